@@ -1,0 +1,34 @@
+# make play: build the optimised game and start it.   make test: sanitised build, every test.
+JOBS ?= $(shell nproc)
+TEST_DIR := build/test
+PLAY_DIR := build/release
+BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+
+.PHONY: setup play test bench fuzz clean
+
+setup:
+	@bash scripts/setup.sh
+
+test: setup
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKDX_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+
+play: setup
+	cmake -S . -B $(PLAY_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKDX_TESTS=OFF
+	cmake --build $(PLAY_DIR) -j $(JOBS)
+	$(PLAY_DIR)/kdx
+
+bench: setup
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKDX_TESTS=OFF -DKDX_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	$(BENCH_DIR)/bench/kdx_bench
+
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKDX_TESTS=OFF -DKDX_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+clean:
+	rm -rf build

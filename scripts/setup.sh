@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what the build needs, from Debian's archive only. Every package is named here.
+set -euo pipefail
+
+packages=(
+    build-essential g++ cmake ninja-build pkg-config make
+    clang libclang-rt-14-dev clang-format
+    libsdl2-dev libsdl2-mixer-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: missing packages (${missing[*]}); run 'make setup' as root" >&2
+    exit 1
+fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

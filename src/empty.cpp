@@ -1,0 +1,1 @@
+// Placeholder so that a layer with no modules yet still forms a library.

@@ -1,0 +1,8 @@
+// Routines the layers above install into the engine, so the engine never calls upward directly.
+#pragma once
+
+using EngineHook = void (*)();
+
+extern EngineHook g_shutdownHook;           // run by shutDown before the process ends
+extern EngineHook g_idleHook;               // run by every wait
+extern EngineHook g_pixelFormatChangedHook; // run after the pixel format changed

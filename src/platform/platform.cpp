@@ -1,0 +1,27 @@
+#include "platform/platform.h"
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/settings_store.h"
+
+namespace plat {
+
+namespace {
+Backend g_backend = Backend::Headless;
+}
+
+void init(Backend b) {
+    g_backend = b;
+    resetClock();
+    resetMessageBoxes();
+    resetSettingsStore();
+    resetProcess();
+    resetFiles();
+}
+
+Backend backend() { return g_backend; }
+bool isHeadless() { return g_backend == Backend::Headless; }
+
+} // namespace plat

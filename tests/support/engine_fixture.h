@@ -1,0 +1,34 @@
+// Puts the engine's globals back to their start-of-process values around each test.
+#pragma once
+#include "engine/hooks.h"
+#include "engine/log.h"
+#include "engine/pixel_format.h"
+#include "engine/settings.h"
+#include "engine/startup.h"
+#include "engine/timing.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+class EngineTest : public ::testing::Test {
+  protected:
+    TempRoot root;
+    void SetUp() override {
+        plat::init(plat::Backend::Headless);
+        plat::setFileRoot(root.path);
+        resetEngineCoreState();
+        resetLogState();
+        resetTickBase();
+        resetPixelFormatState();
+        freeEngineSettings();
+    }
+    void TearDown() override {
+        resetEngineCoreState();
+        freeEngineSettings();
+    }
+    std::string readFile(const std::string& name) {
+        auto d = plat::readWholeFile(name);
+        return d ? std::string(d->begin(), d->end()) : std::string("<missing>");
+    }
+};
