@@ -4,6 +4,7 @@
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/log.h"
+#include "engine/pack_archive.h"
 #include "engine/settings.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -22,6 +23,7 @@ constexpr size_t kMaxFatalText = 767;
 void engineStartup() {
     if (g_startupCount == 0) {
         if (!g_engineSettings) initEngineSettings();
+        openPackArchives();
         if (g_logLevel >= 2) startLogFile();
         g_shutdownHook = engineShutdown;
     }
@@ -31,6 +33,7 @@ void engineStartup() {
 void engineShutdown() {
     if (g_startupCount <= 0) return;
     if (--g_startupCount != 0) return;
+    closePackArchives();
     freeEngineSettings();
 }
 

@@ -1,7 +1,9 @@
 // Puts the engine's globals back to their start-of-process values around each test.
 #pragma once
 #include "engine/hooks.h"
+#include "engine/language.h"
 #include "engine/log.h"
+#include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/settings.h"
 #include "engine/startup.h"
@@ -22,10 +24,14 @@ class EngineTest : public ::testing::Test {
         resetTickBase();
         resetPixelFormatState();
         freeEngineSettings();
+        resetPackArchives();
+        resetLanguageState();
     }
     void TearDown() override {
         resetEngineCoreState();
         freeEngineSettings();
+        resetPackArchives();
+        resetLanguageState();
     }
     std::string readFile(const std::string& name) {
         auto d = plat::readWholeFile(name);
