@@ -24,14 +24,19 @@ bool isBlank(char c) {
     return u <= 32 || u >= 128;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Grouped integer style ("12,345"), the way line and text numbers appear in diagnostics.
 std::string grouped(int n) {
     char buf[32];
-    if (n < 1000) std::snprintf(buf, sizeof buf, "%d", n);
-    else if (n < 1000000) std::snprintf(buf, sizeof buf, "%d,%03d", n / 1000, n % 1000);
-    else std::snprintf(buf, sizeof buf, "%d,%03d,%03d", n / 1000000, n / 1000 % 1000, n % 1000);
+    if (n < 1000)
+        std::snprintf(buf, sizeof buf, "%d", n);
+    else if (n < 1000000)
+        std::snprintf(buf, sizeof buf, "%d,%03d", n / 1000, n % 1000);
+    else
+        std::snprintf(buf, sizeof buf, "%d,%03d,%03d", n / 1000000, n / 1000 % 1000, n % 1000);
     return buf;
 }
 
@@ -48,7 +53,8 @@ void parseLine(TextTable& table, int& maxNumber, std::string_view raw, int lineN
     // The line is a C string in the original reader: a zero byte ends it.
     std::string line(raw.substr(0, raw.find('\0')));
     size_t p = 0;
-    while (p < line.size() && isBlank(line[p])) ++p;
+    while (p < line.size() && isBlank(line[p]))
+        ++p;
     if (p == line.size() || line[p] == ';' || line[p] == '/') return;
     if (!isDigit(line[p])) return diagnose("Invalid text on line %s - '%s'", lineNo, line);
     int64_t number = 0;
@@ -56,8 +62,10 @@ void parseLine(TextTable& table, int& maxNumber, std::string_view raw, int lineN
         if (number <= kMaxTextNumber) number = number * 10 + (line[p] - '0');
         ++p;
     }
-    if (number < 1 || number > kMaxTextNumber) return diagnose("Invalid number on line %s - '%s", lineNo, line);
-    while (p < line.size() && isBlank(line[p])) ++p;
+    if (number < 1 || number > kMaxTextNumber)
+        return diagnose("Invalid number on line %s - '%s", lineNo, line);
+    while (p < line.size() && isBlank(line[p]))
+        ++p;
     if (p == line.size()) return diagnose("No text found on line %s - '%s", lineNo, line);
     if (line[p] != '"') return diagnose("No quote at beginning of text on line %s - '%s", lineNo, line);
     size_t open = p + 1;
@@ -94,7 +102,9 @@ void parseLine(TextTable& table, int& maxNumber, std::string_view raw, int lineN
 }
 
 // The value of a fixed, space-padded name field.
-std::string cutAtSpace(const std::string& s) { return s.substr(0, s.find(' ')); }
+std::string cutAtSpace(const std::string& s) {
+    return s.substr(0, s.find(' '));
+}
 
 struct LogFileSwitch {
     std::string previous = logFileName();
@@ -137,7 +147,8 @@ TextTable parseLanguageText(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         size_t start = i;
-        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
         std::string_view raw = bytes.substr(start, i - start);
         if (i < bytes.size()) i += (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
         parseLine(table, maxNumber, raw, ++lineNo);
@@ -161,7 +172,9 @@ void freeTextTable(TextTable& table) {
     table.count = 0;
 }
 
-void freeLanguageTables() { g_gameTable.reset(); }
+void freeLanguageTables() {
+    g_gameTable.reset();
+}
 
 void loadLanguageTables() {
     g_languageFileName = cutAtSpace(g_languageFileName);
@@ -187,7 +200,9 @@ const char* getText(int number) {
     return number == 7 ? "File error opening '%1'" : "";
 }
 
-const TextTable* gameTextTable() { return g_gameTable.get(); }
+const TextTable* gameTextTable() {
+    return g_gameTable.get();
+}
 
 void resetLanguageState() {
     g_gameTable.reset();

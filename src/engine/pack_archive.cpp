@@ -43,7 +43,9 @@ uint32_t foldedByte(char c) {
     return uint32_t(int32_t(static_cast<signed char>(c)));
 }
 
-char lowerByte(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char lowerByte(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // _stricmp: letters folded to lower case, then bytes compared unsigned.
 int compareNoCase(std::string_view a, std::string_view b) {
@@ -56,7 +58,9 @@ int compareNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 
 bool readAt(Pack& p, uint64_t pos, void* buf, size_t n) {
     if (p.filePos != pos) {
@@ -83,7 +87,8 @@ void closePack(Pack& p) {
 uint32_t packNameHashA(std::string_view name) {
     g_lastName = std::string(name);
     uint32_t h = 7;
-    for (char c : name) h = h * 1103515246u + foldedByte(c) + 12345u;
+    for (char c : name)
+        h = h * 1103515246u + foldedByte(c) + 12345u;
     return h;
 }
 
@@ -106,9 +111,10 @@ void openPackArchives() {
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return compareNoCase(a, b) > 0; });
     // Names equal but for case are one pack to the scan: the first one found is taken.
-    names.erase(std::unique(names.begin(), names.end(),
-                            [](const std::string& a, const std::string& b) { return compareNoCase(a, b) == 0; }),
-                names.end());
+    names.erase(
+        std::unique(names.begin(), names.end(),
+                    [](const std::string& a, const std::string& b) { return compareNoCase(a, b) == 0; }),
+        names.end());
     for (const std::string& n : names) {
         if (g_packCount >= kMaxPacks) break;
         openPackFile(".\\data\\" + n);
@@ -155,11 +161,14 @@ void openPackFile(const std::string& path) {
     g_packs[g_packCount++] = std::move(p);
 }
 
-int openPackCount() { return g_packCount; }
+int openPackCount() {
+    return g_packCount;
+}
 
 void closePackArchives() {
     closeResourceCache();
-    for (int i = 0; i < g_packCount; ++i) closePack(g_packs[i]);
+    for (int i = 0; i < g_packCount; ++i)
+        closePack(g_packs[i]);
     g_packCount = 0;
     g_cursor = PackCursor{};
     g_positionStack.clear();
@@ -179,7 +188,9 @@ bool findPackItem(uint32_t hash, int* pack, int* entry, bool fatalIfMissing) {
     return false;
 }
 
-bool packHashExists(uint32_t hash) { return findPackItem(hash, nullptr, nullptr, false); }
+bool packHashExists(uint32_t hash) {
+    return findPackItem(hash, nullptr, nullptr, false);
+}
 
 bool packItemExists(std::string_view name) {
     return packHashExists(packNameHashA(name)) || packHashExists(packNameHashB(name));
@@ -238,7 +249,9 @@ std::vector<uint8_t> readPackBlock() {
     return out;
 }
 
-void pushPackPosition() { g_positionStack.push_back(g_cursor); }
+void pushPackPosition() {
+    g_positionStack.push_back(g_cursor);
+}
 
 void popPackPosition() {
     if (g_positionStack.empty()) return;
@@ -247,7 +260,8 @@ void popPackPosition() {
 }
 
 void resetPackArchives() {
-    for (int i = 0; i < g_packCount; ++i) closePack(g_packs[i]);
+    for (int i = 0; i < g_packCount; ++i)
+        closePack(g_packs[i]);
     g_packCount = 0;
     g_cursor = PackCursor{};
     g_positionStack.clear();

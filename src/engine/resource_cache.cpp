@@ -21,7 +21,9 @@ struct CacheEntry {
 constexpr size_t kCacheGrowth = 100;
 std::vector<CacheEntry> g_cache;
 
-void grow() { g_cache.resize(g_cache.size() + kCacheGrowth); }
+void grow() {
+    g_cache.resize(g_cache.size() + kCacheGrowth);
+}
 
 CacheEntry* entryOf(const void* object) {
     if (!object) return nullptr;
@@ -98,12 +100,13 @@ void closeResourceCache() {
     for (size_t i = 0; i < g_cache.size(); ++i) {
         CacheEntry& e = g_cache[i];
         if (e.useCount == 0) continue;
-        std::string index = std::to_string(i), hash = std::to_string(e.hash), kind = std::to_string(int(e.kind)),
-                    count = std::to_string(e.useCount), ptr = std::to_string(uintptr_t(e.object));
+        std::string index = std::to_string(i), hash = std::to_string(e.hash),
+                    kind = std::to_string(int(e.kind)), count = std::to_string(e.useCount),
+                    ptr = std::to_string(uintptr_t(e.object));
         char line[256];
         std::snprintf(line, sizeof line,
-                      "Pack Item leaked  #:%4s  id:%12s   type:%12s  usedCount:%12s  ptr:%12s   size:", index.c_str(),
-                      hash.c_str(), kind.c_str(), count.c_str(), ptr.c_str());
+                      "Pack Item leaked  #:%4s  id:%12s   type:%12s  usedCount:%12s  ptr:%12s   size:",
+                      index.c_str(), hash.c_str(), kind.c_str(), count.c_str(), ptr.c_str());
         logMessage(line);
         e.useCount = 1;
         releaseResource(e.object);
@@ -112,7 +115,9 @@ void closeResourceCache() {
     g_cache.shrink_to_fit();
 }
 
-int resourceCacheCapacity() { return int(g_cache.size()); }
+int resourceCacheCapacity() {
+    return int(g_cache.size());
+}
 
 int resourceUseCount(const void* object) {
     const CacheEntry* e = entryOf(object);
@@ -124,4 +129,6 @@ uint32_t resourceHash(const void* object) {
     return e ? e->hash : 0;
 }
 
-void resetResourceCache() { g_cache.clear(); }
+void resetResourceCache() {
+    g_cache.clear();
+}

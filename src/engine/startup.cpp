@@ -37,8 +37,12 @@ void engineShutdown() {
     freeEngineSettings();
 }
 
-int engineStartupCount() { return g_startupCount; }
-bool isShuttingDown() { return g_shuttingDown; }
+int engineStartupCount() {
+    return g_startupCount;
+}
+bool isShuttingDown() {
+    return g_shuttingDown;
+}
 
 void shutDown(const char* text) {
     if (g_shuttingDown) return;
@@ -56,7 +60,9 @@ void shutDown(const char* text) {
     plat::exitProcess(0);
 }
 
-void fatalFileError(const char* name) { shutDown(formatMessage(getText(2938), name).c_str()); }
+void fatalFileError(const char* name) {
+    shutDown(formatMessage(getText(2938), name).c_str());
+}
 
 void reportAssertion(bool condition, const char* fileName, int line) {
     if (condition || g_assertBoxes >= kMaxAssertBoxes || g_shuttingDown || g_assertBoxOpen) return;

@@ -66,7 +66,8 @@ TEST_F(Language, BracketsBecomeParenthesesWithOneDiagnosticEach) {
 
 TEST_F(Language, LineNumbersCountCrLfOnceAndAreGrouped) {
     std::string lines;
-    for (int i = 0; i < 1233; ++i) lines += (i % 3 == 0) ? "\n" : (i % 3 == 1) ? "\r" : "\r\n";
+    for (int i = 0; i < 1233; ++i)
+        lines += (i % 3 == 0) ? "\n" : (i % 3 == 1) ? "\r" : "\r\n";
     EXPECT_EQ(load(lines + "bad\r\n"), "------------------\r\n\r\nInvalid text on line 1,234 - 'bad'");
 }
 

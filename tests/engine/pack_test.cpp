@@ -9,7 +9,8 @@
 namespace {
 
 void put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += char(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        s += char(v >> (8 * i));
 }
 
 struct Item {
@@ -20,8 +21,10 @@ struct Item {
 // A pack image: PK2 offsets count from the end of the directory, PAK offsets from the file start.
 std::string packImage(const std::vector<Item>& items, bool pak = false) {
     std::string head, body;
-    if (pak) head += {char(items.size()), char(items.size() >> 8)};
-    else put32(head, uint32_t(items.size()));
+    if (pak)
+        head += {char(items.size()), char(items.size() >> 8)};
+    else
+        put32(head, uint32_t(items.size()));
     size_t base = pak ? head.size() + 12 * items.size() : 0;
     for (const Item& it : items) {
         put32(head, it.hash);
@@ -74,7 +77,8 @@ TEST(PackHash, KnownValues) {
 }
 
 TEST_F(Packs, LaterNamesOverrideAndOnlyNamesBelowTheBoundOpen) {
-    writeText("data/a.pk2", packImage({{packNameHashA("item.dat"), "from a"}, {packNameHashA("only.a"), "A!"}}));
+    writeText("data/a.pk2",
+              packImage({{packNameHashA("item.dat"), "from a"}, {packNameHashA("only.a"), "A!"}}));
     writeText("data/B.PK2", packImage({{packNameHashA("ITEM.DAT"), "from b"}}));
     writeText("data/zzzzzzzzz.pk2", packImage({{packNameHashA("item.dat"), "never"}}));
     writeText("data/c.pak", packImage({{packNameHashA("item.dat"), "not scanned"}}, true));
@@ -199,12 +203,16 @@ struct FakeResource {
     int refreshes = 0;
 };
 int g_destroyed = 0;
-void* constructFake(uint32_t hash) { return new FakeResource{hash}; }
+void* constructFake(uint32_t hash) {
+    return new FakeResource{hash};
+}
 void destroyFake(void* p) {
     ++g_destroyed;
     delete static_cast<FakeResource*>(p);
 }
-void refreshFake(void* p) { ++static_cast<FakeResource*>(p)->refreshes; }
+void refreshFake(void* p) {
+    ++static_cast<FakeResource*>(p)->refreshes;
+}
 
 class Cache : public Packs {
   protected:
@@ -212,7 +220,8 @@ class Cache : public Packs {
     void SetUp() override {
         Packs::SetUp();
         std::memcpy(saved, g_resourceLoaders, sizeof saved);
-        for (ResourceLoader& l : g_resourceLoaders) l = {constructFake, destroyFake, refreshFake};
+        for (ResourceLoader& l : g_resourceLoaders)
+            l = {constructFake, destroyFake, refreshFake};
         g_destroyed = 0;
         writeText("data/k.pk2", packImage({{packNameHashA("a.imb"), "a"}, {packNameHashB("b.imb"), "b"}}));
         openPackArchives();
@@ -254,9 +263,11 @@ TEST_F(Cache, KeyedOnKindAndStoredUnderTheHashThePacksHold) {
 TEST_F(Cache, GrowsByHundredWithoutMovingObjects) {
     EXPECT_EQ(resourceCacheCapacity(), 100);
     std::vector<void*> objs;
-    for (int i = 0; i < 101; ++i) objs.push_back(loadImageSet("r" + std::to_string(i)));
+    for (int i = 0; i < 101; ++i)
+        objs.push_back(loadImageSet("r" + std::to_string(i)));
     EXPECT_EQ(resourceCacheCapacity(), 200);
-    for (int i = 0; i < 101; ++i) EXPECT_EQ(loadImageSet("r" + std::to_string(i)), objs[size_t(i)]);
+    for (int i = 0; i < 101; ++i)
+        EXPECT_EQ(loadImageSet("r" + std::to_string(i)), objs[size_t(i)]);
 }
 
 TEST_F(Cache, KindWithoutLoaderGivesNothing) {
@@ -276,7 +287,8 @@ TEST_F(Cache, CloseReportsEachResourceStillInUseThenDestroysIt) {
     EXPECT_EQ(openPackCount(), 0);
     char want[256];
     std::snprintf(want, sizeof want,
-                  "\r\nPack Item leaked  #:  99  id:%12u   type:           0  usedCount:           1  ptr:%12llu   size:",
+                  "\r\nPack Item leaked  #:  99  id:%12u   type:           0  usedCount:           1  "
+                  "ptr:%12llu   size:",
                   packNameHashA("a.imb"), static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(a)));
     EXPECT_EQ(readFile("kdx.LOG"), std::string("------------------\r\n") + want);
 }
