@@ -1,5 +1,6 @@
 #include "engine/startup.h"
 
+#include "engine/cd_music.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -26,6 +27,7 @@ void engineStartup() {
         openPackArchives();
         if (g_logLevel >= 2) startLogFile();
         g_shutdownHook = engineShutdown;
+        openCdAudio();
     }
     ++g_startupCount;
 }
@@ -33,6 +35,7 @@ void engineStartup() {
 void engineShutdown() {
     if (g_startupCount <= 0) return;
     if (--g_startupCount != 0) return;
+    closeCdAudio();
     closePackArchives();
     freeEngineSettings();
 }

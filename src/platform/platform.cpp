@@ -3,8 +3,10 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/music.h"
 #include "platform/process.h"
 #include "platform/settings_store.h"
+#include "platform/sound.h"
 
 namespace plat {
 
@@ -19,6 +21,8 @@ void init(Backend b) {
     resetSettingsStore();
     resetProcess();
     resetFiles();
+    resetSound();
+    resetMusic();
 }
 
 Backend backend() { return g_backend; }

@@ -1,0 +1,283 @@
+#include "platform/music.h"
+
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/sound_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <map>
+#include <sstream>
+
+namespace plat {
+
+namespace {
+
+struct Failure {
+    uint32_t code;
+    int times;
+};
+
+std::string g_folder = "music";
+bool g_open = false;
+std::string g_alias;
+int g_tracks = 0;
+int g_playing = -1;
+std::map<int, std::string> g_trackFiles; // sdl: track number -> file name in the folder
+Mix_Music* g_music = nullptr;
+std::atomic<bool> g_expectEnd{false};
+std::atomic<bool> g_trackEnded{false};
+
+bool g_mixerOpen = false;
+uint32_t g_mixerValue = 0xC000;
+
+std::vector<std::string> g_commands;
+int g_headlessTracks = 0;
+std::vector<std::pair<std::string, Failure>> g_failures;
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Runs on the audio thread, and also inside Mix_HaltMusic: only an end we still expect counts.
+void musicFinished() {
+    if (g_expectEnd.exchange(false)) g_trackEnded = true;
+}
+
+void haltTrack() {
+    g_expectEnd = false;
+    if (!isHeadless() && g_music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(g_music);
+        g_music = nullptr;
+    }
+    g_playing = -1;
+}
+
+// The disc: the highest track number among the folder's track files.
+int scanFolder() {
+    g_trackFiles.clear();
+    static const char* const kExtensions[] = {"ogg", "wav", "flac", "mp3", "opus"};
+    for (const std::string& name : listFiles(g_folder, "track*.*")) {
+        std::string n = lower(name);
+        size_t dot = n.rfind('.');
+        if (dot != 7 || !std::isdigit(static_cast<unsigned char>(n[5])) ||
+            !std::isdigit(static_cast<unsigned char>(n[6])))
+            continue;
+        std::string ext = n.substr(dot + 1);
+        if (std::none_of(std::begin(kExtensions), std::end(kExtensions),
+                         [&](const char* e) { return ext == e; }))
+            continue;
+        int track = (n[5] - '0') * 10 + (n[6] - '0');
+        if (track > 0) g_trackFiles.emplace(track, name);
+    }
+    return g_trackFiles.empty() ? 0 : g_trackFiles.rbegin()->first;
+}
+
+uint32_t openDevice(const std::vector<std::string>& w) {
+    // open <drive>: type cdaudio alias <name> [shareable]
+    if (w.size() < 4 || w[2] != "type" || w[3] != "cdaudio") return MCIERR_UNRECOGNIZED_KEYWORD;
+    if (g_open) return MCIERR_DEVICE_OPEN;
+    auto aliasAt = std::find(w.begin(), w.end(), "alias");
+    if (aliasAt == w.end() || aliasAt + 1 == w.end()) return MCIERR_UNRECOGNIZED_KEYWORD;
+    int tracks = isHeadless() ? g_headlessTracks : scanFolder();
+    if (tracks <= 0) return MCIERR_DEVICE_NOT_READY;
+    if (!isHeadless()) {
+        if (!detail::openAudioDevice()) return MCIERR_HARDWARE;
+        Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OPUS);
+        Mix_HookMusicFinished(musicFinished);
+    }
+    g_tracks = tracks;
+    g_alias = *(aliasAt + 1);
+    g_open = true;
+    return 0;
+}
+
+void closeDevice() {
+    haltTrack();
+    if (!isHeadless()) {
+        Mix_HookMusicFinished(nullptr);
+        detail::closeAudioDevice();
+    }
+    g_open = false;
+    g_alias.clear();
+    g_trackEnded = false;
+}
+
+bool parseNumber(const std::string& s, int* out) {
+    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), ::isdigit)) return false;
+    *out = std::stoi(s);
+    return true;
+}
+
+uint32_t play(const std::vector<std::string>& w) {
+    // play <alias> from <track> [to <track>] [notify]
+    int from = 0;
+    if (w.size() < 4 || w[2] != "from" || !parseNumber(w[3], &from)) return MCIERR_UNRECOGNIZED_KEYWORD;
+    bool notify = std::find(w.begin(), w.end(), "notify") != w.end();
+    if (from < 1 || from > g_tracks) return MCIERR_OUTOFRANGE;
+    haltTrack();
+    g_trackEnded = false;
+    if (!isHeadless()) {
+        auto file = g_trackFiles.find(from);
+        if (file == g_trackFiles.end()) return MCIERR_OUTOFRANGE;
+        g_music = Mix_LoadMUS(resolvePath(g_folder + "/" + file->second).c_str());
+        if (!g_music) return MCIERR_FILE_NOT_FOUND;
+        g_expectEnd = notify;
+        if (Mix_PlayMusic(g_music, 1) != 0) {
+            g_expectEnd = false;
+            Mix_FreeMusic(g_music);
+            g_music = nullptr;
+            return MCIERR_HARDWARE;
+        }
+    } else {
+        g_expectEnd = notify;
+    }
+    g_playing = from;
+    return 0;
+}
+
+uint32_t armedFailure(const std::string& command) {
+    for (auto it = g_failures.begin(); it != g_failures.end(); ++it) {
+        if (command.rfind(it->first, 0) != 0) continue;
+        uint32_t code = it->second.code;
+        if (--it->second.times <= 0) g_failures.erase(it);
+        return code;
+    }
+    return 0;
+}
+
+} // namespace
+
+uint32_t mciSendString(const std::string& command, std::string* answer) {
+    if (answer) answer->clear();
+    if (isHeadless()) {
+        g_commands.push_back(command);
+        if (uint32_t code = armedFailure(command)) return code;
+    }
+    std::vector<std::string> w;
+    std::istringstream in(lower(command));
+    for (std::string t; in >> t;)
+        w.push_back(t);
+    if (w.size() < 2) return MCIERR_UNRECOGNIZED_COMMAND;
+    if (w[0] == "open") return openDevice(w);
+    if (!g_open || w[1] != g_alias) return MCIERR_INVALID_DEVICE_NAME;
+    if (w[0] == "close") {
+        closeDevice();
+        return 0;
+    }
+    if (w[0] == "stop") {
+        haltTrack();
+        return 0;
+    }
+    if (w[0] == "set") {
+        bool timeFormat = w.size() == 5 && w[2] == "time" && w[3] == "format";
+        return timeFormat ? 0u : uint32_t(MCIERR_UNRECOGNIZED_KEYWORD);
+    }
+    if (w[0] == "status") {
+        if (w.size() != 5 || w[2] != "number" || w[3] != "of" || w[4] != "tracks")
+            return MCIERR_UNRECOGNIZED_KEYWORD;
+        if (answer) *answer = std::to_string(g_tracks);
+        return 0;
+    }
+    if (w[0] == "play") return play(w);
+    return MCIERR_UNRECOGNIZED_COMMAND;
+}
+
+std::string mciGetErrorString(uint32_t code) {
+    switch (code) {
+    case MCIERR_INVALID_DEVICE_ID:
+        return "Invalid device ID.";
+    case MCIERR_UNRECOGNIZED_KEYWORD:
+        return "The driver cannot recognize the specified command parameter.";
+    case MCIERR_UNRECOGNIZED_COMMAND:
+        return "The driver cannot recognize the specified command.";
+    case MCIERR_HARDWARE:
+        return "There is a problem with your media device.";
+    case MCIERR_INVALID_DEVICE_NAME:
+        return "The specified device is not open or is not recognized by MCI.";
+    case MCIERR_DEVICE_OPEN:
+        return "The device name is already being used as an alias by this application.";
+    case MCIERR_FILE_NOT_FOUND:
+        return "Cannot find the specified file.";
+    case MCIERR_DEVICE_NOT_READY:
+        return "The device is not ready.";
+    case MCIERR_OUTOFRANGE:
+        return "The specified parameter is out of range for the specified command.";
+    default:
+        return "Unknown error.";
+    }
+}
+
+bool takeMusicTrackEnded() {
+    return g_trackEnded.exchange(false);
+}
+
+bool openCdMixer(uint32_t* current) {
+    if (!isHeadless()) g_mixerValue = uint32_t(Mix_VolumeMusic(-1)) * 65535u / MIX_MAX_VOLUME;
+    g_mixerOpen = true;
+    *current = g_mixerValue;
+    return true;
+}
+
+bool setCdMixerValue(uint32_t value) {
+    if (!g_mixerOpen) return false;
+    g_mixerValue = std::min<uint32_t>(value, 65535);
+    if (!isHeadless()) Mix_VolumeMusic(int(g_mixerValue * MIX_MAX_VOLUME / 65535));
+    return true;
+}
+
+void closeCdMixer() {
+    g_mixerOpen = false;
+}
+
+void setMusicFolder(const std::string& winDir) {
+    g_folder = winDir;
+}
+
+const std::vector<std::string>& mciCommands() {
+    return g_commands;
+}
+void clearMciCommands() {
+    g_commands.clear();
+}
+void setHeadlessCdTracks(int tracks) {
+    g_headlessTracks = tracks;
+}
+void failMciCommand(const std::string& prefix, uint32_t code, int times) {
+    g_failures.push_back({prefix, {code, times}});
+}
+void endHeadlessTrack() {
+    if (g_playing < 0) return;
+    g_playing = -1;
+    musicFinished();
+}
+int playingCdTrack() {
+    return g_playing;
+}
+uint32_t cdMixerValue() {
+    return g_mixerValue;
+}
+bool cdMixerOpen() {
+    return g_mixerOpen;
+}
+
+void resetMusic() {
+    if (g_open) closeDevice();
+    g_folder = "music";
+    g_tracks = 0;
+    g_trackFiles.clear();
+    g_mixerOpen = false;
+    g_mixerValue = 0xC000;
+    g_commands.clear();
+    g_headlessTracks = 0;
+    g_failures.clear();
+    g_trackEnded = false;
+}
+
+} // namespace plat
