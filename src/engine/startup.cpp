@@ -88,4 +88,5 @@ void resetEngineCoreState() {
     g_shutdownHook = nullptr;
     g_idleHook = nullptr;
     g_pixelFormatChangedHook = nullptr;
+    g_sessionMinimumVersionHook = nullptr;
 }

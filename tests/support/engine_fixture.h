@@ -1,10 +1,12 @@
 // Puts the engine's globals back to their start-of-process values around each test.
 #pragma once
+#include "engine/alloc_tracker.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
+#include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/startup.h"
 #include "engine/timing.h"
@@ -26,12 +28,15 @@ class EngineTest : public ::testing::Test {
         freeEngineSettings();
         resetPackArchives();
         resetLanguageState();
+        resetRandomState();
+        resetAllocTracker();
     }
     void TearDown() override {
         resetEngineCoreState();
         freeEngineSettings();
         resetPackArchives();
         resetLanguageState();
+        resetAllocTracker();
     }
     std::string readFile(const std::string& name) {
         auto d = plat::readWholeFile(name);
