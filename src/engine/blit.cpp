@@ -1,0 +1,184 @@
+#include "engine/blit.h"
+
+#include "engine/color.h"
+#include "engine/image_set.h"
+
+#include <algorithm>
+
+namespace {
+
+// What differs between the two target depths: how a pixel turns into 5-bit channels and back.
+template <class P> struct PixelOps;
+template <> struct PixelOps<uint16_t> {
+    static void unpack(uint32_t p, uint32_t* r, uint32_t* g, uint32_t* b) { unpackColor(p, r, g, b); }
+    static uint16_t pack(uint32_t r, uint32_t g, uint32_t b) { return uint16_t(packColor(r, g, b)); }
+};
+template <> struct PixelOps<uint8_t> {
+    static void unpack(uint32_t p, uint32_t* r, uint32_t* g, uint32_t* b) {
+        const uint8_t* e = g_gamePalette + (p & 0xFF) * 3;
+        *r = e[0] >> 3, *g = e[1] >> 3, *b = e[2] >> 3;
+    }
+    static uint8_t pack(uint32_t r, uint32_t g, uint32_t b) {
+        return g_rgbto8[(r & 31) << 10 | (g & 31) << 5 | (b & 31)];
+    }
+};
+
+// Blends toward the tint: weight 0 is the tint itself, otherwise (tint x a + old x (255 - a)) >> 8.
+template <class P> struct Tint {
+    bool on;
+    P colour;
+    uint32_t r = 0, g = 0, b = 0;
+    explicit Tint(uint32_t tint) : on(tint != kNoTint), colour(P(tint)) {
+        if (on) PixelOps<P>::unpack(tint, &r, &g, &b);
+    }
+    P blend(P old, uint32_t a) const {
+        if (a == 0) return colour;
+        uint32_t orr, og, ob;
+        PixelOps<P>::unpack(old, &orr, &og, &ob);
+        return PixelOps<P>::pack((r * a + orr * (255 - a)) >> 8, (g * a + og * (255 - a)) >> 8,
+                                 (b * a + ob * (255 - a)) >> 8);
+    }
+};
+
+struct RowStart {
+    size_t len, prefix;
+};
+inline bool readPrefix(const uint8_t* p, RowStart* row) {
+    if ((p[0] & 0xC0) == 0xC0) return false;
+    if (p[0] & 0x80) {
+        row->len = size_t(p[0] & 0x3F) << 8 | p[1];
+        row->prefix = 2;
+    } else {
+        row->len = p[0];
+        row->prefix = 1;
+    }
+    return true;
+}
+
+// Walks run-coded data and hands every covered pixel to the visitor with its source column.
+// Unshrunk: every row and column; shrunk by s: the last row and column of each 2^s group, other
+// rows skipped whole by their prefix. Rows outside the clip are skipped the same way.
+template <class P, class Visit> void walkRuns(const BlitJob& job, Visit&& visit) {
+    const uint8_t* p = job.piece->pixels;
+    const uint32_t s = job.shift, m = (1u << s) - 1;
+    const ClipBox& clip = job.clip;
+    const Tint<P> tint(job.tint);
+    const P* colors = static_cast<const P*>(job.colors);
+    for (uint32_t r = 0;; ++r) {
+        RowStart row;
+        if (!readPrefix(p, &row)) return;
+        int64_t ty = job.y + (r >> s);
+        if ((r & m) != m || ty < clip.top) {
+            p += row.len;
+            continue;
+        }
+        if (ty > clip.bottom) return;
+        P* out = pixelRow<P>(*job.target, ty);
+        p += row.prefix;
+        int64_t c = 0; // source column
+        for (;;) {
+            uint8_t code = *p++;
+            if (code == 0) break;
+            if (code == 0xC0) return;
+            if (code > 0xC0) {
+                c += code & 0x3F;
+                continue;
+            }
+            int64_t n;
+            int kind; // 0 literal, 1 shade, 2 blend
+            const uint8_t* bytes = p;
+            const P* shade = nullptr;
+            if (code < 0x80) {
+                n = code, kind = 0;
+                p += n;
+            } else if (code < 0xA0) {
+                n = code & 7, kind = 1;
+                if (n == 0) n = *p++;
+                shade = static_cast<const P*>(g_shadeTables[(code >> 3) & 3]);
+            } else {
+                n = code & 0x1F, kind = 2;
+                if (n == 0) n = *p++;
+                bytes = p;
+                p += n;
+            }
+            bool draws = kind == 0 ? colors != nullptr : kind == 1 ? shade != nullptr : tint.on;
+            if (draws) {
+                // Source columns of this run that land on the target, cut to the clip columns.
+                int64_t first = c + int64_t(m - (uint64_t(c) & m));
+                int64_t lo = std::max(first, (clip.left - job.x) << s | m);
+                int64_t hi = std::min(c + n - 1, ((clip.right - job.x) << s) | m);
+                const uint8_t* v = bytes - c;
+                int64_t step = m + 1;
+                if (kind == 0) {
+                    for (int64_t col = lo; col <= hi; col += step)
+                        if (visit(job.x + (col >> s), ty, 0)) out[job.x + (col >> s)] = colors[v[col]];
+                } else if (kind == 1) {
+                    for (int64_t col = lo; col <= hi; col += step) {
+                        P& px = out[job.x + (col >> s)];
+                        if (visit(job.x + (col >> s), ty, 1)) px = shade[px];
+                    }
+                } else {
+                    for (int64_t col = lo; col <= hi; col += step) {
+                        P& px = out[job.x + (col >> s)];
+                        if (visit(job.x + (col >> s), ty, 2)) px = tint.blend(px, v[col]);
+                    }
+                }
+            }
+            c += n;
+        }
+    }
+}
+
+template <class P> void blitRunCoded(const BlitJob& job) {
+    if (!job.screenDoor) {
+        walkRuns<P>(job, [](int64_t, int64_t, int) { return true; });
+    } else if (job.shift == 0) {
+        // Literal runs only, every other pixel by absolute position.
+        walkRuns<P>(job, [](int64_t tx, int64_t ty, int kind) { return kind != 0 || ((tx + ty) & 1); });
+    } else {
+        // The shrunk twin thins every kind of run, counted from the placed corner.
+        int64_t ox = job.x, oy = job.y;
+        walkRuns<P>(job, [ox, oy](int64_t tx, int64_t ty, int) { return ((tx - ox + ty - oy) & 1) != 0; });
+    }
+}
+
+template <class P> void blitPlain(const BlitJob& job) {
+    const Bitmap& piece = *job.piece;
+    const P* colors = static_cast<const P*>(job.colors);
+    if (!colors || piece.width == 0 || piece.height == 0) return;
+    const uint32_t s = job.shift;
+    int64_t w = ((int64_t(piece.width) - 1) >> s) + 1, h = ((int64_t(piece.height) - 1) >> s) + 1;
+    ClipBox box = intersect(job.clip, {job.x, job.y, job.x + w - 1, job.y + h - 1});
+    if (box.empty()) return;
+    bool skipZero = piece.flags & Bitmap::kTransparentZero;
+    size_t srcStride = size_t(piece.width) * piece.bytesPerPixel();
+    for (int64_t ty = box.top; ty <= box.bottom; ++ty) {
+        const uint8_t* src = piece.pixels + size_t((ty - job.y) << s) * srcStride;
+        P* out = pixelRow<P>(*job.target, ty);
+        int64_t step = 1, start = box.left;
+        if (job.screenDoor) {
+            // Every other pixel, starting on the first when rows left + first column is odd.
+            step = 2;
+            if (((box.bottom - ty + 1 + box.left) & 1) == 0) ++start;
+        }
+        for (int64_t tx = start; tx <= box.right; tx += step) {
+            uint8_t v = src[size_t((tx - job.x) << s)];
+            if (v == 0 && skipZero) continue;
+            out[tx] = colors[v];
+        }
+    }
+}
+
+} // namespace
+
+void blitPiece(const BlitJob& job) {
+    if (job.clip.empty() || !job.target->pixels || !job.piece->pixels) return;
+    bool plain = job.piece->kind == Bitmap::kPlain;
+    byDepth(*job.target, [&](auto tag) {
+        using P = decltype(tag);
+        if (plain)
+            blitPlain<P>(job);
+        else
+            blitRunCoded<P>(job);
+    });
+}
