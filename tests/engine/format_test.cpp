@@ -1,6 +1,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/settings.h"
+#include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,40 @@ TEST_F(FormatTest, DatesAndTimesOfDay) {
             << c.style << " " << c.language << " " << c.a << " " << int(c.date.month);
     }
     EXPECT_EQ(formatTimeOfDay(kept, 1900, 0, GameDate{1900, 1, 1, 0, 0}, 5, 0), "kept");
+}
+
+class FormatWithTexts : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string lng;
+        for (int m = 1; m <= 12; ++m) {
+            lng += std::to_string(1425 + m) + " \"s" + std::to_string(m) + "\"\r\n";
+            lng += std::to_string(1440 + m) + " \"Full" + std::to_string(m) + "\"\r\n";
+        }
+        lng += "2840 \"am\"\r\n2841 \"pm\"\r\n";
+        ASSERT_TRUE(plat::writeFile("default2.lng", lng.data(), lng.size()));
+        loadLanguageTables();
+    }
+    void TearDown() override {
+        g_languageStyle = 0;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(FormatWithTexts, MonthNamesAndHalvesOfTheDayComeFromTheLanguageTexts) {
+    std::string out;
+    g_languageStyle = kEnglish;
+    EXPECT_EQ(formatDate(out, GameDate{1850, 3, 5, 0, 0}, 1), "s3 1850");
+    EXPECT_EQ(formatDate(out, GameDate{1850, 0, 5, 0, 0}, 1), "Full12 1850"); // month 0
+    EXPECT_EQ(formatDate(out, GameDate{1850, 12, 28, 0, 0}, 2), "Full12 28, 1850");
+    EXPECT_EQ(formatTimeOfDay(out, 0, 0, GameDate{1850, 1, 1, 0, 0}, 4, 0), "12:00 am");
+    EXPECT_EQ(formatTimeOfDay(out, 0, 0, GameDate{1850, 7, 1, 0, 0}, 4, 0), "12:00 pm");
+    EXPECT_EQ(formatTimeOfDay(out, 1850, 59, GameDate{1850, 1, 1, 0, 0}, 3, 1), "s3 1");
+    g_languageStyle = kGerman;
+    EXPECT_EQ(formatDate(out, GameDate{1850, 1, 2, 0, 0}, 2), "2. Full1 1850");
+    EXPECT_EQ(formatTimeOfDay(out, 1850, 0, GameDate{1850, 1, 1, 0, 0}, 3, 0), "31. s12");
+    EXPECT_EQ(formatTimeOfDay(out, 0, 0, GameDate{1850, 7, 1, 0, 0}, 4, 0), "12:00 ");
 }
 
 TEST_F(FormatTest, CopyStringNFillsAndTerminates) {
