@@ -1,10 +1,12 @@
 #include "engine/startup.h"
 
 #include "engine/cd_music.h"
+#include "engine/display.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/log.h"
+#include "engine/main_window.h"
 #include "engine/pack_archive.h"
 #include "engine/settings.h"
 #include "platform/message_box.h"
@@ -26,6 +28,8 @@ void engineStartup() {
         if (!g_engineSettings) initEngineSettings();
         openPackArchives();
         if (g_logLevel >= 2) startLogFile();
+        probeDesktop();
+        createMainWindow();
         g_shutdownHook = engineShutdown;
         openCdAudio();
     }
@@ -35,9 +39,11 @@ void engineStartup() {
 void engineShutdown() {
     if (g_startupCount <= 0) return;
     if (--g_startupCount != 0) return;
+    releaseDisplay();
     closeCdAudio();
     closePackArchives();
     freeEngineSettings();
+    destroyMainWindow();
 }
 
 int engineStartupCount() {
@@ -51,6 +57,11 @@ void shutDown(const char* text) {
     if (g_shuttingDown) return;
     g_shuttingDown = true;
     plat::showSystemCursor(plat::SystemCursor::Arrow);
+    // Leave a way back to windowed play for the next start.
+    if (!g_displayModeTable[0][0].available && !g_displayModeTable[1][0].available) {
+        g_frameChangeGuard = 1;
+        g_displayModeTable[g_desktopDepth >= 16 ? 0 : 1][0].available = 1;
+    }
     if (text) {
         std::string t(text);
         if (t.size() > kMaxFatalText) t.resize(kMaxFatalText);

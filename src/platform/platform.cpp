@@ -1,12 +1,15 @@
 #include "platform/platform.h"
 
 #include "platform/clock.h"
+#include "platform/dev_menu.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/music.h"
 #include "platform/process.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
+#include "platform/window.h"
 
 namespace plat {
 
@@ -23,6 +26,9 @@ void init(Backend b) {
     resetFiles();
     resetSound();
     resetMusic();
+    resetDisplayDevice();
+    resetWindow();
+    resetDevMenu();
 }
 
 Backend backend() { return g_backend; }

@@ -1,9 +1,12 @@
 // Puts the engine's globals back to their start-of-process values around each test.
 #pragma once
 #include "engine/alloc_tracker.h"
+#include "engine/display.h"
 #include "engine/hooks.h"
+#include "engine/input_queue.h"
 #include "engine/language.h"
 #include "engine/log.h"
+#include "engine/main_window.h"
 #include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
@@ -25,6 +28,9 @@ class EngineTest : public ::testing::Test {
         resetLogState();
         resetTickBase();
         resetPixelFormatState();
+        resetMainWindowState();
+        resetDisplayState();
+        resetInputQueue();
         freeEngineSettings();
         resetPackArchives();
         resetLanguageState();

@@ -1,0 +1,32 @@
+// The sdl halves of the window and display services, called by their common front ends only.
+#pragma once
+#include "platform/window.h"
+
+struct SDL_Window;
+
+namespace plat::sdl {
+
+bool createWindow(const std::string& title, int x, int y, int w, int h, uint32_t style);
+void destroyWindow();
+SDL_Window* window();
+void applyStyle(uint32_t style);
+uint32_t minMaxBits();
+void setClientSize(int w, int h);
+void show();
+Rect windowRect();
+void clientOrigin(int& x, int& y);
+void clientSize(int& w, int& h);
+// Turns waiting SDL events into one window message; false when none is waiting.
+bool pollMessage(WindowMessage& out);
+void setCapture(bool on);
+void cursorPos(int& x, int& y);
+
+// Display side. The picture is the primary surface, shown scaled to the window with its aspect kept.
+void enterFullScreen(int width, int height);
+void leaveFullScreen();
+// Uploads a rectangle of the primary surface (in its own depth, 8-bit through the palette) and
+// presents; an empty rectangle uploads all of it.
+void presentPrimary(const Rect& r);
+void releaseRenderer();
+
+} // namespace plat::sdl
