@@ -7,3 +7,4 @@ EngineHook g_pixelFormatChangedHook = nullptr;
 SessionVersionQuery g_sessionMinimumVersionHook = nullptr;
 
 int32_t getSessionMinimumVersion() { return g_sessionMinimumVersionHook ? g_sessionMinimumVersionHook() : 9012; }
+NetSessionQuery g_netSessionOpenHook = nullptr;

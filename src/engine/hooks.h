@@ -15,3 +15,8 @@ extern SessionVersionQuery g_sessionMinimumVersionHook;
 
 // Without a session (no hook installed) this machine's own version, 9012.
 int32_t getSessionMinimumVersion();
+
+// Whether a network session is open; record tables then hand out ids every peer agrees on.
+// Null (no multiplayer installed) answers "closed".
+using NetSessionQuery = bool (*)();
+extern NetSessionQuery g_netSessionOpenHook;

@@ -9,6 +9,7 @@
 #include "engine/main_window.h"
 #include "engine/pack_archive.h"
 #include "engine/settings.h"
+#include "engine/stream.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 
@@ -43,6 +44,7 @@ void engineShutdown() {
     closeCdAudio();
     closePackArchives();
     freeEngineSettings();
+    shutdownStreamTable();
     destroyMainWindow();
 }
 
@@ -100,4 +102,5 @@ void resetEngineCoreState() {
     g_idleHook = nullptr;
     g_pixelFormatChangedHook = nullptr;
     g_sessionMinimumVersionHook = nullptr;
+    g_netSessionOpenHook = nullptr;
 }
