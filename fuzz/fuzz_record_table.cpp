@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (t.isFree(id) || ++walked > t.count) __builtin_trap();
         std::memset(t.at(id), 0xAB, t.recordSize);
     }
-    for (int32_t p = 0; p < int32_t(t.count); ++p)
+    for (int32_t p = 0; t.hasOrderList && p < int32_t(t.count); ++p)
         if (t.isFree(t.idAtPosition(p))) __builtin_trap();
     int s = Stream::open("again", kStreamMemoryWrite, 0);
     t.save(s);

@@ -90,7 +90,10 @@ void RecordTable::reset() {
 }
 
 void RecordTable::grow(uint32_t n) {
-    uint32_t newCapacity = uint32_t(std::min<uint64_t>(uint64_t(capacity) + n, kMaxTableSlots));
+    uint64_t limit = kMaxTableSlots;
+    if (recordSize) limit = std::min<uint64_t>(limit, kMaxTableBytes / recordSize);
+    uint32_t newCapacity =
+        uint32_t(std::min<uint64_t>(uint64_t(capacity) + n, std::max<uint64_t>(limit, capacity)));
     // New records start zeroed: every peer must hold the same bytes.
     records.resize(size_t(newCapacity) * recordSize, 0);
     freeBits.resize(freeBytesFor(newCapacity), 0xFF);
@@ -116,8 +119,8 @@ uint16_t RecordTable::add(const void* source) {
     if (id == 0) {
         // The old capacity becomes the id; an empty table starts at 1, never at the unused slot 0.
         id = std::max(capacity, 1u);
-        if (id >= kMaxTableSlots) return 0;
         grow(std::max(growthStep, id + 1 - capacity));
+        if (id >= capacity) return 0; // full: no id left to hand out
     }
     uint8_t* rec = at(id);
     if (source)

@@ -9,7 +9,8 @@
 
 // Ids are u16, so a table never holds more than ids 1..65535.
 constexpr uint32_t kMaxTableSlots = 65536;
-// Images asking for more are refused: no table of the game comes near either bound.
+// Images asking for more are refused, and tables do not grow past kMaxTableBytes: no table of
+// the game comes near these bounds.
 constexpr uint32_t kMaxStoredRecordSize = 1u << 20;
 constexpr uint64_t kMaxTableBytes = uint64_t(64) << 20;
 // Bytes of the image header before the free bits.
@@ -41,7 +42,7 @@ struct RecordTable {
     void grow(uint32_t n);
 
     // The new id; the record is a copy of `source`, or zeros when it is null. 0 when the table
-    // already holds 65535 records.
+    // cannot grow (65535 records, or kMaxTableBytes of them).
     uint16_t add(const void* source);
     // A free or out-of-range id is left alone.
     void remove(uint32_t id);
