@@ -1,5 +1,13 @@
 #include "engine/image_set.h"
 
+#include "engine/language.h"
+#include "engine/log.h"
+#include "engine/pack_archive.h"
+#include "engine/palette.h"
+#include "engine/pixel_format.h"
+#include "engine/startup.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -313,4 +321,75 @@ std::vector<uint8_t> encodeRuns(const uint8_t* indices, uint32_t width, uint32_t
     }
     out.push_back(0xC0);
     return out;
+}
+
+namespace {
+std::vector<uint8_t> readWholeItem(uint32_t hash) {
+    seekPackItem(hash);
+    std::vector<uint8_t> bytes(packItemSize(hash));
+    if (!bytes.empty()) readPackBytes(bytes.data(), uint32_t(bytes.size()));
+    return bytes;
+}
+
+void refuseItem(const char* kind, const std::string& why) {
+    logMessage(std::string(kind) + ": " + why);
+    shutDown(getText(2935));
+}
+
+void* constructImageSet(uint32_t hash) {
+    std::vector<uint8_t> bytes = readWholeItem(hash);
+    std::string why;
+    std::unique_ptr<ImageSet> set = parseImageSet(bytes.data(), bytes.size(), &why);
+    if (!set) {
+        refuseItem("image set refused", why);
+        return nullptr;
+    }
+    char name[32];
+    for (ImageRecord& image : set->images) {
+        const Bitmap* base = pieceAt(&image, 0, 0, 0);
+        if (!base || !base->isEightBit()) continue;
+        std::snprintf(name, sizeof name, "PALT%04u.PAL", image.paletteNumber);
+        image.paletteSet = loadPaletteSet(name);
+    }
+    return set.release();
+}
+
+void destroyImageSet(void* object) {
+    ImageSet* set = static_cast<ImageSet*>(object);
+    for (ImageRecord& image : set->images)
+        if (image.paletteSet) releaseResource(image.paletteSet);
+    delete set;
+}
+
+void* constructPaletteSet(uint32_t hash) {
+    pushPackPosition();
+    std::vector<uint8_t> bytes = readWholeItem(hash);
+    popPackPosition();
+    std::string why;
+    std::unique_ptr<PaletteSet> set = parsePaletteSet(bytes.data(), bytes.size(), &why);
+    if (!set) {
+        refuseItem("palette set refused", why);
+        return nullptr;
+    }
+    set->packItem = hash;
+    return set.release();
+}
+
+void destroyPaletteSet(void* object) {
+    delete static_cast<PaletteSet*>(object);
+}
+
+// A 16-bit display converts at once; an 8-bit one converts at the next use.
+void refreshPalette(void* object) {
+    PaletteSet* set = static_cast<PaletteSet*>(object);
+    if (g_isPalettized)
+        set->stale = true;
+    else
+        convertPaletteSet(*set);
+}
+} // namespace
+
+void installImageResourceLoaders() {
+    g_resourceLoaders[kResourceImageSet] = {constructImageSet, destroyImageSet, nullptr};
+    g_resourceLoaders[kResourcePaletteSet] = {constructPaletteSet, destroyPaletteSet, refreshPalette};
 }

@@ -93,3 +93,7 @@ std::vector<uint8_t> encodeImageSet(const std::vector<ImageSource>& images);
 // Run-codes a block of palette indices: transparentIndex (-1 = none) becomes transparent runs.
 std::vector<uint8_t> encodeRuns(const uint8_t* indices, uint32_t width, uint32_t height,
                                 int transparentIndex);
+
+// Installs the image-set and palette-set builders into the resource cache. A file that does not
+// parse stops the program like a short read of its item.
+void installImageResourceLoaders();

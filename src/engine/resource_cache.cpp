@@ -54,16 +54,18 @@ void* acquireResource(ResourceKind kind, std::string_view name) {
             if (g_cache[i].useCount == 0) return i;
         return g_cache.size();
     };
-    size_t slot = freeSlot();
-    if (slot == g_cache.size()) {
-        grow();
-        slot = freeSlot();
-    }
     uint32_t hash = packHashExists(a) ? a : b;
     const ResourceLoader& loader = g_resourceLoaders[kind];
     void* object = loader.construct ? loader.construct(hash) : nullptr;
     // An object that could not be built takes no entry, so nothing null is ever handed out twice.
     if (!object) return nullptr;
+    // The entry is chosen only now: a constructor may acquire resources of its own (an image set
+    // its palette sets), which take entries too.
+    size_t slot = freeSlot();
+    if (slot == g_cache.size()) {
+        grow();
+        slot = freeSlot();
+    }
     g_cache[slot] = CacheEntry{1, hash, kind, object};
     return object;
 }

@@ -4,6 +4,7 @@
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
+#include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/main_window.h"
@@ -27,6 +28,7 @@ constexpr size_t kMaxFatalText = 767;
 void engineStartup() {
     if (g_startupCount == 0) {
         if (!g_engineSettings) initEngineSettings();
+        installImageResourceLoaders();
         openPackArchives();
         if (g_logLevel >= 2) startLogFile();
         probeDesktop();
