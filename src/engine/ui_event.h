@@ -21,12 +21,18 @@ inline constexpr uint32_t EV_CONTROL_ACTIVATED = 202;
 inline constexpr uint32_t EV_CONTROL_RELEASED = 203;
 inline constexpr uint32_t EV_LIST_ROW_AGAIN = 204;
 
-// 32 bytes where pointers are 4; the record is never stored, so the target simply widens on 64 bits.
+// 32 bytes where pointers are 4. Control commands carry texts and routines in their parameters, so
+// the parameters widen with the target on 64 bits; the record is never stored.
 struct UiEvent {
     uint32_t type;
-    uint32_t p1, p2, p3, p4;
+    uintptr_t p1, p2, p3, p4;
     int32_t x, y;
     Control* target;
 };
-static_assert(offsetof(UiEvent, x) == 20 && offsetof(UiEvent, y) == 24);
+static_assert(sizeof(void*) != 4 || (offsetof(UiEvent, x) == 20 && offsetof(UiEvent, y) == 24));
 static_assert(sizeof(void*) != 4 || sizeof(UiEvent) == 32);
+
+inline bool sameEvent(const UiEvent& a, const UiEvent& b) {
+    return a.type == b.type && a.p1 == b.p1 && a.p2 == b.p2 && a.p3 == b.p3 && a.p4 == b.p4 && a.x == b.x &&
+           a.y == b.y && a.target == b.target;
+}

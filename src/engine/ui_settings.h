@@ -1,0 +1,15 @@
+// The toolkit's settings (24 bytes), created when the window system starts and kept in the options file.
+#pragma once
+#include <cstdint>
+
+struct UiSettings {
+    uint32_t valid;              // set to 1 when created
+    uint32_t controlOutlineMask; // a bit per control kind: debug outlines
+    uint32_t outlinePresented;   // debug: outline every presented rectangle
+    uint32_t drawWindowFrames;   // debug: outline each window's frame rectangle
+    uint32_t unused;             // not read by the toolkit
+    uint32_t softwareCursor;
+};
+static_assert(sizeof(UiSettings) == 24);
+
+extern UiSettings* g_uiSettings;

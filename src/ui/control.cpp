@@ -1,0 +1,496 @@
+#include "ui/control.h"
+
+#include "ui/engine_seam.h"
+#include "ui/screen_update.h"
+#include "ui/win_layout.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+#include <strings.h>
+
+ControlHelpHook g_controlHelpHook = nullptr;
+DefaultHelpHook g_defaultHelpHook = nullptr;
+ControlFactory g_controlFactories[10] = {};
+
+namespace {
+constexpr int kStandardFont = 2;
+constexpr uint32_t kMarker16 = 0xFE01;
+constexpr uint32_t kMarker8 = 254;
+
+template <class Fn> Fn asCallback(uintptr_t p) {
+    return reinterpret_cast<Fn>(p);
+}
+const char* asText(uintptr_t p) {
+    return reinterpret_cast<const char*>(p);
+}
+} // namespace
+
+Control::Control() = default;
+
+Control::Control(const ControlRecord* record) {
+    rec = *record;
+    helpText = record->helpText ? record->helpText : "";
+    helpTopic = record->helpTopic ? record->helpTopic : "";
+    parent = record->parent;
+    setImageSetName(record->imageSetName);
+    loadFontFromRecord();
+    initialX = rec.x;
+    initialY = rec.y;
+    initialWidth = rec.width;
+    initialHeight = rec.height;
+    initialId = rec.id;
+}
+
+void Control::initFromRecord(const ControlRecord* record) {
+    rec = *record;
+    helpText.clear();
+    helpTopic.clear();
+    imageSetName.reset();
+    parent = record->parent;
+    if (!font) loadFontFromRecord();
+    initialX = rec.x;
+    initialY = rec.y;
+    initialWidth = rec.width;
+    initialHeight = rec.height;
+    initialId = rec.id;
+    enable = kEnableVisible | kEnableInput;
+    state = kStateShown | kStateActive;
+}
+
+Control::~Control() {
+    if (isShown()) invalidate();
+    if (g_hoveredControl == this) g_hoveredControl = nullptr;
+    if (g_pressedControl == this) g_pressedControl = nullptr;
+    if (g_captureControl == this) g_captureControl = nullptr;
+    if (font) seam::releaseResource(font);
+    if (imageSet) seam::releaseResource(imageSet);
+}
+
+void Control::loadFontFromRecord() {
+    if (rec.font == 0) rec.font = kStandardFont;
+    font = seam::loadFont(rec.font);
+}
+
+void Control::setImageSetName(const char* name) {
+    if (name)
+        imageSetName = name;
+    else
+        imageSetName.reset();
+    if (imageSet) seam::releaseResource(imageSet);
+    imageSet = imageSetName && !imageSetName->empty() ? seam::loadImageSet(imageSetName->c_str()) : nullptr;
+}
+
+void Control::setHelpText(const char* text) {
+    helpText = text ? text : "";
+    if (g_hoveredControl == this) showHelpMessage(helpText.c_str(), 1, false, true, uint32_t(-1));
+}
+
+void Control::attachToWindow(Window* w) {
+    window = w;
+    onAttached();
+}
+
+void Control::detach() {
+    if (state & kStateInside) clearState(kStateInside);
+    if (font) seam::releaseResource(font);
+    font = nullptr;
+    onDetachedHook();
+}
+
+int32_t Control::screenX() const {
+    return (window ? window->originX : 0) + rec.x;
+}
+int32_t Control::screenY() const {
+    return (window ? window->originY : 0) + rec.y;
+}
+
+bool Control::isShown() const {
+    return (state & kStateShown) && (enable & kEnableVisible) && window && window->shown &&
+           (!parent || parent->isShown()) && !seam::drawingSwitchedOff();
+}
+
+bool Control::isActive() const {
+    return (state & kStateShown) && (state & kStateActive) && (enable & kEnableVisible) &&
+           (enable & kEnableInput) && window && window->shown && (!parent || parent->isActive());
+}
+
+void Control::invalidate() {
+    int32_t sx = screenX(), sy = screenY();
+    addScreenDirtyRect(sx, sy, sx + rec.width - 1, sy + rec.height - 1, false);
+}
+
+void Control::setState(uint16_t bits, int32_t px, int32_t py) {
+    if ((state & bits) == bits) return;
+    uint16_t old = state;
+    bool wasVisible = isShown();
+    state |= bits;
+    bool visible = isShown();
+    if (wasVisible != visible || (visible && ((old ^ state) & kStateActive))) invalidate();
+    if (bits & kStateHighlighted) refresh();
+    if ((bits & kStateInside) && !(old & kStateInside)) {
+        if (g_hoveredControl && g_hoveredControl != this) g_hoveredControl->clearState(kStateInside);
+        onMouseEnter(px, py, true, true);
+    }
+    if ((bits & kStatePressed) && !(old & kStatePressed)) {
+        if (g_pressedControl && g_pressedControl != this) g_pressedControl->clearState(kStatePressed);
+        g_pressedControl = this;
+    }
+    onStateChanged();
+}
+
+void Control::clearState(uint16_t bits) {
+    if (!(state & bits)) return;
+    if ((state & kStateInside) && (bits & kStateInside) && isShown()) onMouseLeave();
+    if ((state & kStatePressed) && (bits & kStatePressed)) g_pressedControl = nullptr;
+    if (bits & kStateHighlighted) refresh();
+    state &= uint16_t(~bits);
+    if (bits & (kStateShown | kStateActive)) invalidate();
+    onStateChanged();
+}
+
+void Control::setEnableBits(uint16_t bits) {
+    if ((enable & bits) == bits) return;
+    uint16_t old = enable;
+    enable |= bits;
+    if (state != old && (enable & kEnableVisible) && (state & kStateShown)) invalidate();
+    onStateChanged();
+}
+
+void Control::setStyle(uint8_t style) {
+    if (rec.style == style) return;
+    rec.style = style;
+    refresh();
+}
+
+// --- virtual operations: the base behaviour ---
+
+void Control::refresh() {
+    if (isShown()) invalidate();
+}
+void Control::onWindowResized(int32_t, int32_t, int32_t, int32_t) {}
+void Control::onAttached() {
+    onAttachedHook();
+}
+void Control::paint() {}
+void Control::onStateChanged() {
+    onStateChangedHook(0, -1);
+}
+void Control::scrollStep(int32_t, int32_t, int32_t) {}
+void Control::zonePressed(int32_t, int32_t) {}
+bool Control::acceptsHover() {
+    return !(rec.options & kOptNoHover) && isActive();
+}
+bool Control::acceptsPress() {
+    return !(rec.options & kOptNoPress) && isActive();
+}
+void Control::fitToImage() {}
+void Control::drawBody(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g,
+                       int32_t h) {
+    if (drawCb) drawCb(rec.id, a, b, c, d, e, f, g, h);
+}
+void Control::onAttachedHook() {}
+void Control::onDetachedHook() {}
+void Control::onGeometryChanged() {}
+void Control::onStateChangedHook(int32_t, int32_t) {}
+void Control::onMouseEnterHook() {}
+int32_t Control::x() {
+    return rec.x;
+}
+int32_t Control::y() {
+    return rec.y;
+}
+int32_t Control::width() {
+    return rec.width;
+}
+int32_t Control::height() {
+    return rec.height;
+}
+
+void Control::onMouseEnter(int32_t px, int32_t py, bool callHover, bool callNotify) {
+    if (rec.enterSound) seam::playSound(rec.enterSound, 100);
+    int32_t rx = px - screenX(), ry = py - screenY();
+    if (callHover && hoverCb) hoverCb(rec.id, rx, ry);
+    if (callNotify && notifyCb) notifyCb(rec.id, g_hoveredControl == this, 1, rx, ry, -1, -1);
+    if (g_hoveredControl == this) return;
+    g_hoveredControl = this;
+    onMouseEnterHook();
+    if (rec.options & kOptRepaintOnHover) {
+        refresh();
+        g_updatePending = true;
+    }
+    if (showHelpMessage(helpText.c_str(), 1, true, true, uint32_t(-1))) g_updatePending = true;
+}
+
+void Control::onMouseLeave() {
+    if (rec.leaveSound) seam::playSound(rec.leaveSound, 100);
+    if (notifyCb) notifyCb(rec.id, 1, 0, -1, -1, -1, -1);
+    g_hoveredControl = nullptr;
+    if (rec.options & kOptRepaintOnHover) {
+        refresh();
+        g_updatePending = true;
+    }
+    if (showHelpMessage("", 1, true, false, uint32_t(-1))) g_updatePending = true;
+}
+
+bool Control::hitTest(int32_t px, int32_t py, bool forPress) {
+    if (!(forPress ? acceptsPress() : acceptsHover())) return false;
+    if (seam::cursorCarriesImage() && !(state & kStateAcceptsDrop)) return false;
+    int32_t sx = screenX(), sy = screenY();
+    if (px < sx || px >= sx + rec.width || py < sy || py >= sy + rec.height) return false;
+    if ((rec.typeBit == kButtonControl || rec.typeBit == kPictureControl) &&
+        !(rec.options & kOptNoPixelHitTest))
+        return pixelHitTest(px, py);
+    return true;
+}
+
+bool Control::pixelHitTest(int32_t px, int32_t py) {
+    uint32_t kept = seam::readPixel(px, py);
+    uint32_t marker = seam::isPalettized() ? kMarker8 : kMarker16;
+    seam::writePixel(px, py, marker);
+    seam::ClipState clip = seam::saveClip();
+    seam::beginHitTestDrawing();
+    seam::setClipRect(px, py, px, py);
+    paint();
+    bool hit = seam::readPixel(px, py) != marker;
+    seam::writePixel(px, py, kept);
+    seam::endHitTestDrawing();
+    seam::restoreClip(clip);
+    return hit;
+}
+
+void Control::showHelp(int32_t px, int32_t py, int32_t item) {
+    if (g_controlHelpHook && g_controlHelpHook(px, py, rec.id, item)) return;
+    if (g_defaultHelpHook) g_defaultHelpHook(px, py, helpTopic.c_str());
+}
+
+void Control::repaintDirty() {
+    if (!isShown()) return;
+    int32_t sx = screenX(), sy = screenY();
+    seam::ClipState saved = seam::saveClip();
+    ScreenRect piece;
+    for (int n = 1; nextDirtyClipPiece(sx, sy, sx + rec.width - 1, sy + rec.height - 1, &piece, n, window);
+         ++n) {
+        seam::setClipRect(piece.left, piece.top, piece.right, piece.bottom);
+        paint();
+    }
+    seam::restoreClip(saved);
+}
+
+bool Control::isWhollyInDirtyList() {
+    int32_t sx = screenX(), sy = screenY();
+    ScreenRect piece;
+    const ScreenRect whole{sx, sy, sx + rec.width - 1, sy + rec.height - 1};
+    for (int n = 1; nextDirtyClipPiece(whole.left, whole.top, whole.right, whole.bottom, &piece, n, window);
+         ++n)
+        if (piece == whole) return true;
+    return false;
+}
+
+bool Control::isCoveredByWindowAbove() {
+    return window && window->isRectUnderWindowAbove(screenX(), screenY(), rec.width, rec.height);
+}
+
+void Control::beginCarriedImage(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+    seam::cursorBeginCarry(rec.id, a, b, c, d, e);
+    if (carryCb) carryCb(rec.id, a);
+}
+
+void Control::endCarriedImage() {
+    clearStateOnAllControls(kStateAcceptsDrop);
+    seam::cursorEndCarry();
+    if (dropCb) dropCb(rec.id);
+}
+
+// The shared default handler every kind ends in.
+uint32_t Control::handleEvent(UiEvent* ev) {
+    switch (ev->type) {
+    case EV_LEFT_DOWN:
+        if (acceptsPress() && rec.typeBit != kListBoxControl && hitTest(ev->x, ev->y, true)) {
+            if (rec.pressSound) seam::playSound(rec.pressSound, 100);
+            if (pressCb) {
+                pressCb(rec.id, ev->x - screenX(), ev->y - screenY());
+                return 0;
+            }
+            setState(kStatePressed);
+            ev->type = EV_CONTROL_ACTIVATED;
+            ev->p1 = rec.id;
+            ev->target = this;
+        }
+        return 1;
+    case EV_LEFT_UP:
+        if (acceptsPress() && rec.typeBit != kButtonControl && rec.typeBit != kListBoxControl &&
+            (state & kStatePressed)) {
+            if (rec.releaseSound) seam::playSound(rec.releaseSound, 100);
+            clearState(kStatePressed);
+            ev->type = EV_CONTROL_RELEASED;
+            ev->p1 = rec.id;
+            ev->target = this;
+        }
+        return 1;
+    case EV_RIGHT_DOWN:
+        if (isShown() && window->shown && hitTest(ev->x, ev->y, true)) {
+            showHelp(ev->x, ev->y, -1);
+            return 0;
+        }
+        return 1;
+    case EV_MOUSE_MOVE:
+        if (!acceptsHover()) return 1;
+        if (!ev->target && hitTest(ev->x, ev->y, false)) {
+            if (state & kStateInside)
+                onMouseEnter(ev->x, ev->y, true, true);
+            else
+                setState(kStateInside, ev->x, ev->y);
+            ev->p1 = rec.id;
+            ev->target = this;
+        } else if ((state & kStateInside) && ev->target != this) {
+            clearState(kStateInside);
+        }
+        return 1;
+    default:
+        break;
+    }
+    if (ev->type < 101 || ev->type > 165) return 1;
+    const bool toId = ev->p1 == rec.id;
+    const bool toGroup = ev->p1 == rec.group;
+    const int32_t v2 = int32_t(ev->p2), v3 = int32_t(ev->p3);
+    switch (ev->type) {
+    case 101:
+        if (!toId) return 1;
+        setState(uint16_t(ev->p2));
+        return 0;
+    case 103:
+        if (!toId) return 1;
+        setStyle(uint8_t(ev->p2));
+        return 0;
+    case 104:
+    case 105:
+    case 106:
+    case 107:
+        if (!toId) return 1;
+        (ev->type == 104   ? rec.x
+         : ev->type == 105 ? rec.y
+         : ev->type == 106 ? rec.width
+                           : rec.height) = int16_t(v2);
+        onGeometryChanged();
+        return 0;
+    case 111:
+        if (toGroup) setEnableBits(uint16_t(ev->p2));
+        return 1;
+    case 112:
+    case 125:
+        if (!toId) return 1;
+        setHelpText(asText(ev->p2));
+        return ev->type == 112 ? 0 : 1;
+    case 114:
+        if (!toId) return 1;
+        setImageSetName(asText(ev->p2));
+        refresh();
+        fitToImage();
+        refresh();
+        return 0;
+    case 122: {
+        if (!toId) return 1;
+        const char* name = asText(ev->p2);
+        bool same =
+            name && imageSetName ? strcasecmp(name, imageSetName->c_str()) == 0 : !name && !imageSetName;
+        if (!same) {
+            setImageSetName(name);
+            refresh();
+            fitToImage();
+            refresh();
+        }
+        return 1;
+    }
+    case 115:
+    case 123:
+        if (!toId) return 1;
+        (ev->type == 115 ? rec.x : rec.width) = int16_t(v2);
+        (ev->type == 115 ? rec.y : rec.height) = int16_t(v3);
+        onGeometryChanged();
+        return 0;
+    case 126:
+        if (toId) {
+            if (font) seam::releaseResource(font);
+            rec.font = uint8_t(ev->p2);
+            font = seam::loadFont(rec.font);
+        }
+        return 1;
+    case 129:
+        if (toId) notifyCb = asCallback<ControlNotifyFn>(ev->p2);
+        return 1;
+    case 130:
+        if (toId) carryCb = asCallback<ControlCarryFn>(ev->p2);
+        return 1;
+    case 131:
+        if (toId) dropCb = asCallback<ControlDropFn>(ev->p2);
+        return 1;
+    case 137:
+        if (toId) drawCb = asCallback<ControlDrawFn>(ev->p2);
+        return 1;
+    case 138:
+        if (toId) pressCb = asCallback<ControlPointFn>(ev->p2);
+        return 1;
+    case 139:
+        if (toId) hoverCb = asCallback<ControlPointFn>(ev->p2);
+        return 1;
+    case 144:
+        if (toGroup && (enable & uint16_t(ev->p2))) {
+            bool wasVisible = isShown();
+            enable &= uint16_t(~ev->p2);
+            if (wasVisible != isShown()) invalidate();
+            onStateChanged();
+        }
+        return 1;
+    case 145:
+        if (!toId) return 1;
+        clearState(uint16_t(ev->p2));
+        return 0;
+    case 150:
+        if (!toId) return 1;
+        refresh();
+        return 0;
+    case 156:
+        if (toGroup) rec.id = 0;
+        return 1;
+    case 157:
+        if (toGroup) rec.id = initialId;
+        return 1;
+    case 158:
+    case 159:
+        if (ev->type == 158 ? toGroup : ev->p1 == initialId) {
+            rec.x = int16_t(rec.x + v2);
+            rec.y = int16_t(rec.y + v3);
+            onGeometryChanged();
+        }
+        return 1;
+    case 160:
+        if (toId) rec.options &= uint32_t(ev->p2);
+        return 1;
+    case 161:
+        if (toId) rec.options |= uint32_t(ev->p2);
+        return 1;
+    case 165:
+        onGeometryChanged();
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+// --- the kinds' factory ---
+
+int controlKindIndex(uint32_t typeBit) {
+    for (int i = 0; i < 10; ++i)
+        if (typeBit == (1u << i)) return i;
+    return -1;
+}
+
+Control* createControlFromEntry(const WinControlEntry& entry) {
+    int kind = controlKindIndex(entry.typeBit);
+    if (kind < 0) return nullptr;
+    if (g_controlFactories[kind]) return g_controlFactories[kind](entry);
+    Control* c = new Control();
+    c->initFromRecord(&entry.common);
+    c->rec.typeBit = uint16_t(entry.typeBit);
+    return c;
+}

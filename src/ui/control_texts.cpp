@@ -1,0 +1,42 @@
+#include "ui/control_texts.h"
+
+#include <strings.h>
+
+const char* const kLayoutNames[kLayoutNameCount] = {
+    "BPADDBUI.WIN", "BPADDSTN.WIN", "BPADDTRA.WIN", "BPADDTRE.WIN", "BPBULLDZ.WIN", "BPFILLTE.WIN",
+    "BPOVERVW.WIN", "BPPAINTT.WIN", "BPRAISEA.WIN", "BPREMTRE.WIN", "BUILDBUY.WIN", "CITYSET.WIN",
+    "COMPNDTL.WIN", "COMPNLST.WIN", "EVENTSET.WIN", "FILEOPT.WIN",  "FILERQ.WIN",   "HELPD.WIN",
+    "MAINWIN.WIN",  "MAPSET.WIN",   "eagleD.WIN",   "PAPER.WIN",    "PLAYRDTL.WIN", "PLAYRLST.WIN",
+    "SETTINGS.WIN", "SETUP.WIN",    "SMACKWI2.WIN", "SMACKWI3.WIN", "SMACKWIN.WIN", "STATNDTL.WIN",
+    "STATNLST.WIN", "STOCKDTL.WIN", "TRAINBUY.WIN", "TRAINDTL.WIN", "TRAINLST.WIN", "YEAREND.WIN",
+    "BPTERRIT.WIN", "CREDITS.WIN",  "CAMPAIGN.WIN", "WINLOSE.WIN",  "chat.WIN",     "SMACKWI4.WIN",
+    "hiscore.WIN",  "BPADDTR2.WIN",
+};
+
+// Rows in table order. Only the rows of layouts this program builds so far stand here; each screen
+// adds its own rows with its layout, from the same source the kit writes the layout from.
+const ControlTextRow kControlTextRows[] = {
+    {25, 0, 3135, 1674},
+    {25, 1, 3135, 1675},
+    {25, 0, 3136, 1676},
+};
+const size_t kControlTextRowCount = std::size(kControlTextRows);
+
+std::string g_setupLayoutName;
+
+namespace {
+constexpr int kSetupIndex = 25;
+constexpr int kTrackLayoutCopy = 43;
+constexpr int kTrackLayout = 2;
+} // namespace
+
+int controlTextIndexForLayout(const char* layoutName) {
+    if (!layoutName) return -1;
+    int index = -1;
+    for (int i = 0; i < kLayoutNameCount; ++i)
+        if (strcasecmp(layoutName, kLayoutNames[i]) == 0) index = i;
+    if (!g_setupLayoutName.empty() && strcasecmp(layoutName, g_setupLayoutName.c_str()) == 0)
+        index = kSetupIndex;
+    if (index == kTrackLayoutCopy) index = kTrackLayout;
+    return index;
+}

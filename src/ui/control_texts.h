@@ -1,0 +1,24 @@
+// The program's table of control captions and help texts, by layout and control id, so that layouts
+// carry no language.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct ControlTextRow {
+    uint8_t layoutIndex;
+    uint8_t kind; // 0 caption, 1 help text
+    uint16_t controlId;
+    uint16_t textNumber;
+};
+
+constexpr int kLayoutNameCount = 44;
+extern const char* const kLayoutNames[kLayoutNameCount];
+extern const ControlTextRow kControlTextRows[];
+extern const size_t kControlTextRowCount;
+
+// The set-up screen's layout name, chosen by the game at start-up; it takes the rows of SETUP.WIN.
+extern std::string g_setupLayoutName;
+
+// The index whose rows a layout takes: the last matching name wins, compared without case; -1 = none.
+int controlTextIndexForLayout(const char* layoutName);

@@ -1,0 +1,229 @@
+#include "ui/ui_fixture.h"
+
+#include <random>
+
+namespace {
+
+using ScreenUpdate = UiTest;
+using Rects = std::vector<ScreenRect>;
+
+TEST_F(ScreenUpdate, DirtyRectangleMergeCases) {
+    struct Case {
+        const char* name;
+        Rects added;
+        Rects expected; // head first
+    } cases[] = {
+        {"inverted is ignored", {{5, 5, 4, 10}}, {}},
+        {"clipped to the screen", {{-10, -10, 5, 5}}, {{0, 0, 5, 5}}},
+        {"wholly off the screen", {{1024, 0, 1100, 10}, {-20, -20, -1, 5}}, {}},
+        {"inside a listed one", {{0, 0, 99, 99}, {10, 10, 20, 20}}, {{0, 0, 99, 99}}},
+        {"side by side unite", {{0, 0, 99, 99}, {50, 0, 149, 99}}, {{0, 0, 149, 99}}},
+        {"older is cut above", {{0, 0, 99, 99}, {0, 50, 99, 149}}, {{0, 50, 99, 149}, {0, 0, 99, 49}}},
+        {"older is cut below", {{0, 50, 99, 149}, {0, 0, 99, 99}}, {{0, 0, 99, 99}, {0, 100, 99, 149}}},
+        {"older inside newer is freed", {{10, 10, 20, 20}, {0, 0, 99, 99}}, {{0, 0, 99, 99}}},
+        {"newer cut below a spanning older",
+         {{0, 0, 199, 49}, {50, 0, 99, 99}},
+         {{50, 50, 99, 99}, {0, 0, 199, 49}}},
+        {"newer cut above a spanning older",
+         {{0, 50, 199, 99}, {50, 0, 99, 79}},
+         {{50, 0, 99, 49}, {0, 50, 199, 99}}},
+        {"older covering newer takes its place",
+         {{0, 0, 199, 199}, {300, 0, 310, 10}, {0, 0, 199, 199}},
+         {{300, 0, 310, 10}, {0, 0, 199, 199}}},
+    };
+    for (const Case& c : cases) {
+        clearDirtyRects();
+        for (const ScreenRect& r : c.added)
+            addScreenDirtyRect(r.left, r.top, r.right, r.bottom, false);
+        EXPECT_EQ(dirtyRects(), c.expected) << c.name;
+    }
+}
+
+// Whatever is added, the list covers every added pixel and no pixel twice.
+TEST_F(ScreenUpdate, MergedListCoversEachPixelExactlyOnce) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        clearDirtyRects();
+        std::vector<int> want(48 * 48, 0), got(48 * 48, 0);
+        int n = 1 + int(rng() % 8);
+        for (int i = 0; i < n; ++i) {
+            int l = int(rng() % 48), t = int(rng() % 48);
+            int r = l + int(rng() % (48 - l)), b = t + int(rng() % (48 - t));
+            addScreenDirtyRect(l, t, r, b, false);
+            for (int y = t; y <= b; ++y)
+                for (int x = l; x <= r; ++x)
+                    want[y * 48 + x] = 1;
+        }
+        for (const ScreenRect& r : dirtyRects())
+            for (int y = r.top; y <= r.bottom; ++y)
+                for (int x = r.left; x <= r.right; ++x)
+                    ++got[y * 48 + x];
+        for (int i = 0; i < 48 * 48; ++i) {
+            ASSERT_LE(got[i], 1) << "round " << round;
+            ASSERT_GE(got[i], want[i]) << "round " << round;
+        }
+    }
+}
+
+TEST_F(ScreenUpdate, PresentOnlyListIsNotMergedAndJoinsAtPresent) {
+    addScreenDirtyRect(0, 0, 9, 9, true);
+    addScreenDirtyRect(5, 0, 14, 9, true);
+    EXPECT_EQ(presentOnlyRects().size(), 2u);
+    EXPECT_TRUE(dirtyRects().empty());
+    updateScreen(true, false);
+    EXPECT_TRUE(presentOnlyRects().empty());
+    EXPECT_TRUE(dirtyRects().empty());
+}
+
+// Rectangles added while an update runs wait for the next update.
+class Invalidating : public ProbeControl {
+  public:
+    using ProbeControl::ProbeControl;
+    int paints = 0;
+    void paint() override {
+        ProbeControl::paint();
+        if (++paints == 1) addScreenDirtyRect(500, 500, 509, 509, false);
+    }
+};
+
+TEST_F(ScreenUpdate, RectangleAddedDuringUpdateIsDrawnByTheNext) {
+    Window w;
+    place(w, 0, 0, 1024, 768);
+    auto* first = new Invalidating(1, 0, 0, 10, 10);
+    auto* second = new ProbeControl(2, 500, 500, 10, 10);
+    w.addControl(first);
+    w.addControl(second);
+    clearDirtyRects();
+    first->invalidate();
+    updateScreen(true, false);
+    EXPECT_EQ(first->paints, 1);
+    EXPECT_TRUE(second->paintClips.empty());
+    EXPECT_EQ(dirtyRects(), (Rects{{500, 500, 509, 509}}));
+    updateScreen(true, false);
+    EXPECT_EQ(second->paintClips, (Rects{{500, 500, 509, 509}}));
+}
+
+TEST_F(ScreenUpdate, SuspendedRefreshKeepsTheRectangles) {
+    Window w;
+    place(w, 0, 0, 100, 100);
+    auto* c = new ProbeControl(1, 0, 0, 10, 10);
+    w.addControl(c);
+    g_refreshSuspended = 1;
+    updateScreen(true, false);
+    EXPECT_TRUE(c->paintClips.empty());
+    EXPECT_FALSE(dirtyRects().empty());
+    g_refreshSuspended = 0;
+    updateScreen(true, false);
+    EXPECT_EQ(c->paintClips.size(), 1u);
+}
+
+TEST_F(ScreenUpdate, ClipPiecesAreCutWhereUpperWindowsCover) {
+    Window low, high;
+    place(low, 0, 0, 400, 400);
+    place(high, 100, 0, 100, 400); // covers x 100..199 over the whole height
+    clearDirtyRects();
+    addScreenDirtyRect(0, 0, 399, 99, false);
+    ScreenRect piece;
+    // A piece wholly under the upper window is not counted.
+    EXPECT_FALSE(nextDirtyClipPiece(120, 10, 180, 50, &piece, 1, &low));
+    EXPECT_TRUE(nextDirtyClipPiece(120, 10, 180, 50, &piece, 1, &high));
+    // Covered vertically only: cut to the part right of the upper window.
+    ASSERT_TRUE(nextDirtyClipPiece(150, 10, 299, 50, &piece, 1, &low));
+    EXPECT_EQ(piece, (ScreenRect{200, 10, 299, 50}));
+    // Without a window the piece is the rectangle clipped to each dirty rectangle in turn.
+    addScreenDirtyRect(0, 200, 399, 299, false);
+    ASSERT_TRUE(nextDirtyClipPiece(50, 50, 60, 250, &piece, 1, nullptr));
+    EXPECT_EQ(piece, (ScreenRect{50, 200, 60, 250}));
+    ASSERT_TRUE(nextDirtyClipPiece(50, 50, 60, 250, &piece, 2, nullptr));
+    EXPECT_EQ(piece, (ScreenRect{50, 50, 60, 99}));
+    EXPECT_FALSE(nextDirtyClipPiece(50, 50, 60, 250, &piece, 3, nullptr));
+}
+
+TEST_F(ScreenUpdate, ControlRepaintsOnlyItsDirtyPieces) {
+    Window w;
+    place(w, 10, 10, 200, 200);
+    auto* c = new ProbeControl(1, 0, 0, 100, 100);
+    w.addControl(c);
+    clearDirtyRects();
+    addScreenDirtyRect(0, 0, 19, 19, false);
+    addScreenDirtyRect(100, 100, 300, 300, false);
+    updateScreen(true, false);
+    EXPECT_EQ(c->paintClips, (Rects{{100, 100, 109, 109}, {10, 10, 19, 19}}));
+}
+
+// A text control that takes the help line's command 113.
+class HelpLine : public ProbeControl {
+  public:
+    using ProbeControl::ProbeControl;
+    std::string shown;
+    uint32_t handleEvent(UiEvent* ev) override {
+        if (ev->type == 113 && ev->p1 == rec.id) {
+            shown = reinterpret_cast<const char*>(ev->p2);
+            return 0;
+        }
+        return ProbeControl::handleEvent(ev);
+    }
+};
+
+TEST_F(ScreenUpdate, HelpLinePriorityAndExpiry) {
+    Window lower, upper;
+    place(lower, 0, 0, 100, 100);
+    place(upper, 0, 0, 50, 50);
+    lower.helpLineControlId = 7; // the topmost window that names a help line gets the text
+    auto* line = new HelpLine(7);
+    lower.addControl(line);
+    plat::setFakeTime(10000);
+
+    EXPECT_EQ(showHelpMessage("five", 5, true, false, 3), 1u);
+    EXPECT_EQ(line->shown, "five");
+    EXPECT_EQ(showHelpMessage("one", 1, true, false, 0), 0u);
+    EXPECT_EQ(*heldHelpMessage(), "five");
+    plat::setFakeTime(11500);
+    showHelpMessage("five", 5, true, false, 3); // the same text: its life starts again
+    plat::setFakeTime(13000);
+    showHelpMessage("one", 1, true, false, 0);
+    EXPECT_EQ(*heldHelpMessage(), "five");
+    plat::setFakeTime(13501);
+    showHelpMessage("one", 1, true, false, 0);
+    EXPECT_EQ(*heldHelpMessage(), "one");
+    EXPECT_EQ(line->shown, "one");
+
+    // A sticky text outlives the 2000 ms; its owner can expire it.
+    showHelpMessage("sticky", 4, true, true, 9);
+    plat::setFakeTime(30000);
+    showHelpMessage("low", 1, true, false, 0);
+    EXPECT_EQ(*heldHelpMessage(), "sticky");
+    expireHelpMessage(9);
+    showHelpMessage("low", 1, true, false, 0);
+    EXPECT_EQ(*heldHelpMessage(), "low");
+
+    suppressHelpMessages();
+    EXPECT_EQ(line->shown, "");
+    showHelpMessage("hidden", 9999, true, false, 0);
+    EXPECT_EQ(line->shown, "");
+    allowHelpMessages();
+    allowHelpMessages(); // not below 0
+    showHelpMessage("back", 9999, true, false, 0);
+    EXPECT_EQ(line->shown, "back");
+}
+
+TEST_F(ScreenUpdate, TimedStatusTextExpiresAtAnUpdate) {
+    plat::setFakeTime(1000);
+    showTimedStatusText("Paused", false, 3000);
+    EXPECT_EQ(timedStatusText(), "Paused");
+    EXPECT_TRUE(isRectInDirtyList(100, 214, 923, 343));
+    plat::setFakeTime(3500);
+    updateScreen(true, false);
+    EXPECT_EQ(timedStatusText(), "Paused");
+    plat::setFakeTime(4001);
+    updateScreen(true, false);
+    EXPECT_EQ(timedStatusText(), "");
+    showTimedStatusText("x", false, 0); // one character clears
+    EXPECT_EQ(timedStatusText(), "");
+    showCornerText("ab", false);
+    EXPECT_EQ(cornerText(), "ab");
+    showCornerText("a", false);
+    EXPECT_EQ(cornerText(), "");
+}
+
+} // namespace
