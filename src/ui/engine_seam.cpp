@@ -1,48 +1,81 @@
 #include "ui/engine_seam.h"
 
+#include "engine/bitmap.h"
+#include "engine/color.h"
+#include "engine/image_set.h"
 #include "engine/pack_archive.h"
+#include "engine/pcx.h"
+#include "engine/pixel_format.h"
 #include "engine/resource_cache.h"
 #include "engine/ui_event.h"
 
 #include <deque>
 
-// Stand-ins until the services arrive: the default back-buffer size with no pixels behind it, a clip
-// state of our own, no fonts, sounds or cursor, and a plain first-in first-out input queue.
+// Stand-ins until the services arrive: no fonts, sounds, cursor or subtitles, and a plain first-in
+// first-out input queue.
 namespace seam {
 namespace {
-ClipState g_clip;
 std::deque<UiEvent> g_inputQueue;
 bool g_cursorManager = false;
 } // namespace
 
 int32_t screenWidth() {
-    return 1024;
+    return int32_t(g_backBuffer.width);
 }
 int32_t screenHeight() {
-    return 768;
+    return int32_t(g_backBuffer.height);
 }
 bool isPalettized() {
-    return false;
+    return g_backBuffer.isEightBit();
 }
-uint32_t readPixel(int32_t, int32_t) {
-    return 0;
+
+uint32_t readPixel(int32_t x, int32_t y) {
+    const Bitmap& b = g_backBuffer;
+    if (!b.pixels || x < 0 || y < 0 || uint32_t(x) >= b.width || uint32_t(y) >= b.height) return 0;
+    size_t at = size_t(y) * b.width + size_t(x);
+    return b.isEightBit() ? b.pixels[at] : reinterpret_cast<const uint16_t*>(b.pixels)[at];
 }
-void writePixel(int32_t, int32_t, uint32_t) {}
+
+void writePixel(int32_t x, int32_t y, uint32_t value) {
+    Bitmap& b = g_backBuffer;
+    if (!b.pixels || x < 0 || y < 0 || uint32_t(x) >= b.width || uint32_t(y) >= b.height) return;
+    size_t at = size_t(y) * b.width + size_t(x);
+    if (b.isEightBit())
+        b.pixels[at] = uint8_t(value);
+    else
+        reinterpret_cast<uint16_t*>(b.pixels)[at] = uint16_t(value);
+}
+
 ClipState saveClip() {
-    return g_clip;
+    return {g_drawRect.left,  g_drawRect.top,   g_drawRect.right,   g_drawRect.bottom,
+            g_clipToDrawRect, g_boundsOnlyMode, g_animationOnlyMode};
 }
 void restoreClip(const ClipState& s) {
-    g_clip = s;
+    g_drawRect = {s.left, s.top, s.right, s.bottom};
+    g_clipToDrawRect = s.clipping;
+    g_boundsOnlyMode = s.boundsOnly;
+    g_animationOnlyMode = s.animationOnly;
 }
 void setClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    g_clip = {left, top, right, bottom, true};
+    g_drawRect = {left, top, right, bottom};
+    g_clipToDrawRect = true;
 }
-void beginHitTestDrawing() {}
-void endHitTestDrawing() {}
-void drawLine(int32_t, int32_t, int32_t, int32_t, uint32_t) {}
-void frameRect(int32_t, int32_t, int32_t, int32_t, uint32_t) {}
+void beginHitTestDrawing() {
+    g_boundsOnlyMode = false;
+    g_animationOnlyMode = false;
+    ++g_hitTestDepth;
+}
+void endHitTestDrawing() {
+    --g_hitTestDepth;
+}
+void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+    drawAntialiasedLine(&g_backBuffer, x0, y0, x1, y1, colour, false, 0, 0, 0, 0, false);
+}
+void frameRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    ::frameRect(&g_backBuffer, x, y, w, h, 1, colour, false, 0, 0, 0, 0);
+}
 uint32_t packColor(uint32_t r, uint32_t g, uint32_t b) {
-    return (r & 31) << 11 | (g & 31) << 6 | (b & 31);
+    return ::packColor(r, g, b);
 }
 
 bool drawingSwitchedOff() {
@@ -125,6 +158,9 @@ bool subtitleShowing() {
 }
 void drawSubtitle() {}
 
-void writeScreenShot(const std::string&, int) {}
+void writeScreenShot(const std::string& fileName, int mode) {
+    writePcxScreenshot(fileName, g_backBuffer, mode != 0, 0, 0, int32_t(g_backBuffer.width),
+                       int32_t(g_backBuffer.height));
+}
 
 } // namespace seam

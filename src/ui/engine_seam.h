@@ -1,6 +1,6 @@
-// Every call the toolkit makes into engine services that are still being built (drawing, display,
-// packs and resource cache, fonts and mark-up, sound, input queue, cursor manager, line editor,
-// screen shots). Each answers as a world without that service would; the modules that bring the
+// Every call the toolkit makes into services that are still being built (display, fonts and
+// mark-up, sound, input queue, cursor manager, line editor, subtitles), and the few it makes into
+// drawing and packs. Each answers as a world without that service would; the modules that bring the
 // service replace the bodies in engine_seam.cpp and nothing else changes.
 #pragma once
 #include <cstdint>
@@ -13,9 +13,11 @@ class Control;
 
 namespace seam {
 
+// The drawing state a piece of toolkit drawing changes and puts back.
 struct ClipState {
     int32_t left = 10000, top = 10000, right = -1, bottom = -1;
     bool clipping = false;
+    bool boundsOnly = false, animationOnly = false;
 };
 
 // Back buffer and drawing state.

@@ -236,3 +236,32 @@ TEST_F(ControlBase, DraggingAMovableWindowByItsPicture) {
 }
 
 } // namespace
+
+namespace {
+
+// A button-kind control that draws only its left half: only there is it hit.
+class HalfButton : public Control {
+  public:
+    explicit HalfButton(const ControlRecord* r) : Control(r) {}
+    void paint() override {
+        fillRect(&g_backBuffer, screenX(), screenY(), rec.width / 2, rec.height, 0x1234, false, 0, 0, 0, 0);
+    }
+};
+
+TEST_F(ControlBase, PixelExactHitTestLeavesTheScreenAsItWas) {
+    ControlRecord r = *ProbeControl::makeRecord(8, 0, 0, 20, 10, 0, 0);
+    r.typeBit = kButtonControl;
+    auto* b = new HalfButton(&r);
+    win.addControl(b);
+    seam::writePixel(115, 55, 0x0F0F);
+    EXPECT_TRUE(b->hitTest(105, 55, true));
+    EXPECT_FALSE(b->hitTest(115, 55, true));
+    EXPECT_EQ(seam::readPixel(115, 55), 0x0F0Fu);
+    EXPECT_EQ(seam::readPixel(105, 55), 0u);
+    EXPECT_FALSE(g_clipToDrawRect);
+    EXPECT_EQ(g_hitTestDepth, 0);
+    b->rec.options |= kOptNoPixelHitTest;
+    EXPECT_TRUE(b->hitTest(115, 55, true));
+}
+
+} // namespace

@@ -227,3 +227,73 @@ TEST_F(ScreenUpdate, TimedStatusTextExpiresAtAnUpdate) {
 }
 
 } // namespace
+
+#include "engine/checksum.h"
+#include "engine/language.h"
+#include "engine/pack_archive.h"
+#include "engine/ui_settings.h"
+#include "ui/win_layout.h"
+
+namespace {
+
+// Draws its whole rectangle in one colour, within the clip piece it is given.
+class Painter : public ProbeControl {
+  public:
+    uint32_t colour;
+    Painter(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h, uint32_t c)
+        : ProbeControl(id, x, y, w, h), colour(c) {}
+    void paint() override {
+        fillRect(&g_backBuffer, screenX(), screenY(), rec.width, rec.height, colour, false, 0, 0, 0, 0);
+    }
+};
+
+TEST_F(ScreenUpdate, KitWindowScreenShotByHash) {
+    std::string lng = "10 \"shot%1.pcx\"\n";
+    ASSERT_TRUE(plat::writeFile("default2.lng", lng.data(), lng.size()));
+    loadLanguageTables();
+    WinLayout l;
+    l.header.w = 300;
+    l.header.h = 200;
+    l.header.frameX = 2;
+    l.header.frameY = 2;
+    l.header.frameW = 296;
+    l.header.frameH = 196;
+    for (uint16_t id = 1; id <= 3; ++id) {
+        WinControlEntry e;
+        e.typeBit = kZoneControl;
+        e.common.id = id;
+        e.common.x = int16_t(20 * id);
+        e.common.y = 10;
+        e.common.width = 15;
+        e.common.height = 15;
+        l.controls.push_back(e);
+    }
+    std::vector<uint8_t> win = writeWinLayout(l);
+    std::vector<uint8_t> pack = {1, 0, 0, 0};
+    for (uint32_t v : {packNameHashA("KIT.WIN"), 0u, uint32_t(win.size())})
+        for (int i = 0; i < 4; ++i)
+            pack.push_back(uint8_t(v >> (8 * i)));
+    pack.insert(pack.end(), win.begin(), win.end());
+    ASSERT_TRUE(plat::writeFile("data/kit.pk2", pack.data(), pack.size()));
+    openPackFile("data/kit.pk2");
+
+    Window back, front;
+    ASSERT_EQ(back.loadLayout(10, 10, "kit.win"), &back);
+    addWindowToStack(&back, 1, true, 0);
+    back.addControl(new Painter(10, 0, 0, 300, 200, 0x001F));
+    back.addControl(new Painter(11, 50, 50, 100, 100, 0xF800));
+    place(front, 100, 100, 120, 80);
+    front.addControl(new Painter(20, 0, 0, 120, 80, 0x07E0));
+    g_uiSettings->drawWindowFrames = 1;
+    updateScreen(true, true);
+    saveScreenShot(1);
+    auto shot = plat::readWholeFile("shot001.pcx");
+    ASSERT_TRUE(shot);
+    // The front window hides the back window's square; its frame and the back frame are drawn.
+    EXPECT_EQ(seam::readPixel(160, 140), 0x07E0u);
+    EXPECT_EQ(seam::readPixel(70, 70), 0xF800u);
+    EXPECT_EQ(seam::readPixel(12, 12), 0x2222u);
+    EXPECT_EQ(checksum(shot->data(), shot->size()), 2512306147u) << "regenerate only on purpose";
+}
+
+} // namespace

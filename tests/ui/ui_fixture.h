@@ -1,5 +1,7 @@
 // A started window system on the headless backend, with no windows, for each test.
 #pragma once
+#include "engine/bitmap.h"
+#include "engine/image_set.h"
 #include "platform/clock.h"
 #include "support/engine_fixture.h"
 #include "ui/control.h"
@@ -8,6 +10,7 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,9 @@ class UiTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         plat::makeDir("data");
+        resetDrawingState();
+        g_backBuffer.init(Bitmap::kPlain, 1024, 768, false);
+        std::fill(g_backBuffer.pixels, g_backBuffer.pixels + 1024 * 768 * 2, 0);
         resetWindowManagerState();
         seam::clearInputEvents();
         initUi();
@@ -67,6 +73,8 @@ class UiTest : public EngineTest {
         shutdownUi();
         resetWindowManagerState();
         seam::clearInputEvents();
+        g_backBuffer.freePixels();
+        resetDrawingState();
         EngineTest::TearDown();
     }
     // A shown window on the stack at (x, y), its frame its whole rectangle.
