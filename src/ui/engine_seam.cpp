@@ -2,20 +2,18 @@
 
 #include "engine/bitmap.h"
 #include "engine/color.h"
+#include "engine/display.h"
 #include "engine/image_set.h"
+#include "engine/input_queue.h"
 #include "engine/pack_archive.h"
 #include "engine/pcx.h"
 #include "engine/pixel_format.h"
 #include "engine/resource_cache.h"
 #include "engine/ui_event.h"
 
-#include <deque>
-
-// Stand-ins until the services arrive: no fonts, sounds, cursor or subtitles, and a plain first-in
-// first-out input queue.
+// Stand-ins until the services arrive: no fonts, sounds, cursor or subtitles.
 namespace seam {
 namespace {
-std::deque<UiEvent> g_inputQueue;
 bool g_cursorManager = false;
 } // namespace
 
@@ -115,19 +113,7 @@ void drawText(void*, const char*, int32_t, int32_t, int32_t, int32_t) {}
 void playSound(int, int) {}
 
 void popInputEvent(UiEvent* out) {
-    if (g_inputQueue.empty()) {
-        *out = UiEvent{};
-        return;
-    }
-    *out = g_inputQueue.front();
-    g_inputQueue.pop_front();
-}
-
-void pushInputEvent(const UiEvent& event) {
-    g_inputQueue.push_back(event);
-}
-void clearInputEvents() {
-    g_inputQueue.clear();
+    ::popInputEvent(*out);
 }
 
 void createCursorManager(bool) {
@@ -149,7 +135,10 @@ void setCursor(int32_t) {}
 bool cursorAnimationRect(int32_t&, int32_t&, int32_t&, int32_t&) {
     return false;
 }
-void presentScreenRect(int32_t, int32_t, int32_t, int32_t) {}
+// Without the cursor manager there is no software cursor to draw over the rectangle.
+void presentScreenRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (g_displayLinks.presentRect) g_displayLinks.presentRect(left, top, right - left + 1, bottom - top + 1);
+}
 
 void runLineEditor(Control*) {}
 

@@ -1,6 +1,6 @@
-// Every call the toolkit makes into services that are still being built (display, fonts and
-// mark-up, sound, input queue, cursor manager, line editor, subtitles), and the few it makes into
-// drawing and packs. Each answers as a world without that service would; the modules that bring the
+// Every call the toolkit makes into services that are still being built (fonts and mark-up, sound,
+// cursor manager, line editor, subtitles), and the few it makes into drawing, display, packs and
+// the input queue. Each answers as a world without that service would; the modules that bring the
 // service replace the bodies in engine_seam.cpp and nothing else changes.
 #pragma once
 #include <cstdint>
@@ -55,8 +55,6 @@ void playSound(int row, int volume);
 
 // Input queue: the oldest event, or the null event.
 void popInputEvent(UiEvent* out);
-void pushInputEvent(const UiEvent& event);
-void clearInputEvents();
 
 // Cursor manager.
 void createCursorManager(bool softwareCursor);

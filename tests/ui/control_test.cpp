@@ -223,9 +223,9 @@ TEST_F(ControlBase, DraggingAMovableWindowByItsPicture) {
     pr.options = kOptNoPress;
     auto* picture = new Control(&pr);
     win.addControl(picture);
-    seam::pushInputEvent(makeEvent(EV_MOUSE_MOVE, 200, 100));
-    seam::pushInputEvent(makeEvent(EV_MOUSE_MOVE, -50, -50)); // the mouse is held to the screen
-    seam::pushInputEvent(makeEvent(EV_LEFT_UP, -50, -50));
+    pushInputEvent(makeEvent(EV_MOUSE_MOVE, 200, 100));
+    pushInputEvent(makeEvent(EV_MOUSE_MOVE, -50, -50)); // the mouse is held to the screen
+    pushInputEvent(makeEvent(EV_LEFT_UP, -50, -50));
     UiEvent ev = makeEvent(EV_LEFT_DOWN, 110, 55);
     ev.target = picture;
     EXPECT_EQ(win.handleEvent(&ev), 0u);

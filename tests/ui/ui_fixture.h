@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/bitmap.h"
 #include "engine/image_set.h"
+#include "engine/input_queue.h"
 #include "platform/clock.h"
 #include "support/engine_fixture.h"
 #include "ui/control.h"
@@ -65,14 +66,14 @@ class UiTest : public EngineTest {
         g_backBuffer.init(Bitmap::kPlain, 1024, 768, false);
         std::fill(g_backBuffer.pixels, g_backBuffer.pixels + 1024 * 768 * 2, 0);
         resetWindowManagerState();
-        seam::clearInputEvents();
+        resetInputQueue();
         initUi();
         g_refreshSuspended = 0;
     }
     void TearDown() override {
         shutdownUi();
         resetWindowManagerState();
-        seam::clearInputEvents();
+        resetInputQueue();
         g_backBuffer.freePixels();
         resetDrawingState();
         EngineTest::TearDown();

@@ -129,8 +129,8 @@ class ModalLoop : public WindowManager {
 };
 
 TEST_F(ModalLoop, ButtonPressEndsTheLoopWithItsResult) {
-    seam::pushInputEvent(makeEvent(EV_MOUSE_MOVE, 300, 300));
-    seam::pushInputEvent(makeEvent(EV_LEFT_DOWN, 115, 115));
+    pushInputEvent(makeEvent(EV_MOUSE_MOVE, 300, 300));
+    pushInputEvent(makeEvent(EV_LEFT_DOWN, 115, 115));
     EXPECT_EQ(runModalWindow(&dialog, endOnActivation, 0, 0, false, 0), 105u);
     EXPECT_EQ(g_modalDepth, 0);
     EXPECT_EQ(g_topWindow, &dialog); // the caller closes it
@@ -148,9 +148,9 @@ TEST_F(ModalLoop, TimeOutEndsWithZeroUnlessTheUserActs) {
 
     // A key press cancels the time-out; the dialog then stays until a handler ends it.
     plat::setFakeTime(0);
-    seam::pushInputEvent(makeEvent(EV_KEY_DOWN));
+    pushInputEvent(makeEvent(EV_KEY_DOWN));
     g_defaultEventHandler = [](UiEvent* ev) -> uint32_t {
-        if (plat::tickCount() > 10000) seam::pushInputEvent(makeEvent(EV_LEFT_DOWN, 115, 115));
+        if (plat::tickCount() > 10000) pushInputEvent(makeEvent(EV_LEFT_DOWN, 115, 115));
         (void)ev;
         return 1;
     };
@@ -163,7 +163,7 @@ TEST_F(ModalLoop, RefreshSuspensionIsClearedInsideAndRestoredAfter) {
     g_refreshSuspended = 3;
     static int32_t inside;
     inside = -1;
-    seam::pushInputEvent(makeEvent(EV_LEFT_DOWN, 115, 115));
+    pushInputEvent(makeEvent(EV_LEFT_DOWN, 115, 115));
     EXPECT_EQ(runModalWindow(
                   &dialog,
                   [](UiEvent* ev) -> uint32_t {
@@ -186,11 +186,11 @@ TEST_F(ModalLoop, MenuCommandsTakeTheMainRoadAndOthersTheCallback) {
     };
     UiEvent menu = makeEvent(EV_MENU_COMMAND);
     menu.p2 = 42050;
-    seam::pushInputEvent(menu);
-    seam::pushInputEvent(makeEvent(EV_KEY_DOWN));
+    pushInputEvent(menu);
+    pushInputEvent(makeEvent(EV_KEY_DOWN));
     UiEvent end = makeEvent(EV_END_MODAL);
     end.p1 = 9;
-    seam::pushInputEvent(end);
+    pushInputEvent(end);
     EXPECT_EQ(runModalWindow(
                   nullptr,
                   [](UiEvent* ev) -> uint32_t {
@@ -209,8 +209,8 @@ TEST_F(WindowManager, CommandKeysAreTakenBeforeRouting) {
     };
     UiEvent shot = makeEvent(EV_KEY_DOWN);
     shot.p2 = 44;
-    seam::pushInputEvent(shot);
-    seam::pushInputEvent(makeEvent(EV_KEY_UP));
+    pushInputEvent(shot);
+    pushInputEvent(makeEvent(EV_KEY_UP));
     UiEvent ev;
     waitForEvent(&ev);
     EXPECT_EQ(ev.type, EV_KEY_UP);
