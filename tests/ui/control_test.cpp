@@ -130,12 +130,11 @@ TEST_F(ControlBase, GeometryTextsAndOptionsByCommand) {
 
 TEST_F(ControlBase, SameImageSetNameInOtherCaseDoesNothing) {
     ProbeControl* c = add(9, 0, 0, 5, 5);
-    win.sendEvent(114, 9, reinterpret_cast<uintptr_t>("Buttons.IMB"), 0);
-    ASSERT_TRUE(c->imageSetName);
-    win.sendEvent(122, 9, reinterpret_cast<uintptr_t>("buttons.imb"), 0);
+    c->imageSetName = "Buttons.IMB"; // no pack holds it: loading it would be a fatal stop
+    EXPECT_EQ(win.sendEvent(122, 9, reinterpret_cast<uintptr_t>("buttons.imb"), 0), 1u);
     EXPECT_EQ(*c->imageSetName, "Buttons.IMB");
-    win.sendEvent(122, 9, reinterpret_cast<uintptr_t>("other.imb"), 0);
-    EXPECT_EQ(*c->imageSetName, "other.imb");
+    win.sendEvent(122, 9, 0, 0); // null and a name differ
+    EXPECT_FALSE(c->imageSetName);
     win.sendEvent(122, 9, 0, 0);
     EXPECT_FALSE(c->imageSetName);
 }

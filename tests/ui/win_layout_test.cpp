@@ -157,6 +157,7 @@ TEST_F(LayoutLoading, KitLayoutLoadsWithItsControlTexts) {
     l.controls[0].common.id = 3135; // takes caption 1674 and help text 1675 in SETUP.WIN
     l.controls[1].common.id = 3136;
     l.controls[1].helpText.reset();
+    l.imageSetName.reset(); // no image sets in this pack
     writePack({{"SETUP.WIN", writeWinLayout(l)}});
     Window w;
     ASSERT_EQ(w.loadLayout(40, 30, "setup.win"), &w);
@@ -166,7 +167,7 @@ TEST_F(LayoutLoading, KitLayoutLoadsWithItsControlTexts) {
     EXPECT_EQ(w.layoutHeight, 200);
     EXPECT_EQ(w.frameW, 312);
     EXPECT_EQ(w.helpLineControlId, 3);
-    EXPECT_EQ(w.imageSetName, "backgr.imb");
+    EXPECT_FALSE(w.imageSetName);
     EXPECT_EQ(g_refreshSuspended, 0);
     int count = 0;
     for (Control* c = w.firstControl; c; c = c->next)
