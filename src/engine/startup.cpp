@@ -10,6 +10,7 @@
 #include "engine/main_window.h"
 #include "engine/pack_archive.h"
 #include "engine/settings.h"
+#include "engine/sound.h"
 #include "engine/stream.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -35,6 +36,7 @@ void engineStartup() {
         createMainWindow();
         g_shutdownHook = engineShutdown;
         openCdAudio();
+        initSound();
     }
     ++g_startupCount;
 }
@@ -44,6 +46,7 @@ void engineShutdown() {
     if (--g_startupCount != 0) return;
     releaseDisplay();
     closeCdAudio();
+    shutdownSound();
     closePackArchives();
     freeEngineSettings();
     shutdownStreamTable();

@@ -164,6 +164,8 @@ SoundResult soundDuplicateBuffer(SoundBufferId source, SoundBufferId* out) {
     Buffer b = *s;
     b.position = 0;
     b.playing = b.looping = b.locked = false;
+    b.volume = 0;
+    b.frequency = b.format.samplesPerSec;
     *out = g_nextBuffer++;
     g_buffers.emplace(*out, std::move(b));
     return DS_OK;

@@ -51,7 +51,7 @@ SoundResult soundSetCooperativeLevel(int level);
 // A primary buffer (flags with DSBCAPS_PRIMARYBUFFER, no size, no format) only carries the output
 // format; a secondary buffer holds `bytes` of samples in `format`, zeroed.
 SoundResult soundCreateBuffer(uint32_t flags, uint32_t bytes, const SoundFormat* format, SoundBufferId* out);
-// A new buffer on the same samples, with the source's flags, volume and frequency, stopped at 0.
+// A new buffer on the same samples and flags, stopped at 0, at full volume and the format's own rate.
 SoundResult soundDuplicateBuffer(SoundBufferId source, SoundBufferId* out);
 SoundResult soundReleaseBuffer(SoundBufferId buffer);
 SoundResult soundGetFormat(SoundBufferId buffer, SoundFormat* format);
