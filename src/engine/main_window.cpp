@@ -1,5 +1,6 @@
 #include "engine/main_window.h"
 
+#include "engine/cd_music.h"
 #include "engine/display.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
@@ -144,8 +145,7 @@ intptr_t mainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         // wParam names the window that changed it; ours is 1.
         return wParam != 1 ? reattachPalette() : 0;
     case MM_MCINOTIFY:
-        if (wParam == MCI_NOTIFY_SUCCESSFUL && g_mainWindowLinks.playNextTrack)
-            g_mainWindowLinks.playNextTrack();
+        if (wParam == MCI_NOTIFY_SUCCESSFUL) playNextTrack();
         return 0;
     default:
         return 0;

@@ -17,7 +17,6 @@ struct MainWindowLinks {
     void (*saveOptionsFile)() = nullptr;
     void (*syncDebugMenuChecks)() = nullptr;
     void (*setCursorIfCurrent)(int32_t cursor, int32_t force) = nullptr;
-    void (*playNextTrack)() = nullptr;
 };
 extern MainWindowLinks g_mainWindowLinks;
 

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sound_device.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -29,7 +30,6 @@ int g_playing = -1;
 std::map<int, std::string> g_trackFiles; // sdl: track number -> file name in the folder
 Mix_Music* g_music = nullptr;
 std::atomic<bool> g_expectEnd{false};
-std::atomic<bool> g_trackEnded{false};
 
 bool g_mixerOpen = false;
 uint32_t g_mixerValue = 0xC000;
@@ -46,7 +46,7 @@ std::string lower(std::string s) {
 
 // Runs on the audio thread, and also inside Mix_HaltMusic: only an end we still expect counts.
 void musicFinished() {
-    if (g_expectEnd.exchange(false)) g_trackEnded = true;
+    if (g_expectEnd.exchange(false)) postMessage({MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0});
 }
 
 void haltTrack() {
@@ -106,7 +106,6 @@ void closeDevice() {
     }
     g_open = false;
     g_alias.clear();
-    g_trackEnded = false;
 }
 
 bool parseNumber(const std::string& s, int* out) {
@@ -122,7 +121,6 @@ uint32_t play(const std::vector<std::string>& w) {
     bool notify = std::find(w.begin(), w.end(), "notify") != w.end();
     if (from < 1 || from > g_tracks) return MCIERR_OUTOFRANGE;
     haltTrack();
-    g_trackEnded = false;
     if (!isHeadless()) {
         auto file = g_trackFiles.find(from);
         if (file == g_trackFiles.end()) return MCIERR_OUTOFRANGE;
@@ -214,10 +212,6 @@ std::string mciGetErrorString(uint32_t code) {
     }
 }
 
-bool takeMusicTrackEnded() {
-    return g_trackEnded.exchange(false);
-}
-
 bool openCdMixer(uint32_t* current) {
     if (!isHeadless()) g_mixerValue = uint32_t(Mix_VolumeMusic(-1)) * 65535u / MIX_MAX_VOLUME;
     g_mixerOpen = true;
@@ -277,7 +271,6 @@ void resetMusic() {
     g_commands.clear();
     g_headlessTracks = 0;
     g_failures.clear();
-    g_trackEnded = false;
 }
 
 } // namespace plat

@@ -28,9 +28,9 @@ enum : uint32_t {
 uint32_t mciSendString(const std::string& command, std::string* answer = nullptr);
 std::string mciGetErrorString(uint32_t code);
 
-// A track played with "notify" reached its end on its own ("successful"). Set from the audio thread,
-// taken on the main thread by the message pump; a stop or a new play cancels it.
-bool takeMusicTrackEnded();
+// A track played with "notify" that reaches its end on its own posts MM_MCINOTIFY with
+// MCI_NOTIFY_SUCCESSFUL to the main window's queue (from the audio thread); a stop or a new play
+// before the end posts nothing.
 
 // The CD line of the mixer: values 0..65535. Opening reads the current value.
 bool openCdMixer(uint32_t* current);

@@ -1,4 +1,5 @@
 #include "engine/cd_music.h"
+#include "engine/main_window.h"
 #include "platform/clock.h"
 #include "platform/music.h"
 #include "support/engine_fixture.h"
@@ -161,7 +162,8 @@ TEST_F(CdMusic, TrackEndsRepeatOrDrawAndPauseHoldsTheMusic) {
     setMusicMood(1);
     tickAfter(500);
     int first = g_cdMusic.currentTrack;
-    playNextTrack();
+    plat::endHeadlessTrack(); // reaches the main window as a notification
+    pumpWindowMessages();
     EXPECT_NE(g_cdMusic.currentTrack, first);
     EXPECT_EQ(g_cdMusic.currentMood, 1);
 

@@ -3,6 +3,7 @@
 #include "platform/music.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
+#include "platform/window.h"
 #include "support/temp_dir.h"
 
 #include <cmath>
@@ -225,6 +226,14 @@ TEST_F(SoundBuffers, MixerResamplesAttenuatesAndIsAudibleInAWavFile) {
     EXPECT_NEAR(c.rms, 100 * 256 / std::sqrt(2.0), 300);
 }
 
+// Whether the end of a track was posted to the window queue (other messages are dropped).
+bool trackEndPosted() {
+    bool posted = false;
+    for (WindowMessage m; peekMessage(m);)
+        posted |= m.message == MM_MCINOTIFY && m.wParam == MCI_NOTIFY_SUCCESSFUL;
+    return posted;
+}
+
 TEST(CdAudio, CommandStringsDriveTheDisc) {
     init(Backend::Headless);
     std::string answer;
@@ -245,14 +254,15 @@ TEST(CdAudio, CommandStringsDriveTheDisc) {
     EXPECT_EQ(playingCdTrack(), 3);
     ASSERT_EQ(mciSendString("stop musicCD wait"), 0u);
     endHeadlessTrack();
-    EXPECT_FALSE(takeMusicTrackEnded());
+    EXPECT_FALSE(trackEndPosted());
     ASSERT_EQ(mciSendString("play musicCD from 2 to 3"), 0u);
     endHeadlessTrack();
-    EXPECT_FALSE(takeMusicTrackEnded());
+    EXPECT_FALSE(trackEndPosted());
     ASSERT_EQ(mciSendString("play musicCD from 6 notify"), 0u);
     endHeadlessTrack();
-    EXPECT_TRUE(takeMusicTrackEnded());
-    EXPECT_FALSE(takeMusicTrackEnded());
+    EXPECT_TRUE(trackEndPosted());
+    endHeadlessTrack();
+    EXPECT_FALSE(trackEndPosted());
 
     failMciCommand("stop", MCIERR_HARDWARE);
     EXPECT_EQ(mciSendString("stop musicCD"), MCIERR_HARDWARE);
