@@ -1,5 +1,7 @@
 #include "ui/control_texts.h"
 
+#include "ui/layout_catalog.h"
+
 #include <strings.h>
 
 const char* const kLayoutNames[kLayoutNameCount] = {
@@ -13,14 +15,23 @@ const char* const kLayoutNames[kLayoutNameCount] = {
     "hiscore.WIN",  "BPADDTR2.WIN",
 };
 
-// Rows in table order. Only the rows of layouts this program builds so far stand here; each screen
-// adds its own rows with its layout, from the same source the kit writes the layout from.
-const ControlTextRow kControlTextRows[] = {
-    {25, 0, 3135, 1674},
-    {25, 1, 3135, 1675},
-    {25, 0, 3136, 1676},
-};
-const size_t kControlTextRowCount = std::size(kControlTextRows);
+const std::vector<ControlTextRow>& controlTextRows() {
+    static const std::vector<ControlTextRow> rows = [] {
+        std::vector<ControlTextRow> out;
+        for (const CatalogLayout& l : layoutCatalog()) {
+            int index = -1;
+            for (int i = 0; i < kLayoutNameCount; ++i)
+                if (strcasecmp(l.name, kLayoutNames[i]) == 0) index = i;
+            if (index < 0) continue;
+            for (const CatalogControl& c : l.controls) {
+                if (c.caption.number) out.push_back({uint8_t(index), 0, c.id, c.caption.number});
+                if (c.help.number) out.push_back({uint8_t(index), 1, c.id, c.help.number});
+            }
+        }
+        return out;
+    }();
+    return rows;
+}
 
 std::string g_setupLayoutName;
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ControlTextRow {
     uint8_t layoutIndex;
@@ -14,8 +15,8 @@ struct ControlTextRow {
 
 constexpr int kLayoutNameCount = 44;
 extern const char* const kLayoutNames[kLayoutNameCount];
-extern const ControlTextRow kControlTextRows[];
-extern const size_t kControlTextRowCount;
+// In table order: each catalog layout's controls in order, caption row before help row.
+const std::vector<ControlTextRow>& controlTextRows();
 
 // The set-up screen's layout name, chosen by the game at start-up; it takes the rows of SETUP.WIN.
 extern std::string g_setupLayoutName;

@@ -68,8 +68,7 @@ Window* Window::loadLayout(int32_t px, int32_t py, const char* layoutName) {
     }
     buildFromLayout(px, py, layout);
     int index = controlTextIndexForLayout(layoutName);
-    for (size_t i = 0; index >= 0 && i < kControlTextRowCount; ++i) {
-        const ControlTextRow& row = kControlTextRows[i];
+    for (const ControlTextRow& row : controlTextRows()) {
         if (row.layoutIndex != index) continue;
         UiEvent ev{};
         ev.type = row.kind == 0 ? kSetCaption : kSetHelpText;

@@ -1,5 +1,6 @@
 #include "ui/window_manager.h"
 
+#include "engine/bitmap.h"
 #include "engine/hooks.h"
 #include "engine/main_window.h"
 #include "engine/settings.h"
@@ -57,6 +58,8 @@ void initUi() {
     seam::createCursorManager(g_uiSettings->softwareCursor != 0);
     g_dynamicIds.reset();
     g_shutdownHook = shutdownUi;
+    g_backBuffer.kind = Bitmap::kPlain;
+    g_backBuffer.x = g_backBuffer.y = 0;
     startScreenUpdate();
     g_uiStarted = true;
 }
@@ -80,7 +83,24 @@ void shutdownUi() {
     engineShutdown();
 }
 
+namespace {
+bool isOnStack(const Window* window) {
+    for (const Window* w = g_bottomWindow; w; w = w->above)
+        if (w == window) return true;
+    return false;
+}
+
+void unlinkWindow(Window* window) {
+    if (isOnStack(window)) {
+        (window->below ? window->below->above : g_bottomWindow) = window->above;
+        (window->above ? window->above->below : g_topWindow) = window->below;
+    }
+    window->above = window->below = nullptr;
+}
+} // namespace
+
 void addWindowToStack(Window* window, int32_t layer, bool show, uint32_t tag) {
+    unlinkWindow(window); // a window put on the stack twice would link into a loop
     window->setLayer(layer, show, tag);
     Window* below = g_topWindow;
     while (below && below->layer > layer)
@@ -93,14 +113,7 @@ void addWindowToStack(Window* window, int32_t layer, bool show, uint32_t tag) {
 
 void closeWindow(Window* window) {
     window->destroyControls(false);
-    bool onStack = false;
-    for (Window* w = g_bottomWindow; w; w = w->above)
-        onStack |= w == window;
-    if (onStack) {
-        (window->below ? window->below->above : g_bottomWindow) = window->above;
-        (window->above ? window->above->below : g_topWindow) = window->below;
-    }
-    window->above = window->below = nullptr;
+    unlinkWindow(window);
     updateScreen(true, false);
 }
 

@@ -198,3 +198,76 @@ TEST_F(LayoutLoading, ARefusedLayoutStopsTheProgramWithTheReason) {
 }
 
 } // namespace
+
+#include "ui/layout_catalog.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+TEST(LayoutCatalog, RowsTextsAndLayoutsComeFromOneSource) {
+    const std::vector<ControlTextRow>& rows = controlTextRows();
+    ASSERT_GE(rows.size(), 3u);
+    const ControlTextRow first[] = {{25, 0, 3135, 1674}, {25, 1, 3135, 1675}, {25, 0, 3136, 1676}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i].layoutIndex, first[i].layoutIndex);
+        EXPECT_EQ(rows[i].kind, first[i].kind);
+        EXPECT_EQ(rows[i].controlId, first[i].controlId);
+        EXPECT_EQ(rows[i].textNumber, first[i].textNumber);
+    }
+    std::map<int, std::string> texts;
+    std::set<std::string> names;
+    for (const CatalogLayout& l : layoutCatalog()) {
+        EXPECT_TRUE(names.insert(l.name).second) << l.name;
+        std::set<int> ids;
+        for (const CatalogControl& c : l.controls) {
+            EXPECT_TRUE(ids.insert(c.id).second) << l.name << " id " << c.id;
+            EXPECT_TRUE(c.id < kFirstDynamicId) << l.name << " id " << c.id;
+            for (const CatalogText& t : {c.caption, c.help}) {
+                if (!t.number) continue;
+                ASSERT_NE(t.english, nullptr);
+                auto [it, fresh] = texts.emplace(t.number, t.english);
+                EXPECT_TRUE(fresh || it->second == t.english) << "text " << t.number;
+            }
+        }
+        std::vector<uint8_t> bytes = writeWinLayout(catalogWinLayout(l));
+        WinLayout back;
+        std::string error;
+        EXPECT_TRUE(parseWinLayout(bytes.data(), bytes.size(), back, error)) << l.name << ": " << error;
+        EXPECT_EQ(back.controls.size(), l.controls.size());
+    }
+}
+
+uint32_t kitDialogCallback(UiEvent* ev) {
+    if (ev->type == EV_CONTROL_ACTIVATED && (ev->p1 == 3 || ev->p1 == 4)) {
+        ev->type = EV_END_MODAL; // the answer is the button's id
+        return 0;
+    }
+    return 1;
+}
+
+TEST_F(LayoutLoading, KitTestDialogStacksAndRunsModally) {
+    const CatalogLayout* kit = nullptr;
+    for (const CatalogLayout& l : layoutCatalog())
+        if (std::string(l.name) == "KITTEST.WIN") kit = &l;
+    ASSERT_NE(kit, nullptr);
+    writePack({{"KITTEST.WIN", writeWinLayout(catalogWinLayout(*kit))}});
+    Window under, dialog;
+    ASSERT_EQ(under.loadLayout(0, 0, "kittest.win"), &under);
+    addWindowToStack(&under, 1, true, 0);
+    ASSERT_EQ(dialog.loadLayout(100, 100, "kittest.win"), &dialog);
+    // The zone lies below both buttons; the buttons are the topmost layer.
+    EXPECT_EQ(dialog.lastControl->rec.id, 5);
+    EXPECT_EQ(dialog.firstControl->rec.id, 1);
+    pushInputEvent(makeEvent(EV_MOUSE_MOVE, 160, 180)); // over the zone, below the buttons
+    pushInputEvent(makeEvent(EV_LEFT_DOWN, 240, 150));  // the second button of the dialog
+    EXPECT_EQ(runModalWindow(&dialog, kitDialogCallback, 0, 0, false, 0), 4u);
+    EXPECT_EQ(g_topWindow, &dialog);
+    EXPECT_EQ(g_topWindow->below, &under);
+    EXPECT_EQ(g_hoveredControl, dialog.findControl(2)); // the move before the press found the zone
+    closeWindow(&dialog);
+    EXPECT_EQ(g_topWindow, &under);
+}
+
+} // namespace

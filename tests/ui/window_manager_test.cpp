@@ -237,3 +237,16 @@ TEST_F(WindowManager, StartUpIsCountedAndShutDownClosesTheStack) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(WindowManager, AWindowPutOnTheStackAgainMovesInsteadOfLooping) {
+    Window a, b;
+    place(a, 0, 0, 1, 1, 1);
+    place(b, 0, 0, 1, 1, 1);
+    addWindowToStack(&a, 2, true, 0);
+    std::vector<Window*> order;
+    for (Window* w = g_bottomWindow; w && order.size() < 5; w = w->above)
+        order.push_back(w);
+    EXPECT_EQ(order, (std::vector<Window*>{&b, &a}));
+}
+} // namespace
