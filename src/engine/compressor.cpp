@@ -3,6 +3,7 @@
 #include "engine/lz_coder.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +23,26 @@ struct Encoder {
             rson[i] = kNil;
         for (int i = 0; i < kWindow; ++i)
             dad[i] = kNil;
+    }
+
+    // The length of the common prefix of two ring strings (bytes 1..29; the first is equal), and
+    // in cmp the sign of the first difference. Eight bytes at a time: same answer as bytewise.
+    static int compare(const uint8_t* a, const uint8_t* b, int& cmp) {
+        int i = 1;
+        for (; i + 8 <= kLookAhead; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) {
+                static_assert(std::endian::native == std::endian::little);
+                i += std::countr_zero(x ^ y) / 8; // the lowest differing byte comes first
+                cmp = a[i] - b[i];
+                return i;
+            }
+        }
+        for (; i < kLookAhead; ++i)
+            if ((cmp = a[i] - b[i]) != 0) break;
+        return i;
     }
 
     void insertNode(int r) {
@@ -48,9 +69,7 @@ struct Encoder {
                     return;
                 }
             }
-            int i = 1;
-            for (; i < kLookAhead; ++i)
-                if ((cmp = key[i] - ring[p + i]) != 0) break;
+            const int i = compare(key, &ring[p], cmp);
             if (i > kThreshold) {
                 int distance = ((r - p) & (kWindow - 1)) - 1;
                 if (i > matchLength) {
