@@ -1,0 +1,24 @@
+// The map grid of cells and corners, the cells' object lists and track pieces.
+#pragma once
+#include <cstdint>
+
+#include "core/records/map.h"
+
+extern int32_t g_mapWidth;
+extern int32_t g_mapHeight;
+extern MapCell* g_mapCells;     // width x height, row by row
+extern MapCorner* g_mapCorners; // (width + 1) x (height + 1)
+
+// Null outside the map, so a position from a file or a peer never reads beyond the grid.
+MapCell* cellAt(int32_t x, int32_t y);
+MapCorner* cornerAt(int32_t x, int32_t y);
+inline MapCell* cellAtChecked(int32_t x, int32_t y) { return cellAt(x, y); }
+
+void refreshBuildingFlag(MapCell* cell);
+bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);
+CellObject* findCellObject(const MapCell* cell, uint8_t kind);
+uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id);
+void removeCellObject(MapCell* cell, uint8_t kind, uint32_t id);
+void removeCellObjectById(MapCell* cell, uint32_t linkId);
+void removeCellObjectEverywhere(uint8_t kind, uint32_t id);
+void removeCellObjectsOfKind(MapCell* cell, uint8_t kind);

@@ -1,0 +1,184 @@
+// The world's global state blocks, saved as raw images in world files.
+// Offsets marked "ours" are not fixed by the game's own layout; we chose them inside unnamed space.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/records/effects.h"
+#include "engine/game_date.h"
+
+#pragma pack(push, 1)
+// One 32-byte row of the scenario's tuning table and of the region rows' industry entries (layout ours
+// beyond the row number and the bytes 15, 39, 1 and 127 the defaults name).
+struct IndustryEntry {
+    uint16_t value;       // row number / building kind
+    uint8_t a, b;         // 15, 39 by default
+    uint8_t flag;         // 0: the second cargo slot counts too
+    uint8_t cargo[2];     // cargo kinds, 127 = none
+    uint8_t pad7;
+    int32_t firstYear;
+    int32_t lastYear;
+    uint8_t slot[2];      // slot index per cargo kind (byte 16 is the first)
+    uint8_t pad18;
+    uint8_t byte19;
+    float rate[2];        // yearly rates added to the slot totals
+    uint8_t pad28[4];
+};
+static_assert(sizeof(IndustryEntry) == 32);
+static_assert(offsetof(IndustryEntry, slot) == 16 && offsetof(IndustryEntry, byte19) == 19);
+
+struct ScenarioRegionRow {
+    uint8_t disabled;
+    int32_t chance; // percent
+    int32_t value2;
+};
+static_assert(sizeof(ScenarioRegionRow) == 9);
+
+constexpr int kRegionRows = 53;
+
+struct ScenarioBlock {
+    uint32_t version;
+    char name[31];
+    char secondName[31]; // ours
+    uint8_t pad66[454];
+    uint8_t allowed[40];
+    uint8_t setting560;
+    uint16_t mapWidth, mapHeight;
+    uint8_t setting565, setting566;
+    uint8_t timeoutSetting; // 0, 1, 2: 8000, 6000, 5000 ms
+    uint8_t factorSetting;
+    uint8_t pad569[33616];
+    uint32_t startYear;
+    uint32_t earliestYear, latestYear;
+    uint8_t economyFrozen;         // ours
+    uint8_t economyMessagesOff[2]; // ours
+    uint8_t pad34200[339];
+    uint32_t pricePercent;
+    uint8_t noExpiry;
+    uint8_t pad34544[3];
+    float inflation;
+    uint32_t checksum;
+    uint8_t noPreview, campaignGame;
+    uint8_t byte34557, byte34558;
+    uint8_t noHistory;
+    uint8_t byte34560;
+    uint8_t pad34561;
+    uint8_t specialCargo;
+    IndustryEntry tuning[4];
+    uint32_t tuningTail[4];
+    ScenarioRegionRow regions[kRegionRows];
+    uint8_t pad35184[4];
+    uint8_t cargoSet; // the region set: 0 normal, else the alternative (only cargo kinds 36-42)
+    uint8_t pad35189[25];
+};
+static_assert(sizeof(ScenarioBlock) == 35214);
+static_assert(offsetof(ScenarioBlock, allowed) == 520 && offsetof(ScenarioBlock, setting560) == 560);
+static_assert(offsetof(ScenarioBlock, mapWidth) == 561 && offsetof(ScenarioBlock, factorSetting) == 568);
+static_assert(offsetof(ScenarioBlock, startYear) == 34185 && offsetof(ScenarioBlock, pricePercent) == 34539);
+static_assert(offsetof(ScenarioBlock, noExpiry) == 34543 && offsetof(ScenarioBlock, inflation) == 34547);
+static_assert(offsetof(ScenarioBlock, checksum) == 34551 && offsetof(ScenarioBlock, noHistory) == 34559);
+static_assert(offsetof(ScenarioBlock, specialCargo) == 34562 && offsetof(ScenarioBlock, tuning) == 34563);
+static_assert(offsetof(ScenarioBlock, regions) == 34707 && offsetof(ScenarioBlock, cargoSet) == 35188);
+
+struct SeatRow {
+    char name[21];
+    uint8_t flags; // bit 0, bit 1: the name is at least two characters long
+    uint8_t b22, b23;
+};
+static_assert(sizeof(SeatRow) == 24);
+
+constexpr int kRosterSize = 36;
+constexpr int kCargoKinds = 46;
+constexpr int kEngineTypes = 66;
+
+struct GameStateBlock {
+    uint32_t running;
+    int32_t lastElapsed;
+    uint32_t totalElapsed;
+    uint32_t minuteCounter;
+    GameDate date;
+    uint16_t walkYear, walkMonth, walkTime;
+    uint32_t walkCounter;
+    GameDate startDate;
+    uint32_t speed;
+    uint32_t paused;
+    int32_t v46, v50;
+    // ours from here to 233
+    int32_t companyCount;
+    uint16_t companies[kRosterSize];
+    int32_t playerCount;
+    uint16_t players[kRosterSize];
+    int32_t interestLevel;      // 0..4
+    int32_t drift;              // -5..5
+    int32_t driftAccumulator;
+    float baseRate;
+    uint16_t economyYear;
+    uint8_t economyMonth;
+    uint8_t worldBegun;
+    uint8_t pad226[7];
+    float priceLevel;
+    uint8_t cargoAvailable[kCargoKinds];
+    uint8_t pad283[53];
+    uint8_t flags336[44];
+    uint16_t v380;
+    uint8_t v382;
+    uint8_t engineEnabled[kEngineTypes]; // bytes 383..448
+    uint8_t flags449[32];
+    float rate481;
+    float v485;
+    uint8_t pad489[4];
+    float v493;
+    uint32_t v497;
+    uint8_t pad501[4];
+    uint8_t cleared505[44];
+    uint16_t trainNameSuffix;
+    int32_t worldTrackCells, worldSingleTrack, worldDoubleTrack, worldElectricTrack; // ours
+    uint8_t pad567[154];
+    uint32_t random721;
+    uint8_t unreadNews;
+    uint8_t pad726[4];
+    uint32_t speedSetting;
+    EffectPercentages effects;
+    uint8_t engineAvailable[kEngineTypes]; // ours
+    uint8_t kindArrived[kRegionRows];      // ours
+    uint8_t pad1553[12812];
+    uint32_t yearlyCounters[3];
+    uint8_t pad14377[97];
+    uint8_t difficulty[7]; // 14474..14480
+    uint8_t pad14481;
+    uint32_t v14482; // non-zero: the selected player gets a company at scenario start
+    uint32_t v14486, v14490;
+    int32_t v14494, v14498;
+    uint8_t pad14502[16];
+    int32_t lagTarget;
+    SeatRow seats[4];
+    int16_t lagging;
+    uint8_t pad14620[4];
+    uint8_t referenceValue;
+    uint8_t v14625[40];
+    uint8_t pad14665[299];
+};
+static_assert(sizeof(GameStateBlock) == 14964);
+static_assert(offsetof(GameStateBlock, date) == 16 && offsetof(GameStateBlock, startDate) == 32);
+static_assert(offsetof(GameStateBlock, speed) == 38 && offsetof(GameStateBlock, v50) == 50);
+static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateBlock, cargoAvailable) == 237);
+static_assert(offsetof(GameStateBlock, flags336) == 336 && offsetof(GameStateBlock, v380) == 380);
+static_assert(offsetof(GameStateBlock, engineEnabled) == 383 && offsetof(GameStateBlock, flags449) == 449);
+static_assert(offsetof(GameStateBlock, rate481) == 481 && offsetof(GameStateBlock, v493) == 493);
+static_assert(offsetof(GameStateBlock, cleared505) == 505 && offsetof(GameStateBlock, trainNameSuffix) == 549);
+static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
+static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
+static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
+static_assert(offsetof(GameStateBlock, v14498) == 14498 && offsetof(GameStateBlock, lagTarget) == 14518);
+static_assert(offsetof(GameStateBlock, seats) == 14522 && offsetof(GameStateBlock, lagging) == 14618);
+static_assert(offsetof(GameStateBlock, referenceValue) == 14624 && offsetof(GameStateBlock, v14625) == 14625);
+
+// The new-game options.
+struct GameOptionsBlock {
+    uint32_t first;
+    uint8_t bytes4[18];
+    int32_t v22;
+    uint8_t bytes26[108]; // byte n of the block is bytes26[n - 26]
+};
+static_assert(sizeof(GameOptionsBlock) == 134 && offsetof(GameOptionsBlock, v22) == 22);
+#pragma pack(pop)

@@ -1,0 +1,11 @@
+// Calls into the economy and scenario events that the world core makes. Until that subsystem lands they
+// answer as a world without events, news or finance would; the record operations are declared with
+// their records.
+#pragma once
+#include <cstdint>
+
+void runEventsForTrigger(int32_t kind);
+// Id of the new record, 0 when none was made.
+uint32_t createPlayer(int32_t portrait, const char* name, const char* secondName, int32_t flag);
+uint32_t createCompany(uint32_t playerId, int32_t flag, const char* name, int32_t capital);
+void addNewsItem(const char* headline, const char* body, int32_t value);

@@ -1,0 +1,11 @@
+// Calls into the railway simulation that the world core makes. Until that subsystem lands they answer
+// as a world without trains, routes, catchments or city links would; the record operations are
+// declared with their records.
+#pragma once
+#include <cstdint>
+
+bool findRoute(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void refreshCityLinks();
+void countCellsPerTerritory();
+void updateAllCities(int32_t flag);
+void deleteTrain(uint32_t trainId);

@@ -1,0 +1,44 @@
+// The world's global blocks and flags.
+#pragma once
+#include <cstdint>
+
+#include "core/records/blocks.h"
+
+extern ScenarioBlock g_scenario;
+extern GameStateBlock g_gameState;
+extern GameOptionsBlock g_gameOptions;
+
+extern bool g_mapEditorMode;  // developer menu item 42006
+extern bool g_sandboxMode;
+extern bool g_worldStarted;
+extern bool g_worldLoading;   // set by the world-file loader while it reads
+
+// Switches of the options record that the world rules read; the options record takes them over when
+// it lands.
+struct WorldOptionSwitches {
+    int32_t forcedEra;         // 0 = by the year
+    bool everythingAvailable;  // every engine type may be bought
+    bool allImprovements;      // every station improvement is offered
+    bool economyNewsAlone;     // off: economy changes come as news items when playing alone
+    int32_t reportFrequency;
+    bool computerInvestment;
+};
+extern WorldOptionSwitches g_worldOptions;
+extern char g_optionsPlayerName[31];
+
+// The working tuning derived from the scenario (`applyScenarioTuning`).
+struct ScenarioTuning {
+    float factors[3];
+    int32_t timeoutMs;
+    IndustryEntry rows[4];
+    uint32_t tail[4];
+};
+extern ScenarioTuning g_scenarioTuning;
+
+// The player name table: 41 rows of portrait and two name texts.
+struct PlayerNameRow {
+    int32_t portrait; // -1 = unused
+    char name[31];
+    char secondName[31];
+};
+extern PlayerNameRow g_playerNames[41];

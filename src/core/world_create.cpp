@@ -1,0 +1,362 @@
+#include "core/world_create.h"
+
+#include "core/game_rules.h"
+#include "core/map_grid.h"
+#include "core/services/economy.h"
+#include "core/services/mapview.h"
+#include "core/services/net.h"
+#include "core/services/railway.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "engine/language.h"
+#include "engine/memory.h"
+#include "engine/random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+RegionRow g_regionRows[kRegionSets][kRegionRows];
+int32_t g_rotationBufferBuilds;
+
+namespace {
+
+constexpr uint8_t kNoCargo = 127;
+int32_t g_lastWidth = -1, g_lastHeight = -1;
+
+template <typename T> void fillBytes(T& object, int value) { std::memset(static_cast<void*>(&object), value, sizeof(T)); }
+
+int32_t clampStartYear(int32_t year) { return (year < 1800 || year > 2100) ? 1830 : year; }
+
+// Deletes every live record through the table's own delete, then empties and frees the table.
+void teardown(RecordTable** table, void (*del)(uint32_t)) {
+    if (!*table) return;
+    if (del)
+        for (uint32_t id = 1; id < (*table)->capacity; ++id)
+            if (isLiveRecord(*table, id)) del(id);
+    freeRecordTable(table);
+}
+
+void setScenarioDefaults() {
+    fillBytes(g_scenario, 0);
+    std::memset(g_scenario.allowed, 1, sizeof g_scenario.allowed);
+    g_scenario.allowed[0] = 0;
+    g_scenario.setting560 = 1;
+    g_scenario.setting565 = g_scenario.setting566 = 1;
+    g_scenario.timeoutSetting = 1;
+    g_scenario.factorSetting = 1;
+    g_scenario.startYear = 1830;
+    g_scenario.pricePercent = 100;
+    g_scenario.inflation = 0.005f;
+    for (uint16_t r = 0; r < 4; ++r) {
+        IndustryEntry& row = g_scenario.tuning[r];
+        row.value = r;
+        row.a = 15;
+        row.b = 39;
+        row.flag = 1;
+        row.cargo[0] = row.cargo[1] = kNoCargo;
+        row.byte19 = kNoCargo;
+    }
+    for (int r = 0; r < kRegionRows; ++r) {
+        g_scenario.regions[r].disabled = r >= 49 ? 1 : 0;
+        g_scenario.regions[r].chance = 100;
+        g_scenario.regions[r].value2 = 2;
+    }
+    // The scenario's names start as copies of the default names once the texts that hold them are fixed.
+}
+
+void setGameStateDefaults() {
+    fillBytes(g_gameState, 0);
+    GameStateBlock& s = g_gameState;
+    s.running = 1;
+    s.speed = 3;
+    s.v46 = s.v50 = -1;
+    std::memset(s.flags336, 1, sizeof s.flags336);
+    s.v380 = 257;
+    s.v382 = 1;
+    std::memset(s.engineEnabled, 1, sizeof s.engineEnabled);
+    std::memset(s.flags449, 1, sizeof s.flags449);
+    s.rate481 = 0.03f;
+    s.v485 = 100.0f;
+    s.v493 = 5.0f;
+    s.v497 = 2;
+    s.trainNameSuffix = static_cast<uint16_t>(randomRange(0, 4));
+    s.random721 = static_cast<uint32_t>(randomRange(0, 1000));
+    s.speedSetting = 3;
+    s.v14486 = s.v14490 = 9999;
+    s.v14494 = s.v14498 = -1;
+    s.lagTarget = 20;
+    for (SeatRow& seat : s.seats) {
+        std::strncpy(seat.name, g_optionsPlayerName, sizeof seat.name - 1);
+        seat.flags &= ~3;
+        seat.b22 = seat.b23 = 0;
+    }
+    s.referenceValue = 10;
+    setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
+}
+
+void resetCells() {
+    const int64_t cells = int64_t(g_mapWidth) * g_mapHeight;
+    for (int64_t i = 0; i < cells; ++i) {
+        MapCell& c = g_mapCells[i];
+        c.drawList = 0;
+        c.runtime14 = 0;
+    }
+    // The terrain painter of the map view lays terrain type 6 over the whole map here.
+    for (int64_t i = 0; i < cells; ++i) {
+        MapCell& c = g_mapCells[i];
+        c.tile &= 0xFFC0;
+        c.subtype &= ~(0x20 | 0x80);
+        c.flags6 = static_cast<uint8_t>((c.flags6 & 0x3E) | 1);
+        c.objectHead = 0;
+        c.trackPiece = 0;
+        c.territory = 1;
+        c.content = 0;
+    }
+    const int64_t corners = int64_t(g_mapWidth + 1) * (g_mapHeight + 1);
+    for (int64_t i = 0; i < corners; ++i) g_mapCorners[i].height = 0;
+}
+
+} // namespace
+
+void createNewWorld(uint32_t width, uint32_t height) {
+    destroyWorldTables();
+    if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) width = height = 0;
+    g_mapWidth = static_cast<int32_t>(width);
+    g_mapHeight = static_cast<int32_t>(height);
+    // The map view derives its rotated bounds and per-zoom extents from the size; its buffers are
+    // rebuilt only for a new size.
+    if (g_mapWidth != g_lastWidth || g_mapHeight != g_lastHeight) {
+        ++g_rotationBufferBuilds;
+        g_lastWidth = g_mapWidth;
+        g_lastHeight = g_mapHeight;
+    }
+    createWorldTables();
+    const size_t cellBytes = size_t(width) * height * sizeof(MapCell);
+    const size_t cornerBytes = size_t(width + 1) * (height + 1) * sizeof(MapCorner);
+    g_mapCells = static_cast<MapCell*>(memAlloc(cellBytes));
+    g_mapCorners = static_cast<MapCorner*>(memAlloc(cornerBytes));
+    if (g_mapCells) std::memset(static_cast<void*>(g_mapCells), 0, cellBytes);
+    if (g_mapCorners) std::memset(static_cast<void*>(g_mapCorners), 0, cornerBytes);
+    if (!g_mapCells || !g_mapCorners) {
+        freeAndClear(&g_mapCells);
+        freeAndClear(&g_mapCorners);
+        g_mapWidth = g_mapHeight = 0;
+    }
+
+    for (PlayerNameRow& row : g_playerNames) row.portrait = -1;
+    g_worldStarted = false;
+    resetWorldSelections();
+
+    std::memcpy(g_regionRows, kRegionTable.data(), sizeof g_regionRows);
+    setScenarioDefaults();
+    setGameStateDefaults();
+    applyScenarioTuning();
+    rebuildAvailableCargoKinds();
+    resetCells();
+    rebuildStationGroups();
+}
+
+void destroyWorldTables() {
+    resetWorldSelections();
+    teardown(&g_companyProposalTable, deleteCompanyProposal);
+    teardown(&g_shareholderVoteTable, deleteShareholderVote);
+    teardown(&g_trainTable, deleteTrain);
+    teardown(&g_trainUnitTable, nullptr);
+    teardown(&g_eventTable, deleteEvent);
+    teardown(&g_buildingTable, deleteBuilding);
+    teardown(&g_buildingGroundCellTable, nullptr);
+    teardown(&g_cityTable, deleteCity);
+    teardown(&g_territoryTable, deleteTerritory);
+    teardown(&g_companyTable, deleteCompany);
+    teardown(&g_stationTable, deleteStationRecord);
+    teardown(&g_stationLinkTable, nullptr);
+    teardown(&g_mapEffectTable, deleteSmokePuff);
+    teardown(&g_newsItemTable, deleteNewsItem);
+    teardown(&g_playerTable, deletePlayer);
+    teardown(&g_cargoLoadTable, deleteCargoLoad);
+    teardown(&g_trackReservationTable, deleteTrackReservation);
+    teardown(&g_trackPieceTable, deleteTrackPiece);
+    teardown(&g_cellObjectTable, nullptr);
+    freeAndClear(&g_mapCells);
+    freeAndClear(&g_mapCorners);
+    g_mapWidth = g_mapHeight = 0;
+}
+
+void resetGameOptions(uint32_t first, uint8_t campaignByte) {
+    fillBytes(g_gameOptions, 0);
+    g_gameOptions.first = first;
+    g_gameOptions.v22 = -1;
+    for (int byte : {46, 51, 55, 58, 60}) g_gameOptions.bytes26[byte - 26] = 1;
+    g_gameOptions.bytes26[61 - 26] = campaignByte;
+}
+
+void setUpScenarioRoster() {
+    if (g_mapEditorMode) {
+        const int32_t year = clampStartYear(static_cast<int32_t>(g_scenario.startYear));
+        g_scenario.startYear = static_cast<uint32_t>(year);
+        setGameDate(GameDate{static_cast<uint16_t>(year), 1, 1, 1, 1}, 61);
+        if (recordCount(g_playerTable) == 0)
+            createPlayer(g_playerNames[0].portrait, g_playerNames[0].name, g_playerNames[0].secondName, 0);
+    } else {
+        // The seats of a game start come from the set-up screen's rows: players of seats not in play
+        // leave the game.
+        for (int32_t n = getPlayerCount() - 1; n >= 0; --n)
+            if (Player* player = getRosterPlayer(n); player && !player->active) Player::remove(player);
+    }
+    if (g_gameState.v14482 != 0 && g_currentCompanyId <= 0 && g_localPlayerId > 0)
+        createCompany(static_cast<uint32_t>(g_localPlayerId), 0, getText(29), 500000);
+    for (int32_t n = 0; n < getCompanyCount(); ++n)
+        if (Company* company = getRosterCompany(n)) Company::initTerritoryAccess(company);
+    if (g_territoryTable)
+        for (uint32_t id = g_territoryTable->firstId(); id != 0; id = g_territoryTable->nextId(id)) {
+            Territory* territory = getTerritory(id);
+            std::memset(territory->counters, 0, sizeof territory->counters);
+            std::memset(&territory->effects, 0, sizeof territory->effects);
+        }
+    if (g_stationTable)
+        for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
+            getStation(id)->served = 0;
+}
+
+void beginScenario() {
+    if (g_gameState.speed < 3) g_gameState.speed = 3;
+    g_gameState.worldBegun = 1;
+    const int32_t a = g_gameSetup.difficulty & 7, b = (g_gameSetup.difficulty >> 3) & 7;
+    uint8_t* d = g_gameState.difficulty;
+    d[0] = d[1] = b >= 2;
+    d[2] = d[3] = b >= 1;
+    d[4] = a >= 2;
+    d[5] = a == 0;
+    d[6] = static_cast<uint8_t>(a);
+    g_gameState.lagging = static_cast<int16_t>(g_gameState.lagTarget);
+    g_scenario.startYear = static_cast<uint32_t>(clampStartYear(static_cast<int32_t>(g_scenario.startYear)));
+    if (g_gameSetup.startYear != 0) {
+        GameDate date = g_gameState.startDate;
+        date.year = static_cast<uint16_t>(clampStartYear(g_gameSetup.startYear));
+        setGameDate(date, date.hour * 60 + date.minute);
+    }
+    g_worldStarted = true;
+    refreshCityLinks();
+    countCellsPerTerritory();
+    updateAllCities(1);
+    if (g_companyTable)
+        for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
+            getCompany(id)->revenueFactor = 1.0f;
+    if (g_playerTable)
+        for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id)) {
+            Player* player = getPlayer(id);
+            player->aiKey = randomRange(-32767, 32767);
+            const int32_t row = player->profile >= 0 && player->profile < kChairmanProfileRows ? player->profile : 0;
+            const double days = (randomRange(-80, 80) + 60) + (200.0 - kChairmanProfiles[row].traits[0]) * 1.5;
+            const double patience = std::clamp(std::trunc(days * 1440.0), 72000.0, 576000.0);
+            player->nextActionTime = static_cast<uint32_t>(patience + (4 - a - b) * 80);
+        }
+    std::memset(g_gameState.cleared505, 0, sizeof g_gameState.cleared505);
+    for (SeatRow& seat : g_gameState.seats) {
+        seat.flags &= ~1;
+        const bool named = strnlen(seat.name, sizeof seat.name) >= 2;
+        seat.flags = named ? (seat.flags | 2) : (seat.flags & ~2);
+    }
+}
+
+void applyScenarioTuning() {
+    if (g_scenario.cargoSet == 0) {
+        ScenarioTuning& t = g_scenarioTuning;
+        if (g_scenario.factorSetting != 0) {
+            t.factors[0] = 0.5f;
+            t.factors[1] = 0.4f;
+            t.factors[2] = g_scenario.factorSetting != 1 ? 0.2f : 0.3f;
+        } else {
+            t.factors[0] = 0.6f;
+            t.factors[1] = 0.5f;
+            t.factors[2] = 0.4f;
+        }
+        static constexpr int32_t kTimeouts[] = {8000, 6000, 5000};
+        t.timeoutMs = kTimeouts[g_scenario.timeoutSetting < 3 ? g_scenario.timeoutSetting : 1];
+        std::memcpy(t.rows, g_scenario.tuning, sizeof t.rows);
+        std::memcpy(t.tail, g_scenario.tuningTail, sizeof t.tail);
+        for (IndustryEntry& row : t.rows) {
+            int32_t first = 1800;
+            for (int c = 0; c < (row.flag == 0 ? 2 : 1); ++c)
+                if (row.cargo[c] < kCargoTypeRows)
+                    first = std::max(first, static_cast<int32_t>(kCargoTypes[row.cargo[c]].firstYear));
+            row.firstYear = first;
+            row.lastYear = 9999;
+            row.slot[0] = kNoCargo;
+        }
+    }
+    updateRegionAvailability(28);
+}
+
+void updateRegionAvailability(int32_t region) {
+    if (region < 0 || region >= kRegionRows) return;
+    const int32_t year = g_gameState.date.year;
+    for (auto& set : g_regionRows) {
+        RegionRow& row = set[region];
+        std::memset(row.cargoSlot, kNoCargo, sizeof row.cargoSlot);
+        std::memset(row.slotTotal, 0, sizeof row.slotTotal);
+        bool active[4] = {};
+        for (int e = 0; e < 4; ++e) {
+            IndustryEntry& entry = row.entries[e];
+            active[e] = entry.firstYear <= year && year <= entry.lastYear;
+            if (!active[e]) continue;
+            for (int c = 0; c < 2; ++c) {
+                entry.slot[c] = kNoCargo;
+                if (entry.cargo[c] == kNoCargo) continue;
+                for (uint8_t s = 0; s < 8; ++s) {
+                    if (row.cargoSlot[s] == entry.cargo[c] || row.cargoSlot[s] == kNoCargo) {
+                        row.cargoSlot[s] = entry.cargo[c];
+                        entry.slot[c] = s;
+                        break;
+                    }
+                }
+            }
+        }
+        for (int e = 0; e < 4; ++e) {
+            if (!active[e]) continue;
+            const IndustryEntry& entry = row.entries[e];
+            for (int c = 0; c < 2; ++c)
+                if (entry.slot[c] < 8) {
+                    uint8_t& total = row.slotTotal[entry.slot[c]];
+                    total = static_cast<uint8_t>(std::trunc(total + entry.rate[c]));
+                }
+        }
+    }
+}
+
+void rebuildAvailableCargoKinds() {
+    uint8_t* available = g_gameState.cargoAvailable;
+    std::memset(available, 0, kCargoKinds);
+    if (g_scenario.cargoSet != 0) {
+        for (int k = 36; k <= 42; ++k) available[k] = 1;
+        return;
+    }
+    for (int k : {0, 1, 44, 45}) available[k] = 1;
+    for (int r = 0; r < kRegionRows; ++r) {
+        if (g_scenario.regions[r].disabled) continue;
+        for (const IndustryEntry& entry : g_regionRows[0][r].entries)
+            for (uint8_t cargo : entry.cargo)
+                if (cargo < kCargoKinds) available[cargo] = 1;
+    }
+}
+
+// The list panels, build panel and info panel of the main screen refresh here once they exist.
+void refreshAfterWorldChange() {}
+
+void resetWorldState() {
+    destroyWorldTables();
+    fillBytes(g_scenario, 0);
+    fillBytes(g_gameState, 0);
+    fillBytes(g_gameOptions, 0);
+    fillBytes(g_scenarioTuning, 0);
+    fillBytes(g_playerNames, 0);
+    fillBytes(g_gameSetup, 0);
+    g_worldOptions = WorldOptionSwitches{};
+    std::memset(g_optionsPlayerName, 0, sizeof g_optionsPlayerName);
+    g_mapEditorMode = g_sandboxMode = g_worldStarted = g_worldLoading = false;
+    g_lastWidth = g_lastHeight = -1;
+    g_rotationBufferBuilds = 0;
+    g_bulldozeTotal = 0;
+    resetGameRulesState();
+}

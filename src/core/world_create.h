@@ -1,0 +1,26 @@
+// Creating and tearing down a world, the new-game options, and starting a scenario.
+#pragma once
+#include <cstdint>
+
+#include "core/tables/fixed_tables.h"
+
+// Map sides beyond this are refused: the grid would not fit the u16 ids and view tables built on it.
+constexpr uint32_t kMaxMapSide = 4096;
+
+void createNewWorld(uint32_t width, uint32_t height);
+void destroyWorldTables();
+void resetGameOptions(uint32_t first, uint8_t campaignByte);
+void setUpScenarioRoster();
+void beginScenario();
+void applyScenarioTuning();
+void updateRegionAvailability(int32_t region);
+void rebuildAvailableCargoKinds();
+void refreshAfterWorldChange();
+
+// The working region rows, recomputed from the fixed table as the years pass.
+extern RegionRow g_regionRows[kRegionSets][kRegionRows];
+// How often the map view's rotation buffers were rebuilt for a new map size.
+extern int32_t g_rotationBufferBuilds;
+
+// Tears the world down and puts every world global back to its start-of-process value (tests).
+void resetWorldState();

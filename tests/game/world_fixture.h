@@ -1,0 +1,67 @@
+// A fresh world around each test, torn down afterwards so the sanitiser sees every block freed.
+#pragma once
+#include "core/game_rules.h"
+#include "core/map_grid.h"
+#include "core/services/mapview.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "core/world_tables.h"
+#include "core/services/net.h"
+#include "engine/hooks.h"
+#include "engine/random.h"
+
+#include <gtest/gtest.h>
+
+class WorldTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetWorldState();
+        resetRandomState();
+        g_netSessionOpenHook = isNetSessionOpen;
+        createNewWorld(16, 12);
+    }
+    void TearDown() override {
+        g_netSessionOpen = 0;
+        g_netSessionOpenHook = nullptr;
+        resetWorldState();
+    }
+
+    template <typename T> static uint32_t add(RecordTable* table, const T& record) { return table->add(&record); }
+
+    uint32_t addCompany(uint32_t controllingPlayer = 0) {
+        Company c{};
+        c.controllingPlayer = controllingPlayer;
+        c.active = 1;
+        uint32_t id = add(g_companyTable, c);
+        getCompany(id)->id = id;
+        return id;
+    }
+    uint32_t addPlayer(int8_t profile = 0) {
+        Player p{};
+        p.active = 1;
+        p.profile = profile;
+        uint32_t id = add(g_playerTable, p);
+        getPlayer(id)->id = id;
+        return id;
+    }
+    uint32_t addStation(uint32_t owner, uint32_t x, uint32_t y) {
+        Station s{};
+        s.owner = owner;
+        s.x = x;
+        s.y = y;
+        uint32_t id = add(g_stationTable, s);
+        getStation(id)->id = id;
+        return id;
+    }
+    uint32_t addTrain(uint8_t priority) {
+        Train t{};
+        t.priority = priority;
+        return add(g_trainTable, t);
+    }
+    uint32_t addTerritory() {
+        Territory t{};
+        uint32_t id = add(g_territoryTable, t);
+        getTerritory(id)->id = id;
+        return id;
+    }
+};
