@@ -46,10 +46,16 @@ EffectSources effectSources(uint32_t companyId, uint32_t playerId, uint32_t terr
     return s;
 }
 
-bool validEffect(int32_t effect) { return effect >= 0 && effect < kEffectCount; }
+bool validEffect(int32_t effect) {
+    return effect >= 0 && effect < kEffectCount;
+}
 
-int32_t currentYear() { return g_gameState.date.year; }
-int32_t currentMonth() { return g_gameState.date.month; }
+int32_t currentYear() {
+    return g_gameState.date.year;
+}
+int32_t currentMonth() {
+    return g_gameState.date.month;
+}
 
 void recomputeSharePrices() {
     if (!g_companyTable) return;
@@ -135,7 +141,8 @@ bool isStructureTypeAvailable(int32_t row) {
     if (g_scenario.cargoSet != 0) {
         static constexpr int32_t kEverywhere[] = {0, 1, 2, 3, 4, 10, 11, 21};
         bool listed = false;
-        for (int32_t r : kEverywhere) listed = listed || r == row;
+        for (int32_t r : kEverywhere)
+            listed = listed || r == row;
         if (!listed) return false;
     }
     const StationImprovementType& type = kStationImprovements[row];
@@ -152,7 +159,8 @@ bool isEngineTypeAvailable(int32_t engineType, uint32_t companyId) {
     int32_t s = getEffectPercentSum(effect, companyId, 0, 0);
     if (s != 0) return s > 0;
     const EngineType& engine = kEngineTypeRows[engineType];
-    if (!engine.exists || !g_gameState.engineEnabled[engineType] || engine.carTypeRow >= kCarTypeRows) return false;
+    if (!engine.exists || !g_gameState.engineEnabled[engineType] || engine.carTypeRow >= kCarTypeRows)
+        return false;
     const CarType& car = kCarTypes[engine.carTypeRow];
     int32_t year = currentYear();
     bool started = year > car.firstYear || (year == car.firstYear && currentMonth() >= 6);
@@ -168,7 +176,9 @@ bool anyEngineAvailable() {
 }
 
 namespace {
-const RegionRow& currentRegionRow(int32_t row) { return g_regionRows[g_scenario.cargoSet != 0 ? 1 : 0][row]; }
+const RegionRow& currentRegionRow(int32_t row) {
+    return g_regionRows[g_scenario.cargoSet != 0 ? 1 : 0][row];
+}
 } // namespace
 
 int32_t findRegionIndex(int32_t value, int32_t row) {
@@ -195,7 +205,8 @@ double Player::shareOfCompany(const Player* player, const Company* company) {
     return 0.0;
 }
 
-bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int32_t flag2, uint32_t companyId) {
+bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int32_t flag2,
+                            uint32_t companyId) {
     if (!g_stationTable) return false;
     bool inA[256] = {}, inB[256] = {};
     for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id)) {
@@ -217,7 +228,8 @@ void rebuildStationGroups() {
     const bool skipRemoved = getSessionMinimumVersion() >= 9008;
     const bool skipGrouped = getSessionMinimumVersion() >= 9005;
     g_stationGroupCounts.assign(1, 0);
-    for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id)) getStation(id)->group = 0;
+    for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
+        getStation(id)->group = 0;
     uint32_t next = 1;
     for (uint32_t s = g_stationTable->firstId(); s != 0; s = g_stationTable->nextId(s)) {
         Station* station = getStation(s);
@@ -252,10 +264,12 @@ void rebuildStationGroups() {
     if (g_companyTable) {
         for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id)) {
             Company* company = getCompany(id);
-            const Station* home =
-                isLiveRecord(g_stationTable, company->homeStation) ? getStation(company->homeStation) : nullptr;
+            const Station* home = isLiveRecord(g_stationTable, company->homeStation)
+                                      ? getStation(company->homeStation)
+                                      : nullptr;
             company->mainGroup = home ? home->group : 0;
-            company->mainGroupSize = home && home->group < g_stationGroupCounts.size() ? g_stationGroupCounts[home->group] : 0;
+            company->mainGroupSize =
+                home && home->group < g_stationGroupCounts.size() ? g_stationGroupCounts[home->group] : 0;
         }
     }
     runEventsForTrigger(4);
@@ -323,7 +337,8 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
                 piece->traffic[0] = piece->traffic[1] = 0;
             }
     }
-    for (int32_t t = 0; t < kEngineTypes; ++t) g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
+    for (int32_t t = 0; t < kEngineTypes; ++t)
+        g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
     for (int32_t k = 0; k < kRegionRows; ++k)
         g_gameState.kindArrived[k] = date.year >= kBuildingKinds[k].firstYear ? 1 : 0;
 }
@@ -332,7 +347,8 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits) {
     if (!isLiveRecord(g_stationTable, stationId)) return;
     Station* station = getStation(stationId);
     uint32_t oldPrice = 0;
-    Building* building = isLiveRecord(g_buildingTable, station->building) ? getBuilding(station->building) : nullptr;
+    Building* building =
+        isLiveRecord(g_buildingTable, station->building) ? getBuilding(station->building) : nullptr;
     if (bits & 6) {
         const uint16_t size = station->size < kStationImprovementRows ? station->size : 0;
         oldPrice = kStationImprovements[size].price;
@@ -340,7 +356,8 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits) {
         if (building) {
             for (int32_t y = building->box[1]; y <= building->box[3]; ++y)
                 for (int32_t x = building->box[0]; x <= building->box[2]; ++x)
-                    if (MapCell* cell = cellAt(x, y)) removeCellObject(cell, kCellObjectBuilding, station->building);
+                    if (MapCell* cell = cellAt(x, y))
+                        removeCellObject(cell, kCellObjectBuilding, station->building);
             Building::releaseImages(building);
             building->typeRow += ((bits & 4) && station->size == 0) ? 16 : 8;
         }

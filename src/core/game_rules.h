@@ -19,7 +19,8 @@ bool isEngineTypeAvailable(int32_t engineType, uint32_t companyId);
 bool anyEngineAvailable();
 int32_t findRegionIndex(int32_t value, int32_t row);
 int32_t findRegionSlot(int32_t value, int32_t row);
-bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int32_t flag2, uint32_t companyId);
+bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int32_t flag2,
+                            uint32_t companyId);
 void rebuildStationGroups();
 void updateEconomyClimate();
 void setGameDate(GameDate date, int32_t timeOfDay);

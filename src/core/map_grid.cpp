@@ -27,9 +27,13 @@ namespace {
 
 // Lists loaded from a file may hold a cycle or a dead link; no walk takes more steps than there are
 // slots, and a dead link ends the list.
-uint32_t walkLimit() { return g_cellObjectTable ? g_cellObjectTable->capacity : 0; }
+uint32_t walkLimit() {
+    return g_cellObjectTable ? g_cellObjectTable->capacity : 0;
+}
 
-CellObject* liveLink(uint32_t id) { return isLiveRecord(g_cellObjectTable, id) ? getCellObject(id) : nullptr; }
+CellObject* liveLink(uint32_t id) {
+    return isLiveRecord(g_cellObjectTable, id) ? getCellObject(id) : nullptr;
+}
 
 // Unlinks the first link that matches, frees it and returns true.
 template <typename Match> bool unlinkFirst(MapCell* cell, Match match) {
@@ -38,8 +42,10 @@ template <typename Match> bool unlinkFirst(MapCell* cell, Match match) {
         CellObject* link = liveLink(cur);
         if (!link) return false;
         if (match(cur, *link)) {
-            if (prev) getCellObject(prev)->next = link->next;
-            else cell->objectHead = link->next;
+            if (prev)
+                getCellObject(prev)->next = link->next;
+            else
+                cell->objectHead = link->next;
             g_cellObjectTable->remove(cur);
             refreshBuildingFlag(cell);
             return true;
@@ -50,7 +56,9 @@ template <typename Match> bool unlinkFirst(MapCell* cell, Match match) {
     return false;
 }
 
-Company* liveCompany(uint32_t id) { return isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr; }
+Company* liveCompany(uint32_t id) {
+    return isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
+}
 
 // Moves every track tally of a piece's owner, its territory and the world by the given amounts.
 void adjustTallies(uint32_t owner, uint8_t territory, int pieces, int single, int dbl, int electric) {
@@ -72,9 +80,13 @@ TrackPiece* pieceOf(const MapCell* cell) {
     return isLiveRecord(g_trackPieceTable, cell->trackPiece) ? getTrackPiece(cell->trackPiece) : nullptr;
 }
 
-bool isStructureKind(int32_t kind) { return kind == 2 || kind == 4 || kind == 7; }
+bool isStructureKind(int32_t kind) {
+    return kind == 2 || kind == 4 || kind == 7;
+}
 
-void setBit(uint8_t& byte, uint8_t bit, bool on) { byte = on ? (byte | bit) : (byte & ~bit); }
+void setBit(uint8_t& byte, uint8_t bit, bool on) {
+    byte = on ? (byte | bit) : (byte & ~bit);
+}
 
 uint16_t addPiece(const TrackPiece& piece) {
     if (!g_trackPieceTable) return 0;
@@ -130,8 +142,10 @@ uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id) {
         cur = link->next;
     }
     getCellObject(newId)->next = static_cast<uint16_t>(cur);
-    if (prev) getCellObject(prev)->next = static_cast<uint16_t>(newId);
-    else cell->objectHead = static_cast<uint16_t>(newId);
+    if (prev)
+        getCellObject(prev)->next = static_cast<uint16_t>(newId);
+    else
+        cell->objectHead = static_cast<uint16_t>(newId);
     if (kind == kCellObjectBuilding) cell->content |= 0x10;
     return newId;
 }
@@ -146,7 +160,8 @@ void removeCellObjectById(MapCell* cell, uint32_t linkId) {
 
 void removeCellObjectEverywhere(uint8_t kind, uint32_t id) {
     for (int32_t y = 0; y < g_mapHeight; ++y)
-        for (int32_t x = 0; x < g_mapWidth; ++x) removeCellObject(cellAt(x, y), kind, id);
+        for (int32_t x = 0; x < g_mapWidth; ++x)
+            removeCellObject(cellAt(x, y), kind, id);
 }
 
 void removeCellObjectsOfKind(MapCell* cell, uint8_t kind) {
@@ -161,7 +176,9 @@ void removeCellObjectsOfKind(MapCell* cell, uint8_t kind) {
 }
 
 // The cell's draw list belongs to the map view; until it keeps one no cell holds draw kinds 4 or 5.
-bool MapCell::isBlocked(const MapCell* cell) { return (cell->content & 0x80) || (cell->subtype & 0x40); }
+bool MapCell::isBlocked(const MapCell* cell) {
+    return (cell->content & 0x80) || (cell->subtype & 0x40);
+}
 
 bool MapCell::isTrackReserved(const MapCell* cell) {
     const TrackPiece* piece = pieceOf(cell);
@@ -248,7 +265,8 @@ void MapCell::setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool co
     if (!piece) return;
     if (count && piece->owner != 0) {
         const bool dbl = piece->flags35 & 1;
-        adjustTallies(piece->owner, cell->territory, -1, dbl ? 0 : -1, dbl ? -1 : 0, (piece->flags35 & 0x10) ? -1 : 0);
+        adjustTallies(piece->owner, cell->territory, -1, dbl ? 0 : -1, dbl ? -1 : 0,
+                      (piece->flags35 & 0x10) ? -1 : 0);
     }
     const int32_t cost = piece->costUnits * 8;
     if (piece->secondMask) {
@@ -290,7 +308,8 @@ void MapCell::addTrackBits(MapCell* cell, uint8_t bits) {
     cell->flags6 &= ~0x40;
 }
 
-void MapCell::addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extra, uint32_t owner, bool count) {
+void MapCell::addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extra, uint32_t owner,
+                            bool count) {
     const bool electrify = g_trackLaying.electrify != 0;
     TrackPiece* piece = pieceOf(cell);
     if (!piece) {

@@ -12,7 +12,9 @@ extern MapCorner* g_mapCorners; // (width + 1) x (height + 1)
 // Null outside the map, so a position from a file or a peer never reads beyond the grid.
 MapCell* cellAt(int32_t x, int32_t y);
 MapCorner* cornerAt(int32_t x, int32_t y);
-inline MapCell* cellAtChecked(int32_t x, int32_t y) { return cellAt(x, y); }
+inline MapCell* cellAtChecked(int32_t x, int32_t y) {
+    return cellAt(x, y);
+}
 
 void refreshBuildingFlag(MapCell* cell);
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);

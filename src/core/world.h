@@ -8,18 +8,18 @@ extern ScenarioBlock g_scenario;
 extern GameStateBlock g_gameState;
 extern GameOptionsBlock g_gameOptions;
 
-extern bool g_mapEditorMode;  // developer menu item 42006
+extern bool g_mapEditorMode; // developer menu item 42006
 extern bool g_sandboxMode;
 extern bool g_worldStarted;
-extern bool g_worldLoading;   // set by the world-file loader while it reads
+extern bool g_worldLoading; // set by the world-file loader while it reads
 
 // Switches of the options record that the world rules read; the options record takes them over when
 // it lands.
 struct WorldOptionSwitches {
-    int32_t forcedEra;         // 0 = by the year
-    bool everythingAvailable;  // every engine type may be bought
-    bool allImprovements;      // every station improvement is offered
-    bool economyNewsAlone;     // off: economy changes come as news items when playing alone
+    int32_t forcedEra;        // 0 = by the year
+    bool everythingAvailable; // every engine type may be bought
+    bool allImprovements;     // every station improvement is offered
+    bool economyNewsAlone;    // off: economy changes come as news items when playing alone
     int32_t reportFrequency;
     bool computerInvestment;
 };

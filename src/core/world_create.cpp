@@ -24,9 +24,13 @@ namespace {
 constexpr uint8_t kNoCargo = 127;
 int32_t g_lastWidth = -1, g_lastHeight = -1;
 
-template <typename T> void fillBytes(T& object, int value) { std::memset(static_cast<void*>(&object), value, sizeof(T)); }
+template <typename T> void fillBytes(T& object, int value) {
+    std::memset(static_cast<void*>(&object), value, sizeof(T));
+}
 
-int32_t clampStartYear(int32_t year) { return (year < 1800 || year > 2100) ? 1830 : year; }
+int32_t clampStartYear(int32_t year) {
+    return (year < 1800 || year > 2100) ? 1830 : year;
+}
 
 // Deletes every live record through the table's own delete, then empties and frees the table.
 void teardown(RecordTable** table, void (*del)(uint32_t)) {
@@ -114,7 +118,8 @@ void resetCells() {
         c.content = 0;
     }
     const int64_t corners = int64_t(g_mapWidth + 1) * (g_mapHeight + 1);
-    for (int64_t i = 0; i < corners; ++i) g_mapCorners[i].height = 0;
+    for (int64_t i = 0; i < corners; ++i)
+        g_mapCorners[i].height = 0;
 }
 
 } // namespace
@@ -144,7 +149,8 @@ void createNewWorld(uint32_t width, uint32_t height) {
         g_mapWidth = g_mapHeight = 0;
     }
 
-    for (PlayerNameRow& row : g_playerNames) row.portrait = -1;
+    for (PlayerNameRow& row : g_playerNames)
+        row.portrait = -1;
     g_worldStarted = false;
     resetWorldSelections();
 
@@ -187,7 +193,8 @@ void resetGameOptions(uint32_t first, uint8_t campaignByte) {
     fillBytes(g_gameOptions, 0);
     g_gameOptions.first = first;
     g_gameOptions.v22 = -1;
-    for (int byte : {46, 51, 55, 58, 60}) g_gameOptions.bytes26[byte - 26] = 1;
+    for (int byte : {46, 51, 55, 58, 60})
+        g_gameOptions.bytes26[byte - 26] = 1;
     g_gameOptions.bytes26[61 - 26] = campaignByte;
 }
 
@@ -247,8 +254,10 @@ void beginScenario() {
         for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id)) {
             Player* player = getPlayer(id);
             player->aiKey = randomRange(-32767, 32767);
-            const int32_t row = player->profile >= 0 && player->profile < kChairmanProfileRows ? player->profile : 0;
-            const double days = (randomRange(-80, 80) + 60) + (200.0 - kChairmanProfiles[row].traits[0]) * 1.5;
+            const int32_t row =
+                player->profile >= 0 && player->profile < kChairmanProfileRows ? player->profile : 0;
+            const double days =
+                (randomRange(-80, 80) + 60) + (200.0 - kChairmanProfiles[row].traits[0]) * 1.5;
             const double patience = std::clamp(std::trunc(days * 1440.0), 72000.0, 576000.0);
             player->nextActionTime = static_cast<uint32_t>(patience + (4 - a - b) * 80);
         }
@@ -329,10 +338,12 @@ void rebuildAvailableCargoKinds() {
     uint8_t* available = g_gameState.cargoAvailable;
     std::memset(available, 0, kCargoKinds);
     if (g_scenario.cargoSet != 0) {
-        for (int k = 36; k <= 42; ++k) available[k] = 1;
+        for (int k = 36; k <= 42; ++k)
+            available[k] = 1;
         return;
     }
-    for (int k : {0, 1, 44, 45}) available[k] = 1;
+    for (int k : {0, 1, 44, 45})
+        available[k] = 1;
     for (int r = 0; r < kRegionRows; ++r) {
         if (g_scenario.regions[r].disabled) continue;
         for (const IndustryEntry& entry : g_regionRows[0][r].entries)

@@ -112,11 +112,13 @@ template <typename T> void deleteQueueEntry(RecordTable* table, uint32_t id, voi
 } // namespace
 
 void createWorldTables() {
-    for (const TableSpec& spec : kWorldTables) makeTable(spec);
+    for (const TableSpec& spec : kWorldTables)
+        makeTable(spec);
 }
 
 void createCommandQueueTables() {
-    for (const TableSpec& spec : kQueueTables) makeTable(spec);
+    for (const TableSpec& spec : kQueueTables)
+        makeTable(spec);
 }
 
 void freeRecordTable(RecordTable** table) {
@@ -136,48 +138,82 @@ void clearCommandQueues() {
                   {g_delayedNetMessages, deleteDelayedNetMessage}};
     for (const auto& q : queues) {
         if (!q.table) continue;
-        while (q.table->count > 0 && q.table->head != 0) q.del(q.table->head);
+        while (q.table->count > 0 && q.table->head != 0)
+            q.del(q.table->head);
     }
 }
 
 void destroyCommandQueueTables() {
     clearCommandQueues();
-    for (const TableSpec& spec : kQueueTables) freeRecordTable(spec.table);
+    for (const TableSpec& spec : kQueueTables)
+        freeRecordTable(spec.table);
 }
 
 bool isLiveRecord(const RecordTable* table, uint32_t id) {
     return table && id != 0 && !table->isFree(id);
 }
 
-int32_t recordCount(const RecordTable* table) { return table ? static_cast<int32_t>(table->count) : 0; }
+int32_t recordCount(const RecordTable* table) {
+    return table ? static_cast<int32_t>(table->count) : 0;
+}
 
-Train* getTrain(uint32_t id) { return recordById<Train>(g_trainTable, id); }
-CellObject* getCellObject(uint32_t id) { return recordById<CellObject>(g_cellObjectTable, id); }
-Player* getPlayer(uint32_t id) { return recordById<Player>(g_playerTable, id); }
-Company* getCompany(uint32_t id) { return recordById<Company>(g_companyTable, id); }
-Station* getStation(uint32_t id) { return recordById<Station>(g_stationTable, id); }
-TrainUnit* getTrainCar(uint32_t id) { return recordById<TrainUnit>(g_trainUnitTable, id); }
-Building* getBuilding(uint32_t id) { return recordById<Building>(g_buildingTable, id); }
-MapEffect* getMapEffect(uint32_t id) { return recordById<MapEffect>(g_mapEffectTable, id); }
-StationLink* getStationLink(uint32_t id) { return recordById<StationLink>(g_stationLinkTable, id); }
-CargoLoad* getCargoLoad(uint32_t id) { return recordById<CargoLoad>(g_cargoLoadTable, id); }
+Train* getTrain(uint32_t id) {
+    return recordById<Train>(g_trainTable, id);
+}
+CellObject* getCellObject(uint32_t id) {
+    return recordById<CellObject>(g_cellObjectTable, id);
+}
+Player* getPlayer(uint32_t id) {
+    return recordById<Player>(g_playerTable, id);
+}
+Company* getCompany(uint32_t id) {
+    return recordById<Company>(g_companyTable, id);
+}
+Station* getStation(uint32_t id) {
+    return recordById<Station>(g_stationTable, id);
+}
+TrainUnit* getTrainCar(uint32_t id) {
+    return recordById<TrainUnit>(g_trainUnitTable, id);
+}
+Building* getBuilding(uint32_t id) {
+    return recordById<Building>(g_buildingTable, id);
+}
+MapEffect* getMapEffect(uint32_t id) {
+    return recordById<MapEffect>(g_mapEffectTable, id);
+}
+StationLink* getStationLink(uint32_t id) {
+    return recordById<StationLink>(g_stationLinkTable, id);
+}
+CargoLoad* getCargoLoad(uint32_t id) {
+    return recordById<CargoLoad>(g_cargoLoadTable, id);
+}
 TrackReservation* getTrackReservation(uint32_t id) {
     return recordById<TrackReservation>(g_trackReservationTable, id);
 }
-TrackPiece* getTrackPiece(uint32_t id) { return recordById<TrackPiece>(g_trackPieceTable, id); }
-City* getCity(uint32_t id) { return recordById<City>(g_cityTable, id); }
+TrackPiece* getTrackPiece(uint32_t id) {
+    return recordById<TrackPiece>(g_trackPieceTable, id);
+}
+City* getCity(uint32_t id) {
+    return recordById<City>(g_cityTable, id);
+}
 BuildingGroundCell* getBuildingGroundCell(uint32_t id) {
     return recordById<BuildingGroundCell>(g_buildingGroundCellTable, id);
 }
-NewsItem* getNewsItem(uint32_t id) { return recordById<NewsItem>(g_newsItemTable, id); }
-EventRecord* getEvent(uint32_t id) { return recordById<EventRecord>(g_eventTable, id); }
+NewsItem* getNewsItem(uint32_t id) {
+    return recordById<NewsItem>(g_newsItemTable, id);
+}
+EventRecord* getEvent(uint32_t id) {
+    return recordById<EventRecord>(g_eventTable, id);
+}
 CompanyProposal* getCompanyProposal(uint32_t id) {
     return recordById<CompanyProposal>(g_companyProposalTable, id);
 }
 ShareholderVote* getShareholderVote(uint32_t id) {
     return recordById<ShareholderVote>(g_shareholderVoteTable, id);
 }
-Territory* getTerritory(uint32_t id) { return recordById<Territory>(g_territoryTable, id); }
+Territory* getTerritory(uint32_t id) {
+    return recordById<Territory>(g_territoryTable, id);
+}
 CommandQueueEntry* getLocalCommandEntry(uint32_t id) {
     return recordById<CommandQueueEntry>(g_localCommandQueue, id);
 }
@@ -191,21 +227,39 @@ DelayedNetMessage* getDelayedNetMessage(uint32_t id) {
     return recordById<DelayedNetMessage>(g_delayedNetMessages, id);
 }
 
-Train* getNthTrain(int32_t n) { return recordAtPosition<Train>(g_trainTable, n); }
-Player* getNthPlayer(int32_t n) { return recordAtPosition<Player>(g_playerTable, n); }
-Company* getNthCompany(int32_t n) { return recordAtPosition<Company>(g_companyTable, n); }
-Station* getNthStation(int32_t n) { return recordAtPosition<Station>(g_stationTable, n); }
-Building* getNthBuilding(int32_t n) { return recordAtPosition<Building>(g_buildingTable, n); }
-City* getNthCity(int32_t n) { return recordAtPosition<City>(g_cityTable, n); }
-NewsItem* getNthNewsItem(int32_t n) { return recordAtPosition<NewsItem>(g_newsItemTable, n); }
-EventRecord* getNthEvent(int32_t n) { return recordAtPosition<EventRecord>(g_eventTable, n); }
+Train* getNthTrain(int32_t n) {
+    return recordAtPosition<Train>(g_trainTable, n);
+}
+Player* getNthPlayer(int32_t n) {
+    return recordAtPosition<Player>(g_playerTable, n);
+}
+Company* getNthCompany(int32_t n) {
+    return recordAtPosition<Company>(g_companyTable, n);
+}
+Station* getNthStation(int32_t n) {
+    return recordAtPosition<Station>(g_stationTable, n);
+}
+Building* getNthBuilding(int32_t n) {
+    return recordAtPosition<Building>(g_buildingTable, n);
+}
+City* getNthCity(int32_t n) {
+    return recordAtPosition<City>(g_cityTable, n);
+}
+NewsItem* getNthNewsItem(int32_t n) {
+    return recordAtPosition<NewsItem>(g_newsItemTable, n);
+}
+EventRecord* getNthEvent(int32_t n) {
+    return recordAtPosition<EventRecord>(g_eventTable, n);
+}
 CompanyProposal* getNthCompanyProposal(int32_t n) {
     return recordAtPosition<CompanyProposal>(g_companyProposalTable, n);
 }
 ShareholderVote* getNthShareholderVote(int32_t n) {
     return recordAtPosition<ShareholderVote>(g_shareholderVoteTable, n);
 }
-Territory* getNthTerritory(int32_t n) { return recordAtPosition<Territory>(g_territoryTable, n); }
+Territory* getNthTerritory(int32_t n) {
+    return recordAtPosition<Territory>(g_territoryTable, n);
+}
 CommandQueueEntry* getNthLocalCommandEntry(int32_t n) {
     return recordAtPosition<CommandQueueEntry>(g_localCommandQueue, n);
 }
@@ -219,16 +273,32 @@ DelayedNetMessage* getNthDelayedNetMessage(int32_t n) {
     return recordAtPosition<DelayedNetMessage>(g_delayedNetMessages, n);
 }
 
-void deleteTrackPiece(uint32_t id) { removeLive(g_trackPieceTable, id); }
-void deleteTrackReservation(uint32_t id) { removeLive(g_trackReservationTable, id); }
-void deleteNewsItem(uint32_t id) { removeLive(g_newsItemTable, id); }
-void deleteBuildingGroundCell(uint32_t id) { removeLive(g_buildingGroundCellTable, id); }
-void deleteTerritory(uint32_t id) { removeLive(g_territoryTable, id); }
-void deleteCompanyProposal(uint32_t id) { removeLive(g_companyProposalTable, id); }
-void deleteShareholderVote(uint32_t id) { removeLive(g_shareholderVoteTable, id); }
+void deleteTrackPiece(uint32_t id) {
+    removeLive(g_trackPieceTable, id);
+}
+void deleteTrackReservation(uint32_t id) {
+    removeLive(g_trackReservationTable, id);
+}
+void deleteNewsItem(uint32_t id) {
+    removeLive(g_newsItemTable, id);
+}
+void deleteBuildingGroundCell(uint32_t id) {
+    removeLive(g_buildingGroundCellTable, id);
+}
+void deleteTerritory(uint32_t id) {
+    removeLive(g_territoryTable, id);
+}
+void deleteCompanyProposal(uint32_t id) {
+    removeLive(g_companyProposalTable, id);
+}
+void deleteShareholderVote(uint32_t id) {
+    removeLive(g_shareholderVoteTable, id);
+}
 
 // The event's texts and token arrays live beside the record and go with the economy's teardown.
-void deleteEvent(uint32_t id) { removeLive(g_eventTable, id); }
+void deleteEvent(uint32_t id) {
+    removeLive(g_eventTable, id);
+}
 
 void deleteStationRecord(uint32_t id) {
     if (!isLiveRecord(g_stationTable, id)) return;
@@ -280,7 +350,8 @@ void deleteTrainCar(uint32_t id) {
 void deleteCargoLoad(uint32_t id) {
     if (!isLiveRecord(g_cargoLoadTable, id)) return;
     CargoLoad* load = getCargoLoad(id);
-    if (Building* building = isLiveRecord(g_buildingTable, load->building) ? getBuilding(load->building) : nullptr)
+    if (Building* building =
+            isLiveRecord(g_buildingTable, load->building) ? getBuilding(load->building) : nullptr)
         Building::takeListNode(building, id);
     if (Station* station = isLiveRecord(g_stationTable, load->station) ? getStation(load->station) : nullptr)
         Station::unlinkAttachedObject(station, id);
@@ -307,7 +378,9 @@ void deleteDelayedNetMessage(uint32_t id) {
 }
 
 namespace {
-bool validCargo(int8_t cargo) { return cargo >= 0 && cargo < 44; }
+bool validCargo(int8_t cargo) {
+    return cargo >= 0 && cargo < 44;
+}
 
 // Adds delta to the waiting count of the load's cargo at every station linked to its building.
 void countAtLinkedStations(const CargoLoad* load, int delta) {
@@ -320,7 +393,9 @@ void countAtLinkedStations(const CargoLoad* load, int delta) {
 }
 } // namespace
 
-void CargoLoad::countAtStations(CargoLoad* load) { countAtLinkedStations(load, 1); }
+void CargoLoad::countAtStations(CargoLoad* load) {
+    countAtLinkedStations(load, 1);
+}
 
 void CargoLoad::uncountAtStation(uint32_t loadId) {
     if (!isLiveRecord(g_cargoLoadTable, loadId)) return;
@@ -345,12 +420,24 @@ template <typename T> T* selection(int32_t id, T* (*get)(uint32_t)) {
 }
 } // namespace
 
-Player* getLocalPlayer() { return selection(g_localPlayerId, getPlayer); }
-Company* getCurrentCompany() { return selection(g_currentCompanyId, getCompany); }
-Station* getSelectedStation() { return selection(g_selectedStationId, getStation); }
-Train* getSelectedTrain() { return selection(g_selectedTrainId, getTrain); }
-Company* getShownCompany() { return selection(g_shownCompanyId, getCompany); }
-Player* getShownPlayer() { return selection(g_shownPlayerId, getPlayer); }
+Player* getLocalPlayer() {
+    return selection(g_localPlayerId, getPlayer);
+}
+Company* getCurrentCompany() {
+    return selection(g_currentCompanyId, getCompany);
+}
+Station* getSelectedStation() {
+    return selection(g_selectedStationId, getStation);
+}
+Train* getSelectedTrain() {
+    return selection(g_selectedTrainId, getTrain);
+}
+Company* getShownCompany() {
+    return selection(g_shownCompanyId, getCompany);
+}
+Player* getShownPlayer() {
+    return selection(g_shownPlayerId, getPlayer);
+}
 
 void resetWorldSelections() {
     g_localPlayerId = g_currentCompanyId = g_selectedStationId = 0;
@@ -359,48 +446,64 @@ void resetWorldSelections() {
 
 namespace {
 // The count is saved, so a loaded value is clamped before it indexes the roster.
-int32_t rosterCount(int32_t count) { return count < 0 ? 0 : (count > kRosterSize ? kRosterSize : count); }
-
-void rosterAdd(int32_t& count, uint16_t* ids, uint32_t id) {
-    int32_t n = rosterCount(count);
-    if (n >= kRosterSize) return;
-    ids[n] = static_cast<uint16_t>(id);
-    count = n + 1;
+int32_t rosterCount(int32_t count) {
+    return count < 0 ? 0 : (count > kRosterSize ? kRosterSize : count);
 }
 
-void rosterRemove(int32_t& count, uint16_t* ids, uint32_t id) {
+// The roster lives in a packed block, so its fields are passed by value and the ids one by one.
+template <size_t N> int32_t rosterAdd(int32_t count, uint16_t (&ids)[N], uint32_t id) {
+    int32_t n = rosterCount(count);
+    if (n >= kRosterSize) return n;
+    ids[n] = static_cast<uint16_t>(id);
+    return n + 1;
+}
+
+template <size_t N> int32_t rosterRemove(int32_t count, uint16_t (&ids)[N], uint32_t id) {
     int32_t n = rosterCount(count);
     for (int32_t i = 0; i < n; ++i) {
         if (ids[i] != id) continue;
-        std::memmove(ids + i, ids + i + 1, sizeof(uint16_t) * (n - i - 1));
+        for (int32_t j = i; j + 1 < n; ++j)
+            ids[j] = ids[j + 1];
         ids[n - 1] = 0;
-        count = n - 1;
-        return;
+        return n - 1;
     }
+    return count;
 }
 } // namespace
 
-int32_t getCompanyCount() { return rosterCount(g_gameState.companyCount); }
+int32_t getCompanyCount() {
+    return rosterCount(g_gameState.companyCount);
+}
 Company* getRosterCompany(int32_t n) {
     if (n < 0 || n >= getCompanyCount()) return nullptr;
     uint32_t id = g_gameState.companies[n];
     return isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
 }
-void addRosterCompany(uint32_t companyId) { rosterAdd(g_gameState.companyCount, g_gameState.companies, companyId); }
+void addRosterCompany(uint32_t companyId) {
+    g_gameState.companyCount = rosterAdd(g_gameState.companyCount, g_gameState.companies, companyId);
+}
 void removeRosterCompany(uint32_t companyId) {
-    rosterRemove(g_gameState.companyCount, g_gameState.companies, companyId);
+    g_gameState.companyCount = rosterRemove(g_gameState.companyCount, g_gameState.companies, companyId);
 }
 
-int32_t getPlayerCount() { return rosterCount(g_gameState.playerCount); }
+int32_t getPlayerCount() {
+    return rosterCount(g_gameState.playerCount);
+}
 Player* getRosterPlayer(int32_t n) {
     if (n < 0 || n >= getPlayerCount()) return nullptr;
     uint32_t id = g_gameState.players[n];
     return isLiveRecord(g_playerTable, id) ? getPlayer(id) : nullptr;
 }
-void addRosterPlayer(uint32_t playerId) { rosterAdd(g_gameState.playerCount, g_gameState.players, playerId); }
-void removeRosterPlayer(uint32_t playerId) { rosterRemove(g_gameState.playerCount, g_gameState.players, playerId); }
+void addRosterPlayer(uint32_t playerId) {
+    g_gameState.playerCount = rosterAdd(g_gameState.playerCount, g_gameState.players, playerId);
+}
+void removeRosterPlayer(uint32_t playerId) {
+    g_gameState.playerCount = rosterRemove(g_gameState.playerCount, g_gameState.players, playerId);
+}
 
-int32_t countPlayersOutsideRoster() { return recordCount(g_playerTable) - getPlayerCount(); }
+int32_t countPlayersOutsideRoster() {
+    return recordCount(g_playerTable) - getPlayerCount();
+}
 
 Player* getNthRetiredPlayer(int32_t n) {
     if (!g_playerTable || n < 0) return nullptr;

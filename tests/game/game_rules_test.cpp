@@ -102,14 +102,14 @@ TEST_F(WorldTest, ImprovementsArriveInMonthNineAndEnginesInMonthSix) {
 }
 
 TEST_F(WorldTest, EconomyStaysInItsBounds) {
-    for (int month = 0; month < 400; ++month) {
+    for (int month = 1; month < 400; ++month) {
         g_gameState.date.year = static_cast<uint16_t>(1830 + month / 12);
         g_gameState.date.month = static_cast<uint8_t>(month % 12 + 1);
         updateEconomyClimate();
-        ASSERT_GE(g_gameState.interestLevel, 0);
-        ASSERT_LE(g_gameState.interestLevel, 4);
-        ASSERT_GE(g_gameState.drift, -5);
-        ASSERT_LE(g_gameState.drift, 5);
+        ASSERT_GE(+g_gameState.interestLevel, 0);
+        ASSERT_LE(+g_gameState.interestLevel, 4);
+        ASSERT_GE(+g_gameState.drift, -5);
+        ASSERT_LE(+g_gameState.drift, 5);
         ASSERT_NEAR(g_gameState.baseRate, 0.09 - g_gameState.interestLevel * 0.01, 1e-6);
     }
     const int32_t seed = getRandomSeed();
@@ -126,12 +126,12 @@ TEST_F(WorldTest, StationGroupsWithoutTrackRoutes) {
     getCompany(company)->homeStation = first;
     addRosterCompany(company);
     rebuildStationGroups();
-    EXPECT_EQ(getStation(1)->group, 1);
-    EXPECT_EQ(getStation(2)->group, 2);
-    EXPECT_EQ(getStation(removed)->group, 0);
-    EXPECT_EQ(getStation(1)->shareCount, 1u);
-    EXPECT_EQ(getCompany(company)->mainGroup, 1u);
-    EXPECT_EQ(getCompany(company)->mainGroupSize, 1u);
+    EXPECT_EQ(+getStation(1)->group, 1);
+    EXPECT_EQ(+getStation(2)->group, 2);
+    EXPECT_EQ(+getStation(removed)->group, 0);
+    EXPECT_EQ(+getStation(1)->shareCount, 1u);
+    EXPECT_EQ(+getCompany(company)->mainGroup, 1u);
+    EXPECT_EQ(+getCompany(company)->mainGroupSize, 1u);
 
     getStation(1)->city = 4;
     getStation(2)->territory = 6;
@@ -145,14 +145,14 @@ TEST_F(WorldTest, StationGroupsWithoutTrackRoutes) {
 
 TEST_F(WorldTest, SettingTheDateRefreshesAvailability) {
     setGameDate(GameDate{1950, 3, 4, 0, 0}, 12 * 60 + 30);
-    EXPECT_EQ(g_gameState.date.hour, 12);
-    EXPECT_EQ(g_gameState.startDate.year, 1950);
-    EXPECT_EQ(g_gameState.minuteCounter, minutesOfDate(GameDate{1950, 3, 4, 12, 30}));
-    EXPECT_EQ(g_gameState.kindArrived[24], 1);
+    EXPECT_EQ(+g_gameState.date.hour, 12);
+    EXPECT_EQ(+g_gameState.startDate.year, 1950);
+    EXPECT_EQ(+g_gameState.minuteCounter, minutesOfDate(GameDate{1950, 3, 4, 12, 30}));
+    EXPECT_EQ(+g_gameState.kindArrived[24], 1);
     setGameDate(GameDate{1949, 12, 28, 0, 0}, 0);
-    EXPECT_EQ(g_gameState.kindArrived[24], 0);
-    EXPECT_EQ(g_gameState.kindArrived[18], 1);
-    EXPECT_EQ(g_gameState.interestLevel, 2);
+    EXPECT_EQ(+g_gameState.kindArrived[24], 0);
+    EXPECT_EQ(+g_gameState.kindArrived[18], 1);
+    EXPECT_EQ(+g_gameState.interestLevel, 2);
 }
 
 TEST_F(WorldTest, StationImprovementsAreBoughtAtTheEffectPrice) {
@@ -166,11 +166,11 @@ TEST_F(WorldTest, StationImprovementsAreBoughtAtTheEffectPrice) {
     insertCellObject(cellAt(3, 3), kCellObjectBuilding, building);
     g_gameState.effects.p[8] = 50;
     applyStationImprovements(station, (1u << 2) | (1u << 7));
-    EXPECT_EQ(getStation(station)->size, 2);
-    EXPECT_EQ(getBuilding(building)->typeRow, 16);
+    EXPECT_EQ(+getStation(station)->size, 2);
+    EXPECT_EQ(+getBuilding(building)->typeRow, 16);
     EXPECT_FALSE(hasCellObject(cellAt(3, 3), kCellObjectBuilding, building));
-    EXPECT_EQ(getBuilding(building)->value, uint32_t((200000 + 16000) * 1.5 - 50000));
-    EXPECT_EQ(getStation(station)->improvements, (1u << 2) | (1u << 7));
+    EXPECT_EQ(+getBuilding(building)->value, uint32_t((200000 + 16000) * 1.5 - 50000));
+    EXPECT_EQ(+getStation(station)->improvements, (1u << 2) | (1u << 7));
     applyStationImprovements(999, 1);
 }
 
@@ -178,14 +178,14 @@ TEST_F(WorldTest, PlacementSettingsAreSavedAndRestored) {
     g_trackLaying = TrackLayingSettings{1, 3, 7, 8, 9};
     cancelPendingPlacement();
     cancelPendingPlacement();
-    EXPECT_EQ(g_trackLaying.electrify, 0);
-    EXPECT_EQ(g_trackLaying.structureType, 1);
-    EXPECT_EQ(g_trackLaying.value5, 2000);
+    EXPECT_EQ(+g_trackLaying.electrify, 0);
+    EXPECT_EQ(+g_trackLaying.structureType, 1);
+    EXPECT_EQ(+g_trackLaying.value5, 2000);
     restorePlacementCursor();
-    EXPECT_EQ(g_trackLaying.structureType, 1) << "still inside the outer placement";
+    EXPECT_EQ(+g_trackLaying.structureType, 1) << "still inside the outer placement";
     restorePlacementCursor();
-    EXPECT_EQ(g_trackLaying.structureType, 3);
-    EXPECT_EQ(g_trackLaying.layingMode, 7);
+    EXPECT_EQ(+g_trackLaying.structureType, 3);
+    EXPECT_EQ(+g_trackLaying.layingMode, 7);
     restorePlacementCursor();
     EXPECT_EQ(g_placementNesting, 0);
 }

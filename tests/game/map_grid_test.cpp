@@ -15,7 +15,8 @@ std::vector<int> kindsOf(const MapCell* cell) {
 TEST_F(WorldTest, CellAddressingStaysInsideTheMap) {
     EXPECT_EQ(cellAt(0, 0), g_mapCells);
     EXPECT_EQ(cellAt(15, 11), g_mapCells + 11 * 16 + 15);
-    for (auto [x, y] : {std::pair{-1, 0}, {16, 0}, {0, 12}, {0, -1}}) EXPECT_EQ(cellAt(x, y), nullptr);
+    for (auto [x, y] : {std::pair{-1, 0}, {16, 0}, {0, 12}, {0, -1}})
+        EXPECT_EQ(cellAt(x, y), nullptr);
     EXPECT_EQ(cornerAt(16, 12), g_mapCorners + 12 * 17 + 16);
     EXPECT_EQ(cornerAt(17, 0), nullptr);
 }
@@ -27,16 +28,16 @@ TEST_F(WorldTest, ObjectListKeepsDescendingKindsInArrivalOrder) {
     insertCellObject(cell, 2, 12);
     uint32_t secondBuilding = insertCellObject(cell, 3, 13);
     EXPECT_EQ(kindsOf(cell), (std::vector<int>{3, 3, 2, 1}));
-    EXPECT_EQ(cell->objectHead, firstBuilding);
-    EXPECT_EQ(getCellObject(firstBuilding)->next, secondBuilding);
+    EXPECT_EQ(+cell->objectHead, firstBuilding);
+    EXPECT_EQ(+getCellObject(firstBuilding)->next, secondBuilding);
     EXPECT_TRUE(cell->content & 0x10);
-    EXPECT_EQ(findCellObject(cell, 2)->id, 12u);
+    EXPECT_EQ(+findCellObject(cell, 2)->id, 12u);
 
     const uint16_t head = cell->objectHead;
     removeCellObject(cell, 3, 99);
     removeCellObject(cell, 4, 11);
     EXPECT_EQ(kindsOf(cell).size(), 4u);
-    EXPECT_EQ(cell->objectHead, head);
+    EXPECT_EQ(+cell->objectHead, head);
 
     removeCellObject(cell, 3, 11);
     EXPECT_TRUE(cell->content & 0x10);
@@ -46,14 +47,15 @@ TEST_F(WorldTest, ObjectListKeepsDescendingKindsInArrivalOrder) {
 }
 
 TEST_F(WorldTest, RemovingAnObjectEverywhereAndByKind) {
-    for (int x = 0; x < 3; ++x) insertCellObject(cellAt(x, 0), 5, 7);
+    for (int x = 0; x < 3; ++x)
+        insertCellObject(cellAt(x, 0), 5, 7);
     insertCellObject(cellAt(0, 0), 5, 8);
     insertCellObject(cellAt(1, 1), 5, 8);
     removeCellObjectEverywhere(5, 7);
     EXPECT_EQ(kindsOf(cellAt(1, 0)).size(), 0u);
     removeCellObjectsOfKind(cellAt(0, 0), 5);
-    EXPECT_EQ(cellAt(0, 0)->objectHead, 0);
-    EXPECT_EQ(cellAt(1, 1)->objectHead, 0) << "object 8 leaves every other cell too";
+    EXPECT_EQ(+cellAt(0, 0)->objectHead, 0);
+    EXPECT_EQ(+cellAt(1, 1)->objectHead, 0) << "object 8 leaves every other cell too";
 }
 
 TEST_F(WorldTest, ACycleInALoadedListEndsTheWalk) {
@@ -111,28 +113,28 @@ TEST_F(WorldTest, TrackTalliesFollowPiecesAndDoubleTrack) {
     cell->territory = static_cast<uint8_t>(territory);
     MapCell::addTrackPiece(cell, 0x11, 0, false, company, true);
     Company* c = getCompany(company);
-    EXPECT_EQ(c->trackCells, 1);
-    EXPECT_EQ(c->singleTrackCells, 1);
-    EXPECT_EQ(c->territories[territory].trackCells, 1);
-    EXPECT_EQ(getTerritory(territory)->trackPieces, 1u);
-    EXPECT_EQ(g_gameState.worldTrackCells, 1);
+    EXPECT_EQ(+c->trackCells, 1);
+    EXPECT_EQ(+c->singleTrackCells, 1);
+    EXPECT_EQ(+c->territories[territory].trackCells, 1);
+    EXPECT_EQ(+getTerritory(territory)->trackPieces, 1u);
+    EXPECT_EQ(+g_gameState.worldTrackCells, 1);
 
     MapCell::setTrackFlag(cell, 1);
     MapCell::setTrackFlag(cell, 1);
-    EXPECT_EQ(c->doubleTrackCells, 1);
-    EXPECT_EQ(c->singleTrackCells, 0);
-    EXPECT_EQ(g_gameState.worldDoubleTrack, 1);
-    EXPECT_EQ(g_gameState.worldSingleTrack, 0);
+    EXPECT_EQ(+c->doubleTrackCells, 1);
+    EXPECT_EQ(+c->singleTrackCells, 0);
+    EXPECT_EQ(+g_gameState.worldDoubleTrack, 1);
+    EXPECT_EQ(+g_gameState.worldSingleTrack, 0);
 
     getTrackPiece(cell->trackPiece)->costUnits = 5;
     MapCell::setTrackOwner(cell, 0, company, true);
-    EXPECT_EQ(cell->trackPiece, 0);
-    EXPECT_EQ(c->trackCells, 0);
-    EXPECT_EQ(c->doubleTrackCells, 0);
-    EXPECT_EQ(c->territories[territory].trackCells, 0);
-    EXPECT_EQ(g_gameState.worldTrackCells, 0);
+    EXPECT_EQ(+cell->trackPiece, 0);
+    EXPECT_EQ(+c->trackCells, 0);
+    EXPECT_EQ(+c->doubleTrackCells, 0);
+    EXPECT_EQ(+c->territories[territory].trackCells, 0);
+    EXPECT_EQ(+g_gameState.worldTrackCells, 0);
     EXPECT_EQ(g_bulldozeTotal, 40);
-    EXPECT_EQ(g_trackPieceTable->count, 0u);
+    EXPECT_EQ(+g_trackPieceTable->count, 0u);
 }
 
 TEST_F(WorldTest, DoubleTrackIsRefusedOnABlockedCell) {
@@ -142,7 +144,7 @@ TEST_F(WorldTest, DoubleTrackIsRefusedOnABlockedCell) {
     cell->subtype |= 0x40;
     MapCell::setTrackFlag(cell, 1);
     EXPECT_FALSE(getTrackPiece(cell->trackPiece)->flags35 & 1);
-    EXPECT_EQ(getCompany(company)->singleTrackCells, 1);
+    EXPECT_EQ(+getCompany(company)->singleTrackCells, 1);
 }
 
 TEST_F(WorldTest, ElectrifiedTrackIsCounted) {
@@ -151,30 +153,30 @@ TEST_F(WorldTest, ElectrifiedTrackIsCounted) {
     MapCell::addTrackPiece(cell, 0x04, 0, false, company, true);
     g_trackLaying.electrify = 1;
     MapCell::addTrackPiece(cell, 0x40, 0, false, company, true);
-    EXPECT_EQ(getTrackPiece(cell->trackPiece)->directions, 0x44);
-    EXPECT_EQ(getCompany(company)->electricTrackCells, 1);
-    EXPECT_EQ(g_gameState.worldElectricTrack, 1);
+    EXPECT_EQ(+getTrackPiece(cell->trackPiece)->directions, 0x44);
+    EXPECT_EQ(+getCompany(company)->electricTrackCells, 1);
+    EXPECT_EQ(+g_gameState.worldElectricTrack, 1);
     MapCell::setTrackOwner(cell, 0, company, true);
-    EXPECT_EQ(getCompany(company)->electricTrackCells, 0);
-    EXPECT_EQ(g_gameState.worldElectricTrack, 0);
+    EXPECT_EQ(+getCompany(company)->electricTrackCells, 0);
+    EXPECT_EQ(+g_gameState.worldElectricTrack, 0);
 }
 
 TEST_F(WorldTest, PreviewMaskComesAndGoesWithoutTouchingLaidTrack) {
     MapCell* cell = cellAt(3, 3);
     MapCell::addTrackBits(cell, 0x22);
-    ASSERT_NE(cell->trackPiece, 0);
+    ASSERT_NE(+cell->trackPiece, 0);
     EXPECT_TRUE(cell->flags6 & 0x40);
-    EXPECT_EQ(getTrackPiece(cell->trackPiece)->secondMask, 0x22);
+    EXPECT_EQ(+getTrackPiece(cell->trackPiece)->secondMask, 0x22);
     MapCell::addTrackBits(cell, 0);
-    EXPECT_EQ(cell->trackPiece, 0) << "a preview-only piece goes with its mask";
+    EXPECT_EQ(+cell->trackPiece, 0) << "a preview-only piece goes with its mask";
     EXPECT_FALSE(cell->flags6 & 0x40);
 
     MapCell::addTrackPiece(cell, 0x11, 0, false, 0, false);
     MapCell::addTrackBits(cell, 0x22);
     MapCell::addTrackBits(cell, 0);
-    ASSERT_NE(cell->trackPiece, 0);
-    EXPECT_EQ(getTrackPiece(cell->trackPiece)->directions, 0x11);
-    EXPECT_EQ(getTrackPiece(cell->trackPiece)->secondMask, 0);
+    ASSERT_NE(+cell->trackPiece, 0);
+    EXPECT_EQ(+getTrackPiece(cell->trackPiece)->directions, 0x11);
+    EXPECT_EQ(+getTrackPiece(cell->trackPiece)->secondMask, 0);
 }
 
 TEST_F(WorldTest, StructurePiecesMarkTheCell) {
@@ -182,7 +184,7 @@ TEST_F(WorldTest, StructurePiecesMarkTheCell) {
     MapCell* cell = cellAt(6, 6);
     MapCell::addTrackPiece(cell, 0x11, 4, true, 0, false);
     const TrackPiece* piece = getTrackPiece(cell->trackPiece);
-    EXPECT_EQ(piece->structureType, 3);
+    EXPECT_EQ(+piece->structureType, 3);
     EXPECT_TRUE(piece->flags35 & 0x40);
     EXPECT_TRUE(piece->flags5 & 0x08);
     EXPECT_TRUE(MapCell::isBlocked(cell));

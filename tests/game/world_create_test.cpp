@@ -5,33 +5,33 @@
 
 TEST_F(WorldTest, ANewWorldHasItsDefaults) {
     EXPECT_EQ(g_mapWidth, 16);
-    EXPECT_EQ(g_gameState.running, 1u);
-    EXPECT_EQ(g_gameState.speed, 3u);
-    EXPECT_EQ(g_gameState.date.year, 1830);
-    EXPECT_EQ(g_gameState.date.month, 1);
-    EXPECT_EQ(g_gameState.date.day, 1);
-    EXPECT_EQ(g_gameState.minuteCounter, 1830u * 483840u);
-    EXPECT_EQ(g_gameState.startDate.year, 1830);
-    EXPECT_EQ(g_gameState.v14494, -1);
-    EXPECT_EQ(g_gameState.engineEnabled[65], 1);
-    EXPECT_LE(g_gameState.trainNameSuffix, 4);
-    EXPECT_LE(g_gameState.random721, 1000u);
-    EXPECT_EQ(g_scenario.startYear, 1830u);
-    EXPECT_EQ(g_scenario.allowed[0], 0);
-    EXPECT_EQ(g_scenario.allowed[39], 1);
+    EXPECT_EQ(+g_gameState.running, 1u);
+    EXPECT_EQ(+g_gameState.speed, 3u);
+    EXPECT_EQ(+g_gameState.date.year, 1830);
+    EXPECT_EQ(+g_gameState.date.month, 1);
+    EXPECT_EQ(+g_gameState.date.day, 1);
+    EXPECT_EQ(+g_gameState.minuteCounter, 1830u * 483840u);
+    EXPECT_EQ(+g_gameState.startDate.year, 1830);
+    EXPECT_EQ(+g_gameState.v14494, -1);
+    EXPECT_EQ(+g_gameState.engineEnabled[65], 1);
+    EXPECT_LE(+g_gameState.trainNameSuffix, 4);
+    EXPECT_LE(+g_gameState.random721, 1000u);
+    EXPECT_EQ(+g_scenario.startYear, 1830u);
+    EXPECT_EQ(+g_scenario.allowed[0], 0);
+    EXPECT_EQ(+g_scenario.allowed[39], 1);
     EXPECT_FLOAT_EQ(g_scenario.inflation, 0.005f);
-    EXPECT_EQ(g_scenario.regions[48].disabled, 0);
-    EXPECT_EQ(g_scenario.regions[49].disabled, 1);
-    EXPECT_EQ(g_scenario.tuning[2].value, 2);
-    EXPECT_EQ(g_scenario.tuning[2].byte19, 127);
-    EXPECT_EQ(g_scenarioTuning.timeoutMs, 6000);
+    EXPECT_EQ(+g_scenario.regions[48].disabled, 0);
+    EXPECT_EQ(+g_scenario.regions[49].disabled, 1);
+    EXPECT_EQ(+g_scenario.tuning[2].value, 2);
+    EXPECT_EQ(+g_scenario.tuning[2].byte19, 127);
+    EXPECT_EQ(+g_scenarioTuning.timeoutMs, 6000);
     EXPECT_FLOAT_EQ(g_scenarioTuning.factors[2], 0.3f);
     for (MapCell* cell : {cellAt(0, 0), cellAt(15, 11)}) {
-        EXPECT_EQ(cell->territory, 1);
-        EXPECT_EQ(cell->flags6, 1);
-        EXPECT_EQ(cell->objectHead, 0);
+        EXPECT_EQ(+cell->territory, 1);
+        EXPECT_EQ(+cell->flags6, 1);
+        EXPECT_EQ(+cell->objectHead, 0);
     }
-    EXPECT_EQ(cornerAt(16, 12)->height, 0);
+    EXPECT_EQ(+cornerAt(16, 12)->height, 0);
 }
 
 TEST_F(WorldTest, TheSameSizeKeepsTheViewBuffers) {
@@ -59,7 +59,7 @@ TEST_F(WorldTest, AFilledWorldIsDestroyedCleanly) {
     EXPECT_EQ(g_cellObjectTable, nullptr);
     destroyWorldTables();
     createNewWorld(300, 500);
-    EXPECT_EQ(g_gameState.companyCount, 0) << "the roster goes with the game state";
+    EXPECT_EQ(+g_gameState.companyCount, 0) << "the roster goes with the game state";
 }
 
 TEST_F(WorldTest, AMapSizeOutsideTheLimitsMakesNoGrid) {
@@ -75,8 +75,8 @@ TEST_F(WorldTest, ResetGameOptionsSetsItsDefaults) {
     std::memset(&g_gameOptions, 0xAB, sizeof g_gameOptions);
     resetGameOptions(7, 1);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&g_gameOptions);
-    EXPECT_EQ(g_gameOptions.first, 7u);
-    EXPECT_EQ(g_gameOptions.v22, -1);
+    EXPECT_EQ(+g_gameOptions.first, 7u);
+    EXPECT_EQ(+g_gameOptions.v22, -1);
     for (int i = 26; i < 134; ++i) {
         const bool one = i == 46 || i == 51 || i == 55 || i == 58 || i == 60 || i == 61;
         EXPECT_EQ(bytes[i], one ? 1 : 0) << i;
@@ -87,17 +87,17 @@ TEST_F(WorldTest, AStartYearOutsideTheRangeStartsIn1830) {
     g_mapEditorMode = true;
     g_scenario.startYear = 1799;
     setUpScenarioRoster();
-    EXPECT_EQ(g_scenario.startYear, 1830u);
-    EXPECT_EQ(g_gameState.date.year, 1830);
-    EXPECT_EQ(g_gameState.date.hour, 1);
-    EXPECT_EQ(g_gameState.date.minute, 1);
+    EXPECT_EQ(+g_scenario.startYear, 1830u);
+    EXPECT_EQ(+g_gameState.date.year, 1830);
+    EXPECT_EQ(+g_gameState.date.hour, 1);
+    EXPECT_EQ(+g_gameState.date.minute, 1);
 
     g_gameSetup.startYear = 1799;
     beginScenario();
-    EXPECT_EQ(g_gameState.date.year, 1830);
+    EXPECT_EQ(+g_gameState.date.year, 1830);
     g_gameSetup.startYear = 1901;
     beginScenario();
-    EXPECT_EQ(g_gameState.date.year, 1901);
+    EXPECT_EQ(+g_gameState.date.year, 1901);
 }
 
 TEST_F(WorldTest, BeginScenarioSetsDifficultyPatienceAndSeats) {
@@ -109,22 +109,23 @@ TEST_F(WorldTest, BeginScenarioSetsDifficultyPatienceAndSeats) {
     const uint32_t eager = addPlayer(1), reluctant = addPlayer(36), neutral = addPlayer(0);
     getPlayer(neutral)->profile = 99; // out of the table: the neutral row
     beginScenario();
-    EXPECT_EQ(g_gameState.speed, 3u);
+    EXPECT_EQ(+g_gameState.speed, 3u);
     const uint8_t expected[7] = {0, 0, 1, 1, 1, 0, 2};
-    EXPECT_EQ(std::memcmp(g_gameState.difficulty, expected, 7), 0);
-    EXPECT_EQ(g_gameState.lagging, 20);
+    EXPECT_EQ(+std::memcmp(g_gameState.difficulty, expected, 7), 0);
+    EXPECT_EQ(+g_gameState.lagging, 20);
     for (uint32_t id : {eager, reluctant, neutral}) {
         const uint32_t t = getPlayer(id)->nextActionTime - (4 - 2 - 1) * 80;
         EXPECT_GE(t, 72000u);
         EXPECT_LE(t, 576000u);
     }
-    EXPECT_EQ(g_gameState.seats[0].flags & 3, 2);
-    EXPECT_EQ(g_gameState.seats[1].flags & 3, 0);
+    EXPECT_EQ(+g_gameState.seats[0].flags & 3, 2);
+    EXPECT_EQ(+g_gameState.seats[1].flags & 3, 0);
 }
 
 TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
     const uint8_t* available = g_gameState.cargoAvailable;
-    for (int k : {0, 1, 44, 45, 2, 35}) EXPECT_EQ(available[k], 1) << k;
+    for (int k : {0, 1, 44, 45, 2, 35})
+        EXPECT_EQ(available[k], 1) << k;
     EXPECT_EQ(available[36], 0);
     // Kind 13 is made only by building kind 13; a disabled kind makes nothing.
     g_scenario.regions[13].disabled = 1;
@@ -134,7 +135,8 @@ TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
 
     g_scenario.cargoSet = 1;
     rebuildAvailableCargoKinds();
-    for (int k = 0; k < kCargoKinds; ++k) EXPECT_EQ(available[k], k >= 36 && k <= 42 ? 1 : 0) << k;
+    for (int k = 0; k < kCargoKinds; ++k)
+        EXPECT_EQ(available[k], k >= 36 && k <= 42 ? 1 : 0) << k;
 }
 
 TEST_F(WorldTest, RegionRowsGiveActiveEntriesSlots) {
@@ -144,10 +146,10 @@ TEST_F(WorldTest, RegionRowsGiveActiveEntriesSlots) {
     row.entries[1].firstYear = 1900;
     row.entries[2] = row.entries[0];
     updateRegionAvailability(5);
-    EXPECT_EQ(row.cargoSlot[0], 5);
-    EXPECT_EQ(row.cargoSlot[1], 127) << "the entry from 1900 is not active in 1830";
-    EXPECT_EQ(row.entries[2].slot[0], 0) << "an equal kind shares its slot";
-    EXPECT_EQ(row.slotTotal[0], 4);
+    EXPECT_EQ(+row.cargoSlot[0], 5);
+    EXPECT_EQ(+row.cargoSlot[1], 127) << "the entry from 1900 is not active in 1830";
+    EXPECT_EQ(+row.entries[2].slot[0], 0) << "an equal kind shares its slot";
+    EXPECT_EQ(+row.slotTotal[0], 4);
     updateRegionAvailability(-1);
     updateRegionAvailability(kRegionRows);
 }
@@ -161,10 +163,10 @@ TEST_F(WorldTest, TuningStartsRowsAtTheirCargoFirstYear) {
     g_scenario.factorSetting = 0;
     g_scenario.timeoutSetting = 2;
     applyScenarioTuning();
-    EXPECT_EQ(g_scenarioTuning.rows[0].firstYear, 1900);
-    EXPECT_EQ(g_scenarioTuning.rows[1].firstYear, 1950);
-    EXPECT_EQ(g_scenarioTuning.rows[2].firstYear, 1800);
-    EXPECT_EQ(g_scenarioTuning.rows[2].lastYear, 9999);
-    EXPECT_EQ(g_scenarioTuning.timeoutMs, 5000);
+    EXPECT_EQ(+g_scenarioTuning.rows[0].firstYear, 1900);
+    EXPECT_EQ(+g_scenarioTuning.rows[1].firstYear, 1950);
+    EXPECT_EQ(+g_scenarioTuning.rows[2].firstYear, 1800);
+    EXPECT_EQ(+g_scenarioTuning.rows[2].lastYear, 9999);
+    EXPECT_EQ(+g_scenarioTuning.timeoutMs, 5000);
     EXPECT_FLOAT_EQ(g_scenarioTuning.factors[0], 0.6f);
 }

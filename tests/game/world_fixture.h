@@ -3,10 +3,10 @@
 #include "core/game_rules.h"
 #include "core/map_grid.h"
 #include "core/services/mapview.h"
+#include "core/services/net.h"
 #include "core/world.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
-#include "core/services/net.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 
@@ -26,7 +26,9 @@ class WorldTest : public ::testing::Test {
         resetWorldState();
     }
 
-    template <typename T> static uint32_t add(RecordTable* table, const T& record) { return table->add(&record); }
+    template <typename T> static uint32_t add(RecordTable* table, const T& record) {
+        return table->add(&record);
+    }
 
     uint32_t addCompany(uint32_t controllingPlayer = 0) {
         Company c{};

@@ -31,21 +31,24 @@ TEST_F(WorldTest, TablesFollowTheCatalogue) {
     struct Row {
         RecordTable* table;
         uint32_t kind, size, capacity, ordered;
-    } rows[] = {{g_trainTable, 1, 333, 50, 1},   {g_cellObjectTable, 2, 7, 100, 0}, {g_playerTable, 3, 1398, 3, 1},
-                {g_companyTable, 4, 20102, 2, 1}, {g_stationTable, 5, 1223, 30, 1}, {g_trainUnitTable, 7, 79, 50, 0},
-                {g_buildingTable, 8, 159, 50, 1}, {g_trackPieceTable, 13, 36, 100, 0}, {g_territoryTable, 24, 788, 3, 1}};
+    } rows[] = {{g_trainTable, 1, 333, 50, 1},    {g_cellObjectTable, 2, 7, 100, 0},
+                {g_playerTable, 3, 1398, 3, 1},   {g_companyTable, 4, 20102, 2, 1},
+                {g_stationTable, 5, 1223, 30, 1}, {g_trainUnitTable, 7, 79, 50, 0},
+                {g_buildingTable, 8, 159, 50, 1}, {g_trackPieceTable, 13, 36, 100, 0},
+                {g_territoryTable, 24, 788, 3, 1}};
     for (const Row& r : rows) {
         ASSERT_NE(r.table, nullptr);
-        EXPECT_EQ(r.table->kindId, r.kind);
-        EXPECT_EQ(r.table->recordSize, r.size);
-        EXPECT_EQ(r.table->capacity, r.capacity);
-        EXPECT_EQ(r.table->hasOrderList, r.ordered);
-        EXPECT_EQ(r.table->reuseLowest, 1u);
+        EXPECT_EQ(+r.table->kindId, r.kind);
+        EXPECT_EQ(+r.table->recordSize, r.size);
+        EXPECT_EQ(+r.table->capacity, r.capacity);
+        EXPECT_EQ(+r.table->hasOrderList, r.ordered);
+        EXPECT_EQ(+r.table->reuseLowest, 1u);
     }
 }
 
 TEST_F(WorldTest, DeletedIdIsReusedLowestFirstWhileASessionIsOpen) {
-    for (int i = 0; i < 3; ++i) addStation(0, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        addStation(0, 0, 0);
     deleteStationRecord(2);
     EXPECT_EQ(addStation(0, 0, 0), 4u) << "next-fit without a session";
     deleteStationRecord(4);
@@ -60,12 +63,13 @@ TEST_F(WorldTest, DeletingADeadIdChangesNothing) {
     deleteCompany(id);
     deleteCompany(9999);
     deleteTrackPiece(77);
-    EXPECT_EQ(g_companyTable->count, count);
+    EXPECT_EQ(+g_companyTable->count, count);
 }
 
 TEST_F(WorldTest, RosterKeepsJoiningOrderAndClosesGaps) {
     uint32_t a = addCompany(), b = addCompany(), c = addCompany();
-    for (uint32_t id : {a, b, c}) addRosterCompany(id);
+    for (uint32_t id : {a, b, c})
+        addRosterCompany(id);
     removeRosterCompany(99);
     EXPECT_EQ(getCompanyCount(), 3);
     removeRosterCompany(a);
@@ -126,8 +130,8 @@ TEST_F(WorldTest, DeletingAWaitingLoadUncountsItAndFreesItsCarrier) {
     load.station = static_cast<uint16_t>(station);
     uint32_t waiting = add(g_cargoLoadTable, load);
     deleteCargoLoad(waiting);
-    EXPECT_EQ(getStation(station)->waiting[5], 0);
-    EXPECT_EQ(getStation(station)->supplied[5], 0);
+    EXPECT_EQ(+getStation(station)->waiting[5], 0);
+    EXPECT_EQ(+getStation(station)->supplied[5], 0);
 
     load.station = 0;
     load.trainUnit = static_cast<uint16_t>(unitId);
@@ -135,8 +139,8 @@ TEST_F(WorldTest, DeletingAWaitingLoadUncountsItAndFreesItsCarrier) {
     getTrainCar(unitId)->load = carried;
     getStation(station)->waiting[5] = 3;
     deleteCargoLoad(carried);
-    EXPECT_EQ(getTrainCar(unitId)->load, 0u);
-    EXPECT_EQ(getStation(station)->waiting[5], 3) << "a load in a train is counted nowhere";
+    EXPECT_EQ(+getTrainCar(unitId)->load, 0u);
+    EXPECT_EQ(+getStation(station)->waiting[5], 3) << "a load in a train is counted nowhere";
 }
 
 TEST_F(WorldTest, QueueEntriesFreeTheirCopies) {
@@ -148,8 +152,8 @@ TEST_F(WorldTest, QueueEntriesFreeTheirCopies) {
         g_heldCommandMessages->add(&held);
     }
     clearCommandQueues();
-    EXPECT_EQ(g_localCommandQueue->count, 0u);
-    EXPECT_EQ(g_heldCommandMessages->count, 0u);
+    EXPECT_EQ(+g_localCommandQueue->count, 0u);
+    EXPECT_EQ(+g_heldCommandMessages->count, 0u);
     destroyCommandQueueTables();
     EXPECT_EQ(g_localCommandQueue, nullptr);
 }

@@ -11,17 +11,17 @@
 // One 32-byte row of the scenario's tuning table and of the region rows' industry entries (layout ours
 // beyond the row number and the bytes 15, 39, 1 and 127 the defaults name).
 struct IndustryEntry {
-    uint16_t value;       // row number / building kind
-    uint8_t a, b;         // 15, 39 by default
-    uint8_t flag;         // 0: the second cargo slot counts too
-    uint8_t cargo[2];     // cargo kinds, 127 = none
+    uint16_t value;   // row number / building kind
+    uint8_t a, b;     // 15, 39 by default
+    uint8_t flag;     // 0: the second cargo slot counts too
+    uint8_t cargo[2]; // cargo kinds, 127 = none
     uint8_t pad7;
     int32_t firstYear;
     int32_t lastYear;
-    uint8_t slot[2];      // slot index per cargo kind (byte 16 is the first)
+    uint8_t slot[2]; // slot index per cargo kind (byte 16 is the first)
     uint8_t pad18;
     uint8_t byte19;
-    float rate[2];        // yearly rates added to the slot totals
+    float rate[2]; // yearly rates added to the slot totals
     uint8_t pad28[4];
 };
 static_assert(sizeof(IndustryEntry) == 32);
@@ -108,8 +108,8 @@ struct GameStateBlock {
     uint16_t companies[kRosterSize];
     int32_t playerCount;
     uint16_t players[kRosterSize];
-    int32_t interestLevel;      // 0..4
-    int32_t drift;              // -5..5
+    int32_t interestLevel; // 0..4
+    int32_t drift;         // -5..5
     int32_t driftAccumulator;
     float baseRate;
     uint16_t economyYear;
@@ -165,7 +165,8 @@ static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateB
 static_assert(offsetof(GameStateBlock, flags336) == 336 && offsetof(GameStateBlock, v380) == 380);
 static_assert(offsetof(GameStateBlock, engineEnabled) == 383 && offsetof(GameStateBlock, flags449) == 449);
 static_assert(offsetof(GameStateBlock, rate481) == 481 && offsetof(GameStateBlock, v493) == 493);
-static_assert(offsetof(GameStateBlock, cleared505) == 505 && offsetof(GameStateBlock, trainNameSuffix) == 549);
+static_assert(offsetof(GameStateBlock, cleared505) == 505 &&
+              offsetof(GameStateBlock, trainNameSuffix) == 549);
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);

@@ -24,7 +24,8 @@ struct MapCell {
     static void setTrackFlag(MapCell* cell, int32_t on);
     static void setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count);
     static void addTrackBits(MapCell* cell, uint8_t bits);
-    static void addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extra, uint32_t owner, bool count);
+    static void addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extra, uint32_t owner,
+                              bool count);
     static void setTrackRecord(MapCell* cell, uint8_t bits, int32_t kind, bool extra);
 };
 static_assert(sizeof(MapCell) == 15);
@@ -54,24 +55,24 @@ enum : uint8_t {
 };
 
 struct TrackPiece {
-    uint8_t directions;      // bit d = direction d
-    uint8_t secondMask;      // second (preview) direction mask
-    uint8_t owner;           // owner company
-    uint16_t reservations;   // head of the TrackReservation list
-    uint8_t flags5;          // bit 2 second-mask extra, bit 3 track extra
+    uint8_t directions;    // bit d = direction d
+    uint8_t secondMask;    // second (preview) direction mask
+    uint8_t owner;         // owner company
+    uint16_t reservations; // head of the TrackReservation list
+    uint8_t flags5;        // bit 2 second-mask extra, bit 3 track extra
     uint8_t pad6;
-    uint16_t slotTrain[2];   // trains on the piece
-    uint8_t slotEntry[2];    // each slot's entry direction
+    uint16_t slotTrain[2]; // trains on the piece
+    uint8_t slotEntry[2];  // each slot's entry direction
     uint8_t slotDirection[2];
     uint8_t shape;
     uint8_t pad16;
     uint8_t structureType;
     uint8_t grade;
     uint16_t previewPrice;
-    uint16_t costUnits;      // x 8 = money
-    uint32_t traffic[2];     // this year's and last year's traffic
+    uint16_t costUnits;  // x 8 = money
+    uint32_t traffic[2]; // this year's and last year's traffic
     uint8_t pad31[4];
-    uint8_t flags35;         // bit 0 double, 4 electrified, 5 made by second mask, 6 structure of kind 2/4/7
+    uint8_t flags35; // bit 0 double, 4 electrified, 5 made by second mask, 6 structure of kind 2/4/7
 };
 static_assert(sizeof(TrackPiece) == 36);
 static_assert(offsetof(TrackPiece, reservations) == 3 && offsetof(TrackPiece, flags5) == 5);

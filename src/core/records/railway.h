@@ -35,7 +35,8 @@ struct TrainUnit {
 };
 static_assert(sizeof(TrainUnit) == 79);
 using TrainCar = TrainUnit;
-static_assert(offsetof(TrainUnit, x) == 9 && offsetof(TrainUnit, onMap) == 39 && offsetof(TrainUnit, load) == 42);
+static_assert(offsetof(TrainUnit, x) == 9 && offsetof(TrainUnit, onMap) == 39 &&
+              offsetof(TrainUnit, load) == 42);
 
 struct Station {
     uint32_t id;
@@ -134,13 +135,13 @@ static_assert(sizeof(StationLink) == 14);
 
 struct CargoLoad {
     int8_t cargo;
-    uint16_t building;     // source building, 0 = none
+    uint16_t building; // source building, 0 = none
     uint16_t originStation;
-    uint16_t trainUnit;    // unit carrying it, 0 = none
+    uint16_t trainUnit; // unit carrying it, 0 = none
     uint32_t created;
     uint32_t pickedUp;
     uint16_t nextAtBuilding;
-    uint16_t station;      // station where it waits, 0 while at the building
+    uint16_t station; // station where it waits, 0 while at the building
     uint16_t nextAtStation;
 
     static void countAtStations(CargoLoad* load);

@@ -5,15 +5,25 @@
 #include "core/world_tables.h"
 
 void runEventsForTrigger(int32_t) {}
-uint32_t createPlayer(int32_t, const char*, const char*, int32_t) { return 0; }
-uint32_t createCompany(uint32_t, int32_t, const char*, int32_t) { return 0; }
+uint32_t createPlayer(int32_t, const char*, const char*, int32_t) {
+    return 0;
+}
+uint32_t createCompany(uint32_t, int32_t, const char*, int32_t) {
+    return 0;
+}
 void addNewsItem(const char*, const char*, int32_t) {}
 
-float Company::sharePrice(Company*, int32_t, int32_t) { return 0.0f; }
+float Company::sharePrice(Company*, int32_t, int32_t) {
+    return 0.0f;
+}
 void Company::bookIncome(Company*, int32_t, double) {}
 void Company::moveCash(Company*, int32_t, double) {}
 void Company::detachFromGame(Company*) {}
 void Company::initTerritoryAccess(Company*) {}
 
-void Player::remove(Player* player) { player->active = 0; }
-bool Player::aiInvest(Player*) { return false; }
+void Player::remove(Player* player) {
+    player->active = 0;
+}
+bool Player::aiInvest(Player*) {
+    return false;
+}

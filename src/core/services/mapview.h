@@ -8,7 +8,7 @@ struct TrackLayingSettings {
     uint8_t structureType; // the structure type new structure pieces take
     int32_t layingMode;
     int32_t value4;
-    int32_t value5;        // 2000 when neutral
+    int32_t value5; // 2000 when neutral
 };
 
 extern TrackLayingSettings g_trackLaying;

@@ -4,8 +4,16 @@
 GameSetupRecord g_gameSetup{};
 uint32_t g_netSessionOpen;
 
-bool isNetSessionOpen() { return g_netSessionOpen != 0; }
+bool isNetSessionOpen() {
+    return g_netSessionOpen != 0;
+}
 
-int32_t getNetPlayerCount() { return 0; }
-NetPlayerRow* getNetPlayerByIndex(int32_t) { return nullptr; }
-uint32_t getOwnNetPlayerId() { return 0; }
+int32_t getNetPlayerCount() {
+    return 0;
+}
+NetPlayerRow* getNetPlayerByIndex(int32_t) {
+    return nullptr;
+}
+uint32_t getOwnNetPlayerId() {
+    return 0;
+}

@@ -4,7 +4,9 @@
 
 #include "core/world_tables.h"
 
-bool findRoute(int32_t, int32_t, int32_t, int32_t) { return false; }
+bool findRoute(int32_t, int32_t, int32_t, int32_t) {
+    return false;
+}
 void refreshCityLinks() {}
 void countCellsPerTerritory() {}
 void updateAllCities(int32_t) {}
@@ -17,7 +19,9 @@ void deleteTrain(uint32_t trainId) {
 void Train::setState(Train*, int32_t, int32_t, int32_t) {}
 void TrainUnit::releaseImages(TrainUnit*) {}
 
-void Station::markRemoved(Station* station, int32_t) { station->deleted = 1; }
+void Station::markRemoved(Station* station, int32_t) {
+    station->deleted = 1;
+}
 void Station::unlinkAttachedObject(Station*, uint32_t) {}
 void Station::clearCatchment(uint32_t) {}
 void Station::rebuildCatchment(uint32_t) {}
@@ -29,9 +33,13 @@ bool Station::isOwnedBy(const Station* station, uint32_t companyId) {
     return company && company->mainGroup == station->group;
 }
 
-void Building::demolish(Building* building, int32_t) { building->deleted = 1; }
+void Building::demolish(Building* building, int32_t) {
+    building->deleted = 1;
+}
 void Building::takeListNode(Building*, uint32_t) {}
-uint32_t Building::linkedStation(Building*, int32_t) { return 0; }
+uint32_t Building::linkedStation(Building*, int32_t) {
+    return 0;
+}
 void Building::loadImages(Building*) {}
 void Building::releaseImages(Building*) {}
 void Building::resetCargoSlots(Building*) {}

@@ -6,7 +6,8 @@
 namespace {
 constexpr int kWater = 18;
 
-constexpr BuildingKind kind(uint16_t firstYear, int8_t coverMin, int8_t coverMax, int8_t roughMin, int8_t roughMax) {
+constexpr BuildingKind kind(uint16_t firstYear, int8_t coverMin, int8_t coverMax, int8_t roughMin,
+                            int8_t roughMax) {
     BuildingKind k{};
     k.growthWeight = 100;
     k.sizeWeight = 2;
@@ -15,14 +16,16 @@ constexpr BuildingKind kind(uint16_t firstYear, int8_t coverMin, int8_t coverMax
     k.coverMax = coverMax;
     k.roughMin = roughMin;
     k.roughMax = roughMax;
-    for (int t = 0; t < 19; ++t) k.terrain[t] = t == kWater ? 0 : 1;
+    for (int t = 0; t < 19; ++t)
+        k.terrain[t] = t == kWater ? 0 : 1;
     return k;
 }
 } // namespace
 
 constexpr std::array<BuildingKind, kRegionRows> kBuildingKinds = [] {
     std::array<BuildingKind, kRegionRows> t{};
-    for (int i = 0; i < kRegionRows; ++i) t[i] = kind(1800, 0, 2, 0, 2);
+    for (int i = 0; i < kRegionRows; ++i)
+        t[i] = kind(1800, 0, 2, 0, 2);
     t[18] = kind(1800, 0, 2, 0, 1);
     t[18].sizeWeight = 1;
     t[9] = kind(1800, 0, 2, 1, 2);

@@ -33,6 +33,7 @@ constexpr CarType row(int i) {
 
 constexpr std::array<CarType, kCarTypeRows> kCarTypes = [] {
     std::array<CarType, kCarTypeRows> t{};
-    for (int i = 0; i < kCarTypeRows; ++i) t[i] = row(i);
+    for (int i = 0; i < kCarTypeRows; ++i)
+        t[i] = row(i);
     return t;
 }();

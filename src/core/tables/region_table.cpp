@@ -23,11 +23,14 @@ constexpr IndustryEntry entry(uint16_t kind, uint8_t cargo0, uint8_t cargo1, int
 
 constexpr RegionRow row(int set, int kind) {
     RegionRow r{};
-    for (int i = 0; i < 8; ++i) r.cargoSlot[i] = kNone;
-    for (int i = 0; i < 4; ++i) r.entries[i] = entry(0, kNone, kNone, 1800);
+    for (int i = 0; i < 8; ++i)
+        r.cargoSlot[i] = kNone;
+    for (int i = 0; i < 4; ++i)
+        r.entries[i] = entry(0, kNone, kNone, 1800);
     if (set == 0) {
         const uint8_t cargo = static_cast<uint8_t>(kind % 36);
-        r.entries[0] = kind == 18 ? entry(18, 0, 1, 1800) : entry(static_cast<uint16_t>(kind), cargo, kNone, 1800);
+        r.entries[0] =
+            kind == 18 ? entry(18, 0, 1, 1800) : entry(static_cast<uint16_t>(kind), cargo, kNone, 1800);
     } else {
         r.entries[0] = entry(static_cast<uint16_t>(kind), static_cast<uint8_t>(36 + kind % 7), kNone, 1800);
     }
@@ -38,6 +41,7 @@ constexpr RegionRow row(int set, int kind) {
 constexpr std::array<std::array<RegionRow, kRegionRows>, kRegionSets> kRegionTable = [] {
     std::array<std::array<RegionRow, kRegionRows>, kRegionSets> t{};
     for (int set = 0; set < kRegionSets; ++set)
-        for (int k = 0; k < kRegionRows; ++k) t[set][k] = row(set, k);
+        for (int k = 0; k < kRegionRows; ++k)
+            t[set][k] = row(set, k);
     return t;
 }();

@@ -2,7 +2,9 @@
 #include "core/tables/fixed_tables.h"
 
 namespace {
-constexpr uint32_t bit(int n) { return 1u << n; }
+constexpr uint32_t bit(int n) {
+    return 1u << n;
+}
 constexpr StationImprovementType kEmpty{{0}, 0, 1800, 9999, 0, 0};
 } // namespace
 
