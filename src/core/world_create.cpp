@@ -229,6 +229,7 @@ void setUpScenarioRoster() {
 void beginScenario() {
     if (g_gameState.speed < 3) g_gameState.speed = 3;
     g_gameState.worldBegun = 1;
+    // The speed display (text 99 while the speed is 0) is refreshed here by the world-file screens.
     const int32_t a = g_gameSetup.difficulty & 7, b = (g_gameSetup.difficulty >> 3) & 7;
     uint8_t* d = g_gameState.difficulty;
     d[0] = d[1] = b >= 2;
@@ -243,10 +244,12 @@ void beginScenario() {
         date.year = static_cast<uint16_t>(clampStartYear(g_gameSetup.startYear));
         setGameDate(date, date.hour * 60 + date.minute);
     }
+    // The command pipeline clears its catch-up minute and sets its release minute here.
     g_worldStarted = true;
     refreshCityLinks();
     countCellsPerTerritory();
     updateAllCities(1);
+    // The clock's weekly pass runs here once the calendar lands.
     if (g_companyTable)
         for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
             getCompany(id)->revenueFactor = 1.0f;

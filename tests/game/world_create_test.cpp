@@ -58,8 +58,12 @@ TEST_F(WorldTest, AFilledWorldIsDestroyedCleanly) {
     EXPECT_EQ(g_companyTable, nullptr);
     EXPECT_EQ(g_cellObjectTable, nullptr);
     destroyWorldTables();
-    createNewWorld(300, 500);
-    EXPECT_EQ(+g_gameState.companyCount, 0) << "the roster goes with the game state";
+    for (auto [w, h] : {std::pair{300u, 500u}, {1u, 1u}}) {
+        createNewWorld(w, h);
+        EXPECT_EQ(+g_gameState.companyCount, 0) << "the roster goes with the game state";
+        EXPECT_NE(cellAt(int32_t(w) - 1, int32_t(h) - 1), nullptr);
+        EXPECT_NE(cornerAt(int32_t(w), int32_t(h)), nullptr);
+    }
 }
 
 TEST_F(WorldTest, AMapSizeOutsideTheLimitsMakesNoGrid) {
