@@ -205,6 +205,8 @@ void setUpScenarioRoster() {
         setGameDate(GameDate{static_cast<uint16_t>(year), 1, 1, 1, 1}, 61);
         if (recordCount(g_playerTable) == 0)
             createPlayer(g_playerNames[0].portrait, g_playerNames[0].name, g_playerNames[0].secondName, 0);
+        // Seating the roster players and showing the first one's company wait for the player record's
+        // seated flag and the main screen.
     } else {
         // The seats of a game start come from the set-up screen's rows: players of seats not in play
         // leave the game.
