@@ -3,6 +3,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/timing.h"
 #include "platform/music.h"
@@ -21,12 +22,6 @@ namespace {
 
 constexpr uint32_t kFadeMs = 500;
 constexpr uint32_t kTickMs = 15;
-
-// The standard generator, as for every effect peers need not share.
-int32_t randomRangeUnseeded(int32_t lo, int32_t hi) {
-    if (hi <= lo) return lo;
-    return lo + int32_t(std::rand() % (hi - lo + 1));
-}
 
 int32_t musicVolume() {
     return g_engineSettings ? int32_t(g_engineSettings->musicVolume) : 0;

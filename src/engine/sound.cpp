@@ -125,7 +125,8 @@ template <class F> void forEachVoiceOf(Sound* s, F f) {
 void reportSoundError(plat::SoundResult result) {
     if (g_sound.soundErrorShown) return;
     g_sound.soundErrorShown = true;
-    std::string number = std::to_string(int32_t(uint32_t(result) + 0x77880000u));
+    std::string number;
+    formatNumber(number, 7, int32_t(uint32_t(result) + 0x77880000u), 20, false);
     shutDown(formatMessage("DirectSound Error #%s", number.c_str()).c_str());
 }
 
