@@ -35,7 +35,7 @@ bool g_mixerOpen = false;
 uint32_t g_mixerValue = 0xC000;
 
 std::vector<std::string> g_commands;
-int g_headlessTracks = 0;
+int g_headlessTracks = -1; // -1: the music folder decides, as in the sdl backend
 std::vector<std::pair<std::string, Failure>> g_failures;
 
 std::string lower(std::string s) {
@@ -79,13 +79,17 @@ int scanFolder() {
     return g_trackFiles.empty() ? 0 : g_trackFiles.rbegin()->first;
 }
 
+int discTracks() {
+    return isHeadless() && g_headlessTracks >= 0 ? g_headlessTracks : scanFolder();
+}
+
 uint32_t openDevice(const std::vector<std::string>& w) {
     // open <drive>: type cdaudio alias <name> [shareable]
     if (w.size() < 4 || w[2] != "type" || w[3] != "cdaudio") return MCIERR_UNRECOGNIZED_KEYWORD;
     if (g_open) return MCIERR_DEVICE_OPEN;
     auto aliasAt = std::find(w.begin(), w.end(), "alias");
     if (aliasAt == w.end() || aliasAt + 1 == w.end()) return MCIERR_UNRECOGNIZED_KEYWORD;
-    int tracks = isHeadless() ? g_headlessTracks : scanFolder();
+    int tracks = discTracks();
     if (tracks <= 0) return MCIERR_DEVICE_NOT_READY;
     if (!isHeadless()) {
         if (!detail::openAudioDevice()) return MCIERR_HARDWARE;
@@ -230,6 +234,10 @@ void closeCdMixer() {
     g_mixerOpen = false;
 }
 
+int32_t findCdDrive() {
+    return discTracks() > 0 ? 'M' - 'A' : -1;
+}
+
 void setMusicFolder(const std::string& winDir) {
     g_folder = winDir;
 }
@@ -269,7 +277,7 @@ void resetMusic() {
     g_mixerOpen = false;
     g_mixerValue = 0xC000;
     g_commands.clear();
-    g_headlessTracks = 0;
+    g_headlessTracks = -1;
     g_failures.clear();
 }
 

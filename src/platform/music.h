@@ -37,11 +37,15 @@ bool openCdMixer(uint32_t* current);
 bool setCdMixerValue(uint32_t value);
 void closeCdMixer();
 
+// The drive index of the "disc" for the game's CD drive search: 12 (M:) when the music folder holds
+// a track, else -1 (no CD drive).
+int32_t findCdDrive();
+
 // Where the tracks are looked for (default "music", relative to the file root).
 void setMusicFolder(const std::string& winDir);
 
-// Headless: the disc's number of tracks (0 = no disc: open fails), failing commands, the end of the
-// playing track, and what was sent.
+// Headless: the disc's number of tracks (0 = no disc: open fails; -1, the default = the music
+// folder's), failing commands, the end of the playing track, and what was sent.
 const std::vector<std::string>& mciCommands();
 void clearMciCommands();
 void setHeadlessCdTracks(int tracks);

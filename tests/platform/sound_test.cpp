@@ -234,8 +234,25 @@ bool trackEndPosted() {
     return posted;
 }
 
+TEST(CdAudio, TrackFilesInTheMusicFolderMakeTheDisc) {
+    init(Backend::Headless);
+    TempRoot root;
+    EXPECT_EQ(findCdDrive(), -1);
+    ASSERT_TRUE(makeDir("Music"));
+    for (const char* name : {"track02.ogg", "TRACK03.WAV", "track05.flac", "track09.txt", "trackxx.ogg",
+                             "track1.ogg", "track012.mp3"})
+        ASSERT_TRUE(writeFile(std::string("Music/") + name, "x", 1));
+    EXPECT_EQ(findCdDrive(), 12);
+    std::string answer;
+    ASSERT_EQ(mciSendString("open M: type cdaudio alias musicCD shareable"), 0u);
+    EXPECT_EQ(mciSendString("status musicCD number of tracks", &answer), 0u);
+    EXPECT_EQ(answer, "5");
+    init(Backend::Headless);
+}
+
 TEST(CdAudio, CommandStringsDriveTheDisc) {
     init(Backend::Headless);
+    TempRoot root;
     std::string answer;
     EXPECT_EQ(mciSendString("open M: type cdaudio alias musicCD shareable", &answer),
               MCIERR_DEVICE_NOT_READY);
