@@ -50,5 +50,7 @@ int buffer(int slot, const uint8_t** out, int32_t* outLength);
 
 void closeStreamsOfFile(const char* name);
 void initStreamTable();
-// Closes and frees every slot; also puts the table back to its first-use state for tests.
+// Closes and frees every slot; a write-at-close file still open was never finished and is
+// dropped rather than written over the one on disk. Also puts the table back to its first-use
+// state for tests.
 void shutdownStreamTable();

@@ -119,9 +119,14 @@ TEST_F(Streams, ClosingByNameAndShutdownDropInMemoryFiles) {
     closeStreamsOfFile("A.GM2");
     EXPECT_FALSE(g_streamSlots[a].inUse);
     EXPECT_TRUE(g_streamSlots[b].inUse);
+    // A write-at-close file still open at shut-down was never finished: it is dropped, not written.
+    int unfinished = Stream::open("save.gm2", kStreamWriteAtClose, 0);
+    Stream::write(unfinished, "half", 4);
     engineStartup();
     engineShutdown();
     EXPECT_FALSE(g_streamSlots[b].inUse);
+    EXPECT_FALSE(g_streamSlots[unfinished].inUse);
+    EXPECT_FALSE(plat::fileExists("save.gm2"));
 }
 
 TEST_F(Streams, MissingFiles) {
