@@ -1,11 +1,15 @@
-# make play: build the optimised game and start it.   make test: sanitised build, every test.
+# make play: build the optimised game and start it in its game folder.   make test: sanitised build,
+# every test.   make data: write the data kit's game folder (DATA\kdx.PK2, default2.lng, ...).
+# GAME_DIR=<folder> plays from another folder (one holding original data, say).
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 PLAY_DIR := build/release
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
+KIT_DIR := build/game
+GAME_DIR ?= $(KIT_DIR)
 
-.PHONY: setup play test bench fuzz clean
+.PHONY: setup data play test bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -16,10 +20,15 @@ test: setup
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
-play: setup
+data: setup
 	cmake -S . -B $(PLAY_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKDX_TESTS=OFF
+	cmake --build $(PLAY_DIR) -j $(JOBS) --target kdx-datakit
+	mkdir -p $(KIT_DIR)
+	$(PLAY_DIR)/kdx-datakit $(KIT_DIR)
+
+play: data
 	cmake --build $(PLAY_DIR) -j $(JOBS)
-	$(PLAY_DIR)/kdx
+	cd $(GAME_DIR) && $(abspath $(PLAY_DIR))/kdx
 
 bench: setup
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKDX_TESTS=OFF -DKDX_BENCH=ON

@@ -28,16 +28,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Grouped integer style ("12,345"), the way line and text numbers appear in diagnostics.
+// Line and text numbers appear in diagnostics in the grouped style ("12,345").
 std::string grouped(int n) {
-    char buf[32];
-    if (n < 1000)
-        std::snprintf(buf, sizeof buf, "%d", n);
-    else if (n < 1000000)
-        std::snprintf(buf, sizeof buf, "%d,%03d", n / 1000, n % 1000);
-    else
-        std::snprintf(buf, sizeof buf, "%d,%03d,%03d", n / 1000000, n / 1000 % 1000, n % 1000);
-    return buf;
+    std::string out;
+    return formatNumber(out, 1, n, 10, true);
 }
 
 void diagnose(const char* pattern, int lineNo, const std::string& line) {

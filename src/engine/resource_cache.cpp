@@ -1,5 +1,6 @@
 #include "engine/resource_cache.h"
 
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/pack_archive.h"
 
@@ -102,9 +103,12 @@ void closeResourceCache() {
     for (size_t i = 0; i < g_cache.size(); ++i) {
         CacheEntry& e = g_cache[i];
         if (e.useCount == 0) continue;
-        std::string index = std::to_string(i), hash = std::to_string(e.hash),
-                    kind = std::to_string(int(e.kind)), count = std::to_string(e.useCount),
-                    ptr = std::to_string(uintptr_t(e.object));
+        auto plain = [](double v) {
+            std::string s;
+            return formatNumber(s, 7, v, 0, false);
+        };
+        std::string index = plain(double(i)), hash = plain(e.hash), kind = plain(e.kind),
+                    count = plain(e.useCount), ptr = plain(double(uintptr_t(e.object)));
         char line[256];
         std::snprintf(line, sizeof line,
                       "Pack Item leaked  #:%4s  id:%12s   type:%12s  usedCount:%12s  ptr:%12s   size:",

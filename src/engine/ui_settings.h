@@ -1,5 +1,7 @@
 // The toolkit's settings (24 bytes), created when the window system starts and kept in the options file.
+// The record lives in the engine because the options file, read before the toolkit starts, stores it raw.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct UiSettings {
@@ -11,5 +13,10 @@ struct UiSettings {
     uint32_t softwareCursor;
 };
 static_assert(sizeof(UiSettings) == 24);
+static_assert(offsetof(UiSettings, softwareCursor) == 20);
 
 extern UiSettings* g_uiSettings;
+
+// Makes sure the engine settings and the record exist, then clears the record (first word 1).
+void initUiSettings();
+void freeUiSettings();

@@ -27,7 +27,6 @@ int32_t g_pendingCursor = -1;
 uint16_t g_mainViewId = 0;
 bool g_keyBlockFlag = false;
 bool g_uiStarted = false;
-UiSettings* g_uiSettings = nullptr;
 
 namespace {
 int g_uiStartCount = 0;
@@ -43,13 +42,6 @@ uint32_t runDefaultHandler(UiEvent* ev) {
     return g_defaultEventHandler ? g_defaultEventHandler(ev) : 1;
 }
 } // namespace
-
-void initUiSettings() {
-    if (!g_engineSettings) initEngineSettings();
-    if (!g_uiSettings) g_uiSettings = new UiSettings{};
-    *g_uiSettings = UiSettings{};
-    g_uiSettings->valid = 1;
-}
 
 void initUi() {
     if (g_uiStartCount++ > 0) return;

@@ -1,5 +1,6 @@
 // The window manager: the window stack, event routing, the modal loop and the dynamic id pool.
 #pragma once
+#include "engine/ui_settings.h" // initUiSettings
 #include "engine/ui_event.h"
 
 #include <cstdint>
@@ -33,7 +34,6 @@ constexpr uint16_t kDynamicIdCount = 1000;
 
 void initUi();
 void shutdownUi();
-void initUiSettings();
 
 void addWindowToStack(Window* window, int32_t layer, bool show, uint32_t tag);
 void closeWindow(Window* window);

@@ -1,3 +1,4 @@
+#include "engine/color_tables.h"
 #include "engine/pack_archive.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -301,6 +302,33 @@ TEST_F(Packs, EngineStartupOpensAndShutdownClosesThePacks) {
     engineShutdown();
     EXPECT_EQ(openPackCount(), 0);
     EXPECT_EQ(resourceCacheCapacity(), 0);
+}
+
+TEST_F(Packs, ColorTablesLoadOnlyWhilePalettizedAndOnlyOnChange) {
+    static int hookRuns;
+    hookRuns = 0;
+    g_colorTablesChangedHook = [] { ++hookRuns; };
+    writeText("data/k.pk2", packImage({{packNameHashA("defaul3.pal"), std::string(768, '\x11')},
+                                       {packNameHashA("rgbto83.dat"), std::string(32768, '\x22')},
+                                       {packNameHashA("defaul4.pal"), std::string(767, '\x33')}}));
+    openPackArchives();
+    setPaletteNumber(3); // 16-bit: only recorded
+    EXPECT_EQ(g_requestedPaletteNumber, 3);
+    EXPECT_EQ(g_loadedColorTables, -1);
+    g_isPalettized = true;
+    setPaletteNumber(3);
+    setPaletteNumber(3);
+    EXPECT_EQ(g_loadedColorTables, 3);
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_EQ(g_gamePalette[767], 0x11);
+    EXPECT_EQ(g_rgbto8[32767], 0x22);
+    EXPECT_EQ(fatalText([] { setPaletteNumber(4); }), "short read");
+    resetEngineCoreState();
+    EXPECT_EQ(fatalText([] { setPaletteNumber(5); }),
+              "missing defaul5.pal #" + std::to_string(packNameHashB("defaul5.pal")));
+    resetColorTables();
+    resetPaletteNumberState();
+    g_isPalettized = false;
 }
 
 } // namespace

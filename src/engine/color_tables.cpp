@@ -1,0 +1,36 @@
+#include "engine/color_tables.h"
+
+#include "engine/pack_archive.h"
+#include "engine/pixel_format.h"
+
+#include <cstring>
+#include <string>
+
+int32_t g_requestedPaletteNumber = 0;
+void (*g_colorTablesChangedHook)() = nullptr;
+
+void loadColorTables(int32_t n) {
+    if (!g_isPalettized) return;
+    g_loadedColorTables = n;
+    std::string number = std::to_string(n);
+    openPackItem("defaul" + number + ".pal");
+    readPackBytes(g_gamePalette, kGamePaletteBytes);
+    openPackItem("rgbto8" + number + ".dat");
+    readPackBytes(g_rgbto8, kRgbTo8Bytes);
+}
+
+void setPaletteNumber(int32_t n) {
+    g_requestedPaletteNumber = n;
+    if (!g_isPalettized || n == g_loadedColorTables) return;
+    std::memset(g_gamePalette, 0, kGamePaletteBytes);
+    std::memset(g_rgbto8, 0, kRgbTo8Bytes);
+    g_loadedColorTables = -1;
+    loadColorTables(n);
+    refreshCachedPalettes();
+    if (g_colorTablesChangedHook) g_colorTablesChangedHook();
+}
+
+void resetPaletteNumberState() {
+    g_requestedPaletteNumber = 0;
+    g_colorTablesChangedHook = nullptr;
+}

@@ -1,0 +1,115 @@
+// The player's and developer's persistent choices, and the options file "kdx_tsc.CFG" that stores
+// them with the toolkit, tile-rasteriser and engine settings.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+// Stored raw in the options file: the layout is a file format. Fields named by offset belong to the
+// screens that read them.
+struct OptionsRecord {
+    uint32_t valid;            // 0: not initialised, and the file is not written
+    uint32_t detailPreset;     // preset last applied, 0 (custom) .. 5
+    uint32_t detailLevels[12]; // detail words 2..13
+    uint32_t enoughMemory;     // at least 28 MB
+    uint32_t devSwitch42002;
+    uint32_t drawPolygonLines;       // 42003
+    uint32_t highlightObjectSquares; // 42004
+    uint32_t frameRateMonitor;       // 42021
+    uint32_t showMultiplayerStats;   // 42011
+    uint32_t option80;               // 42022 and the options screen
+    uint32_t dimForeignTrack;        // 42012
+    uint32_t option88;
+    uint32_t allowAnyEngine;           // 42014
+    uint32_t allowAnyBuilding;         // 42019
+    uint32_t alwaysAllowElectricTrack; // 42020
+    uint32_t showInGameVideos;         // 42007
+    uint32_t devSwitch42015;
+    uint32_t option112;             // 42017, defaults to enoughMemory
+    uint32_t disableBuildingFizzle; // 42018
+    uint32_t oneStartFlag;          // cleared by every load
+    uint32_t playOpeningVideo;      // 42001 toggles it
+    char playerName[31];
+    uint8_t portrait; // 1..40
+    uint8_t unset160;
+    char text161[251];
+    char text412[32];
+    uint8_t reserved444[3];
+    uint32_t simulatedLag; // 42380-42385
+    uint32_t option451;
+    uint32_t option455;
+    uint32_t option459;
+    uint32_t tutorialFlag; // 44100 sets it again
+    int32_t option467;
+    char text471[31];
+    uint8_t tutorialProgress[19];
+    uint8_t unset521[10];
+    uint8_t byte531;
+    uint32_t speedRating;
+    uint32_t slowMachine;         // rating below 180
+    uint32_t simulatedPacketLoss; // 42390-42396
+    uint32_t simulatedThroughput; // 42400-42404
+    uint32_t option548;
+    uint32_t option552;
+    uint32_t allowOutOfOrderCampaign; // 42028
+    uint32_t devSwitch42410;
+    uint32_t option564;
+    uint32_t option568;
+    uint32_t option572;
+    uint8_t byte576;
+    uint8_t byte577;
+    uint8_t byte578;
+    uint8_t byte579;
+    uint8_t use800x600;   // full screen uses display mode 2 instead of 1
+    uint8_t panIn800x600; // mode 2 pans over the 1024x768 picture instead of shrinking it
+    uint8_t byte582;
+    uint8_t use800x600FromCommandLine;
+    uint8_t bytes584[24];
+    uint8_t bytes608[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(OptionsRecord) == 611);
+static_assert(offsetof(OptionsRecord, enoughMemory) == 56);
+static_assert(offsetof(OptionsRecord, oneStartFlag) == 120);
+static_assert(offsetof(OptionsRecord, playerName) == 128);
+static_assert(offsetof(OptionsRecord, portrait) == 159);
+static_assert(offsetof(OptionsRecord, text161) == 161);
+static_assert(offsetof(OptionsRecord, text412) == 412);
+static_assert(offsetof(OptionsRecord, simulatedLag) == 447);
+static_assert(offsetof(OptionsRecord, option467) == 467);
+static_assert(offsetof(OptionsRecord, text471) == 471);
+static_assert(offsetof(OptionsRecord, tutorialProgress) == 502);
+static_assert(offsetof(OptionsRecord, speedRating) == 532);
+static_assert(offsetof(OptionsRecord, devSwitch42410) == 560);
+static_assert(offsetof(OptionsRecord, use800x600) == 580);
+static_assert(offsetof(OptionsRecord, bytes608) == 608);
+
+constexpr const char* kOptionsFileName = "kdx_tsc.CFG";
+constexpr uint32_t kOptionsMagic = 9072;
+constexpr size_t kOptionsFileSize = 719;
+
+extern OptionsRecord* g_options;
+
+// Reads the options file; a missing or foreign file gets the machine defaults and is written anew.
+void loadOptionsFileWithDefaults();
+// Writes the whole file, only while all four records exist and are valid.
+void saveOptionsFile();
+void applyMachineDefaults();
+// Levels 1..5 set the detail words; any other level is only recorded.
+void applyDetailPreset(uint32_t level);
+void freeOptionsRecord();
+
+// The machine's speed rating from a fixed workload (best of three passes), and its memory in MB.
+void measureCpuSpeedAndMemory(uint32_t* rating, uint32_t* memoryMb);
+uint32_t totalMemoryMb();
+// Rating for the best pass time: 65 / t * 300, t at least 1 ms.
+uint32_t speedRatingForPassMs(uint32_t ms);
+uint32_t detailPresetForRating(uint32_t rating);
+
+// The time in ms of one pass of the workload; tests install a fixed answer.
+extern uint32_t (*g_cpuPassTimer)();
+// Run after a detail preset was applied: the layers above repaint the map sections (and the status
+// displays when detail word 10 changed) and update the screen.
+extern void (*g_detailPresetAppliedHook)(bool statusWordChanged);
+
+void resetOptionsState();

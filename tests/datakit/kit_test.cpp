@@ -1,0 +1,104 @@
+#include "datakit/kit.h"
+#include "datakit/texts.h"
+#include "engine/color_tables.h"
+#include "engine/pack_archive.h"
+#include "support/engine_fixture.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// Every pack item and text number the program asks for so far: a missing pack item stops the game.
+// Grow these lists whenever code starts asking for a new name or number.
+std::vector<std::string> requiredPackItems() {
+    std::vector<std::string> names;
+    for (int n = 0; n < kPaletteNumbers; ++n) {
+        names.push_back("defaul" + std::to_string(n) + ".pal");
+        names.push_back("rgbto8" + std::to_string(n) + ".dat");
+    }
+    return names;
+}
+
+std::vector<int> requiredTexts() {
+    std::vector<int> numbers = {7, 12, 13, 51, 52, 53, 2840, 2841, 2930, 3316, 3447, 3448};
+    for (int n = 1426; n <= 1437; ++n)
+        numbers.push_back(n);
+    for (int n = 1441; n <= 1452; ++n)
+        numbers.push_back(n);
+    for (int n = 2933; n <= 2940; ++n)
+        numbers.push_back(n);
+    return numbers;
+}
+
+const kit::Output& kitOutput() {
+    static const kit::Output out = kit::generateAll();
+    return out;
+}
+
+class Kit : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(kit::writeDataFolder(kitOutput(), root.path, &error)) << error;
+    }
+    void TearDown() override {
+        g_isPalettized = false;
+        resetColorTables();
+        resetPaletteNumberState();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
+    EXPECT_TRUE(plat::fileExists(".\\DATA\\kdx.PK2"));
+    openPackArchives();
+    for (const std::string& name : requiredPackItems())
+        EXPECT_TRUE(packItemExists(name)) << name;
+    loadLanguageTables();
+    for (int n : requiredTexts())
+        EXPECT_STRNE(getText(n), "") << n;
+    // The kit's language file is clean: language.log holds only its separator line.
+    EXPECT_EQ(readFile("language.log"), "------------------\r\n");
+    g_isPalettized = true;
+    for (int n = 0; n < kPaletteNumbers; ++n) {
+        setPaletteNumber(n);
+        ASSERT_EQ(g_loadedColorTables, n);
+        EXPECT_EQ(g_rgbto8[0], 0);        // black
+        EXPECT_EQ(g_rgbto8[0x7FFF], 215); // white: the corner of the colour cube
+        uint8_t red = g_rgbto8[31 << 10];
+        EXPECT_EQ(g_gamePalette[red * 3u], 255);
+        EXPECT_EQ(g_gamePalette[red * 3u + 1], 0);
+    }
+    std::string names = readFile("DATA/kdx.PK2.names");
+    EXPECT_NE(names.find("defaul0.pal\t768\n"), std::string::npos);
+}
+
+TEST(KitTexts, NumberedInOrderAndFreeOfOtherLanguagesDetectionWords) {
+    const char* words[] = {"echec",   "ce nouveau",       "vorsitzenden",
+                           "neues",   "fallimento",       "disponsibile una nuova",
+                           "fracaso", "un nuevo edificio"};
+    int last = 0;
+    for (const kit::KitText& t : kit::englishTexts()) {
+        EXPECT_GT(t.number, last);
+        last = t.number;
+        if (t.number != 28 && t.number != 67) continue;
+        std::string lower = t.text;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        for (const char* w : words)
+            EXPECT_EQ(lower.find(w), std::string::npos) << t.number << " holds " << w;
+    }
+}
+
+TEST(KitOutput, NamesGivenTwiceFailTheKit) {
+    kit::Output out;
+    out.addPackItem(kit::kMainPack, "a.dat", {1});
+    out.addPackItem(kit::kMainPack, "a.dat", {2});
+    std::string error;
+    EXPECT_FALSE(kit::writeDataFolder(out, "/nonexistent", &error));
+    EXPECT_EQ(error, "item given twice: kdx.PK2 a.dat");
+}
+
+} // namespace

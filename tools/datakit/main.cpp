@@ -1,0 +1,26 @@
+// kdx-datakit [folder]: writes the kit's game data into the folder (default: the current one).
+#include "datakit/kit.h"
+#include "engine/pack_archive.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: kdx-datakit [folder]\n");
+        return 2;
+    }
+    plat::init(plat::Backend::Headless);
+    // The packs are only readable if the writer hashes names exactly as the game does.
+    if (packNameHashA("A") != 3429651836u) {
+        std::fprintf(stderr, "kdx-datakit: name hash A gives the wrong value for \"A\"\n");
+        return 1;
+    }
+    std::string folder = argc == 2 ? argv[1] : ".";
+    std::string error;
+    if (!kit::writeDataFolder(kit::generateAll(), folder, &error)) {
+        std::fprintf(stderr, "kdx-datakit: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,101 @@
+// English texts of default2.lng, by number. Add a text here when code starts asking for it; the
+// kit's coverage test lists the numbers the code uses. Texts 28 and 67 decide the detected
+// language, so they must never hold another language's detection words.
+#include "datakit/texts.h"
+
+#include "datakit/kit.h"
+
+#include <string>
+
+namespace kit {
+
+const std::vector<KitText>& englishTexts() {
+    static const std::vector<KitText> texts = {
+        {7, "File error opening '%1'"},
+        {12, "No display mode the game can use was found."},
+        {13, "KDX"},
+        {51, "Player"},
+        {52, "A self-made railway entrepreneur with an eye for a good route."},
+        {53, "KDX Session"},
+        // Short month names by month (1452 also stands for month 0), then the full names.
+        {1426, "Jan"},
+        {1427, "Feb"},
+        {1428, "Mar"},
+        {1429, "Apr"},
+        {1430, "May"},
+        {1431, "Jun"},
+        {1432, "Jul"},
+        {1433, "Aug"},
+        {1434, "Sep"},
+        {1435, "Oct"},
+        {1436, "Nov"},
+        {1437, "Dec"},
+        {1441, "January"},
+        {1442, "February"},
+        {1443, "March"},
+        {1444, "April"},
+        {1445, "May"},
+        {1446, "June"},
+        {1447, "July"},
+        {1448, "August"},
+        {1449, "September"},
+        {1450, "October"},
+        {1451, "November"},
+        {1452, "December"},
+        {2840, "am"},
+        {2841, "pm"},
+        {2930, "The game data DATA\\kdx.PK2 was not found. Start the game from its own folder."},
+        {2933, "The game window could not be created."},
+        {2934, "Music error %1: %2 (command: %3)"},
+        {2935, "A game data file ended early; the data may be damaged."},
+        {2936, "The game data item '%1' (#%2) is missing."},
+        {2937, "KDX - Fatal Error"},
+        {2938, "File error opening '%1'"},
+        {2939, "A check failed in %1, line %2.\n\nContinue?"},
+        {2940, "Check Failed"},
+        {3316, "find the music tracks"},
+        {3445, "KDX"},
+        {3446, ""},
+        {3447, "Sandbox Mode"},
+        {3448, "In Sandbox mode there is no competition and no money at stake. Just start building!\n\nYou "
+               "also get some extra tools to play with."},
+    };
+    return texts;
+}
+
+namespace {
+
+// One entry line; false when the format cannot hold the text.
+bool entryLine(const KitText& t, std::string& out) {
+    out = std::to_string(t.number) + " \"";
+    for (const char* p = t.text; *p; ++p) {
+        char c = *p;
+        if (c == '"' || c == '{' || c == '}' || c == '[' || c == ']' || c == '\r') return false;
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    out += "\"\r\n";
+    return true;
+}
+
+void writeEnglish(Output& out) {
+    std::string file = "; KDX English texts, written by kdx-datakit\r\n";
+    int last = 0;
+    for (const KitText& t : englishTexts()) {
+        std::string line;
+        if (t.number <= last) out.fail("text numbers out of order at " + std::to_string(t.number));
+        if (!entryLine(t, line))
+            out.fail("text " + std::to_string(t.number) + " holds a character .lng cannot");
+        file += line;
+        last = t.number;
+    }
+    out.addFile("default2.lng", Bytes(file.begin(), file.end()));
+}
+
+} // namespace
+
+KIT_GENERATOR("texts", writeEnglish);
+
+} // namespace kit

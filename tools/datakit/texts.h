@@ -1,0 +1,13 @@
+// The kit's English texts: the one table every text number of default2.lng comes from.
+#pragma once
+#include <vector>
+
+namespace kit {
+
+struct KitText {
+    int number;
+    const char* text; // Latin-1; "\n" is written as the file's backslash-n escape
+};
+const std::vector<KitText>& englishTexts();
+
+} // namespace kit
