@@ -98,13 +98,19 @@ inline float sampleAt(const uint8_t* data, const SoundFormat& f, uint32_t frame,
 } // namespace
 
 SoundResult soundCreateDevice() {
-    std::lock_guard lock(g_mutex);
-    if (SoundResult r = enter("DirectSoundCreate", 0, 0)) return r;
-    if (isHeadless()) {
-        if (!g_headlessDevice) return DSERR_NODRIVER;
-    } else if (!g_deviceOpen && !detail::openAudioDevice()) {
-        return DSERR_NODRIVER;
+    {
+        std::lock_guard lock(g_mutex);
+        if (SoundResult r = enter("DirectSoundCreate", 0, 0)) return r;
+        if (isHeadless() && !g_headlessDevice) return DSERR_NODRIVER;
+        if (isHeadless() || g_deviceOpen) {
+            g_deviceOpen = true;
+            return DS_OK;
+        }
     }
+    // Opening the device takes SDL's audio lock, which the audio callback holds while it waits for
+    // ours: never hold both.
+    if (!detail::openAudioDevice()) return DSERR_NODRIVER;
+    std::lock_guard lock(g_mutex);
     g_deviceOpen = true;
     return DS_OK;
 }
