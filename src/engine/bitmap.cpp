@@ -71,6 +71,8 @@ void copyRect(const Bitmap* source, Bitmap* target, int32_t sx, int32_t sy, int3
     }
 }
 
+void resetPresentState();
+
 namespace {
 // Fills the first row, then copies it to the others.
 void fillBox(Bitmap& b, const ClipBox& box, uint32_t colour) {
@@ -250,4 +252,5 @@ void resetDrawingState() {
     freeBitmap(g_snapshotB);
     g_presentTimeTotal = g_presentCount = 0;
     g_presentScreenRectHook = nullptr;
+    resetPresentState();
 }

@@ -40,6 +40,13 @@ template <class P> struct Tint {
     }
 };
 
+// Indices through the colour table: the hot loop of literal runs and plain pieces. (Wider
+// word-at-a-time variants measured no faster: the table load per pixel is the cost.)
+template <class P> inline void convertSpan(P* out, const uint8_t* in, const P* colors, int64_t n) {
+    for (int64_t i = 0; i < n; ++i)
+        out[i] = colors[in[i]];
+}
+
 struct RowStart {
     size_t len, prefix;
 };
@@ -55,25 +62,32 @@ inline bool readPrefix(const uint8_t* p, RowStart* row) {
     return true;
 }
 
-// Walks run-coded data and hands every covered pixel to the visitor with its source column.
-// Unshrunk: every row and column; shrunk by s: the last row and column of each 2^s group, other
-// rows skipped whole by their prefix. Rows outside the clip are skipped the same way.
-template <class P, class Visit> void walkRuns(const BlitJob& job, Visit&& visit) {
+// How the screen door thins a run: not at all; literal runs only, by absolute target position
+// (unshrunk); every run, counted from the placed corner (the shrunk twin).
+enum class Door { None, LiteralAbsolute, AllRelative };
+
+// Walks run-coded data and draws every covered pixel. Unshrunk: every row and column; shrunk by
+// s: the last row and column of each 2^s group, other rows skipped whole by their prefix. Rows
+// outside the clip are skipped the same way; runs are cut to the clip columns.
+template <class P> void walkRuns(const BlitJob& job, Door door) {
     const uint8_t* p = job.piece->pixels;
-    const uint32_t s = job.shift, m = (1u << s) - 1;
+    const uint32_t s = job.shift;
+    const int64_t m = (int64_t(1) << s) - 1;
     const ClipBox& clip = job.clip;
     const Tint<P> tint(job.tint);
     const P* colors = static_cast<const P*>(job.colors);
+    // Source columns that land inside the clip.
+    const int64_t firstCol = ((clip.left - job.x) << s) | m, lastCol = ((clip.right - job.x) << s) | m;
     for (uint32_t r = 0;; ++r) {
         RowStart row;
         if (!readPrefix(p, &row)) return;
         int64_t ty = job.y + (r >> s);
-        if ((r & m) != m || ty < clip.top) {
+        if ((int64_t(r) & m) != m || ty < clip.top) {
             p += row.len;
             continue;
         }
         if (ty > clip.bottom) return;
-        P* out = pixelRow<P>(*job.target, ty);
+        P* out = pixelRow<P>(*job.target, ty) + job.x; // indexed by target column - job.x
         p += row.prefix;
         int64_t c = 0; // source column
         for (;;) {
@@ -86,8 +100,8 @@ template <class P, class Visit> void walkRuns(const BlitJob& job, Visit&& visit)
             }
             int64_t n;
             int kind; // 0 literal, 1 shade, 2 blend
-            const uint8_t* bytes = p;
             const P* shade = nullptr;
+            const uint8_t* bytes = p;
             if (code < 0x80) {
                 n = code, kind = 0;
                 p += n;
@@ -102,44 +116,88 @@ template <class P, class Visit> void walkRuns(const BlitJob& job, Visit&& visit)
                 p += n;
             }
             bool draws = kind == 0 ? colors != nullptr : kind == 1 ? shade != nullptr : tint.on;
-            if (draws) {
-                // Source columns of this run that land on the target, cut to the clip columns.
-                int64_t first = c + int64_t(m - (uint64_t(c) & m));
-                int64_t lo = std::max(first, (clip.left - job.x) << s | m);
-                int64_t hi = std::min(c + n - 1, ((clip.right - job.x) << s) | m);
-                const uint8_t* v = bytes - c;
-                int64_t step = m + 1;
-                if (kind == 0) {
-                    for (int64_t col = lo; col <= hi; col += step)
-                        if (visit(job.x + (col >> s), ty, 0)) out[job.x + (col >> s)] = colors[v[col]];
-                } else if (kind == 1) {
-                    for (int64_t col = lo; col <= hi; col += step) {
-                        P& px = out[job.x + (col >> s)];
-                        if (visit(job.x + (col >> s), ty, 1)) px = shade[px];
-                    }
-                } else {
-                    for (int64_t col = lo; col <= hi; col += step) {
-                        P& px = out[job.x + (col >> s)];
-                        if (visit(job.x + (col >> s), ty, 2)) px = tint.blend(px, v[col]);
-                    }
-                }
-            }
+            int64_t lo = std::max(c + (m - (c & m)), firstCol), hi = std::min(c + n - 1, lastCol);
+            const uint8_t* v = bytes - c; // indexed by source column
             c += n;
+            if (!draws || lo > hi) continue;
+            int64_t step = m + 1;
+            if (door == Door::LiteralAbsolute && kind == 0) {
+                if (((job.x + lo + ty) & 1) == 0) ++lo;
+                step = 2;
+            } else if (door == Door::AllRelative) {
+                if ((((lo >> s) + ty - job.y) & 1) == 0) lo += step;
+                step *= 2;
+            }
+            if (kind == 0 && step == 1) {
+                for (int64_t col = lo; col <= hi; ++col)
+                    out[col] = colors[v[col]];
+            } else if (kind == 0) {
+                for (int64_t col = lo; col <= hi; col += step)
+                    out[col >> s] = colors[v[col]];
+            } else if (kind == 1) {
+                for (int64_t col = lo; col <= hi; col += step)
+                    out[col >> s] = shade[out[col >> s]];
+            } else {
+                for (int64_t col = lo; col <= hi; col += step)
+                    out[col >> s] = tint.blend(out[col >> s], v[col]);
+            }
+        }
+    }
+}
+
+// The common case: unshrunk, no screen door and the piece wholly inside the clip, so no run
+// needs cutting (the loader has checked that runs stay inside the piece).
+template <class P> void walkRunsInside(const BlitJob& job) {
+    const uint8_t* p = job.piece->pixels;
+    const Tint<P> tint(job.tint);
+    const P* colors = static_cast<const P*>(job.colors);
+    P* row = pixelRow<P>(*job.target, job.y) + job.x;
+    const size_t stride = job.target->width;
+    for (;; row += stride) {
+        RowStart prefix;
+        if (!readPrefix(p, &prefix)) return;
+        p += prefix.prefix;
+        P* out = row;
+        for (;;) {
+            uint8_t code = *p++;
+            if (code == 0) break;
+            if (code < 0x80) {
+                if (colors) convertSpan(out, p, colors, code);
+                out += code, p += code;
+            } else if (code > 0xC0) {
+                out += code & 0x3F;
+            } else if (code == 0xC0) {
+                return;
+            } else if (code < 0xA0) {
+                int n = code & 7;
+                if (n == 0) n = *p++;
+                if (const P* shade = static_cast<const P*>(g_shadeTables[(code >> 3) & 3]))
+                    for (int i = 0; i < n; ++i)
+                        out[i] = shade[out[i]];
+                out += n;
+            } else {
+                int n = code & 0x1F;
+                if (n == 0) n = *p++;
+                if (tint.on)
+                    for (int i = 0; i < n; ++i)
+                        out[i] = tint.blend(out[i], p[i]);
+                out += n, p += n;
+            }
         }
     }
 }
 
 template <class P> void blitRunCoded(const BlitJob& job) {
-    if (!job.screenDoor) {
-        walkRuns<P>(job, [](int64_t, int64_t, int) { return true; });
-    } else if (job.shift == 0) {
-        // Literal runs only, every other pixel by absolute position.
-        walkRuns<P>(job, [](int64_t tx, int64_t ty, int kind) { return kind != 0 || ((tx + ty) & 1); });
-    } else {
-        // The shrunk twin thins every kind of run, counted from the placed corner.
-        int64_t ox = job.x, oy = job.y;
-        walkRuns<P>(job, [ox, oy](int64_t tx, int64_t ty, int) { return ((tx - ox + ty - oy) & 1) != 0; });
-    }
+    const Bitmap& piece = *job.piece;
+    bool inside = job.x >= job.clip.left && job.y >= job.clip.top &&
+                  job.x + int64_t(piece.width) - 1 <= job.clip.right &&
+                  job.y + int64_t(piece.height) - 1 <= job.clip.bottom;
+    if (inside && job.shift == 0 && !job.screenDoor)
+        walkRunsInside<P>(job);
+    else if (!job.screenDoor)
+        walkRuns<P>(job, Door::None);
+    else
+        walkRuns<P>(job, job.shift == 0 ? Door::LiteralAbsolute : Door::AllRelative);
 }
 
 template <class P> void blitPlain(const BlitJob& job) {
@@ -160,6 +218,17 @@ template <class P> void blitPlain(const BlitJob& job) {
             // Every other pixel, starting on the first when rows left + first column is odd.
             step = 2;
             if (((box.bottom - ty + 1 + box.left) & 1) == 0) ++start;
+        }
+        if (s == 0 && step == 1) {
+            const uint8_t* in = src - job.x;
+            if (skipZero) {
+                for (int64_t tx = start; tx <= box.right; ++tx)
+                    if (in[tx]) out[tx] = colors[in[tx]];
+            } else {
+                for (int64_t tx = start; tx <= box.right; ++tx)
+                    out[tx] = colors[in[tx]];
+            }
+            continue;
         }
         for (int64_t tx = start; tx <= box.right; tx += step) {
             uint8_t v = src[size_t((tx - job.x) << s)];

@@ -1,5 +1,6 @@
 #include "engine/startup.h"
 
+#include "engine/bitmap.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
 #include "engine/format.h"
@@ -30,6 +31,7 @@ void engineStartup() {
     if (g_startupCount == 0) {
         if (!g_engineSettings) initEngineSettings();
         installImageResourceLoaders();
+        connectDrawingToDisplay();
         openPackArchives();
         if (g_logLevel >= 2) startLogFile();
         probeDesktop();

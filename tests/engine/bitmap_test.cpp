@@ -1,5 +1,7 @@
 #include "engine/bitmap.h"
+#include "engine/display.h"
 #include "engine/timing.h"
+#include "platform/window.h"
 #include "support/drawing_fixture.h"
 
 #include <vector>
@@ -253,4 +255,22 @@ TEST_F(BitmapDrawing, DissolveEndsOnThePictureAfterAndFreesBoth) {
     EXPECT_EQ(g_snapshotB, nullptr);
 }
 
+} // namespace
+
+namespace {
+using Presenting = DrawingTest;
+
+TEST_F(Presenting, ShrinkScalesAndWidensTheRectangleAndTheFirstPresentShowsTheWindow) {
+    plat::resetWindow();
+    g_shrinkMode = true;
+    presentRect(1000, 760, 64, 32); // floor(x 25/32) - 1, then widened by 3
+    g_shrinkMode = false;
+    plat::Rect r = plat::beginPaint(); // no window: the rectangle is still waiting
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{780, 592, 833, 620}));
+    EXPECT_TRUE(plat::windowStyle() & plat::WS_VISIBLE);
+    presentRect(5, 6, 7, 8);
+    r = plat::beginPaint();
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{5, 6, 12, 14}));
+    EXPECT_EQ(g_presentCount, 2u);
+}
 } // namespace

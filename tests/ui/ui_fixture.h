@@ -59,22 +59,26 @@ inline UiEvent makeEvent(uint32_t type, int32_t x = 0, int32_t y = 0, uintptr_t 
 
 class UiTest : public EngineTest {
   protected:
+    bool ownBackBuffer = false;
     void SetUp() override {
         EngineTest::SetUp();
         plat::makeDir("data");
         resetDrawingState();
-        g_backBuffer.init(Bitmap::kPlain, 1024, 768, false);
-        std::fill(g_backBuffer.pixels, g_backBuffer.pixels + 1024 * 768 * 2, 0);
         resetWindowManagerState();
         resetInputQueue();
         initUi();
+        // The display hands out the back buffer when it has one; otherwise the test owns one.
+        ownBackBuffer = !g_backBuffer.pixels;
+        if (ownBackBuffer) g_backBuffer.init(Bitmap::kPlain, 1024, 768, false);
+        std::fill(g_backBuffer.pixels, g_backBuffer.pixels + size_t(g_backBuffer.stride()) * g_backBuffer.height, 0);
         g_refreshSuspended = 0;
     }
     void TearDown() override {
         shutdownUi();
         resetWindowManagerState();
         resetInputQueue();
-        g_backBuffer.freePixels();
+        if (ownBackBuffer) g_backBuffer.freePixels();
+        g_backBuffer.pixels = nullptr;
         resetDrawingState();
         EngineTest::TearDown();
     }
