@@ -12,6 +12,9 @@
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "ui/control.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -391,6 +394,7 @@ TrackLayingSettings g_savedTrackLaying;
 } // namespace
 
 void cancelPendingPlacement() {
+    ++g_refreshSuspended;
     // The previews of buildings and track belong to the map tools and are saved with them.
     if (g_placementNesting++ == 0) g_savedTrackLaying = g_trackLaying;
     g_trackLaying.electrify = 0;
@@ -398,11 +402,13 @@ void cancelPendingPlacement() {
     g_trackLaying.layingMode = 0;
     g_trackLaying.value4 = 0;
     g_trackLaying.value5 = 2000;
+    updateScreen();
 }
 
 void restorePlacementCursor() {
     if (g_placementNesting <= 0) return;
     if (--g_placementNesting == 0) g_trackLaying = g_savedTrackLaying;
+    if (g_refreshSuspended > 0) --g_refreshSuspended;
 }
 
 void runPlayerInvestmentPasses() {
@@ -423,4 +429,15 @@ void resetGameRulesState() {
     g_stationGroupsGuard = false;
     g_placementNesting = 0;
     g_trackLaying = TrackLayingSettings{0, 1, 0, 0, 2000};
+}
+
+bool isMainMapSectionDirty() {
+    Control* section = findMainMapSection();
+    if (!section) return false;
+    const int32_t left = section->screenX(), top = section->screenY();
+    return isRectInDirtyList(left, top, left + section->width() - 1, top + section->height() - 1);
+}
+
+void requestControlRefresh() {
+    routeEventArgs(155, 0, 0, 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/language.h"
 #include "engine/memory.h"
 #include "engine/random.h"
+#include "ui/screen_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,7 @@ void resetCells() {
 } // namespace
 
 void createNewWorld(uint32_t width, uint32_t height) {
+    ++g_refreshSuspended;
     destroyWorldTables();
     if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) width = height = 0;
     g_mapWidth = static_cast<int32_t>(width);
@@ -161,6 +163,7 @@ void createNewWorld(uint32_t width, uint32_t height) {
     rebuildAvailableCargoKinds();
     resetCells();
     rebuildStationGroups();
+    --g_refreshSuspended;
 }
 
 void destroyWorldTables() {
@@ -199,6 +202,7 @@ void resetGameOptions(uint32_t first, uint8_t campaignByte) {
 }
 
 void setUpScenarioRoster() {
+    ++g_refreshSuspended;
     if (g_mapEditorMode) {
         const int32_t year = clampStartYear(static_cast<int32_t>(g_scenario.startYear));
         g_scenario.startYear = static_cast<uint32_t>(year);
@@ -226,6 +230,8 @@ void setUpScenarioRoster() {
     if (g_stationTable)
         for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
             getStation(id)->served = 0;
+    --g_refreshSuspended;
+    refreshAfterWorldChange();
 }
 
 void beginScenario() {
@@ -357,8 +363,13 @@ void rebuildAvailableCargoKinds() {
     }
 }
 
-// The list panels, build panel and info panel of the main screen refresh here once they exist.
-void refreshAfterWorldChange() {}
+void refreshAfterWorldChange() {
+    ++g_refreshSuspended;
+    // The whole map is marked for redraw, and the list panels, build panel and info panel of the main
+    // screen refresh here once they exist.
+    --g_refreshSuspended;
+    updateScreen();
+}
 
 void resetWorldState() {
     destroyWorldTables();

@@ -1,4 +1,5 @@
 #include "core/tables/fixed_tables.h"
+#include "ui/screen_update.h"
 #include "world_fixture.h"
 
 TEST_F(WorldTest, EffectFactorMultipliesTheFourSets) {
@@ -188,4 +189,10 @@ TEST_F(WorldTest, PlacementSettingsAreSavedAndRestored) {
     EXPECT_EQ(+g_trackLaying.layingMode, 7);
     restorePlacementCursor();
     EXPECT_EQ(g_placementNesting, 0);
+    EXPECT_EQ(g_refreshSuspended, 0) << "every suspension is lifted again";
+}
+
+TEST_F(WorldTest, WithoutAMapSectionNothingIsDirty) {
+    EXPECT_FALSE(isMainMapSectionDirty());
+    requestControlRefresh();
 }
