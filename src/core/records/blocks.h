@@ -39,7 +39,7 @@ constexpr int kRegionRows = 53;
 struct ScenarioBlock {
     uint32_t version;
     char name[31];
-    char secondName[31]; // ours
+    char mapName[31];
     uint8_t pad66[454];
     uint8_t allowed[40];
     uint8_t setting560;
@@ -47,12 +47,13 @@ struct ScenarioBlock {
     uint8_t setting565, setting566;
     uint8_t timeoutSetting; // 0, 1, 2: 8000, 6000, 5000 ms
     uint8_t factorSetting;
-    uint8_t pad569[33616];
-    uint32_t startYear;
-    uint32_t earliestYear, latestYear;
+    uint8_t pad569[33613];
     uint8_t economyFrozen;         // ours
     uint8_t economyMessagesOff[2]; // ours
-    uint8_t pad34200[339];
+    uint32_t startYear;
+    uint32_t earliestYear, latestYear;
+    uint8_t oldRegionRows[342]; // where headers before 9025 kept 38 region rows
+
     uint32_t pricePercent;
     uint8_t noExpiry;
     uint8_t pad34544[3];
@@ -74,6 +75,7 @@ struct ScenarioBlock {
 static_assert(sizeof(ScenarioBlock) == 35214);
 static_assert(offsetof(ScenarioBlock, allowed) == 520 && offsetof(ScenarioBlock, setting560) == 560);
 static_assert(offsetof(ScenarioBlock, mapWidth) == 561 && offsetof(ScenarioBlock, factorSetting) == 568);
+static_assert(offsetof(ScenarioBlock, economyFrozen) == 34182);
 static_assert(offsetof(ScenarioBlock, startYear) == 34185 && offsetof(ScenarioBlock, pricePercent) == 34539);
 static_assert(offsetof(ScenarioBlock, noExpiry) == 34543 && offsetof(ScenarioBlock, inflation) == 34547);
 static_assert(offsetof(ScenarioBlock, checksum) == 34551 && offsetof(ScenarioBlock, noHistory) == 34559);
