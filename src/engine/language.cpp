@@ -3,7 +3,7 @@
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/startup.h"
-#include "platform/files.h"
+#include "engine/stream.h"
 
 #include <cstdio>
 
@@ -15,8 +15,6 @@ namespace {
 
 std::unique_ptr<TextTable> g_gameTable;
 
-// A language file is text; anything this large is not one.
-constexpr uint64_t kMaxLanguageFileBytes = 16u << 20;
 constexpr int kTableRoom = 65535;
 
 bool isBlank(char c) {
@@ -153,12 +151,16 @@ TextTable parseLanguageText(std::string_view bytes) {
 }
 
 TextTable parseLanguageFile(std::string_view fileName) {
-    std::optional<std::vector<uint8_t>> data = plat::readWholeFile(fileName, kMaxLanguageFileBytes);
-    if (!data) {
-        fatalFileError(std::string(fileName).c_str());
-        return TextTable{};
-    }
-    return parseLanguageText(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    std::string name(fileName);
+    int slot = Stream::open(name.c_str(), kStreamWholeFile, 200000, true);
+    if (slot < 0) return TextTable{}; // only seen when the fatal stop returns (a stop inside a stop)
+    const uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    Stream::buffer(slot, &bytes, &length);
+    TextTable table =
+        parseLanguageText(std::string_view(reinterpret_cast<const char*>(bytes), size_t(length)));
+    Stream::close(slot);
+    return table;
 }
 
 void freeTextTable(TextTable& table) {

@@ -218,6 +218,7 @@ uint32_t packItemSize(uint32_t hash) {
 }
 
 void readPackBytes(void* buffer, uint32_t n) {
+    if (n == 0) return;
     PackCursor& c = g_cursor;
     bool ok = c.pack >= 0 && n <= c.end - c.pos && readAt(g_packs[c.pack], c.pos, buffer, n);
     if (!ok) {

@@ -12,8 +12,12 @@ namespace kit {
 const std::vector<KitText>& englishTexts() {
     static const std::vector<KitText> texts = {
         {7, "File error opening '%1'"},
+        // Screen shot file names (%1: three digits): 24-bit pictures, then 8-bit ones.
+        {10, "kdx24_%1.pcx"},
+        {11, "kdx%1.pcx"},
         {12, "No display mode the game can use was found."},
         {13, "KDX"},
+        {29, "Independent Railway"},
         {51, "Player"},
         {52, "A self-made railway entrepreneur with an eye for a good route."},
         {53, "KDX Session"},
