@@ -3,6 +3,7 @@
 #include "engine/bitmap.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
+#include "engine/font.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/image_set.h"
@@ -32,6 +33,7 @@ void engineStartup() {
         if (!g_engineSettings) initEngineSettings();
         installImageResourceLoaders();
         connectDrawingToDisplay();
+        installFontResourceLoader();
         openPackArchives();
         if (g_logLevel >= 2) startLogFile();
         probeDesktop();
