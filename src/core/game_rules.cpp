@@ -11,6 +11,7 @@
 #include "core/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "engine/random.h"
 #include "ui/control.h"
 #include "ui/screen_update.h"
@@ -171,7 +172,7 @@ bool isEngineTypeAvailable(int32_t engineType, uint32_t companyId) {
 }
 
 bool anyEngineAvailable() {
-    if (g_worldOptions.everythingAvailable || g_sandboxMode) return true;
+    if ((g_options && g_options->allowAnyEngine) || g_sandboxMode) return true;
     uint32_t company = g_currentCompanyId > 0 ? static_cast<uint32_t>(g_currentCompanyId) : 0;
     for (int32_t t = 0; t < kEngineTypes; ++t)
         if (kEngineTypeRows[t].kind == 2 && isEngineTypeAvailable(t, company)) return true;

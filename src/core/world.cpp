@@ -10,6 +10,5 @@ bool g_worldStarted;
 bool g_worldLoading;
 
 WorldOptionSwitches g_worldOptions;
-char g_optionsPlayerName[31];
 ScenarioTuning g_scenarioTuning;
 PlayerNameRow g_playerNames[41];

@@ -13,18 +13,16 @@ extern bool g_sandboxMode;
 extern bool g_worldStarted;
 extern bool g_worldLoading; // set by the world-file loader while it reads
 
-// Switches of the options record that the world rules read; the options record takes them over when
-// it lands.
+// Switches the world rules read that the options record has no field for yet; they move there when
+// their screens lay them out.
 struct WorldOptionSwitches {
-    int32_t forcedEra;        // 0 = by the year
-    bool everythingAvailable; // every engine type may be bought
-    bool allImprovements;     // every station improvement is offered
-    bool economyNewsAlone;    // off: economy changes come as news items when playing alone
+    int32_t forcedEra;     // 0 = by the year
+    bool allImprovements;  // every station improvement is offered
+    bool economyNewsAlone; // off: economy changes come as news items when playing alone
     int32_t reportFrequency;
     bool computerInvestment;
 };
 extern WorldOptionSwitches g_worldOptions;
-extern char g_optionsPlayerName[31];
 
 // The working tuning derived from the scenario (`applyScenarioTuning`).
 struct ScenarioTuning {

@@ -10,6 +10,7 @@
 #include "core/world_tables.h"
 #include "engine/language.h"
 #include "engine/memory.h"
+#include "engine/options.h"
 #include "engine/random.h"
 #include "ui/screen_update.h"
 
@@ -92,7 +93,7 @@ void setGameStateDefaults() {
     s.v14494 = s.v14498 = -1;
     s.lagTarget = 20;
     for (SeatRow& seat : s.seats) {
-        std::strncpy(seat.name, g_optionsPlayerName, sizeof seat.name - 1);
+        if (g_options) std::strncpy(seat.name, g_options->playerName, sizeof seat.name - 1);
         seat.flags &= ~3;
         seat.b22 = seat.b23 = 0;
     }
@@ -380,7 +381,6 @@ void resetWorldState() {
     fillBytes(g_playerNames, 0);
     fillBytes(g_gameSetup, 0);
     g_worldOptions = WorldOptionSwitches{};
-    std::memset(g_optionsPlayerName, 0, sizeof g_optionsPlayerName);
     g_mapEditorMode = g_sandboxMode = g_worldStarted = g_worldLoading = false;
     g_lastWidth = g_lastHeight = -1;
     g_rotationBufferBuilds = 0;

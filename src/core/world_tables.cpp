@@ -6,6 +6,7 @@
 #include "core/services/railway.h"
 #include "core/world.h"
 #include "engine/memory.h"
+#include "engine/options.h"
 
 #include <cstring>
 
@@ -524,7 +525,7 @@ const char* getLocalSeatName(int32_t seat) {
         const NetPlayerRow* row = getNetPlayerByIndex(seat);
         return row ? row->name : "";
     }
-    return g_optionsPlayerName;
+    return g_options ? g_options->playerName : "";
 }
 
 int32_t getLocalSeatIndex() {

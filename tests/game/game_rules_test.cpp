@@ -1,4 +1,5 @@
 #include "core/tables/fixed_tables.h"
+#include "engine/options.h"
 #include "ui/screen_update.h"
 #include "world_fixture.h"
 
@@ -195,4 +196,18 @@ TEST_F(WorldTest, PlacementSettingsAreSavedAndRestored) {
 TEST_F(WorldTest, WithoutAMapSectionNothingIsDirty) {
     EXPECT_FALSE(isMainMapSectionDirty());
     requestControlRefresh();
+}
+
+TEST_F(WorldTest, ElectricEnginesAreAvailableByYearOrSwitch) {
+    EXPECT_FALSE(anyEngineAvailable()) << "no electric engine in 1830";
+    OptionsRecord options{};
+    options.allowAnyEngine = 1;
+    g_options = &options;
+    EXPECT_TRUE(anyEngineAvailable());
+    g_options = nullptr;
+    g_sandboxMode = true;
+    EXPECT_TRUE(anyEngineAvailable());
+    g_sandboxMode = false;
+    g_gameState.date.year = 1900;
+    EXPECT_TRUE(anyEngineAvailable());
 }

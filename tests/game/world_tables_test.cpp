@@ -1,6 +1,7 @@
 #include "world_fixture.h"
 
 #include "engine/memory.h"
+#include "engine/options.h"
 
 #include <cstring>
 
@@ -98,8 +99,12 @@ TEST_F(WorldTest, PlayersOutsideTheRosterAndRetiredPlayers) {
 TEST_F(WorldTest, SeatsOfAGameThatIsNotNetworked) {
     EXPECT_EQ(getSeatCount(), 1);
     EXPECT_EQ(getLocalSeatIndex(), 0);
-    std::strcpy(g_optionsPlayerName, "Ada");
+    EXPECT_STREQ(getLocalSeatName(0), "");
+    OptionsRecord options{};
+    std::strcpy(options.playerName, "Ada");
+    g_options = &options;
     EXPECT_STREQ(getLocalSeatName(0), "Ada");
+    g_options = nullptr;
 }
 
 TEST_F(WorldTest, DeletingATrainUnitTakesItOffItsCellOnlyWhenOnTheMap) {
