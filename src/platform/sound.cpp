@@ -304,7 +304,9 @@ SoundResult soundSetFrequency(SoundBufferId buffer, uint32_t frequency) {
 void mixSoundBuffers(int16_t* out, int frames, int rate, int channels) {
     if (frames <= 0 || rate <= 0 || channels <= 0) return;
     std::lock_guard lock(g_mutex);
-    std::vector<float> acc(size_t(frames) * channels, 0.0f);
+    // Kept between calls: the audio thread should not allocate on every callback.
+    static thread_local std::vector<float> acc;
+    acc.assign(size_t(frames) * channels, 0.0f);
     for (auto& [id, b] : g_buffers) {
         if (!b.playing || b.primary() || b.locked) continue;
         uint32_t total = b.frames();

@@ -1,6 +1,7 @@
 // Puts the engine's globals back to their start-of-process values around each test.
 #pragma once
 #include "engine/alloc_tracker.h"
+#include "engine/cd_music.h"
 #include "engine/display.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
@@ -11,6 +12,7 @@
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "engine/sound.h"
 #include "engine/startup.h"
 #include "engine/timing.h"
 #include "platform/platform.h"
@@ -36,8 +38,12 @@ class EngineTest : public ::testing::Test {
         resetLanguageState();
         resetRandomState();
         resetAllocTracker();
+        resetSoundState();
+        resetCdMusicState();
     }
     void TearDown() override {
+        resetSoundState();
+        resetCdMusicState();
         resetEngineCoreState();
         freeEngineSettings();
         resetPackArchives();
