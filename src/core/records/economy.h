@@ -46,6 +46,10 @@ struct Company {
     static void moveCash(Company* company, int32_t account, double amount);
     static void detachFromGame(Company* company);
     static void initTerritoryAccess(Company* company);
+    static void monthlyUpdate(Company* company);
+    static void closeYear(Company* company);
+    static void openYear(Company* company);
+    static double statistic(Company* company, int32_t n);
 };
 static_assert(sizeof(Company) == 20102);
 static_assert(offsetof(Company, controllingPlayer) == 35 && offsetof(Company, sharesOutstanding) == 44);
@@ -78,6 +82,9 @@ struct Player {
 
     static void remove(Player* player);
     static bool aiInvest(Player* player);
+    static void payMonthlyInterest(Player* player);
+    static void yearEndHook(Player* player);
+    static void closeYear(Player* player);
     static double shareOfCompany(const Player* player, const Company* company);
 };
 static_assert(sizeof(Player) == 1398);

@@ -17,6 +17,9 @@ struct Train {
     uint8_t tail[170];
 
     static void setState(Train* train, int32_t state, int32_t reason, int32_t detail);
+    static void step(Train* train, int32_t minutes, int32_t flag);
+    static void monthlyUpkeep(Train* train);
+    static void clearStatistics(Train* train);
 };
 static_assert(sizeof(Train) == 333);
 static_assert(offsetof(Train, owner) == 65 && offsetof(Train, priority) == 162);
@@ -116,6 +119,10 @@ struct Building {
     static void loadImages(Building* building);
     static void releaseImages(Building* building);
     static void resetCargoSlots(Building* building);
+    static int32_t countCargoLinks(Building* building, int32_t a, int32_t b);
+    static void produce(Building* building, int32_t flag);
+    static void yearlyUpdate(Building* building);
+    static void recalculate(Building* building);
 };
 static_assert(sizeof(Building) == 159);
 static_assert(offsetof(Building, box) == 38 && offsetof(Building, linkCount) == 51);
@@ -125,6 +132,8 @@ struct MapEffect {
     uint8_t kind, frame, imageSet;
     uint16_t x, y;
     uint8_t body[28];
+
+    static void update(MapEffect* effect);
 };
 static_assert(sizeof(MapEffect) == 35);
 
@@ -189,6 +198,8 @@ struct Territory {
     uint16_t counters[4];
     uint32_t trackPieces; // the record's last free word holds the territory's track-piece tally
     EffectPercentages effects;
+
+    static void clearCount(Territory* territory);
 };
 static_assert(sizeof(Territory) == 788);
 static_assert(offsetof(Territory, counters) == 76 && offsetof(Territory, effects) == 88);

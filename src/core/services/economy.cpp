@@ -27,3 +27,17 @@ void Player::remove(Player* player) {
 bool Player::aiInvest(Player*) {
     return false;
 }
+
+void runCompanyAi() {}
+int32_t chooseEngineType(int32_t) {
+    return -1;
+}
+void Company::monthlyUpdate(Company*) {}
+void Company::closeYear(Company*) {}
+void Company::openYear(Company*) {}
+double Company::statistic(Company*, int32_t) {
+    return 0.0;
+}
+void Player::payMonthlyInterest(Player*) {}
+void Player::yearEndHook(Player*) {}
+void Player::closeYear(Player*) {}

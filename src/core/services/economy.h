@@ -9,3 +9,6 @@ void runEventsForTrigger(int32_t kind);
 uint32_t createPlayer(int32_t portrait, const char* name, const char* secondName, int32_t flag);
 uint32_t createCompany(uint32_t playerId, int32_t flag, const char* name, int32_t capital);
 void addNewsItem(const char* headline, const char* body, int32_t value);
+void runCompanyAi();
+// The engine type the economy would choose for a power kind; -1 when none.
+int32_t chooseEngineType(int32_t kind);

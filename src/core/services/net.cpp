@@ -8,12 +8,19 @@ bool isNetSessionOpen() {
     return g_netSessionOpen != 0;
 }
 
+int32_t g_netPlayerCount;
+
 int32_t getNetPlayerCount() {
-    return 0;
+    return g_netPlayerCount;
 }
 NetPlayerRow* getNetPlayerByIndex(int32_t) {
     return nullptr;
 }
 uint32_t getOwnNetPlayerId() {
     return 0;
+}
+
+void sendSyncCheck() {}
+double getNetRosterSeed(int32_t) {
+    return 0.0;
 }

@@ -29,6 +29,14 @@ extern GameSetupRecord g_gameSetup;
 extern uint32_t g_netSessionOpen;
 bool isNetSessionOpen();
 
+// Players of the open session; 0 alone. The session layer keeps it (the in-process loopback of the
+// command tests sets it until that layer exists).
+extern int32_t g_netPlayerCount;
 int32_t getNetPlayerCount();
 NetPlayerRow* getNetPlayerByIndex(int32_t n);
 uint32_t getOwnNetPlayerId();
+
+// The desync check sent at each day change.
+void sendSyncCheck();
+// The double-precision seed value of a seat of the session roster (the day-change reseed reads seat 0).
+double getNetRosterSeed(int32_t seat);

@@ -46,3 +46,16 @@ void Building::resetCargoSlots(Building*) {}
 
 void City::detachFromMap(City*) {}
 void City::resetForNewDate(City*) {}
+
+void postRandomCityNews() {}
+void Train::step(Train*, int32_t, int32_t) {}
+void Train::monthlyUpkeep(Train*) {}
+void Train::clearStatistics(Train*) {}
+int32_t Building::countCargoLinks(Building*, int32_t, int32_t) {
+    return 0;
+}
+void Building::produce(Building*, int32_t) {}
+void Building::yearlyUpdate(Building*) {}
+void Building::recalculate(Building*) {}
+void MapEffect::update(MapEffect*) {}
+void Territory::clearCount(Territory*) {}

@@ -9,3 +9,4 @@ void refreshCityLinks();
 void countCellsPerTerritory();
 void updateAllCities(int32_t flag);
 void deleteTrain(uint32_t trainId);
+void postRandomCityNews();

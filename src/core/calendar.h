@@ -1,0 +1,47 @@
+// The game calendar (12 months of 28 days) and the clock that moves the world through it: due
+// commands run at their exact minute, midnights are crossed one at a time with the weekly, monthly
+// and yearly passes, and the trains move with the clock.
+#pragma once
+#include <cstdint>
+
+#include "engine/game_date.h"
+
+constexpr uint32_t kMinutesPerHour = 60;
+constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kMinutesPerMonth = 40320;
+constexpr uint32_t kMinutesPerYear = 483840;
+
+uint32_t yearsToMinutes(uint32_t years);
+uint32_t gameDateToMinutes(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute);
+uint32_t gameDateRecordToMinutes(const GameDate& date);
+GameDate makeGameDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute);
+GameDate minutesToGameDate(uint32_t minutes);
+// a - b in minutes; negative when a is earlier.
+int32_t minutesBetweenDates(const GameDate& a, const GameDate& b);
+
+void advanceGameClock(uint32_t minutes);
+void runWeeklyUpdate();
+void runMonthlyUpdate();
+void runYearlyUpdate();
+void stepAllTrains(uint32_t minutes);
+
+// Nesting depth of advanceGameClock.
+extern int32_t g_clockDepth;
+// Set when the station groups must be rebuilt at the next month's end.
+extern bool g_stationGroupsDirty;
+// Set by the monthly pass when the options ask for a report this month; the main screen reads it.
+extern bool g_reportDue;
+// Timing totals of the outermost calls, for display only (not synchronised).
+struct ClockTimings {
+    uint32_t insideMs;
+    uint32_t betweenMs;
+    uint32_t lastEndTick;
+};
+extern ClockTimings g_clockTimings;
+
+// Called as each pass starts; the developer display and the tests watch the order of the passes.
+enum class ClockPass { DayChange, Weekly, Monthly, Yearly };
+using ClockPassHook = void (*)(ClockPass pass);
+extern ClockPassHook g_clockPassHook;
+
+void resetCalendarState();

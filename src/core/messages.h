@@ -1,0 +1,59 @@
+// Deferred game messages, shown when the interface is free, and the info panel's list of the last ten
+// arrival reports and text messages.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct DeferredMessage {
+    DeferredMessage* next;
+    char* text;
+    uint32_t type; // 0..6
+    uint32_t values[4];
+};
+
+void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t v2, uint32_t v3,
+                          uint32_t v4);
+void processPendingEvents();
+// Head of the deferred list (null when empty) and the node shown last.
+const DeferredMessage* firstDeferredMessage();
+
+constexpr uint32_t kArrivalReportSize = 133;
+constexpr uint32_t kTextMessageChars = 400;
+constexpr uint32_t kTextMessageSize = 417;
+constexpr int32_t kMessageListSize = 10;
+
+#pragma pack(push, 1)
+struct TextMessage {
+    char text[kTextMessageChars + 1];
+    uint32_t values[4];
+};
+#pragma pack(pop)
+static_assert(sizeof(TextMessage) == kTextMessageSize);
+
+struct MessageListEntry {
+    uint32_t kind; // 0 arrival report, 1 text message
+    std::vector<uint8_t> data;
+};
+
+struct MessageList {
+    MessageListEntry entries[kMessageListSize]; // newest first
+    int32_t count;
+    int32_t shown; // -1 = none
+    uint32_t shownPriority;
+    uint32_t holdUntil; // tick
+};
+extern MessageList g_messageList;
+extern uint8_t g_currentArrivalReport[kArrivalReportSize];
+extern TextMessage g_currentTextMessage;
+// Info panel mode chosen for the entry shown last (6 arrival, 2 important text, 7 text).
+extern int32_t g_infoPanelMode;
+// While set, timed messages are dropped.
+extern bool g_suppressMessages;
+
+void addMessageHistoryEntry(uint32_t kind, uint32_t size, const void* data, uint32_t priority,
+                            uint32_t holdMs);
+void openMessageListEntry(int32_t index);
+void clearMessageHistory();
+void postTimedMessage(const char* text, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+
+void resetMessagesState();

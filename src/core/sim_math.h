@@ -1,0 +1,22 @@
+// Arithmetic the synchronised simulation shares between machines: every float reaching an integer goes
+// through one saturating conversion, and powers are plain multiplications so every build agrees.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+// Truncates toward zero; NaN gives 0, values beyond the range give the nearest bound.
+inline int32_t saturatingToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// base raised to a whole exponent by squaring; a negative exponent gives the reciprocal.
+inline double powInt(double base, int32_t exponent) {
+    uint32_t e = exponent < 0 ? 0u - static_cast<uint32_t>(exponent) : static_cast<uint32_t>(exponent);
+    double result = 1.0;
+    for (double b = base; e != 0; e >>= 1, b *= b)
+        if (e & 1) result *= b;
+    return exponent < 0 ? 1.0 / result : result;
+}

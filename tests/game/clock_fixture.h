@@ -1,0 +1,55 @@
+// A small world with the clock, the command queues and the message lists at their start state.
+#pragma once
+#include "core/calendar.h"
+#include "core/commands.h"
+#include "core/messages.h"
+#include "engine/memory.h"
+#include "platform/clock.h"
+#include "world_fixture.h"
+
+#include <cstring>
+#include <vector>
+
+class ClockTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        resetCalendarState();
+        resetCommandState();
+        resetMessagesState();
+        createCommandQueueTables();
+        g_commands.gameRunning = true;
+        g_commands.gameStarted = true;
+        g_commands.clockStarted = true;
+    }
+    void TearDown() override {
+        destroyCommandQueueTables();
+        g_netPlayerCount = 0;
+        resetCalendarState();
+        resetCommandState();
+        resetMessagesState();
+        WorldTest::TearDown();
+    }
+
+    static void setDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute) {
+        g_gameState.date = makeGameDate(year, month, day, hour, minute);
+        g_gameState.minuteCounter = gameDateRecordToMinutes(g_gameState.date);
+    }
+
+    static void queueLocal(const std::vector<uint8_t>& record) {
+        void* copy = memAlloc(record.size());
+        std::memcpy(copy, record.data(), record.size());
+        CommandQueueEntry entry{copy};
+        g_localCommandQueue->add(&entry);
+    }
+
+    // A command of the type's own size, its payload filled with a pattern.
+    static std::vector<uint8_t> command(uint32_t type, uint32_t size = 0, uint8_t seed = 1) {
+        if (size == 0) size = commandSizeOfType(type);
+        std::vector<uint8_t> r(size);
+        initGameCommand(r.data(), type, size);
+        for (uint32_t i = kCommandHeaderSize; i < size; ++i)
+            r[i] = static_cast<uint8_t>(seed + i);
+        return r;
+    }
+};
