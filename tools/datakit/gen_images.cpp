@@ -1,0 +1,162 @@
+// The kit's palette sets and the drawing helpers the image generators share.
+#include "datakit/gen_images.h"
+
+#include "engine/palette.h"
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+// 3 x 5 glyphs, one row of three bits per digit (top row first, leftmost pixel the high bit).
+struct Glyph {
+    char c;
+    uint16_t rows[5];
+};
+constexpr Glyph kGlyphs[] = {
+    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 3, 1, 7}},
+    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 2, 2}},
+    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
+    {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
+    {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}},
+    {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
+    {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}},
+    {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}},
+    {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
+    {' ', {0, 0, 0, 0, 0}}, {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {':', {0, 2, 0, 2, 0}},
+    {'/', {1, 1, 2, 4, 4}}, {'+', {0, 2, 7, 2, 0}}, {'#', {5, 7, 5, 7, 5}},
+};
+
+constexpr uint16_t rgb(int r, int g, int b) {
+    return uint16_t(r << 10 | g << 5 | b);
+}
+
+uint16_t scaled(uint16_t c, int num, int den) {
+    auto ch = [&](int shift) { return std::min(31, ((c >> shift) & 31) * num / den); };
+    return rgb(ch(10), ch(5), ch(0));
+}
+uint16_t greyed(uint16_t c) {
+    int y = (((c >> 10) & 31) * 3 + ((c >> 5) & 31) * 6 + (c & 31)) / 10;
+    y = (y + 16) / 2; // greyed and faded toward mid-grey
+    return rgb(y, y, y);
+}
+uint16_t lighter(uint16_t c) {
+    auto ch = [&](int shift) { return ((c >> shift) & 31) + (31 - ((c >> shift) & 31)) / 3; };
+    return rgb(ch(10), ch(5), ch(0));
+}
+
+} // namespace
+
+uint16_t kitColour555(uint8_t i) {
+    static const uint16_t named[16] = {
+        rgb(0, 0, 0),    rgb(31, 31, 31), rgb(24, 24, 24), rgb(16, 16, 16), rgb(8, 8, 8),   rgb(1, 1, 1),
+        rgb(28, 4, 4),   rgb(4, 24, 6),   rgb(6, 10, 28),  rgb(30, 28, 6),  rgb(18, 11, 5), rgb(3, 5, 16),
+        rgb(20, 12, 24), rgb(6, 22, 22),  rgb(31, 20, 8),  rgb(12, 20, 10),
+    };
+    if (i < 16) return named[i];
+    if (i < 232) {
+        int k = i - 16;
+        return rgb((k / 36) * 31 / 5, (k / 6 % 6) * 31 / 5, (k % 6) * 31 / 5);
+    }
+    int g = (i - 232) * 31 / 23;
+    return rgb(g, g, g);
+}
+
+Bytes interfacePaletteSet() {
+    uint8_t map[kPaletteSlots];
+    std::fill(std::begin(map), std::end(map), kNoPalette);
+    map[16] = 0;
+    map[11] = 1;
+    map[20] = 2;
+    std::vector<uint16_t> colours(3 * 256);
+    for (int i = 0; i < 256; ++i) {
+        uint16_t c = kitColour555(uint8_t(i));
+        colours[size_t(i)] = c;
+        colours[256 + size_t(i)] = greyed(c);
+        colours[512 + size_t(i)] = lighter(c);
+    }
+    return encodePaletteSet(map, colours);
+}
+
+Bytes litPaletteSet() {
+    uint8_t map[kPaletteSlots];
+    std::fill(std::begin(map), std::end(map), kNoPalette);
+    std::vector<uint16_t> colours(32 * 256);
+    for (int level = 0; level < 32; ++level) {
+        map[level] = uint8_t(level);
+        for (int i = 0; i < 256; ++i)
+            colours[size_t(level) * 256 + size_t(i)] = scaled(kitColour555(uint8_t(i)), level + 1, 17);
+    }
+    return encodePaletteSet(map, colours);
+}
+
+void Canvas::fill(int x, int y, int w, int h, uint8_t colour) {
+    for (int yy = std::max(y, 0); yy < std::min<int64_t>(int64_t(y) + h, height); ++yy)
+        for (int xx = std::max(x, 0); xx < std::min<int64_t>(int64_t(x) + w, width); ++xx)
+            pixels[size_t(yy) * width + size_t(xx)] = colour;
+}
+
+void Canvas::frame(int x, int y, int w, int h, uint8_t colour) {
+    fill(x, y, w, 1, colour);
+    fill(x, y + h - 1, w, 1, colour);
+    fill(x, y, 1, h, colour);
+    fill(x + w - 1, y, 1, h, colour);
+}
+
+void Canvas::text(int x, int y, const std::string& s, uint8_t colour) {
+    for (char raw : s) {
+        char ch = raw >= 'a' && raw <= 'z' ? char(raw - 32) : raw;
+        const Glyph* g = nullptr;
+        for (const Glyph& k : kGlyphs)
+            if (k.c == ch) g = &k;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 3; ++c) {
+                bool on = g ? (g->rows[r] >> (2 - c)) & 1 : (r == 0 || r == 4 || c != 1);
+                if (on) fill(x + c, y + r, 1, 1, colour);
+            }
+        x += 4;
+    }
+}
+
+PieceSource runCodedPiece(const Canvas& c, int32_t x, int32_t y, uint32_t level) {
+    PieceSource p;
+    p.kind = 1, p.width = c.width, p.height = c.height, p.x = x, p.y = y, p.level = level;
+    p.data = encodeRuns(c.pixels.data(), c.width, c.height, kClear);
+    return p;
+}
+
+PieceSource plainPiece(const Canvas& c, bool zeroClear, int32_t x, int32_t y, uint32_t level) {
+    PieceSource p;
+    p.kind = Bitmap::kPlain, p.width = c.width, p.height = c.height, p.x = x, p.y = y, p.level = level;
+    if (zeroClear) p.flags |= Bitmap::kTransparentZero;
+    p.data = c.pixels;
+    return p;
+}
+
+Bytes labelledImageSet(const std::string& label, int count, uint32_t w, uint32_t h, uint32_t paletteNumber) {
+    std::vector<ImageSource> images;
+    for (int n = 0; n < count; ++n) {
+        Canvas c(w, h, kLightGrey);
+        c.frame(0, 0, int(w), int(h), kBlack);
+        std::string name = label + std::to_string(n);
+        int tw = Canvas::textWidth(name);
+        if (tw + 4 > int(w)) name = std::to_string(n), tw = Canvas::textWidth(name);
+        c.text((int(w) - tw) / 2, (int(h) - 5) / 2, name, kBlack);
+        ImageSource image;
+        image.paletteNumber = paletteNumber;
+        image.frames.push_back({{}, {runCodedPiece(c)}});
+        images.push_back(std::move(image));
+    }
+    return encodeImageSet(images);
+}
+
+namespace {
+void writePaletteSets(Output& out) {
+    out.addPackItem(kMainPack, "PALT0000.PAL", interfacePaletteSet());
+    out.addPackItem(kMainPack, "PALT0001.PAL", litPaletteSet());
+}
+} // namespace
+
+KIT_GENERATOR("palette sets", writePaletteSets);
+
+} // namespace kit
