@@ -9,9 +9,10 @@
 #include "engine/pcx.h"
 #include "engine/pixel_format.h"
 #include "engine/resource_cache.h"
+#include "engine/sound.h"
 #include "engine/ui_event.h"
 
-// Stand-ins until the services arrive: no fonts, sounds, cursor or subtitles.
+// Stand-ins until the services arrive: no fonts, cursor or subtitles.
 namespace seam {
 namespace {
 bool g_cursorManager = false;
@@ -110,7 +111,9 @@ int32_t fontLineSpacing(void*) {
 }
 void drawText(void*, const char*, int32_t, int32_t, int32_t, int32_t) {}
 
-void playSound(int, int) {}
+void playSound(int row, int volume) {
+    if (row > 0 && row < kSoundTableRows) ::playSound(&soundTable[row], 0, uint8_t(volume), -1, 0);
+}
 
 void popInputEvent(UiEvent* out) {
     ::popInputEvent(*out);
