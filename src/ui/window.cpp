@@ -24,22 +24,29 @@ constexpr uint32_t kSetHelpText = 125;
 void runIdleHook() {
     if (g_idleHook) g_idleHook();
 }
+
+// A window record that is cleared or destroyed while on the stack leaves it first, so the stack
+// never points at a dead or cleared window.
+void takeOffStack(Window* window) {
+    for (Window* w = g_bottomWindow; w; w = w->above)
+        if (w == window) {
+            (window->below ? window->below->above : g_bottomWindow) = window->above;
+            (window->above ? window->above->below : g_topWindow) = window->below;
+            break;
+        }
+    window->above = window->below = nullptr;
+}
 } // namespace
 
 Window::~Window() {
-    for (Window* w = g_bottomWindow; w; w = w->above)
-        if (w == this) {
-            // Still on the stack: take it off so the stack never points at a dead window.
-            (below ? below->above : g_bottomWindow) = above;
-            (above ? above->below : g_topWindow) = below;
-            break;
-        }
+    takeOffStack(this);
     while (lastControl)
         removeControl(lastControl);
     freeImages();
 }
 
 void Window::init() {
+    takeOffStack(this);
     while (lastControl)
         removeControl(lastControl);
     freeImages();
