@@ -70,8 +70,7 @@ void shutdownUi() {
         stopScreenUpdate();
         g_uiStarted = false;
     }
-    delete g_uiSettings;
-    g_uiSettings = nullptr;
+    freeUiSettings();
     engineShutdown();
 }
 
@@ -276,8 +275,7 @@ void resetWindowManagerState() {
     g_mainViewId = 0;
     g_keyBlockFlag = false;
     g_uiStarted = false;
-    delete g_uiSettings;
-    g_uiSettings = nullptr;
+    freeUiSettings();
     g_uiStartCount = 0;
     g_mainMapSection = nullptr;
     g_dynamicIds.reset();

@@ -4,13 +4,31 @@
 #include "datakit/texts.h"
 
 #include "datakit/kit.h"
+#include "ui/layout_catalog.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kit {
 
+namespace {
+// Control captions and help texts come with their layouts from the toolkit's layout catalog.
+std::vector<KitText> withLayoutTexts(std::vector<KitText> texts) {
+    for (const CatalogLayout& layout : layoutCatalog())
+        for (const CatalogControl& c : layout.controls)
+            for (const CatalogText& t : {c.caption, c.help})
+                if (t.number) texts.push_back({t.number, t.english});
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const KitText& a, const KitText& b) { return a.number < b.number; });
+    texts.erase(std::unique(texts.begin(), texts.end(),
+                            [](const KitText& a, const KitText& b) { return a.number == b.number; }),
+                texts.end());
+    return texts;
+}
+} // namespace
+
 const std::vector<KitText>& englishTexts() {
-    static const std::vector<KitText> texts = {
+    static const std::vector<KitText> texts = withLayoutTexts({
         {7, "File error opening '%1'"},
         // Screen shot file names (%1: three digits): 24-bit pictures, then 8-bit ones.
         {10, "kdx24_%1.pcx"},
@@ -63,7 +81,7 @@ const std::vector<KitText>& englishTexts() {
         {3447, "Sandbox Mode"},
         {3448, "In Sandbox mode there is no competition and no money at stake. Just start building!\n\nYou "
                "also get some extra tools to play with."},
-    };
+    });
     return texts;
 }
 

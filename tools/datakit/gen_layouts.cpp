@@ -1,0 +1,18 @@
+// Window layouts, written from the toolkit's layout catalog: the same source as the program's
+// control-text rows and the texts they name.
+#include "datakit/kit.h"
+#include "ui/layout_catalog.h"
+
+namespace kit {
+namespace {
+
+void writeLayouts(Output& out) {
+    for (const CatalogLayout& layout : layoutCatalog())
+        out.addPackItem(kMainPack, layout.name, writeWinLayout(catalogWinLayout(layout)));
+}
+
+} // namespace
+
+KIT_GENERATOR("layouts", writeLayouts);
+
+} // namespace kit
