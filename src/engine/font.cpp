@@ -23,6 +23,7 @@ const FontConstants kFontConstants[kFontCount] = {
 };
 
 // Rows of 32 glyphs from codes 32, 64, ..., 224.
+// clang-format off
 const int8_t kFont7Widths[224] = {
     // 32
     0, 3, 4, 9, 6, 10, 11, 2, 2, 7, 6, 8, 3, 5, 3, 7,
@@ -46,6 +47,7 @@ const int8_t kFont7Widths[224] = {
     7, 7, 7, 0, 7, 0, 0, 6, 6, 6, 6, 6, 5, 5, 5, 5,
     0, 8, 6, 6, 6, 0, 6, 0, 0, 8, 8, 8, 8, 0, 0, 0,
 };
+// clang-format on
 int8_t g_font7Widths[224];
 uint8_t g_numberChars[256];
 
@@ -142,11 +144,16 @@ bool parseFonFile(const uint8_t* data, size_t size, DoubleByteTable* out) {
 
 std::string_view fonFileName(int32_t size) {
     switch (size) {
-    case 12: return "data\\font12.fon";
-    case 16: return "data\\font16.fon";
-    case 24: return "data\\font24.fon";
-    case 48: return "data\\font48.fon";
-    default: return {};
+    case 12:
+        return "data\\font12.fon";
+    case 16:
+        return "data\\font16.fon";
+    case 24:
+        return "data\\font24.fon";
+    case 48:
+        return "data\\font48.fon";
+    default:
+        return {};
     }
 }
 
@@ -194,15 +201,24 @@ void Font::free(Font* font) {
 int32_t Font::glyphIndex(const Font* font, uint8_t c) {
     if (font->capitalsOnly) {
         auto in = [c](int lo, int hi) { return c >= lo && c <= hi; };
-        if (in(217, 220) || in(249, 252)) c = 'U';
-        else if (in(210, 214) || in(242, 246)) c = 'O';
-        else if (in(204, 207) || in(236, 239)) c = 'I';
-        else if (in(200, 203) || in(232, 235)) c = 'E';
-        else if (in(192, 197) || in(224, 229)) c = 'A';
-        else if (c == 221 || c == 253 || c == 255) c = 'Y';
-        else if (c == 209 || c == 241) c = 'N';
-        else if (c == 199 || c == 231) c = 'C';
-        else if (in('a', 'z')) c = uint8_t(c - 'a' + 'A');
+        if (in(217, 220) || in(249, 252))
+            c = 'U';
+        else if (in(210, 214) || in(242, 246))
+            c = 'O';
+        else if (in(204, 207) || in(236, 239))
+            c = 'I';
+        else if (in(200, 203) || in(232, 235))
+            c = 'E';
+        else if (in(192, 197) || in(224, 229))
+            c = 'A';
+        else if (c == 221 || c == 253 || c == 255)
+            c = 'Y';
+        else if (c == 209 || c == 241)
+            c = 'N';
+        else if (c == 199 || c == 231)
+            c = 'C';
+        else if (in('a', 'z'))
+            c = uint8_t(c - 'a' + 'A');
     }
     int32_t index = int32_t(c) - 32;
     uint32_t count = font->glyphs ? font->glyphs->imageCount : 0;
@@ -211,8 +227,15 @@ int32_t Font::glyphIndex(const Font* font, uint8_t c) {
 
 int32_t fontCharWidth(const Font* font, uint8_t c, uint8_t previous, bool numberMode) {
     switch (c) {
-    case '[': case ']': case '{': case '}': case '|': case '.': return 0;
-    default: break;
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '|':
+    case '.':
+        return 0;
+    default:
+        break;
     }
     if (c < 32) return 0;
     bool doubleBytes = usesDoubleBytes(font);
@@ -226,8 +249,7 @@ int32_t fontCharWidth(const Font* font, uint8_t c, uint8_t previous, bool number
         w = g_font7Widths[c - 32] + font->spacing;
     } else if (font->glyphs && font->glyphs->imageCount > 0) {
         const ImageRecord& image = font->glyphs->images[size_t(Font::glyphIndex(font, c))];
-        if (const Bitmap* piece = pieceAt(&image, 0, 0, 0))
-            w = int32_t(piece->width) + std::min(piece->x, 0);
+        if (const Bitmap* piece = pieceAt(&image, 0, 0, 0)) w = int32_t(piece->width) + std::min(piece->x, 0);
         w += font->spacing;
     }
     if (numberMode && g_numberChars[c]) w = std::max(w, font->digitWidth);

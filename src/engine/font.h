@@ -53,9 +53,9 @@ struct Font {
                          int32_t clipBottom, int32_t drawingStyle);
     // direction 1 or 3: the turn of copyRectRotated; draws on the back buffer.
     static void drawTextAt(Font* font, const char* text, int32_t x, int32_t y, int32_t w, int32_t h,
-                           int32_t colourIndex, int32_t justification, int32_t verticalAlignment, bool useClip,
-                           int32_t clipLeft, int32_t clipTop, int32_t clipRight, int32_t clipBottom,
-                           int32_t drawingStyle, int32_t direction);
+                           int32_t colourIndex, int32_t justification, int32_t verticalAlignment,
+                           bool useClip, int32_t clipLeft, int32_t clipTop, int32_t clipRight,
+                           int32_t clipBottom, int32_t drawingStyle, int32_t direction);
     static int32_t textWidth(Font* font, const char* text);
     static int32_t textHeight(Font* font, const char* text, int32_t boxWidth, int32_t* widest);
     static int32_t lineCount(Font* font, const char* text, int32_t boxWidth, int32_t* widest);

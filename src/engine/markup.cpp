@@ -86,10 +86,17 @@ size_t applyTag(const uint8_t* p, TextStyle& style, bool* placement) {
     case 'H': {
         if (upper(p[2]) != 'J' || p[3] == 0 || p[4] == 0) return 0;
         switch (upper(p[3])) {
-        case 'C': style.justification = 0, *placement = true; break;
-        case 'L': style.justification = 2, *placement = true; break;
-        case 'R': style.justification = 1, *placement = true; break;
-        default: break;
+        case 'C':
+            style.justification = 0, *placement = true;
+            break;
+        case 'L':
+            style.justification = 2, *placement = true;
+            break;
+        case 'R':
+            style.justification = 1, *placement = true;
+            break;
+        default:
+            break;
         }
         return 5;
     }
@@ -111,7 +118,8 @@ size_t applyTag(const uint8_t* p, TextStyle& style, bool* placement) {
         (upper(p[1]) == 'N' ? style.numberMode : style.underline) = p[2] - '0';
         return 4;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -153,7 +161,8 @@ LineBreak scanLine(const Layout& L, size_t pos, int32_t allowed) {
         } else if (c == '}') {
             popStyle();
             breakAfter = true;
-        } else if (bool placement; c == '[' && (len = applyTag(t + i, g_textStyles[g_textStyleDepth], &placement))) {
+        } else if (bool placement;
+                   c == '[' && (len = applyTag(t + i, g_textStyles[g_textStyleDepth], &placement))) {
             breakAfter = t[i + len - 1] == ']';
         } else {
             len = 1;
@@ -249,9 +258,10 @@ void drawChar(const Layout& L, Pen& pen, const uint8_t* p, int32_t top, bool las
         if (draw && index != 0 && f->glyphs) {
             int32_t gx = pen.x;
             if (numberMode && g_numberChars[c]) gx += (advance - fontCharWidth(f, c, pen.prev, false)) / 2;
-            drawImage(ImageSet::image(f->glyphs, uint32_t(index)), L.bitmap, L.x + gx, L.y + top + f->height - 1,
-                      L.useClip, int32_t(L.clip.left), int32_t(L.clip.top), int32_t(L.clip.right),
-                      int32_t(L.clip.bottom), kDefaultPaletteSlot, 0, st.drawingStyle > 0 ? 3 : 1, st.colour);
+            drawImage(ImageSet::image(f->glyphs, uint32_t(index)), L.bitmap, L.x + gx,
+                      L.y + top + f->height - 1, L.useClip, int32_t(L.clip.left), int32_t(L.clip.top),
+                      int32_t(L.clip.right), int32_t(L.clip.bottom), kDefaultPaletteSlot, 0,
+                      st.drawingStyle > 0 ? 3 : 1, st.colour);
         }
         pen.prev = c;
     }
@@ -440,7 +450,8 @@ void Font::drawText(Font* font, Bitmap* bitmap, const char* text, int32_t x, int
     if (intersect(box, clip).empty() || intersect(box, boxOf(*bitmap)).empty()) return;
     WorkingText work(text);
     font = work.takeFontSwitch(font);
-    Layout L{font, bitmap, work.data(), x, y, w, h, useClip, {clipLeft, clipTop, clipRight, clipBottom}, false};
+    Layout L{font, bitmap, work.data(), x, y, w, h, useClip, {clipLeft, clipTop, clipRight, clipBottom},
+             false};
     layout(L, colourIndex, justification, verticalAlignment, drawingStyle);
 }
 
@@ -477,8 +488,12 @@ void Font::placeText(Font* font, const char* text, int32_t horizontal, int32_t v
                      int32_t* outWidth, int32_t* outHeight) {
     int32_t widest = 0;
     int32_t height = std::min(textHeight(font, text, boxWidth, &widest), boxHeight);
-    int32_t x = horizontal == 2 ? boxX : horizontal == 0 ? boxX + (boxWidth - widest) / 2 : boxX + boxWidth - widest;
-    int32_t y = vertical == 1 ? boxY : vertical == 0 ? boxY + (boxHeight - height) / 2 : boxY + boxHeight - height;
+    int32_t x = horizontal == 2   ? boxX
+                : horizontal == 0 ? boxX + (boxWidth - widest) / 2
+                                  : boxX + boxWidth - widest;
+    int32_t y = vertical == 1   ? boxY
+                : vertical == 0 ? boxY + (boxHeight - height) / 2
+                                : boxY + boxHeight - height;
     if (outX) *outX = x;
     if (outY) *outY = y;
     if (outWidth) *outWidth = widest;
@@ -502,8 +517,8 @@ void Font::drawTextAt(Font* font, const char* text, int32_t x, int32_t y, int32_
     // The text is drawn into the turned copy alone, not clipped by the screen's dirty box.
     bool clipToDrawRect = g_clipToDrawRect;
     g_clipToDrawRect = false;
-    drawText(font, &turned, text, 0, 0, h, w, colourIndex, justification, verticalAlignment, true, 0, 0, h - 1,
-             w - 1, drawingStyle);
+    drawText(font, &turned, text, 0, 0, h, w, colourIndex, justification, verticalAlignment, true, 0, 0,
+             h - 1, w - 1, drawingStyle);
     g_clipToDrawRect = clipToDrawRect;
     copyRectRotated(&turned, &back, 0, 0, 0, 0, h, w, direction);
     ClipBox limit = useClip ? ClipBox{clipLeft, clipTop, clipRight, clipBottom} : boxOf(g_drawRect);

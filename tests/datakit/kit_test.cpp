@@ -1,6 +1,7 @@
 #include "datakit/kit.h"
 #include "datakit/texts.h"
 #include "engine/color_tables.h"
+#include "engine/font.h"
 #include "engine/pack_archive.h"
 #include "support/engine_fixture.h"
 
@@ -17,6 +18,8 @@ std::vector<std::string> requiredPackItems() {
         names.push_back("defaul" + std::to_string(n) + ".pal");
         names.push_back("rgbto8" + std::to_string(n) + ".dat");
     }
+    for (const FontConstants& k : kFontConstants)
+        names.push_back(k.glyphSet);
     return names;
 }
 

@@ -37,11 +37,16 @@ class FontTest : public DrawingTest {
     // Ink columns of a glyph; 'j' is drawn one column to the left of the pen.
     static uint32_t blockWidth(int code) {
         switch (code) {
-        case '1': return 3;
-        case 'i': return 2;
-        case 'W': return 6;
-        case 'Z': return 5;
-        default: return 4;
+        case '1':
+            return 3;
+        case 'i':
+            return 2;
+        case 'W':
+            return 6;
+        case 'Z':
+            return 5;
+        default:
+            return 4;
         }
     }
     static std::vector<uint8_t> blockGlyphSet(int32_t height) {
@@ -72,7 +77,8 @@ class FontTest : public DrawingTest {
     static std::vector<uint8_t> buildGlyphPack() {
         std::vector<uint8_t> directory, items;
         auto put32 = [](std::vector<uint8_t>& v, uint32_t x) {
-            for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
+            for (int i = 0; i < 4; ++i)
+                v.push_back(uint8_t(x >> (8 * i)));
         };
         put32(directory, kFontCount);
         for (const FontConstants& k : kFontConstants) {
@@ -93,12 +99,8 @@ class FontTest : public DrawingTest {
             s += at(b, int(x), y) == colour ? '#' : '.';
         return s;
     }
-    static int firstInk(const Bitmap& b, int y, uint32_t colour) {
-        return int(row(b, y, colour).find('#'));
-    }
-    static int lastInk(const Bitmap& b, int y, uint32_t colour) {
-        return int(row(b, y, colour).rfind('#'));
-    }
+    static int firstInk(const Bitmap& b, int y, uint32_t colour) { return int(row(b, y, colour).find('#')); }
+    static int lastInk(const Bitmap& b, int y, uint32_t colour) { return int(row(b, y, colour).rfind('#')); }
     void draw(Font* f, Bitmap* b, const char* text, int w, int h, int justification = 2, int vertical = 1,
               int colour = 0) {
         Font::drawText(f, b, text, 0, 0, w, h, colour, justification, vertical, false, 0, 0, 0, 0, 0);

@@ -27,10 +27,9 @@ TEST_F(FontTest, ConstantsAndWidthRules) {
         uint8_t c, previous;
         int32_t width;
     } cases[] = {
-        {'A', 0, 4 + 2},   {'j', 0, 4 - 1 + 2}, {'1', 0, 3 + 2}, {' ', 0, 3 + 2}, // space measures as '1'
-        {'.', 0, 0},       {'[', 0, 0},
-        {']', 0, 0},       {'{', 0, 0},         {'}', 0, 0},     {'|', 0, 0},
-        {'\t', 0, 0},      {'W', 0, 6 + 2},
+        {'A', 0, 4 + 2}, {'j', 0, 4 - 1 + 2}, {'1', 0, 3 + 2}, {' ', 0, 3 + 2}, // space measures as '1'
+        {'.', 0, 0},     {'[', 0, 0},         {']', 0, 0},     {'{', 0, 0},
+        {'}', 0, 0},     {'|', 0, 0},         {'\t', 0, 0},    {'W', 0, 6 + 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Font::charWidth(f2, c.c, c.previous), c.width) << int(c.c);
@@ -78,8 +77,8 @@ TEST_F(FontTest, CapitalsOnlyFontsFoldAccentsAndLowerCase) {
     struct Case {
         uint8_t c;
         char folded;
-    } cases[] = {{0xC9, 'E'}, {0xE9, 'E'}, {'e', 'E'}, {0xFC, 'U'}, {0xF6, 'O'}, {0xEF, 'I'}, {0xE5, 'A'},
-                 {0xFF, 'Y'}, {0xDD, 'Y'}, {0xF1, 'N'}, {0xC7, 'C'}, {'z', 'Z'}, {'Q', 'Q'}, {'7', '7'}};
+    } cases[] = {{0xC9, 'E'}, {0xE9, 'E'}, {'e', 'E'},  {0xFC, 'U'}, {0xF6, 'O'}, {0xEF, 'I'}, {0xE5, 'A'},
+                 {0xFF, 'Y'}, {0xDD, 'Y'}, {0xF1, 'N'}, {0xC7, 'C'}, {'z', 'Z'},  {'Q', 'Q'},  {'7', '7'}};
     for (const Case& c : cases)
         EXPECT_EQ(Font::glyphIndex(f9, c.c), c.folded - 32) << int(c.c);
     EXPECT_EQ(Font::glyphIndex(f2, 'e'), 'e' - 32);

@@ -68,7 +68,7 @@ TEST_F(Markup, WrappingBreaksAtSpacesHyphensAndTagsElseInsideTheWord) {
         {"AAA AAA AA", 30, 2, 27}, // the breaking space (3, as '1') does not count
         {"AAA-AAAAA", 30, 2, 20},  // the hyphen stays on the first line
         {"A\nA\n\nA", 99, 4, 4},
-        {"AA[C5]AAAAA", 20, 2, 20}, // breaks after the tag
+        {"AA[C5]AAAAA", 20, 2, 20},  // breaks after the tag
         {"[C5]AAAAAAAA", 20, 2, 20}, // a tag alone is no place to break
         {"", 20, 0, 0},
     };
@@ -149,11 +149,10 @@ TEST_F(Markup, VerticalAlignment) {
         const char* text;
         int vertical, boxHeight, firstRow;
     } cases[] = {
-        {"A", 1, 40, 0},
-        {"A", 0, 40, 13},      // a line counts its descent: (40 - 14) / 2
-        {"A", 4, 40, 26},      // 40 - 14
-        {"A\nA", 0, 40, 4},    // two lines: 2 x 14 + (5 - 2) = 31
-        {"A\nA\nA", 4, 30, 0}, // three lines do not fit; two are 31 high, more than the box
+        {"A", 1, 40, 0},       {"A", 0, 40, 13}, // a line counts its descent: (40 - 14) / 2
+        {"A", 4, 40, 26},                        // 40 - 14
+        {"A\nA", 0, 40, 4},                      // two lines: 2 x 14 + (5 - 2) = 31
+        {"A\nA\nA", 4, 30, 0},                   // three lines do not fit; two are 31 high, more than the box
     };
     for (const Case& c : cases) {
         Bitmap* b = make(10, uint32_t(c.boxHeight), false);
@@ -195,7 +194,8 @@ TEST_F(Markup, OutsideInputIsClampedNeverOverrun) {
     // Glyph numbers past the file's glyph bytes draw nothing but still advance.
     Bitmap* c = make(60, 20, false);
     draw(f3, c, "\xA1\xA1\xFE\xFE\xA1\xA1", 60, 20);
-    EXPECT_EQ(row(*c, 5, white()), std::string(16, '#') + std::string(16, '.') + std::string(16, '#') + std::string(12, '.'));
+    EXPECT_EQ(row(*c, 5, white()),
+              std::string(16, '#') + std::string(16, '.') + std::string(16, '#') + std::string(12, '.'));
     releaseResource(f3);
 }
 
