@@ -4,9 +4,11 @@
 #include "core/commands.h"
 #include "core/messages.h"
 #include "engine/memory.h"
+#include "engine/timing.h"
 #include "platform/clock.h"
 #include "world_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -36,11 +38,15 @@ class ClockTest : public WorldTest {
         g_gameState.minuteCounter = gameDateRecordToMinutes(g_gameState.date);
     }
 
-    static void queueLocal(const std::vector<uint8_t>& record) {
+    static void queueLocal(const std::vector<uint8_t>& record) { queueCopy(g_localCommandQueue, record); }
+    static void appendOutgoing(const std::vector<uint8_t>& record) {
+        queueCopy(g_outgoingCommandQueue, record);
+    }
+    static void queueCopy(RecordTable* queue, const std::vector<uint8_t>& record) {
         void* copy = memAlloc(record.size());
         std::memcpy(copy, record.data(), record.size());
         CommandQueueEntry entry{copy};
-        g_localCommandQueue->add(&entry);
+        queue->add(&entry);
     }
 
     // A command of the type's own size, its payload filled with a pattern.

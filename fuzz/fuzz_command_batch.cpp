@@ -1,0 +1,46 @@
+// Command batches from peers: entry lengths, types, sizes and serials, then the decoded commands run
+// on a small world.
+#include "core/commands.h"
+#include "core/services/net.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "core/world_tables.h"
+#include "engine/log.h"
+
+#include <cstring>
+
+namespace {
+void setUpOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    g_logLevel = 0;
+    createNewWorld(16, 12);
+    createCommandQueueTables();
+    for (int i = 0; i < 3; ++i) {
+        uint8_t station[sizeof(Station)] = {};
+        g_stationTable->add(station);
+        uint8_t train[sizeof(Train)] = {};
+        g_trainTable->add(train);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 16)) return 0;
+    setUpOnce();
+    resetCommandState();
+    clearCommandQueues();
+    g_netPlayerCount = 2;
+    g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = true;
+    // The first byte splits the input into two batches so that holding and release are reached too.
+    const size_t split = size ? 1 + (data[0] * (size - 1)) / 255 : 0;
+    if (size) {
+        receiveCommandMessage(static_cast<uint32_t>(split - 1), data + 1);
+        receiveCommandMessage(static_cast<uint32_t>(size - split), data + split);
+    }
+    g_gameState.minuteCounter = 0xFFFFFFF0u;
+    runQueuedCommands();
+    g_netPlayerCount = 0;
+    return 0;
+}

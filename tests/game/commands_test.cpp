@@ -1,0 +1,280 @@
+#include "clock_fixture.h"
+
+#include <cstring>
+
+namespace {
+std::vector<std::vector<uint8_t>> g_sent;
+std::vector<std::vector<uint8_t>> g_executed;
+
+void captureAll(uint32_t type, const void* data, uint32_t size) {
+    EXPECT_EQ(type, kNetMessageBatch);
+    const auto* b = static_cast<const uint8_t*>(data);
+    g_sent.emplace_back(b, b + size);
+}
+void captureOne(uint32_t, uint32_t type, const void* data, uint32_t size) {
+    captureAll(type == kNetMessageCommand ? kNetMessageBatch : 0, data, size);
+}
+bool yes() {
+    return true;
+}
+void noteExecuted(const GameCommand* c) {
+    const auto* b = reinterpret_cast<const uint8_t*>(c);
+    g_executed.emplace_back(b, b + c->size);
+}
+
+std::vector<uint8_t> batch(uint32_t serial, uint32_t exec, uint32_t release,
+                           const std::vector<std::vector<uint8_t>>& entries = {}) {
+    std::vector<uint8_t> b(12);
+    std::memcpy(&b[0], &serial, 4);
+    std::memcpy(&b[4], &exec, 4);
+    std::memcpy(&b[8], &release, 4);
+    for (const auto& e : entries)
+        b.insert(b.end(), e.begin(), e.end());
+    return b;
+}
+// A batch entry as the host writes it.
+std::vector<uint8_t> entry(const std::vector<uint8_t>& command) {
+    std::vector<uint8_t> e(3);
+    e[0] = command[0];
+    const uint16_t length = static_cast<uint16_t>(command.size() - 9);
+    std::memcpy(&e[1], &length, 2);
+    e.insert(e.end(), command.begin() + 12, command.end());
+    return e;
+}
+} // namespace
+
+class CommandsTest : public ClockTest {
+  protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        g_sent.clear();
+        g_executed.clear();
+        g_commandExecutedHook = noteExecuted;
+        plat::setFakeTime(100000);
+        resetTickBase();
+        getTickMs(); // the base: the clock reads 0 from here
+        setDate(1850, 3, 4, 10, 0);
+    }
+    void becomeHost() {
+        g_netPlayerCount = 2;
+        g_commandNet.isHost = yes;
+        g_commandNet.sendToAll = captureAll;
+    }
+    static uint32_t u32(const std::vector<uint8_t>& b, size_t offset) {
+        uint32_t v;
+        std::memcpy(&v, &b[offset], 4);
+        return v;
+    }
+};
+
+TEST_F(CommandsTest, AloneACommandHasRunWhenSubmitReturns) {
+    for (bool started : {true, false}) {
+        g_commands.gameStarted = started;
+        g_gameState.speed = 3;
+        auto c = command(SetGameSpeed);
+        c[12] = 127;
+        c[13] = 7;
+        submitGameCommand(c.data());
+        EXPECT_EQ(uint32_t{g_gameState.speed}, 7u) << started;
+        EXPECT_EQ(peekLocalCommand(), nullptr);
+    }
+}
+
+TEST_F(CommandsTest, SpeedStepsAreClampedAndEqualSpeedChangesNothing) {
+    struct Case {
+        uint32_t from;
+        int8_t step, speed;
+        uint32_t to, beforePause;
+    } cases[] = {{9, 5, 0, 10, 9}, {1, -4, 0, 0, 1}, {4, 127, 11, 10, 4}, {4, 0, 0, 4, 77}, {0, 2, 0, 2, 77}};
+    for (const Case& c : cases) {
+        g_gameState.speed = c.from;
+        g_gameState.paused = 77;
+        auto r = command(SetGameSpeed);
+        r[12] = static_cast<uint8_t>(c.step);
+        r[13] = static_cast<uint8_t>(c.speed);
+        executeGameCommand(r.data());
+        EXPECT_EQ(uint32_t{g_gameState.speed}, c.to) << c.from << " " << int(c.step);
+        EXPECT_EQ(uint32_t{g_gameState.paused}, c.beforePause) << c.from << " " << int(c.step);
+    }
+}
+
+TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
+    becomeHost();
+    std::vector<std::vector<uint8_t>> sent;
+    for (uint32_t type = 1; type <= kCommandTypeCount; ++type) {
+        const uint32_t size = type >= 2 && type <= 9 ? 13 + type * 20 : 0;
+        auto c = command(type, size, static_cast<uint8_t>(type));
+        if (type == SetGameSpeed) c[12] = c[13] = 0; // a step of 0 keeps the speed
+        appendOutgoing(c);
+        if (type != AdjustCompanyCash && type != AdjustPlayerCash) sent.push_back(c);
+    }
+    g_commands.gameStarted = false; // so the speed command queues like the rest
+    g_commands.executing = true;    // keep them queued to compare
+    flushHostCommandBatch();
+    g_commands.executing = false;
+    ASSERT_EQ(g_sent.size(), 1u);
+    std::vector<std::vector<uint8_t>> received;
+    while (const GameCommand* c = peekLocalCommand()) {
+        const auto* b = reinterpret_cast<const uint8_t*>(c);
+        received.emplace_back(b, b + c->size);
+        dropFirstLocalCommand();
+    }
+    ASSERT_EQ(received.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        auto expected = sent[i];
+        std::memcpy(&expected[8], &g_sent[0][4], 4); // stamped with the batch's execution time
+        EXPECT_EQ(received[i], expected) << "type " << sent[i][0];
+    }
+}
+
+TEST_F(CommandsTest, HeartbeatIsAnEmptyTwelveByteBatchAfterASecond) {
+    becomeHost();
+    g_commands.lastFlushTick = getTickMs();
+    flushHostCommandBatch();
+    EXPECT_TRUE(g_sent.empty());
+    plat::advanceFakeTime(1000);
+    flushHostCommandBatch();
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].size(), 12u);
+    EXPECT_EQ(u32(g_sent[0], 0), 1u);
+    EXPECT_TRUE(g_commands.frameStepRequested);
+    EXPECT_EQ(g_commands.releaseLimit, u32(g_sent[0], 8));
+}
+
+TEST_F(CommandsTest, ReleaseNeverGoesDownAndClearsTheLimitAfterAHostChange) {
+    becomeHost();
+    g_gameState.speed = 3;
+    uint32_t last = 0;
+    for (int32_t back : {0, 500, 0}) {
+        g_gameState.minuteCounter -= back;
+        plat::advanceFakeTime(1000);
+        flushHostCommandBatch();
+        const uint32_t release = u32(g_sent.back(), 8);
+        EXPECT_GE(release, last);
+        EXPECT_EQ(u32(g_sent.back(), 4), last); // each batch runs at the previous release
+        last = release;
+    }
+    g_gameState.speed = 0;
+    g_commands.afterHostChange = true;
+    const uint32_t limit = g_commands.releaseLimit;
+    plat::advanceFakeTime(1000);
+    flushHostCommandBatch();
+    EXPECT_GE(u32(g_sent.back(), 8), limit + 1);
+    EXPECT_FALSE(g_commands.afterHostChange);
+}
+
+TEST_F(CommandsTest, LargeBatchesGrowTheirBuffer) {
+    becomeHost();
+    g_commands.executing = true;
+    const int n = 200; // 200 x 42 entry bytes is more than one 5000-byte step
+    for (int i = 0; i < n; ++i)
+        appendOutgoing(command(RenameStation));
+    flushHostCommandBatch();
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].size(), 12u + n * (3 + 33));
+    uint16_t length;
+    std::memcpy(&length, &g_sent[0][13], 2);
+    EXPECT_EQ(length, 45 - 9);
+    EXPECT_EQ(recordCount(g_localCommandQueue), n);
+}
+
+TEST_F(CommandsTest, BatchesRunInSerialOrder) {
+    g_netPlayerCount = 2;
+    const uint32_t m = g_gameState.minuteCounter;
+    for (uint32_t serial : {1u, 3u, 2u}) {
+        auto c = command(ReseedRandom);
+        std::memcpy(&c[12], &serial, 4);
+        auto b = batch(serial, m, m + 10, {entry(c)});
+        receiveCommandMessage(static_cast<uint32_t>(b.size()), b.data());
+    }
+    EXPECT_EQ(recordCount(g_heldCommandMessages), 0);
+    runQueuedCommands();
+    ASSERT_EQ(g_executed.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(u32(g_executed[i], 12), i + 1);
+    // Only the latest serial of the run stays in the table.
+    EXPECT_EQ(std::count(std::begin(g_commands.receivedSerials), std::end(g_commands.receivedSerials), 3u),
+              1);
+    EXPECT_EQ(std::count(std::begin(g_commands.receivedSerials), std::end(g_commands.receivedSerials), 2u),
+              0);
+}
+
+TEST_F(CommandsTest, MalformedBatchesAndCommandsAreRefused) {
+    g_netPlayerCount = 2;
+    g_commands.executing = true;
+    const uint32_t m = g_gameState.minuteCounter;
+    auto good = entry(command(DeleteTrain));
+    auto wrongSize = entry(command(DeleteTrain, 15));
+    auto zeroLength = good;
+    zeroLength[1] = zeroLength[2] = 0;
+    auto pastEnd = good;
+    pastEnd[1] = 200;
+    auto badType = good;
+    badType[0] = 48;
+    auto typeZero = good;
+    typeZero[0] = 0;
+    auto freeCash = entry(command(AdjustCompanyCash));
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> entries;
+        int32_t queued;
+    } cases[] = {
+        {"good", {good}, 1},
+        {"size does not match the type", {wrongSize, good}, 1},
+        {"entry of length 0", {zeroLength, good}, 0},
+        {"entry past the batch", {pastEnd}, 0},
+        {"type 48", {badType, good}, 1},
+        {"type 0", {typeZero, good}, 1},
+        {"free cash from a peer", {freeCash, good}, 1},
+    };
+    for (const Case& c : cases) {
+        clearCommandQueues();
+        auto b = batch(0, m, 0, c.entries);
+        receiveCommandMessage(static_cast<uint32_t>(b.size()), b.data());
+        EXPECT_EQ(recordCount(g_localCommandQueue), c.queued) << c.name;
+    }
+    clearCommandQueues();
+    auto shortBatch = batch(0, m, 0);
+    receiveCommandMessage(11, shortBatch.data());
+    EXPECT_EQ(g_commands.releaseLimit, 0u);
+    // A client's command of the wrong size or a free-cash type never reaches the batch.
+    becomeHost();
+    auto cash = command(AdjustPlayerCash);
+    queueOutgoingCommand(cash.data(), static_cast<uint32_t>(cash.size()));
+    auto bad = command(DeleteTrain, 14);
+    queueOutgoingCommand(bad.data(), 13);
+    EXPECT_EQ(recordCount(g_outgoingCommandQueue), 0);
+}
+
+TEST_F(CommandsTest, HeldBatchesAreBounded) {
+    g_netPlayerCount = 2;
+    for (uint32_t serial = 10; serial < 10 + kMaxHeldBatches + 50; ++serial) {
+        auto b = batch(serial, 0, 0);
+        receiveCommandMessage(12, b.data());
+    }
+    EXPECT_EQ(recordCount(g_heldCommandMessages), kMaxHeldBatches);
+}
+
+TEST_F(CommandsTest, ClientSendsToTheHostAndRunsOnlyWhatComesBack) {
+    g_netPlayerCount = 2;
+    g_commandNet.sendToPlayer = captureOne;
+    auto c = command(DeleteTrain);
+    submitGameCommand(c.data());
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0], c);
+    EXPECT_TRUE(g_commands.awaitingOwnCommand);
+    EXPECT_EQ(peekLocalCommand(), nullptr);
+}
+
+TEST_F(CommandsTest, RenamedStationNamesAreTerminated) {
+    const uint32_t station = addStation(0, 1, 1);
+    auto c = command(RenameStation);
+    const int16_t id = static_cast<int16_t>(station);
+    std::memcpy(&c[12], &id, 2);
+    std::memset(&c[14], 'A', 31);
+    executeGameCommand(c.data());
+    EXPECT_EQ(std::strlen(getStation(station)->name), 30u);
+    // A dead station is left alone.
+    std::memset(&c[12], 0x7F, 2);
+    executeGameCommand(c.data());
+}
