@@ -3,6 +3,7 @@
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/display.h"
+#include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/input_queue.h"
 #include "engine/pack_archive.h"
@@ -12,7 +13,7 @@
 #include "engine/sound.h"
 #include "engine/ui_event.h"
 
-// Stand-ins until the services arrive: no fonts, cursor or subtitles.
+// Stand-ins until the services arrive: no cursor manager, line editor or subtitles.
 namespace seam {
 namespace {
 bool g_cursorManager = false;
@@ -103,13 +104,18 @@ void* loadFont(int number) {
 void releaseResource(void* object) {
     ::releaseResource(object);
 }
-int32_t fontHeight(void*) {
-    return 0;
+int32_t fontHeight(void* font) {
+    return font ? static_cast<Font*>(font)->height : 0;
 }
-int32_t fontLineSpacing(void*) {
-    return 0;
+int32_t fontLineSpacing(void* font) {
+    return font ? static_cast<Font*>(font)->lineGap : 0;
 }
-void drawText(void*, const char*, int32_t, int32_t, int32_t, int32_t) {}
+// Centred both ways in colour 0, drawing style 1, within the clip rectangle in force.
+void drawText(void* font, const char* text, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!font) return;
+    Font::drawText(static_cast<Font*>(font), &g_backBuffer, text, x, y, w, h, 0, 0, 0, g_clipToDrawRect,
+                   g_drawRect.left, g_drawRect.top, g_drawRect.right, g_drawRect.bottom, 1);
+}
 
 void playSound(int row, int volume) {
     if (row > 0 && row < kSoundTableRows) ::playSound(&soundTable[row], 0, uint8_t(volume), -1, 0);

@@ -1,6 +1,6 @@
-// Every call the toolkit makes into services that are still being built (fonts and mark-up,
-// cursor manager, line editor, subtitles), and the few it makes into drawing, display, packs,
-// sound and the input queue. Each answers as a world without that service would; the modules that bring the
+// Every call the toolkit makes into services that are still being built (cursor manager,
+// line editor, subtitles), and the few it makes into drawing, display, packs, fonts, sound and
+// the input queue. Each answers as a world without that service would; the modules that bring the
 // service replace the bodies in engine_seam.cpp and nothing else changes.
 #pragma once
 #include <cstdint>

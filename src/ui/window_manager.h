@@ -1,7 +1,7 @@
 // The window manager: the window stack, event routing, the modal loop and the dynamic id pool.
 #pragma once
-#include "engine/ui_settings.h" // initUiSettings
 #include "engine/ui_event.h"
+#include "engine/ui_settings.h" // initUiSettings
 
 #include <cstdint>
 
