@@ -42,7 +42,8 @@ template <class P> struct Tint {
 
 // Indices through the colour table: the hot loop of literal runs and plain pieces. (Wider
 // word-at-a-time variants measured no faster: the table load per pixel is the cost.)
-template <class P> inline void convertSpan(P* out, const uint8_t* in, const P* colors, int64_t n) {
+template <class P>
+inline void convertSpan(P* __restrict out, const uint8_t* __restrict in, const P* __restrict colors, int64_t n) {
     for (int64_t i = 0; i < n; ++i)
         out[i] = colors[in[i]];
 }

@@ -257,3 +257,33 @@ TEST_F(Blitters, ClipToDrawRect) {
 }
 
 } // namespace
+
+namespace {
+using Tiling = Blitters;
+
+TEST_F(Tiling, TilesRepeatEvery128PixelsFromThePhaseAndClipWithDrawRect) {
+    std::vector<uint8_t> tile(128 * 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            tile[size_t(y * 128 + x)] = uint8_t((x + 2 * y) & 0xFF);
+    const ImageRecord* img = load(singleFrameImage({plainPiece(128, 128, tile)}));
+    ASSERT_TRUE(img);
+    makeBackBuffer(300, 4, false, 0x300);
+    tileImageInRect(&g_backBuffer, img, 5, 1, 10, 0, 299, 3);
+    // Pixel (x, y) shows tile column (5 + x - 10) mod 128 and row (1 + y) mod 128.
+    for (int x : {10, 11, 132, 133, 138, 299})
+        for (int y : {0, 3})
+            EXPECT_EQ(at(g_backBuffer, x, y), uint32_t(((5 + x - 10) % 128 + 2 * (1 + y)) & 0xFF)) << x;
+    EXPECT_EQ(at(g_backBuffer, 9, 0), 0x300u);
+    // Clipping moves the phase with the corner; a rectangle off the back buffer draws nothing.
+    g_clipToDrawRect = true;
+    g_drawRect = {200, 1, 210, 1};
+    tileImageInRect(&g_backBuffer, img, 0, 0, 0, 0, 299, 3);
+    EXPECT_EQ(at(g_backBuffer, 200, 1), uint32_t((200 % 128 + 2) & 0xFF));
+    EXPECT_EQ(at(g_backBuffer, 211, 1), uint32_t(((5 + 201) % 128 + 4) & 0xFF)); // untouched
+    g_clipToDrawRect = false;
+    makeBackBuffer(300, 4, false, 0x300);
+    tileImageInRect(&g_backBuffer, img, 0, 0, 0, 0, 300, 3);
+    EXPECT_EQ(at(g_backBuffer, 0, 0), 0x300u);
+}
+} // namespace

@@ -55,6 +55,7 @@ class DrawingTest : public EngineTest {
         return &b;
     }
     void makeBackBuffer(uint32_t w, uint32_t h, bool eightBit, uint32_t fill = 0) {
+        g_backBuffer.freePixels();
         g_backBuffer.init(Bitmap::kPlain, w, h, eightBit);
         for (uint32_t i = 0; i < w * h; ++i)
             put(g_backBuffer, int(i % w), int(i / w), fill);
