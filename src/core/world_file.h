@@ -1,0 +1,96 @@
+// World files: saved games (.GM2) and maps (.MP2), also kept as named in-memory files for the
+// editor's undo snapshots and network transfer. Written as version 9032; 9012 to 9031 are read
+// and converted to the current layout.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr uint32_t kWorldFileVersion = 9032;
+constexpr uint32_t kOldestWorldFileVersion = 9012;
+
+// Offsets of the header fields the world file sets or reads.
+constexpr size_t kHeaderWorldName = 4;
+constexpr size_t kHeaderMapName = 35;
+constexpr size_t kHeaderPlayerTallies = 336;
+constexpr size_t kHeaderMapWidth = 561;
+constexpr size_t kHeaderMapHeight = 563;
+constexpr size_t kHeaderWorldNameCopy = 571;
+constexpr size_t kHeaderPreview = 903;
+constexpr size_t kHeaderChecksum = 34551;
+constexpr size_t kHeaderPreviewKindCopy = 34555;
+constexpr size_t kHeaderPreviewKind = 34556;
+constexpr size_t kHeaderSaveCleared = 34557;
+constexpr size_t kHeaderGameTypeA = 35191;
+constexpr size_t kHeaderGameTypeB = 35192;
+constexpr size_t kHeaderSizeOld = 34707; // files below 9025
+
+constexpr size_t kWorldFileCellBytes = 10;
+constexpr size_t kRouteStopBytes = 14;
+// Offset of the first map cell in a 9032 file.
+constexpr size_t kWorldFileCellsOffset = 50558;
+
+// Train fields the file reads for the per-train arrays. The train record does not lay these out
+// yet, so this is our own format: u32 stops slot at 163 (written 0), u8 stop count at 167, five
+// u32 path-array slots at 168 (written 0), u16 path length at 188, u8 path-arrays flag at 190,
+// u32 cached value at 191.
+constexpr size_t kTrainStopCount = 167;
+constexpr size_t kTrainPathLength = 188;
+constexpr size_t kTrainPathFlag = 190;
+constexpr size_t kTrainCachedValue = 191;
+
+#pragma pack(push, 1)
+struct WorldViewBlock {
+    uint32_t field0;
+    uint32_t zoom;
+    uint32_t centreX, centreY;
+    uint32_t field4, field5;
+    uint32_t rotation;
+    uint32_t mapWidth, mapHeight;
+    uint32_t localPlayer;
+    uint32_t currentCompany;
+    uint32_t carried[5];
+};
+#pragma pack(pop)
+static_assert(sizeof(WorldViewBlock) == 64);
+
+// The main map view's saved fields; the map view takes them over when it lands.
+extern WorldViewBlock g_worldView;
+
+// A train's stops and path arrays, kept beside the train table by train id.
+struct TrainRouteArrays {
+    std::vector<uint8_t> stops; // stop count x 14 bytes
+    std::vector<uint16_t> path0, path1;
+    std::vector<uint8_t> path2, path3;
+    std::vector<uint16_t> path4;
+};
+extern std::map<uint16_t, TrainRouteArrays> g_trainRouteArrays;
+
+// Why the last load failed; empty after a good one.
+extern std::string g_worldFileError;
+
+// Writes the world to a file (through a temporary name and a rename) or to a named in-memory
+// file. False when the file could not be written; the old file is then left as it was.
+bool saveWorldFile(const char* name, bool inMemory);
+// Reads a world. A missing, unknown-version, truncated or inconsistent file is refused (false,
+// reason in g_worldFileError) before the world in memory is touched.
+bool loadWorldFile(const char* name, bool inMemory);
+
+bool saveGame(const char* name, bool inMemory);
+// "games\name.GM2", or ".GAM" when that is missing and the flag is 0.
+bool loadGame(const char* name, int32_t flag);
+bool loadMapForEdit(const char* name);
+bool saveMap(const char* name);
+
+void captureView(WorldViewBlock& view);
+void restoreView(const WorldViewBlock& view, bool keepSelection);
+
+// The terrain-type seams of the map view: the first tile of a terrain type's row and a cell's
+// terrain class. Until the terrain table lands, the tile number stands for the type.
+extern int32_t (*g_firstTileOfTerrainHook)(int32_t terrainType);
+
+// Seats the players of a loaded network game on the network players (three passes).
+void seatLoadedPlayers();
+
+void resetWorldFileState();
