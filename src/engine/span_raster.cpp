@@ -1,0 +1,293 @@
+#include "engine/span_raster.h"
+
+#include "engine/bitmap.h"
+#include "engine/image_set.h"
+#include "engine/palette.h"
+#include "engine/tile_raster_state.h"
+
+#include <algorithm>
+#include <cstdint>
+
+TileRasterState g_tileRasterState;
+
+namespace {
+
+constexpr int32_t kTexelStart = 0x7000;
+constexpr int32_t kMaxLight = 31;
+
+// One side of a primitive: a 16.16 walk from a corner toward the next, then on from there.
+struct Edge {
+    int64_t x, dx;
+    int32_t l, dl;
+    int32_t u, du, v, dv;
+    int32_t from[2], to[2]; // corner numbers of its two segments (to[1] < 0: no second segment)
+    bool bias[2];
+    int32_t segment;
+};
+
+int32_t stepOf(int64_t delta, int32_t dy) {
+    return dy == 0 ? 0 : int32_t((delta << 16) / dy);
+}
+
+void startSegment(Edge& e, int32_t segment) {
+    const TileRasterState& s = g_tileRasterState;
+    e.segment = segment;
+    int32_t a = e.from[segment], b = e.to[segment];
+    int32_t dy = s.y[b] - s.y[a];
+    e.x = (int64_t(s.x[a]) << 16) - (e.bias[segment] ? 1 : 0);
+    e.dx = dy == 0 ? 0 : ((int64_t(s.x[b]) - s.x[a]) << 16) / dy;
+    e.l = s.L[a] << 16;
+    e.dl = stepOf(int64_t(s.L[b]) - s.L[a], dy);
+    e.u = (s.texU[a] << 16) + kTexelStart;
+    e.du = stepOf(int64_t(s.texU[b]) - s.texU[a], dy);
+    e.v = (s.texV[a] << 16) + kTexelStart;
+    e.dv = stepOf(int64_t(s.texV[b]) - s.texV[a], dy);
+}
+
+void stepEdge(Edge& e) {
+    e.x += e.dx;
+    e.l += e.dl;
+    e.u = int32_t(uint32_t(e.u) + uint32_t(e.du));
+    e.v = int32_t(uint32_t(e.v) + uint32_t(e.dv));
+}
+
+int32_t endRow(const Edge& e) {
+    return g_tileRasterState.y[e.to[0]];
+}
+
+// What a variant draws with, looked up once per primitive.
+template <typename Pixel> struct Colours {
+    const Pixel* table = nullptr;
+    const uint8_t* texels = nullptr;
+    int32_t maxLight = kMaxLight; // light levels the table holds, less one
+};
+
+template <typename Pixel, bool Textured, bool Smooth> bool lookUpColours(Colours<Pixel>& c) {
+    TileRasterState& s = g_tileRasterState;
+    for (int i = 0; i < 4; ++i)
+        s.L[i] = std::clamp(s.L[i], 0, kMaxLight);
+    if (!Textured) {
+        c.table = static_cast<const Pixel*>(s.ramp);
+        return c.table != nullptr;
+    }
+    const ImageRecord* image = s.currentImage;
+    if (!image || !image->paletteSet) return false;
+    const ImageFrame* frame = frameOf(image, uint32_t(s.zoomShift), 0);
+    if (!frame || frame->pieces.empty() || s.texShift < 0 || s.texShift > 5) return false;
+    const Bitmap& texture = frame->pieces[0];
+    uint32_t side = 64u >> s.texShift;
+    // World data names the texture; one of another shape or depth, or masks that do not match
+    // its side, would read past its pixels.
+    if (texture.kind != Bitmap::kPlain || !texture.isEightBit() || texture.width != side ||
+        texture.height != side || !texture.pixels || texture.level != uint32_t(s.texShift) ||
+        s.texMaskHigh != ((0x3FFFFF >> s.texShift) & ~0xFFFF) || s.texRowShift != s.texShift + 10)
+        return false;
+    c.texels = texture.pixels;
+    PaletteSet& set = *image->paletteSet;
+    if (set.convertedPalettized != (sizeof(Pixel) == 1)) return false;
+    uint32_t slot = Smooth ? 0u : uint32_t(s.L[0]);
+    c.table = static_cast<const Pixel*>(Palette::colors(set, slot));
+    if (Smooth) {
+        // Light levels are the palettes stored after slot 0's; a short set caps the light.
+        const Pixel* base = sizeof(Pixel) == 1 ? reinterpret_cast<const Pixel*>(set.colors8.data())
+                                               : reinterpret_cast<const Pixel*>(set.colors16.data());
+        int64_t after = int64_t(set.count) - (c.table - base) / 256;
+        if (after < 1) return false;
+        c.maxLight = int32_t(std::min<int64_t>(kMaxLight, after - 1));
+    }
+    return true;
+}
+
+template <typename Pixel, bool Textured, bool Smooth, bool Second>
+void drawSpan(const Colours<Pixel>& c, int32_t y, const Edge& start, const Edge& far, int32_t clipLeft,
+              int32_t clipRight) {
+    const TileRasterState& s = g_tileRasterState;
+    int32_t xs = int32_t(start.x >> 16), xe = int32_t(far.x >> 16);
+    if (Second ? xe > xs : xe < xs) return;
+    int32_t length = Second ? xs - xe + 1 : xe - xs + 1;
+    int32_t light = 0, lightStep = 0;
+    if (Smooth) {
+        int32_t cap = (c.maxLight << 16) | 0xFFFF;
+        int32_t la = std::clamp(start.l, 0, cap), lb = std::clamp(far.l, 0, cap);
+        light = la;
+        if ((la >> 16) != (lb >> 16) && xs != xe) lightStep = (lb - la) / (Second ? length - 1 : length);
+    }
+    int32_t su = s.stepU, sv = s.stepV;
+    uint32_t u = uint32_t(start.u), v = uint32_t(start.v);
+    if (Textured && s.clampTexture && !Second) {
+        int64_t u0 = start.u, v0 = start.v;
+        su = su <= 0 ? int32_t(std::max<int64_t>(su, -u0 / length))
+                     : int32_t(std::min<int64_t>(su, (s.texMax - u0) / length));
+        sv = sv <= 0 ? int32_t(std::max<int64_t>(sv, -v0 / length))
+                     : int32_t(std::min<int64_t>(sv, (s.texMax - v0) / length));
+    }
+    if (!Second) {
+        light += lightStep;
+        u += uint32_t(su);
+        v += uint32_t(sv);
+    }
+    // Cut the span to the clip; a cut start advances the interpolants as if drawn.
+    int32_t cut = 0;
+    if (!Second) {
+        if (xs > clipRight || xe < clipLeft) return;
+        if (xs < clipLeft) cut = clipLeft - xs, xs = clipLeft;
+        xe = std::min(xe, clipRight);
+    } else {
+        if (xs < clipLeft || xe > clipRight) return;
+        if (xs > clipRight) cut = xs - clipRight, xs = clipRight;
+        xe = std::max(xe, clipLeft);
+    }
+    light += cut * lightStep;
+    u += uint32_t(cut) * uint32_t(su);
+    v += uint32_t(cut) * uint32_t(sv);
+    int32_t count = Second ? xs - xe + 1 : xe - xs + 1;
+    Pixel* p = static_cast<Pixel*>(s.targetPixels) + int64_t(y) * s.targetWidth + xs;
+    const int32_t dir = Second ? -1 : 1;
+    const uint32_t colMask = uint32_t(s.texMaskHigh) >> 16;
+    const uint32_t rowMask = uint32_t(s.texMaskHigh);
+    const int32_t rowShift = s.texRowShift;
+    const Pixel flatPlain = Textured ? Pixel(0) : c.table[s.L[0]];
+    const bool emptyOnly = s.fillEmptyOnly;
+    for (int32_t i = 0; i < count; ++i, p += dir) {
+        Pixel colour;
+        if (Textured) {
+            uint8_t texel = c.texels[((v & rowMask) >> rowShift) + ((u >> 16) & colMask)];
+            colour = Smooth ? c.table[(light >> 16) * 256 + texel] : c.table[texel];
+            u += uint32_t(su);
+            v += uint32_t(sv);
+        } else {
+            colour = Smooth ? c.table[light >> 16] : flatPlain;
+        }
+        if (Smooth) light += lightStep;
+        if (!emptyOnly || *p == 0) *p = colour;
+    }
+}
+
+template <typename Pixel, bool Textured, bool Smooth, bool Second>
+void walk(Edge& start, Edge& far, int32_t topRow, int32_t bottomRow) {
+    TileRasterState& s = g_tileRasterState;
+    Colours<Pixel> c;
+    if (!s.targetPixels || s.targetWidth <= 0 || !lookUpColours<Pixel, Textured, Smooth>(c)) return;
+    // The clip never reaches past the target, whatever the caller's rectangle says.
+    int32_t clipLeft = std::max(s.clipLeft, 0), clipRight = std::min(s.clipRight, s.targetWidth - 1);
+    int32_t clipTop = std::max(s.clipTop, 0), clipBottom = std::min(s.clipBottom, s.targetHeight - 1);
+    if (clipLeft > clipRight || clipTop > clipBottom) return;
+    startSegment(start, 0);
+    startSegment(far, 0);
+    int32_t firstEnd = std::min(endRow(start), endRow(far));
+    int32_t row = firstEnd == topRow ? topRow : topRow + 1;
+    bottomRow = std::min(bottomRow, clipBottom + 1);
+    for (int32_t y = row; y < bottomRow; ++y) {
+        for (Edge* e : {&start, &far}) {
+            if (y > topRow) stepEdge(*e);
+            if (e->segment == 0 && e->to[1] >= 0 && y == endRow(*e)) startSegment(*e, 1);
+        }
+        if (y < clipTop) continue;
+        drawSpan<Pixel, Textured, Smooth, Second>(c, y, start, far, clipLeft, clipRight);
+    }
+}
+
+bool rejectTriangle() {
+    const TileRasterState& s = g_tileRasterState;
+    if (s.clipIsWholeView) return false;
+    return (s.x[1] < s.clipLeft && s.x[2] < s.clipLeft) || (s.x[1] > s.clipRight && s.x[2] > s.clipRight) ||
+           (s.y[1] < s.clipTop && s.y[2] < s.clipTop) ||
+           (s.y[0] > s.clipBottom && s.y[1] > s.clipBottom && s.y[2] > s.clipBottom);
+}
+
+template <typename Pixel, bool Textured, bool Smooth> void rasterTriangle() {
+    TileRasterState& s = g_tileRasterState;
+    if (rejectTriangle()) return;
+    Edge a{}, b{};
+    int32_t top;
+    if (!s.secondHalf) {
+        if (s.x[0] == s.x[2] && s.y[0] == s.y[2]) return;
+        if (s.y[0] >= s.y[1]) {
+            top = 1, a.from[0] = 1, a.to[0] = 0, b.from[0] = 1, b.to[0] = 2;
+        } else {
+            top = 0, a.from[0] = 0, a.to[0] = 2, b.from[0] = 0, b.to[0] = 1;
+        }
+        b.bias[0] = b.bias[1] = true;
+    } else {
+        if (s.x[0] == s.x[1] && s.y[0] == s.y[1]) return;
+        s.stepU = -s.stepU;
+        s.stepV = -s.stepV;
+        if (s.y[0] < s.y[2]) {
+            top = 0, a.from[0] = 0, a.to[0] = 1, b.from[0] = 0, b.to[0] = 2;
+        } else {
+            top = 2, a.from[0] = 2, a.to[0] = 0, b.from[0] = 2, b.to[0] = 1;
+        }
+        a.bias[0] = a.bias[1] = true;
+    }
+    // Each edge continues from its end corner to the corner it has not visited.
+    a.from[1] = a.to[0], a.to[1] = 3 - top - a.to[0];
+    b.from[1] = b.to[0], b.to[1] = 3 - top - b.to[0];
+    int32_t bottom = std::max(s.y[a.to[0]], s.y[b.to[0]]);
+    if (s.secondHalf)
+        walk<Pixel, Textured, Smooth, true>(a, b, s.y[top], bottom);
+    else
+        walk<Pixel, Textured, Smooth, false>(a, b, s.y[top], bottom);
+}
+
+template <typename Pixel, bool Textured, bool Smooth> void rasterPolygon() {
+    const TileRasterState& s = g_tileRasterState;
+    if (!s.clipIsWholeView &&
+        (s.x[1] < s.clipLeft || s.x[3] > s.clipRight || s.y[2] < s.clipTop || s.y[0] > s.clipBottom))
+        return;
+    Edge left{}, right{};
+    left.from[0] = 0, left.to[0] = 3, left.from[1] = 3, left.to[1] = 2;
+    right.from[0] = 0, right.to[0] = 1, right.from[1] = 1, right.to[1] = 2;
+    right.bias[0] = true;
+    walk<Pixel, Textured, Smooth, false>(left, right, s.y[0], s.y[2]);
+}
+
+} // namespace
+
+void rasterPolyFlatPlain16() {
+    rasterPolygon<uint16_t, false, false>();
+}
+void rasterPolyFlatTex16() {
+    rasterPolygon<uint16_t, true, false>();
+}
+void rasterPolySmoothPlain16() {
+    rasterPolygon<uint16_t, false, true>();
+}
+void rasterPolySmoothTex16() {
+    rasterPolygon<uint16_t, true, true>();
+}
+void rasterTriFlatPlain16() {
+    rasterTriangle<uint16_t, false, false>();
+}
+void rasterTriFlatTex16() {
+    rasterTriangle<uint16_t, true, false>();
+}
+void rasterTriSmoothTex16() {
+    rasterTriangle<uint16_t, true, true>();
+}
+void rasterTriSmoothPlain16() {
+    rasterTriangle<uint16_t, false, true>();
+}
+void rasterPolyFlatPlain8() {
+    rasterPolygon<uint8_t, false, false>();
+}
+void rasterPolyFlatTex8() {
+    rasterPolygon<uint8_t, true, false>();
+}
+void rasterPolySmoothPlain8() {
+    rasterPolygon<uint8_t, false, true>();
+}
+void rasterPolySmoothTex8() {
+    rasterPolygon<uint8_t, true, true>();
+}
+void rasterTriFlatPlain8() {
+    rasterTriangle<uint8_t, false, false>();
+}
+void rasterTriFlatTex8() {
+    rasterTriangle<uint8_t, true, false>();
+}
+void rasterTriSmoothTex8() {
+    rasterTriangle<uint8_t, true, true>();
+}
+void rasterTriSmoothPlain8() {
+    rasterTriangle<uint8_t, false, true>();
+}
