@@ -1,7 +1,10 @@
 #include "core/world_create.h"
 
+#include "core/calendar.h"
+#include "core/commands.h"
 #include "core/game_rules.h"
 #include "core/map_grid.h"
+#include "core/messages.h"
 #include "core/services/economy.h"
 #include "core/services/mapview.h"
 #include "core/services/net.h"
@@ -191,6 +194,8 @@ void destroyWorldTables() {
     freeAndClear(&g_mapCells);
     freeAndClear(&g_mapCorners);
     g_mapWidth = g_mapHeight = 0;
+    g_commands.clockStarted = false;
+    clearMessageHistory();
 }
 
 void resetGameOptions(uint32_t first, uint8_t campaignByte) {
@@ -253,12 +258,15 @@ void beginScenario() {
         date.year = static_cast<uint16_t>(clampStartYear(g_gameSetup.startYear));
         setGameDate(date, date.hour * 60 + date.minute);
     }
-    // The command pipeline clears its catch-up minute and sets its release minute here.
+    g_commands.catchUpTime = 0;
+    setCommandTimeOverride(g_gameState.minuteCounter);
+    g_commands.lastReleaseTime = 0;
+    g_commands.gameStarted = g_commands.clockStarted = true;
     g_worldStarted = true;
     refreshCityLinks();
     countCellsPerTerritory();
     updateAllCities(1);
-    // The clock's weekly pass runs here once the calendar lands.
+    runWeeklyUpdate();
     if (g_companyTable)
         for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
             getCompany(id)->revenueFactor = 1.0f;
