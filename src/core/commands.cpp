@@ -22,9 +22,55 @@ CommandExecutedHook g_commandExecutedHook;
 
 namespace {
 
-constexpr uint8_t kCommandSizes[kCommandTypeCount + 1] = {
-    0,  16, 0,  0,  0,  0,  0,  0,  0,  0,  19, 14, 17, 17, 16, 14, 15, 17, 17, 13, 18, 15, 26, 19,
-    18, 18, 15, 16, 21, 21, 15, 14, 15, 15, 16, 18, 14, 18, 53, 45, 45, 15, 19, 16, 14, 18, 14, 16};
+// Record sizes by type; the set-up types 2..9 are sized by their own records.
+constexpr uint32_t kCommandSizes[kCommandTypeCount + 1] = {0,
+                                                           sizeof(RemovePlayerCommand),
+                                                           0,
+                                                           0,
+                                                           0,
+                                                           0,
+                                                           0,
+                                                           0,
+                                                           0,
+                                                           0,
+                                                           sizeof(BulldozeCommand),
+                                                           sizeof(SetGameSpeedCommand),
+                                                           sizeof(AdjustCompanyCashCommand),
+                                                           sizeof(AdjustPlayerCashCommand),
+                                                           sizeof(TradeSharesCommand),
+                                                           sizeof(ResignChairmanCommand),
+                                                           sizeof(HireManagerCommand),
+                                                           sizeof(ChangeSharesCommand),
+                                                           sizeof(SetDividendCommand),
+                                                           sizeof(HalveBondsCommand),
+                                                           sizeof(IssueBondCommand),
+                                                           sizeof(RepayBondCommand),
+                                                           sizeof(LayTrackCommand),
+                                                           sizeof(PlaceBuildingCommand),
+                                                           sizeof(ImproveStationCommand),
+                                                           sizeof(BuyTrainCommand),
+                                                           sizeof(SetNextStopCommand),
+                                                           sizeof(SetStopOptionHighCommand),
+                                                           sizeof(SetStopCargoCommand),
+                                                           sizeof(InsertStopCommand),
+                                                           sizeof(RemoveStopCommand),
+                                                           sizeof(DeleteTrainCommand),
+                                                           sizeof(ReplaceEngineCommand),
+                                                           sizeof(SetRunSettingCommand),
+                                                           sizeof(ProposeToCompanyCommand),
+                                                           sizeof(ProposalAnswerCommand),
+                                                           sizeof(OpenShareholderVoteCommand),
+                                                           sizeof(CastVoteCommand),
+                                                           sizeof(FoundCompanyCommand),
+                                                           sizeof(RenameCompanyCommand),
+                                                           sizeof(RenameStationCommand),
+                                                           sizeof(SetRunSettingGateCommand),
+                                                           sizeof(BuyTerritoryRightsCommand),
+                                                           sizeof(ReseedRandomCommand),
+                                                           sizeof(MarkTrainEditedCommand),
+                                                           sizeof(IndustryTradeCommand),
+                                                           sizeof(TakeOverCompanyCommand),
+                                                           sizeof(SetStopOptionMidCommand)};
 constexpr uint32_t kSetupMinSize = 13;
 
 // Speed factors of the speeds 0..10, as tenths (game minutes per ms = factor x 3.2).

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/command_payloads.h"
+
 #pragma pack(push, 1)
 struct GameCommand {
     uint32_t type; // 1..47
