@@ -110,6 +110,61 @@ bool isAcceptedFromPeer(uint32_t type) {
     return type != AdjustCompanyCash && type != AdjustPlayerCash;
 }
 
+// The player record seated for a network player, or null.
+const Player* seatedPlayer(uint32_t netPlayerId) {
+    if (!g_playerTable) return nullptr;
+    for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id)) {
+        const Player* p = getPlayer(id);
+        if (p->active && p->netPlayerId == netPlayerId) return p;
+    }
+    return nullptr;
+}
+
+// A client may act only for its own player and that player's company: the company or player named in
+// the payload must be the sender's.
+bool actsForSender(uint32_t senderNetPlayerId, const uint8_t* r) {
+    int32_t companyOffset = -1, playerOffset = -1;
+    switch (readField<uint32_t>(r, 0)) {
+    case Bulldoze:
+    case HireManager:
+    case ChangeShares:
+    case SetDividend:
+    case HalveBonds:
+    case IssueBond:
+    case RepayBond:
+    case LayTrack:
+    case PlaceBuilding:
+    case BuyTrain:
+    case IndustryTrade:
+        companyOffset = 12;
+        break;
+    case ProposeToCompany:
+    case BuyTerritoryRights:
+        companyOffset = 12;
+        break;
+    case TradeShares:
+    case ResignChairman:
+    case TakeOverCompany:
+        playerOffset = 12;
+        break;
+    case ProposalAnswer:
+    case CastVote:
+        playerOffset = 16;
+        break;
+    case OpenShareholderVote:
+        playerOffset = 13;
+        break;
+    default:
+        return true;
+    }
+    const Player* sender = seatedPlayer(senderNetPlayerId);
+    if (!sender) return false;
+    // Company fields are s8 or u8 ids; both compare as the byte's value.
+    if (companyOffset >= 0 && r[companyOffset] != (sender->company & 0xFF)) return false;
+    if (playerOffset >= 0 && r[playerOffset] != (sender->id & 0xFF)) return false;
+    return true;
+}
+
 void runDueCommands() {
     if (g_commands.executing) return;
     g_commands.executing = true;
@@ -257,12 +312,13 @@ void runQueuedCommands() {
     g_commands.running = false;
 }
 
-void queueOutgoingCommand(const void* record, uint32_t size) {
-    if (size < kCommandHeaderSize) return;
+void queueOutgoingCommand(uint32_t senderNetPlayerId, const void* record, uint32_t size) {
+    if (!record || size < kCommandHeaderSize) return;
     const auto* r = static_cast<const uint8_t*>(record);
     const uint32_t type = readField<uint32_t>(r, 0);
     if (readField<uint32_t>(r, 4) != size || !isValidCommandSize(type, size) || !isAcceptedFromPeer(type))
         return;
+    if (!actsForSender(senderNetPlayerId, r)) return;
     appendCopy(g_outgoingCommandQueue, record, size);
     flushHostCommandBatch();
     runDueCommands();

@@ -70,7 +70,9 @@ bool isValidCommandSize(uint32_t type, uint32_t size);
 void initGameCommand(void* record, uint32_t type, uint32_t size);
 void submitGameCommand(const void* record);
 void runQueuedCommands();
-void queueOutgoingCommand(const void* record, uint32_t size);
+// Host side of network message 7: a client's command, refused unless it acts for that client's own
+// player and company.
+void queueOutgoingCommand(uint32_t senderNetPlayerId, const void* record, uint32_t size);
 void flushHostCommandBatch();
 void receiveCommandMessage(uint32_t size, const void* batch);
 void rememberReceivedSerial(uint32_t serial);

@@ -240,10 +240,11 @@ TEST_F(CommandsTest, MalformedBatchesAndCommandsAreRefused) {
     // A client's command of the wrong size or a free-cash type never reaches the batch.
     becomeHost();
     auto cash = command(AdjustPlayerCash);
-    queueOutgoingCommand(cash.data(), static_cast<uint32_t>(cash.size()));
+    queueOutgoingCommand(5, cash.data(), static_cast<uint32_t>(cash.size()));
     auto bad = command(DeleteTrain, 14);
-    queueOutgoingCommand(bad.data(), 13);
+    queueOutgoingCommand(5, bad.data(), 13);
     EXPECT_EQ(recordCount(g_outgoingCommandQueue), 0);
+    EXPECT_EQ(recordCount(g_localCommandQueue), 0);
 }
 
 TEST_F(CommandsTest, HeldBatchesAreBounded) {
@@ -277,4 +278,29 @@ TEST_F(CommandsTest, RenamedStationNamesAreTerminated) {
     // A dead station is left alone.
     std::memset(&c[12], 0x7F, 2);
     executeGameCommand(c.data());
+}
+
+TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlayer) {
+    becomeHost();
+    g_commands.executing = true; // keep what was accepted in the queue
+    const uint32_t company = addCompany(), other = addCompany();
+    const uint32_t player = addPlayer();
+    getPlayer(player)->netPlayerId = 77;
+    getPlayer(player)->company = company;
+    struct Case {
+        uint32_t sender, type, offset, id;
+        bool accepted;
+    } cases[] = {
+        {77, HalveBonds, 12, company, true},   {77, HalveBonds, 12, other, false},
+        {78, HalveBonds, 12, company, false},  {77, TradeShares, 12, player, true},
+        {77, CastVote, 16, player + 1, false}, {77, DeleteTrain, 12, 1, true},
+    };
+    for (const Case& c : cases) {
+        clearCommandQueues();
+        g_sent.clear();
+        auto r = command(c.type);
+        r[c.offset] = static_cast<uint8_t>(c.id);
+        queueOutgoingCommand(c.sender, r.data(), static_cast<uint32_t>(r.size()));
+        EXPECT_EQ(recordCount(g_localCommandQueue), c.accepted ? 1 : 0) << c.type << " from " << c.sender;
+    }
 }
