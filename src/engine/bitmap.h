@@ -97,8 +97,6 @@ void restoreChangedArea(uint32_t durationMs);
 
 // Shows a back-buffer rectangle on the main window now (scaled or panned on an 800 x 600 screen).
 void presentRect(int32_t x, int32_t y, int32_t width, int32_t height);
-// Points g_backBuffer at the display's buffer whenever it changes, and gives the display presentRect.
-void connectDrawingToDisplay();
 
 // Puts the drawing state and the snapshots back to their start-of-process values.
 void resetDrawingState();

@@ -1,9 +1,13 @@
 #include "engine/display.h"
 
+#include "engine/bitmap.h"
+#include "engine/color.h"
+#include "engine/color_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/main_window.h"
+#include "engine/options.h"
 #include "engine/pixel_format.h"
 #include "engine/settings.h"
 #include "engine/startup.h"
@@ -16,8 +20,6 @@
 #include <vector>
 
 DisplayModeEntry g_displayModeTable[2][4];
-PixelView g_backBufferView{};
-DisplayLinks g_displayLinks;
 bool g_displayReady = false;
 int g_paintDepth = 0;
 bool g_shrinkMode = false;
@@ -45,14 +47,11 @@ constexpr int kMaxRetries = 200;
 bool available(uint32_t kind, uint32_t mode) {
     return g_displayModeTable[kind][mode].available != 0;
 }
-bool optionsExist() {
-    return g_displayLinks.optionsExist && g_displayLinks.optionsExist();
-}
 bool use800x600() {
-    return optionsExist() && g_displayLinks.use800x600 && g_displayLinks.use800x600();
+    return g_options && g_options->use800x600;
 }
 bool panFlag() {
-    return optionsExist() && g_displayLinks.panIn800x600 && g_displayLinks.panIn800x600();
+    return g_options && g_options->panIn800x600;
 }
 
 void setMode(uint32_t mode) {
@@ -61,10 +60,6 @@ void setMode(uint32_t mode) {
 
 uint32_t bytesPerPixel() {
     return g_isPalettized ? 1 : 2;
-}
-
-void backBufferChanged() {
-    if (g_displayLinks.backBufferChanged) g_displayLinks.backBufferChanged();
 }
 
 // The 16-bit code of a mode's masks, whatever colour kind is in force while probing.
@@ -89,13 +84,10 @@ template <class Call> void retryDirectDraw(Call call, int tag) {
     }
 }
 
-void presentWholeMode(uint32_t w, uint32_t h) {
-    if (g_displayLinks.presentRect) {
-        g_displayLinks.presentRect(0, 0, int32_t(w), int32_t(h));
-        return;
-    }
-    showMainWindow();
-    invalidateAndUpdateMainWindow(0, 0, int32_t(w), int32_t(h));
+void setBackBufferDepth() {
+    g_backBuffer.kind = Bitmap::kPlain;
+    g_backBuffer.flags =
+        uint8_t((g_backBuffer.flags & ~Bitmap::kEightBit) | (g_isPalettized ? Bitmap::kEightBit : 0));
 }
 
 } // namespace
@@ -191,7 +183,7 @@ void chooseDisplayMode(bool setUp) {
 
 void setupDisplay() {
     uint32_t kind = g_isPalettized ? 1 : 0, mode = currentDisplayMode();
-    if (g_isPalettized && g_displayLinks.loadColorTables) g_displayLinks.loadColorTables();
+    if (g_isPalettized) loadColorTables(g_requestedPaletteNumber);
     if (g_paintDepth == 0 && !plat::ddExists() && (mode == 0 || g_startupFinished)) {
         int savedFlag = g_resizeInProgress;
         g_resizeInProgress = 2;
@@ -241,28 +233,26 @@ void setupDisplay() {
         if (shrink) {
             g_shrinkBuffer = surface;
             g_separateBuffer.assign(size_t(kFullWidth) * kFullHeight * bytesPerPixel(), 0);
-            g_backBufferView.pixels = g_separateBuffer.data();
+            g_backBuffer.pixels = g_separateBuffer.data();
         } else {
-            g_backBufferView.pixels = surface;
+            g_backBuffer.pixels = surface;
         }
-        g_backBufferView.width = shrink || pan ? kFullWidth : modeW;
-        g_backBufferView.height = shrink || pan ? kFullHeight : modeH;
-        g_backBufferView.bytesPerPixel = bytesPerPixel();
-        if (g_backBufferView.pixels) {
-            size_t bytes = std::min<size_t>(size_t(modeW) * modeH,
-                                            size_t(g_backBufferView.width) * g_backBufferView.height);
-            std::memset(g_backBufferView.pixels, 0, bytes * bytesPerPixel());
+        g_backBuffer.width = shrink || pan ? kFullWidth : modeW;
+        g_backBuffer.height = shrink || pan ? kFullHeight : modeH;
+        setBackBufferDepth();
+        if (g_backBuffer.pixels) {
+            size_t bytes =
+                std::min<size_t>(size_t(modeW) * modeH, size_t(g_backBuffer.width) * g_backBuffer.height);
+            std::memset(g_backBuffer.pixels, 0, bytes * bytesPerPixel());
         }
-        backBufferChanged();
         g_displayReady = true;
-        presentWholeMode(modeW, modeH);
+        presentRect(0, 0, int32_t(modeW), int32_t(modeH));
         g_resizeInProgress = savedFlag;
     }
     const DisplayModeEntry& e = g_displayModeTable[kind][mode];
     setPixelFormatMasks(e.rMask, e.gMask, e.bMask);
     if (plat::ddExists()) createDisplayPalette();
-    g_backBufferView.bytesPerPixel = bytesPerPixel();
-    backBufferChanged();
+    setBackBufferDepth();
 }
 
 void releaseDisplay() {
@@ -274,11 +264,11 @@ void releaseDisplay() {
         g_shrinkMode = false;
         g_separateBuffer.clear();
         g_separateBuffer.shrink_to_fit();
-        g_backBufferView.pixels = g_shrinkBuffer;
+        g_backBuffer.pixels = g_shrinkBuffer;
         g_shrinkBuffer = nullptr;
     }
     g_displayReady = false;
-    if (g_displayLinks.freeColorTables) g_displayLinks.freeColorTables();
+    g_loadedColorTables = -1;
     plat::ddRestoreDisplayMode();
     if (plat::ddHasClipper()) {
         checkDirectDrawResult(plat::ddDetachClipper(), plat::DDERR_NOCLIPPERATTACHED);
@@ -290,9 +280,8 @@ void releaseDisplay() {
     plat::ddRelease();
     --g_frameChangeGuard;
     --g_paintDepth;
-    g_backBufferView.pixels = nullptr;
+    g_backBuffer.pixels = nullptr;
     g_releasing = false;
-    backBufferChanged();
 }
 
 int paintWindow() {
@@ -334,22 +323,21 @@ int paintWindow() {
     checkDirectDrawResult(plat::ddLockOffscreen(&surface));
     if (g_shrinkMode) {
         g_shrinkBuffer = surface;
-    } else if (g_backBufferView.pixels != surface) {
-        g_backBufferView.pixels = surface;
-        backBufferChanged();
+    } else {
+        g_backBuffer.pixels = surface;
     }
     --g_paintDepth;
     return 1;
 }
 
 void shrinkToSurface(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    if (!g_shrinkBuffer || !g_backBufferView.pixels) return;
+    if (!g_shrinkBuffer || !g_backBuffer.pixels) return;
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min<int32_t>(right, kShrinkWidth - 1);
     bottom = std::min<int32_t>(bottom, kShrinkHeight - 1);
-    size_t bpp = g_backBufferView.bytesPerPixel;
-    const uint8_t* from = g_backBufferView.pixels;
+    size_t bpp = g_backBuffer.bytesPerPixel();
+    const uint8_t* from = g_backBuffer.pixels;
     auto copyRow = [&](int32_t r) {
         uint8_t* out = g_shrinkBuffer + (size_t(r) * kShrinkWidth + size_t(left)) * bpp;
         const uint8_t* in = from + size_t(shrinkScale(r)) * kFullWidth * bpp;
@@ -379,13 +367,12 @@ void processResize(uint32_t width, uint32_t height) {
                    int32_t(width), int32_t(height));
     ++g_resizeDepth;
     if (mode == 0) g_displaySizeTable[0] = {width, height};
-    if ((width != g_lastWidth || height != g_lastHeight) && g_backBufferView.pixels &&
-        g_resizeInProgress == 1) {
+    if ((width != g_lastWidth || height != g_lastHeight) && g_backBuffer.pixels && g_resizeInProgress == 1) {
         releaseDisplay();
         setupDisplay();
     }
-    g_lastWidth = g_backBufferView.width;
-    g_lastHeight = g_backBufferView.height;
+    g_lastWidth = g_backBuffer.width;
+    g_lastHeight = g_backBuffer.height;
     --g_resizeDepth;
     if (g_modeChangedHook) g_modeChangedHook();
     if (mode == 0 && g_engineSettings) {
@@ -474,11 +461,9 @@ void createDisplayPalette() {
     if (!g_isPalettized || g_paintDepth != 0) return;
     plat::systemPaletteEntries(0, 10, g_entries);
     plat::systemPaletteEntries(246, 10, g_entries + 246);
-    const uint8_t* pal = g_displayLinks.gamePalette ? g_displayLinks.gamePalette() : nullptr;
+    const uint8_t* pal = g_gamePalette;
     for (int i = 10; i < 246; ++i)
-        g_entries[i] =
-            pal ? plat::PaletteEntry{pal[i * 3], pal[i * 3 + 1], pal[i * 3 + 2], plat::PC_NOCOLLAPSE}
-                : plat::PaletteEntry{0, 0, 0, plat::PC_NOCOLLAPSE};
+        g_entries[i] = {pal[i * 3], pal[i * 3 + 1], pal[i * 3 + 2], plat::PC_NOCOLLAPSE};
     checkDirectDrawResult(plat::ddCreatePalette(g_entries));
     if (plat::ddHasPrimary()) retryDirectDraw([] { return plat::ddSetPalette(); }, 1);
 }
@@ -498,11 +483,11 @@ int reattachPalette() {
 }
 
 void resetDisplayState() {
+    g_backBuffer.pixels = nullptr;
+    g_backBuffer.width = g_backBuffer.height = 0;
     for (auto& kind : g_displayModeTable)
         for (auto& e : kind)
             e = {};
-    g_backBufferView = {};
-    g_displayLinks = {};
     g_displayReady = false;
     g_paintDepth = 0;
     g_shrinkMode = false;

@@ -21,30 +21,6 @@ struct DisplayModeEntry {
 // [colour kind][display mode]; kind 0 = 16-bit, 1 = 8-bit palette indices.
 extern DisplayModeEntry g_displayModeTable[2][4];
 
-// The back buffer as the display layer hands it out: rows are width x bytesPerPixel apart.
-struct PixelView {
-    uint8_t* pixels;
-    uint32_t width, height, bytesPerPixel;
-};
-extern PixelView g_backBufferView;
-
-// Links to modules built beside this one; each may be null, which acts as "not there".
-struct DisplayLinks {
-    // Run whenever g_backBufferView changed (the drawing module points its back buffer there).
-    void (*backBufferChanged)() = nullptr;
-    // The options record: whether one exists, its 800 x 600 and pan switches.
-    bool (*optionsExist)() = nullptr;
-    bool (*use800x600)() = nullptr;
-    bool (*panIn800x600)() = nullptr;
-    // The 8-bit colour tables of the requested palette number: load, free, the 768-byte game palette.
-    void (*loadColorTables)() = nullptr;
-    void (*freeColorTables)() = nullptr;
-    const uint8_t* (*gamePalette)() = nullptr;
-    // Shows a back-buffer rectangle now (x, y, width, height).
-    void (*presentRect)(int32_t, int32_t, int32_t, int32_t) = nullptr;
-};
-extern DisplayLinks g_displayLinks;
-
 extern bool g_displayReady;
 extern int g_paintDepth;
 extern bool g_shrinkMode;

@@ -1,4 +1,4 @@
-// The back buffer as the display hands it out, and presenting a rectangle of it.
+// Presenting a rectangle of the back buffer.
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/main_window.h"
@@ -13,13 +13,6 @@ int64_t floorDiv(int64_t a, int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
-void takeBackBufferView() {
-    g_backBuffer.pixels = g_backBufferView.pixels;
-    g_backBuffer.width = g_backBufferView.width;
-    g_backBuffer.height = g_backBufferView.height;
-    g_backBuffer.kind = Bitmap::kPlain;
-    g_backBuffer.flags = g_backBufferView.bytesPerPixel == 1 ? Bitmap::kEightBit : 0;
-}
 } // namespace
 
 void presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -50,11 +43,6 @@ void presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
         g_shownOnce = true;
         showMainWindow();
     }
-}
-
-void connectDrawingToDisplay() {
-    g_displayLinks.backBufferChanged = takeBackBufferView;
-    g_displayLinks.presentRect = presentRect;
 }
 
 void resetPresentState() {

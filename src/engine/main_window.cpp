@@ -1,9 +1,11 @@
 #include "engine/main_window.h"
 
+#include "engine/bitmap.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "engine/pixel_format.h"
 #include "engine/settings.h"
 #include "engine/startup.h"
@@ -27,10 +29,6 @@ bool g_windowShown = false;
 uint32_t g_autoPlayMessage = 0;
 
 constexpr uint32_t kMinClient = 64, kMaxClient = 4096;
-
-void saveOptions() {
-    if (g_mainWindowLinks.saveOptionsFile) g_mainWindowLinks.saveOptionsFile();
-}
 
 bool minimisedOrMaximised() {
     return windowStyle() & (WS_MINIMIZE | WS_MAXIMIZE);
@@ -97,7 +95,7 @@ intptr_t mainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         g_engineSettings->windowY = uint32_t(r.top);
         g_engineSettings->clientOriginX = uint32_t(ox);
         g_engineSettings->clientOriginY = uint32_t(oy);
-        saveOptions();
+        saveOptionsFile();
         return 0;
     }
     case WM_SIZE:
@@ -118,12 +116,7 @@ intptr_t mainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         translateKeyMessage(message, wParam, lParam);
         return 0;
     case WM_MOUSEMOVE:
-        if (panning()) {
-            if (g_displayLinks.presentRect)
-                g_displayLinks.presentRect(0, 0, 1024, 768);
-            else
-                invalidateAndUpdateMainWindow(0, 0, 1024, 768);
-        }
+        if (panning()) presentRect(0, 0, 1024, 768);
         [[fallthrough]];
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -163,7 +156,7 @@ void setWindowedMode(uint32_t framed) {
     if (g_engineSettings) g_engineSettings->framedWindow = framed;
     ++g_frameChangeGuard; // the menu bar comes and goes with the frame
     --g_frameChangeGuard;
-    saveOptions();
+    saveOptionsFile();
     g_windowStyle = (framed ? WS_FRAMED : WS_CLIPSIBLINGS) | (g_windowShown ? WS_VISIBLE : 0);
     setWindowStyle(g_windowStyle);
 }

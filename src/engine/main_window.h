@@ -12,9 +12,8 @@ extern int g_frameChangeGuard;
 // Size messages are handled only while it is not 0.
 extern int g_resizeInProgress;
 
-// Links to modules above or beside this one; each may be null.
+// Links to the layers above; each may be null.
 struct MainWindowLinks {
-    void (*saveOptionsFile)() = nullptr;
     void (*syncDebugMenuChecks)() = nullptr;
     void (*setCursorIfCurrent)(int32_t cursor, int32_t force) = nullptr;
 };

@@ -32,7 +32,6 @@ void engineStartup() {
     if (g_startupCount == 0) {
         if (!g_engineSettings) initEngineSettings();
         installImageResourceLoaders();
-        connectDrawingToDisplay();
         installFontResourceLoader();
         openPackArchives();
         if (g_logLevel >= 2) startLogFile();

@@ -354,6 +354,10 @@ uint32_t primaryPixel(int x, int y) {
 bool ddFullScreen() {
     return g_dd.modeWidth != 0;
 }
+void ddModeSize(int& w, int& h) {
+    w = g_dd.modeWidth;
+    h = g_dd.modeHeight;
+}
 const PaletteEntry* currentPalette() {
     return g_dd.paletteAttached ? g_dd.entries : nullptr;
 }

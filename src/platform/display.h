@@ -119,6 +119,8 @@ int primaryBytesPerPixel();
 uint32_t primaryPixel(int x, int y);
 const uint8_t* primaryPixels();
 bool ddFullScreen();
+// The full-screen mode's size, while one is set.
+void ddModeSize(int& width, int& height);
 const PaletteEntry* currentPalette(); // null unless a palette is set on the primary surface
 
 void resetDisplayDevice();

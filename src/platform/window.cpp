@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
@@ -119,12 +120,18 @@ Rect windowRect() {
 
 void clientOrigin(int& x, int& y) {
     if (g_win.exists && !isHeadless()) return sdl::clientOrigin(x, y);
+    // A full-screen mode covers the screen from its corner.
+    if (ddFullScreen()) {
+        x = y = 0;
+        return;
+    }
     x = g_win.x + (framed() ? kBorder : 0);
     y = g_win.y + (framed() ? kBorder + kCaption : 0);
 }
 
 void clientSize(int& w, int& h) {
     if (g_win.exists && !isHeadless()) return sdl::clientSize(w, h);
+    if (ddFullScreen()) return ddModeSize(w, h);
     w = g_win.width;
     h = g_win.height;
 }

@@ -146,7 +146,7 @@ bool cursorAnimationRect(int32_t&, int32_t&, int32_t&, int32_t&) {
 }
 // Without the cursor manager there is no software cursor to draw over the rectangle.
 void presentScreenRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    if (g_displayLinks.presentRect) g_displayLinks.presentRect(left, top, right - left + 1, bottom - top + 1);
+    presentRect(left, top, right - left + 1, bottom - top + 1);
 }
 
 void runLineEditor(Control*) {}
