@@ -1,27 +1,21 @@
 #include "datakit/gen_fonts.h"
 #include "datakit/pack_writer.h"
 #include "engine/font.h"
+#include "engine/font_fixture.h"
 #include "engine/image_set.h"
 #include "engine/markup.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "platform/files.h"
-#include "support/drawing_fixture.h"
 #include "support/screenshot.h"
 
 namespace {
 
-class KitFonts : public DrawingTest {
+class KitFonts : public FontCacheTest {
   protected:
     Font* fonts[kFontCount] = {};
     void SetUp() override {
-        DrawingTest::SetUp();
-        resetFontState();
-        resetMarkupState();
-        resetResourceCache();
-        startResourceCache();
-        installImageResourceLoaders();
-        installFontResourceLoader();
+        FontCacheTest::SetUp();
         static const kit::Bytes pack = [] {
             std::map<std::string, kit::Bytes> items;
             for (int n = 1; n <= kFontCount; ++n)
@@ -37,10 +31,7 @@ class KitFonts : public DrawingTest {
     void TearDown() override {
         for (Font* f : fonts)
             releaseResource(f);
-        closeResourceCache();
-        resetFontState();
-        resetMarkupState();
-        DrawingTest::TearDown();
+        FontCacheTest::TearDown();
     }
 };
 

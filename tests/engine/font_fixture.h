@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-class FontTest : public DrawingTest {
+// Fonts and image sets built through the resource cache, all released after each test.
+class FontCacheTest : public DrawingTest {
   protected:
     void SetUp() override {
         DrawingTest::SetUp();
@@ -22,7 +23,6 @@ class FontTest : public DrawingTest {
         startResourceCache();
         installImageResourceLoaders();
         installFontResourceLoader();
-        writeGlyphPack();
     }
     void TearDown() override {
         closeResourceCache();
@@ -31,6 +31,14 @@ class FontTest : public DrawingTest {
         resetFontState();
         resetMarkupState();
         DrawingTest::TearDown();
+    }
+};
+
+class FontTest : public FontCacheTest {
+  protected:
+    void SetUp() override {
+        FontCacheTest::SetUp();
+        writeGlyphPack();
     }
 
   public:

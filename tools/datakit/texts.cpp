@@ -29,6 +29,8 @@ std::vector<KitText> withLayoutTexts(std::vector<KitText> texts) {
 
 const std::vector<KitText>& englishTexts() {
     static const std::vector<KitText> texts = withLayoutTexts({
+        // Appended to the last line of a text that overflows its box.
+        {6, "..."},
         {7, "File error opening '%1'"},
         // Screen shot file names (%1: three digits): 24-bit pictures, then 8-bit ones.
         {10, "kdx24_%1.pcx"},
