@@ -2,6 +2,7 @@
 #include "engine/palette.h"
 #include "engine/span_raster.h"
 #include "engine/tile_raster_state.h"
+#include "span_raster_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -151,45 +152,14 @@ TEST_F(SpanRasterTest, FillEmptyOnlyKeepsDrawnPixels) {
     EXPECT_EQ(at(1, 0), 7);
 }
 
-// Textures: texel = column (u) + 64 x (row & 1), palettes shift colours by their light.
 class SpanTextureTest : public SpanRasterTest {
   protected:
-    ImageRecord image;
-    PaletteSet palettes;
+    RasterTexture texture;
 
     void SetUp() override {
         SpanRasterTest::SetUp();
-        palettes.count = 32;
-        palettes.convertedPalettized = true;
-        for (size_t i = 0; i < kPaletteSlots; ++i)
-            palettes.indexMap[i] = uint8_t(i < 32 ? i : 0);
-        palettes.colors8.resize(32 * 256);
-        for (int p = 0; p < 32; ++p)
-            for (int t = 0; t < 256; ++t)
-                palettes.colors8[p * 256 + t] = uint8_t(t + 100 * p);
-        image.paletteSet = &palettes;
-        for (uint32_t level = 0; level < kLevels; ++level) {
-            image.frameIndex[level * 2] = level;
-            ImageFrame frame;
-            Bitmap piece{};
-            uint32_t side = 64 >> level;
-            piece.init(Bitmap::kPlain, side, side, true);
-            piece.level = level;
-            for (uint32_t y = 0; y < side; ++y)
-                for (uint32_t x = 0; x < side; ++x)
-                    piece.pixels[y * side + x] = uint8_t(x + 64 * (y & 1) + 1);
-            frame.pieces.push_back(piece);
-            image.frames.push_back(std::move(frame));
-        }
-        image.frameCount = kLevels;
         useLevel(0);
-        s.currentImage = &image;
-    }
-    void TearDown() override {
-        for (ImageFrame& frame : image.frames)
-            for (Bitmap& piece : frame.pieces)
-                piece.freePixels();
-        SpanRasterTest::TearDown();
+        s.currentImage = &texture.image;
     }
     void useLevel(int level) {
         s.zoomShift = s.texShift = level;

@@ -1,0 +1,192 @@
+#include "engine/bitmap.h"
+#include "engine/hooks.h"
+#include "engine/pixel_format.h"
+#include "engine/startup.h"
+#include "engine/tile_raster.h"
+#include "span_raster_fixture.h"
+#include "support/engine_fixture.h"
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+// One diamond cell 64 x 32 pixels at zoom shift 0, drawn in 8-bit mode into an 80 x 48 target.
+class TileRasterTest : public EngineTest {
+  protected:
+    static constexpr int W = 80, H = 48;
+    Bitmap target{};
+    RasterTexture texture;
+    ImageSet terrain;
+    ImageSet decals;
+    int16_t vertices[8] = {0, 0, 32, 16, 0, 32, -32, 16};
+    uint16_t tileImage[2] = {0, 0};
+    uint8_t terrainType[2] = {1, 1};
+    uint8_t ramps[32];
+    std::vector<CellDrawNode> pool = std::vector<CellDrawNode>(4);
+    TileRasterState& s = g_tileRasterState;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetTileRasterState();
+        resetDrawingState();
+        g_isPalettized = true;
+        target.init(Bitmap::kPlain, W, H, true);
+        std::fill(target.pixels, target.pixels + W * H, 0);
+        // Image sets borrow the test texture's record by copy; the pieces stay owned by it.
+        terrain.images.push_back(shallowCopy());
+        decals.images.push_back(shallowCopy());
+        for (int i = 0; i < 32; ++i)
+            ramps[i] = uint8_t(200 + i);
+        s.target = &target;
+        s.targetPixels = target.pixels;
+        s.targetWidth = W;
+        s.targetHeight = H;
+        s.clipRight = W - 1;
+        s.clipBottom = H - 1;
+        s.originX = 40;
+        s.originY = 4;
+        s.cornerIndex[1] = 1, s.cornerIndex[2] = 2, s.cornerIndex[3] = 3;
+        s.textured = true;
+        s.terrainImages = &terrain;
+        s.layerImages[3] = &decals;
+        s.tileImage = tileImage;
+        s.terrainTypeOf = terrainType;
+        s.terrainTileCount = 2;
+        s.colourRamps = ramps;
+        s.colourRampCount = 1;
+        s.nodePool = pool.data();
+        s.nodePoolSize = uint32_t(pool.size());
+        s.vertices = vertices;
+        int16_t g[4] = {0x400, 0x400, 0x200, 0x200};
+        std::copy(g, g + 4, s.gradients);
+    }
+    void TearDown() override {
+        for (ImageSet* set : {&terrain, &decals})
+            for (ImageRecord& r : set->images)
+                r.frames.clear(); // the pieces belong to the test texture
+        target.freePixels();
+        resetTileRasterState();
+        resetDrawingState();
+        g_isPalettized = false;
+        EngineTest::TearDown();
+    }
+    ImageRecord shallowCopy() {
+        ImageRecord r;
+        r.paletteSet = texture.image.paletteSet;
+        std::copy(texture.image.frameIndex, texture.image.frameIndex + 12, r.frameIndex);
+        r.frameCount = texture.image.frameCount;
+        for (const ImageFrame& f : texture.image.frames) {
+            ImageFrame copy;
+            copy.pieces = f.pieces;
+            r.frames.push_back(std::move(copy));
+        }
+        return r;
+    }
+    void lights(int l) {
+        for (uint8_t& c : s.mapCornerLight)
+            c = uint8_t(l);
+    }
+    uint8_t at(int x, int y) const { return target.pixels[y * W + x]; }
+    uint64_t hash() const {
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < W * H; ++i)
+            h = (h ^ target.pixels[i]) * 1099511628211ull;
+        return h;
+    }
+};
+
+TEST_F(TileRasterTest, BoundsOnlyModeGrowsTheDirtyBoxByTheFourCorners) {
+    g_boundsOnlyMode = true;
+    g_drawRect = DrawRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    drawTileQuad(1);
+    EXPECT_EQ(g_drawRect.left, 8);
+    EXPECT_EQ(g_drawRect.right, 72);
+    EXPECT_EQ(g_drawRect.top, 4);
+    EXPECT_EQ(g_drawRect.bottom, 36);
+    for (int i = 0; i < W * H; ++i)
+        ASSERT_EQ(target.pixels[i], 0);
+}
+
+TEST_F(TileRasterTest, EqualLightsTakeTheFlatPathOnlyForTriangles) {
+    // Slot 3 names palette 5, while smooth light 3 reads the fourth palette after slot 0's.
+    texture.palettes.indexMap[3] = 5;
+    lights(3);
+    drawTileQuad(0);
+    uint8_t quad = at(40, 20);
+    std::fill(target.pixels, target.pixels + W * H, 0);
+    drawTilePolygon(0, 0);
+    uint8_t polygon = at(40, 20);
+    EXPECT_EQ(uint8_t(quad - polygon), uint8_t(200)); // palette 5 against palette 3
+}
+
+TEST_F(TileRasterTest, DecalsFillFirstAndHiddenLayersLeaveFillEmptyOff) {
+    pool[1] = CellDrawNode{uint16_t(3 | (3 << 3)), 0, 0, 0};
+    s.cellDrawList = 1;
+    s.hiddenLayers = 1 << 3;
+    drawTilePolygon(1, 0);
+    EXPECT_FALSE(s.fillEmptyOnly);
+    s.hiddenLayers = 0;
+    drawTilePolygon(1, 0);
+    EXPECT_TRUE(s.fillEmptyOnly);
+}
+
+TEST_F(TileRasterTest, LightDeltasCapAndRestore) {
+    lights(20);
+    s.cellDrawList = 1;
+    auto drawWithDelta = [&](int8_t delta) {
+        pool[1] = CellDrawNode{uint16_t(3 | (3 << 3)), 0, delta, 0};
+        std::fill(target.pixels, target.pixels + W * H, 0);
+        drawTilePolygon(1, 0);
+        EXPECT_EQ(s.L[0], 20);
+        return std::vector<uint8_t>(target.pixels, target.pixels + W * H);
+    };
+    EXPECT_EQ(drawWithDelta(40), drawWithDelta(11));
+    EXPECT_EQ(drawWithDelta(-40), drawWithDelta(-20));
+    EXPECT_NE(drawWithDelta(-40), drawWithDelta(11));
+}
+
+TEST_F(TileRasterTest, UnknownTerrainTileDrawsNoGround) {
+    s.cellTile = uint16_t(7 << 6);
+    drawTileQuad(1);
+    s.textured = false;
+    s.plainFill = s.useRamp = true;
+    drawTileQuad(1);
+    for (int i = 0; i < W * H; ++i)
+        ASSERT_EQ(target.pixels[i], 0);
+}
+
+TEST_F(TileRasterTest, ProjectedTileEveryZoomByHash) {
+    lights(10);
+    s.mapCornerLight[1] = 20;
+    s.markCells = s.outline = true;
+    s.cellTile = 8;
+    s.markColour = 1;
+    s.outlineColour = 2;
+    std::vector<uint64_t> hashes;
+    for (int zoom = 0; zoom <= 5; ++zoom) {
+        std::fill(target.pixels, target.pixels + W * H, 0);
+        s.zoomShift = zoom;
+        drawTileQuad(0);
+        hashes.push_back(hash());
+    }
+    EXPECT_EQ(hashes,
+              (std::vector<uint64_t>{0xde32da082127482full, 0x77210bca53a3d71full, 0xe9705bfeae831f47ull,
+                                     0x3625314425fff6a3ull, 0xd4df5c04a3f19f55ull, 0x7b1b76fa8c6daa00ull}));
+}
+
+TEST_F(TileRasterTest, StartsTheEngineOnceAndShutsDownThroughTheHook) {
+    startTileRasteriser();
+    startTileRasteriser();
+    EXPECT_EQ(engineStartupCount(), 1);
+    ASSERT_NE(g_tileRasterSettings, nullptr);
+    EXPECT_EQ(g_tileRasterSettings->version, 1u);
+    EXPECT_EQ(g_shutdownHook, &stopTileRasteriser);
+    stopTileRasteriser();
+    EXPECT_NE(g_tileRasterSettings, nullptr);
+    g_shutdownHook();
+    EXPECT_EQ(g_tileRasterSettings, nullptr);
+    EXPECT_EQ(engineStartupCount(), 0);
+}
+
+} // namespace
