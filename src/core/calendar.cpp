@@ -182,7 +182,8 @@ void runMonthlyUpdate() {
     forEachInOrder<Player>(g_playerTable, [](Player* p) { Player::payMonthlyInterest(p); });
     forEachInOrder<Train>(g_trainTable, [](Train* t) { Train::monthlyUpkeep(t); });
     forEachInOrder<Station>(g_stationTable, [](Station* s) {
-        for (size_t i = 0; i < std::size(s->supplyRate); ++i)
+        constexpr size_t kFigures = sizeof(Station::supplyRate) / sizeof(float);
+        for (size_t i = 0; i < kFigures; ++i)
             s->supplyRate[i] *= 0.94f;
         Station::recomputeCargoSupplyDemand(s);
     });

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/world_hash.h"
+
 namespace {
 std::vector<std::vector<uint8_t>> g_sent;
 std::vector<std::vector<uint8_t>> g_executed;
@@ -303,4 +305,71 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
         queueOutgoingCommand(c.sender, r.data(), static_cast<uint32_t>(r.size()));
         EXPECT_EQ(recordCount(g_localCommandQueue), c.accepted ? 1 : 0) << c.type << " from " << c.sender;
     }
+}
+
+namespace {
+// The same small world on each peer.
+void buildPeerWorld() {
+    resetWorldState();
+    resetRandomState();
+    createNewWorld(16, 12);
+    clearCommandQueues();
+    resetCommandState();
+    g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = true;
+    g_commandExecutedHook = noteExecuted;
+    g_netPlayerCount = 2;
+    g_gameState.date = makeGameDate(1850, 3, 5, 8, 0);
+    g_gameState.minuteCounter = gameDateRecordToMinutes(g_gameState.date);
+    g_gameState.speed = 3;
+    for (int i = 0; i < 3; ++i) {
+        Station s{};
+        s.owner = 1;
+        g_stationTable->add(&s);
+        Train t{};
+        g_trainTable->add(&t);
+    }
+}
+} // namespace
+
+TEST_F(CommandsTest, HostAndClientRunTheSameBatchesToTheSameWorld) {
+    std::vector<std::vector<uint8_t>> commands;
+    for (uint32_t round = 0; round < 4; ++round) {
+        auto rename = command(RenameStation, 0, static_cast<uint8_t>('a' + round));
+        const int16_t station = static_cast<int16_t>(1 + round % 3);
+        std::memcpy(&rename[12], &station, 2);
+        rename[44] = 0;
+        commands.push_back(rename);
+        auto reseed = command(ReseedRandom);
+        std::memcpy(&reseed[12], &round, 4);
+        commands.push_back(reseed);
+    }
+    commands.push_back(command(DeleteTrain, 0, 0));
+    commands.back()[12] = 2;
+    commands.back()[13] = 0;
+
+    buildPeerWorld();
+    g_commandNet.isHost = yes;
+    g_commandNet.sendToAll = captureAll;
+    for (const auto& c : commands) {
+        submitGameCommand(c.data());
+        advanceGameClock(100000); // as far as the release allows
+    }
+    const uint64_t hostHash = computeWorldHash();
+    const uint32_t hostMinute = g_gameState.minuteCounter;
+    const auto batches = g_sent;
+    const auto hostExecuted = g_executed;
+    ASSERT_EQ(batches.size(), commands.size());
+
+    g_executed.clear();
+    buildPeerWorld();
+    for (const auto& b : batches) {
+        receiveCommandMessage(static_cast<uint32_t>(b.size()), b.data());
+        runQueuedCommands(); // the frame step the batch asks for
+        advanceGameClock(100000);
+    }
+    EXPECT_EQ(g_gameState.minuteCounter, hostMinute);
+    EXPECT_EQ(g_executed, hostExecuted);
+    EXPECT_EQ(computeWorldHash(), hostHash);
+    EXPECT_FALSE(isLiveRecord(g_trainTable, 2));
+    EXPECT_GT(hostMinute, gameDateRecordToMinutes(makeGameDate(1850, 3, 7, 0, 0))); // days were crossed
 }

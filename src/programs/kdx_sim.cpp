@@ -1,0 +1,59 @@
+// kdx-sim: advances a world a number of game days with a fixed step and no screen, then prints the
+// world hash, so two builds or two runs can be compared. Until world files can be read it creates the
+// world: kdx-sim [--days N] [--size SIDE] [--step MINUTES]
+#include "core/calendar.h"
+#include "core/commands.h"
+#include "core/game_rules.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "core/world_hash.h"
+#include "core/world_tables.h"
+#include "engine/log.h"
+#include "platform/platform.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    uint32_t days = 365, side = 384, step = 320; // 320 minutes: one 100 ms step at speed 3
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const uint32_t v = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        if (!std::strcmp(argv[i], "--days"))
+            days = v;
+        else if (!std::strcmp(argv[i], "--size"))
+            side = v;
+        else if (!std::strcmp(argv[i], "--step") && v > 0)
+            step = v;
+        else {
+            std::fprintf(stderr, "usage: kdx-sim [--days N] [--size SIDE] [--step MINUTES]\n");
+            return 2;
+        }
+    }
+    plat::init(plat::Backend::Headless);
+    g_logLevel = 0;
+    createCommandQueueTables();
+    createNewWorld(side, side);
+    GameDate start = g_gameState.startDate;
+    if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
+    setGameDate(start, 0);
+    g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = true;
+
+    const uint64_t total = uint64_t(days) * kMinutesPerDay;
+    const auto began = std::chrono::steady_clock::now();
+    for (uint64_t done = 0; done < total; done += step)
+        advanceGameClock(static_cast<uint32_t>(total - done < step ? total - done : step));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+
+    const GameDate d = g_gameState.date;
+    std::printf("date %u-%02u-%02u %02u:%02u minute %u\n", d.year, d.month, d.day, d.hour, d.minute,
+                g_gameState.minuteCounter);
+    std::printf("hash %016" PRIx64 "\n", computeWorldHash());
+    std::fprintf(stderr, "%u days in %.3f s (%.0f days/s)\n", days, seconds,
+                 seconds > 0 ? days / seconds : 0.0);
+    destroyWorldTables();
+    destroyCommandQueueTables();
+    return 0;
+}
