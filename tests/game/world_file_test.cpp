@@ -5,6 +5,8 @@
 #include "support/temp_dir.h"
 #include "world_fixture.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -203,4 +205,219 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
         EXPECT_STREQ(getStation(station)->name, "Halt");
         EXPECT_EQ(g_trainRouteArrays.size(), 1u);
     }
+}
+
+// Older files are made from a current one by undoing each conversion the reader applies.
+namespace {
+
+constexpr uint16_t kRowStartsB[] = {0,   31,  57,  83,  124, 162, 203, 244, 283,
+                                    308, 343, 378, 413, 441, 465, 489, 513};
+int32_t firstTileB(int32_t type) {
+    return type < 17 ? kRowStartsB[type] : 537;
+}
+
+struct Cursor {
+    const std::vector<uint8_t>& in;
+    size_t at = 0;
+    std::vector<uint8_t> take(size_t n) {
+        std::vector<uint8_t> out(in.begin() + long(at), in.begin() + long(at + n));
+        at += n;
+        return out;
+    }
+};
+
+void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+void copyBytes(std::vector<uint8_t>& to, size_t toAt, const std::vector<uint8_t>& from, size_t fromAt,
+               size_t n) {
+    std::memcpy(to.data() + toAt, from.data() + fromAt, n);
+}
+
+std::vector<uint8_t> olderRecord(int table, const std::vector<uint8_t>& r, uint32_t version) {
+    std::vector<uint8_t> old;
+    switch (table) {
+    case 2: // players below 9025
+        if (version >= 9025) return r;
+        old.assign(1244, 0);
+        copyBytes(old, 0, r, 0, 1165);
+        copyBytes(old, 1165, r, 1319, 4);
+        copyBytes(old, 1169, r, 1323, 1241 - 1169);
+        copyBytes(old, 1241, r, 1395, 3);
+        return old;
+    case 3: // companies below 9025
+        if (version >= 9025) return r;
+        old.assign(19948, 0);
+        copyBytes(old, 0, r, 0, 976);
+        copyBytes(old, 976, r, 1130, 19948 - 976);
+        return old;
+    case 8:
+        return version < 9028 ? std::vector<uint8_t>(r.begin(), r.begin() + 17) : r;
+    case 11:
+        return version < 9030 ? std::vector<uint8_t>(r.begin(), r.begin() + 323) : r;
+    case 12:
+        return version < 9025 ? std::vector<uint8_t>(r.begin(), r.begin() + 150) : r;
+    case 13:
+        return version < 9025 ? std::vector<uint8_t>(r.begin(), r.begin() + 634) : r;
+    default:
+        return r;
+    }
+}
+
+std::vector<uint8_t> olderGameState(const std::vector<uint8_t>& gs, uint32_t version) {
+    std::vector<uint8_t> l = gs;
+    if (version < 9031) copyBytes(l, 174, gs, 222, 14852 - 174);
+    if (version >= 9025) return l;
+    std::vector<uint8_t> old(14795, 0);
+    copyBytes(old, 0, l, 0, 273);
+    copyBytes(old, 273, l, 288, 1217 - 273);
+    copyBytes(old, 1217, l, 1386, 14795 - 1217);
+    return old;
+}
+
+// A current file of the fixture world written as `version` (9023 to 9031) would have been.
+std::vector<uint8_t> olderFile(const std::vector<uint8_t>& file, uint32_t version, uint32_t stops,
+                               uint32_t pathLength) {
+    Cursor c{file};
+    std::vector<uint8_t> header = c.take(35214);
+    std::memcpy(header.data(), &version, 4);
+    if (version < 9025) {
+        std::vector<uint8_t> old(header.begin(), header.begin() + 34707);
+        copyBytes(old, 34197, header, 34707, 38 * 9);
+        header = old;
+    }
+    std::vector<uint8_t> out = header;
+    const std::vector<uint8_t> options = c.take(134);
+    if (version >= 9013) append(out, options);
+    std::vector<uint8_t> view = c.take(64);
+    append(out, view);
+    append(out, olderGameState(c.take(14964), version));
+    append(out, c.take(182));
+    uint32_t w, h;
+    std::memcpy(&w, view.data() + 28, 4);
+    std::memcpy(&h, view.data() + 32, 4);
+    append(out, c.take(size_t(w) * h * 10 + size_t(w + 1) * (h + 1) * 2));
+    for (int table = 0; table < 15; ++table) {
+        std::vector<uint8_t> head = c.take(36);
+        uint32_t cap, size, ordered, count;
+        std::memcpy(&cap, head.data(), 4);
+        std::memcpy(&size, head.data() + 4, 4);
+        std::memcpy(&ordered, head.data() + 8, 4);
+        std::memcpy(&count, head.data() + 24, 4);
+        std::vector<uint8_t> body = c.take((cap + 8) / 8);
+        uint32_t newSize = size;
+        for (uint32_t n = 0; n < count; ++n) {
+            std::vector<uint8_t> r = olderRecord(table, c.take(size), version);
+            newSize = uint32_t(r.size());
+            append(body, r);
+        }
+        if (count == 0) newSize = uint32_t(olderRecord(table, std::vector<uint8_t>(size), version).size());
+        std::memcpy(head.data() + 4, &newSize, 4);
+        if (ordered) append(body, c.take(size_t(cap) * 4));
+        append(out, head);
+        append(out, body);
+    }
+    for (uint32_t n = 0; n < stops; ++n) {
+        std::vector<uint8_t> stop = c.take(14);
+        stop.resize(version > 9030 ? 14 : 10);
+        append(out, stop);
+    }
+    append(out, c.take(size_t(pathLength) * 6));
+    std::vector<uint8_t> last = c.take(size_t(pathLength) * 2);
+    if (version > 9031)
+        append(out, last);
+    else
+        out.insert(out.end(), pathLength, 0);
+    append(out, c.take(4));
+    return out;
+}
+
+// KDX_WORLD_CORPUS=<folder> keeps the files as the fuzz target's seeds.
+void writeSeed(const std::vector<uint8_t>& file, uint32_t version) {
+    const char* dir = std::getenv("KDX_WORLD_CORPUS");
+    if (!dir) return;
+    const std::string path = std::string(dir) + "/v" + std::to_string(version) + ".wld";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(file.data(), 1, file.size(), f);
+        std::fclose(f);
+    }
+}
+
+} // namespace
+
+class OlderWorldFileTest : public WorldFileTest {
+  protected:
+    // Makes the loaded world one whose older-version image converts back to it exactly: the
+    // bytes the conversions clear or duplicate already hold what the reader puts there.
+    void makeConvertible() {
+        g_firstTileOfTerrainHook = firstTileB;
+        for (int32_t y = 0; y < g_mapHeight; ++y)
+            for (int32_t x = 0; x < g_mapWidth; ++x)
+                cellAt(x, y)->tile = uint16_t(kRowStartsB[(x + y) % 5] << 6 | (x & 7));
+        uint8_t* hd = reinterpret_cast<uint8_t*>(&g_scenario);
+        std::memcpy(hd + 34197, hd + 34707, 38 * 9);
+        for (int row = 38; row < 53; ++row) {
+            uint8_t* r = hd + 34707 + row * 9;
+            r[0] = 1;
+            uint32_t a = 100, b = 2;
+            std::memcpy(r + 1, &a, 4);
+            std::memcpy(r + 5, &b, 4);
+        }
+        std::memset(hd + 35193, 0, 35214 - 35193);
+        std::memset(hd + 34543, 0, 3);
+        uint8_t* t = reinterpret_cast<uint8_t*>(getTrain(train));
+        t[243] = 1;
+        t[252] = 0;
+        TrainRouteArrays& a = g_trainRouteArrays[uint16_t(train)];
+        for (int s = 0; s < 2; ++s) {
+            a.stops[size_t(s) * 14 + 3] &= ~0x08;
+            std::memset(a.stops.data() + s * 14 + 10, 0, 4);
+        }
+        a.path4.assign(3, 0);
+        uint8_t* gs = reinterpret_cast<uint8_t*>(&g_gameState);
+        std::memcpy(gs + 14886, a.stops.data(), 14);
+        gs[14889] &= ~0x08;
+        std::memset(gs + 222, 0, 4);
+        std::memcpy(gs + 174, gs + 222, 48);
+        std::memcpy(gs + 14900, gs + 14896, 4);
+        std::memset(gs + 321, 0, 15);
+        std::memset(gs + 1280, 0, 154);
+        std::memset(reinterpret_cast<uint8_t*>(getCompany(company)) + 976, 0, 154);
+    }
+};
+
+TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
+    saveToMemory("built");
+    ASSERT_TRUE(loadWorldFile("built", true));
+    makeConvertible();
+    const std::vector<uint8_t> current = saveToMemory("current");
+    writeSeed(current, kWorldFileVersion);
+    for (uint32_t version : {9023u, 9024u, 9025u, 9026u, 9029u, 9030u, 9031u}) {
+        SCOPED_TRACE(version);
+        const std::vector<uint8_t> old = olderFile(current, version, 2, 3);
+        EXPECT_EQ(u32At(old, 0), version);
+        putMemoryFile("old", old);
+        writeSeed(old, version);
+        ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
+        std::vector<uint8_t> again = saveToMemory("again");
+        ASSERT_EQ(again.size(), current.size());
+        for (size_t i = 0; i < again.size(); ++i)
+            if (again[i] != current[i] && (i < kHeaderChecksum || i >= kHeaderChecksum + 4)) {
+                ADD_FAILURE() << "differs first at " << i;
+                break;
+            }
+    }
+}
+
+TEST_F(OlderWorldFileTest, OlderCompaniesAndCargoGetZerosInTheirNewBytes) {
+    std::memset(reinterpret_cast<uint8_t*>(getCompany(company)) + 900, 0x5A, 400);
+    const std::vector<uint8_t> current = saveToMemory("current");
+    putMemoryFile("old", olderFile(current, 9024, 2, 3));
+    ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
+    const uint8_t* c = reinterpret_cast<const uint8_t*>(getCompany(company));
+    EXPECT_EQ(c[975], 0x5A);
+    EXPECT_EQ(c[976], 0);
+    EXPECT_EQ(c[1129], 0);
+    EXPECT_EQ(c[1130], 0x5A);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(getTrain(train))[243], 1);
 }
