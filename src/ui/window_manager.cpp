@@ -220,17 +220,7 @@ uint32_t runModalWindow(Window* window, UiEventHandler callback, uint32_t tag, u
             result = uint32_t(ev.p1);
             break;
         }
-        if (g_pendingCursor != -1) {
-            seam::setCursor(g_pendingCursor);
-            g_pendingCursor = -1;
-        }
-        if (g_updatePending) {
-            if (g_updateThroughFrame && g_runGameFrameHook)
-                g_runGameFrameHook();
-            else
-                updateScreen(true, false);
-        }
-        g_updateThroughFrame = false;
+        flushPendingScreenUpdate();
         if (ev.type == EV_MENU_COMMAND)
             r = dispatchInputEvent(&ev);
         else if (callback)
