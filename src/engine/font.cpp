@@ -180,8 +180,7 @@ Font* Font::load(uint32_t nameHash) {
         font->lineGap = k.lineGap, font->underlineOffset = k.underlineOffset;
         font->underlineRows = k.underlineRows, font->doubleByteSize = k.doubleByteSize;
         font->capitalsOnly = k.capitalsOnly;
-        // Without the kit's glyph sets in the packs a font draws nothing rather than stopping.
-        if (packItemExists(k.glyphSet)) font->glyphs = loadImageSet(k.glyphSet);
+        font->glyphs = loadImageSet(k.glyphSet);
         acquireDoubleByteTable(font.get());
     }
     for (const char* p = "0123456789.$-, "; *p; ++p)

@@ -8,6 +8,7 @@
 #include "engine/resource_cache.h"
 #include "platform/files.h"
 #include "support/drawing_fixture.h"
+#include "support/glyph_pack.h"
 
 #include <string>
 #include <vector>
@@ -42,62 +43,10 @@ class FontTest : public FontCacheTest {
     }
 
   public:
-    // Ink columns of a glyph; 'j' is drawn one column to the left of the pen.
-    static uint32_t blockWidth(int code) {
-        switch (code) {
-        case '1':
-            return 3;
-        case 'i':
-            return 2;
-        case 'W':
-            return 6;
-        case 'Z':
-            return 5;
-        default:
-            return 4;
-        }
-    }
-    static std::vector<uint8_t> blockGlyphSet(int32_t height) {
-        std::vector<ImageSource> images;
-        for (int code = 32; code < 256; ++code) {
-            uint32_t w = blockWidth(code);
-            std::vector<uint8_t> cells(size_t(w) * uint32_t(height), 255);
-            PieceSource piece;
-            piece.flags = 0;
-            piece.width = w, piece.height = uint32_t(height);
-            piece.x = code == 'j' ? -1 : 0;
-            piece.y = -(height - 1);
-            piece.data = encodeGlyphRuns(cells.data(), w, uint32_t(height), false);
-            ImageSource image;
-            image.frames.push_back({{}, {piece}});
-            images.push_back(image);
-        }
-        return encodeImageSet(images);
-    }
-    // A pack with the block glyph sets of every font: u32 count, {hash A, offset after the
-    // directory, size} per item, then the items.
+    static uint32_t blockWidth(int code) { return blockGlyphWidth(code); }
     static void writeGlyphPack() {
-        static const std::vector<uint8_t> pack = buildGlyphPack();
-        ASSERT_TRUE(plat::makeDir("data"));
-        ASSERT_TRUE(plat::writeFile("data\\glyphs.pk2", pack.data(), pack.size()));
+        placeGlyphPack();
         openPackFile("data\\glyphs.pk2");
-    }
-    static std::vector<uint8_t> buildGlyphPack() {
-        std::vector<uint8_t> directory, items;
-        auto put32 = [](std::vector<uint8_t>& v, uint32_t x) {
-            for (int i = 0; i < 4; ++i)
-                v.push_back(uint8_t(x >> (8 * i)));
-        };
-        put32(directory, kFontCount);
-        for (const FontConstants& k : kFontConstants) {
-            auto set = blockGlyphSet(k.height);
-            put32(directory, packNameHashA(k.glyphSet));
-            put32(directory, uint32_t(items.size()));
-            put32(directory, uint32_t(set.size()));
-            items.insert(items.end(), set.begin(), set.end());
-        }
-        directory.insert(directory.end(), items.begin(), items.end());
-        return directory;
     }
     static uint32_t white() { return textColour(0); }
     // Columns of row y that hold the colour, as a string of '#' and '.'.

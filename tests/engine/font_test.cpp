@@ -2,6 +2,7 @@
 #include "engine/language.h"
 #include "font_fixture.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 #include <cstring>
 
@@ -94,6 +95,10 @@ TEST_F(FontTest, NameThatIsNoFontGetsNoConstants) {
     EXPECT_EQ(f->height, 0);
     EXPECT_EQ(f->glyphs, nullptr);
     Font::free(f);
+}
+
+TEST_F(FontCacheTest, FontWhoseGlyphSetIsMissingStopsTheProgram) {
+    EXPECT_THROW(loadFont(1), plat::ProcessExit);
 }
 
 TEST_F(FontTest, FonFilesAreCheckedAgainstTheirSize) {

@@ -5,6 +5,7 @@
 #include "engine/input_queue.h"
 #include "platform/clock.h"
 #include "support/engine_fixture.h"
+#include "support/glyph_pack.h"
 #include "ui/control.h"
 #include "ui/engine_seam.h"
 #include "ui/screen_update.h"
@@ -62,7 +63,7 @@ class UiTest : public EngineTest {
     bool ownBackBuffer = false;
     void SetUp() override {
         EngineTest::SetUp();
-        plat::makeDir("data");
+        placeGlyphPack();
         resetDrawingState();
         resetWindowManagerState();
         resetInputQueue();
