@@ -12,12 +12,12 @@
 #include "engine/resource_cache.h"
 #include "engine/sound.h"
 #include "engine/ui_event.h"
+#include "ui/control_kinds.h"
+#include "ui/cursor.h"
+#include "ui/text_control.h"
 
-// Stand-ins until the services arrive: no cursor manager, line editor or subtitles.
+// Stand-ins until the services arrive: no subtitles.
 namespace seam {
-namespace {
-bool g_cursorManager = false;
-} // namespace
 
 int32_t screenWidth() {
     return int32_t(g_backBuffer.width);
@@ -117,7 +117,9 @@ void drawText(void* font, const char* text, int32_t x, int32_t y, int32_t w, int
                    g_drawRect.left, g_drawRect.top, g_drawRect.right, g_drawRect.bottom, 1);
 }
 
+SoundObserver g_soundObserver = nullptr;
 void playSound(int row, int volume) {
+    if (g_soundObserver) g_soundObserver(row, volume);
     if (row > 0 && row < kSoundTableRows) ::playSound(&soundTable[row], 0, uint8_t(volume), -1, 0);
 }
 
@@ -125,31 +127,55 @@ void popInputEvent(UiEvent* out) {
     ::popInputEvent(*out);
 }
 
-void createCursorManager(bool) {
-    g_cursorManager = true;
+void createCursorManager(bool softwareCursor) {
+    if (g_cursorManager) return;
+    installControlKinds();
+    g_softwareCursorCount = softwareCursor ? 1 : 0;
+    g_rememberedCursor = 0;
+    g_cursorManager = new CursorManager();
+    g_cursorManager->init();
+    g_presentScreenRectHook = ::presentScreenRect;
 }
 void destroyCursorManager() {
-    g_cursorManager = false;
+    if (!g_cursorManager) return;
+    g_presentScreenRectHook = nullptr;
+    g_cursorManager->shutdown();
+    delete g_cursorManager;
+    g_cursorManager = nullptr;
+    g_softwareCursorCount = 0;
 }
 bool cursorManagerExists() {
-    return g_cursorManager;
+    return g_cursorManager != nullptr;
 }
-void cursorFollowMouse(int32_t, int32_t) {}
+void cursorFollowMouse(int32_t, int32_t) {
+    g_cursorManager->followMouse();
+    if (g_softwareCursorCount) g_cursorManager->drawSoftwareCursor(false);
+}
 bool cursorCarriesImage() {
-    return false;
+    return g_cursorManager && g_cursorManager->carrying;
 }
-void cursorBeginCarry(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void cursorEndCarry() {}
-void setCursor(int32_t) {}
-bool cursorAnimationRect(int32_t&, int32_t&, int32_t&, int32_t&) {
-    return false;
+uint32_t carriedControlId() {
+    return g_cursorManager && g_cursorManager->carrying ? g_cursorManager->carriedId : 0;
 }
-// Without the cursor manager there is no software cursor to draw over the rectangle.
+void cursorBeginCarry(uint32_t id, int32_t value, int32_t w, int32_t h, int32_t hx, int32_t hy) {
+    if (g_cursorManager) g_cursorManager->carryImage(true, id, value, w, h, hx, hy);
+}
+void cursorEndCarry() {
+    if (g_cursorManager) g_cursorManager->carryImage(false, 0, 0, 0, 0, 0, 0);
+}
+void setCursor(int32_t number) {
+    if (g_cursorManager) g_cursorManager->setCursor(number);
+}
+bool cursorAnimationRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+    return g_cursorManager && g_cursorManager->animationChanged(left, top, right, bottom);
+}
 void presentScreenRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    presentRect(left, top, right - left + 1, bottom - top + 1);
+    ::presentScreenRect(left, top, right - left + 1, bottom - top + 1);
 }
 
-void runLineEditor(Control*) {}
+void runLineEditor(Control* control) {
+    if (auto* text = dynamic_cast<TextControl*>(control)) text->edit();
+}
 
 bool subtitleShowing() {
     return false;

@@ -1,5 +1,5 @@
-// Every call the toolkit makes into services that are still being built (cursor manager,
-// line editor, subtitles), and the few it makes into drawing, display, packs, fonts, sound and
+// Every call the toolkit makes into services that are still being built (subtitles), into the
+// cursor manager and line editor, and the few it makes into drawing, display, packs, fonts, sound and
 // the input queue. Each answers as a world without that service would; the modules that bring the
 // service replace the bodies in engine_seam.cpp and nothing else changes.
 #pragma once
@@ -52,6 +52,9 @@ void drawText(void* font, const char* text, int32_t x, int32_t y, int32_t w, int
 
 // Sound: a row of the sound table at the given volume.
 void playSound(int row, int volume);
+// Told of every sound the toolkit plays (tests listen here; the sound device may be silent).
+using SoundObserver = void (*)(int row, int volume);
+extern SoundObserver g_soundObserver;
 
 // Input queue: the oldest event, or the null event.
 void popInputEvent(UiEvent* out);
@@ -62,6 +65,8 @@ void destroyCursorManager();
 bool cursorManagerExists();
 void cursorFollowMouse(int32_t x, int32_t y);
 bool cursorCarriesImage();
+// The id of the control whose image is carried, 0 when none.
+uint32_t carriedControlId();
 void cursorBeginCarry(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
 void cursorEndCarry();
 void setCursor(int32_t number);

@@ -4,6 +4,7 @@
 #include "engine/image_set.h"
 #include "engine/input_queue.h"
 #include "platform/clock.h"
+#include "platform/sound.h"
 #include "support/engine_fixture.h"
 #include "support/glyph_pack.h"
 #include "ui/control.h"
@@ -67,15 +68,21 @@ class UiTest : public EngineTest {
         resetDrawingState();
         resetWindowManagerState();
         resetInputQueue();
+        // Controls play sounds whose samples these packs lack: the device stays off and tests
+        // listen through the toolkit's sound observer instead.
+        plat::setHeadlessSoundDevice(false);
         initUi();
         // The display hands out the back buffer when it has one; otherwise the test owns one.
         ownBackBuffer = !g_backBuffer.pixels;
         if (ownBackBuffer) g_backBuffer.init(Bitmap::kPlain, 1024, 768, false);
-        std::fill(g_backBuffer.pixels, g_backBuffer.pixels + size_t(g_backBuffer.stride()) * g_backBuffer.height, 0);
+        std::fill(g_backBuffer.pixels,
+                  g_backBuffer.pixels + size_t(g_backBuffer.stride()) * g_backBuffer.height, 0);
         g_refreshSuspended = 0;
     }
     void TearDown() override {
         shutdownUi();
+        plat::setHeadlessSoundDevice(true);
+        seam::g_soundObserver = nullptr;
         resetWindowManagerState();
         resetInputQueue();
         if (ownBackBuffer) g_backBuffer.freePixels();

@@ -158,6 +158,7 @@ TEST_F(LayoutLoading, KitLayoutLoadsWithItsControlTexts) {
     l.controls[1].common.id = 3136;
     l.controls[1].helpText.reset();
     l.imageSetName.reset(); // no image sets in this pack
+    l.controls[3].trailingText.reset(); // nor the list's row image set
     writePack({{"SETUP.WIN", writeWinLayout(l)}});
     Window w;
     ASSERT_EQ(w.loadLayout(40, 30, "setup.win"), &w);
@@ -172,7 +173,7 @@ TEST_F(LayoutLoading, KitLayoutLoadsWithItsControlTexts) {
     int count = 0;
     for (Control* c = w.firstControl; c; c = c->next)
         ++count;
-    EXPECT_EQ(count, 10);
+    EXPECT_EQ(count, 12); // the scroll bar adds its two arrow buttons; the list here is a drop-down
     Control* first = w.findControl(3135);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->helpText, "Starts a new game");
@@ -240,7 +241,7 @@ TEST(LayoutCatalog, RowsTextsAndLayoutsComeFromOneSource) {
 }
 
 uint32_t kitDialogCallback(UiEvent* ev) {
-    if (ev->type == EV_CONTROL_ACTIVATED && (ev->p1 == 3 || ev->p1 == 4)) {
+    if (ev->type == EV_CONTROL_RELEASED && (ev->p1 == 3 || ev->p1 == 4)) {
         ev->type = EV_END_MODAL; // the answer is the button's id
         return 0;
     }
@@ -262,6 +263,7 @@ TEST_F(LayoutLoading, KitTestDialogStacksAndRunsModally) {
     EXPECT_EQ(dialog.firstControl->rec.id, 1);
     pushInputEvent(makeEvent(EV_MOUSE_MOVE, 160, 180)); // over the zone, below the buttons
     pushInputEvent(makeEvent(EV_LEFT_DOWN, 240, 150));  // the second button of the dialog
+    pushInputEvent(makeEvent(EV_LEFT_UP, 240, 150));
     EXPECT_EQ(runModalWindow(&dialog, kitDialogCallback, 0, 0, false, 0), 4u);
     EXPECT_EQ(g_topWindow, &dialog);
     EXPECT_EQ(g_topWindow->below, &under);

@@ -1,0 +1,540 @@
+#include "ui/list_box.h"
+
+#include "engine/bitmap.h"
+#include "engine/image_set.h"
+#include "engine/input_queue.h"
+#include "engine/timing.h"
+#include "ui/control_kinds.h"
+#include "ui/cursor.h"
+#include "ui/engine_seam.h"
+#include "ui/screen_update.h"
+#include "ui/scroll_bar.h"
+#include "ui/win_layout.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+#include <algorithm>
+
+namespace {
+constexpr uint32_t kLeftButtonHeld = 0x400;
+constexpr uint32_t kDoubleClickMs = 700;
+constexpr uint32_t kAutoScrollMs = 225;
+constexpr int kListSelectVolume = 90;
+enum : uint32_t {
+    kKeyEnter = 13,
+    kKeyPageUp = 33,
+    kKeyPageDown = 34,
+    kKeyEnd = 35,
+    kKeyHome = 36,
+    kKeyUp = 38,
+    kKeyDown = 40
+};
+
+// Suspends screen updates while a list changes several things at once.
+struct HoldUpdates {
+    HoldUpdates() { ++g_refreshSuspended; }
+    ~HoldUpdates() { --g_refreshSuspended; }
+};
+} // namespace
+
+ListBoxControl::ListBoxControl(const ListBoxRecord* r) : Control(&r->common) {
+    setListFields(*r);
+}
+
+void ListBoxControl::setListFields(const ListBoxRecord& r) {
+    cfg = r;
+    cfg.common = ControlRecord{};
+    // Layout numbers are screen sizes: larger ones would only overflow the row arithmetic.
+    for (int32_t* v : {&cfg.visibleRows, &cfg.rowsLeft, &cfg.rowsTop, &cfg.rowWidth, &cfg.rowHeight,
+                       &cfg.rowGap, &cfg.scrollBarX, &cfg.scrollBarY, &cfg.rowBackdropExtra})
+        *v = clampGeometry(*v);
+    cfg.visibleRows = std::max(cfg.visibleRows, 0);
+    cfg.rowHeight = std::max(cfg.rowHeight, 0);
+    cfg.rowGap = std::max(cfg.rowGap, 0);
+    if (r.rowImageSetName && *r.rowImageSetName) rowImageSet = seam::loadImageSet(r.rowImageSetName);
+    cfg.rowImageSetName = nullptr;
+}
+
+ListBoxControl::~ListBoxControl() {
+    if (scrollBar) {
+        if (window) {
+            scrollBar->parent = nullptr;
+            window->removeControl(scrollBar);
+        } else {
+            delete scrollBar;
+        }
+        freeDynamicControlId(scrollBarId);
+        scrollBar = nullptr;
+    }
+    if (window) window->removeControls(0, 0xFFFF, this);
+    ++rebuildSuppressed;
+    if (releaseCb)
+        for (size_t k = 0; k < preparedData.size(); ++k)
+            releaseCb(this, preparedFirst + int32_t(k), preparedData[k]);
+    if (rowImageSet) seam::releaseResource(rowImageSet);
+    if (g_captureControl == this) g_captureControl = nullptr;
+}
+
+int32_t ListBoxControl::findRow(int32_t data) const {
+    for (int32_t i = 0; i < rowCount(); ++i)
+        if (rowDataWords[size_t(i)] == data) return i;
+    return -1;
+}
+
+int32_t ListBoxControl::rowData(int32_t i) const {
+    return i >= 0 && i < rowCount() ? rowDataWords[size_t(i)] : -1;
+}
+
+void ListBoxControl::recount() {
+    maxTopRow = std::max(0, rowCount() - cfg.visibleRows);
+    shownRows = std::clamp(rowCount(), 0, std::max(cfg.visibleRows, 0));
+}
+
+void ListBoxControl::refreshShown() {
+    if (!isShown()) return;
+    refresh();
+    updateScreen();
+}
+
+void ListBoxControl::onAttached() {
+    if (window && !cfg.dropDown && !scrollBar) {
+        ScrollBarControl* bar = nullptr;
+        {
+            ScrollBarRecord s;
+            s.common.id = scrollBarId = allocDynamicControlId();
+            s.common.typeBit = kScrollBarControl;
+            s.common.group = rec.group;
+            s.common.layer = rec.layer;
+            s.common.imageSetName = imageSetName ? imageSetName->c_str() : nullptr;
+            s.common.helpText = helpText.c_str();
+            s.common.helpTopic = helpTopic.c_str();
+            s.common.parent = this;
+            s.common.x = int16_t(rec.x + cfg.scrollBarX);
+            s.common.y = int16_t(rec.y + cfg.scrollBarY);
+            s.page = cfg.visibleRows;
+            s.insetX = int32_t(cfg.scrollWords[0]);
+            s.insetY = int32_t(cfg.scrollWords[1]);
+            s.endInset = int32_t(cfg.scrollWords[2]);
+            bar = new ScrollBarControl(&s);
+        }
+        scrollBar = bar;
+        window->addControl(bar);
+    }
+    recount();
+    updateScrollBarState();
+    Control::onAttached();
+}
+
+void ListBoxControl::updateScrollBarState() {
+    if (!scrollBar) return;
+    const bool needed = rowCount() > cfg.visibleRows || cfg.scrollBarAuto != 1;
+    scrollBar->range = rowCount() > cfg.visibleRows ? rowCount() - cfg.visibleRows + 1 : 1;
+    if (needed != scrollBarShown) {
+        scrollBarShown = needed;
+        if (needed)
+            scrollBar->setState(kStateShown);
+        else
+            scrollBar->clearState(kStateShown);
+        refresh();
+    }
+    if (isShown()) updateScreen();
+}
+
+void ListBoxControl::rebuildRows() {
+    if (rebuildSuppressed || (!prepareCb && !releaseCb)) return;
+    if (releaseCb)
+        for (size_t k = 0; k < preparedData.size(); ++k)
+            releaseCb(this, preparedFirst + int32_t(k), preparedData[k]);
+    preparedData.clear();
+    preparedFirst = topRow;
+    for (int32_t i = 0; i < shownRows && topRow + i < rowCount(); ++i) {
+        const int32_t row = topRow + i, data = rowDataWords[size_t(row)];
+        preparedData.push_back(data);
+        if (prepareCb)
+            prepareCb(this, row, data, rec.x + cfg.rowsLeft, rec.y + cfg.rowsTop + i * pitch(), cfg.rowWidth,
+                      cfg.rowHeight);
+    }
+}
+
+void ListBoxControl::scrollTo(int32_t row, bool withSound) {
+    row = std::clamp(row, 0, maxTopRow);
+    if (row == topRow) return;
+    topRow = row;
+    if (scrollBar) scrollBar->setPosition(topRow, false);
+    if (withSound) playControlSound(kSoundScroll, 100);
+    if (topRowCb) topRowCb(topRow, rowData(topRow));
+    rebuildRows();
+    refreshShown();
+}
+
+void ListBoxControl::select(int32_t row, bool updateScreenNow) {
+    if (row == selectedRow || row < -1 || row >= rowCount()) return;
+    const int32_t before = topRow;
+    if (row != -1) {
+        if (row < topRow)
+            scrollTo(row, true);
+        else if (row >= topRow + cfg.visibleRows)
+            scrollTo(row - cfg.visibleRows + 1, true);
+    }
+    selectedRow = row;
+    if (before == topRow && row != -1) playControlSound(kSoundListSelect, kListSelectVolume);
+    if (selectionCb) selectionCb(row, rowData(row));
+    if (isShown()) {
+        refresh();
+        if (updateScreenNow) updateScreen();
+    }
+}
+
+void ListBoxControl::addRow(const char* text, int32_t data, bool quietly) {
+    const bool atLastPage = topRow == maxTopRow;
+    rowTexts.emplace_back(text ? text : "");
+    rowDataWords.push_back(data);
+    recount();
+    if (quietly) return;
+    HoldUpdates hold;
+    rebuildRows();
+    updateScrollBarState();
+    if ((rec.options & kOptListFollowsNewest) && atLastPage) {
+        topRow = maxTopRow;
+        if (scrollBar) scrollBar->setPosition(scrollBar->range - 1, false);
+    }
+    refresh();
+}
+
+void ListBoxControl::removeRow(int32_t i) {
+    if (i < 0 || i >= rowCount()) return;
+    {
+        HoldUpdates hold;
+        if (i == selectedRow) lastClickRow = -1;
+        if (i == topRow && topRow >= maxTopRow) {
+            scrollTo(topRow - 1, true);
+            if (maxTopRow > 0) --maxTopRow;
+            scrollTo(topRow, false);
+        }
+        rowTexts.erase(rowTexts.begin() + i);
+        rowDataWords.erase(rowDataWords.begin() + i);
+        recount();
+        topRow = std::min(topRow, maxTopRow);
+        if (lastClickRow > i)
+            --lastClickRow;
+        else if (lastClickRow == i)
+            lastClickRow = -1;
+        if (selectedRow > i) {
+            --selectedRow;
+        } else if (selectedRow == i) {
+            if (rowCount() > 0)
+                selectedRow = std::min(selectedRow, rowCount() - 1);
+            else
+                select(-1, false);
+        }
+        rebuildRows();
+        updateScrollBarState();
+        refresh();
+    }
+    if (isShown()) updateScreen();
+}
+
+void ListBoxControl::clear() {
+    ++rebuildSuppressed;
+    while (rowCount() > 0)
+        removeRow(0);
+    --rebuildSuppressed;
+    rebuildRows();
+}
+
+int32_t ListBoxControl::slotAt(int32_t px, int32_t py) const {
+    const int32_t x = px - screenX() - cfg.rowsLeft, y = py - screenY() - cfg.rowsTop;
+    if (pitch() <= 0 || x < 0 || y < 0 || x >= cfg.rowWidth || y >= cfg.visibleRows * pitch() - cfg.rowGap)
+        return -1;
+    return y / pitch();
+}
+
+void ListBoxControl::paint() {
+    if (!isShown() || g_animationOnlyMode || cfg.dropDown) return;
+    const int32_t sx = screenX(), sy = screenY();
+    for (int32_t i = 0; i < cfg.visibleRows; ++i) {
+        const int32_t x0 = sx + cfg.rowsLeft, y0 = sy + cfg.rowsTop + i * pitch();
+        const int32_t x1 = x0 + cfg.rowWidth - 1, y1 = y0 + cfg.rowHeight - 1, y1g = y1 + cfg.rowGap;
+        const bool separatorBelow = cfg.rowSeparators && i + 1 < cfg.visibleRows && i < shownRows;
+        if (cfg.rowBackdrop && rowImageSet) {
+            auto* set = static_cast<ImageSet*>(rowImageSet);
+            if (cfg.rowBackdropImage < set->imageCount && cfg.rowBackdropImage < set->images.size()) {
+                const int32_t bottom =
+                    (cfg.rowSeparators && i + 1 < cfg.visibleRows && !separatorBelow ? y1g : y1) +
+                    cfg.rowBackdropExtra;
+                tileImageInRect(&g_backBuffer, ImageSet::image(set, cfg.rowBackdropImage), 0,
+                                (topRow + i) * pitch(), x0, y0, x1, bottom);
+            }
+        }
+        if (i >= shownRows) continue;
+        const int32_t row = topRow + i;
+        if (row >= rowCount()) break;
+        if (separatorBelow && cfg.rowGap > 0)
+            fillRect(&g_backBuffer, x0, y1 + 1, cfg.rowWidth, cfg.rowGap, 0, g_clipToDrawRect,
+                     g_drawRect.left, g_drawRect.top, g_drawRect.right - g_drawRect.left + 1,
+                     g_drawRect.bottom - g_drawRect.top + 1);
+        const bool selected = row == selectedRow;
+        if (paintRowCb) {
+            paintRowCb(rowTexts[size_t(row)].c_str(), rowDataWords[size_t(row)], x0, y0, cfg.rowWidth,
+                       cfg.rowHeight, selected);
+        } else {
+            const int32_t colour = !cfg.selectionInverted && selected ? rec.style : 0;
+            drawControlText(this, rowTexts[size_t(row)].c_str(), x0, y0, cfg.rowWidth, cfg.rowHeight, colour,
+                            int32_t(cfg.textJustifyH), int32_t(cfg.textJustifyV), false, 1);
+        }
+        if (cfg.selectionInverted && selected && g_shadeTables[0])
+            remapRect(&g_backBuffer, g_shadeTables[0], x0, y0, x1, y1g);
+    }
+    drawDeveloperOutline(this, sx, sy, rec.width, rec.height);
+}
+
+uint32_t ListBoxControl::mouse(UiEvent* ev) {
+    const int32_t x = ev->x - screenX(), y = ev->y - screenY();
+    switch (ev->type) {
+    case EV_LEFT_DOWN: {
+        if (!hitTest(ev->x, ev->y, true)) return 1;
+        if (pressCb) {
+            pressCb(rec.id, x, y);
+            return 0;
+        }
+        if (rowCount() == 0 || pitch() <= 0) return 1;
+        if (scrollBarShown && scrollBar && x >= cfg.scrollBarX) return 1;
+        if (x < cfg.rowsLeft || y < cfg.rowsTop || x >= cfg.rowsLeft + cfg.rowWidth ||
+            y >= cfg.rowsTop + cfg.visibleRows * pitch())
+            return 1;
+        if (rec.options & kOptListEnterConfirms) return 1;
+        const int32_t row = (y - cfg.rowsTop) / pitch() + topRow;
+        if (row >= rowCount()) return 1;
+        tracking = true;
+        if (row != selectedRow) select(row, true);
+        return 0;
+    }
+    case EV_MOUSE_MOVE: {
+        if (!tracking || !(ev->p4 & kLeftButtonHeld) || pitch() <= 0 || shownRows == 0) return 1;
+        const int32_t row = std::clamp((y - cfg.rowsTop) / pitch(), 0, shownRows - 1) + topRow;
+        if (row != selectedRow) select(row, true);
+        return 0;
+    }
+    case EV_LEFT_UP: {
+        if (!tracking) return 1;
+        tracking = false;
+        const uint32_t now = getTickMs();
+        if (selectedRow != lastClickRow) {
+            lastClickRow = selectedRow;
+            lastClickTime = now;
+            return 0;
+        }
+        const bool quick = now - lastClickTime < kDoubleClickMs;
+        ev->type = quick ? EV_CONTROL_ACTIVATED : EV_LIST_ROW_AGAIN;
+        ev->p1 = rec.id;
+        ev->p2 = uint32_t(selectedRow);
+        ev->p3 = uint32_t(rowData(selectedRow));
+        ev->p4 = quick ? 2 : 1;
+        ev->target = this;
+        lastClickTime = now;
+        return 1;
+    }
+    default:
+        return 1;
+    }
+}
+
+uint32_t ListBoxControl::keys(UiEvent* ev) {
+    if (!cfg.keysEnabled || rowCount() == 0) return 1;
+    const bool hadNone = selectedRow == -1;
+    if (hadNone) selectedRow = 0;
+    int32_t to = selectedRow;
+    switch (ev->p2) {
+    case kKeyUp:
+        --to;
+        break;
+    case kKeyDown:
+        ++to;
+        break;
+    case kKeyPageUp:
+        to -= cfg.visibleRows - 1;
+        break;
+    case kKeyPageDown:
+        to += cfg.visibleRows - 1;
+        break;
+    case kKeyHome:
+        to = 0;
+        break;
+    case kKeyEnd:
+        to = rowCount() - 1;
+        break;
+    case kKeyEnter:
+        if ((rec.options & kOptListEnterConfirms) && selectedRow > 0) {
+            ev->type = EV_CONTROL_ACTIVATED;
+            ev->p1 = rec.id;
+            ev->p2 = uint32_t(selectedRow);
+            ev->p3 = uint32_t(rowData(selectedRow));
+            ev->p4 = 2;
+            ev->target = this;
+            return 1;
+        }
+        return 0;
+    default:
+        return 1;
+    }
+    if (hadNone && (to < 0 || to >= rowCount())) {
+        selectedRow = -1;
+        return 1;
+    }
+    to = std::clamp(to, 0, rowCount() - 1);
+    if (to != selectedRow) {
+        const bool up = to < selectedRow;
+        select(to, false);
+        if (to < topRow || to >= topRow + cfg.visibleRows)
+            scrollTo(up ? to : to - cfg.visibleRows + 1, true);
+        else
+            updateScreen();
+    }
+    return 0;
+}
+
+void ListBoxControl::autoScroll() {
+    const uint32_t now = getTickMs();
+    if (now - lastAutoScroll < kAutoScrollMs) return;
+    int32_t mx = 0, my = 0;
+    getMousePosition(&mx, &my);
+    const int32_t y = my - screenY();
+    if (y < cfg.rowsTop) {
+        lastAutoScroll = now;
+        scrollTo(topRow - 1, true);
+        rebuildRows();
+        select(topRow, true);
+    } else if (y > cfg.rowsTop + cfg.visibleRows * pitch() - cfg.rowGap) {
+        lastAutoScroll = now;
+        scrollTo(topRow + 1, true);
+        if (selectedRow + 1 < rowCount()) select(selectedRow + 1, true);
+    }
+}
+
+uint32_t ListBoxControl::handleEvent(UiEvent* ev) {
+    const bool toMe = ev->p1 == rec.id;
+    switch (ev->type) {
+    case EV_NULL:
+        if (isActive() && tracking) autoScroll();
+        break;
+    case EV_LEFT_DOWN:
+    case EV_LEFT_UP:
+    case EV_MOUSE_MOVE:
+        if (acceptsPress() && mouse(ev) == 0) return 0;
+        break;
+    case EV_KEY_DOWN:
+        if (acceptsPress() && keys(ev) == 0) return 0;
+        break;
+    case 102:
+    case 109:
+    case 120:
+        if (!toMe) break;
+        if (ev->type != 102) ev->p2 = uint32_t(findRow(int32_t(ev->p2)));
+        select(int32_t(ev->p2), true);
+        return 0;
+    case 127:
+        if (toMe) selectionCb = reinterpret_cast<ListRowFn>(ev->p2);
+        break;
+    case 128:
+        if (toMe) paintRowCb = reinterpret_cast<ListPaintRowFn>(ev->p2);
+        break;
+    case 134:
+        if (toMe) prepareCb = reinterpret_cast<ListPrepareFn>(ev->p2);
+        break;
+    case 135:
+        if (toMe) releaseCb = reinterpret_cast<ListReleaseFn>(ev->p2);
+        break;
+    case 140:
+        if (toMe) topRowCb = reinterpret_cast<ListRowFn>(ev->p2);
+        break;
+    case 143:
+        if (!toMe) break;
+        ev->p2 = uint32_t(selectedRow);
+        return 0;
+    case 146:
+    case 163:
+        if (toMe) {
+            addRow(reinterpret_cast<const char*>(ev->p2), int32_t(ev->p3), ev->type == 163);
+            if (ev->type == 146) refreshShown();
+        }
+        break;
+    case 147:
+        if (toMe && int32_t(ev->p4) >= 0 && int32_t(ev->p4) < rowCount()) {
+            const char* t = reinterpret_cast<const char*>(ev->p2);
+            rowTexts[ev->p4] = t ? t : "";
+            rowDataWords[ev->p4] = int32_t(ev->p3);
+        }
+        break;
+    case 148:
+        if (toMe) removeRow(int32_t(ev->p2));
+        break;
+    case 149:
+        if (toMe) clear();
+        break;
+    case 153:
+        if (toMe && selectedRow >= 0) {
+            const int32_t before = topRow;
+            scrollTo(std::min(selectedRow, maxTopRow), true);
+            if (before != topRow) {
+                rebuildRows();
+                refreshShown();
+            }
+        }
+        break;
+    case 164:
+        rebuildRows();
+        updateScrollBarState();
+        refreshShown();
+        break;
+    default:
+        break;
+    }
+    return Control::handleEvent(ev);
+}
+
+void ListBoxControl::onMouseEnter(int32_t x, int32_t y, bool callHover, bool callNotify) {
+    if (callHover && hoverCb) hoverCb(rec.id, x - screenX(), y - screenY());
+    const int32_t slot = slotAt(x, y);
+    int32_t lower = -1;
+    if (slot >= 0) lower = (y - screenY() - cfg.rowsTop) % pitch() > pitch() / 2 ? 1 : 0;
+    if (callNotify && notifyCb)
+        notifyCb(rec.id, g_hoveredControl == this, 1, x - screenX(), y - screenY(), slot, lower);
+    Control::onMouseEnter(x, y, false, false);
+}
+
+void ListBoxControl::showHelp(int32_t x, int32_t y, int32_t item) {
+    const int32_t slot = slotAt(x, y);
+    if (slot >= 0 && topRow + slot < rowCount()) item = topRow + slot;
+    Control::showHelp(x, y, item);
+}
+
+Control* createListBoxFromEntry(const WinControlEntry& e) {
+    RecordReader r{e.record};
+    ListBoxRecord l;
+    l.visibleRows = r.i32(53);
+    l.rowsLeft = r.i32(57);
+    l.rowsTop = r.i32(61);
+    l.rowWidth = r.i32(65);
+    l.rowHeight = r.i32(69);
+    l.rowGap = r.i32(73);
+    for (int i = 0; i < 3; ++i)
+        l.scrollWords[i] = r.u32(77 + 4 * size_t(i));
+    l.scrollBarX = r.i32(89);
+    l.scrollBarY = r.i32(93);
+    l.textJustifyH = r.u32(97);
+    l.textJustifyV = r.u32(101);
+    l.keysEnabled = r.u32(105);
+    l.rowBackdrop = r.u32(109);
+    l.rowBackdropImage = r.u32(113);
+    l.rowBackdropExtra = r.i32(121);
+    l.selectionInverted = r.u32(125);
+    l.rowSeparators = r.u32(129);
+    l.scrollBarAuto = r.u32(133);
+    l.dropDown = r.u32(137);
+    l.isPopup = r.u32(141);
+    l.rowImageSetName = e.trailingText ? e.trailingText->c_str() : nullptr;
+    auto* c = new ListBoxControl();
+    c->initFromRecord(&e.common);
+    c->setListFields(l);
+    return c;
+}
