@@ -248,8 +248,7 @@ void CursorManager::restoreBehind(int32_t l, int32_t t, int32_t r, int32_t b) {
 }
 
 static void presentDirect(int32_t l, int32_t t, int32_t r, int32_t b) {
-    if (r >= l && b >= t && g_displayLinks.presentRect)
-        g_displayLinks.presentRect(l, t, r - l + 1, b - t + 1);
+    if (r >= l && b >= t) presentRect(l, t, r - l + 1, b - t + 1);
 }
 
 void CursorManager::drawSoftwareCursor(bool force) {
