@@ -26,7 +26,13 @@ data: setup
 	mkdir -p $(KIT_DIR)
 	$(PLAY_DIR)/kdx-datakit $(KIT_DIR)
 
+# The kit's folder is written only when no other game folder is given.
+ifeq ($(GAME_DIR),$(KIT_DIR))
 play: data
+else
+play: setup
+	cmake -S . -B $(PLAY_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKDX_TESTS=OFF
+endif
 	cmake --build $(PLAY_DIR) -j $(JOBS)
 	cd $(GAME_DIR) && $(abspath $(PLAY_DIR))/kdx
 

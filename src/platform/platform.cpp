@@ -4,6 +4,7 @@
 #include "platform/dev_menu.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input_script.h"
 #include "platform/message_box.h"
 #include "platform/music.h"
 #include "platform/process.h"
@@ -29,6 +30,7 @@ void init(Backend b) {
     resetDisplayDevice();
     resetWindow();
     resetDevMenu();
+    resetInputScript();
 }
 
 Backend backend() { return g_backend; }

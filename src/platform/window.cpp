@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include "platform/display.h"
+#include "platform/input_script.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
@@ -146,7 +147,7 @@ bool peekMessage(WindowMessage& out) {
             got = true;
         }
     }
-    if (!got && !isHeadless() && g_win.exists) got = sdl::pollMessage(out);
+    if (!got && !isHeadless() && g_win.exists) got = nextScriptedMessage(out) || sdl::pollMessage(out);
     if (!got) return false;
     // A scripted move carries its new client position, as the real message does.
     if (isHeadless() && out.message == WM_MOVE) {

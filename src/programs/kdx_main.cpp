@@ -1,16 +1,22 @@
-// The game program. Until the game's own start-up exists, it starts and stops the engine so that
-// `make play` shows what the build can do, and says so.
-#include "engine/log.h"
-#include "engine/startup.h"
+// The program's entry: the platform's real backend, the busy cursor, the clock's base and the
+// standard generator's seed, then the game, which ends the process itself.
+#include "core/game_main.h"
+#include "engine/timing.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <string>
 
-int main() {
+int main(int argc, char** argv) {
     plat::init(plat::Backend::Sdl);
-    g_logLevel = 0;
-    engineStartup();
-    std::puts("KDX: the engine starts and stops; the game itself cannot be played in this build yet.");
-    engineShutdown();
-    return 0;
+    plat::showSystemCursor(plat::SystemCursor::AppStarting);
+    resetTickBase();
+    std::srand(getTickMs());
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    startGame(commandLine.c_str());
 }

@@ -24,7 +24,8 @@ std::vector<std::string> requiredPackItems() {
 }
 
 std::vector<int> requiredTexts() {
-    std::vector<int> numbers = {6, 7, 10, 11, 12, 13, 29, 51, 52, 53, 2840, 2841, 2930, 3316, 3447, 3448};
+    std::vector<int> numbers = {6,  7,  10, 11,   12,   13,   28,   29,   51,  52,
+                                53, 66, 67, 2840, 2841, 2930, 3316, 3447, 3448};
     for (int n = 1426; n <= 1437; ++n)
         numbers.push_back(n);
     for (int n = 1441; n <= 1452; ++n)

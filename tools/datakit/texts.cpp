@@ -37,10 +37,15 @@ const std::vector<KitText>& englishTexts() {
         {11, "kdx%1.pcx"},
         {12, "No display mode the game can use was found."},
         {13, "KDX"},
+        // Detection texts: English, with none of the other languages' detection words.
+        {28, "Bankruptcy! The board has lost patience with its chairman."},
         {29, "Independent Railway"},
         {51, "Player"},
         {52, "A self-made railway entrepreneur with an eye for a good route."},
         {53, "KDX Session"},
+        // Frame rate line: frames per second, then game milliseconds per real second.
+        {66, "FPS %1  Rate %2"},
+        {67, "A new industry is available."},
         // Short month names by month (1452 also stands for month 0), then the full names.
         {1426, "Jan"},
         {1427, "Feb"},

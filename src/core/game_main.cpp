@@ -1,0 +1,275 @@
+#include "core/game_main.h"
+
+#include "core/main_loop.h"
+#include "core/messages.h"
+#include "core/services/screens.h"
+#include "core/world_create.h"
+#include "core/world_tables.h"
+#include "engine/alloc_tracker.h"
+#include "engine/cd_music.h"
+#include "engine/display.h"
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/log.h"
+#include "engine/main_window.h"
+#include "engine/options.h"
+#include "engine/pack_archive.h"
+#include "engine/settings.h"
+#include "engine/startup.h"
+#include "engine/text_utils.h"
+#include "engine/tile_raster.h"
+#include "platform/dev_menu.h"
+#include "platform/files.h"
+#include "platform/music.h"
+#include "platform/settings_store.h"
+#include "ui/control.h"
+#include "ui/control_texts.h"
+#include "ui/engine_seam.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
+
+#include <cstring>
+
+char g_commandLine[kCommandLineCopy + 1] = {};
+int32_t g_gameStartCount = 0;
+uint32_t g_autoNetStart = 0;
+uint32_t g_noWreck = 0;
+std::string g_secondDataFolder;
+uint32_t g_secondDataFound = 0;
+
+namespace {
+constexpr int kMissingDataText = 2930;
+constexpr uint16_t kMainMapSectionId = 253;
+constexpr int kOpeningVideoEntry = 12;
+
+// The developer menu "mnuDflt": the switches the options record and engine settings keep.
+std::vector<plat::DevMenuItem> developerMenu() {
+    return {
+        {42001, "Skip opening video"},
+        {42003, "Draw polygon lines"},
+        {42004, "Highlight object squares"},
+        {42007, "Show in-game videos"},
+        {42011, "Show multiplayer stats"},
+        {42012, "Dim foreign track"},
+        {42014, "Allow any engine"},
+        {42016, "Memory usage monitor"},
+        {42017, "Option 42017"},
+        {42018, "Disable building fizzle"},
+        {42019, "Allow any building"},
+        {42020, "Always allow electric track"},
+        {42021, "Frame rate monitor"},
+        {42022, "Keep running"},
+        {42023, "Show text rectangles"},
+        {42026, "Network debug mode"},
+        {42027, "Network ignore heartbeats"},
+        {42028, "Allow out-of-order campaign"},
+    };
+}
+
+bool fileOpens(const std::string& name) {
+    return plat::fileExists(name);
+}
+
+void installGameHooks() {
+    g_controlHelpHook = nullptr;
+    g_defaultHelpHook = nullptr;
+    g_mainViewId = kMainMapSectionId;
+    g_idleHook = keepUiAlive;
+    g_pixelFormatChangedHook = reinitForPixelFormat;
+    g_shutdownHook = shutdownGame;
+    g_modeChangedHook = redrawAfterModeChange;
+    g_runGameFrameHook = runGameFrame;
+    g_screenDispatcher = dispatchScreenEvent;
+    g_commandKeyHandler = handleCommandKey;
+    g_mainWindowLinks.syncDebugMenuChecks = syncDebugMenuChecks;
+}
+} // namespace
+
+bool readCommandLineSwitches() {
+    bool use800 = false;
+    const char* s = g_commandLine;
+    const size_t n = std::strlen(s);
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] != '/' || i + 1 >= n) continue;
+        const char c = toUpperChar(s[i + 1]);
+        const char digit = i + 2 < n ? s[i + 2] : 0;
+        if (c == '8') {
+            use800 = true;
+        } else if (c == 'A' && digit >= '0' && digit <= '9') {
+            g_autoNetStart = uint32_t(digit - '0');
+        } else if (c == 'D' && digit >= '0' && digit <= '9') {
+            g_logLevel = digit - '0';
+        } else if (c == 'N' && n - (i + 1) >= 7) {
+            bool same = true;
+            for (size_t k = 0; k < 7; ++k)
+                same = same && toUpperChar(s[i + 1 + k]) == toUpperChar("nowreck"[k]);
+            if (same) g_noWreck = 1;
+        }
+    }
+    return use800;
+}
+
+void detectLanguage() {
+    const char* t28 = getText(28);
+    const char* t67 = getText(67);
+    auto hit = [&](const char* a, const char* b) {
+        return findSubstring(t28, a, false) != nullptr || findSubstring(t67, b, false) != nullptr;
+    };
+    int32_t language = 0;
+    if (hit("Echec", "ce nouveau")) language = 2;
+    if (hit("Vorsitzenden", "neues")) language = 1;
+    if (hit("Fallimento", "disponsibile una nuova")) language = 3;
+    if (hit("Fracaso", "un nuevo edificio")) language = 4;
+    g_languageStyle = language;
+}
+
+void apply800x600Switch(bool given) {
+    OptionsRecord* o = g_options;
+    if (!o || !g_engineSettings) return;
+    if (given) {
+        if (o->use800x600 == 0) o->use800x600FromCommandLine = 1;
+        o->use800x600 = 1;
+        g_engineSettings->displayMode = 2;
+        return;
+    }
+    if (o->use800x600FromCommandLine && (o->use800x600 || g_engineSettings->displayMode == 2)) {
+        o->use800x600 = 0;
+        g_engineSettings->displayMode = 1;
+    }
+    o->use800x600FromCommandLine = 0;
+}
+
+void locateGameData() {
+    if (!fileOpens(".\\DATA\\kdx.PK2")) {
+        shutDown(getText(kMissingDataText));
+        return;
+    }
+    const char* kPak = "\\DATA\\kdx.PAK";
+    std::vector<std::string> candidates = {"..\\corvana"};
+    if (auto appPath =
+            plat::readSetting("HKEY_LOCAL_MACHINE\\Software\\Vantry Software\\Corvana\\1.0\\AppPath")) {
+        std::string path = *appPath;
+        if (path.size() > 299) path.resize(299);
+        candidates.push_back(path);
+    }
+    candidates.push_back("c:\\program files\\corvana");
+    candidates.push_back("");
+    g_secondDataFound = 0;
+    for (const std::string& folder : candidates) {
+        g_secondDataFolder = folder;
+        if (fileOpens(formatMessage("%1%2", folder.c_str(), kPak))) {
+            g_secondDataFound = 1;
+            break;
+        }
+    }
+}
+
+void initGame() {
+    if (++g_gameStartCount > 1) {
+        if (g_engineSettings && g_engineSettings->displayMode == 2 && g_options) g_options->use800x600 = 1;
+        return;
+    }
+    g_defaultEventHandler = handleGlobalKeys;
+    g_logLevel = 0;
+    const bool use800 = readCommandLineSwitches();
+    loadLanguageTables();
+    detectLanguage();
+    loadOptionsFileWithDefaults();
+    if (!g_engineSettings) initEngineSettings();
+    apply800x600Switch(use800);
+    plat::setDevMenuItems(developerMenu());
+    g_cdDriveIndex = -1;
+    g_cdDriveIndex = plat::findCdDrive();
+    locateGameData();
+    engineStartup();
+    initUi();
+    startTileRasteriser();
+    installGameHooks();
+    loadTerrainGraphics();
+    createCommandQueueTables();
+    g_setupLayoutName = packItemExists("setup.win") ? "setup.win" : "set.win";
+    if (g_engineSettings->displayMode == 2 && g_options) g_options->use800x600 = 1;
+}
+
+void playOpeningVideo() {
+    // Without the video the step goes the way of a start without it, so the display still opens.
+    if (g_options && g_options->playOpeningVideo == 1 && g_autoNetStart == 0 &&
+        videoExists(kOpeningVideoEntry)) {
+        g_options->playOpeningVideo = 0;
+        saveOptionsFile();
+        logMessage("POS 1");
+        playVideo(kOpeningVideoEntry, nullptr);
+        logMessage("POS 2");
+        seam::setCursor(0);
+        g_options->playOpeningVideo = 1;
+        saveOptionsFile();
+        return;
+    }
+    if (g_engineSettings && g_engineSettings->displayMode != 0) {
+        g_engineSettings->displayMode = 0;
+        setDisplayModeNumber(g_options && g_options->use800x600 ? 2 : 1);
+    }
+}
+
+void runMainLoopPass() {
+    pumpWindowMessages();
+    UiEvent ev;
+    waitForEvent(&ev);
+    dispatchInputEvent(&ev);
+    flushPendingScreenUpdate();
+}
+
+void copyCommandLine(const char* commandLine) {
+    std::strncpy(g_commandLine, commandLine ? commandLine : "", kCommandLineCopy);
+    g_commandLine[kCommandLineCopy] = 0;
+}
+
+void startGame(const char* commandLine) {
+    copyCommandLine(commandLine);
+    g_startupFinished = false;
+    initGame();
+    ++g_refreshSuspended;
+    pauseMusic();
+    showStartScreen();
+    g_refreshSuspended = 0;
+    g_startupFinished = true;
+    playOpeningVideo();
+    seam::setCursor(0);
+    resumeMusic();
+    setMusicMood(0);
+    for (;;)
+        runMainLoopPass();
+}
+
+void destroyWorld() {
+    setScreenMode(-1);
+    closeNetSession();
+    destroyWorldTables();
+    clearMessageHistory();
+    clearChatLog();
+    releaseSharedImage(15);
+    releaseMapViewImages();
+    destroyWorldTables();
+    destroyCommandQueueTables();
+}
+
+void shutdownGame() {
+    logMessage("Game Shutdown");
+    if (g_gameStartCount <= 0 || --g_gameStartCount > 0) return;
+    destroyWorld();
+    freeLanguageTables();
+    freeOptionsRecord();
+    shutdownUi();
+    stopTileRasteriser();
+    engineShutdown();
+    reportMemoryLeaks();
+}
+
+void resetGameMainState() {
+    std::memset(g_commandLine, 0, sizeof g_commandLine);
+    g_gameStartCount = 0;
+    g_autoNetStart = g_noWreck = g_secondDataFound = 0;
+    g_secondDataFolder.clear();
+    g_setupLayoutName.clear();
+}

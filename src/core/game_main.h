@@ -1,0 +1,39 @@
+// The game's entry above the engine: start-up, the main loop and the shut-down that releases everything.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr size_t kCommandLineCopy = 60;
+
+extern char g_commandLine[kCommandLineCopy + 1];
+extern int32_t g_gameStartCount;
+// The digit of "/A": the multiplayer set-up starts a session by itself; 0 = none.
+extern uint32_t g_autoNetStart;
+// "/nowreck": train accidents almost never happen in a game of at most one seat.
+extern uint32_t g_noWreck;
+// The base game's data folder and whether "\DATA\kdx.PAK" was found under it.
+extern std::string g_secondDataFolder;
+extern uint32_t g_secondDataFound;
+// The set-up layout name, g_setupLayoutName, is kept by the toolkit's control-text table.
+
+[[noreturn]] void startGame(const char* commandLine);
+void initGame();
+void playOpeningVideo();
+void shutdownGame();
+void destroyWorld();
+
+// One pass of the main loop: messages, one input event routed, the pending screen update.
+void runMainLoopPass();
+
+// Keeps the first 60 characters of the command line.
+void copyCommandLine(const char* commandLine);
+// Reads the switches of the command-line copy; answers whether "/8" was given.
+bool readCommandLineSwitches();
+// Sets the language number from texts 28 and 67 of the loaded tables.
+void detectLanguage();
+// The 800x600 switch against the options record and the engine settings: a forced mode lasts one run.
+void apply800x600Switch(bool given);
+// Checks ".\DATA\kdx.PK2" (fatal text 2930 without it) and searches for the second data folder.
+void locateGameData();
+
+void resetGameMainState();

@@ -1,0 +1,56 @@
+// The game frame: real-time pacing of the simulation step, the idle work every wait runs, the frame
+// rate, the screen ambience, the clock bells and the display-change hooks.
+#pragma once
+#include "engine/ui_event.h"
+
+#include <cstdint>
+
+struct FramePacing {
+    uint32_t lastDue;
+    uint32_t lastStep;
+    uint32_t firstStep;
+    uint32_t previousLastDue;
+    bool forceStep;
+    bool stepBusy;
+    uint32_t bellCounter;
+    uint32_t stepTimeTotal;
+    uint32_t halfDayTicks;
+    uint32_t remainder100; // real time not yet turned into animation ticks
+    uint32_t lastInfoRefresh;
+    uint32_t lastTrainRefresh;
+    // Look-ahead values published for the first of the two paints; 0 otherwise.
+    uint32_t lookAheadAnimationTick;
+    uint32_t lookAheadHalfDay;
+    int32_t stillTime; // raised for paints with nothing moving
+    bool painting;     // the step's two paints are under way
+    bool farDetail, nearDetail;
+    bool spriteRedraw;
+};
+extern FramePacing g_pacing;
+// Raised by the main screen while it shows a help-line message: the idle hook then does nothing.
+extern int32_t g_keepAliveDisabled;
+// Frames per second and game rate last measured (shown with text 66).
+extern double g_framesPerSecond, g_gameRate;
+
+void runGameFrame();
+void runSimulationStep(int32_t elapsedMs, uint32_t noClock);
+// Game minutes the step takes from elapsedMs: 0 where the clock stands, the speed's worth otherwise,
+// adjusted in a game of several seats to catch up with the release minute but never pass it.
+uint32_t stepGameMinutes(int32_t elapsedMs);
+void pumpGameFrame(int32_t delayMs);
+void keepUiAlive();
+void countFrameRate();
+void playScreenAmbience();
+void resetAmbientSoundTimers();
+void ringClockBells();
+void syncDebugMenuChecks();
+void reinitForPixelFormat();
+void redrawAfterModeChange();
+void autoFollowStep();
+
+// The screen dispatcher: a null event runs a game frame.
+uint32_t dispatchScreenEvent(UiEvent* event);
+// The command keys taken before routing: key 44 saves a screen shot.
+uint32_t handleCommandKey(UiEvent* event);
+
+void resetMainLoopState();

@@ -1,0 +1,82 @@
+// Least behaviour of the screens, map view, editor and multiplayer calls that start-up and
+// the frame make: the set-up screen is the only screen, and it has nothing on it but its layout.
+#include "core/services/screens.h"
+
+#include "core/game_main.h"
+#include "ui/control_texts.h"
+#include "ui/screen_update.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+int32_t g_screenMode = -1;
+uint32_t g_videoPlaying = 0;
+uint32_t g_editorBusy = 0;
+uint32_t g_roosterVolume = 0;
+uint32_t g_savannahVolume = 0;
+uint32_t g_flyByFlag = 0;
+uint32_t g_ambientRestartPending = 0;
+uint32_t g_lastScrollTime = 0;
+int32_t g_mainViewZoom = 0;
+int32_t g_followMode = 0;
+
+namespace {
+Window* g_screenWindow = nullptr;
+
+void closeScreenWindow() {
+    if (!g_screenWindow) return;
+    closeWindow(g_screenWindow);
+    delete g_screenWindow;
+    g_screenWindow = nullptr;
+}
+} // namespace
+
+void setScreenMode(int32_t mode) {
+    closeScreenWindow();
+    g_screenMode = mode;
+}
+
+void showStartScreen() {
+    setScreenMode(11);
+    auto* w = new Window;
+    if (!w->loadLayout(0, 0, g_setupLayoutName.c_str())) {
+        delete w;
+        return;
+    }
+    g_screenWindow = w;
+    addWindowToStack(w, 0, true, 0);
+    invalidateWholeScreen();
+}
+
+uint32_t handleGlobalKeys(UiEvent*) {
+    return 1;
+}
+
+bool videoExists(int32_t) {
+    return false;
+}
+void playVideo(int32_t, void (*)()) {}
+void openChatWindow(int32_t) {}
+void clearChatLog() {}
+void drawDateDisplay() {}
+void drawMoneyDisplay() {}
+void releaseSharedImage(int32_t) {}
+
+void loadTerrainGraphics() {}
+void releaseMapViewImages() {}
+void updateAmbientEmitter(int32_t, int32_t) {}
+void updateAmbientSounds(int32_t, int32_t) {
+    g_ambientRestartPending = 0;
+}
+
+void closeNetSession() {}
+void sendKeepAlive() {}
+void pollNetSession() {}
+
+void resetScreenServicesState() {
+    closeScreenWindow();
+    g_screenMode = -1;
+    g_videoPlaying = g_editorBusy = 0;
+    g_roosterVolume = g_savannahVolume = g_flyByFlag = g_ambientRestartPending = 0;
+    g_lastScrollTime = 0;
+    g_mainViewZoom = g_followMode = 0;
+}

@@ -1,0 +1,52 @@
+// What start-up, the main loop and the frame step ask of the main screen and screen framework, the
+// multiplayer set-up screen, the map view's ambience and terrain and the scenario editor. Until those
+// subsystems land they answer as a game showing only its set-up screen: no map, no video, no chat, no editor
+// work.
+#pragma once
+#include "engine/ui_event.h"
+
+#include <cstdint>
+
+// The screen switch: the current screen mode (-1 none, 1 main map, 11 set-up, 12 campaign).
+extern int32_t g_screenMode;
+void setScreenMode(int32_t mode);
+// Screen mode 11, the game set-up screen in its first state, drawn by the window toolkit.
+void showStartScreen();
+// The global default event handler.
+uint32_t handleGlobalKeys(UiEvent* event);
+// Game minutes are counted by the command pipeline's msToGameMinutes.
+
+// Videos: the playback window is not built yet, so nothing plays and the flag stays 0.
+extern uint32_t g_videoPlaying;
+// Whether the video can be played: false until the playback window lands.
+bool videoExists(int32_t entry);
+void playVideo(int32_t entry, void (*callback)());
+
+void openChatWindow(int32_t show);
+void clearChatLog();
+void drawDateDisplay();
+void drawMoneyDisplay();
+void releaseSharedImage(int32_t entry);
+
+// The scenario editor holds the frame while set.
+extern uint32_t g_editorBusy;
+
+// Map view: terrain graphics, ambience scan values, the main view's zoom and follow mode.
+void loadTerrainGraphics();
+void releaseMapViewImages();
+void updateAmbientEmitter(int32_t a, int32_t b);
+void updateAmbientSounds(int32_t a, int32_t b);
+extern uint32_t g_roosterVolume;
+extern uint32_t g_savannahVolume;
+extern uint32_t g_flyByFlag;
+extern uint32_t g_ambientRestartPending;
+extern uint32_t g_lastScrollTime; // 0 = not scrolled
+extern int32_t g_mainViewZoom;
+extern int32_t g_followMode;
+
+// Multiplayer session calls of the frame and shut-down.
+void closeNetSession();
+void sendKeepAlive();
+void pollNetSession();
+
+void resetScreenServicesState();

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# End to end: kdx in a folder written by the data kit, under a virtual display, driven by a
+# test-only input script (KDX_TEST_INPUT_SCRIPT): the screen-shot key, then the window's close.
+# Checks the exit code, the log lines in their order and the PCX screen shot.
+# Exit 77 (skipped) when no virtual display can start.
+set -u
+KDX=$1
+DATAKIT=$2
+command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
+xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77; }
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit failed"; exit 1; }
+printf '1500 key 44\n3000 close\n' >"$dir/input"
+
+cd "$dir/game"
+# Libraries under SDL on X keep allocations for the life of the process.
+export LSAN_OPTIONS=suppressions=$(dirname "$0")/../support/lsan_x11.supp
+export SDL_AUDIODRIVER=dummy
+KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 120 xvfb-run -a "$KDX" /D2
+code=$?
+fail() { echo "FAILED: $*"; echo "--- kdx.LOG"; cat kdx.LOG 2>/dev/null; exit 1; }
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+# The log: its header at engine start, then the stop and the game's shut-down, nothing leaked.
+expected=("------------------" "ColorDepth" "Screen width" "Screen height" "ShutDown (No Message)" "Game Shutdown")
+last=0
+for line in "${expected[@]}"; do
+    n=$(grep -n -F -- "$line" kdx.LOG | head -1 | cut -d: -f1)
+    [ -n "$n" ] || fail "log line missing: $line"
+    [ "$n" -gt "$last" ] || fail "log line out of order: $line"
+    last=$n
+done
+grep -q "Memory Leak" kdx.LOG && fail "leak report in the log"
+[ "$(grep -c "Game Shutdown" kdx.LOG)" -eq 1 ] || fail "the game shut down more than once"
+
+# The screen shot: an 8-bit PCX of the 1024 x 768 back buffer with its 256-colour palette.
+shots=(kdx*.pcx)
+[ -f "${shots[0]}" ] || fail "no screen shot"
+header=$(od -A n -t u1 -N 12 "${shots[0]}" | tr -s ' ')
+[ "$header" = " 10 5 1 8 0 0 0 0 255 3 255 2" ] || fail "screen shot header:$header"
+size=$(stat -c %s "${shots[0]}")
+[ "$size" -gt $((128 + 769)) ] || fail "screen shot of $size bytes"
+[ "$(od -A n -t u1 -j $((size - 769)) -N 1 "${shots[0]}" | tr -d ' ')" = "12" ] || fail "no palette"
+echo "kdx end to end: passed"

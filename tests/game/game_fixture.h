@@ -1,0 +1,58 @@
+// The program's start-up on the headless backend, in a game folder written by the data kit.
+#pragma once
+#include "core/commands.h"
+#include "core/game_main.h"
+#include "core/main_loop.h"
+#include "core/messages.h"
+#include "core/services/net.h"
+#include "core/services/screens.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "datakit/kit.h"
+#include "engine/options.h"
+#include "engine/tile_raster.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "support/engine_fixture.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
+
+class GameMainTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetGame();
+    }
+    void TearDown() override {
+        while (g_gameStartCount > 0)
+            shutdownGame();
+        resetGame();
+        EngineTest::TearDown();
+    }
+    static void resetGame() {
+        resetScreenServicesState();
+        resetGameMainState();
+        resetMainLoopState();
+        resetWindowManagerState();
+        resetScreenUpdateState();
+        resetOptionsState();
+        resetCommandState();
+        resetMessagesState();
+        resetWorldState();
+        resetTileRasterState();
+        g_netPlayerCount = 0;
+        g_logLevel = 0;
+    }
+    void writeKit() {
+        static const kit::Output out = kit::generateAll();
+        std::string error;
+        ASSERT_TRUE(kit::writeDataFolder(out, root.path, &error)) << error;
+    }
+    // initGame in the kit's folder with this command line.
+    void startUp(const char* commandLine = "") {
+        writeKit();
+        copyCommandLine(commandLine);
+        initGame();
+    }
+};

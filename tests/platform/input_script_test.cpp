@@ -1,0 +1,22 @@
+#include "platform/input_script.h"
+#include "platform/keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InputScript, KeysBecomePressAndReleaseAndOddLinesAreIgnored) {
+    const auto script =
+        plat::parseInputScript("1500 key 44\nnonsense\n20 key 300\n-5 close\n99999999999 close\n"
+                               "3000 close\n2000 key x\n");
+    ASSERT_EQ(script.size(), 3u);
+    EXPECT_EQ(script[0].atMs, 1500u);
+    EXPECT_EQ(script[0].message.message, plat::WM_KEYDOWN);
+    EXPECT_EQ(script[0].message.wParam, 44u);
+    EXPECT_EQ((uint32_t(script[0].message.lParam) >> 16) & 0xFF, plat::scanCodeForVirtualKey(44));
+    EXPECT_EQ(script[1].message.message, plat::WM_KEYUP);
+    EXPECT_EQ(script[2].atMs, 3000u);
+    EXPECT_EQ(script[2].message.message, plat::WM_CLOSE);
+}
+
+} // namespace
