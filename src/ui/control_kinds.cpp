@@ -13,6 +13,7 @@
 #include "ui/picture.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
+#include "ui/video_section.h"
 #include "ui/window.h"
 #include "ui/zone.h"
 
@@ -26,6 +27,7 @@ void installControlKinds() {
     g_controlFactories[controlKindIndex(kZoneControl)] = createZoneFromEntry;
     g_controlFactories[controlKindIndex(kCheckBoxControl)] = createCheckBoxFromEntry;
     g_controlFactories[controlKindIndex(kScrollBarControl)] = createScrollBarFromEntry;
+    g_controlFactories[controlKindIndex(kSmackSectionControl)] = createSmackSectionFromEntry;
 }
 
 uint32_t RecordReader::u32(size_t at) const {

@@ -15,8 +15,8 @@
 #include "ui/control_kinds.h"
 #include "ui/cursor.h"
 #include "ui/text_control.h"
+#include "ui/video_section.h"
 
-// Stand-ins until the services arrive: no subtitles.
 namespace seam {
 
 int32_t screenWidth() {
@@ -178,9 +178,11 @@ void runLineEditor(Control* control) {
 }
 
 bool subtitleShowing() {
-    return false;
+    return ::subtitleShowing();
 }
-void drawSubtitle() {}
+void drawSubtitle() {
+    ::drawSubtitle();
+}
 
 void writeScreenShot(const std::string& fileName, int mode) {
     writePcxScreenshot(fileName, g_backBuffer, mode != 0, 0, 0, int32_t(g_backBuffer.width),

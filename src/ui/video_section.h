@@ -35,6 +35,7 @@ class SmackSectionControl : public Control {
     uint16_t* colourTable = nullptr;
     uint32_t paletteStamp = 127;
     VideoDoneFn completion = nullptr;
+    bool held = false; // the completion of a held video was told
 
     // Run-time constructor: the base's, then the defaults.
     explicit SmackSectionControl(const ControlRecord* record);
@@ -59,6 +60,9 @@ class SmackSectionControl : public Control {
     void ended();
 };
 
+// The factory of the kind, for layouts.
+Control* createSmackSectionFromEntry(const WinControlEntry& entry);
+
 // Subtitles of "data\videotxt.def": each known video gets up to its lines {first, last, text}.
 constexpr int32_t kSubtitleTextBytes = 128;
 struct SubtitleLine {
@@ -81,5 +85,11 @@ size_t subtitleVideoCount();
 
 // The CD drive's letter for the second search path ("%1:anim\%2.smk"); 0 = no drive.
 extern char g_videoCdDrive;
+
+// The subtitle side of opening, stepping and closing a video.
+void subtitleStart(int32_t videoNumber);
+void subtitleTick(bool videoOpen);
+void subtitleStop();
+void resetVideoSubtitles();
 
 void resetVideoSections();

@@ -329,6 +329,21 @@ SmackClip kitVideoClip(const std::string& name) {
     return clip;
 }
 
+// Two lines for each film the playback window shows (flag 1): the first half and the second half
+// of the clip.
+Bytes kitVideoSubtitles() {
+    std::string text;
+    for (int n = 1; n < kVideoCount; ++n) {
+        const VideoRow& row = videoRow(n);
+        if (!row.flag1) continue;
+        text += std::string(row.name) + " 2\n";
+        text += "0 500 Film " + std::string(row.name) + ", first line\n";
+        text += "500 1000 Film " + std::string(row.name) + ", second line\n";
+    }
+    text += "[END]\n";
+    return Bytes(text.begin(), text.end());
+}
+
 namespace {
 
 void generateVideos(Output& out) {
@@ -337,6 +352,7 @@ void generateVideos(Output& out) {
         std::string name = videoRow(n).name;
         if (done.insert(name).second) out.addFile(kitVideoPath(name), writeSmacker(kitVideoClip(name)));
     }
+    out.addFile("data\\videotxt.def", kitVideoSubtitles());
 }
 
 } // namespace

@@ -25,5 +25,7 @@ Bytes writeSmacker(const SmackClip& clip);
 // The clip the kit makes for a video name, and its file path in the game folder.
 SmackClip kitVideoClip(const std::string& name);
 std::string kitVideoPath(const std::string& name);
+// "data\videotxt.def": subtitles for the films.
+Bytes kitVideoSubtitles();
 
 } // namespace kit
