@@ -36,13 +36,14 @@ class ControlsTest : public UiTest {
         win.addControl(c);
         return c;
     }
-    // An image set "ctl.imb" of solid blocks of the given sizes, and the palette its pieces name.
-    static void writeBlockImages(const std::vector<std::pair<uint32_t, uint32_t>>& sizes) {
+    // An image set of solid blocks of the given sizes, and the palette its pieces name.
+    static void writeBlockImages(const std::vector<std::pair<uint32_t, uint32_t>>& sizes,
+                                 const std::string& name = "ctl.imb") {
         std::vector<ImageSource> images;
         for (auto [w, h] : sizes)
             images.push_back(singleFrameImage({plainPiece(w, h, std::vector<uint8_t>(size_t(w) * h, 7))}));
         std::vector<uint8_t> set = encodeImageSet(images), pal = testPaletteFile();
-        std::string pack = pk2Image({{"ctl.imb", std::string(set.begin(), set.end())},
+        std::string pack = pk2Image({{name, std::string(set.begin(), set.end())},
                                      {"PALT0000.PAL", std::string(pal.begin(), pal.end())}});
         ASSERT_TRUE(plat::writeFile("data/ctl.pk2", pack.data(), pack.size()));
         openPackFile("data/ctl.pk2");

@@ -157,7 +157,7 @@ TEST_F(LayoutLoading, KitLayoutLoadsWithItsControlTexts) {
     l.controls[0].common.id = 3135; // takes caption 1674 and help text 1675 in SETUP.WIN
     l.controls[1].common.id = 3136;
     l.controls[1].helpText.reset();
-    l.imageSetName.reset(); // no image sets in this pack
+    l.imageSetName.reset();             // no image sets in this pack
     l.controls[3].trailingText.reset(); // nor the list's row image set
     writePack({{"SETUP.WIN", writeWinLayout(l)}});
     Window w;

@@ -1,0 +1,70 @@
+#include "controls_fixture.h"
+#include "ui/cursor.h"
+
+namespace {
+
+using Cursors = ControlsTest;
+
+TEST_F(Cursors, BusyLevelsNestAndRestoreTheCursorSetMeanwhile) {
+    CursorManager& m = *g_cursorManager;
+    m.setCursor(9);
+    m.beginBusy();
+    m.beginBusy();
+    EXPECT_EQ(m.current, kBusyCursor);
+    m.endBusy();
+    EXPECT_EQ(m.current, kBusyCursor);
+    m.setCursor(3); // only remembered while busy
+    EXPECT_EQ(m.current, kBusyCursor);
+    m.endBusy();
+    EXPECT_EQ(m.current, 3);
+    m.endBusy(); // not below 0
+    EXPECT_EQ(m.busyDepth, 0);
+}
+
+TEST_F(Cursors, TheRememberedCursorSkipsUnrememberedShapes) {
+    CursorManager& m = *g_cursorManager;
+    m.setCursor(9);
+    m.setCursor(18);
+    m.setCursor(kRememberedCursor);
+    EXPECT_EQ(m.current, 9);
+    EXPECT_EQ(m.width, 73);
+    EXPECT_EQ(m.hotY, 3);
+    m.setCursor(24); // no such shape
+    EXPECT_EQ(m.current, 9);
+}
+
+TEST_F(Cursors, TheSoftwareCursorNeverStaysInTheBackBuffer) {
+    CursorManager& m = *g_cursorManager;
+    writeBlockImages({{50, 47}, {22, 47}, {35, 36}, {47, 22}, {36, 35}}, "mousco.imb");
+    m.setSoftwareCursor(true);
+    m.setCursor(4); // hot spot (35, 30)
+    m.show(false);
+    int ox = 0, oy = 0;
+    plat::clientOrigin(ox, oy);
+    plat::setHeadlessCursorPos(ox, oy); // the back buffer's corner
+    m.drawSoftwareCursor(true);
+    EXPECT_EQ(m.drawnLeft, 0);
+    EXPECT_EQ(m.drawnTop, 0);
+    EXPECT_EQ(m.drawnRight, 0);
+    EXPECT_EQ(m.drawnBottom, 4);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(seam::readPixel(x, y), 0u);
+    m.hide(false);
+    m.setSoftwareCursor(false);
+}
+
+TEST_F(Cursors, TheSystemCursorMaskFollowsThePixelValues) {
+    std::vector<uint8_t> pixels(32 * 32, 2);
+    pixels[0] = 0;  // transparent: AND bit
+    pixels[1] = 1;  // white: XOR bit
+    pixels[40] = 0; // row 1, column 8
+    uint8_t mask[256];
+    buildCursorMask(pixels.data(), 32, mask);
+    EXPECT_EQ(mask[0], 0x80);
+    EXPECT_EQ(mask[128], 0x40);
+    EXPECT_EQ(mask[4 + 1], 0x80);
+    EXPECT_EQ(mask[2], 0);
+}
+
+} // namespace
