@@ -25,7 +25,7 @@
 #include "platform/settings_store.h"
 #include "ui/control.h"
 #include "ui/control_texts.h"
-#include "ui/engine_seam.h"
+#include "ui/cursor.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
@@ -83,6 +83,9 @@ void installGameHooks() {
     g_screenDispatcher = dispatchScreenEvent;
     g_commandKeyHandler = handleCommandKey;
     g_mainWindowLinks.syncDebugMenuChecks = syncDebugMenuChecks;
+    g_mainWindowLinks.setCursorIfCurrent = [](int32_t cursor, int32_t force) {
+        setCursorIfCurrent(cursor, force != 0);
+    };
 }
 } // namespace
 
@@ -201,7 +204,10 @@ void playOpeningVideo() {
         logMessage("POS 1");
         playVideo(kOpeningVideoEntry, nullptr);
         logMessage("POS 2");
-        seam::setCursor(0);
+        if (g_cursorManager) {
+            g_cursorManager->endBusy();
+            g_cursorManager->setCursor(0);
+        }
         g_options->playOpeningVideo = 1;
         saveOptionsFile();
         return;
@@ -229,13 +235,19 @@ void startGame(const char* commandLine) {
     copyCommandLine(commandLine);
     g_startupFinished = false;
     initGame();
+    if (g_cursorManager) g_cursorManager->hide(false);
     ++g_refreshSuspended;
     pauseMusic();
     showStartScreen();
     g_refreshSuspended = 0;
     g_startupFinished = true;
     playOpeningVideo();
-    seam::setCursor(0);
+    if (g_cursorManager) {
+        g_cursorManager->show(false);
+        g_cursorManager->setCursor(0);
+        g_cursorManager->show(true);
+        g_cursorManager->show(true);
+    }
     resumeMusic();
     setMusicMood(0);
     for (;;)

@@ -21,7 +21,7 @@
 #include "engine/timing.h"
 #include "platform/dev_menu.h"
 #include "ui/control.h"
-#include "ui/engine_seam.h"
+#include "ui/cursor.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
@@ -287,8 +287,7 @@ void keepUiAlive() {
     ++g_keepAlive.nesting;
     pushPackPosition();
     pumpWindowMessages();
-    if (!g_pacing.painting && !isScreenUpdating() && now - g_keepAlive.lastCursor >= 15 &&
-        seam::cursorManagerExists()) {
+    if (!g_pacing.painting && !isScreenUpdating() && now - g_keepAlive.lastCursor >= 15 && g_cursorManager) {
         g_keepAlive.lastCursor = now;
         if (g_engineSettings && g_engineSettings->memoryUsageMonitor) {
             std::string bytes, items;
@@ -299,6 +298,10 @@ void keepUiAlive() {
                                .c_str(),
                            false);
         }
+        const bool boundsOnly = g_boundsOnlyMode;
+        g_boundsOnlyMode = false;
+        g_cursorManager->drawSoftwareCursor(false);
+        g_boundsOnlyMode = boundsOnly;
     }
     if (now - g_keepAlive.lastHelp >= 1000) {
         g_keepAlive.lastHelp = now;
@@ -438,6 +441,7 @@ void reinitForPixelFormat() {
     UiEvent ev{};
     ev.type = 154;
     routeEvent(&ev);
+    if (g_cursorManager) g_cursorManager->rebuildForColourFormat();
 }
 
 void redrawAfterModeChange() {
