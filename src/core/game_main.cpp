@@ -27,6 +27,7 @@
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
 #include "ui/screen_update.h"
+#include "ui/video_section.h"
 #include "ui/window_manager.h"
 
 #include <cstring>
@@ -239,6 +240,7 @@ void startGame(const char* commandLine) {
     ++g_refreshSuspended;
     pauseMusic();
     showStartScreen();
+    loadVideoSubtitles();
     g_refreshSuspended = 0;
     g_startupFinished = true;
     playOpeningVideo();

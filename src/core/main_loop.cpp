@@ -23,6 +23,7 @@
 #include "ui/control.h"
 #include "ui/cursor.h"
 #include "ui/screen_update.h"
+#include "ui/video_section.h"
 #include "ui/window_manager.h"
 
 #include <cstdio>
@@ -272,6 +273,8 @@ void pumpGameFrame(int32_t delay) {
         g_pacing.previousLastDue = g_pacing.lastDue;
         g_pacing.lastDue = now;
     } else {
+        if (auto* video = dynamic_cast<SmackSectionControl*>(findControlInAnyWindow(kVideoSectionId)))
+            video->advanceIfDue(1);
         updateScreen();
         g_pacing.previousLastDue = g_pacing.lastDue;
         if (single) g_pacing.lastDue = now + 300;

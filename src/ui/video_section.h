@@ -12,6 +12,8 @@ struct SmackVideo;
 }
 
 constexpr int32_t kVideoCount = 105;
+// The control id of the video section the frame pump advances.
+constexpr uint32_t kVideoSectionId = 251;
 
 // A row of the video table. flag1: read by the playback window; flag2: preload; flag3: loop;
 // flag4: the section draws the video itself; flag5: not read here.
