@@ -3,14 +3,25 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/game_rules.h"
+#include "core/services/economy.h"
+#include "core/services/message_windows.h"
+#include "core/services/screens.h"
+#include "core/tables/fixed_tables.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "engine/format.h"
+#include "engine/language.h"
 #include "engine/timing.h"
 #include "ui/screen_update.h"
+#include "ui/window_manager.h"
 
 MessageList g_messageList{{}, 0, -1, 0, 0};
 uint8_t g_currentArrivalReport[kArrivalReportSize];
 TextMessage g_currentTextMessage;
 int32_t g_infoPanelMode;
 bool g_suppressMessages;
+bool g_engineRecheck;
 
 namespace {
 DeferredMessage* g_deferredHead;
@@ -24,11 +35,97 @@ void freeNode(DeferredMessage* node) {
     delete node;
 }
 
-// Whether a handled node stays as the last shown one (kept) or is freed at once.
-bool handleNode(const DeferredMessage& node) {
-    // The message boxes, pop-ups and the naming prompt belong to the screens; until they exist a
-    // node is handled as shown. Only the naming prompt (type 3) is not kept.
-    return node.type != 3;
+// Message boxes of a game with several seats close themselves so that no seat holds the others up.
+uint32_t seatTimeout(uint32_t ms) {
+    return getSeatCount() > 1 ? ms : 0;
+}
+
+// Answers 0 when the node is done with and may be freed, else 1 (the node stays as the last shown).
+int32_t handleNode(const DeferredMessage& node) {
+    const uint32_t* v = node.values;
+    switch (node.type) {
+    case 0:
+    case 4:
+        showMessageBox(node.text, seatTimeout(8000));
+        return 1;
+    case 1:
+        showBuildingInfo(v[0], node.text);
+        return 1;
+    case 2:
+        showTimedMessage(node.text, v[0], v[1]);
+        return 1;
+    case 3:
+        // The naming prompt belongs to the train screens; until it is built the node is only freed.
+        return 0;
+    case 5:
+        if (v[0] < uint32_t(kEngineTypes))
+            showCarTypeInfo(kEngineTypeRows[v[0]].carTypeRow, formatMessage("\n%s\n", getText(409)).c_str());
+        return 1;
+    case 6:
+        if (int32_t(v[0]) == g_currentCompanyId && askYesNo(getText(2900), nullptr, 0, 0) == 1 &&
+            drawEnginePicture(v[1])) {
+            // The selection kinds (7, 8, 9) arrive with the selection screens; drawEnginePicture answers
+            // false until then, so this is not reached.
+        }
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+void announceNewEngineTypes() {
+    for (int32_t t = 0; t < kEngineTypes; ++t) {
+        if (g_gameState.engineAnnounced[t] || !isEngineTypeAvailable(t, uint32_t(g_currentCompanyId)))
+            continue;
+        g_gameState.engineAnnounced[t] = 1;
+        queueDeferredMessage("", 5, uint32_t(t), ~0u, ~0u, ~0u);
+    }
+}
+
+bool interfaceBusy() {
+    return g_modalDepth > 0 || g_refreshSuspended > 0 || g_cursorBusy || g_screenMode == 11 ||
+           g_screenMode == 12;
+}
+
+void enterMonth(uint32_t year, uint32_t month) {
+    if (month == 1 && year != g_scenario.startYear && g_yearEndReportSetting != 2 && getSeatCount() <= 1)
+        showYearEndReport();
+    if (g_scenario.noHistory) return;
+    // month 9: the station improvement notices need each row's title and body text numbers, which the
+    // improvement table does not carry yet.
+    struct YearNews {
+        uint32_t year;
+        int headline, body;
+    };
+    static constexpr YearNews kYearNews[] = {
+        {1840, 410, 411}, {1880, 412, 413}, {1920, 2309, 2310}, {1958, 2311, 2312}};
+    if (month == 2)
+        for (const YearNews& n : kYearNews)
+            if (n.year == year) addNewsItem(getText(n.headline), getText(n.body), 0);
+    if (month == 6) announceNewEngineTypes();
+}
+
+void walkMonths() {
+    GameStateBlock& gs = g_gameState;
+    const GameDate now = gs.date;
+    uint32_t year = gs.walkYear, month = gs.walkMonth;
+    // A new world (or a file) may hold no walked date, or a month out of range: nothing has been walked
+    // then, and walking from year 0 would show thousands of notices.
+    if (year == 0 || month < 1 || month > 12 || year > now.year) {
+        year = now.year;
+        month = now.month;
+    }
+    while (year < now.year || (year == now.year && month < now.month)) {
+        if (++month == 13) {
+            month = 1;
+            ++year;
+        }
+        enterMonth(year, month);
+    }
+    gs.walkYear = now.year;
+    gs.walkMonth = now.month;
+    gs.walkTime = uint16_t(now.hour * 60 + now.minute);
+    gs.walkCounter = gs.minuteCounter;
 }
 
 void showEntry(int32_t index) {
@@ -66,20 +163,37 @@ const DeferredMessage* firstDeferredMessage() {
 }
 
 void processPendingEvents() {
-    if (g_processingEvents || g_refreshSuspended > 0) return;
+    if (g_processingEvents || interfaceBusy()) return;
     g_processingEvents = true;
+    if (g_engineRecheck) {
+        g_engineRecheck = false;
+        announceNewEngineTypes();
+    }
+    // Nodes queued by a handler (its modal loop runs game frames) join the walk.
     while (DeferredMessage* node = g_deferredHead) {
         g_deferredHead = node->next;
         if (!g_deferredHead) g_deferredTail = nullptr;
         node->next = nullptr;
-        if (handleNode(*node)) {
+        if (handleNode(*node) == 0) {
+            freeNode(node);
+        } else {
             freeNode(g_lastShown);
             g_lastShown = node;
-        } else {
-            freeNode(node);
         }
     }
+    while (g_gameState.unreadNews) {
+        const uint32_t news = findOldestNewsItem(1);
+        if (news == 0)
+            g_gameState.unreadNews = 0;
+        else
+            openNewspaper(news);
+    }
+    walkMonths();
     g_processingEvents = false;
+}
+
+const DeferredMessage* lastShownDeferredMessage() {
+    return g_lastShown;
 }
 
 void addMessageHistoryEntry(uint32_t kind, uint32_t size, const void* data, uint32_t priority,
@@ -139,4 +253,5 @@ void resetMessagesState() {
     g_messageList.holdUntil = 0;
     g_infoPanelMode = 0;
     g_suppressMessages = false;
+    g_engineRecheck = false;
 }

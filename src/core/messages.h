@@ -16,6 +16,9 @@ void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t
 void processPendingEvents();
 // Head of the deferred list (null when empty) and the node shown last.
 const DeferredMessage* firstDeferredMessage();
+const DeferredMessage* lastShownDeferredMessage();
+// Set when engine types may have become available; the next processPendingEvents announces them.
+extern bool g_engineRecheck;
 
 constexpr uint32_t kArrivalReportSize = 133;
 constexpr uint32_t kTextMessageChars = 400;

@@ -1,6 +1,8 @@
 #include "clock_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "ui/screen_update.h"
@@ -69,4 +71,224 @@ TEST_F(MessagesTest, DeferredMessagesWaitForAFreeInterfaceAndKeepTheirOrder) {
     --g_refreshSuspended;
     processPendingEvents();
     EXPECT_EQ(firstDeferredMessage(), nullptr);
+}
+
+#include "core/game_rules.h"
+#include "core/services/message_windows.h"
+#include "core/services/screens.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "engine/language.h"
+#include "ui/window_manager.h"
+
+// The screens' stand-ins write each call to a log; the walked date starts at the world's date.
+class PendingEventsTest : public MessagesTest {
+  protected:
+    std::vector<std::string> log;
+    void SetUp() override {
+        MessagesTest::SetUp();
+        g_serviceCallLog = &log;
+        g_scenario.startYear = 1830;
+        g_scenario.noHistory = 0;
+        g_yearEndReportSetting = 0;
+        std::memset(g_gameState.engineAnnounced, 0, sizeof g_gameState.engineAnnounced);
+        walkedAt(1850, 3);
+    }
+    void TearDown() override {
+        g_serviceCallLog = nullptr;
+        g_cursorBusy = false;
+        g_screenMode = -1;
+        g_modalDepth = 0;
+        g_refreshSuspended = 0;
+        MessagesTest::TearDown();
+    }
+    static void walkedAt(uint32_t year, uint32_t month) {
+        setDate(year, month, 1, 0, 0);
+        g_gameState.walkYear = uint16_t(year);
+        g_gameState.walkMonth = uint16_t(month);
+    }
+    static int32_t availableEngineTypes() {
+        int32_t n = 0;
+        for (int32_t t = 0; t < kEngineTypes; ++t)
+            n += isEngineTypeAvailable(t, uint32_t(g_currentCompanyId)) ? 1 : 0;
+        return n;
+    }
+    static int32_t queuedNodes() {
+        int32_t n = 0;
+        for (const DeferredMessage* m = firstDeferredMessage(); m; m = m->next)
+            ++n;
+        return n;
+    }
+    int32_t logged(const std::string& line) const {
+        return int32_t(std::count(log.begin(), log.end(), line));
+    }
+};
+
+TEST_F(PendingEventsTest, EachNodeTypeIsShownAndKeptOrFreed) {
+    struct Case {
+        uint32_t type, value;
+        std::string shown; // empty: nothing shown
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 0, "showMessageBox t", true},
+        {1, 7, "showBuildingInfo t", true},
+        {2, 0, "showTimedMessage t", true},
+        {3, 0, "", false},
+        {4, 0, "showMessageBox t", true},
+        {5, 0, std::string("showCarTypeInfo \n") + getText(409) + "\n", true},
+        {6, uint32_t(g_currentCompanyId), std::string("askYesNo ") + getText(2900), true},
+        {6, uint32_t(g_currentCompanyId) + 1, "", true},
+        {9, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        resetMessagesState();
+        log.clear();
+        queueDeferredMessage("t", c.type, c.value, 0, 0, 0);
+        processPendingEvents();
+        EXPECT_EQ(firstDeferredMessage(), nullptr);
+        EXPECT_EQ(log, c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
+        const DeferredMessage* kept = lastShownDeferredMessage();
+        if (c.kept) {
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->type, c.type);
+        } else {
+            EXPECT_EQ(kept, nullptr);
+        }
+    }
+    // A freed node leaves the one kept before in place; a newly kept one replaces it.
+    resetMessagesState();
+    queueDeferredMessage("first", 0, 0, 0, 0, 0);
+    queueDeferredMessage("named", 3, 0, 0, 0, 0);
+    processPendingEvents();
+    EXPECT_STREQ(lastShownDeferredMessage()->text, "first");
+    queueDeferredMessage("second", 2, 0, 0, 0, 0);
+    processPendingEvents();
+    EXPECT_STREQ(lastShownDeferredMessage()->text, "second");
+}
+
+TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
+    struct Busy {
+        const char* what;
+        std::function<void(int)> set;
+    };
+    const Busy states[] = {
+        {"modal window", [](int on) { g_modalDepth = on; }},
+        {"refresh suspended", [](int on) { g_refreshSuspended = on; }},
+        {"cursor busy", [](int on) { g_cursorBusy = on; }},
+        {"set-up screen", [](int on) { g_screenMode = on ? 11 : -1; }},
+        {"campaign screen", [](int on) { g_screenMode = on ? 12 : -1; }},
+    };
+    for (const Busy& b : states) {
+        SCOPED_TRACE(b.what);
+        walkedAt(1850, 3);
+        setDate(1851, 3, 1, 0, 0);
+        g_gameState.unreadNews = 1;
+        g_engineRecheck = true;
+        queueDeferredMessage("held", 0, 0, 0, 0, 0);
+        b.set(1);
+        processPendingEvents();
+        EXPECT_EQ(queuedNodes(), 1);
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(g_engineRecheck);
+        EXPECT_EQ(g_gameState.unreadNews, 1);
+        EXPECT_EQ(g_gameState.walkYear, 1850);
+        b.set(0);
+        processPendingEvents();
+        EXPECT_EQ(queuedNodes(), 0);
+        EXPECT_EQ(g_gameState.unreadNews, 0);
+        EXPECT_EQ(g_gameState.walkYear, 1851);
+        EXPECT_EQ(g_gameState.walkMonth, 3);
+        log.clear();
+    }
+}
+
+TEST_F(PendingEventsTest, StepsRunInOrder) {
+    // Engine types announced in step 1 are shown by step 2 of the same call; those announced by the
+    // month walk (step 4) wait for the next call.
+    walkedAt(1950, 5);
+    const int32_t available = availableEngineTypes();
+    ASSERT_GT(available, 0);
+    g_engineRecheck = true;
+    queueDeferredMessage("before", 0, 0, 0, 0, 0);
+    processPendingEvents();
+    EXPECT_FALSE(g_engineRecheck);
+    ASSERT_EQ(int32_t(log.size()), 1 + available);
+    EXPECT_EQ(log[0], "showMessageBox before");
+    EXPECT_EQ(lastShownDeferredMessage()->type, 5u);
+    EXPECT_EQ(queuedNodes(), 0);
+    // Announced types are not announced again, in the walk or on a recheck.
+    setDate(1950, 6, 1, 0, 0);
+    g_engineRecheck = true;
+    processPendingEvents();
+    EXPECT_EQ(queuedNodes(), 0);
+    // A fresh type found by the walk into month 6 is queued, not shown.
+    std::memset(g_gameState.engineAnnounced, 0, sizeof g_gameState.engineAnnounced);
+    walkedAt(1951, 5);
+    setDate(1951, 6, 1, 0, 0);
+    log.clear();
+    processPendingEvents();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(queuedNodes(), availableEngineTypes());
+    EXPECT_EQ(firstDeferredMessage()->type, 5u);
+}
+
+TEST_F(PendingEventsTest, TheMonthWalkShowsAYearEndReportForEachJanuaryButTheStartYear) {
+    struct Case {
+        uint32_t startYear;
+        int32_t setting, seats;
+        int32_t reports;
+    };
+    const Case cases[] = {{1830, 0, 0, 2}, {1851, 0, 0, 1}, {1830, 2, 0, 0}, {1830, 1, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startYear * 100 + c.setting * 10 + c.seats);
+        log.clear();
+        g_scenario.startYear = c.startYear;
+        g_yearEndReportSetting = c.setting;
+        g_netPlayerCount = c.seats;
+        walkedAt(1850, 11);
+        setDate(1852, 2, 3, 10, 20);
+        processPendingEvents();
+        EXPECT_EQ(logged("showYearEndReport "), c.reports);
+        EXPECT_EQ(g_gameState.walkYear, 1852);
+        EXPECT_EQ(g_gameState.walkMonth, 2);
+        EXPECT_EQ(g_gameState.walkTime, 10 * 60 + 20);
+        EXPECT_EQ(g_gameState.walkCounter, g_gameState.minuteCounter);
+    }
+}
+
+TEST_F(PendingEventsTest, NewsOfTheYearComesInFebruaryUnlessTheScenarioHasNoHistory) {
+    const std::string news1840 = std::string("addNewsItem ") + getText(410);
+    walkedAt(1840, 1);
+    setDate(1840, 3, 1, 0, 0);
+    processPendingEvents();
+    EXPECT_EQ(logged(news1840), 1);
+    // Walking on does not repeat it, and other years have none.
+    log.clear();
+    setDate(1841, 3, 1, 0, 0);
+    processPendingEvents();
+    EXPECT_EQ(logged(news1840), 0);
+
+    log.clear();
+    g_scenario.noHistory = 1;
+    walkedAt(1839, 12);
+    setDate(1840, 7, 1, 0, 0);
+    processPendingEvents();
+    EXPECT_EQ(logged(news1840), 0);
+    EXPECT_EQ(queuedNodes(), 0); // no month-6 announcement either
+}
+
+TEST_F(PendingEventsTest, AWorldThatNeverWalkedStartsAtItsDate) {
+    setDate(1900, 7, 1, 0, 0);
+    g_gameState.walkYear = 0;
+    g_gameState.walkMonth = 0;
+    processPendingEvents();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(g_gameState.walkYear, 1900);
+    EXPECT_EQ(g_gameState.walkMonth, 7);
+    g_gameState.walkYear = 1899;
+    g_gameState.walkMonth = 40; // out of range, as a file might hold it
+    processPendingEvents();
+    EXPECT_TRUE(log.empty());
 }

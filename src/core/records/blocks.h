@@ -143,7 +143,8 @@ struct GameStateBlock {
     EffectPercentages effects;
     uint8_t engineAvailable[kEngineTypes]; // ours
     uint8_t kindArrived[kRegionRows];      // ours
-    uint8_t pad1553[12812];
+    uint8_t engineAnnounced[kEngineTypes]; // ours
+    uint8_t pad1619[12746];
     uint32_t yearlyCounters[3];
     uint8_t pad14377[97];
     uint8_t difficulty[7]; // 14474..14480

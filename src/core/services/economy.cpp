@@ -2,6 +2,7 @@
 // by function, when the economy lands.
 #include "core/services/economy.h"
 
+#include "core/services/message_windows.h"
 #include "core/world_tables.h"
 
 void runEventsForTrigger(int32_t) {}
@@ -11,7 +12,9 @@ uint32_t createPlayer(int32_t, const char*, const char*, int32_t) {
 uint32_t createCompany(uint32_t, int32_t, const char*, int32_t) {
     return 0;
 }
-void addNewsItem(const char*, const char*, int32_t) {}
+void addNewsItem(const char* headline, const char*, int32_t) {
+    logServiceCall("addNewsItem", headline);
+}
 
 float Company::sharePrice(Company*, int32_t, int32_t) {
     return 0.0f;

@@ -59,3 +59,6 @@ void Building::yearlyUpdate(Building*) {}
 void Building::recalculate(Building*) {}
 void MapEffect::update(MapEffect*) {}
 void Territory::clearCount(Territory*) {}
+uint32_t nearestCity(int32_t, int32_t) {
+    return 0;
+}

@@ -10,3 +10,5 @@ void countCellsPerTerritory();
 void updateAllCities(int32_t flag);
 void deleteTrain(uint32_t trainId);
 void postRandomCityNews();
+// Id of the city nearest the cell; 0 when there is none.
+uint32_t nearestCity(int32_t x, int32_t y);

@@ -1,0 +1,41 @@
+// Least behaviour of the screen calls: what a game without these screens answers. Replaced, function by
+// function, when the screens land.
+#include "core/services/message_windows.h"
+
+int32_t g_yearEndReportSetting;
+int32_t g_coinSoundSetting;
+bool g_cursorBusy;
+std::vector<std::string>* g_serviceCallLog;
+
+void logServiceCall(const char* name, const char* text) {
+    if (g_serviceCallLog) g_serviceCallLog->push_back(std::string(name) + " " + (text ? text : ""));
+}
+
+void showMessageBox(const char* text, uint32_t) {
+    logServiceCall("showMessageBox", text);
+}
+void showBuildingInfo(uint32_t, const char* text) {
+    logServiceCall("showBuildingInfo", text);
+}
+void showCarTypeInfo(int32_t, const char* text) {
+    logServiceCall("showCarTypeInfo", text);
+}
+void showTimedMessage(const char* text, uint32_t, uint32_t) {
+    logServiceCall("showTimedMessage", text);
+}
+void showYearEndReport() {
+    logServiceCall("showYearEndReport");
+}
+int32_t askYesNo(const char* text, char*, int32_t, uint32_t) {
+    logServiceCall("askYesNo", text);
+    return 0;
+}
+bool drawEnginePicture(uint32_t) {
+    return false;
+}
+void centreViewOnSelection(int32_t) {}
+void playCashSound(int32_t) {}
+uint32_t findOldestNewsItem(int32_t) {
+    return 0;
+}
+void openNewspaper(uint32_t) {}
