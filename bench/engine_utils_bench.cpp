@@ -1,36 +1,15 @@
-// Each benchmark times its target and a baseline on the same data in the same loop, and reports
-// the ratio (target time / baseline time) as the counter "ratio": machines here are too noisy for
-// absolute times to mean much.
+// Engine utilities, each timed against a baseline on the same data.
+#include "bench_timing.h"
 #include "engine/checksum.h"
 #include "engine/format.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Target, typename Baseline>
-void timeAgainstBaseline(benchmark::State& state, Target target, Baseline baseline) {
-    double targetSeconds = 0, baselineSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        target();
-        auto t1 = Clock::now();
-        baseline();
-        auto t2 = Clock::now();
-        double t = std::chrono::duration<double>(t1 - t0).count();
-        targetSeconds += t;
-        baselineSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(t);
-    }
-    state.counters["ratio"] = baselineSeconds > 0 ? targetSeconds / baselineSeconds : 0;
-}
 
 // Checksum of a saved-world-sized image against memcpy of the same bytes.
 void BM_ChecksumVsMemcpy(benchmark::State& state) {

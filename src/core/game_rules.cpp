@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 
+std::array<CarType, kCarTypeRows> g_carTypes = kCarTypes;
 std::vector<uint16_t> g_stationGroupCounts;
 bool g_stationGroupsGuard;
 int32_t g_placementNesting;
@@ -134,7 +135,7 @@ int32_t groupCargoKind(int32_t cargo) {
 int32_t findEngineModel(int32_t kind) {
     int32_t year = currentYear();
     for (int32_t row = 0; row < kCarTypeRows; ++row) {
-        const CarType& car = kCarTypes[row];
+        const CarType& car = g_carTypes[row];
         if (car.kind == kind && car.firstYear <= year && year <= car.lastYear) return row;
     }
     return 0;
@@ -165,7 +166,7 @@ bool isEngineTypeAvailable(int32_t engineType, uint32_t companyId) {
     const EngineType& engine = kEngineTypeRows[engineType];
     if (!engine.exists || !g_gameState.engineEnabled[engineType] || engine.carTypeRow >= kCarTypeRows)
         return false;
-    const CarType& car = kCarTypes[engine.carTypeRow];
+    const CarType& car = g_carTypes[engine.carTypeRow];
     int32_t year = currentYear();
     bool started = year > car.firstYear || (year == car.firstYear && currentMonth() >= 6);
     return started && year <= car.lastYear;
@@ -426,6 +427,7 @@ void runPlayerInvestmentPasses() {
 }
 
 void resetGameRulesState() {
+    g_carTypes = kCarTypes;
     g_stationGroupCounts.clear();
     g_stationGroupsGuard = false;
     g_placementNesting = 0;

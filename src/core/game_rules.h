@@ -1,9 +1,11 @@
 // Small rules many parts ask: availability by year and region, eras, effect factors, interest and
 // the economy's drift, station groups, setting the date, station improvements and placement save.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "core/tables/fixed_tables.h"
 #include "engine/game_date.h"
 
 float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
@@ -36,6 +38,9 @@ extern std::vector<uint16_t> g_stationGroupCounts;
 extern bool g_stationGroupsGuard;
 // Depth of cancelPendingPlacement calls not yet restored.
 extern int32_t g_placementNesting;
+
+// The car types as this world has them: a loaded world moves the first engine's introduction year.
+extern std::array<CarType, kCarTypeRows> g_carTypes;
 
 // The minute count of a date: minute 0 is year 0, month 1, day 1, 00:00.
 uint32_t minutesOfDate(const GameDate& date);

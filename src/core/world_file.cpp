@@ -3,10 +3,12 @@
 #include "core/game_rules.h"
 #include "core/map_grid.h"
 #include "core/services/net.h"
+#include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
 #include "engine/checksum.h"
+#include "engine/hooks.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/stream.h"
@@ -532,6 +534,48 @@ void markStationCells() {
     }
 }
 
+// Byte offsets of the art-style bytes whose value 4 was folded into 3 at version 9016.
+constexpr size_t kBuildingStyleByte = 82;
+constexpr size_t kCityStyleByte = 17;
+constexpr uint32_t kStationSizeValue[3] = {50000, 100000, 200000};
+
+// Worlds saved by older versions lack what later versions keep up to date.
+void applyOlderFixUps(uint32_t version) {
+    if (version < 9014)
+        for (int32_t n = 0; n < getCompanyCount(); ++n)
+            if (Company* c = getRosterCompany(n)) {
+                Company::pickManagerCandidate(c, -1);
+                Company::pickManagerCandidate(c, -1);
+            }
+    if (version < 9015)
+        for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
+            const Station* st = getStation(id);
+            if (st->deleted || !isLiveRecord(g_buildingTable, st->building)) continue;
+            uint32_t value = kStationSizeValue[std::min<uint32_t>(st->size, 2)];
+            for (int bit = 3; bit <= 29; ++bit)
+                if (st->improvements & (1u << bit)) value += kStationImprovements[bit].price;
+            getBuilding(st->building)->value = value;
+        }
+    if (version < 9016) {
+        for (uint16_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
+            uint8_t& style = reinterpret_cast<uint8_t*>(getBuilding(id))[kBuildingStyleByte];
+            if (style == 4) style = 3;
+        }
+        for (uint16_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id)) {
+            uint8_t& style = reinterpret_cast<uint8_t*>(getCity(id))[kCityStyleByte];
+            if (style == 4) style = 3;
+        }
+    }
+    if (version < 9017)
+        std::memcpy(headerBytes() + kHeaderWorldNameCopy, headerBytes() + kHeaderWorldName, 31);
+}
+
+// The first engine arrives in 1955, or 1973 when a peer of an older program shares the game.
+void setFirstEngineYear() {
+    const uint8_t row = kEngineTypeRows[0].carTypeRow;
+    if (row < kCarTypeRows) g_carTypes[row].firstYear = getSessionMinimumVersion() < 9011 ? 1973 : 1955;
+}
+
 void commitWorld(StagedWorld& s) {
     const int32_t seed = getRandomSeed();
     createNewWorld(s.view.mapWidth, s.view.mapHeight);
@@ -569,13 +613,14 @@ void commitWorld(StagedWorld& s) {
     for (int32_t row = 0; row < kRegionRows; ++row)
         updateRegionAvailability(row);
     fixHeaderYears();
-    if (s.version < 9017) std::memcpy(h + kHeaderWorldNameCopy, h + kHeaderWorldName, 31);
+    applyOlderFixUps(s.version);
     markStationCells();
     if (uint16_t first = g_trainTable->firstId()) {
         auto it = g_trainRouteArrays.find(first);
         if (it != g_trainRouteArrays.end() && !it->second.stops.empty())
             std::memcpy(gs + 14886, it->second.stops.data(), kRouteStopBytes);
     }
+    setFirstEngineYear();
     for (int k = 0; k < 4; ++k) {
         uint8_t* r = h + 34584 + k * 32;
         r[0] = 127;

@@ -1,5 +1,8 @@
+#include "core/game_rules.h"
+#include "core/tables/fixed_tables.h"
 #include "core/world_file.h"
 #include "engine/checksum.h"
+#include "engine/hooks.h"
 #include "engine/stream.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -44,6 +47,7 @@ class WorldFileTest : public WorldTest {
         buildSmallWorld();
     }
     void TearDown() override {
+        g_sessionMinimumVersionHook = nullptr;
         resetWorldFileState();
         shutdownStreamTable();
         WorldTest::TearDown();
@@ -207,6 +211,17 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
     }
 }
 
+// The first engine arrives later when a peer of an older program shares the game.
+TEST_F(WorldFileTest, FirstEngineYearFollowsTheSessionVersion) {
+    saveToMemory("snap");
+    const CarType& car = g_carTypes[kEngineTypeRows[0].carTypeRow];
+    ASSERT_TRUE(loadWorldFile("snap", true));
+    EXPECT_EQ(car.firstYear, 1955);
+    g_sessionMinimumVersionHook = [] { return int32_t(9010); };
+    ASSERT_TRUE(loadWorldFile("snap", true));
+    EXPECT_EQ(car.firstYear, 1973);
+}
+
 // Older files are made from a current one by undoing each conversion the reader applies.
 namespace {
 
@@ -237,6 +252,12 @@ void copyBytes(std::vector<uint8_t>& to, size_t toAt, const std::vector<uint8_t>
 std::vector<uint8_t> olderRecord(int table, const std::vector<uint8_t>& r, uint32_t version) {
     std::vector<uint8_t> old;
     switch (table) {
+    case 1: // stations below 9022 keep their head and their last 15 bytes
+        if (version >= 9022) return r;
+        old.assign(923, 0);
+        copyBytes(old, 0, r, 0, 97);
+        copyBytes(old, 897, r, 1197, 15);
+        return old;
     case 2: // players below 9025
         if (version >= 9025) return r;
         old.assign(1244, 0);
@@ -250,6 +271,15 @@ std::vector<uint8_t> olderRecord(int table, const std::vector<uint8_t>& r, uint3
         old.assign(19948, 0);
         copyBytes(old, 0, r, 0, 976);
         copyBytes(old, 976, r, 1130, 19948 - 976);
+        if (version < 9022) {
+            // Territory entries of 73 bytes, each keeping its first 5.
+            std::vector<uint8_t> older(6508, 0);
+            copyBytes(older, 0, old, 0, 991);
+            for (size_t i = 0; i < 32; ++i)
+                copyBytes(older, 991 + i * 73, old, 991 + i * 493, 5);
+            copyBytes(older, 3327, old, 16767, 6508 - 3327);
+            return older;
+        }
         return old;
     case 8:
         return version < 9028 ? std::vector<uint8_t>(r.begin(), r.begin() + 17) : r;
@@ -272,10 +302,28 @@ std::vector<uint8_t> olderGameState(const std::vector<uint8_t>& gs, uint32_t ver
     copyBytes(old, 0, l, 0, 273);
     copyBytes(old, 273, l, 288, 1217 - 273);
     copyBytes(old, 1217, l, 1386, 14795 - 1217);
-    return old;
+    if (version >= 9023) return old;
+    std::vector<uint8_t> oldest(10696, 0);
+    copyBytes(oldest, 0, old, 0, 221);
+    copyBytes(oldest, 223, old, 235, 430 - 223);
+    copyBytes(oldest, 442, old, 442, 462 - 442);
+    copyBytes(oldest, 462, old, 486, 10560 - 462);
+    copyBytes(oldest, 10584, old, 10584, 10696 - 10584);
+    return oldest;
 }
 
-// A current file of the fixture world written as `version` (9023 to 9031) would have been.
+// Files below 9021 number their tiles by table A; the fixture uses the row starts of table B.
+constexpr uint16_t kRowStartsA[] = {0, 27, 49, 71, 108, 142, 179, 216, 251, 272, 303, 334, 365, 389};
+uint16_t tileAsTableA(uint16_t tile) {
+    const uint16_t number = tile >> 6;
+    int32_t type = 0;
+    for (int32_t t = 0; t < 17; ++t)
+        if (kRowStartsB[t] == number) type = t;
+    if (number == 537) type = 13; // water
+    return uint16_t(kRowStartsA[type] << 6 | (tile & 63));
+}
+
+// A current file of the fixture world written as `version` (9012 to 9031) would have been.
 std::vector<uint8_t> olderFile(const std::vector<uint8_t>& file, uint32_t version, uint32_t stops,
                                uint32_t pathLength) {
     Cursor c{file};
@@ -296,7 +344,15 @@ std::vector<uint8_t> olderFile(const std::vector<uint8_t>& file, uint32_t versio
     uint32_t w, h;
     std::memcpy(&w, view.data() + 28, 4);
     std::memcpy(&h, view.data() + 32, 4);
-    append(out, c.take(size_t(w) * h * 10 + size_t(w + 1) * (h + 1) * 2));
+    std::vector<uint8_t> cells = c.take(size_t(w) * h * 10);
+    for (size_t i = 0; i < cells.size() && version < 9021; i += 10) {
+        uint16_t tile;
+        std::memcpy(&tile, cells.data() + i, 2);
+        tile = tileAsTableA(tile);
+        std::memcpy(cells.data() + i, &tile, 2);
+    }
+    append(out, cells);
+    append(out, c.take(size_t(w + 1) * (h + 1) * 2));
     for (int table = 0; table < 15; ++table) {
         std::vector<uint8_t> head = c.take(36);
         uint32_t cap, size, ordered, count;
@@ -320,6 +376,8 @@ std::vector<uint8_t> olderFile(const std::vector<uint8_t>& file, uint32_t versio
     for (uint32_t n = 0; n < stops; ++n) {
         std::vector<uint8_t> stop = c.take(14);
         stop.resize(version > 9030 ? 14 : 10);
+        for (size_t k = 4; k < 10 && version < 9021; ++k)
+            if (stop[k] == 44 || stop[k] == 45) stop[k] = uint8_t(stop[k] - 12);
         append(out, stop);
     }
     append(out, c.take(size_t(pathLength) * 6));
@@ -383,6 +441,21 @@ class OlderWorldFileTest : public WorldFileTest {
         std::memset(gs + 321, 0, 15);
         std::memset(gs + 1280, 0, 154);
         std::memset(reinterpret_cast<uint8_t*>(getCompany(company)) + 976, 0, 154);
+        // Below 9023 and older.
+        cellAt(0, 0)->tile = uint16_t(537 << 6); // water
+        std::memset(hd + 565, 1, 4);
+        std::memcpy(hd + kHeaderWorldNameCopy, hd + kHeaderWorldName, 31);
+        uint8_t* st = reinterpret_cast<uint8_t*>(getStation(station));
+        std::memset(st + 97, 0, 1197 - 97);
+        std::memset(st + 1212, 0, 1223 - 1212);
+        for (int i = 0; i < 11; ++i)
+            st[1201 + i] = uint8_t(i + 40);
+        Company* co = getCompany(company);
+        for (CompanyTerritoryBlock& block : co->territories)
+            std::memset(block.body5, 0, sizeof block.body5);
+        co->territories[31].access = 3;
+        co->territories[31].trackCells = 777;
+        co->foundingTime = 123456;
     }
 };
 
@@ -392,8 +465,11 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
     makeConvertible();
     const std::vector<uint8_t> current = saveToMemory("current");
     writeSeed(current, kWorldFileVersion);
-    for (uint32_t version : {9023u, 9024u, 9025u, 9026u, 9029u, 9030u, 9031u}) {
+    for (uint32_t version :
+         {9012u, 9013u, 9016u, 9019u, 9020u, 9021u, 9022u, 9023u, 9024u, 9025u, 9026u, 9029u, 9030u, 9031u}) {
         SCOPED_TRACE(version);
+        // Below 9023 the game state loses bytes on the way; it is checked on its own below.
+        const size_t gameState = 35412, gameStateEnd = version < 9023 ? 50376 : gameState;
         const std::vector<uint8_t> old = olderFile(current, version, 2, 3);
         EXPECT_EQ(u32At(old, 0), version);
         putMemoryFile("old", old);
@@ -402,7 +478,8 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
         std::vector<uint8_t> again = saveToMemory("again");
         ASSERT_EQ(again.size(), current.size());
         for (size_t i = 0; i < again.size(); ++i)
-            if (again[i] != current[i] && (i < kHeaderChecksum || i >= kHeaderChecksum + 4)) {
+            if (again[i] != current[i] && (i < kHeaderChecksum || i >= kHeaderChecksum + 4) &&
+                (i < gameState || i >= gameStateEnd)) {
                 ADD_FAILURE() << "differs first at " << i;
                 break;
             }
@@ -420,4 +497,54 @@ TEST_F(OlderWorldFileTest, OlderCompaniesAndCargoGetZerosInTheirNewBytes) {
     EXPECT_EQ(c[1129], 0);
     EXPECT_EQ(c[1130], 0x5A);
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(getTrain(train))[243], 1);
+}
+
+// Bytes of a 10696-byte game state and where they end after the three conversions.
+TEST_F(OlderWorldFileTest, OldestGameStateMovesToItsCurrentPlaces) {
+    const std::vector<uint8_t> current = saveToMemory("current");
+    std::vector<uint8_t> old = olderFile(current, 9022, 2, 3);
+    const size_t gameState = 34707 + 134 + 64;
+    const struct {
+        size_t from;
+        uint8_t mark;
+        size_t to[2];
+    } moves[] = {{300, 0xC1, {375, 0}},         {428, 0xC2, {503, 0}},     {5000, 0xC3, {5241, 0}},
+                 {10100, 0xC4, {10341, 14440}}, {10600, 0xC5, {10817, 0}}, {10690, 0xC6, {10907, 0}}};
+    for (const auto& m : moves)
+        old[gameState + m.from] = m.mark;
+    putMemoryFile("old", old);
+    ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
+    const uint8_t* gs = reinterpret_cast<const uint8_t*>(&g_gameState);
+    for (const auto& m : moves)
+        for (size_t to : m.to)
+            if (to) EXPECT_EQ(gs[to], m.mark) << "old byte " << m.from << " to " << to;
+}
+
+// Worlds of older versions get what later versions keep up to date: the value of station
+// buildings and the art style 4 folded into 3.
+TEST_F(OlderWorldFileTest, OlderWorldsAreFixedUp) {
+    Building b{};
+    b.station = uint16_t(station);
+    b.value = 7;
+    const uint32_t building = add(g_buildingTable, b);
+    reinterpret_cast<uint8_t*>(getBuilding(building))[82] = 4;
+    const uint32_t city = add(g_cityTable, City{});
+    reinterpret_cast<uint8_t*>(getCity(city))[17] = 4;
+    Station* st = getStation(station);
+    st->building = building;
+    st->size = 1;
+    st->improvements = 1u << 3 | 1u << 5 | 1u << 1; // bits below 3 are the sizes, not priced
+    const std::vector<uint8_t> current = saveToMemory("current");
+    const struct {
+        uint32_t version, value;
+        uint8_t style;
+    } cases[] = {{9014, 100000 + 80000 + 50000, 3}, {9015, 7, 3}, {9016, 7, 4}, {9032, 7, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        putMemoryFile("old", c.version == 9032 ? current : olderFile(current, c.version, 2, 3));
+        ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
+        EXPECT_EQ(getBuilding(building)->value, c.value);
+        EXPECT_EQ(reinterpret_cast<uint8_t*>(getBuilding(building))[82], c.style);
+        EXPECT_EQ(reinterpret_cast<uint8_t*>(getCity(city))[17], c.style);
+    }
 }

@@ -50,6 +50,8 @@ struct Company {
     static void closeYear(Company* company);
     static void openYear(Company* company);
     static double statistic(Company* company, int32_t n);
+    // Fills a manager-candidate slot; -1 picks for the next free slot.
+    static void pickManagerCandidate(Company* company, int32_t slot);
 };
 static_assert(sizeof(Company) == 20102);
 static_assert(offsetof(Company, controllingPlayer) == 35 && offsetof(Company, sharesOutstanding) == 44);

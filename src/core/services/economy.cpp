@@ -38,6 +38,8 @@ int32_t chooseEngineType(int32_t) {
 void Company::monthlyUpdate(Company*) {}
 void Company::closeYear(Company*) {}
 void Company::openYear(Company*) {}
+// Managers are not modelled yet: there is no candidate to pick.
+void Company::pickManagerCandidate(Company*, int32_t) {}
 double Company::statistic(Company*, int32_t) {
     return 0.0;
 }
