@@ -3,6 +3,7 @@
 #include "core/game_rules.h"
 #include "core/map_grid.h"
 #include "core/services/net.h"
+#include "core/services/railway.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_create.h"
@@ -620,6 +621,11 @@ void commitWorld(StagedWorld& s) {
         if (it != g_trainRouteArrays.end() && !it->second.stops.empty())
             std::memcpy(gs + 14886, it->second.stops.data(), kRouteStopBytes);
     }
+    if (s.version < 9028)
+        for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
+            Station::clearCatchment(id);
+            Station::rebuildCatchment(id);
+        }
     setFirstEngineYear();
     for (int k = 0; k < 4; ++k) {
         uint8_t* r = h + 34584 + k * 32;
@@ -751,6 +757,11 @@ bool loadMapForEdit(const char* name) {
 }
 
 bool saveMap(const char* name) {
+    // A map starts at its scenario's date, with its cities and territory tallies current.
+    const GameDate start = g_gameState.startDate;
+    setGameDate(start, start.hour * 60 + start.minute);
+    refreshCityLinks();
+    countCellsPerTerritory();
     std::memcpy(headerBytes() + kHeaderWorldNameCopy, headerBytes() + kHeaderWorldName, 31);
     plat::makeDir("maps");
     return saveWorldFile(folderName("maps", name, ".MP2").c_str(), false);

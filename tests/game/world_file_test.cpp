@@ -211,6 +211,20 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
     }
 }
 
+// A map is saved as its scenario starts.
+TEST_F(WorldFileTest, MapsAreSavedAtTheirStartDate) {
+    TempRoot root;
+    g_gameState.startDate = GameDate{1840, 3, 2, 6, 30};
+    g_gameState.date = GameDate{1871, 9, 14, 11, 5};
+    ASSERT_TRUE(saveMap("Start"));
+    EXPECT_EQ(g_gameState.date.year, 1840);
+    EXPECT_EQ(g_gameState.date.month, 3);
+    EXPECT_EQ(g_gameState.date.hour, 6);
+    ASSERT_TRUE(loadMapForEdit("Start"));
+    EXPECT_EQ(g_gameState.date.year, 1840);
+    EXPECT_EQ(g_gameState.date.minute, 30);
+}
+
 // The first engine arrives later when a peer of an older program shares the game.
 TEST_F(WorldFileTest, FirstEngineYearFollowsTheSessionVersion) {
     saveToMemory("snap");
@@ -516,8 +530,11 @@ TEST_F(OlderWorldFileTest, OldestGameStateMovesToItsCurrentPlaces) {
     ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
     const uint8_t* gs = reinterpret_cast<const uint8_t*>(&g_gameState);
     for (const auto& m : moves)
-        for (size_t to : m.to)
-            if (to) EXPECT_EQ(gs[to], m.mark) << "old byte " << m.from << " to " << to;
+        for (size_t to : m.to) {
+            if (to) {
+                EXPECT_EQ(gs[to], m.mark) << "old byte " << m.from << " to " << to;
+            }
+        }
 }
 
 // Worlds of older versions get what later versions keep up to date: the value of station
