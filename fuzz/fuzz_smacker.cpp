@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::SmackVideo* v = plat::smackOpenBytes(std::vector<uint8_t>(data, data + size), false);
     if (!v) return 0;
     const plat::SmackInfo& info = plat::smackInfo(v);
+    std::vector<uint8_t> buffer;
     if (info.width <= 4096 && info.height <= 4096) {
-        std::vector<uint8_t> buffer(size_t(info.width) * info.height);
+        buffer.resize(size_t(info.width) * info.height);
         plat::smackToBuffer(v, buffer.data(), info.width, info.width, info.height);
     }
     for (int steps = 0; steps < 64 && plat::smackDoFrame(v) && info.frameNum + 1 < info.frames; ++steps)

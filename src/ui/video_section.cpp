@@ -24,7 +24,6 @@ char g_videoCdDrive = 0;
 namespace {
 
 constexpr uint32_t kOutlineColour = 0x7FFF;
-constexpr int32_t kSubtitleVideos = 105;
 
 // The stamp of the colour table: the pixel format it was built for.
 uint32_t displayStamp() {
