@@ -1,5 +1,8 @@
 #include "core/calendar.h"
+#include "engine/sound.h"
 #include "game_fixture.h"
+
+#include <string>
 
 namespace {
 
@@ -89,6 +92,31 @@ TEST_F(MainLoopTest, TheClockStandsOnTheSetUpScreenAndBehindModalWindowsInASingl
     g_options->option80 = 1; // keep running
     EXPECT_EQ(stepGameMinutes(100), 320u);
     --g_modalDepth;
+}
+
+} // namespace
+
+namespace {
+
+size_t voicesOf(const SoundEntry* e) {
+    size_t n = 0;
+    if (Sound* s = findSoundByName(e))
+        for (SoundVoice* v = s->voices; v; v = v->next)
+            ++n;
+    return n;
+}
+
+TEST_F(MainLoopTest, TheIdleHookKeepsTheSoundsUp) {
+    const SoundEntry* bell = nullptr;
+    for (const SoundEntry& e : soundTable)
+        if (std::string(e.name) == "bella61m.raw") bell = &e;
+    ASSERT_NE(bell, nullptr);
+    ASSERT_GT(playSound(bell, 0, 70, -1, 0), 0);
+    ASSERT_GT(playSound(bell, 0, 70, -1, 0), 0);
+    ASSERT_EQ(voicesOf(bell), 2u);
+    plat::advanceFakeTime(60000); // long past the end of both
+    keepUiAlive();
+    EXPECT_LT(voicesOf(bell), 2u);
 }
 
 } // namespace
