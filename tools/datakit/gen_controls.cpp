@@ -1,0 +1,118 @@
+// The control kinds' image sets in the index conventions the kinds read, and the cursor sets: the
+// software cursors in "mousco.imb" and one 32 x 32 system-cursor picture per cursor number.
+#include "datakit/gen_images.h"
+#include "ui/cursor.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace kit {
+namespace {
+
+struct Picture {
+    uint32_t w, h;
+    std::function<void(Canvas&)> draw;
+};
+
+Bytes imageSetOf(const std::vector<Picture>& pictures) {
+    std::vector<ImageSource> images;
+    for (const Picture& p : pictures) {
+        Canvas c(p.w, p.h);
+        p.draw(c);
+        ImageSource image;
+        image.paletteNumber = kInterfacePalette;
+        image.frames.push_back({{}, {runCodedPiece(c)}});
+        images.push_back(std::move(image));
+    }
+    return encodeImageSet(images);
+}
+
+Picture box(uint32_t w, uint32_t h, uint8_t fill, uint8_t edge, const std::string& label = "") {
+    return {w, h, [=](Canvas& c) {
+                c.fill(0, 0, int(w), int(h), fill);
+                c.frame(0, 0, int(w), int(h), edge);
+                if (!label.empty())
+                    c.text((int(w) - Canvas::textWidth(label)) / 2, (int(h) - 5) / 2, label, kBlack);
+            }};
+}
+
+// Buttons: 0 normal, 1 pressed.
+Bytes buttonImages() {
+    return imageSetOf({box(120, 30, kLightGrey, kDarkGrey), box(120, 30, kGrey, kBlack)});
+}
+
+// Check boxes: 0 unticked, 1 ticked.
+Bytes checkBoxImages() {
+    Picture ticked = box(16, 16, kWhite, kBlack);
+    ticked.draw = [](Canvas& c) {
+        c.fill(0, 0, 16, 16, kWhite);
+        c.frame(0, 0, 16, 16, kBlack);
+        c.fill(4, 4, 8, 8, kGreen);
+    };
+    return imageSetOf({box(16, 16, kWhite, kBlack), ticked});
+}
+
+// Scroll bars and lists: 0/1 first arrow, 2/3 second arrow, 4 trough, 5 thumb; for drop-downs
+// 6 the closed box, 7/8 its button, 9/10/11 the pop-up's top, row and bottom.
+Bytes listImages() {
+    return imageSetOf({box(16, 16, kLightGrey, kBlack, "U"), box(16, 16, kGrey, kBlack, "U"),
+                       box(16, 16, kLightGrey, kBlack, "D"), box(16, 16, kGrey, kBlack, "D"),
+                       box(16, 100, kDarkGrey, kBlack), box(16, 16, kYellow, kBlack),
+                       box(140, 20, kWhite, kBlack), box(20, 20, kLightGrey, kBlack, "V"),
+                       box(20, 20, kGrey, kBlack, "V"), box(160, 4, kGrey, kBlack),
+                       box(160, 16, kWhite, kGrey), box(160, 4, kGrey, kBlack)});
+}
+
+// Software cursors at the table's sizes, the hot spot marked; 19 and 20 overlay the busy cursor.
+Bytes softwareCursors() {
+    std::vector<Picture> pictures;
+    for (int n = 0; n < kCursorCount; ++n) {
+        const CursorShape& s = kCursorTable[n];
+        const bool overlay = n == 19 || n == 20;
+        uint32_t w = overlay ? 35 : s.width, h = overlay ? 53 : s.height;
+        int hx = overlay ? 0 : s.hotX, hy = overlay ? 0 : s.hotY;
+        pictures.push_back({w, h, [=](Canvas& c) {
+                                if (overlay) {
+                                    c.fill(12, n == 19 ? 10 : 30, 11, 11, n == 19 ? kWhite : kRed);
+                                    return;
+                                }
+                                c.frame(0, 0, int(w), int(h), kBlack);
+                                c.text(3, 3, std::to_string(n), kYellow);
+                                c.fill(hx - 2, hy, 5, 1, kWhite);
+                                c.fill(hx, hy - 2, 1, 5, kWhite);
+                            }});
+    }
+    return imageSetOf(pictures);
+}
+
+// A system cursor: 0 transparent, 1 white, any other value black; an arrow from the hot spot.
+Bytes systemCursor(int n) {
+    const int hx = kSystemCursorHotSpots[n][0], hy = kSystemCursorHotSpots[n][1];
+    Canvas c(32, 32, 0);
+    for (int i = 0; i < 12; ++i) {
+        c.fill(hx, hy + i, std::min(i + 1, 32 - hx), 1, kWhite);
+        c.fill(hx + i, hy + i, 1, 1, kWhite + 1);
+    }
+    std::vector<ImageSource> images(1);
+    images[0].paletteNumber = kInterfacePalette;
+    images[0].frames.push_back({{}, {plainPiece(c, false)}});
+    return encodeImageSet(images);
+}
+
+void writeControlImages(Output& out) {
+    out.addPackItem(kMainPack, "buttons.imb", buttonImages());
+    out.addPackItem(kMainPack, "checkbox.imb", checkBoxImages());
+    out.addPackItem(kMainPack, "listbox.imb", listImages());
+    out.addPackItem(kMainPack, "mousco.imb", softwareCursors());
+    for (int n = 0; n < kCursorCount; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "mousbw%02d.imb", n + 1);
+        out.addPackItem(kMainPack, name, systemCursor(n));
+    }
+}
+
+} // namespace
+
+KIT_GENERATOR("control images", writeControlImages);
+
+} // namespace kit
