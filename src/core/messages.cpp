@@ -239,6 +239,20 @@ void postTimedMessage(const char* text, uint32_t a, uint32_t b, uint32_t c, uint
         addMessageHistoryEntry(1, sizeof m, &m, 0, 0);
 }
 
+void postArrivalReport(const ArrivalReport& report) {
+    addMessageHistoryEntry(0, sizeof report, &report, 0, 0);
+    const double amount = report.grossAmount * double(report.paymentFactor) - report.deduction;
+    // Saturated: a corrupt report must not overflow the conversion.
+    const int64_t p = int64_t(std::clamp(amount, -1e15, 1e15));
+    int64_t n = g_coinSoundSetting == 0 ? p / 25000 : p / 50000;
+    // A loss rings no coins rather than a negative count.
+    n = std::clamp<int64_t>(n, p > 0 ? 1 : 0, 10);
+    if (g_coinSoundSetting == 2) n = 0;
+    playCashSound(int32_t(n));
+    // The naming prompt (a type-3 node) needs the train's name and the player's record revenue, which
+    // arrive with the railway and economy records.
+}
+
 void resetMessagesState() {
     while (DeferredMessage* node = g_deferredHead) {
         g_deferredHead = node->next;

@@ -33,6 +33,21 @@ struct TextMessage {
 #pragma pack(pop)
 static_assert(sizeof(TextMessage) == kTextMessageSize);
 
+// The arrival report of a train's delivery. The railway simulation fills it; the positions are ours
+// until it lays the record out.
+#pragma pack(push, 1)
+struct ArrivalReport {
+    double grossAmount;
+    float paymentFactor;
+    double deduction;
+    int32_t revenue;
+    uint32_t train;
+    uint32_t station;
+    uint8_t body[101]; // the cargo lines
+};
+#pragma pack(pop)
+static_assert(sizeof(ArrivalReport) == kArrivalReportSize);
+
 struct MessageListEntry {
     uint32_t kind; // 0 arrival report, 1 text message
     std::vector<uint8_t> data;
@@ -58,5 +73,6 @@ void addMessageHistoryEntry(uint32_t kind, uint32_t size, const void* data, uint
 void openMessageListEntry(int32_t index);
 void clearMessageHistory();
 void postTimedMessage(const char* text, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+void postArrivalReport(const ArrivalReport& report);
 
 void resetMessagesState();

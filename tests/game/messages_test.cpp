@@ -292,3 +292,34 @@ TEST_F(PendingEventsTest, AWorldThatNeverWalkedStartsAtItsDate) {
     processPendingEvents();
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(PendingEventsTest, AnArrivalReportJoinsTheListAndRingsItsCoins) {
+    struct Case {
+        double gross;
+        float factor;
+        double deduction;
+        int32_t setting;
+        const char* coins;
+    };
+    const Case cases[] = {
+        {100000, 1.0f, 0, 0, "4"}, {100000, 1.0f, 0, 1, "2"},  {100000, 1.0f, 0, 2, "0"},
+        {10, 1.0f, 0, 0, "1"},     {10, 1.0f, 10, 0, "0"},     {100000, 1.0f, 150000, 0, "0"},
+        {1e9, 2.0f, 0, 0, "10"},   {1e300, 1e30f, 0, 0, "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gross + c.deduction + c.setting);
+        log.clear();
+        g_coinSoundSetting = c.setting;
+        ArrivalReport report{};
+        report.grossAmount = c.gross;
+        report.paymentFactor = c.factor;
+        report.deduction = c.deduction;
+        report.train = 12;
+        postArrivalReport(report);
+        EXPECT_EQ(log, std::vector<std::string>{std::string("playCashSound ") + c.coins});
+        EXPECT_EQ(g_infoPanelMode, 6);
+        EXPECT_EQ(reinterpret_cast<const ArrivalReport*>(g_currentArrivalReport)->train, 12u);
+    }
+    g_coinSoundSetting = 0;
+    EXPECT_EQ(g_messageList.count, 8);
+}

@@ -34,7 +34,9 @@ bool drawEnginePicture(uint32_t) {
     return false;
 }
 void centreViewOnSelection(int32_t) {}
-void playCashSound(int32_t) {}
+void playCashSound(int32_t count) {
+    logServiceCall("playCashSound", std::to_string(count).c_str());
+}
 uint32_t findOldestNewsItem(int32_t) {
     return 0;
 }
