@@ -163,18 +163,20 @@ void SmackSectionControl::nextFrameStep() {
     plat::smackNextFrame(video);
     int32_t l, t, w, h;
     const int32_t sx = screenX(), sy = screenY();
+    // A full-width section in a window is presented as whole columns.
+    const bool wholeColumns = rec.width == 640 && currentDisplayMode() == 0;
     while (plat::smackToBufferRect(video, &l, &t, &w, &h)) {
+        int32_t left = sx + l, top = sy + t, right = sx + l + w - 1, bottom = sy + t + h - 1;
         if (stretch && (int32_t(info.width) != rec.width || int32_t(info.height) != rec.height)) {
             int32_t vw = std::max<int32_t>(int32_t(info.width) - 1, 1),
                     vh = std::max<int32_t>(int32_t(info.height) - 1, 1);
-            int32_t left = std::max(sx, sx + l * rec.width / vw - 1);
-            int32_t top = std::max(sy, sy + t * rec.height / vh - 1);
-            int32_t right = std::min(sx + rec.width - 1, sx + (l + w) * rec.width / vw + 1);
-            int32_t bottom = std::min(sy + rec.height - 1, sy + (t + h) * rec.height / vh + 1);
-            addScreenDirtyRect(left, top, right, bottom, false);
-        } else {
-            addScreenDirtyRect(sx + l, sy + t, sx + l + w - 1, sy + t + h - 1, false);
+            left = std::max(sx, sx + l * rec.width / vw - 1);
+            top = std::max(sy, sy + t * rec.height / vh - 1);
+            right = std::min(sx + rec.width - 1, sx + (l + w) * rec.width / vw + 1);
+            bottom = std::min(sy + rec.height - 1, sy + (t + h) * rec.height / vh + 1);
         }
+        if (wholeColumns) top = sy, bottom = sy + rec.height - 1;
+        addScreenDirtyRect(left, top, right, bottom, false);
     }
 }
 

@@ -146,4 +146,21 @@ TEST_F(VideoSectionKit, StretchingMapsTheLastSectionColumnInsideTheVideo) {
     EXPECT_EQ(pixel(0, 0), native(clip, clip.frames[0][0]));
 }
 
+TEST_F(VideoSectionKit, AFullWidthSectionInAWindowMarksWholeColumns) {
+    make(0, 0, 640, 480); // 1:1, so the 320 x 240 picture fills only the upper part
+    section->openVideo(12);
+    section->paint();
+    for (uint32_t mode : {1u, 0u}) {
+        g_engineSettings->displayMode = mode;
+        updateScreen(true, false);
+        play(1);
+        ASSERT_FALSE(dirtyRects().empty());
+        bool allWhole = true;
+        for (const ScreenRect& r : dirtyRects())
+            allWhole = allWhole && r.top == 0 && r.bottom == 479;
+        // Every frame reports its whole picture; only the window mode widens it to the section.
+        EXPECT_EQ(allWhole, mode == 0) << "display mode " << mode;
+    }
+}
+
 } // namespace
