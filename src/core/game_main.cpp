@@ -1,6 +1,7 @@
 #include "core/game_main.h"
 
 #include "core/main_loop.h"
+#include "core/map_grid.h"
 #include "core/messages.h"
 #include "core/services/screens.h"
 #include "core/world_create.h"
@@ -26,6 +27,7 @@
 #include "ui/control.h"
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
+#include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
 #include "ui/window_manager.h"
@@ -81,6 +83,12 @@ void installGameHooks() {
     g_shutdownHook = shutdownGame;
     g_modeChangedHook = redrawAfterModeChange;
     g_runGameFrameHook = runGameFrame;
+    // The eight map-view hooks come with the map view; until then the sections answer without one.
+    g_mapSizeHook = [](int32_t* w, int32_t* h) {
+        *w = g_mapWidth;
+        *h = g_mapHeight;
+    };
+    g_pumpGameFrameHook = pumpGameFrame;
     g_screenDispatcher = dispatchScreenEvent;
     g_commandKeyHandler = handleCommandKey;
     g_mainWindowLinks.syncDebugMenuChecks = syncDebugMenuChecks;

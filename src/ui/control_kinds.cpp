@@ -10,6 +10,7 @@
 #include "ui/check_box.h"
 #include "ui/engine_seam.h"
 #include "ui/list_box.h"
+#include "ui/map_section.h"
 #include "ui/picture.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
@@ -27,6 +28,7 @@ void installControlKinds() {
     g_controlFactories[controlKindIndex(kZoneControl)] = createZoneFromEntry;
     g_controlFactories[controlKindIndex(kCheckBoxControl)] = createCheckBoxFromEntry;
     g_controlFactories[controlKindIndex(kScrollBarControl)] = createScrollBarFromEntry;
+    installSectionKinds();
     g_controlFactories[controlKindIndex(kSmackSectionControl)] = createSmackSectionFromEntry;
 }
 

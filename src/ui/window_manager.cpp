@@ -123,6 +123,10 @@ Control* findMainMapSection() {
     return nullptr;
 }
 
+void forgetMainMapSection(const Control* section) {
+    if (g_mainMapSection == section) g_mainMapSection = nullptr;
+}
+
 void clearStateOnAllControls(uint16_t bits) {
     for (Window* w = g_bottomWindow; w; w = w->above)
         for (Control* c = w->firstControl; c; c = c->next)

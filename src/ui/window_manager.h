@@ -39,6 +39,8 @@ void addWindowToStack(Window* window, int32_t layer, bool show, uint32_t tag);
 void closeWindow(Window* window);
 Control* findControlInAnyWindow(uint32_t id);
 Control* findMainMapSection();
+// Forgets the cached main map section when it is this one; sections call it when destroyed.
+void forgetMainMapSection(const Control* section);
 void clearStateOnAllControls(uint16_t bits);
 
 uint32_t routeEvent(UiEvent* event);
