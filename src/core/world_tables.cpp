@@ -44,14 +44,14 @@ int32_t g_shownPlayerId;
 
 namespace {
 
-struct TableSpec {
+struct TableDef {
     RecordTable** table;
     uint32_t kind, recordSize, initial, growth;
     bool ordered, reuse;
 };
 
 // The world tables in creation order.
-constexpr TableSpec kWorldTables[] = {
+constexpr TableDef kWorldTables[] = {
     {&g_stationTable, 5, sizeof(Station), 30, 10, true, true},
     {&g_trainTable, 1, sizeof(Train), 50, 10, true, true},
     {&g_playerTable, 3, sizeof(Player), 3, 2, true, true},
@@ -73,18 +73,18 @@ constexpr TableSpec kWorldTables[] = {
     {&g_territoryTable, 24, sizeof(Territory), 3, 2, true, true},
 };
 
-constexpr TableSpec kQueueTables[] = {
+constexpr TableDef kQueueTables[] = {
     {&g_localCommandQueue, 16, sizeof(CommandQueueEntry), 10, 10, true, false},
     {&g_heldCommandMessages, 25, sizeof(HeldCommandMessage), 10, 10, true, false},
     {&g_outgoingCommandQueue, 16, sizeof(CommandQueueEntry), 10, 10, true, false},
     {&g_delayedNetMessages, 26, sizeof(DelayedNetMessage), 1, 5, true, false},
 };
 
-void makeTable(const TableSpec& spec) {
-    if (*spec.table) return;
+void makeTable(const TableDef& def) {
+    if (*def.table) return;
     auto* table = new RecordTable();
-    table->init(spec.recordSize, spec.initial, spec.growth, spec.kind, spec.ordered, spec.reuse);
-    *spec.table = table;
+    table->init(def.recordSize, def.initial, def.growth, def.kind, def.ordered, def.reuse);
+    *def.table = table;
 }
 
 template <typename T> T* recordById(RecordTable* table, uint32_t id) {
@@ -113,13 +113,13 @@ template <typename T> void deleteQueueEntry(RecordTable* table, uint32_t id, voi
 } // namespace
 
 void createWorldTables() {
-    for (const TableSpec& spec : kWorldTables)
-        makeTable(spec);
+    for (const TableDef& def : kWorldTables)
+        makeTable(def);
 }
 
 void createCommandQueueTables() {
-    for (const TableSpec& spec : kQueueTables)
-        makeTable(spec);
+    for (const TableDef& def : kQueueTables)
+        makeTable(def);
 }
 
 void freeRecordTable(RecordTable** table) {
@@ -146,8 +146,8 @@ void clearCommandQueues() {
 
 void destroyCommandQueueTables() {
     clearCommandQueues();
-    for (const TableSpec& spec : kQueueTables)
-        freeRecordTable(spec.table);
+    for (const TableDef& def : kQueueTables)
+        freeRecordTable(def.table);
 }
 
 bool isLiveRecord(const RecordTable* table, uint32_t id) {
