@@ -1,5 +1,6 @@
 // Drawing into a full 1024 x 768 16-bit frame, each reported as the counter "ratio": the
 // drawing's time over the time of memcpy of the same output bytes, measured in the same run.
+#include "bench_timing.h"
 #include "engine/bitmap.h"
 #include "engine/image_set.h"
 #include "engine/palette.h"
@@ -7,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -35,21 +35,16 @@ struct Frame {
 // Times the drawing and the baseline alternately on the same frame; the ratio of their totals
 // is what the targets are stated in.
 template <class Draw> void ratioToMemcpy(benchmark::State& state, Frame& f, Draw draw, size_t outputBytes) {
-    using Clock = std::chrono::steady_clock;
-    double drawing = 0, baseline = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        draw();
-        benchmark::ClobberMemory();
-        auto t1 = Clock::now();
-        std::memcpy(f.copy.data(), f.source.pixels, outputBytes);
-        benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        drawing += std::chrono::duration<double>(t1 - t0).count();
-        baseline += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    state.counters["ratio"] = baseline > 0 ? drawing / baseline : 0;
+    timeAgainstBaseline(
+        state,
+        [&] {
+            draw();
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            std::memcpy(f.copy.data(), f.source.pixels, outputBytes);
+            benchmark::ClobberMemory();
+        });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(outputBytes));
 }
 

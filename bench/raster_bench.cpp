@@ -1,5 +1,6 @@
 // Terrain of a generated 384 x 384 height field rasterised into a 1024 x 508 16-bit section at
 // each zoom, reported as the counter "ratio": its time over memcpy of the section's bytes.
+#include "bench_timing.h"
 #include "engine/bitmap.h"
 #include "engine/image_set.h"
 #include "engine/palette.h"
@@ -8,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -108,24 +108,19 @@ struct Terrain {
 };
 
 void BM_TerrainSection(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     static Terrain t;
     int zoomShift = int(state.range(0));
     bool textured = state.range(1) != 0;
-    double drawing = 0, baseline = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        t.draw(zoomShift, textured);
-        benchmark::ClobberMemory();
-        auto t1 = Clock::now();
-        std::memcpy(t.copy.data(), t.source.data(), kBytes);
-        benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        drawing += std::chrono::duration<double>(t1 - t0).count();
-        baseline += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    state.counters["ratio"] = baseline > 0 ? drawing / baseline : 0;
+    timeAgainstBaseline(
+        state,
+        [&] {
+            t.draw(zoomShift, textured);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            std::memcpy(t.copy.data(), t.source.data(), kBytes);
+            benchmark::ClobberMemory();
+        });
 }
 BENCHMARK(BM_TerrainSection)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->UseManualTime();
 
