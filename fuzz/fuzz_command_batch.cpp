@@ -1,6 +1,7 @@
 // Command batches from peers: entry lengths, types, sizes and serials, then the decoded commands run
-// on a small world.
+// on a small world; the same bytes also reach the host as a client's command (message 7).
 #include "core/commands.h"
+#include "core/records/economy.h"
 #include "core/services/net.h"
 #include "core/world.h"
 #include "core/world_create.h"
@@ -23,6 +24,14 @@ void setUpOnce() {
         uint8_t train[sizeof(Train)] = {};
         g_trainTable->add(train);
     }
+    Player player{};
+    player.active = 1;
+    player.netPlayerId = 77;
+    const uint32_t id = g_playerTable->add(&player);
+    getPlayer(id)->id = id;
+}
+bool hosting() {
+    return true;
 }
 } // namespace
 
@@ -41,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     g_gameState.minuteCounter = 0xFFFFFFF0u;
     runQueuedCommands();
+    if (size > 1) {
+        g_commandNet.isHost = hosting;
+        queueOutgoingCommand(77, data + 1, static_cast<uint32_t>(size - 1));
+        g_commandNet.isHost = nullptr;
+    }
     g_netPlayerCount = 0;
     return 0;
 }

@@ -121,9 +121,9 @@ const Player* seatedPlayer(uint32_t netPlayerId) {
 }
 
 // A client may act only for its own player and that player's company: the company or player named in
-// the payload must be the sender's.
+// the payload must be the sender's, and so must the owner of a train or station the command changes.
 bool actsForSender(uint32_t senderNetPlayerId, const uint8_t* r) {
-    int32_t companyOffset = -1, playerOffset = -1;
+    int32_t companyOffset = -1, playerOffset = -1, trainOffset = -1, stationOffset = -1;
     switch (readField<uint32_t>(r, 0)) {
     case Bulldoze:
     case HireManager:
@@ -154,6 +154,23 @@ bool actsForSender(uint32_t senderNetPlayerId, const uint8_t* r) {
     case OpenShareholderVote:
         playerOffset = 13;
         break;
+    case SetNextStop:
+    case SetStopOptionHigh:
+    case SetStopCargo:
+    case InsertStop:
+    case RemoveStop:
+    case DeleteTrain:
+    case ReplaceEngine:
+    case SetRunSetting:
+    case SetRunSettingGate:
+    case MarkTrainEdited:
+    case SetStopOptionMid:
+        trainOffset = 12;
+        break;
+    case ImproveStation:
+    case RenameStation:
+        stationOffset = 12;
+        break;
     default:
         return true;
     }
@@ -162,6 +179,16 @@ bool actsForSender(uint32_t senderNetPlayerId, const uint8_t* r) {
     // Company fields are s8 or u8 ids; both compare as the byte's value.
     if (companyOffset >= 0 && r[companyOffset] != (sender->company & 0xFF)) return false;
     if (playerOffset >= 0 && r[playerOffset] != (sender->id & 0xFF)) return false;
+    if (trainOffset >= 0) {
+        const uint16_t train = readField<uint16_t>(r, size_t(trainOffset));
+        if (!isLiveRecord(g_trainTable, train) || uint32_t(getTrain(train)->owner) != sender->company)
+            return false;
+    }
+    if (stationOffset >= 0) {
+        const uint16_t station = readField<uint16_t>(r, size_t(stationOffset));
+        if (!isLiveRecord(g_stationTable, station) || getStation(station)->owner != sender->company)
+            return false;
+    }
     return true;
 }
 
@@ -476,9 +503,16 @@ void executeGameCommand(const void* record) {
         break;
     }
     case ReseedRandom:
-        // The desync flag of the sync check is cleared here once the multiplayer layer exists.
+        g_desyncDetected = 0;
         setRandomSeed(readField<int32_t>(r, 12));
         break;
+    case MarkTrainEdited: {
+        const uint16_t train = readField<uint16_t>(r, 12);
+        if (!isLiveRecord(g_trainTable, train)) break;
+        getTrain(train)->editTime = g_gameState.minuteCounter;
+        getTrain(train)->edited = 1;
+        break;
+    }
     default:
         // The other types belong to the railway, construction, economy, report and multiplayer
         // operations; until those exist a command of theirs changes nothing.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/game_rules.h"
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
+#include "core/services/railway.h"
 #include "core/services/screens.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
@@ -55,7 +57,7 @@ int32_t handleNode(const DeferredMessage& node) {
         showTimedMessage(node.text, v[0], v[1]);
         return 1;
     case 3:
-        // The naming prompt belongs to the train screens; until it is built the node is only freed.
+        askTrainName(int32_t(v[0]), v[1], v[2]);
         return 0;
     case 5:
         if (v[0] < uint32_t(kEngineTypes))
@@ -63,10 +65,8 @@ int32_t handleNode(const DeferredMessage& node) {
         return 1;
     case 6:
         if (int32_t(v[0]) == g_currentCompanyId && askYesNo(getText(2900), nullptr, 0, 0) == 1 &&
-            drawEnginePicture(v[1])) {
-            // The selection kinds (7, 8, 9) arrive with the selection screens; drawEnginePicture answers
-            // false until then, so this is not reached.
-        }
+            drawEnginePicture(v[1]))
+            centreViewOnSelection(7 + mainSelectionKind());
         return 1;
     default:
         return 1;
@@ -82,9 +82,23 @@ void announceNewEngineTypes() {
     }
 }
 
+// Besides the modal windows and screens: a video playing, a drag and drop holding the keys, and the
+// scenario editor at work.
 bool interfaceBusy() {
     return g_modalDepth > 0 || g_refreshSuspended > 0 || g_cursorBusy || g_screenMode == 11 ||
-           g_screenMode == 12;
+           g_screenMode == 12 || g_videoPlaying || g_keyBlockFlag || g_editorBusy;
+}
+
+// At most the field's size, whatever a file put there.
+std::string boundedText(const char* text, size_t size) {
+    return std::string(text, strnlen(text, size));
+}
+
+bool holdsDeliveredLine(const ArrivalReport& report) {
+    const int32_t lines = std::min<int32_t>(report.lineCount, kArrivalCargoLines);
+    for (int32_t i = 0; i < lines; ++i)
+        if (report.lines[i].delivered) return true;
+    return false;
 }
 
 void enterMonth(uint32_t year, uint32_t month) {
@@ -241,7 +255,7 @@ void postTimedMessage(const char* text, uint32_t a, uint32_t b, uint32_t c, uint
 
 void postArrivalReport(const ArrivalReport& report) {
     addMessageHistoryEntry(0, sizeof report, &report, 0, 0);
-    const double amount = report.grossAmount * double(report.paymentFactor) - report.deduction;
+    const double amount = double(report.grossAmount) * double(report.paymentFactor) - report.deduction;
     // Saturated: a corrupt report must not overflow the conversion.
     const int64_t p = int64_t(std::clamp(amount, -1e15, 1e15));
     int64_t n = g_coinSoundSetting == 0 ? p / 25000 : p / 50000;
@@ -249,8 +263,42 @@ void postArrivalReport(const ArrivalReport& report) {
     n = std::clamp<int64_t>(n, p > 0 ? 1 : 0, 10);
     if (g_coinSoundSetting == 2) n = 0;
     playCashSound(int32_t(n));
-    // The naming prompt (a type-3 node) needs the train's name and the player's record revenue, which
-    // arrive with the railway and economy records.
+    if (getSeatCount() > 1 || !isLiveRecord(g_trainTable, report.train)) return;
+    const Player* player = getLocalPlayer();
+    const int64_t record = player ? player->recordRevenue : 0;
+    const Train* train = getTrain(report.train);
+    if (report.revenue >= record + 5 && strnlen(train->name, sizeof train->name) <= 1 &&
+        holdsDeliveredLine(report))
+        queueDeferredMessage("", 3, uint32_t(report.revenue), report.train, report.station, ~0u);
+}
+
+void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId) {
+    if (!isLiveRecord(g_trainTable, trainId)) return;
+    getTrain(trainId)->named = 1;
+    std::string money;
+    formatMoney(money, 2, revenue, 30);
+    const std::string question = formatMessage(getText(68), money.c_str());
+    std::string place;
+    if (isLiveRecord(g_stationTable, stationId)) {
+        const Station* station = getStation(stationId);
+        const uint32_t city = nearestCity(int32_t(station->x), int32_t(station->y));
+        place = city > 0 && isLiveRecord(g_cityTable, city)
+                    ? boundedText(getCity(city)->name, sizeof City::name)
+                    : boundedText(station->name, sizeof Station::name);
+    }
+    const uint16_t counter = g_gameState.trainNameSuffix;
+    const char* suffix = getText(kTrainNameSuffixTexts[counter % 5]);
+    g_gameState.trainNameSuffix = uint16_t((counter + 1) % 5);
+    const std::string name = g_languageStyle == 3 ? formatMessage("%1 %2", suffix, place.c_str())
+                                                  : formatMessage("%1 %2", place.c_str(), suffix);
+    char answer[sizeof Train::name];
+    copyStringN(answer, name.c_str(), sizeof answer - 1);
+    askYesNo(question.c_str(), answer, int32_t(sizeof answer - 1), 15000);
+    // The box runs game frames: the train may have been sold meanwhile.
+    if (!isLiveRecord(g_trainTable, trainId)) return;
+    answer[sizeof answer - 1] = 0;
+    copyStringN(getTrain(trainId)->name, answer, sizeof Train::name - 1);
+    if (Player* player = getLocalPlayer()) player->recordRevenue = revenue;
 }
 
 void resetMessagesState() {

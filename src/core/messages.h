@@ -33,17 +33,26 @@ struct TextMessage {
 #pragma pack(pop)
 static_assert(sizeof(TextMessage) == kTextMessageSize);
 
-// The arrival report of a train's delivery. The railway simulation fills it; the positions are ours
-// until it lays the record out.
+// The arrival report of a train's delivery. The railway simulation fills it; the widths the messages
+// read are fixed (gross amount u32, payment factor f32, deduction i32), the positions are ours until
+// the railway lays the record out.
+constexpr int32_t kArrivalCargoLines = 18;
 #pragma pack(push, 1)
+struct ArrivalCargoLine {
+    uint8_t cargo;
+    uint8_t delivered;
+    int32_t amount;
+};
 struct ArrivalReport {
-    double grossAmount;
+    uint32_t grossAmount;
     float paymentFactor;
-    double deduction;
+    int32_t deduction;
     int32_t revenue;
-    uint32_t train;
-    uint32_t station;
-    uint8_t body[101]; // the cargo lines
+    uint16_t train;
+    uint16_t station;
+    uint8_t lineCount; // lines in use; more than kArrivalCargoLines counts as all of them
+    ArrivalCargoLine lines[kArrivalCargoLines];
+    uint8_t spare[4];
 };
 #pragma pack(pop)
 static_assert(sizeof(ArrivalReport) == kArrivalReportSize);
@@ -74,5 +83,9 @@ void openMessageListEntry(int32_t index);
 void clearMessageHistory();
 void postTimedMessage(const char* text, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 void postArrivalReport(const ArrivalReport& report);
+// The type-3 handler: offers to name a train after a record delivery.
+void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId);
+// The five name suffixes, taken in turn by the game state's counter.
+constexpr int kTrainNameSuffixTexts[5] = {69, 70, 71, 72, 73};
 
 void resetMessagesState();

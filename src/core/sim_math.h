@@ -1,5 +1,7 @@
 // Arithmetic the synchronised simulation shares between machines: every float reaching an integer goes
-// through one saturating conversion, and powers are plain multiplications so every build agrees.
+// through one saturating conversion, and the transcendental functions are our own, built from IEEE
+// additions, multiplications and divisions only, so every machine running this build gets the same bits
+// whatever its C library does.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -20,3 +22,14 @@ inline double powInt(double base, int32_t exponent) {
         if (e & 1) result *= b;
     return exponent < 0 ? 1.0 / result : result;
 }
+
+// Each of these is within three units in the last place of the true value.
+// e^x; overflow gives +inf, underflow 0, NaN stays NaN.
+double simExp(double x);
+// Natural logarithm; 0 gives -inf, a negative value or NaN gives NaN.
+double simLog(double x);
+// Arc tangent in -pi/2..pi/2.
+double simAtan(double x);
+// base^exponent: whole exponents by squaring (exact for the simulation's yearly powers), others as
+// e^(exponent x ln base); a negative base with a fractional exponent gives NaN.
+double simPow(double base, double exponent);

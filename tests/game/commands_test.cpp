@@ -269,6 +269,26 @@ TEST_F(CommandsTest, ClientSendsToTheHostAndRunsOnlyWhatComesBack) {
     EXPECT_EQ(peekLocalCommand(), nullptr);
 }
 
+TEST_F(CommandsTest, EditedTrainsAndReseedsChangeTheirRecords) {
+    const uint32_t train = addTrain(1);
+    auto edit = command(MarkTrainEdited);
+    const uint16_t id = static_cast<uint16_t>(train);
+    std::memcpy(&edit[12], &id, 2);
+    executeGameCommand(edit.data());
+    EXPECT_EQ(uint32_t(getTrain(train)->editTime), uint32_t(g_gameState.minuteCounter));
+    EXPECT_EQ(getTrain(train)->edited, 1);
+
+    g_desyncDetected = 1;
+    auto reseed = command(ReseedRandom);
+    const uint32_t seed = 4242;
+    std::memcpy(&reseed[12], &seed, 4);
+    executeGameCommand(reseed.data());
+    EXPECT_EQ(g_desyncDetected, 0u);
+    const int32_t first = randomRange(0, 30000);
+    setRandomSeed(4242);
+    EXPECT_EQ(randomRange(0, 30000), first);
+}
+
 TEST_F(CommandsTest, RenamedStationNamesAreTerminated) {
     const uint32_t station = addStation(0, 1, 1);
     auto c = command(RenameStation);
@@ -289,19 +309,27 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
     const uint32_t player = addPlayer();
     getPlayer(player)->netPlayerId = 77;
     getPlayer(player)->company = company;
+    const uint32_t ownTrain = addTrain(1), otherTrain = addTrain(1);
+    getTrain(ownTrain)->owner = int32_t(company);
+    getTrain(otherTrain)->owner = int32_t(other);
+    const uint32_t ownStation = addStation(company, 1, 1), otherStation = addStation(other, 2, 2);
     struct Case {
         uint32_t sender, type, offset, id;
         bool accepted;
     } cases[] = {
-        {77, HalveBonds, 12, company, true},   {77, HalveBonds, 12, other, false},
-        {78, HalveBonds, 12, company, false},  {77, TradeShares, 12, player, true},
-        {77, CastVote, 16, player + 1, false}, {77, DeleteTrain, 12, 1, true},
+        {77, HalveBonds, 12, company, true},       {77, HalveBonds, 12, other, false},
+        {78, HalveBonds, 12, company, false},      {77, TradeShares, 12, player, true},
+        {77, CastVote, 16, player + 1, false},     {77, DeleteTrain, 12, ownTrain, true},
+        {77, DeleteTrain, 12, otherTrain, false},  {77, SetStopCargo, 12, otherTrain, false},
+        {77, MarkTrainEdited, 12, 40, false}, // no such train
+        {77, RenameStation, 12, ownStation, true}, {77, ImproveStation, 12, otherStation, false},
     };
     for (const Case& c : cases) {
         clearCommandQueues();
         g_sent.clear();
         auto r = command(c.type);
-        r[c.offset] = static_cast<uint8_t>(c.id);
+        const uint16_t id = static_cast<uint16_t>(c.id);
+        std::memcpy(&r[c.offset], &id, c.type >= SetNextStop || c.type == ImproveStation ? 2 : 1);
         queueOutgoingCommand(c.sender, r.data(), static_cast<uint32_t>(r.size()));
         EXPECT_EQ(recordCount(g_localCommandQueue), c.accepted ? 1 : 0) << c.type << " from " << c.sender;
     }

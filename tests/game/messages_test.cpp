@@ -179,6 +179,9 @@ TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
         {"cursor busy", [](int on) { g_cursorBusy = on; }},
         {"set-up screen", [](int on) { g_screenMode = on ? 11 : -1; }},
         {"campaign screen", [](int on) { g_screenMode = on ? 12 : -1; }},
+        {"video playing", [](int on) { g_videoPlaying = uint32_t(on); }},
+        {"drag and drop", [](int on) { g_keyBlockFlag = on != 0; }},
+        {"scenario editor", [](int on) { g_editorBusy = uint32_t(on); }},
     };
     for (const Busy& b : states) {
         SCOPED_TRACE(b.what);
@@ -295,16 +298,16 @@ TEST_F(PendingEventsTest, AWorldThatNeverWalkedStartsAtItsDate) {
 
 TEST_F(PendingEventsTest, AnArrivalReportJoinsTheListAndRingsItsCoins) {
     struct Case {
-        double gross;
+        uint32_t gross;
         float factor;
-        double deduction;
+        int32_t deduction;
         int32_t setting;
         const char* coins;
     };
     const Case cases[] = {
-        {100000, 1.0f, 0, 0, "4"}, {100000, 1.0f, 0, 1, "2"},  {100000, 1.0f, 0, 2, "0"},
-        {10, 1.0f, 0, 0, "1"},     {10, 1.0f, 10, 0, "0"},     {100000, 1.0f, 150000, 0, "0"},
-        {1e9, 2.0f, 0, 0, "10"},   {1e300, 1e30f, 0, 0, "10"},
+        {100000, 1.0f, 0, 0, "4"},      {100000, 1.0f, 0, 1, "2"},        {100000, 1.0f, 0, 2, "0"},
+        {10, 1.0f, 0, 0, "1"},          {10, 1.0f, 10, 0, "0"},           {100000, 1.0f, 150000, 0, "0"},
+        {1000000000, 2.0f, 0, 0, "10"}, {4000000000u, 1e30f, 0, 0, "10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gross + c.deduction + c.setting);
@@ -322,4 +325,103 @@ TEST_F(PendingEventsTest, AnArrivalReportJoinsTheListAndRingsItsCoins) {
     }
     g_coinSoundSetting = 0;
     EXPECT_EQ(g_messageList.count, 8);
+}
+
+class TrainNamingTest : public PendingEventsTest {
+  protected:
+    uint32_t player = 0, train = 0, station = 0;
+    void SetUp() override {
+        PendingEventsTest::SetUp();
+        player = addPlayer();
+        g_localPlayerId = int32_t(player);
+        getPlayer(player)->recordRevenue = 1000;
+        train = addTrain(1);
+        station = addStation(0, 3, 4);
+        std::strcpy(getStation(station)->name, "Brook Halt");
+        g_gameState.trainNameSuffix = 0;
+    }
+    void TearDown() override {
+        g_languageStyle = 0;
+        PendingEventsTest::TearDown();
+    }
+    ArrivalReport report(int32_t revenue, bool delivered) const {
+        ArrivalReport r{};
+        r.revenue = revenue;
+        r.train = uint16_t(train);
+        r.station = uint16_t(station);
+        r.lineCount = 2;
+        r.lines[1].delivered = delivered ? 1 : 0;
+        return r;
+    }
+};
+
+TEST_F(TrainNamingTest, ARecordDeliveryOfAnUnnamedTrainQueuesThePrompt) {
+    struct Case {
+        const char* what;
+        int32_t revenue;
+        const char* name;
+        bool delivered;
+        int32_t netPlayers;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"record", 1005, "", true, 0, true},
+        {"below the record + 5", 1004, "", true, 0, false},
+        {"one-letter name", 1005, "X", true, 0, true},
+        {"named", 1005, "XY", true, 0, false},
+        {"nothing delivered", 1005, "", false, 0, false},
+        {"many seats", 1005, "", true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetMessagesState();
+        std::strcpy(getTrain(train)->name, c.name);
+        g_netPlayerCount = c.netPlayers;
+        postArrivalReport(report(c.revenue, c.delivered));
+        ASSERT_EQ(queuedNodes(), c.queued ? 1 : 0);
+        if (c.queued) {
+            const DeferredMessage* m = firstDeferredMessage();
+            EXPECT_EQ(m->type, 3u);
+            EXPECT_EQ(m->values[0], uint32_t(c.revenue));
+            EXPECT_EQ(m->values[1], train);
+            EXPECT_EQ(m->values[2], station);
+        }
+    }
+    g_netPlayerCount = 0;
+    // A line count beyond the report's lines reads only the lines it has.
+    resetMessagesState();
+    ArrivalReport r = report(2000, false);
+    r.lineCount = 255;
+    postArrivalReport(r);
+    EXPECT_EQ(queuedNodes(), 0);
+}
+
+TEST_F(TrainNamingTest, ThePromptOffersThePlaceWithSuffixesInTurnAndTakesTheAnswer) {
+    queueDeferredMessage("", 3, 1234, train, station, ~0u);
+    processPendingEvents();
+    const Train* t = getTrain(train);
+    EXPECT_EQ(t->named, 1);
+    EXPECT_EQ(std::string(t->name), std::string("Brook Halt ") + getText(kTrainNameSuffixTexts[0]));
+    EXPECT_EQ(int32_t(getPlayer(player)->recordRevenue), 1234);
+    EXPECT_EQ(lastShownDeferredMessage(), nullptr); // the node is freed
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("askYesNo ", 0), 0u);
+
+    // Italian puts the suffix first; the counter wraps after the fifth.
+    g_languageStyle = 3;
+    g_gameState.trainNameSuffix = 4;
+    askTrainName(50, train, station);
+    EXPECT_EQ(std::string(t->name), std::string(getText(kTrainNameSuffixTexts[4])) + " Brook Halt");
+    EXPECT_EQ(uint32_t(g_gameState.trainNameSuffix), 0u);
+
+    // A name longer than the field is cut to 30 characters; a train sold before the prompt is left.
+    g_languageStyle = 0;
+    std::memset(getStation(station)->name, 'N', sizeof Station::name); // unterminated, as a file may hold
+    askTrainName(50, train, station);
+    EXPECT_EQ(std::strlen(t->name), 30u);
+    g_trainTable->remove(train);
+    log.clear();
+    askTrainName(60, train, station);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(int32_t(getPlayer(player)->recordRevenue), 50);
 }

@@ -46,6 +46,13 @@ const std::vector<KitText>& englishTexts() {
         // Frame rate line: frames per second, then game milliseconds per real second.
         {66, "FPS %1  Rate %2"},
         {67, "A new industry is available."},
+        // The train-naming prompt (%1: the delivery's revenue), then the five name suffixes.
+        {68, "A record delivery worth %1! Name this train:"},
+        {69, "Express"},
+        {70, "Flyer"},
+        {71, "Limited"},
+        {72, "Mail"},
+        {73, "Special"},
         // Short month names by month (1452 also stands for month 0), then the full names.
         {1426, "Jan"},
         {1427, "Feb"},

@@ -79,7 +79,8 @@ struct Player {
     int8_t profile; // ChairmanProfile row
     uint8_t body1328[24];
     int32_t aiKey;
-    uint8_t body1356[38];
+    int32_t recordRevenue; // best single delivery so far; the naming prompt raises it
+    uint8_t body1360[34];
     uint8_t reserved[4]; // the record's last four bytes have no field yet
 
     static void remove(Player* player);
@@ -92,7 +93,7 @@ struct Player {
 static_assert(sizeof(Player) == 1398);
 static_assert(offsetof(Player, human) == 290 && offsetof(Player, holdings) == 467);
 static_assert(offsetof(Player, effects) == 619 && offsetof(Player, profile) == 1327);
-static_assert(offsetof(Player, aiKey) == 1352);
+static_assert(offsetof(Player, aiKey) == 1352 && offsetof(Player, recordRevenue) == 1356);
 
 struct NewsItem {
     uint8_t bytes[377];

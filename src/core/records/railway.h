@@ -1,7 +1,10 @@
 // Records of the railway world (trains, stations, buildings, cities, territories and their small links).
 // Only the fields the world core touches are named; the rest stay raw bytes until their owners lay them out.
 // Offsets follow the field order of each record; the Train offsets count its stops pointer and route
-// result as 4-byte slots (five array slots and four counters), which is our world-file layout.
+// result as 4-byte slots (five array slots and four counters), which is our world-file layout. The
+// train's name (4), named flag (35), edit time (69) and edited flag (73) are placed by us in the
+// record's unnamed bytes, clear of the route fields from 163 and the bytes 243 and 252 that older
+// files set.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +13,14 @@
 
 #pragma pack(push, 1)
 struct Train {
-    uint8_t head[65];
+    uint8_t head[4];
+    char name[31]; // up to 30 characters, as the naming prompt takes them
+    uint8_t named; // the naming prompt has been offered
+    uint8_t body36[29];
     int32_t owner;
-    uint8_t mid[93];
+    uint32_t editTime; // game minute of the last route edit
+    uint8_t edited;
+    uint8_t body74[88];
     uint8_t priority; // right-of-way value on shared track
     uint8_t tail[170];
 
@@ -22,7 +30,10 @@ struct Train {
     static void clearStatistics(Train* train);
 };
 static_assert(sizeof(Train) == 333);
-static_assert(offsetof(Train, owner) == 65 && offsetof(Train, priority) == 162);
+static_assert(offsetof(Train, name) == 4 && offsetof(Train, named) == 35);
+static_assert(offsetof(Train, owner) == 65 && offsetof(Train, editTime) == 69 &&
+              offsetof(Train, edited) == 73);
+static_assert(offsetof(Train, priority) == 162);
 
 struct TrainUnit {
     uint16_t ahead, behind, train, id;

@@ -33,7 +33,12 @@ int32_t askYesNo(const char* text, char*, int32_t, uint32_t) {
 bool drawEnginePicture(uint32_t) {
     return false;
 }
-void centreViewOnSelection(int32_t) {}
+void centreViewOnSelection(int32_t kind) {
+    logServiceCall("centreViewOnSelection", std::to_string(kind).c_str());
+}
+int32_t mainSelectionKind() {
+    return 0;
+}
 void playCashSound(int32_t count) {
     logServiceCall("playCashSound", std::to_string(count).c_str());
 }

@@ -17,7 +17,10 @@ void showYearEndReport();
 int32_t askYesNo(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs);
 // False when the picture cannot be drawn.
 bool drawEnginePicture(uint32_t value);
+// Centres the main view on the current selection; kind 7, 8 or 9 by the selection's kind.
 void centreViewOnSelection(int32_t kind);
+// The main screen's selection kind, 0..2 (the centring call takes 7 + it); 0 until the main screen lands.
+int32_t mainSelectionKind();
 void playCashSound(int32_t count);
 
 // Id of the oldest news item (unread only with flag 1); 0 when there is none.

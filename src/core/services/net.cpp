@@ -20,6 +20,8 @@ uint32_t getOwnNetPlayerId() {
     return 0;
 }
 
+uint32_t g_desyncDetected;
+
 void sendSyncCheck() {}
 double getNetRosterSeed(int32_t) {
     return 0.0;

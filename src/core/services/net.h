@@ -38,5 +38,7 @@ uint32_t getOwnNetPlayerId();
 
 // The desync check sent at each day change.
 void sendSyncCheck();
+// Set by the host's comparison of the sync reports on a mismatch; the reseed command clears it.
+extern uint32_t g_desyncDetected;
 // The double-precision seed value of a seat of the session roster (the day-change reseed reads seat 0).
 double getNetRosterSeed(int32_t seat);
