@@ -46,28 +46,54 @@ constexpr int kMissingDataText = 2930;
 constexpr uint16_t kMainMapSectionId = 253;
 constexpr int kOpeningVideoEntry = 12;
 
-// The developer menu "mnuDflt": the switches the options record and engine settings keep.
+// The developer menu "mnuDflt": the switches the options record, the engine and the toolkit keep,
+// the control kinds to outline, the radio groups and the station detail screen's editing aids.
 std::vector<plat::DevMenuItem> developerMenu() {
-    return {
-        {42001, "Skip opening video"},
+    std::vector<plat::DevMenuItem> menu = {
+        {42001, "Skip Opening Video"},
         {42003, "Draw polygon lines"},
-        {42004, "Highlight object squares"},
-        {42007, "Show in-game videos"},
-        {42011, "Show multiplayer stats"},
-        {42012, "Dim foreign track"},
-        {42014, "Allow any engine"},
-        {42016, "Memory usage monitor"},
+        {42004, "Highlight Object Squares"},
+        {42005, "Draw dirty rectangles"},
+        {42007, "Show In-game Videos"},
+        {42011, "Show multiplayer statistics"},
+        {42012, "Dim out track owned by other companies"},
+        {42014, "Allow any engine to be purchased"},
+        {42016, "Memory Usage Monitor"},
         {42017, "Option 42017"},
         {42018, "Disable building fizzle"},
-        {42019, "Allow any building"},
-        {42020, "Always allow electric track"},
-        {42021, "Frame rate monitor"},
+        {42019, "Allow any building to be purchased"},
+        {42020, "Always allow electric track to be purchased"},
+        {42021, "Frame Rate Monitor"},
         {42022, "Keep running"},
         {42023, "Show text rectangles"},
-        {42026, "Network debug mode"},
-        {42027, "Network ignore heartbeats"},
-        {42028, "Allow out-of-order campaign"},
+        {42024, "Draw window solid rectangles"},
+        {42026, "Network Debug Mode"},
+        {42027, "Network Ignore Heartbeats"},
+        {42028, "Allow out of order campaign"},
     };
+    auto add = [&](uint32_t first, std::initializer_list<const char*> labels) {
+        uint32_t id = first;
+        for (const char* label : labels)
+            menu.push_back({id++, label});
+    };
+    add(42050, {"Button       ", "Text         ", "Picture      ", "List Box     ", "Map Section  ",
+                "Radar Section", "Video Section", "Zone         ", "Check Box    "});
+    for (uint32_t id = 42360; id <= 42366; ++id)
+        menu.push_back({id, "Value " + std::to_string(int32_t(id) - 42361)});
+    add(42370, {"Default", "Wood Only", "Wood and Stone", "All Types"});
+    add(42380, {"   None", " 100 ms", " 300 ms", " 700 ms", "1500 ms", "3000 ms"});
+    add(42390, {" None", " 0.1%", " 1.0%", " 5.0%", "10.0%", "25.0%", "50.0%"});
+    add(42400, {"None", "Speed 1", "Speed 2", "Speed 3", "Speed 4"});
+    for (uint32_t base : {42210u, 42250u})
+        for (uint32_t v = 0; v < 20; ++v)
+            menu.push_back({base + v, "Value " + std::to_string(v)});
+    add(44300, {"Add all buildings", "Remove all buildings"});
+    for (uint32_t id = 44310; id <= 44332; ++id)
+        menu.push_back({id, "Building " + std::to_string(id - 44310)});
+    for (uint32_t n = 1; n <= 8; ++n)
+        menu.push_back({44379 + n, "Landscape " + std::to_string(n)});
+    add(44400, {"Victorian", "Colonial ", "Mission Revival", "Tudor", "Byzantine", "Kyoto Revival"});
+    return menu;
 }
 
 bool fileOpens(const std::string& name) {

@@ -3,22 +3,26 @@
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/messages.h"
+#include "core/services/message_windows.h"
 #include "core/services/screens.h"
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "engine/alloc_tracker.h"
 #include "engine/bitmap.h"
 #include "engine/cd_music.h"
+#include "engine/display.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/main_window.h"
 #include "engine/options.h"
 #include "engine/pack_archive.h"
+#include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
+#include "engine/ui_settings.h"
 #include "platform/dev_menu.h"
 #include "ui/control.h"
 #include "ui/cursor.h"
@@ -40,7 +44,7 @@ constexpr int32_t kMaxStepMs = 1000;
 constexpr int32_t kMaxIdleStepMs = 100;
 constexpr uint32_t kMinutesPerHalfDay = 600;
 constexpr uint32_t kBellControlId = 505;
-constexpr int32_t kMainScreen = 1, kSetupScreen = 11, kCampaignScreen = 12;
+constexpr int32_t kMainScreen = 1, kStationScreen = 2, kSetupScreen = 11, kCampaignScreen = 12;
 
 struct KeepAlive {
     int32_t nesting;
@@ -409,21 +413,42 @@ void playScreenAmbience() {
     a.lastCheck = now;
 }
 
+namespace {
+// A developer word of the options record by its offset.
+int64_t optionWordAt(size_t offset) {
+    int32_t v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(g_options) + offset, sizeof v);
+    return v;
+}
+
+// Ticks the one item of a radio group that stands for the value; a value outside the group's items
+// (the options come from a file) ticks none.
+void tickRadioItem(uint32_t base, uint32_t first, uint32_t last, int64_t value) {
+    const int64_t id = int64_t(base) + value;
+    if (id >= int64_t(first) && id <= int64_t(last)) checkMenuItem(uint32_t(id), 1);
+}
+} // namespace
+
 void syncDebugMenuChecks() {
     const OptionsRecord* o = g_options;
     const EngineSettings* e = g_engineSettings;
-    if (!o || !e) return;
+    const UiSettings* u = g_uiSettings;
+    if (!o || !e || !u) return;
     const struct {
         uint32_t id;
         uint32_t on;
     } items[] = {
+        {42000, o->detailLevels[10]},
         {42001, o->playOpeningVideo ? 0u : 1u},
+        {42002, o->devSwitch42002},
         {42003, o->drawPolygonLines},
         {42004, o->highlightObjectSquares},
+        {42005, u->outlinePresented},
         {42007, o->showInGameVideos},
         {42011, o->showMultiplayerStats},
         {42012, o->dimForeignTrack},
         {42014, o->allowAnyEngine},
+        {42015, o->devSwitch42015},
         {42016, e->memoryUsageMonitor},
         {42017, o->option112},
         {42018, o->disableBuildingFizzle},
@@ -432,12 +457,34 @@ void syncDebugMenuChecks() {
         {42021, o->frameRateMonitor},
         {42022, o->option80},
         {42023, e->showTextRectangles},
+        {42024, u->drawWindowFrames},
         {42026, e->networkDebugMode},
         {42027, e->networkIgnoreHeartbeats},
         {42028, o->allowOutOfOrderCampaign},
     };
     for (const auto& item : items)
         checkMenuItem(item.id, item.on ? 1 : 0);
+    for (uint32_t bit = 0; bit < 9; ++bit)
+        checkMenuItem(42050 + bit, (u->controlOutlineMask >> bit) & 1);
+
+    for (uint32_t id = 42100; id <= 42499; ++id)
+        checkMenuItem(id, 0);
+    // Each group mirrors the word its developer command writes.
+    tickRadioItem(42361, 42360, 42369, optionWordAt(44));
+    tickRadioItem(42370, 42370, 42379, optionWordAt(447));
+    tickRadioItem(42380, 42380, 42389, optionWordAt(540));
+    tickRadioItem(42390, 42390, 42399, optionWordAt(544));
+    tickRadioItem(42400, 42400, 42409, optionWordAt(560));
+    tickRadioItem(42210, 42210, 42229, g_testVariable1);
+    tickRadioItem(42250, 42250, 42269, g_testVariable2);
+
+    const bool stationScreen = g_screenMode == kStationScreen;
+    for (uint32_t id = 44300; id <= 44398; ++id)
+        enableMenuItem(id, stationScreen ? 1 : 0);
+    const Station* station = stationScreen ? getSelectedStation() : nullptr;
+    if (station)
+        for (uint32_t bit = 0; bit < 30; ++bit)
+            checkMenuItem(44310 + bit, (station->improvements >> bit) & 1);
 }
 
 void reinitForPixelFormat() {
@@ -461,13 +508,62 @@ uint32_t dispatchScreenEvent(UiEvent* event) {
     return 1;
 }
 
+namespace {
+constexpr uint32_t kStatusTextMs = 3000;
+
+bool modeOffered(uint32_t kind, uint32_t mode) {
+    return g_displayModeTable[kind][mode].available != 0;
+}
+
+// F3: to the other colour kind, when the current display mode exists in it.
+void switchColourKind() {
+    const uint32_t mode = currentDisplayMode();
+    const uint32_t other = g_isPalettized ? 0 : 1;
+    if (!modeOffered(other, mode)) {
+        showMessageBox(getText(other == 0 ? 2247 : 2249), 0);
+        return;
+    }
+    setColourKind(int32_t(other));
+    showTimedStatusText(getText(other == 0 ? 2248 : 2250), false, kStatusTextMs);
+}
+
+// F4: between playing in a window and full screen.
+void switchWindowOrFullScreen() {
+    if (currentDisplayMode() != 0) {
+        if (!modeOffered(0, 0) && !modeOffered(1, 0))
+            showMessageBox(getText(2252), 0);
+        else
+            setDisplayModeNumber(0);
+        return;
+    }
+    const uint32_t full = g_options && g_options->use800x600 ? 2 : 1;
+    if (modeOffered(g_isPalettized ? 1 : 0, full))
+        setDisplayModeNumber(int32_t(full));
+    else
+        showMessageBox(getText(2251), 0);
+}
+} // namespace
+
 uint32_t handleCommandKey(UiEvent* event) {
-    constexpr uint32_t kScreenShotKey = 44;
-    if (event->type == EV_KEY_DOWN && event->p2 == kScreenShotKey) {
+    constexpr uint32_t kPrintScreen = 44, kF3 = 114, kF4 = 115, kF12 = 123;
+    if (event->type != EV_KEY_UP) return 1;
+    switch (event->p2) {
+    case kPrintScreen:
+        saveScreenShot(1);
+        return 0;
+    case kF3:
+        switchColourKind();
+        return 0;
+    case kF4:
+        switchWindowOrFullScreen();
+        return 0;
+    case kF12:
+        if (g_logLevel == 0) return 1;
         saveScreenShot(0);
         return 0;
+    default:
+        return 1;
     }
-    return 1;
 }
 
 void resetMainLoopState() {

@@ -49,6 +49,21 @@ int devMenuSelection() {
     return g_selection;
 }
 
+void devMenuRowOrigin(int row, int& x, int& y) {
+    using L = DevMenuLayout;
+    x = L::kLeft + row / L::kRowsPerColumn * L::kColumnWidth;
+    y = L::kTop + row % L::kRowsPerColumn * L::kRowHeight;
+}
+
+int devMenuRowAt(int x, int y) {
+    using L = DevMenuLayout;
+    if (x < L::kLeft || y < L::kTop) return -1;
+    const int column = (x - L::kLeft) / L::kColumnWidth, inColumn = (y - L::kTop) / L::kRowHeight;
+    if (inColumn >= L::kRowsPerColumn) return -1;
+    const int row = column * L::kRowsPerColumn + inColumn;
+    return row < int(g_items.size()) ? row : -1;
+}
+
 void moveDevMenuSelection(int delta) {
     int n = int(g_items.size());
     if (n) g_selection = ((g_selection + delta) % n + n) % n;

@@ -22,6 +22,16 @@ const DevMenuItem* findDevMenuItem(uint32_t id);
 bool setDevMenuItemEnabled(uint32_t id, bool enabled);
 bool setDevMenuItemChecked(uint32_t id, bool checked);
 
+// Overlay layout, in the picture's pixels: rows of 14 pixels from the top, 32 to a column of 84
+// pixels, so that the whole menu fits a 640 x 480 picture's height and more.
+struct DevMenuLayout {
+    static constexpr int kTop = 8, kLeft = 6, kRowHeight = 14, kColumnWidth = 84, kRowsPerColumn = 32;
+};
+// Top-left corner of a row's strip.
+void devMenuRowOrigin(int row, int& x, int& y);
+// The row under a point, -1 for none.
+int devMenuRowAt(int x, int y);
+
 // Overlay state.
 bool devMenuOpen();
 void setDevMenuOpen(bool open);

@@ -62,28 +62,34 @@ void drawNumber(uint32_t n, int x, int y) {
     }
 }
 
-// The developer menu: one row per item with its check box and command id; greyed when disabled.
+// The developer menu: one row per item with its check box and command id, in columns; greyed when
+// disabled.
 void drawMenuOverlay() {
+    using L = DevMenuLayout;
     const auto& items = devMenuItems();
-    SDL_Rect box{4, 4, 160, int(items.size()) * 14 + 8};
+    const int n = int(items.size());
+    const int columns = (n + L::kRowsPerColumn - 1) / L::kRowsPerColumn;
+    SDL_Rect box{L::kLeft - 2, L::kTop - 4, columns * L::kColumnWidth + 4,
+                 std::min(n, int(L::kRowsPerColumn)) * L::kRowHeight + 8};
     SDL_SetRenderDrawColor(g_renderer, 32, 32, 48, 255);
     SDL_RenderFillRect(g_renderer, &box);
-    for (size_t i = 0; i < items.size(); ++i) {
-        int y = 8 + int(i) * 14;
-        if (int(i) == devMenuSelection()) {
-            SDL_Rect sel{6, y, 156, 14};
+    for (int i = 0; i < n; ++i) {
+        int x, y;
+        devMenuRowOrigin(i, x, y);
+        if (i == devMenuSelection()) {
+            SDL_Rect sel{x, y, L::kColumnWidth - 4, L::kRowHeight};
             SDL_SetRenderDrawColor(g_renderer, 64, 64, 160, 255);
             SDL_RenderFillRect(g_renderer, &sel);
         }
-        uint8_t v = items[i].enabled ? 255 : 110;
+        uint8_t v = items[size_t(i)].enabled ? 255 : 110;
         SDL_SetRenderDrawColor(g_renderer, v, v, v, 255);
-        SDL_Rect check{10, y + 2, 10, 10};
+        SDL_Rect check{x + 4, y + 2, 10, 10};
         SDL_RenderDrawRect(g_renderer, &check);
-        if (items[i].checked) {
-            SDL_Rect mark{12, y + 4, 6, 6};
+        if (items[size_t(i)].checked) {
+            SDL_Rect mark{x + 6, y + 4, 6, 6};
             SDL_RenderFillRect(g_renderer, &mark);
         }
-        drawNumber(items[i].id, 28, y + 2);
+        drawNumber(items[size_t(i)].id, x + 22, y + 2);
     }
 }
 } // namespace

@@ -12,9 +12,6 @@ SDL_Window* g_window = nullptr;
 bool g_fullScreen = false;
 int g_modeWidth = 0, g_modeHeight = 0;
 
-// Rows of the developer menu overlay, in logical pixels (see display_sdl.cpp).
-constexpr int kMenuRowHeight = 14, kMenuTop = 8;
-
 KeyboardState sdlKeyboardState() {
     SDL_Keymod m = SDL_GetModState();
     KeyboardState s;
@@ -104,8 +101,7 @@ bool mouseMessage(const SDL_Event& e, WindowMessage& out) {
         out.wParam = buttonBits(SDL_GetMouseState(nullptr, nullptr));
         if (devMenuOpen()) {
             if (down && b.button == SDL_BUTTON_LEFT) {
-                int row = (y - kMenuTop) / kMenuRowHeight;
-                if (y < kMenuTop || !chooseDevMenuRow(row)) setDevMenuOpen(false);
+                if (!chooseDevMenuRow(devMenuRowAt(x, y))) setDevMenuOpen(false);
             }
             presentPrimary({});
             return false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: kdx in a folder written by the data kit, under a virtual display, driven by a
-# test-only input script (KDX_TEST_INPUT_SCRIPT): the screen-shot key, then the window's close.
+# test-only input script (KDX_TEST_INPUT_SCRIPT): the two screen-shot keys, then the window's close.
 # Checks the exit code, the log lines in their order and the PCX screen shot.
 # Exit 77 (skipped) when no virtual display can start.
 set -u
@@ -12,7 +12,7 @@ xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit failed"; exit 1; }
-printf '1500 key 44\n3000 close\n' >"$dir/input"
+printf '1500 key 44\n1700 key 123\n3000 close\n' >"$dir/input"
 
 cd "$dir/game"
 # Libraries under SDL on X keep allocations for the life of the process.
@@ -35,12 +35,15 @@ done
 grep -q "Memory Leak" kdx.LOG && fail "leak report in the log"
 [ "$(grep -c "Game Shutdown" kdx.LOG)" -eq 1 ] || fail "the game shut down more than once"
 
-# The screen shot: an 8-bit PCX of the 1024 x 768 back buffer with its 256-colour palette.
-shots=(kdx*.pcx)
-[ -f "${shots[0]}" ] || fail "no screen shot"
-header=$(od -A n -t u1 -N 12 "${shots[0]}" | tr -s ' ')
-[ "$header" = " 10 5 1 8 0 0 0 0 255 3 255 2" ] || fail "screen shot header:$header"
-size=$(stat -c %s "${shots[0]}")
-[ "$size" -gt $((128 + 769)) ] || fail "screen shot of $size bytes"
-[ "$(od -A n -t u1 -j $((size - 769)) -N 1 "${shots[0]}" | tr -d ' ')" = "12" ] || fail "no palette"
+# The screen shots: Print Screen writes a 24-bit PCX of the 1024 x 768 back buffer (three planes),
+# F12 (logging is on) an 8-bit one with its 256-colour palette.
+pcxHeader() { od -A n -t u1 -N 12 "$1" | tr -s ' '; }
+[ -f kdx24_001.pcx ] || fail "no 24-bit screen shot"
+[ "$(pcxHeader kdx24_001.pcx)" = " 10 5 1 8 0 0 0 0 255 3 255 2" ] || fail "24-bit header:$(pcxHeader kdx24_001.pcx)"
+[ "$(od -A n -t u1 -j 65 -N 1 kdx24_001.pcx | tr -d ' ')" = "3" ] || fail "24-bit shot not in three planes"
+[ -f kdx002.pcx ] || fail "no 8-bit screen shot"
+[ "$(pcxHeader kdx002.pcx)" = " 10 5 1 8 0 0 0 0 255 3 255 2" ] || fail "8-bit header:$(pcxHeader kdx002.pcx)"
+size=$(stat -c %s kdx002.pcx)
+[ "$size" -gt $((128 + 769)) ] || fail "8-bit screen shot of $size bytes"
+[ "$(od -A n -t u1 -j $((size - 769)) -N 1 kdx002.pcx | tr -d ' ')" = "12" ] || fail "no palette"
 echo "kdx end to end: passed"

@@ -182,8 +182,10 @@ TEST_F(GameMainTest, MainLoopPassRunsAFrameForTheNullEventAndTakesScreenShots) {
     EXPECT_EQ(g_gameState.lastElapsed, 1);
 
     plat::postMessage({plat::WM_KEYDOWN, 44, plat::keyParam(55, false), -1});
+    plat::postMessage({plat::WM_KEYUP, 44, plat::keyParam(55, true), -1});
     runMainLoopPass();
-    EXPECT_FALSE(plat::listFiles("", "kdx*.pcx").empty());
+    runMainLoopPass();
+    EXPECT_FALSE(plat::listFiles("", "kdx24_001.pcx").empty());
 }
 
 } // namespace

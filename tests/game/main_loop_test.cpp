@@ -1,6 +1,16 @@
 #include "core/calendar.h"
+#include "core/services/message_windows.h"
+#include "core/world_tables.h"
+#include "engine/display.h"
+#include "engine/language.h"
+#include "engine/pixel_format.h"
+#include "engine/settings.h"
 #include "engine/sound.h"
+#include "engine/ui_settings.h"
 #include "game_fixture.h"
+#include "platform/dev_menu.h"
+
+#include <cstring>
 
 #include <string>
 
@@ -92,6 +102,137 @@ TEST_F(MainLoopTest, TheClockStandsOnTheSetUpScreenAndBehindModalWindowsInASingl
     g_options->option80 = 1; // keep running
     EXPECT_EQ(stepGameMinutes(100), 320u);
     --g_modalDepth;
+}
+
+uint32_t releaseKey(uint32_t key, uint32_t type = EV_KEY_UP) {
+    UiEvent ev{};
+    ev.type = type;
+    ev.p2 = key;
+    return handleCommandKey(&ev);
+}
+
+constexpr uint32_t kF3 = 114, kF4 = 115, kF12 = 123;
+
+// The display's modes as a driver offering only some of them reports them.
+std::vector<plat::DisplayModeReport> modesOf(uint32_t bits) {
+    std::vector<plat::DisplayModeReport> v;
+    for (const plat::DisplayModeReport& m : plat::standardDisplayModes())
+        if (m.bitCount == bits) v.push_back(m);
+    return v;
+}
+
+TEST_F(MainLoopTest, DisplayKeysSwitchColourKindAndWindowOrRefuseWithTheirText) {
+    struct Case {
+        const char* what;
+        int desktopWidth;     // a desktop no wider than 1024 offers no window
+        uint32_t offeredBits; // 0: every full-screen mode in both kinds
+        uint32_t startMode;   // display mode before the key
+        uint32_t startKind;
+        bool use800x600;
+        uint32_t key;
+        uint32_t mode, kind; // after the key
+        int refusal;         // text of the message box, 0 = none
+        int status;          // text on the status line, 0 = none
+    };
+    const Case cases[] = {
+        {"16 to 8 bits", 1920, 0, 1, 0, false, kF3, 1, 1, 0, 2250},
+        {"8 to 16 bits", 1920, 0, 1, 1, false, kF3, 1, 0, 0, 2248},
+        {"no 8-bit mode", 1920, 16, 1, 0, false, kF3, 1, 0, 2249, 0},
+        {"no 16-bit mode", 1920, 8, 1, 1, false, kF3, 1, 1, 2247, 0},
+        {"full screen to window", 1920, 0, 1, 0, false, kF4, 0, 0, 0, 0},
+        {"window to full screen", 1920, 0, 0, 0, false, kF4, 1, 0, 0, 0},
+        {"window to 800 x 600", 1920, 0, 0, 0, true, kF4, 2, 0, 0, 0},
+        {"no window offered", 1024, 0, 1, 0, false, kF4, 1, 0, 2252, 0},
+        {"no full screen in this kind", 1920, 8, 0, 0, false, kF4, 0, 0, 2251, 0},
+    };
+    std::vector<std::string> calls;
+    g_serviceCallLog = &calls;
+    for (const Case& c : cases) {
+        calls.clear();
+        plat::setHeadlessDesktop(c.desktopWidth, 768, 16);
+        plat::setHeadlessDisplayModes(c.offeredBits ? modesOf(c.offeredBits) : plat::standardDisplayModes());
+        g_options->use800x600 = c.use800x600;
+        g_engineSettings->displayMode = c.startMode;
+        g_engineSettings->colourKind = c.startKind;
+        g_isPalettized = c.startKind == 1;
+        releaseDisplay();
+        probeDesktop();
+        chooseDisplayMode(true);
+        ASSERT_EQ(currentDisplayMode(), c.startMode) << c.what;
+        ASSERT_EQ(g_isPalettized, c.startKind == 1) << c.what;
+        showTimedStatusText("", false, 0);
+
+        EXPECT_EQ(releaseKey(c.key), 0u) << c.what;
+        EXPECT_EQ(currentDisplayMode(), c.mode) << c.what;
+        EXPECT_EQ(g_isPalettized, c.kind == 1) << c.what;
+        EXPECT_EQ(g_displayReady, true) << c.what;
+        const std::vector<std::string> refusal =
+            c.refusal ? std::vector<std::string>{std::string("showMessageBox ") + getText(c.refusal)}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(calls, refusal) << c.what;
+        EXPECT_EQ(timedStatusText(), c.status ? getText(c.status) : "") << c.what;
+    }
+    g_serviceCallLog = nullptr;
+}
+
+TEST_F(MainLoopTest, CommandKeysActOnTheReleaseAndF12OnlyWhileLogging) {
+    playOpeningVideo(); // opens the display
+    EXPECT_EQ(releaseKey(kF3, EV_KEY_DOWN), 1u);
+    EXPECT_EQ(releaseKey(kF12), 1u);
+    EXPECT_EQ(releaseKey('A'), 1u);
+    EXPECT_TRUE(plat::listFiles("", "kdx*.pcx").empty());
+    EXPECT_EQ(releaseKey(44), 0u);
+    g_logLevel = 2;
+    EXPECT_EQ(releaseKey(kF12), 0u);
+    EXPECT_EQ(plat::listFiles("", "kdx24_001.pcx").size(), 1u);
+    EXPECT_EQ(plat::listFiles("", "kdx002.pcx").size(), 1u);
+}
+
+bool ticked(uint32_t id) {
+    const plat::DevMenuItem* item = plat::findDevMenuItem(id);
+    return item && item->checked;
+}
+
+std::vector<uint32_t> tickedIn(uint32_t first, uint32_t last) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = first; id <= last; ++id)
+        if (ticked(id)) ids.push_back(id);
+    return ids;
+}
+
+void setOptionWord(size_t offset, int32_t value) {
+    std::memcpy(reinterpret_cast<uint8_t*>(g_options) + offset, &value, sizeof value);
+}
+
+TEST_F(MainLoopTest, DeveloperMenuMirrorsOutlineBitsRadioGroupsAndTheShownStation) {
+    g_uiSettings->controlOutlineMask = 0x105; // button, picture and check box
+    g_options->playOpeningVideo = 0;
+    setOptionWord(44, -1); // the group's first item stands for -1
+    setOptionWord(447, 3);
+    setOptionWord(540, 2);
+    setOptionWord(544, 99); // outside its group: nothing ticked, nothing else touched
+    setOptionWord(560, 4);
+    g_testVariable1 = 7;
+    plat::setDevMenuItemChecked(42391, true); // a stale tick
+    syncDebugMenuChecks();
+
+    EXPECT_TRUE(ticked(42001));
+    EXPECT_EQ(tickedIn(42050, 42058), (std::vector<uint32_t>{42050, 42052, 42058}));
+    EXPECT_EQ(tickedIn(42100, 42499), (std::vector<uint32_t>{42217, 42250, 42360, 42373, 42382, 42404}));
+    EXPECT_FALSE(plat::findDevMenuItem(44300)->enabled); // only on the station detail screen
+    EXPECT_TRUE(plat::findDevMenuItem(44400)->enabled);
+
+    createNewWorld(8, 8);
+    Station s{};
+    s.improvements = (1u << 0) | (1u << 5);
+    const uint32_t id = g_stationTable->add(&s);
+    g_selectedStationId = int32_t(id);
+    g_screenMode = 2;
+    syncDebugMenuChecks();
+    EXPECT_TRUE(plat::findDevMenuItem(44300)->enabled);
+    EXPECT_TRUE(plat::findDevMenuItem(44332)->enabled);
+    EXPECT_EQ(tickedIn(44300, 44398), (std::vector<uint32_t>{44310, 44315}));
+    g_screenMode = -1;
 }
 
 } // namespace

@@ -70,6 +70,25 @@ intptr_t recordingProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return 0;
 }
 
+TEST(DevMenuOverlay, RowsFillColumnsAndEveryRowIsFoundWhereItIsDrawn) {
+    std::vector<DevMenuItem> items;
+    for (uint32_t id = 0; id < 70; ++id)
+        items.push_back({42000 + id, ""});
+    setDevMenuItems(items);
+    for (int row : {0, 31, 32, 45, 69}) {
+        int x, y;
+        devMenuRowOrigin(row, x, y);
+        EXPECT_EQ(devMenuRowAt(x + 30, y + 5), row);
+    }
+    int x, y;
+    devMenuRowOrigin(69, x, y);
+    EXPECT_EQ(devMenuRowAt(x, y + DevMenuLayout::kRowHeight), -1); // below the last item
+    devMenuRowOrigin(31, x, y);
+    EXPECT_EQ(devMenuRowAt(x, y + DevMenuLayout::kRowHeight), -1); // below a full column
+    EXPECT_EQ(devMenuRowAt(0, 10), -1);
+    resetDevMenu();
+}
+
 TEST(HeadlessWindow, SizingAndPaintingReachTheProcedureAtOnce) {
     plat::init(Backend::Headless);
     g_sent.clear();

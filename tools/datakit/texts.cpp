@@ -78,6 +78,13 @@ const std::vector<KitText>& englishTexts() {
         {1450, "October"},
         {1451, "November"},
         {1452, "December"},
+        // The colour-kind and window/full-screen keys: refusals and status lines.
+        {2247, "This display mode is not offered in 16-bit colour."},
+        {2248, "16-bit colour"},
+        {2249, "This display mode is not offered in 256 colours."},
+        {2250, "256 colours"},
+        {2251, "Full screen is not offered in this colour depth."},
+        {2252, "Playing in a window is not offered on this desktop."},
         {2840, "am"},
         {2841, "pm"},
         {2930, "The game data DATA\\kdx.PK2 was not found. Start the game from its own folder."},

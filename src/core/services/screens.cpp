@@ -11,6 +11,7 @@
 int32_t g_screenMode = -1;
 uint32_t g_videoPlaying = 0;
 uint32_t g_editorBusy = 0;
+uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
 uint32_t g_roosterVolume = 0;
 uint32_t g_savannahVolume = 0;
 uint32_t g_flyByFlag = 0;
@@ -76,6 +77,7 @@ void resetScreenServicesState() {
     closeScreenWindow();
     g_screenMode = -1;
     g_videoPlaying = g_editorBusy = 0;
+    g_testVariable1 = g_testVariable2 = 0;
     g_roosterVolume = g_savannahVolume = g_flyByFlag = g_ambientRestartPending = 0;
     g_lastScrollTime = 0;
     g_mainViewZoom = g_followMode = 0;

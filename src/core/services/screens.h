@@ -30,6 +30,8 @@ void releaseSharedImage(int32_t entry);
 
 // The scenario editor holds the frame while set.
 extern uint32_t g_editorBusy;
+// The developer commands' two test variables, read by whatever code is under test.
+extern uint32_t g_testVariable1, g_testVariable2;
 
 // Map view: terrain graphics, ambience scan values, the main view's zoom and follow mode.
 void loadTerrainGraphics();
