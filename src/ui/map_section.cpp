@@ -90,7 +90,8 @@ int32_t MapSectionControl::stepScroll(int32_t kind, int32_t direction, int32_t) 
     const int32_t dx = 100 * kScrollDirX[direction];
     const int32_t dy = (direction % 2 ? 50 : 100) * kScrollDirY[direction];
     scrollMapViewBy(&view, dx, dy);
-    g_viewMovedFlags[0] = g_viewMovedFlags[1] = true;
+    // The moved view is drawn at the end of the event, by a game frame (the modal loop reads both).
+    g_updatePending = g_updateThroughFrame = true;
     return 1;
 }
 
@@ -149,7 +150,7 @@ int32_t RadarSectionControl::stepScroll(int32_t kind, int32_t direction, int32_t
     originX = nx;
     originY = ny;
     refresh();
-    if (isShown()) g_viewMovedFlags[0] = true;
+    if (isShown()) g_updatePending = true;
     return 1;
 }
 

@@ -14,7 +14,6 @@ MapSizeHook g_mapSizeHook = nullptr;
 PumpGameFrameHook g_pumpGameFrameHook = nullptr;
 const void* g_mapShadeTable = nullptr;
 bool g_mapRedrawInProgress = false;
-bool g_viewMovedFlags[2] = {};
 
 void mapSizeInCells(int32_t* width, int32_t* height) {
     *width = *height = 0;
@@ -68,5 +67,4 @@ void resetMapSectionHooks() {
     g_pumpGameFrameHook = nullptr;
     g_mapShadeTable = nullptr;
     g_mapRedrawInProgress = false;
-    g_viewMovedFlags[0] = g_viewMovedFlags[1] = false;
 }

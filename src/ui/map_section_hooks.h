@@ -56,8 +56,6 @@ extern const void* g_mapShadeTable;
 
 // Set while a map section redraws itself, so its paint leaves the shading to the redraw.
 extern bool g_mapRedrawInProgress;
-// Set when a section scrolled the main view; read and cleared by the modal loop's owner.
-extern bool g_viewMovedFlags[2];
 
 // The hook calls, each doing nothing while its hook is missing.
 void registerMapView(MapView* view);

@@ -7,6 +7,7 @@
 #include "support/engine_fixture.h"
 
 #include <climits>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -173,6 +174,63 @@ TEST_F(TileRasterTest, ProjectedTileEveryZoomByHash) {
     EXPECT_EQ(hashes,
               (std::vector<uint64_t>{0xde32da082127482full, 0x77210bca53a3d71full, 0xe9705bfeae831f47ull,
                                      0x3625314425fff6a3ull, 0xd4df5c04a3f19f55ull, 0x7b1b76fa8c6daa00ull}));
+}
+
+TEST_F(TileRasterTest, AnimationPicksTheDecalAndWaterImagesByTick) {
+    // Four sets large enough for every animated number; each image borrows the test texture.
+    ImageSet sets[4]; // slot 2 river, 3 roads, 6 water, 7 beach
+    const int slotOf[4] = {2, 3, 6, 7};
+    for (int i = 0; i < 4; ++i) {
+        for (int n = 0; n < 260; ++n)
+            sets[i].images.push_back(shallowCopy());
+        s.layerImages[slotOf[i]] = &sets[i];
+    }
+    auto set = [&](int slot) { return &sets[slot == 2 ? 0 : slot == 3 ? 1 : slot == 6 ? 2 : 3]; };
+    struct Case {
+        bool animate;
+        int layer, slot, number;
+        uint32_t tick;
+        int wantSlot, wantNumber;
+    } cases[] = {
+        {true, 2, 2, 1, 7, 2, 1 + 2 * 18},     // rivers: 5 images 18 apart
+        {true, 2, 3, 1, 6, 2, 1 + 1 * 18},     // whatever slot the node names
+        {true, 0, 3, 5, 33, 7, 5 + 1 * 8 - 5}, // beach: 32 images 8 apart from 0
+        {true, 0, 3, 12, 31, 7, 12 + 31 * 8 - 5},
+        {true, 0, 3, 4, 31, 3, 4}, // outside 5..12 the node's own image
+        {true, 0, 3, 13, 31, 3, 13},
+        {true, 3, 3, 2, 9, 3, 2},
+        {false, 2, 3, 1, 7, 3, 1},
+        {false, 0, 3, 5, 33, 3, 5},
+    };
+    s.textured = false; // no ground: the decal's image is the one left current
+    s.cellDrawList = 1;
+    for (const Case& c : cases) {
+        s.animate = c.animate;
+        s.animationTick = c.tick;
+        pool[1] = CellDrawNode{uint16_t(c.layer | c.slot << 3 | c.number << 6), 0, 0, 0};
+        s.currentImage = nullptr;
+        drawTilePolygon(1, 0);
+        EXPECT_EQ(s.currentImage, &set(c.wantSlot)->images[size_t(c.wantNumber)])
+            << "layer " << c.layer << " image " << c.number << " tick " << c.tick;
+    }
+
+    // Water ground: 16 images 4 apart, after the water base.
+    s.cellDrawList = 0;
+    s.textured = true;
+    terrainType[1] = kWaterTerrainType;
+    tileImage[1] = 2;
+    s.waterImageBase = 3;
+    s.cellTile = uint16_t(1 << 6);
+    for (auto [animate, tick, want] :
+         {std::tuple{true, 21u, 2 + 3 + 5 * 4}, {true, 15u, 2 + 3 + 15 * 4}, {false, 21u, 2 + 3}}) {
+        s.animate = animate;
+        s.animationTick = tick;
+        drawTilePolygon(1, 0);
+        EXPECT_EQ(s.currentImage, &set(6)->images[size_t(want)]) << tick;
+    }
+    for (ImageSet& k : sets)
+        for (ImageRecord& r : k.images)
+            r.frames.clear();
 }
 
 TEST_F(TileRasterTest, StartsTheEngineOnceAndShutsDownThroughTheHook) {

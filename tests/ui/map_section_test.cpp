@@ -103,12 +103,12 @@ TEST_F(MapSections, MapScrollStepMovesHalfAsFarDownOnDiagonals) {
     const std::array<std::array<int32_t, 2>, 8> expected = {
         {{0, -100}, {100, -50}, {100, 0}, {100, 50}, {0, 100}, {-100, 50}, {-100, 0}, {-100, -50}}};
     for (int32_t d = 0; d < 8; ++d) {
-        g_viewMovedFlags[0] = g_viewMovedFlags[1] = false;
+        g_updatePending = g_updateThroughFrame = false;
         EXPECT_EQ(map->stepScroll(1, d, 1), 1);
         ASSERT_EQ(g_log.scrollBy.size(), size_t(d + 1));
         EXPECT_EQ(g_log.scrollBy.back()[1], expected[size_t(d)][0]) << d;
         EXPECT_EQ(g_log.scrollBy.back()[2], expected[size_t(d)][1]) << d;
-        EXPECT_TRUE(g_viewMovedFlags[0] && g_viewMovedFlags[1]);
+        EXPECT_TRUE(g_updatePending && g_updateThroughFrame);
     }
     // Other kinds answer kind - 1 and scroll nothing; a direction off the table is refused.
     EXPECT_EQ(map->stepScroll(2, 1, 1), 1);
@@ -119,6 +119,43 @@ TEST_F(MapSections, MapScrollStepMovesHalfAsFarDownOnDiagonals) {
     static_cast<Control*>(map)->scrollStep(1, 6, 4);
     ASSERT_EQ(g_log.scrollBy.size(), 9u);
     EXPECT_EQ(g_log.scrollBy.back()[1], -100);
+}
+
+// A scroll inside a dialog is drawn by the modal loop's next pass: the map's through a game
+// frame, the radar's by a bare update.
+TEST_F(MapSections, ModalLoopDrawsAScrolledViewOnItsNextPass) {
+    static int gameFrames;
+    static Control* scrolled;
+    static std::vector<int> framesSeen;
+    MapSectionControl* map = addMap(253, 0, 0, 400, 300);
+    RadarSectionControl* radar = addRadar(700, 500, 0, 128, 128);
+    radar->spanX = radar->spanY = 64;
+    g_runGameFrameHook = [] {
+        ++gameFrames;
+        updateScreen(true, false);
+    };
+    auto scrollThenEnd = [](UiEvent* ev) -> uint32_t {
+        if (ev->type == EV_KEY_DOWN) {
+            scrolled->scrollStep(1, 3, 6);
+            return 1;
+        }
+        framesSeen.push_back(gameFrames);
+        ev->type = EV_END_MODAL;
+        return 0;
+    };
+    for (Control* c : {static_cast<Control*>(map), static_cast<Control*>(radar)}) {
+        gameFrames = 0;
+        framesSeen.clear();
+        scrolled = c;
+        pushInputEvent(makeEvent(EV_KEY_DOWN));
+        runModalWindow(nullptr, scrollThenEnd, 0, 0, false, 0);
+        EXPECT_EQ(framesSeen, (std::vector<int>{c == map ? 1 : 0}));
+        EXPECT_FALSE(g_updatePending);
+        EXPECT_FALSE(g_updateThroughFrame);
+    }
+    EXPECT_EQ(g_log.scrollBy.size(), 1u);
+    EXPECT_EQ(radar->originX, 5.0f);
+    g_runGameFrameHook = nullptr;
 }
 
 TEST_F(MapSections, WithoutHooksNothingScrollsOrDraws) {
@@ -233,7 +270,8 @@ TEST_F(MapSections, RadarScrollStepCutsTheCountAndKeepsInsideTheMap) {
     EXPECT_EQ(radar->stepScroll(1, 3, 9), 1);
     EXPECT_EQ(radar->originX, 10.0f);
     EXPECT_EQ(radar->originY, 10.0f);
-    EXPECT_TRUE(g_viewMovedFlags[0]);
+    EXPECT_TRUE(g_updatePending);
+    EXPECT_FALSE(g_updateThroughFrame);
     EXPECT_EQ(radar->stepScroll(1, 7, 3), 1); // 10 x 128 / 256 = 5 cells back
     EXPECT_EQ(radar->originX, 5.0f);
     EXPECT_EQ(radar->stepScroll(1, 7, 6), 1); // stops at the map's edge
