@@ -20,6 +20,7 @@ std::vector<std::string> requiredPackItems() {
     }
     for (const FontConstants& k : kFontConstants)
         names.push_back(k.glyphSet);
+    names.push_back("ground.imb"); // kdx-terrain-demo
     return names;
 }
 
