@@ -242,8 +242,15 @@ void runYearlyUpdate() {
     }
     for (int32_t region = 0; region < kRegionRows; ++region)
         updateRegionAvailability(region);
-    // The era-dependent notices (1900, 1960, 1877, 1879) wait for the era flags of the game state.
-    if (!g_scenario.noHistory && gs.date.year == 1910) queueHistoryNotice(417);
+    if (!g_scenario.noHistory) {
+        const uint32_t year = gs.date.year;
+        const uint8_t* era = gs.eraFlags;
+        if (year == 1910) queueHistoryNotice(417);
+        if (year == 1900 && era[0]) queueHistoryNotice(419);
+        if (year == 1960 && era[1]) queueHistoryNotice(420);
+        if (year == 1877 && era[2]) queueHistoryNotice(2630);
+        if (year == 1879 && (era[3] || era[4])) queueHistoryNotice(2851);
+    }
     runEventsForTrigger(0);
 }
 

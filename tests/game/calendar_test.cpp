@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/language.h"
+
 namespace {
 std::vector<ClockPass> g_passes;
 void recordPass(ClockPass pass) {
@@ -53,6 +55,39 @@ TEST_F(CalendarTest, LastMinuteOfTheYearRunsEveryPassInOrder) {
     EXPECT_EQ(d.hour * 60 + d.minute, 0);
     EXPECT_EQ(g_gameState.minuteCounter, m + 1);
     EXPECT_EQ(g_clockDepth, 0);
+}
+
+TEST_F(CalendarTest, EnteringAHistoricYearQueuesItsNotice) {
+    struct Case {
+        uint32_t year; // the year entered
+        int era;       // the era flag set, -1 none
+        bool noHistory;
+        int text; // 0: no notice
+    } cases[] = {
+        {1910, -1, false, 417}, {1910, -1, true, 0}, {1900, 0, false, 419},  {1900, -1, false, 0},
+        {1960, 1, false, 420},  {1960, 0, false, 0}, {1877, 2, false, 2630}, {1879, 3, false, 2851},
+        {1879, 4, false, 2851}, {1879, 2, false, 0}, {1911, 0, false, 0},
+    };
+    useTexts("417 \"t417\"\n419 \"t419\"\n420 \"t420\"\n2630 \"t2630\"\n2851 \"t2851\"\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year * 10 + c.era);
+        resetMessagesState();
+        std::memset(g_gameState.eraFlags, 0, sizeof g_gameState.eraFlags);
+        if (c.era >= 0) g_gameState.eraFlags[c.era] = 1;
+        g_scenario.noHistory = c.noHistory ? 1 : 0;
+        setDate(c.year - 1, 12, 28, 23, 59);
+        advanceGameClock(1);
+        const DeferredMessage* node = firstDeferredMessage();
+        if (c.text == 0) {
+            EXPECT_EQ(node, nullptr);
+        } else {
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->type, 0u);
+            EXPECT_EQ(std::string(node->text), "t" + std::to_string(c.text));
+            EXPECT_EQ(node->next, nullptr);
+        }
+    }
+    g_scenario.noHistory = 0;
 }
 
 TEST_F(CalendarTest, DaysAreWalkedOneAtATime) {

@@ -3,13 +3,17 @@
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/messages.h"
+#include "engine/language.h"
 #include "engine/memory.h"
 #include "engine/timing.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
 #include "world_fixture.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 class ClockTest : public WorldTest {
@@ -30,7 +34,15 @@ class ClockTest : public WorldTest {
         resetCalendarState();
         resetCommandState();
         resetMessagesState();
+        resetLanguageState();
         WorldTest::TearDown();
+    }
+
+    // Makes these lines ("number \"text\"") the game's text table.
+    static void useTexts(const std::string& lng) {
+        TempRoot root;
+        ASSERT_TRUE(plat::writeFile("default2.lng", lng.data(), lng.size()));
+        loadLanguageTables();
     }
 
     static void setDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute) {

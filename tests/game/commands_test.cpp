@@ -277,6 +277,8 @@ TEST_F(CommandsTest, EditedTrainsAndReseedsChangeTheirRecords) {
     executeGameCommand(edit.data());
     EXPECT_EQ(uint32_t(getTrain(train)->editTime), uint32_t(g_gameState.minuteCounter));
     EXPECT_EQ(getTrain(train)->edited, 1);
+    std::memset(&edit[12], 0x7F, 2); // a dead train is left alone
+    executeGameCommand(edit.data());
 
     g_desyncDetected = 1;
     auto reseed = command(ReseedRandom);

@@ -339,6 +339,7 @@ class TrainNamingTest : public PendingEventsTest {
         station = addStation(0, 3, 4);
         std::strcpy(getStation(station)->name, "Brook Halt");
         g_gameState.trainNameSuffix = 0;
+        useTexts("68 \"Name it (%1)\"\n69 \"Express\"\n73 \"Rapido\"\n");
     }
     void TearDown() override {
         g_languageStyle = 0;
@@ -401,17 +402,17 @@ TEST_F(TrainNamingTest, ThePromptOffersThePlaceWithSuffixesInTurnAndTakesTheAnsw
     processPendingEvents();
     const Train* t = getTrain(train);
     EXPECT_EQ(t->named, 1);
-    EXPECT_EQ(std::string(t->name), std::string("Brook Halt ") + getText(kTrainNameSuffixTexts[0]));
+    EXPECT_EQ(std::string(t->name), "Brook Halt Express");
     EXPECT_EQ(int32_t(getPlayer(player)->recordRevenue), 1234);
     EXPECT_EQ(lastShownDeferredMessage(), nullptr); // the node is freed
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("askYesNo ", 0), 0u);
+    EXPECT_EQ(log[0], "askYesNo Name it ($1,234)");
 
     // Italian puts the suffix first; the counter wraps after the fifth.
     g_languageStyle = 3;
     g_gameState.trainNameSuffix = 4;
     askTrainName(50, train, station);
-    EXPECT_EQ(std::string(t->name), std::string(getText(kTrainNameSuffixTexts[4])) + " Brook Halt");
+    EXPECT_EQ(std::string(t->name), "Rapido Brook Halt");
     EXPECT_EQ(uint32_t(g_gameState.trainNameSuffix), 0u);
 
     // A name longer than the field is cut to 30 characters; a train sold before the prompt is left.

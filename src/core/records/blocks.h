@@ -144,7 +144,8 @@ struct GameStateBlock {
     uint8_t engineAvailable[kEngineTypes]; // ours
     uint8_t kindArrived[kRegionRows];      // ours
     uint8_t engineAnnounced[kEngineTypes]; // ours
-    uint8_t pad1619[12746];
+    uint8_t eraFlags[5];                   // ours: which history notices the scenario's eras show
+    uint8_t pad1624[12741];
     uint32_t yearlyCounters[3];
     uint8_t pad14377[97];
     uint8_t difficulty[7]; // 14474..14480
