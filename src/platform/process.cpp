@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <unistd.h>
 
 namespace plat {
@@ -11,6 +13,18 @@ namespace plat {
 namespace {
 uint64_t g_headlessMemory = UINT64_C(256) << 20;
 SystemCursor g_cursor = SystemCursor::Arrow;
+
+struct OwnCursor {
+    MaskCursor source;
+    SDL_Cursor* sdl = nullptr;
+};
+std::map<uint32_t, OwnCursor> g_ownCursors;
+uint32_t g_nextOwnCursor = 1;
+uint32_t g_shownOwnCursor = 0;
+
+bool sdlVideoUp() {
+    return !isHeadless() && SDL_WasInit(SDL_INIT_VIDEO);
+}
 } // namespace
 
 void exitProcess(int code) {
@@ -24,11 +38,14 @@ uint64_t physicalMemoryBytes() {
     return (pages > 0 && size > 0) ? uint64_t(pages) * uint64_t(size) : 0;
 }
 
-void setHeadlessPhysicalMemory(uint64_t bytes) { g_headlessMemory = bytes; }
+void setHeadlessPhysicalMemory(uint64_t bytes) {
+    g_headlessMemory = bytes;
+}
 
 void showSystemCursor(SystemCursor c) {
     g_cursor = c;
-    if (isHeadless() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    g_shownOwnCursor = 0;
+    if (!sdlVideoUp()) return;
     static SDL_Cursor* cursors[3] = {};
     int i = int(c);
     if (!cursors[i]) {
@@ -41,11 +58,68 @@ void showSystemCursor(SystemCursor c) {
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-SystemCursor currentSystemCursor() { return g_cursor; }
+SystemCursor currentSystemCursor() {
+    return g_cursor;
+}
+
+void maskToSdlPlanes(const uint8_t mask[256], uint8_t data[128], uint8_t opaque[128]) {
+    for (int i = 0; i < 128; ++i) {
+        const uint8_t andBits = mask[i], xorBits = mask[128 + i];
+        // Black (both clear) and inverted (both set) are SDL's data bit; AND clear means drawn.
+        data[i] = uint8_t(~(andBits ^ xorBits));
+        opaque[i] = uint8_t(~andBits);
+    }
+}
+
+uint32_t createMaskCursor(const uint8_t mask[256], int hotX, int hotY) {
+    OwnCursor own;
+    std::memcpy(own.source.mask, mask, 256);
+    own.source.hotX = hotX;
+    own.source.hotY = hotY;
+    if (sdlVideoUp()) {
+        uint8_t data[128], opaque[128];
+        maskToSdlPlanes(mask, data, opaque);
+        own.sdl = SDL_CreateCursor(data, opaque, 32, 32, hotX, hotY);
+        if (!own.sdl) return 0;
+    }
+    const uint32_t id = g_nextOwnCursor++;
+    g_ownCursors[id] = own;
+    return id;
+}
+
+void showMaskCursor(uint32_t cursor) {
+    auto it = g_ownCursors.find(cursor);
+    if (it == g_ownCursors.end()) return;
+    g_shownOwnCursor = cursor;
+    if (!it->second.sdl) return;
+    SDL_SetCursor(it->second.sdl);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void freeMaskCursor(uint32_t cursor) {
+    auto it = g_ownCursors.find(cursor);
+    if (it == g_ownCursors.end()) return;
+    if (g_shownOwnCursor == cursor) showSystemCursor(SystemCursor::Arrow);
+    if (it->second.sdl) SDL_FreeCursor(it->second.sdl);
+    g_ownCursors.erase(it);
+}
+
+uint32_t currentMaskCursor() {
+    return g_shownOwnCursor;
+}
+
+const MaskCursor* maskCursorSource(uint32_t cursor) {
+    auto it = g_ownCursors.find(cursor);
+    return it == g_ownCursors.end() ? nullptr : &it->second.source;
+}
 
 void resetProcess() {
     g_headlessMemory = UINT64_C(256) << 20;
     g_cursor = SystemCursor::Arrow;
+    for (auto& [id, own] : g_ownCursors)
+        if (own.sdl) SDL_FreeCursor(own.sdl);
+    g_ownCursors.clear();
+    g_shownOwnCursor = 0;
 }
 
 } // namespace plat

@@ -21,6 +21,24 @@ enum class SystemCursor { Arrow, AppStarting, Wait };
 void showSystemCursor(SystemCursor c);
 SystemCursor currentSystemCursor();
 
+// A cursor of the program's own, 32 x 32, from a Windows-style mask: 4 bytes a row, most significant
+// bit first, the 32 AND rows (1 = transparent) then the 32 XOR rows (1 = white; inverted where the
+// AND bit is set too); both clear is black. Returns 0 when it could not be made.
+uint32_t createMaskCursor(const uint8_t mask[256], int hotX, int hotY);
+// Shows a cursor made by createMaskCursor; freeing the one shown brings the arrow back.
+void showMaskCursor(uint32_t cursor);
+void freeMaskCursor(uint32_t cursor);
+// The mask cursor shown, 0 while a system shape is shown.
+uint32_t currentMaskCursor();
+// What a mask cursor was made from (both backends keep it), null for an unknown one.
+struct MaskCursor {
+    uint8_t mask[256];
+    int hotX, hotY;
+};
+const MaskCursor* maskCursorSource(uint32_t cursor);
+// SDL's two planes from the Windows-style mask: data 1 = black (or inverted), opaque 1 = drawn.
+void maskToSdlPlanes(const uint8_t mask[256], uint8_t data[128], uint8_t opaque[128]);
+
 void resetProcess();
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/image_set.h"
+#include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "engine/ui_settings.h"
 #include "platform/process.h"
@@ -12,6 +13,7 @@
 #include "ui/window_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 const CursorShape kCursorTable[kCursorCount] = {
@@ -68,6 +70,10 @@ void CursorManager::init() {
 void CursorManager::shutdown() {
     if (!initialised) return;
     plat::showSystemCursor(plat::SystemCursor::Arrow);
+    for (uint32_t& c : systemCursors) {
+        plat::freeMaskCursor(c);
+        c = 0;
+    }
     if (imageSet) seam::releaseResource(imageSet);
     imageSet = nullptr;
     saveUnder.freePixels();
@@ -99,8 +105,33 @@ void CursorManager::setCursor(int32_t n) {
         takeShape(n);
         if (g_softwareCursorCount) drawSoftwareCursor(true);
     }
-    if (!g_softwareCursorCount)
-        plat::showSystemCursor(n == kBusyCursor ? plat::SystemCursor::Wait : plat::SystemCursor::Arrow);
+    if (!g_softwareCursorCount) applySystemCursor(n);
+}
+
+// The system cursor of number n from image 0 of "mousbw<n + 1>.imb": a plain 8-bit piece of at
+// least 32 x 32. Any other piece cannot be read as pixel values, and the arrow stands in.
+void CursorManager::applySystemCursor(int32_t n) {
+    if (!systemCursors[n]) {
+        char name[32];
+        std::snprintf(name, sizeof name, "mousbw%02d.imb", n + 1);
+        pushPackPosition();
+        void* set = seam::loadImageSet(name);
+        popPackPosition();
+        const ImageRecord* im = cursorImage(set, 0);
+        const Bitmap* piece = im ? pieceAt(im, 0, 0, 0) : nullptr;
+        if (piece && piece->kind == Bitmap::kPlain && piece->isEightBit() && piece->width >= 32 &&
+            piece->height >= 32 && piece->pixels) {
+            uint8_t mask[256];
+            buildCursorMask(piece->pixels, piece->width, mask);
+            systemCursors[n] =
+                plat::createMaskCursor(mask, kSystemCursorHotSpots[n][0], kSystemCursorHotSpots[n][1]);
+        }
+        if (set) seam::releaseResource(set);
+    }
+    if (systemCursors[n])
+        plat::showMaskCursor(systemCursors[n]);
+    else
+        plat::showSystemCursor(plat::SystemCursor::Arrow);
 }
 
 void setCursorIfCurrent(int32_t n, bool force) {

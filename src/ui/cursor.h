@@ -34,6 +34,7 @@ class CursorManager {
     int32_t carriedValue = 0;
     void* imageSet = nullptr; // "mousco.imb" while the software cursor is in use
     Bitmap saveUnder{};
+    uint32_t systemCursors[kCursorCount] = {}; // platform cursors, made on first use
 
     CursorManager();
     ~CursorManager();
@@ -57,6 +58,7 @@ class CursorManager {
   private:
     bool guard = false;
     void takeShape(int32_t n);
+    void applySystemCursor(int32_t n);
     void drawCursorImage();
     void saveBehind(int32_t l, int32_t t, int32_t r, int32_t b);
     void restoreBehind(int32_t l, int32_t t, int32_t r, int32_t b);

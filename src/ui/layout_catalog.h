@@ -11,6 +11,13 @@ struct CatalogText {
     const char* english;
 };
 
+// One field of a kind's own part of its fixed record: its offset, width in bytes and value.
+struct RecordField {
+    uint16_t at;
+    uint8_t size;
+    int32_t value;
+};
+
 struct CatalogControl {
     uint16_t typeBit;
     uint16_t id;
@@ -18,8 +25,13 @@ struct CatalogControl {
     uint16_t group;
     int16_t x, y, width, height;
     uint32_t options;
-    CatalogText caption; // a control-text row of kind 0
-    CatalogText help;    // a control-text row of kind 1
+    CatalogText caption;            // a control-text row of kind 0
+    CatalogText help;               // a control-text row of kind 1
+    const char* imageSet = nullptr; // the control's image set
+    // The text block after the record: a button's caption, a text's text, a list's row image set or
+    // a check box's label.
+    const char* text = nullptr;
+    std::span<const RecordField> fields = {};
 };
 
 struct CatalogLayout {
@@ -32,5 +44,23 @@ struct CatalogLayout {
 };
 
 std::span<const CatalogLayout> layoutCatalog();
+// The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
+constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
+enum : uint16_t {
+    kGalleryButton = 3,
+    kGalleryToggle = 4,
+    kGalleryCheckBox = 5,
+    kGalleryRadioFirst = 6, // three radio buttons, 6 to 8
+    kGalleryEdit = 9,
+    kGalleryZone = 11,
+    kGalleryAnimation = 13,
+    kGalleryList = 17,
+    kGalleryScrollBar = 18,
+    kGalleryDropDown = 19,
+    kGalleryHelpLine = 20,
+};
+class Window;
+// Fills the gallery's list and drop-down with their rows; the layout cannot hold rows.
+void fillGallery(Window& window);
 // The layout as the kit writes it (no texts inside: they come from the control-text rows).
 WinLayout catalogWinLayout(const CatalogLayout& layout);

@@ -4,9 +4,11 @@
 #include "engine/image_set.h"
 #include "engine/input_queue.h"
 #include "engine/timing.h"
+#include "ui/button.h"
 #include "ui/control_kinds.h"
 #include "ui/cursor.h"
 #include "ui/engine_seam.h"
+#include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
 #include "ui/win_layout.h"
@@ -56,16 +58,23 @@ void ListBoxControl::setListFields(const ListBoxRecord& r) {
 }
 
 ListBoxControl::~ListBoxControl() {
-    if (scrollBar) {
+    closePopup(false);
+    if (dropDownOwner && dropDownOwner->popup == this) dropDownOwner->popup = nullptr;
+    auto removeChild = [this](Control* child) {
+        if (!child) return;
         if (window) {
-            scrollBar->parent = nullptr;
-            window->removeControl(scrollBar);
+            child->parent = nullptr;
+            window->removeControl(child);
         } else {
-            delete scrollBar;
+            delete child;
         }
-        freeDynamicControlId(scrollBarId);
-        scrollBar = nullptr;
-    }
+    };
+    removeChild(scrollBar);
+    removeChild(dropButton);
+    scrollBar = nullptr;
+    dropButton = nullptr;
+    freeDynamicControlId(scrollBarId);
+    freeDynamicControlId(dropButtonId);
     if (window) window->removeControls(0, 0xFFFF, this);
     ++rebuildSuppressed;
     if (releaseCb)
@@ -97,32 +106,153 @@ void ListBoxControl::refreshShown() {
 }
 
 void ListBoxControl::onAttached() {
-    if (window && !cfg.dropDown && !scrollBar) {
-        ScrollBarControl* bar = nullptr;
-        {
-            ScrollBarRecord s;
-            s.common.id = scrollBarId = allocDynamicControlId();
-            s.common.typeBit = kScrollBarControl;
-            s.common.group = rec.group;
-            s.common.layer = rec.layer;
-            s.common.imageSetName = imageSetName ? imageSetName->c_str() : nullptr;
-            s.common.helpText = helpText.c_str();
-            s.common.helpTopic = helpTopic.c_str();
-            s.common.parent = this;
-            s.common.x = int16_t(rec.x + cfg.scrollBarX);
-            s.common.y = int16_t(rec.y + cfg.scrollBarY);
-            s.page = cfg.visibleRows;
-            s.insetX = int32_t(cfg.scrollWords[0]);
-            s.insetY = int32_t(cfg.scrollWords[1]);
-            s.endInset = int32_t(cfg.scrollWords[2]);
-            bar = new ScrollBarControl(&s);
-        }
-        scrollBar = bar;
-        window->addControl(bar);
-    }
+    if (cfg.dropDown && imageSet) measureDropDown();
+    if (window) makeChildren();
     recount();
     updateScrollBarState();
     Control::onAttached();
+}
+
+void ListBoxControl::measureDropDown() {
+    auto edge = [this](int32_t n, bool bottom) {
+        const ImageRecord* im = controlImage(this, n);
+        if (!im) return 0;
+        FrameBox box{};
+        frameBounds(&box, im, 0);
+        return clampGeometry(bottom ? box.top + box.height : box.left + box.width);
+    };
+    buttonX = edge(6, false);
+    popupRowHeight = edge(10, true);
+    popupStripX = edge(10, false);
+    popupTopHeight = edge(9, true);
+    popupBottomHeight = edge(11, true);
+}
+
+// The common part of a child's record: the list's group, layer, image set and help, owned by the list.
+static ControlRecord childRecord(const ListBoxControl* list, uint16_t id, uint16_t typeBit, int32_t x,
+                                 int32_t y) {
+    ControlRecord r;
+    r.id = id;
+    r.typeBit = typeBit;
+    r.group = list->rec.group;
+    r.layer = list->rec.layer;
+    r.imageSetName = list->imageSetName ? list->imageSetName->c_str() : nullptr;
+    r.helpText = list->helpText.c_str();
+    r.helpTopic = list->helpTopic.c_str();
+    r.parent = const_cast<ListBoxControl*>(list);
+    r.x = int16_t(clampGeometry(x));
+    r.y = int16_t(clampGeometry(y));
+    return r;
+}
+
+void ListBoxControl::makeChildren() {
+    if (cfg.dropDown) {
+        if (dropButton) return;
+        ButtonRecord b;
+        b.common =
+            childRecord(this, dropButtonId = allocDynamicControlId(), kButtonControl, rec.x + buttonX, rec.y);
+        b.normalImage = 7;
+        b.pressedImage = 8;
+        dropButton = new ButtonControl(&b);
+        window->addControl(dropButton);
+        return;
+    }
+    if (scrollBar) return;
+    ScrollBarRecord s;
+    s.common = childRecord(this, scrollBarId = allocDynamicControlId(), kScrollBarControl,
+                           rec.x + cfg.scrollBarX, rec.y + cfg.scrollBarY);
+    s.page = cfg.visibleRows;
+    s.insetX = int32_t(cfg.scrollWords[0]);
+    s.insetY = int32_t(cfg.scrollWords[1]);
+    s.endInset = int32_t(cfg.scrollWords[2]);
+    scrollBar = new ScrollBarControl(&s);
+    window->addControl(scrollBar);
+}
+
+void ListBoxControl::toggleDropDown() {
+    if (popup)
+        closePopup(true);
+    else
+        openPopup();
+}
+
+// The pop-up: a framed list under the drop-down holding a copy of its rows; it captures input until
+// a row is chosen or the drop-down is pressed again.
+void ListBoxControl::openPopup() {
+    if (!window || popup || rowCount() == 0) return;
+    {
+        HoldUpdates hold;
+        const int32_t n = std::min(rowCount(), cfg.visibleRows);
+        const int32_t top = rec.y + rec.height;
+        auto frame = [this](int16_t image, int32_t y) {
+            PictureRecord p;
+            p.common = childRecord(this, 0, kPictureControl, rec.x, y);
+            p.image = image;
+            window->addControl(new PictureControl(&p));
+        };
+        frame(9, top);
+        for (int32_t i = 0; i < n; ++i)
+            frame(10, top + popupTopHeight + i * popupRowHeight);
+        frame(11, top + popupTopHeight + n * popupRowHeight);
+
+        ListBoxRecord r;
+        r.common = childRecord(this, popupId = allocDynamicControlId(), kListBoxControl, rec.x, top);
+        r.common.width = rec.width;
+        r.common.height = int16_t(clampGeometry(n * popupRowHeight + popupTopHeight + popupBottomHeight));
+        r.common.font = rec.font;
+        r.visibleRows = n;
+        r.rowsLeft = cfg.rowsLeft;
+        r.rowWidth = cfg.rowWidth;
+        r.rowsTop = popupTopHeight;
+        r.rowHeight = popupRowHeight;
+        for (int i = 0; i < 3; ++i)
+            r.scrollWords[i] = cfg.scrollWords[i];
+        r.textJustifyH = cfg.textJustifyH;
+        r.textJustifyV = cfg.textJustifyV;
+        r.scrollBarX = popupStripX;
+        r.keysEnabled = 1;
+        r.selectionInverted = 1;
+        r.scrollBarAuto = 1;
+        r.isPopup = 1;
+        popup = new ListBoxControl(&r);
+        popup->dropDownOwner = this;
+        window->addControl(popup);
+        g_captureControl = popup;
+        for (int32_t i = 0; i < rowCount(); ++i) {
+            UiEvent add{};
+            add.type = 146;
+            add.p1 = popupId;
+            add.p2 = reinterpret_cast<uintptr_t>(rowTexts[size_t(i)].c_str());
+            add.p3 = uint32_t(rowDataWords[size_t(i)]);
+            popup->handleEvent(&add);
+        }
+        UiEvent select{};
+        select.type = 102;
+        select.p1 = popupId;
+        select.p2 = uint32_t(std::max(selectedRow, 0));
+        popup->handleEvent(&select);
+        refresh();
+    }
+    updateScreen();
+}
+
+void ListBoxControl::closePopup(bool updateNow) {
+    if (!popup) return;
+    {
+        HoldUpdates hold;
+        ListBoxControl* p = popup;
+        popup = nullptr;
+        if (window)
+            window->removeControl(p);
+        else
+            delete p;
+        freeDynamicControlId(popupId);
+        popupId = 0;
+        if (window) window->removeControls(0, 0, this); // the frame pictures
+        g_captureControl = nullptr;
+        refresh();
+    }
+    if (updateNow) updateScreen();
 }
 
 void ListBoxControl::updateScrollBarState() {
@@ -250,8 +380,17 @@ int32_t ListBoxControl::slotAt(int32_t px, int32_t py) const {
 }
 
 void ListBoxControl::paint() {
-    if (!isShown() || g_animationOnlyMode || cfg.dropDown) return;
+    if (!isShown() || g_animationOnlyMode) return;
     const int32_t sx = screenX(), sy = screenY();
+    if (cfg.dropDown) {
+        drawControlImage(this, 6, sx, sy, 16, 3, kNoTint);
+        if (selectedRow >= 0 && selectedRow < rowCount())
+            drawControlText(this, rowTexts[size_t(selectedRow)].c_str(), sx + cfg.rowsLeft, sy, cfg.rowWidth,
+                            rec.height, rec.style, int32_t(cfg.textJustifyH), int32_t(cfg.textJustifyV),
+                            false, 1);
+        drawDeveloperOutline(this, sx, sy, rec.width, rec.height);
+        return;
+    }
     for (int32_t i = 0; i < cfg.visibleRows; ++i) {
         const int32_t x0 = sx + cfg.rowsLeft, y0 = sy + cfg.rowsTop + i * pitch();
         const int32_t x1 = x0 + cfg.rowWidth - 1, y1 = y0 + cfg.rowHeight - 1, y1g = y1 + cfg.rowGap;
@@ -293,6 +432,11 @@ uint32_t ListBoxControl::mouse(UiEvent* ev) {
     switch (ev->type) {
     case EV_LEFT_DOWN: {
         if (!hitTest(ev->x, ev->y, true)) return 1;
+        if (cfg.dropDown) {
+            if (x >= buttonX) return 1; // the button's
+            toggleDropDown();
+            return 0;
+        }
         if (pressCb) {
             pressCb(rec.id, x, y);
             return 0;
@@ -310,12 +454,24 @@ uint32_t ListBoxControl::mouse(UiEvent* ev) {
         return 0;
     }
     case EV_MOUSE_MOVE: {
-        if (!tracking || !(ev->p4 & kLeftButtonHeld) || pitch() <= 0 || shownRows == 0) return 1;
+        const bool dragging = tracking && (ev->p4 & kLeftButtonHeld);
+        const bool popupHovered = cfg.isPopup && x < cfg.scrollBarX && hitTest(ev->x, ev->y, false);
+        if (!(dragging || popupHovered) || pitch() <= 0 || shownRows == 0) return 1;
         const int32_t row = std::clamp((y - cfg.rowsTop) / pitch(), 0, shownRows - 1) + topRow;
         if (row != selectedRow) select(row, true);
         return 0;
     }
     case EV_LEFT_UP: {
+        if (cfg.isPopup) {
+            tracking = false;
+            if (!hitTest(ev->x, ev->y, true)) return 1;
+            ev->type = EV_CONTROL_ACTIVATED;
+            ev->p1 = rec.id;
+            ev->p2 = uint32_t(selectedRow);
+            ev->p3 = uint32_t(rowData(selectedRow));
+            ev->target = this;
+            return 1;
+        }
         if (!tracking) return 1;
         tracking = false;
         const uint32_t now = getTickMs();
@@ -420,10 +576,30 @@ uint32_t ListBoxControl::handleEvent(UiEvent* ev) {
     case EV_LEFT_DOWN:
     case EV_LEFT_UP:
     case EV_MOUSE_MOVE:
-        if (acceptsPress() && mouse(ev) == 0) return 0;
-        break;
     case EV_KEY_DOWN:
-        if (acceptsPress() && keys(ev) == 0) return 0;
+        if (!acceptsPress()) break;
+        if (dropDownOwner && offerToDropDown(ev) == 0) return 0; // this pop-up may be gone
+        if (ev->type == EV_KEY_DOWN ? keys(ev) == 0 : mouse(ev) == 0) return 0;
+        break;
+    case EV_CONTROL_ACTIVATED:
+        if (cfg.dropDown && popup && ev->p1 == popupId && ev->target == popup) {
+            const int32_t row = int32_t(ev->p2) >= -1 && int32_t(ev->p2) < rowCount() ? int32_t(ev->p2) : -1;
+            selectedRow = row;
+            closePopup(true);
+            // The pop-up is gone: the choice now comes from the drop-down itself.
+            ev->p1 = rec.id;
+            ev->p2 = uint32_t(row);
+            ev->p3 = uint32_t(rowData(row));
+            ev->target = this;
+            return 1;
+        }
+        break;
+    case EV_CONTROL_RELEASED:
+        if (cfg.dropDown && rowCount() > 0 && dropButton && ev->p1 == dropButtonId &&
+            ev->target == dropButton) {
+            toggleDropDown();
+            return 0;
+        }
         break;
     case 102:
     case 109:
@@ -492,13 +668,29 @@ uint32_t ListBoxControl::handleEvent(UiEvent* ev) {
     return Control::handleEvent(ev);
 }
 
+// A pop-up offers mouse and key events to its drop-down's button, the drop-down, then its own scroll
+// bar. The drop-down may close the pop-up meanwhile, so nothing of this pop-up is touched after it.
+uint32_t ListBoxControl::offerToDropDown(UiEvent* ev) {
+    ListBoxControl* owner = dropDownOwner;
+    ScrollBarControl* bar = scrollBar;
+    if (owner->dropButton && owner->dropButton->handleEvent(ev) == 0) return 0;
+    const uint32_t r = owner->handleEvent(ev);
+    if (r == 0 || owner->popup != this) return 0;
+    if (bar && bar->handleEvent(ev) == 0) return 0;
+    return 1;
+}
+
 void ListBoxControl::onMouseEnter(int32_t x, int32_t y, bool callHover, bool callNotify) {
     if (callHover && hoverCb) hoverCb(rec.id, x - screenX(), y - screenY());
     const int32_t slot = slotAt(x, y);
     int32_t lower = -1;
     if (slot >= 0) lower = (y - screenY() - cfg.rowsTop) % pitch() > pitch() / 2 ? 1 : 0;
-    if (callNotify && notifyCb)
-        notifyCb(rec.id, g_hoveredControl == this, 1, x - screenX(), y - screenY(), slot, lower);
+    // Within the list every move is told; on entering only a change of slot or half.
+    const bool hovered = g_hoveredControl == this;
+    if (callNotify && notifyCb && (hovered || slot != hoverSlot || lower != hoverLowerHalf))
+        notifyCb(rec.id, hovered, 1, x - screenX(), y - screenY(), slot, lower);
+    hoverSlot = slot;
+    hoverLowerHalf = lower;
     Control::onMouseEnter(x, y, false, false);
 }
 

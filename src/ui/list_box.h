@@ -8,6 +8,7 @@
 
 struct WinControlEntry;
 class ScrollBarControl;
+class ButtonControl;
 
 constexpr size_t kListBoxRecordSize = 145;
 constexpr uint32_t kOptListEnterConfirms = 0x80;
@@ -47,7 +48,17 @@ class ListBoxControl : public Control {
     int32_t rebuildSuppressed = 0;
     ScrollBarControl* scrollBar = nullptr;
     uint16_t scrollBarId = 0;
+    // A drop-down's button and open pop-up; a pop-up's drop-down.
+    ButtonControl* dropButton = nullptr;
+    uint16_t dropButtonId = 0;
+    ListBoxControl* popup = nullptr;
+    uint16_t popupId = 0;
+    ListBoxControl* dropDownOwner = nullptr;
+    // Measured from the drop-down's images: the button's x, the pop-up's top, row and bottom
+    // heights and the x of its scroll strip.
+    int32_t buttonX = 0, popupTopHeight = 0, popupRowHeight = 0, popupBottomHeight = 0, popupStripX = 0;
     bool scrollBarShown = true;
+    int32_t hoverSlot = -1, hoverLowerHalf = -1; // the page slot and half last told to the notify callback
     ListRowFn selectionCb = nullptr, topRowCb = nullptr;
     ListPrepareFn prepareCb = nullptr;
     ListReleaseFn releaseCb = nullptr;
@@ -69,6 +80,8 @@ class ListBoxControl : public Control {
     void clear();
     void rebuildRows();
     void updateScrollBarState();
+    void toggleDropDown();
+    bool dropDownOpen() const { return popup != nullptr; }
 
     uint32_t handleEvent(UiEvent* event) override;
     void onMouseEnter(int32_t x, int32_t y, bool callHover, bool callNotify) override;
@@ -83,6 +96,11 @@ class ListBoxControl : public Control {
     uint32_t mouse(UiEvent* event);
     uint32_t keys(UiEvent* event);
     void autoScroll();
+    void measureDropDown();
+    void makeChildren();
+    void openPopup();
+    void closePopup(bool updateNow);
+    uint32_t offerToDropDown(UiEvent* event);
     int32_t slotAt(int32_t x, int32_t y) const;
 };
 

@@ -1,9 +1,60 @@
 #include "controls_fixture.h"
+#include "platform/process.h"
 #include "ui/cursor.h"
 
 namespace {
 
-using Cursors = ControlsTest;
+// The system-cursor pictures: 0 transparent, 1 white, 2 black; cursor n has a white pixel in
+// column n of row 0.
+std::vector<uint8_t> systemCursorPixels(int n) {
+    std::vector<uint8_t> pixels(32 * 32, 2);
+    pixels[32 * 31] = 0;
+    pixels[size_t(n)] = 1;
+    return pixels;
+}
+
+class Cursors : public ControlsTest {
+  protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        std::vector<PackItem> items;
+        for (int n = 0; n < kCursorCount; ++n) {
+            std::vector<uint8_t> set =
+                encodeImageSet({singleFrameImage({plainPiece(32, 32, systemCursorPixels(n))})});
+            char name[32];
+            std::snprintf(name, sizeof name, "mousbw%02d.imb", n + 1);
+            items.push_back({name, std::string(set.begin(), set.end())});
+        }
+        std::vector<uint8_t> pal = testPaletteFile();
+        items.push_back({"PALT0000.PAL", std::string(pal.begin(), pal.end())});
+        std::string pack = pk2Image(items);
+        ASSERT_TRUE(plat::writeFile("data/cur.pk2", pack.data(), pack.size()));
+        openPackFile("data/cur.pk2");
+    }
+};
+
+TEST_F(Cursors, EachNumberShowsItsOwnSystemCursorMadeOnce) {
+    CursorManager& m = *g_cursorManager;
+    ASSERT_EQ(g_softwareCursorCount, 0);
+    m.setCursor(18);
+    const uint32_t busy = plat::currentMaskCursor();
+    ASSERT_NE(busy, 0u);
+    const plat::MaskCursor* made = plat::maskCursorSource(busy);
+    EXPECT_EQ(made->hotX, 10);
+    EXPECT_EQ(made->hotY, 15);
+    uint8_t expected[256];
+    buildCursorMask(systemCursorPixels(18).data(), 32, expected);
+    EXPECT_EQ(std::vector<uint8_t>(made->mask, made->mask + 256),
+              std::vector<uint8_t>(expected, expected + 256));
+    m.setCursor(3);
+    EXPECT_NE(plat::currentMaskCursor(), busy);
+    EXPECT_EQ(plat::maskCursorSource(plat::currentMaskCursor())->hotX, 31);
+    m.setCursor(18);
+    EXPECT_EQ(plat::currentMaskCursor(), busy); // kept, not made again
+    m.shutdown();
+    EXPECT_EQ(plat::currentMaskCursor(), 0u);
+    EXPECT_EQ(plat::maskCursorSource(busy), nullptr);
+}
 
 TEST_F(Cursors, BusyLevelsNestAndRestoreTheCursorSetMeanwhile) {
     CursorManager& m = *g_cursorManager;

@@ -144,3 +144,39 @@ TEST_F(Lists, TheScrollBarHidesWhileEverythingFits) {
 }
 
 } // namespace
+
+namespace {
+
+struct Told {
+    int32_t hovered, inside, slot, lowerHalf;
+    bool operator==(const Told&) const = default;
+};
+std::vector<Told> g_told;
+
+// Rows of 10 pixels at y 0..39: row 1's lower half starts at y 16.
+TEST_F(Lists, HoverNotifiesEveryMoveInsideButOnEnteringOnlyANewSlotOrHalf) {
+    ListBoxControl* l = list(6);
+    g_told.clear();
+    win.sendEvent(129, 20,
+                  reinterpret_cast<uintptr_t>(
+                      +[](uint32_t, int32_t a, int32_t b, int32_t, int32_t, int32_t e, int32_t f) {
+                          g_told.push_back({a, b, e, f});
+                      }),
+                  0);
+    auto moveTo = [&](int32_t y) {
+        UiEvent ev = makeEvent(EV_MOUSE_MOVE, 50, y);
+        l->handleEvent(&ev);
+    };
+    moveTo(12);  // entering, slot 1 upper half: new
+    moveTo(13);  // inside: told again
+    moveTo(17);  // lower half
+    moveTo(300); // leaving: the base tells (1, 0)
+    moveTo(18);  // entering at the slot and half last told: nothing
+    moveTo(300);
+    moveTo(25); // entering at another slot
+    EXPECT_EQ(g_told,
+              (std::vector<Told>{
+                  {0, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 1}, {1, 0, -1, -1}, {1, 0, -1, -1}, {0, 1, 2, 0}}));
+}
+
+} // namespace

@@ -80,6 +80,31 @@ TEST_F(TextFields, AOneLineFieldRefusesACharacterThatWouldWrap) {
     EXPECT_EQ(Font::lineCount(static_cast<Font*>(t->font), withCaret.c_str(), 24, nullptr), 1);
 }
 
+// Key-ups are dropped by the editor; here each one lets a second pass.
+TEST_F(TextFields, ATimedEditEndsByItselfAfterFourSecondsKeepingTheTypedText) {
+    g_commandKeyHandler = [](UiEvent* ev) -> uint32_t {
+        if (ev->type == EV_KEY_UP) plat::advanceFakeTime(1000);
+        return 1;
+    };
+    for (bool timed : {true, false}) {
+        win.destroyControls(false);
+        resetInputQueue();
+        TextControl* t = field("", 0);
+        if (timed) t->rec.options |= kOptEditTimed;
+        for (char c : {'a', 'b'})
+            pushInputEvent(key(EV_KEY_DOWN, uint8_t(c), uint8_t(c)));
+        for (int i = 0; i < 5; ++i)
+            pushInputEvent(key(EV_KEY_UP, 'b'));
+        type("c", 13);
+        UiEvent ev = makeEvent(EV_LEFT_DOWN, 15, 15);
+        t->handleEvent(&ev);
+        EXPECT_EQ(t->text, timed ? "ab" : "abc");
+        UiEvent left{};
+        popInputEvent(left);
+        EXPECT_EQ(left.type, timed ? EV_KEY_DOWN : EV_NULL) << "stopped between the fourth and fifth second";
+    }
+}
+
 TEST_F(TextFields, SetTextRepaintsOnlyOnAChangeAndGetTextHandsItOut) {
     TextControl* t = field("same", 0);
     updateScreen();

@@ -173,7 +173,7 @@ TEST_F(LayoutLoading, KitLayoutLoadsWithItsControlTexts) {
     int count = 0;
     for (Control* c = w.firstControl; c; c = c->next)
         ++count;
-    EXPECT_EQ(count, 12); // the scroll bar adds its two arrow buttons; the list here is a drop-down
+    EXPECT_EQ(count, 13); // the scroll bar adds its two arrow buttons, the drop-down list its button
     Control* first = w.findControl(3135);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->helpText, "Starts a new game");

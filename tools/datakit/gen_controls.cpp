@@ -63,6 +63,37 @@ Bytes listImages() {
                        box(160, 16, kWhite, kGrey), box(160, 4, kGrey, kBlack)});
 }
 
+// Pictures: 0 a plain picture, 1 four pieces played once (the image has four frames, as many as the
+// steps it plays), 2 a 128 x 128 backdrop tile.
+Bytes pictureImages() {
+    std::vector<ImageSource> images(3);
+    Canvas plain(96, 64);
+    plain.fill(0, 0, 96, 64, kBlue);
+    plain.frame(0, 0, 96, 64, kWhite);
+    plain.text(20, 28, "PICTURE", kWhite);
+    images[0].frames.push_back({{}, {runCodedPiece(plain)}});
+    FrameSource played{{0, 1, 2, 3}, {}};
+    const uint8_t colours[] = {kRed, kYellow, kGreen, kNavy};
+    for (int i = 0; i < 4; ++i) {
+        Canvas c(64, 48);
+        c.fill(0, 0, 64, 48, colours[i]);
+        c.frame(0, 0, 64, 48, kBlack);
+        c.text(30, 20, std::to_string(i + 1), kBlack);
+        played.pieces.push_back(runCodedPiece(c));
+    }
+    images[1].frames.push_back(played);
+    for (int i = 1; i < 4; ++i)
+        images[1].frames.push_back({{}, {played.pieces[3]}});
+    Canvas tile(128, 128);
+    for (int y = 0; y < 128; y += 16)
+        for (int x = 0; x < 128; x += 16)
+            tile.fill(x, y, 16, 16, ((x + y) / 16) % 2 ? kLightGrey : kGrey);
+    images[2].frames.push_back({{}, {plainPiece(tile, false)}});
+    for (ImageSource& image : images)
+        image.paletteNumber = kInterfacePalette;
+    return encodeImageSet(images);
+}
+
 // Software cursors at the table's sizes, the hot spot marked; 19 and 20 overlay the busy cursor.
 Bytes softwareCursors() {
     std::vector<Picture> pictures;
@@ -103,6 +134,7 @@ void writeControlImages(Output& out) {
     out.addPackItem(kMainPack, "buttons.imb", buttonImages());
     out.addPackItem(kMainPack, "checkbox.imb", checkBoxImages());
     out.addPackItem(kMainPack, "listbox.imb", listImages());
+    out.addPackItem(kMainPack, "pictures.imb", pictureImages());
     out.addPackItem(kMainPack, "mousco.imb", softwareCursors());
     for (int n = 0; n < kCursorCount; ++n) {
         char name[32];

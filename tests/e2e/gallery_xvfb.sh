@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The gallery program in a folder written by the data kit, under a virtual display, driven by the
+# test-only input script: the plain button's and the zone's hot keys, then the window's close.
+# Exit 77 (skipped) when no virtual display can start.
+set -u
+GALLERY=$1
+DATAKIT=$2
+command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
+xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77; }
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit failed"; exit 1; }
+printf '500 key 80\n800 key 90\n1200 close\n' >"$dir/input"
+
+cd "$dir/game"
+export LSAN_OPTIONS=suppressions=$(dirname "$0")/../support/lsan_x11.supp
+export SDL_AUDIODRIVER=dummy
+KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 60 xvfb-run -a "$GALLERY" 20 >"$dir/out" 2>&1
+code=$?
+fail() { echo "FAILED: $*"; cat "$dir/out"; exit 1; }
+[ "$code" -eq 0 ] || fail "exit code $code"
+for line in "EVENT 202 CONTROL 3 " "EVENT 203 CONTROL 3 " "EVENT 202 CONTROL 11 "; do
+    grep -q -F -- "$line" "$dir/out" || fail "missing: $line"
+done
+echo "gallery under a virtual display: passed"
