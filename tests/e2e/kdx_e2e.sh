@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end: kdx in a folder written by the data kit, under a virtual display, driven by a
-# test-only input script (KDX_TEST_INPUT_SCRIPT): the two screen-shot keys, then the window's close.
-# Checks the exit code, the log lines in their order and the PCX screen shot.
+# test-only input script (KDX_TEST_INPUT_SCRIPT): the two screen-shot keys on the start screen, the
+# colour-kind and window keys there and back, then the window's close. Checks the exit code, the log
+# lines in their order and the screen shots against the hashes in start_screen.sha256 (shots taken
+# before any display switch; KDX_E2E_UPDATE_GOLDEN=1 rewrites the hashes after an intended change).
 # Exit 77 (skipped) when no virtual display can start.
 set -u
 KDX=$1
@@ -12,7 +14,9 @@ xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit failed"; exit 1; }
-printf '1500 key 44\n1700 key 123\n3000 close\n' >"$dir/input"
+# The shots wait 4 s from the first message poll, so a slow start-up has painted the start screen.
+printf '4000 key 44\n4200 key 123\n4600 key 114\n5100 key 115\n5600 key 115\n6100 key 114\n7000 close\n' >"$dir/input"
+golden=$(cd "$(dirname "$0")" && pwd)/start_screen.sha256
 
 cd "$dir/game"
 # Libraries under SDL on X keep allocations for the life of the process.
@@ -46,4 +50,10 @@ pcxHeader() { od -A n -t u1 -N 12 "$1" | tr -s ' '; }
 size=$(stat -c %s kdx002.pcx)
 [ "$size" -gt $((128 + 769)) ] || fail "8-bit screen shot of $size bytes"
 [ "$(od -A n -t u1 -j $((size - 769)) -N 1 kdx002.pcx | tr -d ' ')" = "12" ] || fail "no palette"
+# The start screen as the kit and the toolkit draw it: pinned by our own earlier run.
+if [ "${KDX_E2E_UPDATE_GOLDEN:-0}" = 1 ]; then
+    sha256sum kdx24_001.pcx kdx002.pcx >"$golden"
+    echo "golden hashes rewritten: $golden"
+fi
+sha256sum --quiet -c "$golden" || fail "start screen differs from the golden shots"
 echo "kdx end to end: passed"
