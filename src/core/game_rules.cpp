@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 std::array<CarType, kCarTypeRows> g_carTypes = kCarTypes;
@@ -314,6 +315,27 @@ void updateEconomyClimate() {
 
 uint32_t minutesOfDate(const GameDate& d) {
     return ((((uint32_t(d.year) * 12 + d.month) * 28 + d.day - 29) * 24 + d.hour) * 60) + d.minute;
+}
+
+void recountPlayerTallies() {
+    std::memset(g_scenario.playerTallies, 0, sizeof g_scenario.playerTallies);
+    std::memset(g_scenario.playerStatus, 0, sizeof g_scenario.playerStatus);
+    const int32_t players = getPlayerCount();
+    for (int32_t n = 0; n < players; ++n) {
+        const Player* player = getRosterPlayer(n);
+        if (!player) continue;
+        // Status bytes numbered 1 to 5 as the header table keeps them.
+        const uint8_t* status = reinterpret_cast<const uint8_t*>(player) + kPlayerStatusBytes - 1;
+        const bool s2 = status[2] != 0, s3 = status[3] != 0, s4 = status[4] != 0;
+        uint32_t* t = g_scenario.playerTallies;
+        t[0] += !s2;
+        t[1] += 1;
+        t[2] += !s2 && !s3;
+        t[3] += s4;
+        t[4] += !s2 && !s4;
+        t[5] += s3;
+        if (n < 32) std::memcpy(g_scenario.playerStatus[n], status + 1, 5);
+    }
 }
 
 void setGameDate(GameDate date, int32_t timeOfDay) {

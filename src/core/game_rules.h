@@ -26,6 +26,8 @@ bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int
 void rebuildStationGroups();
 void updateEconomyClimate();
 void setGameDate(GameDate date, int32_t timeOfDay);
+// The scenario header's six player tallies and per-player status table, from the roster players.
+void recountPlayerTallies();
 void applyStationImprovements(uint32_t stationId, uint32_t bits);
 void cancelPendingPlacement();
 void restorePlacementCursor();

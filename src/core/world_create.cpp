@@ -10,6 +10,7 @@
 #include "core/services/net.h"
 #include "core/services/railway.h"
 #include "core/world.h"
+#include "core/world_file.h"
 #include "core/world_tables.h"
 #include "engine/language.h"
 #include "engine/memory.h"
@@ -243,7 +244,7 @@ void setUpScenarioRoster() {
 void beginScenario() {
     if (g_gameState.speed < 3) g_gameState.speed = 3;
     g_gameState.worldBegun = 1;
-    // The speed display (text 99 while the speed is 0) is refreshed here by the world-file screens.
+    showSpeedAfterLoad();
     const int32_t a = g_gameSetup.difficulty & 7, b = (g_gameSetup.difficulty >> 3) & 7;
     uint8_t* d = g_gameState.difficulty;
     d[0] = d[1] = b >= 2;

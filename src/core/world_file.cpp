@@ -1,19 +1,29 @@
 #include "core/world_file.h"
 
+#include "core/commands.h"
 #include "core/game_rules.h"
+#include "core/main_loop.h"
 #include "core/map_grid.h"
+#include "core/services/economy.h"
+#include "core/services/mapview.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
+#include "core/services/screens.h"
+#include "core/services/world_screens.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
+#include "engine/cd_music.h"
 #include "engine/checksum.h"
 #include "engine/hooks.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/settings.h"
 #include "engine/stream.h"
 #include "platform/files.h"
+#include "ui/cursor.h"
 #include "ui/screen_update.h"
 
 #include <algorithm>
@@ -125,9 +135,12 @@ void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {
         move(old, gs.data(), 1217, 1386, kGameStateMiddle - 1217);
     }
     if (version < 9031) {
+        // The 48 bytes inserted at 174 are new and start 0, as does what lies past the moved range.
         const std::vector<uint8_t> old = gs;
+        zero(gs.data(), 174, 222);
         move(old, gs.data(), 174, 222, 14852 - 174);
         move(old, gs.data(), 14848, 14900, 4);
+        zero(gs.data(), 14904, kGameStateSize);
         gs[14889] &= ~0x08;
         putU32(gs.data() + 222, 0);
     }
@@ -240,23 +253,36 @@ void writePreview() {
         }
 }
 
+// The machine a human player is saved with, so a reloaded network game seats him there again.
+uint32_t identityOfHuman(const Player& p) {
+    if (getSeatCount() >= 2)
+        if (const NetPlayerRow* row = findNetPlayerById(p.netPlayerId)) return row->identity;
+    return g_engineSettings ? g_engineSettings->machineId : 0;
+}
+
 void fillHeaderForSave() {
     uint8_t* h = headerBytes();
     putU32(h, kWorldFileVersion);
-    if (!g_mapEditorMode) {
-        int32_t humans = 0, computers = 0;
-        const int32_t players = getPlayerCount();
-        for (int32_t n = 0; n < players; ++n) {
-            const Player* p = getRosterPlayer(n);
-            if (p && p->human)
-                ++humans;
-            else if (p)
-                ++computers;
+    int32_t humans = 0, computers = 0;
+    const int32_t players = getPlayerCount();
+    for (int32_t n = 0; n < players; ++n) {
+        Player* p = getRosterPlayer(n);
+        if (!p) continue;
+        if (p->human) {
+            ++humans;
+            p->identity = identityOfHuman(*p);
+        } else {
+            ++computers;
+            p->identity = 0;
         }
+    }
+    if (!g_mapEditorMode) {
         const uint32_t tallies[6] = {uint32_t(players), uint32_t(players),   1,
                                      uint32_t(humans),  uint32_t(computers), uint32_t(players - 1)};
         std::memcpy(h + kHeaderPlayerTallies, tallies, sizeof tallies);
     }
+    h[kHeaderGameTypeA] = g_gameSetup.gameType == 3;
+    h[kHeaderGameTypeB] = g_gameSetup.gameType == 4;
     const uint16_t w = uint16_t(g_mapWidth), ht = uint16_t(g_mapHeight);
     std::memcpy(h + kHeaderMapWidth, &w, 2);
     std::memcpy(h + kHeaderMapHeight, &ht, 2);
@@ -300,6 +326,7 @@ struct StagedWorld {
     std::vector<uint8_t> corners;
     RecordTable tables[kSavedTableCount];
     std::map<uint16_t, TrainRouteArrays> routes;
+    std::vector<uint16_t> routesToValidate; // trains whose fifth path array was dropped
 };
 
 bool fail(const char* reason) {
@@ -405,6 +432,7 @@ bool readTrainArrays(int slot, StagedWorld& s) {
                 // The older fifth array held bytes: read past them and let the route be revalidated.
                 std::vector<uint8_t> skipped(m);
                 ok = ok && readExact(slot, skipped.data(), m);
+                s.routesToValidate.push_back(id);
             }
             if (!ok) return false;
         }
@@ -478,6 +506,11 @@ void applyCells(const StagedWorld& s) {
             c.tile = uint16_t(firstTileOfTerrain(type) * 64 + (c.tile & 63));
         }
     }
+    if (s.version < 9027)
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0, 0);
+    keepUiAlive();
     for (int32_t i = 0; i < (w + 1) * (h + 1); ++i) {
         std::memcpy(&g_mapCorners[i].height, s.corners.data() + size_t(i) * 2, 2);
         g_mapCorners[i].runtime2 = 0;
@@ -496,6 +529,7 @@ void setTerritoriesFromCells() {
         if (g_buildingTable->isFree(id)) continue;
         Building* b = getBuilding(id);
         b->sound = 0;
+        Building::loadImages(b);
         if (b->station && isLiveRecord(g_stationTable, b->station)) {
             b->territory = int8_t(getStation(b->station)->territory);
         } else {
@@ -569,6 +603,10 @@ void applyOlderFixUps(uint32_t version) {
     }
     if (version < 9017)
         std::memcpy(headerBytes() + kHeaderWorldNameCopy, headerBytes() + kHeaderWorldName, 31);
+    if (version < 9018) {
+        std::memcpy(g_scenario.mapName, g_viewMapName, sizeof g_scenario.mapName);
+        g_scenario.mapName[sizeof g_scenario.mapName - 1] = 0;
+    }
 }
 
 // The first engine arrives in 1955, or 1973 when a peer of an older program shares the game.
@@ -597,10 +635,24 @@ void commitWorld(StagedWorld& s) {
     applyCells(s);
     for (int i = 0; i < kSavedTableCount; ++i)
         std::swap(**kSavedTables[i].table, s.tables[i]);
+    for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
+        if (!g_trainUnitTable->isFree(id)) TrainCar::loadImages(getTrainCar(id));
     g_trainRouteArrays = std::move(s.routes);
+    for (uint16_t id : s.routesToValidate)
+        Train::validateRoute(getTrain(id));
     setTerritoriesFromCells();
 
+    const int32_t w = g_mapWidth, ht = g_mapHeight;
+    refreshTrackGraphicsRect(0, 0, w, ht);
+    keepUiAlive();
+    rebuildTrackDisplayRect(0, 0, w, ht);
+    keepUiAlive();
+    rebuildCellsInRect(0, 0, w, ht);
+    keepUiAlive();
+    refreshTerrainRect(0, 0, w, ht);
+    keepUiAlive();
     restoreView(g_worldView, false);
+    computeToolOverlay(0);
     rebuildStationGroups();
     uint8_t* gs = reinterpret_cast<uint8_t*>(&g_gameState);
     if (getU32(gs + 14486) == 0 && getU32(gs + 14490) == 0 && getU32(gs + 14494) == 0 &&
@@ -613,6 +665,7 @@ void commitWorld(StagedWorld& s) {
     fixTerritoryParents();
     for (int32_t row = 0; row < kRegionRows; ++row)
         updateRegionAvailability(row);
+    updateScreen();
     fixHeaderYears();
     applyOlderFixUps(s.version);
     markStationCells();
@@ -635,6 +688,7 @@ void commitWorld(StagedWorld& s) {
         putU32(r + 2, 0);
         putU32(r + 7, 0);
     }
+    if (g_screenMode == 1) drawDateDisplay();
 }
 
 std::string folderName(const char* folder, const char* name, const char* ext) {
@@ -661,17 +715,25 @@ void captureView(WorldViewBlock& view) {
 }
 
 void restoreView(const WorldViewBlock& view, bool keepSelection) {
-    if (keepSelection) return;
-    g_localPlayerId = isLiveRecord(g_playerTable, view.localPlayer) ? int32_t(view.localPlayer) : 0;
-    g_currentCompanyId = isLiveRecord(g_companyTable, view.currentCompany) ? int32_t(view.currentCompany) : 0;
+    if (!keepSelection) {
+        g_localPlayerId = isLiveRecord(g_playerTable, view.localPlayer) ? int32_t(view.localPlayer) : 0;
+        g_currentCompanyId = 0;
+        selectCompanyView(view.localPlayer);
+        setCurrentCompany(view.currentCompany);
+    }
+    syncDebugMenuChecks();
 }
 
 bool saveWorldFile(const char* name, bool inMemory) {
+    if (!inMemory && g_cursorManager) g_cursorManager->beginBusy();
     ++g_refreshSuspended;
     fillHeaderForSave();
+    selectMapTool(0, 0, -1, -1, -1, -1);
     captureView(g_worldView);
     putU32(headerBytes() + kHeaderChecksum, 0);
+    keepUiAlive();
     writePreview();
+    keepUiAlive();
 
     // Files are built as a named in-memory file and written whole through a temporary name, so a
     // failed write keeps the old file and is reported instead of stopping the game.
@@ -684,10 +746,13 @@ bool saveWorldFile(const char* name, bool inMemory) {
         Stream::write(slot, &g_worldView, sizeof g_worldView);
         Stream::write(slot, &g_gameState, sizeof g_gameState);
         Stream::write(slot, &g_gameSetup, sizeof g_gameSetup);
+        keepUiAlive();
         for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
             Stream::write(slot, &g_mapCells[i], int32_t(kWorldFileCellBytes));
+        keepUiAlive();
         for (int32_t i = 0; i < (g_mapWidth + 1) * (g_mapHeight + 1); ++i)
             Stream::write(slot, &g_mapCorners[i].height, 2);
+        keepUiAlive();
         for (const SavedTable& t : kSavedTables)
             (*t.table)->save(slot);
         writeTrainArrays(slot);
@@ -706,6 +771,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
         }
     }
     --g_refreshSuspended;
+    if (!inMemory && g_cursorManager) g_cursorManager->endBusy();
     if (!ok) logMessage(std::string("World file not written: ") + name);
     return ok;
 }
@@ -721,42 +787,72 @@ bool loadWorldFile(const char* name, bool inMemory) {
     }
     if (slot < 0) return fail("the file cannot be opened");
     if (!g_stationTable) createWorldTables();
+    if (g_cursorManager) g_cursorManager->beginBusy();
     ++g_refreshSuspended;
     g_worldLoading = true;
+    selectMapTool(0, 0, -1, -1, -1, -1);
+    keepUiAlive();
     auto staged = std::make_unique<StagedWorld>();
     const bool ok = readWorld(slot, *staged);
     Stream::close(slot);
     if (ok) commitWorld(*staged);
     g_worldLoading = false;
     --g_refreshSuspended;
+    if (g_cursorManager) g_cursorManager->endBusy();
     return ok;
 }
 
 bool saveGame(const char* name, bool inMemory) {
     char* worldName = g_scenario.name;
     std::snprintf(worldName, sizeof g_scenario.name, "%s", name);
+    recountPlayerTallies();
     if (inMemory) return saveWorldFile(name, true);
     plat::makeDir("games");
     return saveWorldFile(folderName("games", name, ".GM2").c_str(), false);
+}
+
+void showSpeedAfterLoad() {
+    if (g_gameState.speed == 0) showTimedStatusText(getText(99), false, 3000);
+    layoutSpeedControls();
 }
 
 bool loadGame(const char* name, int32_t flag) {
     const std::string path =
         flag == 0 ? withFallback("games", name, ".GM2", ".GAM") : folderName("games", name, ".GM2");
     if (!loadWorldFile(path.c_str(), false)) return false;
+    resetMainWindowPanels();
+    showSpeedAfterLoad();
+    refreshCompanyListPanel();
     if (getSeatCount() >= 2) seatLoadedPlayers();
+    waitForAllPlayersAck();
+    g_commands.clockStarted = true;
     return true;
 }
 
-bool loadMapForEdit(const char* name) {
+namespace {
+
+// Reads a map keeping the set-up record the player chose; the sandbox flag comes from it.
+bool readMapKeepingSetup(const char* name) {
     const GameSetupRecord kept = g_gameSetup;
     const bool ok = loadWorldFile(withFallback("maps", name, ".MP2", ".MAP").c_str(), false);
     g_gameSetup = kept;
-    if (ok) g_sandboxMode = (g_gameSetup.flags50 >> 6) & 1;
-    return ok;
+    if (!ok) return false;
+    g_sandboxMode = (g_gameSetup.difficulty >> 6) & 1;
+    resetMainWindowPanels();
+    setUpScenarioRoster();
+    return true;
+}
+
+} // namespace
+
+bool loadMapForEdit(const char* name) {
+    return readMapKeepingSetup(name);
 }
 
 bool saveMap(const char* name) {
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    seedVegetationRect(0, 0, g_mapWidth, g_mapHeight);
+    recountPlayerTallies();
     // A map starts at its scenario's date, with its cities and territory tallies current.
     const GameDate start = g_gameState.startDate;
     setGameDate(start, start.hour * 60 + start.minute);
@@ -764,29 +860,80 @@ bool saveMap(const char* name) {
     countCellsPerTerritory();
     std::memcpy(headerBytes() + kHeaderWorldNameCopy, headerBytes() + kHeaderWorldName, 31);
     plat::makeDir("maps");
-    return saveWorldFile(folderName("maps", name, ".MP2").c_str(), false);
+    const bool ok = saveWorldFile(folderName("maps", name, ".MP2").c_str(), false);
+    if (g_cursorManager) g_cursorManager->endBusy();
+    return ok;
+}
+
+bool startScenarioFromMap(const char* name) {
+    g_commands.newMapStart = true;
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    ++g_refreshSuspended;
+    setEditorFrame(false);
+    keepUiAlive();
+    const GameOptionsBlock options = g_gameOptions;
+    const bool ok = readMapKeepingSetup(name);
+    g_gameOptions = options;
+    if (ok) beginScenario();
+    --g_refreshSuspended;
+    updateScreen();
+    if (g_cursorManager) g_cursorManager->endBusy();
+    if (!ok) {
+        g_commands.newMapStart = false;
+        return false;
+    }
+    setMusicMood(-2);
+    keepUiAlive();
+    std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "%s", name);
+    putU32(reinterpret_cast<uint8_t*>(&g_gameState) + kGameStateNetworkFlag, getSeatCount() >= 2 ? 1 : 0);
+    for (int32_t trigger : {6, 0, 2})
+        runEventsForTrigger(trigger);
+    g_commands.newMapStart = false;
+    for (int32_t t = 0; t < kEngineTypes; ++t)
+        g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
+    return true;
+}
+
+void startRandomMap(uint32_t width, uint32_t height, bool fromPicture) {
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    setEditorFrame(true);
+    createNewWorld(width, height);
+    setUpScenarioRoster();
+    createTerritory();
+    if (fromPicture) convertPcxToTerrain();
+    setMusicMood(-2);
+    if (g_cursorManager) g_cursorManager->endBusy();
 }
 
 void seatLoadedPlayers() {
+    // Network ids saved with the game belong to the session that saved it.
+    for (int32_t n = 0; n < getPlayerCount(); ++n)
+        if (Player* p = getRosterPlayer(n); p && p->human) p->netPlayerId = 0;
     const int32_t netCount = getNetPlayerCount();
     std::vector<bool> taken(size_t(std::max(0, netCount)), false);
     const uint32_t own = getOwnNetPlayerId();
+    auto seat = [&](Player* p, int32_t k, const NetPlayerRow& row) {
+        taken[size_t(k)] = true;
+        p->netPlayerId = row.playerId;
+        if (row.playerId == own) {
+            g_localPlayerId = int32_t(p->id);
+            selectCompanyView(p->id);
+        }
+    };
     for (int pass = 0; pass < 3; ++pass)
         for (int32_t n = 0; n < getPlayerCount(); ++n) {
             Player* p = getRosterPlayer(n);
             if (!p || !p->human || p->netPlayerId) continue;
-            // Pass 0 matches identity words, which the player record does not hold yet.
-            for (int32_t k = 0; k < netCount && pass == 1; ++k) {
-                NetPlayerRow* row = getNetPlayerByIndex(k);
-                if (taken[size_t(k)] || !row) continue;
-                {
-                    taken[size_t(k)] = true;
-                    p->netPlayerId = row->playerId;
-                    if (row->playerId == own) g_localPlayerId = int32_t(p->id);
-                    break;
-                }
+            if (pass == 2) {
+                p->human = 0;
+                continue;
             }
-            if (pass == 2) p->human = 0;
+            for (int32_t k = 0; k < netCount; ++k) {
+                const NetPlayerRow* row = getNetPlayerByIndex(k + 1);
+                if (taken[size_t(k)] || !row || (pass == 0 && row->identity != p->identity)) continue;
+                seat(p, k, *row);
+                break;
+            }
         }
 }
 
@@ -795,4 +942,5 @@ void resetWorldFileState() {
     g_trainRouteArrays.clear();
     g_worldFileError.clear();
     g_firstTileOfTerrainHook = nullptr;
+    std::memset(g_viewMapName, 0, sizeof g_viewMapName);
 }

@@ -25,6 +25,8 @@ constexpr size_t kHeaderSaveCleared = 34557;
 constexpr size_t kHeaderGameTypeA = 35191;
 constexpr size_t kHeaderGameTypeB = 35192;
 constexpr size_t kHeaderSizeOld = 34707; // files below 9025
+// The game state's u32 that says the game was started with two or more seats.
+constexpr size_t kGameStateNetworkFlag = 14900;
 
 constexpr size_t kWorldFileCellBytes = 10;
 constexpr size_t kRouteStopBytes = 14;
@@ -82,6 +84,12 @@ bool saveGame(const char* name, bool inMemory);
 bool loadGame(const char* name, int32_t flag);
 bool loadMapForEdit(const char* name);
 bool saveMap(const char* name);
+// Starts a new game from "maps\name.MP2" (or ".MAP"), keeping the chosen options and set-up.
+bool startScenarioFromMap(const char* name);
+// A new empty map for the editor, its terrain taken from the loaded picture when asked.
+void startRandomMap(uint32_t width, uint32_t height, bool fromPicture);
+// "Paused" in the status line when the speed is 0, and the speed controls laid out.
+void showSpeedAfterLoad();
 
 void captureView(WorldViewBlock& view);
 void restoreView(const WorldViewBlock& view, bool keepSelection);

@@ -1,13 +1,17 @@
+#include "core/commands.h"
 #include "core/game_rules.h"
+#include "core/services/message_windows.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world_file.h"
 #include "engine/checksum.h"
 #include "engine/hooks.h"
+#include "engine/settings.h"
 #include "engine/stream.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 #include "world_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +154,13 @@ TEST_F(WorldFileTest, HeaderGetsTalliesSizeAndPreview) {
     EXPECT_EQ(file[kHeaderMapWidth], 16);
     EXPECT_EQ(file[kHeaderMapHeight], 12);
     EXPECT_EQ(file[kHeaderPreviewKindCopy], 1);
+    EXPECT_EQ(file[kHeaderGameTypeA] + file[kHeaderGameTypeB], 0);
+    for (uint8_t type : {3, 4}) {
+        g_gameSetup.gameType = type;
+        const std::vector<uint8_t> typed = saveToMemory("typed");
+        EXPECT_EQ(typed[kHeaderGameTypeA], type == 3);
+        EXPECT_EQ(typed[kHeaderGameTypeB], type == 4);
+    }
     // 16 x 12 scaled to 170 wide, centred vertically: the top rows are empty, the border is 1.
     const uint8_t* preview = file.data() + kHeaderPreview;
     EXPECT_EQ(preview[0], 0);
@@ -175,6 +186,84 @@ TEST_F(WorldFileTest, GamesGoToTheirFolderAndOldNamesAreFound) {
     ASSERT_TRUE(plat::writeFile("maps\\Lake.MAP", bytes->data(), bytes->size()));
     EXPECT_TRUE(loadMapForEdit("Island"));
     EXPECT_TRUE(loadMapForEdit("Lake"));
+}
+
+// A network game is saved with each human's machine and seated by it again: first on the
+// machine he was saved with, then on any free one, and a human left over plays as the computer.
+TEST_F(WorldFileTest, NetworkGamesSeatPlayersByTheirMachines) {
+    TempRoot root;
+    const uint32_t second = addPlayer(), third = addPlayer(), computer = addPlayer();
+    for (uint32_t id : {second, third, computer})
+        addRosterPlayer(id);
+    getPlayer(second)->human = getPlayer(third)->human = 1;
+    getPlayer(player)->netPlayerId = 12;
+    getPlayer(second)->netPlayerId = 11;
+    getPlayer(third)->netPlayerId = 99; // no row: this machine's identity
+    getPlayer(computer)->identity = 5;
+    g_netPlayerCount = 2;
+    g_netPlayerRows = {NetPlayerRow{11, {}, 0xA, "a"}, NetPlayerRow{12, {}, 0xB, "b"}};
+    ASSERT_TRUE(saveGame("Net", false));
+    EXPECT_EQ(uint32_t(getPlayer(player)->identity), 0xBu);
+    EXPECT_EQ(uint32_t(getPlayer(second)->identity), 0xAu);
+    EXPECT_EQ(uint32_t(getPlayer(third)->identity), g_engineSettings ? g_engineSettings->machineId : 0u);
+    EXPECT_EQ(uint32_t(getPlayer(computer)->identity), 0u);
+
+    // The new session: the first player's machine is back, the second's is not.
+    g_netPlayerRows = {NetPlayerRow{21, {}, 0xD, "d"}, NetPlayerRow{22, {}, 0xB, "b"}};
+    g_ownNetPlayerId = 22;
+    ASSERT_TRUE(loadGame("Net", 0));
+    EXPECT_EQ(uint32_t(getPlayer(player)->netPlayerId), 22u);
+    EXPECT_EQ(uint32_t(getPlayer(second)->netPlayerId), 21u);
+    EXPECT_EQ(uint32_t(getPlayer(third)->human), 0u);
+    EXPECT_EQ(g_localPlayerId, int32_t(player));
+    g_netPlayerRows.clear();
+    g_netPlayerCount = 0;
+    g_ownNetPlayerId = 0;
+}
+
+// In the editor a map keeps the tallies counted from the players' status bytes.
+TEST_F(WorldFileTest, EditorMapsKeepThePlayerTallies) {
+    TempRoot root;
+    const uint8_t flags[4][3] = {{0, 0, 0}, {0, 1, 1}, {1, 1, 0}, {0, 0, 1}};
+    getPlayer(player)->profile = 7;
+    for (int n = 0; n < 4; ++n) {
+        const uint32_t id = n == 0 ? player : addPlayer();
+        if (n) addRosterPlayer(id);
+        std::memcpy(getPlayer(id)->editorFlags, flags[n], 3);
+    }
+    g_mapEditorMode = true;
+    ASSERT_TRUE(saveMap("Tallies"));
+    const auto file = plat::readWholeFile("maps\\Tallies.MP2");
+    ASSERT_TRUE(file);
+    const uint32_t expected[6] = {3, 4, 2, 2, 1, 2};
+    for (int t = 0; t < 6; ++t)
+        EXPECT_EQ(u32At(*file, kHeaderPlayerTallies + size_t(t) * 4), expected[t]) << "tally " << t;
+    EXPECT_EQ((*file)[360], 7);     // status byte 1 of the first player
+    EXPECT_EQ((*file)[360 + 7], 1); // status byte 3 of the second
+}
+
+// A new game starts from a map with the options and set-up the player chose.
+TEST_F(WorldFileTest, ScenariosStartFromMaps) {
+    TempRoot root;
+    ASSERT_TRUE(saveMap("Plains"));
+    g_gameSetup.difficulty = 1 << 6 | 2;
+    g_gameSetup.gameType = 2;
+    g_gameOptions.first = 77;
+    g_gameState.speed = 0;
+    ASSERT_TRUE(startScenarioFromMap("Plains"));
+    EXPECT_EQ(g_gameSetup.gameType, 2);
+    EXPECT_EQ(uint32_t(g_gameOptions.first), 77u);
+    EXPECT_TRUE(g_sandboxMode);
+    EXPECT_STREQ(g_scenario.mapName, "Plains");
+    EXPECT_TRUE(g_worldStarted);
+    EXPECT_GE(uint32_t(g_gameState.speed), 3u);
+    EXPECT_FALSE(g_commands.newMapStart);
+    EXPECT_FALSE(startScenarioFromMap("Missing"));
+    EXPECT_FALSE(g_commands.newMapStart);
+
+    startRandomMap(20, 10, false);
+    EXPECT_EQ(g_mapWidth, 20);
+    EXPECT_EQ(recordCount(g_territoryTable), 1);
 }
 
 // A refused file leaves the world as it was.
@@ -449,9 +538,9 @@ class OlderWorldFileTest : public WorldFileTest {
         uint8_t* gs = reinterpret_cast<uint8_t*>(&g_gameState);
         std::memcpy(gs + 14886, a.stops.data(), 14);
         gs[14889] &= ~0x08;
-        std::memset(gs + 222, 0, 4);
-        std::memcpy(gs + 174, gs + 222, 48);
+        std::memset(gs + 174, 0, 222 + 4 - 174);
         std::memcpy(gs + 14900, gs + 14896, 4);
+        std::memset(gs + 14904, 0, sizeof g_gameState - 14904);
         std::memset(gs + 321, 0, 15);
         std::memset(gs + 1280, 0, 154);
         std::memset(reinterpret_cast<uint8_t*>(getCompany(company)) + 976, 0, 154);
@@ -535,6 +624,35 @@ TEST_F(OlderWorldFileTest, OldestGameStateMovesToItsCurrentPlaces) {
                 EXPECT_EQ(gs[to], m.mark) << "old byte " << m.from << " to " << to;
             }
         }
+}
+
+// Below 9014 every roster company picks two manager candidates afresh; below 9018 the map name
+// comes from the map view.
+TEST_F(OlderWorldFileTest, OlderWorldsPickManagersAndTakeTheViewedMapName) {
+    addRosterCompany(addCompany(player));
+    std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "Saved");
+    const std::vector<uint8_t> current = saveToMemory("current");
+    std::snprintf(g_viewMapName, sizeof g_viewMapName, "Viewed");
+    const struct {
+        uint32_t version;
+        size_t picks;
+        const char* mapName;
+    } cases[] = {{9012, 4, "Viewed"},
+                 {9013, 4, "Viewed"},
+                 {9014, 0, "Viewed"},
+                 {9017, 0, "Viewed"},
+                 {9018, 0, "Saved"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::vector<std::string> log;
+        g_serviceCallLog = &log;
+        putMemoryFile("old", olderFile(current, c.version, 2, 3));
+        const bool loaded = loadWorldFile("old", true);
+        g_serviceCallLog = nullptr;
+        ASSERT_TRUE(loaded) << g_worldFileError;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Company::pickManagerCandidate "), long(c.picks));
+        EXPECT_STREQ(g_scenario.mapName, c.mapName);
+    }
 }
 
 // Worlds of older versions get what later versions keep up to date: the value of station

@@ -40,7 +40,9 @@ struct ScenarioBlock {
     uint32_t version;
     char name[31];
     char mapName[31];
-    uint8_t pad66[454];
+    uint8_t pad66[270];
+    uint32_t playerTallies[6];
+    uint8_t playerStatus[32][5]; // the five status bytes of each roster player
     uint8_t allowed[40];
     uint8_t setting560;
     uint16_t mapWidth, mapHeight;
@@ -73,6 +75,7 @@ struct ScenarioBlock {
     uint8_t pad35189[25];
 };
 static_assert(sizeof(ScenarioBlock) == 35214);
+static_assert(offsetof(ScenarioBlock, playerTallies) == 336 && offsetof(ScenarioBlock, playerStatus) == 360);
 static_assert(offsetof(ScenarioBlock, allowed) == 520 && offsetof(ScenarioBlock, setting560) == 560);
 static_assert(offsetof(ScenarioBlock, mapWidth) == 561 && offsetof(ScenarioBlock, factorSetting) == 568);
 static_assert(offsetof(ScenarioBlock, economyFrozen) == 34182);

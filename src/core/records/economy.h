@@ -76,12 +76,15 @@ struct Player {
     uint32_t nextActionTime; // patience of a computer player, in game minutes
     EffectPercentages effects;
     uint8_t body1319[8];
+    // The five status bytes the header tallies count: byte 1 is the profile, bytes 2-5 the editor's
+    // four per-player switches.
     int8_t profile; // ChairmanProfile row
-    uint8_t body1328[24];
+    uint8_t editorFlags[4];
+    uint8_t body1332[20];
     int32_t aiKey;
     int32_t recordRevenue; // best single delivery so far; the naming prompt raises it
     uint8_t body1360[34];
-    uint8_t reserved[4]; // the record's last four bytes have no field yet
+    uint32_t identity; // the machine that plays him, matched when a saved network game is seated
 
     static void remove(Player* player);
     static bool aiInvest(Player* player);
@@ -94,6 +97,8 @@ static_assert(sizeof(Player) == 1398);
 static_assert(offsetof(Player, human) == 290 && offsetof(Player, holdings) == 467);
 static_assert(offsetof(Player, effects) == 619 && offsetof(Player, profile) == 1327);
 static_assert(offsetof(Player, aiKey) == 1352 && offsetof(Player, recordRevenue) == 1356);
+static_assert(offsetof(Player, identity) == 1394);
+constexpr size_t kPlayerStatusBytes = 1327;
 
 struct NewsItem {
     uint8_t bytes[377];

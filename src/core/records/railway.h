@@ -28,6 +28,7 @@ struct Train {
     static void step(Train* train, int32_t minutes, int32_t flag);
     static void monthlyUpkeep(Train* train);
     static void clearStatistics(Train* train);
+    static void validateRoute(Train* train);
 };
 static_assert(sizeof(Train) == 333);
 static_assert(offsetof(Train, name) == 4 && offsetof(Train, named) == 35);
@@ -46,6 +47,7 @@ struct TrainUnit {
     uint8_t tail[33];
 
     static void releaseImages(TrainUnit* unit);
+    static void loadImages(TrainUnit* unit);
 };
 static_assert(sizeof(TrainUnit) == 79);
 using TrainCar = TrainUnit;

@@ -38,8 +38,10 @@ int32_t chooseEngineType(int32_t) {
 void Company::monthlyUpdate(Company*) {}
 void Company::closeYear(Company*) {}
 void Company::openYear(Company*) {}
-// Managers are not modelled yet: there is no candidate to pick.
-void Company::pickManagerCandidate(Company*, int32_t) {}
+// Managers are not modelled yet: there is no candidate to pick, only the call to show.
+void Company::pickManagerCandidate(Company* company, int32_t) {
+    logServiceCall("Company::pickManagerCandidate", company->name);
+}
 double Company::statistic(Company*, int32_t) {
     return 0.0;
 }

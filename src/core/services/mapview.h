@@ -14,3 +14,6 @@ struct TrackLayingSettings {
 extern TrackLayingSettings g_trackLaying;
 // Money value of the track removed since bulldozing last read it.
 extern int32_t g_bulldozeTotal;
+
+// The map name the map view keeps for the world on screen; empty until the view names one.
+extern char g_viewMapName[31];

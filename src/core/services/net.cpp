@@ -13,11 +13,19 @@ int32_t g_netPlayerCount;
 int32_t getNetPlayerCount() {
     return g_netPlayerCount;
 }
-NetPlayerRow* getNetPlayerByIndex(int32_t) {
+std::vector<NetPlayerRow> g_netPlayerRows;
+uint32_t g_ownNetPlayerId;
+
+NetPlayerRow* getNetPlayerByIndex(int32_t n) {
+    return n >= 1 && size_t(n) <= g_netPlayerRows.size() ? &g_netPlayerRows[size_t(n) - 1] : nullptr;
+}
+NetPlayerRow* findNetPlayerById(uint32_t playerId) {
+    for (NetPlayerRow& row : g_netPlayerRows)
+        if (row.playerId == playerId) return &row;
     return nullptr;
 }
 uint32_t getOwnNetPlayerId() {
-    return 0;
+    return g_ownNetPlayerId;
 }
 
 uint32_t g_desyncDetected;

@@ -18,6 +18,17 @@ void deleteTrain(uint32_t trainId) {
 
 void Train::setState(Train*, int32_t, int32_t, int32_t) {}
 void TrainUnit::releaseImages(TrainUnit*) {}
+void TrainUnit::loadImages(TrainUnit*) {}
+void Train::validateRoute(Train*) {}
+
+// The territory's own settings come with the railway simulation; until then it is an empty record.
+uint32_t createTerritory() {
+    if (!g_territoryTable) return 0;
+    Territory territory{};
+    const uint32_t id = g_territoryTable->add(&territory);
+    if (id) getTerritory(id)->id = id;
+    return id;
+}
 
 void Station::markRemoved(Station* station, int32_t) {
     station->deleted = 1;

@@ -8,6 +8,8 @@ bool findRoute(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void refreshCityLinks();
 void countCellsPerTerritory();
 void updateAllCities(int32_t flag);
+// Adds and initialises a territory record; its id.
+uint32_t createTerritory();
 void deleteTrain(uint32_t trainId);
 void postRandomCityNews();
 // Id of the city nearest the cell; 0 when there is none.

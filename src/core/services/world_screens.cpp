@@ -1,0 +1,36 @@
+// Least behaviour of the screen, map view, editor and multiplayer calls of the world files.
+#include "core/services/world_screens.h"
+
+#include "core/services/mapview.h"
+#include "core/world_tables.h"
+
+char g_viewMapName[31];
+
+void resetMainWindowPanels() {}
+void setEditorFrame(bool) {}
+void seedVegetationRect(int32_t, int32_t, int32_t, int32_t) {}
+void selectMapTool(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void paintTerrainRect(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                      int32_t) {}
+void rebuildCellsInRect(int32_t, int32_t, int32_t, int32_t) {}
+void rebuildTrackDisplayRect(int32_t, int32_t, int32_t, int32_t) {}
+void refreshTrackGraphicsRect(int32_t, int32_t, int32_t, int32_t) {}
+void refreshTerrainRect(int32_t, int32_t, int32_t, int32_t) {}
+void computeToolOverlay(int32_t) {}
+
+void layoutSpeedControls() {}
+void refreshCompanyListPanel() {}
+
+// Without the main screen there is no logo or panel to reload: only the selection changes.
+void selectCompanyView(uint32_t playerId) {
+    const Player* player = isLiveRecord(g_playerTable, playerId) ? getPlayer(playerId) : nullptr;
+    if (!player) return;
+    g_shownPlayerId = int32_t(playerId);
+    if (isLiveRecord(g_companyTable, player->company)) g_currentCompanyId = int32_t(player->company);
+}
+void setCurrentCompany(uint32_t companyId) {
+    if (isLiveRecord(g_companyTable, companyId)) g_currentCompanyId = int32_t(companyId);
+}
+
+void convertPcxToTerrain() {}
+void waitForAllPlayersAck() {}
