@@ -21,9 +21,14 @@ struct OwnCursor {
 std::map<uint32_t, OwnCursor> g_ownCursors;
 uint32_t g_nextOwnCursor = 1;
 uint32_t g_shownOwnCursor = 0;
+int g_showCount = 0;
 
 bool sdlVideoUp() {
     return !isHeadless() && SDL_WasInit(SDL_INIT_VIDEO);
+}
+
+void applyShowCount() {
+    if (sdlVideoUp()) SDL_ShowCursor(g_showCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 } // namespace
 
@@ -55,8 +60,16 @@ void showSystemCursor(SystemCursor c) {
         cursors[i] = SDL_CreateSystemCursor(id);
     }
     if (cursors[i]) SDL_SetCursor(cursors[i]);
-    SDL_ShowCursor(SDL_ENABLE);
+    applyShowCount();
 }
+
+int showCursorCount(bool show) {
+    g_showCount += show ? 1 : -1;
+    applyShowCount();
+    return g_showCount;
+}
+
+int cursorShowCount() { return g_showCount; }
 
 SystemCursor currentSystemCursor() {
     return g_cursor;
@@ -93,7 +106,7 @@ void showMaskCursor(uint32_t cursor) {
     g_shownOwnCursor = cursor;
     if (!it->second.sdl) return;
     SDL_SetCursor(it->second.sdl);
-    SDL_ShowCursor(SDL_ENABLE);
+    applyShowCount();
 }
 
 void freeMaskCursor(uint32_t cursor) {
@@ -120,6 +133,7 @@ void resetProcess() {
         if (own.sdl) SDL_FreeCursor(own.sdl);
     g_ownCursors.clear();
     g_shownOwnCursor = 0;
+    g_showCount = 0;
 }
 
 } // namespace plat

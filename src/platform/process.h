@@ -21,6 +21,11 @@ enum class SystemCursor { Arrow, AppStarting, Wait };
 void showSystemCursor(SystemCursor c);
 SystemCursor currentSystemCursor();
 
+// The system cursor's display count, as Windows keeps it: shown while at 0 or above; starts at 0.
+// Returns the new count.
+int showCursorCount(bool show);
+int cursorShowCount();
+
 // A cursor of the program's own, 32 x 32, from a Windows-style mask: 4 bytes a row, most significant
 // bit first, the 32 AND rows (1 = transparent) then the 32 XOR rows (1 = white; inverted where the
 // AND bit is set too); both clear is black. Returns 0 when it could not be made.

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     g_screenDispatcher = report;
     updateScreen(true, true);
     if (g_cursorManager) {
-        g_cursorManager->show(false);
+        if (g_softwareCursorCount) g_cursorManager->show(false); // the drawn cursor starts hidden once
         g_cursorManager->setCursor(0);
     }
     std::printf("gallery open; close the window to end\n");

@@ -52,6 +52,10 @@ ImageRecord* cursorImage(void* set, int32_t n) {
 }
 } // namespace
 
+static void presentDirect(int32_t l, int32_t t, int32_t r, int32_t b) {
+    if (r >= l && b >= t) presentRect(l, t, r - l + 1, b - t + 1);
+}
+
 CursorManager::CursorManager() = default;
 CursorManager::~CursorManager() {
     saveUnder.freePixels();
@@ -63,7 +67,10 @@ void CursorManager::init() {
     drawnRight = drawnBottom = -1;
     lastDrawn = -1;
     current = -1;
-    if (g_softwareCursorCount && !imageSet) imageSet = seam::loadImageSet("mousco.imb");
+    if (g_softwareCursorCount) {
+        plat::showCursorCount(false);
+        if (!imageSet) imageSet = seam::loadImageSet("mousco.imb");
+    }
     initialised = true;
 }
 
@@ -166,27 +173,36 @@ void CursorManager::hide(bool keepSystemCursor) {
     if (g_softwareCursorCount) {
         if (++hideCount == 1) drawSoftwareCursor(true);
     } else if (!keepSystemCursor) {
-        ++hideCount;
+        plat::showCursorCount(false);
     }
 }
 
 void CursorManager::show(bool keepSystemCursor) {
     if (g_softwareCursorCount) {
         if (hideCount > 0 && --hideCount == 0) drawSoftwareCursor(true);
-    } else if (!keepSystemCursor && hideCount > 0) {
-        --hideCount;
+    } else if (!keepSystemCursor) {
+        plat::showCursorCount(true);
     }
 }
 
 void CursorManager::setSoftwareCursor(bool on) {
     if ((g_softwareCursorCount != 0) == on) return;
     if (on && !imageSet) imageSet = seam::loadImageSet("mousco.imb");
+    // The old way's cursor goes: the system one by its count, the drawn one by presenting the
+    // back buffer under it (which never holds it).
+    if (on) {
+        plat::showCursorCount(false);
+    } else if (lastDrawn != -1) {
+        presentDirect(drawnLeft, drawnTop, drawnRight, drawnBottom);
+        lastDrawn = -1;
+    }
     g_softwareCursorCount = on ? 1 : 0;
     const int32_t n = current < 0 ? 0 : current;
     current = -1;
     setCursor(n);
-    if (!on && imageSet) {
-        seam::releaseResource(imageSet);
+    if (!on) {
+        plat::showCursorCount(true);
+        if (imageSet) seam::releaseResource(imageSet);
         imageSet = nullptr;
     }
 }
@@ -276,10 +292,6 @@ void CursorManager::restoreBehind(int32_t l, int32_t t, int32_t r, int32_t b) {
     if (!saveUnder.pixels || r < l || b < t) return;
     copyRect(&saveUnder, &g_backBuffer, 0, 0, l, t, std::min<int32_t>(r - l + 1, int32_t(saveUnder.width)),
              std::min<int32_t>(b - t + 1, int32_t(saveUnder.height)));
-}
-
-static void presentDirect(int32_t l, int32_t t, int32_t r, int32_t b) {
-    if (r >= l && b >= t) presentRect(l, t, r - l + 1, b - t + 1);
 }
 
 void CursorManager::drawSoftwareCursor(bool force) {

@@ -109,6 +109,7 @@ constexpr RecordField kDropDown[] = {u32(list::visibleRows, 4),  u32(list::rowsL
                                      u32(list::rowWidth, 130),   u32(list::rowHeight, 16),
                                      u32(list::textJustifyV, 1), u32(list::dropDown, 1)};
 
+constexpr uint8_t kYellowText = 10;
 constexpr const char* kButtons = "buttons.imb";
 constexpr const char* kChecks = "checkbox.imb";
 constexpr const char* kLists = "listbox.imb";
@@ -134,9 +135,9 @@ constexpr CatalogControl kGalleryControls[] = {
     {kPictureControl, 14, 0, 0, 300, 220, 80, 40, kOptNoPress, {}, {}, nullptr, nullptr, kShaded},
     {kPictureControl, 15, 0, 0, 390, 220, 80, 40, kOptNoPress, {}, {}, nullptr, nullptr, kStippledB},
     {kPictureControl, 16, 0, 0, 480, 220, 80, 40, kOptNoPress, {}, {}, nullptr, nullptr, kStippled},
-    {kListBoxControl, 17, 0, 0, 600, 50, 176, 132, 0, {}, {}, kLists, nullptr, kList},
+    {kListBoxControl, 17, 0, 0, 600, 50, 176, 132, 0, {}, {}, kLists, nullptr, kList, kYellowText},
     {kScrollBarControl, 18, 0, 0, 820, 50, 0, 0, 0, {}, {}, kLists, nullptr, kScrollBar},
-    {kListBoxControl, 19, 2, 0, 600, 220, 160, 20, 0, {}, {}, kLists, nullptr, kDropDown},
+    {kListBoxControl, 19, 2, 0, 600, 220, 160, 20, 0, {}, {}, kLists, nullptr, kDropDown, kYellowText},
     {kTextControl, 20, 0, 0, 20, 740, 980, 16, 0, {}, {}, nullptr, " "},
 };
 
@@ -183,6 +184,7 @@ WinLayout catalogWinLayout(const CatalogLayout& c) {
         e.common.width = k.width;
         e.common.height = k.height;
         e.common.options = k.options;
+        e.common.style = k.style;
         e.record.assign(controlRecordSize(k.typeBit), 0);
         for (const RecordField& f : k.fields)
             for (uint8_t i = 0; i < f.size && f.at + i < e.record.size(); ++i)

@@ -32,6 +32,7 @@ struct CatalogControl {
     // a check box's label.
     const char* text = nullptr;
     std::span<const RecordField> fields = {};
+    uint8_t style = 0; // the colour index of its text
 };
 
 struct CatalogLayout {

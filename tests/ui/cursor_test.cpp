@@ -119,3 +119,23 @@ TEST_F(Cursors, TheSystemCursorMaskFollowsThePixelValues) {
 }
 
 } // namespace
+
+namespace {
+
+// Windows counts shows and hides of its cursor; switching to the drawn cursor hides it once.
+TEST_F(Cursors, TheSystemCursorHidesByItsDisplayCount) {
+    CursorManager& m = *g_cursorManager;
+    ASSERT_EQ(plat::cursorShowCount(), 0);
+    m.hide(false);
+    m.hide(true); // keeps the system cursor as it is
+    EXPECT_EQ(plat::cursorShowCount(), -1);
+    m.show(false);
+    EXPECT_EQ(plat::cursorShowCount(), 0);
+    writeBlockImages({{50, 47}}, "mousco.imb");
+    m.setSoftwareCursor(true);
+    EXPECT_EQ(plat::cursorShowCount(), -1);
+    m.setSoftwareCursor(false);
+    EXPECT_EQ(plat::cursorShowCount(), 0);
+}
+
+} // namespace

@@ -58,9 +58,9 @@ Bytes listImages() {
     return imageSetOf({box(16, 16, kLightGrey, kBlack, "U"), box(16, 16, kGrey, kBlack, "U"),
                        box(16, 16, kLightGrey, kBlack, "D"), box(16, 16, kGrey, kBlack, "D"),
                        box(16, 100, kDarkGrey, kBlack), box(16, 16, kYellow, kBlack),
-                       box(140, 20, kWhite, kBlack), box(20, 20, kLightGrey, kBlack, "V"),
+                       box(140, 20, kNavy, kWhite), box(20, 20, kLightGrey, kBlack, "V"),
                        box(20, 20, kGrey, kBlack, "V"), box(160, 4, kGrey, kBlack),
-                       box(160, 16, kWhite, kGrey), box(160, 4, kGrey, kBlack)});
+                       box(160, 16, kNavy, kGrey), box(160, 4, kGrey, kBlack)});
 }
 
 // Pictures: 0 a plain picture, 1 four pieces played once (the image has four frames, as many as the
@@ -87,7 +87,7 @@ Bytes pictureImages() {
     Canvas tile(128, 128);
     for (int y = 0; y < 128; y += 16)
         for (int x = 0; x < 128; x += 16)
-            tile.fill(x, y, 16, 16, ((x + y) / 16) % 2 ? kLightGrey : kGrey);
+            tile.fill(x, y, 16, 16, ((x + y) / 16) % 2 ? kDarkGrey : kNavy);
     images[2].frames.push_back({{}, {plainPiece(tile, false)}});
     for (ImageSource& image : images)
         image.paletteNumber = kInterfacePalette;
