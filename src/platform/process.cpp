@@ -69,7 +69,9 @@ int showCursorCount(bool show) {
     return g_showCount;
 }
 
-int cursorShowCount() { return g_showCount; }
+int cursorShowCount() {
+    return g_showCount;
+}
 
 SystemCursor currentSystemCursor() {
     return g_cursor;

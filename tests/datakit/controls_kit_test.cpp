@@ -19,7 +19,11 @@ TEST(KitControls, ImageSetsFollowTheKindsIndexesAndTheCursorTable) {
     struct Case {
         const char* name;
         uint16_t images;
-    } cases[] = {{"buttons.imb", 2}, {"checkbox.imb", 2}, {"listbox.imb", 12}, {"mousco.imb", kCursorCount}};
+    } cases[] = {{"buttons.imb", 2},
+                 {"checkbox.imb", 2},
+                 {"listbox.imb", 12},
+                 {"pictures.imb", 3},
+                 {"mousco.imb", kCursorCount}};
     for (const Case& c : cases) {
         auto set = parsed(pack.at(c.name));
         ASSERT_TRUE(set);
