@@ -147,14 +147,52 @@ TEST_F(TileRasterTest, LightDeltasCapAndRestore) {
     EXPECT_NE(drawWithDelta(-40), drawWithDelta(11));
 }
 
-TEST_F(TileRasterTest, UnknownTerrainTileDrawsNoGround) {
-    s.cellTile = uint16_t(7 << 6);
-    drawTileQuad(1);
+TEST_F(TileRasterTest, OutOfRangeTileImageOrRampDrawsNoGround) {
+    auto drawsNothing = [&] {
+        drawTileQuad(1);
+        drawTilePolygon(0, 0);
+        for (int i = 0; i < W * H; ++i)
+            if (target.pixels[i]) return false;
+        return true;
+    };
+    s.cellTile = uint16_t(7 << 6); // a terrain tile past the tables
+    EXPECT_TRUE(drawsNothing());
+    s.cellTile = uint16_t(1 << 6);
+    tileImage[1] = 3; // an image past the ground set
+    EXPECT_TRUE(drawsNothing());
+    terrainType[1] = kWaterTerrainType; // and past the water set
+    EXPECT_TRUE(drawsNothing());
     s.textured = false;
     s.plainFill = s.useRamp = true;
-    drawTileQuad(1);
-    for (int i = 0; i < W * H; ++i)
-        ASSERT_EQ(target.pixels[i], 0);
+    s.outline = s.outlineFromRamp = true; // a ramp past the ramps: no fill, no outline
+    EXPECT_TRUE(drawsNothing());
+}
+
+TEST_F(TileRasterTest, DrawListsEndAtTheirPoolAndSkipUnknownImages) {
+    drawTilePolygon(1, 0);
+    const std::vector<uint8_t> groundOnly(target.pixels, target.pixels + W * H);
+    const uint16_t known = uint16_t(3 | 3 << 3), unknown = uint16_t(3 | 3 << 3 | 9 << 6);
+    struct Case {
+        const char* what;
+        CellDrawNode first, second;
+        bool decalDrawn;
+    } cases[] = {
+        {"image past its set", {unknown, 0, 0, 0}, {}, false},
+        {"next past the pool", {unknown, 0, 0, 99}, {}, false},
+        {"a cycle", {unknown, 0, 0, 2}, {unknown, 0, 0, 1}, false},
+        {"a known decal after a cycle's start", {unknown, 0, 0, 2}, {known, 0, 0, 1}, true},
+    };
+    s.cellDrawList = 1;
+    for (const Case& c : cases) {
+        pool[1] = c.first;
+        pool[2] = c.second;
+        std::fill(target.pixels, target.pixels + W * H, 0);
+        drawTilePolygon(1, 0);
+        EXPECT_EQ(s.fillEmptyOnly, c.decalDrawn) << c.what;
+        if (!c.decalDrawn) {
+            EXPECT_EQ(std::vector<uint8_t>(target.pixels, target.pixels + W * H), groundOnly) << c.what;
+        }
+    }
 }
 
 TEST_F(TileRasterTest, ProjectedTileEveryZoomByHash) {

@@ -141,9 +141,15 @@ void drawCells(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, 
     s.nodePoolSize = 0;
     s.cellDrawList = 0;
 
+    // Only the cells whose diagonals i - j and i + j can reach the clip, with heights 0..255.
+    auto floorDiv = [](int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const int32_t e0 = floorDiv((cl - s.originX) * (1 << s.zoomShift), 64) - 2;
+    const int32_t e1 = floorDiv((cr - s.originX) * (1 << s.zoomShift), 64) + 2;
+    const int32_t d0 = floorDiv((ct - s.originY) * (1 << s.zoomShift), 32) - 3;
+    const int32_t d1 = floorDiv((cb - s.originY) * (1 << s.zoomShift) + 2 * 255, 32) + 1;
     const int32_t margin = 2;
     for (int32_t j = 0; j < f.size; ++j)
-        for (int32_t i = 0; i < f.size; ++i) {
+        for (int32_t i = std::max({0, d0 - j, e0 + j}); i <= std::min({f.size - 1, d1 - j, e1 + j}); ++i) {
             const int16_t* v = &f.vertices[size_t(j * row + i) * 2];
             int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
             for (int32_t k : corners) {
