@@ -240,6 +240,12 @@ void getMousePosition(int32_t* x, int32_t* y) {
         sx = int(sx * 1.28);
         sy = int(sy * 1.28);
     }
+    if (panning()) {
+        int32_t px = 0, py = 0;
+        panOffsetFromCursor(px, py);
+        sx += px;
+        sy += py;
+    }
     *x = sx;
     *y = sy;
 }
