@@ -188,7 +188,8 @@ void ListBoxControl::openPopup() {
             PictureRecord p;
             p.common = childRecord(this, 0, kPictureControl, rec.x, y);
             p.image = image;
-            window->addControl(new PictureControl(&p));
+            popupFrame.push_back(new PictureControl(&p));
+            window->addControl(popupFrame.back());
         };
         frame(9, top);
         for (int32_t i = 0; i < n; ++i)
@@ -248,7 +249,12 @@ void ListBoxControl::closePopup(bool updateNow) {
             delete p;
         freeDynamicControlId(popupId);
         popupId = 0;
-        if (window) window->removeControls(0, 0, this); // the frame pictures
+        for (Control* picture : popupFrame)
+            if (window)
+                window->removeControl(picture);
+            else
+                delete picture;
+        popupFrame.clear();
         g_captureControl = nullptr;
         refresh();
     }

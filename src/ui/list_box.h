@@ -53,6 +53,7 @@ class ListBoxControl : public Control {
     uint16_t dropButtonId = 0;
     ListBoxControl* popup = nullptr;
     uint16_t popupId = 0;
+    std::vector<Control*> popupFrame; // the pictures around the open pop-up
     ListBoxControl* dropDownOwner = nullptr;
     // Measured from the drop-down's images: the button's x, the pop-up's top, row and bottom
     // heights and the x of its scroll strip.
