@@ -203,9 +203,10 @@ void ringClockBells() {
     if (g_modalDepth <= 0 || !findControlInAnyWindow(kBellControlId)) return;
     const uint32_t a = g_animationTick;
     uint32_t& b = g_pacing.bellCounter;
-    if (a - b > 100) b = a;
-    if (a - b > 9) b = a - 10;
-    for (uint32_t v = b; v <= a; ++v) {
+    // Signed: right after a ring the counter stands one beyond the tick, which is no long gap.
+    if (int32_t(a - b) > 100) b = a;
+    if (int32_t(a - b) > 9) b = a - 10;
+    for (uint32_t v = b; int32_t(a - v) >= 0; ++v) {
         if (v % 40 == 35) playNamedSound("bellb61m.raw", 70);
         if (v % 40 == 15) playNamedSound("bella61m.raw", 70);
     }
@@ -222,7 +223,9 @@ void runGameFrame() {
 
     const uint32_t threshold = g_videoPlaying ? 0 : kStepThresholdMs;
     uint32_t now = getTickMs();
-    const bool stepDue = gameRunning() && now - g_pacing.lastStep > threshold;
+    // Times compare signed: the frame pump may set the last-due time ahead of now to hold steps off.
+    const auto passed = [&](uint32_t since) { return int32_t(now - since) > int32_t(threshold); };
+    const bool stepDue = gameRunning() && passed(g_pacing.lastStep);
     if (!stepDue && g_screenMode != kSetupScreen && g_screenMode != kCampaignScreen && !g_pacing.forceStep) {
         updateScreen();
         return;
@@ -232,7 +235,7 @@ void runGameFrame() {
         return;
     }
     if (g_pacing.lastDue == 0 || g_pacing.lastStep == 0) g_pacing.lastDue = g_pacing.lastStep = now - 1;
-    const bool due = (gameRunning() && now - g_pacing.lastDue > threshold) || g_pacing.forceStep;
+    const bool due = (gameRunning() && passed(g_pacing.lastDue)) || g_pacing.forceStep;
     if (due) g_pacing.lastDue = now;
     if (int32_t(g_pacing.lastStep - now) >= 0) g_pacing.lastStep = now - 1;
     if (g_pacing.firstStep == 0) g_pacing.firstStep = now;
@@ -265,7 +268,7 @@ void pumpGameFrame(int32_t delay) {
     }
     if (mainDirty) {
         ++g_refreshSuspended;
-        if (single && g_pacing.lastDue - g_pacing.previousLastDue < 2000) {
+        if (single && int32_t(g_pacing.lastDue - g_pacing.previousLastDue) < 2000) {
             const uint32_t floor = g_pacing.lastDue - 300;
             g_pacing.lastDue =
                 int32_t(g_pacing.previousLastDue - floor) > 0 ? g_pacing.previousLastDue : floor;
@@ -359,7 +362,7 @@ void playScreenAmbience() {
     Ambience& a = g_ambience;
     if (now - a.lastCheck < 1000) return;
     const uint32_t sinceCheck = now - a.lastCheck;
-    if (now - a.waitStart > 65000 && uint32_t(randomRangeUnseeded(0, 300)) * 1000 < sinceCheck) {
+    if (int32_t(now - a.waitStart) > 65000 && uint32_t(randomRangeUnseeded(0, 300)) * 1000 < sinceCheck) {
         switch (g_screenMode) {
         case kMainScreen: {
             const int32_t zoom = g_mainViewZoom;

@@ -1,6 +1,7 @@
 #include "core/calendar.h"
 #include "core/services/message_windows.h"
 #include "core/world_tables.h"
+#include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/language.h"
 #include "engine/pixel_format.h"
@@ -9,6 +10,8 @@
 #include "engine/ui_settings.h"
 #include "game_fixture.h"
 #include "platform/dev_menu.h"
+#include "ui/control.h"
+#include "ui/window.h"
 
 #include <cstring>
 
@@ -59,6 +62,22 @@ TEST_F(MainLoopTest, NoStepWithinATenthOfASecond) {
     EXPECT_EQ(g_gameState.lastElapsed, 150);
     frameAt(1);
     EXPECT_EQ(g_gameState.lastElapsed, 101);
+}
+
+TEST_F(MainLoopTest, AFramePumpHoldsTheClockOffForItsDelay) {
+    createNewWorld(8, 8);    // running at speed 3
+    g_options->option80 = 1; // keep running off the main map screen
+    const uint32_t start = g_gameState.minuteCounter;
+    frameAt(300);
+    frameAt(150);
+    const uint32_t minutes = g_gameState.minuteCounter;
+    EXPECT_GT(minutes, start);
+    pumpGameFrame(0); // no main map section to step: the next step is due 300 ms on, plus a tenth
+    frameAt(150);
+    frameAt(200);
+    EXPECT_EQ(g_gameState.minuteCounter, minutes);
+    frameAt(150);
+    EXPECT_GT(g_gameState.minuteCounter, minutes);
 }
 
 TEST_F(MainLoopTest, ManySeatCatchUpFollowsTheLeadInSecondsOfPlay) {
@@ -258,6 +277,42 @@ TEST_F(MainLoopTest, TheIdleHookKeepsTheSoundsUp) {
     plat::advanceFakeTime(60000); // long past the end of both
     keepUiAlive();
     EXPECT_LT(voicesOf(bell), 2u);
+}
+
+TEST_F(MainLoopTest, ClockBellsRingOnTheirBeatOnceEachBehindAModalWindow) {
+    const SoundEntry *bellA = nullptr, *bellB = nullptr;
+    for (const SoundEntry& e : soundTable) {
+        if (std::string(e.name) == "bella61m.raw") bellA = &e;
+        if (std::string(e.name) == "bellb61m.raw") bellB = &e;
+    }
+    ASSERT_TRUE(bellA && bellB);
+    Window clock;
+    ControlRecord rec{};
+    rec.id = 505;
+    clock.addControl(new Control(&rec));
+    addWindowToStack(&clock, 0, true, 0);
+    ++g_modalDepth;
+    struct Step {
+        uint32_t tick;
+        size_t a, b; // voices of each bell so far
+    };
+    const Step steps[] = {
+        {14, 0, 0},  // the first look goes back ten ticks: none on the beat
+        {15, 1, 0},  // 15 of 40: the first bell
+        {15, 1, 0},  // the same tick again rings nothing
+        {35, 1, 1},  // 35 of 40: the second bell
+        {500, 1, 1}, // after a long gap only the present tick counts
+        {515, 1, 2}, // 515 is 35 of 40
+    };
+    for (const Step& st : steps) {
+        g_animationTick = st.tick;
+        ringClockBells();
+        EXPECT_EQ(voicesOf(bellA), st.a) << st.tick;
+        EXPECT_EQ(voicesOf(bellB), st.b) << st.tick;
+    }
+    --g_modalDepth;
+    g_animationTick = 0;
+    closeWindow(&clock);
 }
 
 } // namespace
