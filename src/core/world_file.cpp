@@ -674,6 +674,8 @@ void commitWorld(StagedWorld& s) {
         if (it != g_trainRouteArrays.end() && !it->second.stops.empty())
             std::memcpy(gs + 14886, it->second.stops.data(), kRouteStopBytes);
     }
+    // The scenario corrections each key on events of particular original maps; a world holds no
+    // events until the event records land, so none of them can apply yet.
     if (s.version < 9028)
         for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
             Station::clearCatchment(id);
