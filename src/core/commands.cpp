@@ -2,17 +2,25 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <strings.h>
 #include <vector>
 
 #include "core/calendar.h"
 #include "core/game_rules.h"
+#include "core/main_loop.h"
 #include "core/records/economy.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
+#include "core/services/world_screens.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "engine/format.h"
+#include "engine/language.h"
 #include "engine/memory.h"
+#include "engine/options.h"
 #include "engine/random.h"
+#include "engine/sound.h"
 #include "engine/timing.h"
 #include "ui/screen_update.h"
 
@@ -455,15 +463,27 @@ uint32_t nextLocalCommandTime() {
 
 namespace {
 
+void playTableSound(const char* name, uint8_t volume) {
+    for (const SoundEntry& e : soundTable)
+        if (strncasecmp(e.name, name, sizeof e.name) == 0) {
+            playSound(&e, 0, volume, -1, 0);
+            return;
+        }
+}
+
 void setGameSpeed(const uint8_t* r) {
     const int8_t step = static_cast<int8_t>(r[12]), speed = static_cast<int8_t>(r[13]);
     int32_t wanted = step == 127 ? speed : int32_t(g_gameState.speed) + step;
     wanted = wanted < 0 ? 0 : wanted > 10 ? 10 : wanted;
     if (uint32_t(wanted) == g_gameState.speed) return;
-    // The speed sound, the status text, the speed controls, the options file and the developer menu
-    // follow the speed once the screens exist.
+    playTableSound("GAMES61m.raw", 85);
     if (g_gameState.speed != 0) g_gameState.paused = g_gameState.speed;
     g_gameState.speed = static_cast<uint32_t>(wanted);
+    const std::string status = wanted > 0 ? formatMessage(getText(100), getText(991 + wanted)) : getText(99);
+    showTimedStatusText(status.c_str(), false, 2000);
+    layoutSpeedControls();
+    saveOptionsFile();
+    syncDebugMenuChecks();
 }
 
 } // namespace
