@@ -44,7 +44,10 @@ constexpr int32_t kMaxStepMs = 1000;
 constexpr int32_t kMaxIdleStepMs = 100;
 constexpr uint32_t kMinutesPerHalfDay = 600;
 constexpr uint32_t kBellControlId = 505;
-constexpr int32_t kMainScreen = 1, kStationScreen = 2, kSetupScreen = 11, kCampaignScreen = 12;
+constexpr int32_t kMainScreen = 1, kStationScreen = 2, kTrainScreen = 3, kSetupScreen = 11,
+                  kCampaignScreen = 12;
+constexpr uint32_t kTrainRefreshMs = 3000;
+constexpr uint32_t kRefreshControlEvent = 150;
 
 struct KeepAlive {
     int32_t nesting;
@@ -170,6 +173,11 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
         } else if (g_pacing.farDetail && g_pacing.nearDetail) {
             g_pacing.spriteRedraw = true;
             redrawAllMapSections();
+        }
+        if (g_screenMode == kTrainScreen && started - g_pacing.lastTrainRefresh >= kTrainRefreshMs) {
+            g_pacing.lastTrainRefresh = started;
+            for (uint32_t id : {703u, 780u, 717u})
+                routeEventArgs(kRefreshControlEvent, id, 0, 0);
         }
         if (m > 0 && noClock == 0) {
             const bool sprites = g_pacing.spriteRedraw;

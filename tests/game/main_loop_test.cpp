@@ -80,6 +80,33 @@ TEST_F(MainLoopTest, AFramePumpHoldsTheClockOffForItsDelay) {
     EXPECT_GT(g_gameState.minuteCounter, minutes);
 }
 
+TEST_F(MainLoopTest, TheTrainScreenRefreshesItsThreeControlsEveryThreeSeconds) {
+    struct Counter : Control {
+        int* refreshes;
+        Counter(const ControlRecord* r, int* n) : Control(r), refreshes(n) {}
+        uint32_t handleEvent(UiEvent* ev) override {
+            if (ev->type == 150 && ev->p1 == rec.id) ++*refreshes;
+            return Control::handleEvent(ev);
+        }
+    };
+    int refreshes = 0;
+    Window screen;
+    for (uint16_t id : {703, 780, 717, 704}) {
+        ControlRecord rec{};
+        rec.id = id;
+        screen.addControl(new Counter(&rec, &refreshes));
+    }
+    addWindowToStack(&screen, 0, true, 0);
+    createNewWorld(8, 8);
+    g_options->option80 = 1;
+    g_screenMode = 3;
+    for (int i = 0; i < 40; ++i) // 6 s in steps of 150 ms
+        frameAt(150);
+    EXPECT_EQ(refreshes, 6); // at 3 s and at 6 s, control 704 never
+    g_screenMode = -1;
+    closeWindow(&screen);
+}
+
 TEST_F(MainLoopTest, ManySeatCatchUpFollowsTheLeadInSecondsOfPlay) {
     g_netPlayerCount = 2;
     g_gameState.speed = 3; // 3.2 minutes a millisecond: 3200 a second, 320 a step of 100 ms
