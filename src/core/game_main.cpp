@@ -101,8 +101,8 @@ bool fileOpens(const std::string& name) {
 }
 
 void installGameHooks() {
-    g_controlHelpHook = nullptr;
-    g_defaultHelpHook = nullptr;
+    g_controlHelpHook = showControlInfoHelp;
+    g_defaultHelpHook = showHelpTopicMessage;
     g_mainViewId = kMainMapSectionId;
     g_idleHook = keepUiAlive;
     g_pixelFormatChangedHook = reinitForPixelFormat;

@@ -31,6 +31,7 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 1441; n <= 1452; ++n)
         numbers.push_back(n);
+    numbers.push_back(450);
     for (int n = 2247; n <= 2252; ++n)
         numbers.push_back(n);
     for (int n = 2933; n <= 2940; ++n)

@@ -1,3 +1,4 @@
+#include "core/services/message_windows.h"
 #include "core/world_tables.h"
 #include "engine/alloc_tracker.h"
 #include "engine/language.h"
@@ -6,6 +7,7 @@
 #include "platform/dev_menu.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "ui/control.h"
 #include "ui/control_texts.h"
 
 #include <string>
@@ -137,6 +139,15 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_EQ(g_setupLayoutName, "setup.win");
     EXPECT_NE(g_localCommandQueue, nullptr);
     EXPECT_NE(plat::findDevMenuItem(42022), nullptr);
+    // The help hooks: no context pop-ups yet; the default shows the topic, or text 450 without one.
+    std::vector<std::string> calls;
+    g_serviceCallLog = &calls;
+    EXPECT_EQ(g_controlHelpHook(10, 10, 253, 0), 0);
+    g_defaultHelpHook(10, 10, "");
+    g_defaultHelpHook(10, 10, "Start the game");
+    g_serviceCallLog = nullptr;
+    EXPECT_EQ(calls, (std::vector<std::string>{std::string("showMessageBox ") + getText(450),
+                                               "showMessageBox Start the game"}));
 
     initGame(); // a second start only counts
     shutdownGame();

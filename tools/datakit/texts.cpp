@@ -66,6 +66,8 @@ const std::vector<KitText>& englishTexts() {
         {999, "racing"},
         {1000, "flying"},
         {1001, "fastest"},
+        // Help for a control without a help topic.
+        {450, "No help is available here."},
         // Short month names by month (1452 also stands for month 0), then the full names.
         {1426, "Jan"},
         {1427, "Feb"},

@@ -3,6 +3,8 @@
 #include "core/services/screens.h"
 
 #include "core/game_main.h"
+#include "core/services/message_windows.h"
+#include "engine/language.h"
 #include "ui/control_texts.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
@@ -21,6 +23,7 @@ int32_t g_mainViewZoom = 0;
 int32_t g_followMode = 0;
 
 namespace {
+constexpr int kNoHelpText = 450;
 Window* g_screenWindow = nullptr;
 
 void closeScreenWindow() {
@@ -49,6 +52,14 @@ void showStartScreen() {
 }
 
 uint32_t handleGlobalKeys(UiEvent*) {
+    return 1;
+}
+
+int32_t showControlInfoHelp(int32_t, int32_t, uint32_t, int32_t) {
+    return 0;
+}
+int32_t showHelpTopicMessage(int32_t, int32_t, const char* topic) {
+    showMessageBox(topic && *topic ? topic : getText(kNoHelpText), 0);
     return 1;
 }
 
