@@ -179,6 +179,7 @@ TEST_F(WorldFileTest, GamesGoToTheirFolderAndOldNamesAreFound) {
     resetWorldState();
     EXPECT_TRUE(loadGame("Old", 0));
     EXPECT_EQ(g_mapWidth, 16);
+    EXPECT_TRUE(g_commands.clockStarted); // a loaded game runs at once
     EXPECT_FALSE(loadGame("Old", 1));
     EXPECT_FALSE(loadGame("Missing", 0));
 
