@@ -41,6 +41,14 @@ struct Failure {
 };
 std::map<std::string, Failure> g_failures;
 
+// A process that ends without releasing the device (a fatal stop) destroys the buffers above while
+// the audio thread may still mix them; this is destroyed first and cuts the thread off.
+struct DetachAtExit {
+    ~DetachAtExit() {
+        if (g_deviceOpen && !isHeadless()) detail::detachBufferMixer();
+    }
+} g_detachAtExit;
+
 // Headless only: records the call and answers an armed failure. Zero means go ahead.
 SoundResult enter(const char* op, SoundBufferId buffer, int64_t arg) {
     if (!isHeadless()) return DS_OK;

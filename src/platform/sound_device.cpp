@@ -47,4 +47,8 @@ void closeAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void detachBufferMixer() {
+    if (g_opens > 0) Mix_SetPostMix(nullptr, nullptr);
+}
+
 } // namespace plat::detail

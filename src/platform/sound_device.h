@@ -7,5 +7,7 @@ namespace plat::detail {
 // music; the last close ends them. False when no audio device can be opened.
 bool openAudioDevice();
 void closeAudioDevice();
+// Stops the audio thread from calling into the buffer mixer; for a process ending with the device open.
+void detachBufferMixer();
 
 } // namespace plat::detail
