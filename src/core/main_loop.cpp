@@ -480,12 +480,12 @@ void syncDebugMenuChecks() {
 
     for (uint32_t id = 42100; id <= 42499; ++id)
         checkMenuItem(id, 0);
-    // Each group mirrors the word its developer command writes.
+    // The network simulation groups follow the options record's own fields; the bridge group
+    // (42370) has no field there, so it ticks none.
     tickRadioItem(42361, 42360, 42369, optionWordAt(44));
-    tickRadioItem(42370, 42370, 42379, optionWordAt(447));
-    tickRadioItem(42380, 42380, 42389, optionWordAt(540));
-    tickRadioItem(42390, 42390, 42399, optionWordAt(544));
-    tickRadioItem(42400, 42400, 42409, optionWordAt(560));
+    tickRadioItem(42380, 42380, 42389, int32_t(o->simulatedLag));
+    tickRadioItem(42390, 42390, 42399, int32_t(o->simulatedPacketLoss));
+    tickRadioItem(42400, 42400, 42409, int32_t(o->simulatedThroughput));
     tickRadioItem(42210, 42210, 42229, g_testVariable1);
     tickRadioItem(42250, 42250, 42269, g_testVariable2);
 

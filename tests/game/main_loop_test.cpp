@@ -254,17 +254,16 @@ TEST_F(MainLoopTest, DeveloperMenuMirrorsOutlineBitsRadioGroupsAndTheShownStatio
     g_uiSettings->controlOutlineMask = 0x105; // button, picture and check box
     g_options->playOpeningVideo = 0;
     setOptionWord(44, -1); // the group's first item stands for -1
-    setOptionWord(447, 3);
-    setOptionWord(540, 2);
-    setOptionWord(544, 99); // outside its group: nothing ticked, nothing else touched
-    setOptionWord(560, 4);
+    g_options->simulatedLag = 3;
+    g_options->simulatedPacketLoss = 2;
+    g_options->simulatedThroughput = 99; // outside its group: nothing ticked, nothing else touched
     g_testVariable1 = 7;
     plat::setDevMenuItemChecked(42391, true); // a stale tick
     syncDebugMenuChecks();
 
     EXPECT_TRUE(ticked(42001));
     EXPECT_EQ(tickedIn(42050, 42058), (std::vector<uint32_t>{42050, 42052, 42058}));
-    EXPECT_EQ(tickedIn(42100, 42499), (std::vector<uint32_t>{42217, 42250, 42360, 42373, 42382, 42404}));
+    EXPECT_EQ(tickedIn(42100, 42499), (std::vector<uint32_t>{42217, 42250, 42360, 42383, 42392}));
     EXPECT_FALSE(plat::findDevMenuItem(44300)->enabled); // only on the station detail screen
     EXPECT_TRUE(plat::findDevMenuItem(44400)->enabled);
 
