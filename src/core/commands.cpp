@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "core/calendar.h"
@@ -463,20 +462,12 @@ uint32_t nextLocalCommandTime() {
 
 namespace {
 
-void playTableSound(const char* name, uint8_t volume) {
-    for (const SoundEntry& e : soundTable)
-        if (strncasecmp(e.name, name, sizeof e.name) == 0) {
-            playSound(&e, 0, volume, -1, 0);
-            return;
-        }
-}
-
 void setGameSpeed(const uint8_t* r) {
     const int8_t step = static_cast<int8_t>(r[12]), speed = static_cast<int8_t>(r[13]);
     int32_t wanted = step == 127 ? speed : int32_t(g_gameState.speed) + step;
     wanted = wanted < 0 ? 0 : wanted > 10 ? 10 : wanted;
     if (uint32_t(wanted) == g_gameState.speed) return;
-    playTableSound("GAMES61m.raw", 85);
+    if (const SoundEntry* e = findSoundEntry("GAMES61m.raw")) playSound(e, 0, 85, -1, 0);
     if (g_gameState.speed != 0) g_gameState.paused = g_gameState.speed;
     g_gameState.speed = static_cast<uint32_t>(wanted);
     const std::string status = wanted > 0 ? formatMessage(getText(100), getText(991 + wanted)) : getText(99);

@@ -29,8 +29,6 @@ int32_t g_placementNesting;
 
 namespace {
 
-constexpr uint8_t kNoCargo = 127;
-
 const EffectPercentages* companyEffects(uint32_t id) {
     return isLiveRecord(g_companyTable, id) ? &getCompany(id)->effects : nullptr;
 }

@@ -32,7 +32,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 FramePacing g_pacing{};
 int32_t g_keepAliveDisabled = 0;
@@ -75,11 +74,7 @@ bool gameRunning() {
 }
 
 void playNamedSound(const char* name, int32_t volume) {
-    for (const SoundEntry& e : soundTable)
-        if (strncasecmp(e.name, name, sizeof e.name) == 0) {
-            playSound(&e, 0, uint8_t(volume), -1, 0);
-            return;
-        }
+    if (const SoundEntry* e = findSoundEntry(name)) playSound(e, 0, uint8_t(volume), -1, 0);
 }
 
 void addDrawRectToDirtyList() {

@@ -12,6 +12,7 @@
 #include "core/world.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
+#include "engine/format.h"
 #include "engine/language.h"
 #include "engine/memory.h"
 #include "engine/options.h"
@@ -97,7 +98,7 @@ void setGameStateDefaults() {
     s.v14494 = s.v14498 = -1;
     s.lagTarget = 20;
     for (SeatRow& seat : s.seats) {
-        if (g_options) std::strncpy(seat.name, g_options->playerName, sizeof seat.name - 1);
+        if (g_options) copyStringN(seat.name, g_options->playerName, sizeof seat.name - 1);
         seat.flags &= ~3;
         seat.b22 = seat.b23 = 0;
     }

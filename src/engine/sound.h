@@ -22,6 +22,8 @@ static_assert(offsetof(SoundEntry, sampleRate) == 15);
 
 constexpr int kSoundTableRows = 125;
 extern const SoundEntry soundTable[kSoundTableRows];
+// The table row of a sample file name, matched without case; null when none.
+const SoundEntry* findSoundEntry(const char* fileName);
 
 struct SoundVoice;
 

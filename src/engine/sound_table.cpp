@@ -1,6 +1,8 @@
 // Every sound effect the program plays, by row: the sample's pack item name and its PCM format.
 #include "engine/sound.h"
 
+#include <strings.h>
+
 const SoundEntry soundTable[kSoundTableRows] = {
     {"            ", 1, 16, 11025, 0}, // 0: unused
     {"buttu61m.raw", 1, 16, 11025, 0}, {"buttd61m.raw", 1, 16, 11025, 0},
@@ -66,3 +68,9 @@ const SoundEntry soundTable[kSoundTableRows] = {
     {"Munit61m.raw", 1, 16, 11025, 0}, {"weapf61m.raw", 1, 16, 11025, 0},
     {"airpt61m.raw", 1, 16, 11025, 0}, {"flyby61m.raw", 1, 16, 11025, 0},
 };
+
+const SoundEntry* findSoundEntry(const char* fileName) {
+    for (const SoundEntry& e : soundTable)
+        if (strncasecmp(e.name, fileName, sizeof e.name) == 0) return &e;
+    return nullptr;
+}
