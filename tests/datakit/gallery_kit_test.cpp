@@ -1,10 +1,10 @@
-#include "datakit/kit.h"
 #include "engine/bitmap.h"
 #include "engine/input_queue.h"
 #include "engine/pack_archive.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "support/engine_fixture.h"
+#include "support/kit_folder.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/layout_catalog.h"
@@ -34,9 +34,7 @@ class GalleryKit : public EngineTest {
     Window win;
     void SetUp() override {
         EngineTest::SetUp();
-        static const kit::Output out = kit::generateAll();
-        std::string error;
-        ASSERT_TRUE(kit::writeDataFolder(out, root.path, &error)) << error;
+        ASSERT_TRUE(writeKitFolder(root.path));
         openPackArchives();
         initUi();
         g_backBuffer.init(Bitmap::kPlain, 1024, 768, false);

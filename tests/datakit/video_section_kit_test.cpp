@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "support/engine_fixture.h"
+#include "support/kit_folder.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
 #include "ui/window.h"
@@ -31,9 +32,7 @@ class VideoSectionKit : public EngineTest {
     SmackSectionControl* section = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
-        static const kit::Output out = kit::generateAll();
-        std::string error;
-        ASSERT_TRUE(kit::writeDataFolder(out, root.path, &error)) << error;
+        ASSERT_TRUE(writeKitFolder(root.path));
         openPackArchives();
         resetVideoSections();
         initUi();

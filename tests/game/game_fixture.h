@@ -8,13 +8,13 @@
 #include "core/services/screens.h"
 #include "core/world.h"
 #include "core/world_create.h"
-#include "datakit/kit.h"
 #include "engine/options.h"
 #include "engine/tile_raster.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/engine_fixture.h"
+#include "support/kit_folder.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
@@ -45,9 +45,7 @@ class GameMainTest : public EngineTest {
         g_logLevel = 0;
     }
     void writeKit() {
-        static const kit::Output out = kit::generateAll();
-        std::string error;
-        ASSERT_TRUE(kit::writeDataFolder(out, root.path, &error)) << error;
+        ASSERT_TRUE(writeKitFolder(root.path));
     }
     // initGame in the kit's folder with this command line.
     void startUp(const char* commandLine = "") {
