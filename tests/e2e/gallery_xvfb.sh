@@ -5,17 +5,8 @@
 set -u
 GALLERY=$1
 DATAKIT=$2
-command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
-xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77; }
-
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit failed"; exit 1; }
+source "$(dirname "$0")/kit_under_xvfb.sh"
 printf '500 key 80\n800 key 90\n1200 close\n' >"$dir/input"
-
-cd "$dir/game"
-export LSAN_OPTIONS=suppressions=$(dirname "$0")/../support/lsan_x11.supp
-export SDL_AUDIODRIVER=dummy
 KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 60 xvfb-run -a "$GALLERY" 20 >"$dir/out" 2>&1
 code=$?
 fail() { echo "FAILED: $*"; cat "$dir/out"; exit 1; }

@@ -8,20 +8,11 @@
 set -u
 KDX=$1
 DATAKIT=$2
-command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
-xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77; }
-
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit failed"; exit 1; }
+golden=$(cd "$(dirname "$0")" && pwd)/start_screen.sha256
+source "$(dirname "$0")/kit_under_xvfb.sh"
 # The shots wait 4 s from the first message poll, so a slow start-up has painted the start screen.
 printf '4000 key 44\n4200 key 123\n4600 key 114\n5100 key 115\n5600 key 115\n6100 key 114\n7000 close\n' >"$dir/input"
-golden=$(cd "$(dirname "$0")" && pwd)/start_screen.sha256
 
-cd "$dir/game"
-# Libraries under SDL on X keep allocations for the life of the process.
-export LSAN_OPTIONS=suppressions=$(dirname "$0")/../support/lsan_x11.supp
-export SDL_AUDIODRIVER=dummy
 KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 120 xvfb-run -a "$KDX" /D2
 code=$?
 fail() { echo "FAILED: $*"; echo "--- kdx.LOG"; cat kdx.LOG 2>/dev/null; exit 1; }

@@ -4,16 +4,7 @@
 set -u
 DEMO=$1
 DATAKIT=$2
-here=$(cd "$(dirname "$0")" && pwd)
-command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
-xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77; }
-
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit failed"; exit 1; }
-cd "$dir/game"
-export LSAN_OPTIONS=suppressions=$here/../support/lsan_x11.supp
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/kit_under_xvfb.sh"
 out=$(timeout 90 xvfb-run -a "$DEMO" 100 1)
 code=$?
 echo "$out"
