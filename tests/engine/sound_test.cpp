@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "support/engine_fixture.h"
 #include "support/pack_image.h"
+#include "support/sound_voices.h"
 
 #include <string>
 #include <vector>
@@ -51,13 +52,6 @@ class Sounds : public EngineTest {
         return out;
     }
     static int64_t created(uint32_t flags, uint32_t bytes) { return (int64_t(flags) << 32) | bytes; }
-    size_t voicesOf(const SoundEntry* e) {
-        size_t n = 0;
-        if (Sound* s = findSoundByName(e))
-            for (SoundVoice* v = s->voices; v; v = v->next)
-                ++n;
-        return n;
-    }
     // The text of the fatal stop the call ends in.
     template <class F> std::string fatalText(F f) {
         try {

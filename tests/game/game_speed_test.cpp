@@ -6,18 +6,11 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
+#include "support/sound_voices.h"
 
 namespace {
 size_t speedSoundVoices() {
-    for (const SoundEntry& e : soundTable)
-        if (std::string(e.name) == "GAMES61m.raw") {
-            size_t n = 0;
-            if (Sound* s = findSoundByName(&e))
-                for (SoundVoice* v = s->voices; v; v = v->next)
-                    ++n;
-            return n;
-        }
-    return 0;
+    return voicesOf(findSoundEntry("GAMES61m.raw"));
 }
 
 void setSpeed(int8_t step, int8_t speed) {

@@ -10,6 +10,7 @@
 #include "engine/ui_settings.h"
 #include "game_fixture.h"
 #include "platform/dev_menu.h"
+#include "support/sound_voices.h"
 #include "ui/control.h"
 #include "ui/window.h"
 
@@ -284,18 +285,8 @@ TEST_F(MainLoopTest, DeveloperMenuMirrorsOutlineBitsRadioGroupsAndTheShownStatio
 
 namespace {
 
-size_t voicesOf(const SoundEntry* e) {
-    size_t n = 0;
-    if (Sound* s = findSoundByName(e))
-        for (SoundVoice* v = s->voices; v; v = v->next)
-            ++n;
-    return n;
-}
-
 TEST_F(MainLoopTest, TheIdleHookKeepsTheSoundsUp) {
-    const SoundEntry* bell = nullptr;
-    for (const SoundEntry& e : soundTable)
-        if (std::string(e.name) == "bella61m.raw") bell = &e;
+    const SoundEntry* bell = findSoundEntry("bella61m.raw");
     ASSERT_NE(bell, nullptr);
     ASSERT_GT(playSound(bell, 0, 70, -1, 0), 0);
     ASSERT_GT(playSound(bell, 0, 70, -1, 0), 0);
@@ -306,11 +297,7 @@ TEST_F(MainLoopTest, TheIdleHookKeepsTheSoundsUp) {
 }
 
 TEST_F(MainLoopTest, ClockBellsRingOnTheirBeatOnceEachBehindAModalWindow) {
-    const SoundEntry *bellA = nullptr, *bellB = nullptr;
-    for (const SoundEntry& e : soundTable) {
-        if (std::string(e.name) == "bella61m.raw") bellA = &e;
-        if (std::string(e.name) == "bellb61m.raw") bellB = &e;
-    }
+    const SoundEntry *bellA = findSoundEntry("bella61m.raw"), *bellB = findSoundEntry("bellb61m.raw");
     ASSERT_TRUE(bellA && bellB);
     Window clock;
     ControlRecord rec{};
