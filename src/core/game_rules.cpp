@@ -22,7 +22,6 @@
 #include <cstring>
 #include <string>
 
-std::array<CarType, kCarTypeRows> g_carTypes = kCarTypes;
 std::vector<uint16_t> g_stationGroupCounts;
 bool g_stationGroupsGuard;
 int32_t g_placementNesting;
@@ -131,15 +130,6 @@ int32_t groupCargoKind(int32_t cargo) {
     }
 }
 
-int32_t findEngineModel(int32_t kind) {
-    int32_t year = currentYear();
-    for (int32_t row = 0; row < kCarTypeRows; ++row) {
-        const CarType& car = g_carTypes[row];
-        if (car.kind == kind && car.firstYear <= year && year <= car.lastYear) return row;
-    }
-    return 0;
-}
-
 bool isStructureTypeAvailable(int32_t row) {
     if (row < 0 || row >= kStationImprovementRows) return false;
     if (g_scenario.cargoSet != 0) {
@@ -162,10 +152,9 @@ bool isEngineTypeAvailable(int32_t engineType, uint32_t companyId) {
     int32_t effect = engineType < 62 ? 127 + engineType : 243 + engineType;
     int32_t s = getEffectPercentSum(effect, companyId, 0, 0);
     if (s != 0) return s > 0;
-    const EngineType& engine = kEngineTypeRows[engineType];
-    if (!engine.exists || !g_gameState.engineEnabled[engineType] || engine.carTypeRow >= kCarTypeRows)
-        return false;
-    const CarType& car = g_carTypes[engine.carTypeRow];
+    const EngineType& engine = g_engineTypes[engineType];
+    if (!engine.available || !g_gameState.engineEnabled[engineType]) return false;
+    const CarType& car = g_carTypes[engine.engineCarRow];
     int32_t year = currentYear();
     bool started = year > car.firstYear || (year == car.firstYear && currentMonth() >= 6);
     return started && year <= car.lastYear;
@@ -175,7 +164,7 @@ bool anyEngineAvailable() {
     if ((g_options && g_options->allowAnyEngine) || g_sandboxMode) return true;
     uint32_t company = g_currentCompanyId > 0 ? static_cast<uint32_t>(g_currentCompanyId) : 0;
     for (int32_t t = 0; t < kEngineTypes; ++t)
-        if (kEngineTypeRows[t].kind == 2 && isEngineTypeAvailable(t, company)) return true;
+        if (g_engineTypes[t].powerKind == 2 && isEngineTypeAvailable(t, company)) return true;
     return false;
 }
 
@@ -447,7 +436,7 @@ void runPlayerInvestmentPasses() {
 }
 
 void resetGameRulesState() {
-    g_carTypes = kCarTypes;
+    linkEngineAndCarTypes();
     g_stationGroupCounts.clear();
     g_stationGroupsGuard = false;
     g_placementNesting = 0;

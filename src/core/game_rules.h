@@ -7,6 +7,7 @@
 
 #include "core/tables/fixed_tables.h"
 #include "engine/game_date.h"
+#include "railway/rolling_stock.h"
 
 float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
 int32_t getEffectPercentSum(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
@@ -15,7 +16,6 @@ void setInterestLevel(int32_t level);
 int32_t getEraForYear();
 int32_t remapCargoForDisplay(int32_t cargo);
 int32_t groupCargoKind(int32_t cargo);
-int32_t findEngineModel(int32_t kind);
 bool isStructureTypeAvailable(int32_t row);
 bool isEngineTypeAvailable(int32_t engineType, uint32_t companyId);
 bool anyEngineAvailable();
@@ -41,8 +41,6 @@ extern bool g_stationGroupsGuard;
 // Depth of cancelPendingPlacement calls not yet restored.
 extern int32_t g_placementNesting;
 
-// The car types as this world has them: a loaded world moves the first engine's introduction year.
-extern std::array<CarType, kCarTypeRows> g_carTypes;
 
 // The minute count of a date: minute 0 is year 0, month 1, day 1, 00:00.
 uint32_t minutesOfDate(const GameDate& date);

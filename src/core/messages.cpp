@@ -61,7 +61,7 @@ int32_t handleNode(const DeferredMessage& node) {
         return 0;
     case 5:
         if (v[0] < uint32_t(kEngineTypes))
-            showCarTypeInfo(kEngineTypeRows[v[0]].carTypeRow, formatMessage("\n%s\n", getText(409)).c_str());
+            showCarTypeInfo(g_engineTypes[v[0]].engineCarRow, formatMessage("\n%s\n", getText(409)).c_str());
         return 1;
     case 6:
         if (int32_t(v[0]) == g_currentCompanyId && askYesNo(getText(2900), nullptr, 0, 0) == 1 &&

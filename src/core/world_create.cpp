@@ -1,4 +1,5 @@
 #include "core/world_create.h"
+#include "railway/rolling_stock.h"
 
 #include "core/calendar.h"
 #include "core/commands.h"
@@ -145,6 +146,7 @@ void createNewWorld(uint32_t width, uint32_t height) {
         g_lastHeight = g_mapHeight;
     }
     createWorldTables();
+    linkEngineAndCarTypes();
     const size_t cellBytes = size_t(width) * height * sizeof(MapCell);
     const size_t cornerBytes = size_t(width + 1) * (height + 1) * sizeof(MapCorner);
     g_mapCells = static_cast<MapCell*>(memAlloc(cellBytes));

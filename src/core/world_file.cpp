@@ -611,8 +611,9 @@ void applyOlderFixUps(uint32_t version) {
 
 // The first engine arrives in 1955, or 1973 when a peer of an older program shares the game.
 void setFirstEngineYear() {
-    const uint8_t row = kEngineTypeRows[0].carTypeRow;
-    if (row < kCarTypeRows) g_carTypes[row].firstYear = getSessionMinimumVersion() < 9011 ? 1973 : 1955;
+    const uint16_t year = getSessionMinimumVersion() < 9011 ? 1973 : 1955;
+    g_engineTypes[0].firstYear = year;
+    g_carTypes[g_engineTypes[0].engineCarRow].firstYear = year;
 }
 
 void commitWorld(StagedWorld& s) {

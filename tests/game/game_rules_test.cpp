@@ -87,7 +87,7 @@ TEST_F(WorldTest, ImprovementsArriveInMonthNineAndEnginesInMonthSix) {
     EXPECT_TRUE(isStructureTypeAvailable(3));
 
     const int engine = 10;
-    const CarType& car = kCarTypes[kEngineTypeRows[engine].carTypeRow];
+    const CarType& car = g_carTypes[g_engineTypes[engine].engineCarRow];
     g_gameState.date.year = car.firstYear;
     g_gameState.date.month = 5;
     EXPECT_FALSE(isEngineTypeAvailable(engine, 0));

@@ -318,12 +318,13 @@ TEST_F(WorldFileTest, MapsAreSavedAtTheirStartDate) {
 // The first engine arrives later when a peer of an older program shares the game.
 TEST_F(WorldFileTest, FirstEngineYearFollowsTheSessionVersion) {
     saveToMemory("snap");
-    const CarType& car = g_carTypes[kEngineTypeRows[0].carTypeRow];
+    const CarType& car = g_carTypes[g_engineTypes[0].engineCarRow];
     ASSERT_TRUE(loadWorldFile("snap", true));
     EXPECT_EQ(car.firstYear, 1955);
     g_sessionMinimumVersionHook = [] { return int32_t(9010); };
     ASSERT_TRUE(loadWorldFile("snap", true));
     EXPECT_EQ(car.firstYear, 1973);
+    EXPECT_EQ(+g_engineTypes[0].firstYear, 1973);
 }
 
 // Older files are made from a current one by undoing each conversion the reader applies.

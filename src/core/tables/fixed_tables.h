@@ -22,26 +22,71 @@ struct CargoType {
 };
 static_assert(sizeof(CargoType) == 33);
 
+// One engine, tender or car. Bytes 8-23 and 34-37 are run-time columns (image handles and their
+// use count) kept in side tables by the unit code; here they stay zero.
 struct CarType {
-    uint8_t body0[28];
-    uint16_t firstYear;
+    char code[6];          // image code: the unit's image sets are "cr<rotation><code>.imb"
+    uint16_t length;       // on the track
+    uint8_t runTimeHandles[16];
+    uint16_t emptyWeight;
+    uint16_t loadedWeight;
+    uint16_t firstYear;    // engines and tenders: copied from their engine type at world start
     uint16_t lastYear;
-    uint8_t kind; // 0 steam engine, 1 tender, 2 car, 3 diesel, 4 electric
-    uint8_t body33[24];
+    uint16_t yearBound;    // 9999
+    uint32_t runTimeUseCount;
+    int8_t positionOffset; // added to the distance along the track step when the unit is drawn
+    uint16_t imageIndex;   // picture in the shared engine and car pictures; 0xFFFF for tenders
+    uint8_t frameLength;   // distance per animation frame
+    uint8_t puffRate;      // movement-paced puffs of a steam engine; 0 none
+    uint8_t emitter;       // 1 for steam engines (smoke)
+    uint8_t emitterOffset; // along the unit, from its centre towards the front
+    uint8_t emitterHeight;
+    uint8_t kind;          // 0 engine, 1 tender, 2 car
+    int8_t engineType;     // of an engine or tender; -1 for cars
+    uint8_t cargo;         // 127 nothing (engines, tenders), 44 dining car, 45 caboose, else a cargo row
+    uint8_t tail[8];
 };
-static_assert(sizeof(CarType) == 57 && offsetof(CarType, firstYear) == 28);
+static_assert(sizeof(CarType) == 57);
+static_assert(offsetof(CarType, length) == 6 && offsetof(CarType, emptyWeight) == 24);
+static_assert(offsetof(CarType, firstYear) == 28 && offsetof(CarType, yearBound) == 32);
+static_assert(offsetof(CarType, runTimeUseCount) == 34 && offsetof(CarType, positionOffset) == 38);
+static_assert(offsetof(CarType, imageIndex) == 39 && offsetof(CarType, frameLength) == 41);
+static_assert(offsetof(CarType, emitter) == 43 && offsetof(CarType, kind) == 46);
+static_assert(offsetof(CarType, engineType) == 47 && offsetof(CarType, cargo) == 48);
 
+constexpr uint8_t kCarKindEngine = 0, kCarKindTender = 1, kCarKindCar = 2;
+constexpr uint8_t kCargoNone = 127, kCargoDining = 44, kCargoCaboose = 45;
+
+// One engine type. Bytes 43-49 are filled at world start by linkEngineAndCarTypes.
 struct EngineType {
-    uint8_t exists;
-    uint8_t kind; // power kind: 0 steam, 1 diesel, 2 electric
-    uint8_t body2[18];
-    uint32_t performance;
-    uint8_t body24[20];
-    uint8_t carTypeRow;
-    uint8_t body45[13];
+    uint8_t available;
+    uint16_t firstYear;
+    uint16_t lastYear;          // 9999 = no end
+    uint8_t regionFlags[3];     // availability presets of the scenario settings
+    uint32_t reliability;       // class 1 to 9
+    uint32_t price;
+    uint32_t upkeepBase;
+    uint32_t topSpeed;          // whole units
+    uint32_t power;
+    uint32_t accelerationDays;  // time constant of speed changes, in days
+    uint32_t loadCapacity;      // weight pulled without slowing
+    uint32_t runningCostBase;
+    uint8_t powerKind;          // 0 steam, 1 diesel, 2 electric
+    uint8_t runningSound;       // sound-name table row, 19 to 24
+    uint8_t whistleSound;       // sound-name table row, 25 to 33
+    uint8_t hasTender;
+    uint8_t engineCarRow;
+    uint8_t tenderCarRow;
+    uint32_t weight;            // engine plus tender, loaded
+    uint32_t effectImageSet;    // map effect pictures of the smoke
+    uint32_t emissionInterval;  // game minutes between puffs of a steam engine
 };
-static_assert(sizeof(EngineType) == 58 && offsetof(EngineType, performance) == 20);
-static_assert(offsetof(EngineType, carTypeRow) == 44);
+static_assert(sizeof(EngineType) == 58);
+static_assert(offsetof(EngineType, regionFlags) == 5 && offsetof(EngineType, reliability) == 8);
+static_assert(offsetof(EngineType, topSpeed) == 20 && offsetof(EngineType, loadCapacity) == 32);
+static_assert(offsetof(EngineType, powerKind) == 40 && offsetof(EngineType, hasTender) == 43);
+static_assert(offsetof(EngineType, weight) == 46 && offsetof(EngineType, effectImageSet) == 50);
+static_assert(offsetof(EngineType, emissionInterval) == 54);
 
 struct StationImprovementType {
     char code[7];
