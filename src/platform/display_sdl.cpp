@@ -28,12 +28,7 @@ uint32_t toArgb(uint32_t pixel, int bpp, const PaletteEntry* pal) {
 }
 
 bool ensureTexture(int w, int h) {
-    if (!window()) return false;
-    if (!g_renderer) {
-        g_renderer = SDL_CreateRenderer(window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!g_renderer) g_renderer = SDL_CreateRenderer(window(), -1, SDL_RENDERER_SOFTWARE);
-        if (!g_renderer) return false;
-    }
+    if (!ensureRenderer()) return false;
     if (g_texture && g_texWidth == w && g_texHeight == h) return true;
     if (g_texture) SDL_DestroyTexture(g_texture);
     g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -93,6 +88,15 @@ void drawMenuOverlay() {
     }
 }
 } // namespace
+
+bool ensureRenderer() {
+    if (!window()) return false;
+    if (!g_renderer) {
+        g_renderer = SDL_CreateRenderer(window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!g_renderer) g_renderer = SDL_CreateRenderer(window(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    return g_renderer != nullptr;
+}
 
 void presentPrimary(const Rect& r) {
     int w = primaryWidth(), h = primaryHeight(), bpp = primaryBytesPerPixel();

@@ -27,6 +27,8 @@ void leaveFullScreen();
 // Uploads a rectangle of the primary surface (in its own depth, 8-bit through the palette) and
 // presents; an empty rectangle uploads all of it.
 void presentPrimary(const Rect& r);
+// The window's renderer, made once with the window and again after a release.
+bool ensureRenderer();
 void releaseRenderer();
 
 } // namespace plat::sdl

@@ -4,6 +4,7 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <algorithm>
 
 namespace plat::sdl {
 
@@ -11,6 +12,7 @@ namespace {
 SDL_Window* g_window = nullptr;
 bool g_fullScreen = false;
 int g_modeWidth = 0, g_modeHeight = 0;
+int g_windowedX = 0, g_windowedY = 0; // where the window stood before full screen
 
 KeyboardState sdlKeyboardState() {
     SDL_Keymod m = SDL_GetModState();
@@ -159,6 +161,8 @@ bool createWindow(const std::string& title, int x, int y, int w, int h, uint32_t
     uint32_t flags = SDL_WINDOW_HIDDEN | ((style & WS_CAPTION) == WS_CAPTION ? 0 : SDL_WINDOW_BORDERLESS);
     g_window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!g_window) return false;
+    // A renderer made later may make the window anew where it was created, undoing any move since.
+    ensureRenderer();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_StartTextInput();
     return true;
@@ -260,17 +264,31 @@ void cursorPos(int& x, int& y) {
     SDL_GetGlobalMouseState(&x, &y);
 }
 
+// The window covers its display by its own geometry as well as by the full-screen state: without a
+// window manager (a bare X server) nobody acts on the state, and SDL would take the window for
+// desktop-sized while it keeps its old size, showing one corner of the scaled picture.
 void enterFullScreen(int w, int h) {
-    g_fullScreen = true;
     g_modeWidth = w;
     g_modeHeight = h;
-    if (g_window) SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (g_fullScreen) return;
+    g_fullScreen = true;
+    if (!g_window) return;
+    SDL_GetWindowPosition(g_window, &g_windowedX, &g_windowedY);
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(g_window), 0), &b) == 0) {
+        SDL_SetWindowBordered(g_window, SDL_FALSE);
+        SDL_SetWindowPosition(g_window, b.x, b.y);
+        SDL_SetWindowSize(g_window, b.w, b.h);
+    }
+    SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void leaveFullScreen() {
     if (!g_fullScreen) return;
     g_fullScreen = false;
-    if (g_window) SDL_SetWindowFullscreen(g_window, 0);
+    if (!g_window) return;
+    SDL_SetWindowFullscreen(g_window, 0);
+    SDL_SetWindowPosition(g_window, g_windowedX, g_windowedY);
 }
 
 } // namespace plat::sdl

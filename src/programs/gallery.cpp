@@ -60,13 +60,10 @@ int main(int argc, char** argv) {
     initUi(); // starts the engine; the shut-down hook stops both
 
     g_gallery = new Window;
-    if (!g_gallery->loadLayout(0, 0, kGalleryLayoutName)) shutDown("No gallery layout");
-    addWindowToStack(g_gallery, 1, true, 0);
-    fillGallery(*g_gallery);
+    if (!openGallery(*g_gallery)) shutDown("No gallery layout");
     g_gallery->sendEvent(132, kGalleryZone, reinterpret_cast<uintptr_t>(&zoneStep), 0);
     g_gallery->sendEvent(138, kGalleryAnimation, reinterpret_cast<uintptr_t>(&replay), 0);
     g_screenDispatcher = report;
-    updateScreen(true, true);
     if (g_cursorManager) {
         if (g_softwareCursorCount) g_cursorManager->show(false); // the drawn cursor starts hidden once
         g_cursorManager->setCursor(0);

@@ -1,6 +1,8 @@
 #include "ui/layout_catalog.h"
 
+#include "ui/screen_update.h"
 #include "ui/window.h"
+#include "ui/window_manager.h"
 
 #include <string>
 
@@ -160,6 +162,15 @@ void fillGallery(Window& window) {
     }
     for (const char* colour : {"RED", "GREEN", "BLUE", "YELLOW", "WHITE", "BLACK"})
         window.sendEvent(146, kGalleryDropDown, reinterpret_cast<uintptr_t>(colour), 0);
+}
+
+bool openGallery(Window& window) {
+    if (!window.loadLayout(0, 0, kGalleryLayoutName)) return false;
+    addWindowToStack(&window, 1, true, 0);
+    fillGallery(window);
+    g_refreshSuspended = 0; // held since the toolkit started: nothing would reach the screen
+    updateScreen(true, true);
+    return true;
 }
 
 WinLayout catalogWinLayout(const CatalogLayout& c) {

@@ -63,5 +63,9 @@ enum : uint16_t {
 class Window;
 // Fills the gallery's list and drop-down with their rows; the layout cannot hold rows.
 void fillGallery(Window& window);
+// The gallery program's start on a started toolkit: the layout loaded into the window, put on the
+// stack and filled; then, as a program's start-up does once its first screen is built, the screen
+// update is let run and the whole screen drawn and presented. False when the layout is missing.
+bool openGallery(Window& window);
 // The layout as the kit writes it (no texts inside: they come from the control-text rows).
 WinLayout catalogWinLayout(const CatalogLayout& layout);

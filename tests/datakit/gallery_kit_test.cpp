@@ -2,6 +2,7 @@
 #include "engine/input_queue.h"
 #include "engine/pack_archive.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/window.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
@@ -38,12 +39,9 @@ class GalleryKit : public EngineTest {
         openPackArchives();
         initUi();
         g_backBuffer.init(Bitmap::kPlain, 1024, 768, false);
-        g_refreshSuspended = 0;
         g_sent.clear();
         g_zoneSteps.clear();
-        ASSERT_TRUE(win.loadLayout(0, 0, kGalleryLayoutName));
-        addWindowToStack(&win, 1, true, 0);
-        fillGallery(win);
+        ASSERT_TRUE(openGallery(win));
         g_screenDispatcher = [](UiEvent* ev) -> uint32_t {
             if (ev->type >= EV_CONTROL_ACTIVATED && ev->type <= EV_LIST_ROW_AGAIN)
                 g_sent.push_back({ev->type, uint32_t(ev->p1), int32_t(ev->p2)});
@@ -163,6 +161,36 @@ TEST_F(GalleryKit, EveryKindLoadsFromTheKitAndAnswersScriptedInput) {
 
     updateScreen(true, true);
     EXPECT_NE(g_backBuffer.pixels[0] | g_backBuffer.pixels[1], 0) << "the backdrop is drawn";
+}
+
+// The gallery program's own start, on the headless display: what reaches the primary surface (the
+// window's picture) is the drawn back buffer, not the black of the display's first present.
+TEST_F(EngineTest, GalleryProgramStartPresentsItsDrawing) {
+    ASSERT_TRUE(writeKitFolder(root.path));
+    initEngineSettings();
+    g_engineSettings->displayMode = 0;
+    g_startupFinished = true;
+    initUi();
+    {
+        Window win;
+        ASSERT_TRUE(openGallery(win));
+        ASSERT_TRUE(g_displayReady);
+        ASSERT_EQ(plat::primaryWidth(), int(g_backBuffer.width));
+        ASSERT_EQ(plat::primaryHeight(), int(g_backBuffer.height));
+        const auto* back = reinterpret_cast<const uint16_t*>(g_backBuffer.pixels);
+        size_t drawn = 0, differing = 0;
+        for (int y = 0; y < plat::primaryHeight(); ++y)
+            for (int x = 0; x < plat::primaryWidth(); ++x) {
+                uint32_t shown = plat::primaryPixel(x, y);
+                drawn += shown != 0;
+                differing += shown != back[size_t(y) * g_backBuffer.width + size_t(x)];
+            }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(drawn, size_t(plat::primaryWidth()) * plat::primaryHeight() / 2);
+        win.destroyControls(false);
+    }
+    shutdownUi();
+    resetWindowManagerState();
 }
 
 } // namespace
