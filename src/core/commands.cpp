@@ -284,7 +284,7 @@ void processBatch(uint32_t size, const uint8_t* batch) {
         }
         offset += length;
     }
-    g_commands.frameStepRequested = true;
+    g_pacing.forceStep = true;
 }
 
 } // namespace

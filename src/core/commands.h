@@ -121,7 +121,6 @@ struct CommandPipelineState {
     bool gameStarted;
     bool clockStarted;
     bool newMapStart;
-    bool frameStepRequested;
 };
 extern CommandPipelineState g_commands;
 

@@ -4,12 +4,14 @@
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/game_rules.h"
+#include "core/main_loop.h"
 #include "core/map_grid.h"
 #include "core/messages.h"
 #include "core/services/economy.h"
 #include "core/services/mapview.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
+#include "core/services/screens.h"
 #include "core/world.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
@@ -171,6 +173,8 @@ void createNewWorld(uint32_t width, uint32_t height) {
     rebuildAvailableCargoKinds();
     resetCells();
     rebuildStationGroups();
+    setScreenMode(kMainMapScreenMode);
+    syncDebugMenuChecks();
     --g_refreshSuspended;
 }
 

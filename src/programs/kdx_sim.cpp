@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     GameDate start = g_gameState.startDate;
     if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
     setGameDate(start, 0);
-    g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = true;
+    g_commands.gameStarted = g_commands.clockStarted = true; // as a scenario start sets them
 
     const uint64_t total = uint64_t(days) * kMinutesPerDay;
     const auto began = std::chrono::steady_clock::now();

@@ -19,12 +19,12 @@
 class ClockTest : public WorldTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
         resetCalendarState();
         resetCommandState();
         resetMessagesState();
+        WorldTest::SetUp(); // the new world's main map screen sets the game running
         createCommandQueueTables();
-        g_commands.gameRunning = true;
+        // What starting a scenario sets.
         g_commands.gameStarted = true;
         g_commands.clockStarted = true;
     }

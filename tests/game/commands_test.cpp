@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/main_loop.h"
 #include "core/world_hash.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(CommandsTest, HeartbeatIsAnEmptyTwelveByteBatchAfterASecond) {
     ASSERT_EQ(g_sent.size(), 1u);
     EXPECT_EQ(g_sent[0].size(), 12u);
     EXPECT_EQ(u32(g_sent[0], 0), 1u);
-    EXPECT_TRUE(g_commands.frameStepRequested);
+    EXPECT_TRUE(g_pacing.forceStep);
     EXPECT_EQ(g_commands.releaseLimit, u32(g_sent[0], 8));
 }
 

@@ -1,4 +1,5 @@
 #include "core/services/message_windows.h"
+#include "core/world_file.h"
 #include "core/world_tables.h"
 #include "engine/alloc_tracker.h"
 #include "engine/language.h"
@@ -197,6 +198,26 @@ TEST_F(GameMainTest, MainLoopPassRunsAFrameForTheNullEventAndTakesScreenShots) {
     runMainLoopPass();
     runMainLoopPass();
     EXPECT_FALSE(plat::listFiles("", "kdx24_001.pcx").empty());
+}
+
+TEST_F(GameMainTest, ALoneCommandRunsOnceAWorldIsUpAndWaitsOnTheSetUpScreen) {
+    startUp();
+    showStartScreen();
+    startRandomMap(16, 16, false);
+    EXPECT_EQ(g_screenMode, 1);
+    std::vector<uint8_t> speed(commandSizeOfType(SetGameSpeed));
+    initGameCommand(speed.data(), SetGameSpeed, uint32_t(speed.size()));
+    speed[12] = 127;
+    speed[13] = 7;
+    submitGameCommand(speed.data());
+    EXPECT_EQ(peekLocalCommand(), nullptr);
+    EXPECT_EQ(+g_gameState.speed, 7u);
+
+    showStartScreen(); // the set-up screen runs only set-up commands
+    speed[13] = 2;
+    submitGameCommand(speed.data());
+    EXPECT_NE(peekLocalCommand(), nullptr);
+    EXPECT_EQ(+g_gameState.speed, 7u);
 }
 
 } // namespace

@@ -81,6 +81,19 @@ TEST_F(MainLoopTest, AFramePumpHoldsTheClockOffForItsDelay) {
     EXPECT_GT(g_gameState.minuteCounter, minutes);
 }
 
+TEST_F(MainLoopTest, ABatchForcesTheNextFrameToStep) {
+    createNewWorld(8, 8); // the main map screen, running at speed 3
+    frameAt(300);
+    frameAt(150);
+    const uint32_t minutes = g_gameState.minuteCounter;
+    frameAt(50); // within a tenth: no step
+    EXPECT_EQ(g_gameState.minuteCounter, minutes);
+    const uint8_t heartbeat[12] = {}; // serial 0, no release time, no commands
+    receiveCommandMessage(sizeof heartbeat, heartbeat);
+    runGameFrame();
+    EXPECT_EQ(g_gameState.minuteCounter, minutes + msToGameMinutes(50));
+}
+
 TEST_F(MainLoopTest, TheTrainScreenRefreshesItsThreeControlsEveryThreeSeconds) {
     struct Counter : Control {
         int* refreshes;

@@ -2,8 +2,10 @@
 // the frame make: the set-up screen is the only screen, and it has nothing on it but its layout.
 #include "core/services/screens.h"
 
+#include "core/commands.h"
 #include "core/game_main.h"
 #include "core/services/message_windows.h"
+#include "core/world_tables.h"
 #include "engine/language.h"
 #include "ui/control_texts.h"
 #include "ui/screen_update.h"
@@ -37,10 +39,18 @@ void closeScreenWindow() {
 void setScreenMode(int32_t mode) {
     closeScreenWindow();
     g_screenMode = mode;
+    // The set-up screen stops the game and its clock; any game screen of a lone player runs it (a game of
+    // several seats is started by the multiplayer set-up).
+    if (mode == kSetupScreenMode) {
+        g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = false;
+        clearReceivedSerialTable();
+    } else if (mode >= 0 && getSeatCount() < 2) {
+        g_commands.gameRunning = true;
+    }
 }
 
 void showStartScreen() {
-    setScreenMode(11);
+    setScreenMode(kSetupScreenMode);
     auto* w = new Window;
     if (!w->loadLayout(0, 0, g_setupLayoutName.c_str())) {
         delete w;

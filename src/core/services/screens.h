@@ -9,6 +9,9 @@
 
 // The screen switch: the current screen mode (-1 none, 1 main map, 11 set-up, 12 campaign).
 extern int32_t g_screenMode;
+constexpr int32_t kMainMapScreenMode = 1, kSetupScreenMode = 11;
+// Entering the set-up screen clears the game-running, game-started and clock-started flags and the
+// received batch serials; with fewer than two seats any other screen sets game running.
 void setScreenMode(int32_t mode);
 // Screen mode 11, the game set-up screen in its first state, drawn by the window toolkit.
 void showStartScreen();
