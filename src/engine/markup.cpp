@@ -407,6 +407,7 @@ struct WorkingText {
     Font* takeFontSwitch(Font* font) {
         static const char tag[] = "(USEFONT";
         size_t n = strnlen(reinterpret_cast<const char*>(bytes.data()), kTextBufferSize);
+        int last = -1;
         for (size_t i = 0; i + 10 <= n;) {
             bool match = true;
             for (size_t k = 0; k < 8 && match; ++k)
@@ -415,11 +416,13 @@ struct WorkingText {
                 ++i;
                 continue;
             }
-            if (Font* alternative = g_alternativeFonts[bytes[i + 8] - '0']) font = alternative;
+            last = bytes[i + 8] - '0';
             std::memmove(&bytes[i], &bytes[i + 10], n - i - 10 + 1);
             n -= 10;
         }
-        return font;
+        // The last tag decides; one naming a font the game has not set leaves the call's font.
+        Font* alternative = last >= 0 ? g_alternativeFonts[last] : nullptr;
+        return alternative ? alternative : font;
     }
 };
 

@@ -127,6 +127,9 @@ TEST_F(Markup, ColoursUnderlineAndFontSwitch) {
     g_alternativeFonts[1] = f6;
     EXPECT_EQ(Font::lineCount(f2, text, 20, nullptr), 2);
     EXPECT_EQ(Font::countLines(f2, "(usefont1xAAAAAAAAAA", 20, nullptr), 7); // 20 characters of 6
+    // The last tag decides: naming the unset font 0 last leaves the call's font.
+    EXPECT_EQ(Font::lineCount(f2, "(USEFONT1xAAAAA(USEFONT0xAAAAA", 20, nullptr), 4);
+    EXPECT_EQ(Font::lineCount(f2, "(USEFONT0xAAAAA(USEFONT1xAAAAA", 20, nullptr), 2);
 }
 
 TEST_F(Markup, OverflowingLastLineEndsInTheEllipsisText) {
