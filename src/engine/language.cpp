@@ -189,11 +189,27 @@ void loadLanguageTables() {
     freeTextTable(other);
 }
 
+const char* builtInStopText(int number) {
+    switch (number) {
+    case 2930: return "The game data DATA\\kdx.PK2 was not found. Start the game from its own folder.";
+    case 2933: return "The game window could not be created.";
+    case 2935: return "A game data file ended early; the data may be damaged.";
+    case 2936: return "The game data item '%1' (#%2) is missing.";
+    case 2937: return "KDX - Fatal Error";
+    case 2938: return "File error opening '%1'";
+    case 2939: return "A check failed in %1, line %2.\n\nContinue?";
+    case 2940: return "Check Failed";
+    default: return nullptr;
+    }
+}
+
 const char* getText(int number) {
     if (const char* t = builtInText(number)) return t;
     if (g_gameTable)
         if (const std::string* t = g_gameTable->get(number)) return t->c_str();
-    return number == 7 ? "File error opening '%1'" : "";
+    if (number == 7) return "File error opening '%1'";
+    const char* stop = builtInStopText(number);
+    return stop ? stop : "";
 }
 
 const TextTable* gameTextTable() {

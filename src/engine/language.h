@@ -39,6 +39,9 @@ void freeTextTable(TextTable& table);
 // The text of a number; a number without text gives "", except 7. German and French have
 // built-in texts for 3445..3448.
 const char* getText(int number);
+// The English stop texts (2930-2940) that getText gives when the table has none for them, so a fatal
+// stop before or while the language file loads still says what went wrong. Null for other numbers.
+const char* builtInStopText(int number);
 // The game's table, or null before loadLanguageTables.
 const TextTable* gameTextTable();
 

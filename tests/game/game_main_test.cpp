@@ -117,6 +117,17 @@ TEST_F(GameMainTest, MissingOrMisshapenGameDataStopsWithItsText) {
     g_gameStartCount = 0;
 }
 
+TEST_F(GameMainTest, AMissingLanguageFileStopsWithABoxNamingIt) {
+    ASSERT_TRUE(plat::makeDir("DATA") && plat::writeFile("DATA\\kdx.PK2", "x", 1));
+    copyCommandLine("/D2"); // logging on
+    EXPECT_THROW(initGame(), plat::ProcessExit);
+    ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::shownMessageBoxes()[0].text, "File error opening 'default2.lng'");
+    EXPECT_EQ(plat::shownMessageBoxes()[0].caption, "KDX - Fatal Error");
+    EXPECT_NE(readFile("language.log").find("File error opening 'default2.lng'"), std::string::npos);
+    g_gameStartCount = 0;
+}
+
 TEST_F(GameMainTest, SecondDataFolderIsTheFirstCandidateHoldingThePak) {
     ASSERT_TRUE(plat::makeDir("DATA") && plat::writeFile("DATA\\kdx.PK2", "x", 1));
     locateGameData();

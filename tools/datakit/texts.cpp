@@ -4,6 +4,7 @@
 #include "datakit/texts.h"
 
 #include "datakit/kit.h"
+#include "engine/language.h"
 #include "ui/layout_catalog.h"
 
 #include <algorithm>
@@ -102,15 +103,15 @@ const std::vector<KitText>& englishTexts() {
         {2252, "Playing in a window is not offered on this desktop."},
         {2840, "am"},
         {2841, "pm"},
-        {2930, "The game data DATA\\kdx.PK2 was not found. Start the game from its own folder."},
-        {2933, "The game window could not be created."},
+        {2930, builtInStopText(2930)},
+        {2933, builtInStopText(2933)},
         {2934, "Music error %1: %2 (command: %3)"},
-        {2935, "A game data file ended early; the data may be damaged."},
-        {2936, "The game data item '%1' (#%2) is missing."},
-        {2937, "KDX - Fatal Error"},
-        {2938, "File error opening '%1'"},
-        {2939, "A check failed in %1, line %2.\n\nContinue?"},
-        {2940, "Check Failed"},
+        {2935, builtInStopText(2935)},
+        {2936, builtInStopText(2936)},
+        {2937, builtInStopText(2937)},
+        {2938, builtInStopText(2938)},
+        {2939, builtInStopText(2939)},
+        {2940, builtInStopText(2940)},
         {3316, "find the music tracks"},
         {3445, "KDX"},
         {3446, ""},
