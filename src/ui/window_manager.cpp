@@ -45,7 +45,8 @@ uint32_t runDefaultHandler(UiEvent* ev) {
 
 void initUi() {
     if (g_uiStartCount++ > 0) return;
-    initUiSettings();
+    // The options file, read before the toolkit starts, already holds the record: its words stay.
+    if (!g_uiSettings || !g_uiSettings->valid) initUiSettings();
     engineStartup();
     seam::createCursorManager(g_uiSettings->softwareCursor != 0);
     g_dynamicIds.reset();

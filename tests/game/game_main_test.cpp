@@ -10,6 +10,8 @@
 #include "platform/settings_store.h"
 #include "ui/control.h"
 #include "ui/control_texts.h"
+#include "ui/cursor.h"
+#include "engine/ui_settings.h"
 
 #include <string>
 
@@ -183,6 +185,17 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_LT(total, third);
     EXPECT_EQ(log.find("\nGame Shutdown", third + 1), std::string::npos);
     trackedFree(leak, "probe.cpp", 8);
+}
+
+TEST_F(GameMainTest, TheOptionsFilesSoftwareCursorWordReachesTheCursorManager) {
+    startUp();
+    EXPECT_EQ(g_softwareCursorCount, 0);
+    g_uiSettings->softwareCursor = 1;
+    saveOptionsFile();
+    shutdownGame();
+    initGame();
+    EXPECT_EQ(g_uiSettings->softwareCursor, 1u);
+    EXPECT_EQ(g_softwareCursorCount, 1);
 }
 
 TEST_F(GameMainTest, OpeningVideoStepOpensTheDisplayWhileNoVideoExists) {
