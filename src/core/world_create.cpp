@@ -90,9 +90,9 @@ void setGameStateDefaults() {
     s.v382 = 1;
     std::memset(s.engineEnabled, 1, sizeof s.engineEnabled);
     std::memset(s.flags449, 1, sizeof s.flags449);
-    s.rate481 = 0.03f;
-    s.v485 = 100.0f;
-    s.v493 = 5.0f;
+    s.tradeFeeRate = 0.03f;
+    s.marketStability = 100.0f;
+    s.minimumCreditRating = 5.0f;
     s.v497 = 2;
     s.trainNameSuffix = static_cast<uint16_t>(randomRange(0, 4));
     s.random721 = static_cast<uint32_t>(randomRange(0, 1000));

@@ -36,6 +36,10 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 2933; n <= 2940; ++n)
         numbers.push_back(n);
+    for (int n = 961; n <= 981; ++n) // the company book's captions
+        numbers.push_back(n);
+    numbers.push_back(2274);
+    numbers.push_back(2713);
     return numbers;
 }
 

@@ -129,10 +129,11 @@ struct GameStateBlock {
     uint8_t v382;
     uint8_t engineEnabled[kEngineTypes]; // bytes 383..448
     uint8_t flags449[32];
-    float rate481;
-    float v485;
+    // The books' three world values (ours: named by the defaults these offsets are given).
+    float tradeFeeRate;    // share trades and buy-backs, 0.03
+    float marketStability; // percent, 100: scales how far trading moves a price
     uint8_t pad489[4];
-    float v493;
+    float minimumCreditRating; // for a new bond, 5.0
     uint32_t v497;
     uint8_t pad501[4];
     uint8_t cleared505[44];
@@ -162,7 +163,7 @@ struct GameStateBlock {
     int16_t lagging;
     uint8_t pad14620[4];
     uint8_t referenceValue;
-    uint8_t v14625[40];
+    uint8_t managerOwners[40]; // ours: company id employing each manager, 0 = free
     uint8_t pad14665[299];
 };
 static_assert(sizeof(GameStateBlock) == 14964);
@@ -171,7 +172,8 @@ static_assert(offsetof(GameStateBlock, speed) == 38 && offsetof(GameStateBlock, 
 static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateBlock, cargoAvailable) == 237);
 static_assert(offsetof(GameStateBlock, flags336) == 336 && offsetof(GameStateBlock, v380) == 380);
 static_assert(offsetof(GameStateBlock, engineEnabled) == 383 && offsetof(GameStateBlock, flags449) == 449);
-static_assert(offsetof(GameStateBlock, rate481) == 481 && offsetof(GameStateBlock, v493) == 493);
+static_assert(offsetof(GameStateBlock, tradeFeeRate) == 481 &&
+              offsetof(GameStateBlock, minimumCreditRating) == 493);
 static_assert(offsetof(GameStateBlock, cleared505) == 505 &&
               offsetof(GameStateBlock, trainNameSuffix) == 549);
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
@@ -179,7 +181,8 @@ static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBloc
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
 static_assert(offsetof(GameStateBlock, v14498) == 14498 && offsetof(GameStateBlock, lagTarget) == 14518);
 static_assert(offsetof(GameStateBlock, seats) == 14522 && offsetof(GameStateBlock, lagging) == 14618);
-static_assert(offsetof(GameStateBlock, referenceValue) == 14624 && offsetof(GameStateBlock, v14625) == 14625);
+static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
+              offsetof(GameStateBlock, managerOwners) == 14625);
 
 // The new-game options.
 struct GameOptionsBlock {

@@ -1,10 +1,14 @@
 // Records of the economy: companies, players, news, scenario events, proposals and votes.
-// Only the fields the world core touches are named; the rest stay raw bytes until their owners lay them out.
+// The company is laid out whole; elsewhere only the fields in use are named, the rest stay raw bytes until
+// their owners lay them out.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "core/records/effects.h"
+#include "engine/game_date.h"
+
+#include <string>
 
 #pragma pack(push, 1)
 struct CompanyTerritoryBlock {
@@ -15,51 +19,197 @@ struct CompanyTerritoryBlock {
 };
 static_assert(sizeof(CompanyTerritoryBlock) == 493);
 
+// One bond of a company: principal, the year it matures and its yearly rate (0.07 = 7 %).
+struct Bond {
+    int32_t principal;
+    int32_t maturityYear;
+    float rate;
+};
+static_assert(sizeof(Bond) == 12);
+
+constexpr int kCompanyBonds = 20;
+constexpr int kLedgerLines = 13;
+constexpr int kBalanceItems = 8;
+constexpr int kHistoryYears = 10;
+constexpr int kCompanyStatistics = 14;
+
+// A railway company, saved whole in world files: every offset below is part of the file format.
+// flag34, value336, value348 and state16997 have no reader; founding sets them.
 struct Company {
     uint32_t id;
     char name[30];
-    uint8_t flag34;
+    uint8_t flag34; // cleared at founding
     uint32_t controllingPlayer;
     uint32_t trainCount;
     uint8_t logo;
     int32_t sharesOutstanding;
-    uint8_t body48[318];
+    float dividendPerShare;      // declared, yearly
+    float tradingPressure;       // signed shares recently traded through the price
+    float dividendsPaidThisYear; // per share
+    float foundingSharePrice;
+    int32_t bondCount; // 0..20
+    Bond bonds[kCompanyBonds];
+    int32_t chairmanSalary; // yearly
+    int32_t overhead;       // yearly
+    int32_t manager;        // ManagerRecord row, -1 before the first hire
+    int32_t managerCandidates[2];
+    int32_t foundingYear;
+    uint32_t lastFailedMergerTime;
+    uint32_t value336;
+    uint32_t lastTrainPlanningTime;
+    int32_t bankruptcyYear; // 0 = never
+    uint32_t value348;
+    GameDate lastIssueDate;
+    uint32_t spareCash;
+    uint32_t dividendReviewYear;
     uint32_t active; // in play
     uint32_t stationCount;
     uint32_t homeStation;
     uint32_t mainGroup;
     int32_t nextPlanningTime;
     int32_t trackCells, singleTrackCells, doubleTrackCells, electricTrackCells;
-    uint8_t body402[24];
+    int32_t loadsThisYear, carDistanceThisYear, carDistanceSpeedThisYear;
+    int32_t loads, carDistance, carDistanceSpeed;
     uint32_t mainGroupSize;
     EffectPercentages effects;
-    uint8_t body1130[15];
+    int32_t chairmanRating;
+    uint16_t lastBonusYear;
+    uint16_t chairmanSince;
+    uint16_t lastWarningYear;
+    int32_t chairmanBonus;
+    uint8_t foundingPreview;
     CompanyTerritoryBlock territories[32];
-    uint8_t body16921[47];
+    int32_t variables[4];
+    int32_t baseGoodwill;
+    uint8_t trackRightsEverywhere;
+    uint8_t trainRightsEverywhere;
+    uint32_t managerReviewYear;
+    int32_t networkBox[4]; // smallest x, y, largest x, y
+    uint16_t engineReviewYear;
+    uint16_t routeReviewYear;
+    uint8_t firstPlanDone;
     float revenueFactor;
-    uint8_t body16972[16];
+    uint32_t lastIndustryReviewTime;
+    uint32_t valueCacheTime; // game minute of cachedValuePerShare, 0 = stale
+    double cachedValuePerShare;
     int32_t foundingTime;
-    uint8_t body16992[3110];
+    int32_t trackAllowance;
+    uint8_t electricPlanning;
+    uint8_t state16997[17];
+    float computerFactor;
+    float fundamentalValue;
+    float price;          // the committed share price
+    float lastMonthPrice; // the price at the end of last month
+    double ledger[kLedgerLines];
+    double ledgerHistory[kHistoryYears][kLedgerLines]; // row 0 = last year
+    double lifetimeLedger[kLedgerLines];
+    double balance[kBalanceItems];
+    double balanceHistory[kHistoryYears][kBalanceItems];
+    double statisticsHistory[kHistoryYears][kCompanyStatistics];
 
-    static float sharePrice(Company* company, int32_t a, int32_t b);
-    static void bookIncome(Company* company, int32_t line, double amount);
-    static void moveCash(Company* company, int32_t account, double amount);
+    // Money moves only through these three (company_books.cpp).
+    static void moveCash(Company* company, uint32_t item, double amount);
+    static void bookIncome(Company* company, uint32_t line, double amount);
+    static void bookToAccount(Company* company, uint32_t item, double amount, uint32_t line);
+
+    // Readers. Line codes: 0..12 a line, 13 net income, 14 revenue, above 14 expenses; year 9001 is
+    // the lifetime ledger. Balance codes: 0..7 an item, 8 total assets, above 8 the book value.
+    static double balanceItem(const Company* company, int32_t item);
+    static double balanceItemForYear(const Company* company, uint32_t year, int32_t item);
+    static double currentYearLine(const Company* company, int32_t line);
+    static double lifetimeLine(const Company* company, int32_t line);
+    static double pastYearLine(const Company* company, uint32_t row, int32_t line);
+    static double ledgerLineForYear(const Company* company, uint32_t year, int32_t line);
+    static double sumLifetimeLines(const Company* company, uint32_t first, int32_t last);
+    static double sumCurrentLines(const Company* company, uint32_t first, int32_t last);
+    static double sumPastLines(const Company* company, uint32_t row, int32_t first, int32_t last);
+    static double annualisedLine(const Company* company, int32_t line);
+    static double statistic(const Company* company, int32_t index);
+    static double statisticForYear(const Company* company, uint32_t year, int32_t index);
+    static void formatStatistic(const Company* company, std::string& text, uint32_t year, int32_t index);
+    static uint32_t chairmanRatingLevel(const Company* company);
+    static int32_t historyRow(uint32_t year);
+    static void monthlyUpdate(Company* company);
+    static double maxDividendPerShare(const Company* company);
+    static int32_t activeSlot(const Company* company);
+
+    // Value, price and credit (share_price.cpp). The plain forms belong to synchronised code (commands,
+    // clock passes, the computer turn) and keep the value cache, the fundamental value and, when
+    // committing, the pressure and the price; the quote forms compute the same figures and store
+    // nothing, for windows.
+    static double valuePerShare(Company* company);
+    static double quoteValuePerShare(const Company* company);
+    static double sharePrice(Company* company, int32_t traded, int32_t commit);
+    static double quoteSharePrice(const Company* company, int32_t traded);
+    static float storedSharePrice(const Company* company);
+    static float lastMonthSharePrice(const Company* company);
+    static double creditRating(const Company* company, int32_t extraDebt);
+    static double newBondRate(const Company* company, int32_t amount);
+    static double cashInterestRate(const Company* company);
+    static double averageBondRate(const Company* company);
+
+    // Not built yet (services/economy.cpp answers as a world without them).
     static void detachFromGame(Company* company);
     static void initTerritoryAccess(Company* company);
-    static void monthlyUpdate(Company* company);
     static void closeYear(Company* company);
     static void openYear(Company* company);
-    static double statistic(Company* company, int32_t n);
     // Fills a manager-candidate slot; -1 picks for the next free slot.
     static void pickManagerCandidate(Company* company, int32_t slot);
 };
 static_assert(sizeof(Company) == 20102);
-static_assert(offsetof(Company, controllingPlayer) == 35 && offsetof(Company, sharesOutstanding) == 44);
-static_assert(offsetof(Company, active) == 366 && offsetof(Company, homeStation) == 374);
-static_assert(offsetof(Company, trackCells) == 386 && offsetof(Company, electricTrackCells) == 398);
+static_assert(offsetof(Company, name) == 4 && offsetof(Company, flag34) == 34);
+static_assert(offsetof(Company, controllingPlayer) == 35 && offsetof(Company, trainCount) == 39);
+static_assert(offsetof(Company, logo) == 43 && offsetof(Company, sharesOutstanding) == 44);
+static_assert(offsetof(Company, dividendPerShare) == 48 && offsetof(Company, tradingPressure) == 52);
+static_assert(offsetof(Company, dividendsPaidThisYear) == 56 && offsetof(Company, foundingSharePrice) == 60);
+static_assert(offsetof(Company, bondCount) == 64 && offsetof(Company, bonds) == 68);
+static_assert(offsetof(Company, chairmanSalary) == 308 && offsetof(Company, overhead) == 312);
+static_assert(offsetof(Company, manager) == 316 && offsetof(Company, managerCandidates) == 320);
+static_assert(offsetof(Company, foundingYear) == 328 && offsetof(Company, lastFailedMergerTime) == 332);
+static_assert(offsetof(Company, value336) == 336 && offsetof(Company, lastTrainPlanningTime) == 340);
+static_assert(offsetof(Company, bankruptcyYear) == 344 && offsetof(Company, value348) == 348);
+static_assert(offsetof(Company, lastIssueDate) == 352 && offsetof(Company, spareCash) == 358);
+static_assert(offsetof(Company, dividendReviewYear) == 362 && offsetof(Company, active) == 366);
+static_assert(offsetof(Company, stationCount) == 370 && offsetof(Company, homeStation) == 374);
+static_assert(offsetof(Company, mainGroup) == 378 && offsetof(Company, nextPlanningTime) == 382);
+static_assert(offsetof(Company, trackCells) == 386 && offsetof(Company, singleTrackCells) == 390);
+static_assert(offsetof(Company, doubleTrackCells) == 394 && offsetof(Company, electricTrackCells) == 398);
+static_assert(offsetof(Company, loadsThisYear) == 402 && offsetof(Company, carDistanceThisYear) == 406);
+static_assert(offsetof(Company, carDistanceSpeedThisYear) == 410 && offsetof(Company, loads) == 414);
+static_assert(offsetof(Company, carDistance) == 418 && offsetof(Company, carDistanceSpeed) == 422);
 static_assert(offsetof(Company, mainGroupSize) == 426 && offsetof(Company, effects) == 430);
-static_assert(offsetof(Company, territories) == 1145 && offsetof(Company, revenueFactor) == 16968);
-static_assert(offsetof(Company, foundingTime) == 16988);
+static_assert(offsetof(Company, chairmanRating) == 1130 && offsetof(Company, lastBonusYear) == 1134);
+static_assert(offsetof(Company, chairmanSince) == 1136 && offsetof(Company, lastWarningYear) == 1138);
+static_assert(offsetof(Company, chairmanBonus) == 1140 && offsetof(Company, foundingPreview) == 1144);
+static_assert(offsetof(Company, territories) == 1145 && offsetof(Company, variables) == 16921);
+static_assert(offsetof(Company, baseGoodwill) == 16937 && offsetof(Company, trackRightsEverywhere) == 16941);
+static_assert(offsetof(Company, trainRightsEverywhere) == 16942 && offsetof(Company, managerReviewYear) == 16943);
+static_assert(offsetof(Company, networkBox) == 16947 && offsetof(Company, engineReviewYear) == 16963);
+static_assert(offsetof(Company, routeReviewYear) == 16965 && offsetof(Company, firstPlanDone) == 16967);
+static_assert(offsetof(Company, revenueFactor) == 16968 && offsetof(Company, lastIndustryReviewTime) == 16972);
+static_assert(offsetof(Company, valueCacheTime) == 16976 && offsetof(Company, cachedValuePerShare) == 16980);
+static_assert(offsetof(Company, foundingTime) == 16988 && offsetof(Company, trackAllowance) == 16992);
+static_assert(offsetof(Company, electricPlanning) == 16996 && offsetof(Company, state16997) == 16997);
+static_assert(offsetof(Company, computerFactor) == 17014 && offsetof(Company, fundamentalValue) == 17018);
+static_assert(offsetof(Company, price) == 17022 && offsetof(Company, lastMonthPrice) == 17026);
+static_assert(offsetof(Company, ledger) == 17030 && offsetof(Company, ledgerHistory) == 17134);
+static_assert(offsetof(Company, lifetimeLedger) == 18174 && offsetof(Company, balance) == 18278);
+static_assert(offsetof(Company, balanceHistory) == 18342 && offsetof(Company, statisticsHistory) == 18982);
+
+// One of the 40 managers of the program's data: name and description texts, picture, yearly salary
+// and four {effect number (0 = unused), percentage} pairs.
+struct ManagerEffect {
+    uint8_t effect;
+    int8_t percent;
+};
+struct ManagerRecord {
+    uint16_t nameText;
+    uint16_t descriptionText;
+    uint8_t picture;
+    int32_t salary;
+    ManagerEffect effects[4];
+};
+static_assert(sizeof(ManagerRecord) == 17);
 
 struct Player {
     uint32_t id;
@@ -87,6 +237,8 @@ struct Player {
     uint32_t identity; // the machine that plays him, matched when a saved network game is seated
 
     static void remove(Player* player);
+    // cash += amount: the one way a chairman's own money moves.
+    static void addCash(Player* player, int32_t amount);
     static bool aiInvest(Player* player);
     static void payMonthlyInterest(Player* player);
     static void yearEndHook(Player* player);

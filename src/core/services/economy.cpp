@@ -16,11 +16,6 @@ void addNewsItem(const char* headline, const char*, int32_t) {
     logServiceCall("addNewsItem", headline);
 }
 
-float Company::sharePrice(Company*, int32_t, int32_t) {
-    return 0.0f;
-}
-void Company::bookIncome(Company*, int32_t, double) {}
-void Company::moveCash(Company*, int32_t, double) {}
 void Company::detachFromGame(Company*) {}
 void Company::initTerritoryAccess(Company*) {}
 
@@ -35,15 +30,11 @@ void runCompanyAi() {}
 int32_t chooseEngineType(int32_t) {
     return -1;
 }
-void Company::monthlyUpdate(Company*) {}
 void Company::closeYear(Company*) {}
 void Company::openYear(Company*) {}
 // Managers are not modelled yet: there is no candidate to pick, only the call to show.
 void Company::pickManagerCandidate(Company* company, int32_t) {
     logServiceCall("Company::pickManagerCandidate", company->name);
-}
-double Company::statistic(Company*, int32_t) {
-    return 0.0;
 }
 void Player::payMonthlyInterest(Player*) {}
 void Player::yearEndHook(Player*) {}
