@@ -88,6 +88,33 @@ static_assert(offsetof(EngineType, powerKind) == 40 && offsetof(EngineType, hasT
 static_assert(offsetof(EngineType, weight) == 46 && offsetof(EngineType, effectImageSet) == 50);
 static_assert(offsetof(EngineType, emissionInterval) == 54);
 
+// One building type: the given columns. Width, depth and the label cell are derived from the
+// footprint when the table is built; the image use counts and handles live in the placed-building
+// code's side tables. Packed in this order from byte 0 (224 bytes).
+struct BuildingType {
+    char code[6];
+    uint8_t picture;     // picture index of the kind in the build and detail windows
+    uint32_t basePrice;
+    uint32_t drawHeight; // of the image above the ground
+    uint8_t groupRow;    // the row itself; a town building names its partner row
+    uint8_t kind;        // 0 station buildings, 1 to 48 the other kinds
+    int8_t stationSize;  // 0 to 2; -1 for other rows
+    int8_t orientation;  // 0 to 7 for station rows; -1 otherwise
+    uint8_t width, depth;
+    uint8_t labelX, labelY;
+    uint16_t footprint[100]; // the mask of cell (i, j) is element 99 - (10 j + i)
+    uint8_t portVariant;     // 1 to 4 on the port rows
+
+    constexpr uint16_t mask(int32_t i, int32_t j) const { return footprint[99 - (10 * j + i)]; }
+};
+static_assert(sizeof(BuildingType) == 224 && offsetof(BuildingType, footprint) == 23);
+
+// Footprint mask bits.
+constexpr uint16_t kFootLand = 0x0001, kFootWater = 0x0002, kFootPlatform = 0x000c,
+                   kFootEntrance = 0x0010, kFootStationBuilding = 0x0020, kFootField = 0x0040,
+                   kFootFieldEdge = 0x0080, kFootWaterEdge = 0x0100, kFootPrepared = 0x0200;
+constexpr uint16_t kFootOccupied = 0x03c3, kFootInsideMap = 0x0043, kFootCovered = 0x00c3;
+
 struct StationImprovementType {
     char code[7];
     uint32_t price;
@@ -99,10 +126,10 @@ struct StationImprovementType {
 static_assert(sizeof(StationImprovementType) == 27);
 
 struct BuildingKind {
-    uint8_t sound;
-    uint8_t flag;
+    uint8_t sound;         // sound-name table row of the kind's loop; 0 none
+    uint8_t flag;          // 1 for industries, which a company may own
     uint32_t growthWeight;
-    uint32_t secondWeight;
+    uint32_t baseDemand;   // a city's demand figure for the kind is a percentage of it
     uint16_t sizeWeight;
     uint16_t firstYear;
     uint8_t zero[2];
@@ -135,12 +162,15 @@ constexpr int kCargoTypeRows = 44;
 constexpr int kCarTypeRows = 175;
 constexpr int kStationImprovementRows = 30;
 constexpr int kRegionSets = 2;
+constexpr int kBuildingTypeRows = 122;
+constexpr int kStationRows = 24;
 
 extern const CargoType kCargoTypes[kCargoTypeRows];
 extern const std::array<CarType, kCarTypeRows> kCarTypes;
 extern const std::array<EngineType, kEngineTypes> kEngineTypeRows;
 extern const StationImprovementType kStationImprovements[kStationImprovementRows];
 extern const std::array<BuildingKind, kRegionRows> kBuildingKinds;
+extern const std::array<BuildingType, kBuildingTypeRows> kBuildingTypes;
 extern const std::array<std::array<RegionRow, kRegionRows>, kRegionSets> kRegionTable;
 extern const uint8_t kDoubleTrackDirections[8];
 extern const ChairmanProfile kChairmanProfiles[kChairmanProfileRows];

@@ -1,0 +1,38 @@
+// Building types: footprint geometry and the placement test every placement path uses.
+#pragma once
+#include <cstdint>
+
+#include "core/tables/fixed_tables.h"
+
+struct Building;
+
+inline bool isBuildingTypeRow(int32_t row) { return row >= 0 && row < kBuildingTypeRows; }
+inline bool isBuildingKind(int32_t kind) { return kind >= 0 && kind < kRegionRows; }
+
+// The row of a station of size 0 to 2 and orientation 0 to 7.
+inline int32_t stationTypeRow(int32_t size, int32_t orientation) { return size * 8 + orientation; }
+
+// Origin (the footprint's corner) and anchor (footprint cell (0, 0)) differ by half the size.
+int32_t buildingTypeAnchorX(int32_t row, int32_t originX);
+int32_t buildingTypeAnchorY(int32_t row, int32_t originY);
+int32_t buildingTypeOriginX(int32_t row, int32_t anchorX);
+int32_t buildingTypeOriginY(int32_t row, int32_t anchorY);
+
+// True when every cell of the row's footprint with any of 0x43 lies inside the map, (x, y) the
+// anchor. A row out of range is never inside.
+bool footprintInsideMap(int32_t x, int32_t y, int32_t row);
+
+// The first footprint cell with the entrance bit (rows outer, columns inner) as (x + i, y + j);
+// false, and nothing written, when the row has none.
+bool buildingTypeFlaggedCell(int32_t row, int32_t x, int32_t y, int32_t* cx, int32_t* cy);
+
+// The map cell of a station's entrance when its row's origin is (x, y) (columns outer, rows inner).
+bool buildingEntranceCell(int32_t orientation, int32_t size, int32_t x, int32_t y, int32_t* ex, int32_t* ey);
+
+// 1 when the row fits with its origin at (x, y): every occupied footprint cell inside the map, on
+// the right ground, free of other buildings, river and blocking contents. The station track test
+// (checkStationTrack on a station row) comes with the station placement; until then such a row is
+// refused, since the track at its entrance cannot be vouched for.
+int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t companyId, bool allowMarkedCells,
+                         const Building* replaced, bool checkStationTrack, int32_t* trackIsNew,
+                         int32_t* trackNeeded, bool requirePreparedGround);
