@@ -6,6 +6,7 @@
 #include "core/services/screens.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
+#include "railway/cargo_types.h"
 #include "engine/alloc_tracker.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
@@ -225,6 +226,8 @@ void initGame() {
     startTileRasteriser();
     installGameHooks();
     loadTerrainGraphics();
+    // The fixed tables' start-up columns, prepared in the same start-up pass as the terrain graphics.
+    prepareCargoTypes();
     createCommandQueueTables();
     g_setupLayoutName = packItemExists("setup.win") ? "setup.win" : "set.win";
     if (g_engineSettings->displayMode == 2 && g_options) g_options->use800x600 = 1;

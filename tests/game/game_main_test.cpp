@@ -1,6 +1,7 @@
 #include "core/services/message_windows.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
+#include "railway/cargo_types.h"
 #include "engine/alloc_tracker.h"
 #include "engine/language.h"
 #include "engine/settings.h"
@@ -153,6 +154,7 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_EQ(g_setupLayoutName, "setup.win");
     EXPECT_NE(g_localCommandQueue, nullptr);
     EXPECT_NE(plat::findDevMenuItem(42022), nullptr);
+    EXPECT_EQ(+g_cargoTypes[0].basePrice, 78400u) << "cargo prices are raised at start-up";
     // The help hooks: no context pop-ups yet; the default shows the topic, or text 450 without one.
     std::vector<std::string> calls;
     g_serviceCallLog = &calls;
