@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "core/calendar.h"
-#include "core/game_rules.h"
+#include "core/command_table.h"
 #include "core/main_loop.h"
-#include "core/records/economy.h"
 #include "core/services/net.h"
-#include "core/services/railway.h"
-#include "core/services/world_screens.h"
 #include "core/world.h"
 #include "core/world_tables.h"
-#include "engine/format.h"
-#include "engine/language.h"
+#include "engine/log.h"
 #include "engine/memory.h"
-#include "engine/options.h"
-#include "engine/random.h"
-#include "engine/sound.h"
 #include "engine/timing.h"
 #include "ui/screen_update.h"
 
@@ -29,64 +22,21 @@ CommandExecutedHook g_commandExecutedHook;
 
 namespace {
 
-// Record sizes by type; the set-up types 2..9 are sized by their own records.
-constexpr uint32_t kCommandSizes[kCommandTypeCount + 1] = {0,
-                                                           sizeof(RemovePlayerCommand),
-                                                           0,
-                                                           0,
-                                                           0,
-                                                           0,
-                                                           0,
-                                                           0,
-                                                           0,
-                                                           0,
-                                                           sizeof(BulldozeCommand),
-                                                           sizeof(SetGameSpeedCommand),
-                                                           sizeof(AdjustCompanyCashCommand),
-                                                           sizeof(AdjustPlayerCashCommand),
-                                                           sizeof(TradeSharesCommand),
-                                                           sizeof(ResignChairmanCommand),
-                                                           sizeof(HireManagerCommand),
-                                                           sizeof(ChangeSharesCommand),
-                                                           sizeof(SetDividendCommand),
-                                                           sizeof(HalveBondsCommand),
-                                                           sizeof(IssueBondCommand),
-                                                           sizeof(RepayBondCommand),
-                                                           sizeof(LayTrackCommand),
-                                                           sizeof(PlaceBuildingCommand),
-                                                           sizeof(ImproveStationCommand),
-                                                           sizeof(BuyTrainCommand),
-                                                           sizeof(SetNextStopCommand),
-                                                           sizeof(SetStopOptionHighCommand),
-                                                           sizeof(SetStopCargoCommand),
-                                                           sizeof(InsertStopCommand),
-                                                           sizeof(RemoveStopCommand),
-                                                           sizeof(DeleteTrainCommand),
-                                                           sizeof(ReplaceEngineCommand),
-                                                           sizeof(SetRunSettingCommand),
-                                                           sizeof(ProposeToCompanyCommand),
-                                                           sizeof(ProposalAnswerCommand),
-                                                           sizeof(OpenShareholderVoteCommand),
-                                                           sizeof(CastVoteCommand),
-                                                           sizeof(FoundCompanyCommand),
-                                                           sizeof(RenameCompanyCommand),
-                                                           sizeof(RenameStationCommand),
-                                                           sizeof(SetRunSettingGateCommand),
-                                                           sizeof(BuyTerritoryRightsCommand),
-                                                           sizeof(ReseedRandomCommand),
-                                                           sizeof(MarkTrainEditedCommand),
-                                                           sizeof(IndustryTradeCommand),
-                                                           sizeof(TakeOverCompanyCommand),
-                                                           sizeof(SetStopOptionMidCommand)};
-constexpr uint32_t kSetupMinSize = 13;
-
 // Speed factors of the speeds 0..10, as tenths (game minutes per ms = factor x 3.2).
 constexpr uint32_t kSpeedTenths[11] = {0, 3, 6, 10, 17, 21, 30, 50, 80, 120, 180};
 
-template <typename T> T readField(const uint8_t* record, size_t offset) {
+template <typename T> T readField(const uint8_t* bytes, size_t offset) {
     T v;
-    std::memcpy(&v, record + offset, sizeof v);
+    std::memcpy(&v, bytes + offset, sizeof v);
     return v;
+}
+
+CommandHeader headerOf(const void* record) {
+    return readCommand<CommandHeader>(record);
+}
+
+bool hasRowSize(const CommandRow& row, uint32_t size) {
+    return size >= row.minSize && size <= row.maxSize;
 }
 
 int32_t seatCount() {
@@ -112,9 +62,19 @@ void appendHeld(uint32_t size, const void* batch) {
     if (g_heldCommandMessages->add(&entry) == 0) memFree(copy);
 }
 
-// Types 12 and 13 make money out of nothing; no part of the program builds them, so none may arrive.
-bool isAcceptedFromPeer(uint32_t type) {
-    return type != AdjustCompanyCash && type != AdjustPlayerCash;
+// What a peer sent: its type must have a row and its size the row's. A type no subsystem knows is
+// logged, so a peer speaking another version shows in the log.
+const CommandRow* peerRow(uint32_t type, uint32_t size) {
+    const CommandRow* row = findCommandRow(type);
+    if (!row) {
+        logMessage("Refused a command of unknown type", int32_t(type), int32_t(size));
+        return nullptr;
+    }
+    return hasRowSize(*row, size) ? row : nullptr;
+}
+
+bool acceptedFromPeer(const CommandRow& row, const void* record) {
+    return !row.acceptFromPeer || row.acceptFromPeer(record);
 }
 
 // The player record seated for a network player, or null.
@@ -129,74 +89,29 @@ const Player* seatedPlayer(uint32_t netPlayerId) {
 
 // A client may act only for its own player and that player's company: the company or player named in
 // the payload must be the sender's, and so must the owner of a train or station the command changes.
-bool actsForSender(uint32_t senderNetPlayerId, const uint8_t* r) {
-    int32_t companyOffset = -1, playerOffset = -1, trainOffset = -1, stationOffset = -1;
-    switch (readField<uint32_t>(r, 0)) {
-    case Bulldoze:
-    case HireManager:
-    case ChangeShares:
-    case SetDividend:
-    case HalveBonds:
-    case IssueBond:
-    case RepayBond:
-    case LayTrack:
-    case PlaceBuilding:
-    case BuyTrain:
-    case IndustryTrade:
-        companyOffset = 12;
-        break;
-    case ProposeToCompany:
-    case BuyTerritoryRights:
-        companyOffset = 12;
-        break;
-    case TradeShares:
-    case ResignChairman:
-    case TakeOverCompany:
-        playerOffset = 12;
-        break;
-    case ProposalAnswer:
-    case CastVote:
-        playerOffset = 16;
-        break;
-    case OpenShareholderVote:
-        playerOffset = 13;
-        break;
-    case SetNextStop:
-    case SetStopOptionHigh:
-    case SetStopCargo:
-    case InsertStop:
-    case RemoveStop:
-    case DeleteTrain:
-    case ReplaceEngine:
-    case SetRunSetting:
-    case SetRunSettingGate:
-    case MarkTrainEdited:
-    case SetStopOptionMid:
-        trainOffset = 12;
-        break;
-    case ImproveStation:
-    case RenameStation:
-        stationOffset = 12;
-        break;
-    default:
-        return true;
-    }
+bool actsForSender(uint32_t senderNetPlayerId, const CommandRow& row, const uint8_t* r) {
+    if (row.actor == CommandActor::None) return true;
     const Player* sender = seatedPlayer(senderNetPlayerId);
     if (!sender) return false;
+    const size_t at = row.actorOffset;
+    switch (row.actor) {
+    case CommandActor::None:
+        return true;
     // Company fields are s8 or u8 ids; both compare as the byte's value.
-    if (companyOffset >= 0 && r[companyOffset] != (sender->company & 0xFF)) return false;
-    if (playerOffset >= 0 && r[playerOffset] != (sender->id & 0xFF)) return false;
-    if (trainOffset >= 0) {
-        const uint16_t train = readField<uint16_t>(r, size_t(trainOffset));
-        if (!isLiveRecord(g_trainTable, train) || uint32_t(getTrain(train)->owner) != sender->company)
-            return false;
+    case CommandActor::Company:
+        return r[at] == (sender->company & 0xFF);
+    case CommandActor::Player:
+        return r[at] == (sender->id & 0xFF);
+    case CommandActor::Train: {
+        const uint16_t train = readField<uint16_t>(r, at);
+        return isLiveRecord(g_trainTable, train) && uint32_t(getTrain(train)->owner) == sender->company;
     }
-    if (stationOffset >= 0) {
-        const uint16_t station = readField<uint16_t>(r, size_t(stationOffset));
-        if (!isLiveRecord(g_stationTable, station) || getStation(station)->owner != sender->company)
-            return false;
+    case CommandActor::Station: {
+        const uint16_t station = readField<uint16_t>(r, at);
+        return isLiveRecord(g_stationTable, station) && getStation(station)->owner == sender->company;
     }
-    return true;
+    }
+    return false;
 }
 
 void runDueCommands() {
@@ -246,15 +161,16 @@ bool isReady(uint32_t serial) {
 }
 
 void takeCommand(const uint8_t* record) {
-    if (readField<uint32_t>(record, 0) == SetGameSpeed && g_commands.gameStarted)
+    const CommandHeader header = headerOf(record);
+    if (header.type == SetGameSpeed && g_commands.gameStarted)
         executeGameCommand(record);
     else
-        appendCopy(g_localCommandQueue, record, readField<uint32_t>(record, 4));
+        appendCopy(g_localCommandQueue, record, header.size);
 }
 
 void processBatch(uint32_t size, const uint8_t* batch) {
-    const uint32_t serial = readField<uint32_t>(batch, 0), execTime = readField<uint32_t>(batch, 4),
-                   release = readField<uint32_t>(batch, 8);
+    const CommandBatchHeader head = readCommand<CommandBatchHeader>(batch);
+    const uint32_t serial = head.serial, execTime = head.execTime, release = head.release;
     if (serial != 0) {
         storeSerial(serial);
         if (serial > 1)
@@ -275,12 +191,12 @@ void processBatch(uint32_t size, const uint8_t* batch) {
         // An entry shorter than its own header, or running past the batch, ends the batch.
         if (length < 3 || offset + length > size) break;
         const uint32_t commandSize = length + 9u;
-        if (isValidCommandSize(type, commandSize) && isAcceptedFromPeer(type)) {
+        if (const CommandRow* row = peerRow(type, commandSize)) {
             std::memset(record, 0, sizeof record);
-            GameCommand header{type, commandSize, execTime, {}};
+            const CommandHeader header{type, commandSize, execTime};
             std::memcpy(record, &header, kCommandHeaderSize);
             std::memcpy(record + kCommandHeaderSize, batch + offset + 3, length - 3u);
-            takeCommand(record);
+            if (acceptedFromPeer(*row, record)) takeCommand(record);
         }
         offset += length;
     }
@@ -290,12 +206,13 @@ void processBatch(uint32_t size, const uint8_t* batch) {
 } // namespace
 
 uint32_t commandSizeOfType(uint32_t type) {
-    return type >= 1 && type <= kCommandTypeCount ? kCommandSizes[type] : 0;
+    const CommandRow* row = findCommandRow(type);
+    return row && row->minSize == row->maxSize ? row->maxSize : 0;
 }
 
 bool isValidCommandSize(uint32_t type, uint32_t size) {
-    if (type >= 2 && type <= 9) return size >= kSetupMinSize && size <= kLargestCommandSize;
-    return size != 0 && size == commandSizeOfType(type);
+    const CommandRow* row = findCommandRow(type);
+    return row && hasRowSize(*row, size);
 }
 
 uint32_t msToGameMinutes(uint32_t ms) {
@@ -305,14 +222,14 @@ uint32_t msToGameMinutes(uint32_t ms) {
 
 void initGameCommand(void* record, uint32_t type, uint32_t size) {
     std::memset(record, 0, size);
-    auto* r = static_cast<uint8_t*>(record);
-    std::memcpy(r, &type, 4);
-    std::memcpy(r + 4, &size, 4);
+    auto* header = static_cast<uint8_t*>(record);
+    std::memcpy(header + offsetof(CommandHeader, type), &type, sizeof type);
+    std::memcpy(header + offsetof(CommandHeader, size), &size, sizeof size);
 }
 
 void submitGameCommand(const void* record) {
-    const auto* r = static_cast<const uint8_t*>(record);
-    const uint32_t type = readField<uint32_t>(r, 0), size = readField<uint32_t>(r, 4);
+    const CommandHeader header = headerOf(record);
+    const uint32_t type = header.type, size = header.size;
     if (!isValidCommandSize(type, size)) return;
     if (getNetPlayerCount() >= 2 && isHost()) {
         appendCopy(g_outgoingCommandQueue, record, size);
@@ -349,10 +266,9 @@ void runQueuedCommands() {
 void queueOutgoingCommand(uint32_t senderNetPlayerId, const void* record, uint32_t size) {
     if (!record || size < kCommandHeaderSize) return;
     const auto* r = static_cast<const uint8_t*>(record);
-    const uint32_t type = readField<uint32_t>(r, 0);
-    if (readField<uint32_t>(r, 4) != size || !isValidCommandSize(type, size) || !isAcceptedFromPeer(type))
-        return;
-    if (!actsForSender(senderNetPlayerId, r)) return;
+    if (headerOf(record).size != size) return;
+    const CommandRow* row = peerRow(headerOf(record).type, size);
+    if (!row || !acceptedFromPeer(*row, record) || !actsForSender(senderNetPlayerId, *row, r)) return;
     appendCopy(g_outgoingCommandQueue, record, size);
     flushHostCommandBatch();
     runDueCommands();
@@ -369,11 +285,12 @@ void flushHostCommandBatch() {
     uint32_t position = kBatchHeaderSize;
     while (CommandQueueEntry* entry = getNthOutgoingCommandEntry(0)) {
         const auto* command = static_cast<const uint8_t*>(entry->command);
-        const uint32_t size = readField<uint32_t>(command, 4);
+        const CommandHeader header = headerOf(command);
+        const uint32_t size = header.size;
         const uint32_t entryLength = 3 + (size - kCommandHeaderSize);
         while (position + entryLength > buffer.size())
             buffer.resize(buffer.size() + kBatchBufferStep);
-        buffer[position] = static_cast<uint8_t>(readField<uint32_t>(command, 0));
+        buffer[position] = static_cast<uint8_t>(header.type);
         const uint16_t length = static_cast<uint16_t>(size - 9);
         std::memcpy(&buffer[position + 1], &length, 2);
         std::memcpy(&buffer[position + 3], command + kCommandHeaderSize, size - kCommandHeaderSize);
@@ -398,9 +315,8 @@ void flushHostCommandBatch() {
         release = r > g_commands.lastReleaseTime ? r : g_commands.lastReleaseTime;
         g_commands.lastReleaseTime = release;
     }
-    std::memcpy(&buffer[0], &serial, 4);
-    std::memcpy(&buffer[4], &execTime, 4);
-    std::memcpy(&buffer[8], &release, 4);
+    const CommandBatchHeader head{serial, execTime, release};
+    std::memcpy(buffer.data(), &head, sizeof head);
     if (g_commandNet.sendToAll) g_commandNet.sendToAll(kNetMessageBatch, buffer.data(), position);
     receiveCommandMessage(position, buffer.data());
 }
@@ -408,7 +324,7 @@ void flushHostCommandBatch() {
 void receiveCommandMessage(uint32_t size, const void* batch) {
     if (!batch || size < kBatchHeaderSize) return;
     const auto* bytes = static_cast<const uint8_t*>(batch);
-    if (isReady(readField<uint32_t>(bytes, 0)))
+    if (isReady(readCommand<CommandBatchHeader>(bytes).serial))
         processBatch(size, bytes);
     else
         appendHeld(size, batch);
@@ -416,7 +332,7 @@ void receiveCommandMessage(uint32_t size, const void* batch) {
         found = false;
         for (int32_t n = 0; HeldCommandMessage* held = getNthHeldCommandMessage(n); ++n) {
             const auto* data = static_cast<const uint8_t*>(held->message);
-            if (!isReady(readField<uint32_t>(data, 0))) continue;
+            if (!isReady(readCommand<CommandBatchHeader>(data).serial)) continue;
             const uint32_t id = g_heldCommandMessages->idAtPosition(n);
             std::vector<uint8_t> copy(data, data + held->size);
             deleteHeldCommandMessage(id);
@@ -460,75 +376,12 @@ uint32_t nextLocalCommandTime() {
     return first->time;
 }
 
-namespace {
-
-void setGameSpeed(const uint8_t* r) {
-    const int8_t step = static_cast<int8_t>(r[12]), speed = static_cast<int8_t>(r[13]);
-    int32_t wanted = step == 127 ? speed : int32_t(g_gameState.speed) + step;
-    wanted = wanted < 0 ? 0 : wanted > 10 ? 10 : wanted;
-    if (uint32_t(wanted) == g_gameState.speed) return;
-    if (const SoundEntry* e = findSoundEntry("GAMES61m.raw")) playSound(e, 0, 85, -1, 0);
-    if (g_gameState.speed != 0) g_gameState.paused = g_gameState.speed;
-    g_gameState.speed = static_cast<uint32_t>(wanted);
-    const std::string status = wanted > 0 ? formatMessage(getText(100), getText(991 + wanted)) : getText(99);
-    showTimedStatusText(status.c_str(), false, 2000);
-    layoutSpeedControls();
-    saveOptionsFile();
-    syncDebugMenuChecks();
-}
-
-} // namespace
-
 void executeGameCommand(const void* record) {
-    const auto* r = static_cast<const uint8_t*>(record);
-    const uint32_t type = readField<uint32_t>(r, 0);
+    const CommandHeader header = headerOf(record);
     ++g_refreshSuspended;
-    switch (type) {
-    case SetGameSpeed:
-        setGameSpeed(r);
-        break;
-    case AdjustCompanyCash: {
-        const int8_t company = static_cast<int8_t>(r[12]);
-        if (isLiveRecord(g_companyTable, uint32_t(company)))
-            Company::moveCash(getCompany(uint32_t(company)), 0, readField<int32_t>(r, 13));
-        break;
-    }
-    case ImproveStation: {
-        const int16_t station = readField<int16_t>(r, 12);
-        if (isLiveRecord(g_stationTable, uint32_t(uint16_t(station))))
-            applyStationImprovements(uint32_t(station), readField<uint32_t>(r, 14));
-        break;
-    }
-    case DeleteTrain: {
-        const uint16_t train = readField<uint16_t>(r, 12);
-        if (isLiveRecord(g_trainTable, train)) deleteTrain(train);
-        break;
-    }
-    case RenameStation: {
-        const int16_t station = readField<int16_t>(r, 12);
-        if (!isLiveRecord(g_stationTable, uint32_t(uint16_t(station)))) break;
-        // The text comes from a peer: at most 30 characters, terminated whatever the record holds.
-        char* name = getStation(uint32_t(station))->name;
-        std::memset(name, 0, sizeof(Station::name));
-        strncpy(name, reinterpret_cast<const char*>(r + 14), sizeof(Station::name) - 1);
-        break;
-    }
-    case ReseedRandom:
-        g_desyncDetected = 0;
-        setRandomSeed(readField<int32_t>(r, 12));
-        break;
-    case MarkTrainEdited: {
-        const uint16_t train = readField<uint16_t>(r, 12);
-        if (!isLiveRecord(g_trainTable, train)) break;
-        getTrain(train)->editTime = g_gameState.minuteCounter;
-        getTrain(train)->edited = 1;
-        break;
-    }
-    default:
-        // The other types belong to the railway, construction, economy, report and multiplayer
-        // operations; until those exist a command of theirs changes nothing.
-        break;
-    }
+    // A type no subsystem has a row for changes nothing.
+    if (const CommandRow* row = findCommandRow(header.type); row && hasRowSize(*row, header.size))
+        row->run(record);
     --g_refreshSuspended;
     updateScreen();
     if (g_commandExecutedHook) g_commandExecutedHook(static_cast<const GameCommand*>(record));

@@ -101,6 +101,13 @@ constexpr uint32_t kNetMessageCommand = 7;
 constexpr uint32_t kNetMessageBatch = 8;
 constexpr uint32_t kBroadcastPlayerId = 0xFFFFFFFFu;
 constexpr uint32_t kBatchHeaderSize = 12;
+// Network message 8 opens with this; its entries follow (u8 type, u16 length = 3 + payload, payload).
+struct CommandBatchHeader {
+    uint32_t serial;   // 0: not numbered
+    uint32_t execTime; // the game minute its commands run at
+    uint32_t release;  // the limit the clock may run to; 0: unchanged
+};
+static_assert(sizeof(CommandBatchHeader) == kBatchHeaderSize);
 constexpr uint32_t kBatchBufferStep = 5000;
 constexpr int kReceivedSerialSlots = 100;
 // Held batches beyond this are refused: a peer cannot make us hold without bound.

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "core/command_table.h"
 #include "core/main_loop.h"
 #include "core/world_hash.h"
+#include "engine/log.h"
 
 namespace {
 std::vector<std::vector<uint8_t>> g_sent;
@@ -403,4 +405,48 @@ TEST_F(CommandsTest, HostAndClientRunTheSameBatchesToTheSameWorld) {
     EXPECT_EQ(computeWorldHash(), hostHash);
     EXPECT_FALSE(isLiveRecord(g_trainTable, 2));
     EXPECT_GT(hostMinute, gameDateRecordToMinutes(makeGameDate(1850, 3, 7, 0, 0))); // days were crossed
+}
+
+// Every command type the game runs has one row of the size its record has on the wire.
+TEST(CommandTable, EveryTypeHasOneRowOfItsRecordSize) {
+    const std::pair<uint32_t, uint32_t> sizes[] = {
+        {1, 16},  {10, 19}, {11, 14}, {12, 17}, {13, 17}, {14, 16}, {15, 14}, {16, 15}, {17, 17}, {18, 17},
+        {19, 13}, {20, 18}, {21, 15}, {22, 26}, {23, 19}, {24, 18}, {25, 18}, {26, 15}, {27, 16}, {28, 21},
+        {29, 21}, {30, 15}, {31, 14}, {32, 15}, {33, 15}, {34, 16}, {35, 18}, {36, 14}, {37, 18}, {38, 53},
+        {39, 45}, {40, 45}, {41, 15}, {42, 19}, {43, 16}, {44, 14}, {45, 18}, {46, 14}, {47, 16},
+    };
+    for (const auto& [type, size] : sizes) {
+        const CommandRow* row = findCommandRow(type);
+        ASSERT_NE(row, nullptr) << type;
+        EXPECT_EQ(row->type, type);
+        EXPECT_EQ(row->minSize, size) << type;
+        EXPECT_EQ(row->maxSize, size) << type;
+        EXPECT_NE(row->run, nullptr) << type;
+    }
+    std::vector<int> rowsOfType(kCommandTypeCount + 1);
+    for (const CommandRow* row : allCommandRows()) {
+        ASSERT_GE(row->type, 1u);
+        ASSERT_LE(row->type, kCommandTypeCount);
+        ++rowsOfType[row->type];
+    }
+    for (uint32_t type = 1; type <= kCommandTypeCount; ++type)
+        EXPECT_EQ(rowsOfType[type], 1) << type;
+    EXPECT_EQ(findCommandRow(0), nullptr);
+    EXPECT_EQ(findCommandRow(kCommandTypeCount + 1), nullptr);
+}
+
+TEST_F(CommandsTest, ATypeWithoutARowIsRefusedFromAPeerAndLogged) {
+    TempRoot root;
+    g_logLevel = 2;
+    startLogFile();
+    becomeHost();
+    auto unknown = command(DeleteTrain);
+    unknown[0] = 48;
+    queueOutgoingCommand(5, unknown.data(), static_cast<uint32_t>(unknown.size()));
+    EXPECT_EQ(recordCount(g_outgoingCommandQueue), 0);
+    EXPECT_EQ(recordCount(g_localCommandQueue), 0);
+    const auto log = plat::readWholeFile("kdx.LOG");
+    ASSERT_TRUE(log);
+    EXPECT_NE(std::string(log->begin(), log->end()).find("Refused a command of unknown type"), std::string::npos);
+    resetLogState();
 }

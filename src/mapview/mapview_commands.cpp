@@ -1,0 +1,15 @@
+// The construction tools' commands: bulldozing and laying track.
+#include "core/command_table.h"
+
+namespace {
+
+constexpr CommandRow kRows[] = {
+    commandRow<BulldozeCommand>(Bulldoze, CommandActor::Company, offsetof(BulldozeCommand, company)),
+    commandRow<LayTrackCommand>(LayTrack, CommandActor::Company, offsetof(LayTrackCommand, company)),
+};
+
+} // namespace
+
+std::span<const CommandRow> mapViewCommandRows() {
+    return kRows;
+}
