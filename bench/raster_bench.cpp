@@ -49,7 +49,7 @@ struct Terrain {
     }
 
     // The hook blanks the section before its cells, as the map view draws its background.
-    void draw(MapView& view) { g_mapDrawHook(&view, &target, 0, 0, 0, 0, 9999, 9999); }
+    void draw(MapView& view) { g_mapViewHooks.draw(&view, &target, 0, 0, 0, 0, 9999, 9999); }
 };
 
 void BM_TerrainSection(benchmark::State& state) {

@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_gameState.minuteCounter = 0xFFFFFFF0u;
     runQueuedCommands();
     if (size > 1) {
-        g_commandNet.isHost = hosting;
+        g_netHooks.isHost = hosting;
         queueOutgoingCommand(77, data + 1, static_cast<uint32_t>(size - 1));
-        g_commandNet.isHost = nullptr;
+        g_netHooks.isHost = nullptr;
     }
     g_netPlayerCount = 0;
     return 0;

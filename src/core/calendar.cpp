@@ -26,7 +26,7 @@ int32_t g_clockDepth;
 bool g_stationGroupsDirty;
 bool g_reportDue;
 ClockTimings g_clockTimings;
-ClockPassHook g_clockPassHook;
+SimWatchHooks g_simWatch;
 
 uint32_t yearsToMinutes(uint32_t years) {
     return years * kMinutesPerYear;
@@ -61,7 +61,7 @@ int32_t minutesBetweenDates(const GameDate& a, const GameDate& b) {
 namespace {
 
 void notePass(ClockPass pass) {
-    if (g_clockPassHook) g_clockPassHook(pass);
+    if (g_simWatch.clockPass) g_simWatch.clockPass(pass);
 }
 
 // The date and the counter always move together.
@@ -318,5 +318,5 @@ void resetCalendarState() {
     g_stationGroupsDirty = false;
     g_reportDue = false;
     g_clockTimings = {};
-    g_clockPassHook = nullptr;
+    g_simWatch.clockPass = nullptr;
 }

@@ -39,9 +39,15 @@ struct ClockTimings {
 };
 extern ClockTimings g_clockTimings;
 
-// Called as each pass starts; the developer display and the tests watch the order of the passes.
 enum class ClockPass { DayChange, Weekly, Monthly, Yearly };
-using ClockPassHook = void (*)(ClockPass pass);
-extern ClockPassHook g_clockPassHook;
+struct GameCommand;
+// Watchers of the simulation: the developer displays and the tests. Nothing in the game depends on them.
+struct SimWatchHooks {
+    // Called as each pass starts, so the order of the passes can be watched.
+    void (*clockPass)(ClockPass pass) = nullptr;
+    // Called after each command the executor has run (the developer's command log).
+    void (*commandExecuted)(const GameCommand* command) = nullptr;
+};
+extern SimWatchHooks g_simWatch;
 
 void resetCalendarState();

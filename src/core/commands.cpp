@@ -16,9 +16,7 @@
 #include "engine/timing.h"
 #include "ui/screen_update.h"
 
-CommandNetHooks g_commandNet;
 CommandPipelineState g_commands;
-CommandExecutedHook g_commandExecutedHook;
 
 namespace {
 
@@ -43,7 +41,7 @@ int32_t seatCount() {
     return getSeatCount();
 }
 bool isHost() {
-    return g_commandNet.isHost && g_commandNet.isHost();
+    return g_netHooks.isHost && g_netHooks.isHost();
 }
 
 void appendCopy(RecordTable* queue, const void* record, uint32_t size) {
@@ -244,8 +242,8 @@ void submitGameCommand(const void* record) {
     }
     if (getNetPlayerCount() >= 2) {
         g_commands.awaitingOwnCommand = true;
-        if (g_commandNet.sendToPlayer)
-            g_commandNet.sendToPlayer(g_commandNet.hostPlayerId ? g_commandNet.hostPlayerId() : 0,
+        if (g_netHooks.sendToPlayer)
+            g_netHooks.sendToPlayer(g_netHooks.hostPlayerId ? g_netHooks.hostPlayerId() : 0,
                                       kNetMessageCommand, record, size);
         return;
     }
@@ -317,7 +315,7 @@ void flushHostCommandBatch() {
     }
     const CommandBatchHeader head{serial, execTime, release};
     std::memcpy(buffer.data(), &head, sizeof head);
-    if (g_commandNet.sendToAll) g_commandNet.sendToAll(kNetMessageBatch, buffer.data(), position);
+    if (g_netHooks.sendToAll) g_netHooks.sendToAll(kNetMessageBatch, buffer.data(), position);
     receiveCommandMessage(position, buffer.data());
 }
 
@@ -384,11 +382,15 @@ void executeGameCommand(const void* record) {
         row->run(record);
     --g_refreshSuspended;
     updateScreen();
-    if (g_commandExecutedHook) g_commandExecutedHook(static_cast<const GameCommand*>(record));
+    if (g_simWatch.commandExecuted) g_simWatch.commandExecuted(static_cast<const GameCommand*>(record));
 }
 
 void resetCommandState() {
     g_commands = {};
-    g_commandNet = {};
-    g_commandExecutedHook = nullptr;
+    g_netHooks.sendToPlayer = nullptr;
+    g_netHooks.sendToAll = nullptr;
+    g_netHooks.isHost = nullptr;
+    g_netHooks.hostPlayerId = nullptr;
+    g_netHooks.companyOfNetPlayer = nullptr;
+    g_simWatch.commandExecuted = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/command_payloads.h"
+#include "engine/hooks.h"
 
 #pragma pack(push, 1)
 struct GameCommand {
@@ -87,16 +88,7 @@ void executeGameCommand(const void* record);
 // Game minutes that a span of real time is worth at the current speed.
 uint32_t msToGameMinutes(uint32_t ms);
 
-// The network layer as the pipeline needs it. Unset hooks answer as a machine playing alone.
-struct CommandNetHooks {
-    void (*sendToPlayer)(uint32_t playerId, uint32_t type, const void* data, uint32_t size) = nullptr;
-    void (*sendToAll)(uint32_t type, const void* data, uint32_t size) = nullptr;
-    bool (*isHost)() = nullptr;
-    uint32_t (*hostPlayerId)() = nullptr;
-    // The player on whose behalf a client's command was received (host side).
-    uint32_t (*companyOfNetPlayer)(uint32_t playerId) = nullptr;
-};
-extern CommandNetHooks g_commandNet;
+// The network layer as the pipeline needs it is g_netHooks (engine/hooks.h): unset, this machine plays alone.
 constexpr uint32_t kNetMessageCommand = 7;
 constexpr uint32_t kNetMessageBatch = 8;
 constexpr uint32_t kBroadcastPlayerId = 0xFFFFFFFFu;
@@ -131,8 +123,5 @@ struct CommandPipelineState {
 };
 extern CommandPipelineState g_commands;
 
-// Called after each command the executor has run; the developer's command log and the tests watch it.
-using CommandExecutedHook = void (*)(const GameCommand* command);
-extern CommandExecutedHook g_commandExecutedHook;
 
 void resetCommandState();

@@ -3,6 +3,7 @@
 #include "core/main_loop.h"
 #include "core/map_grid.h"
 #include "core/messages.h"
+#include "core/services/mapview.h"
 #include "core/services/screens.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
@@ -101,27 +102,25 @@ bool fileOpens(const std::string& name) {
     return plat::fileExists(name);
 }
 
+// The seams the game answers, each filled here; the map view fills its own.
 void installGameHooks() {
-    g_controlHelpHook = showControlInfoHelp;
-    g_defaultHelpHook = showHelpTopicMessage;
     g_mainViewId = kMainMapSectionId;
-    g_idleHook = keepUiAlive;
-    g_pixelFormatChangedHook = reinitForPixelFormat;
-    g_shutdownHook = shutdownGame;
-    g_modeChangedHook = redrawAfterModeChange;
-    g_runGameFrameHook = runGameFrame;
-    // The eight map-view hooks come with the map view; until then the sections answer without one.
-    g_mapSizeHook = [](int32_t* w, int32_t* h) {
-        *w = g_mapWidth;
-        *h = g_mapHeight;
-    };
-    g_pumpGameFrameHook = pumpGameFrame;
-    g_screenDispatcher = dispatchScreenEvent;
-    g_commandKeyHandler = handleCommandKey;
-    g_mainWindowLinks.syncDebugMenuChecks = syncDebugMenuChecks;
-    g_mainWindowLinks.setCursorIfCurrent = [](int32_t cursor, int32_t force) {
+    g_engineHooks.idle = keepUiAlive;
+    g_engineHooks.pixelFormatChanged = reinitForPixelFormat;
+    g_engineHooks.shutdown = shutdownGame;
+    g_engineHooks.displayModeChanged = redrawAfterModeChange;
+    g_engineHooks.syncDebugMenuChecks = syncDebugMenuChecks;
+    g_engineHooks.setCursorIfCurrent = [](int32_t cursor, int32_t force) {
         setCursorIfCurrent(cursor, force != 0);
     };
+    g_screenHooks.defaultEventHandler = handleGlobalKeys;
+    g_screenHooks.screenDispatcher = dispatchScreenEvent;
+    g_screenHooks.commandKeyHandler = handleCommandKey;
+    g_screenHooks.runGameFrame = runGameFrame;
+    g_screenHooks.pumpGameFrame = pumpGameFrame;
+    g_screenHooks.controlHelp = showControlInfoHelp;
+    g_screenHooks.defaultHelp = showHelpTopicMessage;
+    installMapViewHooks();
 }
 } // namespace
 
@@ -209,7 +208,6 @@ void initGame() {
         if (g_engineSettings && g_engineSettings->displayMode == 2 && g_options) g_options->use800x600 = 1;
         return;
     }
-    g_defaultEventHandler = handleGlobalKeys;
     g_logLevel = 0;
     const bool use800 = readCommandLineSwitches();
     loadLanguageTables();

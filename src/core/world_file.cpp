@@ -24,6 +24,7 @@
 #include "engine/stream.h"
 #include "platform/files.h"
 #include "ui/cursor.h"
+#include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@
 WorldViewBlock g_worldView{};
 std::map<uint16_t, TrainRouteArrays> g_trainRouteArrays;
 std::string g_worldFileError;
-int32_t (*g_firstTileOfTerrainHook)(int32_t) = nullptr;
 
 namespace {
 
@@ -215,7 +215,7 @@ int32_t remapTerrain(uint32_t tileNumber, uint32_t version) {
 }
 
 int32_t firstTileOfTerrain(int32_t type) {
-    return g_firstTileOfTerrainHook ? g_firstTileOfTerrainHook(type) : type;
+    return g_mapViewHooks.firstTileOfTerrain ? g_mapViewHooks.firstTileOfTerrain(type) : type;
 }
 
 // The tile number stands for the terrain class until the map view's terrain table lands.
@@ -944,6 +944,6 @@ void resetWorldFileState() {
     g_worldView = WorldViewBlock{};
     g_trainRouteArrays.clear();
     g_worldFileError.clear();
-    g_firstTileOfTerrainHook = nullptr;
+    g_mapViewHooks.firstTileOfTerrain = nullptr;
     std::memset(g_viewMapName, 0, sizeof g_viewMapName);
 }

@@ -94,9 +94,8 @@ void showSpeedAfterLoad();
 void captureView(WorldViewBlock& view);
 void restoreView(const WorldViewBlock& view, bool keepSelection);
 
-// The terrain-type seams of the map view: the first tile of a terrain type's row and a cell's
-// terrain class. Until the terrain table lands, the tile number stands for the type.
-extern int32_t (*g_firstTileOfTerrainHook)(int32_t terrainType);
+// The first tile of a terrain type's row comes from the map view (MapViewHooks::firstTileOfTerrain);
+// until the terrain table lands, the tile number stands for the type.
 
 // Seats the players of a loaded network game on the network players (three passes).
 void seatLoadedPlayers();

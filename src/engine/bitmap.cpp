@@ -1,4 +1,5 @@
 #include "engine/bitmap.h"
+#include "engine/hooks.h"
 
 #include "engine/draw_clip.h"
 #include "engine/timing.h"
@@ -16,7 +17,6 @@ uint8_t g_blackIndex = 0;
 Bitmap* g_snapshotA = nullptr;
 Bitmap* g_snapshotB = nullptr;
 uint32_t g_presentTimeTotal = 0, g_presentCount = 0;
-PresentScreenRectHook g_presentScreenRectHook = nullptr;
 
 void Bitmap::init(uint32_t k, uint32_t w, uint32_t h, bool eightBit) {
     *this = Bitmap{};
@@ -236,7 +236,7 @@ void restoreChangedArea(uint32_t durationMs) {
                 }
             }
             waitUntilMs(passStart + durationMs / 16);
-            if (g_presentScreenRectHook) g_presentScreenRectHook(l, t, r - l + 1, b - t + 1);
+            if (g_engineHooks.presentScreenRect) g_engineHooks.presentScreenRect(l, t, r - l + 1, b - t + 1);
         }
     }
     freeBitmap(g_snapshotA);
@@ -251,6 +251,6 @@ void resetDrawingState() {
     freeBitmap(g_snapshotA);
     freeBitmap(g_snapshotB);
     g_presentTimeTotal = g_presentCount = 0;
-    g_presentScreenRectHook = nullptr;
+    g_engineHooks.presentScreenRect = nullptr;
     resetPresentState();
 }

@@ -46,9 +46,6 @@ extern Bitmap* g_snapshotA;
 extern Bitmap* g_snapshotB;
 extern uint32_t g_presentTimeTotal, g_presentCount;
 
-// Shows a back-buffer rectangle with the cursor drawn over it; installed by the window toolkit.
-using PresentScreenRectHook = void (*)(int32_t x, int32_t y, int32_t width, int32_t height);
-extern PresentScreenRectHook g_presentScreenRectHook;
 
 void resetClipRect();
 // Grows g_drawRect to include the inclusive rectangle (the dirty box of bounds-only mode).

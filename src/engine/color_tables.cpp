@@ -1,4 +1,5 @@
 #include "engine/color_tables.h"
+#include "engine/hooks.h"
 
 #include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
@@ -7,7 +8,6 @@
 #include <string>
 
 int32_t g_requestedPaletteNumber = 0;
-void (*g_colorTablesChangedHook)() = nullptr;
 
 void loadColorTables(int32_t n) {
     if (!g_isPalettized) return;
@@ -27,10 +27,10 @@ void setPaletteNumber(int32_t n) {
     g_loadedColorTables = -1;
     loadColorTables(n);
     refreshCachedPalettes();
-    if (g_colorTablesChangedHook) g_colorTablesChangedHook();
+    if (g_engineHooks.colorTablesChanged) g_engineHooks.colorTablesChanged();
 }
 
 void resetPaletteNumberState() {
     g_requestedPaletteNumber = 0;
-    g_colorTablesChangedHook = nullptr;
+    g_engineHooks.colorTablesChanged = nullptr;
 }

@@ -15,10 +15,8 @@ extern int32_t g_requestedPaletteNumber;
 // Only while palettized: reads "defaul<n>.pal" and "rgbto8<n>.dat" from the packs.
 void loadColorTables(int32_t n);
 // Records n; while palettized and n differs from the tables in force, loads them, refreshes the
-// cached palette sets and runs g_colorTablesChangedHook.
+// cached palette sets and runs g_engineHooks.colorTablesChanged.
 void setPaletteNumber(int32_t n);
 
-// The layers above rebuild their shading tables and fixed colours and redraw the whole screen.
-extern void (*g_colorTablesChangedHook)();
 
 void resetPaletteNumberState();

@@ -1,4 +1,5 @@
 #include "engine/display.h"
+#include "engine/hooks.h"
 
 #include "engine/bitmap.h"
 #include "engine/color.h"
@@ -26,7 +27,6 @@ bool g_shrinkMode = false;
 int g_resizeDepth = 0;
 int g_desktopWidth = 0, g_desktopHeight = 0, g_desktopDepth = 0;
 bool g_startupFinished = false;
-void (*g_modeChangedHook)() = nullptr;
 
 namespace {
 
@@ -374,7 +374,7 @@ void processResize(uint32_t width, uint32_t height) {
     g_lastWidth = g_backBuffer.width;
     g_lastHeight = g_backBuffer.height;
     --g_resizeDepth;
-    if (g_modeChangedHook) g_modeChangedHook();
+    if (g_engineHooks.displayModeChanged) g_engineHooks.displayModeChanged();
     if (mode == 0 && g_engineSettings) {
         g_engineSettings->clientWidth = width;
         g_engineSettings->clientHeight = height;
@@ -412,7 +412,7 @@ int setDisplayMode(int32_t kind, int32_t mode, bool fallback) {
             g_resizeInProgress = saved;
         }
         --g_resizeDepth;
-        if (g_modeChangedHook) g_modeChangedHook();
+        if (g_engineHooks.displayModeChanged) g_engineHooks.displayModeChanged();
         return 1;
     }
 }
@@ -494,7 +494,7 @@ void resetDisplayState() {
     g_resizeDepth = 0;
     g_desktopWidth = g_desktopHeight = g_desktopDepth = 0;
     g_startupFinished = false;
-    g_modeChangedHook = nullptr;
+    g_engineHooks.displayModeChanged = nullptr;
     g_releasing = false;
     g_directDrawFailed = false;
     g_shrinkBuffer = nullptr;

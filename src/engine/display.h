@@ -28,8 +28,6 @@ extern int g_resizeDepth;
 extern int g_desktopWidth, g_desktopHeight, g_desktopDepth;
 // Set by the game once its start-up has finished; before that a full-screen mode creates nothing.
 extern bool g_startupFinished;
-// Run after a resize or a mode switch (the game installs its redraw).
-extern void (*g_modeChangedHook)();
 
 // The display mode and colour kind in force, clamped to their ranges (the settings come from a file).
 uint32_t currentDisplayMode();

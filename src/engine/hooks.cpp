@@ -1,10 +1,8 @@
 #include "engine/hooks.h"
 
-EngineHook g_shutdownHook = nullptr;
-EngineHook g_idleHook = nullptr;
-EngineHook g_pixelFormatChangedHook = nullptr;
+EngineHooks g_engineHooks;
+NetHooks g_netHooks;
 
-SessionVersionQuery g_sessionMinimumVersionHook = nullptr;
-NetSessionQuery g_netSessionOpenHook = nullptr;
-
-int32_t getSessionMinimumVersion() { return g_sessionMinimumVersionHook ? g_sessionMinimumVersionHook() : 9012; }
+int32_t getSessionMinimumVersion() {
+    return g_netHooks.sessionMinimumVersion ? g_netHooks.sessionMinimumVersion() : 9012;
+}

@@ -1,4 +1,5 @@
 #include "engine/main_window.h"
+#include "engine/hooks.h"
 
 #include "engine/bitmap.h"
 #include "engine/cd_music.h"
@@ -20,7 +21,6 @@ using namespace plat;
 uint32_t g_windowStyle = 0;
 int g_frameChangeGuard = 1;
 int g_resizeInProgress = 0;
-MainWindowLinks g_mainWindowLinks;
 DisplaySize g_displaySizeTable[4] = {{1024, 768}, {1024, 768}, {800, 600}, {640, 480}};
 
 namespace {
@@ -70,7 +70,7 @@ uint32_t createMainWindow() {
     processResize(size.width, size.height);
     g_resizeInProgress = 0;
     showSystemCursor(SystemCursor::Arrow);
-    if (g_mainWindowLinks.syncDebugMenuChecks) g_mainWindowLinks.syncDebugMenuChecks();
+    if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();
     g_autoPlayMessage = WM_QUERYCANCELAUTOPLAY;
     return g_autoPlayMessage;
 }
@@ -109,7 +109,7 @@ intptr_t mainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         return 1;
     case WM_ACTIVATEAPP:
         g_inputModifiers = 0;
-        if (g_mainWindowLinks.setCursorIfCurrent) g_mainWindowLinks.setCursorIfCurrent(0, 1);
+        if (g_engineHooks.setCursorIfCurrent) g_engineHooks.setCursorIfCurrent(0, 1);
         return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -200,7 +200,8 @@ void resetMainWindowState() {
     g_windowStyle = 0;
     g_frameChangeGuard = 1;
     g_resizeInProgress = 0;
-    g_mainWindowLinks = {};
+    g_engineHooks.syncDebugMenuChecks = nullptr;
+    g_engineHooks.setCursorIfCurrent = nullptr;
     g_displaySizeTable[0] = {1024, 768};
     g_resizing = false;
     g_windowShown = false;

@@ -12,13 +12,6 @@ extern int g_frameChangeGuard;
 // Size messages are handled only while it is not 0.
 extern int g_resizeInProgress;
 
-// Links to the layers above; each may be null.
-struct MainWindowLinks {
-    void (*syncDebugMenuChecks)() = nullptr;
-    void (*setCursorIfCurrent)(int32_t cursor, int32_t force) = nullptr;
-};
-extern MainWindowLinks g_mainWindowLinks;
-
 // Creates the window and enters the display mode; answers the auto-play message number.
 uint32_t createMainWindow();
 intptr_t mainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -17,7 +17,6 @@
 #include <vector>
 
 OptionsRecord* g_options = nullptr;
-void (*g_detailPresetAppliedHook)(bool) = nullptr;
 
 namespace {
 
@@ -127,10 +126,10 @@ uint32_t detailPresetForRating(uint32_t rating) {
 void measureCpuSpeedAndMemory(uint32_t* rating, uint32_t* memoryMb) {
     uint32_t best = UINT32_MAX;
     for (int pass = 0; pass < 3; ++pass) {
-        if (g_idleHook) g_idleHook();
+        if (g_engineHooks.idle) g_engineHooks.idle();
         best = std::min(best, g_cpuPassTimer());
     }
-    if (g_idleHook) g_idleHook();
+    if (g_engineHooks.idle) g_engineHooks.idle();
     if (rating) *rating = speedRatingForPassMs(best);
     if (memoryMb) *memoryMb = totalMemoryMb();
 }
@@ -141,8 +140,8 @@ void applyDetailPreset(uint32_t level) {
     uint32_t oldStatusWord = o.detailLevels[kStatusDetailWord];
     if (level >= 1 && level <= 5) std::memcpy(o.detailLevels, kPresets[level - 1], sizeof o.detailLevels);
     o.detailPreset = level;
-    if (g_detailPresetAppliedHook)
-        g_detailPresetAppliedHook(o.detailLevels[kStatusDetailWord] != oldStatusWord);
+    if (g_engineHooks.detailPresetApplied)
+        g_engineHooks.detailPresetApplied(o.detailLevels[kStatusDetailWord] != oldStatusWord);
 }
 
 void applyMachineDefaults() {
@@ -245,5 +244,5 @@ void resetOptionsState() {
     freeTileRasterSettings();
     g_memoryMb = -1;
     g_cpuPassTimer = realPassTimer;
-    g_detailPresetAppliedHook = nullptr;
+    g_engineHooks.detailPresetApplied = nullptr;
 }

@@ -108,8 +108,5 @@ uint32_t detailPresetForRating(uint32_t rating);
 
 // The time in ms of one pass of the workload; tests install a fixed answer.
 extern uint32_t (*g_cpuPassTimer)();
-// Run after a detail preset was applied: the layers above repaint the map sections (and the status
-// displays when detail word 10 changed) and update the screen.
-extern void (*g_detailPresetAppliedHook)(bool statusWordChanged);
 
 void resetOptionsState();

@@ -58,7 +58,7 @@ void setPixelFormatMasks(uint32_t rMask, uint32_t gMask, uint32_t bMask) {
     }
     g_pixelFormat = code;
     refreshCachedPalettes();
-    if (g_pixelFormatChangedHook) g_pixelFormatChangedHook();
+    if (g_engineHooks.pixelFormatChanged) g_engineHooks.pixelFormatChanged();
 }
 
 void resetPixelFormatState() {

@@ -110,7 +110,7 @@ bool RecordTable::isFree(uint32_t id) const {
 
 uint16_t RecordTable::add(const void* source) {
     uint32_t id = 0;
-    if (reuseLowest && g_netSessionOpenHook && g_netSessionOpenHook()) {
+    if (reuseLowest && g_netHooks.sessionOpen && g_netHooks.sessionOpen()) {
         id = findFree(freeBits, 1, capacity);
     } else {
         id = findFree(freeBits, lastAllocated + 1, capacity);

@@ -37,7 +37,7 @@ void engineStartup() {
         if (g_logLevel >= 2) startLogFile();
         probeDesktop();
         createMainWindow();
-        g_shutdownHook = engineShutdown;
+        g_engineHooks.shutdown = engineShutdown;
         openCdAudio();
         initSound();
     }
@@ -80,7 +80,7 @@ void shutDown(const char* text) {
     } else {
         logMessage("ShutDown (No Message)");
     }
-    if (g_shutdownHook) g_shutdownHook();
+    if (g_engineHooks.shutdown) g_engineHooks.shutdown();
     plat::exitProcess(0);
 }
 
@@ -106,9 +106,9 @@ void resetEngineCoreState() {
     g_shuttingDown = false;
     g_assertBoxes = 0;
     g_assertBoxOpen = false;
-    g_shutdownHook = nullptr;
-    g_idleHook = nullptr;
-    g_pixelFormatChangedHook = nullptr;
-    g_sessionMinimumVersionHook = nullptr;
-    g_netSessionOpenHook = nullptr;
+    g_engineHooks.shutdown = nullptr;
+    g_engineHooks.idle = nullptr;
+    g_engineHooks.pixelFormatChanged = nullptr;
+    g_netHooks.sessionMinimumVersion = nullptr;
+    g_netHooks.sessionOpen = nullptr;
 }

@@ -16,7 +16,7 @@ void startTileRasteriser() {
     if (g_tileRasterStartCount == 0) {
         if (!g_tileRasterSettings) resetTileRasterSettings();
         engineStartup();
-        g_shutdownHook = stopTileRasteriser;
+        g_engineHooks.shutdown = stopTileRasteriser;
     }
     ++g_tileRasterStartCount;
 }

@@ -20,7 +20,7 @@ uint32_t getTickMs() {
 
 void waitUntilMs(uint32_t time) {
     while (int32_t(getTickMs() - time) < 0) {
-        if (g_idleHook) g_idleHook();
+        if (g_engineHooks.idle) g_engineHooks.idle();
         pumpWindowMessages();
         // Nothing observable depends on spinning; give the core away.
         plat::idleBriefly();

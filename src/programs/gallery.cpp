@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     if (!openGallery(*g_gallery)) shutDown("No gallery layout");
     g_gallery->sendEvent(132, kGalleryZone, reinterpret_cast<uintptr_t>(&zoneStep), 0);
     g_gallery->sendEvent(138, kGalleryAnimation, reinterpret_cast<uintptr_t>(&replay), 0);
-    g_screenDispatcher = report;
+    g_screenHooks.screenDispatcher = report;
     if (g_cursorManager) {
         if (g_softwareCursorCount) g_cursorManager->show(false); // the drawn cursor starts hidden once
         g_cursorManager->setCursor(0);

@@ -3,6 +3,7 @@
 // F10 opens the developer menu; its items switch the display mode and colour kind.
 #include "engine/bitmap.h"
 #include "engine/display.h"
+#include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/log.h"
 #include "engine/main_window.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     initEngineSettings();
     g_engineSettings->displayMode = 0;
     g_startupFinished = true; // full-screen modes may be entered at once
-    g_modeChangedHook = [] { std::puts("display mode changed"); };
+    g_engineHooks.displayModeChanged = [] { std::puts("display mode changed"); };
     plat::setDevMenuItems({{kModeCommand + 0, "In a window"},
                            {kModeCommand + 1, "1024 x 768"},
                            {kModeCommand + 2, "800 x 600"},

@@ -87,7 +87,7 @@ void ButtonControl::unpress() {
 // The mouse stays with the button until the left button goes up; only a release over it counts.
 uint32_t ButtonControl::trackMouse(UiEvent* ev) {
     for (;;) {
-        if (g_idleHook) g_idleHook();
+        if (g_engineHooks.idle) g_engineHooks.idle();
         waitForEvent(ev);
         if (ev->type == EV_MOUSE_MOVE) {
             bool inside = hitTest(ev->x, ev->y, true);

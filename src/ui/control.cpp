@@ -8,8 +8,6 @@
 
 #include <strings.h>
 
-ControlHelpHook g_controlHelpHook = nullptr;
-DefaultHelpHook g_defaultHelpHook = nullptr;
 ControlFactory g_controlFactories[10] = {};
 
 namespace {
@@ -259,8 +257,8 @@ bool Control::pixelHitTest(int32_t px, int32_t py) {
 }
 
 void Control::showHelp(int32_t px, int32_t py, int32_t item) {
-    if (g_controlHelpHook && g_controlHelpHook(px, py, rec.id, item)) return;
-    if (g_defaultHelpHook) g_defaultHelpHook(px, py, helpTopic.c_str());
+    if (g_screenHooks.controlHelp && g_screenHooks.controlHelp(px, py, rec.id, item)) return;
+    if (g_screenHooks.defaultHelp) g_screenHooks.defaultHelp(px, py, helpTopic.c_str());
 }
 
 void Control::repaintDirty() {

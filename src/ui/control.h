@@ -76,11 +76,7 @@ using ControlDrawFn = void (*)(uint32_t id, int32_t a, int32_t b, int32_t c, int
                                int32_t g, int32_t h);
 using ControlPointFn = void (*)(uint32_t id, int32_t x, int32_t y);
 
-// The help hooks the game installs: asked in this order on a right press.
-using ControlHelpHook = int32_t (*)(int32_t x, int32_t y, uint32_t id, int32_t item);
-using DefaultHelpHook = int32_t (*)(int32_t x, int32_t y, const char* topic);
-extern ControlHelpHook g_controlHelpHook;
-extern DefaultHelpHook g_defaultHelpHook;
+// The help pop-ups on a right press come from the game's screens (ui/screen_hooks.h).
 
 class Control {
   public:

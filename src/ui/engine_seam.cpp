@@ -1,6 +1,7 @@
 #include "ui/engine_seam.h"
 
 #include "engine/bitmap.h"
+#include "engine/hooks.h"
 #include "engine/color.h"
 #include "engine/display.h"
 #include "engine/font.h"
@@ -134,11 +135,11 @@ void createCursorManager(bool softwareCursor) {
     g_rememberedCursor = 0;
     g_cursorManager = new CursorManager();
     g_cursorManager->init();
-    g_presentScreenRectHook = ::presentScreenRect;
+    g_engineHooks.presentScreenRect = ::presentScreenRect;
 }
 void destroyCursorManager() {
     if (!g_cursorManager) return;
-    g_presentScreenRectHook = nullptr;
+    g_engineHooks.presentScreenRect = nullptr;
     g_cursorManager->shutdown();
     delete g_cursorManager;
     g_cursorManager = nullptr;

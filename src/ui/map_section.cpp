@@ -53,7 +53,7 @@ void MapSectionControl::paint() {
     if (!isShown()) return;
     ensureRegistered();
     const int32_t sx = screenX(), sy = screenY();
-    if (g_mapDrawHook) g_mapDrawHook(&view, &g_backBuffer, sx, sy, 0, 0, 9999, 9999);
+    if (g_mapViewHooks.draw) g_mapViewHooks.draw(&view, &g_backBuffer, sx, sy, 0, 0, 9999, 9999);
     if (!g_mapRedrawInProgress && (rec.options & kOptShadeSection) && g_mapShadeTable)
         remapRect(&g_backBuffer, g_mapShadeTable, sx, sy, sx + rec.width - 1, sy + rec.height - 1);
 }
@@ -68,7 +68,7 @@ void MapSectionControl::redraw(int32_t left, int32_t top, int32_t right, int32_t
     g_mapRedrawInProgress = true;
     resetClipRect();
     if (left == -1) left = 0, top = 0, right = 9999, bottom = 9999;
-    if (g_mapDrawHook) g_mapDrawHook(&view, &g_backBuffer, screenX(), screenY(), left, top, right, bottom);
+    if (g_mapViewHooks.draw) g_mapViewHooks.draw(&view, &g_backBuffer, screenX(), screenY(), left, top, right, bottom);
     if (g_drawRect.right >= g_drawRect.left && g_drawRect.bottom >= g_drawRect.top)
         addScreenDirtyRect(g_drawRect.left, g_drawRect.top, g_drawRect.right, g_drawRect.bottom, false);
     g_mapRedrawInProgress = false;

@@ -2,69 +2,54 @@
 
 #include "ui/screen_update.h"
 
-MapDrawHook g_mapDrawHook = nullptr;
-MapViewHook g_mapViewRegisterHook = nullptr;
-MapViewHook g_mapViewUnregisterHook = nullptr;
-MapScrollHook g_mapScrollByHook = nullptr;
-MapScrollHook g_mapScrollToHook = nullptr;
-MapScreenToCellHook g_mapScreenToCellHook = nullptr;
-MapCellToScreenHook g_mapCellToScreenHook = nullptr;
-MapBoxHook g_mapBoxHook = nullptr;
-MapSizeHook g_mapSizeHook = nullptr;
-PumpGameFrameHook g_pumpGameFrameHook = nullptr;
+MapViewHooks g_mapViewHooks;
 const void* g_mapShadeTable = nullptr;
 bool g_mapRedrawInProgress = false;
 
 void mapSizeInCells(int32_t* width, int32_t* height) {
     *width = *height = 0;
-    if (g_mapSizeHook) g_mapSizeHook(width, height);
+    if (g_mapViewHooks.mapSize) g_mapViewHooks.mapSize(width, height);
     if (*width < 0) *width = 0;
     if (*height < 0) *height = 0;
 }
 
 void pumpGameFrameThroughHook(int32_t delayMs) {
-    if (g_pumpGameFrameHook)
-        g_pumpGameFrameHook(delayMs);
+    if (g_screenHooks.pumpGameFrame)
+        g_screenHooks.pumpGameFrame(delayMs);
     else
         updateScreen(true, false);
 }
 
 void registerMapView(MapView* view) {
-    if (g_mapViewRegisterHook) g_mapViewRegisterHook(view);
+    if (g_mapViewHooks.registerView) g_mapViewHooks.registerView(view);
 }
 
 void unregisterMapView(MapView* view) {
-    if (g_mapViewUnregisterHook) g_mapViewUnregisterHook(view);
+    if (g_mapViewHooks.unregisterView) g_mapViewHooks.unregisterView(view);
 }
 
 void scrollMapViewBy(MapView* view, int32_t dx, int32_t dy) {
-    if (g_mapScrollByHook) g_mapScrollByHook(view, dx, dy);
+    if (g_mapViewHooks.scrollBy) g_mapViewHooks.scrollBy(view, dx, dy);
 }
 
 void scrollMapViewTo(MapView* view, int32_t x, int32_t y) {
-    if (g_mapScrollToHook) g_mapScrollToHook(view, x, y);
+    if (g_mapViewHooks.scrollTo) g_mapViewHooks.scrollTo(view, x, y);
 }
 
 bool mapScreenToCell(MapView* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) {
-    return g_mapScreenToCellHook && g_mapScreenToCellHook(view, x, y, cellX, cellY);
+    return g_mapViewHooks.screenToCell && g_mapViewHooks.screenToCell(view, x, y, cellX, cellY);
 }
 
 bool mapCellToScreen(MapView* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY, int32_t* outX,
                      int32_t* outY) {
-    if (!g_mapCellToScreenHook) return false;
-    g_mapCellToScreenHook(view, cellX, cellY, subX, subY, outX, outY);
+    if (!g_mapViewHooks.cellToScreen) return false;
+    g_mapViewHooks.cellToScreen(view, cellX, cellY, subX, subY, outX, outY);
     return true;
 }
 
 void resetMapSectionHooks() {
-    g_mapDrawHook = nullptr;
-    g_mapViewRegisterHook = g_mapViewUnregisterHook = nullptr;
-    g_mapScrollByHook = g_mapScrollToHook = nullptr;
-    g_mapScreenToCellHook = nullptr;
-    g_mapCellToScreenHook = nullptr;
-    g_mapBoxHook = nullptr;
-    g_mapSizeHook = nullptr;
-    g_pumpGameFrameHook = nullptr;
+    g_mapViewHooks = {};
+    g_screenHooks.pumpGameFrame = nullptr;
     g_mapShadeTable = nullptr;
     g_mapRedrawInProgress = false;
 }

@@ -1,9 +1,11 @@
 // What the map and radar sections need of the map view code, which lives above the toolkit: the
-// view record the sections embed, the eight hooks the game installs at start-up, and the few values
-// the sections read. While a hook is not installed its call answers as a world without map views:
-// nothing is drawn, registered or scrolled, and no cell lies under any point.
+// view record the sections embed, the map view's hooks, and the few values the sections read. While a
+// hook is not installed its call answers as a world without map views: nothing is drawn, registered or
+// scrolled, and no cell lies under any point.
 #pragma once
 #include <cstdint>
+
+#include "ui/screen_hooks.h"
 
 struct Bitmap;
 
@@ -21,33 +23,32 @@ enum : int {
 };
 constexpr int32_t kDefaultZoom = 5;
 
-using MapDrawHook = void (*)(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, int32_t left,
-                             int32_t top, int32_t right, int32_t bottom);
-using MapViewHook = void (*)(MapView* view);
-using MapScrollHook = void (*)(MapView* view, int32_t a, int32_t b);
-// True with the cell under the view point; false when no cell lies there.
-using MapScreenToCellHook = bool (*)(MapView* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY);
-using MapCellToScreenHook = void (*)(MapView* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY,
-                                     int32_t* outX, int32_t* outY);
-using MapBoxHook = void (*)(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box);
+// What the sections and the world files ask of the map view. The map view fills it in one place when
+// it lands (src/mapview); until then `installMapViewHooks` (core/services/mapview.cpp) gives the map
+// size from the world. A member left null answers as a world without map views.
+struct MapViewHooks {
+    void (*draw)(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, int32_t left, int32_t top,
+                 int32_t right, int32_t bottom) = nullptr;
+    void (*registerView)(MapView* view) = nullptr;
+    void (*unregisterView)(MapView* view) = nullptr;
+    void (*scrollBy)(MapView* view, int32_t dx, int32_t dy) = nullptr;
+    void (*scrollTo)(MapView* view, int32_t x, int32_t y) = nullptr;
+    // True with the cell under the view point; false when no cell lies there.
+    bool (*screenToCell)(MapView* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) = nullptr;
+    void (*cellToScreen)(MapView* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY, int32_t* outX,
+                         int32_t* outY) = nullptr;
+    // For the game's own use; the toolkit never calls it.
+    void (*box)(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) = nullptr;
+    // The map size in cells; 0 x 0 while null.
+    void (*mapSize)(int32_t* width, int32_t* height) = nullptr;
+    // The first tile of a terrain type's row (the world files' terrain fix-ups); the type itself while null.
+    int32_t (*firstTileOfTerrain)(int32_t terrainType) = nullptr;
+};
+extern MapViewHooks g_mapViewHooks;
 
-extern MapDrawHook g_mapDrawHook;
-extern MapViewHook g_mapViewRegisterHook;
-extern MapViewHook g_mapViewUnregisterHook;
-extern MapScrollHook g_mapScrollByHook;
-extern MapScrollHook g_mapScrollToHook;
-extern MapScreenToCellHook g_mapScreenToCellHook;
-extern MapCellToScreenHook g_mapCellToScreenHook;
-extern MapBoxHook g_mapBoxHook; // installed for the game's own use; the toolkit never calls it
-
-// The map size in cells, from the world model above the toolkit; 0 x 0 while not installed.
-using MapSizeHook = void (*)(int32_t* width, int32_t* height);
-extern MapSizeHook g_mapSizeHook;
 void mapSizeInCells(int32_t* width, int32_t* height);
-
-// The game frame the radar drag runs between steps; a screen update while not installed.
-using PumpGameFrameHook = void (*)(int32_t delayMs);
-extern PumpGameFrameHook g_pumpGameFrameHook;
+// The game frame the radar drag runs between steps (ScreenHooks::pumpGameFrame); a screen update
+// while not installed.
 void pumpGameFrameThroughHook(int32_t delayMs);
 
 // The fifth shade table of the terrain colour code (the first four are the blitters'); null until the

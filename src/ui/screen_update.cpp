@@ -17,7 +17,7 @@ int32_t g_refreshSuspended = 0;
 bool g_updatePending = false;
 bool g_updateThroughFrame = false;
 int32_t g_helpSuppressCount = 0;
-UiFrameHook g_runGameFrameHook = nullptr;
+ScreenHooks g_screenHooks;
 MapSectionRedraw g_mapSectionRedraw = nullptr;
 
 namespace {
@@ -115,7 +115,7 @@ void mergeHead(std::vector<ScreenRect>& list) {
 }
 
 void runIdleHook() {
-    if (g_idleHook) g_idleHook();
+    if (g_engineHooks.idle) g_engineHooks.idle();
 }
 
 // Draws a text over everything, once per piece of its box that meets the dirty list.
@@ -307,8 +307,8 @@ void flushPendingScreenUpdate() {
     if (g_pendingCursor != -1) seam::setCursor(g_pendingCursor);
     g_pendingCursor = -1;
     if (g_updatePending) {
-        if (g_updateThroughFrame && g_runGameFrameHook)
-            g_runGameFrameHook();
+        if (g_updateThroughFrame && g_screenHooks.runGameFrame)
+            g_screenHooks.runGameFrame();
         else
             updateScreen(true, false);
     }
@@ -446,6 +446,6 @@ void resetScreenUpdateState() {
     g_updatePending = false;
     g_updateThroughFrame = false;
     g_helpSuppressCount = 0;
-    g_runGameFrameHook = nullptr;
+    g_screenHooks.runGameFrame = nullptr;
     g_mapSectionRedraw = nullptr;
 }

@@ -21,9 +21,7 @@ extern bool g_updateThroughFrame;
 // Help messages are suppressed while this is above 0.
 extern int32_t g_helpSuppressCount;
 
-// The game's frame pump, installed by the game so a pending update can run as a game frame.
-using UiFrameHook = void (*)();
-extern UiFrameHook g_runGameFrameHook;
+// A pending update that must go through a game frame runs ScreenHooks::runGameFrame (ui/screen_hooks.h).
 
 void addScreenDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom, bool presentOnly);
 void invalidateWholeScreen();

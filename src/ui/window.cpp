@@ -22,7 +22,7 @@ constexpr uint32_t kSetCaption = 124;
 constexpr uint32_t kSetHelpText = 125;
 
 void runIdleHook() {
-    if (g_idleHook) g_idleHook();
+    if (g_engineHooks.idle) g_engineHooks.idle();
 }
 
 // A window record that is cleared or destroyed while on the stack leaves it first, so the stack

@@ -14,9 +14,6 @@
 
 #include <bitset>
 
-UiEventHandler g_defaultEventHandler = nullptr;
-UiEventHandler g_screenDispatcher = nullptr;
-UiEventHandler g_commandKeyHandler = nullptr;
 Window* g_bottomWindow = nullptr;
 Window* g_topWindow = nullptr;
 Control* g_captureControl = nullptr;
@@ -35,11 +32,11 @@ std::bitset<kDynamicIdCount> g_dynamicIds;
 constexpr uint32_t kModalLayer = 1;
 
 void runIdleHook() {
-    if (g_idleHook) g_idleHook();
+    if (g_engineHooks.idle) g_engineHooks.idle();
 }
 
 uint32_t runDefaultHandler(UiEvent* ev) {
-    return g_defaultEventHandler ? g_defaultEventHandler(ev) : 1;
+    return g_screenHooks.defaultEventHandler ? g_screenHooks.defaultEventHandler(ev) : 1;
 }
 } // namespace
 
@@ -50,7 +47,7 @@ void initUi() {
     engineStartup();
     seam::createCursorManager(g_uiSettings->softwareCursor != 0);
     g_dynamicIds.reset();
-    g_shutdownHook = shutdownUi;
+    g_engineHooks.shutdown = shutdownUi;
     g_backBuffer.kind = Bitmap::kPlain;
     g_backBuffer.x = g_backBuffer.y = 0;
     startScreenUpdate();
@@ -166,7 +163,7 @@ uint32_t dispatchInputEvent(UiEvent* ev) {
         uint32_t r = routeEvent(ev);
         if (r == 0) return 0;
         if (r == 1 && !sameEvent(*ev, a)) continue;
-        r = g_screenDispatcher ? g_screenDispatcher(ev) : 1;
+        r = g_screenHooks.screenDispatcher ? g_screenHooks.screenDispatcher(ev) : 1;
         if (r == 0) return 0;
         if (r != 1 || sameEvent(*ev, a)) return 1;
     }
@@ -176,7 +173,7 @@ void waitForEvent(UiEvent* out) {
     UiEvent ev;
     do {
         seam::popInputEvent(&ev);
-    } while (ev.type != EV_NULL && g_commandKeyHandler && g_commandKeyHandler(&ev) == 0);
+    } while (ev.type != EV_NULL && g_screenHooks.commandKeyHandler && g_screenHooks.commandKeyHandler(&ev) == 0);
     if (ev.type == EV_MOUSE_MOVE && seam::cursorManagerExists()) seam::cursorFollowMouse(ev.x, ev.y);
     *out = ev;
 }
@@ -262,7 +259,7 @@ void freeDynamicControlId(uint32_t id) {
 }
 
 void resetWindowManagerState() {
-    g_defaultEventHandler = g_screenDispatcher = g_commandKeyHandler = nullptr;
+    g_screenHooks.defaultEventHandler = g_screenHooks.screenDispatcher = g_screenHooks.commandKeyHandler = nullptr;
     g_bottomWindow = g_topWindow = nullptr;
     g_captureControl = g_hoveredControl = g_pressedControl = nullptr;
     g_modalDepth = 0;

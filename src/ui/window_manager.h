@@ -2,21 +2,15 @@
 #pragma once
 #include "engine/ui_event.h"
 #include "engine/ui_settings.h" // initUiSettings
+#include "ui/screen_hooks.h"
 
 #include <cstdint>
 
 class Window;
 class Control;
 
-// A handler answers 0 when it consumed the event, 1 when not (a rewritten event is then routed again),
-// any other value when not consumed and the event must not be compared.
-using UiEventHandler = uint32_t (*)(UiEvent* event);
-
-// Routines of the game the toolkit calls upward: the global default handler, the screen dispatcher
-// and the command keys taken before routing.
-extern UiEventHandler g_defaultEventHandler;
-extern UiEventHandler g_screenDispatcher;
-extern UiEventHandler g_commandKeyHandler;
+// The game's handlers around routing (default handler, screen dispatcher, command keys) are in
+// ui/screen_hooks.h.
 
 extern Window* g_bottomWindow;
 extern Window* g_topWindow;

@@ -42,7 +42,7 @@ class GalleryKit : public EngineTest {
         g_sent.clear();
         g_zoneSteps.clear();
         ASSERT_TRUE(openGallery(win));
-        g_screenDispatcher = [](UiEvent* ev) -> uint32_t {
+        g_screenHooks.screenDispatcher = [](UiEvent* ev) -> uint32_t {
             if (ev->type >= EV_CONTROL_ACTIVATED && ev->type <= EV_LIST_ROW_AGAIN)
                 g_sent.push_back({ev->type, uint32_t(ev->p1), int32_t(ev->p2)});
             return 1;

@@ -229,7 +229,7 @@ TEST_F(BitmapDrawing, DissolveEndsOnThePictureAfterAndFreesBoth) {
     fillRect(&g_backBuffer, 0, 0, 20, 10, 5, false, 0, 0, 0, 0); // whatever is on screen now
     static std::vector<std::vector<int>> presented;
     presented.clear();
-    g_presentScreenRectHook = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+    g_engineHooks.presentScreenRect = [](int32_t x, int32_t y, int32_t w, int32_t h) {
         presented.push_back({x, y, w, h});
     };
     uint32_t start = getTickMs();

@@ -93,7 +93,7 @@ void nestedShutdownHook() {
 TEST_F(EngineCore, ShutDownRunsOnceThroughTheHookAndExitsZero) {
     g_hookRuns = 0;
     startLogFile();
-    g_shutdownHook = nestedShutdownHook;
+    g_engineHooks.shutdown = nestedShutdownHook;
     try {
         shutDown(nullptr);
         FAIL() << "shutDown returned";
@@ -133,7 +133,7 @@ TEST_F(EngineCore, AssertionBoxesStopAfterFiveAndNoEndsTheProgram) {
 TEST_F(EngineCore, TickMsStartsAtZeroAndWaitsRunTheIdleHook) {
     static int idles;
     idles = 0;
-    g_idleHook = [] { ++idles; };
+    g_engineHooks.idle = [] { ++idles; };
     EXPECT_EQ(getTickMs(), 0u);
     plat::advanceFakeTime(40);
     EXPECT_EQ(getTickMs(), 40u);
@@ -170,7 +170,7 @@ TEST_F(EngineCore, PixelFormatShiftTables) {
 TEST_F(EngineCore, PixelFormatOverrideAndUnchangedFormatSkipTheHook) {
     static int changes;
     changes = 0;
-    g_pixelFormatChangedHook = [] { ++changes; };
+    g_engineHooks.pixelFormatChanged = [] { ++changes; };
     initEngineSettings();
     g_engineSettings->pixelFormatOverride = 1;
     setPixelFormatMasks(0xF800, 0x07E0, 0x001F);

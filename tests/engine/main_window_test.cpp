@@ -74,7 +74,7 @@ TEST_F(MainWindow, ClosingRunsTheShutDownChainAndExitsZero) {
     engineStartup(); // a second layer on top; the chain still releases everything
     static int layerStops = 0;
     layerStops = 0;
-    g_shutdownHook = [] {
+    g_engineHooks.shutdown = [] {
         ++layerStops;
         engineShutdown();
         engineShutdown();
@@ -95,7 +95,7 @@ TEST_F(MainWindow, ClosingRunsTheShutDownChainAndExitsZero) {
 
 TEST_F(MainWindow, MessagesBecomeEventsAndEngineActions) {
     static int cursorCalls = 0;
-    g_mainWindowLinks.setCursorIfCurrent = [](int32_t c, int32_t f) { cursorCalls += c == 0 && f == 1; };
+    g_engineHooks.setCursorIfCurrent = [](int32_t c, int32_t f) { cursorCalls += c == 0 && f == 1; };
     start(0);
     EXPECT_EQ(mainWindowProc(WM_QUERYCANCELAUTOPLAY, 0, 0), 1);
     EXPECT_EQ(mainWindowProc(WM_ERASEBKGND, 0, 0), 1);

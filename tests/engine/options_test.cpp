@@ -175,7 +175,7 @@ TEST_F(Options, PresetsOutsideOneToFiveOnlyRecordTheLevel) {
     static int redraws;
     static bool statusChanged;
     redraws = 0;
-    g_detailPresetAppliedHook = [](bool changed) {
+    g_engineHooks.detailPresetApplied = [](bool changed) {
         ++redraws;
         statusChanged = changed;
     };

@@ -307,7 +307,7 @@ TEST_F(Packs, EngineStartupOpensAndShutdownClosesThePacks) {
 TEST_F(Packs, ColorTablesLoadOnlyWhilePalettizedAndOnlyOnChange) {
     static int hookRuns;
     hookRuns = 0;
-    g_colorTablesChangedHook = [] { ++hookRuns; };
+    g_engineHooks.colorTablesChanged = [] { ++hookRuns; };
     writeText("data/k.pk2", packImage({{packNameHashA("defaul3.pal"), std::string(768, '\x11')},
                                        {packNameHashA("rgbto83.dat"), std::string(32768, '\x22')},
                                        {packNameHashA("defaul4.pal"), std::string(767, '\x33')}}));

@@ -17,7 +17,7 @@ class RandomTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetRandomState();
-        g_sessionMinimumVersionHook = nullptr;
+        g_netHooks.sessionMinimumVersion = nullptr;
     }
     void TearDown() override { SetUp(); }
 };
@@ -71,12 +71,12 @@ TEST_F(RandomTest, HashedValuesDependOnTheKeyAloneAndTheVersionGate) {
     static int32_t version;
     for (const Case& c : cases) {
         version = c.version;
-        g_sessionMinimumVersionHook = c.version == 9012 ? nullptr : +[] { return version; };
+        g_netHooks.sessionMinimumVersion = c.version == 9012 ? nullptr : +[] { return version; };
         EXPECT_EQ(hashedRandomRange(c.key, c.lo, c.hi), c.value) << c.key << " " << c.lo << ".." << c.hi;
         EXPECT_EQ(hashedRandomRange(c.key, c.lo, c.hi), c.value);
     }
     EXPECT_EQ(getRandomSeed(), 7);
-    g_sessionMinimumVersionHook = nullptr;
+    g_netHooks.sessionMinimumVersion = nullptr;
     EXPECT_EQ(getSessionMinimumVersion(), 9012);
 }
 

@@ -76,7 +76,7 @@ TEST_F(RecordTables, IdChoice) {
         {"an empty table never hands out slot 0", 0, 1, false, false, {1, 2, 3}, 4},
         {"a zero growth step still grows", 2, 0, false, false, {1, 2, 3}, 4},
     };
-    g_netSessionOpenHook = sessionOpen;
+    g_netHooks.sessionOpen = sessionOpen;
     for (const AllocCase& c : cases) {
         SCOPED_TRACE(c.what);
         g_sessionOpen = c.sessionOpen;

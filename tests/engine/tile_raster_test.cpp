@@ -277,10 +277,10 @@ TEST_F(TileRasterTest, StartsTheEngineOnceAndShutsDownThroughTheHook) {
     EXPECT_EQ(engineStartupCount(), 1);
     ASSERT_NE(g_tileRasterSettings, nullptr);
     EXPECT_EQ(g_tileRasterSettings->version, 1u);
-    EXPECT_EQ(g_shutdownHook, &stopTileRasteriser);
+    EXPECT_EQ(g_engineHooks.shutdown, &stopTileRasteriser);
     stopTileRasteriser();
     EXPECT_NE(g_tileRasterSettings, nullptr);
-    g_shutdownHook();
+    g_engineHooks.shutdown();
     EXPECT_EQ(g_tileRasterSettings, nullptr);
     EXPECT_EQ(engineStartupCount(), 0);
 }

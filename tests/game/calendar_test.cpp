@@ -16,7 +16,7 @@ class CalendarTest : public ClockTest {
     void SetUp() override {
         ClockTest::SetUp();
         g_passes.clear();
-        g_clockPassHook = recordPass;
+        g_simWatch.clockPass = recordPass;
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(CalendarTest, QueuedCommandsRunAtTheirMinute) {
     const uint32_t m = g_gameState.minuteCounter;
     setCommandTimeOverride(m + 1000);
     g_executedAt.clear();
-    g_commandExecutedHook = noteMinute;
+    g_simWatch.commandExecuted = noteMinute;
     for (uint32_t offset : {10u, 25u}) {
         auto c = command(ReseedRandom);
         reinterpret_cast<GameCommand*>(c.data())->time = m + offset;

@@ -54,7 +54,7 @@ class CommandsTest : public ClockTest {
         ClockTest::SetUp();
         g_sent.clear();
         g_executed.clear();
-        g_commandExecutedHook = noteExecuted;
+        g_simWatch.commandExecuted = noteExecuted;
         plat::setFakeTime(100000);
         resetTickBase();
         getTickMs(); // the base: the clock reads 0 from here
@@ -62,8 +62,8 @@ class CommandsTest : public ClockTest {
     }
     void becomeHost() {
         g_netPlayerCount = 2;
-        g_commandNet.isHost = yes;
-        g_commandNet.sendToAll = captureAll;
+        g_netHooks.isHost = yes;
+        g_netHooks.sendToAll = captureAll;
     }
     static uint32_t u32(const std::vector<uint8_t>& b, size_t offset) {
         uint32_t v;
@@ -263,7 +263,7 @@ TEST_F(CommandsTest, HeldBatchesAreBounded) {
 
 TEST_F(CommandsTest, ClientSendsToTheHostAndRunsOnlyWhatComesBack) {
     g_netPlayerCount = 2;
-    g_commandNet.sendToPlayer = captureOne;
+    g_netHooks.sendToPlayer = captureOne;
     auto c = command(DeleteTrain);
     submitGameCommand(c.data());
     ASSERT_EQ(g_sent.size(), 1u);
@@ -349,7 +349,7 @@ void buildPeerWorld() {
     clearCommandQueues();
     resetCommandState();
     g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = true;
-    g_commandExecutedHook = noteExecuted;
+    g_simWatch.commandExecuted = noteExecuted;
     g_netPlayerCount = 2;
     g_gameState.date = makeGameDate(1850, 3, 5, 8, 0);
     g_gameState.minuteCounter = gameDateRecordToMinutes(g_gameState.date);
@@ -381,8 +381,8 @@ TEST_F(CommandsTest, HostAndClientRunTheSameBatchesToTheSameWorld) {
     commands.back()[13] = 0;
 
     buildPeerWorld();
-    g_commandNet.isHost = yes;
-    g_commandNet.sendToAll = captureAll;
+    g_netHooks.isHost = yes;
+    g_netHooks.sendToAll = captureAll;
     for (const auto& c : commands) {
         submitGameCommand(c.data());
         advanceGameClock(100000); // as far as the release allows

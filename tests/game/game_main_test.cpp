@@ -148,8 +148,8 @@ TEST_F(GameMainTest, SecondDataFolderIsTheFirstCandidateHoldingThePak) {
 TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     startUp("/D2");
     EXPECT_EQ(engineStartupCount(), 3);
-    EXPECT_EQ(g_shutdownHook, shutdownGame);
-    EXPECT_EQ(g_idleHook, keepUiAlive);
+    EXPECT_EQ(g_engineHooks.shutdown, shutdownGame);
+    EXPECT_EQ(g_engineHooks.idle, keepUiAlive);
     EXPECT_EQ(g_mainViewId, 253);
     EXPECT_EQ(g_setupLayoutName, "setup.win");
     EXPECT_NE(g_localCommandQueue, nullptr);
@@ -158,9 +158,9 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     // The help hooks: no context pop-ups yet; the default shows the topic, or text 450 without one.
     std::vector<std::string> calls;
     g_serviceCallLog = &calls;
-    EXPECT_EQ(g_controlHelpHook(10, 10, 253, 0), 0);
-    g_defaultHelpHook(10, 10, "");
-    g_defaultHelpHook(10, 10, "Start the game");
+    EXPECT_EQ(g_screenHooks.controlHelp(10, 10, 253, 0), 0);
+    g_screenHooks.defaultHelp(10, 10, "");
+    g_screenHooks.defaultHelp(10, 10, "Start the game");
     g_serviceCallLog = nullptr;
     EXPECT_EQ(calls, (std::vector<std::string>{std::string("showMessageBox ") + getText(450),
                                                "showMessageBox Start the game"}));

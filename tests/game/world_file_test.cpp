@@ -9,6 +9,7 @@
 #include "engine/stream.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
+#include "ui/map_section_hooks.h"
 #include "world_fixture.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ class WorldFileTest : public WorldTest {
         buildSmallWorld();
     }
     void TearDown() override {
-        g_sessionMinimumVersionHook = nullptr;
+        g_netHooks.sessionMinimumVersion = nullptr;
         resetWorldFileState();
         shutdownStreamTable();
         WorldTest::TearDown();
@@ -321,7 +322,7 @@ TEST_F(WorldFileTest, FirstEngineYearFollowsTheSessionVersion) {
     const CarType& car = g_carTypes[g_engineTypes[0].engineCarRow];
     ASSERT_TRUE(loadWorldFile("snap", true));
     EXPECT_EQ(car.firstYear, 1955);
-    g_sessionMinimumVersionHook = [] { return int32_t(9010); };
+    g_netHooks.sessionMinimumVersion = [] { return int32_t(9010); };
     ASSERT_TRUE(loadWorldFile("snap", true));
     EXPECT_EQ(car.firstYear, 1973);
     EXPECT_EQ(+g_engineTypes[0].firstYear, 1973);
@@ -513,7 +514,7 @@ class OlderWorldFileTest : public WorldFileTest {
     // Makes the loaded world one whose older-version image converts back to it exactly: the
     // bytes the conversions clear or duplicate already hold what the reader puts there.
     void makeConvertible() {
-        g_firstTileOfTerrainHook = firstTileB;
+        g_mapViewHooks.firstTileOfTerrain = firstTileB;
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x)
                 cellAt(x, y)->tile = uint16_t(kRowStartsB[(x + y) % 5] << 6 | (x & 7));

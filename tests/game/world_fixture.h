@@ -17,12 +17,12 @@ class WorldTest : public ::testing::Test {
     void SetUp() override {
         resetWorldState();
         resetRandomState();
-        g_netSessionOpenHook = isNetSessionOpen;
+        g_netHooks.sessionOpen = isNetSessionOpen;
         createNewWorld(16, 12);
     }
     void TearDown() override {
         g_netSessionOpen = 0;
-        g_netSessionOpenHook = nullptr;
+        g_netHooks.sessionOpen = nullptr;
         resetWorldState();
     }
 

@@ -191,16 +191,16 @@ TEST_F(ControlBase, RightPressAsksTheGameHookThenTheDefaultHook) {
     ProbeControl* c = add(4, 0, 0, 20, 20);
     c->helpTopic = "topic";
     static std::string asked;
-    g_controlHelpHook = [](int32_t, int32_t, uint32_t id, int32_t) -> int32_t { return id == 253; };
-    g_defaultHelpHook = [](int32_t, int32_t, const char* topic) -> int32_t {
+    g_screenHooks.controlHelp = [](int32_t, int32_t, uint32_t id, int32_t) -> int32_t { return id == 253; };
+    g_screenHooks.defaultHelp = [](int32_t, int32_t, const char* topic) -> int32_t {
         asked = topic;
         return 1;
     };
     UiEvent ev = makeEvent(EV_RIGHT_DOWN, 105, 55);
     EXPECT_EQ(win.handleEvent(&ev), 0u);
     EXPECT_EQ(asked, "topic");
-    g_controlHelpHook = nullptr;
-    g_defaultHelpHook = nullptr;
+    g_screenHooks.controlHelp = nullptr;
+    g_screenHooks.defaultHelp = nullptr;
 }
 
 TEST_F(ControlBase, HoverShowsTheHelpTextAndLeavingClearsIt) {

@@ -70,14 +70,14 @@ class MapSections : public UiTest {
         UiTest::SetUp();
         resetMapSectionHooks();
         g_log = ViewLog{};
-        g_mapScrollByHook = logScrollBy;
-        g_mapScrollToHook = logScrollTo;
-        g_mapViewRegisterHook = logRegister;
-        g_mapViewUnregisterHook = logUnregister;
-        g_mapCellToScreenHook = logCellToScreen;
-        g_mapDrawHook = logDraw;
-        g_mapSizeHook = logMapSize;
-        g_pumpGameFrameHook = logFrame;
+        g_mapViewHooks.scrollBy = logScrollBy;
+        g_mapViewHooks.scrollTo = logScrollTo;
+        g_mapViewHooks.registerView = logRegister;
+        g_mapViewHooks.unregisterView = logUnregister;
+        g_mapViewHooks.cellToScreen = logCellToScreen;
+        g_mapViewHooks.draw = logDraw;
+        g_mapViewHooks.mapSize = logMapSize;
+        g_screenHooks.pumpGameFrame = logFrame;
         place(win, 0, 0, 1024, 768);
     }
     void TearDown() override {
@@ -130,7 +130,7 @@ TEST_F(MapSections, ModalLoopDrawsAScrolledViewOnItsNextPass) {
     MapSectionControl* map = addMap(253, 0, 0, 400, 300);
     RadarSectionControl* radar = addRadar(700, 500, 0, 128, 128);
     radar->spanX = radar->spanY = 64;
-    g_runGameFrameHook = [] {
+    g_screenHooks.runGameFrame = [] {
         ++gameFrames;
         updateScreen(true, false);
     };
@@ -155,7 +155,7 @@ TEST_F(MapSections, ModalLoopDrawsAScrolledViewOnItsNextPass) {
     }
     EXPECT_EQ(g_log.scrollBy.size(), 1u);
     EXPECT_EQ(radar->originX, 5.0f);
-    g_runGameFrameHook = nullptr;
+    g_screenHooks.runGameFrame = nullptr;
 }
 
 TEST_F(MapSections, WithoutHooksNothingScrollsOrDraws) {
@@ -380,7 +380,7 @@ TEST_F(MapSections, ViewFrameMapsTheMainViewCornersOntoTheRadar) {
     map->view.word[kViewHeight] = 300;
     g_mainViewId = 253;
     // One cell per 4 view pixels across and down.
-    g_mapScreenToCellHook = [](MapView*, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
+    g_mapViewHooks.screenToCell = [](MapView*, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
         *cx = x / 4;
         *cy = y / 4;
         return true;

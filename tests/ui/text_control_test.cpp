@@ -82,7 +82,7 @@ TEST_F(TextFields, AOneLineFieldRefusesACharacterThatWouldWrap) {
 
 // Key-ups are dropped by the editor; here each one lets a second pass.
 TEST_F(TextFields, ATimedEditEndsByItselfAfterFourSecondsKeepingTheTypedText) {
-    g_commandKeyHandler = [](UiEvent* ev) -> uint32_t {
+    g_screenHooks.commandKeyHandler = [](UiEvent* ev) -> uint32_t {
         if (ev->type == EV_KEY_UP) plat::advanceFakeTime(1000);
         return 1;
     };

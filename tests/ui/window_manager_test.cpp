@@ -35,7 +35,7 @@ class Tracer : public ProbeControl {
 
 TEST_F(WindowManager, RoutingOrderAndRewrittenEventsStartAgain) {
     g_trace.clear();
-    g_defaultEventHandler = traceDefault;
+    g_screenHooks.defaultEventHandler = traceDefault;
     Window low, high, captureHost;
     place(low, 0, 0, 100, 100);
     place(high, 0, 0, 100, 100);
@@ -59,8 +59,8 @@ TEST_F(WindowManager, RoutingOrderAndRewrittenEventsStartAgain) {
 
 TEST_F(WindowManager, DispatchHandsUnconsumedEventsToTheScreenDispatcher) {
     g_trace.clear();
-    g_defaultEventHandler = traceDefault;
-    g_screenDispatcher = [](UiEvent* ev) -> uint32_t {
+    g_screenHooks.defaultEventHandler = traceDefault;
+    g_screenHooks.screenDispatcher = [](UiEvent* ev) -> uint32_t {
         g_trace.push_back("screen " + std::to_string(ev->type));
         if (ev->type == 70) {
             ev->type = 71; // rewritten: routed again from the top
@@ -120,7 +120,7 @@ class ModalLoop : public WindowManager {
     Window dialog;
     void SetUp() override {
         WindowManager::SetUp();
-        g_idleHook = advanceClock; // every pass of the loop takes 10 ms
+        g_engineHooks.idle = advanceClock; // every pass of the loop takes 10 ms
         dialog.x = dialog.originX = 100;
         dialog.y = dialog.originY = 100;
         dialog.w = dialog.h = 200;
@@ -149,7 +149,7 @@ TEST_F(ModalLoop, TimeOutEndsWithZeroUnlessTheUserActs) {
     // A key press cancels the time-out; the dialog then stays until a handler ends it.
     plat::setFakeTime(0);
     pushInputEvent(makeEvent(EV_KEY_DOWN));
-    g_defaultEventHandler = [](UiEvent* ev) -> uint32_t {
+    g_screenHooks.defaultEventHandler = [](UiEvent* ev) -> uint32_t {
         if (plat::tickCount() > 10000) pushInputEvent(makeEvent(EV_LEFT_DOWN, 115, 115));
         (void)ev;
         return 1;
@@ -180,7 +180,7 @@ TEST_F(ModalLoop, MenuCommandsTakeTheMainRoadAndOthersTheCallback) {
     static std::vector<uint32_t> dispatched, called;
     dispatched.clear();
     called.clear();
-    g_screenDispatcher = [](UiEvent* ev) -> uint32_t {
+    g_screenHooks.screenDispatcher = [](UiEvent* ev) -> uint32_t {
         dispatched.push_back(uint32_t(ev->p2));
         return 0;
     };
@@ -204,7 +204,7 @@ TEST_F(ModalLoop, MenuCommandsTakeTheMainRoadAndOthersTheCallback) {
 }
 
 TEST_F(WindowManager, CommandKeysAreTakenBeforeRouting) {
-    g_commandKeyHandler = [](UiEvent* ev) -> uint32_t {
+    g_screenHooks.commandKeyHandler = [](UiEvent* ev) -> uint32_t {
         return ev->type == EV_KEY_DOWN && ev->p2 == 44 ? 0u : 1u;
     };
     UiEvent shot = makeEvent(EV_KEY_DOWN);
@@ -227,8 +227,8 @@ TEST_F(WindowManager, StartUpIsCountedAndShutDownClosesTheStack) {
     w.addControl(new ProbeControl(1));
     shutdownUi();
     EXPECT_TRUE(g_uiStarted);
-    EXPECT_EQ(g_shutdownHook, shutdownUi);
-    g_shutdownHook();
+    EXPECT_EQ(g_engineHooks.shutdown, shutdownUi);
+    g_engineHooks.shutdown();
     EXPECT_FALSE(g_uiStarted);
     EXPECT_EQ(g_topWindow, nullptr);
     EXPECT_EQ(w.firstControl, nullptr);

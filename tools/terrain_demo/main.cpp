@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kdx-terrain-demo: no ground.imb here; run it in a folder the data kit wrote\n");
         return 1;
     }
-    g_shutdownHook = endDemo; // closing the window
+    g_engineHooks.shutdown = endDemo; // closing the window
     showZoom(terrain::kMaxZoom);
     g_nextStep = getTickMs() + g_stepMs;
     runModalWindow(nullptr, onEvent, 0, 0, false, 0);

@@ -288,20 +288,20 @@ bool openScene(int32_t mapSize) {
         g_scene->tileImage[t] = t;
         g_scene->terrainTypeOf[t] = t <= kit::kGroundShallowWater ? kWaterTerrainType : 0;
     }
-    g_mapDrawHook = drawCells;
-    g_mapViewRegisterHook = registerView;
-    g_mapViewUnregisterHook = unregisterView;
-    g_mapScrollByHook = scrollBy;
-    g_mapScrollToHook = scrollTo;
-    g_mapSizeHook = fieldSize;
-    g_runGameFrameHook = frame;
+    g_mapViewHooks.draw = drawCells;
+    g_mapViewHooks.registerView = registerView;
+    g_mapViewHooks.unregisterView = unregisterView;
+    g_mapViewHooks.scrollBy = scrollBy;
+    g_mapViewHooks.scrollTo = scrollTo;
+    g_mapViewHooks.mapSize = fieldSize;
+    g_screenHooks.runGameFrame = frame;
     return true;
 }
 
 void closeScene() {
     if (!g_scene) return;
     resetMapSectionHooks();
-    g_runGameFrameHook = nullptr;
+    g_screenHooks.runGameFrame = nullptr;
     releaseResource(g_scene->ground);
     delete g_scene;
     g_scene = nullptr;
