@@ -21,6 +21,7 @@ struct WorldOptionSwitches {
     bool economyNewsAlone; // off: economy changes come as news items when playing alone
     int32_t reportFrequency;
     bool computerInvestment;
+    bool specialCargoRule; // the scenario's special-cargo rule, until its rule bytes are laid out
 };
 extern WorldOptionSwitches g_worldOptions;
 

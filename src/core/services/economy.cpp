@@ -17,7 +17,12 @@ void addNewsItem(const char* headline, const char*, int32_t) {
 }
 
 void Company::detachFromGame(Company*) {}
-void Company::initTerritoryAccess(Company*) {}
+// Until the territory blocks are set up, a company holds every right everywhere, as in a world
+// whose territories withhold none.
+void Company::initTerritoryAccess(Company* company) {
+    company->trackRightsEverywhere = 1;
+    company->trainRightsEverywhere = 1;
+}
 
 void Player::remove(Player* player) {
     player->active = 0;

@@ -4,9 +4,6 @@
 
 #include "core/world_tables.h"
 
-bool findRoute(int32_t, int32_t, int32_t, int32_t) {
-    return false;
-}
 void refreshCityLinks() {}
 void countCellsPerTerritory() {}
 void updateAllCities(int32_t) {}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+// Whether track joins the two cells (the route search, railway/route_search.h).
 bool findRoute(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void refreshCityLinks();
 void countCellsPerTerritory();

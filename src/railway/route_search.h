@@ -1,0 +1,41 @@
+// The cell-by-cell route search: lowest cost first over (cell, arrival direction), so one cell can be
+// held at eight costs at once. RUN mode follows the track already laid (trains, station groups);
+// BUILD mode (laying new track) answers "not found" until the track layer's costs arrive.
+//
+// Every search keeps its whole state in its own context, so a search started from inside another
+// (a planner, a placement test) cannot disturb the one running.
+#pragma once
+#include <cstdint>
+
+#include "core/services/railway.h" // findRoute
+#include "railway/route_path.h"
+
+constexpr int32_t kAnyDirection = -1;
+constexpr int64_t kRunCostCeiling = 999999999;
+
+// The counters the computer opponents read after a search: set company to watch a search's path.
+struct RouteObserver {
+    uint32_t company = 0;     // 0 = no observer
+    int32_t pathCells = 0;    // cells of the last path found
+    int32_t foreignCells = 0; // of them, cells with track of another company
+};
+extern RouteObserver g_routeObserver;
+
+// The whole call. path: the ring to append to (null: none is kept); copyLimit: the most path cells
+// appended; startDir/goalDir: back directions at start and goal, kAnyDirection for any; omitStart:
+// the start cell stays out of the path (the ring already ends there); startFree: the path may leave
+// the start whatever its direction, and its first slot is marked; company: 0 = none. The price
+// outputs belong to BUILD and stay untouched in RUN.
+bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* path, int32_t copyLimit,
+                   bool build, bool omitStart, int32_t* outCellCount, int32_t startDir, int32_t goalDir,
+                   uint32_t company, double* outTotalPrice, double* outSecondPrice, bool startFree,
+                   uint32_t* outStepPrices, bool electricOnly, bool avoidMarkedStations,
+                   int32_t* outNewTrackCount);
+
+// What one RUN step from the cell costs: 2 straight, 3 diagonal, 6 and 9 on another company's track
+// when a company searches, three times that for turning back (d opposite prevDir, the travel
+// direction by which the cell was entered).
+int32_t routeStepCost(uint32_t company, int32_t x, int32_t y, int32_t d, int32_t prevDir);
+
+// Frees the scratch memory kept between searches.
+void resetRouteSearchState();
