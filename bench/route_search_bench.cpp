@@ -4,6 +4,7 @@
 #include "core/map_grid.h"
 #include "core/world.h"
 #include "core/world_create.h"
+#include "core/world_tables.h"
 #include "engine/log.h"
 #include "railway/route_search.h"
 
