@@ -10,6 +10,12 @@ void adjustCompanyCash(const AdjustCompanyCashCommand& c) {
         Company::moveCash(getCompany(uint32_t(c.company)), 0, c.amount);
 }
 
+// The player id is an unsigned byte of the record.
+void adjustPlayerCash(const AdjustPlayerCashCommand& c) {
+    const uint32_t player = uint8_t(c.player);
+    if (isLiveRecord(g_playerTable, player)) Player::addCash(getPlayer(player), c.amount);
+}
+
 template <typename Payload> constexpr CommandRow companyRow(uint32_t type) {
     return commandRow<Payload>(type, CommandActor::Company, offsetof(Payload, company));
 }
@@ -21,7 +27,7 @@ constexpr CommandRow kRows[] = {
     // No part of the program builds 12 and 13 (they make money out of nothing), so no peer may send them.
     commandRow<AdjustCompanyCashCommand, adjustCompanyCash, neverFromPeer<AdjustCompanyCashCommand>>(
         AdjustCompanyCash),
-    commandRow<AdjustPlayerCashCommand, commandNotBuilt<AdjustPlayerCashCommand>,
+    commandRow<AdjustPlayerCashCommand, adjustPlayerCash,
                neverFromPeer<AdjustPlayerCashCommand>>(AdjustPlayerCash),
     playerRow<TradeSharesCommand>(TradeShares),
     playerRow<ResignChairmanCommand>(ResignChairman),
