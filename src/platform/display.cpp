@@ -1,9 +1,8 @@
 #include "platform/display.h"
 
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include "platform/display_driver.h"
+#include "platform/drivers.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -37,8 +36,10 @@ struct Failure {
 };
 std::map<DdCall, Failure> g_failures;
 std::map<DdCall, int> g_calls;
-DesktopInfo g_headlessDesktop;
-std::vector<DisplayModeReport> g_headlessModes;
+
+const DisplayDriver& driver() {
+    return *drivers().display;
+}
 
 // Counts the call and answers an injected failure, if one is waiting.
 int32_t enter(DdCall c) {
@@ -74,23 +75,10 @@ DisplayModeReport modeReport(uint32_t w, uint32_t h, uint32_t bits) {
     return r;
 }
 
-bool headless() {
-    return isHeadless();
-}
-
 } // namespace
 
 DesktopInfo desktopInfo() {
-    if (headless()) return g_headlessDesktop;
-    DesktopInfo d{1024, 768, 16};
-    if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        SDL_DisplayMode m;
-        if (SDL_GetDesktopDisplayMode(0, &m) == 0) {
-            d.width = m.w;
-            d.height = m.h;
-        }
-    }
-    return d;
+    return driver().desktop();
 }
 
 std::vector<DisplayModeReport> standardDisplayModes() {
@@ -102,7 +90,7 @@ std::vector<DisplayModeReport> standardDisplayModes() {
 }
 
 std::vector<DisplayModeReport> enumDisplayModes() {
-    return headless() ? g_headlessModes : standardDisplayModes();
+    return driver().modes();
 }
 
 int32_t ddCreate() {
@@ -119,7 +107,7 @@ void ddRelease() {
     ddReleaseClipper();
     ddReleaseOffscreen();
     ddReleasePrimary();
-    if (g_dd.fullScreen && !headless()) sdl::leaveFullScreen();
+    if (g_dd.fullScreen) driver().leaveFullScreen();
     g_dd = Device{};
 }
 
@@ -136,13 +124,13 @@ int32_t ddSetDisplayMode(int w, int h, int bits) {
     g_dd.modeWidth = w;
     g_dd.modeHeight = h;
     g_dd.modeBits = bits;
-    if (!headless()) sdl::enterFullScreen(w, h);
+    driver().enterFullScreen(w, h);
     return DD_OK;
 }
 
 int32_t ddRestoreDisplayMode() {
     if (int32_t e = enter(DdCall::RestoreDisplayMode)) return e;
-    if (g_dd.modeWidth && !headless()) sdl::leaveFullScreen();
+    if (g_dd.modeWidth) driver().leaveFullScreen();
     g_dd.modeWidth = g_dd.modeHeight = g_dd.modeBits = 0;
     return DD_OK;
 }
@@ -186,7 +174,7 @@ int32_t ddRestorePrimary() {
 void ddReleasePrimary() {
     g_dd.primary = Surface{};
     g_dd.paletteAttached = false;
-    if (!headless()) sdl::releaseRenderer();
+    driver().releasePresentation();
 }
 
 int32_t ddCreateClipper() {
@@ -270,7 +258,7 @@ int32_t ddBlt(const Rect& dstScreen, const Rect& src) {
                         &o.pixels[(size_t(sy) * o.width + sx) * o.bpp], p.bpp);
         }
     }
-    if (!headless()) sdl::presentPrimary(d);
+    driver().present(d);
     return DD_OK;
 }
 
@@ -288,7 +276,7 @@ int32_t ddSetPalette() {
     if (int32_t e = enter(DdCall::SetPalette)) return e;
     if (!g_dd.palette || !g_dd.primary.exists) return DDERR_GENERIC;
     g_dd.paletteAttached = true;
-    if (!headless()) sdl::presentPrimary({});
+    driver().present({});
     return DD_OK;
 }
 
@@ -296,7 +284,7 @@ int32_t ddSetPaletteEntries(int first, int count, const PaletteEntry* entries) {
     if (int32_t e = enter(DdCall::SetPaletteEntries)) return e;
     if (!g_dd.palette || first < 0 || count < 0 || first + count > 256) return DDERR_GENERIC;
     std::copy(entries, entries + count, g_dd.entries + first);
-    if (g_dd.paletteAttached && !headless()) sdl::presentPrimary({});
+    if (g_dd.paletteAttached) driver().present({});
     return DD_OK;
 }
 
@@ -318,12 +306,6 @@ void failDdCall(DdCall call, int32_t code, int times) {
 int ddCallCount(DdCall call) {
     auto it = g_calls.find(call);
     return it == g_calls.end() ? 0 : it->second;
-}
-void setHeadlessDesktop(int w, int h, int bits) {
-    g_headlessDesktop = {w, h, bits};
-}
-void setHeadlessDisplayModes(std::vector<DisplayModeReport> modes) {
-    g_headlessModes = std::move(modes);
 }
 const std::vector<Blit>& blits() {
     return g_dd.blits;
@@ -367,8 +349,7 @@ void resetDisplayDevice() {
     g_dd = Device{};
     g_failures.clear();
     g_calls.clear();
-    g_headlessDesktop = {1920, 1080, 16};
-    g_headlessModes = standardDisplayModes();
+    driver().reset();
 }
 
 } // namespace plat

@@ -59,7 +59,7 @@ struct KeyCodes {
     uint32_t virtualKey = 0; // 0: the key has no Windows code
     uint32_t scanCode = 0;   // set 1, without the extended prefix
 };
-// From an SDL scancode (passed as an int so no SDL header leaks out).
+// From an SDL scancode (passed as an int so no SDL header leaks out); the sdl backend holds it.
 KeyCodes keyCodesForSdlScancode(int sdlScancode);
 uint32_t scanCodeForVirtualKey(uint32_t virtualKey);
 

@@ -1,12 +1,10 @@
 #include "platform/music.h"
 
+#include "platform/drivers.h"
 #include "platform/files.h"
-#include "platform/platform.h"
-#include "platform/sound_device.h"
+#include "platform/music_driver.h"
 #include "platform/window.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -17,26 +15,20 @@ namespace plat {
 
 namespace {
 
-struct Failure {
-    uint32_t code;
-    int times;
-};
-
 std::string g_folder = "music";
 bool g_open = false;
 std::string g_alias;
 int g_tracks = 0;
 int g_playing = -1;
-std::map<int, std::string> g_trackFiles; // sdl: track number -> file name in the folder
-Mix_Music* g_music = nullptr;
+std::map<int, std::string> g_trackFiles; // track number -> file name in the folder
 std::atomic<bool> g_expectEnd{false};
 
 bool g_mixerOpen = false;
 uint32_t g_mixerValue = 0xC000;
 
-std::vector<std::string> g_commands;
-int g_headlessTracks = -1; // -1: the music folder decides, as in the sdl backend
-std::vector<std::pair<std::string, Failure>> g_failures;
+const MusicDriver& driver() {
+    return *drivers().music;
+}
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -44,18 +36,9 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Runs on the audio thread, and also inside Mix_HaltMusic: only an end we still expect counts.
-void musicFinished() {
-    if (g_expectEnd.exchange(false)) postMessage({MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0});
-}
-
 void haltTrack() {
     g_expectEnd = false;
-    if (!isHeadless() && g_music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(g_music);
-        g_music = nullptr;
-    }
+    driver().halt();
     g_playing = -1;
 }
 
@@ -80,7 +63,8 @@ int scanFolder() {
 }
 
 int discTracks() {
-    return isHeadless() && g_headlessTracks >= 0 ? g_headlessTracks : scanFolder();
+    int tracks = driver().discTracks();
+    return tracks >= 0 ? tracks : scanFolder();
 }
 
 uint32_t openDevice(const std::vector<std::string>& w) {
@@ -91,11 +75,7 @@ uint32_t openDevice(const std::vector<std::string>& w) {
     if (aliasAt == w.end() || aliasAt + 1 == w.end()) return MCIERR_UNRECOGNIZED_KEYWORD;
     int tracks = discTracks();
     if (tracks <= 0) return MCIERR_DEVICE_NOT_READY;
-    if (!isHeadless()) {
-        if (!detail::openAudioDevice()) return MCIERR_HARDWARE;
-        Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OPUS);
-        Mix_HookMusicFinished(musicFinished);
-    }
+    if (!driver().openDevice()) return MCIERR_HARDWARE;
     g_tracks = tracks;
     g_alias = *(aliasAt + 1);
     g_open = true;
@@ -104,10 +84,7 @@ uint32_t openDevice(const std::vector<std::string>& w) {
 
 void closeDevice() {
     haltTrack();
-    if (!isHeadless()) {
-        Mix_HookMusicFinished(nullptr);
-        detail::closeAudioDevice();
-    }
+    driver().closeDevice();
     g_open = false;
     g_alias.clear();
 }
@@ -125,43 +102,28 @@ uint32_t play(const std::vector<std::string>& w) {
     bool notify = std::find(w.begin(), w.end(), "notify") != w.end();
     if (from < 1 || from > g_tracks) return MCIERR_OUTOFRANGE;
     haltTrack();
-    if (!isHeadless()) {
-        auto file = g_trackFiles.find(from);
-        if (file == g_trackFiles.end()) return MCIERR_OUTOFRANGE;
-        g_music = Mix_LoadMUS(resolvePath(g_folder + "/" + file->second).c_str());
-        if (!g_music) return MCIERR_FILE_NOT_FOUND;
-        g_expectEnd = notify;
-        if (Mix_PlayMusic(g_music, 1) != 0) {
-            g_expectEnd = false;
-            Mix_FreeMusic(g_music);
-            g_music = nullptr;
-            return MCIERR_HARDWARE;
-        }
-    } else {
-        g_expectEnd = notify;
+    auto file = g_trackFiles.find(from);
+    std::string path =
+        file == g_trackFiles.end() ? std::string() : resolvePath(g_folder + "/" + file->second);
+    g_expectEnd = notify;
+    if (uint32_t error = driver().play(path.empty() ? nullptr : &path)) {
+        g_expectEnd = false;
+        return error;
     }
     g_playing = from;
     return 0;
 }
 
-uint32_t armedFailure(const std::string& command) {
-    for (auto it = g_failures.begin(); it != g_failures.end(); ++it) {
-        if (command.rfind(it->first, 0) != 0) continue;
-        uint32_t code = it->second.code;
-        if (--it->second.times <= 0) g_failures.erase(it);
-        return code;
-    }
-    return 0;
-}
-
 } // namespace
+
+// Runs on the audio thread, and also inside a halt: only an end we still expect counts.
+void musicTrackFinished() {
+    if (g_expectEnd.exchange(false)) postMessage({MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0});
+}
 
 uint32_t mciSendString(const std::string& command, std::string* answer) {
     if (answer) answer->clear();
-    if (isHeadless()) {
-        g_commands.push_back(command);
-        if (uint32_t code = armedFailure(command)) return code;
-    }
+    if (uint32_t code = driver().enter(command)) return code;
     std::vector<std::string> w;
     std::istringstream in(lower(command));
     for (std::string t; in >> t;)
@@ -217,7 +179,7 @@ std::string mciGetErrorString(uint32_t code) {
 }
 
 bool openCdMixer(uint32_t* current) {
-    if (!isHeadless()) g_mixerValue = uint32_t(Mix_VolumeMusic(-1)) * 65535u / MIX_MAX_VOLUME;
+    g_mixerValue = driver().mixerValue(g_mixerValue);
     g_mixerOpen = true;
     *current = g_mixerValue;
     return true;
@@ -226,7 +188,7 @@ bool openCdMixer(uint32_t* current) {
 bool setCdMixerValue(uint32_t value) {
     if (!g_mixerOpen) return false;
     g_mixerValue = std::min<uint32_t>(value, 65535);
-    if (!isHeadless()) Mix_VolumeMusic(int(g_mixerValue * MIX_MAX_VOLUME / 65535));
+    driver().setMixerValue(g_mixerValue);
     return true;
 }
 
@@ -242,22 +204,10 @@ void setMusicFolder(const std::string& winDir) {
     g_folder = winDir;
 }
 
-const std::vector<std::string>& mciCommands() {
-    return g_commands;
-}
-void clearMciCommands() {
-    g_commands.clear();
-}
-void setHeadlessCdTracks(int tracks) {
-    g_headlessTracks = tracks;
-}
-void failMciCommand(const std::string& prefix, uint32_t code, int times) {
-    g_failures.push_back({prefix, {code, times}});
-}
 void endHeadlessTrack() {
     if (g_playing < 0) return;
     g_playing = -1;
-    musicFinished();
+    musicTrackFinished();
 }
 int playingCdTrack() {
     return g_playing;
@@ -276,9 +226,7 @@ void resetMusic() {
     g_trackFiles.clear();
     g_mixerOpen = false;
     g_mixerValue = 0xC000;
-    g_commands.clear();
-    g_headlessTracks = -1;
-    g_failures.clear();
+    driver().reset();
 }
 
 } // namespace plat

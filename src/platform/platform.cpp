@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dev_menu.h"
 #include "platform/display.h"
+#include "platform/drivers.h"
 #include "platform/files.h"
 #include "platform/input_script.h"
 #include "platform/message_box.h"
@@ -16,10 +17,12 @@ namespace plat {
 
 namespace {
 Backend g_backend = Backend::Headless;
-}
+const BackendDrivers* g_drivers = nullptr;
+} // namespace
 
 void init(Backend b) {
     g_backend = b;
+    g_drivers = b == Backend::Sdl ? &sdl::backendDrivers() : &headless::backendDrivers();
     resetClock();
     resetMessageBoxes();
     resetSettingsStore();
@@ -33,7 +36,12 @@ void init(Backend b) {
     resetInputScript();
 }
 
-Backend backend() { return g_backend; }
-bool isHeadless() { return g_backend == Backend::Headless; }
+Backend backend() {
+    return g_backend;
+}
+
+const BackendDrivers& drivers() {
+    return g_drivers ? *g_drivers : headless::backendDrivers();
+}
 
 } // namespace plat

@@ -1,71 +1,55 @@
 #include "platform/process.h"
 
-#include "platform/platform.h"
+#include "platform/drivers.h"
+#include "platform/process_driver.h"
 
-#include <SDL.h>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <unistd.h>
 
 namespace plat {
 
 namespace {
-uint64_t g_headlessMemory = UINT64_C(256) << 20;
 SystemCursor g_cursor = SystemCursor::Arrow;
 
 struct OwnCursor {
     MaskCursor source;
-    SDL_Cursor* sdl = nullptr;
+    void* native = nullptr;
+    const ProcessDriver* maker = nullptr; // frees the native cursor
 };
 std::map<uint32_t, OwnCursor> g_ownCursors;
 uint32_t g_nextOwnCursor = 1;
 uint32_t g_shownOwnCursor = 0;
 int g_showCount = 0;
 
-bool sdlVideoUp() {
-    return !isHeadless() && SDL_WasInit(SDL_INIT_VIDEO);
+const ProcessDriver& driver() {
+    return *drivers().process;
 }
 
-void applyShowCount() {
-    if (sdlVideoUp()) SDL_ShowCursor(g_showCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+void freeNative(const OwnCursor& own) {
+    if (own.native) own.maker->freeCursor(own.native);
 }
 } // namespace
 
 void exitProcess(int code) {
-    if (isHeadless()) throw ProcessExit{code};
-    std::exit(code);
+    driver().exit(code);
+    std::abort();
 }
 
 uint64_t physicalMemoryBytes() {
-    if (isHeadless()) return g_headlessMemory;
-    long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
-    return (pages > 0 && size > 0) ? uint64_t(pages) * uint64_t(size) : 0;
-}
-
-void setHeadlessPhysicalMemory(uint64_t bytes) {
-    g_headlessMemory = bytes;
+    return driver().physicalMemory();
 }
 
 void showSystemCursor(SystemCursor c) {
     g_cursor = c;
     g_shownOwnCursor = 0;
-    if (!sdlVideoUp()) return;
-    static SDL_Cursor* cursors[3] = {};
-    int i = int(c);
-    if (!cursors[i]) {
-        SDL_SystemCursor id = c == SystemCursor::Arrow         ? SDL_SYSTEM_CURSOR_ARROW
-                              : c == SystemCursor::AppStarting ? SDL_SYSTEM_CURSOR_WAITARROW
-                                                               : SDL_SYSTEM_CURSOR_WAIT;
-        cursors[i] = SDL_CreateSystemCursor(id);
-    }
-    if (cursors[i]) SDL_SetCursor(cursors[i]);
-    applyShowCount();
+    driver().setSystemCursor(c);
+    driver().applyShowCount(g_showCount);
 }
 
 int showCursorCount(bool show) {
     g_showCount += show ? 1 : -1;
-    applyShowCount();
+    driver().applyShowCount(g_showCount);
     return g_showCount;
 }
 
@@ -77,26 +61,13 @@ SystemCursor currentSystemCursor() {
     return g_cursor;
 }
 
-void maskToSdlPlanes(const uint8_t mask[256], uint8_t data[128], uint8_t opaque[128]) {
-    for (int i = 0; i < 128; ++i) {
-        const uint8_t andBits = mask[i], xorBits = mask[128 + i];
-        // Black (both clear) and inverted (both set) are SDL's data bit; AND clear means drawn.
-        data[i] = uint8_t(~(andBits ^ xorBits));
-        opaque[i] = uint8_t(~andBits);
-    }
-}
-
 uint32_t createMaskCursor(const uint8_t mask[256], int hotX, int hotY) {
     OwnCursor own;
     std::memcpy(own.source.mask, mask, 256);
     own.source.hotX = hotX;
     own.source.hotY = hotY;
-    if (sdlVideoUp()) {
-        uint8_t data[128], opaque[128];
-        maskToSdlPlanes(mask, data, opaque);
-        own.sdl = SDL_CreateCursor(data, opaque, 32, 32, hotX, hotY);
-        if (!own.sdl) return 0;
-    }
+    own.maker = &driver();
+    if (!driver().createCursor(mask, hotX, hotY, &own.native)) return 0;
     const uint32_t id = g_nextOwnCursor++;
     g_ownCursors[id] = own;
     return id;
@@ -106,16 +77,16 @@ void showMaskCursor(uint32_t cursor) {
     auto it = g_ownCursors.find(cursor);
     if (it == g_ownCursors.end()) return;
     g_shownOwnCursor = cursor;
-    if (!it->second.sdl) return;
-    SDL_SetCursor(it->second.sdl);
-    applyShowCount();
+    if (!it->second.native) return;
+    driver().setCursor(it->second.native);
+    driver().applyShowCount(g_showCount);
 }
 
 void freeMaskCursor(uint32_t cursor) {
     auto it = g_ownCursors.find(cursor);
     if (it == g_ownCursors.end()) return;
     if (g_shownOwnCursor == cursor) showSystemCursor(SystemCursor::Arrow);
-    if (it->second.sdl) SDL_FreeCursor(it->second.sdl);
+    freeNative(it->second);
     g_ownCursors.erase(it);
 }
 
@@ -129,10 +100,10 @@ const MaskCursor* maskCursorSource(uint32_t cursor) {
 }
 
 void resetProcess() {
-    g_headlessMemory = UINT64_C(256) << 20;
+    driver().reset();
     g_cursor = SystemCursor::Arrow;
     for (auto& [id, own] : g_ownCursors)
-        if (own.sdl) SDL_FreeCursor(own.sdl);
+        freeNative(own);
     g_ownCursors.clear();
     g_shownOwnCursor = 0;
     g_showCount = 0;

@@ -1,8 +1,8 @@
 #include "platform/sound.h"
 
 #include "platform/clock.h"
-#include "platform/platform.h"
-#include "platform/sound_device.h"
+#include "platform/drivers.h"
+#include "platform/sound_driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,31 +33,21 @@ std::mutex g_mutex;
 std::map<SoundBufferId, Buffer> g_buffers;
 SoundBufferId g_nextBuffer = 1;
 bool g_deviceOpen = false;
-bool g_headlessDevice = true;
-std::vector<SoundCall> g_calls;
-struct Failure {
-    SoundResult result;
-    int times;
-};
-std::map<std::string, Failure> g_failures;
+
+const SoundDriver& driver() {
+    return *drivers().sound;
+}
 
 // A process that ends without releasing the device (a fatal stop) destroys the buffers above while
 // the audio thread may still mix them; this is destroyed first and cuts the thread off.
 struct DetachAtExit {
     ~DetachAtExit() {
-        if (g_deviceOpen && !isHeadless()) detail::detachBufferMixer();
+        if (g_deviceOpen) driver().detachMixer();
     }
 } g_detachAtExit;
 
-// Headless only: records the call and answers an armed failure. Zero means go ahead.
 SoundResult enter(const char* op, SoundBufferId buffer, int64_t arg) {
-    if (!isHeadless()) return DS_OK;
-    g_calls.push_back({op, buffer, arg});
-    auto it = g_failures.find(op);
-    if (it == g_failures.end()) return DS_OK;
-    SoundResult r = it->second.result;
-    if (--it->second.times <= 0) g_failures.erase(it);
-    return r;
+    return driver().enter(op, buffer, arg);
 }
 
 // Moves the buffer along by the time that passed since it was last looked at; a buffer that runs
@@ -74,17 +64,15 @@ void moveOn(Buffer& b, double frames) {
     }
 }
 
-void advanceHeadless(Buffer& b) {
-    if (!isHeadless()) return;
-    uint32_t now = tickCount();
-    if (b.playing && !b.primary()) moveOn(b, double(now - b.lastAdvanceMs) * b.frequency / 1000.0);
-    b.lastAdvanceMs = now;
+void catchUp(Buffer& b) {
+    double frames = driver().elapsedFrames(b.lastAdvanceMs, b.frequency);
+    if (b.playing && !b.primary() && frames > 0) moveOn(b, frames);
 }
 
 Buffer* find(SoundBufferId id) {
     auto it = g_buffers.find(id);
     if (it == g_buffers.end()) return nullptr;
-    advanceHeadless(it->second);
+    catchUp(it->second);
     return &it->second;
 }
 
@@ -109,15 +97,12 @@ SoundResult soundCreateDevice() {
     {
         std::lock_guard lock(g_mutex);
         if (SoundResult r = enter("DirectSoundCreate", 0, 0)) return r;
-        if (isHeadless() && !g_headlessDevice) return DSERR_NODRIVER;
-        if (isHeadless() || g_deviceOpen) {
-            g_deviceOpen = true;
-            return DS_OK;
-        }
+        if (!driver().deviceAvailable()) return DSERR_NODRIVER;
+        if (g_deviceOpen) return DS_OK;
     }
-    // Opening the device takes SDL's audio lock, which the audio callback holds while it waits for
-    // ours: never hold both.
-    if (!detail::openAudioDevice()) return DSERR_NODRIVER;
+    // Opening the device takes the audio thread's lock, which the audio callback holds while it
+    // waits for ours: never hold both.
+    if (!driver().openDevice()) return DSERR_NODRIVER;
     std::lock_guard lock(g_mutex);
     g_deviceOpen = true;
     return DS_OK;
@@ -132,7 +117,7 @@ void soundReleaseDevice() {
         g_deviceOpen = false;
         g_buffers.clear();
     }
-    if (wasOpen && !isHeadless()) detail::closeAudioDevice();
+    if (wasOpen) driver().closeDevice();
 }
 
 bool soundDeviceOpen() {
@@ -340,22 +325,6 @@ void mixSoundBuffers(int16_t* out, int frames, int rate, int channels) {
     }
 }
 
-const std::vector<SoundCall>& soundCalls() {
-    return g_calls;
-}
-size_t countSoundCalls(const std::string& op) {
-    return size_t(
-        std::count_if(g_calls.begin(), g_calls.end(), [&](const SoundCall& c) { return c.op == op; }));
-}
-void clearSoundCalls() {
-    g_calls.clear();
-}
-void setHeadlessSoundDevice(bool available) {
-    g_headlessDevice = available;
-}
-void failSoundCall(const std::string& op, SoundResult result, int times) {
-    g_failures[op] = {result, times};
-}
 size_t liveSoundBuffers() {
     std::lock_guard lock(g_mutex);
     return g_buffers.size();
@@ -367,9 +336,7 @@ void resetSound() {
     g_buffers.clear();
     g_nextBuffer = 1;
     g_deviceOpen = false;
-    g_headlessDevice = true;
-    g_calls.clear();
-    g_failures.clear();
+    driver().reset();
 }
 
 } // namespace plat

@@ -1,10 +1,9 @@
 #include "platform/window.h"
 
 #include "platform/display.h"
-#include "platform/input_script.h"
+#include "platform/drivers.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include "platform/window_driver.h"
 
 #include <algorithm>
 #include <deque>
@@ -29,10 +28,14 @@ struct WindowState {
     WindowMessage lastKey;
 };
 WindowState g_win;
-std::deque<WindowMessage> g_posted; // headless script
+std::deque<WindowMessage> g_posted; // posted messages, taken before the backend's own
 std::mutex g_postedLock;
 
-// Headless windows have no frame; a framed one is drawn with this caption height and border.
+const WindowDriver& driver() {
+    return *drivers().window;
+}
+
+// A recorded window without a frame has none; a framed one has this caption height and border.
 constexpr int kCaption = 22, kBorder = 3;
 
 bool framed() {
@@ -73,7 +76,7 @@ bool createWindow(const std::string& title, int x, int y, int w, int h, uint32_t
     g_win.y = y;
     g_win.width = w;
     g_win.height = h;
-    if (!isHeadless() && !sdl::createWindow(title, x, y, w, h, style)) return false;
+    if (!driver().create(title, x, y, w, h, style)) return false;
     g_win.exists = true;
     sendMessage(WM_CREATE, 0, 0);
     return true;
@@ -81,7 +84,7 @@ bool createWindow(const std::string& title, int x, int y, int w, int h, uint32_t
 
 void destroyWindow() {
     if (!g_win.exists) return;
-    if (!isHeadless()) sdl::destroyWindow();
+    driver().destroy();
     g_win.exists = false;
     g_win.proc = nullptr;
 }
@@ -92,11 +95,11 @@ bool windowExists() {
 
 void setWindowStyle(uint32_t style) {
     g_win.style = style;
-    if (g_win.exists && !isHeadless()) sdl::applyStyle(style);
+    if (g_win.exists) driver().applyStyle(style);
 }
 
 uint32_t windowStyle() {
-    uint32_t mm = g_win.exists && !isHeadless() ? sdl::minMaxBits() : g_win.minMax;
+    uint32_t mm = g_win.exists ? driver().minMaxBits() : recordedMinMaxBits();
     return (g_win.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | mm;
 }
 
@@ -104,23 +107,39 @@ void setClientSize(int w, int h) {
     if (!g_win.exists) return;
     g_win.width = w;
     g_win.height = h;
-    if (!isHeadless()) sdl::setClientSize(w, h);
+    driver().setClientSize(w, h);
     sendMessage(WM_SIZE, 0, packPoint(w, h));
 }
 
 void showWindow() {
     g_win.style |= WS_VISIBLE;
-    if (g_win.exists && !isHeadless()) sdl::show();
+    if (g_win.exists) driver().show();
 }
 
 Rect windowRect() {
-    if (g_win.exists && !isHeadless()) return sdl::windowRect();
+    return g_win.exists ? driver().windowRect() : recordedWindowRect();
+}
+
+void clientOrigin(int& x, int& y) {
+    if (g_win.exists) return driver().clientOrigin(x, y);
+    recordedClientOrigin(x, y);
+}
+
+void clientSize(int& w, int& h) {
+    if (g_win.exists) return driver().clientSize(w, h);
+    recordedClientSize(w, h);
+}
+
+uint32_t recordedMinMaxBits() {
+    return g_win.minMax;
+}
+
+Rect recordedWindowRect() {
     int b = framed() ? kBorder : 0, c = framed() ? kCaption : 0;
     return {g_win.x, g_win.y, g_win.x + g_win.width + 2 * b, g_win.y + g_win.height + 2 * b + c};
 }
 
-void clientOrigin(int& x, int& y) {
-    if (g_win.exists && !isHeadless()) return sdl::clientOrigin(x, y);
+void recordedClientOrigin(int& x, int& y) {
     // A full-screen mode covers the screen from its corner.
     if (ddFullScreen()) {
         x = y = 0;
@@ -130,8 +149,7 @@ void clientOrigin(int& x, int& y) {
     y = g_win.y + (framed() ? kBorder + kCaption : 0);
 }
 
-void clientSize(int& w, int& h) {
-    if (g_win.exists && !isHeadless()) return sdl::clientSize(w, h);
+void recordedClientSize(int& w, int& h) {
     if (ddFullScreen()) return ddModeSize(w, h);
     w = g_win.width;
     h = g_win.height;
@@ -147,15 +165,16 @@ bool peekMessage(WindowMessage& out) {
             got = true;
         }
     }
-    if (!got && !isHeadless() && g_win.exists) got = nextScriptedMessage(out) || sdl::pollMessage(out);
+    if (!got && g_win.exists) got = driver().poll(out);
     if (!got) return false;
-    // A scripted move carries its new client position, as the real message does.
-    if (isHeadless() && out.message == WM_MOVE) {
-        g_win.x = int16_t(out.lParam & 0xFFFF) - (framed() ? kBorder : 0);
-        g_win.y = int16_t((out.lParam >> 16) & 0xFFFF) - (framed() ? kBorder + kCaption : 0);
-    }
+    driver().taken(out);
     trackKey(out);
     return true;
+}
+
+void moveRecordedClient(int x, int y) {
+    g_win.x = x - (framed() ? kBorder : 0);
+    g_win.y = y - (framed() ? kBorder + kCaption : 0);
 }
 
 void postMessage(const WindowMessage& m) {
@@ -200,12 +219,12 @@ int toAscii(uint32_t vk, uint32_t scanCode) {
 
 void setCapture() {
     g_win.capture = true;
-    if (!isHeadless() && g_win.exists) sdl::setCapture(true);
+    if (g_win.exists) driver().setCapture(true);
 }
 
 void releaseCapture() {
     g_win.capture = false;
-    if (!isHeadless() && g_win.exists) sdl::setCapture(false);
+    if (g_win.exists) driver().setCapture(false);
 }
 
 bool hasCapture() {
@@ -213,7 +232,11 @@ bool hasCapture() {
 }
 
 void cursorPos(int& x, int& y) {
-    if (!isHeadless() && g_win.exists) return sdl::cursorPos(x, y);
+    if (g_win.exists) return driver().cursorPos(x, y);
+    recordedCursorPos(x, y);
+}
+
+void recordedCursorPos(int& x, int& y) {
     x = g_win.cursorX;
     y = g_win.cursorY;
 }
@@ -230,7 +253,7 @@ int paintCount() {
 }
 
 void resetWindow() {
-    if (g_win.exists && !isHeadless()) sdl::destroyWindow();
+    if (g_win.exists) driver().destroy();
     g_win = WindowState{};
     std::lock_guard<std::mutex> lock(g_postedLock);
     g_posted.clear();

@@ -1,7 +1,7 @@
 #include "x_display.h"
 
 #ifdef KDX_HAVE_X11
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

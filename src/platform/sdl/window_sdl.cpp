@@ -1,7 +1,9 @@
 // The main window on SDL: SDL events become the window messages the game's window procedure reads.
 #include "platform/dev_menu.h"
+#include "platform/input_script.h"
 #include "platform/keys.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/window_driver.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -290,5 +292,17 @@ void leaveFullScreen() {
     SDL_SetWindowFullscreen(g_window, 0);
     SDL_SetWindowPosition(g_window, g_windowedX, g_windowedY);
 }
+
+namespace {
+// A test's input script plays into the real window before its own events.
+bool pollWithScript(WindowMessage& out) {
+    return nextScriptedMessage(out) || pollMessage(out);
+}
+void taken(const WindowMessage&) {}
+} // namespace
+
+const WindowDriver kWindowDriver{createWindow, destroyWindow, applyStyle,   minMaxBits, setClientSize,
+                                 show,         windowRect,    clientOrigin, clientSize, pollWithScript,
+                                 taken,        setCapture,    cursorPos};
 
 } // namespace plat::sdl

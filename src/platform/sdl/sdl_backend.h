@@ -1,10 +1,31 @@
-// The sdl halves of the window and display services, called by their common front ends only.
+// The sdl backend: one driver per service (platform/drivers.h), and the window and display
+// halves that share the one SDL window.
 #pragma once
 #include "platform/window.h"
 
 struct SDL_Window;
 
+namespace plat {
+struct ClockDriver;
+struct DisplayDriver;
+struct MessageBoxDriver;
+struct MusicDriver;
+struct ProcessDriver;
+struct SettingsDriver;
+struct SoundDriver;
+struct WindowDriver;
+} // namespace plat
+
 namespace plat::sdl {
+
+extern const ClockDriver kClockDriver;
+extern const DisplayDriver kDisplayDriver;
+extern const MessageBoxDriver kMessageBoxDriver;
+extern const MusicDriver kMusicDriver;
+extern const ProcessDriver kProcessDriver;
+extern const SettingsDriver kSettingsDriver;
+extern const SoundDriver kSoundDriver;
+extern const WindowDriver kWindowDriver;
 
 bool createWindow(const std::string& title, int x, int y, int w, int h, uint32_t style);
 void destroyWindow();

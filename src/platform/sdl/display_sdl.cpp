@@ -2,7 +2,7 @@
 // its aspect kept; 8-bit pictures go through the palette on the way.
 #include "platform/dev_menu.h"
 #include "platform/display.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <algorithm>

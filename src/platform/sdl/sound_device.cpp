@@ -1,5 +1,5 @@
-#include "platform/sound_device.h"
-
+// The one audio device on SDL2_mixer.
+#include "platform/sdl/sound_device.h"
 #include "platform/sound.h"
 
 #include <SDL.h>

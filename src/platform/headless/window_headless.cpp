@@ -1,0 +1,40 @@
+// The window as a record and a queue of posted messages: no screen, no events of its own.
+#include "platform/headless/headless_backend.h"
+#include "platform/window_driver.h"
+
+namespace plat::headless {
+
+namespace {
+bool create(const std::string&, int, int, int, int, uint32_t) {
+    return true;
+}
+void destroy() {}
+void applyStyle(uint32_t) {}
+void setClientSize(int, int) {}
+void show() {}
+bool poll(WindowMessage&) {
+    return false;
+}
+// A scripted move carries its new client position, as the real message does.
+void taken(const WindowMessage& m) {
+    if (m.message == WM_MOVE)
+        moveRecordedClient(int16_t(m.lParam & 0xFFFF), int16_t((m.lParam >> 16) & 0xFFFF));
+}
+void setCapture(bool) {}
+} // namespace
+
+const WindowDriver kWindowDriver{create,
+                                 destroy,
+                                 applyStyle,
+                                 recordedMinMaxBits,
+                                 setClientSize,
+                                 show,
+                                 recordedWindowRect,
+                                 recordedClientOrigin,
+                                 recordedClientSize,
+                                 poll,
+                                 taken,
+                                 setCapture,
+                                 recordedCursorPos};
+
+} // namespace plat::headless
