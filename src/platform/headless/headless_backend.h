@@ -1,17 +1,7 @@
 // The headless backend: one driver per service (platform/drivers.h), each a fake a test can set
 // and read through its service's own header.
 #pragma once
-
-namespace plat {
-struct ClockDriver;
-struct DisplayDriver;
-struct MessageBoxDriver;
-struct MusicDriver;
-struct ProcessDriver;
-struct SettingsDriver;
-struct SoundDriver;
-struct WindowDriver;
-} // namespace plat
+#include "platform/drivers.h"
 
 namespace plat::headless {
 

@@ -1,20 +1,10 @@
 // The sdl backend: one driver per service (platform/drivers.h), and the window and display
 // halves that share the one SDL window.
 #pragma once
+#include "platform/drivers.h"
 #include "platform/window.h"
 
 struct SDL_Window;
-
-namespace plat {
-struct ClockDriver;
-struct DisplayDriver;
-struct MessageBoxDriver;
-struct MusicDriver;
-struct ProcessDriver;
-struct SettingsDriver;
-struct SoundDriver;
-struct WindowDriver;
-} // namespace plat
 
 namespace plat::sdl {
 
