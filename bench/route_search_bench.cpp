@@ -115,6 +115,7 @@ void BM_RunSearchAcrossNetwork(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(walk.run(x0, y0, x1, y1)); });
     if (!found) state.SkipWithError("no route across the network");
     state.counters["us/search"] = seconds * 1e6 / double(state.iterations());
+    state.counters["track cells"] = double(g_trackPieceTable->count);
     freeRouteResult(&ring);
     resetRouteSearchState();
     resetWorldState();

@@ -43,7 +43,8 @@ bool footprintInsideMap(int32_t x, int32_t y, int32_t row) {
     const BuildingType& type = kBuildingTypes[row];
     for (int32_t j = 0; j < 10; ++j)
         for (int32_t i = 0; i < 10; ++i)
-            if ((type.mask(i, j) & kFootInsideMap) && !insideMap(int64_t(x) - i, int64_t(y) - j)) return false;
+            if ((type.mask(i, j) & kFootInsideMap) && !insideMap(int64_t(x) - i, int64_t(y) - j))
+                return false;
     return true;
 }
 
@@ -93,8 +94,9 @@ int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t /*companyId
             if (!allowMarkedCells && (cell->tile & kTilePlatformMark)) return 0;
             if (cell->tile & kTileRiver) return 0;
             if (prepared && (mask & kFootLand)) return 0;
-            const uint16_t ground = terrainOf(cell) == kWaterTerrain ? (kFootWater | kFootWaterEdge)
-                                                                     : (kFootLand | kFootField | kFootFieldEdge | kFootPrepared);
+            const uint16_t ground = terrainOf(cell) == kWaterTerrain
+                                        ? (kFootWater | kFootWaterEdge)
+                                        : (kFootLand | kFootField | kFootFieldEdge | kFootPrepared);
             if (!(mask & ground)) return 0;
             if (station ? (cell->content & kContentTrackCell) != 0 : MapCell::isBlocked(cell)) return 0;
         }

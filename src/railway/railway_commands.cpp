@@ -21,7 +21,8 @@ template <typename Payload> constexpr CommandRow trainRow(uint32_t type) {
 }
 
 constexpr CommandRow kRows[] = {
-    commandRow<PlaceBuildingCommand>(PlaceBuilding, CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
+    commandRow<PlaceBuildingCommand>(PlaceBuilding, CommandActor::Company,
+                                     offsetof(PlaceBuildingCommand, company)),
     commandRow<BuyTrainCommand>(BuyTrain, CommandActor::Company, offsetof(BuyTrainCommand, company)),
     trainRow<SetNextStopCommand>(SetNextStop),
     trainRow<SetStopOptionHighCommand>(SetStopOptionHigh),

@@ -128,7 +128,6 @@ struct RouteSearch {
     int32_t goalX = 0, goalY = 0, goalDir = kAnyDirection;
     int32_t boxX0 = 0, boxY0 = 0, boxX1 = -1, boxY1 = -1;
     int64_t ceiling = kRunCostCeiling;
-    uint32_t foundNode = 0;
     uint8_t foundDir = 0;
 };
 
@@ -176,16 +175,13 @@ void seedRun(RouteSearch& r) {
                           runStepCost(piece, r.companyId, d, d) + 1);
 }
 
-bool passesRunFilters(const RouteSearch& r, const MapCell* cell) {
-    if (r.electricOnly && !isElectrifiedCell(cell)) return false;
+bool passesRunFilters(const RouteSearch& r, const MapCell* cell, const TrackPiece* piece) {
+    if (r.electricOnly && !(piece && (piece->flags35 & kTrackElectrified))) return false;
     if (r.territoryCheck && !hasRunRight(r, cell)) return false;
     return !(r.avoidMarked && isMarkedStationCell(cell));
 }
 
-void expandRun(RouteSearch& r, const RouteOpenEntry& e) {
-    const MapCell* cell = cellAt(e.x, e.y);
-    const TrackPiece* piece = pieceOf(cell);
-    if (!piece) return;
+void expandRun(RouteSearch& r, const RouteOpenEntry& e, const TrackPiece* piece) {
     const int32_t a = e.backDir, t = opposite(a);
     auto step = [&](int32_t d) {
         if (piece->directions & (1u << d))
@@ -208,15 +204,14 @@ bool searchRun(RouteSearch& r) {
     seedRun(r);
     RouteOpenEntry e;
     while (r.s->open.pop(&e)) {
-        RouteNode& node = nodeAt(r, e.x, e.y);
-        if (e.cost > node.cost[e.backDir]) continue; // bettered since it was queued
+        if (e.cost > nodeAt(r, e.x, e.y).cost[e.backDir]) continue; // bettered since it was queued
         if (isGoalArrival(r, e)) {
-            r.foundNode = r.s->nodeOf[node.cell];
             r.foundDir = e.backDir;
             return true;
         }
-        if (!passesRunFilters(r, cellAt(e.x, e.y))) continue;
-        expandRun(r, e);
+        const MapCell* cell = cellAt(e.x, e.y);
+        const TrackPiece* piece = pieceOf(cell);
+        if (piece && passesRunFilters(r, cell, piece)) expandRun(r, e, piece);
     }
     return false;
 }

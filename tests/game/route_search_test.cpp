@@ -158,8 +158,12 @@ TEST_F(RouteSearchTest, CostsChooseTheWay) {
     // A short line of the other company and a longer one of our own around it.
     lay({{2, 6}, {12, 6}}, other);
     lay({{2, 6}, {5, 3}, {9, 3}, {12, 6}}, own);
+    g_routeObserver.company = own;
     ASSERT_TRUE(run({2, 6}, {12, 6}, kAnyDirection, own));
     EXPECT_TRUE(contains(cellsOf(ring), {7, 3})) << "own track at 2/3 beats foreign at 6/9";
+    EXPECT_EQ(g_routeObserver.pathCells, cellCount);
+    EXPECT_EQ(g_routeObserver.foreignCells, 2) << "the two ends were laid by the other company";
+    g_routeObserver.company = 0;
     freeRouteResult(&ring);
     ASSERT_TRUE(run({2, 6}, {12, 6}));
     EXPECT_TRUE(contains(cellsOf(ring), {7, 6})) << "without a company all track is alike";
