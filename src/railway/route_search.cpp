@@ -137,15 +137,17 @@ bool hasRunRight(const RouteSearch& r, const MapCell* cell) {
     return t < std::size(r.company->territories) && (r.company->territories[t].access & kRunRight);
 }
 
-RouteNode& nodeAt(RouteSearch& r, int32_t x, int32_t y) {
+[[gnu::noinline]] uint32_t addNode(RouteSearch& r, uint32_t cell) {
+    RouteNode node{};
+    node.cell = cell;
+    r.s->nodes.push_back(node);
+    return r.s->nodeOf[cell] = uint32_t(r.s->nodes.size());
+}
+
+inline RouteNode& nodeAt(RouteSearch& r, int32_t x, int32_t y) {
     const uint32_t cell = uint32_t(y) * uint32_t(g_mapWidth) + uint32_t(x);
-    uint32_t& id = r.s->nodeOf[cell];
-    if (!id) {
-        RouteNode node{};
-        node.cell = cell;
-        r.s->nodes.push_back(node);
-        id = uint32_t(r.s->nodes.size());
-    }
+    uint32_t id = r.s->nodeOf[cell];
+    if (!id) id = addNode(r, cell);
     return r.s->nodes[id - 1];
 }
 
