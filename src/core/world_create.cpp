@@ -97,8 +97,8 @@ void setGameStateDefaults() {
     s.trainNameSuffix = static_cast<uint16_t>(randomRange(0, 4));
     s.random721 = static_cast<uint32_t>(randomRange(0, 1000));
     s.speedSetting = 3;
-    s.v14486 = s.v14490 = 9999;
-    s.v14494 = s.v14498 = -1;
+    s.boxMin[0] = s.boxMin[1] = 9999;
+    s.boxMax[0] = s.boxMax[1] = -1;
     s.lagTarget = 20;
     for (SeatRow& seat : s.seats) {
         if (g_options) copyStringN(seat.name, g_options->playerName, sizeof seat.name - 1);

@@ -1,4 +1,5 @@
 #include "core/world_file.h"
+#include "core/world_file_parts.h"
 
 #include "core/commands.h"
 #include "core/game_rules.h"
@@ -37,23 +38,9 @@ WorldViewBlock g_worldView{};
 std::map<uint16_t, TrainRouteArrays> g_trainRouteArrays;
 std::string g_worldFileError;
 
-namespace {
+namespace worldfile {
 
-constexpr size_t kGameStateSize = sizeof(GameStateBlock);
-constexpr size_t kGameStateOld = 10696;    // below 9023
-constexpr size_t kGameStateMiddle = 14795; // 9023 and 9024
-constexpr int kPreviewSide = 170;
-constexpr uint8_t kWaterTerrain = 18;
-
-// The fifteen saved tables in file order, with the record sizes of older versions.
-struct SavedTable {
-    RecordTable** table;
-    uint32_t oldSize; // record size below `oldBefore`
-    uint32_t oldBefore;
-    uint32_t olderSize; // record size below `olderBefore` (0 = none)
-    uint32_t olderBefore;
-};
-const SavedTable kSavedTables[] = {
+const SavedTable kSavedTables[kSavedTableCount] = {
     {&g_cellObjectTable, 0, 0, 0, 0},         {&g_stationTable, 923, 9022, 0, 0},
     {&g_playerTable, 1244, 9025, 0, 0},       {&g_companyTable, 19948, 9025, 6508, 9022},
     {&g_trainUnitTable, 0, 0, 0, 0},          {&g_buildingTable, 0, 0, 0, 0},
@@ -63,176 +50,25 @@ const SavedTable kSavedTables[] = {
     {&g_cityTable, 150, 9025, 0, 0},          {&g_territoryTable, 634, 9025, 0, 0},
     {&g_buildingGroundCellTable, 0, 0, 0, 0},
 };
-constexpr int kSavedTableCount = 15;
-enum {
-    kCellObjects,
-    kStations,
-    kPlayers,
-    kCompanies,
-    kTrainUnits,
-    kBuildings,
-    kMapEffects,
-    kStationLinks,
-    kCargoLoads,
-    kTrackReservations,
-    kTrackPieces,
-    kTrains,
-    kCities,
-    kTerritories,
-    kGroundCells
-};
 
-uint32_t storedRecordSize(const SavedTable& t, uint32_t version) {
-    if (t.olderSize && version < t.olderBefore) return t.olderSize;
-    if (t.oldSize && version < t.oldBefore) return t.oldSize;
-    return (*t.table)->recordSize;
-}
+} // namespace worldfile
 
-uint32_t getU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void putU32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-uint16_t getU16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-uint8_t* headerBytes() {
-    return reinterpret_cast<uint8_t*>(&g_scenario);
-}
+using namespace worldfile;
 
-// Moves [from, from + n) of the original record to `to` in the converted one. Every move of a
-// conversion reads the record as it was in the file, never the result of an earlier move.
-void move(const std::vector<uint8_t>& original, uint8_t* out, size_t from, size_t to, size_t n) {
-    std::memcpy(out + to, original.data() + from, n);
-}
-void zero(uint8_t* out, size_t from, size_t to) {
-    std::memset(out + from, 0, to - from);
-}
+namespace {
 
-// Game state of any accepted version to the current 14964 bytes.
-void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {
-    if (version < 9023) {
-        const std::vector<uint8_t> old = gs;
-        gs.assign(kGameStateMiddle, 0);
-        move(old, gs.data(), 0, 0, kGameStateOld);
-        move(old, gs.data(), 223, 235, 430 - 223);
-        move(old, gs.data(), 462, 486, 10560 - 462);
-        move(old, gs.data(), 10025, 14148, 10560 - 10025);
-        putU32(gs.data() + 1217, 0);
-        zero(gs.data(), 221, 233);
-        zero(gs.data(), 474, 486);
-    }
-    if (version < 9025) {
-        const std::vector<uint8_t> old = gs;
-        gs.assign(kGameStateSize, 0);
-        move(old, gs.data(), 0, 0, 273);
-        move(old, gs.data(), 273, 288, 1217 - 273);
-        move(old, gs.data(), 1217, 1386, kGameStateMiddle - 1217);
-    }
-    if (version < 9031) {
-        // The 48 bytes inserted at 174 are new and start 0, as does what lies past the moved range.
-        const std::vector<uint8_t> old = gs;
-        zero(gs.data(), 174, 222);
-        move(old, gs.data(), 174, 222, 14852 - 174);
-        move(old, gs.data(), 14848, 14900, 4);
-        zero(gs.data(), 14904, kGameStateSize);
-        gs[14889] &= ~0x08;
-        putU32(gs.data() + 222, 0);
-    }
-}
-
-void convertRecord(int table, uint8_t* r, uint32_t recordSize, uint32_t version) {
-    const std::vector<uint8_t> old(r, r + recordSize);
-    switch (table) {
-    case kStations:
-        if (version < 9022) {
-            move(old, r, 897, 1197, 4);
-            move(old, r, 901, 1201, 8);
-            move(old, r, 909, 1209, 2);
-            move(old, r, 911, 1211, 1);
-            zero(r, 97, 1197);
-        }
-        if (version < 9029) std::memset(r + 1214, 0, 2);
-        break;
-    case kPlayers:
-        if (version < 9025) {
-            move(old, r, 1165, 1319, 4);
-            move(old, r, 1169, 1323, 1241 - 1169);
-            move(old, r, 1241, 1395, 2);
-            move(old, r, 1243, 1397, 1);
-            zero(r, 1165, 1319);
-        }
-        break;
-    case kCompanies: {
-        std::vector<uint8_t> mid = old;
-        if (version < 9022) {
-            std::fill(mid.begin(), mid.end(), 0);
-            move(old, mid.data(), 0, 0, 991);
-            for (int i = 0; i < 32; ++i)
-                move(old, mid.data(), 991 + size_t(i) * 73, 991 + size_t(i) * 493, 5);
-            move(old, mid.data(), 3327, 16767, 6508 - 3327);
-        }
-        if (version < 9025) {
-            std::memcpy(r, mid.data(), 976);
-            std::memcpy(r + 1130, mid.data() + 976, 19948 - 976);
-            zero(r, 976, 1130);
-        }
-        break;
-    }
-    case kTrains:
-        if (version < 9030) {
-            r[252] = 0;
-            r[243] = 1;
-        }
-        break;
-    default:
-        break; // cargo loads, cities, territories: the new bytes are the zeros the table padded
-    }
-}
-
-// Terrain tables A and B: the last old tile number of each terrain type.
-constexpr uint16_t kTerrainA[] = {26, 48, 70, 107, 141, 178, 215, 250, 271, 302, 333, 364, 388, 406};
-constexpr uint16_t kTerrainB[] = {30,  56,  82,  123, 161, 202, 243, 282, 307,
-                                  342, 377, 412, 440, 464, 488, 512, 536, 558};
-
-int32_t remapTerrain(uint32_t tileNumber, uint32_t version) {
-    const uint16_t* ends = version < 9021 ? kTerrainA : kTerrainB;
-    const int n = version < 9021 ? int(std::size(kTerrainA)) : int(std::size(kTerrainB));
-    int32_t type = 0; // beyond the last range (and A's 407-471 range)
-    for (int i = 0; i < n; ++i)
-        if (tileNumber <= ends[i]) {
-            type = i;
-            break;
-        }
-    if (version < 9021 && type == 13) type = 18;
-    if (version >= 9021 && type == 17) type = 18;
-    return type;
-}
-
-int32_t firstTileOfTerrain(int32_t type) {
-    return g_mapViewHooks.firstTileOfTerrain ? g_mapViewHooks.firstTileOfTerrain(type) : type;
-}
-
-// The tile number stands for the terrain class until the map view's terrain table lands.
-uint8_t cellTerrainClass(const MapCell& cell) {
-    return uint8_t(cell.tile >> 6);
-}
+constexpr int kPreviewSide = 170;
+constexpr uint8_t kWaterTerrain = 18;
 
 void writePreview() {
-    uint8_t* h = headerBytes();
-    const uint8_t kind = h[kHeaderPreviewKind];
-    h[kHeaderPreviewKindCopy] = kind != 0;
+    const uint8_t kind = g_scenario.previewKind;
+    g_scenario.previewKindCopy = kind != 0;
     if (kind == 0) {
         // The colour overview picture is drawn by the map view; without it the picture is blank.
-        std::memset(h + kHeaderPreview, 0, 117 * 117 * 2);
+        std::memset(g_scenario.preview, 0, 117 * 117 * 2);
         return;
     }
-    uint8_t* out = h + kHeaderPreview;
+    uint8_t* out = g_scenario.preview;
     std::memset(out, 0, kPreviewSide * kPreviewSide);
     const int32_t w = g_mapWidth, ht = g_mapHeight;
     if (w <= 0 || ht <= 0 || !g_mapCells) return;
@@ -261,8 +97,7 @@ uint32_t identityOfHuman(const Player& p) {
 }
 
 void fillHeaderForSave() {
-    uint8_t* h = headerBytes();
-    putU32(h, kWorldFileVersion);
+    g_scenario.version = kWorldFileVersion;
     int32_t humans = 0, computers = 0;
     const int32_t players = getPlayerCount();
     for (int32_t n = 0; n < players; ++n) {
@@ -279,14 +114,13 @@ void fillHeaderForSave() {
     if (!g_mapEditorMode) {
         const uint32_t tallies[6] = {uint32_t(players), uint32_t(players),   1,
                                      uint32_t(humans),  uint32_t(computers), uint32_t(players - 1)};
-        std::memcpy(h + kHeaderPlayerTallies, tallies, sizeof tallies);
+        std::memcpy(g_scenario.playerTallies, tallies, sizeof tallies);
     }
-    h[kHeaderGameTypeA] = g_gameSetup.gameType == 3;
-    h[kHeaderGameTypeB] = g_gameSetup.gameType == 4;
-    const uint16_t w = uint16_t(g_mapWidth), ht = uint16_t(g_mapHeight);
-    std::memcpy(h + kHeaderMapWidth, &w, 2);
-    std::memcpy(h + kHeaderMapHeight, &ht, 2);
-    h[kHeaderSaveCleared] = 0;
+    g_scenario.gameTypeA = g_gameSetup.gameType == 3;
+    g_scenario.gameTypeB = g_gameSetup.gameType == 4;
+    g_scenario.mapWidth = uint16_t(g_mapWidth);
+    g_scenario.mapHeight = uint16_t(g_mapHeight);
+    g_scenario.clearedOnSave = 0;
 }
 
 void writeTrainArrays(int slot) {
@@ -313,22 +147,6 @@ void writeTrainArrays(int slot) {
     }
 }
 
-// Everything a file holds, read and checked before the world is replaced.
-struct StagedWorld {
-    uint32_t version = 0;
-    std::vector<uint8_t> header = std::vector<uint8_t>(sizeof(ScenarioBlock), 0);
-    bool hasOptions = false;
-    GameOptionsBlock options{};
-    WorldViewBlock view{};
-    std::vector<uint8_t> gameState;
-    GameSetupRecord setup{};
-    std::vector<uint8_t> cells;
-    std::vector<uint8_t> corners;
-    RecordTable tables[kSavedTableCount];
-    std::map<uint16_t, TrainRouteArrays> routes;
-    std::vector<uint16_t> routesToValidate; // trains whose fifth path array was dropped
-};
-
 bool fail(const char* reason) {
     g_worldFileError = reason;
     logMessage(std::string("World file refused: ") + reason);
@@ -340,23 +158,14 @@ bool readExact(int slot, void* dst, size_t n) {
 }
 
 bool readHeader(int slot, StagedWorld& s) {
-    uint8_t* h = s.header.data();
-    putU32(h, s.version);
+    s.header.version = s.version;
+    uint8_t* afterVersion = reinterpret_cast<uint8_t*>(&s.header) + sizeof s.header.version;
     if (s.version < 9025) {
-        if (!readExact(slot, h + 4, kHeaderSizeOld - 4)) return false;
-        // The old 38 nine-byte region rows move behind the grown header; the rows added later
-        // start available.
-        std::memcpy(h + 34707, h + 34197, 38 * 9);
-        for (int row = 38; row < 53; ++row) {
-            uint8_t* r = h + 34707 + row * 9;
-            r[0] = 1;
-            putU32(r + 1, 100);
-            putU32(r + 5, 2);
-        }
-        std::memset(h + 35193, 0, 35214 - 35193);
+        if (!readExact(slot, afterVersion, kHeaderSizeOld - sizeof s.header.version)) return false;
+        convertOldHeader(s.header);
         return true;
     }
-    return readExact(slot, h + 4, sizeof(ScenarioBlock) - 4);
+    return readExact(slot, afterVersion, sizeof(ScenarioBlock) - sizeof s.header.version);
 }
 
 bool readGameState(int slot, StagedWorld& s) {
@@ -455,8 +264,8 @@ bool checkReferences(StagedWorld& s) {
             !liveIn(objects, reinterpret_cast<const CellObject*>(objects.at(id))->next))
             return fail("a cell object list is broken");
     // Texts are forced to end inside their fields.
-    s.header[kHeaderWorldName + 30] = 0;
-    s.header[kHeaderMapName + 30] = 0;
+    s.header.name[sizeof s.header.name - 1] = 0;
+    s.header.mapName[sizeof s.header.mapName - 1] = 0;
     RecordTable& stations = s.tables[kStations];
     for (uint32_t id = 1; id < stations.capacity; ++id)
         if (!stations.isFree(id)) reinterpret_cast<Station*>(stations.at(id))->name[30] = 0;
@@ -492,206 +301,6 @@ bool readWorld(int slot, StagedWorld& s) {
     // Scenario events are not built yet, so a world holding any cannot be represented.
     if (events != 0) return fail("the file holds scenario events");
     return checkReferences(s);
-}
-
-void applyCells(const StagedWorld& s) {
-    const int32_t w = g_mapWidth, h = g_mapHeight;
-    for (int32_t i = 0; i < w * h; ++i) {
-        MapCell& c = g_mapCells[i];
-        std::memcpy(&c, s.cells.data() + size_t(i) * kWorldFileCellBytes, kWorldFileCellBytes);
-        c.drawList = 0;
-        c.runtime14 = 0;
-        if (s.version < 9026) {
-            const int32_t type = remapTerrain(c.tile >> 6, s.version);
-            c.tile = uint16_t(firstTileOfTerrain(type) * 64 + (c.tile & 63));
-        }
-    }
-    if (s.version < 9027)
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0, 0);
-    keepUiAlive();
-    for (int32_t i = 0; i < (w + 1) * (h + 1); ++i) {
-        std::memcpy(&g_mapCorners[i].height, s.corners.data() + size_t(i) * 2, 2);
-        g_mapCorners[i].runtime2 = 0;
-    }
-}
-
-// Territories of buildings and stations come from their cells.
-void setTerritoriesFromCells() {
-    for (uint32_t id = 1; id < g_stationTable->capacity; ++id) {
-        Station* st = getStation(id);
-        if (g_stationTable->isFree(id)) continue;
-        MapCell* c = cellAtChecked(int32_t(st->x), int32_t(st->y));
-        st->territory = c ? c->territory : 0;
-    }
-    for (uint32_t id = 1; id < g_buildingTable->capacity; ++id) {
-        if (g_buildingTable->isFree(id)) continue;
-        Building* b = getBuilding(id);
-        b->sound = 0;
-        Building::loadImages(b);
-        if (b->station && isLiveRecord(g_stationTable, b->station)) {
-            b->territory = int8_t(getStation(b->station)->territory);
-        } else {
-            MapCell* c = cellAtChecked(b->originX, b->originY);
-            b->territory = int8_t(c ? c->territory : 0);
-        }
-    }
-}
-
-void fixTerritoryParents() {
-    const uint32_t count = uint32_t(recordCount(g_territoryTable));
-    for (uint32_t id = 1; id <= count; ++id) {
-        if (!isLiveRecord(g_territoryTable, id)) continue;
-        Territory* t = getTerritory(id);
-        if (t->topLevel == 0) {
-            if (t->parent == 0 || t->parent >= count) t->parent = 1;
-        } else {
-            t->parent = uint8_t(id);
-        }
-    }
-}
-
-void fixHeaderYears() {
-    uint8_t* h = headerBytes();
-    const uint32_t r = getU32(h + 34185);
-    const uint32_t a = getU32(h + 34189), b = getU32(h + 34193);
-    if (a < 1800 || a > 2100 || a > r) putU32(h + 34189, 0);
-    if (b < 1800 || b > 2100 || b < r) putU32(h + 34193, 0);
-}
-
-void markStationCells() {
-    for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
-        g_mapCells[i].flags6 &= ~0x02;
-    for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
-        MapCell* c = cellAtChecked(int32_t(getStation(id)->x), int32_t(getStation(id)->y));
-        if (c) c->flags6 |= 0x02;
-    }
-}
-
-// Byte offsets of the art-style bytes whose value 4 was folded into 3 at version 9016.
-constexpr size_t kBuildingStyleByte = 82;
-constexpr size_t kCityStyleByte = 17;
-constexpr uint32_t kStationSizeValue[3] = {50000, 100000, 200000};
-
-// Worlds saved by older versions lack what later versions keep up to date.
-void applyOlderFixUps(uint32_t version) {
-    if (version < 9014)
-        for (int32_t n = 0; n < getCompanyCount(); ++n)
-            if (Company* c = getRosterCompany(n)) {
-                Company::pickManagerCandidate(c, -1);
-                Company::pickManagerCandidate(c, -1);
-            }
-    if (version < 9015)
-        for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
-            const Station* st = getStation(id);
-            if (st->deleted || !isLiveRecord(g_buildingTable, st->building)) continue;
-            uint32_t value = kStationSizeValue[std::min<uint32_t>(st->size, 2)];
-            for (int bit = 3; bit <= 29; ++bit)
-                if (st->improvements & (1u << bit)) value += kStationImprovements[bit].price;
-            getBuilding(st->building)->value = value;
-        }
-    if (version < 9016) {
-        for (uint16_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
-            uint8_t& style = reinterpret_cast<uint8_t*>(getBuilding(id))[kBuildingStyleByte];
-            if (style == 4) style = 3;
-        }
-        for (uint16_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id)) {
-            uint8_t& style = reinterpret_cast<uint8_t*>(getCity(id))[kCityStyleByte];
-            if (style == 4) style = 3;
-        }
-    }
-    if (version < 9017)
-        std::memcpy(headerBytes() + kHeaderWorldNameCopy, headerBytes() + kHeaderWorldName, 31);
-    if (version < 9018) {
-        std::memcpy(g_scenario.mapName, g_viewMapName, sizeof g_scenario.mapName);
-        g_scenario.mapName[sizeof g_scenario.mapName - 1] = 0;
-    }
-}
-
-// The first engine arrives in 1955, or 1973 when a peer of an older program shares the game.
-void setFirstEngineYear() {
-    const uint16_t year = getSessionMinimumVersion() < 9011 ? 1973 : 1955;
-    g_engineTypes[0].firstYear = year;
-    g_carTypes[g_engineTypes[0].engineCarRow].firstYear = year;
-}
-
-void commitWorld(StagedWorld& s) {
-    const int32_t seed = getRandomSeed();
-    createNewWorld(s.view.mapWidth, s.view.mapHeight);
-    setRandomSeed(seed);
-    std::memcpy(&g_scenario, s.header.data(), sizeof g_scenario);
-    if (s.hasOptions) g_gameOptions = s.options;
-    g_worldView = s.view;
-
-    uint8_t* h = headerBytes();
-    for (size_t at : {35148, 35157, 35166, 35175})
-        h[at] = 1;
-    if (s.version < 9020) std::memset(h + 565, 1, 4);
-    if (s.version < 9024) std::memset(h + 34543, 0, 3);
-    applyScenarioTuning();
-    std::memcpy(&g_gameState, s.gameState.data(), sizeof g_gameState);
-    rebuildAvailableCargoKinds();
-    g_gameSetup = s.setup;
-    applyCells(s);
-    for (int i = 0; i < kSavedTableCount; ++i)
-        std::swap(**kSavedTables[i].table, s.tables[i]);
-    for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
-        if (!g_trainUnitTable->isFree(id)) TrainCar::loadImages(getTrainCar(id));
-    g_trainRouteArrays = std::move(s.routes);
-    for (uint16_t id : s.routesToValidate)
-        Train::validateRoute(getTrain(id));
-    setTerritoriesFromCells();
-
-    const int32_t w = g_mapWidth, ht = g_mapHeight;
-    refreshTrackGraphicsRect(0, 0, w, ht);
-    keepUiAlive();
-    rebuildTrackDisplayRect(0, 0, w, ht);
-    keepUiAlive();
-    rebuildCellsInRect(0, 0, w, ht);
-    keepUiAlive();
-    refreshTerrainRect(0, 0, w, ht);
-    keepUiAlive();
-    restoreView(g_worldView, false);
-    computeToolOverlay(0);
-    rebuildStationGroups();
-    uint8_t* gs = reinterpret_cast<uint8_t*>(&g_gameState);
-    if (getU32(gs + 14486) == 0 && getU32(gs + 14490) == 0 && getU32(gs + 14494) == 0 &&
-        getU32(gs + 14498) == 0) {
-        putU32(gs + 14486, 9999);
-        putU32(gs + 14490, 9999);
-        putU32(gs + 14494, 0xFFFFFFFFu);
-        putU32(gs + 14498, 0xFFFFFFFFu);
-    }
-    fixTerritoryParents();
-    for (int32_t row = 0; row < kRegionRows; ++row)
-        updateRegionAvailability(row);
-    updateScreen();
-    fixHeaderYears();
-    applyOlderFixUps(s.version);
-    markStationCells();
-    if (uint16_t first = g_trainTable->firstId()) {
-        auto it = g_trainRouteArrays.find(first);
-        if (it != g_trainRouteArrays.end() && !it->second.stops.empty())
-            std::memcpy(gs + 14886, it->second.stops.data(), kRouteStopBytes);
-    }
-    // The scenario corrections each key on events of particular original maps; a world holds no
-    // events until the event records land, so none of them can apply yet.
-    if (s.version < 9028)
-        for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
-            Station::clearCatchment(id);
-            Station::rebuildCatchment(id);
-        }
-    setFirstEngineYear();
-    for (int k = 0; k < 4; ++k) {
-        uint8_t* r = h + 34584 + k * 32;
-        r[0] = 127;
-        r[1] = 0;
-        r[6] = 0;
-        putU32(r + 2, 0);
-        putU32(r + 7, 0);
-    }
-    if (g_screenMode == 1) drawDateDisplay();
 }
 
 std::string folderName(const char* folder, const char* name, const char* ext) {
@@ -733,7 +342,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
     fillHeaderForSave();
     selectMapTool(0, 0, -1, -1, -1, -1);
     captureView(g_worldView);
-    putU32(headerBytes() + kHeaderChecksum, 0);
+    g_scenario.checksum = 0;
     keepUiAlive();
     writePreview();
     keepUiAlive();
@@ -764,8 +373,8 @@ bool saveWorldFile(const char* name, bool inMemory) {
 
         StreamSlot& st = g_streamSlots[slot];
         const uint32_t sum = checksum(st.buffer.data(), size_t(st.length));
-        putU32(st.buffer.data() + kHeaderChecksum, sum);
-        putU32(headerBytes() + kHeaderChecksum, sum);
+        putU32(st.buffer.data() + offsetof(ScenarioBlock, checksum), sum);
+        g_scenario.checksum = sum;
         if (inMemory) {
             Stream::close(slot);
         } else {
@@ -861,7 +470,7 @@ bool saveMap(const char* name) {
     setGameDate(start, start.hour * 60 + start.minute);
     refreshCityLinks();
     countCellsPerTerritory();
-    std::memcpy(headerBytes() + kHeaderWorldNameCopy, headerBytes() + kHeaderWorldName, 31);
+    std::memcpy(g_scenario.worldNameCopy, g_scenario.name, sizeof g_scenario.worldNameCopy);
     plat::makeDir("maps");
     const bool ok = saveWorldFile(folderName("maps", name, ".MP2").c_str(), false);
     if (g_cursorManager) g_cursorManager->endBusy();
@@ -888,7 +497,7 @@ bool startScenarioFromMap(const char* name) {
     setMusicMood(-2);
     keepUiAlive();
     std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "%s", name);
-    putU32(reinterpret_cast<uint8_t*>(&g_gameState) + kGameStateNetworkFlag, getSeatCount() >= 2 ? 1 : 0);
+    g_gameState.networkGame = getSeatCount() >= 2 ? 1 : 0;
     for (int32_t trigger : {6, 0, 2})
         runEventsForTrigger(trigger);
     g_commands.newMapStart = false;

@@ -10,23 +10,9 @@
 constexpr uint32_t kWorldFileVersion = 9032;
 constexpr uint32_t kOldestWorldFileVersion = 9012;
 
-// Offsets of the header fields the world file sets or reads.
-constexpr size_t kHeaderWorldName = 4;
-constexpr size_t kHeaderMapName = 35;
-constexpr size_t kHeaderPlayerTallies = 336;
-constexpr size_t kHeaderMapWidth = 561;
-constexpr size_t kHeaderMapHeight = 563;
-constexpr size_t kHeaderWorldNameCopy = 571;
-constexpr size_t kHeaderPreview = 903;
-constexpr size_t kHeaderChecksum = 34551;
-constexpr size_t kHeaderPreviewKindCopy = 34555;
-constexpr size_t kHeaderPreviewKind = 34556;
-constexpr size_t kHeaderSaveCleared = 34557;
-constexpr size_t kHeaderGameTypeA = 35191;
-constexpr size_t kHeaderGameTypeB = 35192;
-constexpr size_t kHeaderSizeOld = 34707; // files below 9025
-// The game state's u32 that says the game was started with two or more seats.
-constexpr size_t kGameStateNetworkFlag = 14900;
+// The header's fields are named in ScenarioBlock (core/records/blocks.h). Files below 9025 have a
+// shorter header.
+constexpr size_t kHeaderSizeOld = 34707;
 
 constexpr size_t kWorldFileCellBytes = 10;
 constexpr size_t kRouteStopBytes = 14;

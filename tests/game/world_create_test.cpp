@@ -12,7 +12,7 @@ TEST_F(WorldTest, ANewWorldHasItsDefaults) {
     EXPECT_EQ(+g_gameState.date.day, 1);
     EXPECT_EQ(+g_gameState.minuteCounter, 1830u * 483840u);
     EXPECT_EQ(+g_gameState.startDate.year, 1830);
-    EXPECT_EQ(+g_gameState.v14494, -1);
+    EXPECT_EQ(+g_gameState.boxMax[0], -1);
     EXPECT_EQ(+g_gameState.engineEnabled[65], 1);
     EXPECT_LE(+g_gameState.trainNameSuffix, 4);
     EXPECT_LE(+g_gameState.random721, 1000u);

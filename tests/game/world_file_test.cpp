@@ -20,6 +20,19 @@
 
 namespace {
 
+// Header offsets as the file format fixes them.
+constexpr size_t kHeaderWorldName = 4;
+constexpr size_t kHeaderPlayerTallies = 336;
+constexpr size_t kHeaderMapWidth = 561;
+constexpr size_t kHeaderMapHeight = 563;
+constexpr size_t kHeaderWorldNameCopy = 571;
+constexpr size_t kHeaderPreview = 903;
+constexpr size_t kHeaderChecksum = 34551;
+constexpr size_t kHeaderPreviewKindCopy = 34555;
+constexpr size_t kHeaderPreviewKind = 34556;
+constexpr size_t kHeaderGameTypeA = 35191;
+constexpr size_t kHeaderGameTypeB = 35192;
+
 std::vector<uint8_t> memoryFile(const char* name) {
     int s = Stream::open(name, kStreamMemoryRead);
     const uint8_t* data = nullptr;

@@ -49,7 +49,11 @@ struct ScenarioBlock {
     uint8_t setting565, setting566;
     uint8_t timeoutSetting; // 0, 1, 2: 8000, 6000, 5000 ms
     uint8_t factorSetting;
-    uint8_t pad569[33613];
+    uint8_t pad569[2];
+    char worldNameCopy[31]; // the world name as the scenario was first saved
+    uint8_t pad602[301];
+    uint8_t preview[28900]; // 170 x 170 overview picture (or 117 x 117 x 2 colour picture)
+    uint8_t pad29803[4379];
     uint8_t economyFrozen;         // ours
     uint8_t economyMessagesOff[2]; // ours
     uint32_t startYear;
@@ -58,21 +62,29 @@ struct ScenarioBlock {
 
     uint32_t pricePercent;
     uint8_t noExpiry;
-    uint8_t pad34544[3];
+    uint8_t expiryBytes[2]; // cleared with noExpiry in files below 9024
+    uint8_t pad34546;
     float inflation;
     uint32_t checksum;
-    uint8_t noPreview, campaignGame;
-    uint8_t byte34557, byte34558;
+    uint8_t previewKindCopy; // 1 when the preview is the overview picture
+    uint8_t previewKind;     // 0: colour picture
+    uint8_t clearedOnSave;
+    uint8_t byte34558;
     uint8_t noHistory;
     uint8_t byte34560;
     uint8_t pad34561;
     uint8_t specialCargo;
+    // The four rows applyScenarioTuning copies. Bytes 21..31 of each are cleared after a world loads
+    // (see kTuningRowResetAt).
     IndustryEntry tuning[4];
     uint32_t tuningTail[4];
     ScenarioRegionRow regions[kRegionRows];
     uint8_t pad35184[4];
     uint8_t cargoSet; // the region set: 0 normal, else the alternative (only cargo kinds 36-42)
-    uint8_t pad35189[25];
+    uint8_t pad35189[2];
+    uint8_t gameTypeA; // the game type is 3
+    uint8_t gameTypeB; // the game type is 4
+    uint8_t pad35193[21];
 };
 static_assert(sizeof(ScenarioBlock) == 35214);
 static_assert(offsetof(ScenarioBlock, playerTallies) == 336 && offsetof(ScenarioBlock, playerStatus) == 360);
@@ -84,6 +96,16 @@ static_assert(offsetof(ScenarioBlock, noExpiry) == 34543 && offsetof(ScenarioBlo
 static_assert(offsetof(ScenarioBlock, checksum) == 34551 && offsetof(ScenarioBlock, noHistory) == 34559);
 static_assert(offsetof(ScenarioBlock, specialCargo) == 34562 && offsetof(ScenarioBlock, tuning) == 34563);
 static_assert(offsetof(ScenarioBlock, regions) == 34707 && offsetof(ScenarioBlock, cargoSet) == 35188);
+static_assert(offsetof(ScenarioBlock, worldNameCopy) == 571 && offsetof(ScenarioBlock, preview) == 903);
+static_assert(offsetof(ScenarioBlock, previewKindCopy) == 34555 && offsetof(ScenarioBlock, clearedOnSave) == 34557);
+static_assert(offsetof(ScenarioBlock, gameTypeA) == 35191 && offsetof(ScenarioBlock, pad35193) == 35193);
+// The region rows from here on are always disabled after a world loads.
+constexpr int kFirstClosedRegionRow = 49;
+// Where each tuning row's reset record starts (byte 21 = 127, then 0 in bytes 22..31). The reset
+// overlaps the rates of our row layout, which only the region rows' entries use.
+constexpr size_t kTuningRowResetAt = 21;
+static_assert(offsetof(ScenarioBlock, tuning) + kTuningRowResetAt == 34584);
+static_assert(offsetof(ScenarioBlock, oldRegionRows) == 34197);
 
 struct SeatRow {
     char name[21];
@@ -155,8 +177,9 @@ struct GameStateBlock {
     uint8_t difficulty[7]; // 14474..14480
     uint8_t pad14481;
     uint32_t v14482; // non-zero: the selected player gets a company at scenario start
-    uint32_t v14486, v14490;
-    int32_t v14494, v14498;
+    // A box grown over the world: two minima (9999 when empty) and two maxima (-1 when empty).
+    uint32_t boxMin[2];
+    int32_t boxMax[2];
     uint8_t pad14502[16];
     int32_t lagTarget;
     SeatRow seats[4];
@@ -164,7 +187,10 @@ struct GameStateBlock {
     uint8_t pad14620[4];
     uint8_t referenceValue;
     uint8_t managerOwners[40]; // ours: company id employing each manager, 0 = free
-    uint8_t pad14665[299];
+    uint8_t pad14665[221];
+    uint8_t firstTrainStop[14]; // the first route stop of the first train, copied after a load
+    uint32_t networkGame;       // the game was started with two or more seats
+    uint8_t pad14904[60];
 };
 static_assert(sizeof(GameStateBlock) == 14964);
 static_assert(offsetof(GameStateBlock, date) == 16 && offsetof(GameStateBlock, startDate) == 32);
@@ -179,7 +205,9 @@ static_assert(offsetof(GameStateBlock, cleared505) == 505 &&
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
-static_assert(offsetof(GameStateBlock, v14498) == 14498 && offsetof(GameStateBlock, lagTarget) == 14518);
+static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);
+static_assert(offsetof(GameStateBlock, lagTarget) == 14518);
+static_assert(offsetof(GameStateBlock, firstTrainStop) == 14886 && offsetof(GameStateBlock, networkGame) == 14900);
 static_assert(offsetof(GameStateBlock, seats) == 14522 && offsetof(GameStateBlock, lagging) == 14618);
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);
