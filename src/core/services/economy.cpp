@@ -1,5 +1,5 @@
 // Least behaviour of the economy calls: what a world without such objects answers. Replaced, function
-// by function, when the economy lands.
+// by function, by src/economy.
 #include "core/services/economy.h"
 
 #include "core/services/message_windows.h"

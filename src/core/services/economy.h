@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
+// Replaced by src/economy: the scenario event language.
 void runEventsForTrigger(int32_t kind);
+// Replaced by src/economy: players, companies, news and the computer opponents.
 // Id of the new record, 0 when none was made.
 uint32_t createPlayer(int32_t portrait, const char* name, const char* secondName, int32_t flag);
 uint32_t createCompany(uint32_t playerId, int32_t flag, const char* name, int32_t capital);

@@ -1,4 +1,5 @@
-// Least behaviour of the map view's hooks: a world without map views still has a size.
+// Least behaviour of the map view's hooks: a world without map views still has a size. Replaced by
+// src/mapview.
 #include "core/services/mapview.h"
 
 #include "core/map_grid.h"

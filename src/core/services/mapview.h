@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// Replaced by src/mapview: the track-laying tool and bulldozer state.
 struct TrackLayingSettings {
     uint8_t electrify;     // electrification is being laid
     uint8_t structureType; // the structure type new structure pieces take
@@ -19,5 +20,6 @@ extern int32_t g_bulldozeTotal;
 // all; until then only the map size is answered, from the world.
 void installMapViewHooks();
 
+// Replaced by src/mapview.
 // The map name the map view keeps for the world on screen; empty until the view names one.
 extern char g_viewMapName[31];

@@ -1,5 +1,5 @@
 // Least behaviour of the screen calls: what a game without these screens answers. Replaced, function by
-// function, when the screens land.
+// function, by src/screens, src/detail_windows and src/economy (news).
 #include "core/services/message_windows.h"
 
 int32_t g_yearEndReportSetting;

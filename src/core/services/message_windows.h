@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+// Replaced by src/screens: message boxes, pop-ups and the main screen.
 // timeoutMs 0 = untimed.
 void showMessageBox(const char* text, uint32_t timeoutMs);
 void showBuildingInfo(uint32_t buildingId, const char* text);
 void showCarTypeInfo(int32_t carType, const char* text);
 void showTimedMessage(const char* text, uint32_t a, uint32_t b);
+// Replaced by src/detail_windows.
 void showYearEndReport();
+// Replaced by src/screens.
 // Asks a question; with an edit buffer (of maxChars + 1 bytes) the answer is typed into it. Answers 1
 // for yes, 0 for no or when the box closed itself after timeoutMs (0 = never).
 int32_t askYesNo(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs);
@@ -23,10 +26,12 @@ void centreViewOnSelection(int32_t kind);
 int32_t mainSelectionKind();
 void playCashSound(int32_t count);
 
+// Replaced by src/economy: news items and the newspaper.
 // Id of the oldest news item (unread only with flag 1); 0 when there is none.
 uint32_t findOldestNewsItem(int32_t unreadOnly);
 void openNewspaper(uint32_t newsId);
 
+// Replaced by src/screens (the options screen) and ui/cursor (busy state).
 // Options read by the messages, kept here until the options screen lays them out in the options record.
 extern int32_t g_yearEndReportSetting; // 2: no year-end report
 extern int32_t g_coinSoundSetting;     // 0: a coin per 25,000, 1: per 50,000, 2: none

@@ -1,4 +1,4 @@
-// Least behaviour of the multiplayer calls: a game that is not networked.
+// Least behaviour of the multiplayer calls: a game that is not networked. Replaced by src/net.
 #include "core/services/net.h"
 
 GameSetupRecord g_gameSetup{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+// Replaced by src/net: the session roster, the set-up record, the desync check.
 #pragma pack(push, 1)
 struct NetPlayerRow {
     uint32_t playerId;

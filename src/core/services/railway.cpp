@@ -1,5 +1,5 @@
 // Least behaviour of the railway calls: what a world without such objects answers. Replaced, function
-// by function, when the railway simulation lands.
+// by function, by src/railway.
 #include "core/services/railway.h"
 
 #include "core/world_tables.h"

@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 
+// Built in src/railway (route_search.cpp).
 // Whether track joins the two cells (the route search, railway/route_search.h).
 bool findRoute(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Replaced by src/railway: cities, territories and trains.
 void refreshCityLinks();
 void countCellsPerTerritory();
 void updateAllCities(int32_t flag);

@@ -1,5 +1,6 @@
 // Least behaviour of the screens, map view, editor and multiplayer calls that start-up and
 // the frame make: the set-up screen is the only screen, and it has nothing on it but its layout.
+// Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
 #include "core/services/screens.h"
 
 #include "core/commands.h"

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+// Replaced by src/screens: the screen switch, dispatch, help, videos, chat and status displays.
 // The screen switch: the current screen mode (-1 none, 1 main map, 11 set-up, 12 campaign).
 extern int32_t g_screenMode;
 constexpr int32_t kMainMapScreenMode = 1, kSetupScreenMode = 11;
@@ -35,11 +36,13 @@ void drawDateDisplay();
 void drawMoneyDisplay();
 void releaseSharedImage(int32_t entry);
 
+// Replaced by src/editor.
 // The scenario editor holds the frame while set.
 extern uint32_t g_editorBusy;
 // The developer commands' two test variables, read by whatever code is under test.
 extern uint32_t g_testVariable1, g_testVariable2;
 
+// Replaced by src/mapview.
 // Map view: terrain graphics, ambience scan values, the main view's zoom and follow mode.
 void loadTerrainGraphics();
 void releaseMapViewImages();
@@ -53,6 +56,7 @@ extern uint32_t g_lastScrollTime; // 0 = not scrolled
 extern int32_t g_mainViewZoom;
 extern int32_t g_followMode;
 
+// Replaced by src/net.
 // Multiplayer session calls of the frame and shut-down.
 void closeNetSession();
 void sendKeepAlive();

@@ -1,4 +1,5 @@
 // Least behaviour of the screen, map view, editor and multiplayer calls of the world files.
+// Replaced group by group as the header marks (src/mapview, src/screens, src/editor, src/net).
 #include "core/services/world_screens.h"
 
 #include "core/services/mapview.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// Map view and construction tools.
+// Replaced by src/mapview: the map view and construction tools.
 void resetMainWindowPanels();
 void setEditorFrame(bool on);
 void seedVegetationRect(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -19,15 +19,15 @@ void refreshTrackGraphicsRect(int32_t x, int32_t y, int32_t width, int32_t heigh
 void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height);
 void computeToolOverlay(int32_t flag);
 
-// Main screen.
+// Replaced by src/screens: the main screen.
 void layoutSpeedControls();
 void refreshCompanyListPanel();
 // Makes the player the one shown and his company the current company.
 void selectCompanyView(uint32_t playerId);
 void setCurrentCompany(uint32_t companyId);
 
-// Scenario editor: turns the loaded picture into heights and terrain of the current map.
+// Replaced by src/editor: turns the loaded picture into heights and terrain of the current map.
 void convertPcxToTerrain();
 
-// Multiplayer: with two or more seats, waits until every player has acknowledged.
+// Replaced by src/net: with two or more seats, waits until every player has acknowledged.
 void waitForAllPlayersAck();
