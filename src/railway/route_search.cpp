@@ -16,6 +16,7 @@ namespace {
 constexpr int8_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr uint8_t kNoPredecessor = 0xFF;
+constexpr int64_t kStartCost = 1; // of the start cell itself, seeded with a given start direction
 constexpr int32_t kWaterTerrainType = 18;
 constexpr uint8_t kTrackElectrified = 0x10; // TrackPiece flags35
 constexpr uint8_t kCellStation = 0x02;      // MapCell flags6
@@ -167,7 +168,7 @@ void pushRouteNode(RouteSearch& r, int32_t x, int32_t y, int32_t backDir, uint8_
 void seedRun(RouteSearch& r) {
     const TrackPiece* piece = pieceOf(cellAt(r.startX, r.startY));
     if (r.startDir != kAnyDirection) {
-        pushRouteNode(r, r.startX, r.startY, r.startDir, kNoPredecessor, 1);
+        pushRouteNode(r, r.startX, r.startY, r.startDir, kNoPredecessor, kStartCost);
         return;
     }
     if (!piece) return;
@@ -177,10 +178,14 @@ void seedRun(RouteSearch& r) {
                           runStepCost(piece, r.companyId, d, d) + 1);
 }
 
-bool passesRunFilters(const RouteSearch& r, const MapCell* cell, const TrackPiece* piece) {
+// A train standing on a marked station (it may have just marked it) still leaves it: the start is
+// only ever avoided as a place to come back to.
+bool passesRunFilters(const RouteSearch& r, const RouteOpenEntry& e, const MapCell* cell,
+                      const TrackPiece* piece) {
     if (r.electricOnly && !(piece && (piece->flags35 & kTrackElectrified))) return false;
     if (r.territoryCheck && !hasRunRight(r, cell)) return false;
-    return !(r.avoidMarked && isMarkedStationCell(cell));
+    const bool start = e.x == r.startX && e.y == r.startY && e.cost == kStartCost;
+    return !(r.avoidMarked && !start && isMarkedStationCell(cell));
 }
 
 void expandRun(RouteSearch& r, const RouteOpenEntry& e, const TrackPiece* piece) {
@@ -213,7 +218,7 @@ bool searchRun(RouteSearch& r) {
         }
         const MapCell* cell = cellAt(e.x, e.y);
         const TrackPiece* piece = pieceOf(cell);
-        if (piece && passesRunFilters(r, cell, piece)) expandRun(r, e, piece);
+        if (piece && passesRunFilters(r, e, cell, piece)) expandRun(r, e, piece);
     }
     return false;
 }

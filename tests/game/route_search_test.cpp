@@ -214,6 +214,8 @@ TEST_F(RouteSearchTest, MarkedStationsAreAvoidedOnlyUnderTheSpecialCargoRule) {
     }
     g_worldOptions.specialCargoRule = true;
     EXPECT_FALSE(run({2, 6}, {7, 6}, kAnyDirection, human, false, true)) << "a marked goal";
+    EXPECT_TRUE(run({7, 6}, {12, 6}, /*startDir=*/6, human, false, true))
+        << "a train on a marked station leaves";
 }
 
 TEST_F(RouteSearchTest, RunRightsRefuseATerritoryAndLetWaterPass) {
