@@ -5,7 +5,7 @@
 
 #include "core/services/mapview.h"
 #include "engine/bucket_queue.h"
-#include "world_fixture.h"
+#include "game/world_fixture.h"
 
 #include <cstring>
 #include <random>
