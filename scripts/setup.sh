@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth libx11-dev
+    xvfb xauth libx11-dev x11-apps
 )
 
 missing=()

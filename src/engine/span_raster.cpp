@@ -84,6 +84,7 @@ template <typename Pixel, bool Textured, bool Smooth> bool lookUpColours(Colours
         return false;
     c.texels = texture.pixels;
     PaletteSet& set = *image->paletteSet;
+    if (set.stale) refreshPaletteSet(set); // a colour-kind switch leaves it converted for the other
     if (set.convertedPalettized != (sizeof(Pixel) == 1)) return false;
     uint32_t slot = Smooth ? 0u : uint32_t(s.L[0]);
     c.table = static_cast<const Pixel*>(Palette::colors(set, slot));

@@ -1,6 +1,7 @@
 // kdx-gallery: the data kit's gallery layout in a window, every control kind working as in the game.
 // What the controls send is printed and shown on the help line. Run it in a folder written by
-// kdx-datakit; an optional number of seconds ends it by itself.
+// kdx-datakit; an optional number of seconds ends it by itself. Print Screen, F3 and F4 work as in
+// the game.
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/input_queue.h"
@@ -10,6 +11,7 @@
 #include "engine/startup.h"
 #include "engine/timing.h"
 #include "platform/platform.h"
+#include "programs/tool_display_keys.h"
 #include "ui/cursor.h"
 #include "ui/layout_catalog.h"
 #include "ui/picture.h"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     g_gallery->sendEvent(132, kGalleryZone, reinterpret_cast<uintptr_t>(&zoneStep), 0);
     g_gallery->sendEvent(138, kGalleryAnimation, reinterpret_cast<uintptr_t>(&replay), 0);
     g_screenHooks.screenDispatcher = report;
+    installToolDisplayKeys();
     if (g_cursorManager) {
         if (g_softwareCursorCount) g_cursorManager->show(false); // the drawn cursor starts hidden once
         g_cursorManager->setCursor(0);

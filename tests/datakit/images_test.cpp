@@ -153,13 +153,13 @@ TEST_F(KitImages, EveryVariantDrawsTheSameByHash) {
              setPixelFormatMasks(0, 0, 0);
              setPaletteNumber(0);
          },
-         true, "a5b8791a3d9874ce"},
+         true, "25fa886c66883f47"},
     };
     for (auto& d : depths) {
         SCOPED_TRACE(d.what);
         d.use();
         refreshPaletteSet(*palette);
-        makeBackBuffer(160, 120, d.eightBit, d.eightBit ? uint32_t(kit::kGrey) : packColor(16, 16, 16));
+        makeBackBuffer(160, 120, d.eightBit, packColor(16, 16, 16));
         uint16_t shade16[65536];
         uint8_t shade8[256];
         for (int i = 0; i < 65536; ++i)

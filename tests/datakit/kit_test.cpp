@@ -78,7 +78,7 @@ TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
         setPaletteNumber(n);
         ASSERT_EQ(g_loadedColorTables, n);
         EXPECT_EQ(g_rgbto8[0], 0);        // black
-        EXPECT_EQ(g_rgbto8[0x7FFF], 215); // white: the corner of the colour cube
+        EXPECT_EQ(g_rgbto8[0x7FFF], 225); // white: the corner of the colour cube, before the reserved white
         uint8_t red = g_rgbto8[31 << 10];
         EXPECT_EQ(g_gamePalette[red * 3u], 255);
         EXPECT_EQ(g_gamePalette[red * 3u + 1], 0);

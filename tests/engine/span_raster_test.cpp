@@ -1,5 +1,7 @@
+#include "engine/color.h"
 #include "engine/image_set.h"
 #include "engine/palette.h"
+#include "engine/pixel_format.h"
 #include "engine/span_raster.h"
 #include "engine/tile_raster_state.h"
 #include "span_raster_fixture.h"
@@ -227,6 +229,28 @@ TEST_F(SpanTextureTest, SecondHalfIgnoresTheClampAndWraps) {
     // Row 7 runs from pixel 10 leftward; its first pixel is unadvanced, each further one 8 texels on.
     EXPECT_EQ(at(10, 7) - 1, 0);
     EXPECT_EQ(at(2, 7) - 1, (8 * 8) % 64);
+}
+
+// After a switch from 16 bits the texture's palette set still holds 16-bit colours, marked stale: it
+// is converted before the first span reads it, not passed over.
+TEST_F(SpanTextureTest, ColoursLeftForTheOtherColourKindAreConvertedBeforeDrawing) {
+    PaletteSet& set = texture.palettes;
+    set.source.assign(set.colors8.size(), uint16_t(0x1234));
+    set.colors16.assign(set.colors8.size(), 0);
+    set.colors8.clear();
+    set.convertedPalettized = false;
+    set.stale = true;
+    const int32_t savedFormat = g_pixelFormat;
+    const uint8_t savedEntry = g_rgbto8[0x1234];
+    g_pixelFormat = 6;
+    g_rgbto8[0x1234] = 77;
+    corners({{0, 0}, {10, 0}, {10, 6}, {0, 6}});
+    s.stepU = 0x10000;
+    rasterPolyFlatTex8();
+    g_pixelFormat = savedFormat;
+    g_rgbto8[0x1234] = savedEntry;
+    EXPECT_TRUE(set.convertedPalettized);
+    EXPECT_EQ(at(1, 1), 77);
 }
 
 } // namespace

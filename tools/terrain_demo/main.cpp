@@ -1,7 +1,9 @@
 // kdx-terrain-demo [step-ms [passes]]: run in a game folder written by the data kit. Shows a generated
 // height field in a map section filling the window. Page Up and Page Down step the zoom, the arrow
-// keys scroll, Escape or closing the window ends. With step-ms the zoom also steps on a timer, from
-// the nearest to the farthest; after `passes` full rounds (0 = never) the program ends.
+// keys scroll, Escape or closing the window ends; Print Screen, F3 and F4 work as in the game. With
+// step-ms the zoom also steps on a timer, from the nearest to the farthest; after `passes` full
+// rounds (0 = never) the program ends.
+#include "engine/display.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/log.h"
@@ -10,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "programs/tool_display_keys.h"
 #include "terrain_demo/terrain_scene.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_engineHooks.shutdown = endDemo; // closing the window
+    g_startupFinished = true; // up: F4 may open a full-screen mode now
+    installToolDisplayKeys();
     showZoom(terrain::kMaxZoom);
     g_nextStep = getTickMs() + g_stepMs;
     runModalWindow(nullptr, onEvent, 0, 0, false, 0);

@@ -8,6 +8,7 @@
 #include "engine/resource_cache.h"
 #include "engine/settings.h"
 #include "engine/tile_raster.h"
+#include "engine/tile_raster_settings.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
@@ -342,8 +343,10 @@ void lookAtTheCoast(MapView* view) {
 } // namespace
 
 MapSectionControl* openDemo(int32_t mapSize) {
-    // In a window, at the desktop's colour kind.
-    if (!g_engineSettings) initEngineSettings();
+    // In a window, at the desktop's colour kind. The rasteriser's settings are made first, as the
+    // game's options code makes them: making them later resets the engine settings under the open
+    // window (the display mode among them).
+    resetTileRasterSettings();
     g_engineSettings->displayMode = 0;
     initUi();
     startTileRasteriser();
