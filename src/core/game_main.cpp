@@ -22,6 +22,7 @@
 #include "engine/startup.h"
 #include "engine/text_utils.h"
 #include "engine/tile_raster.h"
+#include "mapview/map_camera.h"
 #include "platform/dev_menu.h"
 #include "platform/files.h"
 #include "platform/music.h"

@@ -23,6 +23,7 @@
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "engine/ui_settings.h"
+#include "mapview/map_camera.h"
 #include "platform/dev_menu.h"
 #include "ui/control.h"
 #include "ui/cursor.h"
@@ -142,7 +143,7 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
     const uint32_t m = stepGameMinutes(elapsed);
 
     if (g_screenMode == kMainScreen && g_options) {
-        const int32_t depth = 7 - g_mainViewZoom;
+        const int32_t depth = 7 - mainViewZoom();
         g_pacing.farDetail = depth > int32_t(g_options->detailLevels[0]);
         g_pacing.nearDetail = depth <= int32_t(g_options->detailLevels[1]);
     } else {
@@ -151,9 +152,9 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
     resetClipRect();
     g_boundsOnlyMode = true;
     g_clipToDrawRect = false;
-    if (g_ambientRestartPending || g_lastScrollTime) {
+    if (g_ambientRestartPending || g_lastViewMoveTime) {
         updateAmbientSounds(0, 0);
-        if (g_lastScrollTime && started - g_lastScrollTime >= 2000) g_lastScrollTime = 0;
+        if (g_lastViewMoveTime && started - g_lastViewMoveTime >= 2000) g_lastViewMoveTime = 0;
     }
     paintAnimationTicks(elapsed, m);
     g_boundsOnlyMode = false;
@@ -368,7 +369,7 @@ void playScreenAmbience() {
     if (int32_t(now - a.waitStart) > 65000 && uint32_t(randomRangeUnseeded(0, 300)) * 1000 < sinceCheck) {
         switch (g_screenMode) {
         case kMainScreen: {
-            const int32_t zoom = g_mainViewZoom;
+            const int32_t zoom = mainViewZoom();
             if (g_roosterVolume != 0 && 7 - zoom < 3) {
                 playNamedSound("roost61m.raw", int32_t(g_roosterVolume));
                 resetAmbientSoundTimers();

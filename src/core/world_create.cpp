@@ -20,6 +20,8 @@
 #include "engine/memory.h"
 #include "engine/options.h"
 #include "engine/random.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
 #include "ui/screen_update.h"
 
 #include <algorithm>
@@ -27,7 +29,6 @@
 #include <cstring>
 
 RegionRow g_regionRows[kRegionSets][kRegionRows];
-int32_t g_rotationBufferBuilds;
 
 namespace {
 
@@ -140,13 +141,6 @@ void createNewWorld(uint32_t width, uint32_t height) {
     if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) width = height = 0;
     g_mapWidth = static_cast<int32_t>(width);
     g_mapHeight = static_cast<int32_t>(height);
-    // The map view derives its rotated bounds and per-zoom extents from the size; its buffers are
-    // rebuilt only for a new size.
-    if (g_mapWidth != g_lastWidth || g_mapHeight != g_lastHeight) {
-        ++g_rotationBufferBuilds;
-        g_lastWidth = g_mapWidth;
-        g_lastHeight = g_mapHeight;
-    }
     createWorldTables();
     linkEngineAndCarTypes();
     const size_t cellBytes = size_t(width) * height * sizeof(MapCell);
@@ -160,6 +154,10 @@ void createNewWorld(uint32_t width, uint32_t height) {
         freeAndClear(&g_mapCorners);
         g_mapWidth = g_mapHeight = 0;
     }
+    // The map view's rotation caches are freed only for a new size.
+    const bool sizeChanged = g_mapWidth != g_lastWidth || g_mapHeight != g_lastHeight;
+    g_lastWidth = g_mapWidth;
+    g_lastHeight = g_mapHeight;
 
     for (PlayerNameRow& row : g_playerNames)
         row.portrait = -1;
@@ -172,6 +170,7 @@ void createNewWorld(uint32_t width, uint32_t height) {
     applyScenarioTuning();
     rebuildAvailableCargoKinds();
     resetCells();
+    cameraForNewWorld(sizeChanged);
     rebuildStationGroups();
     setScreenMode(kMainMapScreenMode);
     syncDebugMenuChecks();
@@ -399,7 +398,8 @@ void resetWorldState() {
     g_worldOptions = WorldOptionSwitches{};
     g_mapEditorMode = g_sandboxMode = g_worldStarted = g_worldLoading = false;
     g_lastWidth = g_lastHeight = -1;
-    g_rotationBufferBuilds = 0;
+    resetDirtyRegions();
+    resetMapCamera();
     g_bulldozeTotal = 0;
     resetGameRulesState();
 }

@@ -20,7 +20,6 @@ void refreshAfterWorldChange();
 // The working region rows, recomputed from the fixed table as the years pass.
 extern RegionRow g_regionRows[kRegionSets][kRegionRows];
 // How often the map view's rotation buffers were rebuilt for a new map size.
-extern int32_t g_rotationBufferBuilds;
 
 // Tears the world down and puts every world global back to its start-of-process value (tests).
 void resetWorldState();

@@ -23,9 +23,11 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
+#include "mapview/map_camera.h"
 #include "platform/files.h"
 #include "ui/cursor.h"
 #include "ui/map_section_hooks.h"
+#include "ui/map_section.h"
 #include "ui/screen_update.h"
 
 #include <algorithm>
@@ -320,6 +322,16 @@ std::string withFallback(const char* folder, const char* name, const char* ext, 
 } // namespace
 
 void captureView(WorldViewBlock& view) {
+    // Without a main map view on screen the block keeps the view it was loaded with.
+    if (const MapView* main = findMainMapView()) {
+        view.field0 = uint32_t(main->field0);
+        view.zoom = uint32_t(main->zoom);
+        view.centreX = uint32_t(main->originX);
+        view.centreY = uint32_t(main->originY);
+        view.field4 = uint32_t(main->width);
+        view.field5 = uint32_t(main->height);
+        view.rotation = uint32_t(main->rotation);
+    }
     view.mapWidth = uint32_t(g_mapWidth);
     view.mapHeight = uint32_t(g_mapHeight);
     view.localPlayer = uint32_t(g_localPlayerId);
@@ -327,6 +339,13 @@ void captureView(WorldViewBlock& view) {
 }
 
 void restoreView(const WorldViewBlock& view, bool keepSelection) {
+    // A zoom outside 2..7 is left alone by setZoom; the rotation turns by the difference, taken mod 4.
+    if (MapView* main = findMainMapView()) {
+        main->rotateBy(int32_t((view.rotation - uint32_t(main->rotation)) & 3));
+        main->setZoom(int32_t(view.zoom));
+        main->scrollTo(int32_t(view.centreX), int32_t(view.centreY));
+        main->field0 = int32_t(view.field0);
+    }
     if (!keepSelection) {
         g_localPlayerId = isLiveRecord(g_playerTable, view.localPlayer) ? int32_t(view.localPlayer) : 0;
         g_currentCompanyId = 0;

@@ -1,6 +1,7 @@
 #include "core/world_hash.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "core/map_grid.h"
 #include "core/world.h"
@@ -8,6 +9,9 @@
 #include "engine/random.h"
 
 namespace {
+constexpr size_t kSavedCellBytes = 10;
+constexpr uint8_t kLocalContentBits = 0x40;    // byte 2: special tile
+constexpr uint8_t kLocalDrawBits = 0x01 | 0x20 | 0x80; // byte 6: flat, uniform light, draw nodes
 // FNV-1a, 64 bits.
 struct Hasher {
     uint64_t value = 14695981039346656037ull;
@@ -40,8 +44,19 @@ uint64_t computeWorldHash() {
     h.addValue(getRandomSeed());
     h.addValue(g_mapWidth);
     h.addValue(g_mapHeight);
-    if (g_mapCells) h.add(g_mapCells, size_t(g_mapWidth) * g_mapHeight * sizeof(MapCell));
-    if (g_mapCorners) h.add(g_mapCorners, size_t(g_mapWidth + 1) * (g_mapHeight + 1) * sizeof(MapCorner));
+    // What only drawing derives stays out, so a drawn and an undrawn copy of a world hash alike: the
+    // lights, the flat, uniform-light and draw-node bits, the special-tile bit and the draw list.
+    if (g_mapCells)
+        for (size_t i = 0, n = size_t(g_mapWidth) * g_mapHeight; i < n; ++i) {
+            uint8_t shared[kSavedCellBytes];
+            std::memcpy(shared, &g_mapCells[i], sizeof shared);
+            shared[2] &= uint8_t(~kLocalContentBits);
+            shared[6] &= uint8_t(~kLocalDrawBits);
+            h.add(shared, sizeof shared);
+        }
+    if (g_mapCorners)
+        for (size_t i = 0, n = size_t(g_mapWidth + 1) * (g_mapHeight + 1); i < n; ++i)
+            h.addValue(g_mapCorners[i].height);
     for (const RecordTable* t :
          {g_stationTable, g_trainTable, g_playerTable, g_companyTable, g_trainUnitTable, g_buildingTable,
           g_mapEffectTable, g_cellObjectTable, g_cargoLoadTable, g_trackReservationTable, g_trackPieceTable,

@@ -215,9 +215,9 @@ const void* cellRamp() {
 bool projectCorners() {
     TileRasterState& s = g_tileRasterState;
     for (int k = 0; k < 4; ++k) {
-        const int16_t* vertex = s.vertices + 2 * s.cornerIndex[k];
-        s.x[k] = (int32_t(vertex[0]) >> s.zoomShift) + s.originX;
-        s.y[k] = (int32_t(vertex[1]) >> s.zoomShift) + s.originY;
+        const int32_t* vertex = s.vertices + 2 * s.cornerIndex[k];
+        s.x[k] = (vertex[0] >> s.zoomShift) + s.originX;
+        s.y[k] = (vertex[1] >> s.zoomShift) + s.originY;
     }
     if (!g_boundsOnlyMode) return true;
     growDrawRect(std::min({s.x[0], s.x[1], s.x[2], s.x[3]}), std::min({s.y[0], s.y[1], s.y[2], s.y[3]}),

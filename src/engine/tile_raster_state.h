@@ -52,7 +52,7 @@ struct TileRasterState {
     uint8_t cellLight = 0;             // the stored light
     uint32_t cellDrawList = 0;         // pool index of the first node, 0 = none
     uint8_t mapCornerLight[4] = {};    // light of the cell's corners in map orientation
-    const int16_t* vertices = nullptr; // x, y pairs at zoom shift 0, relative to the origin
+    const int32_t* vertices = nullptr; // x, y pairs at zoom shift 0, relative to the origin
     int16_t gradients[4] = {};
     bool cellNeedsClip = false;
 

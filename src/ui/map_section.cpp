@@ -36,8 +36,8 @@ MapSectionControl::MapSectionControl(const ControlRecord* record) : Control(reco
 
 void MapSectionControl::initView() {
     view = MapView{};
-    view.word[kViewZoom] = kDefaultZoom;
-    view.word[kViewWord6] = 1;
+    view.zoom = kDefaultZoom;
+    view.rotation = kDefaultRotation;
 }
 
 MapSectionControl::~MapSectionControl() {
@@ -46,7 +46,7 @@ MapSectionControl::~MapSectionControl() {
 }
 
 void MapSectionControl::ensureRegistered() {
-    if (!view.word[kViewRegistered]) registerMapView(&view);
+    if (!view.attached) registerMapView(&view);
 }
 
 void MapSectionControl::paint() {
@@ -211,9 +211,9 @@ void RadarSectionControl::dragStep(MapView* view, int32_t x, int32_t y, float fx
     const int32_t cellY = int32_t(float(int32_t(originY * fy + float(py))) / fy);
     int32_t sx = 0, sy = 0;
     if (mapCellToScreen(view, cellX, cellY, 32, 32, &sx, &sy)) {
-        const int32_t shift = std::clamp(7 - view->word[kViewZoom], 0, 31);
-        scrollMapViewTo(view, (sx >> shift) - view->word[kViewWidth] / 2,
-                        (sy >> shift) - view->word[kViewHeight] / 2);
+        const int32_t shift = std::clamp(7 - view->zoom, 0, 31);
+        scrollMapViewTo(view, (sx >> shift) - view->width / 2,
+                        (sy >> shift) - view->height / 2);
     }
     pumpGameFrameThroughHook(0);
 }
@@ -241,7 +241,7 @@ void RadarSectionControl::drag(int32_t x, int32_t y) {
 bool RadarSectionControl::viewFrame(int32_t xs[4], int32_t ys[4]) {
     MapView* view = findMainMapView();
     if (!view) return false;
-    const int32_t w = view->word[kViewWidth], h = view->word[kViewHeight];
+    const int32_t w = view->width, h = view->height;
     const int32_t cornersX[4] = {0, w, w, 0}, cornersY[4] = {0, 0, h, h};
     for (int i = 0; i < 4; ++i) {
         int32_t cx = 0, cy = 0;
@@ -265,8 +265,8 @@ Control* createMapSectionFromEntry(const WinControlEntry& e) {
     auto* c = new MapSectionControl();
     c->initFromRecord(&e.common);
     c->rec.typeBit = kMapSectionControl;
-    c->view.word[kViewWidth] = c->rec.width;
-    c->view.word[kViewHeight] = c->rec.height;
+    c->view.width = c->rec.width;
+    c->view.height = c->rec.height;
     registerMapView(&c->view);
     return c;
 }

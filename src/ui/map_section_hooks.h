@@ -3,29 +3,16 @@
 // hook is not installed its call answers as a world without map views: nothing is drawn, registered or
 // scrolled, and no cell lies under any point.
 #pragma once
+#include "ui/map_view.h"
+
 #include <cstdint>
 
 #include "ui/screen_hooks.h"
 
 struct Bitmap;
 
-// The view record embedded in every map section. The toolkit touches only the words named here;
-// the rest belong to the map view code.
-struct MapView {
-    int32_t word[23] = {};
-};
-enum : int {
-    kViewZoom = 1, // 2..7; drawing shift 7 - zoom
-    kViewWidth = 4,
-    kViewHeight = 5,
-    kViewWord6 = 6,
-    kViewRegistered = 22, // set and cleared by the map view code
-};
-constexpr int32_t kDefaultZoom = 5;
-
-// What the sections and the world files ask of the map view. The map view fills it in one place when
-// it lands (src/mapview); until then `installMapViewHooks` (core/services/mapview.cpp) gives the map
-// size from the world. A member left null answers as a world without map views.
+// What the sections and the world files ask of the map view, filled in one place by the map view
+// (`installMapViewHooks`, src/mapview). A member left null answers as a world without map views.
 struct MapViewHooks {
     void (*draw)(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, int32_t left, int32_t top,
                  int32_t right, int32_t bottom) = nullptr;

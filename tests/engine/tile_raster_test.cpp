@@ -20,7 +20,7 @@ class TileRasterTest : public EngineTest {
     RasterTexture texture;
     ImageSet terrain;
     ImageSet decals;
-    int16_t vertices[8] = {0, 0, 32, 16, 0, 32, -32, 16};
+    int32_t vertices[8] = {0, 0, 32, 16, 0, 32, -32, 16};
     uint16_t tileImage[2] = {0, 0};
     uint8_t terrainType[2] = {1, 1};
     uint8_t ramps[32];

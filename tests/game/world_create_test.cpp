@@ -1,3 +1,5 @@
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
 #include "core/services/net.h"
 #include "world_fixture.h"
 
@@ -34,12 +36,15 @@ TEST_F(WorldTest, ANewWorldHasItsDefaults) {
     EXPECT_EQ(+cornerAt(16, 12)->height, 0);
 }
 
-TEST_F(WorldTest, TheSameSizeKeepsTheViewBuffers) {
-    const int32_t builds = g_rotationBufferBuilds;
+TEST_F(WorldTest, TheSameSizeKeepsTheRotationCaches) {
+    rebuildRotationCache(0);
+    ASSERT_NE(rotationVertices(0), nullptr);
     createNewWorld(16, 12);
-    EXPECT_EQ(g_rotationBufferBuilds, builds);
+    EXPECT_NE(rotationVertices(0), nullptr);
+    EXPECT_TRUE(g_rotationBox[0].set); // the whole map is rebuilt all the same
     createNewWorld(12, 16);
-    EXPECT_EQ(g_rotationBufferBuilds, builds + 1);
+    EXPECT_EQ(rotationVertices(0), nullptr);
+    EXPECT_EQ(g_mapPixelBounds[7].right[1], 16 * 128 / 2);
 }
 
 TEST_F(WorldTest, AFilledWorldIsDestroyedCleanly) {

@@ -7,6 +7,7 @@
 #include "engine/hooks.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
+#include "mapview/map_camera.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 #include "ui/map_section_hooks.h"

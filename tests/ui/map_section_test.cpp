@@ -29,11 +29,11 @@ void logScrollTo(MapView*, int32_t x, int32_t y) {
 }
 void logRegister(MapView* v) {
     ++g_log.registers;
-    v->word[kViewRegistered] = 1;
+    v->attached = 1;
 }
 void logUnregister(MapView* v) {
     ++g_log.unregisters;
-    v->word[kViewRegistered] = 0;
+    v->attached = 0;
 }
 // A plain projection: 128 unzoomed pixels per cell.
 void logCellToScreen(MapView*, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t* ox, int32_t* oy) {
@@ -174,9 +174,9 @@ TEST_F(MapSections, WithoutHooksNothingScrollsOrDraws) {
 
 TEST_F(MapSections, ViewRecordRegistrationAndMainSectionCache) {
     MapSectionControl* map = addMap(253, 10, 20, 400, 300);
-    EXPECT_EQ(map->view.word[kViewZoom], 5);
-    EXPECT_EQ(map->view.word[kViewWord6], 1);
-    EXPECT_EQ(map->view.word[kViewWidth], 0); // only layout sections know their size
+    EXPECT_EQ(map->view.zoom, 5);
+    EXPECT_EQ(map->view.rotation, 1);
+    EXPECT_EQ(map->view.width, 0); // only layout sections know their size
     EXPECT_EQ(g_log.registers, 0);
     map->paint();
     map->paint();
@@ -290,8 +290,8 @@ TEST_F(MapSections, RadarScrollKeepsTheCentringOfAWholeAxis) {
 
 TEST_F(MapSections, RadarClickAndDragMoveTheMainView) {
     MapSectionControl* map = addMap(253, 0, 200, 400, 300);
-    map->view.word[kViewWidth] = 400;
-    map->view.word[kViewHeight] = 300;
+    map->view.width = 400;
+    map->view.height = 300;
     g_mainViewId = 253;
     RadarSectionControl* radar = addRadar(700, 500, 0, 128, 128);
     pushInputEvent(makeEvent(EV_MOUSE_MOVE, 600, 60));
@@ -376,8 +376,8 @@ TEST_F(MapSections, RadarDrawRoutineAndHoverReports) {
 
 TEST_F(MapSections, ViewFrameMapsTheMainViewCornersOntoTheRadar) {
     MapSectionControl* map = addMap(253, 0, 200, 400, 300);
-    map->view.word[kViewWidth] = 400;
-    map->view.word[kViewHeight] = 300;
+    map->view.width = 400;
+    map->view.height = 300;
     g_mainViewId = 253;
     // One cell per 4 view pixels across and down.
     g_mapViewHooks.screenToCell = [](MapView*, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
@@ -405,8 +405,8 @@ TEST_F(MapSections, LayoutEntriesMakeBothKinds) {
     std::unique_ptr<Control> a(createControlFromEntry(map));
     auto* section = dynamic_cast<MapSectionControl*>(a.get());
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(section->view.word[kViewWidth], 320);
-    EXPECT_EQ(section->view.word[kViewHeight], 200);
+    EXPECT_EQ(section->view.width, 320);
+    EXPECT_EQ(section->view.height, 200);
     EXPECT_EQ(g_log.registers, 1);
 
     WinControlEntry radar;

@@ -28,7 +28,7 @@ bool g_endless = true;
 
 void showZoom(int32_t zoom) {
     terrain::showZoom(g_section, zoom);
-    std::printf("zoom %d\n", g_section->view.word[kViewZoom]);
+    std::printf("zoom %d\n", g_section->view.zoom);
     std::fflush(stdout);
 }
 
@@ -36,7 +36,7 @@ void showZoom(int32_t zoom) {
 bool stepOnTimer() {
     if (!g_stepMs || int32_t(getTickMs() - g_nextStep) < 0) return false;
     g_nextStep = getTickMs() + g_stepMs;
-    int32_t zoom = g_section->view.word[kViewZoom] - 1;
+    int32_t zoom = g_section->view.zoom - 1;
     if (zoom < terrain::kMinZoom) {
         if (!g_endless && --g_passesLeft == 0) return true;
         zoom = terrain::kMaxZoom;
@@ -52,10 +52,10 @@ uint32_t onEvent(UiEvent* ev) {
             ev->type = EV_END_MODAL;
             return 0;
         case plat::VK_PRIOR:
-            showZoom(g_section->view.word[kViewZoom] + 1);
+            showZoom(g_section->view.zoom + 1);
             return 0;
         case plat::VK_NEXT:
-            showZoom(g_section->view.word[kViewZoom] - 1);
+            showZoom(g_section->view.zoom - 1);
             return 0;
         case plat::VK_UP:
         case plat::VK_RIGHT:

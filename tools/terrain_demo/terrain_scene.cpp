@@ -80,16 +80,16 @@ void mapBox(int32_t shift, int32_t* left, int32_t* top, int32_t* right, int32_t*
 }
 
 int32_t shiftOf(const MapView* view) {
-    return 7 - std::clamp(view->word[kViewZoom], kMinZoom, kMaxZoom);
+    return 7 - std::clamp(view->zoom, kMinZoom, kMaxZoom);
 }
 
 // The view's centre stays over the map.
 void placeView(MapView* view, int32_t x, int32_t y) {
     int32_t left, top, right, bottom;
     mapBox(shiftOf(view), &left, &top, &right, &bottom);
-    const int32_t hw = view->word[kViewWidth] / 2, hh = view->word[kViewHeight] / 2;
-    view->word[kViewX] = std::clamp(x, left - hw, right - hw);
-    view->word[kViewY] = std::clamp(y, top - hh, bottom - hh);
+    const int32_t hw = view->width / 2, hh = view->height / 2;
+    view->originX = std::clamp(x, left - hw, right - hw);
+    view->originY = std::clamp(y, top - hh, bottom - hh);
 }
 
 void blankRect(Bitmap* target, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -104,7 +104,7 @@ void drawCells(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, 
                int32_t right, int32_t bottom) {
     if (!g_scene || !target || !target->pixels) return;
     const HeightField& f = g_scene->field;
-    const int32_t vw = view->word[kViewWidth], vh = view->word[kViewHeight];
+    const int32_t vw = view->width, vh = view->height;
     const int32_t cl = std::max({left, 0, -screenX}) + screenX;
     const int32_t ct = std::max({top, 0, -screenY}) + screenY;
     const int32_t cr = std::min({right, vw - 1, int32_t(target->width) - 1 - screenX}) + screenX;
@@ -119,8 +119,8 @@ void drawCells(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, 
     s.targetHeight = int32_t(target->height);
     s.clipLeft = cl, s.clipTop = ct, s.clipRight = cr, s.clipBottom = cb;
     s.clipIsWholeView = cl == screenX && ct == screenY && cr == screenX + vw - 1 && cb == screenY + vh - 1;
-    s.originX = screenX - view->word[kViewX];
-    s.originY = screenY - view->word[kViewY];
+    s.originX = screenX - view->originX;
+    s.originY = screenY - view->originY;
     s.zoomShift = shiftOf(view);
     s.viewRotation = 0;
     const int32_t row = f.size + 1;
@@ -151,7 +151,7 @@ void drawCells(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, 
     const int32_t margin = 2;
     for (int32_t j = 0; j < f.size; ++j)
         for (int32_t i = std::max({0, d0 - j, e0 + j}); i <= std::min({f.size - 1, d1 - j, e1 + j}); ++i) {
-            const int16_t* v = &f.vertices[size_t(j * row + i) * 2];
+            const int32_t* v = &f.vertices[size_t(j * row + i) * 2];
             int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
             for (int32_t k : corners) {
                 const int32_t x = (v[2 * k] >> s.zoomShift) + s.originX,
@@ -179,16 +179,16 @@ void drawCells(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, 
 }
 
 void registerView(MapView* view) {
-    view->word[kViewRegistered] = 1;
+    view->attached = 1;
 }
 void unregisterView(MapView* view) {
-    view->word[kViewRegistered] = 0;
+    view->attached = 0;
 }
 void scrollTo(MapView* view, int32_t x, int32_t y) {
     placeView(view, x, y);
 }
 void scrollBy(MapView* view, int32_t dx, int32_t dy) {
-    scrollTo(view, view->word[kViewX] + dx, view->word[kViewY] + dy);
+    scrollTo(view, view->originX + dx, view->originY + dy);
 }
 void fieldSize(int32_t* width, int32_t* height) {
     *width = *height = g_scene ? g_scene->field.size : 0;
@@ -223,8 +223,8 @@ HeightField generateHeightField(int32_t size) {
     for (int32_t j = 0; j < row; ++j)
         for (int32_t i = 0; i < row; ++i) {
             const size_t k = size_t(j * row + i);
-            f.vertices[2 * k] = int16_t((i - j) * 64);
-            f.vertices[2 * k + 1] = int16_t((i + j) * 32 - 2 * ground(i, j));
+            f.vertices[2 * k] = (i - j) * 64;
+            f.vertices[2 * k + 1] = (i + j) * 32 - 2 * ground(i, j);
             // Lit from the upper left of the screen: slopes facing it are brighter.
             const int32_t slope = ground(i + 1, j) - ground(i - 1, j) + ground(i, j + 1) - ground(i, j - 1);
             f.light[k] = uint8_t(std::clamp(16 - slope / 3, 2, 31));
@@ -314,12 +314,12 @@ const HeightField& sceneField() {
 }
 
 void setViewZoom(MapView* view, int32_t zoom) {
-    const int32_t hw = view->word[kViewWidth] / 2, hh = view->word[kViewHeight] / 2;
+    const int32_t hw = view->width / 2, hh = view->height / 2;
     const int32_t oldShift = shiftOf(view);
     // The centre at zoom shift 0, then at the new shift.
-    const int32_t cx = (view->word[kViewX] + hw) * (1 << oldShift),
-                  cy = (view->word[kViewY] + hh) * (1 << oldShift);
-    view->word[kViewZoom] = std::clamp(zoom, kMinZoom, kMaxZoom);
+    const int32_t cx = (view->originX + hw) * (1 << oldShift),
+                  cy = (view->originY + hh) * (1 << oldShift);
+    view->zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     const int32_t shift = shiftOf(view);
     placeView(view, (cx >> shift) - hw, (cy >> shift) - hh);
 }
@@ -337,8 +337,8 @@ void lookAtTheCoast(MapView* view) {
                 best = d, corner = size_t(j * (f.size + 1) + i);
         }
     const int32_t shift = shiftOf(view);
-    placeView(view, (f.vertices[2 * corner] >> shift) - view->word[kViewWidth] / 2,
-              (f.vertices[2 * corner + 1] >> shift) - view->word[kViewHeight] / 2);
+    placeView(view, (f.vertices[2 * corner] >> shift) - view->width / 2,
+              (f.vertices[2 * corner + 1] >> shift) - view->height / 2);
 }
 } // namespace
 
@@ -367,8 +367,8 @@ MapSectionControl* openDemo(int32_t mapSize) {
     r.width = int16_t(w.w);
     r.height = int16_t(w.h);
     auto* section = new MapSectionControl(&r);
-    section->view.word[kViewWidth] = r.width;
-    section->view.word[kViewHeight] = r.height;
+    section->view.width = r.width;
+    section->view.height = r.height;
     g_window->addControl(section);
     g_mainViewId = kSectionId;
     lookAtTheCoast(&section->view);

@@ -20,7 +20,7 @@ constexpr int32_t kDemoMapSize = 256;
 struct HeightField {
     int32_t size = 0;               // cells across and down
     std::vector<uint8_t> height;    // per corner, (size + 1)^2
-    std::vector<int16_t> vertices;  // per corner: x, y
+    std::vector<int32_t> vertices;  // per corner: x, y
     std::vector<uint8_t> light;     // per corner, 0..31
     std::vector<uint16_t> tile;     // per cell: the tile word (terrain tile in bits 6-15)
     std::vector<uint8_t> flags;     // per cell: bit 5 own stored light
@@ -36,8 +36,6 @@ bool openScene(int32_t mapSize);
 void closeScene();
 const HeightField& sceneField();
 
-// The view position (zoomed pixels, top-left corner) kept in two of the view record's words.
-constexpr int kViewX = 2, kViewY = 3;
 // Sets the zoom (2..7) keeping the view's centre.
 void setViewZoom(MapView* view, int32_t zoom);
 

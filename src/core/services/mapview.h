@@ -15,11 +15,3 @@ struct TrackLayingSettings {
 extern TrackLayingSettings g_trackLaying;
 // Money value of the track removed since bulldozing last read it.
 extern int32_t g_bulldozeTotal;
-
-// Fills MapViewHooks (ui/map_section_hooks.h). Replaced by the map view (src/mapview), which fills them
-// all; until then only the map size is answered, from the world.
-void installMapViewHooks();
-
-// Replaced by src/mapview.
-// The map name the map view keeps for the world on screen; empty until the view names one.
-extern char g_viewMapName[31];

@@ -13,6 +13,9 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
+#include <algorithm>
+#include <iterator>
+
 int32_t g_screenMode = -1;
 uint32_t g_videoPlaying = 0;
 uint32_t g_editorBusy = 0;
@@ -21,12 +24,12 @@ uint32_t g_roosterVolume = 0;
 uint32_t g_savannahVolume = 0;
 uint32_t g_flyByFlag = 0;
 uint32_t g_ambientRestartPending = 0;
-uint32_t g_lastScrollTime = 0;
-int32_t g_mainViewZoom = 0;
 int32_t g_followMode = 0;
 
 namespace {
 constexpr int kNoHelpText = 450;
+constexpr int32_t kSharedImages = 64;
+int32_t g_sharedImageUses[kSharedImages];
 Window* g_screenWindow = nullptr;
 
 void closeScreenWindow() {
@@ -82,7 +85,15 @@ void openChatWindow(int32_t) {}
 void clearChatLog() {}
 void drawDateDisplay() {}
 void drawMoneyDisplay() {}
-void releaseSharedImage(int32_t) {}
+void acquireSharedImage(int32_t entry) {
+    if (entry >= 0 && entry < kSharedImages) ++g_sharedImageUses[entry];
+}
+void releaseSharedImage(int32_t entry) {
+    if (entry >= 0 && entry < kSharedImages && g_sharedImageUses[entry] > 0) --g_sharedImageUses[entry];
+}
+int32_t sharedImageUses(int32_t entry) {
+    return entry >= 0 && entry < kSharedImages ? g_sharedImageUses[entry] : 0;
+}
 
 void loadTerrainGraphics() {}
 void releaseMapViewImages() {}
@@ -101,6 +112,6 @@ void resetScreenServicesState() {
     g_videoPlaying = g_editorBusy = 0;
     g_testVariable1 = g_testVariable2 = 0;
     g_roosterVolume = g_savannahVolume = g_flyByFlag = g_ambientRestartPending = 0;
-    g_lastScrollTime = 0;
-    g_mainViewZoom = g_followMode = 0;
+    g_followMode = 0;
+    std::fill(std::begin(g_sharedImageUses), std::end(g_sharedImageUses), 0);
 }

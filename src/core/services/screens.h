@@ -34,7 +34,11 @@ void openChatWindow(int32_t show);
 void clearChatLog();
 void drawDateDisplay();
 void drawMoneyDisplay();
+// The shared interface images, counted per entry; each is loaded with its first reference and released
+// with its last once the screens' image table lands.
+void acquireSharedImage(int32_t entry);
 void releaseSharedImage(int32_t entry);
+int32_t sharedImageUses(int32_t entry);
 
 // Replaced by src/editor.
 // The scenario editor holds the frame while set.
@@ -52,8 +56,6 @@ extern uint32_t g_roosterVolume;
 extern uint32_t g_savannahVolume;
 extern uint32_t g_flyByFlag;
 extern uint32_t g_ambientRestartPending;
-extern uint32_t g_lastScrollTime; // 0 = not scrolled
-extern int32_t g_mainViewZoom;
 extern int32_t g_followMode;
 
 // Replaced by src/net.

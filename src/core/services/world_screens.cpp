@@ -5,8 +5,6 @@
 #include "core/services/mapview.h"
 #include "core/world_tables.h"
 
-char g_viewMapName[31];
-
 void resetMainWindowPanels() {}
 void setEditorFrame(bool) {}
 void seedVegetationRect(int32_t, int32_t, int32_t, int32_t) {}

@@ -1,0 +1,348 @@
+#include "mapview/dirty_regions.h"
+
+#include "core/map_grid.h"
+#include "mapview/map_projection.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/view_list.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+DirtyBox g_heightBox;
+DirtyBox g_lightBox;
+DirtyBox g_rotationBox[4];
+int32_t g_edgeLowestHeight[4] = {999999, 999999, 999999, 999999};
+int32_t g_edgeSegment[4][4][4];
+
+namespace {
+
+constexpr int32_t kUnknownHeight = 999999;
+
+struct RotationCaches {
+    std::unique_ptr<RotationVertex[]> vertices;
+    std::unique_ptr<RotationCellEntry[]> cells;
+};
+RotationCaches g_caches[4];
+
+// The vertex cache entry of map corner (cx, cy) in a rotation: the rotated grid's corner (i, j).
+size_t vertexIndexOfCorner(int32_t rotation, int32_t cx, int32_t cy) {
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    int32_t i, j, row;
+    switch (rotation & 3) {
+    case 0:
+        i = cx, j = cy, row = w + 1;
+        break;
+    case 1:
+        i = cy, j = w - cx, row = h + 1;
+        break;
+    case 2:
+        i = w - cx, j = h - cy, row = w + 1;
+        break;
+    default:
+        i = h - cy, j = cx, row = h + 1;
+        break;
+    }
+    return size_t(j) * size_t(row) + size_t(i);
+}
+
+int32_t cornerHeight(int32_t cx, int32_t cy) {
+    const MapCorner* c = cornerAt(cx, cy);
+    return c ? c->height : 0;
+}
+
+// Corner points of a cell from the view rotation's vertex cache: corners 0, 1, 2, 3.
+void cellVertices(const RotationVertex* vertices, int32_t rotation, int32_t x, int32_t y, RotationVertex out[4]) {
+    const int32_t row = ((rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
+    const int32_t at = cellIndexRotated(x, y, rotation);
+    out[0] = vertices[at];
+    out[1] = vertices[at + 1];
+    out[2] = vertices[at + row + 1];
+    out[3] = vertices[at + row];
+}
+
+uint8_t classifyCell(const MapView* view, const RotationVertex* vertices, int32_t x, int32_t y) {
+    RotationVertex p[4];
+    cellVertices(vertices, view->rotation, x, y, p);
+    const int32_t s = 7 - view->zoom;
+    const int32_t left = p[3].x >> s, right = p[1].x >> s;
+    const int32_t top = std::min({p[0].y, p[1].y, p[3].y}) >> s;
+    const int32_t bottom = std::max({p[1].y, p[2].y, p[3].y}) >> s;
+    const int32_t viewLeft = view->originX, viewTop = view->originY;
+    const int32_t viewRight = view->originX + view->width - 1, viewBottom = view->originY + view->height - 1;
+    const int32_t side = 290 >> s, below = 360 >> s, above = (view->rotation == 2 ? 60 : 4) >> s;
+    if (right < viewLeft - side || left > viewRight + side || top > viewBottom + below ||
+        bottom < viewTop - above)
+        return kViewCellHidden;
+    if (left >= viewLeft && right <= viewRight && top >= viewTop && bottom <= viewBottom) return kViewCellInside;
+    if (right < viewLeft || left > viewRight || bottom < viewTop || top > viewBottom) return kViewCellObjectsOnly;
+    return kViewCellClipped;
+}
+
+} // namespace
+
+void DirtyBox::grow(int32_t ax0, int32_t ay0, int32_t ax1, int32_t ay1) {
+    if (!set) {
+        x0 = ax0, y0 = ay0, x1 = ax1, y1 = ay1;
+        set = true;
+        return;
+    }
+    x0 = std::min(x0, ax0);
+    y0 = std::min(y0, ay0);
+    x1 = std::max(x1, ax1);
+    y1 = std::max(y1, ay1);
+}
+
+RotationVertex* rotationVertices(int32_t rotation) {
+    return g_caches[rotation & 3].vertices.get();
+}
+
+RotationCellEntry* rotationCells(int32_t rotation) {
+    return g_caches[rotation & 3].cells.get();
+}
+
+void freeRotationCaches(int32_t rotation) {
+    g_caches[rotation & 3] = RotationCaches{};
+}
+
+void addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    g_heightBox.grow(x0, y0, x1, y1);
+    g_lightBox.grow(x0, y0, x1, y1);
+    for (int32_t r = 0; r < 4; ++r)
+        addLayerDirtyRect(x0, y0, x1, y1, r);
+}
+
+void addPendingDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    g_lightBox.grow(x0, y0, x1, y1);
+}
+
+void addLayerDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rotation) {
+    g_rotationBox[rotation & 3].grow(x0, y0, x1, y1);
+    for (MapView* view = g_firstView; view; view = view->nextView)
+        if (view->rotation == (rotation & 3)) view->addDirtyRect(x0, y0, x1, y1);
+}
+
+void MapView::addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!reclassify) {
+        dirtyRect[0] = x0, dirtyRect[1] = x1, dirtyRect[2] = y0, dirtyRect[3] = y1;
+        reclassify = 1;
+        return;
+    }
+    dirtyRect[0] = std::min(dirtyRect[0], x0);
+    dirtyRect[1] = std::max(dirtyRect[1], x1);
+    dirtyRect[2] = std::min(dirtyRect[2], y0);
+    dirtyRect[3] = std::max(dirtyRect[3], y1);
+}
+
+void markAllViewsRedrawn() {
+    for (MapView* view = g_firstView; view; view = view->nextView)
+        view->fullRedraw = 1;
+}
+
+void updateHeightFlags() {
+    DirtyBox& box = g_heightBox;
+    int32_t x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            MapCell* cell = cellAt(x, y);
+            const int32_t h = cornerHeight(x, y);
+            const bool flat = cornerHeight(x + 1, y) == h && cornerHeight(x + 1, y + 1) == h &&
+                              cornerHeight(x, y + 1) == h;
+            cell->flags6 = flat ? uint8_t(cell->flags6 | kCellFlat) : uint8_t(cell->flags6 & ~kCellFlat);
+        }
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    // Edges run (0,0)-(W,0), (W,0)-(W,H), (W,H)-(0,H), (0,H)-(0,0).
+    const int32_t start[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const int32_t end[4][2] = {{w, 0}, {w, h}, {0, h}, {0, 0}};
+    const bool reached[4] = {y0 <= 0, x1 >= w - 1, y1 >= h - 1, x0 <= 0};
+    for (int32_t e = 0; e < 4; ++e) {
+        if (!reached[e]) continue;
+        int32_t lowest = INT32_MAX;
+        const int32_t steps = std::max(std::abs(end[e][0] - start[e][0]), std::abs(end[e][1] - start[e][1]));
+        const int32_t dx = (end[e][0] > start[e][0]) - (end[e][0] < start[e][0]);
+        const int32_t dy = (end[e][1] > start[e][1]) - (end[e][1] < start[e][1]);
+        for (int32_t k = 0; k <= steps; ++k)
+            lowest = std::min(lowest, cornerHeight(start[e][0] + k * dx, start[e][1] + k * dy));
+        g_edgeLowestHeight[e] = lowest;
+        for (int32_t r = 0; r < 4; ++r) {
+            const int32_t q = (e - r) & 3;
+            const int32_t height = (q == 1 || q == 2) ? -255 : lowest;
+            int32_t* seg = g_edgeSegment[r][e];
+            projectMapCorner(r, start[e][0], start[e][1], height, &seg[0], &seg[1]);
+            projectMapCorner(r, end[e][0], end[e][1], height, &seg[2], &seg[3]);
+        }
+    }
+}
+
+void flushDirtyRegion() {
+    if (g_heightBox.set) {
+        updateHeightFlags();
+        g_heightBox.set = false;
+    }
+    int32_t x0 = g_lightBox.x0, y0 = g_lightBox.y0, x1 = g_lightBox.x1, y1 = g_lightBox.y1;
+    if (g_lightBox.set && clipRectToMap(x0, y0, x1, y1)) {
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x)
+                computeCellLight(x, y);
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x)
+                computeCornerLight(x, y);
+    }
+    g_lightBox.set = false;
+}
+
+void rebuildRotationCache(int32_t rotation) {
+    const int32_t r = rotation & 3;
+    RotationCaches& caches = g_caches[r];
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    if (w <= 0 || h <= 0) {
+        g_rotationBox[r].set = false;
+        return;
+    }
+    if (!caches.vertices) {
+        caches.vertices = std::make_unique<RotationVertex[]>(size_t(w + 1) * size_t(h + 1));
+        caches.cells = std::make_unique<RotationCellEntry[]>(size_t(w) * size_t(h));
+    }
+    DirtyBox& box = g_rotationBox[r];
+    int32_t x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    if (!box.set || !clipRectToMap(x0, y0, x1, y1)) {
+        box.set = false;
+        return;
+    }
+    // Every corner of every cell of the box, the far sides included.
+    for (int32_t cy = y0; cy <= y1 + 1; ++cy)
+        for (int32_t cx = x0; cx <= x1 + 1; ++cx) {
+            RotationVertex& v = caches.vertices[vertexIndexOfCorner(r, cx, cy)];
+            projectMapCorner(r, cx, cy, cornerHeight(cx, cy), &v.x, &v.y);
+        }
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            RotationVertex p[4];
+            cellVertices(caches.vertices.get(), r, x, y, p);
+            uint8_t flags = p[0].y > p[2].y ? kCellBackFacing : 0;
+            if (p[0].y + 7 <= p[1].y && p[0].y + 7 <= p[3].y && p[2].y - 7 >= p[1].y && p[2].y - 7 >= p[3].y)
+                flags |= kCellRegular;
+            caches.cells[size_t(y) * w + x].flags = flags;
+            computeTileTextureAxes(x, y, r);
+        }
+    box.set = false;
+}
+
+void classifyViewCells(MapView* view) {
+    if (!view || !view->reclassify) return;
+    const int32_t r = view->rotation & 3;
+    if (g_rotationBox[r].set) rebuildRotationCache(r);
+    const RotationVertex* vertices = rotationVertices(r);
+    int32_t x0 = view->dirtyRect[0], x1 = view->dirtyRect[1], y0 = view->dirtyRect[2], y1 = view->dirtyRect[3];
+    if (!vertices || !view->cellFlags || !clipRectToMap(x0, y0, x1, y1)) {
+        view->reclassify = 0;
+        return;
+    }
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    int32_t bounds[4] = {w - 1, h - 1, 0, 0};
+    auto classify = [&](int32_t cx0, int32_t cy0, int32_t cx1, int32_t cy1, bool takeBounds) {
+        for (int32_t y = cy0; y <= cy1; ++y)
+            for (int32_t x = cx0; x <= cx1; ++x) {
+                const uint8_t flag = classifyCell(view, vertices, x, y);
+                view->cellFlags[size_t(y) * w + x] = flag;
+                if (takeBounds && (flag & kViewCellDrawable)) {
+                    bounds[0] = std::min(bounds[0], x), bounds[1] = std::min(bounds[1], y);
+                    bounds[2] = std::max(bounds[2], x), bounds[3] = std::max(bounds[3], y);
+                }
+            }
+    };
+    if (x0 == 0 && y0 == 0 && x1 == w - 1 && y1 == h - 1) {
+        int32_t seen[4];
+        screenRectToCellRect(view, view->originX, view->originY, view->originX + view->width - 1,
+                             view->originY + view->height - 1, seen);
+        if (seen[0] != 0 || seen[1] != 0 || seen[2] != w - 1 || seen[3] != h - 1)
+            std::memset(view->cellFlags, kViewCellHidden, size_t(w) * h);
+        if (seen[0] <= seen[2] && seen[1] <= seen[3]) classify(seen[0], seen[1], seen[2], seen[3], true);
+    } else {
+        classify(x0, y0, x1, y1, false);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                if (view->cellFlags[size_t(y) * w + x] & kViewCellDrawable) {
+                    bounds[0] = std::min(bounds[0], x), bounds[1] = std::min(bounds[1], y);
+                    bounds[2] = std::max(bounds[2], x), bounds[3] = std::max(bounds[3], y);
+                }
+    }
+    std::copy(bounds, bounds + 4, view->drawnCellBounds);
+    view->reclassify = 0;
+}
+
+void screenPointToCell(const MapView* view, int32_t x, int32_t y, int32_t height, int32_t* cellX, int32_t* cellY) {
+    const int32_t z = view->zoom, s = 7 - z;
+    const int32_t u = 64 >> s;
+    const int32_t q = x / u;
+    const int32_t lift = z >= 6 ? height * (1 << (z - 6)) : height >> (6 - z);
+    const int32_t p = (y + lift - (32 >> s) * q) / u;
+    const int32_t a = q + p;
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    switch (view->rotation & 3) {
+    case 0:
+        *cellX = a, *cellY = p;
+        break;
+    case 1:
+        *cellX = w - 1 - p, *cellY = a;
+        break;
+    case 2:
+        *cellX = w - 1 - a, *cellY = h - 1 - p;
+        break;
+    default:
+        *cellX = p, *cellY = h - 1 - a;
+        break;
+    }
+}
+
+void screenRectToCellRect(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t out[4]) {
+    const int32_t points[6][3] = {{x0, y0, -255}, {x1, y0, 510}, {x1, y0, -255},
+                                  {x0, y1, 510},  {x0, y1, -255}, {x1, y1, 510}};
+    int32_t lx = INT32_MAX, ly = INT32_MAX, gx = INT32_MIN, gy = INT32_MIN;
+    for (const auto& p : points) {
+        int32_t cx, cy;
+        screenPointToCell(view, p[0], p[1], p[2], &cx, &cy);
+        lx = std::min(lx, cx), ly = std::min(ly, cy), gx = std::max(gx, cx), gy = std::max(gy, cy);
+    }
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    out[0] = std::clamp(lx - 3, 0, std::max(w - 1, 0));
+    out[1] = std::clamp(ly - 3, 0, std::max(h - 1, 0));
+    out[2] = std::clamp(gx + 3, 0, std::max(w - 1, 0));
+    out[3] = std::clamp(gy + 3, 0, std::max(h - 1, 0));
+}
+
+void dirtyRegionsForNewWorld(bool sizeChanged) {
+    const int32_t x1 = g_mapWidth - 1, y1 = g_mapHeight - 1;
+    if (sizeChanged) {
+        for (int32_t r = 0; r < 4; ++r)
+            freeRotationCaches(r);
+        g_heightBox = g_lightBox = DirtyBox{};
+        for (DirtyBox& box : g_rotationBox)
+            box = DirtyBox{};
+        for (int32_t& e : g_edgeLowestHeight)
+            e = kUnknownHeight;
+        // Each attached view's cell flags follow the map's size.
+        for (MapView* view = g_firstView; view; view = view->nextView) {
+            delete[] view->cellFlags;
+            view->cellFlags = new uint8_t[size_t(std::max(g_mapWidth, 0)) * std::max(g_mapHeight, 0)]();
+        }
+    }
+    markAllViewsRedrawn();
+    for (int32_t r = 0; r < 4; ++r)
+        addLayerDirtyRect(0, 0, x1, y1, r);
+    addPendingDirtyRect(0, 0, x1, y1);
+    addDirtyRect(0, 0, x1, y1);
+}
+
+void resetDirtyRegions() {
+    for (int32_t r = 0; r < 4; ++r)
+        freeRotationCaches(r);
+    g_heightBox = g_lightBox = DirtyBox{};
+    for (DirtyBox& box : g_rotationBox)
+        box = DirtyBox{};
+    for (int32_t& e : g_edgeLowestHeight)
+        e = kUnknownHeight;
+    std::memset(g_edgeSegment, 0, sizeof g_edgeSegment);
+}

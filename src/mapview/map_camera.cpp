@@ -1,0 +1,440 @@
+#include "mapview/map_camera.h"
+
+#include "core/map_grid.h"
+#include "core/messages.h"
+#include "core/sim_math.h"
+#include "core/services/screens.h"
+#include "core/world_tables.h"
+#include "engine/display.h"
+#include "engine/options.h"
+#include "engine/timing.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/view_list.h"
+#include "ui/map_section.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+uint32_t g_lastViewMoveTime = 0;
+uint32_t g_nextAmbientUpdateTime = 0;
+char g_viewMapName[31];
+MapPixelBounds g_mapPixelBounds[kMaxZoom + 1];
+
+namespace {
+
+constexpr uint16_t kRadarId = 269;
+constexpr uint16_t kPanelMapId = 254;
+constexpr int32_t kMainScreenMode = 1;
+constexpr int32_t kPanelTrainMode = 2;
+
+// The terrain pick's one remembered query and answer.
+struct TerrainPick {
+    bool valid = false;
+    int32_t zoom, originX, originY, width, height, rotation, px, py;
+    int32_t cellX, cellY, result;
+};
+TerrainPick g_pick;
+
+bool isMainView(const MapView* view) {
+    return view && view == findMainMapView();
+}
+
+RadarSectionControl* radar() {
+    return dynamic_cast<RadarSectionControl*>(findControlInAnyWindow(kRadarId));
+}
+
+// The middle row's height: the view's height, but 487 for the main view of 508 rows on a display
+// 1024 pixels wide, whose lower rows the status area covers.
+int32_t middleHeight(const MapView* view) {
+    if (isMainView(view) && view->height == 508 && g_displaySizeTable[currentDisplayMode()].width == 1024)
+        return 487;
+    return view->height;
+}
+
+int32_t boundsLeft(int32_t z, int32_t r) {
+    return g_mapPixelBounds[z].left[r & 3];
+}
+int32_t boundsRight(int32_t z, int32_t r) {
+    return g_mapPixelBounds[z].right[r & 3];
+}
+
+// After every change: the whole map to reclassify, the sections redrawn, and for the main view the
+// move times.
+void commonTail(MapView* view) {
+    view->addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    redrawSectionsOf(view);
+    if (!isMainView(view)) return;
+    const uint32_t now = getTickMs();
+    g_lastViewMoveTime = now ? now : 1;
+    g_nextAmbientUpdateTime = now + (g_options && g_options->slowMachine ? 600 : 400);
+}
+
+void eraseRadarFrame(RadarSectionControl* mini) {
+    if (mini) mini->redrawViewFrame();
+}
+
+// Corner k of the cell whose corner 0 is at entry, in a rotation's vertex cache.
+bool cellCorners(int32_t rotation, int32_t entry, RotationVertex p[4]) {
+    const RotationVertex* vertices = rotationVertices(rotation);
+    if (!vertices) return false;
+    const int32_t row = ((rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
+    p[0] = vertices[entry];
+    p[1] = vertices[entry + 1];
+    p[2] = vertices[entry + row];
+    p[3] = vertices[entry + row + 1];
+    return true;
+}
+
+// Track direction steps, clockwise from north.
+constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+void turnPoint(int32_t rotation, int32_t u, int32_t v, int32_t* tu, int32_t* tv) {
+    switch (rotation & 3) {
+    case 0:
+        *tu = u, *tv = v;
+        break;
+    case 1:
+        *tu = v, *tv = 63 - u;
+        break;
+    case 2:
+        *tu = 63 - u, *tv = 63 - v;
+        break;
+    default:
+        *tu = 63 - v, *tv = u;
+        break;
+    }
+}
+
+} // namespace
+
+void fillMapPixelBounds() {
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    for (int32_t z = kMinZoom; z <= kMaxZoom; ++z) {
+        MapPixelBounds& b = g_mapPixelBounds[z];
+        for (int32_t r = 0; r < 4; ++r) {
+            const int32_t wr = (r & 1) ? h : w, hr = (r & 1) ? w : h;
+            b.left[r] = -(hr * (1 << z)) / 2;
+            b.right[r] = (wr * (1 << z)) / 2;
+        }
+        b.top = 0;
+        b.bottom = (w + h) * (1 << z) / 4;
+    }
+}
+
+int32_t mainViewZoom() {
+    const MapView* view = findMainMapView();
+    return view ? view->zoom : 0;
+}
+
+void redrawSectionsOf(const MapView* view) {
+    for (Window* w = g_bottomWindow; w; w = w->above)
+        for (Control* k = w->firstControl; k; k = k->next)
+            if (k->rec.typeBit == kMapSectionControl) {
+                auto* section = static_cast<MapSectionControl*>(k);
+                if (&section->view == view) section->redraw(-1, -1, -1, -1);
+            }
+}
+
+void MapView::setRotation(int32_t r) {
+    rotateBy(int32_t((uint32_t(r) - uint32_t(rotation)) & 3));
+}
+
+void MapView::rotateBy(int32_t n) {
+    const int32_t d = n & 3;
+    // Whole turns leave the view as it is.
+    if (d == 0) return;
+    const int32_t r = rotation & 3, r2 = (r + d) & 3;
+    const bool main = isMainView(this);
+    RadarSectionControl* mini = main ? radar() : nullptr;
+    eraseRadarFrame(mini);
+    const int32_t hv = middleHeight(this);
+    int32_t e = 0;
+    if (rotationVertices(r)) {
+        int32_t cx, cy;
+        if (screenToCellOnTerrain(this, width / 2, hv / 2, &cx, &cy))
+            if (const MapCorner* corner = cornerAt(cx, cy)) e = corner->height;
+    }
+    const int32_t z = std::clamp(zoom, kMinZoom, kMaxZoom);
+    const double a = 2.0 / double(1 << (7 - z)) * e;
+    originY = saturatingToInt32(originY + a);
+    const int32_t cx = originX + width / 2 - boundsLeft(z, r);
+    const int32_t c2 = 2 * (originY + hv / 2 - g_mapPixelBounds[z].top);
+    int32_t t = 0;
+    if (d == 1) {
+        originX = boundsLeft(z, r2) + c2;
+        t = 2 * g_mapPixelBounds[z].bottom - cx;
+    } else if (d == 2) {
+        originX = boundsRight(z, r2) - cx;
+        t = 2 * g_mapPixelBounds[z].bottom - c2;
+    } else {
+        originX = boundsRight(z, r2) - c2;
+        t = 2 * g_mapPixelBounds[z].top + cx;
+    }
+    originX -= width / 2;
+    originY = saturatingToInt32(double(t / 2) - hv / 2 - a);
+    rotation = r2;
+    updateRotationImageSets();
+    commonTail(this);
+    eraseRadarFrame(mini);
+    if (!main) return;
+    if (g_screenMode == kMainScreenMode && g_infoPanelMode == kPanelTrainMode)
+        if (auto* panel = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kPanelMapId)))
+            if (&panel->view != this) panel->view.rotateBy(d);
+    reorientCellDrawCache(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+}
+
+void MapView::setZoom(int32_t z) {
+    if (z < kMinZoom || z > kMaxZoom) return;
+    zoomBy(z - zoom);
+}
+
+void MapView::zoomBy(int32_t n) {
+    if (n == 0) return;
+    const bool main = isMainView(this);
+    if (main)
+        if (RadarSectionControl* mini = radar()) mini->refresh();
+    const int32_t z = zoom, z2 = zoom + n;
+    if (z2 < kMinZoom || z2 > kMaxZoom || z < kMinZoom || z > kMaxZoom) return;
+    const double f = std::ldexp(1.0, n);
+    const int32_t r = rotation & 3, hv = middleHeight(this);
+    originX = saturatingToInt32((originX + width / 2 - boundsLeft(z, r)) * f + boundsLeft(z2, r)) - width / 2;
+    originY = saturatingToInt32((originY + hv / 2 - g_mapPixelBounds[z].top) * f + g_mapPixelBounds[z2].top) -
+              hv / 2;
+    zoom = z2;
+    commonTail(this);
+    chooseLabelFonts(this);
+}
+
+void MapView::scrollBy(int32_t dx, int32_t dy) {
+    scrollTo(originX + dx, originY + dy);
+}
+
+void MapView::scrollTo(int32_t x, int32_t y) {
+    if (x == originX && y == originY) return;
+    RadarSectionControl* mini = isMainView(this) ? radar() : nullptr;
+    eraseRadarFrame(mini);
+    originX = x;
+    originY = y;
+    commonTail(this);
+    eraseRadarFrame(mini);
+}
+
+void MapView::setGeometry(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (isMainView(this))
+        if (RadarSectionControl* mini = radar()) mini->refresh();
+    originX = x;
+    originY = y;
+    width = w;
+    height = h;
+    commonTail(this);
+}
+
+int32_t screenToCell(MapView* view, int32_t px, int32_t py, int32_t* cellX, int32_t* cellY, bool onTerrain) {
+    return onTerrain ? screenToCellOnTerrain(view, px, py, cellX, cellY)
+                     : screenToCellFlat(view, px, py, cellX, cellY);
+}
+
+int32_t screenToCellFlat(const MapView* view, int32_t px, int32_t py, int32_t* cellX, int32_t* cellY) {
+    const int32_t x = view->originX + px, y2 = 2 * (view->originY + py);
+    const int32_t a = y2 + x, b = y2 - x, s = std::clamp(view->zoom, kMinZoom, kMaxZoom);
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    int32_t cx, cy;
+    switch (view->rotation & 3) {
+    case 0:
+        cx = a >> s, cy = b >> s;
+        break;
+    case 1:
+        cx = w - 1 - (b >> s), cy = a >> s;
+        break;
+    case 2:
+        cx = w - 1 - (a >> s), cy = h - 1 - (b >> s);
+        break;
+    default:
+        cx = b >> s, cy = h - 1 - (a >> s);
+        break;
+    }
+    *cellX = cx;
+    *cellY = cy;
+    return cx >= 0 && cx < w && cy >= 0 && cy < h ? 1 : 0;
+}
+
+int32_t screenToCellOnTerrain(const MapView* view, int32_t px, int32_t py, int32_t* cellX, int32_t* cellY) {
+    TerrainPick& c = g_pick;
+    if (c.valid && c.zoom == view->zoom && c.originX == view->originX && c.originY == view->originY &&
+        c.width == view->width && c.height == view->height && c.rotation == view->rotation && c.px == px &&
+        c.py == py) {
+        *cellX = c.cellX;
+        *cellY = c.cellY;
+        return c.result;
+    }
+    c = TerrainPick{true, view->zoom, view->originX, view->originY, view->width, view->height, view->rotation,
+                    px, py, -1, -1, 0};
+    const int32_t r = view->rotation & 3, s = 7 - std::clamp(view->zoom, kMinZoom, kMaxZoom);
+    const int32_t* b = view->drawnCellBounds;
+    const RotationVertex* vertices = rotationVertices(r);
+    if (vertices && b[0] <= b[2] && b[1] <= b[3]) {
+        const float x = float(view->originX + px), y = float(view->originY + py);
+        static constexpr int32_t kStepDX[4] = {-1, 1, 1, -1}, kStepDY[4] = {-1, -1, 1, 1};
+        const int32_t dx = kStepDX[r], dy = kStepDY[r];
+        const int32_t w = g_mapWidth;
+        bool found = false;
+        for (int32_t cy = dy < 0 ? b[3] : b[1]; !found && cy >= b[1] && cy <= b[3]; cy += dy)
+            for (int32_t cx = dx < 0 ? b[2] : b[0]; !found && cx >= b[0] && cx <= b[2]; cx += dx) {
+                if (view->cellFlags && !(view->cellFlags[size_t(cy) * w + cx] & kViewCellTerrainVisible)) continue;
+                RotationVertex p[4];
+                cellCorners(r, cellIndexRotated(cx, cy, r), p);
+                const float x0 = float(p[0].x >> s), y0 = float(p[0].y >> s);
+                const float x3 = float(p[3].x >> s), y3 = float(p[3].y >> s);
+                const RotationVertex& side = x >= x0 ? p[1] : p[2];
+                const float xs = float(side.x >> s), ys = float(side.y >> s);
+                // A corner straight below the top one leaves no width to hit.
+                if (xs == x0 || xs == x3) continue;
+                const bool between = x >= x0 ? x <= xs : x >= xs;
+                if (!between || y < std::min(y0, ys) || y > std::max(y3, ys)) continue;
+                if (y < y0 + (ys - y0) / (xs - x0) * (x - x0)) continue;
+                if (y > y3 + (ys - y3) / (xs - x3) * (x - x0)) continue;
+                c.cellX = cx, c.cellY = cy, c.result = 1;
+                found = true;
+            }
+    }
+    *cellX = c.cellX;
+    *cellY = c.cellY;
+    return c.result;
+}
+
+void forgetTerrainPick() {
+    g_pick = TerrainPick{};
+}
+
+void cellPointToWorldPixel(const MapView* view, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t* outX,
+                           int32_t* outY) {
+    const int32_t xs = 64 * x + sx, ys = 64 * y + sy;
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    int32_t rx, ry;
+    switch (view->rotation & 3) {
+    case 0:
+        rx = xs, ry = ys;
+        break;
+    case 1:
+        rx = ys, ry = 64 * w - 1 - xs;
+        break;
+    case 2:
+        rx = 64 * w - 1 - xs, ry = 64 * h - 1 - ys;
+        break;
+    default:
+        rx = 64 * h - 1 - ys, ry = xs;
+        break;
+    }
+    *outX = rx - ry;
+    *outY = saturatingToInt32((rx + ry) * 0.5);
+}
+
+void projectCellPoint(int32_t rotation, int32_t entry, int32_t u, int32_t v, int32_t* outX, int32_t* outY) {
+    RotationVertex p[4];
+    if (!cellCorners(rotation, entry, p)) {
+        *outX = *outY = 0;
+        return;
+    }
+    const float fu = float(u) / 64.0f, fv = float(v) / 64.0f;
+    *outX = saturatingToInt32(((p[3].x - p[1].x) * fu + (p[2].x - p[0].x) * (1 - fu)) * fv + (p[1].x - p[0].x) * fu +
+                              p[0].x);
+    *outY = saturatingToInt32(((p[3].y - p[1].y) * fu + (p[2].y - p[0].y) * (1 - fu)) * fv + (p[1].y - p[0].y) * fu +
+                              p[0].y);
+}
+
+void cellPointForRotation(int32_t rotation, int32_t entry, int32_t u, int32_t v, int32_t* outX, int32_t* outY) {
+    int32_t tu, tv;
+    turnPoint(rotation, u, v, &tu, &tv);
+    projectCellPoint(rotation, entry, tu, tv, outX, outY);
+}
+
+void raisedTrackPoint(int32_t rotation, int32_t x, int32_t y, int32_t u, int32_t v, bool turn, int32_t* outX,
+                      int32_t* outY) {
+    const int32_t r = rotation & 3;
+    if (turn) turnPoint(r, u, v, &u, &v);
+    int32_t cx = x, cy = y;
+    const MapCell* cell = cellAt(cx, cy);
+    const TrackPiece* piece = cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
+    // Each step moves toward the viewer, so the walk ends within the map's size.
+    for (int32_t guard = g_mapWidth + g_mapHeight; piece && guard > 0; --guard) {
+        const uint8_t mask = piece->directions | piece->secondMask;
+        int32_t next = -1;
+        for (int32_t d = 0; d < 8 && next < 0; ++d) {
+            if (!(mask & (1 << d)) || ((d - 2 - 2 * r) & 7) > 3) continue;
+            const int32_t nx = cx + kStepX[d], ny = cy + kStepY[d];
+            if (nx < 0 || ny < 0 || nx >= g_mapWidth - 1 || ny >= g_mapHeight - 1) continue;
+            if (cellAt(nx, ny)->subtype & 0x40) next = d;
+        }
+        if (next < 0) break;
+        cx += kStepX[next];
+        cy += kStepY[next];
+        const MapCell* reached = cellAt(cx, cy);
+        piece = reached->trackPiece ? getTrackPiece(reached->trackPiece) : nullptr;
+    }
+    int32_t px, py;
+    projectCellPoint(r, cellIndexRotated(cx, cy, r), 63, 63, &px, &py);
+    const int32_t dxc = x - cx, dyc = y - cy;
+    switch (r) {
+    case 0:
+        px += (dxc - dyc) * 64, py += (dxc + dyc) * 32;
+        break;
+    case 1:
+        px += (dxc + dyc) * 64, py += (dyc - dxc) * 32;
+        break;
+    case 2:
+        px += (dyc - dxc) * 64, py += -(dxc + dyc) * 32;
+        break;
+    default:
+        px += -(dxc + dyc) * 64, py += (dxc - dyc) * 32;
+        break;
+    }
+    const float fu = float(u) / 64.0f, fv = float(v) / 64.0f;
+    *outX = saturatingToInt32((fu - fv) * 64 + px);
+    *outY = saturatingToInt32((fu + fv) * 32 - 64 + py);
+}
+
+void cameraForNewWorld(bool sizeChanged) {
+    fillMapPixelBounds();
+    forgetTerrainPick();
+    dirtyRegionsForNewWorld(sizeChanged);
+}
+
+void installMapViewHooks() {
+    MapViewHooks& h = g_mapViewHooks;
+    h.registerView = [](MapView* view) { view->attach(); };
+    h.unregisterView = [](MapView* view) { view->detach(); };
+    h.scrollBy = [](MapView* view, int32_t dx, int32_t dy) { view->scrollBy(dx, dy); };
+    h.scrollTo = [](MapView* view, int32_t x, int32_t y) { view->scrollTo(x, y); };
+    h.screenToCell = [](MapView* view, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
+        return screenToCell(view, x, y, cx, cy, false) != 0;
+    };
+    h.cellToScreen = [](MapView* view, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t* ox, int32_t* oy) {
+        cellPointToWorldPixel(view, cx, cy, sx, sy, ox, oy);
+    };
+    h.box = growViewBox;
+    h.mapSize = [](int32_t* w, int32_t* ht) {
+        *w = g_mapWidth;
+        *ht = g_mapHeight;
+    };
+}
+
+void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) {
+    if (box[0] > box[2]) {
+        box[0] = left, box[1] = top, box[2] = right, box[3] = bottom;
+        return;
+    }
+    box[0] = std::min(box[0], left), box[1] = std::min(box[1], top);
+    box[2] = std::max(box[2], right), box[3] = std::max(box[3], bottom);
+}
+
+void resetMapCamera() {
+    g_lastViewMoveTime = g_nextAmbientUpdateTime = 0;
+    std::memset(g_viewMapName, 0, sizeof g_viewMapName);
+    std::memset(g_mapPixelBounds, 0, sizeof g_mapPixelBounds);
+    forgetTerrainPick();
+}

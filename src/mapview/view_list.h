@@ -1,0 +1,28 @@
+// The list of attached map views, their label fonts by zoom, the counted track label font and the
+// rotations in use.
+#pragma once
+#include "ui/map_view.h"
+
+#include <cstdint>
+
+extern MapView* g_firstView;
+// How many holders want the track label font.
+extern int32_t g_trackLabelFontUsers;
+
+// Font numbers by zoom.
+int32_t labelFontForZoom(int32_t zoom);
+int32_t trackLabelFontForZoom(int32_t zoom);
+// The view's fonts for its zoom: the label font always, the track label font while it has users.
+void chooseLabelFonts(MapView* view);
+
+void acquireTrackLabelFont();
+void releaseTrackLabelFont();
+
+// Loads what a rotation in use needs and releases what a rotation out of use held; unless the
+// keep-images option is set, a rotation falling out of use also frees its caches.
+void updateRotationImageSets();
+bool rotationLoaded(int32_t rotation);
+// Shared interface images held per rotation: 18, 28, 39, 50 and 54, each + rotation.
+extern const int32_t kRotationSharedImages[5];
+
+void resetViewList();

@@ -1,0 +1,175 @@
+#include "mapview_fixture.h"
+
+#include "core/world_hash.h"
+#include "engine/options.h"
+#include "mapview/map_projection.h"
+#include "mapview/terrain_tiles.h"
+
+#include <cstring>
+
+class DirtyRegionsTest : public MapViewTest {
+  protected:
+    void SetUp() override {
+        MapViewTest::SetUp();
+        createNewWorld(16, 12);
+    }
+    static void setAllLights(uint8_t light) {
+        for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
+            g_mapCells[i].runtime14 = light;
+    }
+};
+
+TEST_F(DirtyRegionsTest, ClippingDropsOffMapAndInvertedRectangles) {
+    const struct {
+        int32_t in[4];
+        bool onMap;
+        int32_t out[4];
+    } cases[] = {
+        {{-5, -5, -1, 3}, false, {}},
+        {{-5, 2, 3, 3}, true, {0, 2, 3, 3}},
+        {{14, 10, 99, 99}, true, {14, 10, 15, 11}},
+        {{5, 5, 4, 6}, false, {}},
+        {{16, 0, 20, 3}, false, {}},
+    };
+    for (const auto& c : cases) {
+        int32_t r[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
+        EXPECT_EQ(clipRectToMap(r[0], r[1], r[2], r[3]), c.onMap) << c.in[0] << "," << c.in[1];
+        if (c.onMap) {
+            EXPECT_EQ(std::memcmp(r, c.out, sizeof r), 0) << c.in[0] << "," << c.in[1];
+        }
+    }
+    // An inverted box reaches nothing at the flush.
+    flushDirtyRegion();
+    setAllLights(99);
+    addPendingDirtyRect(6, 6, 4, 4);
+    flushDirtyRegion();
+    EXPECT_EQ(+cellAt(5, 5)->runtime14, 99);
+}
+
+TEST_F(DirtyRegionsTest, AFlatCellLights16AndUniform) {
+    flushDirtyRegion();
+    EXPECT_EQ(+cellAt(7, 7)->runtime14, 16);
+    EXPECT_TRUE(cellAt(7, 7)->flags6 & kCellUniformLight);
+    EXPECT_TRUE(cellAt(7, 7)->flags6 & kCellFlat);
+    EXPECT_EQ(+cornerAt(8, 8)->runtime2, 16);
+    // Ground rising toward +x is darker; the cell beside the slope loses its uniform light.
+    setHeight(9, 7, 40);
+    setHeight(9, 8, 40);
+    addDirtyRect(7, 6, 9, 9);
+    flushDirtyRegion();
+    EXPECT_LT(+cellAt(8, 7)->runtime14, 16);
+    EXPECT_FALSE(cellAt(8, 7)->flags6 & kCellFlat);
+    EXPECT_FALSE(cellAt(7, 7)->flags6 & kCellUniformLight);
+}
+
+TEST_F(DirtyRegionsTest, OneDirtyCellIsRelitAloneAndEachRotationRebuildsLazily) {
+    MapView& a = addMap(300, 400, 300)->view;
+    flushDirtyRegion();
+    for (int32_t r = 0; r < 4; ++r)
+        rebuildRotationCache(r);
+    classifyViewCells(&a);
+    setAllLights(99);
+    a.rotation = 2;
+
+    addDirtyRect(5, 4, 5, 4);
+    for (int32_t r = 0; r < 4; ++r) {
+        EXPECT_TRUE(g_rotationBox[r].set);
+        EXPECT_EQ(g_rotationBox[r].x0, 5);
+        EXPECT_EQ(g_rotationBox[r].y1, 4);
+    }
+    EXPECT_EQ(a.reclassify, 1);
+    EXPECT_EQ(a.dirtyRect[0], 5);
+    flushDirtyRegion();
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x)
+            EXPECT_EQ(+cellAt(x, y)->runtime14, x == 5 && y == 4 ? 16 : 99) << x << "," << y;
+
+    // The view's rotation is rebuilt when it is classified; the others wait for their own views.
+    classifyViewCells(&a);
+    EXPECT_FALSE(g_rotationBox[2].set);
+    EXPECT_TRUE(g_rotationBox[0].set && g_rotationBox[1].set && g_rotationBox[3].set);
+    EXPECT_EQ(a.reclassify, 0);
+}
+
+TEST_F(DirtyRegionsTest, AnEdgesLowestHeightIsRecomputedOnlyWhenTouched) {
+    flushDirtyRegion();
+    EXPECT_EQ(g_edgeLowestHeight[0], 0);
+    setHeight(4, 0, -30);  // edge 0, the row y = 0
+    setHeight(16, 5, -40); // edge 1, the column x = W
+    addDirtyRect(3, 3, 5, 5);
+    flushDirtyRegion();
+    EXPECT_EQ(g_edgeLowestHeight[0], 0);
+    EXPECT_EQ(g_edgeLowestHeight[1], 0);
+    addDirtyRect(3, 0, 5, 1);
+    flushDirtyRegion();
+    EXPECT_EQ(g_edgeLowestHeight[0], -30);
+    EXPECT_EQ(g_edgeLowestHeight[1], 0);
+    // Rotation 0 draws its back edge 0 at the lowest height and its front edge 1 down to -255;
+    // rotation 1 draws edge 1 at its lowest height, still the one from before the untouched change.
+    int32_t x, y;
+    projectMapCorner(0, 0, 0, -30, &x, &y);
+    EXPECT_EQ(g_edgeSegment[0][0][1], y);
+    EXPECT_EQ(g_edgeSegment[0][1][1], 32 * 16 + 2 * 255);
+    EXPECT_EQ(g_edgeSegment[1][1][1], 0);
+}
+
+TEST_F(DirtyRegionsTest, ACellSeenFromBehindIsBackFacingInThatRotationOnly) {
+    setHeight(6, 6, 100); // corner (x+1, y+1) of cell (5, 5) far above corner (x, y)
+    addDirtyRect(0, 0, 15, 11);
+    flushDirtyRegion();
+    for (int32_t r = 0; r < 4; ++r) {
+        rebuildRotationCache(r);
+        const RotationCellEntry& e = rotationCells(r)[5 * 16 + 5];
+        EXPECT_EQ(e.flags & kCellBackFacing, r == 0 ? kCellBackFacing : 0) << r;
+        EXPECT_FALSE(rotationCells(r)[2 * 16 + 2].flags & kCellBackFacing);
+        EXPECT_TRUE(rotationCells(r)[2 * 16 + 2].flags & kCellRegular);
+    }
+}
+
+TEST_F(DirtyRegionsTest, AScrollMarksTheCellsOutOfSight) {
+    createNewWorld(64, 64);
+    MapView& v = addMap(300, 200, 150)->view;
+    v.rotation = 0;
+    v.zoom = 5;
+    bringUpToDate(&v);
+    v.scrollTo(0, 300);
+    bringUpToDate(&v);
+    auto flag = [&](int32_t x, int32_t y) { return v.cellFlags[size_t(y) * 64 + x]; };
+    int32_t cx, cy;
+    ASSERT_EQ(screenToCellFlat(&v, 100, 75, &cx, &cy), 1);
+    EXPECT_EQ(flag(cx, cy), kViewCellInside);
+    EXPECT_EQ(flag(0, 0), kViewCellHidden);
+    EXPECT_EQ(flag(63, 63), kViewCellHidden);
+    const int32_t* b = v.drawnCellBounds;
+    EXPECT_TRUE(b[0] <= cx && cx <= b[2] && b[1] <= cy && cy <= b[3]);
+    EXPECT_GT(b[0], 0);
+    EXPECT_LT(b[2], 63);
+
+    // A view that shows no cell has empty bounds.
+    v.scrollTo(100000, 100000);
+    bringUpToDate(&v);
+    EXPECT_GT(b[0], b[2]);
+}
+
+TEST_F(DirtyRegionsTest, FlatCellsShareTheirTextureAxesAndStayWithinRange) {
+    flushDirtyRegion();
+    rebuildRotationCache(1);
+    const RotationCellEntry& flat = rotationCells(1)[3 * 16 + 3];
+    for (int16_t value : flat.axes)
+        EXPECT_NE(std::abs(value), 512);
+    EXPECT_EQ(std::memcmp(flat.axes, rotationCells(1)[7 * 16 + 9].axes, sizeof flat.axes), 0);
+}
+
+// Only what drawing derives changes when a copy of the world is drawn: the world hash leaves it out.
+TEST_F(DirtyRegionsTest, ADrawnAndAnUndrawnWorldHashAlike) {
+    setHeight(3, 3, 50);
+    cellAt(4, 4)->flags6 |= 0x04; // a decoration flag is shared
+    const uint64_t undrawn = computeWorldHash();
+    addDirtyRect(0, 0, 15, 11);
+    flushDirtyRegion();
+    cellAt(2, 2)->flags6 |= kCellHasDrawNodes;
+    cellAt(2, 2)->content |= kCellSpecialTile;
+    EXPECT_EQ(computeWorldHash(), undrawn);
+    cellAt(4, 4)->flags6 &= uint8_t(~0x04);
+    EXPECT_NE(computeWorldHash(), undrawn);
+}

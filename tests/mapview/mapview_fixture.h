@@ -1,0 +1,54 @@
+// A world and a window of map sections on the started toolkit, with the map view's hooks installed.
+#pragma once
+#include "core/map_grid.h"
+#include "core/services/screens.h"
+#include "core/world_create.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/view_list.h"
+#include "ui/map_section.h"
+#include "ui/ui_fixture.h"
+
+class MapViewTest : public UiTest {
+  protected:
+    Window win;
+    static constexpr uint16_t kMainId = 253;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        resetWorldState();
+        resetScreenServicesState();
+        resetMapSectionHooks();
+        installMapViewHooks();
+        g_mainViewId = kMainId;
+        place(win, 0, 0, 1024, 768);
+    }
+    void TearDown() override {
+        closeWindow(&win); // the sections detach their views
+        resetViewList();
+        resetMapSectionHooks();
+        resetWorldState();
+        resetScreenServicesState();
+        UiTest::TearDown();
+    }
+    // A map section of that size, attached as the section does at its first paint.
+    MapSectionControl* addMap(uint16_t id, int16_t w, int16_t h) {
+        ControlRecord r{};
+        r.id = id;
+        r.width = w;
+        r.height = h;
+        auto* c = new MapSectionControl(&r);
+        c->view.width = w;
+        c->view.height = h;
+        win.addControl(c);
+        registerMapView(&c->view);
+        return c;
+    }
+    static void setHeight(int32_t cx, int32_t cy, int16_t h) { cornerAt(cx, cy)->height = h; }
+    // Every pending box flushed, the view's rotation rebuilt and its cells classified.
+    static void bringUpToDate(MapView* view) {
+        flushDirtyRegion();
+        rebuildRotationCache(view->rotation);
+        classifyViewCells(view);
+    }
+};

@@ -1,0 +1,65 @@
+#include "mapview_fixture.h"
+
+#include "core/world_file.h"
+#include "engine/stream.h"
+#include "ui/cursor.h"
+
+class ViewFileTest : public MapViewTest {
+  protected:
+    CursorManager* cursors = nullptr;
+    void SetUp() override {
+        MapViewTest::SetUp();
+        resetWorldFileState();
+        createNewWorld(40, 24);
+        // The busy cursor of a load needs the kit's cursor images, which this fixture's packs lack.
+        cursors = g_cursorManager;
+        g_cursorManager = nullptr;
+    }
+    void TearDown() override {
+        g_cursorManager = cursors;
+        resetWorldFileState();
+        shutdownStreamTable();
+        MapViewTest::TearDown();
+    }
+};
+
+TEST_F(ViewFileTest, AWorldKeepsItsViewThroughSaveAndLoad) {
+    MapView& main = addMap(kMainId, 640, 400)->view;
+    main.rotateBy(2);
+    main.setZoom(6);
+    main.scrollTo(-321, 123);
+    main.field0 = 77;
+    const MapView saved = main;
+    ASSERT_TRUE(saveWorldFile("view", true));
+
+    main.rotateBy(1);
+    main.setZoom(3);
+    main.scrollTo(5, 5);
+    main.field0 = 0;
+    ASSERT_TRUE(loadWorldFile("view", true)) << g_worldFileError;
+    EXPECT_EQ(main.rotation, saved.rotation);
+    EXPECT_EQ(main.zoom, saved.zoom);
+    EXPECT_EQ(main.originX, saved.originX);
+    EXPECT_EQ(main.originY, saved.originY);
+    EXPECT_EQ(main.field0, 77);
+}
+
+// A zoom outside 2..7 leaves the zoom alone; the rotation turns by the difference mod 4.
+TEST_F(ViewFileTest, ABadViewBlockIsTakenSafely) {
+    MapView& main = addMap(kMainId, 640, 400)->view;
+    WorldViewBlock block{};
+    block.zoom = 9;
+    block.rotation = 6;
+    block.centreX = uint32_t(-40);
+    block.centreY = 60;
+    restoreView(block, true);
+    EXPECT_EQ(main.zoom, kDefaultZoom);
+    EXPECT_EQ(main.rotation, (kDefaultRotation + ((6 - kDefaultRotation) & 3)) & 3);
+    EXPECT_EQ(main.originX, -40);
+    EXPECT_EQ(main.originY, 60);
+    block.zoom = 0x80000000u;
+    block.rotation = 0xFFFFFFFFu;
+    restoreView(block, true);
+    EXPECT_EQ(main.zoom, kDefaultZoom);
+    EXPECT_EQ(main.rotation, 3);
+}
