@@ -60,8 +60,8 @@ void BM_TerrainSection(benchmark::State& state) {
     }
     // The section's own view, cut to the benchmark's size, at the zoom asked for.
     MapView view = t.section->view;
-    view.word[kViewWidth] = kWidth;
-    view.word[kViewHeight] = kHeight;
+    view.width = kWidth;
+    view.height = kHeight;
     terrain::setViewZoom(&view, int32_t(state.range(0)));
     timeAgainstBaseline(
         state,

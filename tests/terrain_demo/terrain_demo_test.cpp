@@ -41,7 +41,7 @@ TEST_F(TerrainDemo, OneScreenShotPerZoom) {
     std::vector<std::string> shots;
     for (int32_t zoom = terrain::kMaxZoom; zoom >= terrain::kMinZoom; --zoom) {
         terrain::showZoom(section, zoom);
-        EXPECT_EQ(section->view.word[kViewZoom], zoom);
+        EXPECT_EQ(section->view.zoom, zoom);
         shots.push_back(screenshotHash());
     }
     // Nearest to farthest; regenerate only when the drawing is meant to change.
