@@ -316,13 +316,7 @@ void screenRectToCellRect(const MapView* view, int32_t x0, int32_t y0, int32_t x
 void dirtyRegionsForNewWorld(bool sizeChanged) {
     const int32_t x1 = g_mapWidth - 1, y1 = g_mapHeight - 1;
     if (sizeChanged) {
-        for (int32_t r = 0; r < 4; ++r)
-            freeRotationCaches(r);
-        g_heightBox = g_lightBox = DirtyBox{};
-        for (DirtyBox& box : g_rotationBox)
-            box = DirtyBox{};
-        for (int32_t& e : g_edgeLowestHeight)
-            e = kUnknownHeight;
+        resetDirtyRegions();
         // Each attached view's cell flags follow the map's size.
         for (MapView* view = g_firstView; view; view = view->nextView) {
             delete[] view->cellFlags;
