@@ -2,6 +2,8 @@
 
 #include "engine/display.h"
 #include "engine/timing.h"
+#include "core/world_tables.h"
+#include "mapview/terrain_tiles.h"
 #include "platform/clock.h"
 
 #include <tuple>
@@ -199,11 +201,59 @@ TEST_F(MapCameraTest, TheSectionHooksReachTheCamera) {
     EXPECT_EQ(cx, 3);
     EXPECT_EQ(cy, 4);
     int32_t box[4] = {1, 0, 0, 0};
-    g_mapBoxHook(5, 6, 7, 8, box);
-    g_mapBoxHook(2, 9, 3, 10, box);
+    g_mapViewHooks.box(5, 6, 7, 8, box);
+    g_mapViewHooks.box(2, 9, 3, 10, box);
     EXPECT_EQ((std::array<int32_t, 4>{box[0], box[1], box[2], box[3]}), (std::array<int32_t, 4>{2, 6, 7, 10}));
     unregisterMapView(&section->view);
     EXPECT_EQ(section->view.attached, 0);
     EXPECT_EQ(section->view.cellFlags, nullptr);
     EXPECT_EQ(g_firstView, nullptr);
+}
+
+// Corners far from the origin overflow 16 bits; the caches hold them whole.
+TEST_F(MapCameraTest, FarCornersKeepTheirPlaceOnWideMaps) {
+    createNewWorld(600, 2);
+    MapView& v = addMap(300, 400, 300)->view;
+    v.rotation = 0;
+    v.zoom = 7;
+    flushDirtyRegion();
+    rebuildRotationCache(0);
+    const RotationVertex& far = rotationVertices(0)[cellIndexRotated(599, 0, 0) + 1]; // corner (600, 0)
+    EXPECT_EQ(far.x, 64 * 600);
+    EXPECT_EQ(far.y, 32 * 600);
+    int32_t wx, wy;
+    cellPointToWorldPixel(&v, 599, 0, 32, 32, &wx, &wy);
+    v.scrollTo(wx - 200, wy - 150);
+    v.addDirtyRect(0, 0, 599, 1);
+    classifyViewCells(&v);
+    int32_t cx, cy;
+    ASSERT_EQ(screenToCellOnTerrain(&v, 200, 150, &cx, &cy), 1);
+    EXPECT_EQ(cx, 599);
+    EXPECT_EQ(cy, 0);
+}
+
+// A raised run is followed toward the viewer and takes its height from the cell it reaches.
+TEST_F(MapCameraTest, ARaisedRunTakesTheHeightOfTheCellItReaches) {
+    TrackPiece toViewer{};
+    toViewer.directions = 1 << 3; // (+1, +1), toward the viewer in rotation 0
+    cellAt(5, 5)->trackPiece = uint16_t(g_trackPieceTable->add(&toViewer));
+    TrackPiece end{};
+    end.directions = 1 << 7;
+    cellAt(6, 6)->trackPiece = uint16_t(g_trackPieceTable->add(&end));
+    setHeight(7, 7, 40);
+    addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    flushDirtyRegion();
+    rebuildRotationCache(0);
+    int32_t plainX, plainY, raisedX, raisedY;
+    raisedTrackPoint(0, 5, 5, 0, 0, false, &plainX, &plainY);
+    cellAt(6, 6)->subtype |= 0x40;
+    raisedTrackPoint(0, 5, 5, 0, 0, false, &raisedX, &raisedY);
+    EXPECT_EQ(raisedX, plainX);
+    EXPECT_LT(raisedY, plainY - 60);
+    // Rotation 2 looks the other way: the run leads away from the viewer and is not followed.
+    rebuildRotationCache(2);
+    raisedTrackPoint(2, 5, 5, 0, 0, false, &raisedX, &raisedY);
+    cellAt(6, 6)->subtype &= uint8_t(~0x40);
+    raisedTrackPoint(2, 5, 5, 0, 0, false, &plainX, &plainY);
+    EXPECT_EQ(raisedY, plainY);
 }
