@@ -317,10 +317,13 @@ void dirtyRegionsForNewWorld(bool sizeChanged) {
     const int32_t x1 = g_mapWidth - 1, y1 = g_mapHeight - 1;
     if (sizeChanged) {
         resetDirtyRegions();
-        // Each attached view's cell flags follow the map's size.
+        // Each attached view's cell flags follow the map's size; its drawable bounds are empty until
+        // it is classified again.
         for (MapView* view = g_firstView; view; view = view->nextView) {
             delete[] view->cellFlags;
             view->cellFlags = new uint8_t[size_t(std::max(g_mapWidth, 0)) * std::max(g_mapHeight, 0)]();
+            view->drawnCellBounds[0] = view->drawnCellBounds[1] = 0;
+            view->drawnCellBounds[2] = view->drawnCellBounds[3] = -1;
         }
     }
     markAllViewsRedrawn();

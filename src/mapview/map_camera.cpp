@@ -275,9 +275,13 @@ int32_t screenToCellOnTerrain(const MapView* view, int32_t px, int32_t py, int32
     c = TerrainPick{true, view->zoom, view->originX, view->originY, view->width, view->height, view->rotation,
                     px, py, -1, -1, 0};
     const int32_t r = view->rotation & 3, s = 7 - std::clamp(view->zoom, kMinZoom, kMaxZoom);
-    const int32_t* b = view->drawnCellBounds;
+    // The bounds are limited to the map, so a view not yet classified for a new world reads nothing
+    // beyond it.
+    int32_t b[4] = {view->drawnCellBounds[0], view->drawnCellBounds[1], view->drawnCellBounds[2],
+                    view->drawnCellBounds[3]};
+    const bool onMap = clipRectToMap(b[0], b[1], b[2], b[3]);
     const RotationVertex* vertices = rotationVertices(r);
-    if (vertices && b[0] <= b[2] && b[1] <= b[3]) {
+    if (vertices && onMap) {
         const float x = float(view->originX + px), y = float(view->originY + py);
         static constexpr int32_t kStepDX[4] = {-1, 1, 1, -1}, kStepDY[4] = {-1, -1, 1, 1};
         const int32_t dx = kStepDX[r], dy = kStepDY[r];

@@ -257,3 +257,19 @@ TEST_F(MapCameraTest, ARaisedRunTakesTheHeightOfTheCellItReaches) {
     raisedTrackPoint(2, 5, 5, 0, 0, false, &plainX, &plainY);
     EXPECT_EQ(raisedY, plainY);
 }
+
+// A view classified on a larger map reads nothing beyond a smaller new one before it is drawn again.
+TEST_F(MapCameraTest, ANewSmallerWorldLeavesNoPickBeyondTheMap) {
+    MapView& v = addMap(300, 1024, 768)->view;
+    v.setZoom(3);
+    bringUpToDate(&v);
+    ASSERT_GE(v.drawnCellBounds[2], 30);
+    createNewWorld(8, 6);
+    flushDirtyRegion();
+    rebuildRotationCache(v.rotation); // as another view in this rotation would draw it
+    int32_t cx, cy;
+    for (int32_t px = 0; px < 1024; px += 64)
+        screenToCellOnTerrain(&v, px, 384, &cx, &cy);
+    bringUpToDate(&v);
+    EXPECT_LE(v.drawnCellBounds[2], 7);
+}
