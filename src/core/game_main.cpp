@@ -19,6 +19,7 @@
 #include "engine/options.h"
 #include "engine/pack_archive.h"
 #include "engine/settings.h"
+#include "engine/fatal.h"
 #include "engine/startup.h"
 #include "engine/text_utils.h"
 #include "engine/tile_raster.h"

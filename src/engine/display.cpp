@@ -4,6 +4,7 @@
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/color_tables.h"
+#include "engine/fatal.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/log.h"
@@ -11,7 +12,6 @@
 #include "engine/options.h"
 #include "engine/pixel_format.h"
 #include "engine/settings.h"
-#include "engine/startup.h"
 #include "engine/timing.h"
 #include "platform/window.h"
 

@@ -1,11 +1,11 @@
 #include "engine/image_set.h"
 
+#include "engine/fatal.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/pack_archive.h"
 #include "engine/palette.h"
 #include "engine/pixel_format.h"
-#include "engine/startup.h"
 
 #include <cstdio>
 #include <cstdlib>

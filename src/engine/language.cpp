@@ -2,7 +2,6 @@
 
 #include "engine/format.h"
 #include "engine/log.h"
-#include "engine/startup.h"
 #include "engine/stream.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "engine/pack_archive.h"
 
+#include "engine/fatal.h"
 #include "engine/format.h"
 #include "engine/language.h"
-#include "engine/startup.h"
 #include "platform/files.h"
 
 #include <algorithm>

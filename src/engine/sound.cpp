@@ -1,9 +1,9 @@
 #include "engine/sound.h"
 
+#include "engine/fatal.h"
 #include "engine/format.h"
 #include "engine/pack_archive.h"
 #include "engine/settings.h"
-#include "engine/startup.h"
 #include "engine/timing.h"
 
 #include <algorithm>

@@ -1,12 +1,10 @@
 #include "engine/stream.h"
 
-#include "engine/startup.h"
+#include "engine/fatal.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 StreamSlot g_streamSlots[kStreamSlots];
 
@@ -66,7 +64,7 @@ void closeOpen(StreamSlot& s) {
     switch (s.mode) {
     case kStreamFileWrite:
     case kStreamFileRead:
-        if (s.fileHandle >= 0) ::close(s.fileHandle);
+        if (s.fileHandle >= 0) plat::closeFile(s.fileHandle);
         freeSlot(s);
         return;
     case kStreamMemoryWrite:
@@ -104,7 +102,7 @@ void initStreamTable() {
 void shutdownStreamTable() {
     if (!g_streamTableReady) return;
     for (StreamSlot& s : g_streamSlots) {
-        if (s.inUse && s.open && s.fileHandle >= 0) ::close(s.fileHandle);
+        if (s.inUse && s.open && s.fileHandle >= 0) plat::closeFile(s.fileHandle);
         freeSlot(s);
     }
     g_streamTableReady = false;
@@ -155,7 +153,7 @@ int Stream::open(const char* name, uint32_t mode, int32_t initialSize, bool fata
     s.name = name;
     switch (mode) {
     case kStreamFileRead: {
-        s.fileHandle = ::open(plat::resolvePath(name).c_str(), O_RDONLY);
+        s.fileHandle = plat::openFileForReading(name);
         if (s.fileHandle < 0) return failOpen(s, fatalIfMissing);
         break;
     }
@@ -167,7 +165,7 @@ int Stream::open(const char* name, uint32_t mode, int32_t initialSize, bool fata
         break;
     }
     case kStreamFileWrite:
-        s.fileHandle = ::open(plat::resolvePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        s.fileHandle = plat::openFileForWriting(name);
         if (s.fileHandle < 0) return failOpen(s, true);
         break;
     case kStreamMemoryWrite:
@@ -185,7 +183,7 @@ int32_t Stream::write(int slot, const void* src, int32_t n) {
     n = std::max(n, 0);
     switch (s->mode) {
     case kStreamFileWrite:
-        return int32_t(::write(s->fileHandle, src, size_t(n)));
+        return int32_t(plat::writeToFile(s->fileHandle, src, size_t(n)));
     case kStreamMemoryWrite:
     case kStreamWriteAtClose:
         if (!growFor(*s, n)) return -1;
@@ -201,7 +199,7 @@ int32_t Stream::write(int slot, const void* src, int32_t n) {
 int32_t Stream::read(int slot, void* dst, int32_t n) {
     StreamSlot* s = slotAt(slot);
     if (!s || !s->open || n <= 0) return 0;
-    if (s->mode == kStreamFileRead) return int32_t(::read(s->fileHandle, dst, size_t(n)));
+    if (s->mode == kStreamFileRead) return int32_t(plat::readFromFile(s->fileHandle, dst, size_t(n)));
     int32_t k = std::min(n, s->length - s->position);
     if (k <= 0) return 0;
     std::memcpy(dst, s->buffer.data() + s->position, size_t(k));

@@ -163,7 +163,7 @@ std::optional<std::vector<uint8_t>> readWholeFile(std::string_view winPath, uint
 }
 
 bool writeFile(std::string_view winPath, const void* data, size_t size) {
-    int fd = ::open(resolvePath(winPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = openFileForWriting(winPath);
     if (fd < 0) return false;
     bool ok = writeAll(fd, data, size);
     return ::close(fd) == 0 && ok;
@@ -191,6 +191,16 @@ bool writeFileAtomic(std::string_view winPath, const void* data, size_t size) {
 }
 
 bool removeFile(std::string_view winPath) { return ::unlink(resolvePath(winPath).c_str()) == 0; }
+
+FileHandle openFileForReading(std::string_view winPath) { return ::open(resolvePath(winPath).c_str(), O_RDONLY); }
+
+FileHandle openFileForWriting(std::string_view winPath) {
+    return ::open(resolvePath(winPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
+
+int64_t readFromFile(FileHandle file, void* dst, size_t n) { return ::read(file, dst, n); }
+int64_t writeToFile(FileHandle file, const void* src, size_t n) { return ::write(file, src, n); }
+void closeFile(FileHandle file) { ::close(file); }
 
 bool makeDir(std::string_view winPath) {
     std::string p = resolvePath(winPath);

@@ -31,7 +31,8 @@ std::vector<std::string> listFiles(std::string_view winDir, std::string_view pat
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 // Whole file, refused (nullopt) when missing or larger than maxBytes.
-std::optional<std::vector<uint8_t>> readWholeFile(std::string_view winPath, uint64_t maxBytes = UINT64_C(1) << 30);
+std::optional<std::vector<uint8_t>> readWholeFile(std::string_view winPath, uint64_t maxBytes = UINT64_C(1)
+                                                                                                << 30);
 
 // Create or truncate, then write.
 bool writeFile(std::string_view winPath, const void* data, size_t size);
@@ -40,6 +41,16 @@ bool appendExistingFile(std::string_view winPath, const void* data, size_t size)
 // Whole-file write through a temporary name and a rename, so a failed write never loses the old file.
 bool writeFileAtomic(std::string_view winPath, const void* data, size_t size);
 bool removeFile(std::string_view winPath);
+
+// Files read or written a piece at a time: a handle, or -1 when the file cannot be opened.
+using FileHandle = int32_t;
+FileHandle openFileForReading(std::string_view winPath);
+// Creates or truncates.
+FileHandle openFileForWriting(std::string_view winPath);
+// One read or write: the bytes moved (0 at the end of the file), -1 on an error.
+int64_t readFromFile(FileHandle file, void* dst, size_t n);
+int64_t writeToFile(FileHandle file, const void* src, size_t n);
+void closeFile(FileHandle file);
 bool makeDir(std::string_view winPath);
 
 void resetFiles();

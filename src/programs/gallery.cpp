@@ -4,11 +4,11 @@
 // the game.
 #include "engine/bitmap.h"
 #include "engine/display.h"
+#include "engine/fatal.h"
 #include "engine/input_queue.h"
 #include "engine/log.h"
 #include "engine/main_window.h"
 #include "engine/settings.h"
-#include "engine/startup.h"
 #include "engine/timing.h"
 #include "platform/platform.h"
 #include "programs/tool_display_keys.h"

@@ -3,6 +3,7 @@
 // F10 opens the developer menu; its items switch the display mode and colour kind.
 #include "engine/bitmap.h"
 #include "engine/display.h"
+#include "engine/fatal.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/log.h"

@@ -166,6 +166,10 @@ void ListBoxControl::makeChildren() {
     s.insetY = int32_t(cfg.scrollWords[1]);
     s.endInset = int32_t(cfg.scrollWords[2]);
     scrollBar = new ScrollBarControl(&s);
+    scrollBar->scrolledList = this;
+    scrollBar->scrollList = [](Control* list, int32_t row) {
+        static_cast<ListBoxControl*>(list)->scrollTo(row, false);
+    };
     window->addControl(scrollBar);
 }
 

@@ -5,7 +5,6 @@
 #include "engine/input_queue.h"
 #include "ui/button.h"
 #include "ui/control_kinds.h"
-#include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/win_layout.h"
 #include "ui/window.h"
@@ -117,8 +116,7 @@ void ScrollBarControl::setPosition(int32_t p, bool withSound) {
     position = p;
     const bool sound = withSound && !silent;
     ++g_refreshSuspended;
-    if (auto* list = dynamic_cast<ListBoxControl*>(parent); list && list->scrollBar == this)
-        list->scrollTo(position, false);
+    if (scrollList && scrolledList && parent == scrolledList) scrollList(scrolledList, position);
     if (positionCb) positionCb(this, position);
     if (sound) playControlSound(kSoundScroll, 100);
     --g_refreshSuspended;

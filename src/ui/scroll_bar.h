@@ -18,6 +18,8 @@ struct ScrollBarRecord {
 
 class ScrollBarControl;
 using ScrollPositionFn = void (*)(ScrollBarControl* bar, int32_t position);
+// Scrolls the list that owns the bar to the bar's new position.
+using ScrollListFn = void (*)(Control* list, int32_t position);
 
 class ScrollBarControl : public Control {
   public:
@@ -32,6 +34,9 @@ class ScrollBarControl : public Control {
     uint16_t arrowIds[2] = {};
     ButtonControl* arrows[2] = {};
     ScrollPositionFn positionCb = nullptr;
+    // The list the bar scrolls, while it is the bar's parent.
+    Control* scrolledList = nullptr;
+    ScrollListFn scrollList = nullptr;
 
     ScrollBarControl() = default;
     explicit ScrollBarControl(const ScrollBarRecord* record);

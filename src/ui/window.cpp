@@ -1,10 +1,10 @@
 #include "ui/window.h"
 
+#include "engine/fatal.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/main_window.h"
-#include "engine/startup.h"
 #include "engine/ui_settings.h"
 #include "ui/control.h"
 #include "ui/control_texts.h"

@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
+#include "engine/fatal.h"
 #include "engine/startup.h"
 #include "engine/timing.h"
 #include "platform/platform.h"

@@ -4,10 +4,10 @@
 // step-ms the zoom also steps on a timer, from the nearest to the farthest; after `passes` full
 // rounds (0 = never) the program ends.
 #include "engine/display.h"
+#include "engine/fatal.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/log.h"
-#include "engine/startup.h"
 #include "engine/timing.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
