@@ -381,8 +381,10 @@ void rebuildAvailableCargoKinds() {
 
 void refreshAfterWorldChange() {
     ++g_refreshSuspended;
-    // The whole map is marked for redraw, and the list panels, build panel and info panel of the main
-    // screen refresh here once they exist.
+    addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    markAllViewsRedrawn();
+    redrawAllMapSections();
+    // The list panels, build panel and info panel of the main screen refresh here once they exist.
     --g_refreshSuspended;
     updateScreen();
 }

@@ -173,3 +173,15 @@ TEST_F(DirtyRegionsTest, ADrawnAndAnUndrawnWorldHashAlike) {
     cellAt(4, 4)->flags6 &= uint8_t(~0x04);
     EXPECT_NE(computeWorldHash(), undrawn);
 }
+
+TEST_F(DirtyRegionsTest, AChangedWorldIsRedrawnWhole) {
+    MapView& v = addMap(300, 400, 300)->view;
+    bringUpToDate(&v);
+    v.fullRedraw = 0;
+    ASSERT_EQ(v.reclassify, 0);
+    refreshAfterWorldChange();
+    EXPECT_EQ(v.fullRedraw, 1);
+    EXPECT_EQ(v.reclassify, 1);
+    EXPECT_TRUE(g_heightBox.set && g_lightBox.set);
+    EXPECT_EQ(g_lightBox.x1, 15);
+}
