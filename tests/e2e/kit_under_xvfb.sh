@@ -1,6 +1,6 @@
 # Sourced by the programs' runs under a virtual display: skips (exit 77) when no virtual display can
-# start, writes the data kit's folder into a temporary $dir/game (removed on exit) and enters it, with
-# the environment every such run needs. Needs DATAKIT set.
+# start, writes the data kit's folder into a temporary $dir/game (removed on exit; copied first to
+# KEEP_DIR when that is set) and enters it, with the environment every such run needs. Needs DATAKIT.
 command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
 xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77; }
 

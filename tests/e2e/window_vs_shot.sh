@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # What the real window shows, against the program's own shot of the same frame. Usage:
 #   window_vs_shot.sh CHECKER DATAKIT PROGRAM KEYS CHECK_OPTIONS [PROGRAM ARGUMENTS...]
-# The program runs in a folder written by the data kit under a virtual display (1280 x 1024, 24 bits,
-# no window manager), driven by the test-only input script: the virtual keys in KEYS (comma
-# separated, "-" for none; 114 is F3, 115 F4) 700 ms apart from 1.5 s on, then, once the picture
-# has settled (4 s after the last key: a colour switch's status text lasts 3 s), Print Screen. As
-# soon as the shot is written the program's window is captured with xwd; the window is closed 2.5 s
-# after the shot and the program must end with exit code 0. CHECKER (kdx-window-check) then compares the capture with the shot, with CHECK_OPTIONS.
+# The program runs in a folder written by the data kit under a virtual display (1280 x 1024, 24 bits
+# or XVFB_DEPTH, no window manager), driven by the test-only input script: the virtual keys in KEYS
+# (comma separated, "-" for none; 114 is F3, 115 F4) 700 ms apart from 1.5 s on, then, once the
+# picture has settled (4 s after the last key: a colour switch's status text lasts 3 s), Print
+# Screen. As soon as the shot is written the program's window is captured with xwd; the window is
+# closed 2.5 s after the shot and the program must end with exit code 0. CHECKER (kdx-window-check)
+# then compares the capture with the shot, with CHECK_OPTIONS ("-" for none). KEEP_DIR=<folder>
+# keeps the run's folder (capture, shot, output) for a look.
 # Exit 77 (skipped) when no virtual display can start or xwd is missing.
 set -u
 CHECKER=$(realpath "$1")
@@ -53,7 +55,7 @@ if [ -f kdx24_001.pcx ]; then
 fi
 wait "$pid"
 INSIDE
-dir=$dir KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" \
+dir=$dir KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 90 xvfb-run -a -s "-screen 0 1280x1024x${XVFB_DEPTH:-24}" \
     bash "$dir/inside.sh" "$(basename "$PROGRAM")" "$PROGRAM" "$@"
 code=$?
 
