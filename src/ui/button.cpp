@@ -5,6 +5,7 @@
 #include "engine/image_set.h"
 #include "ui/control_kinds.h"
 #include "ui/screen_update.h"
+#include "ui/win_fields.h"
 #include "ui/win_layout.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -222,19 +223,20 @@ void ButtonControl::paint() {
 }
 
 Control* createButtonFromEntry(const WinControlEntry& e) {
+    namespace f = win_field::button;
     RecordReader r{e.record};
     ButtonRecord b;
-    b.normalImage = r.i16(53);
-    b.pressedImage = r.i16(57);
+    b.normalImage = r.i16(f::normalImage);
+    b.pressedImage = r.i16(f::pressedImage);
     for (int i = 0; i < 4; ++i)
-        b.hotKeys[i] = r.i16(59 + 2 * size_t(i));
-    b.marginX = r.i16(67);
-    b.marginY = r.i16(69);
-    b.captionWidth = r.i16(71);
-    b.captionHeight = r.i16(73);
-    b.isToggle = r.u8(75);
-    b.pressShiftY = int8_t(r.u8(76));
-    b.pressShiftX = int8_t(r.u8(77));
+        b.hotKeys[i] = r.i16(f::hotKeys + 2 * size_t(i));
+    b.marginX = r.i16(f::marginX);
+    b.marginY = r.i16(f::marginY);
+    b.captionWidth = r.i16(f::captionWidth);
+    b.captionHeight = r.i16(f::captionHeight);
+    b.isToggle = r.u8(f::isToggle);
+    b.pressShiftY = int8_t(r.u8(f::pressShiftY));
+    b.pressShiftX = int8_t(r.u8(f::pressShiftX));
     b.caption = e.trailingText ? e.trailingText->c_str() : nullptr;
     auto* c = new ButtonControl();
     c->initFromRecord(&e.common);

@@ -2,6 +2,7 @@
 
 #include "engine/image_set.h"
 #include "ui/control_kinds.h"
+#include "ui/win_fields.h"
 #include "ui/win_layout.h"
 #include "ui/window.h"
 
@@ -105,18 +106,19 @@ uint32_t CheckBoxControl::handleEvent(UiEvent* ev) {
 }
 
 Control* createCheckBoxFromEntry(const WinControlEntry& e) {
+    namespace f = win_field::check;
     RecordReader r{e.record};
     CheckBoxRecord b;
-    b.boxOffsetX = r.i32(53);
-    b.boxOffsetY = r.i32(57);
-    b.untickedImage = r.u32(61);
-    b.tickedImage = r.u32(65);
-    b.labelX = r.i32(73);
-    b.labelY = r.i32(77);
-    b.labelWidth = r.i32(81);
-    b.labelHeight = r.i32(85);
-    b.radioGroup = r.u32(89);
-    b.ticked = r.u32(93);
+    b.boxOffsetX = r.i32(f::boxOffsetX);
+    b.boxOffsetY = r.i32(f::boxOffsetY);
+    b.untickedImage = r.u32(f::untickedImage);
+    b.tickedImage = r.u32(f::tickedImage);
+    b.labelX = r.i32(f::labelX);
+    b.labelY = r.i32(f::labelY);
+    b.labelWidth = r.i32(f::labelWidth);
+    b.labelHeight = r.i32(f::labelHeight);
+    b.radioGroup = r.u32(f::radioGroup);
+    b.ticked = r.u32(f::ticked);
     b.label = e.trailingText ? e.trailingText->c_str() : "";
     auto* c = new CheckBoxControl();
     c->initFromRecord(&e.common);

@@ -1,6 +1,7 @@
 #include "ui/layout_catalog.h"
 
 #include "ui/screen_update.h"
+#include "ui/win_fields.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -34,33 +35,13 @@ constexpr CatalogControl kKitTestControls[] = {
     {kTextControl, 5, 2, 0, 10, 100, 220, 16, 0, {}, {}},
 };
 
-// Offsets of the kinds' own record fields.
-namespace button {
-constexpr uint16_t normalImage = 53, pressedImage = 57, hotKey = 59, marginX = 67, marginY = 69,
-                   isToggle = 75;
-}
-namespace text {
-constexpr uint16_t editable = 53, keepText = 57, maxLength = 65;
-}
-namespace picture {
-constexpr uint16_t image = 53, fillMode = 55, drawFlags = 59;
-}
-namespace zone {
-constexpr uint16_t cursorShape = 53, initialDelay = 55, repeatInterval = 59, stepKind = 67,
-                   stepDirection = 69, hotKey = 71;
-}
-namespace check {
-constexpr uint16_t boxOffsetY = 57, untickedImage = 61, tickedImage = 65, labelX = 73, labelWidth = 81,
-                   labelHeight = 85, radioGroup = 89, ticked = 93;
-}
-namespace scroll {
-constexpr uint16_t range = 53, page = 57;
-}
-namespace list {
-constexpr uint16_t visibleRows = 53, rowsLeft = 57, rowsTop = 61, rowWidth = 65, rowHeight = 69, rowGap = 73,
-                   scrollBarX = 89, textJustifyV = 101, keysEnabled = 105, scrollBarAuto = 133,
-                   dropDown = 137;
-}
+namespace button = win_field::button;
+namespace text = win_field::text;
+namespace picture = win_field::picture;
+namespace zone = win_field::zone;
+namespace check = win_field::check;
+namespace scroll = win_field::scroll;
+namespace list = win_field::list;
 
 constexpr RecordField u32(uint16_t at, int32_t v) {
     return {at, 4, v};
@@ -73,7 +54,7 @@ constexpr RecordField u8(uint16_t at, int32_t v) {
 }
 
 constexpr RecordField kPlainButton[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
-                                        u16(button::hotKey, 'P'), u16(button::marginX, 4),
+                                        u16(button::hotKeys, 'P'), u16(button::marginX, 4),
                                         u16(button::marginY, 10)};
 constexpr RecordField kToggleButton[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
                                          u16(button::marginX, 4), u16(button::marginY, 10),
@@ -89,7 +70,7 @@ constexpr RecordField kStippledB[] = {u32(picture::fillMode, 2)};
 constexpr RecordField kStippled[] = {u32(picture::fillMode, 3)};
 constexpr RecordField kZone[] = {u16(zone::cursorShape, 13),     u32(zone::initialDelay, 300),
                                  u32(zone::repeatInterval, 500), u16(zone::stepKind, 1),
-                                 u16(zone::stepDirection, 2),    u16(zone::hotKey, 'Z')};
+                                 u16(zone::stepDirection, 2),    u16(zone::hotKeys, 'Z')};
 constexpr RecordField kCheck[] = {u32(check::boxOffsetY, 2),   u32(check::untickedImage, 0),
                                   u32(check::tickedImage, 1),  u32(check::labelX, 22),
                                   u32(check::labelWidth, 160), u32(check::labelHeight, 20)};

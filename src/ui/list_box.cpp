@@ -11,6 +11,7 @@
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
+#include "ui/win_fields.h"
 #include "ui/win_layout.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -711,29 +712,30 @@ void ListBoxControl::showHelp(int32_t x, int32_t y, int32_t item) {
 }
 
 Control* createListBoxFromEntry(const WinControlEntry& e) {
+    namespace f = win_field::list;
     RecordReader r{e.record};
     ListBoxRecord l;
-    l.visibleRows = r.i32(53);
-    l.rowsLeft = r.i32(57);
-    l.rowsTop = r.i32(61);
-    l.rowWidth = r.i32(65);
-    l.rowHeight = r.i32(69);
-    l.rowGap = r.i32(73);
+    l.visibleRows = r.i32(f::visibleRows);
+    l.rowsLeft = r.i32(f::rowsLeft);
+    l.rowsTop = r.i32(f::rowsTop);
+    l.rowWidth = r.i32(f::rowWidth);
+    l.rowHeight = r.i32(f::rowHeight);
+    l.rowGap = r.i32(f::rowGap);
     for (int i = 0; i < 3; ++i)
-        l.scrollWords[i] = r.u32(77 + 4 * size_t(i));
-    l.scrollBarX = r.i32(89);
-    l.scrollBarY = r.i32(93);
-    l.textJustifyH = r.u32(97);
-    l.textJustifyV = r.u32(101);
-    l.keysEnabled = r.u32(105);
-    l.rowBackdrop = r.u32(109);
-    l.rowBackdropImage = r.u32(113);
-    l.rowBackdropExtra = r.i32(121);
-    l.selectionInverted = r.u32(125);
-    l.rowSeparators = r.u32(129);
-    l.scrollBarAuto = r.u32(133);
-    l.dropDown = r.u32(137);
-    l.isPopup = r.u32(141);
+        l.scrollWords[i] = r.u32(f::scrollWords + 4 * size_t(i));
+    l.scrollBarX = r.i32(f::scrollBarX);
+    l.scrollBarY = r.i32(f::scrollBarY);
+    l.textJustifyH = r.u32(f::textJustifyH);
+    l.textJustifyV = r.u32(f::textJustifyV);
+    l.keysEnabled = r.u32(f::keysEnabled);
+    l.rowBackdrop = r.u32(f::rowBackdrop);
+    l.rowBackdropImage = r.u32(f::rowBackdropImage);
+    l.rowBackdropExtra = r.i32(f::rowBackdropExtra);
+    l.selectionInverted = r.u32(f::selectionInverted);
+    l.rowSeparators = r.u32(f::rowSeparators);
+    l.scrollBarAuto = r.u32(f::scrollBarAuto);
+    l.dropDown = r.u32(f::dropDown);
+    l.isPopup = r.u32(f::isPopup);
     l.rowImageSetName = e.trailingText ? e.trailingText->c_str() : nullptr;
     auto* c = new ListBoxControl();
     c->initFromRecord(&e.common);

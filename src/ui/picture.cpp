@@ -4,6 +4,7 @@
 #include "engine/image_set.h"
 #include "ui/control_kinds.h"
 #include "ui/engine_seam.h"
+#include "ui/win_fields.h"
 #include "ui/win_layout.h"
 
 #include <algorithm>
@@ -150,11 +151,12 @@ uint32_t PictureControl::handleEvent(UiEvent* ev) {
 }
 
 Control* createPictureFromEntry(const WinControlEntry& e) {
+    namespace f = win_field::picture;
     RecordReader r{e.record};
     PictureRecord p;
-    p.image = r.i16(53);
-    p.fillMode = r.u32(55);
-    p.drawFlags = r.u32(59);
+    p.image = r.i16(f::image);
+    p.fillMode = r.u32(f::fillMode);
+    p.drawFlags = r.u32(f::drawFlags);
     auto* c = new PictureControl();
     c->initFromRecord(&e.common);
     c->setPictureFields(p);

@@ -6,6 +6,7 @@
 #include "ui/button.h"
 #include "ui/control_kinds.h"
 #include "ui/screen_update.h"
+#include "ui/win_fields.h"
 #include "ui/win_layout.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -224,15 +225,16 @@ uint32_t ScrollBarControl::handleEvent(UiEvent* ev) {
 }
 
 Control* createScrollBarFromEntry(const WinControlEntry& e) {
+    namespace f = win_field::scroll;
     RecordReader r{e.record};
     ScrollBarRecord s;
-    s.range = r.i32(53);
-    s.page = r.i32(57);
-    s.horizontal = r.u32(61);
-    s.insetX = r.i32(65);
-    s.insetY = r.i32(69);
-    s.endInset = r.i32(73);
-    s.arrowKeys = r.u32(77);
+    s.range = r.i32(f::range);
+    s.page = r.i32(f::page);
+    s.horizontal = r.u32(f::horizontal);
+    s.insetX = r.i32(f::insetX);
+    s.insetY = r.i32(f::insetY);
+    s.endInset = r.i32(f::endInset);
+    s.arrowKeys = r.u32(f::arrowKeys);
     auto* c = new ScrollBarControl();
     c->initFromRecord(&e.common);
     c->setScrollBarFields(s);

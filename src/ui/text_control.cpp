@@ -9,6 +9,7 @@
 #include "ui/cursor.h"
 #include "ui/engine_seam.h"
 #include "ui/screen_update.h"
+#include "ui/win_fields.h"
 #include "ui/win_layout.h"
 #include "ui/window_manager.h"
 
@@ -219,12 +220,13 @@ uint32_t TextControl::handleEvent(UiEvent* ev) {
 }
 
 Control* createTextControlFromEntry(const WinControlEntry& e) {
+    namespace f = win_field::text;
     RecordReader r{e.record};
     TextRecord t;
-    t.editable = r.u32(53);
-    t.keepText = r.u32(57);
-    t.maxLength = r.u32(65);
-    t.fileNameOnly = r.u32(69);
+    t.editable = r.u32(f::editable);
+    t.keepText = r.u32(f::keepText);
+    t.maxLength = r.u32(f::maxLength);
+    t.fileNameOnly = r.u32(f::fileNameOnly);
     t.text = e.trailingText ? e.trailingText->c_str() : " ";
     auto* c = new TextControl();
     c->initFromRecord(&e.common);

@@ -3,6 +3,7 @@
 #include "engine/timing.h"
 #include "ui/control_kinds.h"
 #include "ui/cursor.h"
+#include "ui/win_fields.h"
 #include "ui/win_layout.h"
 #include "ui/window_manager.h"
 
@@ -111,17 +112,18 @@ uint32_t ZoneControl::handleEvent(UiEvent* ev) {
 }
 
 Control* createZoneFromEntry(const WinControlEntry& e) {
+    namespace f = win_field::zone;
     RecordReader r{e.record};
     ZoneRecord z;
-    z.cursorShape = r.i16(53);
-    z.initialDelay = r.u32(55);
-    z.repeatInterval = r.u32(59);
-    z.hoverTarget = r.u16(63);
-    z.pressTarget = r.u16(65);
-    z.stepKind = r.u16(67);
-    z.stepDirection = r.u16(69);
+    z.cursorShape = r.i16(f::cursorShape);
+    z.initialDelay = r.u32(f::initialDelay);
+    z.repeatInterval = r.u32(f::repeatInterval);
+    z.hoverTarget = r.u16(f::hoverTarget);
+    z.pressTarget = r.u16(f::pressTarget);
+    z.stepKind = r.u16(f::stepKind);
+    z.stepDirection = r.u16(f::stepDirection);
     for (int i = 0; i < 4; ++i)
-        z.hotKeys[i] = r.i16(71 + 2 * size_t(i));
+        z.hotKeys[i] = r.i16(f::hotKeys + 2 * size_t(i));
     auto* c = new ZoneControl();
     c->initFromRecord(&e.common);
     c->setZoneFields(z);
