@@ -14,6 +14,7 @@
 #include "engine/options.h"
 #include "engine/random.h"
 #include "ui/control.h"
+#include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
@@ -451,5 +452,5 @@ bool isMainMapSectionDirty() {
 }
 
 void requestControlRefresh() {
-    routeEventArgs(155, 0, 0, 0);
+    routeEventArgs(CMD_RESCALE_RADAR, 0, 0, 0);
 }

@@ -26,6 +26,7 @@
 #include "mapview/map_camera.h"
 #include "platform/dev_menu.h"
 #include "ui/control.h"
+#include "ui/control_commands.h"
 #include "ui/cursor.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
@@ -47,7 +48,6 @@ constexpr uint32_t kBellControlId = 505;
 constexpr int32_t kMainScreen = 1, kStationScreen = 2, kTrainScreen = 3, kSetupScreen = 11,
                   kCampaignScreen = 12;
 constexpr uint32_t kTrainRefreshMs = 3000;
-constexpr uint32_t kRefreshControlEvent = 150;
 
 struct KeepAlive {
     int32_t nesting;
@@ -173,7 +173,7 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
         if (g_screenMode == kTrainScreen && started - g_pacing.lastTrainRefresh >= kTrainRefreshMs) {
             g_pacing.lastTrainRefresh = started;
             for (uint32_t id : {703u, 780u, 717u})
-                routeEventArgs(kRefreshControlEvent, id, 0, 0);
+                routeEventArgs(CMD_REFRESH, id, 0, 0);
         }
         if (m > 0 && noClock == 0) {
             const bool sprites = g_pacing.spriteRedraw;
@@ -496,7 +496,7 @@ void syncDebugMenuChecks() {
 
 void reinitForPixelFormat() {
     UiEvent ev{};
-    ev.type = 154;
+    ev.type = CMD_REBUILD_COLOURS;
     routeEvent(&ev);
     if (g_cursorManager) g_cursorManager->rebuildForColourFormat();
 }

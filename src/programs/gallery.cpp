@@ -12,6 +12,7 @@
 #include "engine/timing.h"
 #include "platform/platform.h"
 #include "programs/tool_display_keys.h"
+#include "ui/control_commands.h"
 #include "ui/cursor.h"
 #include "ui/layout_catalog.h"
 #include "ui/picture.h"
@@ -31,7 +32,7 @@ Window* g_gallery = nullptr;
 void tell(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    g_gallery->sendEvent(113, kGalleryHelpLine, reinterpret_cast<uintptr_t>(line.c_str()), 0);
+    g_gallery->sendEvent(CMD_SET_TEXT, kGalleryHelpLine, reinterpret_cast<uintptr_t>(line.c_str()), 0);
 }
 
 // What reaches the screen dispatcher is what the controls told their owner.
@@ -63,8 +64,8 @@ int main(int argc, char** argv) {
 
     g_gallery = new Window;
     if (!openGallery(*g_gallery)) shutDown("No gallery layout");
-    g_gallery->sendEvent(132, kGalleryZone, reinterpret_cast<uintptr_t>(&zoneStep), 0);
-    g_gallery->sendEvent(138, kGalleryAnimation, reinterpret_cast<uintptr_t>(&replay), 0);
+    g_gallery->sendEvent(CMD_SET_STEP_CALLBACK, kGalleryZone, reinterpret_cast<uintptr_t>(&zoneStep), 0);
+    g_gallery->sendEvent(CMD_SET_PRESS_CALLBACK, kGalleryAnimation, reinterpret_cast<uintptr_t>(&replay), 0);
     g_screenHooks.screenDispatcher = report;
     installToolDisplayKeys();
     if (g_cursorManager) {
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         if (now >= nextStep) {
             ++g_animationTick;
             nextStep = now + kAnimationStepMs;
-            g_gallery->sendEvent(150, kGalleryAnimation, 0, 0);
+            g_gallery->sendEvent(CMD_REFRESH, kGalleryAnimation, 0, 0);
         }
         UiEvent ev;
         waitForEvent(&ev);

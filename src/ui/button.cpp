@@ -3,6 +3,7 @@
 #include "engine/bitmap.h"
 #include "engine/hooks.h"
 #include "engine/image_set.h"
+#include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/screen_update.h"
 #include "ui/win_fields.h"
@@ -144,19 +145,19 @@ uint32_t ButtonControl::handleEvent(UiEvent* ev) {
                 return 1;
             }
         return 1;
-    case 113:
-    case 124:
+    case CMD_SET_TEXT:
+    case CMD_PASS_TEXT:
         if (ev->p1 != rec.id) break;
         assignOptionalText(caption, reinterpret_cast<const char*>(ev->p2));
         refresh();
-        return ev->type == 113 ? 0 : 1;
-    case 116:
-    case 118:
+        return ev->type == CMD_SET_TEXT ? 0 : 1;
+    case CMD_SET_NORMAL_IMAGE:
+    case CMD_SET_PRESSED_IMAGE:
         if (ev->p1 != rec.id) break;
-        (ev->type == 116 ? normalImage : pressedImage) = int16_t(ev->p2);
+        (ev->type == CMD_SET_NORMAL_IMAGE ? normalImage : pressedImage) = int16_t(ev->p2);
         refresh();
         return 0;
-    case 152:
+    case CMD_ADD_HOT_KEY:
         if (ev->p1 != rec.id) break;
         for (int16_t& k : hotKeys)
             if (!k) {

@@ -1,6 +1,7 @@
 #include "ui/check_box.h"
 
 #include "engine/image_set.h"
+#include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/win_fields.h"
 #include "ui/win_layout.h"
@@ -67,7 +68,7 @@ uint32_t CheckBoxControl::handleEvent(UiEvent* ev) {
         if (!acceptsPress() || !hitTest(ev->x, ev->y, true)) break;
         if (radioGroup && ticked) return 0;
         ticked ^= 1;
-        if (ticked && radioGroup && window) window->sendEvent(162, rec.id, radioGroup, 0);
+        if (ticked && radioGroup && window) window->sendEvent(CMD_UNTICK_GROUP, rec.id, radioGroup, 0);
         if (rec.pressSound) playControlSound(rec.pressSound, 100);
         refresh();
         ev->type = EV_CONTROL_ACTIVATED;
@@ -75,29 +76,29 @@ uint32_t CheckBoxControl::handleEvent(UiEvent* ev) {
         ev->p2 = ticked;
         ev->target = this;
         return 1;
-    case 121:
+    case CMD_SET_TICKED:
         if (ev->p1 != rec.id) break;
         if (uint32_t(ev->p2) != ticked) {
             ticked = uint32_t(ev->p2);
             refresh();
-            if (radioGroup && window) window->sendEvent(162, rec.id, radioGroup, 0);
+            if (radioGroup && window) window->sendEvent(CMD_UNTICK_GROUP, rec.id, radioGroup, 0);
         }
         return 0;
-    case 162:
+    case CMD_UNTICK_GROUP:
         if (ev->p2 == radioGroup && radioGroup && ev->p1 != rec.id) {
             ticked = 0;
             refresh();
         }
         break;
-    case 113:
-    case 124: {
+    case CMD_SET_TEXT:
+    case CMD_PASS_TEXT: {
         if (ev->p1 != rec.id) break;
         const char* p = reinterpret_cast<const char*>(ev->p2);
         if (!label || !p || *label != p) {
             assignOptionalText(label, p);
             refresh();
         }
-        return ev->type == 113 ? 0 : 1;
+        return ev->type == CMD_SET_TEXT ? 0 : 1;
     }
     default:
         break;

@@ -1,5 +1,6 @@
 #include "ui/control.h"
 
+#include "ui/control_commands.h"
 #include "ui/engine_seam.h"
 #include "ui/screen_update.h"
 #include "ui/win_layout.h"
@@ -347,46 +348,46 @@ uint32_t Control::handleEvent(UiEvent* ev) {
     default:
         break;
     }
-    if (ev->type < 101 || ev->type > 165) return 1;
+    if (ev->type < kFirstControlCommand || ev->type > kLastControlCommand) return 1;
     const bool toId = ev->p1 == rec.id;
     const bool toGroup = ev->p1 == rec.group;
     const int32_t v2 = int32_t(ev->p2), v3 = int32_t(ev->p3);
     switch (ev->type) {
-    case 101:
+    case CMD_SET_STATE:
         if (!toId) return 1;
         setState(uint16_t(ev->p2));
         return 0;
-    case 103:
+    case CMD_SET_STYLE:
         if (!toId) return 1;
         setStyle(uint8_t(ev->p2));
         return 0;
-    case 104:
-    case 105:
-    case 106:
-    case 107:
+    case CMD_SET_X:
+    case CMD_SET_Y:
+    case CMD_SET_WIDTH:
+    case CMD_SET_HEIGHT:
         if (!toId) return 1;
-        (ev->type == 104   ? rec.x
-         : ev->type == 105 ? rec.y
-         : ev->type == 106 ? rec.width
-                           : rec.height) = int16_t(v2);
+        (ev->type == CMD_SET_X       ? rec.x
+         : ev->type == CMD_SET_Y     ? rec.y
+         : ev->type == CMD_SET_WIDTH ? rec.width
+                                     : rec.height) = int16_t(v2);
         onGeometryChanged();
         return 0;
-    case 111:
+    case CMD_SET_ENABLE_BITS:
         if (toGroup) setEnableBits(uint16_t(ev->p2));
         return 1;
-    case 112:
-    case 125:
+    case CMD_SET_HELP_TEXT:
+    case CMD_PASS_HELP_TEXT:
         if (!toId) return 1;
         setHelpText(asText(ev->p2));
-        return ev->type == 112 ? 0 : 1;
-    case 114:
+        return ev->type == CMD_SET_HELP_TEXT ? 0 : 1;
+    case CMD_SET_IMAGE_SET:
         if (!toId) return 1;
         setImageSetName(asText(ev->p2));
         refresh();
         fitToImage();
         refresh();
         return 0;
-    case 122: {
+    case CMD_CHANGE_IMAGE_SET: {
         if (!toId) return 1;
         const char* name = asText(ev->p2);
         bool same =
@@ -399,39 +400,39 @@ uint32_t Control::handleEvent(UiEvent* ev) {
         }
         return 1;
     }
-    case 115:
-    case 123:
+    case CMD_MOVE:
+    case CMD_RESIZE:
         if (!toId) return 1;
-        (ev->type == 115 ? rec.x : rec.width) = int16_t(v2);
-        (ev->type == 115 ? rec.y : rec.height) = int16_t(v3);
+        (ev->type == CMD_MOVE ? rec.x : rec.width) = int16_t(v2);
+        (ev->type == CMD_MOVE ? rec.y : rec.height) = int16_t(v3);
         onGeometryChanged();
         return 0;
-    case 126:
+    case CMD_SET_FONT:
         if (toId) {
             if (font) seam::releaseResource(font);
             rec.font = uint8_t(ev->p2);
             font = seam::loadFont(rec.font);
         }
         return 1;
-    case 129:
+    case CMD_SET_NOTIFY_CALLBACK:
         if (toId) notifyCb = asCallback<ControlNotifyFn>(ev->p2);
         return 1;
-    case 130:
+    case CMD_SET_CARRY_CALLBACK:
         if (toId) carryCb = asCallback<ControlCarryFn>(ev->p2);
         return 1;
-    case 131:
+    case CMD_SET_DROP_CALLBACK:
         if (toId) dropCb = asCallback<ControlDropFn>(ev->p2);
         return 1;
-    case 137:
+    case CMD_SET_DRAW_CALLBACK:
         if (toId) drawCb = asCallback<ControlDrawFn>(ev->p2);
         return 1;
-    case 138:
+    case CMD_SET_PRESS_CALLBACK:
         if (toId) pressCb = asCallback<ControlPointFn>(ev->p2);
         return 1;
-    case 139:
+    case CMD_SET_HOVER_CALLBACK:
         if (toId) hoverCb = asCallback<ControlPointFn>(ev->p2);
         return 1;
-    case 144:
+    case CMD_CLEAR_ENABLE_BITS:
         if (toGroup && (enable & uint16_t(ev->p2))) {
             bool wasVisible = isShown();
             enable &= uint16_t(~ev->p2);
@@ -439,35 +440,35 @@ uint32_t Control::handleEvent(UiEvent* ev) {
             onStateChanged();
         }
         return 1;
-    case 145:
+    case CMD_CLEAR_STATE:
         if (!toId) return 1;
         clearState(uint16_t(ev->p2));
         return 0;
-    case 150:
+    case CMD_REFRESH:
         if (!toId) return 1;
         refresh();
         return 0;
-    case 156:
+    case CMD_DETACH_GROUP_IDS:
         if (toGroup) rec.id = 0;
         return 1;
-    case 157:
+    case CMD_RESTORE_GROUP_IDS:
         if (toGroup) rec.id = initialId;
         return 1;
-    case 158:
-    case 159:
-        if (ev->type == 158 ? toGroup : ev->p1 == initialId) {
+    case CMD_MOVE_GROUP:
+    case CMD_MOVE_BY_INITIAL_ID:
+        if (ev->type == CMD_MOVE_GROUP ? toGroup : ev->p1 == initialId) {
             rec.x = int16_t(rec.x + v2);
             rec.y = int16_t(rec.y + v3);
             onGeometryChanged();
         }
         return 1;
-    case 160:
+    case CMD_KEEP_OPTIONS:
         if (toId) rec.options &= uint32_t(ev->p2);
         return 1;
-    case 161:
+    case CMD_ADD_OPTIONS:
         if (toId) rec.options |= uint32_t(ev->p2);
         return 1;
-    case 165:
+    case CMD_GEOMETRY_CHANGED:
         onGeometryChanged();
         return 1;
     default:

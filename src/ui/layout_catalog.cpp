@@ -1,5 +1,6 @@
 #include "ui/layout_catalog.h"
 
+#include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/win_fields.h"
 #include "ui/window.h"
@@ -139,10 +140,10 @@ std::span<const CatalogLayout> layoutCatalog() {
 void fillGallery(Window& window) {
     for (int i = 1; i <= 12; ++i) {
         const std::string row = "ROW " + std::to_string(i);
-        window.sendEvent(146, kGalleryList, reinterpret_cast<uintptr_t>(row.c_str()), uintptr_t(i));
+        window.sendEvent(CMD_ADD_ROW, kGalleryList, reinterpret_cast<uintptr_t>(row.c_str()), uintptr_t(i));
     }
     for (const char* colour : {"RED", "GREEN", "BLUE", "YELLOW", "WHITE", "BLACK"})
-        window.sendEvent(146, kGalleryDropDown, reinterpret_cast<uintptr_t>(colour), 0);
+        window.sendEvent(CMD_ADD_ROW, kGalleryDropDown, reinterpret_cast<uintptr_t>(colour), 0);
 }
 
 bool openGallery(Window& window) {

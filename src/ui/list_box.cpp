@@ -5,6 +5,7 @@
 #include "engine/input_queue.h"
 #include "engine/timing.h"
 #include "ui/button.h"
+#include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/cursor.h"
 #include "ui/engine_seam.h"
@@ -226,14 +227,14 @@ void ListBoxControl::openPopup() {
         g_captureControl = popup;
         for (int32_t i = 0; i < rowCount(); ++i) {
             UiEvent add{};
-            add.type = 146;
+            add.type = CMD_ADD_ROW;
             add.p1 = popupId;
             add.p2 = reinterpret_cast<uintptr_t>(rowTexts[size_t(i)].c_str());
             add.p3 = uint32_t(rowDataWords[size_t(i)]);
             popup->handleEvent(&add);
         }
         UiEvent select{};
-        select.type = 102;
+        select.type = CMD_SELECT;
         select.p1 = popupId;
         select.p2 = uint32_t(std::max(selectedRow, 0));
         popup->handleEvent(&select);
@@ -612,53 +613,53 @@ uint32_t ListBoxControl::handleEvent(UiEvent* ev) {
             return 0;
         }
         break;
-    case 102:
-    case 109:
-    case 120:
+    case CMD_SELECT:
+    case CMD_SELECT_BY_DATA:
+    case CMD_SELECT_BY_DATA_ALT:
         if (!toMe) break;
-        if (ev->type != 102) ev->p2 = uint32_t(findRow(int32_t(ev->p2)));
+        if (ev->type != CMD_SELECT) ev->p2 = uint32_t(findRow(int32_t(ev->p2)));
         select(int32_t(ev->p2), true);
         return 0;
-    case 127:
+    case CMD_SET_SELECTION_CALLBACK:
         if (toMe) selectionCb = reinterpret_cast<ListRowFn>(ev->p2);
         break;
-    case 128:
+    case CMD_SET_PAINT_CALLBACK:
         if (toMe) paintRowCb = reinterpret_cast<ListPaintRowFn>(ev->p2);
         break;
-    case 134:
+    case CMD_SET_PREPARE_CALLBACK:
         if (toMe) prepareCb = reinterpret_cast<ListPrepareFn>(ev->p2);
         break;
-    case 135:
+    case CMD_SET_RELEASE_CALLBACK:
         if (toMe) releaseCb = reinterpret_cast<ListReleaseFn>(ev->p2);
         break;
-    case 140:
+    case CMD_SET_TOP_ROW_CALLBACK:
         if (toMe) topRowCb = reinterpret_cast<ListRowFn>(ev->p2);
         break;
-    case 143:
+    case CMD_GET_SELECTION:
         if (!toMe) break;
         ev->p2 = uint32_t(selectedRow);
         return 0;
-    case 146:
-    case 163:
+    case CMD_ADD_ROW:
+    case CMD_ADD_ROW_QUIETLY:
         if (toMe) {
-            addRow(reinterpret_cast<const char*>(ev->p2), int32_t(ev->p3), ev->type == 163);
-            if (ev->type == 146) refreshShown();
+            addRow(reinterpret_cast<const char*>(ev->p2), int32_t(ev->p3), ev->type == CMD_ADD_ROW_QUIETLY);
+            if (ev->type == CMD_ADD_ROW) refreshShown();
         }
         break;
-    case 147:
+    case CMD_SET_ROW:
         if (toMe && int32_t(ev->p4) >= 0 && int32_t(ev->p4) < rowCount()) {
             const char* t = reinterpret_cast<const char*>(ev->p2);
             rowTexts[ev->p4] = t ? t : "";
             rowDataWords[ev->p4] = int32_t(ev->p3);
         }
         break;
-    case 148:
+    case CMD_REMOVE_ROW:
         if (toMe) removeRow(int32_t(ev->p2));
         break;
-    case 149:
+    case CMD_CLEAR_ROWS:
         if (toMe) clear();
         break;
-    case 153:
+    case CMD_SHOW_SELECTION:
         if (toMe && selectedRow >= 0) {
             const int32_t before = topRow;
             scrollTo(std::min(selectedRow, maxTopRow), true);
@@ -668,7 +669,7 @@ uint32_t ListBoxControl::handleEvent(UiEvent* ev) {
             }
         }
         break;
-    case 164:
+    case CMD_REFRESH_LISTS:
         rebuildRows();
         updateScrollBarState();
         refreshShown();

@@ -4,6 +4,7 @@
 #include "engine/input_queue.h"
 #include "engine/main_window.h"
 #include "engine/ui_settings.h"
+#include "ui/control_commands.h"
 #include "ui/engine_seam.h"
 #include "ui/screen_update.h"
 #include "ui/win_layout.h"
@@ -180,10 +181,10 @@ uint32_t RadarSectionControl::handleEvent(UiEvent* ev) {
         if (seam::cursorCarriesImage()) endCarriedImage();
         if (acceptsPress() && hitTest(ev->x, ev->y, true)) return 1;
         break;
-    case 128:
+    case CMD_SET_PAINT_CALLBACK:
         if (ev->p1 == rec.id) radarDraw = reinterpret_cast<ControlDrawFn>(ev->p2);
         break;
-    case 155:
+    case CMD_RESCALE_RADAR:
         computeScale();
         break;
     default:

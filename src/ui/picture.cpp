@@ -2,6 +2,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/image_set.h"
+#include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/engine_seam.h"
 #include "ui/win_fields.h"
@@ -133,7 +134,7 @@ uint32_t PictureControl::handleEvent(UiEvent* ev) {
             return 0;
         }
         break;
-    case 110:
+    case CMD_SET_IMAGE:
         if (ev->p1 == rec.id && int16_t(ev->p2) != image) {
             image = int16_t(ev->p2);
             refresh();
@@ -141,7 +142,7 @@ uint32_t PictureControl::handleEvent(UiEvent* ev) {
             refresh();
         }
         break;
-    case 128:
+    case CMD_SET_PAINT_CALLBACK:
         if (ev->p1 == rec.id) paintCb = reinterpret_cast<PicturePaintFn>(ev->p2);
         break;
     default:

@@ -6,6 +6,7 @@
 #include "engine/timing.h"
 #include "engine/ui_settings.h"
 #include "ui/control.h"
+#include "ui/control_commands.h"
 #include "ui/engine_seam.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -351,7 +352,7 @@ uint32_t showHelpMessage(const char* text, int32_t priority, bool noUpdate, bool
     while (top && top->helpLineControlId < 1)
         top = top->below;
     if (top)
-        routeEventArgs(113, uintptr_t(top->helpLineControlId),
+        routeEventArgs(CMD_SET_TEXT, uintptr_t(top->helpLineControlId),
                        reinterpret_cast<uintptr_t>(S.helpText.c_str()), 0);
     if (noUpdate) return 1;
     updateScreen(true, false);

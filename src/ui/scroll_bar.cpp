@@ -4,6 +4,7 @@
 #include "engine/image_set.h"
 #include "engine/input_queue.h"
 #include "ui/button.h"
+#include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/screen_update.h"
 #include "ui/win_fields.h"
@@ -195,10 +196,10 @@ uint32_t ScrollBarControl::handleEvent(UiEvent* ev) {
     case EV_MOUSE_MOVE:
         if (dragging && acceptsPress() && mouse(ev) == 0) return 0;
         break;
-    case 102:
+    case CMD_SELECT:
         if (ev->p1 == rec.id) setPosition(int32_t(ev->p2), false);
         break;
-    case 119:
+    case CMD_SET_RANGE:
         if (ev->p1 == rec.id) {
             range = int32_t(ev->p2);
             position = std::min(position, range - 1);
@@ -208,7 +209,7 @@ uint32_t ScrollBarControl::handleEvent(UiEvent* ev) {
             }
         }
         break;
-    case 141:
+    case CMD_SET_POSITION_CALLBACK:
         if (ev->p1 == rec.id) positionCb = reinterpret_cast<ScrollPositionFn>(ev->p2);
         break;
     case EV_CONTROL_RELEASED:

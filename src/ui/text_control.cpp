@@ -5,6 +5,7 @@
 #include "engine/image_set.h"
 #include "engine/main_window.h"
 #include "engine/timing.h"
+#include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/cursor.h"
 #include "ui/engine_seam.h"
@@ -195,21 +196,21 @@ uint32_t TextControl::handleEvent(UiEvent* ev) {
             return 0;
         }
         return beginEdit(ev);
-    case 108:
+    case CMD_SET_EDITABLE:
         if (ev->p1 != rec.id) break;
         editable = uint32_t(ev->p2);
         return 0;
-    case 113:
-    case 124: {
+    case CMD_SET_TEXT:
+    case CMD_PASS_TEXT: {
         if (ev->p1 != rec.id) break;
         const char* p = reinterpret_cast<const char*>(ev->p2);
         if (p && text != p) {
             text = p;
             refresh();
         }
-        return ev->type == 113 ? 0 : 1;
+        return ev->type == CMD_SET_TEXT ? 0 : 1;
     }
-    case 142:
+    case CMD_GET_TEXT:
         if (ev->p1 != rec.id) break;
         ev->p2 = reinterpret_cast<uintptr_t>(text.c_str());
         return 0;

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "ui/control_commands.h"
 #include "ui/engine_seam.h"
 #include "ui/screen_update.h"
 #include "ui/win_layout.h"
@@ -181,12 +182,13 @@ void SmackSectionControl::nextFrameStep() {
 }
 
 uint32_t SmackSectionControl::handleEvent(UiEvent* ev) {
-    if (ev->type == 136 && ev->p1 == rec.id) completion = reinterpret_cast<VideoDoneFn>(ev->p2);
-    if (ev->type == 151 && ev->p1 == rec.id) {
+    if (ev->type == CMD_SET_COMPLETION_CALLBACK && ev->p1 == rec.id)
+        completion = reinterpret_cast<VideoDoneFn>(ev->p2);
+    if (ev->type == CMD_OPEN_VIDEO && ev->p1 == rec.id) {
         openVideo(int32_t(ev->p2));
         return 0;
     }
-    if (ev->type == 154) buildColourTable();
+    if (ev->type == CMD_REBUILD_COLOURS) buildColourTable();
     return Control::handleEvent(ev);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/zone.h"
 
 #include "engine/timing.h"
+#include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/cursor.h"
 #include "ui/win_fields.h"
@@ -99,10 +100,10 @@ uint32_t ZoneControl::handleEvent(UiEvent* ev) {
                 break;
             }
         return 1;
-    case 132:
+    case CMD_SET_STEP_CALLBACK:
         if (ev->p1 == rec.id) stepCb = reinterpret_cast<ZoneStepFn>(ev->p2);
         break;
-    case 133:
+    case CMD_SET_ZONE_PRESS_CALLBACK:
         if (ev->p1 == rec.id) zonePressCb = reinterpret_cast<ZonePressFn>(ev->p2);
         break;
     default:
