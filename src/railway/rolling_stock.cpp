@@ -36,3 +36,11 @@ int32_t findEngineModel(int32_t cargo) {
     }
     return 0;
 }
+
+int32_t engineNameText(int32_t engineType) {
+    if (engineType < 3) return 717 + engineType;
+    if (engineType == 3) return 3050;
+    if (engineType < 59) return 721 + (engineType - 4);
+    if (engineType < 62) return 2636 + (engineType - 59);
+    return 3046 + (engineType - 62);
+}

@@ -4,6 +4,7 @@
 #include "datakit/texts.h"
 
 #include "datakit/kit.h"
+#include "datakit/railway_kit.h"
 #include "engine/language.h"
 #include "ui/layout_catalog.h"
 
@@ -19,6 +20,8 @@ std::vector<KitText> withLayoutTexts(std::vector<KitText> texts) {
         for (const CatalogControl& c : layout.controls)
             for (const CatalogText& t : {c.caption, c.help})
                 if (t.number) texts.push_back({t.number, t.english});
+    for (const KitText& t : railwayTexts())
+        texts.push_back(t);
     std::stable_sort(texts.begin(), texts.end(),
                      [](const KitText& a, const KitText& b) { return a.number < b.number; });
     texts.erase(std::unique(texts.begin(), texts.end(),

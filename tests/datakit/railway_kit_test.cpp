@@ -1,0 +1,90 @@
+#include "datakit/kit.h"
+#include "datakit/railway_kit.h"
+#include "engine/image_set.h"
+#include "engine/sound.h"
+#include "railway/building_types.h"
+#include "railway/cargo_types.h"
+#include "railway/rolling_stock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+// The railway's generators and the sounds, run alone: the rest of the kit plays no part here.
+const std::map<std::string, kit::Bytes>& railwayItems() {
+    static const std::map<std::string, kit::Bytes> items = [] {
+        kit::Output out;
+        for (const kit::NamedGenerator& g : kit::generators())
+            if (!std::strcmp(g.name, "car images") || !std::strcmp(g.name, "building images") ||
+                !std::strcmp(g.name, "sounds"))
+                g.generator(out);
+        EXPECT_TRUE(out.errors().empty());
+        return out.packs().at(kit::kMainPack);
+    }();
+    return items;
+}
+
+int imageCount(const std::string& name) {
+    const auto it = railwayItems().find(name);
+    if (it == railwayItems().end()) return -1;
+    auto set = parseImageSet(it->second.data(), it->second.size(), nullptr);
+    return set ? set->imageCount : -2;
+}
+
+// Every set a row names is in the kit, with an image per heading (cars) or per orientation.
+TEST(RailwayKit, EveryImageSetTheRowsNameIsThere) {
+    for (int r = 0; r < 4; ++r) {
+        for (int row = 0; row < kCarTypeRows; ++row)
+            EXPECT_EQ(imageCount(kit::carImageSetName(row, r)), 8) << row;
+        for (int row = 0; row < kBuildingTypeRows; ++row) {
+            const BuildingType& type = kBuildingTypes[row];
+            int rowsOfCode = 0;
+            for (const BuildingType& other : kBuildingTypes)
+                rowsOfCode += std::strcmp(other.code, type.code) == 0;
+            const int expected = type.kind != 0 ? rowsOfCode : type.stationSize == 2 ? 4 : 1;
+            for (int style = 0; style < (type.kind == 0 ? 6 : 1); ++style)
+                EXPECT_EQ(imageCount(kit::buildingImageSetName(row, r, style)), expected) << type.code;
+        }
+    }
+    EXPECT_EQ(kit::carImageSetNames().size(), 170u * 4);
+    EXPECT_EQ(kit::buildingImageSetName(0, 0, 0), "bl1stV10.imb");
+    EXPECT_EQ(kit::buildingImageSetName(23, 3, 5), "bl4stK37.imb");
+    EXPECT_EQ(kit::carImageSetName(0, 1), "cr2sroc_.imb");
+}
+
+TEST(RailwayKit, EverySoundRowTheTablesNameIsThere) {
+    auto present = [](int row) {
+        return row > 0 && row < kSoundTableRows && railwayItems().count(soundTable[row].name) == 1;
+    };
+    for (const BuildingKind& kind : kBuildingKinds)
+        if (kind.sound != 0) EXPECT_TRUE(present(kind.sound)) << int(kind.sound);
+    for (const EngineType& engine : kEngineTypeRows) {
+        EXPECT_TRUE(present(engine.runningSound)) << int(engine.runningSound);
+        EXPECT_TRUE(present(engine.whistleSound)) << int(engine.whistleSound);
+    }
+}
+
+TEST(RailwayKit, CargoKindAndEngineNamesAreTexts) {
+    std::map<int, std::string> texts;
+    for (const kit::KitText& t : kit::englishTexts())
+        texts[t.number] = t.text;
+    for (int c = 0; c < kCargoTypeRows; ++c)
+        EXPECT_FALSE(texts[cargoNameText(c)].empty()) << c;
+    for (int k = 0; k < kRegionRows; ++k)
+        EXPECT_FALSE(texts[buildingKindNameText(k)].empty()) << k;
+    for (int e = 0; e < kEngineTypes; ++e)
+        EXPECT_FALSE(texts[engineNameText(e)].empty()) << e;
+    EXPECT_EQ(texts[812], "Passengers");
+    EXPECT_EQ(texts[830], "Coal");
+    EXPECT_EQ(engineNameText(3), 3050);
+    EXPECT_EQ(engineNameText(4), 721);
+    EXPECT_EQ(engineNameText(58), 775);
+    EXPECT_EQ(engineNameText(59), 2636);
+    EXPECT_EQ(engineNameText(65), 3049);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The railway's pictures and texts, named from the fixed tables' rows so that names never drift:
+// car sets "cr<rotation><code>.imb" (eight headings each), building sets "bl<rotation><code>.imb"
+// (station rows once per art style, the style letter as the name's sixth character), and the names
+// of cargo kinds, building kinds and engine types.
+#include "datakit/gen_images.h"
+#include "datakit/railway_kit.h"
+#include "railway/building_types.h"
+#include "railway/cargo_types.h"
+#include "railway/rolling_stock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace kit {
+
+namespace {
+constexpr const char* kCargoNames[kCargoTypeRows] = {
+    "Passengers", "Mail", "Goods", "Iron Ore", "Milk", "Cattle", "Chemicals", "Food", "Autos", "Paper",
+    "Produce", "Grain", "Sugar", "Coffee", "Lumber", "Pulpwood", "Aluminium", "Uranium", "Coal", "Logs",
+    "Fertilizer", "Cotton", "Rubber", "Wool", "Hazardous Waste", "Gravel", "Bauxite", "Cement", "Oil",
+    "Diesel", "Steel", "Tires", "Troops", "Munitions", "Weapons", "Alcohol", "Bulk Goods", "Liquids",
+    "Livestock", "Manufactures", "Machinery", "Raw Materials", "Freight", "Scrap"};
+
+constexpr const char* kKindNames[kRegionRows] = {
+    "Station", "Aluminium Mill", "Auto Plant", "Bakery", "Bauxite Mine", "Cannery", "Cattle Ranch",
+    "Cement Plant", "Chemical Plant", "Coal Mine", "Coffee Plantation", "Cotton Plantation", "Dairy Farm",
+    "Dairy", "Power Station", "Fertilizer Plant", "Grain Farm", "Gravel Pit", "House", "Iron Mine",
+    "Landfill", "Logging Camp", "Lumber Mill", "Meat Packing Plant", "Nuclear Plant", "Oil Refinery",
+    "Oil Well", "Paper Mill", "Port", "Produce Farm", "Rubber Plantation", "Sheep Ranch", "Steel Mill",
+    "Sugar Plantation", "Textile Mill", "Tire Factory", "Tool and Die Works", "Uranium Mine",
+    "Geothermal Plant", "Town House", "Office Block", "Shop", "Distillery", "Barracks", "Supply Depot",
+    "Munitions Factory", "Weapons Factory", "Airport", "Airfield", "Unused Kind", "Unused Kind",
+    "Unused Kind", "Unused Kind"};
+
+constexpr const char* kEngineNames[kEngineTypes] = {
+    "C-55", "Trevithick", "Rocket", "Vulcan", "John Bull",
+    "DeWitt Clinton", "Planet 0-4-0", "Shay", "American 4-4-0", "Prussian 2-4-0",
+    "Goods 0-6-0", "Express 4-4-0", "Mogul 2-6-0", "Camelback 2-6-0", "Switcher 0-8-0",
+    "Consolidation 2-8-0", "Ten-Wheeler 4-6-0", "Dean Goods", "Class B 4-4-0", "Single 4-2-2",
+    "Atlantic 4-4-2", "Baltimore No. 3", "Prairie 2-6-2", "Mastodon 4-8-0", "Steeple Cab",
+    "Pacific 4-6-2", "Mikado 2-8-2", "B12", "C57", "Be 4/6",
+    "C13", "Box Cab", "S-Bahn Unit", "Hudson 4-6-4", "Class 1170",
+    "Northern 4-8-4", "Ae 8/14", "E44", "GG1", "Mallard",
+    "E18", "Streamliner 4-6-4", "Duplex 4-4-4-4", "Class 1020", "Big Boy 4-8-8-4",
+    "F3", "PA-1", "F7", "V200", "GP9",
+    "GP18", "Shinkansen", "SD40", "SD45", "FP45",
+    "Class 232", "E60C", "Class 111", "E.656", "TGV",
+    "AMD-103", "Eurostar", "Thalys", "E.412", "Maglev",
+    "TGV Record"};
+
+// Screen steps of the eight headings in a view of rotation 0 (half-size tiles: a cell is 32 x 16).
+constexpr int kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+void screenOf(double x, double y, int rotation, double& sx, double& sy) {
+    for (int q = 0; q < rotation; ++q) {
+        const double t = x;
+        x = -y;
+        y = t;
+    }
+    sx = 16 * (x - y);
+    sy = 8 * (x + y);
+}
+
+uint8_t carColour(const CarType& car) {
+    if (car.kind == kCarKindTender) return kDarkGrey;
+    if (car.kind == kCarKindCar) return car.cargo <= 1 || car.cargo >= kCargoDining ? kGreen : kBrown;
+    switch (kEngineTypeRows[car.engineType].powerKind) {
+    case 0:
+        return kBlack;
+    case 1:
+        return kYellow;
+    default:
+        return kBlue;
+    }
+}
+
+// One picture of a unit: its body along the heading, a nose mark at the front, the code above.
+Canvas carPicture(const CarType& car, int heading, int rotation) {
+    constexpr int kW = 48, kH = 36;
+    Canvas c(kW, kH);
+    double dx = 0, dy = 0;
+    screenOf(kStepX[heading], kStepY[heading], rotation, dx, dy);
+    const double len = std::sqrt(dx * dx + dy * dy);
+    dx /= len, dy /= len;
+    const double half = 8 + car.length / 6.0;
+    const uint8_t colour = carColour(car);
+    for (double t = -half; t <= half; t += 0.5)
+        c.fill(int(kW / 2 + t * dx) - 3, int(kH / 2 + 4 + t * dy) - 3, 7, 7, colour);
+    c.fill(int(kW / 2 + half * dx) - 2, int(kH / 2 + 4 + half * dy) - 2, 5, 5, kRed);
+    c.text((kW - Canvas::textWidth(car.code)) / 2, 1, car.code, kWhite);
+    return c;
+}
+
+uint8_t footprintColour(uint16_t mask, uint8_t body) {
+    if (mask & kFootEntrance) return kYellow;
+    if (mask & kFootStationBuilding) return kRed;
+    if (mask & kFootPlatform) return kGrey;
+    if (mask & kFootWaterEdge) return kNavy;
+    if (mask & kFootWater) return kBlue;
+    if (mask & kFootField) return kGreen;
+    if (mask & kFootFieldEdge) return kBrown;
+    if (mask & kFootPrepared) return kLightGrey;
+    return body;
+}
+
+uint8_t kindColour(int kind) {
+    static constexpr uint8_t kColours[] = {kRed, kBrown, kGrey, kYellow, kNavy, kGreen, kDarkGrey};
+    return kColours[kind % 7];
+}
+
+// The footprint seen from above in the rotation, each cell a diamond, with the code written over
+// it; the picture's origin is the anchor cell's centre. `only` >= 0 draws that one cell alone.
+PieceSource buildingPiece(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1) {
+    struct Cell {
+        double sx, sy;
+        uint8_t colour;
+    };
+    std::vector<Cell> cells;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 10; ++i) {
+            const uint16_t m = type.mask(i, j);
+            if (!m || (onlyI >= 0 && (i != onlyI || j != onlyJ))) continue;
+            Cell cell{};
+            screenOf(-i, -j, rotation, cell.sx, cell.sy);
+            cell.colour = footprintColour(m, kindColour(type.kind));
+            minX = std::min(minX, cell.sx), maxX = std::max(maxX, cell.sx);
+            minY = std::min(minY, cell.sy), maxY = std::max(maxY, cell.sy);
+            cells.push_back(cell);
+        }
+    const int left = int(minX) - 16, top = int(minY) - 8 - 8;
+    Canvas c(uint32_t(maxX - minX) + 33, uint32_t(maxY - minY) + 25);
+    // Back to front so nearer cells overlap farther ones.
+    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.sy < b.sy; });
+    for (const Cell& cell : cells) {
+        const int cx = int(cell.sx) - left, cy = int(cell.sy) - top;
+        for (int r = -7; r <= 7; ++r) {
+            const int span = 16 - 2 * std::abs(r);
+            c.fill(cx - span, cy + r, 2 * span, 1, cell.colour);
+        }
+    }
+    const std::string code = type.code;
+    c.text((int(c.width) - Canvas::textWidth(code)) / 2, 1, code, kWhite);
+    return runCodedPiece(c, left, top);
+}
+
+Bytes imageSetOf(std::vector<PieceSource> pieces) {
+    std::vector<ImageSource> images;
+    for (PieceSource& p : pieces) {
+        ImageSource image;
+        image.paletteNumber = kInterfacePalette;
+        image.frames.push_back({{}, {std::move(p)}});
+        images.push_back(std::move(image));
+    }
+    return encodeImageSet(images);
+}
+
+void writeCarImages(Output& out) {
+    for (const std::string& name : carImageSetNames()) {
+        const std::string code = name.substr(3, name.size() - 7);
+        const int rotation = name[2] - '1';
+        const CarType* car = nullptr;
+        for (const CarType& c : kCarTypes)
+            if (code == c.code) car = &c;
+        std::vector<PieceSource> pieces;
+        for (int heading = 0; heading < 8; ++heading)
+            pieces.push_back(runCodedPiece(carPicture(*car, heading, rotation), -24, -22));
+        out.addPackItem(kMainPack, name, imageSetOf(std::move(pieces)));
+    }
+}
+
+void writeBuildingImages(Output& out) {
+    for (int r = 0; r < 4; ++r) {
+        std::set<std::string> done;
+        for (int row = 0; row < kBuildingTypeRows; ++row) {
+            const BuildingType& type = kBuildingTypes[row];
+            if (type.kind == 0) {
+                std::vector<PieceSource> pieces;
+                if (type.stationSize == 2) {
+                    // The four platform pieces of a large station, one picture each.
+                    for (int j = 0; j < 10; ++j)
+                        for (int i = 0; i < 10; ++i)
+                            if (type.mask(i, j) & (kFootLand | kFootPlatform)) pieces.push_back(buildingPiece(type, r, i, j));
+                } else {
+                    pieces.push_back(buildingPiece(type, r));
+                }
+                const Bytes set = imageSetOf(std::move(pieces));
+                for (int style = 0; style < 6; ++style)
+                    out.addPackItem(kMainPack, buildingImageSetName(row, r, style), set);
+                continue;
+            }
+            if (!done.insert(type.code).second) continue;
+            // An image per orientation: the rows sharing the code, in order.
+            std::vector<PieceSource> pieces;
+            for (int other = row; other < kBuildingTypeRows; ++other)
+                if (std::string(kBuildingTypes[other].code) == type.code)
+                    pieces.push_back(buildingPiece(kBuildingTypes[other], r));
+            out.addPackItem(kMainPack, buildingImageSetName(row, r, 0), imageSetOf(std::move(pieces)));
+        }
+    }
+}
+} // namespace
+
+std::string carImageSetName(int carRow, int rotation) {
+    return "cr" + std::to_string(rotation + 1) + kCarTypes[size_t(carRow)].code + ".imb";
+}
+
+std::vector<std::string> carImageSetNames() {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (int r = 0; r < 4; ++r)
+        for (int row = 0; row < kCarTypeRows; ++row)
+            if (seen.insert(carImageSetName(row, r)).second) names.push_back(carImageSetName(row, r));
+    return names;
+}
+
+std::string buildingImageSetName(int row, int rotation, int artStyle) {
+    std::string name = "bl" + std::to_string(rotation + 1) + kBuildingTypes[size_t(row)].code;
+    if (kBuildingTypes[size_t(row)].kind == 0) name[5] = kArtStyleLetters[artStyle];
+    return name + ".imb";
+}
+
+std::vector<KitText> railwayTexts() {
+    std::vector<KitText> texts;
+    for (int c = 0; c < kCargoTypeRows; ++c)
+        texts.push_back({cargoNameText(c), kCargoNames[c]});
+    for (int k = 0; k < kRegionRows; ++k)
+        texts.push_back({buildingKindNameText(k), kKindNames[k]});
+    for (int e = 0; e < kEngineTypes; ++e)
+        texts.push_back({engineNameText(e), kEngineNames[e]});
+    return texts;
+}
+
+KIT_GENERATOR("car images", writeCarImages);
+KIT_GENERATOR("building images", writeBuildingImages);
+
+} // namespace kit
