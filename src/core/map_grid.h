@@ -16,6 +16,13 @@ inline MapCell* cellAtChecked(int32_t x, int32_t y) {
     return cellAt(x, y);
 }
 
+// The terrain type of a cell (18 is water). Until the map view's tile table lands, the tile number
+// stands for the type, as the world files take it.
+constexpr int32_t kWaterTerrainKind = 18;
+inline int32_t cellTerrainType(const MapCell* cell) {
+    return cell->tile >> 6;
+}
+
 void refreshBuildingFlag(MapCell* cell);
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);
 CellObject* findCellObject(const MapCell* cell, uint8_t kind);

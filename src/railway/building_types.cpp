@@ -17,12 +17,6 @@ bool insideMap(int64_t x, int64_t y) {
 constexpr uint8_t kTileRiver = 0x01, kTilePlatformMark = 0x08;
 constexpr uint8_t kContentTrackCell = 0x20;
 constexpr uint8_t kSubtypePrepared = 0x20;
-constexpr int32_t kWaterTerrain = 18;
-
-// The tile number stands for the terrain type until the map view's terrain table lands.
-int32_t terrainOf(const MapCell* cell) {
-    return cell->tile >> 6;
-}
 } // namespace
 
 int32_t buildingTypeAnchorX(int32_t row, int32_t originX) {
@@ -94,7 +88,7 @@ int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t /*companyId
             if (!allowMarkedCells && (cell->tile & kTilePlatformMark)) return 0;
             if (cell->tile & kTileRiver) return 0;
             if (prepared && (mask & kFootLand)) return 0;
-            const uint16_t ground = terrainOf(cell) == kWaterTerrain
+            const uint16_t ground = cellTerrainType(cell) == kWaterTerrainKind
                                         ? (kFootWater | kFootWaterEdge)
                                         : (kFootLand | kFootField | kFootFieldEdge | kFootPrepared);
             if (!(mask & ground)) return 0;
