@@ -174,6 +174,10 @@ TEST_F(WorldTest, StationImprovementsAreBoughtAtTheEffectPrice) {
     EXPECT_EQ(+getBuilding(building)->value, uint32_t((200000 + 16000) * 1.5 - 50000));
     EXPECT_EQ(+getStation(station)->improvements, (1u << 2) | (1u << 7));
     applyStationImprovements(999, 1);
+    // A building row from a file beyond the station rows keeps its row rather than running past the table.
+    getBuilding(building)->typeRow = 120;
+    applyStationImprovements(station, 1u << 1);
+    EXPECT_EQ(+getBuilding(building)->typeRow, 120);
 }
 
 TEST_F(WorldTest, PlacementSettingsAreSavedAndRestored) {
