@@ -6,14 +6,22 @@
 
 struct Building;
 
-inline bool isBuildingTypeRow(int32_t row) { return row >= 0 && row < kBuildingTypeRows; }
-inline bool isBuildingKind(int32_t kind) { return kind >= 0 && kind < kRegionRows; }
+inline bool isBuildingTypeRow(int32_t row) {
+    return row >= 0 && row < kBuildingTypeRows;
+}
+inline bool isBuildingKind(int32_t kind) {
+    return kind >= 0 && kind < kRegionRows;
+}
 
 // The row of a station of size 0 to 2 and orientation 0 to 7.
-inline int32_t stationTypeRow(int32_t size, int32_t orientation) { return size * 8 + orientation; }
+inline int32_t stationTypeRow(int32_t size, int32_t orientation) {
+    return size * 8 + orientation;
+}
 
 // The text number of a building kind's name.
-inline int32_t buildingKindNameText(int32_t kind) { return 5200 + kind; }
+inline int32_t buildingKindNameText(int32_t kind) {
+    return 5200 + kind;
+}
 
 // The art styles of station buildings, by number; a station's image set names carry the letter.
 constexpr char kArtStyleLetters[7] = "VCMTBK";

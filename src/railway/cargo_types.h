@@ -10,7 +10,11 @@ extern CargoType g_cargoTypes[kCargoTypeRows];
 // from the fixed rows, so a second call leaves the same values.
 void prepareCargoTypes();
 
-inline bool isCargoTypeRow(int32_t cargo) { return cargo >= 0 && cargo < kCargoTypeRows; }
+inline bool isCargoTypeRow(int32_t cargo) {
+    return cargo >= 0 && cargo < kCargoTypeRows;
+}
 
 // The text number of a cargo kind's name: 812 on for kinds 0 to 31, 3250 on for the rest.
-inline int32_t cargoNameText(int32_t cargo) { return cargo < 32 ? 812 + cargo : 3250 + (cargo - 32); }
+inline int32_t cargoNameText(int32_t cargo) {
+    return cargo < 32 ? 812 + cargo : 3250 + (cargo - 32);
+}

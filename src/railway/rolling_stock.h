@@ -18,8 +18,12 @@ void linkEngineAndCarTypes();
 int32_t findEngineModel(int32_t cargo);
 
 // Row checks for indexes from files and peers.
-inline bool isEngineTypeRow(int32_t row) { return row >= 0 && row < kEngineTypes; }
-inline bool isCarTypeRow(int32_t row) { return row >= 0 && row < kCarTypeRows; }
+inline bool isEngineTypeRow(int32_t row) {
+    return row >= 0 && row < kEngineTypes;
+}
+inline bool isCarTypeRow(int32_t row) {
+    return row >= 0 && row < kCarTypeRows;
+}
 
 // The text number of an engine type's name.
 int32_t engineNameText(int32_t engineType);

@@ -27,12 +27,14 @@ constexpr BuildingKind kind(uint16_t firstYear, int8_t coverMin, int8_t coverMax
 }
 
 // Sound-name table rows by kind (0 none).
-constexpr uint8_t kSound[kRegionRows] = {
-    60, 65, 51, 64, 57, 52, 48, 50, 0,  46, 0,  0,   48,  70,  56,  71,  53,  45,  0,  46,  59, 49, 43, 58, 54, 63, 68,
-    44, 69, 0,  0,  61, 47, 67, 55, 62, 0,  66, 120, 0,  0,  0,  119, 118, 0,  121, 122, 123, 123, 0,  0,  0,  0};
+constexpr uint8_t kSound[kRegionRows] = {60,  65,  51, 64,  57,  52,  48,  50, 0,  46, 0,   0,  48, 70,
+                                         56,  71,  53, 45,  0,   46,  59,  49, 43, 58, 54,  63, 68, 44,
+                                         69,  0,   0,  61,  47,  67,  55,  62, 0,  66, 120, 0,  0,  0,
+                                         119, 118, 0,  121, 122, 123, 123, 0,  0,  0,  0};
 // Size weights by kind: 1 a house, 2 a small works, 3 a large one, 4 the farms, ports and largest works.
-constexpr uint8_t kSize[kRegionRows] = {2, 4, 4, 2, 3, 2, 2, 3, 3, 3, 4, 4, 3, 3, 3, 3, 4, 3, 1, 2, 3, 2, 3, 3, 4, 3, 2,
-                                        3, 4, 4, 4, 3, 4, 4, 3, 3, 2, 3, 3, 2, 2, 2, 3, 2, 2, 4, 4, 4, 4, 1, 1, 1, 1};
+constexpr uint8_t kSize[kRegionRows] = {2, 4, 4, 2, 3, 2, 2, 3, 3, 3, 4, 4, 3, 3, 3, 3, 4, 3,
+                                        1, 2, 3, 2, 3, 3, 4, 3, 2, 3, 4, 4, 4, 3, 4, 4, 3, 3,
+                                        2, 3, 3, 2, 2, 2, 3, 2, 2, 4, 4, 4, 4, 1, 1, 1, 1};
 } // namespace
 
 constexpr std::array<BuildingKind, kRegionRows> kBuildingKinds = [] {

@@ -118,9 +118,21 @@ constexpr Spec row(const char* code, uint8_t kind, Shape shape) {
 // The industries' blocks: width and depth from the kind's size weight (kinds 1 to 48).
 constexpr Shape industry(int kind) {
     switch (kind) {
-    case 3: case 5: case 6: case 19: case 21: case 26: case 36: case 43: case 44:
+    case 3:
+    case 5:
+    case 6:
+    case 19:
+    case 21:
+    case 26:
+    case 36:
+    case 43:
+    case 44:
         return block(2, 2);
-    case 1: case 2: case 32: case 45: case 46:
+    case 1:
+    case 2:
+    case 32:
+    case 45:
+    case 46:
         return block(4, 3);
     case 24: {
         Shape s = block(4, 2);
@@ -200,7 +212,7 @@ constexpr std::array<BuildingType, kBuildingTypeRows> build() {
     const struct {
         const char* code;
         uint8_t kind;
-    } middle[] = {{"auto_", 2}, {"textl", 34}, {"sheep", 31}, {"paper", 27}, {"oilrf", 25}, {"nuker", 24},
+    } middle[] = {{"auto_", 2},  {"textl", 34}, {"sheep", 31}, {"paper", 27}, {"oilrf", 25}, {"nuker", 24},
                   {"fertl", 15}, {"dproc", 13}, {"dfarm", 12}, {"meatp", 23}, {"gravl", 17}};
     for (const auto& m : middle)
         one(m.code, m.kind, industry(m.kind));
@@ -208,7 +220,7 @@ constexpr std::array<BuildingType, kBuildingTypeRows> build() {
     const struct {
         const char* code;
         uint8_t kind;
-    } next[] = {{"cmine", 9}, {"chem_", 8}, {"cemnt", 7}, {"caner", 5}, {"baker", 3},
+    } next[] = {{"cmine", 9},  {"chem_", 8},  {"cemnt", 7},  {"caner", 5}, {"baker", 3},
                 {"steel", 32}, {"tiref", 35}, {"toold", 36}, {"alum_", 1}, {"cattl", 6}};
     for (const auto& m : next)
         one(m.code, m.kind, industry(m.kind));

@@ -25,14 +25,14 @@ static_assert(sizeof(CargoType) == 33);
 // One engine, tender or car. Bytes 8-23 and 34-37 are run-time columns (image handles and their
 // use count) kept in side tables by the unit code; here they stay zero.
 struct CarType {
-    char code[6];          // image code: the unit's image sets are "cr<rotation><code>.imb"
-    uint16_t length;       // on the track
+    char code[6];    // image code: the unit's image sets are "cr<rotation><code>.imb"
+    uint16_t length; // on the track
     uint8_t runTimeHandles[16];
     uint16_t emptyWeight;
     uint16_t loadedWeight;
-    uint16_t firstYear;    // engines and tenders: copied from their engine type at world start
+    uint16_t firstYear; // engines and tenders: copied from their engine type at world start
     uint16_t lastYear;
-    uint16_t yearBound;    // 9999
+    uint16_t yearBound; // 9999
     uint32_t runTimeUseCount;
     int8_t positionOffset; // added to the distance along the track step when the unit is drawn
     uint16_t imageIndex;   // picture in the shared engine and car pictures; 0xFFFF for tenders
@@ -41,9 +41,9 @@ struct CarType {
     uint8_t emitter;       // 1 for steam engines (smoke)
     uint8_t emitterOffset; // along the unit, from its centre towards the front
     uint8_t emitterHeight;
-    uint8_t kind;          // 0 engine, 1 tender, 2 car
-    int8_t engineType;     // of an engine or tender; -1 for cars
-    uint8_t cargo;         // 127 nothing (engines, tenders), 44 dining car, 45 caboose, else a cargo row
+    uint8_t kind;      // 0 engine, 1 tender, 2 car
+    int8_t engineType; // of an engine or tender; -1 for cars
+    uint8_t cargo;     // 127 nothing (engines, tenders), 44 dining car, 45 caboose, else a cargo row
     uint8_t tail[8];
 };
 static_assert(sizeof(CarType) == 57);
@@ -61,25 +61,25 @@ constexpr uint8_t kCargoNone = 127, kCargoDining = 44, kCargoCaboose = 45;
 struct EngineType {
     uint8_t available;
     uint16_t firstYear;
-    uint16_t lastYear;          // 9999 = no end
-    uint8_t regionFlags[3];     // availability presets of the scenario settings
-    uint32_t reliability;       // class 1 to 9
+    uint16_t lastYear;      // 9999 = no end
+    uint8_t regionFlags[3]; // availability presets of the scenario settings
+    uint32_t reliability;   // class 1 to 9
     uint32_t price;
     uint32_t upkeepBase;
-    uint32_t topSpeed;          // whole units
+    uint32_t topSpeed; // whole units
     uint32_t power;
-    uint32_t accelerationDays;  // time constant of speed changes, in days
-    uint32_t loadCapacity;      // weight pulled without slowing
+    uint32_t accelerationDays; // time constant of speed changes, in days
+    uint32_t loadCapacity;     // weight pulled without slowing
     uint32_t runningCostBase;
-    uint8_t powerKind;          // 0 steam, 1 diesel, 2 electric
-    uint8_t runningSound;       // sound-name table row, 19 to 24
-    uint8_t whistleSound;       // sound-name table row, 25 to 33
+    uint8_t powerKind;    // 0 steam, 1 diesel, 2 electric
+    uint8_t runningSound; // sound-name table row, 19 to 24
+    uint8_t whistleSound; // sound-name table row, 25 to 33
     uint8_t hasTender;
     uint8_t engineCarRow;
     uint8_t tenderCarRow;
-    uint32_t weight;            // engine plus tender, loaded
-    uint32_t effectImageSet;    // map effect pictures of the smoke
-    uint32_t emissionInterval;  // game minutes between puffs of a steam engine
+    uint32_t weight;           // engine plus tender, loaded
+    uint32_t effectImageSet;   // map effect pictures of the smoke
+    uint32_t emissionInterval; // game minutes between puffs of a steam engine
 };
 static_assert(sizeof(EngineType) == 58);
 static_assert(offsetof(EngineType, regionFlags) == 5 && offsetof(EngineType, reliability) == 8);
@@ -93,7 +93,7 @@ static_assert(offsetof(EngineType, emissionInterval) == 54);
 // code's side tables. Packed in this order from byte 0 (224 bytes).
 struct BuildingType {
     char code[6];
-    uint8_t picture;     // picture index of the kind in the build and detail windows
+    uint8_t picture; // picture index of the kind in the build and detail windows
     uint32_t basePrice;
     uint32_t drawHeight; // of the image above the ground
     uint8_t groupRow;    // the row itself; a town building names its partner row
@@ -110,9 +110,9 @@ struct BuildingType {
 static_assert(sizeof(BuildingType) == 224 && offsetof(BuildingType, footprint) == 23);
 
 // Footprint mask bits.
-constexpr uint16_t kFootLand = 0x0001, kFootWater = 0x0002, kFootPlatform = 0x000c,
-                   kFootEntrance = 0x0010, kFootStationBuilding = 0x0020, kFootField = 0x0040,
-                   kFootFieldEdge = 0x0080, kFootWaterEdge = 0x0100, kFootPrepared = 0x0200;
+constexpr uint16_t kFootLand = 0x0001, kFootWater = 0x0002, kFootPlatform = 0x000c, kFootEntrance = 0x0010,
+                   kFootStationBuilding = 0x0020, kFootField = 0x0040, kFootFieldEdge = 0x0080,
+                   kFootWaterEdge = 0x0100, kFootPrepared = 0x0200;
 constexpr uint16_t kFootOccupied = 0x03c3, kFootInsideMap = 0x0043, kFootCovered = 0x00c3;
 
 struct StationImprovementType {
@@ -126,10 +126,10 @@ struct StationImprovementType {
 static_assert(sizeof(StationImprovementType) == 27);
 
 struct BuildingKind {
-    uint8_t sound;         // sound-name table row of the kind's loop; 0 none
-    uint8_t flag;          // 1 for industries, which a company may own
+    uint8_t sound; // sound-name table row of the kind's loop; 0 none
+    uint8_t flag;  // 1 for industries, which a company may own
     uint32_t growthWeight;
-    uint32_t baseDemand;   // a city's demand figure for the kind is a percentage of it
+    uint32_t baseDemand; // a city's demand figure for the kind is a percentage of it
     uint16_t sizeWeight;
     uint16_t firstYear;
     uint8_t zero[2];

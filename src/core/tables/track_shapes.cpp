@@ -10,7 +10,9 @@ constexpr int distance(int a, int b) {
     return d > 4 ? 8 - d : d;
 }
 
-constexpr bool hasBit(int mask, int d) { return (mask >> d) & 1; }
+constexpr bool hasBit(int mask, int d) {
+    return (mask >> d) & 1;
+}
 
 constexpr int bitCount(int mask) {
     int n = 0;

@@ -134,8 +134,8 @@ class PlacementTest : public WorldTest {
     // Places with the footprint's anchor at (ax, ay).
     int32_t place(int row, int32_t ax, int32_t ay, const Building* replaced = nullptr, bool marked = false,
                   bool prepared = false) {
-        return canPlaceBuilding(buildingTypeOriginX(row, ax), buildingTypeOriginY(row, ay), row, 0, marked, replaced,
-                                false, nullptr, nullptr, prepared);
+        return canPlaceBuilding(buildingTypeOriginX(row, ax), buildingTypeOriginY(row, ay), row, 0, marked,
+                                replaced, false, nullptr, nullptr, prepared);
     }
 };
 
@@ -147,8 +147,10 @@ TEST_F(PlacementTest, CanPlaceBuildingCases) {
     EXPECT_EQ(place(nuker, n.width - 2, n.depth - 1), 0);
     EXPECT_EQ(place(house, 0, 0), 1);
     EXPECT_EQ(place(house, g_mapWidth, 0), 0);
-    EXPECT_EQ(canPlaceBuilding(INT_MAX, INT_MIN, nuker, 0, false, nullptr, false, nullptr, nullptr, false), 0);
-    EXPECT_EQ(canPlaceBuilding(INT_MIN, INT_MAX, house, 0, false, nullptr, false, nullptr, nullptr, false), 0);
+    EXPECT_EQ(canPlaceBuilding(INT_MAX, INT_MIN, nuker, 0, false, nullptr, false, nullptr, nullptr, false),
+              0);
+    EXPECT_EQ(canPlaceBuilding(INT_MIN, INT_MAX, house, 0, false, nullptr, false, nullptr, nullptr, false),
+              0);
     EXPECT_EQ(place(kBuildingTypeRows, 5, 5), 0);
     EXPECT_EQ(place(-1, 5, 5), 0);
 

@@ -48,7 +48,8 @@ TEST(CarTypes, KindsFollowTheCodesAndEngineRowsCoverEveryType) {
         EXPECT_EQ(+c.yearBound, 9999) << c.code;
         if (kind == kCarKindCar) {
             EXPECT_EQ(c.engineType, -1) << c.code;
-            EXPECT_TRUE(c.cargo < kCargoTypeRows || c.cargo == kCargoDining || c.cargo == kCargoCaboose) << c.code;
+            EXPECT_TRUE(c.cargo < kCargoTypeRows || c.cargo == kCargoDining || c.cargo == kCargoCaboose)
+                << c.code;
             EXPECT_LE(+c.emptyWeight, +c.loadedWeight) << c.code;
         } else {
             ASSERT_TRUE(isEngineTypeRow(c.engineType)) << c.code;
@@ -90,8 +91,13 @@ TEST_F(WorldTest, FindEngineModelTakesTheCarOfTheYear) {
         int cargo;
         uint16_t year;
         const char* code;
-    } cases[] = {{18, 1830, "fcoal"}, {18, 1960, "fCOA2"}, {0, 1830, "FPAS0"}, {0, 2000, "fpas4"},
-                 {1, 1950, "fmal3"}, {kCargoDining, 1900, "fdin2"}, {kCargoCaboose, 1850, "fcab1"}};
+    } cases[] = {{18, 1830, "fcoal"},
+                 {18, 1960, "fCOA2"},
+                 {0, 1830, "FPAS0"},
+                 {0, 2000, "fpas4"},
+                 {1, 1950, "fmal3"},
+                 {kCargoDining, 1900, "fdin2"},
+                 {kCargoCaboose, 1850, "fcab1"}};
     for (const auto& c : cases) {
         g_gameState.date.year = c.year;
         EXPECT_STREQ(g_carTypes[findEngineModel(c.cargo)].code, c.code) << c.cargo << " " << c.year;
