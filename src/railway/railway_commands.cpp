@@ -3,6 +3,8 @@
 #include "core/services/railway.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "railway/building_types.h"
+#include "railway/rolling_stock.h"
 
 namespace {
 
@@ -16,14 +18,26 @@ void markTrainEdited(const MarkTrainEditedCommand& c) {
     getTrain(c.train)->edited = 1;
 }
 
+// Fixed-table rows named by a peer must lie inside their tables.
+bool placeBuildingFromPeer(const PlaceBuildingCommand& c) {
+    return isBuildingTypeRow(c.buildingType);
+}
+bool buyTrainFromPeer(const BuyTrainCommand& c) {
+    return isEngineTypeRow(c.value15);
+}
+bool replaceEngineFromPeer(const ReplaceEngineCommand& c) {
+    return isEngineTypeRow(c.engineType);
+}
+
 template <typename Payload> constexpr CommandRow trainRow(uint32_t type) {
     return commandRow<Payload>(type, CommandActor::Train, offsetof(Payload, train));
 }
 
 constexpr CommandRow kRows[] = {
-    commandRow<PlaceBuildingCommand>(PlaceBuilding, CommandActor::Company,
-                                     offsetof(PlaceBuildingCommand, company)),
-    commandRow<BuyTrainCommand>(BuyTrain, CommandActor::Company, offsetof(BuyTrainCommand, company)),
+    commandRow<PlaceBuildingCommand, commandNotBuilt<PlaceBuildingCommand>, placeBuildingFromPeer>(
+        PlaceBuilding, CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
+    commandRow<BuyTrainCommand, commandNotBuilt<BuyTrainCommand>, buyTrainFromPeer>(
+        BuyTrain, CommandActor::Company, offsetof(BuyTrainCommand, company)),
     trainRow<SetNextStopCommand>(SetNextStop),
     trainRow<SetStopOptionHighCommand>(SetStopOptionHigh),
     trainRow<SetStopCargoCommand>(SetStopCargo),
@@ -31,7 +45,8 @@ constexpr CommandRow kRows[] = {
     trainRow<RemoveStopCommand>(RemoveStop),
     commandRow<DeleteTrainCommand, deleteTrainCommand>(DeleteTrain, CommandActor::Train,
                                                        offsetof(DeleteTrainCommand, train)),
-    trainRow<ReplaceEngineCommand>(ReplaceEngine),
+    commandRow<ReplaceEngineCommand, commandNotBuilt<ReplaceEngineCommand>, replaceEngineFromPeer>(
+        ReplaceEngine, CommandActor::Train, offsetof(ReplaceEngineCommand, train)),
     trainRow<SetRunSettingCommand>(SetRunSetting),
     trainRow<SetRunSettingGateCommand>(SetRunSettingGate),
     commandRow<MarkTrainEditedCommand, markTrainEdited>(MarkTrainEdited, CommandActor::Train,

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "core/command_payloads.h"
+#include "core/command_table.h"
+#include "core/commands.h"
+
+// A peer's command naming a building type or an engine type outside the fixed tables is refused.
+TEST(RailwayCommands, PeersNameOnlyRowsOfTheFixedTables) {
+    PlaceBuildingCommand place{};
+    place.header = {PlaceBuilding, sizeof place, 0};
+    BuyTrainCommand buy{};
+    buy.header = {BuyTrain, sizeof buy, 0};
+    ReplaceEngineCommand replace{};
+    replace.header = {ReplaceEngine, sizeof replace, 0};
+    const struct {
+        uint32_t type;
+        void* record;
+        uint8_t* row;
+        uint8_t last;
+    } cases[] = {{PlaceBuilding, &place, &place.buildingType, 121},
+                 {BuyTrain, &buy, &buy.value15, 65},
+                 {ReplaceEngine, &replace, &replace.engineType, 65}};
+    for (const auto& c : cases) {
+        const CommandRow* row = findCommandRow(c.type);
+        ASSERT_NE(row, nullptr);
+        *c.row = c.last;
+        EXPECT_TRUE(row->acceptFromPeer(c.record)) << c.type;
+        *c.row = c.last + 1;
+        EXPECT_FALSE(row->acceptFromPeer(c.record)) << c.type;
+        *c.row = 255;
+        EXPECT_FALSE(row->acceptFromPeer(c.record)) << c.type;
+    }
+}
