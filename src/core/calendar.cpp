@@ -17,6 +17,8 @@
 #include "core/world_create.h"
 #include "core/world_tables.h"
 #include "engine/hooks.h"
+#include "railway/cargo_types.h"
+#include "railway/production_table.h"
 #include "engine/language.h"
 #include "engine/random.h"
 #include "engine/timing.h"
@@ -118,9 +120,14 @@ void expireCargoLoads() {
         }
         if (load->cargo < 0 || load->cargo >= kCargoTypeRows) continue;
         const Building* building = getBuilding(load->building);
+        if (load->originStation != 0) continue;
         const uint32_t lifetime =
-            kCargoTypes[load->cargo].lifetimeMinutes / (building->linkCount != 0 ? 2 : 4);
-        if (now - load->created >= lifetime) deleteCargoLoad(id);
+            g_cargoTypes[load->cargo].lifetimeMinutes / (building->linkCount != 0 ? 2 : 4);
+        if (now - load->created < lifetime) continue;
+        Building* source = getBuilding(load->building);
+        if (const int32_t slot = industryCargoSlot(source, load->cargo); slot >= 0 && source->waitingLoads[slot] > 0)
+            --source->waitingLoads[slot];
+        deleteCargoLoad(id);
     }
 }
 
@@ -182,9 +189,9 @@ void runMonthlyUpdate() {
     forEachInOrder<Player>(g_playerTable, [](Player* p) { Player::payMonthlyInterest(p); });
     forEachInOrder<Train>(g_trainTable, [](Train* t) { Train::monthlyUpkeep(t); });
     forEachInOrder<Station>(g_stationTable, [](Station* s) {
-        constexpr size_t kFigures = sizeof(Station::supplyRate) / sizeof(float);
+        constexpr size_t kFigures = sizeof(Station::received) / sizeof(float);
         for (size_t i = 0; i < kFigures; ++i)
-            s->supplyRate[i] *= 0.94f;
+            s->received[i] *= 0.94f;
         Station::recomputeCargoSupplyDemand(s);
     });
     runPlayerInvestmentPasses();

@@ -9,6 +9,7 @@
 #include "core/world.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
+#include "railway/production_table.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -169,25 +170,14 @@ bool anyEngineAvailable() {
     return false;
 }
 
-namespace {
-const RegionRow& currentRegionRow(int32_t row) {
-    return g_regionRows[g_scenario.cargoSet != 0 ? 1 : 0][row];
-}
-} // namespace
-
 int32_t findRegionIndex(int32_t value, int32_t row) {
-    if (row < 0 || row >= kRegionRows) return -1;
-    const RegionRow& r = currentRegionRow(row);
-    for (int32_t i = 0; i < 8; ++i)
-        if (r.cargoSlot[i] == value) return i;
-    return -1;
+    return acceptedCargoIndex(row, value);
 }
 
 int32_t findRegionSlot(int32_t value, int32_t row) {
-    if (row < 0 || row >= kRegionRows) return -1;
-    const RegionRow& r = currentRegionRow(row);
+    const ProductionEntry& e = productionEntry(row);
     for (int32_t i = 0; i < 4; ++i)
-        if (r.entries[i].value == value) return i;
+        if (e.slots[i].outputCargo != kNoCargoSlot && e.slots[i].outputCargo == value) return i;
     return -1;
 }
 

@@ -22,6 +22,8 @@ struct WorldOptionSwitches {
     int32_t reportFrequency;
     bool computerInvestment;
     bool specialCargoRule; // the scenario's special-cargo rule, until its rule bytes are laid out
+    bool demandRule;       // only buildings with their demand bit count their demand
+    bool quotaRule;        // production by allowance instead of by time
 };
 extern WorldOptionSwitches g_worldOptions;
 

@@ -1,4 +1,5 @@
 #include "core/world_create.h"
+#include "railway/production_table.h"
 #include "railway/rolling_stock.h"
 
 #include "core/calendar.h"
@@ -28,7 +29,6 @@
 #include <cmath>
 #include <cstring>
 
-RegionRow g_regionRows[kRegionSets][kRegionRows];
 
 namespace {
 
@@ -164,10 +164,12 @@ void createNewWorld(uint32_t width, uint32_t height) {
     g_worldStarted = false;
     resetWorldSelections();
 
-    std::memcpy(g_regionRows, kRegionTable.data(), sizeof g_regionRows);
+    resetProductionTable();
     setScenarioDefaults();
     setGameStateDefaults();
     applyScenarioTuning();
+    for (int32_t kind = 0; kind < kRegionRows; ++kind)
+        updateRegionAvailability(kind);
     rebuildAvailableCargoKinds();
     resetCells();
     cameraForNewWorld(sizeChanged);
@@ -325,46 +327,17 @@ void applyScenarioTuning() {
     updateRegionAvailability(28);
 }
 
+// The accepted-cargo lists follow the date.
 void updateRegionAvailability(int32_t region) {
-    if (region < 0 || region >= kRegionRows) return;
-    const int32_t year = g_gameState.date.year;
-    for (auto& set : g_regionRows) {
-        RegionRow& row = set[region];
-        std::memset(row.cargoSlot, kNoCargo, sizeof row.cargoSlot);
-        std::memset(row.slotTotal, 0, sizeof row.slotTotal);
-        bool active[4] = {};
-        for (int e = 0; e < 4; ++e) {
-            IndustryEntry& entry = row.entries[e];
-            active[e] = entry.firstYear <= year && year <= entry.lastYear;
-            if (!active[e]) continue;
-            for (int c = 0; c < 2; ++c) {
-                entry.slot[c] = kNoCargo;
-                if (entry.cargo[c] == kNoCargo) continue;
-                for (uint8_t s = 0; s < 8; ++s) {
-                    if (row.cargoSlot[s] == entry.cargo[c] || row.cargoSlot[s] == kNoCargo) {
-                        row.cargoSlot[s] = entry.cargo[c];
-                        entry.slot[c] = s;
-                        break;
-                    }
-                }
-            }
-        }
-        for (int e = 0; e < 4; ++e) {
-            if (!active[e]) continue;
-            const IndustryEntry& entry = row.entries[e];
-            for (int c = 0; c < 2; ++c)
-                if (entry.slot[c] < 8) {
-                    uint8_t& total = row.slotTotal[entry.slot[c]];
-                    total = static_cast<uint8_t>(std::trunc(total + entry.rate[c]));
-                }
-        }
-    }
+    rebuildAcceptedCargoList(region);
 }
 
+// Era 0 uses every cargo a slot of an enabled kind makes, besides passengers, mail and the dining car
+// and caboose codes; era 1 exactly the alternative kinds 36 to 42.
 void rebuildAvailableCargoKinds() {
     uint8_t* available = g_gameState.cargoAvailable;
     std::memset(available, 0, kCargoKinds);
-    if (g_scenario.cargoSet != 0) {
+    if (currentEra() != 0) {
         for (int k = 36; k <= 42; ++k)
             available[k] = 1;
         return;
@@ -373,9 +346,8 @@ void rebuildAvailableCargoKinds() {
         available[k] = 1;
     for (int r = 0; r < kRegionRows; ++r) {
         if (g_scenario.regions[r].disabled) continue;
-        for (const IndustryEntry& entry : g_regionRows[0][r].entries)
-            for (uint8_t cargo : entry.cargo)
-                if (cargo < kCargoKinds) available[cargo] = 1;
+        for (const ProductionSlot& slot : g_productionTable[0][r].slots)
+            if (slot.outputCargo < kCargoKinds) available[slot.outputCargo] = 1;
     }
 }
 

@@ -13,12 +13,12 @@ void resetGameOptions(uint32_t first, uint8_t campaignByte);
 void setUpScenarioRoster();
 void beginScenario();
 void applyScenarioTuning();
+// The accepted-cargo lists of a building kind's production entries for the current year.
 void updateRegionAvailability(int32_t region);
+// The cargo-in-use flags, from the production slots of the enabled kinds (era 0) or the era's set.
 void rebuildAvailableCargoKinds();
 void refreshAfterWorldChange();
 
-// The working region rows, recomputed from the fixed table as the years pass.
-extern RegionRow g_regionRows[kRegionSets][kRegionRows];
 // How often the map view's rotation buffers were rebuilt for a new map size.
 
 // Tears the world down and puts every world global back to its start-of-process value (tests).

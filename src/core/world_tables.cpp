@@ -350,14 +350,15 @@ void deleteTrainCar(uint32_t id) {
 
 void deleteCargoLoad(uint32_t id) {
     if (!isLiveRecord(g_cargoLoadTable, id)) return;
+    // A load in a train is counted nowhere; one at a building or a station is, and is uncounted while
+    // it still names its station (taking it off the station's list clears that).
+    if (getCargoLoad(id)->trainUnit == 0) CargoLoad::uncountAtStation(id);
     CargoLoad* load = getCargoLoad(id);
     if (Building* building =
             isLiveRecord(g_buildingTable, load->building) ? getBuilding(load->building) : nullptr)
         Building::takeListNode(building, id);
     if (Station* station = isLiveRecord(g_stationTable, load->station) ? getStation(load->station) : nullptr)
         Station::unlinkAttachedObject(station, id);
-    // A load in a train is counted nowhere; one at a building or a station is.
-    if (load->trainUnit == 0) CargoLoad::uncountAtStation(id);
     if (isLiveRecord(g_trainUnitTable, load->trainUnit)) {
         TrainUnit* unit = getTrainCar(load->trainUnit);
         if (unit->load == id) unit->load = 0;

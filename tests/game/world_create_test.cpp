@@ -136,8 +136,8 @@ TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
     for (int k : {0, 1, 44, 45, 2, 35})
         EXPECT_EQ(available[k], 1) << k;
     EXPECT_EQ(available[36], 0);
-    // Kind 13 is made only by building kind 13; a disabled kind makes nothing.
-    g_scenario.regions[13].disabled = 1;
+    // Cargo 13 is made only by building kind 27; a disabled kind makes nothing.
+    g_scenario.regions[27].disabled = 1;
     rebuildAvailableCargoKinds();
     EXPECT_EQ(available[13], 0);
     EXPECT_EQ(available[0], 1);
@@ -146,21 +146,6 @@ TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
     rebuildAvailableCargoKinds();
     for (int k = 0; k < kCargoKinds; ++k)
         EXPECT_EQ(available[k], k >= 36 && k <= 42 ? 1 : 0) << k;
-}
-
-TEST_F(WorldTest, RegionRowsGiveActiveEntriesSlots) {
-    RegionRow& row = g_regionRows[0][5];
-    row.entries[1] = row.entries[0];
-    row.entries[1].cargo[0] = 7;
-    row.entries[1].firstYear = 1900;
-    row.entries[2] = row.entries[0];
-    updateRegionAvailability(5);
-    EXPECT_EQ(+row.cargoSlot[0], 5);
-    EXPECT_EQ(+row.cargoSlot[1], 127) << "the entry from 1900 is not active in 1830";
-    EXPECT_EQ(+row.entries[2].slot[0], 0) << "an equal kind shares its slot";
-    EXPECT_EQ(+row.slotTotal[0], 4);
-    updateRegionAvailability(-1);
-    updateRegionAvailability(kRegionRows);
 }
 
 TEST_F(WorldTest, TuningStartsRowsAtTheirCargoFirstYear) {

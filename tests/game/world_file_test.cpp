@@ -543,6 +543,8 @@ class OlderWorldFileTest : public WorldFileTest {
         }
         std::memset(hd + 35193, 0, 35214 - 35193);
         std::memset(hd + 34543, 0, 3);
+        // The kinds closed above make nothing, as a load recounts.
+        rebuildAvailableCargoKinds();
         uint8_t* t = reinterpret_cast<uint8_t*>(getTrain(train));
         t[243] = 1;
         t[252] = 0;

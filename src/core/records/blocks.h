@@ -161,7 +161,10 @@ struct GameStateBlock {
     uint8_t cleared505[44];
     uint16_t trainNameSuffix;
     int32_t worldTrackCells, worldSingleTrack, worldDoubleTrack, worldElectricTrack; // ours
-    uint8_t pad567[154];
+    uint8_t firstOfKindShown[kRegionRows]; // ours: the first building of each kind was announced
+    uint32_t nonStationBuildings;          // ours
+    uint32_t stationNameCounter;           // ours: picks the default station name
+    uint8_t pad628[93];
     uint32_t random721;
     uint8_t unreadNews;
     uint8_t pad726[4];
@@ -202,6 +205,8 @@ static_assert(offsetof(GameStateBlock, tradeFeeRate) == 481 &&
               offsetof(GameStateBlock, minimumCreditRating) == 493);
 static_assert(offsetof(GameStateBlock, cleared505) == 505 &&
               offsetof(GameStateBlock, trainNameSuffix) == 549);
+static_assert(offsetof(GameStateBlock, firstOfKindShown) == 567 &&
+              offsetof(GameStateBlock, stationNameCounter) == 624);
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);

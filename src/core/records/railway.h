@@ -1,5 +1,6 @@
 // Records of the railway world (trains, stations, buildings, cities, territories and their small links).
-// Only the fields the world core touches are named; the rest stay raw bytes until their owners lay them out.
+// Stations, buildings, loads, catchment links and ground cells are laid out whole; in the others only
+// the fields the world core touches are named, the rest stay raw bytes until their owners lay them out.
 // Offsets follow the field order of each record; the Train offsets count its stops pointer and route
 // result as 4-byte slots (five array slots and four counters), which is our world-file layout. The
 // train's name (4), named flag (35), edit time (69) and edited flag (73) are placed by us in the
@@ -54,92 +55,150 @@ using TrainCar = TrainUnit;
 static_assert(offsetof(TrainUnit, x) == 9 && offsetof(TrainUnit, onMap) == 39 &&
               offsetof(TrainUnit, load) == 42);
 
+// A station: where trains meet the buildings of its catchment. x, y and entranceX, entranceY are
+// both the entrance cell (its track, station bit and station object are there).
 struct Station {
     uint32_t id;
     uint32_t building;
-    uint16_t size;
+    uint16_t size; // 0 small, 1 medium, 2 large
     uint32_t x, y;
     uint32_t entranceX, entranceY;
     char name[31];
     uint32_t owner;
-    uint32_t linkHead;
+    uint32_t linkHead; // first StationLink of its list
     int32_t linkCount;
     uint32_t deleted;
-    uint32_t improvements;
-    uint32_t surroundings;
+    uint32_t improvements; // bits 0-2 the size (1, 2, 4), the others bought improvements
+    uint32_t surroundings; // class 0 to 12
     uint8_t townDemandLarge, townDemandSmall;
-    uint32_t city; // the second reference the group search can match
+    uint32_t city;
     uint16_t group;
     uint32_t revenueSent, revenueReceived;
     uint16_t waiting[44];
     float supplyRate[44];
-    uint8_t supplied[44];
+    uint8_t supplied[44]; // 0 no, 1 produced in the catchment, 2 only waiting here
     uint8_t demanded[44];
     float demand[44];
-    float received[44];
+    float received[44]; // loads delivered here, decaying monthly
     uint8_t priceLevel[44];
     float plannerExpected[44];
     float plannerAssigned[44];
     uint32_t territory;
-    uint32_t shareCount; // connected-companies count
+    uint32_t shareCount; // companies in play that own it through their group, at least 1
     uint16_t countA, loadsSent, loadsReceived;
     uint8_t served;
     uint8_t passageMark;
     uint8_t specialTaken;
-    uint16_t loadHead;
+    uint16_t loadHead; // first CargoLoad waiting here
     uint8_t specialReceived;
     uint8_t spare[6];
 
+    static void construct(Station* station, uint32_t id, uint32_t building, int32_t size, int32_t x, int32_t y,
+                          uint32_t owner);
     static void markRemoved(Station* station, int32_t flag);
     static void unlinkAttachedObject(Station* station, uint32_t id);
+    static void attachLoad(Station* station, uint32_t loadId);
+    static void detachLoad(Station* station, uint32_t loadId);
+    static uint32_t takeLoadForCar(Station* station, int32_t cargo, uint32_t unitId);
     static bool isOwnedBy(const Station* station, uint32_t companyId);
+    static int32_t groupSize(const Station* station);
     static void clearCatchment(uint32_t stationId);
     static void rebuildCatchment(uint32_t stationId);
     static void recomputeCargoSupplyDemand(Station* station);
+    static void resetCounters(Station* station);
+    static int32_t countSuppliedCargoTypes(const Station* station, bool pairsOnce);
+    static int32_t nthSuppliedCargoType(const Station* station, int32_t n);
+    static int32_t countDemandedCargoTypes(const Station* station, bool pairsOnce);
+    static int32_t nthDemandedCargoType(const Station* station, int32_t n);
+    static uint32_t nthLinkedBuilding(const Station* station, int32_t n, int32_t* outDistance);
 };
 static_assert(sizeof(Station) == 1223);
-static_assert(offsetof(Station, owner) == 57 && offsetof(Station, improvements) == 73);
-static_assert(offsetof(Station, group) == 87 && offsetof(Station, territory) == 1197);
+static_assert(offsetof(Station, building) == 4 && offsetof(Station, size) == 8 && offsetof(Station, x) == 10);
+static_assert(offsetof(Station, entranceX) == 18 && offsetof(Station, name) == 26);
+static_assert(offsetof(Station, owner) == 57 && offsetof(Station, linkHead) == 61 &&
+              offsetof(Station, linkCount) == 65 && offsetof(Station, deleted) == 69);
+static_assert(offsetof(Station, improvements) == 73 && offsetof(Station, surroundings) == 77);
+static_assert(offsetof(Station, townDemandLarge) == 81 && offsetof(Station, city) == 83);
+static_assert(offsetof(Station, group) == 87 && offsetof(Station, revenueSent) == 89);
+static_assert(offsetof(Station, waiting) == 97 && offsetof(Station, supplyRate) == 185);
+static_assert(offsetof(Station, supplied) == 361 && offsetof(Station, demanded) == 405);
+static_assert(offsetof(Station, demand) == 449 && offsetof(Station, received) == 625);
+static_assert(offsetof(Station, priceLevel) == 801 && offsetof(Station, plannerExpected) == 845);
+static_assert(offsetof(Station, plannerAssigned) == 1021 && offsetof(Station, territory) == 1197);
+static_assert(offsetof(Station, shareCount) == 1201 && offsetof(Station, countA) == 1205);
+static_assert(offsetof(Station, served) == 1211 && offsetof(Station, loadHead) == 1214);
+static_assert(offsetof(Station, specialReceived) == 1216 && offsetof(Station, spare) == 1217);
 
+// One placed instance of a building type row. Packed in field order from byte 0.
 struct Building {
     uint16_t id;
     uint16_t city;
     uint16_t nextInCity;
     uint8_t typeRow;
-    uint8_t kind;
+    uint8_t kind; // 0 station building
     uint16_t station;
-    int16_t viewCorners[8];
-    int16_t originX, originY;
-    int16_t anchorX, anchorY;
+    int16_t viewCornerX[4], viewCornerY[4]; // per rotation, the forward-most occupied cell
+    int16_t originX, originY;               // anchor - half size
+    int16_t anchorX, anchorY;               // footprint cell (0, 0)
     int16_t labelX, labelY;
     int16_t box[4]; // smallest x, smallest y, largest x, largest y
-    uint8_t preview;
+    uint8_t preview; // 0 real; 1 to 3 a ghost of the local layer (never in the shared table)
     uint32_t linkHead;
     int8_t linkCount;
-    uint8_t body52[14];
-    uint32_t sound; // run-time handle, kept 0 in the record
-    uint8_t body70[7];
-    uint16_t loadList;
+    uint16_t deliveries;
+    int16_t profit; // last yearly result in thousands
+    uint8_t spare[4];
+    uint16_t yearBuilt;
+    int16_t entranceX, entranceY; // -1 for other than station buildings
+    uint32_t sound;               // run-time handle, kept 0 in the record
+    int8_t catchmentHighlight;
+    float ratingFactor;
+    uint16_t rating;
+    uint16_t loadList; // first CargoLoad produced here and not yet collected
     uint8_t deleted;
-    uint8_t body80[73];
+    uint16_t groundList; // first BuildingGroundCell saved under it
+    uint8_t artStyle;    // 0 to 5: "V", "C", "M", "T", "B", "K"
+    uint32_t productionTimers[4];
+    uint8_t shipped[4];
+    uint8_t produced[4];
+    float inputStock[8]; // by accepted-cargo index
+    uint16_t waitingLoads[4];
+    float performance;
+    uint16_t owner;
     uint32_t value;
     int8_t territory;
-    uint8_t allowance;
+    uint8_t allowance; // low 7 bits the quota allowance
 
-    static void demolish(Building* building, int32_t flag);
+    static void demolish(Building* building, int32_t keepStationRecord);
     static void takeListNode(Building* building, uint32_t loadId);
-    static uint32_t linkedStation(Building* building, int32_t n);
+    static uint32_t linkedStation(Building* building, int32_t n, int32_t* outDistance = nullptr);
     static void loadImages(Building* building);
     static void releaseImages(Building* building);
     static void resetCargoSlots(Building* building);
+    static void linkToStations(Building* building);
+    static void unlinkAllStations(Building* building);
     static int32_t countCargoLinks(Building* building, int32_t a, int32_t b);
     static void produce(Building* building, int32_t flag);
     static void yearlyUpdate(Building* building);
     static void recalculate(Building* building);
+    static double slotRate(const Building* building, int32_t slot);
 };
 static_assert(sizeof(Building) == 159);
-static_assert(offsetof(Building, box) == 38 && offsetof(Building, linkCount) == 51);
-static_assert(offsetof(Building, sound) == 66 && offsetof(Building, value) == 153);
+static_assert(offsetof(Building, station) == 8 && offsetof(Building, viewCornerX) == 10);
+static_assert(offsetof(Building, originX) == 26 && offsetof(Building, anchorX) == 30);
+static_assert(offsetof(Building, labelX) == 34 && offsetof(Building, box) == 38);
+static_assert(offsetof(Building, preview) == 46 && offsetof(Building, linkHead) == 47);
+static_assert(offsetof(Building, linkCount) == 51 && offsetof(Building, deliveries) == 52);
+static_assert(offsetof(Building, profit) == 54 && offsetof(Building, yearBuilt) == 60);
+static_assert(offsetof(Building, entranceX) == 62 && offsetof(Building, sound) == 66);
+static_assert(offsetof(Building, catchmentHighlight) == 70 && offsetof(Building, ratingFactor) == 71);
+static_assert(offsetof(Building, rating) == 75 && offsetof(Building, loadList) == 77);
+static_assert(offsetof(Building, deleted) == 79 && offsetof(Building, groundList) == 80);
+static_assert(offsetof(Building, artStyle) == 82 && offsetof(Building, productionTimers) == 83);
+static_assert(offsetof(Building, shipped) == 99 && offsetof(Building, produced) == 103);
+static_assert(offsetof(Building, inputStock) == 107 && offsetof(Building, waitingLoads) == 139);
+static_assert(offsetof(Building, performance) == 147 && offsetof(Building, owner) == 151);
+static_assert(offsetof(Building, value) == 153 && offsetof(Building, territory) == 157);
 
 struct MapEffect {
     uint8_t kind, frame, imageSet;
@@ -150,9 +209,19 @@ struct MapEffect {
 };
 static_assert(sizeof(MapEffect) == 35);
 
+// A catchment link: in its building's list and its station's list at once.
 struct StationLink {
-    uint8_t bytes[14];
+    uint16_t building;
+    uint16_t station;
+    uint16_t distance; // cells
+    uint32_t nextOfBuilding;
+    uint32_t nextOfStation;
+
+    // Creates a link at the head of both lists and counts it in both records; its id, 0 when the
+    // table is full.
+    static uint32_t link(uint32_t building, uint32_t station, int32_t distance);
 };
+static_assert(offsetof(StationLink, nextOfBuilding) == 6 && offsetof(StationLink, nextOfStation) == 10);
 static_assert(sizeof(StationLink) == 14);
 
 struct CargoLoad {
@@ -168,8 +237,11 @@ struct CargoLoad {
 
     static void countAtStations(CargoLoad* load);
     static void uncountAtStation(uint32_t loadId);
+    static void ageOrFree(uint32_t loadId);
 };
 static_assert(sizeof(CargoLoad) == 21);
+static_assert(offsetof(CargoLoad, created) == 7 && offsetof(CargoLoad, nextAtBuilding) == 15);
+static_assert(offsetof(CargoLoad, nextAtStation) == 19);
 
 struct City {
     uint16_t id;
@@ -190,9 +262,14 @@ struct City {
 static_assert(sizeof(City) == 180);
 static_assert(offsetof(City, name) == 22 && offsetof(City, offer) == 54);
 
+// The ground of one field cell a building painted, given back when it goes.
 struct BuildingGroundCell {
-    uint8_t bytes[7];
+    int8_t dx, dy;   // from the building's anchor, 0 or negative
+    uint8_t content; // low nibble the cell's content kind, high nibble the low nibble of its subtype
+    uint16_t tile;   // bits 0-1 the tile word's bits 4-5, bits 2-11 the terrain tile
+    uint16_t next;
 };
+static_assert(offsetof(BuildingGroundCell, tile) == 3 && offsetof(BuildingGroundCell, next) == 5);
 static_assert(sizeof(BuildingGroundCell) == 7);
 
 struct Territory {

@@ -27,30 +27,6 @@ uint32_t createTerritory() {
     return id;
 }
 
-void Station::markRemoved(Station* station, int32_t) {
-    station->deleted = 1;
-}
-void Station::unlinkAttachedObject(Station*, uint32_t) {}
-void Station::clearCatchment(uint32_t) {}
-void Station::rebuildCatchment(uint32_t) {}
-void Station::recomputeCargoSupplyDemand(Station*) {}
-
-bool Station::isOwnedBy(const Station* station, uint32_t companyId) {
-    if (station->owner == companyId) return true;
-    const Company* company = getCompany(companyId);
-    return company && company->mainGroup == station->group;
-}
-
-void Building::demolish(Building* building, int32_t) {
-    building->deleted = 1;
-}
-void Building::takeListNode(Building*, uint32_t) {}
-uint32_t Building::linkedStation(Building*, int32_t) {
-    return 0;
-}
-void Building::loadImages(Building*) {}
-void Building::releaseImages(Building*) {}
-void Building::resetCargoSlots(Building*) {}
 
 void City::detachFromMap(City*) {}
 void City::resetForNewDate(City*) {}
@@ -59,14 +35,14 @@ void postRandomCityNews() {}
 void Train::step(Train*, int32_t, int32_t) {}
 void Train::monthlyUpkeep(Train*) {}
 void Train::clearStatistics(Train*) {}
-int32_t Building::countCargoLinks(Building*, int32_t, int32_t) {
-    return 0;
-}
 void Building::produce(Building*, int32_t) {}
 void Building::yearlyUpdate(Building*) {}
 void Building::recalculate(Building*) {}
 void MapEffect::update(MapEffect*) {}
 void Territory::clearCount(Territory*) {}
 uint32_t nearestCity(int32_t, int32_t) {
+    return 0;
+}
+uint32_t nearestCityContaining(int32_t, int32_t) {
     return 0;
 }

@@ -17,3 +17,5 @@ void deleteTrain(uint32_t trainId);
 void postRandomCityNews();
 // Id of the city nearest the cell; 0 when there is none.
 uint32_t nearestCity(int32_t x, int32_t y);
+// Id of the nearest city whose box contains the cell; 0 when there is none.
+uint32_t nearestCityContaining(int32_t x, int32_t y);

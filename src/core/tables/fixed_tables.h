@@ -138,14 +138,6 @@ struct BuildingKind {
 };
 static_assert(sizeof(BuildingKind) == 39 && offsetof(BuildingKind, firstYear) == 12);
 
-// One row per building kind in each region set: the eight cargo slot values, their byte totals, and
-// four industry entries.
-struct RegionRow {
-    uint8_t cargoSlot[8]; // 127 = none
-    uint8_t slotTotal[8];
-    IndustryEntry entries[4];
-};
-static_assert(sizeof(RegionRow) == 144);
 struct ChairmanProfile {
     uint8_t inUse;
     uint8_t portrait;
@@ -161,7 +153,6 @@ constexpr int kChairmanProfileRows = 41;
 constexpr int kCargoTypeRows = 44;
 constexpr int kCarTypeRows = 175;
 constexpr int kStationImprovementRows = 30;
-constexpr int kRegionSets = 2;
 constexpr int kBuildingTypeRows = 122;
 constexpr int kStationRows = 24;
 
@@ -171,6 +162,5 @@ extern const std::array<EngineType, kEngineTypes> kEngineTypeRows;
 extern const StationImprovementType kStationImprovements[kStationImprovementRows];
 extern const std::array<BuildingKind, kRegionRows> kBuildingKinds;
 extern const std::array<BuildingType, kBuildingTypeRows> kBuildingTypes;
-extern const std::array<std::array<RegionRow, kRegionRows>, kRegionSets> kRegionTable;
 extern const uint8_t kDoubleTrackDirections[8];
 extern const ChairmanProfile kChairmanProfiles[kChairmanProfileRows];

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../world_fixture.h"
+#include "railway/production_table.h"
 #include "railway/rolling_stock.h"
 
 // A world's start links every engine type to its own engine row and, for all but the tank engine,
@@ -108,11 +109,10 @@ TEST_F(WorldTest, FindEngineModelTakesTheCarOfTheYear) {
 // Every cargo some building produces has a car in every year a game can reach.
 TEST_F(WorldTest, EveryProducedCargoHasACarInEveryYear) {
     std::set<int> produced;
-    for (const auto& set : kRegionTable)
-        for (const RegionRow& row : set)
-            for (const IndustryEntry& e : row.entries)
-                for (uint8_t c : e.cargo)
-                    if (c < kCargoTypeRows) produced.insert(c);
+    for (const auto& era : kProductionTable)
+        for (const ProductionEntry& entry : era)
+            for (const ProductionSlot& slot : entry.slots)
+                if (slot.outputCargo < kCargoTypeRows) produced.insert(slot.outputCargo);
     for (int c : produced)
         for (uint16_t year = 1800; year <= 2100; ++year) {
             g_gameState.date.year = year;

@@ -1,0 +1,39 @@
+// Placed buildings: creation (with the station of a station building and its entrance track), the
+// ground they cover and give back, their images, lookup by cell and removal. Preview ("ghost")
+// buildings of the map tools live in a local layer outside every shared table: they are never saved,
+// hashed or seen by another machine, take no shared id, and change no shared height or track.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Building;
+
+// A new building; its id (0 when the table is full). Art style -1 takes the nearest city's; owner -1
+// and city 0 mean none and the city found for the place. A preview value of 1 to 3 makes a ghost
+// instead and returns its id in the ghost layer (see createGhostBuilding).
+uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t preview, int32_t owner,
+                        int32_t city, int32_t artStyle);
+Building* buildingAtCell(int32_t x, int32_t y);
+// In the map editor the building is deleted, elsewhere demolished keeping its station record.
+void demolishBuildingAtCell(int32_t x, int32_t y);
+// Image set name of a building type row for an image level (rotation + 1); station rows carry the art
+// style's letter as the sixth character. "bn" falls back to "bl" when the pack has no "bn" set.
+std::string buildingImageName(int32_t row, int32_t artStyle, int32_t level, bool keepImages);
+// Timers of a new or rebuilt building's production slots (a random phase unless a preview).
+void initProductionTimers(Building* building);
+// Buying price: an unowned building costs its base price x effect 13 for the company.
+int32_t buildingPrice(const Building* building, uint32_t companyId);
+
+// The ghost layer.
+uint32_t createGhostBuilding(int32_t originX, int32_t originY, int32_t row, int32_t preview, int32_t owner,
+                             int32_t artStyle);
+const Building* ghostBuilding(uint32_t ghostId);
+// The ghost covering the cell; 0 when none.
+uint32_t ghostBuildingAtCell(int32_t x, int32_t y);
+// The height a ghost shows at a corner (index into the corner grid); false when no ghost changes it.
+bool ghostCornerHeight(int32_t cornerIndex, int16_t* height);
+// The preview track bits a ghost shows on a cell; 0 when none.
+uint8_t ghostTrackBits(int32_t x, int32_t y);
+void deleteGhostBuilding(uint32_t ghostId);
+void clearGhostBuildings();
+int32_t ghostBuildingCount();
