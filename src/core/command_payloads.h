@@ -110,7 +110,7 @@ struct PlaceBuildingCommand {
     int16_t x;
     int16_t y;
     uint8_t buildingType;
-    int8_t orientation;
+    uint8_t artStyle; // 0 to 5; 0xFF any (the nearest city's)
 };
 static_assert(sizeof(PlaceBuildingCommand) == 19);
 struct ImproveStationCommand {

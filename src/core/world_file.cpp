@@ -17,6 +17,7 @@
 #include "core/world_tables.h"
 #include "engine/cd_music.h"
 #include "engine/checksum.h"
+#include "railway/building.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/log.h"
@@ -271,6 +272,9 @@ bool checkReferences(StagedWorld& s) {
     RecordTable& stations = s.tables[kStations];
     for (uint32_t id = 1; id < stations.capacity; ++id)
         if (!stations.isFree(id)) reinterpret_cast<Station*>(stations.at(id))->name[30] = 0;
+    if (const char* reason = checkSavedRailwayRecords(stations, s.tables[kBuildings], s.tables[kStationLinks],
+                                                      s.tables[kCargoLoads], s.tables[kGroundCells]))
+        return fail(reason);
     RecordTable& territories = s.tables[kTerritories];
     for (uint32_t id = 1; id < territories.capacity; ++id)
         if (!territories.isFree(id)) reinterpret_cast<Territory*>(territories.at(id))->name[30] = 0;

@@ -15,6 +15,7 @@
 #include "engine/options.h"
 #include "engine/pack_archive.h"
 #include "engine/random.h"
+#include "engine/record_table.h"
 #include "engine/resource_cache.h"
 #include "railway/building_types.h"
 #include "railway/catchment.h"
@@ -568,4 +569,71 @@ void clearGhostBuildings() {
 
 int32_t ghostBuildingCount() {
     return int32_t(g_ghosts.size());
+}
+
+namespace {
+
+bool liveId(const RecordTable& t, uint32_t id) {
+    return id < t.capacity && !t.isFree(id);
+}
+
+// Whether a list from head through next() holds only live records and ends within the table's size.
+template <typename Next> bool soundList(const RecordTable& t, uint32_t head, Next next) {
+    uint32_t id = head;
+    for (uint32_t steps = 0; id != 0; ++steps) {
+        if (steps >= t.capacity || !liveId(t, id)) return false;
+        id = next(t.at(id));
+    }
+    return true;
+}
+
+template <typename T> const T& as(const uint8_t* bytes) {
+    return *reinterpret_cast<const T*>(bytes);
+}
+
+} // namespace
+
+const char* checkSavedRailwayRecords(const RecordTable& stations, const RecordTable& buildings,
+                                     const RecordTable& links, const RecordTable& loads,
+                                     const RecordTable& groundCells) {
+    const auto linkOfBuilding = [](const uint8_t* r) { return as<StationLink>(r).nextOfBuilding; };
+    const auto linkOfStation = [](const uint8_t* r) { return as<StationLink>(r).nextOfStation; };
+    const auto loadOfBuilding = [](const uint8_t* r) { return uint32_t(as<CargoLoad>(r).nextAtBuilding); };
+    const auto loadOfStation = [](const uint8_t* r) { return uint32_t(as<CargoLoad>(r).nextAtStation); };
+    const auto nextGround = [](const uint8_t* r) { return uint32_t(as<BuildingGroundCell>(r).next); };
+    for (uint32_t id = 1; id < buildings.capacity; ++id) {
+        if (buildings.isFree(id)) continue;
+        const Building& b = as<Building>(buildings.at(id));
+        if (b.typeRow >= kBuildingTypeRows || b.kind >= kRegionRows) return "a building has an unknown type";
+        if (b.territory < 0 || b.territory >= 32) return "a building lies in an unknown territory";
+        if (b.station != 0 && (!liveId(stations, b.station) || as<Station>(stations.at(b.station)).building != id))
+            return "a station building and its station do not name each other";
+        if (!soundList(links, b.linkHead, linkOfBuilding) || !soundList(loads, b.loadList, loadOfBuilding) ||
+            !soundList(groundCells, b.groundList, nextGround))
+            return "a building's lists are broken";
+    }
+    for (uint32_t id = 1; id < stations.capacity; ++id) {
+        if (stations.isFree(id)) continue;
+        const Station& s = as<Station>(stations.at(id));
+        if (s.territory >= 32 || s.size > 2) return "a station is out of range";
+        if (s.building != 0 &&
+            (!liveId(buildings, s.building) || as<Building>(buildings.at(s.building)).station != id))
+            return "a station and its building do not name each other";
+        if (!soundList(links, s.linkHead, linkOfStation) || !soundList(loads, s.loadHead, loadOfStation))
+            return "a station's lists are broken";
+    }
+    for (uint32_t id = 1; id < links.capacity; ++id) {
+        if (links.isFree(id)) continue;
+        const StationLink& l = as<StationLink>(links.at(id));
+        if (!liveId(buildings, l.building) || !liveId(stations, l.station)) return "a catchment link is broken";
+    }
+    for (uint32_t id = 1; id < loads.capacity; ++id) {
+        if (loads.isFree(id)) continue;
+        const CargoLoad& l = as<CargoLoad>(loads.at(id));
+        if (l.cargo < 0 || l.cargo >= kCargoTypeRows) return "a cargo load has an unknown cargo";
+        if ((l.building != 0 && !liveId(buildings, l.building)) || (l.station != 0 && !liveId(stations, l.station)) ||
+            (l.originStation != 0 && !liveId(stations, l.originStation)))
+            return "a cargo load names a missing record";
+    }
+    return nullptr;
 }

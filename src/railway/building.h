@@ -24,6 +24,15 @@ void initProductionTimers(Building* building);
 // Buying price: an unowned building costs its base price x effect 13 for the company.
 int32_t buildingPrice(const Building* building, uint32_t companyId);
 
+struct RecordTable;
+// Checks the railway records of a world read from a file or a peer before it replaces the world: rows,
+// cargo and territory numbers in range, stations and their buildings naming each other, and every
+// link, load and ground list made of live records, bounded and free of cycles. Null when they are
+// sound, else the reason.
+const char* checkSavedRailwayRecords(const RecordTable& stations, const RecordTable& buildings,
+                                     const RecordTable& links, const RecordTable& loads,
+                                     const RecordTable& groundCells);
+
 // The ghost layer.
 uint32_t createGhostBuilding(int32_t originX, int32_t originY, int32_t row, int32_t preview, int32_t owner,
                              int32_t artStyle);

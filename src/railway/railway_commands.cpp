@@ -3,6 +3,7 @@
 #include "core/services/railway.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/rolling_stock.h"
 
@@ -29,12 +30,22 @@ bool replaceEngineFromPeer(const ReplaceEngineCommand& c) {
     return isEngineTypeRow(c.engineType);
 }
 
+// Every machine places the building, so the row and the place are checked here, not only by the tool.
+void placeBuilding(const PlaceBuildingCommand& c) {
+    if (!isBuildingTypeRow(c.buildingType) || c.company < 0) return;
+    if (c.company > 0 && !isLiveRecord(g_companyTable, uint32_t(c.company))) return;
+    if (!canPlaceBuilding(c.x, c.y, c.buildingType, uint32_t(c.company), false, nullptr, false, nullptr, nullptr,
+                          false))
+        return;
+    createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);
+}
+
 template <typename Payload> constexpr CommandRow trainRow(uint32_t type) {
     return commandRow<Payload>(type, CommandActor::Train, offsetof(Payload, train));
 }
 
 constexpr CommandRow kRows[] = {
-    commandRow<PlaceBuildingCommand, commandNotBuilt<PlaceBuildingCommand>, placeBuildingFromPeer>(
+    commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(
         PlaceBuilding, CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
     commandRow<BuyTrainCommand, commandNotBuilt<BuyTrainCommand>, buyTrainFromPeer>(
         BuyTrain, CommandActor::Company, offsetof(BuyTrainCommand, company)),

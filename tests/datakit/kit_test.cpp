@@ -38,6 +38,8 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 961; n <= 981; ++n) // the company book's captions
         numbers.push_back(n);
+    for (int n : {94, 95, 1301, 1302, 1303, 1304}) // first-of-kind messages, default station names
+        numbers.push_back(n);
     numbers.push_back(2274);
     numbers.push_back(2713);
     return numbers;

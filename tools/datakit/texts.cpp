@@ -57,6 +57,9 @@ const std::vector<KitText>& englishTexts() {
         {71, "Limited"},
         {72, "Mail"},
         {73, "Special"},
+        // The first building of a kind: near a city (%1 its name), or where no city is.
+        {94, "The first of its kind has been built near %1."},
+        {95, "The first of its kind has been built."},
         // A game-speed change in the status line: paused, or text 100 with the speed's name (991 + speed).
         {99, "Game paused"},
         {100, "Game speed: %1"},
@@ -95,6 +98,11 @@ const std::vector<KitText>& englishTexts() {
         // Help for a control without a help topic.
         {450, "No help is available here."},
         // Short month names by month (1452 also stands for month 0), then the full names.
+        // Default station names, taken in turn where no city names the station.
+        {1301, "Junction"},
+        {1302, "Crossing"},
+        {1303, "Halt"},
+        {1304, "Depot"},
         {1426, "Jan"},
         {1427, "Feb"},
         {1428, "Mar"},
