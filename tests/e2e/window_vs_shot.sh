@@ -4,7 +4,7 @@
 # The program runs in a folder written by the data kit under a virtual display (1280 x 1024, 24 bits
 # or XVFB_DEPTH, no window manager), driven by the test-only input script: the virtual keys in KEYS
 # (comma separated, "-" for none; 114 is F3, 115 F4) 700 ms apart from 1.5 s on, then, once the
-# picture has settled (4 s after the last key: a colour switch's status text lasts 3 s), Print
+# picture has settled (5 s after the last key: a colour switch's status text lasts 3 s), Print
 # Screen. As soon as the shot is written the program's window is captured with xwd (with
 # WINDOW_EXPOSE=1, after another window has covered it for a second: the capture then shows the
 # program's repaint after the expose); the window is closed 4 s after the shot and the program must
@@ -32,7 +32,7 @@ if [ "$KEYS" != - ]; then
         at=$((at + 700))
     done
 fi
-shotAt=$((at + 4000))
+shotAt=$((at + 5000))
 printf '%d key 44\n%d close\n' "$shotAt" $((shotAt + 4000)) >>"$dir/input"
 
 # Inside the virtual display: start the program, wait for its shot, capture its one mapped window
