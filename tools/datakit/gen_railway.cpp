@@ -15,14 +15,15 @@
 namespace kit {
 
 namespace {
+// As the production table numbers them (coal mine 18, steel mill 6 from 18 and 27, ...).
 constexpr const char* kCargoNames[kCargoTypeRows] = {
-    "Passengers", "Mail",       "Goods",     "Iron Ore",        "Milk",         "Cattle",    "Chemicals",
-    "Food",       "Autos",      "Paper",     "Produce",         "Grain",        "Sugar",     "Coffee",
-    "Lumber",     "Pulpwood",   "Aluminium", "Uranium",         "Coal",         "Logs",      "Fertilizer",
-    "Cotton",     "Rubber",     "Wool",      "Hazardous Waste", "Gravel",       "Bauxite",   "Cement",
-    "Oil",        "Diesel",     "Steel",     "Tires",           "Troops",       "Munitions", "Weapons",
-    "Alcohol",    "Bulk Goods", "Liquids",   "Livestock",       "Manufactures", "Machinery", "Raw Materials",
-    "Freight",    "Scrap"};
+    "Passengers", "Mail",      "Lumber",     "Logs",     "Milk",           "Cattle",      "Steel",
+    "Goods",      "Autos",     "Cement",     "Food",     "Cotton",         "Wool",        "Paper",
+    "Oil",        "Chemicals", "Fertilizer", "Waste",    "Coal",           "Grain",       "Aluminium",
+    "Coffee",     "Tires",     "Sugar",      "Uranium",  "Pulpwood",       "Gravel",      "Iron Ore",
+    "Produce",    "Bauxite",   "Diesel",     "Rubber",   "Troops",         "Munitions",   "Weapons",
+    "Alcohol",    "Customers", "Workers",    "Products", "Air Passengers", "Air Freight", "Business Mail",
+    "Freight",    "Empty Load"};
 
 constexpr const char* kKindNames[kRegionRows] = {"Station",
                                                  "Aluminium Mill",

@@ -92,13 +92,9 @@ TEST_F(WorldTest, FindEngineModelTakesTheCarOfTheYear) {
         int cargo;
         uint16_t year;
         const char* code;
-    } cases[] = {{18, 1830, "fcoal"},
-                 {18, 1960, "fCOA2"},
-                 {0, 1830, "FPAS0"},
-                 {0, 2000, "fpas4"},
-                 {1, 1950, "fmal3"},
-                 {kCargoDining, 1900, "fdin2"},
-                 {kCargoCaboose, 1850, "fcab1"}};
+    } cases[] = {{18, 1830, "fcoal"}, {18, 1960, "fCOA2"},           {0, 1830, "FPAS0"}, {0, 2000, "fpas4"},
+                 {1, 1950, "fmal3"},  {kCargoDining, 1900, "fdin2"}, {6, 1850, "FSTEL"}, {17, 1960, "fhazd"},
+                 {29, 1950, "FBAUX"}, {kCargoCaboose, 1850, "fcab1"}};
     for (const auto& c : cases) {
         g_gameState.date.year = c.year;
         EXPECT_STREQ(g_carTypes[findEngineModel(c.cargo)].code, c.code) << c.cargo << " " << c.year;
