@@ -18,6 +18,7 @@
 #include "engine/record_table.h"
 #include "engine/resource_cache.h"
 #include "railway/building_types.h"
+#include "railway/cargo_load.h"
 #include "railway/catchment.h"
 #include "railway/production_table.h"
 #include "ui/screen_update.h"
@@ -451,13 +452,13 @@ void Building::demolish(Building* b, int32_t keepStationRecord) {
     b->sound = 0;
     std::vector<uint32_t> loads;
     for (uint32_t l = b->loadList; l && loads.size() < 65536;) {
-        const CargoLoad* load = getCargoLoad(l);
+        const CargoLoad* load = liveCargoLoad(l);
         if (!load) break;
         loads.push_back(l);
         l = load->nextAtBuilding;
     }
     for (uint32_t l : loads)
-        if (CargoLoad* load = getCargoLoad(l)) {
+        if (CargoLoad* load = liveCargoLoad(l)) {
             if (load->station == 0 && load->trainUnit == 0)
                 deleteCargoLoad(l);
             else
@@ -466,7 +467,7 @@ void Building::demolish(Building* b, int32_t keepStationRecord) {
     b->loadList = 0;
     // Loads elsewhere (in trains, at stations) that came from here lose their source too.
     for (uint32_t l = g_cargoLoadTable ? g_cargoLoadTable->firstId() : 0; l; l = g_cargoLoadTable->nextId(l))
-        if (getCargoLoad(l)->building == id) getCargoLoad(l)->building = 0;
+        if (liveCargoLoad(l)->building == id) liveCargoLoad(l)->building = 0;
     for (int32_t y = b->box[1]; y <= b->box[3]; ++y)
         for (int32_t x = b->box[0]; x <= b->box[2]; ++x)
             if (MapCell* cell = cellAt(x, y)) removeCellObject(cell, kCellObjectBuilding, id);
@@ -490,7 +491,7 @@ int32_t Building::countCargoLinks(Building* b, int32_t, int32_t refreshStations)
     if (b->deleted) return 0;
     std::memset(b->waitingLoads, 0, sizeof b->waitingLoads);
     for (uint32_t l = b->loadList, guard = 0; l && guard < 65536; ++guard) {
-        const CargoLoad* load = getCargoLoad(l);
+        const CargoLoad* load = liveCargoLoad(l);
         if (!load) break;
         if (load->station == 0)
             if (const int32_t slot = industryCargoSlot(b, load->cargo); slot >= 0) ++b->waitingLoads[slot];

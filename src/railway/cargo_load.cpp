@@ -16,7 +16,7 @@ bool inBuildingList(const Building* b, uint32_t loadId) {
     uint32_t id = b->loadList;
     for (int32_t guard = 0; id && guard < 65536; ++guard) {
         if (id == loadId) return true;
-        const CargoLoad* l = getCargoLoad(id);
+        const CargoLoad* l = liveCargoLoad(id);
         if (!l) break;
         id = l->nextAtBuilding;
     }
@@ -25,7 +25,7 @@ bool inBuildingList(const Building* b, uint32_t loadId) {
 
 // The load goes back to its building: stock + 1, at the head of its list, counted at its stations.
 void returnToBuilding(uint32_t loadId, Building* b) {
-    CargoLoad* load = getCargoLoad(loadId);
+    CargoLoad* load = liveCargoLoad(loadId);
     load->originStation = 0;
     load->trainUnit = 0;
     load->pickedUp = 0;
@@ -40,6 +40,10 @@ void returnToBuilding(uint32_t loadId, Building* b) {
 
 } // namespace
 
+CargoLoad* liveCargoLoad(uint32_t id) {
+    return isLiveRecord(g_cargoLoadTable, id) ? getCargoLoad(id) : nullptr;
+}
+
 uint32_t addCargoLoadAtBuilding(uint32_t buildingId, int32_t cargo) {
     if (!isLiveRecord(g_buildingTable, buildingId) || !isCargoTypeRow(cargo)) return 0;
     CargoLoad l{};
@@ -53,7 +57,7 @@ uint32_t addCargoLoadAtBuilding(uint32_t buildingId, int32_t cargo) {
         return 0;
     }
     getBuilding(buildingId)->loadList = uint16_t(id);
-    CargoLoad::countAtStations(getCargoLoad(id));
+    CargoLoad::countAtStations(liveCargoLoad(id));
     return id;
 }
 
@@ -61,11 +65,11 @@ void Building::takeListNode(Building* b, uint32_t loadId) {
     uint32_t prev = 0;
     uint32_t id = b->loadList;
     for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        CargoLoad* l = getCargoLoad(id);
+        CargoLoad* l = liveCargoLoad(id);
         if (!l) return;
         if (id == loadId) {
             if (prev)
-                getCargoLoad(prev)->nextAtBuilding = l->nextAtBuilding;
+                liveCargoLoad(prev)->nextAtBuilding = l->nextAtBuilding;
             else
                 b->loadList = l->nextAtBuilding;
             l->nextAtBuilding = 0;
@@ -80,11 +84,11 @@ void Station::detachLoad(Station* s, uint32_t loadId) {
     uint32_t prev = 0;
     uint32_t id = s->loadHead;
     for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        CargoLoad* l = getCargoLoad(id);
+        CargoLoad* l = liveCargoLoad(id);
         if (!l) return;
         if (id == loadId) {
             if (prev)
-                getCargoLoad(prev)->nextAtStation = l->nextAtStation;
+                liveCargoLoad(prev)->nextAtStation = l->nextAtStation;
             else
                 s->loadHead = l->nextAtStation;
             l->nextAtStation = 0;
@@ -102,7 +106,7 @@ void Station::unlinkAttachedObject(Station* station, uint32_t id) {
 
 void Station::attachLoad(Station* s, uint32_t loadId) {
     if (!s || s->deleted || !isLiveRecord(g_cargoLoadTable, loadId)) return;
-    CargoLoad* l = getCargoLoad(loadId);
+    CargoLoad* l = liveCargoLoad(loadId);
     l->station = uint16_t(s->id);
     l->nextAtStation = s->loadHead;
     l->trainUnit = 0;
@@ -128,7 +132,7 @@ uint32_t Station::takeLoadForCar(Station* s, int32_t cargo, uint32_t unitId) {
         if (slot < 0 || b->waitingLoads[slot] == 0) continue;
         uint32_t id = b->loadList;
         for (int32_t guard = 0; id && guard < 65536; ++guard) {
-            const CargoLoad* l = getCargoLoad(id);
+            const CargoLoad* l = liveCargoLoad(id);
             if (!l) break;
             if (l->station == 0 && l->trainUnit == 0 && l->originStation == 0) consider(id, l);
             id = l->nextAtBuilding;
@@ -136,16 +140,16 @@ uint32_t Station::takeLoadForCar(Station* s, int32_t cargo, uint32_t unitId) {
     }
     uint32_t id = s->loadHead;
     for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        const CargoLoad* l = getCargoLoad(id);
+        const CargoLoad* l = liveCargoLoad(id);
         if (!l) break;
         consider(id, l);
         id = l->nextAtStation;
     }
     if (!best) return 0;
-    CargoLoad* l = getCargoLoad(best);
+    CargoLoad* l = liveCargoLoad(best);
     const bool atBuilding = l->station == 0;
     CargoLoad::uncountAtStation(best);
-    l = getCargoLoad(best);
+    l = liveCargoLoad(best);
     if (atBuilding) {
         if (Building* b = sourceOf(l)) {
             if (const int32_t slot = industryCargoSlot(b, cargo); slot >= 0 && b->waitingLoads[slot] > 0)
@@ -162,7 +166,7 @@ uint32_t Station::takeLoadForCar(Station* s, int32_t cargo, uint32_t unitId) {
 
 void CargoLoad::ageOrFree(uint32_t loadId) {
     if (!isLiveRecord(g_cargoLoadTable, loadId)) return;
-    CargoLoad* l = getCargoLoad(loadId);
+    CargoLoad* l = liveCargoLoad(loadId);
     Building* b = sourceOf(l);
     const uint32_t age = g_gameState.minuteCounter - l->created;
     const bool young = isCargoTypeRow(l->cargo) && age < g_cargoTypes[l->cargo].lifetimeMinutes / 2;

@@ -17,11 +17,11 @@ int32_t distanceCut(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 uint32_t unlinkFromBuilding(Building* b, uint32_t station) {
     uint32_t prev = 0, id = b->linkHead;
     for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        StationLink* l = getStationLink(id);
+        StationLink* l = liveStationLink(id);
         if (!l) break;
         if (l->station == station) {
             if (prev)
-                getStationLink(prev)->nextOfBuilding = l->nextOfBuilding;
+                liveStationLink(prev)->nextOfBuilding = l->nextOfBuilding;
             else
                 b->linkHead = l->nextOfBuilding;
             --b->linkCount;
@@ -36,11 +36,11 @@ uint32_t unlinkFromBuilding(Building* b, uint32_t station) {
 uint32_t unlinkFromStation(Station* s, uint32_t building) {
     uint32_t prev = 0, id = s->linkHead;
     for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        StationLink* l = getStationLink(id);
+        StationLink* l = liveStationLink(id);
         if (!l) break;
         if (l->building == building) {
             if (prev)
-                getStationLink(prev)->nextOfStation = l->nextOfStation;
+                liveStationLink(prev)->nextOfStation = l->nextOfStation;
             else
                 s->linkHead = l->nextOfStation;
             --s->linkCount;
@@ -57,6 +57,10 @@ Building* stationBuilding(const Station* s) {
 }
 
 } // namespace
+
+StationLink* liveStationLink(uint32_t id) {
+    return isLiveRecord(g_stationLinkTable, id) ? getStationLink(id) : nullptr;
+}
 
 int32_t catchmentRadius(int32_t size) {
     return size <= 0 ? 2 : size == 1 ? 4 : 8;
@@ -114,7 +118,7 @@ void Building::unlinkAllStations(Building* b) {
     b->linkHead = 0;
     b->linkCount = 0;
     for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        const StationLink* l = getStationLink(id);
+        const StationLink* l = liveStationLink(id);
         if (!l) break;
         const uint32_t next = l->nextOfBuilding;
         if (Station* s = isLiveRecord(g_stationTable, l->station) ? getStation(l->station) : nullptr)
@@ -130,7 +134,7 @@ void Station::clearCatchment(uint32_t stationId) {
     s->linkHead = 0;
     s->linkCount = 0;
     for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        const StationLink* l = getStationLink(id);
+        const StationLink* l = liveStationLink(id);
         if (!l) break;
         const uint32_t next = l->nextOfStation;
         if (Building* b = isLiveRecord(g_buildingTable, l->building) ? getBuilding(l->building) : nullptr)
@@ -165,7 +169,7 @@ void Building::linkToStations(Building* building) {
 uint32_t Building::linkedStation(Building* building, int32_t n, int32_t* outDistance) {
     uint32_t id = building->linkHead;
     for (int32_t k = 0; id && k < 65536; ++k) {
-        const StationLink* l = getStationLink(id);
+        const StationLink* l = liveStationLink(id);
         if (!l) return 0;
         if (k == n) {
             if (outDistance) *outDistance = l->distance;
@@ -179,7 +183,7 @@ uint32_t Building::linkedStation(Building* building, int32_t n, int32_t* outDist
 uint32_t Station::nthLinkedBuilding(const Station* station, int32_t n, int32_t* outDistance) {
     uint32_t id = station->linkHead;
     for (int32_t k = 0; id && k < 65536; ++k) {
-        const StationLink* l = getStationLink(id);
+        const StationLink* l = liveStationLink(id);
         if (!l) return 0;
         if (k == n) {
             if (outDistance) *outDistance = l->distance;

@@ -13,3 +13,7 @@ int32_t catchmentRadius(int32_t size);
 bool catchmentDistance(const Building* b, const Building* s, int32_t* outDistance);
 // The same against an explicit centre and radius (the map tools' placement cursor).
 bool catchmentDistanceFrom(const Building* b, int32_t cx, int32_t cy, int32_t radius, int32_t* outDistance);
+
+struct StationLink;
+// The link of that id when it is live; null otherwise.
+StationLink* liveStationLink(uint32_t id);

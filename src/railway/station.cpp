@@ -10,6 +10,7 @@
 #include "core/world_tables.h"
 #include "engine/language.h"
 #include "railway/cargo_types.h"
+#include "railway/cargo_load.h"
 #include "railway/catchment.h"
 #include "railway/production_table.h"
 
@@ -168,7 +169,7 @@ void Station::recomputeCargoSupplyDemand(Station* s) {
         if (k == 0) {
             uint32_t load = s->loadHead;
             for (int32_t guard = 0; load && guard < 65536; ++guard) {
-                const CargoLoad* l = getCargoLoad(load);
+                const CargoLoad* l = liveCargoLoad(load);
                 if (!l) break;
                 if (isCargoTypeRow(l->cargo)) {
                     ++s->waiting[l->cargo];

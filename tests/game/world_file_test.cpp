@@ -9,6 +9,9 @@
 #include "engine/stream.h"
 #include "mapview/map_camera.h"
 #include "platform/files.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/cargo_load.h"
 #include "support/temp_dir.h"
 #include "ui/map_section_hooks.h"
 #include "world_fixture.h"
@@ -700,5 +703,57 @@ TEST_F(OlderWorldFileTest, OlderWorldsAreFixedUp) {
         EXPECT_EQ(getBuilding(building)->value, c.value);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(getBuilding(building))[82], c.style);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(getCity(city))[17], c.style);
+    }
+}
+
+// Placed stations, buildings, their links and loads come back whole; a file whose railway records
+// name missing or disagreeing records, or run in a cycle, is refused and the world in memory kept.
+TEST_F(WorldFileTest, RailwayRecordsRoundTripAndBrokenOnesAreRefused) {
+    int32_t mineRow = -1;
+    for (int32_t r = 0; r < kBuildingTypeRows && mineRow < 0; ++r)
+        if (std::strcmp(kBuildingTypes[r].code, "cmine") == 0) mineRow = r;
+    const uint32_t mine = createBuilding(11, 6, mineRow, 0, -1, 0, -1);
+    const uint32_t depot = createBuilding(5, 6, stationTypeRow(2, 0), 0, int32_t(company), 0, 2);
+    ASSERT_NE(mine, 0u);
+    ASSERT_NE(depot, 0u);
+    const uint32_t placed = getBuilding(depot)->station;
+    ASSERT_EQ(+getBuilding(mine)->linkCount, 1);
+    const uint32_t load = addCargoLoadAtBuilding(mine, 18);
+    ASSERT_NE(load, 0u);
+    const std::vector<uint8_t> good = saveToMemory("good");
+    if (const char* dir = std::getenv("KDX_WORLD_CORPUS")) {
+        if (FILE* f = std::fopen((std::string(dir) + "/railway.wld").c_str(), "wb")) {
+            std::fwrite(good.data(), 1, good.size(), f);
+            std::fclose(f);
+        }
+    }
+    ASSERT_TRUE(loadWorldFile("good", true)) << g_worldFileError;
+    EXPECT_EQ(+getStation(placed)->linkCount, 2) << "the mine and its own building";
+    EXPECT_EQ(+getBuilding(mine)->loadList, load);
+    EXPECT_EQ(+getBuilding(depot)->artStyle, 2);
+
+    const struct {
+        const char* reason;
+        std::function<void()> breakIt;
+    } cases[] = {
+        {"unknown type", [&] { getBuilding(mine)->typeRow = kBuildingTypeRows; }},
+        {"unknown territory", [&] { getBuilding(mine)->territory = 40; }},
+        {"name each other", [&] { getStation(placed)->building = mine; }},
+        {"station's lists", [&] {
+             const uint32_t head = getStation(placed)->linkHead;
+             getStationLink(head)->nextOfStation = head;
+         }},
+        {"unknown cargo", [&] { getCargoLoad(load)->cargo = 44; }},
+        {"building's lists", [&] { getBuilding(mine)->loadList = 999; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ASSERT_TRUE(loadWorldFile("good", true));
+        c.breakIt();
+        saveToMemory("broken");
+        ASSERT_TRUE(loadWorldFile("good", true));
+        EXPECT_FALSE(loadWorldFile("broken", true));
+        EXPECT_NE(g_worldFileError.find(c.reason), std::string::npos) << g_worldFileError;
+        EXPECT_EQ(+getBuilding(mine)->loadList, load) << "the world in memory stays";
     }
 }

@@ -5,6 +5,8 @@
 
 #include "../world_fixture.h"
 #include "core/calendar.h"
+#include "core/command_payloads.h"
+#include "core/commands.h"
 #include "core/messages.h"
 #include "engine/language.h"
 #include "core/records/economy.h"
@@ -358,4 +360,31 @@ TEST_F(StationTest, GhostsChangeNoSharedStateAndArtStyleIgnoresTheLocalPlayer) {
     }
     EXPECT_EQ(styles[0], 4);
     EXPECT_EQ(styles[1], 4);
+}
+
+// Command 23 builds on every machine with the style it carries, and refuses what does not fit.
+TEST_F(StationTest, ThePlaceBuildingCommandCarriesTheArtStyle) {
+    PlaceBuildingCommand c{};
+    c.header = {PlaceBuilding, sizeof c, 0};
+    c.company = int8_t(company);
+    c.x = 20;
+    c.y = 20;
+    c.buildingType = uint8_t(stationTypeRow(1, 0));
+    c.artStyle = 5;
+    executeGameCommand(&c);
+    ASSERT_EQ(recordCount(g_stationTable), 1);
+    const Station* st = getNthStation(0);
+    EXPECT_EQ(+getBuilding(st->building)->artStyle, 5);
+    EXPECT_EQ(+st->size, 1);
+    executeGameCommand(&c);
+    EXPECT_EQ(recordCount(g_buildingTable), 1) << "the place is taken";
+    c.x = 30;
+    c.artStyle = 0xFF;
+    executeGameCommand(&c);
+    ASSERT_EQ(recordCount(g_buildingTable), 2);
+    EXPECT_EQ(+getBuilding(getNthStation(1)->building)->artStyle, 0) << "no city: style 0";
+    c.x = 40;
+    c.buildingType = kBuildingTypeRows;
+    executeGameCommand(&c);
+    EXPECT_EQ(recordCount(g_buildingTable), 2);
 }
