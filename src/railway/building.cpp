@@ -36,7 +36,6 @@ namespace {
 constexpr uint8_t kCellEntrance = 0x02; // MapCell::flags6
 constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr char kStyleLetters[] = "VCMTBK";
 
 struct CornerHeight {
     int32_t index;
@@ -303,7 +302,7 @@ std::string buildingImageName(int32_t row, int32_t artStyle, int32_t level, bool
     const BuildingType& type = kBuildingTypes[row];
     std::string name = std::string(keepImages ? "bl" : "bn") + std::to_string(level) +
                        std::string(type.code, strnlen(type.code, sizeof type.code)) + ".imb";
-    if (type.kind == 0 && name.size() > 5) name[5] = kStyleLetters[std::clamp(artStyle, 0, 5)];
+    if (type.kind == 0 && name.size() > 5) name[5] = kArtStyleLetters[std::clamp(artStyle, 0, 5)];
     if (!keepImages && !packItemExists(name)) name[1] = 'l';
     return name;
 }
