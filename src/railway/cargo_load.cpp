@@ -4,6 +4,7 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "railway/cargo_types.h"
+#include "railway/id_list.h"
 #include "railway/production_table.h"
 
 namespace {
@@ -61,42 +62,35 @@ uint32_t addCargoLoadAtBuilding(uint32_t buildingId, int32_t cargo) {
     return id;
 }
 
+namespace {
+uint32_t nextAtBuilding(uint32_t id) {
+    const CargoLoad* l = liveCargoLoad(id);
+    return l ? l->nextAtBuilding : 0;
+}
+uint32_t nextAtStation(uint32_t id) {
+    const CargoLoad* l = liveCargoLoad(id);
+    return l ? l->nextAtStation : 0;
+}
+} // namespace
+
 void Building::takeListNode(Building* b, uint32_t loadId) {
-    uint32_t prev = 0;
-    uint32_t id = b->loadList;
-    for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        CargoLoad* l = liveCargoLoad(id);
-        if (!l) return;
-        if (id == loadId) {
-            if (prev)
-                liveCargoLoad(prev)->nextAtBuilding = l->nextAtBuilding;
-            else
-                b->loadList = l->nextAtBuilding;
-            l->nextAtBuilding = 0;
-            return;
-        }
-        prev = id;
-        id = l->nextAtBuilding;
-    }
+    const uint32_t taken = unlinkFirstId(
+        b->loadList, nextAtBuilding,
+        [](uint32_t id, uint32_t next) { getCargoLoad(id)->nextAtBuilding = uint16_t(next); },
+        [b](uint32_t next) { b->loadList = uint16_t(next); },
+        [loadId](uint32_t id) { return id == loadId && liveCargoLoad(id); });
+    if (taken) getCargoLoad(taken)->nextAtBuilding = 0;
 }
 
 void Station::detachLoad(Station* s, uint32_t loadId) {
-    uint32_t prev = 0;
-    uint32_t id = s->loadHead;
-    for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        CargoLoad* l = liveCargoLoad(id);
-        if (!l) return;
-        if (id == loadId) {
-            if (prev)
-                liveCargoLoad(prev)->nextAtStation = l->nextAtStation;
-            else
-                s->loadHead = l->nextAtStation;
-            l->nextAtStation = 0;
-            l->station = 0;
-            return;
-        }
-        prev = id;
-        id = l->nextAtStation;
+    const uint32_t taken = unlinkFirstId(
+        s->loadHead, nextAtStation,
+        [](uint32_t id, uint32_t next) { getCargoLoad(id)->nextAtStation = uint16_t(next); },
+        [s](uint32_t next) { s->loadHead = uint16_t(next); },
+        [loadId](uint32_t id) { return id == loadId && liveCargoLoad(id); });
+    if (taken) {
+        getCargoLoad(taken)->nextAtStation = 0;
+        getCargoLoad(taken)->station = 0;
     }
 }
 

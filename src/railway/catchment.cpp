@@ -3,6 +3,7 @@
 #include "core/records/railway.h"
 #include "core/world_tables.h"
 #include "railway/building_types.h"
+#include "railway/id_list.h"
 
 #include <cmath>
 
@@ -13,43 +14,32 @@ int32_t distanceCut(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return int32_t(std::sqrt(dx * dx + dy * dy));
 }
 
+uint32_t nextOfBuilding(uint32_t id) {
+    const StationLink* l = liveStationLink(id);
+    return l ? l->nextOfBuilding : 0;
+}
+uint32_t nextOfStation(uint32_t id) {
+    const StationLink* l = liveStationLink(id);
+    return l ? l->nextOfStation : 0;
+}
+
 // Unlinks the first link of the building's list that names the station; its id, 0 when none.
 uint32_t unlinkFromBuilding(Building* b, uint32_t station) {
-    uint32_t prev = 0, id = b->linkHead;
-    for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        StationLink* l = liveStationLink(id);
-        if (!l) break;
-        if (l->station == station) {
-            if (prev)
-                liveStationLink(prev)->nextOfBuilding = l->nextOfBuilding;
-            else
-                b->linkHead = l->nextOfBuilding;
-            --b->linkCount;
-            return id;
-        }
-        prev = id;
-        id = l->nextOfBuilding;
-    }
-    return 0;
+    const uint32_t id = unlinkFirstId(
+        b->linkHead, nextOfBuilding, [](uint32_t at, uint32_t next) { getStationLink(at)->nextOfBuilding = next; },
+        [b](uint32_t next) { b->linkHead = next; },
+        [station](uint32_t at) { return liveStationLink(at) && getStationLink(at)->station == station; });
+    if (id) --b->linkCount;
+    return id;
 }
 
 uint32_t unlinkFromStation(Station* s, uint32_t building) {
-    uint32_t prev = 0, id = s->linkHead;
-    for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        StationLink* l = liveStationLink(id);
-        if (!l) break;
-        if (l->building == building) {
-            if (prev)
-                liveStationLink(prev)->nextOfStation = l->nextOfStation;
-            else
-                s->linkHead = l->nextOfStation;
-            --s->linkCount;
-            return id;
-        }
-        prev = id;
-        id = l->nextOfStation;
-    }
-    return 0;
+    const uint32_t id = unlinkFirstId(
+        s->linkHead, nextOfStation, [](uint32_t at, uint32_t next) { getStationLink(at)->nextOfStation = next; },
+        [s](uint32_t next) { s->linkHead = next; },
+        [building](uint32_t at) { return liveStationLink(at) && getStationLink(at)->building == building; });
+    if (id) --s->linkCount;
+    return id;
 }
 
 Building* stationBuilding(const Station* s) {
