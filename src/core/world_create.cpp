@@ -22,6 +22,8 @@
 #include "engine/options.h"
 #include "engine/random.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/cell_contents.h"
+#include "mapview/terrain_tiles.h"
 #include "mapview/map_camera.h"
 #include "ui/screen_update.h"
 
@@ -33,6 +35,7 @@
 namespace {
 
 constexpr uint8_t kNoCargo = 127;
+constexpr int32_t kNewWorldTerrain = 6; // the terrain a new world is laid with
 int32_t g_lastWidth = -1, g_lastHeight = -1;
 
 template <typename T> void fillBytes(T& object, int value) {
@@ -117,7 +120,8 @@ void resetCells() {
         c.drawList = 0;
         c.runtime14 = 0;
     }
-    // The terrain painter of the map view lays terrain type 6 over the whole map here.
+    resetCellDrawCache();
+    paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
     for (int64_t i = 0; i < cells; ++i) {
         MapCell& c = g_mapCells[i];
         c.tile &= 0xFFC0;
@@ -374,6 +378,8 @@ void resetWorldState() {
     g_lastWidth = g_lastHeight = -1;
     resetDirtyRegions();
     resetMapCamera();
+    resetCellDrawCache();
+    resetCellContentsState();
     g_bulldozeTotal = 0;
     resetGameRulesState();
 }

@@ -11,6 +11,7 @@
 #include "core/services/railway.h"
 #include "core/services/screens.h"
 #include "core/services/world_screens.h"
+#include "mapview/cell_contents.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_create.h"
@@ -486,7 +487,7 @@ bool loadMapForEdit(const char* name) {
 
 bool saveMap(const char* name) {
     if (g_cursorManager) g_cursorManager->beginBusy();
-    seedVegetationRect(0, 0, g_mapWidth, g_mapHeight);
+    seedVegetationRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     recountPlayerTallies();
     // A map starts at its scenario's date, with its cities and territory tallies current.
     const GameDate start = g_gameState.startDate;

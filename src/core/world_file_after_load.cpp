@@ -13,6 +13,9 @@
 #include "core/world_file_parts.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
 #include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 
@@ -21,7 +24,7 @@ namespace worldfile {
 namespace {
 
 int32_t firstTileOfTerrain(int32_t type) {
-    return g_mapViewHooks.firstTileOfTerrain ? g_mapViewHooks.firstTileOfTerrain(type) : type;
+    return g_mapViewHooks.firstTileOfTerrain ? g_mapViewHooks.firstTileOfTerrain(type) : firstPlainTile(type);
 }
 
 void applyCells(const StagedWorld& s) {
@@ -39,7 +42,7 @@ void applyCells(const StagedWorld& s) {
     if (s.version < 9027)
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
-                paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0, 0);
+                paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
     keepUiAlive();
     for (int32_t i = 0; i < (w + 1) * (h + 1); ++i) {
         std::memcpy(&g_mapCorners[i].height, s.corners.data() + size_t(i) * 2, 2);
@@ -138,11 +141,9 @@ void commitWorld(StagedWorld& s) {
     setTerritoriesFromCells();
 
     const int32_t w = g_mapWidth, ht = g_mapHeight;
-    refreshTrackGraphicsRect(0, 0, w, ht);
+    refreshTrackGraphicsRect(0, 0, w - 1, ht - 1);
     keepUiAlive();
-    rebuildTrackDisplayRect(0, 0, w, ht);
-    keepUiAlive();
-    rebuildCellsInRect(0, 0, w, ht);
+    rebuildCellsInRect(0, 0, w - 1, ht - 1);
     keepUiAlive();
     refreshTerrainRect(0, 0, w, ht);
     keepUiAlive();

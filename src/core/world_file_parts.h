@@ -12,6 +12,7 @@
 #include "core/world.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
+#include "mapview/terrain_tables.h"
 
 namespace worldfile {
 
@@ -61,9 +62,9 @@ inline uint16_t getU16(const uint8_t* p) {
     return v;
 }
 
-// The tile number stands for the terrain class until the map view's terrain table lands.
+// The terrain type of the cell's tile (the map view's tile numbering).
 inline uint8_t cellTerrainClass(const MapCell& cell) {
-    return uint8_t(cell.tile >> 6);
+    return uint8_t(cellTerrainType(cell.tile));
 }
 
 // Everything a file holds, read and checked before the world is replaced.

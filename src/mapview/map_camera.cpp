@@ -9,6 +9,7 @@
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"
 #include "ui/map_section.h"
@@ -425,6 +426,7 @@ void installMapViewHooks() {
         *w = g_mapWidth;
         *ht = g_mapHeight;
     };
+    h.firstTileOfTerrain = firstPlainTile;
 }
 
 void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) {

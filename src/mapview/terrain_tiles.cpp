@@ -1,8 +1,108 @@
 #include "mapview/terrain_tiles.h"
 
 #include "core/map_grid.h"
+#include "core/world_tables.h"
+#include "engine/bitmap.h"
+#include "engine/random.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/terrain_tables.h"
+#include "ui/control.h"
+#include "ui/map_section.h"
+#include "ui/screen_update.h"
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<CellDrawNode> g_pool(1); // entry 0 stands for the end of a list
+uint32_t g_freeNodes = 0;           // chained through `next`
+
+void followPool() {
+    g_tileRasterState.nodePool = g_pool.data();
+    g_tileRasterState.nodePoolSize = uint32_t(g_pool.size());
+}
+
+uint32_t newNode(const CellDrawNode& value) {
+    uint32_t index = g_freeNodes;
+    if (index) {
+        g_freeNodes = g_pool[index].next;
+    } else {
+        index = uint32_t(g_pool.size());
+        g_pool.push_back({});
+        followPool();
+    }
+    g_pool[index] = value;
+    g_pool[index].next = 0;
+    return index;
+}
+
+void freeNode(uint32_t index) {
+    g_pool[index] = {};
+    g_pool[index].next = g_freeNodes;
+    g_freeNodes = index;
+}
+
+MapCell& cell(int32_t x, int32_t y) {
+    return g_mapCells[int64_t(y) * g_mapWidth + x];
+}
+bool onMap(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < g_mapWidth && y < g_mapHeight;
+}
+int32_t typeAt(int32_t x, int32_t y) {
+    return cellTerrainType(cell(x, y).tile);
+}
+
+constexpr int32_t kDirX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int32_t kSideX[4] = {0, 1, 0, -1}; // north, east, south, west
+constexpr int32_t kSideY[4] = {-1, 0, 1, 0};
+
+// The tile lies outside its type's plain tiles and their alternatives.
+bool outsidePlainRange(uint16_t tileWord) {
+    const int32_t tile = tileWord >> 6;
+    const TerrainTypeRow& r = terrainTables().types[tileTerrainType(tile)];
+    return tile < r.firstPlain || tile > r.transitionBase || tile >= terrainTables().tileCount;
+}
+
+// Inserted before the first node whose layer is not higher, so equal layers keep the newest first.
+void insertNode(MapCell& c, const CellDrawNode& value) {
+    const uint32_t index = newNode(value);
+    // The cell record is packed: its head is read and written by value, never through a pointer.
+    uint32_t prev = 0, at = c.drawList;
+    while (at && nodeLayer(g_pool[at]) > nodeLayer(value))
+        prev = at, at = g_pool[at].next;
+    g_pool[index].next = at;
+    if (prev) g_pool[prev].next = index;
+    else c.drawList = index;
+}
+
+CellDrawNode makeNode(int32_t layer, int32_t set, int32_t image, int32_t rotation, int32_t lightDelta = 0) {
+    CellDrawNode n{};
+    n.image = drawNodeImageWord(layer, set, image);
+    n.rotation = uint8_t(rotation & 3);
+    n.lightDelta = int8_t(lightDelta);
+    return n;
+}
+
+void redrawMapCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    redrawControlsOfType(kMapSectionControl, x0, y0, x1, y1);
+}
+
+// A redraw box of the cells a rebuild touched.
+struct CellBox {
+    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool set = false;
+    void add(int32_t x, int32_t y) {
+        if (!set) {
+            x0 = x1 = x, y0 = y1 = y, set = true;
+            return;
+        }
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+};
+
+} // namespace
 
 bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
     x0 = std::max(x0, 0);
@@ -26,4 +126,432 @@ int32_t cellIndexRotated(int32_t x, int32_t y, int32_t rotation) {
     }
 }
 
-void reorientCellDrawCache(int32_t, int32_t, int32_t, int32_t) {}
+const CellDrawNode* cellDrawNode(uint32_t index) {
+    return index && index < g_pool.size() ? &g_pool[index] : nullptr;
+}
+
+int32_t cellDrawNodes(int32_t x, int32_t y, CellDrawNode* out, int32_t max) {
+    if (!onMap(x, y)) return 0;
+    int32_t n = 0;
+    for (uint32_t i = cell(x, y).drawList; i && n < max; i = g_pool[i].next)
+        out[n++] = g_pool[i];
+    return n;
+}
+
+void resetCellDrawCache() {
+    g_pool.assign(1, CellDrawNode{});
+    g_pool.shrink_to_fit();
+    g_freeNodes = 0;
+    followPool();
+}
+
+void updateCellDrawFlags(int32_t x, int32_t y) {
+    if (!onMap(x, y)) return;
+    MapCell& c = cell(x, y);
+    const bool hasNodes = c.drawList != 0;
+    c.flags6 = uint8_t(hasNodes ? c.flags6 | kCellHasDrawNodes : c.flags6 & ~kCellHasDrawNodes);
+    const bool special = hasNodes || outsidePlainRange(c.tile);
+    c.content = uint8_t(special ? c.content | kCellSpecialTile : c.content & ~kCellSpecialTile);
+}
+
+void addCellDrawNode(int32_t x, int32_t y, const CellDrawNode& node) {
+    if (!onMap(x, y)) return;
+    insertNode(cell(x, y), node);
+    updateCellDrawFlags(x, y);
+}
+
+bool clearCellDrawCache(int32_t x, int32_t y, int32_t layer, bool all) {
+    if (!onMap(x, y)) return false;
+    MapCell& c = cell(x, y);
+    bool removed = false;
+    for (uint32_t prev = 0, at = c.drawList; at;) {
+        const uint32_t next = g_pool[at].next;
+        if (all || nodeLayer(g_pool[at]) == layer) {
+            if (prev) g_pool[prev].next = next;
+            else c.drawList = next;
+            freeNode(at);
+            removed = true;
+        } else {
+            prev = at;
+        }
+        at = next;
+    }
+    if ((all || layer == kBlendLayer) && outsidePlainRange(c.tile)) {
+        const TerrainTypeRow& r = terrainTables().types[cellTerrainType(c.tile)];
+        const int32_t tile = randomRange(r.firstPlain, r.firstPlain + r.plainCount - 1);
+        c.tile = uint16_t(tile << 6 | (c.tile & 0x3F));
+    }
+    if (!g_boundsOnlyMode) updateCellDrawFlags(x, y);
+    return removed;
+}
+
+int32_t tilePositionKey(int32_t x, int32_t y) {
+    const uint32_t key = uint32_t(y) * 1103515245u - uint32_t(x) * 967938816u;
+    return int32_t(key) % 40;
+}
+
+void paintTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t terrainType, int32_t redraw,
+                      int32_t useType, int32_t fixEdges, int32_t force) {
+    if (useType && (terrainType < 0 || terrainType >= kTerrainTypes)) return;
+    int32_t x0 = x, y0 = y, x1 = x + width - 1, y1 = y + height - 1;
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    ++g_refreshSuspended;
+    bool changed = false;
+    for (int32_t cy = y0; cy <= y1; ++cy)
+        for (int32_t cx = x0; cx <= x1; ++cx) {
+            MapCell& c = cell(cx, cy);
+            const int32_t type = useType ? terrainType : cellTerrainType(c.tile);
+            const TerrainTypeRow& r = terrainTables().types[type];
+            int32_t first = r.firstPlain, count = r.plainCount;
+            if (r.alternativeCount && tilePositionKey(cx, cy) == 1)
+                first = r.firstAlternative, count = r.alternativeCount;
+            const int32_t tile = c.tile >> 6;
+            if (force || tile < first || tile >= first + count) {
+                c.tile = uint16_t(randomRange(first, first + count - 1) << 6 | (c.tile & 0x0F));
+                changed = true;
+            }
+            c.tile &= ~0x30;
+        }
+    if (fixEdges) fixTerrainEdgesRect(x - 1, y - 1, x + width + 1, y + height + 1);
+    addDirtyRect(x0 - 1, y0 - 1, x1, y1);
+    if (redraw && changed) {
+        const int32_t grow = fixEdges ? 3 : 1;
+        refreshTerrainRect(x0 - grow, y0 - grow, x1 - x0 + 1 + 2 * grow, y1 - y0 + 1 + 2 * grow);
+    }
+    --g_refreshSuspended;
+}
+
+// Our tiles need no repainting by their neighbours: blending is done by pieces drawn over the
+// tile, so a cell's own tile always stays a plain one of its type. The rule kept here is the one
+// the rest of the program relies on: a cell whose tile is no plain tile of its type (a transition
+// tile, or a tile beyond the tables) gets a plain tile again.
+void fixTerrainEdgesRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            if (outsidePlainRange(cell(x, y).tile)) paintTerrainRect(x, y, 1, 1, 0, 0, 0, 0, 0);
+}
+
+void pickBlendPiece(uint8_t& mask, int32_t& kind, int32_t& turn) {
+    for (int k = 1; k < 8; k += 2)
+        if (mask & (1u << (k - 1)) || mask & (1u << ((k + 1) & 7))) mask = uint8_t(mask | 1u << k);
+    int clear = -1;
+    for (int p = 0; p <= 6 && clear < 0; ++p)
+        if (!(mask & (1u << p))) clear = p;
+    if (clear < 0) {
+        kind = 4, turn = 0, mask = 0;
+        return;
+    }
+    int s = -1;
+    for (int i = 1; i <= 8 && s < 0; ++i)
+        if (mask & (1u << ((clear + i) & 7))) s = (clear + i) & 7;
+    if (s < 0) { // an empty mask
+        kind = 255, turn = 0;
+        return;
+    }
+    int n = 0;
+    while (n < 8 && mask & (1u << ((s + n) & 7)))
+        ++n;
+    kind = 255;
+    if (n == 8) {
+        kind = 4;
+    } else if (s & 1) {
+        if (n == 1) kind = 0;
+        else if (n == 3) kind = 1;
+        else if (n == 5) kind = 2;
+        else if (n == 7) kind = 3;
+    }
+    turn = (4 - ((s >> 1) & 3)) & 3;
+    for (int i = 0; i < n; ++i)
+        mask = uint8_t(mask & ~(1u << ((s + i) & 7)));
+}
+
+void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    int32_t x0 = x, y0 = y, x1 = x + width - 1, y1 = y + height - 1;
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    const TerrainTables& t = terrainTables();
+    for (int32_t cy = y0; cy <= y1; ++cy)
+        for (int32_t cx = x0; cx <= x1; ++cx) {
+            clearCellDrawCache(cx, cy, kBlendLayer, false);
+            const int32_t c = typeAt(cx, cy);
+            if (isUnblendedType(c)) {
+                updateCellDrawFlags(cx, cy);
+                continue;
+            }
+            auto isType = [&](int32_t nx, int32_t ny, int32_t n) { return onMap(nx, ny) && typeAt(nx, ny) == n; };
+            for (int32_t n = 0; n < kTerrainTypes; ++n) {
+                if (n == c || n == kWaterType || (n == kBaseGroundType && c != kWaterType)) continue;
+                const int32_t base = t.types[n].blendBase[c];
+                auto add = [&](int32_t kind, int32_t turn) {
+                    if (!base) return;
+                    addCellDrawNode(cx, cy, makeNode(kBlendLayer, kGroundSet, t.tileImage[base + kind], turn));
+                };
+                const bool landPair = c != kBaseGroundType && c != kWaterType && !isUnblendedType(n);
+                if (landPair) {
+                    const int32_t m = (isType(cx, cy - 1, n) ? 1 : 0) | (isType(cx - 1, cy - 1, n) ? 2 : 0) |
+                                      (isType(cx - 1, cy, n) ? 4 : 0);
+                    static constexpr int8_t kKind[8] = {-1, 0, 0, 1, 0, -1, 1, 2};
+                    static constexpr int8_t kTurn[8] = {0, 0, 1, 0, 2, 0, 1, 0};
+                    if (m == 5) {
+                        add(0, 0);
+                        add(0, 2);
+                    } else if (m && kKind[m] >= 0) {
+                        add(kKind[m], kTurn[m]);
+                    }
+                    continue;
+                }
+                uint8_t mask = 0;
+                for (int d = 0; d < 8; ++d)
+                    if (isType(cx + kDirX[d], cy + kDirY[d], n)) mask = uint8_t(mask | 1u << d);
+                for (int guard = 0; mask && guard < 8; ++guard) {
+                    int32_t kind = 0, turn = 0;
+                    pickBlendPiece(mask, kind, turn);
+                    if (kind <= 4) add(kind, turn);
+                }
+            }
+            updateCellDrawFlags(cx, cy);
+        }
+    reorientCellDrawCache(x0, y0, x1, y1);
+    rebuildTerritoryBorders(x0, y0, x1, y1);
+    addDirtyRect(x0, y0, x1, y1);
+}
+
+void reorientCellDrawCache(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    const MapView* main = findMainMapView();
+    const int32_t rotation = main ? main->rotation & 3 : 1;
+    const TerrainTables& t = terrainTables();
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            for (uint32_t i = cell(x, y).drawList; i; i = g_pool[i].next) {
+                CellDrawNode& n = g_pool[i];
+                if (nodeLayer(n) != kBlendLayer) continue;
+                const int32_t image = nodeImage(n);
+                for (int k = 0; k < 4; ++k)
+                    if (image >= t.remapFirst[k] && image <= t.remapLast[k]) {
+                        const int32_t turned = remapTurningImage(k, image, n.rotation, rotation);
+                        n.image = drawNodeImageWord(kBlendLayer, (n.image >> 3) & 7, turned);
+                        n.rotation = uint8_t((4 - rotation) & 3);
+                        break;
+                    }
+            }
+}
+
+void paintTerritoryRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t territory) {
+    int32_t x0 = x, y0 = y, x1 = x + width - 1, y1 = y + height - 1;
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    for (int32_t cy = y0; cy <= y1; ++cy)
+        for (int32_t cx = x0; cx <= x1; ++cx)
+            cell(cx, cy).territory = uint8_t(territory);
+    rebuildTerritoryBorders(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+}
+
+namespace {
+bool isTopLevelTerritory(uint32_t id) {
+    return g_territoryTable && isLiveRecord(g_territoryTable, id) && getTerritory(id)->topLevel;
+}
+} // namespace
+
+void rebuildTerritoryBorders(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            clearCellDrawCache(x, y, kBorderLayer, false);
+            if (typeAt(x, y) == kWaterType) continue;
+            int32_t level = cell(x, y).territory;
+            for (;;) {
+                int32_t next = 256;
+                for (int d = 0; d < 8; ++d) {
+                    const int32_t nx = x + kDirX[d], ny = y + kDirY[d];
+                    if (!onMap(nx, ny) || typeAt(nx, ny) == kWaterType) continue;
+                    const int32_t t = cell(nx, ny).territory;
+                    if (t > level && t < next && isTopLevelTerritory(uint32_t(t))) next = t;
+                }
+                if (next == 256) break;
+                uint8_t mask = 0;
+                for (int d = 0; d < 8; ++d) {
+                    const int32_t nx = x + kDirX[d], ny = y + kDirY[d];
+                    if (onMap(nx, ny) && typeAt(nx, ny) != kWaterType && cell(nx, ny).territory == next)
+                        mask = uint8_t(mask | 1u << d);
+                }
+                level = next;
+                for (int guard = 0; mask && guard < 8; ++guard) {
+                    int32_t kind = 0, turn = 0;
+                    pickBlendPiece(mask, kind, turn);
+                    if (kind > 4) continue;
+                    insertNode(cell(x, y), makeNode(kBorderLayer, kTerritorySet, kind, turn));
+                    updateCellDrawFlags(x, y);
+                }
+            }
+        }
+}
+
+namespace {
+// piece << 4 | turn; -1 = none. By river direction, then neighbour mask.
+constexpr int8_t kRiverPieces[4][16] = {
+    {0x62, 0x62, -1, 0x20, -1, 0x02, -1, 0x50, -1, 0x11, -1, 0x41, -1, 0x32, -1, 0x41},
+    {0x61, -1, 0x61, 0x10, -1, -1, 0x23, 0x40, -1, -1, 0x01, 0x31, -1, -1, 0x53, 0x40},
+    {0x60, -1, -1, -1, 0x60, 0x00, 0x13, 0x30, -1, -1, -1, -1, 0x22, 0x52, 0x43, 0x43},
+    {0x63, -1, -1, -1, -1, -1, -1, -1, 0x63, 0x21, 0x03, 0x51, 0x12, 0x42, 0x33, 0x42},
+};
+constexpr uint8_t kRiverImages[3][6] = {{0, 9, 12, 15, 16, 17}, {1, 10, 13, 1, 10, 13}, {2, 11, 14, 2, 11, 14}};
+
+int32_t riverImage(int32_t piece, int32_t variant) {
+    return piece < 3 ? kRiverImages[piece][variant] : piece;
+}
+
+// piece << 4 | turn by mask.
+constexpr uint8_t kRoadPieces[16] = {0x42, 0x42, 0x41, 0x10, 0x40, 0x00, 0x13, 0x20,
+                                     0x43, 0x11, 0x01, 0x21, 0x12, 0x22, 0x23, 0x30};
+constexpr uint8_t kRoadImages[3][9] = {{0, 8, 9, 10, 11, 12, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                       {2, 13, 14, 2, 13, 14, 2, 2, 2}};
+
+int32_t roadImage(int32_t piece, int32_t variant) {
+    return piece <= 2 ? kRoadImages[piece][variant] : piece;
+}
+
+bool isBendImage(int32_t image) {
+    return image == 1 || image == 5 || image == 6 || image == 7;
+}
+
+// The first layer-3 node shows a bend.
+bool showsBend(int32_t x, int32_t y) {
+    for (uint32_t i = cell(x, y).drawList; i; i = g_pool[i].next)
+        if (nodeLayer(g_pool[i]) == kCellMarkLayer) return isBendImage(nodeImage(g_pool[i]));
+    return false;
+}
+
+bool hasCellMark(int32_t x, int32_t y) {
+    return cell(x, y).subtype & 0x20;
+}
+bool hasRiver(int32_t x, int32_t y) {
+    return cell(x, y).tile & 1;
+}
+} // namespace
+
+int32_t riverPieceEntry(int32_t direction, int32_t mask) {
+    return kRiverPieces[direction & 3][mask & 15];
+}
+
+void roadPieceFor(int32_t mask, int32_t bendMask, int32_t& piece, int32_t& turn) {
+    piece = kRoadPieces[mask & 15] >> 4;
+    turn = kRoadPieces[mask & 15] & 15;
+    if (piece != 1) return;
+    int a = 0, b = 0; // the bend's two sides
+    switch (mask & 15) {
+    case 3: a = 0, b = 1; break;
+    case 6: a = 1, b = 2; break;
+    case 12: a = 2, b = 3; break;
+    default: a = 3, b = 0; break; // 9
+    }
+    const bool inA = bendMask & (1 << a), inB = bendMask & (1 << b);
+    piece = inA && inB ? 5 : inA ? 6 : inB ? 7 : 1;
+}
+
+void rebuildRiverPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    const int32_t coastFrom = firstPlainTile(kBaseGroundType) + kCoastMouthFromImage;
+    const int32_t coastTo = firstPlainTile(kBaseGroundType) + kCoastMouthToImage;
+    CellBox box;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            if (clearCellDrawCache(x, y, kRiverLayer, false)) box.add(x, y);
+            if (!hasRiver(x, y)) continue;
+            int32_t m = 0;
+            for (int s = 0; s < 4; ++s) {
+                const int32_t nx = x + kSideX[s], ny = y + kSideY[s];
+                if (!onMap(nx, ny) || hasRiver(nx, ny)) m |= 1 << s;
+            }
+            const int32_t d = (cell(x, y).tile >> 1) & 3;
+            const int32_t variant = hashedRandomRange(uint32_t(7 * x + 19 * y), 0, 5);
+            int32_t image = -1, turn = 0;
+            if (typeAt(x, y) == kWaterType) {
+                const int32_t nx = x + kSideX[d], ny = y + kSideY[d];
+                // Pointing off the map or into the last row: the mouth toward open water.
+                image = 7;
+                if (nx >= 0 && nx < g_mapWidth && ny >= 0 && ny <= g_mapHeight - 2)
+                    image = typeAt(nx, ny) == kWaterType ? 7 : 8;
+                for (uint32_t i = cell(x, y).drawList; i; i = g_pool[i].next) {
+                    CellDrawNode& n = g_pool[i];
+                    if (nodeLayer(n) == kBlendLayer && nodeImage(n) == coastFrom)
+                        n.image = drawNodeImageWord(kBlendLayer, (n.image >> 3) & 7, coastTo);
+                }
+                turn = riverPieceEntry((d + 2) & 3, 0) & 15;
+            } else {
+                int32_t e = riverPieceEntry(d, m);
+                if (e < 0) e = riverPieceEntry((d + 2) & 3, m);
+                if (e < 0) continue;
+                image = riverImage(e >> 4, variant);
+                turn = e & 15;
+            }
+            insertNode(cell(x, y), makeNode(kRiverLayer, kRiverSet, image, turn));
+            updateCellDrawFlags(x, y);
+            box.add(x, y);
+        }
+    if (box.set) redrawMapCells(box.x0, box.y0, box.x1, box.y1);
+}
+
+void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    CellBox box;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x) {
+                if (pass == 1 && !showsBend(x, y)) continue;
+                if (clearCellDrawCache(x, y, kCellMarkLayer, false)) box.add(x, y);
+                if (!hasCellMark(x, y)) continue;
+                int32_t m = 0, j = 0;
+                for (int s = 0; s < 4; ++s) {
+                    const int32_t nx = x + kSideX[s], ny = y + kSideY[s];
+                    const bool off = !onMap(nx, ny);
+                    if (off || hasCellMark(nx, ny)) {
+                        m |= 1 << s;
+                        if (off || showsBend(nx, ny)) j |= 1 << s;
+                    }
+                }
+                int32_t piece = 0, turn = 0;
+                roadPieceFor(m, j, piece, turn);
+                const int32_t variant = hashedRandomRange(uint32_t(7 * x + 19 * y), 0, 8);
+                insertNode(cell(x, y), makeNode(kCellMarkLayer, kRoadSet, roadImage(piece, variant), turn));
+                updateCellDrawFlags(x, y);
+                box.add(x, y);
+            }
+    if (box.set) redrawMapCells(box.x0, box.y0, box.x1, box.y1);
+}
+
+void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    constexpr uint8_t kHasDecoration = 0x04, kDecorationEdge = 0x08, kNoDecoration = 0x10;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            MapCell& c = cell(x, y);
+            const int32_t type = typeAt(x, y);
+            int32_t kind = c.content & 0x0F;
+            bool none = type == kWaterType || (type == kBaseGroundType && kind != 4) || type == 9 || type == 10 ||
+                        type == 11 || c.trackPiece != 0 || (c.tile & 1);
+            if (!none) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
+            c.flags6 = uint8_t(none ? c.flags6 | kNoDecoration : c.flags6 & ~kNoDecoration);
+            if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & 0x1F) == 0) {
+                c.content &= 0xF0;
+                kind = 0;
+            }
+            const bool has = !none && kind != 0;
+            c.flags6 = uint8_t(has ? c.flags6 | kHasDecoration : c.flags6 & ~kHasDecoration);
+        }
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            MapCell& c = cell(x, y);
+            if (!(c.flags6 & kHasDecoration)) continue;
+            bool edge = x == 0 || x == g_mapWidth - 1 || y <= 1 || y == g_mapHeight - 1;
+            for (int s = 0; s < 4 && !edge; ++s)
+                edge = cell(x + kSideX[s], y + kSideY[s]).flags6 & kNoDecoration;
+            c.flags6 = uint8_t(edge ? c.flags6 | kDecorationEdge : c.flags6 & ~kDecorationEdge);
+        }
+}
+
+void rebuildCellsInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    rebuildTerritoryBorders(x0, y0, x1, y1);
+    rebuildRiverPieces(x0, y0, x1, y1);
+    rebuildCellMarkPieces(x0, y0, x1, y1);
+    updateCellDecorationFlags(x0, y0, x1, y1);
+}

@@ -8,6 +8,9 @@
 #include "engine/settings.h"
 #include "engine/stream.h"
 #include "mapview/map_camera.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
 #include "platform/files.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
@@ -150,7 +153,10 @@ TEST_F(WorldFileTest, RunTimeBytesAreClearedOnLoad) {
     g_mapCorners[3].runtime2 = 9;
     saveToMemory("snap");
     ASSERT_TRUE(loadWorldFile("snap", true));
-    EXPECT_EQ(uint32_t(cellAt(1, 1)->drawList), 0u);
+    // The stale head is gone: the cell's list is the one the load rebuilt.
+    const uint32_t head = cellAt(1, 1)->drawList;
+    EXPECT_TRUE(head == 0 || cellDrawNode(head) != nullptr);
+    EXPECT_NE(head, 77u);
     EXPECT_EQ(cellAt(1, 1)->runtime14, 0);
     EXPECT_EQ(g_mapCorners[3].runtime2, 0);
 }
@@ -350,8 +356,11 @@ namespace {
 
 constexpr uint16_t kRowStartsB[] = {0,   31,  57,  83,  124, 162, 203, 244, 283,
                                     308, 343, 378, 413, 441, 465, 489, 513};
-int32_t firstTileB(int32_t type) {
-    return type < 17 ? kRowStartsB[type] : 537;
+// Files below 9026 number their tiles by table B (or A, below).
+uint16_t tileAsTableB(uint16_t tile) {
+    const int32_t type = cellTerrainType(tile);
+    const uint16_t number = type < 17 ? kRowStartsB[type] : 537;
+    return uint16_t(number << 6 | (tile & 63));
 }
 
 struct Cursor {
@@ -468,10 +477,11 @@ std::vector<uint8_t> olderFile(const std::vector<uint8_t>& file, uint32_t versio
     std::memcpy(&w, view.data() + 28, 4);
     std::memcpy(&h, view.data() + 32, 4);
     std::vector<uint8_t> cells = c.take(size_t(w) * h * 10);
-    for (size_t i = 0; i < cells.size() && version < 9021; i += 10) {
+    for (size_t i = 0; i < cells.size() && version < 9026; i += 10) {
         uint16_t tile;
         std::memcpy(&tile, cells.data() + i, 2);
-        tile = tileAsTableA(tile);
+        tile = tileAsTableB(tile);
+        if (version < 9021) tile = tileAsTableA(tile);
         std::memcpy(cells.data() + i, &tile, 2);
     }
     append(out, cells);
@@ -531,10 +541,11 @@ class OlderWorldFileTest : public WorldFileTest {
     // Makes the loaded world one whose older-version image converts back to it exactly: the
     // bytes the conversions clear or duplicate already hold what the reader puts there.
     void makeConvertible() {
-        g_mapViewHooks.firstTileOfTerrain = firstTileB;
+        // Types without alternative tiles, so the repaint of older files keeps each first plain tile.
+        constexpr int32_t kTypes[4] = {0, 9, 10, 11};
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x)
-                cellAt(x, y)->tile = uint16_t(kRowStartsB[(x + y) % 5] << 6 | (x & 7));
+                cellAt(x, y)->tile = uint16_t(firstPlainTile(kTypes[(x + y) % 4]) << 6 | (x & 7));
         uint8_t* hd = reinterpret_cast<uint8_t*>(&g_scenario);
         std::memcpy(hd + 34197, hd + 34707, 38 * 9);
         for (int row = 38; row < 53; ++row) {
@@ -567,7 +578,7 @@ class OlderWorldFileTest : public WorldFileTest {
         std::memset(gs + 1280, 0, 154);
         std::memset(reinterpret_cast<uint8_t*>(getCompany(company)) + 976, 0, 154);
         // Below 9023 and older.
-        cellAt(0, 0)->tile = uint16_t(537 << 6); // water
+        cellAt(0, 0)->tile = uint16_t(firstPlainTile(kWaterType) << 6);
         std::memset(hd + 565, 1, 4);
         std::memcpy(hd + kHeaderWorldNameCopy, hd + kHeaderWorldName, 31);
         uint8_t* st = reinterpret_cast<uint8_t*>(getStation(station));
@@ -581,6 +592,10 @@ class OlderWorldFileTest : public WorldFileTest {
         co->territories[31].access = 3;
         co->territories[31].trackCells = 777;
         co->foundingTime = 123456;
+        // What a load derives from the cells is already current.
+        refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        rebuildCellsInRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        refreshTerrainRect(0, 0, g_mapWidth, g_mapHeight);
     }
 };
 

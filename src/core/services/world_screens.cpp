@@ -7,14 +7,7 @@
 
 void resetMainWindowPanels() {}
 void setEditorFrame(bool) {}
-void seedVegetationRect(int32_t, int32_t, int32_t, int32_t) {}
 void selectMapTool(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void paintTerrainRect(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                      int32_t) {}
-void rebuildCellsInRect(int32_t, int32_t, int32_t, int32_t) {}
-void rebuildTrackDisplayRect(int32_t, int32_t, int32_t, int32_t) {}
-void refreshTrackGraphicsRect(int32_t, int32_t, int32_t, int32_t) {}
-void refreshTerrainRect(int32_t, int32_t, int32_t, int32_t) {}
 void computeToolOverlay(int32_t) {}
 
 void layoutSpeedControls() {}

@@ -1,0 +1,128 @@
+#include "mapview/track_graphics.h"
+
+#include "core/map_grid.h"
+#include "core/tables/track_shapes.h"
+#include "core/world_tables.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "ui/control.h"
+#include "ui/screen_update.h"
+
+#include <algorithm>
+
+int32_t g_highlightedTrackCompany = 0;
+
+namespace {
+
+int32_t countShapes() {
+    int32_t n = 0;
+    for (const TrackShapeRow& row : kTrackShapes)
+        if (row.directionCount != kNoTrackShape) n = std::max(n, row.shape + 1);
+    return n;
+}
+
+const TrackPiece* pieceAt(int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= g_mapWidth || y >= g_mapHeight) return nullptr;
+    const MapCell& c = g_mapCells[int64_t(y) * g_mapWidth + x];
+    return c.trackPiece && g_trackPieceTable && isLiveRecord(g_trackPieceTable, c.trackPiece)
+               ? getTrackPiece(c.trackPiece)
+               : nullptr;
+}
+
+uint8_t maskOf(const TrackPiece* p, bool preview) {
+    return p ? (preview ? p->secondMask : p->directions) : 0;
+}
+
+// Corner k of a cell (0 north-east, 1 south-east, 2 south-west, 3 north-west) is crossed when the
+// two orthogonal neighbours that share it are joined by a diagonal.
+int32_t crossedCorners(int32_t x, int32_t y, bool preview) {
+    // For corner k: the neighbours a, b and the direction from a to b.
+    static constexpr int32_t kA[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    static constexpr int32_t kB[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    static constexpr int32_t kDirAB[4] = {3, 5, 7, 1};
+    int32_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t a = maskOf(pieceAt(x + kA[k][0], y + kA[k][1]), preview);
+        const uint8_t b = maskOf(pieceAt(x + kB[k][0], y + kB[k][1]), preview);
+        if (a & (1u << kDirAB[k]) || b & (1u << ((kDirAB[k] + 4) & 7))) mask |= 1 << k;
+    }
+    return mask;
+}
+
+int32_t tintOf(const TrackPiece* p) {
+    if (g_highlightedTrackCompany) return p->owner == g_highlightedTrackCompany ? 16 : -16;
+    return int32_t(p->owner) != g_currentCompanyId ? -8 : 0;
+}
+
+CellDrawNode node(int32_t layer, int32_t set, int32_t image, int32_t tint) {
+    CellDrawNode n{};
+    n.image = drawNodeImageWord(layer, set, image);
+    n.lightDelta = int8_t(tint);
+    return n;
+}
+
+} // namespace
+
+int32_t trackShapeCount() {
+    static const int32_t n = countShapes();
+    return n;
+}
+
+int32_t trackImageForMask(uint8_t mask, bool doubleTrack) {
+    const TrackShapeRow& row = kTrackShapes[mask];
+    if (row.directionCount == kNoTrackShape || mask == 0) return -1;
+    return row.shape + (doubleTrack ? trackShapeCount() : 0);
+}
+
+int32_t cornerFillerImage(int32_t cornerMask) {
+    return 2 * trackShapeCount() + ((cornerMask - 1) & 15);
+}
+
+int32_t trackImageCount() {
+    return 2 * trackShapeCount() + 15;
+}
+
+bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode) {
+    if (!clipRectToMap(x0, y0, x1, y1)) return true;
+    const int32_t single = previewMode ? kPreviewTrackLayer : kTrackLayer;
+    const int32_t twin = previewMode ? kPreviewDoubleLayer : kDoubleTrackLayer;
+    bool allDrawn = true;
+    int32_t bx0 = x1 + 1, by0 = y1 + 1, bx1 = x0 - 1, by1 = y0 - 1;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            const MapCell& c = g_mapCells[int64_t(y) * g_mapWidth + x];
+            bool changed = clearCellDrawCache(x, y, single, false);
+            changed = clearCellDrawCache(x, y, twin, false) || changed;
+            const TrackPiece* p = pieceAt(x, y);
+            const uint8_t mask = maskOf(p, previewMode);
+            const bool isDouble = p && (previewMode ? (p->flags5 & 0x04) != 0 : (p->flags35 & 0x01) != 0);
+            const int32_t layer = isDouble ? twin : single;
+            const int32_t tint = p ? tintOf(p) : 0;
+            if (mask) {
+                const int32_t image = trackImageForMask(mask, isDouble);
+                if (image < 0) allDrawn = false;
+                else addCellDrawNode(x, y, node(layer, kTrackSet, image, tint));
+                if (!previewMode) {
+                    if (p->flags35 & 0x10) addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kTrackFittingImage, tint));
+                    if (c.tile & 1) addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kRiverCrossingImage, tint));
+                    if (c.flags6 & 0x02) addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kStationCellImage, tint));
+                    if (p->structureType >= 1 && p->structureType <= 5)
+                        addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kBridgeImageBase + p->structureType, tint));
+                }
+                changed = true;
+            }
+            if (const int32_t corners = crossedCorners(x, y, previewMode)) {
+                addCellDrawNode(x, y, node(single, kTrackSet, cornerFillerImage(corners), 0));
+                changed = true;
+            }
+            if (changed) {
+                bx0 = std::min(bx0, x), by0 = std::min(by0, y);
+                bx1 = std::max(bx1, x), by1 = std::max(by1, y);
+            }
+        }
+    if (bx0 <= bx1) {
+        if (!previewMode) updateCellDecorationFlags(bx0 - 1, by0 - 1, bx1 + 1, by1 + 1);
+        redrawControlsOfType(kMapSectionControl, bx0 - 1, by0 - 1, bx1 + 1, by1 + 1);
+    }
+    return allDrawn;
+}
