@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/records/map.h"
+#include "mapview/terrain_tables.h"
 
 extern int32_t g_mapWidth;
 extern int32_t g_mapHeight;
@@ -16,11 +17,10 @@ inline MapCell* cellAtChecked(int32_t x, int32_t y) {
     return cellAt(x, y);
 }
 
-// The terrain type of a cell (18 is water). Until the map view's tile table lands, the tile number
-// stands for the type, as the world files take it.
+// The terrain type of a cell (18 is water), by the map view's tile numbering.
 constexpr int32_t kWaterTerrainKind = 18;
 inline int32_t cellTerrainType(const MapCell* cell) {
-    return cell->tile >> 6;
+    return cellTerrainType(cell->tile);
 }
 
 void refreshBuildingFlag(MapCell* cell);

@@ -17,6 +17,9 @@
 #include "engine/random.h"
 #include "engine/record_table.h"
 #include "engine/resource_cache.h"
+#include "mapview/cell_contents.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
 #include "railway/catchment.h"
@@ -182,7 +185,7 @@ void layEntranceTrack(Building& b) {
         MapCell::addTrackPiece(cell, uint8_t(bits), 0, false, b.owner, true);
     }
     g_trackLaying.electrify = saved;
-    refreshTrackGraphicsRect(b.entranceX - 1, b.entranceY - 1, 3, 3);
+    refreshTrackGraphicsRect(b.entranceX - 1, b.entranceY - 1, b.entranceX + 1, b.entranceY + 1);
     if (Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr)
         if (price != 0) Company::moveCash(c, 3, double(price));
 }
@@ -236,9 +239,14 @@ void paintFields(Building& b) {
     forFootprint(&b, kFootField, [&](int32_t x, int32_t y, int32_t i, int32_t j, uint16_t) {
         if (!cellAt(x, y)) return;
         saveGroundCell(b, x, y, i, j);
-        if (content) paintCellContent(x, y, content);
+        if (content) {
+            const int32_t saved = g_treeKind;
+            g_treeKind = content;
+            paintCellContent(x, y, 0, 1, 0);
+            g_treeKind = saved;
+        }
         if (terrain) {
-            paintTerrainRect(x, y, 1, 1, terrain, 0, 0, 0, 0, 0);
+            paintTerrainRect(x, y, 1, 1, terrain, 0, 1, 0, 0);
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
     });
@@ -389,7 +397,7 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
             if (MapCell* entrance = cellAt(b->entranceX, b->entranceY))
                 insertCellObject(entrance, kCellObjectStation, sid);
             forFootprint(getBuilding(id), kFootPlatform, [](int32_t x, int32_t y, int32_t, int32_t, uint16_t) {
-                markCellsNearBuilding(x, y);
+                markCellsNearBuilding(x, y, 0);
             });
         } else if (sid) {
             g_stationTable->remove(sid);

@@ -89,7 +89,7 @@ const TrackPiece* pieceOf(const MapCell* cell) {
 // Until the map view's tile table lands, the tile number stands for the terrain type, as it does for
 // the world file.
 bool isWaterCell(const MapCell* cell) {
-    return (cell->tile >> 6) == kWaterTerrainType;
+    return cellTerrainType(cell) == kWaterTerrainType;
 }
 
 bool isHumanCompany(const Company* company) {

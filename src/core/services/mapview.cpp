@@ -13,16 +13,6 @@ void setVertexHeightByIndex(int32_t index, int32_t height) {
 int32_t trackCellPriceWith(int32_t, int32_t, uint8_t, uint32_t) {
     return 0;
 }
-void paintCellContent(int32_t x, int32_t y, int32_t contentKind) {
-    if (MapCell* cell = cellAt(x, y)) {
-        cell->content = uint8_t((cell->content & 0xf0) | (contentKind & 0x0f));
-        cell->subtype = uint8_t((cell->subtype & 0xe0) | 1);
-    }
-}
-void markCellsNearBuilding(int32_t x, int32_t y) {
-    if (MapCell* cell = cellAt(x, y)) cell->tile |= 0x08;
-}
-void updateCellDecorationFlags(int32_t, int32_t, int32_t, int32_t) {}
 bool rotationImageSetsShown(int32_t) {
     return false;
 }

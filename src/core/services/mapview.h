@@ -21,10 +21,5 @@ extern int32_t g_bulldozeTotal;
 void setVertexHeightByIndex(int32_t index, int32_t height);
 // The price of laying the direction bits on the cell for the company; 0 until track laying lands.
 int32_t trackCellPriceWith(int32_t x, int32_t y, uint8_t bits, uint32_t companyId);
-// Puts the content kind on the one cell (radius 0, amount 1).
-void paintCellContent(int32_t x, int32_t y, int32_t contentKind);
-// Sets the platform mark on the cell.
-void markCellsNearBuilding(int32_t x, int32_t y);
-void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Whether a map view shows rotation r, so its image sets are kept; none until the views land.
 bool rotationImageSetsShown(int32_t rotation);

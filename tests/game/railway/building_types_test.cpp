@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "mapview/terrain_tables.h"
 #include "../world_fixture.h"
 #include "core/map_grid.h"
 #include "core/records/railway.h"
@@ -23,7 +24,7 @@ int countMask(const BuildingType& t, uint16_t mask) {
     return n;
 }
 
-constexpr uint16_t kWaterTile = 18 << 6;
+const uint16_t kWaterTile = uint16_t(firstPlainTile(kWaterType) << 6);
 } // namespace
 
 TEST(BuildingTypes, GivenFootprintsAreStoredReversed) {

@@ -1,5 +1,6 @@
 // The RUN-mode route search on track laid by hand on the fixture's 16 x 12 map, through the core's own
 // track calls.
+#include "mapview/terrain_tables.h"
 #include "railway/route_open_list.h"
 #include "railway/route_search.h"
 
@@ -232,7 +233,7 @@ TEST_F(RouteSearchTest, RunRightsRefuseATerritoryAndLetWaterPass) {
     ASSERT_TRUE(run({2, 6}, {12, 6}, kAnyDirection, company));
     EXPECT_TRUE(contains(cellsOf(ring), {7, 3})) << "territory 2 withholds the run right";
     for (int32_t x = 6; x <= 8; ++x)
-        cellAt(x, 6)->tile = 18 << 6; // water
+        cellAt(x, 6)->tile = uint16_t(firstPlainTile(kWaterType) << 6); // water
     freeRouteResult(&ring);
     ASSERT_TRUE(run({2, 6}, {12, 6}, kAnyDirection, company));
     EXPECT_TRUE(contains(cellsOf(ring), {7, 6})) << "water passes";

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "mapview/terrain_tables.h"
 #include "../world_fixture.h"
 #include "core/calendar.h"
 #include "core/command_payloads.h"
@@ -179,7 +180,7 @@ TEST_F(StationTest, CatchmentRadiusIsCountedToTheNearestFootprintCell) {
 }
 
 TEST_F(StationTest, SurroundingsClassFollowsTheGroundAroundTheEntrance) {
-    constexpr uint16_t kWater = 18 << 6;
+    const uint16_t kWater = uint16_t(firstPlainTile(kWaterType) << 6);
     const auto reset = [] {
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x)
@@ -201,7 +202,7 @@ TEST_F(StationTest, SurroundingsClassFollowsTheGroundAroundTheEntrance) {
             cornerAt(x, y)->height = int16_t((x % 2) * 40);
     EXPECT_EQ(surroundingsClass(20, 20), 2u) << "steep hills everywhere";
     reset();
-    cellAt(20, 21)->tile = uint16_t(1 << 6);
+    cellAt(20, 21)->tile = uint16_t(firstPlainTile(1) << 6);
     EXPECT_EQ(surroundingsClass(20, 20), 0u) << "terrain type 1 next to it";
 }
 
