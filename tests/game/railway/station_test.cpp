@@ -389,3 +389,25 @@ TEST_F(StationTest, ThePlaceBuildingCommandCarriesTheArtStyle) {
     executeGameCommand(&c);
     EXPECT_EQ(recordCount(g_buildingTable), 2);
 }
+
+// The clock's weekly pass gathers what the catchment makes and takes.
+TEST_F(StationTest, TheWeeklyPassGathersSupplyAndDemandFromTheCatchment) {
+    const uint32_t mine = place("cmine", 24, 24), works = place("steel", 24, 34);
+    const uint32_t s = placeStation(24, 29, 2);
+    ASSERT_EQ(+getBuilding(mine)->linkCount, 1);
+    ASSERT_EQ(+getBuilding(works)->linkCount, 1);
+    addCargoLoadAtBuilding(mine, 18);
+    std::memset(getStation(s)->supplied, 0, sizeof getStation(s)->supplied);
+    runWeeklyUpdate();
+    const Station* st = getStation(s);
+    EXPECT_EQ(+st->supplied[18], 1);
+    EXPECT_FLOAT_EQ(+st->supplyRate[18], 2.0f) << "the mine's raw slot";
+    EXPECT_EQ(+st->waiting[18], 1);
+    EXPECT_EQ(+st->demanded[18], 1);
+    EXPECT_EQ(+st->demanded[27], 1);
+    EXPECT_EQ(+st->supplied[6], 1) << "the works' output, made from deliveries";
+    EXPECT_FLOAT_EQ(+st->supplyRate[6], 3.0f) << "at the lowest difficulty a steel works' lead slot makes 3";
+    g_gameState.difficulty[6] = 1;
+    runWeeklyUpdate();
+    EXPECT_FLOAT_EQ(+getStation(s)->supplyRate[6], 0.0f) << "above it converters make only from deliveries";
+}
