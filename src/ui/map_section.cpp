@@ -178,7 +178,7 @@ uint32_t RadarSectionControl::handleEvent(UiEvent* ev) {
         ev->target = this;
         return 1;
     case EV_LEFT_UP:
-        if (seam::cursorCarriesImage()) endCarriedImage();
+        if (seam::cursorCarriesImage() && seam::carriedControlId() == rec.id) endCarriedImage();
         if (acceptsPress() && hitTest(ev->x, ev->y, true)) return 1;
         break;
     case CMD_SET_PAINT_CALLBACK:

@@ -1,4 +1,6 @@
 #include "controls_fixture.h"
+#include "ui/cursor.h"
+#include "ui/map_section.h"
 #include "ui/picture.h"
 
 namespace {
@@ -19,6 +21,31 @@ TEST_F(Pictures, AZeroSizePictureHugsItsImageAndReFitsOnANewImage) {
     EXPECT_EQ(p->rec.width, 8);
     EXPECT_EQ(p->rec.height, 12);
     EXPECT_EQ(p->anchorX, 40);
+}
+
+TEST_F(Pictures, APictureTakesItsOwnDropBesideRadars) {
+    writeBlockImages({{50, 47}}, "mousco.imb");
+    static std::vector<uint32_t> drops;
+    drops.clear();
+    auto radar = [&](uint16_t id, int16_t x) {
+        ControlRecord r = common(kRadarSectionControl, id, x, 0, 100, 100);
+        add(new RadarSectionControl(&r))->dropCb = [](uint32_t id) { drops.push_back(id); };
+    };
+    radar(71, 0);
+    PictureRecord r;
+    r.common = common(kPictureControl, 60, 200, 0, 30, 20);
+    PictureControl* p = add(new PictureControl(&r));
+    p->carryCb = [](uint32_t, int32_t) {};
+    p->dropCb = [](uint32_t id) { drops.push_back(id); };
+    radar(72, 300);
+
+    UiEvent ev = makeEvent(EV_LEFT_DOWN, 210, 10);
+    dispatchInputEvent(&ev);
+    ASSERT_TRUE(g_cursorManager->carrying);
+    ev = makeEvent(EV_LEFT_UP, 210, 10);
+    dispatchInputEvent(&ev);
+    EXPECT_FALSE(g_cursorManager->carrying);
+    EXPECT_EQ(drops, std::vector<uint32_t>{60});
 }
 
 } // namespace
