@@ -579,6 +579,12 @@ void ListBoxControl::autoScroll() {
     }
 }
 
+bool ListBoxControl::hitTest(int32_t px, int32_t py, bool forPress) {
+    if (!Control::hitTest(px, py, forPress)) return false;
+    // The strip right of the rows belongs to the scroll bar while it shows.
+    return !(scrollBar && scrollBarShown && px - screenX() >= cfg.scrollBarX);
+}
+
 uint32_t ListBoxControl::handleEvent(UiEvent* ev) {
     const bool toMe = ev->p1 == rec.id;
     switch (ev->type) {

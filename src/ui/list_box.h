@@ -69,6 +69,7 @@ class ListBoxControl : public Control {
     explicit ListBoxControl(const ListBoxRecord* record);
     ~ListBoxControl() override;
     void setListFields(const ListBoxRecord& r);
+    bool hitTest(int32_t x, int32_t y, bool forPress) override;
 
     int32_t rowCount() const { return int32_t(rowTexts.size()); }
     int32_t findRow(int32_t data) const;

@@ -137,10 +137,15 @@ TEST_F(Lists, FollowingTheNewestRowOnlyFromTheLastPage) {
 TEST_F(Lists, TheScrollBarHidesWhileEverythingFits) {
     ListBoxControl* l = list(3);
     EXPECT_FALSE(l->scrollBarShown);
+    EXPECT_TRUE(l->hitTest(110, 5, false)); // no bar: the strip is the list's
     win.sendEvent(146, 20, reinterpret_cast<uintptr_t>("more"), 0);
     win.sendEvent(146, 20, reinterpret_cast<uintptr_t>("more"), 0);
     EXPECT_TRUE(l->scrollBarShown);
     EXPECT_TRUE(l->scrollBar->state & kStateShown);
+    // The strip right of the rows is the scroll bar's while it shows.
+    EXPECT_FALSE(l->hitTest(110, 5, false));
+    EXPECT_FALSE(l->hitTest(100, 5, true));
+    EXPECT_TRUE(l->hitTest(99, 5, true));
 }
 
 } // namespace
