@@ -110,6 +110,14 @@ const uint8_t* shrinkBuffer() {
     return g_shrinkBuffer;
 }
 
+bool drawingSwitchedOff() {
+    return g_frameChangeGuard > 0 || isShuttingDown();
+}
+
+bool displayChanging() {
+    return g_resizeDepth != 0;
+}
+
 void probeDesktop() {
     plat::DesktopInfo d = plat::desktopInfo();
     g_desktopWidth = d.width;

@@ -29,6 +29,12 @@ extern int g_desktopWidth, g_desktopHeight, g_desktopDepth;
 // Set by the game once its start-up has finished; before that a full-screen mode creates nothing.
 extern bool g_startupFinished;
 
+// Drawing is switched off while the window's frame changes (a mode switch, a release, before the
+// window exists) and once the program is stopping.
+bool drawingSwitchedOff();
+// A resize or mode switch is under way: screen updates wait until it ends.
+bool displayChanging();
+
 // The display mode and colour kind in force, clamped to their ranges (the settings come from a file).
 uint32_t currentDisplayMode();
 uint32_t currentColourKind();

@@ -80,12 +80,14 @@ uint32_t packColor(uint32_t r, uint32_t g, uint32_t b) {
 }
 
 bool drawingSwitchedOff() {
-    return false;
+    return ::drawingSwitchedOff();
 }
 bool displayChanging() {
-    return false;
+    return ::displayChanging();
 }
-void applyPalette() {}
+void applyPalette() {
+    applyPaletteEntries(g_gamePalette);
+}
 
 std::optional<std::vector<uint8_t>> readPackItem(const char* name) {
     uint32_t hash = packNameHashA(name);

@@ -1,3 +1,4 @@
+#include "engine/display.h"
 #include "ui/ui_fixture.h"
 
 #include <random>
@@ -103,18 +104,21 @@ TEST_F(ScreenUpdate, RectangleAddedDuringUpdateIsDrawnByTheNext) {
     EXPECT_EQ(second->paintClips, (Rects{{500, 500, 509, 509}}));
 }
 
-TEST_F(ScreenUpdate, SuspendedRefreshKeepsTheRectangles) {
-    Window w;
-    place(w, 0, 0, 100, 100);
-    auto* c = new ProbeControl(1, 0, 0, 10, 10);
-    w.addControl(c);
-    g_refreshSuspended = 1;
-    updateScreen(true, false);
-    EXPECT_TRUE(c->paintClips.empty());
-    EXPECT_FALSE(dirtyRects().empty());
-    g_refreshSuspended = 0;
-    updateScreen(true, false);
-    EXPECT_EQ(c->paintClips.size(), 1u);
+TEST_F(ScreenUpdate, SuspendedRefreshAndADisplayResizeKeepTheRectangles) {
+    for (int* holder : {&g_refreshSuspended, &g_resizeDepth}) {
+        Window w;
+        place(w, 0, 0, 100, 100);
+        auto* c = new ProbeControl(1, 0, 0, 10, 10);
+        w.addControl(c);
+        *holder = 1;
+        updateScreen(true, false);
+        EXPECT_TRUE(c->paintClips.empty());
+        EXPECT_FALSE(dirtyRects().empty());
+        *holder = 0;
+        updateScreen(true, false);
+        EXPECT_EQ(c->paintClips.size(), 1u);
+        closeWindow(&w);
+    }
 }
 
 TEST_F(ScreenUpdate, ClipPiecesAreCutWhereUpperWindowsCover) {
