@@ -4,12 +4,14 @@
 #include "core/map_grid.h"
 #include "core/messages.h"
 #include "core/services/mapview.h"
+#include "core/services/net.h"
 #include "core/services/screens.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
 #include "railway/cargo_types.h"
 #include "engine/alloc_tracker.h"
 #include "engine/cd_music.h"
+#include "engine/color_tables.h"
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
@@ -111,6 +113,8 @@ void installGameHooks() {
     g_engineHooks.pixelFormatChanged = reinitForPixelFormat;
     g_engineHooks.shutdown = shutdownGame;
     g_engineHooks.displayModeChanged = redrawAfterModeChange;
+    g_engineHooks.colorTablesChanged = rebuildAfterColourTablesChange;
+    g_engineHooks.detailPresetApplied = repaintAfterDetailPreset;
     g_engineHooks.syncDebugMenuChecks = syncDebugMenuChecks;
     g_engineHooks.setCursorIfCurrent = [](int32_t cursor, int32_t force) {
         setCursorIfCurrent(cursor, force != 0);
@@ -122,6 +126,8 @@ void installGameHooks() {
     g_screenHooks.pumpGameFrame = pumpGameFrame;
     g_screenHooks.controlHelp = showControlInfoHelp;
     g_screenHooks.defaultHelp = showHelpTopicMessage;
+    // Until the multiplayer layer lands, its stand-in answers whether a session is open.
+    g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
 }
 } // namespace

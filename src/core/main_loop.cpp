@@ -501,6 +501,19 @@ void reinitForPixelFormat() {
     if (g_cursorManager) g_cursorManager->rebuildForColourFormat();
 }
 
+void rebuildAfterColourTablesChange() {
+    ++g_refreshSuspended;
+    rebuildMapColours();
+    redrawWholeScreen();
+    --g_refreshSuspended;
+}
+
+void repaintAfterDetailPreset(bool statusWordChanged) {
+    redrawControlsOfType(kMapSectionControl, 0, 0, 9999, 9999);
+    if (statusWordChanged) refreshStatusDisplays();
+    updateScreen();
+}
+
 void redrawAfterModeChange() {
     updateScreen(true, true);
 }

@@ -46,6 +46,11 @@ void ringClockBells();
 void syncDebugMenuChecks();
 void reinitForPixelFormat();
 void redrawAfterModeChange();
+// The engine's follow-ups: new 8-bit colour tables rebuild the map's colours and redraw the whole
+// screen; a detail preset repaints the map sections (and the status displays when their word
+// changed) and updates the screen.
+void rebuildAfterColourTablesChange();
+void repaintAfterDetailPreset(bool statusWordChanged);
 void autoFollowStep();
 
 // The screen dispatcher: a null event runs a game frame.

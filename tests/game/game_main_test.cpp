@@ -3,6 +3,9 @@
 #include "core/world_tables.h"
 #include "railway/cargo_types.h"
 #include "engine/alloc_tracker.h"
+#include "engine/bitmap.h"
+#include "engine/color_tables.h"
+#include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/settings.h"
 #include "game_fixture.h"
@@ -198,6 +201,30 @@ TEST_F(GameMainTest, TheOptionsFilesSoftwareCursorWordReachesTheCursorManager) {
     initGame();
     EXPECT_EQ(g_uiSettings->softwareCursor, 1u);
     EXPECT_EQ(g_softwareCursorCount, 1);
+}
+
+TEST_F(GameMainTest, StartUpInstallsTheEngineFollowUps) {
+    startUp();
+    g_refreshSuspended = 0; // as the start screen leaves it
+    g_startupFinished = true;
+    playOpeningVideo(); // the display opens
+    const int32_t right = int32_t(g_backBuffer.width) - 1, bottom = int32_t(g_backBuffer.height) - 1;
+    updateScreen();
+    ASSERT_FALSE(isRectInDirtyList(0, 0, right, bottom));
+    ASSERT_NE(g_engineHooks.colorTablesChanged, nullptr);
+    g_engineHooks.colorTablesChanged(); // new colour tables redraw the whole screen
+    EXPECT_TRUE(isRectInDirtyList(0, 0, right, bottom));
+    EXPECT_EQ(g_refreshSuspended, 0);
+
+    applyDetailPreset(2); // a preset updates the screen at once
+    EXPECT_FALSE(isRectInDirtyList(0, 0, 0, 0));
+
+    // Record tables ask the multiplayer layer whether a session is open.
+    ASSERT_NE(g_netHooks.sessionOpen, nullptr);
+    g_netSessionOpen = 1;
+    EXPECT_TRUE(g_netHooks.sessionOpen());
+    g_netSessionOpen = 0;
+    EXPECT_FALSE(g_netHooks.sessionOpen());
 }
 
 TEST_F(GameMainTest, OpeningVideoStepOpensTheDisplayWhileNoVideoExists) {

@@ -96,6 +96,8 @@ int32_t sharedImageUses(int32_t entry) {
 }
 
 void loadTerrainGraphics() {}
+void rebuildMapColours() {}
+void refreshStatusDisplays() {}
 void releaseMapViewImages() {}
 void updateAmbientEmitter(int32_t, int32_t) {}
 void updateAmbientSounds(int32_t, int32_t) {
