@@ -1,10 +1,14 @@
 #include "core/game_rules.h"
 
+#include "core/calendar.h"
+#include "core/commands.h"
+#include "core/main_loop.h"
 #include "core/map_grid.h"
 #include "core/services/economy.h"
 #include "core/services/mapview.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
+#include "core/services/screens.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_create.h"
@@ -316,6 +320,14 @@ void recountPlayerTallies() {
     }
 }
 
+namespace {
+template <typename T> void resetRecordsForNewDate(RecordTable* table, void (*reset)(T*)) {
+    if (!table) return;
+    for (uint32_t id = table->firstId(); id != 0; id = table->nextId(id))
+        reset(reinterpret_cast<T*>(table->at(id)));
+}
+} // namespace
+
 void setGameDate(GameDate date, int32_t timeOfDay) {
     if (timeOfDay >= 0 && timeOfDay < 1440) {
         date.hour = static_cast<uint8_t>(timeOfDay / 60);
@@ -331,10 +343,15 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
     g_gameState.interestLevel = 2;
     g_gameState.drift = 0;
     g_gameState.driftAccumulator = 0;
-    // The pacing and host-change values belong to the frame step and the command pipeline.
-    if (g_cityTable)
-        for (uint32_t id = g_cityTable->firstId(); id != 0; id = g_cityTable->nextId(id))
-            City::resetForNewDate(getCity(id));
+    // The frame step counts afresh from the next frame, and a host change is settled by the new date.
+    g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 0;
+    g_commands.afterHostChange = false;
+    g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
+    resetRecordsForNewDate(g_companyTable, Company::resetForNewDate);
+    resetRecordsForNewDate(g_playerTable, Player::resetForNewDate);
+    resetRecordsForNewDate(g_trainTable, Train::resetForNewDate);
+    resetRecordsForNewDate(g_buildingTable, Building::resetForNewDate);
+    resetRecordsForNewDate(g_cityTable, City::resetForNewDate);
     if (g_trackPieceTable) {
         for (uint32_t id = g_trackPieceTable->capacity; id-- > 1;)
             if (isLiveRecord(g_trackPieceTable, id)) {
@@ -346,6 +363,7 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
         g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
     for (int32_t k = 0; k < kRegionRows; ++k)
         g_gameState.kindArrived[k] = date.year >= kBuildingKinds[k].firstYear ? 1 : 0;
+    if (g_screenMode == kMainMapScreenMode) drawDateDisplay();
 }
 
 void applyStationImprovements(uint32_t stationId, uint32_t bits) {

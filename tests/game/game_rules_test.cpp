@@ -1,3 +1,6 @@
+#include "core/calendar.h"
+#include "core/commands.h"
+#include "core/main_loop.h"
 #include "core/tables/fixed_tables.h"
 #include "engine/options.h"
 #include "ui/screen_update.h"
@@ -155,6 +158,17 @@ TEST_F(WorldTest, SettingTheDateRefreshesAvailability) {
     EXPECT_EQ(+g_gameState.kindArrived[24], 0);
     EXPECT_EQ(+g_gameState.kindArrived[18], 1);
     EXPECT_EQ(+g_gameState.interestLevel, 2);
+}
+
+TEST_F(WorldTest, SettingTheDateRestartsThePacingTheClockTimesAndAHostChange) {
+    g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 5000;
+    g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 77;
+    g_commands.afterHostChange = true;
+    setGameDate(GameDate{1900, 6, 1, 0, 0}, 0);
+    const uint32_t after[] = {g_pacing.lastDue,         g_pacing.lastStep,       g_pacing.previousLastDue,
+                              g_pacing.firstStep,       g_clockTimings.betweenMs, g_clockTimings.lastEndTick};
+    EXPECT_EQ(std::vector<uint32_t>(std::begin(after), std::end(after)), std::vector<uint32_t>(6, 0));
+    EXPECT_FALSE(g_commands.afterHostChange);
 }
 
 TEST_F(WorldTest, StationImprovementsAreBoughtAtTheEffectPrice) {

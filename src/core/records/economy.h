@@ -152,6 +152,7 @@ struct Company {
     static void detachFromGame(Company* company);
     static void initTerritoryAccess(Company* company);
     static void closeYear(Company* company);
+    static void resetForNewDate(Company* company);
     static void openYear(Company* company);
     // Fills a manager-candidate slot; -1 picks for the next free slot.
     static void pickManagerCandidate(Company* company, int32_t slot);
@@ -243,6 +244,7 @@ struct Player {
     static void payMonthlyInterest(Player* player);
     static void yearEndHook(Player* player);
     static void closeYear(Player* player);
+    static void resetForNewDate(Player* player);
     static double shareOfCompany(const Player* player, const Company* company);
 };
 static_assert(sizeof(Player) == 1398);

@@ -29,6 +29,7 @@ struct Train {
     static void step(Train* train, int32_t minutes, int32_t flag);
     static void monthlyUpkeep(Train* train);
     static void clearStatistics(Train* train);
+    static void resetForNewDate(Train* train);
     static void validateRoute(Train* train);
 };
 static_assert(sizeof(Train) == 333);
@@ -180,6 +181,7 @@ struct Building {
     static int32_t countCargoLinks(Building* building, int32_t a, int32_t b);
     static void produce(Building* building, int32_t flag);
     static void yearlyUpdate(Building* building);
+    static void resetForNewDate(Building* building);
     static void recalculate(Building* building);
     static double slotRate(const Building* building, int32_t slot);
 };

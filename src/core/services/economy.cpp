@@ -36,6 +36,7 @@ int32_t chooseEngineType(int32_t) {
     return -1;
 }
 void Company::closeYear(Company*) {}
+void Company::resetForNewDate(Company*) {}
 void Company::openYear(Company*) {}
 // Managers are not modelled yet: there is no candidate to pick, only the call to show.
 void Company::pickManagerCandidate(Company* company, int32_t) {
@@ -44,3 +45,4 @@ void Company::pickManagerCandidate(Company* company, int32_t) {
 void Player::payMonthlyInterest(Player*) {}
 void Player::yearEndHook(Player*) {}
 void Player::closeYear(Player*) {}
+void Player::resetForNewDate(Player*) {}

@@ -35,8 +35,10 @@ void postRandomCityNews() {}
 void Train::step(Train*, int32_t, int32_t) {}
 void Train::monthlyUpkeep(Train*) {}
 void Train::clearStatistics(Train*) {}
+void Train::resetForNewDate(Train*) {}
 void Building::produce(Building*, int32_t) {}
 void Building::yearlyUpdate(Building*) {}
+void Building::resetForNewDate(Building*) {}
 void Building::recalculate(Building*) {}
 void MapEffect::update(MapEffect*) {}
 void Territory::clearCount(Territory*) {}
