@@ -11,7 +11,6 @@
 #include "railway/cargo_types.h"
 #include "engine/alloc_tracker.h"
 #include "engine/cd_music.h"
-#include "engine/color_tables.h"
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/hooks.h"

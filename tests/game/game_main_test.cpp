@@ -4,7 +4,6 @@
 #include "railway/cargo_types.h"
 #include "engine/alloc_tracker.h"
 #include "engine/bitmap.h"
-#include "engine/color_tables.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/settings.h"
