@@ -13,6 +13,7 @@
 #include "core/services/net.h"
 #include "core/services/railway.h"
 #include "core/services/screens.h"
+#include "core/services/world_screens.h"
 #include "core/world.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
@@ -36,6 +37,8 @@ namespace {
 
 constexpr uint8_t kNoCargo = 127;
 constexpr int32_t kNewWorldTerrain = 6; // the terrain a new world is laid with
+constexpr uint8_t kNoSeat = 255;
+constexpr uint8_t kSlotInUse = 1;
 int32_t g_lastWidth = -1, g_lastHeight = -1;
 
 template <typename T> void fillBytes(T& object, int value) {
@@ -220,6 +223,35 @@ void resetGameOptions(uint32_t first, uint8_t campaignByte) {
     g_gameOptions.bytes26[61 - 26] = campaignByte;
 }
 
+namespace {
+// A game start seats the roster by the set-up record's player slots, last to first: a slot not in use
+// takes its player out of the game; a used one seats a human when it names a seat, shows the player's
+// company on the machine whose seat it is, takes the seat's network player, and gives the player the
+// portrait and name of his name-table row (in a game of several seats, the name the seat chose).
+void seatRosterFromSetup() {
+    const bool networked = getSeatCount() >= 2;
+    const int32_t ownSeat = getLocalSeatIndex();
+    for (int32_t n = getPlayerCount() - 1; n >= 0; --n) {
+        Player* player = getRosterPlayer(n);
+        if (!player) continue;
+        const uint8_t* slot = n < int32_t(std::size(g_gameSetup.slots)) ? g_gameSetup.slots[n] : nullptr;
+        if (!slot || !(slot[3] & kSlotInUse)) {
+            Player::remove(player);
+            continue;
+        }
+        const uint8_t seat = slot[1];
+        if (seat != kNoSeat) player->human = 1;
+        if (seat != kNoSeat && int32_t(seat) == ownSeat) selectCompanyView(player->id);
+        const NetPlayerRow* row = seat != kNoSeat ? getNetPlayerByIndex(seat + 1) : nullptr;
+        player->netPlayerId = row ? row->playerId : 0;
+        const PlayerNameRow& names = g_playerNames[slot[0] < std::size(g_playerNames) ? slot[0] : 0];
+        if (names.portrait >= 0) player->portrait = static_cast<uint8_t>(names.portrait);
+        const char* name = networked && row ? row->name : names.name;
+        copyStringN(player->name, name, sizeof player->name - 1);
+    }
+}
+} // namespace
+
 void setUpScenarioRoster() {
     ++g_refreshSuspended;
     if (g_mapEditorMode) {
@@ -228,13 +260,11 @@ void setUpScenarioRoster() {
         setGameDate(GameDate{static_cast<uint16_t>(year), 1, 1, 1, 1}, 61);
         if (recordCount(g_playerTable) == 0)
             createPlayer(g_playerNames[0].portrait, g_playerNames[0].name, g_playerNames[0].secondName, 0);
-        // Seating the roster players and showing the first one's company wait for the player record's
-        // seated flag and the main screen.
+        for (int32_t n = 0; n < getPlayerCount(); ++n)
+            if (Player* player = getRosterPlayer(n)) player->human = 1;
+        if (Player* first = getRosterPlayer(0)) selectCompanyView(first->id);
     } else {
-        // The seats of a game start come from the set-up screen's rows: players of seats not in play
-        // leave the game.
-        for (int32_t n = getPlayerCount() - 1; n >= 0; --n)
-            if (Player* player = getRosterPlayer(n); player && !player->active) Player::remove(player);
+        seatRosterFromSetup();
     }
     if (g_gameState.v14482 != 0 && g_currentCompanyId <= 0 && g_localPlayerId > 0)
         createCompany(static_cast<uint32_t>(g_localPlayerId), 0, getText(29), 500000);
@@ -343,6 +373,12 @@ void rebuildAvailableCargoKinds() {
     std::memset(available, 0, kCargoKinds);
     if (currentEra() != 0) {
         for (int k = 36; k <= 42; ++k)
+            available[k] = 1;
+        return;
+    }
+    // The special cargo set is a scenario of its three kinds alone.
+    if (g_scenario.specialCargo != 0) {
+        for (int k = 32; k <= 34; ++k)
             available[k] = 1;
         return;
     }

@@ -131,6 +131,41 @@ TEST_F(WorldTest, BeginScenarioSetsDifficultyPatienceAndSeats) {
     EXPECT_EQ(+g_gameState.seats[1].flags & 3, 0);
 }
 
+TEST_F(WorldTest, TheSpecialCargoSetOf1941OffersExactlyItsThreeKinds) {
+    createNewWorld(300, 500);
+    addRosterCompany(addCompany(addPlayer()));
+    g_scenario.startYear = 1941;
+    setGameDate(GameDate{1941, 1, 1, 0, 0}, 0);
+    g_scenario.specialCargo = 1;
+    rebuildAvailableCargoKinds();
+    for (int k = 0; k < kCargoKinds; ++k)
+        EXPECT_EQ(g_gameState.cargoAvailable[k], k >= 32 && k <= 34 ? 1 : 0) << k;
+}
+
+TEST_F(WorldTest, AGameStartSeatsTheRosterByTheSetUpSlots) {
+    g_playerNames[2] = PlayerNameRow{12, "Ada Quill", "Q"};
+    g_playerNames[3] = PlayerNameRow{13, "Bert Oak", "O"};
+    uint32_t ids[3];
+    for (uint32_t& id : ids) {
+        id = addPlayer();
+        addRosterPlayer(id);
+    }
+    g_gameSetup = GameSetupRecord{};
+    const uint8_t slots[3][4] = {{2, 0, 255, 1}, {3, 255, 0, 1}, {4, 255, 1, 0}};
+    std::memcpy(g_gameSetup.slots, slots, sizeof slots);
+    setUpScenarioRoster();
+    const Player* human = getPlayer(ids[0]);
+    const Player* computer = getPlayer(ids[1]);
+    EXPECT_EQ(+human->human, 1u);
+    EXPECT_EQ(+human->portrait, 12);
+    EXPECT_STREQ(human->name, "Ada Quill");
+    EXPECT_EQ(+computer->human, 0u);
+    EXPECT_STREQ(computer->name, "Bert Oak");
+    EXPECT_EQ(g_shownPlayerId, int32_t(ids[0])); // the own seat's company is shown
+    EXPECT_EQ(+getPlayer(ids[2])->active, 0u); // a slot not in use leaves the game
+    EXPECT_EQ(+computer->active, 1u);
+}
+
 TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
     const uint8_t* available = g_gameState.cargoAvailable;
     for (int k : {0, 1, 44, 45, 2, 35})
