@@ -2,6 +2,7 @@
 #include "core/world_file_parts.h"
 
 #include "core/commands.h"
+#include "core/game_main.h"
 #include "core/game_rules.h"
 #include "core/main_loop.h"
 #include "core/map_grid.h"
@@ -18,6 +19,7 @@
 #include "core/world_tables.h"
 #include "engine/cd_music.h"
 #include "engine/checksum.h"
+#include "engine/format.h"
 #include "railway/building.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -418,8 +420,14 @@ bool loadWorldFile(const char* name, bool inMemory) {
     if (inMemory) {
         slot = Stream::open(name, kStreamMemoryRead);
     } else {
-        if (!plat::fileExists(name)) return fail("the file does not exist");
-        slot = Stream::open(name, kStreamWholeFile, 200000, false);
+        std::string path = name;
+        // A world missing here may be one of the base game's, read from its folder.
+        if (!plat::fileExists(path) && g_secondDataFound) {
+            const std::string inBase = formatMessage("%1\\%2", g_secondDataFolder.c_str(), name);
+            if (plat::fileExists(inBase)) path = inBase;
+        }
+        if (!plat::fileExists(path)) return fail("the file does not exist");
+        slot = Stream::open(path.c_str(), kStreamWholeFile, 200000, false);
     }
     if (slot < 0) return fail("the file cannot be opened");
     if (!g_stationTable) createWorldTables();

@@ -1,4 +1,5 @@
 #include "core/commands.h"
+#include "core/game_main.h"
 #include "core/game_rules.h"
 #include "core/services/message_windows.h"
 #include "core/tables/fixed_tables.h"
@@ -289,6 +290,22 @@ TEST_F(WorldFileTest, ScenariosStartFromMaps) {
     startRandomMap(20, 10, false);
     EXPECT_EQ(g_mapWidth, 20);
     EXPECT_EQ(recordCount(g_territoryTable), 1);
+}
+
+TEST_F(WorldFileTest, AGameMissingHereIsReadFromTheBaseGamesFolder) {
+    TempRoot root;
+    ASSERT_TRUE(saveGame("Away", false));
+    const auto bytes = plat::readWholeFile("games\\Away.GM2");
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(plat::makeDir("base") && plat::makeDir("base\\games"));
+    ASSERT_TRUE(plat::writeFile("base\\games\\Far.GM2", bytes->data(), bytes->size()));
+    g_secondDataFolder = "base";
+    g_secondDataFound = 0;
+    EXPECT_FALSE(loadGame("Far", 0));
+    g_secondDataFound = 1;
+    EXPECT_TRUE(loadGame("Far", 0));
+    g_secondDataFolder.clear();
+    g_secondDataFound = 0;
 }
 
 // A refused file leaves the world as it was.
