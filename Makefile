@@ -1,6 +1,6 @@
 # make play: build the optimised game and start it in its game folder.   make test: sanitised build,
 # every test.   make data: write the data kit's game folder (DATA\kdx.PK2, default2.lng, ...).
-# GAME_DIR=<folder> plays from another folder (one holding original data, say).
+# GAME_DIR=<folder> plays from another folder (an installed game's, say).
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 PLAY_DIR := build/release
