@@ -233,7 +233,6 @@ void initGame() {
     loadTerrainGraphics();
     // The fixed tables' start-up columns, prepared in the same start-up pass as the terrain graphics.
     prepareCargoTypes();
-    createCommandQueueTables();
     g_setupLayoutName = packItemExists("setup.win") ? "setup.win" : "set.win";
     if (g_engineSettings->displayMode == 2 && g_options) g_options->use800x600 = 1;
 }

@@ -24,6 +24,8 @@
 #include "engine/timing.h"
 #include "engine/ui_settings.h"
 #include "mapview/map_camera.h"
+#include "mapview/terrain_colours.h"
+#include "mapview/terrain_graphics.h"
 #include "platform/dev_menu.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -495,6 +497,9 @@ void syncDebugMenuChecks() {
 }
 
 void reinitForPixelFormat() {
+    // The terrain's colour tables are the display's native colours: rebuilt first, so the windows
+    // repaint with them.
+    if (g_terrainImagesLoaded) terrainColoursForDisplay();
     UiEvent ev{};
     ev.type = CMD_REBUILD_COLOURS;
     routeEvent(&ev);

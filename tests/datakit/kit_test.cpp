@@ -1,4 +1,6 @@
+#include "datakit/gen_terrain.h"
 #include "datakit/kit.h"
+#include "mapview/terrain_tables.h"
 #include "datakit/texts.h"
 #include "engine/color_tables.h"
 #include "engine/font.h"
@@ -20,7 +22,17 @@ std::vector<std::string> requiredPackItems() {
     }
     for (const FontConstants& k : kFontConstants)
         names.push_back(k.glyphSet);
-    names.push_back("ground.imb"); // kdx-terrain-demo
+    names.push_back(kit::kDemoGroundSet); // kdx-terrain-demo
+    // The terrain start-up: its sets by both coast options, the templates and the flat colours.
+    for (const char* name : {"ground.imb", "territor.imb", "road.imb", "tracks.imb", "trackd.imb", "grbeacha.imb",
+                             "FLATC16.DAT", "FLATC81.DAT", "FLATC82.DAT"})
+        names.push_back(name);
+    for (bool detail : {false, true}) {
+        names.push_back(riverSetName(detail));
+        names.push_back(oceanSetName(detail));
+    }
+    for (const char* name : kTemplateSetNames)
+        names.push_back(name);
     return names;
 }
 

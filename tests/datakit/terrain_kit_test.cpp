@@ -11,8 +11,8 @@ namespace {
 TEST(KitTerrain, GroundTexturesHaveEveryLevelTheRasteriserReads) {
     kit::Output out;
     for (const kit::NamedGenerator& g : kit::generators())
-        if (std::string(g.name) == "ground textures") g.generator(out);
-    const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at("ground.imb");
+        if (std::string(g.name) == "demo ground textures") g.generator(out);
+    const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at(kit::kDemoGroundSet);
     std::string why;
     auto set = parseImageSet(bytes.data(), bytes.size(), &why);
     ASSERT_TRUE(set) << why;

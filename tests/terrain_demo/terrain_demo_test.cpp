@@ -21,8 +21,8 @@ class TerrainDemo : public EngineTest {
         kit::Output out;
         for (const kit::NamedGenerator& g : kit::generators())
             for (const char* name :
-                 {"palette sets", "fonts", "control images", "color tables", "ground textures"})
-                if (!std::strcmp(g.name, name) && (withGround || std::strcmp(name, "ground textures")))
+                 {"palette sets", "fonts", "control images", "color tables", "demo ground textures"})
+                if (!std::strcmp(g.name, name) && (withGround || std::strcmp(name, "demo ground textures")))
                     g.generator(out);
         std::string error;
         ASSERT_TRUE(kit::writeDataFolder(out, root.path, &error)) << error;

@@ -92,11 +92,11 @@ void writeGroundTextures(Output& out) {
         }
         images.push_back(std::move(image));
     }
-    out.addPackItem(kMainPack, "ground.imb", encodeImageSet(images));
+    out.addPackItem(kMainPack, kDemoGroundSet, encodeImageSet(images));
 }
 
 } // namespace
 
-KIT_GENERATOR("ground textures", writeGroundTextures);
+KIT_GENERATOR("demo ground textures", writeGroundTextures);
 
 } // namespace kit

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     g_endless = g_passesLeft == 0;
     g_section = terrain::openDemo(terrain::kDemoMapSize);
     if (!g_section) {
-        std::fprintf(stderr, "kdx-terrain-demo: no ground.imb here; run it in a folder the data kit wrote\n");
+        std::fprintf(stderr, "kdx-terrain-demo: no demogrnd.imb here; run it in a folder the data kit wrote\n");
         return 1;
     }
     g_engineHooks.shutdown = endDemo; // closing the window

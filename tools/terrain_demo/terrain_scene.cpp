@@ -275,8 +275,8 @@ HeightField generateHeightField(int32_t size) {
 bool openScene(int32_t mapSize) {
     closeScene();
     // A missing pack item would stop the program; the demo explains itself instead.
-    if (!packItemExists("ground.imb")) return false;
-    ImageSet* ground = loadImageSet("ground.imb");
+    if (!packItemExists(kit::kDemoGroundSet)) return false;
+    ImageSet* ground = loadImageSet(kit::kDemoGroundSet);
     if (!ground) return false;
     if (ground->images.size() < kit::kGroundImageCount) {
         releaseResource(ground);

@@ -2,6 +2,8 @@
 // the frame make: the set-up screen is the only screen, and it has nothing on it but its layout.
 // Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
 #include "core/services/screens.h"
+#include "mapview/terrain_colours.h"
+#include "mapview/terrain_graphics.h"
 
 #include "core/commands.h"
 #include "core/game_main.h"
@@ -43,6 +45,7 @@ void closeScreenWindow() {
 void setScreenMode(int32_t mode) {
     closeScreenWindow();
     g_screenMode = mode;
+    if (g_terrainImagesLoaded) refreshTerrainColourTables(); // 8-bit mode has its own for mode 3
     // The set-up screen stops the game and its clock; any game screen of a lone player runs it (a game of
     // several seats is started by the multiplayer set-up).
     if (mode == kSetupScreenMode) {
@@ -95,10 +98,7 @@ int32_t sharedImageUses(int32_t entry) {
     return entry >= 0 && entry < kSharedImages ? g_sharedImageUses[entry] : 0;
 }
 
-void loadTerrainGraphics() {}
-void rebuildMapColours() {}
 void refreshStatusDisplays() {}
-void releaseMapViewImages() {}
 void updateAmbientEmitter(int32_t, int32_t) {}
 void updateAmbientSounds(int32_t, int32_t) {
     g_ambientRestartPending = 0;

@@ -1,0 +1,360 @@
+// The map's terrain sets, drawn from the map view's own tables so their numbering cannot drift:
+// "ground.imb" (plain tiles of every terrain type, then its edge pieces), borders, rivers, roads,
+// track and its fittings, the ocean and beach animations, the five tile templates, and the flat
+// colour tables (each ground image's mean colour over 32 light levels). Every picture is a 64 x 64
+// texture of lit-palette indices with its five reductions; index 0 is clear in the pieces laid
+// over a tile.
+#include "datakit/color_tables.h"
+#include "datakit/gen_images.h"
+#include "datakit/hash3.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/track_graphics.h"
+#include "core/tables/track_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace kit {
+
+namespace {
+
+constexpr int32_t kSide = 64;
+using Texel = std::function<uint8_t(int32_t x, int32_t y)>;
+
+constexpr uint8_t cube(int r, int g, int b) {
+    return uint8_t(16 + 36 * r + 6 * g + b);
+}
+constexpr uint8_t grey(int level) {
+    return uint8_t(232 + level);
+}
+
+Canvas reduced(const Canvas& full, uint32_t level) {
+    const uint32_t side = kSide >> level;
+    Canvas c(side, side);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x)
+            c.pixels[size_t(y) * side + x] = full.pixels[size_t(y << level) * kSide + (x << level)];
+    return c;
+}
+
+ImageSource texture(const Texel& texel) {
+    Canvas full(kSide, kSide);
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            full.pixels[size_t(y) * kSide + size_t(x)] = texel(x, y);
+    ImageSource image;
+    image.paletteNumber = kLitPalette;
+    for (uint32_t level = 0; level < kLevels; ++level) {
+        image.frameIndex[level * 2] = level;
+        image.frames.push_back({{}, {plainPiece(reduced(full, level), false, 0, 0, level)}});
+    }
+    return image;
+}
+
+// Four colours of each terrain type, from dark to light, and a speck.
+struct TypeColours {
+    uint8_t c[4];
+    uint8_t speck;
+};
+constexpr TypeColours kTypeColours[kTerrainTypes] = {
+    {{cube(3, 2, 1), cube(3, 3, 1), cube(4, 3, 2), cube(4, 3, 1)}, cube(2, 1, 0)}, // bare ground
+    {{cube(1, 3, 0), cube(1, 3, 1), cube(2, 4, 1), cube(1, 4, 0)}, cube(2, 3, 0)}, // grassland
+    {{cube(2, 3, 0), cube(2, 4, 0), cube(3, 4, 1), cube(2, 4, 1)}, cube(5, 5, 1)}, // meadow
+    {{cube(2, 2, 0), cube(3, 3, 1), cube(2, 3, 1), cube(3, 3, 0)}, cube(1, 2, 0)}, // scrub
+    {{cube(0, 2, 0), cube(1, 2, 0), cube(1, 3, 0), cube(0, 3, 1)}, cube(2, 1, 0)}, // woodland
+    {{cube(0, 1, 0), cube(0, 2, 1), cube(1, 2, 1), cube(0, 2, 0)}, cube(1, 1, 0)}, // pine forest
+    {{cube(1, 2, 0), cube(1, 3, 0), cube(2, 3, 1), cube(1, 3, 1)}, cube(3, 3, 1)}, // temperate
+    {{cube(0, 2, 0), cube(0, 3, 0), cube(0, 3, 1), cube(1, 4, 1)}, cube(0, 1, 0)}, // jungle
+    {{cube(3, 3, 1), cube(4, 4, 1), cube(3, 4, 1), cube(4, 4, 2)}, cube(3, 2, 1)}, // dry plain
+    {{grey(8), grey(10), grey(12), grey(14)}, grey(5)},                             // rock
+    {{grey(19), grey(21), grey(22), grey(23)}, cube(4, 4, 5)},                      // snow
+    {{cube(4, 5, 5), cube(3, 4, 5), cube(4, 5, 5), cube(5, 5, 5)}, cube(3, 4, 4)},  // ice
+    {{cube(4, 4, 2), cube(5, 4, 2), cube(5, 4, 3), cube(5, 5, 3)}, cube(3, 3, 2)},  // desert
+    {{cube(3, 3, 0), cube(4, 4, 0), cube(3, 3, 1), cube(4, 3, 0)}, cube(2, 2, 0)},  // farmland
+    {{cube(1, 3, 0), cube(2, 3, 0), cube(1, 2, 0), cube(2, 4, 0)}, cube(4, 1, 1)},  // orchard
+    {{cube(1, 2, 1), cube(1, 2, 2), cube(2, 2, 1), cube(0, 2, 2)}, cube(0, 1, 2)},  // swamp
+    {{cube(0, 2, 0), cube(0, 3, 1), cube(1, 3, 0), cube(0, 4, 1)}, cube(0, 1, 0)},  // rainforest
+    {{grey(6), grey(8), cube(2, 2, 1), grey(11)}, grey(3)},                         // mountain
+    {{cube(0, 1, 3), cube(0, 1, 4), cube(0, 2, 4), cube(0, 2, 5)}, cube(1, 3, 5)},  // water
+};
+
+double smoothNoise(uint32_t seed, uint32_t lattice, double x, double y) {
+    const double cell = double(kSide) / lattice;
+    const double fx = x / cell, fy = y / cell;
+    const uint32_t ix = uint32_t(fx), iy = uint32_t(fy);
+    const double tx = fx - ix, ty = fy - iy;
+    auto at = [&](uint32_t i, uint32_t j) { return (hash3(seed, i % lattice, j % lattice) & 0xFFFF) / 65535.0; };
+    auto smooth = [](double t) { return t * t * (3 - 2 * t); };
+    const double sx = smooth(tx), sy = smooth(ty);
+    const double top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
+    const double bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+uint8_t groundTexel(int32_t type, uint32_t seed, int32_t x, int32_t y) {
+    const TypeColours& c = kTypeColours[type];
+    const double n = 0.65 * smoothNoise(seed, 8, x, y) + 0.35 * smoothNoise(seed + 1, 16, x, y);
+    if (hash3(seed + 2, uint32_t(x), uint32_t(y)) % 23 == 0) return c.speck;
+    return c.c[std::min(3, int(n * 4))];
+}
+
+// Where a blend piece of a kind covers the texture (north up, east right): 0 a corner, 1 one side,
+// 2 two sides, 3 three sides, 4 all of it; turned by quarter turns.
+bool inPiece(int32_t kind, int32_t turn, int32_t x, int32_t y, uint32_t seed) {
+    for (int t = 0; t < (turn & 3); ++t) { // turn the point back
+        const int32_t nx = y, ny = kSide - 1 - x;
+        x = nx, y = ny;
+    }
+    const int32_t wobble = int32_t(hash3(seed, uint32_t(x / 8), uint32_t(y / 8)) % 5);
+    const int32_t band = 18 + wobble;
+    const bool east = x >= kSide - band, south = y >= kSide - band, west = x < band;
+    switch (kind) {
+    case 0: return (kSide - 1 - x) * (kSide - 1 - x) + y * y < (band + 6) * (band + 6);
+    case 1: return east;
+    case 2: return east || south;
+    case 3: return east || south || west;
+    default: return true;
+    }
+}
+
+void writeGround(Output& out) {
+    const TerrainTables& t = terrainTables();
+    std::vector<ImageSource> images;
+    for (int32_t i = 0; i < t.imageCount; ++i) {
+        const int32_t type = t.imageType[i];
+        const uint32_t seed = uint32_t(100 + i);
+        if (!t.imageIsEdge[i]) {
+            images.push_back(texture([&](int32_t x, int32_t y) { return groundTexel(type, seed, x, y); }));
+            continue;
+        }
+        int32_t e = t.imageEdgeIndex[i], kind = e, turn = 0;
+        if (type == kBaseGroundType) kind = e < 2 ? 1 : std::min(e - 2, 4); // 0, 1: the river mouths
+        else if (isUnblendedType(type)) kind = e % 3, turn = e / 3;
+        images.push_back(texture([&](int32_t x, int32_t y) {
+            return inPiece(kind, turn, x, y, seed) ? groundTexel(type, uint32_t(100 + type), x, y) : uint8_t(kClear);
+        }));
+    }
+    out.addPackItem(kMainPack, "ground.imb", encodeImageSet(images));
+
+    // The flat colours: each ground image's mean colour, dark at light 0, as drawn at 16, pale at 31.
+    Bytes wide = {'F', 'C', '1', '6'}, narrow1 = {'F', 'C', '8', '1'}, narrow2 = {'F', 'C', '8', '2'};
+    const Bytes nearest1 = nearestColorTable(kitPalette(0)), nearest2 = nearestColorTable(kitPalette(2));
+    for (int32_t i = 0; i < kGroundImages; ++i) {
+        double sum[3] = {}, count = 0;
+        if (i < t.imageCount) {
+            const Canvas c = [&] {
+                Canvas full(kSide, kSide);
+                const ImageSource& src = images[size_t(i)];
+                const PieceSource& piece = src.frames[0].pieces[0];
+                full.pixels.assign(piece.data.begin(), piece.data.end());
+                return full;
+            }();
+            for (uint8_t p : c.pixels) {
+                if (p == kClear) continue;
+                const uint16_t rgb = kitColour555(p);
+                sum[0] += rgb >> 10 & 31, sum[1] += rgb >> 5 & 31, sum[2] += rgb & 31;
+                ++count;
+            }
+        }
+        for (int32_t l = 0; l < 32; ++l) {
+            uint32_t rgb[3];
+            for (int k = 0; k < 3; ++k) {
+                const double mean = count ? sum[k] / count : 0;
+                const double v = l <= 16 ? mean * l / 16 : mean + (31 - mean) * (l - 16) / 32;
+                rgb[k] = uint32_t(std::clamp(int(v + 0.5), 0, 31));
+            }
+            const uint16_t key = uint16_t(rgb[0] << 10 | rgb[1] << 5 | rgb[2]);
+            wide.push_back(uint8_t(key & 0xFF));
+            wide.push_back(uint8_t(key >> 8));
+            narrow1.push_back(nearest1[key]);
+            narrow2.push_back(nearest2[key]);
+        }
+    }
+    out.addPackItem(kMainPack, "FLATC16.DAT", std::move(wide));
+    out.addPackItem(kMainPack, "FLATC81.DAT", std::move(narrow1));
+    out.addPackItem(kMainPack, "FLATC82.DAT", std::move(narrow2));
+}
+
+// A band of the given half width from the centre toward a side (0 north, 1 east, 2 south, 3 west)
+// or, for sides 4..7, a diagonal toward a corner (north-east, south-east, south-west, north-west).
+bool onBand(int32_t side, int32_t half, int32_t x, int32_t y) {
+    const int32_t c = kSide / 2;
+    const int32_t dx = x - c, dy = y - c;
+    switch (side) {
+    case 0: return std::abs(dx) <= half && dy <= 0;
+    case 1: return std::abs(dy) <= half && dx >= 0;
+    case 2: return std::abs(dx) <= half && dy >= 0;
+    case 3: return std::abs(dy) <= half && dx <= 0;
+    case 4: return std::abs(dx + dy) <= half && dx >= 0;
+    case 5: return std::abs(dx - dy) <= half && dx >= 0;
+    case 6: return std::abs(dx + dy) <= half && dx <= 0;
+    default: return std::abs(dx - dy) <= half && dx <= 0;
+    }
+}
+bool onBands(int32_t sides, int32_t half, int32_t x, int32_t y) {
+    for (int s = 0; s < 8; ++s)
+        if (sides & (1 << s) && onBand(s, half, x, y)) return true;
+    return false;
+}
+
+// Sides of the river and road pieces (as north-up pictures; the nodes turn them).
+int32_t riverSides(int32_t image) {
+    switch (image) {
+    case 1: case 10: case 13: return 0x3; // bend north-east
+    case 2: case 11: case 14: return 0x7; // junction
+    case 3: return 0xF;                   // crossing
+    case 4: return 0xB;
+    case 5: return 0x1;                   // spring
+    case 6: return 0x4;
+    case 7: case 8: return 0x1;           // mouths
+    default: return 0x5;                  // straight
+    }
+}
+
+void writeBordersRiversRoads(Output& out) {
+    std::vector<ImageSource> borders;
+    for (int32_t kind = 0; kind < kTerritoryImages; ++kind)
+        borders.push_back(texture([kind](int32_t x, int32_t y) {
+            const bool edge = inPiece(kind, 0, x, y, 7) && !inPiece(kind, 0, std::min(x + 4, kSide - 1), y, 7);
+            const bool edge2 = inPiece(kind, 0, x, y, 7) && !inPiece(kind, 0, x, std::max(y - 4, 0), 7);
+            if (!(edge || edge2)) return uint8_t(kClear);
+            return ((x + y) / 6) % 2 ? uint8_t(kRed) : uint8_t(kWhite);
+        }));
+    out.addPackItem(kMainPack, "territor.imb", encodeImageSet(borders));
+
+    auto riverPiece = [](int32_t image, int32_t frame) {
+        return texture([image, frame](int32_t x, int32_t y) {
+            const int32_t half = image >= 7 && image <= 8 ? 14 : 9 + int32_t(image % 3);
+            if (!onBands(riverSides(image), half, x, y)) return uint8_t(kClear);
+            const bool ripple = (x + 2 * y + 5 * frame) % 11 == 0;
+            return ripple ? cube(2, 4, 5) : image == 8 ? cube(0, 2, 4) : cube(0, 2, 5);
+        });
+    };
+    std::vector<ImageSource> animated, still;
+    for (int32_t frame = 0; frame < kRiverFrames; ++frame)
+        for (int32_t image = 0; image < kRiverPieceImages; ++image)
+            animated.push_back(riverPiece(image, frame));
+    for (int32_t image = 0; image < kRiverPieceImages; ++image)
+        still.push_back(riverPiece(image, 0));
+    out.addPackItem(kMainPack, riverSetName(true), encodeImageSet(animated));
+    out.addPackItem(kMainPack, riverSetName(false), encodeImageSet(still));
+
+    std::vector<ImageSource> roads;
+    for (int32_t image = 0; image < kRoadImages; ++image) {
+        int32_t sides = 0x5;
+        switch (image) {
+        case 1: case 5: case 6: case 7: sides = 0x3; break;
+        case 2: case 13: case 14: sides = 0x7; break;
+        case 3: sides = 0xF; break;
+        case 4: sides = 0x1; break;
+        default: break;
+        }
+        roads.push_back(texture([image, sides](int32_t x, int32_t y) {
+            if (!onBands(sides, 8, x, y)) return uint8_t(kClear);
+            const bool line = onBands(sides, 0, x, y) && (x + y) % 8 < 4;
+            const bool worn = image >= 8 && hash3(uint32_t(image), uint32_t(x), uint32_t(y)) % 9 == 0;
+            return line ? grey(22) : worn ? grey(9) : grey(13);
+        }));
+    }
+    out.addPackItem(kMainPack, "road.imb", encodeImageSet(roads));
+}
+
+void writeTrack(Output& out) {
+    std::vector<ImageSource> images(static_cast<size_t>(trackImageCount()));
+    for (int32_t mask = 1; mask < 256; ++mask) {
+        const int32_t single = trackImageForMask(uint8_t(mask), false);
+        if (single < 0) continue;
+        // Direction d of the track runs toward band side: 0 north, 1 north-east, ...
+        static constexpr int32_t kBandOfDirection[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+        int32_t sides = 0;
+        for (int d = 0; d < 8; ++d)
+            if (mask & (1 << d)) sides |= 1 << kBandOfDirection[d];
+        for (int twin = 0; twin < 2; ++twin)
+            images[size_t(trackImageForMask(uint8_t(mask), twin != 0))] = texture([sides, twin](int32_t x, int32_t y) {
+                const int32_t bed = twin ? 13 : 7;
+                if (!onBands(sides, bed, x, y)) return uint8_t(kClear);
+                const bool rail = twin ? (onBands(sides, 11, x, y) && !onBands(sides, 9, x, y)) ||
+                                             (onBands(sides, 3, x, y) && !onBands(sides, 1, x, y))
+                                       : onBands(sides, 5, x, y) && !onBands(sides, 3, x, y);
+                return rail ? grey(17) : ((x + y) % 6 < 2 ? cube(2, 1, 0) : grey(7));
+            });
+    }
+    for (int32_t corners = 1; corners <= 15; ++corners)
+        images[size_t(cornerFillerImage(corners))] = texture([corners](int32_t x, int32_t y) {
+            const bool ne = corners & 1 && x + (kSide - 1 - y) > 2 * kSide - 14;
+            const bool se = corners & 2 && x + y > 2 * kSide - 14;
+            const bool sw = corners & 4 && (kSide - 1 - x) + y > 2 * kSide - 14;
+            const bool nw = corners & 8 && x + y < 12;
+            return ne || se || sw || nw ? grey(7) : uint8_t(kClear);
+        });
+    for (ImageSource& image : images)
+        if (image.frames.empty()) image = texture([](int32_t, int32_t) { return uint8_t(kClear); });
+    out.addPackItem(kMainPack, "tracks.imb", encodeImageSet(images));
+
+    std::vector<ImageSource> fittings;
+    for (int32_t i = 0; i < kTrackDecorationImages; ++i)
+        fittings.push_back(texture([i](int32_t x, int32_t y) {
+            switch (i) {
+            case kTrackFittingImage: // masts at the corners of the track bed
+                return (x % 32 < 4 && y % 32 < 4) ? grey(3) : uint8_t(kClear);
+            case kRiverCrossingImage: // planks across the river
+                return (y % 8 < 5 && x > 12 && x < 52) ? cube(3, 2, 1) : uint8_t(kClear);
+            case kStationCellImage: // the platform
+                return (x < 10 || x > 53) ? grey(15) : uint8_t(kClear);
+            default: // bridges by structure type: girders of their own colour
+                return (x < 6 || x > 57 || y % 16 < 2) ? cube(i % 3 + 1, 1, (i * 2) % 4) : uint8_t(kClear);
+            }
+        }));
+    out.addPackItem(kMainPack, "trackd.imb", encodeImageSet(fittings));
+}
+
+void writeWater(Output& out) {
+    // Ocean: the water tiles' variants, each frame moving its ripples.
+    std::vector<ImageSource> ocean;
+    for (int32_t frame = 0; frame < kOceanFrames; ++frame)
+        for (int32_t v = 0; v < kWaterVariants; ++v)
+            ocean.push_back(texture([frame, v](int32_t x, int32_t y) {
+                const uint8_t base = groundTexel(kWaterType, uint32_t(300 + v), x, y);
+                return (x + 3 * y + 4 * frame) % 17 == 0 ? cube(1, 3, 5) : base;
+            }));
+    out.addPackItem(kMainPack, oceanSetName(true), encodeImageSet(ocean));
+    ocean.resize(kWaterVariants * kOceanFrames);
+    out.addPackItem(kMainPack, oceanSetName(false), encodeImageSet(ocean));
+
+    // Beach: the eight coast pieces of the base ground, each with foam running along its edge.
+    const TerrainTables& t = terrainTables();
+    std::vector<ImageSource> beach;
+    for (int32_t frame = 0; frame < kBeachFrames; ++frame)
+        for (int32_t piece = 0; piece < kCoastPieces; ++piece) {
+            const int32_t kind = piece < 2 ? 1 : std::min(piece - 2, 4);
+            const uint32_t seed = uint32_t(100 + t.types[0].firstEdgeImage + piece);
+            beach.push_back(texture([kind, frame, seed](int32_t x, int32_t y) {
+                if (!inPiece(kind, 0, x, y, seed)) {
+                    const bool foam = inPiece(kind, 0, std::min(x + 3 + frame % 4, kSide - 1), y, seed);
+                    return foam ? grey(23) : uint8_t(kClear);
+                }
+                return groundTexel(kBaseGroundType, 100, x, y);
+            }));
+        }
+    out.addPackItem(kMainPack, "grbeacha.imb", encodeImageSet(beach));
+
+    for (int32_t i = 0; i < 5; ++i) {
+        std::vector<ImageSource> one{texture([i](int32_t x, int32_t y) { return grey((x + y + 4 * i) / 6 % 24); })};
+        out.addPackItem(kMainPack, kTemplateSetNames[i], encodeImageSet(one));
+    }
+}
+
+void writeTerrainSets(Output& out) {
+    writeGround(out);
+    writeBordersRiversRoads(out);
+    writeTrack(out);
+    writeWater(out);
+}
+
+} // namespace
+
+KIT_GENERATOR("terrain sets", writeTerrainSets);
+
+} // namespace kit
