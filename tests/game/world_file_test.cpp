@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "engine/stream.h"
 #include "mapview/map_camera.h"
+#include "mapview/cell_contents.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
@@ -788,4 +789,34 @@ TEST_F(WorldFileTest, RailwayRecordsRoundTripAndBrokenOnesAreRefused) {
         EXPECT_NE(g_worldFileError.find(c.reason), std::string::npos) << g_worldFileError;
         EXPECT_EQ(+getBuilding(mine)->loadList, load) << "the world in memory stays";
     }
+}
+
+// What is drawn over the tiles is not saved: a load rebuilds every layer from the cells and the
+// track.
+TEST_F(WorldFileTest, ALoadRebuildsEveryLayerOfTheCellDrawLists) {
+    paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, 4, 1, 1, 0, 0);
+    paintTerrainRect(2, 2, 1, 1, kWaterType, 1, 1, 0, 0);
+    for (int32_t x = 6; x <= 8; ++x)
+        setCellRiver(x, 6, 1, 1);
+    setCellMark(3, 9, 1);
+    setCellMark(4, 9, 1);
+    MapCell::addTrackPiece(cellAt(10, 3), 0x11, 0, false, company, false);
+    seedVegetationRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    saveToMemory("drawn");
+    resetCellDrawCache();
+    for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
+        g_mapCells[i].drawList = 0;
+    ASSERT_TRUE(loadWorldFile("drawn", true));
+    auto hasLayer = [](int32_t x, int32_t y, int32_t layer) {
+        CellDrawNode buf[16];
+        const int32_t n = cellDrawNodes(x, y, buf, 16);
+        for (int32_t i = 0; i < n; ++i)
+            if (nodeLayer(buf[i]) == layer) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasLayer(2, 2, kBlendLayer));
+    EXPECT_TRUE(hasLayer(7, 6, kRiverLayer));
+    EXPECT_TRUE(hasLayer(3, 9, kCellMarkLayer));
+    EXPECT_TRUE(hasLayer(10, 3, kTrackLayer));
+    EXPECT_EQ(cellTerrainType(cellAt(5, 5)->tile), 4);
 }
