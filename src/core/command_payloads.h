@@ -68,17 +68,18 @@ struct ChangeSharesCommand {
     int32_t count;
 };
 static_assert(sizeof(ChangeSharesCommand) == 17);
+// The dividend travels as the f32 it is stored as.
 struct SetDividendCommand {
     CommandHeader header;
     int8_t company;
-    int32_t dividend;
+    float dividend;
 };
 static_assert(sizeof(SetDividendCommand) == 17);
-struct HalveBondsCommand {
+struct DeclareBankruptcyCommand {
     CommandHeader header;
     int8_t company;
 };
-static_assert(sizeof(HalveBondsCommand) == 13);
+static_assert(sizeof(DeclareBankruptcyCommand) == 13);
 struct IssueBondCommand {
     CommandHeader header;
     int8_t company;

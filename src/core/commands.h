@@ -31,7 +31,7 @@ enum GameCommandType : uint32_t {
     HireManager = 16,
     ChangeShares = 17,
     SetDividend = 18,
-    HalveBonds = 19,
+    DeclareBankruptcy = 19,
     IssueBond = 20,
     RepayBond = 21,
     LayTrack = 22,

@@ -347,7 +347,7 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
     g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 0;
     g_commands.afterHostChange = false;
     g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
-    resetRecordsForNewDate(g_companyTable, Company::resetForNewDate);
+    resetRecordsForNewDate<Company>(g_companyTable, [](Company* c) { Company::initDates(c); });
     resetRecordsForNewDate(g_playerTable, Player::resetForNewDate);
     resetRecordsForNewDate(g_trainTable, Train::resetForNewDate);
     resetRecordsForNewDate(g_buildingTable, Building::resetForNewDate);

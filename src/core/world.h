@@ -24,6 +24,7 @@ struct WorldOptionSwitches {
     bool specialCargoRule; // the scenario's special-cargo rule, until its rule bytes are laid out
     bool demandRule;       // only buildings with their demand bit count their demand
     bool quotaRule;        // production by allowance instead of by time
+    bool stockSplitsQuiet; // the scenario's rule 2 (caption 1269) off: splits are not announced
 };
 extern WorldOptionSwitches g_worldOptions;
 

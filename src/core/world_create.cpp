@@ -267,7 +267,7 @@ void setUpScenarioRoster() {
         seatRosterFromSetup();
     }
     if (g_gameState.v14482 != 0 && g_currentCompanyId <= 0 && g_localPlayerId > 0)
-        createCompany(static_cast<uint32_t>(g_localPlayerId), 0, getText(29), 500000);
+        createCompany(g_localPlayerId, 0, getText(29), 500000);
     for (int32_t n = 0; n < getCompanyCount(); ++n)
         if (Company* company = getRosterCompany(n)) Company::initTerritoryAccess(company);
     if (g_territoryTable)

@@ -147,8 +147,8 @@ void applyOlderFixUps(uint32_t version) {
     if (version < 9014)
         for (int32_t n = 0; n < getCompanyCount(); ++n)
             if (Company* c = getRosterCompany(n)) {
-                Company::pickManagerCandidate(c, -1);
-                Company::pickManagerCandidate(c, -1);
+                c->managerCandidates[0] = Company::pickManagerCandidate(c, -1);
+                c->managerCandidates[1] = Company::pickManagerCandidate(c, -1);
             }
     if (version < 9015)
         for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {

@@ -2,8 +2,70 @@
 // trades and take-overs.
 #include "core/command_table.h"
 #include "core/world_tables.h"
+#include "economy/managers.h"
+
+#include <climits>
+#include <cmath>
 
 namespace {
+
+// The company a command names, when it is live and in play; null otherwise, and the command does nothing.
+Company* companyInPlay(int8_t id) {
+    const uint32_t company = uint32_t(int32_t(id));
+    if (id <= 0 || !isLiveRecord(g_companyTable, company)) return nullptr;
+    Company* c = getCompany(company);
+    return c->active ? c : nullptr;
+}
+
+// Payload checks that need no world: a peer's record failing one is refused by the host, and every
+// machine refuses it again when it runs.
+bool validManagerPick(const HireManagerCommand& c) {
+    return c.manager >= 0 && c.manager < kManagerRows;
+}
+bool validDividend(const SetDividendCommand& c) {
+    return std::isfinite(c.dividend) && c.dividend >= 0.0f;
+}
+bool validShareCount(const ChangeSharesCommand& c) {
+    return c.count != INT32_MIN;
+}
+bool validBond(const IssueBondCommand& c) {
+    return c.principal > 0 && c.term >= 1;
+}
+
+void hireManager(const HireManagerCommand& c) {
+    if (Company* company = companyInPlay(c.company); company && validManagerPick(c))
+        Company::hireManager(company, c.manager, 1);
+}
+
+// An issue keeps the shares outstanding within range; a buy-back takes no more than the public holds.
+// A count of 0 only commits the price.
+void changeShares(const ChangeSharesCommand& c) {
+    Company* company = companyInPlay(c.company);
+    if (!company || !validShareCount(c)) return;
+    if (c.count > 0) {
+        if (int64_t(company->sharesOutstanding) + c.count <= INT32_MAX) Company::issueShares(company, c.count, 0, 0);
+    } else if (-c.count <= Company::publicShares(company)) {
+        Company::buyBackShares(company, -c.count);
+    }
+}
+
+void setDividend(const SetDividendCommand& c) {
+    if (Company* company = companyInPlay(c.company); company && validDividend(c))
+        Company::setDividendPerShare(company, c.dividend);
+}
+
+void declareBankruptcy(const DeclareBankruptcyCommand& c) {
+    if (Company* company = companyInPlay(c.company)) Company::declareBankruptcy(company);
+}
+
+void issueBond(const IssueBondCommand& c) {
+    if (Company* company = companyInPlay(c.company); company && validBond(c))
+        Company::issueBond(company, c.principal, c.term, 1);
+}
+
+void repayBond(const RepayBondCommand& c) {
+    if (Company* company = companyInPlay(c.company)) Company::repayBond(company, c.bondIndex, 1);
+}
 
 void adjustCompanyCash(const AdjustCompanyCashCommand& c) {
     if (isLiveRecord(g_companyTable, uint32_t(c.company)))
@@ -16,8 +78,10 @@ void adjustPlayerCash(const AdjustPlayerCashCommand& c) {
     if (isLiveRecord(g_playerTable, player)) Player::addCash(getPlayer(player), c.amount);
 }
 
-template <typename Payload> constexpr CommandRow companyRow(uint32_t type) {
-    return commandRow<Payload>(type, CommandActor::Company, offsetof(Payload, company));
+template <typename Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>,
+          bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
+constexpr CommandRow companyRow(uint32_t type) {
+    return commandRow<Payload, Run, Accept>(type, CommandActor::Company, offsetof(Payload, company));
 }
 template <typename Payload> constexpr CommandRow playerRow(uint32_t type) {
     return commandRow<Payload>(type, CommandActor::Player, offsetof(Payload, player));
@@ -31,12 +95,12 @@ constexpr CommandRow kRows[] = {
                neverFromPeer<AdjustPlayerCashCommand>>(AdjustPlayerCash),
     playerRow<TradeSharesCommand>(TradeShares),
     playerRow<ResignChairmanCommand>(ResignChairman),
-    companyRow<HireManagerCommand>(HireManager),
-    companyRow<ChangeSharesCommand>(ChangeShares),
-    companyRow<SetDividendCommand>(SetDividend),
-    companyRow<HalveBondsCommand>(HalveBonds),
-    companyRow<IssueBondCommand>(IssueBond),
-    companyRow<RepayBondCommand>(RepayBond),
+    companyRow<HireManagerCommand, hireManager, validManagerPick>(HireManager),
+    companyRow<ChangeSharesCommand, changeShares, validShareCount>(ChangeShares),
+    companyRow<SetDividendCommand, setDividend, validDividend>(SetDividend),
+    companyRow<DeclareBankruptcyCommand, declareBankruptcy>(DeclareBankruptcy),
+    companyRow<IssueBondCommand, issueBond, validBond>(IssueBond),
+    companyRow<RepayBondCommand, repayBond>(RepayBond),
     playerRow<OpenShareholderVoteCommand>(OpenShareholderVote),
     playerRow<CastVoteCommand>(CastVote),
     companyRow<BuyTerritoryRightsCommand>(BuyTerritoryRights),

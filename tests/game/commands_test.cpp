@@ -110,6 +110,7 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
         const uint32_t size = type >= 2 && type <= 9 ? 13 + type * 20 : 0;
         auto c = command(type, size, static_cast<uint8_t>(type));
         if (type == SetGameSpeed) c[12] = c[13] = 0; // a step of 0 keeps the speed
+        if (type == HireManager) c[13] = 5, c[14] = 0; // one of the 40 managers
         appendOutgoing(c);
         if (type != AdjustCompanyCash && type != AdjustPlayerCash) sent.push_back(c);
     }
@@ -322,8 +323,8 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
         uint32_t sender, type, offset, id;
         bool accepted;
     } cases[] = {
-        {77, HalveBonds, 12, company, true},       {77, HalveBonds, 12, other, false},
-        {78, HalveBonds, 12, company, false},      {77, TradeShares, 12, player, true},
+        {77, DeclareBankruptcy, 12, company, true},       {77, DeclareBankruptcy, 12, other, false},
+        {78, DeclareBankruptcy, 12, company, false},      {77, TradeShares, 12, player, true},
         {77, CastVote, 16, player + 1, false},     {77, DeleteTrain, 12, ownTrain, true},
         {77, DeleteTrain, 12, otherTrain, false},  {77, SetStopCargo, 12, otherTrain, false},
         {77, MarkTrainEdited, 12, 40, false}, // no such train

@@ -623,6 +623,7 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
     makeConvertible();
     const std::vector<uint8_t> current = saveToMemory("current");
     writeSeed(current, kWorldFileVersion);
+    const int32_t candidates[2] = {getCompany(company)->managerCandidates[0], getCompany(company)->managerCandidates[1]};
     for (uint32_t version :
          {9012u, 9013u, 9016u, 9019u, 9020u, 9021u, 9022u, 9023u, 9024u, 9025u, 9026u, 9029u, 9030u, 9031u}) {
         SCOPED_TRACE(version);
@@ -633,6 +634,10 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
         putMemoryFile("old", old);
         writeSeed(old, version);
         ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
+        if (version < 9014) { // such worlds draw their manager candidates anew
+            getCompany(company)->managerCandidates[0] = candidates[0];
+            getCompany(company)->managerCandidates[1] = candidates[1];
+        }
         std::vector<uint8_t> again = saveToMemory("again");
         ASSERT_EQ(again.size(), current.size());
         for (size_t i = 0; i < again.size(); ++i)
@@ -690,22 +695,24 @@ TEST_F(OlderWorldFileTest, OlderWorldsPickManagersAndTakeTheViewedMapName) {
     std::snprintf(g_viewMapName, sizeof g_viewMapName, "Viewed");
     const struct {
         uint32_t version;
-        size_t picks;
+        bool picks;
         const char* mapName;
-    } cases[] = {{9012, 4, "Viewed"},
-                 {9013, 4, "Viewed"},
-                 {9014, 0, "Viewed"},
-                 {9017, 0, "Viewed"},
-                 {9018, 0, "Saved"}};
+    } cases[] = {{9012, true, "Viewed"},
+                 {9013, true, "Viewed"},
+                 {9014, false, "Viewed"},
+                 {9017, false, "Viewed"},
+                 {9018, false, "Saved"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        std::vector<std::string> log;
-        g_serviceCallLog = &log;
         putMemoryFile("old", olderFile(current, c.version, 2, 3));
-        const bool loaded = loadWorldFile("old", true);
-        g_serviceCallLog = nullptr;
-        ASSERT_TRUE(loaded) << g_worldFileError;
-        EXPECT_EQ(std::count(log.begin(), log.end(), "Company::pickManagerCandidate "), long(c.picks));
+        ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
+        // The saved companies hold candidates 0 and 0; an older world's get two different ones.
+        for (int32_t n = 0; n < getCompanyCount(); ++n) {
+            const Company* co = getRosterCompany(n);
+            const int32_t a = co->managerCandidates[0], b = co->managerCandidates[1];
+            EXPECT_EQ(a != b, c.picks) << a << " " << b;
+            if (c.picks) EXPECT_TRUE(a >= 0 && a < 40 && b >= 0 && b < 40) << a << " " << b;
+        }
         EXPECT_STREQ(g_scenario.mapName, c.mapName);
     }
 }

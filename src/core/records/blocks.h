@@ -190,7 +190,9 @@ struct GameStateBlock {
     uint8_t pad14620[4];
     uint8_t referenceValue;
     uint8_t managerOwners[40]; // ours: company id employing each manager, 0 = free
-    uint8_t pad14665[221];
+    uint8_t defaultNameCounter; // ours: the next default company name, 0..39
+    uint8_t lastEditorManager;  // ours: the manager picked last in map-editor mode
+    uint8_t pad14667[219];
     uint8_t firstTrainStop[14]; // the first route stop of the first train, copied after a load
     uint32_t networkGame;       // the game was started with two or more seats
     uint8_t pad14904[60];
@@ -216,6 +218,7 @@ static_assert(offsetof(GameStateBlock, firstTrainStop) == 14886 && offsetof(Game
 static_assert(offsetof(GameStateBlock, seats) == 14522 && offsetof(GameStateBlock, lagging) == 14618);
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);
+static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);
 
 // The new-game options.
 struct GameOptionsBlock {

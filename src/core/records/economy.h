@@ -148,14 +148,52 @@ struct Company {
     static double cashInterestRate(const Company* company);
     static double averageBondRate(const Company* company);
 
-    // Not built yet (services/economy.cpp answers as a world without them).
+    // Shares, bonds and dividends, and who holds the shares (economy/bonds_stock.cpp).
+    static void issueShares(Company* company, int32_t count, int32_t useGivenPrice, int32_t price);
+    static void buyBackShares(Company* company, int32_t count);
+    static int32_t issueBond(Company* company, int32_t principal, int32_t term, int32_t chargeFee);
+    static void repayBond(Company* company, int32_t index, int32_t chargeFee);
+    static void declareBankruptcy(Company* company);
+    static int32_t highestRateBond(const Company* company);
+    static void setDividendPerShare(Company* company, float value);
+    static int32_t publicShares(const Company* company);
+    static int32_t freeShares(const Company* company, int32_t quarter);
+    static int32_t humanHeldShares(const Company* company);
+    static int32_t unheldShares(const Company* company);
+    static int32_t shareholderCount(const Company* company, int32_t withShorts);
+    static int32_t nthLargestShareholder(const Company* company, int32_t n, int32_t withShorts);
+    static bool isHumanControlled(const Company* company);
+    // Year-end steps of openYear, before the year number changes.
+    static void repayMaturedBonds(Company* company);
+    static void splitStock(Company* company);
+
+    // Managers (economy/managers.cpp).
+    // A manager index suited to the company (start -1: a random start), -1 when none can be accepted.
+    static int32_t pickManagerCandidate(Company* company, int32_t start);
+    static void hireManager(Company* company, int32_t manager, int32_t pay);
+    static void applyManagerEffects(Company* company, int32_t manager, int32_t remove);
+
+    // Founding and the walks over a company's trains and stations (economy/founding.cpp).
+    static void init(Company* company, uint32_t id, int32_t player, int32_t logo, const char* name,
+                     int32_t startMoney);
+    static uint32_t initDates(Company* company);
+    static int32_t nextTrain(const Company* company, uint32_t train);
+    static int32_t prevTrain(const Company* company, uint32_t train);
+    static int32_t nthStation(const Company* company, int32_t n);
+    static int32_t nextStation(const Company* company, uint32_t station);
+    static int32_t prevStation(const Company* company, uint32_t station);
+    static int32_t nthStationOfGroup(const Company* company, int32_t n);
+    static int32_t countTrainsOfEngineClass(const Company* company, int32_t engineClass);
+    static double averageBondYearsToMaturity(const Company* company);
+
+    // Not built yet (services/economy.cpp answers as a world without them). The change of chairman
+    // stands in with the company's own half: it writes no player field until the player record is laid
+    // out.
+    static void setControllingPlayer(Company* company, uint32_t player);
     static void detachFromGame(Company* company);
     static void initTerritoryAccess(Company* company);
     static void closeYear(Company* company);
-    static void resetForNewDate(Company* company);
     static void openYear(Company* company);
-    // Fills a manager-candidate slot; -1 picks for the next free slot.
-    static void pickManagerCandidate(Company* company, int32_t slot);
 };
 static_assert(sizeof(Company) == 20102);
 static_assert(offsetof(Company, name) == 4 && offsetof(Company, flag34) == 34);
