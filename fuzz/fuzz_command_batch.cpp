@@ -2,6 +2,7 @@
 // on a small world; the same bytes also reach the host as a client's command (message 7).
 #include "core/commands.h"
 #include "core/records/economy.h"
+#include "core/services/economy.h"
 #include "core/services/net.h"
 #include "core/world.h"
 #include "core/world_create.h"
@@ -29,6 +30,9 @@ void setUpOnce() {
     player.netPlayerId = 77;
     const uint32_t id = g_playerTable->add(&player);
     getPlayer(id)->id = id;
+    // Companies for the finance commands to work on: the sender's, and one in no one's hands.
+    createCompany(int32_t(id), -1, "Fuzz Railway", -1);
+    createCompany(0, -1, nullptr, 3000000);
 }
 bool hosting() {
     return true;

@@ -41,6 +41,27 @@ const std::vector<MoneyOperation>& moneyOperations() {
          [](uint32_t c, std::mt19937& r) {
              Company::sharePrice(getCompany(c), int32_t(below(r, 20001)) - 10000, 1);
          }},
+        {"issueShares",
+         [](uint32_t c, std::mt19937& r) {
+             Company::issueShares(getCompany(c), int32_t(below(r, 5000)), int32_t(below(r, 2)), int32_t(below(r, 200)));
+         }},
+        {"buyBackShares", [](uint32_t c, std::mt19937& r) { Company::buyBackShares(getCompany(c), int32_t(below(r, 3000))); }},
+        {"issueBond",
+         [](uint32_t c, std::mt19937& r) {
+             Company::issueBond(getCompany(c), int32_t(below(r, 500000)), 1 + int32_t(below(r, 30)), int32_t(below(r, 2)));
+         }},
+        {"repayBond",
+         [](uint32_t c, std::mt19937& r) {
+             Company::repayBond(getCompany(c), int32_t(below(r, 22)) - 1, int32_t(below(r, 2)));
+         }},
+        {"declareBankruptcy", [](uint32_t c, std::mt19937&) { Company::declareBankruptcy(getCompany(c)); }},
+        {"openYear", [](uint32_t c, std::mt19937&) { Company::openYear(getCompany(c)); }},
+        {"hireManager",
+         [](uint32_t c, std::mt19937& r) {
+             const int32_t m = int32_t(below(r, 41)) - 1;
+             if (m >= 0 && below(r, 2)) g_gameState.managerOwners[m] = 0; // let him go again
+             Company::hireManager(getCompany(c), m, 1);
+         }},
     };
     return ops;
 }
@@ -52,6 +73,7 @@ TEST_F(Books, EveryMoneyOperationKeepsTheBalanceSheetSummingToZero) {
     hold(shortSeller, company, -2000);
     getCompany(company)->bondCount = 1;
     getCompany(company)->bonds[0] = {200000, 1840, 0.07f};
+    g_gameState.minimumCreditRating = 0.0f; // bonds at any rating
     std::mt19937 rng(20261212);
     for (int step = 0; step < 4000; ++step) {
         const MoneyOperation& op = moneyOperations()[below(rng, uint32_t(moneyOperations().size()))];

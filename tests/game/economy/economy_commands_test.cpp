@@ -1,4 +1,9 @@
 #include "core/command_payloads.h"
+#include "core/command_table.h"
+#include "core/services/economy.h"
+#include "core/world_hash.h"
+
+#include <cmath>
 #include "game/economy/economy_fixture.h"
 
 namespace {
@@ -19,6 +24,147 @@ TEST_F(EconomyCommands, PlayerCashMovesAChairmansOwnMoneyOfALivePlayerOnly) {
         c.amount = k.amount;
         executeGameCommand(&c);
         EXPECT_EQ(+getPlayer(player)->cash, k.cash) << k.amount;
+    }
+}
+
+} // namespace
+
+namespace {
+
+template <typename Payload> Payload make(uint32_t type, int8_t company) {
+    Payload c{};
+    initGameCommand(&c, type, sizeof c);
+    c.company = company;
+    return c;
+}
+
+class CompanyCommands : public EconomyTest {
+  protected:
+    void TearDown() override {
+        g_sandboxMode = false;
+        EconomyTest::TearDown();
+    }
+};
+
+TEST_F(CompanyCommands, AFoundedCompanyFinancesItselfAndHiresThroughCommandsAlone) {
+    g_sandboxMode = true; // bonds at any rating
+    const int8_t id = int8_t(createCompany(0, -1, "Commanded", 1000000));
+    ASSERT_GT(id, 0);
+    auto bond = make<IssueBondCommand>(IssueBond, id);
+    bond.principal = 200000;
+    bond.term = 4;
+    executeGameCommand(&bond);
+    auto shares = make<ChangeSharesCommand>(ChangeShares, id);
+    shares.count = 5000;
+    executeGameCommand(&shares);
+    auto dividend = make<SetDividendCommand>(SetDividend, id);
+    dividend.dividend = 1.25f;
+    executeGameCommand(&dividend);
+    Company* c = getCompany(uint32_t(id));
+    int32_t wanted = c->managerCandidates[0];
+    auto hire = make<HireManagerCommand>(HireManager, id);
+    hire.manager = int16_t(wanted);
+    executeGameCommand(&hire);
+    auto repay = make<RepayBondCommand>(RepayBond, id);
+    repay.bondIndex = 0;
+    auto buyBack = make<ChangeSharesCommand>(ChangeShares, id);
+    buyBack.count = -2000;
+    executeGameCommand(&buyBack);
+
+    EXPECT_EQ(+c->bondCount, 1);
+    EXPECT_EQ(+c->sharesOutstanding, 20000 + 5000 - 2000);
+    EXPECT_FLOAT_EQ(+c->dividendPerShare, 1.25f);
+    EXPECT_EQ(+c->manager, wanted);
+    EXPECT_LT(+c->ledger[11], 0.0); // the signing cost
+    executeGameCommand(&repay);
+    EXPECT_EQ(+c->bondCount, 0);
+    auto bankrupt = make<DeclareBankruptcyCommand>(DeclareBankruptcy, id);
+    executeGameCommand(&bankrupt);
+    EXPECT_EQ(+c->bankruptcyYear, 1830);
+    EXPECT_TRUE(balanced(c));
+}
+
+// Each malformed command is refused on the host's check where the payload alone shows it, and by
+// every machine when it runs; either way the world is untouched.
+TEST_F(CompanyCommands, MalformedCommandsAreRefusedAndChangeNothing) {
+    g_sandboxMode = true;
+    const uint32_t holder = joinPlayer(true);
+    const int8_t id = int8_t(foundCompany(10000, 50.0f, 1000000.0));
+    const int8_t closed = int8_t(foundCompany());
+    getCompany(uint32_t(closed))->active = 0;
+    hold(holder, uint32_t(id), 9500); // 500 public shares
+    Company::hireManager(getCompany(uint32_t(id)), 3, 0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        bool peerMayNotSend; // refused by the payload alone
+    };
+    auto bytes = [](const auto& payload) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&payload);
+        return std::vector<uint8_t>(p, p + sizeof payload);
+    };
+    auto hire = [&](int8_t company, int16_t manager) {
+        auto c = make<HireManagerCommand>(HireManager, company);
+        c.manager = manager;
+        return bytes(c);
+    };
+    auto shares = [&](int8_t company, int32_t count) {
+        auto c = make<ChangeSharesCommand>(ChangeShares, company);
+        c.count = count;
+        return bytes(c);
+    };
+    auto dividend = [&](float value) {
+        auto c = make<SetDividendCommand>(SetDividend, id);
+        c.dividend = value;
+        return bytes(c);
+    };
+    auto bond = [&](int32_t principal, int8_t term) {
+        auto c = make<IssueBondCommand>(IssueBond, id);
+        c.principal = principal;
+        c.term = term;
+        return bytes(c);
+    };
+    auto repay = [&](int16_t index) {
+        auto c = make<RepayBondCommand>(RepayBond, id);
+        c.bondIndex = index;
+        return bytes(c);
+    };
+    const Case cases[] = {
+        {"hire: manager -1", hire(id, -1), true},
+        {"hire: manager 40", hire(id, 40), true},
+        {"hire: already employed", hire(id, 3), false},
+        {"hire: closed company", hire(closed, 5), false},
+        {"hire: no company", hire(0, 5), false},
+        {"hire: dead company", hire(99, 5), false},
+        {"hire: negative company", hire(-3, 5), false},
+        {"shares: INT32_MIN", shares(id, INT32_MIN), true},
+        {"shares: past i32", shares(id, INT32_MAX - 5000), false},
+        {"shares: buy back more than public", shares(id, -501), false},
+        {"shares: closed company", shares(closed, 100), false},
+        {"dividend: NaN", dividend(std::nanf("")), true},
+        {"dividend: infinite", dividend(INFINITY), true},
+        {"dividend: negative", dividend(-0.5f), true},
+        {"bankruptcy: closed company", bytes(make<DeclareBankruptcyCommand>(DeclareBankruptcy, closed)), false},
+        {"bond: principal 0", bond(0, 5), true},
+        {"bond: negative principal", bond(-1000, 5), true},
+        {"bond: term 0", bond(1000, 0), true},
+        {"bond: negative term", bond(1000, -2), true},
+        {"repay: no such bond", repay(0), false},
+        {"repay: negative index", repay(-1), false},
+    };
+    for (const Case& k : cases) {
+        const CommandRow* row = findCommandRow(reinterpret_cast<const CommandHeader*>(k.record.data())->type);
+        ASSERT_NE(row, nullptr) << k.what;
+        EXPECT_EQ(row->acceptFromPeer(k.record.data()), !k.peerMayNotSend) << k.what;
+        const uint64_t before = computeWorldHash();
+        executeGameCommand(k.record.data());
+        EXPECT_EQ(computeWorldHash(), before) << k.what;
+    }
+    // The same commands well formed do change the world.
+    for (const auto& good : {hire(id, 5), shares(id, -500), shares(id, 100), dividend(2.0f), bond(1000, 1)}) {
+        const uint64_t before = computeWorldHash();
+        executeGameCommand(good.data());
+        EXPECT_NE(computeWorldHash(), before) << reinterpret_cast<const CommandHeader*>(good.data())->type;
     }
 }
 
