@@ -33,6 +33,10 @@ std::vector<std::string> requiredPackItems() {
     }
     for (const char* name : kTemplateSetNames)
         names.push_back(name);
+    for (const char* set : {"clogo_56.imb", "clogo_14.imb", "clogom14.imb", "portmang.imb"})
+        names.push_back(set);
+    for (int logo = 0; logo <= 40; ++logo)
+        names.push_back((logo < 10 ? "brlogo0" : "brlogo") + std::to_string(logo) + ".imb");
     return names;
 }
 
@@ -54,6 +58,12 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     numbers.push_back(2274);
     numbers.push_back(2713);
+    for (int n : {169, 524, 1269}) // the stock split
+        numbers.push_back(n);
+    for (int n = 1321; n <= 1360; ++n) // default company names
+        numbers.push_back(n);
+    for (int n = 1456; n <= 1535; ++n) // managers' names and profiles
+        numbers.push_back(n);
     return numbers;
 }
 

@@ -9,5 +9,7 @@ struct KitText {
     const char* text; // Latin-1; "\n" is written as the file's backslash-n escape
 };
 const std::vector<KitText>& englishTexts();
+// The texts of companies' financing, managers and founding (texts_company.cpp), merged into the above.
+const std::vector<KitText>& companyTexts();
 
 } // namespace kit

@@ -1,0 +1,49 @@
+#include "datakit/gen_company_art.h"
+#include "datakit/gen_images.h"
+#include "datakit/kit.h"
+#include "engine/image_set.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const kit::Output& kitOutput() {
+    static const kit::Output out = kit::generateAll();
+    return out;
+}
+
+std::unique_ptr<ImageSet> packSet(const std::string& name) {
+    const auto& items = kitOutput().packs().at(kit::kMainPack);
+    const auto it = items.find(name);
+    if (it == items.end()) return nullptr;
+    std::string why;
+    return parseImageSet(it->second.data(), it->second.size(), &why);
+}
+
+TEST(CompanyArt, EveryLogoHasItsOwnColourAndEverySizeHoldsAllOfThem) {
+    std::set<uint8_t> colours;
+    for (int logo = 0; logo < kit::kCompanyLogoCount; ++logo) {
+        colours.insert(kit::logoColour(logo));
+        EXPECT_NE(kit::letteringOn(logo), kit::logoColour(logo));
+    }
+    EXPECT_EQ(colours.size(), size_t(kit::kCompanyLogoCount));
+    for (auto [name, size] : {std::pair{"clogo_56.imb", 56u}, {"clogo_14.imb", 14u}, {"clogom14.imb", 14u}}) {
+        const auto set = packSet(name);
+        ASSERT_TRUE(set) << name;
+        ASSERT_EQ(set->images.size(), size_t(kit::kCompanyLogoCount)) << name;
+        EXPECT_EQ(set->images[40].frames[0].pieces[0].width, size) << name;
+    }
+    for (int logo = 0; logo < kit::kCompanyLogoCount; ++logo) {
+        const std::string name = (logo < 10 ? "brlogo0" : "brlogo") + std::to_string(logo) + ".imb";
+        const auto set = packSet(name);
+        ASSERT_TRUE(set) << name;
+        EXPECT_EQ(set->images.size(), 1u) << name;
+    }
+    const auto portraits = packSet("portmang.imb");
+    ASSERT_TRUE(portraits);
+    EXPECT_EQ(portraits->images.size(), 40u);
+}
+
+} // namespace
