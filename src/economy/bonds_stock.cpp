@@ -211,12 +211,14 @@ int32_t Company::nthLargestShareholder(const Company* company, int32_t n, int32_
         const int32_t held = p->holdings[slot];
         if (p->active && held != 0 && held > threshold) ranked.push_back({held, position});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Holder& a, const Holder& b) { return a.held > b.held; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Holder& a, const Holder& b) { return a.held > b.held; });
     return size_t(n) <= ranked.size() ? ranked[size_t(n) - 1].position : -1;
 }
 
 bool Company::isHumanControlled(const Company* company) {
-    return isLiveRecord(g_playerTable, company->controllingPlayer) && getPlayer(company->controllingPlayer)->human;
+    return isLiveRecord(g_playerTable, company->controllingPlayer) &&
+           getPlayer(company->controllingPlayer)->human;
 }
 
 // A bond past its maturity (only a damaged world holds one) is repaid with those maturing now.

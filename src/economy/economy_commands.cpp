@@ -43,7 +43,8 @@ void changeShares(const ChangeSharesCommand& c) {
     Company* company = companyInPlay(c.company);
     if (!company || !validShareCount(c)) return;
     if (c.count > 0) {
-        if (int64_t(company->sharesOutstanding) + c.count <= INT32_MAX) Company::issueShares(company, c.count, 0, 0);
+        if (int64_t(company->sharesOutstanding) + c.count <= INT32_MAX)
+            Company::issueShares(company, c.count, 0, 0);
     } else if (-c.count <= Company::publicShares(company)) {
         Company::buyBackShares(company, -c.count);
     }
@@ -91,8 +92,8 @@ constexpr CommandRow kRows[] = {
     // No part of the program builds 12 and 13 (they make money out of nothing), so no peer may send them.
     commandRow<AdjustCompanyCashCommand, adjustCompanyCash, neverFromPeer<AdjustCompanyCashCommand>>(
         AdjustCompanyCash),
-    commandRow<AdjustPlayerCashCommand, adjustPlayerCash,
-               neverFromPeer<AdjustPlayerCashCommand>>(AdjustPlayerCash),
+    commandRow<AdjustPlayerCashCommand, adjustPlayerCash, neverFromPeer<AdjustPlayerCashCommand>>(
+        AdjustPlayerCash),
     playerRow<TradeSharesCommand>(TradeShares),
     playerRow<ResignChairmanCommand>(ResignChairman),
     companyRow<HireManagerCommand, hireManager, validManagerPick>(HireManager),

@@ -52,7 +52,8 @@ void setName(Company* company, const char* name) {
 }
 
 const Player* livePlayer(int32_t player) {
-    return player > 0 && isLiveRecord(g_playerTable, uint32_t(player)) ? getPlayer(uint32_t(player)) : nullptr;
+    return player > 0 && isLiveRecord(g_playerTable, uint32_t(player)) ? getPlayer(uint32_t(player))
+                                                                       : nullptr;
 }
 
 // The walks below visit each record at most once, so a walk from an id that is not in the table ends.

@@ -21,7 +21,7 @@ uint32_t freeCompanyLogoAt(int32_t n);
 // The founding price per share and the shares a start capital buys: the price is the capital over
 // 10000, halved while it is 100 or more, and at least 1.
 struct StartCapital {
-    double price;        // the share price
+    double price;         // the share price
     double unhalvedPrice; // before halving: last month's price
     int32_t shares;
     int32_t booked; // shares x the whole price: the money paid in

@@ -63,14 +63,17 @@ Canvas portrait(int manager) {
     c.frame(0, 0, w, h, kBlack);
     const uint8_t coat = logoColour((manager * 7) % kLogos);
     const uint8_t skin = uint8_t(16 + 36 * 5 + 6 * (3 + manager % 2) + 2 + manager % 3 / 2);
-    const uint8_t hair = manager % 4 == 0 ? kGrey : manager % 4 == 1 ? kBrown : manager % 4 == 2 ? kBlack : kYellow;
-    c.fill(10, 52, 44, 20, coat);   // shoulders
-    c.fill(28, 52, 8, 10, kWhite);  // collar
-    disc(c, 32, 32, 14, skin);      // head
-    c.fill(18, 16, 28, 8, hair);    // hair
-    c.fill(26, 30, 3, 3, kBlack);   // eyes
+    const uint8_t hair = manager % 4 == 0   ? kGrey
+                         : manager % 4 == 1 ? kBrown
+                         : manager % 4 == 2 ? kBlack
+                                            : kYellow;
+    c.fill(10, 52, 44, 20, coat);  // shoulders
+    c.fill(28, 52, 8, 10, kWhite); // collar
+    disc(c, 32, 32, 14, skin);     // head
+    c.fill(18, 16, 28, 8, hair);   // hair
+    c.fill(26, 30, 3, 3, kBlack);  // eyes
     c.fill(36, 30, 3, 3, kBlack);
-    c.fill(28, 39, 8, 2, kRed);     // mouth
+    c.fill(28, 39, 8, 2, kRed);                        // mouth
     if (manager % 3 == 0) c.fill(24, 42, 16, 3, hair); // a moustache
     bigText(c, w / 2, 76, std::to_string(manager), 1, kBlack);
     return c;

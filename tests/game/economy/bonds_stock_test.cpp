@@ -236,7 +236,8 @@ TEST_F(BondsStock, HolderQueriesCountLiveLongAndShortHoldings) {
         int32_t n, withShorts, position;
     } cases[] = {{1, 0, 1}, {2, 0, 0}, {3, 0, -1}, {3, 1, 2}, {4, 1, -1}, {0, 1, -1}};
     for (const Case& k : cases)
-        EXPECT_EQ(Company::nthLargestShareholder(c, k.n, k.withShorts), k.position) << k.n << " " << k.withShorts;
+        EXPECT_EQ(Company::nthLargestShareholder(c, k.n, k.withShorts), k.position)
+            << k.n << " " << k.withShorts;
     hold(computer, id, 20000); // equal holdings: the first in the table ranks first
     EXPECT_EQ(Company::nthLargestShareholder(c, 1, 0), 0);
     EXPECT_EQ(Company::nthLargestShareholder(c, 2, 0), 1);

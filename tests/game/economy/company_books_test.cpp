@@ -43,12 +43,15 @@ const std::vector<MoneyOperation>& moneyOperations() {
          }},
         {"issueShares",
          [](uint32_t c, std::mt19937& r) {
-             Company::issueShares(getCompany(c), int32_t(below(r, 5000)), int32_t(below(r, 2)), int32_t(below(r, 200)));
+             Company::issueShares(getCompany(c), int32_t(below(r, 5000)), int32_t(below(r, 2)),
+                                  int32_t(below(r, 200)));
          }},
-        {"buyBackShares", [](uint32_t c, std::mt19937& r) { Company::buyBackShares(getCompany(c), int32_t(below(r, 3000))); }},
+        {"buyBackShares",
+         [](uint32_t c, std::mt19937& r) { Company::buyBackShares(getCompany(c), int32_t(below(r, 3000))); }},
         {"issueBond",
          [](uint32_t c, std::mt19937& r) {
-             Company::issueBond(getCompany(c), int32_t(below(r, 500000)), 1 + int32_t(below(r, 30)), int32_t(below(r, 2)));
+             Company::issueBond(getCompany(c), int32_t(below(r, 500000)), 1 + int32_t(below(r, 30)),
+                                int32_t(below(r, 2)));
          }},
         {"repayBond",
          [](uint32_t c, std::mt19937& r) {

@@ -3,8 +3,8 @@
 #include "core/services/economy.h"
 #include "core/world_hash.h"
 
-#include <cmath>
 #include "game/economy/economy_fixture.h"
+#include <cmath>
 
 namespace {
 
@@ -17,7 +17,8 @@ TEST_F(EconomyCommands, PlayerCashMovesAChairmansOwnMoneyOfALivePlayerOnly) {
         int32_t amount;
         double cash;
     };
-    for (const Case& k : {Case{player, -1500, -500.0}, Case{player, 250, -250.0}, Case{player + 7, 9999, -250.0}}) {
+    for (const Case& k :
+         {Case{player, -1500, -500.0}, Case{player, 250, -250.0}, Case{player + 7, 9999, -250.0}}) {
         AdjustPlayerCashCommand c{};
         initGameCommand(&c, AdjustPlayerCash, sizeof c);
         c.player = int8_t(k.player);
@@ -144,7 +145,8 @@ TEST_F(CompanyCommands, MalformedCommandsAreRefusedAndChangeNothing) {
         {"dividend: NaN", dividend(std::nanf("")), true},
         {"dividend: infinite", dividend(INFINITY), true},
         {"dividend: negative", dividend(-0.5f), true},
-        {"bankruptcy: closed company", bytes(make<DeclareBankruptcyCommand>(DeclareBankruptcy, closed)), false},
+        {"bankruptcy: closed company", bytes(make<DeclareBankruptcyCommand>(DeclareBankruptcy, closed)),
+         false},
         {"bond: principal 0", bond(0, 5), true},
         {"bond: negative principal", bond(-1000, 5), true},
         {"bond: term 0", bond(1000, 0), true},

@@ -25,9 +25,12 @@ TEST_F(Founding, StartCapitalBuysSharesAtAPriceHalvedBelow100) {
         float price;
         int32_t shares;
         double cash;
-    } cases[] = {{-1, 50.0f, 10000, 500000},         {500000, 50.0f, 10000, 500000},
-                 {3000000, 75.0f, 40000, 3000000},   {1234567, 61.5f, 20000, 1220000},
-                 {5000, 1.0f, 5000, 5000},           {0, 1.0f, 0, 0},
+    } cases[] = {{-1, 50.0f, 10000, 500000},
+                 {500000, 50.0f, 10000, 500000},
+                 {3000000, 75.0f, 40000, 3000000},
+                 {1234567, 61.5f, 20000, 1220000},
+                 {5000, 1.0f, 5000, 5000},
+                 {0, 1.0f, 0, 0},
                  {INT32_MAX, 52.4287109f, 40960000, 2129920000.0}};
     for (const Case& k : cases) {
         const uint32_t id = found(k.money);
@@ -120,7 +123,8 @@ TEST_F(Founding, DefaultNamesComeInTurnAndTheFortyFirstGetsTheFirstAgain) {
     EXPECT_EQ(names[40], "Line 0");
     // A given name is cut to the record's 29 characters and ends there.
     const uint32_t id = found(-1, "An exceedingly long railway company name");
-    EXPECT_EQ(std::string(getCompany(id)->name), std::string("An exceedingly long railway company name").substr(0, 29));
+    EXPECT_EQ(std::string(getCompany(id)->name),
+              std::string("An exceedingly long railway company name").substr(0, 29));
 }
 
 TEST_F(Founding, LogosAreChosenAmongTheFreeOnes) {
@@ -140,7 +144,7 @@ TEST_F(Founding, LogosAreChosenAmongTheFreeOnes) {
     EXPECT_EQ(+getCompany(first)->logo, 40);
     EXPECT_EQ(countFreeCompanyLogos(), 1);
     const uint32_t second = found(-1);
-    EXPECT_EQ(+getCompany(second)->logo, 0); // every logo taken
+    EXPECT_EQ(+getCompany(second)->logo, 0);              // every logo taken
     EXPECT_EQ(+getCompany(found(-1, "X", 17))->logo, 17); // a given logo stands
     EXPECT_EQ(+getCompany(found(-1, "X", 99))->logo, 0);  // one outside the set does not
 }
