@@ -42,6 +42,8 @@ TEST_F(Founding, StartCapitalBuysSharesAtAPriceHalvedBelow100) {
         EXPECT_TRUE(balanced(c)) << k.money;
         retire(id);
     }
+    std::memset(g_gameState.managerOwners, 99,
+                sizeof g_gameState.managerOwners); // no manager's effect on the value
     const Company* c = getCompany(found(3000000));
     EXPECT_FLOAT_EQ(+c->lastMonthPrice, 300.0f); // before halving
     EXPECT_FLOAT_EQ(+c->price, 75.0f);           // committed: the book value per share
