@@ -37,6 +37,9 @@ std::vector<std::string> requiredPackItems() {
         names.push_back(set);
     for (int logo = 0; logo <= 40; ++logo)
         names.push_back((logo < 10 ? "brlogo0" : "brlogo") + std::to_string(logo) + ".imb");
+    for (const char* family : kObjectFamilyNames)
+        for (int r = 1; family && r <= 4; ++r)
+            names.push_back(std::string(family) + std::to_string(r) + ".imb");
     return names;
 }
 

@@ -1,6 +1,8 @@
 #include "datakit/gen_terrain.h"
 #include "datakit/kit.h"
 #include "engine/image_set.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/track_graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,45 @@ TEST(KitTerrain, GroundTexturesHaveEveryLevelTheRasteriserReads) {
             EXPECT_EQ(piece.level, level);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The terrain sets hold every image the program's tables name, and each parses.
+TEST(KitTerrain, TerrainSetsHoldEveryImageTheTablesName) {
+    kit::Output out;
+    for (const kit::NamedGenerator& g : kit::generators())
+        if (std::string(g.name) == "terrain sets" || std::string(g.name) == "object families") g.generator(out);
+    const auto& items = out.packs().at(kit::kMainPack);
+    auto count = [&](const std::string& name) -> int32_t {
+        auto it = items.find(name);
+        if (it == items.end()) return -1;
+        std::string why;
+        auto set = parseImageSet(it->second.data(), it->second.size(), &why);
+        EXPECT_TRUE(set) << name << ": " << why;
+        return set ? set->imageCount : -1;
+    };
+    EXPECT_EQ(count("ground.imb"), terrainTables().imageCount);
+    EXPECT_LE(terrainTables().imageCount, kGroundImages);
+    EXPECT_EQ(count("territor.imb"), kTerritoryImages);
+    EXPECT_EQ(count(riverSetName(true)), kRiverPieceImages * kRiverFrames);
+    EXPECT_EQ(count(riverSetName(false)), kRiverPieceImages);
+    EXPECT_EQ(count("road.imb"), kRoadImages);
+    EXPECT_EQ(count("tracks.imb"), trackImageCount());
+    EXPECT_EQ(count("trackd.imb"), kTrackDecorationImages);
+    EXPECT_EQ(count(oceanSetName(true)), kWaterVariants * kOceanFrames);
+    EXPECT_EQ(count(beachSetName(true)), kCoastPieces * kBeachFrames);
+    for (const char* name : kTemplateSetNames)
+        EXPECT_EQ(count(name), 1) << name;
+    for (const char* family : kObjectFamilyNames)
+        for (int r = 1; family && r <= 4; ++r)
+            EXPECT_EQ(count(std::string(family) + std::to_string(r) + ".imb"), 32) << family << r;
+    // The flat colour files: a 4-byte header and 236 x 32 entries.
+    EXPECT_EQ(items.at("FLATC16.DAT").size(), 4u + kGroundImages * 32 * 2);
+    EXPECT_EQ(items.at("FLATC81.DAT").size(), 4u + kGroundImages * 32);
+    EXPECT_EQ(items.at("FLATC82.DAT").size(), 4u + kGroundImages * 32);
 }
 
 } // namespace
