@@ -1,5 +1,8 @@
+#include "core/services/message_windows.h"
 #include "economy/bonds_stock.h"
 #include "game/economy/economy_fixture.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -246,6 +249,46 @@ TEST_F(BondsStock, HolderQueriesCountLiveLongAndShortHoldings) {
     EXPECT_EQ(Company::nthLargestShareholder(c, 1, 1), -1);
     getCompany(id)->controllingPlayer = computer;
     EXPECT_FALSE(Company::isHumanControlled(c));
+}
+
+} // namespace
+
+namespace {
+
+// The split is news for the local chairman playing alone, a status-line message for anyone else, and
+// nothing while the scenario keeps splits quiet.
+TEST_F(BondsStock, ASplitIsAnnouncedAsNewsOnlyToTheLocalChairmanPlayingAlone) {
+    useTexts("169 \"%1 splits %2 for 1\"\n524 \"SPLIT\"\n");
+    const uint32_t chairman = joinPlayer(true);
+    setMonth(12);
+    struct Case {
+        bool local, quiet;
+        size_t news, messages;
+    } cases[] = {{true, false, 1, 0}, {false, false, 0, 1}, {true, true, 0, 0}};
+    for (const Case& k : cases) {
+        const uint32_t id = foundCompany(10000, 50.0f, 2480000.0, chairman);
+        std::snprintf(getCompany(id)->name, sizeof getCompany(id)->name, "Split Co");
+        g_localPlayerId = k.local ? int32_t(chairman) : 0;
+        g_worldOptions.stockSplitsQuiet = k.quiet;
+        resetMessagesState();
+        std::vector<std::string> log;
+        g_serviceCallLog = &log;
+        Company::openYear(getCompany(id));
+        g_serviceCallLog = nullptr;
+        EXPECT_EQ(+getCompany(id)->sharesOutstanding, 20000);
+        EXPECT_EQ(size_t(std::count(log.begin(), log.end(), "addNewsItem SPLIT")), k.news)
+            << k.local << k.quiet;
+        EXPECT_EQ(size_t(g_messageList.count), k.messages) << k.local << k.quiet;
+        if (k.messages) {
+            TextMessage m{};
+            std::memcpy(&m, g_messageList.entries[0].data.data(), sizeof m);
+            EXPECT_STREQ(m.text, "Split Co splits 2 for 1");
+        }
+        removeRosterCompany(id);
+        getCompany(id)->active = 0;
+    }
+    g_localPlayerId = 0;
+    g_worldOptions.stockSplitsQuiet = false;
 }
 
 } // namespace
