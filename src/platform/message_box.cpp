@@ -9,4 +9,12 @@ int messageBox(const std::string& text, const std::string& caption, uint32_t sty
     return drivers().messageBox->show(text, caption, style);
 }
 
+void showModelessBox(const std::string& text) {
+    drivers().messageBox->showModeless(text);
+}
+
+void hideModelessBox() {
+    drivers().messageBox->hideModeless();
+}
+
 } // namespace plat

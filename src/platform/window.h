@@ -77,6 +77,8 @@ bool createWindow(const std::string& title, int x, int y, int clientWidth, int c
                   WindowProc proc);
 void destroyWindow();
 bool windowExists();
+// Headless: the next windows cannot be made (a test of a program's start without a window).
+void setHeadlessWindowCreationFails(bool fails);
 
 void setWindowStyle(uint32_t style);
 uint32_t windowStyle(); // includes WS_MINIMIZE / WS_MAXIMIZE while the window is so

@@ -10,17 +10,32 @@ namespace plat {
 namespace {
 std::vector<ShownMessageBox> g_shown;
 std::deque<int> g_answers;
+std::vector<std::string> g_modeless;
+std::string g_modelessNow;
 
 int show(const std::string& text, const std::string& caption, uint32_t style) {
-    bool yesNo = (style & 0xF) == MB_YESNO;
+    uint32_t buttons = style & 0xF;
     g_shown.push_back({text, caption, style});
-    if (g_answers.empty()) return yesNo ? IDYES : IDOK;
+    if (g_answers.empty()) return buttons == MB_YESNO ? IDYES : buttons == MB_OKCANCEL ? IDCANCEL : IDOK;
     int a = g_answers.front();
     g_answers.pop_front();
     return a;
 }
+void showModeless(const std::string& text) {
+    g_modeless.push_back(text);
+    g_modelessNow = text;
+}
+void hideModeless() {
+    g_modelessNow.clear();
+}
 } // namespace
 
+const std::vector<std::string>& shownModelessBoxes() {
+    return g_modeless;
+}
+const std::string& currentModelessBox() {
+    return g_modelessNow;
+}
 const std::vector<ShownMessageBox>& shownMessageBoxes() {
     return g_shown;
 }
@@ -30,8 +45,10 @@ void queueMessageBoxAnswer(int answer) {
 void resetMessageBoxes() {
     g_shown.clear();
     g_answers.clear();
+    g_modeless.clear();
+    g_modelessNow.clear();
 }
 
-const MessageBoxDriver headless::kMessageBoxDriver{show};
+const MessageBoxDriver headless::kMessageBoxDriver{show, showModeless, hideModeless};
 
 } // namespace plat

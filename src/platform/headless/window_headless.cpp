@@ -5,8 +5,10 @@
 namespace plat::headless {
 
 namespace {
+bool g_creationFails = false;
+
 bool create(const std::string&, int, int, int, int, uint32_t) {
-    return true;
+    return !g_creationFails;
 }
 void destroy() {}
 void applyStyle(uint32_t) {}
@@ -22,6 +24,14 @@ void taken(const WindowMessage& m) {
 }
 void setCapture(bool) {}
 } // namespace
+
+} // namespace plat::headless
+
+void plat::setHeadlessWindowCreationFails(bool fails) {
+    headless::g_creationFails = fails;
+}
+
+namespace plat::headless {
 
 const WindowDriver kWindowDriver{create,
                                  destroy,

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 namespace plat::sdl {
 
@@ -19,14 +18,7 @@ std::string envName(const std::string& key) {
 std::optional<std::string> read(const std::string& key) {
     if (const char* v = std::getenv(envName(key).c_str())) return std::string(v);
     const char* file = std::getenv("KDX_SETTINGS_FILE");
-    std::ifstream in(file ? file : "kdx-settings.ini");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t eq = line.find('=');
-        if (eq != std::string::npos && sameSettingKey(line.substr(0, eq), key)) return line.substr(eq + 1);
-    }
-    return std::nullopt;
+    return readSettingsFileLine(file ? file : "kdx-settings.ini", key);
 }
 } // namespace
 
