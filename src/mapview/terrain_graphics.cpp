@@ -9,6 +9,7 @@
 #include "engine/tile_raster_state.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_tables.h"
+#include "mapview/view_list.h"
 
 ImageSet* g_terrainImageSets[kTerrainImageSets] = {};
 ImageSet* g_templateImageSets[5] = {};
@@ -93,6 +94,7 @@ void rebuildMapColours() {
 }
 
 void releaseMapViewImages() {
+    releaseRotationImageSets();
     for (ImageSet*& set : g_terrainImageSets)
         release(set);
     for (ImageSet*& set : g_templateImageSets)

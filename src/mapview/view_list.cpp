@@ -7,8 +7,10 @@
 #include "engine/resource_cache.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
+#include "mapview/terrain_tables.h"
 
 #include <algorithm>
+#include <string>
 
 MapView* g_firstView = nullptr;
 int32_t g_trackLabelFontUsers = 0;
@@ -17,6 +19,20 @@ const int32_t kRotationSharedImages[5] = {28, 18, 39, 50, 54};
 namespace {
 
 bool g_rotationLoaded[4] = {};
+ImageSet* g_familySets[kObjectFamilies][4] = {};
+
+void loadFamilySets(int32_t r) {
+    for (int32_t f = 0; f < kObjectFamilies; ++f)
+        if (kObjectFamilyNames[f] && !g_familySets[f][r])
+            g_familySets[f][r] = loadImageSet(std::string(kObjectFamilyNames[f]) + std::to_string(r + 1) + ".imb");
+}
+void releaseFamilySets(int32_t r) {
+    for (int32_t f = 0; f < kObjectFamilies; ++f)
+        if (g_familySets[f][r]) {
+            releaseResource(g_familySets[f][r]);
+            g_familySets[f][r] = nullptr;
+        }
+}
 
 void releaseFont(Font*& font) {
     if (font) releaseResource(font);
@@ -74,7 +90,8 @@ void updateRotationImageSets() {
             g_rotationLoaded[r] = true;
             for (int32_t image : kRotationSharedImages)
                 acquireSharedImage(image + r);
-            // The rotation's vegetation, building and car image sets join here with the object art.
+            loadFamilySets(r);
+            // Building and car image sets are loaded by their records (Building::loadImages and the cars).
             continue;
         }
         if (g_rotationLoaded[r]) {
@@ -82,7 +99,9 @@ void updateRotationImageSets() {
             for (int32_t image : kRotationSharedImages)
                 releaseSharedImage(image + r);
         }
-        if (keepRotationImages() || !rotationVertices(r)) continue;
+        if (keepRotationImages()) continue;
+        releaseFamilySets(r);
+        if (!rotationVertices(r)) continue;
         freeRotationCaches(r);
         addLayerDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1, r);
     }
@@ -125,9 +144,19 @@ void MapView::detach() {
     updateRotationImageSets();
 }
 
+ImageSet* familyImageSet(int32_t family, int32_t rotation) {
+    return family >= 0 && family < kObjectFamilies ? g_familySets[family][rotation & 3] : nullptr;
+}
+
+void releaseRotationImageSets() {
+    for (int32_t r = 0; r < 4; ++r)
+        releaseFamilySets(r);
+}
+
 void resetViewList() {
     while (g_firstView)
         g_firstView->detach();
+    releaseRotationImageSets();
     g_trackLabelFontUsers = 0;
     for (bool& loaded : g_rotationLoaded)
         loaded = false;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct ImageSet;
+
 extern MapView* g_firstView;
 // How many holders want the track label font.
 extern int32_t g_trackLabelFontUsers;
@@ -25,4 +27,9 @@ bool rotationLoaded(int32_t rotation);
 // Shared interface images held per rotation: 18, 28, 39, 50 and 54, each + rotation.
 extern const int32_t kRotationSharedImages[5];
 
+// The object family's image set of a rotation while some view shows it (or the keep-images option
+// holds it); null otherwise.
+ImageSet* familyImageSet(int32_t family, int32_t rotation);
+// Every family set, whatever the rotations in use (the graphics are released).
+void releaseRotationImageSets();
 void resetViewList();

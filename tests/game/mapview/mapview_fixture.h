@@ -8,6 +8,10 @@
 #include "mapview/view_list.h"
 #include "ui/map_section.h"
 #include "ui/ui_fixture.h"
+#include "datakit/kit.h"
+#include "datakit/pack_writer.h"
+#include "engine/image_set.h"
+#include "engine/pack_archive.h"
 
 class MapViewTest : public UiTest {
   protected:
@@ -16,6 +20,7 @@ class MapViewTest : public UiTest {
 
     void SetUp() override {
         UiTest::SetUp();
+        placeFamilyPack();
         resetWorldState();
         resetScreenServicesState();
         resetMapSectionHooks();
@@ -30,6 +35,18 @@ class MapViewTest : public UiTest {
         resetWorldState();
         resetScreenServicesState();
         UiTest::TearDown();
+    }
+    // The kit's object families (and the palette sets they name), which attached views load.
+    static void placeFamilyPack() {
+        static const std::vector<uint8_t> pack = [] {
+            kit::Output out;
+            for (const kit::NamedGenerator& g : kit::generators())
+                if (std::string(g.name) == "object families" || std::string(g.name) == "palette sets") g.generator(out);
+            return kit::buildPack(out.packs().at(kit::kMainPack));
+        }();
+        ASSERT_TRUE(plat::writeFile("data\\families.pk2", pack.data(), pack.size()));
+        openPackFile("data\\families.pk2");
+        installImageResourceLoaders();
     }
     // A map section of that size, attached as the section does at its first paint.
     MapSectionControl* addMap(uint16_t id, int16_t w, int16_t h) {

@@ -1,6 +1,8 @@
 #include "mapview_fixture.h"
 
 #include "engine/options.h"
+#include "engine/pack_archive.h"
+#include "mapview/terrain_tables.h"
 #include "engine/resource_cache.h"
 
 #include <set>
@@ -89,7 +91,16 @@ TEST_F(ViewListTest, TurningTheOnlyViewReleasesItsOldRotationUnlessKept) {
         if (!keep) {
             EXPECT_TRUE(g_rotationBox[1].set);
         }
+        // The family sets of the new rotation ("...3.imb") are held; the old ones only when kept.
+        for (int32_t f = 0; f < kObjectFamilies - 1; ++f) {
+            ASSERT_NE(familyImageSet(f, 2), nullptr) << f;
+            EXPECT_EQ(familyImageSet(f, 1) != nullptr, keep != 0) << f;
+            EXPECT_EQ(resourceHash(familyImageSet(f, 2)),
+                      packNameHashA(std::string(kObjectFamilyNames[f]) + "3.imb"));
+        }
+        EXPECT_EQ(familyImageSet(kObjectFamilies - 1, 2), nullptr); // the unnamed fourteenth
         win.removeControl(section);
+        releaseRotationImageSets();
         EXPECT_FALSE(rotationLoaded(2));
         EXPECT_EQ(sharedImageUses(28 + 2), 0);
     }
