@@ -14,6 +14,9 @@ namespace {
 intptr_t noMessages(uint32_t, uintptr_t, intptr_t) {
     return 0;
 }
+// The search window is asked for by the worker but made by the thread that owns the display:
+// these two messages carry the request to the main loop.
+constexpr uint32_t kShowSearch = 0x0400 + 1, kHideSearch = 0x0400 + 2;
 } // namespace
 
 bool PlatformServices::createWindow() {
@@ -34,8 +37,18 @@ void PlatformServices::postMessage(uint32_t message, int32_t code) {
 
 bool PlatformServices::getMessage(uint32_t& message, int32_t& code) {
     plat::WindowMessage m;
-    while (!plat::peekMessage(m))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (;;) {
+        while (!plat::peekMessage(m))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (m.message == kShowSearch) {
+            std::lock_guard<std::mutex> g(searchLock_);
+            plat::showModelessBox(searchText_);
+        } else if (m.message == kHideSearch) {
+            plat::hideModelessBox();
+        } else {
+            break;
+        }
+    }
     message = m.message;
     code = int32_t(uint32_t(m.wParam));
     return true;
@@ -86,11 +99,15 @@ Answer PlatformServices::messageBox(const std::string& text, const std::string& 
 }
 
 void PlatformServices::showSearchDialog(const std::string& text) {
-    plat::showModelessBox(text);
+    {
+        std::lock_guard<std::mutex> g(searchLock_);
+        searchText_ = text;
+    }
+    postMessage(kShowSearch, 0);
 }
 
 void PlatformServices::hideSearchDialog() {
-    plat::hideModelessBox();
+    postMessage(kHideSearch, 0);
 }
 
 } // namespace launcher

@@ -3,6 +3,8 @@
 #pragma once
 #include "launcher/launcher.h"
 
+#include <mutex>
+
 namespace launcher {
 
 class PlatformServices : public LauncherServices {
@@ -23,6 +25,10 @@ public:
     Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons) override;
     void showSearchDialog(const std::string& text) override;
     void hideSearchDialog() override;
+
+private:
+    std::mutex searchLock_;
+    std::string searchText_;
 };
 
 } // namespace launcher

@@ -130,6 +130,14 @@ if command -v xvfb-run > /dev/null; then
     got=$?
     [ "$got" = 0 ] || fail "exit code $got: $(cat "$WORK/m/boxes")"
     expect_opened 42
+    # The search window comes and goes on the worker's thread while the installer runs.
+    fresh "real backend, installer on the CD"
+    put_installer "$WORK/m/cd/a/b/NovuTest.exe" works
+    unset QUENDAL_MSGBOX_ANSWERS
+    ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$QUENDAL" 43 2> "$WORK/m/boxes"
+    got=$?
+    [ "$got" = 0 ] || fail "exit code $got: $(cat "$WORK/m/boxes")"
+    expect_opened 43
 fi
 
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
