@@ -78,6 +78,30 @@ int32_t cityArtStyle(int32_t x, int32_t y) {
     return isLiveRecord(g_cityTable, city) ? std::min<int32_t>(getCity(city)->artStyle, 5) : 0;
 }
 
+// View corners (per rotation the forward-most occupied cell) and the box of the covered cells.
+void computeFootprint(Building& b) {
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    int64_t best[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
+    b.box[0] = b.box[1] = INT16_MAX;
+    b.box[2] = b.box[3] = INT16_MIN;
+    forFootprint(&b, kFootCovered, [&](int32_t x, int32_t y, int32_t, int32_t, uint16_t m) {
+        b.box[0] = int16_t(std::min<int32_t>(b.box[0], x));
+        b.box[1] = int16_t(std::min<int32_t>(b.box[1], y));
+        b.box[2] = int16_t(std::max<int32_t>(b.box[2], x));
+        b.box[3] = int16_t(std::max<int32_t>(b.box[3], y));
+        if (!(m & 0x03)) return;
+        const int64_t score[4] = {int64_t(x) * 1001 + int64_t(y) * 1000, int64_t(y) * 1001 + int64_t(w - x) * 1000,
+                                  int64_t(h - y) * 1001 + int64_t(w - x) * 1000,
+                                  int64_t(h - y) * 1001 + int64_t(x) * 1000};
+        for (int r = 0; r < 4; ++r)
+            if (score[r] > best[r]) {
+                best[r] = score[r];
+                b.viewCornerX[r] = int16_t(x);
+                b.viewCornerY[r] = int16_t(y);
+            }
+    });
+}
+
 // The fields every building takes from its place and row, shared by real buildings and ghosts.
 void fillRecord(Building& b, int32_t originX, int32_t originY, int32_t row, int32_t preview, int32_t owner,
                 int32_t artStyle) {
@@ -106,26 +130,7 @@ void fillRecord(Building& b, int32_t originX, int32_t originY, int32_t row, int3
         b.entranceX = int16_t(ex);
         b.entranceY = int16_t(ey);
     }
-    const int32_t w = g_mapWidth, h = g_mapHeight;
-    int64_t best[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
-    b.box[0] = b.box[1] = INT16_MAX;
-    b.box[2] = b.box[3] = INT16_MIN;
-    forFootprint(&b, kFootCovered, [&](int32_t x, int32_t y, int32_t, int32_t, uint16_t m) {
-        b.box[0] = int16_t(std::min<int32_t>(b.box[0], x));
-        b.box[1] = int16_t(std::min<int32_t>(b.box[1], y));
-        b.box[2] = int16_t(std::max<int32_t>(b.box[2], x));
-        b.box[3] = int16_t(std::max<int32_t>(b.box[3], y));
-        if (!(m & 0x03)) return;
-        const int64_t score[4] = {int64_t(x) * 1001 + int64_t(y) * 1000, int64_t(y) * 1001 + int64_t(w - x) * 1000,
-                                  int64_t(h - y) * 1001 + int64_t(w - x) * 1000,
-                                  int64_t(h - y) * 1001 + int64_t(x) * 1000};
-        for (int r = 0; r < 4; ++r)
-            if (score[r] > best[r]) {
-                best[r] = score[r];
-                b.viewCornerX[r] = int16_t(x);
-                b.viewCornerY[r] = int16_t(y);
-            }
-    });
+    computeFootprint(b);
 }
 
 // The corner heights flattening gives: each corner of the 0xc1 cells moves half way to the average
@@ -190,7 +195,7 @@ void layEntranceTrack(Building& b) {
         if (price != 0) Company::moveCash(c, 3, double(price));
 }
 
-void saveGroundCell(Building& b, int32_t x, int32_t y, int32_t i, int32_t j) {
+void saveBuildingGroundCell(Building& b, int32_t x, int32_t y, int32_t i, int32_t j) {
     const MapCell* cell = cellAt(x, y);
     if (!cell) return;
     BuildingGroundCell g{};
@@ -202,7 +207,9 @@ void saveGroundCell(Building& b, int32_t x, int32_t y, int32_t i, int32_t j) {
     if (const uint32_t id = g_buildingGroundCellTable->add(&g)) b.groundList = uint16_t(id);
 }
 
-void restoreGround(Building* b) {
+} // namespace
+
+void Building::restoreGround(Building* b) {
     bool painted = false;
     for (int32_t guard = 0; b->groundList && guard < 65536; ++guard) {
         const uint32_t id = b->groundList;
@@ -224,6 +231,8 @@ void restoreGround(Building* b) {
         refreshTerrainRect(b->box[0] - 1, b->box[1] - 1, b->box[2] - b->box[0] + 3, b->box[3] - b->box[1] + 3);
 }
 
+namespace {
+
 void paintFields(Building& b) {
     int32_t content = 0, terrain = 0;
     switch (b.kind) {
@@ -238,7 +247,7 @@ void paintFields(Building& b) {
     int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
     forFootprint(&b, kFootField, [&](int32_t x, int32_t y, int32_t i, int32_t j, uint16_t) {
         if (!cellAt(x, y)) return;
-        saveGroundCell(b, x, y, i, j);
+        saveBuildingGroundCell(b, x, y, i, j);
         if (content) {
             const int32_t saved = g_treeKind;
             g_treeKind = content;
@@ -331,7 +340,7 @@ void Building::releaseImages(Building* b) {
     g_imageUse.erase(it);
 }
 
-void initProductionTimers(Building* b) {
+void Building::initProductionTimers(Building* b) {
     const uint32_t now = g_gameState.minuteCounter;
     const ProductionEntry& e = productionEntry(b->kind);
     for (int32_t s = 0; s < 4; ++s) {
@@ -350,7 +359,7 @@ void initProductionTimers(Building* b) {
     std::memset(b->produced, 0, sizeof b->produced);
 }
 
-int32_t buildingPrice(const Building* b, uint32_t companyId) {
+int32_t Building::price(const Building* b, uint32_t companyId) {
     if (b->owner != 0) return int32_t(std::min<uint32_t>(b->value, INT32_MAX));
     const double f = getEffectFactor(13, companyId, 0, uint32_t(uint8_t(b->territory)));
     return int32_t(std::trunc(double(typeOf(b).basePrice) * f));
@@ -377,10 +386,8 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
     Building* b = getBuilding(id);
     fillRecord(*b, originX, originY, row, 0, owner, artStyle);
     b->id = uint16_t(id);
-    initProductionTimers(b);
-    forFootprint(b, kFootCovered, [id](int32_t x, int32_t y, int32_t, int32_t, uint16_t) {
-        if (MapCell* cell = cellAt(x, y)) insertCellObject(cell, kCellObjectBuilding, id);
-    });
+    Building::initProductionTimers(b);
+    Building::updateFootprint(b);
     for (const CornerHeight& c : flattenedCorners(*getBuilding(id)))
         setVertexHeightByIndex(c.index, c.height);
     paintFields(*getBuilding(id));
@@ -427,6 +434,15 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
     joinCity(*getBuilding(id), city);
     --g_refreshSuspended;
     return id;
+}
+
+void Building::updateFootprint(Building* b) {
+    computeFootprint(*b);
+    if (b->preview) return;
+    const uint32_t id = b->id;
+    forFootprint(b, kFootCovered, [id](int32_t x, int32_t y, int32_t, int32_t, uint16_t) {
+        if (MapCell* cell = cellAt(x, y)) insertCellObject(cell, kCellObjectBuilding, id);
+    });
 }
 
 Building* buildingAtCell(int32_t x, int32_t y) {
@@ -487,7 +503,7 @@ void Building::demolish(Building* b, int32_t keepStationRecord) {
         }
     }
     Building::unlinkAllStations(b);
-    restoreGround(b);
+    Building::restoreGround(b);
     updateCellDecorationFlags(b->box[0] - 1, b->box[1] - 1, b->box[2] + 1, b->box[3] + 1);
     Building::releaseImages(b);
     b->deleted = 1;

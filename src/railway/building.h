@@ -19,10 +19,6 @@ void demolishBuildingAtCell(int32_t x, int32_t y);
 // Image set name of a building type row for an image level (rotation + 1); station rows carry the art
 // style's letter as the sixth character. "bn" falls back to "bl" when the pack has no "bn" set.
 std::string buildingImageName(int32_t row, int32_t artStyle, int32_t level, bool keepImages);
-// Timers of a new or rebuilt building's production slots (a random phase unless a preview).
-void initProductionTimers(Building* building);
-// Buying price: an unowned building costs its base price x effect 13 for the company.
-int32_t buildingPrice(const Building* building, uint32_t companyId);
 
 struct RecordTable;
 // Checks the railway records of a world read from a file or a peer before it replaces the world: rows,

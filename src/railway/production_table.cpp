@@ -207,15 +207,15 @@ int32_t industryCargoSlot(const Building* building, int32_t cargo) {
     return -1;
 }
 
-bool producesCargo(const Building* building, int32_t cargo) {
+bool Building::producesCargo(const Building* building, int32_t cargo) {
     return industryCargoSlot(building, cargo) >= 0;
 }
 
-bool acceptsCargo(const Building* building, int32_t cargo) {
+bool Building::acceptsCargo(const Building* building, int32_t cargo) {
     return acceptedCargoIndex(building ? building->kind : -1, cargo) >= 0;
 }
 
-int32_t acceptedCargoCount(const Building* building) {
+int32_t Building::acceptedCargoCount(const Building* building) {
     const ProductionEntry& e = entryOf(building);
     int32_t n = 0;
     while (n < 8 && e.accepted[n] != N)
@@ -223,12 +223,12 @@ int32_t acceptedCargoCount(const Building* building) {
     return n;
 }
 
-int32_t slotOutputCargo(const Building* building, int32_t slot) {
+int32_t Building::slotOutputCargo(const Building* building, int32_t slot) {
     if (slot < 1 || slot > 4) return N;
     return entryOf(building).slots[slot - 1].outputCargo;
 }
 
-int32_t acceptedCargoAt(const Building* building, int32_t index) {
+int32_t Building::acceptedCargoAt(const Building* building, int32_t index) {
     if (index < 1 || index > 8) return N;
     return entryOf(building).accepted[index - 1];
 }

@@ -58,14 +58,8 @@ bool isCargoInUse(int32_t cargo);
 bool isProductionSlotActive(const ProductionSlot& slot, int32_t year);
 
 struct Building;
-// The slot (0 to 3) of the building's kind that outputs the cargo; -1 when none.
+// The slot (0 to 3) of the building's kind that outputs the cargo; -1 when none. The other lookups
+// are Building's (producesCargo, acceptsCargo, acceptedCargoCount, slotOutputCargo, acceptedCargoAt).
 int32_t industryCargoSlot(const Building* building, int32_t cargo);
-bool producesCargo(const Building* building, int32_t cargo);
-bool acceptsCargo(const Building* building, int32_t cargo);
-// Entries of the accepted list before the first free one.
-int32_t acceptedCargoCount(const Building* building);
-// 1-based; 127 past the end.
-int32_t slotOutputCargo(const Building* building, int32_t slot);
-int32_t acceptedCargoAt(const Building* building, int32_t index);
 // The position of the cargo in the accepted list of a kind (current era), -1 when absent.
 int32_t acceptedCargoIndex(int32_t kind, int32_t cargo);

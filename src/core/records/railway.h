@@ -184,6 +184,19 @@ struct Building {
     static void resetForNewDate(Building* building);
     static void recalculate(Building* building);
     static double slotRate(const Building* building, int32_t slot);
+    // Lookups in the production table of the building's kind (current era); slots and indexes 1-based
+    // where named so, 127 past the end.
+    static bool producesCargo(const Building* building, int32_t cargo);
+    static bool acceptsCargo(const Building* building, int32_t cargo);
+    static int32_t acceptedCargoCount(const Building* building);
+    static int32_t slotOutputCargo(const Building* building, int32_t slot);
+    static int32_t acceptedCargoAt(const Building* building, int32_t index);
+    // An unowned building costs its base price x effect 13 for the company, an owned one its value.
+    static int32_t price(const Building* building, uint32_t companyId);
+    static void initProductionTimers(Building* building);
+    // View corners and bounding box from the footprint, and the cell objects of a real building.
+    static void updateFootprint(Building* building);
+    static void restoreGround(Building* building);
 };
 static_assert(sizeof(Building) == 159);
 static_assert(offsetof(Building, station) == 8 && offsetof(Building, viewCornerX) == 10);
