@@ -109,7 +109,7 @@ std::string decimals(double value, int places) {
     return (value < 0 && (whole >= 1 || f > 0)) ? "-" + text : text;
 }
 
-// Halves round away from zero, as the game's original runtime printed "%.f".
+// Halves round away from zero, as the game's number texts always have ("%.f").
 std::string plain(double value) {
     return print("%.0f", std::round(value));
 }

@@ -41,7 +41,7 @@ void parseLine(TextTable& table, int& maxNumber, std::string_view raw, int lineN
         diagnose("Line too long on line %s - '%s", lineNo, std::string(raw.substr(0, kMaxLanguageLine)));
         return;
     }
-    // The line is a C string in the original reader: a zero byte ends it.
+    // A line is a C string: a zero byte ends it.
     std::string line(raw.substr(0, raw.find('\0')));
     size_t p = 0;
     while (p < line.size() && isBlank(line[p]))

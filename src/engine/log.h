@@ -21,7 +21,7 @@ void logMessage(std::string_view label, int32_t n1 = kNoNumber, int32_t n2 = kNo
                 int32_t n6 = kNoNumber, int32_t n7 = kNoNumber, int32_t n8 = kNoNumber,
                 int32_t n9 = kNoNumber);
 
-// Text-mode line breaks as the original runtime wrote them.
+// Text-mode line breaks: every line feed is written as CR LF.
 std::string toCrlf(std::string_view text);
 
 void resetLogState();

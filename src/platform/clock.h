@@ -4,7 +4,7 @@
 
 namespace plat {
 
-// Milliseconds on a monotonic counter; wraps at 32 bits like the original.
+// Milliseconds on a monotonic counter; wraps at 32 bits, as the game's timers expect.
 uint32_t tickCount();
 
 // Gives the CPU away briefly inside busy waits. Real backend: sleeps 1 ms. Headless: advances the
