@@ -215,6 +215,13 @@ TEST_F(WorldFileTest, GamesGoToTheirFolderAndOldNamesAreFound) {
     EXPECT_TRUE(loadMapForEdit("Lake"));
 }
 
+static NetPlayerRow netRow(uint32_t id, uint32_t identity) {
+    NetPlayerRow row{};
+    row.playerId = id;
+    row.identity = identity;
+    return row;
+}
+
 // A network game is saved with each human's machine and seated by it again: first on the
 // machine he was saved with, then on any free one, and a human left over plays as the computer.
 TEST_F(WorldFileTest, NetworkGamesSeatPlayersByTheirMachines) {
@@ -228,7 +235,7 @@ TEST_F(WorldFileTest, NetworkGamesSeatPlayersByTheirMachines) {
     getPlayer(third)->netPlayerId = 99; // no row: this machine's identity
     getPlayer(computer)->identity = 5;
     g_netPlayerCount = 2;
-    g_netPlayerRows = {NetPlayerRow{11, {}, 0xA, "a"}, NetPlayerRow{12, {}, 0xB, "b"}};
+    g_netPlayerRows = {netRow(11, 0xA), netRow(12, 0xB)};
     ASSERT_TRUE(saveGame("Net", false));
     EXPECT_EQ(uint32_t(getPlayer(player)->identity), 0xBu);
     EXPECT_EQ(uint32_t(getPlayer(second)->identity), 0xAu);
@@ -236,7 +243,7 @@ TEST_F(WorldFileTest, NetworkGamesSeatPlayersByTheirMachines) {
     EXPECT_EQ(uint32_t(getPlayer(computer)->identity), 0u);
 
     // The new session: the first player's machine is back, the second's is not.
-    g_netPlayerRows = {NetPlayerRow{21, {}, 0xD, "d"}, NetPlayerRow{22, {}, 0xB, "b"}};
+    g_netPlayerRows = {netRow(21, 0xD), netRow(22, 0xB)};
     g_ownNetPlayerId = 22;
     ASSERT_TRUE(loadGame("Net", 0));
     EXPECT_EQ(uint32_t(getPlayer(player)->netPlayerId), 22u);

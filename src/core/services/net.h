@@ -5,14 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/net_records.h"
+
 // Replaced by src/net: the session roster, the set-up record, the desync check.
 #pragma pack(push, 1)
-struct NetPlayerRow {
-    uint32_t playerId;
-    uint32_t words[8];
-    uint32_t identity; // tenth u32
-    char name[32];
-};
 
 // The new-game and multiplayer set-up record, laid out as the set-up screen keeps it.
 struct GameSetupRecord {

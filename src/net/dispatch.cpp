@@ -1,0 +1,251 @@
+#include "net/dispatch.h"
+
+#include "core/commands.h"
+#include "core/services/net.h"
+#include "engine/checksum.h"
+#include "engine/compressor.h"
+#include "engine/fatal.h"
+#include "engine/language.h"
+#include "engine/timing.h"
+#include "net/net_machine.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint32_t readU32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+uint16_t readU16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+void defaultChat(NetMachine&, uint32_t, const char*) {}
+void defaultPlayerLeft(NetMachine& m, uint32_t playerId) {
+    removeNetPlayerRow(m, playerId);
+}
+void defaultSetHost(NetMachine& m, uint32_t playerId) {
+    m.hostPlayerId = playerId;
+    m.session.hostPlayerId = playerId;
+    NetPlayerRow* row = findNetPlayer(m, playerId);
+    if (m.transport && row) m.transport->setSessionHost(row->transportId);
+}
+void defaultSyncReport(NetMachine&, uint32_t, const uint8_t*) {}
+void defaultBroadcastSetup(NetMachine&) {}
+bool defaultFileExists(const char* path) {
+    return plat::fileExists(path);
+}
+bool defaultGameRunning() {
+    return g_commands.gameRunning;
+}
+
+bool isHost(const NetMachine& m) {
+    return m.ownPlayerId && m.hostPlayerId == m.ownPlayerId;
+}
+
+void answer(NetMachine& m, uint8_t type, uint32_t to) {
+    sendNetMessage(m, type, to, nullptr, 0);
+}
+
+// Message 4: a zero inside the body, at most 900 characters, and no mark-up brackets.
+void chat(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t length) {
+    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(body, 0, length));
+    if (!end) return;
+    std::string text(reinterpret_cast<const char*>(body), size_t(end - body));
+    if (text.size() > kMaxChatLength) text.resize(kMaxChatLength);
+    for (char& c : text) {
+        if (c == '{' || c == '[') c = '(';
+        if (c == '}' || c == ']') c = ')';
+    }
+    g_netDispatchHooks.chatLine(m, sender, text.c_str());
+}
+
+bool validRowId(uint32_t id) {
+    return id != 0 && id != kNetAllPlayers && id != kNetUnknownPlayer;
+}
+
+// A row as received: the sender's own transport id, a terminated name and no foreign clock times.
+NetPlayerRow cleanRow(const uint8_t* bytes, uint32_t transportId) {
+    NetPlayerRow row;
+    std::memcpy(&row, bytes, sizeof row);
+    if (transportId) row.transportId = transportId;
+    row.name[sizeof row.name - 1] = 0;
+    row.profileText[sizeof row.profileText - 1] = 0;
+    row.roundTripMs = row.pingSentMs = row.lastHeardMs = row.lastSentMs = row.areYouThereMs = 0;
+    return row;
+}
+
+void join(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32_t length) {
+    if (length != sizeof(NetPlayerRow) || g_netDispatchHooks.gameRunning()) return;
+    NetPlayerRow row = cleanRow(body, senderTransport);
+    if (!validRowId(row.playerId) || !senderTransport) return;
+    if (!findNetPlayer(m, row.playerId)) {
+        // One row per machine: a second id from the same transport is refused.
+        if (findNetPlayerByTransport(m, senderTransport)) return;
+        row.lastHeardMs = getTickMs();
+        if (!addNetPlayerRow(m, row)) return;
+    }
+    if (!isHost(m)) return;
+    sendNetRoster(m, row.playerId, g_commands.batchSerial);
+    g_netDispatchHooks.broadcastGameSetup(m);
+}
+
+void roster(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32_t length) {
+    if (m.roster.size() > 1 || !m.joinedThrough || senderTransport != m.joinedThrough) return;
+    if (length < 87) return;
+    uint32_t n = readU32(body + 83);
+    if (n > uint32_t(kMaxNetPlayers - 1) || length != 87 + n * sizeof(NetPlayerRow)) return;
+    NetSessionRow session;
+    std::memcpy(&session, body + 4, sizeof session);
+    session.nameEnd = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        if (!validRowId(readU32(body + 87 + i * sizeof(NetPlayerRow)))) return;
+    rememberReceivedSerial(readU32(body));
+    m.session = session;
+    m.hostPlayerId = session.hostPlayerId;
+    m.rosterReceived = true;
+    for (uint32_t i = 0; i < n; ++i) {
+        NetPlayerRow row = cleanRow(body + 87 + i * sizeof(NetPlayerRow), 0);
+        row.lastHeardMs = getTickMs();
+        addNetPlayerRow(m, row);
+    }
+}
+
+void command(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t length) {
+    if (!isHost(m) || length < kCommandHeaderSize) return;
+    uint32_t type = readU32(body), size = readU32(body + 4);
+    if (size != length || !isValidCommandSize(type, size)) return;
+    queueOutgoingCommand(sender, body, length);
+}
+
+void pong(NetMachine& m, uint32_t sender) {
+    if (NetPlayerRow* row = findNetPlayer(m, sender)) row->roundTripMs = getTickMs() - row->pingSentMs;
+}
+
+void file(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t length) {
+    if (!m.awaitingFile || sender != m.hostPlayerId || length < 12) return;
+    answer(m, 18, sender);
+    uint32_t size = readU32(body), saved = readU32(body + 4), sum = readU32(body + 8);
+    if (checksum(body + 12, length - 12) != sum) {
+        shutDown(getText(2865));
+        return;
+    }
+    if (size > kMaxReceivedFileSize || size < 4 + 31) return;
+    std::vector<uint8_t> data(size);
+    if (lzDecompress(data.data(), size, body + 12, length - 12) != int64_t(size)) return;
+    char name[32] = {};
+    std::memcpy(name, data.data() + 4, 31);
+    if (g_gameSetup.name[0] && std::strncmp(name, g_gameSetup.name, sizeof g_gameSetup.name) != 0) return;
+    std::string path = receivedFilePath(name, saved != 0);
+    if (path.empty()) return;
+    if (plat::writeFileAtomic(path, data.data(), data.size())) m.awaitingFile = false;
+}
+
+void setFlag(NetMachine& m, uint32_t sender, uint8_t flag) {
+    if (NetPlayerRow* row = findNetPlayer(m, sender)) row->flags |= flag;
+}
+
+} // namespace
+
+NetDispatchHooks g_netDispatchHooks;
+
+void resetNetDispatchHooks() {
+    g_netDispatchHooks = NetDispatchHooks{defaultChat,           defaultPlayerLeft,  defaultSetHost,
+                                          defaultSyncReport,     defaultBroadcastSetup, defaultFileExists,
+                                          defaultGameRunning};
+}
+
+namespace {
+struct InstallDefaults {
+    InstallDefaults() { resetNetDispatchHooks(); }
+} g_installDefaults;
+} // namespace
+
+std::string receivedFilePath(const char* name, bool savedGame) {
+    size_t length = strnlen(name, 31);
+    if (length < 1 || length > 30) return {};
+    std::string_view n(name, length);
+    if (n == "." || n == "..") return {};
+    for (unsigned char c : n)
+        if (c < 32 || c == 127 || std::strchr("<>:\"/\\|?*", c)) return {};
+    std::string folder = savedGame ? "games\\" : "maps\\";
+    std::string current = folder + std::string(n) + (savedGame ? ".GM2" : ".MP2");
+    if (g_netDispatchHooks.gameFileExists(current.c_str())) return current;
+    return folder + std::string(n) + (savedGame ? ".GAM" : ".MAP");
+}
+
+void sendNetRoster(NetMachine& m, uint32_t joiner, uint32_t serial) {
+    std::vector<uint8_t> body(87);
+    std::memcpy(&body[0], &serial, 4);
+    std::memcpy(&body[4], &m.session, sizeof m.session);
+    uint32_t n = 0;
+    for (const NetPlayerRow& row : m.roster) {
+        if (row.playerId == joiner) continue;
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&row);
+        body.insert(body.end(), bytes, bytes + sizeof row);
+        ++n;
+    }
+    std::memcpy(&body[83], &n, 4);
+    sendNetMessage(m, 6, joiner, body.data(), uint32_t(body.size()));
+}
+
+void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t senderTransport,
+                        const uint8_t* body, uint32_t length) {
+    if (sender != m.ownPlayerId) ++m.layer.counters.messagesReceived;
+    bool known = findNetPlayer(m, sender) != nullptr;
+    switch (type) {
+    case 1:
+        if (length == 2) removeAcknowledged(m, readU16(body), sender);
+        break;
+    case 2:
+        if (length >= 5 && readU16(body + 2) <= (length - 5) * 8) resendMissingFragments(m, body, length, sender);
+        break;
+    case 3:
+        if (length == 2) answerStatusRequest(m, readU16(body), sender);
+        break;
+    case 4:
+        chat(m, sender, body, length);
+        break;
+    case 5: join(m, senderTransport, body, length); break;
+    case 6: roster(m, senderTransport, body, length); break;
+    case 7:
+        if (known) command(m, sender, body, length);
+        break;
+    case 8:
+        if (known && sender == m.hostPlayerId && length >= kBatchHeaderSize) receiveCommandMessage(length, body);
+        break;
+    case 9:
+        if (known && length == 4 && findNetPlayer(m, readU32(body)))
+            g_netDispatchHooks.setSessionHost(m, readU32(body));
+        break;
+    case 10:
+        if (known) answer(m, 11, sender);
+        break;
+    case 11:
+        if (known) pong(m, sender);
+        break;
+    case 12:
+        if (known) g_netDispatchHooks.playerLeft(m, sender);
+        break;
+    case 14:
+        if (known) answer(m, 13, sender);
+        break;
+    case 15:
+        if (known && length == 30 && isHost(m)) g_netDispatchHooks.checkSyncReport(m, sender, body);
+        break;
+    case 16: file(m, sender, body, length); break;
+    case 17: setFlag(m, sender, kNetAcknowledged); break;
+    case 18: setFlag(m, sender, kNetHasFile); break;
+    case 19: {
+        NetPlayerRow* own = findNetPlayer(m, m.ownPlayerId);
+        if (known && own && (own->flags & kNetAcknowledged)) answer(m, 17, sender);
+        break;
+    }
+    default: break;
+    }
+}

@@ -1,0 +1,49 @@
+#include "net/net_machine.h"
+
+#include "net/dispatch.h"
+
+#include <algorithm>
+
+NetPlayerRow* findNetPlayer(NetMachine& m, uint32_t playerId) {
+    for (NetPlayerRow& row : m.roster)
+        if (row.playerId == playerId) return &row;
+    return nullptr;
+}
+
+NetPlayerRow* findNetPlayerByTransport(NetMachine& m, uint32_t transportId) {
+    if (!transportId) return nullptr;
+    for (NetPlayerRow& row : m.roster)
+        if (row.transportId == transportId) return &row;
+    return nullptr;
+}
+
+bool addNetPlayerRow(NetMachine& m, const NetPlayerRow& row) {
+    if (NetPlayerRow* old = findNetPlayer(m, row.playerId)) {
+        *old = row;
+        return true;
+    }
+    if (m.roster.size() >= size_t(kMaxNetPlayers)) return false;
+    auto at = std::lower_bound(m.roster.begin(), m.roster.end(), row.playerId,
+                               [](const NetPlayerRow& r, uint32_t id) { return r.playerId < id; });
+    m.roster.insert(at, row);
+    return true;
+}
+
+void removeNetPlayerRow(NetMachine& m, uint32_t playerId) {
+    std::erase_if(m.roster, [&](const NetPlayerRow& r) { return r.playerId == playerId; });
+    dropResendsFor(m, playerId);
+}
+
+void pumpNetworkMessages(NetMachine& m) {
+    if (!m.transport) return;
+    plat::NetEvent event;
+    while (m.transport->receive(event)) {
+        if (event.kind == plat::NetEventKind::PeerGone) {
+            if (NetPlayerRow* row = findNetPlayerByTransport(m, event.from))
+                g_netDispatchHooks.playerLeft(m, row->playerId);
+            continue;
+        }
+        if (event.from == m.transport->ownId() || event.bytes.size() > plat::kMaxNetDatagram) continue;
+        handleNetPacket(m, event.from, event.bytes.data(), uint32_t(event.bytes.size()));
+    }
+}

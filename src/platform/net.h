@@ -1,0 +1,86 @@
+// The datagram transport under network play: sessions found, hosted and joined, players with ids
+// every peer agrees on, unguaranteed sends to one peer or all, a polled receive and a notice when a
+// peer is gone. Two backends: our UDP sockets (net_udp.cpp) and an in-process hub (net_hub.cpp) on
+// the fake clock. Each machine of a test holds its own transport object, so the choice is an object
+// made by the caller, apart from the display backend: a headless process may still speak UDP.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Longer datagrams are dropped on receipt (they count as lost).
+constexpr size_t kMaxNetDatagram = 999;
+// Transport id 0 addresses every other peer of the session.
+constexpr uint32_t kNetAllPeers = 0;
+constexpr int kMaxSessionPlayers = 32;
+
+struct NetGuid {
+    uint8_t bytes[16];
+    bool operator==(const NetGuid&) const = default;
+};
+
+// One session as an enumeration reports it.
+struct NetSessionInfo {
+    NetGuid instance{};
+    uint32_t sessionId = 0;
+    uint32_t players = 0;
+    std::string name; // at most 30 characters
+};
+
+enum class NetEventKind { Data, PeerGone };
+struct NetEvent {
+    NetEventKind kind = NetEventKind::Data;
+    uint32_t from = 0; // transport id of the sender, or of the peer that is gone
+    std::vector<uint8_t> bytes;
+};
+
+// Damage a backend adds to its own traffic (the hub always may; UDP when KDX_NET_IMPAIR is set).
+struct NetImpairment {
+    uint32_t lossPermille = 0;
+    uint32_t duplicatePermille = 0;
+    uint32_t reorderPermille = 0; // held back behind the next datagram
+    uint32_t lagMs = 0;
+    uint32_t jitterMs = 0;
+    uint64_t seed = 1;
+    bool active() const { return lossPermille || duplicatePermille || reorderPermille || lagMs || jitterMs; }
+};
+// "loss,dup,reorder,lag,jitter[,seed]" (permille and ms); false when the text is not of that form.
+bool parseNetImpairment(const char* text, NetImpairment& out);
+
+class NetTransport {
+  public:
+    virtual ~NetTransport() = default;
+    // Bytes each datagram costs beyond its payload, and how long an enumeration waits.
+    virtual uint32_t packetOverhead() const = 0;
+    virtual uint32_t enumerationTimeoutMs() const = 0;
+    // Waits the time-out and lists the sessions that answered.
+    virtual std::vector<NetSessionInfo> enumerateSessions() = 0;
+    // Creates a session with this machine as transport host; its own id is handed out at once.
+    virtual bool hostSession(const std::string& name, uint32_t sessionId) = 0;
+    // Joins a listed session; false when it refuses (join disabled, full) or does not answer.
+    virtual bool joinSession(const NetGuid& instance) = 0;
+    // Tells the peers this machine leaves (each receives PeerGone) and forgets the session.
+    virtual void closeSession() = 0;
+    // This machine's transport id in the session; 0 without one.
+    virtual uint32_t ownId() const = 0;
+    // Unguaranteed; never looped back to this machine.
+    virtual void send(uint32_t to, const void* data, size_t size) = 0;
+    // The next datagram or notice; false when none is waiting.
+    virtual bool receive(NetEvent& event) = 0;
+    // Which peer now answers enumerations and admits joins (the game's host rule decides).
+    virtual void setSessionHost(uint32_t transportId) = 0;
+    virtual void disableJoining() = 0;
+};
+
+// The in-process network of a test or benchmark: every endpoint made from one hub can reach the
+// others; delivery waits on the clock (getTickMs) as lag and jitter say.
+class NetHub;
+std::shared_ptr<NetHub> makeNetHub(const NetImpairment& impairment = {});
+std::unique_ptr<NetTransport> openHubEndpoint(const std::shared_ptr<NetHub>& hub);
+void setHubImpairment(NetHub& hub, const NetImpairment& impairment);
+
+} // namespace plat

@@ -1,0 +1,162 @@
+#include "net_fixture.h"
+
+#include <string>
+
+namespace {
+std::vector<std::string> g_lines;
+void recordChat(NetMachine&, uint32_t, const char* text) {
+    g_lines.push_back(text);
+}
+bool g_gm2Exists;
+bool fakeExists(const char* path) {
+    return g_gm2Exists && std::string(path).ends_with(".GM2");
+}
+} // namespace
+
+class DispatchTest : public NetTest {
+  protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        g_lines.clear();
+        g_netDispatchHooks.chatLine = recordChat;
+        g_netDispatchHooks.gameFileExists = fakeExists;
+        g_gm2Exists = false;
+    }
+    static std::vector<uint8_t> bytesOf(const NetPlayerRow& row) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(&row);
+        return std::vector<uint8_t>(p, p + sizeof row);
+    }
+};
+
+// The roster a joiner gets: serial, session row, n, then every other row (here the host's alone).
+TEST_F(DispatchTest, RosterBytesAreFixed) {
+    makeSession(2);
+    NetMachine& host = at(0);
+    host.session.sessionId = 77;
+    host.session.hostPlayerId = 1000;
+    std::memcpy(host.session.name, "Test", 5);
+    sendNetRoster(host, 1001, 0x01020304);
+    plat::NetEvent e;
+    std::vector<uint8_t> message;
+    while (machines[1]->transport->receive(e)) message.insert(message.end(), e.bytes.begin() + 7, e.bytes.end());
+    ASSERT_EQ(message.size(), 3u + 87 + 327);
+    EXPECT_EQ(message[0], 6);
+    const uint8_t* body = message.data() + 3;
+    std::vector<uint8_t> expected(87, 0);
+    const uint8_t head[] = {4, 3, 2, 1, 77, 0, 0, 0, 0xE8, 3, 0, 0};
+    std::memcpy(expected.data(), head, sizeof head);
+    std::memcpy(expected.data() + 4 + 48, "Test", 4);
+    expected[83] = 1;
+    EXPECT_EQ(std::vector<uint8_t>(body, body + 87), expected);
+    NetPlayerRow row = *findNetPlayer(host, 1000);
+    EXPECT_EQ(0, std::memcmp(body + 87, &row, 327));
+}
+
+TEST_F(DispatchTest, PeerInputOutsideItsFormIsRefused) {
+    makeSession(2);
+    NetMachine& host = at(0);
+    const uint32_t joinerTransport = 0x5000;
+    NetPlayerRow row{};
+    row.playerId = 4242;
+    std::memset(row.name, 'x', sizeof row.name);
+    std::vector<uint8_t> good = bytesOf(row);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> body;
+    };
+    auto withId = [&](uint32_t id) {
+        NetPlayerRow r = row;
+        r.playerId = id;
+        return bytesOf(r);
+    };
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    Case joins[] = {{"326 bytes", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+                    {"328 bytes", longer},
+                    {"id 0", withId(0)},
+                    {"id all", withId(kNetAllPlayers)},
+                    {"id unknown", withId(kNetUnknownPlayer)}};
+    for (const Case& c : joins) {
+        dispatchNetMessage(host, 5, kNetUnknownPlayer, joinerTransport, c.body.data(), uint32_t(c.body.size()));
+        EXPECT_EQ(host.roster.size(), 2u) << c.what;
+    }
+    // A good join: the row takes the sender's transport id, its name ends, its clock times are ours.
+    NetPlayerRow forged = row;
+    forged.transportId = 1;
+    forged.lastHeardMs = 0xFFFFFFF0;
+    std::vector<uint8_t> body = bytesOf(forged);
+    dispatchNetMessage(host, 5, kNetUnknownPlayer, joinerTransport, body.data(), uint32_t(body.size()));
+    NetPlayerRow* added = findNetPlayer(host, 4242);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(uint32_t(added->transportId), joinerTransport);
+    EXPECT_EQ(added->name[30], 0);
+    EXPECT_EQ(uint32_t(added->lastHeardMs), getTickMs());
+
+    // A roster only from the machine joined through, of length 327n + 87.
+    NetMachine& client = at(1);
+    client.roster.resize(1);
+    client.joinedThrough = machines[0]->transport->ownId();
+    std::vector<uint8_t> roster(87 + 327);
+    uint32_t one = 1, id = 1000;
+    std::memcpy(&roster[83], &one, 4);
+    std::memcpy(&roster[87], &id, 4);
+    std::memcpy(&roster[4 + 4], &id, 4); // the session row's host
+    dispatchNetMessage(client, 6, 1000, 0x777, roster.data(), uint32_t(roster.size()));
+    EXPECT_FALSE(client.rosterReceived) << "from another machine";
+    dispatchNetMessage(client, 6, 1000, client.joinedThrough, roster.data(), uint32_t(roster.size() - 1));
+    EXPECT_FALSE(client.rosterReceived) << "short";
+    uint32_t many = 32;
+    std::memcpy(&roster[83], &many, 4);
+    dispatchNetMessage(client, 6, 1000, client.joinedThrough, roster.data(), uint32_t(roster.size()));
+    EXPECT_FALSE(client.rosterReceived) << "count";
+    std::memcpy(&roster[83], &one, 4);
+    dispatchNetMessage(client, 6, 1000, client.joinedThrough, roster.data(), uint32_t(roster.size()));
+    EXPECT_TRUE(client.rosterReceived);
+
+    // Chat: a zero inside, at most 900 characters, brackets shown as parentheses.
+    const char unterminated[] = {'h', 'i'};
+    dispatchNetMessage(host, 4, 1001, 0, reinterpret_cast<const uint8_t*>(unterminated), 2);
+    EXPECT_TRUE(g_lines.empty());
+    std::string mark = "{[HJL]x} " + std::string(1000, 'y');
+    dispatchNetMessage(host, 4, 1001, 0, reinterpret_cast<const uint8_t*>(mark.c_str()), uint32_t(mark.size() + 1));
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(g_lines[0].size(), 900u);
+    EXPECT_EQ(g_lines[0].substr(0, 9), "((HJL)x) ");
+
+    // A bitmap claiming more fragments than it carries, and short acknowledgements.
+    sendNetMessage(host, 17, 1001, nullptr, 0);
+    uint16_t msgId = host.layer.resends.at(0).messageId;
+    uint8_t bitmap[6] = {uint8_t(msgId), uint8_t(msgId >> 8), 9, 0, 0xFF, 0};
+    uint32_t sent = host.layer.counters.packetsSent;
+    dispatchNetMessage(host, 2, 1001, 0, bitmap, sizeof bitmap);
+    EXPECT_EQ(host.layer.counters.packetsSent, sent);
+    dispatchNetMessage(host, 1, 1001, 0, bitmap, 1);
+    EXPECT_EQ(host.layer.resends.size(), 1u);
+    dispatchNetMessage(host, 1, 1001, 0, bitmap, 2);
+    EXPECT_TRUE(host.layer.resends.empty());
+
+    // A new host must be a roster id; a sync report is 30 bytes and goes only to the host.
+    uint32_t stranger = 99;
+    dispatchNetMessage(client, 9, 1000, 0, reinterpret_cast<const uint8_t*>(&stranger), 4);
+    EXPECT_EQ(client.hostPlayerId, 1000u);
+}
+
+TEST_F(DispatchTest, ReceivedFilesLandUnderSafeNamesOnly) {
+    struct Case {
+        const char* name;
+        bool saved, gm2Exists;
+        const char* path;
+    } cases[] = {
+        {"Alpine", true, false, "games\\Alpine.GAM"}, {"Alpine", true, true, "games\\Alpine.GM2"},
+        {"Coast", false, false, "maps\\Coast.MAP"},   {"Coast", false, true, "maps\\Coast.MAP"},
+        {"", true, false, ""},                        {".", true, false, ""},
+        {"..", false, false, ""},                     {"a/b", true, false, ""},
+        {"..\\x", true, false, ""},                   {"c:x", true, false, ""},
+        {"a\x01", true, false, ""},                   {"1234567890123456789012345678901", true, false, ""},
+        {"what?", true, false, ""},
+    };
+    for (const Case& c : cases) {
+        g_gm2Exists = c.gm2Exists;
+        EXPECT_EQ(receivedFilePath(c.name, c.saved), c.path) << c.name;
+    }
+}
