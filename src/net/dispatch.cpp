@@ -196,7 +196,10 @@ void sendNetRoster(NetMachine& m, uint32_t joiner, uint32_t serial) {
 
 void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t senderTransport,
                         const uint8_t* body, uint32_t length) {
-    if (sender != m.ownPlayerId) ++m.layer.counters.messagesReceived;
+    if (sender != m.ownPlayerId) {
+        ++m.layer.counters.messagesReceived;
+        updateNetStatisticsText(m);
+    }
     bool known = findNetPlayer(m, sender) != nullptr;
     switch (type) {
     case 1:

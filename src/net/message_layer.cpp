@@ -1,12 +1,14 @@
 #include "net/message_layer.h"
 
 #include "engine/checksum.h"
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/random.h"
 #include "engine/timing.h"
 #include "net/dispatch.h"
 #include "net/net_machine.h"
+#include "ui/screen_update.h"
 
 #include <algorithm>
 #include <cstring>
@@ -160,6 +162,7 @@ void receive(NetMachine& m, uint32_t sender, const uint8_t* packet, uint32_t len
     l.counters.windowPacketReceived += length;
     l.counters.rawBytesReceived += length + overheadOf(m);
     l.counters.windowRawReceived += length + overheadOf(m);
+    updateNetStatisticsText(m);
     if (length < kNetPacketHeader || length != packet[0] + kNetPacketHeader || packet[0] > kNetMaxPayload ||
         netPacketChecksum(packet, length) != readU16(packet + 1)) {
         logMessage("Bad Packet", int32_t(++l.counters.badPackets));
@@ -250,10 +253,10 @@ void resendUnacknowledged(NetMachine& m, uint32_t now) {
     }
 }
 
-void updateRates(NetMessageLayer& l, uint32_t now) {
+bool updateRates(NetMessageLayer& l, uint32_t now) {
     NetTrafficCounters& c = l.counters;
     uint32_t elapsed = now - c.windowStart;
-    if (elapsed < 15001) return;
+    if (elapsed < 15001) return false;
     double seconds = std::max<uint32_t>(elapsed, 1) / 1000.0;
     c.packetSendRate = c.windowPacketSent / seconds;
     c.packetReceiveRate = c.windowPacketReceived / seconds;
@@ -261,6 +264,7 @@ void updateRates(NetMessageLayer& l, uint32_t now) {
     c.rawReceiveRate = c.windowRawReceived / seconds;
     c.windowPacketSent = c.windowPacketReceived = c.windowRawSent = c.windowRawReceived = 0;
     c.windowStart = now;
+    return true;
 }
 
 } // namespace
@@ -290,6 +294,34 @@ std::vector<uint8_t> buildNetPacket(const uint8_t* payload, uint32_t length, uin
     return packet;
 }
 
+std::string netStatisticsText(const NetTrafficCounters& c) {
+    std::string text = "[n1][hjr]", number;
+    auto line = [&](const char* pattern, double value) {
+        text += formatMessage(pattern, formatNumber(number, 1, value, 20, false).c_str());
+    };
+    line("Messages Sent:%s\n", c.messagesSent);
+    line("Packets Sent:%s\n", c.packetsSent);
+    line("Intentional Bad Packets Sent:%s\n", c.packetsDamaged);
+    line("Packet Bytes Sent:%s\n", c.packetBytesSent);
+    line("Raw Bytes Sent:%s\n\n", c.rawBytesSent);
+    line("Messages Rcvd:%s\n", c.messagesReceived);
+    line("Packets Rcvd:%s\n", c.packetsReceived);
+    line("Bad Packets Rcvd:%s\n", c.badPackets);
+    line("Packet Bytes Rcvd:%s\n", c.packetBytesReceived);
+    line("Raw Bytes Rcvd:%s\n\n", c.rawBytesReceived);
+    line("Packet BPS:%s\n", c.packetSendRate + c.packetReceiveRate);
+    line("Raw BPS:%s", c.rawSendRate + c.rawReceiveRate);
+    return text;
+}
+
+void updateNetStatisticsText(NetMachine& m) {
+    const OptionsRecord* o = optionsOf(m);
+    uint32_t now = getTickMs();
+    if (!o || !o->showMultiplayerStats || now - m.layer.lastStatisticsText < 500) return;
+    m.layer.lastStatisticsText = now;
+    showCornerText(netStatisticsText(m.layer.counters).c_str(), true);
+}
+
 void initNetMessageLayer(NetMachine& m) {
     m.layer = NetMessageLayer{};
     m.layer.counters.windowStart = getTickMs();
@@ -301,6 +333,7 @@ void freeNetMessageLayer(NetMachine& m) {
 
 void sendNetMessage(NetMachine& m, uint8_t type, uint32_t destination, const void* body, uint32_t length) {
     ++m.layer.counters.messagesSent;
+    updateNetStatisticsText(m);
     uint32_t count = netFragmentCount(length);
     if (count > 0xFFFF) return; // beyond what a 16-bit fragment index can carry
     std::vector<uint8_t> message(kNetMessageHeader + size_t(length));
@@ -342,6 +375,7 @@ void sendNetPacket(NetMachine& m, uint32_t destination, const uint8_t* fragment,
     c.windowPacketSent += length + kNetPacketHeader;
     c.rawBytesSent += length + kNetPacketHeader + overheadOf(m);
     c.windowRawSent += length + kNetPacketHeader + overheadOf(m);
+    updateNetStatisticsText(m);
     std::vector<uint8_t> packet = buildNetPacket(fragment, length, messageId, fragmentIndex);
     if (!damage(m, packet)) return;
     uint32_t lag = lagLevel(m), throughput = throughputLevel(m);
@@ -435,6 +469,6 @@ void runNetMaintenance(NetMachine& m) {
         std::erase_if(l.completed, [&](const auto& kv) { return now - kv.second > 120000; });
     }
     flushDelayed(m);
-    updateRates(l, now);
+    if (updateRates(l, now)) updateNetStatisticsText(m);
     l.inMaintenance = false;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,7 @@ struct NetMessageLayer {
     std::vector<DelayedPacket> delayed;
     uint32_t nextThroughputSend = 0;
     uint32_t lastFragmentCheck = 0, lastResendCheck = 0, lastCompletedCheck = 0;
+    uint32_t lastStatisticsText = 0;
     bool inMaintenance = false;
     int depth = 0;
 };
@@ -87,5 +89,9 @@ void runNetMaintenance(NetMachine& m);
 void answerStatusRequest(NetMachine& m, uint16_t messageId, uint32_t playerId);
 void resendMissingFragments(NetMachine& m, const uint8_t* body, uint32_t length, uint32_t playerId);
 void removeAcknowledged(NetMachine& m, uint16_t messageId, uint32_t playerId);
+// The network statistics text (shown in the corner while the options' switch is on, at most every
+// 500 ms).
+std::string netStatisticsText(const NetTrafficCounters& c);
+void updateNetStatisticsText(NetMachine& m);
 // Resend entries for a player who left go nowhere; they are dropped with the player.
 void dropResendsFor(NetMachine& m, uint32_t playerId);

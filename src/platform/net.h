@@ -83,4 +83,10 @@ std::shared_ptr<NetHub> makeNetHub(const NetImpairment& impairment = {});
 std::unique_ptr<NetTransport> openHubEndpoint(const std::shared_ptr<NetHub>& hub);
 void setHubImpairment(NetHub& hub, const NetImpairment& impairment);
 
+// One UDP socket; a host binds the first free port of base + 0..15 (base from KDX_NET_PORT, else
+// 47624). The address names the machine whose sessions are listed and joined ("" is 127.0.0.1);
+// KDX_NET_IMPAIR ("loss,dup,reorder,lag,jitter[,seed]") damages what it sends. Null when no socket
+// opens or the address is not a dotted IPv4 address.
+std::unique_ptr<NetTransport> openUdpTransport(const std::string& address);
+
 } // namespace plat

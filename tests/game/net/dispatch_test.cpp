@@ -1,4 +1,11 @@
+#include "core/services/net.h"
+#include "engine/checksum.h"
+#include "engine/compressor.h"
+#include "engine/fatal.h"
 #include "net_fixture.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "support/temp_dir.h"
 
 #include <string>
 
@@ -159,4 +166,69 @@ TEST_F(DispatchTest, ReceivedFilesLandUnderSafeNamesOnly) {
         g_gm2Exists = c.gm2Exists;
         EXPECT_EQ(receivedFilePath(c.name, c.saved), c.path) << c.name;
     }
+}
+
+// A file is taken only from the host while one is awaited, decoded to its stated size, under the
+// set-up record's name; a bad checksum from the host stops the program.
+TEST_F(DispatchTest, FilesAreTakenOnlyAsAwaited) {
+    TempRoot root;
+    ASSERT_TRUE(plat::makeDir("games"));
+    makeSession(2);
+    auto fileBody = [](const char* name, uint32_t statedSize, bool goodSum) {
+        std::vector<uint8_t> file(300, 3);
+        std::memset(file.data() + 4, 0, 31);
+        std::memcpy(file.data() + 4, name, std::strlen(name));
+        std::vector<uint8_t> packed(lzCompressBound(300));
+        packed.resize(lzCompress(packed.data(), packed.size(), file.data(), 300));
+        uint32_t head[3] = {statedSize, 1, checksum(packed.data(), packed.size()) + (goodSum ? 0 : 1)};
+        std::vector<uint8_t> body(reinterpret_cast<uint8_t*>(head), reinterpret_cast<uint8_t*>(head) + 12);
+        body.insert(body.end(), packed.begin(), packed.end());
+        return body;
+    };
+    NetMachine& client = at(1);
+    struct Case {
+        const char* what;
+        uint32_t sender;
+        bool awaited;
+        std::vector<uint8_t> body;
+        const char* setupName;
+    } cases[] = {
+        {"not awaited", 1000, false, fileBody("Ok", 300, true), ""},
+        {"not from the host", 1002, true, fileBody("Ok", 300, true), ""},
+        {"stated size too large", 1000, true, fileBody("Ok", 301, true), ""},
+        {"stated size too small", 1000, true, fileBody("Ok", 299, true), ""},
+        {"unsafe name", 1000, true, fileBody("..\\..\\x", 300, true), ""},
+        {"not the set-up's world", 1000, true, fileBody("Other", 300, true), "Ok"},
+        {"header only", 1000, true, std::vector<uint8_t>(11, 0), ""},
+    };
+    for (const Case& c : cases) {
+        client.awaitingFile = c.awaited;
+        std::strcpy(g_gameSetup.name, c.setupName);
+        dispatchNetMessage(client, 16, c.sender, 0, c.body.data(), uint32_t(c.body.size()));
+        EXPECT_TRUE(c.awaited == client.awaitingFile) << c.what;
+    }
+    EXPECT_TRUE(plat::listFiles("games", "*").empty());
+    std::strcpy(g_gameSetup.name, "Ok");
+    auto good = fileBody("Ok", 300, true);
+    dispatchNetMessage(client, 16, 1000, 0, good.data(), uint32_t(good.size()));
+    EXPECT_FALSE(client.awaitingFile);
+    EXPECT_TRUE(plat::fileExists("games\\Ok.GAM"));
+    client.awaitingFile = true;
+    auto bad = fileBody("Ok", 300, false);
+    EXPECT_THROW(dispatchNetMessage(client, 16, 1000, 0, bad.data(), uint32_t(bad.size())), plat::ProcessExit);
+    resetFatalStopState();
+    g_gameSetup.name[0] = 0;
+}
+
+TEST_F(DispatchTest, StatisticsTextListsEveryCounter) {
+    NetTrafficCounters c{};
+    c.messagesSent = 1234;
+    c.badPackets = 2;
+    c.rawSendRate = 100;
+    c.rawReceiveRate = 50;
+    std::string text = netStatisticsText(c);
+    EXPECT_EQ(text.rfind("[n1][hjr]Messages Sent:1,234\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Bad Packets Rcvd:2\n"), std::string::npos);
+    EXPECT_NE(text.find("Raw Bytes Sent:0\n\nMessages Rcvd:0\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("Raw BPS:150")) << text;
 }
