@@ -1,6 +1,4 @@
 #include "core/services/net.h"
-#include "engine/checksum.h"
-#include "engine/compressor.h"
 #include "engine/fatal.h"
 #include "net_fixture.h"
 #include "platform/files.h"
@@ -174,16 +172,8 @@ TEST_F(DispatchTest, FilesAreTakenOnlyAsAwaited) {
     TempRoot root;
     ASSERT_TRUE(plat::makeDir("games"));
     makeSession(2);
-    auto fileBody = [](const char* name, uint32_t statedSize, bool goodSum) {
-        std::vector<uint8_t> file(300, 3);
-        std::memset(file.data() + 4, 0, 31);
-        std::memcpy(file.data() + 4, name, std::strlen(name));
-        std::vector<uint8_t> packed(lzCompressBound(300));
-        packed.resize(lzCompress(packed.data(), packed.size(), file.data(), 300));
-        uint32_t head[3] = {statedSize, 1, checksum(packed.data(), packed.size()) + (goodSum ? 0 : 1)};
-        std::vector<uint8_t> body(reinterpret_cast<uint8_t*>(head), reinterpret_cast<uint8_t*>(head) + 12);
-        body.insert(body.end(), packed.begin(), packed.end());
-        return body;
+    auto fileBody = [](const char* name, uint32_t sizeError, uint32_t checksumError) {
+        return fileMessageBody(savedGameBytes(name, 300, 3), sizeError, checksumError);
     };
     NetMachine& client = at(1);
     struct Case {
@@ -193,12 +183,12 @@ TEST_F(DispatchTest, FilesAreTakenOnlyAsAwaited) {
         std::vector<uint8_t> body;
         const char* setupName;
     } cases[] = {
-        {"not awaited", 1000, false, fileBody("Ok", 300, true), ""},
-        {"not from the host", 1002, true, fileBody("Ok", 300, true), ""},
-        {"stated size too large", 1000, true, fileBody("Ok", 301, true), ""},
-        {"stated size too small", 1000, true, fileBody("Ok", 299, true), ""},
-        {"unsafe name", 1000, true, fileBody("..\\..\\x", 300, true), ""},
-        {"not the set-up's world", 1000, true, fileBody("Other", 300, true), "Ok"},
+        {"not awaited", 1000, false, fileBody("Ok", 0, 0), ""},
+        {"not from the host", 1002, true, fileBody("Ok", 0, 0), ""},
+        {"stated size too large", 1000, true, fileBody("Ok", 1, 0), ""},
+        {"stated size too small", 1000, true, fileBody("Ok", uint32_t(-1), 0), ""},
+        {"unsafe name", 1000, true, fileBody("..\\..\\x", 0, 0), ""},
+        {"not the set-up's world", 1000, true, fileBody("Other", 0, 0), "Ok"},
         {"header only", 1000, true, std::vector<uint8_t>(11, 0), ""},
     };
     for (const Case& c : cases) {
@@ -209,12 +199,12 @@ TEST_F(DispatchTest, FilesAreTakenOnlyAsAwaited) {
     }
     EXPECT_TRUE(plat::listFiles("games", "*").empty());
     std::strcpy(g_gameSetup.name, "Ok");
-    auto good = fileBody("Ok", 300, true);
+    auto good = fileBody("Ok", 0, 0);
     dispatchNetMessage(client, 16, 1000, 0, good.data(), uint32_t(good.size()));
     EXPECT_FALSE(client.awaitingFile);
     EXPECT_TRUE(plat::fileExists("games\\Ok.GAM"));
     client.awaitingFile = true;
-    auto bad = fileBody("Ok", 300, false);
+    auto bad = fileBody("Ok", 0, 1);
     EXPECT_THROW(dispatchNetMessage(client, 16, 1000, 0, bad.data(), uint32_t(bad.size())), plat::ProcessExit);
     resetFatalStopState();
     g_gameSetup.name[0] = 0;

@@ -1,5 +1,4 @@
 #include "engine/checksum.h"
-#include "engine/compressor.h"
 #include "net_fixture.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -222,16 +221,8 @@ TEST_F(MessageLayerTest, AMebibyteFileArrivesOnceIntactThroughADamagedHub) {
     TempRoot root;
     ASSERT_TRUE(plat::makeDir("games"));
     makeSession(2, plat::NetImpairment{100, 20, 50, 30, 40, 5});
-    std::vector<uint8_t> file(1 << 20);
-    uint32_t x = 12345;
-    for (auto& b : file) b = uint8_t((x = x * 1103515245 + 12345) >> 16);
-    std::memcpy(file.data(), "\x28\x23\0\0Transfer\0", 13);
-    std::vector<uint8_t> packed(lzCompressBound(uint32_t(file.size())));
-    packed.resize(lzCompress(packed.data(), packed.size(), file.data(), uint32_t(file.size())));
-    std::vector<uint8_t> body(12);
-    uint32_t head[3] = {uint32_t(file.size()), 1, checksum(packed.data(), packed.size())};
-    std::memcpy(body.data(), head, 12);
-    body.insert(body.end(), packed.begin(), packed.end());
+    std::vector<uint8_t> file = savedGameBytes("Transfer", 1 << 20, 12345);
+    std::vector<uint8_t> body = fileMessageBody(file);
     at(1).awaitingFile = true;
     sendNetMessage(at(0), 16, 1001, body.data(), uint32_t(body.size()));
     for (int i = 0; i < 120 && (at(1).awaitingFile || !at(0).layer.resends.empty()); ++i) run(1000);

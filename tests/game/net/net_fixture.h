@@ -1,6 +1,8 @@
 // Machines of one session on an in-process hub, on the fake clock. Each has its own transport,
 // roster and message layer; received messages are recorded through a chat-free dispatch spy.
 #pragma once
+#include "engine/checksum.h"
+#include "engine/compressor.h"
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "net/dispatch.h"
@@ -15,6 +17,25 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+// A saved game of this many bytes (a pattern from the seed) with the name in its header at byte 4.
+inline std::vector<uint8_t> savedGameBytes(const char* name, size_t size, uint32_t seed) {
+    std::vector<uint8_t> file(size);
+    for (auto& b : file) b = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+    std::memset(file.data() + 4, 0, 31);
+    std::memcpy(file.data() + 4, name, std::strlen(name));
+    return file;
+}
+// The body of a file message (type 16) carrying a saved game; the stated size and checksum may lie.
+inline std::vector<uint8_t> fileMessageBody(const std::vector<uint8_t>& file, uint32_t sizeError = 0,
+                                            uint32_t checksumError = 0) {
+    std::vector<uint8_t> packed(lzCompressBound(uint32_t(file.size())));
+    packed.resize(lzCompress(packed.data(), packed.size(), file.data(), uint32_t(file.size())));
+    uint32_t head[3] = {uint32_t(file.size()) + sizeError, 1, checksum(packed.data(), packed.size()) + checksumError};
+    std::vector<uint8_t> body(reinterpret_cast<uint8_t*>(head), reinterpret_cast<uint8_t*>(head) + 12);
+    body.insert(body.end(), packed.begin(), packed.end());
+    return body;
+}
 
 struct TestMachine {
     std::unique_ptr<plat::NetTransport> transport;

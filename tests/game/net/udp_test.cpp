@@ -1,7 +1,5 @@
 // The UDP transport on the loopback only, on ports of a range drawn from the process id, each test
 // bounded to a few seconds of real time.
-#include "engine/checksum.h"
-#include "engine/compressor.h"
 #include "net_fixture.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -144,16 +142,8 @@ TEST_F(UdpTest, AMebibyteArrivesOnceIntactThroughTenPercentLoss) {
         t->m.hostPlayerId = 1000;
         for (auto& other : machines) addNetPlayerRow(t->m, rowOf(*other));
     }
-    std::vector<uint8_t> file(1 << 20);
-    uint32_t x = 99;
-    for (auto& byte : file) byte = uint8_t((x = x * 1103515245 + 12345) >> 16);
-    std::memcpy(file.data(), "\x28\x23\0\0OverUdp\0", 12);
-    std::vector<uint8_t> packed(lzCompressBound(uint32_t(file.size())));
-    packed.resize(lzCompress(packed.data(), packed.size(), file.data(), uint32_t(file.size())));
-    std::vector<uint8_t> body(12);
-    uint32_t head[3] = {uint32_t(file.size()), 1, checksum(packed.data(), packed.size())};
-    std::memcpy(body.data(), head, 12);
-    body.insert(body.end(), packed.begin(), packed.end());
+    std::vector<uint8_t> file = savedGameBytes("OverUdp", 1 << 20, 99);
+    std::vector<uint8_t> body = fileMessageBody(file);
     at(1).awaitingFile = true;
     sendNetMessage(at(0), 16, 1001, body.data(), uint32_t(body.size()));
     // Real datagrams, fake protocol clock: each step lets the sockets work a little.
