@@ -8,6 +8,7 @@
 #include "core/world.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
+#include "engine/fatal.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "net/dispatch.h"
@@ -15,6 +16,7 @@
 #include "net/net_machine.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 #include <cstring>
 #include <filesystem>
@@ -96,7 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             packet[1] = uint8_t(sum);
             packet[2] = uint8_t(sum >> 8);
         }
-        handleNetPacket(s.m[to], senders[(flags >> 1) & 3], packet.data(), uint32_t(packet.size()));
+        try {
+            handleNetPacket(s.m[to], senders[(flags >> 1) & 3], packet.data(), uint32_t(packet.size()));
+        } catch (const plat::ProcessExit&) {
+            // A file from the host with a bad checksum stops the program, as it should.
+            resetFatalStopState();
+            break;
+        }
         plat::advanceFakeTime(uint32_t(step) * 100);
         for (NetMachine& m : s.m) {
             pumpNetworkMessages(m);
