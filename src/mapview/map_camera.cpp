@@ -9,6 +9,7 @@
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/map_renderer.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"
@@ -411,6 +412,7 @@ void cameraForNewWorld(bool sizeChanged) {
 
 void installMapViewHooks() {
     MapViewHooks& h = g_mapViewHooks;
+    h.draw = drawMapView;
     h.registerView = [](MapView* view) { view->attach(); };
     h.unregisterView = [](MapView* view) { view->detach(); };
     h.scrollBy = [](MapView* view, int32_t dx, int32_t dy) { view->scrollBy(dx, dy); };

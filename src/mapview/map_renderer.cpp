@@ -1,0 +1,304 @@
+#include "mapview/map_renderer.h"
+
+#include "core/map_grid.h"
+#include "engine/bitmap.h"
+#include "engine/options.h"
+#include "engine/tile_raster.h"
+#include "engine/tile_raster_state.h"
+#include "engine/timing.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "ui/map_section.h"
+#include "ui/window_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+const int8_t kDiagonalStep[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+
+namespace {
+
+constexpr uint16_t kSelectionViewId = 254;
+constexpr int32_t kSpritePalette[4] = {16, 13, 11, 14};
+
+// The frame context: valid only while drawMapView runs, cleared on every way out.
+struct FrameContext {
+    MapView* view = nullptr;
+    Bitmap* target = nullptr;
+    int32_t rotation = 0;
+    int32_t shift = 0;
+    int32_t offsetX = 0, offsetY = 0; // full-scale value >> shift, plus this, is a target pixel
+    int32_t clipLeft = 0, clipTop = 0, clipRight = -1, clipBottom = -1;
+    MapFrameModes modes;
+    MapDetailSwitches detail;
+    const RotationVertex* vertices = nullptr;
+    const RotationCellEntry* cells = nullptr;
+};
+FrameContext g_frame;
+
+// Options words are numbered from 0 over the record's leading 32-bit words.
+uint32_t optionWord(int32_t n) {
+    if (!g_options || n < 0 || size_t(n) * 4 + 4 > offsetof(OptionsRecord, playerName)) return 0;
+    uint32_t v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(g_options) + size_t(n) * 4, 4);
+    return v;
+}
+bool onWhile(int32_t shift, int32_t word) {
+    return uint32_t(shift) <= optionWord(word);
+}
+
+bool specialMode() {
+    return g_boundsOnlyMode || g_animationOnlyMode || g_frame.modes.objectPass || g_frame.modes.pickMode;
+}
+
+// One cell's terrain through the tile rasteriser.
+void drawCellTerrain(int32_t x, int32_t y, uint8_t viewFlag) {
+    const FrameContext& f = g_frame;
+    TileRasterState& s = g_tileRasterState;
+    const MapCell& cell = g_mapCells[size_t(y) * g_mapWidth + x];
+    if (g_animationOnlyMode) {
+        const int32_t tile = cell.tile >> 6;
+        const bool water = tile < terrainTables().tileCount && terrainTables().tileType[tile] == kWaterType;
+        if (!f.detail.waterAnimation || !(water || (cell.tile & 1))) return;
+    }
+    const RotationCellEntry& entry = f.cells[size_t(y) * g_mapWidth + x];
+    s.cellIndex = uint32_t(size_t(y) * g_mapWidth + x);
+    s.cellTile = cell.tile;
+    s.cellFlags = cell.flags6;
+    s.cellLight = cell.runtime14;
+    s.cellDrawList = cell.drawList;
+    const int32_t cx[4] = {x, x + 1, x + 1, x}, cy[4] = {y, y, y + 1, y + 1};
+    for (int32_t k = 0; k < 4; ++k)
+        s.mapCornerLight[k] = g_mapCorners[size_t(cy[k]) * (g_mapWidth + 1) + cx[k]].runtime2;
+    s.vertices = &f.vertices[cellIndexRotated(x, y, f.rotation)].x;
+    std::copy(entry.axes, entry.axes + 4, s.gradients);
+    s.cellNeedsClip = (viewFlag & kViewCellClipped) == kViewCellClipped || !s.clipIsWholeView;
+    const int32_t single = ((cell.flags6 & 0x20) || !f.detail.smoothLight) ? 1 : 0;
+    if ((entry.flags & kCellRegular) && !(cell.flags6 & 0x80))
+        drawTilePolygon(single, 0);
+    else
+        drawTileQuad(single);
+}
+
+// The rasteriser's per-frame fields.
+void setUpRasteriser(int32_t sectionX, int32_t sectionY, int32_t sectionW, int32_t sectionH) {
+    const FrameContext& f = g_frame;
+    TileRasterState& s = g_tileRasterState;
+    s.target = f.target;
+    s.targetPixels = f.target->pixels;
+    s.targetWidth = int32_t(f.target->width);
+    s.targetHeight = int32_t(f.target->height);
+    s.clipLeft = f.clipLeft, s.clipTop = f.clipTop, s.clipRight = f.clipRight, s.clipBottom = f.clipBottom;
+    s.clipIsWholeView = f.clipLeft == sectionX && f.clipTop == sectionY && f.clipRight == sectionX + sectionW - 1 &&
+                        f.clipBottom == sectionY + sectionH - 1;
+    s.originX = f.offsetX;
+    s.originY = f.offsetY;
+    s.zoomShift = f.shift;
+    s.viewRotation = f.rotation;
+    const int32_t row = ((f.rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
+    const int32_t corners[4] = {0, 1, row + 1, row};
+    std::copy(corners, corners + 4, s.cornerIndex);
+    const bool full = f.detail.terrainLevel == kTerrainLevelFull;
+    s.textured = full;
+    s.plainFill = s.useRamp = !full;
+    s.animate = f.detail.waterAnimation;
+    s.gouraudEnabled = f.detail.smoothLight;
+    s.hiddenLayers = 0;
+    if (f.detail.terrainLevel == kTerrainLevelLowest) s.hiddenLayers |= 0x01;
+    if (!f.detail.trackDetail) s.hiddenLayers |= 0xF0;
+    s.animationTick = g_animationTick;
+}
+
+} // namespace
+
+const MapDetailSwitches& mapDetailSwitches() {
+    return g_frame.detail;
+}
+
+MapDetailSwitches computeMapDetailSwitches(int32_t shift, int32_t rotation, const MapFrameModes& modes) {
+    MapDetailSwitches d;
+    d.spritePalette = kSpritePalette[rotation & 3];
+    d.smoothLight = onWhile(shift, 2);
+    d.terrainLevel = onWhile(shift, 3) ? kTerrainLevelFull : onWhile(shift, 13) ? kTerrainLevelReduced
+                                                                                : kTerrainLevelLowest;
+    d.waterAnimation = onWhile(shift, 4) && optionWord(14) != 0 && d.terrainLevel == kTerrainLevelFull;
+    d.decorations = onWhile(shift, 5);
+    d.buildings = onWhile(shift, 6);
+    d.trackDetail = onWhile(shift, 7); // map tool 17's options join this once the tools exist
+    d.movingObjects = onWhile(shift, 8);
+    d.shadows = onWhile(shift, 9);
+    d.labels = onWhile(shift, 11);
+    d.gradeLabels = optionWord(30) != 0;
+    d.previewLabels = false; // no track preview is ever showing yet
+    d.trackFittings = false; // no electrified track exists yet
+    d.depthSort = shift < 3 && !g_animationOnlyMode;
+    if (modes.selectionView) {
+        d.labels = false;
+        d.decorations = d.buildings = d.trackDetail = d.movingObjects = true;
+    }
+    if (modes.mainView && optionWord(12) != 0 && g_lastViewMoveTime != 0 &&
+        getTickMs() - g_lastViewMoveTime < 2000) {
+        d.gradeLabels = d.previewLabels = d.decorations = d.smoothLight = false;
+        if (d.terrainLevel == kTerrainLevelFull) d.terrainLevel = kTerrainLevelReduced;
+        d.waterAnimation = false;
+    }
+    if (modes.pickMode) d.shadows = d.decorations = d.labels = false;
+    if (g_animationOnlyMode) d.decorations = false;
+    return d;
+}
+
+void diagonalStart(int32_t rotation, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t k, int32_t* x,
+                   int32_t* y) {
+    const int32_t w = x1 - x0 + 1, h = y1 - y0 + 1;
+    switch (rotation & 3) {
+    case 0:
+        *x = x0 + std::max(0, k - h + 1), *y = std::min(y0 + k, y1);
+        break;
+    case 1:
+        if (k < w)
+            *x = x1 - k, *y = y0;
+        else
+            *x = x0, *y = y0 + k - w + 1;
+        break;
+    case 2:
+        if (k < h)
+            *x = x1, *y = y1 - k;
+        else
+            *x = x1 + h - 1 - k, *y = y0;
+        break;
+    default:
+        if (k < w)
+            *x = x0 + k, *y = y1;
+        else
+            *x = x1, *y = y1 + w - 1 - k;
+        break;
+    }
+}
+
+void drawMapBackground() {
+    const FrameContext& f = g_frame;
+    if (f.clipLeft > f.clipRight || f.clipTop > f.clipBottom) return;
+    // The silhouette is what lies on the inner side of all four edge lines, each moved 2 pixels toward
+    // the inside (up for front edges, down for back ones). The edges run 2 pixels across per pixel
+    // down, so every line meets every row once.
+    int64_t ax[4], ay[4], bx[4], by[4];
+    int64_t cx = 0, cy = 0;
+    for (int32_t q = 0; q < 4; ++q) {
+        const int32_t* seg = g_edgeSegment[f.rotation][(f.rotation + q) & 3];
+        const int32_t inward = (q == 1 || q == 2) ? -2 : 2;
+        ax[q] = (seg[0] >> f.shift) + f.offsetX, ay[q] = (seg[1] >> f.shift) + f.offsetY + inward;
+        bx[q] = (seg[2] >> f.shift) + f.offsetX, by[q] = (seg[3] >> f.shift) + f.offsetY + inward;
+        cx += ax[q] + bx[q], cy += ay[q] + by[q];
+    }
+    cx /= 8, cy /= 8;
+    auto floorDiv = [](int64_t a, int64_t b) {
+        if (b < 0) a = -a, b = -b;
+        return a >= 0 ? a / b : -((-a + b - 1) / b);
+    };
+    for (int32_t row = f.clipTop; row <= f.clipBottom; ++row) {
+        int64_t lo = f.clipLeft, hi = f.clipRight;
+        for (int32_t q = 0; q < 4; ++q) {
+            const int64_t dy = by[q] - ay[q];
+            if (dy == 0) continue; // a map without cells
+            const int64_t x = ax[q] + floorDiv((row - ay[q]) * (bx[q] - ax[q]), dy);
+            const int64_t centreX = ax[q] + floorDiv((cy - ay[q]) * (bx[q] - ax[q]), dy);
+            if (cx <= centreX)
+                hi = std::min(hi, x);
+            else
+                lo = std::max(lo, x);
+        }
+        if (lo > hi) {
+            clearRect(f.target, f.clipLeft, row, f.clipRight, row);
+            continue;
+        }
+        if (lo > f.clipLeft) clearRect(f.target, f.clipLeft, row, int32_t(lo) - 1, row);
+        if (hi < f.clipRight) clearRect(f.target, int32_t(hi) + 1, row, f.clipRight, row);
+    }
+}
+
+void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0, int32_t y0,
+                 int32_t x1, int32_t y1) {
+    if (!view || !target || !target->pixels || !g_mapCells || !g_mapCorners) return;
+    // 2. Bounds-only mode under a focus window: the whole section counts as drawn.
+    // (No focus windows exist yet, so the frame always goes on.)
+    // 3. The cell rectangle on the map.
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    // 4. The frame context.
+    FrameContext& f = g_frame;
+    f = FrameContext{};
+    f.view = view;
+    f.target = target;
+    f.modes.mainView = findMainMapView() == view;
+    auto* selection = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kSelectionViewId));
+    f.modes.selectionView = selection && &selection->view == view;
+    f.rotation = view->rotation & 3;
+    f.shift = 7 - std::clamp(view->zoom, kMinZoom, kMaxZoom);
+    if (g_animationOnlyMode && uint32_t(f.shift) > optionWord(4)) {
+        f = FrameContext{};
+        return;
+    }
+    f.detail = computeMapDetailSwitches(f.shift, f.rotation, f.modes);
+    f.offsetX = sectionX - view->originX;
+    f.offsetY = sectionY - view->originY;
+    // 5. Pending light work, the view's classification, its full-redraw mark.
+    flushDirtyRegion();
+    if (g_rotationBox[f.rotation].set || !rotationVertices(f.rotation)) rebuildRotationCache(f.rotation);
+    if (view->reclassify) classifyViewCells(view);
+    view->fullRedraw = 0;
+    f.vertices = rotationVertices(f.rotation);
+    f.cells = rotationCells(f.rotation);
+    // 6. The screen clip: the section on the target, narrowed in clip mode.
+    f.clipLeft = std::max(sectionX, 0);
+    f.clipTop = std::max(sectionY, 0);
+    f.clipRight = std::min(sectionX + view->width - 1, int32_t(target->width) - 1);
+    f.clipBottom = std::min(sectionY + view->height - 1, int32_t(target->height) - 1);
+    const bool clipMode = g_clipToDrawRect;
+    if (clipMode) {
+        int32_t cells[4];
+        screenRectToCellRect(view, g_drawRect.left - f.offsetX, g_drawRect.top - f.offsetY,
+                             g_drawRect.right - f.offsetX, g_drawRect.bottom - f.offsetY, cells);
+        x0 = std::max(x0, cells[0]), y0 = std::max(y0, cells[1]);
+        x1 = std::min(x1, cells[2]), y1 = std::min(y1, cells[3]);
+        f.clipLeft = std::max(f.clipLeft, g_drawRect.left), f.clipTop = std::max(f.clipTop, g_drawRect.top);
+        f.clipRight = std::min(f.clipRight, g_drawRect.right);
+        f.clipBottom = std::min(f.clipBottom, g_drawRect.bottom);
+    }
+    if (f.clipLeft > f.clipRight || f.clipTop > f.clipBottom || !f.vertices || !f.cells) {
+        f = FrameContext{};
+        return;
+    }
+    // 7. The renderer clips to its own screen clip for the frame.
+    g_clipToDrawRect = false;
+    const int32_t savedBottom = g_drawRect.bottom;
+    // 8. Background.
+    if (!specialMode()) {
+        if (f.detail.terrainLevel == kTerrainLevelLowest)
+            clearRect(target, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom);
+        else
+            drawMapBackground();
+    }
+    // 9-10. The drawable cells, back to front.
+    x0 = std::max(x0, view->drawnCellBounds[0]), y0 = std::max(y0, view->drawnCellBounds[1]);
+    x1 = std::min(x1, view->drawnCellBounds[2]), y1 = std::min(y1, view->drawnCellBounds[3]);
+    if (x0 <= x1 && y0 <= y1 && view->cellFlags) {
+        setUpRasteriser(sectionX, sectionY, view->width, view->height);
+        const int32_t w = g_mapWidth;
+        forEachCellBackToFront(f.rotation, x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+            const uint8_t flag = view->cellFlags[size_t(y) * w + x];
+            if (!(flag & kViewCellDrawable)) return;
+            const bool backFacing = f.cells[size_t(y) * w + x].flags & kCellBackFacing;
+            if (!f.modes.objectPass && (flag & kViewCellTerrainVisible) && !backFacing && !f.modes.pickMode)
+                drawCellTerrain(x, y, flag);
+        });
+    }
+    // 12. (The earth walls join here.)
+    // 13. Restore and clear.
+    g_clipToDrawRect = clipMode;
+    if (g_boundsOnlyMode) g_drawRect.bottom = std::max(std::min(g_drawRect.bottom, f.clipBottom), savedBottom);
+    f = FrameContext{};
+}

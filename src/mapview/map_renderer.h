@@ -1,0 +1,66 @@
+// The map renderer: one map view drawn into a bitmap. Terrain tiles go through the engine's tile
+// rasteriser; the cells are visited diagonal by diagonal from the back of the picture to the front;
+// around the map's silhouette the section is black.
+#pragma once
+#include <cstdint>
+
+struct Bitmap;
+struct MapView;
+
+// The per-frame detail switches, from the zoom and the options record; valid during a frame.
+struct MapDetailSwitches {
+    int32_t spritePalette = 16;
+    bool smoothLight = false;
+    int32_t terrainLevel = 0; // 0 full, 1 reduced, 2 lowest
+    bool waterAnimation = false;
+    bool decorations = false;
+    bool buildings = false;
+    bool trackDetail = false;
+    bool movingObjects = false;
+    bool shadows = false;
+    bool labels = false;
+    bool gradeLabels = false;
+    bool previewLabels = false;
+    bool trackFittings = false;
+    bool depthSort = false;
+};
+enum : int32_t { kTerrainLevelFull = 0, kTerrainLevelReduced = 1, kTerrainLevelLowest = 2 };
+
+// The view flags of a frame: which view is drawn and which special passes run. The object pass and
+// pick mode have no callers yet and stay off.
+struct MapFrameModes {
+    bool mainView = false;
+    bool selectionView = false; // the section with control id 254
+    bool objectPass = false;
+    bool pickMode = false;
+};
+
+// Draws cells x0..x1, y0..y1 (clipped to the map; 0, 0, 9999, 9999 for all) of the view into the
+// target, the view's section having its top-left corner at (sectionX, sectionY). The map-draw hook.
+void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0, int32_t y0,
+                 int32_t x1, int32_t y1);
+
+// Computes the detail switches of the current frame (zoom shift `shift`, rotation `rotation`).
+MapDetailSwitches computeMapDetailSwitches(int32_t shift, int32_t rotation, const MapFrameModes& modes);
+const MapDetailSwitches& mapDetailSwitches();
+
+// The diagonal walk: diagonal k (0 at the back) of the rectangle starts at the returned cell and runs
+// with kDiagonalStep[rotation] while it stays inside. w + h - 1 diagonals.
+extern const int8_t kDiagonalStep[4][2];
+void diagonalStart(int32_t rotation, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t k, int32_t* x,
+                   int32_t* y);
+// Visits every cell of the rectangle in drawing order.
+template <typename Fn>
+void forEachCellBackToFront(int32_t rotation, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Fn&& fn) {
+    const int32_t diagonals = (x1 - x0 + 1) + (y1 - y0 + 1) - 1;
+    const int32_t dx = kDiagonalStep[rotation & 3][0], dy = kDiagonalStep[rotation & 3][1];
+    for (int32_t k = 0; k < diagonals; ++k) {
+        int32_t x, y;
+        diagonalStart(rotation, x0, y0, x1, y1, k, &x, &y);
+        for (; x >= x0 && x <= x1 && y >= y0 && y <= y1; x += dx, y += dy)
+            fn(x, y);
+    }
+}
+
+// Clears everything of the frame's screen clip outside the map's silhouette; the frame's state must be set.
+void drawMapBackground();
