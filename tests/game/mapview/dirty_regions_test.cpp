@@ -179,6 +179,7 @@ TEST_F(DirtyRegionsTest, AChangedWorldIsRedrawnWhole) {
     bringUpToDate(&v);
     v.fullRedraw = 0;
     ASSERT_EQ(v.reclassify, 0);
+    g_mapViewHooks.draw = nullptr; // a drawn frame would use the marks up at once
     refreshAfterWorldChange();
     EXPECT_EQ(v.fullRedraw, 1);
     EXPECT_EQ(v.reclassify, 1);
