@@ -25,6 +25,12 @@ struct WorldOptionSwitches {
     bool demandRule;       // only buildings with their demand bit count their demand
     bool quotaRule;        // production by allowance instead of by time
     bool stockSplitsQuiet; // the scenario's rule 2 (caption 1269) off: splits are not announced
+    bool freeBuilding;      // first free-building switch: with the second, any company builds anywhere
+    bool freeBuildingTrack; // second: any company may join any track
+    bool trackLimit;        // companies lay at most their track allowance
+    uint8_t trackPriceSetting; // 0, 1, 2: electrification base 8000, 6000, 5000
+    bool trackLimitReached; // a search found more new track than the company may still lay
+    int32_t computerPass;   // raised while the computer opponents' pass runs
 };
 extern WorldOptionSwitches g_worldOptions;
 

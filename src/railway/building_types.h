@@ -44,9 +44,15 @@ bool buildingTypeFlaggedCell(int32_t row, int32_t x, int32_t y, int32_t* cx, int
 bool buildingEntranceCell(int32_t orientation, int32_t size, int32_t x, int32_t y, int32_t* ex, int32_t* ey);
 
 // 1 when the row fits with its origin at (x, y): every occupied footprint cell inside the map, on
-// the right ground, free of other buildings, river and blocking contents. The station track test
-// (checkStationTrack on a station row) comes with the station placement; until then such a row is
-// refused, since the track at its entrance cannot be vouched for.
+// the right ground, free of other buildings, river and blocking contents; with checkStationTrack on a
+// station row, also the track through its entrance: any track there runs along the platform and the
+// rest can be laid by the company. trackNeeded: track must be laid; trackIsNew: none of it joins
+// existing track.
 int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t companyId, bool allowMarkedCells,
                          const Building* replaced, bool checkStationTrack, int32_t* trackIsNew,
                          int32_t* trackNeeded, bool requirePreparedGround);
+
+// Whether a station of the size and orientation can stand with its entrance on (x, y), where a line
+// arrives in direction d: the line must be able to pass the cell both ways and go on beyond it.
+int32_t canPlaceStationAt(int32_t x, int32_t y, int32_t size, uint32_t companyId, int32_t orientation,
+                          int32_t d);

@@ -1,6 +1,7 @@
 // The cell-by-cell route search: lowest cost first over (cell, arrival direction), so one cell can be
 // held at eight costs at once. RUN mode follows the track already laid (trains, station groups);
-// BUILD mode (laying new track) answers "not found" until the track layer's costs arrive.
+// BUILD mode lays a new line over the terrain: costs favour the goal's bearing, straight lines, own
+// track and level ground, and rivers and water are crossed only straight on bridges and causeways.
 //
 // Every search keeps its whole state in its own context, so a search started from inside another
 // (a planner, a placement test) cannot disturb the one running.
@@ -36,6 +37,29 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
 // when a company searches, three times that for turning back (d opposite prevDir, the travel
 // direction by which the cell was entered).
 int32_t routeStepCost(uint32_t company, int32_t x, int32_t y, int32_t d, int32_t prevDir);
+
+// Step legality of laying track from (x, y) in direction dir, the cell entered by travelling prevDir:
+// shapes (the strict table when strict, and for a step into a search's goal), raised track, water and
+// river crossings by their kinds, buildings, stations and, for a company, its build rights. The
+// company form gives the test its own context, so it may run inside a running search.
+bool isTrackStepAllowed(int32_t x, int32_t y, int32_t dir, int32_t prevDir, bool strict, bool ownMaskOnly,
+                        int32_t bridgeKind, int32_t waterKind);
+bool isTrackStepAllowedForCompany(uint32_t company, int32_t x, int32_t y, int32_t dir, int32_t prevDir,
+                                  bool strict, bool ownMaskOnly, int32_t bridgeKind, int32_t waterKind);
+// The bridge a step in direction dir starts or continues: 1-2-3 straight over a river cell, 4-5 and
+// 6-7 diagonally past a river corner; 0 for none.
+int32_t bridgeKind(int32_t x, int32_t y, int32_t dir);
+// 2 on water, 1 stepping onto it, 3 just off it, else 0.
+int32_t waterCrossingKind(int32_t x, int32_t y, int32_t dir);
+// Bits 0, 2, 4, 6: the river neighbours north, east, south, west of a river cell; 0 elsewhere.
+int32_t cellRiverDirections(int32_t x, int32_t y);
+// Whether a company may start or end a new line on the cell (near its own track, unless it has none).
+bool canCompanyUseCell(uint32_t company, int32_t x, int32_t y);
+// What one BUILD step costs in a search from (x0, y0) to (x1, y1).
+int32_t routeBuildStepCost(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x,
+                           int32_t y, int32_t d, int32_t prevDir);
+// Set by the track layer for one call: new lines only run straight on.
+extern bool g_routeStraightOnly;
 
 // Frees the scratch memory kept between searches.
 void resetRouteSearchState();

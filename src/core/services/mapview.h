@@ -21,5 +21,10 @@ extern int32_t g_bulldozeTotal;
 void setVertexHeightByIndex(int32_t index, int32_t height);
 // The price of laying the direction bits on the cell for the company; 0 until track laying lands.
 int32_t trackCellPriceWith(int32_t x, int32_t y, uint8_t bits, uint32_t companyId);
+// The two prices of one cell of a new line (forwardDir/backDir -1 where the path has none), with the
+// company's base track and electrification prices; 0 until track laying lands.
+void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir, int32_t backDir,
+                    int32_t bridgeKind, int32_t waterKind, double basePrice, double electricPrice,
+                    double* outPrice, double* outSecond);
 // Whether a map view shows rotation r, so its image sets are kept; none until the views land.
 bool rotationImageSetsShown(int32_t rotation);

@@ -202,3 +202,76 @@ TEST_F(PlacementTest, CanPlaceBuildingCases) {
     EXPECT_EQ(place(house, 13, 2), 0);
     EXPECT_EQ(place(station, 13, 5), 1);
 }
+
+// The track through a station's entrance: along the platform, or layable by the company.
+class StationTrackTest : public WorldTest {
+  protected:
+    static constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    static constexpr int32_t kOrientation = 0, kRow = 0; // size 0 facing north: platform east-west
+    static constexpr int32_t kX = 6, kY = 6;             // origin
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        ASSERT_TRUE(buildingEntranceCell(kOrientation, 0, kX, kY, &ex, &ey));
+    }
+    int32_t place(uint32_t company = 0, const Building* replaced = nullptr) {
+        isNew = needed = -1;
+        return canPlaceBuilding(kX, kY, kRow, company, false, replaced, true, &isNew, &needed, false);
+    }
+    void piece(int32_t x, int32_t y, uint8_t bits) {
+        MapCell::addTrackPiece(cellAt(x, y), bits, 0, false, 0, true);
+    }
+    int32_t ex = 0, ey = 0, isNew = -1, needed = -1;
+};
+
+TEST_F(StationTrackTest, EntranceTrackCases) {
+    EXPECT_EQ(place(), 1);
+    EXPECT_EQ(needed, 1) << "open ground: the entrance track is to be laid";
+    EXPECT_EQ(isNew, 1);
+
+    piece(ex + 1, ey, 0x40); // the east neighbour already points at the entrance
+    EXPECT_EQ(place(), 1);
+    EXPECT_EQ(needed, 1);
+    EXPECT_EQ(isNew, 0) << "joins existing track";
+
+    piece(ex, ey, 0x44);
+    piece(ex - 1, ey, 0x04);
+    EXPECT_EQ(place(), 1);
+    EXPECT_EQ(needed, 0) << "straight track along the platform needs nothing";
+    EXPECT_EQ(isNew, 0);
+
+    piece(ex, ey, 0x02); // a diagonal on the entrance
+    EXPECT_EQ(place(), 0);
+}
+
+TEST_F(StationTrackTest, AStationIsReplacedOnlyOverItsOwnEntrance) {
+    piece(ex, ey, 0x44);
+    insertCellObject(cellAt(ex, ey), kCellObjectStation, 3);
+    Building own{}, other{};
+    own.station = 3;
+    other.station = 4;
+    EXPECT_EQ(place(), 0);
+    EXPECT_EQ(place(0, &other), 0);
+    EXPECT_EQ(place(0, &own), 1);
+}
+
+TEST_F(StationTrackTest, TheCompanyNeedsTrackRightsAndAReachableEnd) {
+    const uint32_t company = addCompany();
+    EXPECT_EQ(place(company), 0) << "no track right in the entrance's territory";
+    getCompany(company)->territories[cellAt(ex, ey)->territory].access = 0x03;
+    EXPECT_EQ(place(company), 1);
+    cellAt(ex + 1, ey)->content |= 0x10; // a building on the platform's line
+    EXPECT_EQ(place(company), 0);
+}
+
+TEST_F(StationTrackTest, AStationAtALinesEnd) {
+    // A line running east ends at (ex - 1, ey): the station takes the next cell.
+    for (int32_t x = 2; x < ex - 1; ++x) {
+        piece(x, ey, 0x04);
+        piece(x + 1, ey, 0x40);
+    }
+    EXPECT_EQ(canPlaceStationAt(ex, ey, 0, 0, kOrientation, 2), 1);
+    for (int32_t d : {1, 2, 3})
+        cellAt(ex + 1 + kDx[d], ey + kDy[d])->content |= 0x10;
+    EXPECT_EQ(canPlaceStationAt(ex, ey, 0, 0, kOrientation, 2), 0) << "no way on beyond the station";
+}
