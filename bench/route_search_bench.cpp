@@ -122,4 +122,86 @@ void BM_RunSearchAcrossNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_RunSearchAcrossNetwork)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A new line over about 300 cells of varied ground (rolling heights priced as in the computer
+// opponents' pass, a river to bridge, a stretch of own track to join) against a plain breadth-first
+// walk of the same box: "us/search" and "ratio" as above.
+constexpr int32_t kBuildSide = 64;
+constexpr int32_t kBx0 = 20, kBy0 = 30, kBx1 = 27, kBy1 = 31;
+
+void buildTerrain() {
+    g_logLevel = 0;
+    resetWorldState();
+    resetRouteSearchState();
+    createNewWorld(kBuildSide, kBuildSide);
+    uint32_t seed = 12345;
+    for (int32_t cy = 0; cy <= kBuildSide; ++cy)
+        for (int32_t cx = 0; cx <= kBuildSide; ++cx) {
+            seed = seed * 1103515245u + 12345u;
+            cornerAt(cx, cy)->height = int16_t(((cx + cy) % 7) * 4 + int32_t((seed >> 16) % 9));
+        }
+    for (int32_t y = 0; y < kBuildSide; ++y)
+        cellAt(24, y)->tile |= 0x01; // a river north to south
+    layLine(14, 33, 2, 6);           // own track towards the river
+    g_worldOptions.computerPass = 1;
+}
+
+struct BoxWalk {
+    int32_t x0, y0, x1, y1;
+    std::vector<uint8_t> seen;
+    std::deque<uint32_t> queue;
+    bool run(int32_t sx, int32_t sy, int32_t gx, int32_t gy) {
+        const int32_t w = x1 - x0 + 1;
+        seen.assign(size_t(w) * size_t(y1 - y0 + 1), 0);
+        queue.clear();
+        queue.push_back(uint32_t((sy - y0) * w + (sx - x0)));
+        seen[queue.back()] = 1;
+        while (!queue.empty()) {
+            const uint32_t at = queue.front();
+            queue.pop_front();
+            const int32_t x = x0 + int32_t(at % w), y = y0 + int32_t(at / w);
+            if (x == gx && y == gy) return true;
+            for (int32_t d = 0; d < 8; ++d) {
+                const int32_t nx = x + kDx[d], ny = y + kDy[d];
+                if (nx < x0 || nx > x1 || ny < y0 || ny > y1) continue;
+                const MapCell* next = cellAt(nx, ny);
+                if (!next || (next->content & 0x10)) continue;
+                const uint32_t id = uint32_t((ny - y0) * w + (nx - x0));
+                if (!seen[id]) {
+                    seen[id] = 1;
+                    queue.push_back(id);
+                }
+            }
+        }
+        return false;
+    }
+};
+
+void BM_BuildSearchOverTerrain(benchmark::State& state) {
+    buildTerrain();
+    // The search box: start and goal widened by min(distance / 2 + 3, 8) cells, here 6.
+    BoxWalk walk{kBx0 - 6, kBy0 - 6, kBx1 + 6, kBy1 + 6, {}, {}};
+    RoutePath ring;
+    bool found = false;
+    double total = 0;
+    int32_t cells = 0;
+    const double seconds = timeAgainstBaseline(
+        state,
+        [&] {
+            freeRouteResult(&ring);
+            found = findRouteFull(kBx0, kBy0, kBx1, kBy1, &ring, 9999, true, false, &cells, kAnyDirection,
+                                  kAnyDirection, 0, &total, nullptr, false, nullptr, false, false, nullptr);
+            benchmark::DoNotOptimize(found);
+        },
+        [&] { benchmark::DoNotOptimize(walk.run(kBx0, kBy0, kBx1, kBy1)); });
+    if (!found) state.SkipWithError("no line over the terrain");
+    state.counters["us/search"] = seconds * 1e6 / double(state.iterations());
+    state.counters["box cells"] = double((walk.x1 - walk.x0 + 1) * (walk.y1 - walk.y0 + 1));
+    state.counters["path cells"] = double(cells);
+    freeRouteResult(&ring);
+    g_worldOptions = {};
+    resetRouteSearchState();
+    resetWorldState();
+}
+BENCHMARK(BM_BuildSearchOverTerrain)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace

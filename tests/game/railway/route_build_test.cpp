@@ -1,6 +1,7 @@
 // The BUILD-mode route search and the step rules of new track, on hand-set cells of the fixture's
 // 16 x 12 map (and a long map for the path limit).
 #include "mapview/terrain_tables.h"
+#include "railway/city_station_site.h"
 #include "railway/route_search.h"
 
 #include "core/services/mapview.h"
@@ -296,6 +297,36 @@ TEST_F(RouteBuildTest, AGivenStartDirectionStartsTheLineAlongIt) {
     building(4, 6);
     ASSERT_TRUE(build(4, 5, 10, 5, 0, nullptr, 0));
     EXPECT_EQ(slotsOf(ring)[1], (Slot{5, 5, 0, 0}));
+}
+
+TEST_F(RouteBuildTest, TheStationSiteIsTheBestNearTheCentreAndTheFirstOnTies) {
+    City city{};
+    city.x = 8;
+    city.y = 6;
+    int32_t x = -1, y = -1, orientation = -1, size = -1;
+    ASSERT_TRUE(findStationSite(&city, 0, 2, 0, 1, &x, &y, &orientation, &size));
+    EXPECT_EQ(x, 8);
+    EXPECT_EQ(y, 6);
+    EXPECT_EQ(orientation, 4);
+    EXPECT_EQ(size, 1) << "the largest size found first keeps the site on the later ties";
+
+    building(8, 6);
+    ASSERT_TRUE(findStationSite(&city, 0, 2, 0, 0, &x, &y, &orientation, &size));
+    EXPECT_EQ(x, 8) << "of the four cells one step out the first in row order wins";
+    EXPECT_EQ(y, 5);
+    EXPECT_EQ(size, 0);
+
+    // Three cells behind (8, 5) the line cannot go on: the other free cell one step out wins ((7, 6)
+    // and (9, 6) have the centre's building on their track).
+    building(5, 5);
+    ASSERT_TRUE(findStationSite(&city, 0, 2, 0, 0, &x, &y, &orientation, &size));
+    EXPECT_EQ(x, 8);
+    EXPECT_EQ(y, 7);
+
+    for (int32_t j = 2; j <= 10; ++j)
+        for (int32_t i = 4; i <= 12; ++i)
+            water(i, j);
+    EXPECT_FALSE(findStationSite(&city, 0, 2, 0, 2, &x, &y, &orientation, &size));
 }
 
 } // namespace
