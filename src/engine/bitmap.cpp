@@ -254,3 +254,40 @@ void resetDrawingState() {
     g_engineHooks.presentScreenRect = nullptr;
     resetPresentState();
 }
+
+DrawState saveDrawState() {
+    return {g_drawRect, g_clipToDrawRect, g_boundsOnlyMode, g_animationOnlyMode};
+}
+
+void restoreDrawState(const DrawState& state) {
+    g_drawRect = state.rect;
+    g_clipToDrawRect = state.clipping;
+    g_boundsOnlyMode = state.boundsOnly;
+    g_animationOnlyMode = state.animationOnly;
+}
+
+void clipDrawingTo(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    g_drawRect = {left, top, right, bottom};
+    g_clipToDrawRect = true;
+}
+
+uint32_t backBufferPixel(int32_t x, int32_t y) {
+    const Bitmap& b = g_backBuffer;
+    if (!b.pixels || x < 0 || y < 0 || uint32_t(x) >= b.width || uint32_t(y) >= b.height) return 0;
+    const size_t at = size_t(y) * b.width + size_t(x);
+    return b.isEightBit() ? b.pixels[at] : reinterpret_cast<const uint16_t*>(b.pixels)[at];
+}
+
+void setBackBufferPixel(int32_t x, int32_t y, uint32_t value) {
+    Bitmap& b = g_backBuffer;
+    if (!b.pixels || x < 0 || y < 0 || uint32_t(x) >= b.width || uint32_t(y) >= b.height) return;
+    const size_t at = size_t(y) * b.width + size_t(x);
+    if (b.isEightBit())
+        b.pixels[at] = uint8_t(value);
+    else
+        reinterpret_cast<uint16_t*>(b.pixels)[at] = uint16_t(value);
+}
+
+void frameOnBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
+    frameRect(&g_backBuffer, x, y, width, height, 1, colour, false, 0, 0, 0, 0);
+}

@@ -48,6 +48,20 @@ extern uint32_t g_presentTimeTotal, g_presentCount;
 
 
 void resetClipRect();
+// The drawing state a piece of drawing changes and puts back.
+struct DrawState {
+    DrawRect rect;
+    bool clipping, boundsOnly, animationOnly;
+};
+DrawState saveDrawState();
+void restoreDrawState(const DrawState& state);
+// Clips every following clipped operation to the inclusive rectangle.
+void clipDrawingTo(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// A back-buffer pixel in the buffer's own depth; 0 off the buffer, where writing does nothing.
+uint32_t backBufferPixel(int32_t x, int32_t y);
+void setBackBufferPixel(int32_t x, int32_t y, uint32_t value);
+// A one-pixel frame on the back buffer, as the developer outlines draw it.
+void frameOnBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour);
 // Grows g_drawRect to include the inclusive rectangle (the dirty box of bounds-only mode).
 void growDrawRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 

@@ -269,3 +269,13 @@ void resetPackArchives() {
     g_lastName.clear();
     resetResourceCache();
 }
+
+std::optional<std::vector<uint8_t>> readWholePackItem(std::string_view name) {
+    uint32_t hash = packNameHashA(name);
+    if (!packHashExists(hash)) hash = packNameHashB(name);
+    seekPackItem(hash);
+    if (!packHashExists(hash)) return std::nullopt; // the stop has been made already
+    std::vector<uint8_t> bytes(packItemSize(hash));
+    if (!bytes.empty()) readPackBytes(bytes.data(), uint32_t(bytes.size()));
+    return bytes;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 constexpr int kMaxPacks = 10;
@@ -37,6 +38,9 @@ uint32_t seekPackItem(uint32_t hash);
 // seekPackItem by name: hash A, else hash B.
 uint32_t openPackItem(std::string_view name);
 uint32_t packItemSize(uint32_t hash);
+// The whole item of that name. A missing item is the fatal stop of seekPackItem; should the stop
+// return (a stop during a stop), nothing.
+std::optional<std::vector<uint8_t>> readWholePackItem(std::string_view name);
 
 // Reads from the current item; reading past its end is a fatal stop (text 2935).
 void readPackBytes(void* buffer, uint32_t n);

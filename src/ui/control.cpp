@@ -1,7 +1,12 @@
 #include "ui/control.h"
 
+#include "engine/bitmap.h"
+#include "engine/display.h"
+#include "engine/image_set.h"
+#include "engine/resource_cache.h"
 #include "ui/control_commands.h"
-#include "ui/engine_seam.h"
+#include "ui/control_kinds.h"
+#include "ui/cursor.h"
 #include "ui/screen_update.h"
 #include "ui/win_layout.h"
 #include "ui/window.h"
@@ -61,13 +66,13 @@ Control::~Control() {
     if (g_hoveredControl == this) g_hoveredControl = nullptr;
     if (g_pressedControl == this) g_pressedControl = nullptr;
     if (g_captureControl == this) g_captureControl = nullptr;
-    if (font) seam::releaseResource(font);
-    if (imageSet) seam::releaseResource(imageSet);
+    if (font) releaseResource(font);
+    if (imageSet) releaseResource(imageSet);
 }
 
 void Control::loadFontFromRecord() {
     if (rec.font == 0) rec.font = kStandardFont;
-    font = seam::loadFont(rec.font);
+    font = loadFont(rec.font);
 }
 
 void Control::setImageSetName(const char* name) {
@@ -75,8 +80,8 @@ void Control::setImageSetName(const char* name) {
         imageSetName = name;
     else
         imageSetName.reset();
-    if (imageSet) seam::releaseResource(imageSet);
-    imageSet = imageSetName && !imageSetName->empty() ? seam::loadImageSet(imageSetName->c_str()) : nullptr;
+    if (imageSet) releaseResource(imageSet);
+    imageSet = imageSetName && !imageSetName->empty() ? loadImageSet(imageSetName->c_str()) : nullptr;
 }
 
 void Control::setHelpText(const char* text) {
@@ -91,7 +96,7 @@ void Control::attachToWindow(Window* w) {
 
 void Control::detach() {
     if (state & kStateInside) clearState(kStateInside);
-    if (font) seam::releaseResource(font);
+    if (font) releaseResource(font);
     font = nullptr;
     onDetachedHook();
 }
@@ -105,7 +110,7 @@ int32_t Control::screenY() const {
 
 bool Control::isShown() const {
     return (state & kStateShown) && (enable & kEnableVisible) && window && window->shown &&
-           (!parent || parent->isShown()) && !seam::drawingSwitchedOff();
+           (!parent || parent->isShown()) && !drawingSwitchedOff();
 }
 
 bool Control::isActive() const {
@@ -206,7 +211,7 @@ int32_t Control::height() {
 }
 
 void Control::onMouseEnter(int32_t px, int32_t py, bool callHover, bool callNotify) {
-    if (rec.enterSound) seam::playSound(rec.enterSound, 100);
+    if (rec.enterSound) playControlSound(rec.enterSound, 100);
     int32_t rx = px - screenX(), ry = py - screenY();
     if (callHover && hoverCb) hoverCb(rec.id, rx, ry);
     if (callNotify && notifyCb) notifyCb(rec.id, g_hoveredControl == this, 1, rx, ry, -1, -1);
@@ -221,7 +226,7 @@ void Control::onMouseEnter(int32_t px, int32_t py, bool callHover, bool callNoti
 }
 
 void Control::onMouseLeave() {
-    if (rec.leaveSound) seam::playSound(rec.leaveSound, 100);
+    if (rec.leaveSound) playControlSound(rec.leaveSound, 100);
     if (notifyCb) notifyCb(rec.id, 1, 0, -1, -1, -1, -1);
     g_hoveredControl = nullptr;
     if (rec.options & kOptRepaintOnHover) {
@@ -233,7 +238,7 @@ void Control::onMouseLeave() {
 
 bool Control::hitTest(int32_t px, int32_t py, bool forPress) {
     if (!(forPress ? acceptsPress() : acceptsHover())) return false;
-    if (seam::cursorCarriesImage() && !(state & kStateAcceptsDrop)) return false;
+    if (cursorCarriesImage() && !(state & kStateAcceptsDrop)) return false;
     int32_t sx = screenX(), sy = screenY();
     if (px < sx || px >= sx + rec.width || py < sy || py >= sy + rec.height) return false;
     if ((rec.typeBit == kButtonControl || rec.typeBit == kPictureControl) &&
@@ -243,17 +248,18 @@ bool Control::hitTest(int32_t px, int32_t py, bool forPress) {
 }
 
 bool Control::pixelHitTest(int32_t px, int32_t py) {
-    uint32_t kept = seam::readPixel(px, py);
-    uint32_t marker = seam::isPalettized() ? kMarker8 : kMarker16;
-    seam::writePixel(px, py, marker);
-    seam::ClipState clip = seam::saveClip();
-    seam::beginHitTestDrawing();
-    seam::setClipRect(px, py, px, py);
+    uint32_t kept = backBufferPixel(px, py);
+    uint32_t marker = g_backBuffer.isEightBit() ? kMarker8 : kMarker16;
+    setBackBufferPixel(px, py, marker);
+    DrawState clip = saveDrawState();
+    g_boundsOnlyMode = g_animationOnlyMode = false;
+    ++g_hitTestDepth;
+    clipDrawingTo(px, py, px, py);
     paint();
-    bool hit = seam::readPixel(px, py) != marker;
-    seam::writePixel(px, py, kept);
-    seam::endHitTestDrawing();
-    seam::restoreClip(clip);
+    bool hit = backBufferPixel(px, py) != marker;
+    setBackBufferPixel(px, py, kept);
+    --g_hitTestDepth;
+    restoreDrawState(clip);
     return hit;
 }
 
@@ -265,14 +271,14 @@ void Control::showHelp(int32_t px, int32_t py, int32_t item) {
 void Control::repaintDirty() {
     if (!isShown()) return;
     int32_t sx = screenX(), sy = screenY();
-    seam::ClipState saved = seam::saveClip();
+    DrawState saved = saveDrawState();
     ScreenRect piece;
     for (int n = 1; nextDirtyClipPiece(sx, sy, sx + rec.width - 1, sy + rec.height - 1, &piece, n, window);
          ++n) {
-        seam::setClipRect(piece.left, piece.top, piece.right, piece.bottom);
+        clipDrawingTo(piece.left, piece.top, piece.right, piece.bottom);
         paint();
     }
-    seam::restoreClip(saved);
+    restoreDrawState(saved);
 }
 
 bool Control::isWhollyInDirtyList() {
@@ -290,13 +296,13 @@ bool Control::isCoveredByWindowAbove() {
 }
 
 void Control::beginCarriedImage(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    seam::cursorBeginCarry(rec.id, a, b, c, d, e);
+    if (g_cursorManager) g_cursorManager->carryImage(true, rec.id, a, b, c, d, e);
     if (carryCb) carryCb(rec.id, a);
 }
 
 void Control::endCarriedImage() {
     clearStateOnAllControls(kStateAcceptsDrop);
-    seam::cursorEndCarry();
+    if (g_cursorManager) g_cursorManager->carryImage(false, 0, 0, 0, 0, 0, 0);
     if (dropCb) dropCb(rec.id);
 }
 
@@ -305,7 +311,7 @@ uint32_t Control::handleEvent(UiEvent* ev) {
     switch (ev->type) {
     case EV_LEFT_DOWN:
         if (acceptsPress() && rec.typeBit != kListBoxControl && hitTest(ev->x, ev->y, true)) {
-            if (rec.pressSound) seam::playSound(rec.pressSound, 100);
+            if (rec.pressSound) playControlSound(rec.pressSound, 100);
             if (pressCb) {
                 pressCb(rec.id, ev->x - screenX(), ev->y - screenY());
                 return 0;
@@ -319,7 +325,7 @@ uint32_t Control::handleEvent(UiEvent* ev) {
     case EV_LEFT_UP:
         if (acceptsPress() && rec.typeBit != kButtonControl && rec.typeBit != kListBoxControl &&
             (state & kStatePressed)) {
-            if (rec.releaseSound) seam::playSound(rec.releaseSound, 100);
+            if (rec.releaseSound) playControlSound(rec.releaseSound, 100);
             clearState(kStatePressed);
             ev->type = EV_CONTROL_RELEASED;
             ev->p1 = rec.id;
@@ -409,9 +415,9 @@ uint32_t Control::handleEvent(UiEvent* ev) {
         return 0;
     case CMD_SET_FONT:
         if (toId) {
-            if (font) seam::releaseResource(font);
+            if (font) releaseResource(font);
             rec.font = uint8_t(ev->p2);
-            font = seam::loadFont(rec.font);
+            font = loadFont(rec.font);
         }
         return 1;
     case CMD_SET_NOTIFY_CALLBACK:

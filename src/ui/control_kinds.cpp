@@ -5,10 +5,11 @@
 #include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/palette.h"
+#include "engine/resource_cache.h"
+#include "engine/sound.h"
 #include "engine/ui_settings.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
-#include "ui/engine_seam.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/picture.h"
@@ -64,7 +65,7 @@ uint32_t controlTint(const Control* c) {
 
 void drawDeveloperOutline(const Control* c, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!g_uiSettings || !(g_uiSettings->controlOutlineMask & c->rec.typeBit) || w <= 0 || h <= 0) return;
-    seam::frameRect(x, y, w, h, seam::packColor(31, 31, 0));
+    frameOnBackBuffer(x, y, w, h, packColor(31, 31, 0));
 }
 
 void drawControlText(const Control* c, const char* text, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -81,8 +82,11 @@ void drawControlText(const Control* c, const char* text, int32_t x, int32_t y, i
                    g_clipToDrawRect || clip, l, t, r, b, style);
 }
 
+ControlSoundObserver g_controlSoundObserver = nullptr;
+
 void playControlSound(int row, int volume) {
-    seam::playSound(row, volume);
+    if (g_controlSoundObserver) g_controlSoundObserver(row, volume);
+    if (row > 0 && row < kSoundTableRows) playSound(&soundTable[row], 0, uint8_t(volume), -1, 0);
 }
 
 void assignOptionalText(std::optional<std::string>& to, const char* text) {

@@ -45,6 +45,10 @@ void drawDeveloperOutline(const Control* control, int32_t x, int32_t y, int32_t 
 // A mark-up text in a box, clipped to the draw rectangle when clipping is in force.
 void drawControlText(const Control* control, const char* text, int32_t x, int32_t y, int32_t w, int32_t h,
                      int32_t colour, int32_t hJustify, int32_t vJustify, bool clip, int32_t style);
+// Plays a row of the sound table at the volume; the observer (tests) hears every such sound even with
+// the sound device off.
 void playControlSound(int row, int volume);
+using ControlSoundObserver = void (*)(int row, int volume);
+extern ControlSoundObserver g_controlSoundObserver;
 // Moves the control's text or label into an owned copy; null becomes none.
 void assignOptionalText(std::optional<std::string>& to, const char* text);

@@ -1,6 +1,8 @@
 #include "ui/cursor.h"
 
+#include "engine/bitmap.h"
 #include "engine/display.h"
+#include "engine/hooks.h"
 #include "engine/image_set.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
@@ -8,7 +10,6 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "ui/control.h"
-#include "ui/engine_seam.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
@@ -69,7 +70,7 @@ void CursorManager::init() {
     current = -1;
     if (g_softwareCursorCount) {
         plat::showCursorCount(false);
-        if (!imageSet) imageSet = seam::loadImageSet("mousco.imb");
+        if (!imageSet) imageSet = loadImageSet("mousco.imb");
     }
     initialised = true;
 }
@@ -81,7 +82,7 @@ void CursorManager::shutdown() {
         plat::freeMaskCursor(c);
         c = 0;
     }
-    if (imageSet) seam::releaseResource(imageSet);
+    if (imageSet) releaseResource(imageSet);
     imageSet = nullptr;
     saveUnder.freePixels();
     initialised = false;
@@ -122,7 +123,7 @@ void CursorManager::applySystemCursor(int32_t n) {
         char name[32];
         std::snprintf(name, sizeof name, "mousbw%02d.imb", n + 1);
         pushPackPosition();
-        void* set = seam::loadImageSet(name);
+        void* set = loadImageSet(name);
         popPackPosition();
         const ImageRecord* im = cursorImage(set, 0);
         const Bitmap* piece = im ? pieceAt(im, 0, 0, 0) : nullptr;
@@ -133,7 +134,7 @@ void CursorManager::applySystemCursor(int32_t n) {
             systemCursors[n] =
                 plat::createMaskCursor(mask, kSystemCursorHotSpots[n][0], kSystemCursorHotSpots[n][1]);
         }
-        if (set) seam::releaseResource(set);
+        if (set) releaseResource(set);
     }
     if (systemCursors[n])
         plat::showMaskCursor(systemCursors[n]);
@@ -187,7 +188,7 @@ void CursorManager::show(bool keepSystemCursor) {
 
 void CursorManager::setSoftwareCursor(bool on) {
     if ((g_softwareCursorCount != 0) == on) return;
-    if (on && !imageSet) imageSet = seam::loadImageSet("mousco.imb");
+    if (on && !imageSet) imageSet = loadImageSet("mousco.imb");
     // The old way's cursor goes: the system one by its count, the drawn one by presenting the
     // back buffer under it (which never holds it).
     if (on) {
@@ -202,7 +203,7 @@ void CursorManager::setSoftwareCursor(bool on) {
     setCursor(n);
     if (!on) {
         plat::showCursorCount(true);
-        if (imageSet) seam::releaseResource(imageSet);
+        if (imageSet) releaseResource(imageSet);
         imageSet = nullptr;
     }
 }
@@ -211,7 +212,7 @@ void CursorManager::carryImage(bool on, uint32_t controlId, int32_t value, int32
                                int32_t hy) {
     if (on) {
         ++g_softwareCursorCount;
-        if (!imageSet) imageSet = seam::loadImageSet("mousco.imb");
+        if (!imageSet) imageSet = loadImageSet("mousco.imb");
         carrying = true;
         carriedId = controlId;
         carriedValue = value;
@@ -257,7 +258,7 @@ void CursorManager::followMouse() {
     Guard g(busy);
     int32_t x = 0, y = 0;
     getMousePosition(&x, &y);
-    const bool nowInside = x >= 0 && y >= 0 && x < seam::screenWidth() && y < seam::screenHeight();
+    const bool nowInside = x >= 0 && y >= 0 && x < int32_t(g_backBuffer.width) && y < int32_t(g_backBuffer.height);
     if (nowInside == inside) return;
     inside = nowInside;
     if (nowInside) {
@@ -272,10 +273,10 @@ void CursorManager::drawCursorImage() {
     if (hideCount > 0) return;
     if (carrying) {
         if (Control* c = findControlInAnyWindow(carriedId))
-            c->drawBody(carriedValue, cornerX, cornerY, 1, 0, 0, seam::screenWidth() - 1,
-                        seam::screenHeight() - 1);
+            c->drawBody(carriedValue, cornerX, cornerY, 1, 0, 0, int32_t(g_backBuffer.width) - 1,
+                        int32_t(g_backBuffer.height) - 1);
     } else {
-        const int32_t r = seam::screenWidth() - 1, b = seam::screenHeight() - 1;
+        const int32_t r = int32_t(g_backBuffer.width) - 1, b = int32_t(g_backBuffer.height) - 1;
         if (const ImageRecord* im = cursorImage(imageSet, current))
             drawImage(im, &g_backBuffer, cornerX, cornerY, true, 0, 0, r, b, 16, 0, 3, kNoTint);
         if (current == kBusyCursor) {
@@ -302,7 +303,7 @@ void CursorManager::restoreBehind(int32_t l, int32_t t, int32_t r, int32_t b) {
 
 void CursorManager::drawSoftwareCursor(bool force) {
     static bool busy = false;
-    if (busy || seam::displayChanging()) return;
+    if (busy || displayChanging()) return;
     Guard g(busy);
     int32_t mx = 0, my = 0;
     getMousePosition(&mx, &my);
@@ -311,7 +312,7 @@ void CursorManager::drawSoftwareCursor(bool force) {
     if ((hideCount > 0 && !force) || !g_softwareCursorCount) return;
     const int32_t nx = mx - hotX, ny = my - hotY;
     if (!force && nx == cornerX && ny == cornerY && lastDrawn == current) return;
-    const int32_t sw = seam::screenWidth(), sh = seam::screenHeight();
+    const int32_t sw = int32_t(g_backBuffer.width), sh = int32_t(g_backBuffer.height);
     const int32_t ol = drawnLeft, ot = drawnTop, orr = drawnRight, ob = drawnBottom;
     cornerX = nx;
     cornerY = ny;
@@ -374,7 +375,7 @@ bool CursorManager::animationChanged(int32_t& l, int32_t& t, int32_t& r, int32_t
 }
 
 void presentScreenRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-    const int32_t sw = seam::screenWidth(), sh = seam::screenHeight();
+    const int32_t sw = int32_t(g_backBuffer.width), sh = int32_t(g_backBuffer.height);
     int32_t l = std::max(x, 0), t = std::max(y, 0), r = std::min(x + w - 1, sw - 1),
             b = std::min(y + h - 1, sh - 1);
     if (r < l || b < t) return;
@@ -395,4 +396,30 @@ void buildCursorMask(const uint8_t* pixels, uint32_t stride, uint8_t mask[256]) 
             else if (v == 1)
                 mask[128 + y * 4 + x / 8] |= bit;
         }
+}
+
+void createCursorManager(bool softwareCursor) {
+    if (g_cursorManager) return;
+    g_softwareCursorCount = softwareCursor ? 1 : 0;
+    g_rememberedCursor = 0;
+    g_cursorManager = new CursorManager();
+    g_cursorManager->init();
+    g_engineHooks.presentScreenRect = presentScreenRect;
+}
+
+void destroyCursorManager() {
+    if (!g_cursorManager) return;
+    g_engineHooks.presentScreenRect = nullptr;
+    g_cursorManager->shutdown();
+    delete g_cursorManager;
+    g_cursorManager = nullptr;
+    g_softwareCursorCount = 0;
+}
+
+bool cursorCarriesImage() {
+    return g_cursorManager && g_cursorManager->carrying;
+}
+
+uint32_t carriedControlId() {
+    return cursorCarriesImage() ? g_cursorManager->carriedId : 0;
 }

@@ -69,6 +69,13 @@ extern CursorManager* g_cursorManager;
 extern int32_t g_softwareCursorCount;
 extern int32_t g_rememberedCursor;
 
+// The one cursor manager, made by the toolkit's start (in the way the settings ask) and freed by its end.
+void createCursorManager(bool softwareCursor);
+void destroyCursorManager();
+// Whether an image is carried with the mouse, and the id of the control it was carried from (0: none).
+bool cursorCarriesImage();
+uint32_t carriedControlId();
+
 void setCursorIfCurrent(int32_t n, bool force);
 void getMousePosition(int32_t* x, int32_t* y);
 void presentScreenRect(int32_t x, int32_t y, int32_t w, int32_t h);

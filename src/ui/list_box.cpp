@@ -3,12 +3,12 @@
 #include "engine/bitmap.h"
 #include "engine/image_set.h"
 #include "engine/input_queue.h"
+#include "engine/resource_cache.h"
 #include "engine/timing.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/cursor.h"
-#include "ui/engine_seam.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
@@ -55,7 +55,7 @@ void ListBoxControl::setListFields(const ListBoxRecord& r) {
     cfg.visibleRows = std::max(cfg.visibleRows, 0);
     cfg.rowHeight = std::max(cfg.rowHeight, 0);
     cfg.rowGap = std::max(cfg.rowGap, 0);
-    if (r.rowImageSetName && *r.rowImageSetName) rowImageSet = seam::loadImageSet(r.rowImageSetName);
+    if (r.rowImageSetName && *r.rowImageSetName) rowImageSet = loadImageSet(r.rowImageSetName);
     cfg.rowImageSetName = nullptr;
 }
 
@@ -82,7 +82,7 @@ ListBoxControl::~ListBoxControl() {
     if (releaseCb)
         for (size_t k = 0; k < preparedData.size(); ++k)
             releaseCb(this, preparedFirst + int32_t(k), preparedData[k]);
-    if (rowImageSet) seam::releaseResource(rowImageSet);
+    if (rowImageSet) releaseResource(rowImageSet);
     if (g_captureControl == this) g_captureControl = nullptr;
 }
 

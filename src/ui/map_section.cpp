@@ -1,11 +1,12 @@
 #include "ui/map_section.h"
 
 #include "engine/bitmap.h"
+#include "engine/color.h"
 #include "engine/input_queue.h"
 #include "engine/main_window.h"
 #include "engine/ui_settings.h"
 #include "ui/control_commands.h"
-#include "ui/engine_seam.h"
+#include "ui/cursor.h"
 #include "ui/screen_update.h"
 #include "ui/win_layout.h"
 #include "ui/window_manager.h"
@@ -161,7 +162,7 @@ void RadarSectionControl::paint() {
     if (radarDraw) radarDraw(rec.id, -1, 0, -1, sx, sy, rec.width, rec.height, 0);
     if (g_uiSettings && (g_uiSettings->controlOutlineMask & kRadarSectionControl) && rec.width > 0 &&
         rec.height > 0)
-        seam::frameRect(sx, sy, rec.width, rec.height, seam::packColor(31, 31, 0));
+        frameOnBackBuffer(sx, sy, rec.width, rec.height, packColor(31, 31, 0));
 }
 
 uint32_t RadarSectionControl::handleEvent(UiEvent* ev) {
@@ -178,7 +179,7 @@ uint32_t RadarSectionControl::handleEvent(UiEvent* ev) {
         ev->target = this;
         return 1;
     case EV_LEFT_UP:
-        if (seam::cursorCarriesImage() && seam::carriedControlId() == rec.id) endCarriedImage();
+        if (cursorCarriesImage() && carriedControlId() == rec.id) endCarriedImage();
         if (acceptsPress() && hitTest(ev->x, ev->y, true)) return 1;
         break;
     case CMD_SET_PAINT_CALLBACK:

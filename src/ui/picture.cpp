@@ -1,10 +1,12 @@
 #include "ui/picture.h"
 
 #include "engine/bitmap.h"
+#include "engine/color.h"
 #include "engine/image_set.h"
+#include "engine/resource_cache.h"
 #include "ui/control_commands.h"
 #include "ui/control_kinds.h"
-#include "ui/engine_seam.h"
+#include "ui/cursor.h"
 #include "ui/win_fields.h"
 #include "ui/win_layout.h"
 
@@ -72,7 +74,7 @@ void PictureControl::paint() {
         break;
     case 5:
         if (g_shadeTables[1]) remapRect(&g_backBuffer, g_shadeTables[1], l + 1, t + 1, r - 1, b - 1);
-        frameRect(&g_backBuffer, l, t, rec.width, rec.height, 2, seam::packColor(14, 21, 14),
+        frameRect(&g_backBuffer, l, t, rec.width, rec.height, 2, packColor(14, 21, 14),
                   g_clipToDrawRect, g_drawRect.left, g_drawRect.top, g_drawRect.right - g_drawRect.left + 1,
                   g_drawRect.bottom - g_drawRect.top + 1);
         break;
@@ -129,7 +131,7 @@ uint32_t PictureControl::handleEvent(UiEvent* ev) {
         }
         break;
     case EV_LEFT_UP:
-        if (acceptsPress() && seam::cursorCarriesImage() && seam::carriedControlId() == rec.id) {
+        if (acceptsPress() && cursorCarriesImage() && carriedControlId() == rec.id) {
             endCarriedImage();
             return 0;
         }

@@ -1,13 +1,20 @@
 #include "ui/screen_update.h"
 
+#include "engine/bitmap.h"
+#include "engine/color.h"
+#include "engine/display.h"
+#include "engine/font.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
+#include "engine/pcx.h"
+#include "engine/resource_cache.h"
 #include "engine/timing.h"
 #include "engine/ui_settings.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/engine_seam.h"
+#include "ui/cursor.h"
+#include "ui/video_section.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -119,27 +126,35 @@ void runIdleHook() {
     if (g_engineHooks.idle) g_engineHooks.idle();
 }
 
+void drawOnBackBuffer(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+    drawAntialiasedLine(&g_backBuffer, x0, y0, x1, y1, colour, false, 0, 0, 0, 0, false);
+}
+
 // Draws a text over everything, once per piece of its box that meets the dirty list.
 void drawOverlayText(void* font, const std::string& text, const ScreenRect& box) {
     ScreenRect piece;
     for (int n = 1; nextDirtyClipPiece(box.left, box.top, box.right, box.bottom, &piece, n, nullptr); ++n) {
-        seam::ClipState saved = seam::saveClip();
-        seam::setClipRect(piece.left, piece.top, piece.right, piece.bottom);
-        seam::drawText(font, text.c_str(), box.left, box.top, box.right - box.left + 1,
-                       box.bottom - box.top + 1);
-        seam::restoreClip(saved);
+        DrawState saved = saveDrawState();
+        clipDrawingTo(piece.left, piece.top, piece.right, piece.bottom);
+        // Centred both ways in colour 0, drawing style 1, within the piece.
+        if (font)
+            Font::drawText(static_cast<Font*>(font), &g_backBuffer, text.c_str(), box.left, box.top,
+                           box.right - box.left + 1, box.bottom - box.top + 1, 0, 0, 0, g_clipToDrawRect,
+                           g_drawRect.left, g_drawRect.top, g_drawRect.right, g_drawRect.bottom, 1);
+        restoreDrawState(saved);
     }
 }
 
 ScreenRect cornerBox() {
-    int32_t a = seam::fontHeight(S.standardFont), b = seam::fontLineSpacing(S.standardFont);
-    int32_t h = seam::screenHeight();
-    return {4, h - 19 * (a + b) - a - 4, seam::screenWidth() - 5, h - 5};
+    const auto* font = static_cast<const Font*>(S.standardFont);
+    const int32_t a = font ? font->height : 0, b = font ? font->lineGap : 0;
+    int32_t h = int32_t(g_backBuffer.height);
+    return {4, h - 19 * (a + b) - a - 4, int32_t(g_backBuffer.width) - 5, h - 5};
 }
 
 void drawOverlayTexts() {
-    if (seam::subtitleShowing()) {
-        seam::drawSubtitle();
+    if (subtitleShowing()) {
+        drawSubtitle();
         addScreenDirtyRect(30, 700, 1024, 748, false);
     }
     if (S.cornerText.size() >= 2) drawOverlayText(S.standardFont, S.cornerText, cornerBox());
@@ -148,7 +163,7 @@ void drawOverlayTexts() {
 
 void clearTimedStatusText() {
     S.statusText.clear();
-    if (S.statusFont) seam::releaseResource(S.statusFont);
+    if (S.statusFont) releaseResource(S.statusFont);
     S.statusFont = nullptr;
 }
 
@@ -161,7 +176,7 @@ void addScreenDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom
         (presentOnly ? S.deferredPresentOnly : S.deferredDirty).push_back(r);
         return;
     }
-    int32_t w = seam::screenWidth(), h = seam::screenHeight();
+    int32_t w = int32_t(g_backBuffer.width), h = int32_t(g_backBuffer.height);
     if (r.right < 0 || r.bottom < 0 || r.left >= w || r.top >= h) return;
     r = {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w - 1), std::min(r.bottom, h - 1)};
     std::vector<ScreenRect>& list = presentOnly ? S.presentOnly : S.dirty;
@@ -172,7 +187,7 @@ void addScreenDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom
 }
 
 void invalidateWholeScreen() {
-    addScreenDirtyRect(0, 0, seam::screenWidth() - 1, seam::screenHeight() - 1, false);
+    addScreenDirtyRect(0, 0, int32_t(g_backBuffer.width) - 1, int32_t(g_backBuffer.height) - 1, false);
 }
 
 void redrawWholeScreen() {
@@ -244,9 +259,9 @@ void paintAllWindows() {
 
 void updateScreen(bool present, bool wholeScreen) {
     runIdleHook();
-    if (seam::drawingSwitchedOff() || !g_uiStarted) return;
+    if (drawingSwitchedOff() || !g_uiStarted) return;
     if (wholeScreen) invalidateWholeScreen();
-    if (g_refreshSuspended || seam::displayChanging() || S.updating) return;
+    if (g_refreshSuspended || displayChanging() || S.updating) return;
     S.updating = true;
     if (S.statusExpiry && getTickMs() > S.statusExpiry) {
         ++g_refreshSuspended;
@@ -261,7 +276,7 @@ void updateScreen(bool present, bool wholeScreen) {
     drawOverlayTexts();
     if (present) {
         ScreenRect c;
-        if (seam::cursorAnimationRect(c.left, c.top, c.right, c.bottom)) {
+        if (g_cursorManager && g_cursorManager->animationChanged(c.left, c.top, c.right, c.bottom)) {
             S.updating = false; // the cursor's rectangle belongs to this update, not the next
             addScreenDirtyRect(c.left, c.top, c.right, c.bottom, false);
             S.updating = true;
@@ -274,19 +289,19 @@ void updateScreen(bool present, bool wholeScreen) {
         S.updating = true;
         if (S.fullRedraw) {
             S.fullRedraw = false;
-            seam::applyPalette();
+            applyPaletteEntries(g_gamePalette);
         }
         for (const ScreenRect& r : S.dirty) {
             if (g_uiSettings && g_uiSettings->outlinePresented) {
                 S.outlineColourCounter += 2;
                 uint32_t c16 = S.outlineColourCounter % 16;
-                uint32_t colour = seam::packColor(16 + c16, 4, 16 + c16);
-                seam::drawLine(r.left, r.top, r.right, r.top, colour);
-                seam::drawLine(r.right, r.top, r.right, r.bottom, colour);
-                seam::drawLine(r.left, r.bottom, r.right, r.bottom, colour);
-                seam::drawLine(r.left, r.top, r.left, r.bottom, colour);
+                uint32_t colour = packColor(16 + c16, 4, 16 + c16);
+                drawOnBackBuffer(r.left, r.top, r.right, r.top, colour);
+                drawOnBackBuffer(r.right, r.top, r.right, r.bottom, colour);
+                drawOnBackBuffer(r.left, r.bottom, r.right, r.bottom, colour);
+                drawOnBackBuffer(r.left, r.top, r.left, r.bottom, colour);
             }
-            seam::presentScreenRect(r.left, r.top, r.right, r.bottom);
+            presentScreenRect(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
         }
     }
     S.dirty.clear();
@@ -305,7 +320,7 @@ void updateScreen(bool present, bool wholeScreen) {
 }
 
 void flushPendingScreenUpdate() {
-    if (g_pendingCursor != -1) seam::setCursor(g_pendingCursor);
+    if (g_pendingCursor != -1 && g_cursorManager) g_cursorManager->setCursor(g_pendingCursor);
     g_pendingCursor = -1;
     if (g_updatePending) {
         if (g_updateThroughFrame && g_screenHooks.runGameFrame)
@@ -334,7 +349,7 @@ void redrawAllMapSections() {
 
 uint32_t showHelpMessage(const char* text, int32_t priority, bool noUpdate, bool sticky, uint32_t ownerTag) {
     if (!text) text = "";
-    if (seam::drawingSwitchedOff() || g_helpSuppressCount > 0) return 0;
+    if (drawingSwitchedOff() || g_helpSuppressCount > 0) return 0;
     uint32_t now = getTickMs();
     if (S.helpHeld && priority < S.helpPriority && S.helpExpiry > now) return 0;
     if (S.helpHeld && S.helpText == text) {
@@ -379,7 +394,7 @@ void showTimedStatusText(const char* text, bool updateNow, uint32_t durationMs) 
     clearTimedStatusText();
     if (t.size() >= 2) {
         S.statusText = t;
-        S.statusFont = seam::loadFont(kStatusFont);
+        S.statusFont = loadFont(kStatusFont);
     }
     addScreenDirtyRect(kStatusBox.left, kStatusBox.top, kStatusBox.right, kStatusBox.bottom, false);
     if (updateNow) updateScreen(true, false);
@@ -402,7 +417,8 @@ void saveScreenShot(int mode) {
     char digits[4];
     std::snprintf(digits, sizeof digits, "%03u", S.screenShotCounter % 1000);
     ++S.screenShotCounter;
-    seam::writeScreenShot(formatMessage(getText(mode ? 10 : 11), digits), mode);
+    writePcxScreenshot(formatMessage(getText(mode ? 10 : 11), digits), g_backBuffer, mode != 0, 0, 0,
+                       int32_t(g_backBuffer.width), int32_t(g_backBuffer.height));
 }
 
 const std::vector<ScreenRect>& dirtyRects() {
@@ -423,7 +439,7 @@ const std::string& cornerText() {
 
 void startScreenUpdate() {
     g_refreshSuspended = 1;
-    S.standardFont = seam::loadFont(kStandardFont);
+    S.standardFont = loadFont(kStandardFont);
 }
 
 void stopScreenUpdate() {
@@ -435,7 +451,7 @@ void stopScreenUpdate() {
     S.helpHeld = false;
     S.helpText.clear();
     S.cornerText.clear();
-    if (S.standardFont) seam::releaseResource(S.standardFont);
+    if (S.standardFont) releaseResource(S.standardFont);
     S.standardFont = nullptr;
     clearTimedStatusText();
     S.statusExpiry = 0;

@@ -4,11 +4,11 @@
 #include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/main_window.h"
+#include "engine/resource_cache.h"
 #include "engine/timing.h"
 #include "ui/control_commands.h"
 #include "ui/control_kinds.h"
 #include "ui/cursor.h"
-#include "ui/engine_seam.h"
 #include "ui/screen_update.h"
 #include "ui/win_fields.h"
 #include "ui/win_layout.h"
@@ -66,8 +66,9 @@ void TextControl::resetTextFields() {
 }
 
 void TextControl::onAttached() {
-    const int32_t line = seam::fontHeight(font) + seam::fontLineSpacing(font);
-    const int32_t h = seam::fontHeight(font);
+    const auto* f = static_cast<const Font*>(font);
+    const int32_t h = f ? f->height : 0;
+    const int32_t line = h + (f ? f->lineGap : 0);
     int32_t n = line > 0 ? rec.height / line : 1;
     if (n >= 1 && rec.height - line * n >= h) ++n;
     maxLines = uint32_t(std::max(n, 1));

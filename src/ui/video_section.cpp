@@ -7,13 +7,13 @@
 #include "engine/font.h"
 #include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
+#include "engine/resource_cache.h"
 #include "engine/ui_settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "ui/control_commands.h"
-#include "ui/engine_seam.h"
 #include "ui/screen_update.h"
 #include "ui/win_layout.h"
 
@@ -59,8 +59,8 @@ bool SmackSectionControl::drawsItself() const {
 }
 
 bool SmackSectionControl::wholeScreen8Bit() {
-    return screenX() == 0 && screenY() == 0 && rec.width == seam::screenWidth() &&
-           rec.height == seam::screenHeight() && seam::isPalettized();
+    return screenX() == 0 && screenY() == 0 && rec.width == int32_t(g_backBuffer.width) &&
+           rec.height == int32_t(g_backBuffer.height) && g_backBuffer.isEightBit();
 }
 
 void SmackSectionControl::closeVideo() {
@@ -204,14 +204,14 @@ void SmackSectionControl::onStateChanged() {
 }
 
 void SmackSectionControl::paint() {
-    if (seam::drawingSwitchedOff()) {
+    if (drawingSwitchedOff()) {
         if (isShown() && video && plat::smackWait(video) == 0) nextFrameStep();
         return;
     }
     const int32_t sx = screenX(), sy = screenY();
     int32_t left = std::max(sx, 0), top = std::max(sy, 0);
-    int32_t right = std::min(sx + rec.width - 1, seam::screenWidth() - 1);
-    int32_t bottom = std::min(sy + rec.height - 1, seam::screenHeight() - 1);
+    int32_t right = std::min(sx + rec.width - 1, int32_t(g_backBuffer.width) - 1);
+    int32_t bottom = std::min(sy + rec.height - 1, int32_t(g_backBuffer.height) - 1);
     if (g_clipToDrawRect) {
         left = std::max(left, g_drawRect.left);
         top = std::max(top, g_drawRect.top);
@@ -253,7 +253,7 @@ void SmackSectionControl::paint() {
                 put(x, y, frameBuffer[size_t(y - sy) * size_t(rec.width) + size_t(x - sx)]);
     }
     if (g_uiSettings && (g_uiSettings->controlOutlineMask & kSmackSectionControl))
-        seam::frameRect(sx, sy, rec.width, rec.height, kOutlineColour);
+        frameOnBackBuffer(sx, sy, rec.width, rec.height, kOutlineColour);
 }
 
 void resetVideoSections() {

@@ -1,14 +1,16 @@
 #include "ui/window.h"
 
+#include "engine/bitmap.h"
 #include "engine/fatal.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/main_window.h"
+#include "engine/pack_archive.h"
+#include "engine/resource_cache.h"
 #include "engine/ui_settings.h"
 #include "ui/control.h"
 #include "ui/control_texts.h"
-#include "ui/engine_seam.h"
 #include "ui/screen_update.h"
 #include "ui/win_layout.h"
 #include "ui/window_manager.h"
@@ -63,7 +65,7 @@ void Window::init() {
 }
 
 Window* Window::loadLayout(int32_t px, int32_t py, const char* layoutName) {
-    std::optional<std::vector<uint8_t>> bytes = seam::readPackItem(layoutName);
+    std::optional<std::vector<uint8_t>> bytes = readWholePackItem(layoutName);
     if (!bytes) return nullptr; // the pack layer has stopped the program
 
     WinLayout layout;
@@ -99,7 +101,7 @@ void Window::buildFromLayout(int32_t px, int32_t py, const WinLayout& layout) {
     helpLineControlId = hd.helpLineControlId;
     headerWord = hd.headerWord;
     imageSetName = layout.imageSetName;
-    if (imageSetName && !imageSetName->empty()) imageSet = seam::loadImageSet(imageSetName->c_str());
+    if (imageSetName && !imageSetName->empty()) imageSet = loadImageSet(imageSetName->c_str());
     x = originX = px;
     y = originY = py;
     w = originW = layoutWidth = hd.w;
@@ -111,7 +113,7 @@ void Window::buildFromLayout(int32_t px, int32_t py, const WinLayout& layout) {
         c->helpTopic = e.helpTopic.value_or("");
         c->imageSetName = e.imageSetName;
         if (!c->imageSet && c->imageSetName && !c->imageSetName->empty())
-            c->imageSet = seam::loadImageSet(c->imageSetName->c_str());
+            c->imageSet = loadImageSet(c->imageSetName->c_str());
         addControl(c);
     }
     --g_refreshSuspended;
@@ -119,7 +121,7 @@ void Window::buildFromLayout(int32_t px, int32_t py, const WinLayout& layout) {
 
 void Window::freeImages() {
     imageSetName.reset();
-    if (imageSet) seam::releaseResource(imageSet);
+    if (imageSet) releaseResource(imageSet);
     imageSet = nullptr;
 }
 
@@ -253,8 +255,8 @@ uint32_t Window::dragByPicture(UiEvent* ev) {
         waitForEvent(ev);
         if (ev->type == EV_LEFT_UP) break;
         if (ev->type == EV_MOUSE_MOVE) {
-            int32_t mx = std::clamp(ev->x, 0, seam::screenWidth() - 1);
-            int32_t my = std::clamp(ev->y, 0, seam::screenHeight() - 1);
+            int32_t mx = std::clamp(ev->x, 0, int32_t(g_backBuffer.width) - 1);
+            int32_t my = std::clamp(ev->y, 0, int32_t(g_backBuffer.height) - 1);
             moveTo(mx - offX, my - offY, -1, -1, true);
         }
         pumpWindowMessages();
@@ -280,7 +282,7 @@ void Window::repaintDirty() {
 
 void Window::drawFrame() {
     if (g_uiSettings && g_uiSettings->drawWindowFrames)
-        seam::frameRect(x + frameX, y + frameY, frameW, frameH, kFrameDebugColour);
+        frameOnBackBuffer(x + frameX, y + frameY, frameW, frameH, kFrameDebugColour);
 }
 
 void Window::saveRect() {

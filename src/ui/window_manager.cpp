@@ -2,14 +2,17 @@
 
 #include "engine/bitmap.h"
 #include "engine/hooks.h"
+#include "engine/input_queue.h"
 #include "engine/main_window.h"
 #include "engine/settings.h"
 #include "engine/startup.h"
 #include "engine/timing.h"
 #include "engine/ui_settings.h"
 #include "ui/control.h"
-#include "ui/engine_seam.h"
+#include "ui/control_kinds.h"
+#include "ui/cursor.h"
 #include "ui/screen_update.h"
+#include "ui/text_control.h"
 #include "ui/window.h"
 
 #include <bitset>
@@ -45,7 +48,9 @@ void initUi() {
     // The options file, read before the toolkit starts, already holds the record: its words stay.
     if (!g_uiSettings || !g_uiSettings->valid) initUiSettings();
     engineStartup();
-    seam::createCursorManager(g_uiSettings->softwareCursor != 0);
+    // Layouts name their controls by kind: the kinds' makers go in before any window is built.
+    installControlKinds();
+    createCursorManager(g_uiSettings->softwareCursor != 0);
     g_dynamicIds.reset();
     g_engineHooks.shutdown = shutdownUi;
     g_backBuffer.kind = Bitmap::kPlain;
@@ -56,7 +61,7 @@ void initUi() {
 
 void shutdownUi() {
     if (g_uiStartCount <= 0 || --g_uiStartCount > 0) return;
-    seam::destroyCursorManager();
+    destroyCursorManager();
     if (g_uiStarted) {
         while (Window* w = g_topWindow) {
             w->destroyControls(false);
@@ -172,9 +177,12 @@ uint32_t dispatchInputEvent(UiEvent* ev) {
 void waitForEvent(UiEvent* out) {
     UiEvent ev;
     do {
-        seam::popInputEvent(&ev);
+        popInputEvent(ev);
     } while (ev.type != EV_NULL && g_screenHooks.commandKeyHandler && g_screenHooks.commandKeyHandler(&ev) == 0);
-    if (ev.type == EV_MOUSE_MOVE && seam::cursorManagerExists()) seam::cursorFollowMouse(ev.x, ev.y);
+    if (ev.type == EV_MOUSE_MOVE && g_cursorManager) {
+        g_cursorManager->followMouse();
+        if (g_softwareCursorCount) g_cursorManager->drawSoftwareCursor(false);
+    }
     *out = ev;
 }
 
@@ -205,7 +213,7 @@ uint32_t runModalWindow(Window* window, UiEventHandler callback, uint32_t tag, u
                         c->rec.options |= kOptEditTimed;
                     else
                         c->rec.options &= ~kOptEditTimed;
-                    seam::runLineEditor(c);
+                    if (auto* text = dynamic_cast<TextControl*>(c)) text->edit();
                 }
                 editControlId = 0;
                 ev = UiEvent{};

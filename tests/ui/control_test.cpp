@@ -252,11 +252,11 @@ TEST_F(ControlBase, PixelExactHitTestLeavesTheScreenAsItWas) {
     r.typeBit = kButtonControl;
     auto* b = new HalfButton(&r);
     win.addControl(b);
-    seam::writePixel(115, 55, 0x0F0F);
+    setBackBufferPixel(115, 55, 0x0F0F);
     EXPECT_TRUE(b->hitTest(105, 55, true));
     EXPECT_FALSE(b->hitTest(115, 55, true));
-    EXPECT_EQ(seam::readPixel(115, 55), 0x0F0Fu);
-    EXPECT_EQ(seam::readPixel(105, 55), 0u);
+    EXPECT_EQ(backBufferPixel(115, 55), 0x0F0Fu);
+    EXPECT_EQ(backBufferPixel(105, 55), 0u);
     EXPECT_FALSE(g_clipToDrawRect);
     EXPECT_EQ(g_hitTestDepth, 0);
     b->rec.options |= kOptNoPixelHitTest;

@@ -17,7 +17,7 @@ class ControlsTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         sounds.clear();
-        seam::g_soundObserver = [](int row, int) { sounds.push_back(row); };
+        g_controlSoundObserver = [](int row, int) { sounds.push_back(row); };
         place(win, 0, 0, 640, 480);
     }
     void TearDown() override {

@@ -100,7 +100,7 @@ TEST_F(Cursors, TheSoftwareCursorNeverStaysInTheBackBuffer) {
     EXPECT_EQ(m.drawnBottom, 4);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(seam::readPixel(x, y), 0u);
+            ASSERT_EQ(backBufferPixel(x, y), 0u);
     m.hide(false);
     m.setSoftwareCursor(false);
 }

@@ -134,14 +134,14 @@ TEST_F(DropDowns, KeysMoveInThePopUpAndPressingTheBoxOrButtonAgainClosesWithoutA
 TEST_F(DropDowns, TheClosedBoxShowsItsImageAndTheChosenRow) {
     ListBoxControl* l = dropDown(3);
     updateScreen();
-    const uint32_t box = seam::readPixel(60, 12);
+    const uint32_t box = backBufferPixel(60, 12);
     EXPECT_NE(box, 0u);
     win.sendEvent(102, 30, 2, 0);
     updateScreen();
     bool textDrawn = false;
     for (int y = 10; y < 30 && !textDrawn; ++y)
         for (int x = 14; x < 104 && !textDrawn; ++x)
-            textDrawn = seam::readPixel(x, y) != box;
+            textDrawn = backBufferPixel(x, y) != box;
     EXPECT_TRUE(textDrawn);
     EXPECT_EQ(l->selectedRow, 2);
 }

@@ -234,14 +234,14 @@ TEST_F(MapSections, ShadedSectionIsRemappedOutsideARedraw) {
     MapSectionControl* map = addMap(253, 0, 0, 4, 4);
     map->rec.options |= kOptShadeSection;
     map->paint();
-    EXPECT_EQ(seam::readPixel(0, 0), 7u);
-    EXPECT_EQ(seam::readPixel(3, 3), 7u);
-    EXPECT_EQ(seam::readPixel(4, 4), 0u);
-    seam::writePixel(0, 0, 0);
+    EXPECT_EQ(backBufferPixel(0, 0), 7u);
+    EXPECT_EQ(backBufferPixel(3, 3), 7u);
+    EXPECT_EQ(backBufferPixel(4, 4), 0u);
+    setBackBufferPixel(0, 0, 0);
     g_mapRedrawInProgress = true;
     map->paint();
     g_mapRedrawInProgress = false;
-    EXPECT_EQ(seam::readPixel(0, 0), 0u);
+    EXPECT_EQ(backBufferPixel(0, 0), 0u);
 }
 
 TEST_F(MapSections, RadarScaleCentresANonSquareMap) {

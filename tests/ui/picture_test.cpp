@@ -1,4 +1,5 @@
 #include "controls_fixture.h"
+#include "engine/color.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
 #include "ui/picture.h"
@@ -65,7 +66,7 @@ class PictureDrawing : public ControlsTest {
     uint32_t redrawAndRead(PictureControl* p, int32_t x, int32_t y) {
         win.sendEvent(150, p->rec.id, 0, 0);
         updateScreen();
-        return seam::readPixel(x, y);
+        return backBufferPixel(x, y);
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(PictureDrawing, FillModesCoverTheirRectangleAndNothingElse) {
     writeBlockImages({{128, 128}}); // a tile
     std::vector<uint16_t> shade(65536, 0x0841);
     g_shadeTables[1] = shade.data();
-    const uint32_t frame = seam::packColor(14, 21, 14);
+    const uint32_t frame = packColor(14, 21, 14);
     struct Probe {
         int32_t x, y;
         uint32_t want; // 1: any colour but black

@@ -294,9 +294,9 @@ TEST_F(ScreenUpdate, KitWindowScreenShotByHash) {
     auto shot = plat::readWholeFile("shot001.pcx");
     ASSERT_TRUE(shot);
     // The front window hides the back window's square; its frame and the back frame are drawn.
-    EXPECT_EQ(seam::readPixel(160, 140), 0x07E0u);
-    EXPECT_EQ(seam::readPixel(70, 70), 0xF800u);
-    EXPECT_EQ(seam::readPixel(12, 12), 0x2222u);
+    EXPECT_EQ(backBufferPixel(160, 140), 0x07E0u);
+    EXPECT_EQ(backBufferPixel(70, 70), 0xF800u);
+    EXPECT_EQ(backBufferPixel(12, 12), 0x2222u);
     EXPECT_EQ(checksum(shot->data(), shot->size()), 2512306147u) << "regenerate only on purpose";
 }
 

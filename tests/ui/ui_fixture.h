@@ -8,7 +8,7 @@
 #include "support/engine_fixture.h"
 #include "support/glyph_pack.h"
 #include "ui/control.h"
-#include "ui/engine_seam.h"
+#include "ui/control_kinds.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -44,8 +44,8 @@ class ProbeControl : public Control {
         return Control::handleEvent(ev);
     }
     void paint() override {
-        seam::ClipState c = seam::saveClip();
-        paintClips.push_back({c.left, c.top, c.right, c.bottom});
+        DrawState c = saveDrawState();
+        paintClips.push_back({c.rect.left, c.rect.top, c.rect.right, c.rect.bottom});
     }
 };
 
@@ -82,7 +82,7 @@ class UiTest : public EngineTest {
     void TearDown() override {
         shutdownUi();
         plat::setHeadlessSoundDevice(true);
-        seam::g_soundObserver = nullptr;
+        g_controlSoundObserver = nullptr;
         resetWindowManagerState();
         resetInputQueue();
         if (ownBackBuffer) g_backBuffer.freePixels();
