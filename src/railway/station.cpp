@@ -1,5 +1,7 @@
 #include "railway/station.h"
 
+#include "railway/city.h"
+
 #include "core/game_rules.h"
 #include "core/map_grid.h"
 #include "core/records/economy.h"
@@ -12,6 +14,7 @@
 #include "railway/cargo_types.h"
 #include "railway/cargo_load.h"
 #include "railway/catchment.h"
+#include "railway/city.h"
 #include "railway/production_table.h"
 
 #include <algorithm>
@@ -123,11 +126,13 @@ void Station::construct(Station* s, uint32_t id, uint32_t building, int32_t size
                         uint32_t owner) {
     std::memset(static_cast<void*>(s), 0, sizeof *s);
     if (uint32_t city = nearestCity(x, y); city && isLiveRecord(g_cityTable, city)) {
-        // Names composed by cities arrive with the cities; until then the default names serve.
+        const std::string name = cityStationName(getCity(city), x, y);
+        std::snprintf(s->name, sizeof s->name, "%s", name.c_str());
+    } else {
+        const int32_t text = 1301 + int32_t(g_gameState.stationNameCounter % 4);
+        ++g_gameState.stationNameCounter;
+        std::snprintf(s->name, sizeof s->name, "%s", getText(text));
     }
-    const int32_t text = 1301 + int32_t(g_gameState.stationNameCounter % 4);
-    ++g_gameState.stationNameCounter;
-    std::snprintf(s->name, sizeof s->name, "%s", getText(text));
     s->id = id;
     s->building = building;
     s->size = uint16_t(std::clamp(size, 0, 2));

@@ -59,6 +59,8 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n : {94, 95, 1301, 1302, 1303, 1304}) // first-of-kind messages, default station names
         numbers.push_back(n);
+    for (int n : {226, 1034, 1035, 1036, 1037, 1038, 1039, 3392}) // city offer, station names, flooding
+        numbers.push_back(n);
     numbers.push_back(2274);
     numbers.push_back(2713);
     for (int n : {169, 524, 1269}) // the stock split

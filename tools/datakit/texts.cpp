@@ -101,6 +101,16 @@ const std::vector<KitText>& englishTexts() {
         {450, "No help is available here."},
         // Short month names by month (1452 also stands for month 0), then the full names.
         // Default station names, taken in turn where no city names the station.
+        // Station names a city gives out in turn, the first only near its centre; the last for the rest.
+        {1034, "%1"},
+        {1035, "%1 Central"},
+        {1036, "%1 North"},
+        {1037, "%1 South"},
+        {1038, "%1 Junction"},
+        {1039, "%1 Halt"},
+        // A city's standing offer to the first railway that serves it (%1 city, %2 amount).
+        {226, "The people of %1 offer %2 to the first railway to build a station in their town."},
+        {3392, "Flooding the territory..."},
         {1301, "Junction"},
         {1302, "Crossing"},
         {1303, "Halt"},

@@ -164,7 +164,9 @@ struct GameStateBlock {
     uint8_t firstOfKindShown[kRegionRows]; // ours: the first building of each kind was announced
     uint32_t nonStationBuildings;          // ours
     uint32_t stationNameCounter;           // ours: picks the default station name
-    uint8_t pad628[93];
+    uint8_t pad628[85];
+    uint32_t worldDeliveries; // ours: deliveries to and from city stations, decaying yearly
+    uint32_t lastCityPass;    // ours: game minute of the last city pass
     uint32_t random721;
     uint8_t unreadNews;
     uint8_t pad726[4];

@@ -258,24 +258,37 @@ static_assert(sizeof(CargoLoad) == 21);
 static_assert(offsetof(CargoLoad, created) == 7 && offsetof(CargoLoad, nextAtBuilding) == 15);
 static_assert(offsetof(CargoLoad, nextAtStation) == 19);
 
+// A city: a named centre owning a list of buildings and the map cells nearest it. Packed in field
+// order from byte 0.
 struct City {
     uint16_t id;
-    uint16_t buildingList;
-    int16_t x, y;
-    int16_t box[4];
-    uint8_t kind;
-    uint8_t artStyle;
+    uint16_t buildingList; // first building, linked through the buildings' nextInCity
+    int16_t x, y;          // centre cell
+    int16_t box[4];        // smallest x, smallest y, largest x, largest y of the claimed cells
+    uint8_t kind;          // 0 ordinary, 1 open district, 2 other (takes no part in growth)
+    uint8_t artStyle;      // 0 to 5, given to stations built near it
     float rawProduction;
     char name[22];
-    uint8_t body44[10];
-    int32_t offer;
-    uint8_t body58[122];
+    uint8_t size;             // 0 to 4
+    uint8_t stationNamesUsed; // bit k: station-name pattern k given out
+    int32_t attraction;       // 50 to 300
+    uint32_t area;            // claimed cells that are neither water nor terrain kind 8
+    int32_t offer;            // standing offer, 0 = none
+    float servedProduction;
+    uint16_t arrivals, departures; // decaying delivery counts
+    uint32_t nextReview;           // game minute before which the city loses no buildings
+    uint16_t growthFactor;         // percent
+    uint8_t houseCount;            // 255 from 255 on
+    int8_t growthClass;            // -2 to 6, kind 1 only
+    uint16_t kindWeights[53];      // percent per building kind
 
     static void detachFromMap(City* city);
     static void resetForNewDate(City* city);
 };
 static_assert(sizeof(City) == 180);
-static_assert(offsetof(City, name) == 22 && offsetof(City, offer) == 54);
+static_assert(offsetof(City, name) == 22 && offsetof(City, size) == 44 && offsetof(City, attraction) == 46);
+static_assert(offsetof(City, offer) == 54 && offsetof(City, arrivals) == 62 && offsetof(City, nextReview) == 66);
+static_assert(offsetof(City, growthClass) == 73 && offsetof(City, kindWeights) == 74);
 
 // The ground of one field cell a building painted, given back when it goes.
 struct BuildingGroundCell {
@@ -287,25 +300,32 @@ struct BuildingGroundCell {
 static_assert(offsetof(BuildingGroundCell, tile) == 3 && offsetof(BuildingGroundCell, next) == 5);
 static_assert(sizeof(BuildingGroundCell) == 7);
 
+// Packed in field order from byte 0; ids from 1, at most 32 (a cell's territory byte names one).
 struct Territory {
     uint32_t id;
     char name[31];
     uint8_t inUse;
-    uint8_t topLevel;
-    uint8_t flag3;
-    uint8_t access[4];
+    uint8_t topLevel; // 0 for a child territory
+    uint8_t flag3;    // set at creation; no rule reads it
+    uint8_t access[4]; // flags 1, 2, 4, 8, each 0 or 1
     uint8_t parent;
     uint8_t reserved[16];
     uint16_t settings[4];
     uint8_t byte67;
     uint8_t settingFlags[4];
-    uint32_t cellCount;
+    uint32_t cellCount; // non-water cells
     uint16_t counters[4];
-    uint32_t trackPieces; // the record's last free word holds the territory's track-piece tally
+    // The territory's value word; the world core keeps its track-piece tally there.
+    uint32_t trackPieces;
     EffectPercentages effects;
 
+    static void init(Territory* territory, uint32_t id);
     static void clearCount(Territory* territory);
 };
 static_assert(sizeof(Territory) == 788);
+static_assert(offsetof(Territory, inUse) == 35 && offsetof(Territory, access) == 38 &&
+              offsetof(Territory, parent) == 42 && offsetof(Territory, settings) == 59);
+static_assert(offsetof(Territory, settingFlags) == 68 && offsetof(Territory, cellCount) == 72);
 static_assert(offsetof(Territory, counters) == 76 && offsetof(Territory, effects) == 88);
+constexpr int32_t kMaxTerritories = 32;
 #pragma pack(pop)

@@ -4,9 +4,6 @@
 
 #include "core/world_tables.h"
 
-void refreshCityLinks() {}
-void countCellsPerTerritory() {}
-void updateAllCities(int32_t) {}
 
 // Frees the slot; the selections and windows that refer to trains arrive with the trains themselves.
 void deleteTrain(uint32_t trainId) {
@@ -18,20 +15,7 @@ void TrainUnit::releaseImages(TrainUnit*) {}
 void TrainUnit::loadImages(TrainUnit*) {}
 void Train::validateRoute(Train*) {}
 
-// The territory's own settings come with the railway simulation; until then it is an empty record.
-uint32_t createTerritory() {
-    if (!g_territoryTable) return 0;
-    Territory territory{};
-    const uint32_t id = g_territoryTable->add(&territory);
-    if (id) getTerritory(id)->id = id;
-    return id;
-}
 
-
-void City::detachFromMap(City*) {}
-void City::resetForNewDate(City*) {}
-
-void postRandomCityNews() {}
 void Train::step(Train*, int32_t, int32_t) {}
 void Train::monthlyUpkeep(Train*) {}
 void Train::clearStatistics(Train*) {}
@@ -41,10 +25,3 @@ void Building::yearlyUpdate(Building*) {}
 void Building::resetForNewDate(Building*) {}
 void Building::recalculate(Building*) {}
 void MapEffect::update(MapEffect*) {}
-void Territory::clearCount(Territory*) {}
-uint32_t nearestCity(int32_t, int32_t) {
-    return 0;
-}
-uint32_t nearestCityContaining(int32_t, int32_t) {
-    return 0;
-}

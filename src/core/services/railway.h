@@ -7,7 +7,8 @@
 // Built in src/railway (route_search.cpp).
 // Whether track joins the two cells (the route search, railway/route_search.h).
 bool findRoute(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// Replaced by src/railway: cities, territories and trains.
+// Built in src/railway (city.cpp, territory.cpp); the train calls stay with the trains.
+// Every city's box from the cells it claims, then every building joins the city claiming its place.
 void refreshCityLinks();
 void countCellsPerTerritory();
 void updateAllCities(int32_t flag);
@@ -15,7 +16,8 @@ void updateAllCities(int32_t flag);
 uint32_t createTerritory();
 void deleteTrain(uint32_t trainId);
 void postRandomCityNews();
-// Id of the city nearest the cell; 0 when there is none.
+// Id of the ordinary city nearest the cell; 0 when there is none.
 uint32_t nearestCity(int32_t x, int32_t y);
-// Id of the nearest city whose box contains the cell; 0 when there is none.
-uint32_t nearestCityContaining(int32_t x, int32_t y);
+// Id of the city claiming the cell (within its claim radius, else the nearest open district), boxes
+// ignored when any is set; 0 when none does.
+uint32_t nearestCityContaining(int32_t x, int32_t y, int32_t any = 0);

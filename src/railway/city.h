@@ -1,0 +1,29 @@
+// Cities: named centres that own a list of buildings, claim the cells nearest them and name the
+// stations built near them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/records/railway.h"
+
+// Creates and initialises a city on the cell; 0 when a city already stands there (or the table is full).
+uint32_t createCityAt(int32_t x, int32_t y);
+City* cityAtCell(int32_t x, int32_t y);
+void deleteCityAtCell(int32_t x, int32_t y);
+void initCity(City* city, uint32_t id, int32_t x, int32_t y);
+// Pushes the building at the head of the city's list; unlinks it.
+void addBuildingToCity(City* city, Building* building);
+void removeBuildingFromCity(City* city, Building* building);
+void clearCityBuildingList(City* city);
+// Every city's box and area from the cells it claims.
+void refreshCityBoxes();
+// Every building leaves its city and joins the one that now claims its place.
+void rejoinAllBuildings();
+// The name for a station at (x, y) near the city, from the city's name patterns.
+std::string cityStationName(City* city, int32_t x, int32_t y);
+// Squared claim radius and station-name radius of a city size (0 to 4; others read as 0).
+int32_t cityClaimRadiusSquared(int32_t size);
+int32_t cityStationNameRadius(int32_t size);
+// Stations whose anchor lies inside the city box and closer than 9 cells to its centre.
+int32_t countNearbyStations(const City* city);
+uint32_t nthNearbyStation(const City* city, int32_t n);

@@ -1,0 +1,22 @@
+// Territories: up to 32 named regions of the map (each cell's territory byte names one), their access
+// flags mirrored into every company's rights, parents passing flags one level down to their children.
+#pragma once
+#include <cstdint>
+
+#include "core/records/railway.h"
+
+// The territory with that id when it is in the table, else null (ids above 31 name no territory).
+Territory* territoryById(uint32_t id);
+// Number of territories in use and top level; the n-th of them (1-based), 0 past the end.
+int32_t countEnabledTerritories();
+uint32_t nthEnabledTerritory(int32_t n);
+// The n-th territory in use (1-based), 0 past the end.
+uint32_t nthTerritory(int32_t n);
+// Direct children of t: other territories, not top level, naming t as parent.
+int32_t countChildTerritories(uint32_t t);
+uint32_t nthChildTerritory(int32_t n, uint32_t t);
+// Sets access flag 1, 2, 4 or 8 of the territory (company 0) or of one company's rights there, passing
+// the change to the direct children unless it comes from a parent.
+void setTerritoryAccessFlag(uint32_t t, int32_t flag, int32_t value, uint32_t company, bool fromParent);
+// The world's number of non-water cells, as the last cell count found it.
+uint32_t worldLandCellCount();

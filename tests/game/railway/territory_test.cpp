@@ -1,0 +1,97 @@
+// Territories: flags passed one level down and into the companies' rights, cell counts.
+#include <gtest/gtest.h>
+
+#include "../world_fixture.h"
+#include "core/records/economy.h"
+#include "core/services/railway.h"
+#include "mapview/terrain_tables.h"
+#include "railway/territory.h"
+
+namespace {
+
+class TerritoryTest : public WorldTest {
+  protected:
+    // A territory under parent (0: top level).
+    static uint32_t make(uint32_t parent = 0) {
+        const uint32_t id = createTerritory();
+        if (parent) getTerritory(id)->topLevel = 0, getTerritory(id)->parent = uint8_t(parent);
+        return id;
+    }
+    uint32_t companyWithRights() {
+        const uint32_t c = addCompany();
+        for (int t = 0; t < kMaxTerritories; ++t)
+            getCompany(c)->territories[t].access = 0x0f;
+        return c;
+    }
+    static uint8_t rights(uint32_t company, uint32_t t) { return getCompany(company)->territories[t].access; }
+};
+
+TEST_F(TerritoryTest, ANewTerritoryIsInUseTopLevelWithEveryFlagAndIdsStopAt31) {
+    const uint32_t t = make();
+    const Territory* r = getTerritory(t);
+    EXPECT_EQ(+r->id, t);
+    EXPECT_EQ(+r->inUse, 1);
+    EXPECT_EQ(+r->topLevel, 1);
+    EXPECT_EQ(+r->parent, int(t));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(+r->access[i], 1);
+        EXPECT_EQ(+r->settings[i], 50);
+        EXPECT_EQ(+r->settingFlags[i], 1);
+    }
+    uint32_t last = t;
+    while (const uint32_t next = createTerritory()) last = next;
+    EXPECT_EQ(last, 31u) << "a cell's territory byte names ids up to 31 only";
+}
+
+TEST_F(TerritoryTest, ClearingAParentsFlagReachesItsChildrenButNotGrandchildren) {
+    const uint32_t parent = make(), child = make(parent), grandchild = make(child), other = make();
+    const uint32_t a = companyWithRights(), b = companyWithRights();
+    setTerritoryAccessFlag(parent, 1, 0, 0, false);
+    for (uint32_t t : {parent, child}) {
+        EXPECT_EQ(+getTerritory(t)->access[0], 0) << t;
+        EXPECT_EQ(rights(a, t) & 1, 0) << t;
+        EXPECT_EQ(rights(b, t) & 1, 0) << t;
+        EXPECT_EQ(rights(a, t) & 2, 2) << "other bits kept";
+    }
+    for (uint32_t t : {grandchild, other}) {
+        EXPECT_EQ(+getTerritory(t)->access[0], 1) << t;
+        EXPECT_EQ(rights(a, t) & 1, 1) << t;
+    }
+    EXPECT_EQ(+getCompany(a)->trainRightsEverywhere, 0);
+    EXPECT_EQ(+getCompany(a)->trackRightsEverywhere, 1);
+    EXPECT_EQ(countChildTerritories(parent), 1);
+    EXPECT_EQ(nthChildTerritory(1, parent), child);
+    EXPECT_EQ(nthChildTerritory(2, parent), 0u);
+    EXPECT_EQ(countEnabledTerritories(), 2);
+    EXPECT_EQ(nthEnabledTerritory(2), other);
+    EXPECT_EQ(nthTerritory(3), grandchild);
+}
+
+TEST_F(TerritoryTest, AOneCompanyChangeLeavesTheTerritoryAndTheOthersAlone) {
+    const uint32_t t = make();
+    const uint32_t a = companyWithRights(), b = companyWithRights();
+    setTerritoryAccessFlag(t, 2, 0, a, false);
+    EXPECT_EQ(rights(a, t), 0x0d);
+    EXPECT_EQ(rights(b, t), 0x0f);
+    EXPECT_EQ(+getTerritory(t)->access[1], 1);
+    EXPECT_EQ(+getCompany(a)->trackRightsEverywhere, 0);
+    setTerritoryAccessFlag(t, 2, 1, a, false);
+    EXPECT_EQ(rights(a, t), 0x0f);
+    EXPECT_EQ(+getCompany(a)->trackRightsEverywhere, 1);
+}
+
+TEST_F(TerritoryTest, CellCountsSkipWaterAndBytesNamingNoTerritory) {
+    const uint32_t t1 = make(), t2 = make();
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) cellAt(x, y)->territory = uint8_t(t1);
+    cellAt(0, 0)->tile = uint16_t(firstPlainTile(kWaterTerrainKind) << 6);
+    cellAt(1, 0)->territory = uint8_t(t2);
+    cellAt(2, 0)->territory = 200;
+    countCellsPerTerritory();
+    const uint32_t cells = uint32_t(g_mapWidth * g_mapHeight);
+    EXPECT_EQ(+getTerritory(t1)->cellCount, cells - 3);
+    EXPECT_EQ(+getTerritory(t2)->cellCount, 1u);
+    EXPECT_EQ(worldLandCellCount(), cells - 2);
+}
+
+} // namespace
