@@ -23,6 +23,7 @@
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
 #include "railway/catchment.h"
+#include "railway/city.h"
 #include "railway/production_table.h"
 #include "ui/screen_update.h"
 
@@ -280,36 +281,13 @@ void announceFirstOfKind(const Building& b) {
 }
 
 void joinCity(Building& b, int32_t city) {
-    if (city < 1 || !isLiveRecord(g_cityTable, uint32_t(city))) {
-        b.city = 0;
-        b.nextInCity = 0;
-        return;
-    }
-    City* c = getCity(uint32_t(city));
-    b.city = uint16_t(city);
-    b.nextInCity = c->buildingList;
-    c->buildingList = b.id;
+    b.city = 0;
+    b.nextInCity = 0;
+    if (city >= 1 && isLiveRecord(g_cityTable, uint32_t(city))) addBuildingToCity(getCity(uint32_t(city)), &b);
 }
 
 void leaveCity(Building* b) {
-    if (!isLiveRecord(g_cityTable, b->city)) return;
-    City* c = getCity(b->city);
-    Building* prev = nullptr;
-    uint32_t id = c->buildingList;
-    for (int32_t guard = 0; id && guard < 65536; ++guard) {
-        if (id == b->id) {
-            if (prev)
-                prev->nextInCity = b->nextInCity;
-            else
-                c->buildingList = b->nextInCity;
-            break;
-        }
-        prev = isLiveRecord(g_buildingTable, id) ? getBuilding(id) : nullptr;
-        if (!prev) break;
-        id = prev->nextInCity;
-    }
-    b->city = 0;
-    b->nextInCity = 0;
+    if (isLiveRecord(g_cityTable, b->city)) removeBuildingFromCity(getCity(b->city), b);
 }
 
 } // namespace
