@@ -202,13 +202,7 @@ int32_t MapCell::contentSubtype(const MapCell* cell) {
     }
 }
 
-int32_t MapCell::mustTrainWait(MapCell* cell, uint32_t trainId, int32_t a, int32_t b) {
-    const TrackPiece* piece = pieceOf(cell);
-    int32_t value = (piece && (piece->flags35 & 1)) ? kDoubleTrackDirections[a & 7] : 0;
-    return testRightOfWay(cell, value, trainId, a, b);
-}
-
-int32_t MapCell::testRightOfWay(MapCell* cell, int32_t, uint32_t trainId, int32_t a, int32_t b) {
+int32_t MapCell::trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b) {
     TrackPiece* piece = pieceOf(cell);
     if (!piece) return 0;
     const Train* entering = isLiveRecord(g_trainTable, trainId) ? getTrain(trainId) : nullptr;
@@ -253,6 +247,7 @@ void MapCell::setTrackFlag(MapCell* cell, int32_t) {
 
 void MapCell::setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count) {
     TrackPiece* piece = pieceOf(cell);
+    g_gameState.validateRoutes = 1; // waypoints may have lost their track
     if (bits != 0) {
         if (!piece) {
             addTrackPiece(cell, bits, 0, false, owner, count);

@@ -274,7 +274,7 @@ void postArrivalReport(const ArrivalReport& report) {
 
 void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId) {
     if (!isLiveRecord(g_trainTable, trainId)) return;
-    getTrain(trainId)->named = 1;
+    getTrain(trainId)->flags |= kTrainSpecialName;
     std::string money;
     formatMoney(money, 2, revenue, 30);
     const std::string question = formatMessage(getText(68), money.c_str());

@@ -1,5 +1,6 @@
 #include "core/world_create.h"
 #include "railway/production_table.h"
+#include "railway/train.h"
 #include "railway/rolling_stock.h"
 
 #include "core/calendar.h"
@@ -191,6 +192,7 @@ void destroyWorldTables() {
     teardown(&g_companyProposalTable, deleteCompanyProposal);
     teardown(&g_shareholderVoteTable, deleteShareholderVote);
     teardown(&g_trainTable, deleteTrain);
+    clearTrainSides();
     teardown(&g_trainUnitTable, nullptr);
     teardown(&g_eventTable, deleteEvent);
     teardown(&g_buildingTable, deleteBuilding);

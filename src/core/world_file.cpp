@@ -28,6 +28,8 @@
 #include "engine/settings.h"
 #include "engine/stream.h"
 #include "mapview/map_camera.h"
+#include "railway/rolling_stock.h"
+#include "railway/train.h"
 #include "platform/files.h"
 #include "ui/cursor.h"
 #include "ui/map_section_hooks.h"
@@ -41,7 +43,6 @@
 #include <memory>
 
 WorldViewBlock g_worldView{};
-std::map<uint16_t, TrainRouteArrays> g_trainRouteArrays;
 std::string g_worldFileError;
 
 namespace worldfile {
@@ -132,23 +133,18 @@ void fillHeaderForSave() {
 void writeTrainArrays(int slot) {
     if (!g_trainTable) return;
     for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
-        const uint8_t* t = g_trainTable->at(id);
-        const uint32_t n = t[kTrainStopCount];
-        const uint32_t m = getU16(t + kTrainPathLength);
-        auto it = g_trainRouteArrays.find(id);
-        TrainRouteArrays empty;
-        TrainRouteArrays& a = it != g_trainRouteArrays.end() ? it->second : empty;
-        if (n > 0) {
-            a.stops.resize(size_t(n) * kRouteStopBytes);
-            Stream::write(slot, a.stops.data(), int32_t(a.stops.size()));
-        }
-        if (t[kTrainPathFlag] && m > 0) {
-            a.path0.resize(m), a.path1.resize(m), a.path2.resize(m), a.path3.resize(m), a.path4.resize(m);
-            Stream::write(slot, a.path0.data(), int32_t(m * 2));
-            Stream::write(slot, a.path1.data(), int32_t(m * 2));
-            Stream::write(slot, a.path2.data(), int32_t(m));
-            Stream::write(slot, a.path3.data(), int32_t(m));
-            Stream::write(slot, a.path4.data(), int32_t(m * 2));
+        auto it = g_trainSides.find(id);
+        if (it == g_trainSides.end()) continue;
+        const std::vector<TrainRouteStop>& stops = it->second.stops;
+        if (!stops.empty()) Stream::write(slot, stops.data(), int32_t(stops.size() * sizeof(TrainRouteStop)));
+        const RoutePath& p = it->second.path;
+        if (p.allocated && p.capacity > 0) {
+            const int32_t m = p.capacity;
+            Stream::write(slot, p.x.data(), m * 2);
+            Stream::write(slot, p.y.data(), m * 2);
+            Stream::write(slot, p.backDir.data(), m);
+            Stream::write(slot, p.forwardDir.data(), m);
+            Stream::write(slot, p.flags.data(), m * 2);
         }
     }
 }
@@ -216,16 +212,21 @@ bool readTrainArrays(int slot, StagedWorld& s) {
     for (uint16_t id = trains.firstId(); id; id = trains.nextId(id)) {
         uint8_t* t = trains.at(id);
         const uint32_t n = t[kTrainStopCount];
-        const uint32_t m = getU16(t + kTrainPathLength);
+        const int32_t size = int32_t(getU32(t + kTrainPathLength));
+        const bool hasPath = getU32(t + kTrainPathFlag) != 0 && size > 0;
+        // A train's ring has 32 slots; anything else is not one of our trains.
+        if (hasPath && size != kTrainPathSlots) return fail("a train's path ring is damaged");
+        if (n > uint32_t(kMaxTrainStops)) return fail("a train holds too many stops");
+        const uint32_t m = hasPath ? uint32_t(size) : 0;
         TrainRouteArrays a;
         if (n > 0) {
             a.stops.assign(size_t(n) * kRouteStopBytes, 0);
             if (s.version > 9030) {
-                if (!readExact(slot, a.stops.data(), a.stops.size())) return false;
+                if (!readExact(slot, a.stops.data(), a.stops.size())) return fail("the file is too short");
             } else {
                 for (uint32_t k = 0; k < n; ++k) {
                     uint8_t* stop = a.stops.data() + size_t(k) * kRouteStopBytes;
-                    if (!readExact(slot, stop, 10)) return false;
+                    if (!readExact(slot, stop, 10)) return fail("the file is too short");
                     stop[3] &= ~0x08;
                     for (int c = 4; c < 10 && s.version < 9021; ++c) {
                         if (stop[c] == 32)
@@ -237,7 +238,7 @@ bool readTrainArrays(int slot, StagedWorld& s) {
             }
         }
         putU32(t + kTrainCachedValue, 0);
-        if (t[kTrainPathFlag] && m > 0) {
+        if (m > 0) {
             a.path0.resize(m), a.path1.resize(m), a.path2.resize(m), a.path3.resize(m), a.path4.assign(m, 0);
             bool ok = readExact(slot, a.path0.data(), m * 2) && readExact(slot, a.path1.data(), m * 2) &&
                       readExact(slot, a.path2.data(), m) && readExact(slot, a.path3.data(), m);
@@ -249,9 +250,69 @@ bool readTrainArrays(int slot, StagedWorld& s) {
                 ok = ok && readExact(slot, skipped.data(), m);
                 s.routesToValidate.push_back(id);
             }
-            if (!ok) return false;
+            if (!ok) return fail("the file is too short");
         }
         if (!a.stops.empty() || !a.path0.empty()) s.routes[id] = std::move(a);
+    }
+    return true;
+}
+
+bool sideOk(int32_t slot) {
+    return slot >= -1 && slot < kTrainPathSlots;
+}
+
+// Trains and their units, stops, rings and reservations, as the movement code follows them.
+bool checkTrains(StagedWorld& s) {
+    const RecordTable& trains = s.tables[kTrains];
+    const RecordTable& units = s.tables[kTrainUnits];
+    const RecordTable& stations = s.tables[kStations];
+    const RecordTable& reservations = s.tables[kTrackReservations];
+    const RecordTable& pieces = s.tables[kTrackPieces];
+    std::vector<uint8_t> owned(units.capacity, 0);
+    for (uint16_t id = trains.firstId(); id; id = trains.nextId(id)) {
+        const Train* t = reinterpret_cast<const Train*>(trains.at(id));
+        if (t->nextStop < -1 || t->nextStop >= int32_t(t->stopCount) || (t->stopCount == 0 && t->nextStop != -1))
+            return fail("a train's next stop is out of range");
+        if (!sideOk(t->pathHead) || !sideOk(t->pathTail) || (t->pathHead < 0) != (t->pathTail < 0))
+            return fail("a train's reserved span is out of range");
+        if (t->pathValid && (!sideOk(t->pathPosition) || t->pathSteps < 0 || t->pathSteps > kTrainPathSlots ||
+                             (t->pathPosition < 0 && t->pathSteps != 0)))
+            return fail("a train's path ring is damaged");
+        auto it = s.routes.find(id);
+        if (it != s.routes.end())
+            for (size_t k = 0; k + kRouteStopBytes <= it->second.stops.size(); k += kRouteStopBytes) {
+                TrainRouteStop stop;
+                std::memcpy(&stop, it->second.stops.data() + k, sizeof stop);
+                if (!(stop.flags & kStopWaypoint) && !liveIn(stations, stop.station))
+                    return fail("a train's stop names a missing station");
+            }
+        // The chain from the first unit reaches the last, each unit naming the one ahead and this train.
+        if ((t->firstUnit == 0) != (t->lastUnit == 0)) return fail("a train's units are broken");
+        uint32_t ahead = 0, n = 0;
+        for (uint32_t u = t->firstUnit; u; ++n) {
+            if (u >= units.capacity || units.isFree(u) || owned[u] || n > units.count)
+                return fail("a train's units are broken");
+            owned[u] = 1;
+            const TrainUnit* unit = reinterpret_cast<const TrainUnit*>(units.at(u));
+            if (unit->ahead != ahead || unit->train != id || !isCarTypeRow(unit->carType) || !sideOk(unit->slot))
+                return fail("a train's units are broken");
+            if (unit->behind == 0 && u != t->lastUnit) return fail("a train's units are broken");
+            ahead = u;
+            u = unit->behind;
+        }
+    }
+    for (uint32_t u = 1; u < units.capacity; ++u)
+        if (!units.isFree(u) && !owned[u]) return fail("a train unit belongs to no train");
+    for (uint32_t id = 1; id < pieces.capacity; ++id) {
+        if (pieces.isFree(id)) continue;
+        const TrackPiece* piece = reinterpret_cast<const TrackPiece*>(pieces.at(id));
+        uint32_t n = 0;
+        for (uint32_t r = piece->reservations; r; ++n) {
+            if (!liveIn(reservations, r) || n > reservations.count) return fail("a reservation list is broken");
+            const TrackReservation* res = reinterpret_cast<const TrackReservation*>(reservations.at(r));
+            if (!liveIn(trains, res->train)) return fail("a reservation list is broken");
+            r = res->next;
+        }
     }
     return true;
 }
@@ -304,7 +365,7 @@ bool readWorld(int slot, StagedWorld& s) {
     if (mapBytes > uint64_t(std::max(0, st.length - st.position))) return fail("the file is too short");
     if (!readCells(slot, s, s.view.mapWidth, s.view.mapHeight)) return fail("the file is too short");
     if (!readTables(slot, s)) return false;
-    if (!readTrainArrays(slot, s)) return fail("the file is too short");
+    if (!readTrainArrays(slot, s) || !checkTrains(s)) return false;
     uint32_t events = 0;
     if (!readExact(slot, &events, 4)) return fail("the file is too short");
     // Scenario events are not built yet, so a world holding any cannot be represented.
@@ -391,6 +452,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
         for (int32_t i = 0; i < (g_mapWidth + 1) * (g_mapHeight + 1); ++i)
             Stream::write(slot, &g_mapCorners[i].height, 2);
         keepUiAlive();
+        syncTrainRecords();
         for (const SavedTable& t : kSavedTables)
             (*t.table)->save(slot);
         writeTrainArrays(slot);
@@ -583,7 +645,7 @@ void seatLoadedPlayers() {
 
 void resetWorldFileState() {
     g_worldView = WorldViewBlock{};
-    g_trainRouteArrays.clear();
+    clearTrainSides();
     g_worldFileError.clear();
     g_mapViewHooks.firstTileOfTerrain = nullptr;
     std::memset(g_viewMapName, 0, sizeof g_viewMapName);

@@ -19,14 +19,12 @@ constexpr size_t kRouteStopBytes = 14;
 // Offset of the first map cell in a 9032 file.
 constexpr size_t kWorldFileCellsOffset = 50558;
 
-// Train fields the file reads for the per-train arrays. The train record does not lay these out
-// yet, so this is our own format: u32 stops slot at 163 (written 0), u8 stop count at 167, five
-// u32 path-array slots at 168 (written 0), u16 path length at 188, u8 path-arrays flag at 190,
-// u32 cached value at 191.
-constexpr size_t kTrainStopCount = 167;
-constexpr size_t kTrainPathLength = 188;
-constexpr size_t kTrainPathFlag = 190;
-constexpr size_t kTrainCachedValue = 191;
+// The train record's fields behind the per-train arrays (core/records/railway.h).
+constexpr size_t kTrainStopCount = 59;      // u8 stop count
+constexpr size_t kTrainNextStop = 60;       // i8
+constexpr size_t kTrainPathLength = 89;     // i32 ring size
+constexpr size_t kTrainPathFlag = 101;      // i32 ring allocated
+constexpr size_t kTrainCachedValue = 47;    // u32 revenue estimate time, cleared on load
 
 #pragma pack(push, 1)
 struct WorldViewBlock {
@@ -46,14 +44,13 @@ static_assert(sizeof(WorldViewBlock) == 64);
 // The main map view's saved fields; the map view takes them over when it lands.
 extern WorldViewBlock g_worldView;
 
-// A train's stops and path arrays, kept beside the train table by train id.
+// A train's stops and path arrays as a file holds them, staged while a world loads.
 struct TrainRouteArrays {
     std::vector<uint8_t> stops; // stop count x 14 bytes
     std::vector<uint16_t> path0, path1;
     std::vector<uint8_t> path2, path3;
     std::vector<uint16_t> path4;
 };
-extern std::map<uint16_t, TrainRouteArrays> g_trainRouteArrays;
 
 // Why the last load failed; empty after a good one.
 extern std::string g_worldFileError;

@@ -16,6 +16,7 @@
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
+#include "railway/train.h"
 #include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 
@@ -102,6 +103,33 @@ void markStationCells() {
 }
 
 // The first engine arrives in 1955, or 1973 when a peer of an older program shares the game.
+// The staged stops and path arrays become the trains' side tables.
+void adoptTrainArrays(StagedWorld& s) {
+    clearTrainSides();
+    for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        Train* train = getTrain(id);
+        train->id = id;
+        TrainSide& side = trainSide(train);
+        auto it = s.routes.find(id);
+        if (it == s.routes.end()) continue;
+        TrainRouteArrays& a = it->second;
+        side.stops.resize(a.stops.size() / kRouteStopBytes);
+        if (!side.stops.empty()) std::memcpy(side.stops.data(), a.stops.data(), side.stops.size() * kRouteStopBytes);
+        if (!a.path0.empty()) {
+            RoutePath& p = side.path;
+            RoutePath::allocate(&p, int32_t(a.path0.size()));
+            p.x = std::move(a.path0);
+            p.y = std::move(a.path1);
+            p.backDir = std::move(a.path2);
+            p.forwardDir = std::move(a.path3);
+            p.flags = std::move(a.path4);
+            p.head = train->pathPosition;
+            p.count = train->pathSteps;
+        }
+    }
+    s.routes.clear();
+}
+
 void setFirstEngineYear() {
     const uint16_t year = getSessionMinimumVersion() < 9011 ? 1973 : 1955;
     g_engineTypes[0].firstYear = year;
@@ -135,7 +163,7 @@ void commitWorld(StagedWorld& s) {
         std::swap(**kSavedTables[i].table, s.tables[i]);
     for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
         if (!g_trainUnitTable->isFree(id)) TrainCar::loadImages(getTrainCar(id));
-    g_trainRouteArrays = std::move(s.routes);
+    adoptTrainArrays(s);
     for (uint16_t id : s.routesToValidate)
         Train::validateRoute(getTrain(id));
     setTerritoriesFromCells();
@@ -163,9 +191,8 @@ void commitWorld(StagedWorld& s) {
     applyOlderFixUps(s.version);
     markStationCells();
     if (uint16_t first = g_trainTable->firstId()) {
-        auto it = g_trainRouteArrays.find(first);
-        if (it != g_trainRouteArrays.end() && !it->second.stops.empty())
-            std::memcpy(gs.firstTrainStop, it->second.stops.data(), sizeof gs.firstTrainStop);
+        const std::vector<TrainRouteStop>& stops = trainStops(getTrain(first));
+        if (!stops.empty()) std::memcpy(gs.firstTrainStop, stops.data(), sizeof gs.firstTrainStop);
     }
     // The scenario corrections each key on events of particular scenario maps; a world holds no
     // events until the event records land, so none of them can apply yet.

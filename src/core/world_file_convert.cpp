@@ -110,8 +110,8 @@ void convertRecord(int table, uint8_t* r, uint32_t recordSize, uint32_t version)
     }
     case kTrains:
         if (version < 9030) {
-            r[252] = 0;
-            r[243] = 1;
+            r[offsetof(Train, departed)] = 1; // set at creation
+            r[offsetof(Train, spare246)] = 0;  // cleared at creation
         }
         break;
     default:

@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "engine/random.h"
+#include "railway/train.h"
 
 namespace {
 constexpr size_t kSavedCellBytes = 10;
@@ -38,6 +39,7 @@ void addTable(Hasher& h, const RecordTable* t) {
 } // namespace
 
 uint64_t computeWorldHash() {
+    syncTrainRecords();
     Hasher h;
     h.add(&g_scenario, sizeof g_scenario);
     h.add(&g_gameState, sizeof g_gameState);
@@ -63,5 +65,21 @@ uint64_t computeWorldHash() {
           g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_newsItemTable, g_eventTable,
           g_companyProposalTable, g_shareholderVoteTable, g_territoryTable})
         addTable(h, t);
+    // Each train's stops and path ring in train-id order, as the world file saves them.
+    for (uint32_t id = 1; g_trainTable && id < g_trainTable->capacity; ++id) {
+        if (g_trainTable->isFree(id)) continue;
+        const auto it = g_trainSides.find(uint16_t(id));
+        if (it == g_trainSides.end()) continue;
+        const TrainSide& side = it->second;
+        h.addValue(id);
+        h.add(side.stops.data(), side.stops.size() * sizeof(TrainRouteStop));
+        const RoutePath& p = side.path;
+        if (!p.allocated) continue;
+        h.add(p.x.data(), p.x.size() * 2);
+        h.add(p.y.data(), p.y.size() * 2);
+        h.add(p.backDir.data(), p.backDir.size());
+        h.add(p.forwardDir.data(), p.forwardDir.size());
+        h.add(p.flags.data(), p.flags.size() * 2);
+    }
     return h.value;
 }

@@ -13,10 +13,11 @@ void deleteTrainCommand(const DeleteTrainCommand& c) {
     if (isLiveRecord(g_trainTable, c.train)) deleteTrain(c.train);
 }
 
+// Releases a bought train for service: its engine may now be placed on the map.
 void markTrainEdited(const MarkTrainEditedCommand& c) {
     if (!isLiveRecord(g_trainTable, c.train)) return;
-    getTrain(c.train)->editTime = g_gameState.minuteCounter;
-    getTrain(c.train)->edited = 1;
+    getTrain(c.train)->lastMoveTime = int32_t(g_gameState.minuteCounter);
+    getTrain(c.train)->released = 1;
 }
 
 // Fixed-table rows named by a peer must lie inside their tables.

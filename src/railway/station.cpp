@@ -1,4 +1,5 @@
 #include "railway/station.h"
+#include "railway/train.h"
 
 #include "railway/city.h"
 
@@ -304,6 +305,6 @@ void Station::markRemoved(Station* s, int32_t) {
                 break;
             }
     }
-    // The route stops naming the station go with the trains' own operations.
+    dropStopsNamingStation(id);
     rebuildStationGroups();
 }

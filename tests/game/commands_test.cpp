@@ -279,8 +279,8 @@ TEST_F(CommandsTest, EditedTrainsAndReseedsChangeTheirRecords) {
     const uint16_t id = static_cast<uint16_t>(train);
     std::memcpy(&edit[12], &id, 2);
     executeGameCommand(edit.data());
-    EXPECT_EQ(uint32_t(getTrain(train)->editTime), uint32_t(g_gameState.minuteCounter));
-    EXPECT_EQ(getTrain(train)->edited, 1);
+    EXPECT_EQ(uint32_t(getTrain(train)->lastMoveTime), uint32_t(g_gameState.minuteCounter));
+    EXPECT_EQ(getTrain(train)->released, 1);
     std::memset(&edit[12], 0x7F, 2); // a dead train is left alone
     executeGameCommand(edit.data());
 

@@ -401,7 +401,7 @@ TEST_F(TrainNamingTest, ThePromptOffersThePlaceWithSuffixesInTurnAndTakesTheAnsw
     queueDeferredMessage("", 3, 1234, train, station, ~0u);
     processPendingEvents();
     const Train* t = getTrain(train);
-    EXPECT_EQ(t->named, 1);
+    EXPECT_EQ(t->flags & kTrainSpecialName, kTrainSpecialName);
     EXPECT_EQ(std::string(t->name), "Brook Halt Express");
     EXPECT_EQ(int32_t(getPlayer(player)->recordRevenue), 1234);
     EXPECT_EQ(lastShownDeferredMessage(), nullptr); // the node is freed

@@ -4,6 +4,7 @@
 #include "core/services/message_windows.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world_file.h"
+#include "railway/train.h"
 #include "engine/checksum.h"
 #include "engine/hooks.h"
 #include "engine/settings.h"
@@ -103,18 +104,27 @@ class WorldFileTest : public WorldTest {
         std::snprintf(getStation(station)->name, sizeof getStation(station)->name, "Halt");
         insertCellObject(cellAt(3, 4), 4, station);
         train = addTrain(2);
-        uint8_t* t = reinterpret_cast<uint8_t*>(getTrain(train));
-        t[kTrainStopCount] = 2;
-        t[kTrainPathFlag] = 1;
-        t[kTrainPathLength] = 3;
-        TrainRouteArrays& a = g_trainRouteArrays[uint16_t(train)];
+        Train* t = getTrain(train);
+        t->id = int32_t(train);
+        t->nextStop = 0;
+        TrainSide& side = trainSide(t);
+        side.stops.resize(2);
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(side.stops.data());
         for (int i = 0; i < 28; ++i)
-            a.stops.push_back(uint8_t(i + 1));
-        a.path0 = {1, 2, 3};
-        a.path1 = {4, 5, 6};
-        a.path2 = {7, 8, 9};
-        a.path3 = {10, 11, 12};
-        a.path4 = {300, 301, 302};
+            bytes[i] = uint8_t(i + 1);
+        for (TrainRouteStop& stop : side.stops)
+            stop.station = uint16_t(station);
+        RoutePath& ring = side.path;
+        RoutePath::allocate(&ring, kTrainPathSlots);
+        for (int i = 0; i < kTrainPathSlots; ++i) {
+            ring.x[size_t(i)] = uint16_t(1 + i);
+            ring.y[size_t(i)] = uint16_t(4 + i);
+            ring.backDir[size_t(i)] = uint8_t(i & 7);
+            ring.forwardDir[size_t(i)] = uint8_t((i + 3) & 7);
+            ring.flags[size_t(i)] = uint16_t(300 + i);
+        }
+        ring.head = 2;
+        ring.count = 3;
         g_localPlayerId = int32_t(player);
         g_currentCompanyId = int32_t(company);
     }
@@ -141,7 +151,8 @@ TEST_F(WorldFileTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(g_mapHeight, 12);
     EXPECT_STREQ(getStation(station)->name, "Halt");
     EXPECT_EQ(g_localPlayerId, int32_t(player));
-    EXPECT_EQ(g_trainRouteArrays[uint16_t(train)].path4[2], 302);
+    EXPECT_EQ(trainPath(getTrain(train)).flags[2], 302);
+    EXPECT_EQ(trainStops(getTrain(train))[1].station, station);
     EXPECT_TRUE(cellAt(3, 4)->flags6 & 0x02); // a station stands there
     const std::vector<uint8_t> second = saveToMemory("snap2");
     ASSERT_EQ(first.size(), second.size());
@@ -346,7 +357,7 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
         EXPECT_FALSE(g_worldFileError.empty());
         EXPECT_EQ(g_mapWidth, 16);
         EXPECT_STREQ(getStation(station)->name, "Halt");
-        EXPECT_EQ(g_trainRouteArrays.size(), 1u);
+        EXPECT_EQ(trainStops(getTrain(train)).size(), 2u);
     }
 }
 
@@ -584,17 +595,20 @@ class OlderWorldFileTest : public WorldFileTest {
         std::memset(hd + 34543, 0, 3);
         // The kinds closed above make nothing, as a load recounts.
         rebuildAvailableCargoKinds();
-        uint8_t* t = reinterpret_cast<uint8_t*>(getTrain(train));
-        t[243] = 1;
-        t[252] = 0;
-        TrainRouteArrays& a = g_trainRouteArrays[uint16_t(train)];
-        for (int s = 0; s < 2; ++s) {
-            a.stops[size_t(s) * 14 + 3] &= ~0x08;
-            std::memset(a.stops.data() + s * 14 + 10, 0, 4);
+        Train* t = getTrain(train);
+        t->departed = 1;
+        t->spare246 = 0;
+        std::memset(t->lifetimeStatistics, 0, sizeof t->lifetimeStatistics);
+        std::memset(t->reserved327, 0, sizeof t->reserved327);
+        TrainSide& side = trainSide(t);
+        for (TrainRouteStop& stop : side.stops) {
+            stop.flags &= uint8_t(~kStopWaypoint);
+            stop.x = stop.y = 0;
         }
-        a.path4.assign(3, 0);
+        side.path.flags.assign(size_t(kTrainPathSlots), 0);
+        side.path.count = 0; // an empty ring: revalidating the older files' routes leaves it as it is
         uint8_t* gs = reinterpret_cast<uint8_t*>(&g_gameState);
-        std::memcpy(gs + 14886, a.stops.data(), 14);
+        std::memcpy(gs + 14886, side.stops.data(), 14);
         gs[14889] &= ~0x08;
         std::memset(gs + 174, 0, 222 + 4 - 174);
         std::memcpy(gs + 14900, gs + 14896, 4);
@@ -636,7 +650,7 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
         SCOPED_TRACE(version);
         // Below 9023 the game state loses bytes on the way; it is checked on its own below.
         const size_t gameState = 35412, gameStateEnd = version < 9023 ? 50376 : gameState;
-        const std::vector<uint8_t> old = olderFile(current, version, 2, 3);
+        const std::vector<uint8_t> old = olderFile(current, version, 2, 32);
         EXPECT_EQ(u32At(old, 0), version);
         putMemoryFile("old", old);
         writeSeed(old, version);
@@ -659,20 +673,21 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
 TEST_F(OlderWorldFileTest, OlderCompaniesAndCargoGetZerosInTheirNewBytes) {
     std::memset(reinterpret_cast<uint8_t*>(getCompany(company)) + 900, 0x5A, 400);
     const std::vector<uint8_t> current = saveToMemory("current");
-    putMemoryFile("old", olderFile(current, 9024, 2, 3));
+    putMemoryFile("old", olderFile(current, 9024, 2, 32));
     ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
     const uint8_t* c = reinterpret_cast<const uint8_t*>(getCompany(company));
     EXPECT_EQ(c[975], 0x5A);
     EXPECT_EQ(c[976], 0);
     EXPECT_EQ(c[1129], 0);
     EXPECT_EQ(c[1130], 0x5A);
-    EXPECT_EQ(reinterpret_cast<const uint8_t*>(getTrain(train))[243], 1);
+    EXPECT_EQ(getTrain(train)->departed, 1);
+    EXPECT_EQ(getTrain(train)->spare246, 0);
 }
 
 // Bytes of a 10696-byte game state and where they end after the three conversions.
 TEST_F(OlderWorldFileTest, OldestGameStateMovesToItsCurrentPlaces) {
     const std::vector<uint8_t> current = saveToMemory("current");
-    std::vector<uint8_t> old = olderFile(current, 9022, 2, 3);
+    std::vector<uint8_t> old = olderFile(current, 9022, 2, 32);
     const size_t gameState = 34707 + 134 + 64;
     const struct {
         size_t from;
@@ -711,7 +726,7 @@ TEST_F(OlderWorldFileTest, OlderWorldsPickManagersAndTakeTheViewedMapName) {
                  {9018, false, "Saved"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        putMemoryFile("old", olderFile(current, c.version, 2, 3));
+        putMemoryFile("old", olderFile(current, c.version, 2, 32));
         ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
         // The saved companies hold candidates 0 and 0; an older world's get two different ones.
         for (int32_t n = 0; n < getCompanyCount(); ++n) {
@@ -745,7 +760,7 @@ TEST_F(OlderWorldFileTest, OlderWorldsAreFixedUp) {
     } cases[] = {{9014, 100000 + 80000 + 50000, 3}, {9015, 7, 3}, {9016, 7, 4}, {9032, 7, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        putMemoryFile("old", c.version == 9032 ? current : olderFile(current, c.version, 2, 3));
+        putMemoryFile("old", c.version == 9032 ? current : olderFile(current, c.version, 2, 32));
         ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
         EXPECT_EQ(getBuilding(building)->value, c.value);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(getBuilding(building))[82], c.style);

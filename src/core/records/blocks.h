@@ -176,7 +176,11 @@ struct GameStateBlock {
     uint8_t kindArrived[kRegionRows];      // ours
     uint8_t engineAnnounced[kEngineTypes]; // ours
     uint8_t eraFlags[5];                   // ours: which history notices the scenario's eras show
-    uint8_t pad1624[12741];
+    uint8_t validateRoutes;  // ours: track changed; every train's route is validated at the next step
+    uint8_t doubleSpeed;     // ours: trains run at twice their target speed
+    uint8_t trackUseDisplay; // ours: the map shows track use
+    uint16_t unitSerial;     // ours: serial of the next train unit
+    uint8_t pad1629[12736];
     uint32_t yearlyCounters[3];
     uint8_t pad14377[97];
     uint8_t difficulty[7]; // 14474..14480

@@ -19,8 +19,9 @@ struct MapCell {
     static bool isBlocked(const MapCell* cell);
     static bool isTrackReserved(const MapCell* cell);
     static int32_t contentSubtype(const MapCell* cell);
-    static int32_t mustTrainWait(MapCell* cell, uint32_t trainId, int32_t a, int32_t b);
-    static int32_t testRightOfWay(MapCell* cell, int32_t value, uint32_t trainId, int32_t a, int32_t b);
+    // 1 when another train's reservation pair on the cell's piece blocks the train entering by side a
+    // and leaving by b; a holder the train may push aside is halted instead.
+    static int32_t trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b);
     static void setTrackFlag(MapCell* cell, int32_t on);
     static void setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count);
     static void addTrackBits(MapCell* cell, uint8_t bits);
@@ -81,8 +82,4 @@ static_assert(offsetof(TrackPiece, slotDirection) == 13 && offsetof(TrackPiece, 
 static_assert(offsetof(TrackPiece, costUnits) == 21 && offsetof(TrackPiece, traffic) == 23);
 static_assert(offsetof(TrackPiece, flags35) == 35);
 
-struct TrackReservation {
-    uint8_t bytes[5];
-};
-static_assert(sizeof(TrackReservation) == 5);
 #pragma pack(pop)

@@ -1,11 +1,7 @@
 // Records of the railway world (trains, stations, buildings, cities, territories and their small links).
-// Stations, buildings, loads, catchment links and ground cells are laid out whole; in the others only
-// the fields the world core touches are named, the rest stay raw bytes until their owners lay them out.
-// Offsets follow the field order of each record; the Train offsets count its stops pointer and route
-// result as 4-byte slots (five array slots and four counters), which is our world-file layout. The
-// train's name (4), named flag (35), edit time (69) and edited flag (73) are placed by us in the
-// record's unnamed bytes, clear of the route fields from 163 and the bytes 243 and 252 that older
-// files set.
+// Trains, units, reservations, stations, buildings, loads, catchment links and ground cells are laid
+// out whole; in the others only the fields the world core touches are named, the rest stay raw bytes
+// until their owners lay them out. Offsets follow the field order of each record.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,48 +9,189 @@
 #include "core/records/effects.h"
 
 #pragma pack(push, 1)
-struct Train {
-    uint8_t head[4];
-    char name[31]; // up to 30 characters, as the naming prompt takes them
-    uint8_t named; // the naming prompt has been offered
-    uint8_t body36[29];
-    int32_t owner;
-    uint32_t editTime; // game minute of the last route edit
-    uint8_t edited;
-    uint8_t body74[88];
-    uint8_t priority; // right-of-way value on shared track
-    uint8_t tail[170];
+// One stop of a train's route (14 bytes), kept in the train's stop array.
+struct TrainRouteStop {
+    uint16_t station;  // not used by a waypoint
+    uint8_t carCount;  // cars the consist is to have after this stop
+    uint8_t flags;     // bit 3 waypoint; bits 4-5 loading option; bits 6-7 waiting option
+    uint8_t cargo[6];  // cargo code of each car position of the new consist; 255 none
+    uint16_t x, y;     // waypoint cell
+};
+static_assert(sizeof(TrainRouteStop) == 14);
+constexpr uint8_t kStopWaypoint = 0x08;
 
-    static void setState(Train* train, int32_t state, int32_t reason, int32_t detail);
-    static void step(Train* train, int32_t minutes, int32_t flag);
+// A train (333 bytes). The fields are packed in order from byte 0; the stops pointer and the route
+// result's five array pointers are 4-byte slots written 0 (the arrays live in side tables by train
+// id and are saved as the per-train arrays), and the route result's four counters are i32. The
+// listed fields end at 327; bytes 327-332 are reserved (zero).
+struct Train {
+    uint32_t firstUnit, lastUnit;
+    uint32_t purchaseValue;
+    char name[31];
+    uint32_t revenueEstimate;
+    uint32_t revenueEstimateTime; // 0 = none; cleared whenever the next stop changes and on load
+    uint32_t routeLength;
+    uint32_t stopsSlot; // run-time pointer slot, kept 0
+    uint8_t stopCount;
+    int8_t nextStop; // -1 = none
+    int32_t id;
+    int32_t owner;
+    uint32_t pathArraySlots[5]; // run-time pointer slots, kept 0
+    int32_t pathSize;           // ring size: 32 while the ring is allocated, else 0
+    int32_t pathPosition;       // the ring's newest written slot, where the next search starts
+    int32_t pathSteps;          // slots held in the ring
+    int32_t pathValid;          // the ring is allocated
+    int32_t speed;              // 16.16
+    int32_t lastMoveTime;       // also the release command's time
+    uint32_t restartTime;
+    int16_t legExpected, legPassed, legOwnCells;
+    uint8_t foreignOwnerCount;
+    uint16_t foreignOwners[4];
+    uint16_t foreignCells[4];
+    uint8_t noRoute, reroute;
+    uint8_t beingBuilt;
+    int16_t pathHead, pathTail; // reserved span; -1 = none
+    uint8_t state;              // 0 running, 1 halted
+    uint8_t haltReason, haltDetail;
+    uint8_t onMap;
+    int8_t released;
+    uint16_t stationAtArrival;
+    int16_t cellsThisMonth;
+    uint32_t distanceThisMonth;
+    uint8_t departed; // 1 at creation and at each departure
+    uint8_t runSetting;
+    uint8_t priority; // run setting in force on shared track
+    uint16_t yearBought;
+    uint32_t soundVoice; // run-time handle, kept 0
+    uint32_t totalWeight;
+    int32_t cargoWeight;
+    uint32_t runningResult;
+    uint8_t flags; // bit 0 dining car, 1 caboose, 2 special name, 3 off the wire, 4 incident loop, 5 cargo 17
+    uint8_t robbed;
+    uint16_t serviceYear;
+    uint32_t distancePerMinute;
+    uint32_t previousStepTime;
+    uint32_t lastDepartureTime;
+    int16_t lastCellX, lastCellY;
+    float supply[3];
+    float throttle;
+    uint16_t routeChangeYear;
+    uint32_t cellsSinceUpkeep;
+    uint32_t roundStartTime;
+    float roundTime;
+    uint8_t brokenDown;
+    uint32_t incidentEnd;
+    uint8_t crashed;
+    uint8_t territory;
+    uint8_t deleted;
+    uint16_t lastTransferStation;
+    uint32_t transferTime;
+    uint8_t pendingHaltReason;
+    uint8_t spare246; // cleared at creation
+    uint32_t statistics[4];
+    uint32_t pastStatistics[3][4];
+    uint32_t lifetimeStatistics[4];
+    uint8_t reserved327[6];
+
+    // The operations (src/railway/train*.cpp).
+    static void construct(Train* train, uint32_t id, int32_t engineType, uint32_t owner);
+    static void setState(Train* train, int32_t state, int32_t detail, int32_t reason);
+    static bool isHalted(const Train* train);
+    static void step(Train* train, int32_t minutes, int32_t checkStop);
     static void monthlyUpkeep(Train* train);
     static void clearStatistics(Train* train);
     static void resetForNewDate(Train* train);
     static void validateRoute(Train* train);
+    // Stops: a position outside 0..count becomes 0; false when the route already holds the most stops.
+    static bool insertStop(Train* train, int32_t position, const TrainRouteStop* source, uint16_t station,
+                           bool waypoint, uint16_t x, uint16_t y);
+    static void removeStop(Train* train, int32_t index);
+    static void setStopOptionHigh(Train* train, int32_t index, int32_t value);
+    static void setStopOptionMid(Train* train, int32_t index, int32_t value);
+    static void setNextStop(Train* train, int32_t index, bool revalidate);
+    static TrainRouteStop* routeStop(Train* train, int32_t n);
+    static int32_t countFlaggedStops(const Train* train);
+    static int32_t nthFlaggedStop(const Train* train, int32_t n);
+    static int32_t indexAmongCompanyTrains(const Train* train);
+    // Run settings, priority and the leg counters.
+    static void applyRunSetting(Train* train, int32_t setting);
+    static void setRunSettingGate(Train* train, float throttle);
+    static void recomputePriority(Train* train);
+    static void countCell(Train* train, int32_t x, int32_t y);
+    static void resetPosition(Train* train);
+    static void removeFromMap(Train* train);
+    static void recomputeElectricFlag(Train* train);
+    // Arrival, loading and unloading at the next stop.
+    static void arriveAtStation(Train* train);
 };
 static_assert(sizeof(Train) == 333);
-static_assert(offsetof(Train, name) == 4 && offsetof(Train, named) == 35);
-static_assert(offsetof(Train, owner) == 65 && offsetof(Train, editTime) == 69 &&
-              offsetof(Train, edited) == 73);
-static_assert(offsetof(Train, priority) == 162);
+static_assert(offsetof(Train, name) == 12 && offsetof(Train, stopsSlot) == 55 && offsetof(Train, stopCount) == 59);
+static_assert(offsetof(Train, owner) == 65 && offsetof(Train, pathArraySlots) == 69);
+static_assert(offsetof(Train, pathSize) == 89 && offsetof(Train, pathValid) == 101);
+static_assert(offsetof(Train, lastMoveTime) == 109 && offsetof(Train, released) == 151);
+static_assert(offsetof(Train, departed) == 160 && offsetof(Train, priority) == 162);
+static_assert(offsetof(Train, flags) == 181 && offsetof(Train, throttle) == 213);
+static_assert(offsetof(Train, transferTime) == 241 && offsetof(Train, spare246) == 246);
+static_assert(offsetof(Train, statistics) == 247 && offsetof(Train, reserved327) == 327);
 
+constexpr uint8_t kTrainSpecialName = 0x04;
+constexpr uint8_t kTrainOffTheWire = 0x08;
+
+// One engine, tender or car (79 bytes): the listed fields packed from byte 0 end at 72; bytes 72-78
+// are reserved (zero).
 struct TrainUnit {
     uint16_t ahead, behind, train, id;
     uint8_t carType;
     uint16_t x, y;
-    uint8_t body13[26];
+    int16_t lastX, lastY; // cell before the last step; -1 none
+    int16_t slot;         // in the train's ring; -1 none
+    int32_t stepLength;   // of the current step, 16.16
+    int32_t offset;       // along the current step, 16.16
+    int32_t posX, posY;   // drawing position from the track point
+    uint8_t backDir, fwdDir;
+    uint8_t lane;
+    uint8_t heading;
     uint8_t onMap;
     uint16_t serial;
     uint32_t load; // carried CargoLoad
-    uint8_t tail[33];
+    uint8_t arrived;
+    uint8_t frame;
+    int32_t frameDistance;
+    uint8_t puffFrame;
+    int32_t puffDistance;
+    uint32_t lastPuff;
+    int32_t puffCounter;
+    uint16_t ghost; // look-ahead nesting count
+    uint8_t occupancyCheck;
+    int16_t checkX, checkY;
+    uint8_t reserved72[7];
 
     static void releaseImages(TrainUnit* unit);
     static void loadImages(TrainUnit* unit);
+    // Adds a unit behind the train's last one; placed on the path when the train already had units
+    // or a slot is given. The new id, 0 when the table is full.
+    static uint32_t init(uint32_t train, int32_t carType, int32_t slot, int32_t offset);
+    static bool stepToNextSlot(TrainUnit* unit);
+    static int32_t move(TrainUnit* unit, int32_t distance);
+    static void advance(TrainUnit* unit, int32_t x, int32_t y, int32_t slot);
+    static int32_t laneFor(int32_t x, int32_t y, int32_t direction);
+    static uint32_t weightValue(const TrainUnit* unit);
+    static float grade(const TrainUnit* unit);
+    static void clearCellMark(TrainUnit* unit);
 };
 static_assert(sizeof(TrainUnit) == 79);
 using TrainCar = TrainUnit;
 static_assert(offsetof(TrainUnit, x) == 9 && offsetof(TrainUnit, onMap) == 39 &&
               offsetof(TrainUnit, load) == 42);
+static_assert(offsetof(TrainUnit, checkY) == 70 && offsetof(TrainUnit, reserved72) == 72);
+
+// One train's hold on a track piece: the piece's list of these heads at TrackPiece::reservations.
+struct TrackReservation {
+    uint8_t direction; // exit direction of the reserved slot
+    uint16_t train;
+    uint16_t next;
+};
+static_assert(sizeof(TrackReservation) == 5);
 
 // A station: where trains meet the buildings of its catchment. x, y and entranceX, entranceY are
 // both the entrance cell (its track, station bit and station object are there).

@@ -14,6 +14,7 @@ void countCellsPerTerritory();
 void updateAllCities(int32_t flag);
 // Adds and initialises a territory record; its id.
 uint32_t createTerritory();
+// Built in src/railway (train.cpp).
 void deleteTrain(uint32_t trainId);
 void postRandomCityNews();
 // Id of the ordinary city nearest the cell; 0 when there is none.

@@ -1,0 +1,62 @@
+#include "railway/train_performance.h"
+
+#include <algorithm>
+
+#include "core/game_rules.h"
+#include "core/sim_math.h"
+#include "core/world_tables.h"
+#include "railway/rolling_stock.h"
+#include "railway/train.h"
+
+namespace {
+
+double effect(int32_t number, uint32_t owner, uint32_t territory, bool apply) {
+    return apply ? double(getEffectFactor(number, owner, 0, territory)) : 1.0;
+}
+
+} // namespace
+
+int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade, bool curve, int32_t ageYears,
+                         uint32_t owner, uint32_t territory, bool applyEffects) {
+    if (!isEngineTypeRow(engineType)) return 65536;
+    const EngineType& e = g_engineTypes[size_t(engineType)];
+    const int32_t k = e.powerKind;
+    const double wear = double(std::clamp(ageYears, 0, 50)) * 0.005;
+    double g = grade;
+    if (g > 0) g = g * (4 * g + 1);
+    const double weight = curve ? double(saturatingToInt32(double(totalWeight) * 1.4)) : double(totalWeight);
+    const double load = g > 0 ? simPow(20 * g + 1, 2.3) : 10 * std::max(g, -0.03) + 1;
+    const double excess =
+        std::max(0.0, double(saturatingToInt32(load * weight)) - (double(e.loadCapacity) + double(e.weight)));
+    const double x = double(saturatingToInt32((1 + wear) * excess));
+    double q = effect(42, owner, territory, applyEffects) * effect(43 + k, owner, territory, applyEffects) *
+               double(e.power) * 0.92;
+    if (!(q > 0)) q = 1.0;
+    double s = double(saturatingToInt32(double(e.topSpeed) * 65536.0 * simPow(0.98, x / q)));
+    s = double(saturatingToInt32(s * (1 - wear)));
+    if (curve) s = double(saturatingToInt32(s * 0.6));
+    const int32_t result = saturatingToInt32(effect(35, owner, territory, applyEffects) *
+                                             effect(36 + k, owner, territory, applyEffects) * s);
+    return std::max(result, 65536);
+}
+
+double trainGrade(const Train* train) {
+    if (!train->onMap) return 0;
+    double sum = 0, weights = 0;
+    int32_t n = 0;
+    for (uint32_t u = train->firstUnit; isLiveRecord(g_trainUnitTable, u) && n < 2; u = getTrainCar(u)->behind, ++n) {
+        const TrainUnit* unit = getTrainCar(u);
+        if (!unit->onMap) continue;
+        const double w = double(TrainCar::weightValue(unit));
+        sum += w * double(TrainCar::grade(unit));
+        weights += w;
+    }
+    return weights > 0 ? sum / weights : 0;
+}
+
+int32_t engineValueScaled(int32_t engineType, uint32_t owner, float throttle) {
+    if (!isEngineTypeRow(engineType)) return 0;
+    const EngineType& e = g_engineTypes[size_t(engineType)];
+    const int32_t top = trainSpeedFactor(engineType, e.weight + 120, 0.0002, false, 0, owner, 0, false) / 65536;
+    return saturatingToInt32(double(throttle) * 0.011764706 * double(top) * 1.8);
+}

@@ -1,0 +1,465 @@
+// Trains on hand-laid track: their stops, the track geometry, speed, and running with the clock.
+#include "railway/rolling_stock.h"
+#include "railway/route_search.h"
+#include "railway/train.h"
+#include "railway/train_movement.h"
+#include "railway/train_performance.h"
+
+#include "core/command_payloads.h"
+#include "core/world_file.h"
+#include "core/world_hash.h"
+#include "game/clock_fixture.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int8_t kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int8_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int32_t kAmerican = 8; // a steam engine with a tender
+
+struct Cell {
+    int32_t x, y;
+};
+
+class TrainTest : public ClockTest {
+  protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        resetRouteSearchState();
+        company = addCompany();
+        Company::initTerritoryAccess(getCompany(company));
+        stationA = addStation(company, 1, 1);
+        stationB = addStation(company, 1, 3);
+    }
+    void TearDown() override {
+        resetRouteSearchState();
+        ClockTest::TearDown();
+    }
+
+    // Track along a straight or diagonal run, both ends of each step, as the track layer lays it.
+    void lay(Cell from, Cell to) {
+        const int32_t sx = (to.x > from.x) - (to.x < from.x), sy = (to.y > from.y) - (to.y < from.y);
+        int32_t d = 0;
+        while (kDx[d] != sx || kDy[d] != sy)
+            ++d;
+        for (Cell at = from; at.x != to.x || at.y != to.y; at = {at.x + sx, at.y + sy}) {
+            MapCell::addTrackPiece(cellAt(at.x, at.y), uint8_t(1u << d), 0, false, company, true);
+            MapCell::addTrackPiece(cellAt(at.x + sx, at.y + sy), uint8_t(1u << ((d + 4) & 7)), 0, false, company,
+                                   true);
+        }
+    }
+
+    uint32_t trainBetween(Cell a, Cell b, int32_t engine = kAmerican) {
+        const int32_t id = createTrain(engine, company);
+        EXPECT_GT(id, 0);
+        Train* t = getTrain(uint32_t(id));
+        EXPECT_TRUE(Train::insertStop(t, 0, nullptr, 0, true, uint16_t(a.x), uint16_t(a.y)));
+        EXPECT_TRUE(Train::insertStop(t, 1, nullptr, 0, true, uint16_t(b.x), uint16_t(b.y)));
+        return uint32_t(id);
+    }
+
+    static void release(uint32_t train) {
+        MarkTrainEditedCommand c{};
+        initGameCommand(&c, MarkTrainEdited, sizeof c);
+        c.train = uint16_t(train);
+        executeGameCommand(&c);
+    }
+
+    static const TrainUnit* lead(uint32_t train) { return leadUnit(getTrain(train)); }
+
+    // The clock in hour steps, as a single-seat game advances it.
+    static void runHours(int32_t hours) {
+        for (int32_t i = 0; i < hours; ++i)
+            advanceGameClock(60);
+    }
+
+    uint32_t company = 0, stationA = 0, stationB = 0;
+};
+
+// ---- Stops ----
+
+TEST_F(TrainTest, StopsKeepTheNextStopInStep) {
+    Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+    ASSERT_TRUE(Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 0, 0));
+    EXPECT_EQ(+t->nextStop, 0) << "the first inserted becomes the next";
+    EXPECT_EQ(nextStationId(t), stationA);
+    ASSERT_TRUE(Train::insertStop(t, 1, nullptr, uint16_t(stationB), false, 0, 0));
+    ASSERT_TRUE(Train::insertStop(t, 0, nullptr, 0, true, 4, 4));
+    EXPECT_EQ(+t->nextStop, 1) << "a stop inserted before the next moves it along";
+    EXPECT_EQ(+t->stopCount, 3);
+    EXPECT_EQ(Train::countFlaggedStops(t), 1);
+    EXPECT_EQ(Train::nthFlaggedStop(t, 0), 0);
+    EXPECT_EQ(Train::nthFlaggedStop(t, 1), -1);
+    EXPECT_GT(+t->routeLength, 3u * 8u);
+
+    Train::removeStop(t, 1); // the next stop
+    EXPECT_EQ(+t->nextStop, 1);
+    EXPECT_EQ(+trainStops(t)[size_t(t->nextStop)].station, stationB);
+    Train::removeStop(t, 5); // out of range: nothing
+    EXPECT_EQ(+t->stopCount, 2);
+    Train::removeStop(t, 1);
+    EXPECT_EQ(nextStationId(t), 0) << "a route of waypoints has no next station";
+    Train::removeStop(t, 0);
+    EXPECT_EQ(+t->nextStop, -1);
+    EXPECT_EQ(+t->state, 1);
+    EXPECT_EQ(+t->haltReason, kHaltNoStops);
+    EXPECT_EQ(+t->routeLength, 0u);
+
+    Train::setStopOptionHigh(t, 0, 2); // no stop: nothing
+    ASSERT_TRUE(Train::insertStop(t, 7, nullptr, uint16_t(stationA), false, 0, 0));
+    Train::setStopOptionHigh(t, 0, 2);
+    Train::setStopOptionMid(t, 0, 3);
+    EXPECT_EQ(+trainStops(t)[0].flags, 0xB0);
+}
+
+TEST_F(TrainTest, ARouteHoldsAtMost128Stops) {
+    Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+    for (int32_t i = 0; i < kMaxTrainStops; ++i)
+        ASSERT_TRUE(Train::insertStop(t, i, nullptr, uint16_t(stationA), false, 0, 0));
+    EXPECT_FALSE(Train::insertStop(t, 0, nullptr, uint16_t(stationB), false, 0, 0));
+    EXPECT_EQ(+t->stopCount, kMaxTrainStops);
+    Train::setNextStop(t, 127, false);
+    EXPECT_EQ(+t->nextStop, 127);
+}
+
+TEST_F(TrainTest, RemovingAStationDropsTheStopsNamingIt) {
+    Train* t = getTrain(trainBetween({2, 5}, {8, 5}));
+    Train::insertStop(t, 1, nullptr, uint16_t(stationB), false, 0, 0);
+    Station::markRemoved(getStation(stationB), 0);
+    EXPECT_EQ(+t->stopCount, 2);
+    EXPECT_EQ(Train::countFlaggedStops(t), 2);
+}
+
+TEST_F(TrainTest, CreationNeedsTwoStationsAndBooksThePurchase) {
+    const double cash = +getCompany(company)->balance[0];
+    const uint32_t id = uint32_t(createTrain(kAmerican, company));
+    const Train* t = getTrain(id);
+    EXPECT_EQ(+t->state, 1);
+    EXPECT_EQ(+t->haltReason, kHaltLoading);
+    EXPECT_EQ(countTrainUnits(t), 2) << "engine and tender";
+    EXPECT_EQ(trainEngineType(t), kAmerican);
+    EXPECT_EQ(+t->purchaseValue, +g_engineTypes[kAmerican].price);
+    EXPECT_EQ(+getCompany(company)->balance[0], cash - double(t->purchaseValue));
+    EXPECT_EQ(+getCompany(company)->trainCount, 1u);
+    EXPECT_EQ(+t->totalWeight, +g_engineTypes[kAmerican].weight);
+    deleteTrain(id);
+    EXPECT_EQ(+getCompany(company)->trainCount, 0u);
+    EXPECT_EQ(g_trainUnitTable->count, 0u);
+    Station::markRemoved(getStation(stationB), 0);
+    g_stationTable->remove(stationB);
+    EXPECT_EQ(createTrain(kAmerican, company), -1);
+}
+
+// ---- Geometry ----
+
+TEST_F(TrainTest, StepLengthsAndTrackPoints) {
+    EXPECT_EQ(trackStepLength(6, 2, 0), 64);
+    EXPECT_EQ(trackStepLength(5, 1, 0), 90);
+    EXPECT_EQ(trackStepLength(6, 1, 0), 80);
+    EXPECT_EQ(trackStepLength(0, 5, 1), 91); // the curve table holds 1
+    EXPECT_EQ(trackStepLength(0, 3, 1), 69);
+    EXPECT_EQ(trackStepLength(0, 5, 2), 69);
+    EXPECT_EQ(trackStepLength(0, 3, 2), 91);
+    for (int32_t entry = 0; entry < 8; ++entry) // straight steps: 64 or 90, whatever the lane
+        for (int32_t kind = 0; kind < 3; ++kind)
+            EXPECT_EQ(trackStepLength(entry, (entry + 4) & 7, kind), entry & 1 ? 90 : 64);
+
+    struct Case {
+        int32_t entry, exit, distance, kind, x, y, heading;
+    } cases[] = {
+        {6, 2, 0, 0, 0, 32, 2},    {6, 2, 63, 0, 63, 32, 2},   {0, 4, 10, 0, 32, 10, 4},
+        {2, 6, 0, 1, 63, 19, 6},   {4, 0, 0, 2, 19, 63, 0},    {1, 5, 0, 1, 54, -9, 5},
+        {0, 3, 0, 0, 32, 0, 4},    {0, 3, 79, 0, 63, 63, 3},   {6, 3, 79, 0, 63, 63, 3},
+        {0, 3, 100, 0, 77, 77, 3}, {0, 3, -5, 0, 32, -5, 4},   {0, 5, 90, 1, 8, 72, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entry << "->" << c.exit << " at " << c.distance << " kind " << c.kind);
+        const TrackPoint p = trackPointAlongStep(c.entry, c.exit, c.distance, c.kind);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(p.heading, c.heading);
+    }
+}
+
+// ---- Speed ----
+
+TEST_F(TrainTest, SpeedFactor) {
+    const EngineType& e = g_engineTypes[kAmerican];
+    const int32_t top = int32_t(e.topSpeed) * 65536;
+    EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 0, company, 1, true), top);
+    EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 50, company, 1, true), top * 3 / 4);
+    EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 90, company, 1, true), top * 3 / 4);
+    EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, true, 0, company, 1, true), int32_t(top * 0.6));
+    // A steep fall counts as -0.03: a load of 0.7 times the weight.
+    const uint32_t heavy = (e.loadCapacity + e.weight) * 2;
+    EXPECT_EQ(trainSpeedFactor(kAmerican, heavy, -0.5, false, 0, company, 1, true),
+              trainSpeedFactor(kAmerican, heavy, -0.03, false, 0, company, 1, true));
+    EXPECT_GT(trainSpeedFactor(kAmerican, heavy, -0.03, false, 0, company, 1, true),
+              trainSpeedFactor(kAmerican, heavy, 0, false, 0, company, 1, true));
+    EXPECT_LT(trainSpeedFactor(kAmerican, heavy, 0.02, false, 0, company, 1, true),
+              trainSpeedFactor(kAmerican, heavy, 0, false, 0, company, 1, true));
+    EXPECT_EQ(trainSpeedFactor(kAmerican, 4000000000u, 0.1, false, 0, company, 1, true), 65536) << "the floor";
+    getCompany(company)->effects.p[35] = 50; // +50 % speed
+    EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 0, company, 1, true), int32_t(top * 1.5));
+    EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 0, company, 1, false), top);
+}
+
+TEST_F(TrainTest, BrakingIsFasterThanSpeedingUpAndFastestOnCurves) {
+    Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+    t->state = 0;
+    bool curve = false;
+    const int32_t target = targetSpeed(t, &curve);
+    ASSERT_FALSE(curve);
+    auto change = [&](int32_t from) {
+        t->speed = from;
+        t->lastMoveTime = 1000;
+        updateSpeed(t, 1100);
+        return std::abs(t->speed - from);
+    };
+    const int32_t up = change(target - 655360), down = change(target + 655360);
+    EXPECT_GT(up, 0);
+    EXPECT_NEAR(down, 2 * up, 2);
+    TrainUnit* engine = getTrainCar(t->firstUnit);
+    t->onMap = engine->onMap = 1;
+    engine->backDir = 6, engine->fwdDir = 1; // a curve
+    const int32_t curveTarget = targetSpeed(t, &curve);
+    ASSERT_TRUE(curve);
+    t->speed = curveTarget + 655360;
+    t->lastMoveTime = 1000;
+    updateSpeed(t, 1100);
+    EXPECT_NEAR(curveTarget + 655360 - t->speed, 16 * up, 16);
+    t->onMap = engine->onMap = 0;
+}
+
+// ---- Running ----
+
+TEST_F(TrainTest, ATrainShuttlesBetweenWaypointsAtTheLineEnds) {
+    lay({2, 5}, {12, 5});
+    const uint32_t id = trainBetween({2, 5}, {12, 5});
+    runHours(48);
+    EXPECT_FALSE(getTrain(id)->onMap) << "a train waits for its release";
+    release(id);
+    int32_t ends = 0, lastEnd = 2, minX = 99, maxX = -1;
+    for (int32_t h = 0; h < 24 * 120; ++h) {
+        runHours(1);
+        const TrainUnit* u = lead(id);
+        ASSERT_TRUE(u && u->onMap);
+        minX = std::min<int32_t>(minX, u->x), maxX = std::max<int32_t>(maxX, u->x);
+        ASSERT_EQ(+u->y, 5);
+        if ((u->x == 12 && lastEnd == 2) || (u->x == 2 && lastEnd == 12)) {
+            ++ends;
+            lastEnd = u->x;
+        }
+        const TrainUnit* tender = getTrainCar(u->behind);
+        if (tender->onMap) {
+            EXPECT_LE(std::abs(int32_t(tender->x) - int32_t(u->x)), 1);
+        }
+    }
+    EXPECT_EQ(minX, 2);
+    EXPECT_EQ(maxX, 12);
+    EXPECT_GE(ends, 4) << "there and back, twice";
+    const Train* t = getTrain(id);
+    EXPECT_EQ(+t->state, 0);
+    EXPECT_GT(+t->speed, 0);
+    EXPECT_GT(+t->cellsSinceUpkeep, 40u);
+}
+
+TEST_F(TrainTest, ALongRouteExtendsTheRingAtItsLastSlot) {
+    // 38 cells round the map: more than the ring holds.
+    lay({0, 1}, {14, 1});
+    lay({14, 1}, {15, 2});
+    lay({15, 2}, {15, 9});
+    lay({15, 9}, {14, 10});
+    lay({14, 10}, {0, 10});
+    const uint32_t id = trainBetween({0, 1}, {0, 10});
+    release(id);
+    runHours(1);
+    const RoutePath& ring = trainPath(getTrain(id));
+    ASSERT_TRUE(ring.allocated);
+    EXPECT_EQ(ring.count, kTrainPathSlots) << "the first search fills the ring";
+    EXPECT_NE(+ring.x[size_t(ring.head)], 0) << "the goal lies beyond it";
+    bool arrived = false;
+    for (int32_t h = 0; h < 24 * 160 && !arrived; ++h) {
+        runHours(1);
+        arrived = lead(id)->x == 0 && lead(id)->y == 10;
+    }
+    EXPECT_TRUE(arrived);
+}
+
+TEST_F(TrainTest, AFollowingTrainWaitsOnTheReservationsThenGoes) {
+    lay({1, 5}, {14, 5});
+    const uint32_t slow = trainBetween({1, 5}, {14, 5});
+    const uint32_t fast = trainBetween({1, 5}, {14, 5});
+    Train::setRunSettingGate(getTrain(slow), 70.0f);
+    Train::setRunSettingGate(getTrain(fast), 100.0f);
+    release(slow);
+    runHours(24 * 4);
+    release(fast);
+    bool waited = false, wentOn = false, stoppedShort = false;
+    for (int32_t h = 0; h < 24 * 60; ++h) {
+        runHours(1);
+        const Train* f = getTrain(fast);
+        const TrainUnit* a = lead(slow);
+        const TrainUnit* b = lead(fast);
+        if (!b->onMap) continue;
+        if (a->x < 14 && getTrain(slow)->nextStop == 1) {
+            ASSERT_LT(+b->x, a->x) << "never through the one ahead";
+        }
+        if (f->state == 1 && f->haltReason == kHaltBlocked) {
+            waited = true;
+            stoppedShort = stoppedShort || b->offset == b->stepLength - 1;
+        }
+        if (waited && f->state == 0 && f->speed > 0) wentOn = true;
+        if (waited && wentOn && getTrain(slow)->nextStop == 0) break;
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(stoppedShort) << "the lead halts just short of the occupied piece";
+    EXPECT_TRUE(wentOn);
+}
+
+TEST_F(TrainTest, AStopOnTheStartCellIsSkippedAndAllOnItMeansNoRoute) {
+    lay({2, 5}, {8, 5});
+    const uint32_t id = trainBetween({2, 5}, {8, 5});
+    release(id);
+    runHours(1);
+    const Train* t = getTrain(id);
+    ASSERT_TRUE(t->onMap);
+    const RoutePath& ring = trainPath(t);
+    EXPECT_EQ(+ring.x[size_t(ring.head)], 8) << "the path heads for the stop after the start";
+    EXPECT_EQ(+t->nextStop, 1) << "a waypoint under the train is passed";
+
+    const uint32_t stuck = trainBetween({5, 5}, {5, 5});
+    Train* s = getTrain(stuck);
+    EXPECT_EQ(pathToNextStop(s), 0) << "not on the map: no cell to start from";
+    release(stuck);
+    runHours(2);
+    s = getTrain(stuck);
+    EXPECT_TRUE(s->onMap);
+    EXPECT_EQ(+s->noRoute, 1);
+}
+
+TEST_F(TrainTest, ABulldozedWaypointGoesAtValidation) {
+    lay({2, 5}, {12, 5});
+    lay({12, 5}, {14, 7});
+    const uint32_t id = trainBetween({2, 5}, {12, 5});
+    Train::insertStop(getTrain(id), 2, nullptr, 0, true, 14, 7);
+    release(id);
+    runHours(3);
+    MapCell::setTrackOwner(cellAt(14, 7), 0, company, true);
+    EXPECT_EQ(g_gameState.validateRoutes, 1);
+    runHours(1);
+    EXPECT_EQ(g_gameState.validateRoutes, 0);
+    EXPECT_EQ(+getTrain(id)->stopCount, 2);
+}
+
+TEST_F(TrainTest, OnlyElectricEnginesAreOffTheWire) {
+    lay({2, 5}, {12, 5});
+    int32_t electric = -1;
+    for (int32_t e = 0; e < kEngineTypes && electric < 0; ++e)
+        if (g_engineTypes[size_t(e)].powerKind == 2) electric = e;
+    ASSERT_GE(electric, 0);
+    const uint32_t steam = trainBetween({2, 5}, {12, 5});
+    const uint32_t wired = trainBetween({2, 5}, {12, 5}, electric);
+    release(steam);
+    release(wired);
+    runHours(1);
+    EXPECT_FALSE(getTrain(steam)->flags & kTrainOffTheWire);
+    ASSERT_TRUE(getTrain(wired)->onMap);
+    EXPECT_TRUE(getTrain(wired)->flags & kTrainOffTheWire);
+}
+
+// ---- Determinism and world files ----
+
+class TrainRunTest : public TrainTest {
+  protected:
+    void build() {
+        lay({1, 5}, {14, 5});
+        lay({3, 5}, {6, 2});
+        a = trainBetween({1, 5}, {14, 5});
+        b = trainBetween({6, 2}, {14, 5});
+        Train::setRunSettingGate(getTrain(a), 70.0f);
+        release(a);
+        release(b);
+        // The world in its loaded form, as every run after a load has it.
+        ASSERT_TRUE(saveWorldFile("start", true));
+        ASSERT_TRUE(loadWorldFile("start", true)) << g_worldFileError;
+    }
+    uint32_t a = 0, b = 0;
+};
+
+TEST_F(TrainRunTest, TheSameRunGivesTheSameHashAndSurvivesSaveAndLoad) {
+    build();
+    runHours(24 * 60);
+    const uint64_t straight = computeWorldHash();
+    EXPECT_GT(+getTrain(b)->cellsSinceUpkeep, 10u);
+
+    TearDown();
+    SetUp();
+    build();
+    runHours(24 * 60);
+    EXPECT_EQ(computeWorldHash(), straight) << "a second run";
+
+    // Saving writes the header; a run saved halfway and one loaded from that file go on alike.
+    TearDown();
+    SetUp();
+    build();
+    runHours(24 * 30);
+    ASSERT_TRUE(saveWorldFile("half", true));
+    runHours(24 * 30);
+    const uint64_t saved = computeWorldHash();
+    const TrainUnit* u = lead(a);
+    const int32_t ax = u->x, aOffset = u->offset;
+
+    TearDown();
+    SetUp();
+    build();
+    runHours(24 * 30);
+    ASSERT_TRUE(saveWorldFile("half", true));
+    const uint64_t halfway = computeWorldHash();
+    ASSERT_TRUE(loadWorldFile("half", true)) << g_worldFileError;
+    EXPECT_EQ(computeWorldHash(), halfway);
+    runHours(24 * 30);
+    EXPECT_EQ(computeWorldHash(), saved);
+    EXPECT_EQ(+lead(a)->x, ax);
+    EXPECT_EQ(+lead(a)->offset, aOffset);
+}
+
+TEST_F(TrainRunTest, TheLoaderRefusesBrokenTrains) {
+    build();
+    runHours(24 * 5);
+    ASSERT_TRUE(saveWorldFile("good", true));
+    struct Case {
+        const char* what;
+        void (*damage)(uint32_t a, uint32_t b);
+    } cases[] = {
+        {"a unit naming another train", [](uint32_t a, uint32_t b) { getTrainCar(getTrain(a)->lastUnit)->train = uint16_t(b); }},
+        {"a unit chain in a cycle", [](uint32_t a, uint32_t) {
+             TrainUnit* last = getTrainCar(getTrain(a)->lastUnit);
+             last->behind = uint16_t(getTrain(a)->firstUnit);
+         }},
+        {"a car row out of range", [](uint32_t a, uint32_t) { getTrainCar(getTrain(a)->firstUnit)->carType = 200; }},
+        {"a next stop past the count", [](uint32_t a, uint32_t) { getTrain(a)->nextStop = 2; }},
+        {"a ring slot past 32", [](uint32_t a, uint32_t) { getTrainCar(getTrain(a)->firstUnit)->slot = 40; }},
+        {"a reserved span past 32", [](uint32_t a, uint32_t) { getTrain(a)->pathHead = 32; }},
+        {"a reservation naming a dead train", [](uint32_t, uint32_t) {
+             for (uint32_t r = 1; r < g_trackReservationTable->capacity; ++r)
+                 if (!g_trackReservationTable->isFree(r)) getTrackReservation(r)->train = 999;
+         }},
+        {"a reservation list in a cycle", [](uint32_t, uint32_t) {
+             for (uint32_t r = 1; r < g_trackReservationTable->capacity; ++r)
+                 if (!g_trackReservationTable->isFree(r)) getTrackReservation(r)->next = uint16_t(r);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(loadWorldFile("good", true)) << g_worldFileError;
+        c.damage(a, b);
+        ASSERT_TRUE(saveWorldFile("bad", true));
+        EXPECT_FALSE(loadWorldFile("bad", true));
+        EXPECT_FALSE(g_worldFileError.empty());
+    }
+}
+
+} // namespace
