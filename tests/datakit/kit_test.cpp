@@ -69,6 +69,8 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 1456; n <= 1535; ++n) // managers' names and profiles
         numbers.push_back(n);
+    for (int n : {122, 123, 124, 125, 126, 127, 128, 129, 2200, 2201, 2859}) // condition errors
+        numbers.push_back(n);
     return numbers;
 }
 

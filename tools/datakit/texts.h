@@ -11,5 +11,7 @@ struct KitText {
 const std::vector<KitText>& englishTexts();
 // The texts of companies' financing, managers and founding (texts_company.cpp), merged into the above.
 const std::vector<KitText>& companyTexts();
+// The texts of scenario events (texts_events.cpp), merged into the above.
+const std::vector<KitText>& eventTexts();
 
 } // namespace kit
