@@ -219,12 +219,6 @@ int32_t unsynchronisedRandom(int32_t lo, int32_t hi) {
     return lo + static_cast<int32_t>(generator() % static_cast<uint32_t>(hi - lo + 1));
 }
 
-uint32_t readU32(const EventRecord* e, size_t offset) {
-    uint32_t v;
-    std::memcpy(&v, e->bytes + offset, 4);
-    return v;
-}
-
 struct Reduction {
     const EventRecord* event;
     uint32_t company, player, territory;
@@ -407,8 +401,8 @@ bool evaluateConditionTokens(const EventRecord* event, std::vector<uint32_t> ids
         if (id >= kConditionWordCount) id = kConstantToken; // readers refuse these; never index past the table
     bool unsynchronised = false;
     if (event) {
-        const uint32_t trigger = readU32(event, 52);
-        unsynchronised = trigger == 6 || trigger == 7 || event->bytes[847] || event->bytes[848];
+        const uint32_t trigger = event->trigger;
+        unsynchronised = trigger == 6 || trigger == 7 || event->onlyLocalCompany || event->onlyLocalPlayer;
     }
     Reduction r{event, company, player, territory, unsynchronised, message};
     return reduce(r, ids, values, 0, result);

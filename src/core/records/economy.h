@@ -297,10 +297,64 @@ struct NewsItem {
 };
 static_assert(sizeof(NewsItem) == 377);
 
+// A scenario event's fixed part, as it lies in world files; its texts and token arrays are kept apart
+// (EventTexts, economy/event_records.h), so the four reference slots hold 0.
+struct EventTexts;
 struct EventRecord {
-    uint8_t bytes[866];
+    uint32_t conditionRef;   // 0: kept 0
+    uint32_t tokenCount;     // 4
+    uint32_t tokenIdsRef;    // 8: kept 0
+    uint32_t tokenValuesRef; // 12: kept 0
+    uint32_t dated;          // 16: fires from a date for one player and company instead of testing
+    uint32_t datedYear, datedMonth, datedPlayer, datedCompany;
+    uint32_t oncePerCompany, oncePerPlayer;        // 36, 40
+    uint32_t usesCompanyWords, usesPlayerWords;    // 44, 48
+    uint32_t trigger;                              // 52: 0..7
+    uint32_t includeComputerCompanies;             // 56
+    uint32_t includeHumanCompanies;                // 60
+    uint32_t includePlayersFlag0;                  // 64: players whose controller flag is 0
+    uint32_t includePlayersFlag1;                  // 68
+    uint32_t firesOnce, hasFired;                  // 72, 76
+    uint32_t messageRefs[4];                       // 80: kept 0
+    uint32_t messageMode;                          // 96: 0 timed message, 1 newspaper, 2 two-button choice
+    int8_t effects1[350];                          // 100: a signed percentage per effect number
+    int8_t effects2[350];                          // 450: used only by the choice's second button
+    uint32_t usesTerritoryWords, oncePerTerritory; // 800, 804
+    int16_t territoryFilter;                       // 808: above 0, only this territory
+    uint32_t textEventApplies;                     // 810: trigger kind 7 applies even when false
+    uint32_t messageOncePerEvaluation;             // 814
+    uint8_t furtherSettings[29];                   // 818: the editor's; no event operation reads them
+    uint8_t onlyLocalCompany, onlyLocalPlayer;     // 847, 848
+    uint8_t gameType;                              // 849: 0 any, 1 single-player only, 2 multiplayer only
+    uint32_t permanentEffects;                     // 850
+    uint32_t setting854;                           // 854: the editor's
+    uint32_t temporaryMonths;                      // 858
+    uint32_t setting862;                           // 862: the editor's
+
+    // Every field at its default and the texts empty. init returns the record, reset 1.
+    static EventRecord* init(EventRecord* event, EventTexts* texts);
+    static int32_t reset(EventRecord* event, EventTexts* texts);
+    // Drops the texts and token arrays.
+    static void free(EventRecord* event, EventTexts* texts);
+    static void destroy(EventRecord* event, EventTexts* texts);
+    static void copyFrom(EventRecord* event, EventTexts* texts, const EventRecord* other,
+                         const EventTexts* otherTexts);
+    // The world-file form; read refuses (false, record and texts unchanged) anything out of range.
+    static void write(const EventRecord* event, const EventTexts* texts, int slot);
+    static bool read(EventRecord* event, EventTexts* texts, int slot, uint32_t version);
+    static void save(const EventRecord* event, const EventTexts* texts, int slot);
+    static bool load(EventRecord* event, EventTexts* texts, int slot, uint32_t version);
 };
 static_assert(sizeof(EventRecord) == 866);
+static_assert(offsetof(EventRecord, trigger) == 52 && offsetof(EventRecord, messageRefs) == 80);
+static_assert(offsetof(EventRecord, messageMode) == 96 && offsetof(EventRecord, effects1) == 100);
+static_assert(offsetof(EventRecord, effects2) == 450 && offsetof(EventRecord, usesTerritoryWords) == 800);
+static_assert(offsetof(EventRecord, territoryFilter) == 808 && offsetof(EventRecord, textEventApplies) == 810);
+static_assert(offsetof(EventRecord, messageOncePerEvaluation) == 814 &&
+              offsetof(EventRecord, furtherSettings) == 818);
+static_assert(offsetof(EventRecord, onlyLocalCompany) == 847 && offsetof(EventRecord, gameType) == 849);
+static_assert(offsetof(EventRecord, permanentEffects) == 850 && offsetof(EventRecord, temporaryMonths) == 858);
+static_assert(offsetof(EventRecord, setting862) == 862);
 
 struct CompanyProposal {
     uint8_t bytes[74];

@@ -130,7 +130,7 @@ TEST_F(ConditionTest, RandomWordDrawsFromTheStreamUnlessUnsynchronised) {
     EXPECT_EQ(a, b);
     EXPECT_TRUE(a >= 1 && a <= 10000);
     EventRecord local{};
-    local.bytes[847] = 1; // only the local company
+    local.onlyLocalCompany = 1;
     setRandomSeed(1);
     ASSERT_TRUE(evaluateConditionTokens(&local, ids, values, 0, 0, 0, message, a));
     EXPECT_EQ(getRandomSeed(), 1);

@@ -1,0 +1,25 @@
+// Scenario events' records: the fixed part (core/records/economy.h) and the heap parts kept beside it,
+// with their world-file form.
+#pragma once
+#include "core/records/economy.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The heap parts of one event: its condition, compiled tokens and four message texts.
+struct EventTexts {
+    std::string condition;
+    std::vector<uint32_t> ids;
+    std::vector<int32_t> values;
+    std::array<std::string, 4> messages;
+};
+
+// Fixed-part sizes of world files from version 9025 on and below it.
+constexpr size_t kEventFixedBytes = 866;
+constexpr size_t kEventFixedBytesOld = 712;
+constexpr uint32_t kEventLayoutVersion = 9025;
+// Longest texts a record carries, their terminating zero included.
+constexpr uint32_t kMaxEventConditionBytes = 5000;
+constexpr uint32_t kMaxEventMessageBytes = 5000;
