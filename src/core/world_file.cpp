@@ -345,6 +345,25 @@ bool checkReferences(StagedWorld& s) {
     return true;
 }
 
+// The scenario events: each record checked as it is read; the count must fit what is left.
+bool readEvents(int slot, StagedWorld& s, uint32_t count) {
+    const bool current = s.version >= kEventLayoutVersion;
+    const uint64_t smallest = (current ? kEventFixedBytes : kEventFixedBytesOld) + 5 * 5;
+    const StreamSlot& st = g_streamSlots[slot];
+    if (count > 65535 || count * smallest > uint64_t(std::max(0, st.length - st.position)))
+        return fail("the event block is too short");
+    s.events.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        EventRecord e;
+        EventTexts t;
+        EventRecord::init(&e, &t);
+        if (!EventRecord::read(&e, &t, slot, s.version)) return fail("a scenario event is damaged");
+        if (!current) e.messageOncePerEvaluation = 1;
+        s.events.emplace_back(e, std::move(t));
+    }
+    return true;
+}
+
 bool readWorld(int slot, StagedWorld& s) {
     if (!readExact(slot, &s.version, 4)) return fail("the file is too short");
     if (s.version < kOldestWorldFileVersion || s.version > kWorldFileVersion)
@@ -368,8 +387,7 @@ bool readWorld(int slot, StagedWorld& s) {
     if (!readTrainArrays(slot, s) || !checkTrains(s)) return false;
     uint32_t events = 0;
     if (!readExact(slot, &events, 4)) return fail("the file is too short");
-    // Scenario events are not built yet, so a world holding any cannot be represented.
-    if (events != 0) return fail("the file holds scenario events");
+    if (!readEvents(slot, s, events)) return false;
     return checkReferences(s);
 }
 
@@ -456,8 +474,10 @@ bool saveWorldFile(const char* name, bool inMemory) {
         for (const SavedTable& t : kSavedTables)
             (*t.table)->save(slot);
         writeTrainArrays(slot);
-        const uint32_t events = 0; // scenario events are not built yet
+        const uint32_t events = uint32_t(recordCount(g_eventTable));
         Stream::write(slot, &events, 4);
+        for (uint16_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id))
+            EventRecord::write(getEvent(id), &eventTexts(id), slot);
 
         StreamSlot& st = g_streamSlots[slot];
         const uint32_t sum = checksum(st.buffer.data(), size_t(st.length));

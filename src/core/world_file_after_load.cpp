@@ -164,6 +164,9 @@ void commitWorld(StagedWorld& s) {
     for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
         if (!g_trainUnitTable->isFree(id)) TrainCar::loadImages(getTrainCar(id));
     adoptTrainArrays(s);
+    clearEventTexts();
+    for (auto& [event, texts] : s.events)
+        if (const uint16_t id = g_eventTable->add(&event)) eventTexts(id) = std::move(texts);
     for (uint16_t id : s.routesToValidate)
         Train::validateRoute(getTrain(id));
     setTerritoriesFromCells();

@@ -12,6 +12,7 @@
 #include "core/world.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
+#include "economy/event_records.h"
 #include "mapview/terrain_tables.h"
 
 namespace worldfile {
@@ -81,6 +82,7 @@ struct StagedWorld {
     RecordTable tables[kSavedTableCount];
     std::map<uint16_t, TrainRouteArrays> routes;
     std::vector<uint16_t> routesToValidate; // trains whose fifth path array was dropped
+    std::vector<std::pair<EventRecord, EventTexts>> events;
 };
 
 // Older versions (world_file_convert.cpp).

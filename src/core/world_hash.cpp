@@ -1,5 +1,7 @@
 #include "core/world_hash.h"
 
+#include "economy/event_records.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -81,5 +83,13 @@ uint64_t computeWorldHash() {
         h.add(p.forwardDir.data(), p.forwardDir.size());
         h.add(p.flags.data(), p.flags.size() * 2);
     }
+    if (g_eventTable)
+        for (uint16_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id)) {
+            const EventTexts& t = eventTexts(id);
+            for (const std::string* text : {&t.condition, &t.messages[0], &t.messages[1], &t.messages[2], &t.messages[3]})
+                h.add(text->c_str(), text->size() + 1);
+            h.add(t.ids.data(), 4 * t.ids.size());
+            h.add(t.values.data(), 4 * t.values.size());
+        }
     return h.value;
 }

@@ -6,6 +6,7 @@
 #include "engine/stream.h"
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -34,7 +35,16 @@ bool readText(int slot, uint32_t cap, std::string& out) {
     return true;
 }
 
+std::map<uint32_t, EventTexts>& worldEventTexts() {
+    static std::map<uint32_t, EventTexts> texts;
+    return texts;
+}
+
 } // namespace
+
+EventTexts& eventTexts(uint32_t id) { return worldEventTexts()[id]; }
+
+void clearEventTexts() { worldEventTexts().clear(); }
 
 EventRecord* EventRecord::init(EventRecord* event, EventTexts* texts) {
     std::memset(event, 0, sizeof *event);

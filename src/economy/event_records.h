@@ -23,3 +23,8 @@ constexpr uint32_t kEventLayoutVersion = 9025;
 // Longest texts a record carries, their terminating zero included.
 constexpr uint32_t kMaxEventConditionBytes = 5000;
 constexpr uint32_t kMaxEventMessageBytes = 5000;
+
+// The heap parts of the world's events, by event id (made empty on first use).
+EventTexts& eventTexts(uint32_t id);
+// Drops every event's heap parts: a world replacing the one in memory.
+void clearEventTexts();

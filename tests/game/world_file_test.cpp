@@ -5,6 +5,8 @@
 #include "core/tables/fixed_tables.h"
 #include "core/world_file.h"
 #include "railway/train.h"
+#include "core/world_hash.h"
+#include "economy/event_records.h"
 #include "engine/checksum.h"
 #include "engine/hooks.h"
 #include "engine/settings.h"
@@ -359,6 +361,48 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
         EXPECT_STREQ(getStation(station)->name, "Halt");
         EXPECT_EQ(trainStops(getTrain(train)).size(), 2u);
     }
+}
+
+// Events travel with the world: fixed parts, conditions, tokens and messages, byte for byte.
+TEST_F(WorldFileTest, EventsTravelWithTheWorld) {
+    const char* conditions[] = {"GameYear >= 1900", ""};
+    for (const char* condition : conditions) {
+        EventRecord e;
+        EventTexts t;
+        EventRecord::init(&e, &t);
+        t.condition = condition;
+        t.messages[0] = "News!";
+        e.effects1[10] = -5;
+        const uint16_t id = g_eventTable->add(&e);
+        ASSERT_NE(id, 0);
+        eventTexts(id) = t;
+    }
+    saveToMemory("built"); // a loaded world saves back byte for byte
+    ASSERT_TRUE(loadWorldFile("built", true)) << g_worldFileError;
+    const std::vector<uint8_t> first = saveToMemory("events");
+    resetWorldState();
+    resetWorldFileState();
+    clearEventTexts();
+    ASSERT_TRUE(loadWorldFile("events", true)) << g_worldFileError;
+    ASSERT_EQ(recordCount(g_eventTable), 2);
+    const uint16_t id = g_eventTable->firstId();
+    EXPECT_EQ(eventTexts(id).condition, "GameYear >= 1900");
+    EXPECT_EQ(eventTexts(id).messages[0], "News!");
+    EXPECT_EQ(getEvent(id)->effects1[10], -5);
+    const uint64_t loaded = computeWorldHash();
+    eventTexts(id).messages[0] = "Changed";
+    EXPECT_NE(computeWorldHash(), loaded); // the heap parts are shared state too
+    eventTexts(id).messages[0] = "News!";
+    EXPECT_EQ(computeWorldHash(), loaded);
+    EXPECT_EQ(saveToMemory("events2"), first);
+
+    // A cut or overstated event block refuses the file and leaves the world.
+    std::vector<uint8_t> cut = first;
+    cut.resize(cut.size() - 3);
+    putMemoryFile("bad", cut);
+    EXPECT_FALSE(loadWorldFile("bad", true));
+    EXPECT_EQ(recordCount(g_eventTable), 2);
+    EXPECT_EQ(eventTexts(id).messages[0], "News!");
 }
 
 // A map is saved as its scenario starts.
