@@ -5,6 +5,7 @@
 #include "core/services/net.h"
 #include "core/services/railway.h"
 #include "core/world.h"
+#include "economy/event_records.h"
 #include "engine/memory.h"
 #include "engine/options.h"
 
@@ -296,9 +297,11 @@ void deleteShareholderVote(uint32_t id) {
     removeLive(g_shareholderVoteTable, id);
 }
 
-// The event's texts and token arrays live beside the record and go with the economy's teardown.
+// The event's texts and token arrays live beside the record and go with it: a reused id starts empty.
 void deleteEvent(uint32_t id) {
-    removeLive(g_eventTable, id);
+    if (!isLiveRecord(g_eventTable, id)) return;
+    g_eventTable->remove(id);
+    dropEventTexts(id);
 }
 
 void deleteStationRecord(uint32_t id) {

@@ -46,6 +46,8 @@ EventTexts& eventTexts(uint32_t id) { return worldEventTexts()[id]; }
 
 void clearEventTexts() { worldEventTexts().clear(); }
 
+void dropEventTexts(uint32_t id) { worldEventTexts().erase(id); }
+
 EventRecord* EventRecord::init(EventRecord* event, EventTexts* texts) {
     std::memset(event, 0, sizeof *event);
     *texts = EventTexts{};

@@ -28,3 +28,5 @@ constexpr uint32_t kMaxEventMessageBytes = 5000;
 EventTexts& eventTexts(uint32_t id);
 // Drops every event's heap parts: a world replacing the one in memory.
 void clearEventTexts();
+// Drops one event's heap parts, so a later event given the same id starts empty.
+void dropEventTexts(uint32_t id);

@@ -405,6 +405,19 @@ TEST_F(WorldFileTest, EventsTravelWithTheWorld) {
     EXPECT_EQ(eventTexts(id).messages[0], "News!");
 }
 
+// A deleted event takes its texts with it: the next event given its id starts empty.
+TEST_F(WorldFileTest, ADeletedEventsTextsGoWithIt) {
+    EventRecord e;
+    EventTexts t;
+    EventRecord::init(&e, &t);
+    const uint16_t id = g_eventTable->add(&e);
+    ASSERT_NE(id, 0);
+    eventTexts(id).messages[0] = "Old news";
+    deleteEvent(id);
+    EXPECT_FALSE(isLiveRecord(g_eventTable, id));
+    EXPECT_TRUE(eventTexts(id).messages[0].empty()); // what an event later given this id would find
+}
+
 // A map is saved as its scenario starts.
 TEST_F(WorldFileTest, MapsAreSavedAtTheirStartDate) {
     TempRoot root;
