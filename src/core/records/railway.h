@@ -249,6 +249,11 @@ struct Station {
     static int32_t countDemandedCargoTypes(const Station* station, bool pairsOnce);
     static int32_t nthDemandedCargoType(const Station* station, int32_t n);
     static uint32_t nthLinkedBuilding(const Station* station, int32_t n, int32_t* outDistance);
+    // What the load earns unloaded here (delivery_payment.cpp): the train owner's payment, whether the
+    // age rule worked it out, the accepting building; the station owner's bonus is returned. Unless
+    // estimating, the bonus is booked and the load is disposed of; the caller books the payment.
+    static int32_t payDelivery(Station* destination, uint32_t loadId, int32_t* outPayment, int32_t* outPaid,
+                               uint32_t* outAcceptor, bool estimateOnly);
 };
 static_assert(sizeof(Station) == 1223);
 static_assert(offsetof(Station, building) == 4 && offsetof(Station, size) == 8 && offsetof(Station, x) == 10);
@@ -317,6 +322,8 @@ struct Building {
     static void unlinkAllStations(Building* building);
     static int32_t countCargoLinks(Building* building, int32_t a, int32_t b);
     static void produce(Building* building, int32_t flag);
+    // One unit delivered: its stock and the delivery count rise.
+    static void acceptCargo(Building* building, int32_t cargo);
     static void yearlyUpdate(Building* building);
     static void resetForNewDate(Building* building);
     static void recalculate(Building* building);

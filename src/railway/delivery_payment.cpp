@@ -1,0 +1,207 @@
+// What a load earns where it is unloaded, and what becomes of it. Every product is cut to an integer
+// through the saturating conversion; the distance factor stays in floating point.
+#include "railway/delivery_payment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_rules.h"
+#include "core/records/economy.h"
+#include "core/records/railway.h"
+#include "core/services/net.h"
+#include "core/sim_math.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "engine/hooks.h"
+#include "engine/random.h"
+#include "railway/cargo_load.h"
+#include "railway/cargo_types.h"
+#include "railway/production_table.h"
+
+namespace {
+
+int32_t cut(double value) { return saturatingToInt32(value); }
+
+Station* liveStation(uint32_t id) { return isLiveRecord(g_stationTable, id) ? getStation(id) : nullptr; }
+
+// The company of the train whose unit carries the load; null when the load is not aboard.
+Company* payerOf(const CargoLoad* load) {
+    if (!isLiveRecord(g_trainUnitTable, load->trainUnit)) return nullptr;
+    const uint32_t train = getTrainCar(load->trainUnit)->train;
+    if (!isLiveRecord(g_trainTable, train)) return nullptr;
+    const int32_t owner = getTrain(train)->owner;
+    return owner > 0 && isLiveRecord(g_companyTable, uint32_t(owner)) ? getCompany(uint32_t(owner)) : nullptr;
+}
+
+int32_t houseUnits(int32_t kind) { return kind == 18 ? 1 : kind == 39 ? 2 : 0; }
+
+} // namespace
+
+double deliveryDistanceFactor(double weight, int32_t dist, int32_t year) {
+    const int32_t y = std::min(year, 2000);
+    // Before 1771 the divisor would reach 0 or turn negative; it is held at 1.
+    const double divisor = std::max(1.0, (y - 1800) * 0.5 + 15.0);
+    return (1.0 - weight) + weight * (dist * 1.4) / divisor;
+}
+
+double revenueSettingFactor(bool human, double computerFactor) {
+    const int32_t low = std::clamp<int32_t>(g_gameSetup.percentages[0], 0, 10);
+    const int32_t high = std::clamp<int32_t>(g_gameSetup.percentages[1], 0, 10);
+    static constexpr double kS[11] = {1.55, 1.60, 1.65, 1.70, 1.75, 1.80, 2.0, 2.2, 2.4, 2.6, 2.8};
+    const double r = 0.75 + 0.05 * low;
+    return human ? r : r * (1.0 - computerFactor) + kS[high] * computerFactor;
+}
+
+int32_t softCapPayment(int32_t payment) {
+    for (const int32_t cap : {80000, 120000, 180000, 250000}) {
+        if (payment <= cap) break;
+        payment -= (payment - cap) >> 2;
+    }
+    return payment;
+}
+
+int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment, int32_t* outPaid,
+                             uint32_t* outAcceptor, bool estimateOnly) {
+    int32_t payment = 0, paid = 0;
+    uint32_t acceptor = 0;
+    CargoLoad* load = liveCargoLoad(loadId);
+    auto answer = [&](int32_t bonus) {
+        if (outPayment) *outPayment = payment;
+        if (outPaid) *outPaid = paid;
+        if (outAcceptor) *outAcceptor = acceptor;
+        return bonus;
+    };
+    if (!dest || !load || !isCargoTypeRow(load->cargo)) return answer(0);
+
+    const int32_t c = load->cargo;
+    const CargoType& type = g_cargoTypes[c];
+    Station* origin = liveStation(load->originStation);
+    Company* payer = payerOf(load);
+    const bool human = payer && Company::isHumanControlled(payer);
+    const double k = payer ? double(payer->computerFactor) : 0.0;
+    const uint32_t payerId = payer ? payer->id : 0;
+    const int32_t year = g_gameState.date.year;
+    const uint32_t now = g_gameState.minuteCounter;
+    Building* source = isLiveRecord(g_buildingTable, load->building) ? getBuilding(load->building) : nullptr;
+
+    // 1, 2: distance between the anchors and the distance factor.
+    int32_t dist = 0;
+    if (origin) {
+        const double dx = double(origin->x) - double(dest->x), dy = double(origin->y) - double(dest->y);
+        dist = cut(std::sqrt(dx * dx + dy * dy));
+    }
+    const double f = deliveryDistanceFactor(type.distanceWeight, dist, year);
+    const bool backToOrigin = origin == dest;
+
+    // 3 to 5: who takes it and the base payment.
+    bool accepted = false;
+    if (!(human && backToOrigin)) {
+        const double level = g_worldOptions.demandPrice ? 0.5 + 0.1 * dest->priceLevel[c] : 1.0;
+        if (dest->demanded[c]) {
+            const int32_t links = std::max(dest->linkCount, 0);
+            const int32_t start = links > 0 ? hashedRandomRange(loadId, 0, links - 1) : 0;
+            int32_t houses = 0;
+            double best = 9999.0;
+            for (int32_t i = 0; i < links; ++i) {
+                const uint32_t bid = Station::nthLinkedBuilding(dest, (start + i) % links, nullptr);
+                if (!isLiveRecord(g_buildingTable, bid)) continue;
+                const Building* b = getBuilding(bid);
+                houses += houseUnits(b->kind);
+                if (bid == load->building) continue;
+                const int32_t index = acceptedCargoIndex(b->kind, c);
+                if (index < 0 || index >= 8) continue;
+                if (b->inputStock[index] < best) {
+                    best = b->inputStock[index];
+                    acceptor = bid;
+                }
+            }
+            if (acceptor != 0) {
+                if (!estimateOnly) Building::acceptCargo(getBuilding(acceptor), c);
+                payment = cut(type.basePrice * level);
+                accepted = true;
+            } else if ((houses >= 8 && year <= type.lastYearLargeTown) ||
+                       (houses >= 4 && year <= type.lastYearSmallTown)) {
+                payment = cut(type.basePrice * level);
+                accepted = true;
+            }
+        }
+        if (!accepted) {
+            static constexpr double kComputer[3] = {0.8, 0.55, 0.4}, kHuman[3] = {0.8, 0.5, 0.2};
+            const int32_t difficulty = std::clamp<int32_t>(g_gameState.difficulty[6], 0, 2);
+            payment = cut(type.basePrice * (human ? kHuman[difficulty] : kComputer[difficulty]));
+            if (g_gameState.difficulty[6] >= 2 && dist < 16) payment = (dist * payment) >> 4;
+        }
+    }
+
+    // 7: the special cargo is noted where it arrives.
+    if (g_worldOptions.specialCargoRule && !estimateOnly && c == 17) dest->specialReceived = 1;
+
+    // 8: short trips, and the source building's shipped count.
+    if (payment != 0) {
+        if (dist < 20) payment = int32_t((int64_t(dist) + 1) * payment / 21);
+        if (source && !estimateOnly && accepted)
+            if (const int32_t slot = industryCargoSlot(source, c); slot >= 0) ++source->shipped[slot];
+    }
+
+    // 9 to 11: age against the expected days, never below 30 %.
+    int64_t waited = (int64_t(load->pickedUp) - int64_t(load->created)) / 1440;
+    if (type.improvementBit != 0 && origin && type.improvementBit < 32 &&
+        (origin->improvements >> type.improvementBit) & 1)
+        waited >>= 1;
+    int64_t age = std::max<int64_t>(0, (int64_t(now) - int64_t(load->pickedUp)) / 1440 + waited);
+    if (payer && !human) age = age - int64_t(cut(double(age) * k * 0.25));
+    int32_t yPrime = std::min(year, 2000);
+    if (yPrime < 1850) yPrime = 3 * yPrime - 3700;
+    else if (yPrime > 1920) yPrime = 1920 + ((yPrime - 1920) >> 1);
+    int32_t expected = cut(f * type.lifetimeDays);
+    expected = std::max(1, cut(expected * (1.0 + 0.005 * (1960 - yPrime))));
+    double r = std::max(0.0, double(expected - age) / expected) * 0.7 + 0.3;
+    payment = cut(r * f * payment);
+    paid = r > 0.0 ? 1 : 0;
+
+    // 12 to 16: the second distance factor, effects, the train's amenities, the settings.
+    payment = cut(payment * f);
+    payment = cut(payment * getEffectFactor(61, payerId, 0, dest->territory));
+    payment = cut(payment * getEffectFactor(c < 32 ? 62 + c : 241 + c, payerId, 0, dest->territory));
+    // The dining-car and special-name flags of the train come with its record's layout (14).
+    payment = cut(payment * revenueSettingFactor(human, k));
+    static constexpr double kCost[5] = {0.8, 0.9, 1.0, 1.1, 1.2};
+    payment = cut(payment * kCost[std::clamp(g_worldOptions.costLevel, 0, 4)]);
+    if (payer) payment = cut(payment * double(payer->revenueFactor));
+
+    // 17, 18
+    payment = softCapPayment(payment);
+    if (estimateOnly) return answer(0);
+
+    // 19: counters (the cities' counts come with the cities).
+    if (origin) ++origin->loadsSent;
+    ++dest->loadsReceived;
+
+    // 20: back home while young, else gone.
+    if (backToOrigin)
+        CargoLoad::ageOrFree(loadId); // returns it to a standing source while young, else frees it
+    else
+        deleteCargoLoad(loadId);
+
+    // 21, 22: the station owner's bonus from its improvements (passengers only).
+    int32_t bonus = 0;
+    if (c == 0) {
+        const uint32_t bits = dest->improvements;
+        const bool current = getSessionMinimumVersion() >= 9009;
+        auto add = [&](double share) { bonus = cut(bonus + payment * share); };
+        if (bits & (1u << 6)) add(current ? 0.15 : 0.3);
+        else if (bits & (1u << 5)) add(current ? 0.10 : 0.2);
+        if (bits & (1u << 15)) add(current ? 0.25 : 0.4);
+        else if (bits & (1u << 16)) add(current ? 0.15 : 0.2);
+        if (bits & (1u << 7)) add(current ? 0.05 : 0.1);
+    }
+    const bool owned = dest->owner != 0 && isLiveRecord(g_companyTable, dest->owner);
+    bonus = cut(std::trunc(getEffectFactor(60, owned ? dest->owner : 0, 0, dest->territory) * bonus));
+
+    // 23, 24
+    dest->revenueReceived += uint32_t(payment + bonus);
+    dest->received[c] += 1.0f;
+    if (origin) origin->revenueSent += uint32_t(payment);
+    if (bonus != 0 && owned) Company::bookIncome(getCompany(dest->owner), 2, bonus);
+    return answer(bonus);
+}

@@ -1,0 +1,162 @@
+// What a delivered load pays, worked out by hand for small worlds of two stations and one train.
+#include <gtest/gtest.h>
+
+#include "../world_fixture.h"
+#include "core/game_rules.h"
+#include "core/records/economy.h"
+#include "core/records/railway.h"
+#include "core/services/net.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "core/world_tables.h"
+#include "railway/cargo_load.h"
+#include "railway/cargo_types.h"
+#include "railway/delivery_payment.h"
+
+namespace {
+
+constexpr int32_t kCoal = 2; // base 49000 in the running table, distance weight 0.25, lifetime 1300 days
+
+class DeliveryPaymentTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        createNewWorld(64, 64);
+        prepareCargoTypes();
+        setGameDate(GameDate{1900, 1, 1, 0, 0}, 0);
+        g_gameSetup.percentages[0] = 5; // revenue setting x 1.0
+        g_gameState.difficulty[6] = 0;
+        company = addCompany();
+        getCompany(company)->revenueFactor = 1.0f;
+        train = addTrain(0);
+        getTrain(train)->owner = int32_t(company);
+        TrainUnit unit{};
+        unit.train = uint16_t(train);
+        this->unit = add(g_trainUnitTable, unit);
+    }
+    void TearDown() override {
+        g_gameSetup = GameSetupRecord{};
+        WorldTest::TearDown();
+    }
+    void makeHuman() {
+        const uint32_t p = addPlayer();
+        getPlayer(p)->human = 1;
+        getCompany(company)->controllingPlayer = p;
+    }
+    // A coal load picked up at the origin `daysAgo` days ago, aboard the train's unit.
+    uint32_t loadFrom(uint32_t origin, int32_t daysAgo = 0, uint32_t building = 0) {
+        CargoLoad l{};
+        l.cargo = kCoal;
+        l.originStation = uint16_t(origin);
+        l.building = uint16_t(building);
+        l.trainUnit = uint16_t(unit);
+        l.pickedUp = l.created = g_gameState.minuteCounter - uint32_t(daysAgo) * 1440u;
+        return add(g_cargoLoadTable, l);
+    }
+    int32_t pay(uint32_t dest, uint32_t load, bool estimate = false, int32_t* paid = nullptr) {
+        int32_t payment = -1, p = -1;
+        uint32_t acceptor = 7;
+        Station::payDelivery(getStation(dest), load, &payment, &p, &acceptor, estimate);
+        EXPECT_EQ(acceptor, 0u);
+        if (paid) *paid = p;
+        return payment;
+    }
+
+    uint32_t company = 0, train = 0, unit = 0;
+};
+
+} // namespace
+
+// Not demanded: base x D by difficulty and payer, short trips cut at the top difficulty and under 20
+// cells, then F twice (here F = 0.75 + 0.25 x 1.4 x dist / 65 at 1900).
+TEST_F(DeliveryPaymentTest, AnUndemandedLoadPaysBaseByDifficultyAndPayerThenTwiceTheDistanceFactor) {
+    struct Case {
+        int32_t difficulty;
+        bool human;
+        int32_t dist;
+        int32_t expected;
+    } cases[] = {
+        {0, false, 30, 32571}, // 39200 x F x F
+        {1, false, 30, 22391}, // 26950
+        {2, false, 30, 16285}, // 19600
+        {1, true, 30, 20356},  // 24500
+        {2, true, 30, 8142},   // 9800
+        {2, true, 8, 1320},    // 9800 -> 8/16 -> 9/21 -> x F x F
+        {0, false, 0, 1049},   // 39200 -> 1/21 -> x 0.75 x 0.75
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " human " << c.human << " dist "
+                                        << c.dist);
+        g_gameState.difficulty[6] = uint8_t(c.difficulty);
+        getCompany(company)->controllingPlayer = 0;
+        if (c.human) makeHuman();
+        const uint32_t origin = addStation(0, 10, 10);
+        const uint32_t dest = c.dist == 0 ? origin : addStation(0, 10 + c.dist, 10);
+        if (c.human && c.dist == 0) continue; // a human's load back home is the case below
+        EXPECT_EQ(pay(dest, loadFrom(origin)), c.expected);
+    }
+}
+
+TEST_F(DeliveryPaymentTest, ALateLoadStillEarnsThirtyPercentAndEstimatesChangeNothing) {
+    const uint32_t origin = addStation(0, 10, 10), dest = addStation(0, 40, 10);
+    const double f = deliveryDistanceFactor(0.25, 30, 1900);
+    const uint32_t fresh = loadFrom(origin), late = loadFrom(origin, 5000);
+
+    int32_t paid = 0;
+    EXPECT_EQ(pay(dest, fresh, true), 32571);
+    EXPECT_EQ(pay(dest, late, true, &paid), int32_t(int32_t(0.3 * f * 39200) * f));
+    EXPECT_EQ(paid, 1);
+    EXPECT_TRUE(liveCargoLoad(fresh) && liveCargoLoad(late));
+    EXPECT_EQ(uint16_t(getStation(dest)->loadsReceived), 0);
+
+    // Waiting at the station before pick-up counts too, halved by the cargo's improvement (none for coal).
+    EXPECT_EQ(pay(dest, late), int32_t(int32_t(0.3 * f * 39200) * f));
+    EXPECT_FALSE(liveCargoLoad(late));
+    EXPECT_EQ(uint16_t(getStation(dest)->loadsReceived), 1);
+    EXPECT_EQ(uint16_t(getStation(origin)->loadsSent), 1);
+    EXPECT_FLOAT_EQ(float(getStation(dest)->received[kCoal]), 1.0f);
+    EXPECT_EQ(uint32_t(getStation(origin)->revenueSent), uint32_t(int32_t(int32_t(0.3 * f * 39200) * f)));
+}
+
+TEST_F(DeliveryPaymentTest, TheSoftCapsDropAQuarterOfEachExcessInTurn) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {80000, 80000}, {100000, 95000}, {130000, 117500}, {200000, 157500}, {400000, 247500}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(softCapPayment(in), out) << in;
+}
+
+TEST_F(DeliveryPaymentTest, TheDistanceFactorsDivisorStaysPositiveInEarlyYears) {
+    EXPECT_DOUBLE_EQ(deliveryDistanceFactor(0.25, 10, 1900), 0.75 + 0.25 * 14.0 / 65.0);
+    EXPECT_DOUBLE_EQ(deliveryDistanceFactor(0.25, 10, 2100), 0.75 + 0.25 * 14.0 / 115.0);
+    for (const int32_t year : {1770, 1700, 1000})
+        EXPECT_DOUBLE_EQ(deliveryDistanceFactor(0.25, 10, year), 0.75 + 0.25 * 14.0) << year;
+}
+
+TEST_F(DeliveryPaymentTest, AHumansLoadBackToItsOriginPaysNothingAndReturnsWhileYoung) {
+    makeHuman();
+    const uint32_t origin = addStation(0, 10, 10);
+    Building b{};
+    b.kind = 1;
+    const uint32_t building = add(g_buildingTable, b);
+    getBuilding(building)->id = uint16_t(building);
+    const uint32_t young = loadFrom(origin, 10, building), old = loadFrom(origin, 1000, building);
+
+    int32_t paid = 0;
+    EXPECT_EQ(pay(origin, young, false, &paid), 0);
+    EXPECT_EQ(paid, 1);
+    ASSERT_TRUE(liveCargoLoad(young));
+    EXPECT_EQ(uint16_t(liveCargoLoad(young)->trainUnit), 0);
+    EXPECT_EQ(uint16_t(liveCargoLoad(young)->originStation), 0);
+    EXPECT_EQ(uint32_t(getBuilding(building)->loadList), young);
+
+    EXPECT_EQ(pay(origin, old), 0);
+    EXPECT_FALSE(liveCargoLoad(old));
+}
+
+TEST_F(DeliveryPaymentTest, TheRevenueSettingsBlendByTheComputerFactor) {
+    g_gameSetup.percentages[0] = 10; // 1.25
+    g_gameSetup.percentages[1] = 6;  // 2.0
+    EXPECT_DOUBLE_EQ(revenueSettingFactor(true, 0.5), 1.25);
+    EXPECT_DOUBLE_EQ(revenueSettingFactor(false, 0.5), 1.625);
+    g_gameSetup.percentages[0] = 200; // out of range: the top row
+    EXPECT_DOUBLE_EQ(revenueSettingFactor(true, 0.0), 1.25);
+}
