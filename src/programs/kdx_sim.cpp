@@ -1,11 +1,13 @@
 // kdx-sim: advances a world a number of game days with a fixed step and no screen, then prints the
-// world hash, so two builds or two runs can be compared. Until world files can be read it creates the
-// world: kdx-sim [--days N] [--size SIDE] [--step MINUTES]
+// world hash, so two builds or two runs can be compared. It runs a saved world, or an empty one of the
+// given side, and saves the world at the end when asked:
+// kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/game_rules.h"
 #include "core/world.h"
 #include "core/world_create.h"
+#include "core/world_file.h"
 #include "core/world_hash.h"
 #include "core/world_tables.h"
 #include "engine/log.h"
@@ -19,26 +21,43 @@
 
 int main(int argc, char** argv) {
     uint32_t days = 365, side = 384, step = 320; // 320 minutes: one 100 ms step at speed 3
-    for (int i = 1; i + 1 < argc; i += 2) {
+    const char* world = nullptr;
+    const char* save = nullptr;
+    bool usage = argc % 2 == 0;
+    for (int i = 1; !usage && i + 1 < argc; i += 2) {
         const uint32_t v = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-        if (!std::strcmp(argv[i], "--days"))
+        if (!std::strcmp(argv[i], "--world"))
+            world = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--save"))
+            save = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--days"))
             days = v;
         else if (!std::strcmp(argv[i], "--size"))
             side = v;
         else if (!std::strcmp(argv[i], "--step") && v > 0)
             step = v;
-        else {
-            std::fprintf(stderr, "usage: kdx-sim [--days N] [--size SIDE] [--step MINUTES]\n");
-            return 2;
-        }
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]\n");
+        return 2;
     }
     plat::init(plat::Backend::Headless);
     g_logLevel = 0;
     createCommandQueueTables();
-    createNewWorld(side, side);
-    GameDate start = g_gameState.startDate;
-    if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
-    setGameDate(start, 0);
+    if (world) {
+        if (!loadWorldFile(world, false)) {
+            std::fprintf(stderr, "kdx-sim: %s: %s\n", world, g_worldFileError.c_str());
+            destroyCommandQueueTables();
+            return 1;
+        }
+    } else {
+        createNewWorld(side, side);
+        GameDate start = g_gameState.startDate;
+        if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
+        setGameDate(start, 0);
+    }
     g_commands.gameStarted = g_commands.clockStarted = true; // as a scenario start sets them
 
     const uint64_t total = uint64_t(days) * kMinutesPerDay;
@@ -51,9 +70,14 @@ int main(int argc, char** argv) {
     std::printf("date %u-%02u-%02u %02u:%02u minute %u\n", d.year, d.month, d.day, d.hour, d.minute,
                 g_gameState.minuteCounter);
     std::printf("hash %016" PRIx64 "\n", computeWorldHash());
+    int rc = 0;
+    if (save && !saveWorldFile(save, false)) {
+        std::fprintf(stderr, "kdx-sim: cannot write %s\n", save);
+        rc = 1;
+    }
     std::fprintf(stderr, "%u days in %.3f s (%.0f days/s)\n", days, seconds,
                  seconds > 0 ? days / seconds : 0.0);
     destroyWorldTables();
     destroyCommandQueueTables();
-    return 0;
+    return rc;
 }
