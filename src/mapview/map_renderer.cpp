@@ -7,7 +7,11 @@
 #include "engine/tile_raster_state.h"
 #include "engine/timing.h"
 #include "mapview/dirty_regions.h"
+#include "engine/image_set.h"
+#include "engine/palette.h"
 #include "mapview/map_camera.h"
+#include "mapview/map_projection.h"
+#include "mapview/terrain_graphics.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "ui/map_section.h"
@@ -20,6 +24,7 @@
 #include <cstring>
 
 const int8_t kDiagonalStep[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+const int32_t kWallPalette[4][2] = {{14, 18}, {6, 14}, {10, 6}, {18, 10}};
 
 namespace {
 
@@ -200,8 +205,13 @@ void drawMapBackground() {
         if (b < 0) a = -a, b = -b;
         return a >= 0 ? a / b : -((-a + b - 1) / b);
     };
+    // The lines alone would let the map's side corners reach out where a back edge, kept higher,
+    // crosses a front edge at -255: nothing lies beyond the edges' end points, left or right.
+    int64_t left = INT64_MAX, right = INT64_MIN;
+    for (int32_t q = 0; q < 4; ++q)
+        left = std::min({left, ax[q], bx[q]}), right = std::max({right, ax[q], bx[q]});
     for (int32_t row = f.clipTop; row <= f.clipBottom; ++row) {
-        int64_t lo = f.clipLeft, hi = f.clipRight;
+        int64_t lo = std::max<int64_t>(f.clipLeft, left), hi = std::min<int64_t>(f.clipRight, right);
         for (int32_t q = 0; q < 4; ++q) {
             const int64_t dy = by[q] - ay[q];
             if (dy == 0) continue; // a map without cells
@@ -218,6 +228,121 @@ void drawMapBackground() {
         }
         if (lo > f.clipLeft) clearRect(f.target, f.clipLeft, row, int32_t(lo) - 1, row);
         if (hi < f.clipRight) clearRect(f.target, int32_t(hi) + 1, row, f.clipRight, row);
+    }
+}
+
+namespace {
+
+// One stratum frame and its colours at the frame's zoom, for one wall side.
+struct WallStratum {
+    const Bitmap* piece = nullptr; // a plain square of side texels
+    const void* colors = nullptr;
+    int32_t side = 0;
+};
+
+// Up to two pictures of each stratum: (stratum, picture) -> frame; strata stop at the first that is
+// missing or not a plain square of the zoom's size.
+int32_t wallStrata(int32_t shift, int32_t palette, bool eightBit, WallStratum (*out)[2]) {
+    int32_t count = 0;
+    for (; count < kWallStrata; ++count) {
+        ImageSet* set = g_wallStrataSets[count];
+        if (!set || set->imageCount < 2) break;
+        bool ok = true;
+        for (int32_t n = 0; n < 2 && ok; ++n) {
+            const ImageRecord* image = ImageSet::image(set, uint32_t(n));
+            const ImageFrame* frame = frameOf(image, uint32_t(shift), 0);
+            const int32_t side = 128 >> shift;
+            ok = frame && !frame->pieces.empty() && image->paletteSet;
+            if (!ok) break;
+            const Bitmap& piece = frame->pieces[0];
+            ok = piece.kind == Bitmap::kPlain && piece.isEightBit() && int32_t(piece.width) == side &&
+                 int32_t(piece.height) == side && piece.level == uint32_t(shift);
+            if (!ok) break;
+            const void* colors = Palette::colors(*image->paletteSet, uint32_t(palette));
+            ok = image->paletteSet->convertedPalettized == eightBit;
+            out[count][n] = {&piece, colors, side};
+        }
+        if (!ok) break;
+    }
+    return count;
+}
+
+template <typename Pixel>
+void drawWallColumn(Pixel* column, int32_t stride, int32_t top, int32_t bottom, int32_t u, int32_t picture,
+                    const WallStratum (*strata)[2], int32_t count, int32_t clipTop, int32_t clipBottom) {
+    // From the bottom up: row k above the wall's foot is texel row side-1-(k % side) of stratum k / side;
+    // the topmost stratum carries on above the others.
+    const int32_t from = std::max(top, clipTop), to = std::min(bottom - 1, clipBottom);
+    for (int32_t y = to; y >= from; --y) {
+        const int32_t k = bottom - 1 - y;
+        const int32_t side = strata[0][0].side;
+        const int32_t n = std::min(k / side, count - 1);
+        const WallStratum& s = strata[n][picture];
+        const uint8_t index = s.piece->pixels[size_t(side - 1 - k % side) * size_t(side) + size_t(u)];
+        if (index == 0 && n == 0) continue; // the first stratum may show what lies behind
+        column[size_t(y) * size_t(stride)] = static_cast<const Pixel*>(s.colors)[index];
+    }
+}
+
+} // namespace
+
+void drawMapEdgeWalls() {
+    const FrameContext& f = g_frame;
+    if (f.clipLeft > f.clipRight || f.clipTop > f.clipBottom || !f.target || g_mapWidth <= 0 || g_mapHeight <= 0)
+        return;
+    const bool eightBit = f.target->isEightBit();
+    const int32_t stride = int32_t(f.target->width);
+    for (int32_t side = 0; side < 2; ++side) {
+        WallStratum strata[kWallStrata][2];
+        const int32_t count = wallStrata(f.shift, kWallPalette[f.rotation][side], eightBit, strata);
+        if (count == 0) return;
+        const int32_t texels = strata[0][0].side; // the 128-wide texture at this zoom
+        // The front edges in drawing order: q = 1, then q = 2.
+        const int32_t edge = (f.rotation + 1 + side) & 3;
+        const int32_t cells = (edge & 1) ? g_mapHeight : g_mapWidth;
+        for (int32_t i = 0; i < cells; ++i) {
+            int32_t x, y, ax, ay, bx, by; // the cell and its two map corners on the edge
+            switch (edge) {
+            case 0: x = i, y = 0, ax = i, ay = 0, bx = i + 1, by = 0; break;
+            case 1: x = g_mapWidth - 1, y = i, ax = g_mapWidth, ay = i, bx = g_mapWidth, by = i + 1; break;
+            case 2: x = i, y = g_mapHeight - 1, ax = i, ay = g_mapHeight, bx = i + 1, by = g_mapHeight; break;
+            default: x = 0, y = i, ax = 0, ay = i, bx = 0, by = i + 1; break;
+            }
+            auto screen = [&](int32_t cx, int32_t cy, int32_t height, int32_t* sx, int32_t* sy) {
+                int32_t X, Y;
+                projectMapCorner(f.rotation, cx, cy, height, &X, &Y);
+                *sx = (X >> f.shift) + f.offsetX, *sy = (Y >> f.shift) + f.offsetY;
+            };
+            const int32_t ha = g_mapCorners[size_t(ay) * (g_mapWidth + 1) + ax].height;
+            const int32_t hb = g_mapCorners[size_t(by) * (g_mapWidth + 1) + bx].height;
+            int32_t x0, top0, x1, top1, bottom0, bottom1, unused;
+            screen(ax, ay, ha, &x0, &top0);
+            screen(bx, by, hb, &x1, &top1);
+            screen(ax, ay, kWallDepth, &unused, &bottom0);
+            screen(bx, by, kWallDepth, &unused, &bottom1);
+            if (x0 > x1) std::swap(x0, x1), std::swap(top0, top1), std::swap(bottom0, bottom1);
+            if (x1 <= f.clipLeft || x0 > f.clipRight || x1 == x0) continue;
+            if ((bottom0 < f.clipTop && bottom1 < f.clipTop) || (top0 > f.clipBottom && top1 > f.clipBottom)) continue;
+            // Columns x0..x1-1 (the next cell owns x1), tops and bottoms in 16.16.
+            const int32_t width = x1 - x0;
+            const int64_t topStep = (int64_t(top1 - top0) << 16) / width;
+            const int64_t bottomStep = (int64_t(bottom1 - bottom0) << 16) / width;
+            const int32_t half = ((x + y) & 1) ? texels / 2 : 0;
+            const int32_t picture = ((x + y) >> 1) & 1;
+            const int32_t first = std::max(x0, f.clipLeft), last = std::min(x1 - 1, f.clipRight);
+            for (int32_t col = first; col <= last; ++col) {
+                const int64_t t = col - x0;
+                const int32_t top = int32_t(((int64_t(top0) << 16) + topStep * t) >> 16);
+                const int32_t bottom = int32_t(((int64_t(bottom0) << 16) + bottomStep * t) >> 16);
+                const int32_t u = half + int32_t(t * (texels / 2) / width);
+                if (eightBit)
+                    drawWallColumn(f.target->pixels + col, stride, top, bottom, u, picture, strata, count,
+                                   f.clipTop, f.clipBottom);
+                else
+                    drawWallColumn(reinterpret_cast<uint16_t*>(f.target->pixels) + col, stride, top, bottom, u,
+                                   picture, strata, count, f.clipTop, f.clipBottom);
+            }
+        }
     }
 }
 
@@ -296,7 +421,8 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
                 drawCellTerrain(x, y, flag);
         });
     }
-    // 12. (The earth walls join here.)
+    // 12. The earth walls under the front edges.
+    if (!specialMode()) drawMapEdgeWalls();
     // 13. Restore and clear.
     g_clipToDrawRect = clipMode;
     if (g_boundsOnlyMode) g_drawRect.bottom = std::max(std::min(g_drawRect.bottom, f.clipBottom), savedBottom);

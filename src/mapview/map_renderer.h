@@ -64,3 +64,9 @@ void forEachCellBackToFront(int32_t rotation, int32_t x0, int32_t y0, int32_t x1
 
 // Clears everything of the frame's screen clip outside the map's silhouette; the frame's state must be set.
 void drawMapBackground();
+// Draws the earth walls under the map's two front edges, down to kWallDepth, into the frame's
+// screen clip; the frame's state must be set.
+void drawMapEdgeWalls();
+constexpr int32_t kWallDepth = -320;
+// The wall palettes by rotation, for the two front edges in drawing order.
+extern const int32_t kWallPalette[4][2];

@@ -13,6 +13,7 @@
 
 ImageSet* g_terrainImageSets[kTerrainImageSets] = {};
 ImageSet* g_templateImageSets[5] = {};
+ImageSet* g_wallStrataSets[5] = {};
 bool g_terrainImagesLoaded = false;
 Font* g_terrainFonts[3] = {};
 
@@ -72,6 +73,8 @@ void loadTerrainGraphics() {
     for (int32_t i = 0; i < 5; ++i) {
         release(g_templateImageSets[i]);
         g_templateImageSets[i] = loadImageSet(kTemplateSetNames[i]);
+        release(g_wallStrataSets[i]);
+        g_wallStrataSets[i] = loadImageSet(kWallStrataSetNames[i]);
     }
     fillTileRasterTables();
     // Palette sets are cached resources: they follow pixel-format and palette changes themselves.
@@ -98,6 +101,8 @@ void releaseMapViewImages() {
     for (ImageSet*& set : g_terrainImageSets)
         release(set);
     for (ImageSet*& set : g_templateImageSets)
+        release(set);
+    for (ImageSet*& set : g_wallStrataSets)
         release(set);
     for (Font*& font : g_terrainFonts) {
         if (font) releaseResource(font);

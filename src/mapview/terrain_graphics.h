@@ -9,6 +9,7 @@ struct Font;
 constexpr int32_t kTerrainImageSets = 8;
 extern ImageSet* g_terrainImageSets[kTerrainImageSets];
 extern ImageSet* g_templateImageSets[5];
+extern ImageSet* g_wallStrataSets[5]; // null where the kit has none
 extern bool g_terrainImagesLoaded;
 // Fonts 1, 2 and 7, kept for the run.
 extern Font* g_terrainFonts[3];

@@ -225,5 +225,7 @@ const char* oceanSetName(bool detail) {
 const char* beachSetName(bool detail) {
     return detail ? "grbeacha.imb" : nullptr;
 }
+const char* const kWallStrataSetNames[kWallStrata] = {"wallst1.imb", "wallst2.imb", "wallst3.imb", "wallst4.imb",
+                                                     "wallst5.imb"};
 const char* const kTemplateSetNames[5] = {"tembottm.imb", "temtran2.imb", "temwater.imb", "temtran1.imb",
                                           "temtsoil.imb"};

@@ -102,3 +102,6 @@ const char* riverSetName(bool detail);
 const char* oceanSetName(bool detail);
 const char* beachSetName(bool detail); // null without detail
 extern const char* const kTemplateSetNames[5];
+// The earth-wall strata under the map's front edges, from the bottom of a wall upwards.
+constexpr int32_t kWallStrata = 5;
+extern const char* const kWallStrataSetNames[kWallStrata];

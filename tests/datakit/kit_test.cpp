@@ -33,6 +33,8 @@ std::vector<std::string> requiredPackItems() {
     }
     for (const char* name : kTemplateSetNames)
         names.push_back(name);
+    for (const char* name : kWallStrataSetNames)
+        names.push_back(name);
     for (const char* set : {"clogo_56.imb", "clogo_14.imb", "clogom14.imb", "portmang.imb"})
         names.push_back(set);
     for (int logo = 0; logo <= 40; ++logo)

@@ -346,8 +346,53 @@ void writeWater(Output& out) {
     }
 }
 
+// The earth under the map's front edges: five strata from bedrock at the bottom to topsoil, each set
+// two 128 x 128 pictures that tile side by side (a wall cell shows half of one). Horizontal bands and
+// specks keep the layers apart at a glance; no index 0, so nothing shows through.
+void writeWallStrata(Output& out) {
+    struct Stratum {
+        uint8_t base, band, speck;
+    };
+    static constexpr Stratum kStrata[kWallStrata] = {
+        {grey(5), grey(3), grey(9)},                      // bedrock
+        {grey(10), grey(8), grey(14)},                    // grey rock
+        {cube(3, 2, 1), cube(2, 1, 1), cube(4, 3, 2)},    // sandstone
+        {cube(3, 1, 0), cube(2, 1, 0), cube(4, 2, 1)},    // clay
+        {cube(2, 1, 0), cube(1, 1, 0), cube(1, 2, 0)},    // topsoil
+    };
+    constexpr int32_t kWall = 128;
+    for (int32_t n = 0; n < kWallStrata; ++n) {
+        std::vector<ImageSource> images;
+        for (int32_t picture = 0; picture < 2; ++picture) {
+            Canvas full(kWall, kWall);
+            for (int32_t y = 0; y < kWall; ++y)
+                for (int32_t x = 0; x < kWall; ++x) {
+                    const Stratum& k = kStrata[n];
+                    const int32_t wave = (x / 16 + picture) % 2; // the bands wander a little
+                    const bool band = (y + wave) % 32 < 5;
+                    const bool speck = hash3(uint32_t(n * 2 + picture), uint32_t(x), uint32_t(y)) % 23 == 0;
+                    full.pixels[size_t(y) * kWall + size_t(x)] = speck ? k.speck : band ? k.band : k.base;
+                }
+            ImageSource image;
+            image.paletteNumber = kLitPalette;
+            for (uint32_t level = 0; level < kLevels; ++level) {
+                const uint32_t side = kWall >> level;
+                Canvas c(side, side);
+                for (uint32_t y = 0; y < side; ++y)
+                    for (uint32_t x = 0; x < side; ++x)
+                        c.pixels[size_t(y) * side + x] = full.pixels[size_t(y << level) * kWall + (x << level)];
+                image.frameIndex[level * 2] = level;
+                image.frames.push_back({{}, {plainPiece(c, false, 0, 0, level)}});
+            }
+            images.push_back(std::move(image));
+        }
+        out.addPackItem(kMainPack, kWallStrataSetNames[n], encodeImageSet(images));
+    }
+}
+
 void writeTerrainSets(Output& out) {
     writeGround(out);
+    writeWallStrata(out);
     writeBordersRiversRoads(out);
     writeTrack(out);
     writeWater(out);

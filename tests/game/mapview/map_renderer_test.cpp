@@ -1,6 +1,9 @@
 // The map renderer: the walk order, the background around the map, terrain through the rasteriser,
 // and golden pictures of a small generated world.
 #include "engine/font.h"
+#include "engine/image_set.h"
+#include "engine/palette.h"
+#include "mapview/map_projection.h"
 #include "engine/options.h"
 #include "engine/pixel_format.h"
 #include "engine/tile_raster.h"
@@ -167,8 +170,8 @@ TEST_F(MapRendererTest, ASectionOffTheMapIsBlack) {
 TEST_F(MapRendererTest, TheMapIsDrawnInsideItsSilhouetteAndBlackAround) {
     loadKitTerrain();
     makeHills(16, 12);
-    // The map's rim at the lowest height: no earth walls show under the front edges, so the tiles and
-    // the background between them cover the whole section.
+    // The map's rim at the lowest height: the tiles, the earth walls under the front edges and the
+    // background around them cover the whole section.
     for (int32_t y = 0; y <= 12; ++y)
         for (int32_t x = 0; x <= 16; ++x)
             if (x == 0 || y == 0 || x == 16 || y == 12) setHeight(x, y, -255);
@@ -218,6 +221,118 @@ TEST_F(MapRendererTest, ACellRectangleRedrawsOnlyItsCells) {
     EXPECT_EQ(pixel(bx, by), 0x1234);
 }
 
+// Where the wall under cell i of a map edge stands on the screen: the middle column of the cell and
+// its top (at the corners' height) and bottom (at the wall depth) rows there.
+struct WallColumn {
+    int32_t x, top, bottom;
+};
+WallColumn wallColumn(const MapView* view, int32_t edge, int32_t i) {
+    const int32_t W = g_mapWidth, H = g_mapHeight;
+    const int32_t corners[4][4] = {{i, 0, i + 1, 0}, {W, i, W, i + 1}, {i, H, i + 1, H}, {0, i, 0, i + 1}};
+    const int32_t* c = corners[edge];
+    const int32_t s = 7 - view->zoom;
+    auto at = [&](int32_t k, int32_t height, int32_t* x, int32_t* y) {
+        int32_t X, Y;
+        projectMapCorner(view->rotation, c[2 * k], c[2 * k + 1], height, &X, &Y);
+        *x = (X >> s) - view->originX, *y = (Y >> s) - view->originY;
+    };
+    int32_t xa, ta, xb, tb, ba, bb;
+    at(0, g_mapCorners[size_t(c[1]) * (W + 1) + c[0]].height, &xa, &ta);
+    at(1, g_mapCorners[size_t(c[3]) * (W + 1) + c[2]].height, &xb, &tb);
+    at(0, kWallDepth, &xa, &ba);
+    at(1, kWallDepth, &xb, &bb);
+    // Both corners' rows move alike along the column, so the middle's rows are the means.
+    return {(xa + xb) / 2, (ta + tb) / 2, (ba + bb) / 2};
+}
+
+// In every rotation the walls stand under the two front edges only, the first in the first palette
+// of the rotation's pair, the second in the other; the bottom of a wall is the first stratum.
+TEST_F(MapRendererTest, TwoWallsPerRotationInTheirPalettes) {
+    loadKitTerrain();
+    createNewWorld(16, 12); // flat at height 0
+    addDirtyRect(0, 0, 15, 11);
+    MapSectionControl* map = addMap(kMainId, 640, 400);
+    ImageSet* bedrock = g_wallStrataSets[0];
+    ASSERT_TRUE(bedrock);
+    // The colours the first stratum's pictures take in a palette slot.
+    auto colours = [&](int32_t slot) {
+        std::set<uint16_t> out;
+        for (uint32_t n = 0; n < 2; ++n) {
+            ImageRecord* image = ImageSet::image(bedrock, n);
+            const Bitmap& piece = frameOf(image, 3, 0)->pieces[0];
+            const auto* table = static_cast<const uint16_t*>(Palette::colors(*image->paletteSet, uint32_t(slot)));
+            for (uint32_t k = 0; k < piece.width * piece.height; ++k)
+                out.insert(table[piece.pixels[k]]);
+        }
+        return out;
+    };
+    for (int32_t r = 0; r < 4; ++r) {
+        map->view.setRotation(r);
+        map->view.setZoom(4);
+        centre(&map->view);
+        paintAll(0x1234);
+        drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+        std::set<uint16_t> anyWall;
+        for (int32_t slot : {6, 10, 14, 18})
+            for (uint16_t c : colours(slot))
+                anyWall.insert(c);
+        for (int32_t edge = 0; edge < 4; ++edge) {
+            const int32_t q = (edge - r + 4) & 3;
+            const WallColumn w = wallColumn(&map->view, edge, ((edge & 1) ? g_mapHeight : g_mapWidth) / 2);
+            ASSERT_TRUE(w.x >= 0 && w.x < 640 && w.bottom >= 2 && w.bottom < 400) << r << " " << edge;
+            const uint16_t foot = pixel(w.x, w.bottom - 2);
+            if (q == 1 || q == 2) {
+                // The first stratum's rows (16 at this zoom) all in this side's palette, and not all
+                // in the other side's (dark shades may coincide).
+                const std::set<uint16_t> mine = colours(kWallPalette[r][q - 1]);
+                const std::set<uint16_t> other = colours(kWallPalette[r][2 - q]);
+                int32_t onlyMine = 0;
+                for (int32_t k = 1; k < 15; ++k) {
+                    const uint16_t c = pixel(w.x, w.bottom - 1 - k);
+                    EXPECT_TRUE(mine.count(c)) << "rotation " << r << " edge " << edge << " row " << k;
+                    onlyMine += !other.count(c);
+                }
+                EXPECT_GT(onlyMine, 0) << "rotation " << r << " edge " << edge;
+            } else {
+                EXPECT_FALSE(anyWall.count(foot)) << "rotation " << r << " back edge " << edge;
+            }
+        }
+    }
+}
+
+// A front edge at the lowest height shows 65 height units of wall: 130 rows at the nearest zoom,
+// then the black below the map.
+TEST_F(MapRendererTest, ALowestFrontEdgeWalls130PixelsAtZoom7) {
+    loadKitTerrain();
+    createNewWorld(16, 12);
+    for (int32_t y = 0; y <= 12; ++y)
+        for (int32_t x = 0; x <= 16; ++x)
+            setHeight(x, y, -255);
+    addDirtyRect(0, 0, 15, 11);
+    MapSectionControl* map = addMap(kMainId, 640, 400);
+    MapView* view = &map->view;
+    view->setRotation(0);
+    view->setZoom(7);
+    ASSERT_EQ(view->rotation, 0);
+    for (int32_t edge : {1, 2}) { // the front edges of rotation 0
+        int32_t X, Y;
+        projectMapCorner(0, edge == 1 ? 16 : 5, edge == 1 ? 5 : 12, -255, &X, &Y);
+        view->scrollTo(X - 320, Y - 200);
+        const WallColumn w = wallColumn(view, edge, 5);
+        paintAll(0x1234);
+        drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+        ASSERT_TRUE(w.x >= 0 && w.x < 640 && w.top >= 0 && w.bottom + 20 < 400)
+            << w.x << " " << w.top << " " << w.bottom << " " << view->originX << " " << view->originY;
+        ASSERT_EQ(w.bottom - w.top, 130);
+        for (int32_t y = w.top; y < w.bottom; ++y) {
+            ASSERT_NE(pixel(w.x, y), 0) << "edge " << edge << " row " << y - w.top;
+            ASSERT_NE(pixel(w.x, y), 0x1234) << "edge " << edge << " row " << y - w.top;
+        }
+        EXPECT_EQ(pixel(w.x, w.bottom), 0) << "edge " << edge;
+        EXPECT_EQ(pixel(w.x, w.bottom + 20), 0) << "edge " << edge;
+    }
+}
+
 // Golden pictures of the small world, in every zoom and rotation. A change here is a change in what
 // the player sees: look at the pictures (KDX_SHOTS) before taking new values.
 TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
@@ -230,7 +345,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
             map->view.setRotation(r);
             map->view.setZoom(zoom);
             centre(&map->view);
-            paintAll(0x1234); // where the earth walls will stand, until they do
+            paintAll(0x1234); // every pixel is drawn: this must not show
             drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
             hashes.push_back(hashRect(0, 0, 512, 320));
             if (const char* folder = std::getenv("KDX_SHOTS")) {
@@ -244,7 +359,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
         all = all * 31 + h;
     // Different pictures in every zoom and rotation.
     EXPECT_EQ(std::set<uint64_t>(hashes.begin(), hashes.end()).size(), hashes.size());
-    EXPECT_EQ(all, 3000186025635234976u);
+    EXPECT_EQ(all, 6193061648718001459u);
 }
 
 } // namespace
