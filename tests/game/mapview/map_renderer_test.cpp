@@ -136,6 +136,15 @@ class MapRendererTest : public MapViewTest {
         auto* p = reinterpret_cast<uint16_t*>(g_backBuffer.pixels);
         std::fill(p, p + size_t(g_backBuffer.width) * g_backBuffer.height, colour);
     }
+    // The whole map drawn at the section's middle, over a colour no drawing uses (what shows of it
+    // was left undrawn).
+    static void drawCentred(MapView* view, int32_t rotation, int32_t zoom) {
+        view->setRotation(rotation);
+        view->setZoom(zoom);
+        centre(view);
+        paintAll(0x1234);
+        drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+    }
     // The view with the map's middle at the section's middle.
     static void centre(MapView* view) {
         const int32_t W = g_mapWidth, H = g_mapHeight;
@@ -178,11 +187,7 @@ TEST_F(MapRendererTest, TheMapIsDrawnInsideItsSilhouetteAndBlackAround) {
     addDirtyRect(0, 0, 15, 11);
     MapSectionControl* map = addMap(kMainId, 640, 400);
     for (int32_t r = 0; r < 4; ++r) {
-        map->view.setRotation(r);
-        map->view.setZoom(4);
-        centre(&map->view);
-        paintAll(0x1234);
-        drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+        drawCentred(&map->view, r, 4);
         // At zoom 4 the whole map fits: the corners of the section lie outside it, the middle inside.
         EXPECT_EQ(pixel(0, 0), 0) << r;
         EXPECT_EQ(pixel(639, 399), 0) << r;
@@ -267,11 +272,7 @@ TEST_F(MapRendererTest, TwoWallsPerRotationInTheirPalettes) {
         return out;
     };
     for (int32_t r = 0; r < 4; ++r) {
-        map->view.setRotation(r);
-        map->view.setZoom(4);
-        centre(&map->view);
-        paintAll(0x1234);
-        drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+        drawCentred(&map->view, r, 4);
         std::set<uint16_t> anyWall;
         for (int32_t slot : {6, 10, 14, 18})
             for (uint16_t c : colours(slot))
@@ -342,11 +343,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
     std::vector<uint64_t> hashes;
     for (int32_t zoom = kMinZoom; zoom <= kMaxZoom; ++zoom)
         for (int32_t r = 0; r < 4; ++r) {
-            map->view.setRotation(r);
-            map->view.setZoom(zoom);
-            centre(&map->view);
-            paintAll(0x1234); // every pixel is drawn: this must not show
-            drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+            drawCentred(&map->view, r, zoom);
             hashes.push_back(hashRect(0, 0, 512, 320));
             if (const char* folder = std::getenv("KDX_SHOTS")) {
                 const std::string name = std::string(folder) + "/map-z" + std::to_string(zoom) + "-r" +
