@@ -104,14 +104,14 @@ constexpr Kind kKinds[49] = {
     {700000, 35, 51}, {500000, 35, 54},  {10000000, 0, 55}, {10000000, 0, 56}};
 constexpr uint32_t kStationPrice[3] = {50000, 100000, 200000};
 
-struct Spec {
+struct RowPlan {
     const char* code;
     uint8_t kind;
     Shape shape;
     uint8_t quarterTurn; // farms and ports: which of the four
 };
 
-constexpr Spec row(const char* code, uint8_t kind, Shape shape) {
+constexpr RowPlan row(const char* code, uint8_t kind, Shape shape) {
     return {code, kind, shape, 0};
 }
 
