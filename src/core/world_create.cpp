@@ -25,6 +25,7 @@
 #include "engine/random.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/cell_contents.h"
+#include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/map_camera.h"
 #include "ui/screen_update.h"
@@ -418,6 +419,7 @@ void resetWorldState() {
     resetMapCamera();
     resetCellDrawCache();
     resetCellContentsState();
+    resetTerrainHeightsState();
     g_bulldozeTotal = 0;
     resetGameRulesState();
 }

@@ -18,6 +18,7 @@
 #include "engine/record_table.h"
 #include "engine/resource_cache.h"
 #include "mapview/cell_contents.h"
+#include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "railway/building_types.h"

@@ -16,9 +16,7 @@ extern TrackLayingSettings g_trackLaying;
 // Money value of the track removed since bulldozing last read it.
 extern int32_t g_bulldozeTotal;
 
-// Replaced by src/mapview: terrain heights, cell contents and marks, track prices, decorations.
-// Writes a corner height (index into the corner grid), clamped to -255..510, without a dirty mark.
-void setVertexHeightByIndex(int32_t index, int32_t height);
+// Replaced by src/mapview: track prices, decorations.
 // The price of laying the direction bits on the cell for the company; 0 until track laying lands.
 int32_t trackCellPriceWith(int32_t x, int32_t y, uint8_t bits, uint32_t companyId);
 // The two prices of one cell of a new line (forwardDir/backDir -1 where the path has none), with the
