@@ -11,6 +11,7 @@
 #include "core/tables/fixed_tables.h"
 #include "core/world_create.h"
 #include "core/world_file_parts.h"
+#include "economy/event_records.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "mapview/terrain_tables.h"
@@ -197,8 +198,7 @@ void commitWorld(StagedWorld& s) {
         const std::vector<TrainRouteStop>& stops = trainStops(getTrain(first));
         if (!stops.empty()) std::memcpy(gs.firstTrainStop, stops.data(), sizeof gs.firstTrainStop);
     }
-    // The scenario corrections each key on events of particular scenario maps; a world holds no
-    // events until the event records land, so none of them can apply yet.
+    applyScenarioCorrections();
     if (s.version < 9028)
         for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
             Station::clearCatchment(id);

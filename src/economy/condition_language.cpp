@@ -414,6 +414,68 @@ int32_t money(double v) { return saturatingToInt32(v); }
 
 bool liveCompany(uint32_t id) { return isLiveRecord(g_companyTable, id) && getCompany(id)->active; }
 bool livePlayer(uint32_t id) { return isLiveRecord(g_playerTable, id) && getPlayer(id)->active; }
+bool liveTerritory(uint32_t id) { return id < uint32_t(kMaxTerritories) && isLiveRecord(g_territoryTable, id); }
+
+// The count the territory-to-territory and per-cargo words computed last, for "(COMPANY_T2T_LOADS)".
+int32_t g_lastTerritoryLoads = 0;
+
+// A u16 counter of a company's block for one territory, by its offset in the block.
+int32_t blockCounter(const Company* c, uint32_t territory, size_t offset) {
+    if (territory >= uint32_t(kMaxTerritories) || offset + 2 > sizeof(CompanyTerritoryBlock)) return 0;
+    uint16_t v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&c->territories[territory]) + offset, 2);
+    return v;
+}
+
+// Offsets in the company's block of one territory.
+constexpr size_t kLoadsInThisYear = 5, kLoadsIn = 7, kLoadsFrom = 9, kLoadsInByCargo = 73,
+                 kLoadsInByCargoThisYear = 161, kLoadsOutThisYear = 249, kLoadsOut = 251, kLoadsTo = 253,
+                 kLoadsOutByCargo = 317, kLoadsOutByCargoThisYear = 405;
+constexpr int32_t kBlockCargoTypes = 44;
+
+// One station group holds a station in territory t (of the company when one is given) and a station
+// in territory `other`, or of city `city`.
+bool connected(uint32_t company, uint32_t t, uint32_t other, uint32_t city) {
+    if (!g_stationTable) return false;
+    std::vector<uint16_t> groups;
+    for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
+        const Station* s = getStation(id);
+        if (s->deleted || s->group == 0 || s->territory != t) continue;
+        if (company && !Station::isOwnedBy(s, company)) continue;
+        groups.push_back(uint16_t(s->group)); // by value: the record is packed
+    }
+    for (uint32_t id = g_stationTable->firstId(); id && !groups.empty(); id = g_stationTable->nextId(id)) {
+        const Station* s = getStation(id);
+        if (s->deleted || s->group == 0) continue;
+        if (city ? s->city != city : s->territory != other) continue;
+        if (company && !Station::isOwnedBy(s, company)) continue;
+        const uint16_t group = s->group;
+        for (uint16_t g : groups)
+            if (g == group) return true;
+    }
+    return false;
+}
+
+// The world's loads: every company's tally, this year or since founding.
+int32_t worldLoads(bool thisYear) {
+    uint32_t sum = 0;
+    for (uint32_t id = g_companyTable ? g_companyTable->firstId() : 0; id; id = g_companyTable->nextId(id))
+        if (liveCompany(id)) sum += uint32_t(thisYear ? getCompany(id)->loadsThisYear : getCompany(id)->loads);
+    return int32_t(sum);
+}
+
+// Loads delivered into a territory, summed over the companies' blocks for it.
+int32_t territoryLoadsIn(uint32_t territory, bool thisYear) {
+    uint32_t sum = 0;
+    for (uint32_t id = g_companyTable ? g_companyTable->firstId() : 0; id; id = g_companyTable->nextId(id))
+        if (liveCompany(id)) sum += uint32_t(blockCounter(getCompany(id), territory, thisYear ? kLoadsInThisYear : kLoadsIn));
+    return int32_t(sum);
+}
+
+// Mean trip speed weighted by car-distance, the figure the company's statistics show.
+int32_t averageSpeed(int32_t distanceSpeed, int32_t distance) {
+    return int32_t(int64_t(distanceSpeed) / (distance < 2 ? 1 : int64_t(distance)));
+}
 
 // The value of a word for one company, player and territory. Quantities whose records the world does
 // not keep yet answer 0.
@@ -422,6 +484,7 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
     const GameDate date = g_gameState.date;
     const Company* c = liveCompany(company) ? getCompany(company) : nullptr;
     const Player* p = livePlayer(player) ? getPlayer(player) : nullptr;
+    const Territory* t = liveTerritory(territory) ? getTerritory(territory) : nullptr;
     switch (word) {
     case 0: return unsynchronised ? unsynchronisedRandom(1, 10000) : randomRange(1, 10000);
     case 1: return 1;
@@ -439,12 +502,15 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
     case 10: return date.month;
     case 11: return int32_t(date.year) * 100 + date.month;
     case 12: return g_gameState.interestLevel;
+    case 13: return worldLoads(true);
+    case 14: return worldLoads(false);
     case 15: return g_gameState.worldTrackCells;
     case 16: return g_gameState.worldSingleTrack;
     case 17: return g_gameState.worldDoubleTrack;
     case 18: return g_gameState.worldElectricTrack;
+    case 19: case 20: case 21: case 22: return g_gameState.worldVariables[word - 19];
     case 59: return p ? int32_t(player) : 0;
-    case 69: return isLiveRecord(g_territoryTable, territory) ? int32_t(territory) : 0;
+    case 69: return t ? int32_t(territory) : 0;
     case 99: return g_gameState.networkGame != 0;
     case 100: return g_gameState.networkGame == 0;
     }
@@ -453,6 +519,19 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
         case 54: return money(p->cash);
         case 57: return liveCompany(p->company);
         case 58: return liveCompany(p->company) ? int32_t(p->company) : 0;
+        case 60: case 61: case 62: case 63: return playerVariable(p, int32_t(word - 60));
+        }
+    }
+    if (t) {
+        switch (word) {
+        case 64: return int32_t(t->trackPieces);
+        case 65: return territoryLoadsIn(territory, true);
+        case 66: return territoryLoadsIn(territory, false);
+        case 67: return liveTerritory(uint32_t(parameter)) && connected(0, territory, uint32_t(parameter), 0);
+        case 68:
+            return parameter > 0 && isLiveRecord(g_cityTable, uint32_t(parameter)) &&
+                   connected(0, territory, 0, uint32_t(parameter));
+        case 70: case 71: case 72: case 73: return territoryVariable(t, int32_t(word - 70));
         }
     }
     if (!c) return 0;
@@ -473,17 +552,56 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
     case 35: return c->doubleTrackCells;
     case 36: return c->electricTrackCells;
     case 38: return int32_t(company);
-    case 39: case 40: case 41: case 42: {
-        int32_t v;
-        std::memcpy(&v, reinterpret_cast<const uint8_t*>(c) + offsetof(Company, variables) + 4 * (word - 39), 4);
-        return v;
-    }
+    case 39: case 40: case 41: case 42: return companyVariable(c, int32_t(word - 39));
+    case 43: return t && liveTerritory(uint32_t(parameter)) && connected(company, territory, uint32_t(parameter), 0);
+    case 44:
+        return t && parameter > 0 && isLiveRecord(g_cityTable, uint32_t(parameter)) &&
+               connected(company, territory, 0, uint32_t(parameter));
+    case 46: return t && (c->territories[territory].access & 1) != 0;
+    case 47: return t && (c->territories[territory].access & 2) != 0;
+    case 48: return t && (c->territories[territory].access & 8) != 0;
+    case 49: return t && (c->territories[territory].access & 4) != 0;
+    case 50: return t && (c->territories[territory].access & 15) != 0;
+    case 51: return t ? c->territories[territory].trackCells : 0;
+    case 52: return t ? blockCounter(c, territory, kLoadsInThisYear) : 0;
+    case 53: return t ? blockCounter(c, territory, kLoadsIn) : 0;
+    case 112: return averageSpeed(c->carDistanceSpeedThisYear, c->carDistanceThisYear);
+    case 113: return averageSpeed(c->carDistanceSpeed, c->carDistance);
+    case 116: return c->trackAllowance;
+    case 117:
+        return parameter > 0 && parameter < kMaxTerritories && (c->territories[parameter].access & 15) != 0;
     case 97: return money(Company::currentYearLine(c, 3));
     case 98: return money(Company::balanceItem(c, kIndustriesItem));
     case 101: return money(Company::ledgerLineForYear(c, uint32_t(date.year) - 1, 3));
     case 102: return money(Company::lifetimeLine(c, 3));
     }
-    return 0;
+    // The territory-to-territory and per-cargo tallies; the last one is kept for the placeholder.
+    const bool pairWord = word == 91 || word == 92 || word == 105;
+    const bool cargoWord = word >= 106 && word <= 111;
+    if (!pairWord && !cargoWord && word != 103 && word != 104) return 0;
+    if (pairWord && (parameter < 0 || parameter >= kMaxTerritories)) return g_lastTerritoryLoads = 0;
+    if (cargoWord && (parameter < 0 || parameter >= kBlockCargoTypes)) return g_lastTerritoryLoads = 0;
+    if (word == 110 || word == 111) {
+        uint32_t sum = 0;
+        for (uint32_t u = 1; u < uint32_t(kMaxTerritories); ++u)
+            sum += uint32_t(blockCounter(c, u, (word == 110 ? kLoadsInByCargoThisYear : kLoadsInByCargo) + 2 * size_t(parameter)));
+        return g_lastTerritoryLoads = int32_t(sum);
+    }
+    if (!t) return g_lastTerritoryLoads = 0;
+    const size_t at = size_t(parameter) * 2;
+    int32_t v = 0;
+    switch (word) {
+    case 91: v = blockCounter(c, territory, kLoadsFrom + at); break;
+    case 92: v = blockCounter(c, territory, kLoadsFrom + at) + blockCounter(c, territory, kLoadsTo + at); break;
+    case 103: v = blockCounter(c, territory, kLoadsOutThisYear); break;
+    case 104: v = blockCounter(c, territory, kLoadsOut); break;
+    case 105: v = blockCounter(c, territory, kLoadsTo + at); break;
+    case 106: v = blockCounter(c, territory, kLoadsInByCargoThisYear + at); break;
+    case 107: v = blockCounter(c, territory, kLoadsInByCargo + at); break;
+    case 108: v = blockCounter(c, territory, kLoadsOutByCargoThisYear + at); break;
+    case 109: v = blockCounter(c, territory, kLoadsOutByCargo + at); break;
+    }
+    return g_lastTerritoryLoads = v;
 }
 
 } // namespace
@@ -542,4 +660,29 @@ bool conditionVariableValue(int32_t& value, std::string& message, uint32_t word,
     }
     value = wordValue(word, parameter.value_or(0), company, player, territory, unsynchronised);
     return true;
+}
+
+int32_t lastTerritoryLoadsValue() { return g_lastTerritoryLoads; }
+void clearTerritoryLoadsValue() { g_lastTerritoryLoads = 0; }
+
+namespace {
+int32_t readI32(const void* record, size_t at) {
+    int32_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(record) + at, 4);
+    return v;
+}
+void writeI32(void* record, size_t at, int32_t v) { std::memcpy(static_cast<uint8_t*>(record) + at, &v, 4); }
+} // namespace
+
+int32_t playerVariable(const Player* p, int32_t i) { return readI32(p, kPlayerVariablesAt + 4 * size_t(i & 3)); }
+void setPlayerVariable(Player* p, int32_t i, int32_t v) { writeI32(p, kPlayerVariablesAt + 4 * size_t(i & 3), v); }
+int32_t territoryVariable(const Territory* t, int32_t i) {
+    return readI32(t, offsetof(Territory, reserved) + 4 * size_t(i & 3));
+}
+void setTerritoryVariable(Territory* t, int32_t i, int32_t v) {
+    writeI32(t, offsetof(Territory, reserved) + 4 * size_t(i & 3), v);
+}
+int32_t companyVariable(const Company* c, int32_t i) { return readI32(c, offsetof(Company, variables) + 4 * size_t(i & 3)); }
+void setCompanyVariable(Company* c, int32_t i, int32_t v) {
+    writeI32(c, offsetof(Company, variables) + 4 * size_t(i & 3), v);
 }

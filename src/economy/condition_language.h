@@ -3,6 +3,7 @@
 // by level to one 32-bit integer. Non-zero means the condition holds.
 #pragma once
 #include "core/records/economy.h"
+#include "core/records/railway.h"
 
 #include <cstdint>
 #include <optional>
@@ -81,3 +82,17 @@ bool evaluateConditionTokens(const EventRecord* event, std::vector<uint32_t> ids
 bool conditionVariableValue(int32_t& value, std::string& message, uint32_t word, std::optional<int32_t> parameter,
                             uint32_t company, uint32_t player, uint32_t territory, int32_t classTest,
                             bool unsynchronised);
+
+// The count the territory-to-territory and per-cargo words computed last ("(COMPANY_T2T_LOADS)").
+int32_t lastTerritoryLoadsValue();
+void clearTerritoryLoadsValue();
+
+// The four event variables of each company, player and territory. A player keeps them in the four
+// words his record zeroes at creation (bytes 1332..1347), a territory in its sixteen reserved bytes.
+constexpr size_t kPlayerVariablesAt = 1332;
+int32_t companyVariable(const Company* company, int32_t i);
+void setCompanyVariable(Company* company, int32_t i, int32_t value);
+int32_t playerVariable(const Player* player, int32_t i);
+void setPlayerVariable(Player* player, int32_t i, int32_t value);
+int32_t territoryVariable(const Territory* territory, int32_t i);
+void setTerritoryVariable(Territory* territory, int32_t i, int32_t value);

@@ -30,3 +30,8 @@ EventTexts& eventTexts(uint32_t id);
 void clearEventTexts();
 // Drops one event's heap parts, so a later event given the same id starts empty.
 void dropEventTexts(uint32_t id);
+
+// The corrections of particular scenario maps' events, run once after a world loads: each applies when
+// the game has one seat or the session's minimum version reaches its gate, and the world matches its
+// key (map size, roster, year, events present and some of their bytes).
+void applyScenarioCorrections();

@@ -6,6 +6,7 @@
 #include "core/world_file.h"
 #include "railway/train.h"
 #include "core/world_hash.h"
+#include "economy/condition_language.h"
 #include "economy/event_records.h"
 #include "engine/checksum.h"
 #include "engine/hooks.h"
@@ -612,15 +613,40 @@ std::vector<uint8_t> olderFile(const std::vector<uint8_t>& file, uint32_t versio
         append(out, last);
     else
         out.insert(out.end(), pathLength, 0);
-    append(out, c.take(4));
+    const std::vector<uint8_t> countBytes = c.take(4);
+    append(out, countBytes);
+    uint32_t events;
+    std::memcpy(&events, countBytes.data(), 4);
+    for (uint32_t n = 0; n < events; ++n) {
+        // Below 9025 the effect sets held 273 entries, the later settings following them at once.
+        const std::vector<uint8_t> fixed = c.take(866);
+        std::vector<uint8_t> old(fixed.begin(), fixed.begin() + 100);
+        old.insert(old.end(), fixed.begin() + 100, fixed.begin() + 373);
+        old.insert(old.end(), fixed.begin() + 450, fixed.begin() + 723);
+        old.insert(old.end(), fixed.begin() + 800, fixed.end());
+        append(out, version < 9025 ? old : fixed);
+        uint32_t tokens;
+        std::memcpy(&tokens, fixed.data() + 4, 4);
+        auto text = [&] {
+            const std::vector<uint8_t> length = c.take(4);
+            uint32_t l;
+            std::memcpy(&l, length.data(), 4);
+            append(out, length);
+            append(out, c.take(l));
+        };
+        text();
+        append(out, c.take(size_t(tokens) * 8));
+        for (int m = 0; m < 4; ++m)
+            text();
+    }
     return out;
 }
 
 // KDX_WORLD_CORPUS=<folder> keeps the files as the fuzz target's seeds.
-void writeSeed(const std::vector<uint8_t>& file, uint32_t version) {
+void writeSeed(const std::vector<uint8_t>& file, uint32_t version, const char* prefix = "v") {
     const char* dir = std::getenv("KDX_WORLD_CORPUS");
     if (!dir) return;
-    const std::string path = std::string(dir) + "/v" + std::to_string(version) + ".wld";
+    const std::string path = std::string(dir) + "/" + prefix + std::to_string(version) + ".wld";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(file.data(), 1, file.size(), f);
         std::fclose(f);
@@ -739,6 +765,43 @@ TEST_F(OlderWorldFileTest, OlderCompaniesAndCargoGetZerosInTheirNewBytes) {
     EXPECT_EQ(c[1130], 0x5A);
     EXPECT_EQ(getTrain(train)->departed, 1);
     EXPECT_EQ(getTrain(train)->spare246, 0);
+}
+
+// A world of 9024 brings its events in the older layout: the sets' new entries are zero and each event
+// shows its message once per evaluation.
+TEST_F(OlderWorldFileTest, OlderEventsWidenAndShowTheirMessageOnce) {
+    EventRecord e;
+    EventTexts t;
+    EventRecord::init(&e, &t);
+    e.effects1[272] = 9;
+    e.effects1[300] = 5; // a 9024 file has no room for it
+    e.effects2[0] = -3;
+    e.messageOncePerEvaluation = 0;
+    e.trigger = 3;
+    t.condition = "GameYear > 1800";
+    std::string message;
+    ASSERT_TRUE(tokenizeCondition(t.condition, t.ids, t.values, message));
+    e.tokenCount = uint32_t(t.ids.size());
+    t.messages[1] = "Second";
+    const uint16_t id = g_eventTable->add(&e);
+    eventTexts(id) = t;
+    const std::vector<uint8_t> current = saveToMemory("current");
+    const std::vector<uint8_t> old = olderFile(current, 9024, 2, 32);
+    writeSeed(current, kWorldFileVersion, "events");
+    writeSeed(old, 9024, "events");
+    putMemoryFile("old", old);
+    ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
+    ASSERT_EQ(recordCount(g_eventTable), 1);
+    const uint16_t loaded = g_eventTable->firstId();
+    const EventRecord* back = getEvent(loaded);
+    EXPECT_EQ(back->effects1[272], 9);
+    EXPECT_EQ(back->effects1[300], 0);
+    EXPECT_EQ(back->effects2[0], -3);
+    EXPECT_EQ(uint32_t(back->trigger), 3u);
+    EXPECT_EQ(uint32_t(back->messageOncePerEvaluation), 1u);
+    EXPECT_EQ(eventTexts(loaded).condition, "GameYear > 1800");
+    EXPECT_EQ(eventTexts(loaded).ids, t.ids);
+    EXPECT_EQ(eventTexts(loaded).messages[1], "Second");
 }
 
 // Bytes of a 10696-byte game state and where they end after the three conversions.

@@ -198,7 +198,9 @@ struct GameStateBlock {
     uint8_t managerOwners[40]; // ours: company id employing each manager, 0 = free
     uint8_t defaultNameCounter; // ours: the next default company name, 0..39
     uint8_t lastEditorManager;  // ours: the manager picked last in map-editor mode
-    uint8_t pad14667[219];
+    int32_t worldVariables[4];  // ours: "GameVariable1" to 4, set and raised by scenario events
+    int32_t scenarioResult;     // ours: 0 while the scenario runs; 1 to 4 once it is decided
+    uint8_t pad14687[199];
     uint8_t firstTrainStop[14]; // the first route stop of the first train, copied after a load
     uint32_t networkGame;       // the game was started with two or more seats
     uint8_t pad14904[60];
@@ -225,6 +227,7 @@ static_assert(offsetof(GameStateBlock, seats) == 14522 && offsetof(GameStateBloc
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);
 static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);
+static_assert(offsetof(GameStateBlock, worldVariables) == 14667 && offsetof(GameStateBlock, pad14687) == 14687);
 
 // The new-game options.
 struct GameOptionsBlock {

@@ -344,6 +344,12 @@ struct EventRecord {
     static bool read(EventRecord* event, EventTexts* texts, int slot, uint32_t version);
     static void save(const EventRecord* event, const EventTexts* texts, int slot);
     static bool load(EventRecord* event, EventTexts* texts, int slot, uint32_t version);
+    // (economy/event_effects.cpp) compile tokenises the condition (newText replaces it when given),
+    // sets the scope switches from the words and test-evaluates without applying, leaving the game's
+    // random stream as it was. evaluate runs the event over its loops; result is the last condition
+    // value; with apply clear nothing in the world changes. Both: false with the error text in message.
+    static bool compile(EventRecord* event, EventTexts* texts, const char* newText, std::string& message);
+    static bool evaluate(EventRecord* event, EventTexts* texts, int32_t& result, std::string& message, bool apply);
 };
 static_assert(sizeof(EventRecord) == 866);
 static_assert(offsetof(EventRecord, trigger) == 52 && offsetof(EventRecord, messageRefs) == 80);

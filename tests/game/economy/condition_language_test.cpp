@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class ConditionTest : public EconomyTest {
@@ -16,13 +18,15 @@ class ConditionTest : public EconomyTest {
         useTexts(lng);
     }
     // Tokenises and evaluates; the result, or the message when either step fails.
-    static std::string run(const std::string& text, uint32_t company = 0, uint32_t player = 0) {
+    static std::string run(const std::string& text, uint32_t company = 0, uint32_t player = 0,
+                           uint32_t territory = 0) {
         std::vector<uint32_t> ids;
         std::vector<int32_t> values;
         std::string message;
         if (!tokenizeCondition(text, ids, values, message)) return message;
         int32_t result = 0;
-        if (!evaluateConditionTokens(nullptr, ids, values, company, player, 0, message, result)) return message;
+        if (!evaluateConditionTokens(nullptr, ids, values, company, player, territory, message, result))
+            return message;
         return std::to_string(result);
     }
 };
@@ -115,6 +119,84 @@ TEST_F(ConditionTest, CompanyWordsAndClassTests) {
     EXPECT_EQ(run("CompanyCash ( IsLowestInClass ) AND GameYear > 1800", poor), "1");
     EXPECT_EQ(run("PlayerCash", 0, player), "12345");
     EXPECT_EQ(run("PlayerCash ( IsHighestInClass )", 0, player), "1");
+}
+
+// The words over the world's, players', territories' and the companies' per-territory figures.
+TEST_F(ConditionTest, WorldTerritoryAndTallyWords) {
+    const uint32_t player = joinPlayer(true);
+    const uint32_t company = foundCompany(10000, 50.0f, 1000000.0, player);
+    const uint32_t other = foundCompany();
+    const uint32_t home = addTerritory(), away = addTerritory();
+    Company* c = getCompany(company);
+    c->loadsThisYear = 7;
+    c->loads = 30;
+    getCompany(other)->loads = 12;
+    c->carDistance = 100;
+    c->carDistanceSpeed = 4500;
+    c->trackAllowance = 250;
+    c->territories[home].access = 2 | 8;
+    c->territories[home].trackCells = 17;
+    auto put = [&](uint32_t t, size_t at, uint16_t v) {
+        std::memcpy(reinterpret_cast<uint8_t*>(&getCompany(company)->territories[t]) + at, &v, 2);
+    };
+    put(home, 5, 3);              // loads in this year
+    put(home, 7, 9);              // loads in
+    put(home, 9 + 2 * away, 4);   // loads from the other territory
+    put(home, 253 + 2 * away, 6); // loads to it
+    put(home, 73 + 2 * 5, 11);    // loads in of cargo 5
+    put(away, 73 + 2 * 5, 2);
+    g_gameState.worldVariables[2] = -40;
+    setPlayerVariable(getPlayer(player), 1, 77);
+    setTerritoryVariable(getTerritory(home), 3, 5);
+    setCompanyVariable(getCompany(company), 0, 100);
+    // Two stations of the company in one group, one in each territory; a foreign one stands alone.
+    const uint32_t a = addStation(company, 1, 1), b = addStation(company, 5, 5), f = addStation(other, 9, 9);
+    getStation(a)->territory = home;
+    getStation(b)->territory = away;
+    getStation(f)->territory = away;
+    getStation(a)->group = getStation(b)->group = 1;
+    getStation(f)->group = 2;
+    const std::string awayId = std::to_string(away);
+    struct Case {
+        std::string text;
+        uint32_t company, player, territory;
+        std::string expected;
+    } cases[] = {
+        {"GameLoadsHauledThisYear", 0, 0, 0, "7"},
+        {"GameLoadsHauledLifetime", 0, 0, 0, "42"},
+        {"GameVariable3", 0, 0, 0, "-40"},
+        {"PlayerVariable2", 0, player, 0, "77"},
+        {"TerritoryVariable4", 0, 0, home, "5"},
+        {"CompanyVariable1 = 100", company, 0, 0, "1"},
+        {"CompanyTerritoryHasTrackAccess", company, 0, home, "1"},
+        {"CompanyTerritoryHasTrainAccess", company, 0, home, "0"},
+        {"CompanyTerritoryHasStationAccess", company, 0, home, "1"},
+        {"CompanyTerritoryHasAnyAccess", company, 0, away, "0"},
+        {"CompanyTerritoryTrackCells", company, 0, home, "17"},
+        {"CompanyTerritoryLoadsHauledThisYear", company, 0, home, "3"},
+        {"CompanyTerritoryLoadsHauledLifetime", company, 0, home, "9"},
+        {"TerritoryLoadsHauledToLifetime", 0, 0, home, "9"},
+        {"CompanyTerritoryLoadsHauledToLifetimeFromTerritory(" + awayId + ")", company, 0, home, "4"},
+        {"CompanyTerritoryLoadsHauledLifetimeBetweenTerritory(" + awayId + ")", company, 0, home, "10"},
+        {"CompanyTerritoryLoadsHauledFromLifetimeToTerritory(" + awayId + ")", company, 0, home, "6"},
+        {"CompanyTerritoryLoadsHauledToLifetimeFromTerritory(99)", company, 0, home, "0"},
+        {"CompanyTerritoryTypeLoadsHauledToLifetime(5)", company, 0, home, "11"},
+        {"CompanyTypeLoadsHauledLifetime(5)", company, 0, 0, "13"},
+        {"CompanyTypeLoadsHauledLifetime(44)", company, 0, 0, "0"},
+        {"CompanyAverageSpeedLifetime", company, 0, 0, "45"},
+        {"CompanyTrackCellsRemaining", company, 0, 0, "250"},
+        {"CompanyHasAnyAccessTerritoryParameter(" + std::to_string(home) + ")", company, 0, 0, "1"},
+        {"CompanyTerritoryConnectedToTerritory(" + awayId + ")", company, 0, home, "1"},
+        {"CompanyTerritoryConnectedToTerritory(" + awayId + ")", other, 0, home, "0"},
+        {"TerritoryConnectedToTerritory(" + awayId + ")", 0, 0, home, "1"},
+        {"TerritoryConnectedToTerritory(" + std::to_string(home) + ")", 0, 0, away, "1"},
+        {"TerritoryConnectedToTerritory(31)", 0, 0, home, "0"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(run(k.text, k.company, k.player, k.territory), k.expected) << k.text;
+    // The last territory tally computed is kept for the messages.
+    run("CompanyTerritoryLoadsHauledFromLifetimeToTerritory(" + awayId + ")", company, 0, home);
+    EXPECT_EQ(lastTerritoryLoadsValue(), 6);
 }
 
 TEST_F(ConditionTest, RandomWordDrawsFromTheStreamUnlessUnsynchronised) {
