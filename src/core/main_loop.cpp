@@ -23,6 +23,7 @@
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "engine/ui_settings.h"
+#include "mapview/ambient_sound.h"
 #include "mapview/map_camera.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
@@ -254,7 +255,7 @@ void runGameFrame() {
     g_gameState.totalElapsed += uint32_t(elapsed);
     g_pacing.lastStep = now;
     runSimulationStep(elapsed, due ? 0 : 1);
-    updateAmbientEmitter(0, 0);
+    updateTrainRunningSounds(0, 0);
     ringClockBells();
     keepUiAlive();
 }
@@ -372,11 +373,11 @@ void playScreenAmbience() {
         switch (g_screenMode) {
         case kMainScreen: {
             const int32_t zoom = mainViewZoom();
-            if (g_roosterVolume != 0 && 7 - zoom < 3) {
-                playNamedSound("roost61m.raw", int32_t(g_roosterVolume));
+            if (g_ambientFarmVolume != 0 && 7 - zoom < 3) {
+                playNamedSound("roost61m.raw", int32_t(g_ambientFarmVolume));
                 resetAmbientSoundTimers();
-            } else if (g_savannahVolume != 0) {
-                playNamedSound("AFRIC61m.raw", int32_t(g_savannahVolume));
+            } else if (g_ambientJungleVolume != 0) {
+                playNamedSound("AFRIC61m.raw", int32_t(g_ambientJungleVolume));
             } else {
                 int32_t volume = 0;
                 switch (zoom) {
@@ -401,7 +402,7 @@ void playScreenAmbience() {
                 }
                 const uint32_t month = g_gameState.date.month;
                 const bool geese = (month >= 3 && month <= 5) || (month >= 9 && month <= 11);
-                playNamedSound(g_flyByFlag ? "flyby61m.raw"
+                playNamedSound(g_ambientAirfieldNear ? "flyby61m.raw"
                                : geese     ? "GEESE61m.raw"
                                            : "hawk_61m.raw",
                                volume);

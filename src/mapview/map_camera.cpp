@@ -10,6 +10,7 @@
 #include "engine/timing.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
+#include "mapview/overview_map.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"
@@ -429,6 +430,8 @@ void installMapViewHooks() {
         *ht = g_mapHeight;
     };
     h.firstTileOfTerrain = firstPlainTile;
+    h.drawRadar = drawOverviewMap;
+    h.hoverRadar = overviewHoverAt;
 }
 
 void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) {

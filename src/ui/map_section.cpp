@@ -159,7 +159,8 @@ int32_t RadarSectionControl::stepScroll(int32_t kind, int32_t direction, int32_t
 void RadarSectionControl::paint() {
     if (specialDrawingMode()) return;
     const int32_t sx = screenX(), sy = screenY();
-    if (radarDraw) radarDraw(rec.id, -1, 0, -1, sx, sy, rec.width, rec.height, 0);
+    if (ControlDrawFn draw = radarDraw ? radarDraw : g_mapViewHooks.drawRadar)
+        draw(rec.id, -1, 0, -1, sx, sy, rec.width, rec.height, 0);
     if (g_uiSettings && (g_uiSettings->controlOutlineMask & kRadarSectionControl) && rec.width > 0 &&
         rec.height > 0)
         frameOnBackBuffer(sx, sy, rec.width, rec.height, packColor(31, 31, 0));
@@ -197,7 +198,7 @@ uint32_t RadarSectionControl::handleEvent(UiEvent* ev) {
 void RadarSectionControl::onMouseEnter(int32_t x, int32_t y, bool moving, bool notify) {
     hoveredItem = -1;
     const int32_t rx = x - screenX(), ry = y - screenY();
-    if (moving && hoverCb) hoverCb(rec.id, rx, ry);
+    if (ControlPointFn hover = hoverCb ? hoverCb : g_mapViewHooks.hoverRadar; moving && hover) hover(rec.id, rx, ry);
     if (notify && notifyCb) {
         const bool already = g_hoveredControl == this;
         if (!already || reportedItem != hoveredItem) notifyCb(rec.id, already, 1, rx, ry, hoveredItem, -1);

@@ -30,6 +30,9 @@ struct MapViewHooks {
     void (*mapSize)(int32_t* width, int32_t* height) = nullptr;
     // The first tile of a terrain type's row (the world files' terrain fix-ups); the type itself while null.
     int32_t (*firstTileOfTerrain)(int32_t terrainType) = nullptr;
+    // A radar section without a draw callback of its own draws and answers hovers through these.
+    void (*drawRadar)(uint32_t id, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) = nullptr;
+    void (*hoverRadar)(uint32_t id, int32_t x, int32_t y) = nullptr;
 };
 extern MapViewHooks g_mapViewHooks;
 

@@ -47,3 +47,19 @@ TEST(CompanyArt, EveryLogoHasItsOwnColourAndEverySizeHoldsAllOfThem) {
 }
 
 } // namespace
+
+namespace {
+TEST(OverviewSymbols, HoldEverySymbolTheMapNamesEachTellingApart) {
+    const auto set = packSet("statnsym.imb");
+    ASSERT_TRUE(set);
+    ASSERT_GE(set->imageCount, 78);
+    // Own, rival, hovered and marked stations, trains, waypoints and the track marker differ.
+    std::set<std::vector<uint8_t>> looks;
+    for (int n : {0, 9, 17, 22, 33, 44, 55, 67, 77}) {
+        const Bitmap* piece = pieceAt(ImageSet::image(set.get(), uint32_t(n)), 0, 0, 0);
+        ASSERT_TRUE(piece) << n;
+        looks.insert(std::vector<uint8_t>(piece->pixels, piece->pixels + 40));
+    }
+    EXPECT_EQ(looks.size(), 9u);
+}
+} // namespace

@@ -35,7 +35,7 @@ std::vector<std::string> requiredPackItems() {
         names.push_back(name);
     for (const char* name : kWallStrataSetNames)
         names.push_back(name);
-    for (const char* set : {"clogo_56.imb", "clogo_14.imb", "clogom14.imb", "portmang.imb"})
+    for (const char* set : {"clogo_56.imb", "clogo_14.imb", "clogom14.imb", "portmang.imb", "statnsym.imb"})
         names.push_back(set);
     for (int logo = 0; logo <= 40; ++logo)
         names.push_back((logo < 10 ? "brlogo0" : "brlogo") + std::to_string(logo) + ".imb");

@@ -8,7 +8,11 @@
 #include "platform/sound.h"
 #include "support/engine_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numeric>
+#include <vector>
 #include <string>
 
 namespace {
@@ -84,4 +88,52 @@ TEST_F(SoundKit, MusicFolderHoldsTracksOfBothMoods) {
     EXPECT_LE(t, 5);
 }
 
+} // namespace
+
+namespace {
+// The landscape loops restart without a click and do not sound alike: each has its own rate of zero
+// crossings or of swells.
+TEST(LandscapeLoops, JoinCleanlyAndSoundApart) {
+    const auto& items = kitOutput().packs().at(kit::kMainPack);
+    struct Look {
+        double crossings, swells;
+    };
+    std::vector<Look> looks;
+    for (const char* name : {"birds61m.raw", "waves61m.raw", "swamp61m.raw", "river61m.raw", "blizz61m.raw",
+                             "jungL61m.raw"}) {
+        const auto& bytes = items.at(name);
+        std::vector<double> v(bytes.size() / 2);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = double(int16_t(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8))) / 32768.0;
+        // The step from the last sample to the first is no larger than the loop's usual steps.
+        double largest = 0;
+        for (size_t i = 1; i < v.size(); ++i)
+            largest = std::max(largest, std::abs(v[i] - v[i - 1]));
+        EXPECT_LE(std::abs(v.front() - v.back()), largest) << name;
+        double crossings = 0;
+        for (size_t i = 1; i < v.size(); ++i)
+            crossings += (v[i] >= 0) != (v[i - 1] >= 0);
+        // Swells: how often the loudness over 10 ms windows rises through its mean.
+        std::vector<double> loud;
+        for (size_t i = 0; i + 110 <= v.size(); i += 110) {
+            double e = 0;
+            for (size_t k = i; k < i + 110; ++k)
+                e += v[k] * v[k];
+            loud.push_back(e);
+        }
+        const double mean = std::accumulate(loud.begin(), loud.end(), 0.0) / double(loud.size());
+        double swells = 0;
+        for (size_t i = 1; i < loud.size(); ++i)
+            swells += loud[i - 1] < mean && loud[i] >= mean;
+        const double seconds = double(v.size()) / 11025.0;
+        looks.push_back({crossings / seconds, swells / seconds});
+    }
+    for (size_t a = 0; a < looks.size(); ++a)
+        for (size_t b = a + 1; b < looks.size(); ++b) {
+            const bool crossingsDiffer = std::abs(looks[a].crossings - looks[b].crossings) >
+                                         0.15 * std::max(looks[a].crossings, looks[b].crossings);
+            const bool swellsDiffer = std::abs(looks[a].swells - looks[b].swells) >= 0.9;
+            EXPECT_TRUE(crossingsDiffer || swellsDiffer) << a << " and " << b;
+        }
+}
 } // namespace

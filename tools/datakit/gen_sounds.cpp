@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -50,8 +51,14 @@ Clip clipFor(const std::string& name, uint32_t key) {
     if (starts("scro") || starts("tab_") || starts("swtch")) return {0.06, 900, 0.5, false, 0};
     if (starts("clock")) return {0.12, 2500, 0.1, false, 0};
     if (starts("chug")) return {0.5, 80, 0.9, true, 4};
-    for (const char* ambient : {"birds", "waves", "swamp", "river", "blizz", "jungl"})
-        if (starts(ambient)) return {1.0, starts("birds") ? 3000.0 : 0.0, 1.0, true, 2};
+    // The landscape loops, each its own colour of sound: chirps, a slow surf, croaks, a steady babble,
+    // a howl, calls over hiss.
+    if (starts("birds")) return {1.0, 3000, 0.3, true, 6};
+    if (starts("waves")) return {2.0, 0, 1.0, true, 1};
+    if (starts("swamp")) return {1.0, 180, 0.4, true, 3};
+    if (starts("river")) return {1.0, 0, 1.0, true, 8};
+    if (starts("blizz")) return {2.0, 400, 0.7, true, 2};
+    if (starts("jungl")) return {1.0, 1200, 0.5, true, 5};
     if (starts("whis")) return {0.9, 500.0 + key % 400, 0.05, false, 0};
     if (starts("brak")) return {0.6, 3000, 0.6, false, 0};
     return {0.25 + (key % 4) * 0.05, 300.0 + key % 900, 0.15, false, 0};
@@ -74,14 +81,24 @@ Bytes synthesise(const SoundEntry& e, const std::string& name) {
     // A whole number of tone cycles per clip, so loops do not click.
     if (c.pitch > 0) c.pitch = std::max(1.0, std::round(c.pitch * c.seconds)) / c.seconds;
     uint32_t frames = uint32_t(c.seconds * e.sampleRate);
+    // A loop is made a little longer and its overhang faded into its start, so the last sample runs on
+    // into the first as the signal itself would.
+    const uint32_t overhang = c.loop ? frames / 10 : 0;
     Noise noise{key};
+    std::vector<double> signal(frames + overhang);
+    for (uint32_t i = 0; i < signal.size(); ++i) {
+        double t = double(i) / e.sampleRate;
+        double tone = c.pitch > 0 ? std::sin(2 * std::numbers::pi * c.pitch * t) : 0.0;
+        signal[i] = 0.6 * envelope(c, t) * (tone * (1 - c.noise) + noise.next() * c.noise);
+    }
+    for (uint32_t i = 0; i < overhang; ++i) {
+        const double w = double(i) / overhang;
+        signal[i] = signal[i] * w + signal[frames + i] * (1 - w);
+    }
     Bytes out;
     out.reserve(size_t(frames) * e.channels * (e.bitsPerSample / 8));
     for (uint32_t i = 0; i < frames; ++i) {
-        double t = double(i) / e.sampleRate;
-        double tone = c.pitch > 0 ? std::sin(2 * std::numbers::pi * c.pitch * t) : 0.0;
-        double v = 0.6 * envelope(c, t) * (tone * (1 - c.noise) + noise.next() * c.noise);
-        v = std::clamp(v, -1.0, 1.0);
+        double v = std::clamp(signal[i], -1.0, 1.0);
         for (int ch = 0; ch < e.channels; ++ch) {
             if (e.bitsPerSample == 8) {
                 out.push_back(uint8_t(128 + std::lround(v * 127)));

@@ -2,6 +2,9 @@
 // the frame make: the set-up screen is the only screen, and it has nothing on it but its layout.
 // Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
 #include "core/services/screens.h"
+#include "mapview/ambient_sound.h"
+#include "mapview/map_camera.h"
+#include "mapview/overview_map.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
 
@@ -22,10 +25,6 @@ int32_t g_screenMode = -1;
 uint32_t g_videoPlaying = 0;
 uint32_t g_editorBusy = 0;
 uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
-uint32_t g_roosterVolume = 0;
-uint32_t g_savannahVolume = 0;
-uint32_t g_flyByFlag = 0;
-uint32_t g_ambientRestartPending = 0;
 int32_t g_followMode = 0;
 
 namespace {
@@ -45,6 +44,7 @@ void closeScreenWindow() {
 void setScreenMode(int32_t mode) {
     closeScreenWindow();
     g_screenMode = mode;
+    g_nextAmbientUpdateTime = 0; // a new screen hears its sounds at once
     if (g_terrainImagesLoaded) refreshTerrainColourTables(); // 8-bit mode has its own for mode 3
     // The set-up screen stops the game and its clock; any game screen of a lone player runs it (a game of
     // several seats is started by the multiplayer set-up).
@@ -99,10 +99,6 @@ int32_t sharedImageUses(int32_t entry) {
 }
 
 void refreshStatusDisplays() {}
-void updateAmbientEmitter(int32_t, int32_t) {}
-void updateAmbientSounds(int32_t, int32_t) {
-    g_ambientRestartPending = 0;
-}
 
 void closeNetSession() {}
 void sendKeepAlive() {}
@@ -113,7 +109,8 @@ void resetScreenServicesState() {
     g_screenMode = -1;
     g_videoPlaying = g_editorBusy = 0;
     g_testVariable1 = g_testVariable2 = 0;
-    g_roosterVolume = g_savannahVolume = g_flyByFlag = g_ambientRestartPending = 0;
     g_followMode = 0;
+    resetAmbientSoundState();
+    resetOverviewMap();
     std::fill(std::begin(g_sharedImageUses), std::end(g_sharedImageUses), 0);
 }

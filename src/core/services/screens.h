@@ -47,19 +47,13 @@ extern uint32_t g_editorBusy;
 extern uint32_t g_testVariable1, g_testVariable2;
 
 // Replaced by src/mapview.
-// Map view: terrain graphics, ambience scan values, the main view's zoom and follow mode.
+// Map view: terrain graphics, the main view's zoom and follow mode (the ambient sounds are mapview/ambient_sound.h).
 void loadTerrainGraphics();
 // The map view's shade buffers, green-to-red ramp and fixed pixel colours, rebuilt for new colour tables.
 void rebuildMapColours();
 // The main screen's status displays (date, money, speed), redrawn when their detail word changes.
 void refreshStatusDisplays();
 void releaseMapViewImages();
-void updateAmbientEmitter(int32_t a, int32_t b);
-void updateAmbientSounds(int32_t a, int32_t b);
-extern uint32_t g_roosterVolume;
-extern uint32_t g_savannahVolume;
-extern uint32_t g_flyByFlag;
-extern uint32_t g_ambientRestartPending;
 extern int32_t g_followMode;
 
 // Replaced by src/net.
