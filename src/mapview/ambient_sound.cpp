@@ -40,25 +40,20 @@ constexpr double kBirdShare[16] = {0, 1.0, 0.85, 0.3, 0.3, 0, 0, 0, 0.3, 0.3, 0.
 std::map<uint32_t, int32_t> g_buildingVoices, g_trainVoices;
 
 // Loops whose building or train is gone.
+template <typename T> void dropVanished(std::map<uint32_t, int32_t>& voices, T* (*get)(uint32_t)) {
+    for (auto it = voices.begin(); it != voices.end();) {
+        const T* record = get(it->first);
+        if (record && !record->deleted) {
+            ++it;
+            continue;
+        }
+        stopVoice(it->second);
+        it = voices.erase(it);
+    }
+}
 void dropVanished() {
-    for (auto it = g_buildingVoices.begin(); it != g_buildingVoices.end();) {
-        const Building* b = getBuilding(it->first);
-        if (b && !b->deleted) {
-            ++it;
-            continue;
-        }
-        stopVoice(it->second);
-        it = g_buildingVoices.erase(it);
-    }
-    for (auto it = g_trainVoices.begin(); it != g_trainVoices.end();) {
-        const Train* t = getTrain(it->first);
-        if (t && !t->deleted) {
-            ++it;
-            continue;
-        }
-        stopVoice(it->second);
-        it = g_trainVoices.erase(it);
-    }
+    dropVanished(g_buildingVoices, getBuilding);
+    dropVanished(g_trainVoices, getTrain);
 }
 
 struct Remembered {
