@@ -4,6 +4,7 @@
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "mapview/bulldozing.h"
 
 int32_t g_mapWidth;
 int32_t g_mapHeight;
@@ -11,7 +12,6 @@ MapCell* g_mapCells;
 MapCorner* g_mapCorners;
 
 TrackLayingSettings g_trackLaying{0, 1, 0, 0, 2000};
-int32_t g_bulldozeTotal;
 
 MapCell* cellAt(int32_t x, int32_t y) {
     if (!g_mapCells || x < 0 || y < 0 || x >= g_mapWidth || y >= g_mapHeight) return nullptr;

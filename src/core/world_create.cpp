@@ -23,6 +23,7 @@
 #include "engine/memory.h"
 #include "engine/options.h"
 #include "engine/random.h"
+#include "mapview/bulldozing.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_heights.h"
@@ -420,6 +421,6 @@ void resetWorldState() {
     resetCellDrawCache();
     resetCellContentsState();
     resetTerrainHeightsState();
-    g_bulldozeTotal = 0;
+    resetBulldozingState();
     resetGameRulesState();
 }

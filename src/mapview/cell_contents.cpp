@@ -298,6 +298,10 @@ void markCellsNearBuilding(int32_t x, int32_t y, int32_t r) {
             cell(cx, cy).tile |= kPlatformMarkBit;
 }
 
+void setPlatformMark(int32_t x, int32_t y, int32_t on) {
+    if (onMap(x, y)) cell(x, y).tile = uint16_t(on ? cell(x, y).tile | kPlatformMarkBit : cell(x, y).tile & ~kPlatformMarkBit);
+}
+
 void togglePlatformMarkSquare(int32_t x, int32_t y, int32_t r) {
     for (int32_t cy = y - r; cy <= y + r; ++cy)
         for (int32_t cx = x - r; cx <= x + r; ++cx)

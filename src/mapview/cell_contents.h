@@ -18,5 +18,6 @@ void orientRiverNetwork(int32_t x, int32_t y, int32_t* x0, int32_t* y0, int32_t*
 void setCellMark(int32_t x, int32_t y, int32_t on);
 void markCellsNearBuilding(int32_t x, int32_t y, int32_t r);
 void togglePlatformMarkSquare(int32_t x, int32_t y, int32_t r);
+void setPlatformMark(int32_t x, int32_t y, int32_t on);
 
 void resetCellContentsState();

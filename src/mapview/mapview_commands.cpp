@@ -1,10 +1,12 @@
 // The construction tools' commands: bulldozing and laying track.
 #include "core/command_table.h"
+#include "mapview/bulldozing.h"
 
 namespace {
 
 constexpr CommandRow kRows[] = {
-    commandRow<BulldozeCommand>(Bulldoze, CommandActor::Company, offsetof(BulldozeCommand, company)),
+    commandRow<BulldozeCommand, runBulldozeCommand, acceptBulldozeCommand>(Bulldoze, CommandActor::Company,
+                                                                         offsetof(BulldozeCommand, company)),
     commandRow<LayTrackCommand>(LayTrack, CommandActor::Company, offsetof(LayTrackCommand, company)),
 };
 

@@ -73,6 +73,8 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n : {122, 123, 124, 125, 126, 127, 128, 129, 2200, 2201, 2859}) // condition errors
         numbers.push_back(n);
+    for (int n : {1121, 1122, 1123, 1125, 1126, 1127, 1128}) // the bulldozer's refusals
+        numbers.push_back(n);
     return numbers;
 }
 

@@ -1,4 +1,5 @@
 #include "core/services/mapview.h"
+#include "mapview/bulldozing.h"
 #include "world_fixture.h"
 
 #include <vector>

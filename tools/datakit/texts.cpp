@@ -101,6 +101,14 @@ const std::vector<KitText>& englishTexts() {
         {1001, "fastest"},
         // Help for a control without a help topic.
         {450, "No help is available here."},
+        // Why the bulldozer refuses (1120 + its code).
+        {1121, "A station stands on that track."},
+        {1122, "That track belongs to another company."},
+        {1123, "A train is on that track."},
+        {1125, "Removing that track would leave a piece no train could use."},
+        {1126, "Not enough cash to clear this area."},
+        {1127, "A building here belongs to someone else."},
+        {1128, "Another company's station serves a building here."},
         // Short month names by month (1452 also stands for month 0), then the full names.
         // Default station names, taken in turn where no city names the station.
         // Station names a city gives out in turn, the first only near its centre; the last for the rest.

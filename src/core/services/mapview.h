@@ -13,8 +13,6 @@ struct TrackLayingSettings {
 };
 
 extern TrackLayingSettings g_trackLaying;
-// Money value of the track removed since bulldozing last read it.
-extern int32_t g_bulldozeTotal;
 
 // Replaced by src/mapview: track prices, decorations.
 // The price of laying the direction bits on the cell for the company; 0 until track laying lands.
