@@ -230,24 +230,28 @@ TEST_F(BulldozingTest, ClearingBooksThePriceWritesOffTheTrackAndCostsGoodwill) {
 }
 
 TEST_F(BulldozingTest, ABridgeEndTakesItsSpanAndARaisedRunGoesWhole) {
-    // Bridge: ends at (4, 8) and (6, 8), span (5, 8); the cells beyond keep their own track.
-    layLine(2, 8, 8, company);
-    for (int32_t x = 4; x <= 6; ++x)
-        cellAt(x, 8)->content |= 0x80;
-    ASSERT_EQ(bulldozeSquare(int32_t(company), 4, 8, 0, 0, nullptr, nullptr, 0, 0), 1);
-    for (int32_t x = 4; x <= 6; ++x)
-        EXPECT_EQ(trackAt(x, 8), 0) << x;
-    EXPECT_EQ(trackAt(3, 8), kWest); // trimmed where it pointed in
-    EXPECT_EQ(trackAt(7, 8), kEast);
-    // A raised run: every raised cell along the piece's directions.
-    layLine(2, 8, 14, company);
-    for (int32_t x = 3; x <= 6; ++x)
-        cellAt(x, 14)->subtype |= 0x40;
-    ASSERT_EQ(bulldozeSquare(int32_t(company), 4, 14, 0, 0, nullptr, nullptr, 0, 0), 1);
-    for (int32_t x = 3; x <= 6; ++x)
-        EXPECT_EQ(trackAt(x, 14), 0) << x;
-    EXPECT_EQ(trackAt(2, 14), 0); // its only bit pointed in
-    EXPECT_EQ(trackAt(7, 14), kEast);
+    // Own track from x 2 to 8; the marked cells from x0 to x1; bulldozing x = 4 clears the marked
+    // ones, and the cells beyond lose the bits that pointed in.
+    struct Case {
+        const char* what;
+        int32_t y, x0, x1;
+        uint8_t* (*byte)(MapCell*);
+        uint8_t bit;
+        uint8_t left, right; // what (x0 - 1) and (x1 + 1) keep
+    } cases[] = {
+        {"a bridge: both ends and the span", 8, 4, 6, [](MapCell* c) { return &c->content; }, 0x80, kWest, kEast},
+        {"a raised run", 14, 3, 6, [](MapCell* c) { return &c->subtype; }, 0x40, 0, kEast},
+    };
+    for (const Case& c : cases) {
+        layLine(2, 8, c.y, company);
+        for (int32_t x = c.x0; x <= c.x1; ++x)
+            *c.byte(cellAt(x, c.y)) |= c.bit;
+        ASSERT_EQ(bulldozeSquare(int32_t(company), 4, c.y, 0, 0, nullptr, nullptr, 0, 0), 1) << c.what;
+        for (int32_t x = c.x0; x <= c.x1; ++x)
+            EXPECT_EQ(trackAt(x, c.y), 0) << c.what << " " << x;
+        EXPECT_EQ(trackAt(c.x0 - 1, c.y), c.left) << c.what;
+        EXPECT_EQ(trackAt(c.x1 + 1, c.y), c.right) << c.what;
+    }
 }
 
 TEST_F(BulldozingTest, RemovingARectangleTrimsTheRingOrRefusesWhole) {
