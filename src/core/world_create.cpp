@@ -28,6 +28,7 @@
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/map_camera.h"
 #include "ui/screen_update.h"
 
@@ -421,6 +422,7 @@ void resetWorldState() {
     resetCellDrawCache();
     resetCellContentsState();
     resetTerrainHeightsState();
+    resetToolOverlayState();
     resetBulldozingState();
     resetGameRulesState();
 }

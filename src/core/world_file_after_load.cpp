@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/track_graphics.h"
 #include "railway/train.h"
 #include "ui/map_section_hooks.h"

@@ -17,6 +17,7 @@
 #include "mapview/cell_contents.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/track_graphics.h"
 #include "railway/building.h"
 #include "railway/city.h"

@@ -14,6 +14,7 @@
 #include "mapview/terrain_graphics.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/tool_overlay.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
 
@@ -98,6 +99,7 @@ void setUpRasteriser(int32_t sectionX, int32_t sectionY, int32_t sectionW, int32
     s.targetPixels = f.target->pixels;
     s.targetWidth = int32_t(f.target->width);
     s.targetHeight = int32_t(f.target->height);
+    s.highlightMap = toolOverlay(); // what the current tool would touch, tinted
     s.clipLeft = f.clipLeft, s.clipTop = f.clipTop, s.clipRight = f.clipRight, s.clipBottom = f.clipBottom;
     s.clipIsWholeView = f.clipLeft == sectionX && f.clipTop == sectionY && f.clipRight == sectionX + sectionW - 1 &&
                         f.clipBottom == sectionY + sectionH - 1;

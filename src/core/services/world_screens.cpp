@@ -8,7 +8,6 @@
 void resetMainWindowPanels() {}
 void setEditorFrame(bool) {}
 void selectMapTool(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void computeToolOverlay(int32_t) {}
 
 void layoutSpeedControls() {}
 void refreshCompanyListPanel() {}

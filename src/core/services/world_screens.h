@@ -8,7 +8,6 @@
 void resetMainWindowPanels();
 void setEditorFrame(bool on);
 void selectMapTool(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
-void computeToolOverlay(int32_t flag);
 
 // Replaced by src/screens: the main screen.
 void layoutSpeedControls();
