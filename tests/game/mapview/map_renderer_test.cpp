@@ -11,7 +11,7 @@
 #include "mapview/terrain_graphics.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
-#include "mapview_fixture.h"
+#include "map_picture_fixture.h"
 #include "support/kit_folder.h"
 #include "engine/pcx.h"
 
@@ -80,33 +80,8 @@ TEST(MapRendererWalk, EveryCellOnceBackToFrontLeftToRight) {
         }
 }
 
-class MapRendererTest : public MapViewTest {
+class MapRendererTest : public MapPictureTest {
   protected:
-    void SetUp() override {
-        MapViewTest::SetUp();
-        // The options as a fast machine's first start leaves them: the highest detail preset.
-        g_cpuPassTimer = [] { return 1u; };
-        applyMachineDefaults();
-        startTileRasteriser();
-    }
-    void TearDown() override {
-        releaseMapViewImages();
-        stopTileRasteriser();
-        g_screenMode = -1;
-        resetPixelFormatState();
-        freeOptionsRecord();
-        resetOptionsState();
-        MapViewTest::TearDown();
-    }
-    void loadKitTerrain() {
-        ASSERT_TRUE(writeKitFolder(root.path));
-        openPackArchives();
-        installImageResourceLoaders();
-        installFontResourceLoader();
-        g_screenMode = 1;
-        g_pixelFormat = 0;
-        loadTerrainGraphics();
-    }
     // Hills falling to a lake in one corner; the low cells are water.
     static void makeHills(int32_t w, int32_t h) {
         createNewWorld(uint32_t(w), uint32_t(h));

@@ -2,18 +2,13 @@
 // buffer, and the tint and a brush stroke seen in pictures of a kit world.
 #include "core/calendar.h"
 #include "core/world_hash.h"
-#include "engine/options.h"
 #include "engine/pcx.h"
-#include "engine/pixel_format.h"
-#include "engine/tile_raster.h"
 #include "mapview/map_renderer.h"
-#include "mapview/terrain_graphics.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/tool_overlay.h"
-#include "mapview_fixture.h"
+#include "map_picture_fixture.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
-#include "support/kit_folder.h"
 #include "../world_fixture.h"
 
 #include <cstdlib>
@@ -153,31 +148,17 @@ TEST_F(ToolOverlayTest, AShownCatchmentMarksBuildingsOutsideTheWorld) {
     EXPECT_EQ(computeWorldHash(), before);
 }
 
-class ToolOverlayPictureTest : public MapViewTest {
+class ToolOverlayPictureTest : public MapPictureTest {
   protected:
     void SetUp() override {
-        MapViewTest::SetUp();
-        g_cpuPassTimer = [] { return 1u; };
-        applyMachineDefaults();
-        startTileRasteriser();
-        ASSERT_TRUE(writeKitFolder(root.path));
-        openPackArchives();
-        installFontResourceLoader();
-        g_screenMode = 1;
-        g_pixelFormat = 0;
-        loadTerrainGraphics();
+        MapPictureTest::SetUp();
+        loadKitTerrain();
         g_mapTool = MapToolState{};
     }
     void TearDown() override {
         g_mapTool = MapToolState{};
         computeToolOverlay(1);
-        releaseMapViewImages();
-        stopTileRasteriser();
-        g_screenMode = -1;
-        resetPixelFormatState();
-        freeOptionsRecord();
-        resetOptionsState();
-        MapViewTest::TearDown();
+        MapPictureTest::TearDown();
     }
     // The map drawn with its middle at the section's middle; the hash of the section's pixels.
     static uint64_t draw(MapView* view, const char* shot) {
