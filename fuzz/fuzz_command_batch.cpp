@@ -8,6 +8,7 @@
 #include "core/world_create.h"
 #include "core/world_tables.h"
 #include "engine/log.h"
+#include "railway/train.h"
 
 #include <cstring>
 
@@ -19,12 +20,6 @@ void setUpOnce() {
     g_logLevel = 0;
     createNewWorld(16, 12);
     createCommandQueueTables();
-    for (int i = 0; i < 3; ++i) {
-        uint8_t station[sizeof(Station)] = {};
-        g_stationTable->add(station);
-        uint8_t train[sizeof(Train)] = {};
-        g_trainTable->add(train);
-    }
     Player player{};
     player.active = 1;
     player.netPlayerId = 77;
@@ -32,7 +27,23 @@ void setUpOnce() {
     getPlayer(id)->id = id;
     // Companies for the finance commands to work on: the sender's, and one in no one's hands.
     createCompany(int32_t(id), -1, "Fuzz Railway", -1);
-    createCompany(0, -1, nullptr, 3000000);
+    const uint32_t other = createCompany(0, -1, nullptr, 3000000);
+    // Stations on the map and trains on routes between them, the sender's and the other company's, for
+    // the station and train commands to work on.
+    const uint32_t owners[3] = {getPlayer(id)->company, getPlayer(id)->company, other};
+    for (int i = 0; i < 3; ++i) {
+        uint8_t bytes[sizeof(Station)] = {};
+        const uint32_t station = g_stationTable->add(bytes);
+        Station* s = getStation(station);
+        s->id = station;
+        s->owner = owners[i];
+        s->x = s->entranceX = uint32_t(2 + 5 * i);
+        s->y = s->entranceY = 6;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int32_t train = createTrain(8 + i, owners[i]);
+        if (train > 0) Train::copyRouteFrom(getTrain(uint32_t(train)), 0);
+    }
 }
 bool hosting() {
     return true;

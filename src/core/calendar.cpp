@@ -243,9 +243,9 @@ void runYearlyUpdate() {
             }
     moveClock(1);
     std::memset(&gs.yearlyCounters, 0, sizeof gs.yearlyCounters);
-    if (gs.lagging < gs.lagTarget) {
-        int32_t step = saturatingToInt32((gs.lagTarget - gs.lagging) * 0.05);
-        gs.lagging = static_cast<int16_t>(gs.lagging + (step < 1 ? 1 : step));
+    if (gs.banditLevel < gs.banditTarget) {
+        int32_t step = saturatingToInt32((gs.banditTarget - gs.banditLevel) * 0.05);
+        gs.banditLevel = static_cast<int16_t>(gs.banditLevel + (step < 1 ? 1 : step));
     }
     for (int32_t region = 0; region < kRegionRows; ++region)
         updateRegionAvailability(region);

@@ -123,9 +123,9 @@ static_assert(sizeof(ImproveStationCommand) == 18);
 struct BuyTrainCommand {
     CommandHeader header;
     int8_t company;
-    int16_t value13;
-    uint8_t value15;
-    uint16_t routeSource;
+    int16_t unused13;
+    uint8_t engineType;
+    uint16_t routeSource; // 0 = none
 };
 static_assert(sizeof(BuyTrainCommand) == 18);
 struct SetNextStopCommand {
@@ -153,8 +153,8 @@ struct InsertStopCommand {
     uint16_t train;
     uint8_t position;
     uint16_t station;
-    uint16_t flags;
-    uint16_t value19;
+    uint16_t flags; // bit 0 waypoint, bits 1-15 the waypoint's cell x
+    uint16_t cellY;
 };
 static_assert(sizeof(InsertStopCommand) == 21);
 struct RemoveStopCommand {
@@ -245,11 +245,11 @@ struct ReseedRandomCommand {
     uint32_t seed;
 };
 static_assert(sizeof(ReseedRandomCommand) == 16);
-struct MarkTrainEditedCommand {
+struct ReleaseTrainCommand {
     CommandHeader header;
     uint16_t train;
 };
-static_assert(sizeof(MarkTrainEditedCommand) == 14);
+static_assert(sizeof(ReleaseTrainCommand) == 14);
 struct IndustryTradeCommand {
     CommandHeader header;
     int8_t company;
@@ -272,6 +272,6 @@ struct SetStopOptionMidCommand {
 static_assert(sizeof(SetStopOptionMidCommand) == 16);
 #pragma pack(pop)
 static_assert(offsetof(LayTrackCommand, flags) == 25 && offsetof(BuyTrainCommand, routeSource) == 16);
-static_assert(offsetof(InsertStopCommand, value19) == 19 && offsetof(IndustryTradeCommand, buySell) == 17);
+static_assert(offsetof(InsertStopCommand, cellY) == 19 && offsetof(IndustryTradeCommand, buySell) == 17);
 static_assert(offsetof(FoundCompanyCommand, founding) == 13 && offsetof(RenameCompanyCommand, value44) == 44);
 static_assert(offsetof(BuyTerritoryRightsCommand, price) == 15 && offsetof(IssueBondCommand, term) == 17);

@@ -13,7 +13,8 @@ struct GatheredTable {
 const GatheredTable& table() {
     static const GatheredTable gathered = [] {
         GatheredTable t;
-        for (auto rows : {coreCommandRows(), stagedCommandRows(), railwayCommandRows(), mapViewCommandRows(),
+        for (auto rows : {coreCommandRows(), stagedCommandRows(), railwayCommandRows(), trainCommandRows(),
+                          mapViewCommandRows(),
                           economyCommandRows()})
             for (const CommandRow& row : rows) {
                 t.rows.push_back(&row);

@@ -68,6 +68,7 @@ constexpr CommandRow commandRow(uint32_t type, CommandActor actor = CommandActor
 std::span<const CommandRow> coreCommandRows();
 std::span<const CommandRow> stagedCommandRows(); // core/services: subsystems not built yet
 std::span<const CommandRow> railwayCommandRows();
+std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
 std::span<const CommandRow> mapViewCommandRows();
 std::span<const CommandRow> economyCommandRows();
 

@@ -56,7 +56,7 @@ enum GameCommandType : uint32_t {
     SetRunSettingGate = 41,
     BuyTerritoryRights = 42,
     ReseedRandom = 43,
-    MarkTrainEdited = 44,
+    ReleaseTrain = 44,
     IndustryTrade = 45,
     TakeOverCompany = 46,
     SetStopOptionMid = 47,

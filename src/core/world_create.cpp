@@ -110,11 +110,11 @@ void setGameStateDefaults() {
     s.speedSetting = 3;
     s.boxMin[0] = s.boxMin[1] = 9999;
     s.boxMax[0] = s.boxMax[1] = -1;
-    s.lagTarget = 20;
-    for (SeatRow& seat : s.seats) {
+    s.banditTarget = 20;
+    for (RewardRow& seat : s.rewards) {
         if (g_options) copyStringN(seat.name, g_options->playerName, sizeof seat.name - 1);
         seat.flags &= ~3;
-        seat.b22 = seat.b23 = 0;
+        seat.firstYear = 0;
     }
     s.referenceValue = 10;
     setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
@@ -299,7 +299,7 @@ void beginScenario() {
     d[4] = a >= 2;
     d[5] = a == 0;
     d[6] = static_cast<uint8_t>(a);
-    g_gameState.lagging = static_cast<int16_t>(g_gameState.lagTarget);
+    g_gameState.banditLevel = static_cast<int16_t>(g_gameState.banditTarget);
     g_scenario.startYear = static_cast<uint32_t>(clampStartYear(static_cast<int32_t>(g_scenario.startYear)));
     if (g_gameSetup.startYear != 0) {
         GameDate date = g_gameState.startDate;
@@ -330,7 +330,7 @@ void beginScenario() {
             player->nextActionTime = static_cast<uint32_t>(patience + (4 - a - b) * 80);
         }
     std::memset(g_gameState.cleared505, 0, sizeof g_gameState.cleared505);
-    for (SeatRow& seat : g_gameState.seats) {
+    for (RewardRow& seat : g_gameState.rewards) {
         seat.flags &= ~1;
         const bool named = strnlen(seat.name, sizeof seat.name) >= 2;
         seat.flags = named ? (seat.flags | 2) : (seat.flags & ~2);

@@ -84,9 +84,7 @@ bool stopCell(const TrainRouteStop& stop, int32_t* x, int32_t* y) {
     return cellAt(*x, *y) != nullptr;
 }
 
-namespace {
-
-void sumWeights(Train* train) {
+void sumTrainWeights(Train* train) {
     train->totalWeight = 0;
     train->cargoWeight = 0;
     for (uint32_t u = train->firstUnit; isLiveRecord(g_trainUnitTable, u); u = getTrainCar(u)->behind) {
@@ -97,8 +95,6 @@ void sumWeights(Train* train) {
             train->cargoWeight += int32_t(w);
     }
 }
-
-} // namespace
 
 int32_t createTrain(int32_t engineType, uint32_t owner) {
     if (!isEngineTypeRow(engineType) || !g_trainTable) return -1;
@@ -140,7 +136,7 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     if (engine.hasTender) TrainCar::init(id, engine.tenderCarRow, -1, 0);
     train = getTrain(id); // the unit table may have grown, never the train table; kept for clarity
     train->beingBuilt = 0;
-    sumWeights(train);
+    sumTrainWeights(train);
     train->flags &= uint8_t(~0x20); // carries no special cargo yet
 
     if (Company* company = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {

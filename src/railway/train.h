@@ -54,6 +54,8 @@ void dropStopsNamingStation(uint32_t stationId);
 // The engine type of the train (its first unit's car row), -1 without one.
 int32_t trainEngineType(const Train* train);
 TrainUnit* leadUnit(const Train* train);
+// The total and cargo weights from the units.
+void sumTrainWeights(Train* train);
 int32_t countTrainUnits(const Train* train);
 // Station id of the next stop that is not a waypoint, searching forward and wrapping; 0 for none.
 uint16_t nextStationId(const Train* train);

@@ -75,6 +75,12 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n : {1121, 1122, 1123, 1125, 1126, 1127, 1128}) // the bulldozer's refusals
         numbers.push_back(n);
+    for (int n : {23, 185, 356, 1109, 1110, 1111, 1112}) // train actions and run settings
+        numbers.push_back(n);
+    for (int n = 1169; n <= 1178; ++n) // halt reasons
+        numbers.push_back(n);
+    for (int n = 2222; n <= 2242; ++n) // incidents and train status
+        numbers.push_back(n);
     return numbers;
 }
 

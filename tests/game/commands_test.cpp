@@ -111,6 +111,9 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
         auto c = command(type, size, static_cast<uint8_t>(type));
         if (type == SetGameSpeed) c[12] = c[13] = 0; // a step of 0 keeps the speed
         if (type == HireManager) c[13] = 5, c[14] = 0; // one of the 40 managers
+        if (type == SetStopOptionHigh || type == SetStopOptionMid) c[15] = 3; // options 0 to 3
+        if (type == SetRunSetting) c[14] = 3;                                  // run settings 0 to 3
+        if (type == SetStopCargo) std::memset(&c[15], 255, 6);                 // cargo codes below 46 or 255
         appendOutgoing(c);
         if (type != AdjustCompanyCash && type != AdjustPlayerCash) sent.push_back(c);
     }
@@ -275,7 +278,7 @@ TEST_F(CommandsTest, ClientSendsToTheHostAndRunsOnlyWhatComesBack) {
 
 TEST_F(CommandsTest, EditedTrainsAndReseedsChangeTheirRecords) {
     const uint32_t train = addTrain(1);
-    auto edit = command(MarkTrainEdited);
+    auto edit = command(ReleaseTrain);
     const uint16_t id = static_cast<uint16_t>(train);
     std::memcpy(&edit[12], &id, 2);
     executeGameCommand(edit.data());
@@ -327,7 +330,7 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
         {78, DeclareBankruptcy, 12, company, false},      {77, TradeShares, 12, player, true},
         {77, CastVote, 16, player + 1, false},     {77, DeleteTrain, 12, ownTrain, true},
         {77, DeleteTrain, 12, otherTrain, false},  {77, SetStopCargo, 12, otherTrain, false},
-        {77, MarkTrainEdited, 12, 40, false}, // no such train
+        {77, ReleaseTrain, 12, 40, false}, // no such train
         {77, RenameStation, 12, ownStation, true}, {77, ImproveStation, 12, otherStation, false},
     };
     for (const Case& c : cases) {

@@ -112,23 +112,23 @@ TEST_F(WorldTest, AStartYearOutsideTheRangeStartsIn1830) {
 TEST_F(WorldTest, BeginScenarioSetsDifficultyPatienceAndSeats) {
     g_gameState.speed = 0;
     g_gameSetup.difficulty = 2 | (1 << 3);
-    std::strcpy(g_gameState.seats[0].name, "Al");
-    std::strcpy(g_gameState.seats[1].name, "B");
-    g_gameState.seats[1].flags = 3;
+    std::strcpy(g_gameState.rewards[0].name, "Al");
+    std::strcpy(g_gameState.rewards[1].name, "B");
+    g_gameState.rewards[1].flags = 3;
     const uint32_t eager = addPlayer(1), reluctant = addPlayer(36), neutral = addPlayer(0);
     getPlayer(neutral)->profile = 99; // out of the table: the neutral row
     beginScenario();
     EXPECT_EQ(+g_gameState.speed, 3u);
     const uint8_t expected[7] = {0, 0, 1, 1, 1, 0, 2};
     EXPECT_EQ(+std::memcmp(g_gameState.difficulty, expected, 7), 0);
-    EXPECT_EQ(+g_gameState.lagging, 20);
+    EXPECT_EQ(+g_gameState.banditLevel, 20);
     for (uint32_t id : {eager, reluctant, neutral}) {
         const uint32_t t = getPlayer(id)->nextActionTime - (4 - 2 - 1) * 80;
         EXPECT_GE(t, 72000u);
         EXPECT_LE(t, 576000u);
     }
-    EXPECT_EQ(+g_gameState.seats[0].flags & 3, 2);
-    EXPECT_EQ(+g_gameState.seats[1].flags & 3, 0);
+    EXPECT_EQ(+g_gameState.rewards[0].flags & 3, 2);
+    EXPECT_EQ(+g_gameState.rewards[1].flags & 3, 0);
 }
 
 TEST_F(WorldTest, TheSpecialCargoSetOf1941OffersExactlyItsThreeKinds) {

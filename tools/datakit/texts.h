@@ -13,5 +13,7 @@ const std::vector<KitText>& englishTexts();
 const std::vector<KitText>& companyTexts();
 // The texts of scenario events (texts_events.cpp), merged into the above.
 const std::vector<KitText>& eventTexts();
+// The texts of train commands, status and incidents (texts_trains.cpp), merged into the above.
+const std::vector<KitText>& trainTexts();
 
 } // namespace kit

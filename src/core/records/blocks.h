@@ -107,12 +107,13 @@ constexpr size_t kTuningRowResetAt = 21;
 static_assert(offsetof(ScenarioBlock, tuning) + kTuningRowResetAt == 34584);
 static_assert(offsetof(ScenarioBlock, oldRegionRows) == 34197);
 
-struct SeatRow {
+// A reward for catching train robbers: the name the news gives and the first year it may be claimed.
+struct RewardRow {
     char name[21];
-    uint8_t flags; // bit 0, bit 1: the name is at least two characters long
-    uint8_t b22, b23;
+    uint8_t flags; // bit 0 claimed, bit 1 in use (the name is at least two characters long)
+    int16_t firstYear;
 };
-static_assert(sizeof(SeatRow) == 24);
+static_assert(sizeof(RewardRow) == 24);
 
 constexpr int kRosterSize = 36;
 constexpr int kCargoKinds = 46;
@@ -180,7 +181,12 @@ struct GameStateBlock {
     uint8_t doubleSpeed;     // ours: trains run at twice their target speed
     uint8_t trackUseDisplay; // ours: the map shows track use
     uint16_t unitSerial;     // ours: serial of the next train unit
-    uint8_t pad1629[12736];
+    uint8_t incidentPause;   // ours: no train incidents are rolled
+    uint8_t actionsLocked;   // ours: the train windows refuse player actions (text 23)
+    uint8_t crashNotice;     // ours: a crash of the local player's train queues a deferred message
+    uint8_t routeBufferCount;    // ours: stops held in the route buffer
+    uint8_t routeBuffer[12][14]; // ours: a copied route's stops (TrainRouteStop records)
+    uint8_t pad1801[12564];
     uint32_t yearlyCounters[3];
     uint8_t pad14377[97];
     uint8_t difficulty[7]; // 14474..14480
@@ -190,9 +196,9 @@ struct GameStateBlock {
     uint32_t boxMin[2];
     int32_t boxMax[2];
     uint8_t pad14502[16];
-    int32_t lagTarget;
-    SeatRow seats[4];
-    int16_t lagging;
+    int32_t banditTarget; // the scenario's bandit level, which the yearly pass climbs back to
+    RewardRow rewards[4];
+    int16_t banditLevel;
     uint8_t pad14620[4];
     uint8_t referenceValue;
     uint8_t managerOwners[40]; // ours: company id employing each manager, 0 = free
@@ -221,9 +227,9 @@ static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBl
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
 static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);
-static_assert(offsetof(GameStateBlock, lagTarget) == 14518);
+static_assert(offsetof(GameStateBlock, banditTarget) == 14518);
 static_assert(offsetof(GameStateBlock, firstTrainStop) == 14886 && offsetof(GameStateBlock, networkGame) == 14900);
-static_assert(offsetof(GameStateBlock, seats) == 14522 && offsetof(GameStateBlock, lagging) == 14618);
+static_assert(offsetof(GameStateBlock, rewards) == 14522 && offsetof(GameStateBlock, banditLevel) == 14618);
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);
 static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/records/effects.h"
 
@@ -123,6 +124,17 @@ struct Train {
     static void recomputeElectricFlag(Train* train);
     // Arrival, loading and unloading at the next stop.
     static void arriveAtStation(Train* train);
+    // Engine replacement, route copies, the consist carried under the special-cargo rule and the
+    // status text (train_commands.cpp).
+    static void replaceEngine(Train* train, int32_t engineType, bool freeOfCharge);
+    static void copyRouteFrom(Train* train, uint32_t source);
+    static void copyRouteToBuffer(const Train* train);
+    static void propagateConsist(Train* train);
+    static void statusText(const Train* train, std::string& text);
+    // Incidents (train_incidents.cpp): without force nothing starts while one is in progress.
+    static void breakDown(Train* train, bool force);
+    static void crash(Train* train, bool force);
+    static void rob(Train* train, bool force);
 };
 static_assert(sizeof(Train) == 333);
 static_assert(offsetof(Train, name) == 12 && offsetof(Train, stopsSlot) == 55 && offsetof(Train, stopCount) == 59);
@@ -359,10 +371,19 @@ static_assert(offsetof(Building, inputStock) == 107 && offsetof(Building, waitin
 static_assert(offsetof(Building, performance) == 147 && offsetof(Building, owner) == 151);
 static_assert(offsetof(Building, value) == 153 && offsetof(Building, territory) == 157);
 
+// A puff or spark over a moving engine (35 bytes, packed in order). Effects live in the map view's
+// own layer (railway/map_effects.h), never in the shared world: the world file writes their table empty.
 struct MapEffect {
-    uint8_t kind, frame, imageSet;
+    uint8_t kind; // 0 none, 1 puff, 2 spark
+    uint8_t frame;
+    uint8_t imageSet;
     uint16_t x, y;
-    uint8_t body[28];
+    uint8_t drawX, drawY; // within the cell, 0 to 63
+    uint16_t drawZ;
+    int8_t startX, startY;
+    uint16_t baseZ;
+    uint32_t born; // game minute
+    float driftX, driftY, rise, rate; // per time unit of 2160 minutes
 
     static void update(MapEffect* effect);
 };

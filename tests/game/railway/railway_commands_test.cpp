@@ -10,6 +10,7 @@ TEST(RailwayCommands, PeersNameOnlyRowsOfTheFixedTables) {
     place.header = {PlaceBuilding, sizeof place, 0};
     BuyTrainCommand buy{};
     buy.header = {BuyTrain, sizeof buy, 0};
+    buy.company = 1;
     ReplaceEngineCommand replace{};
     replace.header = {ReplaceEngine, sizeof replace, 0};
     const struct {
@@ -18,7 +19,7 @@ TEST(RailwayCommands, PeersNameOnlyRowsOfTheFixedTables) {
         uint8_t* row;
         uint8_t last;
     } cases[] = {{PlaceBuilding, &place, &place.buildingType, 121},
-                 {BuyTrain, &buy, &buy.value15, 65},
+                 {BuyTrain, &buy, &buy.engineType, 65},
                  {ReplaceEngine, &replace, &replace.engineType, 65}};
     for (const auto& c : cases) {
         const CommandRow* row = findCommandRow(c.type);

@@ -1,0 +1,391 @@
+#include "railway/train_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/command_payloads.h"
+#include "core/command_table.h"
+#include "core/game_rules.h"
+#include "core/map_grid.h"
+#include "core/services/message_windows.h"
+#include "core/services/screens.h"
+#include "core/sim_math.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/sound.h"
+#include "railway/rolling_stock.h"
+#include "railway/train.h"
+#include "railway/train_movement.h"
+
+namespace {
+
+constexpr int32_t kTrainDetailScreenMode = 3;
+constexpr uint8_t kNoCar = 255;
+constexpr uint8_t kEveryStop = 255;
+constexpr uint8_t kSpecialCargo = 17;
+
+bool cargoCodeOk(uint8_t code) {
+    return code < kCargoKinds || code == kNoCar;
+}
+
+void playNamedSound(const char* name, uint8_t volume) {
+    if (const SoundEntry* entry = findSoundEntry(name)) playSound(entry, 0, volume, -1, 0);
+}
+
+bool shownInDetailScreen(const Train* train) {
+    return g_screenMode == kTrainDetailScreenMode && g_selectedTrainId == train->id;
+}
+
+bool stopIndexOk(const Train* train, uint8_t index) {
+    return index < trainStops(train).size();
+}
+
+template <typename Each> void forEachUnit(const Train* train, Each each) {
+    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
+         u = getTrainCar(u)->behind, ++n)
+        each(getTrainCar(u));
+}
+
+// ---- The handlers: each checks its record whole before it changes anything ----
+
+bool buyTrainFromPeer(const BuyTrainCommand& c) {
+    return isEngineTypeRow(c.engineType) && c.company > 0;
+}
+void buyTrain(const BuyTrainCommand& c) {
+    if (!buyTrainFromPeer(c) || !isLiveRecord(g_companyTable, uint32_t(c.company))) return;
+    if (!getCompany(uint32_t(c.company))->active || !isEngineTypeAvailable(c.engineType, uint32_t(c.company))) return;
+    if (c.routeSource != 0 && !liveTrain(c.routeSource)) return;
+    const int32_t id = createTrain(c.engineType, uint32_t(c.company));
+    if (id <= 0) return;
+    Train::copyRouteFrom(getTrain(uint32_t(id)), c.routeSource);
+    // The detail screen that releases the train when it is left belongs to the screens; the local
+    // player's new train is selected for it.
+    if (isLocalPlayersCompany(c.company)) g_selectedTrainId = id;
+}
+
+void setNextStop(const SetNextStopCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (!train || !stopIndexOk(train, c.stop)) return;
+    Train::setNextStop(train, c.stop, true);
+    if (isLocalPlayersTrain(train) && shownInDetailScreen(train)) playNamedSound("nexts61m.raw", 100);
+}
+
+bool stopOptionFromPeer(uint8_t value) {
+    return value <= 3;
+}
+bool stopOptionHighFromPeer(const SetStopOptionHighCommand& c) {
+    return stopOptionFromPeer(c.value);
+}
+bool stopOptionMidFromPeer(const SetStopOptionMidCommand& c) {
+    return stopOptionFromPeer(c.value);
+}
+void setStopOptionHigh(const SetStopOptionHighCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (!train || !stopIndexOk(train, c.stop) || !stopOptionFromPeer(c.value)) return;
+    Train::setStopOptionHigh(train, c.stop, c.value);
+    Train::propagateConsist(train);
+}
+void setStopOptionMid(const SetStopOptionMidCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (!train || !stopIndexOk(train, c.stop) || !stopOptionFromPeer(c.value)) return;
+    Train::setStopOptionMid(train, c.stop, c.value);
+    Train::propagateConsist(train);
+}
+
+bool stopCargoFromPeer(const SetStopCargoCommand& c) {
+    return std::all_of(std::begin(c.cargo), std::end(c.cargo), cargoCodeOk);
+}
+void setStopCargo(const SetStopCargoCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (!train || !stopCargoFromPeer(c) || (c.stop != kEveryStop && !stopIndexOk(train, c.stop))) return;
+    std::vector<TrainRouteStop>& stops = trainStops(train);
+    const TrainRouteStop* next = Train::routeStop(train, train->nextStop);
+    const TrainRouteStop before = next ? *next : TrainRouteStop{};
+    const uint8_t cars = uint8_t(std::count_if(std::begin(c.cargo), std::end(c.cargo),
+                                               [](uint8_t code) { return code != kNoCar; }));
+    for (size_t i = 0; i < stops.size(); ++i) {
+        if (c.stop != kEveryStop && i != c.stop) continue;
+        stops[i].carCount = cars;
+        std::memcpy(stops[i].cargo, c.cargo, sizeof c.cargo);
+    }
+    next = Train::routeStop(train, train->nextStop);
+    if (next && Train::isHalted(train) && std::memcmp(&before, next, sizeof before) != 0) {
+        train->restartTime = 0;
+        Train::arriveAtStation(train);
+    }
+    if ((train = liveTrain(c.train))) Train::propagateConsist(train);
+}
+
+// Bit 0 of the flags word marks a waypoint, bits 1-15 are its cell's x.
+bool insertStopFromPeer(const InsertStopCommand& c) {
+    return c.position <= kMaxTrainStops;
+}
+void insertStop(const InsertStopCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (!train || !insertStopFromPeer(c)) return;
+    const std::vector<TrainRouteStop>& stops = trainStops(train);
+    if (c.position > stops.size() || int32_t(stops.size()) >= kMaxTrainStops) return;
+    const bool waypoint = c.flags & 1;
+    const uint16_t x = uint16_t(c.flags >> 1), y = c.cellY;
+    if (waypoint) {
+        if (!cellAt(x, y)) return;
+    } else if (!isLiveRecord(g_stationTable, c.station) || getStation(c.station)->deleted) {
+        return;
+    }
+    if (Train::insertStop(train, c.position, nullptr, waypoint ? 0 : c.station, waypoint, waypoint ? x : 0,
+                          waypoint ? y : 0))
+        Train::propagateConsist(train);
+}
+
+void removeStop(const RemoveStopCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (!train || !stopIndexOk(train, c.stop)) return;
+    Train::removeStop(train, c.stop);
+    Train::propagateConsist(train);
+}
+
+void deleteTrainCommand(const DeleteTrainCommand& c) {
+    if (liveTrain(c.train)) deleteTrain(c.train);
+}
+
+bool replaceEngineFromPeer(const ReplaceEngineCommand& c) {
+    return isEngineTypeRow(c.engineType);
+}
+void replaceEngine(const ReplaceEngineCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (!train || !replaceEngineFromPeer(c) || !isEngineTypeAvailable(c.engineType, uint32_t(train->owner))) return;
+    Train::replaceEngine(train, c.engineType, false);
+}
+
+// The run setting indexes texts 1109 to 1112.
+bool runSettingFromPeer(const SetRunSettingCommand& c) {
+    return c.setting <= 3;
+}
+void setRunSetting(const SetRunSettingCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (train && runSettingFromPeer(c)) Train::applyRunSetting(train, c.setting);
+}
+
+bool throttleFromPeer(const SetRunSettingGateCommand& c) {
+    return c.value <= 100;
+}
+void setThrottle(const SetRunSettingGateCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (train && throttleFromPeer(c)) Train::setRunSettingGate(train, float(c.value));
+}
+
+// Releases a bought train for service: its engine may now be placed on the map.
+void releaseTrain(const ReleaseTrainCommand& c) {
+    Train* train = liveTrain(c.train);
+    if (!train) return;
+    train->lastMoveTime = int32_t(g_gameState.minuteCounter);
+    train->released = 1;
+}
+
+template <typename Payload, void (*Run)(const Payload&), bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
+constexpr CommandRow trainRow(uint32_t type) {
+    return commandRow<Payload, Run, Accept>(type, CommandActor::Train, offsetof(Payload, train));
+}
+
+constexpr CommandRow kRows[] = {
+    commandRow<BuyTrainCommand, buyTrain, buyTrainFromPeer>(BuyTrain, CommandActor::Company,
+                                                            offsetof(BuyTrainCommand, company)),
+    trainRow<SetNextStopCommand, setNextStop>(SetNextStop),
+    trainRow<SetStopOptionHighCommand, setStopOptionHigh, stopOptionHighFromPeer>(SetStopOptionHigh),
+    trainRow<SetStopCargoCommand, setStopCargo, stopCargoFromPeer>(SetStopCargo),
+    trainRow<InsertStopCommand, insertStop, insertStopFromPeer>(InsertStop),
+    trainRow<RemoveStopCommand, removeStop>(RemoveStop),
+    trainRow<DeleteTrainCommand, deleteTrainCommand>(DeleteTrain),
+    trainRow<ReplaceEngineCommand, replaceEngine, replaceEngineFromPeer>(ReplaceEngine),
+    trainRow<SetRunSettingCommand, setRunSetting, runSettingFromPeer>(SetRunSetting),
+    trainRow<SetRunSettingGateCommand, setThrottle, throttleFromPeer>(SetRunSettingGate),
+    trainRow<ReleaseTrainCommand, releaseTrain>(ReleaseTrain),
+    trainRow<SetStopOptionMidCommand, setStopOptionMid, stopOptionMidFromPeer>(SetStopOptionMid),
+};
+
+// ---- Engine replacement ----
+
+// Moves the units from `first` to the train's last one in front of the train's first unit.
+void moveTailToFront(Train* train, uint32_t first) {
+    TrainUnit* head = getTrainCar(first);
+    if (first == train->firstUnit || !head->ahead) return;
+    const uint32_t oldFirst = train->firstUnit, oldLast = head->ahead, tail = train->lastUnit;
+    getTrainCar(oldLast)->behind = 0;
+    head->ahead = 0;
+    getTrainCar(tail)->behind = uint16_t(oldFirst);
+    getTrainCar(oldFirst)->ahead = uint16_t(tail);
+    train->firstUnit = first;
+    train->lastUnit = oldLast;
+}
+
+void unlinkUnit(Train* train, uint32_t id) {
+    TrainUnit* unit = getTrainCar(id);
+    if (unit->ahead) getTrainCar(unit->ahead)->behind = unit->behind;
+    else train->firstUnit = unit->behind;
+    if (unit->behind) getTrainCar(unit->behind)->ahead = unit->ahead;
+    else train->lastUnit = unit->ahead;
+    deleteTrainCar(id);
+}
+
+} // namespace
+
+std::span<const CommandRow> trainCommandRows() {
+    return kRows;
+}
+
+bool isLocalPlayersCompany(int32_t company) {
+    const Player* local = getLocalPlayer();
+    return local && company > 0 && local->company == uint32_t(company);
+}
+
+bool isLocalPlayersTrain(const Train* train) {
+    return isLocalPlayersCompany(train->owner);
+}
+
+void Train::replaceEngine(Train* train, int32_t engineType, bool freeOfCharge) {
+    if (!isEngineTypeRow(engineType)) return;
+    const uint32_t id = uint32_t(train->id);
+    const EngineType& engine = g_engineTypes[size_t(engineType)];
+    train->serviceYear = g_gameState.date.year;
+    if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
+                                                                               : nullptr) {
+        Company::bookToAccount(company, 4, -double(train->purchaseValue), 6);
+        const double value = std::trunc(double(getEffectFactor(27 + engine.powerKind, company->id, 0, train->territory)) *
+                                        double(getEffectFactor(26, company->id, 0, train->territory)) *
+                                        double(engine.price));
+        train->purchaseValue = uint32_t(std::max(0, saturatingToInt32(value)));
+        Company::moveCash(company, 4, double(train->purchaseValue));
+        if (freeOfCharge) Company::moveCash(company, 0, double(train->purchaseValue));
+    }
+    train->cellsThisMonth = 0;
+    TrainUnit* lead = leadUnit(train);
+    const bool placed = lead && lead->onMap && lead->slot >= 0;
+    const int32_t keptX = placed ? lead->x : -1, keptY = placed ? lead->y : -1, keptSlot = placed ? lead->slot : -1;
+    const uint8_t reasonBefore = train->haltReason;
+    Train::setState(train, 1, 1, kHaltBlocked);
+    Train::removeFromMap(train);
+    train->pendingHaltReason = reasonBefore;
+
+    // The leading engine and tender go; the cars stay.
+    for (int32_t n = 0; n < 2 && isLiveRecord(g_trainUnitTable, train->firstUnit); ++n) {
+        const TrainUnit* unit = getTrainCar(train->firstUnit);
+        const uint8_t kind = isCarTypeRow(unit->carType) ? g_carTypes[unit->carType].kind : kCarKindCar;
+        if (kind != kCarKindEngine && kind != kCarKindTender) break;
+        unlinkUnit(train, train->firstUnit);
+    }
+    train->supply[0] = train->supply[1] = train->supply[2] = 100.0f;
+
+    const uint32_t engineUnit = TrainCar::init(id, engine.engineCarRow, -1, 0);
+    train = getTrain(id);
+    if (engineUnit) {
+        if (engine.hasTender) TrainCar::init(id, engine.tenderCarRow, -1, 0);
+        train = getTrain(id);
+        moveTailToFront(train, engineUnit);
+    }
+    sumTrainWeights(train);
+    const RoutePath& path = trainPath(train);
+    if (placed && engineUnit && path.allocated && keptSlot < path.capacity) {
+        TrainUnit* unit = getTrainCar(engineUnit);
+        unit->slot = int16_t(keptSlot);
+        TrainCar::advance(unit, keptX, keptY, keptSlot);
+        train = getTrain(id);
+    }
+    Train::validateRoute(train);
+    Train::recomputeElectricFlag(train);
+}
+
+void Train::copyRouteFrom(Train* train, uint32_t source) {
+    if (const Train* from = source != 0 && source != uint32_t(train->id) ? liveTrain(source) : nullptr) {
+        const std::vector<TrainRouteStop> stops = trainStops(from);
+        for (size_t i = 0; i < stops.size(); ++i)
+            Train::insertStop(train, int32_t(i), &stops[i], 0, false, 0, 0);
+        return;
+    }
+    const Company* owner =
+        isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner)) : nullptr;
+    const int32_t own[2] = {owner ? Company::nthStation(owner, 1) : 0, owner ? Company::nthStation(owner, 2) : 0};
+    uint32_t table[2] = {0, 0};
+    if (g_stationTable) {
+        table[0] = g_stationTable->firstId();
+        table[1] = table[0] ? g_stationTable->nextId(table[0]) : 0;
+    }
+    TrainRouteStop stop{};
+    stop.carCount = 2;
+    std::memset(stop.cargo, kNoCar, sizeof stop.cargo);
+    stop.cargo[0] = stop.cargo[1] = getEraForYear() == 1 ? 0 : 38;
+    const int32_t stopsWanted = own[0] != 0 && own[1] == 0 ? 1 : 2;
+    for (int32_t i = 0; i < stopsWanted; ++i) {
+        stop.station = uint16_t(own[0] != 0 ? uint32_t(own[i]) : table[i]);
+        if (stop.station == 0) break;
+        Train::insertStop(train, i, &stop, 0, false, 0, 0);
+    }
+}
+
+void Train::copyRouteToBuffer(const Train* train) {
+    const std::vector<TrainRouteStop>& stops = trainStops(train);
+    if (stops.size() < 2) return;
+    const size_t n = std::min<size_t>(stops.size(), std::size(g_gameState.routeBuffer));
+    std::memcpy(g_gameState.routeBuffer, stops.data(), n * sizeof(TrainRouteStop));
+    g_gameState.routeBufferCount = uint8_t(n);
+}
+
+void Train::propagateConsist(Train* train) {
+    if (!g_worldOptions.specialCargoRule) return;
+    std::vector<TrainRouteStop>& stops = trainStops(train);
+    const int32_t count = int32_t(stops.size());
+    if (train->nextStop < 0 || train->nextStop >= count) return;
+    uint8_t carried[6];
+    std::memset(carried, kNoCar, sizeof carried);
+    uint8_t carriedCount = 0;
+    forEachUnit(train, [&](const TrainUnit* unit) {
+        if (!isCarTypeRow(unit->carType) || g_carTypes[unit->carType].kind != kCarKindCar || carriedCount >= 6)
+            return;
+        carried[carriedCount++] = g_carTypes[unit->carType].cargo;
+    });
+    for (int32_t k = 0; k < count; ++k) {
+        TrainRouteStop& stop = stops[size_t((train->nextStop + k) % count)];
+        const Station* station = !(stop.flags & kStopWaypoint) && isLiveRecord(g_stationTable, stop.station)
+                                     ? getStation(stop.station)
+                                     : nullptr;
+        if (station && (station->demanded[kSpecialCargo] || station->supplied[kSpecialCargo])) {
+            carriedCount = stop.carCount;
+            std::memcpy(carried, stop.cargo, sizeof carried);
+        } else {
+            stop.carCount = carriedCount;
+            std::memcpy(stop.cargo, carried, sizeof carried);
+        }
+    }
+}
+
+void Train::statusText(const Train* train, std::string& text) {
+    const int32_t engine = trainEngineType(train);
+    const bool steam = engine >= 0 && g_engineTypes[size_t(engine)].powerKind == 0;
+    int32_t number = 0;
+    if (train->crashed) number = 2229;
+    else if (train->robbed) number = 2230;
+    else if (train->brokenDown) number = 2231;
+    else if (train->flags & kTrainOffTheWire) number = 2232;
+    else if (train->runSetting == 0) number = 1169 + kHaltStopped;
+    else if (train->state == 1 && train->haltReason <= 9) number = 1169 + train->haltReason;
+    else if (train->noRoute) number = 2233;
+    else if (steam && !(train->supply[2] > 1.0f)) number = 2234;
+    else if (!(train->supply[1] > 1.0f)) number = 2235;
+    else if (!(train->supply[0] > 1.0f)) number = 2236;
+    if (number) text += formatMessage(" (%1)", getText(number));
+}
+
+bool checkTrainAction(const Train* train, bool confirm) {
+    if (g_gameState.actionsLocked) {
+        showMessageBox(getText(23), 0);
+        return false;
+    }
+    const int32_t incident = train->crashed ? 0 : train->brokenDown ? 1 : train->robbed ? 2 : -1;
+    if (incident >= 0) {
+        showMessageBox(getText((confirm ? 2237 : 2240) + incident), 0);
+        return false;
+    }
+    return !confirm || askYesNo(getText(356), nullptr, 0, 0) == 1;
+}

@@ -1,0 +1,56 @@
+// The English texts of train commands, run settings, halt reasons, status and incidents.
+#include "datakit/texts.h"
+
+namespace kit {
+
+const std::vector<KitText>& trainTexts() {
+    static const std::vector<KitText> texts = {
+        {23, "Trains can't be changed just now."},
+        // The second line of a train's row in the trains list, under its run setting.
+        {185, "Click to change"},
+        {356, "Are you sure?"},
+        // Run settings 0, 2, 3 and 1.
+        {1109, "Stopped"},
+        {1110, "Normal priority"},
+        {1111, "High priority"},
+        {1112, "Low priority"},
+        // Halt reasons 0 to 9.
+        {1169, "Running"},
+        {1170, "Blocked"},
+        {1171, "Unloading"},
+        {1172, "Loading"},
+        {1173, "Waiting for a full load"},
+        {1174, "Stopped"},
+        {1175, "Changing cars"},
+        {1176, "No stops"},
+        {1177, "Waiting"},
+        {1178, "At customs"},
+        // Incidents: %1 the train's number among its owner's trains, %2 a reward's name.
+        {2222, "Train %1 has broken down!"},
+        {2223, "Train %1 has crashed!"},
+        {2224, "Train %1 was robbed! %2 offers a reward for the bandits."},
+        {2225, "Train %1 was robbed!"},
+        {2226, "The train robbers were caught, and %1 has claimed the reward."},
+        {2227, "The train robbers were caught by the railway's own guards."},
+        {2228, "TRAIN ROBBERS CAUGHT"},
+        // Status after a train's name.
+        {2229, "Crashed"},
+        {2230, "Robbed"},
+        {2231, "Broken down"},
+        {2232, "No overhead wire"},
+        {2233, "No route"},
+        {2234, "Out of water"},
+        {2235, "Needs servicing"},
+        {2236, "Out of fuel"},
+        // A player's action refused: asked for confirmation, then plain.
+        {2237, "This train has crashed; it can't be changed."},
+        {2238, "This train has broken down; it can't be changed until it is repaired."},
+        {2239, "This train has been robbed; it can't be changed until it runs again."},
+        {2240, "This train has crashed."},
+        {2241, "This train has broken down."},
+        {2242, "This train has been robbed."},
+    };
+    return texts;
+}
+
+} // namespace kit
