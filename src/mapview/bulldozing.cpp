@@ -133,9 +133,17 @@ void takeBits(int32_t x, int32_t y, uint8_t bits) {
     MapCell::setTrackOwner(cell, uint8_t(piece->directions & ~bits), piece->owner, true);
 }
 
+// While the bulldozer clears an area, the follow-up of its removals runs once at the end.
+int32_t g_clearingDepth = 0;
+bool g_trackRemovedWhileClearing = false;
+
 // Track changed: the station groups are numbered again (a large world only flags it, from the
 // session version that allows it) and every train's route is checked.
 void afterTrackRemoved() {
+    if (g_clearingDepth > 0) {
+        g_trackRemovedWhileClearing = true;
+        return;
+    }
     const bool lazy = getSessionMinimumVersion() >= kLazyStationGroupsFrom && g_stationTable &&
                       g_stationTable->count >= 20;
     if (lazy)
@@ -193,6 +201,8 @@ bool stationsServingBelongTo(Building* b, int32_t company) {
 void resetBulldozingState() {
     g_bulldozeTotal = 0;
     g_bulkFillDepth = 0;
+    g_clearingDepth = 0;
+    g_trackRemovedWhileClearing = false;
 }
 
 bool removeTrackBits(int32_t x, int32_t y, uint8_t mask, int32_t company, int32_t* outReason) {
@@ -253,22 +263,24 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
     Company* owner = liveCompany(company);
     const bool editor = g_mapEditorMode, editing = g_mapEditorMode || g_sandboxMode;
     const bool bulkFill = g_bulkFillDepth > 0;
-    std::vector<std::pair<int32_t, int32_t>> area;
-    for (int32_t j = std::max(y - r, 0); j <= std::min(y + r, g_mapHeight - 1); ++j)
-        for (int32_t i = std::max(x - r, 0); i <= std::min(x + r, g_mapWidth - 1); ++i)
-            if (distanceInt(i, j, x, y) <= r) area.emplace_back(i, j);
+    // The cells within the truncated distance r, in row order; `visit` answers false to stop.
+    auto forArea = [&](auto visit) {
+        for (int32_t j = std::max(y - r, 0); j <= std::min(y + r, g_mapHeight - 1); ++j)
+            for (int32_t i = std::max(x - r, 0); i <= std::min(x + r, g_mapWidth - 1); ++i)
+                if (distanceInt(i, j, x, y) <= r && !visit(i, j)) return;
+    };
 
     // First pass: checks and price; nothing is written.
     int64_t price = 0, buildingValue = 0;
     int32_t error = 0;
     std::vector<uint16_t> priced; // a building covering several cells is priced once
     const bool vegetationPriced = getSessionMinimumVersion() >= kVegetationPricedFrom;
-    for (const auto& [i, j] : area) {
+    forArea([&](int32_t i, int32_t j) {
         const MapCell* cell = cellAt(i, j);
         const bool trackCell = cell->content & kTrackCellBit;
         if (trackCell) {
             bulldozeTrackCell(i, j, company, &error, 1);
-            if (error) break;
+            if (error) return false;
             price += 1000;
         }
         Building* b = buildingAtCell(i, j);
@@ -279,11 +291,11 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
             const bool removable = own || (b->owner == 0 && b->kind != 0);
             if (!removable && !editor && !bulkFill) {
                 error = kBulldozeForeignBuilding;
-                break;
+                return false;
             }
             if (removable && !editor && !bulkFill && !stationsServingBelongTo(b, company)) {
                 error = kBulldozeForeignStation;
-                break;
+                return false;
             }
             const double factor = getEffectFactor(304, uint32_t(std::max(company, 0)), 0, uint32_t(std::max<int32_t>(b->territory, 0)));
             const int64_t value = int64_t(factor * double(kBuildingTypes[b->typeRow].basePrice) * (own ? 0.1 : 0.75));
@@ -291,7 +303,8 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
             buildingValue += value;
         }
         if (vegetationPriced && !trackCell) price += 1000 * int64_t(MapCell::contentSubtype(cell));
-    }
+        return true;
+    });
     if (!error && owner && !editing && !bulkFill && double(price) > Company::balanceItem(owner, 0))
         error = kBulldozeNoCash;
     if (error) {
@@ -311,8 +324,9 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
             Company::bookIncome(owner, 5, -double(charged));
             owner->baseGoodwill -= int32_t(std::sqrt(double(charged)) + 200.0);
         }
-        // Second pass: the clearing.
-        for (const auto& [i, j] : area) {
+        // Second pass: the clearing; station groups and routes follow once at its end.
+        ++g_clearingDepth;
+        forArea([&](int32_t i, int32_t j) {
             g_bulldozeTotal = 0;
             int32_t trackError = 0;
             bulldozeTrackCell(i, j, company, &trackError, 0);
@@ -332,8 +346,14 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
                 setCellRiver(i, j, 0, 1);
                 setCellMark(i, j, 0);
             }
-        }
+            return true;
+        });
+        --g_clearingDepth;
         g_bulldozeTotal = 0;
+        if (g_clearingDepth == 0 && g_trackRemovedWhileClearing) {
+            g_trackRemovedWhileClearing = false;
+            afterTrackRemoved();
+        }
     }
     if (outPrice) *outPrice = int32_t(std::min<int64_t>(quoted / 1000 * 1000, INT32_MAX));
     if (!estimate && !noOverlay) computeToolOverlay(0);
