@@ -213,6 +213,8 @@ bool removeTrackBits(int32_t x, int32_t y, uint8_t mask, int32_t company, int32_
             return false;
         }
     takeBits(x, y, mask);
+    refreshTrackGraphicsRect(x - 1, y - 1, x + 1, y + 1);
+    addDirtyRect(x - 1, y - 1, x + 1, y + 1);
     return true;
 }
 

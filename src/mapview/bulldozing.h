@@ -31,7 +31,7 @@ void bulldozeTrackCell(int32_t x, int32_t y, int32_t company, int32_t* outError,
 
 // Takes the bits of the mask off the cell's piece (its owner stays); with outReason a train on it
 // (3), a station on the cell (1) or, outside the editor, another company's piece (2) refuses. Answers
-// true when bits were taken.
+// true when bits were taken; the cell's track is drawn again and its cells reported.
 bool removeTrackBits(int32_t x, int32_t y, uint8_t mask, int32_t company, int32_t* outReason);
 // Removes all track of the rectangle and the bits of the ring round it that point into it. With
 // outReason the first refusal, or a remaining piece left without a track shape (5, outside the
