@@ -11,6 +11,7 @@
 #include "railway/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
+#include "railway/train_incidents.h"
 #include "railway/train_performance.h"
 
 namespace {
@@ -583,6 +584,7 @@ void Train::step(Train* train, int32_t minutes, int32_t checkStop) {
                     TrainCar::move(getTrainCar(u), moved);
             }
             recomputeReservedSpan(train);
+            if (train->speed > 0 && train->state == 0) rollForIncident(train);
         }
     }
     train->previousStepTime = 0;
