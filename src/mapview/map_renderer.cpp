@@ -15,6 +15,7 @@
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
+#include "mapview/sprites.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
+MapFrame g_mapFrame;
 const int8_t kDiagonalStep[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
 const int32_t kWallPalette[4][2] = {{14, 18}, {6, 14}, {10, 6}, {18, 10}};
 
@@ -32,20 +34,8 @@ namespace {
 constexpr uint16_t kSelectionViewId = 254;
 constexpr int32_t kSpritePalette[4] = {16, 13, 11, 14};
 
-// The frame context: valid only while drawMapView runs, cleared on every way out.
-struct FrameContext {
-    MapView* view = nullptr;
-    Bitmap* target = nullptr;
-    int32_t rotation = 0;
-    int32_t shift = 0;
-    int32_t offsetX = 0, offsetY = 0; // full-scale value >> shift, plus this, is a target pixel
-    int32_t clipLeft = 0, clipTop = 0, clipRight = -1, clipBottom = -1;
-    MapFrameModes modes;
-    MapDetailSwitches detail;
-    const RotationVertex* vertices = nullptr;
-    const RotationCellEntry* cells = nullptr;
-};
-FrameContext g_frame;
+using FrameContext = MapFrame;
+MapFrame& g_frame = g_mapFrame;
 
 // Options words are numbered from 0 over the record's leading 32-bit words.
 uint32_t optionWord(int32_t n) {
@@ -89,6 +79,20 @@ void drawCellTerrain(int32_t x, int32_t y, uint8_t viewFlag) {
         drawTilePolygon(single, 0);
     else
         drawTileQuad(single);
+}
+
+// Steps 10b-10d: what stands on the cell goes to the sprite list.
+void queueCellSprites(int32_t x, int32_t y) {
+    const FrameContext& f = g_frame;
+    const MapCell& cell = g_mapCells[size_t(y) * g_mapWidth + x];
+    const MapDetailSwitches& d = f.detail;
+    if (!f.modes.objectPass && (d.gradeLabels || d.previewLabels || d.decorations || d.trackFittings)) {
+        if (d.decorations && (cell.flags6 & 0x04)) queueCellDecoration(x, y);
+        if (d.gradeLabels && (cell.content & 0x20)) queueGradeLabel(x, y);
+        if (d.previewLabels && (cell.flags6 & 0x40)) queueTrackPreviewLabel(x, y);
+    }
+    if (cell.objectHead) queueCellObjects(x, y);
+    queueGhostBuildings(x, y);
 }
 
 // The rasteriser's per-frame fields.
@@ -348,30 +352,32 @@ void drawMapEdgeWalls() {
     }
 }
 
-void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0, int32_t y0,
-                 int32_t x1, int32_t y1) {
-    if (!view || !target || !target->pixels || !g_mapCells || !g_mapCorners) return;
-    // 2. Bounds-only mode under a focus window: the whole section counts as drawn.
-    // (No focus windows exist yet, so the frame always goes on.)
+int32_t g_animatedImageRefreshDepth = 0;
+
+bool openMapFrame(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t* x0, int32_t* y0,
+                  int32_t* x1, int32_t* y1) {
+    closeMapFrame();
+    if (!view || !target || !target->pixels || !g_mapCells || !g_mapCorners) return false;
     // 3. The cell rectangle on the map.
-    if (!clipRectToMap(x0, y0, x1, y1)) return;
+    if (!clipRectToMap(*x0, *y0, *x1, *y1)) return false;
     // 4. The frame context.
     FrameContext& f = g_frame;
-    f = FrameContext{};
     f.view = view;
     f.target = target;
     f.modes.mainView = findMainMapView() == view;
     auto* selection = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kSelectionViewId));
     f.modes.selectionView = selection && &selection->view == view;
+    f.modes.pickMode = g_mapPick.active;
     f.rotation = view->rotation & 3;
     f.shift = 7 - std::clamp(view->zoom, kMinZoom, kMaxZoom);
     if (g_animationOnlyMode && uint32_t(f.shift) > optionWord(4)) {
         f = FrameContext{};
-        return;
+        return false;
     }
     f.detail = computeMapDetailSwitches(f.shift, f.rotation, f.modes);
     f.offsetX = sectionX - view->originX;
     f.offsetY = sectionY - view->originY;
+    f.sectionX = sectionX, f.sectionY = sectionY;
     // 5. Pending light work, the view's classification, its full-redraw mark.
     flushDirtyRegion();
     if (g_rotationBox[f.rotation].set || !rotationVertices(f.rotation)) rebuildRotationCache(f.rotation);
@@ -384,24 +390,47 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
     f.clipTop = std::max(sectionY, 0);
     f.clipRight = std::min(sectionX + view->width - 1, int32_t(target->width) - 1);
     f.clipBottom = std::min(sectionY + view->height - 1, int32_t(target->height) - 1);
-    const bool clipMode = g_clipToDrawRect;
-    if (clipMode) {
+    f.savedClipMode = g_clipToDrawRect;
+    if (f.savedClipMode) {
         int32_t cells[4];
         screenRectToCellRect(view, g_drawRect.left - f.offsetX, g_drawRect.top - f.offsetY,
                              g_drawRect.right - f.offsetX, g_drawRect.bottom - f.offsetY, cells);
-        x0 = std::max(x0, cells[0]), y0 = std::max(y0, cells[1]);
-        x1 = std::min(x1, cells[2]), y1 = std::min(y1, cells[3]);
+        *x0 = std::max(*x0, cells[0]), *y0 = std::max(*y0, cells[1]);
+        *x1 = std::min(*x1, cells[2]), *y1 = std::min(*y1, cells[3]);
         f.clipLeft = std::max(f.clipLeft, g_drawRect.left), f.clipTop = std::max(f.clipTop, g_drawRect.top);
         f.clipRight = std::min(f.clipRight, g_drawRect.right);
         f.clipBottom = std::min(f.clipBottom, g_drawRect.bottom);
     }
     if (f.clipLeft > f.clipRight || f.clipTop > f.clipBottom || !f.vertices || !f.cells) {
         f = FrameContext{};
-        return;
+        return false;
     }
-    // 7. The renderer clips to its own screen clip for the frame.
+    // 7. The sprite list; the renderer clips to its own screen clip for the frame.
+    beginSpriteFrame();
     g_clipToDrawRect = false;
-    const int32_t savedBottom = g_drawRect.bottom;
+    f.savedDrawBottom = g_drawRect.bottom;
+    f.open = true;
+    return true;
+}
+
+void closeMapFrame() {
+    FrameContext& f = g_frame;
+    if (!f.open) return;
+    // 13. Restore and clear.
+    endSpriteFrame();
+    g_clipToDrawRect = f.savedClipMode;
+    if (g_boundsOnlyMode) g_drawRect.bottom = std::max(std::min(g_drawRect.bottom, f.clipBottom), f.savedDrawBottom);
+    f = FrameContext{};
+}
+
+void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0, int32_t y0,
+                 int32_t x1, int32_t y1) {
+    // 1. Nothing while the frame step refreshes the animated images.
+    if (g_animatedImageRefreshDepth > 0) return;
+    // 2. Bounds-only mode under a focus window: the whole section counts as drawn.
+    // (No focus windows exist yet, so the frame always goes on.)
+    if (!openMapFrame(view, target, sectionX, sectionY, &x0, &y0, &x1, &y1)) return;
+    FrameContext& f = g_frame;
     // 8. Background.
     if (!specialMode()) {
         if (f.detail.terrainLevel == kTerrainLevelLowest)
@@ -421,12 +450,15 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
             const bool backFacing = f.cells[size_t(y) * w + x].flags & kCellBackFacing;
             if (!f.modes.objectPass && (flag & kViewCellTerrainVisible) && !backFacing && !f.modes.pickMode)
                 drawCellTerrain(x, y, flag);
+            queueCellSprites(x, y);
+            // A back-facing cell lets what stands behind it show over its neighbours: what was queued
+            // so far is drawn now.
+            if (backFacing && (flag & kViewCellTerrainVisible)) flushSpriteList();
         });
     }
+    // 11. What is left of the list.
+    flushSpriteList();
     // 12. The earth walls under the front edges.
     if (!specialMode()) drawMapEdgeWalls();
-    // 13. Restore and clear.
-    g_clipToDrawRect = clipMode;
-    if (g_boundsOnlyMode) g_drawRect.bottom = std::max(std::min(g_drawRect.bottom, f.clipBottom), savedBottom);
-    f = FrameContext{};
+    closeMapFrame();
 }

@@ -6,6 +6,8 @@
 
 struct Bitmap;
 struct MapView;
+struct RotationVertex;
+struct RotationCellEntry;
 
 // The per-frame detail switches, from the zoom and the options record; valid during a frame.
 struct MapDetailSwitches {
@@ -23,6 +25,7 @@ struct MapDetailSwitches {
     bool previewLabels = false;
     bool trackFittings = false;
     bool depthSort = false;
+    bool cargoLabels = false; // the overview tool's cargo-label mode (no such tool yet)
 };
 enum : int32_t { kTerrainLevelFull = 0, kTerrainLevelReduced = 1, kTerrainLevelLowest = 2 };
 
@@ -34,6 +37,34 @@ struct MapFrameModes {
     bool objectPass = false;
     bool pickMode = false;
 };
+
+// What the frame knows while drawMapView runs; cleared on every way out. The sprite passes read it.
+struct MapFrame {
+    MapView* view = nullptr;
+    Bitmap* target = nullptr;
+    int32_t rotation = 0;
+    int32_t shift = 0;
+    int32_t offsetX = 0, offsetY = 0; // full-scale value >> shift, plus this, is a target pixel
+    int32_t clipLeft = 0, clipTop = 0, clipRight = -1, clipBottom = -1;
+    MapFrameModes modes;
+    MapDetailSwitches detail;
+    const RotationVertex* vertices = nullptr;
+    const RotationCellEntry* cells = nullptr;
+    int32_t sectionX = 0, sectionY = 0;
+    bool open = false;
+    bool savedClipMode = false;
+    int32_t savedDrawBottom = 0;
+};
+extern MapFrame g_mapFrame;
+
+// Steps 3-7 of a frame (the context set, caches brought up to date, the screen clip, the sprite list)
+// and step 13 (everything restored and cleared). drawMapView runs between them; false when there is
+// nothing to draw, with nothing left open.
+bool openMapFrame(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t* x0, int32_t* y0,
+                  int32_t* x1, int32_t* y1);
+void closeMapFrame();
+// Raised by the frame step while it refreshes the animated images: no map is drawn meanwhile.
+extern int32_t g_animatedImageRefreshDepth;
 
 // Draws cells x0..x1, y0..y1 (clipped to the map; 0, 0, 9999, 9999 for all) of the view into the
 // target, the view's section having its top-left corner at (sectionX, sectionY). The map-draw hook.

@@ -1,6 +1,7 @@
 #include "mapview/view_list.h"
 
 #include "core/map_grid.h"
+#include "core/services/mapview.h"
 #include "core/services/screens.h"
 #include "engine/options.h"
 #include "engine/pack_archive.h"
@@ -8,6 +9,8 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/terrain_tables.h"
+#include "railway/building.h"
+#include "railway/car_images.h"
 
 #include <algorithm>
 #include <string>
@@ -80,6 +83,10 @@ bool rotationLoaded(int32_t rotation) {
     return g_rotationLoaded[rotation & 3];
 }
 
+bool rotationImageSetsShown(int32_t rotation) {
+    return rotationLoaded(rotation);
+}
+
 void updateRotationImageSets() {
     for (int32_t r = 0; r < 4; ++r) {
         bool inUse = false;
@@ -91,7 +98,8 @@ void updateRotationImageSets() {
             for (int32_t image : kRotationSharedImages)
                 acquireSharedImage(image + r);
             loadFamilySets(r);
-            // Building and car image sets are loaded by their records (Building::loadImages and the cars).
+            updateBuildingImageSets(r, true);
+            updateCarImageSets(r, true);
             continue;
         }
         if (g_rotationLoaded[r]) {
@@ -101,6 +109,8 @@ void updateRotationImageSets() {
         }
         if (keepRotationImages()) continue;
         releaseFamilySets(r);
+        updateBuildingImageSets(r, false);
+        updateCarImageSets(r, false);
         if (!rotationVertices(r)) continue;
         freeRotationCaches(r);
         addLayerDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1, r);
@@ -149,8 +159,11 @@ ImageSet* familyImageSet(int32_t family, int32_t rotation) {
 }
 
 void releaseRotationImageSets() {
-    for (int32_t r = 0; r < 4; ++r)
+    for (int32_t r = 0; r < 4; ++r) {
         releaseFamilySets(r);
+        updateBuildingImageSets(r, false);
+        updateCarImageSets(r, false);
+    }
 }
 
 void resetViewList() {

@@ -303,12 +303,35 @@ std::string buildingImageName(int32_t row, int32_t artStyle, int32_t level, bool
     return name;
 }
 
+namespace {
+ImageSet* loadBuildingSet(int32_t row, int32_t artStyle, int32_t rotation) {
+    const bool keep = g_options && g_options->option112 != 0;
+    const std::string name = buildingImageName(row, artStyle, rotation + 1, keep);
+    return !name.empty() && packItemExists(name) ? loadImageSet(name) : nullptr;
+}
+} // namespace
+
 void Building::loadImages(Building* b) {
     ImageUse& use = g_imageUse[{b->typeRow, b->artStyle}];
     if (use.count++ > 0) return;
-    const bool keep = g_options && g_options->option112 != 0;
     for (int32_t r = 0; r < 4; ++r)
-        if (rotationImageSetsShown(r)) use.sets[r] = loadImageSet(buildingImageName(b->typeRow, b->artStyle, r + 1, keep));
+        if (rotationImageSetsShown(r)) use.sets[r] = loadBuildingSet(b->typeRow, b->artStyle, r);
+}
+
+ImageSet* buildingImageSet(const Building* b, int32_t rotation) {
+    const auto it = g_imageUse.find({b->typeRow, b->artStyle});
+    return it == g_imageUse.end() ? nullptr : it->second.sets[size_t(rotation & 3)];
+}
+
+void updateBuildingImageSets(int32_t rotation, bool shown) {
+    for (auto& [key, use] : g_imageUse) {
+        ImageSet*& set = use.sets[size_t(rotation & 3)];
+        if (shown && !set) set = loadBuildingSet(key.first, key.second, rotation & 3);
+        if (!shown && set) {
+            releaseResource(set);
+            set = nullptr;
+        }
+    }
 }
 
 void Building::releaseImages(Building* b) {
@@ -529,6 +552,7 @@ uint32_t createGhostBuilding(int32_t originX, int32_t originY, int32_t row, int3
     if (g.record.kind == 0 && g.record.entranceX >= 0)
         for (const auto& t : entranceTrack(g.record))
             if (cellAt(t[0], t[1])) g.track.push_back(t);
+    Building::loadImages(&g.record);
     return id;
 }
 
@@ -563,11 +587,24 @@ uint8_t ghostTrackBits(int32_t x, int32_t y) {
 }
 
 void deleteGhostBuilding(uint32_t ghostId) {
-    g_ghosts.erase(ghostId);
+    const auto it = g_ghosts.find(ghostId);
+    if (it == g_ghosts.end()) return;
+    Building::releaseImages(&it->second.record);
+    g_ghosts.erase(it);
 }
 
 void clearGhostBuildings() {
+    for (auto& [id, g] : g_ghosts)
+        Building::releaseImages(&g.record);
     g_ghosts.clear();
+}
+
+std::vector<uint32_t> ghostBuildingIds() {
+    std::vector<uint32_t> ids;
+    ids.reserve(g_ghosts.size());
+    for (const auto& [id, g] : g_ghosts)
+        ids.push_back(id);
+    return ids;
 }
 
 int32_t ghostBuildingCount() {

@@ -5,8 +5,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Building;
+struct ImageSet;
 
 // A new building; its id (0 when the table is full). Art style -1 takes the nearest city's; owner -1
 // and city 0 mean none and the city found for the place. A preview value of 1 to 3 makes a ghost
@@ -19,6 +21,12 @@ void demolishBuildingAtCell(int32_t x, int32_t y);
 // Image set name of a building type row for an image level (rotation + 1); station rows carry the art
 // style's letter as the sixth character. "bn" falls back to "bl" when the pack has no "bn" set.
 std::string buildingImageName(int32_t row, int32_t artStyle, int32_t level, bool keepImages);
+
+// The image set of the building's row and art style for a view rotation; null while no view shows the
+// rotation (or the pack has no such set).
+ImageSet* buildingImageSet(const Building* building, int32_t rotation);
+// Loads (shown) or frees the rotation's set of every row and art style in use.
+void updateBuildingImageSets(int32_t rotation, bool shown);
 
 struct RecordTable;
 // Checks the railway records of a world read from a file or a peer before it replaces the world: rows,
@@ -39,6 +47,8 @@ uint32_t ghostBuildingAtCell(int32_t x, int32_t y);
 bool ghostCornerHeight(int32_t cornerIndex, int16_t* height);
 // The preview track bits a ghost shows on a cell; 0 when none.
 uint8_t ghostTrackBits(int32_t x, int32_t y);
+// Ghosts hold their row's images like placed buildings.
 void deleteGhostBuilding(uint32_t ghostId);
 void clearGhostBuildings();
 int32_t ghostBuildingCount();
+std::vector<uint32_t> ghostBuildingIds();

@@ -75,10 +75,6 @@ bool atNextStationStop(const TrainUnit* unit, Train* train, const RoutePath& p) 
 
 } // namespace
 
-void TrainUnit::releaseImages(TrainUnit*) {}
-// The unit's images are loaded for the rotations a map view shows; without views there are none.
-void TrainUnit::loadImages(TrainUnit*) {}
-
 uint32_t TrainUnit::weightValue(const TrainUnit* unit) {
     if (!isCarTypeRow(unit->carType)) return 0;
     const CarType& car = g_carTypes[unit->carType];

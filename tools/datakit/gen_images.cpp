@@ -133,6 +133,40 @@ PieceSource plainPiece(const Canvas& c, bool zeroClear, int32_t x, int32_t y, ui
     return p;
 }
 
+ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumber) {
+    ImageSource image;
+    image.paletteNumber = paletteNumber;
+    for (uint32_t level = 0; level < kLevels; ++level) {
+        image.frameIndex[level * 2] = level;
+        Canvas out(1, 1);
+        int px, py;
+        if (level <= 2) {
+            const int k = 1 << (2 - level);
+            out = Canvas(c.width * uint32_t(k), c.height * uint32_t(k));
+            for (uint32_t y = 0; y < out.height; ++y)
+                for (uint32_t x = 0; x < out.width; ++x)
+                    out.pixels[size_t(y) * out.width + x] = c.pixels[size_t(y / uint32_t(k)) * c.width + x / uint32_t(k)];
+            px = -ox * k, py = -oy * k;
+        } else {
+            const uint32_t k = 1u << (level - 2);
+            out = Canvas(std::max(1u, (c.width + k - 1) / k), std::max(1u, (c.height + k - 1) / k));
+            for (uint32_t y = 0; y < out.height; ++y)
+                for (uint32_t x = 0; x < out.width; ++x) {
+                    uint8_t v = kClear;
+                    for (uint32_t j = 0; j < k && v == kClear; ++j)
+                        for (uint32_t i = 0; i < k && v == kClear; ++i) {
+                            const uint32_t sx = x * k + i, sy = y * k + j;
+                            if (sx < c.width && sy < c.height) v = c.pixels[size_t(sy) * c.width + sx];
+                        }
+                    out.pixels[size_t(y) * out.width + x] = v;
+                }
+            px = -ox / int(k), py = -oy / int(k);
+        }
+        image.frames.push_back({{}, {runCodedPiece(out, px, py, level)}});
+    }
+    return image;
+}
+
 Bytes labelledImageSet(const std::string& label, int count, uint32_t w, uint32_t h, uint32_t paletteNumber) {
     std::vector<ImageSource> images;
     for (int n = 0; n < count; ++n) {

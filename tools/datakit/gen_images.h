@@ -50,6 +50,11 @@ struct Canvas {
 PieceSource runCodedPiece(const Canvas& c, int32_t x = 0, int32_t y = 0, uint32_t level = 0);
 PieceSource plainPiece(const Canvas& c, bool zeroClear, int32_t x = 0, int32_t y = 0, uint32_t level = 0);
 
+// A map object's picture at every zoom: the canvas is drawn for zoom 5 (cells 32 pixels wide, image
+// level 2) with its origin at canvas pixel (ox, oy); levels 0 and 1 enlarge it 4 and 2 times,
+// levels 3 to 5 reduce it (a block keeps its first coloured pixel, so thin lines stay).
+ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumber);
+
 // count framed w x h pictures, each showing label + its number; origin at the top-left corner.
 Bytes labelledImageSet(const std::string& label, int count, uint32_t w, uint32_t h,
                        uint32_t paletteNumber = kInterfacePalette);

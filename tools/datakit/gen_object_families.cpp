@@ -91,10 +91,8 @@ void writeObjectFamilies(Output& out) {
         for (int r = 0; r < 4; ++r) {
             std::vector<ImageSource> images;
             for (int subtype = 0; subtype < 32; ++subtype) {
-                ImageSource image;
-                image.paletteNumber = kLitPalette;
-                image.frames.push_back({{}, {runCodedPiece(picture(kLooks[f], subtype, r))}});
-                images.push_back(std::move(image));
+                // The origin is the foot of the picture, where it stands on the ground.
+                images.push_back(levelledImage(picture(kLooks[f], subtype, r), 16, 38, kLitPalette));
             }
             out.addPackItem(kMainPack, std::string(kObjectFamilyNames[f]) + std::to_string(r + 1) + ".imb",
                             encodeImageSet(images));

@@ -207,13 +207,33 @@ uint8_t kindColour(int kind) {
     return kColours[kind % 7];
 }
 
-// The footprint seen from above in the rotation, each cell a diamond, with the code written over
-// it; the picture's origin is the anchor cell's centre. `only` >= 0 draws that one cell alone.
-PieceSource buildingPiece(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1) {
+// The footprint seen in the rotation, each cell a diamond, the building's body cells raised as
+// blocks, with the code written over it. The picture's origin is the centre of the cell the map
+// draws the building at in that rotation (its forward-most body cell). `only` >= 0 draws that one
+// cell alone.
+struct BuildingPicture {
+    Canvas canvas;
+    int ox, oy;
+};
+BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1) {
     struct Cell {
         double sx, sy;
         uint8_t colour;
+        int lift;
     };
+    // The draw cell: as the placed building chooses it, by the largest score in the rotation.
+    int drawI = 0, drawJ = 0;
+    long best = -1000000000L;
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 10; ++i) {
+            if (!(type.mask(i, j) & 0x03)) continue;
+            const long x = -i, y = -j;
+            const long score[4] = {x * 1001 + y * 1000, y * 1001 - x * 1000, -y * 1001 - x * 1000,
+                                   -y * 1001 + x * 1000};
+            if (score[rotation] > best) best = score[rotation], drawI = i, drawJ = j;
+        }
+    double baseX = 0, baseY = 0;
+    screenOf(-drawI, -drawJ, rotation, baseX, baseY);
     std::vector<Cell> cells;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int j = 0; j < 10; ++j)
@@ -222,35 +242,36 @@ PieceSource buildingPiece(const BuildingType& type, int rotation, int onlyI = -1
             if (!m || (onlyI >= 0 && (i != onlyI || j != onlyJ))) continue;
             Cell cell{};
             screenOf(-i, -j, rotation, cell.sx, cell.sy);
+            cell.sx -= baseX, cell.sy -= baseY;
             cell.colour = footprintColour(m, kindColour(type.kind));
+            const bool body = (m & (kFootLand | kFootWater)) && !(m & (kFootPlatform | kFootField | kFootFieldEdge));
+            cell.lift = body ? 6 + int(type.drawHeight % 7) : 0;
             minX = std::min(minX, cell.sx), maxX = std::max(maxX, cell.sx);
-            minY = std::min(minY, cell.sy), maxY = std::max(maxY, cell.sy);
+            minY = std::min(minY, cell.sy - cell.lift), maxY = std::max(maxY, cell.sy);
             cells.push_back(cell);
         }
     const int left = int(minX) - 16, top = int(minY) - 8 - 8;
     Canvas c(uint32_t(maxX - minX) + 33, uint32_t(maxY - minY) + 25);
+    auto diamond = [&](int cx, int cy, uint8_t colour) {
+        for (int r = -7; r <= 7; ++r) {
+            const int span = 16 - 2 * std::abs(r);
+            c.fill(cx - span, cy + r, 2 * span, 1, colour);
+        }
+    };
     // Back to front so nearer cells overlap farther ones.
     std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.sy < b.sy; });
     for (const Cell& cell : cells) {
         const int cx = int(cell.sx) - left, cy = int(cell.sy) - top;
-        for (int r = -7; r <= 7; ++r) {
-            const int span = 16 - 2 * std::abs(r);
-            c.fill(cx - span, cy + r, 2 * span, 1, cell.colour);
-        }
+        for (int k = 0; k < cell.lift; ++k)
+            diamond(cx, cy - k, kDarkGrey);
+        diamond(cx, cy - cell.lift, cell.colour);
     }
     const std::string code = type.code;
     c.text((int(c.width) - Canvas::textWidth(code)) / 2, 1, code, kWhite);
-    return runCodedPiece(c, left, top);
+    return {std::move(c), -left, -top};
 }
 
-Bytes imageSetOf(std::vector<PieceSource> pieces) {
-    std::vector<ImageSource> images;
-    for (PieceSource& p : pieces) {
-        ImageSource image;
-        image.paletteNumber = kInterfacePalette;
-        image.frames.push_back({{}, {std::move(p)}});
-        images.push_back(std::move(image));
-    }
+Bytes imageSetOf(std::vector<ImageSource> images) {
     return encodeImageSet(images);
 }
 
@@ -261,11 +282,18 @@ void writeCarImages(Output& out) {
         const CarType* car = nullptr;
         for (const CarType& c : kCarTypes)
             if (code == c.code) car = &c;
-        std::vector<PieceSource> pieces;
-        for (int heading = 0; heading < 8; ++heading)
-            pieces.push_back(runCodedPiece(carPicture(*car, heading, rotation), -24, -22));
-        out.addPackItem(kMainPack, name, imageSetOf(std::move(pieces)));
+        // Image n shows the car heading (n + 2 rotation - 1) mod 8, as the map picks it.
+        std::vector<ImageSource> images;
+        for (int n = 0; n < 8; ++n)
+            images.push_back(levelledImage(carPicture(*car, (n + 2 * rotation + 7) & 7, rotation), 24, 22,
+                                           kInterfacePalette));
+        out.addPackItem(kMainPack, name, imageSetOf(std::move(images)));
     }
+}
+
+ImageSource buildingImage(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1) {
+    BuildingPicture p = buildingPicture(type, rotation, onlyI, onlyJ);
+    return levelledImage(p.canvas, p.ox, p.oy, kInterfacePalette);
 }
 
 void writeBuildingImages(Output& out) {
@@ -274,28 +302,27 @@ void writeBuildingImages(Output& out) {
         for (int row = 0; row < kBuildingTypeRows; ++row) {
             const BuildingType& type = kBuildingTypes[row];
             if (type.kind == 0) {
-                std::vector<PieceSource> pieces;
+                std::vector<ImageSource> images;
                 if (type.stationSize == 2) {
                     // The four platform pieces of a large station, one picture each.
                     for (int j = 0; j < 10; ++j)
                         for (int i = 0; i < 10; ++i)
                             if (type.mask(i, j) & (kFootLand | kFootPlatform))
-                                pieces.push_back(buildingPiece(type, r, i, j));
+                                images.push_back(buildingImage(type, r, i, j));
                 } else {
-                    pieces.push_back(buildingPiece(type, r));
+                    images.push_back(buildingImage(type, r));
                 }
-                const Bytes set = imageSetOf(std::move(pieces));
+                const Bytes set = imageSetOf(std::move(images));
                 for (int style = 0; style < 6; ++style)
                     out.addPackItem(kMainPack, buildingImageSetName(row, r, style), set);
                 continue;
             }
             if (!done.insert(type.code).second) continue;
             // An image per orientation: the rows sharing the code, in order.
-            std::vector<PieceSource> pieces;
+            std::vector<ImageSource> images;
             for (int other = row; other < kBuildingTypeRows; ++other)
-                if (std::string(kBuildingTypes[other].code) == type.code)
-                    pieces.push_back(buildingPiece(kBuildingTypes[other], r));
-            out.addPackItem(kMainPack, buildingImageSetName(row, r, 0), imageSetOf(std::move(pieces)));
+                if (std::string(kBuildingTypes[other].code) == type.code) images.push_back(buildingImage(kBuildingTypes[other], r));
+            out.addPackItem(kMainPack, buildingImageSetName(row, r, 0), imageSetOf(std::move(images)));
         }
     }
 }

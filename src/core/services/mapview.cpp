@@ -14,6 +14,4 @@ void trackCellPrice(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32
     *outPrice = 0;
     *outSecond = 0;
 }
-bool rotationImageSetsShown(int32_t) {
-    return false;
-}
+

@@ -22,5 +22,6 @@ int32_t trackCellPriceWith(int32_t x, int32_t y, uint8_t bits, uint32_t companyI
 void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir, int32_t backDir,
                     int32_t bridgeKind, int32_t waterKind, double basePrice, double electricPrice,
                     double* outPrice, double* outSecond);
-// Whether a map view shows rotation r, so its image sets are kept; none until the views land.
+// Whether a map view shows rotation r (or the keep-images option holds it), so its image sets are
+// loaded; the view list answers (src/mapview/view_list.cpp).
 bool rotationImageSetsShown(int32_t rotation);

@@ -14,8 +14,20 @@
 #include "map_picture_fixture.h"
 #include "support/kit_folder.h"
 #include "engine/pcx.h"
+#include "core/calendar.h"
+#include "core/command_payloads.h"
+#include "core/commands.h"
+#include "core/world_tables.h"
+#include "mapview/cell_contents.h"
+#include "mapview/sprites.h"
+#include "mapview/track_graphics.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/city.h"
+#include "railway/train.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <set>
@@ -119,6 +131,26 @@ class MapRendererTest : public MapPictureTest {
         centre(view);
         paintAll(0x1234);
         drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+    }
+    // The 512 x 320 section drawn centred in the zooms and every rotation: one hash of them all. The
+    // pictures must all differ. KDX_SHOTS=<folder> writes them as <prefix>-z<zoom>-r<rotation>.pcx.
+    static uint64_t goldenHash(MapView* view, std::initializer_list<int32_t> zooms, const char* prefix) {
+        std::vector<uint64_t> hashes;
+        for (int32_t zoom : zooms)
+            for (int32_t r = 0; r < 4; ++r) {
+                drawCentred(view, r, zoom);
+                hashes.push_back(hashRect(0, 0, 512, 320));
+                if (const char* folder = std::getenv("KDX_SHOTS")) {
+                    const std::string name = std::string(folder) + "/" + prefix + "-z" + std::to_string(zoom) +
+                                             "-r" + std::to_string(r) + ".pcx";
+                    writePcxScreenshot(name.c_str(), g_backBuffer, true, 0, 0, 512, 320);
+                }
+            }
+        EXPECT_EQ(std::set<uint64_t>(hashes.begin(), hashes.end()).size(), hashes.size());
+        uint64_t all = 0;
+        for (uint64_t h : hashes)
+            all = all * 31 + h;
+        return all;
     }
     // The view with the map's middle at the section's middle.
     static void centre(MapView* view) {
@@ -315,23 +347,365 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
     loadKitTerrain();
     makeHills(24, 20);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    std::vector<uint64_t> hashes;
-    for (int32_t zoom = kMinZoom; zoom <= kMaxZoom; ++zoom)
-        for (int32_t r = 0; r < 4; ++r) {
-            drawCentred(&map->view, r, zoom);
-            hashes.push_back(hashRect(0, 0, 512, 320));
-            if (const char* folder = std::getenv("KDX_SHOTS")) {
-                const std::string name = std::string(folder) + "/map-z" + std::to_string(zoom) + "-r" +
-                                         std::to_string(r) + ".pcx";
-                writePcxScreenshot(name.c_str(), g_backBuffer, true, 0, 0, 512, 320);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 6193061648718001459u);
+}
+
+// ---- Sprites ----
+
+// A small railway world: gentle ground with trees, a city, an industry, a line of track and a train
+// running along it by the clock, as a game moves it.
+class MapSpritesTest : public MapRendererTest {
+  protected:
+    void SetUp() override {
+        resetCalendarState();
+        resetCommandState();
+        MapRendererTest::SetUp();
+    }
+    void TearDown() override {
+        destroyCommandQueueTables();
+        resetCalendarState();
+        resetCommandState();
+        MapRendererTest::TearDown();
+    }
+    static int32_t rowOf(const char* code) {
+        for (int32_t row = 0; row < kBuildingTypeRows; ++row)
+            if (std::strcmp(kBuildingTypes[size_t(row)].code, code) == 0) return row;
+        return -1;
+    }
+    // Track along row y from x0 to x1, both ends of each step.
+    void layRow(int32_t y, int32_t x0, int32_t x1) {
+        for (int32_t x = x0; x < x1; ++x) {
+            MapCell::addTrackPiece(cellAt(x, y), uint8_t(1u << 2), 0, false, company, true);
+            MapCell::addTrackPiece(cellAt(x + 1, y), uint8_t(1u << 6), 0, false, company, true);
+        }
+    }
+    void makeRailwayWorld() {
+        loadKitTerrain();
+        createNewWorld(24, 20);
+        createCommandQueueTables();
+        g_commands.gameStarted = true;
+        g_commands.clockStarted = true;
+        for (int32_t y = 0; y <= 20; ++y)
+            for (int32_t x = 0; x <= 24; ++x)
+                setHeight(x, y, int16_t(((x * 5 + y * 3) % 7) + (y < 6 ? (6 - y) * 6 : 0)));
+        for (int32_t x = 0; x <= 24; ++x) // the line's cells level
+            for (int32_t y = 11; y <= 12; ++y)
+                setHeight(x, y, 8);
+        seedVegetationRect(0, 0, 23, 8);
+        Company c{};
+        c.active = 1;
+        company = g_companyTable->add(&c);
+        getCompany(company)->id = company;
+        Company::initTerritoryAccess(getCompany(company));
+        for (int32_t x : {2, 21}) {
+            Station s{};
+            s.owner = company;
+            s.x = uint16_t(x);
+            s.y = 11;
+            getStation(g_stationTable->add(&s))->id = g_stationTable->count;
+        }
+        layRow(11, 2, 21);
+        const uint32_t city = createCityAt(6, 16);
+        ASSERT_NE(city, 0u);
+        std::strcpy(getCity(city)->name, "Aldwick"); // as the editor names it
+        createBuilding(14, 14, rowOf("cmine"), 0, -1, 0, -1);
+        createBuilding(5, 3, rowOf("housa"), 0, -1, 0, -1);
+        addDirtyRect(0, 0, 23, 19);
+        refreshTrackGraphicsRect(0, 0, 23, 19);
+        updateCellDecorationFlags(0, 0, 23, 19);
+        train = uint32_t(createTrain(8, company));
+        Train* t = getTrain(train);
+        ASSERT_TRUE(Train::insertStop(t, 0, nullptr, 0, true, 2, 11));
+        ASSERT_TRUE(Train::insertStop(t, 1, nullptr, 0, true, 21, 11));
+        MarkTrainEditedCommand edit{};
+        initGameCommand(&edit, MarkTrainEdited, sizeof edit);
+        edit.train = uint16_t(train);
+        executeGameCommand(&edit);
+        for (int32_t h = 0; h < 30 && !onMapCars(); ++h)
+            advanceGameClock(60);
+        for (int32_t h = 0; h < 3; ++h)
+            advanceGameClock(60);
+    }
+    int32_t onMapCars() const {
+        int32_t n = 0;
+        for (uint32_t u = getTrain(train)->firstUnit; isLiveRecord(g_trainUnitTable, u); u = getTrainCar(u)->behind)
+            n += getTrainCar(u)->onMap != 0;
+        return n;
+    }
+    uint32_t company = 0, train = 0;
+};
+
+// Golden pictures of the railway world: trees, buildings, the city's name and the train drawn over
+// the terrain, in three zooms and every rotation.
+TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
+    makeRailwayWorld();
+    ASSERT_GT(onMapCars(), 0);
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 1558267786535678267u);
+}
+
+// A flat world, a view at zoom 5 over its middle and an open frame: the per-cell passes and the
+// list are driven as drawMapView drives them.
+class SpriteListTest : public MapRendererTest {
+  protected:
+    void SetUp() override {
+        MapRendererTest::SetUp();
+        loadKitTerrain();
+        createNewWorld(16, 12);
+        addDirtyRect(0, 0, 15, 11);
+        map = addMap(kMainId, 512, 320);
+        map->view.setZoom(5);
+        centre(&map->view);
+    }
+    void TearDown() override {
+        closeMapFrame();
+        g_mapPick = MapPick{};
+        MapRendererTest::TearDown();
+    }
+    void open() {
+        int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+        ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+    }
+    // A tree of the first family (the largest unless said), queued at a screen point.
+    void tree(int32_t x, int32_t y, uint32_t id, uint8_t image = 31) {
+        queueSprite(kSpriteImage, nullptr, nullptr, 0, image, 0, x, y, 16, familyImageSet(0, map->view.rotation), 0,
+                    8, 6, 0, 0, kSpriteDecoration, id, kNoTint);
+    }
+    MapSectionControl* map = nullptr;
+};
+
+TEST_F(SpriteListTest, TheEntryAfterAFullListDrawsTheFirst2000) {
+    paintAll(0x1234);
+    open();
+    for (int32_t i = 0; i < kSpriteListCapacity; ++i)
+        tree(20 + (i % 40) * 12, 60 + (i / 40) * 5, uint32_t(i), 0);
+    EXPECT_EQ(queuedSpriteCount(), kSpriteListCapacity);
+    EXPECT_EQ(hashRect(0, 0, 512, 320), [] {
+        paintAll(0x1234);
+        return hashRect(0, 0, 512, 320);
+    }()) << "nothing is drawn before the list is full";
+    tree(256, 160, 2000);
+    EXPECT_EQ(queuedSpriteCount(), 1);
+    EXPECT_EQ(+queuedSprites()[0].id, 2000u);
+    int32_t drawn = 0;
+    for (int32_t y = 0; y < 320; ++y)
+        for (int32_t x = 0; x < 512; ++x)
+            drawn += pixel(x, y) != 0x1234;
+    EXPECT_GT(drawn, 1000);
+}
+
+TEST_F(SpriteListTest, PickModeReportsTheLastImageOverTheMarkedPixel) {
+    paintAll(0);
+    g_mapPick.active = true;
+    g_mapPick.x = 256, g_mapPick.y = 150; // inside a tree standing at (256, 160)
+    g_mapPick.marker = 0x1234;
+    reinterpret_cast<uint16_t*>(g_backBuffer.pixels)[size_t(150) * g_backBuffer.width + 256] = 0x1234;
+    open();
+    ASSERT_TRUE(g_mapFrame.modes.pickMode);
+    tree(256, 160, 7);
+    tree(256, 160, 8);
+    tree(40, 40, 9); // elsewhere
+    flushSpriteList();
+    EXPECT_TRUE(g_mapPick.found);
+    EXPECT_EQ(g_mapPick.id, 8u);
+    EXPECT_EQ(+g_mapPick.objectClass, +kSpriteDecoration);
+    EXPECT_EQ(pixel(256, 150), 0x1234) << "the marker is put back";
+}
+
+TEST_F(SpriteListTest, TextsAreDrawnOnlyWhileLabelsAreOn) {
+    for (int32_t zoom : {5, 2}) { // labels on at zoom 5, off at zoom 2 with the default options
+        map->view.setZoom(zoom);
+        ASSERT_TRUE(map->view.labelFont);
+        paintAll(0x1234);
+        open();
+        EXPECT_EQ(g_mapFrame.detail.labels, zoom == 5);
+        queueSprite(kSpriteText, map->view.labelFont, "LABEL", 4, 0, 0, 256, 160, 16, nullptr, 0, 8, 6, 0, 0,
+                    kSpriteLabel, 0, kNoTint);
+        flushSpriteList();
+        closeMapFrame();
+        int32_t drawn = 0;
+        for (int32_t y = 0; y < 320; ++y)
+            for (int32_t x = 0; x < 512; ++x)
+                drawn += pixel(x, y) != 0x1234;
+        if (zoom == 5)
+            EXPECT_GT(drawn, 0);
+        else
+            EXPECT_EQ(drawn, 0);
+    }
+}
+
+TEST_F(SpriteListTest, GradeLabelsTakeTheirColourFromTheGrade) {
+    const std::pair<int32_t, uint8_t> cases[] = {{0, 9}, {19, 9}, {20, 10}, {39, 10}, {40, 11}, {120, 11}};
+    for (auto [grade, colour] : cases)
+        EXPECT_EQ(gradeLabelColour(grade), colour) << grade;
+    acquireTrackLabelFont();
+    MapCell::addTrackPiece(cellAt(8, 6), 0x44, 0, false, 0, false);
+    getTrackPiece(cellAt(8, 6)->trackPiece)->grade = 20;
+    open();
+    queueGradeLabel(8, 6);
+    ASSERT_EQ(queuedSpriteCount(), 1);
+    EXPECT_STREQ(queuedSprites()[0].text, "2.0");
+    EXPECT_EQ(+queuedSprites()[0].textColour, 10);
+    closeMapFrame();
+    releaseTrackLabelFont();
+}
+
+// Cars of one cell: at most 20, the first 20 of the cell's list, queued back to front.
+TEST_F(SpriteListTest, ACellDrawsItsFirst20CarsBackToFront) {
+    Train t{};
+    const uint32_t train = g_trainTable->add(&t);
+    MapCell* cell = cellAt(8, 6);
+    std::vector<uint32_t> links;
+    for (int32_t i = 0; i < 23; ++i) {
+        const uint32_t id = TrainUnit::init(train, 20, -1, 0);
+        ASSERT_NE(id, 0u);
+        TrainUnit* u = getTrainCar(id);
+        u->x = 8, u->y = 6, u->onMap = 1;
+        u->posX = (i * 7) % 64, u->posY = (i * 13) % 64, u->heading = uint8_t(i & 7);
+        insertCellObject(cell, kCellObjectTrainUnit, id);
+    }
+    for (uint32_t cur = cell->objectHead; cur; cur = getCellObject(cur)->next)
+        links.push_back(+getCellObject(cur)->id);
+    ASSERT_EQ(links.size(), 23u);
+    open();
+    queueCellObjects(8, 6);
+    ASSERT_EQ(queuedSpriteCount(), kCarsPerCell);
+    std::set<uint32_t> queued;
+    for (int32_t i = 0; i < kCarsPerCell; ++i) {
+        const SpriteEntry& e = queuedSprites()[i];
+        EXPECT_EQ(+e.objectClass, +kSpriteCar);
+        queued.insert(+e.id);
+        if (i > 0) EXPECT_LE(+e.depthKey, +queuedSprites()[i - 1].depthKey);
+    }
+    EXPECT_EQ(queued, std::set<uint32_t>(links.begin(), links.begin() + kCarsPerCell));
+}
+
+// The reorderings as their rules read, scanning the whole list; the list's own look only at the
+// cells within reach and must give the same order.
+void plainKeyReorder(std::vector<SpriteEntry>& e) {
+    for (int32_t sweep = 0; sweep < 4; ++sweep) {
+        bool swapped = false;
+        for (size_t i = 0; i < e.size(); ++i) {
+            if (e[i].depthKey == 0) continue;
+            const bool carsOnly = e[i].objectClass == kSpriteFitting || e[i].objectClass == kSpriteRaisedTrack;
+            size_t best = SIZE_MAX;
+            for (size_t j = i + 1; j < e.size(); ++j) {
+                const int32_t d = std::abs(e[j].cellX - e[i].cellX) + std::abs(e[j].cellY - e[i].cellY);
+                if (d >= 3 || e[j].depthKey <= e[i].depthKey || (carsOnly && e[j].objectClass != kSpriteCar)) continue;
+                if (best == SIZE_MAX || e[j].depthKey > e[best].depthKey) best = j;
+            }
+            if (best == SIZE_MAX) continue;
+            std::swap(e[i], e[best]);
+            swapped = true;
+        }
+        if (!swapped) break;
+    }
+}
+void plainBuildingReorder(std::vector<SpriteEntry>& e, int32_t r) {
+    for (int32_t sweep = 0; sweep < 4; ++sweep) {
+        bool swapped = false;
+        for (size_t i = e.size(); i-- > 0;) {
+            if (e[i].objectClass != kSpriteBuilding) continue;
+            for (size_t j = i; j-- > 0;) {
+                const int32_t c = e[j].objectClass;
+                const int32_t d = std::abs(e[j].cellX - e[i].cellX) + std::abs(e[j].cellY - e[i].cellY);
+                if (d >= 3 || (c != kSpriteBuilding && c != kSpriteCar && c != kSpriteEffect)) continue;
+                const int32_t jx = e[j].cellX, jy = e[j].cellY, ix = e[i].cellX, iy = e[i].cellY;
+                const bool front = r == 0 ? jx + jy >= ix + iy : r == 1 ? jy - jx >= iy - ix
+                                 : r == 2 ? jx + jy <= ix + iy : jy - jx <= iy - ix;
+                if (!front) continue;
+                bool raised = false;
+                for (size_t k = j + 1; k < i; ++k)
+                    raised |= e[k].objectClass == kSpriteRaisedTrack;
+                if (!(c == kSpriteCar && raised)) {
+                    std::swap(e[i], e[j]);
+                    swapped = true;
+                }
+                break;
             }
         }
-    uint64_t all = 0;
-    for (uint64_t h : hashes)
-        all = all * 31 + h;
-    // Different pictures in every zoom and rotation.
-    EXPECT_EQ(std::set<uint64_t>(hashes.begin(), hashes.end()).size(), hashes.size());
-    EXPECT_EQ(all, 6193061648718001459u);
+        if (!swapped) break;
+    }
+}
+
+TEST(SpriteReorder, TheBoundedReorderingsEqualThePlainScans) {
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int32_t round = 0; round < 40; ++round) {
+        std::vector<SpriteEntry> list(size_t(50 + next(400)));
+        const uint32_t spread = 3 + next(20);
+        for (size_t i = 0; i < list.size(); ++i) {
+            SpriteEntry& e = list[i];
+            e = SpriteEntry{};
+            e.id = uint32_t(i);
+            e.cellX = uint16_t(next(spread)), e.cellY = uint16_t(next(spread));
+            e.objectClass = uint8_t(next(8));
+            const uint32_t pick = next(4);
+            e.depthKey = pick == 0 ? 0 : pick == 1 ? next(5) : pick == 2 ? 0xFEFFFFFFu + next(3) : next(0xFFFFFFFFu);
+        }
+        for (int32_t r = 0; r < 4; ++r) {
+            std::vector<SpriteEntry> plain = list, fast = list;
+            plainKeyReorder(plain);
+            reorderSpritesByKey(fast.data(), int32_t(fast.size()));
+            for (size_t i = 0; i < list.size(); ++i)
+                ASSERT_EQ(+fast[i].id, +plain[i].id) << "keys, round " << round << " at " << i;
+            plainBuildingReorder(plain, r);
+            reorderBuildingSprites(fast.data(), int32_t(fast.size()), r);
+            for (size_t i = 0; i < list.size(); ++i)
+                ASSERT_EQ(+fast[i].id, +plain[i].id) << "buildings, round " << round << " rotation " << r << " at " << i;
+        }
+    }
+}
+
+// A tree behind a back-facing wall of ground is drawn when the walk reaches the wall, so the raised
+// ground in front paints over it; a tree on the raised ground shows.
+TEST_F(SpriteListTest, ABackFacingCellDrawsWhatWasQueuedBeforeIt) {
+    for (int32_t y = 6; y <= 12; ++y)
+        for (int32_t x = 0; x <= 16; ++x)
+            setHeight(x, y, 200);
+    addDirtyRect(0, 0, 15, 11);
+    auto picture = [&](int32_t treeY) {
+        for (int32_t y = 0; y < 12; ++y)
+            for (int32_t x = 0; x < 16; ++x)
+                cellAt(x, y)->content &= 0xF0, cellAt(x, y)->subtype &= 0xE0;
+        if (treeY >= 0) {
+            cellAt(8, treeY)->content = uint8_t((cellAt(8, treeY)->content & 0xF0) | 1);
+            cellAt(8, treeY)->subtype = uint8_t((cellAt(8, treeY)->subtype & 0xE0) | 6);
+        }
+        updateCellDecorationFlags(0, 0, 15, 11);
+        if (treeY >= 0) EXPECT_TRUE(cellAt(8, treeY)->flags6 & 0x04) << "the cell carries trees";
+        drawCentred(&map->view, 0, 5);
+        return hashRect(0, 0, 512, 320);
+    };
+    const uint64_t bare = picture(-1);
+    ASSERT_TRUE(rotationCells(0)[size_t(5) * 16 + 8].flags & kCellBackFacing);
+    EXPECT_EQ(picture(3), bare) << "the tree behind the wall is painted over";
+    EXPECT_NE(picture(9), bare) << "the tree on the raised ground shows";
+}
+
+// The animation pass redraws the water and nothing else.
+TEST_F(MapRendererTest, TheAnimationPassRedrawsOnlyWater) {
+    loadKitTerrain();
+    makeHills(16, 12);
+    MapSectionControl* map = addMap(kMainId, 640, 400);
+    drawCentred(&map->view, 0, 5);
+    int32_t water[2], land[2];
+    auto middle = [&](int32_t x, int32_t y, int32_t* out) {
+        int32_t X, Y;
+        projectCellPoint(0, cellIndexRotated(x, y, 0), 32, 32, &X, &Y);
+        out[0] = (X >> 2) - map->view.originX, out[1] = (Y >> 2) - map->view.originY;
+    };
+    middle(2, 2, water); // x + y < 8: painted water
+    middle(12, 9, land);
+    paintAll(0x1234);
+    g_animationOnlyMode = true;
+    drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+    g_animationOnlyMode = false;
+    EXPECT_NE(pixel(water[0], water[1]), 0x1234);
+    EXPECT_EQ(pixel(land[0], land[1]), 0x1234);
 }
 
 } // namespace

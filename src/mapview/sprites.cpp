@@ -1,0 +1,623 @@
+#include "mapview/sprites.h"
+
+#include "core/map_grid.h"
+#include "core/world.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "core/world_tables.h"
+#include "engine/bitmap.h"
+#include "engine/font.h"
+#include "engine/image_set.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/map_renderer.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/view_list.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/car_images.h"
+#include "railway/rolling_stock.h"
+#include "ui/map_view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+MapPick g_mapPick;
+
+namespace {
+
+std::unique_ptr<SpriteEntry[]> g_list;
+int32_t g_count = 0;
+
+// Entries by cell, so each reordering looks only at the cells within reach of an entry instead of
+// the whole list. Positions are patched as entries change places.
+class CellBuckets {
+  public:
+    CellBuckets(const SpriteEntry* entries, int32_t count) {
+        order_.reserve(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            order_.push_back({key(entries[i].cellX, entries[i].cellY), i});
+        std::sort(order_.begin(), order_.end());
+    }
+    // Calls fn(position) for every entry of the cells within Manhattan distance 2 of (x, y).
+    template <typename Fn> void forNear(int32_t x, int32_t y, Fn&& fn) const {
+        for (int32_t dy = -2; dy <= 2; ++dy)
+            for (int32_t dx = -2 + std::abs(dy); dx <= 2 - std::abs(dy); ++dx) {
+                const int32_t cx = x + dx, cy = y + dy;
+                if (cx < 0 || cy < 0 || cx > 0xFFFF || cy > 0xFFFF) continue;
+                const uint32_t k = key(cx, cy);
+                auto it = std::lower_bound(order_.begin(), order_.end(), Slot{k, INT32_MIN});
+                for (; it != order_.end() && it->key == k; ++it)
+                    fn(it->position);
+            }
+    }
+    // Entries at positions a and b changed places.
+    void swapped(const SpriteEntry* entries, int32_t a, int32_t b) {
+        // entries[a] now holds what was at b, and the other way round.
+        patch(key(entries[a].cellX, entries[a].cellY), b, a);
+        patch(key(entries[b].cellX, entries[b].cellY), a, b);
+    }
+
+  private:
+    struct Slot {
+        uint32_t key;
+        int32_t position;
+        bool operator<(const Slot& o) const { return key != o.key ? key < o.key : position < o.position; }
+    };
+    static uint32_t key(int32_t x, int32_t y) { return (uint32_t(y) << 16) | uint32_t(x); }
+    void patch(uint32_t k, int32_t from, int32_t to) {
+        auto it = std::lower_bound(order_.begin(), order_.end(), Slot{k, INT32_MIN});
+        for (; it != order_.end() && it->key == k; ++it)
+            if (it->position == from) {
+                it->position = to;
+                return;
+            }
+    }
+    std::vector<Slot> order_;
+};
+
+bool inFrontOf(const SpriteEntry& j, const SpriteEntry& i, int32_t rotation) {
+    const int32_t jx = j.cellX, jy = j.cellY, ix = i.cellX, iy = i.cellY;
+    switch (rotation & 3) {
+    case 0: return jx + jy >= ix + iy;
+    case 1: return jy - jx >= iy - ix;
+    case 2: return jx + jy <= ix + iy;
+    default: return jy - jx <= iy - ix;
+    }
+}
+
+void freeTexts(SpriteEntry* entries, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        if (entries[i].text) {
+            std::free(entries[i].text);
+            entries[i].text = nullptr;
+        }
+}
+
+uint32_t readPixel(const Bitmap* target, int32_t x, int32_t y) {
+    const size_t at = size_t(y) * target->width + size_t(x);
+    return target->isEightBit() ? target->pixels[at] : reinterpret_cast<const uint16_t*>(target->pixels)[at];
+}
+void writePixel(Bitmap* target, int32_t x, int32_t y, uint32_t value) {
+    const size_t at = size_t(y) * target->width + size_t(x);
+    if (target->isEightBit())
+        target->pixels[at] = uint8_t(value);
+    else
+        reinterpret_cast<uint16_t*>(target->pixels)[at] = uint16_t(value);
+}
+
+// ---- Points on the screen ----
+
+// Target pixel of a full-scale point.
+void toScreen(int32_t X, int32_t Y, int32_t* sx, int32_t* sy) {
+    const MapFrame& f = g_mapFrame;
+    *sx = (X >> f.shift) + f.offsetX;
+    *sy = (Y >> f.shift) + f.offsetY;
+}
+// Full-scale corner 0 (the top of the drawn tile) of a cell.
+void cornerZero(int32_t x, int32_t y, int32_t* X, int32_t* Y) {
+    const MapFrame& f = g_mapFrame;
+    const RotationVertex& v = f.vertices[cellIndexRotated(x, y, f.rotation)];
+    *X = v.x, *Y = v.y;
+}
+// Full-scale sub-cell point (map-relative, 0..63) on the terrain, or on the raised run the cell is part of.
+void cellPoint(int32_t x, int32_t y, int32_t u, int32_t v, int32_t* X, int32_t* Y) {
+    const MapFrame& f = g_mapFrame;
+    const MapCell* cell = cellAt(x, y);
+    if (cell && (cell->subtype & 0x40))
+        raisedTrackPoint(f.rotation, x, y, u, v, true, X, Y);
+    else
+        cellPointForRotation(f.rotation, cellIndexRotated(x, y, f.rotation), u, v, X, Y);
+}
+
+ImageSet* usableSet(ImageSet* set, int32_t image) {
+    return set && image >= 0 && image < set->imageCount ? set : nullptr;
+}
+
+// ---- Buildings ----
+
+constexpr uint8_t kPreviewPalette[8] = {16, 33, 34, 32, 1, 2, 5, 11};
+// Steps along a large station's platform, by rotation and orientation.
+constexpr int8_t kPlatformStep[4][4][2] = {
+    {{-1, 0}, {0, -1}, {-1, 0}, {0, -1}},
+    {{1, 0}, {0, -1}, {1, 0}, {0, -1}},
+    {{1, 0}, {0, 1}, {1, 0}, {0, 1}},
+    {{-1, 0}, {0, 1}, {-1, 0}, {0, 1}},
+};
+constexpr int32_t kLargeStationFirst = 16, kLargeStationLast = 23;
+
+// Image of a building row in its set: the rows sharing a code are the orientations of one set.
+int32_t buildingImage(int32_t row) {
+    if (!isBuildingTypeRow(row) || kBuildingTypes[size_t(row)].kind == 0) return 0;
+    int32_t n = 0;
+    for (int32_t other = row - 1; other >= 0 && std::strncmp(kBuildingTypes[size_t(other)].code,
+                                                             kBuildingTypes[size_t(row)].code, 6) == 0;
+         --other)
+        ++n;
+    return n;
+}
+
+void queueBuilding(const Building* b, int32_t x, int32_t y, uint32_t id) {
+    const MapFrame& f = g_mapFrame;
+    if (!isBuildingTypeRow(b->typeRow)) return;
+    ImageSet* set = buildingImageSet(b, f.rotation);
+    if (!set) return;
+    const uint8_t palette = b->catchmentHighlight != 0 ? uint8_t(b->catchmentHighlight)
+                                                       : kPreviewPalette[std::min<uint32_t>(b->preview, 7)];
+    const uint32_t state = g_animationTick + 8u * uint32_t(x + 4 * y);
+    int32_t X, Y, sx, sy;
+    cornerZero(x, y, &X, &Y);
+    toScreen(X, Y + 32, &sx, &sy);
+    const int32_t row = b->typeRow;
+    if (row >= kLargeStationFirst && row <= kLargeStationLast && set->imageCount >= 4) {
+        const int32_t orientation = (row - kLargeStationFirst) / 2;
+        const int8_t* step = kPlatformStep[f.rotation][orientation];
+        for (int32_t k = 0; k < 4; ++k)
+            queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(k), state, sx, sy, palette, set, 1,
+                        x + k * step[0], y + k * step[1], 0, 0, kSpriteBuilding, id, kNoTint);
+        return;
+    }
+    const int32_t image = buildingImage(row);
+    if (!usableSet(set, image)) return;
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(image), state, sx, sy, palette, set, 1, x, y, 0, 0,
+                kSpriteBuilding, id, kNoTint);
+}
+
+// ---- Train cars ----
+
+// How far a car's picture sits below its track point, by its heading on the screen (full-scale).
+constexpr int32_t kCarLowering[8] = {0, 3, 4, 5, 0, 3, 4, 5};
+
+struct CarOnCell {
+    const TrainUnit* unit;
+    uint32_t key;
+};
+
+void queueCar(const TrainUnit* u, uint32_t key, int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    const int32_t screenHeading = (int32_t(u->heading) - 2 * f.rotation) & 7;
+    const int32_t image = (screenHeading + 1) & 7;
+    ImageSet* set = usableSet(carImageSet(u->carType, f.rotation), image);
+    if (!set) return;
+    int32_t X, Y, sx, sy;
+    cellPoint(x, y, std::clamp(int32_t(u->posX), 0, 63), std::clamp(int32_t(u->posY), 0, 63), &X, &Y);
+    Y += kCarLowering[screenHeading] + (f.shift == 1 ? 1 : 0);
+    toScreen(X, Y, &sx, &sy);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(image), u->frame, sx, sy, 16, set, 1, x, y, key, 0,
+                kSpriteCar, u->id, kNoTint);
+}
+
+// ---- Cities ----
+
+void queueCityLabel(const City* city, int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    if (!f.view || !f.view->labelFont) return;
+    const MapCell* cell = cellAt(x, y);
+    if (cell && cellTerrainType(cell) == kWaterType) return;
+    int32_t X, Y, sx, sy;
+    cornerZero(x, y, &X, &Y);
+    toScreen(X, Y - 20, &sx, &sy);
+    char name[sizeof city->name + 1] = {};
+    std::memcpy(name, city->name, sizeof city->name);
+    queueSprite(kSpriteText, f.view->labelFont, name, 4, 0, g_animationTick, sx, sy, 16, nullptr, 0, x, y, 0, 0,
+                kSpriteLabel, city->id, kNoTint);
+}
+
+// ---- Decorations ----
+
+// Sixteen sub-cell slots spread over the cell (map-relative, so they turn with the map), and the
+// slots each side bars when its neighbour carries nothing: bit s of the mask bars slot s.
+constexpr int8_t kDecorationSlots[16][2] = {
+    {8, 8},   {24, 6},  {40, 8},  {56, 8},  {6, 24},  {22, 22}, {40, 24}, {56, 24},
+    {8, 40},  {24, 40}, {42, 40}, {56, 42}, {8, 56},  {24, 56}, {40, 56}, {56, 56},
+};
+constexpr uint16_t kSideBars[4] = {
+    0x1111, // left (x - 1): the slots of the first column
+    0x000F, // above (y - 1): the first row
+    0x8888, // right (x + 1): the last column
+    0xF000, // below (y + 1): the last row
+};
+// Kind 13 (town yards): one item at a point by subtype.
+constexpr int8_t kYardPoints[4][2] = {{20, 20}, {44, 20}, {44, 44}, {20, 44}};
+
+int8_t objectPalette(int32_t light, int32_t rotation) {
+    static constexpr int32_t kDivisor[4] = {3, 4, 6, 5};
+    return int8_t(std::clamp(16 + (light - 16) / kDivisor[rotation & 3], 0, 31));
+}
+
+} // namespace
+
+// ---- The list ----
+
+void beginSpriteFrame() {
+    endSpriteFrame();
+    g_list.reset(new (std::nothrow) SpriteEntry[kSpriteListCapacity]);
+    g_count = 0;
+}
+
+void endSpriteFrame() {
+    if (g_list) freeTexts(g_list.get(), g_count);
+    g_list.reset();
+    g_count = 0;
+}
+
+bool spriteListAllocated() {
+    return g_list != nullptr;
+}
+int32_t queuedSpriteCount() {
+    return g_count;
+}
+const SpriteEntry* queuedSprites() {
+    return g_list.get();
+}
+
+void queueSprite(uint8_t kind, Font* font, const char* text, uint8_t textColour, uint8_t image, uint32_t drawState,
+                 int32_t x, int32_t y, uint8_t palette, ImageSet* imageSet, uint8_t shadow, int32_t cellX,
+                 int32_t cellY, uint32_t depthKey, uint8_t mode, uint8_t objectClass, uint32_t id, uint32_t tint) {
+    if (!g_list) return;
+    if (g_count >= kSpriteListCapacity) flushSpriteList();
+    SpriteEntry& e = g_list[size_t(g_count)];
+    e = SpriteEntry{};
+    e.x = int16_t(std::clamp(x, -32768, 32767));
+    e.y = int16_t(std::clamp(y, -32768, 32767));
+    e.kind = kind;
+    e.text = text ? strdup(text) : nullptr;
+    e.font = font;
+    e.textColour = textColour;
+    e.shadow = shadow;
+    e.imageSet = imageSet;
+    e.image = image;
+    e.drawState = drawState;
+    e.palette = palette;
+    e.cellX = uint16_t(cellX);
+    e.cellY = uint16_t(cellY);
+    e.depthKey = depthKey;
+    e.mode = mode;
+    e.objectClass = objectClass;
+    e.id = id;
+    e.tint = tint;
+    ++g_count;
+}
+
+void reorderSpritesByKey(SpriteEntry* entries, int32_t count) {
+    CellBuckets buckets(entries, count);
+    for (int32_t sweep = 0; sweep < 4; ++sweep) {
+        bool swapped = false;
+        for (int32_t i = 0; i < count; ++i) {
+            const SpriteEntry& a = entries[i];
+            if (a.depthKey == 0) continue;
+            const bool carsOnly = a.objectClass == kSpriteFitting || a.objectClass == kSpriteRaisedTrack;
+            int32_t best = -1;
+            buckets.forNear(a.cellX, a.cellY, [&](int32_t j) {
+                if (j <= i) return;
+                const SpriteEntry& b = entries[j];
+                if (b.depthKey <= a.depthKey || (carsOnly && b.objectClass != kSpriteCar)) return;
+                if (best < 0 || b.depthKey > entries[best].depthKey ||
+                    (b.depthKey == entries[best].depthKey && j < best))
+                    best = j;
+            });
+            if (best < 0) continue;
+            std::swap(entries[i], entries[best]);
+            buckets.swapped(entries, i, best);
+            swapped = true;
+        }
+        if (!swapped) break;
+    }
+}
+
+void reorderBuildingSprites(SpriteEntry* entries, int32_t count, int32_t rotation) {
+    CellBuckets buckets(entries, count);
+    // Raised track never moves here, so where it lies is counted once.
+    std::vector<int32_t> raisedBefore(size_t(count) + 1, 0);
+    for (int32_t i = 0; i < count; ++i)
+        raisedBefore[size_t(i) + 1] = raisedBefore[size_t(i)] + (entries[i].objectClass == kSpriteRaisedTrack);
+    for (int32_t sweep = 0; sweep < 4; ++sweep) {
+        bool swapped = false;
+        for (int32_t i = count - 1; i >= 0; --i) {
+            const SpriteEntry& a = entries[i];
+            if (a.objectClass != kSpriteBuilding) continue;
+            int32_t nearest = -1;
+            buckets.forNear(a.cellX, a.cellY, [&](int32_t j) {
+                if (j >= i || j <= nearest) return;
+                const SpriteEntry& b = entries[j];
+                if (b.objectClass != kSpriteBuilding && b.objectClass != kSpriteCar && b.objectClass != kSpriteEffect)
+                    return;
+                if (inFrontOf(b, a, rotation)) nearest = j;
+            });
+            if (nearest < 0) continue;
+            if (entries[nearest].objectClass == kSpriteCar && raisedBefore[size_t(i)] - raisedBefore[size_t(nearest) + 1] > 0)
+                continue;
+            std::swap(entries[i], entries[nearest]);
+            buckets.swapped(entries, i, nearest);
+            swapped = true;
+        }
+        if (!swapped) break;
+    }
+}
+
+void flushSpriteList() {
+    if (!g_list || g_count == 0) return;
+    MapFrame& f = g_mapFrame;
+    SpriteEntry* list = g_list.get();
+    const int32_t count = g_count;
+    g_count = 0; // anything queued while drawing starts a new list
+    if (f.target) {
+        if (f.detail.depthSort) {
+            reorderSpritesByKey(list, count);
+            reorderBuildingSprites(list, count, f.rotation);
+        }
+        const uint32_t savedTick = g_animationTick;
+        auto draw = [&](const SpriteEntry& e, uint32_t mode) {
+            const ImageRecord* image = ImageSet::image(e.imageSet, e.image);
+            drawImage(image, f.target, e.x, e.y, true, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, e.palette,
+                      uint32_t(f.shift), mode, e.tint);
+        };
+        if (f.detail.shadows)
+            for (int32_t i = 0; i < count; ++i)
+                if (list[i].kind == kSpriteImage && list[i].shadow && list[i].imageSet) {
+                    g_animationTick = list[i].drawState;
+                    draw(list[i], 2);
+                }
+        const bool pick = g_mapPick.active && g_mapPick.x >= 0 && g_mapPick.y >= 0 &&
+                          g_mapPick.x < int32_t(f.target->width) && g_mapPick.y < int32_t(f.target->height);
+        for (int32_t i = 0; i < count; ++i) {
+            const SpriteEntry& e = list[i];
+            if (e.kind != kSpriteImage || !e.imageSet) continue;
+            g_animationTick = e.drawState;
+            draw(e, uint32_t(e.mode) | 1u);
+            if (pick && readPixel(f.target, g_mapPick.x, g_mapPick.y) != g_mapPick.marker) {
+                g_mapPick.found = true;
+                g_mapPick.objectClass = e.objectClass;
+                g_mapPick.id = e.id;
+                writePixel(f.target, g_mapPick.x, g_mapPick.y, g_mapPick.marker);
+            }
+        }
+        g_animationTick = savedTick;
+        if (f.detail.labels || f.detail.cargoLabels)
+            for (int32_t i = 0; i < count; ++i) {
+                const SpriteEntry& e = list[i];
+                if (e.kind != kSpriteText || !e.text || !e.font) continue;
+                Font::drawText(e.font, f.target, e.text, e.x - 200, e.y - e.font->height - 50, 400, 100,
+                               e.textColour, 0, 0, true, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, 0);
+            }
+    }
+    freeTexts(list, count);
+    // Entries queued while the list was drawn were written over the old ones from the start; none are.
+}
+
+// ---- Per-cell passes ----
+
+uint8_t gradeLabelColour(int32_t gradeTenths) {
+    return gradeTenths < 20 ? 9 : gradeTenths < 40 ? 10 : 11;
+}
+
+uint32_t carDepthKey(int32_t rotation, int32_t x, int32_t y, int32_t sx, int32_t sy, uint32_t train, int32_t heading) {
+    const uint32_t p = uint32_t(64 * x + sx), q = uint32_t(64 * y + sy);
+    uint32_t low;
+    switch (rotation & 3) {
+    case 0: low = 0x1FFFFu - p - q; break;
+    case 1: low = 0x1FFFFu + p - q; break;
+    case 2: low = 0x1FFFFu + p + q; break;
+    default: low = 0x1FFFFu + q - p; break;
+    }
+    // Bits 16-23 tell trains apart; bits 29-30 carry the car's heading class on the screen.
+    const uint32_t headingClass = uint32_t(((heading - 2 * rotation) & 7) >> 1);
+    return low + ((train & 0xFFu) << 16) + (headingClass << 29);
+}
+
+void queueCellObjects(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    MapCell* cell = cellAt(x, y);
+    if (!cell || !g_cellObjectTable) return;
+    CarOnCell cars[kCarsPerCell];
+    int32_t carCount = 0;
+    const bool moving = f.detail.movingObjects && !g_animationOnlyMode;
+    uint32_t cur = cell->objectHead, steps = g_cellObjectTable->capacity;
+    while (cur != 0 && steps-- > 0 && isLiveRecord(g_cellObjectTable, cur)) {
+        const CellObject* link = getCellObject(cur);
+        cur = link->next;
+        switch (link->kind) {
+        case kCellObjectTrainUnit: {
+            if (!moving || carCount >= kCarsPerCell || !isLiveRecord(g_trainUnitTable, link->id)) break;
+            const TrainUnit* u = getTrainCar(link->id);
+            if (!u->onMap || !isCarTypeRow(u->carType)) break;
+            uint32_t key = carDepthKey(f.rotation, x, y, std::clamp(int32_t(u->posX), 0, 63),
+                                       std::clamp(int32_t(u->posY), 0, 63), u->train, u->heading);
+            if (isLiveRecord(g_trainTable, u->train)) {
+                const Train* t = getTrain(u->train);
+                if (t->firstUnit != u->id && isLiveRecord(g_trainUnitTable, t->firstUnit)) {
+                    const TrainUnit* lead = getTrainCar(t->firstUnit);
+                    if (lead->posX == u->posX && lead->posY == u->posY) key -= 256;
+                }
+            }
+            cars[carCount++] = {u, key};
+            break;
+        }
+        case kCellObjectBuilding: {
+            if (f.modes.objectPass || !f.detail.buildings) break;
+            if (!isLiveRecord(g_buildingTable, link->id)) break;
+            const Building* b = getBuilding(link->id);
+            if (b->viewCornerX[f.rotation] == x && b->viewCornerY[f.rotation] == y) queueBuilding(b, x, y, b->id);
+            break;
+        }
+        case kCellObjectCity: {
+            if (f.modes.objectPass || !isLiveRecord(g_cityTable, link->id)) break;
+            queueCityLabel(getCity(link->id), x, y);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // The cell's cars back to front: each time the one with the largest key, a later one winning a tie.
+    bool taken[kCarsPerCell] = {};
+    for (int32_t round = 0; round < carCount; ++round) {
+        int32_t best = -1;
+        for (int32_t i = 0; i < carCount; ++i)
+            if (!taken[i] && (best < 0 || cars[i].key >= cars[best].key)) best = i;
+        taken[best] = true;
+        queueCar(cars[best].unit, cars[best].key, x, y);
+    }
+}
+
+void queueGhostBuildings(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    if (f.modes.objectPass || !f.detail.buildings || ghostBuildingCount() == 0) return;
+    for (uint32_t id : ghostBuildingIds()) {
+        const Building* b = ghostBuilding(id);
+        if (b && b->viewCornerX[f.rotation] == x && b->viewCornerY[f.rotation] == y) queueBuilding(b, x, y, 0);
+    }
+}
+
+void queueGradeLabel(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    const MapCell* cell = cellAt(x, y);
+    if (!cell || !cell->trackPiece || !f.view || !f.view->trackLabelFont) return;
+    const TrackPiece* piece = getTrackPiece(cell->trackPiece);
+    if (!piece) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", piece->grade / 10.0);
+    int32_t X, Y, sx, sy;
+    cornerZero(x, y, &X, &Y);
+    toScreen(X, Y - 10, &sx, &sy);
+    queueSprite(kSpriteText, f.view->trackLabelFont, text, gradeLabelColour(piece->grade), 0, g_animationTick, sx,
+                sy, 16, nullptr, 0, x, y, 0, 0, kSpriteLabel, 0, kNoTint);
+}
+
+void queueTrackPreviewLabel(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    const MapCell* cell = cellAt(x, y);
+    if (!cell || !cell->trackPiece || !f.view || !f.view->trackLabelFont) return;
+    const TrackPiece* piece = getTrackPiece(cell->trackPiece);
+    if (!piece) return;
+    static constexpr const char* kColour[3] = {"[C9]", "[C10]", "[C11]"};
+    const int32_t colour = gradeLabelColour(piece->grade) - 9;
+    char text[96];
+    std::string cost;
+    if (!g_sandboxMode) formatMoney(cost, 0, double(piece->costUnits) * 8.0, 20);
+    const char* mark = (piece->flags5 & 0x04) ? getText(1) : "   ";
+    std::snprintf(text, sizeof text, "%s%s%s%.1f", cost.c_str(), mark ? mark : "", kColour[colour],
+                  piece->grade / 10.0);
+    int32_t X, Y, sx, sy;
+    cornerZero(x, y, &X, &Y);
+    toScreen(X, Y + 32, &sx, &sy);
+    queueSprite(kSpriteText, f.view->trackLabelFont, text, 0, 0, g_animationTick, sx, sy, 16, nullptr, 0, x, y, 0,
+                0, kSpriteLabel, 0, kNoTint);
+}
+
+void queueCellDecoration(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    const MapCell* cell = cellAt(x, y);
+    if (!cell) return;
+    const int32_t kind = cell->content & 0x0F, subtype = cell->subtype & 0x1F;
+    const int32_t family = contentKindFamily(kind);
+    if (family < 0) return;
+    ImageSet* set = familyImageSet(family, f.rotation);
+    if (!set || set->imageCount == 0) return;
+    uint32_t k = uint32_t(cell->tile >> 6) + uint32_t(x) + 1103515245u * uint32_t(y);
+    uint16_t barred = 0;
+    if (cell->flags6 & 0x08) {
+        static constexpr int8_t kSide[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+        for (int32_t s = 0; s < 4; ++s) {
+            const MapCell* n = cellAt(x + kSide[s][0], y + kSide[s][1]);
+            if (!n || (n->flags6 & 0x10)) barred |= kSideBars[s];
+        }
+    }
+    const uint8_t palette = uint8_t(objectPalette(cell->runtime14, f.rotation));
+    struct Item {
+        int32_t u, v, image, sx, sy;
+    };
+    Item items[32];
+    int32_t n = 0;
+    auto add = [&](int32_t u, int32_t v, int32_t image) {
+        if (n < 32 && image >= 0 && image < set->imageCount) items[n++] = {u, v, image, 0, 0};
+    };
+    switch (kind) {
+    case 10:
+    case 12:
+        add(30 + int32_t(k & 3), 14 + int32_t((k >> 2) & 3), kind == 10 ? 0 : int32_t(k % 3));
+        add(30 + int32_t((k >> 4) & 3), 46 + int32_t((k >> 6) & 3), kind == 10 ? 0 : int32_t((k >> 2) % 3));
+        break;
+    case 11:
+        add(int32_t(k & 31) + 16, int32_t((k >> 5) & 31) + 16, subtype);
+        break;
+    case 13:
+        if (!(barred & (1u << (k & 15)))) add(kYardPoints[subtype & 3][0], kYardPoints[subtype & 3][1], subtype);
+        break;
+    case 3:
+        if (!(barred & (1u << (k & 15)))) add(kDecorationSlots[k & 15][0], kDecorationSlots[k & 15][1], subtype);
+        break;
+    default: {
+        int32_t slot = int32_t(k & 15);
+        for (int32_t item = 0; item < subtype && n < 16; ++item) {
+            k += 1103515245u;
+            // Variants beyond a family's range are drawn again with the key advanced once more.
+            int32_t variant;
+            if (kind == 0 || kind == 1 || kind == 2 || kind == 8)
+                variant = int32_t(k & 7);
+            else if (kind == 6 || kind == 7)
+                variant = int32_t(k & 3);
+            else if (kind == 5 || kind == 9) {
+                while ((k & 7) > 5)
+                    k += 1103515245u;
+                variant = int32_t(k & 7);
+            } else {
+                while ((k & 3) > 2)
+                    k += 1103515245u;
+                variant = int32_t(k & 3);
+            }
+            // The slots run downwards; barred ones are passed over.
+            int32_t tries = 16;
+            while (tries-- > 0 && (barred & (1u << slot)))
+                slot = (slot + 15) & 15;
+            if (tries < 0) break;
+            add(kDecorationSlots[slot][0], kDecorationSlots[slot][1], variant);
+            slot = (slot + 15) & 15;
+        }
+        break;
+    }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t X, Y;
+        cellPointForRotation(f.rotation, cellIndexRotated(x, y, f.rotation), items[i].u, items[i].v, &X, &Y);
+        toScreen(X, Y, &items[i].sx, &items[i].sy);
+    }
+    // Back to front on the screen.
+    for (bool again = true; again;) {
+        again = false;
+        for (int32_t i = 0; i + 1 < n; ++i)
+            if (items[i].sy > items[i + 1].sy) {
+                std::swap(items[i], items[i + 1]);
+                again = true;
+            }
+    }
+    for (int32_t i = 0; i < n; ++i)
+        queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(items[i].image), g_animationTick, items[i].sx,
+                    items[i].sy, palette, set, 1, x, y, 0, 0, kSpriteDecoration, 0, kNoTint);
+}
