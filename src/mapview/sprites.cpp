@@ -13,6 +13,7 @@
 #include "mapview/map_renderer.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
@@ -168,8 +169,9 @@ void queueBuilding(const Building* b, int32_t x, int32_t y, uint32_t id) {
     if (!isBuildingTypeRow(b->typeRow)) return;
     ImageSet* set = buildingImageSet(b, f.rotation);
     if (!set) return;
-    const uint8_t palette = b->catchmentHighlight != 0 ? uint8_t(b->catchmentHighlight)
-                                                       : kPreviewPalette[std::min<uint32_t>(b->preview, 7)];
+    // The catchment highlight is the tool overlay's, kept by building id (ghosts have none).
+    const uint8_t highlight = id != 0 ? catchmentHighlight(id) : 0;
+    const uint8_t palette = highlight != 0 ? highlight : kPreviewPalette[std::min<uint32_t>(b->preview, 7)];
     const uint32_t state = g_animationTick + 8u * uint32_t(x + 4 * y);
     int32_t X, Y, sx, sy;
     cornerZero(x, y, &X, &Y);

@@ -417,8 +417,8 @@ class MapSpritesTest : public MapRendererTest {
         Train* t = getTrain(train);
         ASSERT_TRUE(Train::insertStop(t, 0, nullptr, 0, true, 2, 11));
         ASSERT_TRUE(Train::insertStop(t, 1, nullptr, 0, true, 21, 11));
-        MarkTrainEditedCommand edit{};
-        initGameCommand(&edit, MarkTrainEdited, sizeof edit);
+        ReleaseTrainCommand edit{};
+        initGameCommand(&edit, ReleaseTrain, sizeof edit);
         edit.train = uint16_t(train);
         executeGameCommand(&edit);
         for (int32_t h = 0; h < 30 && !onMapCars(); ++h)
