@@ -433,15 +433,21 @@ void restorePlacementCursor() {
     if (g_refreshSuspended > 0) --g_refreshSuspended;
 }
 
+// After trades and price changes: every roster player's margin check, and the computer players'
+// investing when it is on, repeated while a pass sold, covered or traded (at most 100 passes).
 void runPlayerInvestmentPasses() {
     static bool running = false;
-    if (running || !g_worldOptions.computerInvestment) return;
+    if (running) return;
     running = true;
     bool again = true;
     for (int pass = 0; again && pass < 100; ++pass) {
         again = false;
-        for (int32_t n = 0; n < getPlayerCount(); ++n)
-            if (Player* player = getRosterPlayer(n)) again = Player::aiInvest(player) || again;
+        for (int32_t n = 0; n < getPlayerCount(); ++n) {
+            Player* player = getRosterPlayer(n);
+            if (!player) continue;
+            again = Player::checkMarginCall(player) || again;
+            if (g_worldOptions.computerInvestment && !player->human) again = Player::aiInvest(player) || again;
+        }
     }
     running = false;
 }

@@ -101,6 +101,7 @@ void setGameStateDefaults() {
     s.v382 = 1;
     std::memset(s.engineEnabled, 1, sizeof s.engineEnabled);
     std::memset(s.flags449, 1, sizeof s.flags449);
+    std::memset(s.rules, 1, sizeof s.rules);
     s.tradeFeeRate = 0.03f;
     s.marketStability = 100.0f;
     s.minimumCreditRating = 5.0f;

@@ -1,8 +1,11 @@
 // The economy's commands: cash, shares, bonds, dividends, managers, votes, territory rights, industry
 // trades and take-overs.
 #include "core/command_table.h"
+#include "core/world.h"
 #include "core/world_tables.h"
 #include "economy/managers.h"
+#include "economy/players.h"
+#include "economy/year_end.h"
 
 #include <climits>
 #include <cmath>
@@ -15,6 +18,19 @@ Company* companyInPlay(int8_t id) {
     if (id <= 0 || !isLiveRecord(g_companyTable, company)) return nullptr;
     Company* c = getCompany(company);
     return c->active ? c : nullptr;
+}
+
+Company* companyInPlay(uint32_t company) {
+    if (company == 0 || !isLiveRecord(g_companyTable, company)) return nullptr;
+    Company* c = getCompany(company);
+    return c->active ? c : nullptr;
+}
+
+// The player a command names, when he takes part in the game.
+Player* activePlayer(uint8_t id) {
+    if (id == 0 || !isLiveRecord(g_playerTable, id)) return nullptr;
+    Player* p = getPlayer(id);
+    return p->active ? p : nullptr;
 }
 
 // Payload checks that need no world: a peer's record failing one is refused by the host, and every
@@ -79,13 +95,45 @@ void adjustPlayerCash(const AdjustPlayerCashCommand& c) {
     if (isLiveRecord(g_playerTable, player)) Player::addCash(getPlayer(player), c.amount);
 }
 
+// The lot is the player's largest allowed; a direction of 1 or more buys, anything else sells.
+void tradeShares(const TradeSharesCommand& c) {
+    Player* player = activePlayer(uint8_t(c.player));
+    Company* company = companyInPlay(uint32_t(c.company));
+    if (!player || !company) return;
+    const int32_t slot = Company::activeSlot(company);
+    if (slot < 0 || slot >= kRosterSize) return;
+    const bool buying = c.direction >= 1;
+    const int32_t lot = Player::largestAllowedTrade(player, slot, buying ? 1 : 0);
+    if (buying)
+        Player::buyShares(player, slot, lot, c.option, 0);
+    else
+        Player::sellShares(player, slot, lot, c.option);
+}
+
+void resignChairman(const ResignChairmanCommand& c) {
+    Player* player = activePlayer(uint8_t(c.player));
+    Company* company = companyInPlay(c.company);
+    if (player && company) Company::dropControllingPlayer(company, player->id);
+}
+
+// As the company book offers it: the take-over rule on, and more than half the shares held unless in the
+// map editor or sandbox.
+void takeOverCompany(const TakeOverCompanyCommand& c) {
+    Player* player = activePlayer(uint8_t(c.player));
+    Company* company = companyInPlay(c.company);
+    if (!player || !company || !scenarioRule(kTakeOverRule)) return;
+    if (!g_mapEditorMode && !g_sandboxMode && !(Player::shareOfCompany(player, company) > 0.5)) return;
+    Company::takeOverByPlayer(company, player->id);
+}
+
 template <typename Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>,
           bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
 constexpr CommandRow companyRow(uint32_t type) {
     return commandRow<Payload, Run, Accept>(type, CommandActor::Company, offsetof(Payload, company));
 }
-template <typename Payload> constexpr CommandRow playerRow(uint32_t type) {
-    return commandRow<Payload>(type, CommandActor::Player, offsetof(Payload, player));
+template <typename Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>>
+constexpr CommandRow playerRow(uint32_t type) {
+    return commandRow<Payload, Run>(type, CommandActor::Player, offsetof(Payload, player));
 }
 
 constexpr CommandRow kRows[] = {
@@ -94,8 +142,8 @@ constexpr CommandRow kRows[] = {
         AdjustCompanyCash),
     commandRow<AdjustPlayerCashCommand, adjustPlayerCash, neverFromPeer<AdjustPlayerCashCommand>>(
         AdjustPlayerCash),
-    playerRow<TradeSharesCommand>(TradeShares),
-    playerRow<ResignChairmanCommand>(ResignChairman),
+    playerRow<TradeSharesCommand, tradeShares>(TradeShares),
+    playerRow<ResignChairmanCommand, resignChairman>(ResignChairman),
     companyRow<HireManagerCommand, hireManager, validManagerPick>(HireManager),
     companyRow<ChangeSharesCommand, changeShares, validShareCount>(ChangeShares),
     companyRow<SetDividendCommand, setDividend, validDividend>(SetDividend),
@@ -106,7 +154,7 @@ constexpr CommandRow kRows[] = {
     playerRow<CastVoteCommand>(CastVote),
     companyRow<BuyTerritoryRightsCommand>(BuyTerritoryRights),
     companyRow<IndustryTradeCommand>(IndustryTrade),
-    playerRow<TakeOverCompanyCommand>(TakeOverCompany),
+    playerRow<TakeOverCompanyCommand, takeOverCompany>(TakeOverCompany),
 };
 
 } // namespace

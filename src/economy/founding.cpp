@@ -180,6 +180,11 @@ void Company::init(Company* company, uint32_t id, int32_t player, int32_t logo, 
     moveCash(company, kCashItem, capital.booked);
 
     setControllingPlayer(company, founder ? founder->id : 0);
+    if (founder) {
+        Player* chairman = getPlayer(founder->id);
+        chairman->lastFoundingTime = g_gameState.minuteCounter;
+        ++chairman->companiesFounded;
+    }
     initTerritoryAccess(company);
     sharePrice(company, 0, 1);
 }

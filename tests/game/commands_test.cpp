@@ -332,6 +332,10 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
         {77, DeleteTrain, 12, otherTrain, false},  {77, SetStopCargo, 12, otherTrain, false},
         {77, ReleaseTrain, 12, 40, false}, // no such train
         {77, RenameStation, 12, ownStation, true}, {77, ImproveStation, 12, otherStation, false},
+        {77, TradeShares, 12, player + 1, false},  {77, ResignChairman, 12, player + 1, false},
+        {77, TakeOverCompany, 12, player + 1, false}, {77, TakeOverCompany, 12, player, true},
+        {77, BuyTerritoryRights, 12, other, false}, {77, IndustryTrade, 12, other, false},
+        {77, BuyTerritoryRights, 12, company, true},
     };
     for (const Case& c : cases) {
         clearCommandQueues();

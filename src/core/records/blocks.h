@@ -151,7 +151,11 @@ struct GameStateBlock {
     uint16_t v380;
     uint8_t v382;
     uint8_t engineEnabled[kEngineTypes]; // bytes 383..448
-    uint8_t flags449[32];
+    uint8_t flags449[4];
+    // The scenario's 28 rule switches, right before the trade fee (rule n is captioned by text 1267 + n
+    // below 25, then 2171, 2842 and 2853): 0 selling shares, 1 buying shares, 17 year-end warnings,
+    // 21 computer players found companies, 22 short selling, 23 buying on margin, 27 more than one each.
+    uint8_t rules[28];
     // The books' three world values (ours: named by the defaults these offsets are given).
     float tradeFeeRate;    // share trades and buy-backs, 0.03
     float marketStability; // percent, 100: scales how far trading moves a price
@@ -189,7 +193,9 @@ struct GameStateBlock {
     uint8_t pad1801[12564];
     uint32_t yearlyCounters[3];
     uint8_t pad14377[97];
-    uint8_t difficulty[7]; // 14474..14480
+    // 14474..14480, set when the scenario begins: 0 margin buying, 1 short selling, 2 trading in
+    // companies chaired by others (see kMarginBuyingSwitch...), 6 the computer level.
+    uint8_t difficulty[7];
     uint8_t pad14481;
     uint32_t v14482; // non-zero: the selected player gets a company at scenario start
     // A box grown over the world: two minima (9999 when empty) and two maxima (-1 when empty).
@@ -217,6 +223,11 @@ static_assert(offsetof(GameStateBlock, speed) == 38 && offsetof(GameStateBlock, 
 static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateBlock, cargoAvailable) == 237);
 static_assert(offsetof(GameStateBlock, flags336) == 336 && offsetof(GameStateBlock, v380) == 380);
 static_assert(offsetof(GameStateBlock, engineEnabled) == 383 && offsetof(GameStateBlock, flags449) == 449);
+static_assert(offsetof(GameStateBlock, rules) == 453);
+// The trading switches among the difficulty bytes.
+constexpr int kMarginBuyingSwitch = 0;
+constexpr int kShortSellingSwitch = 1;
+constexpr int kOutsideTradingSwitch = 2;
 static_assert(offsetof(GameStateBlock, tradeFeeRate) == 481 &&
               offsetof(GameStateBlock, minimumCreditRating) == 493);
 static_assert(offsetof(GameStateBlock, cleared505) == 505 &&

@@ -186,10 +186,13 @@ struct Company {
     static int32_t countTrainsOfEngineClass(const Company* company, int32_t engineClass);
     static double averageBondYearsToMaturity(const Company* company);
 
-    // Not built yet (services/economy.cpp answers as a world without them). The change of chairman
-    // stands in with the company's own half: it writes no player field until the player record is laid
-    // out.
+    // Chairmen and the year end (economy/year_end.cpp).
     static void setControllingPlayer(Company* company, uint32_t player);
+    // Only when the player is the sitting chairman.
+    static void dropControllingPlayer(Company* company, uint32_t player);
+    static void takeOverByPlayer(Company* company, uint32_t player);
+
+    // Not built yet (services/economy.cpp answers as a world without them).
     static void detachFromGame(Company* company);
     static void initTerritoryAccess(Company* company);
     static void closeYear(Company* company);
@@ -250,46 +253,86 @@ struct ManagerRecord {
 };
 static_assert(sizeof(ManagerRecord) == 17);
 
+// A chairman's worth at the close of a year.
+struct PlayerWorth {
+    double cash;
+    double holdingsValue; // at the market price
+};
+
+// A chairman, human or computer, saved whole in world files. The identity word at 1394 is the world
+// file's own (the machine that plays him); the best single delivery lives in the cleared tail at 1365.
 struct Player {
     uint32_t id;
-    uint32_t active;
+    uint32_t active; // 0 once retired
     char name[31];
     char biography[251];
     uint32_t human;
     uint32_t netPlayerId;
-    double cash;
+    double cash; // may go negative
     uint8_t portrait;
-    uint8_t history[160];
-    int32_t holdings[36]; // per roster column
-    uint32_t company;
-    uint32_t nextActionTime; // patience of a computer player, in game minutes
+    PlayerWorth history[kHistoryYears]; // the most recent year first
+    int32_t holdings[36];               // per roster column; negative = short
+    uint32_t company;                   // the company he chairs, 0 = none
+    uint32_t nextActionTime; // computer: minutes since the scenario's start of his next founding decision
     EffectPercentages effects;
-    uint8_t body1319[8];
+    uint32_t lastFailedVoteTime;
+    int32_t reputation;
     // The five status bytes the header tallies count: byte 1 is the profile, bytes 2-5 the editor's
     // four per-player switches.
     int8_t profile; // ChairmanProfile row
     uint8_t editorFlags[4];
-    uint8_t body1332[20];
+    uint32_t cleared1332[4];
+    uint32_t marginDeadline; // game minute a running margin call is enforced, 0 = none
     int32_t aiKey;
+    uint8_t investorOnly;
+    uint32_t lastFoundingTime;
+    uint32_t companiesFounded;
     int32_t recordRevenue; // best single delivery so far; the naming prompt raises it
-    uint8_t body1360[34];
+    uint8_t cleared1369[25];
     uint32_t identity; // the machine that plays him, matched when a saved network game is seated
 
+    // Creation, retirement, trades and the chairman's own money (economy/players.cpp).
+    static void init(Player* player, uint32_t id, int32_t portrait, const char* name, const char* biography,
+                     int32_t profile);
     static void remove(Player* player);
     // cash += amount: the one way a chairman's own money moves.
     static void addCash(Player* player, int32_t amount);
-    static bool aiInvest(Player* player);
+    static double portfolioValue(const Player* player, int32_t atStoredPrice);
+    static double netWorth(const Player* player);
+    static double marginCollateral(const Player* player);
+    static double yearlyWorth(const Player* player, uint32_t year, int32_t kind);
+    static int32_t holdingCount(const Player* player, int32_t withShorts);
+    static int32_t nthLargestHolding(const Player* player, int32_t n, int32_t withShorts);
+    static bool ownsAllSharesOf(const Player* player, const Company* company);
+    static double chairmanRating(const Player* player);
+    static int32_t tenurePenalty(const Player* player);
+    static int32_t indexOf(const Player* player);
+    static int32_t canBuyShares(Player* player, int32_t slot, int32_t allowMargin, int32_t count);
+    static int32_t canSellShares(Player* player, int32_t slot, int32_t allowShort, int32_t flag, int32_t count);
+    static int32_t largestAllowedTrade(Player* player, int32_t slot, int32_t buying);
+    static void buyShares(Player* player, int32_t slot, int32_t count, int32_t allowMargin, int32_t force);
+    static void sellShares(Player* player, int32_t slot, int32_t count, int32_t allowShort);
     static void payMonthlyInterest(Player* player);
     static void yearEndHook(Player* player);
     static void closeYear(Player* player);
+    // True when it sold or covered anything.
+    static bool checkMarginCall(Player* player);
+    static void scheduleNextAction(Player* player);
     static void resetForNewDate(Player* player);
     static double shareOfCompany(const Player* player, const Company* company);
+    // The computer's investing turn; not built yet (services/economy.cpp answers that it traded nothing).
+    static bool aiInvest(Player* player);
 };
 static_assert(sizeof(Player) == 1398);
-static_assert(offsetof(Player, human) == 290 && offsetof(Player, holdings) == 467);
-static_assert(offsetof(Player, effects) == 619 && offsetof(Player, profile) == 1327);
-static_assert(offsetof(Player, aiKey) == 1352 && offsetof(Player, recordRevenue) == 1356);
-static_assert(offsetof(Player, identity) == 1394);
+static_assert(offsetof(Player, human) == 290 && offsetof(Player, cash) == 298);
+static_assert(offsetof(Player, portrait) == 306 && offsetof(Player, holdings) == 467);
+static_assert(offsetof(Player, company) == 611 && offsetof(Player, nextActionTime) == 615);
+static_assert(offsetof(Player, effects) == 619 && offsetof(Player, lastFailedVoteTime) == 1319);
+static_assert(offsetof(Player, reputation) == 1323 && offsetof(Player, profile) == 1327);
+static_assert(offsetof(Player, editorFlags) == 1328 && offsetof(Player, marginDeadline) == 1348);
+static_assert(offsetof(Player, aiKey) == 1352 && offsetof(Player, investorOnly) == 1356);
+static_assert(offsetof(Player, lastFoundingTime) == 1357 && offsetof(Player, companiesFounded) == 1361);
+static_assert(offsetof(Player, recordRevenue) == 1365 && offsetof(Player, identity) == 1394);
 constexpr size_t kPlayerStatusBytes = 1327;
 
 struct NewsItem {

@@ -7,9 +7,6 @@
 #include "core/world_tables.h"
 
 void runEventsForTrigger(int32_t) {}
-uint32_t createPlayer(int32_t, const char*, const char*, int32_t) {
-    return 0;
-}
 void addNewsItem(const char* headline, const char*, int32_t) {
     logServiceCall("addNewsItem", headline);
 }
@@ -22,9 +19,6 @@ void Company::initTerritoryAccess(Company* company) {
     company->trainRightsEverywhere = 1;
 }
 
-void Player::remove(Player* player) {
-    player->active = 0;
-}
 bool Player::aiInvest(Player*) {
     return false;
 }
@@ -39,18 +33,3 @@ void Company::openYear(Company* company) {
     repayMaturedBonds(company);
     splitStock(company);
 }
-// The company's half of a change of chairman; the chairman's own record (his company, reputation and
-// tenure) waits for the player record's layout.
-void Company::setControllingPlayer(Company* company, uint32_t player) {
-    if (company->controllingPlayer == player) return;
-    company->controllingPlayer = player;
-    const bool human = isLiveRecord(g_playerTable, player) && getPlayer(player)->human;
-    company->computerFactor = human ? 0.0f : float(0.2 + 0.8 * double(company->computerFactor));
-    company->chairmanRating = 0;
-    company->chairmanSalary = 10000;
-    company->chairmanSince = g_gameState.date.year;
-}
-void Player::payMonthlyInterest(Player*) {}
-void Player::yearEndHook(Player*) {}
-void Player::closeYear(Player*) {}
-void Player::resetForNewDate(Player*) {}

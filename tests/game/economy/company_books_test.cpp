@@ -65,6 +65,18 @@ const std::vector<MoneyOperation>& moneyOperations() {
              if (m >= 0 && below(r, 2)) g_gameState.managerOwners[m] = 0; // let him go again
              Company::hireManager(getCompany(c), m, 1);
          }},
+        // The invariant test's two players are ids 1 and 2.
+        {"shareTrade",
+         [](uint32_t c, std::mt19937& r) {
+             Player* p = getPlayer(1 + below(r, 2));
+             const int32_t slot = Company::activeSlot(getCompany(c));
+             const int32_t count = int32_t(below(r, 3000));
+             if (below(r, 2))
+                 Player::buyShares(p, slot, count, int32_t(below(r, 2)), int32_t(below(r, 2)));
+             else
+                 Player::sellShares(p, slot, count, int32_t(below(r, 2)));
+         }},
+        {"marginCall", [](uint32_t, std::mt19937& r) { Player::checkMarginCall(getPlayer(1 + below(r, 2))); }},
     };
     return ops;
 }

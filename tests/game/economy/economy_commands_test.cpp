@@ -2,6 +2,7 @@
 #include "core/command_table.h"
 #include "core/services/economy.h"
 #include "core/world_hash.h"
+#include "economy/players.h"
 
 #include "game/economy/economy_fixture.h"
 #include <cmath>
@@ -168,6 +169,111 @@ TEST_F(CompanyCommands, MalformedCommandsAreRefusedAndChangeNothing) {
         executeGameCommand(good.data());
         EXPECT_NE(computeWorldHash(), before) << reinterpret_cast<const CommandHeader*>(good.data())->type;
     }
+}
+
+} // namespace
+
+namespace {
+
+class PlayerCommands : public EconomyTest {
+  protected:
+    void TearDown() override {
+        g_sandboxMode = false;
+        EconomyTest::TearDown();
+    }
+    static std::vector<uint8_t> trade(uint32_t player, uint32_t company, int8_t direction, uint8_t permit) {
+        TradeSharesCommand c{};
+        initGameCommand(&c, TradeShares, sizeof c);
+        c.player = int8_t(player);
+        c.company = uint8_t(company);
+        c.direction = direction;
+        c.option = permit;
+        return bytesOf(c);
+    }
+    static std::vector<uint8_t> resign(uint32_t player, uint32_t company) {
+        ResignChairmanCommand c{};
+        initGameCommand(&c, ResignChairman, sizeof c);
+        c.player = int8_t(player);
+        c.company = int8_t(company);
+        return bytesOf(c);
+    }
+    static std::vector<uint8_t> takeOver(uint32_t player, uint32_t company) {
+        TakeOverCompanyCommand c{};
+        initGameCommand(&c, TakeOverCompany, sizeof c);
+        c.player = int8_t(player);
+        c.company = int8_t(company);
+        return bytesOf(c);
+    }
+    template <typename T> static std::vector<uint8_t> bytesOf(const T& payload) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&payload);
+        return std::vector<uint8_t>(p, p + sizeof payload);
+    }
+    int32_t held(uint32_t player, uint32_t company) {
+        return getPlayer(player)->holdings[Company::activeSlot(getCompany(company))];
+    }
+};
+
+TEST_F(PlayerCommands, TradesResignationsAndTakeOversThroughCommands) {
+    g_gameState.difficulty[kOutsideTradingSwitch] = 1;
+    const uint32_t a = joinPlayer(true, 1.0e7), b = joinPlayer(true, 1.0e7);
+    const uint32_t id = createCompany(int32_t(a), -1, "Held Lines", 1000000);
+    executeGameCommand(trade(b, id, 1, 0).data());
+    EXPECT_EQ(held(b, id), 1000);
+    executeGameCommand(trade(b, id, 0, 0).data());
+    EXPECT_EQ(held(b, id), 0);
+    // Half the shares are not enough for a take-over; more than half are.
+    hold(b, id, 10000);
+    const uint64_t before = computeWorldHash();
+    executeGameCommand(takeOver(b, id).data());
+    EXPECT_EQ(computeWorldHash(), before);
+    hold(b, id, 10001);
+    executeGameCommand(takeOver(b, id).data());
+    EXPECT_EQ(+getCompany(id)->controllingPlayer, b);
+    EXPECT_EQ(+getPlayer(a)->company, 0u);
+    EXPECT_EQ(+getPlayer(b)->company, id);
+    // Only the sitting chairman may resign.
+    executeGameCommand(resign(a, id).data());
+    EXPECT_EQ(+getCompany(id)->controllingPlayer, b);
+    executeGameCommand(resign(b, id).data());
+    EXPECT_EQ(+getCompany(id)->controllingPlayer, 0u);
+    EXPECT_EQ(+getPlayer(b)->company, 0u);
+}
+
+TEST_F(PlayerCommands, MalformedPlayerCommandsChangeNothing) {
+    const uint32_t a = joinPlayer(true, 1.0e7), gone = joinPlayer(true, 1.0e7);
+    const uint32_t id = createCompany(int32_t(a), -1, "Open Lines", 1000000);
+    const uint32_t closed = createCompany(0, -1, "Closed Lines", 1000000);
+    getCompany(closed)->active = 0;
+    Player::remove(getPlayer(gone));
+    g_gameState.rules[kTakeOverRule] = 0;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+    } cases[] = {
+        {"trade: no player", trade(0, id, 1, 0)},
+        {"trade: retired player", trade(gone, id, 1, 0)},
+        {"trade: dead player", trade(99, id, 1, 0)},
+        {"trade: closed company", trade(a, closed, 1, 0)},
+        {"trade: no company", trade(a, 0, 1, 0)},
+        {"trade: dead company", trade(a, 200, 1, 0)},
+        {"trade: sell nothing held without the short permission", trade(a, id, -1, 0)},
+        {"resign: not the chairman", resign(gone, id)},
+        {"resign: closed company", resign(a, closed)},
+        {"take-over: the rule off", takeOver(a, id)},
+        {"take-over: closed company", takeOver(a, closed)},
+        {"take-over: retired player", takeOver(gone, id)},
+    };
+    for (const Case& k : cases) {
+        const uint64_t before = computeWorldHash();
+        executeGameCommand(k.record.data());
+        EXPECT_EQ(computeWorldHash(), before) << k.what;
+    }
+    // The rule on, in sandbox: any active player may take over.
+    g_gameState.rules[kTakeOverRule] = 1;
+    g_sandboxMode = true;
+    const uint32_t c = joinPlayer(false);
+    executeGameCommand(takeOver(c, id).data());
+    EXPECT_EQ(+getCompany(id)->controllingPlayer, c);
 }
 
 } // namespace
