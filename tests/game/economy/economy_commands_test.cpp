@@ -190,19 +190,19 @@ class PlayerCommands : public EconomyTest {
         c.option = permit;
         return bytesOf(c);
     }
-    static std::vector<uint8_t> resign(uint32_t player, uint32_t company) {
-        ResignChairmanCommand c{};
-        initGameCommand(&c, ResignChairman, sizeof c);
+    // Commands 15 and 46 carry a player and a company byte.
+    template <typename T> static std::vector<uint8_t> playerAndCompany(uint32_t type, uint32_t player, uint32_t company) {
+        T c{};
+        initGameCommand(&c, type, sizeof c);
         c.player = int8_t(player);
         c.company = int8_t(company);
         return bytesOf(c);
     }
+    static std::vector<uint8_t> resign(uint32_t player, uint32_t company) {
+        return playerAndCompany<ResignChairmanCommand>(ResignChairman, player, company);
+    }
     static std::vector<uint8_t> takeOver(uint32_t player, uint32_t company) {
-        TakeOverCompanyCommand c{};
-        initGameCommand(&c, TakeOverCompany, sizeof c);
-        c.player = int8_t(player);
-        c.company = int8_t(company);
-        return bytesOf(c);
+        return playerAndCompany<TakeOverCompanyCommand>(TakeOverCompany, player, company);
     }
     template <typename T> static std::vector<uint8_t> bytesOf(const T& payload) {
         const auto* p = reinterpret_cast<const uint8_t*>(&payload);
