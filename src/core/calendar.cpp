@@ -159,7 +159,7 @@ void stepAllTrains(uint32_t minutes) {
 void runWeeklyUpdate() {
     notePass(ClockPass::Weekly);
     forEachInOrder<Building>(g_buildingTable, [](Building* b) {
-        if (b->deleted) return;
+        if (b->deleted || b->kind == 0) return;
         Building::countCargoLinks(b, 0, 0);
         Building::produce(b, 0);
     });

@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/record_table.h"
 #include "engine/resource_cache.h"
+#include "mapview/ambient_sound.h"
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
@@ -474,6 +475,7 @@ void Building::demolish(Building* b, int32_t keepStationRecord) {
     }
     if (b->kind != 0 && g_gameState.nonStationBuildings > 0) --g_gameState.nonStationBuildings;
     leaveCity(b);
+    stopObjectSound(b);
     b->sound = 0;
     std::vector<uint32_t> loads;
     for (uint32_t l = b->loadList; l && loads.size() < 65536;) {
@@ -524,13 +526,7 @@ int32_t Building::countCargoLinks(Building* b, int32_t, int32_t refreshStations)
     }
     b->ratingFactor = 1.0f;
     b->rating = uint16_t(std::clamp(std::trunc(50.0 + 100.0 * b->performance), 0.0, 65535.0));
-    if (refreshStations) {
-        const uint32_t id = b->id;
-        for (int32_t n = 0; n < getBuilding(id)->linkCount; ++n) {
-            const uint32_t sid = Building::linkedStation(getBuilding(id), n);
-            if (isLiveRecord(g_stationTable, sid)) Station::recomputeCargoSupplyDemand(getStation(sid));
-        }
-    }
+    if (refreshStations) Building::refreshLinkedStations(b);
     return b->linkCount;
 }
 

@@ -339,6 +339,10 @@ struct Building {
     static void yearlyUpdate(Building* building);
     static void resetForNewDate(Building* building);
     static void recalculate(Building* building);
+    // The yearly reset and new timers and year built: the building starts its year afresh.
+    static void recalculateAndStamp(Building* building);
+    // Every linked station recomputes its supply and demand.
+    static void refreshLinkedStations(Building* building);
     static double slotRate(const Building* building, int32_t slot);
     // Lookups in the production table of the building's kind (current era); slots and indexes 1-based
     // where named so, 127 past the end.
