@@ -5,17 +5,12 @@
 
 #include "mapview/terrain_tables.h"
 #include "../world_fixture.h"
+#include "railway_fixture.h"
 #include "core/map_grid.h"
 #include "core/records/railway.h"
 #include "railway/building_types.h"
 
 namespace {
-int rowOf(const char* code) {
-    for (int r = 0; r < kBuildingTypeRows; ++r)
-        if (std::strcmp(kBuildingTypes[r].code, code) == 0) return r;
-    return -1;
-}
-
 int countMask(const BuildingType& t, uint16_t mask) {
     int n = 0;
     for (int j = 0; j < 10; ++j)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../world_fixture.h"
+#include "railway_fixture.h"
 #include "core/calendar.h"
 #include "core/records/economy.h"
 #include "railway/building.h"
@@ -19,19 +20,10 @@
 
 namespace {
 
-int rowOf(const char* code) {
-    for (int r = 0; r < kBuildingTypeRows; ++r)
-        if (std::strcmp(kBuildingTypes[r].code, code) == 0) return r;
-    return -1;
-}
-
-class ProductionTest : public WorldTest {
+class ProductionTest : public RailwayWorldTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        createNewWorld(48, 48);
-        prepareCargoTypes();
-        setGameDate(GameDate{1900, 1, 1, 0, 0}, 0);
+        RailwayWorldTest::SetUp();
         // Converters make units only from deliveries above the lowest difficulty.
         g_gameState.difficulty[6] = 1;
     }

@@ -5,6 +5,7 @@
 
 #include "mapview/terrain_tables.h"
 #include "../world_fixture.h"
+#include "railway_fixture.h"
 #include "core/calendar.h"
 #include "core/command_payloads.h"
 #include "core/commands.h"
@@ -22,19 +23,10 @@
 
 namespace {
 
-int rowOf(const char* code) {
-    for (int r = 0; r < kBuildingTypeRows; ++r)
-        if (std::strcmp(kBuildingTypes[r].code, code) == 0) return r;
-    return -1;
-}
-
-class StationTest : public WorldTest {
+class StationTest : public RailwayWorldTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        createNewWorld(48, 48);
-        prepareCargoTypes();
-        setGameDate(GameDate{1900, 1, 1, 0, 0}, 0);
+        RailwayWorldTest::SetUp();
         company = addCompany();
         getCompany(company)->balance[0] = 1e7;
     }
