@@ -98,11 +98,11 @@ struct LayTrackCommand {
     int8_t company;
     int16_t x0;
     int16_t y0;
-    int16_t x1;
+    int16_t x1; // -1 (0xFFFF): one step from the start
     int16_t y1;
-    int16_t value21;
-    int16_t value23;
-    uint8_t flags;
+    int16_t startDir; // 0..7, -1 any
+    int16_t endDir;
+    uint8_t flags; // bit 0 preview (never in a command), 1 single, 2 electrify, 3-5 bridge type, 6 straight
 };
 static_assert(sizeof(LayTrackCommand) == 26);
 struct PlaceBuildingCommand {

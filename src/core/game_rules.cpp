@@ -6,6 +6,7 @@
 #include "core/map_grid.h"
 #include "core/services/economy.h"
 #include "core/services/mapview.h"
+#include "mapview/track_laying.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
 #include "core/services/screens.h"
@@ -412,24 +413,20 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits) {
 }
 
 namespace {
-TrackLayingSettings g_savedTrackLaying;
+TrackOptions g_savedTrackOptions;
 } // namespace
 
 void cancelPendingPlacement() {
     ++g_refreshSuspended;
     // The previews of buildings and track belong to the map tools and are saved with them.
-    if (g_placementNesting++ == 0) g_savedTrackLaying = g_trackLaying;
-    g_trackLaying.electrify = 0;
-    g_trackLaying.structureType = 1;
-    g_trackLaying.layingMode = 0;
-    g_trackLaying.value4 = 0;
-    g_trackLaying.value5 = 2000;
+    if (g_placementNesting++ == 0) g_savedTrackOptions = g_trackOptions;
+    g_trackOptions = TrackOptions{};
     updateScreen();
 }
 
 void restorePlacementCursor() {
     if (g_placementNesting <= 0) return;
-    if (--g_placementNesting == 0) g_trackLaying = g_savedTrackLaying;
+    if (--g_placementNesting == 0) g_trackOptions = g_savedTrackOptions;
     if (g_refreshSuspended > 0) --g_refreshSuspended;
 }
 
@@ -457,7 +454,7 @@ void resetGameRulesState() {
     g_stationGroupCounts.clear();
     g_stationGroupsGuard = false;
     g_placementNesting = 0;
-    g_trackLaying = TrackLayingSettings{0, 1, 0, 0, 2000};
+    g_trackOptions = TrackOptions{};
 }
 
 bool isMainMapSectionDirty() {

@@ -1,6 +1,7 @@
 #include "core/map_grid.h"
 
 #include "core/services/mapview.h"
+#include "mapview/track_laying.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
@@ -11,7 +12,6 @@ int32_t g_mapHeight;
 MapCell* g_mapCells;
 MapCorner* g_mapCorners;
 
-TrackLayingSettings g_trackLaying{0, 1, 0, 0, 2000};
 
 MapCell* cellAt(int32_t x, int32_t y) {
     if (!g_mapCells || x < 0 || y < 0 || x >= g_mapWidth || y >= g_mapHeight) return nullptr;
@@ -305,7 +305,7 @@ void MapCell::addTrackBits(MapCell* cell, uint8_t bits) {
 
 void MapCell::addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extra, uint32_t owner,
                             bool count) {
-    const bool electrify = g_trackLaying.electrify != 0;
+    const bool electrify = g_trackOptions.electrify != 0;
     TrackPiece* piece = pieceOf(cell);
     if (!piece) {
         TrackPiece fresh{};
@@ -314,7 +314,7 @@ void MapCell::addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extr
         setBit(fresh.flags5, 0x08, extra);
         setBit(fresh.flags35, 0x10, electrify);
         if (kind != 0) {
-            fresh.structureType = g_trackLaying.structureType;
+            fresh.structureType = g_trackOptions.bridgeType;
             if (fresh.structureType == 1) fresh.flags35 &= ~0x01;
             setBit(fresh.flags35, 0x40, isStructureKind(kind));
             cell->content |= 0x80;
@@ -333,7 +333,7 @@ void MapCell::addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extr
         if (count && piece->owner != 0) adjustTallies(piece->owner, 0xFF, 0, 0, 0, 1);
     }
     if (kind != 0) {
-        piece->structureType = g_trackLaying.structureType;
+        piece->structureType = g_trackOptions.bridgeType;
         if (piece->structureType == 1) piece->flags35 &= ~0x01;
         piece->flags35 &= ~0x20;
         setBit(piece->flags35, 0x40, isStructureKind(kind));
@@ -350,7 +350,7 @@ void MapCell::setTrackRecord(MapCell* cell, uint8_t bits, int32_t kind, bool ext
         fresh.secondMask = bits;
         setBit(fresh.flags5, 0x04, extra);
         if (kind != 0) {
-            fresh.structureType = g_trackLaying.structureType;
+            fresh.structureType = g_trackOptions.bridgeType;
             if (fresh.structureType == 1) fresh.flags35 &= ~0x01;
             fresh.flags35 |= 0x20;
             setBit(fresh.flags35, 0x40, isStructureKind(kind));
@@ -364,7 +364,7 @@ void MapCell::setTrackRecord(MapCell* cell, uint8_t bits, int32_t kind, bool ext
     }
     piece->secondMask |= bits;
     if (kind != 0 && !(cell->content & 0x80)) {
-        piece->structureType = g_trackLaying.structureType;
+        piece->structureType = g_trackOptions.bridgeType;
         // The preview path clears the preview-double bit where the laying path clears double track.
         if (piece->structureType == 1) piece->flags35 &= ~0x02;
         piece->flags35 |= 0x20;

@@ -6,6 +6,7 @@
 #include "core/records/economy.h"
 #include "core/records/railway.h"
 #include "core/services/mapview.h"
+#include "mapview/track_laying.h"
 #include "core/services/railway.h"
 #include "core/services/world_screens.h"
 #include "core/world.h"
@@ -181,8 +182,8 @@ bool electrifyEntrance(const Building& b) {
 
 void layEntranceTrack(Building& b) {
     const bool electric = electrifyEntrance(b);
-    const uint8_t saved = g_trackLaying.electrify;
-    g_trackLaying.electrify = electric ? 1 : 0;
+    const uint8_t saved = g_trackOptions.electrify;
+    g_trackOptions.electrify = electric ? 1 : 0;
     int64_t price = 0;
     const auto track = entranceTrack(b);
     for (size_t k = 0; k < track.size(); ++k) {
@@ -192,7 +193,7 @@ void layEntranceTrack(Building& b) {
         if (k > 0) price += trackCellPriceWith(x, y, uint8_t(bits), b.owner);
         MapCell::addTrackPiece(cell, uint8_t(bits), 0, false, b.owner, true);
     }
-    g_trackLaying.electrify = saved;
+    g_trackOptions.electrify = saved;
     refreshTrackGraphicsRect(b.entranceX - 1, b.entranceY - 1, b.entranceX + 1, b.entranceY + 1);
     if (Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr)
         if (price != 0) Company::moveCash(c, 3, double(price));

@@ -3,6 +3,7 @@
 #include "core/game_rules.h"
 #include "core/map_grid.h"
 #include "core/services/mapview.h"
+#include "mapview/track_laying.h"
 #include "core/sim_math.h"
 #include "core/tables/track_shapes.h"
 #include "core/world.h"
@@ -745,7 +746,10 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
     const int32_t newTrack = countNewTrackCells(cells);
     if (build && outNewTrackCount && g_worldOptions.trackLimit && r.company &&
         newTrack > r.company->trackAllowance) {
-        g_worldOptions.trackLimitReached = true;
+        if (g_routePreviewSearch)
+            g_routeOverAllowance = true;
+        else
+            g_worldOptions.trackLimitReached = true;
         return false;
     }
     countForObserver(cells);
@@ -806,8 +810,11 @@ int32_t routeBuildStepCost(uint32_t company, int32_t x0, int32_t y0, int32_t x1,
     return int32_t(std::min<int64_t>(buildStepCost(r, x, y, d & 7, prevDir & 7), INT32_MAX));
 }
 bool g_routeStraightOnly = false;
+bool g_routePreviewSearch = false;
+bool g_routeOverAllowance = false;
 
 void resetRouteSearchState() {
+    g_routePreviewSearch = g_routeOverAllowance = false;
     g_scratchPool.clear();
     g_routeObserver = RouteObserver{};
     g_routeStraightOnly = false;

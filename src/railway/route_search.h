@@ -60,6 +60,10 @@ int32_t routeBuildStepCost(uint32_t company, int32_t x0, int32_t y0, int32_t x1,
                            int32_t y, int32_t d, int32_t prevDir);
 // Set by the track layer for one call: new lines only run straight on.
 extern bool g_routeStraightOnly;
+// Set by the track layer for a preview: a line over the company's track allowance only raises
+// g_routeOverAllowance (this machine's answer), never the world's track-limit flag.
+extern bool g_routePreviewSearch;
+extern bool g_routeOverAllowance;
 
 // Frees the scratch memory kept between searches.
 void resetRouteSearchState();

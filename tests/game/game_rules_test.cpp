@@ -1,3 +1,4 @@
+#include "mapview/track_laying.h"
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/main_loop.h"
@@ -195,17 +196,17 @@ TEST_F(WorldTest, StationImprovementsAreBoughtAtTheEffectPrice) {
 }
 
 TEST_F(WorldTest, PlacementSettingsAreSavedAndRestored) {
-    g_trackLaying = TrackLayingSettings{1, 3, 7, 8, 9};
+    g_trackOptions = TrackOptions{1, 3, 1, 1};
     cancelPendingPlacement();
     cancelPendingPlacement();
-    EXPECT_EQ(+g_trackLaying.electrify, 0);
-    EXPECT_EQ(+g_trackLaying.structureType, 1);
-    EXPECT_EQ(+g_trackLaying.value5, 2000);
+    EXPECT_EQ(+g_trackOptions.electrify, 0);
+    EXPECT_EQ(+g_trackOptions.bridgeType, 1);
+    EXPECT_EQ(+g_trackOptions.single, 0);
     restorePlacementCursor();
-    EXPECT_EQ(+g_trackLaying.structureType, 1) << "still inside the outer placement";
+    EXPECT_EQ(+g_trackOptions.bridgeType, 1) << "still inside the outer placement";
     restorePlacementCursor();
-    EXPECT_EQ(+g_trackLaying.structureType, 3);
-    EXPECT_EQ(+g_trackLaying.layingMode, 7);
+    EXPECT_EQ(+g_trackOptions.bridgeType, 3);
+    EXPECT_EQ(+g_trackOptions.straightOnly, 1);
     restorePlacementCursor();
     EXPECT_EQ(g_placementNesting, 0);
     EXPECT_EQ(g_refreshSuspended, 0) << "every suspension is lifted again";

@@ -1,3 +1,4 @@
+#include "mapview/track_laying.h"
 #include "core/services/mapview.h"
 #include "mapview/bulldozing.h"
 #include "world_fixture.h"
@@ -152,7 +153,7 @@ TEST_F(WorldTest, ElectrifiedTrackIsCounted) {
     uint32_t company = addCompany();
     MapCell* cell = cellAt(0, 1);
     MapCell::addTrackPiece(cell, 0x04, 0, false, company, true);
-    g_trackLaying.electrify = 1;
+    g_trackOptions.electrify = 1;
     MapCell::addTrackPiece(cell, 0x40, 0, false, company, true);
     EXPECT_EQ(+getTrackPiece(cell->trackPiece)->directions, 0x44);
     EXPECT_EQ(+getCompany(company)->electricTrackCells, 1);
@@ -181,7 +182,7 @@ TEST_F(WorldTest, PreviewMaskComesAndGoesWithoutTouchingLaidTrack) {
 }
 
 TEST_F(WorldTest, StructurePiecesMarkTheCell) {
-    g_trackLaying.structureType = 3;
+    g_trackOptions.bridgeType = 3;
     MapCell* cell = cellAt(6, 6);
     MapCell::addTrackPiece(cell, 0x11, 4, true, 0, false);
     const TrackPiece* piece = getTrackPiece(cell->trackPiece);

@@ -6,12 +6,3 @@
 
 #include <algorithm>
 
-int32_t trackCellPriceWith(int32_t, int32_t, uint8_t, uint32_t) {
-    return 0;
-}
-void trackCellPrice(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double, double,
-                    double* outPrice, double* outSecond) {
-    *outPrice = 0;
-    *outSecond = 0;
-}
-

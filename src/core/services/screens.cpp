@@ -5,6 +5,7 @@
 #include "mapview/ambient_sound.h"
 #include "mapview/map_camera.h"
 #include "mapview/overview_map.h"
+#include "mapview/track_laying.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
 
@@ -112,5 +113,6 @@ void resetScreenServicesState() {
     g_followMode = 0;
     resetAmbientSoundState();
     resetOverviewMap();
+    resetTrackLayingState();
     std::fill(std::begin(g_sharedImageUses), std::end(g_sharedImageUses), 0);
 }

@@ -91,14 +91,16 @@ TEST_F(RouteBuildTest, BearingCostsFavourTheGoalAndLevelOpenGroundGivesAStraight
     for (int32_t i = 0; i < 11; ++i)
         EXPECT_EQ(slots[i], (Slot{2 + i, 5, 0, 0}));
     EXPECT_EQ(ring.capacity, 11) << "a ring the search allocates holds the whole line";
-    EXPECT_EQ(price, 0.0) << "track costs nothing until track laying prices it";
-    EXPECT_EQ(second, 0.0);
+    // Double track: 1.5 B (B = 2000) each new direction; the two cells of single track already laid
+    // along the line cost B a direction, half of it the second price.
+    EXPECT_EQ(price, 3000.0 + 7 * 6000 + 2 * 4000 + 3000);
+    EXPECT_EQ(second, 4 * 1000.0);
 
     // Without a ring and with only the price asked, the search still prices a private ring.
     double total = -1;
     EXPECT_TRUE(findRouteFull(2, 5, 12, 5, nullptr, 9999, true, false, nullptr, kAnyDirection, kAnyDirection,
                               0, &total, nullptr, false, nullptr, false, false, nullptr));
-    EXPECT_EQ(total, 0.0);
+    EXPECT_EQ(total, price);
 }
 
 TEST_F(RouteBuildTest, SteepGroundDuringTheComputerPassCostsBeyondTheCeiling) {

@@ -1,3 +1,4 @@
+#include "mapview/track_laying.h"
 // The RUN-mode route search on track laid by hand on the fixture's 16 x 12 map, through the core's own
 // track calls.
 #include "mapview/terrain_tables.h"
@@ -72,7 +73,7 @@ class RouteSearchTest : public WorldTest {
     void TearDown() override {
         freeRouteResult(&ring);
         resetRouteSearchState();
-        g_trackLaying = {};
+        g_trackOptions = {};
         g_worldOptions = {};
         WorldTest::TearDown();
     }
@@ -183,7 +184,7 @@ TEST_F(RouteSearchTest, CostsChooseTheWay) {
 
 TEST_F(RouteSearchTest, ElectricOnlyKeepsToElectrifiedTrack) {
     lay({{2, 6}, {12, 6}});
-    g_trackLaying.electrify = 1;
+    g_trackOptions.electrify = 1;
     lay({{2, 6}, {5, 3}, {9, 3}, {12, 6}});
     EXPECT_TRUE(run({2, 6}, {12, 6}, kAnyDirection, 0, /*electricOnly=*/true));
     EXPECT_TRUE(contains(cellsOf(ring), {7, 3}));

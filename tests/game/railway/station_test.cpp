@@ -91,7 +91,8 @@ TEST_F(StationTest, APlacedStationFoundsItsStationAtTheEntranceAndPaysForIt) {
     // The price is the row's base price times effect 8 of the owner.
     const double price = kBuildingTypes[row].basePrice;
     EXPECT_EQ(+building->value, uint32_t(price));
-    EXPECT_DOUBLE_EQ(+getCompany(company)->balance[0], cash - price);
+    // With its entrance track: the two cells beside the entrance, each one new direction at B = 2000.
+    EXPECT_DOUBLE_EQ(+getCompany(company)->balance[0], cash - price - 2 * 2000);
 
     getCompany(company)->effects.p[8] = 50;
     const uint32_t second = createBuilding(30, 30, row, 0, int32_t(company), 0, -1);

@@ -1,0 +1,647 @@
+#include "mapview/track_laying.h"
+
+#include "core/commands.h"
+#include "core/game_rules.h"
+#include "core/map_grid.h"
+#include "core/services/message_windows.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "economy/company_books.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/sound.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/terrain_heights.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/track_graphics.h"
+#include "railway/route_search.h"
+#include "railway/train.h"
+#include "ui/map_section.h"
+#include "ui/screen_update.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+TrackOptions g_trackOptions;
+TrackDrag g_trackDrag;
+
+namespace {
+
+constexpr int32_t kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int32_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr double kBridgePrice[kBridgeTypes][2] = {{0, 0}, {90000, 60000}, {300000, 200000}, {225000, 150000},
+                                                  {150000, 100000}};
+constexpr double kCostLevel[5] = {0.8, 0.9, 1.0, 1.1, 1.2};
+constexpr uint8_t kBuildRight = 0x02, kRunRight = 0x01;
+constexpr int32_t kPathCells = 5000;
+constexpr int32_t kTextPrice = 154, kTextAllowance = 3322, kTextDragA = 1, kTextDragB = 225;
+constexpr int32_t kTextClosedTerritory = 2266, kTextNoCell = 2267, kTextNoCellFreeBuilding = 2268;
+constexpr int32_t kTextOverAllowance = 3320, kTextNoPath = 532, kTextShortOfMoney = 396;
+constexpr uint32_t kHelpOwner = 0x54524B4C; // this tool's help line messages
+
+TrackPreview g_preview;
+std::string g_toolMessage;
+
+bool isTrackCell(const MapCell* cell) {
+    return cell && (cell->content & 0x20) && cell->trackPiece != 0;
+}
+TrackPiece* pieceAt(const MapCell* cell) {
+    return cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
+}
+bool raisedTrackCell(const MapCell* cell) {
+    return cell && (cell->content & 0x80);
+}
+
+void growBox(int32_t* box, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    box[0] = std::min(box[0], x0), box[1] = std::min(box[1], y0);
+    box[2] = std::max(box[2], x1), box[3] = std::max(box[3], y1);
+}
+
+// The whole path, start first, read out of the search's ring.
+struct PathStep {
+    int32_t x, y, back, forward, bridgeKind, waterKind;
+};
+std::vector<PathStep> readPath(const RoutePath& ring) {
+    std::vector<PathStep> steps;
+    steps.reserve(size_t(ring.count));
+    for (int32_t k = 0; k < ring.count; ++k) {
+        const int32_t slot = (ring.head - ring.count + 1 + k + ring.capacity) % ring.capacity;
+        const uint16_t flags = ring.flags[size_t(slot)];
+        steps.push_back({ring.x[size_t(slot)], ring.y[size_t(slot)], ring.backDir[size_t(slot)],
+                         ring.forwardDir[size_t(slot)], (flags >> kPathBridgeShift) & 15,
+                         (flags >> kPathWaterShift) & 3});
+    }
+    return steps;
+}
+
+// Earthworks along the path: three shaping passes, then the joints at the ends of bridges and
+// water crossings.
+void shapeTerrain(const std::vector<PathStep>& path) {
+    const int32_t n = int32_t(path.size());
+    for (int32_t pass = 0; pass < 3; ++pass)
+        for (int32_t i = 0; i + 1 < n; ++i)
+            trackStepAllowed(path[size_t(i)].x, path[size_t(i)].y, path[size_t(i)].forward, 0, pass == 0 ? 1 : 0);
+    for (int32_t i = 1; i + 1 < n; ++i) {
+        const PathStep& c = path[size_t(i)];
+        const bool bridge = c.bridgeKind == 1 || c.bridgeKind == 4 || c.bridgeKind == 6;
+        if (!bridge && c.waterKind != 1) continue;
+        int32_t far = -1;
+        if (!bridge) {
+            for (int32_t j = i + 1; j < n && far < 0; ++j)
+                if (path[size_t(j)].waterKind == 3) far = j;
+            if (far < 0) continue;
+        } else {
+            far = (path[size_t(i - 1)].forward & 1) ? i : i + 1;
+            if (far >= n || path[size_t(far)].bridgeKind == 0) break;
+        }
+        levelStepJoint(c.x, c.y, c.forward, path[size_t(far)].x, path[size_t(far)].y);
+    }
+}
+
+void setShare(uint32_t* share, double add) {
+    *share = uint32_t(std::clamp<double>(double(*share) + add, 0, 4294967295.0));
+}
+void addInvested(TrackPiece* piece, double add) {
+    piece->costUnits = uint16_t(std::clamp<double>(double(piece->costUnits) + add, 0, 65535));
+}
+
+void showToolMessage(const std::string& text, int32_t priority) {
+    g_toolMessage = text;
+    showHelpMessage(text.c_str(), priority, false, false, kHelpOwner);
+}
+
+std::string money(double value) {
+    std::string s;
+    formatMoney(s, 2, value, 40);
+    return s;
+}
+
+void previewPriceText(const Company* company, double price, int32_t newTrack) {
+    std::string text = std::string(getText(kTextPrice)) + " " + money(price);
+    if (g_worldOptions.trackLimit && company)
+        text += "   (" + std::string(getText(kTextAllowance)) + ":  " +
+                std::to_string(company->trackAllowance - newTrack) + ")";
+    if (g_trackDrag.active) text += std::string(" ") + getText(kTextDragA) + " " + getText(kTextDragB);
+    showToolMessage(text, 2);
+}
+
+void redrawBox(const int32_t* box, bool preview) {
+    if (box[2] < box[0]) return;
+    refreshTrackGraphicsRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1, preview);
+    addDirtyRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
+}
+
+// Trains that reserve the piece, taken off while it turns double and put back after.
+void collectReservingTrains(const TrackPiece* piece, std::vector<uint32_t>* trains) {
+    for (uint32_t r = piece->reservations; r;) {
+        const TrackReservation* res = getTrackReservation(r);
+        if (!res) break;
+        if (std::find(trains->begin(), trains->end(), res->train) == trains->end()) trains->push_back(res->train);
+        r = res->next;
+    }
+}
+
+} // namespace
+
+const TrackPreview& trackPreview() {
+    return g_preview;
+}
+
+const TrackPreviewCell* previewCellAt(int32_t x, int32_t y) {
+    if (!g_preview.shown) return nullptr;
+    for (const TrackPreviewCell& c : g_preview.cells)
+        if (c.x == x && c.y == y) return &c;
+    return nullptr;
+}
+
+double companyTrackBasePrice(uint32_t companyId, uint32_t territory) {
+    return double(getEffectFactor(9, companyId, 0, territory)) * 2000;
+}
+
+double companyElectricPrice(uint32_t companyId, uint32_t territory) {
+    static constexpr int32_t kElectricBase[3] = {8000, 6000, 5000};
+    return double(getEffectFactor(11, companyId, 0, territory)) *
+           kElectricBase[std::min<int32_t>(g_worldOptions.trackPriceSetting, 2)];
+}
+
+void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir, int32_t backDir,
+                    int32_t bridgeKind, int32_t waterKind, double basePrice, double electricPrice,
+                    double* outPrice, double* outSecond) {
+    *outPrice = *outSecond = 0;
+    const MapCell* cell = cellAt(x, y);
+    if (!cell) return;
+    const uint32_t territory = cell->territory;
+    const double factor14 = double(getEffectFactor(14, companyId, 0, territory));
+    TrackPiece* piece = isTrackCell(cell) ? pieceAt(cell) : nullptr;
+    const bool raised = raisedTrackCell(cell);
+    const bool pieceDouble = piece && (piece->flags35 & 0x01);
+    bool single = g_trackOptions.single != 0;
+    if (raised && bridgeKind == 0) single = pieceDouble;
+    const int32_t type = std::clamp<int32_t>(g_trackOptions.bridgeType, 0, kBridgeTypes - 1);
+    double price = 0, second = 0;
+    if (waterKind != 0) {
+        *outPrice = (cell->subtype & 0x40) ? 0 : factor14 * 120000;
+        return;
+    }
+    if (bridgeKind == 2 || bridgeKind == 4 || bridgeKind == 7) {
+        if (type == 1 && !single) single = true;
+        if (raised && piece) {
+            if (piece->owner != companyId) return;
+            if (piece->structureType == type && (pieceDouble || single)) return;
+            const int32_t own = std::clamp<int32_t>(piece->structureType, 0, kBridgeTypes - 1);
+            second = factor14 * kBridgePrice[own][pieceDouble ? 0 : 1];
+        }
+        price = factor14 * kBridgePrice[type][single ? 1 : 0];
+    } else {
+        const double b = (bridgeKind == 1 || bridgeKind == 3 || bridgeKind == 5 || bridgeKind == 6) ? 0 : basePrice;
+        const double e0 = electricPrice;
+        if (forwardDir >= 0) {
+            const bool has = piece && (piece->directions & (1u << (forwardDir & 7)));
+            double p = 0, s = 0;
+            if (has)
+                p = (pieceDouble || single) ? 0 : b, s = (pieceDouble || single) ? 0 : b / 2;
+            else
+                p = single ? b : 1.5 * b;
+            if (forwardDir & 1) p *= 1.4, s *= 1.4;
+            price += p, second += s;
+            if (g_trackOptions.electrify && !(piece && (piece->flags35 & 0x10))) {
+                const double e = (!single || pieceDouble) ? 1.5 * e0 : e0;
+                if (has)
+                    price += 1.3 * e, second += 0.3 * e;
+                else
+                    price += e;
+            }
+        }
+        if (backDir >= 0) {
+            const bool has = piece && (piece->directions & (1u << (backDir & 7)));
+            double p = 0, s = 0;
+            if (has)
+                p = (pieceDouble || single) ? 0 : b, s = (pieceDouble || single) ? 0 : b / 2;
+            else
+                p = single ? b : 1.5 * b;
+            if (backDir & 1) p *= 1.4, s *= 1.4;
+            price += p, second += s;
+        }
+        if (!isTrackCell(cell)) price += double(cell->subtype & 0x1F) * 1000;
+    }
+    const float terrain = terrainTables().types[std::clamp(cellTerrainType(cell), 0, kTerrainTypes - 1)].costFactor;
+    price = std::trunc(price * double(terrain));
+    price = std::trunc(price * kCostLevel[std::clamp<int32_t>(g_worldOptions.costLevel, 0, 4)]);
+    *outPrice = price;
+    *outSecond = second;
+}
+
+int32_t trackCellPriceWith(int32_t x, int32_t y, uint8_t bits, uint32_t companyId) {
+    const MapCell* cell = cellAt(x, y);
+    if (!cell || bits == 0) return 0;
+    int32_t forward = -1, back = -1;
+    for (int32_t d = 0; d < 8; ++d)
+        if (bits & (1u << d)) (forward < 0 ? forward : back) = d;
+    const TrackOptions saved = g_trackOptions;
+    g_trackOptions.single = 1;
+    double price = 0, second = 0;
+    trackCellPrice(companyId, x, y, forward, back, 0, 0, companyTrackBasePrice(companyId, cell->territory),
+                   companyElectricPrice(companyId, cell->territory), &price, &second);
+    g_trackOptions = saved;
+    return int32_t(std::clamp<double>(price, INT32_MIN, INT32_MAX));
+}
+
+void clearTrackPreview(bool updateScreenNow, bool redraw) {
+    if (!g_preview.shown) return;
+    g_preview.shown = false;
+    int32_t box[4] = {g_preview.box[0], g_preview.box[1], g_preview.box[2], g_preview.box[3]};
+    g_preview.cells.clear();
+    if (redraw) redrawBox(box, true);
+    g_preview.box[0] = g_preview.box[1] = 9999;
+    g_preview.box[2] = g_preview.box[3] = -1;
+    if (updateScreenNow) updateScreen();
+}
+
+bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
+                  int32_t endDir, bool preview, bool single, bool electrify, int32_t bridgeType) {
+    const TrackOptions saved = g_trackOptions;
+    g_trackOptions.single = single ? 1 : 0;
+    g_trackOptions.electrify = electrify ? 1 : 0;
+    g_trackOptions.bridgeType = uint8_t(std::clamp<int32_t>(bridgeType, 0, kBridgeTypes - 1));
+    struct Restore {
+        TrackOptions options;
+        ~Restore() { g_trackOptions = options; }
+    } restore{saved};
+
+    int32_t oldBox[4] = {9999, 9999, -1, -1};
+    if (g_preview.shown && preview) std::copy(g_preview.box, g_preview.box + 4, oldBox);
+    clearTrackPreview(false, !preview || !g_preview.shown);
+    g_preview.overAllowance = false;
+
+    if (!cellAt(x0, y0)) return false;
+    if (x1 < 0 || (x1 == x0 && y1 == y0)) {
+        if (startDir < 0 || startDir > 7) return false;
+        x1 = x0 + kDx[startDir], y1 = y0 + kDy[startDir];
+    }
+    if (!cellAt(x1, y1)) return false;
+
+    RoutePath ring;
+    double total = 0, second = 0;
+    std::vector<uint32_t> stepPrices(kPathCells, 0);
+    int32_t newTrack = 0, cellCount = 0;
+    g_routePreviewSearch = preview;
+    g_routeOverAllowance = false;
+    const bool found = findRouteFull(x0, y0, x1, y1, &ring, 9999, true, false, &cellCount,
+                                     startDir >= 0 && startDir < 8 ? (startDir + 4) & 7 : kAnyDirection,
+                                     endDir >= 0 && endDir < 8 ? endDir : kAnyDirection, company, &total, &second,
+                                     false, stepPrices.data(), false, false, &newTrack);
+    g_preview.overAllowance = preview && g_routeOverAllowance;
+    g_routePreviewSearch = false;
+    g_routeOverAllowance = false;
+    if (!found || ring.count == 0) {
+        if (oldBox[2] >= oldBox[0]) redrawBox(oldBox, true);
+        freeRouteResult(&ring);
+        return false;
+    }
+    const std::vector<PathStep> path = readPath(ring);
+    freeRouteResult(&ring);
+    const int32_t n = int32_t(path.size());
+
+    beginHeightUndo();
+    shapeTerrain(path);
+
+    int32_t box[4] = {9999, 9999, -1, -1};
+    for (const PathStep& c : path)
+        growBox(box, c.x, c.y, c.x, c.y);
+    std::vector<uint32_t> lifted;
+    std::vector<TrackPreviewCell> cells;
+    for (int32_t i = 0; i < n; ++i) {
+        const PathStep& c = path[size_t(i)];
+        MapCell* cell = cellAt(c.x, c.y);
+        uint8_t mask = 0;
+        if (i > 0) mask |= uint8_t(1u << (c.back & 7));
+        if (i + 1 < n) mask |= uint8_t(1u << (c.forward & 7));
+        TrackPiece* piece = pieceAt(cell);
+        const bool plain = c.waterKind == 0 && c.bridgeKind == 0 && !raisedTrackCell(cell);
+        if (c.bridgeKind != 0 && piece && raisedTrackCell(cell) && piece->owner != company) {
+            if (!preview) piece->flags35 &= uint8_t(~0x02);
+            continue;
+        }
+        if (preview) {
+            TrackPreviewCell p{};
+            p.x = int16_t(c.x), p.y = int16_t(c.y);
+            p.mask = mask;
+            p.bridgeKind = uint8_t(c.bridgeKind), p.waterKind = uint8_t(c.waterKind);
+            p.previewDouble = !single && (plain || (c.bridgeKind != 0 && g_trackOptions.bridgeType != 1));
+            p.priceShare = stepPrices[size_t(std::min(i, kPathCells - 1))] / 8;
+            const int32_t dir = i + 1 < n ? c.forward : c.back;
+            p.parity = (dir & 1) && ((dir >> 1) & 1);
+            cells.push_back(p);
+            continue;
+        }
+        MapCell::addTrackPiece(cell, mask, c.bridgeKind, c.waterKind != 0, company, true);
+        piece = pieceAt(cell);
+        if (!piece) continue;
+        if (!single && plain && !(piece->flags35 & 0x01)) {
+            collectReservingTrains(piece, &lifted);
+            piece->flags35 |= 0x01;
+        }
+        const int32_t entry = i > 0 ? c.back : (c.forward + 4) & 7;
+        const int32_t exit = i + 1 < n ? c.forward : (c.back + 4) & 7;
+        piece->grade = uint8_t(std::min(120.0, std::trunc(std::abs(trackGradeInCell(c.x, c.y, entry, exit)) * 1000)));
+        addInvested(piece, double(stepPrices[size_t(std::min(i, kPathCells - 1))]) / 8);
+    }
+
+    // Earthworks: every corner the shaping moved, but not the outermost ring when the path reaches it.
+    const Company* owner = getCompany(company);
+    const uint32_t territory = cellAt(x0, y0)->territory;
+    const double unit = double(getEffectFactor(10, company, 0, territory)) * 600;
+    const bool touchesRing = box[0] == 0 || box[1] == 0 || box[2] == g_mapWidth - 1 || box[3] == g_mapHeight - 1;
+    const HeightJournal& journal = heightJournal();
+    double change = 0;
+    const int32_t row = g_mapWidth + 1;
+    for (size_t k = 0; k < journal.corners.size(); ++k) {
+        const int32_t index = int32_t(journal.corners[k]);
+        const int32_t vx = index % row, vy = index / row;
+        const int32_t diff = std::abs(int32_t(g_mapCorners[size_t(index)].height) - journal.oldHeights[k]);
+        if (diff == 0) continue;
+        if (touchesRing && (vx == 0 || vy == 0 || vx == g_mapWidth || vy == g_mapHeight)) continue;
+        change += diff;
+        // The price is shared by the up to four cells round the corner that carry the path.
+        int32_t around[4][2], carriers = 0;
+        for (int32_t dy = -1; dy <= 0; ++dy)
+            for (int32_t dx = -1; dx <= 0; ++dx) {
+                const int32_t cx = vx + dx, cy = vy + dy;
+                const bool carries = preview ? std::any_of(cells.begin(), cells.end(),
+                                                           [&](const TrackPreviewCell& p) {
+                                                               return p.x == cx && p.y == cy;
+                                                           })
+                                             : isTrackCell(cellAt(cx, cy));
+                if (carries) around[carriers][0] = cx, around[carriers][1] = cy, ++carriers;
+            }
+        for (int32_t j = 0; j < carriers; ++j) {
+            const double share = unit * diff / carriers / 8;
+            if (preview) {
+                for (TrackPreviewCell& p : cells)
+                    if (p.x == around[j][0] && p.y == around[j][1]) setShare(&p.priceShare, share);
+            } else if (TrackPiece* piece = pieceAt(cellAt(around[j][0], around[j][1]))) {
+                addInvested(piece, share);
+            }
+        }
+    }
+    const double price = total + unit * change;
+
+    if (preview) {
+        undoHeightChanges();
+        addDirtyRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
+    } else {
+        discardHeightUndo();
+    }
+    if (preview && g_worldOptions.computerPass == 0) previewPriceText(owner, price, newTrack);
+
+    if (preview) {
+        g_preview.cells = std::move(cells);
+        g_preview.shown = true;
+        std::copy(box, box + 4, g_preview.box);
+        g_preview.newTrack = newTrack;
+    }
+    g_preview.price = price;
+    int32_t redraw[4] = {box[0], box[1], box[2], box[3]};
+    if (oldBox[2] >= oldBox[0]) growBox(redraw, oldBox[0], oldBox[1], oldBox[2], oldBox[3]);
+    redrawBox(redraw, preview);
+
+    if (!preview) {
+        Company* payer = getCompany(company);
+        if (payer && (price != 0 || second != 0)) {
+            Company::moveCash(payer, 3, price);
+            payer->trackAllowance -= newTrack;
+            for (int32_t y = y0 - 20; y <= y0 + 20; ++y)
+                for (int32_t x = x0 - 20; x <= x0 + 20; ++x) {
+                    const MapCell* cell = cellAt(x, y);
+                    const TrackPiece* piece = isTrackCell(cell) ? pieceAt(cell) : nullptr;
+                    if (!piece || piece->owner != company) continue;
+                    int32_t* nb = payer->networkBox;
+                    if (nb[2] < nb[0])
+                        nb[0] = nb[2] = x, nb[1] = nb[3] = y;
+                    else
+                        growBox(nb, x, y, x, y);
+                }
+        }
+        // The trains lifted for the doubling run on over the same cells: their reservations stay, so
+        // putting them back is leaving them where they were, revalidated below.
+        rebuildStationGroups();
+        validateAllTrainRoutes();
+        markAllTrainsForReroute();
+    }
+    return true;
+}
+
+bool requestBuildTrack(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
+                       int32_t endDir, bool preview, bool single, bool electrify, int32_t bridgeType,
+                       bool straightOnly) {
+    if (preview) {
+        g_routeStraightOnly = straightOnly;
+        const bool ok = layTrackPath(company, x0, y0, x1, y1, startDir, endDir, true, single, electrify, bridgeType);
+        g_routeStraightOnly = false;
+        return ok;
+    }
+    LayTrackCommand c{};
+    initGameCommand(&c, LayTrack, sizeof c);
+    const Company* acting = getCurrentCompany();
+    c.company = int8_t(acting ? acting->id : company);
+    c.x0 = int16_t(x0), c.y0 = int16_t(y0);
+    c.x1 = int16_t(x1 < 0 ? -1 : x1), c.y1 = int16_t(x1 < 0 ? -1 : y1);
+    c.startDir = int16_t(startDir >= 0 && startDir < 8 ? startDir : -1);
+    c.endDir = int16_t(endDir >= 0 && endDir < 8 ? endDir : -1);
+    c.flags = uint8_t((single ? 0x02 : 0) | (electrify ? 0x04 : 0) | ((bridgeType & 7) << 3) |
+                      (straightOnly ? 0x40 : 0));
+    submitGameCommand(&c);
+    return true;
+}
+
+bool layTrackCommandValid(const LayTrackCommand& c) {
+    if (!isLiveRecord(g_companyTable, uint8_t(c.company))) return false;
+    if (!cellAt(c.x0, c.y0)) return false;
+    const bool noEnd = uint16_t(c.x1) == 0xFFFF;
+    if (!noEnd && !cellAt(c.x1, c.y1)) return false;
+    for (int16_t d : {c.startDir, c.endDir})
+        if (uint16_t(d) != 0xFFFF && (d < 0 || d > 7)) return false;
+    if (((c.flags >> 3) & 7) >= kBridgeTypes) return false;
+    return (c.flags & 0x81) == 0;
+}
+
+void runLayTrackCommand(const LayTrackCommand& c) {
+    // Peers are checked when they send; the same checks keep a bad record from our own queue out.
+    if (!layTrackCommandValid(c)) return;
+    const bool noEnd = uint16_t(c.x1) == 0xFFFF;
+    g_routeStraightOnly = (c.flags & 0x40) != 0;
+    layTrackPath(uint8_t(c.company), c.x0, c.y0, noEnd ? -1 : c.x1, noEnd ? -1 : c.y1,
+                 uint16_t(c.startDir) == 0xFFFF ? -1 : c.startDir, uint16_t(c.endDir) == 0xFFFF ? -1 : c.endDir,
+                 false, (c.flags & 0x02) != 0, (c.flags & 0x04) != 0, (c.flags >> 3) & 7);
+    g_routeStraightOnly = false;
+    const int32_t x1 = noEnd ? c.x0 : c.x1, y1 = noEnd ? c.y0 : c.y1;
+    addDirtyRect(std::min<int32_t>(c.x0, x1) - 3, std::min<int32_t>(c.y0, y1) - 3, std::max<int32_t>(c.x0, x1) + 3,
+                 std::max<int32_t>(c.y0, y1) + 3);
+}
+
+int32_t chooseTrackDirection(uint32_t company, MapView* view, int32_t x, int32_t y, int32_t px, int32_t py) {
+    const int32_t shift = std::clamp(7 - view->zoom, 0, 5);
+    const int32_t sector = cellRegionAt(view, x, y, (view->originX + px) << shift, (view->originY + py) << shift);
+    // Sectors are counted on screen; each quarter turn of the view moves the map's directions on by two.
+    const int32_t pointed = (sector + 2 * (view->rotation & 3)) & 7;
+    bool tried[8] = {};
+    int32_t d = pointed;
+    for (int32_t attempt = 0; attempt < 8; ++attempt) {
+        tried[d] = true;
+        if (isTrackStepAllowedForCompany(company, x, y, d, (d + 4) & 7, true, true, 0, 0)) return d;
+        int32_t best = -1;
+        for (int32_t k = 0; k < 8; ++k)
+            if (!tried[k] && (best < 0 || std::abs(k - pointed) < std::abs(best - pointed))) best = k;
+        if (best < 0) break;
+        d = best;
+    }
+    return pointed;
+}
+
+// --- the track tool ---
+
+namespace {
+
+constexpr int32_t kOffsets[4][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}};
+
+// The fixed step of D >= 2: the table entry for the option and the view's turn, each axis turned back
+// where it would leave the map, and once more over a river.
+void fixedStepEnd(const MapView* view, int32_t d, int32_t sx, int32_t sy, int32_t extra, int32_t* ex, int32_t* ey) {
+    const int32_t r = view ? view->rotation : 0;
+    const int32_t* o = kOffsets[(d + 2 * ((r & 1) + 1)) & 3];
+    int32_t dx = o[0], dy = o[1];
+    if (!cellAt(sx + dx, sy)) dx = -dx;
+    if (!cellAt(sx, sy + dy)) dy = -dy;
+    int32_t x = sx + dx * (1 + extra), y = sy + dy * (1 + extra);
+    if (const MapCell* c = cellAt(x, y); c && (c->tile & 0x01)) x += dx, y += dy;
+    *ex = x, *ey = y;
+}
+
+uint32_t toolCompany() {
+    const Company* c = getCurrentCompany();
+    return c ? c->id : 0;
+}
+
+// The preview of a drag step with the one retry of a fixed offset, and the help line on failure.
+void previewStep(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool straight) {
+    const uint32_t company = toolCompany();
+    const TrackOptions& o = g_trackOptions;
+    bool ok = requestBuildTrack(company, x0, y0, x1, y1, -1, -1, true, o.single, o.electrify, o.bridgeType, straight);
+    if (!ok && g_trackDrag.optionD >= 2) {
+        fixedStepEnd(view, g_trackDrag.optionD, x0, y0, 1, &x1, &y1);
+        ok = requestBuildTrack(company, x0, y0, x1, y1, -1, -1, true, o.single, o.electrify, o.bridgeType, straight);
+    }
+    g_trackDrag.endX = x1, g_trackDrag.endY = y1;
+    if (ok) return;
+    const MapCell* start = cellAt(x0, y0);
+    const Company* c = getCompany(company);
+    if (start && c && !c->trackRightsEverywhere && start->territory < std::size(c->territories) &&
+        !(c->territories[start->territory].access & kBuildRight)) {
+        const Territory* t = getTerritory(start->territory);
+        showToolMessage(std::string(getText(kTextClosedTerritory)) + " " + (t ? t->name : ""), 2);
+    } else if (!canCompanyUseCell(company, x0, y0) && !canCompanyUseCell(company, x1, y1)) {
+        showToolMessage(getText(g_worldOptions.freeBuilding ? kTextNoCellFreeBuilding : kTextNoCell), 2);
+    } else {
+        showToolMessage(getText(g_preview.overAllowance ? kTextOverAllowance : kTextNoPath), 2);
+    }
+}
+
+} // namespace
+
+void snapTrackEnd(int32_t startX, int32_t startY, int32_t* endX, int32_t* endY) {
+    const int32_t dx = *endX - startX, dy = *endY - startY;
+    const double angle = dy == 0 ? 0 : std::atan(double(std::abs(dx)) / double(std::abs(dy))) * 57.3;
+    if (angle <= 22.5 || angle >= 67.5) {
+        if (std::abs(dx) > std::abs(dy))
+            *endY = startY;
+        else
+            *endX = startX;
+        return;
+    }
+    const int32_t m = std::min(std::abs(dx), std::abs(dy));
+    *endX = startX + (dx < 0 ? -m : m);
+    *endY = startY + (dy < 0 ? -m : m);
+}
+
+void trackToolPress(MapView* view, int32_t px, int32_t py) {
+    int32_t x = 0, y = 0;
+    if (!screenToCell(view, px, py, &x, &y, true)) return;
+    g_trackDrag.active = true;
+    g_trackDrag.startX = x, g_trackDrag.startY = y;
+    g_trackDrag.endX = -1;
+    g_trackDrag.startDir = chooseTrackDirection(toolCompany(), view, x, y, px, py);
+    g_trackDrag.lastPx = g_trackDrag.lastPy = -100;
+    trackToolMove(view, px, py, true);
+}
+
+void trackToolMove(MapView* view, int32_t px, int32_t py, bool) {
+    const int32_t d = g_trackDrag.optionD;
+    int32_t t = 12 >> std::clamp(7 - view->zoom, 0, 31);
+    if (d >= 2) t = int32_t(t * 0.6);
+    t = std::max(t, 2);
+    if (std::abs(px - g_trackDrag.lastPx) + std::abs(py - g_trackDrag.lastPy) <= t) return;
+    g_trackDrag.lastPx = px, g_trackDrag.lastPy = py;
+    int32_t x = 0, y = 0;
+    const bool onMap = screenToCell(view, px, py, &x, &y, true) != 0;
+    if (!g_trackDrag.active) {
+        if (!onMap) return;
+        const int32_t dir = chooseTrackDirection(toolCompany(), view, x, y, px, py);
+        if (g_preview.shown && g_trackDrag.startX == x && g_trackDrag.startY == y && g_trackDrag.startDir == dir)
+            return;
+        g_trackDrag.startX = x, g_trackDrag.startY = y, g_trackDrag.startDir = dir;
+        int32_t ex = x + kDx[dir], ey = y + kDy[dir];
+        if (d >= 2) fixedStepEnd(view, d, x, y, 0, &ex, &ey);
+        g_trackDrag.straight = d >= 2;
+        previewStep(view, x, y, ex, ey, d >= 2);
+        return;
+    }
+    if (!onMap) {
+        clearTrackPreview(false, true);
+        g_trackDrag.endX = -1;
+        return;
+    }
+    const int32_t dir = chooseTrackDirection(toolCompany(), view, x, y, px, py);
+    int32_t ex = x, ey = y;
+    if (d == 1) snapTrackEnd(g_trackDrag.startX, g_trackDrag.startY, &ex, &ey);
+    if (d >= 2) fixedStepEnd(view, d, g_trackDrag.startX, g_trackDrag.startY, 0, &ex, &ey);
+    if (g_preview.shown && ex == g_trackDrag.endX && ey == g_trackDrag.endY && dir == g_trackDrag.endDir) return;
+    g_trackDrag.endDir = dir;
+    if (ex == g_trackDrag.startX && ey == g_trackDrag.startY)
+        ex += kDx[g_trackDrag.startDir], ey += kDy[g_trackDrag.startDir];
+    g_trackDrag.straight = d >= 1;
+    previewStep(view, g_trackDrag.startX, g_trackDrag.startY, ex, ey, d >= 1);
+}
+
+void confirmLayTrack() {
+    const bool wasActive = g_trackDrag.active;
+    g_trackDrag.active = false;
+    if (!wasActive || g_trackDrag.endX < 0 || !g_preview.shown) return;
+    const Company* c = getCurrentCompany();
+    if (!g_mapEditorMode && c && g_preview.price > Company::balanceItem(c, kCashItem)) {
+        g_toolMessage = getText(kTextShortOfMoney);
+        showMessageBox(g_toolMessage.c_str(), 0);
+        clearTrackPreview(false, true);
+        return;
+    }
+    if (const SoundEntry* e = findSoundEntry("laytr61m.raw")) {
+        stopSound(e);
+        playSound(e, 0, 100, -1, 0);
+    }
+    const TrackOptions& o = g_trackOptions;
+    clearTrackPreview(false, true);
+    requestBuildTrack(c ? c->id : 0, g_trackDrag.startX, g_trackDrag.startY, g_trackDrag.endX, g_trackDrag.endY, -1,
+                      -1, false, o.single, o.electrify, o.bridgeType, g_trackDrag.straight);
+}
+
+const char* trackToolMessage() {
+    return g_toolMessage.c_str();
+}
+
+void resetTrackLayingState() {
+    g_trackOptions = TrackOptions{};
+    g_trackDrag = TrackDrag{};
+    g_preview = TrackPreview{};
+    g_toolMessage.clear();
+}

@@ -1,0 +1,94 @@
+// Laying track: a drag of the track tool between two cells becomes a path of the route search's BUILD
+// mode, priced per cell (bridges, water, terrain, cost level) and with earthworks shaped through the
+// height journal. While the pointer moves this runs on this machine alone, as a preview that keeps its
+// path in the map view's own store and gives the terrain back; on release a lay-track command
+// (type 22) runs the same operation in lay mode on every machine alike.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/command_payloads.h"
+
+struct MapView;
+
+// The track options: the build panel's choices (single track, electrify, bridge type, straight only),
+// in force while an operation runs, so the prices and the pieces laid read them.
+struct TrackOptions {
+    uint8_t electrify = 0;
+    uint8_t bridgeType = 1; // 0..4 priced; the panel offers 1, 2, 3
+    uint8_t single = 0;     // clear: double track
+    uint8_t straightOnly = 0;
+};
+extern TrackOptions g_trackOptions;
+constexpr int32_t kBridgeTypes = 5;
+
+// One cell of the preview shown now: never written into cells or track pieces.
+struct TrackPreviewCell {
+    int16_t x, y;
+    uint8_t mask, bridgeKind, waterKind;
+    bool previewDouble; // drawn as double track
+    bool parity;        // diagonal drawing parity
+    uint32_t priceShare; // x 8 = money
+};
+struct TrackPreview {
+    bool shown = false;
+    int32_t box[4] = {9999, 9999, -1, -1};
+    std::vector<TrackPreviewCell> cells;
+    double price = 0;            // the tool's last price, compared with the cash on release
+    bool overAllowance = false;  // the last preview search found more new track than the allowance
+    int32_t newTrack = 0;
+};
+const TrackPreview& trackPreview();
+// Whether the preview covers the cell (and its cell record when it does).
+const TrackPreviewCell* previewCellAt(int32_t x, int32_t y);
+
+// The whole operation, in preview or lay mode; false when no path was found.
+bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
+                  int32_t endDir, bool preview, bool single, bool electrify, int32_t bridgeType);
+// Preview: runs the operation at once. Lay: fills and submits a lay-track command for the local acting
+// company and answers true.
+bool requestBuildTrack(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
+                       int32_t endDir, bool preview, bool single, bool electrify, int32_t bridgeType,
+                       bool straightOnly);
+void clearTrackPreview(bool updateScreenNow, bool redraw);
+
+// The price of one cell of a path (directions -1 where the path has none) with the company's base track
+// price B and electrification price E, and the options in force.
+void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir, int32_t backDir,
+                    int32_t bridgeKind, int32_t waterKind, double basePrice, double electricPrice,
+                    double* outPrice, double* outSecond);
+// One cell priced for a company with its own B and E: the entrance track of a station (bits: its
+// direction mask, the lowest bit taken as forward).
+int32_t trackCellPriceWith(int32_t x, int32_t y, uint8_t bits, uint32_t companyId);
+double companyTrackBasePrice(uint32_t companyId, uint32_t territory);
+double companyElectricPrice(uint32_t companyId, uint32_t territory);
+
+// The lay-track command: its peer checks and its run on every machine.
+bool layTrackCommandValid(const LayTrackCommand& c);
+void runLayTrackCommand(const LayTrackCommand& c);
+
+// The direction the track tool points at in cell (x, y) of the view for view pixel (px, py), moved to
+// the nearest one the company may lay from there.
+int32_t chooseTrackDirection(uint32_t company, MapView* view, int32_t x, int32_t y, int32_t px, int32_t py);
+
+// The track tool's drag (tool 4): option D of the panel (0 free, 1 snapped to lines, 2 and more one
+// step of fixed offset), the press, each pointer move and the release.
+struct TrackDrag {
+    int32_t startX = 0, startY = 0;
+    int32_t endX = -1, endY = 0;
+    int32_t startDir = 0, endDir = 0;
+    int32_t lastPx = -100, lastPy = -100;
+    bool active = false;
+    bool straight = false; // the straight-only flag of the last step
+    int32_t optionD = 0;
+};
+extern TrackDrag g_trackDrag;
+// The end of a D = 1 drag: straight or diagonal from the start.
+void snapTrackEnd(int32_t startX, int32_t startY, int32_t* endX, int32_t* endY);
+void trackToolPress(MapView* view, int32_t px, int32_t py);
+void trackToolMove(MapView* view, int32_t px, int32_t py, bool held);
+void confirmLayTrack();
+// The help line's last text from the tool (tests read it).
+const char* trackToolMessage();
+
+void resetTrackLayingState();
