@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 TrackOptions g_trackOptions;
@@ -412,17 +413,20 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
         if (payer && (price != 0 || second != 0)) {
             Company::moveCash(payer, 3, price);
             payer->trackAllowance -= newTrack;
+            // The company's track box grows by its own track in the 41 x 41 square round the start.
+            int32_t nb[4];
+            std::memcpy(nb, payer->networkBox, sizeof nb);
             for (int32_t y = y0 - 20; y <= y0 + 20; ++y)
                 for (int32_t x = x0 - 20; x <= x0 + 20; ++x) {
                     const MapCell* cell = cellAt(x, y);
                     const TrackPiece* piece = isTrackCell(cell) ? pieceAt(cell) : nullptr;
                     if (!piece || piece->owner != company) continue;
-                    int32_t* nb = payer->networkBox;
                     if (nb[2] < nb[0])
                         nb[0] = nb[2] = x, nb[1] = nb[3] = y;
                     else
                         growBox(nb, x, y, x, y);
                 }
+            std::memcpy(payer->networkBox, nb, sizeof nb);
         }
         // The trains lifted for the doubling run on over the same cells: their reservations stay, so
         // putting them back is leaving them where they were, revalidated below.

@@ -81,6 +81,8 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 2222; n <= 2242; ++n) // incidents and train status
         numbers.push_back(n);
+    for (int n : {1, 154, 225, 396, 532, 2266, 2267, 2268, 3320, 3322}) // the track tool
+        numbers.push_back(n);
     return numbers;
 }
 

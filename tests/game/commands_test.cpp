@@ -114,6 +114,16 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
         if (type == SetStopOptionHigh || type == SetStopOptionMid) c[15] = 3; // options 0 to 3
         if (type == SetRunSetting) c[14] = 3;                                  // run settings 0 to 3
         if (type == SetStopCargo) std::memset(&c[15], 255, 6);                 // cargo codes below 46 or 255
+        if (type == LayTrack) { // a live company, cells on the map, any directions, bridge type 1
+            Company company{};
+            company.active = 1;
+            c[12] = uint8_t(g_companyTable->add(&company));
+            for (int i = 13; i <= 20; i += 2)
+                c[size_t(i)] = 2, c[size_t(i) + 1] = 0;
+            for (int i = 21; i <= 24; ++i)
+                c[size_t(i)] = 0xFF;
+            c[25] = 0x02 | (1 << 3);
+        }
         appendOutgoing(c);
         if (type != AdjustCompanyCash && type != AdjustPlayerCash) sent.push_back(c);
     }

@@ -151,6 +151,17 @@ const std::vector<KitText>& englishTexts() {
         {1450, "October"},
         {1451, "November"},
         {1452, "December"},
+        // The track tool: the price on the help line while dragging, and why a track cannot be laid.
+        {1, "-"},
+        {154, "Track cost:"},
+        {225, "release the button to build"},
+        {396, "Your company cannot afford this track."},
+        {532, "Track cannot be laid along here."},
+        {2266, "Your company has no right to build track in"},
+        {2267, "New track must start or end at your company's own track."},
+        {2268, "New track must start or end at track or a station your company may use."},
+        {3320, "This track would exceed your company's track allowance."},
+        {3322, "Track allowance left"},
         // The colour-kind and window/full-screen keys: refusals and status lines.
         {2247, "This display mode is not offered in 16-bit colour."},
         {2248, "16-bit colour"},

@@ -1,0 +1,243 @@
+// Laying track: cell prices, the lay-track command and its checks, previews that leave the world as
+// they found it, earthworks, the allowance, the drag's snapping and the release short of money.
+#include "../world_fixture.h"
+
+#include "core/command_table.h"
+#include "core/commands.h"
+#include "core/world_hash.h"
+#include "economy/company_books.h"
+#include "engine/language.h"
+#include "mapview/terrain_heights.h"
+#include "mapview/track_laying.h"
+#include "railway/route_search.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+class TrackLayingTest : public WorldTest {
+  protected:
+    uint32_t company = 0;
+    void SetUp() override {
+        WorldTest::SetUp();
+        resetWorldState();
+        createNewWorld(40, 30);
+        company = addCompany();
+        getCompany(company)->trackRightsEverywhere = 1;
+        getCompany(company)->balance[kCashItem] = 1e7;
+        g_currentCompanyId = int32_t(company);
+    }
+    void TearDown() override {
+        resetTrackLayingState();
+        resetRouteSearchState();
+        resetTerrainHeightsState();
+        g_worldOptions = {};
+        WorldTest::TearDown();
+    }
+    static LayTrackCommand command(uint32_t who, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t startDir,
+                                   uint8_t flags) {
+        LayTrackCommand c{};
+        initGameCommand(&c, LayTrack, sizeof c);
+        c.company = int8_t(who);
+        c.x0 = x0, c.y0 = y0, c.x1 = x1, c.y1 = y1;
+        c.startDir = startDir, c.endDir = -1;
+        c.flags = flags;
+        return c;
+    }
+    double cash() const { return Company::balanceItem(getCompany(company), kCashItem); }
+    static uint8_t mask(int32_t x, int32_t y) {
+        const MapCell* c = cellAt(x, y);
+        const TrackPiece* p = c && c->trackPiece ? getTrackPiece(c->trackPiece) : nullptr;
+        return p ? p->directions : 0;
+    }
+    std::vector<int16_t> heights() const {
+        std::vector<int16_t> h;
+        for (int32_t i = 0; i < (g_mapWidth + 1) * (g_mapHeight + 1); ++i)
+            h.push_back(int16_t{g_mapCorners[i].height});
+        return h;
+    }
+    void roughen(uint32_t seed) {
+        std::mt19937 rng(seed);
+        for (int32_t i = 0; i < (g_mapWidth + 1) * (g_mapHeight + 1); ++i)
+            g_mapCorners[i].height = int16_t(rng() % 48);
+    }
+};
+
+TEST_F(TrackLayingTest, ACommandWithoutAnEndLaysOneStepInItsDirection) {
+    const LayTrackCommand c = command(company, 10, 10, -1, -1, 2, 0x02 | (1 << 3));
+    executeGameCommand(&c);
+    EXPECT_EQ(mask(10, 10), 1 << 2);
+    EXPECT_EQ(mask(11, 10), 1 << 6);
+    EXPECT_EQ(mask(12, 10), 0);
+    EXPECT_EQ(getTrackPiece(cellAt(10, 10)->trackPiece)->owner, company);
+    // Two new directions of single track at B = 2000 each.
+    EXPECT_DOUBLE_EQ(cash(), 1e7 - 4000);
+    EXPECT_DOUBLE_EQ(Company::balanceItem(getCompany(company), 3), 4000);
+    EXPECT_FALSE(trackPreview().shown);
+}
+
+TEST_F(TrackLayingTest, DoublingSingleTrackCostsBADirectionAndKeepsTrainsRunning) {
+    executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
+    for (int32_t x = 5; x <= 12; ++x)
+        EXPECT_FALSE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags35 & 0x01);
+    // Fresh double track would cost 1.5 B a direction; over single track it is B a direction.
+    const double before = cash();
+    executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 1 << 3)));
+    EXPECT_DOUBLE_EQ(before - cash(), 2000.0 * 14);
+    for (int32_t x = 5; x <= 12; ++x)
+        EXPECT_TRUE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags35 & 0x01) << x;
+}
+
+TEST_F(TrackLayingTest, CellPricesFollowWaterBridgesDirectionsAndTheCostLevel) {
+    MapCell* crossed = cellAt(20, 20);
+    struct Case {
+        const char* what;
+        int32_t forward, back, bridgeKind, waterKind;
+        uint8_t single, electrify, bridgeType;
+        int32_t costLevel;
+        double price;
+    } cases[] = {
+        {"water", 2, 6, 0, 1, 1, 0, 1, 2, 120000},
+        {"bridge type 2, double", 2, 6, 2, 0, 0, 0, 2, 2, 300000},
+        {"bridge type 2, single", 2, 6, 2, 0, 1, 0, 2, 2, 200000},
+        {"bridge type 1 is always single", 2, 6, 2, 0, 0, 0, 1, 2, 60000},
+        {"double, straight, both ends new", 2, 6, 0, 0, 0, 0, 1, 2, 6000},
+        {"double, diagonal forward", 1, 6, 0, 0, 0, 0, 1, 2, 3000 * 1.4 + 3000},
+        {"single, electrified", 2, -1, 0, 0, 1, 1, 1, 2, 2000 + 8000},
+        {"cost level 4", 2, 6, 0, 0, 1, 0, 1, 4, 4000 * 1.2},
+        {"cost level 0", 2, 6, 0, 0, 1, 0, 1, 0, 4000 * 0.8},
+    };
+    for (const Case& c : cases) {
+        g_trackOptions.single = c.single, g_trackOptions.electrify = c.electrify;
+        g_trackOptions.bridgeType = c.bridgeType;
+        g_worldOptions.costLevel = c.costLevel;
+        double price = -1, second = -1;
+        trackCellPrice(company, 20, 20, c.forward, c.back, c.bridgeKind, c.waterKind, 2000, 8000, &price, &second);
+        EXPECT_DOUBLE_EQ(price, std::trunc(c.price)) << c.what;
+    }
+    g_worldOptions.costLevel = 2;
+    crossed->subtype |= 0x40; // a cell already crossed
+    double price = -1, second = -1;
+    trackCellPrice(company, 20, 20, 2, 6, 0, 1, 2000, 8000, &price, &second);
+    EXPECT_EQ(price, 0.0);
+}
+
+TEST_F(TrackLayingTest, PeerCommandsAreCheckedField_by_field) {
+    const CommandRow* row = findCommandRow(LayTrack);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->acceptFromPeer, nullptr);
+    const LayTrackCommand good = command(company, 3, 3, 9, 3, -1, 0x02 | (2 << 3) | 0x40);
+    EXPECT_TRUE(row->acceptFromPeer(&good));
+    struct Case {
+        const char* what;
+        void (*spoil)(LayTrackCommand&);
+    } cases[] = {
+        {"no such company", [](LayTrackCommand& c) { c.company = 9; }},
+        {"start off the map", [](LayTrackCommand& c) { c.x0 = 40; }},
+        {"negative start", [](LayTrackCommand& c) { c.y0 = -2; }},
+        {"end off the map", [](LayTrackCommand& c) { c.y1 = 30; }},
+        {"start direction 8", [](LayTrackCommand& c) { c.startDir = 8; }},
+        {"end direction -2", [](LayTrackCommand& c) { c.endDir = -2; }},
+        {"bridge type 5", [](LayTrackCommand& c) { c.flags = uint8_t((c.flags & ~0x38) | (5 << 3)); }},
+        {"the preview bit", [](LayTrackCommand& c) { c.flags |= 0x01; }},
+        {"the unused bit", [](LayTrackCommand& c) { c.flags |= 0x80; }},
+    };
+    for (const Case& c : cases) {
+        LayTrackCommand bad = good;
+        c.spoil(bad);
+        EXPECT_FALSE(row->acceptFromPeer(&bad)) << c.what;
+        const uint64_t hash = computeWorldHash();
+        executeGameCommand(&bad);
+        EXPECT_EQ(computeWorldHash(), hash) << c.what << " changes nothing when run";
+    }
+    LayTrackCommand oneStep = good;
+    oneStep.x1 = oneStep.y1 = -1;
+    oneStep.startDir = 4;
+    EXPECT_TRUE(row->acceptFromPeer(&oneStep)) << "0xFFFF ends one step on";
+}
+
+TEST_F(TrackLayingTest, PreviewsLeaveHeightsAndTheWorldHashExactlyAsTheyWere) {
+    roughen(7);
+    const std::vector<int16_t> before = heights();
+    const uint64_t hash = computeWorldHash();
+    int32_t shown = 0;
+    for (int32_t step = 0; step < 100; ++step) {
+        const int32_t x1 = 4 + step % 30, y1 = 3 + (step * 7) % 24;
+        shown += requestBuildTrack(company, 5, 15, x1, y1, -1, -1, true, false, true, 2, false);
+    }
+    EXPECT_GT(shown, 50);
+    EXPECT_TRUE(trackPreview().shown);
+    EXPECT_FALSE(trackPreview().cells.empty());
+    EXPECT_GT(trackPreview().price, 0);
+    EXPECT_EQ(heights(), before);
+    EXPECT_EQ(computeWorldHash(), hash);
+    EXPECT_EQ(mask(5, 15), 0) << "a preview writes no track";
+    clearTrackPreview(false, true);
+    EXPECT_FALSE(trackPreview().shown);
+}
+
+TEST_F(TrackLayingTest, EarthworksAreChargedInsideTheMapButNotOnItsOutermostRing) {
+    auto previewPrice = [&](int32_t y) {
+        EXPECT_TRUE(requestBuildTrack(company, 6, y, 14, y, -1, -1, true, true, false, 1, true));
+        return trackPreview().price;
+    };
+    const double flatEdge = previewPrice(0), flatInside = previewPrice(10);
+    EXPECT_DOUBLE_EQ(flatEdge, flatInside) << "on flat ground only the cells are priced";
+    // The same uneven ground under both rows: along the edge the shaping of the outermost corners is
+    // free, inside every corner moved is paid for.
+    for (int32_t x = 0; x <= g_mapWidth; ++x)
+        for (int32_t dy : {0, 1}) {
+            const int16_t h = int16_t(((x / 2) % 2) * 24 + dy * 8);
+            cornerAt(x, 0 + dy)->height = h;
+            cornerAt(x, 10 + dy)->height = h;
+        }
+    const double edge = previewPrice(0), inside = previewPrice(10);
+    EXPECT_GT(inside, flatInside);
+    EXPECT_LT(edge, inside);
+}
+
+TEST_F(TrackLayingTest, OverTheAllowanceAPreviewSaysSoWithoutRaisingTheWorldsFlag) {
+    g_worldOptions.trackLimit = true;
+    getCompany(company)->trackAllowance = 3;
+    EXPECT_FALSE(requestBuildTrack(company, 5, 5, 15, 5, -1, -1, true, true, false, 1, false));
+    EXPECT_TRUE(trackPreview().overAllowance);
+    EXPECT_FALSE(g_worldOptions.trackLimitReached) << "only laying sets the shared flag";
+    executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 5, 15, 5, -1, 0x02 | (1 << 3))));
+    EXPECT_TRUE(g_worldOptions.trackLimitReached);
+    EXPECT_EQ(mask(5, 5), 0);
+}
+
+TEST(TrackDragSnap, KeepsTheLargerAxisNearTheAxesAndADiagonalBetween) {
+    struct Case {
+        int32_t dx, dy, ex, ey;
+    } cases[] = {
+        {3, 5, 3, 3},   // 31 degrees: a diagonal
+        {1, 5, 0, 5},   // 11 degrees: straight down y
+        {5, 1, 5, 0},   // 79 degrees: straight along x
+        {-4, 6, -4, 4}, // 34 degrees, leftwards
+        {7, 0, 7, 0},   // dy = 0 counts as 0 degrees, the larger axis x stays
+        {2, -2, 2, -2},
+    };
+    for (const Case& c : cases) {
+        int32_t ex = 10 + c.dx, ey = 10 + c.dy;
+        snapTrackEnd(10, 10, &ex, &ey);
+        EXPECT_EQ(ex - 10, c.ex) << c.dx << "," << c.dy;
+        EXPECT_EQ(ey - 10, c.ey) << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(TrackLayingTest, ReleasingShortOfMoneyDropsThePreviewAndLaysNothing) {
+    g_trackDrag.active = true;
+    g_trackDrag.startX = 5, g_trackDrag.startY = 5;
+    ASSERT_TRUE(requestBuildTrack(company, 5, 5, 12, 5, -1, -1, true, false, false, 1, false));
+    g_trackDrag.endX = 12, g_trackDrag.endY = 5;
+    getCompany(company)->balance[kCashItem] = trackPreview().price - 1;
+    confirmLayTrack();
+    EXPECT_STREQ(trackToolMessage(), getText(396));
+    EXPECT_FALSE(trackPreview().shown);
+    EXPECT_FALSE(g_trackDrag.active);
+    EXPECT_EQ(mask(5, 5), 0);
+}
+
+} // namespace
