@@ -198,15 +198,19 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
     } else {
         const double b = (bridgeKind == 1 || bridgeKind == 3 || bridgeKind == 5 || bridgeKind == 6) ? 0 : basePrice;
         const double e0 = electricPrice;
-        if (forwardDir >= 0) {
-            const bool has = piece && (piece->directions & (1u << (forwardDir & 7)));
-            double p = 0, s = 0;
-            if (has)
-                p = (pieceDouble || single) ? 0 : b, s = (pieceDouble || single) ? 0 : b / 2;
-            else
-                p = single ? b : 1.5 * b;
-            if (forwardDir & 1) p *= 1.4, s *= 1.4;
+        // One direction of the piece: B when single (or B for an existing single one, half of it the
+        // second price), 1.5 B new double track, x 1.4 diagonally; whether it was there already.
+        auto part = [&](int32_t dir) {
+            const bool has = piece && (piece->directions & (1u << (dir & 7)));
+            const bool paid = pieceDouble || single;
+            double p = has ? (paid ? 0 : b) : (single ? b : 1.5 * b);
+            double s = has && !paid ? b / 2 : 0;
+            if (dir & 1) p *= 1.4, s *= 1.4;
             price += p, second += s;
+            return has;
+        };
+        if (forwardDir >= 0) {
+            const bool has = part(forwardDir);
             if (g_trackOptions.electrify && !(piece && (piece->flags35 & 0x10))) {
                 const double e = (!single || pieceDouble) ? 1.5 * e0 : e0;
                 if (has)
@@ -215,16 +219,7 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
                     price += e;
             }
         }
-        if (backDir >= 0) {
-            const bool has = piece && (piece->directions & (1u << (backDir & 7)));
-            double p = 0, s = 0;
-            if (has)
-                p = (pieceDouble || single) ? 0 : b, s = (pieceDouble || single) ? 0 : b / 2;
-            else
-                p = single ? b : 1.5 * b;
-            if (backDir & 1) p *= 1.4, s *= 1.4;
-            price += p, second += s;
-        }
+        if (backDir >= 0) part(backDir);
         if (!isTrackCell(cell)) price += double(cell->subtype & 0x1F) * 1000;
     }
     const float terrain = terrainTables().types[std::clamp(cellTerrainType(cell), 0, kTerrainTypes - 1)].costFactor;
