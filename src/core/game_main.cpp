@@ -3,7 +3,6 @@
 #include "core/main_loop.h"
 #include "core/map_grid.h"
 #include "core/messages.h"
-#include "core/services/mapview.h"
 #include "core/services/net.h"
 #include "core/services/screens.h"
 #include "core/world_create.h"

@@ -5,7 +5,6 @@
 #include "core/main_loop.h"
 #include "core/map_grid.h"
 #include "core/services/economy.h"
-#include "core/services/mapview.h"
 #include "mapview/track_laying.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"

@@ -1,6 +1,5 @@
 #include "core/map_grid.h"
 
-#include "core/services/mapview.h"
 #include "mapview/track_laying.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"

@@ -10,7 +10,6 @@
 #include "core/map_grid.h"
 #include "core/messages.h"
 #include "core/services/economy.h"
-#include "core/services/mapview.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
 #include "core/services/screens.h"

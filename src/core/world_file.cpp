@@ -7,7 +7,6 @@
 #include "core/main_loop.h"
 #include "core/map_grid.h"
 #include "core/services/economy.h"
-#include "core/services/mapview.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
 #include "core/services/screens.h"

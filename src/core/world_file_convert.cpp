@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "core/records/economy.h"
-#include "core/services/mapview.h"
 #include "mapview/map_camera.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world_file_parts.h"

@@ -24,6 +24,9 @@ void releaseTrackLabelFont();
 // keep-images option is set, a rotation falling out of use also frees its caches.
 void updateRotationImageSets();
 bool rotationLoaded(int32_t rotation);
+// Whether a map view shows rotation r (or the keep-images option holds it), so the buildings' and
+// cars' image sets of that rotation are loaded.
+bool rotationImageSetsShown(int32_t rotation);
 // Shared interface images held per rotation: 18, 28, 39, 50 and 54, each + rotation.
 extern const int32_t kRotationSharedImages[5];
 

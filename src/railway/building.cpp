@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/records/economy.h"
 #include "core/records/railway.h"
-#include "core/services/mapview.h"
+#include "mapview/view_list.h"
 #include "mapview/track_laying.h"
 #include "core/services/railway.h"
 #include "core/services/world_screens.h"

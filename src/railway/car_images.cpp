@@ -1,7 +1,7 @@
 #include "railway/car_images.h"
 
 #include "core/records/railway.h"
-#include "core/services/mapview.h"
+#include "mapview/view_list.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "railway/rolling_stock.h"

@@ -2,7 +2,6 @@
 
 #include "core/game_rules.h"
 #include "core/map_grid.h"
-#include "core/services/mapview.h"
 #include "mapview/track_laying.h"
 #include "core/sim_math.h"
 #include "core/tables/track_shapes.h"

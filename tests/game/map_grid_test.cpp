@@ -1,5 +1,4 @@
 #include "mapview/track_laying.h"
-#include "core/services/mapview.h"
 #include "mapview/bulldozing.h"
 #include "world_fixture.h"
 

@@ -2,7 +2,6 @@
 #pragma once
 #include "core/game_rules.h"
 #include "core/map_grid.h"
-#include "core/services/mapview.h"
 #include "core/services/net.h"
 #include "core/world.h"
 #include "core/world_create.h"

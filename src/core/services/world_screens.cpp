@@ -2,7 +2,6 @@
 // Replaced group by group as the header marks (src/mapview, src/screens, src/editor, src/net).
 #include "core/services/world_screens.h"
 
-#include "core/services/mapview.h"
 #include "core/world_tables.h"
 
 void resetMainWindowPanels() {}

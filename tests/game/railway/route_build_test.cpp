@@ -4,7 +4,6 @@
 #include "railway/city_station_site.h"
 #include "railway/route_search.h"
 
-#include "core/services/mapview.h"
 #include "core/world_create.h"
 #include "game/world_fixture.h"
 

@@ -5,7 +5,6 @@
 #include "railway/route_open_list.h"
 #include "railway/route_search.h"
 
-#include "core/services/mapview.h"
 #include "engine/bucket_queue.h"
 #include "game/world_fixture.h"
 
