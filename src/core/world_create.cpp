@@ -22,11 +22,13 @@
 #include "engine/memory.h"
 #include "engine/options.h"
 #include "engine/random.h"
+#include "mapview/build_panels.h"
 #include "mapview/bulldozing.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/map_camera.h"
 #include "ui/screen_update.h"
@@ -424,5 +426,7 @@ void resetWorldState() {
     resetTerrainHeightsState();
     resetToolOverlayState();
     resetBulldozingState();
+    resetBuildPanels();
+    resetToolClicksState();
     resetGameRulesState();
 }

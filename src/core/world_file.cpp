@@ -12,6 +12,8 @@
 #include "core/services/screens.h"
 #include "core/services/world_screens.h"
 #include "mapview/cell_contents.h"
+#include "mapview/editor_frame.h"
+#include "mapview/map_tools.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_create.h"
@@ -444,7 +446,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
     if (!inMemory && g_cursorManager) g_cursorManager->beginBusy();
     ++g_refreshSuspended;
     fillHeaderForSave();
-    selectMapTool(0, 0, -1, -1, -1, -1);
+    selectMapTool(ToolSelect, false, -1, -1, -1, -1);
     captureView(g_worldView);
     g_scenario.checksum = 0;
     keepUiAlive();
@@ -515,7 +517,7 @@ bool loadWorldFile(const char* name, bool inMemory) {
     if (g_cursorManager) g_cursorManager->beginBusy();
     ++g_refreshSuspended;
     g_worldLoading = true;
-    selectMapTool(0, 0, -1, -1, -1, -1);
+    selectMapTool(ToolSelect, false, -1, -1, -1, -1);
     keepUiAlive();
     auto staged = std::make_unique<StagedWorld>();
     const bool ok = readWorld(slot, *staged);

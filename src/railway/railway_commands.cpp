@@ -1,25 +1,53 @@
 // The railway's commands: placing buildings here; the train commands are in train_commands.cpp.
 #include "core/command_table.h"
+#include "core/game_rules.h"
+#include "core/map_grid.h"
+#include "core/records/economy.h"
+#include "core/tables/fixed_tables.h"
 #include "core/services/railway.h"
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 
+#include <cmath>
+
 namespace {
 
-// Fixed-table rows named by a peer must lie inside their tables.
+// From a peer only what the record itself shows is refused: a row outside the table, an art style
+// that names none, a negative company. Whether the company is in play or the place is free changes
+// with the world, and a batch is taken in at a different minute on each machine.
 bool placeBuildingFromPeer(const PlaceBuildingCommand& c) {
-    return isBuildingTypeRow(c.buildingType);
+    return isBuildingTypeRow(c.buildingType) && (c.artStyle <= 5 || c.artStyle == 0xFF) && c.company >= 0;
 }
 
-// Every machine places the building, so the row and the place are checked here, not only by the tool.
+// Every machine checks again at the same minute, since the world may have changed since the tool
+// looked: the company in play (or none while the map may be edited), the row placeable by it (other
+// buildings than stations only while the map may be edited), the place free and the price paid.
+// A refusal changes nothing and says nothing, alike everywhere.
 void placeBuilding(const PlaceBuildingCommand& c) {
-    if (!isBuildingTypeRow(c.buildingType) || c.company < 0) return;
-    if (c.company > 0 && !isLiveRecord(g_companyTable, uint32_t(c.company))) return;
+    if (!placeBuildingFromPeer(c)) return;
+    const bool editing = g_mapEditorMode || g_sandboxMode;
+    const Company* company = nullptr;
+    if (c.company == 0) {
+        if (!editing) return;
+    } else {
+        if (!isLiveRecord(g_companyTable, uint32_t(c.company))) return;
+        company = getCompany(uint32_t(c.company));
+        if (!company->active) return;
+    }
+    const BuildingType& type = kBuildingTypes[c.buildingType];
+    if (type.kind != 0 && !editing) return;
+    const MapCell* cell = cellAt(c.x, c.y);
+    if (!cell) return;
     if (!canPlaceBuilding(c.x, c.y, c.buildingType, uint32_t(c.company), false, nullptr, false, nullptr, nullptr,
                           false))
         return;
+    if (company && !editing) {
+        const double price = std::trunc(double(getEffectFactor(8, uint32_t(c.company), 0, cell->territory)) *
+                                        double(type.basePrice));
+        if (price > Company::balanceItem(company, 0)) return;
+    }
     createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);
 }
 

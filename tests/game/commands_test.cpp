@@ -124,6 +124,7 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
                 c[size_t(i)] = 0xFF;
             c[25] = 0x02 | (1 << 3);
         }
+        if (type == PlaceBuilding) c[18] = 0xFF;                               // art style 0 to 5 or any
         appendOutgoing(c);
         if (type != AdjustCompanyCash && type != AdjustPlayerCash) sent.push_back(c);
     }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 int32_t g_screenMode = -1;
 uint32_t g_videoPlaying = 0;
@@ -33,6 +34,8 @@ constexpr int kNoHelpText = 450;
 constexpr int32_t kSharedImages = 64;
 int32_t g_sharedImageUses[kSharedImages];
 Window* g_screenWindow = nullptr;
+std::string g_helpLine;
+int32_t g_helpLinePriority = 0;
 
 void closeScreenWindow() {
     if (!g_screenWindow) return;
@@ -115,4 +118,23 @@ void resetScreenServicesState() {
     resetOverviewMap();
     resetTrackLayingState();
     std::fill(std::begin(g_sharedImageUses), std::end(g_sharedImageUses), 0);
+    g_helpLine.clear();
+    g_helpLinePriority = 0;
 }
+
+void showToolHintPage(int32_t) {}
+void hideToolHintPage(int32_t) {}
+void setHelpLine(const char* text, int32_t priority) {
+    if (!g_helpLine.empty() && priority < g_helpLinePriority) return;
+    g_helpLine = text ? text : "";
+    g_helpLinePriority = priority;
+}
+void clearHelpLine(int32_t priority) {
+    if (priority < g_helpLinePriority) return;
+    g_helpLine.clear();
+    g_helpLinePriority = 0;
+}
+const char* helpLineText() {
+    return g_helpLine.c_str();
+}
+void saveUndoPoint() {}

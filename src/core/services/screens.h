@@ -24,6 +24,16 @@ int32_t showControlInfoHelp(int32_t x, int32_t y, uint32_t controlId, int32_t it
 int32_t showHelpTopicMessage(int32_t x, int32_t y, const char* topic);
 // Game minutes are counted by the command pipeline's msToGameMinutes.
 
+// The main screen's hint pages (by the tool's hint kind), its help line (a higher priority is not
+// overwritten by a lower one until cleared) and the developer menu's undo point. Until the main screen
+// lands no page is drawn and no undo point kept; the help line's text is held for whoever shows it.
+void showToolHintPage(int32_t kind);
+void hideToolHintPage(int32_t kind);
+void setHelpLine(const char* text, int32_t priority);
+void clearHelpLine(int32_t priority);
+const char* helpLineText();
+void saveUndoPoint();
+
 // Videos: the playback window is not built yet, so nothing plays and the flag stays 0.
 extern uint32_t g_videoPlaying;
 // Whether the video can be played: false until the playback window lands.

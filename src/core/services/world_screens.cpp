@@ -4,10 +4,6 @@
 
 #include "core/world_tables.h"
 
-void resetMainWindowPanels() {}
-void setEditorFrame(bool) {}
-void selectMapTool(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
 void layoutSpeedControls() {}
 void refreshCompanyListPanel() {}
 

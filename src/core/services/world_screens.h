@@ -4,11 +4,6 @@
 #pragma once
 #include <cstdint>
 
-// Replaced by src/mapview: the map view and construction tools.
-void resetMainWindowPanels();
-void setEditorFrame(bool on);
-void selectMapTool(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
-
 // Replaced by src/screens: the main screen.
 void layoutSpeedControls();
 void refreshCompanyListPanel();

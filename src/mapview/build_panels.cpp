@@ -1,0 +1,337 @@
+#include "mapview/build_panels.h"
+
+#include "core/records/railway.h"
+#include "core/services/message_windows.h"
+#include "core/tables/fixed_tables.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/pack_archive.h"
+#include "engine/sound.h"
+#include "mapview/cell_contents.h"
+#include "mapview/map_tools.h"
+#include "railway/building_types.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/screen_update.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+
+
+namespace {
+
+int32_t g_panelKind = 0;
+Window* g_panelWindow = nullptr;
+
+constexpr uint32_t kPanelCloseControl = 2015;
+constexpr uint32_t kListPanelControl = 222;
+
+void playPanelSound(const char* name) {
+    if (const SoundEntry* e = findSoundEntry(name)) playSound(e, 0, 100, -1, 0);
+}
+
+void removePanelWindow() {
+    if (!g_panelWindow) return;
+    closeWindow(g_panelWindow);
+    delete g_panelWindow;
+    g_panelWindow = nullptr;
+}
+
+void lightIf(uint32_t id, bool lit) {
+    routeEventArgs(lit ? CMD_SET_STATE : CMD_CLEAR_STATE, id, 2, 0);
+}
+
+// Rows 2001 to 2007 mark the chosen size (or art style) option.
+void markSizeRow(int32_t value) {
+    for (int32_t i = 0; i < 7; ++i) lightIf(uint32_t(2001 + i), i == value);
+}
+
+// Reselects the current tool with one option changed; a value equal to the current one does nothing.
+void chooseOption(int32_t index, int32_t value, bool force, const char* sound) {
+    const MapToolState& st = g_mapTool;
+    const int32_t cur[4] = {st.optionA, st.optionB, st.optionC, st.optionD};
+    if (cur[index] == value) return;
+    int32_t opt[4] = {-1, -1, -1, -1};
+    opt[index] = value;
+    playPanelSound(sound);
+    selectMapTool(st.currentTool, force, opt[0], opt[1], opt[2], opt[3]);
+}
+
+void chooseTool(int32_t tool, const char* sound) {
+    if (g_mapTool.currentTool == tool) return;
+    playPanelSound(sound);
+    selectMapTool(tool, false, -1, -1, -1, -1);
+}
+
+} // namespace
+
+const char* buildPanelLayout(int32_t kind) {
+    switch (kind) {
+    case 1: return "bpaddstn.win";
+    case 2: return "bpaddbui.win";
+    case 3: return "bpaddtre.win";
+    case 4: return "bpterrit.win";
+    case 5: return "bpraisea.win";
+    case 6: return "bppaintt.win";
+    case 7:
+        return getSessionMinimumVersion() >= 9005 && packItemExists("bpaddtr2.win") ? "bpaddtr2.win"
+                                                                                      : "bpaddtra.win";
+    case 8: return "bpbulldz.win";
+    case 9: return "bpfillte.win";
+    case 11: return "bpovervw.win";
+    default: return nullptr;
+    }
+}
+
+int32_t buildPanelKind() {
+    return g_panelKind;
+}
+Window* buildPanelWindow() {
+    return g_panelWindow;
+}
+
+void openBuildPanel(int32_t kind) {
+    if (kind < 0 || kind >= kBuildPanelKinds) kind = 0;
+    if (kind == 10) kind = 0;
+    if (kind == g_panelKind) return;
+    ++g_refreshSuspended;
+    removePanelWindow();
+    g_panelKind = kind;
+    const char* layout = buildPanelLayout(kind);
+    if (layout && g_uiStarted && packItemExists(layout)) {
+        auto* window = new Window();
+        if (window->loadLayout(kBuildPanelX, kBuildPanelY, layout)) {
+            g_panelWindow = window;
+            addWindowToStack(window, 0, true, 0);
+        } else {
+            delete window;
+        }
+    }
+    // The list panel's control 222 keeps bit 2 while no panel is shown.
+    routeEventArgs(g_panelWindow ? CMD_CLEAR_STATE : CMD_SET_STATE, kListPanelControl, 4, 0);
+    --g_refreshSuspended;
+}
+
+void closeBuildPanel() {
+    openBuildPanel(0);
+}
+
+void refreshBuildPanel() {
+    const MapToolState& st = g_mapTool;
+    switch (g_panelKind) {
+    case 1:
+        for (int32_t s = 0; s < 3; ++s) lightIf(uint32_t(1810 + s), st.optionA / 8 == s);
+        markSizeRow(st.optionB);
+        for (int32_t i = 0; i < 9; ++i) lightIf(uint32_t(2030 + i), i == st.optionC);
+        break;
+    case 3:
+        lightIf(2118, st.currentTool == ToolPlantTrees);
+        lightIf(2119, st.currentTool == ToolCutTrees);
+        lightIf(2120, st.currentTool == ToolCutTrees);
+        for (int32_t i = 0; i < 8; ++i) lightIf(uint32_t(2100 + i), g_treeKind == (i < 2 ? i + 1 : i + 2));
+        markSizeRow(st.optionA);
+        break;
+    case 4:
+    case 8: markSizeRow(st.optionA); break;
+    case 5:
+        markSizeRow(st.optionA);
+        for (int32_t t = 1; t <= 3; ++t) lightIf(uint32_t(2300 + t), st.currentTool == t);
+        break;
+    case 6:
+        markSizeRow(st.optionA);
+        lightIf(2454, st.currentTool == ToolPaintTerrain);
+        lightIf(2455, st.currentTool == ToolPaintMix);
+        for (int32_t i = 0; i < 18; ++i) {
+            const int32_t type = st.currentTool == ToolPaintTerrain && i >= 9 ? i + 3 : i;
+            lightIf(uint32_t(2418 + i), type == st.optionB);
+        }
+        break;
+    case 7:
+        lightIf(2200, st.optionA == 1);
+        lightIf(2202, st.optionA == 0);
+        lightIf(2206, st.optionB == 1);
+        lightIf(2204, st.optionB == 0);
+        for (int32_t b = 1; b <= 3; ++b) lightIf(uint32_t(2206 + 2 * b), st.optionC == b);
+        for (int32_t m = 0; m < 6; ++m) lightIf(uint32_t(2222 + m), st.optionD == m);
+        break;
+    case 9:
+        lightIf(2500, st.currentTool == ToolFillMatching);
+        lightIf(2501, st.currentTool == ToolFloodFill);
+        lightIf(2504, st.optionA == 2);
+        lightIf(2505, st.optionA == 0);
+        lightIf(2506, st.optionA == 1);
+        break;
+    default: break;
+    }
+}
+
+int32_t stationRowForSize(int32_t optionA, int32_t size) {
+    return optionA % 8 + 8 * std::clamp(size, 0, 2);
+}
+
+bool handleBuildPanelControl(uint32_t type, uint32_t id) {
+    const MapToolState& st = g_mapTool;
+    const int32_t kind = g_panelKind;
+    if (kind == 0) return true;
+    if (type == EV_CONTROL_RELEASED && id == kPanelCloseControl) {
+        selectMapTool(ToolSelect, false, -1, -1, -1, -1);
+        return false;
+    }
+    if (type != EV_CONTROL_ACTIVATED) return true;
+    const int32_t n = int32_t(id);
+    if (n >= 2008 && n <= 2014) {
+        chooseOption(kind == 1 ? 1 : 0, n - 2008, true, "radio61m.raw");
+        return false;
+    }
+    switch (kind) {
+    case 1:
+        if (n >= 1813 && n <= 1815) {
+            const int32_t row = stationRowForSize(st.optionA, n - 1813);
+            if (row != st.optionA) {
+                playPanelSound("resou61m.raw");
+                selectMapTool(ToolStation, true, row, -1, -1, -1);
+            }
+            return false;
+        }
+        if (n >= 2039 && n <= 2047) return chooseOption(2, n - 2039, true, "radio61m.raw"), false;
+        break;
+    case 3:
+        if (n == 2116 || n == 2117) return chooseTool(n == 2116 ? ToolPlantTrees : ToolCutTrees, "radio61m.raw"), false;
+        if (n >= 2108 && n <= 2115) {
+            const int32_t tree = n - 2107 + (n >= 2110 ? 1 : 0);
+            if (tree != g_treeKind || st.currentTool != ToolPlantTrees) {
+                g_treeKind = tree;
+                playPanelSound("resou61m.raw");
+                selectMapTool(ToolPlantTrees, true, -1, -1, -1, -1);
+            }
+            return false;
+        }
+        break;
+    case 5:
+        if (n >= 2304 && n <= 2306) return chooseTool(n - 2303, "resou61m.raw"), false;
+        break;
+    case 6:
+        if (n >= 2436 && n <= 2453) {
+            int32_t terrain = n - 2436;
+            if (terrain >= 9 && st.currentTool != ToolPaintMix) terrain += 3;
+            // The swatches past the paintable types name nothing (types 19 and 20 do not exist).
+            if (terrain > 18) return false;
+            chooseOption(1, terrain, false, "resou61m.raw");
+            return false;
+        }
+        if (n == 2456 || n == 2457) return chooseTool(n == 2456 ? ToolPaintTerrain : ToolPaintMix, "radio61m.raw"), false;
+        break;
+    case 7:
+        if (n == 2201 || n == 2203) return chooseOption(0, n == 2201 ? 1 : 0, true, "resou61m.raw"), false;
+        if (n == 2205 || n == 2207) return chooseOption(1, n == 2207 ? 1 : 0, true, "radio61m.raw"), false;
+        if (n == 2209 || n == 2211 || n == 2213)
+            return chooseOption(2, (n - 2207) / 2, true, "radio61m.raw"), false;
+        if (n >= 2228 && n <= 2233) return chooseOption(3, n - 2228, true, "radio61m.raw"), false;
+        break;
+    case 9:
+        if (n == 2502 || n == 2503) return chooseTool(n == 2502 ? ToolFillMatching : ToolFloodFill, "radio61m.raw"), false;
+        if (n >= 2507 && n <= 2509) return chooseOption(0, n == 2507 ? 2 : n == 2508 ? 0 : 1, false, "radio61m.raw"), false;
+        break;
+    default: break;
+    }
+    return true;
+}
+
+std::vector<int32_t> buildingListRows() {
+    std::vector<int32_t> rows;
+    if (!g_sandboxMode) rows.insert(rows.end(), {-1, -2, -3});
+    rows.insert(rows.end(), {-4, -5});
+    if (!g_sandboxMode) rows.push_back(-6);
+    std::vector<int32_t> types;
+    for (int32_t t = 24; t < kBuildingTypeRows; ++t) types.push_back(t);
+    auto name = [](int32_t t) { return std::string(getText(buildingKindNameText(kBuildingTypes[size_t(t)].kind))); };
+    std::stable_sort(types.begin(), types.end(), [&](int32_t a, int32_t b) { return name(a) < name(b); });
+    for (int32_t t : types) rows.push_back(t - 24);
+    return rows;
+}
+
+int32_t buildingListRowForTool() {
+    const MapToolState& st = g_mapTool;
+    switch (st.currentTool) {
+    case ToolPlaceBuilding: return st.optionA - 24;
+    case ToolCity: return -(st.optionA + 1);
+    case ToolRiver: return -4;
+    case ToolPlatformMark: return -6;
+    case ToolCellMark: return -5;
+    default: return 0;
+    }
+}
+
+void onBuildingRowChosen(int32_t row) {
+    routeEventArgs(CMD_REFRESH, 2605, 0, 0);
+    switch (row) {
+    case -6: selectMapTool(ToolPlatformMark, false, 2, -1, -1, -1); return;
+    case -5: selectMapTool(ToolCellMark, false, -1, -1, -1, -1); return;
+    case -4: selectMapTool(ToolRiver, false, -1, -1, -1, -1); return;
+    case -3: selectMapTool(ToolCity, false, 2, -1, -1, -1); return;
+    case -2: selectMapTool(ToolCity, false, 1, -1, -1, -1); return;
+    case -1: selectMapTool(ToolCity, false, 0, -1, -1, -1); return;
+    default: break;
+    }
+    if (row >= 0 && row + 24 < kBuildingTypeRows) selectMapTool(ToolPlaceBuilding, false, 24 + row, 0, -1, -1);
+}
+
+std::vector<int32_t> territoryListRows() {
+    std::vector<int32_t> rows;
+    for (uint32_t id = 1; id < uint32_t(kMaxTerritories); ++id)
+        if (const Territory* t = isLiveRecord(g_territoryTable, id) ? getTerritory(id) : nullptr; t && t->inUse)
+            rows.push_back(int32_t(id));
+    rows.push_back(-1);
+    return rows;
+}
+
+void fillTerritoryList() {
+    ++g_soundSuppressCount;
+    const std::vector<int32_t> rows = territoryListRows();
+    routeEventArgs(CMD_CLEAR_ROWS, 4301, 0, 0);
+    for (int32_t id : rows) {
+        std::string text;
+        if (id < 0) {
+            text = getText(2264);
+        } else {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%d) %.31s", id, getTerritory(uint32_t(id))->name);
+            text = buf;
+        }
+        routeEventArgs(CMD_ADD_ROW, 4301, uintptr_t(text.c_str()), uintptr_t(id));
+    }
+    const int32_t count = int32_t(rows.size()) - 1;
+    if (g_mapTool.optionB >= count + 1 || g_mapTool.optionB < 0) g_mapTool.optionB = 0;
+    routeEventArgs(CMD_SELECT, 4301, uintptr_t(g_mapTool.optionB), 0);
+    --g_soundSuppressCount;
+}
+
+void onTerritoryRowChosen(int32_t row) {
+    const int32_t count = int32_t(territoryListRows().size()) - 1;
+    if (row >= 0 && row < count) selectMapTool(ToolTerritory, false, -1, row, -1, -1);
+}
+
+bool addTerritoryFromPanel() {
+    const int32_t count = int32_t(territoryListRows().size()) - 1;
+    if (count >= kMaxPanelTerritories) {
+        std::string text = getText(2269);
+        char buf[256];
+        std::snprintf(buf, sizeof buf, text.c_str(), "31");
+        showMessageBox(buf, 0);
+        return false;
+    }
+    // The territory settings window fills a new territory's record; until it exists nothing is made.
+    return false;
+}
+
+void resetBuildPanels() {
+    removePanelWindow();
+    g_panelKind = 0;
+}

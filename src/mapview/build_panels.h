@@ -1,0 +1,45 @@
+// The build panels: one small window below the map in which the current tool's options are chosen.
+// The panel stores nothing itself: every choice reselects the tool with the new options
+// (`selectMapTool`), and the panel is refreshed from the tool afterwards.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class Window;
+
+constexpr int32_t kBuildPanelX = 282, kBuildPanelY = 522;
+constexpr int32_t kBuildPanelKinds = 12;
+// The layout of a panel kind (null for none, 0 and 10); the track panel's newer layout when the
+// session allows it and the pack holds it.
+const char* buildPanelLayout(int32_t kind);
+
+// The kind shown (0 = none) and its window (null when none could be made).
+int32_t buildPanelKind();
+Window* buildPanelWindow();
+void openBuildPanel(int32_t kind);
+void closeBuildPanel();
+void refreshBuildPanel();
+
+
+// A panel control was activated (event 202) or released (203); false when it consumed it.
+bool handleBuildPanelControl(uint32_t type, uint32_t controlId);
+
+// Station option A (size x 8 + orientation) for a new size 0..2, keeping the orientation.
+int32_t stationRowForSize(int32_t optionA, int32_t size);
+
+// The building panel's rows (their data words): city kinds -1..-3, river -4, cell mark -5, flatten
+// -6 (city and flatten rows not in sandbox mode), then the placeable types from 24 on by name.
+std::vector<int32_t> buildingListRows();
+// The row of the list the current tool stands for.
+int32_t buildingListRowForTool();
+void onBuildingRowChosen(int32_t row);
+
+// The territory panel: a row per listed territory (its id), then the "new" row (-1).
+std::vector<int32_t> territoryListRows();
+void fillTerritoryList();
+void onTerritoryRowChosen(int32_t row);
+// The "new" row: refused with text 2269 once 31 territories exist; true when one was made.
+bool addTerritoryFromPanel();
+constexpr int32_t kMaxPanelTerritories = 31;
+
+void resetBuildPanels();

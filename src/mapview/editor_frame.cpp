@@ -1,0 +1,90 @@
+#include "mapview/editor_frame.h"
+
+#include "core/services/net.h"
+#include "core/services/world_screens.h"
+#include "core/world.h"
+#include "mapview/map_tools.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace {
+
+struct ButtonPlace {
+    uint16_t id;
+    int16_t x, y;
+};
+
+void place(const ButtonPlace& b) {
+    routeEventArgs(CMD_MOVE, b.id, uintptr_t(b.x), uintptr_t(b.y));
+}
+
+void showBits(uint32_t id, bool shown) {
+    routeEventArgs(shown ? CMD_SET_STATE : CMD_CLEAR_STATE, id, 3, 0);
+}
+
+} // namespace
+
+const char* editorFrameImage(bool editor, bool sandbox) {
+    return editor ? "mwfrme.imb" : sandbox ? "mwfrms.imb" : "mwfrmm.imb";
+}
+
+void setEditorFrame(bool editor) {
+    g_mapEditorMode = editor;
+    const bool editing = isMapEditingAllowed();
+    const bool sandbox = g_sandboxMode;
+    if (!findControlInAnyWindow(333)) {
+        // Before the main window exists only the flags change; the tool still drops editing tools.
+        selectMapTool(ToolSelect, true, -1, -1, -1, -1);
+        return;
+    }
+    ++g_refreshSuspended;
+    layoutSpeedControls();
+    routeEventArgs(editing ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, 295, 3, 0);
+    routeEventArgs(editing ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, 332, 3, 0);
+    const bool sandboxGame = sandbox && !editor;
+    for (uint32_t id : {211u, 213u, 205u, 210u}) showBits(id, !sandboxGame);
+    showBits(221, !editor);
+    selectMapTool(ToolSelect, true, -1, -1, -1, -1);
+    for (uint32_t id = 333; id <= 336; ++id)
+        routeEventArgs(CMD_SET_IMAGE_SET, id, uintptr_t(editorFrameImage(editor, sandbox)), 0);
+    if (editing) {
+        for (const ButtonPlace& b : {ButtonPlace{201, 16, 40}, {202, 16, 85}, {203, 16, 130}, {204, 16, 175},
+                                     {uint16_t(editor ? 205 : 221), 16, 220}, {206, 16, 272}, {207, 16, 317},
+                                     {208, 16, 362}, {209, 16, 407}})
+            place(b);
+        if (sandbox && !editor) {
+            place({210, 964, 221});
+            place({212, 964, 273});
+        } else {
+            place({210, 964, 131});
+            place({211, 964, 176});
+            place({212, 964, 221});
+            place({213, 964, 273});
+        }
+        place({214, 964, 318});
+        place({215, 964, 363});
+    } else {
+        for (const ButtonPlace& b : {ButtonPlace{206, 16, 85}, {208, 16, 130}, {207, 16, 175}, {221, 16, 220},
+                                     {212, 16, 272}, {213, 16, 317}, {214, 16, 362}, {215, 16, 407}})
+            place(b);
+    }
+    redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
+    --g_refreshSuspended;
+    updateScreen();
+}
+
+void resetMainWindowPanels() {
+    routeEventArgs(g_sandboxMode ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, 354, 1, 0);
+    setEditorFrame(g_mapEditorMode);
+}
+
+bool toggleMapEditorFromMenu() {
+    if (g_netPlayerCount >= 2) return false;
+    setEditorFrame(!g_mapEditorMode);
+    return true;
+}

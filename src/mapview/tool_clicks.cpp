@@ -1,0 +1,697 @@
+#include "mapview/tool_clicks.h"
+
+#include "core/command_payloads.h"
+#include "core/commands.h"
+#include "core/game_rules.h"
+#include "core/main_loop.h"
+#include "core/map_grid.h"
+#include "core/services/message_windows.h"
+#include "core/services/screens.h"
+#include "core/tables/fixed_tables.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "engine/language.h"
+#include "engine/random.h"
+#include "engine/sound.h"
+#include "engine/timing.h"
+#include "mapview/bulldozing.h"
+#include "mapview/cell_contents.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/map_tools.h"
+#include "mapview/terrain_heights.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/train.h"
+#include "ui/control.h"
+#include "ui/cursor.h"
+#include "ui/map_section.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+SelectMemory g_selectMemory;
+
+namespace {
+
+constexpr int32_t kHelpTool = 2, kHelpRefusal = 3;
+
+void playNamed(const char* name) {
+    if (const SoundEntry* e = findSoundEntry(name)) playSound(e, 0, 100, -1, 0);
+}
+
+void setCursorNumber(int32_t n) {
+    if (g_cursorManager) g_cursorManager->setCursor(n);
+}
+
+uint32_t playerCompany() {
+    return g_currentCompanyId > 0 ? uint32_t(g_currentCompanyId) : 0;
+}
+
+void redrawMapRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, g_mapWidth - 1), y1 = std::min(y1, g_mapHeight - 1);
+    if (x0 <= x1 && y0 <= y1) redrawControlsOfType(kMapSectionControl, x0, y0, x1, y1);
+}
+void redrawAllMaps() {
+    redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
+}
+void redrawMiniMaps() {
+    redrawControlsOfType(kRadarSectionControl, -1, -1, -1, -1);
+}
+
+// The radius a tool's hover covers (-1 for tools without a size).
+int32_t hoverRadius(int32_t tool, int32_t a) {
+    switch (tool) {
+    case 1:
+    case 2:
+    case 3: return brushRadius(a);
+    case 5:
+    case 6: return treeRadius(a);
+    case 8:
+    case 16: return clearingRadius(a);
+    case 9:
+    case 12:
+    case 18: return paintRadius(a);
+    case 13:
+    case 15:
+    case 19: return 1;
+    default: return -1;
+    }
+}
+
+// A station row's catchment radius by its size: 2, 4 or 8.
+int32_t catchmentRadiusOfRow(int32_t row) {
+    const int32_t size = isBuildingTypeRow(row) ? kBuildingTypes[size_t(row)].stationSize : -1;
+    return size <= 0 ? 2 : size == 1 ? 4 : 8;
+}
+
+void submitBulldoze(int32_t x, int32_t y, int32_t radius) {
+    BulldozeCommand c{};
+    initGameCommand(&c, Bulldoze, sizeof c);
+    c.company = int8_t(playerCompany());
+    c.x = int16_t(x);
+    c.y = int16_t(y);
+    c.radius = int16_t(radius);
+    submitGameCommand(&c);
+}
+
+// Whether the bulldoze test accepts the clearing square at the cell; the price and refusal come back.
+bool bulldozeTest(int32_t x, int32_t y, bool messages, int32_t* price, int32_t* error) {
+    *price = 0, *error = 0;
+    return bulldozeSquare(int32_t(playerCompany()), x, y, clearingRadius(g_mapTool.optionA), 1, price, error,
+                          messages ? 1 : 0, 1) != 0;
+}
+
+std::string formatText(int32_t number, const std::string& value) {
+    std::string out = getText(number);
+    if (size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, value);
+    else if (size_t d = out.find("%d"); d != std::string::npos) out.replace(d, 2, value);
+    return out;
+}
+
+void deleteGhost() {
+    MapToolState& st = g_mapTool;
+    if (!st.previewBuilding) return;
+    if (const Building* ghost = ghostBuilding(st.previewBuilding); ghost && ghost->kind == 0) {
+        const int32_t r = catchmentRadiusOfRow(ghost->typeRow);
+        redrawMapRect(ghost->entranceX - r, ghost->entranceY - r, ghost->entranceX + r, ghost->entranceY + r);
+    }
+    deleteGhostBuilding(st.previewBuilding);
+    st.previewBuilding = 0;
+}
+
+// Tools 7 and 14: a ghost of the building at the cell, in its place and colour.
+void previewBuildingAt(int32_t x, int32_t y) {
+    MapToolState& st = g_mapTool;
+    deleteGhost();
+    int32_t row = st.optionA;
+    if (!isBuildingTypeRow(row)) return;
+    if (kBuildingTypes[size_t(row)].kind == 0) {
+        chooseBuildingOrientation(&row, x, y);
+        st.optionA = row;
+    }
+    const BuildingType& type = kBuildingTypes[size_t(row)];
+    const int32_t ox = x - type.width / 2, oy = y - type.depth / 2;
+    if (ox < 0 || oy < 0 || ox + type.width > g_mapWidth || oy + type.depth > g_mapHeight) {
+        st.hoverX = -1;
+        setCursorNumber(22);
+        return;
+    }
+    int32_t trackIsNew = 0, trackNeeded = 0;
+    const bool fits = canPlaceBuilding(x, y, row, playerCompany(), false, nullptr, type.kind == 0, &trackIsNew,
+                                       &trackNeeded, false) != 0;
+    const int32_t preview = !fits ? 3 : (type.kind == 0 && trackIsNew) ? 2 : 1;
+    st.previewBuilding = uint16_t(createGhostBuilding(x, y, row, preview, int32_t(playerCompany()), st.optionB - 1));
+    setCursorNumber(preview == 3 ? 22 : 15);
+    if (type.kind == 0) {
+        const int32_t r = catchmentRadiusOfRow(row);
+        redrawMapRect(x - r, y - r, x + r, y + r);
+    }
+}
+
+// Tools 7 and 14 on a press: the place-building command, when the building fits and can be paid.
+void pressPlaceBuilding(int32_t x, int32_t y) {
+    MapToolState& st = g_mapTool;
+    ++g_refreshSuspended;
+    deleteGhost();
+    st.hoverX = st.hoverY = -1;
+    const int32_t row = st.optionA;
+    if (!isBuildingTypeRow(row)) {
+        --g_refreshSuspended;
+        return;
+    }
+    const uint32_t company = playerCompany();
+    const MapCell* cell = cellAt(x, y);
+    const double price = double(getEffectFactor(8, company, 0, cell ? cell->territory : 0)) *
+                         double(kBuildingTypes[size_t(row)].basePrice);
+    if (!canPlaceBuilding(x, y, row, company, false, nullptr, false, nullptr, nullptr, false)) {
+        setHelpLine(getText(st.currentTool == ToolPlaceBuilding ? 534 : 535), kHelpRefusal);
+        previewBuildingAt(x, y);
+        st.hoverX = x, st.hoverY = y;
+        computeToolOverlay(0);
+    } else if (!isMapEditingAllowed() && company && int64_t(price) > int64_t(Company::balanceItem(getCompany(company), 0))) {
+        showMessageBox(getText(394), 0);
+        previewBuildingAt(x, y);
+        st.hoverX = x, st.hoverY = y;
+    } else {
+        clearHelpLine(kHelpRefusal);
+        PlaceBuildingCommand c{};
+        initGameCommand(&c, PlaceBuilding, sizeof c);
+        c.company = int8_t(company);
+        c.x = int16_t(x);
+        c.y = int16_t(y);
+        c.buildingType = uint8_t(row);
+        c.artStyle = st.optionB >= 1 && st.optionB <= 6 ? uint8_t(st.optionB - 1) : uint8_t(0xFF);
+        submitGameCommand(&c);
+    }
+    --g_refreshSuspended;
+    updateScreen();
+}
+
+void paintSquare(int32_t x, int32_t y, int32_t r, int32_t type) {
+    paintTerrainRect(x - r, y - r, 2 * r + 1, 2 * r + 1, type, 1, 1, 1, 0);
+}
+
+void applyBrush(int32_t tool, int32_t x, int32_t y, uint32_t modifiers) {
+    const int32_t r = brushRadius(g_mapTool.optionA);
+    if (tool == ToolSmoothBrush)
+        terrainBrushSmooth(x, y, r, (modifiers & kModifierKeyBits) ? 1 : 0);
+    else if (tool == ToolLevelBrush)
+        terrainBrushLevel(x, y, r);
+}
+
+void applyTrees(int32_t tool, int32_t x, int32_t y) {
+    paintCellContent(x, y, treeRadius(g_mapTool.optionA), tool == ToolPlantTrees ? 1 : -1, 1);
+}
+
+void applyTerritory(int32_t x, int32_t y) {
+    const int32_t r = paintRadius(g_mapTool.optionA);
+    paintTerritoryRect(x - r, y - r, 2 * r + 1, 2 * r + 1, g_mapTool.optionB + 1);
+}
+
+void applyScatter(int32_t x, int32_t y) {
+    const int32_t r = paintRadius(g_mapTool.optionA);
+    scatterTerrainMix(x - r, y - r, 2 * r + 1, 2 * r + 1, g_mapTool.optionB);
+}
+
+// The select tool's press: stations and trains selected, a second press opens their screen.
+void pressSelect(int32_t x, int32_t y) {
+    const Building* b = buildingAtCell(x, y);
+    if (b && b->kind == 0 && b->station) {
+        selectStationPress(b->station, getTickMs());
+        return;
+    }
+}
+
+} // namespace
+
+int32_t selectStationPress(uint32_t stationId, uint32_t now) {
+    SelectMemory& m = g_selectMemory;
+    if (m.station == stationId && now - m.time < kDoublePressMs) {
+        setScreenMode(2);
+        return 2;
+    }
+    const Station* s = isLiveRecord(g_stationTable, stationId) ? getStation(stationId) : nullptr;
+    if (!s || s->owner != playerCompany()) return 0;
+    m.station = stationId;
+    m.time = now;
+    return 1;
+}
+
+void mapToolPress(int32_t x, int32_t y, uint32_t modifiers) {
+    if (!cellAt(x, y)) return;
+    MapToolState& st = g_mapTool;
+    const int32_t tool = st.currentTool;
+    bool mapRedraw = false, miniRedraw = false;
+    switch (tool) {
+    case ToolSelect: pressSelect(x, y); break;
+    case ToolHeightDrag: {
+        playNamed("raise61m.raw");
+        int32_t mx = 0, my = 0;
+        getMousePosition(&mx, &my);
+        dragTerrainHeight(x, y, my);
+        break;
+    }
+    case ToolSmoothBrush:
+    case ToolLevelBrush: applyBrush(tool, x, y, modifiers); break;
+    case ToolTrack: break; // the track drag belongs to track laying
+    case ToolPlantTrees:
+    case ToolCutTrees:
+        if (tool == ToolCutTrees) {
+            if (const SoundEntry* e = findSoundEntry("chain61m.raw")) stopSound(e);
+            playNamed("chain61m.raw");
+        } else {
+            playNamed("addtr61m.raw");
+        }
+        applyTrees(tool, x, y);
+        break;
+    case ToolPlaceBuilding:
+    case ToolStation: pressPlaceBuilding(x, y); break;
+    case ToolBulldoze: {
+        int32_t price = 0, error = 0;
+        if (bulldozeTest(x, y, true, &price, &error)) submitBulldoze(x, y, clearingRadius(st.optionA));
+        break;
+    }
+    case ToolPaintTerrain:
+        playNamed("brush61m.raw");
+        paintSquare(x, y, paintRadius(st.optionA), st.optionB);
+        mapRedraw = miniRedraw = true;
+        break;
+    case ToolFloodFill:
+        playNamed("buckt61m.raw");
+        floodFillTerrain(x, y, st.optionB, st.optionA, false, kStartCellLevel);
+        mapRedraw = miniRedraw = true;
+        break;
+    case ToolFillMatching:
+        playNamed("buckt61m.raw");
+        fillMatchingCells(x, y, st.optionB, st.optionA, false);
+        mapRedraw = miniRedraw = true;
+        break;
+    case ToolPaintMix:
+        applyScatter(x, y);
+        mapRedraw = miniRedraw = true;
+        break;
+    case ToolCity:
+        // Founding cities from the map waits for the city settings dialog.
+        if (findCellObject(cellAt(x, y), kCellObjectCity)) showMessageBox(getText(395), 0);
+        break;
+    case ToolRiver:
+        playNamed("layrv61m.raw");
+        setCellRiver(x, y, 1, 1);
+        break;
+    case ToolPlatformMark:
+        togglePlatformMarkSquare(x, y, clearingRadius(st.optionA));
+        mapRedraw = true;
+        break;
+    case ToolTerritory:
+        playNamed("brush61m.raw");
+        applyTerritory(x, y);
+        mapRedraw = true;
+        break;
+    case ToolCellMark: setCellMark(x, y, 1); break;
+    default: break;
+    }
+    if (mapRedraw) redrawAllMaps();
+    if (miniRedraw) redrawMiniMaps();
+    if (tool != ToolSelect) updateScreen();
+}
+
+void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
+    MapToolState& st = g_mapTool;
+    if (!onMap || !cellAt(x, y)) {
+        clearCatchmentHighlights();
+        g_highlightedCity = 0;
+        eraseMapToolHover();
+        return;
+    }
+    const int32_t tool = st.currentTool;
+    const bool changed = x != st.hoverX || y != st.hoverY;
+    const bool held = (modifiers & kDragButtonBit) != 0;
+    const bool apply = held && changed;
+    bool fullRedraw = false;
+    switch (tool) {
+    case ToolSmoothBrush:
+    case ToolLevelBrush:
+        if (apply) applyBrush(tool, x, y, modifiers), fullRedraw = true, redrawMiniMaps();
+        break;
+    case ToolPlantTrees:
+    case ToolCutTrees:
+        if (apply) applyTrees(tool, x, y);
+        break;
+    case ToolPaintTerrain:
+        if (apply) paintSquare(x, y, paintRadius(st.optionA), st.optionB), fullRedraw = true, redrawMiniMaps();
+        break;
+    case ToolPaintMix:
+        if (apply) applyScatter(x, y), fullRedraw = true, redrawMiniMaps();
+        break;
+    case ToolRiver:
+        if (apply) setCellRiver(x, y, 1, 1);
+        break;
+    case ToolPlatformMark:
+        if (apply) togglePlatformMarkSquare(x, y, clearingRadius(st.optionA));
+        break;
+    case ToolCellMark:
+        if (apply) setCellMark(x, y, 1);
+        break;
+    case ToolTerritory:
+        if (apply) applyTerritory(x, y);
+        fullRedraw = true;
+        break;
+    case ToolFloodFill:
+    case ToolFillMatching: fullRedraw = true; break;
+    case ToolPlaceBuilding:
+    case ToolStation:
+        if (changed) {
+            previewBuildingAt(x, y);
+            if (st.hoverX < 0 && st.previewBuilding == 0) {
+                pumpGameFrame(3000);
+                return;
+            }
+        }
+        break;
+    case ToolBulldoze:
+        if (changed) {
+            int32_t price = 0, error = 0;
+            if (held) {
+                if (bulldozeTest(x, y, false, &price, &error)) submitBulldoze(x, y, clearingRadius(st.optionA));
+            } else if (!bulldozeTest(x, y, false, &price, &error)) {
+                if (error > 0) setHelpLine(getText(kBulldozeMessageBase + error), kHelpTool);
+            } else if (!g_sandboxMode) {
+                setHelpLine(formatText(150, std::to_string(price)).c_str(), kHelpTool);
+            }
+        }
+        break;
+    case ToolOverview: return;
+    default: break;
+    }
+    const int32_t oldX = st.hoverX, oldY = st.hoverY;
+    st.hoverX = x, st.hoverY = y;
+    computeToolOverlay(0);
+    st.hoverShown = true;
+    if (fullRedraw) {
+        redrawAllMaps();
+    } else {
+        const int32_t r = (tool == ToolStation ? catchmentRadiusOfRow(st.optionA) : hoverRadius(tool, st.optionA)) + 1;
+        const int32_t ax = oldX >= 0 ? std::min(oldX, x) : x, ay = oldY >= 0 ? std::min(oldY, y) : y;
+        const int32_t bx = oldX >= 0 ? std::max(oldX, x) : x, by = oldY >= 0 ? std::max(oldY, y) : y;
+        redrawMapRect(ax - r, ay - r, bx + r, by + r);
+    }
+    pumpGameFrame(0);
+}
+
+namespace {
+bool eventCell(const UiEvent& event, int32_t* x, int32_t* y) {
+    MapView* view = findMainMapView();
+    Control* section = findMainMapSection();
+    if (!view || !section) return false;
+    const int32_t px = event.x - section->rec.x, py = event.y - section->rec.y;
+    if (px < 0 || py < 0 || px >= section->rec.width || py >= section->rec.height) return false;
+    return screenToCell(view, px, py, x, y, true) != 0 && cellAt(*x, *y);
+}
+} // namespace
+
+void onMapToolClick(const UiEvent& event) {
+    int32_t x = -1, y = -1;
+    if (eventCell(event, &x, &y)) mapToolPress(x, y, uint32_t(event.p4));
+}
+
+void onMapToolDrag(const UiEvent& event) {
+    int32_t x = -1, y = -1;
+    const bool onMap = eventCell(event, &x, &y);
+    mapToolMove(onMap, x, y, uint32_t(event.p4));
+}
+
+void eraseMapToolHover() {
+    MapToolState& st = g_mapTool;
+    if (st.hoverShown) {
+        st.hoverShown = false;
+        int32_t r = std::max(hoverRadius(st.currentTool, st.optionA), 0);
+        if (st.currentTool == ToolStation) r = catchmentRadiusOfRow(st.optionA) + 3;
+        if (st.currentTool == ToolFloodFill || st.currentTool == ToolFillMatching) {
+            redrawAllMaps();
+            st.hoverX = -1;
+        }
+        if (st.hoverX >= 0) redrawMapRect(st.hoverX - r, st.hoverY - r, st.hoverX + r, st.hoverY + r);
+    }
+    st.hoverX = st.hoverY = -1;
+    computeToolOverlay(0);
+}
+
+void clearTrackPreviewOfTool() {}
+
+void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY) {
+    int32_t lastY = startScreenY;
+    for (;;) {
+        if (!findMainMapSection()) break; // the window closed under the drag
+        UiEvent ev{};
+        waitForEvent(&ev);
+        if (ev.type == EV_LEFT_UP || ev.type == EV_NULL) break;
+        if (ev.type != EV_MOUSE_MOVE) continue;
+        Control* section = findMainMapSection();
+        if (!section) break;
+        const int32_t py = ev.y - section->rec.y;
+        if (py < 0 || py >= section->rec.height || ev.y == lastY) continue;
+        const int32_t zoom = std::clamp(mainViewZoom(), 0, 7);
+        terrainBrushAdd(x, y, brushRadius(g_mapTool.optionA), ((lastY - ev.y) * (1 << (7 - zoom))) / 2);
+        lastY = ev.y;
+        redrawAllMaps();
+        updateScreen();
+    }
+    redrawMiniMaps();
+}
+
+namespace {
+
+constexpr uint8_t kMixWeights[kTerrainMixes][7] = {
+    {70, 30, 0, 0, 0, 0, 0},  {30, 70, 0, 0, 0, 0, 0},  {0, 50, 40, 10, 0, 0, 0},  {0, 25, 55, 20, 0, 0, 0},
+    {0, 15, 40, 45, 0, 0, 0}, {0, 0, 45, 55, 0, 0, 0},  {0, 0, 35, 65, 0, 0, 0},   {0, 0, 30, 60, 10, 0, 0},
+    {0, 0, 25, 50, 25, 0, 0}, {0, 0, 15, 40, 45, 0, 0}, {0, 0, 0, 30, 55, 15, 0},  {0, 0, 0, 15, 60, 25, 0},
+    {0, 0, 0, 15, 45, 40, 0}, {0, 0, 0, 10, 35, 55, 0}, {0, 0, 0, 0, 20, 60, 20},  {0, 0, 0, 0, 10, 60, 30},
+    {0, 0, 0, 0, 0, 35, 65},  {0, 0, 0, 0, 0, 15, 85},
+};
+
+int32_t cornerSum(int32_t x, int32_t y) {
+    return cornerAt(x, y)->height + cornerAt(x + 1, y)->height + cornerAt(x, y + 1)->height +
+           cornerAt(x + 1, y + 1)->height;
+}
+
+bool passes(int32_t x, int32_t y, int32_t mode, int32_t compare, int32_t startType) {
+    if (mode == 0) return cornerSum(x, y) >= compare;
+    if (mode == 1 || mode == 3) return cornerSum(x, y) <= compare;
+    return cellTerrainType(cellAt(x, y)) == startType;
+}
+
+void setWaterCorners(int32_t x, int32_t y, int32_t level) {
+    for (int32_t k = 0; k < 4; ++k) setVertexHeight(x, y, k, level, 1);
+}
+
+// Deletes the trains holding a reservation on the track of the cell and its neighbours.
+void deleteTrainsAround(int32_t x, int32_t y) {
+    std::vector<uint32_t> trains;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const MapCell* c = cellAt(x + dx, y + dy);
+            if (!c || !(c->content & 0x20) || !isLiveRecord(g_trackPieceTable, c->trackPiece)) continue;
+            for (uint32_t r = getTrackPiece(c->trackPiece)->reservations; r && isLiveRecord(g_trackReservationTable, r);
+                 r = getTrackReservation(r)->next)
+                trains.push_back(getTrackReservation(r)->train);
+        }
+    std::sort(trains.begin(), trains.end());
+    trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
+    for (uint32_t t : trains)
+        if (isLiveRecord(g_trainTable, t)) deleteTrain(t);
+}
+
+// Paints the region (cells of `region` set) and refreshes what it covered.
+void paintRegion(const std::vector<uint8_t>& region, int32_t type, int32_t mode, int32_t level) {
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    int32_t x0 = w, y0 = h, x1 = -1, y1 = -1;
+    const bool drown = mode == 3;
+    auto regionCell = [&](int32_t x, int32_t y) { return region[size_t(y) * w + x] == 1; };
+    if (drown) {
+        ++g_bulkFillDepth;
+        for (int32_t pass = 0; pass < 3; ++pass)
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    if (!regionCell(x, y)) continue;
+                    MapCell* c = cellAt(x, y);
+                    const bool other = cellTerrainType(c) != type;
+                    if (pass == 0 && other) deleteTrainsAround(x, y);
+                    if (pass == 1 && other) {
+                        if (const Building* b = buildingAtCell(x, y); b && b->kind == 0) demolishBuildingAtCell(x, y);
+                    }
+                    if (pass == 2) {
+                        if (other) {
+                            removeTrackRect(x, y, x, y, 0, nullptr);
+                            if (buildingAtCell(x, y)) demolishBuildingAtCell(x, y);
+                        }
+                        setCellRiver(x, y, 0, 0);
+                    }
+                }
+        --g_bulkFillDepth;
+    }
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            if (!regionCell(x, y)) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            if (cellTerrainType(cellAt(x, y)) != type) paintTerrainRect(x, y, 1, 1, type, 0, 1, 0, 0);
+            if (type == kWaterTerrainKind) setWaterCorners(x, y, level);
+        }
+    if (drown) {
+        refreshTrackGraphicsWholeMap();
+        rebuildStationGroups();
+        validateAllTrainRoutes();
+    }
+    if (x1 < 0) return;
+    fixTerrainEdgesRect(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    refreshTerrainRect(x0 - 2, y0 - 2, x1 - x0 + 5, y1 - y0 + 5);
+    addDirtyRect(x0 - 3, y0 - 3, x1 + 3, y1 + 3);
+    redrawAllMaps();
+    redrawMiniMaps();
+    updateScreen();
+}
+
+} // namespace
+
+void floodFillTerrain(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview, int32_t level,
+                      uint8_t* previewOut) {
+    const MapCell* start = cellAt(x, y);
+    if (!start || terrainType < 0 || terrainType > kWaterTerrainKind) return;
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    int32_t compare = cornerSum(x, y), water = compare / 4;
+    if (level != kStartCellLevel) compare = level * 4, water = level;
+    const int32_t startType = cellTerrainType(start);
+    std::vector<uint8_t> seen(size_t(w) * h, 0);
+    std::vector<std::pair<int16_t, int16_t>> stack;
+    stack.reserve(size_t(w) * h);
+    seen[size_t(y) * w + x] = 1;
+    stack.emplace_back(int16_t(x), int16_t(y));
+    while (!stack.empty()) {
+        const auto [cx, cy] = stack.back();
+        stack.pop_back();
+        constexpr int32_t kDx[4] = {-1, 0, 1, 0}, kDy[4] = {0, -1, 0, 1};
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t nx = cx + kDx[k], ny = cy + kDy[k];
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[size_t(ny) * w + nx]) continue;
+            if (passes(nx, ny, mode, compare, startType)) {
+                seen[size_t(ny) * w + nx] = 1;
+                stack.emplace_back(int16_t(nx), int16_t(ny));
+            } else {
+                seen[size_t(ny) * w + nx] = 2;
+            }
+        }
+    }
+    if (preview) {
+        if (previewOut)
+            for (size_t i = 0; i < seen.size(); ++i)
+                if (seen[i] == 1) previewOut[i] = 7;
+        return;
+    }
+    paintRegion(seen, terrainType, mode, water);
+}
+
+void fillMatchingCells(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview, uint8_t* previewOut) {
+    const MapCell* start = cellAt(x, y);
+    if (!start || terrainType < 0 || terrainType > kWaterTerrainKind) return;
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    const int32_t compare = cornerSum(x, y), water = compare / 4, startType = cellTerrainType(start);
+    const int32_t test = (mode == 0 || mode == 1) ? mode : 2;
+    std::vector<uint8_t> region(size_t(w) * h, 0);
+    for (int32_t cy = 0; cy < h; ++cy)
+        for (int32_t cx = 0; cx < w; ++cx)
+            if (passes(cx, cy, test, compare, startType)) region[size_t(cy) * w + cx] = 1;
+    if (preview) {
+        if (previewOut)
+            for (size_t i = 0; i < region.size(); ++i)
+                if (region[i] == 1) previewOut[i] = 7;
+        return;
+    }
+    paintRegion(region, terrainType, test, water);
+}
+
+int32_t terrainMixWeight(int32_t mix, int32_t terrainType) {
+    if (mix < 0 || mix >= kTerrainMixes || terrainType < 1 || terrainType > 7) return 0;
+    return kMixWeights[mix][terrainType - 1];
+}
+
+void scatterTerrainMix(int32_t x0, int32_t y0, int32_t width, int32_t height, int32_t mix) {
+    if (width <= 0 || height <= 0 || mix < 0 || mix >= kTerrainMixes) return;
+    struct Seed {
+        int32_t x, y, type;
+    };
+    const int32_t n = std::max(1, width * height / 6);
+    std::vector<Seed> seeds;
+    seeds.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        Seed s{};
+        s.x = randomRange(0, width - 1);
+        s.y = randomRange(0, height - 1);
+        int32_t r = randomRange(0, 99);
+        s.type = 19;
+        for (int32_t t = 0; t <= 18; ++t) {
+            r -= terrainMixWeight(mix, t);
+            if (r < 1) {
+                s.type = t;
+                break;
+            }
+        }
+        seeds.push_back(s);
+    }
+    for (int32_t j = 0; j < height; ++j)
+        for (int32_t i = 0; i < width; ++i) {
+            const MapCell* c = cellAt(x0 + i, y0 + j);
+            if (!c) continue;
+            const int32_t type = cellTerrainType(c);
+            if (type < 1 || type > 7) continue;
+            int64_t best = -1;
+            int32_t chosen = type;
+            for (const Seed& s : seeds) {
+                const int64_t d = int64_t(s.x - i) * (s.x - i) + int64_t(s.y - j) * (s.y - j);
+                if (best < 0 || d < best) best = d, chosen = s.type;
+            }
+            if (chosen <= kWaterTerrainKind && chosen != type) paintTerrainRect(x0 + i, y0 + j, 1, 1, chosen, 0, 1, 0, 0);
+        }
+    refreshTerrainRect(x0 - 1, y0 - 1, width + 2, height + 2);
+}
+
+int32_t orientedRowForChoice(int32_t row, int32_t choice, int32_t rotation) {
+    return (row / 8) * 8 + (((choice + 2 * rotation - 3) % 8) + 8) % 8;
+}
+
+void chooseBuildingOrientation(int32_t* row, int32_t x, int32_t y) {
+    if (!row || !isBuildingTypeRow(*row)) return;
+    const int32_t base = (*row / 8) * 8;
+    const int32_t choice = g_mapTool.optionC;
+    if (choice >= 0 && choice <= 7) {
+        const MapView* view = findMainMapView();
+        *row = orientedRowForChoice(*row, choice, view ? view->rotation : 0);
+        return;
+    }
+    // Automatic: the nearest cell first; the first pass wants the entrance to join track already there.
+    for (int32_t pass = 0; pass < 2; ++pass)
+        for (int32_t d = 0; d <= 3; ++d)
+            for (int32_t dy = -d; dy <= d; ++dy)
+                for (int32_t dx = -d; dx <= d; ++dx) {
+                    if (std::abs(dx) + std::abs(dy) != d) continue;
+                    for (int32_t o = 0; o < 8; ++o) {
+                        int32_t isNew = 0, needed = 0;
+                        if (!canPlaceBuilding(x + dx, y + dy, base + o, playerCompany(), false, nullptr, true, &isNew,
+                                              &needed, false))
+                            continue;
+                        if (pass == 0 && (isNew || !needed)) continue;
+                        *row = base + o;
+                        return;
+                    }
+                }
+}
+
+void resetToolClicksState() {
+    g_selectMemory = SelectMemory{};
+}

@@ -1,0 +1,62 @@
+// What the current map tool does with the mouse over the main map section: a press applies it once at
+// the cell under the pointer, a move previews it there and, with the left button held, applies it
+// again on every new cell. Changes to a company's property (buildings, stations, bulldozing) are only
+// ever filled into game commands; the map-editing tools change the map directly, which is why they are
+// off with two or more seats. Previews (ghosts, hover, overlay, help line) change nothing shared.
+#pragma once
+#include "engine/ui_event.h"
+
+#include <cstdint>
+
+// Modifier bits of a mouse event (p4): the left button held, a modifier key held.
+constexpr uint32_t kDragButtonBit = 0x400;
+constexpr uint32_t kModifierKeyBits = 0x3;
+
+// The routes of the main screen: a press on the map, every move, the release of a track drag.
+void onMapToolClick(const UiEvent& event);
+void onMapToolDrag(const UiEvent& event);
+// The same with the cell already found (onMap false: the pointer left the map).
+void mapToolPress(int32_t x, int32_t y, uint32_t modifiers);
+void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers);
+
+// Erases the hover preview of the current tool and forgets the hover cell.
+void eraseMapToolHover();
+// Ends the track tool's preview when the tool is left.
+void clearTrackPreviewOfTool();
+
+// The height drag of tool 1: reads input itself (`waitForEvent`) until the button is released or the
+// window closes, raising or lowering the pressed cell's brush as the pointer moves up or down.
+void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY);
+
+// Fills. Mode 0: cells whose corner sum is at least the start's (or level x 4); 1 and 3: at most;
+// other modes: the start cell's terrain type. Mode 3 drowns: trains on the region's track are
+// deleted, then its stations and track removed. Preview marks the region with 7 in `previewOut`
+// (W x H) and changes nothing. level -999999 = the start cell's average corner height.
+constexpr int32_t kStartCellLevel = -999999;
+void floodFillTerrain(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview, int32_t level,
+                      uint8_t* previewOut = nullptr);
+void fillMatchingCells(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview,
+                       uint8_t* previewOut = nullptr);
+// Scatters the weighted mix 0..17 of terrain types 1..7 over the cells of types 1..7 in the rectangle,
+// each taking the type of its nearest seed; the seeds come from the game's random stream.
+void scatterTerrainMix(int32_t x0, int32_t y0, int32_t width, int32_t height, int32_t mix);
+constexpr int32_t kTerrainMixes = 18;
+int32_t terrainMixWeight(int32_t mix, int32_t terrainType);
+
+// Chooses a station row's orientation for the cell: the station tool's choice 0..7 turned by the main
+// view's rotation, or with choice 8 the first orientation that fits near the cell.
+void chooseBuildingOrientation(int32_t* row, int32_t x, int32_t y);
+// The row of the group of eight for a fixed choice 0..7 seen in the view's rotation 0..3.
+int32_t orientedRowForChoice(int32_t row, int32_t choice, int32_t rotation);
+
+// The select tool's memory: the station or train last selected and when (2500 ms make a double press).
+struct SelectMemory {
+    uint32_t station = 0, train = 0;
+    uint32_t time = 0;
+};
+extern SelectMemory g_selectMemory;
+constexpr uint32_t kDoublePressMs = 2500;
+// What a press of the select tool on a station did: 0 nothing, 1 selected, 2 opened its screen.
+int32_t selectStationPress(uint32_t stationId, uint32_t now);
+
+void resetToolClicksState();

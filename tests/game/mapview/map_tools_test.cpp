@@ -1,0 +1,459 @@
+// Choosing map tools, their panels and the editor switch; the tools' presses and moves with scripted
+// cells; the fills and the scatter mix; command 23 checked on every machine and run by two peers.
+#include "../clock_fixture.h"
+#include "core/calendar.h"
+#include "core/command_payloads.h"
+#include "core/command_table.h"
+#include "core/records/economy.h"
+#include "core/world_hash.h"
+#include "engine/hooks.h"
+#include "engine/random.h"
+#include "mapview/build_panels.h"
+#include "mapview/editor_frame.h"
+#include "mapview/map_tools.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/tool_clicks.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/cargo_types.h"
+
+#include <vector>
+
+namespace {
+
+int32_t g_minimumVersion = 9012;
+int32_t minimumVersion() {
+    return g_minimumVersion;
+}
+
+// Commands a client sends to the host, by type.
+std::vector<std::vector<uint8_t>> g_sent;
+void captureSend(uint32_t, uint32_t, const void* data, uint32_t size) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    g_sent.emplace_back(b, b + size);
+}
+std::vector<std::vector<uint8_t>> g_batches;
+void captureBatch(uint32_t, const void* data, uint32_t size) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    g_batches.emplace_back(b, b + size);
+}
+bool hosting() {
+    return true;
+}
+
+int32_t terrainAt(int32_t x, int32_t y) {
+    return cellTerrainType(cellAt(x, y));
+}
+
+} // namespace
+
+class MapToolsTest : public ClockTest {
+  protected:
+    uint32_t company = 0;
+
+    void SetUp() override {
+        ClockTest::SetUp();
+        createNewWorld(32, 32);
+        prepareCargoTypes();
+        setGameDate(GameDate{1900, 1, 1, 0, 0}, 0);
+        resetMapToolMemory();
+        g_mapTool = MapToolState{};
+        company = addCompany();
+        addRosterCompany(company);
+        getCompany(company)->balance[0] = 1e7;
+        g_currentCompanyId = int32_t(company);
+        g_netHooks.sessionMinimumVersion = minimumVersion;
+    }
+    void TearDown() override {
+        g_netHooks.sessionMinimumVersion = nullptr;
+        g_netHooks.isHost = nullptr;
+        g_netHooks.sendToAll = nullptr;
+        g_netHooks.sendToPlayer = nullptr;
+        g_minimumVersion = 9012;
+        g_sent.clear();
+        g_batches.clear();
+        clearGhostBuildings();
+        g_mapTool = MapToolState{};
+        resetMapToolMemory();
+        ClockTest::TearDown();
+    }
+    static void select(int32_t tool, int32_t a = -1, int32_t b = -1, int32_t c = -1, int32_t d = -1) {
+        selectMapTool(tool, false, a, b, c, d);
+    }
+    static void editor() {
+        g_mapEditorMode = true;
+    }
+    static void paint(int32_t x, int32_t y, int32_t type) {
+        paintTerrainRect(x, y, 1, 1, type, 0, 1, 0, 0);
+    }
+};
+
+// Selecting: the early return, the pseudo ids, the corrections of steps 1 and 9, editing tools.
+TEST_F(MapToolsTest, ReselectingWithNothingNewDoesNothingUnlessForced) {
+    select(ToolBulldoze, 1);
+    g_mapTool.hoverX = 5;
+    select(ToolBulldoze);
+    select(ToolBulldoze, 1);
+    EXPECT_EQ(g_mapTool.hoverX, 5) << "nothing new: returned at once";
+    selectMapTool(ToolBulldoze, true, -1, -1, -1, -1);
+    EXPECT_EQ(g_mapTool.hoverX, -1);
+    select(ToolBulldoze, 3);
+    EXPECT_EQ(g_mapTool.optionA, 3);
+    select(ToolSelect);
+    select(ToolBulldoze);
+    EXPECT_EQ(g_mapTool.optionA, 3) << "the group remembers its options";
+}
+
+TEST_F(MapToolsTest, PseudoIdsSelectTheGroupsLastTool) {
+    editor();
+    select(kPseudoHeight);
+    EXPECT_EQ(g_mapTool.currentTool, ToolHeightDrag);
+    EXPECT_EQ(g_mapTool.optionA, 2);
+    select(ToolLevelBrush, 4);
+    select(ToolPaintTerrain);
+    select(kPseudoHeight);
+    EXPECT_EQ(g_mapTool.currentTool, ToolLevelBrush);
+    EXPECT_EQ(g_mapTool.optionA, 4);
+    select(kPseudoPaint);
+    EXPECT_EQ(g_mapTool.currentTool, ToolPaintTerrain);
+    EXPECT_EQ(g_mapTool.optionB, 6);
+}
+
+TEST_F(MapToolsTest, TheTrackToolsDrawingModeNeedsTheNewerSession) {
+    for (int32_t version : {9004, 9005}) {
+        g_minimumVersion = version;
+        selectMapTool(ToolTrack, true, 1, 0, 1, 3);
+        // The kit's pack has no newer track panel here, so 9005 alone does not keep it either.
+        EXPECT_EQ(g_mapTool.optionD, 0) << version;
+        EXPECT_EQ(g_trackToolOptions.single, 1);
+        EXPECT_EQ(g_trackToolOptions.bridgeType, 1);
+    }
+    selectMapTool(ToolTrack, true, -1, -1, 3, -1);
+    EXPECT_EQ(g_mapTool.optionC, 3);
+    setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
+    selectMapTool(ToolTrack, true, -1, -1, -1, -1);
+    EXPECT_EQ(g_mapTool.optionC, 1) << "a bridge type past the era falls back to 1";
+}
+
+TEST_F(MapToolsTest, OverviewModeFourShowsACompanyInPlay) {
+    const uint32_t other = addCompany();
+    addRosterCompany(other);
+    select(ToolOverview, 4, int32_t(other));
+    EXPECT_EQ(g_mapTool.optionB, int32_t(other));
+    EXPECT_EQ(g_overviewDisplay.company, int32_t(other));
+    getCompany(other)->active = 0;
+    selectMapTool(ToolOverview, true, 4, int32_t(other), -1, -1);
+    EXPECT_EQ(g_mapTool.optionB, int32_t(company)) << "the first of the roster";
+    select(ToolSelect);
+    EXPECT_EQ(g_overviewDisplay.company, 0);
+    removeRosterCompany(company);
+    removeRosterCompany(other);
+    select(ToolOverview, 4, 99);
+    EXPECT_EQ(g_mapTool.optionB, 0);
+}
+
+TEST_F(MapToolsTest, EditingToolsNeedTheEditorAndASingleSeat) {
+    select(ToolPaintTerrain);
+    EXPECT_EQ(g_mapTool.currentTool, ToolSelect);
+    editor();
+    select(ToolPaintTerrain);
+    EXPECT_EQ(g_mapTool.currentTool, ToolPaintTerrain);
+    select(ToolSelect);
+    g_netPlayerCount = 2;
+    select(ToolPaintTerrain);
+    EXPECT_EQ(g_mapTool.currentTool, ToolSelect) << "peers could not follow a direct map change";
+    select(ToolPlaceBuilding);
+    EXPECT_EQ(g_mapTool.currentTool, ToolPlaceBuilding) << "buildings go through command 23";
+    EXPECT_FALSE(toggleMapEditorFromMenu());
+    EXPECT_TRUE(g_mapEditorMode);
+}
+
+TEST_F(MapToolsTest, TheEditorSwitchLeavesToolZero) {
+    editor();
+    select(ToolFloodFill);
+    ASSERT_EQ(g_mapTool.currentTool, ToolFloodFill);
+    EXPECT_TRUE(toggleMapEditorFromMenu());
+    EXPECT_FALSE(g_mapEditorMode);
+    EXPECT_EQ(g_mapTool.currentTool, ToolSelect);
+    select(ToolBulldoze);
+    setEditorFrame(true);
+    EXPECT_TRUE(isMapEditingAllowed());
+    EXPECT_EQ(g_mapTool.currentTool, ToolSelect);
+    EXPECT_STREQ(editorFrameImage(true, false), "mwfrme.imb");
+    EXPECT_STREQ(editorFrameImage(false, true), "mwfrms.imb");
+    EXPECT_STREQ(editorFrameImage(false, false), "mwfrmm.imb");
+}
+
+// The panels: every choice reselects the tool through selectMapTool.
+TEST_F(MapToolsTest, PanelChoicesReselectTheTool) {
+    select(ToolStation, 5, 0, 8);
+    ASSERT_EQ(buildPanelKind(), 1);
+    EXPECT_FALSE(handleBuildPanelControl(EV_CONTROL_ACTIVATED, 1815));
+    EXPECT_EQ(g_mapTool.optionA, 21) << "large station, orientation 5";
+    handleBuildPanelControl(EV_CONTROL_ACTIVATED, 2042);
+    EXPECT_EQ(g_mapTool.optionC, 3);
+
+    select(ToolBulldoze, 2);
+    EXPECT_EQ(buildPanelKind(), 8);
+    g_mapTool.hoverX = 7;
+    handleBuildPanelControl(EV_CONTROL_ACTIVATED, 2010);
+    EXPECT_EQ(g_mapTool.hoverX, 7) << "the size already chosen reselects nothing";
+    handleBuildPanelControl(EV_CONTROL_ACTIVATED, 2011);
+    EXPECT_EQ(g_mapTool.optionA, 3);
+    EXPECT_EQ(g_mapTool.hoverX, -1);
+    EXPECT_FALSE(handleBuildPanelControl(EV_CONTROL_RELEASED, 2015));
+    EXPECT_EQ(g_mapTool.currentTool, ToolSelect);
+    EXPECT_EQ(buildPanelKind(), 0);
+
+    editor();
+    select(ToolPaintTerrain);
+    handleBuildPanelControl(EV_CONTROL_ACTIVATED, 2445);
+    EXPECT_EQ(g_mapTool.optionB, 12) << "paint swatches from 9 on skip three types";
+    for (uint32_t id : {2452u, 2453u}) {
+        handleBuildPanelControl(EV_CONTROL_ACTIVATED, id);
+        EXPECT_EQ(g_mapTool.optionB, 12) << "no terrain type " << id - 2436 + 3;
+    }
+    select(ToolPaintMix);
+    handleBuildPanelControl(EV_CONTROL_ACTIVATED, 2453);
+    EXPECT_EQ(g_mapTool.optionB, 17) << "the mixes take every swatch";
+}
+
+TEST_F(MapToolsTest, TheSandboxBuildingListHasNoCityOrFlattenRows) {
+    const std::vector<int32_t> game = buildingListRows();
+    ASSERT_GE(game.size(), 6u);
+    EXPECT_EQ(std::vector<int32_t>(game.begin(), game.begin() + 6), (std::vector<int32_t>{-1, -2, -3, -4, -5, -6}));
+    EXPECT_EQ(game.size(), size_t(6 + kBuildingTypeRows - 24));
+    g_sandboxMode = true;
+    const std::vector<int32_t> sandbox = buildingListRows();
+    EXPECT_EQ(std::vector<int32_t>(sandbox.begin(), sandbox.begin() + 2), (std::vector<int32_t>{-4, -5}));
+    EXPECT_EQ(sandbox.size(), game.size() - 4);
+    onBuildingRowChosen(3);
+    EXPECT_EQ(g_mapTool.currentTool, ToolPlaceBuilding);
+    EXPECT_EQ(g_mapTool.optionA, 27);
+    EXPECT_EQ(buildingListRowForTool(), 3);
+    onBuildingRowChosen(-6);
+    EXPECT_EQ(g_mapTool.currentTool, ToolPlatformMark);
+    EXPECT_EQ(g_mapTool.optionA, 2);
+}
+
+TEST_F(MapToolsTest, OrientationChoiceTurnsWithTheView) {
+    const struct {
+        int32_t row, choice, rotation, expected;
+    } cases[] = {{8, 3, 0, 8}, {8, 3, 1, 10}, {16, 0, 0, 21}, {0, 7, 3, 2}, {23, 3, 2, 20}};
+    for (const auto& c : cases)
+        EXPECT_EQ(orientedRowForChoice(c.row, c.choice, c.rotation), c.expected) << c.row << " " << c.choice;
+}
+
+// Presses and moves.
+TEST_F(MapToolsTest, ADragWithinOneCellAppliesNothingAgain) {
+    editor();
+    select(ToolPaintTerrain, 0, 12);
+    paint(5, 5, 3), paint(6, 5, 3);
+    mapToolMove(true, 5, 5, 0);
+    mapToolPress(5, 5, 0);
+    EXPECT_EQ(terrainAt(5, 5), 12);
+    paint(5, 5, 3);
+    mapToolMove(true, 5, 5, kDragButtonBit);
+    EXPECT_EQ(terrainAt(5, 5), 3) << "same cell: nothing again";
+    mapToolMove(true, 6, 5, 0);
+    EXPECT_EQ(terrainAt(6, 5), 3) << "not held: only a preview";
+    mapToolMove(true, 5, 5, kDragButtonBit);
+    EXPECT_EQ(terrainAt(5, 5), 12);
+    mapToolMove(false, 0, 0, kDragButtonBit);
+    EXPECT_EQ(g_mapTool.hoverX, -1);
+}
+
+TEST_F(MapToolsTest, ABulldozeDragSubmitsOneCommandPerNewCell) {
+    g_netPlayerCount = 2; // a client: commands go to the host
+    g_netHooks.sendToPlayer = captureSend;
+    select(ToolBulldoze, 0);
+    const int32_t path[][2] = {{3, 3}, {3, 3}, {4, 3}, {4, 3}, {4, 3}, {5, 4}, {5, 4}};
+    for (const auto& p : path) mapToolMove(true, p[0], p[1], kDragButtonBit);
+    ASSERT_EQ(g_sent.size(), 3u);
+    const int32_t cells[][2] = {{3, 3}, {4, 3}, {5, 4}};
+    for (size_t i = 0; i < 3; ++i) {
+        BulldozeCommand c{};
+        ASSERT_EQ(g_sent[i].size(), sizeof c);
+        std::memcpy(&c, g_sent[i].data(), sizeof c);
+        const uint32_t type = c.header.type;
+        const int32_t who = c.company, x = c.x, y = c.y, radius = c.radius;
+        EXPECT_EQ(type, uint32_t(Bulldoze));
+        EXPECT_EQ(who, int32_t(company));
+        EXPECT_EQ(x, cells[i][0]);
+        EXPECT_EQ(y, cells[i][1]);
+        EXPECT_EQ(radius, 0);
+    }
+    mapToolMove(true, 8, 8, 0);
+    EXPECT_EQ(g_sent.size(), 3u) << "a move without the button only asks the price";
+}
+
+TEST_F(MapToolsTest, TheStationToolPlacesThroughCommandTwentyThreeAndItsGhostsStayLocal) {
+    select(ToolStation, stationTypeRow(1, 0), 0, 0);
+    const uint64_t before = computeWorldHash();
+    for (int32_t i = 0; i < 50; ++i) mapToolMove(true, 8 + i % 12, 8 + i / 12 * 3, 0);
+    EXPECT_NE(g_mapTool.previewBuilding, 0);
+    EXPECT_EQ(computeWorldHash(), before) << "ghosts and hover change nothing shared";
+    EXPECT_EQ(recordCount(g_buildingTable), 0);
+    mapToolPress(12, 12, 0);
+    EXPECT_EQ(g_mapTool.previewBuilding, 0);
+    ASSERT_EQ(recordCount(g_buildingTable), 1);
+    EXPECT_EQ(+getNthBuilding(0)->kind, 0);
+    EXPECT_LT(double(getCompany(company)->balance[0]), 1e7);
+    mapToolPress(12, 12, 0);
+    EXPECT_EQ(recordCount(g_buildingTable), 1) << "the place is taken";
+}
+
+TEST_F(MapToolsTest, ASecondPressWithin2500MsOpensTheStation) {
+    Station s{};
+    s.owner = company;
+    const uint32_t id = add(g_stationTable, s);
+    const struct {
+        uint32_t gap;
+        int32_t second;
+    } cases[] = {{2499, 2}, {2500, 1}};
+    for (const auto& c : cases) {
+        g_selectMemory = SelectMemory{};
+        EXPECT_EQ(selectStationPress(id, 10000), 1);
+        EXPECT_EQ(selectStationPress(id, 10000 + c.gap), c.second) << c.gap;
+    }
+    getStation(id)->owner = company + 1;
+    g_selectMemory = SelectMemory{};
+    EXPECT_EQ(selectStationPress(id, 20000), 0) << "another company's station is not selected";
+}
+
+// Fills and the mix.
+TEST_F(MapToolsTest, FloodFillTakesTheConnectedRegionOnly) {
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) paint(x, y, x == 10 ? 5 : 3);
+    std::vector<uint8_t> preview(32 * 32, 0);
+    const uint64_t before = computeWorldHash();
+    floodFillTerrain(2, 2, 12, 2, true, kStartCellLevel, preview.data());
+    EXPECT_EQ(computeWorldHash(), before) << "the preview changes nothing";
+    EXPECT_EQ(preview[2 * 32 + 2], 7);
+    EXPECT_EQ(preview[2 * 32 + 10], 0);
+    EXPECT_EQ(preview[2 * 32 + 20], 0);
+    floodFillTerrain(2, 2, 12, 2, false, kStartCellLevel);
+    EXPECT_EQ(terrainAt(9, 31), 12);
+    EXPECT_EQ(terrainAt(10, 4), 5);
+    EXPECT_EQ(terrainAt(11, 4), 3) << "beyond the wall";
+    paint(3, 3, 3);
+    fillMatchingCells(20, 20, 7, 2, false);
+    EXPECT_EQ(terrainAt(20, 20), 7);
+    EXPECT_EQ(terrainAt(3, 3), 7) << "matching ignores connection";
+    EXPECT_EQ(terrainAt(2, 2), 12);
+    EXPECT_EQ(terrainAt(10, 20), 5);
+}
+
+TEST_F(MapToolsTest, TheScatterMixKeepsToItsTypesAndTheStream) {
+    for (int32_t mix = 0; mix < kTerrainMixes; ++mix) {
+        int32_t sum = 0;
+        for (int32_t t = 0; t <= 20; ++t) sum += terrainMixWeight(mix, t);
+        EXPECT_EQ(sum, 100) << mix;
+    }
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) paint(x, y, x < 16 ? 1 : 10);
+    auto run = [&] {
+        resetRandomState();
+        scatterTerrainMix(8, 8, 16, 16, 16);
+        std::vector<int32_t> types;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) types.push_back(terrainAt(x, y));
+        return types;
+    };
+    const std::vector<int32_t> first = run();
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            const int32_t t = first[size_t(y) * 32 + x];
+            if (x >= 16) EXPECT_EQ(t, 10) << "snow is not a mix type";
+            else if (x < 8 || y < 8 || y >= 24) EXPECT_EQ(t, 1) << "outside the rectangle";
+            else EXPECT_TRUE(t == 6 || t == 7) << t;
+        }
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 16; ++x) paint(x, y, 1);
+    EXPECT_EQ(run(), first) << "the same stream, the same map";
+}
+
+// Command 23: the record checks of a peer and the world checks on every machine.
+TEST_F(MapToolsTest, CommandTwentyThreeIsCheckedAtExecution) {
+    const CommandRow* row = findCommandRow(PlaceBuilding);
+    ASSERT_NE(row, nullptr);
+    const uint32_t idle = addCompany();
+    getCompany(idle)->active = 0;
+    auto command = [&](int32_t who, int32_t x, int32_t y, int32_t type, uint8_t style) {
+        PlaceBuildingCommand c{};
+        initGameCommand(&c, PlaceBuilding, sizeof c);
+        c.company = int8_t(who);
+        c.x = int16_t(x), c.y = int16_t(y);
+        c.buildingType = uint8_t(type);
+        c.artStyle = style;
+        return c;
+    };
+    const int32_t station = stationTypeRow(0, 0), house = 25;
+    const struct {
+        PlaceBuildingCommand c;
+        bool peer;
+        const char* why;
+    } refused[] = {
+        {command(int32_t(company), 10, 10, station, 6), false, "art style 6"},
+        {command(int32_t(company), 10, 10, kBuildingTypeRows, 0), false, "no such row"},
+        {command(-1, 10, 10, station, 0), false, "negative company"},
+        {command(0, 10, 10, station, 0), true, "no company outside the editor"},
+        {command(int32_t(idle), 10, 10, station, 0), true, "company not in play"},
+        {command(int32_t(company + 5), 10, 10, station, 0), true, "no such company"},
+        {command(int32_t(company), 400, 10, station, 0), true, "off the map"},
+        {command(int32_t(company), 10, 10, house, 0xFF), true, "a house outside the editor"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(row->acceptFromPeer(&r.c), r.peer) << r.why;
+        executeGameCommand(&r.c);
+        EXPECT_EQ(recordCount(g_buildingTable), 0) << r.why;
+    }
+    getCompany(company)->balance[0] = 10;
+    const PlaceBuildingCommand poor = command(int32_t(company), 10, 10, station, 0xFF);
+    executeGameCommand(&poor);
+    EXPECT_EQ(recordCount(g_buildingTable), 0) << "the price is checked again";
+    editor();
+    const PlaceBuildingCommand edit = command(0, 10, 10, house, 0xFF);
+    executeGameCommand(&edit);
+    EXPECT_EQ(recordCount(g_buildingTable), 1) << "the editor places without a company";
+}
+
+TEST_F(MapToolsTest, CommandTwentyThreeOnTwoPeersGivesOneWorld) {
+    auto buildPeer = [&] {
+        resetWorldState();
+        resetRandomState();
+        createNewWorld(32, 32);
+        prepareCargoTypes();
+        clearCommandQueues();
+        resetCommandState();
+        g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = true;
+        g_netPlayerCount = 2;
+        company = addCompany();
+        addRosterCompany(company);
+        getCompany(company)->balance[0] = 1e7;
+        g_currentCompanyId = int32_t(company);
+    };
+    buildPeer();
+    g_netHooks.isHost = hosting;
+    g_netHooks.sendToAll = captureBatch;
+    select(ToolStation, stationTypeRow(0, 0), 0, 0);
+    const int32_t presses[][2] = {{6, 6}, {6, 6}, {16, 20}, {25, 9}};
+    for (const auto& p : presses) {
+        mapToolMove(true, p[0], p[1], 0);
+        mapToolPress(p[0], p[1], 0);
+        advanceGameClock(100000);
+    }
+    const uint64_t hostHash = computeWorldHash();
+    EXPECT_GE(recordCount(g_buildingTable), 2);
+    ASSERT_FALSE(g_batches.empty());
+    g_netHooks.isHost = nullptr;
+    g_netHooks.sendToAll = nullptr;
+    const auto batches = g_batches;
+    buildPeer();
+    for (const auto& b : batches) {
+        receiveCommandMessage(uint32_t(b.size()), b.data());
+        runQueuedCommands();
+        advanceGameClock(100000);
+    }
+    EXPECT_EQ(computeWorldHash(), hostHash);
+}
