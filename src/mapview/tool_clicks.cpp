@@ -558,6 +558,15 @@ void paintRegion(const std::vector<uint8_t>& region, int32_t type, int32_t mode,
     updateScreen();
 }
 
+// A preview marks the region with 7 and changes nothing; otherwise the region is painted.
+void applyFill(const std::vector<uint8_t>& region, int32_t type, int32_t mode, int32_t level, bool preview,
+               uint8_t* previewOut) {
+    if (!preview) return paintRegion(region, type, mode, level);
+    if (previewOut)
+        for (size_t i = 0; i < region.size(); ++i)
+            if (region[i] == 1) previewOut[i] = 7;
+}
+
 } // namespace
 
 void floodFillTerrain(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview, int32_t level,
@@ -588,13 +597,7 @@ void floodFillTerrain(int32_t x, int32_t y, int32_t terrainType, int32_t mode, b
             }
         }
     }
-    if (preview) {
-        if (previewOut)
-            for (size_t i = 0; i < seen.size(); ++i)
-                if (seen[i] == 1) previewOut[i] = 7;
-        return;
-    }
-    paintRegion(seen, terrainType, mode, water);
+    applyFill(seen, terrainType, mode, water, preview, previewOut);
 }
 
 void fillMatchingCells(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview, uint8_t* previewOut) {
@@ -607,13 +610,7 @@ void fillMatchingCells(int32_t x, int32_t y, int32_t terrainType, int32_t mode, 
     for (int32_t cy = 0; cy < h; ++cy)
         for (int32_t cx = 0; cx < w; ++cx)
             if (passes(cx, cy, test, compare, startType)) region[size_t(cy) * w + cx] = 1;
-    if (preview) {
-        if (previewOut)
-            for (size_t i = 0; i < region.size(); ++i)
-                if (region[i] == 1) previewOut[i] = 7;
-        return;
-    }
-    paintRegion(region, terrainType, test, water);
+    applyFill(region, terrainType, test, water, preview, previewOut);
 }
 
 int32_t terrainMixWeight(int32_t mix, int32_t terrainType) {
