@@ -15,6 +15,7 @@
 #include "mapview/build_panels.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/track_graphics.h"
+#include "mapview/track_laying.h"
 #include "mapview/view_list.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -26,7 +27,6 @@
 
 int8_t g_toolGroupOptions[kMapToolCount][4];
 int32_t g_groupLastTool[4];
-TrackToolOptions g_trackToolOptions;
 
 namespace {
 
@@ -174,7 +174,9 @@ const MapToolInfo& mapToolInfo(int32_t tool) {
 }
 
 void resetTrackToolOptions() {
-    g_trackToolOptions = TrackToolOptions{};
+    g_trackOptions.single = 1;
+    g_trackOptions.electrify = 0;
+    g_trackOptions.bridgeType = 1;
 }
 
 void resetMapToolMemory() {
@@ -277,7 +279,12 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
         }
     }
     // Step 10.
-    if (tool == ToolTrack) g_trackToolOptions = {opt[0], opt[1], opt[2]};
+    if (tool == ToolTrack) {
+        g_trackOptions.single = uint8_t(opt[0] != 0);
+        g_trackOptions.electrify = uint8_t(opt[1] != 0);
+        g_trackOptions.bridgeType = uint8_t(std::clamp(opt[2], 0, kBridgeTypes - 1));
+        g_trackDrag.optionD = opt[3];
+    }
     // Step 11.
     const int32_t old = st.currentTool;
     const bool changed = old != tool;

@@ -28,12 +28,9 @@ const MapToolInfo& mapToolInfo(int32_t tool);
 extern int8_t g_toolGroupOptions[kMapToolCount][4];
 extern int32_t g_groupLastTool[4]; // paint, fill, height, trees
 
-// The track tool's options copied from A, B and C whenever tool 4 is selected: single track, electrify,
-// bridge type; set to 1, 0, 1 after every world file is loaded.
-struct TrackToolOptions {
-    int32_t single = 1, electrify = 0, bridgeType = 1;
-};
-extern TrackToolOptions g_trackToolOptions;
+// The track tool's options (track laying's `g_trackOptions`) take A, B and C whenever tool 4 is selected,
+// and D goes to its drag; after every world file is loaded they are single track, no electrification,
+// bridge type 1.
 void resetTrackToolOptions();
 
 // Map editing is allowed in the map editor and in sandbox mode. The editing tools change the map

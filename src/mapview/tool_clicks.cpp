@@ -22,6 +22,7 @@
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
+#include "mapview/track_laying.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/train.h"
@@ -419,13 +420,32 @@ bool eventCell(const UiEvent& event, int32_t* x, int32_t* y) {
 
 void onMapToolClick(const UiEvent& event) {
     int32_t x = -1, y = -1;
+    if (g_mapTool.currentTool == ToolTrack) {
+        MapView* view = findMainMapView();
+        Control* section = findMainMapSection();
+        if (view && section && eventCell(event, &x, &y))
+            trackToolPress(view, event.x - section->rec.x, event.y - section->rec.y);
+        return;
+    }
     if (eventCell(event, &x, &y)) mapToolPress(x, y, uint32_t(event.p4));
 }
 
 void onMapToolDrag(const UiEvent& event) {
     int32_t x = -1, y = -1;
     const bool onMap = eventCell(event, &x, &y);
+    if (g_mapTool.currentTool == ToolTrack) {
+        MapView* view = findMainMapView();
+        Control* section = findMainMapSection();
+        if (view && section)
+            trackToolMove(view, event.x - section->rec.x, event.y - section->rec.y,
+                          (event.p4 & kDragButtonBit) != 0);
+        return;
+    }
     mapToolMove(onMap, x, y, uint32_t(event.p4));
+}
+
+void onMapToolRelease() {
+    if (g_mapTool.currentTool == ToolTrack && g_trackDrag.active) confirmLayTrack();
 }
 
 void eraseMapToolHover() {
@@ -444,7 +464,10 @@ void eraseMapToolHover() {
     computeToolOverlay(0);
 }
 
-void clearTrackPreviewOfTool() {}
+void clearTrackPreviewOfTool() {
+    g_trackDrag.active = false;
+    clearTrackPreview(false, true);
+}
 
 void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY) {
     int32_t lastY = startScreenY;

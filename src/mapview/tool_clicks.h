@@ -15,6 +15,7 @@ constexpr uint32_t kModifierKeyBits = 0x3;
 // The routes of the main screen: a press on the map, every move, the release of a track drag.
 void onMapToolClick(const UiEvent& event);
 void onMapToolDrag(const UiEvent& event);
+void onMapToolRelease();
 // The same with the cell already found (onMap false: the pointer left the map).
 void mapToolPress(int32_t x, int32_t y, uint32_t modifiers);
 void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers);

@@ -13,6 +13,7 @@
 #include "mapview/map_tools.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_clicks.h"
+#include "mapview/track_laying.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
@@ -125,8 +126,9 @@ TEST_F(MapToolsTest, TheTrackToolsDrawingModeNeedsTheNewerSession) {
         selectMapTool(ToolTrack, true, 1, 0, 1, 3);
         // The kit's pack has no newer track panel here, so 9005 alone does not keep it either.
         EXPECT_EQ(g_mapTool.optionD, 0) << version;
-        EXPECT_EQ(g_trackToolOptions.single, 1);
-        EXPECT_EQ(g_trackToolOptions.bridgeType, 1);
+        EXPECT_EQ(+g_trackOptions.single, 1);
+        EXPECT_EQ(+g_trackOptions.bridgeType, 1);
+        EXPECT_EQ(g_trackDrag.optionD, 0);
     }
     selectMapTool(ToolTrack, true, -1, -1, 3, -1);
     EXPECT_EQ(g_mapTool.optionC, 3);
