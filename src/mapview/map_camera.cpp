@@ -11,6 +11,7 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
 #include "mapview/overview_map.h"
+#include "mapview/track_laying.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"
@@ -431,6 +432,7 @@ void installMapViewHooks() {
     };
     h.firstTileOfTerrain = firstPlainTile;
     h.drawRadar = drawOverviewMap;
+    installTrackPreviewDrawing();
     h.hoverRadar = overviewHoverAt;
 }
 

@@ -33,6 +33,20 @@ uint8_t maskOf(const TrackPiece* p, bool preview) {
     return p ? (preview ? p->secondMask : p->directions) : 0;
 }
 
+// A cell's mask as drawn: laid track, or the preview from the preview store when it has one.
+uint8_t maskAt(int32_t x, int32_t y, bool preview, bool* isDouble = nullptr) {
+    const TrackPiece* p = pieceAt(x, y);
+    if (preview && g_trackPreviewAt) {
+        uint8_t mask = 0;
+        bool twin = false;
+        g_trackPreviewAt(x, y, &mask, &twin);
+        if (isDouble) *isDouble = twin;
+        return mask;
+    }
+    if (isDouble) *isDouble = p && (preview ? (p->flags5 & 0x04) != 0 : (p->flags35 & 0x01) != 0);
+    return maskOf(p, preview);
+}
+
 // Corner k of a cell (0 north-east, 1 south-east, 2 south-west, 3 north-west) is crossed when the
 // two orthogonal neighbours that share it are joined by a diagonal.
 int32_t crossedCorners(int32_t x, int32_t y, bool preview) {
@@ -42,8 +56,8 @@ int32_t crossedCorners(int32_t x, int32_t y, bool preview) {
     static constexpr int32_t kDirAB[4] = {3, 5, 7, 1};
     int32_t mask = 0;
     for (int k = 0; k < 4; ++k) {
-        const uint8_t a = maskOf(pieceAt(x + kA[k][0], y + kA[k][1]), preview);
-        const uint8_t b = maskOf(pieceAt(x + kB[k][0], y + kB[k][1]), preview);
+        const uint8_t a = maskAt(x + kA[k][0], y + kA[k][1], preview);
+        const uint8_t b = maskAt(x + kB[k][0], y + kB[k][1], preview);
         if (a & (1u << kDirAB[k]) || b & (1u << ((kDirAB[k] + 4) & 7))) mask |= 1 << k;
     }
     return mask;
@@ -62,6 +76,8 @@ CellDrawNode node(int32_t layer, int32_t set, int32_t image, int32_t tint) {
 }
 
 } // namespace
+
+bool (*g_trackPreviewAt)(int32_t x, int32_t y, uint8_t* mask, bool* isDouble) = nullptr;
 
 int32_t trackShapeCount() {
     static const int32_t n = countShapes();
@@ -94,8 +110,8 @@ bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bo
             bool changed = clearCellDrawCache(x, y, single, false);
             changed = clearCellDrawCache(x, y, twin, false) || changed;
             const TrackPiece* p = pieceAt(x, y);
-            const uint8_t mask = maskOf(p, previewMode);
-            const bool isDouble = p && (previewMode ? (p->flags5 & 0x04) != 0 : (p->flags35 & 0x01) != 0);
+            bool isDouble = false;
+            const uint8_t mask = maskAt(x, y, previewMode, &isDouble);
             const int32_t layer = isDouble ? twin : single;
             const int32_t tint = p ? tintOf(p) : 0;
             if (mask) {

@@ -22,6 +22,10 @@ enum : int32_t {
 // The company whose track the overview shows lit (others dimmed), 0 = none.
 extern int32_t g_highlightedTrackCompany;
 
+// Where layers 6 and 7 take a cell's preview from: the track layer's preview store (mask 0 = none;
+// isDouble for layer 7). While null, the cells' own preview masks are drawn.
+extern bool (*g_trackPreviewAt)(int32_t x, int32_t y, uint8_t* mask, bool* isDouble);
+
 // Rebuilds the track nodes of the rectangle (x0, y0)-(x1, y1); false when a piece's mask has no
 // image (the rest is drawn). A preview leaves the decoration flags alone: it changes no shared state.
 bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode = false);

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 TrackOptions g_trackOptions;
 TrackDrag g_trackDrag;
@@ -43,7 +44,26 @@ constexpr int32_t kTextOverAllowance = 3320, kTextNoPath = 532, kTextShortOfMone
 constexpr uint32_t kHelpOwner = 0x54524B4C; // this tool's help line messages
 
 TrackPreview g_preview;
+std::unordered_map<uint32_t, size_t> g_previewIndex; // cell -> its entry in g_preview.cells
 std::string g_toolMessage;
+
+uint32_t cellKey(int32_t x, int32_t y) {
+    return uint32_t(y) * uint32_t(g_mapWidth) + uint32_t(x);
+}
+
+void indexPreview() {
+    g_previewIndex.clear();
+    for (size_t i = 0; i < g_preview.cells.size(); ++i)
+        g_previewIndex[cellKey(g_preview.cells[i].x, g_preview.cells[i].y)] = i;
+}
+
+// Layers 6 and 7 draw the preview store.
+bool previewForDrawing(int32_t x, int32_t y, uint8_t* mask, bool* isDouble) {
+    const TrackPreviewCell* c = previewCellAt(x, y);
+    *mask = c ? c->mask : 0;
+    *isDouble = c && c->previewDouble;
+    return c != nullptr;
+}
 
 bool isTrackCell(const MapCell* cell) {
     return cell && (cell->content & 0x20) && cell->trackPiece != 0;
@@ -151,10 +171,13 @@ const TrackPreview& trackPreview() {
 }
 
 const TrackPreviewCell* previewCellAt(int32_t x, int32_t y) {
-    if (!g_preview.shown) return nullptr;
-    for (const TrackPreviewCell& c : g_preview.cells)
-        if (c.x == x && c.y == y) return &c;
-    return nullptr;
+    if (!g_preview.shown || x < 0 || y < 0 || x >= g_mapWidth || y >= g_mapHeight) return nullptr;
+    const auto it = g_previewIndex.find(cellKey(x, y));
+    return it == g_previewIndex.end() ? nullptr : &g_preview.cells[it->second];
+}
+
+void installTrackPreviewDrawing() {
+    g_trackPreviewAt = previewForDrawing;
 }
 
 double companyTrackBasePrice(uint32_t companyId, uint32_t territory) {
@@ -249,6 +272,9 @@ void clearTrackPreview(bool updateScreenNow, bool redraw) {
     g_preview.shown = false;
     int32_t box[4] = {g_preview.box[0], g_preview.box[1], g_preview.box[2], g_preview.box[3]};
     g_preview.cells.clear();
+    g_previewIndex.clear();
+    // The preview's layers are dropped whether or not the caller redraws the rest.
+    refreshTrackGraphicsRect(box[0], box[1], box[2], box[3], true);
     if (redraw) redrawBox(box, true);
     g_preview.box[0] = g_preview.box[1] = 9999;
     g_preview.box[2] = g_preview.box[3] = -1;
@@ -394,6 +420,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
 
     if (preview) {
         g_preview.cells = std::move(cells);
+        indexPreview();
         g_preview.shown = true;
         std::copy(box, box + 4, g_preview.box);
         g_preview.newTrack = newTrack;
@@ -642,5 +669,6 @@ void resetTrackLayingState() {
     g_trackOptions = TrackOptions{};
     g_trackDrag = TrackDrag{};
     g_preview = TrackPreview{};
+    g_previewIndex.clear();
     g_toolMessage.clear();
 }

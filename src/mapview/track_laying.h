@@ -41,6 +41,8 @@ struct TrackPreview {
 const TrackPreview& trackPreview();
 // Whether the preview covers the cell (and its cell record when it does).
 const TrackPreviewCell* previewCellAt(int32_t x, int32_t y);
+// Has the track drawing's layers 6 and 7 read the preview store.
+void installTrackPreviewDrawing();
 
 // The whole operation, in preview or lay mode; false when no path was found.
 bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,

@@ -8,7 +8,9 @@
 #include "economy/company_books.h"
 #include "engine/language.h"
 #include "mapview/terrain_heights.h"
+#include "mapview/track_graphics.h"
 #include "mapview/track_laying.h"
+#include "mapview/terrain_tiles.h"
 #include "railway/route_search.h"
 
 #include <cmath>
@@ -206,6 +208,27 @@ TEST_F(TrackLayingTest, OverTheAllowanceAPreviewSaysSoWithoutRaisingTheWorldsFla
     executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 5, 15, 5, -1, 0x02 | (1 << 3))));
     EXPECT_TRUE(g_worldOptions.trackLimitReached);
     EXPECT_EQ(mask(5, 5), 0);
+}
+
+TEST_F(TrackLayingTest, ThePreviewIsDrawnOnItsOwnLayersAndGoesWithIt) {
+    installTrackPreviewDrawing();
+    auto layer = [](int32_t x, int32_t y, int32_t wanted) {
+        CellDrawNode buf[32];
+        const int32_t n = cellDrawNodes(x, y, buf, 32);
+        int32_t count = 0;
+        for (int32_t i = 0; i < n; ++i)
+            count += nodeLayer(buf[i]) == wanted;
+        return count;
+    };
+    ASSERT_TRUE(requestBuildTrack(company, 5, 6, 12, 6, -1, -1, true, false, false, 1, false));
+    EXPECT_EQ(layer(8, 6, kPreviewDoubleLayer), 1) << "double track previews on layer 7";
+    EXPECT_EQ(layer(8, 6, kTrackLayer) + layer(8, 6, kDoubleTrackLayer), 0);
+    ASSERT_TRUE(requestBuildTrack(company, 5, 16, 12, 16, -1, -1, true, true, false, 1, false));
+    EXPECT_EQ(layer(8, 6, kPreviewDoubleLayer), 0) << "the last preview's cells are cleared";
+    EXPECT_EQ(layer(8, 16, kPreviewTrackLayer), 1) << "single track previews on layer 6";
+    clearTrackPreview(false, false);
+    EXPECT_EQ(layer(8, 16, kPreviewTrackLayer), 0);
+    g_trackPreviewAt = nullptr;
 }
 
 TEST(TrackDragSnap, KeepsTheLargerAxisNearTheAxesAndADiagonalBetween) {
