@@ -18,6 +18,7 @@
 #include "core/world_tables.h"
 #include "engine/hooks.h"
 #include "railway/cargo_types.h"
+#include "railway/map_effects.h"
 #include "railway/production_table.h"
 #include "engine/language.h"
 #include "engine/random.h"
@@ -306,7 +307,7 @@ void advanceGameClock(uint32_t n) {
             }
         }
         moveClock(n);
-        forEachInOrder<MapEffect>(g_mapEffectTable, [](MapEffect* e) { MapEffect::update(e); });
+        updateMapEffects();
         if (getSeatCount() == 1) stepAllTrains(n);
     }
 

@@ -1,5 +1,6 @@
 #include "core/world_create.h"
 #include "railway/production_table.h"
+#include "railway/map_effects.h"
 #include "railway/train.h"
 #include "railway/rolling_stock.h"
 
@@ -198,6 +199,7 @@ void destroyWorldTables() {
     teardown(&g_shareholderVoteTable, deleteShareholderVote);
     teardown(&g_trainTable, deleteTrain);
     clearTrainSides();
+    clearMapEffects();
     teardown(&g_trainUnitTable, nullptr);
     teardown(&g_eventTable, deleteEvent);
     teardown(&g_buildingTable, deleteBuilding);

@@ -163,6 +163,9 @@ void commitWorld(StagedWorld& s) {
     applyCells(s);
     for (int i = 0; i < kSavedTableCount; ++i)
         std::swap(**kSavedTables[i].table, s.tables[i]);
+    // Effects belong to the map view's own layer: any a file carries, with their cell objects, go.
+    for (uint32_t id = g_mapEffectTable->capacity; id-- > 1;)
+        deleteSmokePuff(id);
     for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
         if (!g_trainUnitTable->isFree(id)) TrainCar::loadImages(getTrainCar(id));
     adoptTrainArrays(s);

@@ -8,6 +8,7 @@
 #include "engine/image_set.h"
 #include "engine/resource_cache.h"
 #include "mapview/terrain_colours.h"
+#include "railway/map_effects.h"
 #include "railway/train.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
@@ -237,7 +238,7 @@ void drawOverviewTrack(Bitmap* target, const OverviewBox& box, const OverviewSca
                     colour = mine ? black : red;
                 paint = true;
             } else if (objectFlag) {
-                if (findCellObject(cell, kCellObjectMapEffect)) colour = effect, paint = true;
+                if (!mapEffectsOnCell(cx, cy).empty()) colour = effect, paint = true;
             } else if (cell->tile & 0x01) {
                 colour = river, paint = true;
             } else if (cell->subtype & 0x20) {

@@ -5,6 +5,7 @@
 #include "core/map_grid.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "railway/map_effects.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
@@ -328,5 +329,6 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
         }
     }
     placeDrawing(unit);
+    TrainCar::emitMapEffects(unit);
     return int32_t(std::min<int64_t>(moved, INT32_MAX));
 }

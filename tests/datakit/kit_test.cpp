@@ -5,6 +5,9 @@
 #include "engine/color_tables.h"
 #include "engine/font.h"
 #include "engine/pack_archive.h"
+#include "engine/image_set.h"
+#include "engine/resource_cache.h"
+#include "railway/map_effects.h"
 #include "support/engine_fixture.h"
 
 #include <algorithm>
@@ -39,6 +42,8 @@ std::vector<std::string> requiredPackItems() {
         names.push_back(set);
     for (int logo = 0; logo <= 40; ++logo)
         names.push_back((logo < 10 ? "brlogo0" : "brlogo") + std::to_string(logo) + ".imb");
+    for (int32_t set = 0; set < kMapEffectSets; ++set)
+        if (const char* name = mapEffectSetName(set)) names.push_back(name);
     for (const char* family : kObjectFamilyNames)
         for (int r = 1; family && r <= 4; ++r)
             names.push_back(std::string(family) + std::to_string(r) + ".imb");
@@ -114,6 +119,15 @@ TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
     loadLanguageTables();
     for (int n : requiredTexts())
         EXPECT_STRNE(getText(n), "") << n;
+    // Every map effect set has its eight frames: an effect ends when its frame reaches the count.
+    installImageResourceLoaders();
+    for (int32_t set = 0; set < kMapEffectSets; ++set)
+        if (const char* name = mapEffectSetName(set)) {
+            const ImageSet* images = loadImageSet(name);
+            ASSERT_NE(images, nullptr) << name;
+            EXPECT_EQ(images->imageCount, 8) << name;
+            releaseResource(images);
+        }
     // The kit's language file is clean: language.log holds only its separator line.
     EXPECT_EQ(readFile("language.log"), "------------------\r\n");
     g_isPalettized = true;

@@ -190,6 +190,10 @@ struct TrainUnit {
     static uint32_t weightValue(const TrainUnit* unit);
     static float grade(const TrainUnit* unit);
     static void clearCellMark(TrainUnit* unit);
+    // Map effects (railway/map_effects.cpp): the pacing catches up to now; an emission stamps the
+    // unit and, while effects are shown, makes one.
+    static void emitMapEffects(TrainUnit* unit);
+    static void emitMapEffect(TrainUnit* unit, uint32_t time);
 };
 static_assert(sizeof(TrainUnit) == 79);
 using TrainCar = TrainUnit;

@@ -8,4 +8,3 @@
 void Train::monthlyUpkeep(Train*) {}
 void Train::clearStatistics(Train*) {}
 void Train::resetForNewDate(Train*) {}
-void MapEffect::update(MapEffect*) {}
