@@ -231,6 +231,31 @@ TEST_F(TrackLayingTest, ThePreviewIsDrawnOnItsOwnLayersAndGoesWithIt) {
     g_trackPreviewAt = nullptr;
 }
 
+TEST_F(TrackLayingTest, TheMachineThatDraggedAndOneThatOnlyReceivedEndWithOneHash) {
+    // Both machines start from the same world; only the first drags previews before its command goes
+    // out, and both run the command alike.
+    auto machine = [&](bool drags) {
+        resetTrackLayingState();
+        resetTerrainHeightsState();
+        resetWorldState();
+        resetRandomState();
+        createNewWorld(40, 30);
+        company = addCompany();
+        getCompany(company)->trackRightsEverywhere = 1;
+        getCompany(company)->balance[kCashItem] = 1e7;
+        roughen(11);
+        if (drags)
+            for (int32_t step = 0; step < 40; ++step)
+                requestBuildTrack(company, 4, 4, 10 + step % 20, 6 + step % 17, -1, -1, true, step & 1, true, 2, false);
+        const LayTrackCommand c = command(company, 4, 4, 30, 20, -1, 0x04 | (2 << 3));
+        executeGameCommand(&c);
+        EXPECT_NE(mask(4, 4), 0);
+        return computeWorldHash();
+    };
+    const uint64_t dragged = machine(true);
+    EXPECT_EQ(machine(false), dragged);
+}
+
 TEST(TrackDragSnap, KeepsTheLargerAxisNearTheAxesAndADiagonalBetween) {
     struct Case {
         int32_t dx, dy, ex, ey;
