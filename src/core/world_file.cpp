@@ -340,9 +340,15 @@ bool checkReferences(StagedWorld& s) {
     if (const char* reason = checkSavedRailwayRecords(stations, s.tables[kBuildings], s.tables[kStationLinks],
                                                       s.tables[kCargoLoads], s.tables[kGroundCells]))
         return fail(reason);
+    // A cell's territory byte and the companies' 32 rights blocks can name no territory past 31.
     RecordTable& territories = s.tables[kTerritories];
-    for (uint32_t id = 1; id < territories.capacity; ++id)
-        if (!territories.isFree(id)) reinterpret_cast<Territory*>(territories.at(id))->name[30] = 0;
+    for (uint32_t id = 1; id < territories.capacity; ++id) {
+        if (territories.isFree(id)) continue;
+        Territory* t = reinterpret_cast<Territory*>(territories.at(id));
+        if (id >= uint32_t(kMaxTerritories) || t->id != id || t->parent >= kMaxTerritories)
+            return fail("a territory id is out of range");
+        t->name[30] = 0;
+    }
     return true;
 }
 

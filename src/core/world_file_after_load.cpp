@@ -53,13 +53,13 @@ void applyCells(const StagedWorld& s) {
     }
 }
 
-// Territories of buildings and stations come from their cells.
+// Territories of buildings and stations come from their cells; a cell byte naming no territory gives 0.
 void setTerritoriesFromCells() {
     for (uint32_t id = 1; id < g_stationTable->capacity; ++id) {
         Station* st = getStation(id);
         if (g_stationTable->isFree(id)) continue;
         MapCell* c = cellAtChecked(int32_t(st->x), int32_t(st->y));
-        st->territory = c ? c->territory : 0;
+        st->territory = c && c->territory < kMaxTerritories ? c->territory : 0;
     }
     for (uint32_t id = 1; id < g_buildingTable->capacity; ++id) {
         if (g_buildingTable->isFree(id)) continue;
@@ -70,7 +70,7 @@ void setTerritoriesFromCells() {
             b->territory = int8_t(getStation(b->station)->territory);
         } else {
             MapCell* c = cellAtChecked(b->originX, b->originY);
-            b->territory = int8_t(c ? c->territory : 0);
+            b->territory = int8_t(c && c->territory < kMaxTerritories ? c->territory : 0);
         }
     }
 }

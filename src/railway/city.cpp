@@ -263,11 +263,11 @@ bool hasStationNearCentre(const City* c) {
     return false;
 }
 
-int32_t decay(int32_t value) {
+} // namespace
+
+int32_t decayCityCount(int32_t value) {
     return int32_t(std::trunc(value * 0.8 + 0.5));
 }
-
-} // namespace
 
 // Up to 500 tries at a random ordinary city with no offer and no station near its centre.
 void postRandomCityNews() {
@@ -284,17 +284,4 @@ void postRandomCityNews() {
         queueDeferredMessage(text.c_str(), 2, uint32_t(c->x), uint32_t(c->y), ~0u, ~0u);
         return;
     }
-}
-
-void updateAllCities(int32_t initial) {
-    if (g_mapEditorMode || (g_sandboxMode && !initial) || !g_cityTable) return;
-    const uint32_t now = g_gameState.minuteCounter;
-    g_gameState.lastCityPass = now;
-    const bool anyStation = g_stationTable && g_stationTable->firstId() != 0;
-    forEachCity([&](uint32_t, City* c) {
-        if (!anyStation) c->stationNamesUsed = 0;
-        c->arrivals = uint16_t(decay(c->arrivals));
-        c->departures = uint16_t(decay(c->departures));
-    });
-    g_gameState.worldDeliveries = uint32_t(decay(int32_t(g_gameState.worldDeliveries)));
 }

@@ -24,6 +24,8 @@ std::string cityStationName(City* city, int32_t x, int32_t y);
 // Squared claim radius and station-name radius of a city size (0 to 4; others read as 0).
 int32_t cityClaimRadiusSquared(int32_t size);
 int32_t cityStationNameRadius(int32_t size);
+// A decaying delivery count after one more year: 0.8 of it, rounded.
+int32_t decayCityCount(int32_t value);
 // Stations whose anchor lies inside the city box and closer than 9 cells to its centre.
 int32_t countNearbyStations(const City* city);
 uint32_t nthNearbyStation(const City* city, int32_t n);

@@ -8,6 +8,10 @@
 #include "core/services/railway.h"
 #include "core/world_tables.h"
 #include "engine/language.h"
+#include "mapview/tool_clicks.h"
+#include "railway/train.h"
+#include "ui/cursor.h"
+#include "ui/screen_update.h"
 
 namespace {
 
@@ -124,9 +128,11 @@ void setTerritoryAccessFlag(uint32_t tid, int32_t flag, int32_t value, uint32_t 
         uint8_t& rights = c->territories[tid].access;
         const uint8_t before = rights;
         rights = uint8_t(value == 1 ? (rights | flag) : (rights & ~flag));
-        if ((before ^ rights) & 1)
+        if ((before ^ rights) & 1) {
             for (uint32_t t = g_trainTable ? g_trainTable->firstId() : 0; t; t = g_trainTable->nextId(t))
                 Train::validateRoute(getTrain(t));
+            markAllTrainsForReroute();
+        }
         updateAccessEverywhere(c);
     }
 }
@@ -148,4 +154,36 @@ void countCellsPerTerritory() {
 
 uint32_t worldLandCellCount() {
     return g_worldLandCells;
+}
+
+bool lowestTerritoryCell(uint32_t tid, int32_t* outX, int32_t* outY, int32_t* outSum) {
+    bool found = false;
+    int32_t best = 0;
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) {
+            const MapCell* cell = cellAt(x, y);
+            if (!cell || cell->territory != tid) continue;
+            int32_t sum = 0;
+            for (int32_t c = 0; c < 4; ++c)
+                if (const MapCorner* corner = cornerAt(x + (c & 1), y + (c >> 1))) sum += corner->height;
+            if (found && sum >= best) continue;
+            found = true;
+            best = sum;
+            *outX = x, *outY = y, *outSum = sum;
+        }
+    return found;
+}
+
+void floodTerritoryFromLowestCell(uint32_t tid, int32_t level) {
+    if (!territoryById(tid)) return;
+    showTimedStatusText(getText(3392), true, 3000);
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    int32_t x = 0, y = 0, sum = 0;
+    if (lowestTerritoryCell(tid, &x, &y, &sum)) {
+        ++g_refreshSuspended;
+        floodFillTerrain(x, y, kWaterTerrain, 3, false, sum / 4 + level);
+        --g_refreshSuspended;
+        updateScreen();
+    }
+    if (g_cursorManager) g_cursorManager->endBusy();
 }

@@ -927,6 +927,8 @@ TEST_F(WorldFileTest, RailwayRecordsRoundTripAndBrokenOnesAreRefused) {
          }},
         {"unknown cargo", [&] { getCargoLoad(load)->cargo = 44; }},
         {"building's lists", [&] { getBuilding(mine)->loadList = 999; }},
+        {"territory id", [&] { getTerritory(g_territoryTable->firstId())->parent = 40; }},
+        {"territory id", [&] { getTerritory(g_territoryTable->firstId())->id = 7; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -169,7 +169,8 @@ struct GameStateBlock {
     uint8_t firstOfKindShown[kRegionRows]; // ours: the first building of each kind was announced
     uint32_t nonStationBuildings;          // ours
     uint32_t stationNameCounter;           // ours: picks the default station name
-    uint8_t pad628[85];
+    float worldGrowthFactor;               // ours: scales every city's growth targets, 1.0 by default
+    uint8_t pad632[81];
     uint32_t worldDeliveries; // ours: deliveries to and from city stations, decaying yearly
     uint32_t lastCityPass;    // ours: game minute of the last city pass
     uint32_t random721;
@@ -234,6 +235,8 @@ static_assert(offsetof(GameStateBlock, cleared505) == 505 &&
               offsetof(GameStateBlock, trainNameSuffix) == 549);
 static_assert(offsetof(GameStateBlock, firstOfKindShown) == 567 &&
               offsetof(GameStateBlock, stationNameCounter) == 624);
+static_assert(offsetof(GameStateBlock, worldGrowthFactor) == 628 &&
+              offsetof(GameStateBlock, worldDeliveries) == 713);
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);

@@ -457,6 +457,25 @@ struct City {
 
     static void detachFromMap(City* city);
     static void resetForNewDate(City* city);
+    // Growth (city_growth.cpp). One building of the kind near the centre (anywhere in the box for an
+    // open district) on a cell the city claims and whose ground suits the kind; 1 when one was built.
+    static int32_t placeBuilding(City* city, int32_t kind);
+    // One building of a kind drawn by the city's weights and chances (houses only, with housesOnly set
+    // in era 0); 1 when one was built, 0 when every candidate failed or the tries ran out.
+    static int32_t growOnce(City* city, int32_t housesOnly);
+    // Demolishes the city's unowned house (or other building) without a station rated worst, with a
+    // random weight; era 0 only. 1 when one was demolished.
+    static int32_t removeWorstBuilding(City* city, int32_t houses);
+    static void countBuildingsByKind(const City* city, int32_t counts[53]);
+    // Houses (era 0), other buildings and their size weight; also the city's raw and served
+    // production and its house count.
+    static void countBuildings(City* city, int32_t* houses, int32_t* others, int32_t* weight);
+    // The yearly growth and shrinking towards the city's targets (initial: the pass that readies a
+    // world grows each city to its target at once).
+    static void grow(City* city, uint32_t elapsedMinutes, int32_t initial);
+    // What connecting the city is worth to the company (0 without the train and track rights in its
+    // territory, or with a station of its own near the centre); with no company the base figure.
+    static int32_t demandForCompany(const City* city, uint32_t companyId);
 };
 static_assert(sizeof(City) == 180);
 static_assert(offsetof(City, name) == 22 && offsetof(City, size) == 44 && offsetof(City, attraction) == 46);

@@ -94,4 +94,44 @@ TEST_F(TerritoryTest, CellCountsSkipWaterAndBytesNamingNoTerritory) {
     EXPECT_EQ(worldLandCellCount(), cells - 2);
 }
 
+TEST_F(TerritoryTest, TrainsReRouteOnlyWhenARunRightChanges) {
+    const uint32_t t = make();
+    companyWithRights();
+    const uint32_t train = addTrain(0);
+    setTerritoryAccessFlag(t, 2, 0, 0, false);
+    EXPECT_EQ(+getTrain(train)->reroute, 0) << "a build right";
+    setTerritoryAccessFlag(t, 1, 0, 0, false);
+    EXPECT_EQ(+getTrain(train)->reroute, 1);
+    getTrain(train)->reroute = 0;
+    setTerritoryAccessFlag(t, 1, 0, 0, false);
+    EXPECT_EQ(+getTrain(train)->reroute, 0) << "already cleared: no change";
+}
+
+TEST_F(TerritoryTest, FloodingStartsAtTheLowestCellAndAnEmptyTerritoryHasNone) {
+    const uint32_t land = make(), empty = make();
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) cellAt(x, y)->territory = uint8_t(land);
+    for (int32_t y = 0; y <= g_mapHeight; ++y)
+        for (int32_t x = 0; x <= g_mapWidth; ++x) cornerAt(x, y)->height = 40;
+    cornerAt(5, 4)->height = 10;
+    int32_t x = -1, y = -1, sum = 0;
+    ASSERT_TRUE(lowestTerritoryCell(land, &x, &y, &sum));
+    EXPECT_EQ(x, 4) << "the first of the four cells sharing the low corner, in row order";
+    EXPECT_EQ(y, 3);
+    EXPECT_EQ(sum, 130);
+    EXPECT_FALSE(lowestTerritoryCell(empty, &x, &y, &sum));
+    const auto waterCells = [] {
+        int32_t n = 0;
+        for (int32_t cy = 0; cy < g_mapHeight; ++cy)
+            for (int32_t cx = 0; cx < g_mapWidth; ++cx) n += cellTerrainType(cellAt(cx, cy)) == kWaterTerrainKind;
+        return n;
+    };
+    floodTerritoryFromLowestCell(empty, 5);
+    EXPECT_EQ(waterCells(), 0);
+    // Up to the low cell's mean height + 5: the four cells round the low corner, no higher ground.
+    floodTerritoryFromLowestCell(land, 5);
+    EXPECT_EQ(cellTerrainType(cellAt(4, 3)), kWaterTerrainKind);
+    EXPECT_EQ(waterCells(), 4);
+}
+
 } // namespace
