@@ -5,6 +5,7 @@
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/pack_archive.h"
@@ -321,10 +322,7 @@ void onTerritoryRowChosen(int32_t row) {
 bool addTerritoryFromPanel() {
     const int32_t count = int32_t(territoryListRows().size()) - 1;
     if (count >= kMaxPanelTerritories) {
-        std::string text = getText(2269);
-        char buf[256];
-        std::snprintf(buf, sizeof buf, text.c_str(), "31");
-        showMessageBox(buf, 0);
+        showMessageBox(formatMessage(getText(2269), "31").c_str(), 0);
         return false;
     }
     // The territory settings window fills a new territory's record; until it exists nothing is made.

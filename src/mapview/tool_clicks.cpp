@@ -10,6 +10,7 @@
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
 #include "engine/sound.h"
@@ -110,12 +111,6 @@ bool bulldozeTest(int32_t x, int32_t y, bool messages, int32_t* price, int32_t* 
                           messages ? 1 : 0, 1) != 0;
 }
 
-std::string formatText(int32_t number, const std::string& value) {
-    std::string out = getText(number);
-    if (size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, value);
-    else if (size_t d = out.find("%d"); d != std::string::npos) out.replace(d, 2, value);
-    return out;
-}
 
 void deleteGhost() {
     MapToolState& st = g_mapTool;
@@ -385,7 +380,9 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
             } else if (!bulldozeTest(x, y, false, &price, &error)) {
                 if (error > 0) setHelpLine(getText(kBulldozeMessageBase + error), kHelpTool);
             } else if (!g_sandboxMode) {
-                setHelpLine(formatText(150, std::to_string(price)).c_str(), kHelpTool);
+                std::string money;
+                formatMoney(money, 2, double(price), 40);
+                setHelpLine(formatMessage(getText(150), money.c_str()).c_str(), kHelpTool);
             }
         }
         break;

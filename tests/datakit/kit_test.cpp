@@ -88,6 +88,9 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n : {1, 154, 225, 396, 532, 2266, 2267, 2268, 3320, 3322}) // the track tool
         numbers.push_back(n);
+    for (int n : {147, 148, 149, 150, 151, 152, 153, 155, 156, 157, 158, 244, 245, 394, 395, 533, 534, 535, 536, 537,
+                  538, 539, 540, 1120, 1124, 2264, 2265, 2269, 2908, 2909, 2910, 3321}) // the map tools
+        numbers.push_back(n);
     return numbers;
 }
 
