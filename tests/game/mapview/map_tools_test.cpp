@@ -11,12 +11,14 @@
 #include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
+#include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/track_laying.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "railway/train.h"
 
 #include <vector>
 
@@ -458,4 +460,68 @@ TEST_F(MapToolsTest, CommandTwentyThreeOnTwoPeersGivesOneWorld) {
         advanceGameClock(100000);
     }
     EXPECT_EQ(computeWorldHash(), hostHash);
+}
+
+// Drowning: the trains holding the region's track go first, so the track can then be taken.
+TEST_F(MapToolsTest, ADrowningFillDeletesTrainsBeforeTrack) {
+    for (int32_t y = 0; y <= 32; ++y)
+        for (int32_t x = 16; x <= 17; ++x) setVertexHeight(x, y, 0, 200, 0); // a ridge between two basins
+    auto layRow = [&](int32_t x0, int32_t x1, int32_t y) {
+        for (int32_t x = x0; x <= x1; ++x)
+            MapCell::addTrackPiece(cellAt(x, y), uint8_t((x > x0 ? 0x40 : 0) | (x < x1 ? 0x04 : 0)), 0, false, company,
+                                   true);
+    };
+    auto holdTrack = [&](int32_t x, int32_t y) {
+        const int32_t train = createTrain(8, company);
+        EXPECT_GT(train, 0);
+        TrackReservation r{};
+        r.direction = 2;
+        r.train = uint16_t(train);
+        TrackPiece* piece = getTrackPiece(cellAt(x, y)->trackPiece);
+        r.next = piece->reservations;
+        piece->reservations = uint16_t(g_trackReservationTable->add(&r));
+        return uint32_t(train);
+    };
+    layRow(4, 10, 5);
+    layRow(20, 26, 5);
+    addStation(company, 4, 8), addStation(company, 26, 8); // trains need two stations
+
+    const uint32_t drowned = holdTrack(7, 5), dry = holdTrack(22, 5);
+    floodFillTerrain(7, 5, kWaterTerrainKind, 3, false, kStartCellLevel);
+    EXPECT_FALSE(isLiveRecord(g_trainTable, drowned));
+    EXPECT_TRUE(isLiveRecord(g_trainTable, dry)) << "beyond the ridge";
+    for (int32_t x = 4; x <= 10; ++x) {
+        EXPECT_EQ(cellAt(x, 5)->content & 0x20, 0) << x;
+        EXPECT_EQ(terrainAt(x, 5), kWaterTerrainKind) << x;
+    }
+    EXPECT_NE(cellAt(22, 5)->content & 0x20, 0);
+    EXPECT_NE(terrainAt(22, 5), kWaterTerrainKind);
+}
+
+// The territory panel: a row per territory and the "new" row; a 32nd territory is refused.
+TEST_F(MapToolsTest, TheTerritoryListStopsAtThirtyOne) {
+    auto addTerritories = [&](int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            uint8_t bytes[sizeof(Territory)] = {};
+            const uint32_t id = g_territoryTable->add(bytes);
+            getTerritory(id)->id = id;
+            getTerritory(id)->inUse = 1;
+        }
+    };
+    const size_t before = territoryListRows().size();
+    addTerritories(2);
+    std::vector<int32_t> rows = territoryListRows();
+    ASSERT_EQ(rows.size(), before + 2);
+    EXPECT_EQ(rows.back(), -1) << "the new row comes last";
+    addTerritories(31 - int32_t(rows.size() - 1));
+    EXPECT_EQ(territoryListRows().size(), 32u);
+    EXPECT_FALSE(addTerritoryFromPanel());
+    EXPECT_EQ(territoryListRows().size(), 32u);
+    editor();
+    select(ToolTerritory, -1, 40);
+    EXPECT_EQ(g_mapTool.optionB, 0) << "a territory past the list falls back to the first";
+    onTerritoryRowChosen(5);
+    EXPECT_EQ(g_mapTool.optionB, 5);
+    onTerritoryRowChosen(31);
+    EXPECT_EQ(g_mapTool.optionB, 5) << "the new row selects nothing";
 }
