@@ -46,7 +46,7 @@ void removePanelWindow() {
 }
 
 void lightIf(uint32_t id, bool lit) {
-    routeEventArgs(lit ? CMD_SET_STATE : CMD_CLEAR_STATE, id, 2, 0);
+    routeEventArgs(lit ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown, 0);
 }
 
 // Rows 2001 to 2007 mark the chosen size (or art style) option.

@@ -6,7 +6,9 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,7 +136,12 @@ constexpr CatalogLayout kCatalog[] = {
 } // namespace
 
 std::span<const CatalogLayout> layoutCatalog() {
-    return kCatalog;
+    static const std::vector<CatalogLayout> all = [] {
+        std::vector<CatalogLayout> v(std::begin(kCatalog), std::end(kCatalog));
+        for (const CatalogLayout& l : buildPanelCatalog()) v.push_back(l);
+        return v;
+    }();
+    return all;
 }
 
 void fillGallery(Window& window) {

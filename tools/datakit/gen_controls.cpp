@@ -130,7 +130,25 @@ Bytes systemCursor(int n) {
     return encodeImageSet(images);
 }
 
+// The paint panel's set "side06_5.imb": 0 unused, 1 the panel's backdrop, 2..19 the paint tool's 18
+// swatches (terrain types 0..8, then 12..20 of which 19 and 20 stay blank: no such types) and 20..37
+// the mix tool's (mixes 0..17), each a colour of the cube with its number.
+Bytes terrainSwatches() {
+    std::vector<Picture> pictures{box(4, 4, kClear, kClear), box(460, 230, kLightGrey, kDarkGrey)};
+    auto cube = [](int r, int g, int b) { return uint8_t(16 + 36 * r + 6 * g + b); };
+    for (int i = 0; i < 18; ++i) {
+        const int type = i < 9 ? i : i + 3;
+        pictures.push_back(type > 18 ? box(50, 24, kGrey, kBlack)
+                                     : box(50, 24, type == 18 ? cube(0, 1, 5) : cube(type % 3 + 1, 5 - type / 4, type % 2),
+                                           kBlack, std::to_string(type)));
+    }
+    for (int m = 0; m < 18; ++m)
+        pictures.push_back(box(50, 24, cube(2, 5 - m / 4, m % 3), kBlack, "M" + std::to_string(m)));
+    return imageSetOf(pictures);
+}
+
 void writeControlImages(Output& out) {
+    out.addPackItem(kMainPack, "side06_5.imb", terrainSwatches());
     out.addPackItem(kMainPack, "buttons.imb", buttonImages());
     out.addPackItem(kMainPack, "checkbox.imb", checkBoxImages());
     out.addPackItem(kMainPack, "listbox.imb", listImages());

@@ -1,0 +1,233 @@
+// The map tools' build panels: eleven layouts docked below the map, each with the control ids the
+// panels' handler and refresh name. Positions are our own; every panel is 460 x 230.
+#include "ui/layout_catalog.h"
+
+#include "ui/control.h"
+#include "ui/win_fields.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace button = win_field::button;
+namespace picture = win_field::picture;
+namespace list = win_field::list;
+
+constexpr RecordField kPanelButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
+                                        {button::marginX, 2, 2}, {button::marginY, 2, 4}};
+constexpr RecordField kMarker[] = {{picture::fillMode, 4, 4}};
+constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
+constexpr RecordField kSwatch[] = {{picture::image, 2, 0}};
+constexpr RecordField kPanelList[] = {{list::visibleRows, 4, 8}, {list::rowsLeft, 4, 4},  {list::rowsTop, 4, 4},
+                                      {list::rowWidth, 4, 200},  {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
+                                      {list::scrollBarX, 4, 210}, {list::textJustifyV, 4, 1},
+                                      {list::keysEnabled, 4, 1},  {list::scrollBarAuto, 4, 1}};
+
+constexpr int32_t kWidth = 460, kHeight = 230;
+constexpr uint8_t kYellowText = 10;
+
+// Captions outlive the catalog's spans: they are kept here for the run.
+std::deque<std::string>& captions() {
+    static std::deque<std::string> keep;
+    return keep;
+}
+const char* keep(std::string s) {
+    return captions().emplace_back(std::move(s)).c_str();
+}
+
+struct Panel {
+    std::vector<CatalogControl> controls;
+
+    Panel() {
+        controls.push_back({kPictureControl, 2000, -1, 0, 0, 0, kWidth, kHeight, kOptNoPress, {}, {}, nullptr,
+                            nullptr, kBackdrop});
+        button(2015, kWidth - 30, 4, 26, 20, "X");
+    }
+    void button(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h, const char* caption, uint16_t group = 0) {
+        controls.push_back({kButtonControl, id, 1, group, x, y, w, h, kOptNoPixelHitTest, {}, {}, "buttons.imb",
+                            caption, kPanelButton});
+    }
+    void marker(uint16_t id, int16_t x, int16_t y, int16_t w = 30, int16_t h = 4) {
+        controls.push_back({kPictureControl, id, 0, 0, x, y, w, h, kOptNoPress, {}, {}, nullptr, nullptr, kMarker});
+    }
+    void picture(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h, const char* set = nullptr) {
+        controls.push_back({kPictureControl, id, 0, 0, x, y, w, h, kOptNoPress, {}, {}, set, nullptr,
+                            set ? std::span<const RecordField>(kSwatch) : std::span<const RecordField>(kMarker)});
+    }
+    void text(uint16_t id, int16_t x, int16_t y, int16_t w, const char* s) {
+        controls.push_back({kTextControl, id, 0, 0, x, y, w, 16, 0, {}, {}, nullptr, s});
+    }
+    void listBox(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h) {
+        controls.push_back({kListBoxControl, id, 0, 0, x, y, w, h, 0, {}, {}, "listbox.imb", nullptr, kPanelList,
+                            kYellowText});
+    }
+    // The size row: buttons 2008..2014 (sizes 1..7, or art styles for the station) with markers 2001..2007.
+    void sizeRow(int16_t y, const char* const* labels = nullptr) {
+        for (int16_t i = 0; i < 7; ++i) {
+            const int16_t x = int16_t(10 + 44 * i);
+            marker(uint16_t(2001 + i), x, int16_t(y - 6), 40);
+            button(uint16_t(2008 + i), x, y, 40, 24, labels ? labels[i] : keep(std::to_string(i + 1)));
+        }
+    }
+};
+
+Panel stationPanel() {
+    Panel p;
+    static const char* const kStyles[7] = {"Any", "V", "C", "M", "T", "B", "K"};
+    for (int16_t s = 0; s < 3; ++s) {
+        const int16_t x = int16_t(10 + 110 * s);
+        p.text(uint16_t(1804 + s), x, 8, 100, " ");
+        p.marker(uint16_t(1810 + s), x, 28, 100);
+        p.button(uint16_t(1813 + s), x, 34, 100, 28, s == 0 ? "Small" : s == 1 ? "Medium" : "Large");
+    }
+    p.picture(1816, 350, 30, 100, 80);
+    for (int16_t o = 0; o < 9; ++o) {
+        const int16_t x = int16_t(10 + 36 * o);
+        p.marker(uint16_t(2030 + o), x, 80, 32);
+        p.button(uint16_t(2039 + o), x, 86, 32, 24, o < 8 ? keep(std::to_string(o)) : "A");
+    }
+    p.sizeRow(190, kStyles);
+    return p;
+}
+
+Panel buildingPanel() {
+    Panel p;
+    p.picture(2600, 250, 30, 200, 90);
+    p.listBox(2601, 10, 30, 230, 190);
+    p.picture(2605, 250, 130, 200, 90);
+    return p;
+}
+
+Panel treesPanel() {
+    Panel p;
+    p.marker(2118, 10, 8, 100);
+    p.button(2116, 10, 14, 100, 24, "Plant");
+    p.marker(2119, 120, 8, 100);
+    p.marker(2120, 120, 38, 100);
+    p.button(2117, 120, 14, 100, 24, "Cut");
+    for (int16_t i = 0; i < 8; ++i) {
+        const int16_t x = int16_t(10 + 54 * i);
+        p.marker(uint16_t(2100 + i), x, 60, 50);
+        p.button(uint16_t(2108 + i), x, 66, 50, 40, keep(std::to_string(i < 2 ? i + 1 : i + 2)));
+    }
+    p.sizeRow(190);
+    return p;
+}
+
+Panel territoryPanel() {
+    Panel p;
+    p.listBox(4301, 10, 30, 300, 150);
+    p.sizeRow(190);
+    return p;
+}
+
+Panel heightPanel() {
+    Panel p;
+    for (int16_t t = 0; t < 3; ++t) {
+        const int16_t x = int16_t(10 + 110 * t);
+        p.marker(uint16_t(2301 + t), x, 24, 100);
+        p.button(uint16_t(2304 + t), x, 30, 100, 28, t == 0 ? "Raise" : t == 1 ? "Smooth" : "Level");
+    }
+    p.sizeRow(190);
+    return p;
+}
+
+Panel paintPanel() {
+    Panel p;
+    p.marker(2454, 300, 8, 70);
+    p.button(2456, 300, 14, 70, 22, "Paint");
+    p.marker(2455, 380, 8, 70);
+    p.button(2457, 380, 14, 70, 22, "Mix");
+    // Eighteen swatches in six columns of three rows: picture, marker and caption.
+    for (int16_t i = 0; i < 18; ++i) {
+        const int16_t x = int16_t(3 + 54 * (i / 3)), y = int16_t(40 + 46 * (i % 3));
+        p.picture(uint16_t(2400 + i), x, y, 50, 24, "side06_5.imb");
+        p.marker(uint16_t(2418 + i), x, int16_t(y + 24), 50);
+        p.button(uint16_t(2436 + i), x, int16_t(y + 28), 50, 16, " ");
+    }
+    p.sizeRow(190);
+    return p;
+}
+
+Panel trackPanel(bool newer) {
+    Panel p;
+    const char* const kCaptions[7] = {"Single", "Double", "Plain", "Electric", "Wood", "Iron", "Stone"};
+    for (int16_t k = 0; k < 7; ++k) {
+        const int16_t x = int16_t(10 + 64 * k);
+        p.marker(uint16_t(2200 + 2 * k), x, 24, 60);
+        p.button(uint16_t(2201 + 2 * k), x, 30, 60, 28, kCaptions[k]);
+    }
+    if (newer)
+        for (int16_t m = 0; m < 6; ++m) {
+            const int16_t x = int16_t(10 + 74 * m);
+            p.marker(uint16_t(2222 + m), x, 84, 70);
+            p.button(uint16_t(2228 + m), x, 90, 70, 24, " ");
+        }
+    return p;
+}
+
+Panel bulldozePanel() {
+    Panel p;
+    p.sizeRow(190);
+    return p;
+}
+
+Panel fillPanel() {
+    Panel p;
+    p.marker(2500, 10, 24, 100);
+    p.button(2502, 10, 30, 100, 28, "Matching");
+    p.marker(2501, 120, 24, 100);
+    p.button(2503, 120, 30, 100, 28, "Flood");
+    const char* const kModes[3] = {"Type", "Above", "Below"};
+    for (int16_t m = 0; m < 3; ++m) {
+        const int16_t x = int16_t(10 + 110 * m);
+        p.marker(uint16_t(2504 + m), x, 84, 100);
+        p.button(uint16_t(2507 + m), x, 90, 100, 28, kModes[m]);
+    }
+    return p;
+}
+
+Panel overviewPanel() {
+    Panel p;
+    p.text(2012, 10, 8, 200, " ");
+    const char* const kModes[5] = {"Cargo", "Stations", "Grades", "Overlay", "Company"};
+    for (int16_t m = 0; m < 5; ++m)
+        p.button(uint16_t(3611 + m), int16_t(10 + 88 * m), 30, 84, 24, kModes[m], uint16_t(3606 + m));
+    p.listBox(3605, 10, 64, 230, 150);
+    return p;
+}
+
+struct Built {
+    std::vector<Panel> panels;
+    std::vector<CatalogLayout> layouts;
+};
+
+const Built& built() {
+    static const Built b = [] {
+        Built out;
+        const struct {
+            const char* name;
+            Panel (*make)();
+        } kinds[] = {
+            {"bpaddstn.win", stationPanel},   {"bpaddbui.win", buildingPanel}, {"bpaddtre.win", treesPanel},
+            {"bpterrit.win", territoryPanel}, {"bpraisea.win", heightPanel},   {"bppaintt.win", paintPanel},
+            {"bpaddtra.win", [] { return trackPanel(false); }},
+            {"bpaddtr2.win", [] { return trackPanel(true); }},
+            {"bpbulldz.win", bulldozePanel},  {"bpfillte.win", fillPanel},     {"bpovervw.win", overviewPanel},
+        };
+        out.panels.reserve(std::size(kinds));
+        for (const auto& k : kinds) out.panels.push_back(k.make());
+        for (size_t i = 0; i < std::size(kinds); ++i)
+            out.layouts.push_back({kinds[i].name, kWidth, kHeight, 0, 0, kWidth, kHeight, 0, 0, out.panels[i].controls});
+        return out;
+    }();
+    return b;
+}
+
+} // namespace
+
+std::span<const CatalogLayout> buildPanelCatalog() {
+    return built().layouts;
+}

@@ -1,0 +1,95 @@
+// The build panels from the kit's layouts on the started toolkit: a tool opens its panel with every
+// control its handler and refresh name, the refresh lights the chosen size, a click on a size
+// reselects the tool, and tool 0 closes the panel.
+#include "core/world.h"
+#include "core/world_create.h"
+#include "datakit/kit.h"
+#include "datakit/pack_writer.h"
+#include "engine/image_set.h"
+#include "engine/pack_archive.h"
+#include "mapview/build_panels.h"
+#include "mapview/map_tools.h"
+#include "ui/control.h"
+#include "ui/layout_catalog.h"
+#include "ui/ui_fixture.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class BuildPanelsTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        static const std::vector<uint8_t> pack = [] {
+            kit::Output out;
+            for (const kit::NamedGenerator& g : kit::generators())
+                for (const char* name : {"layouts", "control images", "palette sets"})
+                    if (std::string(g.name) == name) g.generator(out);
+            return kit::buildPack(out.packs().at(kit::kMainPack));
+        }();
+        ASSERT_TRUE(plat::writeFile("data\\panels.pk2", pack.data(), pack.size()));
+        openPackFile("data\\panels.pk2");
+        installImageResourceLoaders();
+        resetWorldState();
+        createNewWorld(24, 24);
+        resetMapToolMemory();
+        g_mapTool = MapToolState{};
+    }
+    void TearDown() override {
+        closeBuildPanel();
+        g_mapTool = MapToolState{};
+        resetWorldState();
+        UiTest::TearDown();
+    }
+    static Control* panelControl(uint32_t id) {
+        Window* w = buildPanelWindow();
+        return w ? w->findControl(id) : nullptr;
+    }
+};
+
+TEST_F(BuildPanelsTest, EveryToolOpensItsPanelWithTheControlsItNames) {
+    g_mapEditorMode = true;
+    const struct {
+        int32_t tool, kind;
+        std::vector<uint32_t> ids;
+    } cases[] = {
+        {ToolStation, 1, {1804, 1810, 1813, 1815, 1816, 2030, 2038, 2039, 2047, 2001, 2014, 2015}},
+        {ToolPlaceBuilding, 2, {2600, 2601, 2605}},
+        {ToolPlantTrees, 3, {2100, 2107, 2108, 2115, 2116, 2117, 2118, 2119, 2120}},
+        {ToolTerritory, 4, {4301, 2008}},
+        {ToolLevelBrush, 5, {2301, 2303, 2304, 2306}},
+        {ToolPaintTerrain, 6, {2400, 2417, 2418, 2435, 2436, 2453, 2454, 2455, 2456, 2457}},
+        {ToolTrack, 7, {2200, 2201, 2212, 2213}},
+        {ToolBulldoze, 8, {2001, 2007, 2008, 2014}},
+        {ToolFloodFill, 9, {2500, 2501, 2502, 2503, 2504, 2506, 2507, 2509}},
+        {ToolOverview, 11, {3605, 2012}},
+    };
+    for (const auto& c : cases) {
+        selectMapTool(c.tool, false, -1, -1, -1, -1);
+        ASSERT_EQ(buildPanelKind(), c.kind) << c.tool;
+        ASSERT_NE(buildPanelWindow(), nullptr) << buildPanelLayout(c.kind);
+        EXPECT_EQ(buildPanelWindow()->x, kBuildPanelX);
+        EXPECT_EQ(buildPanelWindow()->y, kBuildPanelY);
+        for (uint32_t id : c.ids) EXPECT_NE(panelControl(id), nullptr) << buildPanelLayout(c.kind) << " " << id;
+    }
+    selectMapTool(ToolSelect, false, -1, -1, -1, -1);
+    EXPECT_EQ(buildPanelKind(), 0);
+    EXPECT_EQ(buildPanelWindow(), nullptr);
+}
+
+TEST_F(BuildPanelsTest, TheRefreshMarksTheChosenSizeAndAClickReselects) {
+    selectMapTool(ToolBulldoze, false, 2, -1, -1, -1);
+    ASSERT_NE(panelControl(2003), nullptr);
+    EXPECT_TRUE(panelControl(2003)->state & kStateShown);
+    EXPECT_FALSE(panelControl(2004)->state & kStateShown);
+    EXPECT_FALSE(handleBuildPanelControl(EV_CONTROL_ACTIVATED, 2012));
+    EXPECT_EQ(g_mapTool.optionA, 4);
+    EXPECT_TRUE(panelControl(2005)->state & kStateShown);
+    EXPECT_FALSE(panelControl(2003)->state & kStateShown);
+}
+
+} // namespace
