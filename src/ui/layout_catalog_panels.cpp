@@ -6,6 +6,7 @@
 #include "ui/win_fields.h"
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,17 @@ struct Panel {
         controls.push_back({kListBoxControl, id, 0, 0, x, y, w, h, 0, {}, {}, "listbox.imb", nullptr, kPanelList,
                             kYellowText});
     }
+    // A row of choices: each a marker above its button, `step` apart; ids step by `idStep`.
+    void choiceRow(uint16_t firstMarker, uint16_t firstButton, int16_t y, std::initializer_list<const char*> labels,
+                   int16_t width = 100, int16_t idStep = 1) {
+        int16_t i = 0;
+        for (const char* label : labels) {
+            const int16_t x = int16_t(10 + (width + 10) * i);
+            marker(uint16_t(firstMarker + idStep * i), x, int16_t(y - 6), width);
+            button(uint16_t(firstButton + idStep * i), x, y, width, 28, label);
+            ++i;
+        }
+    }
     // The size row: buttons 2008..2014 (sizes 1..7, or art styles for the station) with markers 2001..2007.
     void sizeRow(int16_t y, const char* const* labels = nullptr) {
         for (int16_t i = 0; i < 7; ++i) {
@@ -102,11 +114,8 @@ Panel buildingPanel() {
 
 Panel treesPanel() {
     Panel p;
-    p.marker(2118, 10, 8, 100);
-    p.button(2116, 10, 14, 100, 24, "Plant");
-    p.marker(2119, 120, 8, 100);
-    p.marker(2120, 120, 38, 100);
-    p.button(2117, 120, 14, 100, 24, "Cut");
+    p.choiceRow(2118, 2116, 14, {"Plant", "Cut"});
+    p.marker(2120, 120, 44, 100);
     for (int16_t i = 0; i < 8; ++i) {
         const int16_t x = int16_t(10 + 54 * i);
         p.marker(uint16_t(2100 + i), x, 60, 50);
@@ -125,21 +134,14 @@ Panel territoryPanel() {
 
 Panel heightPanel() {
     Panel p;
-    for (int16_t t = 0; t < 3; ++t) {
-        const int16_t x = int16_t(10 + 110 * t);
-        p.marker(uint16_t(2301 + t), x, 24, 100);
-        p.button(uint16_t(2304 + t), x, 30, 100, 28, t == 0 ? "Raise" : t == 1 ? "Smooth" : "Level");
-    }
+    p.choiceRow(2301, 2304, 30, {"Raise", "Smooth", "Level"});
     p.sizeRow(190);
     return p;
 }
 
 Panel paintPanel() {
     Panel p;
-    p.marker(2454, 300, 8, 70);
-    p.button(2456, 300, 14, 70, 22, "Paint");
-    p.marker(2455, 380, 8, 70);
-    p.button(2457, 380, 14, 70, 22, "Mix");
+    p.choiceRow(2454, 2456, 8, {"Paint", "Mix"}, 70);
     // Eighteen swatches in six columns of three rows: picture, marker and caption.
     for (int16_t i = 0; i < 18; ++i) {
         const int16_t x = int16_t(3 + 54 * (i / 3)), y = int16_t(40 + 46 * (i % 3));
@@ -153,18 +155,8 @@ Panel paintPanel() {
 
 Panel trackPanel(bool newer) {
     Panel p;
-    const char* const kCaptions[7] = {"Single", "Double", "Plain", "Electric", "Wood", "Iron", "Stone"};
-    for (int16_t k = 0; k < 7; ++k) {
-        const int16_t x = int16_t(10 + 64 * k);
-        p.marker(uint16_t(2200 + 2 * k), x, 24, 60);
-        p.button(uint16_t(2201 + 2 * k), x, 30, 60, 28, kCaptions[k]);
-    }
-    if (newer)
-        for (int16_t m = 0; m < 6; ++m) {
-            const int16_t x = int16_t(10 + 74 * m);
-            p.marker(uint16_t(2222 + m), x, 84, 70);
-            p.button(uint16_t(2228 + m), x, 90, 70, 24, " ");
-        }
+    p.choiceRow(2200, 2201, 30, {"Single", "Double", "Plain", "Electric", "Wood", "Iron", "Stone"}, 54, 2);
+    if (newer) p.choiceRow(2222, 2228, 90, {" ", " ", " ", " ", " ", " "}, 60);
     return p;
 }
 
@@ -176,16 +168,8 @@ Panel bulldozePanel() {
 
 Panel fillPanel() {
     Panel p;
-    p.marker(2500, 10, 24, 100);
-    p.button(2502, 10, 30, 100, 28, "Matching");
-    p.marker(2501, 120, 24, 100);
-    p.button(2503, 120, 30, 100, 28, "Flood");
-    const char* const kModes[3] = {"Type", "Above", "Below"};
-    for (int16_t m = 0; m < 3; ++m) {
-        const int16_t x = int16_t(10 + 110 * m);
-        p.marker(uint16_t(2504 + m), x, 84, 100);
-        p.button(uint16_t(2507 + m), x, 90, 100, 28, kModes[m]);
-    }
+    p.choiceRow(2500, 2502, 30, {"Matching", "Flood"});
+    p.choiceRow(2504, 2507, 90, {"Type", "Above", "Below"});
     return p;
 }
 
