@@ -1,4 +1,5 @@
 #include "core/world_file.h"
+#include "mapview/overview_map.h"
 #include "core/world_file_parts.h"
 
 #include "core/commands.h"
@@ -66,14 +67,16 @@ using namespace worldfile;
 namespace {
 
 constexpr int kPreviewSide = 170;
+constexpr int kColourPreviewSide = 116;
 constexpr uint8_t kWaterTerrain = 18;
 
 void writePreview() {
     const uint8_t kind = g_scenario.previewKind;
     g_scenario.previewKindCopy = kind != 0;
     if (kind == 0) {
-        // The colour overview picture is drawn by the map view; without it the picture is blank.
+        // The colour overview picture, drawn by the overview mini-map; blank without colour tables.
         std::memset(g_scenario.preview, 0, 117 * 117 * 2);
+        drawOverviewPreview(g_scenario.preview, kColourPreviewSide);
         return;
     }
     uint8_t* out = g_scenario.preview;

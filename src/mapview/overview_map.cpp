@@ -366,6 +366,36 @@ void overviewHoverAt(uint32_t controlId, int32_t x, int32_t y) {
     if (radar) overviewHover(radar, radar->screenX() + x, radar->screenY() + y);
 }
 
+void drawOverviewPreview(uint8_t* out, int32_t side) {
+    std::memset(out, 0, size_t(side) * size_t(side) * 2);
+    const int32_t m = std::max(g_mapWidth, g_mapHeight);
+    if (!g_mapCells || m <= 0 || side <= 0 || flatColourTable().empty()) return;
+    Bitmap picture{};
+    picture.init(Bitmap::kPlain, uint32_t(side), uint32_t(side), g_backBuffer.isEightBit());
+    OverviewScale s{};
+    s.width = s.height = side;
+    // A non-square map is centred, as on the radar.
+    s.originX = int64_t((g_mapWidth - m) / 2) << 16;
+    s.originY = int64_t((g_mapHeight - m) / 2) << 16;
+    s.sx = s.sy = uint32_t(int64_t(side) * 65536 / m);
+    s.stepX = s.stepY = uint32_t((int64_t(m) << 16) / side);
+    const OverviewBox box{0, 0, side - 1, side - 1};
+    buildOverviewMapImage(&picture, box, s);
+    drawOverviewTrack(&picture, box, s, false);
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            const size_t i = size_t(y) * size_t(side) + size_t(x);
+            const uint32_t native = picture.isEightBit() ? picture.pixels[i]
+                                                         : reinterpret_cast<const uint16_t*>(picture.pixels)[i];
+            uint32_t r = 0, g = 0, b = 0;
+            unpackColor(native, &r, &g, &b);
+            const uint16_t v = uint16_t((r & 31) << 10 | (g & 31) << 5 | (b & 31));
+            out[2 * i] = uint8_t(v & 0xFF);
+            out[2 * i + 1] = uint8_t(v >> 8);
+        }
+    picture.freePixels();
+}
+
 OverviewHit overviewHitTest(RadarSectionControl* radar, int32_t mouseX, int32_t mouseY) {
     const OverviewScale s = OverviewScale::of(radar);
     if (radar->rec.id == kRouteMapRadarId) {
