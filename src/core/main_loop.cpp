@@ -531,7 +531,7 @@ uint32_t dispatchScreenEvent(UiEvent* event) {
         runGameFrame();
         return 0;
     }
-    return 1;
+    return handleStagedScreenEvent(event);
 }
 
 namespace {

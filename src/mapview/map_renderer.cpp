@@ -462,3 +462,47 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
     if (!specialMode()) drawMapEdgeWalls();
     closeMapFrame();
 }
+
+void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t dx, int32_t dy) {
+    if (!view || !target || !target->pixels) return;
+    view->originX += dx;
+    view->originY += dy;
+    view->addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    // The part of the section on the target.
+    const int32_t left = std::max(sectionX, 0), top = std::max(sectionY, 0);
+    const int32_t right = std::min(sectionX + view->width, int32_t(target->width)) - 1;
+    const int32_t bottom = std::min(sectionY + view->height, int32_t(target->height)) - 1;
+    if (left > right || top > bottom) return;
+    const int32_t w = right - left + 1, h = bottom - top + 1;
+    if (std::abs(dx) >= w || std::abs(dy) >= h) {
+        drawMapView(view, target, sectionX, sectionY, 0, 0, 9999, 9999);
+        return;
+    }
+    // What stays in view moves by (-dx, -dy).
+    const size_t bpp = target->isEightBit() ? 1 : 2, stride = size_t(target->width) * bpp;
+    const int32_t rows = h - std::abs(dy), cols = w - std::abs(dx);
+    auto row = [&](int32_t y) { return target->pixels + size_t(y) * stride; };
+    const int32_t fromX = left + std::max(dx, 0), toX = left + std::max(-dx, 0);
+    if (dy >= 0)
+        for (int32_t k = 0; k < rows; ++k)
+            std::memmove(row(top + k) + size_t(toX) * bpp, row(top + k + dy) + size_t(fromX) * bpp, size_t(cols) * bpp);
+    else
+        for (int32_t k = rows - 1; k >= 0; --k)
+            std::memmove(row(top + k - dy) + size_t(toX) * bpp, row(top + k) + size_t(fromX) * bpp, size_t(cols) * bpp);
+    // The uncovered bands, each drawn in clip mode.
+    const bool savedClip = g_clipToDrawRect;
+    const auto savedRect = g_drawRect;
+    auto band = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+        if (l > r || t > b) return;
+        g_clipToDrawRect = true;
+        g_drawRect.left = l, g_drawRect.top = t, g_drawRect.right = r, g_drawRect.bottom = b;
+        drawMapView(view, target, sectionX, sectionY, 0, 0, 9999, 9999);
+    };
+    if (dx > 0) band(right - dx + 1, top, right, bottom);
+    if (dx < 0) band(left, top, left - dx - 1, bottom);
+    const int32_t l = left + std::max(-dx, 0), r = right - std::max(dx, 0);
+    if (dy > 0) band(l, bottom - dy + 1, r, bottom);
+    if (dy < 0) band(l, top, r, top - dy - 1);
+    g_clipToDrawRect = savedClip;
+    g_drawRect = savedRect;
+}

@@ -71,6 +71,10 @@ extern int32_t g_animatedImageRefreshDepth;
 void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0, int32_t y0,
                  int32_t x1, int32_t y1);
 
+// A scroll of the view by (dx, dy) pixels drawn the quick way: the section's picture on the target
+// moves, and only the bands it uncovers are drawn, in clip mode. The result equals a full redraw.
+void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t dx, int32_t dy);
+
 // Computes the detail switches of the current frame (zoom shift `shift`, rotation `rotation`).
 MapDetailSwitches computeMapDetailSwitches(int32_t shift, int32_t rotation, const MapFrameModes& modes);
 const MapDetailSwitches& mapDetailSwitches();

@@ -127,8 +127,22 @@ constexpr CatalogControl kGalleryControls[] = {
     {kTextControl, 20, 0, 0, 20, 740, 980, 16, 0, {}, {}, nullptr, " "},
 };
 
+// The main map screen as far as it is built: the map section, the overview map and the toolbar's
+// turn and zoom buttons.
+constexpr RecordField kToolbarButton[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
+                                          u16(button::marginX, 4), u16(button::marginY, 10)};
+constexpr CatalogControl kMainScreenControls[] = {
+    {kMapSectionControl, 253, 0, 0, 0, 0, 1024, 508, 0, {}, {}},
+    {kRadarSectionControl, 269, 0, 0, 8, 516, 244, 244, 0, {}, {}},
+    {kButtonControl, 216, 0, 0, 280, 530, 0, 0, 0, {}, {}, kButtons, "TURN +", kToolbarButton},
+    {kButtonControl, 217, 0, 0, 420, 530, 0, 0, 0, {}, {}, kButtons, "TURN -", kToolbarButton},
+    {kButtonControl, 218, 0, 0, 280, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM -", kToolbarButton},
+    {kButtonControl, 219, 0, 0, 420, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM +", kToolbarButton},
+};
+
 constexpr CatalogLayout kCatalog[] = {
     {"SETUP.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, kSetupControls},
+    {"MAINWIN.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, kMainScreenControls},
     {"KITTEST.WIN", 240, 120, 0, 0, 240, 120, 1, 5, kKitTestControls},
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
 };

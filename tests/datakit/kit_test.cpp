@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/services/screens.h"
+
 namespace {
 
 // Every pack item and text number the program asks for so far: a missing pack item stops the game.
@@ -47,6 +49,7 @@ std::vector<std::string> requiredPackItems() {
     for (const char* family : kObjectFamilyNames)
         for (int r = 1; family && r <= 4; ++r)
             names.push_back(std::string(family) + std::to_string(r) + ".imb");
+    names.push_back(kMainScreenLayout); // the main screen's stand-in
     return names;
 }
 

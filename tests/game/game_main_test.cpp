@@ -14,6 +14,12 @@
 #include "ui/control.h"
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
+#include "ui/map_section.h"
+#include "ui/map_view.h"
+#include "core/map_grid.h"
+#include "platform/window.h"
+#include "engine/pcx.h"
+#include <cstdlib>
 #include "engine/ui_settings.h"
 
 #include <string>
@@ -270,6 +276,50 @@ TEST_F(GameMainTest, ALoneCommandRunsOnceAWorldIsUpAndWaitsOnTheSetUpScreen) {
     submitGameCommand(speed.data());
     EXPECT_NE(peekLocalCommand(), nullptr);
     EXPECT_EQ(+g_gameState.speed, 7u);
+}
+
+} // namespace
+
+namespace {
+
+void click(int32_t x, int32_t y) {
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(x, y), -1}); // the button tracks until then
+    for (int32_t i = 0; i < 3; ++i)
+        runMainLoopPass();
+}
+
+// The road a player takes today: Start on the set-up screen opens the kit's map on the main map
+// screen, and its turn and zoom buttons move the view.
+TEST_F(GameMainTest, StartOpensTheKitMapOnTheMainScreen) {
+    startUp();
+    showStartScreen();
+    g_refreshSuspended = 0; // as the start leaves it
+    g_startupFinished = true;
+    playOpeningVideo();
+    runMainLoopPass();
+    click(770, 710); // Start
+    ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+    EXPECT_EQ(g_mapWidth, 384);
+    MapView* view = findMainMapView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->width, 1024);
+    EXPECT_EQ(view->height, 508);
+    updateScreen(true, true);
+    int32_t lit = 0;
+    for (int32_t y = 0; y < 508; y += 4)
+        for (int32_t x = 0; x < 1024; x += 4)
+            lit += g_backBuffer.isEightBit() ? g_backBuffer.pixels[size_t(y) * g_backBuffer.width + x] != 0
+                                             : reinterpret_cast<const uint16_t*>(g_backBuffer.pixels)[size_t(y) * g_backBuffer.width + x] != 0;
+    EXPECT_GT(lit, 128 * 127 / 2) << "the map fills the section";
+    if (const char* folder = std::getenv("KDX_SHOTS"))
+        writePcxScreenshot((std::string(folder) + "/kitbench-default.pcx").c_str(), g_backBuffer, true, 0, 0, 1024, 768);
+    const int32_t rotation = view->rotation, zoom = view->zoom;
+    click(330, 550); // turn +
+    EXPECT_EQ(view->rotation, (rotation + 1) & 3);
+    click(470, 610); // zoom +
+    EXPECT_EQ(view->zoom, zoom + 1);
 }
 
 } // namespace

@@ -12,9 +12,12 @@
 #include "core/commands.h"
 #include "core/game_main.h"
 #include "core/services/message_windows.h"
+#include "core/world_file.h"
 #include "core/world_tables.h"
+#include "engine/pack_archive.h"
 #include "engine/language.h"
 #include "ui/control_texts.h"
+#include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -45,6 +48,22 @@ void closeScreenWindow() {
 }
 } // namespace
 
+namespace {
+// Screen mode 1's stand-in until the main screen lands: the kit's "mainwin.win" (map section 253,
+// the overview 269, the turn and zoom buttons), shown when the set-up screen's Start opened a map.
+void showMainScreenWindow() {
+    if (!packItemExists(kMainScreenLayout)) return;
+    auto* w = new Window;
+    if (!w->loadLayout(0, 0, kMainScreenLayout)) {
+        delete w;
+        return;
+    }
+    g_screenWindow = w;
+    addWindowToStack(w, 0, true, 0);
+    invalidateWholeScreen();
+}
+} // namespace
+
 void setScreenMode(int32_t mode) {
     closeScreenWindow();
     g_screenMode = mode;
@@ -70,6 +89,26 @@ void showStartScreen() {
     g_screenWindow = w;
     addWindowToStack(w, 0, true, 0);
     invalidateWholeScreen();
+}
+
+uint32_t handleStagedScreenEvent(UiEvent* event) {
+    if (event->type != EV_CONTROL_RELEASED) return 1;
+    if (g_screenMode == kSetupScreenMode && event->p1 == kSetupStartButton) {
+        // A map that cannot be read leaves the set-up screen as it was.
+        if (startScenarioFromMap(kKitStartMap) && g_screenMode == kMainMapScreenMode) showMainScreenWindow();
+        return 0;
+    }
+    if (g_screenMode != kMainMapScreenMode || event->p1 < 216 || event->p1 > 219) return 1;
+    MapView* view = findMainMapView();
+    if (!view) return 1;
+    switch (event->p1) {
+    case 216: view->rotateBy(1); break;
+    case 217: view->rotateBy(-1); break;
+    case 218: view->zoomBy(-1); break;
+    default: view->zoomBy(1); break;
+    }
+    updateScreen();
+    return 0;
 }
 
 uint32_t handleGlobalKeys(UiEvent*) {

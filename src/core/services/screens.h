@@ -16,6 +16,13 @@ constexpr int32_t kMainMapScreenMode = 1, kSetupScreenMode = 11;
 void setScreenMode(int32_t mode);
 // Screen mode 11, the game set-up screen in its first state, drawn by the window toolkit.
 void showStartScreen();
+// The staged screens' own events: the set-up screen's Start (control 3135) starts the kit's map;
+// on the main map screen the toolbar's 216-219 turn the main view by +1 or -1 and zoom it by -1 or
+// +1. 0 when the event was taken.
+uint32_t handleStagedScreenEvent(UiEvent* event);
+constexpr uint16_t kSetupStartButton = 3135;
+constexpr const char* kKitStartMap = "KITBENCH";
+constexpr const char* kMainScreenLayout = "mainwin.win";
 // The global default event handler.
 uint32_t handleGlobalKeys(UiEvent* event);
 // The help hooks of the main screen. The context pop-ups belong to the map and list screens, so no

@@ -18,6 +18,7 @@
 #include "core/command_payloads.h"
 #include "core/commands.h"
 #include "core/world_tables.h"
+#include "core/world_file.h"
 #include "mapview/cell_contents.h"
 #include "mapview/sprites.h"
 #include "mapview/track_graphics.h"
@@ -350,6 +351,17 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
     EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 6193061648718001459u);
 }
 
+// The kit's small world as a player would open it, in every zoom and rotation.
+TEST_F(MapRendererTest, GoldenPicturesOfTheKitWorld) {
+    loadKitTerrain();
+    createCommandQueueTables();
+    ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
+    EXPECT_EQ(g_mapWidth, 64);
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 11529761037006681120u);
+    destroyCommandQueueTables();
+}
+
 // ---- Sprites ----
 
 // A small railway world: gentle ground with trees, a city, an industry, a line of track and a train
@@ -442,6 +454,27 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
     EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 1558267786535678267u);
+}
+
+// Scrolling by moving the picture and drawing the uncovered bands gives the picture a full redraw
+// gives, in every direction, zoom and rotation.
+TEST_F(MapSpritesTest, AScrollStepEqualsAFullRedraw) {
+    makeRailwayWorld();
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    MapView* view = &map->view;
+    const int32_t steps[][2] = {{16, 0}, {-16, 0}, {0, 16}, {0, -16}, {24, -8}, {-5, 13}};
+    for (int32_t zoom : {3, 5, 7})
+        for (int32_t r = 0; r < 4; ++r) {
+            drawCentred(view, r, zoom);
+            for (const auto& step : steps) {
+                scrollMapPicture(view, &g_backBuffer, 0, 0, step[0], step[1]);
+                const uint64_t scrolled = hashRect(0, 0, 512, 320);
+                paintAll(0x1234);
+                drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+                ASSERT_EQ(scrolled, hashRect(0, 0, 512, 320))
+                    << "zoom " << zoom << " rotation " << r << " step " << step[0] << "," << step[1];
+            }
+        }
 }
 
 // A flat world, a view at zoom 5 over its middle and an open frame: the per-cell passes and the
