@@ -1,4 +1,5 @@
 #include "core/world_file.h"
+#include "mapview/ambient_sound.h"
 #include "mapview/overview_map.h"
 #include "core/world_file_parts.h"
 
@@ -508,6 +509,8 @@ bool saveWorldFile(const char* name, bool inMemory) {
 
 bool loadWorldFile(const char* name, bool inMemory) {
     g_worldFileError.clear();
+    // The loops of the world on screen end with it: the next world's ids name other buildings and trains.
+    stopAmbientSounds();
     int slot = -1;
     if (inMemory) {
         slot = Stream::open(name, kStreamMemoryRead);

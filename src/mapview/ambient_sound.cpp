@@ -100,6 +100,12 @@ const SoundEntry* kindSound(const Building* b) {
     return row > 0 && row < kSoundTableRows ? &soundTable[row] : nullptr;
 }
 
+void stopTrainLoops() {
+    for (const auto& [id, voice] : g_trainVoices)
+        stopVoice(voice);
+    g_trainVoices.clear();
+}
+
 void stopAllBuildingLoops() {
     for (const auto& [id, voice] : g_buildingVoices)
         stopVoice(voice);
@@ -323,6 +329,8 @@ int32_t runningRateFor(int32_t speed, uint32_t pace, int32_t baseRate) {
 void stopAmbientSounds() {
     stopAllBuildingLoops();
     stopAllVoices();
+    // Train loops too: this is what leaving the map and replacing the world call.
+    stopTrainLoops();
 }
 
 void stopAmbientVoice(int32_t n) {
@@ -334,8 +342,7 @@ void stopAmbientVoice(int32_t n) {
 void stopAllTrainSounds() {
     if (g_last.trainSoundsStopped) return;
     g_last.trainSoundsStopped = true;
-    for (int32_t n = 0; Train* t = getNthTrain(n); ++n)
-        stopTrainRunningSound(t);
+    stopTrainLoops();
 }
 
 void playObjectSound(Building* building, int32_t volume) {

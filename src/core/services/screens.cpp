@@ -68,6 +68,7 @@ void setScreenMode(int32_t mode) {
     closeScreenWindow();
     g_screenMode = mode;
     g_nextAmbientUpdateTime = 0; // a new screen hears its sounds at once
+    if (mode != kMainMapScreenMode) stopAmbientSounds();
     if (g_terrainImagesLoaded) refreshTerrainColourTables(); // 8-bit mode has its own for mode 3
     // The set-up screen stops the game and its clock; any game screen of a lone player runs it (a game of
     // several seats is started by the multiplayer set-up).

@@ -104,6 +104,10 @@ TEST_F(AmbientSoundTest, AFifthNearerBuildingPushesTheFarthestOut) {
     EXPECT_EQ(loopVolume(four.back()), -1) << "the farthest lost its place";
     for (size_t i = 0; i + 1 < four.size(); ++i)
         EXPECT_GT(loopVolume(four[i]), 0);
+    // Leaving the map screen stops them at once, without waiting for a pass.
+    setScreenMode(kSetupScreenMode);
+    EXPECT_EQ(loopVolume(nearer), -1);
+    EXPECT_EQ(loopVolume(four[0]), -1);
 }
 
 TEST_F(AmbientSoundTest, NothingChangesUntilTheHoldOffAfterAMoveHasPassed) {
