@@ -33,6 +33,8 @@ struct WorldOptionSwitches {
     int32_t computerPass;   // raised while the computer opponents' pass runs
     int32_t costLevel = 2; // 0 to 4: deliveries pay x 0.8 to x 1.2
     bool demandPrice;      // a demanding station pays by its price level of the cargo
+    bool hideRevenueEstimates; // the train information leaves out the estimate at the next stop
+    bool hideAges;             // the train information leaves out the train's age
     bool gameTypeOverride; // scenario events for single-player or multiplayer games run in either
 };
 extern WorldOptionSwitches g_worldOptions;

@@ -18,6 +18,8 @@
 #include "engine/sound.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
+#include "railway/train_incidents.h"
+#include "railway/train_performance.h"
 #include "railway/train_movement.h"
 
 namespace {
@@ -375,6 +377,45 @@ void Train::statusText(const Train* train, std::string& text) {
     else if (!(train->supply[1] > 1.0f)) number = 2235;
     else if (!(train->supply[0] > 1.0f)) number = 2236;
     if (number) text += formatMessage(" (%1)", getText(number));
+}
+
+void Train::formatInfoLines(const Train* train, std::string& text) {
+    const std::string separator = getText(1);
+    const size_t nameLength = strnlen(train->name, sizeof train->name);
+    const std::string number = std::to_string(Train::indexAmongCompanyTrains(train) + 1);
+    text += nameLength > 1 ? std::string(train->name, nameLength) : formatMessage(getText(200), number.c_str());
+    Train::statusText(train, text);
+    text += separator;
+
+    const uint16_t station = nextStationId(train);
+    if (station && isLiveRecord(g_stationTable, station)) {
+        if (Train::isHalted(train) && isLiveRecord(g_stationTable, train->stationAtArrival)) {
+            text += formatMessage(getText(2688), getStation(train->stationAtArrival)->name);
+        } else {
+            const std::string speed = std::to_string(std::max(0, int32_t(train->speed)) / 65536);
+            text += formatMessage(getText(235), getStation(station)->name,
+                                  formatMessage(getText(203), speed.c_str()).c_str());
+        }
+    } else {
+        text += getText(236);
+    }
+    std::string amount;
+    if (!g_worldOptions.hideRevenueEstimates) {
+        // The estimate the arrival work keeps for the next stop.
+        text += separator + formatMessage(getText(205), formatMoney(amount, 2, double(train->revenueEstimate), 40).c_str());
+    }
+    amount.clear();
+    text += separator + formatMessage(getText(2701), formatMoney(amount, 2, double(int32_t(train->runningResult)), 40).c_str());
+    const int32_t age = g_gameState.date.year - train->serviceYear;
+    if (!g_worldOptions.hideAges) {
+        const std::string years = std::to_string(age);
+        text += separator + (age < 1 ? std::string(getText(237)) : formatMessage(getText(238), years.c_str()));
+    }
+    const int32_t engine = trainEngineType(train);
+    const int32_t cells = engine >= 0 ? engineValueScaled(engine, uint32_t(train->owner), train->throttle) : 0;
+    std::string chance;
+    formatNumber(chance, 5, double(incidentChance(train, cells, true)), 40, false);
+    text += separator + formatMessage(getText(g_worldOptions.hideAges ? 3411 : 2702), chance.c_str());
 }
 
 bool checkTrainAction(const Train* train, bool confirm) {

@@ -83,7 +83,8 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n : {1121, 1122, 1123, 1125, 1126, 1127, 1128}) // the bulldozer's refusals
         numbers.push_back(n);
-    for (int n : {23, 185, 356, 1109, 1110, 1111, 1112}) // train actions and run settings
+    for (int n : {23, 185, 356, 1109, 1110, 1111, 1112, 200, 203, 205, 235, 236, 237, 238, 2688, 2701, 2702,
+                  3411}) // train actions, run settings and information
         numbers.push_back(n);
     for (int n = 1169; n <= 1178; ++n) // halt reasons
         numbers.push_back(n);

@@ -6,6 +6,14 @@ namespace kit {
 const std::vector<KitText>& trainTexts() {
     static const std::vector<KitText> texts = {
         {23, "Trains can't be changed just now."},
+        // The train information: an unnamed train (%1 its number), heading for (%1 station, %2 speed).
+        {200, "Train %1"},
+        {203, "%1 mph"},
+        {205, "Expected revenue: %1"},
+        {235, "Heading for %1 at %2"},
+        {236, "No route"},
+        {237, "New this year"},
+        {238, "Age: %1 years"},
         // The second line of a train's row in the trains list, under its run setting.
         {185, "Click to change"},
         {356, "Are you sure?"},
@@ -49,6 +57,10 @@ const std::vector<KitText>& trainTexts() {
         {2240, "This train has crashed."},
         {2241, "This train has broken down."},
         {2242, "This train has been robbed."},
+        {2688, "At %1"},
+        {2701, "Operating result this year: %1"},
+        {2702, "Incident risk: %1"},
+        {3411, "Risk of incident: %1"},
     };
     return texts;
 }

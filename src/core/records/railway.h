@@ -131,6 +131,8 @@ struct Train {
     static void copyRouteToBuffer(const Train* train);
     static void propagateConsist(Train* train);
     static void statusText(const Train* train, std::string& text);
+    // The information text of the train windows and pop-ups, its lines separated by text 1.
+    static void formatInfoLines(const Train* train, std::string& text);
     // Incidents (train_incidents.cpp): without force nothing starts while one is in progress.
     static void breakDown(Train* train, bool force);
     static void crash(Train* train, bool force);

@@ -421,6 +421,43 @@ TEST_F(TrainCommandsTest, StatusTextTakesTheFirstThatApplies) {
     }
 }
 
+TEST_F(TrainCommandsTest, TheInformationTextShowsNameRouteMoneyAgeAndRisk) {
+    useTexts("1 \"|\"\n200 \"Train %1\"\n203 \"%1 mph\"\n205 \"Estimate %1\"\n235 \"To %1 at %2\"\n"
+             "236 \"No route\"\n237 \"New\"\n238 \"%1 years\"\n1172 \"Loading\"\n2688 \"At %1\"\n"
+             "2701 \"Result %1\"\n2702 \"Risk %1\"\n3411 \"Chance %1\"\n");
+    std::strcpy(getStation(stationA)->name, "Alder");
+    std::strcpy(getStation(stationB)->name, "Birch");
+    Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+    auto lines = [&] {
+        std::string text;
+        Train::formatInfoLines(t, text);
+        return text;
+    };
+    const std::string unrouted = lines();
+    EXPECT_EQ(unrouted.substr(0, unrouted.find("|Estimate")), "Train 1 (Loading)|No route");
+    EXPECT_NE(unrouted.find("|New|Risk 0"), std::string::npos) << unrouted;
+
+    Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 0, 0);
+    Train::insertStop(t, 1, nullptr, uint16_t(stationB), false, 0, 0);
+    std::strcpy(t->name, "Comet");
+    t->state = 0;
+    t->speed = 30 * 65536;
+    t->serviceYear = uint16_t(g_gameState.date.year - 3);
+    const std::string running = lines();
+    EXPECT_EQ(running.substr(0, running.find("|Estimate")), "Comet|To Alder at 30 mph") << running;
+    EXPECT_NE(running.find("|3 years|Risk "), std::string::npos) << running;
+    EXPECT_EQ(running.find("Risk 0"), std::string::npos) << "an older train has a chance";
+
+    t->state = 1, t->haltReason = kHaltLoading, t->stationAtArrival = uint16_t(stationA);
+    g_worldOptions.hideRevenueEstimates = g_worldOptions.hideAges = true;
+    const std::string hidden = lines();
+    EXPECT_EQ(hidden.substr(0, hidden.find("|Result")), "Comet (Loading)|At Alder") << hidden;
+    EXPECT_EQ(hidden.find("Estimate"), std::string::npos);
+    EXPECT_EQ(hidden.find("years"), std::string::npos);
+    EXPECT_NE(hidden.find("|Chance "), std::string::npos) << hidden;
+    g_worldOptions.hideRevenueEstimates = g_worldOptions.hideAges = false;
+}
+
 TEST_F(TrainCommandsTest, TheRouteBufferTakesTwoToTwelveStops) {
     Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
     Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 0, 0);
