@@ -1,10 +1,13 @@
 // The economy's commands: cash, shares, bonds, dividends, managers, votes, territory rights, industry
 // trades and take-overs.
 #include "core/command_table.h"
+#include "core/sim_math.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "economy/company_books.h"
 #include "economy/managers.h"
 #include "economy/players.h"
+#include "economy/territory_rights.h"
 #include "economy/year_end.h"
 
 #include <climits>
@@ -126,6 +129,45 @@ void takeOverCompany(const TakeOverCompanyCommand& c) {
     Company::takeOverByPlayer(company, player->id);
 }
 
+// One right the territory sells and the company lacks (rights 0 to 3, as the company book offers them),
+// or 15 for the whole bundle; the price is worked out again here, whatever the record says.
+bool validRightsMask(const BuyTerritoryRightsCommand& c) {
+    return c.territory >= 1 && c.territory < kMaxTerritories &&
+           (c.access == 1 || c.access == 2 || c.access == 4 || c.access == 8 || c.access == kAllRights);
+}
+
+void grantTerritoryRights(const BuyTerritoryRightsCommand& c) {
+    Company* company = companyInPlay(uint32_t(c.company));
+    const Territory* t = validRightsMask(c) && isLiveRecord(g_territoryTable, c.territory) ? getTerritory(c.territory) : nullptr;
+    if (!company || !t || !t->inUse) return;
+    const uint8_t held = company->territories[c.territory].access;
+    if (c.access == kAllRights) {
+        if (t->sellsRightsSingly || held != 0) return;
+    } else if (!t->sellsRightsSingly || (held & c.access)) {
+        return;
+    }
+    const uint32_t right = c.access == kAllRights ? 0 : uint32_t(__builtin_ctz(c.access));
+    const uint32_t price = territoryRightsPrice(company->id, c.territory, right);
+    Company::grantTerritoryRightsDirect(company, c.territory, c.access, saturatingToInt32(double(price)));
+}
+
+// A buy needs no owner, the right to buy buildings there and the cash, as the request checks; a sale the
+// company's own industry.
+void tradeIndustry(const IndustryTradeCommand& c) {
+    Company* company = companyInPlay(c.company);
+    if (!company || !isLiveRecord(g_buildingTable, c.building)) return;
+    const Building* b = getBuilding(c.building);
+    if (b->kind == 0) return;
+    if (c.buySell) {
+        const uint32_t t = uint32_t(uint8_t(b->territory));
+        if (b->owner != 0 || t >= uint32_t(kMaxTerritories) || !(company->territories[t].access & 4)) return;
+        if (Company::balanceItem(company, kCashItem) < Building::price(b, company->id)) return;
+    } else if (b->owner != company->id) {
+        return;
+    }
+    Company::executeIndustryTrade(company, c.building, c.buySell ? 1 : 0);
+}
+
 template <typename Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>,
           bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
 constexpr CommandRow companyRow(uint32_t type) {
@@ -152,8 +194,8 @@ constexpr CommandRow kRows[] = {
     companyRow<RepayBondCommand, repayBond>(RepayBond),
     playerRow<OpenShareholderVoteCommand>(OpenShareholderVote),
     playerRow<CastVoteCommand>(CastVote),
-    companyRow<BuyTerritoryRightsCommand>(BuyTerritoryRights),
-    companyRow<IndustryTradeCommand>(IndustryTrade),
+    companyRow<BuyTerritoryRightsCommand, grantTerritoryRights, validRightsMask>(BuyTerritoryRights),
+    companyRow<IndustryTradeCommand, tradeIndustry>(IndustryTrade),
     playerRow<TakeOverCompanyCommand, takeOverCompany>(TakeOverCompany),
 };
 

@@ -22,19 +22,6 @@ bool isChildOf(const Territory* child, uint32_t parent) {
     return child->id != parent && !child->topLevel && child->parent == parent;
 }
 
-// The two everywhere flags of a company: set, then cleared by any live territory whose rights byte
-// lacks the track (2) or the train (1) right.
-void updateAccessEverywhere(Company* company) {
-    company->trackRightsEverywhere = 1;
-    company->trainRightsEverywhere = 1;
-    for (uint32_t id = g_territoryTable->firstId(); id; id = g_territoryTable->nextId(id)) {
-        if (id >= uint32_t(kMaxTerritories)) continue;
-        const uint8_t rights = company->territories[id].access;
-        if (!(rights & 2)) company->trackRightsEverywhere = 0;
-        if (!(rights & 1)) company->trainRightsEverywhere = 0;
-    }
-}
-
 int flagIndex(int32_t flag) {
     switch (flag) {
     case 1: return 0;
@@ -133,7 +120,7 @@ void setTerritoryAccessFlag(uint32_t tid, int32_t flag, int32_t value, uint32_t 
                 Train::validateRoute(getTrain(t));
             markAllTrainsForReroute();
         }
-        updateAccessEverywhere(c);
+        Company::updateAccessEverywhere(c);
     }
 }
 

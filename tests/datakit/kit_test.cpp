@@ -46,6 +46,10 @@ std::vector<std::string> requiredPackItems() {
         names.push_back((logo < 10 ? "brlogo0" : "brlogo") + std::to_string(logo) + ".imb");
     for (int32_t set = 0; set < kMapEffectSets; ++set)
         if (const char* name = mapEffectSetName(set)) names.push_back(name);
+    names.push_back("port_56.imb");
+    names.push_back("port_14.imb");
+    for (int chairman = 0; chairman <= 40; ++chairman)
+        names.push_back((chairman < 10 ? "brplyr0" : "brplyr") + std::to_string(chairman) + ".imb");
     for (const char* family : kObjectFamilyNames)
         for (int r = 1; family && r <= 4; ++r)
             names.push_back(std::string(family) + std::to_string(r) + ".imb");
@@ -80,6 +84,17 @@ std::vector<int> requiredTexts() {
     for (int n = 1456; n <= 1535; ++n) // managers' names and profiles
         numbers.push_back(n);
     for (int n : {122, 123, 124, 125, 126, 127, 128, 129, 2200, 2201, 2859}) // condition errors
+        numbers.push_back(n);
+    // Chairmen, rules, margin calls, the year end, names after cities, rights.
+    for (int n : {20, 27, 168, 522, 523, 2171, 2842, 2853})
+        numbers.push_back(n);
+    for (int n = 1267; n <= 1291; ++n)
+        numbers.push_back(n);
+    for (int n = 1539; n <= 1620; ++n)
+        numbers.push_back(n);
+    for (int n = 2270; n <= 2289; ++n)
+        if (n != 2274) numbers.push_back(n);
+    for (int n = 2714; n <= 2719; ++n)
         numbers.push_back(n);
     for (int n : {1121, 1122, 1123, 1125, 1126, 1127, 1128}) // the bulldozer's refusals
         numbers.push_back(n);

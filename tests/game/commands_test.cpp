@@ -125,6 +125,7 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
             c[25] = 0x02 | (1 << 3);
         }
         if (type == PlaceBuilding) c[18] = 0xFF;                               // art style 0 to 5 or any
+        if (type == BuyTerritoryRights) c[13] = 1, c[14] = 2;                  // territory 1..31, one right
         appendOutgoing(c);
         if (type != AdjustCompanyCash && type != AdjustPlayerCash) sent.push_back(c);
     }
@@ -354,6 +355,7 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
         auto r = command(c.type);
         const uint16_t id = static_cast<uint16_t>(c.id);
         std::memcpy(&r[c.offset], &id, c.type >= SetNextStop || c.type == ImproveStation ? 2 : 1);
+        if (c.type == BuyTerritoryRights) r[13] = 1; // a territory the rights may name
         queueOutgoingCommand(c.sender, r.data(), static_cast<uint32_t>(r.size()));
         EXPECT_EQ(recordCount(g_localCommandQueue), c.accepted ? 1 : 0) << c.type << " from " << c.sender;
     }

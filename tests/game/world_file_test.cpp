@@ -710,7 +710,7 @@ class OlderWorldFileTest : public WorldFileTest {
             st[1201 + i] = uint8_t(i + 40);
         Company* co = getCompany(company);
         for (CompanyTerritoryBlock& block : co->territories)
-            std::memset(block.body5, 0, sizeof block.body5);
+            std::memset(reinterpret_cast<uint8_t*>(&block) + 5, 0, sizeof block - 5);
         co->territories[31].access = 3;
         co->territories[31].trackCells = 777;
         co->foundingTime = 123456;

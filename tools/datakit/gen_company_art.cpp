@@ -1,4 +1,4 @@
-// The companies' 41 logos in their four sizes and the 40 managers' portraits. A logo is a disc in its
+// The companies' 41 logos in their four sizes, the 40 managers' and the 41 chairmen's portraits. A logo is a disc in its
 // own colour with its number, so two companies are told apart at a glance on the map, in the lists
 // and in the company book; a portrait is a face with the manager's number under it.
 #include "datakit/gen_company_art.h"
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kLogos = kCompanyLogoCount;
 constexpr int kManagerPortraits = 40;
+constexpr int kChairmanPortraits = 41;
 
 // The built-in 3 x 5 lettering drawn s times as large, centred on (cx, cy).
 void bigText(Canvas& c, int cx, int cy, const std::string& s, int scale, uint8_t colour) {
@@ -56,8 +57,9 @@ Bytes logoSet(int size) {
     return encodeImageSet(images);
 }
 
-// A head and shoulders whose hair, skin and coat change with the manager, on a plain ground.
-Canvas portrait(int manager) {
+// A head and shoulders whose hair, skin and coat change with the number, on a plain ground; a chairman
+// wears a top hat.
+Canvas portrait(int manager, bool chairman = false) {
     constexpr int w = 64, h = 80;
     Canvas c(w, h, kLightGrey);
     c.frame(0, 0, w, h, kBlack);
@@ -75,18 +77,35 @@ Canvas portrait(int manager) {
     c.fill(36, 30, 3, 3, kBlack);
     c.fill(28, 39, 8, 2, kRed);                        // mouth
     if (manager % 3 == 0) c.fill(24, 42, 16, 3, hair); // a moustache
+    if (chairman) {
+        c.fill(20, 1, 24, 15, kBlack); // top hat
+        c.fill(14, 14, 36, 3, kBlack);
+    }
     bigText(c, w / 2, 76, std::to_string(manager), 1, kBlack);
     return c;
 }
 
-Bytes portraitSet() {
+// Nearest-neighbour scaling, for the small and the large chairman portraits.
+Canvas resized(const Canvas& c, uint32_t w, uint32_t h) {
+    Canvas out(w, h, kClear);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            out.pixels[size_t(y) * w + x] = c.pixels[size_t(y * c.height / h) * c.width + x * c.width / w];
+    return out;
+}
+
+ImageSource portraitImage(int n, bool chairman, uint32_t w, uint32_t h) {
+    ImageSource image;
+    image.paletteNumber = kInterfacePalette;
+    const Canvas face = portrait(n, chairman);
+    image.frames.push_back({{}, {runCodedPiece(w == face.width ? face : resized(face, w, h))}});
+    return image;
+}
+
+Bytes portraitSet(int count, bool chairman, uint32_t w, uint32_t h) {
     std::vector<ImageSource> images;
-    for (int m = 0; m < kManagerPortraits; ++m) {
-        ImageSource image;
-        image.paletteNumber = kInterfacePalette;
-        image.frames.push_back({{}, {runCodedPiece(portrait(m))}});
-        images.push_back(std::move(image));
-    }
+    for (int n = 0; n < count; ++n)
+        images.push_back(portraitImage(n, chairman, w, h));
     return encodeImageSet(images);
 }
 
@@ -102,7 +121,15 @@ void writeCompanyArt(Output& out) {
         images[0].frames.push_back({{}, {runCodedPiece(logoPicture(logo, 160))}});
         out.addPackItem(kMainPack, name, encodeImageSet(images));
     }
-    out.addPackItem(kMainPack, "portmang.imb", portraitSet());
+    out.addPackItem(kMainPack, "portmang.imb", portraitSet(kManagerPortraits, false, 64, 80));
+    // The chairmen of the 41 profiles: lists, the player window and the large biography picture.
+    out.addPackItem(kMainPack, "port_56.imb", portraitSet(kChairmanPortraits, true, 56, 70));
+    out.addPackItem(kMainPack, "port_14.imb", portraitSet(kChairmanPortraits, true, 14, 17));
+    for (int n = 0; n < kChairmanPortraits; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "brplyr%02d.imb", n);
+        out.addPackItem(kMainPack, name, encodeImageSet({portraitImage(n, true, 128, 160)}));
+    }
 }
 
 } // namespace

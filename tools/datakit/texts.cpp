@@ -24,6 +24,8 @@ std::vector<KitText> withLayoutTexts(std::vector<KitText> texts) {
         texts.push_back(t);
     for (const KitText& t : companyTexts())
         texts.push_back(t);
+    for (const KitText& t : playerTexts())
+        texts.push_back(t);
     for (const KitText& t : eventTexts())
         texts.push_back(t);
     for (const KitText& t : trainTexts())

@@ -11,6 +11,8 @@ struct KitText {
 const std::vector<KitText>& englishTexts();
 // The texts of companies' financing, managers and founding (texts_company.cpp), merged into the above.
 const std::vector<KitText>& companyTexts();
+// Chairmen, territory rights and the year end (texts_players.cpp), merged likewise.
+const std::vector<KitText>& playerTexts();
 // The texts of scenario events (texts_events.cpp), merged into the above.
 const std::vector<KitText>& eventTexts();
 // The texts of train commands, status and incidents (texts_trains.cpp), merged into the above.

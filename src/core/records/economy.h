@@ -8,16 +8,34 @@
 #include "core/records/effects.h"
 #include "engine/game_date.h"
 
+#include <span>
 #include <string>
 
 #pragma pack(push, 1)
+// A company's standing in one territory: its rights (1 run trains, 2 lay track, 4 buy buildings, 8 build
+// stations), its goodwill base and the loads it hauled there. The counters wrap at 16 bits.
 struct CompanyTerritoryBlock {
     uint8_t access;
     int16_t goodwillBase;
     uint16_t trackCells;
-    uint8_t body5[488];
+    uint16_t loadsInThisYear;
+    uint16_t loadsIn; // since the block was set up
+    uint16_t loadsFrom[32]; // by the territory of the station worked last
+    uint16_t loadsInByCargo[44];
+    uint16_t loadsInByCargoThisYear[44];
+    uint16_t loadsOutThisYear;
+    uint16_t loadsOut;
+    uint16_t loadsTo[32];
+    uint16_t loadsOutByCargo[44];
+    uint16_t loadsOutByCargoThisYear[44];
 };
 static_assert(sizeof(CompanyTerritoryBlock) == 493);
+static_assert(offsetof(CompanyTerritoryBlock, loadsInThisYear) == 5 && offsetof(CompanyTerritoryBlock, loadsFrom) == 9);
+static_assert(offsetof(CompanyTerritoryBlock, loadsInByCargo) == 73 &&
+              offsetof(CompanyTerritoryBlock, loadsInByCargoThisYear) == 161);
+static_assert(offsetof(CompanyTerritoryBlock, loadsOutThisYear) == 249 && offsetof(CompanyTerritoryBlock, loadsTo) == 253);
+static_assert(offsetof(CompanyTerritoryBlock, loadsOutByCargo) == 317 &&
+              offsetof(CompanyTerritoryBlock, loadsOutByCargoThisYear) == 405);
 
 // One bond of a company: principal, the year it matures and its yearly rate (0.07 = 7 %).
 struct Bond {
@@ -191,12 +209,31 @@ struct Company {
     // Only when the player is the sitting chairman.
     static void dropControllingPlayer(Company* company, uint32_t player);
     static void takeOverByPlayer(Company* company, uint32_t player);
-
-    // Not built yet (services/economy.cpp answers as a world without them).
-    static void detachFromGame(Company* company);
-    static void initTerritoryAccess(Company* company);
+    // The yearly review, then the closing of the books.
     static void closeYear(Company* company);
     static void openYear(Company* company);
+    static void absorbCompany(Company* company, uint32_t otherId, int32_t pricePerShare);
+    static void dissolve(Company* company, int32_t demolish);
+    static void detachFromGame(Company* company);
+    // Territory 0 is everywhere.
+    static void releaseTrack(Company* company, int32_t territory, int32_t demolish);
+    static void deleteTrains(Company* company, int32_t territory);
+    static void releaseIndustries(Company* company, int32_t territory);
+    // 1 when the command was sent.
+    static uint32_t requestBuyIndustry(Company* company, uint32_t building);
+    static uint32_t requestSellIndustry(Company* company, uint32_t building);
+    static void executeIndustryTrade(Company* company, uint32_t building, int32_t buy);
+
+    // Territory rights and goodwill (economy/territory_rights.cpp).
+    static void initTerritoryAccess(Company* company);
+    static void updateAccessEverywhere(Company* company);
+    static void recordLoadsHauled(Company* company, int32_t loads, int32_t carDistance, int32_t speed,
+                                  uint32_t origin, uint32_t destination, std::span<const uint8_t> cargo);
+    // 0 to 10000; territory 0 the company-wide figure.
+    static int32_t territoryGoodwill(const Company* company, uint32_t territory);
+    static int32_t requestBuyTerritoryRights(Company* company, uint32_t territory, uint32_t right);
+    static void grantTerritoryRightsDirect(Company* company, uint32_t territory, int32_t mask, int32_t price);
+    static void describeTerritoryAccess(const Company* company, uint32_t otherId, std::string& text);
 };
 static_assert(sizeof(Company) == 20102);
 static_assert(offsetof(Company, name) == 4 && offsetof(Company, flag34) == 34);

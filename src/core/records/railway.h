@@ -503,8 +503,16 @@ struct Territory {
     uint8_t flag3;    // set at creation; no rule reads it
     uint8_t access[4]; // flags 1, 2, 4, 8, each 0 or 1
     uint8_t parent;
-    uint8_t reserved[16];
-    uint16_t settings[4];
+    // The rights trade (laid out in the reserved bytes, zero at creation): the goodwill setting (0 = neutral),
+    // whether rights are sold one by one, whether the train and track rights are for sale, and the loads
+    // delivered into the territory since the scenario began.
+    uint16_t goodwillSetting;
+    uint8_t sellsRightsSingly;
+    uint8_t trainRightForSale;
+    uint8_t trackRightForSale;
+    uint32_t loadsIn;
+    uint8_t reserved[7];
+    uint16_t settings[4]; // the base price of each right, in thousands
     uint8_t byte67;
     uint8_t settingFlags[4];
     uint32_t cellCount; // non-water cells

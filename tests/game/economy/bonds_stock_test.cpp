@@ -204,7 +204,7 @@ TEST_F(BondsStock, AnExpensiveStockSplitsAtTheYearEndWithEverythingPerShareScale
     EXPECT_EQ(+getPlayer(seller)->holdings[Company::activeSlot(c)], -2000);
     EXPECT_FLOAT_EQ(+c->tradingPressure, 20.0f);
     EXPECT_FLOAT_EQ(+c->dividendPerShare, 1.0f);
-    EXPECT_FLOAT_EQ(+c->dividendsPaidThisYear, 0.5f);
+    EXPECT_FLOAT_EQ(+c->dividendsPaidThisYear, 0.0f); // the closing of the books clears it before the split
     EXPECT_FLOAT_EQ(+c->foundingSharePrice, 25.0f);
     for (int s = 0; s < kCompanyStatistics; ++s)
         EXPECT_DOUBLE_EQ(+c->statisticsHistory[9][s], (s <= 4 || s == 7) ? 4.0 : 8.0) << s;

@@ -77,6 +77,14 @@ const std::vector<MoneyOperation>& moneyOperations() {
                  Player::sellShares(p, slot, count, int32_t(below(r, 2)));
          }},
         {"marginCall", [](uint32_t, std::mt19937& r) { Player::checkMarginCall(getPlayer(1 + below(r, 2))); }},
+        {"closeYear", [](uint32_t c, std::mt19937&) { Company::closeYear(getCompany(c)); }},
+        {"grantTerritoryRights",
+         [](uint32_t c, std::mt19937& r) {
+             Company::grantTerritoryRightsDirect(getCompany(c), 1 + below(r, 3), int32_t(below(r, 16)),
+                                                 int32_t(below(r, 200)) * 1000);
+         }},
+        {"changeChairman",
+         [](uint32_t c, std::mt19937& r) { Company::setControllingPlayer(getCompany(c), below(r, 3)); }},
     };
     return ops;
 }

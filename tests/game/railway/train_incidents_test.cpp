@@ -230,6 +230,7 @@ TEST_F(TrainIncidentsTest, ACrashDeletesTheTrainAtItsEnd) {
     release(train);
     runHours(2);
     const uint32_t now = g_gameState.minuteCounter;
+    getCompany(company)->baseGoodwill = 1000; // less than a crash costs
     Train::crash(t(), true);
     EXPECT_TRUE(t()->crashed);
     EXPECT_GE(+t()->incidentEnd, now + 30 * 1440);
