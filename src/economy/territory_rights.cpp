@@ -37,6 +37,10 @@ int32_t territoryCount() {
     return n;
 }
 
+int32_t plus(int32_t field, int64_t v) {
+    return int32_t(std::clamp<int64_t>(int64_t(field) + v, INT32_MIN, INT32_MAX));
+}
+
 bool sellsSingly(const Territory* t) {
     return t->sellsRightsSingly != 0;
 }
@@ -95,27 +99,12 @@ void Company::recordLoadsHauled(Company* company, int32_t loads, int32_t carDist
                                 uint32_t origin, uint32_t destination, std::span<const uint8_t> cargo) {
     if (loads <= 0) return;
     const int64_t distanceSpeed = int64_t(carDistance) * speed;
-    auto add = [](int32_t& field, int64_t v) {
-        field = int32_t(std::clamp<int64_t>(int64_t(field) + v, INT32_MIN, INT32_MAX));
-    };
-    int32_t v = company->loadsThisYear;
-    add(v, loads);
-    company->loadsThisYear = v;
-    v = company->loads;
-    add(v, loads);
-    company->loads = v;
-    v = company->carDistanceThisYear;
-    add(v, carDistance);
-    company->carDistanceThisYear = v;
-    v = company->carDistance;
-    add(v, carDistance);
-    company->carDistance = v;
-    v = company->carDistanceSpeedThisYear;
-    add(v, distanceSpeed);
-    company->carDistanceSpeedThisYear = v;
-    v = company->carDistanceSpeed;
-    add(v, distanceSpeed);
-    company->carDistanceSpeed = v;
+    company->loadsThisYear = plus(company->loadsThisYear, loads);
+    company->loads = plus(company->loads, loads);
+    company->carDistanceThisYear = plus(company->carDistanceThisYear, carDistance);
+    company->carDistance = plus(company->carDistance, carDistance);
+    company->carDistanceSpeedThisYear = plus(company->carDistanceSpeedThisYear, distanceSpeed);
+    company->carDistanceSpeed = plus(company->carDistanceSpeed, distanceSpeed);
     const uint16_t n = uint16_t(loads);
     const bool haveOrigin = origin < uint32_t(kMaxTerritories), haveDestination = destination < uint32_t(kMaxTerritories);
     if (haveDestination) {

@@ -188,7 +188,7 @@ class PlayerCommands : public EconomyTest {
         c.company = uint8_t(company);
         c.direction = direction;
         c.option = permit;
-        return bytesOf(c);
+        return recordBytes(c);
     }
     // Commands 15 and 46 carry a player and a company byte.
     template <typename T> static std::vector<uint8_t> playerAndCompany(uint32_t type, uint32_t player, uint32_t company) {
@@ -196,17 +196,13 @@ class PlayerCommands : public EconomyTest {
         initGameCommand(&c, type, sizeof c);
         c.player = int8_t(player);
         c.company = int8_t(company);
-        return bytesOf(c);
+        return recordBytes(c);
     }
     static std::vector<uint8_t> resign(uint32_t player, uint32_t company) {
         return playerAndCompany<ResignChairmanCommand>(ResignChairman, player, company);
     }
     static std::vector<uint8_t> takeOver(uint32_t player, uint32_t company) {
         return playerAndCompany<TakeOverCompanyCommand>(TakeOverCompany, player, company);
-    }
-    template <typename T> static std::vector<uint8_t> bytesOf(const T& payload) {
-        const auto* p = reinterpret_cast<const uint8_t*>(&payload);
-        return std::vector<uint8_t>(p, p + sizeof payload);
     }
     int32_t held(uint32_t player, uint32_t company) {
         return getPlayer(player)->holdings[Company::activeSlot(getCompany(company))];

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 class EconomyTest : public ClockTest {
   protected:
@@ -51,6 +52,18 @@ class EconomyTest : public ClockTest {
     }
     static void setMonth(uint32_t month, uint32_t day = 28) {
         setDate(g_gameState.date.year, month, day, 0, 0);
+    }
+
+    // A command record as the bytes that travel.
+    template <typename T> static std::vector<uint8_t> recordBytes(const T& payload) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&payload);
+        return std::vector<uint8_t>(p, p + sizeof payload);
+    }
+    static int deferredCount() {
+        int n = 0;
+        for (const DeferredMessage* m = firstDeferredMessage(); m; m = m->next)
+            ++n;
+        return n;
     }
 
     // The eight balance items sum to zero, to the rounding of the largest of them.

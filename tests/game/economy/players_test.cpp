@@ -30,12 +30,6 @@ class Players : public EconomyTest {
     static int32_t held(uint32_t player, uint32_t company) {
         return getPlayer(player)->holdings[slotOf(company)];
     }
-    static int deferredCount() {
-        int n = 0;
-        for (const DeferredMessage* m = firstDeferredMessage(); m; m = m->next)
-            ++n;
-        return n;
-    }
 };
 
 TEST_F(Players, CreatingAPlayerSetsTheDefaultsAndNamesAnUnnamedOne) {

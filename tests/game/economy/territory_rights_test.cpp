@@ -30,8 +30,7 @@ class TerritoryRights : public EconomyTest {
         c.territory = uint8_t(t);
         c.access = mask;
         c.price = price;
-        const auto* p = reinterpret_cast<const uint8_t*>(&c);
-        return std::vector<uint8_t>(p, p + sizeof c);
+        return recordBytes(c);
     }
 };
 
@@ -122,7 +121,7 @@ TEST_F(TerritoryRights, HauledLoadsAreBookedAtBothEnds) {
     EXPECT_EQ(+c->territories[from].loadsOutByCargo[7], 1);
     EXPECT_EQ(+getTerritory(to)->loadsIn, 3u);
     EXPECT_EQ(+getTerritory(to)->counters[kTerritoryLoadsThisYear], 3);
-    // Counters wrap at 16 bits; an origin of 0 (no station worked) books nothing out.
+    // Counters wrap at 16 bits.
     c->territories[to].loadsIn = 65535;
     Company::recordLoadsHauled(c, 2, 10, 10, 0, to, {});
     EXPECT_EQ(+c->territories[to].loadsIn, 1);

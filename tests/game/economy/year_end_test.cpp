@@ -30,12 +30,6 @@ class YearEnd : public EconomyTest {
             Company::openYear(getCompany(id));
         setDate(g_gameState.date.year + 1, 1, 28, 0, 0);
     }
-    static int deferredCount() {
-        int n = 0;
-        for (const DeferredMessage* m = firstDeferredMessage(); m; m = m->next)
-            ++n;
-        return n;
-    }
 };
 
 TEST_F(YearEnd, ChangesAreCompressedAndClampedAndTheSalaryFollowsTheRating) {
