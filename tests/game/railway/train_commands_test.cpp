@@ -374,7 +374,7 @@ TEST_F(TrainCommandsTest, ReplacingTheEngineBooksBothValuesAndKeepsTheCars) {
     train->serviceYear = 1840;
     train->supply[1] = 0.0f;
     Company* owner = getCompany(company);
-    const double cashBefore = owner->balance[0], oldValue = train->purchaseValue;
+    const double cashBefore = owner->balance[0], itemBefore = owner->balance[4], oldValue = train->purchaseValue;
     int32_t other = -1;
     for (int32_t e = 0; e < kEngineTypes && other < 0; ++e)
         if (e != engine && isEngineTypeAvailable(e, company)) other = e;
@@ -386,10 +386,11 @@ TEST_F(TrainCommandsTest, ReplacingTheEngineBooksBothValuesAndKeepsTheCars) {
     EXPECT_EQ(+train->supply[1], 100.0f);
     EXPECT_EQ(+train->purchaseValue, +g_engineTypes[size_t(other)].price) << "effect factors of 1";
     EXPECT_DOUBLE_EQ(getCompany(company)->balance[0], cashBefore - train->purchaseValue);
+    EXPECT_DOUBLE_EQ(getCompany(company)->balance[4], itemBefore - oldValue + train->purchaseValue)
+        << "the old value booked out, the new one in";
     EXPECT_EQ(+train->lastUnit, car) << "the car stays last";
     EXPECT_EQ(countTrainUnits(train), (g_engineTypes[size_t(other)].hasTender ? 2 : 1) + 1);
     EXPECT_EQ(+getTrainCar(train->firstUnit)->ahead, 0);
-    (void)oldValue;
     const double cashFree = getCompany(company)->balance[0];
     Train::replaceEngine(train, other, true);
     EXPECT_DOUBLE_EQ(getCompany(company)->balance[0], cashFree) << "free: the price comes back in cash";
