@@ -91,6 +91,7 @@ void queueCellSprites(int32_t x, int32_t y) {
         if (d.gradeLabels && (cell.content & 0x20)) queueGradeLabel(x, y);
         if (d.previewLabels && (cell.flags6 & 0x40)) queueTrackPreviewLabel(x, y);
     }
+    queueMapEffects(x, y);
     if (cell.objectHead) queueCellObjects(x, y);
     queueGhostBuildings(x, y);
 }

@@ -18,7 +18,10 @@
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/car_images.h"
+#include "railway/map_effects.h"
 #include "railway/rolling_stock.h"
+#include "engine/pack_archive.h"
+#include "engine/resource_cache.h"
 #include "ui/map_view.h"
 
 #include <algorithm>
@@ -139,6 +142,38 @@ void cellPoint(int32_t x, int32_t y, int32_t u, int32_t v, int32_t* X, int32_t* 
 
 ImageSet* usableSet(ImageSet* set, int32_t image) {
     return set && image >= 0 && image < set->imageCount ? set : nullptr;
+}
+
+// ---- Map effects ----
+
+// The effect image sets by image-set number, loaded on first use and held until the map view's
+// pictures are released.
+ImageSet* g_effectSets[kMapEffectSets] = {};
+bool g_effectSetTried[kMapEffectSets] = {};
+
+ImageSet* effectSet(int32_t number) {
+    if (number < 0 || number >= kMapEffectSets) return nullptr;
+    if (!g_effectSetTried[number]) {
+        g_effectSetTried[number] = true;
+        const char* name = mapEffectSetName(number);
+        if (name && packItemExists(name)) g_effectSets[number] = loadImageSet(name);
+    }
+    return g_effectSets[number];
+}
+
+void queueCellEffects(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    for (uint32_t id : mapEffectsOnCell(x, y)) {
+        const MapEffect* e = findMapEffect(id);
+        if (!e) continue;
+        ImageSet* set = usableSet(effectSet(e->imageSet), e->frame);
+        if (!set) continue;
+        int32_t X, Y, sx, sy;
+        cellPoint(x, y, std::min<int32_t>(e->drawX, 63), std::min<int32_t>(e->drawY, 63), &X, &Y);
+        toScreen(X, Y - e->drawZ / 2, &sx, &sy);
+        queueSprite(kSpriteImage, nullptr, nullptr, 0, e->frame, g_animationTick, sx, sy,
+                    uint8_t(f.detail.spritePalette), set, 0, x, y, 2, 0, kSpriteEffect, id, kNoTint);
+    }
 }
 
 // ---- Buildings ----
@@ -485,6 +520,19 @@ void queueCellObjects(int32_t x, int32_t y) {
             if (!taken[i] && (best < 0 || cars[i].key >= cars[best].key)) best = i;
         taken[best] = true;
         queueCar(cars[best].unit, cars[best].key, x, y);
+    }
+}
+
+void queueMapEffects(int32_t x, int32_t y) {
+    if (g_animationOnlyMode || !g_mapFrame.detail.movingObjects || mapEffectCount() == 0) return;
+    queueCellEffects(x, y);
+}
+
+void releaseSpriteImages() {
+    for (int32_t n = 0; n < kMapEffectSets; ++n) {
+        if (g_effectSets[n]) releaseResource(g_effectSets[n]);
+        g_effectSets[n] = nullptr;
+        g_effectSetTried[n] = false;
     }
 }
 

@@ -85,6 +85,10 @@ void queueCellDecoration(int32_t x, int32_t y);
 void queueGradeLabel(int32_t x, int32_t y);
 void queueTrackPreviewLabel(int32_t x, int32_t y);
 void queueGhostBuildings(int32_t x, int32_t y);
+// The map effects (puffs, sparks) of the map view's own layer over the cell.
+void queueMapEffects(int32_t x, int32_t y);
+// Frees the effect image sets (with the map view's other pictures).
+void releaseSpriteImages();
 
 // The colour code of a grade label: 9 below 2.0 %, 10 below 4.0 %, 11 from there (grade in tenths).
 uint8_t gradeLabelColour(int32_t gradeTenths);

@@ -1,4 +1,6 @@
 #include "mapview/terrain_graphics.h"
+#include "mapview/sprites.h"
+#include "railway/map_effects.h"
 
 #include "core/commands.h"
 #include "core/services/screens.h"
@@ -90,6 +92,7 @@ void loadTerrainGraphics() {
     g_alternativeFonts[0] = g_terrainFonts[0];
     g_alternativeFonts[1] = g_terrainFonts[1];
     clearReceivedSerialTable();
+    showMapEffectsFromKit(); // the view can show puffs now
 }
 
 void rebuildMapColours() {
@@ -97,6 +100,8 @@ void rebuildMapColours() {
 }
 
 void releaseMapViewImages() {
+    hideMapEffects();
+    releaseSpriteImages();
     releaseRotationImageSets();
     for (ImageSet*& set : g_terrainImageSets)
         release(set);

@@ -14,6 +14,7 @@
 #include "map_picture_fixture.h"
 #include "support/kit_folder.h"
 #include "engine/pcx.h"
+#include "engine/random.h"
 #include "core/calendar.h"
 #include "core/command_payloads.h"
 #include "core/commands.h"
@@ -25,6 +26,7 @@
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
+#include "railway/map_effects.h"
 #include "railway/train.h"
 
 #include <cstdlib>
@@ -393,6 +395,7 @@ class MapSpritesTest : public MapRendererTest {
     }
     void makeRailwayWorld() {
         loadKitTerrain();
+        setRandomSeed(1850); // the same trees whatever ran before
         createNewWorld(24, 20);
         createCommandQueueTables();
         g_commands.gameStarted = true;
@@ -425,6 +428,8 @@ class MapSpritesTest : public MapRendererTest {
         addDirtyRect(0, 0, 23, 19);
         refreshTrackGraphicsRect(0, 0, 23, 19);
         updateCellDecorationFlags(0, 0, 23, 19);
+        // Puffs come from an unsynchronised generator: the golden pictures leave them out.
+        if (!effects) hideMapEffects();
         train = uint32_t(createTrain(8, company));
         Train* t = getTrain(train);
         ASSERT_TRUE(Train::insertStop(t, 0, nullptr, 0, true, 2, 11));
@@ -445,6 +450,7 @@ class MapSpritesTest : public MapRendererTest {
         return n;
     }
     uint32_t company = 0, train = 0;
+    bool effects = false;
 };
 
 // Golden pictures of the railway world: trees, buildings, the city's name and the train drawn over
@@ -453,7 +459,37 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     makeRailwayWorld();
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 1558267786535678267u);
+    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 6563704877055692u);
+}
+
+// The puffs of the running engine are drawn from the map view's effect layer, over their cells, in
+// the rotation's sprite palette.
+TEST_F(MapSpritesTest, PuffsAreQueuedFromTheEffectLayer) {
+    effects = true;
+    makeRailwayWorld();
+    ASSERT_TRUE(mapEffectsShown());
+    ASSERT_GT(mapEffectCount(), 0u);
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    map->view.setZoom(6);
+    int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+    ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+    int32_t queued = 0;
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) {
+            const int32_t before = queuedSpriteCount();
+            queueMapEffects(x, y);
+            for (int32_t i = before; i < queuedSpriteCount(); ++i) {
+                const SpriteEntry& e = queuedSprites()[i];
+                EXPECT_EQ(+e.objectClass, +kSpriteEffect);
+                EXPECT_EQ(+e.depthKey, 2u);
+                EXPECT_EQ(+e.palette, +uint8_t(g_mapFrame.detail.spritePalette));
+                EXPECT_EQ(+e.cellX, x);
+                ++queued;
+            }
+            if (queuedSpriteCount() > kSpriteListCapacity - 16) flushSpriteList();
+        }
+    closeMapFrame();
+    EXPECT_GT(queued, 0);
 }
 
 // Scrolling by moving the picture and drawing the uncovered bands gives the picture a full redraw

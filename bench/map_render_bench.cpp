@@ -1,0 +1,139 @@
+// The map renderer on the kit's standard world (KITBENCH, 384 x 384), reached as a player reaches
+// it: the program started headless in the kit's folder and the set-up screen's Start. Each is
+// reported as the counter "ratio": its time over memcpy of the 1024 x 508 16-bit section's bytes.
+#include "bench_timing.h"
+#include "core/game_main.h"
+#include "core/services/screens.h"
+#include "core/world_file.h"
+#include "datakit/kit.h"
+#include "engine/bitmap.h"
+#include "core/map_grid.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/map_renderer.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "ui/map_section.h"
+#include "ui/screen_update.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 508;
+constexpr size_t kBytes = size_t(kWidth) * kHeight * 2;
+
+struct StandardWorld {
+    std::string folder;
+    MapView* view = nullptr;
+    Bitmap target{};
+    std::vector<uint8_t> source = std::vector<uint8_t>(kBytes), copy = std::vector<uint8_t>(kBytes);
+
+    StandardWorld() {
+        char name[] = "/tmp/kdx-mapbench-XXXXXX";
+        folder = ::mkdtemp(name);
+        plat::init(plat::Backend::Headless);
+        plat::setFileRoot(folder);
+        std::string error;
+        if (!kit::writeDataFolder(kit::generateAll(), folder, &error)) return;
+        copyCommandLine("");
+        initGame();
+        showStartScreen();
+        g_refreshSuspended = 0;
+        UiEvent start{};
+        start.type = EV_CONTROL_RELEASED;
+        start.p1 = kSetupStartButton;
+        handleStagedScreenEvent(&start);
+        view = findMainMapView();
+        target.init(Bitmap::kPlain, kWidth, kHeight, g_backBuffer.isEightBit());
+    }
+    ~StandardWorld() {
+        target.freePixels();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    bool ready(benchmark::State& state) {
+        if (view && !target.isEightBit()) return true;
+        state.SkipWithError("the standard world did not open in 16-bit colour");
+        return false;
+    }
+    // The view's own copy at the benchmark's size, centred as the world opens.
+    MapView at(int32_t zoom, int32_t rotation) {
+        MapView v = *view;
+        v.width = kWidth, v.height = kHeight;
+        v.setRotation(rotation);
+        v.setZoom(zoom);
+        return v;
+    }
+    void draw(MapView& v) { drawMapView(&v, &target, 0, 0, 0, 0, 9999, 9999); }
+    void memcpyBaseline() {
+        std::memcpy(copy.data(), source.data(), kBytes);
+        benchmark::ClobberMemory();
+    }
+};
+
+StandardWorld& world() {
+    static StandardWorld w;
+    return w;
+}
+
+// A full redraw of the section: zoom x rotation.
+void BM_MapFrame(benchmark::State& state) {
+    StandardWorld& w = world();
+    if (!w.ready(state)) return;
+    MapView v = *w.view;
+    v = w.at(int32_t(state.range(0)), int32_t(state.range(1)));
+    w.draw(v); // caches of the rotation built
+    timeAgainstBaseline(
+        state,
+        [&] {
+            w.draw(v);
+            benchmark::ClobberMemory();
+        },
+        [&] { w.memcpyBaseline(); });
+}
+BENCHMARK(BM_MapFrame)->ArgsProduct({{2, 3, 4, 5, 6, 7}, {0, 1, 2, 3}})->UseManualTime();
+
+// A frame right after turning: the rotation's caches are built again first.
+void BM_MapColdRotate(benchmark::State& state) {
+    StandardWorld& w = world();
+    if (!w.ready(state)) return;
+    MapView v = w.at(int32_t(state.range(0)), 2);
+    timeAgainstBaseline(
+        state,
+        [&] {
+            // As a turn leaves things: the rotation's caches gone, every cell of the view to classify.
+            freeRotationCaches(2);
+            addLayerDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1, 2);
+            v.addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+            w.draw(v);
+            benchmark::ClobberMemory();
+        },
+        [&] { w.memcpyBaseline(); });
+}
+BENCHMARK(BM_MapColdRotate)->DenseRange(2, 7)->UseManualTime();
+
+// A 16-pixel scroll step: the picture moved, the uncovered band drawn in clip mode.
+void BM_MapScroll(benchmark::State& state) {
+    StandardWorld& w = world();
+    if (!w.ready(state)) return;
+    MapView v = w.at(int32_t(state.range(0)), 1);
+    w.draw(v);
+    int32_t step = 16;
+    timeAgainstBaseline(
+        state,
+        [&] {
+            scrollMapPicture(&v, &w.target, 0, 0, step, 0);
+            step = -step; // back and forth over the same ground
+            benchmark::ClobberMemory();
+        },
+        [&] { w.memcpyBaseline(); });
+}
+BENCHMARK(BM_MapScroll)->DenseRange(2, 7)->UseManualTime();
+
+} // namespace
