@@ -44,7 +44,10 @@ uint64_t computeWorldHash() {
     syncTrainRecords();
     Hasher h;
     h.add(&g_scenario, sizeof g_scenario);
-    h.add(&g_gameState, sizeof g_gameState);
+    // The unread-news flag is this machine's, like the news items themselves.
+    GameStateBlock shared = g_gameState;
+    shared.unreadNews = 0;
+    h.add(&shared, sizeof shared);
     h.addValue(getRandomSeed());
     h.addValue(g_mapWidth);
     h.addValue(g_mapHeight);
@@ -64,7 +67,7 @@ uint64_t computeWorldHash() {
     for (const RecordTable* t :
          {g_stationTable, g_trainTable, g_playerTable, g_companyTable, g_trainUnitTable, g_buildingTable,
           g_mapEffectTable, g_cellObjectTable, g_cargoLoadTable, g_trackReservationTable, g_trackPieceTable,
-          g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_newsItemTable, g_eventTable,
+          g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_eventTable,
           g_companyProposalTable, g_shareholderVoteTable, g_territoryTable})
         addTable(h, t);
     // Each train's stops and path ring in train-id order, as the world file saves them.

@@ -213,12 +213,6 @@ int32_t applyOperator(uint32_t op, int32_t a, int32_t b) {
     return 0;
 }
 
-// The unsynchronised generator: a machine's own, never the game stream nor the C library's.
-int32_t unsynchronisedRandom(int32_t lo, int32_t hi) {
-    static std::minstd_rand generator(20261213u);
-    return lo + static_cast<int32_t>(generator() % static_cast<uint32_t>(hi - lo + 1));
-}
-
 struct Reduction {
     const EventRecord* event;
     uint32_t company, player, territory;
@@ -660,6 +654,12 @@ bool conditionVariableValue(int32_t& value, std::string& message, uint32_t word,
     }
     value = wordValue(word, parameter.value_or(0), company, player, territory, unsynchronised);
     return true;
+}
+
+int32_t unsynchronisedRandom(int32_t lo, int32_t hi) {
+    static std::minstd_rand generator(20261213u);
+    if (hi <= lo) return lo;
+    return lo + static_cast<int32_t>(generator() % (static_cast<uint32_t>(hi - lo) + 1));
 }
 
 int32_t lastTerritoryLoadsValue() { return g_lastTerritoryLoads; }

@@ -96,3 +96,7 @@ int32_t playerVariable(const Player* player, int32_t i);
 void setPlayerVariable(Player* player, int32_t i, int32_t value);
 int32_t territoryVariable(const Territory* territory, int32_t i);
 void setTerritoryVariable(Territory* territory, int32_t i, int32_t value);
+
+// This machine's own generator, for what is never shared (unsynchronised conditions, news ids): never
+// the game stream nor the C library's.
+int32_t unsynchronisedRandom(int32_t lo, int32_t hi);

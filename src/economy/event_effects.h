@@ -1,10 +1,56 @@
 // Scenario events at work: compiling a condition, evaluating an event over the players, companies and
-// territories its words speak of, and (with apply) its messages and effects.
+// territories its words speak of, and applying its messages and effects; the runs at each trigger.
 #pragma once
 #include "core/records/economy.h"
 #include "economy/event_records.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-// EventRecord::compile and EventRecord::evaluate are defined here.
+// EventRecord::compile and EventRecord::evaluate are defined in event_effects.cpp.
+
+#pragma pack(push, 1)
+// One row per effect number (event_effects_table.cpp says what is authored).
+struct EffectType {
+    uint16_t position; // display position in the editor's lists
+    uint8_t shown;     // offered by the editor
+    uint8_t needsCompany, needsPlayer, needsTerritory;
+    uint8_t switches[4];
+    uint8_t formatFlag;
+    uint8_t special; // a rule of its own; never reversed by a temporary event
+    int8_t lowest, highest;
+    uint16_t text; // the effect's line
+};
+#pragma pack(pop)
+static_assert(sizeof(EffectType) == 16);
+extern const std::array<EffectType, kEffectCount> kEffectTypes;
+
+// The money amount of a signed slider step: v x 1000 below 11, then steps of 10000, 100000 and
+// 1000000 (the sign kept for negative steps).
+int32_t sliderToMoney(int32_t step);
+
+// Every event of that trigger kind, in table order, evaluated and applied; the run stops once the
+// scenario is decided. Nothing in the map editor or sandbox.
+void runEventsForTrigger(int32_t kind);
+// The kind-7 events write into text: it starts empty and each applying event appends its message.
+void runTextEvents(std::string& text);
+// The editor's check that each effect the event sets has the scope its rule needs (texts 2204-2206).
+void checkEventEffectScopes(const EventRecord* event);
+// Delivers one message by the event's mode; with mode 2 and one seat, true when the second button
+// was chosen.
+bool showEventMessage(const EventRecord* event, const std::string& message, const std::string& first,
+                      const std::string& second);
+
+// The scenario's outcome as this machine sees it: 0 while undecided, else 1 to 4 (effects 1-4). With
+// one seat it is the world's; with more, each machine keeps its own, and the world keeps only the
+// synchronised fact that it is decided.
+int32_t scenarioResult();
+bool scenarioDecided();
+// The message shown when the scenario ends on this machine.
+const std::string& scenarioEndMessage();
+// Forgets this machine's outcome and fire-once marks (a world replacing the one in memory).
+void resetLocalEventState();
+
+// Set while the main screen re-runs kind-6 events: they then apply no effects.
+extern bool g_suppressEventEffects;

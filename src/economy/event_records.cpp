@@ -3,6 +3,7 @@
 #include "economy/event_records.h"
 
 #include "economy/condition_language.h"
+#include "economy/event_effects.h"
 #include "core/map_grid.h"
 #include "core/world.h"
 #include "core/world_tables.h"
@@ -48,7 +49,10 @@ std::map<uint32_t, EventTexts>& worldEventTexts() {
 
 EventTexts& eventTexts(uint32_t id) { return worldEventTexts()[id]; }
 
-void clearEventTexts() { worldEventTexts().clear(); }
+void clearEventTexts() {
+    worldEventTexts().clear();
+    resetLocalEventState();
+}
 
 void dropEventTexts(uint32_t id) { worldEventTexts().erase(id); }
 

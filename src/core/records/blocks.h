@@ -212,8 +212,9 @@ struct GameStateBlock {
     uint8_t defaultNameCounter; // ours: the next default company name, 0..39
     uint8_t lastEditorManager;  // ours: the manager picked last in map-editor mode
     int32_t worldVariables[4];  // ours: "GameVariable1" to 4, set and raised by scenario events
-    int32_t scenarioResult;     // ours: 0 while the scenario runs; 1 to 4 once it is decided
-    uint8_t pad14687[199];
+    int32_t scenarioResult;     // ours: with one seat, 0 while the scenario runs, then 1 to 4
+    uint8_t scenarioDecided;    // ours: an event decided the scenario (every seat alike)
+    uint8_t pad14688[198];
     uint8_t firstTrainStop[14]; // the first route stop of the first train, copied after a load
     uint32_t networkGame;       // the game was started with two or more seats
     uint8_t pad14904[60];
@@ -247,7 +248,7 @@ static_assert(offsetof(GameStateBlock, rewards) == 14522 && offsetof(GameStateBl
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);
 static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);
-static_assert(offsetof(GameStateBlock, worldVariables) == 14667 && offsetof(GameStateBlock, pad14687) == 14687);
+static_assert(offsetof(GameStateBlock, worldVariables) == 14667 && offsetof(GameStateBlock, pad14688) == 14688);
 
 // The new-game options.
 struct GameOptionsBlock {

@@ -372,10 +372,20 @@ static_assert(offsetof(Player, lastFoundingTime) == 1357 && offsetof(Player, com
 static_assert(offsetof(Player, recordRevenue) == 1365 && offsetof(Player, identity) == 1394);
 constexpr size_t kPlayerStatusBytes = 1327;
 
+// A news item. Items live on each machine only: they are neither saved nor part of the world hash.
 struct NewsItem {
-    uint8_t bytes[377];
+    uint16_t id;   // 0..10000 from this machine's own generator: picks the name plate and decorations
+    uint32_t date; // year (u16), month, day as in GameDate
+    uint16_t time; // minute of the day
+    uint32_t serial;
+    uint8_t read;
+    char headline[121];
+    char body[241];
+    int16_t kind; // picture in the news picture set, -1 none
 };
 static_assert(sizeof(NewsItem) == 377);
+static_assert(offsetof(NewsItem, serial) == 8 && offsetof(NewsItem, headline) == 13 && offsetof(NewsItem, body) == 134 &&
+              offsetof(NewsItem, kind) == 375);
 
 // A scenario event's fixed part, as it lies in world files; its texts and token arrays are kept apart
 // (EventTexts, economy/event_records.h), so the four reference slots hold 0.

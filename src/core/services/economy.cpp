@@ -6,10 +6,6 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 
-void runEventsForTrigger(int32_t) {}
-void addNewsItem(const char* headline, const char*, int32_t) {
-    logServiceCall("addNewsItem", headline);
-}
 
 
 bool Player::aiInvest(Player*) {

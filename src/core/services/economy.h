@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// Replaced by src/economy: the scenario event language.
+// Scenario events at their triggers (economy/event_effects.cpp).
 void runEventsForTrigger(int32_t kind);
 // Replaced by src/economy: players, companies, news and the computer opponents.
 // Id of the new record, 0 when none was made.
@@ -12,7 +12,8 @@ uint32_t createPlayer(int32_t portrait, const char* name, const char* secondName
 // Founds a company (economy/founding.cpp): player -1 the local player, logo -1 a free one at random,
 // a null name the next default name, start money -1 the default 500000. 0 when none could be made.
 uint32_t createCompany(int32_t player, int32_t logo, const char* name, int32_t startMoney);
-void addNewsItem(const char* headline, const char* body, int32_t value);
+// A news item (economy/news.cpp); its id.
+uint32_t addNewsItem(const char* headline, const char* body, int32_t kind);
 void runCompanyAi();
 // The engine type the economy would choose for a power kind; -1 when none.
 int32_t chooseEngineType(int32_t kind);

@@ -42,7 +42,11 @@ int32_t mainSelectionKind() {
 void playCashSound(int32_t count) {
     logServiceCall("playCashSound", std::to_string(count).c_str());
 }
-uint32_t findOldestNewsItem(int32_t) {
-    return 0;
+std::vector<int32_t> g_scriptedChoices;
+int32_t showChoiceBox(const char* text, const char*, const char*) {
+    logServiceCall("showChoiceBox", text);
+    if (g_scriptedChoices.empty()) return 102;
+    const int32_t answer = g_scriptedChoices.front();
+    g_scriptedChoices.erase(g_scriptedChoices.begin());
+    return answer;
 }
-void openNewspaper(uint32_t) {}

@@ -18,6 +18,10 @@ void showYearEndReport();
 // Asks a question; with an edit buffer (of maxChars + 1 bytes) the answer is typed into it. Answers 1
 // for yes, 0 for no or when the box closed itself after timeoutMs (0 = never).
 int32_t askYesNo(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs);
+// A box with two buttons captioned first and second: 102 for the first, 103 for the second. Until the
+// message boxes land the answers come from g_scriptedChoices (front first), else 102.
+int32_t showChoiceBox(const char* text, const char* first, const char* second);
+extern std::vector<int32_t> g_scriptedChoices;
 // False when the picture cannot be drawn.
 bool drawEnginePicture(uint32_t value);
 // Centres the main view on the current selection; kind 7, 8 or 9 by the selection's kind.
@@ -26,8 +30,7 @@ void centreViewOnSelection(int32_t kind);
 int32_t mainSelectionKind();
 void playCashSound(int32_t count);
 
-// Replaced by src/economy: news items and the newspaper.
-// Id of the oldest news item (unread only with flag 1); 0 when there is none.
+// News items and the newspaper: economy/news.h.
 uint32_t findOldestNewsItem(int32_t unreadOnly);
 void openNewspaper(uint32_t newsId);
 

@@ -3,9 +3,14 @@
 #include "economy/condition_language.h"
 #include "economy/event_effects.h"
 #include "economy_fixture.h"
+#include "core/services/message_windows.h"
+#include "core/services/net.h"
+#include "core/world_hash.h"
 #include "engine/random.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -14,23 +19,29 @@ class EventTest : public EconomyTest {
     void SetUp() override {
         EconomyTest::SetUp();
         clearEventTexts();
-        useTexts("122 \"E122 %1\"\n2859 \"E2859 %1\"\n");
+        useTexts("2 \"|\"\n47 \"Nowhere\"\n48 \"Nobody\"\n122 \"E122 %1\"\n2859 \"E2859 %1\"\n"
+                 "3317 \"yes\"\n3318 \"no\"\n");
+        g_serviceCallLog = &log;
     }
     void TearDown() override {
+        g_serviceCallLog = nullptr;
+        g_scriptedChoices.clear();
         clearEventTexts();
         EconomyTest::TearDown();
     }
     // A new event in the table with its condition compiled; its id.
-    uint32_t addEvent(const char* condition, uint32_t trigger = 2) {
+    uint32_t addEvent(const std::string& condition, uint32_t trigger = 2) {
         EventRecord e;
         EventTexts t;
         EventRecord::init(&e, &t);
         e.trigger = trigger;
         const uint32_t id = g_eventTable->add(&e);
         std::string message;
-        EXPECT_TRUE(EventRecord::compile(getEvent(id), &eventTexts(id), condition, message)) << message;
+        EXPECT_TRUE(EventRecord::compile(getEvent(id), &eventTexts(id), condition.c_str(), message)) << message;
         return id;
     }
+    std::vector<std::string> log;
+    size_t logged(const std::string& line) const { return size_t(std::count(log.begin(), log.end(), line)); }
     static int32_t evaluate(uint32_t id, std::string* message = nullptr) {
         int32_t result = -1;
         std::string m;
@@ -145,6 +156,172 @@ TEST_F(EventTest, ScenarioCorrectionAppliesToTheWorldOfItsKey) {
     reinterpret_cast<uint8_t*>(getEvent(18))[195] = 21;
     applyScenarioCorrections();
     EXPECT_EQ(eventTexts(2).condition, "GameYear > 1");
+}
+
+TEST(EffectTypes, SliderToMoneyAndTheTableShape) {
+    const struct {
+        int32_t step, money;
+    } cases[] = {{10, 10000}, {11, 20000}, {60, 600000}, {105, 6000000}, {-3, -3000}, {0, 0}, {-127, -28000000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sliderToMoney(c.step), c.money) << c.step;
+    int formatted = 0;
+    for (const EffectType& t : kEffectTypes)
+        formatted += t.formatFlag;
+    EXPECT_EQ(formatted, 220);
+    EXPECT_EQ(kEffectTypes[3].text, 2114);
+    EXPECT_EQ(kEffectTypes[5].lowest, -127);
+    EXPECT_TRUE(kEffectTypes[241].special && !kEffectTypes[10].special && kEffectTypes[320].special);
+    EXPECT_TRUE(kEffectTypes[6].needsPlayer && kEffectTypes[5].needsCompany && kEffectTypes[238].needsTerritory);
+}
+
+// Events on the monthly trigger: who they reach, how often, and what they leave in the world.
+TEST_F(EventTest, TriggersApplyOnceToWhomTheyConcern) {
+    const uint32_t player = joinPlayer(true);
+    g_localPlayerId = int32_t(player);
+    const uint32_t rich = foundCompany(10000, 50.0f, 3000000.0, player);
+    const uint32_t poor = foundCompany(10000, 50.0f, 1000.0);
+    const uint32_t perCompany = addEvent("CompanyCash > 1000000");
+    getEvent(perCompany)->effects1[10] = 7;
+    const uint32_t onlyMultiplayer = addEvent("1");
+    getEvent(onlyMultiplayer)->gameType = 2;
+    getEvent(onlyMultiplayer)->effects1[9] = 4;
+    const uint32_t news = addEvent("GameYear > 1800");
+    getEvent(news)->messageMode = 1;
+    eventTexts(news).messages[0] = "(COMPANY) in (TERRITORY): (TRIGGER) (TRIGGER_TF)";
+
+    runEventsForTrigger(2);
+    EXPECT_EQ(getCompany(rich)->effects.p[10], 7);
+    EXPECT_EQ(getCompany(poor)->effects.p[10], 0);
+    EXPECT_EQ(g_gameState.effects.p[9], 0); // multiplayer only: never alone
+    EXPECT_EQ(logged("addNewsItem Nobody in Nowhere: 1 yes"), 1u);
+    setMonth(2);
+    runEventsForTrigger(2); // fire-once events that held already stay quiet
+    runEventsForTrigger(3); // and other kinds run nothing here
+    EXPECT_EQ(getCompany(rich)->effects.p[10], 7);
+    EXPECT_EQ(logged("addNewsItem Nobody in Nowhere: 1 yes"), 1u);
+    EXPECT_EQ(uint32_t(getEvent(news)->hasFired), 1u);
+}
+
+// Kind 6 runs at every load and start: its message every time, its effects never.
+TEST_F(EventTest, KindSixRepeatsItsMessageAndAppliesNothing) {
+    const uint32_t id = addEvent("1", 6);
+    getEvent(id)->messageMode = 1;
+    getEvent(id)->effects1[12] = 5;
+    eventTexts(id).messages[0] = "Welcome";
+    runEventsForTrigger(6);
+    runEventsForTrigger(6);
+    EXPECT_EQ(logged("addNewsItem Welcome"), 2u);
+    EXPECT_EQ(g_gameState.effects.p[12], 0);
+    EXPECT_EQ(uint32_t(getEvent(id)->hasFired), 0u);
+}
+
+TEST_F(EventTest, AResultStopsTheRunAndEndsWithItsMessage) {
+    const uint32_t player = joinPlayer(true);
+    g_localPlayerId = int32_t(player);
+    const uint32_t win = addEvent("PlayerCash > 10");
+    getEvent(win)->effects1[1] = 1;
+    eventTexts(win).messages[0] = "(PLAYER) wins";
+    std::snprintf(getPlayer(player)->name, sizeof getPlayer(player)->name, "Ada");
+    const uint32_t later = addEvent("1");
+    getEvent(later)->effects1[20] = 3;
+    runEventsForTrigger(2);
+    EXPECT_EQ(scenarioResult(), 1);
+    EXPECT_EQ(scenarioEndMessage(), "Ada wins");
+    EXPECT_EQ(g_gameState.effects.p[20], 0); // the run stopped before the second event
+    runEventsForTrigger(2);
+    EXPECT_EQ(g_gameState.effects.p[20], 3); // a later run goes on; the result stays as it was
+    EXPECT_EQ(scenarioResult(), 1);
+}
+
+TEST_F(EventTest, TemporaryEffectsReverseAfterTheirMonths) {
+    const uint32_t id = addEvent("GameYear = 1830");
+    getEvent(id)->permanentEffects = 0;
+    getEvent(id)->temporaryMonths = 2;
+    getEvent(id)->effects1[15] = 10;
+    getEvent(id)->effects1[241] = 9; // a variable is not reversed
+    runEventsForTrigger(2);
+    EXPECT_EQ(g_gameState.effects.p[15], 10);
+    ASSERT_EQ(recordCount(g_eventTable), 2); // the reversing event joins after the run
+    setMonth(2);
+    runEventsForTrigger(2);
+    EXPECT_EQ(g_gameState.effects.p[15], 10);
+    setMonth(3);
+    runEventsForTrigger(2);
+    EXPECT_EQ(g_gameState.effects.p[15], 0);
+    EXPECT_EQ(int32_t(g_gameState.worldVariables[0]), 9);
+}
+
+// Mode 2 asks with messages 2 and 3 on its buttons; the second button applies the second set.
+TEST_F(EventTest, TheChoicesSecondButtonSelectsTheSecondSet) {
+    const uint32_t id = addEvent("1");
+    EventRecord* e = getEvent(id);
+    e->messageMode = 2;
+    e->firesOnce = 0;
+    e->effects1[8] = 1;
+    e->effects2[8] = -1;
+    e->effects2[244] = -100; // the condition's result
+    eventTexts(id).messages = {"Build the bridge?", "Yes", "No", ""};
+    runEventsForTrigger(2);
+    EXPECT_EQ(g_gameState.effects.p[8], 1);
+    g_scriptedChoices = {103};
+    runEventsForTrigger(2);
+    EXPECT_EQ(g_gameState.effects.p[8], 0);
+    EXPECT_EQ(int32_t(g_gameState.worldVariables[3]), 1);
+    EXPECT_EQ(logged("showChoiceBox Build the bridge?"), 2u);
+}
+
+TEST_F(EventTest, TextEventsWriteIntoTheAskingWindowsText) {
+    const uint32_t a = addEvent("GameYear > 2000", 7);
+    getEvent(a)->textEventApplies = 1;
+    eventTexts(a).messages[0] = "Year (TRIGGER_TF)";
+    const uint32_t b = addEvent("GameYear = 1830", 7);
+    eventTexts(b).messages[0] = "Now (TRIGGER)";
+    std::string text = "stale";
+    runTextEvents(text);
+    EXPECT_EQ(text, "|Year no|Now 1");
+}
+
+// Two machines of one game run the same events with different local players: what the events leave in
+// the world hashes the same; only each machine's messages and outcome differ.
+TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
+    g_netPlayerCount = 2;
+    const uint32_t first = joinPlayer(true), second = joinPlayer(true);
+    foundCompany(10000, 50.0f, 5000.0, first);
+    foundCompany(10000, 50.0f, 5000.0, second);
+    const uint32_t local = addEvent("PlayerCash > 0");
+    getEvent(local)->onlyLocalPlayer = 1;
+    getEvent(local)->effects1[10] = 5;
+    eventTexts(local).messages[0] = "Just you";
+    const uint32_t text = addEvent("Random1To10000 > 0", 7);
+    eventTexts(text).messages[0] = "Text";
+    const uint32_t result = addEvent("PlayerId = " + std::to_string(first));
+    getEvent(result)->effects1[1] = 1;
+    getEvent(result)->effects1[11] = 2;
+    const uint32_t later = addEvent("1");
+    getEvent(later)->effects1[12] = 1;
+    const std::vector<uint8_t> start(reinterpret_cast<uint8_t*>(&g_gameState),
+                                     reinterpret_cast<uint8_t*>(&g_gameState) + sizeof g_gameState);
+    auto run = [&](uint32_t seat) {
+        resetLocalEventState();
+        g_localPlayerId = int32_t(seat);
+        for (uint32_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id))
+            getEvent(id)->hasFired = 0;
+        std::memcpy(&g_gameState, start.data(), start.size());
+        for (uint32_t p : {first, second})
+            std::memset(&getPlayer(p)->effects, 0, sizeof(EffectPercentages));
+        setRandomSeed(5);
+        runEventsForTrigger(2);
+        std::string words;
+        runTextEvents(words);
+        return computeWorldHash();
+    };
+    const uint64_t one = run(first);
+    EXPECT_EQ(scenarioResult(), 1);
+    const uint64_t two = run(second);
+    EXPECT_EQ(scenarioResult(), 4);
+    EXPECT_EQ(one, two);
+    EXPECT_TRUE(scenarioDecided());
+    EXPECT_EQ(g_gameState.effects.p[12], 0); // the decided run stopped on both machines alike
 }
 
 } // namespace
