@@ -511,6 +511,9 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
     if (p) {
         switch (word) {
         case 54: return money(p->cash);
+        // At the stored share prices: a word never moves a price, even in an evaluation one machine runs.
+        case 55: return money(Player::portfolioValue(p, 1));
+        case 56: return money(p->cash + Player::portfolioValue(p, 1));
         case 57: return liveCompany(p->company);
         case 58: return liveCompany(p->company) ? int32_t(p->company) : 0;
         case 60: case 61: case 62: case 63: return playerVariable(p, int32_t(word - 60));
@@ -674,6 +677,7 @@ int32_t readI32(const void* record, size_t at) {
 void writeI32(void* record, size_t at, int32_t v) { std::memcpy(static_cast<uint8_t*>(record) + at, &v, 4); }
 } // namespace
 
+static_assert(offsetof(Player, cleared1332) == kPlayerVariablesAt);
 int32_t playerVariable(const Player* p, int32_t i) { return readI32(p, kPlayerVariablesAt + 4 * size_t(i & 3)); }
 void setPlayerVariable(Player* p, int32_t i, int32_t v) { writeI32(p, kPlayerVariablesAt + 4 * size_t(i & 3), v); }
 int32_t territoryVariable(const Territory* t, int32_t i) {

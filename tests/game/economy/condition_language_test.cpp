@@ -118,6 +118,9 @@ TEST_F(ConditionTest, CompanyWordsAndClassTests) {
     EXPECT_EQ(run("CompanyCash ( IsHighestInClass )", poor), "0");
     EXPECT_EQ(run("CompanyCash ( IsLowestInClass ) AND GameYear > 1800", poor), "1");
     EXPECT_EQ(run("PlayerCash", 0, player), "12345");
+    hold(player, rich, 100);
+    EXPECT_EQ(run("PlayerStockValue", 0, player), "5000"); // 100 shares at the stored 50
+    EXPECT_EQ(run("PlayerNetWorth", 0, player), "17345");
     EXPECT_EQ(run("PlayerCash ( IsHighestInClass )", 0, player), "1");
 }
 
