@@ -6,12 +6,15 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "economy/condition_language.h"
+#include "engine/language.h"
 #include "engine/ui_event.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+constexpr int kNoOlderNewsText = 384, kNoNewerNewsText = 385;
 
 struct NewsState {
     uint32_t nextSerial = 0;
@@ -102,6 +105,23 @@ void openNewspaper(uint32_t id) {
     g_news.open = false;
 }
 
-uint32_t handleNewspaperEvent(UiEvent*) { return 1; }
+uint32_t handleNewspaperEvent(UiEvent* ev) {
+    if (ev->type != EV_CONTROL_RELEASED) return 1;
+    const uint32_t control = uint32_t(ev->p1);
+    if (control == kPaperClose) {
+        ev->type = EV_END_MODAL;
+        ev->p1 = 0;
+        return 0;
+    }
+    if (control != kPaperOlder && control != kPaperNewer) return 1;
+    const bool older = control == kPaperOlder;
+    const uint32_t next = older ? olderNewsItem(g_news.shown) : newerNewsItem(g_news.shown);
+    if (!next) {
+        showMessageBox(getText(older ? kNoOlderNewsText : kNoNewerNewsText), 0);
+        return 0;
+    }
+    showNewsItem(next);
+    return 0;
+}
 
 void resetNewsState() { g_news = NewsState{}; }

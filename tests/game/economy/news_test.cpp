@@ -3,6 +3,7 @@
 #include "core/world_hash.h"
 #include "economy/news.h"
 #include "economy_fixture.h"
+#include "engine/ui_event.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,33 @@ TEST_F(NewsTest, PagingAndReadMarks) {
     openNewspaper(c);
     EXPECT_EQ(findOldestNewsItem(1), 0u);
     EXPECT_EQ(g_gameState.unreadNews, 0);
+}
+
+// The paper's buttons page by serial and say so at either end; the close button ends the paper.
+TEST_F(NewsTest, ThePapersButtonsPageAndClose) {
+    useTexts("384 \"No older\"\n385 \"No newer\"\n");
+    std::vector<std::string> log;
+    g_serviceCallLog = &log;
+    const uint32_t a = addNewsItem("A", "", -1), b = addNewsItem("B", "", -1);
+    showNewsItem(a);
+    auto press = [](uint16_t control) {
+        UiEvent ev{};
+        ev.type = EV_CONTROL_RELEASED;
+        ev.p1 = control;
+        handleNewspaperEvent(&ev);
+        return ev.type;
+    };
+    press(kPaperOlder);
+    EXPECT_EQ(shownNewsItem(), a);
+    press(kPaperNewer);
+    EXPECT_EQ(shownNewsItem(), b);
+    EXPECT_EQ(getNewsItem(b)->read, 1);
+    press(kPaperNewer);
+    EXPECT_EQ(shownNewsItem(), b);
+    EXPECT_EQ(press(kPaperClose), EV_END_MODAL);
+    g_serviceCallLog = nullptr;
+    EXPECT_EQ(log, (std::vector<std::string>{"addNewsItem A", "addNewsItem B", "showMessageBox No older",
+                                             "showMessageBox No newer"}));
 }
 
 // News is each machine's own: items and the unread flag leave the world hash alone.
