@@ -27,6 +27,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
+#include "mapview/tool_clicks.h"
 #include "platform/dev_menu.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -531,7 +532,10 @@ uint32_t dispatchScreenEvent(UiEvent* event) {
         runGameFrame();
         return 0;
     }
-    return handleStagedScreenEvent(event);
+    if (const uint32_t r = handleStagedScreenEvent(event); r != 1) return r;
+    // The main screen's map-tool rows until the main screen's own handler lands.
+    if (g_screenMode == kMainMapScreenMode) return handleMapToolScreenEvent(event);
+    return 1;
 }
 
 namespace {

@@ -28,6 +28,7 @@
 #include "railway/building_types.h"
 #include "railway/train.h"
 #include "ui/control.h"
+#include "ui/control_commands.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
@@ -711,4 +712,84 @@ void chooseBuildingOrientation(int32_t* row, int32_t x, int32_t y) {
 
 void resetToolClicksState() {
     g_selectMemory = SelectMemory{};
+}
+
+namespace {
+
+constexpr uint32_t kMainSection = 253;
+
+// Releases a toolbar button the tool could not be taken for, and says why.
+void refuseToolbar(uint32_t id, int32_t text) {
+    routeEventArgs(CMD_CLEAR_STATE, id, kStateHighlighted, 0);
+    showMessageBox(getText(text), 0);
+}
+
+bool buttonPressed(uint32_t id) {
+    const Control* c = findControlInAnyWindow(id);
+    return c && (c->state & kStateHighlighted);
+}
+
+bool toolbar(uint32_t id) {
+    const uint32_t company = playerCompany();
+    const bool editing = isMapEditingAllowed();
+    const bool hasCash = company && Company::balanceItem(getCompany(company), 0) > 0;
+    switch (id) {
+    case 201: selectMapTool(buttonPressed(id) ? kPseudoHeight : ToolSelect, false, -1, -1, -1, -1); return true;
+    case 202: selectMapTool(kPseudoPaint, false, -1, -1, -1, -1); return true;
+    case 203: selectMapTool(kPseudoFill, false, -1, -1, -1, -1); return true;
+    case 204: selectMapTool(kPseudoTrees, false, -1, -1, -1, -1); return true;
+    case 205: selectMapTool(ToolTerritory, false, -1, -1, -1, -1); return true;
+    case 206:
+        if (!company) refuseToolbar(id, 337);
+        else if (!editing && !hasCash) refuseToolbar(id, 338);
+        else selectMapTool(ToolTrack, false, 1, -1, -1, -1);
+        return true;
+    case 207:
+        if (!company && !editing) refuseToolbar(id, 339);
+        else selectMapTool(ToolBulldoze, false, -1, -1, -1, -1);
+        return true;
+    case 208:
+        if (!company) refuseToolbar(id, 340);
+        else if (!editing && !hasCash) refuseToolbar(id, 341);
+        else selectMapTool(ToolStation, false, -1, -1, -1, -1);
+        return true;
+    case 209: selectMapTool(ToolRiver, false, -1, -1, -1, -1); return true;
+    case 221: selectMapTool(buttonPressed(id) ? ToolOverview : ToolSelect, false, -1, -1, -1, -1); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+uint32_t handleMapToolScreenEvent(UiEvent* event) {
+    switch (event->type) {
+    case EV_CONTROL_RELEASED:
+        if (event->p1 == kMainSection) {
+            onMapToolRelease();
+            return 0;
+        }
+        return toolbar(uint32_t(event->p1)) ? 0 : 1;
+    case EV_CONTROL_ACTIVATED:
+    case EV_LIST_ROW_AGAIN:
+        if (event->p1 != kMainSection) return 1;
+        {
+            UiEvent at = *event;
+            getMousePosition(&at.x, &at.y);
+            onMapToolClick(at);
+        }
+        return 0;
+    case EV_LEFT_UP:
+        onMapToolRelease();
+        return 1;
+    case EV_MOUSE_MOVE:
+        if (event->target && event->target->rec.id == kMainSection) {
+            onMapToolDrag(*event);
+        } else if (g_mapTool.hoverShown) {
+            clearCatchmentHighlights();
+            g_highlightedCity = 0;
+            eraseMapToolHover();
+        }
+        return 0;
+    default: return 1;
+    }
 }

@@ -61,3 +61,8 @@ constexpr uint32_t kDoublePressMs = 2500;
 int32_t selectStationPress(uint32_t stationId, uint32_t now);
 
 void resetToolClicksState();
+
+// The main screen's rows for the map tools: the toolbar buttons 201-209 and 221 (event 203; a button
+// whose lit bit is clear after the click selects tool 0), and press, move and release over the main
+// map section (253). 0 when the event was taken, 1 when not.
+uint32_t handleMapToolScreenEvent(UiEvent* event);

@@ -108,7 +108,7 @@ std::vector<int> requiredTexts() {
     for (int n : {1, 154, 225, 396, 532, 2266, 2267, 2268, 3320, 3322}) // the track tool
         numbers.push_back(n);
     for (int n : {147, 148, 149, 150, 151, 152, 153, 155, 156, 157, 158, 244, 245, 394, 395, 533, 534, 535, 536, 537,
-                  538, 539, 540, 1120, 1124, 2264, 2265, 2269, 2908, 2909, 2910, 3321}) // the map tools
+                  538, 539, 540, 1120, 1124, 2264, 2265, 2269, 2908, 2909, 2910, 3321, 337, 338, 339, 340, 341}) // the map tools
         numbers.push_back(n);
     // Events and the newspaper: fill-ins, paging, titles, side column, result and scope lines.
     for (int n : {2, 47, 48, 384, 385, 525, 526, 527, 528, 1239, 1240, 1241, 1242, 2112, 2113, 2114, 2115, 2204,

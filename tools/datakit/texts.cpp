@@ -197,6 +197,12 @@ const std::vector<KitText>& englishTexts() {
         {2909, "Straight"},
         {2910, "One step"},
         {3321, "Cell mark"},
+        // Why a toolbar tool cannot be taken.
+        {337, "You need a company to lay track."},
+        {338, "Your company has no cash to lay track."},
+        {339, "You need a company to bulldoze."},
+        {340, "You need a company to build stations."},
+        {341, "Your company has no cash to build stations."},
         // The colour-kind and window/full-screen keys: refusals and status lines.
         {2247, "This display mode is not offered in 16-bit colour."},
         {2248, "16-bit colour"},

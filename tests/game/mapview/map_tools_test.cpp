@@ -525,3 +525,32 @@ TEST_F(MapToolsTest, TheTerritoryListStopsAtThirtyOne) {
     onTerritoryRowChosen(31);
     EXPECT_EQ(g_mapTool.optionB, 5) << "the new row selects nothing";
 }
+
+// The main screen's toolbar rows: a tool that needs a company or cash is refused and the tool stays.
+TEST_F(MapToolsTest, ToolbarButtonsSelectToolsTheCompanyMayUse) {
+    auto release = [](uint32_t id) {
+        UiEvent ev{};
+        ev.type = EV_CONTROL_RELEASED;
+        ev.p1 = id;
+        return handleMapToolScreenEvent(&ev);
+    };
+    EXPECT_EQ(release(207), 0u);
+    EXPECT_EQ(g_mapTool.currentTool, ToolBulldoze);
+    EXPECT_EQ(release(206), 0u);
+    EXPECT_EQ(g_mapTool.currentTool, ToolTrack);
+    EXPECT_EQ(g_mapTool.optionA, 1);
+    getCompany(company)->balance[0] = 0;
+    release(208);
+    EXPECT_EQ(g_mapTool.currentTool, ToolTrack) << "no cash: no station tool";
+    g_currentCompanyId = 0;
+    release(207);
+    EXPECT_EQ(g_mapTool.currentTool, ToolTrack) << "no company: no bulldozer";
+    editor();
+    release(207);
+    EXPECT_EQ(g_mapTool.currentTool, ToolBulldoze) << "the editor bulldozes without one";
+    release(202);
+    EXPECT_EQ(g_mapTool.currentTool, ToolPaintTerrain);
+    release(221);
+    EXPECT_EQ(g_mapTool.currentTool, ToolSelect) << "a released toggle";
+    EXPECT_EQ(release(3000), 1u) << "other controls are not taken";
+}
