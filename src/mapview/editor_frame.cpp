@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr uint32_t kMainSectionId = 253; // the main window is there while its map section is
+
 struct ButtonPlace {
     uint16_t id;
     int16_t x, y;
@@ -37,7 +39,7 @@ void setEditorFrame(bool editor) {
     g_mapEditorMode = editor;
     const bool editing = isMapEditingAllowed();
     const bool sandbox = g_sandboxMode;
-    if (!findControlInAnyWindow(333)) {
+    if (!findControlInAnyWindow(kMainSectionId)) {
         // Before the main window exists only the flags change; the tool still drops editing tools.
         selectMapTool(ToolSelect, true, -1, -1, -1, -1);
         return;

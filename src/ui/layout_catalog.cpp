@@ -131,6 +131,9 @@ constexpr CatalogControl kGalleryControls[] = {
 // turn and zoom buttons.
 constexpr RecordField kToolbarButton[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
                                           u16(button::marginX, 4), u16(button::marginY, 10)};
+constexpr RecordField kToolToggle[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
+                                       u16(button::marginX, 4), u16(button::marginY, 10), u8(button::isToggle, 1)};
+constexpr RecordField kMarkerFill[] = {u32(picture::fillMode, 4)};
 constexpr CatalogControl kMainScreenControls[] = {
     {kMapSectionControl, 253, 0, 0, 0, 0, 1024, 508, 0, {}, {}},
     {kRadarSectionControl, 269, 0, 0, 8, 516, 244, 244, 0, {}, {}},
@@ -138,6 +141,33 @@ constexpr CatalogControl kMainScreenControls[] = {
     {kButtonControl, 217, 0, 0, 420, 530, 0, 0, 0, {}, {}, kButtons, "TURN -", kToolbarButton},
     {kButtonControl, 218, 0, 0, 280, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM -", kToolbarButton},
     {kButtonControl, 219, 0, 0, 420, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM +", kToolbarButton},
+    // The map tools' toolbar (toggles, over the map's left and right edges where the game look places
+    // them) and the markers beside the tools' buttons.
+    {kButtonControl, 201, 1, 295, 16, 40, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "HGT", kToolToggle},
+    {kButtonControl, 202, 1, 295, 16, 85, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "PNT", kToolToggle},
+    {kButtonControl, 203, 1, 295, 16, 130, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "FIL", kToolToggle},
+    {kButtonControl, 204, 1, 295, 16, 175, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "TRE", kToolToggle},
+    {kButtonControl, 205, 1, 295, 16, 220, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "TER", kToolToggle},
+    {kButtonControl, 206, 1, 0, 16, 85, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "TRK", kToolToggle},
+    {kButtonControl, 207, 1, 0, 16, 175, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "BUL", kToolToggle},
+    {kButtonControl, 208, 1, 0, 16, 130, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "STN", kToolToggle},
+    {kButtonControl, 209, 1, 295, 16, 407, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "BLD", kToolToggle},
+    {kButtonControl, 210, 1, 0, 964, 131, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "UND", kToolbarButton},
+    {kButtonControl, 211, 1, 0, 964, 176, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "SCN", kToolbarButton},
+    {kButtonControl, 212, 1, 0, 16, 272, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "TRN", kToolbarButton},
+    {kButtonControl, 213, 1, 0, 16, 317, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "STK", kToolbarButton},
+    {kButtonControl, 214, 1, 0, 16, 362, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "OPT", kToolbarButton},
+    {kButtonControl, 215, 1, 0, 16, 407, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "FIL", kToolbarButton},
+    {kButtonControl, 221, 1, 332, 16, 220, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "OVR", kToolToggle},
+    {kPictureControl, 286, 1, 0, 58, 40, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 287, 1, 0, 58, 85, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 288, 1, 0, 58, 130, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 289, 1, 0, 58, 175, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 290, 1, 0, 58, 220, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 291, 1, 0, 58, 272, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 292, 1, 0, 58, 317, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 293, 1, 0, 58, 362, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 294, 1, 0, 58, 407, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
 };
 
 constexpr CatalogLayout kCatalog[] = {

@@ -3,6 +3,7 @@
 // Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
 #include "core/services/screens.h"
 #include "mapview/ambient_sound.h"
+#include "mapview/editor_frame.h"
 #include "mapview/map_camera.h"
 #include "mapview/overview_map.h"
 #include "mapview/track_laying.h"
@@ -60,6 +61,7 @@ void showMainScreenWindow() {
     }
     g_screenWindow = w;
     addWindowToStack(w, 0, true, 0);
+    resetMainWindowPanels(); // the toolbar takes the look of the game, sandbox or editor
     invalidateWholeScreen();
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/image_set.h"
 #include "engine/pack_archive.h"
 #include "mapview/build_panels.h"
+#include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
 #include "ui/control.h"
 #include "ui/layout_catalog.h"
@@ -16,6 +17,7 @@
 #include "ui/window_manager.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +92,31 @@ TEST_F(BuildPanelsTest, TheRefreshMarksTheChosenSizeAndAClickReselects) {
     EXPECT_EQ(g_mapTool.optionA, 4);
     EXPECT_TRUE(panelControl(2005)->state & kStateShown);
     EXPECT_FALSE(panelControl(2003)->state & kStateShown);
+}
+
+// The main window's toolbar follows the look: the game places the track tool second and hides the
+// editing tools; the editor shows them and moves the track tool down.
+TEST_F(BuildPanelsTest, TheEditorFrameArrangesTheToolbar) {
+    Window main;
+    ASSERT_NE(main.loadLayout(0, 0, "mainwin.win"), nullptr);
+    addWindowToStack(&main, 0, true, 0);
+    auto at = [&](uint32_t id) {
+        const Control* c = main.findControl(id);
+        return c ? std::pair<int, int>(c->rec.x, c->rec.y) : std::pair<int, int>(-1, -1);
+    };
+    selectMapTool(ToolBulldoze, false, -1, -1, -1, -1);
+    setEditorFrame(false);
+    EXPECT_EQ(g_mapTool.currentTool, ToolSelect);
+    EXPECT_EQ(at(206), std::make_pair(16, 85));
+    EXPECT_EQ(at(221), std::make_pair(16, 220));
+    EXPECT_FALSE(main.findControl(202)->enable & kEnableVisible) << "editing tools hidden in a game";
+    setEditorFrame(true);
+    EXPECT_EQ(at(206), std::make_pair(16, 272));
+    EXPECT_EQ(at(205), std::make_pair(16, 220));
+    EXPECT_EQ(at(213), std::make_pair(964, 273));
+    EXPECT_TRUE(main.findControl(202)->enable & kEnableVisible);
+    closeWindow(&main);
+    g_mapEditorMode = false;
 }
 
 } // namespace
