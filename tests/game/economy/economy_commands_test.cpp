@@ -272,4 +272,43 @@ TEST_F(PlayerCommands, MalformedPlayerCommandsChangeNothing) {
     EXPECT_EQ(+getCompany(id)->controllingPlayer, c);
 }
 
+// Two companies and three chairmen over three years of the world's own passes: trades, year ends, a
+// take-over and a resignation, all through commands; the books stay balanced throughout.
+TEST_F(PlayerCommands, AHeadlessRunClosesYearsTradesAndChangesHands) {
+    g_gameState.difficulty[kOutsideTradingSwitch] = 1;
+    const uint32_t founder = createPlayer(0, "Founder", "", 1);
+    const uint32_t rival = createPlayer(1, "Rival", "", 2);
+    const uint32_t investor = createPlayer(2, "Investor", "", 3);
+    ASSERT_EQ(founder, 1u);
+    getPlayer(investor)->cash = 1.0e7;
+    getPlayer(founder)->cash = 2.0e6;
+    const uint32_t a = createCompany(int32_t(founder), -1, "First Line", 500000);
+    const uint32_t b = createCompany(int32_t(rival), -1, "Second Line", 1000000);
+    const uint32_t startYear = g_gameState.date.year;
+    for (int month = 0; month < 36; ++month) {
+        executeGameCommand(trade(investor, a, 1, 0).data());
+        executeGameCommand(trade(founder, b, month % 3 == 2 ? 0 : 1, 0).data());
+        if (month == 20) executeGameCommand(takeOver(investor, a).data());
+        if (month == 30) executeGameCommand(resign(rival, b).data());
+        advanceGameClock(28 * 1440);
+        for (uint32_t id : {a, b})
+            ASSERT_TRUE(balanced(getCompany(id))) << "month " << month;
+    }
+    EXPECT_EQ(+g_gameState.date.year, startYear + 3);
+    EXPECT_EQ(+getCompany(a)->controllingPlayer, investor);
+    EXPECT_EQ(+getPlayer(founder)->company, 0u);
+    EXPECT_EQ(+getCompany(b)->controllingPlayer, 0u);
+    EXPECT_GT(held(investor, a), getCompany(a)->sharesOutstanding / 2);
+    EXPECT_GT(held(founder, b), 0);
+    for (uint32_t id : {a, b}) {
+        const Company* c = getCompany(id);
+        EXPECT_NE(+c->statisticsHistory[2][0], 0.0) << id; // three closings
+        EXPECT_EQ(+c->statisticsHistory[3][0], 0.0) << id;
+    }
+    for (uint32_t p : {founder, rival, investor}) {
+        EXPECT_NE(+getPlayer(p)->history[2].cash, 0.0) << p;
+        EXPECT_EQ(+getPlayer(p)->history[3].cash, 0.0) << p;
+    }
+}
+
 } // namespace

@@ -237,6 +237,17 @@ TEST_F(YearEnd, IndustriesAreBoughtAndSoldAtHalfTheirPrice) {
     EXPECT_EQ(+getBuilding(building)->owner, 0);
     EXPECT_EQ(+c->balance[kCashItem], cash - price + price - price / 2);
     EXPECT_TRUE(balanced(c));
+
+    // Through the requests and command 45: the buy-buildings right is needed, then the sale is free.
+    const uint32_t t = uint32_t(uint8_t(getBuilding(building)->territory));
+    c->territories[t].access = 0;
+    EXPECT_EQ(Company::requestBuyIndustry(c, building), 0u);
+    EXPECT_EQ(+getBuilding(building)->owner, 0);
+    c->territories[t].access = 4;
+    EXPECT_EQ(Company::requestBuyIndustry(c, building), 1u);
+    EXPECT_EQ(+getBuilding(building)->owner, id);
+    EXPECT_EQ(Company::requestSellIndustry(c, building), 1u);
+    EXPECT_EQ(+getBuilding(building)->owner, 0);
 }
 
 TEST_F(YearEnd, NamesComeFromTheLargerCityAndFallBackWhenTooLong) {
