@@ -32,9 +32,9 @@ std::vector<ScriptedMessage> parseInputScript(std::string_view text) {
     std::string line;
     for (size_t n = 0; n < kMaxScriptLines && std::getline(lines, line); ++n) {
         std::istringstream words(line);
-        std::string at, verb, arg;
-        words >> at >> verb >> arg;
-        uint32_t ms = 0, vk = 0;
+        std::string at, verb, arg, arg2;
+        words >> at >> verb >> arg >> arg2;
+        uint32_t ms = 0, vk = 0, x = 0, y = 0;
         if (!parseNumber(at, ms)) continue;
         if (verb == "close") {
             out.push_back({ms, {WM_CLOSE, 0, 0, -1}});
@@ -42,6 +42,11 @@ std::vector<ScriptedMessage> parseInputScript(std::string_view text) {
             const uint32_t scan = scanCodeForVirtualKey(vk);
             out.push_back({ms, {WM_KEYDOWN, vk, keyParam(scan, false), -1}});
             out.push_back({ms, {WM_KEYUP, vk, keyParam(scan, true), -1}});
+        } else if (verb == "click" && parseNumber(arg, x) && parseNumber(arg2, y) && x < 4096 && y < 4096) {
+            const intptr_t at = packPoint(int(x), int(y));
+            out.push_back({ms, {WM_MOUSEMOVE, 0, at, -1}});
+            out.push_back({ms, {WM_LBUTTONDOWN, 1, at, -1}});
+            out.push_back({ms, {WM_LBUTTONUP, 0, at, -1}});
         }
     }
     return out;

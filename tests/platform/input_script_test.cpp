@@ -19,4 +19,13 @@ TEST(InputScript, KeysBecomePressAndReleaseAndOddLinesAreIgnored) {
     EXPECT_EQ(script[2].message.message, plat::WM_CLOSE);
 }
 
+TEST(InputScript, AClickIsAMoveAPressAndARelease) {
+    const auto script = plat::parseInputScript("100 click 770 710\n200 click 5\n300 click 9999 1\n");
+    ASSERT_EQ(script.size(), 3u);
+    EXPECT_EQ(script[0].message.message, plat::WM_MOUSEMOVE);
+    EXPECT_EQ(script[1].message.message, plat::WM_LBUTTONDOWN);
+    EXPECT_EQ(script[2].message.message, plat::WM_LBUTTONUP);
+    EXPECT_EQ(script[2].message.lParam, plat::packPoint(770, 710));
+}
+
 } // namespace
