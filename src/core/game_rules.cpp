@@ -349,7 +349,7 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
     g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
     resetRecordsForNewDate<Company>(g_companyTable, [](Company* c) { Company::initDates(c); });
     resetRecordsForNewDate(g_playerTable, Player::resetForNewDate);
-    resetRecordsForNewDate(g_trainTable, Train::resetForNewDate);
+    resetRecordsForNewDate(g_trainTable, Train::startNewYearStatistics);
     resetRecordsForNewDate(g_buildingTable, Building::resetForNewDate);
     resetRecordsForNewDate(g_cityTable, City::resetForNewDate);
     if (g_trackPieceTable) {

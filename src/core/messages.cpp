@@ -95,10 +95,7 @@ std::string boundedText(const char* text, size_t size) {
 }
 
 bool holdsDeliveredLine(const ArrivalReport& report) {
-    const int32_t lines = std::min<int32_t>(report.lineCount, kArrivalCargoLines);
-    for (int32_t i = 0; i < lines; ++i)
-        if (report.lines[i].delivered) return true;
-    return false;
+    return report.delivered > 0;
 }
 
 void enterMonth(uint32_t year, uint32_t month) {
@@ -267,9 +264,9 @@ void postArrivalReport(const ArrivalReport& report) {
     const Player* player = getLocalPlayer();
     const int64_t record = player ? player->recordRevenue : 0;
     const Train* train = getTrain(report.train);
-    if (report.revenue >= record + 5 && strnlen(train->name, sizeof train->name) <= 1 &&
+    if (int64_t(report.grossAmount) >= record + 5 && strnlen(train->name, sizeof train->name) <= 1 &&
         holdsDeliveredLine(report))
-        queueDeferredMessage("", 3, uint32_t(report.revenue), report.train, report.station, ~0u);
+        queueDeferredMessage("", 3, report.grossAmount, report.train, report.stationId, ~0u);
 }
 
 void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId) {

@@ -1,6 +1,7 @@
 // Deferred game messages, shown when the interface is free, and the info panel's list of the last ten
 // arrival reports and text messages.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,29 +34,33 @@ struct TextMessage {
 #pragma pack(pop)
 static_assert(sizeof(TextMessage) == kTextMessageSize);
 
-// The arrival report of a train's delivery. The railway simulation fills it; the widths the messages
-// read are fixed (gross amount u32, payment factor f32, deduction i32), the positions are ours until
-// the railway lays the record out.
-constexpr int32_t kArrivalCargoLines = 18;
+// The arrival report of a train's delivery, as the train's arrival fills it. The message list reads
+// the gross revenue as the revenue, the own-track share as the payment factor, the fees as the
+// deduction, and each delivered car as a cargo line.
+constexpr int32_t kArrivalCargoLines = 6;
 #pragma pack(push, 1)
-struct ArrivalCargoLine {
-    uint8_t cargo;
-    uint8_t delivered;
-    int32_t amount;
-};
 struct ArrivalReport {
     uint32_t grossAmount;
-    float paymentFactor;
-    int32_t deduction;
-    int32_t revenue;
-    uint16_t train;
-    uint16_t station;
-    uint8_t lineCount; // lines in use; more than kArrivalCargoLines counts as all of them
-    ArrivalCargoLine lines[kArrivalCargoLines];
-    uint8_t spare[4];
+    float paymentFactor; // share of the leg's cells on the owner's own track
+    char station[31];
+    char lastStation[31]; // the station worked before
+    uint8_t delivered;    // delivered cars, at most 6; more counts as 6
+    uint8_t cargo[kArrivalCargoLines];
+    uint32_t revenues[kArrivalCargoLines];
+    uint32_t meanSecond; // mean of the deliveries' age-rule flags
+    int32_t deduction;   // station fees taken from the revenue
+    uint32_t runningCosts;
+    uint32_t tripSpeed;
+    uint32_t train;
+    uint32_t trainIndex; // among its owner's trains
+    uint32_t lastStationId;
+    uint32_t stationId;
 };
 #pragma pack(pop)
 static_assert(sizeof(ArrivalReport) == kArrivalReportSize);
+static_assert(offsetof(ArrivalReport, station) == 8 && offsetof(ArrivalReport, delivered) == 70);
+static_assert(offsetof(ArrivalReport, revenues) == 77 && offsetof(ArrivalReport, deduction) == 105);
+static_assert(offsetof(ArrivalReport, train) == 117 && offsetof(ArrivalReport, stationId) == 129);
 
 struct MessageListEntry {
     uint32_t kind; // 0 arrival report, 1 text message

@@ -36,6 +36,12 @@ struct WorldOptionSwitches {
     bool hideRevenueEstimates; // the train information leaves out the estimate at the next stop
     bool hideAges;             // the train information leaves out the train's age
     bool gameTypeOverride; // scenario events for single-player or multiplayer games run in either
+    // Per engine power kind (steam, diesel, electric) the scenario's cost level 0 to 3: running cost
+    // x 1.15, 1.0, 0.85, 0; upkeep x 1.05, 1.0, 0.95, 0.
+    uint8_t powerCostLevel[3] = {1, 1, 1};
+    bool fixedLoadRule;   // cars keep their loads for ever; nothing is loaded or unloaded
+    bool keepAboardRule;  // a load stays aboard as if a later stop took it
+    bool noCustomsRule;   // loads cross territories without waiting at customs
 };
 extern WorldOptionSwitches g_worldOptions;
 

@@ -472,7 +472,12 @@ bool saveWorldFile(const char* name, bool inMemory) {
         Stream::write(slot, &g_scenario, sizeof g_scenario);
         Stream::write(slot, &g_gameOptions, sizeof g_gameOptions);
         Stream::write(slot, &g_worldView, sizeof g_worldView);
-        Stream::write(slot, &g_gameState, sizeof g_gameState);
+        // The file carries the stream's seed, so a world saved and run on draws what the unbroken run
+        // would have drawn.
+        GameStateBlock state = g_gameState;
+        state.seedSaved = 1;
+        state.randomSeed = getRandomSeed();
+        Stream::write(slot, &state, sizeof state);
         Stream::write(slot, &g_gameSetup, sizeof g_gameSetup);
         keepUiAlive();
         for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)

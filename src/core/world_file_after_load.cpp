@@ -158,6 +158,10 @@ void commitWorld(StagedWorld& s) {
     }
     applyScenarioTuning();
     std::memcpy(&g_gameState, s.gameState.data(), sizeof g_gameState);
+    // A file that carries the stream's seed continues it; one written without keeps the running seed.
+    if (g_gameState.seedSaved == 1) setRandomSeed(g_gameState.randomSeed);
+    g_gameState.seedSaved = 0;
+    g_gameState.randomSeed = 0;
     rebuildAvailableCargoKinds();
     g_gameSetup = s.setup;
     applyCells(s);

@@ -43,7 +43,11 @@ void addTable(Hasher& h, const RecordTable* t) {
 uint64_t computeWorldHash() {
     syncTrainRecords();
     Hasher h;
-    h.add(&g_scenario, sizeof g_scenario);
+    // The checksum belongs to the file last written or read, not to the world: a world saved and
+    // read back hashes as the one that ran on.
+    ScenarioBlock scenario = g_scenario;
+    scenario.checksum = 0;
+    h.add(&scenario, sizeof scenario);
     // The unread-news flag is this machine's, like the news items themselves.
     GameStateBlock shared = g_gameState;
     shared.unreadNews = 0;

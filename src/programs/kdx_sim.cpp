@@ -10,6 +10,9 @@
 #include "core/world_file.h"
 #include "core/world_hash.h"
 #include "core/world_tables.h"
+#include "railway/cargo_types.h"
+#include "core/records/economy.h"
+#include "core/records/railway.h"
 #include "engine/log.h"
 #include "platform/platform.h"
 
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     plat::init(plat::Backend::Headless);
     g_logLevel = 0;
     createCommandQueueTables();
+    prepareCargoTypes(); // the start-up columns of the fixed tables, as the game's start fills them
     if (world) {
         if (!loadWorldFile(world, false)) {
             std::fprintf(stderr, "kdx-sim: %s: %s\n", world, g_worldFileError.c_str());
@@ -70,6 +74,18 @@ int main(int argc, char** argv) {
     std::printf("date %u-%02u-%02u %02u:%02u minute %u\n", d.year, d.month, d.day, d.hour, d.minute,
                 g_gameState.minuteCounter);
     std::printf("hash %016" PRIx64 "\n", computeWorldHash());
+    // What the world earned: each company's lifetime revenue lines and each train's lifetime counters.
+    for (uint16_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id)) {
+        const Company* c = getCompany(id);
+        std::printf("company %u revenue %.0f %.0f cash %.0f\n", id, Company::lifetimeLine(c, 0),
+                    Company::lifetimeLine(c, 1), Company::balanceItem(c, 0));
+    }
+    for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        const Train* t = getTrain(id);
+        std::printf("train %u lifetime %d %d %d %d\n", id, int32_t(t->lifetimeStatistics[0]),
+                    int32_t(t->lifetimeStatistics[1]), int32_t(t->lifetimeStatistics[2]),
+                    int32_t(t->lifetimeStatistics[3]));
+    }
     int rc = 0;
     if (save && !saveWorldFile(save, false)) {
         std::fprintf(stderr, "kdx-sim: cannot write %s\n", save);

@@ -24,12 +24,18 @@ int32_t cut(double value) { return saturatingToInt32(value); }
 
 Station* liveStation(uint32_t id) { return isLiveRecord(g_stationTable, id) ? getStation(id) : nullptr; }
 
-// The company of the train whose unit carries the load; null when the load is not aboard.
-Company* payerOf(const CargoLoad* load) {
+// The train whose unit carries the load; null when the load is not aboard.
+const Train* carrierOf(const CargoLoad* load) {
     if (!isLiveRecord(g_trainUnitTable, load->trainUnit)) return nullptr;
     const uint32_t train = getTrainCar(load->trainUnit)->train;
-    if (!isLiveRecord(g_trainTable, train)) return nullptr;
-    const int32_t owner = getTrain(train)->owner;
+    return isLiveRecord(g_trainTable, train) ? getTrain(train) : nullptr;
+}
+
+// The company of the train whose unit carries the load; null when the load is not aboard.
+Company* payerOf(const CargoLoad* load) {
+    const Train* train = carrierOf(load);
+    if (!train) return nullptr;
+    const int32_t owner = train->owner;
     return owner > 0 && isLiveRecord(g_companyTable, uint32_t(owner)) ? getCompany(uint32_t(owner)) : nullptr;
 }
 
@@ -98,7 +104,7 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     if (!(human && backToOrigin)) {
         const double level = g_worldOptions.demandPrice ? 0.5 + 0.1 * dest->priceLevel[c] : 1.0;
         if (dest->demanded[c]) {
-            const int32_t links = std::max(dest->linkCount, 0);
+            const int32_t links = std::max(int32_t(dest->linkCount), 0);
             const int32_t start = links > 0 ? hashedRandomRange(loadId, 0, links - 1) : 0;
             int32_t houses = 0;
             double best = 9999.0;
@@ -163,7 +169,11 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     payment = cut(payment * f);
     payment = cut(payment * getEffectFactor(61, payerId, 0, dest->territory));
     payment = cut(payment * getEffectFactor(c < 32 ? 62 + c : 241 + c, payerId, 0, dest->territory));
-    // The dining-car and special-name flags of the train come with its record's layout (14).
+    if (c == 0)
+        if (const Train* train = carrierOf(load)) {
+            if (train->flags & 0x01) payment = cut(payment * 1.2); // dining car
+            if (train->flags & kTrainSpecialName) payment = cut(payment * 1.15);
+        }
     payment = cut(payment * revenueSettingFactor(human, k));
     static constexpr double kCost[5] = {0.8, 0.9, 1.0, 1.1, 1.2};
     payment = cut(payment * kCost[std::clamp(g_worldOptions.costLevel, 0, 4)]);

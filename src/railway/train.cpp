@@ -10,6 +10,7 @@
 #include "core/world_tables.h"
 #include "engine/language.h"
 #include "railway/rolling_stock.h"
+#include "railway/train_arrival.h"
 #include "railway/train_movement.h"
 
 std::map<uint16_t, TrainSide> g_trainSides;
@@ -136,8 +137,7 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     if (engine.hasTender) TrainCar::init(id, engine.tenderCarRow, -1, 0);
     train = getTrain(id); // the unit table may have grown, never the train table; kept for clarity
     train->beingBuilt = 0;
-    sumTrainWeights(train);
-    train->flags &= uint8_t(~0x20); // carries no special cargo yet
+    recomputeTrainLoad(train);
 
     if (Company* company = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {
         const double value = double(getEffectFactor(26, owner, 0, train->territory)) *
@@ -163,9 +163,7 @@ void deleteTrain(uint32_t trainId) {
     train->owner = 0;
     // Units from the last one; a cycle in a damaged chain ends at the table's count.
     for (uint32_t n = 0; isLiveRecord(g_trainUnitTable, train->lastUnit) && n <= g_trainUnitTable->count; ++n) {
-        const uint32_t unit = train->lastUnit;
-        train->lastUnit = getTrainCar(unit)->ahead;
-        deleteTrainCar(unit);
+        removeTrainUnit(train, train->lastUnit);
     }
     train->firstUnit = train->lastUnit = 0;
     setReservedSpan(train, -1, -1);
@@ -348,9 +346,3 @@ void Train::removeFromMap(Train* train) {
     train->onMap = 0;
 }
 
-// Loading and unloading come with the stations' cargo handling; until then a train that reaches a
-// station stop stays there.
-void Train::arriveAtStation(Train* train) {
-    Train::setState(train, 1, 0, kHaltUnloading);
-    train->restartTime = UINT32_MAX;
-}

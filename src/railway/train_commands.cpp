@@ -20,6 +20,7 @@
 #include "railway/train.h"
 #include "railway/train_incidents.h"
 #include "railway/train_performance.h"
+#include "railway/train_arrival.h"
 #include "railway/train_movement.h"
 
 namespace {
@@ -223,14 +224,6 @@ void moveTailToFront(Train* train, uint32_t first) {
     train->lastUnit = oldLast;
 }
 
-void unlinkUnit(Train* train, uint32_t id) {
-    TrainUnit* unit = getTrainCar(id);
-    if (unit->ahead) getTrainCar(unit->ahead)->behind = unit->behind;
-    else train->firstUnit = unit->behind;
-    if (unit->behind) getTrainCar(unit->behind)->ahead = unit->ahead;
-    else train->lastUnit = unit->ahead;
-    deleteTrainCar(id);
-}
 
 } // namespace
 
@@ -276,7 +269,7 @@ void Train::replaceEngine(Train* train, int32_t engineType, bool freeOfCharge) {
         const TrainUnit* unit = getTrainCar(train->firstUnit);
         const uint8_t kind = isCarTypeRow(unit->carType) ? g_carTypes[unit->carType].kind : kCarKindCar;
         if (kind != kCarKindEngine && kind != kCarKindTender) break;
-        unlinkUnit(train, train->firstUnit);
+        removeTrainUnit(train, train->firstUnit);
     }
     train->supply[0] = train->supply[1] = train->supply[2] = 100.0f;
 

@@ -12,6 +12,7 @@
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "railway/train_incidents.h"
+#include "railway/train_arrival.h"
 #include "railway/train_performance.h"
 
 namespace {
@@ -492,8 +493,34 @@ void updateSpeed(Train* train, uint32_t now) {
             train->lastMoveTime = int32_t(now);
             return;
         }
-        // Loading, unloading and consist changes come with the stations' cargo handling; until then a
-        // train waiting for them goes on once its restart time has passed.
+        // The station phases, each run as its restart time comes: customs and unloading, the consist,
+        // loading (again while loads were taken).
+        for (;;) {
+            const uint8_t reason = train->haltReason;
+            if (reason == kHaltLoading || reason == kHaltWaiting || reason == kHaltRebuilding) {
+                loadAtStation(train);
+                if (train->restartTime == 0 || train->restartTime >= uint32_t(train->lastMoveTime) ||
+                    train->nextStop == -1) {
+                    train->lastMoveTime = int32_t(now);
+                    return;
+                }
+                break;
+            }
+            if (reason == kHaltCustoms || reason == kHaltUnloading) {
+                if (reason == kHaltCustoms) {
+                    train->restartTime = 0;
+                    unloadAndPay(train);
+                } else {
+                    rebuildConsist(train);
+                }
+                if (train->restartTime == 0) {
+                    train->lastMoveTime = int32_t(now);
+                    return;
+                }
+                continue;
+            }
+            break;
+        }
         const std::vector<TrainRouteStop>& stops = trainStops(train);
         if (train->nextStop < 0 || train->nextStop >= int32_t(stops.size())) {
             train->lastMoveTime = int32_t(now);
@@ -526,12 +553,21 @@ void updateSpeed(Train* train, uint32_t now) {
             }
         }
         const uint32_t restart = train->restartTime;
+        const int8_t worked = train->nextStop;
+        const TrainUnit* leadNow = leadUnit(train);
+        const bool atWorkedStop = !(stop.flags & kStopWaypoint) && leadNow && leadNow->onMap &&
+                                  stationOnCell(leadNow->x, leadNow->y) == stop.station;
+        const uint32_t id = uint32_t(train->id);
         train->restartTime = 0;
         if (!tryToDepart(train)) {
             train->restartTime = restart;
             train->lastMoveTime = int32_t(now);
             return;
         }
+        // Leaving the station of the stop just worked, the train heads for the stop after it. A train
+        // placed at its first stop worked it there, though its path already leads on.
+        train = getTrain(id);
+        if (atWorkedStop && train->nextStop == worked) Train::setNextStop(train, worked + 1, false);
         dt = int64_t(now) - restart;
         if (train->nextStop == 1) train->roundStartTime = now;
         train->lastDepartureTime = now;
@@ -555,6 +591,7 @@ void Train::step(Train* train, int32_t minutes, int32_t checkStop) {
     const uint32_t id = uint32_t(train->id);
     bool placed = train->onMap;
     if (!placed && !trainStops(train).empty()) {
+        rebuildConsist(train);
         if (TrainUnit* lead = leadUnit(train)) TrainCar::advance(lead, -1, -1, -1);
         train = getTrain(id);
         Train::recomputeElectricFlag(train);

@@ -1,6 +1,7 @@
 #!/bin/bash
 # kdx-sim runs a saved world: the same file run twice ends alike, a file saved after a run and read
-# back is the world the run ended with, a missing file is refused.
+# back is the world the run ended with, a run resumed from its halfway file ends alike, a missing file
+# is refused.
 set -eu
 sim=$1
 dir=$(mktemp -d)
@@ -15,5 +16,10 @@ back=$("$sim" --world "$dir/end.GM2" --days 0 2>/dev/null)
 again=$("$sim" --world "$dir/end.GM2" --days 0 --save "$dir/end2.GM2" 2>/dev/null)
 reread=$("$sim" --world "$dir/end2.GM2" --days 0 2>/dev/null)
 [ "$again" = "$reread" ] || { echo "save and read back differ: $again / $reread"; exit 1; }
+# A run saved halfway and run on from its file ends as the unbroken run: the file keeps the random stream.
+whole=$("$sim" --world "$dir/start.GM2" --days 40 2>/dev/null)
+"$sim" --world "$dir/start.GM2" --days 20 --save "$dir/half.GM2" >/dev/null 2>&1
+rest=$("$sim" --world "$dir/half.GM2" --days 20 2>/dev/null)
+[ "$whole" = "$rest" ] || { echo "resumed run differs: $whole / $rest"; exit 1; }
 if "$sim" --world "$dir/missing.GM2" --days 1 >/dev/null 2>&1; then echo "a missing world was run"; exit 1; fi
 echo ok

@@ -321,7 +321,7 @@ TEST_F(PendingEventsTest, AnArrivalReportJoinsTheListAndRingsItsCoins) {
         postArrivalReport(report);
         EXPECT_EQ(log, std::vector<std::string>{std::string("playCashSound ") + c.coins});
         EXPECT_EQ(g_infoPanelMode, 6);
-        EXPECT_EQ(reinterpret_cast<const ArrivalReport*>(g_currentArrivalReport)->train, 12u);
+        EXPECT_EQ(uint32_t{reinterpret_cast<const ArrivalReport*>(g_currentArrivalReport)->train}, 12u);
     }
     g_coinSoundSetting = 0;
     EXPECT_EQ(g_messageList.count, 8);
@@ -347,11 +347,10 @@ class TrainNamingTest : public PendingEventsTest {
     }
     ArrivalReport report(int32_t revenue, bool delivered) const {
         ArrivalReport r{};
-        r.revenue = revenue;
-        r.train = uint16_t(train);
-        r.station = uint16_t(station);
-        r.lineCount = 2;
-        r.lines[1].delivered = delivered ? 1 : 0;
+        r.grossAmount = uint32_t(revenue);
+        r.train = train;
+        r.stationId = station;
+        r.delivered = delivered ? 2 : 0;
         return r;
     }
 };
@@ -389,12 +388,6 @@ TEST_F(TrainNamingTest, ARecordDeliveryOfAnUnnamedTrainQueuesThePrompt) {
         }
     }
     g_netPlayerCount = 0;
-    // A line count beyond the report's lines reads only the lines it has.
-    resetMessagesState();
-    ArrivalReport r = report(2000, false);
-    r.lineCount = 255;
-    postArrivalReport(r);
-    EXPECT_EQ(queuedNodes(), 0);
 }
 
 TEST_F(TrainNamingTest, ThePromptOffersThePlaceWithSuffixesInTurnAndTakesTheAnswer) {

@@ -10,6 +10,7 @@
 #include "economy/event_records.h"
 #include "engine/checksum.h"
 #include "engine/hooks.h"
+#include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
 #include "mapview/map_camera.h"
@@ -161,6 +162,35 @@ TEST_F(WorldFileTest, SaveLoadSaveIsByteIdentical) {
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i)
         if (first[i] != second[i]) ADD_FAILURE() << "differs at " << i;
+}
+
+// The file carries the random stream, so a saved world draws on as the unbroken run would; a file
+// written without it keeps the running stream. In memory the two fields stay 0 (the hash reads them).
+TEST_F(WorldFileTest, ASavedWorldGoesOnWithItsRandomStream) {
+    saveToMemory("built"); // a world made in memory is first put into its loaded form
+    ASSERT_TRUE(loadWorldFile("built", true));
+    setRandomSeed(4321);
+    std::vector<uint8_t> file = saveToMemory("snap");
+    const int32_t a = randomRange(0, 30000), b = randomRange(0, 30000);
+    const uint64_t hash = computeWorldHash();
+    setRandomSeed(99);
+    ASSERT_TRUE(loadWorldFile("snap", true)) << g_worldFileError;
+    EXPECT_EQ(g_gameState.seedSaved, 0);
+    EXPECT_EQ(int32_t{g_gameState.randomSeed}, 0);
+    EXPECT_EQ(randomRange(0, 30000), a);
+    EXPECT_EQ(randomRange(0, 30000), b);
+    EXPECT_EQ(computeWorldHash(), hash) << "the checksum read with the file is not part of the world";
+
+    const size_t seedSaved = sizeof(ScenarioBlock) + sizeof(GameOptionsBlock) + sizeof(WorldViewBlock) +
+                             offsetof(GameStateBlock, seedSaved);
+    ASSERT_EQ(file[seedSaved], 1);
+    file[seedSaved] = 0;
+    putMemoryFile("old", file);
+    setRandomSeed(99);
+    const int32_t fromRunning = randomRange(0, 30000);
+    setRandomSeed(99);
+    ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
+    EXPECT_EQ(randomRange(0, 30000), fromRunning);
 }
 
 TEST_F(WorldFileTest, RunTimeBytesAreClearedOnLoad) {

@@ -191,7 +191,11 @@ struct GameStateBlock {
     uint8_t crashNotice;     // ours: a crash of the local player's train queues a deferred message
     uint8_t routeBufferCount;    // ours: stops held in the route buffer
     uint8_t routeBuffer[12][14]; // ours: a copied route's stops (TrainRouteStop records)
-    uint8_t pad1801[12564];
+    // ours: the synchronised random stream as it stood when the file was written (seedSaved = 1), so
+    // a saved world goes on with the same draws; both are 0 in memory outside the save and the load.
+    uint8_t seedSaved;
+    int32_t randomSeed;
+    uint8_t pad1806[12559];
     uint32_t yearlyCounters[3];
     uint8_t pad14377[97];
     // 14474..14480, set when the scenario begins: 0 margin buying, 1 short selling, 2 trading in
@@ -239,6 +243,7 @@ static_assert(offsetof(GameStateBlock, firstOfKindShown) == 567 &&
 static_assert(offsetof(GameStateBlock, worldGrowthFactor) == 628 &&
               offsetof(GameStateBlock, worldDeliveries) == 713);
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
+static_assert(offsetof(GameStateBlock, seedSaved) == 1801 && offsetof(GameStateBlock, randomSeed) == 1802);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
 static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);

@@ -9,6 +9,8 @@
 
 #include "core/records/effects.h"
 
+struct Station;
+
 #pragma pack(push, 1)
 // One stop of a train's route (14 bytes), kept in the train's stop array.
 struct TrainRouteStop {
@@ -101,7 +103,8 @@ struct Train {
     static void step(Train* train, int32_t minutes, int32_t checkStop);
     static void monthlyUpkeep(Train* train);
     static void clearStatistics(Train* train);
-    static void resetForNewDate(Train* train);
+    // The yearly shift, then the train starts afresh at the new date (run when the date is set).
+    static void startNewYearStatistics(Train* train);
     static void validateRoute(Train* train);
     // Stops: a position outside 0..count becomes 0; false when the route already holds the most stops.
     static bool insertStop(Train* train, int32_t position, const TrainRouteStop* source, uint16_t station,
@@ -196,6 +199,12 @@ struct TrainUnit {
     // unit and, while effects are shown, makes one.
     static void emitMapEffects(TrainUnit* unit);
     static void emitMapEffect(TrainUnit* unit, uint32_t time);
+    // The hand-over of the unit's load (railway/train_arrival.cpp): back to a station as a waiting
+    // load; delivered and paid (or only priced); a waiting load of the car's cargo taken on.
+    static void returnLoad(TrainUnit* unit, Station* station);
+    static bool unloadAt(TrainUnit* unit, Station* station, int32_t* outPayment, int32_t* outPaid,
+                         uint32_t* outAcceptor, bool estimateOnly);
+    static bool takeCargoAt(TrainUnit* unit, Station* station);
 };
 static_assert(sizeof(TrainUnit) == 79);
 using TrainCar = TrainUnit;

@@ -562,6 +562,7 @@ class TrainCommandsNetTest : public TrainCommandsTest {
         setDate(1850, 7, 1, 8, 0);
         const uint32_t player = addPlayer();
         getPlayer(player)->netPlayerId = 77;
+        getPlayer(player)->human = 1; // a human's trains keep their throttle through the monthly upkeep
         company = addCompany(player);
         getPlayer(player)->company = company;
         Company::initTerritoryAccess(getCompany(company));

@@ -201,7 +201,7 @@ TEST_F(TrainTest, ATrainShuttlesBetweenWaypointsAtTheLineEnds) {
     const Train* t = getTrain(id);
     EXPECT_EQ(+t->state, 0);
     EXPECT_GT(+t->speed, 0);
-    EXPECT_GT(+t->cellsSinceUpkeep, 40u);
+    EXPECT_LT(int32_t(t->lifetimeStatistics[3]), 0) << "the cells it ran cost running costs month by month";
 }
 
 TEST_F(TrainTest, ALongRouteExtendsTheRingAtItsLastSlot) {
@@ -331,7 +331,7 @@ TEST_F(TrainRunTest, TheSameRunGivesTheSameHashAndSurvivesSaveAndLoad) {
     build();
     runHours(24 * 60);
     const uint64_t straight = computeWorldHash();
-    EXPECT_GT(+getTrain(b)->cellsSinceUpkeep, 10u);
+    EXPECT_LT(int32_t(getTrain(b)->lifetimeStatistics[3]), 0) << "it ran";
 
     TearDown();
     SetUp();

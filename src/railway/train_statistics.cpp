@@ -1,0 +1,153 @@
+#include "railway/train_statistics.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/game_rules.h"
+#include "core/records/economy.h"
+#include "core/sim_math.h"
+#include "core/world.h"
+#include "core/world_tables.h"
+#include "railway/rolling_stock.h"
+#include "railway/train.h"
+
+namespace {
+
+Company* ownerOf(const Train* train) {
+    return train->owner > 0 && isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
+                                                                                    : nullptr;
+}
+
+const uint32_t* blockFor(const Train* train, uint32_t year) {
+    const uint32_t current = g_gameState.date.year;
+    if (year == current) return train->statistics;
+    if (year == kLifetimeYear) return train->lifetimeStatistics;
+    if (year >= current) return nullptr;
+    const uint32_t row = current - year - 1;
+    return row < 3 ? train->pastStatistics[row] : nullptr;
+}
+
+int32_t sumOf(const uint32_t* block) {
+    if (!block) return 0;
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        sum += block[i];
+    return int32_t(sum);
+}
+
+// The effect factor of the train's owner in the train's territory.
+double effect(const Train* train, int32_t number) {
+    return double(getEffectFactor(number, uint32_t(std::max(0, int32_t(train->owner))), 0, train->territory));
+}
+
+} // namespace
+
+double trainRunningCostRate(int32_t level) {
+    static constexpr float kRates[4] = {1.15f, 1.0f, 0.85f, 0.0f};
+    return double(kRates[std::clamp(level, 0, 3)]);
+}
+
+double trainUpkeepRate(int32_t level) {
+    static constexpr float kRates[4] = {1.05f, 1.0f, 0.95f, 0.0f};
+    return double(kRates[std::clamp(level, 0, 3)]);
+}
+
+void recordTrainStatistic(Train* train, int32_t kind, int32_t amount) {
+    const int32_t counter = kind >= kTrainPassengerRevenue && kind <= kTrainFreightRevenue ? kTrainRevenue : kind;
+    if (counter < 0 || counter > 3) return;
+    train->statistics[counter] += uint32_t(amount);
+    train->lifetimeStatistics[counter] += uint32_t(amount);
+    int32_t line = -1;
+    switch (kind) {
+    case kTrainUpkeep:
+        line = 6;
+        break;
+    case kTrainCarUpkeep:
+        line = 7;
+        break;
+    case kTrainRunningCost:
+        line = 8;
+        break;
+    case kTrainPassengerRevenue:
+        line = 0;
+        break;
+    case kTrainMailRevenue:
+    case kTrainFreightRevenue:
+        line = 1;
+        break;
+    default:
+        return;
+    }
+    if (kind <= kTrainRunningCost) train->runningResult += uint32_t(amount);
+    if (Company* owner = ownerOf(train)) Company::bookIncome(owner, uint32_t(line), double(amount));
+}
+
+int32_t trainStatisticForYear(const Train* train, uint32_t year, int32_t counter) {
+    const uint32_t* block = blockFor(train, year);
+    return block && counter >= 0 && counter < 4 ? int32_t(block[counter]) : 0;
+}
+
+int32_t trainStatisticsSumForYear(const Train* train, uint32_t year) {
+    return sumOf(blockFor(train, year));
+}
+
+int32_t trainLifetimeStatisticsSum(const Train* train) {
+    return sumOf(train->lifetimeStatistics);
+}
+
+int32_t trainCurrentStatisticsSum(const Train* train) {
+    return sumOf(train->statistics);
+}
+
+void Train::clearStatistics(Train* train) {
+    std::memcpy(train->pastStatistics[2], train->pastStatistics[1], sizeof train->pastStatistics[2]);
+    std::memcpy(train->pastStatistics[1], train->pastStatistics[0], sizeof train->pastStatistics[1]);
+    std::memcpy(train->pastStatistics[0], train->statistics, sizeof train->pastStatistics[0]);
+    std::memset(train->statistics, 0, sizeof train->statistics);
+}
+
+void Train::startNewYearStatistics(Train* train) {
+    clearStatistics(train);
+    train->yearBought = train->serviceYear = g_gameState.date.year;
+    train->distancePerMinute = 0;
+    train->previousStepTime = 0;
+    train->restartTime = 0;
+    train->revenueEstimateTime = 0;
+    train->lastMoveTime = int32_t(g_gameState.minuteCounter);
+    train->lastDepartureTime = g_gameState.minuteCounter;
+}
+
+void Train::monthlyUpkeep(Train* train) {
+    const int32_t engine = trainEngineType(train);
+    if (engine < 0) return;
+    const EngineType& type = g_engineTypes[size_t(engine)];
+    const int32_t k = std::min<int32_t>(int32_t(type.powerKind), 2);
+    const int32_t age = int32_t(g_gameState.date.year) - int32_t(train->serviceYear);
+    const double a = (age * 4 + 100) * 0.01;
+    const Company* owner = ownerOf(train);
+    if (!owner || !Company::isHumanControlled(owner)) {
+        train->supply[0] = train->supply[1] = train->supply[2] = 100.0f;
+        train->throttle = 85.0f;
+    }
+    train->distanceThisMonth += train->cellsSinceUpkeep * 200;
+    const double wear = (age + 100) * 0.01;
+    const int32_t level = g_worldOptions.powerCostLevel[k];
+    const int32_t running =
+        saturatingToInt32(effect(train, 18 + k) * effect(train, 17) * wear * wear * -double(train->distanceThisMonth) *
+                          trainRunningCostRate(level) * (double(type.runningCostBase) * 0.005) * 0.35);
+    const int32_t upkeep = saturatingToInt32(effect(train, 27 + k) * effect(train, 21) * double(type.upkeepBase) *
+                                             trainUpkeepRate(level) * (train->supply[1] > 1.0f ? 1.0 : 3.0) * a * a *
+                                             double(-0.083333336f));
+    int32_t cars = 0;
+    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
+         u = getTrainCar(u)->behind, ++n) {
+        const TrainUnit* unit = getTrainCar(u);
+        if (isCarTypeRow(unit->carType) && g_carTypes[unit->carType].kind == kCarKindCar) ++cars;
+    }
+    const int32_t carUpkeep = saturatingToInt32(effect(train, 25) * double(cars * -200));
+    recordTrainStatistic(train, kTrainRunningCost, running);
+    recordTrainStatistic(train, kTrainUpkeep, upkeep);
+    recordTrainStatistic(train, kTrainCarUpkeep, carUpkeep);
+    train->distanceThisMonth = 0;
+    train->cellsSinceUpkeep = 0;
+}

@@ -1,0 +1,157 @@
+// Worlds of the kit, built through the game's own operations and written as the game saves them.
+// KITCOAL: a coal mine and a power station, each beside a station of one human company, the two
+// stations joined by straight track and served by one train of coal cars.
+#include "datakit/kit.h"
+#include "datakit/worlds.h"
+
+#include "core/calendar.h"
+#include "core/command_payloads.h"
+#include "core/commands.h"
+#include "core/game_rules.h"
+#include "core/map_grid.h"
+#include "core/services/economy.h"
+#include "core/tables/fixed_tables.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "core/world_file.h"
+#include "core/world_tables.h"
+#include "engine/stream.h"
+#include "railway/building.h"
+#include "railway/cargo_types.h"
+#include "railway/rolling_stock.h"
+#include "railway/train.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace kit {
+namespace {
+
+constexpr int32_t kSide = 64;
+constexpr int32_t kRow = 32; // the track's row
+constexpr int32_t kMineStationX = 12, kPlantStationX = 44;
+constexpr int32_t kCoal = 18;
+constexpr int32_t kCoalCars = 4;
+
+int32_t buildingRow(const char* code) {
+    for (int32_t row = 0; row < kBuildingTypeRows; ++row)
+        if (std::strncmp(kBuildingTypes[size_t(row)].code, code, 5) == 0) return row;
+    return -1;
+}
+
+// The first steam engine with a tender on sale in the year.
+int32_t steamEngine(int32_t year) {
+    for (int32_t e = 0; e < kEngineTypes; ++e) {
+        const EngineType& t = g_engineTypes[size_t(e)];
+        if (t.powerKind == 0 && t.hasTender && t.firstYear <= year && year <= t.lastYear) return e;
+    }
+    return -1;
+}
+
+// Straight track from one cell to another along the row, both ends of every step, as the track layer
+// lays it for its owner.
+void layRow(int32_t fromX, int32_t toX, int32_t y, uint32_t owner) {
+    for (int32_t x = fromX; x < toX; ++x) {
+        MapCell::addTrackPiece(cellAt(x, y), uint8_t(1u << 2), 0, false, owner, true);
+        MapCell::addTrackPiece(cellAt(x + 1, y), uint8_t(1u << 6), 0, false, owner, true);
+    }
+}
+
+bool fail(std::string* error, const std::string& what) {
+    if (error) *error = "KITCOAL: " + what;
+    return false;
+}
+
+} // namespace
+
+bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
+    createCommandQueueTables();
+    prepareCargoTypes();
+    createNewWorld(kSide, kSide);
+    setGameDate(GameDate{1850, 1, 1, 0, 0}, 0);
+    std::snprintf(g_scenario.name, sizeof g_scenario.name, "KITCOAL");
+    g_scenario.startYear = 1850;
+    g_gameState.startDate = GameDate{1850, 1, 1, 0, 0};
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            cellAt(x, y)->territory = 1;
+
+    // The chairman and the company.
+    Player chairman{};
+    chairman.active = 1;
+    chairman.human = 1;
+    const uint32_t player = g_playerTable->add(&chairman);
+    getPlayer(player)->id = player;
+    addRosterPlayer(player);
+    g_localPlayerId = int32_t(player);
+    const uint32_t company = createCompany(int32_t(player), -1, "Coal Line", -1);
+    if (!company) return fail(error, "no company");
+    getCompany(company)->trackRightsEverywhere = 1;
+    getCompany(company)->trainRightsEverywhere = 1;
+    g_currentCompanyId = int32_t(company);
+
+    // Stations on the row (their entrance track runs east-west), then the track between them.
+    const int32_t station = buildingRow("sta20");
+    const uint32_t a = createBuilding(kMineStationX, kRow, station, 0, int32_t(company), 0, -1);
+    const uint32_t b = createBuilding(kPlantStationX, kRow, station, 0, int32_t(company), 0, -1);
+    if (!a || !b || !getBuilding(a)->station || !getBuilding(b)->station) return fail(error, "no stations");
+    const Building& first = *getBuilding(a);
+    const Building& second = *getBuilding(b);
+    if (first.entranceY != second.entranceY) return fail(error, "stations off the row");
+    layRow(first.entranceX + 1, second.entranceX - 1, first.entranceY, company);
+
+    // The industries, each in its station's catchment, clear of the track.
+    const uint32_t mine = createBuilding(kMineStationX, kRow + 4, buildingRow("cmine"), 0, -1, 0, -1);
+    const uint32_t plant = createBuilding(kPlantStationX, kRow + 4, buildingRow("elect"), 0, -1, 0, -1);
+    if (!mine || !plant) return fail(error, "no industries");
+    const Station* from = getStation(getBuilding(a)->station);
+    const Station* to = getStation(getBuilding(b)->station);
+    if (!from->supplied[kCoal] || !to->demanded[kCoal]) return fail(error, "industries out of the catchments");
+
+    // The train: coal cars loaded at the mine, unloaded at the power station.
+    const int32_t engine = steamEngine(1850);
+    const int32_t train = engine >= 0 ? createTrain(engine, company) : -1;
+    if (train <= 0) return fail(error, "no train");
+    TrainRouteStop stop{};
+    stop.carCount = kCoalCars;
+    std::memset(stop.cargo, 255, sizeof stop.cargo);
+    for (int32_t k = 0; k < kCoalCars; ++k)
+        stop.cargo[k] = kCoal;
+    stop.station = getBuilding(a)->station;
+    Train::insertStop(getTrain(uint32_t(train)), 0, &stop, stop.station, false, 0, 0);
+    stop.station = getBuilding(b)->station;
+    Train::insertStop(getTrain(uint32_t(train)), 1, &stop, stop.station, false, 0, 0);
+    ReleaseTrainCommand release{};
+    initGameCommand(&release, ReleaseTrain, sizeof release);
+    release.train = uint16_t(train);
+    executeGameCommand(&release);
+
+    const char* name = "\x01kitcoal";
+    const bool saved = saveWorldFile(name, true);
+    if (saved) {
+        const int slot = Stream::open(name, kStreamMemoryRead);
+        const uint8_t* data = nullptr;
+        int32_t length = 0;
+        Stream::buffer(slot, &data, &length);
+        file->assign(data, data + length);
+        Stream::close(slot);
+    }
+    destroyWorldTables();
+    destroyCommandQueueTables();
+    return saved || fail(error, "not saved");
+}
+
+namespace {
+void generateWorlds(Output& out) {
+    std::vector<uint8_t> file;
+    std::string error;
+    if (buildCoalWorld(&file, &error))
+        out.addFile("games\\KITCOAL.GM2", std::move(file));
+    else
+        out.fail(error);
+}
+} // namespace
+
+KIT_GENERATOR("worlds", generateWorlds);
+
+} // namespace kit
