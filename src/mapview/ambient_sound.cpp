@@ -38,6 +38,7 @@ constexpr double kBirdShare[16] = {0, 1.0, 0.85, 0.3, 0.3, 0, 0, 0, 0.3, 0.3, 0.
 // The loops playing, by building and train id: handles of this machine only, kept out of the records
 // so the world hash and the world files never see them.
 std::map<uint32_t, int32_t> g_buildingVoices, g_trainVoices;
+std::map<uint32_t, int32_t> g_trainVoiceRows; // the sound row each train's voice plays
 
 // Loops whose building or train is gone.
 template <typename T> void dropVanished(std::map<uint32_t, int32_t>& voices, T* (*get)(uint32_t)) {
@@ -375,22 +376,33 @@ int32_t trainSoundVoice(const Train* train) {
     return it == g_trainVoices.end() ? 0 : it->second;
 }
 
-void playTrainRunningSound(Train* train, int32_t volume, int32_t rate) {
-    volume = std::clamp(volume, 0, 100);
-    const auto it = g_trainVoices.find(uint32_t(train->id));
-    if (it != g_trainVoices.end()) {
-        setVoiceVolume(it->second, volume);
-        setVoiceFrequency(it->second, rate);
-        return;
-    }
+int32_t trainLoopRow(const Train* train) {
     const int32_t type = trainEngineType(train);
+    const bool steam = !isEngineTypeRow(type) || g_engineTypes[size_t(type)].powerKind == 0;
+    // A crashed or broken-down train's running loop gives way to its incident loop.
+    if (train->crashed) return 109;           // "ENFIR61m.raw"
+    if (train->brokenDown) return steam ? 107 : 112; // "ENBR261m.raw", "ENBR361m.raw"
     int32_t row = isEngineTypeRow(type) ? g_engineTypes[size_t(type)].runningSound : 19;
     if (row < 19 || row > 24) row = 19;
     // Two neighbouring loops alternate by the train's id, so trains side by side do not beat.
     if (row == 19 || row == 20) row = 19 + (train->id & 1);
     if (row == 22) row = 22 + (train->id & 1);
+    return row;
+}
+
+void playTrainRunningSound(Train* train, int32_t volume, int32_t rate) {
+    volume = std::clamp(volume, 0, 100);
+    const int32_t row = trainLoopRow(train);
+    if (row >= 100) rate = kEngineBaseRate; // incident loops play at their own rate
+    const auto it = g_trainVoices.find(uint32_t(train->id));
+    if (it != g_trainVoices.end() && g_trainVoiceRows[uint32_t(train->id)] == row) {
+        setVoiceVolume(it->second, volume);
+        setVoiceFrequency(it->second, rate);
+        return;
+    }
+    stopTrainRunningSound(train);
     const int32_t voice = playSound(&soundTable[row], 1, uint8_t(volume), rate, 0);
-    if (voice > 0) g_trainVoices[uint32_t(train->id)] = voice;
+    if (voice > 0) g_trainVoices[uint32_t(train->id)] = voice, g_trainVoiceRows[uint32_t(train->id)] = row;
 }
 
 void stopTrainRunningSound(Train* train) {

@@ -37,6 +37,9 @@ void stopTrainRunningSound(Train* train);
 // The voice of a building's or a train's loop on this machine, 0 when none plays.
 int32_t objectSoundVoice(const Building* building);
 int32_t trainSoundVoice(const Train* train);
+// The sound row a train's loop plays: its engine's running sound (rows 19 and 20, 22 and 23 alternating
+// by the train's id), or while crashed or broken down its incident loop (109; 107 steam, 112 others).
+int32_t trainLoopRow(const Train* train);
 // The running loop's rate for a train's speed: the sound's base rate near the engine's own pace.
 int32_t trainRunningRate(const Train* train, int32_t baseRate);
 // speed 16.16 against the engine type's first performance value (0: the base rate).

@@ -8,6 +8,8 @@
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/ambient_sound.h"
+#include "railway/rolling_stock.h"
+#include "railway/train.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "support/kit_folder.h"
@@ -167,6 +169,35 @@ TEST_F(AmbientSoundTest, OneShotVolumeFallsWithTheRealDistance) {
     EXPECT_EQ(ambientVolumeAt(ear.x, ear.y), 100);
     EXPECT_EQ(ambientVolumeAt(ear.x + 3, ear.y + 4), 50);
     EXPECT_EQ(ambientVolumeAt(ear.x + 8, ear.y + 8), 0);
+}
+
+TEST(AmbientTrainLoop, AnIncidentReplacesTheRunningLoopBySteamOrNot) {
+    resetWorldState();
+    createNewWorld(16, 12);
+    int32_t steam = -1, diesel = -1;
+    for (int32_t t = 0; t < kEngineTypes; ++t) {
+        const int32_t kind = g_engineTypes[size_t(t)].powerKind;
+        if (kind == 0 && steam < 0) steam = t;
+        if (kind == 1 && diesel < 0) diesel = t;
+    }
+    ASSERT_GE(steam, 0);
+    ASSERT_GE(diesel, 0);
+    for (int i = 0; i < 2; ++i) { // a train needs two stations to run between
+        Station station{};
+        g_stationTable->add(&station);
+    }
+    for (int32_t type : {steam, diesel}) {
+        const int32_t id = createTrain(type, 0);
+        ASSERT_GT(id, 0);
+        Train* train = getTrain(uint32_t(id));
+        const int32_t running = trainLoopRow(train);
+        EXPECT_TRUE(running >= 19 && running <= 24) << running;
+        train->brokenDown = 1;
+        EXPECT_EQ(trainLoopRow(train), type == steam ? 107 : 112);
+        train->crashed = 1;
+        EXPECT_EQ(trainLoopRow(train), 109);
+    }
+    resetWorldState();
 }
 
 } // namespace
