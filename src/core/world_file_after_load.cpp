@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/map_tools.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_graphics.h"
 #include "railway/train.h"
@@ -189,6 +190,7 @@ void commitWorld(StagedWorld& s) {
     keepUiAlive();
     restoreView(g_worldView, false);
     computeToolOverlay(0);
+    resetTrackToolOptions(); // every loaded world starts with single track, no electrification, bridge 1
     rebuildStationGroups();
     GameStateBlock& gs = g_gameState;
     if (gs.boxMin[0] == 0 && gs.boxMin[1] == 0 && gs.boxMax[0] == 0 && gs.boxMax[1] == 0) {
