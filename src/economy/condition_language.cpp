@@ -554,6 +554,8 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
     case 44:
         return t && parameter > 0 && isLiveRecord(g_cityTable, uint32_t(parameter)) &&
                connected(company, territory, 0, uint32_t(parameter));
+    case 37: return Company::territoryGoodwill(c, 0) / 100;
+    case 45: return t ? Company::territoryGoodwill(c, territory) / 100 : 0;
     case 46: return t && (c->territories[territory].access & 1) != 0;
     case 47: return t && (c->territories[territory].access & 2) != 0;
     case 48: return t && (c->territories[territory].access & 8) != 0;

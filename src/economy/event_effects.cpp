@@ -16,6 +16,7 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "economy/condition_language.h"
+#include "economy/year_end.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
@@ -268,7 +269,18 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
         if (c) c->trackAllowance = p == -100 ? result : sliderToMoney(p) / 1000;
         return;
     }
-    if ((i >= 55 && i <= 59) || (i >= 299 && i <= 303)) return; // the release operations are not built yet
+    if ((i >= 55 && i <= 59) || (i >= 299 && i <= 303)) {
+        // The loop's company, or every company; only inside the loop's territory, never the whole map.
+        if (!t) return;
+        const int32_t who = c ? int32_t(m.company) : 0;
+        const int32_t step = i >= 299 ? i - 299 + 55 : i;
+        const int32_t demolish = i >= 299;
+        if (step == 55 || step == 56) releaseCompanyTrack(who, m.territory, demolish);
+        if (step == 55 || step == 57) deleteCompanyTrains(who, m.territory);
+        if (step == 55 || step == 58) releaseCompanyStations(who, int32_t(m.territory), demolish);
+        if (step == 55 || step == 59) releaseCompanyIndustries(who, int32_t(m.territory));
+        return;
+    }
     if (i >= 241 && i <= 272) {
         const int32_t k = (i - 241) % 4;
         const bool add = ((i - 241) / 4) % 2 == 1;

@@ -188,6 +188,8 @@ TEST_F(ConditionTest, WorldTerritoryAndTallyWords) {
         {"CompanyTypeLoadsHauledLifetime(44)", company, 0, 0, "0"},
         {"CompanyAverageSpeedLifetime", company, 0, 0, "45"},
         {"CompanyTrackCellsRemaining", company, 0, 0, "250"},
+        {"CompanyGoodwill", company, 0, 0, std::to_string(Company::territoryGoodwill(c, 0) / 100)},
+        {"CompanyTerritoryGoodwill", company, 0, home, std::to_string(Company::territoryGoodwill(c, home) / 100)},
         {"CompanyHasAnyAccessTerritoryParameter(" + std::to_string(home) + ")", company, 0, 0, "1"},
         {"CompanyTerritoryConnectedToTerritory(" + awayId + ")", company, 0, home, "1"},
         {"CompanyTerritoryConnectedToTerritory(" + awayId + ")", other, 0, home, "0"},
