@@ -294,6 +294,7 @@ void unloadAndPay(Train* train) {
     ArrivalReport report{};
     int64_t passengers = 0, mail = 0, freight = 0, secondSum = 0;
     int32_t delivered = 0, feeLast = 0, feeHere = 0;
+    std::vector<uint8_t> deliveredCargo;
     const std::vector<TrainUnit*> cars = cargoCars(train);
     for (size_t i = 0; i < cars.size(); ++i) {
         TrainUnit* unit = cars[i];
@@ -313,6 +314,7 @@ void unloadAndPay(Train* train) {
             report.revenues[delivered] = uint32_t(revenue);
         }
         ++delivered;
+        deliveredCargo.push_back(uint8_t(cargo));
         secondSum += paid;
         (cargo == 0 ? passengers : cargo == 1 ? mail : freight) += revenue;
         // A fee is taken only for a station that stands and so has someone to receive it.
@@ -365,7 +367,10 @@ void unloadAndPay(Train* train) {
     report.trainIndex = uint32_t(Train::indexAmongCompanyTrains(train));
     report.lastStationId = last ? last->id : 0;
     report.stationId = stop->station;
-    // Company::recordLoadsHauled (the goodwill counters of the territories) is staged until it lands.
+    if (Company* c = liveCompany(train->owner))
+        Company::recordLoadsHauled(c, delivered, saturatingToInt32(double(delivered) * passed * 10.0),
+                                   int32_t(tripSpeed), last ? last->territory : 0, station ? station->territory : 0,
+                                   deliveredCargo);
     // Every machine raises every company's best trip speed, so no machine's world depends on which
     // company is its own.
     if (Company* c = liveCompany(train->owner)) c->value336 = std::max(uint32_t(c->value336), tripSpeed);

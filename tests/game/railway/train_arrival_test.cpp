@@ -161,6 +161,7 @@ TEST_F(ArrivalTest, FeesGoToTheStationOwnersAndTheNetIsSharedByTrack) {
         EXPECT_EQ(uint32_t{report->stationId}, b);
         EXPECT_EQ(+t()->stationAtArrival, b);
     }
+    EXPECT_EQ(int32_t{getCompany(company)->loads}, 3) << "the loads hauled, one delivered car each arrival";
     EXPECT_EQ(int32_t(t()->lifetimeStatistics[0]), int32_t(line(company, 1)));
 }
 
