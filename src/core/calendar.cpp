@@ -215,7 +215,7 @@ void runYearlyUpdate() {
     const int32_t average = count > 0 ? sum / count : 0;
     // Without an engine type to measure against, last year's value stands.
     const int32_t engine = chooseEngineType(1);
-    if (engine >= 0 && engine < kEngineTypes) {
+    if (engine > 0 && engine < kEngineTypes) {
         int32_t v = saturatingToInt32((g_engineTypes[engine].topSpeed * 0.5 + average) * 0.5);
         gs.referenceValue = static_cast<uint8_t>(v < 4 ? 4 : v > 200 ? 200 : v);
     }

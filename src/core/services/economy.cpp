@@ -13,6 +13,3 @@ bool Player::aiInvest(Player*) {
 }
 
 void runCompanyAi() {}
-int32_t chooseEngineType(int32_t) {
-    return -1;
-}

@@ -15,5 +15,5 @@ uint32_t createCompany(int32_t player, int32_t logo, const char* name, int32_t s
 // A news item (economy/news.cpp); its id.
 uint32_t addNewsItem(const char* headline, const char* body, int32_t kind);
 void runCompanyAi();
-// The engine type the economy would choose for a power kind; -1 when none.
-int32_t chooseEngineType(int32_t kind);
+// The engine type a computer company would choose (economy/train_planner.cpp); 0 when none.
+int32_t chooseEngineType(int32_t classRule);

@@ -1,0 +1,31 @@
+// The computer opponents' construction planner: which cities a computer company links, how large a
+// station it gives a city, and how far a city lies from the company's network.
+#pragma once
+#include <cstdint>
+
+// The planners' current company: the company taking its monthly step, 0 outside a step.
+extern uint32_t g_plannerCompanyId;
+
+// The distance a city pair is scored by: pairs 12 cells apart or closer are never paired, closer than
+// 25 cells count as d / 4 + 15, and pairs that then count 75 or more are skipped. 0 for a skipped pair.
+int32_t aiPairDistance(int32_t d);
+// wi x wj / d² with d from aiPairDistance; 0 for a skipped pair. Held in 64 bits, as two large
+// demands overflow 32, and limited to the i32 range.
+int32_t cityPairScore(int32_t wi, int32_t wj, int32_t d);
+// A city's weight as a candidate for the next connection by its distance m from the company's
+// stations: quartered beyond 60 cells, divided by 16 beyond 90; -1 beyond 120 (never a candidate).
+int32_t connectionWeight(int32_t w, int32_t m);
+// The value of a candidate: trunc(30 / (max(m, 8) + 13) x w).
+int32_t connectionValue(int32_t w, int32_t m);
+
+struct StationSizeChoice {
+    int32_t fromCity; // 0, 1 or 2 by the city's size figure
+    int32_t chosen;   // raised from it when the buildings near the centre crowd enough
+};
+// The station size for a city from its size figure and the non-station buildings within 15 cells of
+// its centre (houses weigh 2, other buildings 3).
+StationSizeChoice aiStationSizeForCity(uint32_t cityId);
+
+// The smallest distance from the point to the stations of the current company's main network; 99999
+// when it has none.
+int32_t distanceToCompanyStations(int32_t x, int32_t y);

@@ -1,0 +1,116 @@
+// The construction planner's choices: which city pairs score, how candidates weigh by distance, how
+// large a station a city gets, and how far a city lies from a company's network.
+#include "economy/route_planner.h"
+#include "game/economy/economy_fixture.h"
+#include "railway/city.h"
+
+namespace {
+
+TEST(RoutePlannerPairs, PairingTableByDistance) {
+    struct Case {
+        int32_t d, counted;
+    } cases[] = {{0, 0},   {12, 0},  {13, 18}, {16, 19}, {24, 21}, {25, 25},
+                 {60, 60}, {74, 74}, {75, 0},  {99, 0},  {-5, 0}};
+    for (const Case& k : cases) EXPECT_EQ(aiPairDistance(k.d), k.counted) << k.d;
+}
+
+TEST(RoutePlannerPairs, ScoreIsTheProductOverTheCountedDistanceSquared) {
+    EXPECT_EQ(cityPairScore(100, 50, 13), 5000 / (18 * 18));
+    EXPECT_EQ(cityPairScore(100, 50, 30), 5);
+    EXPECT_EQ(cityPairScore(100, 50, 12), 0);
+    EXPECT_EQ(cityPairScore(100, 50, 80), 0);
+    // Two large demands overflow 32 bits before the division.
+    EXPECT_EQ(cityPairScore(100000, 100000, 50), 4000000);
+    EXPECT_EQ(cityPairScore(INT32_MAX, INT32_MAX, 30), INT32_MAX);
+}
+
+TEST(RoutePlannerPairs, CandidateWeightFallsWithDistanceFromTheNetwork) {
+    struct Case {
+        int32_t m, weight;
+    } cases[] = {{0, 1000}, {60, 1000}, {61, 250}, {90, 250}, {91, 62}, {120, 62}, {121, -1}, {99999, -1}};
+    for (const Case& k : cases) EXPECT_EQ(connectionWeight(1000, k.m), k.weight) << k.m;
+    EXPECT_EQ(connectionValue(210, 0), 300);  // m below 8 counts as 8
+    EXPECT_EQ(connectionValue(210, 8), 300);
+    EXPECT_EQ(connectionValue(100, 17), 100);
+}
+
+class RoutePlanner : public EconomyTest {
+  protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        createNewWorld(64, 64);
+    }
+    void TearDown() override {
+        g_plannerCompanyId = 0;
+        EconomyTest::TearDown();
+    }
+    static void addBuildingAt(int32_t x, int32_t y, uint8_t kind) {
+        Building b{};
+        b.kind = kind;
+        b.anchorX = int16_t(x);
+        b.anchorY = int16_t(y);
+        const uint32_t id = g_buildingTable->add(&b);
+        getBuilding(id)->id = uint16_t(id);
+    }
+};
+
+TEST_F(RoutePlanner, StationSizeFromTheCityAndTheBuildingsNearItsCentre) {
+    const uint32_t id = createCityAt(30, 30);
+    ASSERT_NE(id, 0u);
+    struct Case {
+        uint8_t size;
+        int32_t fromCity;
+    } sizes[] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}};
+    for (const Case& k : sizes) {
+        getCity(id)->size = k.size;
+        const StationSizeChoice s = aiStationSizeForCity(id);
+        EXPECT_EQ(s.fromCity, k.fromCity) << int(k.size);
+        EXPECT_EQ(s.chosen, k.fromCity) << "no buildings, no change";
+    }
+
+    getCity(id)->size = 0;
+    // A station building, and buildings 15 or more cells away, never count.
+    addBuildingAt(31, 30, 0);
+    addBuildingAt(45, 30, 9);
+    addBuildingAt(38, 38, 9);
+    // Houses at distance 2 and 3 weigh 2 each: count4 = 4, count2 = 0, so a size-0 city gets 1.
+    addBuildingAt(32, 30, 18);
+    EXPECT_EQ(aiStationSizeForCity(id).chosen, 0);
+    addBuildingAt(30, 33, 18);
+    EXPECT_EQ(aiStationSizeForCity(id).chosen, 1);
+    // A house at the centre counts within 2 and within 4 alike and changes nothing.
+    addBuildingAt(30, 30, 18);
+    EXPECT_EQ(aiStationSizeForCity(id).chosen, 1);
+
+    // From size 1, seven more weight within 8 cells than within 4 makes it 2.
+    getCity(id)->size = 1;
+    addBuildingAt(35, 30, 9);
+    addBuildingAt(30, 25, 9);
+    EXPECT_EQ(aiStationSizeForCity(id).chosen, 1);
+    addBuildingAt(36, 31, 18);
+    EXPECT_EQ(aiStationSizeForCity(id).chosen, 2);
+    EXPECT_EQ(aiStationSizeForCity(id).fromCity, 1);
+    EXPECT_EQ(aiStationSizeForCity(0).chosen, 0);
+}
+
+TEST_F(RoutePlanner, DistanceToTheMainNetworksStations) {
+    const uint32_t company = foundCompany();
+    g_plannerCompanyId = company;
+    EXPECT_EQ(distanceToCompanyStations(10, 10), 99999);
+    getCompany(company)->mainGroup = 3;
+    const uint32_t near = addStation(company, 12, 10);
+    const uint32_t far = addStation(company, 40, 10);
+    const uint32_t other = addStation(foundCompany(), 10, 11);
+    getStation(near)->group = 1; // another network of the company
+    getStation(far)->group = 3;
+    getStation(other)->group = 3;
+    EXPECT_EQ(distanceToCompanyStations(10, 10), 30);
+    getStation(near)->group = 3;
+    EXPECT_EQ(distanceToCompanyStations(10, 10), 2);
+    getStation(near)->deleted = 1;
+    EXPECT_EQ(distanceToCompanyStations(10, 10), 30);
+    g_plannerCompanyId = 0;
+    EXPECT_EQ(distanceToCompanyStations(10, 10), 99999);
+}
+
+} // namespace
