@@ -3,8 +3,23 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <vector>
+
+#include "core/game_rules.h"
+#include "core/map_grid.h"
+#include "core/world.h"
 #include "core/world_tables.h"
+#include "economy/company_books.h"
 #include "engine/geometry.h"
+#include "engine/hooks.h"
+#include "engine/random.h"
+#include "mapview/track_laying.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/city.h"
+#include "railway/city_station_site.h"
+#include "railway/route_path.h"
+#include "railway/route_search.h"
 
 uint32_t g_plannerCompanyId = 0;
 
@@ -64,4 +79,249 @@ int32_t distanceToCompanyStations(int32_t x, int32_t y) {
         best = std::min(best, distanceInt(x, y, int32_t(s->x), int32_t(s->y)));
     }
     return best;
+}
+
+namespace {
+constexpr int8_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr uint8_t kHoldsBuilding = 0x10;
+
+// The temporary holds-a-building marks that keep a route search off planned station footprints; every
+// mark is given back when the guard goes, on every way out.
+class FootprintMarks {
+  public:
+    FootprintMarks() = default;
+    FootprintMarks(const FootprintMarks&) = delete;
+    FootprintMarks& operator=(const FootprintMarks&) = delete;
+    ~FootprintMarks() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            if (MapCell* cell = cellAt(it->x, it->y))
+                cell->content = uint8_t((cell->content & ~kHoldsBuilding) | it->bit);
+    }
+    void mark(int32_t x, int32_t y) {
+        MapCell* cell = cellAt(x, y);
+        if (!cell) return;
+        saved_.push_back({x, y, uint8_t(cell->content & kHoldsBuilding)});
+        cell->content |= kHoldsBuilding;
+    }
+    // The station's footprint with its entrance on (ex, ey).
+    void markStation(int32_t size, int32_t orientation, int32_t ex, int32_t ey) {
+        const int32_t row = stationTypeRow(size, orientation);
+        if (!isBuildingTypeRow(row)) return;
+        const BuildingType& type = kBuildingTypes[row];
+        int32_t ax = 0, ay = 0;
+        if (!stationAnchor(size, orientation, ex, ey, &ax, &ay)) return;
+        for (int32_t j = 0; j < 10; ++j)
+            for (int32_t i = 0; i < 10; ++i)
+                if (type.mask(i, j) & kFootInsideMap) mark(ax - i, ay - j);
+    }
+
+    // Footprint cell (0, 0) of a station row whose entrance lies on (ex, ey).
+    static bool stationAnchor(int32_t size, int32_t orientation, int32_t ex, int32_t ey, int32_t* ax,
+                              int32_t* ay) {
+        int32_t x = 0, y = 0;
+        if (!buildingEntranceCell(orientation, size, 0, 0, &x, &y)) return false;
+        const int32_t row = stationTypeRow(size, orientation);
+        // With the origin at (0, 0) the anchor is (width / 2, depth / 2).
+        *ax = ex + buildingTypeAnchorX(row, 0) - x;
+        *ay = ey + buildingTypeAnchorY(row, 0) - y;
+        return true;
+    }
+
+  private:
+    struct Saved {
+        int32_t x, y;
+        uint8_t bit;
+    };
+    std::vector<Saved> saved_;
+};
+
+struct StationSite {
+    int32_t x = 0, y = 0, orientation = 0, size = 0, direction = 0;
+};
+
+bool findSite(uint32_t cityId, uint32_t company, int32_t d, StationSite* site) {
+    const StationSizeChoice sizes = aiStationSizeForCity(cityId);
+    site->direction = d;
+    return findStationSite(getCity(cityId), company, d, sizes.fromCity, sizes.chosen, &site->x, &site->y,
+                           &site->orientation, &site->size);
+}
+
+void markSite(FootprintMarks& marks, const StationSite& s, bool estimate) {
+    marks.markStation(s.size, s.orientation, s.x, s.y);
+    marks.markStation(s.size, (s.orientation + 4) & 7, s.x, s.y);
+    // The cell the entrance faces.
+    if (estimate) marks.mark(s.x + kStepX[s.orientation], s.y + kStepY[s.orientation]);
+}
+
+double stationPrice(const StationSite& s) {
+    const int32_t row = stationTypeRow(s.size, s.orientation);
+    return isBuildingTypeRow(row) ? double(kBuildingTypes[row].basePrice) : 0.0;
+}
+
+// The BUILD search the track layer runs, without laying anything: the price of the route.
+bool estimateRoute(uint32_t company, int32_t x0, int32_t y0, int32_t startDir, int32_t x1, int32_t y1,
+                   int32_t endDir, double* price) {
+    const Company* c = getCompany(company);
+    RoutePath ring;
+    double total = 0, second = 0;
+    int32_t cells = 0, newTrack = 0;
+    const bool found = findRouteFull(x0, y0, x1, y1, &ring, 9999, true, false, &cells,
+                                     startDir >= 0 && startDir < 8 ? (startDir + 4) & 7 : kAnyDirection,
+                                     endDir >= 0 && endDir < 8 ? endDir : kAnyDirection, company, &total, &second,
+                                     false, nullptr, c && c->electricPlanning, false, &newTrack);
+    freeRouteResult(&ring);
+    if (!found) return false;
+    *price = total;
+    return true;
+}
+
+bool buildStation(uint32_t company, const StationSite& s) {
+    const int32_t row = stationTypeRow(s.size, s.orientation);
+    int32_t ax = 0, ay = 0;
+    if (!FootprintMarks::stationAnchor(s.size, s.orientation, s.x, s.y, &ax, &ay)) return false;
+    const uint32_t id =
+        createBuilding(buildingTypeOriginX(row, ax), buildingTypeOriginY(row, ay), row, 0, int32_t(company), 0, -1);
+    if (!id) return false;
+    if (const uint32_t station = getBuilding(id)->station) aiBuyStationImprovements(station);
+    return true;
+}
+} // namespace
+
+void aiBuyStationImprovements(uint32_t stationId) {
+    const Station* station = getStation(stationId);
+    if (!station || station->deleted) return;
+    const int32_t size = station->size;
+    if (size != 1 && size != 2) return;
+    constexpr uint32_t rests = 1u << 5, restl = 1u << 6, saloon = 1u << 7, post = 1u << 8, sand = 1u << 10,
+                       water = 1u << 11, roundhouse = 1u << 21;
+    const uint32_t had = station->improvements;
+    uint32_t have = had;
+    if (g_gameState.date.year < 1930) have |= water;
+    have |= post | sand;
+    if (size == 2) have |= roundhouse;
+    if (!(have & saloon) && isStructureTypeAvailable(7)) have |= saloon;
+    if (size == 2 && !(have & restl) && isStructureTypeAvailable(6)) have |= restl;
+    if (!(have & (rests | restl)) && isStructureTypeAvailable(5)) have |= rests;
+    if (have != had) applyStationImprovements(stationId, have & ~had);
+}
+
+int32_t aiLinkCityPair(uint32_t cityA, uint32_t cityB, int32_t estimate, double* cost) {
+    const City* a = getCity(cityA);
+    const City* b = getCity(cityB);
+    const uint32_t company = g_plannerCompanyId;
+    if (!a || !b) return 0;
+    int32_t d;
+    if (std::abs(a->x - b->x) < std::abs(a->y - b->y))
+        d = a->y < b->y ? 4 : 0;
+    else
+        d = a->x < b->x ? 2 : 6;
+    StationSite sa, sb;
+    if (!findSite(cityA, company, d, &sa)) return 0;
+    if (!findSite(cityB, company, (d + 4) & 7, &sb)) return 0;
+    const double dx = sa.x - sb.x, dy = sa.y - sb.y;
+    if (dx * dx + dy * dy < 64.0) return 0;
+
+    bool ok;
+    {
+        FootprintMarks marks;
+        markSite(marks, sa, estimate != 0);
+        markSite(marks, sb, estimate != 0);
+        if (estimate) {
+            double price = 0;
+            ok = estimateRoute(company, sa.x, sa.y, sa.direction, sb.x, sb.y, sb.direction, &price);
+            if (ok && cost) *cost = price + stationPrice(sa) + stationPrice(sb);
+        } else {
+            const Company* c = getCompany(company);
+            ok = layTrackPath(company, sa.x, sa.y, sb.x, sb.y, sa.direction, sb.direction, false, false,
+                              c && c->electricPlanning, getEraForYear());
+        }
+    }
+    if (!ok) return 0;
+    if (estimate) return 1;
+    buildStation(company, sa);
+    buildStation(company, sb);
+    return 1;
+}
+
+int32_t chooseCityPair(int32_t estimateOnly) {
+    const uint32_t companyId = g_plannerCompanyId;
+    if (const Company* c = getCompany(companyId))
+        if (getSessionMinimumVersion() >= 9011 && c->balance[kCashItem] < 350000.0 && c->computerFactor < 0.7f)
+            return 0;
+
+    struct Candidate {
+        uint32_t a, b;
+        int32_t score;
+        double cost;
+    };
+    std::vector<uint32_t> ids;
+    std::vector<int32_t> weight;
+    for (uint32_t id = g_cityTable->firstId(); id && ids.size() < 128; id = g_cityTable->nextId(id)) {
+        const City* city = getCity(id);
+        int32_t w = 0;
+        if (city->kind == 0 && countNearbyStations(city) == 0) {
+            const double v = randomRange(70, 130) * 0.01 * (City::demandForCompany(city, companyId) >> 10);
+            w = static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+        }
+        ids.push_back(id);
+        weight.push_back(w);
+    }
+    const size_t n = ids.size();
+    std::vector<char> excluded(n, 0);
+    auto pairScore = [&](size_t i, size_t j) {
+        if (weight[i] <= 0 || weight[j] <= 0) return 0;
+        const City* ci = getCity(ids[i]);
+        const City* cj = getCity(ids[j]);
+        if (std::abs(ci->x - cj->x) + std::abs(ci->y - cj->y) >= 100) return 0;
+        return cityPairScore(weight[i], weight[j], distanceInt(ci->x, ci->y, cj->x, cj->y));
+    };
+
+    std::vector<Candidate> passed;
+    int32_t slot = 0;
+    auto fillSlots = [&] {
+        for (; slot < 20 && passed.size() < 3; ++slot) {
+            int32_t best = 0;
+            size_t bi = 0, bj = 0;
+            for (size_t i = 0; i < n; ++i) {
+                if (excluded[i]) continue;
+                for (size_t j = i + 1; j < n; ++j) {
+                    if (excluded[j]) continue;
+                    const int32_t s = pairScore(i, j);
+                    if (s > best) best = s, bi = i, bj = j;
+                }
+            }
+            if (best <= 0) {
+                slot = 20;
+                return;
+            }
+            double cost = 0;
+            if (aiLinkCityPair(ids[bi], ids[bj], 1, &cost)) passed.push_back({ids[bi], ids[bj], best, cost});
+            excluded[randomRange(1, 10) < 5 ? bi : bj] = 1;
+        }
+    };
+
+    fillSlots();
+    bool attempted = false;
+    // The first real attempt, linked or not, marks the company's first plan as done.
+    auto attemptDone = [&](int32_t result) {
+        if (attempted)
+            if (Company* c = getCompany(companyId)) c->firstPlanDone = 1;
+        return result;
+    };
+    for (;;) {
+        double bestRatio = 0;
+        size_t chosen = passed.size();
+        for (size_t k = 0; k < passed.size(); ++k) {
+            const double ratio = passed[k].score / std::max(passed[k].cost, 1.0);
+            if (ratio > bestRatio) bestRatio = ratio, chosen = k;
+        }
+        if (chosen == passed.size()) return attemptDone(0);
+        if (estimateOnly) return 1;
+        const Candidate pick = passed[chosen];
+        attempted = true;
+        if (aiLinkCityPair(pick.a, pick.b, 0, nullptr)) return attemptDone(1);
+        passed.erase(passed.begin() + std::ptrdiff_t(chosen));
+        fillSlots();
+    }
 }

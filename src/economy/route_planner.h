@@ -29,3 +29,12 @@ StationSizeChoice aiStationSizeForCity(uint32_t cityId);
 // The smallest distance from the point to the stations of the current company's main network; 99999
 // when it has none.
 int32_t distanceToCompanyStations(int32_t x, int32_t y);
+
+// Links two cities a and b with a station each and the track between them, for the current company;
+// in estimate mode changes nothing and gives the cost. 1 on success.
+int32_t aiLinkCityPair(uint32_t cityA, uint32_t cityB, int32_t estimate, double* cost);
+// Chooses the first pair of cities a computer company links, costs up to three candidates and builds
+// the best by score over cost (with estimateOnly: says whether one was found). 1 on success.
+int32_t chooseCityPair(int32_t estimateOnly);
+// A new computer station's first improvements, by its size and the year; a size-0 station gets none.
+void aiBuyStationImprovements(uint32_t stationId);

@@ -2,6 +2,8 @@
 // large a station a city gets, and how far a city lies from a company's network.
 #include "economy/route_planner.h"
 #include "game/economy/economy_fixture.h"
+#include "core/map_grid.h"
+#include "core/world_hash.h"
 #include "railway/city.h"
 
 namespace {
@@ -111,6 +113,110 @@ TEST_F(RoutePlanner, DistanceToTheMainNetworksStations) {
     EXPECT_EQ(distanceToCompanyStations(10, 10), 30);
     g_plannerCompanyId = 0;
     EXPECT_EQ(distanceToCompanyStations(10, 10), 99999);
+}
+
+} // namespace
+
+namespace {
+
+// Two ordinary cities on open ground, with demand, and a computer company that may build there.
+class CityPairTest : public RoutePlanner {
+  protected:
+    uint32_t company = 0;
+    uint32_t cityAt(int32_t x, int32_t y, float production) {
+        const uint32_t id = createCityAt(x, y);
+        getCity(id)->rawProduction = production;
+        getCity(id)->size = 1;
+        return id;
+    }
+    void SetUp() override {
+        RoutePlanner::SetUp();
+        company = foundCompany(10000, 50.0f, 5000000.0);
+        for (CompanyTerritoryBlock& t : getCompany(company)->territories) t.access = 3;
+        g_plannerCompanyId = company;
+    }
+    static int32_t stationsOf(uint32_t owner) {
+        int32_t n = 0;
+        for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id))
+            if (getBuilding(id)->kind == 0 && getBuilding(id)->owner == owner) ++n;
+        return n;
+    }
+};
+
+TEST_F(CityPairTest, AnEstimateChangesNothingAndALinkBuildsTwoStationsAndTrack) {
+    cityAt(16, 32, 40.0f);
+    cityAt(46, 32, 40.0f);
+    const uint64_t before = computeWorldHash();
+    const int32_t seed = getRandomSeed();
+    ASSERT_EQ(chooseCityPair(1), 1);
+    EXPECT_NE(getRandomSeed(), seed) << "the chances are drawn from the shared stream";
+    setRandomSeed(seed);
+    EXPECT_EQ(computeWorldHash(), before) << "and nothing else changed";
+    EXPECT_EQ(getCompany(company)->firstPlanDone, 0);
+
+    ASSERT_EQ(chooseCityPair(0), 1);
+    EXPECT_EQ(stationsOf(company), 2);
+    EXPECT_EQ(getCompany(company)->firstPlanDone, 1);
+    int32_t track = 0;
+    for (int32_t x = 16; x <= 46; ++x)
+        if (cellAt(x, 32)->trackPiece) ++track;
+    EXPECT_GT(track, 10);
+}
+
+TEST_F(CityPairTest, TwoIdenticalRunsBuildTheSameWorld) {
+    uint64_t hashes[2] = {};
+    for (uint64_t& hash : hashes) {
+        TearDown();
+        SetUp();
+        cityAt(16, 32, 40.0f);
+        cityAt(46, 30, 40.0f);
+        cityAt(30, 12, 30.0f);
+        ASSERT_EQ(chooseCityPair(0), 1);
+        hash = computeWorldHash();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST_F(CityPairTest, CitiesTooCloseOrWithoutDemandAreNeverPaired) {
+    cityAt(16, 32, 40.0f);
+    cityAt(28, 32, 40.0f); // 12 cells
+    EXPECT_EQ(chooseCityPair(1), 0);
+    cityAt(46, 32, 0.0f);
+    EXPECT_EQ(chooseCityPair(1), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoutePlanner, ImprovementsBySizeAndYear) {
+    const uint32_t company = foundCompany();
+    struct Case {
+        uint16_t size;
+        uint16_t year;
+        uint32_t had, bought;
+    } cases[] = {
+        {0, 1900, 0, 0},
+        // WATER, POST, SAND, SALOO, RESTS
+        {1, 1900, 0, (1u << 11) | (1u << 8) | (1u << 10) | (1u << 7) | (1u << 5)},
+        {1, 1930, 0, (1u << 8) | (1u << 10) | (1u << 7) | (1u << 5)},
+        // ROUND and RESTL, and with RESTL no RESTS
+        {2, 1900, 0, (1u << 11) | (1u << 8) | (1u << 10) | (1u << 7) | (1u << 21) | (1u << 6)},
+        // RESTL not offered before 1850: RESTS instead
+        {2, 1840, 0, (1u << 11) | (1u << 8) | (1u << 10) | (1u << 7) | (1u << 21) | (1u << 5)},
+        // What a station has is not bought again; RESTS held keeps RESTL off a size-1 station anyway
+        {1, 1900, (1u << 8) | (1u << 5), (1u << 11) | (1u << 10) | (1u << 7)},
+    };
+    for (const Case& k : cases) {
+        setDate(k.year, 10, 1, 0, 0);
+        const uint32_t id = addStation(company, 10, 10);
+        getStation(id)->size = k.size;
+        getStation(id)->improvements = k.had;
+        const double cash = +getCompany(company)->balance[kCashItem];
+        aiBuyStationImprovements(id);
+        EXPECT_EQ(getStation(id)->improvements & ~k.had, k.bought) << k.size << " " << k.year;
+        if (k.bought) EXPECT_LT(+getCompany(company)->balance[kCashItem], cash);
+    }
 }
 
 } // namespace
