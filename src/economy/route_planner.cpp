@@ -1,7 +1,9 @@
 #include "economy/route_planner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include <vector>
 
@@ -10,7 +12,12 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "economy/company_books.h"
+#include "core/messages.h"
+#include "core/tables/fixed_tables.h"
+#include "engine/format.h"
 #include "engine/geometry.h"
+#include "engine/language.h"
+#include "engine/log.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "mapview/track_laying.h"
@@ -324,4 +331,198 @@ int32_t chooseCityPair(int32_t estimateOnly) {
         passed.erase(passed.begin() + std::ptrdiff_t(chosen));
         fillSlots();
     }
+}
+
+namespace {
+const ChairmanProfile* chairmanProfileOf(const Company* company) {
+    const Player* chairman = company->controllingPlayer ? getPlayer(company->controllingPlayer) : nullptr;
+    if (!chairman || chairman->profile < 0 || chairman->profile >= kChairmanProfileRows) return nullptr;
+    return &kChairmanProfiles[chairman->profile];
+}
+
+int32_t truncToInt(double v) {
+    return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
+
+void postCompanyText(int32_t text, const Company* company, const char* second) {
+    const std::string message = formatMessage(getText(text), company->name, second);
+    postTimedMessage(message.c_str(), 1, 0, 0, company->id);
+}
+} // namespace
+
+int32_t computerExpansionSetting() {
+    return 0;
+}
+
+int32_t aiLayTrack(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t estimate, double* cost) {
+    const uint32_t company = g_plannerCompanyId;
+    const Company* c = getCompany(company);
+    if (estimate) {
+        double price = 0;
+        if (!estimateRoute(company, x0, y0, kAnyDirection, x1, y1, kAnyDirection, &price)) return 0;
+        logMessage("Cost", x0, y0, x1, y1, truncToInt(price));
+        if (cost) *cost = price;
+        return 1;
+    }
+    return layTrackPath(company, x0, y0, x1, y1, -1, -1, false, false, c && c->electricPlanning,
+                        getEraForYear() < 3 ? 1 : 3)
+               ? 1
+               : 0;
+}
+
+int32_t aiBuildStationToward(uint32_t cityId, int32_t tx, int32_t ty, int32_t sizeA, int32_t sizeB, int32_t estimate,
+                             double* cost) {
+    const City* city = getCity(cityId);
+    const uint32_t company = g_plannerCompanyId;
+    const Company* c = getCompany(company);
+    if (!city || !c) return 0;
+    const int32_t dx = city->x - tx, dy = city->y - ty;
+    const int32_t alongY = city->y < ty ? 4 : 0, alongX = city->x < tx ? 2 : 6;
+    const int32_t tries[2] = {std::abs(dx) < std::abs(dy) ? alongY : alongX,
+                              std::abs(dx) < std::abs(dy) ? alongX : alongY};
+    for (const int32_t d : tries) {
+        StationSite site;
+        site.direction = d;
+        if (!findStationSite(city, company, d, sizeA, sizeB, &site.x, &site.y, &site.orientation, &site.size))
+            continue;
+        bool ok;
+        {
+            FootprintMarks marks;
+            markSite(marks, site, estimate != 0);
+            if (estimate) {
+                double price = 0;
+                ok = estimateRoute(company, site.x, site.y, d, tx, ty, kAnyDirection, &price);
+                if (ok) {
+                    price += stationPrice(site);
+                    logMessage("Cost2", site.x, site.y, tx, ty, truncToInt(price));
+                    if (cost) *cost = price;
+                }
+            } else {
+                ok = layTrackPath(company, site.x, site.y, tx, ty, d, -1, false, false, c->electricPlanning,
+                                  getEraForYear());
+            }
+        }
+        if (!ok) continue;
+        if (!estimate) {
+            buildStation(company, site);
+            postCompanyText(239, getCompany(company), getCity(cityId)->name);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int32_t aiConnectCity(uint32_t cityId, int32_t estimate, double* cost) {
+    const City* city = getCity(cityId);
+    const Company* company = getCompany(g_plannerCompanyId);
+    if (!city || !company) return 0;
+    const StationSizeChoice sizes = aiStationSizeForCity(cityId);
+    const int32_t cx = city->x, cy = city->y;
+    struct Box {
+        int32_t x0, y0, x1, y1;
+    };
+    std::vector<Box> excluded;
+    for (int32_t attempt = 0; attempt < 3; ++attempt) {
+        const int32_t box[4] = {company->networkBox[0], company->networkBox[1], company->networkBox[2],
+                                company->networkBox[3]};
+        const int32_t x0 = std::max(box[0], 0), y0 = std::max(box[1], 0);
+        const int32_t x1 = std::min(box[2], int32_t(g_mapWidth) - 1);
+        const int32_t y1 = std::min(box[3], int32_t(g_mapHeight) - 1);
+        int64_t best = INT64_MAX;
+        int32_t bx = -1, by = -1;
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x) {
+                const MapCell* cell = cellAt(x, y);
+                if (!cell || !cell->trackPiece) continue;
+                const TrackPiece* piece = getTrackPiece(cell->trackPiece);
+                if (!piece || piece->owner != company->id) continue;
+                bool skip = false;
+                for (const Box& b : excluded)
+                    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) skip = true;
+                if (skip) continue;
+                int64_t d2 = int64_t(x - cx) * (x - cx) + int64_t(y - cy) * (y - cy);
+                if (cell->flags6 & 2) d2 -= d2 / 16;
+                if (d2 < best) best = d2, bx = x, by = y;
+            }
+        if (bx < 0) return 0;
+        int32_t ok = 0;
+        if (countNearbyStations(city) > 0) {
+            const Station* s = getStation(nthNearbyStation(city, 1));
+            ok = s ? aiLayTrack(int32_t(s->x), int32_t(s->y), bx, by, estimate, cost) : 0;
+        } else {
+            ok = aiBuildStationToward(cityId, bx, by, sizes.fromCity, sizes.fromCity, estimate, cost);
+        }
+        if (ok) return 1;
+        excluded.push_back({std::max(bx - 5, 0), std::max(by - 5, 0), std::min(bx + 5, int32_t(g_mapWidth) - 1),
+                            std::min(by + 5, int32_t(g_mapHeight) - 1)});
+    }
+    return 0;
+}
+
+int32_t planCompanyConnection() {
+    Company* company = getCompany(g_plannerCompanyId);
+    if (!company) return 0;
+    const ChairmanProfile* profile = chairmanProfileOf(company);
+    double budget = std::trunc(company->balance[kCashItem]);
+    if (profile) budget = std::trunc((profile->traits[4] + 200.0) * budget / 300.0);
+    if (budget < 400000.0) return 0;
+    const int32_t setting = std::clamp(computerExpansionSetting(), 0, 2);
+    constexpr uint32_t kStationCaps[3] = {15, 20, 24};
+    if (company->stationCount > kStationCaps[setting]) return 0;
+
+    struct Slot {
+        uint32_t city = 0;
+        int32_t weight = 0;
+        double cost = 0;
+        bool passed = false;
+    };
+    Slot slots[10];
+    int32_t passed = 0;
+    for (int32_t k = 0; k < 10 && passed < 2; ++k) {
+        Slot& slot = slots[k];
+        int32_t bestValue = 0;
+        for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id)) {
+            const City* city = getCity(id);
+            if (city->kind != 0) continue;
+            bool taken = false;
+            for (int32_t e = 0; e < k; ++e) taken = taken || slots[e].city == id;
+            if (taken) continue;
+            const int32_t w =
+                truncToInt(randomRange(80, 120) * 0.01 * City::demandForCompany(city, company->id));
+            const int32_t m = distanceToCompanyStations(city->x, city->y);
+            const int32_t weight = connectionWeight(w, m);
+            if (weight < 0) continue;
+            const int32_t value = connectionValue(weight, m);
+            if (value > bestValue) bestValue = value, slot.city = id, slot.weight = weight;
+        }
+        if (!slot.city) continue;
+        double limit = std::trunc(std::trunc((budget + 2000000.0) * bestValue * 0.0000004) * 7.0 /
+                                  (double(company->stationCount) + 7.0));
+        if (profile) limit = std::trunc((profile->traits[5] + 900.0) * limit * 0.001);
+        if (setting == 1) limit = std::trunc(limit * 1.12);
+        if (setting == 2) limit = std::trunc(limit * 1.25);
+        if (limit <= 300000.0) continue;
+        double cost = 0;
+        if (aiConnectCity(slot.city, 1, &cost) && budget >= 150000.0 + 1.15 * cost && cost <= limit) {
+            slot.passed = true;
+            slot.cost = cost;
+            ++passed;
+        }
+    }
+    double bestRatio = 0;
+    const Slot* chosen = nullptr;
+    for (const Slot& slot : slots) {
+        if (!slot.passed) continue;
+        const double ratio = slot.weight / std::max(slot.cost, 1.0);
+        if (ratio > bestRatio) bestRatio = ratio, chosen = &slot;
+    }
+    if (!chosen) {
+        company->spareCash = 1;
+        return 0;
+    }
+    double cost = 0;
+    aiConnectCity(chosen->city, 0, &cost);
+    company = getCompany(g_plannerCompanyId);
+    if (budget > 1000000.0) company->spareCash = 1;
+    return 1;
 }

@@ -38,3 +38,18 @@ int32_t aiLinkCityPair(uint32_t cityA, uint32_t cityB, int32_t estimate, double*
 int32_t chooseCityPair(int32_t estimateOnly);
 // A new computer station's first improvements, by its size and the year; a size-0 station gets none.
 void aiBuyStationImprovements(uint32_t stationId);
+
+// The scenario's computer expansion setting, 0 to 2: the station count a company may plan beyond
+// (15, 20, 24) and the scale of its spending limit. 0 until the scenario carries the setting.
+int32_t computerExpansionSetting();
+// Joins the track from (x0, y0) to (x1, y1) for the current company (estimate: only its price).
+int32_t aiLayTrack(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t estimate, double* cost);
+// A station for the city with its line laid to the target cell; two attempts, one per axis.
+int32_t aiBuildStationToward(uint32_t cityId, int32_t tx, int32_t ty, int32_t sizeA, int32_t sizeB, int32_t estimate,
+                             double* cost);
+// Joins the city to the company's track nearest its centre: from a station already near the centre,
+// else with a new station; three attempts, each failed spot kept out of the next.
+int32_t aiConnectCity(uint32_t cityId, int32_t estimate, double* cost);
+// Chooses the next city for the current company's network within its budget and builds the link.
+// 1 when a connection was chosen and built.
+int32_t planCompanyConnection();

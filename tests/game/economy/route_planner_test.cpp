@@ -4,6 +4,8 @@
 #include "game/economy/economy_fixture.h"
 #include "core/map_grid.h"
 #include "core/world_hash.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
 #include "railway/city.h"
 
 namespace {
@@ -152,11 +154,11 @@ TEST_F(CityPairTest, AnEstimateChangesNothingAndALinkBuildsTwoStationsAndTrack) 
     EXPECT_NE(getRandomSeed(), seed) << "the chances are drawn from the shared stream";
     setRandomSeed(seed);
     EXPECT_EQ(computeWorldHash(), before) << "and nothing else changed";
-    EXPECT_EQ(getCompany(company)->firstPlanDone, 0);
+    EXPECT_EQ(+getCompany(company)->firstPlanDone, 0);
 
     ASSERT_EQ(chooseCityPair(0), 1);
     EXPECT_EQ(stationsOf(company), 2);
-    EXPECT_EQ(getCompany(company)->firstPlanDone, 1);
+    EXPECT_EQ(+getCompany(company)->firstPlanDone, 1);
     int32_t track = 0;
     for (int32_t x = 16; x <= 46; ++x)
         if (cellAt(x, 32)->trackPiece) ++track;
@@ -217,6 +219,50 @@ TEST_F(RoutePlanner, ImprovementsBySizeAndYear) {
         EXPECT_EQ(getStation(id)->improvements & ~k.had, k.bought) << k.size << " " << k.year;
         if (k.bought) EXPECT_LT(+getCompany(company)->balance[kCashItem], cash);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CityPairTest, TheNextCityIsJoinedToTheNetwork) {
+    cityAt(12, 20, 40.0f);
+    cityAt(40, 20, 40.0f);
+    ASSERT_EQ(chooseCityPair(0), 1);
+    ASSERT_EQ(stationsOf(company), 2);
+    const Company* c = getCompany(company);
+    EXPECT_LE(+c->networkBox[0], 14);
+    EXPECT_GE(+c->networkBox[2], 30) << "the box grows round the start of the laid track";
+
+    const uint32_t third = cityAt(40, 48, 40.0f);
+    getCompany(company)->stationCount = 16;
+    EXPECT_EQ(planCompanyConnection(), 0) << "more than 15 stations at setting 0";
+    getCompany(company)->stationCount = 2;
+    const double cash = +getCompany(company)->balance[kCashItem];
+    ASSERT_EQ(planCompanyConnection(), 1);
+    EXPECT_EQ(stationsOf(company), 3);
+    EXPECT_LT(+getCompany(company)->balance[kCashItem], cash);
+    const City* city = getCity(third);
+    EXPECT_EQ(countNearbyStations(city), 1);
+}
+
+TEST_F(CityPairTest, ACityWithAStationNearItsCentreIsJoinedFromIt) {
+    cityAt(12, 20, 40.0f);
+    cityAt(40, 20, 40.0f);
+    ASSERT_EQ(chooseCityPair(0), 1);
+    const uint32_t third = cityAt(40, 48, 40.0f);
+    // Another company's station by the centre.
+    const uint32_t other = foundCompany();
+    const int32_t row = stationTypeRow(0, 0);
+    ASSERT_NE(createBuilding(39, 46, row, 0, int32_t(other), 0, -1), 0u);
+    ASSERT_EQ(countNearbyStations(getCity(third)), 1);
+    const Station* s = getStation(nthNearbyStation(getCity(third), 1));
+    double cost = 0;
+    ASSERT_EQ(aiConnectCity(third, 1, &cost), 1);
+    EXPECT_GT(cost, 0.0);
+    ASSERT_EQ(aiConnectCity(third, 0, &cost), 1);
+    EXPECT_EQ(stationsOf(company), 2) << "no new station";
+    EXPECT_NE(cellAt(int32_t(s->x), int32_t(s->y))->trackPiece, 0);
 }
 
 } // namespace
