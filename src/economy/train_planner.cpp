@@ -1,15 +1,22 @@
 #include "economy/train_planner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "core/game_rules.h"
 #include "core/services/economy.h"
+#include "core/services/railway.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "economy/route_planner.h"
+#include "engine/geometry.h"
+#include "engine/hooks.h"
 #include "engine/random.h"
 #include "railway/rolling_stock.h"
+#include "railway/route_search.h"
+#include "railway/train.h"
 
 float g_fillRatio = 0.0f;
 
@@ -64,4 +71,159 @@ int32_t chooseEngineType(int32_t classRule) {
         if (bestScore > 0) return best;
     }
     return 0;
+}
+
+void aiRankCargo(RankedCargos* ranked, int32_t cargo, double value) {
+    const int32_t listed = std::min(ranked->count, 3);
+    for (int32_t p = 0; p < listed; ++p) {
+        if (ranked->value[p] >= value) continue;
+        for (int32_t k = std::min(ranked->count, 3); k > p; --k) {
+            ranked->cargo[k] = ranked->cargo[k - 1];
+            ranked->value[k] = ranked->value[k - 1];
+        }
+        ranked->cargo[p] = cargo;
+        ranked->value[p] = value;
+        ranked->count = std::min(ranked->count + 1, 4);
+        return;
+    }
+    if (ranked->count < 4) {
+        ranked->cargo[ranked->count] = cargo;
+        ranked->value[ranked->count] = value;
+        ++ranked->count;
+    }
+}
+
+int32_t aiAssignCars(const RankedCargos& ranked, int32_t limit, uint8_t codes[6]) {
+    const int32_t n = std::clamp(ranked.count, 0, 4);
+    limit = std::clamp(limit, 0, 6);
+    int32_t cars[4] = {n > 0 ? limit : 0, 0, 0, 0};
+    const double* v = ranked.value;
+    for (int32_t j = 1; j < n; ++j)
+        for (int32_t twice = 0; twice < 2; ++twice)
+            for (int32_t i = 0; i < j; ++i) {
+                if (cars[i] <= cars[j]) continue;
+                const double now = std::max(v[i] / cars[i], v[j] / (cars[j] + 2));
+                const double moved = std::max(v[i] / (cars[i] + 1), v[j] / (cars[j] + 1));
+                if (now < moved) --cars[i], ++cars[j];
+            }
+    if (n > 1 && cars[1] == limit) {
+        cars[1] = std::min(2, limit);
+        cars[0] = limit - cars[1];
+    } else if (n > 0 && limit == 4 && cars[0] + cars[1] == 4) {
+        --cars[0];
+    }
+    int32_t count = 0;
+    for (int32_t k = 0; k < n; ++k)
+        for (int32_t c = 0; c < cars[k] && count < 6; ++c) codes[count++] = uint8_t(ranked.cargo[k]);
+    return count;
+}
+
+namespace {
+// What the station's cargos are still worth to the company's trains at distance d.
+double stationValue(const Station* s, int32_t d) {
+    double value = 0;
+    for (int32_t k = 0; k < 44; ++k) {
+        const float expected = s->plannerExpected[k];
+        if (!(expected > 0.0f)) continue;
+        const double w = cargoWant(g_fillRatio, s->plannerAssigned[k], expected);
+        if (!(w > 0.0)) continue;
+        const double add = d == 0 ? w : k < 2 ? w * (d + 60) * 0.0125 : w / ((d + 20) * 0.025);
+        value += std::trunc(add);
+    }
+    return value;
+}
+
+// The route between two stations as the planner accepts it: found, at most 3/8 of it on other
+// companies' track and at most twice the distance long.
+bool acceptableRoute(uint32_t company, const Station* from, const Station* to, int32_t d) {
+    const RouteObserver saved = g_routeObserver;
+    g_routeObserver = RouteObserver{};
+    g_routeObserver.company = company;
+    const bool found = findRoute(int32_t(from->x), int32_t(from->y), int32_t(to->x), int32_t(to->y));
+    const int32_t length = g_routeObserver.pathCells, foreign = g_routeObserver.foreignCells;
+    g_routeObserver = saved;
+    return found && foreign <= length / 4 + length / 8 && length <= 2 * d;
+}
+} // namespace
+
+int32_t aiPlanStop(TrainRouteStop* out, const TrainRouteStop* previous, uint32_t mode) {
+    const uint32_t company = g_plannerCompanyId;
+    if (!out || !getCompany(company)) return 0;
+    const Station* p = nullptr;
+    if (previous && !(previous->flags & kStopWaypoint)) {
+        p = getStation(previous->station);
+        if (p && p->deleted) p = nullptr;
+    }
+    const bool shortReach = p && previous->carCount != 0 && previous->carCount != 1;
+    const bool skipDeleted = getSessionMinimumVersion() >= 9005;
+    uint32_t chosen = 0;
+    int32_t chosenD = 0;
+    // Each empty scan raises the fill ratio by 1.0 until it reaches 5.0; the round cap only guards
+    // against a ratio that is not a number.
+    for (int32_t round = 0; round < 8; ++round) {
+        double best = 0;
+        for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
+            const Station* s = getStation(id);
+            if (p && id == p->id) continue;
+            if (!Station::isOwnedBy(s, company)) continue;
+            if (!previous && s->owner != company) continue;
+            if (skipDeleted && s->deleted) continue;
+            int32_t d = 0;
+            if (p) {
+                d = distanceInt(int32_t(p->x), int32_t(p->y), int32_t(s->x), int32_t(s->y));
+                if (shortReach && d > 40) continue;
+            }
+            double value = stationValue(s, d);
+            // A train id's low bits pick whether shared stations count, as the planner always has.
+            if (s->owner != company) value = (mode & 3) == 1 ? value * 0.4 : 0.0;
+            const double score = randomRange(75, 125) * value * 0.01;
+            if (!(score > best)) continue;
+            if (p && !acceptableRoute(company, p, s, d)) continue;
+            best = score;
+            chosen = id;
+            chosenD = d;
+        }
+        if (chosen) break;
+        if (!(g_fillRatio < 5.0f)) return 0;
+        g_fillRatio += 1.0f;
+    }
+    if (!chosen) return 0;
+
+    const Station* s = getStation(chosen);
+    RankedCargos ranked;
+    for (int32_t k = 0; k < 44; ++k) {
+        const float expected = s->plannerExpected[k];
+        if (!(expected > 0.0f)) continue;
+        const double w = cargoWant(g_fillRatio, s->plannerAssigned[k], expected);
+        if (!(w > 0.0)) continue;
+        const int32_t d = chosenD;
+        aiRankCargo(&ranked, k, d == 0 ? w : k < 2 ? w * (d + 20) * 0.025 : w / ((d + 20) * 0.025));
+    }
+    TrainRouteStop stop{};
+    stop.station = uint16_t(chosen);
+    std::fill(std::begin(stop.cargo), std::end(stop.cargo), uint8_t(255));
+    stop.carCount = uint8_t(aiAssignCars(ranked, aiCarLimitForYear(g_gameState.date.year), stop.cargo));
+    *out = stop;
+    return 1;
+}
+
+int32_t aiBuyTrain() {
+    const uint32_t company = g_plannerCompanyId;
+    TrainRouteStop a{}, b{};
+    if (!aiPlanStop(&a, nullptr, 0)) return 0;
+    if (!aiPlanStop(&b, &a, 0)) return 0;
+    const int32_t engine = chooseEngineType(1);
+    const int32_t id = createTrain(engine, company);
+    Train* train = id > 0 ? liveTrain(uint32_t(id)) : nullptr;
+    if (!train) return 0;
+    train->released = 1;
+    while (train->stopCount > 0) Train::removeStop(train, int32_t(train->stopCount) - 1);
+    const Station* sa = getStation(a.station);
+    const Station* sb = getStation(b.station);
+    train->runSetting =
+        sa && sb && distanceInt(int32_t(sa->x), int32_t(sa->y), int32_t(sb->x), int32_t(sb->y)) > 80 ? 3 : 2;
+    b.flags = uint8_t((b.flags & 0x3f) | (1 << 6));
+    Train::insertStop(train, 0, &a, a.station, false, 0, 0);
+    Train::insertStop(train, 1, &b, b.station, false, 0, 0);
+    return 1;
 }

@@ -27,3 +27,25 @@ int32_t aiTargetTrainCount(float ownExpected, float sharedExpected, int32_t sing
 // any engine whose car row's years hold the current year), each scored by its top speed (class rule
 // set) or top speed x power, varied by 80 to 120 percent. 0 when none qualifies.
 int32_t chooseEngineType(int32_t classRule);
+
+struct TrainRouteStop;
+
+// The cargos a planned stop carries, ranked by value, and the stop's cars shared out among them.
+struct RankedCargos {
+    int32_t count = 0;
+    int32_t cargo[4] = {};
+    double value[4] = {};
+};
+// Adds a cargo to the ranking of at most four, in falling order of value: before the first of
+// positions 0 to 2 that is lower (the fourth drops off), else appended while fewer than four.
+void aiRankCargo(RankedCargos* ranked, int32_t cargo, double value);
+// Shares the car limit among the ranked cargos and writes the stop's cargo codes (each repeated for
+// its cars); the number of cars.
+int32_t aiAssignCars(const RankedCargos& ranked, int32_t limit, uint8_t codes[6]);
+
+// A stop for a computer train of the current company: the station whose cargo is least served,
+// reachable from the previous stop (none: a station the company owns). mode is a train id or 0; only
+// when its low two bits are 1 do stations the company uses without owning count. 1 when made.
+int32_t aiPlanStop(TrainRouteStop* out, const TrainRouteStop* previous, uint32_t mode);
+// A new train for the current company between two planned stops. 1 when bought.
+int32_t aiBuyTrain();

@@ -5,6 +5,8 @@
 #include "game/economy/economy_fixture.h"
 #include "railway/rolling_stock.h"
 
+#include <vector>
+
 namespace {
 
 TEST(TrainPlannerFigures, FillRatioAndWant) {
@@ -89,6 +91,101 @@ TEST_F(EngineChoice, TheCompanysEffectDecidesWhatItMayBuy) {
     getCompany(company)->effects.p[127 + 7] = -1;
     getCompany(company)->effects.p[127 + 9] = 1;
     EXPECT_EQ(chooseEngineType(1), 9);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TrainPlannerCars, CargosRankAndShareTheCars) {
+    RankedCargos ranked;
+    const double values[] = {5, 0, 9, 3, 7, 8, 1};
+    for (int32_t k = 0; k < 7; ++k)
+        if (values[k] > 0) aiRankCargo(&ranked, k, values[k]);
+    // 3 falls off when 5 comes before it; 1 is lower than the first three of a full list.
+    ASSERT_EQ(ranked.count, 4);
+    EXPECT_EQ(std::vector<int32_t>(ranked.cargo, ranked.cargo + 4), (std::vector<int32_t>{2, 5, 4, 0}));
+
+    struct Case {
+        std::vector<double> values;
+        int32_t limit;
+        std::vector<uint8_t> codes;
+    } cases[] = {
+        {{9, 8, 7, 5}, 4, {0, 1, 2, 3}},
+        {{100, 10}, 4, {0, 0, 0}},  // the first two holding all four: the first gives one up
+        {{100, 90}, 4, {0, 1, 1}},
+        {{100, 90}, 3, {0, 0, 1}},
+        {{100}, 2, {0, 0}},
+        {{}, 4, {}},
+    };
+    for (const Case& k : cases) {
+        RankedCargos r;
+        for (size_t i = 0; i < k.values.size(); ++i) aiRankCargo(&r, int32_t(i), k.values[i]);
+        uint8_t codes[6] = {};
+        const int32_t n = aiAssignCars(r, k.limit, codes);
+        EXPECT_EQ(std::vector<uint8_t>(codes, codes + n), k.codes) << k.values.size() << " " << k.limit;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class StopPlanning : public EconomyTest {
+  protected:
+    uint32_t company = 0;
+    void SetUp() override {
+        EconomyTest::SetUp();
+        createNewWorld(64, 64);
+        company = foundCompany();
+        g_plannerCompanyId = company;
+        g_fillRatio = 0.5f;
+    }
+    void TearDown() override {
+        g_plannerCompanyId = 0;
+        g_fillRatio = 0.0f;
+        EconomyTest::TearDown();
+    }
+    uint32_t stationWith(int32_t x, int32_t y, std::initializer_list<std::pair<int32_t, float>> expected) {
+        const uint32_t id = addStation(company, uint32_t(x), uint32_t(y));
+        for (const auto& [cargo, amount] : expected) getStation(id)->plannerExpected[cargo] = amount;
+        return id;
+    }
+};
+
+TEST_F(StopPlanning, TheFirstStopTakesTheMostWantedStationWithCarsByYear) {
+    stationWith(10, 10, {{3, 4.0f}});
+    const uint32_t busy = stationWith(30, 10, {{3, 40.0f}, {7, 30.0f}});
+    struct Case {
+        uint32_t year;
+        int32_t cars;
+    } cases[] = {{1830, 2}, {1840, 3}, {1860, 3}};  // from 1850 four, of which the first gives one up
+    for (const Case& k : cases) {
+        setDate(k.year, 3, 1, 0, 0);
+        TrainRouteStop stop{};
+        ASSERT_EQ(aiPlanStop(&stop, nullptr, 0), 1);
+        EXPECT_EQ(stop.station, busy);
+        EXPECT_EQ(stop.carCount, k.cars) << k.year;
+        EXPECT_EQ(stop.cargo[0], 3);
+        EXPECT_EQ(stop.flags, 0);
+    }
+}
+
+TEST_F(StopPlanning, NoWaitingCargoBuysNoTrainAndAFarSecondStopIsRefused) {
+    stationWith(10, 10, {});
+    stationWith(30, 10, {});
+    EXPECT_EQ(aiBuyTrain(), 0);
+    EXPECT_EQ(g_trainTable->count, 0u);
+    EXPECT_FLOAT_EQ(g_fillRatio, 5.5f) << "the ratio was stepped up past 5.0";
+
+    g_fillRatio = 0.5f;
+    const uint32_t first = stationWith(10, 30, {{3, 40.0f}});
+    stationWith(60, 30, {{3, 40.0f}});
+    TrainRouteStop previous{};
+    previous.station = uint16_t(first);
+    previous.carCount = 2;
+    TrainRouteStop stop{};
+    EXPECT_EQ(aiPlanStop(&stop, &previous, 0), 0) << "50 cells from a stop with two cars";
 }
 
 } // namespace
