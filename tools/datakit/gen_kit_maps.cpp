@@ -4,6 +4,7 @@
 // moisture, rivers running down to the lakes, vegetation seeded as the editor seeds it, a few cities.
 #include "datakit/kit.h"
 #include "datakit/kit_maps.h"
+#include "datakit/worlds.h"
 
 #include "core/map_grid.h"
 #include "core/world.h"
@@ -147,18 +148,7 @@ bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std
     projectMapCorner(kDefaultRotation, side / 2, side / 2, middleHeight, &X, &Y);
     g_worldView.centreX = uint32_t((X >> (7 - kDefaultZoom)) - 512);
     g_worldView.centreY = uint32_t((Y >> (7 - kDefaultZoom)) - 254);
-    const std::string memoryName = std::string("\x01") + name;
-    const bool saved = saveWorldFile(memoryName.c_str(), true);
-    if (saved) {
-        const int slot = Stream::open(memoryName.c_str(), kStreamMemoryRead);
-        const uint8_t* data = nullptr;
-        int32_t length = 0;
-        Stream::buffer(slot, &data, &length);
-        file->assign(data, data + length);
-        Stream::close(slot);
-    }
-    destroyWorldTables();
-    destroyCommandQueueTables();
+    const bool saved = takeWorldFile(name, file);
     if (!saved && error) *error = std::string(name) + ": not saved";
     return saved;
 }

@@ -126,10 +126,14 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
     release.train = uint16_t(train);
     executeGameCommand(&release);
 
-    const char* name = "\x01kitcoal";
-    const bool saved = saveWorldFile(name, true);
+    return takeWorldFile("kitcoal", file) || fail(error, "not saved");
+}
+
+bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
+    const std::string memoryName = std::string("\x01") + name; // a memory stream, not a disk file
+    const bool saved = saveWorldFile(memoryName.c_str(), true);
     if (saved) {
-        const int slot = Stream::open(name, kStreamMemoryRead);
+        const int slot = Stream::open(memoryName.c_str(), kStreamMemoryRead);
         const uint8_t* data = nullptr;
         int32_t length = 0;
         Stream::buffer(slot, &data, &length);
@@ -138,7 +142,7 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
     }
     destroyWorldTables();
     destroyCommandQueueTables();
-    return saved || fail(error, "not saved");
+    return saved;
 }
 
 namespace {

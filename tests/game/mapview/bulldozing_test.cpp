@@ -1,6 +1,7 @@
 // The bulldozer's area, checks, prices and clearing, the track removal it uses, and command 10 alone,
 // refused from peers and run by a host and a client to one world.
 #include "../clock_fixture.h"
+#include "support/loopback_host.h"
 #include "core/command_payloads.h"
 #include "core/command_table.h"
 #include "core/records/economy.h"
@@ -45,14 +46,6 @@ int32_t minimumVersion() {
     return g_minimumVersion;
 }
 
-std::vector<std::vector<uint8_t>> g_batches;
-void captureBatch(uint32_t, const void* data, uint32_t size) {
-    const auto* b = static_cast<const uint8_t*>(data);
-    g_batches.emplace_back(b, b + size);
-}
-bool hosting() {
-    return true;
-}
 
 } // namespace
 
@@ -364,27 +357,19 @@ TEST_F(BulldozingTest, HostAndClientBulldozeToOneWorld) {
         command(int8_t(rival), 30, 14, 1),  command(int8_t(company), 15, 15, -1),
     };
     buildPeer();
-    g_batches.clear();
-    g_netHooks.isHost = hosting;
-    g_netHooks.sendToAll = captureBatch;
+    loopback::startHost();
     for (const BulldozeCommand& c : commands) {
         submitGameCommand(&c);
         advanceGameClock(100000);
     }
     const uint64_t hostHash = computeWorldHash();
     const double hostCash = cash(company);
-    ASSERT_EQ(g_batches.size(), std::size(commands));
-    g_netHooks.isHost = nullptr;
-    g_netHooks.sendToAll = nullptr;
+    const auto batches = loopback::stopHost();
+    ASSERT_EQ(batches.size(), std::size(commands));
 
-    const auto batches = g_batches;
     buildPeer();
     const uint64_t startHash = computeWorldHash();
-    for (const auto& b : batches) {
-        receiveCommandMessage(uint32_t(b.size()), b.data());
-        runQueuedCommands();
-        advanceGameClock(100000);
-    }
+    loopback::replay(batches, 100000);
     EXPECT_NE(computeWorldHash(), startHash);
     EXPECT_EQ(computeWorldHash(), hostHash);
     EXPECT_EQ(cash(company), hostCash);

@@ -15,6 +15,7 @@
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/track_laying.h"
+#include "support/loopback_host.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
@@ -34,14 +35,6 @@ std::vector<std::vector<uint8_t>> g_sent;
 void captureSend(uint32_t, uint32_t, const void* data, uint32_t size) {
     const auto* b = static_cast<const uint8_t*>(data);
     g_sent.emplace_back(b, b + size);
-}
-std::vector<std::vector<uint8_t>> g_batches;
-void captureBatch(uint32_t, const void* data, uint32_t size) {
-    const auto* b = static_cast<const uint8_t*>(data);
-    g_batches.emplace_back(b, b + size);
-}
-bool hosting() {
-    return true;
 }
 
 int32_t terrainAt(int32_t x, int32_t y) {
@@ -74,7 +67,6 @@ class MapToolsTest : public ClockTest {
         g_netHooks.sendToPlayer = nullptr;
         g_minimumVersion = 9012;
         g_sent.clear();
-        g_batches.clear();
         clearGhostBuildings();
         g_mapTool = MapToolState{};
         resetMapToolMemory();
@@ -438,8 +430,7 @@ TEST_F(MapToolsTest, CommandTwentyThreeOnTwoPeersGivesOneWorld) {
         g_currentCompanyId = int32_t(company);
     };
     buildPeer();
-    g_netHooks.isHost = hosting;
-    g_netHooks.sendToAll = captureBatch;
+    loopback::startHost();
     select(ToolStation, stationTypeRow(0, 0), 0, 0);
     const int32_t presses[][2] = {{6, 6}, {6, 6}, {16, 20}, {25, 9}};
     for (const auto& p : presses) {
@@ -449,16 +440,10 @@ TEST_F(MapToolsTest, CommandTwentyThreeOnTwoPeersGivesOneWorld) {
     }
     const uint64_t hostHash = computeWorldHash();
     EXPECT_GE(recordCount(g_buildingTable), 2);
-    ASSERT_FALSE(g_batches.empty());
-    g_netHooks.isHost = nullptr;
-    g_netHooks.sendToAll = nullptr;
-    const auto batches = g_batches;
+    const auto batches = loopback::stopHost();
+    ASSERT_FALSE(batches.empty());
     buildPeer();
-    for (const auto& b : batches) {
-        receiveCommandMessage(uint32_t(b.size()), b.data());
-        runQueuedCommands();
-        advanceGameClock(100000);
-    }
+    loopback::replay(batches, 100000);
     EXPECT_EQ(computeWorldHash(), hostHash);
 }
 

@@ -8,6 +8,7 @@
 #include "core/world_hash.h"
 #include "engine/language.h"
 #include "game/railway/train_fixture.h"
+#include "support/loopback_host.h"
 
 #include <cstring>
 #include <functional>
@@ -529,16 +530,6 @@ TEST_F(TrainCommandsTest, ActionChecksRefuseIncidentsAndLockedActions) {
 
 // ---- Through the host ----
 
-namespace {
-std::vector<std::vector<uint8_t>> g_batches;
-void captureBatch(uint32_t, const void* data, uint32_t size) {
-    const auto* b = static_cast<const uint8_t*>(data);
-    g_batches.emplace_back(b, b + size);
-}
-bool hosting() {
-    return true;
-}
-} // namespace
 
 // A client (network player 77) sends every train command to the host; a second machine running the
 // host's batches ends with the same world. The host takes only what names the client's own company
@@ -627,16 +618,14 @@ class TrainCommandsNetTest : public TrainCommandsTest {
 
 TEST_F(TrainCommandsNetTest, EveryCommandRunsAlikeOnHostAndClient) {
     build();
-    g_batches.clear();
-    g_netHooks.isHost = hosting;
-    g_netHooks.sendToAll = captureBatch;
+    loopback::startHost();
     for (const auto& c : commands()) {
         queueOutgoingCommand(77, c.data(), uint32_t(c.size()));
         advanceGameClock(100000); // as far as the release allows
     }
     const uint64_t hostHash = computeWorldHash();
     const uint32_t hostMinute = g_gameState.minuteCounter;
-    const auto batches = g_batches;
+    const auto batches = loopback::stopHost();
     ASSERT_EQ(batches.size(), commands().size() - 1) << "the foreign train's command stays with the host";
 
     const Train* bought = liveTrain(otherTrain + 1);
@@ -649,14 +638,8 @@ TEST_F(TrainCommandsNetTest, EveryCommandRunsAlikeOnHostAndClient) {
     EXPECT_EQ(+getTrain(otherTrain)->runSetting, 2);
     EXPECT_EQ(liveTrain(otherTrain + 2), nullptr) << "bought and deleted";
 
-    g_netHooks.isHost = nullptr;
-    g_netHooks.sendToAll = nullptr;
     build();
-    for (const auto& b : batches) {
-        receiveCommandMessage(uint32_t(b.size()), b.data());
-        runQueuedCommands();
-        advanceGameClock(100000);
-    }
+    loopback::replay(batches, 100000);
     EXPECT_EQ(g_gameState.minuteCounter, hostMinute);
     EXPECT_EQ(computeWorldHash(), hostHash);
 }
