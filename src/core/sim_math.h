@@ -5,6 +5,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Truncates toward zero; NaN gives 0, values beyond the range give the nearest bound.
 inline int32_t saturatingToInt32(double value) {
@@ -12,6 +13,12 @@ inline int32_t saturatingToInt32(double value) {
     if (value >= 2147483647.0) return INT32_MAX;
     if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(value);
+}
+
+// A counter one higher, held at its type's largest value instead of wrapping. Counters of packed
+// records are passed by value: no reference may bind to a packed field.
+template <typename T> T plusOne(T counter) {
+    return counter < std::numeric_limits<T>::max() ? T(counter + 1) : counter;
 }
 
 // base raised to a whole exponent by squaring; a negative exponent gives the reciprocal.

@@ -183,9 +183,20 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     payment = softCapPayment(payment);
     if (estimateOnly) return answer(0);
 
-    // 19: counters (the cities' counts come with the cities).
-    if (origin) ++origin->loadsSent;
-    ++dest->loadsReceived;
+    // 19: counters, held at their largest value rather than wrapping.
+    if (origin) {
+        origin->loadsSent = plusOne(origin->loadsSent);
+        if (isLiveRecord(g_cityTable, origin->city)) {
+            City* from = getCity(origin->city);
+            from->departures = plusOne(from->departures);
+        }
+    }
+    dest->loadsReceived = plusOne(dest->loadsReceived);
+    if (isLiveRecord(g_cityTable, dest->city)) {
+        City* to = getCity(dest->city);
+        to->arrivals = plusOne(to->arrivals);
+    }
+    g_gameState.worldDeliveries = plusOne(g_gameState.worldDeliveries);
 
     // 20: back home while young, else gone.
     if (backToOrigin)

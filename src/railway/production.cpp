@@ -30,11 +30,6 @@ bool inYears(const ProductionSlot& s, int32_t year) {
     return year >= s.firstYear && year <= s.lastYear;
 }
 
-// Counters of packed records are passed by value: no reference may bind to a packed field.
-template <typename T> T plusOne(T counter) {
-    return counter < std::numeric_limits<T>::max() ? T(counter + 1) : counter;
-}
-
 // The accepted-list position of an input's stock; -1 for an input that is not listed this year.
 int32_t stockIndex(const ProductionInput& in) {
     return in.cargo != N && in.stockIndex < 8 ? in.stockIndex : -1;

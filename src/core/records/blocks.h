@@ -171,7 +171,7 @@ struct GameStateBlock {
     uint32_t stationNameCounter;           // ours: picks the default station name
     float worldGrowthFactor;               // ours: scales every city's growth targets, 1.0 by default
     uint8_t pad632[81];
-    uint32_t worldDeliveries; // ours: deliveries to and from city stations, decaying yearly
+    uint32_t worldDeliveries; // ours: loads delivered anywhere, decaying yearly
     uint32_t lastCityPass;    // ours: game minute of the last city pass
     uint32_t random721;
     uint8_t unreadNews;

@@ -160,3 +160,38 @@ TEST_F(DeliveryPaymentTest, TheRevenueSettingsBlendByTheComputerFactor) {
     g_gameSetup.percentages[0] = 200; // out of range: the top row
     EXPECT_DOUBLE_EQ(revenueSettingFactor(true, 0.0), 1.25);
 }
+
+// A delivery counts a load sent by the origin's city, one received by the destination's and one for the
+// world; counters stop at their largest value, and an estimate or a station outside every city counts
+// nothing for a city.
+TEST_F(DeliveryPaymentTest, ADeliveryCountsForBothCitiesAndTheWorldWithoutWrapping) {
+    const uint32_t from = add(g_cityTable, City{}), to = add(g_cityTable, City{});
+    const uint32_t origin = addStation(0, 10, 10), dest = addStation(0, 40, 10), outside = addStation(0, 40, 40);
+    getStation(origin)->city = from;
+    getStation(dest)->city = to;
+    getStation(outside)->city = 0;
+
+    pay(dest, loadFrom(origin), true);
+    EXPECT_EQ(uint16_t(getCity(from)->departures) + uint16_t(getCity(to)->arrivals), 0);
+    EXPECT_EQ(uint32_t(g_gameState.worldDeliveries), 0u);
+
+    pay(dest, loadFrom(origin));
+    pay(outside, loadFrom(origin));
+    EXPECT_EQ(uint16_t(getCity(from)->departures), 2);
+    EXPECT_EQ(uint16_t(getCity(from)->arrivals), 0);
+    EXPECT_EQ(uint16_t(getCity(to)->arrivals), 1);
+    EXPECT_EQ(uint16_t(getCity(to)->departures), 0);
+    EXPECT_EQ(uint32_t(g_gameState.worldDeliveries), 2u);
+
+    getCity(from)->departures = 0xFFFF;
+    getCity(to)->arrivals = 0xFFFF;
+    getStation(origin)->loadsSent = 0xFFFF;
+    getStation(dest)->loadsReceived = 0xFFFF;
+    g_gameState.worldDeliveries = UINT32_MAX;
+    pay(dest, loadFrom(origin));
+    EXPECT_EQ(uint16_t(getCity(from)->departures), 0xFFFF);
+    EXPECT_EQ(uint16_t(getCity(to)->arrivals), 0xFFFF);
+    EXPECT_EQ(uint16_t(getStation(origin)->loadsSent), 0xFFFF);
+    EXPECT_EQ(uint16_t(getStation(dest)->loadsReceived), 0xFFFF);
+    EXPECT_EQ(uint32_t(g_gameState.worldDeliveries), UINT32_MAX);
+}
