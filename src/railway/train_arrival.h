@@ -17,7 +17,8 @@ bool unloadTest(Train* train, int32_t car);
 bool transferTest(Train* train, int32_t car);
 // Some other stop of the route (a station, not this stop's) accepts the cargo.
 bool laterStopAccepts(const Train* train, int32_t cargo);
-// What unloading at the next stop would earn; kept for 20 days, recomputed with refresh 0.
+// What unloading at the next stop would earn. With refresh the record keeps it for 20 days; without,
+// it is worked out afresh and nothing is stored (what windows use).
 int32_t trainRevenueEstimate(Train* train, bool refresh);
 // Unlinks the unit from its train and frees it; its load goes back to the station the train stands
 // at (halted there) or is deleted.

@@ -394,8 +394,10 @@ void Train::formatInfoLines(const Train* train, std::string& text) {
     }
     std::string amount;
     if (!g_worldOptions.hideRevenueEstimates) {
-        // The estimate the arrival work keeps for the next stop.
-        text += separator + formatMessage(getText(205), formatMoney(amount, 2, double(train->revenueEstimate), 40).c_str());
+        // Worked out afresh without refresh, which stores nothing: a window on one machine must not
+        // change the shared train record.
+        const int32_t estimate = trainRevenueEstimate(const_cast<Train*>(train), false);
+        text += separator + formatMessage(getText(205), formatMoney(amount, 2, double(estimate), 40).c_str());
     }
     amount.clear();
     text += separator + formatMessage(getText(2701), formatMoney(amount, 2, double(int32_t(train->runningResult)), 40).c_str());

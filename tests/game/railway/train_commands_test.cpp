@@ -450,6 +450,12 @@ TEST_F(TrainCommandsTest, TheInformationTextShowsNameRouteMoneyAgeAndRisk) {
     EXPECT_NE(running.find("|3 years|Risk "), std::string::npos) << running;
     EXPECT_EQ(running.find("Risk 0"), std::string::npos) << "an older train has a chance";
 
+    // The estimate is worked out for the text, never read from or written to the shared record.
+    t->revenueEstimate = 987654, t->revenueEstimateTime = 0;
+    EXPECT_EQ(lines().find("987"), std::string::npos);
+    EXPECT_EQ(uint32_t(t->revenueEstimate), 987654u);
+    EXPECT_EQ(uint32_t(t->revenueEstimateTime), 0u);
+
     t->state = 1, t->haltReason = kHaltLoading, t->stationAtArrival = uint16_t(stationA);
     g_worldOptions.hideRevenueEstimates = g_worldOptions.hideAges = true;
     const std::string hidden = lines();
