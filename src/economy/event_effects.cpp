@@ -251,7 +251,9 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
             std::snprintf(pl->biography, sizeof pl->biography, "%s", getText(row.biographyText));
         }
         return;
-    case 233: return; // flooding waits for the territory's flood operation
+    case 233:
+        if (t && value > 0) floodTerritoryFromLowestCell(m.territory, value);
+        return;
     case 235:
         if (p > 0 && isLiveRecord(g_trainTable, uint32_t(p))) deleteTrain(uint32_t(p));
         return;

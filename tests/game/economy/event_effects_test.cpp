@@ -6,6 +6,9 @@
 #include "core/services/message_windows.h"
 #include "core/services/net.h"
 #include "core/world_hash.h"
+#include "core/services/railway.h"
+#include "core/world_tables.h"
+#include "railway/territory.h"
 #include "engine/random.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +203,30 @@ TEST_F(EventTest, TriggersApplyOnceToWhomTheyConcern) {
     EXPECT_EQ(getCompany(rich)->effects.p[10], 7);
     EXPECT_EQ(logged("addNewsItem Nobody in Nowhere: 1 yes"), 1u);
     EXPECT_EQ(uint32_t(getEvent(news)->hasFired), 1u);
+}
+
+// Effect 233 floods each territory of its loop from the territory's lowest cell, by its level.
+TEST_F(EventTest, FloodEffectFloodsTheLoopsTerritories) {
+    const uint32_t low = createTerritory(), high = createTerritory();
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) cellAt(x, y)->territory = uint8_t(x < g_mapWidth / 2 ? low : high);
+    for (int32_t y = 0; y <= g_mapHeight; ++y)
+        for (int32_t x = 0; x <= g_mapWidth; ++x) cornerAt(x, y)->height = 40;
+    cornerAt(4, 4)->height = 10;
+    const auto water = [](uint32_t t) {
+        int32_t n = 0;
+        for (int32_t y = 0; y < g_mapHeight; ++y)
+            for (int32_t x = 0; x < g_mapWidth; ++x)
+                n += cellAt(x, y)->territory == t && cellTerrainType(cellAt(x, y)) == kWaterTerrainKind;
+        return n;
+    };
+    const uint32_t id = addEvent("1");
+    getEvent(id)->oncePerTerritory = 1;
+    getEvent(id)->territoryFilter = int16_t(low);
+    getEvent(id)->effects1[233] = 5;
+    runEventsForTrigger(2);
+    EXPECT_EQ(water(low), 4) << "the four cells round the low corner, no higher ground";
+    EXPECT_EQ(water(high), 0) << "outside the loop";
 }
 
 // Kind 6 runs at every load and start: its message every time, its effects never.
