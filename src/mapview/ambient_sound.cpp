@@ -251,6 +251,12 @@ int32_t ambientVolumeAt(int32_t x, int32_t y) {
     return std::max(0, volumeFor(d, l.radius, l.loudest));
 }
 
+int32_t playSoundAtCell(int32_t row, int32_t x, int32_t y) {
+    if (row <= 0 || row >= kSoundTableRows) return 0;
+    const int32_t volume = ambientVolumeAt(x, y);
+    return volume > 5 ? playSound(&soundTable[row], 0, uint8_t(std::min(volume, 100)), -1, 0) : 0;
+}
+
 void updateAmbientSounds(int32_t force, int32_t silence) {
     if (g_refreshSuspended != 0) return;
     if (heldOff()) {

@@ -21,6 +21,9 @@ int32_t ambientRadius(int32_t zoom);
 int32_t ambientLoudest(int32_t zoom);
 // The volume of a one-shot sound at the cell, by the real distance from the listener; 0 out of reach.
 int32_t ambientVolumeAt(int32_t x, int32_t y);
+// A sound row played once at the volume the cell has, only when that is above 5 (a faint one-shot is
+// not worth a voice): a train's brakes and whistle. The voice, 0 when nothing was played.
+int32_t playSoundAtCell(int32_t row, int32_t x, int32_t y);
 
 void updateAmbientSounds(int32_t force, int32_t silence);
 void updateTrainRunningSounds(int32_t force, int32_t silence);

@@ -8,6 +8,7 @@
 #include "core/sim_math.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "mapview/ambient_sound.h"
 #include "railway/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
@@ -570,6 +571,10 @@ void updateSpeed(Train* train, uint32_t now) {
         if (atWorkedStop && train->nextStop == worked) Train::setNextStop(train, worked + 1, false);
         dt = int64_t(now) - restart;
         if (train->nextStop == 1) train->roundStartTime = now;
+        if (const TrainUnit* engine = leadUnit(train); engine && engine->onMap) {
+            if (const int32_t type = trainEngineType(train); type >= 0)
+                playSoundAtCell(g_engineTypes[size_t(type)].whistleSound, engine->x, engine->y);
+        }
         train->lastDepartureTime = now;
         train->departed = 1;
     }

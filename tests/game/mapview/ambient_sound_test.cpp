@@ -2,6 +2,8 @@
 // hold-off after a move, the landscape survey and the train loop's rate.
 #include "mapview_fixture.h"
 
+#include <cstring>
+
 #include "core/tables/fixed_tables.h"
 #include "core/world_tables.h"
 #include "engine/pack_archive.h"
@@ -169,6 +171,40 @@ TEST_F(AmbientSoundTest, OneShotVolumeFallsWithTheRealDistance) {
     EXPECT_EQ(ambientVolumeAt(ear.x, ear.y), 100);
     EXPECT_EQ(ambientVolumeAt(ear.x + 3, ear.y + 4), 50);
     EXPECT_EQ(ambientVolumeAt(ear.x + 8, ear.y + 8), 0);
+}
+
+// One-shot sounds at a cell: the listener's volume, none at 5 or below, and an arriving train's brakes
+// are heard only while its engine stands within reach of the view.
+TEST_F(AmbientSoundTest, OneShotsAtACellPlayAboveFiveAndATrainBrakesWhereTheViewHearsIt) {
+    EXPECT_EQ(volumeOf(playSoundAtCell(25, ear.x + 3, ear.y + 4)), 50);
+    EXPECT_EQ(volumeOf(playSoundAtCell(25, ear.x + 9, ear.y + 2)), 7);
+    EXPECT_EQ(ambientVolumeAt(ear.x + 9, ear.y + 3), 5);
+    EXPECT_EQ(playSoundAtCell(25, ear.x + 9, ear.y + 3), 0);
+    EXPECT_EQ(playSoundAtCell(0, ear.x, ear.y), 0) << "row 0 is unused";
+    EXPECT_EQ(playSoundAtCell(kSoundTableRows, ear.x, ear.y), 0);
+
+    auto brakes = [] {
+        int32_t n = 0;
+        for (Sound* s = g_soundList; s; s = s->next)
+            for (SoundVoice* v = s->voices; v; v = v->next)
+                n += v->playing && std::strncmp(s->entry.name, "brak", 4) == 0;
+        return n;
+    };
+    for (int i = 0; i < 2; ++i) {
+        Station station{};
+        g_stationTable->add(&station);
+    }
+    const int32_t id = createTrain(0, 0);
+    ASSERT_GT(id, 0);
+    Train* train = getTrain(uint32_t(id));
+    TrainUnit* engine = leadUnit(train);
+    ASSERT_NE(engine, nullptr);
+    engine->onMap = 1, engine->x = uint16_t(ear.x + 20), engine->y = uint16_t(ear.y);
+    Train::arriveAtStation(train);
+    EXPECT_EQ(brakes(), 0) << "out of reach";
+    engine->x = uint16_t(ear.x + 1);
+    Train::arriveAtStation(train);
+    EXPECT_EQ(brakes(), 1);
 }
 
 TEST(AmbientTrainLoop, AnIncidentReplacesTheRunningLoopBySteamOrNot) {
