@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/year_end.h"
 #include "core/messages.h"
 #include "core/tables/fixed_tables.h"
 #include "engine/format.h"
@@ -310,10 +312,28 @@ int32_t chooseCityPair(int32_t estimateOnly) {
 
     fillSlots();
     bool attempted = false;
-    // The first real attempt, linked or not, marks the company's first plan as done.
-    auto attemptDone = [&](int32_t result) {
-        if (attempted)
-            if (Company* c = getCompany(companyId)) c->firstPlanDone = 1;
+    // The first real attempt, linked or not, marks the company's first plan as done; a company with
+    // a chairman takes the name of its first linked pair then and says so. Later links are announced.
+    auto attemptDone = [&](int32_t result, const Candidate* linked = nullptr) {
+        Company* c = getCompany(companyId);
+        if (!attempted || !c) return result;
+        if (!c->firstPlanDone) {
+            c->firstPlanDone = 1;
+            if (isLiveRecord(g_playerTable, c->controllingPlayer)) {
+                const Player* chairman = getPlayer(c->controllingPlayer);
+                if (linked) {
+                    std::string name;
+                    makeNameFromTwoCities(name, linked->a, linked->b);
+                    if (!name.empty()) std::snprintf(c->name, sizeof c->name, "%s", name.c_str());
+                }
+                const std::string message = formatMessage(getText(166), chairman->name, c->name);
+                postTimedMessage(message.c_str(), 3, 0, 0, c->id);
+            }
+        } else if (linked) {
+            const std::string message =
+                formatMessage(getText(240), c->name, getCity(linked->a)->name, getCity(linked->b)->name);
+            postTimedMessage(message.c_str(), 1, 0, 0, c->id);
+        }
         return result;
     };
     for (;;) {
@@ -327,7 +347,7 @@ int32_t chooseCityPair(int32_t estimateOnly) {
         if (estimateOnly) return 1;
         const Candidate pick = passed[chosen];
         attempted = true;
-        if (aiLinkCityPair(pick.a, pick.b, 0, nullptr)) return attemptDone(1);
+        if (aiLinkCityPair(pick.a, pick.b, 0, nullptr)) return attemptDone(1, &pick);
         passed.erase(passed.begin() + std::ptrdiff_t(chosen));
         fillSlots();
     }

@@ -79,6 +79,8 @@ std::vector<int> requiredTexts() {
     numbers.push_back(2713);
     for (int n : {169, 524, 1269}) // the stock split
         numbers.push_back(n);
+    for (int n : {166, 239, 240}) // the computer planner's announcements
+        numbers.push_back(n);
     for (int n = 1321; n <= 1360; ++n) // default company names
         numbers.push_back(n);
     for (int n = 1456; n <= 1535; ++n) // managers' names and profiles

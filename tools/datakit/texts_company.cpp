@@ -10,6 +10,11 @@ const std::vector<KitText>& companyTexts() {
         {169, "%1 splits its stock %2 for 1."},
         {524, "STOCK SPLIT!"},
         {1269, "Announce stock splits"},
+        // A computer company's first plan (%1 its chairman, %2 the company), a new station (%1 the
+        // company, %2 the city) and a new link (%1 the company, %2 and %3 the cities).
+        {166, "%1 starts building %2."},
+        {239, "%1 has built a station in %2."},
+        {240, "%1 has linked %2 and %3."},
         // Default company names, taken in turn.
         {1321, "Northern Valley Railroad"},
         {1322, "Great Western Line"},

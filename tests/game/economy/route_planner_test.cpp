@@ -3,10 +3,14 @@
 #include "economy/route_planner.h"
 #include "game/economy/economy_fixture.h"
 #include "core/map_grid.h"
+#include "core/messages.h"
 #include "core/world_hash.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -177,6 +181,43 @@ TEST_F(CityPairTest, TwoIdenticalRunsBuildTheSameWorld) {
         hash = computeWorldHash();
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// A chairman's company takes its name from its first linked pair and says so (text 166); once its
+// first plan is done, a link is announced with both cities (text 240) and the name stays.
+TEST_F(CityPairTest, TheFirstLinkNamesAChairmansCompanyAfterItsCities) {
+    for (const bool firstPlanDone : {false, true}) {
+        TearDown();
+        SetUp();
+        useTexts("166 \"%1 founds %2\"\n240 \"%1 links %2 and %3\"\n2281 \"%1 East\"\n2282 \"%1 West\"\n"
+                 "2283 \"%1 South\"\n2284 \"%1 North\"\n2285 \"%1 Railroad\"\n2286 \"%1 Lines\"\n");
+        const uint32_t chairman = joinPlayer(false);
+        std::snprintf(getPlayer(chairman)->name, sizeof getPlayer(chairman)->name, "Ada");
+        const uint32_t chaired = foundCompany(10000, 50.0f, 5000000.0, chairman);
+        Company* c = getCompany(chaired);
+        for (CompanyTerritoryBlock& t : c->territories) t.access = 3;
+        std::snprintf(c->name, sizeof c->name, "Unnamed");
+        c->firstPlanDone = firstPlanDone ? 1 : 0;
+        g_plannerCompanyId = chaired;
+        const uint32_t a = cityAt(16, 32, 40.0f), b = cityAt(46, 32, 40.0f);
+        std::snprintf(getCity(a)->name, sizeof getCity(a)->name, "Alton");
+        std::snprintf(getCity(b)->name, sizeof getCity(b)->name, "Brill");
+
+        ASSERT_EQ(chooseCityPair(0), 1);
+        const std::string name = getCompany(chaired)->name;
+        ASSERT_GT(g_messageList.count, 0);
+        TextMessage m{};
+        std::memcpy(&m, g_messageList.entries[size_t(g_messageList.count - 1)].data.data(), sizeof m);
+        if (firstPlanDone) {
+            EXPECT_EQ(name, "Unnamed");
+            EXPECT_TRUE(std::string(m.text) == "Unnamed links Alton and Brill" ||
+                        std::string(m.text) == "Unnamed links Brill and Alton")
+                << m.text;
+        } else {
+            EXPECT_TRUE(name.find("Alton") != std::string::npos || name.find("Brill") != std::string::npos) << name;
+            EXPECT_EQ(std::string(m.text), "Ada founds " + name);
+        }
+    }
 }
 
 TEST_F(CityPairTest, CitiesTooCloseOrWithoutDemandAreNeverPaired) {
