@@ -227,3 +227,31 @@ int32_t aiBuyTrain() {
     Train::insertStop(train, 1, &b, b.station, false, 0, 0);
     return 1;
 }
+
+void aiChooseCargoForStop(Train* train) {
+    std::vector<TrainRouteStop>& stops = trainStops(train);
+    const int32_t n = int32_t(stops.size());
+    if (train->nextStop < 0 || train->nextStop >= n) return;
+    TrainRouteStop& stop = stops[size_t(train->nextStop)];
+    const TrainRouteStop& following = stops[size_t((train->nextStop + 1) % n)];
+    if ((stop.flags & kStopWaypoint) || (following.flags & kStopWaypoint) || stop.carCount == 0) return;
+    if (!isLiveRecord(g_stationTable, stop.station)) return;
+    const Station* here = getStation(stop.station);
+    const Station* there = isLiveRecord(g_stationTable, following.station) ? getStation(following.station) : nullptr;
+    // What the cars before have already claimed of each cargo waiting here.
+    int32_t claimed[kCargoTypeRows] = {};
+    const int32_t cars = std::min<int32_t>(stop.carCount, int32_t(std::size(stop.cargo)));
+    for (int32_t k = 0; k < cars; ++k) {
+        uint8_t& code = stop.cargo[k];
+        if (code >= kCargoTypeRows || here->waiting[code] <= claimed[code]) {
+            int32_t best = -1, bestPrice = 0;
+            for (int32_t c = 0; c < kCargoTypeRows; ++c) {
+                if (here->waiting[c] <= claimed[c]) continue;
+                const int32_t price = there && there->demanded[c] ? int32_t(there->priceLevel[c]) : -1;
+                if (best < 0 || price > bestPrice) best = c, bestPrice = price; // ties keep the lower cargo
+            }
+            if (best >= 0) code = uint8_t(best);
+        }
+        if (code < kCargoTypeRows) ++claimed[code];
+    }
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/services/economy.h"
 #include "core/game_rules.h"
 #include "core/messages.h"
 #include "core/records/economy.h"
@@ -391,7 +392,8 @@ void rebuildConsist(Train* train) {
         train->haltReason = kHaltRebuilding;
         return;
     }
-    // The computer player's revision of the stop's cargo codes is staged until its planner lands.
+    if (const Company* owner = liveCompany(train->owner); owner && !Company::isHumanControlled(owner))
+        aiChooseCargoForStop(train);
     const TrainRouteStop wanted = *stop;
     const int32_t positions = std::min<int32_t>(int32_t(wanted.carCount), 6);
     std::vector<TrainUnit*> cars = cargoCars(train);

@@ -17,3 +17,7 @@ uint32_t addNewsItem(const char* headline, const char* body, int32_t kind);
 void runCompanyAi();
 // The engine type a computer company would choose (economy/train_planner.cpp); 0 when none.
 int32_t chooseEngineType(int32_t classRule);
+struct Train;
+// A computer company's train revises the cargo codes of the stop it is at from what waits there and
+// what the following stop's station pays for (economy/train_planner.cpp).
+void aiChooseCargoForStop(Train* train);

@@ -2,9 +2,12 @@
 // number of trains aimed for, and the engine chosen for a computer train.
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
+#include "core/services/economy.h"
+#include "railway/train.h"
 #include "game/economy/economy_fixture.h"
 #include "railway/rolling_stock.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -186,6 +189,39 @@ TEST_F(StopPlanning, NoWaitingCargoBuysNoTrainAndAFarSecondStopIsRefused) {
     previous.carCount = 2;
     TrainRouteStop stop{};
     EXPECT_EQ(aiPlanStop(&stop, &previous, 0), 0) << "50 cells from a stop with two cars";
+}
+
+// At its stop a computer train keeps a car's cargo while enough of it waits; the other cars take what
+// waits that the following station pays most for; with nothing left a code stays. Not at a waypoint.
+TEST_F(StopPlanning, AStopsCargoFollowsWhatWaitsAndWhatTheNextStationPaysFor) {
+    const uint32_t here = addStation(company, 10, 10), there = addStation(company, 30, 10);
+    getStation(here)->waiting[3] = 1;
+    getStation(here)->waiting[5] = 2;
+    getStation(here)->waiting[7] = 2;
+    getStation(there)->demanded[5] = getStation(there)->demanded[7] = 1;
+    getStation(there)->priceLevel[5] = 4;
+    getStation(there)->priceLevel[7] = 9;
+    const uint32_t id = addTrain(0);
+    Train* train = getTrain(id);
+    train->id = uint16_t(id);
+    TrainRouteStop a{}, b{};
+    a.station = uint16_t(here);
+    a.carCount = 6;
+    const uint8_t codes[6] = {3, 3, 20, 7, 255, 5};
+    std::memcpy(a.cargo, codes, sizeof codes);
+    b.station = uint16_t(there);
+    b.carCount = 1;
+    trainStops(train) = {a, b};
+    train->stopCount = 2;
+    train->nextStop = 0;
+    aiChooseCargoForStop(train);
+    const uint8_t expected[6] = {3, 7, 7, 5, 5, 5};
+    EXPECT_EQ(0, std::memcmp(trainStops(train)[0].cargo, expected, sizeof expected));
+
+    trainStops(train)[0] = a;
+    trainStops(train)[1].flags = kStopWaypoint;
+    aiChooseCargoForStop(train);
+    EXPECT_EQ(0, std::memcmp(trainStops(train)[0].cargo, codes, sizeof codes)) << "the next stop is a waypoint";
 }
 
 } // namespace
