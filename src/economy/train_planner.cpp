@@ -207,6 +207,21 @@ int32_t aiPlanStop(TrainRouteStop* out, const TrainRouteStop* previous, uint32_t
     return 1;
 }
 
+namespace {
+// The train's route becomes A then B: run setting 3 between stations more than 80 cells apart, else
+// 2; the train waits at B until half its cargo cars are loaded.
+void setTwoStopRoute(Train* train, const TrainRouteStop& a, TrainRouteStop b) {
+    while (train->stopCount > 0) Train::removeStop(train, int32_t(train->stopCount) - 1);
+    const Station* sa = getStation(a.station);
+    const Station* sb = getStation(b.station);
+    train->runSetting =
+        sa && sb && distanceInt(int32_t(sa->x), int32_t(sa->y), int32_t(sb->x), int32_t(sb->y)) > 80 ? 3 : 2;
+    b.flags = uint8_t((b.flags & 0x3f) | (1 << 6));
+    Train::insertStop(train, 0, &a, a.station, false, 0, 0);
+    Train::insertStop(train, 1, &b, b.station, false, 0, 0);
+}
+} // namespace
+
 int32_t aiBuyTrain() {
     const uint32_t company = g_plannerCompanyId;
     TrainRouteStop a{}, b{};
@@ -217,14 +232,31 @@ int32_t aiBuyTrain() {
     Train* train = id > 0 ? liveTrain(uint32_t(id)) : nullptr;
     if (!train) return 0;
     train->released = 1;
-    while (train->stopCount > 0) Train::removeStop(train, int32_t(train->stopCount) - 1);
-    const Station* sa = getStation(a.station);
-    const Station* sb = getStation(b.station);
-    train->runSetting =
-        sa && sb && distanceInt(int32_t(sa->x), int32_t(sa->y), int32_t(sb->x), int32_t(sb->y)) > 80 ? 3 : 2;
-    b.flags = uint8_t((b.flags & 0x3f) | (1 << 6));
-    Train::insertStop(train, 0, &a, a.station, false, 0, 0);
-    Train::insertStop(train, 1, &b, b.station, false, 0, 0);
+    setTwoStopRoute(train, a, b);
+    return 1;
+}
+
+int32_t aiReplanTrainRoute(uint32_t trainId) {
+    Train* train = liveTrain(trainId);
+    if (!train || !train->onMap) return 0;
+    // Without a current company the train's owner plans for the call.
+    const uint32_t current = g_plannerCompanyId;
+    struct Restore {
+        uint32_t company;
+        ~Restore() { g_plannerCompanyId = company; }
+    } restore{current};
+    if (!current) g_plannerCompanyId = train->owner;
+    TrainRouteStop a{}, b{};
+    if (!aiPlanStop(&a, nullptr, trainId) || !aiPlanStop(&b, &a, trainId)) return 0;
+    const TrainUnit* lead = leadUnit(train);
+    int32_t ax = 0, ay = 0;
+    if (!lead || !stopCell(a, &ax, &ay)) return 0;
+    const RouteObserver observer = g_routeObserver;
+    g_routeObserver = RouteObserver{};
+    const bool joined = findRoute(int32_t(lead->x), int32_t(lead->y), ax, ay);
+    g_routeObserver = observer;
+    if (!joined) return 0;
+    setTwoStopRoute(train, a, b);
     return 1;
 }
 

@@ -21,3 +21,6 @@ struct Train;
 // A computer company's train revises the cargo codes of the stop it is at from what waits there and
 // what the following stop's station pays for (economy/train_planner.cpp).
 void aiChooseCargoForStop(Train* train);
+// A computer company's train on the map gets a new two-stop route when one can be planned and its
+// engine can reach the first stop; 1 when it did (economy/train_planner.cpp).
+int32_t aiReplanTrainRoute(uint32_t trainId);

@@ -1,6 +1,9 @@
 // The construction planner's choices: which city pairs score, how candidates weigh by distance, how
 // large a station a city gets, and how far a city lies from a company's network.
 #include "economy/route_planner.h"
+#include "core/services/economy.h"
+#include "railway/train.h"
+#include "economy/train_planner.h"
 #include "game/economy/economy_fixture.h"
 #include "core/map_grid.h"
 #include "core/messages.h"
@@ -218,6 +221,30 @@ TEST_F(CityPairTest, TheFirstLinkNamesAChairmansCompanyAfterItsCities) {
             EXPECT_EQ(std::string(m.text), "Ada founds " + name);
         }
     }
+}
+
+// A computer train on the map is given a new two-stop route by its owner when no company is planning;
+// a train off the map or a dead one is left alone.
+TEST_F(CityPairTest, ATrainOnTheMapIsReplannedByItsOwner) {
+    cityAt(16, 32, 40.0f);
+    cityAt(46, 32, 40.0f);
+    ASSERT_EQ(chooseCityPair(0), 1);
+    for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
+        getStation(id)->plannerExpected[3] = 40.0f;
+    g_fillRatio = 0.5f;
+    ASSERT_EQ(aiBuyTrain(), 1);
+    const uint32_t train = g_trainTable->firstId();
+    EXPECT_EQ(aiReplanTrainRoute(train + 100), 0) << "no such train";
+    g_plannerCompanyId = 0;
+    ASSERT_FALSE(getTrain(train)->onMap);
+    EXPECT_EQ(aiReplanTrainRoute(train), 0) << "off the map";
+    for (int32_t i = 0; i < 50 && !getTrain(train)->onMap; ++i) advanceGameClock(60);
+    ASSERT_TRUE(getTrain(train)->onMap) << "a released train takes its place on the map";
+    while (getTrain(train)->stopCount > 0) Train::removeStop(getTrain(train), 0);
+    EXPECT_EQ(aiReplanTrainRoute(train), 1);
+    EXPECT_EQ(+getTrain(train)->stopCount, 2);
+    EXPECT_EQ(g_plannerCompanyId, 0u) << "the planning company is put back";
+    g_fillRatio = 0.0f;
 }
 
 TEST_F(CityPairTest, CitiesTooCloseOrWithoutDemandAreNeverPaired) {
