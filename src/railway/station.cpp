@@ -7,6 +7,7 @@
 #include "core/map_grid.h"
 #include "core/records/economy.h"
 #include "core/records/railway.h"
+#include "core/services/economy.h"
 #include "core/services/railway.h"
 #include "core/world.h"
 #include "core/world_file_parts.h"
@@ -305,6 +306,12 @@ void Station::markRemoved(Station* s, int32_t) {
                 break;
             }
     }
-    dropStopsNamingStation(id);
+    const std::vector<uint16_t> lost = dropStopsNamingStation(id);
     rebuildStationGroups();
+    // A computer company plans a new route for each of its trains that lost a stop here.
+    for (const uint16_t t : lost)
+        if (const Train* train = liveTrain(t))
+            if (const Company* owner = isLiveRecord(g_companyTable, train->owner) ? getCompany(train->owner) : nullptr;
+                owner && !Company::isHumanControlled(owner))
+                aiReplanTrainRoute(t);
 }

@@ -48,8 +48,8 @@ void deleteTrain(uint32_t trainId);
 // Every train's route validated, the world's request cleared.
 void validateAllTrainRoutes();
 void markAllTrainsForReroute();
-// Drops every stop of every train naming the station (a waypoint names none).
-void dropStopsNamingStation(uint32_t stationId);
+// Drops every stop of every train naming the station (a waypoint names none); the trains that lost one.
+std::vector<uint16_t> dropStopsNamingStation(uint32_t stationId);
 
 // The engine type of the train (its first unit's car row), -1 without one.
 int32_t trainEngineType(const Train* train);

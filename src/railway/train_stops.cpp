@@ -153,13 +153,19 @@ uint16_t nextStationId(const Train* train) {
     return 0;
 }
 
-void dropStopsNamingStation(uint32_t stationId) {
-    if (!g_trainTable) return;
+std::vector<uint16_t> dropStopsNamingStation(uint32_t stationId) {
+    std::vector<uint16_t> lost;
+    if (!g_trainTable) return lost;
     for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
         Train* train = getTrain(id);
         std::vector<TrainRouteStop>& stops = trainStops(train);
+        bool dropped = false;
         for (int32_t i = int32_t(stops.size()) - 1; i >= 0; --i)
-            if (!(stops[size_t(i)].flags & kStopWaypoint) && stops[size_t(i)].station == stationId)
+            if (!(stops[size_t(i)].flags & kStopWaypoint) && stops[size_t(i)].station == stationId) {
                 Train::removeStop(train, i);
+                dropped = true;
+            }
+        if (dropped) lost.push_back(id);
     }
+    return lost;
 }

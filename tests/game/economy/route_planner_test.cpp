@@ -314,6 +314,30 @@ TEST_F(CityPairTest, TheNextCityIsJoinedToTheNetwork) {
     EXPECT_EQ(countNearbyStations(city), 1);
 }
 
+// A computer train that loses a stop with its station is given a new route by its company.
+TEST_F(CityPairTest, ATrainThatLosesAStopWithItsStationIsReplanned) {
+    cityAt(12, 20, 40.0f);
+    cityAt(40, 20, 40.0f);
+    ASSERT_EQ(chooseCityPair(0), 1);
+    cityAt(40, 48, 40.0f);
+    ASSERT_EQ(planCompanyConnection(), 1);
+    ASSERT_EQ(stationsOf(company), 3);
+    for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
+        getStation(id)->plannerExpected[3] = 40.0f;
+    g_fillRatio = 0.5f;
+    ASSERT_EQ(aiBuyTrain(), 1);
+    const uint32_t train = g_trainTable->firstId();
+    for (int32_t i = 0; i < 50 && !getTrain(train)->onMap; ++i) advanceGameClock(60);
+    ASSERT_TRUE(getTrain(train)->onMap);
+    g_plannerCompanyId = 0;
+    const uint16_t lostStation = trainStops(getTrain(train))[1].station;
+    Building::demolish(getBuilding(getStation(lostStation)->building), 1);
+    ASSERT_FALSE(isLiveRecord(g_stationTable, lostStation) && !getStation(lostStation)->deleted);
+    ASSERT_EQ(+getTrain(train)->stopCount, 2) << "a new route, not the one stop left";
+    for (const TrainRouteStop& stop : trainStops(getTrain(train))) EXPECT_NE(+stop.station, lostStation);
+    g_fillRatio = 0.0f;
+}
+
 TEST_F(CityPairTest, ACityWithAStationNearItsCentreIsJoinedFromIt) {
     cityAt(12, 20, 40.0f);
     cityAt(40, 20, 40.0f);
