@@ -353,6 +353,14 @@ int32_t chooseCityPair(int32_t estimateOnly) {
     }
 }
 
+int32_t planWithoutCompany() {
+    const uint32_t current = g_plannerCompanyId;
+    g_plannerCompanyId = 0;
+    const int32_t found = chooseCityPair(1);
+    g_plannerCompanyId = current;
+    return found;
+}
+
 namespace {
 const ChairmanProfile* chairmanProfileOf(const Company* company) {
     const Player* chairman = company->controllingPlayer ? getPlayer(company->controllingPlayer) : nullptr;

@@ -36,6 +36,9 @@ int32_t aiLinkCityPair(uint32_t cityA, uint32_t cityB, int32_t estimate, double*
 // Chooses the first pair of cities a computer company links, costs up to three candidates and builds
 // the best by score over cost (with estimateOnly: says whether one was found). 1 on success.
 int32_t chooseCityPair(int32_t estimateOnly);
+// Whether a city pair could be linked by a company not founded yet: chooseCityPair as an estimate with
+// no current company; the current company is put back afterwards.
+int32_t planWithoutCompany();
 // A new computer station's first improvements, by its size and the year; a size-0 station gets none.
 void aiBuyStationImprovements(uint32_t stationId);
 

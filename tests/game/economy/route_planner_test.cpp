@@ -247,6 +247,20 @@ TEST_F(CityPairTest, ATrainOnTheMapIsReplannedByItsOwner) {
     g_fillRatio = 0.0f;
 }
 
+// A founder-to-be asks whether a pair could be linked: an estimate with no company, which builds
+// nothing and puts the planning company back.
+TEST_F(CityPairTest, PlanningWithoutACompanyBuildsNothing) {
+    cityAt(16, 32, 40.0f);
+    cityAt(46, 32, 40.0f);
+    const uint64_t before = computeWorldHash();
+    const int32_t seed = getRandomSeed();
+    EXPECT_EQ(planWithoutCompany(), 1);
+    EXPECT_EQ(g_plannerCompanyId, company);
+    setRandomSeed(seed);
+    EXPECT_EQ(computeWorldHash(), before);
+    EXPECT_EQ(stationsOf(0), 0);
+}
+
 TEST_F(CityPairTest, CitiesTooCloseOrWithoutDemandAreNeverPaired) {
     cityAt(16, 32, 40.0f);
     cityAt(28, 32, 40.0f); // 12 cells
