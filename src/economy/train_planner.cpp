@@ -239,12 +239,18 @@ int32_t aiBuyTrain() {
 int32_t aiReplanTrainRoute(uint32_t trainId) {
     Train* train = liveTrain(trainId);
     if (!train || !train->onMap) return 0;
-    // Without a current company the train's owner plans for the call.
+    // Without a current company the train's owner plans for the call. Outside a planning pass (a
+    // station's removal) the fill ratio the stop search steps up goes back to 0 afterwards: nothing
+    // of the call may linger where a saved and resumed game would not have it.
     const uint32_t current = g_plannerCompanyId;
     struct Restore {
         uint32_t company;
-        ~Restore() { g_plannerCompanyId = company; }
-    } restore{current};
+        bool outsidePass;
+        ~Restore() {
+            g_plannerCompanyId = company;
+            if (outsidePass) g_fillRatio = 0.0f;
+        }
+    } restore{current, g_fillRatio == 0.0f};
     if (!current) g_plannerCompanyId = train->owner;
     TrainRouteStop a{}, b{};
     if (!aiPlanStop(&a, nullptr, trainId) || !aiPlanStop(&b, &a, trainId)) return 0;

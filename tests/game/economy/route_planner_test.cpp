@@ -344,12 +344,13 @@ TEST_F(CityPairTest, ATrainThatLosesAStopWithItsStationIsReplanned) {
     for (int32_t i = 0; i < 50 && !getTrain(train)->onMap; ++i) advanceGameClock(60);
     ASSERT_TRUE(getTrain(train)->onMap);
     g_plannerCompanyId = 0;
+    g_fillRatio = 0.0f; // outside a planning pass
     const uint16_t lostStation = trainStops(getTrain(train))[1].station;
     Building::demolish(getBuilding(getStation(lostStation)->building), 1);
     ASSERT_FALSE(isLiveRecord(g_stationTable, lostStation) && !getStation(lostStation)->deleted);
     ASSERT_EQ(+getTrain(train)->stopCount, 2) << "a new route, not the one stop left";
     for (const TrainRouteStop& stop : trainStops(getTrain(train))) EXPECT_NE(+stop.station, lostStation);
-    g_fillRatio = 0.0f;
+    EXPECT_EQ(g_fillRatio, 0.0f) << "nothing of the replan lingers outside a pass";
 }
 
 TEST_F(CityPairTest, ACityWithAStationNearItsCentreIsJoinedFromIt) {
