@@ -38,13 +38,6 @@ class ClockTest : public WorldTest {
         WorldTest::TearDown();
     }
 
-    // Makes these lines ("number \"text\"") the game's text table.
-    static void useTexts(const std::string& lng) {
-        TempRoot root;
-        ASSERT_TRUE(plat::writeFile("default2.lng", lng.data(), lng.size()));
-        loadLanguageTables();
-    }
-
     static void setDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute) {
         g_gameState.date = makeGameDate(year, month, day, hour, minute);
         g_gameState.minuteCounter = gameDateRecordToMinutes(g_gameState.date);

@@ -7,9 +7,14 @@
 #include "core/world_create.h"
 #include "core/world_tables.h"
 #include "engine/hooks.h"
+#include "engine/language.h"
 #include "engine/random.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 class WorldTest : public ::testing::Test {
   protected:
@@ -23,6 +28,13 @@ class WorldTest : public ::testing::Test {
         g_netSessionOpen = 0;
         g_netHooks.sessionOpen = nullptr;
         resetWorldState();
+    }
+
+    // Makes these lines ("number \"text\"") the game's text table.
+    static void useTexts(const std::string& lng) {
+        TempRoot root;
+        ASSERT_TRUE(plat::writeFile("default2.lng", lng.data(), lng.size()));
+        loadLanguageTables();
     }
 
     template <typename T> static uint32_t add(RecordTable* table, const T& record) {

@@ -133,6 +133,21 @@ PieceSource plainPiece(const Canvas& c, bool zeroClear, int32_t x, int32_t y, ui
     return p;
 }
 
+ImageSource reducedTexture(const Canvas& full, uint32_t paletteNumber) {
+    ImageSource image;
+    image.paletteNumber = paletteNumber;
+    for (uint32_t level = 0; level < kLevels; ++level) {
+        const uint32_t side = full.width >> level;
+        Canvas c(side, side);
+        for (uint32_t y = 0; y < side; ++y)
+            for (uint32_t x = 0; x < side; ++x)
+                c.pixels[size_t(y) * side + x] = full.pixels[size_t(y << level) * full.width + (x << level)];
+        image.frameIndex[level * 2] = level;
+        image.frames.push_back({{}, {plainPiece(c, false, 0, 0, level)}});
+    }
+    return image;
+}
+
 ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumber) {
     ImageSource image;
     image.paletteNumber = paletteNumber;

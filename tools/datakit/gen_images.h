@@ -55,6 +55,9 @@ PieceSource plainPiece(const Canvas& c, bool zeroClear, int32_t x = 0, int32_t y
 // levels 3 to 5 reduce it (a block keeps its first coloured pixel, so thin lines stay).
 ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumber);
 
+// A square texture at every level: level l keeps every 2^l-th texel of every 2^l-th row.
+ImageSource reducedTexture(const Canvas& full, uint32_t paletteNumber);
+
 // count framed w x h pictures, each showing label + its number; origin at the top-left corner.
 Bytes labelledImageSet(const std::string& label, int count, uint32_t w, uint32_t h,
                        uint32_t paletteNumber = kInterfacePalette);

@@ -70,27 +70,11 @@ Canvas groundTexture(const GroundStyle& style) {
     return c;
 }
 
-// Level l keeps every 2^l-th texel of every 2^l-th row.
-Canvas reduced(const Canvas& full, uint32_t level) {
-    const uint32_t side = kSide >> level;
-    Canvas c(side, side);
-    for (uint32_t y = 0; y < side; ++y)
-        for (uint32_t x = 0; x < side; ++x)
-            c.pixels[size_t(y) * side + x] = full.pixels[size_t(y << level) * kSide + (x << level)];
-    return c;
-}
 
 void writeGroundTextures(Output& out) {
     std::vector<ImageSource> images;
     for (const GroundStyle& style : kStyles) {
-        const Canvas full = groundTexture(style);
-        ImageSource image;
-        image.paletteNumber = kLitPalette;
-        for (uint32_t level = 0; level < kLevels; ++level) {
-            image.frameIndex[level * 2] = level;
-            image.frames.push_back({{}, {plainPiece(reduced(full, level), false, 0, 0, level)}});
-        }
-        images.push_back(std::move(image));
+        images.push_back(reducedTexture(groundTexture(style), kLitPalette));
     }
     out.addPackItem(kMainPack, kDemoGroundSet, encodeImageSet(images));
 }

@@ -30,27 +30,12 @@ constexpr uint8_t grey(int level) {
     return uint8_t(232 + level);
 }
 
-Canvas reduced(const Canvas& full, uint32_t level) {
-    const uint32_t side = kSide >> level;
-    Canvas c(side, side);
-    for (uint32_t y = 0; y < side; ++y)
-        for (uint32_t x = 0; x < side; ++x)
-            c.pixels[size_t(y) * side + x] = full.pixels[size_t(y << level) * kSide + (x << level)];
-    return c;
-}
-
 ImageSource texture(const Texel& texel) {
     Canvas full(kSide, kSide);
     for (int32_t y = 0; y < kSide; ++y)
         for (int32_t x = 0; x < kSide; ++x)
             full.pixels[size_t(y) * kSide + size_t(x)] = texel(x, y);
-    ImageSource image;
-    image.paletteNumber = kLitPalette;
-    for (uint32_t level = 0; level < kLevels; ++level) {
-        image.frameIndex[level * 2] = level;
-        image.frames.push_back({{}, {plainPiece(reduced(full, level), false, 0, 0, level)}});
-    }
-    return image;
+    return reducedTexture(full, kLitPalette);
 }
 
 // Four colours of each terrain type, from dark to light, and a speck.
@@ -373,18 +358,7 @@ void writeWallStrata(Output& out) {
                     const bool speck = hash3(uint32_t(n * 2 + picture), uint32_t(x), uint32_t(y)) % 23 == 0;
                     full.pixels[size_t(y) * kWall + size_t(x)] = speck ? k.speck : band ? k.band : k.base;
                 }
-            ImageSource image;
-            image.paletteNumber = kLitPalette;
-            for (uint32_t level = 0; level < kLevels; ++level) {
-                const uint32_t side = kWall >> level;
-                Canvas c(side, side);
-                for (uint32_t y = 0; y < side; ++y)
-                    for (uint32_t x = 0; x < side; ++x)
-                        c.pixels[size_t(y) * side + x] = full.pixels[size_t(y << level) * kWall + (x << level)];
-                image.frameIndex[level * 2] = level;
-                image.frames.push_back({{}, {plainPiece(c, false, 0, 0, level)}});
-            }
-            images.push_back(std::move(image));
+            images.push_back(reducedTexture(full, kLitPalette));
         }
         out.addPackItem(kMainPack, kWallStrataSetNames[n], encodeImageSet(images));
     }

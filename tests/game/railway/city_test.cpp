@@ -27,12 +27,6 @@ class CityTest : public WorldTest {
         freeLanguageTables();
         WorldTest::TearDown();
     }
-    // Makes these lines ("number \"text\"") the game's text table.
-    static void useTexts(const std::string& lng) {
-        TempRoot root;
-        ASSERT_TRUE(plat::writeFile("default2.lng", lng.data(), lng.size()));
-        loadLanguageTables();
-    }
 };
 
 TEST_F(CityTest, OneCityToACellAndDeletingItClearsTheCell) {
