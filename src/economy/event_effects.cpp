@@ -33,6 +33,7 @@ bool g_suppressEventEffects = false;
 
 namespace {
 
+constexpr int32_t kCompanyFoundedTrigger = 5;
 constexpr int kNoCompanyText = 48, kNoTerritoryText = 47, kTextEventSeparator = 2;
 constexpr int kConditionTrueText = 3317, kConditionFalseText = 3318;
 constexpr int kNeedsCompanyText = 2204, kNeedsPlayerText = 2205, kNeedsTerritoryText = 2206;
@@ -480,6 +481,8 @@ bool EventRecord::evaluate(EventRecord* event, EventTexts* texts, int32_t& resul
 }
 
 void runEventsForTrigger(int32_t kind) { runEvents(kind); }
+
+void runCompanyFoundedEvents() { runEvents(kCompanyFoundedTrigger); }
 
 void runTextEvents(std::string& text) {
     text.clear();

@@ -33,6 +33,9 @@ int32_t sliderToMoney(int32_t step);
 // Every event of that trigger kind, in table order, evaluated and applied; the run stops once the
 // scenario is decided. Nothing in the map editor or sandbox.
 void runEventsForTrigger(int32_t kind);
+// A company has just been founded by a chairman's command or a computer player's turn: the kind-5
+// events run. Setting up a scenario creates companies without it.
+void runCompanyFoundedEvents();
 // The kind-7 events write into text: it starts empty and each applying event appends its message.
 void runTextEvents(std::string& text);
 // The editor's check that each effect the event sets has the scope its rule needs (texts 2204-2206).

@@ -3,6 +3,7 @@
 #include "economy/condition_language.h"
 #include "economy/event_effects.h"
 #include "economy_fixture.h"
+#include "core/services/economy.h"
 #include "core/services/message_windows.h"
 #include "core/services/net.h"
 #include "core/world_hash.h"
@@ -203,6 +204,22 @@ TEST_F(EventTest, TriggersApplyOnceToWhomTheyConcern) {
     EXPECT_EQ(getCompany(rich)->effects.p[10], 7);
     EXPECT_EQ(logged("addNewsItem Nobody in Nowhere: 1 yes"), 1u);
     EXPECT_EQ(uint32_t(getEvent(news)->hasFired), 1u);
+}
+
+// Kind 5 belongs to a founding by a chairman or a computer player; creating a company (as a scenario's
+// set-up does) runs nothing.
+TEST_F(EventTest, FoundingEventsRunOnlyWhenAskedFor) {
+    const uint32_t id = addEvent("1", 5);
+    getEvent(id)->messageMode = 1;
+    getEvent(id)->effects1[11] = 4;
+    eventTexts(id).messages[0] = "Founded";
+    createCompany(0, -1, "Set-up", 500000);
+    EXPECT_EQ(logged("addNewsItem Founded"), 0u);
+    EXPECT_EQ(g_gameState.effects.p[11], 0);
+    runCompanyFoundedEvents();
+    runCompanyFoundedEvents(); // fires once
+    EXPECT_EQ(logged("addNewsItem Founded"), 1u);
+    EXPECT_EQ(g_gameState.effects.p[11], 4);
 }
 
 // Effect 233 floods each territory of its loop from the territory's lowest cell, by its level.
