@@ -379,7 +379,7 @@ void postCompanyText(int32_t text, const Company* company, const char* second) {
 } // namespace
 
 int32_t computerExpansionSetting() {
-    return 0;
+    return std::min<int32_t>(g_gameState.computerExpansion, 2);
 }
 
 int32_t aiLayTrack(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t estimate, double* cost) {

@@ -43,7 +43,7 @@ int32_t planWithoutCompany();
 void aiBuyStationImprovements(uint32_t stationId);
 
 // The scenario's computer expansion setting, 0 to 2: the station count a company may plan beyond
-// (15, 20, 24) and the scale of its spending limit. 0 until the scenario carries the setting.
+// (15, 20, 24) and the scale of its spending limit; a stored value beyond 2 counts as 2.
 int32_t computerExpansionSetting();
 // Joins the track from (x0, y0) to (x1, y1) for the current company (estimate: only its price).
 int32_t aiLayTrack(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t estimate, double* cost);

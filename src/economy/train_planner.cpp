@@ -10,6 +10,8 @@
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "economy/company_books.h"
+#include "economy/players.h"
 #include "economy/route_planner.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
@@ -292,4 +294,109 @@ void aiChooseCargoForStop(Train* train) {
         }
         if (code < kCargoTypeRows) ++claimed[code];
     }
+}
+
+namespace {
+constexpr int kComputerTrainsRule = 12;
+constexpr float kDefaultWaitFactor = 2.0f;
+// Purchases and replans each start the pass again; every one adds a train or stamps a train's route
+// year, and this bounds them whatever the figures say.
+constexpr int32_t kMaxPlanningRounds = 256;
+
+struct PlanningFigures {
+    float own = 0, shared = 0; // expected cargo at the stations the company owns, and only shares
+    float carried = 0;         // car capacity its trains send
+    int32_t trains = 0;        // trains of the company
+};
+
+// Steps 1 and 2 of a pass: each of the company's stations gets its expected cargo and the share of
+// it the company's trains already carry.
+PlanningFigures measureCompanyService(uint32_t company) {
+    PlanningFigures f;
+    for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
+        Station* s = getStation(id);
+        if (s->deleted || !Station::isOwnedBy(s, company)) continue;
+        float sum = 0;
+        for (int32_t k = 0; k < 44; ++k) {
+            s->plannerAssigned[k] = 0.0f;
+            s->plannerExpected[k] = (float(s->waiting[k]) * 1.5f + s->supplyRate[k]) * 0.5f;
+            sum += s->plannerExpected[k];
+        }
+        if (s->owner == company)
+            f.own += sum;
+        else if (s->shareCount > 0)
+            f.shared += sum * 0.7f / float(s->shareCount);
+    }
+    for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        Train* train = getTrain(id);
+        if (train->deleted || uint32_t(train->owner) != company) continue;
+        ++f.trains;
+        const std::vector<TrainRouteStop>& stops = trainStops(train);
+        if (stops.size() < 2) continue;
+        train->supply[0] = train->supply[1] = train->supply[2] = 100.0f;
+        train->throttle = 85.0f;
+        if (train->waitFactor == 0.0f) train->waitFactor = kDefaultWaitFactor;
+        const float share = 1.0f / train->waitFactor;
+        for (const TrainRouteStop& stop : stops) {
+            if (stop.flags & kStopWaypoint) continue;
+            if (!isLiveRecord(g_stationTable, stop.station)) continue;
+            Station* s = getStation(stop.station);
+            const int32_t cars = std::min<int32_t>(stop.carCount, int32_t(std::size(stop.cargo)));
+            for (int32_t c = 0; c < cars; ++c)
+                if (stop.cargo[c] < 44) s->plannerAssigned[stop.cargo[c]] += share;
+            f.carried += float(stop.carCount) * share;
+        }
+    }
+    return f;
+}
+
+// The first of the company's trains whose route was last changed seven or more years ago; 0 for none.
+uint32_t trainDueForReplan(uint32_t company, int32_t year) {
+    for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        const Train* train = getTrain(id);
+        if (!train->deleted && uint32_t(train->owner) == company && year - int32_t(train->routeChangeYear) >= 7)
+            return id;
+    }
+    return 0;
+}
+} // namespace
+
+void planComputerTrains() {
+    const uint32_t company = g_plannerCompanyId;
+    if (!getCompany(company)) return;
+    const int32_t year = g_gameState.date.year;
+    for (int32_t round = 0; round < kMaxPlanningRounds; ++round) {
+        const PlanningFigures f = measureCompanyService(company);
+        if (!(f.own > 0.0f)) {
+            g_fillRatio = 0.0f;
+            return;
+        }
+        g_fillRatio = fillRatioFor(f.carried, f.own);
+        Company* c = getCompany(company);
+        const int32_t n = aiTargetTrainCount(f.own, f.shared, c->singleTrackCells, c->doubleTrackCells, year,
+                                             int32_t(c->stationCount));
+        if (scenarioRule(kComputerTrainsRule) && f.trains < n && aiBuyTrain()) continue;
+        c = getCompany(company);
+        if (c->routeReviewYear != year) {
+            if (const uint32_t due = trainDueForReplan(company, year)) {
+                getTrain(due)->routeChangeYear = uint16_t(year);
+                aiReplanTrainRoute(due);
+                continue;
+            }
+            c->routeReviewYear = uint16_t(year);
+        }
+        break;
+    }
+    Company* c = getCompany(company);
+    if (c->engineReviewYear != year) {
+        c->engineReviewYear = uint16_t(year);
+        for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+            Train* train = getTrain(id);
+            if (train->deleted || uint32_t(train->owner) != company) continue;
+            if (year - int32_t(train->serviceYear) <= 25) continue;
+            if (getCompany(company)->balance[kCashItem] < -100000.0) break;
+            if (const int32_t engine = chooseEngineType(1)) Train::replaceEngine(train, engine, false);
+        }
+    }
+    g_fillRatio = 0.0f;
 }

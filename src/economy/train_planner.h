@@ -49,3 +49,9 @@ int32_t aiAssignCars(const RankedCargos& ranked, int32_t limit, uint8_t codes[6]
 int32_t aiPlanStop(TrainRouteStop* out, const TrainRouteStop* previous, uint32_t mode);
 // A new train for the current company between two planned stops. 1 when bought.
 int32_t aiBuyTrain();
+
+// The current company's train pass: measures how much of the cargo expected at its stations its
+// trains carry, buys trains while it has fewer than it aims for (rule 12), once a year gives the first
+// train whose route is seven years old a new one, and once a year renews the engines more than 25 years
+// old while its cash holds at -100000 or more. Each purchase or replan starts the pass again.
+void planComputerTrains();

@@ -712,7 +712,8 @@ class OlderWorldFileTest : public WorldFileTest {
         t->departed = 1;
         t->spare246 = 0;
         std::memset(t->lifetimeStatistics, 0, sizeof t->lifetimeStatistics);
-        std::memset(t->reserved327, 0, sizeof t->reserved327);
+        t->waitFactor = 0.0f;
+        std::memset(t->reserved331, 0, sizeof t->reserved331);
         TrainSide& side = trainSide(t);
         for (TrainRouteStop& stop : side.stops) {
             stop.flags &= uint8_t(~kStopWaypoint);

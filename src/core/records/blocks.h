@@ -218,7 +218,11 @@ struct GameStateBlock {
     int32_t worldVariables[4];  // ours: "GameVariable1" to 4, set and raised by scenario events
     int32_t scenarioResult;     // ours: with one seat, 0 while the scenario runs, then 1 to 4
     uint8_t scenarioDecided;    // ours: an event decided the scenario (every seat alike)
-    uint8_t pad14688[198];
+    // ours: the scenario's two computer-opponent settings, 0 to 2: how far a computer company expands
+    // (its station cap and spending limit) and how it finances itself (buy-backs, dividends).
+    uint8_t computerExpansion;
+    uint8_t computerFinance;
+    uint8_t pad14690[196];
     uint8_t firstTrainStop[14]; // the first route stop of the first train, copied after a load
     uint32_t networkGame;       // the game was started with two or more seats
     uint8_t pad14904[60];
@@ -253,7 +257,7 @@ static_assert(offsetof(GameStateBlock, rewards) == 14522 && offsetof(GameStateBl
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);
 static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);
-static_assert(offsetof(GameStateBlock, worldVariables) == 14667 && offsetof(GameStateBlock, pad14688) == 14688);
+static_assert(offsetof(GameStateBlock, worldVariables) == 14667 && offsetof(GameStateBlock, computerExpansion) == 14688);
 
 // The new-game options.
 struct GameOptionsBlock {

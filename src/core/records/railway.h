@@ -26,7 +26,8 @@ constexpr uint8_t kStopWaypoint = 0x08;
 // A train (333 bytes). The fields are packed in order from byte 0; the stops pointer and the route
 // result's five array pointers are 4-byte slots written 0 (the arrays live in side tables by train
 // id and are saved as the per-train arrays), and the route result's four counters are i32. The
-// listed fields end at 327; bytes 327-332 are reserved (zero).
+// listed fields end at 327; the computer planner's wait factor takes bytes 327-330 of the reserved
+// tail (the record lays out no place for it); bytes 331-332 are reserved (zero).
 struct Train {
     uint32_t firstUnit, lastUnit;
     uint32_t purchaseValue;
@@ -94,7 +95,8 @@ struct Train {
     uint32_t statistics[4];
     uint32_t pastStatistics[3][4];
     uint32_t lifetimeStatistics[4];
-    uint8_t reserved327[6];
+    float waitFactor; // computer planner: a car counts 1 / it of a load; 0 = not set yet (taken as 2.0)
+    uint8_t reserved331[2];
 
     // The operations (src/railway/train*.cpp).
     static void construct(Train* train, uint32_t id, int32_t engineType, uint32_t owner);
@@ -149,7 +151,7 @@ static_assert(offsetof(Train, lastMoveTime) == 109 && offsetof(Train, released) 
 static_assert(offsetof(Train, departed) == 160 && offsetof(Train, priority) == 162);
 static_assert(offsetof(Train, flags) == 181 && offsetof(Train, throttle) == 213);
 static_assert(offsetof(Train, transferTime) == 241 && offsetof(Train, spare246) == 246);
-static_assert(offsetof(Train, statistics) == 247 && offsetof(Train, reserved327) == 327);
+static_assert(offsetof(Train, statistics) == 247 && offsetof(Train, waitFactor) == 327);
 
 constexpr uint8_t kTrainSpecialName = 0x04;
 constexpr uint8_t kTrainOffTheWire = 0x08;

@@ -317,8 +317,18 @@ TEST_F(CityPairTest, TheNextCityIsJoinedToTheNetwork) {
     EXPECT_GE(+c->networkBox[2], 30) << "the box grows round the start of the laid track";
 
     const uint32_t third = cityAt(40, 48, 40.0f);
-    getCompany(company)->stationCount = 16;
-    EXPECT_EQ(planCompanyConnection(), 0) << "more than 15 stations at setting 0";
+    // The scenario's expansion setting caps the stations a company plans beyond: 15, 20, 24; a stored
+    // value beyond 2 counts as 2.
+    struct Cap {
+        uint8_t setting;
+        uint32_t stations;
+    } caps[] = {{0, 16}, {1, 21}, {2, 25}, {9, 25}};
+    for (const Cap& k : caps) {
+        g_gameState.computerExpansion = k.setting;
+        getCompany(company)->stationCount = k.stations;
+        EXPECT_EQ(planCompanyConnection(), 0) << int(k.setting) << " " << k.stations;
+    }
+    g_gameState.computerExpansion = 0;
     getCompany(company)->stationCount = 2;
     const double cash = +getCompany(company)->balance[kCashItem];
     ASSERT_EQ(planCompanyConnection(), 1);
@@ -370,6 +380,52 @@ TEST_F(CityPairTest, ACityWithAStationNearItsCentreIsJoinedFromIt) {
     ASSERT_EQ(aiConnectCity(third, 0, &cost), 1);
     EXPECT_EQ(stationsOf(company), 2) << "no new station";
     EXPECT_NE(cellAt(int32_t(s->x), int32_t(s->y))->trackPiece, 0);
+}
+
+// With rule 12 on, a pass buys trains until the company has as many as it aims for; seven years on the
+// yearly review gives every train a new route, once in the year.
+TEST_F(CityPairTest, APassBuysTrainsUpToItsTargetAndReplansOldRoutesOnceAYear) {
+    cityAt(12, 20, 40.0f);
+    cityAt(40, 20, 40.0f);
+    ASSERT_EQ(chooseCityPair(0), 1);
+    for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
+        getStation(id)->waiting[3] = 40;
+    g_gameState.rules[12] = 1;
+    const auto trainsOf = [&] {
+        int32_t n = 0;
+        for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id))
+            n += getTrain(id)->owner == int32_t(company) ? 1 : 0;
+        return n;
+    };
+    const auto target = [&] {
+        const Company* c = getCompany(company);
+        // Two stations expecting 40 x 1.5 x 0.5 each.
+        return aiTargetTrainCount(60.0f, 0.0f, c->singleTrackCells, c->doubleTrackCells,
+                                  int32_t(g_gameState.date.year), int32_t(c->stationCount));
+    };
+    planComputerTrains();
+    ASSERT_GT(target(), 2);
+    EXPECT_EQ(trainsOf(), target());
+    EXPECT_EQ(g_fillRatio, 0.0f);
+    planComputerTrains();
+    EXPECT_EQ(trainsOf(), target()) << "nothing more while the target is met";
+
+    for (int32_t i = 0; i < 50; ++i) advanceGameClock(60);
+    for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id))
+        ASSERT_TRUE(getTrain(id)->onMap);
+    setDate(g_gameState.date.year + 7, 3, 1, 0, 0);
+    const uint16_t year = uint16_t(g_gameState.date.year);
+    g_gameState.rules[12] = 0;
+    planComputerTrains();
+    EXPECT_EQ(+getCompany(company)->routeReviewYear, year);
+    for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        EXPECT_EQ(+getTrain(id)->routeChangeYear, year);
+        EXPECT_EQ(+getTrain(id)->stopCount, 2);
+    }
+    const uint32_t first = g_trainTable->firstId();
+    getTrain(first)->routeChangeYear = uint16_t(year - 9);
+    planComputerTrains();
+    EXPECT_EQ(+getTrain(first)->routeChangeYear, year - 9) << "once a year";
 }
 
 } // namespace

@@ -224,4 +224,89 @@ TEST_F(StopPlanning, AStopsCargoFollowsWhatWaitsAndWhatTheNextStationPaysFor) {
     EXPECT_EQ(0, std::memcmp(trainStops(train)[0].cargo, codes, sizeof codes)) << "the next stop is a waypoint";
 }
 
+// A pass recounts what each station expects and what the company's trains already carry there: each
+// car of a stop that is no waypoint counts 1 / the train's wait factor (2.0 when none is set yet). The
+// trains get full supplies and the standard throttle; outside the pass the ratio is 0 again.
+TEST_F(StopPlanning, APassCountsWhatTheTrainsCarryAtEachStation) {
+    const uint32_t a = addStation(company, 10, 10), b = addStation(company, 30, 10);
+    getStation(a)->waiting[3] = 10;
+    getStation(a)->supplyRate[3] = 4.0f;
+    getStation(a)->plannerAssigned[5] = 7.0f; // last pass's
+    getStation(b)->waiting[3] = 2;
+    const auto stopAt = [](uint32_t station, uint8_t cars, uint8_t flags) {
+        TrainRouteStop stop{};
+        stop.station = uint16_t(station);
+        stop.carCount = cars;
+        stop.flags = flags;
+        std::memset(stop.cargo, 3, sizeof stop.cargo);
+        return stop;
+    };
+    struct Made {
+        float waitFactor;
+        std::vector<TrainRouteStop> stops;
+    } made[] = {
+        {0.0f, {stopAt(a, 2, 0), stopAt(b, 2, kStopWaypoint), stopAt(b, 1, 0)}},
+        {4.0f, {stopAt(a, 1, 0), stopAt(b, 1, 0)}},
+        {0.0f, {stopAt(a, 3, 0)}}, // one stop: not counted, left as it is
+    };
+    std::vector<uint32_t> trains;
+    for (const Made& m : made) {
+        const uint32_t id = addTrain(0);
+        Train* t = getTrain(id);
+        t->id = int32_t(id);
+        t->owner = int32_t(company);
+        t->waitFactor = m.waitFactor;
+        t->throttle = 20.0f;
+        t->routeChangeYear = t->serviceYear = uint16_t(g_gameState.date.year);
+        trainStops(t) = m.stops;
+        t->stopCount = uint8_t(m.stops.size());
+        trains.push_back(id);
+    }
+    planComputerTrains();
+    EXPECT_FLOAT_EQ(getStation(a)->plannerExpected[3], 9.5f) << "(waiting x 1.5 + supply rate) x 0.5";
+    EXPECT_FLOAT_EQ(getStation(b)->plannerExpected[3], 1.5f);
+    EXPECT_FLOAT_EQ(getStation(a)->plannerAssigned[3], 2 * 0.5f + 0.25f);
+    EXPECT_FLOAT_EQ(getStation(a)->plannerAssigned[5], 0.0f);
+    EXPECT_FLOAT_EQ(getStation(b)->plannerAssigned[3], 0.5f + 0.25f) << "the waypoint counts nothing";
+    EXPECT_FLOAT_EQ(getTrain(trains[0])->waitFactor, 2.0f);
+    EXPECT_FLOAT_EQ(getTrain(trains[1])->waitFactor, 4.0f);
+    EXPECT_FLOAT_EQ(getTrain(trains[0])->throttle, 85.0f);
+    EXPECT_FLOAT_EQ(getTrain(trains[0])->supply[2], 100.0f);
+    EXPECT_FLOAT_EQ(getTrain(trains[2])->waitFactor, 0.0f);
+    EXPECT_FLOAT_EQ(getTrain(trains[2])->throttle, 20.0f);
+    EXPECT_EQ(g_trainTable->count, 3u) << "rule 12 off: nothing bought";
+    EXPECT_EQ(g_fillRatio, 0.0f);
+}
+
+// Once a year the engines of trains more than 25 years in service are renewed, while the company's
+// cash holds at -100000 or more.
+TEST_F(StopPlanning, OnceAYearEnginesOverTwentyFiveYearsOldAreRenewedWhileCashHolds) {
+    setDate(1880, 3, 1, 0, 0);
+    const uint32_t a = addStation(company, 10, 10);
+    addStation(company, 30, 10);
+    getStation(a)->waiting[3] = 10;
+    const int32_t engine = chooseEngineType(1);
+    ASSERT_NE(engine, 0);
+    const int32_t old = createTrain(engine, company), younger = createTrain(engine, company);
+    ASSERT_GT(old, 0);
+    ASSERT_GT(younger, 0);
+    getTrain(uint32_t(old))->serviceYear = 1854;
+    getTrain(uint32_t(younger))->serviceYear = 1855;
+    const double cash = +getCompany(company)->balance[kCashItem];
+    planComputerTrains();
+    EXPECT_EQ(+getTrain(uint32_t(old))->serviceYear, 1880);
+    EXPECT_EQ(+getTrain(uint32_t(younger))->serviceYear, 1855);
+    EXPECT_LT(+getCompany(company)->balance[kCashItem], cash);
+
+    getTrain(uint32_t(old))->serviceYear = 1854;
+    planComputerTrains();
+    EXPECT_EQ(+getTrain(uint32_t(old))->serviceYear, 1854) << "once a year";
+
+    setDate(1881, 3, 1, 0, 0);
+    Company::moveCash(getCompany(company), kCashItem, -getCompany(company)->balance[kCashItem] - 100001.0);
+    planComputerTrains();
+    EXPECT_EQ(+getTrain(uint32_t(old))->serviceYear, 1854) << "cash below -100000";
+    EXPECT_EQ(+getTrain(uint32_t(younger))->serviceYear, 1855);
+}
+
 } // namespace
