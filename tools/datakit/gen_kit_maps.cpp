@@ -97,11 +97,7 @@ void runRiver(int32_t x, int32_t y) {
 
 } // namespace
 
-bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std::string* error) {
-    createCommandQueueTables();
-    setRandomSeed(side * 7919);
-    createNewWorld(uint32_t(side), uint32_t(side));
-    std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", name);
+void shapeKitTerrain(int32_t side) {
     for (int32_t y = 0; y <= side; ++y)
         for (int32_t x = 0; x <= side; ++x)
             cornerAt(x, y)->height = int16_t(std::max(heightAt(x, y, side), 0));
@@ -125,19 +121,40 @@ bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std
             for (int32_t y = gy; y < gy + grid; ++y)
                 for (int32_t x = gx; x < gx + grid; ++x)
                     if (cornerAt(x, y)->height > cornerAt(bx, by)->height) bx = x, by = y;
-            runRiver(bx, by);
-            int32_t rx0, ry0, rx1, ry1;
-            if (cellAt(bx, by)->tile & kRiverTileBit) orientRiverNetwork(bx, by, &rx0, &ry0, &rx1, &ry1);
+            runKitRiver(bx, by);
         }
     seedVegetationRect(0, 0, side - 1, side - 1);
     rebuildCellsInRect(0, 0, side - 1, side - 1);
-    // Cities on dry, low ground spread over the map.
+}
+
+void runKitRiver(int32_t x, int32_t y) {
+    runRiver(x, y);
+    int32_t rx0, ry0, rx1, ry1;
+    if (cellAt(x, y)->tile & kRiverTileBit) orientRiverNetwork(x, y, &rx0, &ry0, &rx1, &ry1);
+}
+
+int32_t paintKitLand(int32_t x, int32_t y, int32_t side) {
+    const int32_t moisture = valueNoise(x, y, std::max(6, side / 6), 51);
+    return landType(cornerAt(x, y)->height, moisture);
+}
+
+int32_t kitNoise(int32_t x, int32_t y, int32_t cell, uint32_t seed) {
+    return valueNoise(x, y, cell, seed);
+}
+
+std::vector<std::pair<int32_t, int32_t>> kitCitySpots(int32_t side) {
+    // Dry, low ground spread over the map.
+    std::vector<std::pair<int32_t, int32_t>> spots;
     const int32_t step = std::max(20, side / 5);
     for (int32_t y = step / 2; y < side; y += step)
         for (int32_t x = step / 2; x < side; x += step) {
             const MapCell* cell = cellAt(x, y);
-            if (cell && cellTerrainType(cell) != kWaterType && cornerAt(x, y)->height < 150) createCityAt(x, y);
+            if (cell && cellTerrainType(cell) != kWaterType && cornerAt(x, y)->height < 150) spots.push_back({x, y});
         }
+    return spots;
+}
+
+void setKitView(int32_t side) {
     // The map opens in the default view with its middle in the middle of the 1024 x 508 section.
     const int32_t middleHeight = cornerAt(side / 2, side / 2)->height;
     g_worldView.zoom = kDefaultZoom;
@@ -148,6 +165,17 @@ bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std
     projectMapCorner(kDefaultRotation, side / 2, side / 2, middleHeight, &X, &Y);
     g_worldView.centreX = uint32_t((X >> (7 - kDefaultZoom)) - 512);
     g_worldView.centreY = uint32_t((Y >> (7 - kDefaultZoom)) - 254);
+}
+
+bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std::string* error) {
+    createCommandQueueTables();
+    setRandomSeed(side * 7919);
+    createNewWorld(uint32_t(side), uint32_t(side));
+    std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", name);
+    shapeKitTerrain(side);
+    for (auto [x, y] : kitCitySpots(side))
+        createCityAt(x, y);
+    setKitView(side);
     const bool saved = takeWorldFile(name, file);
     if (!saved && error) *error = std::string(name) + ": not saved";
     return saved;
@@ -155,14 +183,12 @@ bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std
 
 namespace {
 void generateMaps(Output& out) {
-    for (auto [side, name] : {std::pair{kKitBenchSide, "KITBENCH"}, std::pair{kKitSmallSide, "KITSMALL"}}) {
-        std::vector<uint8_t> file;
-        std::string error;
-        if (buildKitMap(side, name, &file, &error))
-            out.addFile(std::string("maps\\") + name + ".MP2", std::move(file));
-        else
-            out.fail(error);
-    }
+    std::vector<uint8_t> file;
+    std::string error;
+    if (buildKitMap(kKitSmallSide, "KITSMALL", &file, &error))
+        out.addFile("maps\\KITSMALL.MP2", std::move(file));
+    else
+        out.fail(error);
 }
 } // namespace
 

@@ -1,0 +1,62 @@
+// The kit's scenario maps as a new game opens them: each starts from the new-game path with what it
+// promises, and every building and car it holds has its pictures in the kit's pack.
+#include "core/map_grid.h"
+#include "core/world_file.h"
+#include "core/world_tables.h"
+#include "datakit/kit_maps.h"
+#include "datakit/railway_kit.h"
+#include "engine/pack_archive.h"
+#include "game_fixture.h"
+#include "railway/rolling_stock.h"
+#include "railway/train.h"
+
+#include <set>
+
+namespace {
+
+class KitWorldsTest : public GameMainTest {};
+
+TEST_F(KitWorldsTest, EachMapStartsAGameWithWhatItPromisesAndItsPicturesInThePack) {
+    startUp();
+    ASSERT_FALSE(kit::kitWorlds().empty());
+    for (const kit::KitWorldEntry& world : kit::kitWorlds()) {
+        SCOPED_TRACE(world.file);
+        ASSERT_TRUE(startScenarioFromMap(world.file)) << g_worldFileError;
+        EXPECT_EQ(g_mapWidth, world.side);
+        const kit::KitWorldCounts got = kit::countKitWorld();
+        const kit::KitWorldCounts& least = world.least;
+        EXPECT_GE(got.cities, least.cities);
+        EXPECT_GE(got.buildings, least.buildings);
+        EXPECT_GE(got.companies, least.companies);
+        EXPECT_GE(got.stations, least.stations);
+        EXPECT_GE(got.trains, least.trains);
+        EXPECT_GE(got.longestTrain, least.longestTrain);
+        EXPECT_LE(got.longestTrain, 6);
+        EXPECT_GE(got.singleTrack, least.singleTrack);
+        EXPECT_GE(got.doubleTrack, least.doubleTrack);
+        EXPECT_GE(got.electrified, least.electrified);
+        EXPECT_GE(got.bridges, least.bridges);
+
+        // Every building row and art style, and every car row its trains have or will take on.
+        std::set<std::string> sets;
+        for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
+            const Building* b = getBuilding(id);
+            if (b->deleted) continue;
+            for (int r = 0; r < 4; ++r)
+                sets.insert(kit::buildingImageSetName(b->typeRow, r, b->kind == 0 ? b->artStyle : 0));
+        }
+        for (uint32_t id = g_trainUnitTable->firstId(); id; id = g_trainUnitTable->nextId(id))
+            for (int r = 0; r < 4; ++r)
+                sets.insert(kit::carImageSetName(getTrainCar(id)->carType, r));
+        for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id))
+            for (const TrainRouteStop& stop : trainStops(getTrain(id)))
+                for (int k = 0; k < stop.carCount; ++k)
+                    if (stop.cargo[k] < kCargoTypeRows)
+                        for (int r = 0; r < 4; ++r)
+                            sets.insert(kit::carImageSetName(findEngineModel(stop.cargo[k]), r));
+        for (const std::string& name : sets)
+            EXPECT_TRUE(packItemExists(name)) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,519 @@
+// The kit's scenario maps, built through the game's own operations from a fixed seed and written as
+// the editor writes a map: terrain, cities grown by the game's growth pass, industries placed by it,
+// companies founded, stations at the planners' sites, track laid by the track layer and trains bought
+// and released for service. Every step that fails is skipped and counted; a world short of what it
+// promises fails the kit with a message.
+//   KITBENCH  384 x 384: the standard world of the benchmarks, four companies (single, double and
+//             electrified track), 60 trains of up to six cars.
+//   KITVALE   128 x 128: a river valley running down to the sea, one company along it.
+//   KITTOWNS  64 x 64: two towns and the country between them.
+//   KITERA1   128 x 128: a world of the second era's cargo set, one company.
+#include "datakit/kit.h"
+#include "datakit/kit_maps.h"
+#include "datakit/worlds.h"
+
+#include "core/calendar.h"
+#include "core/command_payloads.h"
+#include "core/commands.h"
+#include "core/game_rules.h"
+#include "core/map_grid.h"
+#include "core/services/economy.h"
+#include "core/services/railway.h"
+#include "core/tables/fixed_tables.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "core/world_tables.h"
+#include "engine/random.h"
+#include "mapview/bulldozing.h"
+#include "mapview/cell_contents.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_laying.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/cargo_types.h"
+#include "railway/city.h"
+#include "railway/city_station_site.h"
+#include "railway/rolling_stock.h"
+#include "railway/route_search.h"
+#include "railway/train.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace kit {
+namespace {
+
+struct CompanyPlan {
+    const char* name;
+    bool single, electrify;
+    int32_t profile; // the chairman's profile row; the first company's chairman is human
+};
+
+struct WorldPlan {
+    const char* name;
+    int32_t side;
+    int32_t seed;
+    int32_t year;
+    bool era1;                                       // the second era's production and cargo set
+    bool valley;                                     // a valley down to the sea in place of the rolling hills
+    std::vector<std::pair<int32_t, int32_t>> cities; // none: the hills' own spots
+    int32_t industries; // tries at industries beside the cities, beyond what growth places
+    std::vector<CompanyPlan> companies;
+    int32_t trains;  // shared out over the companies' lines
+    int32_t maxCars; // cars of the longest consist
+    KitWorldCounts least;
+};
+
+constexpr int32_t kPassengers = 0, kMail = 1;
+
+const std::vector<WorldPlan>& plans() {
+    static const std::vector<WorldPlan> list = {
+        {"KITBENCH",
+         kKitBenchSide,
+         384 * 7919,
+         1900,
+         false,
+         false,
+         {},
+         80,
+         {{"Northern Single", true, false, 0},
+          {"Eastern Double", false, false, 5},
+          {"Southern Electric", false, true, 11},
+          {"Western Bridge", false, false, 17}},
+         60,
+         6,
+         KitWorldCounts{15, 250, 4, 12, 60, 6, 1, 1, 1, 1}},
+        {"KITVALE",
+         128,
+         128 * 7717,
+         1870,
+         false,
+         true,
+         {},
+         6,
+         {{"Valley Line", false, false, 0}},
+         4,
+         4,
+         KitWorldCounts{3, 20, 1, 2, 4, 4, 0, 1, 0, 0}},
+        {"KITTOWNS",
+         64,
+         64 * 7703,
+         1850,
+         false,
+         false,
+         {{16, 20}, {46, 42}},
+         2,
+         {},
+         0,
+         0,
+         KitWorldCounts{2, 10, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"KITERA1",
+         128,
+         128 * 7699,
+         1910,
+         true,
+         false,
+         {{24, 30}, {96, 34}, {60, 96}},
+         6,
+         {{"Second Era Rail", false, false, 0}},
+         4,
+         4,
+         KitWorldCounts{3, 8, 1, 2, 4, 4, 0, 1, 0, 0}},
+    };
+    return list;
+}
+
+int32_t valleyAxis(int32_t y, int32_t side) {
+    return side / 2 + (kitNoise(0, y, side / 3, 61) - 512) * side / 5120;
+}
+
+// Towns on the valley floor, each on the other bank from the last, so the line crosses the river.
+std::vector<std::pair<int32_t, int32_t>> valleyTowns(int32_t side) {
+    std::vector<std::pair<int32_t, int32_t>> towns;
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t y = side * (1 + 2 * k) / 7;
+        towns.push_back({valleyAxis(y, side) + (k % 2 ? 9 : -9), y});
+    }
+    return towns;
+}
+
+// A valley whose floor falls from the north edge to the sea at the south, walls rising either side,
+// a river down its floor.
+void shapeValley(int32_t side) {
+    auto axis = [side](int32_t y) { return valleyAxis(y, side); };
+    auto height = [&](int32_t x, int32_t y) {
+        const int32_t floor = 110 - y * 130 / side; // below the water line for the last rows
+        const int32_t wall =
+            std::min(std::abs(x - axis(y)), side / 3) * std::min(std::abs(x - axis(y)), side / 3) / 6;
+        return floor + wall + kitNoise(x, y, 6, 67) / 40;
+    };
+    for (int32_t y = 0; y <= side; ++y)
+        for (int32_t x = 0; x <= side; ++x)
+            cornerAt(x, y)->height = int16_t(std::max(height(x, y), 0));
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            int32_t lowest = INT32_MAX;
+            for (int32_t k = 0; k < 4; ++k)
+                lowest = std::min(lowest, height(x + (k & 1), y + (k >> 1)));
+            paintTerrainRect(x, y, 1, 1, lowest < 0 ? kWaterType : paintKitLand(x, y, side), 0, 1, 0, 1);
+        }
+    paintTerrainRect(0, 0, side, side, 0, 1, 0, 1, 0);
+    runKitRiver(axis(1), 1);
+    seedVegetationRect(0, 0, side - 1, side - 1);
+    rebuildCellsInRect(0, 0, side - 1, side - 1);
+}
+
+// The first engine of the traction (0 steam, 2 electric) on sale in the year, the n-th of them taken
+// in turn so a company's trains differ.
+int32_t engineFor(int32_t powerKind, uint32_t company, int32_t n) {
+    std::vector<int32_t> onSale;
+    for (int32_t e = 0; e < kEngineTypes; ++e)
+        if (g_engineTypes[size_t(e)].powerKind == powerKind && isEngineTypeAvailable(e, company))
+            onSale.push_back(e);
+    if (onSale.empty()) return -1;
+    return onSale[size_t(n) % onSale.size()];
+}
+
+struct Line {
+    uint16_t from, to; // stations
+};
+
+// The station for the site: its footprint placed so its entrance lies on the site's cell.
+uint32_t buildStationAt(uint32_t company, int32_t size, int32_t orientation, int32_t ex, int32_t ey) {
+    const int32_t row = stationTypeRow(size, orientation);
+    int32_t x = 0, y = 0;
+    if (!isBuildingTypeRow(row) || !buildingEntranceCell(orientation, size, 0, 0, &x, &y)) return 0;
+    const int32_t ax = ex + buildingTypeAnchorX(row, 0) - x, ay = ey + buildingTypeAnchorY(row, 0) - y;
+    const uint32_t id = createBuilding(buildingTypeOriginX(row, ax), buildingTypeOriginY(row, ay), row, 0,
+                                       int32_t(company), 0, -1);
+    return id && getBuilding(id)->station ? id : 0;
+}
+
+struct Tally {
+    int32_t skippedLines = 0, skippedIndustries = 0, skippedTrains = 0;
+};
+
+struct Site {
+    int32_t x = 0, y = 0, orientation = 0, size = 0, direction = 0;
+};
+
+// A station site in the city whose line leaves toward d, else across, else away: a crowded centre
+// may leave room for a line on one side only.
+bool findSite(const City* city, uint32_t company, int32_t d, Site* site) {
+    for (int32_t turn : {0, 2, 6, 4}) {
+        site->direction = (d + turn) & 7;
+        if (findStationSite(city, company, site->direction, 0, 1, &site->x, &site->y, &site->orientation,
+                            &site->size))
+            return true;
+    }
+    return false;
+}
+
+// The cells of the box round (x, y) that hold no track yet.
+std::vector<std::pair<int32_t, int32_t>> bareCellsAround(int32_t x, int32_t y) {
+    std::vector<std::pair<int32_t, int32_t>> bare;
+    for (int32_t j = y - 2; j <= y + 2; ++j)
+        for (int32_t i = x - 2; i <= x + 2; ++i)
+            if (const MapCell* cell = cellAt(i, j); cell && !cell->trackPiece) bare.push_back({i, j});
+    return bare;
+}
+
+// A station a line already reaches: the other end of its platform is still free for the next line.
+struct Stop {
+    Site site;
+    uint32_t building = 0;
+    bool free = false;
+};
+
+// The end of a line in the city: the free end of the company's station there, else a new site.
+bool lineEnd(const City* city, uint32_t company, int32_t d, std::map<uint32_t, Stop>& stops, Site* site,
+             bool* reused) {
+    auto it = stops.find(city->id);
+    *reused = it != stops.end() && it->second.free;
+    if (*reused) {
+        *site = it->second.site;
+        site->direction = (site->direction + 4) & 7;
+        return true;
+    }
+    return it == stops.end() && findSite(city, company, d, site);
+}
+
+// Links two cities for the company: a station in each (or the free end of one it has there) and the
+// track between them. A failed step takes back what it built (the stations and their entrance track),
+// so no half-made line stays.
+bool linkCities(const CompanyPlan& plan, uint32_t company, uint32_t cityA, uint32_t cityB,
+                std::map<uint32_t, Stop>& stops, Line* line) {
+    const City* a = getCity(cityA);
+    const City* b = getCity(cityB);
+    int32_t d;
+    if (std::abs(a->x - b->x) < std::abs(a->y - b->y))
+        d = a->y < b->y ? 4 : 0;
+    else
+        d = a->x < b->x ? 2 : 6;
+    Site sa, sb;
+    bool reusedA = false, reusedB = false;
+    if (!lineEnd(a, company, d, stops, &sa, &reusedA) ||
+        !lineEnd(b, company, (d + 4) & 7, stops, &sb, &reusedB))
+        return false;
+    std::vector<std::pair<int32_t, int32_t>> bare = bareCellsAround(sa.x, sa.y);
+    for (auto cell : bareCellsAround(sb.x, sb.y))
+        bare.push_back(cell);
+    const uint32_t first =
+        reusedA ? stops[cityA].building : buildStationAt(company, sa.size, sa.orientation, sa.x, sa.y);
+    const uint32_t second = !first    ? 0
+                            : reusedB ? stops[cityB].building
+                                      : buildStationAt(company, sb.size, sb.orientation, sb.x, sb.y);
+    const bool laid = second && layTrackPath(company, sa.x, sa.y, sb.x, sb.y, sa.direction, sb.direction,
+                                             false, plan.single, plan.electrify, getEraForYear());
+    if (laid && findRoute(sa.x, sa.y, sb.x, sb.y)) {
+        line->from = getBuilding(first)->station;
+        line->to = getBuilding(second)->station;
+        stops[cityA] = Stop{sa, first, !reusedA};
+        stops[cityB] = Stop{sb, second, !reusedB};
+        return true;
+    }
+    if (second && !reusedB) Building::demolish(getBuilding(second), 0);
+    if (first && !reusedA) Building::demolish(getBuilding(first), 0);
+    for (auto [x, y] : bare)
+        if (cellAt(x, y)->trackPiece) {
+            int32_t refused = 0;
+            bulldozeTrackCell(x, y, int32_t(company), &refused, 0);
+        }
+    return false;
+}
+
+bool fail(std::string* error, const WorldPlan& plan, const std::string& what) {
+    if (error) *error = std::string(plan.name) + ": " + what;
+    return false;
+}
+
+bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* error) {
+    createCommandQueueTables();
+    g_scenario.cargoSet = plan.era1 ? 1 : 0;
+    prepareCargoTypes();
+    setRandomSeed(plan.seed);
+    createNewWorld(uint32_t(plan.side), uint32_t(plan.side));
+    const GameDate start{uint16_t(plan.year), 1, 1, 0, 0};
+    setGameDate(start, 0);
+    g_gameState.startDate = start;
+    g_scenario.startYear = uint32_t(plan.year);
+    g_scenario.cargoSet = plan.era1 ? 1 : 0;
+    std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", plan.name);
+    // One territory over the whole map, open to every company.
+    const uint32_t territory = createTerritory();
+    for (int32_t y = 0; y < plan.side; ++y)
+        for (int32_t x = 0; x < plan.side; ++x)
+            cellAt(x, y)->territory = uint8_t(territory);
+    if (plan.valley)
+        shapeValley(plan.side);
+    else
+        shapeKitTerrain(plan.side);
+
+    // Cities, grown at once as a new world grows them, then industries beside them.
+    Tally tally;
+    for (auto [x, y] : plan.valley           ? valleyTowns(plan.side)
+                       : plan.cities.empty() ? kitCitySpots(plan.side)
+                                             : plan.cities)
+        createCityAt(x, y);
+    refreshCityLinks();
+    updateAllCities(1);
+    std::vector<int32_t> industryKinds;
+    for (int32_t k = 1; k < kRegionRows; ++k)
+        if (kBuildingKinds[size_t(k)].flag == 1 && kBuildingKinds[size_t(k)].firstYear <= plan.year)
+            industryKinds.push_back(k);
+    std::vector<uint32_t> cities;
+    for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id))
+        cities.push_back(id);
+    for (int32_t n = 0; n < plan.industries && !cities.empty() && !industryKinds.empty(); ++n) {
+        City* city = getCity(cities[size_t(n) % cities.size()]);
+        const int32_t kind = industryKinds[size_t(randomRange(0, int32_t(industryKinds.size()) - 1))];
+        if (!City::placeBuilding(city, kind)) ++tally.skippedIndustries;
+    }
+
+    // Companies: each links the cities of its share of the map in a chain, nearest first.
+    std::vector<std::vector<Line>> lines(plan.companies.size());
+    std::vector<uint32_t> companies;
+    for (size_t c = 0; c < plan.companies.size(); ++c) {
+        const CompanyPlan& cp = plan.companies[c];
+        const uint32_t player = createPlayer(int32_t(c), nullptr, nullptr, cp.profile);
+        if (!player) return fail(error, plan, "no chairman for " + std::string(cp.name));
+        getPlayer(player)->human = c == 0 ? 1 : 0;
+        if (c == 0) g_localPlayerId = int32_t(player);
+        const uint32_t company = createCompany(int32_t(player), -1, cp.name, -1);
+        if (!company) return fail(error, plan, "no company " + std::string(cp.name));
+        getCompany(company)->trackRightsEverywhere = 1;
+        getCompany(company)->trainRightsEverywhere = 1;
+        getCompany(company)->electricPlanning = cp.electrify ? 1 : 0;
+        companies.push_back(company);
+    }
+    // The cities with room for a station, in order round the map's middle, shared out in arcs: each
+    // company serves its own part of the map.
+    const int32_t n = int32_t(companies.size());
+    std::vector<std::pair<int32_t, uint32_t>> around;
+    for (uint32_t id : cities) {
+        const City* city = getCity(id);
+        Site site;
+        if (n == 0 || !findSite(city, companies[0], 0, &site)) continue;
+        const int32_t dx = city->x - plan.side / 2, dy = city->y - plan.side / 2;
+        const int32_t r = std::max(1, std::abs(dx) + std::abs(dy));
+        const int32_t turn = dy >= 0 ? 1000 * dx / r : 4000 - 1000 * dx / r; // a diamond angle, 0..4000
+        around.push_back({turn * 64 + int32_t(id), id});
+    }
+    std::sort(around.begin(), around.end());
+    for (int32_t c = 0; c < n; ++c) {
+        const uint32_t company = companies[size_t(c)];
+        g_currentCompanyId = int32_t(company);
+        std::vector<uint32_t> own;
+        for (size_t k = size_t(c) * around.size() / size_t(n); k < size_t(c + 1) * around.size() / size_t(n);
+             ++k)
+            own.push_back(around[k].second);
+        std::map<uint32_t, Stop> stops;
+        std::vector<bool> joined(own.size(), false);
+        size_t at = 0;
+        for (size_t step = 1; step < own.size(); ++step) {
+            joined[at] = true;
+            size_t next = own.size();
+            int32_t best = INT32_MAX;
+            for (size_t k = 0; k < own.size(); ++k) {
+                if (joined[k]) continue;
+                const City* p = getCity(own[at]);
+                const City* q = getCity(own[k]);
+                const int32_t d = (p->x - q->x) * (p->x - q->x) + (p->y - q->y) * (p->y - q->y);
+                if (d < best) best = d, next = k;
+            }
+            if (next == own.size()) break;
+            Line line{};
+            if (linkCities(plan.companies[size_t(c)], company, own[at], own[next], stops, &line))
+                lines[size_t(c)].push_back(line);
+            else
+                ++tally.skippedLines;
+            at = next;
+        }
+    }
+
+    // Trains: shared out over the companies, each on one of its company's lines in turn, cars of
+    // passengers and mail up to the plan's longest consist.
+    for (int32_t t = 0; t < plan.trains && n > 0; ++t) {
+        const int32_t c = t % n;
+        const std::vector<Line>& own = lines[size_t(c)];
+        if (own.empty()) {
+            ++tally.skippedTrains;
+            continue;
+        }
+        const uint32_t company = companies[size_t(c)];
+        g_currentCompanyId = int32_t(company);
+        const Line& line = own[size_t(t / n) % own.size()];
+        const int32_t engine = engineFor(plan.companies[size_t(c)].electrify ? 2 : 0, company, t / n);
+        const int32_t train = engine >= 0 ? createTrain(engine, company) : -1;
+        if (train <= 0) {
+            ++tally.skippedTrains;
+            continue;
+        }
+        TrainRouteStop stop{};
+        stop.carCount = uint8_t(1 + (t / n) % plan.maxCars);
+        std::memset(stop.cargo, 255, sizeof stop.cargo);
+        for (int32_t k = 0; k < stop.carCount; ++k) {
+            const int32_t cargo = k % 3 == 2 ? kMail : kPassengers;
+            if (findEngineModel(cargo) > 0) stop.cargo[k] = uint8_t(cargo);
+        }
+        for (int32_t s = 0; s < 2; ++s) {
+            stop.station = s == 0 ? line.from : line.to;
+            Train::insertStop(getTrain(uint32_t(train)), s, &stop, stop.station, false, 0, 0);
+        }
+        ReleaseTrainCommand release{};
+        initGameCommand(&release, ReleaseTrain, sizeof release);
+        release.train = uint16_t(train);
+        executeGameCommand(&release);
+    }
+    g_currentCompanyId = companies.empty() ? 0 : int32_t(companies[0]);
+
+    setKitView(plan.side);
+    const KitWorldCounts got = countKitWorld();
+    std::string shortOf;
+    auto check = [&](const char* what, int32_t have, int32_t want) {
+        if (have < want)
+            shortOf += " " + std::string(what) + " " + std::to_string(have) + " of " + std::to_string(want);
+    };
+    const KitWorldCounts& w = plan.least;
+    check("cities", got.cities, w.cities);
+    check("buildings", got.buildings, w.buildings);
+    check("companies", got.companies, w.companies);
+    check("stations", got.stations, w.stations);
+    check("trains", got.trains, w.trains);
+    check("cars", got.longestTrain, w.longestTrain);
+    check("single-track cells", got.singleTrack, w.singleTrack);
+    check("double-track cells", got.doubleTrack, w.doubleTrack);
+    check("electrified cells", got.electrified, w.electrified);
+    check("bridges", got.bridges, w.bridges);
+    if (!shortOf.empty()) {
+        destroyWorldTables();
+        destroyCommandQueueTables();
+        return fail(error, plan,
+                    "short of its promise:" + shortOf + " (skipped: " + std::to_string(tally.skippedLines) +
+                        " lines, " + std::to_string(tally.skippedIndustries) + " industries, " +
+                        std::to_string(tally.skippedTrains) + " trains)");
+    }
+    return takeWorldFile(plan.name, file) || fail(error, plan, "not saved");
+}
+
+void generateWorldMaps(Output& out) {
+    for (const WorldPlan& plan : plans()) {
+        const int32_t seed = getRandomSeed();
+        const int32_t localPlayer = g_localPlayerId, currentCompany = g_currentCompanyId;
+        std::vector<uint8_t> file;
+        std::string error;
+        if (buildWorld(plan, &file, &error))
+            out.addFile(std::string("maps\\") + plan.name + ".MP2", std::move(file));
+        else
+            out.fail(error);
+        setRandomSeed(seed);
+        g_scenario.cargoSet = 0;
+        g_localPlayerId = localPlayer;
+        g_currentCompanyId = currentCompany;
+    }
+}
+
+} // namespace
+
+const std::vector<KitWorldEntry>& kitWorlds() {
+    static const std::vector<KitWorldEntry> list = [] {
+        std::vector<KitWorldEntry> entries;
+        for (const WorldPlan& plan : plans())
+            entries.push_back({plan.name, plan.side, plan.least});
+        return entries;
+    }();
+    return list;
+}
+
+KitWorldCounts countKitWorld() {
+    KitWorldCounts n;
+    n.cities = int32_t(recordCount(g_cityTable));
+    for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id))
+        n.buildings += getBuilding(id)->deleted ? 0 : 1;
+    n.companies = int32_t(recordCount(g_companyTable));
+    for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
+        n.stations += getStation(id)->deleted ? 0 : 1;
+    for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        ++n.trains;
+        for (const TrainRouteStop& stop : trainStops(getTrain(id)))
+            n.longestTrain = std::max<int32_t>(n.longestTrain, stop.carCount);
+    }
+    for (uint32_t id = 1; id < g_trackPieceTable->capacity; ++id) { // the pieces keep no order list
+        if (g_trackPieceTable->isFree(id)) continue;
+        const TrackPiece* p = getTrackPiece(id);
+        if (p->owner == 0) continue;
+        ++((p->flags35 & 0x01) ? n.doubleTrack : n.singleTrack);
+        n.electrified += (p->flags35 & 0x10) ? 1 : 0;
+        n.bridges += p->structureType != 0 ? 1 : 0;
+    }
+    return n;
+}
+
+// After KITCOAL, whose build reads what earlier generators leave behind.
+KIT_GENERATOR("worlds, scenario maps", generateWorldMaps);
+
+} // namespace kit
