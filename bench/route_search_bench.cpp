@@ -7,11 +7,11 @@
 #include "core/world_tables.h"
 #include "engine/log.h"
 #include "railway/route_search.h"
+#include "track_walk.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -64,44 +64,12 @@ void buildNetwork() {
         }
 }
 
-// The baseline: breadth first over the same pieces' directions, no costs, no directions kept.
-struct Walk {
-    std::vector<uint8_t> seen;
-    std::deque<uint32_t> queue;
-    bool run(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        seen.assign(size_t(kSide) * kSide, 0);
-        queue.clear();
-        queue.push_back(uint32_t(y0 * kSide + x0));
-        seen[queue.back()] = 1;
-        while (!queue.empty()) {
-            const uint32_t at = queue.front();
-            queue.pop_front();
-            const int32_t x = int32_t(at % kSide), y = int32_t(at / kSide);
-            if (x == x1 && y == y1) return true;
-            const MapCell* cell = cellAt(x, y);
-            const TrackPiece* piece = cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
-            if (!piece) continue;
-            for (int32_t d = 0; d < 8; ++d) {
-                if (!(piece->directions & (1u << d))) continue;
-                const int32_t nx = x + kDx[d], ny = y + kDy[d];
-                if (!cellAt(nx, ny)) continue;
-                const uint32_t next = uint32_t(ny * kSide + nx);
-                if (!seen[next]) {
-                    seen[next] = 1;
-                    queue.push_back(next);
-                }
-            }
-        }
-        return false;
-    }
-};
-
 void BM_RunSearchAcrossNetwork(benchmark::State& state) {
     buildNetwork();
     // From the top-left corner's line to the far corner's: the search floods most of the network.
     const int32_t x0 = 3, y0 = 8, x1 = kSide - 4, y1 = 8 + 32 * 11 + 1;
     RoutePath ring;
-    Walk walk;
+    TrackWalk walk; // the baseline: breadth first over the same pieces' directions
     bool found = false;
     const double seconds = timeAgainstBaseline(
         state,
@@ -144,37 +112,6 @@ void buildTerrain() {
     layLine(14, 33, 2, 6);           // own track towards the river
     g_worldOptions.computerPass = 1;
 }
-
-struct BoxWalk {
-    int32_t x0, y0, x1, y1;
-    std::vector<uint8_t> seen;
-    std::deque<uint32_t> queue;
-    bool run(int32_t sx, int32_t sy, int32_t gx, int32_t gy) {
-        const int32_t w = x1 - x0 + 1;
-        seen.assign(size_t(w) * size_t(y1 - y0 + 1), 0);
-        queue.clear();
-        queue.push_back(uint32_t((sy - y0) * w + (sx - x0)));
-        seen[queue.back()] = 1;
-        while (!queue.empty()) {
-            const uint32_t at = queue.front();
-            queue.pop_front();
-            const int32_t x = x0 + int32_t(at % w), y = y0 + int32_t(at / w);
-            if (x == gx && y == gy) return true;
-            for (int32_t d = 0; d < 8; ++d) {
-                const int32_t nx = x + kDx[d], ny = y + kDy[d];
-                if (nx < x0 || nx > x1 || ny < y0 || ny > y1) continue;
-                const MapCell* next = cellAt(nx, ny);
-                if (!next || (next->content & 0x10)) continue;
-                const uint32_t id = uint32_t((ny - y0) * w + (nx - x0));
-                if (!seen[id]) {
-                    seen[id] = 1;
-                    queue.push_back(id);
-                }
-            }
-        }
-        return false;
-    }
-};
 
 void BM_BuildSearchOverTerrain(benchmark::State& state) {
     buildTerrain();

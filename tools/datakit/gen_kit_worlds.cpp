@@ -63,67 +63,31 @@ struct WorldPlan {
     std::vector<std::pair<int32_t, int32_t>> cities; // none: the hills' own spots
     int32_t industries; // tries at industries beside the cities, beyond what growth places
     std::vector<CompanyPlan> companies;
-    int32_t trains;  // shared out over the companies' lines
-    int32_t maxCars; // cars of the longest consist
+    int32_t startMoney; // each company's, enough to build its lines and buy its trains
+    int32_t trains;     // shared out over the companies' lines
+    int32_t maxCars;    // cars of the longest consist
     KitWorldCounts least;
 };
 
 constexpr int32_t kPassengers = 0, kMail = 1;
 
 const std::vector<WorldPlan>& plans() {
+    // clang-format off
     static const std::vector<WorldPlan> list = {
-        {"KITBENCH",
-         kKitBenchSide,
-         384 * 7919,
-         1900,
-         false,
-         false,
-         {},
-         80,
-         {{"Northern Single", true, false, 0},
-          {"Eastern Double", false, false, 5},
-          {"Southern Electric", false, true, 11},
-          {"Western Bridge", false, false, 17}},
-         60,
-         6,
-         KitWorldCounts{15, 250, 4, 12, 60, 6, 1, 1, 1, 1}},
-        {"KITVALE",
-         128,
-         128 * 7717,
-         1870,
-         false,
-         true,
-         {},
-         6,
-         {{"Valley Line", false, false, 0}},
-         4,
-         4,
-         KitWorldCounts{3, 20, 1, 2, 4, 4, 0, 1, 0, 0}},
-        {"KITTOWNS",
-         64,
-         64 * 7703,
-         1850,
-         false,
-         false,
-         {{16, 20}, {46, 42}},
-         2,
-         {},
-         0,
-         0,
-         KitWorldCounts{2, 10, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"KITERA1",
-         128,
-         128 * 7699,
-         1910,
-         true,
-         false,
-         {{24, 30}, {96, 34}, {60, 96}},
-         6,
-         {{"Second Era Rail", false, false, 0}},
-         4,
-         4,
-         KitWorldCounts{3, 8, 1, 2, 4, 4, 0, 1, 0, 0}},
+        // name, side, seed, year, era 1, valley, cities, industries, companies, start money, trains, cars,
+        // promise: cities, buildings, companies, stations, trains, cars, single, double, electrified, bridges
+        {"KITBENCH", kKitBenchSide, 384 * 7919, 1900, false, false, {}, 80,
+         {{"Northern Single", true, false, 0}, {"Eastern Double", false, false, 5},
+          {"Southern Electric", false, true, 11}, {"Western Bridge", false, false, 17}},
+         14000000, 60, 6, {15, 250, 4, 12, 60, 6, 1, 1, 1, 1}},
+        {"KITVALE", 128, 128 * 7717, 1870, false, true, {}, 6, {{"Valley Line", false, false, 0}},
+         2000000, 4, 4, {3, 20, 1, 2, 4, 4, 0, 1, 0, 0}},
+        {"KITTOWNS", 64, 64 * 7703, 1850, false, false, {{16, 20}, {46, 42}}, 2, {},
+         0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"KITERA1", 128, 128 * 7699, 1910, true, false, {{24, 30}, {96, 34}, {60, 96}}, 6,
+         {{"Second Era Rail", false, false, 0}}, 2500000, 4, 4, {3, 8, 1, 2, 4, 4, 0, 1, 0, 0}},
     };
+    // clang-format on
     return list;
 }
 
@@ -343,7 +307,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
         if (!player) return fail(error, plan, "no chairman for " + std::string(cp.name));
         getPlayer(player)->human = c == 0 ? 1 : 0;
         if (c == 0) g_localPlayerId = int32_t(player);
-        const uint32_t company = createCompany(int32_t(player), -1, cp.name, -1);
+        const uint32_t company = createCompany(int32_t(player), -1, cp.name, plan.startMoney);
         if (!company) return fail(error, plan, "no company " + std::string(cp.name));
         getCompany(company)->trackRightsEverywhere = 1;
         getCompany(company)->trainRightsEverywhere = 1;
@@ -395,26 +359,31 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
         }
     }
 
-    // Trains: shared out over the companies, each on one of its company's lines in turn, cars of
-    // passengers and mail up to the plan's longest consist.
-    for (int32_t t = 0; t < plan.trains && n > 0; ++t) {
-        const int32_t c = t % n;
+    // Trains: dealt to the companies in turn, each on its company's lines in turn, cars of passengers
+    // and mail up to the plan's longest consist. A single-track line takes one train only: two
+    // meeting head on would hold each other for good.
+    std::vector<int32_t> dealt(size_t(n), 0);
+    for (int32_t t = 0, turn = 0; t < plan.trains && n > 0; ++turn) {
+        const int32_t c = turn % n;
         const std::vector<Line>& own = lines[size_t(c)];
-        if (own.empty()) {
-            ++tally.skippedTrains;
+        const bool full = plan.companies[size_t(c)].single && dealt[size_t(c)] >= int32_t(own.size());
+        if (own.empty() || full) {
+            if (turn >= plan.trains * n) break; // no company can take another
             continue;
         }
+        ++t;
+        const int32_t k = dealt[size_t(c)]++;
         const uint32_t company = companies[size_t(c)];
         g_currentCompanyId = int32_t(company);
-        const Line& line = own[size_t(t / n) % own.size()];
-        const int32_t engine = engineFor(plan.companies[size_t(c)].electrify ? 2 : 0, company, t / n);
+        const Line& line = own[size_t(k) % own.size()];
+        const int32_t engine = engineFor(plan.companies[size_t(c)].electrify ? 2 : 0, company, k);
         const int32_t train = engine >= 0 ? createTrain(engine, company) : -1;
         if (train <= 0) {
             ++tally.skippedTrains;
             continue;
         }
         TrainRouteStop stop{};
-        stop.carCount = uint8_t(1 + (t / n) % plan.maxCars);
+        stop.carCount = uint8_t(1 + k % plan.maxCars);
         std::memset(stop.cargo, 255, sizeof stop.cargo);
         for (int32_t k = 0; k < stop.carCount; ++k) {
             const int32_t cargo = k % 3 == 2 ? kMail : kPassengers;
@@ -460,20 +429,27 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
     return takeWorldFile(plan.name, file) || fail(error, plan, "not saved");
 }
 
+// One world's build with the globals it touches put back afterwards, so what builds next does not
+// depend on it.
+bool buildKeepingState(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* error) {
+    const int32_t seed = getRandomSeed();
+    const int32_t localPlayer = g_localPlayerId, currentCompany = g_currentCompanyId;
+    const bool built = buildWorld(plan, file, error);
+    setRandomSeed(seed);
+    g_scenario.cargoSet = 0;
+    g_localPlayerId = localPlayer;
+    g_currentCompanyId = currentCompany;
+    return built;
+}
+
 void generateWorldMaps(Output& out) {
     for (const WorldPlan& plan : plans()) {
-        const int32_t seed = getRandomSeed();
-        const int32_t localPlayer = g_localPlayerId, currentCompany = g_currentCompanyId;
         std::vector<uint8_t> file;
         std::string error;
-        if (buildWorld(plan, &file, &error))
+        if (buildKeepingState(plan, &file, &error))
             out.addFile(std::string("maps\\") + plan.name + ".MP2", std::move(file));
         else
             out.fail(error);
-        setRandomSeed(seed);
-        g_scenario.cargoSet = 0;
-        g_localPlayerId = localPlayer;
-        g_currentCompanyId = currentCompany;
     }
 }
 
@@ -487,6 +463,13 @@ const std::vector<KitWorldEntry>& kitWorlds() {
         return entries;
     }();
     return list;
+}
+
+bool buildKitWorld(const char* name, std::vector<uint8_t>* file, std::string* error) {
+    for (const WorldPlan& plan : plans())
+        if (std::strcmp(plan.name, name) == 0) return buildKeepingState(plan, file, error);
+    if (error) *error = std::string(name) + ": no such kit world";
+    return false;
 }
 
 KitWorldCounts countKitWorld() {

@@ -36,6 +36,9 @@ struct KitWorldEntry {
 };
 // Every kit world with what it promises.
 const std::vector<KitWorldEntry>& kitWorlds();
+// A kit world's file bytes by its name ("KITBENCH"), built as the kit builds it; false with the reason
+// when it could not be built.
+bool buildKitWorld(const char* name, std::vector<uint8_t>* file, std::string* error);
 // The counts of the world in memory.
 KitWorldCounts countKitWorld();
 } // namespace kit
