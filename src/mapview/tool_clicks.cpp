@@ -7,9 +7,11 @@
 #include "core/map_grid.h"
 #include "core/services/message_windows.h"
 #include "core/services/screens.h"
+#include "core/services/world_screens.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
@@ -19,6 +21,9 @@
 #include "mapview/cell_contents.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
+#include "mapview/map_renderer.h"
+#include "mapview/sprites.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/map_tools.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
@@ -26,6 +31,7 @@
 #include "mapview/track_laying.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
+#include "railway/city.h"
 #include "railway/train.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -36,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,7 +50,7 @@ SelectMemory g_selectMemory;
 
 namespace {
 
-constexpr int32_t kHelpTool = 2, kHelpRefusal = 3;
+constexpr int32_t kHelpName = 1, kHelpTool = 2, kHelpRefusal = 3;
 
 void playNamed(const char* name) {
     if (const SoundEntry* e = findSoundEntry(name)) playSound(e, 0, 100, -1, 0);
@@ -218,26 +225,186 @@ void applyScatter(int32_t x, int32_t y) {
     scatterTerrainMix(x - r, y - r, 2 * r + 1, 2 * r + 1, g_mapTool.optionB);
 }
 
-// The select tool's press: stations and trains selected, a second press opens their screen.
-void pressSelect(int32_t x, int32_t y) {
-    const Building* b = buildingAtCell(x, y);
-    if (b && b->kind == 0 && b->station) {
-        selectStationPress(b->station, getTickMs());
-        return;
+// The object an event found, while the select tool handles it; null for a cell-only call.
+const MapObjectAtPoint* g_eventObject = nullptr;
+// The station or city last named on the help line.
+MapObjectAtPoint g_lastDescribed;
+
+template <size_t N>
+std::string fieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+const Building* liveBuilding(uint32_t id) {
+    const Building* b = isLiveRecord(g_buildingTable, id) ? getBuilding(id) : nullptr;
+    return b && !b->deleted ? b : nullptr;
+}
+
+bool isStationBuilding(const Building* b) {
+    return b && b->kind == 0 && isLiveRecord(g_stationTable, b->station);
+}
+
+// "Owner: name", or the text for none.
+std::string ownerLine(uint32_t companyId) {
+    if (!isLiveRecord(g_companyTable, companyId)) return getText(244);
+    return formatMessage(getText(245), fieldText(getCompany(companyId)->name).c_str());
+}
+
+void setHighlightedStation(int32_t station) {
+    if (g_highlightedStation == station) return;
+    g_highlightedStation = station;
+    computeToolOverlay(0);
+}
+void setHighlightedCity(int32_t city) {
+    if (g_highlightedCity == city) return;
+    g_highlightedCity = city;
+    computeToolOverlay(0);
+    redrawAllMaps();
+}
+
+} // namespace
+
+MapObjectAtPoint mapObjectOnCell(int32_t x, int32_t y) {
+    const MapCell* cell = cellAt(x, y);
+    if (!cell) return {};
+    if (const Building* b = buildingAtCell(x, y); b && !b->deleted) return {kPickBuilding, b->id};
+    if (const CellObject* o = findCellObject(cell, kCellObjectCity); o && isLiveRecord(g_cityTable, o->id))
+        return {kPickCity, o->id};
+    return {};
+}
+
+MapObjectAtPoint findMapCellAtScreenPoint(const UiEvent&, int32_t x, int32_t y) {
+    auto* section = dynamic_cast<MapSectionControl*>(findMainMapSection());
+    if (!section || !g_backBuffer.pixels) return {};
+    const int32_t sx = section->screenX(), sy = section->screenY();
+    if (x < sx || y < sy || x >= sx + section->rec.width || y >= sy + section->rec.height) return {};
+    int32_t cx = -1, cy = -1;
+    if (!screenToCell(&section->view, x - sx, y - sy, &cx, &cy, true) || !cellAt(cx, cy)) return {};
+    // The pick pass draws only sprites, into a picture of the screen's size whose one pixel holds a
+    // marker; the last image that changes it is what the player sees there.
+    static Bitmap scratch{};
+    const bool eightBit = g_backBuffer.isEightBit();
+    if (scratch.width != g_backBuffer.width || scratch.height != g_backBuffer.height ||
+        scratch.isEightBit() != eightBit) {
+        scratch.freePixels();
+        scratch.init(Bitmap::kPlain, g_backBuffer.width, g_backBuffer.height, eightBit);
+    }
+    const uint32_t marker = eightBit ? 0xFDu : 0xF81Fu;
+    const size_t at = size_t(y) * scratch.width + size_t(x);
+    if (eightBit)
+        scratch.pixels[at] = uint8_t(marker);
+    else
+        reinterpret_cast<uint16_t*>(scratch.pixels)[at] = uint16_t(marker);
+    g_mapPick = MapPick{};
+    g_mapPick.active = true;
+    g_mapPick.x = x, g_mapPick.y = y;
+    g_mapPick.marker = marker;
+    // Tall buildings and cars of cells in front reach up over the cell under the pointer.
+    constexpr int32_t kReach = 8;
+    drawMapView(&section->view, &scratch, sx, sy, cx - kReach, cy - kReach, cx + kReach, cy + kReach);
+    const MapPick pick = g_mapPick;
+    g_mapPick = MapPick{};
+    if (pick.found) {
+        if (pick.objectClass == kSpriteBuilding && liveBuilding(pick.id)) return {kPickBuilding, pick.id};
+        if (pick.objectClass == kSpriteCar && isLiveRecord(g_trainUnitTable, pick.id)) {
+            const uint32_t train = getTrainCar(pick.id)->train;
+            if (isLiveRecord(g_trainTable, train)) return {kPickTrain, train};
+        }
+        if (pick.objectClass == kSpriteCityMarker && isLiveRecord(g_cityTable, pick.id)) return {kPickCity, pick.id};
+    }
+    return mapObjectOnCell(cx, cy);
+}
+
+int32_t selectTrainPress(uint32_t trainId, uint32_t now) {
+    if (!isLiveRecord(g_trainTable, trainId)) return 0;
+    SelectMemory& m = g_selectMemory;
+    if (getTrain(trainId)->owner != int32_t(playerCompany())) {
+        setHelpLine(getText(533), kHelpRefusal);
+        return 0;
+    }
+    if (m.train == trainId && now - m.time < kDoublePressMs) {
+        g_selectedTrainId = int32_t(trainId);
+        setScreenMode(3);
+        return 2;
+    }
+    setListPanelTab(1, false);
+    selectListPanelTrain(trainId);
+    m.train = trainId;
+    m.station = 0;
+    m.time = now;
+    return 1;
+}
+
+void selectToolPress(const MapObjectAtPoint& at, uint32_t now) {
+    switch (at.kind) {
+    case kPickBuilding:
+        if (const Building* b = liveBuilding(at.id); isStationBuilding(b)) {
+            selectStationPress(b->station, now);
+        } else if (b) {
+            showBuildingInfo(b->id, getText(buildingKindNameText(kBuildingTypes[b->typeRow].kind)));
+        }
+        break;
+    case kPickTrain: selectTrainPress(at.id, now); break;
+    case kPickCity:
+        // The city settings change the world outside any command: only where editing tools are usable.
+        if (mapEditingToolsUsable() && isLiveRecord(g_cityTable, at.id)) openCitySettingsDialog(getCity(at.id));
+        break;
+    default: break;
     }
 }
+
+void selectToolHover(const MapObjectAtPoint& at) {
+    const Building* b = at.kind == kPickBuilding ? liveBuilding(at.id) : nullptr;
+    const bool station = isStationBuilding(b);
+    const bool fresh = !(at == g_lastDescribed);
+    if (station) {
+        const Station* s = getStation(b->station);
+        if (fresh) {
+            const std::string line =
+                ownerLine(s->owner) + "   " + formatMessage(getText(2265), fieldText(s->name).c_str());
+            setHelpLine(line.c_str(), kHelpName);
+        }
+        setHighlightedStation(int32_t(b->station));
+    } else if (b) {
+        std::string line = getText(buildingKindNameText(kBuildingTypes[b->typeRow].kind));
+        if (isLiveRecord(g_companyTable, b->owner)) line += "   " + ownerLine(b->owner);
+        setHelpLine(line.c_str(), kHelpName);
+    } else if (at.kind == kPickTrain && isLiveRecord(g_trainTable, at.id)) {
+        setHelpLine(fieldText(getTrain(at.id)->name).c_str(), kHelpName);
+    } else if (at.kind == kPickCity && isLiveRecord(g_cityTable, at.id)) {
+        if (fresh) {
+            const City* city = getCity(at.id);
+            const std::string line = std::string(getText(147 + std::clamp<int32_t>(city->kind, 0, 2))) + " " +
+                                     fieldText(city->name);
+            setHelpLine(line.c_str(), kHelpName);
+        }
+        setHighlightedCity(int32_t(at.id));
+    } else {
+        clearHelpLine(kHelpName);
+    }
+    g_lastDescribed = (station || at.kind == kPickCity) ? at : MapObjectAtPoint{};
+    if (!station) setHighlightedStation(0);
+    if (at.kind != kPickCity) setHighlightedCity(0);
+}
+
+namespace {
 
 } // namespace
 
 int32_t selectStationPress(uint32_t stationId, uint32_t now) {
     SelectMemory& m = g_selectMemory;
     if (m.station == stationId && now - m.time < kDoublePressMs) {
+        g_selectedStationId = int32_t(stationId);
         setScreenMode(2);
         return 2;
     }
     const Station* s = isLiveRecord(g_stationTable, stationId) ? getStation(stationId) : nullptr;
     if (!s || s->owner != playerCompany()) return 0;
+    setListPanelTab(0, false);
+    selectListPanelRow(stationId);
+    g_selectedStationId = int32_t(stationId);
     m.station = stationId;
+    m.train = 0;
     m.time = now;
     return 1;
 }
@@ -248,7 +415,7 @@ void mapToolPress(int32_t x, int32_t y, uint32_t modifiers) {
     const int32_t tool = st.currentTool;
     bool mapRedraw = false, miniRedraw = false;
     switch (tool) {
-    case ToolSelect: pressSelect(x, y); break;
+    case ToolSelect: selectToolPress(g_eventObject ? *g_eventObject : mapObjectOnCell(x, y), getTickMs()); break;
     case ToolHeightDrag: {
         playNamed("raise61m.raw");
         int32_t mx = 0, my = 0;
@@ -296,8 +463,14 @@ void mapToolPress(int32_t x, int32_t y, uint32_t modifiers) {
         mapRedraw = miniRedraw = true;
         break;
     case ToolCity:
-        // Founding cities from the map waits for the city settings dialog.
-        if (findCellObject(cellAt(x, y), kCellObjectCity)) showMessageBox(getText(395), 0);
+        if (cityAtCell(x, y)) {
+            showMessageBox(getText(395), 0);
+        } else if (const uint32_t id = createCityAt(x, y)) {
+            getCity(id)->kind = uint8_t(std::clamp(st.optionA, 0, 2));
+            if (!openCitySettingsDialog(getCity(id))) deleteCityAtCell(x, y);
+            refreshCityBoxes();
+            mapRedraw = true;
+        }
         break;
     case ToolRiver:
         playNamed("layrv61m.raw");
@@ -325,6 +498,7 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
     if (!onMap || !cellAt(x, y)) {
         clearCatchmentHighlights();
         g_highlightedCity = 0;
+        g_highlightedStation = 0;
         eraseMapToolHover();
         return;
     }
@@ -334,6 +508,7 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
     const bool apply = held && changed;
     bool fullRedraw = false;
     switch (tool) {
+    case ToolSelect: selectToolHover(g_eventObject ? *g_eventObject : mapObjectOnCell(x, y)); break;
     case ToolSmoothBrush:
     case ToolLevelBrush:
         if (apply) applyBrush(tool, x, y, modifiers), fullRedraw = true, redrawMiniMaps();
@@ -425,7 +600,11 @@ void onMapToolClick(const UiEvent& event) {
             trackToolPress(view, event.x - section->rec.x, event.y - section->rec.y);
         return;
     }
-    if (eventCell(event, &x, &y)) mapToolPress(x, y, uint32_t(event.p4));
+    if (!eventCell(event, &x, &y)) return;
+    MapObjectAtPoint at;
+    if (g_mapTool.currentTool == ToolSelect) at = findMapCellAtScreenPoint(event, event.x, event.y), g_eventObject = &at;
+    mapToolPress(x, y, uint32_t(event.p4));
+    g_eventObject = nullptr;
 }
 
 void onMapToolDrag(const UiEvent& event) {
@@ -439,7 +618,11 @@ void onMapToolDrag(const UiEvent& event) {
                           (event.p4 & kDragButtonBit) != 0);
         return;
     }
+    MapObjectAtPoint at;
+    if (onMap && g_mapTool.currentTool == ToolSelect)
+        at = findMapCellAtScreenPoint(event, event.x, event.y), g_eventObject = &at;
     mapToolMove(onMap, x, y, uint32_t(event.p4));
+    g_eventObject = nullptr;
 }
 
 void onMapToolRelease() {
@@ -712,6 +895,7 @@ void chooseBuildingOrientation(int32_t* row, int32_t x, int32_t y) {
 
 void resetToolClicksState() {
     g_selectMemory = SelectMemory{};
+    g_lastDescribed = MapObjectAtPoint{};
 }
 
 namespace {

@@ -60,6 +60,28 @@ constexpr uint32_t kDoublePressMs = 2500;
 // What a press of the select tool on a station did: 0 nothing, 1 selected, 2 opened its screen.
 int32_t selectStationPress(uint32_t stationId, uint32_t now);
 
+// What the main map shows at a screen point: kind 1 a building, 2 a train (through its car), 3 a city,
+// 0 nothing. The map's own sprites are asked first (a pick pass into a scratch picture, so the screen
+// is untouched); where none covers the point, what stands on the cell under it.
+struct MapObjectAtPoint {
+    int32_t kind = 0;
+    uint32_t id = 0;
+    bool operator==(const MapObjectAtPoint&) const = default;
+};
+enum : int32_t { kPickNothing = 0, kPickBuilding = 1, kPickTrain = 2, kPickCity = 3 };
+MapObjectAtPoint findMapCellAtScreenPoint(const UiEvent& event, int32_t x, int32_t y);
+// The same for a cell: its building, else the city whose centre it is.
+MapObjectAtPoint mapObjectOnCell(int32_t x, int32_t y);
+
+// The select tool on a press and on a move over the object found. A press on a station building goes to
+// selectStationPress; on a train it selects it (text 533 for another company's), a second press within
+// 2500 ms opens its screen; another building shows its pop-up; a city its settings (map editor only).
+// A move names the object on the help line and shows a station's catchment or a city's cells.
+void selectToolPress(const MapObjectAtPoint& at, uint32_t now);
+void selectToolHover(const MapObjectAtPoint& at);
+// What a press of the select tool on a train did: 0 refused or nothing, 1 selected, 2 opened its screen.
+int32_t selectTrainPress(uint32_t trainId, uint32_t now);
+
 void resetToolClicksState();
 
 // The main screen's rows for the map tools: the toolbar buttons 201-209 and 221 (event 203; a button

@@ -21,6 +21,7 @@
 
 MapToolState g_mapTool;
 int32_t g_highlightedCity;
+int32_t g_highlightedStation;
 
 namespace {
 
@@ -189,6 +190,7 @@ void resetToolOverlayState() {
     g_highlighted.clear();
     g_highlightShown = false;
     g_highlightedCity = 0;
+    g_highlightedStation = 0;
     g_mapTool.hoverX = g_mapTool.hoverY = -1;
     g_mapTool.previewBuilding = 0;
     g_mapTool.hoverShown = false;
@@ -199,7 +201,7 @@ void computeToolOverlay(int32_t clear) {
     const bool hover = tool.hoverX >= 0 && tool.hoverY >= 0;
     const bool needed = !clear && g_mapCells &&
                         (ownershipDisplay() != 0 || (tool.currentTool != ToolSelect && hover) ||
-                         tool.currentTool == ToolTerritory || g_selectedStationId > 0 || g_highlightedCity > 0 ||
+                         tool.currentTool == ToolTerritory || g_selectedStationId > 0 || g_highlightedStation > 0 || g_highlightedCity > 0 ||
                          overviewTrackUsage());
     if (!needed) {
         release(clear != 0);
@@ -214,9 +216,10 @@ void computeToolOverlay(int32_t clear) {
     // when none is shown any more, its marks go.
     std::fill(g_overlay.begin(), g_overlay.end(), 0);
     bool catchmentShown = false;
-    const uint32_t selectedBuilding = stationBuildingOf(g_selectedStationId);
+    const int32_t shownStation = stationBuildingOf(g_highlightedStation) ? g_highlightedStation : g_selectedStationId;
+    const uint32_t selectedBuilding = stationBuildingOf(shownStation);
     if (selectedBuilding) {
-        const Station* s = getStation(uint32_t(g_selectedStationId));
+        const Station* s = getStation(uint32_t(shownStation));
         catchmentShown = showCatchment(getBuilding(selectedBuilding), int32_t(s->x), int32_t(s->y));
     } else if (g_highlightedCity > 0 && isLiveRecord(g_cityTable, uint32_t(g_highlightedCity))) {
         const City* city = getCity(uint32_t(g_highlightedCity));

@@ -45,6 +45,8 @@ struct MapToolState {
 extern MapToolState g_mapTool;
 // The city the map shows highlighted (its claimed cells tinted); 0 = none.
 extern int32_t g_highlightedCity;
+// The station whose catchment the map shows while the pointer is over it (before the selected one); 0 = none.
+extern int32_t g_highlightedStation;
 
 // Radius by the size option 0..4.
 int32_t brushRadius(int32_t size);    // tools 1, 2, 3

@@ -18,5 +18,19 @@ void setCurrentCompany(uint32_t companyId) {
     if (isLiveRecord(g_companyTable, companyId)) g_currentCompanyId = int32_t(companyId);
 }
 
+void setListPanelTab(int32_t, bool) {}
+void selectListPanelRow(uint32_t) {}
+void selectListPanelTrain(uint32_t trainId) {
+    g_selectedTrainId = isLiveRecord(g_trainTable, trainId) ? int32_t(trainId) : 0;
+}
+void refreshPlayerListPanel() {}
+
+bool openCitySettingsDialog(City*) {
+    return true;
+}
+bool openTerritorySettings(Territory*) {
+    return true;
+}
+
 void convertPcxToTerrain() {}
 void waitForAllPlayersAck() {}

@@ -18,9 +18,14 @@
 #include "support/loopback_host.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
+#include "railway/city.h"
+#include "core/services/screens.h"
+#include "core/services/message_windows.h"
 #include "railway/cargo_types.h"
 #include "railway/train.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -315,6 +320,75 @@ TEST_F(MapToolsTest, ASecondPressWithin2500MsOpensTheStation) {
     getStation(id)->owner = company + 1;
     g_selectMemory = SelectMemory{};
     EXPECT_EQ(selectStationPress(id, 20000), 0) << "another company's station is not selected";
+}
+
+// The select tool: what the pointer is over is named on the help line and highlighted; a press selects
+// it, opens its pop-up, or (a second press soon after) its screen.
+TEST_F(MapToolsTest, TheSelectToolNamesAndSelectsWhatItIsOver) {
+    select(ToolStation, stationTypeRow(1, 0), 0, 0);
+    mapToolPress(12, 12, 0);
+    ASSERT_EQ(recordCount(g_buildingTable), 1);
+    const Building* station = getNthBuilding(0);
+    const uint32_t house = createBuilding(3, 24, 25, 0, -1, 0, 0);
+    ASSERT_NE(house, 0u);
+    const uint32_t city = createCityAt(26, 5);
+    ASSERT_NE(city, 0u);
+    std::snprintf(getCity(city)->name, sizeof getCity(city)->name, "Ashford");
+    getCity(city)->kind = 1;
+    std::snprintf(getCompany(company)->name, sizeof getCompany(company)->name, "Grand Line");
+    std::snprintf(getStation(station->station)->name, sizeof getStation(station->station)->name, "Ashford Halt");
+    auto train = [&](uint32_t owner, const char* name) {
+        Train t{};
+        t.owner = int32_t(owner);
+        std::snprintf(t.name, sizeof t.name, "%s", name);
+        return add(g_trainTable, t);
+    };
+    const uint32_t ours = train(company, "Flyer"), theirs = train(company + 1, "Rival");
+    useTexts("148 \"Town\"\n244 \"No owner\"\n245 \"Owner: %1\"\n2265 \"Station: %1\"\n533 \"Not yours.\"\n" +
+             std::to_string(buildingKindNameText(kBuildingTypes[25].kind)) + " \"Cottage\"\n");
+    select(ToolSelect);
+    clearHelpLine(9);
+    std::vector<std::string> calls;
+    g_serviceCallLog = &calls;
+
+    EXPECT_EQ(mapObjectOnCell(12, 12), (MapObjectAtPoint{kPickBuilding, station->id}));
+    EXPECT_EQ(mapObjectOnCell(26, 5), (MapObjectAtPoint{kPickCity, city}));
+    const struct {
+        MapObjectAtPoint at;
+        const char* says;
+        int32_t station, city;
+    } hovers[] = {
+        {{kPickBuilding, station->id}, "Owner: Grand Line   Station: Ashford Halt", int32_t(station->station), 0},
+        {{kPickCity, city}, "Town Ashford", 0, int32_t(city)},
+        {{kPickTrain, ours}, "Flyer", 0, 0},
+        {{}, "", 0, 0},
+    };
+    for (const auto& h : hovers) {
+        selectToolHover(h.at);
+        EXPECT_EQ(std::string(helpLineText()), h.says);
+        EXPECT_EQ(g_highlightedStation, h.station) << h.says;
+        EXPECT_EQ(g_highlightedCity, h.city) << h.says;
+    }
+    selectToolHover({kPickBuilding, house});
+    EXPECT_EQ(std::string(helpLineText()), "Cottage") << "a house by its kind";
+
+    selectToolPress({kPickBuilding, house}, 1000);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rfind("showBuildingInfo", 0), 0u);
+    selectToolPress({kPickBuilding, station->id}, 1000);
+    EXPECT_EQ(g_selectedStationId, int32_t(station->station));
+    const int32_t screen = g_screenMode;
+    selectToolPress({kPickTrain, theirs}, 2000);
+    EXPECT_STREQ(helpLineText(), getText(533));
+    EXPECT_EQ(g_selectedTrainId, 0) << "another company's train is not selected";
+    clearHelpLine(9);
+    selectToolPress({kPickTrain, ours}, 3000);
+    EXPECT_EQ(g_selectedTrainId, int32_t(ours));
+    EXPECT_EQ(g_screenMode, screen);
+    selectToolPress({kPickTrain, ours}, 4000);
+    EXPECT_EQ(g_screenMode, 3) << "a second press within 2500 ms opens the train";
+    setScreenMode(screen);
+    g_serviceCallLog = nullptr;
 }
 
 // Fills and the mix.
