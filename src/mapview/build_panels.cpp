@@ -1,5 +1,7 @@
 #include "mapview/build_panels.h"
 
+#include "core/game_rules.h"
+#include "core/records/economy.h"
 #include "core/records/railway.h"
 #include "core/services/message_windows.h"
 #include "core/tables/fixed_tables.h"
@@ -12,6 +14,8 @@
 #include "engine/sound.h"
 #include "mapview/cell_contents.h"
 #include "mapview/map_tools.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/track_laying.h"
 #include "railway/building_types.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -33,6 +37,7 @@ Window* g_panelWindow = nullptr;
 
 constexpr uint32_t kPanelCloseControl = 2015;
 constexpr uint32_t kListPanelControl = 222;
+constexpr uint32_t kOverviewCompanyList = 3605;
 
 void playPanelSound(const char* name) {
     if (const SoundEntry* e = findSoundEntry(name)) playSound(e, 0, 100, -1, 0);
@@ -71,7 +76,83 @@ void chooseTool(int32_t tool, const char* sound) {
     selectMapTool(tool, false, -1, -1, -1, -1);
 }
 
+// The panel's own controls: sent to the panel window, which may not be on the stack yet.
+void toPanel(uint32_t type, uint32_t id, uintptr_t p2, uintptr_t p3 = 0) {
+    if (g_panelWindow) g_panelWindow->sendEvent(type, id, p2, p3);
+}
+
+std::string moneyText(double value) {
+    std::string money;
+    formatMoney(money, 2, value, 40);
+    return money;
+}
+
+// Captions the panel controls keep pointing at live here until they are set again.
+std::string g_stationCaptions[3];
+std::string g_swatchCaptions[18];
+std::string g_trackModeCaptions[3];
+
+void refreshStationPanel(const MapToolState& st) {
+    const uint32_t company = g_currentCompanyId > 0 ? uint32_t(g_currentCompanyId) : 0;
+    const double factor = getEffectFactor(8, company, 0, 0);
+    for (int32_t s = 0; s < 3; ++s) {
+        lightIf(uint32_t(1810 + s), st.optionA / 8 == s);
+        const std::string price = moneyText(factor * double(kBuildingTypes[size_t(8 * s)].basePrice));
+        char caption[96];
+        std::snprintf(caption, sizeof caption, "%s: %s", getText(154), price.c_str());
+        g_stationCaptions[s] = caption;
+        toPanel(CMD_SET_TEXT, uint32_t(1804 + s), uintptr_t(g_stationCaptions[s].c_str()));
+    }
+    markSizeRow(st.optionB);
+    for (int32_t i = 0; i < 9; ++i) lightIf(uint32_t(2030 + i), i == st.optionC);
+    toPanel(CMD_SET_IMAGE, 1816, uintptr_t(st.optionB != 0 ? st.optionB : g_ghostStationSize + 1));
+}
+
+void refreshPaintPanel(const MapToolState& st) {
+    const bool mix = st.currentTool == ToolPaintMix;
+    markSizeRow(st.optionA);
+    lightIf(2454, st.currentTool == ToolPaintTerrain);
+    lightIf(2455, mix);
+    toPanel(CMD_SET_IMAGE, 2000, 1);
+    const TerrainTables& terrain = terrainTables();
+    for (int32_t i = 0; i < 18; ++i) {
+        const int32_t type = !mix && i >= 9 ? i + 3 : i;
+        lightIf(uint32_t(2418 + i), type == st.optionB);
+        toPanel(CMD_SET_IMAGE, uint32_t(2400 + i), uintptr_t(i + 2 + (mix ? 18 : 0)));
+        g_swatchCaptions[i] = mix ? getText(158) : type < kTerrainTypes ? terrain.types[type].name : " ";
+        toPanel(CMD_SET_TEXT, uint32_t(2436 + i), uintptr_t(g_swatchCaptions[i].c_str()));
+        // Six columns of three: the swatch's picture, marker and caption share its column.
+        for (uint32_t id : {uint32_t(2400 + i), uint32_t(2418 + i), uint32_t(2436 + i)}) {
+            toPanel(CMD_SET_X, id, uintptr_t(3 + 54 * (i / 3)));
+            toPanel(CMD_SET_WIDTH, id, 50);
+        }
+    }
+}
+
+// The overview panel's company list: every company of the roster by name, its id as the row's data.
+void onOverviewCompanyChosen(int32_t row) {
+    if (row > 0) selectMapTool(ToolOverview, false, 4, row, -1, -1);
+}
+
+void fillOverviewCompanies() {
+    ++g_soundSuppressCount;
+    toPanel(CMD_CLEAR_ROWS, kOverviewCompanyList, 0);
+    static std::vector<std::string> names;
+    names.clear();
+    names.reserve(size_t(getCompanyCount()));
+    for (int32_t i = 0; i < getCompanyCount(); ++i) {
+        const Company* c = getRosterCompany(i);
+        if (!c) continue;
+        names.emplace_back(c->name, strnlen(c->name, sizeof c->name));
+        toPanel(CMD_ADD_ROW, kOverviewCompanyList, uintptr_t(names.back().c_str()), uintptr_t(c->id));
+    }
+    toPanel(CMD_SET_SELECTION_CALLBACK, kOverviewCompanyList, uintptr_t(&onOverviewCompanyChosen));
+    --g_soundSuppressCount;
+}
+
 } // namespace
+
+int32_t g_ghostStationSize = 0;
 
 const char* buildPanelLayout(int32_t kind) {
     switch (kind) {
@@ -110,6 +191,15 @@ void openBuildPanel(int32_t kind) {
         auto* window = new Window();
         if (window->loadLayout(kBuildPanelX, kBuildPanelY, layout)) {
             g_panelWindow = window;
+            if (kind == 7) layoutTrackPanel(window);
+            if (kind == 11) {
+                if (g_sandboxMode) {
+                    toPanel(CMD_SET_IMAGE, 2000, 8);
+                    toPanel(CMD_CLEAR_STATE, 2012, 3);
+                }
+                toPanel(CMD_CLEAR_STATE, kOverviewCompanyList, kStateShown);
+                fillOverviewCompanies();
+            }
             addWindowToStack(window, 0, true, 0);
         } else {
             delete window;
@@ -127,10 +217,10 @@ void closeBuildPanel() {
 void refreshBuildPanel() {
     const MapToolState& st = g_mapTool;
     switch (g_panelKind) {
-    case 1:
-        for (int32_t s = 0; s < 3; ++s) lightIf(uint32_t(1810 + s), st.optionA / 8 == s);
-        markSizeRow(st.optionB);
-        for (int32_t i = 0; i < 9; ++i) lightIf(uint32_t(2030 + i), i == st.optionC);
+    case 1: refreshStationPanel(st); break;
+    case 2:
+        if (st.currentTool == ToolPlaceBuilding && isBuildingTypeRow(st.optionA))
+            toPanel(CMD_SET_IMAGE, 2600, kBuildingTypes[size_t(st.optionA)].picture);
         break;
     case 3:
         lightIf(2118, st.currentTool == ToolPlantTrees);
@@ -145,21 +235,16 @@ void refreshBuildPanel() {
         markSizeRow(st.optionA);
         for (int32_t t = 1; t <= 3; ++t) lightIf(uint32_t(2300 + t), st.currentTool == t);
         break;
-    case 6:
-        markSizeRow(st.optionA);
-        lightIf(2454, st.currentTool == ToolPaintTerrain);
-        lightIf(2455, st.currentTool == ToolPaintMix);
-        for (int32_t i = 0; i < 18; ++i) {
-            const int32_t type = st.currentTool == ToolPaintTerrain && i >= 9 ? i + 3 : i;
-            lightIf(uint32_t(2418 + i), type == st.optionB);
-        }
-        break;
+    case 6: refreshPaintPanel(st); break;
     case 7:
         lightIf(2200, st.optionA == 1);
         lightIf(2202, st.optionA == 0);
-        lightIf(2206, st.optionB == 1);
-        lightIf(2204, st.optionB == 0);
-        for (int32_t b = 1; b <= 3; ++b) lightIf(uint32_t(2206 + 2 * b), st.optionC == b);
+        if (isElectricTractionAvailable()) {
+            lightIf(2206, st.optionB == 1);
+            lightIf(2204, st.optionB == 0);
+        }
+        if (getEraForYear() > 1)
+            for (int32_t b = 1; b <= 3; ++b) lightIf(uint32_t(2206 + 2 * b), st.optionC == b);
         for (int32_t m = 0; m < 6; ++m) lightIf(uint32_t(2222 + m), st.optionD == m);
         break;
     case 9:
@@ -169,8 +254,69 @@ void refreshBuildPanel() {
         lightIf(2505, st.optionA == 0);
         lightIf(2506, st.optionA == 1);
         break;
+    case 11:
+        // The cargo filter's rows belong to mode 0; group 3606 answers only there.
+        routeEventArgs(st.optionA == 0 ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, 3606, 3, 0);
+        break;
     default: break;
     }
+}
+
+int32_t trackPanelLayoutIndex(int32_t era, bool electric, bool newer) {
+    return (std::clamp(era, 1, 3) - 1) + 3 * ((electric ? 1 : 0) + 2 * (newer ? 1 : 0));
+}
+
+void layoutTrackPanel(Window* window) {
+    if (!window) return;
+    const int32_t era = std::clamp(getEraForYear(), 1, 3);
+    const bool electric = isElectricTractionAvailable();
+    const bool newer = window->findControl(2228) != nullptr;
+    auto send = [window](uint32_t type, uint32_t id, uintptr_t a, uintptr_t b = 0) { window->sendEvent(type, id, a, b); };
+    send(CMD_SET_IMAGE, 2000, uintptr_t((era - 1) + 3 * (electric ? 1 : 0) + 2));
+    // Each choice is a marker over its button; a row holds the groups shown, rows stack from the top.
+    struct Choice {
+        uint32_t marker, button;
+        bool shown;
+    };
+    std::vector<std::vector<Choice>> rows;
+    std::vector<Choice> first = {{2200, 2201, true}, {2202, 2203, true}};
+    for (uint32_t i = 0; i < 2; ++i) first.push_back({2204 + 2 * i, 2205 + 2 * i, electric});
+    rows.push_back(first);
+    std::vector<Choice> bridges;
+    for (int32_t b = 1; b <= 3; ++b)
+        bridges.push_back({uint32_t(2206 + 2 * b), uint32_t(2207 + 2 * b), era > 1 && b <= era});
+    rows.push_back(bridges);
+    if (newer) {
+        std::vector<Choice> modes;
+        for (uint32_t m = 0; m < 6; ++m) modes.push_back({2222 + m, 2228 + m, true});
+        rows.push_back(modes);
+    }
+    int32_t y = 30;
+    for (const auto& row : rows) {
+        int32_t shown = 0;
+        for (const Choice& c : row) shown += c.shown;
+        const int32_t width = shown > 4 ? 68 : 100, gap = shown > 4 ? 4 : 10;
+        int32_t x = 10;
+        for (const Choice& c : row) {
+            for (uint32_t id : {c.marker, c.button}) send(c.shown ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown);
+            if (!c.shown) continue;
+            send(CMD_MOVE, c.marker, uintptr_t(x), uintptr_t(y - 6));
+            send(CMD_SET_WIDTH, c.marker, uintptr_t(width));
+            send(CMD_MOVE, c.button, uintptr_t(x), uintptr_t(y));
+            send(CMD_SET_WIDTH, c.button, uintptr_t(width));
+            x += width + gap;
+        }
+        if (shown) y += 60;
+    }
+    if (newer) {
+        g_trackModeCaptions[0] = getText(2908);
+        g_trackModeCaptions[1] = getText(2909);
+        g_trackModeCaptions[2] = getText(2910);
+        for (uint32_t m = 0; m < 6; ++m)
+            send(CMD_SET_TEXT, 2228 + m, uintptr_t(g_trackModeCaptions[std::min<uint32_t>(m, 2)].c_str()));
+    }
+    if (!electric) g_mapTool.optionB = 0, g_trackOptions.electrify = 0;
+    if (era == 1) g_mapTool.optionC = 1, g_trackOptions.bridgeType = 1;
 }
 
 int32_t stationRowForSize(int32_t optionA, int32_t size) {

@@ -19,6 +19,15 @@ Window* buildPanelWindow();
 void openBuildPanel(int32_t kind);
 void closeBuildPanel();
 void refreshBuildPanel();
+// Places the track panel's choices for the era and the options available: single or double track,
+// electrification (only when electric traction is available), the bridge types of the era (none in
+// era 1) and, on the newer panel, the six drawing modes. One of 12 arrangements by
+// `trackPanelLayoutIndex`; electrify goes off without traction and the bridge type is 1 in era 1.
+void layoutTrackPanel(Window* window);
+int32_t trackPanelLayoutIndex(int32_t era, bool electric, bool newer);
+// The size of the last station ghost (0..2): the station panel's picture shows it while any art
+// style is chosen.
+extern int32_t g_ghostStationSize;
 
 
 // A panel control was activated (event 202) or released (203); false when it consumed it.

@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
+#include "mapview/build_panels.h"
 #include "mapview/bulldozing.h"
 #include "mapview/cell_contents.h"
 #include "mapview/dirty_regions.h"
@@ -155,6 +156,8 @@ void previewBuildingAt(int32_t x, int32_t y) {
     st.previewBuilding = uint16_t(createGhostBuilding(x, y, row, preview, int32_t(playerCompany()), st.optionB - 1));
     setCursorNumber(preview == 3 ? 22 : 15);
     if (type.kind == 0) {
+        g_ghostStationSize = std::clamp<int32_t>(type.stationSize, 0, 2);
+        if (st.optionB == 0) routeEventArgs(CMD_SET_IMAGE, 1816, uintptr_t(g_ghostStationSize + 1), 0);
         const int32_t r = catchmentRadiusOfRow(row);
         redrawMapRect(x - r, y - r, x + r, y + r);
     }

@@ -46,6 +46,11 @@ struct Panel {
                             nullptr, kBackdrop});
         button(2015, kWidth - 30, 4, 26, 20, "X");
     }
+    // The backdrop as a picture of a set (the refresh or layout picks the image).
+    void backdrop(const char* set) {
+        controls[0].imageSet = set;
+        controls[0].fields = kSwatch;
+    }
     void button(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h, const char* caption, uint16_t group = 0) {
         controls.push_back({kButtonControl, id, 1, group, x, y, w, h, kOptNoPixelHitTest, {}, {}, "buttons.imb",
                             caption, kPanelButton});
@@ -94,7 +99,7 @@ Panel stationPanel() {
         p.marker(uint16_t(1810 + s), x, 28, 100);
         p.button(uint16_t(1813 + s), x, 34, 100, 28, s == 0 ? "Small" : s == 1 ? "Medium" : "Large");
     }
-    p.picture(1816, 350, 30, 100, 80);
+    p.picture(1816, 350, 30, 100, 80, "bpstatn.imb");
     for (int16_t o = 0; o < 9; ++o) {
         const int16_t x = int16_t(10 + 36 * o);
         p.marker(uint16_t(2030 + o), x, 80, 32);
@@ -106,7 +111,7 @@ Panel stationPanel() {
 
 Panel buildingPanel() {
     Panel p;
-    p.picture(2600, 250, 30, 200, 90);
+    p.picture(2600, 250, 30, 200, 90, "bpbuild.imb");
     p.listBox(2601, 10, 30, 230, 190);
     p.picture(2605, 250, 130, 200, 90);
     return p;
@@ -141,6 +146,7 @@ Panel heightPanel() {
 
 Panel paintPanel() {
     Panel p;
+    p.backdrop("side06_5.imb");
     p.choiceRow(2454, 2456, 8, {"Paint", "Mix"}, 70);
     // Eighteen swatches in six columns of three rows: picture, marker and caption.
     for (int16_t i = 0; i < 18; ++i) {
@@ -153,8 +159,11 @@ Panel paintPanel() {
     return p;
 }
 
+// The track panel's controls stand in one row here; `layoutTrackPanel` arranges them for the era and
+// the options available.
 Panel trackPanel(bool newer) {
     Panel p;
+    p.backdrop("bptrack.imb");
     p.choiceRow(2200, 2201, 30, {"Single", "Double", "Plain", "Electric", "Wood", "Iron", "Stone"}, 54, 2);
     if (newer) p.choiceRow(2222, 2228, 90, {" ", " ", " ", " ", " ", " "}, 60);
     return p;

@@ -54,6 +54,8 @@ std::vector<std::string> requiredPackItems() {
         for (int r = 1; family && r <= 4; ++r)
             names.push_back(std::string(family) + std::to_string(r) + ".imb");
     names.push_back(kMainScreenLayout); // the main screen's stand-in
+    for (const char* set : {"side06_5.imb", "bpstatn.imb", "bptrack.imb", "bpbuild.imb"}) // the build panels
+        names.push_back(set);
     return names;
 }
 
@@ -109,7 +111,7 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n : {1, 154, 225, 396, 532, 2266, 2267, 2268, 3320, 3322}) // the track tool
         numbers.push_back(n);
-    for (int n : {147, 148, 149, 150, 151, 152, 153, 155, 156, 157, 158, 244, 245, 394, 395, 533, 534, 535, 536, 537,
+    for (int n : {147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 244, 245, 394, 395, 533, 534, 535, 536, 537,
                   538, 539, 540, 1120, 1124, 2264, 2265, 2269, 2908, 2909, 2910, 3321, 337, 338, 339, 340, 341}) // the map tools
         numbers.push_back(n);
     // Events and the newspaper: fill-ins, paging, titles, side column, result and scope lines.

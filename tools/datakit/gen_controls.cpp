@@ -1,7 +1,12 @@
 // The control kinds' image sets in the index conventions the kinds read, and the cursor sets: the
 // software cursors in "mousco.imb" and one 32 x 32 system-cursor picture per cursor number.
 #include "datakit/gen_images.h"
+#include "core/tables/fixed_tables.h"
 #include "ui/cursor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 #include <cstdio>
 #include <functional>
@@ -147,8 +152,56 @@ Bytes terrainSwatches() {
     return imageSetOf(pictures);
 }
 
+// The station panel's picture "bpstatn.imb": 0 blank, 1..6 a station of art style 1..6 (or, with any
+// style, of size 1..3), drawn as a platform under a roof.
+Bytes stationPictures() {
+    std::vector<Picture> pictures{box(4, 4, kClear, kClear)};
+    for (int i = 1; i <= 6; ++i)
+        pictures.push_back({100, 80, [i](Canvas& c) {
+                                c.fill(0, 0, 100, 80, kLightGrey);
+                                c.frame(0, 0, 100, 80, kDarkGrey);
+                                c.fill(10, 24, 80, 8, uint8_t(16 + 36 * (i % 6) + 6 * 2));
+                                c.fill(16, 32, 68, 24, kYellow);
+                                c.fill(6, 58, 88, 6, kDarkGrey);
+                                c.text(46, 40, std::to_string(i), kBlack);
+                            }});
+    return imageSetOf(pictures);
+}
+
+// The track panel's backdrops "bptrack.imb": 2 + (era - 1) + 3 x electric, labelled by both.
+Bytes trackBackdrops() {
+    std::vector<Picture> pictures{box(4, 4, kClear, kClear), box(4, 4, kClear, kClear)};
+    for (int electric = 0; electric < 2; ++electric)
+        for (int era = 1; era <= 3; ++era)
+            pictures.push_back(box(460, 230, electric ? kNavy : kDarkGrey, kLightGrey,
+                                   "ERA " + std::to_string(era) + (electric ? " ELECTRIC" : "")));
+    return imageSetOf(pictures);
+}
+
+// The building panel's pictures "bpbuild.imb", one per picture index of the building kinds, each
+// labelled with the code of the first building type that shows it.
+Bytes buildingPictures() {
+    int last = 0;
+    for (const BuildingType& t : kBuildingTypes)
+        last = std::max(last, int(t.picture));
+    std::vector<Picture> pictures;
+    for (int n = 0; n <= last; ++n) {
+        std::string code = "?";
+        for (const BuildingType& t : kBuildingTypes)
+            if (t.picture == n && t.kind != 0) {
+                code.assign(t.code, strnlen(t.code, sizeof t.code));
+                break;
+            }
+        pictures.push_back(box(200, 90, uint8_t(16 + 36 * (n % 5 + 1) + 6 * (n / 5 % 6) + n % 3), kBlack, code));
+    }
+    return imageSetOf(pictures);
+}
+
 void writeControlImages(Output& out) {
     out.addPackItem(kMainPack, "side06_5.imb", terrainSwatches());
+    out.addPackItem(kMainPack, "bpstatn.imb", stationPictures());
+    out.addPackItem(kMainPack, "bptrack.imb", trackBackdrops());
+    out.addPackItem(kMainPack, "bpbuild.imb", buildingPictures());
     out.addPackItem(kMainPack, "buttons.imb", buttonImages());
     out.addPackItem(kMainPack, "checkbox.imb", checkBoxImages());
     out.addPackItem(kMainPack, "listbox.imb", listImages());

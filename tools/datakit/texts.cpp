@@ -155,7 +155,7 @@ const std::vector<KitText>& englishTexts() {
         {1452, "December"},
         // The track tool: the price on the help line while dragging, and why a track cannot be laid.
         {1, "-"},
-        {154, "Track cost:"},
+        {154, "Cost"},
         {225, "release the button to build"},
         {396, "Your company cannot afford this track."},
         {532, "Track cannot be laid along here."},

@@ -10,12 +10,23 @@
 #include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
+#include "core/game_rules.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/options.h"
+#include "mapview/terrain_tables.h"
+#include "railway/building_types.h"
+#include "core/tables/fixed_tables.h"
+#include "ui/button.h"
 #include "ui/control.h"
+#include "ui/picture.h"
+#include "ui/text_control.h"
 #include "ui/layout_catalog.h"
 #include "ui/ui_fixture.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +103,81 @@ TEST_F(BuildPanelsTest, TheRefreshMarksTheChosenSizeAndAClickReselects) {
     EXPECT_EQ(g_mapTool.optionA, 4);
     EXPECT_TRUE(panelControl(2005)->state & kStateShown);
     EXPECT_FALSE(panelControl(2003)->state & kStateShown);
+}
+
+// The track panel's twelve arrangements: era, electric traction and the newer panel each change what
+// is shown and where; no bridge choice in era 1, no electrification without traction.
+TEST_F(BuildPanelsTest, TheTrackPanelHasTwelveArrangements) {
+    OptionsRecord options{};
+    OptionsRecord* const savedOptions = g_options;
+    if (!g_options) g_options = &options;
+    const auto savedAny = g_options->allowAnyEngine;
+    std::set<std::string> seen;
+    for (bool newer : {false, true})
+        for (bool electric : {false, true})
+            for (int32_t era = 1; era <= 3; ++era) {
+                g_worldOptions.forcedEra = era;
+                g_options->allowAnyEngine = electric;
+                ASSERT_EQ(isElectricTractionAvailable(), electric);
+                Window panel;
+                ASSERT_NE(panel.loadLayout(kBuildPanelX, kBuildPanelY, newer ? "bpaddtr2.win" : "bpaddtra.win"),
+                          nullptr);
+                g_mapTool.optionB = 1, g_mapTool.optionC = 3;
+                layoutTrackPanel(&panel);
+                std::string layout;
+                auto shown = [&](uint32_t id) { return (panel.findControl(id)->state & kStateShown) != 0; };
+                for (uint32_t id = 2200; id <= 2233; ++id)
+                    if (const Control* c = panel.findControl(id); c && shown(id))
+                        layout += std::to_string(id) + "@" + std::to_string(c->rec.x) + "," + std::to_string(c->rec.y) + " ";
+                seen.insert(layout);
+                EXPECT_EQ(shown(2205), electric) << layout;
+                EXPECT_EQ(shown(2209), era > 1) << layout;
+                EXPECT_EQ(shown(2213), era == 3) << layout;
+                EXPECT_EQ(g_mapTool.optionB, electric ? 1 : 0) << "electrify goes off without traction";
+                EXPECT_EQ(g_mapTool.optionC, era == 1 ? 1 : 3) << "bridge type 1 in era 1";
+                const auto* backdrop = dynamic_cast<const PictureControl*>(panel.findControl(2000));
+                ASSERT_NE(backdrop, nullptr);
+                EXPECT_EQ(backdrop->image, (era - 1) + 3 * electric + 2);
+                if (newer) {
+                    const auto* mode = dynamic_cast<const ButtonControl*>(panel.findControl(2230));
+                    ASSERT_NE(mode, nullptr);
+                    EXPECT_TRUE(mode->caption.has_value());
+                }
+            }
+    EXPECT_EQ(seen.size(), 12u);
+    EXPECT_EQ(trackPanelLayoutIndex(3, true, true), 11);
+    g_worldOptions.forcedEra = 0;
+    g_options->allowAnyEngine = savedAny;
+    g_options = savedOptions;
+}
+
+// The station panel's captions carry the prices; the paint swatches show the tool's pictures and names.
+TEST_F(BuildPanelsTest, TheRefreshSetsPricesAndSwatches) {
+    g_mapEditorMode = true;
+    selectMapTool(ToolStation, false, 8, 0, 8, -1);
+    const auto* small = dynamic_cast<const TextControl*>(panelControl(1804));
+    ASSERT_NE(small, nullptr);
+    std::string price;
+    formatMoney(price, 2, double(kBuildingTypes[0].basePrice) * getEffectFactor(8, 0, 0, 0), 40);
+    EXPECT_NE(small->text.find(price), std::string::npos) << small->text;
+    const auto* picture = dynamic_cast<const PictureControl*>(panelControl(1816));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image, 1) << "any style: the ghost's size + 1";
+    selectMapTool(ToolStation, false, -1, 3, -1, -1);
+    EXPECT_EQ(dynamic_cast<const PictureControl*>(panelControl(1816))->image, 3);
+
+    for (int32_t tool : {ToolPaintTerrain, ToolPaintMix}) {
+        selectMapTool(tool, false, -1, -1, -1, -1);
+        const bool mix = tool == ToolPaintMix;
+        const auto* swatch = dynamic_cast<const PictureControl*>(panelControl(2400 + 10));
+        ASSERT_NE(swatch, nullptr);
+        EXPECT_EQ(swatch->image, 12 + (mix ? 18 : 0));
+        const auto* caption = dynamic_cast<const ButtonControl*>(panelControl(2436 + 10));
+        ASSERT_TRUE(caption && caption->caption);
+        EXPECT_EQ(*caption->caption, mix ? getText(158) : terrainTables().types[13].name);
+        EXPECT_EQ(panelControl(2418 + 10)->rec.x, 3 + 54 * 3);
+    }
+    g_mapEditorMode = false;
 }
 
 // The main window's toolbar follows the look: the game places the track tool second and hides the
