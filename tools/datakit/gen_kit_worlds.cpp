@@ -383,11 +383,13 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
             continue;
         }
         TrainRouteStop stop{};
-        stop.carCount = uint8_t(1 + k % plan.maxCars);
+        // What towns send: passengers with mail in every third car; in the second era's cargo set what
+        // its houses make, cargo 37 with 36 in every third car. A car row must carry the cargo.
+        const int32_t first = plan.era1 ? 37 : kPassengers, third = plan.era1 ? 36 : kMail;
         std::memset(stop.cargo, 255, sizeof stop.cargo);
-        for (int32_t k = 0; k < stop.carCount; ++k) {
-            const int32_t cargo = k % 3 == 2 ? kMail : kPassengers;
-            if (findEngineModel(cargo) > 0) stop.cargo[k] = uint8_t(cargo);
+        for (int32_t car = 0; car < 1 + k % plan.maxCars; ++car) {
+            const int32_t cargo = car % 3 == 2 ? third : first;
+            if (findEngineModel(cargo) > 0) stop.cargo[stop.carCount++] = uint8_t(cargo);
         }
         for (int32_t s = 0; s < 2; ++s) {
             stop.station = s == 0 ? line.from : line.to;
