@@ -467,9 +467,13 @@ const std::vector<KitWorldEntry>& kitWorlds() {
     return list;
 }
 
-bool buildKitWorld(const char* name, std::vector<uint8_t>* file, std::string* error) {
-    for (const WorldPlan& plan : plans())
-        if (std::strcmp(plan.name, name) == 0) return buildKeepingState(plan, file, error);
+bool buildKitWorld(const char* name, std::vector<uint8_t>* file, std::string* error,
+                   const KitWorldCounts* promise) {
+    for (WorldPlan plan : plans())
+        if (std::strcmp(plan.name, name) == 0) {
+            if (promise) plan.least = *promise;
+            return buildKeepingState(plan, file, error);
+        }
     if (error) *error = std::string(name) + ": no such kit world";
     return false;
 }

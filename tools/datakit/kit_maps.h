@@ -36,9 +36,10 @@ struct KitWorldEntry {
 };
 // Every kit world with what it promises.
 const std::vector<KitWorldEntry>& kitWorlds();
-// A kit world's file bytes by its name ("KITBENCH"), built as the kit builds it; false with the reason
-// when it could not be built.
-bool buildKitWorld(const char* name, std::vector<uint8_t>* file, std::string* error);
+// A kit world's file bytes by its name ("KITBENCH"), built as the kit builds it (held to another
+// promise when one is given); false with the reason when it could not be built or fell short.
+bool buildKitWorld(const char* name, std::vector<uint8_t>* file, std::string* error,
+                   const KitWorldCounts* promise = nullptr);
 // The counts of the world in memory.
 KitWorldCounts countKitWorld();
 } // namespace kit
