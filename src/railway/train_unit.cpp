@@ -34,6 +34,23 @@ int32_t oldestSlot(const RoutePath& p) {
     return ((p.head - p.count + 1) % p.capacity + p.capacity) % p.capacity;
 }
 
+// On the cell's second slot of a turn back (the way out, its back direction reversed), a unit that
+// turned there has not yet left the cell: it drives only the half from the middle back to the edge.
+bool onWayOutOfTurn(const TrainUnit* unit, const RoutePath& p, int32_t slot) {
+    if (!p.allocated || p.count < 2 || slot < 0 || slot == oldestSlot(p) || (p.flags[size_t(slot)] & kPathSlotTurn))
+        return false;
+    const int32_t before = (slot + kTrainPathSlots - 1) % kTrainPathSlots;
+    return (p.flags[size_t(before)] & kPathSlotTurn) && p.x[size_t(before)] == p.x[size_t(slot)] &&
+           p.y[size_t(before)] == p.y[size_t(slot)] && unit->lastX == p.x[size_t(slot)] &&
+           unit->lastY == p.y[size_t(slot)];
+}
+
+// The unit's step on its slot: the way into a turn back is half a step, and so is the way out.
+int32_t unitStepLength(const TrainUnit* unit, const RoutePath& p, int32_t slot) {
+    const int32_t length = slotStepLength(p, slot);
+    return onWayOutOfTurn(unit, p, slot) ? length / 2 : length;
+}
+
 void setLaneBits(RoutePath& p, int32_t slot, int32_t lane) {
     p.flags[size_t(slot)] = uint16_t((p.flags[size_t(slot)] & ~0x6) | ((lane & 3) << 1));
 }
@@ -53,8 +70,9 @@ void enterCell(TrainUnit* unit) {
     if (MapCell* cell = cellAt(unit->x, unit->y)) insertCellObject(cell, kCellObjectTrainUnit, unit->id);
 }
 
-void placeDrawing(TrainUnit* unit) {
-    const int32_t offset = isCarTypeRow(unit->carType) ? g_carTypes[unit->carType].positionOffset : 0;
+void placeDrawing(TrainUnit* unit, const RoutePath& p) {
+    int32_t offset = isCarTypeRow(unit->carType) ? g_carTypes[unit->carType].positionOffset : 0;
+    if (onWayOutOfTurn(unit, p, unit->slot)) offset += trackStepLength(unit->backDir, unit->fwdDir, unit->lane) / 2;
     const TrackPoint point = trackPointAlongStep(unit->backDir, unit->fwdDir, unit->offset / 65536 + offset, unit->lane);
     unit->posX = point.x;
     unit->posY = point.y;
@@ -72,6 +90,25 @@ bool atNextStationStop(const TrainUnit* unit, Train* train, const RoutePath& p) 
     if (!stop || (stop->flags & kStopWaypoint) || !isLiveRecord(g_stationTable, stop->station)) return false;
     const Station* station = getStation(stop->station);
     return station->x == unit->x && station->y == unit->y;
+}
+
+// Movement-paced puffs: the unit's emitter puffs each time it has driven its puff counter, each puff
+// timed by the puff clock, which runs at the train's distance per minute from the step's start.
+void puffAlongTheWay(TrainUnit* unit, const Train* train, int64_t d) {
+    if (!isCarTypeRow(unit->carType) || !g_carTypes[unit->carType].emitter || train->distancePerMinute == 0) return;
+    const uint32_t now = g_gameState.minuteCounter;
+    const uint64_t start = uint64_t(train->previousStepTime ? train->previousStepTime : now) << 16;
+    const uint64_t end = std::max(uint64_t(now) << 16, start);
+    uint64_t clock = std::max((uint64_t(unit->puffClock) << 16) | unit->puffClockFraction, start);
+    while (d >= unit->puffCounter) {
+        const int64_t piece = std::max<int64_t>(int64_t(unit->puffCounter), 0);
+        d -= piece;
+        clock = std::min(end, clock + (uint64_t(piece) << 16) / train->distancePerMinute);
+        TrainCar::emitMapEffect(unit, uint32_t(clock >> 16));
+    }
+    unit->puffCounter -= int32_t(d);
+    unit->puffClock = uint32_t(clock >> 16);
+    unit->puffClockFraction = uint16_t(clock & 0xFFFF);
 }
 
 } // namespace
@@ -105,6 +142,29 @@ float TrainUnit::grade(const TrainUnit* unit) {
     const int32_t rise = edge(unit->fwdDir & 7) - edge(unit->backDir & 7);
     const float g = float(std::min<uint8_t>(piece->grade, 120)) / 1000.0f;
     return rise < 0 ? -g : g;
+}
+
+bool TrainUnit::isTrackFree(TrainUnit* unit) {
+    const Train* train = liveTrain(unit->train);
+    if (!train || unit->slot < 0) return false;
+    const RoutePath& p = trainPath(train);
+    if (!p.allocated || unit->slot == p.head) return false;
+    const size_t next = size_t((unit->slot + 1) % kTrainPathSlots);
+    MapCell* cell = cellAt(p.x[next], p.y[next]);
+    return cell && !MapCell::trackPieceForTrain(cell, unit->train, p.backDir[next], p.forwardDir[next]);
+}
+
+TrackPiece* TrainUnit::trackPieceAhead(const TrainUnit* unit) {
+    if (!unit->onMap) return nullptr;
+    const Train* train = liveTrain(unit->train);
+    int32_t along = unit->offset / 65536;
+    if (train && onWayOutOfTurn(unit, trainPath(train), unit->slot))
+        along += trackStepLength(unit->backDir, unit->fwdDir, unit->lane) / 2;
+    const TrackPoint middle = trackPointAlongStep(unit->backDir, unit->fwdDir, along, unit->lane);
+    const EffectPoint at = effectPointInCell(unit->x, unit->y, middle.x, middle.y);
+    const MapCell* cell = cellAt(at.cellX, at.cellY);
+    return cell && cell->trackPiece && isLiveRecord(g_trackPieceTable, cell->trackPiece) ? getTrackPiece(cell->trackPiece)
+                                                                                         : nullptr;
 }
 
 void TrainUnit::clearCellMark(TrainUnit* unit) {
@@ -173,7 +233,7 @@ void TrainUnit::advance(TrainUnit* unit, int32_t x, int32_t y, int32_t) {
         unit->checkX = int16_t(unit->x), unit->checkY = int16_t(unit->y);
         unit->onMap = 1;
         enterCell(unit);
-        placeDrawing(unit);
+        placeDrawing(unit, p);
         return;
     }
     if (!train->released) return;
@@ -225,7 +285,7 @@ void TrainUnit::advance(TrainUnit* unit, int32_t x, int32_t y, int32_t) {
     unit->offset = unit->stepLength / 2;
     unit->onMap = 1;
     enterCell(unit);
-    placeDrawing(unit);
+    placeDrawing(unit, p);
     reserveCell(train, x, y, back, forward);
     train->pathHead = train->pathTail = int16_t(slot);
     unit->lastX = unit->checkX = int16_t(x);
@@ -247,6 +307,7 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
     const int32_t nx = p.x[size_t(next)], ny = p.y[size_t(next)];
     if (lead) {
         MapCell* cell = cellAt(nx, ny);
+        unit->checkX = int16_t(nx), unit->checkY = int16_t(ny);
         if (!cell || MapCell::trackPieceForTrain(cell, uint32_t(train->id), p.backDir[size_t(next)],
                                                  p.forwardDir[size_t(next)])) {
             Train::setState(train, 1, 1, kHaltBlocked);
@@ -267,6 +328,16 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
             if (improvements & (1u << 11)) train->supply[2] = 100.0f;
         }
         setLaneBits(p, next, TrainCar::laneFor(nx, ny, p.backDir[size_t(next)]));
+    } else if (const TrainUnit* ahead = isLiveRecord(g_trainUnitTable, unit->ahead) ? getTrainCar(unit->ahead) : nullptr) {
+        // The test made for a unit that does not check (the engine's, carried by a tender) covers the
+        // units behind it only as it was made: a checking unit entering that cell makes it again.
+        if (!ahead->occupancyCheck && ahead->checkX == nx && ahead->checkY == ny) {
+            if (unit->occupancyCheck) {
+                unit->checkX = int16_t(nx), unit->checkY = int16_t(ny);
+                if (!TrainCar::isTrackFree(unit) && !TrainCar::trackPieceAhead(unit)) unit->occupancyCheck = 0;
+            }
+        }
+        if (!unit->occupancyCheck) unit->checkX = ahead->checkX, unit->checkY = ahead->checkY;
     }
     if (!unit->ghost)
         if (MapCell* cell = cellAt(unit->x, unit->y)) removeCellObject(cell, kCellObjectTrainUnit, unit->id);
@@ -292,7 +363,8 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
     if (!p.allocated || unit->slot < 0) return 0;
     const bool lead = isLead(unit, train);
     int64_t d = distance, moved = 0;
-    unit->stepLength = slotStepLength(p, unit->slot);
+    if (!unit->ghost) puffAlongTheWay(unit, train, distance);
+    unit->stepLength = unitStepLength(unit, p, unit->slot);
     while (int64_t(unit->offset) + d >= unit->stepLength) {
         if (lead && !unit->arrived && atNextStationStop(unit, train, p)) {
             moved += std::max<int64_t>(0, unit->stepLength - 1 - unit->offset);
@@ -312,6 +384,7 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
             break;
         }
         train = getTrain(unit->train);
+        unit->stepLength = unitStepLength(unit, p, unit->slot);
         unit->arrived = 0;
         d -= rest;
         moved += rest;
@@ -328,7 +401,7 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
             unit->frame = uint8_t(unit->frame + 1);
         }
     }
-    placeDrawing(unit);
+    placeDrawing(unit, p);
     TrainCar::emitMapEffects(unit);
     return int32_t(std::min<int64_t>(moved, INT32_MAX));
 }

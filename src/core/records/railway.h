@@ -10,6 +10,7 @@
 #include "core/records/effects.h"
 
 struct Station;
+struct TrackPiece;
 
 #pragma pack(push, 1)
 // One stop of a train's route (14 bytes), kept in the train's stop array.
@@ -156,8 +157,8 @@ static_assert(offsetof(Train, statistics) == 247 && offsetof(Train, waitFactor) 
 constexpr uint8_t kTrainSpecialName = 0x04;
 constexpr uint8_t kTrainOffTheWire = 0x08;
 
-// One engine, tender or car (79 bytes): the listed fields packed from byte 0 end at 72; bytes 72-78
-// are reserved (zero).
+// One engine, tender or car (79 bytes): the listed fields packed from byte 0 end at 72; bytes 72-77
+// hold the puff clock, byte 78 is reserved (zero).
 struct TrainUnit {
     uint16_t ahead, behind, train, id;
     uint8_t carType;
@@ -183,7 +184,11 @@ struct TrainUnit {
     uint16_t ghost; // look-ahead nesting count
     uint8_t occupancyCheck;
     int16_t checkX, checkY;
-    uint8_t reserved72[7];
+    // Ours, in the reserved tail: the game minute (16.16: whole minutes, then the fraction) up to which
+    // the unit's movement-paced puffs are timed; it runs with the distance driven.
+    uint32_t puffClock;
+    uint16_t puffClockFraction;
+    uint8_t reserved78;
 
     static void releaseImages(TrainUnit* unit);
     static void loadImages(TrainUnit* unit);
@@ -194,6 +199,10 @@ struct TrainUnit {
     static int32_t move(TrainUnit* unit, int32_t distance);
     static void advance(TrainUnit* unit, int32_t x, int32_t y, int32_t slot);
     static int32_t laneFor(int32_t x, int32_t y, int32_t direction);
+    // The occupancy test of a unit: whether the track of the slot it steps into is free for its train
+    // (a holder it may push aside is halted), and the track piece under its middle (null for none).
+    static bool isTrackFree(TrainUnit* unit);
+    static TrackPiece* trackPieceAhead(const TrainUnit* unit);
     static uint32_t weightValue(const TrainUnit* unit);
     static float grade(const TrainUnit* unit);
     static void clearCellMark(TrainUnit* unit);
@@ -212,7 +221,7 @@ static_assert(sizeof(TrainUnit) == 79);
 using TrainCar = TrainUnit;
 static_assert(offsetof(TrainUnit, x) == 9 && offsetof(TrainUnit, onMap) == 39 &&
               offsetof(TrainUnit, load) == 42);
-static_assert(offsetof(TrainUnit, checkY) == 70 && offsetof(TrainUnit, reserved72) == 72);
+static_assert(offsetof(TrainUnit, checkY) == 70 && offsetof(TrainUnit, puffClock) == 72);
 
 // One train's hold on a track piece: the piece's list of these heads at TrackPiece::reservations.
 struct TrackReservation {

@@ -2,6 +2,9 @@
 // world hash that never sees them.
 #include "railway/map_effects.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/world_file.h"
 #include "core/world_hash.h"
 #include "engine/random.h"
@@ -99,6 +102,57 @@ TEST_F(MapEffectsTest, EightImagesAtRateFourLast4320Minutes) {
     EXPECT_EQ(findMapEffect(id), nullptr);
     EXPECT_EQ(mapEffectCount(), 0u);
     EXPECT_TRUE(mapEffectsOnCell(effect->x, effect->y).empty());
+}
+
+// An emitting unit puffs each time it has driven its puff counter, each puff timed by the puff clock,
+// which runs from the step's start at the train's distance per minute and never past now.
+TEST_F(MapEffectsTest, PuffsArePacedByTheDistanceDriven) {
+    const uint32_t t = runningTrain();
+    Train* train = getTrain(t);
+    TrainUnit* engine = getTrainCar(train->firstUnit);
+    TrainUnit* tender = getTrainCar(engine->behind);
+    ASSERT_TRUE(g_carTypes[engine->carType].emitter);
+    ASSERT_FALSE(g_carTypes[tender->carType].emitter);
+    showMapEffects(eightImagesEach());
+    const uint32_t now = g_gameState.minuteCounter;
+    const uint32_t start = now - 13;
+    const struct {
+        uint32_t perMinute;   // distance per minute, 16.16
+        int32_t counter;      // puff counter before the move, 16.16
+        int32_t distance;     // driven, whole units
+        std::vector<uint32_t> stamps;
+        int32_t counterAfter; // whole units
+    } cases[] = {
+        {1 << 16, 1 << 16, 13, {start + 1, start + 7, start + 13}, 6},
+        {1 << 16, 4 << 16, 3, {}, 1},
+        {2 << 16, 2 << 16, 9, {start + 1, start + 4}, 5},
+        {1 << 15, 2 << 16, 13, {start + 4, now}, 1}, // the clock stops at now
+        {0, 1 << 16, 13, {}, 1},                                  // a train without a pace: none
+    };
+    for (const auto& c : cases) {
+        clearMapEffects();
+        train = getTrain(t);
+        train->distancePerMinute = c.perMinute;
+        train->previousStepTime = start;
+        engine->puffClock = 0, engine->puffClockFraction = 0;
+        engine->puffCounter = c.counter;
+        engine->lastPuff = now; // no puff by time
+        TrainCar::move(engine, c.distance << 16);
+        std::vector<uint32_t> born;
+        for (uint32_t id = 1; id <= 8; ++id)
+            if (const MapEffect* e = findMapEffect(id)) born.push_back(uint32_t(e->born));
+        std::sort(born.begin(), born.end());
+        EXPECT_EQ(born, c.stamps) << c.perMinute << " " << c.distance;
+        EXPECT_EQ(int32_t(engine->puffCounter), c.counterAfter << 16) << c.perMinute << " " << c.distance;
+        if (!c.stamps.empty()) EXPECT_EQ(uint32_t(engine->puffClock), c.stamps.back());
+        EXPECT_LE(uint32_t(engine->puffClock), now);
+    }
+    // A unit without an emitter keeps its counter.
+    tender->puffCounter = 1 << 16;
+    train->distancePerMinute = 1 << 16;
+    TrainCar::move(tender, 13 << 16);
+    EXPECT_EQ(int32_t(tender->puffCounter), 1 << 16);
+    train->previousStepTime = 0;
 }
 
 // The same run with and without a view: the effects differ, the world does not.

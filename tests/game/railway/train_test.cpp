@@ -257,6 +257,64 @@ TEST_F(TrainTest, AFollowingTrainWaitsOnTheReservationsThenGoes) {
     EXPECT_TRUE(wentOn);
 }
 
+// A car behind a unit that does not check (the tender, carrying the engine's test) tests again the cell
+// that test was made on as it enters it: a holder it may push aside is halted; held with no track under
+// its middle, it gives up checking.
+TEST_F(TrainTest, ACarBehindATenderTestsTheCellAgain) {
+    lay({1, 5}, {14, 5});
+    const uint32_t id = trainBetween({1, 5}, {14, 5});
+    const uint32_t other = uint32_t(createTrain(kAmerican, company));
+    release(id);
+    runHours(24 * 3);
+    constexpr int32_t kCoalCar = 98;
+    const uint32_t carId = TrainCar::init(id, kCoalCar, -1, 0);
+    ASSERT_NE(carId, 0u);
+    runHours(24);
+    ASSERT_TRUE(getTrainCar(carId)->onMap);
+    const struct {
+        bool aheadChecked;   // the tender's check cell is the one the car enters
+        int32_t holder;      // priority of another train holding that cell; -1 none
+        bool trackUnderCar;  // a piece lies under the car's middle
+        bool keepsChecking;
+        bool holderHalted;
+    } cases[] = {
+        {true, -1, true, true, false},  {true, 7, true, true, false}, {true, 7, false, false, false},
+        {true, 1, false, true, true},   {false, 7, false, true, false},
+    };
+    for (const auto& c : cases) {
+        Train* train = getTrain(id);
+        train->priority = 5;
+        TrainUnit* car = getTrainCar(carId);
+        TrainUnit* tender = getTrainCar(car->ahead);
+        ASSERT_FALSE(tender->occupancyCheck);
+        car->occupancyCheck = 1;
+        const RoutePath& p = trainPath(train);
+        const size_t next = size_t((car->slot + 1) % kTrainPathSlots);
+        const int32_t nx = p.x[next], ny = p.y[next];
+        tender->checkX = int16_t(c.aheadChecked ? nx : nx + 1), tender->checkY = int16_t(ny);
+        TrackPiece* piece = getTrackPiece(cellAt(nx, ny)->trackPiece);
+        const TrackPiece saved = *piece;
+        Train* holder = getTrain(other);
+        holder->state = 0;
+        if (c.holder >= 0) {
+            holder->priority = uint8_t(c.holder);
+            piece->slotTrain[0] = uint16_t(other);
+        }
+        MapCell* own = cellAt(car->x, car->y);
+        const uint16_t ownTrack = own->trackPiece;
+        car->offset = car->stepLength / 2;
+        if (!c.trackUnderCar) own->trackPiece = 0;
+        EXPECT_TRUE(TrainCar::stepToNextSlot(car)) << "a trailing unit is never held by its test";
+        own->trackPiece = ownTrack;
+        *getTrackPiece(cellAt(nx, ny)->trackPiece) = saved;
+        car = getTrainCar(carId);
+        EXPECT_EQ(car->occupancyCheck != 0, c.keepsChecking) << c.aheadChecked << " " << c.holder << " " << c.trackUnderCar;
+        EXPECT_EQ(getTrain(other)->state == 1, c.holderHalted) << c.aheadChecked << " " << c.holder;
+        EXPECT_EQ(int32_t(car->x), nx);
+        if (!car->occupancyCheck) EXPECT_EQ(int32_t(car->checkX), int32_t(tender->checkX)) << "one that does not check carries the test ahead";
+    }
+}
+
 TEST_F(TrainTest, AStopOnTheStartCellIsSkippedAndAllOnItMeansNoRoute) {
     lay({2, 5}, {8, 5});
     const uint32_t id = trainBetween({2, 5}, {8, 5});
