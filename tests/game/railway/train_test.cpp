@@ -257,6 +257,53 @@ TEST_F(TrainTest, AFollowingTrainWaitsOnTheReservationsThenGoes) {
     EXPECT_TRUE(wentOn);
 }
 
+// A path that turns back inside itself holds the turning cell twice: the unit drives half of it in,
+// turns, drives the half back out from the middle, and steps whole again once it has left the cell.
+TEST_F(TrainTest, ATurnBackIsHalfACellInAndHalfOut) {
+    lay({1, 5}, {8, 5});
+    const uint32_t id = trainBetween({1, 5}, {8, 5});
+    release(id);
+    runHours(2);
+    Train* train = getTrain(id);
+    TrainUnit* engine = getTrainCar(train->firstUnit);
+    ASSERT_TRUE(engine->onMap);
+    RoutePath& p = trainPath(train);
+    RoutePath::allocate(&p, kTrainPathSlots);
+    RoutePath::append(&p, 4, 5, 6, 2, 0);
+    RoutePath::append(&p, 5, 5, 6, 2, kPathSlotTurn);
+    RoutePath::append(&p, 5, 5, 2, 6, 0);
+    RoutePath::append(&p, 4, 5, 2, 6, 0);
+    RoutePath::append(&p, 3, 5, 2, 6, kPathSlotTurn | kPathSlotBound);
+    engine->slot = 0, engine->x = 4, engine->y = 5, engine->backDir = 6, engine->fwdDir = 2, engine->lane = 0;
+    engine->lastX = 3, engine->lastY = 5;
+    engine->offset = 60 << 16;
+    const int32_t carOffset = g_carTypes[engine->carType].positionOffset;
+    const struct {
+        int32_t drive;
+        int32_t slot, x, stepLength, offset;
+        int32_t along; // where it is drawn along the slot's whole step
+    } steps[] = {
+        {4, 1, 5, 32, 0, 0},   // into the turning cell: half a step
+        {31, 1, 5, 32, 31, 31},
+        {1, 2, 5, 32, 0, 32},  // turned: the half back out, from the middle
+        {16, 2, 5, 32, 16, 48},
+        {15, 2, 5, 32, 31, 63},
+        {1, 3, 4, 64, 0, 0},   // left the cell it turned in: whole again
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(TrainCar::move(engine, s.drive << 16), s.drive << 16);
+        engine = getTrainCar(getTrain(id)->firstUnit);
+        EXPECT_EQ(+engine->slot, s.slot) << s.drive;
+        EXPECT_EQ(+engine->x, s.x) << s.drive;
+        EXPECT_EQ(engine->stepLength >> 16, s.stepLength) << s.drive;
+        EXPECT_EQ(engine->offset >> 16, s.offset) << s.drive;
+        EXPECT_EQ(+engine->posX, trackPointAlongStep(engine->backDir, engine->fwdDir, s.along + carOffset, 0).x)
+            << s.drive;
+    }
+    // The two halves meet in the middle of the cell.
+    EXPECT_NEAR(trackPointAlongStep(6, 2, 32, 0).x, trackPointAlongStep(2, 6, 32, 0).x, 1);
+}
+
 // A car behind a unit that does not check (the tender, carrying the engine's test) tests again the cell
 // that test was made on as it enters it: a holder it may push aside is halted; held with no track under
 // its middle, it gives up checking.
