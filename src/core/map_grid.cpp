@@ -201,7 +201,7 @@ int32_t MapCell::contentSubtype(const MapCell* cell) {
     }
 }
 
-int32_t MapCell::trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b) {
+int32_t MapCell::trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b, bool testOnly) {
     TrackPiece* piece = pieceOf(cell);
     if (!piece) return 0;
     const Train* entering = isLiveRecord(g_trainTable, trainId) ? getTrain(trainId) : nullptr;
@@ -226,7 +226,7 @@ int32_t MapCell::trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, 
         }
         Train* occupant = getTrain(occupantId);
         if (r - 1 < 1 || occupant->priority > r - 1) return 1;
-        Train::setState(occupant, 1, 1, 1);
+        if (!testOnly) Train::setState(occupant, 1, 1, 1);
     }
     return 0;
 }

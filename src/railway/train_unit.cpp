@@ -79,6 +79,21 @@ void placeDrawing(TrainUnit* unit, const RoutePath& p) {
     unit->heading = uint8_t(point.heading);
 }
 
+// A look-ahead copy moves on copies of its train's record and ring.
+struct LookAheadState {
+    Train train;
+    RoutePath path;
+};
+LookAheadState* g_lookAhead = nullptr;
+
+Train* trainOf(const TrainUnit* unit) {
+    return unit->ghost && g_lookAhead ? &g_lookAhead->train : liveTrain(unit->train);
+}
+
+RoutePath& ringOf(const TrainUnit* unit, const Train* train) {
+    return unit->ghost && g_lookAhead ? g_lookAhead->path : trainPath(train);
+}
+
 bool isLead(const TrainUnit* unit, const Train* train) {
     return train->firstUnit == unit->id;
 }
@@ -294,12 +309,12 @@ void TrainUnit::advance(TrainUnit* unit, int32_t x, int32_t y, int32_t) {
 }
 
 bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
-    Train* train = liveTrain(unit->train);
+    Train* train = trainOf(unit);
     if (!train) return false;
-    RoutePath& p = trainPath(train);
+    RoutePath& p = ringOf(unit, train);
     const bool lead = isLead(unit, train);
     if (!p.allocated || p.count <= 0 || unit->slot == p.head) {
-        if (!lead || !pathToNextStop(train)) return false;
+        if (unit->ghost || !lead || !pathToNextStop(train)) return false;
         train = getTrain(unit->train);
         if (unit->slot == p.head) return false;
     }
@@ -309,11 +324,11 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
         MapCell* cell = cellAt(nx, ny);
         unit->checkX = int16_t(nx), unit->checkY = int16_t(ny);
         if (!cell || MapCell::trackPieceForTrain(cell, uint32_t(train->id), p.backDir[size_t(next)],
-                                                 p.forwardDir[size_t(next)])) {
-            Train::setState(train, 1, 1, kHaltBlocked);
+                                                 p.forwardDir[size_t(next)], unit->ghost != 0)) {
+            if (!unit->ghost) Train::setState(train, 1, 1, kHaltBlocked);
             return false;
         }
-        if (train->state != 0) Train::setState(train, 0, 0, 0);
+        if (train->state != 0 && !unit->ghost) Train::setState(train, 0, 0, 0);
         train->territory = cell->territory;
         if (!train->beingBuilt) {
             train->supply[1] -= 0.5f;
@@ -328,7 +343,8 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
             if (improvements & (1u << 11)) train->supply[2] = 100.0f;
         }
         setLaneBits(p, next, TrainCar::laneFor(nx, ny, p.backDir[size_t(next)]));
-    } else if (const TrainUnit* ahead = isLiveRecord(g_trainUnitTable, unit->ahead) ? getTrainCar(unit->ahead) : nullptr) {
+    } else if (const TrainUnit* ahead =
+                   !unit->ghost && isLiveRecord(g_trainUnitTable, unit->ahead) ? getTrainCar(unit->ahead) : nullptr) {
         // The test made for a unit that does not check (the engine's, carried by a tender) covers the
         // units behind it only as it was made: a checking unit entering that cell makes it again.
         if (!ahead->occupancyCheck && ahead->checkX == nx && ahead->checkY == ny) {
@@ -347,19 +363,19 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
         const int32_t ahead = (p.head - next + kTrainPathSlots) % kTrainPathSlots;
         p.count = std::min(p.count, ahead + 1 + 8);
     }
-    if (lead) Train::countCell(train, unit->x, unit->y);
+    if (lead && !unit->ghost) Train::countCell(train, unit->x, unit->y);
     enterCell(unit);
     return true;
 }
 
 int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
     if (!unit->onMap) {
-        TrainCar::advance(unit, -1, -1, -1);
+        if (!unit->ghost) TrainCar::advance(unit, -1, -1, -1);
         return 0;
     }
-    Train* train = liveTrain(unit->train);
+    Train* train = trainOf(unit);
     if (!train || distance <= 0) return 0;
-    RoutePath& p = trainPath(train);
+    RoutePath& p = ringOf(unit, train);
     if (!p.allocated || unit->slot < 0) return 0;
     const bool lead = isLead(unit, train);
     int64_t d = distance, moved = 0;
@@ -370,7 +386,7 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
             moved += std::max<int64_t>(0, unit->stepLength - 1 - unit->offset);
             unit->offset = std::max(+unit->offset, unit->stepLength - 1);
             unit->arrived = 1;
-            Train::arriveAtStation(train);
+            if (!unit->ghost) Train::arriveAtStation(train);
             d = 0;
             break;
         }
@@ -383,13 +399,13 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
             d = 0;
             break;
         }
-        train = getTrain(unit->train);
+        train = trainOf(unit);
         unit->stepLength = unitStepLength(unit, p, unit->slot);
         unit->arrived = 0;
         d -= rest;
         moved += rest;
         unit->offset = 0;
-        if (lead && turn && unit->backDir == ((turnedBack + 4) & 7)) Train::resetPosition(train);
+        if (lead && turn && !unit->ghost && unit->backDir == ((turnedBack + 4) & 7)) Train::resetPosition(train);
     }
     unit->offset = int32_t(unit->offset + d);
     moved += d;
@@ -402,6 +418,22 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
         }
     }
     placeDrawing(unit, p);
-    TrainCar::emitMapEffects(unit);
+    if (!unit->ghost) TrainCar::emitMapEffects(unit);
     return int32_t(std::min<int64_t>(moved, INT32_MAX));
+}
+
+TrainUnit TrainUnit::lookAhead(const TrainUnit* unit, int32_t distance, int32_t* outMoved) {
+    TrainUnit copy = *unit;
+    int32_t moved = 0;
+    if (const Train* train = trainOf(unit); train && unit->onMap) {
+        LookAheadState state{*train, ringOf(unit, train)};
+        LookAheadState* outer = g_lookAhead;
+        g_lookAhead = &state;
+        ++copy.ghost;
+        moved = TrainCar::move(&copy, int32_t(std::min<int64_t>(int64_t(distance) + halfLength(unit), INT32_MAX)));
+        --copy.ghost;
+        g_lookAhead = outer;
+    }
+    if (outMoved) *outMoved = moved;
+    return copy;
 }

@@ -21,7 +21,8 @@ struct MapCell {
     static int32_t contentSubtype(const MapCell* cell);
     // 1 when another train's reservation pair on the cell's piece blocks the train entering by side a
     // and leaving by b; a holder the train may push aside is halted instead.
-    static int32_t trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b);
+    // With testOnly a holder the train may push aside is not halted (a look-ahead asks).
+    static int32_t trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b, bool testOnly = false);
     static void setTrackFlag(MapCell* cell, int32_t on);
     static void setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count);
     static void addTrackBits(MapCell* cell, uint8_t bits);

@@ -199,6 +199,11 @@ struct TrainUnit {
     static int32_t move(TrainUnit* unit, int32_t distance);
     static void advance(TrainUnit* unit, int32_t x, int32_t y, int32_t slot);
     static int32_t laneFor(int32_t x, int32_t y, int32_t direction);
+    // Where the unit would stand after driving the distance further plus half its length, moved by the
+    // same rules as a copy (its look-ahead count raised) on copies of its train's record and ring:
+    // nothing shared changes, no path is searched and no holder is halted. The copy, and the distance
+    // it drove.
+    static TrainUnit lookAhead(const TrainUnit* unit, int32_t distance, int32_t* outMoved);
     // The occupancy test of a unit: whether the track of the slot it steps into is free for its train
     // (a holder it may push aside is halted), and the track piece under its middle (null for none).
     static bool isTrackFree(TrainUnit* unit);

@@ -304,6 +304,55 @@ TEST_F(TrainTest, ATurnBackIsHalfACellInAndHalfOut) {
     EXPECT_NEAR(trackPointAlongStep(6, 2, 32, 0).x, trackPointAlongStep(2, 6, 32, 0).x, 1);
 }
 
+// A look-ahead moves a copy of a unit by the rules a move follows, on copies of its train's record and
+// ring: it ends where the move ends, and nothing shared changes, not even a holder it could push aside.
+TEST_F(TrainTest, ALookAheadEndsWhereTheMoveWouldAndChangesNothing) {
+    lay({1, 5}, {14, 5});
+    const uint32_t id = trainBetween({1, 5}, {14, 5});
+    const uint32_t other = uint32_t(createTrain(kAmerican, company));
+    release(id);
+    runHours(24 * 2);
+    TrainUnit* engine = getTrainCar(getTrain(id)->firstUnit);
+    ASSERT_TRUE(engine->onMap);
+    const int32_t half = (g_carTypes[engine->carType].length & ~1) / 2 << 16;
+    const int32_t distance = 100 << 16;
+    const uint64_t hash = computeWorldHash();
+    const TrainUnit before = *engine;
+    int32_t moved = -1;
+    const TrainUnit ahead = TrainCar::lookAhead(engine, distance, &moved);
+    EXPECT_EQ(computeWorldHash(), hash);
+    EXPECT_EQ(std::memcmp(&before, engine, sizeof before), 0);
+    EXPECT_EQ(+ahead.ghost, +before.ghost);
+    EXPECT_EQ(moved, distance + half);
+    EXPECT_GE(int32_t(ahead.x), before.x + 1);
+
+    // A holder the train may push aside is passed and left running; one it may not stops the copy short.
+    const RoutePath& p = trainPath(getTrain(id));
+    const size_t held = size_t((ahead.slot + kTrainPathSlots - 1) % kTrainPathSlots);
+    TrackPiece* piece = getTrackPiece(cellAt(p.x[held], p.y[held])->trackPiece);
+    ASSERT_NE(int32_t(p.x[held]), int32_t(before.x));
+    getTrain(id)->priority = 5;
+    piece->slotTrain[0] = uint16_t(other);
+    getTrain(other)->priority = 1;
+    getTrain(other)->state = 0;
+    EXPECT_EQ(int32_t(TrainCar::lookAhead(engine, distance, &moved).slot), int32_t(ahead.slot));
+    EXPECT_EQ(+getTrain(other)->state, 0) << "a look-ahead halts nobody";
+    getTrain(other)->priority = 7;
+    const TrainUnit stopped = TrainCar::lookAhead(engine, distance, &moved);
+    EXPECT_EQ(size_t((stopped.slot + 1) % kTrainPathSlots), held);
+    EXPECT_EQ(int32_t(stopped.offset), stopped.stepLength - 1) << "just short of the held piece";
+    EXPECT_LT(moved, distance);
+    piece->slotTrain[0] = 0;
+
+    // The real move ends where the look-ahead said.
+    EXPECT_EQ(TrainCar::move(engine, distance + half), distance + half);
+    engine = getTrainCar(getTrain(id)->firstUnit);
+    EXPECT_EQ(int32_t(engine->slot), int32_t(ahead.slot));
+    EXPECT_EQ(int32_t(engine->offset), int32_t(ahead.offset));
+    EXPECT_EQ(int32_t(engine->posX), int32_t(ahead.posX));
+    EXPECT_EQ(int32_t(engine->posY), int32_t(ahead.posY));
+}
+
 // A car behind a unit that does not check (the tender, carrying the engine's test) tests again the cell
 // that test was made on as it enters it: a holder it may push aside is halted; held with no track under
 // its middle, it gives up checking.
