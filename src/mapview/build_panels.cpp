@@ -3,6 +3,8 @@
 #include "core/game_rules.h"
 #include "core/records/economy.h"
 #include "core/records/railway.h"
+#include "core/services/railway.h"
+#include "core/services/world_screens.h"
 #include "core/services/message_windows.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
@@ -361,6 +363,16 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
             return false;
         }
         break;
+    case 4:
+        if (n == 4301) {
+            UiEvent ask{};
+            ask.type = CMD_GET_SELECTION;
+            ask.p1 = 4301;
+            if (Control* list = g_panelWindow ? g_panelWindow->findControl(4301) : nullptr) list->handleEvent(&ask);
+            activateTerritoryRow(int32_t(ask.p2));
+            return false;
+        }
+        break;
     case 5:
         if (n >= 2304 && n <= 2306) return chooseTool(n - 2303, "resou61m.raw"), false;
         break;
@@ -381,6 +393,9 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
         if (n == 2209 || n == 2211 || n == 2213)
             return chooseOption(2, (n - 2207) / 2, true, "radio61m.raw"), false;
         if (n >= 2228 && n <= 2233) return chooseOption(3, n - 2228, true, "radio61m.raw"), false;
+        break;
+    case 11:
+        if (n >= 3611 && n <= 3615) return chooseOption(0, n - 3611, true, "radio61m.raw"), false;
         break;
     case 9:
         if (n == 2502 || n == 2503) return chooseTool(n == 2502 ? ToolFillMatching : ToolFloodFill, "radio61m.raw"), false;
@@ -471,8 +486,29 @@ bool addTerritoryFromPanel() {
         showMessageBox(formatMessage(getText(2269), "31").c_str(), 0);
         return false;
     }
-    // The territory settings window fills a new territory's record; until it exists nothing is made.
-    return false;
+    // The settings window fills the new record; a cancelled one is removed again.
+    const uint32_t id = createTerritory();
+    if (!id) return false;
+    if (!openTerritorySettings(getTerritory(id))) {
+        deleteTerritory(id);
+        return false;
+    }
+    const std::vector<int32_t> rows = territoryListRows();
+    const auto at = std::find(rows.begin(), rows.end(), int32_t(id));
+    if (g_mapTool.currentTool == ToolTerritory) fillTerritoryList();
+    selectMapTool(ToolTerritory, false, -1, int32_t(at - rows.begin()), -1, -1);
+    return true;
+}
+
+void activateTerritoryRow(int32_t row) {
+    const std::vector<int32_t> rows = territoryListRows();
+    if (row < 0 || row >= int32_t(rows.size())) return;
+    if (rows[size_t(row)] < 0) {
+        addTerritoryFromPanel();
+        return;
+    }
+    openTerritorySettings(getTerritory(uint32_t(rows[size_t(row)])));
+    fillTerritoryList();
 }
 
 void resetBuildPanels() {

@@ -49,6 +49,9 @@ void fillTerritoryList();
 void onTerritoryRowChosen(int32_t row);
 // The "new" row: refused with text 2269 once 31 territories exist; true when one was made.
 bool addTerritoryFromPanel();
+// A row of the list activated: the "new" row adds a territory, a territory's row opens its settings and
+// the list is filled again.
+void activateTerritoryRow(int32_t row);
 constexpr int32_t kMaxPanelTerritories = 31;
 
 void resetBuildPanels();

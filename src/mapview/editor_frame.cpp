@@ -2,14 +2,18 @@
 
 #include "core/services/net.h"
 #include "core/services/world_screens.h"
+#include "core/map_grid.h"
 #include "core/world.h"
+#include "mapview/dirty_regions.h"
 #include "mapview/map_tools.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <initializer_list>
 
 namespace {
@@ -30,6 +34,22 @@ void showBits(uint32_t id, bool shown) {
 }
 
 } // namespace
+
+void setEditorRuleFlags(bool editor) {
+    uint8_t* flags = g_gameState.difficulty;
+    if (editor) {
+        const uint8_t editorFlags[7] = {1, 1, 1, 1, 1, 0, 2};
+        std::copy(std::begin(editorFlags), std::end(editorFlags), flags);
+        return;
+    }
+    const uint8_t b = g_gameSetup.difficulty;
+    const int32_t high = b & 56, low = b & 7;
+    flags[0] = flags[1] = uint8_t(high >= 16);
+    flags[2] = flags[3] = uint8_t(high >= 8);
+    flags[4] = uint8_t(low >= 2);
+    flags[5] = uint8_t(low == 0);
+    flags[6] = uint8_t(low);
+}
 
 const char* editorFrameImage(bool editor, bool sandbox) {
     return editor ? "mwfrme.imb" : sandbox ? "mwfrms.imb" : "mwfrmm.imb";
@@ -75,6 +95,10 @@ void setEditorFrame(bool editor) {
                                      {212, 16, 272}, {213, 16, 317}, {214, 16, 362}, {215, 16, 407}})
             place(b);
     }
+    refreshPlayerListPanel();
+    setEditorRuleFlags(editor);
+    // Every cell is drawn again: the looks differ in what the map shows.
+    if (g_mapWidth > 0 && g_mapHeight > 0) addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
     --g_refreshSuspended;
     updateScreen();

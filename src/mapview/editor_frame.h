@@ -7,6 +7,9 @@
 void setEditorFrame(bool editor);
 // After a world is loaded: the sandbox button and the frame again.
 void resetMainWindowPanels();
+// The game's seven rule flags (game-state bytes 14474-14480): fixed in the map editor, else from the
+// set-up's difficulty byte (bits 3-5 for the trading switches, bits 0-2 for the rest).
+void setEditorRuleFlags(bool editor);
 // The frame image of a look.
 const char* editorFrameImage(bool editor, bool sandbox);
 // The developer menu's map-editor switch: only with one seat, since command 10's execution reads the

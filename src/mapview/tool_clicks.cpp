@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
+#include "mapview/ambient_sound.h"
 #include "mapview/build_panels.h"
 #include "mapview/bulldozing.h"
 #include "mapview/cell_contents.h"
@@ -30,6 +31,7 @@
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "mapview/track_laying.h"
+#include "economy/players.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
@@ -214,8 +216,10 @@ void applyBrush(int32_t tool, int32_t x, int32_t y, uint32_t modifiers) {
         terrainBrushLevel(x, y, r);
 }
 
+// Trees change what the map sounds like around the pointer: the ambient sounds are chosen again.
 void applyTrees(int32_t tool, int32_t x, int32_t y) {
     paintCellContent(x, y, treeRadius(g_mapTool.optionA), tool == ToolPlantTrees ? 1 : -1, 1);
+    updateAmbientSounds(1, 0);
 }
 
 void applyTerritory(int32_t x, int32_t y) {
@@ -916,7 +920,16 @@ bool buttonPressed(uint32_t id) {
     return c && (c->state & kStateHighlighted);
 }
 
+// A tool the scenario's rules do not allow: the button is released and text 23 says so.
+bool refusedByScenario(uint32_t id) {
+    const int32_t rule = id == 206 ? kRuleLayTrack : id == 207 ? kRuleBulldoze : id == 208 ? kRuleBuildStations : -1;
+    if (rule < 0 || scenarioRule(rule)) return false;
+    refuseToolbar(id, 23);
+    return true;
+}
+
 bool toolbar(uint32_t id) {
+    if (refusedByScenario(id)) return false;
     const uint32_t company = playerCompany();
     const bool editing = isMapEditingAllowed();
     const bool hasCash = company && Company::balanceItem(getCompany(company), 0) > 0;

@@ -47,6 +47,8 @@ std::vector<ScriptedMessage> parseInputScript(std::string_view text) {
             out.push_back({ms, {WM_MOUSEMOVE, 0, at, -1}});
             out.push_back({ms, {WM_LBUTTONDOWN, 1, at, -1}});
             out.push_back({ms, {WM_LBUTTONUP, 0, at, -1}});
+        } else if (verb == "move" && parseNumber(arg, x) && parseNumber(arg2, y) && x < 4096 && y < 4096) {
+            out.push_back({ms, {WM_MOUSEMOVE, 0, packPoint(int(x), int(y)), -1}});
         }
     }
     return out;

@@ -134,6 +134,10 @@ constexpr RecordField kToolbarButton[] = {u16(button::normalImage, 0), u16(butto
 constexpr RecordField kToolToggle[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
                                        u16(button::marginX, 4), u16(button::marginY, 10), u8(button::isToggle, 1)};
 constexpr RecordField kMarkerFill[] = {u32(picture::fillMode, 4)};
+// The map's frame: four strips, images 0-3 of the look's frame set ("mwfrmm.imb" in a game).
+constexpr RecordField kFrameTop[] = {u16(picture::image, 0)}, kFrameBottom[] = {u16(picture::image, 1)},
+                      kFrameLeft[] = {u16(picture::image, 2)}, kFrameRight[] = {u16(picture::image, 3)};
+constexpr int16_t kFrameWidth = 6, kMapHeight = 508;
 constexpr CatalogControl kMainScreenControls[] = {
     {kMapSectionControl, 253, 0, 0, 0, 0, 1024, 508, 0, {}, {}},
     {kRadarSectionControl, 269, 0, 0, 8, 516, 244, 244, 0, {}, {}},
@@ -168,6 +172,14 @@ constexpr CatalogControl kMainScreenControls[] = {
     {kPictureControl, 292, 1, 0, 58, 317, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
     {kPictureControl, 293, 1, 0, 58, 362, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
     {kPictureControl, 294, 1, 0, 58, 407, 6, 40, kOptNoPress, {}, {}, nullptr, nullptr, kMarkerFill},
+    {kPictureControl, 333, 1, 0, 0, 0, 1024, kFrameWidth, kOptNoPress, {}, {}, "mwfrmm.imb", nullptr, kFrameTop},
+    {kPictureControl, 334, 1, 0, 0, kMapHeight - kFrameWidth, 1024, kFrameWidth, kOptNoPress, {}, {}, "mwfrmm.imb",
+     nullptr, kFrameBottom},
+    {kPictureControl, 335, 1, 0, 0, 0, kFrameWidth, kMapHeight, kOptNoPress, {}, {}, "mwfrmm.imb", nullptr, kFrameLeft},
+    {kPictureControl, 336, 1, 0, 1024 - kFrameWidth, 0, kFrameWidth, kMapHeight, kOptNoPress, {}, {}, "mwfrmm.imb",
+     nullptr, kFrameRight},
+    // The side panel's switch (its bit 2 is set while no build panel is shown).
+    {kButtonControl, 222, 1, 0, 964, 450, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "LST", kToolToggle},
 };
 
 constexpr CatalogLayout kCatalog[] = {

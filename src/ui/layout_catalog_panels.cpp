@@ -19,7 +19,7 @@ namespace list = win_field::list;
 constexpr RecordField kPanelButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                         {button::marginX, 2, 2}, {button::marginY, 2, 4}};
 constexpr RecordField kMarker[] = {{picture::fillMode, 4, 4}};
-constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
+constexpr RecordField kBackdrop[] = {{picture::image, 2, 1}}; // image 1: the plain backdrop of every set used
 constexpr RecordField kSwatch[] = {{picture::image, 2, 0}};
 constexpr RecordField kPanelList[] = {{list::visibleRows, 4, 8}, {list::rowsLeft, 4, 4},  {list::rowsTop, 4, 4},
                                       {list::rowWidth, 4, 200},  {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
@@ -42,14 +42,13 @@ struct Panel {
     std::vector<CatalogControl> controls;
 
     Panel() {
-        controls.push_back({kPictureControl, 2000, -1, 0, 0, 0, kWidth, kHeight, kOptNoPress, {}, {}, nullptr,
+        controls.push_back({kPictureControl, 2000, -1, 0, 0, 0, kWidth, kHeight, kOptNoPress, {}, {}, "bpbackdr.imb",
                             nullptr, kBackdrop});
         button(2015, kWidth - 30, 4, 26, 20, "X");
     }
     // The backdrop as a picture of a set (the refresh or layout picks the image).
     void backdrop(const char* set) {
         controls[0].imageSet = set;
-        controls[0].fields = kSwatch;
     }
     void button(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h, const char* caption, uint16_t group = 0) {
         controls.push_back({kButtonControl, id, 1, group, x, y, w, h, kOptNoPixelHitTest, {}, {}, "buttons.imb",
@@ -94,12 +93,12 @@ Panel stationPanel() {
     Panel p;
     static const char* const kStyles[7] = {"Any", "V", "C", "M", "T", "B", "K"};
     for (int16_t s = 0; s < 3; ++s) {
-        const int16_t x = int16_t(10 + 110 * s);
-        p.text(uint16_t(1804 + s), x, 8, 100, " ");
-        p.marker(uint16_t(1810 + s), x, 28, 100);
-        p.button(uint16_t(1813 + s), x, 34, 100, 28, s == 0 ? "Small" : s == 1 ? "Medium" : "Large");
+        const int16_t x = int16_t(10 + 116 * s);
+        p.text(uint16_t(1804 + s), x, 8, 112, " ");
+        p.marker(uint16_t(1810 + s), x, 28, 112);
+        p.button(uint16_t(1813 + s), x, 34, 112, 28, s == 0 ? "Small" : s == 1 ? "Medium" : "Large");
     }
-    p.picture(1816, 350, 30, 100, 80, "bpstatn.imb");
+    p.picture(1816, 362, 40, 90, 70, "bpstatn.imb");
     for (int16_t o = 0; o < 9; ++o) {
         const int16_t x = int16_t(10 + 36 * o);
         p.marker(uint16_t(2030 + o), x, 80, 32);
@@ -187,8 +186,10 @@ Panel overviewPanel() {
     p.text(2012, 10, 8, 200, " ");
     const char* const kModes[5] = {"Cargo", "Stations", "Grades", "Overlay", "Company"};
     for (int16_t m = 0; m < 5; ++m)
-        p.button(uint16_t(3611 + m), int16_t(10 + 88 * m), 30, 84, 24, kModes[m], uint16_t(3606 + m));
+        p.button(uint16_t(3611 + m), int16_t(10 + 88 * m), 30, 84, 24, kModes[m]);
+    // The company list answers in mode 4 only (group 3610).
     p.listBox(3605, 10, 64, 230, 150);
+    p.controls.back().group = 3610;
     return p;
 }
 

@@ -28,4 +28,11 @@ TEST(InputScript, AClickIsAMoveAPressAndARelease) {
     EXPECT_EQ(script[2].message.lParam, plat::packPoint(770, 710));
 }
 
+TEST(InputScript, AMoveIsThePointerAlone) {
+    const auto script = plat::parseInputScript("100 move 300 200\n200 move 7\n");
+    ASSERT_EQ(script.size(), 1u);
+    EXPECT_EQ(script[0].message.message, plat::WM_MOUSEMOVE);
+    EXPECT_EQ(script[0].message.lParam, plat::packPoint(300, 200));
+}
+
 } // namespace

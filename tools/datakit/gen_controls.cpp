@@ -152,18 +152,28 @@ Bytes terrainSwatches() {
     return imageSetOf(pictures);
 }
 
+// The build panels' backdrops "bpbackdr.imb": 0 blank, 1 the plain backdrop, 2..7 the same, 8 the
+// overview panel's in sandbox mode.
+Bytes panelBackdrops() {
+    std::vector<Picture> pictures{box(4, 4, kClear, kClear)};
+    for (int i = 1; i < 8; ++i)
+        pictures.push_back(box(460, 230, kLightGrey, kDarkGrey));
+    pictures.push_back(box(460, 230, uint8_t(16 + 36 * 2 + 6 * 4 + 2), kDarkGrey));
+    return imageSetOf(pictures);
+}
+
 // The station panel's picture "bpstatn.imb": 0 blank, 1..6 a station of art style 1..6 (or, with any
 // style, of size 1..3), drawn as a platform under a roof.
 Bytes stationPictures() {
     std::vector<Picture> pictures{box(4, 4, kClear, kClear)};
     for (int i = 1; i <= 6; ++i)
-        pictures.push_back({100, 80, [i](Canvas& c) {
-                                c.fill(0, 0, 100, 80, kLightGrey);
-                                c.frame(0, 0, 100, 80, kDarkGrey);
-                                c.fill(10, 24, 80, 8, uint8_t(16 + 36 * (i % 6) + 6 * 2));
-                                c.fill(16, 32, 68, 24, kYellow);
-                                c.fill(6, 58, 88, 6, kDarkGrey);
-                                c.text(46, 40, std::to_string(i), kBlack);
+        pictures.push_back({90, 70, [i](Canvas& c) {
+                                c.fill(0, 0, 90, 70, kLightGrey);
+                                c.frame(0, 0, 90, 70, kDarkGrey);
+                                c.fill(8, 18, 74, 8, uint8_t(16 + 36 * (i % 6) + 6 * 2));
+                                c.fill(14, 26, 62, 22, kYellow);
+                                c.fill(4, 52, 82, 6, kDarkGrey);
+                                c.text(42, 33, std::to_string(i), kBlack);
                             }});
     return imageSetOf(pictures);
 }
@@ -197,8 +207,19 @@ Bytes buildingPictures() {
     return imageSetOf(pictures);
 }
 
+// The main window's frame around the map for one look: 0 top and 1 bottom (1024 x 6), 2 left and 3
+// right (6 x 508), in the look's colour.
+Bytes mapFrame(uint8_t colour) {
+    return imageSetOf({box(1024, 6, colour, kBlack), box(1024, 6, colour, kBlack), box(6, 508, colour, kBlack),
+                       box(6, 508, colour, kBlack)});
+}
+
 void writeControlImages(Output& out) {
+    out.addPackItem(kMainPack, "mwfrmm.imb", mapFrame(kDarkGrey));
+    out.addPackItem(kMainPack, "mwfrms.imb", mapFrame(kGreen));
+    out.addPackItem(kMainPack, "mwfrme.imb", mapFrame(kYellow));
     out.addPackItem(kMainPack, "side06_5.imb", terrainSwatches());
+    out.addPackItem(kMainPack, "bpbackdr.imb", panelBackdrops());
     out.addPackItem(kMainPack, "bpstatn.imb", stationPictures());
     out.addPackItem(kMainPack, "bptrack.imb", trackBackdrops());
     out.addPackItem(kMainPack, "bpbuild.imb", buildingPictures());

@@ -5,7 +5,7 @@ namespace kit {
 
 const std::vector<KitText>& trainTexts() {
     static const std::vector<KitText> texts = {
-        {23, "Trains can't be changed just now."},
+        {23, "The scenario does not allow this."},
         // The train information: an unnamed train (%1 its number), heading for (%1 station, %2 speed).
         {200, "Train %1"},
         {203, "%1 mph"},

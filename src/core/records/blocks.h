@@ -154,7 +154,8 @@ struct GameStateBlock {
     uint8_t flags449[4];
     // The scenario's 28 rule switches, right before the trade fee (rule n is captioned by text 1267 + n
     // below 25, then 2171, 2842 and 2853): 0 selling shares, 1 buying shares, 17 year-end warnings,
-    // 21 computer players found companies, 22 short selling, 23 buying on margin, 27 more than one each.
+    // 18 laying track, 19 bulldozing, 20 building stations, 21 computer players found companies,
+    // 22 short selling, 23 buying on margin, 27 more than one each.
     uint8_t rules[28];
     // The books' three world values (ours: named by the defaults these offsets are given).
     float tradeFeeRate;    // share trades and buy-backs, 0.03

@@ -1,6 +1,7 @@
 // The build panels from the kit's layouts on the started toolkit: a tool opens its panel with every
 // control its handler and refresh name, the refresh lights the chosen size, a click on a size
 // reselects the tool, and tool 0 closes the panel.
+#include "core/services/net.h"
 #include "core/world.h"
 #include "core/world_create.h"
 #include "datakit/kit.h"
@@ -201,6 +202,26 @@ TEST_F(BuildPanelsTest, TheEditorFrameArrangesTheToolbar) {
     EXPECT_EQ(at(205), std::make_pair(16, 220));
     EXPECT_EQ(at(213), std::make_pair(964, 273));
     EXPECT_TRUE(main.findControl(202)->enable & kEnableVisible);
+    auto frame = [&] {
+        const Control* c = main.findControl(335);
+        return c && c->imageSetName ? *c->imageSetName : std::string();
+    };
+    EXPECT_EQ(frame(), "mwfrme.imb");
+    const std::vector<uint8_t> editorFlags(std::begin(g_gameState.difficulty), std::end(g_gameState.difficulty));
+    EXPECT_EQ(editorFlags, (std::vector<uint8_t>{1, 1, 1, 1, 1, 0, 2}));
+    // Outside the editor the rule flags follow the set-up's difficulty byte: bits 3-5, then bits 0-2.
+    const struct {
+        uint8_t setup;
+        std::vector<uint8_t> flags;
+    } cases[] = {{0, {0, 0, 0, 0, 0, 1, 0}}, {(1 << 3) | 2, {0, 0, 1, 1, 1, 0, 2}}, {(2 << 3) | 1, {1, 1, 1, 1, 0, 0, 1}}};
+    for (const auto& c : cases) {
+        g_gameSetup.difficulty = c.setup;
+        setEditorFrame(false);
+        EXPECT_EQ(std::vector<uint8_t>(std::begin(g_gameState.difficulty), std::end(g_gameState.difficulty)), c.flags)
+            << int(c.setup);
+    }
+    EXPECT_EQ(frame(), "mwfrmm.imb");
+    g_gameSetup.difficulty = 0;
     closeWindow(&main);
     g_mapEditorMode = false;
 }

@@ -388,6 +388,18 @@ TEST_F(MapToolsTest, TheSelectToolNamesAndSelectsWhatItIsOver) {
     selectToolPress({kPickTrain, ours}, 4000);
     EXPECT_EQ(g_screenMode, 3) << "a second press within 2500 ms opens the train";
     setScreenMode(screen);
+
+    // The city tool founds a city of the chosen kind; a second press there is refused.
+    editor();
+    select(ToolCity, 2);
+    calls.clear();
+    mapToolPress(8, 28, 0);
+    ASSERT_NE(cityAtCell(8, 28), nullptr);
+    EXPECT_EQ(+cityAtCell(8, 28)->kind, 2);
+    EXPECT_TRUE(calls.empty());
+    mapToolPress(8, 28, 0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rfind("showMessageBox", 0), 0u);
     g_serviceCallLog = nullptr;
 }
 
@@ -568,13 +580,21 @@ TEST_F(MapToolsTest, TheTerritoryListStopsAtThirtyOne) {
         }
     };
     const size_t before = territoryListRows().size();
-    addTerritories(2);
+    editor();
+    select(ToolTerritory);
+    ASSERT_TRUE(addTerritoryFromPanel()) << "the new row makes a territory below 31";
+    EXPECT_EQ(territoryListRows().size(), before + 1);
+    EXPECT_EQ(g_mapTool.optionB, int32_t(before) - 1) << "and selects it, the list's last territory";
+    g_mapEditorMode = false;
+    addTerritories(1);
     std::vector<int32_t> rows = territoryListRows();
     ASSERT_EQ(rows.size(), before + 2);
     EXPECT_EQ(rows.back(), -1) << "the new row comes last";
     addTerritories(31 - int32_t(rows.size() - 1));
     EXPECT_EQ(territoryListRows().size(), 32u);
+    const int32_t tables = recordCount(g_territoryTable);
     EXPECT_FALSE(addTerritoryFromPanel());
+    EXPECT_EQ(recordCount(g_territoryTable), tables);
     EXPECT_EQ(territoryListRows().size(), 32u);
     editor();
     select(ToolTerritory, -1, 40);
@@ -612,4 +632,17 @@ TEST_F(MapToolsTest, ToolbarButtonsSelectToolsTheCompanyMayUse) {
     release(221);
     EXPECT_EQ(g_mapTool.currentTool, ToolSelect) << "a released toggle";
     EXPECT_EQ(release(3000), 1u) << "other controls are not taken";
+    // The scenario's rules can take the track, bulldoze and station tools away.
+    g_mapEditorMode = false;
+    g_currentCompanyId = int32_t(company);
+    getCompany(company)->balance[0] = 1e7;
+    for (const auto& [button, rule] : {std::pair{206u, kRuleLayTrack}, {207u, kRuleBulldoze}, {208u, kRuleBuildStations}}) {
+        select(ToolSelect);
+        g_gameState.rules[rule] = 0;
+        EXPECT_EQ(release(button), 1u) << button;
+        EXPECT_EQ(g_mapTool.currentTool, ToolSelect) << button;
+        g_gameState.rules[rule] = 1;
+        EXPECT_EQ(release(button), 0u) << button;
+        EXPECT_NE(g_mapTool.currentTool, ToolSelect) << button;
+    }
 }
