@@ -35,7 +35,8 @@ void convertOldHeader(ScenarioBlock& header) {
     std::memcpy(header.regions, header.oldRegionRows, sizeof header.oldRegionRows);
     for (int row = 38; row < kRegionRows; ++row)
         header.regions[row] = ScenarioRegionRow{1, 100, 2};
-    std::memset(header.pad35193, 0, sizeof header.pad35193);
+    header.elapsedTimeDate = 0;
+    std::memset(header.pad35194, 0, sizeof header.pad35194);
 }
 
 void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {

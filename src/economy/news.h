@@ -16,16 +16,27 @@ void showNewsItem(uint32_t id);
 uint32_t shownNewsItem();
 // The handler of "paper.win": paging (texts 384 and 385 when there is nothing further) and closing.
 uint32_t handleNewspaperEvent(struct UiEvent* event);
+// The page control's paint callback: headline, picture or side column with its strip, the body with
+// its strip, each part only while it starts inside the box.
+void drawNewsPage(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
+                  int32_t e);
+// A row of decorations across the box, pieces 133 apart from 11 left of x, chosen by the key from the
+// top strips (first) or the bottom strips; clipped to the box.
+void drawNewsStrip(int32_t x, int32_t y, int32_t width, int32_t height, bool first, uint32_t key);
+// The open paper's window, null while closed.
+class Window* newspaperWindow();
 // Forgets the serial counter and the open paper's state (a new session).
 void resetNewsState();
 
 constexpr int32_t kMaxNewsItems = 51;
+constexpr const char* kPaperLayout = "paper.win";
 // Controls of "paper.win".
 enum : uint16_t {
     kPaperPlate = 4201,
     kPaperOlder = 4202,
     kPaperNewer = 4203,
     kPaperClose = 4204,
+    kPaperSheet = 4205,
     kPaperPage = 4206,
     kPaperTitle = 4207,
     kPaperDate = 4208,

@@ -182,11 +182,29 @@ constexpr CatalogControl kMainScreenControls[] = {
     {kButtonControl, 222, 1, 0, 964, 450, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "LST", kToolToggle},
 };
 
+// The newspaper: a paper-toned sheet with the name plate and, over its middle band, the paper's
+// title; the date; the page the game draws itself; paging and closing buttons.
+constexpr RecordField kPaperTone[] = {u16(picture::image, 0), u32(picture::fillMode, 1)};
+constexpr RecordField kPaperButton[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
+                                        u16(button::marginX, 4), u16(button::marginY, 10)};
+constexpr uint8_t kInkText = 3;
+constexpr CatalogControl kPaperControls[] = {
+    {kPictureControl, 4205, -1, 0, 0, 0, 800, 750, kOptNoPress, {}, {}, "paperbg.imb", nullptr, kPaperTone},
+    {kPictureControl, 4201, 0, 0, 20, 12, 0, 0, kOptNoPress, {}, {}, "papern.imb", nullptr, kPlainPicture},
+    {kTextControl, 4207, 1, 0, 160, 38, 480, 20, 0, {}, {}, nullptr, " ", {}, kInkText},
+    {kTextControl, 4208, 1, 0, 20, 88, 760, 16, 0, {}, {}, nullptr, " ", {}, kInkText},
+    {kPictureControl, 4206, 0, 0, 70, 110, 660, 578, kOptNoPress, {}, {}, nullptr, nullptr, {}},
+    {kButtonControl, 4202, 1, 0, 20, 704, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, " ", kPaperButton},
+    {kButtonControl, 4203, 1, 0, 150, 704, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, " ", kPaperButton},
+    {kButtonControl, 4204, 1, 0, 660, 704, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "CLOSE", kPaperButton},
+};
+
 constexpr CatalogLayout kCatalog[] = {
     {"SETUP.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, kSetupControls},
     {"MAINWIN.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, kMainScreenControls},
     {"KITTEST.WIN", 240, 120, 0, 0, 240, 120, 1, 5, kKitTestControls},
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
+    {"paper.win", 800, 750, 0, 0, 800, 750, 0, 0, kPaperControls},
 };
 
 } // namespace

@@ -56,6 +56,11 @@ std::vector<std::string> requiredPackItems() {
     names.push_back(kMainScreenLayout); // the main screen's stand-in
     for (const char* set : {"side06_5.imb", "bpbackdr.imb", "bpstatn.imb", "bptrack.imb", "bpbuild.imb", "mwfrmm.imb", "mwfrms.imb", "mwfrme.imb"}) // the build panels
         names.push_back(set);
+    // The newspaper: its layout, sheet, name plates, strips and pictures.
+    for (const char* name : {"paper.win", "paperbg.imb", "papern.imb", "paperth.imb", "papertb.imb", "paperp.imb"})
+        names.push_back(name);
+    for (const char* sound : {"papnw61m.raw", "papfl61m.raw"})
+        names.push_back(sound);
     return names;
 }
 

@@ -81,9 +81,9 @@ const std::vector<KitText>& eventTexts() {
         {384, "There is no older news."},
         {385, "There is no newer news."},
         {525, "Older"},
-        {526, "No older news"},
+        {526, "No older"},
         {527, "Newer"},
-        {528, "No newer news"},
+        {528, "No newer"},
         // The paper's title by era: before 1920, from 1920, 1970 and 1990.
         {1239, "The Railway Gazette"},
         {1240, "The Morning Herald"},

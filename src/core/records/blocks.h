@@ -84,7 +84,8 @@ struct ScenarioBlock {
     uint8_t pad35189[2];
     uint8_t gameTypeA; // the game type is 3
     uint8_t gameTypeB; // the game type is 4
-    uint8_t pad35193[21];
+    uint8_t elapsedTimeDate; // ours: the newspaper dates by time since the start
+    uint8_t pad35194[20];
 };
 static_assert(sizeof(ScenarioBlock) == 35214);
 static_assert(offsetof(ScenarioBlock, playerTallies) == 336 && offsetof(ScenarioBlock, playerStatus) == 360);
@@ -98,7 +99,7 @@ static_assert(offsetof(ScenarioBlock, specialCargo) == 34562 && offsetof(Scenari
 static_assert(offsetof(ScenarioBlock, regions) == 34707 && offsetof(ScenarioBlock, cargoSet) == 35188);
 static_assert(offsetof(ScenarioBlock, worldNameCopy) == 571 && offsetof(ScenarioBlock, preview) == 903);
 static_assert(offsetof(ScenarioBlock, previewKindCopy) == 34555 && offsetof(ScenarioBlock, clearedOnSave) == 34557);
-static_assert(offsetof(ScenarioBlock, gameTypeA) == 35191 && offsetof(ScenarioBlock, pad35193) == 35193);
+static_assert(offsetof(ScenarioBlock, gameTypeA) == 35191 && offsetof(ScenarioBlock, elapsedTimeDate) == 35193);
 // The region rows from here on are always disabled after a world loads.
 constexpr int kFirstClosedRegionRow = 49;
 // Where each tuning row's reset record starts (byte 21 = 127, then 0 in bytes 22..31). The reset
