@@ -224,6 +224,12 @@ void showNewsItem(uint32_t id) {
 
 void openNewspaper(uint32_t id) {
     if (g_news.open || !item(id)) return;
+    // Without the toolkit or the paper's layout the item is only marked read, so the pending news ends.
+    if (!g_uiStarted || !packItemExists(kPaperLayout)) {
+        showNewsItem(id);
+        g_news.shown = 0;
+        return;
+    }
     g_news.open = true;
     playPaperSound("papnw61m.raw", false);
     ++g_news.openings;
@@ -235,7 +241,7 @@ void openNewspaper(uint32_t id) {
     }
     acquirePaperImages();
     auto* window = new Window;
-    if (g_uiStarted && packItemExists(kPaperLayout) && window->loadLayout(kPaperX, kPaperY, kPaperLayout)) {
+    if (window->loadLayout(kPaperX, kPaperY, kPaperLayout)) {
         g_news.window = window;
     } else {
         delete window;
@@ -350,7 +356,7 @@ uint32_t handleNewspaperEvent(UiEvent* ev) {
 }
 
 void resetNewsState() {
-    releasePaperImages();
+    if (g_news.open) releasePaperImages();
     releasePaperFonts();
     g_news = NewsState{};
 }

@@ -1,4 +1,8 @@
 #include "core/map_grid.h"
+#include "core/world_file.h"
+#include "datakit/worlds.h"
+#include "engine/stream.h"
+#include "core/records/railway.h"
 #include "core/world_create.h"
 #include "economy/condition_language.h"
 #include "economy/event_effects.h"
@@ -366,6 +370,61 @@ TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
     EXPECT_EQ(one, two);
     EXPECT_TRUE(scenarioDecided());
     EXPECT_EQ(g_gameState.effects.p[12], 0); // the decided run stopped on both machines alike
+}
+
+// The clearing effects in the kit's coal world (track, two stations, a train, the mine): each takes away
+// its own kind of property of the loop's company in the loop's territory, and 55 all of them.
+TEST_F(EventTest, ClearingEffectsTakeTheirPropertyInTheCoalWorld) {
+    std::vector<uint8_t> file;
+    std::string error;
+    ASSERT_TRUE(kit::buildCoalWorld(&file, &error)) << error;
+    createCommandQueueTables();
+    const int slot = Stream::open("coal", kStreamMemoryWrite, 0);
+    Stream::write(slot, file.data(), int32_t(file.size()));
+    Stream::close(slot);
+    struct Owned {
+        int32_t track, trains, stations, industries;
+        bool operator==(const Owned&) const = default;
+    };
+    const auto owned = [](uint32_t company) {
+        Owned o{};
+        for (int32_t y = 0; y < g_mapHeight; ++y)
+            for (int32_t x = 0; x < g_mapWidth; ++x)
+                if (const MapCell* cell = cellAt(x, y); cell->trackPiece && getTrackPiece(cell->trackPiece)->owner == company)
+                    ++o.track;
+        for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id))
+            o.trains += uint32_t(getTrain(id)->owner) == company;
+        for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
+            o.stations += uint32_t(getStation(id)->owner) == company;
+        for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id))
+            o.industries += getBuilding(id)->kind != 0 && uint32_t(getBuilding(id)->owner) == company;
+        return o;
+    };
+    const struct {
+        int effect;
+        bool track, trains, stations, industries; // what is left
+    } cases[] = {
+        {55, false, false, false, false}, {56, false, true, true, true},  {57, true, false, true, true},
+        {58, true, true, false, true},    {59, true, true, true, false},
+    };
+    for (const auto& k : cases) {
+        ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
+        if (recordCount(g_territoryTable) == 0) createTerritory(); // the world's one territory, under every cell
+        advanceGameClock(1440); // the released train enters the map
+        const uint32_t company = uint32_t(getTrain(g_trainTable->firstId())->owner);
+        for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id))
+            if (getBuilding(id)->kind == 9) getBuilding(id)->owner = uint16_t(company); // the company bought the mine
+        const Owned before = owned(company);
+        ASSERT_GT(before.track, 0);
+        ASSERT_EQ(before.trains, 1);
+        ASSERT_EQ(before.stations, 2);
+        ASSERT_EQ(before.industries, 1);
+        const uint32_t id = addEvent("CompanyId > 0 AND TerritoryId > 0");
+        getEvent(id)->effects1[k.effect] = 1;
+        runEventsForTrigger(2);
+        const Owned expected{k.track ? before.track : 0, k.trains ? 1 : 0, k.stations ? 2 : 0, k.industries ? 1 : 0};
+        EXPECT_EQ(owned(company), expected) << "effect " << k.effect;
+    }
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+// The kit's scenario with events: "KITEVENT.MP2", a small flat map of one territory and one city whose
+// events run at the start, at the load, and at the start and end of every month, each acting on the
+// world's effects and telling the newspaper.
+#include "datakit/kit.h"
+#include "datakit/kit_event_map.h"
+#include "datakit/worlds.h"
+
+#include "core/services/railway.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "core/world_tables.h"
+#include "economy/event_records.h"
+#include "railway/city.h"
+
+#include <cstdio>
+
+namespace kit {
+
+namespace {
+
+struct KitEvent {
+    uint32_t trigger;
+    const char* condition;
+    int32_t effect; // a world effect the event raises, -1 for none
+    int8_t percent;
+    const char* headline;
+    const char* body;
+};
+
+// Kind 6 greets every start and load (its effects never apply); kind 2 runs at the start and at every
+// month's end; kind 4 first in each month's pass, kind 3 right after it.
+constexpr KitEvent kKitEvents[] = {
+    {6, "1", -1, 0, "Welcome to the valley", "A quiet valley waits for its first railway."},
+    {2, "1", kKitEventStartEffect, 5, "Track upkeep rises",
+     "The valley's surveyors warn that the wet ground will cost more to keep."},
+    {4, "GameMonth >= 1", kKitEventMonthFirstEffect, 7, "Bridges cost more", "Timber for the bridges is scarce."},
+    {3, "GameMonth >= 1", kKitEventMonthEffect, 10, "Engines cost more", "The foundries raise their prices."},
+};
+
+} // namespace
+
+bool buildEventMap(std::vector<uint8_t>* file, std::string* error) {
+    createCommandQueueTables();
+    createNewWorld(kKitEventMapSide, kKitEventMapSide);
+    std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", kKitEventMap);
+    g_scenario.startYear = 1850;
+    g_gameState.startDate = GameDate{1850, 1, 1, 0, 0};
+    createTerritory();
+    createCityAt(kKitEventMapSide / 2, kKitEventMapSide / 2);
+    for (const KitEvent& k : kKitEvents) {
+        EventRecord e;
+        EventTexts t;
+        EventRecord::init(&e, &t);
+        const uint32_t id = g_eventTable->add(&e);
+        EventRecord* event = getEvent(id);
+        event->trigger = k.trigger;
+        event->messageMode = 1;
+        if (k.effect >= 0) event->effects1[k.effect] = k.percent;
+        EventTexts& texts = eventTexts(id);
+        texts.messages[0] = k.body;
+        texts.messages[1] = k.headline;
+        std::string message;
+        if (!EventRecord::compile(event, &texts, k.condition, message)) {
+            if (error) *error = std::string(kKitEventMap) + ": " + message;
+            destroyWorldTables();
+            destroyCommandQueueTables();
+            return false;
+        }
+    }
+    const bool saved = takeWorldFile(kKitEventMap, file);
+    if (!saved && error) *error = std::string(kKitEventMap) + ": not saved";
+    return saved;
+}
+
+namespace {
+void generateEventMap(Output& out) {
+    std::vector<uint8_t> file;
+    std::string error;
+    if (buildEventMap(&file, &error))
+        out.addFile(std::string("maps\\") + kKitEventMap + ".MP2", std::move(file));
+    else
+        out.fail(error);
+}
+} // namespace
+
+KIT_GENERATOR("scenario with events", generateEventMap);
+
+} // namespace kit
