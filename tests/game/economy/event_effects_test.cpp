@@ -1,7 +1,6 @@
 #include "core/map_grid.h"
 #include "core/world_file.h"
-#include "datakit/worlds.h"
-#include "engine/stream.h"
+#include "game/coal_world.h"
 #include "core/records/railway.h"
 #include "core/world_create.h"
 #include "economy/condition_language.h"
@@ -375,13 +374,7 @@ TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
 // The clearing effects in the kit's coal world (track, two stations, a train, the mine): each takes away
 // its own kind of property of the loop's company in the loop's territory, and 55 all of them.
 TEST_F(EventTest, ClearingEffectsTakeTheirPropertyInTheCoalWorld) {
-    std::vector<uint8_t> file;
-    std::string error;
-    ASSERT_TRUE(kit::buildCoalWorld(&file, &error)) << error;
-    createCommandQueueTables();
-    const int slot = Stream::open("coal", kStreamMemoryWrite, 0);
-    Stream::write(slot, file.data(), int32_t(file.size()));
-    Stream::close(slot);
+    ASSERT_TRUE(writeCoalWorldStream("coal"));
     struct Owned {
         int32_t track, trains, stations, industries;
         bool operator==(const Owned&) const = default;

@@ -9,6 +9,7 @@
 #include "datakit/worlds.h"
 #include "engine/stream.h"
 #include "game/clock_fixture.h"
+#include "game/coal_world.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/production_table.h"
@@ -295,13 +296,7 @@ TEST_F(ArrivalTest, StatisticsAddressTheYearsAndBookEveryAmountToTheLedger) {
 // The kit's coal world with coal waiting at the mine: the train earns, and whichever company is the
 // local one, the run ends with the same hash (every machine raises the best trip speed alike).
 TEST_F(ArrivalTest, ACoalTrainEarnsAndTheHashDoesNotDependOnTheLocalCompany) {
-    std::vector<uint8_t> file;
-    std::string error;
-    ASSERT_TRUE(kit::buildCoalWorld(&file, &error)) << error;
-    createCommandQueueTables();
-    const int slot = Stream::open("coal", kStreamMemoryWrite, 0);
-    Stream::write(slot, file.data(), int32_t(file.size()));
-    Stream::close(slot);
+    ASSERT_TRUE(writeCoalWorldStream("coal"));
     auto run = [&](bool localOwner) {
         EXPECT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
         const uint32_t owner = uint32_t(getTrain(g_trainTable->firstId())->owner);
