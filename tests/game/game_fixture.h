@@ -53,4 +53,14 @@ class GameMainTest : public EngineTest {
         copyCommandLine(commandLine);
         initGame();
     }
+    // The program started and on its set-up screen, the opening behind it and one pass of the loop run,
+    // as a player finds it.
+    void startAtSetUpScreen() {
+        startUp();
+        showStartScreen();
+        g_refreshSuspended = 0;
+        g_startupFinished = true;
+        playOpeningVideo();
+        runMainLoopPass();
+    }
 };

@@ -47,12 +47,7 @@ class KitEventMapTest : public GameMainTest {
         GameMainTest::SetUp();
         resetNewsState();
         g_shown.clear();
-        startUp();
-        showStartScreen();
-        g_refreshSuspended = 0;
-        g_startupFinished = true;
-        playOpeningVideo();
-        runMainLoopPass();
+        startAtSetUpScreen();
     }
     void TearDown() override {
         resetNewsState();

@@ -63,12 +63,7 @@ class NewspaperTest : public GameMainTest {
     void SetUp() override {
         GameMainTest::SetUp();
         resetNewsState();
-        startUp();
-        showStartScreen();
-        g_refreshSuspended = 0;
-        g_startupFinished = true;
-        playOpeningVideo();
-        runMainLoopPass();
+        startAtSetUpScreen();
         ASSERT_TRUE(startScenarioFromMap("KITSMALL"));
         g_engineHooks.idle = paperPass;
     }
