@@ -9,6 +9,7 @@
 #include "core/world.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
+#include "engine/random.h"
 #include "economy/event_records.h"
 #include "railway/city.h"
 
@@ -37,9 +38,8 @@ constexpr KitEvent kKitEvents[] = {
     {3, "GameMonth >= 1", kKitEventMonthEffect, 10, "Engines cost more", "The foundries raise their prices."},
 };
 
-} // namespace
-
-bool buildEventMap(std::vector<uint8_t>* file, std::string* error) {
+bool buildEventMapWorld(std::vector<uint8_t>* file, std::string* error) {
+    setRandomSeed(kKitEventMapSide * 7919 + 1);
     createCommandQueueTables();
     createNewWorld(kKitEventMapSide, kKitEventMapSide);
     std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", kKitEventMap);
@@ -72,7 +72,19 @@ bool buildEventMap(std::vector<uint8_t>* file, std::string* error) {
     return saved;
 }
 
+} // namespace
+
+bool buildEventMap(std::vector<uint8_t>* file, std::string* error) {
+    // The map draws from the game's stream under its own seed and gives the stream back as it found it,
+    // so the generators after it build the same worlds whether it ran or not.
+    const int32_t seedBefore = getRandomSeed();
+    const bool built = buildEventMapWorld(file, error);
+    setRandomSeed(seedBefore);
+    return built;
+}
+
 namespace {
+
 void generateEventMap(Output& out) {
     std::vector<uint8_t> file;
     std::string error;
