@@ -79,13 +79,13 @@ const std::vector<WorldPlan>& plans() {
         {"KITBENCH", kKitBenchSide, 384 * 7919, 1900, false, false, {}, 80,
          {{"Northern Single", true, false, 0}, {"Eastern Double", false, false, 5},
           {"Southern Electric", false, true, 11}, {"Western Bridge", false, false, 17}},
-         14000000, 60, 6, {15, 250, 4, 12, 60, 6, 1, 1, 1, 1}},
+         14000000, 60, 6, {15, 250, 4, 15, 60, 6, 1, 1, 1, 1}},
         {"KITVALE", 128, 128 * 7717, 1870, false, true, {}, 6, {{"Valley Line", false, false, 0}},
-         2000000, 4, 4, {3, 20, 1, 2, 4, 4, 0, 1, 0, 0}},
+         2000000, 4, 4, {3, 20, 1, 3, 4, 4, 0, 1, 0, 0}},
         {"KITTOWNS", 64, 64 * 7703, 1850, false, false, {{16, 20}, {46, 42}}, 2, {},
          0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"KITERA1", 128, 128 * 7699, 1910, true, false, {{24, 30}, {96, 34}, {60, 96}}, 6,
-         {{"Second Era Rail", false, false, 0}}, 2500000, 4, 4, {3, 8, 1, 2, 4, 4, 0, 1, 0, 0}},
+         {{"Second Era Rail", false, false, 0}}, 2500000, 4, 4, {3, 8, 1, 3, 4, 4, 0, 1, 0, 0}},
     };
     // clang-format on
     return list;
@@ -305,7 +305,9 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
         const CompanyPlan& cp = plan.companies[c];
         const uint32_t player = createPlayer(int32_t(c), nullptr, nullptr, cp.profile);
         if (!player) return fail(error, plan, "no chairman for " + std::string(cp.name));
-        getPlayer(player)->human = c == 0 ? 1 : 0;
+        // Every chairman builds as a computer one: a human company's new track must start from its own
+        // network, which would keep it to a single line. The first takes his seat once all is built.
+        getPlayer(player)->human = 0;
         if (c == 0) g_localPlayerId = int32_t(player);
         const uint32_t company = createCompany(int32_t(player), -1, cp.name, plan.startMoney);
         if (!company) return fail(error, plan, "no company " + std::string(cp.name));
@@ -401,6 +403,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
         executeGameCommand(&release);
     }
     g_currentCompanyId = companies.empty() ? 0 : int32_t(companies[0]);
+    if (Player* first = getPlayer(uint32_t(g_localPlayerId)); first && !companies.empty()) first->human = 1;
 
     setKitView(plan.side);
     const KitWorldCounts got = countKitWorld();
