@@ -11,11 +11,13 @@
 #include "engine/language.h"
 #include "game/game_fixture.h"
 #include "support/screenshot.h"
+#include "ui/text_control.h"
 #include "ui/window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ namespace {
 
 struct PaperVisit {
     std::string shot;       // the screen while the paper was up, hashed
+    std::string title, date; // the title and date controls' texts
     uint32_t openedAt = 0;  // fake-clock time of the first pass of its loop
     uint32_t closedAt = 0;
     std::vector<uint32_t> shown; // the item shown at each scripted step
@@ -43,6 +46,12 @@ void paperPass() {
             // The idle hook also runs as an update starts: the shot waits for a few passes of the loop.
             if (plat::tickCount() - g_visit->openedAt < 100) return advanceAndKeepAlive();
             g_visit->shot = screenshotHash(g_backBuffer, true);
+            const auto text = [](uint16_t id) {
+                const auto* c = dynamic_cast<const TextControl*>(newspaperWindow()->findControl(id));
+                return c ? c->text : std::string("<none>");
+            };
+            g_visit->title = text(kPaperTitle);
+            g_visit->date = text(kPaperDate);
             if (const char* folder = std::getenv("KDX_SHOTS"))
                 writePcxScreenshot((std::string(folder) + "/paper-" + std::to_string(shownNewsItem()) + ".pcx").c_str(),
                                    g_backBuffer, true, 0, 0, 1024, 768);
@@ -109,6 +118,13 @@ TEST_F(NewspaperTest, PagesAreDrawnAsBeforeAndThePaperClosesItselfWhenTimed) {
     EXPECT_EQ(newspaperWindow(), nullptr);
     EXPECT_EQ(getNewsItem(picture)->read, 1);
     EXPECT_EQ(g_gameState.unreadNews, 0);
+    // Untimed but in a game of two seats: nobody is held up either.
+    g_options->option451 = 0;
+    g_netPlayerCount = 2;
+    const PaperVisit c = visit(plain);
+    g_netPlayerCount = 0;
+    EXPECT_GE(c.closedAt - c.openedAt, 5990u);
+    EXPECT_LT(c.closedAt - c.openedAt, 6200u);
 }
 
 // Untimed, the paper stays until its close button; older and newer page by serial on the way.
@@ -121,6 +137,31 @@ TEST_F(NewspaperTest, ButtonsPageAndCloseTheUntimedPaper) {
     EXPECT_TRUE(g_script.empty());
     EXPECT_EQ(newspaperWindow(), nullptr);
     EXPECT_EQ(getNewsItem(first)->read, 1);
+}
+
+// The title follows the era of the item's date; the date is the item's, or with the scenario's
+// elapsed-time switch the time since the start (years as days of one year).
+TEST_F(NewspaperTest, TitleByEraAndDateOrElapsedTime) {
+    g_options->option451 = 0;
+    const struct {
+        uint16_t year;
+        const char* title;
+    } eras[] = {{1919, "The Railway Gazette"}, {1920, "The Morning Herald"}, {1969, "The Morning Herald"},
+                {1970, "The Evening Standard"}, {1989, "The Evening Standard"}, {1990, "News Today"}};
+    for (const auto& e : eras) {
+        const uint32_t id = addPinned("Dated", "", -1, 2);
+        GameDate d{};
+        d.year = e.year, d.month = 3, d.day = 5;
+        std::memcpy(&getNewsItem(id)->date, &d, 4);
+        g_script = {kPaperClose};
+        const PaperVisit v = visit(id);
+        EXPECT_EQ(v.title, e.title) << e.year;
+        EXPECT_EQ(v.date, "March 5, " + std::to_string(e.year));
+    }
+    g_scenario.elapsedTimeDate = 1;
+    g_gameState.date.year = uint16_t(g_gameState.startDate.year + 2);
+    g_script = {kPaperClose};
+    EXPECT_EQ(visit(addPinned("Later", "", -1, 2)).date, "Jan 3");
 }
 
 } // namespace
