@@ -16,6 +16,7 @@
 #include "ui/cursor.h"
 #include "ui/map_section.h"
 #include "ui/map_view.h"
+#include "mapview/map_camera.h"
 #include "core/map_grid.h"
 #include "platform/window.h"
 #include "engine/pcx.h"
@@ -306,6 +307,11 @@ TEST_F(GameMainTest, StartOpensTheKitMapOnTheMainScreen) {
     ASSERT_TRUE(view);
     EXPECT_EQ(view->width, 1024);
     EXPECT_EQ(view->height, 508);
+    // The view opens where the map saved it: its middle over the map's middle.
+    int32_t cx = -1, cy = -1;
+    screenToCellFlat(view, 512, 254, &cx, &cy);
+    EXPECT_NEAR(cx, 192, 12);
+    EXPECT_NEAR(cy, 192, 12);
     updateScreen(true, true);
     int32_t lit = 0;
     for (int32_t y = 0; y < 508; y += 4)

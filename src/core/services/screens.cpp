@@ -61,6 +61,9 @@ void showMainScreenWindow() {
     }
     g_screenWindow = w;
     addWindowToStack(w, 0, true, 0);
+    // The world was read before its main section existed, so the saved view had no view to land on:
+    // the new section takes it now (the selection the load made stays).
+    restoreView(g_worldView, true);
     resetMainWindowPanels(); // the toolbar takes the look of the game, sandbox or editor
     invalidateWholeScreen();
 }
