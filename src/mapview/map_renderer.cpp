@@ -11,6 +11,9 @@
 #include "engine/palette.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
+#include "mapview/map_tools.h"
+#include "mapview/track_laying.h"
+#include "core/world.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
@@ -88,9 +91,12 @@ void queueCellSprites(int32_t x, int32_t y) {
     const MapDetailSwitches& d = f.detail;
     if (!f.modes.objectPass && (d.gradeLabels || d.previewLabels || d.decorations || d.trackFittings)) {
         if (d.decorations && (cell.flags6 & 0x04)) queueCellDecoration(x, y);
+        if (d.trackFittings && cell.trackPiece) queueTrackFittings(x, y);
         if (d.gradeLabels && (cell.content & 0x20)) queueGradeLabel(x, y);
-        if (d.previewLabels && (cell.flags6 & 0x40)) queueTrackPreviewLabel(x, y);
+        // The track tool keeps its preview in its own store, not in the cells.
+        if (d.previewLabels && previewCellAt(x, y)) queueTrackPreviewLabel(x, y);
     }
+    if ((cell.content & 0x80) || (cell.subtype & 0x40)) queueRaisedTrack(x, y);
     queueMapEffects(x, y);
     if (cell.objectHead) queueCellObjects(x, y);
     queueGhostBuildings(x, y);
@@ -141,18 +147,26 @@ MapDetailSwitches computeMapDetailSwitches(int32_t shift, int32_t rotation, cons
     d.waterAnimation = onWhile(shift, 4) && optionWord(14) != 0 && d.terrainLevel == kTerrainLevelFull;
     d.decorations = onWhile(shift, 5);
     d.buildings = onWhile(shift, 6);
-    d.trackDetail = onWhile(shift, 7); // map tool 17's options join this once the tools exist
+    // The overview tool's track modes show track detail at every zoom.
+    d.trackDetail = onWhile(shift, 7) ||
+                    (g_mapTool.currentTool == ToolOverview && g_mapTool.optionA >= 2 && g_mapTool.optionA <= 4);
     d.movingObjects = onWhile(shift, 8);
     d.shadows = onWhile(shift, 9);
     d.labels = onWhile(shift, 11);
-    d.gradeLabels = optionWord(30) != 0;
-    d.previewLabels = false; // no track preview is ever showing yet
-    d.trackFittings = false; // no electrified track exists yet
+    d.gradeLabels = optionWord(30) != 0 || g_overviewDisplay.gradeLabels;
+    d.previewLabels = shift < 3 && trackPreview().shown;
+    d.trackFittings = d.trackDetail && g_gameState.worldElectricTrack > 0 && shift <= 1;
+    d.ownershipFlags = optionWord(22);
     d.depthSort = shift < 3 && !g_animationOnlyMode;
     if (modes.selectionView) {
         d.labels = false;
         d.decorations = d.buildings = d.trackDetail = d.movingObjects = true;
     }
+    if (modes.mainView && g_overviewDisplay.cargoLabels) {
+        d.labels = false;
+        d.cargoLabels = true;
+    }
+    d.stationBoxes = modes.mainView && g_overviewDisplay.stationBoxes;
     if (modes.mainView && optionWord(12) != 0 && g_lastViewMoveTime != 0 &&
         getTickMs() - g_lastViewMoveTime < 2000) {
         d.gradeLabels = d.previewLabels = d.decorations = d.smoothLight = false;
@@ -460,7 +474,10 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
     // 11. What is left of the list.
     flushSpriteList();
     // 12. The earth walls under the front edges.
-    if (!specialMode()) drawMapEdgeWalls();
+    if (!specialMode()) {
+        drawMapEdgeWalls();
+        if (g_frame.detail.stationBoxes) drawStationCargoBoxes();
+    }
     closeMapFrame();
 }
 

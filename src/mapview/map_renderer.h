@@ -25,7 +25,9 @@ struct MapDetailSwitches {
     bool previewLabels = false;
     bool trackFittings = false;
     bool depthSort = false;
-    bool cargoLabels = false; // the overview tool's cargo-label mode (no such tool yet)
+    bool cargoLabels = false;  // the overview tool's cargo-label mode
+    bool stationBoxes = false; // the overview tool's station-box mode, main view only
+    uint32_t ownershipFlags = 0; // options word 22: 0 none, 1 other companies', 2 every company's
 };
 enum : int32_t { kTerrainLevelFull = 0, kTerrainLevelReduced = 1, kTerrainLevelLowest = 2 };
 

@@ -1,6 +1,13 @@
 #include "mapview/sprites.h"
 
 #include "core/map_grid.h"
+#include "core/tables/track_shapes.h"
+#include "mapview/terrain_colours.h"
+#include "railway/station.h"
+#include "mapview/track_laying.h"
+#include "mapview/terrain_heights.h"
+#include <cmath>
+#include "railway/cargo_types.h"
 #include "core/world.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -176,6 +183,54 @@ void queueCellEffects(int32_t x, int32_t y) {
     }
 }
 
+
+// The map's own sprite sets, loaded on first use and held until the map view's pictures are released.
+struct NamedSet {
+    std::string name;
+    ImageSet* set = nullptr;
+};
+std::vector<NamedSet> g_namedSets;
+
+ImageSet* namedSet(const char* name) {
+    for (const NamedSet& n : g_namedSets)
+        if (n.name == name) return n.set;
+    NamedSet n{name, nullptr};
+    if (packItemExists(name)) n.set = loadImageSet(name);
+    g_namedSets.push_back(n);
+    return n.set;
+}
+
+// Track direction steps, clockwise from north.
+constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+bool raisedCell(const MapCell* cell) {
+    return cell && ((cell->content & 0x80) || (cell->subtype & 0x40));
+}
+
+const TrackPiece* livePiece(const MapCell* cell) {
+    return cell && cell->trackPiece && g_trackPieceTable && isLiveRecord(g_trackPieceTable, cell->trackPiece)
+               ? getTrackPiece(cell->trackPiece)
+               : nullptr;
+}
+
+// ---- Ownership flags ----
+
+// The flag of company `owner` at full-scale point (X, Y) of the flagged object, unless word 22 of
+// the options hides the player's own company.
+void queueFlag(uint32_t owner, int32_t X, int32_t Y, int32_t cellX, int32_t cellY, uint32_t id) {
+    const MapFrame& f = g_mapFrame;
+    if (owner == 0 || f.detail.ownershipFlags == 0 || !g_companyTable || !isLiveRecord(g_companyTable, owner)) return;
+    if (f.detail.ownershipFlags == 1 && int32_t(owner) == g_currentCompanyId) return;
+    const int32_t logo = getCompany(owner)->logo;
+    ImageSet* set = usableSet(namedSet(kFlagSetName), logo);
+    if (!set) return;
+    int32_t sx, sy;
+    toScreen(X - 19, Y, &sx, &sy);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(logo), g_animationTick, sx, sy, 16, set, 0, cellX, cellY, 1,
+                0, kSpriteLabel, id, kNoTint);
+}
+
 // ---- Buildings ----
 
 constexpr uint8_t kPreviewPalette[8] = {16, 33, 34, 32, 1, 2, 5, 11};
@@ -224,6 +279,16 @@ void queueBuilding(const Building* b, int32_t x, int32_t y, uint32_t id) {
     if (!usableSet(set, image)) return;
     queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(image), state, sx, sy, palette, set, 1, x, y, 0, 0,
                 kSpriteBuilding, id, kNoTint);
+}
+
+// The flag over an owned building: another company's, or every company's with word 22 at 2.
+void queueBuildingFlag(const Building* b, int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    if (b->owner == 0 || f.detail.ownershipFlags == 0 || !isBuildingTypeRow(b->typeRow)) return;
+    if (f.detail.ownershipFlags != 2 && int32_t(b->owner) == g_currentCompanyId) return;
+    int32_t X, Y;
+    cornerZero(x, y, &X, &Y);
+    queueFlag(b->owner, X, Y - 69 - int32_t(kBuildingTypes[size_t(b->typeRow)].drawHeight), x, y, b->id);
 }
 
 // ---- Train cars ----
@@ -494,13 +559,23 @@ void queueCellObjects(int32_t x, int32_t y) {
                 }
             }
             cars[carCount++] = {u, key};
+            // The last unit of an owned train carries its owner's flag, close up only.
+            if (f.shift < 3 && u->behind == 0 && isLiveRecord(g_trainTable, u->train)) {
+                int32_t X, Y;
+                cellPoint(x, y, std::clamp(int32_t(u->posX), 0, 63), std::clamp(int32_t(u->posY), 0, 63), &X, &Y);
+                const int32_t owner = getTrain(u->train)->owner;
+                if (owner > 0) queueFlag(uint32_t(owner), X, Y - 69, x, y, u->id);
+            }
             break;
         }
         case kCellObjectBuilding: {
             if (f.modes.objectPass || !f.detail.buildings) break;
             if (!isLiveRecord(g_buildingTable, link->id)) break;
             const Building* b = getBuilding(link->id);
-            if (b->viewCornerX[f.rotation] == x && b->viewCornerY[f.rotation] == y) queueBuilding(b, x, y, b->id);
+            if (b->viewCornerX[f.rotation] == x && b->viewCornerY[f.rotation] == y) {
+                queueBuilding(b, x, y, b->id);
+                queueBuildingFlag(b, x, y);
+            }
             break;
         }
         case kCellObjectCity: {
@@ -529,6 +604,9 @@ void queueMapEffects(int32_t x, int32_t y) {
 }
 
 void releaseSpriteImages() {
+    for (NamedSet& n : g_namedSets)
+        if (n.set) releaseResource(n.set);
+    g_namedSets.clear();
     for (int32_t n = 0; n < kMapEffectSets; ++n) {
         if (g_effectSets[n]) releaseResource(g_effectSets[n]);
         g_effectSets[n] = nullptr;
@@ -562,18 +640,23 @@ void queueGradeLabel(int32_t x, int32_t y) {
 
 void queueTrackPreviewLabel(int32_t x, int32_t y) {
     const MapFrame& f = g_mapFrame;
-    const MapCell* cell = cellAt(x, y);
-    if (!cell || !cell->trackPiece || !f.view || !f.view->trackLabelFont) return;
-    const TrackPiece* piece = getTrackPiece(cell->trackPiece);
-    if (!piece) return;
+    const TrackPreviewCell* c = previewCellAt(x, y);
+    if (!c || !f.view || !f.view->trackLabelFont) return;
+    // The grade the preview's track would have through the cell: between its two directions, or
+    // from its one direction across the cell.
+    int32_t ends[2] = {-1, -1}, n = 0;
+    for (int32_t d = 0; d < 8 && n < 2; ++d)
+        if (c->mask & (1u << d)) ends[n++] = d;
+    if (n == 1) ends[1] = (ends[0] + 4) & 7;
+    const int32_t grade =
+        n == 0 ? 0 : int32_t(std::min(120.0, std::trunc(std::abs(trackGradeInCell(x, y, ends[0], ends[1])) * 1000)));
     static constexpr const char* kColour[3] = {"[C9]", "[C10]", "[C11]"};
-    const int32_t colour = gradeLabelColour(piece->grade) - 9;
-    char text[96];
     std::string cost;
-    if (!g_sandboxMode) formatMoney(cost, 0, double(piece->costUnits) * 8.0, 20);
-    const char* mark = (piece->flags5 & 0x04) ? getText(1) : "   ";
-    std::snprintf(text, sizeof text, "%s%s%s%.1f", cost.c_str(), mark ? mark : "", kColour[colour],
-                  piece->grade / 10.0);
+    if (!g_sandboxMode) formatMoney(cost, 0, double(c->priceShare) * 8.0, 20);
+    const char* mark = c->parity ? getText(1) : "   ";
+    char text[96];
+    std::snprintf(text, sizeof text, "%s%s%s%.1f", cost.c_str(), mark ? mark : "", kColour[gradeLabelColour(grade) - 9],
+                  grade / 10.0);
     int32_t X, Y, sx, sy;
     cornerZero(x, y, &X, &Y);
     toScreen(X, Y + 32, &sx, &sy);
@@ -670,4 +753,152 @@ void queueCellDecoration(int32_t x, int32_t y) {
     for (int32_t i = 0; i < n; ++i)
         queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(items[i].image), g_animationTick, items[i].sx,
                     items[i].sy, palette, set, 1, x, y, 0, 0, kSpriteDecoration, 0, kNoTint);
+}
+
+// ---- Track off the ground and its fittings ----
+
+const char* fittingSetName(bool doubleTrack, int32_t rotation) {
+    static constexpr const char* kNames[2][4] = {{"fits1.imb", "fits2.imb", "fits3.imb", "fits4.imb"},
+                                                 {"fitd1.imb", "fitd2.imb", "fitd3.imb", "fitd4.imb"}};
+    return kNames[doubleTrack ? 1 : 0][rotation & 3];
+}
+
+const char* cityMarkerSetName(int32_t rotation) {
+    static constexpr const char* kNames[4] = {"citymk1.imb", "citymk2.imb", "citymk3.imb", "citymk4.imb"};
+    return kNames[rotation & 3];
+}
+
+void queueRaisedTrack(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    const MapCell* cell = cellAt(x, y);
+    const TrackPiece* p = livePiece(cell);
+    if (!p) return;
+    const uint8_t mask = p->directions | p->secondMask;
+    if (mask == 0) return;
+    // The deck lies along the first direction in which the run goes on off the ground; a lone cell
+    // along its first direction.
+    int32_t along = -1;
+    for (int32_t d = 0; d < 8; ++d) {
+        if (!(mask & (1u << d))) continue;
+        if (along < 0) along = d;
+        if (raisedCell(cellAt(x + kStepX[d], y + kStepY[d]))) {
+            along = d;
+            break;
+        }
+    }
+    const int32_t axis = (along - 2 * f.rotation) & 3;
+    ImageSet* set = namedSet(kDeckSetNames[(p->flags35 & 0x40) ? 1 : 0]);
+    if (!set || set->imageCount < kDeckImages) return;
+    const int32_t deck = axis + ((p->flags35 & 0x01) ? 4 : 0);
+    // Another company's track on a track cell is drawn darker.
+    const uint8_t palette = (int32_t(p->owner) != g_currentCompanyId && (cell->content & 0x20)) ? 8 : 16;
+    int32_t X, Y, sx, sy;
+    cellPoint(x, y, 31, 31, &X, &Y);
+    toScreen(X, Y, &sx, &sy);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(deck), g_animationTick, sx, sy, palette, set, 0, x, y,
+                0xFEFFFFFFu, 0, kSpriteRaisedTrack, cell->trackPiece, kNoTint);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(8 + axis), g_animationTick, sx, sy, palette, set, 0, x, y,
+                1, 0, kSpriteRaisedTrack, cell->trackPiece, kNoTint);
+}
+
+void queueTrackFittings(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    const MapCell* cell = cellAt(x, y);
+    const TrackPiece* p = livePiece(cell);
+    // Electrified track carries its masts whether or not the fittings bit was set with it.
+    if (!p || !(p->flags35 & 0x18)) return;
+    const uint8_t mask = p->directions ? p->directions : p->secondMask;
+    const TrackShapeRow& row = kTrackShapes[mask];
+    if (mask == 0 || row.directionCount == kNoTrackShape) return;
+    const int32_t shape = row.shape;
+    int32_t X, Y, sx, sy;
+    cellPoint(x, y, 31, 31, &X, &Y);
+    toScreen(X, Y, &sx, &sy);
+    const bool twin = ((p->flags35 & 0x01) && p->directions) || ((p->flags35 & 0x02) && p->secondMask);
+    if (!twin) {
+        if (ImageSet* set = usableSet(namedSet(fittingSetName(false, f.rotation)), shape))
+            queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(shape), g_animationTick, sx, sy, 16, set, 0, x, y,
+                        0, 0, kSpriteFitting, cell->trackPiece, kNoTint);
+        return;
+    }
+    ImageSet* set = usableSet(namedSet(fittingSetName(true, f.rotation)), 2 * shape + 5);
+    if (!set) return;
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(2 * shape + 5), g_animationTick, sx, sy, 16, set, 0, x, y,
+                0xFEFFFFFFu, 0, kSpriteFitting, cell->trackPiece, kNoTint);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(2 * (shape + 2)), g_animationTick, sx, sy, 16, set, 0, x,
+                y, 1, 0, kSpriteFitting, cell->trackPiece, kNoTint);
+}
+
+// ---- Station cargo boxes ----
+
+int32_t cargoBoxBars(int64_t revenue) {
+    if (revenue < 1) return 0;
+    return int32_t(std::min<int64_t>((revenue - 2500) / 10000 + 1, 104));
+}
+
+void drawStationCargoBoxes() {
+    constexpr int32_t kBoxInk = 3; // near black on the box's light ground
+    MapFrame& f = g_mapFrame;
+    if (!f.target || !f.modes.mainView || !g_stationTable) return;
+    Font* font = f.view && f.view->labelFont ? f.view->labelFont : f.view ? f.view->trackLabelFont : nullptr;
+    const ImageRecord* frame = ImageSet::image(namedSet(kCargoBoxFrameSet), 0);
+    const ImageRecord* back = ImageSet::image(namedSet(kCargoBoxBackSet), 0);
+    const int32_t reach = 100 >> std::min(f.shift, 4);
+    const int32_t clipW = f.clipRight - f.clipLeft + 1, clipH = f.clipBottom - f.clipTop + 1;
+    const uint32_t ink = g_terrainColours.black;
+    for (uint32_t id = 1; id < g_stationTable->capacity; ++id) {
+        if (!isLiveRecord(g_stationTable, id)) continue;
+        const Station* st = getStation(id);
+        int32_t cx = st->x, cy = st->y;
+        if (g_buildingTable && isLiveRecord(g_buildingTable, st->building)) {
+            const Building* b = getBuilding(st->building);
+            cx = b->anchorX, cy = b->anchorY;
+        }
+        if (cx < 0 || cy < 0 || cx >= g_mapWidth || cy >= g_mapHeight) continue;
+        int32_t X, Y, ax, ay;
+        cellPointForRotation(f.rotation, cellIndexRotated(cx, cy, f.rotation), 31, 31, &X, &Y);
+        toScreen(X, Y, &ax, &ay);
+        const int32_t bx = ax + reach, by = ay + reach;
+        // The box with its tab and the line back to the station.
+        if (bx - 24 > f.clipRight || by > f.clipBottom || bx + 126 < f.clipLeft || by + 77 < f.clipTop) continue;
+        drawAntialiasedLine(f.target, ax, ay, bx, by, ink, true, f.clipLeft, f.clipTop, clipW, clipH, false);
+        fillRect(f.target, ax - 2, ay - 2, 5, 5, ink, true, f.clipLeft, f.clipTop, clipW, clipH);
+        if (back)
+            for (int32_t ty = 3; ty < 73; ty += kCargoBoxTile)
+                for (int32_t tx = 3; tx < 123; tx += kCargoBoxTile)
+                    drawImage(back, f.target, bx + tx, by + ty, true, std::max(f.clipLeft, bx + 3),
+                              std::max(f.clipTop, by + 3), std::min(f.clipRight, bx + 122),
+                              std::min(f.clipBottom, by + 72), 16, 0, 1, kNoTint);
+        if (frame)
+            drawImage(frame, f.target, bx - 24, by, true, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, 16, 0, 1,
+                      kNoTint);
+        if (!font) continue;
+        const int32_t lines = std::min(Station::countSuppliedCargoTypes(st, false), 7);
+        for (int32_t n = 0; n < lines; ++n) {
+            const int32_t cargo = Station::nthSuppliedCargoType(st, n);
+            if (cargo < 0 || cargo >= 44) continue;
+            const int32_t amount = st->waiting[cargo];
+            char text[128];
+            const char* name = getText(cargoNameText(cargo));
+            std::snprintf(text, sizeof text, "%s{[HJR][N1]%s%d}", name ? name : "", amount < 10 ? " " : "", amount);
+            Font::drawText(font, f.target, text, bx + 7, by + 7 + 10 * n, 40, 12, kBoxInk, 2, 1, true, f.clipLeft,
+                           f.clipTop, f.clipRight, f.clipBottom, 0);
+        }
+        // Revenue sent and received as columns of bars, 8 to a row, rising from 67 pixels down.
+        const int64_t revenue[2] = {st->revenueSent, st->revenueReceived};
+        const int32_t columnX[2] = {55, 89};
+        const uint32_t barColour[2] = {g_terrainColours.darkRed, g_terrainColours.green};
+        for (int32_t c = 0; c < 2; ++c) {
+            if (const char* heading = getText(96 + c))
+                Font::drawText(font, f.target, heading, bx + columnX[c], by + 4, 34, 12, kBoxInk, 2, 1, true, f.clipLeft,
+                               f.clipTop, f.clipRight, f.clipBottom, 0);
+            const int32_t bars = cargoBoxBars(revenue[c]);
+            for (int32_t k = 0; k < bars; ++k) {
+                const int32_t x = bx + columnX[c] + 4 * (k % 8), y = by + 67 - 4 * (k / 8);
+                const int32_t cut = k == bars - 1 ? int32_t((revenue[c] % 10000) / 1000) : 0;
+                const int32_t h = std::max(0, 3 - cut);
+                if (h > 0) fillRect(f.target, x, y - h + 1, 3, h, barColour[c], true, f.clipLeft, f.clipTop, clipW, clipH);
+            }
+        }
+    }
 }

@@ -96,3 +96,31 @@ uint8_t gradeLabelColour(int32_t gradeTenths);
 constexpr int32_t kCarsPerCell = 20;
 // The depth key of a car of `train` at sub-cell point (sx, sy) of cell (x, y), heading h.
 uint32_t carDepthKey(int32_t rotation, int32_t x, int32_t y, int32_t sx, int32_t sy, uint32_t train, int32_t heading);
+
+// ---- The map's own sprite sets in the kit ----
+// Ownership flags: one picture per company logo (0..40), its foot where the pole stands.
+constexpr const char* kFlagSetName = "flags.imb";
+constexpr int32_t kFlagImages = 41;
+// Decks and supports of track off the ground: bridges, and the raised-track layout. Images 0-3 a
+// single deck along screen axis a (0 up-right, 1 across, 2 down-right, 3 down), 4-7 a double deck,
+// 8-11 the support under it.
+constexpr const char* kDeckSetNames[2] = {"bdeck.imb", "rdeck.imb"};
+constexpr int32_t kDeckImages = 12;
+// Catenary fittings by view rotation: single track one picture per track shape; double track
+// pictures 2 shape + 4 (the masts in front) and 2 shape + 5 (the masts behind).
+const char* fittingSetName(bool doubleTrack, int32_t rotation);
+// Station cargo boxes: the frame (its corner 24 pixels right of the image's left edge) and the
+// background tiled inside it; drawn unscaled.
+constexpr const char* kCargoBoxFrameSet = "cboxfram.imb";
+constexpr const char* kCargoBoxBackSet = "cboxback.imb";
+constexpr int32_t kCargoBoxTile = 16; // the background is a square tile of this side
+// City markers of the map editor by view rotation, one picture per marker byte value (0..3).
+const char* cityMarkerSetName(int32_t rotation);
+constexpr int32_t kCityMarkerImages = 4;
+
+// The raised-track and fitting passes, and the cargo boxes of the main view (station-box mode).
+void queueRaisedTrack(int32_t x, int32_t y);
+void queueTrackFittings(int32_t x, int32_t y);
+void drawStationCargoBoxes();
+// The bars a revenue shows in a cargo box's column: none below 1, else (v - 2500) / 10000 + 1, at most 104.
+int32_t cargoBoxBars(int64_t revenue);

@@ -8,6 +8,7 @@
 #include "engine/image_set.h"
 #include "engine/resource_cache.h"
 #include "railway/map_effects.h"
+#include "mapview/sprites.h"
 #include "support/engine_fixture.h"
 
 #include <algorithm>
@@ -61,6 +62,14 @@ std::vector<std::string> requiredPackItems() {
         names.push_back(name);
     for (const char* sound : {"papnw61m.raw", "papfl61m.raw"})
         names.push_back(sound);
+    // The map's own sprites: flags, decks, fittings, cargo boxes, city markers.
+    for (const char* name : {kFlagSetName, kDeckSetNames[0], kDeckSetNames[1], kCargoBoxFrameSet, kCargoBoxBackSet})
+        names.push_back(name);
+    for (int32_t r = 0; r < 4; ++r) {
+        names.push_back(fittingSetName(false, r));
+        names.push_back(fittingSetName(true, r));
+        names.push_back(cityMarkerSetName(r));
+    }
     return names;
 }
 
@@ -77,6 +86,8 @@ std::vector<int> requiredTexts() {
     for (int n = 2933; n <= 2940; ++n)
         numbers.push_back(n);
     for (int n = 961; n <= 981; ++n) // the company book's captions
+        numbers.push_back(n);
+    for (int n : {1, 96, 97}) // the track preview's diagonal mark, the cargo box's columns
         numbers.push_back(n);
     for (int n : {94, 95, 1301, 1302, 1303, 1304}) // first-of-kind messages, default station names
         numbers.push_back(n);

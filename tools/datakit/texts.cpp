@@ -68,6 +68,8 @@ const std::vector<KitText>& englishTexts() {
         // The first building of a kind: near a city (%1 its name), or where no city is.
         {94, "The first of its kind has been built near %1."},
         {95, "The first of its kind has been built."},
+        {96, "Sent"},     // the cargo box's revenue columns
+        {97, "Received"},
         // A game-speed change in the status line: paused, or text 100 with the speed's name (991 + speed).
         {99, "Game paused"},
         {100, "Game speed: %1"},

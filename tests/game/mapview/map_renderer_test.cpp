@@ -23,6 +23,9 @@
 #include "mapview/cell_contents.h"
 #include "mapview/sprites.h"
 #include "mapview/track_graphics.h"
+#include "mapview/map_tools.h"
+#include "core/tables/track_shapes.h"
+#include "core/world.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
@@ -459,7 +462,7 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     makeRailwayWorld();
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 6563704877055692u);
+    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 1317691754433410058u);
 }
 
 // The puffs of the running engine are drawn from the map view's effect layer, over their cells, in
@@ -778,3 +781,153 @@ TEST_F(MapRendererTest, TheAnimationPassRedrawsOnlyWater) {
 }
 
 } // namespace
+
+// ---- Flags, track off the ground, fittings and cargo boxes ----
+
+namespace {
+int32_t countQueued(uint8_t objectClass) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < queuedSpriteCount(); ++i)
+        n += queuedSprites()[i].objectClass == objectClass && queuedSprites()[i].kind == kSpriteImage;
+    return n;
+}
+} // namespace
+
+// Options word 22 decides whose trains fly their owner's flag: none, other companies', or all.
+TEST_F(MapSpritesTest, TheLastCarOfATrainFliesItsOwnersFlagByWord22) {
+    makeRailwayWorld();
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    map->view.setZoom(5);
+    getCompany(company)->logo = 7;
+    struct Case {
+        uint32_t word22;
+        bool playerOwnsTheTrain;
+        int32_t flags;
+    };
+    const Case cases[] = {{0, false, 0}, {1, false, 1}, {1, true, 0}, {2, true, 1}};
+    const int32_t savedCompany = g_currentCompanyId;
+    const uint32_t savedWord = g_options->option88;
+    for (const Case& c : cases) {
+        g_options->option88 = c.word22;
+        g_currentCompanyId = c.playerOwnsTheTrain ? int32_t(company) : 0;
+        int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+        ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+        int32_t flags = 0;
+        for (int32_t y = 0; y < g_mapHeight; ++y)
+            for (int32_t x = 0; x < g_mapWidth; ++x) {
+                queueCellObjects(x, y);
+                for (int32_t i = 0; i < queuedSpriteCount(); ++i)
+                    if (queuedSprites()[i].objectClass == kSpriteLabel && queuedSprites()[i].kind == kSpriteImage) {
+                        EXPECT_EQ(+queuedSprites()[i].image, 7);
+                        EXPECT_EQ(+queuedSprites()[i].depthKey, 1u);
+                        ++flags;
+                    }
+                flushSpriteList();
+            }
+        closeMapFrame();
+        EXPECT_EQ(flags, c.flags) << "word 22 = " << c.word22 << ", player's train " << c.playerOwnsTheTrain;
+    }
+    g_currentCompanyId = savedCompany;
+    g_options->option88 = savedWord;
+}
+
+// A bridge or raised cell queues its deck (drawn early) and its support (drawn late), along the run
+// as the rotation shows it, darker for another company's track.
+TEST_F(SpriteListTest, TrackOffTheGroundQueuesADeckAndItsSupport) {
+    Company c{};
+    c.active = 1;
+    const uint32_t owner = g_companyTable->add(&c);
+    getCompany(owner)->id = owner;
+    for (int32_t x = 7; x <= 9; ++x) // a raised run along x: directions 2 and 6, kind 2 (raised layout)
+        MapCell::addTrackPiece(cellAt(x, 6), 0x44, 2, false, owner, false);
+    ASSERT_TRUE(cellAt(8, 6)->content & 0x80);
+    const int32_t savedCompany = g_currentCompanyId;
+    for (int32_t r = 0; r < 4; ++r)
+        for (bool own : {false, true}) {
+            g_currentCompanyId = own ? int32_t(owner) : 0;
+            map->view.setRotation(r);
+            open();
+            queueRaisedTrack(8, 6);
+            ASSERT_EQ(queuedSpriteCount(), 2);
+            const SpriteEntry& deck = queuedSprites()[0];
+            const SpriteEntry& support = queuedSprites()[1];
+            const int32_t axis = (2 - 2 * r) & 3;
+            EXPECT_EQ(+deck.image, axis) << r;
+            EXPECT_EQ(+support.image, 8 + axis) << r;
+            EXPECT_EQ(+deck.depthKey, 0xFEFFFFFFu);
+            EXPECT_EQ(+support.depthKey, 1u);
+            EXPECT_EQ(+deck.objectClass, +kSpriteRaisedTrack);
+            EXPECT_EQ(+deck.palette, own ? 16 : 8);
+            EXPECT_TRUE(deck.imageSet && deck.imageSet->imageCount >= kDeckImages);
+            flushSpriteList();
+            closeMapFrame();
+        }
+    g_currentCompanyId = savedCompany;
+}
+
+// Electrified track carries masts close up: one picture for single track, two around the track for
+// double; the switch is on only at the two nearest zooms and while some track is electrified.
+TEST_F(SpriteListTest, ElectrifiedTrackCarriesFittingsCloseUp) {
+    MapCell::addTrackPiece(cellAt(8, 6), 0x44, 0, false, 0, false);
+    TrackPiece* piece = getTrackPiece(cellAt(8, 6)->trackPiece);
+    piece->flags35 |= 0x10;
+    const int32_t shape = kTrackShapes[0x44].shape;
+    const int32_t savedCount = g_gameState.worldElectricTrack;
+    const std::pair<int32_t, bool> zooms[] = {{5, false}, {6, true}, {7, true}};
+    for (int32_t count : {0, 1}) {
+        g_gameState.worldElectricTrack = count;
+        for (auto [zoom, on] : zooms) {
+            map->view.setZoom(zoom);
+            open();
+            EXPECT_EQ(g_mapFrame.detail.trackFittings, on && count > 0) << zoom;
+            closeMapFrame();
+        }
+    }
+    map->view.setZoom(7);
+    open();
+    queueTrackFittings(8, 6);
+    ASSERT_EQ(queuedSpriteCount(), 1);
+    EXPECT_EQ(+queuedSprites()[0].image, shape);
+    EXPECT_EQ(+queuedSprites()[0].objectClass, +kSpriteFitting);
+    flushSpriteList();
+    piece->flags35 |= 0x01; // double
+    queueTrackFittings(8, 6);
+    ASSERT_EQ(queuedSpriteCount(), 2);
+    EXPECT_EQ(+queuedSprites()[0].image, 2 * shape + 5);
+    EXPECT_EQ(+queuedSprites()[0].depthKey, 0xFEFFFFFFu);
+    EXPECT_EQ(+queuedSprites()[1].image, 2 * (shape + 2));
+    EXPECT_EQ(+queuedSprites()[1].depthKey, 1u);
+    flushSpriteList();
+    piece->flags35 &= uint8_t(~0x10);
+    queueTrackFittings(8, 6);
+    EXPECT_EQ(queuedSpriteCount(), 0) << "plain track has no fittings";
+    closeMapFrame();
+    g_gameState.worldElectricTrack = savedCount;
+}
+
+// Revenue bars: none below 1, one per 10000 rounded at 2500, at most 104.
+TEST(CargoBoxBars, CountByRevenue) {
+    const std::pair<int64_t, int32_t> cases[] = {{0, 0},     {1, 1},      {12499, 1},   {12500, 2},
+                                                 {22500, 3}, {1032500, 104}, {50000000, 104}};
+    for (auto [revenue, bars] : cases)
+        EXPECT_EQ(cargoBoxBars(revenue), bars) << revenue;
+}
+
+// In the station-box mode the main view draws each station's box beside it, and nothing without it.
+TEST_F(SpriteListTest, StationBoxesAreDrawnInTheirMode) {
+    Station s{};
+    s.x = 8, s.y = 6;
+    s.revenueSent = 250000;
+    getStation(g_stationTable->add(&s))->id = g_stationTable->count;
+    auto draw = [&](bool boxes) {
+        g_overviewDisplay.stationBoxes = boxes;
+        paintAll(0x1234);
+        drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+        g_overviewDisplay.stationBoxes = false;
+        return hashRect(0, 0, 512, 320);
+    };
+    const uint64_t plain = draw(false);
+    EXPECT_NE(draw(true), plain);
+    g_stationTable->remove(g_stationTable->count);
+    EXPECT_EQ(draw(true), plain) << "no station, no box";
+}

@@ -1,0 +1,226 @@
+// The map's own sprites: ownership flags in each logo's colour, bridge and raised-track decks with
+// their supports, catenary masts per track shape and rotation, the station cargo box, and the map
+// editor's city markers. Drawn for zoom 5 (cells 32 x 16 pixels) unless said otherwise.
+#include "core/tables/track_shapes.h"
+#include "datakit/gen_company_art.h"
+#include "datakit/gen_images.h"
+#include "mapview/sprites.h"
+#include "mapview/track_graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+constexpr uint8_t cube(int r, int g, int b) {
+    return uint8_t(16 + 36 * r + 6 * g + b);
+}
+constexpr uint8_t grey(int level) { // 0 black .. 23 white
+    return uint8_t(232 + std::clamp(level, 0, 23));
+}
+
+void put(Canvas& c, int x, int y, uint8_t colour) {
+    if (x >= 0 && y >= 0 && x < int(c.width) && y < int(c.height)) c.pixels[size_t(y) * c.width + size_t(x)] = colour;
+}
+void line(Canvas& c, float x0, float y0, float x1, float y1, uint8_t colour) {
+    const int steps = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        put(c, int(std::lround(x0 + (x1 - x0) * t)), int(std::lround(y0 + (y1 - y0) * t)), colour);
+    }
+}
+
+// Screen steps to the next cell's centre at zoom 5, by screen direction (0 up-right, clockwise).
+constexpr int kScreenStep[8][2] = {{16, -8}, {32, 0}, {16, 8}, {0, 16}, {-16, 8}, {-32, 0}, {-16, -8}, {0, -16}};
+
+// ---- Flags ----
+
+Canvas flagPicture(int logo) {
+    Canvas c(12, 20);
+    c.fill(1, 2, 1, 18, grey(4)); // pole
+    put(c, 1, 1, grey(20));
+    c.fill(2, 2, 10, 7, grey(2));
+    c.fill(3, 3, 8, 5, logoColour(logo));
+    c.fill(3, 5, 8, 1, letteringOn(logo)); // a stripe, so flags of near colours differ
+    return c;
+}
+
+// ---- Decks and supports ----
+
+constexpr int kDeckW = 56, kDeckH = 36, kDeckOX = 28, kDeckOY = 14;
+
+// A deck along axis a, centred on the origin, half a cell either way.
+Canvas deckPicture(int axis, bool doubleTrack, bool raised) {
+    Canvas c(kDeckW, kDeckH);
+    const float vx = float(kScreenStep[axis][0]) / 2, vy = float(kScreenStep[axis][1]) / 2;
+    const float half = doubleTrack ? 5.0f : 3.0f, side = 3.0f;
+    const uint8_t top = raised ? grey(13) : cube(3, 2, 1), edge = raised ? grey(7) : cube(2, 1, 0);
+    const uint8_t rail = grey(3), sleeper = raised ? grey(10) : cube(2, 1, 1);
+    const float len2 = vx * vx + vy * vy;
+    for (int y = 0; y < kDeckH; ++y)
+        for (int x = 0; x < kDeckW; ++x) {
+            // Distance across the deck, measured on a surface seen from above (half height).
+            for (int lift = 0; lift <= int(side); ++lift) {
+                const float px = float(x - kDeckOX), py = float(y - kDeckOY - lift) * 2.0f;
+                const float t = std::clamp((px * vx + py * vy * 2.0f) / (vx * vx + 4.0f * vy * vy), -1.0f, 1.0f);
+                const float dx = px - t * vx, dy = py - t * vy * 2.0f;
+                const float across = std::sqrt(dx * dx + dy * dy);
+                if (across > half * 2.0f || len2 == 0) continue;
+                uint8_t colour = lift > 0 ? edge : top;
+                if (lift == 0) {
+                    if (across > half * 2.0f - 1.5f) colour = rail; // parapet
+                    else if (int(std::lround(t * 8.0f)) % 2 == 0) colour = sleeper;
+                }
+                put(c, x, y, colour);
+                break;
+            }
+        }
+    return c;
+}
+
+Canvas supportPicture(int axis, bool raised) {
+    Canvas c(16, 24);
+    const int w = axis == 1 ? 4 : 6;
+    const uint8_t lit = raised ? grey(12) : cube(3, 2, 1), shade = raised ? grey(7) : cube(2, 1, 0);
+    for (int y = 2; y < 20; ++y)
+        for (int x = 8 - w / 2; x < 8 + w / 2; ++x)
+            put(c, x, y, x < 8 ? lit : shade);
+    c.fill(8 - w / 2 - 1, 20, w + 2, 2, shade); // footing
+    return c;
+}
+
+Bytes deckSet(bool raised) {
+    std::vector<ImageSource> images;
+    for (int dbl = 0; dbl < 2; ++dbl)
+        for (int a = 0; a < 4; ++a)
+            images.push_back(levelledImage(deckPicture(a, dbl != 0, raised), kDeckOX, kDeckOY, kLitPalette));
+    for (int a = 0; a < 4; ++a)
+        images.push_back(levelledImage(supportPicture(a, raised), 8, -4, kLitPalette)); // below the deck
+    return encodeImageSet(images);
+}
+
+// ---- Catenary ----
+
+// The first direction mask of each track shape.
+std::vector<uint8_t> shapeMasks() {
+    std::vector<uint8_t> masks(size_t(trackShapeCount()), 0);
+    for (int m = 255; m > 0; --m)
+        if (kTrackShapes[size_t(m)].directionCount != kNoTrackShape) masks[kTrackShapes[size_t(m)].shape] = uint8_t(m);
+    return masks;
+}
+
+constexpr int kMastW = 40, kMastH = 36, kMastOX = 20, kMastOY = 28;
+
+// A mast beside the track at (side x offset), its arm reaching over, and the wire along the track's
+// directions as seen in this rotation.
+void drawMast(Canvas& c, int sideX, uint8_t screenMask) {
+    const uint8_t pole = grey(5), wire = grey(2);
+    const int foot = kMastOY, top = kMastOY - 18;
+    c.fill(kMastOX + sideX, top, 1, foot - top, pole);
+    line(c, float(kMastOX + sideX), float(top + 1), float(kMastOX), float(top + 1), pole);
+    for (int s = 0; s < 8; ++s)
+        if (screenMask & (1u << s))
+            line(c, float(kMastOX), float(top + 1), float(kMastOX + kScreenStep[s][0] / 2),
+                 float(top + 1 + kScreenStep[s][1] / 2), wire);
+}
+
+uint8_t screenMask(uint8_t mask, int rotation) {
+    uint8_t out = 0;
+    for (int d = 0; d < 8; ++d)
+        if (mask & (1u << d)) out |= uint8_t(1u << ((d - 2 * rotation) & 7));
+    return out;
+}
+
+Bytes fittingSet(bool doubleTrack, int rotation) {
+    const std::vector<uint8_t> masks = shapeMasks();
+    std::vector<ImageSource> images;
+    auto add = [&](const Canvas& c) { images.push_back(levelledImage(c, kMastOX, kMastOY, kLitPalette)); };
+    if (!doubleTrack) {
+        for (uint8_t mask : masks) {
+            Canvas c(kMastW, kMastH);
+            drawMast(c, 7, screenMask(mask, rotation));
+            add(c);
+        }
+    } else {
+        for (int k = 0; k < 4; ++k)
+            add(Canvas(1, 1));
+        for (uint8_t mask : masks) {
+            Canvas back(kMastW, kMastH), front(kMastW, kMastH);
+            drawMast(back, -9, screenMask(mask, rotation));
+            drawMast(front, 9, screenMask(mask, rotation));
+            add(front); // 2 shape + 4, drawn after what stands on the track
+            add(back);  // 2 shape + 5, drawn before
+        }
+    }
+    return encodeImageSet(images);
+}
+
+// ---- Cargo box ----
+
+ImageSource unscaledImage(const Canvas& c) {
+    ImageSource image;
+    image.paletteNumber = kInterfacePalette;
+    image.frames.push_back({{}, {runCodedPiece(c)}});
+    return image;
+}
+
+Bytes cargoBoxFrame() {
+    Canvas c(24 + 126, 77);
+    // A tab reaching left toward the station, then the panel's border.
+    for (int y = 30; y < 46; ++y)
+        for (int x = 24 - std::min(y - 29, 46 - y); x < 24; ++x)
+            put(c, x, y, kDarkGrey);
+    c.frame(24, 0, 126, 77, kBlack);
+    c.frame(25, 1, 124, 75, kLightGrey);
+    c.frame(26, 2, 122, 73, kDarkGrey);
+    return encodeImageSet({unscaledImage(c)});
+}
+
+Bytes cargoBoxBack() {
+    Canvas c(kCargoBoxTile, kCargoBoxTile, grey(19));
+    for (int y = 0; y < kCargoBoxTile; ++y)
+        for (int x = 0; x < kCargoBoxTile; ++x)
+            if ((x + y) % 8 == 0) put(c, x, y, grey(17));
+    return encodeImageSet({unscaledImage(c)});
+}
+
+// ---- City markers ----
+
+Canvas markerPicture(int marker, int rotation) {
+    Canvas c(16, 24);
+    static constexpr uint8_t kColour[kCityMarkerImages] = {kYellow, kRed, kGreen, kBlue};
+    c.fill(7, 4, 2, 20, grey(4));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8 - std::abs(y - 4); ++x)
+            put(c, (rotation & 1) ? 6 - x : 9 + x, y + 1, kColour[marker]);
+    return c;
+}
+
+void writeMapSprites(Output& out) {
+    std::vector<ImageSource> flags;
+    for (int logo = 0; logo < kFlagImages; ++logo)
+        flags.push_back(levelledImage(flagPicture(logo), 1, 19, kLitPalette));
+    out.addPackItem(kMainPack, kFlagSetName, encodeImageSet(flags));
+    out.addPackItem(kMainPack, kDeckSetNames[0], deckSet(false));
+    out.addPackItem(kMainPack, kDeckSetNames[1], deckSet(true));
+    for (int r = 0; r < 4; ++r) {
+        out.addPackItem(kMainPack, fittingSetName(false, r), fittingSet(false, r));
+        out.addPackItem(kMainPack, fittingSetName(true, r), fittingSet(true, r));
+        std::vector<ImageSource> markers;
+        for (int m = 0; m < kCityMarkerImages; ++m)
+            markers.push_back(levelledImage(markerPicture(m, r), 8, 23, kLitPalette));
+        out.addPackItem(kMainPack, cityMarkerSetName(r), encodeImageSet(markers));
+    }
+    out.addPackItem(kMainPack, kCargoBoxFrameSet, cargoBoxFrame());
+    out.addPackItem(kMainPack, kCargoBoxBackSet, cargoBoxBack());
+}
+
+} // namespace
+
+KIT_GENERATOR("map sprites", writeMapSprites);
+
+} // namespace kit
