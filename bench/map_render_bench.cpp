@@ -11,6 +11,7 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
+#include "mapview/map_projection.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/map_section.h"
@@ -135,5 +136,31 @@ void BM_MapScroll(benchmark::State& state) {
         [&] { w.memcpyBaseline(); });
 }
 BENCHMARK(BM_MapScroll)->DenseRange(2, 7)->UseManualTime();
+
+// The earth walls alone, with the view over the map's front corner so both front walls fill it.
+void BM_MapEdgeWalls(benchmark::State& state) {
+    StandardWorld& w = world();
+    if (!w.ready(state)) return;
+    MapView v = w.at(int32_t(state.range(0)), 0);
+    int32_t X, Y;
+    projectMapCorner(0, g_mapWidth, g_mapHeight, -255, &X, &Y);
+    const int32_t s = 7 - v.zoom;
+    v.originX = (X >> s) - kWidth / 2, v.originY = (Y >> s) - kHeight / 2;
+    w.draw(v);
+    int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+    if (!openMapFrame(&v, &w.target, 0, 0, &x0, &y0, &x1, &y1)) {
+        state.SkipWithError("the frame did not open");
+        return;
+    }
+    timeAgainstBaseline(
+        state,
+        [&] {
+            drawMapEdgeWalls();
+            benchmark::ClobberMemory();
+        },
+        [&] { w.memcpyBaseline(); });
+    closeMapFrame();
+}
+BENCHMARK(BM_MapEdgeWalls)->DenseRange(2, 7)->UseManualTime();
 
 } // namespace

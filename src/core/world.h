@@ -22,6 +22,7 @@ struct WorldOptionSwitches {
     int32_t reportFrequency;
     bool computerInvestment;
     bool specialCargoRule; // the scenario's special-cargo rule, until its rule bytes are laid out
+    bool trackRule;        // the scenario's track rule: marked track (piece flag bit 7) is drawn darker
     bool demandRule;       // only buildings with their demand bit count their demand
     bool quotaRule;        // production by allowance instead of by time
     bool stockSplitsQuiet; // the scenario's rule 2 (caption 1269) off: splits are not announced

@@ -16,6 +16,8 @@
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"
 #include "ui/map_section.h"
+#include "ui/screen_update.h"
+#include "engine/bitmap.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -66,15 +68,42 @@ int32_t boundsRight(int32_t z, int32_t r) {
     return g_mapPixelBounds[z].right[r & 3];
 }
 
-// After every change: the whole map to reclassify, the sections redrawn, and for the main view the
-// move times.
-void commonTail(MapView* view) {
+// After every change: the whole map to reclassify, the sections redrawn (unless the caller drew
+// them), and for the main view the move times.
+void commonTail(MapView* view, bool redraw = true) {
     view->addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
-    redrawSectionsOf(view);
+    if (redraw) redrawSectionsOf(view);
     if (!isMainView(view)) return;
     const uint32_t now = getTickMs();
     g_lastViewMoveTime = now ? now : 1;
     g_nextAmbientUpdateTime = now + (g_options && g_options->slowMachine ? 600 : 400);
+}
+
+// The section that can take a scroll by moving its picture: the view's one shown section, painted
+// and not waiting for a whole repaint, that no window above it overlaps (the back buffer then holds
+// only the map there) and no other control of its window lies over, outside the special drawing modes.
+MapSectionControl* quickScrollSection(const MapView* view) {
+    if (g_boundsOnlyMode || g_animationOnlyMode || g_mapViewHooks.draw != drawMapView || g_refreshSuspended) return nullptr;
+    for (Window* w = g_bottomWindow; w; w = w->above)
+        for (Control* k = w->firstControl; k; k = k->next) {
+            if (k->rec.typeBit != kMapSectionControl) continue;
+            auto* section = static_cast<MapSectionControl*>(k);
+            if (&section->view != view) continue;
+            if (!section->isShown() || section->isWhollyInDirtyList()) return nullptr;
+            const int32_t l = section->screenX(), t = section->screenY();
+            const int32_t r = l + section->rec.width - 1, b = t + section->rec.height - 1;
+            for (Control* other = w->firstControl; other; other = other->next) {
+                if (other == k || !other->isShown()) continue;
+                const int32_t ol = other->screenX(), ot = other->screenY();
+                if (ol <= r && ol + other->rec.width - 1 >= l && ot <= b && ot + other->rec.height - 1 >= t) return nullptr;
+            }
+            for (const Window* above = w->above; above; above = above->above)
+                if (above->shown && above->x <= r && above->x + above->w - 1 >= l && above->y <= b &&
+                    above->y + above->h - 1 >= t)
+                    return nullptr;
+            return section;
+        }
+    return nullptr;
 }
 
 void eraseRadarFrame(RadarSectionControl* mini) {
@@ -222,9 +251,18 @@ void MapView::scrollTo(int32_t x, int32_t y) {
     if (x == originX && y == originY) return;
     RadarSectionControl* mini = isMainView(this) ? radar() : nullptr;
     eraseRadarFrame(mini);
-    originX = x;
-    originY = y;
-    commonTail(this);
+    // A shown, uncovered section moves its picture and draws only the bands it uncovers.
+    if (MapSectionControl* section = quickScrollSection(this)) {
+        const int32_t sx = section->screenX(), sy = section->screenY();
+        scrollMapPicture(this, &g_backBuffer, sx, sy, x - originX, y - originY);
+        // The picture is already right on the back buffer: the screen only needs it presented.
+        addScreenDirtyRect(sx, sy, sx + section->rec.width - 1, sy + section->rec.height - 1, true);
+        commonTail(this, false);
+    } else {
+        originX = x;
+        originY = y;
+        commonTail(this);
+    }
     eraseRadarFrame(mini);
 }
 

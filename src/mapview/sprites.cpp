@@ -8,6 +8,8 @@
 #include "mapview/terrain_heights.h"
 #include <cmath>
 #include "railway/cargo_types.h"
+#include "railway/production_table.h"
+#include "mapview/map_tools.h"
 #include "core/world.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -317,18 +319,31 @@ void queueCar(const TrainUnit* u, uint32_t key, int32_t x, int32_t y) {
 
 // ---- Cities ----
 
+// The city's marker byte (its kind): open districts (1) show only in the map editor, and an
+// ordinary city (0) standing on water shows nothing.
 void queueCityLabel(const City* city, int32_t x, int32_t y) {
     const MapFrame& f = g_mapFrame;
-    if (!f.view || !f.view->labelFont) return;
+    if (city->kind == 1 && !g_mapEditorMode) return;
     const MapCell* cell = cellAt(x, y);
-    if (cell && cellTerrainType(cell) == kWaterType) return;
+    if (city->kind == 0 && cell && cellTerrainType(cell) == kWaterType) return;
     int32_t X, Y, sx, sy;
     cornerZero(x, y, &X, &Y);
+    if (g_mapEditorMode)
+        if (ImageSet* set = usableSet(namedSet(cityMarkerSetName(f.rotation)), std::min<int32_t>(city->kind, kCityMarkerImages - 1))) {
+            toScreen(X, Y, &sx, &sy);
+            queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(std::min<int32_t>(city->kind, kCityMarkerImages - 1)),
+                        g_animationTick, sx, sy, 16, set, 0, x, y, 0, 0, kSpriteCityMarker, city->id, kNoTint);
+        }
+    if (!f.view || !f.view->labelFont) return;
     toScreen(X, Y - 20, &sx, &sy);
     char name[sizeof city->name + 1] = {};
     std::memcpy(name, city->name, sizeof city->name);
-    queueSprite(kSpriteText, f.view->labelFont, name, 4, 0, g_animationTick, sx, sy, 16, nullptr, 0, x, y, 0, 0,
-                kSpriteLabel, city->id, kNoTint);
+    // The city the station tool is placing for, or the selected station's, stands out.
+    bool chosen = g_mapTool.currentTool == ToolStation && g_highlightedCity == int32_t(city->id);
+    if (g_selectedStationId > 0 && g_stationTable && isLiveRecord(g_stationTable, uint32_t(g_selectedStationId)))
+        chosen = chosen || getStation(uint32_t(g_selectedStationId))->city == city->id;
+    queueSprite(kSpriteText, f.view->labelFont, name, chosen ? 6 : 4, 0, g_animationTick, sx, sy, 16, nullptr, 0, x, y,
+                0, 0, kSpriteLabel, city->id, kNoTint);
 }
 
 // ---- Decorations ----
@@ -351,6 +366,82 @@ constexpr int8_t kYardPoints[4][2] = {{20, 20}, {44, 20}, {44, 44}, {20, 44}};
 int8_t objectPalette(int32_t light, int32_t rotation) {
     static constexpr int32_t kDivisor[4] = {3, 4, 6, 5};
     return int8_t(std::clamp(16 + (light - 16) / kDivisor[rotation & 3], 0, 31));
+}
+
+
+// ---- Cargo labels (the overview tool's cargo-label mode) ----
+
+std::string cargoLabelName(int32_t cargo, bool shortForm) {
+    const char* name = getText(shortForm ? cargoShortNameText(cargo) : cargoNameText(cargo));
+    return name ? name : "";
+}
+
+void appendCargoLine(std::string& text, int32_t cargo, bool shortForm, const char* extra) {
+    char line[160];
+    std::snprintf(line, sizeof line, "{%s%s%s}\n", "[C10]", cargoLabelName(cargo, shortForm).c_str(), extra);
+    text += line;
+}
+
+void queueCargoLabel(const std::string& text, int32_t x, int32_t y, uint32_t id) {
+    const MapFrame& f = g_mapFrame;
+    if (text.empty() || !f.view || !f.view->trackLabelFont) return;
+    int32_t X, Y, sx, sy;
+    cornerZero(x, y, &X, &Y);
+    toScreen(X, Y, &sx, &sy);
+    queueSprite(kSpriteText, f.view->trackLabelFont, text.c_str(), 0, 0, g_animationTick, sx, sy, 16, nullptr, 0, x, y,
+                0, 0, kSpriteLabel, id, kNoTint);
+}
+
+// What an industry takes (with its stock) and makes this year, one line a cargo.
+void queueIndustryLabel(const Building* b, int32_t x, int32_t y) {
+    if (b->kind == 0) return;
+    const bool shortForm = g_mapFrame.view && g_mapFrame.view->zoom < 4;
+    const ProductionEntry& entry = productionEntry(b->kind);
+    std::string text;
+    for (int32_t i = 0; i < 8; ++i) {
+        const int32_t cargo = entry.accepted[i];
+        if (!isCargoTypeRow(cargo)) continue;
+        char stock[32] = "";
+        if (b->inputStock[i] >= 1.0f) std::snprintf(stock, sizeof stock, " (%d) ", int32_t(b->inputStock[i]));
+        appendCargoLine(text, cargo, shortForm, stock);
+    }
+    const int32_t year = g_gameState.date.year;
+    int32_t previous = -1;
+    for (const ProductionSlot& slot : entry.slots) {
+        if (!isProductionSlotActive(slot, year) || !isCargoTypeRow(slot.outputCargo)) continue;
+        if (slot.outputCargo == previous) continue;
+        previous = slot.outputCargo;
+        // A converter turns each delivery into so many units; a raw producer has no factor.
+        char made[64];
+        if (!slot.raw && slot.rate > 0.0f) {
+            if (slot.rate <= 0.9f)
+                std::snprintf(made, sizeof made, " x %.1f", double(slot.rate));
+            else
+                std::snprintf(made, sizeof made, " x %d", int32_t(slot.rate));
+            appendCargoLine(text, slot.outputCargo, shortForm, made);
+        } else {
+            std::snprintf(made, sizeof made, "(%s)", cargoLabelName(slot.outputCargo, shortForm).c_str());
+            char line[160];
+            std::snprintf(line, sizeof line, "{%s%s%s}\n", "[C10]", made, "");
+            text += line;
+        }
+    }
+    queueCargoLabel(text, x, y, b->id);
+}
+
+// What the station's town still wants this year, when it has a town at all.
+void queueStationDemandLabel(const Station* st, int32_t x, int32_t y) {
+    if (!st->townDemandSmall && !st->townDemandLarge) return;
+    const bool shortForm = g_mapFrame.view && g_mapFrame.view->zoom < 4;
+    const int32_t year = g_gameState.date.year;
+    std::string text;
+    for (int32_t c = 0; c < kCargoTypeRows; ++c) {
+        if (!isCargoInUse(c)) continue;
+        const CargoType& t = g_cargoTypes[c];
+        if (year <= t.lastYearSmallTown || (st->townDemandLarge && year <= t.lastYearLargeTown))
+            appendCargoLine(text, c, shortForm, "");
+    }
+    queueCargoLabel(text, x, y, st->id);
 }
 
 } // namespace
@@ -569,13 +660,21 @@ void queueCellObjects(int32_t x, int32_t y) {
             break;
         }
         case kCellObjectBuilding: {
-            if (f.modes.objectPass || !f.detail.buildings) break;
+            if (f.modes.objectPass || !(f.detail.buildings || f.detail.cargoLabels)) break;
             if (!isLiveRecord(g_buildingTable, link->id)) break;
             const Building* b = getBuilding(link->id);
+            if (f.detail.cargoLabels && b->originX == x && b->originY == y) queueIndustryLabel(b, x, y);
+            if (!f.detail.buildings) break;
             if (b->viewCornerX[f.rotation] == x && b->viewCornerY[f.rotation] == y) {
                 queueBuilding(b, x, y, b->id);
                 queueBuildingFlag(b, x, y);
             }
+            break;
+        }
+        case kCellObjectStation: {
+            if (f.modes.objectPass || !f.detail.cargoLabels || !isLiveRecord(g_stationTable, link->id)) break;
+            const Station* st = getStation(link->id);
+            if (st->x == x && st->y == y) queueStationDemandLabel(st, x, y);
             break;
         }
         case kCellObjectCity: {

@@ -3,6 +3,9 @@
 #include "core/map_grid.h"
 #include "core/tables/track_shapes.h"
 #include "core/world_tables.h"
+#include "core/world.h"
+#include "core/records/railway.h"
+#include "railway/station.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "ui/control.h"
@@ -63,9 +66,28 @@ int32_t crossedCorners(int32_t x, int32_t y, bool preview) {
     return mask;
 }
 
-int32_t tintOf(const TrackPiece* p) {
-    if (g_highlightedTrackCompany) return p->owner == g_highlightedTrackCompany ? 16 : -16;
-    return int32_t(p->owner) != g_currentCompanyId ? -8 : 0;
+// A station next to the cell (any of the eight neighbours) that trains have marked.
+bool besideMarkedStation(int32_t x, int32_t y) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            if ((dx == 0 && dy == 0) || x + dx < 0 || y + dy < 0 || x + dx >= g_mapWidth || y + dy >= g_mapHeight)
+                continue;
+            for (const Station* st : {stationAtCell(x + dx, y + dy), stationOfCellObject(x + dx, y + dy)})
+                if (st && st->passageMark) return true;
+        }
+    return false;
+}
+
+int32_t tintOf(const TrackPiece* p, int32_t x, int32_t y) {
+    int32_t tint;
+    if (g_highlightedTrackCompany)
+        tint = p->owner == g_highlightedTrackCompany ? 16 : -16;
+    else
+        tint = int32_t(p->owner) != g_currentCompanyId ? -8 : 0;
+    // The scenario's rules darken marked track, and track beside a marked station.
+    if (g_worldOptions.trackRule && (p->flags35 & 0x80)) tint -= 8;
+    if (g_worldOptions.specialCargoRule && besideMarkedStation(x, y)) tint -= 8;
+    return tint;
 }
 
 CellDrawNode node(int32_t layer, int32_t set, int32_t image, int32_t tint) {
@@ -113,7 +135,7 @@ bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bo
             bool isDouble = false;
             const uint8_t mask = maskAt(x, y, previewMode, &isDouble);
             const int32_t layer = isDouble ? twin : single;
-            const int32_t tint = p ? tintOf(p) : 0;
+            const int32_t tint = p ? tintOf(p, x, y) : 0;
             if (mask) {
                 const int32_t image = trackImageForMask(mask, isDouble);
                 if (image < 0) allDrawn = false;

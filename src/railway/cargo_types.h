@@ -18,3 +18,7 @@ inline bool isCargoTypeRow(int32_t cargo) {
 inline int32_t cargoNameText(int32_t cargo) {
     return cargo < 32 ? 812 + cargo : 3250 + (cargo - 32);
 }
+// The short form of a cargo kind's name, for labels on the map far out.
+inline int32_t cargoShortNameText(int32_t cargo) {
+    return 3500 + cargo;
+}

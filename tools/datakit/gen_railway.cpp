@@ -349,8 +349,19 @@ std::string buildingImageSetName(int row, int rotation, int artStyle) {
 
 std::vector<KitText> railwayTexts() {
     std::vector<KitText> texts;
-    for (int c = 0; c < kCargoTypeRows; ++c)
+    // The short forms: the first four letters, with a stop when the name is longer.
+    static const std::vector<std::string> shortNames = [] {
+        std::vector<std::string> out;
+        for (const char* name : kCargoNames) {
+            const std::string s = name;
+            out.push_back(s.size() > 5 ? s.substr(0, 4) + "." : s);
+        }
+        return out;
+    }();
+    for (int c = 0; c < kCargoTypeRows; ++c) {
         texts.push_back({cargoNameText(c), kCargoNames[c]});
+        texts.push_back({cargoShortNameText(c), shortNames[size_t(c)].c_str()});
+    }
     for (int k = 0; k < kRegionRows; ++k)
         texts.push_back({buildingKindNameText(k), kKindNames[k]});
     for (int e = 0; e < kEngineTypes; ++e)

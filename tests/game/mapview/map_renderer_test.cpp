@@ -6,6 +6,7 @@
 #include "mapview/map_projection.h"
 #include "engine/options.h"
 #include "engine/pixel_format.h"
+#include "engine/color.h"
 #include "engine/tile_raster.h"
 #include "mapview/map_renderer.h"
 #include "mapview/terrain_graphics.h"
@@ -25,6 +26,10 @@
 #include "mapview/track_graphics.h"
 #include "mapview/map_tools.h"
 #include "core/tables/track_shapes.h"
+#include "support/temp_dir.h"
+#include "platform/files.h"
+#include "engine/language.h"
+#include "ui/screen_update.h"
 #include "core/world.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
@@ -930,4 +935,152 @@ TEST_F(SpriteListTest, StationBoxesAreDrawnInTheirMode) {
     EXPECT_NE(draw(true), plain);
     g_stationTable->remove(g_stationTable->count);
     EXPECT_EQ(draw(true), plain) << "no station, no box";
+}
+
+// In the cargo-label mode an industry lists what it takes (with its stock) and what it makes, and
+// a town's station what the town still wants; the mode turns the other labels off.
+TEST_F(MapSpritesTest, CargoLabelsListWhatIndustriesTakeAndMake) {
+    makeRailwayWorld();
+    {
+        TempRoot root;
+        const std::string lng = "830 \"Coal\"\n3518 \"Co\"\n";
+        ASSERT_TRUE(plat::writeFile("default2.lng", lng.data(), lng.size()));
+        loadLanguageTables();
+    }
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    acquireTrackLabelFont();
+    uint32_t mine = 0;
+    for (uint32_t id = 1; id < g_buildingTable->capacity; ++id)
+        if (isLiveRecord(g_buildingTable, id) && getBuilding(id)->typeRow == rowOf("cmine")) mine = id;
+    ASSERT_NE(mine, 0u);
+    const Building* b = getBuilding(mine);
+    auto labelAt = [&](int32_t zoom) {
+        map->view.setZoom(zoom);
+        int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+        EXPECT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+        EXPECT_EQ(g_mapFrame.detail.cargoLabels, g_overviewDisplay.cargoLabels);
+        if (g_overviewDisplay.cargoLabels) EXPECT_FALSE(g_mapFrame.detail.labels);
+        queueCellObjects(b->originX, b->originY);
+        std::string text;
+        for (int32_t i = 0; i < queuedSpriteCount(); ++i)
+            if (queuedSprites()[i].kind == kSpriteText && queuedSprites()[i].id == mine) text = queuedSprites()[i].text;
+        flushSpriteList();
+        closeMapFrame();
+        return text;
+    };
+    g_overviewDisplay.cargoLabels = true;
+    EXPECT_EQ(labelAt(5), "{[C10](Coal)}\n") << "a coal mine makes coal, with no factor";
+    EXPECT_EQ(labelAt(3), "{[C10](Co)}\n") << "short names far out";
+    g_overviewDisplay.cargoLabels = false;
+    EXPECT_EQ(labelAt(5), "");
+    releaseTrackLabelFont();
+}
+
+// The camera's scroll moves a shown, uncovered section's picture at once and draws only what it
+// uncovers: the back buffer then equals a whole redraw at the new place.
+TEST_F(MapSpritesTest, TheCameraScrollsAnUncoveredSectionByMovingItsPicture) {
+    makeRailwayWorld();
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    MapView* view = &map->view;
+    // The fast mode after a move would turn detail off by the wall clock: off for a stable picture.
+    const uint32_t fastMode = g_options->detailLevels[10];
+    g_options->detailLevels[10] = 0;
+    drawCentred(view, 1, 5);
+    updateScreen(true, true);
+    for (const auto& step : {std::pair{16, 0}, std::pair{-8, 12}}) {
+        view->scrollBy(step.first, step.second);
+        const uint64_t scrolled = hashRect(0, 0, 512, 320);
+        paintAll(0x1234);
+        drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+        EXPECT_EQ(scrolled, hashRect(0, 0, 512, 320)) << step.first << "," << step.second;
+    }
+    g_options->detailLevels[10] = fastMode;
+}
+
+// The map editor marks each city with its marker picture; an open district is named only there.
+TEST_F(MapSpritesTest, TheEditorMarksCitiesAndOpenDistrictsShowOnlyThere) {
+    makeRailwayWorld();
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    map->view.setZoom(5);
+    City* city = nullptr;
+    for (uint32_t id = 1; id < g_cityTable->capacity && !city; ++id)
+        if (isLiveRecord(g_cityTable, id)) city = getCity(id);
+    ASSERT_TRUE(city);
+    struct Case {
+        bool editor;
+        uint8_t kind;
+        int32_t markers, labels;
+    };
+    const Case cases[] = {{false, 0, 0, 1}, {true, 0, 1, 1}, {false, 1, 0, 0}, {true, 1, 1, 1}};
+    const bool savedEditor = g_mapEditorMode;
+    for (const Case& c : cases) {
+        g_mapEditorMode = c.editor;
+        city->kind = c.kind;
+        int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+        ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+        queueCellObjects(city->x, city->y);
+        int32_t markers = 0, labels = 0;
+        for (int32_t i = 0; i < queuedSpriteCount(); ++i) {
+            const SpriteEntry& e = queuedSprites()[i];
+            if (e.id != city->id) continue;
+            markers += e.objectClass == kSpriteCityMarker && e.kind == kSpriteImage;
+            labels += e.kind == kSpriteText;
+        }
+        flushSpriteList();
+        closeMapFrame();
+        EXPECT_EQ(markers, c.markers) << "editor " << c.editor << " kind " << +c.kind;
+        EXPECT_EQ(labels, c.labels) << "editor " << c.editor << " kind " << +c.kind;
+    }
+    g_mapEditorMode = savedEditor;
+}
+
+// An 8-bit target takes the walls as palette indices, each from the side's palette of the first
+// stratum at the wall's foot.
+TEST_F(MapRendererTest, WallsOnAnEightBitTargetTakeTheirPalettesIndices) {
+    loadKitTerrain();
+    createNewWorld(16, 12);
+    addDirtyRect(0, 0, 15, 11);
+    MapSectionControl* map = addMap(kMainId, 640, 400);
+    drawCentred(&map->view, 0, 4);
+    const WallColumn w = wallColumn(&map->view, 1, 6); // rotation 0's first front edge
+    ASSERT_TRUE(w.x >= 0 && w.x < 640 && w.bottom >= 16 && w.bottom < 400);
+    const bool savedPalettized = g_isPalettized;
+    const int32_t savedFormat = g_pixelFormat;
+    std::vector<uint8_t> savedRgbTo8(g_rgbto8, g_rgbto8 + 32768);
+    auto convertStrata = [] {
+        for (ImageSet* set : g_wallStrataSets)
+            for (uint32_t n = 0; set && n < set->imageCount; ++n)
+                if (ImageRecord* image = ImageSet::image(set, n); image && image->paletteSet)
+                    refreshPaletteSet(*image->paletteSet);
+    };
+    g_isPalettized = true;
+    g_pixelFormat = 6;
+    for (uint32_t k = 0; k < 32768; ++k)
+        g_rgbto8[k] = uint8_t(16 + k % 200);
+    convertStrata();
+    std::set<uint8_t> mine;
+    for (uint32_t n = 0; n < 2; ++n) {
+        ImageRecord* image = ImageSet::image(g_wallStrataSets[0], n);
+        const Bitmap& piece = frameOf(image, 3, 0)->pieces[0];
+        const auto* table = static_cast<const uint8_t*>(Palette::colors(*image->paletteSet, uint32_t(kWallPalette[0][0])));
+        for (uint32_t k = 0; k < piece.width * piece.height; ++k)
+            mine.insert(table[piece.pixels[k]]);
+    }
+    Bitmap target{};
+    target.init(Bitmap::kPlain, 640, 400, true);
+    std::fill(target.pixels, target.pixels + size_t(640) * 400, uint8_t(3));
+    int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+    ASSERT_TRUE(openMapFrame(&map->view, &target, 0, 0, &x0, &y0, &x1, &y1));
+    drawMapEdgeWalls();
+    closeMapFrame();
+    for (int32_t k = 1; k < 15; ++k) {
+        const uint8_t index = target.pixels[size_t(w.bottom - 1 - k) * 640 + size_t(w.x)];
+        EXPECT_TRUE(mine.count(index)) << "row " << k << " index " << +index;
+    }
+    EXPECT_EQ(target.pixels[size_t(w.bottom + 4) * 640 + size_t(w.x)], 3) << "nothing below the wall";
+    target.freePixels();
+    g_isPalettized = savedPalettized;
+    g_pixelFormat = savedFormat;
+    std::copy(savedRgbTo8.begin(), savedRgbTo8.end(), g_rgbto8);
+    convertStrata();
 }

@@ -3,6 +3,7 @@
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
+#include "core/records/railway.h"
 #include "../world_fixture.h"
 
 #include <vector>
@@ -88,3 +89,31 @@ TEST_F(TrackGraphicsTest, AMaskWithoutAnImageAnswersFalseAndTheRestIsDrawn) {
 }
 
 } // namespace
+
+// Under the track rule a marked piece is 8 darker, and under the special-cargo rule so is track
+// beside a marked station; each rule off, nothing changes.
+TEST_F(TrackGraphicsTest, ScenarioRulesDarkenMarkedTrackAndTrackBesideAMarkedStation) {
+    g_currentCompanyId = 1;
+    lay(4, 4, 0x11, 1);
+    lay(8, 4, 0x11, 1);
+    getTrackPiece(cellAt(4, 4)->trackPiece)->flags35 |= 0x80;
+    Station s{};
+    s.x = 9, s.y = 5;
+    s.passageMark = 1;
+    const uint32_t station = g_stationTable->add(&s);
+    getStation(station)->id = uint16_t(station);
+    insertCellObject(cellAt(9, 5), kCellObjectStation, station);
+    struct Case {
+        bool trackRule, cargoRule;
+        int32_t marked, beside;
+    };
+    const Case cases[] = {{false, false, 0, 0}, {true, false, -8, 0}, {false, true, 0, -8}, {true, true, -8, -8}};
+    for (const Case& c : cases) {
+        g_worldOptions.trackRule = c.trackRule;
+        g_worldOptions.specialCargoRule = c.cargoRule;
+        refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        EXPECT_EQ(layerOf(4, 4, kTrackLayer)[0].lightDelta, c.marked) << c.trackRule << c.cargoRule;
+        EXPECT_EQ(layerOf(8, 4, kTrackLayer)[0].lightDelta, c.beside) << c.trackRule << c.cargoRule;
+    }
+    g_worldOptions.trackRule = g_worldOptions.specialCargoRule = false;
+}
