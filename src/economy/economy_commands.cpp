@@ -7,6 +7,7 @@
 #include "economy/company_books.h"
 #include "economy/managers.h"
 #include "economy/players.h"
+#include "economy/shareholder_vote.h"
 #include "economy/territory_rights.h"
 #include "economy/year_end.h"
 
@@ -129,6 +130,21 @@ void takeOverCompany(const TakeOverCompanyCommand& c) {
     Company::takeOverByPlayer(company, player->id);
 }
 
+// A proposal as the company book offers it: company and proposer in play, the proposer not its chairman
+// and no failed proposal of his within a year.
+void openShareholderVote(const OpenShareholderVoteCommand& c) {
+    if (shareholderVoteRefusal(c.company, c.player) == 0) ShareholderVote::open(c.company, c.player);
+}
+
+// A vote is yes (1) or no (0); the ballot must be open and waiting for the voter.
+bool validVoteAnswer(const CastVoteCommand& c) {
+    return c.yes <= 1;
+}
+
+void castVote(const CastVoteCommand& c) {
+    if (validVoteAnswer(c)) ShareholderVote::castVote(c.ballot, c.player, c.yes);
+}
+
 // One right the territory sells and the company lacks (rights 0 to 3, as the company book offers them),
 // or 15 for the whole bundle; the price is worked out again here, whatever the record says.
 bool validRightsMask(const BuyTerritoryRightsCommand& c) {
@@ -192,8 +208,9 @@ constexpr CommandRow kRows[] = {
     companyRow<DeclareBankruptcyCommand, declareBankruptcy>(DeclareBankruptcy),
     companyRow<IssueBondCommand, issueBond, validBond>(IssueBond),
     companyRow<RepayBondCommand, repayBond>(RepayBond),
-    playerRow<OpenShareholderVoteCommand>(OpenShareholderVote),
-    playerRow<CastVoteCommand>(CastVote),
+    playerRow<OpenShareholderVoteCommand, openShareholderVote>(OpenShareholderVote),
+    commandRow<CastVoteCommand, castVote, validVoteAnswer>(CastVote, CommandActor::Player,
+                                                           offsetof(CastVoteCommand, player)),
     companyRow<BuyTerritoryRightsCommand, grantTerritoryRights, validRightsMask>(BuyTerritoryRights),
     companyRow<IndustryTradeCommand, tradeIndustry>(IndustryTrade),
     playerRow<TakeOverCompanyCommand, takeOverCompany>(TakeOverCompany),

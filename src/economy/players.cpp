@@ -11,6 +11,7 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/shareholder_vote.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
@@ -163,6 +164,7 @@ void Player::remove(Player* player) {
     std::memset(player->holdings, 0, sizeof player->holdings);
     player->active = 0;
     removeRosterPlayer(player->id);
+    countDepartedVoter(player);
 }
 
 void Player::scheduleNextAction(Player* player) {

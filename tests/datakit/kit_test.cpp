@@ -99,6 +99,8 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n : {166, 239, 240}) // the computer planner's announcements
         numbers.push_back(n);
+    for (int n : {1, 2, 19, 26, 28, 63, 64, 165, 364, 531}) // the shareholders' vote
+        numbers.push_back(n);
     for (int n = 1321; n <= 1360; ++n) // default company names
         numbers.push_back(n);
     for (int n = 1456; n <= 1535; ++n) // managers' names and profiles

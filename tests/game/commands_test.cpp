@@ -126,6 +126,7 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
         }
         if (type == PlaceBuilding) c[18] = 0xFF;                               // art style 0 to 5 or any
         if (type == BuyTerritoryRights) c[13] = 1, c[14] = 2;                  // territory 1..31, one right
+        if (type == CastVote) c[17] = 1;                                       // yes 0 or 1
         appendOutgoing(c);
         if (type != AdjustCompanyCash && type != AdjustPlayerCash) sent.push_back(c);
     }

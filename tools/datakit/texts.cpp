@@ -49,8 +49,9 @@ const std::vector<KitText>& englishTexts() {
         {11, "kdx%1.pcx"},
         {12, "No display mode the game can use was found."},
         {13, "KDX"},
-        // Detection texts: English, with none of the other languages' detection words.
-        {28, "Bankruptcy! The board has lost patience with its chairman."},
+        // Detection texts: English, with none of the other languages' detection words. 28 reports a
+        // shareholders' motion that failed.
+        {28, "The motion fails: the shareholders keep the present chairman."},
         {29, "Independent Railway"},
         {51, "Player"},
         {52, "A self-made railway entrepreneur with an eye for a good route."},

@@ -113,6 +113,18 @@ std::vector<KitText> makePlayerTexts() {
         {2717, ", %1."},
         {2718, "a territory where we hold none"},
         {2719, "territories where we hold none"},
+        // The shareholders' vote: the question (%1 the proposer, %2 the company, %3 its chairman, %4 the
+        // holding, %5 the company, %6 the holding's share of it, %7 the proposer), the report's lines
+        // and the refusal of a proposal too soon after a failed one. Text 28 (the failed motion) is in
+        // texts.cpp, as it decides the detected language.
+        {19, "Public shareholders"},
+        {26, "The motion carries: the shareholders hand control of the company to the challenger."},
+        {63, "Voting for "},
+        {64, "Voting against "},
+        {165, "%1 asks the shareholders of %2 to hand over control of the company, now chaired by %3. You hold "
+              "%4 shares of %5 (%6 of the company). Do you vote for %7?"},
+        {364, "You cannot call another shareholders' vote within a year of your last failed one."},
+        {531, "no chairman"},
     };
     static std::vector<std::string> biographies; // the texts point into these
     biographies.reserve(kChairmanProfileRows);

@@ -457,8 +457,23 @@ struct CompanyProposal {
 };
 static_assert(sizeof(CompanyProposal) == 74);
 
+// An open shareholders' ballot (72 bytes, fields packed in order), held in the ballot table while
+// votes are outstanding; ballots are neither saved nor hashed. A place is a player's position in the
+// player table's order; a player at 32 or beyond has no place, is not waited for and counts no.
+constexpr int kBallotPlaces = 32;
 struct ShareholderVote {
-    uint8_t bytes[72];
+    uint32_t id;
+    uint16_t company;
+    uint16_t proposer;
+    uint8_t voted[kBallotPlaces]; // 1 = no vote outstanding, 0 = waiting for this player's vote
+    uint8_t vote[kBallotPlaces];  // 1 = yes, 0 = no
+
+    // The ballot's life (economy/shareholder_vote.cpp): the apply sides of commands 36 and 37.
+    static void open(uint32_t company, uint32_t proposer);
+    static void castVote(uint32_t ballot, uint32_t player, uint8_t yes);
+    static uint32_t create(uint32_t company, uint32_t proposer);
+    static void evaluate(uint32_t ballot);
 };
 static_assert(sizeof(ShareholderVote) == 72);
+static_assert(offsetof(ShareholderVote, voted) == 8 && offsetof(ShareholderVote, vote) == 40);
 #pragma pack(pop)

@@ -43,10 +43,19 @@ void playCashSound(int32_t count) {
     logServiceCall("playCashSound", std::to_string(count).c_str());
 }
 std::vector<int32_t> g_scriptedChoices;
-int32_t showChoiceBox(const char* text, const char*, const char*) {
-    logServiceCall("showChoiceBox", text);
+namespace {
+int32_t takeScriptedChoice() {
     if (g_scriptedChoices.empty()) return 102;
     const int32_t answer = g_scriptedChoices.front();
     g_scriptedChoices.erase(g_scriptedChoices.begin());
     return answer;
+}
+} // namespace
+int32_t showChoiceBox(const char* text, const char*, const char*) {
+    logServiceCall("showChoiceBox", text);
+    return takeScriptedChoice();
+}
+int32_t showYesNoBox(const char* text) {
+    logServiceCall("showYesNoBox", text);
+    return takeScriptedChoice();
 }

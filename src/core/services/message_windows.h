@@ -22,6 +22,8 @@ int32_t askYesNo(const char* text, char* edit, int32_t maxChars, uint32_t timeou
 // message boxes land the answers come from g_scriptedChoices (front first), else 102.
 int32_t showChoiceBox(const char* text, const char* first, const char* second);
 extern std::vector<int32_t> g_scriptedChoices;
+// A yes/no box: 102 for yes, 103 for no; until the message boxes land, answered like showChoiceBox.
+int32_t showYesNoBox(const char* text);
 // False when the picture cannot be drawn.
 bool drawEnginePicture(uint32_t value);
 // Centres the main view on the current selection; kind 7, 8 or 9 by the selection's kind.
