@@ -7,6 +7,7 @@
 // - the BUILD search of a new line over about 300 cells of KITBENCH's own terrain against a plain walk
 //   of the same box: "us/search", "ratio".
 #include "bench_timing.h"
+#include "kit_bench_world.h"
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/game_rules.h"
@@ -37,37 +38,8 @@ namespace {
 constexpr int32_t kYearDays = 336;
 constexpr uint32_t kStep = 320; // kdx-sim's step: one 100 ms step at speed 3
 
-const std::vector<uint8_t>& kitBenchFile() {
-    static const std::vector<uint8_t> file = [] {
-        plat::init(plat::Backend::Headless);
-        g_logLevel = 0;
-        std::vector<uint8_t> bytes;
-        std::string error;
-        kit::buildKitWorld("KITBENCH", &bytes, &error);
-        return bytes;
-    }();
-    return file;
-}
-
-// The world as kdx-sim opens it: KITBENCH from its file, or an empty world of its side.
 bool openWorld(bool kitBench) {
-    destroyWorldTables();
-    destroyCommandQueueTables();
-    createCommandQueueTables();
-    prepareCargoTypes();
-    if (kitBench) {
-        const std::vector<uint8_t>& file = kitBenchFile();
-        if (file.empty()) return false;
-        const int slot = Stream::open("\x01kitbench", kStreamMemoryWrite, 0);
-        Stream::write(slot, file.data(), int32_t(file.size()));
-        Stream::close(slot);
-        if (!loadWorldFile("\x01kitbench", true)) return false;
-    } else {
-        createNewWorld(kit::kKitBenchSide, kit::kKitBenchSide);
-        setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
-    }
-    g_commands.gameStarted = g_commands.clockStarted = true;
-    return true;
+    return openKitBenchWorld(kitBench);
 }
 
 double runDays(int32_t days) {

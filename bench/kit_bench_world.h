@@ -1,0 +1,56 @@
+// KITBENCH (384 x 384, four companies, 60 trains), built in memory as the kit builds it and read back
+// as kdx-sim reads it, or an empty world of its side: the world the KITBENCH benchmarks run on.
+#pragma once
+#include "core/commands.h"
+#include "core/game_rules.h"
+#include "core/world_create.h"
+#include "core/world_file.h"
+#include "core/world_tables.h"
+#include "datakit/kit_maps.h"
+#include "engine/log.h"
+#include "engine/stream.h"
+#include "platform/platform.h"
+#include "railway/cargo_types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline const std::vector<uint8_t>& kitBenchFile() {
+    static const std::vector<uint8_t> file = [] {
+        plat::init(plat::Backend::Headless);
+        g_logLevel = 0;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        kit::buildKitWorld("KITBENCH", &bytes, &error);
+        return bytes;
+    }();
+    return file;
+}
+
+// KITBENCH from its file, or an empty world of its side started on 1 January 1830; false when
+// KITBENCH did not build or load.
+inline bool openKitBenchWorld(bool kitBench) {
+    destroyWorldTables();
+    destroyCommandQueueTables();
+    createCommandQueueTables();
+    prepareCargoTypes();
+    if (kitBench) {
+        const std::vector<uint8_t>& file = kitBenchFile();
+        if (file.empty()) return false;
+        const int slot = Stream::open("\x01kitbench", kStreamMemoryWrite, 0);
+        Stream::write(slot, file.data(), int32_t(file.size()));
+        Stream::close(slot);
+        if (!loadWorldFile("\x01kitbench", true)) return false;
+    } else {
+        createNewWorld(kit::kKitBenchSide, kit::kKitBenchSide);
+        setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
+    }
+    g_commands.gameStarted = g_commands.clockStarted = true;
+    return true;
+}
+
+inline void closeKitBenchWorld() {
+    destroyWorldTables();
+    destroyCommandQueueTables();
+}

@@ -1,0 +1,92 @@
+// The computer route planner on KITBENCH, each call against one plain breadth-first walk of the whole
+// map in the same iteration ("ratio": the call's time over the walk's):
+// - chooseCityPair for a computer company founded on KITBENCH: the pair search, the costing of up to
+//   three candidates and the link it builds ("ms/call", "linked" calls that built);
+// - planCompanyConnection for one of KITBENCH's computer companies: the candidate cities, their
+//   costing and the connection it builds ("ms/call", "planned").
+// Both companies get 25,000,000: KITBENCH's towns are 76 cells apart, so a candidate 73 cells from a
+// network is worth its costing only within a budget that large.
+// Each iteration opens KITBENCH afresh (untimed), so every call plans on the same world.
+#include "bench_timing.h"
+#include "kit_bench_world.h"
+#include "core/records/economy.h"
+#include "core/services/economy.h"
+#include "core/world_tables.h"
+#include "economy/company_books.h"
+#include "economy/route_planner.h"
+#include "track_walk.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr double kPlannerCash = 25000000.0;
+
+// A company as the planner needs it: enough cash, and rights to lay track and build stations in every
+// territory.
+void readyForPlanning(uint32_t company) {
+    Company* c = getCompany(company);
+    Company::moveCash(c, kCashItem, kPlannerCash - c->balance[kCashItem]);
+    for (CompanyTerritoryBlock& t : c->territories) t.access |= 3;
+    g_plannerCompanyId = company;
+}
+
+template <typename Plan> void planOnKitBench(benchmark::State& state, uint32_t (*pickCompany)(), Plan plan,
+                                             const char* doneCounter) {
+    using Clock = std::chrono::steady_clock;
+    double planned = 0, planSeconds = 0, walkSeconds = 0;
+    BoxWalk walk{0, 0, 0, 0, {}, {}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!openKitBenchWorld(true)) {
+            state.SkipWithError("KITBENCH did not build or load");
+            return;
+        }
+        const uint32_t company = pickCompany();
+        if (!company) {
+            state.SkipWithError("no company to plan for");
+            return;
+        }
+        readyForPlanning(company);
+        walk.x1 = g_mapWidth - 1, walk.y1 = g_mapHeight - 1;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        planned += plan();
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(walk.run(g_mapWidth / 2, g_mapHeight / 2, -1, -1));
+        const auto t2 = Clock::now();
+        const double t = std::chrono::duration<double>(t1 - t0).count();
+        planSeconds += t;
+        walkSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(t);
+        g_plannerCompanyId = 0;
+    }
+    const double n = double(state.iterations());
+    state.counters["ms/call"] = planSeconds * 1e3 / n;
+    state.counters[doneCounter] = planned;
+    state.counters["ratio"] = walkSeconds > 0 ? planSeconds / walkSeconds : 0;
+    closeKitBenchWorld();
+}
+
+uint32_t newComputerCompany() {
+    return createCompany(0, -1, "Planner Lines", int32_t(kPlannerCash));
+}
+
+// KITBENCH's second company, a computer company with its lines and stations.
+uint32_t kitBenchComputerCompany() {
+    return g_companyTable->nextId(g_companyTable->firstId());
+}
+
+void BM_KitBenchChooseCityPair(benchmark::State& state) {
+    planOnKitBench(state, newComputerCompany, [] { return chooseCityPair(0); }, "linked");
+}
+BENCHMARK(BM_KitBenchChooseCityPair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_KitBenchPlanCompanyConnection(benchmark::State& state) {
+    planOnKitBench(state, kitBenchComputerCompany, [] { return planCompanyConnection(); }, "planned");
+}
+BENCHMARK(BM_KitBenchPlanCompanyConnection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
