@@ -1,0 +1,65 @@
+// The computer planners on a kit world as a new game opens it: a company made the planners' current
+// company links the kit's two towns, buys trains for what waits at its stations, and the trains run.
+#include "core/calendar.h"
+#include "core/commands.h"
+#include "core/world_tables.h"
+#include "economy/company_books.h"
+#include "economy/route_planner.h"
+#include "economy/train_planner.h"
+#include "core/services/economy.h"
+#include "core/world_file.h"
+#include "game/game_fixture.h"
+#include "railway/train.h"
+
+namespace {
+
+class PlannerKitWorld : public GameMainTest {
+  protected:
+    static void runDays(int32_t days) {
+        const uint64_t total = uint64_t(days) * kMinutesPerDay;
+        for (uint64_t done = 0; done < total; done += 320)
+            advanceGameClock(uint32_t(total - done < 320 ? total - done : 320));
+    }
+    static int32_t companyStations(uint32_t company) {
+        int32_t n = 0;
+        for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
+            n += getStation(id)->owner == company && !getStation(id)->deleted ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(PlannerKitWorld, ACompanyLinksTheTwoTownsAndItsTrainsRunAndEarn) {
+    startUp();
+    ASSERT_TRUE(startScenarioFromMap("KITTOWNS")) << g_worldFileError;
+    g_commands.gameStarted = g_commands.clockStarted = true;
+    const uint32_t company = createCompany(0, -1, "Two Towns Line", 5000000);
+    ASSERT_NE(company, 0u);
+    g_plannerCompanyId = company;
+    ASSERT_EQ(chooseCityPair(0), 1);
+    g_plannerCompanyId = 0;
+    EXPECT_EQ(companyStations(company), 2);
+    EXPECT_GT(getCompany(company)->singleTrackCells, 10);
+
+    runDays(28); // the towns' passengers and mail gather at the new stations
+    g_gameState.rules[12] = 1;
+    g_plannerCompanyId = company;
+    planComputerTrains();
+    g_plannerCompanyId = 0;
+    std::vector<uint32_t> trains;
+    for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id))
+        if (uint32_t(getTrain(id)->owner) == company) trains.push_back(id);
+    ASSERT_GE(trains.size(), 2u);
+
+    runDays(4 * 28);
+    uint32_t arrivals = 0;
+    for (uint32_t id : trains) {
+        const Train* train = getTrain(id);
+        EXPECT_TRUE(train->onMap) << id;
+        EXPECT_EQ(+train->stopCount, 2) << id;
+        arrivals += train->stationAtArrival != 0 ? 1 : 0;
+    }
+    EXPECT_GT(arrivals, 0u) << "the trains reached their stations";
+    EXPECT_GT(Company::currentYearLine(getCompany(company), 14), 0.0) << "and earned";
+}
+
+} // namespace
