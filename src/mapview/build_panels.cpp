@@ -18,6 +18,11 @@
 #include "mapview/map_tools.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/track_laying.h"
+#include "engine/bitmap.h"
+#include "engine/font.h"
+#include "engine/resource_cache.h"
+#include "railway/cargo_types.h"
+#include "railway/production_table.h"
 #include "railway/building_types.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -132,8 +137,45 @@ void refreshPaintPanel(const MapToolState& st) {
 }
 
 // The overview panel's company list: every company of the roster by name, its id as the row's data.
-void onOverviewCompanyChosen(int32_t row) {
-    if (row > 0) selectMapTool(ToolOverview, false, 4, row, -1, -1);
+void onOverviewCompanyChosen(int32_t, int32_t company) {
+    if (company > 0) selectMapTool(ToolOverview, false, 4, company, -1, -1);
+}
+
+void onBuildingListRow(int32_t, int32_t data) {
+    onBuildingRowChosen(data);
+}
+void onTerritoryListRow(int32_t row, int32_t) {
+    onTerritoryRowChosen(row);
+}
+
+// The building list, filled once per panel: the city, river, cell-mark and flatten rows, then the
+// building types by name; the tool's row is chosen.
+std::vector<std::string> g_buildingRowTexts;
+bool g_buildingListFilled = false;
+
+void fillBuildingList(const MapToolState& st) {
+    if (!g_buildingListFilled) {
+        g_buildingListFilled = true;
+        ++g_soundSuppressCount;
+        const std::vector<int32_t> rows = buildingListRows();
+        g_buildingRowTexts.clear();
+        g_buildingRowTexts.reserve(rows.size());
+        constexpr int32_t kSpecialRowText[6] = {536, 537, 538, 539, 3321, 540}; // rows -1 .. -6
+        for (int32_t row : rows)
+            g_buildingRowTexts.emplace_back(
+                getText(row < 0 ? kSpecialRowText[-row - 1]
+                                : buildingKindNameText(kBuildingTypes[size_t(row + 24)].kind)));
+        toPanel(CMD_SET_SELECTION_CALLBACK, 2601, 0);
+        for (size_t i = 0; i < rows.size(); ++i)
+            toPanel(CMD_ADD_ROW, 2601, uintptr_t(g_buildingRowTexts[i].c_str()), uintptr_t(rows[i]));
+        --g_soundSuppressCount;
+    }
+    toPanel(CMD_SET_SELECTION_CALLBACK, 2601, 0);
+    ++g_soundSuppressCount;
+    toPanel(CMD_SELECT_BY_DATA, 2601, uintptr_t(buildingListRowForTool()));
+    --g_soundSuppressCount;
+    toPanel(CMD_SET_SELECTION_CALLBACK, 2601, uintptr_t(&onBuildingListRow));
+    (void)st;
 }
 
 void fillOverviewCompanies() {
@@ -188,6 +230,7 @@ void openBuildPanel(int32_t kind) {
     ++g_refreshSuspended;
     removePanelWindow();
     g_panelKind = kind;
+    g_buildingListFilled = false;
     const char* layout = buildPanelLayout(kind);
     if (layout && g_uiStarted && packItemExists(layout)) {
         auto* window = new Window();
@@ -223,6 +266,8 @@ void refreshBuildPanel() {
     case 2:
         if (st.currentTool == ToolPlaceBuilding && isBuildingTypeRow(st.optionA))
             toPanel(CMD_SET_IMAGE, 2600, kBuildingTypes[size_t(st.optionA)].picture);
+        toPanel(CMD_SET_PAINT_CALLBACK, 2605, uintptr_t(&drawBuildingPicture));
+        fillBuildingList(st);
         break;
     case 3:
         lightIf(2118, st.currentTool == ToolPlantTrees);
@@ -333,7 +378,8 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
         selectMapTool(ToolSelect, false, -1, -1, -1, -1);
         return false;
     }
-    if (type != EV_CONTROL_ACTIVATED) return true;
+    // A button reports its click when it is released; a list row when it is chosen again.
+    if (type != EV_CONTROL_ACTIVATED && type != EV_CONTROL_RELEASED) return true;
     const int32_t n = int32_t(id);
     if (n >= 2008 && n <= 2014) {
         chooseOption(kind == 1 ? 1 : 0, n - 2008, true, "radio61m.raw");
@@ -472,6 +518,7 @@ void fillTerritoryList() {
     const int32_t count = int32_t(rows.size()) - 1;
     if (g_mapTool.optionB >= count + 1 || g_mapTool.optionB < 0) g_mapTool.optionB = 0;
     routeEventArgs(CMD_SELECT, 4301, uintptr_t(g_mapTool.optionB), 0);
+    routeEventArgs(CMD_SET_SELECTION_CALLBACK, 4301, uintptr_t(&onTerritoryListRow), 0);
     --g_soundSuppressCount;
 }
 
@@ -509,6 +556,53 @@ void activateTerritoryRow(int32_t row) {
     }
     openTerritorySettings(getTerritory(uint32_t(rows[size_t(row)])));
     fillTerritoryList();
+}
+
+int32_t buildingPictureKind() {
+    const MapToolState& st = g_mapTool;
+    return st.currentTool == ToolPlaceBuilding && isBuildingTypeRow(st.optionA) ? kBuildingTypes[size_t(st.optionA)].kind
+                                                                                 : -1;
+}
+
+std::vector<int32_t> buildingKindCargos(int32_t kind, bool produced) {
+    std::vector<int32_t> cargos;
+    if (kind < 1) return cargos;
+    const ProductionEntry& entry = productionEntry(kind);
+    const int32_t year = g_gameState.date.year;
+    auto add = [&](int32_t cargo) {
+        if (cargo != kNoCargoSlot && std::find(cargos.begin(), cargos.end(), cargo) == cargos.end())
+            cargos.push_back(cargo);
+    };
+    for (const ProductionSlot& slot : entry.slots) {
+        if (!isProductionSlotActive(slot, year)) continue;
+        if (produced)
+            add(slot.outputCargo);
+        else
+            for (const ProductionInput& in : slot.input) add(in.cargo);
+    }
+    return cargos;
+}
+
+void drawBuildingPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+    const int32_t kind = buildingPictureKind();
+    if (kind < 1 || !g_backBuffer.pixels || !packItemExists("font2.dat")) return;
+    Font* font = loadFont(2);
+    if (!font) return;
+    // Two columns: what the kind produces and what it needs, each cargo once by name.
+    const int32_t column = w / 2, line = std::max<int32_t>(font->height + 2, 10);
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t cx = x + side * column;
+        int32_t cy = y + 2;
+        auto text = [&](const char* s, int32_t colour) {
+            if (cy + line > y + h) return;
+            Font::drawText(font, &g_backBuffer, s, cx + 4, cy, column - 8, line, colour, 2, 1, true, x, y, x + w - 1,
+                           y + h - 1, 0);
+            cy += line;
+        };
+        text(getText(side == 0 ? 151 : 152), 10);
+        for (int32_t cargo : buildingKindCargos(kind, side == 0)) text(getText(cargoNameText(cargo)), 0);
+    }
+    releaseResource(font);
 }
 
 void resetBuildPanels() {

@@ -42,6 +42,13 @@ std::vector<int32_t> buildingListRows();
 // The row of the list the current tool stands for.
 int32_t buildingListRowForTool();
 void onBuildingRowChosen(int32_t row);
+// The building panel's picture 2605: under the captions "Produces" and "Needs", each cargo of the
+// chosen building kind's production in this year once (the picture control's paint callback).
+void drawBuildingPicture(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
+                         int32_t e);
+// The kind the picture shows (-1 none) and its cargos, produced or needed.
+int32_t buildingPictureKind();
+std::vector<int32_t> buildingKindCargos(int32_t kind, bool produced);
 
 // The territory panel: a row per listed territory (its id), then the "new" row (-1).
 std::vector<int32_t> territoryListRows();

@@ -968,10 +968,12 @@ uint32_t handleMapToolScreenEvent(UiEvent* event) {
             onMapToolRelease();
             return 0;
         }
+        if (!handleBuildPanelControl(event->type, uint32_t(event->p1))) return 0;
         return toolbar(uint32_t(event->p1)) ? 0 : 1;
     case EV_CONTROL_ACTIVATED:
     case EV_LIST_ROW_AGAIN:
-        if (event->p1 != kMainSection) return 1;
+        if (event->p1 != kMainSection)
+            return event->type == EV_CONTROL_ACTIVATED && !handleBuildPanelControl(event->type, uint32_t(event->p1)) ? 0 : 1;
         {
             UiEvent at = *event;
             getMousePosition(&at.x, &at.y);

@@ -19,7 +19,10 @@
 #include "railway/building_types.h"
 #include "core/tables/fixed_tables.h"
 #include "ui/button.h"
+#include "mapview/tool_clicks.h"
 #include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/text_control.h"
 #include "ui/layout_catalog.h"
@@ -178,6 +181,45 @@ TEST_F(BuildPanelsTest, TheRefreshSetsPricesAndSwatches) {
         EXPECT_EQ(*caption->caption, mix ? getText(158) : terrainTables().types[13].name);
         EXPECT_EQ(panelControl(2418 + 10)->rec.x, 3 + 54 * 3);
     }
+    g_mapEditorMode = false;
+}
+
+// The building panel lists its rows, and a chosen row selects its tool; the panel's clicks reach it
+// through the main screen's rows; the picture's cargos are the kind's production of this year.
+TEST_F(BuildPanelsTest, TheBuildingListAndThePanelClicks) {
+    g_mapEditorMode = true;
+    selectMapTool(ToolPlaceBuilding, false, 25, -1, -1, -1);
+    auto* list = dynamic_cast<ListBoxControl*>(panelControl(2601));
+    ASSERT_NE(list, nullptr);
+    const std::vector<int32_t> rows = buildingListRows();
+    ASSERT_EQ(list->rowCount(), int32_t(rows.size()));
+    EXPECT_EQ(list->rowData(list->selectedRow), 1) << "type 25 is row data 1";
+    buildPanelWindow()->sendEvent(CMD_SELECT_BY_DATA, 2601, uintptr_t(-4), 0);
+    EXPECT_EQ(g_mapTool.currentTool, ToolRiver) << "the river row";
+    EXPECT_EQ(buildPanelKind(), 2);
+    EXPECT_EQ(dynamic_cast<ListBoxControl*>(panelControl(2601))->rowCount(), int32_t(rows.size()))
+        << "the same panel keeps its list";
+
+    selectMapTool(ToolBulldoze, false, 1, -1, -1, -1);
+    UiEvent press{};
+    press.type = EV_CONTROL_RELEASED; // a button's click
+    press.p1 = 2011;
+    EXPECT_EQ(handleMapToolScreenEvent(&press), 0u);
+    EXPECT_EQ(g_mapTool.optionA, 3);
+    UiEvent close{};
+    close.type = EV_CONTROL_RELEASED;
+    close.p1 = 2015;
+    EXPECT_EQ(handleMapToolScreenEvent(&close), 0u);
+    EXPECT_EQ(g_mapTool.currentTool, ToolSelect);
+
+    int32_t producer = -1;
+    for (int32_t t = 24; t < kBuildingTypeRows && producer < 0; ++t)
+        if (!buildingKindCargos(kBuildingTypes[size_t(t)].kind, true).empty()) producer = t;
+    ASSERT_GE(producer, 0) << "some kind produces in this year";
+    selectMapTool(ToolPlaceBuilding, false, producer, -1, -1, -1);
+    EXPECT_EQ(buildingPictureKind(), kBuildingTypes[size_t(producer)].kind);
+    const std::vector<int32_t> made = buildingKindCargos(buildingPictureKind(), true);
+    EXPECT_EQ(std::set<int32_t>(made.begin(), made.end()).size(), made.size()) << "each cargo once";
     g_mapEditorMode = false;
 }
 
