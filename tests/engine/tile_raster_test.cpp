@@ -214,6 +214,44 @@ TEST_F(TileRasterTest, ProjectedTileEveryZoomByHash) {
                                      0x3625314425fff6a3ull, 0xd4df5c04a3f19f55ull, 0x7b1b76fa8c6daa00ull}));
 }
 
+// A tile's texture runs evenly across it: neighbouring pixels, across a row or down a column,
+// sample texels at most one apart, in both halves of a quad and in the polygon alike.
+TEST_F(TileRasterTest, ATileSamplesItsTextureEvenly) {
+    lights(0); // palette 0: a pixel is its texel
+    // A full-scale tile (128 x 64) drawn at shift 1 from the 32-texel level, flat and then with its
+    // right corner raised and its left one lowered. Each half's axis is 16 x the texel step from the
+    // diagonal to the side corner at its height (orientation 0), as the map view computes it.
+    int32_t flat[8] = {0, 0, 64, 32, 0, 64, -64, 32}, sloped[8] = {0, 0, 64, 12, 0, 64, -64, 44};
+    auto axes = [&](const int32_t* v) {
+        const double t1 = double(v[3]) / v[5], t3 = double(v[7]) / v[5];
+        s.gradients[1] = int16_t(16 * (64 - 64 * t1)), s.gradients[3] = int16_t(16 * (0 - 64 * t1));
+        s.gradients[0] = int16_t(-16 * (0 - 64 * t3)), s.gradients[2] = int16_t(-16 * (64 - 64 * t3));
+    };
+    s.zoomShift = 1;
+    for (int shape = 0; shape < 3; ++shape) {
+        const bool quad = shape > 0;
+        s.vertices = shape == 2 ? sloped : flat;
+        axes(s.vertices);
+        std::fill(target.pixels, target.pixels + W * H, 0);
+        if (quad)
+            drawTileQuad(1);
+        else
+            drawTilePolygon(1, 0);
+        int32_t worst = 0, wx = 0, wy = 0;
+        for (int y = 0; y + 1 < H; ++y)
+            for (int x = 0; x + 1 < W; ++x) {
+                if (!at(x, y)) continue;
+                const int u = (at(x, y) - 1) & 31;
+                for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+                    if (!at(nx, ny)) continue;
+                    const int d = std::abs(((at(nx, ny) - 1) & 31) - u);
+                    if (std::min(d, 32 - d) > worst) worst = std::min(d, 32 - d), wx = x, wy = y;
+                }
+            }
+        EXPECT_LE(worst, 1) << "shape " << shape << " at " << wx << "," << wy;
+    }
+}
+
 TEST_F(TileRasterTest, AnimationPicksTheDecalAndWaterImagesByTick) {
     // Four sets large enough for every animated number; each image borrows the test texture.
     ImageSet sets[4]; // slot 2 river, 3 roads, 6 water, 7 beach
