@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 uint32_t g_lastViewMoveTime = 0;
 uint32_t g_nextAmbientUpdateTime = 0;
@@ -81,8 +82,12 @@ void commonTail(MapView* view, bool redraw = true) {
 
 // The section that can take a scroll by moving its picture: the view's one shown section, painted
 // and not waiting for a whole repaint, that no window above it overlaps (the back buffer then holds
-// only the map there) and no other control of its window lies over, outside the special drawing modes.
-MapSectionControl* quickScrollSection(const MapView* view) {
+// only the map and its window's controls there), outside the special drawing modes. The rectangles
+// of its window's other controls that lie over it are listed: their pixels move with the picture.
+struct Rect {
+    int32_t left, top, right, bottom;
+};
+MapSectionControl* quickScrollSection(const MapView* view, std::vector<Rect>* over) {
     if (g_boundsOnlyMode || g_animationOnlyMode || g_mapViewHooks.draw != drawMapView || g_refreshSuspended) return nullptr;
     for (Window* w = g_bottomWindow; w; w = w->above)
         for (Control* k = w->firstControl; k; k = k->next) {
@@ -92,15 +97,16 @@ MapSectionControl* quickScrollSection(const MapView* view) {
             if (!section->isShown() || section->isWhollyInDirtyList()) return nullptr;
             const int32_t l = section->screenX(), t = section->screenY();
             const int32_t r = l + section->rec.width - 1, b = t + section->rec.height - 1;
-            for (Control* other = w->firstControl; other; other = other->next) {
-                if (other == k || !other->isShown()) continue;
-                const int32_t ol = other->screenX(), ot = other->screenY();
-                if (ol <= r && ol + other->rec.width - 1 >= l && ot <= b && ot + other->rec.height - 1 >= t) return nullptr;
-            }
             for (const Window* above = w->above; above; above = above->above)
                 if (above->shown && above->x <= r && above->x + above->w - 1 >= l && above->y <= b &&
                     above->y + above->h - 1 >= t)
                     return nullptr;
+            for (Control* other = w->firstControl; other; other = other->next) {
+                if (other == k || !other->isShown()) continue;
+                const int32_t ol = other->screenX(), ot = other->screenY();
+                const int32_t orr = ol + other->rec.width - 1, ob = ot + other->rec.height - 1;
+                if (ol <= r && orr >= l && ot <= b && ob >= t) over->push_back({ol, ot, orr, ob});
+            }
             return section;
         }
     return nullptr;
@@ -252,11 +258,22 @@ void MapView::scrollTo(int32_t x, int32_t y) {
     RadarSectionControl* mini = isMainView(this) ? radar() : nullptr;
     eraseRadarFrame(mini);
     // A shown, uncovered section moves its picture and draws only the bands it uncovers.
-    if (MapSectionControl* section = quickScrollSection(this)) {
+    std::vector<Rect> over;
+    if (MapSectionControl* section = quickScrollSection(this, &over)) {
         const int32_t sx = section->screenX(), sy = section->screenY();
-        scrollMapPicture(this, &g_backBuffer, sx, sy, x - originX, y - originY);
-        // The picture is already right on the back buffer: the screen only needs it presented.
-        addScreenDirtyRect(sx, sy, sx + section->rec.width - 1, sy + section->rec.height - 1, true);
+        const int32_t dx = x - originX, dy = y - originY;
+        scrollMapPicture(this, &g_backBuffer, sx, sy, dx, dy);
+        // The picture is already right on the back buffer: the screen only needs it presented. The
+        // controls over it are painted again, and where their moved pixels landed the map too.
+        const int32_t right = sx + section->rec.width - 1, bottom = sy + section->rec.height - 1;
+        addScreenDirtyRect(sx, sy, right, bottom, true);
+        for (const Rect& c : over) {
+            addScreenDirtyRect(c.left, c.top, c.right, c.bottom, false);
+            const Rect moved{std::max(c.left - dx, sx), std::max(c.top - dy, sy), std::min(c.right - dx, right),
+                             std::min(c.bottom - dy, bottom)};
+            if (moved.left <= moved.right && moved.top <= moved.bottom)
+                addScreenDirtyRect(moved.left, moved.top, moved.right, moved.bottom, false);
+        }
         commonTail(this, false);
     } else {
         originX = x;

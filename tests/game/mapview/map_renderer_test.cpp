@@ -994,6 +994,26 @@ TEST_F(MapSpritesTest, TheCameraScrollsAnUncoveredSectionByMovingItsPicture) {
         drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
         EXPECT_EQ(scrolled, hashRect(0, 0, 512, 320)) << step.first << "," << step.second;
     }
+    // A control of the section's window over the map moves with the picture: it and the place its
+    // pixels moved to are painted again by the next update, and the rest is the moved picture.
+    ControlRecord r{};
+    r.id = 900, r.x = 100, r.y = 100, r.width = 40, r.height = 20;
+    auto* button = new Control(&r);
+    win.addControl(button);
+    paintAll(0x1234);
+    drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+    reinterpret_cast<uint16_t*>(g_backBuffer.pixels)[size_t(110) * g_backBuffer.width + 120] = 0x0F0F; // its look
+    view->scrollBy(16, 8);
+    std::vector<uint16_t> moved(size_t(512) * 320);
+    for (int32_t y = 0; y < 320; ++y)
+        for (int32_t x = 0; x < 512; ++x)
+            moved[size_t(y) * 512 + size_t(x)] = pixel(x, y);
+    EXPECT_EQ(moved[size_t(110 - 8) * 512 + size_t(120 - 16)], 0x0F0F) << "the picture moved at once";
+    updateScreen(true, false);
+    const uint64_t updated = hashRect(0, 0, 512, 320);
+    paintAll(0x1234);
+    drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+    EXPECT_EQ(updated, hashRect(0, 0, 512, 320)) << "the update painted the control's old and moved places";
     g_options->detailLevels[10] = fastMode;
 }
 
