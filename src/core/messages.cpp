@@ -22,6 +22,7 @@ MessageList g_messageList{{}, 0, -1, 0, 0};
 uint8_t g_currentArrivalReport[kArrivalReportSize];
 TextMessage g_currentTextMessage;
 int32_t g_infoPanelMode;
+uint32_t g_infoPanelObject;
 bool g_suppressMessages;
 bool g_engineRecheck;
 
@@ -149,11 +150,13 @@ void showEntry(int32_t index) {
         std::memcpy(g_currentArrivalReport, e.data.data(),
                     std::min<size_t>(e.data.size(), kArrivalReportSize));
         g_infoPanelMode = 6;
+        g_infoPanelObject = 0;
     } else {
         std::memset(&g_currentTextMessage, 0, sizeof g_currentTextMessage);
         std::memcpy(&g_currentTextMessage, e.data.data(), std::min<size_t>(e.data.size(), kTextMessageSize));
         g_currentTextMessage.text[kTextMessageChars] = 0;
         g_infoPanelMode = g_currentTextMessage.values[3] >= 1 ? 2 : 7;
+        g_infoPanelObject = g_infoPanelMode == 2 ? uint32_t(g_currentTextMessage.values[3]) : 0;
     }
 }
 } // namespace
@@ -314,6 +317,7 @@ void resetMessagesState() {
     g_messageList.shownPriority = 0;
     g_messageList.holdUntil = 0;
     g_infoPanelMode = 0;
+    g_infoPanelObject = 0;
     g_suppressMessages = false;
     g_engineRecheck = false;
 }

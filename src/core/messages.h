@@ -82,6 +82,8 @@ extern uint8_t g_currentArrivalReport[kArrivalReportSize];
 extern TextMessage g_currentTextMessage;
 // Info panel mode chosen for the entry shown last (6 arrival, 2 important text, 7 text).
 extern int32_t g_infoPanelMode;
+// The object the panel shows: in mode 2 the train the text names (its fourth value), else 0.
+extern uint32_t g_infoPanelObject;
 // While set, timed messages are dropped.
 extern bool g_suppressMessages;
 

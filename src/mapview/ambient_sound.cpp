@@ -1,6 +1,7 @@
 #include "mapview/ambient_sound.h"
 
 #include "core/map_grid.h"
+#include "core/messages.h"
 #include "core/services/screens.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world_tables.h"
@@ -32,6 +33,7 @@ constexpr int32_t kPlaces = 4;
 constexpr uint32_t kTrainPassMs = 750;
 constexpr int32_t kStationKind = 0, kAirfieldKind = 47;
 constexpr int32_t kEngineBaseRate = 11025;
+constexpr int32_t kPanelShowsTrain = 2; // the information panel's train page
 // Birds by the content kind of a decorated cell.
 constexpr double kBirdShare[16] = {0, 1.0, 0.85, 0.3, 0.3, 0, 0, 0, 0.3, 0.3, 0.7, 0.5, 0.2, 0, 0, 0};
 
@@ -133,7 +135,7 @@ void buildingPass(const AmbientListener& l) {
         if (b->kind == kStationKind || b->deleted) continue;
         const int32_t d = std::abs(b->anchorX - l.x) + std::abs(b->anchorY - l.y);
         if (b->kind == kAirfieldKind && d < 100) g_ambientAirfieldNear = 1;
-        if (d >= reach || !kindSound(b)) {
+        if (d >= reach || !kindSound(b) || b->silent) {
             stopObjectSound(b);
             continue;
         }
@@ -307,6 +309,10 @@ void updateTrainRunningSounds(int32_t force, int32_t silence) {
         double d = 999;
         const TrainUnit* engine = getTrainCar(t->firstUnit);
         if (!t->deleted && engine && engine->onMap) d = std::hypot(double(engine->x - l.x), double(engine->y - l.y));
+        // The train the view follows is heard as if under the centre while its incident lasts.
+        if (!t->deleted && g_followMode == kFollowTrain && g_followedObject == uint32_t(t->id) &&
+            (t->crashed || t->brokenDown))
+            d = 0;
         if (d >= l.radius) {
             stopTrainRunningSound(t);
             continue;
@@ -396,8 +402,22 @@ int32_t trainLoopRow(const Train* train) {
     return row;
 }
 
+int32_t incidentLoopVolume(const Train* train, int32_t volume) {
+    if (!train->crashed && !train->brokenDown) return volume;
+    if (g_infoPanelMode != kPanelShowsTrain || g_infoPanelObject != uint32_t(train->id)) return volume;
+    if (train->crashed) return 100;
+    const int32_t type = trainEngineType(train);
+    const bool steam = !isEngineTypeRow(type) || g_engineTypes[size_t(type)].powerKind == 0;
+    return steam ? 78 : 85;
+}
+
 void playTrainRunningSound(Train* train, int32_t volume, int32_t rate) {
-    volume = std::clamp(volume, 0, 100);
+    // Only a train on the map is heard.
+    if (!train->onMap) {
+        stopTrainRunningSound(train);
+        return;
+    }
+    volume = std::clamp(incidentLoopVolume(train, volume), 0, 100);
     const int32_t row = trainLoopRow(train);
     if (row >= 100) rate = kEngineBaseRate; // incident loops play at their own rate
     const auto it = g_trainVoices.find(uint32_t(train->id));

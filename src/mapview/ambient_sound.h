@@ -34,8 +34,12 @@ void stopAllTrainSounds();
 // A building's looping sound from its kind's row; a playing loop only changes volume.
 void playObjectSound(Building* building, int32_t volume);
 void stopObjectSound(Building* building);
-// A train's running loop at a volume and rate; a playing loop only changes volume and rate.
+// A train's running loop at a volume and rate; a playing loop only changes volume and rate. Nothing
+// plays for a train off the map.
 void playTrainRunningSound(Train* train, int32_t volume, int32_t rate);
+// The volume a train's loop plays at: the given one, except for the incident loop of the train the
+// information panel shows (100 for a crash; a breakdown 78 with steam, 85 otherwise).
+int32_t incidentLoopVolume(const Train* train, int32_t volume);
 void stopTrainRunningSound(Train* train);
 // The voice of a building's or a train's loop on this machine, 0 when none plays.
 int32_t objectSoundVoice(const Building* building);

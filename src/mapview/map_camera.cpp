@@ -190,6 +190,7 @@ void MapView::rotateBy(int32_t n) {
     const int32_t r = rotation & 3, r2 = (r + d) & 3;
     const bool main = isMainView(this);
     RadarSectionControl* mini = main ? radar() : nullptr;
+    if (main) g_followedObject = 0;
     eraseRadarFrame(mini);
     const int32_t hv = middleHeight(this);
     int32_t e = 0;
@@ -235,8 +236,10 @@ void MapView::setZoom(int32_t z) {
 void MapView::zoomBy(int32_t n) {
     if (n == 0) return;
     const bool main = isMainView(this);
-    if (main)
+    if (main) {
         if (RadarSectionControl* mini = radar()) mini->refresh();
+        g_followedObject = 0;
+    }
     const int32_t z = zoom, z2 = zoom + n;
     if (z2 < kMinZoom || z2 > kMaxZoom || z < kMinZoom || z > kMaxZoom) return;
     const double f = std::ldexp(1.0, n);
@@ -256,6 +259,7 @@ void MapView::scrollBy(int32_t dx, int32_t dy) {
 void MapView::scrollTo(int32_t x, int32_t y) {
     if (x == originX && y == originY) return;
     RadarSectionControl* mini = isMainView(this) ? radar() : nullptr;
+    if (isMainView(this)) g_followedObject = 0;
     eraseRadarFrame(mini);
     // A shown, uncovered section moves its picture and draws only the bands it uncovers.
     std::vector<Rect> over;

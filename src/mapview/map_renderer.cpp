@@ -524,3 +524,8 @@ void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t s
     g_clipToDrawRect = savedClip;
     g_drawRect = savedRect;
 }
+
+int32_t mapDiagonalParity() {
+    const MapView* view = findMainMapView();
+    return view ? (view->rotation & 1) : 0;
+}

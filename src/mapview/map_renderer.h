@@ -107,3 +107,7 @@ void drawMapEdgeWalls();
 constexpr int32_t kWallDepth = -320;
 // The wall palettes by rotation, for the two front edges in drawing order.
 extern const int32_t kWallPalette[4][2];
+
+// The renderer's diagonal parity bit: bit 0 of the main view's rotation (0 without a main view). A
+// diagonal direction whose bit 1 equals it runs across the screen in that view, not up and down.
+int32_t mapDiagonalParity();

@@ -12,6 +12,7 @@
 #include "engine/sound.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
+#include "mapview/map_renderer.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/track_graphics.h"
@@ -154,13 +155,55 @@ void redrawBox(const int32_t* box, bool preview) {
     addDirtyRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
 }
 
-// Trains that reserve the piece, taken off while it turns double and put back after.
-void collectReservingTrains(const TrackPiece* piece, std::vector<uint32_t>* trains) {
-    for (uint32_t r = piece->reservations; r;) {
+// A train taken off the map while track under it turns double, and where its engine stood.
+struct LiftedTrain {
+    uint32_t id;
+    int32_t x, y, slot; // slot -1: the engine was not on the map
+};
+
+// Every train that reserves the piece leaves the map, stopped, as an engine change takes it off: its
+// reservations go, so the piece can take its second pair, and its halt reason waits to come back.
+void liftReservingTrains(const TrackPiece* piece, std::vector<LiftedTrain>* lifted) {
+    std::vector<uint32_t> ids;
+    for (uint32_t r = piece->reservations, n = 0; r && n < 4096; ++n) {
         const TrackReservation* res = getTrackReservation(r);
         if (!res) break;
-        if (std::find(trains->begin(), trains->end(), res->train) == trains->end()) trains->push_back(res->train);
+        const uint32_t train = res->train;
+        if (std::find(ids.begin(), ids.end(), train) == ids.end()) ids.push_back(train);
         r = res->next;
+    }
+    for (const uint32_t id : ids) {
+        Train* train = liveTrain(id);
+        if (!train || !train->onMap) continue;
+        const TrainUnit* lead = leadUnit(train);
+        const bool placed = lead && lead->onMap && lead->slot >= 0;
+        lifted->push_back({id, placed ? int32_t(lead->x) : -1, placed ? int32_t(lead->y) : -1,
+                           placed ? int32_t(lead->slot) : -1});
+        const uint8_t reasonBefore = train->haltReason;
+        Train::setState(train, 1, 1, kHaltBlocked);
+        Train::removeFromMap(train);
+        train->pendingHaltReason = reasonBefore;
+    }
+}
+
+// Each lifted train back where its engine stood (its ring slot and cell), the rest of the consist
+// behind it; the engine takes the lane of the now double piece. A unit that finds no room stays off
+// until its train moves, as after any placement.
+void putBackTrains(const std::vector<LiftedTrain>& lifted) {
+    for (const LiftedTrain& l : lifted) {
+        Train* train = liveTrain(l.id);
+        TrainUnit* lead = train ? leadUnit(train) : nullptr;
+        if (!lead || l.slot < 0 || !trainPath(train).allocated || l.slot >= trainPath(train).capacity) continue;
+        lead->slot = int16_t(l.slot);
+        TrainCar::advance(lead, l.x, l.y, l.slot);
+        train = liveTrain(l.id);
+        if (!train || !train->onMap) continue;
+        uint32_t u = leadUnit(train)->behind;
+        for (uint32_t n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; ++n) {
+            TrainUnit* unit = getTrainCar(u);
+            if (!unit->onMap) TrainCar::advance(unit, -1, -1, -1);
+            u = getTrainCar(u)->behind;
+        }
     }
 }
 
@@ -332,7 +375,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     int32_t box[4] = {9999, 9999, -1, -1};
     for (const PathStep& c : path)
         growBox(box, c.x, c.y, c.x, c.y);
-    std::vector<uint32_t> lifted;
+    std::vector<LiftedTrain> lifted;
     std::vector<TrackPreviewCell> cells;
     for (int32_t i = 0; i < n; ++i) {
         const PathStep& c = path[size_t(i)];
@@ -354,7 +397,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
             p.previewDouble = !single && (plain || (c.bridgeKind != 0 && g_trackOptions.bridgeType != 1));
             p.priceShare = stepPrices[size_t(std::min(i, kPathCells - 1))] / 8;
             const int32_t dir = i + 1 < n ? c.forward : c.back;
-            p.parity = (dir & 1) && ((dir >> 1) & 1);
+            p.parity = (dir & 1) && ((dir >> 1) & 1) == mapDiagonalParity();
             cells.push_back(p);
             continue;
         }
@@ -362,7 +405,9 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
         piece = pieceAt(cell);
         if (!piece) continue;
         if (!single && plain && !(piece->flags35 & 0x01)) {
-            collectReservingTrains(piece, &lifted);
+            liftReservingTrains(piece, &lifted);
+            piece = pieceAt(cell);
+            if (!piece) continue;
             piece->flags35 |= 0x01;
         }
         const int32_t entry = i > 0 ? c.back : (c.forward + 4) & 7;
@@ -449,9 +494,19 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
                         growBox(nb, x, y, x, y);
                 }
             std::memcpy(payer->networkBox, nb, sizeof nb);
+            // The world's used-area box takes the whole square, as far as it lies on the map.
+            uint32_t low[2];
+            int32_t high[2];
+            std::memcpy(low, g_gameState.boxMin, sizeof low);
+            std::memcpy(high, g_gameState.boxMax, sizeof high);
+            low[0] = std::min(low[0], uint32_t(std::max(x0 - 20, 0)));
+            low[1] = std::min(low[1], uint32_t(std::max(y0 - 20, 0)));
+            high[0] = std::max(high[0], std::min(x0 + 20, g_mapWidth - 1));
+            high[1] = std::max(high[1], std::min(y0 + 20, g_mapHeight - 1));
+            std::memcpy(g_gameState.boxMin, low, sizeof low);
+            std::memcpy(g_gameState.boxMax, high, sizeof high);
         }
-        // The trains lifted for the doubling run on over the same cells: their reservations stay, so
-        // putting them back is leaving them where they were, revalidated below.
+        putBackTrains(lifted);
         rebuildStationGroups();
         validateAllTrainRoutes();
         markAllTrainsForReroute();

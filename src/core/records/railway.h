@@ -333,7 +333,10 @@ struct Building {
     int8_t linkCount;
     uint16_t deliveries;
     int16_t profit; // last yearly result in thousands
-    uint8_t spare[4];
+    // The first of the four reserved bytes is the silence byte: set, the building's ambient loop stays
+    // off. Nothing in the game sets it; a world file may.
+    uint8_t silent;
+    uint8_t spare[3];
     uint16_t yearBuilt;
     int16_t entranceX, entranceY; // -1 for other than station buildings
     uint32_t sound;               // run-time handle, kept 0 in the record
@@ -396,6 +399,7 @@ static_assert(offsetof(Building, labelX) == 34 && offsetof(Building, box) == 38)
 static_assert(offsetof(Building, preview) == 46 && offsetof(Building, linkHead) == 47);
 static_assert(offsetof(Building, linkCount) == 51 && offsetof(Building, deliveries) == 52);
 static_assert(offsetof(Building, profit) == 54 && offsetof(Building, yearBuilt) == 60);
+static_assert(offsetof(Building, silent) == 56);
 static_assert(offsetof(Building, entranceX) == 62 && offsetof(Building, sound) == 66);
 static_assert(offsetof(Building, catchmentHighlight) == 70 && offsetof(Building, ratingFactor) == 71);
 static_assert(offsetof(Building, rating) == 75 && offsetof(Building, loadList) == 77);

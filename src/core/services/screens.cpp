@@ -32,6 +32,7 @@ uint32_t g_videoPlaying = 0;
 uint32_t g_editorBusy = 0;
 uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
 int32_t g_followMode = 0;
+uint32_t g_followedObject = 0;
 
 namespace {
 constexpr int kNoHelpText = 450;
@@ -159,6 +160,7 @@ void resetScreenServicesState() {
     g_videoPlaying = g_editorBusy = 0;
     g_testVariable1 = g_testVariable2 = 0;
     g_followMode = 0;
+    g_followedObject = 0;
     resetAmbientSoundState();
     resetOverviewMap();
     resetTrackLayingState();

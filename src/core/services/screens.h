@@ -72,6 +72,9 @@ void rebuildMapColours();
 void refreshStatusDisplays();
 void releaseMapViewImages();
 extern int32_t g_followMode;
+// The object the main view follows (in follow mode 2 a train id); every manual move of the view clears it.
+extern uint32_t g_followedObject;
+constexpr int32_t kFollowTrain = 2;
 
 // Replaced by src/net.
 // Multiplayer session calls of the frame and shut-down.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/messages.h"
+#include "core/services/screens.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world_tables.h"
 #include "engine/pack_archive.h"
@@ -81,10 +83,13 @@ TEST_F(AmbientSoundTest, AtZoomSevenABuildingFourCellsOffPlaysAtFiftyAndEightCel
     const uint32_t near = building(ear.x + 3, ear.y + 1);
     const uint32_t far = building(ear.x - 4, ear.y + 4);
     const uint32_t quiet = building(ear.x, ear.y - 2, 18); // houses have no loop
+    const uint32_t silenced = building(ear.x + 1, ear.y);
+    getBuilding(silenced)->silent = 1;
     pass();
     EXPECT_EQ(loopVolume(near), 50);
     EXPECT_EQ(loopVolume(far), -1);
     EXPECT_EQ(loopVolume(quiet), -1);
+    EXPECT_EQ(loopVolume(silenced), -1) << "its silence byte keeps it off";
     // Zoomed out the hearing reaches further but is quieter: radius 20, loudest 70, reach 16.
     view->setZoom(6);
     plat::advanceFakeTime(1000);
@@ -205,6 +210,66 @@ TEST_F(AmbientSoundTest, OneShotsAtACellPlayAboveFiveAndATrainBrakesWhereTheView
     engine->x = uint16_t(ear.x + 1);
     Train::arriveAtStation(train);
     EXPECT_EQ(brakes(), 1);
+}
+
+// The train the view follows is heard as if under the view's centre while its incident lasts, until the
+// view is moved by hand; the incident loop of the train the information panel shows is louder.
+TEST_F(AmbientSoundTest, AFollowedTrainsIncidentIsHeardAtTheCentreAndThePanelsTrainLouder) {
+    int32_t steam = -1, diesel = -1;
+    for (int32_t t = 0; t < kEngineTypes; ++t) {
+        const int32_t kind = g_engineTypes[size_t(t)].powerKind;
+        if (kind == 0 && steam < 0) steam = t;
+        if (kind == 1 && diesel < 0) diesel = t;
+    }
+    ASSERT_GE(steam, 0);
+    ASSERT_GE(diesel, 0);
+    for (int i = 0; i < 2; ++i) {
+        Station station{};
+        g_stationTable->add(&station);
+    }
+    const int32_t id = createTrain(steam, 0);
+    ASSERT_GT(id, 0);
+    auto place = [&](int32_t x) {
+        Train* train = getTrain(uint32_t(id));
+        TrainUnit* engine = leadUnit(train);
+        train->onMap = 1, engine->onMap = 1, engine->x = uint16_t(x), engine->y = uint16_t(ear.y);
+    };
+    auto heard = [&] {
+        plat::advanceFakeTime(1000);
+        updateTrainRunningSounds(1, 0);
+        const int32_t voice = trainSoundVoice(getTrain(uint32_t(id)));
+        return voice ? volumeOf(voice) : -1;
+    };
+    place(ear.x + 30);
+    getTrain(uint32_t(id))->brokenDown = 1;
+    EXPECT_EQ(heard(), -1) << "out of reach";
+    g_followMode = kFollowTrain;
+    g_followedObject = uint32_t(id);
+    EXPECT_EQ(heard(), 100) << "followed: as loud as at the centre";
+    getTrain(uint32_t(id))->brokenDown = 0;
+    EXPECT_EQ(heard(), -1) << "only while the incident lasts";
+    getTrain(uint32_t(id))->brokenDown = 1;
+    view->scrollBy(0, 2);
+    EXPECT_EQ(g_followedObject, 0u) << "a move by hand ends the follow";
+    ear = ambientListener();
+    EXPECT_EQ(heard(), -1);
+
+    place(ear.x + 5); // 50 by distance
+    EXPECT_EQ(heard(), 50);
+    g_infoPanelMode = 2;
+    g_infoPanelObject = uint32_t(id);
+    EXPECT_EQ(heard(), 78) << "a steam breakdown shown in the panel";
+    getTrain(uint32_t(id))->crashed = 1;
+    EXPECT_EQ(heard(), 100);
+    Train* train = getTrain(uint32_t(id));
+    train->crashed = 0;
+    Train::replaceEngine(train, diesel, true);
+    train = getTrain(uint32_t(id));
+    train->brokenDown = 1;
+    EXPECT_EQ(incidentLoopVolume(train, 40), 85) << "a diesel breakdown";
+    g_infoPanelObject = 0;
+    EXPECT_EQ(incidentLoopVolume(train, 40), 40);
+    g_followMode = 0, g_followedObject = 0, g_infoPanelMode = 0;
 }
 
 TEST(AmbientTrainLoop, AnIncidentReplacesTheRunningLoopBySteamOrNot) {

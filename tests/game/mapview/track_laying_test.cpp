@@ -12,8 +12,10 @@
 #include "mapview/track_laying.h"
 #include "mapview/terrain_tiles.h"
 #include "railway/route_search.h"
+#include "../railway/train_fixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -79,7 +81,7 @@ TEST_F(TrackLayingTest, ACommandWithoutAnEndLaysOneStepInItsDirection) {
     EXPECT_FALSE(trackPreview().shown);
 }
 
-TEST_F(TrackLayingTest, DoublingSingleTrackCostsBADirectionAndKeepsTrainsRunning) {
+TEST_F(TrackLayingTest, DoublingSingleTrackCostsBADirection) {
     executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
     for (int32_t x = 5; x <= 12; ++x)
         EXPECT_FALSE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags35 & 0x01);
@@ -89,6 +91,84 @@ TEST_F(TrackLayingTest, DoublingSingleTrackCostsBADirectionAndKeepsTrainsRunning
     EXPECT_DOUBLE_EQ(before - cash(), 2000.0 * 14);
     for (int32_t x = 5; x <= 12; ++x)
         EXPECT_TRUE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags35 & 0x01) << x;
+}
+
+// Doubling the track under a running train: the train leaves the map while its pieces turn double and
+// comes back where its engine stood, now on a lane of the double track, and runs on.
+class DoublingUnderTrainsTest : public TrainTest {
+  protected:
+    void TearDown() override {
+        resetTrackLayingState();
+        resetTerrainHeightsState();
+        TrainTest::TearDown();
+    }
+    static std::vector<uint32_t> unitsOnMap(uint32_t train) {
+        std::vector<uint32_t> units;
+        for (uint32_t u = getTrain(train)->firstUnit; u; u = getTrainCar(u)->behind)
+            if (getTrainCar(u)->onMap) units.push_back(u);
+        return units;
+    }
+    static bool cellHolds(const TrainUnit* unit) {
+        return hasCellObject(cellAt(unit->x, unit->y), kCellObjectTrainUnit, unit->id);
+    }
+    static bool reserves(uint32_t train, int32_t x, int32_t y) {
+        const TrackPiece* piece = getTrackPiece(cellAt(x, y)->trackPiece);
+        for (uint32_t r = piece->reservations; r; r = getTrackReservation(r)->next)
+            if (getTrackReservation(r)->train == train) return true;
+        return false;
+    }
+};
+
+TEST_F(DoublingUnderTrainsTest, TrainsAreLiftedAndPutBackWhereTheirEngineStood) {
+    lay({1, 6}, {14, 6});
+    Company* owner = getCompany(company);
+    owner->trackRightsEverywhere = 1;
+    owner->balance[kCashItem] = 1e7;
+    const uint32_t id = trainBetween({1, 6}, {14, 6});
+    release(id);
+    for (int32_t h = 0; h < 24 * 40 && !(lead(id)->onMap && lead(id)->x >= 5 && lead(id)->x <= 10); ++h)
+        runHours(1);
+    const TrainUnit* engine = lead(id);
+    ASSERT_TRUE(engine->onMap && engine->x >= 5 && engine->x <= 10) << "the train runs mid-line";
+    const int32_t x = engine->x, y = engine->y, slot = engine->slot;
+    EXPECT_EQ(+engine->lane, 0);
+    const std::vector<uint32_t> before = unitsOnMap(id);
+    ASSERT_GE(before.size(), 2u);
+
+    LayTrackCommand c{};
+    initGameCommand(&c, LayTrack, sizeof c);
+    c.company = int8_t(company);
+    c.x0 = 1, c.y0 = 6, c.x1 = 14, c.y1 = 6, c.startDir = -1, c.endDir = -1;
+    c.flags = 1 << 3; // double track, bridge type 1
+    executeGameCommand(&c);
+
+    for (int32_t cx = 1; cx <= 14; ++cx)
+        EXPECT_TRUE(getTrackPiece(cellAt(cx, 6)->trackPiece)->flags35 & 0x01) << cx;
+    const Train* t = getTrain(id);
+    engine = lead(id);
+    ASSERT_TRUE(t->onMap && engine->onMap);
+    EXPECT_EQ(+engine->x, x);
+    EXPECT_EQ(+engine->y, y);
+    EXPECT_EQ(+engine->slot, slot);
+    EXPECT_NE(+engine->lane, 0) << "back on a lane of the double track";
+    EXPECT_TRUE(reserves(id, x, y)) << "it holds the piece it stands on again";
+    EXPECT_EQ(+t->state, 1);
+    EXPECT_EQ(unitsOnMap(id), before) << "the whole consist is back";
+    for (const uint32_t u : unitsOnMap(id))
+        EXPECT_TRUE(cellHolds(getTrainCar(u))) << "unit " << u << " is in its cell's object list";
+
+    bool movedOn = false;
+    for (int32_t h = 0; h < 24 * 20 && !movedOn; ++h) {
+        runHours(1);
+        movedOn = lead(id)->onMap && lead(id)->x != x && getTrain(id)->state == 0;
+    }
+    EXPECT_TRUE(movedOn) << "the train runs on over its double track";
+    uint32_t low[2];
+    int32_t high[2];
+    std::memcpy(low, g_gameState.boxMin, sizeof low);
+    std::memcpy(high, g_gameState.boxMax, sizeof high);
+    EXPECT_EQ(low[0], 0u) << "the world's used area takes the square round the start, on the map";
+    EXPECT_EQ(high[1], g_mapHeight - 1);
 }
 
 TEST_F(TrackLayingTest, CellPricesFollowWaterBridgesDirectionsAndTheCostLevel) {
@@ -229,6 +309,14 @@ TEST_F(TrackLayingTest, ThePreviewIsDrawnOnItsOwnLayersAndGoesWithIt) {
     clearTrackPreview(false, false);
     EXPECT_EQ(layer(8, 16, kPreviewTrackLayer), 0);
     g_trackPreviewAt = nullptr;
+    // Diagonal pieces carry the drawing parity where their direction's bit 1 matches the renderer's
+    // (0 without a main view): north-east yes, south-east no; straight pieces never.
+    ASSERT_TRUE(requestBuildTrack(company, 5, 20, 9, 16, -1, -1, true, true, false, 1, false));
+    EXPECT_TRUE(previewCellAt(7, 18) && previewCellAt(7, 18)->parity);
+    ASSERT_TRUE(requestBuildTrack(company, 5, 16, 9, 20, -1, -1, true, true, false, 1, false));
+    EXPECT_TRUE(previewCellAt(7, 18) && !previewCellAt(7, 18)->parity);
+    ASSERT_TRUE(requestBuildTrack(company, 5, 18, 9, 18, -1, -1, true, true, false, 1, false));
+    EXPECT_TRUE(previewCellAt(7, 18) && !previewCellAt(7, 18)->parity);
 }
 
 TEST_F(TrackLayingTest, TheMachineThatDraggedAndOneThatOnlyReceivedEndWithOneHash) {
