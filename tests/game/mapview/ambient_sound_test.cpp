@@ -20,6 +20,19 @@
 
 namespace {
 
+// The first steam and diesel engine types, and the two stations a train needs to run between.
+void engineTypesAndTwoStations(int32_t* steam, int32_t* diesel) {
+    for (int32_t t = 0; t < kEngineTypes; ++t) {
+        const int32_t kind = g_engineTypes[size_t(t)].powerKind;
+        if (kind == 0 && *steam < 0) *steam = t;
+        if (kind == 1 && *diesel < 0) *diesel = t;
+    }
+    for (int i = 0; i < 2; ++i) {
+        Station station{};
+        g_stationTable->add(&station);
+    }
+}
+
 class AmbientSoundTest : public MapViewTest {
   protected:
     MapView* view = nullptr;
@@ -216,17 +229,9 @@ TEST_F(AmbientSoundTest, OneShotsAtACellPlayAboveFiveAndATrainBrakesWhereTheView
 // view is moved by hand; the incident loop of the train the information panel shows is louder.
 TEST_F(AmbientSoundTest, AFollowedTrainsIncidentIsHeardAtTheCentreAndThePanelsTrainLouder) {
     int32_t steam = -1, diesel = -1;
-    for (int32_t t = 0; t < kEngineTypes; ++t) {
-        const int32_t kind = g_engineTypes[size_t(t)].powerKind;
-        if (kind == 0 && steam < 0) steam = t;
-        if (kind == 1 && diesel < 0) diesel = t;
-    }
+    engineTypesAndTwoStations(&steam, &diesel);
     ASSERT_GE(steam, 0);
     ASSERT_GE(diesel, 0);
-    for (int i = 0; i < 2; ++i) {
-        Station station{};
-        g_stationTable->add(&station);
-    }
     const int32_t id = createTrain(steam, 0);
     ASSERT_GT(id, 0);
     auto place = [&](int32_t x) {
@@ -276,17 +281,9 @@ TEST(AmbientTrainLoop, AnIncidentReplacesTheRunningLoopBySteamOrNot) {
     resetWorldState();
     createNewWorld(16, 12);
     int32_t steam = -1, diesel = -1;
-    for (int32_t t = 0; t < kEngineTypes; ++t) {
-        const int32_t kind = g_engineTypes[size_t(t)].powerKind;
-        if (kind == 0 && steam < 0) steam = t;
-        if (kind == 1 && diesel < 0) diesel = t;
-    }
+    engineTypesAndTwoStations(&steam, &diesel);
     ASSERT_GE(steam, 0);
     ASSERT_GE(diesel, 0);
-    for (int i = 0; i < 2; ++i) { // a train needs two stations to run between
-        Station station{};
-        g_stationTable->add(&station);
-    }
     for (int32_t type : {steam, diesel}) {
         const int32_t id = createTrain(type, 0);
         ASSERT_GT(id, 0);
