@@ -8,6 +8,7 @@
 #include "engine/image_set.h"
 #include "engine/resource_cache.h"
 #include "mapview/terrain_colours.h"
+#include "mapview/terrain_tables.h"
 #include "railway/map_effects.h"
 #include "railway/train.h"
 #include "ui/map_section.h"
@@ -143,6 +144,32 @@ int32_t distanceBetween(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
     return int32_t(std::sqrt(dx * dx + dy * dy));
 }
 
+// One row of the terrain image: a pixel takes the noise entry (k & 31) of its cell's type and light,
+// whose start in the table `bases` holds for every cell the row crosses from `firstCell` on.
+struct TerrainRow {
+    const uint32_t* bases;
+    int32_t firstCell, left, right;
+    int64_t fx, stepX;
+    uint32_t k;
+    bool checkX;
+    int64_t mapW;
+};
+template <typename Pixel, typename Entry>
+void terrainRow(Pixel* line, const uint8_t* table, const TerrainRow& r, Pixel border) {
+    int64_t fx = r.fx;
+    uint32_t k = r.k;
+    for (int32_t x = r.left; x <= r.right; ++x, fx += r.stepX, k += kNoiseStep) {
+        if (r.checkX && (fx < 0 || fx >= r.mapW)) {
+            line[x] = border;
+            continue;
+        }
+        Entry entry;
+        std::memcpy(&entry, table + size_t(r.bases[int32_t(fx >> 16) - r.firstCell] + (k & 31)) * sizeof entry,
+                    sizeof entry);
+        line[x] = Pixel(entry);
+    }
+}
+
 } // namespace
 
 OverviewScale OverviewScale::of(const RadarSectionControl* radar) {
@@ -178,33 +205,45 @@ void buildOverviewMapImage(Bitmap* target, const OverviewBox& box, const Overvie
     const int64_t fx0 = s.originX + int64_t(box.left - s.left) * s.stepX;
     const int64_t fx1 = s.originX + int64_t(box.right - s.left) * s.stepX;
     const bool checkX = fx0 < 0 || fx1 >= mapW;
+    // The cells a row crosses, and for each where its type and light begin in the noise table.
+    const int32_t firstCell = int32_t(std::max<int64_t>(fx0, 0) >> 16);
+    const int32_t lastCell = int32_t(std::min<int64_t>(fx1, mapW - 1) >> 16);
+    std::vector<uint32_t> bases(size_t(std::max(lastCell - firstCell + 1, 0)));
+    int32_t entryBytes = 0;
+    const uint8_t* table = terrainNoiseTable(&entryBytes);
+    const TerrainTables& terrain = terrainTables();
     for (int32_t row = box.top; row <= box.bottom; ++row) {
         const int64_t fy = s.originY + int64_t(row - s.top) * s.stepY;
         uint8_t* line8 = target->pixels + size_t(row) * target->width;
         uint16_t* line16 = reinterpret_cast<uint16_t*>(target->pixels) + size_t(row) * target->width;
-        if (fy < 0 || fy >= mapH) {
-            for (int32_t x = box.left; x <= box.right; ++x)
-                eight ? void(line8[x] = uint8_t(border)) : void(line16[x] = uint16_t(border));
+        if (fy < 0 || fy >= mapH || !table) {
+            // Off the map the border; on it, without a noise table, colour 0.
+            const uint32_t fill = fy < 0 || fy >= mapH ? border : 0;
+            int64_t fx = fx0;
+            for (int32_t x = box.left; x <= box.right; ++x, fx += s.stepX) {
+                const uint32_t colour = checkX && (fx < 0 || fx >= mapW) ? border : fill;
+                eight ? void(line8[x] = uint8_t(colour)) : void(line16[x] = uint16_t(colour));
+            }
             continue;
         }
         const int32_t cy = int32_t(fy >> 16);
         const MapCell* cells = g_mapCells + size_t(cy) * size_t(g_mapWidth);
         const MapCorner* corners = g_mapCorners + size_t(cy) * size_t(g_mapWidth + 1);
-        uint32_t k = (uint32_t(row) * kNoiseStep) % uint32_t(std::max(713 - row, 1)) +
-                     uint32_t(box.left) * kNoiseStep + 2173u;
-        int64_t fx = fx0;
-        for (int32_t x = box.left; x <= box.right; ++x, fx += s.stepX, k += kNoiseStep) {
-            uint32_t colour = border;
-            if (!checkX || (fx >= 0 && fx < mapW)) {
-                const int32_t cx = int32_t(fx >> 16);
-                const int32_t light = std::min<int32_t>(corners[cx].runtime2, kLightLevels - 1);
-                colour = terrainNoiseColour(cellTerrainType(&cells[cx]), light, int32_t(k & 31));
-            }
-            if (eight)
-                line8[x] = uint8_t(colour);
-            else
-                line16[x] = uint16_t(colour);
+        for (int32_t cx = firstCell; cx <= lastCell; ++cx) {
+            const int32_t tile = cells[cx].tile >> 6;
+            const int32_t type = tile < terrain.tileCount ? terrain.tileType[tile] : kBaseGroundType;
+            const int32_t light = std::min<int32_t>(corners[cx].runtime2, kLightLevels - 1);
+            bases[size_t(cx - firstCell)] = uint32_t(type * kLightLevels + light) * 32;
         }
+        const uint32_t k = (uint32_t(row) * kNoiseStep) % uint32_t(std::max(713 - row, 1)) +
+                           uint32_t(box.left) * kNoiseStep + 2173u;
+        const TerrainRow r{bases.data(), firstCell, box.left, box.right, fx0, s.stepX, k, checkX, mapW};
+        if (eight)
+            entryBytes == 2 ? terrainRow<uint8_t, uint16_t>(line8, table, r, uint8_t(border))
+                            : terrainRow<uint8_t, uint8_t>(line8, table, r, uint8_t(border));
+        else
+            entryBytes == 2 ? terrainRow<uint16_t, uint16_t>(line16, table, r, uint16_t(border))
+                            : terrainRow<uint16_t, uint8_t>(line16, table, r, uint16_t(border));
     }
 }
 
@@ -224,8 +263,9 @@ void drawOverviewTrack(Bitmap* target, const OverviewBox& box, const OverviewSca
                    effect = packColor(19, 23, 15);
     for (int32_t cy = y0; cy <= y1; ++cy) {
         const int32_t py0 = s.pixelY(cy), py1 = onePixel ? py0 : std::max(py0, s.pixelY(cy + 1) - 1);
+        const MapCell* rowCells = g_mapCells + size_t(cy) * size_t(g_mapWidth);
         for (int32_t cx = x0; cx <= x1; ++cx) {
-            const MapCell* cell = cellAt(cx, cy);
+            const MapCell* cell = &rowCells[cx];
             uint32_t colour = 0;
             bool paint = false;
             if (const TrackPiece* piece = (cell->content & 0x20) ? getTrackPiece(cell->trackPiece) : nullptr) {

@@ -73,6 +73,11 @@ uint32_t terrainNoiseColour(int32_t type, int32_t light, int32_t variant) {
     return g_noise[i];
 }
 
+const uint8_t* terrainNoiseTable(int32_t* entryBytes) {
+    *entryBytes = wide() ? 2 : 1;
+    return g_noise.empty() ? nullptr : g_noise.data();
+}
+
 const void* shadeTable(int32_t k) {
     return k >= 0 && k < 5 && !g_shade[k].empty() ? g_shade[k].data() : nullptr;
 }

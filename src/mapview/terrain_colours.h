@@ -20,6 +20,9 @@ extern uint32_t g_redToGreenRamp[64];
 const std::vector<uint8_t>& flatColourTable();
 // Noise colour of type t, light l, variant v (native).
 uint32_t terrainNoiseColour(int32_t type, int32_t light, int32_t variant);
+// The noise table itself, for drawing row by row: entry ((t x kLightLevels) + l) x 32 + v of
+// `*entryBytes` bytes (2 in the 16-bit modes, 1 in 8-bit); null until built.
+const uint8_t* terrainNoiseTable(int32_t* entryBytes);
 // Shade table k (0..4), null until built.
 const void* shadeTable(int32_t k);
 // How many times a flat colour file was read (the tests count reloads).
