@@ -42,13 +42,13 @@ std::vector<ScriptedMessage> parseInputScript(std::string_view text) {
             const uint32_t scan = scanCodeForVirtualKey(vk);
             out.push_back({ms, {WM_KEYDOWN, vk, keyParam(scan, false), -1}});
             out.push_back({ms, {WM_KEYUP, vk, keyParam(scan, true), -1}});
-        } else if (verb == "click" && parseNumber(arg, x) && parseNumber(arg2, y) && x < 4096 && y < 4096) {
+        } else if ((verb == "click" || verb == "down" || verb == "move" || verb == "up") && parseNumber(arg, x) &&
+                   parseNumber(arg2, y) && x < 4096 && y < 4096) {
+            // A click; or a drag's press, its moves with the button held and its release.
             const intptr_t at = packPoint(int(x), int(y));
             out.push_back({ms, {WM_MOUSEMOVE, 0, at, -1}});
-            out.push_back({ms, {WM_LBUTTONDOWN, 1, at, -1}});
-            out.push_back({ms, {WM_LBUTTONUP, 0, at, -1}});
-        } else if (verb == "move" && parseNumber(arg, x) && parseNumber(arg2, y) && x < 4096 && y < 4096) {
-            out.push_back({ms, {WM_MOUSEMOVE, 0, packPoint(int(x), int(y)), -1}});
+            if (verb == "click" || verb == "down") out.push_back({ms, {WM_LBUTTONDOWN, 1, at, -1}});
+            if (verb == "click" || verb == "up") out.push_back({ms, {WM_LBUTTONUP, 0, at, -1}});
         }
     }
     return out;

@@ -2,7 +2,8 @@
 // delivered as window messages at their times, so an end-to-end test can drive the program under
 // a virtual display. Each line: "<ms> key <virtual key>" (a press and a release), "<ms> click <x> <y>"
 // (a move there, a left press and a release, in the program's 1024 x 768 picture), "<ms> move <x> <y>"
-// (the pointer alone) or "<ms> close";
+// (the pointer alone; between "<ms> down <x> <y>" and "<ms> up <x> <y>", the press and the release
+// each after a move there, it drags) or "<ms> close";
 // <ms> counts from the first message poll. Other lines are ignored. Never used by the game itself.
 #pragma once
 #include "platform/window.h"

@@ -138,6 +138,7 @@ constexpr RecordField kMarkerFill[] = {u32(picture::fillMode, 4)};
 constexpr RecordField kFrameTop[] = {u16(picture::image, 0)}, kFrameBottom[] = {u16(picture::image, 1)},
                       kFrameLeft[] = {u16(picture::image, 2)}, kFrameRight[] = {u16(picture::image, 3)};
 constexpr int16_t kFrameWidth = 6, kMapHeight = 508;
+constexpr uint16_t kMainHelpLine = 359;
 constexpr CatalogControl kMainScreenControls[] = {
     {kMapSectionControl, 253, 0, 0, 0, 0, 1024, 508, 0, {}, {}},
     {kRadarSectionControl, 269, 0, 0, 8, 516, 244, 244, 0, {}, {}},
@@ -180,6 +181,9 @@ constexpr CatalogControl kMainScreenControls[] = {
      nullptr, kFrameRight},
     // The side panel's switch (its bit 2 is set while no build panel is shown).
     {kButtonControl, 222, 1, 0, 964, 450, 40, 40, kOptNoPixelHitTest, {}, {}, kButtons, "LST", kToolToggle},
+    // The help line over the map's lower edge, inside its frame (the map drawn again under each new
+    // text): the tools' prices and hints.
+    {kTextControl, kMainHelpLine, 0, 0, 270, 484, 680, 16, 0, {}, {}, nullptr, " "},
 };
 
 // The newspaper: a paper-toned sheet with the name plate and, over its middle band, the paper's
@@ -201,7 +205,7 @@ constexpr CatalogControl kPaperControls[] = {
 
 constexpr CatalogLayout kCatalog[] = {
     {"SETUP.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, kSetupControls},
-    {"MAINWIN.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, kMainScreenControls},
+    {"MAINWIN.WIN", 1024, 768, 0, 0, 1024, 768, 0, kMainHelpLine, kMainScreenControls},
     {"KITTEST.WIN", 240, 120, 0, 0, 240, 120, 1, 5, kKitTestControls},
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
     {"paper.win", 800, 750, 0, 0, 800, 750, 0, 0, kPaperControls},

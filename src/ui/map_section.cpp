@@ -12,6 +12,7 @@
 #include "ui/window_manager.h"
 
 #include <algorithm>
+#include <climits>
 
 const int32_t kScrollDirX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 const int32_t kScrollDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -247,8 +248,11 @@ bool RadarSectionControl::viewFrame(int32_t xs[4], int32_t ys[4]) {
     const int32_t w = view->width, h = view->height;
     const int32_t cornersX[4] = {0, w, w, 0}, cornersY[4] = {0, 0, h, h};
     for (int i = 0; i < 4; ++i) {
-        int32_t cx = 0, cy = 0;
-        if (!mapScreenToCell(view, cornersX[i], cornersY[i], &cx, &cy)) return false;
+        // A corner beyond the map's edge still has its cell on the map's plane: the frame reaches off
+        // the map there and the drawing clips it. Only a corner given no cell at all has no frame.
+        int32_t cx = INT32_MIN, cy = INT32_MIN;
+        mapScreenToCell(view, cornersX[i], cornersY[i], &cx, &cy);
+        if (cx == INT32_MIN || cy == INT32_MIN) return false;
         xs[i] = screenX() + int32_t(int64_t((float(cx) - originX) * float(xStep)) >> 16);
         ys[i] = screenY() + int32_t(int64_t((float(cy) - originY) * float(yStep)) >> 16);
     }

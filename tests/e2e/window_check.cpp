@@ -1,4 +1,5 @@
 // kdx-window-check WINDOW.xwd SHOT.pcx [--radius N] [--allow N] [--ignore X,Y,W,H]...
+// kdx-window-check --diff SHOT1.pcx SHOT2.pcx X,Y,W,H
 // Compares a capture of a program's X window (xwd) with the program's own PCX shot of the same frame.
 // The shot is scaled into the window as the presentation scales the picture: fitted with its aspect
 // kept and centred, the rest black. A window pixel matches when one shot pixel within the radius of
@@ -6,6 +7,9 @@
 // same colour in 5 bits a channel: the 24-bit shot keeps 5 bits of each channel, and the window shows
 // 5-6-5 or palette colours. Ignored rectangles are in shot pixels. Exit 0 when at most --allow
 // pixels differ, 1 when more do or the shot is wholly black, 2 when a file cannot be read.
+// With --diff it prints how many pixels of the rectangle differ between two shots of one size (5 bits
+// a channel), so a scripted run can tell which parts of the screen changed between its shots.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -135,13 +139,32 @@ struct Box {
 
 int usage() {
     std::fprintf(stderr, "usage: kdx-window-check WINDOW.xwd SHOT.pcx [--radius N] [--allow N] "
-                         "[--ignore X,Y,W,H]...\n");
+                         "[--ignore X,Y,W,H]...\n       kdx-window-check --diff SHOT1.pcx SHOT2.pcx X,Y,W,H\n");
     return 2;
 }
 
 } // namespace
 
+int diffShots(const char* first, const char* second, const char* rect) {
+    Box b{};
+    if (std::sscanf(rect, "%d,%d,%d,%d", &b.x, &b.y, &b.w, &b.h) != 4) return usage();
+    auto aBytes = readFile(first), bBytes = readFile(second);
+    std::optional<Picture> a = aBytes ? readPcx(*aBytes) : std::nullopt;
+    std::optional<Picture> c = bBytes ? readPcx(*bBytes) : std::nullopt;
+    if (!a || !c || a->width != c->width || a->height != c->height) {
+        std::fprintf(stderr, "kdx-window-check: cannot compare %s with %s\n", first, second);
+        return 2;
+    }
+    long differing = 0;
+    for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, a->height); ++y)
+        for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, a->width); ++x)
+            differing += !sameColour(a->at(x, y), c->at(x, y));
+    std::printf("%ld\n", differing);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--diff") return diffShots(argv[2], argv[3], argv[4]);
     if (argc < 3) return usage();
     int radius = -1;
     long allow = 0;

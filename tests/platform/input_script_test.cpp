@@ -29,10 +29,28 @@ TEST(InputScript, AClickIsAMoveAPressAndARelease) {
 }
 
 TEST(InputScript, AMoveIsThePointerAlone) {
-    const auto script = plat::parseInputScript("100 move 300 200\n200 move 7\n");
+    const auto script = plat::parseInputScript("100 move 300 200
+200 move 7
+");
     ASSERT_EQ(script.size(), 1u);
     EXPECT_EQ(script[0].message.message, plat::WM_MOUSEMOVE);
     EXPECT_EQ(script[0].message.lParam, plat::packPoint(300, 200));
+}
+
+TEST(InputScript, ADragIsAPressMovesAndARelease) {
+    const auto script = plat::parseInputScript("100 down 10 20
+150 move 30 20
+200 up 40 20
+250 up 5
+");
+    ASSERT_EQ(script.size(), 5u);
+    const uint32_t kinds[5] = {plat::WM_MOUSEMOVE, plat::WM_LBUTTONDOWN, plat::WM_MOUSEMOVE, plat::WM_MOUSEMOVE,
+                               plat::WM_LBUTTONUP};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(script[i].message.message, kinds[i]) << i;
+    EXPECT_EQ(script[1].message.lParam, plat::packPoint(10, 20));
+    EXPECT_EQ(script[4].atMs, 200u);
+    EXPECT_EQ(script[4].message.lParam, plat::packPoint(40, 20));
 }
 
 } // namespace

@@ -395,6 +395,15 @@ TEST_F(MapSections, ViewFrameMapsTheMainViewCornersOntoTheRadar) {
     radar->redrawViewFrame();
     ASSERT_EQ(dirtyRects().size(), 1u);
     EXPECT_EQ(dirtyRects()[0], (ScreenRect{500, 42, 550, 79}));
+    // A view reaching past the map's edge keeps its frame: the corners off the map are placed all the same.
+    g_mapViewHooks.screenToCell = [](MapView*, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
+        *cx = x / 4 - 50;
+        *cy = y / 4;
+        return *cx >= 0;
+    };
+    ASSERT_TRUE(radar->viewFrame(xs, ys));
+    EXPECT_EQ((std::array<int32_t, 4>{xs[0], xs[1], xs[2], xs[3]}),
+              (std::array<int32_t, 4>{475, 525, 525, 475}));
 }
 
 TEST_F(MapSections, LayoutEntriesMakeBothKinds) {

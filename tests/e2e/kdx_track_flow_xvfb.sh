@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The map screen's flow under a virtual display, driven by the test-only input script: Start opens the
+# kit's map; a zoom by the toolbar moves the overview mini-map's frame of the view; the track tool's
+# button, then a drag over the map shows the preview's price on the help line; the release lays the
+# track, which the mini-map then shows. Print Screen shoots each stage and kdx-window-check --diff
+# tells which parts of the screen changed between the shots. Exit 77 (skipped) when no virtual
+# display can start.
+set -u
+KDX=$1
+DATAKIT=$2
+CHECK=$3
+source "$(dirname "$0")/kit_under_xvfb.sh"
+# Shots: 001 the map as opened; 002 zoomed in; 003 mid-drag; 004 after the release.
+cat >"$dir/input" <<'SCRIPT'
+4000 click 770 710
+9000 key 44
+9500 click 440 610
+11000 key 44
+11500 click 36 105
+12000 down 430 300
+12300 move 460 300
+12600 move 500 300
+12900 move 540 300
+13800 key 44
+14300 up 540 300
+15500 key 44
+16500 close
+SCRIPT
+KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 150 xvfb-run -a "$KDX" >"$dir/out" 2>&1
+code=$?
+fail() { echo "FAILED: $*"; cat "$dir/out"; exit 1; }
+[ "$code" -eq 0 ] || fail "exit code $code"
+for n in 1 2 3 4; do [ -f kdx24_00$n.pcx ] || fail "shot $n missing"; done
+changed() { "$CHECK" --diff "$1" "$2" "$3" || fail "cannot compare $1 with $2"; }
+miniMap=8,516,244,244
+helpLine=270,484,680,16
+[ "$(changed kdx24_001.pcx kdx24_002.pcx $miniMap)" -gt 0 ] || fail "the mini-map's frame did not follow the zoom"
+[ "$(changed kdx24_002.pcx kdx24_003.pcx $helpLine)" -gt 20 ] || fail "no price on the help line while dragging"
+[ "$(changed kdx24_003.pcx kdx24_004.pcx $miniMap)" -gt 0 ] || fail "the laid track is not on the mini-map"
+echo "kdx track flow under a virtual display: passed"
