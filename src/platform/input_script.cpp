@@ -44,7 +44,7 @@ std::vector<ScriptedMessage> parseInputScript(std::string_view text) {
             out.push_back({ms, {WM_KEYUP, vk, keyParam(scan, true), -1}});
         } else if ((verb == "click" || verb == "down" || verb == "move" || verb == "up") && parseNumber(arg, x) &&
                    parseNumber(arg2, y) && x < 4096 && y < 4096) {
-            // A click; or a drag's press, its moves with the button held and its release.
+            // A click, a move of the pointer alone, or a drag's press or release; each moves there first.
             const intptr_t at = packPoint(int(x), int(y));
             out.push_back({ms, {WM_MOUSEMOVE, 0, at, -1}});
             if (verb == "click" || verb == "down") out.push_back({ms, {WM_LBUTTONDOWN, 1, at, -1}});

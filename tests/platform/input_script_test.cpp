@@ -29,20 +29,14 @@ TEST(InputScript, AClickIsAMoveAPressAndARelease) {
 }
 
 TEST(InputScript, AMoveIsThePointerAlone) {
-    const auto script = plat::parseInputScript("100 move 300 200
-200 move 7
-");
+    const auto script = plat::parseInputScript("100 move 300 200\n200 move 7\n");
     ASSERT_EQ(script.size(), 1u);
     EXPECT_EQ(script[0].message.message, plat::WM_MOUSEMOVE);
     EXPECT_EQ(script[0].message.lParam, plat::packPoint(300, 200));
 }
 
 TEST(InputScript, ADragIsAPressMovesAndARelease) {
-    const auto script = plat::parseInputScript("100 down 10 20
-150 move 30 20
-200 up 40 20
-250 up 5
-");
+    const auto script = plat::parseInputScript("100 down 10 20\n150 move 30 20\n200 up 40 20\n250 up 5\n");
     ASSERT_EQ(script.size(), 5u);
     const uint32_t kinds[5] = {plat::WM_MOUSEMOVE, plat::WM_LBUTTONDOWN, plat::WM_MOUSEMOVE, plat::WM_MOUSEMOVE,
                                plat::WM_LBUTTONUP};
