@@ -65,7 +65,7 @@ int32_t handleNode(const DeferredMessage& node) {
             showCarTypeInfo(g_engineTypes[v[0]].engineCarRow, formatMessage("\n%s\n", getText(409)).c_str());
         return 1;
     case kBallotQuestionMessage:
-        answerShareholderVote(node.text, v[0], v[1]);
+        answerShareholderVote(node.text, v[0], v[1], v[2], v[3]);
         return 0;
     case 6:
         if (int32_t(v[0]) == g_currentCompanyId && askYesNo(getText(2900), nullptr, 0, 0) == 1 &&

@@ -11,8 +11,8 @@ struct DeferredMessage {
     uint32_t type; // 0..7
     uint32_t values[4];
 };
-// A shareholders' ballot asks this machine's player (values: the ballot, the player); his answer goes
-// out as a vote command.
+// A shareholders' ballot asks this machine's player (values: the ballot, the player, its company and
+// proposer); his answer goes out as a vote command.
 constexpr uint32_t kBallotQuestionMessage = 7;
 
 void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t v2, uint32_t v3,

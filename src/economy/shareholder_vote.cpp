@@ -129,7 +129,7 @@ void ShareholderVote::open(uint32_t company, uint32_t proposer) {
     const int32_t place = placeOf(local);
     if (place < 0 || getShareholderVote(id)->voted[place] != 0) return;
     queueDeferredMessage(question(getCompany(company), getPlayer(proposer), local).c_str(), kBallotQuestionMessage,
-                         id, local->id, ~0u, ~0u);
+                         id, local->id, company, proposer);
 }
 
 void ShareholderVote::castVote(uint32_t ballot, uint32_t player, uint8_t yes) {
@@ -209,9 +209,12 @@ void countDepartedVoter(const Player* player) {
     }
 }
 
-void answerShareholderVote(const char* text, uint32_t ballot, uint32_t player) {
-    // The ballot may have closed while the question waited (its company gone, the player left).
+void answerShareholderVote(const char* text, uint32_t ballot, uint32_t player, uint32_t company, uint32_t proposer) {
+    // The ballot may have closed while the question waited (its company gone, the player left), and its
+    // id may since name another ballot.
     if (ballot == 0 || !isLiveRecord(g_shareholderVoteTable, ballot)) return;
+    const ShareholderVote* v = getShareholderVote(ballot);
+    if (v->company != company || v->proposer != proposer) return;
     CastVoteCommand c{};
     initGameCommand(&c, CastVote, sizeof c);
     c.ballot = ballot;

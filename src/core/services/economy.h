@@ -25,4 +25,5 @@ void aiChooseCargoForStop(Train* train);
 // engine can reach the first stop; 1 when it did (economy/train_planner.cpp).
 int32_t aiReplanTrainRoute(uint32_t trainId);
 // Asks this machine's player the ballot's question and sends his vote (economy/shareholder_vote.cpp).
-void answerShareholderVote(const char* question, uint32_t ballot, uint32_t player);
+void answerShareholderVote(const char* question, uint32_t ballot, uint32_t player, uint32_t company,
+                           uint32_t proposer);

@@ -6,6 +6,7 @@
 #include "core/command_table.h"
 #include "core/commands.h"
 #include "core/messages.h"
+#include "core/services/economy.h"
 #include "core/services/message_windows.h"
 #include "core/world_hash.h"
 #include "economy/players.h"
@@ -282,6 +283,12 @@ TEST_F(ShareholderVoteTest, TheCommandsRefuseWhatTheBookWouldNotOffer) {
     v.yes = 1;
     executeGameCommand(&v);
     EXPECT_EQ(openBallots(), 1) << "no such ballot";
+
+    // A question answered after its ballot's id came to name another ballot sends nothing.
+    answerShareholderVote("", ballot, holder, company, chairman);
+    EXPECT_EQ(openBallots(), 1);
+    answerShareholderVote("", ballot, holder, company, proposer);
+    EXPECT_EQ(openBallots(), 0) << "his yes carries it";
 }
 
 } // namespace
