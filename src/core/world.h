@@ -32,6 +32,7 @@ struct WorldOptionSwitches {
     uint8_t trackPriceSetting; // 0, 1, 2: electrification base 8000, 6000, 5000
     bool trackLimitReached; // a search found more new track than the company may still lay
     int32_t computerPass;   // raised while the computer opponents' pass runs
+    bool computerOpponentsOff;      // the scenario switches the computer opponents off
     int32_t costLevel = 2; // 0 to 4: deliveries pay x 0.8 to x 1.2
     bool demandPrice;      // a demanding station pays by its price level of the cargo
     bool hideRevenueEstimates; // the train information leaves out the estimate at the next stop

@@ -74,11 +74,13 @@ int main(int argc, char** argv) {
     std::printf("date %u-%02u-%02u %02u:%02u minute %u\n", d.year, d.month, d.day, d.hour, d.minute,
                 g_gameState.minuteCounter);
     std::printf("hash %016" PRIx64 "\n", computeWorldHash());
-    // What the world earned: each company's lifetime revenue lines and each train's lifetime counters.
+    // What the world earned: each company's lifetime revenue lines, cash, share price and trains, and
+    // each train's lifetime counters.
     for (uint16_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id)) {
         const Company* c = getCompany(id);
-        std::printf("company %u revenue %.0f %.0f cash %.0f\n", id, Company::lifetimeLine(c, 0),
-                    Company::lifetimeLine(c, 1), Company::balanceItem(c, 0));
+        std::printf("company %u revenue %.0f %.0f cash %.0f price %.2f from %.2f trains %u\n", id,
+                    Company::lifetimeLine(c, 0), Company::lifetimeLine(c, 1), Company::balanceItem(c, 0),
+                    double(Company::storedSharePrice(c)), double(c->foundingSharePrice), uint32_t{c->trainCount});
     }
     for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
         const Train* t = getTrain(id);

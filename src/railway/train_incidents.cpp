@@ -137,7 +137,7 @@ float incidentChance(const Train* train, int32_t cells, bool firstYearTest) {
     if (e < 0) return 0.0f;
     const EngineType& engine = g_engineTypes[size_t(e)];
     const uint32_t owner = uint32_t(train->owner);
-    float p = float(cells) * kReliabilityRates[std::min<uint32_t>(engine.reliability, 9)];
+    float p = float(cells) * kReliabilityRates[std::min<uint32_t>(uint32_t{engine.reliability}, 9)];
     const float v = train->throttle;
     if (v > 85.0f) {
         if (getSessionMinimumVersion() >= 9005)

@@ -108,7 +108,7 @@ std::vector<int> requiredTexts() {
     for (int n : {122, 123, 124, 125, 126, 127, 128, 129, 2200, 2201, 2859}) // condition errors
         numbers.push_back(n);
     // Chairmen, rules, margin calls, the year end, names after cities, rights.
-    for (int n : {20, 27, 168, 522, 523, 2171, 2842, 2853})
+    for (int n : {20, 27, 168, 182, 522, 523, 2171, 2842, 2853, 2321, 2322, 2323, 2324})
         numbers.push_back(n);
     for (int n = 1267; n <= 1291; ++n)
         numbers.push_back(n);

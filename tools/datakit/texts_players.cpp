@@ -87,6 +87,13 @@ std::vector<KitText> makePlayerTexts() {
         {2271, "Margin call: %1 shares of %2 sold."},
         {2272, "Margin call: %1 shares of %2 bought back to cover a short sale."},
         {2273, "Short squeeze: %1 shares of %2 bought back."},
+        // The computer chairmen's trades in the local player's company (%1 the chairman, %2 the verb,
+        // %3 the shares, %4 the company) and a computer company's bankruptcy.
+        {2321, "bought"},
+        {2322, "sold (against your short position)"},
+        {2323, "sold"},
+        {2324, "%1 has %2 %3 shares of %4."},
+        {182, "%1 has declared bankruptcy: half its debts are written off."},
         // The year end.
         {2275, "The shareholders have voted %1 out as chairman of %2."},
         {2276, "CHAIRMAN OUSTED!"},

@@ -357,7 +357,9 @@ struct Player {
     static void scheduleNextAction(Player* player);
     static void resetForNewDate(Player* player);
     static double shareOfCompany(const Player* player, const Company* company);
-    // The computer's investing turn; not built yet (services/economy.cpp answers that it traded nothing).
+    // The computer chairman's monthly turn: founding a company or staying an investor, then investing
+    // (economy/players_ai.cpp). aiInvest is true when it traded.
+    static void runAi(Player* player);
     static bool aiInvest(Player* player);
 };
 static_assert(sizeof(Player) == 1398);

@@ -1,12 +1,10 @@
-// Calls into the economy and scenario events that the world core makes. Until that subsystem lands they
-// answer as a world without events, news or finance would; the record operations are declared with
-// their records.
+// Calls into the economy and scenario events that the world core makes (built in src/economy); the
+// record operations are declared with their records.
 #pragma once
 #include <cstdint>
 
 // Scenario events at their triggers (economy/event_effects.cpp).
 void runEventsForTrigger(int32_t kind);
-// Replaced by src/economy: players, companies, news and the computer opponents.
 // Id of the new record, 0 when none was made.
 uint32_t createPlayer(int32_t portrait, const char* name, const char* secondName, int32_t flag);
 // Founds a company (economy/founding.cpp): player -1 the local player, logo -1 a free one at random,
@@ -14,6 +12,7 @@ uint32_t createPlayer(int32_t portrait, const char* name, const char* secondName
 uint32_t createCompany(int32_t player, int32_t logo, const char* name, int32_t startMoney);
 // A news item (economy/news.cpp); its id.
 uint32_t addNewsItem(const char* headline, const char* body, int32_t kind);
+// The computer opponents' monthly pass (economy/company_ai.cpp).
 void runCompanyAi();
 // The engine type a computer company would choose (economy/train_planner.cpp); 0 when none.
 int32_t chooseEngineType(int32_t classRule);

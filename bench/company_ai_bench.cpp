@@ -1,0 +1,91 @@
+// The computer opponents' monthly pass (`runCompanyAi`) against the month of the clock it runs in, on
+// two kit worlds read back as kdx-sim reads them: KITBENCH (384 x 384, four companies, three of them
+// under computer chairmen, 60 trains) and KITRIVALS (128 x 128, three computer chairmen who found their
+// companies as the years run). Over two game years, each month the clock runs its 28 days with the
+// pass held back, then the pass runs on its own and is timed: "ms/month" the pass, "ratio" the pass over
+// the month of the clock it follows.
+#include "core/calendar.h"
+#include "core/commands.h"
+#include "core/services/economy.h"
+#include "core/world.h"
+#include "core/world_create.h"
+#include "core/world_file.h"
+#include "core/world_tables.h"
+#include "datakit/kit_maps.h"
+#include "datakit/worlds.h"
+#include "engine/log.h"
+#include "engine/stream.h"
+#include "platform/platform.h"
+#include "railway/cargo_types.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool readWorld(const std::vector<uint8_t>& file) {
+    destroyWorldTables();
+    destroyCommandQueueTables();
+    createCommandQueueTables();
+    prepareCargoTypes();
+    if (file.empty()) return false;
+    const int slot = Stream::open("\x01" "companyai", kStreamMemoryWrite, 0);
+    Stream::write(slot, file.data(), int32_t(file.size()));
+    Stream::close(slot);
+    if (!loadWorldFile("\x01" "companyai", true)) return false;
+    g_commands.gameStarted = g_commands.clockStarted = true;
+    return true;
+}
+
+std::vector<uint8_t> kitFile(bool rivals) {
+    plat::init(plat::Backend::Headless);
+    g_logLevel = 0;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (rivals)
+        kit::buildRivalWorld(&bytes, &error);
+    else
+        kit::buildKitWorld("KITBENCH", &bytes, &error);
+    return bytes;
+}
+
+void BM_ComputerTurnPerMonth(benchmark::State& state) {
+    static const std::vector<uint8_t> files[2] = {kitFile(false), kitFile(true)};
+    const std::vector<uint8_t>& file = files[state.range(0)];
+    double turns = 0, months = 0;
+    int64_t count = 0;
+    for (auto _ : state) {
+        if (!readWorld(file)) {
+            state.SkipWithError("the kit world did not build or load");
+            return;
+        }
+        double t = 0;
+        for (int month = 0; month < 24; ++month) {
+            const auto m0 = Clock::now();
+            g_worldOptions.computerOpponentsOff = true;
+            for (int day = 0; day < 28; ++day)
+                advanceGameClock(kMinutesPerDay);
+            g_worldOptions.computerOpponentsOff = false;
+            const auto m1 = Clock::now();
+            runCompanyAi();
+            const auto m2 = Clock::now();
+            months += std::chrono::duration<double>(m1 - m0).count();
+            t += std::chrono::duration<double>(m2 - m1).count();
+            ++count;
+        }
+        turns += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["ms/month"] = count ? 1000.0 * turns / double(count) : 0.0;
+    state.counters["ratio"] = months > 0 ? turns / months : 0.0;
+    destroyWorldTables();
+    destroyCommandQueueTables();
+}
+BENCHMARK(BM_ComputerTurnPerMonth)->Arg(0)->Arg(1)->ArgNames({"rivals"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
