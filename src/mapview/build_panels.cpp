@@ -24,6 +24,8 @@
 #include "railway/cargo_types.h"
 #include "railway/production_table.h"
 #include "railway/building_types.h"
+#include "core/game_rules.h"
+#include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/screen_update.h"
@@ -198,6 +200,95 @@ void fillOverviewCompanies() {
 
 int32_t g_ghostStationSize = 0;
 
+namespace {
+uint8_t g_cargoFilter[kCargoTypeRows];
+std::vector<int32_t> g_cargoRows;     // the cargo of each toggle
+std::vector<std::string> g_cargoNames; // their captions, kept while the buttons show them
+const bool g_cargoFilterReady = (resetOverviewCargoFilter(), true);
+
+void removeCargoFilterRows() {
+    if (g_panelWindow) g_panelWindow->removeControls(3701, 3700 + 4 * 100 + kCargoTypeRows, nullptr);
+    g_cargoRows.clear();
+}
+} // namespace
+
+void resetOverviewCargoFilter() {
+    std::fill(std::begin(g_cargoFilter), std::end(g_cargoFilter), uint8_t(1));
+    g_cargoRows.clear();
+}
+
+uint8_t overviewCargoFlags(int32_t cargo) {
+    return cargo >= 0 && cargo < kCargoTypeRows ? g_cargoFilter[cargo] : 0;
+}
+
+std::vector<int32_t> offeredCargoFilter() {
+    std::vector<int32_t> offered;
+    const int32_t year = g_gameState.date.year;
+    for (int32_t c = 0; c < kCargoTypeRows; ++c) {
+        if (isCargoInUse(c) && int32_t(kCargoTypes[c].firstYear) <= year && remapCargoForDisplay(c) == c)
+            offered.push_back(c);
+        else
+            g_cargoFilter[c] &= uint8_t(~1u);
+    }
+    std::stable_sort(offered.begin(), offered.end(), [](int32_t a, int32_t b) {
+        return std::string(getText(cargoNameText(a))) < std::string(getText(cargoNameText(b)));
+    });
+    return offered;
+}
+
+void fillCargoFilter() {
+    removeCargoFilterRows();
+    g_cargoRows = offeredCargoFilter();
+    if (!g_panelWindow) return;
+    g_cargoNames.assign(g_cargoRows.size(), std::string());
+    // Four columns of toggles under the mode buttons.
+    constexpr int16_t kColumns = 4, kW = 108, kH = 14, kLeft = 10, kTop = 62;
+    for (size_t i = 0; i < g_cargoRows.size(); ++i) {
+        g_cargoNames[i] = getText(cargoNameText(g_cargoRows[i]));
+        ButtonRecord b;
+        b.common.id = uint16_t(kCargoToggleBase + i);
+        b.common.typeBit = kButtonControl;
+        b.common.group = 3606;
+        b.common.x = int16_t(kLeft + (kW + 2) * int16_t(i % kColumns));
+        b.common.y = int16_t(kTop + (kH + 1) * int16_t(i / kColumns));
+        b.common.width = kW, b.common.height = kH;
+        b.common.options = kOptNoPixelHitTest;
+        b.common.imageSetName = "buttons.imb";
+        b.normalImage = 0, b.pressedImage = 1;
+        b.isToggle = 1;
+        b.caption = g_cargoNames[i].c_str();
+        g_panelWindow->addControl(new ButtonControl(&b));
+    }
+    refreshCargoFilterButtons();
+}
+
+void refreshCargoFilterButtons() {
+    for (size_t i = 0; i < g_cargoRows.size(); ++i)
+        toPanel((g_cargoFilter[g_cargoRows[i]] & 1) ? CMD_SET_STATE : CMD_CLEAR_STATE, uint32_t(kCargoToggleBase + i),
+                kStateHighlighted);
+}
+
+void toggleCargoFilter(int32_t index) {
+    if (index < 0 || index >= int32_t(g_cargoRows.size())) return;
+    const int32_t cargo = g_cargoRows[size_t(index)];
+    g_cargoFilter[cargo] ^= 1;
+    // The cargos shown under another's name follow it.
+    g_cargoFilter[40] = uint8_t((g_cargoFilter[40] & ~1) | (g_cargoFilter[39] & 1));
+    g_cargoFilter[41] = uint8_t((g_cargoFilter[41] & ~1) | (g_cargoFilter[36] & 1));
+    toPanel((g_cargoFilter[cargo] & 1) ? CMD_SET_STATE : CMD_CLEAR_STATE, uint32_t(kCargoToggleBase + index),
+            kStateHighlighted);
+    playPanelSound("resou61m.raw");
+    redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
+}
+
+void highlightCargo(uint32_t control, bool on) {
+    const int32_t index = int32_t(control) - int32_t(kCargoToggleBase);
+    if (index < 0 || index >= int32_t(g_cargoRows.size())) return;
+    for (uint8_t& f : g_cargoFilter) f &= uint8_t(~2u);
+    if (on) g_cargoFilter[g_cargoRows[size_t(index)]] |= 2;
+    redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
+}
+
 const char* buildPanelLayout(int32_t kind) {
     switch (kind) {
     case 1: return "bpaddstn.win";
@@ -303,6 +394,10 @@ void refreshBuildPanel() {
         break;
     case 11:
         // The cargo filter's rows belong to mode 0; group 3606 answers only there.
+        if (st.optionA == 0)
+            fillCargoFilter();
+        else
+            removeCargoFilterRows();
         routeEventArgs(st.optionA == 0 ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, 3606, 3, 0);
         break;
     default: break;
@@ -442,6 +537,10 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
         break;
     case 11:
         if (n >= 3611 && n <= 3615) return chooseOption(0, n - 3611, true, "radio61m.raw"), false;
+        if (n >= int32_t(kCargoToggleBase) && n < int32_t(kCargoToggleBase) + kCargoTypeRows) {
+            if (type == EV_CONTROL_RELEASED) toggleCargoFilter(n - int32_t(kCargoToggleBase));
+            return false;
+        }
         break;
     case 9:
         if (n == 2502 || n == 2503) return chooseTool(n == 2502 ? ToolFillMatching : ToolFloodFill, "radio61m.raw"), false;
@@ -606,6 +705,7 @@ void drawBuildingPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t
 }
 
 void resetBuildPanels() {
+    resetOverviewCargoFilter();
     removePanelWindow();
     g_panelKind = 0;
 }

@@ -61,4 +61,17 @@ bool addTerritoryFromPanel();
 void activateTerritoryRow(int32_t row);
 constexpr int32_t kMaxPanelTerritories = 31;
 
+// The overview's cargo filter (mode 0). What this machine's overview shows is its own business, so the
+// flags (bit 0 shown, bit 1 highlighted) stay in the map view, out of the shared game state and its hash.
+// Offered: the cargos the world uses whose first year has come and that stand for themselves on the
+// map, in name order (at most 44); each has a toggle 3901 + i captioned with its name.
+std::vector<int32_t> offeredCargoFilter();
+void fillCargoFilter();
+void toggleCargoFilter(int32_t index);
+void refreshCargoFilterButtons();
+void highlightCargo(uint32_t control, bool on);
+uint8_t overviewCargoFlags(int32_t cargo);
+void resetOverviewCargoFilter();
+constexpr uint32_t kCargoToggleBase = 3901;
+
 void resetBuildPanels();

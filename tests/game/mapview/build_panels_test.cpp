@@ -1,6 +1,7 @@
 // The build panels from the kit's layouts on the started toolkit: a tool opens its panel with every
 // control its handler and refresh name, the refresh lights the chosen size, a click on a size
 // reselects the tool, and tool 0 closes the panel.
+#include "core/records/blocks.h"
 #include "core/services/net.h"
 #include "core/world.h"
 #include "core/world_create.h"
@@ -30,6 +31,7 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -220,6 +222,25 @@ TEST_F(BuildPanelsTest, TheBuildingListAndThePanelClicks) {
     EXPECT_EQ(buildingPictureKind(), kBuildingTypes[size_t(producer)].kind);
     const std::vector<int32_t> made = buildingKindCargos(buildingPictureKind(), true);
     EXPECT_EQ(std::set<int32_t>(made.begin(), made.end()).size(), made.size()) << "each cargo once";
+
+    // The overview's cargo filter: a toggle per offered cargo in mode 0 only; a click flips it.
+    std::fill(std::begin(g_gameState.cargoAvailable), std::end(g_gameState.cargoAvailable), uint8_t(1));
+    selectMapTool(ToolOverview, false, 0, -1, -1, -1);
+    const std::vector<int32_t> offered = offeredCargoFilter();
+    ASSERT_FALSE(offered.empty());
+    ASSERT_NE(panelControl(kCargoToggleBase), nullptr);
+    EXPECT_NE(panelControl(kCargoToggleBase + uint32_t(offered.size()) - 1), nullptr);
+    EXPECT_EQ(panelControl(kCargoToggleBase + uint32_t(offered.size())), nullptr);
+    EXPECT_TRUE(panelControl(kCargoToggleBase)->state & kStateHighlighted) << "shown";
+    UiEvent toggle{};
+    toggle.type = EV_CONTROL_RELEASED;
+    toggle.p1 = kCargoToggleBase;
+    EXPECT_EQ(handleMapToolScreenEvent(&toggle), 0u);
+    EXPECT_EQ(overviewCargoFlags(offered[0]) & 1, 0);
+    EXPECT_FALSE(panelControl(kCargoToggleBase)->state & kStateHighlighted);
+    selectMapTool(ToolOverview, false, 1, -1, -1, -1);
+    EXPECT_EQ(panelControl(kCargoToggleBase), nullptr) << "other modes have no filter rows";
+    resetOverviewCargoFilter();
     g_mapEditorMode = false;
 }
 

@@ -5,6 +5,8 @@
 #include "core/command_payloads.h"
 #include "core/command_table.h"
 #include "core/records/economy.h"
+#include "core/game_rules.h"
+#include "core/tables/fixed_tables.h"
 #include "core/world_hash.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
@@ -24,6 +26,7 @@
 #include "railway/cargo_types.h"
 #include "railway/train.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -401,6 +404,40 @@ TEST_F(MapToolsTest, TheSelectToolNamesAndSelectsWhatItIsOver) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].rfind("showMessageBox", 0), 0u);
     g_serviceCallLog = nullptr;
+}
+
+// The overview's cargo filter: the cargos offered stand for themselves and have come; a toggle flips
+// its cargo and a highlight stays on one; none of it reaches the shared world.
+TEST_F(MapToolsTest, TheCargoFilterIsThisMachinesAndFollowsItsCargos) {
+    resetOverviewCargoFilter();
+    std::fill(std::begin(g_gameState.cargoAvailable), std::end(g_gameState.cargoAvailable), uint8_t(1));
+    const std::vector<int32_t> offered = offeredCargoFilter();
+    ASSERT_GE(offered.size(), 2u);
+    for (int32_t c : offered) {
+        EXPECT_EQ(remapCargoForDisplay(c), c);
+        EXPECT_LE(int32_t(kCargoTypes[c].firstYear), 1900);
+    }
+    for (int32_t c = 0; c < kCargoTypeRows; ++c)
+        if (std::find(offered.begin(), offered.end(), c) == offered.end())
+            EXPECT_EQ(overviewCargoFlags(c) & 1, 0) << "a cargo not offered is not shown: " << c;
+    fillCargoFilter();
+    const uint64_t before = computeWorldHash();
+    toggleCargoFilter(0);
+    EXPECT_EQ(overviewCargoFlags(offered[0]) & 1, 0);
+    EXPECT_EQ(overviewCargoFlags(offered[1]) & 1, 1);
+    EXPECT_EQ(overviewCargoFlags(40) & 1, overviewCargoFlags(39) & 1);
+    EXPECT_EQ(overviewCargoFlags(41) & 1, overviewCargoFlags(36) & 1);
+    toggleCargoFilter(0);
+    EXPECT_EQ(overviewCargoFlags(offered[0]) & 1, 1);
+    toggleCargoFilter(int32_t(offered.size())); // past the rows: nothing
+    highlightCargo(kCargoToggleBase + 1, true);
+    highlightCargo(kCargoToggleBase + 0, true);
+    EXPECT_EQ(overviewCargoFlags(offered[0]) & 2, 2);
+    EXPECT_EQ(overviewCargoFlags(offered[1]) & 2, 0) << "one highlighted cargo at a time";
+    highlightCargo(kCargoToggleBase + 0, false);
+    EXPECT_EQ(overviewCargoFlags(offered[0]) & 2, 0);
+    EXPECT_EQ(computeWorldHash(), before) << "the filter is this machine's view";
+    resetOverviewCargoFilter();
 }
 
 // Fills and the mix.
