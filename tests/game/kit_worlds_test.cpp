@@ -36,6 +36,14 @@ TEST_F(KitWorldsTest, EachMapStartsAGameWithWhatItPromisesAndItsPicturesInThePac
         EXPECT_GE(got.doubleTrack, least.doubleTrack);
         EXPECT_GE(got.electrified, least.electrified);
         EXPECT_GE(got.bridges, least.bridges);
+        // Track crosses a river only on a bridge.
+        for (int32_t y = 0; y < g_mapHeight; ++y)
+            for (int32_t x = 0; x < g_mapWidth; ++x) {
+                const MapCell* cell = cellAt(x, y);
+                if (!(cell->tile & 0x01) || !cell->trackPiece) continue;
+                EXPECT_NE(getTrackPiece(cell->trackPiece)->structureType, 0) << x << "," << y;
+                EXPECT_TRUE(cell->content & 0x80) << x << "," << y;
+            }
 
         // Every building row and art style, and every car row its trains have or will take on.
         std::set<std::string> sets;

@@ -81,7 +81,7 @@ const std::vector<WorldPlan>& plans() {
           {"Southern Electric", false, true, 11}, {"Western Bridge", false, false, 17}},
          14000000, 60, 6, {15, 250, 4, 15, 60, 6, 1, 1, 1, 1}},
         {"KITVALE", 128, 128 * 7717, 1870, false, true, {}, 6, {{"Valley Line", false, false, 0}},
-         2000000, 4, 4, {3, 20, 1, 3, 4, 4, 0, 1, 0, 0}},
+         2000000, 4, 4, {3, 20, 1, 3, 4, 4, 0, 1, 0, 1}},
         {"KITTOWNS", 64, 64 * 7703, 1850, false, false, {{16, 20}, {46, 42}}, 2, {},
          0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"KITERA1", 128, 128 * 7699, 1910, true, false, {{24, 30}, {96, 34}, {60, 96}}, 6,
@@ -113,7 +113,9 @@ void shapeValley(int32_t side) {
         const int32_t floor = 110 - y * 130 / side; // below the water line for the last rows
         const int32_t wall =
             std::min(std::abs(x - axis(y)), side / 3) * std::min(std::abs(x - axis(y)), side / 3) / 6;
-        return floor + wall + kitNoise(x, y, 6, 67) / 40;
+        // The floor's bumps fade out towards the axis, so the river's bed falls steadily to the sea.
+        const int32_t bumps = kitNoise(x, y, 6, 67) / 40 * std::min(std::abs(x - axis(y)), 3) / 3;
+        return floor + wall + bumps;
     };
     for (int32_t y = 0; y <= side; ++y)
         for (int32_t x = 0; x <= side; ++x)
@@ -126,7 +128,16 @@ void shapeValley(int32_t side) {
             paintTerrainRect(x, y, 1, 1, lowest < 0 ? kWaterType : paintKitLand(x, y, side), 0, 1, 0, 1);
         }
     paintTerrainRect(0, 0, side, side, 0, 1, 0, 1, 0);
-    runKitRiver(axis(1), 1);
+    // The river follows the axis from the head of the valley until it meets the sea, a cell at a time
+    // so its course stays joined where the axis bends.
+    int32_t x = axis(1);
+    for (int32_t y = 1; y < side && cellTerrainType(cellAt(x, y)) != kWaterType; ++y) {
+        for (; x != axis(y) && cellTerrainType(cellAt(x, y)) != kWaterType; x += x < axis(y) ? 1 : -1)
+            setCellRiver(x, y, 1, 0);
+        if (cellTerrainType(cellAt(x, y)) != kWaterType) setCellRiver(x, y, 1, 0);
+    }
+    int32_t rx0, ry0, rx1, ry1;
+    orientRiverNetwork(axis(1), 1, &rx0, &ry0, &rx1, &ry1);
     seedVegetationRect(0, 0, side - 1, side - 1);
     rebuildCellsInRect(0, 0, side - 1, side - 1);
 }
