@@ -1,9 +1,10 @@
 // The computer opponents' monthly pass (`runCompanyAi`) against the month of the clock it runs in, on
 // two kit worlds read back as kdx-sim reads them: KITBENCH (384 x 384, four companies, three of them
 // under computer chairmen, 60 trains) and KITRIVALS (128 x 128, three computer chairmen who found their
-// companies as the years run). Over two game years, each month the clock runs its 28 days with the
+// companies as the years run), and KITBENCH again with the scenario rules that let computer companies
+// expand, buy trains and manage their money switched on. Over two game years, each month the clock runs its 28 days with the
 // pass held back, then the pass runs on its own and is timed: "ms/month" the pass, "ratio" the pass over
-// the month of the clock it follows.
+// the month of the clock it follows, "years/min" the game years a minute of clock and pass together.
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/services/economy.h"
@@ -56,7 +57,8 @@ std::vector<uint8_t> kitFile(bool rivals) {
 
 void BM_ComputerTurnPerMonth(benchmark::State& state) {
     static const std::vector<uint8_t> files[2] = {kitFile(false), kitFile(true)};
-    const std::vector<uint8_t>& file = files[state.range(0)];
+    const int64_t world = state.range(0);
+    const std::vector<uint8_t>& file = files[world == 1 ? 1 : 0];
     double turns = 0, months = 0;
     int64_t count = 0;
     for (auto _ : state) {
@@ -64,6 +66,9 @@ void BM_ComputerTurnPerMonth(benchmark::State& state) {
             state.SkipWithError("the kit world did not build or load");
             return;
         }
+        if (world == 2)
+            for (int rule : {0, 1, 3, 5, 6, 7, 8, 12, 13, 14, 16, 21})
+                g_gameState.rules[rule] = 1;
         double t = 0;
         for (int month = 0; month < 24; ++month) {
             const auto m0 = Clock::now();
@@ -83,9 +88,10 @@ void BM_ComputerTurnPerMonth(benchmark::State& state) {
     }
     state.counters["ms/month"] = count ? 1000.0 * turns / double(count) : 0.0;
     state.counters["ratio"] = months > 0 ? turns / months : 0.0;
+    state.counters["years/min"] = turns + months > 0 ? 60.0 * double(count) / 12.0 / (turns + months) : 0.0;
     destroyWorldTables();
     destroyCommandQueueTables();
 }
-BENCHMARK(BM_ComputerTurnPerMonth)->Arg(0)->Arg(1)->ArgNames({"rivals"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ComputerTurnPerMonth)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"world"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
