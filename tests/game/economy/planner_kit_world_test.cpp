@@ -1,5 +1,6 @@
 // The computer planners on a kit world as a new game opens it: a company made the planners' current
-// company links the kit's two towns, buys trains for what waits at its stations, and the trains run.
+// company links the kit's two towns, buys trains for what waits at its stations, and the trains run; and
+// the monthly turn does the same for a company no human chairs.
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/world_tables.h"
@@ -60,6 +61,31 @@ TEST_F(PlannerKitWorld, ACompanyLinksTheTwoTownsAndItsTrainsRunAndEarn) {
     }
     EXPECT_GT(arrivals, 0u) << "the trains reached their stations";
     EXPECT_GT(Company::currentYearLine(getCompany(company), 14), 0.0) << "and earned";
+}
+
+// The same under the monthly turn alone: a company no human chairs, with the scenario's planning rules
+// on, links the towns in its first step and runs trains between them.
+TEST_F(PlannerKitWorld, UnderTheMonthlyTurnACompanyNoHumanChairsLinksTheTownsAndRunsTrains) {
+    startUp();
+    ASSERT_TRUE(startScenarioFromMap("KITTOWNS")) << g_worldFileError;
+    g_commands.gameStarted = g_commands.clockStarted = true;
+    for (int rule : {12, 13, 14}) g_gameState.rules[rule] = 1;
+    const uint32_t company = createCompany(0, -1, "Two Towns Line", 5000000);
+    ASSERT_NE(company, 0u);
+    runDays(6 * 28);
+    EXPECT_EQ(companyStations(company), 2);
+    int32_t trains = 0;
+    uint32_t arrivals = 0;
+    for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        const Train* train = getTrain(id);
+        if (uint32_t(train->owner) != company) continue;
+        ++trains;
+        EXPECT_TRUE(train->onMap) << id;
+        arrivals += train->stationAtArrival != 0 ? 1 : 0;
+    }
+    EXPECT_GE(trains, 2);
+    EXPECT_GT(arrivals, 0u);
+    EXPECT_GT(Company::currentYearLine(getCompany(company), 14), 0.0);
 }
 
 } // namespace
