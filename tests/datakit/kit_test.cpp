@@ -1,4 +1,3 @@
-#include "datakit/gen_terrain.h"
 #include "datakit/kit.h"
 #include "mapview/terrain_tables.h"
 #include "datakit/texts.h"
@@ -28,7 +27,6 @@ std::vector<std::string> requiredPackItems() {
     }
     for (const FontConstants& k : kFontConstants)
         names.push_back(k.glyphSet);
-    names.push_back(kit::kDemoGroundSet); // kdx-terrain-demo
     // The terrain start-up: its sets by both coast options, the templates and the flat colours.
     for (const char* name : {"ground.imb", "territor.imb", "road.imb", "tracks.imb", "trackd.imb", "grbeacha.imb",
                              "FLATC16.DAT", "FLATC81.DAT", "FLATC82.DAT"})

@@ -1,4 +1,3 @@
-#include "datakit/gen_terrain.h"
 #include "datakit/kit.h"
 #include "engine/image_set.h"
 #include "mapview/terrain_tables.h"
@@ -9,17 +8,17 @@
 namespace {
 
 // The tile rasteriser takes a texture only as a plain 8-bit square piece per level whose side and
-// level field match the level; anything else draws no ground.
+// level field match the level; anything else draws no ground. Every ground image has them all.
 TEST(KitTerrain, GroundTexturesHaveEveryLevelTheRasteriserReads) {
     kit::Output out;
     for (const kit::NamedGenerator& g : kit::generators())
-        if (std::string(g.name) == "demo ground textures") g.generator(out);
-    const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at(kit::kDemoGroundSet);
+        if (std::string(g.name) == "terrain sets") g.generator(out);
+    const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at("ground.imb");
     std::string why;
     auto set = parseImageSet(bytes.data(), bytes.size(), &why);
     ASSERT_TRUE(set) << why;
-    ASSERT_EQ(set->imageCount, kit::kGroundImageCount);
-    for (uint32_t n = 0; n < kit::kGroundImageCount; ++n) {
+    ASSERT_GT(set->imageCount, 0);
+    for (uint32_t n = 0; n < set->imageCount; ++n) {
         const ImageRecord* image = ImageSet::image(set.get(), n);
         EXPECT_EQ(image->paletteNumber, 1u); // the 32 light levels
         for (uint32_t level = 0; level < kLevels; ++level) {
