@@ -12,6 +12,7 @@ DrawRect g_drawRect{10000, 10000, -1, -1};
 bool g_clipToDrawRect = false;
 bool g_boundsOnlyMode = false;
 bool g_animationOnlyMode = false;
+bool g_objectPassMode = false;
 uint32_t g_animationTick = 0, g_lastAnimationTick = 0;
 uint8_t g_blackIndex = 0;
 Bitmap* g_snapshotA = nullptr;
@@ -245,7 +246,7 @@ void restoreChangedArea(uint32_t durationMs) {
 
 void resetDrawingState() {
     resetClipRect();
-    g_clipToDrawRect = g_boundsOnlyMode = g_animationOnlyMode = false;
+    g_clipToDrawRect = g_boundsOnlyMode = g_animationOnlyMode = g_objectPassMode = false;
     g_animationTick = g_lastAnimationTick = 0;
     g_blackIndex = 0;
     freeBitmap(g_snapshotA);

@@ -40,6 +40,7 @@ extern DrawRect g_drawRect;
 extern bool g_clipToDrawRect;    // every clipped operation also clips to g_drawRect
 extern bool g_boundsOnlyMode;    // operations that honour it only grow g_drawRect
 extern bool g_animationOnlyMode; // primitives draw nothing; images only their changed animations
+extern bool g_objectPassMode;    // the map redraws only its moving objects over the picture already there
 extern uint32_t g_animationTick, g_lastAnimationTick;
 extern uint8_t g_blackIndex; // black in 8-bit mode
 extern Bitmap* g_snapshotA;

@@ -383,6 +383,7 @@ bool openMapFrame(MapView* view, Bitmap* target, int32_t sectionX, int32_t secti
     auto* selection = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kSelectionViewId));
     f.modes.selectionView = selection && &selection->view == view;
     f.modes.pickMode = g_mapPick.active;
+    f.modes.objectPass = g_objectPassMode;
     f.rotation = view->rotation & 3;
     f.shift = 7 - std::clamp(view->zoom, kMinZoom, kMaxZoom);
     if (g_animationOnlyMode && uint32_t(f.shift) > optionWord(4)) {

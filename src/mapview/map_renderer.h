@@ -31,8 +31,8 @@ struct MapDetailSwitches {
 };
 enum : int32_t { kTerrainLevelFull = 0, kTerrainLevelReduced = 1, kTerrainLevelLowest = 2 };
 
-// The view flags of a frame: which view is drawn and which special passes run. The object pass and
-// pick mode have no callers yet and stay off.
+// The view flags of a frame: which view is drawn and which special passes run (the object pass
+// follows the engine's g_objectPassMode, pick mode g_mapPick).
 struct MapFrameModes {
     bool mainView = false;
     bool selectionView = false; // the section with control id 254

@@ -1104,3 +1104,27 @@ TEST_F(MapRendererTest, WallsOnAnEightBitTargetTakeTheirPalettesIndices) {
     std::copy(savedRgbTo8.begin(), savedRgbTo8.end(), g_rgbto8);
     convertStrata();
 }
+
+
+// The object pass draws only what moves (cars, effects, raised track) over the picture already
+// there: no background, terrain, walls or buildings.
+TEST_F(MapSpritesTest, TheObjectPassRedrawsOnlyWhatMoves) {
+    makeRailwayWorld();
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    auto changed = [&](bool objectPass) {
+        drawCentred(&map->view, 0, 5);
+        paintAll(0x1234);
+        g_objectPassMode = objectPass;
+        drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+        g_objectPassMode = false;
+        int32_t n = 0;
+        for (int32_t y = 0; y < 320; ++y)
+            for (int32_t x = 0; x < 512; ++x)
+                n += pixel(x, y) != 0x1234;
+        return n;
+    };
+    const int32_t whole = changed(false), moving = changed(true);
+    EXPECT_GT(whole, 512 * 320 * 9 / 10);
+    EXPECT_GT(moving, 0) << "the train is drawn";
+    EXPECT_LT(moving, 512 * 320 / 50) << "and little else";
+}
