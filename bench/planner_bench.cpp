@@ -4,8 +4,8 @@
 //   three candidates and the link it builds ("ms/call", "linked" calls that built);
 // - planCompanyConnection for one of KITBENCH's computer companies: the candidate cities, their
 //   costing and the connection it builds ("ms/call", "planned").
-// Both companies get 25,000,000: KITBENCH's towns are 76 cells apart, so a candidate 73 cells from a
-// network is worth its costing only within a budget that large.
+// Both companies get 100,000,000: KITBENCH's towns are 76 cells apart and most have a station by now,
+// so the free ones 73 cells or more from a network are worth costing only within a budget that large.
 // Each iteration opens KITBENCH afresh (untimed), so every call plans on the same world.
 #include "bench_timing.h"
 #include "kit_bench_world.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kPlannerCash = 25000000.0;
+constexpr double kPlannerCash = 100000000.0;
 
 // A company as the planner needs it: enough cash, and rights to lay track and build stations in every
 // territory.
