@@ -20,14 +20,17 @@
 #include "mapview/track_laying.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
+#include "engine/image_set.h"
 #include "engine/resource_cache.h"
 #include "railway/cargo_types.h"
 #include "railway/production_table.h"
 #include "railway/building_types.h"
+#include "railway/rolling_stock.h"
 #include "core/game_rules.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
+#include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -241,16 +244,28 @@ void fillCargoFilter() {
     g_cargoRows = offeredCargoFilter();
     if (!g_panelWindow) return;
     g_cargoNames.assign(g_cargoRows.size(), std::string());
-    // Four columns of toggles under the mode buttons.
-    constexpr int16_t kColumns = 4, kW = 108, kH = 14, kLeft = 10, kTop = 62;
+    // Four columns under the mode buttons: each cargo's car picture, then its toggle with its name.
+    constexpr int16_t kColumns = 4, kCell = 110, kPictureW = 40, kW = kCell - kPictureW - 4, kH = 14, kPitch = 17,
+                      kLeft = 10, kTop = 62;
     for (size_t i = 0; i < g_cargoRows.size(); ++i) {
         g_cargoNames[i] = getText(cargoNameText(g_cargoRows[i]));
+        const int16_t x = int16_t(kLeft + kCell * int16_t(i % kColumns)), y = int16_t(kTop + kPitch * int16_t(i / kColumns));
+        PictureRecord p;
+        p.common.id = uint16_t(kCargoPictureBase + i);
+        p.common.typeBit = kPictureControl;
+        p.common.group = 3606;
+        p.common.x = x, p.common.y = y;
+        p.common.width = kPictureW, p.common.height = 16;
+        p.common.options = kOptNoPixelHitTest;
+        p.common.imageSetName = kUnitPictureSet;
+        p.image = int16_t(cargoPictureIndex(g_cargoRows[i]));
+        if (p.image >= 0) g_panelWindow->addControl(new PictureControl(&p));
         ButtonRecord b;
         b.common.id = uint16_t(kCargoToggleBase + i);
         b.common.typeBit = kButtonControl;
         b.common.group = 3606;
-        b.common.x = int16_t(kLeft + (kW + 2) * int16_t(i % kColumns));
-        b.common.y = int16_t(kTop + (kH + 1) * int16_t(i / kColumns));
+        b.common.x = int16_t(x + kPictureW + 2);
+        b.common.y = int16_t(y + 1);
         b.common.width = kW, b.common.height = kH;
         b.common.options = kOptNoPixelHitTest;
         b.common.imageSetName = "buttons.imb";
@@ -682,26 +697,40 @@ std::vector<int32_t> buildingKindCargos(int32_t kind, bool produced) {
     return cargos;
 }
 
+int32_t cargoPictureIndex(int32_t cargo) {
+    const int32_t car = findEngineModel(cargo);
+    const uint16_t index = isCarTypeRow(car) ? g_carTypes[size_t(car)].imageIndex : uint16_t(0xFFFF);
+    return index == 0xFFFF ? -1 : int32_t(index);
+}
+
 void drawBuildingPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
     const int32_t kind = buildingPictureKind();
-    if (kind < 1 || !g_backBuffer.pixels || !packItemExists("font2.dat")) return;
-    Font* font = loadFont(2);
-    if (!font) return;
-    // Two columns: what the kind produces and what it needs, each cargo once by name.
-    const int32_t column = w / 2, line = std::max<int32_t>(font->height + 2, 10);
+    if (kind < 1 || !g_backBuffer.pixels) return;
+    Font* font = packItemExists("font2.dat") ? loadFont(2) : nullptr;
+    ImageSet* cars = packItemExists(kUnitPictureSet) ? loadImageSet(kUnitPictureSet) : nullptr;
+    // Two columns: what the kind produces and what it needs, each cargo once by its car's picture.
+    const int32_t column = w / 2, line = font ? std::max<int32_t>(font->height + 2, 10) : 10;
     for (int32_t side = 0; side < 2; ++side) {
         const int32_t cx = x + side * column;
         int32_t cy = y + 2;
-        auto text = [&](const char* s, int32_t colour) {
-            if (cy + line > y + h) return;
-            Font::drawText(font, &g_backBuffer, s, cx + 4, cy, column - 8, line, colour, 2, 1, true, x, y, x + w - 1,
-                           y + h - 1, 0);
-            cy += line;
-        };
-        text(getText(side == 0 ? 151 : 152), 10);
-        for (int32_t cargo : buildingKindCargos(kind, side == 0)) text(getText(cargoNameText(cargo)), 0);
+        if (font)
+            Font::drawText(font, &g_backBuffer, getText(side == 0 ? 151 : 152), cx + 4, cy, column - 8, line, 10, 2, 1,
+                           true, x, y, x + w - 1, y + h - 1, 0);
+        cy += line;
+        int32_t px = cx + 4, rowHeight = 0;
+        for (int32_t cargo : buildingKindCargos(kind, side == 0)) {
+            const int32_t n = cargoPictureIndex(cargo);
+            if (!cars || n < 0 || n >= int32_t(cars->imageCount)) continue;
+            const ImageRecord* image = ImageSet::image(cars, uint32_t(n));
+            const int32_t pw = frameWidth(image, 0), ph = frameHeight(image, 0);
+            if (px > cx + 4 && px + pw > cx + column - 4) px = cx + 4, cy += rowHeight + 2, rowHeight = 0;
+            drawImage(image, &g_backBuffer, px, cy, true, x, y, x + w - 1, y + h - 1, 16, 0, 1, kNoTint);
+            px += pw + 2;
+            rowHeight = std::max(rowHeight, ph);
+        }
     }
-    releaseResource(font);
+    if (cars) releaseResource(cars);
+    if (font) releaseResource(font);
 }
 
 void resetBuildPanels() {

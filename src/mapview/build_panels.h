@@ -43,12 +43,15 @@ std::vector<int32_t> buildingListRows();
 int32_t buildingListRowForTool();
 void onBuildingRowChosen(int32_t row);
 // The building panel's picture 2605: under the captions "Produces" and "Needs", each cargo of the
-// chosen building kind's production in this year once (the picture control's paint callback).
+// chosen building kind's production in this year once, as the picture of the car that carries it (the
+// picture control's paint callback).
 void drawBuildingPicture(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
                          int32_t e);
 // The kind the picture shows (-1 none) and its cargos, produced or needed.
 int32_t buildingPictureKind();
 std::vector<int32_t> buildingKindCargos(int32_t kind, bool produced);
+// The picture index of the car that carries the cargo this year; -1 when none has a picture.
+int32_t cargoPictureIndex(int32_t cargo);
 
 // The territory panel: a row per listed territory (its id), then the "new" row (-1).
 std::vector<int32_t> territoryListRows();
@@ -64,7 +67,8 @@ constexpr int32_t kMaxPanelTerritories = 31;
 // The overview's cargo filter (mode 0). What this machine's overview shows is its own business, so the
 // flags (bit 0 shown, bit 1 highlighted) stay in the map view, out of the shared game state and its hash.
 // Offered: the cargos the world uses whose first year has come and that stand for themselves on the
-// map, in name order (at most 44); each has a toggle 3901 + i captioned with its name.
+// map, in name order (at most 44); each has its car's picture 3701 + i and a toggle 3901 + i captioned
+// with its name.
 std::vector<int32_t> offeredCargoFilter();
 void fillCargoFilter();
 void toggleCargoFilter(int32_t index);
@@ -73,5 +77,8 @@ void highlightCargo(uint32_t control, bool on);
 uint8_t overviewCargoFlags(int32_t cargo);
 void resetOverviewCargoFilter();
 constexpr uint32_t kCargoToggleBase = 3901;
+constexpr uint32_t kCargoPictureBase = 3701;
+// The small engine and car pictures, one per unit type's picture index.
+constexpr const char* kUnitPictureSet = "side06_5.imb";
 
 void resetBuildPanels();

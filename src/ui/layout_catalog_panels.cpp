@@ -145,12 +145,12 @@ Panel heightPanel() {
 
 Panel paintPanel() {
     Panel p;
-    p.backdrop("side06_5.imb");
+    p.backdrop("bppaint.imb");
     p.choiceRow(2454, 2456, 8, {"Paint", "Mix"}, 70);
     // Eighteen swatches in six columns of three rows: picture, marker and caption.
     for (int16_t i = 0; i < 18; ++i) {
         const int16_t x = int16_t(3 + 54 * (i / 3)), y = int16_t(40 + 46 * (i % 3));
-        p.picture(uint16_t(2400 + i), x, y, 50, 24, "side06_5.imb");
+        p.picture(uint16_t(2400 + i), x, y, 50, 24, "bppaint.imb");
         p.marker(uint16_t(2418 + i), x, int16_t(y + 24), 50);
         p.button(uint16_t(2436 + i), x, int16_t(y + 28), 50, 16, " ");
     }

@@ -53,7 +53,7 @@ std::vector<std::string> requiredPackItems() {
         for (int r = 1; family && r <= 4; ++r)
             names.push_back(std::string(family) + std::to_string(r) + ".imb");
     names.push_back(kMainScreenLayout); // the main screen's stand-in
-    for (const char* set : {"side06_5.imb", "bpbackdr.imb", "bpstatn.imb", "bptrack.imb", "bpbuild.imb", "mwfrmm.imb", "mwfrms.imb", "mwfrme.imb"}) // the build panels
+    for (const char* set : {"side06_5.imb", "bppaint.imb", "bpbackdr.imb", "bpstatn.imb", "bptrack.imb", "bpbuild.imb", "mwfrmm.imb", "mwfrms.imb", "mwfrme.imb"}) // the build panels
         names.push_back(set);
     // The newspaper: its layout, sheet, name plates, strips and pictures.
     for (const char* name : {"paper.win", "paperbg.imb", "papern.imb", "paperth.imb", "papertb.imb", "paperp.imb"})

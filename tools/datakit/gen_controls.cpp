@@ -5,6 +5,7 @@
 #include "ui/cursor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -135,7 +136,7 @@ Bytes systemCursor(int n) {
     return encodeImageSet(images);
 }
 
-// The paint panel's set "side06_5.imb": 0 unused, 1 the panel's backdrop, 2..19 the paint tool's 18
+// The paint panel's set "bppaint.imb": 0 unused, 1 the panel's backdrop, 2..19 the paint tool's 18
 // swatches (terrain types 0..8, then 12..20 of which 19 and 20 stay blank: no such types) and 20..37
 // the mix tool's (mixes 0..17), each a colour of the cube with its number.
 Bytes terrainSwatches() {
@@ -149,6 +150,33 @@ Bytes terrainSwatches() {
     }
     for (int m = 0; m < 18; ++m)
         pictures.push_back(box(50, 24, cube(2, 5 - m / 4, m % 3), kBlack, "M" + std::to_string(m)));
+    return imageSetOf(pictures);
+}
+
+// The small engine and car pictures "side06_5.imb", one per picture index of the unit types: a body
+// on two wheels (engines navy, tenders grey, cars in a colour of their cargo) with the unit's code, so
+// a cargo's car reads at a glance in the panels that list cargos by picture.
+Bytes unitPictures() {
+    int last = 0;
+    for (const CarType& t : kCarTypes)
+        if (t.imageIndex != 0xFFFF) last = std::max(last, int(t.imageIndex));
+    std::vector<Picture> pictures(size_t(last) + 1, box(4, 4, kClear, kClear));
+    for (const CarType& t : kCarTypes) {
+        if (t.imageIndex == 0xFFFF) continue;
+        std::string code;
+        for (size_t i = 0; i < strnlen(t.code, sizeof t.code); ++i)
+            if (t.code[i] != '_') code += char(std::toupper(static_cast<unsigned char>(t.code[i])));
+        const uint8_t body = t.kind == 0   ? uint8_t(kNavy)
+                             : t.kind == 1 ? uint8_t(kGrey)
+                                           : uint8_t(16 + 36 * (t.cargo % 5 + 1) + 6 * (t.cargo / 5 % 6) + t.cargo % 4);
+        pictures[t.imageIndex] = {40, 16, [body, code](Canvas& c) {
+                                      c.fill(0, 1, 40, 11, body);
+                                      c.frame(0, 1, 40, 11, kBlack);
+                                      c.fill(2, 4, Canvas::textWidth(code) + 2, 7, kWhite);
+                                      c.text(3, 5, code, kBlack);
+                                      for (int wx : {5, 30}) c.fill(wx, 12, 5, 4, kBlack);
+                                  }};
+    }
     return imageSetOf(pictures);
 }
 
@@ -218,7 +246,8 @@ void writeControlImages(Output& out) {
     out.addPackItem(kMainPack, "mwfrmm.imb", mapFrame(kDarkGrey));
     out.addPackItem(kMainPack, "mwfrms.imb", mapFrame(kGreen));
     out.addPackItem(kMainPack, "mwfrme.imb", mapFrame(kYellow));
-    out.addPackItem(kMainPack, "side06_5.imb", terrainSwatches());
+    out.addPackItem(kMainPack, "bppaint.imb", terrainSwatches());
+    out.addPackItem(kMainPack, "side06_5.imb", unitPictures());
     out.addPackItem(kMainPack, "bpbackdr.imb", panelBackdrops());
     out.addPackItem(kMainPack, "bpstatn.imb", stationPictures());
     out.addPackItem(kMainPack, "bptrack.imb", trackBackdrops());

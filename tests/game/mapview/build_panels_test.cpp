@@ -18,6 +18,8 @@
 #include "engine/options.h"
 #include "mapview/terrain_tables.h"
 #include "railway/building_types.h"
+#include "railway/rolling_stock.h"
+#include "engine/resource_cache.h"
 #include "core/tables/fixed_tables.h"
 #include "ui/button.h"
 #include "mapview/tool_clicks.h"
@@ -240,6 +242,82 @@ TEST_F(BuildPanelsTest, TheBuildingListAndThePanelClicks) {
     EXPECT_FALSE(panelControl(kCargoToggleBase)->state & kStateHighlighted);
     selectMapTool(ToolOverview, false, 1, -1, -1, -1);
     EXPECT_EQ(panelControl(kCargoToggleBase), nullptr) << "other modes have no filter rows";
+    resetOverviewCargoFilter();
+    g_mapEditorMode = false;
+}
+
+// Cargos show as the pictures of the cars that carry them: the building picture draws each produced
+// and needed cargo's car, and the overview's filter puts each offered cargo's car beside its toggle.
+TEST_F(BuildPanelsTest, CargosShowAsTheirCarsPictures) {
+    g_mapEditorMode = true;
+    int32_t producer = -1;
+    for (int32_t t = 24; t < kBuildingTypeRows && producer < 0; ++t) {
+        const int32_t kind = kBuildingTypes[size_t(t)].kind;
+        if (!buildingKindCargos(kind, true).empty() && !buildingKindCargos(kind, false).empty()) producer = t;
+    }
+    ASSERT_GE(producer, 0) << "some kind converts cargo in this year";
+    selectMapTool(ToolPlaceBuilding, false, producer, -1, -1, -1);
+    const int32_t kind = buildingPictureKind();
+
+    ImageSet* cars = loadImageSet(kUnitPictureSet);
+    ASSERT_NE(cars, nullptr);
+    auto pixel = [](const Bitmap& b, int32_t x, int32_t y) -> uint32_t {
+        return b.isEightBit() ? b.pixels[size_t(y) * b.width + size_t(x)]
+                              : reinterpret_cast<const uint16_t*>(b.pixels)[size_t(y) * b.width + size_t(x)];
+    };
+    // Whether the car picture n stands somewhere in the rectangle of the back buffer.
+    auto drawnWithin = [&](int32_t n, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        const ImageRecord* image = ImageSet::image(cars, uint32_t(n));
+        const int32_t w = frameWidth(image, 0), h = frameHeight(image, 0);
+        Bitmap alone;
+        alone.init(Bitmap::kPlain, uint32_t(w), uint32_t(h), g_backBuffer.isEightBit());
+        std::fill(alone.pixels, alone.pixels + size_t(alone.stride()) * alone.height, 0);
+        drawImage(image, &alone, 0, 0, false, 0, 0, 0, 0, 16, 0, 1, kNoTint);
+        bool found = false;
+        for (int32_t y = top; y + h - 1 <= bottom && !found; ++y)
+            for (int32_t x = left; x + w - 1 <= right && !found; ++x) {
+                bool same = true;
+                for (int32_t j = 0; j < h && same; ++j)
+                    for (int32_t i = 0; i < w && same; ++i)
+                        same = pixel(alone, i, j) == pixel(g_backBuffer, x + i, y + j);
+                found = same;
+            }
+        alone.freePixels();
+        return found;
+    };
+
+    std::fill(g_backBuffer.pixels, g_backBuffer.pixels + size_t(g_backBuffer.stride()) * g_backBuffer.height, 0);
+    drawBuildingPicture(2605, 0, 0, 0, 100, 100, 300, 120, 0);
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t cargo : buildingKindCargos(kind, side == 0)) {
+            const int32_t n = cargoPictureIndex(cargo);
+            ASSERT_GE(n, 0) << "cargo " << cargo << " has a car this year";
+            EXPECT_EQ(n, int32_t(g_carTypes[size_t(findEngineModel(cargo))].imageIndex));
+            EXPECT_TRUE(drawnWithin(n, 100 + side * 150, 100, 249 + side * 150, 219))
+                << "cargo " << cargo << (side == 0 ? " produced" : " needed") << " shows its car";
+        }
+    uint32_t outside = 0;
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 500; ++x) outside |= pixel(g_backBuffer, x, y);
+    EXPECT_EQ(outside, 0u) << "nothing drawn above the picture's rectangle";
+
+    std::fill(std::begin(g_gameState.cargoAvailable), std::end(g_gameState.cargoAvailable), uint8_t(1));
+    selectMapTool(ToolOverview, false, 0, -1, -1, -1);
+    const std::vector<int32_t> offered = offeredCargoFilter();
+    ASSERT_FALSE(offered.empty());
+    for (size_t i = 0; i < offered.size(); ++i) {
+        auto* picture = dynamic_cast<PictureControl*>(panelControl(kCargoPictureBase + uint32_t(i)));
+        const int32_t n = cargoPictureIndex(offered[i]);
+        if (n < 0) {
+            EXPECT_EQ(picture, nullptr);
+            continue;
+        }
+        ASSERT_NE(picture, nullptr) << "cargo " << offered[i];
+        EXPECT_EQ(picture->image, n);
+    }
+    selectMapTool(ToolOverview, false, 1, -1, -1, -1);
+    EXPECT_EQ(panelControl(kCargoPictureBase), nullptr) << "other modes have no filter rows";
+    releaseResource(cars);
     resetOverviewCargoFilter();
     g_mapEditorMode = false;
 }
