@@ -5,6 +5,8 @@
 #include "core/map_grid.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
 #include "railway/map_effects.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
@@ -12,6 +14,22 @@
 #include "railway/train_performance.h"
 
 namespace {
+
+constexpr uint8_t kTrainCarriesCargo17 = 0x20; // train flags bit 5
+
+// Under the special-cargo rule a passing train marks a station that has not yet given up cargo 17, when
+// it carries that cargo or the station has received it. Track beside a marked station is tinted, so
+// the track graphics around it are rebuilt with the station's cells.
+void markStationPassage(const Train* train, Station* st) {
+    if (!g_worldOptions.specialCargoRule || st->passageMark || st->specialTaken) return;
+    if (!(train->flags & kTrainCarriesCargo17) && !st->specialReceived) return;
+    st->passageMark = 1;
+    ++g_gameState.markedStations;
+    if (!isLiveRecord(g_buildingTable, st->building)) return;
+    const Building* b = getBuilding(st->building);
+    refreshTerrainRect(b->box[0] - 1, b->box[1] - 1, b->box[2] - b->box[0] + 3, b->box[3] - b->box[1] + 3);
+    refreshTrackGraphicsRect(b->box[0] - 1, b->box[1] - 1, b->box[2] + 1, b->box[3] + 1);
+}
 
 constexpr int8_t kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int8_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -337,6 +355,7 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
             train->distanceThisMonth += train->totalWeight;
         }
         if (const uint16_t station = stationOnCell(nx, ny)) {
+            if (!unit->ghost) markStationPassage(train, getStation(station));
             const uint32_t improvements = getStation(station)->improvements;
             if (improvements & (1u << 10)) train->supply[0] = 100.0f;
             if (improvements & (1u << 21)) train->supply[1] = 100.0f;

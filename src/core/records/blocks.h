@@ -224,7 +224,8 @@ struct GameStateBlock {
     // (its station cap and spending limit) and how it finances itself (buy-backs, dividends).
     uint8_t computerExpansion;
     uint8_t computerFinance;
-    uint8_t pad14690[196];
+    uint32_t markedStations; // ours: stations passed under the special-cargo rule (passageMark set)
+    uint8_t pad14694[192];
     uint8_t firstTrainStop[14]; // the first route stop of the first train, copied after a load
     uint32_t networkGame;       // the game was started with two or more seats
     uint8_t pad14904[60];
@@ -254,7 +255,8 @@ static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBloc
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
 static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);
 static_assert(offsetof(GameStateBlock, banditTarget) == 14518);
-static_assert(offsetof(GameStateBlock, firstTrainStop) == 14886 && offsetof(GameStateBlock, networkGame) == 14900);
+static_assert(offsetof(GameStateBlock, markedStations) == 14690 &&
+              offsetof(GameStateBlock, firstTrainStop) == 14886 && offsetof(GameStateBlock, networkGame) == 14900);
 static_assert(offsetof(GameStateBlock, rewards) == 14522 && offsetof(GameStateBlock, banditLevel) == 14618);
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);

@@ -319,3 +319,32 @@ TEST_F(ArrivalTest, ACoalTrainEarnsAndTheHashDoesNotDependOnTheLocalCompany) {
 }
 
 } // namespace
+
+// Under the special-cargo rule a passing train marks a station that has received cargo 17 and has not
+// given any up; the world counts the marked stations. The coal train passes both of its stations.
+TEST_F(ArrivalTest, APassingTrainMarksAStationThatReceivedSpecialCargo) {
+    ASSERT_TRUE(writeCoalWorldStream("coal"));
+    struct Case {
+        bool rule;
+        uint8_t received, taken;
+        uint32_t marked;
+    };
+    for (const Case c : {Case{true, 1, 0, 2}, Case{true, 1, 1, 0}, Case{true, 0, 0, 0}, Case{false, 1, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "rule " << c.rule << " received " << int(c.received) << " taken "
+                                        << int(c.taken));
+        ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
+        g_worldOptions.specialCargoRule = c.rule;
+        for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
+            getStation(id)->specialReceived = c.received;
+            getStation(id)->specialTaken = c.taken;
+        }
+        for (int32_t day = 0; day < 200; ++day)
+            advanceGameClock(1440);
+        uint32_t marked = 0;
+        for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
+            marked += getStation(id)->passageMark;
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(uint32_t{g_gameState.markedStations}, c.marked);
+    }
+    g_worldOptions.specialCargoRule = false;
+}
