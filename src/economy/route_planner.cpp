@@ -220,11 +220,7 @@ int32_t aiLinkCityPair(uint32_t cityA, uint32_t cityB, int32_t estimate, double*
     const City* b = getCity(cityB);
     const uint32_t company = g_plannerCompanyId;
     if (!a || !b) return 0;
-    int32_t d;
-    if (std::abs(a->x - b->x) < std::abs(a->y - b->y))
-        d = a->y < b->y ? 4 : 0;
-    else
-        d = a->x < b->x ? 2 : 6;
+    const int32_t d = cityDirectionToward(a, b);
     StationSite sa, sb;
     if (!findSite(cityA, company, d, &sa)) return 0;
     if (!findSite(cityB, company, (d + 4) & 7, &sb)) return 0;

@@ -285,3 +285,8 @@ void postRandomCityNews() {
         return;
     }
 }
+
+int32_t cityDirectionToward(const City* from, const City* to) {
+    if (std::abs(from->x - to->x) < std::abs(from->y - to->y)) return from->y < to->y ? 4 : 0;
+    return from->x < to->x ? 2 : 6;
+}

@@ -29,3 +29,6 @@ int32_t decayCityCount(int32_t value);
 // Stations whose anchor lies inside the city box and closer than 9 cells to its centre.
 int32_t countNearbyStations(const City* city);
 uint32_t nthNearbyStation(const City* city, int32_t n);
+// The straight direction (0 north, 2 east, 4 south, 6 west) from one city toward another, along the
+// larger of the two distances; a line between them leaves the first city that way.
+int32_t cityDirectionToward(const City* from, const City* to);

@@ -224,11 +224,7 @@ bool linkCities(const CompanyPlan& plan, uint32_t company, uint32_t cityA, uint3
                 std::map<uint32_t, Stop>& stops, Line* line) {
     const City* a = getCity(cityA);
     const City* b = getCity(cityB);
-    int32_t d;
-    if (std::abs(a->x - b->x) < std::abs(a->y - b->y))
-        d = a->y < b->y ? 4 : 0;
-    else
-        d = a->x < b->x ? 2 : 6;
+    const int32_t d = cityDirectionToward(a, b);
     Site sa, sb;
     bool reusedA = false, reusedB = false;
     if (!lineEnd(a, company, d, stops, &sa, &reusedA) ||
