@@ -31,6 +31,7 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/picture.h"
+#include "ui/text_control.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -239,40 +240,73 @@ std::vector<int32_t> offeredCargoFilter() {
     return offered;
 }
 
+namespace {
+// The highlighted cargo's picture shows lit and its name stands on a shaded band.
+void shadeCargoRow(size_t row, bool on) {
+    if (!g_panelWindow) return;
+    if (Control* picture = g_panelWindow->findControl(uint32_t(kCargoPictureBase + row)))
+        on ? picture->setState(kStateHighlighted) : picture->clearState(kStateHighlighted);
+    if (Control* label = g_panelWindow->findControl(uint32_t(kCargoLabelBase + row))) {
+        label->rec.options = on ? (label->rec.options | kOptTextShaded) : (label->rec.options & ~kOptTextShaded);
+        label->refresh();
+    }
+}
+
+void onCargoRowPointed(uint32_t id, int32_t, int32_t entered, int32_t, int32_t, int32_t, int32_t) {
+    highlightCargo(id, entered != 0);
+}
+} // namespace
+
 void fillCargoFilter() {
     removeCargoFilterRows();
     g_cargoRows = offeredCargoFilter();
     if (!g_panelWindow) return;
     g_cargoNames.assign(g_cargoRows.size(), std::string());
-    // Four columns under the mode buttons: each cargo's car picture, then its toggle with its name.
-    constexpr int16_t kColumns = 4, kCell = 110, kPictureW = 40, kW = kCell - kPictureW - 4, kH = 14, kPitch = 17,
-                      kLeft = 10, kTop = 62;
+    // Four columns under the mode buttons: each cargo's car picture (a press flips the cargo), its
+    // toggle and its name; pointing at the picture or the name highlights the cargo on the map.
+    constexpr int16_t kColumns = 4, kCell = 110, kPictureW = 40, kToggleW = 14, kH = 14, kPitch = 17, kLeft = 10,
+                      kTop = 62;
     for (size_t i = 0; i < g_cargoRows.size(); ++i) {
         g_cargoNames[i] = getText(cargoNameText(g_cargoRows[i]));
         const int16_t x = int16_t(kLeft + kCell * int16_t(i % kColumns)), y = int16_t(kTop + kPitch * int16_t(i / kColumns));
-        PictureRecord p;
-        p.common.id = uint16_t(kCargoPictureBase + i);
-        p.common.typeBit = kPictureControl;
-        p.common.group = 3606;
-        p.common.x = x, p.common.y = y;
-        p.common.width = kPictureW, p.common.height = 16;
-        p.common.options = kOptNoPixelHitTest;
-        p.common.imageSetName = kUnitPictureSet;
-        p.image = int16_t(cargoPictureIndex(g_cargoRows[i]));
-        if (p.image >= 0) g_panelWindow->addControl(new PictureControl(&p));
+        const int32_t picture = cargoPictureIndex(g_cargoRows[i]);
+        if (picture >= 0) {
+            ButtonRecord p;
+            p.common.id = uint16_t(kCargoPictureBase + i);
+            p.common.typeBit = kButtonControl;
+            p.common.group = 3606;
+            p.common.x = x, p.common.y = y;
+            p.common.width = kPictureW, p.common.height = 16;
+            p.common.options = kOptNoPixelHitTest;
+            p.common.imageSetName = kUnitPictureSet;
+            p.normalImage = p.pressedImage = int16_t(picture);
+            auto* button = new ButtonControl(&p);
+            button->notifyCb = onCargoRowPointed;
+            g_panelWindow->addControl(button);
+        }
         ButtonRecord b;
         b.common.id = uint16_t(kCargoToggleBase + i);
         b.common.typeBit = kButtonControl;
         b.common.group = 3606;
         b.common.x = int16_t(x + kPictureW + 2);
         b.common.y = int16_t(y + 1);
-        b.common.width = kW, b.common.height = kH;
+        b.common.width = kToggleW, b.common.height = kH;
         b.common.options = kOptNoPixelHitTest;
         b.common.imageSetName = "buttons.imb";
         b.normalImage = 0, b.pressedImage = 1;
         b.isToggle = 1;
-        b.caption = g_cargoNames[i].c_str();
         g_panelWindow->addControl(new ButtonControl(&b));
+        TextRecord t;
+        t.common.id = uint16_t(kCargoLabelBase + i);
+        t.common.typeBit = kTextControl;
+        t.common.group = 3606;
+        t.common.x = int16_t(x + kPictureW + kToggleW + 4);
+        t.common.y = int16_t(y + 1);
+        t.common.width = int16_t(kCell - kPictureW - kToggleW - 6), t.common.height = kH;
+        t.text = g_cargoNames[i].c_str();
+        auto* label = new TextControl(&t);
+        label->notifyCb = onCargoRowPointed;
+        g_panelWindow->addControl(label);
     }
     refreshCargoFilterButtons();
 }
@@ -297,10 +331,20 @@ void toggleCargoFilter(int32_t index) {
 }
 
 void highlightCargo(uint32_t control, bool on) {
-    const int32_t index = int32_t(control) - int32_t(kCargoToggleBase);
-    if (index < 0 || index >= int32_t(g_cargoRows.size())) return;
+    // A row's picture, name and toggle stand 100 ids apart, counting from 3701.
+    if (control < kCargoPictureBase || control >= kCargoPictureBase + 400) return;
+    const int32_t index = int32_t(control - kCargoPictureBase) % 100;
+    if (index >= int32_t(g_cargoRows.size())) return;
+    for (size_t i = 0; i < g_cargoRows.size(); ++i) {
+        if (!(g_cargoFilter[g_cargoRows[i]] & 2)) continue;
+        g_cargoFilter[g_cargoRows[i]] &= uint8_t(~2u);
+        shadeCargoRow(i, false);
+    }
     for (uint8_t& f : g_cargoFilter) f &= uint8_t(~2u);
-    if (on) g_cargoFilter[g_cargoRows[size_t(index)]] |= 2;
+    if (on) {
+        g_cargoFilter[g_cargoRows[size_t(index)]] |= 2;
+        shadeCargoRow(size_t(index), true);
+    }
     redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
 }
 
@@ -552,10 +596,11 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
         break;
     case 11:
         if (n >= 3611 && n <= 3615) return chooseOption(0, n - 3611, true, "radio61m.raw"), false;
-        if (n >= int32_t(kCargoToggleBase) && n < int32_t(kCargoToggleBase) + kCargoTypeRows) {
-            if (type == EV_CONTROL_RELEASED) toggleCargoFilter(n - int32_t(kCargoToggleBase));
-            return false;
-        }
+        for (uint32_t base : {kCargoPictureBase, kCargoToggleBase})
+            if (n >= int32_t(base) && n < int32_t(base) + kCargoTypeRows) {
+                if (type == EV_CONTROL_RELEASED) toggleCargoFilter(n - int32_t(base));
+                return false;
+            }
         break;
     case 9:
         if (n == 2502 || n == 2503) return chooseTool(n == 2502 ? ToolFillMatching : ToolFloodFill, "radio61m.raw"), false;

@@ -67,8 +67,8 @@ constexpr int32_t kMaxPanelTerritories = 31;
 // The overview's cargo filter (mode 0). What this machine's overview shows is its own business, so the
 // flags (bit 0 shown, bit 1 highlighted) stay in the map view, out of the shared game state and its hash.
 // Offered: the cargos the world uses whose first year has come and that stand for themselves on the
-// map, in name order (at most 44); each has its car's picture 3701 + i and a toggle 3901 + i captioned
-// with its name.
+// map, in name order (at most 44); each has its car's picture 3701 + i (a press flips it, as does its
+// toggle 3901 + i) and its name 3801 + i. Pointing at the picture or the name highlights the cargo.
 std::vector<int32_t> offeredCargoFilter();
 void fillCargoFilter();
 void toggleCargoFilter(int32_t index);
@@ -78,6 +78,7 @@ uint8_t overviewCargoFlags(int32_t cargo);
 void resetOverviewCargoFilter();
 constexpr uint32_t kCargoToggleBase = 3901;
 constexpr uint32_t kCargoPictureBase = 3701;
+constexpr uint32_t kCargoLabelBase = 3801;
 // The small engine and car pictures, one per unit type's picture index.
 constexpr const char* kUnitPictureSet = "side06_5.imb";
 

@@ -10,6 +10,7 @@
 #include "railway/cargo_types.h"
 #include "railway/production_table.h"
 #include "mapview/map_tools.h"
+#include "mapview/build_panels.h"
 #include "core/world.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -376,9 +377,15 @@ std::string cargoLabelName(int32_t cargo, bool shortForm) {
     return name ? name : "";
 }
 
+// The cargo highlighted in the overview's filter stands out underlined wherever a label lists it.
+const char* cargoLineOpening(int32_t cargo) {
+    return (overviewCargoFlags(cargo) & 2) ? "{[u1]" : "{";
+}
+
 void appendCargoLine(std::string& text, int32_t cargo, bool shortForm, const char* extra) {
     char line[160];
-    std::snprintf(line, sizeof line, "{%s%s%s}\n", "[C10]", cargoLabelName(cargo, shortForm).c_str(), extra);
+    std::snprintf(line, sizeof line, "%s%s%s%s}\n", cargoLineOpening(cargo), "[C10]",
+                  cargoLabelName(cargo, shortForm).c_str(), extra);
     text += line;
 }
 
@@ -422,7 +429,7 @@ void queueIndustryLabel(const Building* b, int32_t x, int32_t y) {
         } else {
             std::snprintf(made, sizeof made, "(%s)", cargoLabelName(slot.outputCargo, shortForm).c_str());
             char line[160];
-            std::snprintf(line, sizeof line, "{%s%s%s}\n", "[C10]", made, "");
+            std::snprintf(line, sizeof line, "%s%s%s%s}\n", cargoLineOpening(slot.outputCargo), "[C10]", made, "");
             text += line;
         }
     }

@@ -18,6 +18,7 @@
 #include "engine/options.h"
 #include "mapview/terrain_tables.h"
 #include "railway/building_types.h"
+#include "railway/cargo_types.h"
 #include "railway/rolling_stock.h"
 #include "engine/resource_cache.h"
 #include "core/tables/fixed_tables.h"
@@ -240,6 +241,34 @@ TEST_F(BuildPanelsTest, TheBuildingListAndThePanelClicks) {
     EXPECT_EQ(handleMapToolScreenEvent(&toggle), 0u);
     EXPECT_EQ(overviewCargoFlags(offered[0]) & 1, 0);
     EXPECT_FALSE(panelControl(kCargoToggleBase)->state & kStateHighlighted);
+    // A press on the cargo's picture flips it back; its name stands in its own label.
+    int32_t row = 0;
+    while (row < int32_t(offered.size()) && !panelControl(kCargoPictureBase + uint32_t(row))) ++row;
+    ASSERT_LT(row, int32_t(offered.size())) << "some offered cargo has a car";
+    for (int32_t k = 0; k < 2; ++k) {
+        UiEvent press{};
+        press.type = EV_CONTROL_RELEASED;
+        press.p1 = kCargoPictureBase + uint32_t(row);
+        const uint8_t was = overviewCargoFlags(offered[size_t(row)]) & 1;
+        EXPECT_EQ(handleMapToolScreenEvent(&press), 0u);
+        EXPECT_NE(overviewCargoFlags(offered[size_t(row)]) & 1, was);
+        EXPECT_EQ(bool(panelControl(kCargoToggleBase + uint32_t(row))->state & kStateHighlighted), !was);
+    }
+    auto* name = dynamic_cast<TextControl*>(panelControl(kCargoLabelBase + uint32_t(row)));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text, getText(cargoNameText(offered[size_t(row)])));
+    // Pointing at the name or the picture highlights the cargo, lights its picture and shades its name.
+    for (Control* pointed : {static_cast<Control*>(name), panelControl(kCargoPictureBase + uint32_t(row))}) {
+        ASSERT_NE(pointed->notifyCb, nullptr);
+        pointed->notifyCb(pointed->rec.id, 1, 1, 0, 0, -1, -1);
+        EXPECT_EQ(overviewCargoFlags(offered[size_t(row)]) & 2, 2);
+        EXPECT_TRUE(panelControl(kCargoPictureBase + uint32_t(row))->state & kStateHighlighted);
+        EXPECT_TRUE(name->rec.options & kOptTextShaded);
+        pointed->notifyCb(pointed->rec.id, 1, 0, -1, -1, -1, -1);
+        EXPECT_EQ(overviewCargoFlags(offered[size_t(row)]) & 2, 0);
+        EXPECT_FALSE(panelControl(kCargoPictureBase + uint32_t(row))->state & kStateHighlighted);
+        EXPECT_FALSE(name->rec.options & kOptTextShaded);
+    }
     selectMapTool(ToolOverview, false, 1, -1, -1, -1);
     EXPECT_EQ(panelControl(kCargoToggleBase), nullptr) << "other modes have no filter rows";
     resetOverviewCargoFilter();
@@ -306,14 +335,14 @@ TEST_F(BuildPanelsTest, CargosShowAsTheirCarsPictures) {
     const std::vector<int32_t> offered = offeredCargoFilter();
     ASSERT_FALSE(offered.empty());
     for (size_t i = 0; i < offered.size(); ++i) {
-        auto* picture = dynamic_cast<PictureControl*>(panelControl(kCargoPictureBase + uint32_t(i)));
+        auto* picture = dynamic_cast<ButtonControl*>(panelControl(kCargoPictureBase + uint32_t(i)));
         const int32_t n = cargoPictureIndex(offered[i]);
         if (n < 0) {
             EXPECT_EQ(picture, nullptr);
             continue;
         }
         ASSERT_NE(picture, nullptr) << "cargo " << offered[i];
-        EXPECT_EQ(picture->image, n);
+        EXPECT_EQ(picture->normalImage, n);
     }
     selectMapTool(ToolOverview, false, 1, -1, -1, -1);
     EXPECT_EQ(panelControl(kCargoPictureBase), nullptr) << "other modes have no filter rows";

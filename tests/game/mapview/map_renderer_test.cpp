@@ -25,6 +25,7 @@
 #include "mapview/sprites.h"
 #include "mapview/track_graphics.h"
 #include "mapview/map_tools.h"
+#include "mapview/build_panels.h"
 #include "core/tables/track_shapes.h"
 #include "support/temp_dir.h"
 #include "platform/files.h"
@@ -33,6 +34,7 @@
 #include "core/world.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
+#include "railway/cargo_types.h"
 #include "railway/city.h"
 #include "railway/map_effects.h"
 #include "railway/train.h"
@@ -971,6 +973,19 @@ TEST_F(MapSpritesTest, CargoLabelsListWhatIndustriesTakeAndMake) {
     g_overviewDisplay.cargoLabels = true;
     EXPECT_EQ(labelAt(5), "{[C10](Coal)}\n") << "a coal mine makes coal, with no factor";
     EXPECT_EQ(labelAt(3), "{[C10](Co)}\n") << "short names far out";
+    // The cargo highlighted in the overview's filter is underlined; another highlighted leaves it plain.
+    std::fill(std::begin(g_gameState.cargoAvailable), std::end(g_gameState.cargoAvailable), uint8_t(1));
+    fillCargoFilter();
+    const std::vector<int32_t> offered = offeredCargoFilter();
+    const auto coal = std::find_if(offered.begin(), offered.end(), [](int32_t c) { return cargoNameText(c) == 830; });
+    ASSERT_NE(coal, offered.end());
+    const uint32_t coalRow = uint32_t(coal - offered.begin());
+    highlightCargo(kCargoToggleBase + coalRow, true);
+    EXPECT_EQ(labelAt(5), "{[u1][C10](Coal)}\n");
+    highlightCargo(kCargoToggleBase + (coalRow == 0 ? 1 : 0), true);
+    EXPECT_EQ(labelAt(5), "{[C10](Coal)}\n");
+    highlightCargo(kCargoToggleBase + coalRow, false);
+    resetOverviewCargoFilter();
     g_overviewDisplay.cargoLabels = false;
     EXPECT_EQ(labelAt(5), "");
     releaseTrackLabelFont();
