@@ -4,6 +4,7 @@
 #include "engine/image_set.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -43,7 +44,8 @@ template <class P> struct Tint {
 // Indices through the colour table: the hot loop of literal runs and plain pieces. (Wider
 // word-at-a-time variants measured no faster: the table load per pixel is the cost.)
 template <class P>
-inline void convertSpan(P* __restrict out, const uint8_t* __restrict in, const P* __restrict colors, int64_t n) {
+inline void convertSpan(P* __restrict out, const uint8_t* __restrict in, const P* __restrict colors,
+                        int64_t n) {
     for (int64_t i = 0; i < n; ++i)
         out[i] = colors[in[i]];
 }
@@ -63,6 +65,55 @@ inline bool readPrefix(const uint8_t* p, RowStart* row) {
     return true;
 }
 
+// Literal runs are short (under 128 pixels): fixed 16-byte moves, the last one overlapping,
+// beat a library call per run.
+inline void copyRun(void* out, const void* in, size_t bytes) {
+    auto* d = static_cast<uint8_t*>(out);
+    auto* s = static_cast<const uint8_t*>(in);
+    if (bytes >= 16) {
+        for (size_t i = 0; i + 16 < bytes; i += 16)
+            std::memcpy(d + i, s + i, 16);
+        std::memcpy(d + bytes - 16, s + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + bytes - 8, s + bytes - 8, 8);
+    } else {
+        for (size_t i = 0; i < bytes; ++i)
+            d[i] = s[i];
+    }
+}
+
+// Below this many pixels comparing the colour table costs about what converting saves.
+constexpr size_t kMinConvertedArea = 256;
+
+// The piece's data converted through this job's colour table, or null while there is none. The
+// table is compared by content, so a palette edited in place or a new pixel format is seen.
+template <class P> const P* convertedPixels(const BlitJob& job) {
+    ConvertedPiece* c = job.converted;
+    const Bitmap& piece = *job.piece;
+    if (!c || !job.colors || size_t(piece.width) * piece.height < kMinConvertedArea) return nullptr;
+    const auto* table = static_cast<const uint8_t*>(job.colors);
+    const size_t tableBytes = 256 * sizeof(P);
+    if (c->source != piece.pixels || c->depth != sizeof(P) || c->table.size() != tableBytes ||
+        std::memcmp(c->table.data(), table, tableBytes) != 0) {
+        c->source = piece.pixels, c->depth = sizeof(P);
+        c->table.assign(table, table + tableBytes);
+        c->pixels.clear();
+        return nullptr;
+    }
+    if (c->pixels.empty()) {
+        // The rows' prefixes lead to the end marker the loader puts after the checked data.
+        size_t end = 0;
+        RowStart row;
+        while (readPrefix(piece.pixels + end, &row))
+            end += row.len;
+        c->pixels.resize((end + 1) * sizeof(P));
+        convertSpan(reinterpret_cast<P*>(c->pixels.data()), piece.pixels, static_cast<const P*>(job.colors),
+                    int64_t(end));
+    }
+    return reinterpret_cast<const P*>(c->pixels.data());
+}
+
 // How the screen door thins a run: not at all; literal runs only, by absolute target position
 // (unshrunk); every run, counted from the placed corner (the shrunk twin).
 enum class Door { None, LiteralAbsolute, AllRelative };
@@ -77,6 +128,7 @@ template <class P> void walkRuns(const BlitJob& job, Door door) {
     const ClipBox& clip = job.clip;
     const Tint<P> tint(job.tint);
     const P* colors = static_cast<const P*>(job.colors);
+    const P* converted = door == Door::None && s == 0 ? convertedPixels<P>(job) : nullptr;
     // Source columns that land inside the clip.
     const int64_t firstCol = ((clip.left - job.x) << s) | m, lastCol = ((clip.right - job.x) << s) | m;
     for (uint32_t r = 0;; ++r) {
@@ -129,7 +181,10 @@ template <class P> void walkRuns(const BlitJob& job, Door door) {
                 if ((((lo >> s) + ty - job.y) & 1) == 0) lo += step;
                 step *= 2;
             }
-            if (kind == 0 && step == 1) {
+            if (kind == 0 && step == 1 && converted) {
+                copyRun(out + lo, converted + (bytes - job.piece->pixels) - (c - n) + lo,
+                        size_t(hi - lo + 1) * sizeof(P));
+            } else if (kind == 0 && step == 1) {
                 for (int64_t col = lo; col <= hi; ++col)
                     out[col] = colors[v[col]];
             } else if (kind == 0) {
@@ -152,6 +207,8 @@ template <class P> void walkRunsInside(const BlitJob& job) {
     const uint8_t* p = job.piece->pixels;
     const Tint<P> tint(job.tint);
     const P* colors = static_cast<const P*>(job.colors);
+    const P* converted = convertedPixels<P>(job);
+    const uint8_t* data = p;
     P* row = pixelRow<P>(*job.target, job.y) + job.x;
     const size_t stride = job.target->width;
     for (;; row += stride) {
@@ -163,7 +220,10 @@ template <class P> void walkRunsInside(const BlitJob& job) {
             uint8_t code = *p++;
             if (code == 0) break;
             if (code < 0x80) {
-                if (colors) convertSpan(out, p, colors, code);
+                if (converted)
+                    copyRun(out, converted + (p - data), size_t(code) * sizeof(P));
+                else if (colors)
+                    convertSpan(out, p, colors, code);
                 out += code, p += code;
             } else if (code > 0xC0) {
                 out += code & 0x3F;

@@ -5,6 +5,8 @@
 #include "engine/bitmap.h"
 #include "engine/draw_clip.h"
 
+struct ConvertedPiece;
+
 #include <cstdint>
 
 struct BlitJob {
@@ -16,6 +18,7 @@ struct BlitJob {
     const void* colors;  // 256 entries of the target's pixel type; null draws no indexed pixels
     uint32_t tint;       // native colour of blend runs; kNoTint = none
     bool screenDoor;
+    ConvertedPiece* converted = nullptr; // the piece's cache of converted pixels, if it keeps one
 };
 
 // Chooses the blitter by target depth, piece kind and shift.

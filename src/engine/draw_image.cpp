@@ -53,7 +53,11 @@ void drawImage(const ImageRecord* image, Bitmap* bitmap, int32_t x, int32_t y, b
                 // Colours converted for the other depth would be read with the wrong width.
                 if (set->convertedPalettized != bitmap->isEightBit()) colors = nullptr;
             }
-            blitPiece({bitmap, piece, px, py, s, blitClip, colors, tint, screenDoor});
+            size_t index = size_t(piece - frame->pieces.data());
+            if (frame->converted.size() != frame->pieces.size())
+                frame->converted.resize(frame->pieces.size());
+            blitPiece(
+                {bitmap, piece, px, py, s, blitClip, colors, tint, screenDoor, &frame->converted[index]});
         }
     }
 }

@@ -15,11 +15,23 @@ constexpr size_t kImageRecordSize = 68;
 constexpr size_t kPieceHeaderSize = 29;
 constexpr uint32_t kLevels = 6;
 
+// A run-coded piece's data with every byte already turned into a target pixel through one
+// colour table, so literal runs copy straight across. Made on the second draw in a row with the
+// same table (and the same piece data and depth); a different table only replaces the remembered
+// one, so pieces drawn in alternating palettes never churn.
+struct ConvertedPiece {
+    const uint8_t* source = nullptr; // the piece data it was made from
+    uint32_t depth = 0;              // bytes per target pixel
+    std::vector<uint8_t> table;      // the colour table's 256 entries, as bytes
+    std::vector<uint8_t> pixels;     // one target pixel per data byte; empty until made
+};
+
 struct ImageFrame {
     uint32_t steps = 0; // length of the animation order; 0 or 1: not animated
     uint16_t pieceCount = 0;
-    std::vector<uint8_t> order; // empty when steps < 2
-    std::vector<Bitmap> pieces; // each owns its data
+    std::vector<uint8_t> order;                    // empty when steps < 2
+    std::vector<Bitmap> pieces;                    // each owns its data
+    mutable std::vector<ConvertedPiece> converted; // beside pieces, filled as they are drawn
 };
 
 struct ImageRecord {

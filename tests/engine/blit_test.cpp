@@ -192,6 +192,60 @@ TEST_F(Blitters, EightBitTargets) {
     EXPECT_EQ(picture(*d, 0, {{8, 'a'}}), (Rows{".a..", "a..."}));
 }
 
+// Large run-coded pieces keep their data converted to target pixels between draws. Every draw
+// must match the colour table in force: the same table twice, a switched slot, a table edited in
+// place, a clipped draw and a change of depth.
+TEST_F(Blitters, ConvertedRunCodedPiecesFollowTheColourTable) {
+    constexpr uint32_t kW = 24, kH = 16;
+    std::vector<uint8_t> indices(kW * kH);
+    for (uint32_t i = 0; i < indices.size(); ++i)
+        indices[i] = (i % 7 == 3) ? 0 : uint8_t(1 + (i * 37 + i / kW * 101) % 255);
+    const ImageRecord* image =
+        load(singleFrameImage({runCodedPiece(kW, kH, encodeRuns(indices.data(), kW, kH, 0))}));
+    ASSERT_TRUE(image);
+    ImageRecord* editable = &sets.back()->images[0];
+    // Draws at (1, 2) on a bitmap two pixels larger each way and checks every pixel against
+    // colour(index), or the background where the piece is clear or clipped away.
+    auto check = [&](bool eightBit, uint32_t slot, DrawRect clip, auto colour, const char* what) {
+        Bitmap* b = make(kW + 2, kH + 3, eightBit, 0x300 & (eightBit ? 0xFF : 0xFFFF));
+        drawImage(image, b, 1, 2, true, clip.left, clip.top, clip.right, clip.bottom, slot, 0, 1, kNoTint);
+        int wrong = 0;
+        for (int y = 0; y < int(b->height); ++y)
+            for (int x = 0; x < int(b->width); ++x) {
+                int px = x - 1, py = y - 2;
+                bool inside = px >= 0 && py >= 0 && px < int(kW) && py < int(kH) && x >= clip.left &&
+                              x <= clip.right && y >= clip.top && y <= clip.bottom;
+                uint8_t index = inside ? indices[size_t(py) * kW + size_t(px)] : 0;
+                uint32_t expected = index ? colour(index) : (0x300 & (eightBit ? 0xFF : 0xFFFF));
+                wrong += at(*b, x, y) != expected;
+            }
+        EXPECT_EQ(wrong, 0) << what;
+    };
+    const DrawRect all{0, 0, 100, 100}, part{4, 5, 17, 11};
+    auto own = [](uint32_t i) { return i; };
+    auto red = [](uint32_t i) { return 0x7C00 | i; };
+    check(false, 16, all, own, "first draw");
+    check(false, 16, all, own, "second draw, same table");
+    check(false, 16, all, own, "third draw, same table");
+    check(false, 16, part, own, "clipped");
+    check(false, 20, all, red, "other slot");
+    check(false, 20, all, red, "other slot again");
+    check(false, 16, all, own, "first slot again");
+    check(false, 16, all, own, "first slot again, twice");
+    palette->colors16[1] = 0x1234; // index 1 is the first pixel
+    auto edited = [](uint32_t i) { return i == 1 ? 0x1234u : i; };
+    check(false, 16, all, edited, "table edited in place");
+    check(false, 16, all, edited, "table edited in place, twice");
+
+    use8Bit();
+    palette = testPalette();
+    editable->paletteSet = palette.get();
+    auto grey = [](uint32_t i) { return ((i >> 5) & 31) << 3; };
+    check(true, 16, all, grey, "8-bit");
+    check(true, 16, all, grey, "8-bit, same table");
+    check(true, 16, part, grey, "8-bit, clipped");
+}
+
 TEST_F(Blitters, LayersPassesAndModes) {
     // Layer 1 and layer 2 share frame 0 at level 0; at level 1 layer 2 has its own frame 1.
     ImageSource image;
