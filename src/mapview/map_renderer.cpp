@@ -1,4 +1,5 @@
 #include "mapview/map_renderer.h"
+#include "ui/screen_update.h"
 
 #include "core/map_grid.h"
 #include "engine/bitmap.h"
@@ -444,7 +445,10 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
     // 1. Nothing while the frame step refreshes the animated images.
     if (g_animatedImageRefreshDepth > 0) return;
     // 2. Bounds-only mode under a focus window: the whole section counts as drawn.
-    // (No focus windows exist yet, so the frame always goes on.)
+    if (g_boundsOnlyMode && invalidateFocusWindow()) {
+        growDrawRect(sectionX, sectionY, sectionX + view->width - 1, sectionY + view->height - 1);
+        return;
+    }
     if (!openMapFrame(view, target, sectionX, sectionY, &x0, &y0, &x1, &y1)) return;
     FrameContext& f = g_frame;
     // 8. Background.

@@ -186,6 +186,10 @@ void addScreenDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom
     if (!presentOnly) mergeHead(list);
 }
 
+bool invalidateFocusWindow() {
+    return false;
+}
+
 void invalidateWholeScreen() {
     addScreenDirtyRect(0, 0, int32_t(g_backBuffer.width) - 1, int32_t(g_backBuffer.height) - 1, false);
 }

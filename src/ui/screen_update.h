@@ -25,6 +25,9 @@ extern int32_t g_helpSuppressCount;
 
 void addScreenDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom, bool presentOnly);
 void invalidateWholeScreen();
+// Marks the focus window's rectangle for redraw; true when it did. The toolkit keeps no focus window,
+// so there is never one to mark.
+bool invalidateFocusWindow();
 void redrawWholeScreen();
 bool isRectInDirtyList(int32_t left, int32_t top, int32_t right, int32_t bottom);
 void clearDirtyRects();
