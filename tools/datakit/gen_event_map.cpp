@@ -77,10 +77,7 @@ bool buildEventMapWorld(std::vector<uint8_t>* file, std::string* error) {
 bool buildEventMap(std::vector<uint8_t>* file, std::string* error) {
     // The map draws from the game's stream under its own seed and gives the stream back as it found it,
     // so the generators after it build the same worlds whether it ran or not.
-    const int32_t seedBefore = getRandomSeed();
-    const bool built = buildEventMapWorld(file, error);
-    setRandomSeed(seedBefore);
-    return built;
+    return buildKeepingGameState([&] { return buildEventMapWorld(file, error); });
 }
 
 namespace {
@@ -88,10 +85,8 @@ namespace {
 void generateEventMap(Output& out) {
     std::vector<uint8_t> file;
     std::string error;
-    if (buildEventMap(&file, &error))
-        out.addFile(std::string("maps\\") + kKitEventMap + ".MP2", std::move(file));
-    else
-        out.fail(error);
+    const bool built = buildEventMap(&file, &error);
+    addWorldFile(out, std::string("maps\\") + kKitEventMap + ".MP2", built, file, error);
 }
 } // namespace
 

@@ -185,10 +185,8 @@ namespace {
 void generateMaps(Output& out) {
     std::vector<uint8_t> file;
     std::string error;
-    if (buildKitMap(kKitSmallSide, "KITSMALL", &file, &error))
-        out.addFile("maps\\KITSMALL.MP2", std::move(file));
-    else
-        out.fail(error);
+    const bool built = buildKitMap(kKitSmallSide, "KITSMALL", &file, &error);
+    addWorldFile(out, "maps\\KITSMALL.MP2", built, file, error);
 }
 } // namespace
 

@@ -444,13 +444,8 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
 // One world's build with the globals it touches put back afterwards, so what builds next does not
 // depend on it.
 bool buildKeepingState(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* error) {
-    const int32_t seed = getRandomSeed();
-    const int32_t localPlayer = g_localPlayerId, currentCompany = g_currentCompanyId;
-    const bool built = buildWorld(plan, file, error);
-    setRandomSeed(seed);
+    const bool built = buildKeepingGameState([&] { return buildWorld(plan, file, error); });
     g_scenario.cargoSet = 0;
-    g_localPlayerId = localPlayer;
-    g_currentCompanyId = currentCompany;
     return built;
 }
 
@@ -458,10 +453,8 @@ void generateWorldMaps(Output& out) {
     for (const WorldPlan& plan : plans()) {
         std::vector<uint8_t> file;
         std::string error;
-        if (buildKeepingState(plan, &file, &error))
-            out.addFile(std::string("maps\\") + plan.name + ".MP2", std::move(file));
-        else
-            out.fail(error);
+        const bool built = buildKeepingState(plan, &file, &error);
+        addWorldFile(out, std::string("maps\\") + plan.name + ".MP2", built, file, error);
     }
 }
 

@@ -89,23 +89,15 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
 void generateRivalWorld(Output& out) {
     std::vector<uint8_t> file;
     std::string error;
-    if (buildRivalWorld(&file, &error))
-        out.addFile("games\\KITRIVALS.GM2", std::move(file));
-    else
-        out.fail(error.empty() ? "KITRIVALS: not built" : error);
+    const bool built = buildRivalWorld(&file, &error);
+    addWorldFile(out, "games\\KITRIVALS.GM2", built, file, error.empty() ? "KITRIVALS: not built" : error);
 }
 
 } // namespace
 
 // The stream and the local seat are put back, so the kit's other worlds keep their bytes.
 bool buildRivalWorld(std::vector<uint8_t>* file, std::string* error) {
-    const int32_t seed = getRandomSeed();
-    const int32_t localPlayer = g_localPlayerId, currentCompany = g_currentCompanyId;
-    const bool built = buildWorld(file, error);
-    setRandomSeed(seed);
-    g_localPlayerId = localPlayer;
-    g_currentCompanyId = currentCompany;
-    return built;
+    return buildKeepingGameState([&] { return buildWorld(file, error); });
 }
 
 KIT_GENERATOR("worlds, computer rivals", generateRivalWorld);

@@ -15,6 +15,7 @@
 #include "core/world_create.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
+#include "engine/random.h"
 #include "engine/stream.h"
 #include "railway/building.h"
 #include "railway/cargo_types.h"
@@ -145,14 +146,29 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
     return saved;
 }
 
+bool buildKeepingGameState(const std::function<bool()>& build) {
+    const int32_t seed = getRandomSeed();
+    const int32_t localPlayer = g_localPlayerId, currentCompany = g_currentCompanyId;
+    const bool built = build();
+    setRandomSeed(seed);
+    g_localPlayerId = localPlayer;
+    g_currentCompanyId = currentCompany;
+    return built;
+}
+
+void addWorldFile(Output& out, const std::string& path, bool built, std::vector<uint8_t>& file,
+                  const std::string& error) {
+    if (built)
+        out.addFile(path, std::move(file));
+    else
+        out.fail(error);
+}
+
 namespace {
 void generateWorlds(Output& out) {
     std::vector<uint8_t> file;
     std::string error;
-    if (buildCoalWorld(&file, &error))
-        out.addFile("games\\KITCOAL.GM2", std::move(file));
-    else
-        out.fail(error);
+    addWorldFile(out, "games\\KITCOAL.GM2", buildCoalWorld(&file, &error), file, error);
 }
 } // namespace
 

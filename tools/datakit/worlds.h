@@ -1,6 +1,7 @@
 // The kit's worlds, built through the game's own operations.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,4 +13,11 @@ bool buildRivalWorld(std::vector<uint8_t>* file, std::string* error);
 // Saves the world being built as a world file in memory, copies its bytes out and tears the world
 // down; false when it could not be saved.
 bool takeWorldFile(const char* name, std::vector<uint8_t>* file);
+// Runs a world's build and puts back what a build touches (the game's random stream, the local seat
+// and the current company), so the kit's other worlds keep their bytes whatever ran before them.
+bool buildKeepingGameState(const std::function<bool()>& build);
+class Output;
+// Adds a built world's file to the kit at path, or fails the kit with the reason.
+void addWorldFile(Output& out, const std::string& path, bool built, std::vector<uint8_t>& file,
+                  const std::string& error);
 } // namespace kit
