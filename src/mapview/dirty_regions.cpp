@@ -1,6 +1,7 @@
 #include "mapview/dirty_regions.h"
 
 #include "core/map_grid.h"
+#include "core/world_create.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"
@@ -23,6 +24,7 @@ constexpr int32_t kUnknownHeight = 999999;
 struct RotationCaches {
     std::unique_ptr<RotationVertex[]> vertices;
     std::unique_ptr<RotationCellEntry[]> cells;
+    std::unique_ptr<uint64_t[]> backFacing; // the cells' back-facing flags, a bit each, row by row
 };
 RotationCaches g_caches[4];
 
@@ -62,22 +64,89 @@ void cellVertices(const RotationVertex* vertices, int32_t rotation, int32_t x, i
     out[3] = vertices[at + row];
 }
 
-uint8_t classifyCell(const MapView* view, const RotationVertex* vertices, int32_t x, int32_t y) {
-    RotationVertex p[4];
-    cellVertices(vertices, view->rotation, x, y, p);
-    const int32_t s = 7 - view->zoom;
-    const int32_t left = p[3].x >> s, right = p[1].x >> s;
-    const int32_t top = std::min({p[0].y, p[1].y, p[3].y}) >> s;
-    const int32_t bottom = std::max({p[1].y, p[2].y, p[3].y}) >> s;
-    const int32_t viewLeft = view->originX, viewTop = view->originY;
-    const int32_t viewRight = view->originX + view->width - 1, viewBottom = view->originY + view->height - 1;
-    const int32_t side = 290 >> s, below = 360 >> s, above = (view->rotation == 2 ? 60 : 4) >> s;
-    if (right < viewLeft - side || left > viewRight + side || top > viewBottom + below ||
-        bottom < viewTop - above)
-        return kViewCellHidden;
-    if (left >= viewLeft && right <= viewRight && top >= viewTop && bottom <= viewBottom) return kViewCellInside;
-    if (right < viewLeft || left > viewRight || bottom < viewTop || top > viewBottom) return kViewCellObjectsOnly;
-    return kViewCellClipped;
+// What a cell's flag is measured against. A scroll classifies every cell in sight, so the work goes
+// a run of cells at a time with these kept in registers.
+struct ViewLimits {
+    int32_t shift, row;
+    int32_t left, top, right, bottom; // the view, in pixels at the view's zoom
+    int32_t side, below, above;       // how far objects may reach past a cell
+};
+
+ViewLimits viewLimits(const MapView* view) {
+    ViewLimits l;
+    l.shift = 7 - view->zoom;
+    l.row = ((view->rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
+    l.left = view->originX, l.top = view->originY;
+    l.right = view->originX + view->width - 1, l.bottom = view->originY + view->height - 1;
+    l.side = 290 >> l.shift, l.below = 360 >> l.shift, l.above = ((view->rotation & 3) == 2 ? 60 : 4) >> l.shift;
+    return l;
+}
+
+// n cells whose corner-0 entries follow each other from p: no branches, so it runs as vector code.
+void classifyStretch(const ViewLimits& v, const RotationVertex* p, int32_t n, uint8_t* out) {
+    const int32_t s = v.shift, row = v.row;
+    const int32_t hideLeft = v.left - v.side, hideRight = v.right + v.side;
+    const int32_t hideBottom = v.bottom + v.below, hideTop = v.top - v.above;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t left = p[k + row].x >> s, right = p[k + 1].x >> s;
+        const int32_t y0 = p[k].y, y1 = p[k + 1].y, y2 = p[k + row + 1].y, y3 = p[k + row].y;
+        const int32_t top = std::min(std::min(y0, y1), y3) >> s;
+        const int32_t bottom = std::max(std::max(y1, y2), y3) >> s;
+        const int32_t hidden = (right < hideLeft) | (left > hideRight) | (top > hideBottom) | (bottom < hideTop);
+        const int32_t inside = (left >= v.left) & (right <= v.right) & (top >= v.top) & (bottom <= v.bottom);
+        const int32_t outside = (right < v.left) | (left > v.right) | (bottom < v.top) | (top > v.bottom);
+        // 0x40 hidden; else 0xA0 inside, 0x60 outside, 0xE0 partly inside.
+        const int32_t seen = 0x60 + (0x80 & -(1 - outside)) - (0x40 & -inside);
+        out[k] = uint8_t(hidden ? 0x40 : seen);
+    }
+}
+
+int32_t floorDiv(int32_t a, int32_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// Classifies a run of cells whose vertex-cache entries follow each other (`dir` = +1 or -1 from
+// `at`), writing each flag `flagStep` bytes after the last; the first and last drawable cell of the
+// run go to `drawable` (-1, -1 when none is).
+void classifyRun(const ViewLimits& v, const RotationVertex* vertices, int32_t at, int32_t dir, int32_t count,
+                 uint8_t* flags, size_t flagStep, int32_t drawable[2]) {
+    // Along a run each cell sits one cell width (u) further right (dir > 0) or left, whatever the
+    // heights: the cells that pass the view's side limits are one stretch, found without reading them.
+    const int32_t u = 64 >> v.shift;
+    const int32_t left0 = vertices[at + v.row].x >> v.shift, right0 = vertices[at + 1].x >> v.shift;
+    int32_t first, last; // right(k) = right0 + dir*u*k >= left - side; left(k) = left0 + dir*u*k <= right + side
+    if (dir > 0) {
+        first = -floorDiv(right0 - (v.left - v.side), u);
+        last = floorDiv(v.right + v.side - left0, u);
+    } else {
+        first = -floorDiv(v.right + v.side - left0, u);
+        last = floorDiv(right0 - (v.left - v.side), u);
+    }
+    first = std::max(first, 0), last = std::min(last, count - 1);
+    if (first > last) {
+        for (int32_t k = 0; k < count; ++k)
+            flags[size_t(k) * flagStep] = kViewCellHidden;
+        drawable[0] = drawable[1] = -1;
+        return;
+    }
+    // The stretch is classified in the cache's own order into a line of flags, then laid out.
+    const int32_t n = last - first + 1;
+    const int32_t lowest = dir > 0 ? at + first : at - last;
+    uint8_t line[kMaxMapSide];
+    classifyStretch(v, vertices + lowest, n, line);
+    for (int32_t k = 0; k < first; ++k)
+        flags[size_t(k) * flagStep] = kViewCellHidden;
+    drawable[0] = drawable[1] = -1;
+    for (int32_t k = first; k <= last; ++k) {
+        const uint8_t flag = line[dir > 0 ? k - first : last - k];
+        flags[size_t(k) * flagStep] = flag;
+        if (flag & kViewCellDrawable) {
+            if (drawable[0] < 0) drawable[0] = k;
+            drawable[1] = k;
+        }
+    }
+    for (int32_t k = last + 1; k < count; ++k)
+        flags[size_t(k) * flagStep] = kViewCellHidden;
 }
 
 } // namespace
@@ -100,6 +169,10 @@ RotationVertex* rotationVertices(int32_t rotation) {
 
 RotationCellEntry* rotationCells(int32_t rotation) {
     return g_caches[rotation & 3].cells.get();
+}
+
+const uint64_t* rotationBackFacingBits(int32_t rotation) {
+    return g_caches[rotation & 3].backFacing.get();
 }
 
 void freeRotationCaches(int32_t rotation) {
@@ -204,6 +277,7 @@ void rebuildRotationCache(int32_t rotation) {
     if (!caches.vertices) {
         caches.vertices = std::make_unique<RotationVertex[]>(size_t(w + 1) * size_t(h + 1));
         caches.cells = std::make_unique<RotationCellEntry[]>(size_t(w) * size_t(h));
+        caches.backFacing = std::make_unique<uint64_t[]>((size_t(w) * size_t(h) + 63) / 64);
     }
     DirtyBox& box = g_rotationBox[r];
     int32_t x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
@@ -225,6 +299,10 @@ void rebuildRotationCache(int32_t rotation) {
             if (p[0].y + 7 <= p[1].y && p[0].y + 7 <= p[3].y && p[2].y - 7 >= p[1].y && p[2].y - 7 >= p[3].y)
                 flags |= kCellRegular;
             caches.cells[size_t(y) * w + x].flags = flags;
+            const size_t at = size_t(y) * w + x;
+            const uint64_t bit = uint64_t(1) << (at & 63);
+            caches.backFacing[at >> 6] = (flags & kCellBackFacing) ? caches.backFacing[at >> 6] | bit
+                                                                    : caches.backFacing[at >> 6] & ~bit;
             computeTileTextureAxes(x, y, r);
         }
     box.set = false;
@@ -242,16 +320,27 @@ void classifyViewCells(MapView* view) {
     }
     const int32_t w = g_mapWidth, h = g_mapHeight;
     int32_t bounds[4] = {w - 1, h - 1, 0, 0};
+    const ViewLimits limits = viewLimits(view);
+    // Runs go along the vertex cache's rows: along x in rotations 0 and 2, along y in 1 and 3.
     auto classify = [&](int32_t cx0, int32_t cy0, int32_t cx1, int32_t cy1, bool takeBounds) {
-        for (int32_t y = cy0; y <= cy1; ++y)
-            for (int32_t x = cx0; x <= cx1; ++x) {
-                const uint8_t flag = classifyCell(view, vertices, x, y);
-                view->cellFlags[size_t(y) * w + x] = flag;
-                if (takeBounds && (flag & kViewCellDrawable)) {
-                    bounds[0] = std::min(bounds[0], x), bounds[1] = std::min(bounds[1], y);
-                    bounds[2] = std::max(bounds[2], x), bounds[3] = std::max(bounds[3], y);
-                }
-            }
+        const bool alongX = !(r & 1);
+        const int32_t lines0 = alongX ? cy0 : cx0, lines1 = alongX ? cy1 : cx1;
+        const int32_t run0 = alongX ? cx0 : cy0, run1 = alongX ? cx1 : cy1;
+        const int32_t dir = (r == 0 || r == 1) ? 1 : -1;
+        const size_t flagStep = alongX ? 1 : size_t(w);
+        for (int32_t line = lines0; line <= lines1; ++line) {
+            const int32_t x = alongX ? run0 : line, y = alongX ? line : run0;
+            uint8_t* flags = view->cellFlags + size_t(y) * w + x;
+            int32_t drawable[2];
+            classifyRun(limits, vertices, cellIndexRotated(x, y, r), dir, run1 - run0 + 1, flags, flagStep, drawable);
+            // The line's first and last drawable cells decide the bounds.
+            const int32_t first = drawable[0], last = drawable[1];
+            if (!takeBounds || first < 0) continue;
+            const int32_t fx = alongX ? run0 + first : line, fy = alongX ? line : run0 + first;
+            const int32_t lx = alongX ? run0 + last : line, ly = alongX ? line : run0 + last;
+            bounds[0] = std::min({bounds[0], fx, lx}), bounds[1] = std::min({bounds[1], fy, ly});
+            bounds[2] = std::max({bounds[2], fx, lx}), bounds[3] = std::max({bounds[3], fy, ly});
+        }
     };
     if (x0 == 0 && y0 == 0 && x1 == w - 1 && y1 == h - 1) {
         int32_t seen[4];

@@ -48,6 +48,9 @@ extern int32_t g_edgeSegment[4][4][4];
 // The caches of a rotation; null until its first rebuild.
 RotationVertex* rotationVertices(int32_t rotation);
 RotationCellEntry* rotationCells(int32_t rotation);
+// The same cells' back-facing flags packed a bit each (cell y * W + x), for walks that must know
+// them without reading whole entries.
+const uint64_t* rotationBackFacingBits(int32_t rotation);
 // Frees one rotation's caches (they are allocated again on its next rebuild).
 void freeRotationCaches(int32_t rotation);
 

@@ -85,6 +85,62 @@ void drawCellTerrain(int32_t x, int32_t y, uint8_t viewFlag) {
         drawTileQuad(single);
 }
 
+// What of a cell can reach the frame's screen clip: its terrain lies within its four corners; its
+// objects reach as far sideways and up as a view's classification lets them, and down as far as the
+// kit's pictures go (sprites stand up to 64 full-scale pixels below their cell), with room to spare.
+constexpr uint8_t kReachesTerrain = 1, kReachesObjects = 2, kReachesAll = 3;
+constexpr int32_t kBandReachSide = 290, kBandReachUp = 360, kBandReachDown = 128;
+uint8_t cellReachOfClip(int32_t x, int32_t y) {
+    const FrameContext& f = g_frame;
+    const int32_t row = ((f.rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
+    const RotationVertex* p = f.vertices + cellIndexRotated(x, y, f.rotation);
+    const int32_t s = f.shift;
+    // Corner 3 is the leftmost and corner 1 the rightmost in every rotation.
+    const int32_t left = (p[row].x >> s) + f.offsetX, right = (p[1].x >> s) + f.offsetX;
+    const int32_t y0 = p[0].y, y1 = p[1].y, y2 = p[row + 1].y, y3 = p[row].y;
+    const int32_t top = (std::min({y0, y1, y3}) >> s) + f.offsetY;
+    const int32_t bottom = (std::max({y1, y2, y3}) >> s) + f.offsetY;
+    const int32_t side = kBandReachSide >> s, below = kBandReachUp >> s, above = kBandReachDown >> s;
+    uint8_t reach = 0;
+    if (right >= f.clipLeft - side && left <= f.clipRight + side && top <= f.clipBottom + below &&
+        bottom >= f.clipTop - above)
+        reach |= kReachesObjects;
+    // The terrain's own box, all four corners, a pixel wider for the spans' rounding.
+    const int32_t highest = (std::min({y0, y1, y2, y3}) >> s) + f.offsetY;
+    const int32_t lowest = (std::max({y0, y1, y2, y3}) >> s) + f.offsetY;
+    if (right + 1 >= f.clipLeft && left - 1 <= f.clipRight && lowest + 1 >= f.clipTop &&
+        highest - 1 <= f.clipBottom)
+        reach |= kReachesTerrain;
+    return reach;
+}
+
+// The frame's clip, widened by how far objects may reach sideways, against a cell's screen columns.
+struct BandColumns {
+    int32_t perX, perY, origin; // full-scale X of a cell's corner 0 = perX * x + perY * y + origin
+    int32_t leftmost, rightmost; // of the four corners, from corner 0
+    int32_t shift, offsetX, clipLeft, clipRight;
+    bool beside(int32_t x, int32_t y) const {
+        const int32_t X = perX * x + perY * y + origin;
+        return ((X + rightmost) >> shift) + offsetX < clipLeft || ((X + leftmost) >> shift) + offsetX > clipRight;
+    }
+};
+
+BandColumns bandColumns() {
+    const FrameContext& f = g_frame;
+    BandColumns b;
+    int32_t X00, X10, X01, unused;
+    projectMapCorner(f.rotation, 0, 0, 0, &X00, &unused);
+    projectMapCorner(f.rotation, 1, 0, 0, &X10, &unused);
+    projectMapCorner(f.rotation, 0, 1, 0, &X01, &unused);
+    b.origin = X00, b.perX = X10 - X00, b.perY = X01 - X00;
+    b.leftmost = std::min({0, b.perX, b.perY, b.perX + b.perY});
+    b.rightmost = std::max({0, b.perX, b.perY, b.perX + b.perY});
+    b.shift = f.shift, b.offsetX = f.offsetX;
+    const int32_t side = kBandReachSide >> f.shift;
+    b.clipLeft = f.clipLeft - side, b.clipRight = f.clipRight + side;
+    return b;
+}
+
 // Steps 10b-10d: what stands on the cell goes to the sprite list.
 void queueCellSprites(int32_t x, int32_t y) {
     const FrameContext& f = g_frame;
@@ -229,17 +285,25 @@ void drawMapBackground() {
     };
     // The lines alone would let the map's side corners reach out where a back edge, kept higher,
     // crosses a front edge at -255: nothing lies beyond the edges' end points, left or right.
+    // The rightmost corner's own column is outside too: tiles and walls end just before a corner on
+    // their right, so nothing else would paint it.
     int64_t left = INT64_MAX, right = INT64_MIN;
     for (int32_t q = 0; q < 4; ++q)
         left = std::min({left, ax[q], bx[q]}), right = std::max({right, ax[q], bx[q]});
+    right -= 1;
+    // Which side of each line the map's centre lies on holds for every row.
+    bool bounds[4];
+    for (int32_t q = 0; q < 4; ++q) {
+        const int64_t dy = by[q] - ay[q];
+        bounds[q] = dy != 0 && cx <= ax[q] + floorDiv((cy - ay[q]) * (bx[q] - ax[q]), dy);
+    }
     for (int32_t row = f.clipTop; row <= f.clipBottom; ++row) {
         int64_t lo = std::max<int64_t>(f.clipLeft, left), hi = std::min<int64_t>(f.clipRight, right);
         for (int32_t q = 0; q < 4; ++q) {
             const int64_t dy = by[q] - ay[q];
             if (dy == 0) continue; // a map without cells
             const int64_t x = ax[q] + floorDiv((row - ay[q]) * (bx[q] - ax[q]), dy);
-            const int64_t centreX = ax[q] + floorDiv((cy - ay[q]) * (bx[q] - ax[q]), dy);
-            if (cx <= centreX)
+            if (bounds[q])
                 hi = std::min(hi, x);
             else
                 lo = std::max(lo, x);
@@ -335,15 +399,17 @@ void drawMapEdgeWalls() {
                 projectMapCorner(f.rotation, cx, cy, height, &X, &Y);
                 *sx = (X >> f.shift) + f.offsetX, *sy = (Y >> f.shift) + f.offsetY;
             };
+            // Screen x does not depend on height: a wall piece beside the clip (most of them, when a
+            // scroll draws a narrow band) is passed by before its heights are read.
+            int32_t x0, top0, x1, top1, bottom0, bottom1;
+            screen(ax, ay, kWallDepth, &x0, &bottom0);
+            screen(bx, by, kWallDepth, &x1, &bottom1);
+            if (std::max(x0, x1) <= f.clipLeft || std::min(x0, x1) > f.clipRight || x1 == x0) continue;
             const int32_t ha = g_mapCorners[size_t(ay) * (g_mapWidth + 1) + ax].height;
             const int32_t hb = g_mapCorners[size_t(by) * (g_mapWidth + 1) + bx].height;
-            int32_t x0, top0, x1, top1, bottom0, bottom1, unused;
             screen(ax, ay, ha, &x0, &top0);
             screen(bx, by, hb, &x1, &top1);
-            screen(ax, ay, kWallDepth, &unused, &bottom0);
-            screen(bx, by, kWallDepth, &unused, &bottom1);
             if (x0 > x1) std::swap(x0, x1), std::swap(top0, top1), std::swap(bottom0, bottom1);
-            if (x1 <= f.clipLeft || x0 > f.clipRight || x1 == x0) continue;
             if ((bottom0 < f.clipTop && bottom1 < f.clipTop) || (top0 > f.clipBottom && top1 > f.clipBottom)) continue;
             // Columns x0..x1-1 (the next cell owns x1), tops and bottoms in 16.16.
             const int32_t width = x1 - x0;
@@ -464,13 +530,29 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
     if (x0 <= x1 && y0 <= y1 && view->cellFlags) {
         setUpRasteriser(sectionX, sectionY, view->width, view->height);
         const int32_t w = g_mapWidth;
+        // A band drawn in clip mode (a scroll) passes over a cell rectangle far wider than the band:
+        // cells whose terrain, or whose objects within the classification's margins, cannot reach the
+        // clip are passed by before any set-up. Modes that report rather than draw see every cell.
+        const bool band = f.savedClipMode && !specialMode();
+        // Screen x is linear in the cell and blind to height, so most cells beside a band are known
+        // to be out of reach without reading them; such a cell still matters if it is back-facing
+        // and sprites wait in the list, for its flush decides how they are drawn.
+        const BandColumns columns = bandColumns();
+        const uint64_t* backFacingBits = rotationBackFacingBits(f.rotation);
         forEachCellBackToFront(f.rotation, x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+            if (band && columns.beside(x, y)) {
+                if (queuedSpriteCount() == 0) return;
+                const size_t at = size_t(y) * w + x;
+                if (!((backFacingBits[at >> 6] >> (at & 63)) & 1)) return;
+            }
             const uint8_t flag = view->cellFlags[size_t(y) * w + x];
             if (!(flag & kViewCellDrawable)) return;
             const bool backFacing = f.cells[size_t(y) * w + x].flags & kCellBackFacing;
-            if (!f.modes.objectPass && (flag & kViewCellTerrainVisible) && !backFacing && !f.modes.pickMode)
+            const uint8_t reach = band ? cellReachOfClip(x, y) : kReachesAll;
+            if (!f.modes.objectPass && (flag & kViewCellTerrainVisible) && !backFacing && !f.modes.pickMode &&
+                (reach & kReachesTerrain))
                 drawCellTerrain(x, y, flag);
-            queueCellSprites(x, y);
+            if (reach & kReachesObjects) queueCellSprites(x, y);
             // A back-facing cell lets what stands behind it show over its neighbours: what was queued
             // so far is drawn now.
             if (backFacing && (flag & kViewCellTerrainVisible)) flushSpriteList();

@@ -186,3 +186,71 @@ TEST_F(DirtyRegionsTest, AChangedWorldIsRedrawnWhole) {
     EXPECT_TRUE(g_heightBox.set && g_lightBox.set);
     EXPECT_EQ(g_lightBox.x1, 15);
 }
+
+// The classification walks the vertex cache a run at a time and passes by the cells beyond the
+// view's sides without reading them; every flag must still be the one the per-cell rule gives, taken
+// here from the projection itself, over rough ground, in every rotation and zoom and at views that
+// reach off the map.
+TEST_F(DirtyRegionsTest, EveryCellIsClassifiedByTheCellRule) {
+    createNewWorld(40, 30);
+    uint32_t seed = 12345;
+    for (int32_t cy = 0; cy <= 30; ++cy)
+        for (int32_t cx = 0; cx <= 40; ++cx) {
+            seed = seed * 1103515245u + 12345u;
+            setHeight(cx, cy, int16_t(int32_t(seed >> 16) % 300 - 100));
+        }
+    addDirtyRect(0, 0, 39, 29);
+    MapView& v = addMap(300, 260, 180)->view;
+    auto expected = [&](int32_t x, int32_t y) -> uint8_t {
+        const int32_t s = 7 - v.zoom;
+        int32_t X[4], Y[4];
+        for (int32_t k = 0; k < 4; ++k) {
+            int32_t cx, cy;
+            cellCornerForRotation(v.rotation, x, y, k, &cx, &cy);
+            projectMapCorner(v.rotation, cx, cy, cornerAt(cx, cy)->height, &X[k], &Y[k]);
+            X[k] >>= s, Y[k] >>= s;
+        }
+        const int32_t left = X[3], right = X[1], top = std::min({Y[0], Y[1], Y[3]});
+        const int32_t bottom = std::max({Y[1], Y[2], Y[3]});
+        const int32_t vl = v.originX, vt = v.originY, vr = vl + v.width - 1, vb = vt + v.height - 1;
+        if (right < vl - (290 >> s) || left > vr + (290 >> s) || top > vb + (360 >> s) ||
+            bottom < vt - ((v.rotation == 2 ? 60 : 4) >> s))
+            return kViewCellHidden;
+        if (left >= vl && right <= vr && top >= vt && bottom <= vb) return kViewCellInside;
+        if (right < vl || left > vr || bottom < vt || top > vb) return kViewCellObjectsOnly;
+        return kViewCellClipped;
+    };
+    int32_t checked = 0, drawable = 0;
+    for (int32_t r = 0; r < 4; ++r)
+        for (int32_t zoom = 2; zoom <= 7; ++zoom) {
+            v.setRotation(r);
+            v.setZoom(zoom);
+            int32_t mx, my; // the map's middle on the screen at this zoom
+            projectMapCorner(r, 20, 15, 0, &mx, &my);
+            mx >>= 7 - zoom, my >>= 7 - zoom;
+            const int32_t origins[][2] = {{mx - 130, my - 90}, {mx - 400, my - 300}, {mx + 90, my - 20}, {mx, my + 200}};
+            for (const auto& o : origins) {
+                v.scrollTo(o[0], o[1]);
+                bringUpToDate(&v);
+                int32_t seen[4];
+                screenRectToCellRect(&v, v.originX, v.originY, v.originX + v.width - 1, v.originY + v.height - 1, seen);
+                for (int32_t y = 0; y < 30; ++y)
+                    for (int32_t x = 0; x < 40; ++x) {
+                        const bool inSeen = x >= seen[0] && x <= seen[2] && y >= seen[1] && y <= seen[3];
+                        const uint8_t want = inSeen ? expected(x, y) : uint8_t(kViewCellHidden);
+                        ASSERT_EQ(+v.cellFlags[size_t(y) * 40 + x], +want)
+                            << "cell " << x << "," << y << " rotation " << r << " zoom " << zoom << " origin " << o[0];
+                        ++checked, drawable += (want & kViewCellDrawable) != 0;
+                    }
+                // A changed cell alone is classified again by the same rule.
+                v.addDirtyRect(11, 7, 17, 9);
+                std::memset(v.cellFlags, 0, 40 * 30);
+                classifyViewCells(&v);
+                for (int32_t y = 7; y <= 9; ++y)
+                    for (int32_t x = 11; x <= 17; ++x)
+                        ASSERT_EQ(+v.cellFlags[size_t(y) * 40 + x], +expected(x, y)) << x << "," << y << " r " << r;
+            }
+        }
+    EXPECT_GT(drawable, checked / 10); // the views did see the map
+    EXPECT_LT(drawable, checked);
+}

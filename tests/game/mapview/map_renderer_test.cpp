@@ -109,6 +109,7 @@ class MapRendererTest : public MapPictureTest {
   protected:
     // Hills falling to a lake in one corner; the low cells are water.
     static void makeHills(int32_t w, int32_t h) {
+        setRandomSeed(1850); // the same ground whatever ran before
         createNewWorld(uint32_t(w), uint32_t(h));
         for (int32_t y = 0; y <= h; ++y)
             for (int32_t x = 0; x <= w; ++x) {
@@ -360,7 +361,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
     loadKitTerrain();
     makeHills(24, 20);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 6193061648718001459u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 11532915743676307470u);
 }
 
 // The kit's small world as a player would open it, in every zoom and rotation.
@@ -370,7 +371,27 @@ TEST_F(MapRendererTest, GoldenPicturesOfTheKitWorld) {
     ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
     EXPECT_EQ(g_mapWidth, 64);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 11529761037006681120u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 12422572434989553000u);
+    destroyCommandQueueTables();
+}
+
+// A frame paints every pixel of its section: the background takes what no tile, wall or sprite
+// covers, the rightmost corner's own column among them (tiles and walls stop just before it), or the
+// picture keeps whatever an earlier frame left there.
+TEST_F(MapRendererTest, AFramePaintsEveryPixelOfItsSection) {
+    loadKitTerrain();
+    createCommandQueueTables();
+    ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    for (int32_t zoom : {2, 3, 4}) // the zooms that show the map's corners
+        for (int32_t r = 0; r < 4; ++r) {
+            drawCentred(&map->view, r, zoom); // over a colour no drawing uses
+            int32_t left = 0;
+            for (int32_t y = 0; y < 320; ++y)
+                for (int32_t x = 0; x < 512; ++x)
+                    left += pixel(x, y) == 0x1234;
+            EXPECT_EQ(left, 0) << "zoom " << zoom << " rotation " << r;
+        }
     destroyCommandQueueTables();
 }
 
@@ -469,7 +490,7 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     makeRailwayWorld();
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 1317691754433410058u);
+    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 16043289612747543998u);
 }
 
 // The puffs of the running engine are drawn from the map view's effect layer, over their cells, in
@@ -503,24 +524,43 @@ TEST_F(MapSpritesTest, PuffsAreQueuedFromTheEffectLayer) {
 }
 
 // Scrolling by moving the picture and drawing the uncovered bands gives the picture a full redraw
-// gives, in every direction, zoom and rotation.
+// gives, in every direction, zoom and rotation. The band passes by cells beside it unread, except a
+// back-facing one while sprites wait, whose flush orders them: the second world's spikes make cells
+// back-facing in every rotation among the trees and buildings.
 TEST_F(MapSpritesTest, AScrollStepEqualsAFullRedraw) {
-    makeRailwayWorld();
-    MapSectionControl* map = addMap(kMainId, 512, 320);
-    MapView* view = &map->view;
-    const int32_t steps[][2] = {{16, 0}, {-16, 0}, {0, 16}, {0, -16}, {24, -8}, {-5, 13}};
-    for (int32_t zoom : {3, 5, 7})
-        for (int32_t r = 0; r < 4; ++r) {
-            drawCentred(view, r, zoom);
-            for (const auto& step : steps) {
-                scrollMapPicture(view, &g_backBuffer, 0, 0, step[0], step[1]);
-                const uint64_t scrolled = hashRect(0, 0, 512, 320);
-                paintAll(0x1234);
-                drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
-                ASSERT_EQ(scrolled, hashRect(0, 0, 512, 320))
-                    << "zoom " << zoom << " rotation " << r << " step " << step[0] << "," << step[1];
+    for (const bool spikes : {false, true}) {
+        makeRailwayWorld();
+        if (spikes) {
+            for (const auto& c : {std::pair{4, 4}, {10, 6}, {17, 3}, {20, 16}, {8, 17}, {12, 9}})
+                setHeight(c.first, c.second, 170);
+            addDirtyRect(0, 0, 23, 19);
+            for (int32_t r = 0; r < 4; ++r) {
+                rebuildRotationCache(r);
+                int32_t backFacing = 0;
+                for (int32_t i = 0; i < 24 * 20; ++i)
+                    backFacing += rotationCells(r)[i].flags & kCellBackFacing;
+                ASSERT_GT(backFacing, 0) << "rotation " << r;
             }
         }
+        MapSectionControl* map = addMap(kMainId, 512, 320);
+        MapView* view = &map->view;
+        const int32_t steps[][2] = {{16, 0}, {-16, 0}, {0, 16}, {0, -16}, {24, -8}, {-5, 13}};
+        for (int32_t zoom : {3, 5, 7})
+            for (int32_t r = 0; r < 4; ++r) {
+                drawCentred(view, r, zoom);
+                for (const auto& step : steps) {
+                    scrollMapPicture(view, &g_backBuffer, 0, 0, step[0], step[1]);
+                    const uint64_t scrolled = hashRect(0, 0, 512, 320);
+                    paintAll(0x1234);
+                    drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+                    ASSERT_EQ(scrolled, hashRect(0, 0, 512, 320)) << "spikes " << spikes << " zoom " << zoom
+                                                                  << " rotation " << r << " step " << step[0] << ","
+                                                                  << step[1];
+                }
+            }
+        closeWindow(&win);
+        resetViewList();
+    }
 }
 
 // A flat world, a view at zoom 5 over its middle and an open frame: the per-cell passes and the
