@@ -60,6 +60,10 @@ template <typename Pixel> struct Colours {
     const Pixel* table = nullptr;
     const uint8_t* texels = nullptr;
     int32_t maxLight = kMaxLight; // light levels the table holds, less one
+    // Texel addressing: column (u >> 16) & colMask; row offset (v << rowLift >> 16) & rowMask, the
+    // same as (v & texMaskHigh) >> texRowShift with one fixed shift in the span loop.
+    uint32_t colMask = 0, rowMask = 0;
+    int32_t rowLift = 0;
 };
 
 template <typename Pixel, bool Textured, bool Smooth> bool lookUpColours(Colours<Pixel>& c) {
@@ -83,6 +87,9 @@ template <typename Pixel, bool Textured, bool Smooth> bool lookUpColours(Colours
         s.texMaskHigh != ((0x3FFFFF >> s.texShift) & ~0xFFFF) || s.texRowShift != s.texShift + 10)
         return false;
     c.texels = texture.pixels;
+    c.colMask = side - 1;
+    c.rowLift = 6 - s.texShift;
+    c.rowMask = c.colMask << c.rowLift;
     PaletteSet& set = *image->paletteSet;
     if (set.stale) refreshPaletteSet(set); // a colour-kind switch leaves it converted for the other
     if (set.convertedPalettized != (sizeof(Pixel) == 1)) return false;
@@ -99,6 +106,66 @@ template <typename Pixel, bool Textured, bool Smooth> bool lookUpColours(Colours
     return true;
 }
 
+// A textured span's walk through its texture, stepped once a pixel.
+struct TexelWalk {
+    const uint8_t* texels;
+    uint32_t u, v, su, sv; // v and sv lifted by Colours::rowLift
+    uint32_t colMask, rowMask;
+};
+
+// Draws count textured pixels from p on in direction Dir. Lit: the light changes along the span
+// and picks the table row per pixel; otherwise table is the row of the span's one light.
+template <typename Pixel, int Dir, bool EmptyOnly, bool Lit>
+void texturedRun(Pixel* p, int32_t count, TexelWalk w, const Pixel* table, int32_t light, int32_t lightStep) {
+    auto pixel = [&](int32_t i) {
+        uint32_t texel = w.texels[((w.v >> 16) & w.rowMask) + ((w.u >> 16) & w.colMask)];
+        Pixel colour = Lit ? table[(light >> 16) * 256 + int32_t(texel)] : table[texel];
+        w.u += w.su;
+        w.v += w.sv;
+        if (Lit) light += lightStep;
+        Pixel& out = p[Dir * i];
+        if (!EmptyOnly || out == 0) out = colour;
+    };
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        pixel(i);
+        pixel(i + 1);
+        pixel(i + 2);
+        pixel(i + 3);
+    }
+    for (; i < count; ++i)
+        pixel(i);
+}
+
+template <typename Pixel, int Dir, bool EmptyOnly>
+void texturedSpan(Pixel* p, int32_t count, const TexelWalk& w, const Pixel* table, bool lit, int32_t light,
+                  int32_t lightStep) {
+    if (lit)
+        texturedRun<Pixel, Dir, EmptyOnly, true>(p, count, w, table, light, lightStep);
+    else
+        texturedRun<Pixel, Dir, EmptyOnly, false>(p, count, w, table, light, lightStep);
+}
+
+template <typename Pixel, int Dir, bool EmptyOnly, bool Smooth>
+void plainRun(Pixel* p, int32_t count, const Pixel* table, Pixel flat, int32_t light, int32_t lightStep) {
+    for (int32_t i = 0; i < count; ++i) {
+        Pixel colour = Smooth ? table[light >> 16] : flat;
+        if (Smooth) light += lightStep;
+        Pixel& out = p[Dir * i];
+        if (!EmptyOnly || out == 0) out = colour;
+    }
+}
+
+// The step that keeps a clamped span's coordinate from start inside 0..texMax over length pixels:
+// step itself unless it would leave, found by multiplying so the division is paid only then.
+int32_t clampStep(int32_t step, int64_t start, int64_t texMax, int32_t length) {
+    if (step <= 0)
+        return -int64_t(step) * length <= start ? step : int32_t(std::max<int64_t>(step, -start / length));
+    return int64_t(step) * length <= texMax - start
+               ? step
+               : int32_t(std::min<int64_t>(step, (texMax - start) / length));
+}
+
 template <typename Pixel, bool Textured, bool Smooth, bool Second>
 void drawSpan(const Colours<Pixel>& c, int32_t y, const Edge& start, const Edge& far, int32_t clipLeft,
               int32_t clipRight) {
@@ -107,20 +174,19 @@ void drawSpan(const Colours<Pixel>& c, int32_t y, const Edge& start, const Edge&
     if (Second ? xe > xs : xe < xs) return;
     int32_t length = Second ? xs - xe + 1 : xe - xs + 1;
     int32_t light = 0, lightStep = 0;
+    bool lit = false; // the light changes along the span (known before its step is divided out)
     if (Smooth) {
         int32_t cap = (c.maxLight << 16) | 0xFFFF;
         int32_t la = std::clamp(start.l, 0, cap), lb = std::clamp(far.l, 0, cap);
         light = la;
-        if ((la >> 16) != (lb >> 16) && xs != xe) lightStep = (lb - la) / (Second ? length - 1 : length);
+        lit = (la >> 16) != (lb >> 16) && xs != xe;
+        if (lit) lightStep = (lb - la) / (Second ? length - 1 : length);
     }
     int32_t su = s.stepU, sv = s.stepV;
     uint32_t u = uint32_t(start.u), v = uint32_t(start.v);
     if (Textured && s.clampTexture && !Second) {
-        int64_t u0 = start.u, v0 = start.v;
-        su = su <= 0 ? int32_t(std::max<int64_t>(su, -u0 / length))
-                     : int32_t(std::min<int64_t>(su, (s.texMax - u0) / length));
-        sv = sv <= 0 ? int32_t(std::max<int64_t>(sv, -v0 / length))
-                     : int32_t(std::min<int64_t>(sv, (s.texMax - v0) / length));
+        su = clampStep(su, start.u, s.texMax, length);
+        sv = clampStep(sv, start.v, s.texMax, length);
     }
     if (!Second) {
         light += lightStep;
@@ -143,24 +209,22 @@ void drawSpan(const Colours<Pixel>& c, int32_t y, const Edge& start, const Edge&
     v += uint32_t(cut) * uint32_t(sv);
     int32_t count = Second ? xs - xe + 1 : xe - xs + 1;
     Pixel* p = static_cast<Pixel*>(s.targetPixels) + int64_t(y) * s.targetWidth + xs;
-    const int32_t dir = Second ? -1 : 1;
-    const uint32_t colMask = uint32_t(s.texMaskHigh) >> 16;
-    const uint32_t rowMask = uint32_t(s.texMaskHigh);
-    const int32_t rowShift = s.texRowShift;
-    const Pixel flatPlain = Textured ? Pixel(0) : c.table[s.L[0]];
-    const bool emptyOnly = s.fillEmptyOnly;
-    for (int32_t i = 0; i < count; ++i, p += dir) {
-        Pixel colour;
-        if (Textured) {
-            uint8_t texel = c.texels[((v & rowMask) >> rowShift) + ((u >> 16) & colMask)];
-            colour = Smooth ? c.table[(light >> 16) * 256 + texel] : c.table[texel];
-            u += uint32_t(su);
-            v += uint32_t(sv);
-        } else {
-            colour = Smooth ? c.table[light >> 16] : flatPlain;
-        }
-        if (Smooth) light += lightStep;
-        if (!emptyOnly || *p == 0) *p = colour;
+    constexpr int Dir = Second ? -1 : 1;
+    if (Textured) {
+        TexelWalk w{c.texels,  u,        v << c.rowLift, uint32_t(su), uint32_t(sv) << c.rowLift,
+                    c.colMask, c.rowMask};
+        // A span whose light never changes reads one row of the table.
+        const Pixel* table = Smooth && !lit ? c.table + (light >> 16) * 256 : c.table;
+        if (s.fillEmptyOnly)
+            texturedSpan<Pixel, Dir, true>(p, count, w, table, lit, light, lightStep);
+        else
+            texturedSpan<Pixel, Dir, false>(p, count, w, table, lit, light, lightStep);
+    } else {
+        const Pixel flat = Smooth ? Pixel(0) : c.table[s.L[0]];
+        if (s.fillEmptyOnly)
+            plainRun<Pixel, Dir, true, Smooth>(p, count, c.table, flat, light, lightStep);
+        else
+            plainRun<Pixel, Dir, false, Smooth>(p, count, c.table, flat, light, lightStep);
     }
 }
 
