@@ -113,11 +113,48 @@ struct TexelWalk {
     uint32_t colMask, rowMask;
 };
 
+// Four 32-bit lanes: one vector register where the target has them.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+
+// {0, d, 2d, 3d}, without a lane multiply.
+inline Lanes laneSteps(uint32_t d) {
+    Lanes one = Lanes{} + d;
+    return (one & Lanes{0, ~0u, 0, ~0u}) + ((one << 1) & Lanes{0, 0, ~0u, ~0u});
+}
+
 // Draws count textured pixels from p on in direction Dir. Lit: the light changes along the span
-// and picks the table row per pixel; otherwise table is the row of the span's one light.
+// and picks the table row per pixel; otherwise table is the row of the span's one light. Texel
+// addresses are found four pixels at a time; the reads stay one a pixel.
 template <typename Pixel, int Dir, bool EmptyOnly, bool Lit>
-void texturedRun(Pixel* p, int32_t count, TexelWalk w, const Pixel* table, int32_t light, int32_t lightStep) {
-    auto pixel = [&](int32_t i) {
+__attribute__((always_inline)) inline void texturedRun(Pixel* p, int32_t count, TexelWalk w,
+                                                       const Pixel* table, int32_t light, int32_t lightStep) {
+    int32_t i = 0;
+    if (count >= 4) {
+        Lanes u = (Lanes{} + w.u) + laneSteps(w.su), v = (Lanes{} + w.v) + laneSteps(w.sv);
+        Lanes l = (Lanes{} + uint32_t(light)) + laneSteps(uint32_t(lightStep));
+        const uint32_t su4 = 4 * w.su, sv4 = 4 * w.sv, ls4 = 4 * uint32_t(lightStep);
+        alignas(16) uint32_t index[4], row[4];
+        for (; i + 4 <= count; i += 4) {
+            Lanes at = ((v >> 16) & w.rowMask) + ((u >> 16) & w.colMask);
+            __builtin_memcpy(index, &at, sizeof at);
+            if (Lit) {
+                Lanes r = (l >> 16) << 8; // drawn pixels keep their light within the table
+                __builtin_memcpy(row, &r, sizeof r);
+                l += ls4;
+            }
+            u += su4;
+            v += sv4;
+            for (int k = 0; k < 4; ++k) {
+                uint32_t texel = w.texels[index[k]];
+                Pixel colour = Lit ? table[row[k] + texel] : table[texel];
+                Pixel& out = p[Dir * (i + k)];
+                if (!EmptyOnly || out == 0) out = colour;
+            }
+        }
+        w.u = u[0], w.v = v[0];
+        light = int32_t(l[0]);
+    }
+    for (; i < count; ++i) {
         uint32_t texel = w.texels[((w.v >> 16) & w.rowMask) + ((w.u >> 16) & w.colMask)];
         Pixel colour = Lit ? table[(light >> 16) * 256 + int32_t(texel)] : table[texel];
         w.u += w.su;
@@ -125,21 +162,13 @@ void texturedRun(Pixel* p, int32_t count, TexelWalk w, const Pixel* table, int32
         if (Lit) light += lightStep;
         Pixel& out = p[Dir * i];
         if (!EmptyOnly || out == 0) out = colour;
-    };
-    int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        pixel(i);
-        pixel(i + 1);
-        pixel(i + 2);
-        pixel(i + 3);
     }
-    for (; i < count; ++i)
-        pixel(i);
 }
 
 template <typename Pixel, int Dir, bool EmptyOnly>
-void texturedSpan(Pixel* p, int32_t count, const TexelWalk& w, const Pixel* table, bool lit, int32_t light,
-                  int32_t lightStep) {
+__attribute__((always_inline)) inline void texturedSpan(Pixel* p, int32_t count, const TexelWalk& w,
+                                                        const Pixel* table, bool lit, int32_t light,
+                                                        int32_t lightStep) {
     if (lit)
         texturedRun<Pixel, Dir, EmptyOnly, true>(p, count, w, table, light, lightStep);
     else
