@@ -17,34 +17,38 @@ constexpr int32_t kMaxLight = 31;
 
 // One side of a primitive: a 16.16 walk from a corner toward the next, then on from there.
 struct Edge {
+    int32_t from[2], to[2]; // corner numbers of its two segments (to[1] < 0: no second segment)
+    bool bias[2];
+};
+
+// Where an edge stands on the current row, and its steps a row.
+struct EdgeWalk {
     int64_t x, dx;
     int32_t l, dl;
     int32_t u, du, v, dv;
-    int32_t from[2], to[2]; // corner numbers of its two segments (to[1] < 0: no second segment)
-    bool bias[2];
-    int32_t segment;
 };
 
 int32_t stepOf(int64_t delta, int32_t dy) {
     return dy == 0 ? 0 : int32_t((delta << 16) / dy);
 }
 
-void startSegment(Edge& e, int32_t segment) {
+EdgeWalk segmentWalk(const Edge& e, int32_t segment) {
     const TileRasterState& s = g_tileRasterState;
-    e.segment = segment;
     int32_t a = e.from[segment], b = e.to[segment];
     int32_t dy = s.y[b] - s.y[a];
-    e.x = (int64_t(s.x[a]) << 16) - (e.bias[segment] ? 1 : 0);
-    e.dx = dy == 0 ? 0 : ((int64_t(s.x[b]) - s.x[a]) << 16) / dy;
-    e.l = s.L[a] << 16;
-    e.dl = stepOf(int64_t(s.L[b]) - s.L[a], dy);
-    e.u = (s.texU[a] << 16) + kTexelStart;
-    e.du = stepOf(int64_t(s.texU[b]) - s.texU[a], dy);
-    e.v = (s.texV[a] << 16) + kTexelStart;
-    e.dv = stepOf(int64_t(s.texV[b]) - s.texV[a], dy);
+    EdgeWalk w;
+    w.x = (int64_t(s.x[a]) << 16) - (e.bias[segment] ? 1 : 0);
+    w.l = s.L[a] << 16;
+    w.u = (s.texU[a] << 16) + kTexelStart;
+    w.v = (s.texV[a] << 16) + kTexelStart;
+    w.dx = dy == 0 ? 0 : ((int64_t(s.x[b]) - s.x[a]) << 16) / dy;
+    w.dl = stepOf(int64_t(s.L[b]) - s.L[a], dy);
+    w.du = stepOf(int64_t(s.texU[b]) - s.texU[a], dy);
+    w.dv = stepOf(int64_t(s.texV[b]) - s.texV[a], dy);
+    return w;
 }
 
-void stepEdge(Edge& e) {
+void stepEdge(EdgeWalk& e) {
     e.x += e.dx;
     e.l += e.dl;
     e.u = int32_t(uint32_t(e.u) + uint32_t(e.du));
@@ -195,10 +199,22 @@ int32_t clampStep(int32_t step, int64_t start, int64_t texMax, int32_t length) {
                : int32_t(std::min<int64_t>(step, (texMax - start) / length));
 }
 
+// What every span of a primitive shares, copied out of the raster state once.
+template <typename Pixel> struct SpanSetup {
+    Colours<Pixel> c;
+    Pixel* target;
+    int64_t width;
+    int32_t clipLeft, clipRight;
+    int32_t stepU, stepV, texMax;
+    bool clampTexture, fillEmptyOnly;
+    Pixel flat; // the colour of a flat plain primitive
+};
+
 template <typename Pixel, bool Textured, bool Smooth, bool Second>
-void drawSpan(const Colours<Pixel>& c, int32_t y, const Edge& start, const Edge& far, int32_t clipLeft,
-              int32_t clipRight) {
-    const TileRasterState& s = g_tileRasterState;
+__attribute__((always_inline)) inline void drawSpan(const SpanSetup<Pixel>& s, int32_t y,
+                                                    const EdgeWalk& start, const EdgeWalk& far) {
+    const Colours<Pixel>& c = s.c;
+    const int32_t clipLeft = s.clipLeft, clipRight = s.clipRight;
     int32_t xs = int32_t(start.x >> 16), xe = int32_t(far.x >> 16);
     if (Second ? xe > xs : xe < xs) return;
     int32_t length = Second ? xs - xe + 1 : xe - xs + 1;
@@ -237,7 +253,7 @@ void drawSpan(const Colours<Pixel>& c, int32_t y, const Edge& start, const Edge&
     u += uint32_t(cut) * uint32_t(su);
     v += uint32_t(cut) * uint32_t(sv);
     int32_t count = Second ? xs - xe + 1 : xe - xs + 1;
-    Pixel* p = static_cast<Pixel*>(s.targetPixels) + int64_t(y) * s.targetWidth + xs;
+    Pixel* p = s.target + y * s.width + xs;
     constexpr int Dir = Second ? -1 : 1;
     if (Textured) {
         TexelWalk w{c.texels,  u,        v << c.rowLift, uint32_t(su), uint32_t(sv) << c.rowLift,
@@ -249,35 +265,41 @@ void drawSpan(const Colours<Pixel>& c, int32_t y, const Edge& start, const Edge&
         else
             texturedSpan<Pixel, Dir, false>(p, count, w, table, lit, light, lightStep);
     } else {
-        const Pixel flat = Smooth ? Pixel(0) : c.table[s.L[0]];
         if (s.fillEmptyOnly)
-            plainRun<Pixel, Dir, true, Smooth>(p, count, c.table, flat, light, lightStep);
+            plainRun<Pixel, Dir, true, Smooth>(p, count, c.table, s.flat, light, lightStep);
         else
-            plainRun<Pixel, Dir, false, Smooth>(p, count, c.table, flat, light, lightStep);
+            plainRun<Pixel, Dir, false, Smooth>(p, count, c.table, s.flat, light, lightStep);
     }
 }
 
 template <typename Pixel, bool Textured, bool Smooth, bool Second>
-void walk(Edge& start, Edge& far, int32_t topRow, int32_t bottomRow) {
+void walk(const Edge& start, const Edge& far, int32_t topRow, int32_t bottomRow) {
     TileRasterState& s = g_tileRasterState;
-    Colours<Pixel> c;
-    if (!s.targetPixels || s.targetWidth <= 0 || !lookUpColours<Pixel, Textured, Smooth>(c)) return;
+    SpanSetup<Pixel> setup;
+    if (!s.targetPixels || s.targetWidth <= 0 || !lookUpColours<Pixel, Textured, Smooth>(setup.c)) return;
     // The clip never reaches past the target, whatever the caller's rectangle says.
     int32_t clipLeft = std::max(s.clipLeft, 0), clipRight = std::min(s.clipRight, s.targetWidth - 1);
     int32_t clipTop = std::max(s.clipTop, 0), clipBottom = std::min(s.clipBottom, s.targetHeight - 1);
     if (clipLeft > clipRight || clipTop > clipBottom) return;
-    startSegment(start, 0);
-    startSegment(far, 0);
-    int32_t firstEnd = std::min(endRow(start), endRow(far));
+    setup.target = static_cast<Pixel*>(s.targetPixels);
+    setup.width = s.targetWidth;
+    setup.clipLeft = clipLeft, setup.clipRight = clipRight;
+    setup.stepU = s.stepU, setup.stepV = s.stepV, setup.texMax = s.texMax;
+    setup.clampTexture = s.clampTexture, setup.fillEmptyOnly = s.fillEmptyOnly;
+    setup.flat = Textured || Smooth ? Pixel(0) : setup.c.table[s.L[0]];
+    EdgeWalk a = segmentWalk(start, 0), b = segmentWalk(far, 0);
+    // Each edge with a second segment turns onto it on its first segment's end row.
+    bool turnsA = start.to[1] >= 0, turnsB = far.to[1] >= 0;
+    const int32_t turnA = endRow(start), turnB = endRow(far);
+    int32_t firstEnd = std::min(turnA, turnB);
     int32_t row = firstEnd == topRow ? topRow : topRow + 1;
     bottomRow = std::min(bottomRow, clipBottom + 1);
     for (int32_t y = row; y < bottomRow; ++y) {
-        for (Edge* e : {&start, &far}) {
-            if (y > topRow) stepEdge(*e);
-            if (e->segment == 0 && e->to[1] >= 0 && y == endRow(*e)) startSegment(*e, 1);
-        }
+        if (y > topRow) stepEdge(a), stepEdge(b);
+        if (turnsA && y == turnA) a = segmentWalk(start, 1), turnsA = false;
+        if (turnsB && y == turnB) b = segmentWalk(far, 1), turnsB = false;
         if (y < clipTop) continue;
-        drawSpan<Pixel, Textured, Smooth, Second>(c, y, start, far, clipLeft, clipRight);
+        drawSpan<Pixel, Textured, Smooth, Second>(setup, y, a, b);
     }
 }
 
