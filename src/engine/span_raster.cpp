@@ -32,19 +32,25 @@ int32_t stepOf(int64_t delta, int32_t dy) {
     return dy == 0 ? 0 : int32_t((delta << 16) / dy);
 }
 
-EdgeWalk segmentWalk(const Edge& e, int32_t segment) {
+// Only what the spans read is stepped: the light where it changes, and the texture on the side
+// spans start from. The rest stays zero.
+template <bool Light, bool Texture> EdgeWalk segmentWalk(const Edge& e, int32_t segment) {
     const TileRasterState& s = g_tileRasterState;
     int32_t a = e.from[segment], b = e.to[segment];
     int32_t dy = s.y[b] - s.y[a];
-    EdgeWalk w;
+    EdgeWalk w{};
     w.x = (int64_t(s.x[a]) << 16) - (e.bias[segment] ? 1 : 0);
-    w.l = s.L[a] << 16;
-    w.u = (s.texU[a] << 16) + kTexelStart;
-    w.v = (s.texV[a] << 16) + kTexelStart;
     w.dx = dy == 0 ? 0 : ((int64_t(s.x[b]) - s.x[a]) << 16) / dy;
-    w.dl = stepOf(int64_t(s.L[b]) - s.L[a], dy);
-    w.du = stepOf(int64_t(s.texU[b]) - s.texU[a], dy);
-    w.dv = stepOf(int64_t(s.texV[b]) - s.texV[a], dy);
+    if (Light) {
+        w.l = s.L[a] << 16;
+        w.dl = stepOf(int64_t(s.L[b]) - s.L[a], dy);
+    }
+    if (Texture) {
+        w.u = (s.texU[a] << 16) + kTexelStart;
+        w.du = stepOf(int64_t(s.texU[b]) - s.texU[a], dy);
+        w.v = (s.texV[a] << 16) + kTexelStart;
+        w.dv = stepOf(int64_t(s.texV[b]) - s.texV[a], dy);
+    }
     return w;
 }
 
@@ -110,13 +116,6 @@ template <typename Pixel, bool Textured, bool Smooth> bool lookUpColours(Colours
     return true;
 }
 
-// A textured span's walk through its texture, stepped once a pixel.
-struct TexelWalk {
-    const uint8_t* texels;
-    uint32_t u, v, su, sv; // v and sv lifted by Colours::rowLift
-    uint32_t colMask, rowMask;
-};
-
 // Four 32-bit lanes: one vector register where the target has them.
 using Lanes = uint32_t __attribute__((vector_size(16)));
 
@@ -126,6 +125,14 @@ inline Lanes laneSteps(uint32_t d) {
     return (one & Lanes{0, ~0u, 0, ~0u}) + ((one << 1) & Lanes{0, 0, ~0u, ~0u});
 }
 
+// A textured span's walk through its texture, stepped once a pixel.
+struct TexelWalk {
+    const uint8_t* texels;
+    uint32_t u, v, su, sv; // v and sv lifted by Colours::rowLift
+    uint32_t colMask, rowMask;
+    Lanes suSteps, svSteps; // laneSteps of su and sv
+};
+
 // Draws count textured pixels from p on in direction Dir. Lit: the light changes along the span
 // and picks the table row per pixel; otherwise table is the row of the span's one light. Texel
 // addresses are found four pixels at a time; the reads stay one a pixel.
@@ -134,7 +141,7 @@ __attribute__((always_inline)) inline void texturedRun(Pixel* p, int32_t count, 
                                                        const Pixel* table, int32_t light, int32_t lightStep) {
     int32_t i = 0;
     if (count >= 4) {
-        Lanes u = (Lanes{} + w.u) + laneSteps(w.su), v = (Lanes{} + w.v) + laneSteps(w.sv);
+        Lanes u = (Lanes{} + w.u) + w.suSteps, v = (Lanes{} + w.v) + w.svSteps;
         Lanes l = (Lanes{} + uint32_t(light)) + laneSteps(uint32_t(lightStep));
         const uint32_t su4 = 4 * w.su, sv4 = 4 * w.sv, ls4 = 4 * uint32_t(lightStep);
         alignas(16) uint32_t index[4], row[4];
@@ -207,7 +214,8 @@ template <typename Pixel> struct SpanSetup {
     int32_t clipLeft, clipRight;
     int32_t stepU, stepV, texMax;
     bool clampTexture, fillEmptyOnly;
-    Pixel flat; // the colour of a flat plain primitive
+    Pixel flat;             // the colour of a flat plain primitive
+    Lanes suSteps, svSteps; // laneSteps of the texel steps, v's lifted
 };
 
 template <typename Pixel, bool Textured, bool Smooth, bool Second>
@@ -256,8 +264,18 @@ __attribute__((always_inline)) inline void drawSpan(const SpanSetup<Pixel>& s, i
     Pixel* p = s.target + y * s.width + xs;
     constexpr int Dir = Second ? -1 : 1;
     if (Textured) {
-        TexelWalk w{c.texels,  u,        v << c.rowLift, uint32_t(su), uint32_t(sv) << c.rowLift,
-                    c.colMask, c.rowMask};
+        uint32_t lsu = uint32_t(su), lsv = uint32_t(sv) << c.rowLift;
+        // Unclamped spans step as the primitive does, its lane steps worked out once.
+        bool own = su != s.stepU || sv != s.stepV;
+        TexelWalk w{c.texels,
+                    u,
+                    v << c.rowLift,
+                    lsu,
+                    lsv,
+                    c.colMask,
+                    c.rowMask,
+                    own ? laneSteps(lsu) : s.suSteps,
+                    own ? laneSteps(lsv) : s.svSteps};
         // A span whose light never changes reads one row of the table.
         const Pixel* table = Smooth && !lit ? c.table + (light >> 16) * 256 : c.table;
         if (s.fillEmptyOnly)
@@ -287,7 +305,9 @@ void walk(const Edge& start, const Edge& far, int32_t topRow, int32_t bottomRow)
     setup.stepU = s.stepU, setup.stepV = s.stepV, setup.texMax = s.texMax;
     setup.clampTexture = s.clampTexture, setup.fillEmptyOnly = s.fillEmptyOnly;
     setup.flat = Textured || Smooth ? Pixel(0) : setup.c.table[s.L[0]];
-    EdgeWalk a = segmentWalk(start, 0), b = segmentWalk(far, 0);
+    setup.suSteps = laneSteps(uint32_t(s.stepU));
+    setup.svSteps = laneSteps(uint32_t(s.stepV) << setup.c.rowLift);
+    EdgeWalk a = segmentWalk<Smooth, Textured>(start, 0), b = segmentWalk<Smooth, false>(far, 0);
     // Each edge with a second segment turns onto it on its first segment's end row.
     bool turnsA = start.to[1] >= 0, turnsB = far.to[1] >= 0;
     const int32_t turnA = endRow(start), turnB = endRow(far);
@@ -296,8 +316,8 @@ void walk(const Edge& start, const Edge& far, int32_t topRow, int32_t bottomRow)
     bottomRow = std::min(bottomRow, clipBottom + 1);
     for (int32_t y = row; y < bottomRow; ++y) {
         if (y > topRow) stepEdge(a), stepEdge(b);
-        if (turnsA && y == turnA) a = segmentWalk(start, 1), turnsA = false;
-        if (turnsB && y == turnB) b = segmentWalk(far, 1), turnsB = false;
+        if (turnsA && y == turnA) a = segmentWalk<Smooth, Textured>(start, 1), turnsA = false;
+        if (turnsB && y == turnB) b = segmentWalk<Smooth, false>(far, 1), turnsB = false;
         if (y < clipTop) continue;
         drawSpan<Pixel, Textured, Smooth, Second>(setup, y, a, b);
     }
