@@ -100,10 +100,11 @@ uint8_t cellReachOfClip(int32_t x, int32_t y) {
     const int32_t y0 = p[0].y, y1 = p[1].y, y2 = p[row + 1].y, y3 = p[row].y;
     const int32_t top = (std::min({y0, y1, y3}) >> s) + f.offsetY;
     const int32_t bottom = (std::max({y1, y2, y3}) >> s) + f.offsetY;
-    const int32_t side = kBandReachSide >> s, below = kBandReachUp >> s, above = kBandReachDown >> s;
+    // A cell below the clip reaches it with what stands up; one above, with what hangs down.
+    const int32_t side = kBandReachSide >> s, fromBelow = kBandReachUp >> s, fromAbove = kBandReachDown >> s;
     uint8_t reach = 0;
-    if (right >= f.clipLeft - side && left <= f.clipRight + side && top <= f.clipBottom + below &&
-        bottom >= f.clipTop - above)
+    if (right >= f.clipLeft - side && left <= f.clipRight + side && top <= f.clipBottom + fromBelow &&
+        bottom >= f.clipTop - fromAbove)
         reach |= kReachesObjects;
     // The terrain's own box, all four corners, a pixel wider for the spans' rounding.
     const int32_t highest = (std::min({y0, y1, y2, y3}) >> s) + f.offsetY;
