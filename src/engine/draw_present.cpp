@@ -1,6 +1,7 @@
 // Presenting a rectangle of the back buffer.
 #include "engine/bitmap.h"
 #include "engine/display.h"
+#include "engine/geometry.h"
 #include "engine/main_window.h"
 #include "engine/timing.h"
 
@@ -8,10 +9,6 @@
 
 namespace {
 bool g_shownOnce = false;
-
-int64_t floorDiv(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
 
 } // namespace
 

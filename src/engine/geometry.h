@@ -1,6 +1,12 @@
-// Distances, a line-side test and windows on a ring of values (angles, wrapping counters).
+// Distances, a line-side test, windows on a ring of values (angles, wrapping counters) and a
+// division that rounds down.
 #pragma once
 #include <cstdint>
+
+// a / b rounded toward minus infinity (b != 0), where C++ truncates toward zero.
+inline int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 double distanceFloat(float x1, float y1, float x2, float y2);
 // The integer part of the distance; saturates at INT32_MAX.

@@ -2,6 +2,7 @@
 
 #include "core/map_grid.h"
 #include "core/world_create.h"
+#include "engine/geometry.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"
@@ -78,7 +79,8 @@ ViewLimits viewLimits(const MapView* view) {
     l.row = ((view->rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
     l.left = view->originX, l.top = view->originY;
     l.right = view->originX + view->width - 1, l.bottom = view->originY + view->height - 1;
-    l.side = 290 >> l.shift, l.below = 360 >> l.shift, l.above = ((view->rotation & 3) == 2 ? 60 : 4) >> l.shift;
+    l.side = kObjectReachSide >> l.shift, l.below = kObjectReachUp >> l.shift;
+    l.above = ((view->rotation & 3) == 2 ? 60 : 4) >> l.shift;
     return l;
 }
 
@@ -101,10 +103,6 @@ void classifyStretch(const ViewLimits& v, const RotationVertex* p, int32_t n, ui
     }
 }
 
-int32_t floorDiv(int32_t a, int32_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
 // Classifies a run of cells whose vertex-cache entries follow each other (`dir` = +1 or -1 from
 // `at`), writing each flag `flagStep` bytes after the last; the first and last drawable cell of the
 // run go to `drawable` (-1, -1 when none is).
@@ -116,11 +114,11 @@ void classifyRun(const ViewLimits& v, const RotationVertex* vertices, int32_t at
     const int32_t left0 = vertices[at + v.row].x >> v.shift, right0 = vertices[at + 1].x >> v.shift;
     int32_t first, last; // right(k) = right0 + dir*u*k >= left - side; left(k) = left0 + dir*u*k <= right + side
     if (dir > 0) {
-        first = -floorDiv(right0 - (v.left - v.side), u);
-        last = floorDiv(v.right + v.side - left0, u);
+        first = int32_t(-floorDiv(right0 - (v.left - v.side), u));
+        last = int32_t(floorDiv(v.right + v.side - left0, u));
     } else {
-        first = -floorDiv(v.right + v.side - left0, u);
-        last = floorDiv(right0 - (v.left - v.side), u);
+        first = int32_t(-floorDiv(v.right + v.side - left0, u));
+        last = int32_t(floorDiv(right0 - (v.left - v.side), u));
     }
     first = std::max(first, 0), last = std::min(last, count - 1);
     if (first > last) {
@@ -298,8 +296,8 @@ void rebuildRotationCache(int32_t rotation) {
             uint8_t flags = p[0].y > p[2].y ? kCellBackFacing : 0;
             if (p[0].y + 7 <= p[1].y && p[0].y + 7 <= p[3].y && p[2].y - 7 >= p[1].y && p[2].y - 7 >= p[3].y)
                 flags |= kCellRegular;
-            caches.cells[size_t(y) * w + x].flags = flags;
             const size_t at = size_t(y) * w + x;
+            caches.cells[at].flags = flags;
             const uint64_t bit = uint64_t(1) << (at & 63);
             caches.backFacing[at >> 6] = (flags & kCellBackFacing) ? caches.backFacing[at >> 6] | bit
                                                                     : caches.backFacing[at >> 6] & ~bit;

@@ -35,6 +35,9 @@ enum : uint8_t {
     kViewCellInside = 0xA0,       // drawable, terrain wholly inside
     kViewCellClipped = 0xE0,      // drawable, terrain partly inside
 };
+// How far, in full-scale pixels, what stands on a cell may reach past its box sideways and upward:
+// a cell further than this outside a view is not drawable in it.
+constexpr int32_t kObjectReachSide = 290, kObjectReachUp = 360;
 
 extern DirtyBox g_heightBox;
 extern DirtyBox g_lightBox;

@@ -3,6 +3,7 @@
 
 #include "core/map_grid.h"
 #include "engine/bitmap.h"
+#include "engine/geometry.h"
 #include "engine/options.h"
 #include "engine/tile_raster.h"
 #include "engine/tile_raster_state.h"
@@ -89,7 +90,7 @@ void drawCellTerrain(int32_t x, int32_t y, uint8_t viewFlag) {
 // objects reach as far sideways and up as a view's classification lets them, and down as far as the
 // kit's pictures go (sprites stand up to 64 full-scale pixels below their cell), with room to spare.
 constexpr uint8_t kReachesTerrain = 1, kReachesObjects = 2, kReachesAll = 3;
-constexpr int32_t kBandReachSide = 290, kBandReachUp = 360, kBandReachDown = 128;
+constexpr int32_t kBandReachDown = 128;
 uint8_t cellReachOfClip(int32_t x, int32_t y) {
     const FrameContext& f = g_frame;
     const int32_t row = ((f.rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
@@ -101,7 +102,7 @@ uint8_t cellReachOfClip(int32_t x, int32_t y) {
     const int32_t top = (std::min({y0, y1, y3}) >> s) + f.offsetY;
     const int32_t bottom = (std::max({y1, y2, y3}) >> s) + f.offsetY;
     // A cell below the clip reaches it with what stands up; one above, with what hangs down.
-    const int32_t side = kBandReachSide >> s, fromBelow = kBandReachUp >> s, fromAbove = kBandReachDown >> s;
+    const int32_t side = kObjectReachSide >> s, fromBelow = kObjectReachUp >> s, fromAbove = kBandReachDown >> s;
     uint8_t reach = 0;
     if (right >= f.clipLeft - side && left <= f.clipRight + side && top <= f.clipBottom + fromBelow &&
         bottom >= f.clipTop - fromAbove)
@@ -137,7 +138,7 @@ BandColumns bandColumns() {
     b.leftmost = std::min({0, b.perX, b.perY, b.perX + b.perY});
     b.rightmost = std::max({0, b.perX, b.perY, b.perX + b.perY});
     b.shift = f.shift, b.offsetX = f.offsetX;
-    const int32_t side = kBandReachSide >> f.shift;
+    const int32_t side = kObjectReachSide >> f.shift;
     b.clipLeft = f.clipLeft - side, b.clipRight = f.clipRight + side;
     return b;
 }
@@ -280,10 +281,6 @@ void drawMapBackground() {
         cx += ax[q] + bx[q], cy += ay[q] + by[q];
     }
     cx /= 8, cy /= 8;
-    auto floorDiv = [](int64_t a, int64_t b) {
-        if (b < 0) a = -a, b = -b;
-        return a >= 0 ? a / b : -((-a + b - 1) / b);
-    };
     // The lines alone would let the map's side corners reach out where a back edge, kept higher,
     // crosses a front edge at -255: nothing lies beyond the edges' end points, left or right.
     // The rightmost corner's own column is outside too: tiles and walls end just before a corner on
