@@ -831,15 +831,6 @@ TEST_F(MapRendererTest, TheAnimationPassRedrawsOnlyWater) {
 
 // ---- Flags, track off the ground, fittings and cargo boxes ----
 
-namespace {
-int32_t countQueued(uint8_t objectClass) {
-    int32_t n = 0;
-    for (int32_t i = 0; i < queuedSpriteCount(); ++i)
-        n += queuedSprites()[i].objectClass == objectClass && queuedSprites()[i].kind == kSpriteImage;
-    return n;
-}
-} // namespace
-
 // Options word 22 decides whose trains fly their owner's flag: none, other companies', or all.
 TEST_F(MapSpritesTest, TheLastCarOfATrainFliesItsOwnersFlagByWord22) {
     makeRailwayWorld();
