@@ -468,6 +468,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
     const std::string memName = inMemory ? std::string(name) : std::string("\x01save:") + name;
     const int slot = Stream::open(memName.c_str(), kStreamMemoryWrite, 2000000);
     bool ok = slot >= 0;
+    std::string why;
     if (ok) {
         Stream::write(slot, &g_scenario, sizeof g_scenario);
         Stream::write(slot, &g_gameOptions, sizeof g_gameOptions);
@@ -502,13 +503,14 @@ bool saveWorldFile(const char* name, bool inMemory) {
         if (inMemory) {
             Stream::close(slot);
         } else {
-            ok = plat::writeFileAtomic(name, st.buffer.data(), size_t(st.length));
+            ok = plat::writeFileAtomic(name, st.buffer.data(), size_t(st.length), &why);
             Stream::discard(slot);
         }
     }
     --g_refreshSuspended;
     if (!inMemory && g_cursorManager) g_cursorManager->endBusy();
-    if (!ok) logMessage(std::string("World file not written: ") + name);
+    if (!ok)
+        logMessage(std::string("World file not written: ") + name + (why.empty() ? "" : " (" + why + ")"));
     return ok;
 }
 

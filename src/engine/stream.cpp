@@ -1,6 +1,7 @@
 #include "engine/stream.h"
 
 #include "engine/fatal.h"
+#include "engine/log.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -82,7 +83,11 @@ void closeOpen(StreamSlot& s) {
         int32_t len = s.length;
         freeSlot(s);
         // Written through a temporary name: a failed write never loses the file already there.
-        if (!plat::writeFileAtomic(name, data.data(), size_t(len))) fatalFileError(name.c_str());
+        std::string why;
+        if (!plat::writeFileAtomic(name, data.data(), size_t(len), &why)) {
+            logMessage(why);
+            fatalFileError(name.c_str());
+        }
         return;
     }
     case kStreamWholeFile:

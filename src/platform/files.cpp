@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -176,18 +178,46 @@ bool appendExistingFile(std::string_view winPath, const void* data, size_t size)
     return ::close(fd) == 0 && ok;
 }
 
-bool writeFileAtomic(std::string_view winPath, const void* data, size_t size) {
-    std::string path = resolvePath(winPath);
-    std::string tmp = path + ".tmp~";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
+bool writeFileAtomic(std::string_view winPath, const void* data, size_t size, std::string* error) {
+    const std::string path = resolvePath(winPath);
+    auto failed = [&](const std::string& what, const std::string& name) {
+        if (error) *error = what + " " + name + ": " + std::strerror(errno);
         return false;
+    };
+    // The temporary name is this process's own and is only ever created, never opened: a link or a
+    // file planted under it in a shared folder is passed over, not written through.
+    std::string tmp;
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        tmp = path + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp~";
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    return true;
+    if (fd < 0) return failed("cannot create", tmp);
+    if (!writeAll(fd, data, size) || ::fsync(fd) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return failed("cannot write", tmp);
+    }
+    if (::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return failed("cannot replace", path);
+    }
+    // The rename is lasting only once the folder that holds the new name is on disk too.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return failed("cannot open folder", folder);
+    // A file system that cannot sync a folder (EINVAL) keeps its names by other means.
+    const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
+    const int saved = errno;
+    ::close(dirFd);
+    errno = saved;
+    return synced || failed("cannot sync folder", folder);
 }
 
 bool removeFile(std::string_view winPath) { return ::unlink(resolvePath(winPath).c_str()) == 0; }

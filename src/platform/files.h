@@ -38,8 +38,10 @@ std::optional<std::vector<uint8_t>> readWholeFile(std::string_view winPath, uint
 bool writeFile(std::string_view winPath, const void* data, size_t size);
 // Append to an existing file; false (nothing written) when it does not exist.
 bool appendExistingFile(std::string_view winPath, const void* data, size_t size);
-// Whole-file write through a temporary name and a rename, so a failed write never loses the old file.
-bool writeFileAtomic(std::string_view winPath, const void* data, size_t size);
+// Whole-file write through a temporary name of this process's own and a rename, then the folder
+// synced, so a failed write never loses the old file. On failure `error` (when given) says what
+// failed, on which name, and why.
+bool writeFileAtomic(std::string_view winPath, const void* data, size_t size, std::string* error = nullptr);
 bool removeFile(std::string_view winPath);
 
 // Files read or written a piece at a time: a handle, or -1 when the file cannot be opened.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +47,39 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     auto data = plat::readWholeFile("opts.cfg");
     ASSERT_TRUE(data);
     EXPECT_EQ(std::string(data->begin(), data->end()), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path), {}), 1);
+}
+
+// A link planted where a shared folder's temporary file would go is passed over, not written through:
+// the file it points at keeps its bytes and the save still lands.
+TEST(Files, AtomicWriteFollowsNoLinkPlantedAtATemporaryName) {
+    TempRoot root;
+    touch(root.host("victim"), "precious");
+    for (const std::string& planted :
+         {std::string("opts.cfg.tmp~"), "opts.cfg." + std::to_string(::getpid()) + "-0.tmp~"})
+        std::filesystem::create_symlink(root.host("victim"), root.host(planted));
+    ASSERT_TRUE(plat::writeFileAtomic("opts.cfg", "new", 3));
+    std::ifstream victim(root.host("victim"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
+    auto data = plat::readWholeFile("opts.cfg");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), "new");
+}
+
+// A failed save says why, not only which file.
+TEST(Files, AtomicWriteErrorNamesTheReason) {
+    TempRoot root;
+    std::filesystem::create_directories(root.host("taken/inside"));
+    struct Case {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"missing\\opts.cfg", "No such file or directory"}, {"taken", "Is a directory"}};
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(plat::writeFileAtomic(c.name, "x", 1, &why)) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
+    // Nothing is left behind by the failed writes.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path), {}), 1);
 }
 
