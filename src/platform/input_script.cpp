@@ -5,18 +5,31 @@
 
 #include <cstdlib>
 #include <deque>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace plat {
 
 namespace {
 constexpr size_t kMaxScriptLines = 1000;
-bool g_loaded = false;
-uint32_t g_start = 0;
-std::deque<ScriptedMessage> g_script;
+// A nonzero start, as the headless clock's: tick 0 means "never" to some timers.
+constexpr uint32_t kPinnedStartMs = 100000;
+
+struct ScriptState {
+    bool loaded = false;  // a script is in force
+    bool started = false; // the first poll has set the base
+    uint32_t base = 0;    // what the lines' times count from
+    uint32_t clockStep = 0;
+    bool shown = false;
+    bool pointerMoved = false;
+    int pointerX = 0, pointerY = 0;
+    std::deque<ScriptStep> steps;
+};
+ScriptState g_script;
 
 bool parseNumber(const std::string& word, uint32_t& out) {
     if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
@@ -24,10 +37,21 @@ bool parseNumber(const std::string& word, uint32_t& out) {
     out = uint32_t(std::strtoul(word.c_str(), nullptr, 10));
     return true;
 }
+
+bool isPointerMessage(uint32_t message) {
+    return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+           message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+}
+
+// Whether the wait at the front is over.
+bool waitOver(const ScriptStep& s) {
+    if (s.kind == ScriptStep::WaitShown) return g_script.shown;
+    return ::access(s.file.c_str(), F_OK) == 0;
+}
 } // namespace
 
-std::vector<ScriptedMessage> parseInputScript(std::string_view text) {
-    std::vector<ScriptedMessage> out;
+std::vector<ScriptStep> parseInputScript(std::string_view text) {
+    std::vector<ScriptStep> out;
     std::istringstream lines{std::string(text)};
     std::string line;
     for (size_t n = 0; n < kMaxScriptLines && std::getline(lines, line); ++n) {
@@ -35,47 +59,117 @@ std::vector<ScriptedMessage> parseInputScript(std::string_view text) {
         std::string at, verb, arg, arg2;
         words >> at >> verb >> arg >> arg2;
         uint32_t ms = 0, vk = 0, x = 0, y = 0;
+        auto message = [&](uint32_t m, uintptr_t w, intptr_t l) {
+            out.push_back({ms, {m, w, l, -1}, ScriptStep::Message, {}});
+        };
+        if (at == "clock" && parseNumber(verb, ms) && ms > 0) {
+            out.push_back({ms, {}, ScriptStep::Clock, {}});
+            continue;
+        }
+        if (at == "wait") {
+            if (verb == "shown")
+                out.push_back({0, {}, ScriptStep::WaitShown, {}});
+            else if (verb == "file" && !arg.empty())
+                out.push_back({0, {}, ScriptStep::WaitFile, arg});
+            continue;
+        }
         if (!parseNumber(at, ms)) continue;
         if (verb == "close") {
-            out.push_back({ms, {WM_CLOSE, 0, 0, -1}});
+            message(WM_CLOSE, 0, 0);
+        } else if (verb == "mark" && !arg.empty()) {
+            out.push_back({ms, {}, ScriptStep::Mark, arg});
         } else if (verb == "key" && parseNumber(arg, vk) && vk > 0 && vk < 256) {
             const uint32_t scan = scanCodeForVirtualKey(vk);
-            out.push_back({ms, {WM_KEYDOWN, vk, keyParam(scan, false), -1}});
-            out.push_back({ms, {WM_KEYUP, vk, keyParam(scan, true), -1}});
-        } else if ((verb == "click" || verb == "down" || verb == "move" || verb == "up") && parseNumber(arg, x) &&
-                   parseNumber(arg2, y) && x < 4096 && y < 4096) {
+            message(WM_KEYDOWN, vk, keyParam(scan, false));
+            message(WM_KEYUP, vk, keyParam(scan, true));
+        } else if ((verb == "click" || verb == "down" || verb == "move" || verb == "up") &&
+                   parseNumber(arg, x) && parseNumber(arg2, y) && x < 4096 && y < 4096) {
             // A click, a move of the pointer alone, or a drag's press or release; each moves there first.
-            const intptr_t at = packPoint(int(x), int(y));
-            out.push_back({ms, {WM_MOUSEMOVE, 0, at, -1}});
-            if (verb == "click" || verb == "down") out.push_back({ms, {WM_LBUTTONDOWN, 1, at, -1}});
-            if (verb == "click" || verb == "up") out.push_back({ms, {WM_LBUTTONUP, 0, at, -1}});
+            const intptr_t point = packPoint(int(x), int(y));
+            message(WM_MOUSEMOVE, 0, point);
+            if (verb == "click" || verb == "down") message(WM_LBUTTONDOWN, 1, point);
+            if (verb == "click" || verb == "up") message(WM_LBUTTONUP, 0, point);
         }
     }
     return out;
 }
 
-bool nextScriptedMessage(WindowMessage& out) {
-    if (!g_loaded) {
-        g_loaded = true;
-        g_start = tickCount();
-        if (const char* name = std::getenv("KDX_TEST_INPUT_SCRIPT")) {
-            std::ifstream f(name);
-            std::stringstream text;
-            text << f.rdbuf();
-            for (const ScriptedMessage& m : parseInputScript(text.str()))
-                g_script.push_back(m);
-        }
+void loadInputScript(std::string_view text) {
+    resetInputScript();
+    g_script.loaded = true;
+    for (ScriptStep& s : parseInputScript(text)) {
+        if (s.kind == ScriptStep::Clock)
+            g_script.clockStep = s.atMs;
+        else
+            g_script.steps.push_back(std::move(s));
     }
-    if (g_script.empty() || tickCount() - g_start < g_script.front().atMs) return false;
-    out = g_script.front().message;
-    g_script.pop_front();
+    if (g_script.clockStep) pinClock(kPinnedStartMs);
+}
+
+void loadInputScriptFromEnvironment() {
+    const char* name = std::getenv("KDX_TEST_INPUT_SCRIPT");
+    if (!name) return;
+    std::ifstream f(name);
+    std::stringstream text;
+    text << f.rdbuf();
+    loadInputScript(text.str());
+}
+
+bool pollWithScript(WindowMessage& out, bool (*poll)(WindowMessage&)) {
+    ScriptState& s = g_script;
+    if (!s.started) {
+        s.started = true;
+        s.base = tickCount();
+    }
+    bool holding = false;
+    while (!s.steps.empty()) {
+        ScriptStep& step = s.steps.front();
+        if (step.kind == ScriptStep::WaitShown || step.kind == ScriptStep::WaitFile) {
+            if (!waitOver(step)) {
+                holding = true;
+                break;
+            }
+            holdPinnedClock(false);
+            s.base = tickCount();
+            s.steps.pop_front();
+            continue;
+        }
+        if (tickCount() - s.base < step.atMs) break;
+        if (step.kind == ScriptStep::Mark) {
+            const int fd = ::open(step.file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0) ::close(fd);
+            s.steps.pop_front();
+            continue;
+        }
+        out = step.message;
+        s.steps.pop_front();
+        if (out.message == WM_MOUSEMOVE) {
+            s.pointerMoved = true;
+            s.pointerX = int(int16_t(out.lParam & 0xFFFF));
+            s.pointerY = int(int16_t((out.lParam >> 16) & 0xFFFF));
+        }
+        return true;
+    }
+    holdPinnedClock(holding);
+    while (poll(out)) {
+        if (out.message == WM_PAINT) s.shown = true;
+        if (s.loaded && isPointerMessage(out.message)) continue; // the script owns the pointer
+        return true;
+    }
+    if (s.clockStep) advancePinnedClock(s.clockStep);
+    return false;
+}
+
+bool scriptedPointer(int& x, int& y) {
+    if (!g_script.pointerMoved) return false;
+    x = g_script.pointerX;
+    y = g_script.pointerY;
     return true;
 }
 
 void resetInputScript() {
-    g_loaded = false;
-    g_start = 0;
-    g_script.clear();
+    g_script = ScriptState{};
+    holdPinnedClock(false);
 }
 
 } // namespace plat

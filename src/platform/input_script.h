@@ -1,28 +1,54 @@
 // Test-only input for the real backend: when KDX_TEST_INPUT_SCRIPT names a file, its lines are
 // delivered as window messages at their times, so an end-to-end test can drive the program under
-// a virtual display. Each line: "<ms> key <virtual key>" (a press and a release), "<ms> click <x> <y>"
-// (a move there, a left press and a release, in the program's 1024 x 768 picture), "<ms> move <x> <y>"
-// (the pointer alone; between "<ms> down <x> <y>" and "<ms> up <x> <y>", the press and the release
-// each after a move there, it drags) or "<ms> close";
-// <ms> counts from the first message poll. Other lines are ignored. Never used by the game itself.
+// a virtual display. Lines:
+//   "clock <ms>"             pins the clock (platform/clock.h) from the program's start: <ms> per
+//                            message poll that finds nothing, 1 ms per idle wait, so the program's
+//                            timers, and so its shots, repeat however loaded the machine is;
+//   "<ms> key <virtual key>" a press and a release;
+//   "<ms> click <x> <y>"     a move there, a left press and a release, in the program's 1024 x 768 picture;
+//   "<ms> move <x> <y>"      the pointer alone; between "<ms> down <x> <y>" and "<ms> up <x> <y>" (the
+//                            press and the release, each after a move there) it drags;
+//   "<ms> close";
+//   "<ms> mark <file>"       creates the empty file, telling a runner that every line before it has
+//                            been delivered;
+//   "wait shown"             holds the lines after it until the window has been exposed;
+//   "wait file <file>"       holds them until the file exists (a runner's answer).
+// <ms> counts from the first message poll, or from the end of the last wait; the pinned clock stands
+// still while a wait holds. While a script runs it owns the pointer: the real pointer's events are
+// dropped and the pointer reads where the script last put it. Other lines are ignored. Never used by
+// the game itself.
 #pragma once
 #include "platform/window.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace plat {
 
-// Parses a script text into timed messages (tests check the parser on its own).
-struct ScriptedMessage {
-    uint32_t atMs;
-    WindowMessage message;
+// One parsed line (or one of the messages a line makes).
+struct ScriptStep {
+    enum Kind : uint8_t { Message, Mark, WaitShown, WaitFile, Clock };
+    uint32_t atMs = 0; // a Clock step's ms per poll
+    WindowMessage message{};
+    Kind kind = Message;
+    std::string file; // Mark, WaitFile
 };
-std::vector<ScriptedMessage> parseInputScript(std::string_view text);
+std::vector<ScriptStep> parseInputScript(std::string_view text);
 
-// The next scripted message due now, if any (loads the script named by the variable on first use).
-bool nextScriptedMessage(WindowMessage& out);
+// Loads a script (the real backend loads the one KDX_TEST_INPUT_SCRIPT names when it starts);
+// a clock line pins the clock at once.
+void loadInputScript(std::string_view text);
+void loadInputScriptFromEnvironment();
+
+// The real window's poll with the script in front: the next scripted message due, else the next
+// real one (without pointer events while a script runs); a poll that finds nothing moves the pinned
+// clock.
+bool pollWithScript(WindowMessage& out, bool (*poll)(WindowMessage&));
+
+// Where the script last put the pointer, in the picture's pixels; false when no script moved it.
+bool scriptedPointer(int& x, int& y);
 
 void resetInputScript();
 

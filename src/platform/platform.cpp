@@ -34,6 +34,7 @@ void init(Backend b) {
     resetWindow();
     resetDevMenu();
     resetInputScript();
+    if (b == Backend::Sdl) loadInputScriptFromEnvironment();
 }
 
 Backend backend() {

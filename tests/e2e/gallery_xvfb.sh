@@ -6,10 +6,12 @@ set -u
 GALLERY=$1
 DATAKIT=$2
 source "$(dirname "$0")/kit_under_xvfb.sh"
-printf '500 key 80\n800 key 90\n1200 close\n' >"$dir/input"
-KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 60 xvfb-run -a "$GALLERY" 20 >"$dir/out" 2>&1
-code=$?
-fail() { echo "FAILED: $*"; cat "$dir/out"; exit 1; }
+inputScript <<'SCRIPT'
+500 key 80
+800 key 90
+1200 close
+SCRIPT
+runUnderXvfb 600 "$GALLERY" 20
 [ "$code" -eq 0 ] || fail "exit code $code"
 for line in "EVENT 202 CONTROL 3 " "EVENT 203 CONTROL 3 " "EVENT 202 CONTROL 11 "; do
     grep -q -F -- "$line" "$dir/out" || fail "missing: $line"

@@ -3,18 +3,24 @@
 # test-only input script (KDX_TEST_INPUT_SCRIPT): the two screen-shot keys on the start screen, the
 # colour-kind and window keys there and back, then the window's close. Checks the exit code, the log
 # lines in their order and the screen shots against the hashes in start_screen.sha256 (shots taken
-# before any display switch; KDX_E2E_UPDATE_GOLDEN=1 rewrites the hashes after an intended change).
+# before any display switch; KDX_E2E_UPDATE_GOLDEN=1 rewrites the hashes after an intended change),
+# on the runner of kit_under_xvfb.sh.
 # Exit 77 (skipped) when no virtual display can start.
 set -u
 KDX=$1
 DATAKIT=$2
 golden=$(cd "$(dirname "$0")" && pwd)/start_screen.sha256
 source "$(dirname "$0")/kit_under_xvfb.sh"
-# The shots wait 4 s from the first message poll, so a slow start-up has painted the start screen.
-printf '4000 key 44\n4200 key 123\n4600 key 114\n5100 key 115\n5600 key 115\n6100 key 114\n7000 close\n' >"$dir/input"
-
-KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 120 xvfb-run -a "$KDX" /D2
-code=$?
+inputScript <<'SCRIPT'
+4000 key 44
+4200 key 123
+4600 key 114
+5100 key 115
+5600 key 115
+6100 key 114
+7000 close
+SCRIPT
+runUnderXvfb 600 "$KDX" /D2
 fail() { echo "FAILED: $*"; echo "--- kdx.LOG"; cat kdx.LOG 2>/dev/null; exit 1; }
 [ "$code" -eq 0 ] || fail "exit code $code"
 
@@ -42,9 +48,5 @@ size=$(stat -c %s kdx002.pcx)
 [ "$size" -gt $((128 + 769)) ] || fail "8-bit screen shot of $size bytes"
 [ "$(od -A n -t u1 -j $((size - 769)) -N 1 kdx002.pcx | tr -d ' ')" = "12" ] || fail "no palette"
 # The start screen as the kit and the toolkit draw it: pinned by our own earlier run.
-if [ "${KDX_E2E_UPDATE_GOLDEN:-0}" = 1 ]; then
-    sha256sum kdx24_001.pcx kdx002.pcx >"$golden"
-    echo "golden hashes rewritten: $golden"
-fi
-sha256sum --quiet -c "$golden" || fail "start screen differs from the golden shots"
+checkShots "$golden" kdx24_001.pcx kdx002.pcx
 echo "kdx end to end: passed"

@@ -8,7 +8,7 @@ set -u
 KDX=$1
 DATAKIT=$2
 source "$(dirname "$0")/kit_under_xvfb.sh"
-cat >"$dir/input" <<'SCRIPT'
+inputScript <<'SCRIPT'
 4000 click 770 710
 12000 key 44
 13000 click 36 150
@@ -25,9 +25,7 @@ cat >"$dir/input" <<'SCRIPT'
 24000 key 44
 25000 close
 SCRIPT
-KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 170 xvfb-run -a "$KDX" >"$dir/out" 2>&1
-code=$?
-fail() { echo "FAILED: $*"; cat "$dir/out"; exit 1; }
+runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
 shots=(kdx24_001.pcx kdx24_002.pcx kdx24_003.pcx kdx24_004.pcx)
 for s in "${shots[@]}"; do [ -f "$s" ] || fail "no shot $s"; done

@@ -10,25 +10,24 @@ KDX=$1
 DATAKIT=$2
 CHECK=$3
 source "$(dirname "$0")/kit_under_xvfb.sh"
-# Shots: 001 the map as opened; 002 zoomed in; 003 mid-drag; 004 after the release.
-cat >"$dir/input" <<'SCRIPT'
+# Shots: 001 the map as opened; 002 zoomed in; 003 mid-drag; 004 after the release. The world's load
+# polls the window as it goes, so the pinned clock runs on through it: the first shot waits past it.
+inputScript <<'SCRIPT'
 4000 click 770 710
-9000 key 44
-9500 click 440 610
-11000 key 44
-11500 click 36 105
-12000 down 430 300
-12300 move 460 300
-12600 move 500 300
-12900 move 540 300
-13800 key 44
-14300 up 540 300
-15500 key 44
-16500 close
+13000 key 44
+13500 click 440 610
+15000 key 44
+15500 click 36 105
+16000 down 430 300
+16300 move 460 300
+16600 move 500 300
+16900 move 540 300
+17800 key 44
+18300 up 540 300
+19500 key 44
+20500 close
 SCRIPT
-KDX_TEST_INPUT_SCRIPT="$dir/input" timeout 150 xvfb-run -a "$KDX" >"$dir/out" 2>&1
-code=$?
-fail() { echo "FAILED: $*"; cat "$dir/out"; exit 1; }
+runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
 for n in 1 2 3 4; do [ -f kdx24_00$n.pcx ] || fail "shot $n missing"; done
 changed() { "$CHECK" --diff "$1" "$2" "$3" || fail "cannot compare $1 with $2"; }

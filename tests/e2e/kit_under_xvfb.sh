@@ -1,6 +1,23 @@
-# Sourced by the programs' runs under a virtual display: skips (exit 77) when no virtual display can
-# start, writes the data kit's folder into a temporary $dir/game (removed on exit; copied first to
-# KEEP_DIR when that is set) and enters it, with the environment every such run needs. Needs DATAKIT.
+# The runner of the programs' runs under a virtual display, sourced by each of them. Skips (exit 77)
+# when no virtual display can start, writes the data kit's folder into a temporary $dir/game (removed
+# on exit; copied first to KEEP_DIR when that is set) and enters it, with the environment every such
+# run needs. Needs DATAKIT. Then:
+#   inputScript <<'LINES'   the input script ($dir/input): a pinned clock (10 ms a poll), then the
+#                           lines given, so timers and shots repeat however slow the machine is
+#   captureLines            script lines (printed) that hand the program's window to the runner once
+#                           the frame before them is on it, and go on when it has been captured
+#   runUnderXvfb SECONDS PROGRAM [ARGUMENTS...]
+#                           the program on the script in a virtual display of XVFB_SCREEN
+#                           (1280x1024x24 by default); its output in $dir/out, its exit code in $code.
+#                           SECONDS bounds a hung run only: every step waits for what it needs.
+#                           Asked by captureLines, the runner captures the program's one mapped window
+#                           (its class is the program's file name) into $dir/window.xwd; with
+#                           WINDOW_EXPOSE=1 another window covers it first, so the capture shows the
+#                           program's repaint after the expose
+#   fail MESSAGE            says so with the program's output, exit 1
+#   checkShots GOLDEN SHOT...
+#                           the shots' sha256 against the GOLDEN file (KDX_E2E_UPDATE_GOLDEN=1
+#                           rewrites it after an intended change)
 command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
 xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77; }
 
@@ -11,3 +28,75 @@ mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit fa
 export LSAN_OPTIONS=suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../support/lsan_x11.supp
 export SDL_AUDIODRIVER=dummy
 cd "$dir/game"
+
+inputScript() {
+    { echo "clock 10"; cat; } >"$dir/input"
+}
+
+# The frame is presented some polls before the mark; the expose is read some polls after the cover
+# has gone.
+captureLines() {
+    printf '500 mark %s\nwait file %s\n500 mark %s\nwait file %s\n' \
+        "$dir/capture" "$dir/uncovered" "$dir/repainted" "$dir/captured"
+}
+
+# Inside the virtual display: the program, and the runner's side of captureLines.
+cat >"$dir/inside.sh" <<'INSIDE'
+name=$1
+shift
+"$@" >"$dir/out" 2>&1 &
+pid=$!
+# waitFor CONDITION...: until it holds, or the program has ended.
+waitFor() {
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.05
+    done
+}
+viewable() { xwininfo "$@" 2>/dev/null | grep -q "Map State: IsViewable"; }
+programWindow() {
+    for w in $(xwininfo -root -children | awk -v n="(\"$name\" " 'index($0, n) && $1 ~ /^0x/ { print $1 }'); do
+        viewable -id "$w" && { window=$w; return 0; }
+    done
+    return 1
+}
+if waitFor test -f "$dir/capture" && waitFor programWindow; then
+    if [ -n "${WINDOW_EXPOSE:-}" ]; then
+        # Another window over all of it, shown and gone: what shows then is the program's repaint.
+        xlogo -name kdx-cover -geometry "$(xwininfo -id "$window" | awk '/-geometry/ { print $2 }')" 2>/dev/null &
+        cover=$!
+        waitFor viewable -name kdx-cover
+        kill "$cover"
+        wait "$cover" 2>/dev/null
+        waitFor eval '! xwininfo -name kdx-cover >/dev/null 2>&1'
+    fi
+    touch "$dir/uncovered"
+    waitFor test -f "$dir/repainted" && xwd -silent -id "$window" >"$dir/window.xwd"
+    touch "$dir/captured"
+fi
+wait "$pid"
+INSIDE
+
+runUnderXvfb() {
+    local seconds=$1
+    shift
+    dir=$dir WINDOW_EXPOSE=${WINDOW_EXPOSE:-} KDX_TEST_INPUT_SCRIPT="$dir/input" timeout "$seconds" \
+        xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024x24}" bash "$dir/inside.sh" "$(basename "$1")" "$@"
+    code=$?
+}
+
+fail() {
+    echo "FAILED: $*"
+    cat "$dir/out" 2>/dev/null
+    exit 1
+}
+
+checkShots() {
+    local golden=$1
+    shift
+    if [ "${KDX_E2E_UPDATE_GOLDEN:-0}" = 1 ]; then
+        sha256sum "$@" >"$golden"
+        echo "golden hashes rewritten: $golden"
+    fi
+    sha256sum --quiet -c "$golden" || fail "the shots differ from the golden ones in $(basename "$golden")"
+}

@@ -1,6 +1,11 @@
+#include "platform/clock.h"
 #include "platform/input_script.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +50,123 @@ TEST(InputScript, ADragIsAPressMovesAndARelease) {
     EXPECT_EQ(script[1].message.lParam, plat::packPoint(10, 20));
     EXPECT_EQ(script[4].atMs, 200u);
     EXPECT_EQ(script[4].message.lParam, plat::packPoint(40, 20));
+}
+
+TEST(InputScript, ClockWaitAndMarkLinesAndTheirOddForms) {
+    const auto script =
+        plat::parseInputScript("clock 10\nclock 0\nclock x\nwait shown\nwait file /t/a\nwait file\n"
+                               "wait\n500 mark /t/b\n600 mark\n");
+    using K = plat::ScriptStep;
+    ASSERT_EQ(script.size(), 4u);
+    EXPECT_EQ(script[0].kind, K::Clock);
+    EXPECT_EQ(script[0].atMs, 10u);
+    EXPECT_EQ(script[1].kind, K::WaitShown);
+    EXPECT_EQ(script[2].kind, K::WaitFile);
+    EXPECT_EQ(script[2].file, "/t/a");
+    EXPECT_EQ(script[3].kind, K::Mark);
+    EXPECT_EQ(script[3].atMs, 500u);
+    EXPECT_EQ(script[3].file, "/t/b");
+}
+
+} // namespace
+
+namespace {
+
+// The real window's queue, as the script's poll sees it.
+std::vector<plat::WindowMessage> g_realQueue;
+bool pollReal(plat::WindowMessage& out) {
+    if (g_realQueue.empty()) return false;
+    out = g_realQueue.front();
+    g_realQueue.erase(g_realQueue.begin());
+    return true;
+}
+
+// A script run as the real backend runs it, from the platform's own start.
+class ScriptRun : public ::testing::Test {
+  protected:
+    void SetUp() override { g_realQueue.clear(); }
+    void TearDown() override { plat::init(plat::Backend::Headless); }
+    // Polls until a message comes (at most `limit` polls); the number of empty polls before it.
+    static int pollsUntilMessage(plat::WindowMessage& out, int limit = 1000) {
+        for (int n = 0; n < limit; ++n)
+            if (plat::pollWithScript(out, pollReal)) return n;
+        return -1;
+    }
+};
+
+// With a pinned clock, time is the count of empty polls and idle waits, whatever the wall clock does.
+TEST_F(ScriptRun, APinnedClockMovesPerEmptyPollAndPerIdle) {
+    plat::loadInputScript("clock 10\n35 key 44\n");
+    const uint32_t start = plat::tickCount();
+    plat::idleBriefly();
+    EXPECT_EQ(plat::tickCount(), start + 1);
+    plat::WindowMessage m;
+    // The base is taken at the first poll: 35 ms later is the fourth empty poll's step.
+    EXPECT_EQ(pollsUntilMessage(m), 4);
+    EXPECT_EQ(m.message, plat::WM_KEYDOWN);
+    EXPECT_EQ(plat::tickCount(), start + 41);
+    // A real message that comes does not move the clock.
+    g_realQueue.push_back({plat::WM_PAINT, 0, 0, -1});
+    ASSERT_TRUE(plat::pollWithScript(m, pollReal)); // the key's release
+    ASSERT_TRUE(plat::pollWithScript(m, pollReal));
+    EXPECT_EQ(m.message, plat::WM_PAINT);
+    EXPECT_EQ(plat::tickCount(), start + 41);
+}
+
+// A runner's handshake: the mark tells it the lines before have been delivered; the clock stands still
+// while the script waits for its answer, and the lines after count from the answer.
+TEST_F(ScriptRun, AWaitHoldsTheClockUntilItsFileAndTheLinesAfterCountFromThere) {
+    TempRoot root;
+    const std::string shot = root.host("shot"), answer = root.host("captured");
+    plat::loadInputScript("clock 10\n20 mark " + shot + "\nwait file " + answer + "\n30 close\n");
+    plat::WindowMessage m;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_FALSE(plat::pollWithScript(m, pollReal));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    const uint32_t held = plat::tickCount();
+    for (int n = 0; n < 50; ++n) {
+        EXPECT_FALSE(plat::pollWithScript(m, pollReal));
+        plat::idleBriefly();
+    }
+    EXPECT_EQ(plat::tickCount(), held);
+    std::ofstream(answer).put('\n');
+    EXPECT_EQ(pollsUntilMessage(m), 3);
+    EXPECT_EQ(m.message, plat::WM_CLOSE);
+    EXPECT_EQ(plat::tickCount(), held + 30);
+}
+
+// "wait shown" holds until the window has been exposed (a paint from the real window).
+TEST_F(ScriptRun, WaitShownHoldsUntilTheWindowIsExposed) {
+    plat::loadInputScript("clock 5\nwait shown\n0 key 13\n");
+    plat::WindowMessage m;
+    for (int n = 0; n < 20; ++n)
+        EXPECT_FALSE(plat::pollWithScript(m, pollReal));
+    g_realQueue.push_back({plat::WM_PAINT, 0, 0, -1});
+    ASSERT_TRUE(plat::pollWithScript(m, pollReal));
+    EXPECT_EQ(m.message, plat::WM_PAINT);
+    ASSERT_TRUE(plat::pollWithScript(m, pollReal));
+    EXPECT_EQ(m.message, plat::WM_KEYDOWN);
+}
+
+// The script owns the pointer: the real pointer's messages never reach the program, and the pointer
+// reads where the script put it.
+TEST_F(ScriptRun, TheScriptOwnsThePointer) {
+    plat::loadInputScript("0 move 300 200\n");
+    int x = -1, y = -1;
+    EXPECT_FALSE(plat::scriptedPointer(x, y));
+    g_realQueue = {{plat::WM_MOUSEMOVE, 0, plat::packPoint(5, 5), -1},
+                   {plat::WM_LBUTTONDOWN, 1, plat::packPoint(5, 5), -1},
+                   {plat::WM_KEYDOWN, 65, 0, -1}};
+    plat::WindowMessage m;
+    ASSERT_TRUE(plat::pollWithScript(m, pollReal));
+    EXPECT_EQ(m.message, plat::WM_MOUSEMOVE);
+    EXPECT_EQ(m.lParam, plat::packPoint(300, 200));
+    ASSERT_TRUE(plat::scriptedPointer(x, y));
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    ASSERT_TRUE(plat::pollWithScript(m, pollReal));
+    EXPECT_EQ(m.message, plat::WM_KEYDOWN);
+    EXPECT_FALSE(plat::pollWithScript(m, pollReal));
 }
 
 } // namespace

@@ -26,6 +26,7 @@ void advanceFakeTime(uint32_t ms) {
 // A non-zero start catches code that treats tick 0 as "never".
 void resetClock() {
     g_fakeMs = 100000;
+    unpinClock();
 }
 
 const ClockDriver headless::kClockDriver{fakeTickCount, idleOnFakeClock};

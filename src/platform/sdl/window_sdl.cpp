@@ -258,6 +258,13 @@ void setCapture(bool on) {
 }
 
 void cursorPos(int& x, int& y) {
+    if (scriptedPointer(x, y)) {
+        int ox, oy;
+        clientOrigin(ox, oy);
+        x += ox;
+        y += oy;
+        return;
+    }
     if (g_fullScreen) {
         SDL_GetMouseState(&x, &y);
         toClient(x, y);
@@ -295,14 +302,14 @@ void leaveFullScreen() {
 
 namespace {
 // A test's input script plays into the real window before its own events.
-bool pollWithScript(WindowMessage& out) {
-    return nextScriptedMessage(out) || pollMessage(out);
+bool pollScripted(WindowMessage& out) {
+    return pollWithScript(out, pollMessage);
 }
 void taken(const WindowMessage&) {}
 } // namespace
 
 const WindowDriver kWindowDriver{createWindow, destroyWindow, applyStyle,   minMaxBits, setClientSize,
-                                 show,         windowRect,    clientOrigin, clientSize, pollWithScript,
+                                 show,         windowRect,    clientOrigin, clientSize, pollScripted,
                                  taken,        setCapture,    cursorPos};
 
 } // namespace plat::sdl
