@@ -9,6 +9,7 @@
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "engine/stream.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
@@ -19,6 +20,7 @@
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        shutdownStreamTable(); // named in-memory files are gone, as at the process's start
         resetWorldState();
         resetRandomState();
         g_netHooks.sessionOpen = isNetSessionOpen;

@@ -1,6 +1,7 @@
 // Puts the engine's globals back to their start-of-process values around each test.
 #pragma once
 #include "engine/alloc_tracker.h"
+#include "engine/bitmap.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
 #include "engine/hooks.h"
@@ -15,6 +16,7 @@
 #include "engine/sound.h"
 #include "engine/fatal.h"
 #include "engine/startup.h"
+#include "engine/stream.h"
 #include "engine/timing.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
@@ -33,6 +35,8 @@ class EngineTest : public ::testing::Test {
         resetPixelFormatState();
         resetMainWindowState();
         resetDisplayState();
+        resetDrawingState();
+        shutdownStreamTable(); // named in-memory files are gone, as at the process's start
         resetInputQueue();
         freeEngineSettings();
         resetPackArchives();
