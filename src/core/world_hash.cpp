@@ -23,7 +23,8 @@ struct Hasher {
         for (size_t i = 0; i < size; ++i)
             value = (value ^ b[i]) * 1099511628211ull;
     }
-    template <typename T> void addValue(const T& v) { add(&v, sizeof v); }
+    // By value: a field of a packed record is often misaligned, and a reference may not bind to it.
+    template <typename T> void addValue(T v) { add(&v, sizeof v); }
 };
 
 void addTable(Hasher& h, const RecordTable* t) {
