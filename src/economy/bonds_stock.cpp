@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/players.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -59,7 +60,7 @@ void markValueStale(Company* company) {
 
 bool announcesSplit() {
     return !g_sandboxMode && !g_scenario.economyMessagesOff[0] && !g_scenario.economyMessagesOff[1] &&
-           !g_worldOptions.stockSplitsQuiet;
+           scenarioRule(kStockSplitNewsRule);
 }
 
 // Only the local chairman playing alone reads it in the newspaper; everyone else on the status line.
