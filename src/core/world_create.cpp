@@ -236,14 +236,16 @@ void resetGameOptions(uint32_t first, uint8_t campaignByte) {
 namespace {
 // A game start seats the roster by the set-up record's player slots, last to first: a slot not in use
 // takes its player out of the game; a used one seats a human when it names a seat, shows the player's
-// company on the machine whose seat it is, takes the seat's network player, and gives the player the
-// portrait and name of his name-table row (in a game of several seats, the name the seat chose).
+// company on the machine whose seat it is, takes the seat's network player, gives the player the
+// portrait and both names of his name-table row (in a game of several seats, the names the seat chose)
+// and drops what he had pending from the map. Every player's four counters start at 0.
 void seatRosterFromSetup() {
     const bool networked = getSeatCount() >= 2;
     const int32_t ownSeat = getLocalSeatIndex();
     for (int32_t n = getPlayerCount() - 1; n >= 0; --n) {
         Player* player = getRosterPlayer(n);
         if (!player) continue;
+        std::memset(player->cleared1332, 0, sizeof player->cleared1332); // the four per-player counters
         const uint8_t* slot = n < int32_t(std::size(g_gameSetup.slots)) ? g_gameSetup.slots[n] : nullptr;
         if (!slot || !(slot[3] & kSlotInUse)) {
             Player::remove(player);
@@ -256,8 +258,11 @@ void seatRosterFromSetup() {
         player->netPlayerId = row ? row->playerId : 0;
         const PlayerNameRow& names = g_playerNames[slot[0] < std::size(g_playerNames) ? slot[0] : 0];
         if (names.portrait >= 0) player->portrait = static_cast<uint8_t>(names.portrait);
-        const char* name = networked && row ? row->name : names.name;
-        copyStringN(player->name, name, sizeof player->name - 1);
+        copyStringN(player->name, networked && row ? row->name : names.name, sizeof player->name - 1);
+        copyStringN(player->biography, networked && row ? row->profileText : names.secondName,
+                    sizeof player->biography - 1);
+        player->marginDeadline = 0;
+        player->lastFailedVoteTime = 0;
     }
 }
 } // namespace

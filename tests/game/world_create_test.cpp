@@ -1,6 +1,7 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "core/services/net.h"
+#include "economy/condition_language.h"
 #include "world_fixture.h"
 
 #include <cstring>
@@ -164,6 +165,52 @@ TEST_F(WorldTest, AGameStartSeatsTheRosterByTheSetUpSlots) {
     EXPECT_EQ(g_shownPlayerId, int32_t(ids[0])); // the own seat's company is shown
     EXPECT_EQ(+getPlayer(ids[2])->active, 0u); // a slot not in use leaves the game
     EXPECT_EQ(+computer->active, 1u);
+}
+
+// A start gives every seated player both names of his seat (the name-table row's alone, or what the
+// seat chose in a game of several seats) and clears what the map's players held over: a running margin
+// call, the wait after a failed vote, and the four per-player counters, a removed player's too.
+TEST_F(WorldTest, AGameStartGivesEachSeatBothNamesAndClearsWhatThePlayersHeldOver) {
+    struct Case {
+        int32_t seats;
+        const char *name, *biography;
+    } cases[] = {{0, "Ada Quill", "Row biography"}, {2, "Seat Ada", "Seat biography"}};
+    for (const Case& k : cases) {
+        createNewWorld(16, 12);
+        g_playerNames[2] = PlayerNameRow{12, "Ada Quill", "Row biography"};
+        NetPlayerRow row{};
+        row.playerId = 7;
+        std::strcpy(row.name, "Seat Ada");
+        std::strcpy(row.profileText, "Seat biography");
+        g_netPlayerRows = {row, NetPlayerRow{}};
+        g_netPlayerCount = k.seats;
+        uint32_t ids[2];
+        for (uint32_t& id : ids) {
+            id = addPlayer();
+            addRosterPlayer(id);
+            Player* p = getPlayer(id);
+            std::strcpy(p->biography, "Old biography");
+            p->marginDeadline = 999;
+            p->lastFailedVoteTime = 888;
+            for (int32_t i = 0; i < 4; ++i)
+                setPlayerVariable(p, i, 10 + i);
+        }
+        g_gameSetup = GameSetupRecord{};
+        const uint8_t slots[2][4] = {{2, 0, 255, 1}, {3, 255, 0, 0}};
+        std::memcpy(g_gameSetup.slots, slots, sizeof slots);
+        setUpScenarioRoster();
+        const Player* seated = getPlayer(ids[0]);
+        EXPECT_STREQ(seated->name, k.name) << k.seats;
+        EXPECT_STREQ(seated->biography, k.biography) << k.seats;
+        EXPECT_EQ(+seated->marginDeadline, 0u) << k.seats;
+        EXPECT_EQ(+seated->lastFailedVoteTime, 0u) << k.seats;
+        EXPECT_EQ(+getPlayer(ids[1])->active, 0u);
+        for (uint32_t id : ids)
+            for (int32_t i = 0; i < 4; ++i)
+                EXPECT_EQ(playerVariable(getPlayer(id), i), 0) << k.seats << " player " << id << " counter " << i;
+    }
+    g_netPlayerCount = 0;
+    g_netPlayerRows.clear();
 }
 
 TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
