@@ -188,6 +188,7 @@ void addGeneral(EffectPercentages& set, int i, int32_t p) {
 struct Application {
     bool generalApplied = false;
     bool rebuildSupply = false;
+    bool refreshCompany = false;
 };
 
 void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Application& a) {
@@ -311,6 +312,7 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
         addGeneral(g_gameState.effects, i, p);
     a.generalApplied = true;
     if ((i >= 127 && i <= 188) || (i >= 305 && i <= 308)) a.rebuildSupply = true;
+    if (i >= 193 && i <= 232) a.refreshCompany = true;
 }
 
 // Effects whose own rule has no opposite (removals, retirements, profiles, trains, the local seat) are
@@ -323,7 +325,6 @@ void queueTemporaryEvent(const EventRecord* e, const int8_t* set, const LoopMemb
     EventRecord undo;
     EventTexts unused;
     EventRecord::init(&undo, &unused);
-    undo.trigger = e->trigger;
     undo.dated = 1;
     undo.datedCompany = m.company;
     undo.datedPlayer = m.player;
@@ -383,6 +384,11 @@ void applyEvent(uint32_t id, EventRecord* e, const EventTexts* texts, const Loop
     if (a.rebuildSupply && g_stationTable)
         for (uint32_t s = g_stationTable->firstId(); s; s = g_stationTable->nextId(s))
             Station::recomputeCargoSupplyDemand(getStation(s));
+    // As a change of the economy refreshes every company: the value per share afresh, the price committed.
+    if (Company* c = a.refreshCompany ? liveCompany(m.company) : nullptr) {
+        c->valueCacheTime = 0;
+        Company::sharePrice(c, 0, 1);
+    }
     if (!e->permanentEffects && a.generalApplied) queueTemporaryEvent(e, set, m);
 }
 

@@ -298,6 +298,37 @@ TEST_F(EventTest, TemporaryEffectsReverseAfterTheirMonths) {
     EXPECT_EQ(int32_t(g_gameState.worldVariables[0]), 9);
 }
 
+// The undo of a temporary effect is a new month-end event (trigger kind 2), whatever the kind of the
+// event that applied the effect.
+TEST_F(EventTest, ATemporaryEffectIsUndoneAtTheEndOfAMonth) {
+    const uint32_t id = addEvent("1", 3);
+    getEvent(id)->permanentEffects = 0;
+    getEvent(id)->temporaryMonths = 1;
+    getEvent(id)->effects1[15] = 10;
+    runEventsForTrigger(3);
+    ASSERT_EQ(recordCount(g_eventTable), 2);
+    const EventRecord* undo = getEvent(g_eventTable->nextId(id));
+    EXPECT_EQ(+undo->trigger, 2u);
+    EXPECT_EQ(+undo->firesOnce, 1u);
+    setMonth(2);
+    runEventsForTrigger(3); // the month's start: the source has fired, the undo is not of this kind
+    EXPECT_EQ(g_gameState.effects.p[15], 10);
+    runEventsForTrigger(2);
+    EXPECT_EQ(g_gameState.effects.p[15], 0);
+}
+
+// A manager's effect (193 to 232) refreshes the company at once: its share price is committed anew.
+TEST_F(EventTest, ManagerEffectsRefreshTheCompany) {
+    const uint32_t company = foundCompany();
+    getCompany(company)->price = 1.0f;
+    const uint32_t id = addEvent("CompanyId > 0");
+    getEvent(id)->effects1[200] = 5;
+    runEventsForTrigger(2);
+    EXPECT_EQ(getCompany(company)->effects.p[200], 5);
+    EXPECT_FLOAT_EQ(+getCompany(company)->price, float(Company::quoteSharePrice(getCompany(company), 0)));
+    EXPECT_NE(+getCompany(company)->price, 1.0f);
+}
+
 // Mode 2 asks with messages 2 and 3 on its buttons; the second button applies the second set.
 TEST_F(EventTest, TheChoicesSecondButtonSelectsTheSecondSet) {
     const uint32_t id = addEvent("1");
