@@ -20,6 +20,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "railway/station.h"
 #include "railway/territory.h"
 #include "railway/train.h"
 
@@ -156,7 +157,7 @@ std::string fillPlaceholders(std::string text, const LoopMember& m, int32_t resu
     replaceAll(text, "(COMPANY)", company);
     replaceAll(text, "(GESELLSCHAFT)", company);
     replaceAll(text, "(TERRITORY)", t ? std::string(t->name, strnlen(t->name, sizeof t->name)) : getText(kNoTerritoryText));
-    replaceAll(text, "(NUMBER_OF_STATIONS_VISITED)", "0"); // stations keep no visited mark yet
+    replaceAll(text, "(NUMBER_OF_STATIONS_VISITED)", std::to_string(countLiveStationsWithFlag()));
     replaceAll(text, "(TRIGGER_MONEY)", money);
     replaceAll(text, "(TRIGGER_TF)", getText(result ? kConditionTrueText : kConditionFalseText));
     replaceAll(text, "(TRIGGER)", std::to_string(result));

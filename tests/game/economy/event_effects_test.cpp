@@ -359,6 +359,21 @@ TEST_F(EventTest, TextEventsWriteIntoTheAskingWindowsText) {
     EXPECT_EQ(text, "|Year no|Now 1");
 }
 
+// "(NUMBER_OF_STATIONS_VISITED)" counts the live stations a train has served.
+TEST_F(EventTest, TheVisitedStationsPlaceholderTakesTheCount) {
+    const uint32_t company = foundCompany();
+    for (const int32_t served : {1, 1, 0})
+        getStation(addStation(company, 1, 1))->served = uint8_t(served);
+    const uint32_t removed = addStation(company, 2, 2);
+    getStation(removed)->served = 1;
+    getStation(removed)->deleted = 1;
+    const uint32_t id = addEvent("1", 7);
+    eventTexts(id).messages[0] = "Visited (NUMBER_OF_STATIONS_VISITED)";
+    std::string text;
+    runTextEvents(text);
+    EXPECT_EQ(text, "|Visited 2");
+}
+
 // Two machines of one game run the same events with different local players: what the events leave in
 // the world hashes the same; only each machine's messages and outcome differ.
 TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
