@@ -349,12 +349,13 @@ void appendTemporaryEvents() {
         }
 }
 
-// Steps 5 to 8 for one member whose condition gave result.
+// Steps 5 to 8 for one member whose condition gave result. firedBefore: the event had fired before this
+// evaluation began, so a fire-once event reaches every member whose condition holds when it first fires.
 void applyEvent(uint32_t id, EventRecord* e, const EventTexts* texts, const LoopMember& m, int32_t result,
-                bool& delivered) {
+                bool firedBefore, bool& delivered) {
     const bool applies = result != 0 || (e->trigger == 7 && e->textEventApplies);
     if (!applies) return;
-    if (e->firesOnce && hasFired(id, e) && e->trigger != 6 && e->trigger != 7) return;
+    if (e->firesOnce && firedBefore && e->trigger != 6 && e->trigger != 7) return;
 
     const int8_t* set = e->effects1;
     const std::string message = fillPlaceholders(texts->messages[0], m, result);
@@ -408,6 +409,7 @@ bool evaluateMembers(uint32_t id, EventRecord* event, const EventTexts* texts, i
     }
     clearTerritoryLoadsValue();
     bool delivered = false;
+    const bool firedBefore = apply && hasFired(id, event);
     for (const LoopMember& m : loopMembers(event)) {
         if (event->dated) {
             result = datedEventHolds(event, m);
@@ -415,7 +417,7 @@ bool evaluateMembers(uint32_t id, EventRecord* event, const EventTexts* texts, i
                                             message, result)) {
             return false;
         }
-        if (apply) applyEvent(id, event, texts, m, result, delivered);
+        if (apply) applyEvent(id, event, texts, m, result, firedBefore, delivered);
     }
     return true;
 }

@@ -11,13 +11,19 @@
 #include "core/services/net.h"
 #include "core/world_hash.h"
 #include "core/services/railway.h"
+#include "core/tables/fixed_tables.h"
 #include "core/world_tables.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/cargo_types.h"
 #include "railway/territory.h"
 #include "engine/random.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -415,6 +421,171 @@ TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
     EXPECT_EQ(one, two);
     EXPECT_TRUE(scenarioDecided());
     EXPECT_EQ(g_gameState.effects.p[12], 0); // the decided run stopped on both machines alike
+}
+
+// The effects with rules of their own, each on a fresh world: a human chairman (this machine's) of the
+// one company, a computer player, a territory under every cell, a train and the company's station and
+// track. A percentage of -100 stands for the condition's result (41 here) where the rule says so.
+TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
+    struct World {
+        uint32_t human, computer, company, territory, train, building, station;
+        double cash; // the company's, once its station and track are built
+        Company* c() const { return getCompany(company); }
+        Territory* t() const { return getTerritory(territory); }
+        std::array<uint8_t, 4> switches() const {
+            const Territory* x = t();
+            return {x->settingFlags[0], x->settingFlags[1], x->settingFlags[2], x->settingFlags[3]};
+        }
+    };
+    using Step = std::function<void(World&)>;
+    const Step none = [](World&) {};
+    const char* const perCompany = "CompanyId * 0 + 41";
+    const char* const perPlayer = "PlayerId * 0 + 41";
+    const char* const perTerritory = "TerritoryId * 0 + 41";
+    const char* const companyInTerritory = "CompanyId > 0 AND TerritoryId > 0";
+    const struct Case {
+        int effect;
+        int8_t p;
+        const char* condition;
+        Step setup, check;
+    } cases[] = {
+        {5, 3, perCompany, none, [](World& w) { EXPECT_EQ(+w.c()->ledger[4], 3000.0); }},
+        {5, 20, perCompany, none, [](World& w) { EXPECT_EQ(+w.c()->balance[kCashItem], w.cash + 110000.0); }},
+        {6, -2, perPlayer, none,
+         [](World& w) {
+             EXPECT_EQ(+getPlayer(w.human)->cash, 98000.0);
+             EXPECT_EQ(+getPlayer(w.computer)->cash, 98000.0);
+         }},
+        {7, 3, "1", [](World&) { setInterestLevel(2); },
+         [](World&) { EXPECT_EQ(+g_gameState.interestLevel, 4); }},
+        {7, -1, "1", [](World&) { setInterestLevel(2); },
+         [](World&) { EXPECT_EQ(+g_gameState.interestLevel, 1); }},
+        {50, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 15); }},
+        {50, -1, companyInTerritory, [](World& w) { w.c()->territories[w.territory].access = 15; },
+         [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 0); }},
+        {51, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 2); }},
+        {52, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 1); }},
+        {53, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 8); }},
+        {54, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 4); }},
+        {189, 1, perCompany, none,
+         [](World& w) {
+             EXPECT_EQ(getCompanyCount(), 0);
+             EXPECT_EQ(Company::activeSlot(w.c()), -1);
+             EXPECT_EQ(+getStation(w.station)->owner, w.company) << "its property stays its own";
+         }},
+        {190, 1, perPlayer, none,
+         [](World& w) {
+             EXPECT_EQ(+getPlayer(w.computer)->active, 0u);
+             EXPECT_EQ(+getPlayer(w.human)->active, 1u) << "a human is not retired";
+         }},
+        {191, 1, "PlayerId = 2", none, [](World& w) { EXPECT_EQ(g_localPlayerId, int32_t(w.computer)); }},
+        {192, 12, "PlayerId = 2", none,
+         [](World& w) {
+             EXPECT_EQ(+getPlayer(w.computer)->profile, 12);
+             EXPECT_STREQ(getPlayer(w.computer)->name, getText(kChairmanProfiles[12].nameText));
+             EXPECT_EQ(+getPlayer(w.human)->profile, 0);
+         }},
+        {235, 1, "1", none, [](World& w) { EXPECT_FALSE(isLiveRecord(g_trainTable, w.train)); }},
+        {235, 9, "1", none, [](World& w) { EXPECT_TRUE(isLiveRecord(g_trainTable, w.train)); }},
+        {236, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 1, 1, 1})); }},
+        {237, -1, perTerritory, [](World& w) { std::memset(w.t()->settingFlags, 1, 4); },
+         [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 0, 1, 1})); }},
+        {238, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 0, 0, 0})); }},
+        {239, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{0, 0, 1, 0})); }},
+        {240, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{0, 0, 0, 1})); }},
+        {249, 7, perCompany, none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 0), 7); }},
+        {252, -100, perCompany, none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 3), 41); }},
+        {256, 5, perCompany, [](World& w) { setCompanyVariable(w.c(), 3, 10); },
+         [](World& w) { EXPECT_EQ(companyVariable(w.c(), 3), 15); }},
+        {257, -100, perPlayer, none,
+         [](World& w) {
+             EXPECT_EQ(playerVariable(getPlayer(w.human), 0), 41);
+             EXPECT_EQ(playerVariable(getPlayer(w.computer), 0), 41);
+         }},
+        {264, 2, perPlayer, [](World& w) { setPlayerVariable(getPlayer(w.human), 3, -5); },
+         [](World& w) { EXPECT_EQ(playerVariable(getPlayer(w.human), 3), -3); }},
+        {265, 9, perTerritory, none, [](World& w) { EXPECT_EQ(territoryVariable(w.t(), 0), 9); }},
+        {272, -100, perTerritory, [](World& w) { setTerritoryVariable(w.t(), 3, 1); },
+         [](World& w) { EXPECT_EQ(territoryVariable(w.t(), 3), 42); }},
+        {249, 7, "1", none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 0), 0) << "no company in the loop"; }},
+        {297, 3, perCompany, [](World& w) { w.c()->trackAllowance = 10; },
+         [](World& w) { EXPECT_EQ(+w.c()->trackAllowance, 13); }},
+        {297, -100, perCompany, [](World& w) { w.c()->trackAllowance = 10; },
+         [](World& w) { EXPECT_EQ(+w.c()->trackAllowance, 51); }},
+        {298, 20, perCompany, [](World& w) { w.c()->trackAllowance = 10; },
+         [](World& w) { EXPECT_EQ(+w.c()->trackAllowance, 110); }},
+        {300, 1, companyInTerritory, none, [](World&) { EXPECT_EQ(+cellAt(20, 20)->trackPiece, 0); }},
+        {302, 1, companyInTerritory, none,
+         [](World& w) {
+             EXPECT_TRUE(getBuilding(w.building)->deleted);
+             EXPECT_FALSE(isLiveRecord(g_stationTable, w.station));
+         }},
+        {299, 1, companyInTerritory, none,
+         [](World& w) {
+             EXPECT_EQ(+cellAt(20, 20)->trackPiece, 0);
+             EXPECT_FALSE(isLiveRecord(g_stationTable, w.station));
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("effect " + std::to_string(k.effect) + " at " + std::to_string(k.p));
+        createNewWorld(48, 48);
+        prepareCargoTypes();
+        clearEventTexts();
+        resetLocalEventState();
+        World w{};
+        w.human = joinPlayer(true);
+        w.computer = joinPlayer(false);
+        ASSERT_EQ(w.computer, 2u);
+        g_localPlayerId = int32_t(w.human);
+        w.company = foundCompany(10000, 50.0f, 1.0e6, w.human);
+        w.territory = addTerritory();
+        ASSERT_EQ(w.territory, 1u) << "the territory every cell starts in";
+        w.train = addTrain(1);
+        ASSERT_EQ(w.train, 1u);
+        getTrain(w.train)->owner = int32_t(w.company);
+        w.building = createBuilding(2, 2, stationTypeRow(0, 0), 0, int32_t(w.company), 0, -1);
+        ASSERT_NE(w.building, 0u);
+        w.station = getBuilding(w.building)->station;
+        MapCell::addTrackPiece(cellAt(20, 20), 0x11, 0, false, w.company, true);
+        w.cash = w.c()->balance[kCashItem];
+        k.setup(w);
+        const uint32_t id = addEvent(k.condition);
+        getEvent(id)->effects1[k.effect] = k.p;
+        runEventsForTrigger(2);
+        k.check(w);
+    }
+    g_localPlayerId = 0;
+}
+
+// The editor's check names each effect of the sets that needs a loop the event does not run; the
+// second set counts only for a choice (message mode 2).
+TEST_F(EventTest, TheScopeCheckNamesEffectsOutsideTheEventsLoops) {
+    useTexts("2204 \"company: %1\"\n2205 \"player: %1\"\n2206 \"territory: %1\"\n");
+    const auto checked = [&](const EventRecord& e) {
+        log.clear();
+        checkEventEffectScopes(&e);
+        std::vector<std::string> lines = log;
+        return lines;
+    };
+    EventRecord e;
+    EventTexts texts;
+    EventRecord::init(&e, &texts);
+    e.effects1[5] = 3;   // needs a company
+    e.effects1[6] = -2;  // needs a player
+    e.effects1[238] = 1; // needs a territory
+    e.effects2[5] = 1;
+    const std::string five = std::string(getText(kEffectTypes[5].text)) + " 3";
+    const std::string six = std::string(getText(kEffectTypes[6].text)) + " -2";
+    const std::string territory = std::string(getText(kEffectTypes[238].text)) + " 1";
+    EXPECT_EQ(checked(e), (std::vector<std::string>{"showMessageBox company: " + five, "showMessageBox player: " + six,
+                                                    "showMessageBox territory: " + territory}));
+    e.oncePerCompany = e.oncePerPlayer = e.oncePerTerritory = 1;
+    EXPECT_TRUE(checked(e).empty());
+    e.oncePerCompany = 0;
+    e.messageMode = 2;
+    const std::string second = std::string(getText(kEffectTypes[5].text)) + " 1";
+    EXPECT_EQ(checked(e), (std::vector<std::string>{"showMessageBox company: " + five,
+                                                    "showMessageBox company: " + second}));
 }
 
 // The clearing effects in the kit's coal world (track, two stations, a train, the mine): each takes away
