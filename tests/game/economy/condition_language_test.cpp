@@ -1,4 +1,4 @@
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "economy/condition_language.h"
 #include "mapview/terrain_tiles.h"
 #include "economy_fixture.h"
