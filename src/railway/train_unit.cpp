@@ -156,8 +156,7 @@ int32_t TrainUnit::laneFor(int32_t x, int32_t y, int32_t direction) {
     const MapCell* cell = cellAt(x, y);
     const TrackPiece* piece = cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
     if (!piece || !(piece->flags35 & 1)) return 0;
-    const int32_t d = direction & 7;
-    return d == 0 || d >= 5 ? 2 : 1;
+    return kDoubleTrackLane[direction & 7];
 }
 
 // The piece's grade (per mille), climbing when the exit edge stands higher than the entry edge.
@@ -184,7 +183,7 @@ bool TrainUnit::isTrackFree(TrainUnit* unit) {
     if (!p.allocated || unit->slot == p.head) return false;
     const size_t next = size_t((unit->slot + 1) % kTrainPathSlots);
     MapCell* cell = cellAt(p.x[next], p.y[next]);
-    return cell && !MapCell::trackPieceForTrain(cell, unit->train, p.backDir[next], p.forwardDir[next]);
+    return cell && !MapCell::mustTrainWait(cell, unit->train, p.backDir[next], p.forwardDir[next]);
 }
 
 TrackPiece* TrainUnit::trackPieceAhead(const TrainUnit* unit) {
@@ -341,8 +340,8 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
     if (lead) {
         MapCell* cell = cellAt(nx, ny);
         unit->checkX = int16_t(nx), unit->checkY = int16_t(ny);
-        if (!cell || MapCell::trackPieceForTrain(cell, uint32_t(train->id), p.backDir[size_t(next)],
-                                                 p.forwardDir[size_t(next)], unit->ghost != 0)) {
+        if (!cell || MapCell::mustTrainWait(cell, uint32_t(train->id), p.backDir[size_t(next)],
+                                            p.forwardDir[size_t(next)], unit->ghost != 0)) {
             if (!unit->ghost) Train::setState(train, 1, 1, kHaltBlocked);
             return false;
         }
