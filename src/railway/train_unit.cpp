@@ -5,6 +5,7 @@
 #include "core/map_grid.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "engine/hooks.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "railway/map_effects.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr uint8_t kTrainCarriesCargo17 = 0x20; // train flags bit 5
+// Older peers keep a unit's arrival mark as it steps on.
+constexpr int32_t kArrivalMarkClearedFrom = 9005;
 
 // Under the special-cargo rule a passing train marks a station that has not yet given up cargo 17, when
 // it carries that cargo or the station has received it. Track beside a marked station is tinted, so
@@ -419,7 +422,7 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
         }
         train = trainOf(unit);
         unit->stepLength = unitStepLength(unit, p, unit->slot);
-        unit->arrived = 0;
+        if (getSessionMinimumVersion() >= kArrivalMarkClearedFrom) unit->arrived = 0;
         d -= rest;
         moved += rest;
         unit->offset = 0;
