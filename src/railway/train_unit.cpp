@@ -152,7 +152,8 @@ void puffAlongTheWay(TrainUnit* unit, const Train* train, int64_t d) {
 uint32_t TrainUnit::weightValue(const TrainUnit* unit) {
     if (!isCarTypeRow(unit->carType)) return 0;
     const CarType& car = g_carTypes[unit->carType];
-    return unit->load ? car.loadedWeight : car.emptyWeight;
+    // Under the fixed-load rule every car counts as full.
+    return unit->load || g_worldOptions.fixedLoadRule ? car.loadedWeight : car.emptyWeight;
 }
 
 int32_t TrainUnit::laneFor(int32_t x, int32_t y, int32_t direction) {

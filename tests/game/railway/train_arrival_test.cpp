@@ -247,6 +247,59 @@ TEST_F(ArrivalTest, TheConsistKeepsMatchingCarsAndLosesLoadsThatFindNone) {
     if (findEngineModel(kCargoDining) && findEngineModel(kCargoCaboose)) EXPECT_EQ(t()->flags & 3, 3);
 }
 
+// A car weighs its loaded weight when it carries a load or when the fixed-load rule holds (every car
+// counts as full), else its empty weight; the train's weight is the sum.
+TEST_F(ArrivalTest, ACarWeighsItsLoadedWeightWhenFullOrUnderTheFixedLoadRule) {
+    const uint32_t coal = car(kCoal);
+    const CarType& type = g_carTypes[getTrainCar(coal)->carType];
+    ASSERT_NE(type.emptyWeight, type.loadedWeight);
+    const uint32_t held = load(coal, a);
+    struct Case {
+        bool fixedLoad, loaded, heavy;
+    };
+    for (const Case k : {Case{false, false, false}, Case{false, true, true}, Case{true, false, true},
+                         Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "fixed load " << k.fixedLoad << " loaded " << k.loaded);
+        g_worldOptions.fixedLoadRule = k.fixedLoad;
+        getTrainCar(coal)->load = k.loaded ? held : 0;
+        const uint32_t weight = k.heavy ? type.loadedWeight : type.emptyWeight;
+        EXPECT_EQ(TrainCar::weightValue(getTrainCar(coal)), weight);
+        recomputeTrainLoad(t());
+        EXPECT_EQ(uint32_t{t()->totalWeight}, g_engineTypes[kAmerican].weight + weight);
+        EXPECT_EQ(int32_t{t()->cargoWeight}, int32_t(weight));
+    }
+}
+
+// A later stop takes a cargo when its station (not the station of this stop) demands it and, under
+// the demand-price setting, its demand level there is above 0.
+TEST_F(ArrivalTest, ALaterStopTakesACargoItDemandsAtADemandLevelAboveZero) {
+    stop(a, 0);
+    stop(b, 0);
+    ASSERT_EQ(+t()->nextStop, 0);
+    struct Case {
+        const char* what;
+        bool here, later, demandPrice;
+        uint8_t level;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"the later stop demands it", false, true, false, 0, true},
+        {"nobody demands it", false, false, false, 9, false},
+        {"only this stop demands it", true, false, false, 9, false},
+        {"demand levels count: above 0", false, true, true, 1, true},
+        {"demand levels count: 0", false, true, true, 0, false},
+        {"demand levels count, but it is not demanded", false, false, true, 9, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        getStation(a)->demanded[kCoal] = k.here;
+        getStation(b)->demanded[kCoal] = k.later;
+        getStation(b)->priceLevel[kCoal] = k.level;
+        g_worldOptions.demandPrice = k.demandPrice;
+        EXPECT_EQ(laterStopAccepts(t(), kCoal), k.takes);
+    }
+}
+
 TEST_F(ArrivalTest, StatisticsAddressTheYearsAndBookEveryAmountToTheLedger) {
     Train* tr = t();
     recordTrainStatistic(tr, kTrainFreightRevenue, 500);
