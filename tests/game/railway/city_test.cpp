@@ -119,6 +119,20 @@ TEST_F(CityTest, AStationBuiltNearACityTakesItsNameAndArtStyle) {
     EXPECT_EQ(+getBuilding(b)->artStyle, 3);
 }
 
+// A station built near a city puts off the city's review, before which it loses no buildings, to
+// five years on; a station that no city claims changes no city.
+TEST_F(CityTest, AStationNearACityPutsOffItsReviewForFiveYears) {
+    const uint32_t id = createCityAt(20, 20);
+    const uint32_t company = addCompany();
+    getCompany(company)->balance[0] = 1e7;
+    g_gameState.minuteCounter = 5000;
+    ASSERT_NE(createBuilding(22, 22, stationTypeRow(0, 0), 0, int32_t(company), 0, -1), 0u);
+    EXPECT_EQ(+getCity(id)->nextReview, 5000u + 2419200u);
+    getCity(id)->nextReview = 7;
+    ASSERT_NE(createBuilding(40, 40, stationTypeRow(0, 0), 0, int32_t(company), 0, -1), 0u);
+    EXPECT_EQ(+getCity(id)->nextReview, 7u) << "too far for the city's claim";
+}
+
 TEST_F(CityTest, AResetCityWaitsFourYearsAndDropsItsOffer) {
     const uint32_t id = createCityAt(20, 20);
     City* c = getCity(id);
