@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -361,6 +362,34 @@ TEST_F(TrainTest, AStepClearsTheArrivalMarkFromVersion9005) {
         ASSERT_NE(+lead(id)->x, x) << "the engine stepped on";
         ASSERT_EQ(+getTrain(id)->nextStop, 1) << "no stop reached on the way";
         EXPECT_EQ(+lead(id)->arrived, v >= 9005 ? 0 : 1);
+        deleteTrain(id);
+    }
+}
+
+// On double track a train heading east runs on lane 2 and heading west on lane 1, so trains meeting
+// there pass each other; on single track there are no lanes.
+TEST_F(TrainTest, EachWayOnDoubleTrackHasItsLane) {
+    lay({1, 5}, {14, 5});
+    for (const bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled ? "double track" : "single track");
+        if (doubled)
+            for (int32_t x = 1; x <= 14; ++x)
+                MapCell::setTrackFlag(cellAt(x, 5), 1);
+        const uint32_t id = trainBetween({1, 5}, {14, 5});
+        release(id);
+        std::set<int32_t> east, west;
+        for (int32_t h = 0; h < 24 * 60; ++h) {
+            runHours(1);
+            const TrainUnit* u = lead(id);
+            if (!u->onMap || u->x < 3 || u->x > 12) continue;
+            (u->fwdDir == 2 ? east : west).insert(u->lane);
+            EXPECT_EQ(+TrainCar::laneFor(u->x, u->y, u->backDir), +u->lane);
+        }
+        EXPECT_EQ(east, (std::set<int32_t>{doubled ? 2 : 0}));
+        EXPECT_EQ(west, (std::set<int32_t>{doubled ? 1 : 0}));
+        constexpr int32_t kLaneByBackDirection[8] = {2, 1, 1, 1, 1, 2, 2, 2};
+        for (int32_t d = 0; d < 8; ++d)
+            EXPECT_EQ(TrainCar::laneFor(5, 5, d), doubled ? kLaneByBackDirection[d] : 0) << d;
         deleteTrain(id);
     }
 }
