@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
-#include "core/calendar.h"
-#include "core/map_grid.h"
-#include "core/messages.h"
+#include "sim/calendar.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
 #include "core/services/railway.h"
 #include "engine/format.h"
 #include "engine/language.h"
