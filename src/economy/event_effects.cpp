@@ -255,7 +255,7 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
         }
         return;
     case 233:
-        if (t && value > 0) floodTerritoryFromLowestCell(m.territory, value);
+        if (t && value > 0) Territory::floodFromLowestCell(m.territory, value);
         return;
     case 235:
         if (p > 0 && isLiveRecord(g_trainTable, uint32_t(p))) deleteTrain(uint32_t(p));

@@ -29,6 +29,7 @@ namespace {
 constexpr uint8_t kCellStationBit = 0x02; // MapCell::flags6
 constexpr uint8_t kTileRiver = 0x01;
 constexpr uint8_t kDecorated = 0x04; // MapCell::flags6
+constexpr uint32_t kNewStationSparesCity = 2419200; // game minutes (five years) the city loses no buildings
 constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
@@ -152,6 +153,8 @@ void Station::construct(Station* s, uint32_t id, uint32_t building, int32_t size
         if (c->homeStation == 0) c->homeStation = id;
         ++c->stationCount;
     }
+    if (isLiveRecord(g_cityTable, s->city))
+        getCity(s->city)->nextReview = g_gameState.minuteCounter + kNewStationSparesCity;
     s->shareCount = 1;
     rebuildStationGroups();
 }

@@ -161,7 +161,7 @@ bool lowestTerritoryCell(uint32_t tid, int32_t* outX, int32_t* outY, int32_t* ou
     return found;
 }
 
-void floodTerritoryFromLowestCell(uint32_t tid, int32_t level) {
+void Territory::floodFromLowestCell(uint32_t tid, int32_t level) {
     if (!territoryById(tid)) return;
     showTimedStatusText(getText(3392), true, 3000);
     if (g_cursorManager) g_cursorManager->beginBusy();

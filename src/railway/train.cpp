@@ -114,6 +114,8 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     std::memset(static_cast<void*>(train), 0, sizeof *train);
     train->beingBuilt = 1;
     train->id = int32_t(id);
+    static_assert(sizeof gs.newTrainName == sizeof train->name);
+    std::memcpy(train->name, gs.newTrainName, strnlen(gs.newTrainName, sizeof train->name - 1));
     train->yearBought = train->serviceYear = gs.date.year;
     train->territory = 1;
     train->supply[0] = train->supply[1] = train->supply[2] = 100.0f;

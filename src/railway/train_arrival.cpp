@@ -120,7 +120,8 @@ bool laterStopAccepts(const Train* train, int32_t cargo) {
     const uint16_t hereStation = here && !(here->flags & kStopWaypoint) ? here->station : 0;
     for (const TrainRouteStop& stop : stops) {
         if ((stop.flags & kStopWaypoint) || stop.station == hereStation) continue;
-        if (const Station* s = liveStation(stop.station); s && s->demanded[cargo]) return true;
+        const Station* s = liveStation(stop.station);
+        if (s && s->demanded[cargo] && (!g_worldOptions.demandPrice || s->priceLevel[cargo] > 0)) return true;
     }
     return false;
 }

@@ -400,7 +400,7 @@ int32_t tryToDepart(Train* train) {
         }
         for (int32_t s : spanSlots(train->pathHead, train->pathTail)) {
             MapCell* cell = cellAt(p.x[size_t(s)], p.y[size_t(s)]);
-            if (cell && MapCell::trackPieceForTrain(cell, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)])) {
+            if (cell && MapCell::mustTrainWait(cell, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)])) {
                 Train::setState(train, 1, train->haltDetail, kHaltBlocked);
                 return 0;
             }
@@ -408,7 +408,7 @@ int32_t tryToDepart(Train* train) {
         if (train->haltDetail && train->pathHead != p.head) {
             const int32_t s = (train->pathHead + 1) % kTrainPathSlots;
             MapCell* cell = cellAt(p.x[size_t(s)], p.y[size_t(s)]);
-            if (cell && MapCell::trackPieceForTrain(cell, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)])) {
+            if (cell && MapCell::mustTrainWait(cell, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)])) {
                 Train::setState(train, 1, train->haltDetail, kHaltBlocked);
                 return 0;
             }

@@ -201,7 +201,14 @@ int32_t MapCell::contentSubtype(const MapCell* cell) {
     }
 }
 
-int32_t MapCell::trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b, bool testOnly) {
+int32_t MapCell::mustTrainWait(MapCell* cell, uint32_t trainId, int32_t a, int32_t b, bool testOnly) {
+    const TrackPiece* piece = pieceOf(cell);
+    const int32_t lane = piece && (piece->flags35 & 1) ? kDoubleTrackLane[a & 7] : 0;
+    return testRightOfWay(cell, lane, trainId, a, b, testOnly);
+}
+
+int32_t MapCell::testRightOfWay(MapCell* cell, int32_t, uint32_t trainId, int32_t a, int32_t b,
+                                bool testOnly) {
     TrackPiece* piece = pieceOf(cell);
     if (!piece) return 0;
     const Train* entering = isLiveRecord(g_trainTable, trainId) ? getTrain(trainId) : nullptr;

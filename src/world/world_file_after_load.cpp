@@ -206,7 +206,7 @@ void commitWorld(StagedWorld& s) {
     markStationCells();
     if (uint16_t first = g_trainTable->firstId()) {
         const std::vector<TrainRouteStop>& stops = trainStops(getTrain(first));
-        if (!stops.empty()) std::memcpy(gs.firstTrainStop, stops.data(), sizeof gs.firstTrainStop);
+        if (!stops.empty()) std::memcpy(gs.defaultStop, stops.data(), sizeof gs.defaultStop);
     }
     applyScenarioCorrections();
     if (s.version < 9028)

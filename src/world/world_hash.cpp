@@ -48,12 +48,12 @@ uint64_t computeWorldHash() {
     ScenarioBlock scenario = g_scenario;
     scenario.checksum = 0;
     h.add(&scenario, sizeof scenario);
-    // The unread-news flag is this machine's, like the news items themselves. The first train's first
-    // stop is copied in by a load, so like the checksum it belongs to the file read, not to the world:
+    // The unread-news flag is this machine's, like the news items themselves. The default stop is the
+    // first train's first stop copied in by a load, so like the checksum it belongs to the file read:
     // a game saved in mid-run and read back hashes as the one that ran on.
     GameStateBlock shared = g_gameState;
     shared.unreadNews = 0;
-    std::memset(shared.firstTrainStop, 0, sizeof shared.firstTrainStop);
+    std::memset(shared.defaultStop, 0, sizeof shared.defaultStop);
     h.add(&shared, sizeof shared);
     h.addValue(getRandomSeed());
     h.addValue(g_mapWidth);

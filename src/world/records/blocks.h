@@ -197,7 +197,8 @@ struct GameStateBlock {
     // a saved world goes on with the same draws; both are 0 in memory outside the save and the load.
     uint8_t seedSaved;
     int32_t randomSeed;
-    uint8_t pad1806[12559];
+    char newTrainName[31]; // ours: the name the train buy window gives the next train it buys
+    uint8_t pad1837[12528];
     uint32_t yearlyCounters[3];
     uint8_t pad14377[97];
     // 14474..14480, set when the scenario begins: 0 margin buying, 1 short selling, 2 trading in
@@ -226,7 +227,9 @@ struct GameStateBlock {
     uint8_t computerFinance;
     uint32_t markedStations; // ours: stations passed under the special-cargo rule (passageMark set)
     uint8_t pad14694[192];
-    uint8_t firstTrainStop[14]; // the first route stop of the first train, copied after a load
+    // The default stop (a TrainRouteStop) a train's first stop copies under the fixed-load rule; a load
+    // fills it from the first route stop of the first train.
+    uint8_t defaultStop[14];
     uint32_t networkGame;       // the game was started with two or more seats
     uint8_t pad14904[60];
 };
@@ -251,12 +254,14 @@ static_assert(offsetof(GameStateBlock, worldGrowthFactor) == 628 &&
               offsetof(GameStateBlock, worldDeliveries) == 713);
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
 static_assert(offsetof(GameStateBlock, seedSaved) == 1801 && offsetof(GameStateBlock, randomSeed) == 1802);
+static_assert(offsetof(GameStateBlock, newTrainName) == 1806);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
 static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);
 static_assert(offsetof(GameStateBlock, banditTarget) == 14518);
 static_assert(offsetof(GameStateBlock, markedStations) == 14690 &&
-              offsetof(GameStateBlock, firstTrainStop) == 14886 && offsetof(GameStateBlock, networkGame) == 14900);
+              offsetof(GameStateBlock, defaultStop) == 14886 &&
+              offsetof(GameStateBlock, networkGame) == 14900);
 static_assert(offsetof(GameStateBlock, rewards) == 14522 && offsetof(GameStateBlock, banditLevel) == 14618);
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);

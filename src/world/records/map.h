@@ -19,10 +19,15 @@ struct MapCell {
     static bool isBlocked(const MapCell* cell);
     static bool isTrackReserved(const MapCell* cell);
     static int32_t contentSubtype(const MapCell* cell);
-    // 1 when another train's reservation pair on the cell's piece blocks the train entering by side a
-    // and leaving by b; a holder the train may push aside is halted instead.
-    // With testOnly a holder the train may push aside is not halted (a look-ahead asks).
-    static int32_t trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b, bool testOnly = false);
+    // 1 when the train entering by side a and leaving by b must wait for another train's reservation
+    // pair on the cell's piece; a holder the train may push aside is halted instead. With testOnly a
+    // holder the train may push aside is not halted (a look-ahead asks).
+    static int32_t mustTrainWait(MapCell* cell, uint32_t trainId, int32_t a, int32_t b,
+                                 bool testOnly = false);
+    // The right-of-way test itself. value is the double-track lane of side a (0 on single track), handed
+    // on by mustTrainWait; the test does not read it.
+    static int32_t testRightOfWay(MapCell* cell, int32_t value, uint32_t trainId, int32_t a, int32_t b,
+                                  bool testOnly = false);
     static void setTrackFlag(MapCell* cell, int32_t on);
     static void setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count);
     static void addTrackBits(MapCell* cell, uint8_t bits);
@@ -82,5 +87,9 @@ static_assert(offsetof(TrackPiece, slotTrain) == 7 && offsetof(TrackPiece, slotE
 static_assert(offsetof(TrackPiece, slotDirection) == 13 && offsetof(TrackPiece, structureType) == 17);
 static_assert(offsetof(TrackPiece, costUnits) == 21 && offsetof(TrackPiece, traffic) == 23);
 static_assert(offsetof(TrackPiece, flags35) == 35);
+
+// The lane a unit takes on a double-track piece by the side it came in from: 2 for sides 0 and 5 to 7,
+// 1 for sides 1 to 4.
+constexpr uint8_t kDoubleTrackLane[8] = {2, 1, 1, 1, 1, 2, 2, 2};
 
 #pragma pack(pop)

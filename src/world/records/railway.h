@@ -552,6 +552,9 @@ struct Territory {
 
     static void init(Territory* territory, uint32_t id);
     static void clearCount(Territory* territory);
+    // Floods the territory with water from its lowest cell up to level above that cell's mean height
+    // (railway/territory.cpp); a territory with no cells is left as it is.
+    static void floodFromLowestCell(uint32_t territory, int32_t level);
 };
 static_assert(sizeof(Territory) == 788);
 static_assert(offsetof(Territory, inUse) == 35 && offsetof(Territory, access) == 38 &&

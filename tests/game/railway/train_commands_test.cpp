@@ -355,7 +355,7 @@ TEST_F(TrainCommandsTest, AHigherPriorityPushesATrainOffAPair) {
         getTrain(occupant)->priority = c.theirs;
         getTrain(occupant)->state = 0;
         getTrain(entering)->priority = c.mine;
-        const int32_t blocked = MapCell::trackPieceForTrain(cell, entering, 6, 2);
+        const int32_t blocked = MapCell::mustTrainWait(cell, entering, 6, 2);
         EXPECT_EQ(blocked, c.pushes ? 0 : 1) << int(c.mine) << " against " << int(c.theirs);
         if (c.pushes) {
             EXPECT_EQ(+getTrain(occupant)->state, 1);

@@ -8,6 +8,7 @@
 
 #include "world/command_payloads.h"
 #include "game/clock_fixture.h"
+#include "game/minimum_version.h"
 
 namespace train_fixture {
 

@@ -100,9 +100,9 @@ TEST_F(WorldTest, RightOfWay) {
         piece->slotTrain[0] = static_cast<uint16_t>(occupant);
         piece->slotEntry[0] = c.slotEntry;
         piece->slotDirection[0] = c.slotDirection;
-        EXPECT_EQ(MapCell::trackPieceForTrain(cell, entering, c.a, c.b), c.expected);
+        EXPECT_EQ(MapCell::mustTrainWait(cell, entering, c.a, c.b), c.expected);
         piece->slotTrain[0] = static_cast<uint16_t>(entering);
-        EXPECT_EQ(MapCell::trackPieceForTrain(cell, entering, c.a, c.b), 0) << "its own slot";
+        EXPECT_EQ(MapCell::mustTrainWait(cell, entering, c.a, c.b), 0) << "its own slot";
         MapCell::setTrackOwner(cell, 0, 0, false);
     }
 }
