@@ -267,7 +267,7 @@ bool reviewFailure(Company* company) {
         queueDeferredMessage(getText(kFailureWarningText), 0, 0, 0, 0, 0);
     if (k < 3) return false;
     const bool demolish = getSessionMinimumVersion() >= kDemolishOnFailureVersion && getSeatCount() <= 1 &&
-                          g_options && g_options->byte576 != 0;
+                          g_options && g_options->demolishOnFailure != 0;
     const std::string name = company->name;
     Company::dissolve(company, demolish ? 1 : 0);
     postNews(kDissolvedHeadline, kDissolvedText, name.c_str(), nullptr, company->id);

@@ -37,9 +37,6 @@ namespace {
 
 constexpr int32_t kDirX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr uint8_t kTrackCellBit = 0x20;  // cell byte 2: the piece carries track
-constexpr uint8_t kBridgeCellBit = 0x80; // cell byte 2: a structure (bridge) piece
-constexpr uint8_t kRaisedCellBit = 0x40; // cell byte 3: raised track
 constexpr int32_t kVegetationPricedFrom = 9009;
 constexpr int32_t kLazyStationGroupsFrom = 9007;
 
@@ -51,7 +48,7 @@ TrackPiece* pieceOf(const MapCell* cell) {
 uint8_t laidMask(int32_t x, int32_t y) {
     const MapCell* cell = cellAt(x, y);
     const TrackPiece* piece = pieceOf(cell);
-    return piece && (cell->content & kTrackCellBit) ? piece->directions : 0;
+    return piece && (cell->content & kCellTrack) ? piece->directions : 0;
 }
 
 bool stationAnchoredAt(int32_t x, int32_t y) {
@@ -121,7 +118,8 @@ int32_t planRect(RemovalPlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_t 
             const RemovalPlan::Step& s = plan.steps[i];
             const uint8_t left = plan.mask(s.x, s.y);
             const TrackPiece* piece = pieceOf(cellAt(s.x, s.y));
-            if (left != 0 && trackImageForMask(left, piece->flags35 & 1) < 0) return kBulldozeNoTrackShape;
+            if (left != 0 && trackImageForMask(left, piece->flags & kTrackDouble) < 0)
+                return kBulldozeNoTrackShape;
         }
     return 0;
 }
@@ -175,11 +173,11 @@ void removeRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t company,
 
 bool bridgeCell(int32_t x, int32_t y) {
     const MapCell* cell = cellAt(x, y);
-    return cell && (cell->content & kBridgeCellBit);
+    return cell && (cell->content & kCellRaised);
 }
 bool raisedCell(int32_t x, int32_t y) {
     const MapCell* cell = cellAt(x, y);
-    return cell && (cell->subtype & kRaisedCellBit);
+    return cell && (cell->subtype & kCellRaisedCrossing);
 }
 
 Company* liveCompany(int32_t id) {
@@ -229,13 +227,13 @@ void bulldozeTrackCell(int32_t x, int32_t y, int32_t company, int32_t* outError,
     const uint8_t m = piece ? piece->directions : 0;
     // The cells to remove, in order, found before anything changes.
     std::vector<std::pair<int32_t, int32_t>> cells;
-    if (cell->subtype & kRaisedCellBit) {
+    if (cell->subtype & kCellRaisedCrossing) {
         for (int32_t k = 0; k < 8; ++k) {
             if (!(m & (1u << k))) continue;
             for (int32_t nx = x + kDirX[k], ny = y + kDirY[k]; raisedCell(nx, ny); nx += kDirX[k], ny += kDirY[k])
                 cells.emplace_back(nx, ny);
         }
-    } else if (cell->content & kBridgeCellBit) {
+    } else if (cell->content & kCellRaised) {
         int32_t d = 0;
         for (int32_t k = 0; k < 8; ++k)
             if ((m & (1u << k)) && bridgeCell(x + kDirX[k], y + kDirY[k])) {
@@ -279,7 +277,7 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
     const bool vegetationPriced = getSessionMinimumVersion() >= kVegetationPricedFrom;
     forArea([&](int32_t i, int32_t j) {
         const MapCell* cell = cellAt(i, j);
-        const bool trackCell = cell->content & kTrackCellBit;
+        const bool trackCell = cell->content & kCellTrack;
         if (trackCell) {
             bulldozeTrackCell(i, j, company, &error, 1);
             if (error) return false;

@@ -1,8 +1,8 @@
 #include "mapview/editor_frame.h"
 
+#include "core/map_grid.h"
 #include "core/services/net.h"
 #include "core/services/world_screens.h"
-#include "core/map_grid.h"
 #include "core/world.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_tools.h"

@@ -11,6 +11,7 @@
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
+#include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -24,14 +25,13 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
-#include "mapview/sprites.h"
-#include "mapview/tool_overlay.h"
 #include "mapview/map_tools.h"
+#include "mapview/sprites.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/track_graphics.h"
 #include "mapview/track_laying.h"
-#include "economy/players.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
@@ -709,7 +709,7 @@ void deleteTrainsAround(int32_t x, int32_t y) {
     for (int32_t dy = -1; dy <= 1; ++dy)
         for (int32_t dx = -1; dx <= 1; ++dx) {
             const MapCell* c = cellAt(x + dx, y + dy);
-            if (!c || !(c->content & 0x20) || !isLiveRecord(g_trackPieceTable, c->trackPiece)) continue;
+            if (!c || !(c->content & kCellTrack) || !isLiveRecord(g_trackPieceTable, c->trackPiece)) continue;
             for (uint32_t r = getTrackPiece(c->trackPiece)->reservations; r && isLiveRecord(g_trackReservationTable, r);
                  r = getTrackReservation(r)->next)
                 trains.push_back(getTrackReservation(r)->train);
@@ -920,7 +920,7 @@ bool buttonPressed(uint32_t id) {
     return c && (c->state & kStateHighlighted);
 }
 
-// A tool the scenario's rules do not allow: the button is released and text 23 says so.
+// A tool the scenario's rules do not allow: the button is released and says so.
 bool refusedByScenario(uint32_t id) {
     const int32_t rule = id == 206 ? kRuleLayTrack : id == 207 ? kRuleBulldoze : id == 208 ? kRuleBuildStations : -1;
     if (rule < 0 || scenarioRule(rule)) return false;

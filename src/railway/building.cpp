@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr uint8_t kCellEntrance = 0x02; // MapCell::flags6
 constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
@@ -175,7 +174,8 @@ bool electrifyEntrance(const Building& b) {
     for (int32_t y = b.entranceY - 4; y <= b.entranceY + 4; ++y)
         for (int32_t x = b.entranceX - 4; x <= b.entranceX + 4; ++x)
             if (const MapCell* c = cellAt(x, y); c && c->trackPiece)
-                if (const TrackPiece* p = getTrackPiece(c->trackPiece); p && (p->flags35 & 0x10)) return true;
+                if (const TrackPiece* p = getTrackPiece(c->trackPiece); p && (p->flags & kTrackElectrified))
+                    return true;
     const Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr;
     return c && c->trackCells > 0 && 2 * c->electricTrackCells >= c->trackCells;
 }
@@ -205,7 +205,7 @@ void saveBuildingGroundCell(Building& b, int32_t x, int32_t y, int32_t i, int32_
     BuildingGroundCell g{};
     g.dx = int8_t(-i);
     g.dy = int8_t(-j);
-    g.content = uint8_t((cell->content & 0x0f) | ((cell->subtype & 0x0f) << 4));
+    g.content = uint8_t((cell->content & kCellKindMask) | ((cell->subtype & 0x0f) << 4));
     g.tile = uint16_t(((cell->tile >> 4) & 3) | ((cell->tile >> 6) << 2));
     g.next = b.groundList;
     if (const uint32_t id = g_buildingGroundCellTable->add(&g)) b.groundList = uint16_t(id);
@@ -223,7 +223,7 @@ void Building::restoreGround(Building* b) {
             break;
         }
         if (MapCell* cell = cellAt(b->anchorX + g->dx, b->anchorY + g->dy)) {
-            cell->content = uint8_t((cell->content & 0xf0) | (g->content & 0x0f));
+            cell->content = uint8_t((cell->content & 0xf0) | (g->content & kCellKindMask));
             cell->subtype = uint8_t((cell->subtype & 0xf0) | (g->content >> 4));
             cell->tile = uint16_t((cell->tile & 0x000f) | ((g->tile & 3) << 4) | ((g->tile >> 2) << 6));
             painted = true;
@@ -398,7 +398,7 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
     Building::loadImages(getBuilding(id));
     if (station) {
         b = getBuilding(id);
-        if (MapCell* entrance = cellAt(b->entranceX, b->entranceY)) entrance->flags6 |= kCellEntrance;
+        if (MapCell* entrance = cellAt(b->entranceX, b->entranceY)) entrance->flags |= kCellStation;
         Station s{};
         const uint32_t sid = g_stationTable->add(&s);
         if (sid != 0 && sid <= 65535) {

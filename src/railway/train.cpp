@@ -251,7 +251,7 @@ void Train::recomputeElectricFlag(Train* train) {
         return;
     const MapCell* cell = cellAt(lead->x, lead->y);
     const TrackPiece* piece = cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
-    if (!piece || !(piece->flags35 & 0x10)) train->flags |= kTrainOffTheWire;
+    if (!piece || !(piece->flags & kTrackElectrified)) train->flags |= kTrainOffTheWire;
 }
 
 int32_t Train::indexAmongCompanyTrains(const Train* train) {
@@ -305,7 +305,7 @@ void Train::countCell(Train* train, int32_t x, int32_t y) {
     if (piece) {
         piece->traffic[0] += train->totalWeight;
         piece->traffic[1] += train->totalWeight;
-        piece->flags35 |= 0x80;
+        piece->flags |= kTrackMarked;
     }
     recomputePriority(train);
     const uint16_t owner = piece ? piece->owner : 0;

@@ -379,7 +379,8 @@ void unloadAndPay(Train* train) {
                                    deliveredCargo);
     // Every machine raises every company's best trip speed, so no machine's world depends on which
     // company is its own.
-    if (Company* c = liveCompany(train->owner)) c->value336 = std::max(uint32_t(c->value336), tripSpeed);
+    if (Company* c = liveCompany(train->owner))
+        c->bestTripSpeed = std::max(uint32_t(c->bestTripSpeed), tripSpeed);
     if (g_currentCompanyId > 0 && g_currentCompanyId == train->owner) postArrivalReport(report);
 
     train->stationAtArrival = stop->station;

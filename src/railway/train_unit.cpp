@@ -155,7 +155,7 @@ uint32_t TrainUnit::weightValue(const TrainUnit* unit) {
 int32_t TrainUnit::laneFor(int32_t x, int32_t y, int32_t direction) {
     const MapCell* cell = cellAt(x, y);
     const TrackPiece* piece = cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
-    if (!piece || !(piece->flags35 & 1)) return 0;
+    if (!piece || !(piece->flags & kTrackDouble)) return 0;
     const int32_t d = direction & 7;
     return d == 0 || d >= 5 ? 2 : 1;
 }

@@ -52,7 +52,8 @@ constexpr int kHistoryYears = 10;
 constexpr int kCompanyStatistics = 14;
 
 // A railway company, saved whole in world files: every offset below is part of the file format.
-// flag34, value336, value348 and state16997 have no reader; founding sets them.
+// flag34, bestTripSpeed, value348 and state16997 have no reader; founding sets them (arrivals raise
+// bestTripSpeed).
 struct Company {
     uint32_t id;
     char name[30];
@@ -73,7 +74,7 @@ struct Company {
     int32_t managerCandidates[2];
     int32_t foundingYear;
     uint32_t lastFailedMergerTime;
-    uint32_t value336;
+    uint32_t bestTripSpeed;
     uint32_t lastTrainPlanningTime;
     int32_t bankruptcyYear; // 0 = never
     uint32_t value348;
@@ -245,7 +246,7 @@ static_assert(offsetof(Company, bondCount) == 64 && offsetof(Company, bonds) == 
 static_assert(offsetof(Company, chairmanSalary) == 308 && offsetof(Company, overhead) == 312);
 static_assert(offsetof(Company, manager) == 316 && offsetof(Company, managerCandidates) == 320);
 static_assert(offsetof(Company, foundingYear) == 328 && offsetof(Company, lastFailedMergerTime) == 332);
-static_assert(offsetof(Company, value336) == 336 && offsetof(Company, lastTrainPlanningTime) == 340);
+static_assert(offsetof(Company, bestTripSpeed) == 336 && offsetof(Company, lastTrainPlanningTime) == 340);
 static_assert(offsetof(Company, bankruptcyYear) == 344 && offsetof(Company, value348) == 348);
 static_assert(offsetof(Company, lastIssueDate) == 352 && offsetof(Company, spareCash) == 358);
 static_assert(offsetof(Company, dividendReviewYear) == 362 && offsetof(Company, active) == 366);

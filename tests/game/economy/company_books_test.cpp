@@ -76,7 +76,8 @@ const std::vector<MoneyOperation>& moneyOperations() {
              else
                  Player::sellShares(p, slot, count, int32_t(below(r, 2)));
          }},
-        {"marginCall", [](uint32_t, std::mt19937& r) { Player::checkMarginCall(getPlayer(1 + below(r, 2))); }},
+        {"marginCall",
+         [](uint32_t, std::mt19937& r) { Player::checkMarginCall(getPlayer(1 + below(r, 2))); }},
         {"closeYear", [](uint32_t c, std::mt19937&) { Company::closeYear(getCompany(c)); }},
         {"grantTerritoryRights",
          [](uint32_t c, std::mt19937& r) {

@@ -599,10 +599,10 @@ TEST_F(MapToolsTest, ADrowningFillDeletesTrainsBeforeTrack) {
     EXPECT_FALSE(isLiveRecord(g_trainTable, drowned));
     EXPECT_TRUE(isLiveRecord(g_trainTable, dry)) << "beyond the ridge";
     for (int32_t x = 4; x <= 10; ++x) {
-        EXPECT_EQ(cellAt(x, 5)->content & 0x20, 0) << x;
+        EXPECT_EQ(cellAt(x, 5)->content & kCellTrack, 0) << x;
         EXPECT_EQ(terrainAt(x, 5), kWaterTerrainKind) << x;
     }
-    EXPECT_NE(cellAt(22, 5)->content & 0x20, 0);
+    EXPECT_NE(cellAt(22, 5)->content & kCellTrack, 0);
     EXPECT_NE(terrainAt(22, 5), kWaterTerrainKind);
 }
 

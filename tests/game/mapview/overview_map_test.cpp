@@ -44,7 +44,7 @@ class OverviewMapTest : public MapViewTest {
     static uint32_t pixel(int32_t x, int32_t y) { return backBufferPixel(x, y); }
     static void lay(int32_t x, int32_t y, uint32_t owner, bool electric = false) {
         MapCell::addTrackPiece(cellAt(x, y), 0x11, 0, false, owner, false);
-        if (electric) getTrackPiece(cellAt(x, y)->trackPiece)->flags35 |= 0x10;
+        if (electric) getTrackPiece(cellAt(x, y)->trackPiece)->flags |= kTrackElectrified;
     }
 };
 

@@ -311,7 +311,7 @@ TEST_F(ArrivalTest, ACoalTrainEarnsAndTheHashDoesNotDependOnTheLocalCompany) {
         const Company* c = getCompany(owner);
         EXPECT_GT(Company::lifetimeLine(c, 1), 0);
         EXPECT_GT(int32_t(getTrain(g_trainTable->firstId())->lifetimeStatistics[0]), 0);
-        EXPECT_GT(uint32_t{c->value336}, 0u) << "the best trip speed";
+        EXPECT_GT(uint32_t{c->bestTripSpeed}, 0u) << "the best trip speed";
         return computeWorldHash();
     };
     const uint64_t local = run(true);
