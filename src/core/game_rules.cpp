@@ -397,9 +397,9 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits) {
     uint32_t total = 0;
     for (int32_t k = 0; k < kStationImprovementRows; ++k)
         if (bits & (1u << k))
-            total = static_cast<uint32_t>(
-                std::trunc(total + getEffectFactor(8, station->owner, 0, station->territory) *
-                                       static_cast<double>(kStationImprovements[k].price)));
+            total = static_cast<uint32_t>(std::trunc(
+                total + getEffectFactor(kEffectStationPrice, station->owner, 0, station->territory) *
+                            static_cast<double>(kStationImprovements[k].price)));
     if (isLiveRecord(g_companyTable, station->owner)) {
         Company* owner = getCompany(station->owner);
         Company::moveCash(owner, 1, static_cast<double>(total) - oldPrice);

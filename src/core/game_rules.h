@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/records/effects.h"
 #include "core/tables/fixed_tables.h"
 #include "engine/game_date.h"
 #include "railway/rolling_stock.h"

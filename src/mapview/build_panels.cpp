@@ -106,7 +106,7 @@ std::string g_trackModeCaptions[3];
 
 void refreshStationPanel(const MapToolState& st) {
     const uint32_t company = g_currentCompanyId > 0 ? uint32_t(g_currentCompanyId) : 0;
-    const double factor = getEffectFactor(8, company, 0, 0);
+    const double factor = getEffectFactor(kEffectStationPrice, company, 0, 0);
     for (int32_t s = 0; s < 3; ++s) {
         lightIf(uint32_t(1810 + s), st.optionA / 8 == s);
         const std::string price = moneyText(factor * double(kBuildingTypes[size_t(8 * s)].basePrice));

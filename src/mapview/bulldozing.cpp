@@ -297,7 +297,8 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
                 error = kBulldozeForeignStation;
                 return false;
             }
-            const double factor = getEffectFactor(304, uint32_t(std::max(company, 0)), 0, uint32_t(std::max<int32_t>(b->territory, 0)));
+            const double factor = getEffectFactor(kEffectBuildingRemoval, uint32_t(std::max(company, 0)), 0,
+                                                  uint32_t(std::max<int32_t>(b->territory, 0)));
             const int64_t value = int64_t(factor * double(kBuildingTypes[b->typeRow].basePrice) * (own ? 0.1 : 0.75));
             price += value;
             buildingValue += value;

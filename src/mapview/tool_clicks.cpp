@@ -178,8 +178,9 @@ void pressPlaceBuilding(int32_t x, int32_t y) {
     }
     const uint32_t company = playerCompany();
     const MapCell* cell = cellAt(x, y);
-    const double price = double(getEffectFactor(8, company, 0, cell ? cell->territory : 0)) *
-                         double(kBuildingTypes[size_t(row)].basePrice);
+    const double price =
+        double(getEffectFactor(kEffectStationPrice, company, 0, cell ? cell->territory : 0)) *
+        double(kBuildingTypes[size_t(row)].basePrice);
     if (!canPlaceBuilding(x, y, row, company, false, nullptr, false, nullptr, nullptr, false)) {
         setHelpLine(getText(st.currentTool == ToolPlaceBuilding ? 534 : 535), kHelpRefusal);
         previewBuildingAt(x, y);

@@ -224,12 +224,12 @@ void installTrackPreviewDrawing() {
 }
 
 double companyTrackBasePrice(uint32_t companyId, uint32_t territory) {
-    return double(getEffectFactor(9, companyId, 0, territory)) * 2000;
+    return double(getEffectFactor(kEffectTrackPrice, companyId, 0, territory)) * 2000;
 }
 
 double companyElectricPrice(uint32_t companyId, uint32_t territory) {
     static constexpr int32_t kElectricBase[3] = {8000, 6000, 5000};
-    return double(getEffectFactor(11, companyId, 0, territory)) *
+    return double(getEffectFactor(kEffectElectrification, companyId, 0, territory)) *
            kElectricBase[std::min<int32_t>(g_worldOptions.trackPriceSetting, 2)];
 }
 
@@ -240,7 +240,7 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
     const MapCell* cell = cellAt(x, y);
     if (!cell) return;
     const uint32_t territory = cell->territory;
-    const double factor14 = double(getEffectFactor(14, companyId, 0, territory));
+    const double factor14 = double(getEffectFactor(kEffectBridgesAndWater, companyId, 0, territory));
     TrackPiece* piece = isTrackCell(cell) ? pieceAt(cell) : nullptr;
     const bool raised = raisedTrackCell(cell);
     const bool pieceDouble = piece && (piece->flags & kTrackDouble);
@@ -419,7 +419,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     // Earthworks: every corner the shaping moved, but not the outermost ring when the path reaches it.
     const Company* owner = getCompany(company);
     const uint32_t territory = cellAt(x0, y0)->territory;
-    const double unit = double(getEffectFactor(10, company, 0, territory)) * 600;
+    const double unit = double(getEffectFactor(kEffectEarthworks, company, 0, territory)) * 600;
     const bool touchesRing = box[0] == 0 || box[1] == 0 || box[2] == g_mapWidth - 1 || box[3] == g_mapHeight - 1;
     const HeightJournal& journal = heightJournal();
     double change = 0;

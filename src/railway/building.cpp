@@ -365,7 +365,7 @@ void Building::initProductionTimers(Building* b) {
 
 int32_t Building::price(const Building* b, uint32_t companyId) {
     if (b->owner != 0) return int32_t(std::min<uint32_t>(b->value, INT32_MAX));
-    const double f = getEffectFactor(13, companyId, 0, uint32_t(uint8_t(b->territory)));
+    const double f = getEffectFactor(kEffectIndustryPrice, companyId, 0, uint32_t(uint8_t(b->territory)));
     return int32_t(std::trunc(double(typeOf(b).basePrice) * f));
 }
 
@@ -428,7 +428,8 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
     b = getBuilding(id);
     updateCellDecorationFlags(b->originX - 4, b->originY - 4, b->originX + 4, b->originY + 4);
     if (station) {
-        const double factor = getEffectFactor(8, b->owner, 0, uint32_t(uint8_t(b->territory)));
+        const double factor =
+            getEffectFactor(kEffectStationPrice, b->owner, 0, uint32_t(uint8_t(b->territory)));
         const double price = std::trunc(double(kBuildingTypes[row].basePrice) * factor);
         if (Company* c = isLiveRecord(g_companyTable, b->owner) ? getCompany(b->owner) : nullptr)
             Company::moveCash(c, 1, price);

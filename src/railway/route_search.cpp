@@ -702,8 +702,8 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
         setBuildBox(r, distance);
         static constexpr int32_t kElectricBase[3] = {8000, 6000, 5000};
         const uint32_t territory = start->territory;
-        r.basePrice = double(getEffectFactor(9, r.companyId, 0, territory)) * 2000;
-        r.electricPrice = double(getEffectFactor(11, r.companyId, 0, territory)) *
+        r.basePrice = double(getEffectFactor(kEffectTrackPrice, r.companyId, 0, territory)) * 2000;
+        r.electricPrice = double(getEffectFactor(kEffectElectrification, r.companyId, 0, territory)) *
                           kElectricBase[std::min<int32_t>(g_worldOptions.trackPriceSetting, 2)];
         setBearingCosts(r);
         if (r.startDir != kAnyDirection && !legalEitherWay(r, x0, y0, r.startDir)) r.startDir = kAnyDirection;

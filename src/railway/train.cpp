@@ -140,9 +140,10 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     recomputeTrainLoad(train);
 
     if (Company* company = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {
-        const double value = double(getEffectFactor(26, owner, 0, train->territory)) *
-                             double(getEffectFactor(27 + engine.powerKind, owner, 0, train->territory)) *
-                             double(engine.price);
+        const double value =
+            double(getEffectFactor(kEffectTrainPurchase, owner, 0, train->territory)) *
+            double(getEffectFactor(kEffectPowerKindCost + engine.powerKind, owner, 0, train->territory)) *
+            double(engine.price);
         train->purchaseValue = uint32_t(std::max(0, saturatingToInt32(value)));
         Company::moveCash(company, 4, double(train->purchaseValue));
     }

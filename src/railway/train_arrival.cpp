@@ -67,8 +67,10 @@ const CargoLoad* loadOf(const TrainUnit* unit) {
     return unit->load ? liveCargoLoad(unit->load) : nullptr;
 }
 
-double effect41(const Train* train) {
-    return std::max(0.1, double(getEffectFactor(41, uint32_t(std::max(0, int32_t(train->owner))), 0, train->territory)));
+double stationWorkFactor(const Train* train) {
+    return std::max(0.1,
+                    double(getEffectFactor(kEffectStationWork, uint32_t(std::max(0, int32_t(train->owner))),
+                                           0, train->territory)));
 }
 
 // Minutes of station work for that many cars: halved with improvement 3, else x 0.75 with 4.
@@ -327,7 +329,7 @@ void unloadAndPay(Train* train) {
         if (last) feeLast += kStationFee;
         if (station) feeHere += kStationFee;
     }
-    const double minutes = workMinutes(station, uint32_t(delivered) + 1) / effect41(train);
+    const double minutes = workMinutes(station, uint32_t(delivered) + 1) / stationWorkFactor(train);
     train->restartTime = uint32_t(int64_t(train->lastMoveTime) + saturatingToInt32(minutes));
 
     const uint32_t owner = uint32_t(std::max(0, int32_t(train->owner)));
@@ -473,7 +475,8 @@ void loadAtStation(Train* train) {
         if (!unit->load && TrainCar::takeCargoAt(unit, station)) ++taken;
     if (taken) {
         if (train->restartTime == 0) train->restartTime = uint32_t(train->lastMoveTime);
-        train->restartTime += uint32_t(std::max(0, saturatingToInt32(workMinutes(station, taken) / effect41(train))));
+        train->restartTime +=
+            uint32_t(std::max(0, saturatingToInt32(workMinutes(station, taken) / stationWorkFactor(train))));
         train->haltReason = kHaltLoading;
     }
     train->revenueEstimateTime = 0;

@@ -484,9 +484,10 @@ void updateSpeed(Train* train, uint32_t now) {
     if (train->speed > target) k /= curve ? 16 : 2;
     if (train->brokenDown || train->crashed) k /= 2;
     const int32_t kind = engine >= 0 ? g_engineTypes[size_t(engine)].powerKind : 0;
-    const double f =
-        std::max(0.1, double(getEffectFactor(47 + kind, uint32_t(train->owner), 0, train->territory)) *
-                          double(getEffectFactor(46, uint32_t(train->owner), 0, train->territory)));
+    const double f = std::max(
+        0.1, double(getEffectFactor(kEffectPowerKindAcceleration + kind, uint32_t(train->owner), 0,
+                                    train->territory)) *
+                 double(getEffectFactor(kEffectAcceleration, uint32_t(train->owner), 0, train->territory)));
     int32_t kPrime = saturatingToInt32(double(k - k / 4) / f);
     int64_t dt = 0;
     if (train->state == 0) {

@@ -133,18 +133,20 @@ void Train::monthlyUpkeep(Train* train) {
     const double wear = (age + 100) * 0.01;
     const int32_t level = g_worldOptions.powerCostLevel[k];
     const int32_t running =
-        saturatingToInt32(effect(train, 18 + k) * effect(train, 17) * wear * wear * -double(train->distanceThisMonth) *
-                          trainRunningCostRate(level) * (double(type.runningCostBase) * 0.005) * 0.35);
-    const int32_t upkeep = saturatingToInt32(effect(train, 27 + k) * effect(train, 21) * double(type.upkeepBase) *
-                                             trainUpkeepRate(level) * (train->supply[1] > 1.0f ? 1.0 : 3.0) * a * a *
-                                             double(-0.083333336f));
+        saturatingToInt32(effect(train, kEffectPowerKindRunningCost + k) * effect(train, kEffectRunningCost) *
+                          wear * wear * -double(train->distanceThisMonth) * trainRunningCostRate(level) *
+                          (double(type.runningCostBase) * 0.005) * 0.35);
+    const int32_t upkeep =
+        saturatingToInt32(effect(train, kEffectPowerKindCost + k) * effect(train, kEffectTrainUpkeep) *
+                          double(type.upkeepBase) * trainUpkeepRate(level) *
+                          (train->supply[1] > 1.0f ? 1.0 : 3.0) * a * a * double(-0.083333336f));
     int32_t cars = 0;
     for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
          u = getTrainCar(u)->behind, ++n) {
         const TrainUnit* unit = getTrainCar(u);
         if (isCarTypeRow(unit->carType) && g_carTypes[unit->carType].kind == kCarKindCar) ++cars;
     }
-    const int32_t carUpkeep = saturatingToInt32(effect(train, 25) * double(cars * -200));
+    const int32_t carUpkeep = saturatingToInt32(effect(train, kEffectCarUpkeep) * double(cars * -200));
     recordTrainStatistic(train, kTrainRunningCost, running);
     recordTrainStatistic(train, kTrainUpkeep, upkeep);
     recordTrainStatistic(train, kTrainCarUpkeep, carUpkeep);

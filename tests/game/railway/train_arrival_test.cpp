@@ -93,7 +93,7 @@ TEST_F(ArrivalTest, UnloadingTakesACarsWorthMoreThanTheCarsDeliveredByTheStation
     struct Case {
         const char* what;
         uint32_t improvements;
-        int16_t effect41;
+        int16_t stationWork;
         bool loaded;
         uint32_t minutes;
     };
@@ -111,7 +111,7 @@ TEST_F(ArrivalTest, UnloadingTakesACarsWorthMoreThanTheCarsDeliveredByTheStation
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         getStation(b)->improvements = k.improvements;
-        getCompany(company)->effects.p[41] = k.effect41;
+        getCompany(company)->effects.p[kEffectStationWork] = k.stationWork;
         if (k.loaded) load(coal, a);
         t()->lastMoveTime = 5000;
         unloadAndPay(t());
