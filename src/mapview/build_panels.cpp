@@ -29,10 +29,11 @@
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
+#include "ui/layouts/main_window.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
-#include "ui/window.h"
 #include "ui/text_control.h"
+#include "ui/window.h"
 #include "ui/window_manager.h"
 
 #include <algorithm>
@@ -48,7 +49,6 @@ int32_t g_panelKind = 0;
 Window* g_panelWindow = nullptr;
 
 constexpr uint32_t kPanelCloseControl = 2015;
-constexpr uint32_t kListPanelControl = 222;
 constexpr uint32_t kOverviewCompanyList = 3605;
 
 void playPanelSound(const char* name) {
@@ -399,8 +399,8 @@ void openBuildPanel(int32_t kind) {
             delete window;
         }
     }
-    // The list panel's control 222 keeps bit 2 while no panel is shown.
-    routeEventArgs(g_panelWindow ? CMD_CLEAR_STATE : CMD_SET_STATE, kListPanelControl, 4, 0);
+    // The side panel's switch keeps bit 2 while no panel is shown.
+    routeEventArgs(g_panelWindow ? CMD_CLEAR_STATE : CMD_SET_STATE, kSidePanelButton, 4, 0);
     --g_refreshSuspended;
 }
 

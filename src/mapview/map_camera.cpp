@@ -16,6 +16,7 @@
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_laying.h"
 #include "mapview/view_list.h"
+#include "ui/layouts/main_window.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
@@ -33,7 +34,6 @@ MapPixelBounds g_mapPixelBounds[kMaxZoom + 1];
 
 namespace {
 
-constexpr uint16_t kRadarId = 269;
 constexpr uint16_t kPanelMapId = 254;
 constexpr int32_t kMainScreenMode = 1;
 constexpr int32_t kPanelTrainMode = 2;
@@ -51,7 +51,7 @@ bool isMainView(const MapView* view) {
 }
 
 RadarSectionControl* radar() {
-    return dynamic_cast<RadarSectionControl*>(findControlInAnyWindow(kRadarId));
+    return dynamic_cast<RadarSectionControl*>(findControlInAnyWindow(kMainOverviewMap));
 }
 
 // The middle row's height: the view's height, but 487 for the main view of 508 rows on a display

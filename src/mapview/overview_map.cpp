@@ -394,7 +394,7 @@ void drawOverviewMap(uint32_t controlId, int32_t, int32_t, int32_t, int32_t, int
     if (box.right < box.left || box.bottom < box.top) return;
     buildOverviewMapImage(&g_backBuffer, box, s);
     drawOverviewTrack(&g_backBuffer, box, s, controlId == kRouteMapRadarId && g_overviewSwitches.markedTrack);
-    if (controlId == kOverviewRadarId) {
+    if (controlId == kMainOverviewMap) {
         drawOverviewCities(&g_backBuffer, box, s);
         drawOverviewViewFrame(&g_backBuffer, box, radar);
     } else if (controlId == kRouteMapRadarId) {

@@ -39,6 +39,7 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
+#include "ui/layouts/main_window.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
@@ -908,7 +909,16 @@ void resetToolClicksState() {
 
 namespace {
 
-constexpr uint32_t kMainSection = 253;
+// Why a toolbar button was released: the scenario forbids the tool, or the chairman has no company or
+// (outside the map editor) no cash for it.
+enum : int32_t {
+    kToolNotAllowedText = 23,
+    kTrackNeedsCompanyText = 337,
+    kTrackNeedsCashText = 338,
+    kBulldozeNeedsCompanyText = 339,
+    kStationNeedsCompanyText = 340,
+    kStationNeedsCashText = 341,
+};
 
 // Releases a toolbar button the tool could not be taken for, and says why.
 void refuseToolbar(uint32_t id, int32_t text) {
@@ -923,9 +933,12 @@ bool buttonPressed(uint32_t id) {
 
 // A tool the scenario's rules do not allow: the button is released and says so.
 bool refusedByScenario(uint32_t id) {
-    const int32_t rule = id == 206 ? kRuleLayTrack : id == 207 ? kRuleBulldoze : id == 208 ? kRuleBuildStations : -1;
+    const int32_t rule = id == kTrackButton      ? kRuleLayTrack
+                         : id == kBulldozeButton ? kRuleBulldoze
+                         : id == kStationButton  ? kRuleBuildStations
+                                                 : -1;
     if (rule < 0 || scenarioRule(rule)) return false;
-    refuseToolbar(id, 23);
+    refuseToolbar(id, kToolNotAllowedText);
     return true;
 }
 
@@ -935,27 +948,46 @@ bool toolbar(uint32_t id) {
     const bool editing = isMapEditingAllowed();
     const bool hasCash = company && Company::balanceItem(getCompany(company), 0) > 0;
     switch (id) {
-    case 201: selectMapTool(buttonPressed(id) ? kPseudoHeight : ToolSelect, false, -1, -1, -1, -1); return true;
-    case 202: selectMapTool(kPseudoPaint, false, -1, -1, -1, -1); return true;
-    case 203: selectMapTool(kPseudoFill, false, -1, -1, -1, -1); return true;
-    case 204: selectMapTool(kPseudoTrees, false, -1, -1, -1, -1); return true;
-    case 205: selectMapTool(ToolTerritory, false, -1, -1, -1, -1); return true;
-    case 206:
-        if (!company) refuseToolbar(id, 337);
-        else if (!editing && !hasCash) refuseToolbar(id, 338);
+    case kHeightsButton:
+        selectMapTool(buttonPressed(id) ? kPseudoHeight : ToolSelect, false, -1, -1, -1, -1);
+        return true;
+    case kPaintButton:
+        selectMapTool(kPseudoPaint, false, -1, -1, -1, -1);
+        return true;
+    case kFillButton:
+        selectMapTool(kPseudoFill, false, -1, -1, -1, -1);
+        return true;
+    case kTreesButton:
+        selectMapTool(kPseudoTrees, false, -1, -1, -1, -1);
+        return true;
+    case kTerritoryButton:
+        selectMapTool(ToolTerritory, false, -1, -1, -1, -1);
+        return true;
+    case kTrackButton:
+        if (!company)
+            refuseToolbar(id, kTrackNeedsCompanyText);
+        else if (!editing && !hasCash)
+            refuseToolbar(id, kTrackNeedsCashText);
         else selectMapTool(ToolTrack, false, 1, -1, -1, -1);
         return true;
-    case 207:
-        if (!company && !editing) refuseToolbar(id, 339);
+    case kBulldozeButton:
+        if (!company && !editing)
+            refuseToolbar(id, kBulldozeNeedsCompanyText);
         else selectMapTool(ToolBulldoze, false, -1, -1, -1, -1);
         return true;
-    case 208:
-        if (!company) refuseToolbar(id, 340);
-        else if (!editing && !hasCash) refuseToolbar(id, 341);
+    case kStationButton:
+        if (!company)
+            refuseToolbar(id, kStationNeedsCompanyText);
+        else if (!editing && !hasCash)
+            refuseToolbar(id, kStationNeedsCashText);
         else selectMapTool(ToolStation, false, -1, -1, -1, -1);
         return true;
-    case 209: selectMapTool(ToolRiver, false, -1, -1, -1, -1); return true;
-    case 221: selectMapTool(buttonPressed(id) ? ToolOverview : ToolSelect, false, -1, -1, -1, -1); return true;
+    case kBuildingButton:
+        selectMapTool(ToolRiver, false, -1, -1, -1, -1);
+        return true;
+    case kOverviewButton:
+        selectMapTool(buttonPressed(id) ? ToolOverview : ToolSelect, false, -1, -1, -1, -1);
+        return true;
     default: return false;
     }
 }
@@ -965,7 +997,7 @@ bool toolbar(uint32_t id) {
 uint32_t handleMapToolScreenEvent(UiEvent* event) {
     switch (event->type) {
     case EV_CONTROL_RELEASED:
-        if (event->p1 == kMainSection) {
+        if (event->p1 == kMainMapSection) {
             onMapToolRelease();
             return 0;
         }
@@ -973,7 +1005,7 @@ uint32_t handleMapToolScreenEvent(UiEvent* event) {
         return toolbar(uint32_t(event->p1)) ? 0 : 1;
     case EV_CONTROL_ACTIVATED:
     case EV_LIST_ROW_AGAIN:
-        if (event->p1 != kMainSection)
+        if (event->p1 != kMainMapSection)
             return event->type == EV_CONTROL_ACTIVATED && !handleBuildPanelControl(event->type, uint32_t(event->p1)) ? 0 : 1;
         {
             UiEvent at = *event;
@@ -985,7 +1017,7 @@ uint32_t handleMapToolScreenEvent(UiEvent* event) {
         onMapToolRelease();
         return 1;
     case EV_MOUSE_MOVE:
-        if (event->target && event->target->rec.id == kMainSection) {
+        if (event->target && event->target->rec.id == kMainMapSection) {
             onMapToolDrag(*event);
         } else if (g_mapTool.hoverShown) {
             clearCatchmentHighlights();
