@@ -402,8 +402,8 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits) {
                             static_cast<double>(kStationImprovements[k].price)));
     if (isLiveRecord(g_companyTable, station->owner)) {
         Company* owner = getCompany(station->owner);
-        Company::moveCash(owner, 1, static_cast<double>(total) - oldPrice);
-        Company::bookIncome(owner, 4, -static_cast<double>(oldPrice));
+        Company::moveCash(owner, kStationsItem, static_cast<double>(total) - oldPrice);
+        Company::bookIncome(owner, kOtherRevenueLine, -static_cast<double>(oldPrice));
     }
     if (building) building->value += total - oldPrice;
     // The station screen's purchase routine takes the bits when it shows this station; it arrives

@@ -11,7 +11,6 @@ const ManagerRecord* managerRecord(int32_t index);
 
 // The effect whose factor scales salaries and the signing cost.
 // The ledger line that pays salaries and signing costs.
-constexpr uint32_t kSalariesLine = 11;
 // How long the pick searches before it gives up, and where its tests relax.
 constexpr int32_t kManagerPickTries = 4000;
 constexpr int32_t kBandOffTries = 1000;

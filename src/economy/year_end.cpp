@@ -664,7 +664,7 @@ void Company::executeIndustryTrade(Company* company, uint32_t building, int32_t 
         if (b->owner != company->id) return;
         const double stored = b->value;
         moveCash(company, kIndustriesItem, -stored); // back into the cash
-        bookIncome(company, kIndustrySaleLine, -double(int64_t(b->value) / 2));
+        bookIncome(company, kIndustryLine, -double(int64_t(b->value) / 2));
         b->owner = 0;
     }
 }

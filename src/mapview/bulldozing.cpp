@@ -306,7 +306,7 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
         if (vegetationPriced && !trackCell) price += 1000 * int64_t(MapCell::contentSubtype(cell));
         return true;
     });
-    if (!error && owner && !editing && !bulkFill && double(price) > Company::balanceItem(owner, 0))
+    if (!error && owner && !editing && !bulkFill && double(price) > Company::balanceItem(owner, kCashItem))
         error = kBulldozeNoCash;
     if (error) {
         if (showMessage) showMessageBox(getText(kBulldozeMessageBase + error), 0);
@@ -319,10 +319,10 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
         if (price != 0 && owner) {
             int64_t charged = price;
             if (!editor) {
-                Company::moveCash(owner, 2, double(buildingValue));
+                Company::moveCash(owner, kTerritoryRightsItem, double(buildingValue));
                 charged -= buildingValue;
             }
-            Company::bookIncome(owner, 5, -double(charged));
+            Company::bookIncome(owner, kTrackUpkeepLine, -double(charged));
             owner->baseGoodwill -= int32_t(std::sqrt(double(charged)) + 200.0);
         }
         // Second pass: the clearing; station groups and routes follow once at its end.
@@ -332,10 +332,10 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
             int32_t trackError = 0;
             bulldozeTrackCell(i, j, company, &trackError, 0);
             if (const double v = g_bulldozeTotal; owner && v != 0) {
-                Company::bookIncome(owner, 5, -v);
-                Company::moveCash(owner, 0, v);
-                Company::moveCash(owner, 3, -v);
-                Company::moveCash(owner, 0, -v);
+                Company::bookIncome(owner, kTrackUpkeepLine, -v);
+                Company::moveCash(owner, kCashItem, v);
+                Company::moveCash(owner, kTrackItem, -v);
+                Company::moveCash(owner, kCashItem, -v);
             }
             paintCellContent(i, j, 0, -100, 1);
             demolishBuildingAtCell(i, j);

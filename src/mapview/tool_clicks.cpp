@@ -187,7 +187,8 @@ void pressPlaceBuilding(int32_t x, int32_t y) {
         previewBuildingAt(x, y);
         st.hoverX = x, st.hoverY = y;
         computeToolOverlay(0);
-    } else if (!isMapEditingAllowed() && company && int64_t(price) > int64_t(Company::balanceItem(getCompany(company), 0))) {
+    } else if (!isMapEditingAllowed() && company &&
+               int64_t(price) > int64_t(Company::balanceItem(getCompany(company), kCashItem))) {
         showMessageBox(getText(394), 0);
         previewBuildingAt(x, y);
         st.hoverX = x, st.hoverY = y;
@@ -946,7 +947,7 @@ bool toolbar(uint32_t id) {
     if (refusedByScenario(id)) return false;
     const uint32_t company = playerCompany();
     const bool editing = isMapEditingAllowed();
-    const bool hasCash = company && Company::balanceItem(getCompany(company), 0) > 0;
+    const bool hasCash = company && Company::balanceItem(getCompany(company), kCashItem) > 0;
     switch (id) {
     case kHeightsButton:
         selectMapTool(buttonPressed(id) ? kPseudoHeight : ToolSelect, false, -1, -1, -1, -1);

@@ -478,7 +478,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     if (!preview) {
         Company* payer = getCompany(company);
         if (payer && (price != 0 || second != 0)) {
-            Company::moveCash(payer, 3, price);
+            Company::moveCash(payer, kTrackItem, price);
             payer->trackAllowance -= newTrack;
             // The company's track box grows by its own track in the 41 x 41 square round the start.
             int32_t nb[4];

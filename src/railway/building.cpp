@@ -196,7 +196,7 @@ void layEntranceTrack(Building& b) {
     g_trackOptions.electrify = saved;
     refreshTrackGraphicsRect(b.entranceX - 1, b.entranceY - 1, b.entranceX + 1, b.entranceY + 1);
     if (Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr)
-        if (price != 0) Company::moveCash(c, 3, double(price));
+        if (price != 0) Company::moveCash(c, kTrackItem, double(price));
 }
 
 void saveBuildingGroundCell(Building& b, int32_t x, int32_t y, int32_t i, int32_t j) {
@@ -432,7 +432,7 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
             getEffectFactor(kEffectStationPrice, b->owner, 0, uint32_t(uint8_t(b->territory)));
         const double price = std::trunc(double(kBuildingTypes[row].basePrice) * factor);
         if (Company* c = isLiveRecord(g_companyTable, b->owner) ? getCompany(b->owner) : nullptr)
-            Company::moveCash(c, 1, price);
+            Company::moveCash(c, kStationsItem, price);
         getBuilding(id)->value = uint32_t(std::clamp(price, 0.0, 4294967295.0));
     }
     announceFirstOfKind(*getBuilding(id));

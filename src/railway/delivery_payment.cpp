@@ -225,6 +225,6 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     dest->revenueReceived += uint32_t(payment + bonus);
     dest->received[c] += 1.0f;
     if (origin) origin->revenueSent += uint32_t(payment);
-    if (bonus != 0 && owned) Company::bookIncome(getCompany(dest->owner), 2, bonus);
+    if (bonus != 0 && owned) Company::bookIncome(getCompany(dest->owner), kStationRevenueLine, bonus);
     return answer(bonus);
 }

@@ -211,7 +211,7 @@ void Building::yearlyUpdate(Building* b) {
     const uint32_t basePrice = kBuildingTypes[b->typeRow < kBuildingTypeRows ? b->typeRow : 0].basePrice;
     const int32_t income = saturatingToInt32(double(basePrice) * (rating - 100) * 0.01 * 0.25);
     b->profit = int16_t(std::clamp(income / 1000, -32768, 32767));
-    if (owner) Company::bookIncome(owner, 3, double(income));
+    if (owner) Company::bookIncome(owner, kIndustryLine, double(income));
 }
 
 void Building::recalculate(Building* b) {

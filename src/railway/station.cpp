@@ -286,7 +286,8 @@ void Station::markRemoved(Station* s, int32_t) {
     const uint32_t id = s->id;
     if (Company* c = isLiveRecord(g_companyTable, s->owner) ? getCompany(s->owner) : nullptr) {
         if (c->stationCount > 0) --c->stationCount;
-        if (const Building* b = buildingOf(s)) Company::bookToAccount(c, 1, -double(b->value), 5);
+        if (const Building* b = buildingOf(s))
+            Company::bookToAccount(c, kStationsItem, -double(b->value), kTrackUpkeepLine);
     }
     Station::clearCatchment(id);
     rebuildStationGroups();

@@ -145,7 +145,7 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
             double(getEffectFactor(kEffectPowerKindCost + engine.powerKind, owner, 0, train->territory)) *
             double(engine.price);
         train->purchaseValue = uint32_t(std::max(0, saturatingToInt32(value)));
-        Company::moveCash(company, 4, double(train->purchaseValue));
+        Company::moveCash(company, kTrainsItem, double(train->purchaseValue));
     }
     Train::recomputeElectricFlag(train);
 }
@@ -158,7 +158,7 @@ void deleteTrain(uint32_t trainId) {
     train->flags &= uint8_t(~0x10);
     if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
                                                                                 : nullptr) {
-        Company::bookToAccount(company, 4, -double(train->purchaseValue), 6);
+        Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
         if (company->trainCount > 0) company->trainCount -= 1;
     }
     train->owner = 0;

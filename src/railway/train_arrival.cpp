@@ -336,7 +336,7 @@ void unloadAndPay(Train* train) {
     int64_t deducted = 0;
     for (const auto& [s, fee] : {std::pair<Station*, int32_t>{last, feeLast}, {station, feeHere}}) {
         if (!s || fee == 0) continue;
-        if (Company* c = liveCompany(s->owner)) Company::bookIncome(c, 2, fee);
+        if (Company* c = liveCompany(s->owner)) Company::bookIncome(c, kStationRevenueLine, fee);
         if (s->owner != owner) deducted += fee;
     }
     const int64_t gross = passengers + mail + freight;
@@ -346,7 +346,8 @@ void unloadAndPay(Train* train) {
     for (int32_t i = 0; passed > 0 && i < std::min<int32_t>(int32_t(train->foreignOwnerCount), 4); ++i) {
         Company* c = liveCompany(train->foreignOwners[i]);
         if (!c || !c->active) continue;
-        Company::bookIncome(c, 4, double(saturatingToInt32(double(net) * train->foreignCells[i] / passed)));
+        Company::bookIncome(c, kOtherRevenueLine,
+                            double(saturatingToInt32(double(net) * train->foreignCells[i] / passed)));
     }
     const double ownShare = passed > 0 ? double(train->legOwnCells) / passed : 1.0;
     if (gross > 0) {

@@ -57,29 +57,29 @@ void recordTrainStatistic(Train* train, int32_t kind, int32_t amount) {
     if (counter < 0 || counter > 3) return;
     train->statistics[counter] += uint32_t(amount);
     train->lifetimeStatistics[counter] += uint32_t(amount);
-    int32_t line = -1;
+    LedgerLine line;
     switch (kind) {
     case kTrainUpkeep:
-        line = 6;
+        line = kTrainUpkeepLine;
         break;
     case kTrainCarUpkeep:
-        line = 7;
+        line = kCarUpkeepLine;
         break;
     case kTrainRunningCost:
-        line = 8;
+        line = kRunningCostLine;
         break;
     case kTrainPassengerRevenue:
-        line = 0;
+        line = kPassengerRevenueLine;
         break;
     case kTrainMailRevenue:
     case kTrainFreightRevenue:
-        line = 1;
+        line = kFreightRevenueLine;
         break;
     default:
         return;
     }
     if (kind <= kTrainRunningCost) train->runningResult += uint32_t(amount);
-    if (Company* owner = ownerOf(train)) Company::bookIncome(owner, uint32_t(line), double(amount));
+    if (Company* owner = ownerOf(train)) Company::bookIncome(owner, line, double(amount));
 }
 
 int32_t trainStatisticForYear(const Train* train, uint32_t year, int32_t counter) {
