@@ -108,7 +108,7 @@ void buildTerrain() {
             cornerAt(cx, cy)->height = int16_t(((cx + cy) % 7) * 4 + int32_t((seed >> 16) % 9));
         }
     for (int32_t y = 0; y < kBuildSide; ++y)
-        cellAt(24, y)->tile |= 0x01; // a river north to south
+        cellAt(24, y)->tile |= kTileRiver; // a river north to south
     layLine(14, 33, 2, 6);           // own track towards the river
     g_worldOptions.computerPass = 1;
 }

@@ -11,6 +11,7 @@
 #include "engine/alloc_tracker.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
+#include "engine/fatal.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -19,7 +20,6 @@
 #include "engine/options.h"
 #include "engine/pack_archive.h"
 #include "engine/settings.h"
-#include "engine/fatal.h"
 #include "engine/startup.h"
 #include "engine/text_utils.h"
 #include "engine/tile_raster.h"
@@ -31,6 +31,7 @@
 #include "ui/control.h"
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
+#include "ui/layouts/main_window.h"
 #include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
@@ -47,7 +48,6 @@ uint32_t g_secondDataFound = 0;
 
 namespace {
 constexpr int kMissingDataText = 2930;
-constexpr uint16_t kMainMapSectionId = 253;
 constexpr int kOpeningVideoEntry = 12;
 
 // The developer menu "mnuDflt": the switches the options record, the engine and the toolkit keep,
@@ -106,7 +106,7 @@ bool fileOpens(const std::string& name) {
 
 // The seams the game answers, each filled here; the map view fills its own.
 void installGameHooks() {
-    g_mainViewId = kMainMapSectionId;
+    g_mainViewId = kMainMapSection;
     g_engineHooks.idle = keepUiAlive;
     g_engineHooks.pixelFormatChanged = reinitForPixelFormat;
     g_engineHooks.shutdown = shutdownGame;

@@ -16,7 +16,6 @@ constexpr int32_t kStockSplitRuleCaption = 1269;
 constexpr double kShareIssueFee = 0.05;
 constexpr double kBondFee = 0.02;
 // The ledger line that takes financing fees.
-constexpr uint32_t kFeesLine = 12;
 // From this session version on, bankruptcy leaves half as many shares again.
 constexpr int32_t kBankruptcySharesVersion = 9010;
 

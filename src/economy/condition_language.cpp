@@ -472,7 +472,7 @@ int32_t territoryLoadsIn(uint32_t territory, bool thisYear) {
 int32_t visitedTrackCells() {
     int32_t n = 0;
     for (uint32_t id = 1; g_trackPieceTable && id < g_trackPieceTable->capacity; ++id)
-        n += isLiveRecord(g_trackPieceTable, id) && (getTrackPiece(id)->flags35 & 0x80) ? 1 : 0;
+        n += isLiveRecord(g_trackPieceTable, id) && (getTrackPiece(id)->flags & kTrackMarked) ? 1 : 0;
     return n;
 }
 

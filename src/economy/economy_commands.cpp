@@ -90,7 +90,7 @@ void repayBond(const RepayBondCommand& c) {
 
 void adjustCompanyCash(const AdjustCompanyCashCommand& c) {
     if (isLiveRecord(g_companyTable, uint32_t(c.company)))
-        Company::moveCash(getCompany(uint32_t(c.company)), 0, c.amount);
+        Company::moveCash(getCompany(uint32_t(c.company)), kCashItem, c.amount);
 }
 
 // The player id is an unsigned byte of the record.

@@ -216,7 +216,7 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
     switch (i) {
     case 0: return;
     case 5:
-        if (c) Company::bookIncome(c, 4, sliderToMoney(p));
+        if (c) Company::bookIncome(c, kOtherRevenueLine, sliderToMoney(p));
         return;
     case 6:
         if (pl) Player::addCash(pl, sliderToMoney(p));

@@ -10,9 +10,7 @@ extern const ManagerRecord kManagers[kManagerRows];
 const ManagerRecord* managerRecord(int32_t index);
 
 // The effect whose factor scales salaries and the signing cost.
-constexpr int32_t kManagerSalaryEffect = 16;
 // The ledger line that pays salaries and signing costs.
-constexpr uint32_t kSalariesLine = 11;
 // How long the pick searches before it gives up, and where its tests relax.
 constexpr int32_t kManagerPickTries = 4000;
 constexpr int32_t kBandOffTries = 1000;

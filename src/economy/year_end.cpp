@@ -268,7 +268,7 @@ bool reviewFailure(Company* company) {
     if (k == 2 && warnsLocalChairman(company)) queueDeferredMessage(getText(kFailureWarningText), 0, 0, 0, 0, 0);
     if (k < 3) return false;
     const bool demolish = getSessionMinimumVersion() >= kDemolishOnFailureVersion && getSeatCount() <= 1 &&
-                          g_options && g_options->byte576 != 0;
+                          g_options && g_options->demolishOnFailure != 0;
     const std::string name = company->name;
     Company::dissolve(company, demolish ? 1 : 0);
     postNews(kDissolvedHeadline, kDissolvedText, name.c_str(), nullptr, company->id);
@@ -667,7 +667,7 @@ void Company::executeIndustryTrade(Company* company, uint32_t building, int32_t 
         if (b->owner != company->id) return;
         const double stored = b->value;
         moveCash(company, kIndustriesItem, -stored); // back into the cash
-        bookIncome(company, kIndustrySaleLine, -double(int64_t(b->value) / 2));
+        bookIncome(company, kIndustryLine, -double(int64_t(b->value) / 2));
         b->owner = 0;
     }
     addDirtyRect(b->box[0] - 2, b->box[1] - 2, b->box[2] + 2, b->box[3] + 2);

@@ -8,7 +8,6 @@
 
 constexpr int32_t kTakeOverText = 27; // %1 player, %2 company
 constexpr int32_t kTakeOverHeadline = 522;
-constexpr uint32_t kIndustrySaleLine = 3;
 constexpr size_t kCompanyNameChars = 30;
 // Names after two cities (%1 the larger): by direction, then the two fall-backs.
 constexpr int32_t kEastNameText = 2281;

@@ -294,10 +294,10 @@ void computeToolOverlay(int32_t clear) {
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x) {
                 const MapCell* c = cellAt(x, y);
-                if (c->content & 0x10) raise(x, y, 5);
-                if (c->content & 0x80) {
+                if (c->content & kCellBuilding) raise(x, y, 5);
+                if (c->content & kCellRaised) {
                     const bool structure = isLiveRecord(g_trackPieceTable, c->trackPiece) &&
-                                           (getTrackPiece(c->trackPiece)->flags35 & 0x40);
+                                           (getTrackPiece(c->trackPiece)->flags & kTrackRaisedLayout);
                     raise(x, y, structure ? 15 : 5);
                 }
             }

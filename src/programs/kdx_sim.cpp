@@ -79,8 +79,10 @@ int main(int argc, char** argv) {
     for (uint16_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id)) {
         const Company* c = getCompany(id);
         std::printf("company %u revenue %.0f %.0f cash %.0f price %.2f from %.2f trains %u\n", id,
-                    Company::lifetimeLine(c, 0), Company::lifetimeLine(c, 1), Company::balanceItem(c, 0),
-                    double(Company::storedSharePrice(c)), double(c->foundingSharePrice), uint32_t{c->trainCount});
+                    Company::lifetimeLine(c, kPassengerRevenueLine),
+                    Company::lifetimeLine(c, kFreightRevenueLine), Company::balanceItem(c, kCashItem),
+                    double(Company::storedSharePrice(c)), double(c->foundingSharePrice),
+                    uint32_t{c->trainCount});
     }
     for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
         const Train* t = getTrain(id);

@@ -18,7 +18,6 @@ bool insideMap(int64_t x, int64_t y) {
     return x >= 0 && y >= 0 && x < g_mapWidth && y < g_mapHeight;
 }
 
-constexpr uint8_t kTileRiver = 0x01, kTilePlatformMark = 0x08;
 constexpr uint8_t kContentTrackCell = 0x20;
 constexpr uint8_t kSubtypePrepared = 0x20;
 constexpr uint8_t kTrackRight = 0x02; // CompanyTerritoryBlock access

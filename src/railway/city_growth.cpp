@@ -62,8 +62,9 @@ int32_t coverClass(int32_t x, int32_t y) {
         const MapCell* cell = cellAt(cx, cy);
         if (!cell) return;
         total += weight;
-        const int32_t kind = cell->content & 0x0f;
-        if ((cell->flags6 & 0x04) && (kind == 1 || kind == 2)) cover += (cell->subtype & 0x1f) * weight;
+        const int32_t kind = cell->content & kCellKindMask;
+        if ((cell->flags & kCellDecorated) && (kind == 1 || kind == 2))
+            cover += (cell->subtype & kCellSubtypeMask) * weight;
     };
     add(x, y, 32);
     for (int32_t k = 1; k <= 2; ++k)

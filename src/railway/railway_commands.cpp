@@ -44,9 +44,10 @@ void placeBuilding(const PlaceBuildingCommand& c) {
                           false))
         return;
     if (company && !editing) {
-        const double price = std::trunc(double(getEffectFactor(8, uint32_t(c.company), 0, cell->territory)) *
-                                        double(type.basePrice));
-        if (price > Company::balanceItem(company, 0)) return;
+        const double price =
+            std::trunc(double(getEffectFactor(kEffectStationPrice, uint32_t(c.company), 0, cell->territory)) *
+                       double(type.basePrice));
+        if (price > Company::balanceItem(company, kCashItem)) return;
     }
     createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);
 }

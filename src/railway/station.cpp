@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr uint8_t kCellStationBit = 0x02; // MapCell::flags6
-constexpr uint8_t kTileRiver = 0x01;
-constexpr uint8_t kDecorated = 0x04; // MapCell::flags6
 constexpr uint32_t kNewStationSparesCity = 2419200; // game minutes (five years) the city loses no buildings
 constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -91,9 +88,9 @@ uint32_t surroundingsClass(int32_t x, int32_t y) {
             if (type == 9 || type == 10) note(Type9, ring);
             if (type == 7) note(Type7, ring);
             if (cell->tile & kTileRiver) note(River, ring);
-            if (cell->flags6 & kDecorated) {
+            if (cell->flags & kCellDecorated) {
                 ++decorated;
-                if ((cell->content & 0x0f) == 7) note(Kind7, ring);
+                if ((cell->content & kCellKindMask) == 7) note(Kind7, ring);
             }
             int32_t lo = 9999, hi = -9999;
             for (int32_t c = 0; c < 4; ++c)
@@ -292,12 +289,13 @@ void Station::markRemoved(Station* s, int32_t) {
     const uint32_t id = s->id;
     if (Company* c = isLiveRecord(g_companyTable, s->owner) ? getCompany(s->owner) : nullptr) {
         if (c->stationCount > 0) --c->stationCount;
-        if (const Building* b = buildingOf(s)) Company::bookToAccount(c, 1, -double(b->value), 5);
+        if (const Building* b = buildingOf(s))
+            Company::bookToAccount(c, kStationsItem, -double(b->value), kTrackUpkeepLine);
     }
     Station::clearCatchment(id);
     rebuildStationGroups();
     removeCellObjectEverywhere(kCellObjectStation, id);
-    if (MapCell* cell = cellAt(int32_t(s->x), int32_t(s->y))) cell->flags6 &= ~kCellStationBit;
+    if (MapCell* cell = cellAt(int32_t(s->x), int32_t(s->y))) cell->flags &= ~kCellStation;
     s->deleted = 1;
     for (uint32_t cid = g_companyTable ? g_companyTable->firstId() : 0; cid; cid = g_companyTable->nextId(cid)) {
         Company* c = getCompany(cid);

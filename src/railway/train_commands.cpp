@@ -247,13 +247,15 @@ void Train::replaceEngine(Train* train, int32_t engineType, bool freeOfCharge) {
     train->serviceYear = g_gameState.date.year;
     if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
                                                                                : nullptr) {
-        Company::bookToAccount(company, 4, -double(train->purchaseValue), 6);
-        const double value = std::trunc(double(getEffectFactor(27 + engine.powerKind, company->id, 0, train->territory)) *
-                                        double(getEffectFactor(26, company->id, 0, train->territory)) *
-                                        double(engine.price));
+        Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
+        const double value =
+            std::trunc(double(getEffectFactor(kEffectPowerKindCost + engine.powerKind, company->id, 0,
+                                              train->territory)) *
+                       double(getEffectFactor(kEffectTrainPurchase, company->id, 0, train->territory)) *
+                       double(engine.price));
         train->purchaseValue = uint32_t(std::max(0, saturatingToInt32(value)));
-        Company::moveCash(company, 4, double(train->purchaseValue));
-        if (freeOfCharge) Company::moveCash(company, 0, double(train->purchaseValue));
+        Company::moveCash(company, kTrainsItem, double(train->purchaseValue));
+        if (freeOfCharge) Company::moveCash(company, kCashItem, double(train->purchaseValue));
     }
     train->cellsThisMonth = 0;
     TrainUnit* lead = leadUnit(train);

@@ -159,7 +159,7 @@ uint32_t TrainUnit::weightValue(const TrainUnit* unit) {
 int32_t TrainUnit::laneFor(int32_t x, int32_t y, int32_t direction) {
     const MapCell* cell = cellAt(x, y);
     const TrackPiece* piece = cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
-    if (!piece || !(piece->flags35 & 1)) return 0;
+    if (!piece || !(piece->flags & kTrackDouble)) return 0;
     return kDoubleTrackLane[direction & 7];
 }
 

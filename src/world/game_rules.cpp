@@ -397,13 +397,13 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits) {
     uint32_t total = 0;
     for (int32_t k = 0; k < kStationImprovementRows; ++k)
         if (bits & (1u << k))
-            total = static_cast<uint32_t>(
-                std::trunc(total + getEffectFactor(8, station->owner, 0, station->territory) *
-                                       static_cast<double>(kStationImprovements[k].price)));
+            total = static_cast<uint32_t>(std::trunc(
+                total + getEffectFactor(kEffectStationPrice, station->owner, 0, station->territory) *
+                            static_cast<double>(kStationImprovements[k].price)));
     if (isLiveRecord(g_companyTable, station->owner)) {
         Company* owner = getCompany(station->owner);
-        Company::moveCash(owner, 1, static_cast<double>(total) - oldPrice);
-        Company::bookIncome(owner, 4, -static_cast<double>(oldPrice));
+        Company::moveCash(owner, kStationsItem, static_cast<double>(total) - oldPrice);
+        Company::bookIncome(owner, kOtherRevenueLine, -static_cast<double>(oldPrice));
     }
     if (building) building->value += total - oldPrice;
     // The station screen's purchase routine takes the bits when it shows this station; it arrives

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/records/effects.h"
 #include "world/tables/fixed_tables.h"
 #include "engine/game_date.h"
 #include "railway/rolling_stock.h"

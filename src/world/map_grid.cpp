@@ -95,8 +95,8 @@ uint16_t addPiece(const TrackPiece& piece) {
 void dropPiece(MapCell* cell) {
     deleteTrackPiece(cell->trackPiece);
     cell->trackPiece = 0;
-    cell->content &= ~0x80;
-    cell->subtype &= ~0x40;
+    cell->content &= ~kCellRaised;
+    cell->subtype &= ~kCellRaisedCrossing;
 }
 
 } // namespace
@@ -145,7 +145,7 @@ uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id) {
         getCellObject(prev)->next = static_cast<uint16_t>(newId);
     else
         cell->objectHead = static_cast<uint16_t>(newId);
-    if (kind == kCellObjectBuilding) cell->content |= 0x10;
+    if (kind == kCellObjectBuilding) cell->content |= kCellBuilding;
     return newId;
 }
 
@@ -176,7 +176,7 @@ void removeCellObjectsOfKind(MapCell* cell, uint8_t kind) {
 
 // The cell's draw list belongs to the map view; until it keeps one no cell holds draw kinds 4 or 5.
 bool MapCell::isBlocked(const MapCell* cell) {
-    return (cell->content & 0x80) || (cell->subtype & 0x40);
+    return (cell->content & kCellRaised) || (cell->subtype & kCellRaisedCrossing);
 }
 
 bool MapCell::isTrackReserved(const MapCell* cell) {
@@ -185,7 +185,7 @@ bool MapCell::isTrackReserved(const MapCell* cell) {
 }
 
 int32_t MapCell::contentSubtype(const MapCell* cell) {
-    switch (cell->content & 0x0F) {
+    switch (cell->content & kCellKindMask) {
     case 0:
         return 0;
     case 1:
@@ -195,7 +195,7 @@ int32_t MapCell::contentSubtype(const MapCell* cell) {
     case 7:
     case 8:
     case 9:
-        return cell->subtype & 0x1F;
+        return cell->subtype & kCellSubtypeMask;
     default:
         return 1;
     }
@@ -203,7 +203,7 @@ int32_t MapCell::contentSubtype(const MapCell* cell) {
 
 int32_t MapCell::mustTrainWait(MapCell* cell, uint32_t trainId, int32_t a, int32_t b, bool testOnly) {
     const TrackPiece* piece = pieceOf(cell);
-    const int32_t lane = piece && (piece->flags35 & 1) ? kDoubleTrackLane[a & 7] : 0;
+    const int32_t lane = piece && (piece->flags & kTrackDouble) ? kDoubleTrackLane[a & 7] : 0;
     return testRightOfWay(cell, lane, trainId, a, b, testOnly);
 }
 
@@ -213,7 +213,7 @@ int32_t MapCell::testRightOfWay(MapCell* cell, int32_t, uint32_t trainId, int32_
     if (!piece) return 0;
     const Train* entering = isLiveRecord(g_trainTable, trainId) ? getTrain(trainId) : nullptr;
     const int32_t r = entering ? entering->priority : 0;
-    const bool isDouble = piece->flags35 & 1;
+    const bool isDouble = piece->flags & kTrackDouble;
     for (int s = 0; s < (isDouble ? 2 : 1); ++s) {
         uint32_t occupantId = piece->slotTrain[s];
         if (occupantId == 0 || occupantId == trainId) continue;
@@ -240,15 +240,16 @@ int32_t MapCell::testRightOfWay(MapCell* cell, int32_t, uint32_t trainId, int32_
 
 void MapCell::setTrackFlag(MapCell* cell, int32_t) {
     TrackPiece* piece = pieceOf(cell);
-    if (!piece || (piece->flags35 & 1)) return;
-    if ((cell->subtype & 0x40) || ((cell->content & 0x80) && piece->structureType == 1)) return;
+    if (!piece || (piece->flags & kTrackDouble)) return;
+    if ((cell->subtype & kCellRaisedCrossing) || ((cell->content & kCellRaised) && piece->structureType == 1))
+        return;
     if (Company* company = liveCompany(piece->owner)) {
         company->doubleTrackCells += 1;
         company->singleTrackCells -= 1;
     }
     g_gameState.worldDoubleTrack += 1;
     g_gameState.worldSingleTrack -= 1;
-    piece->flags35 |= 1;
+    piece->flags |= kTrackDouble;
 }
 
 void MapCell::setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count) {
@@ -259,29 +260,29 @@ void MapCell::setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool co
             addTrackPiece(cell, bits, 0, false, owner, count);
         } else {
             piece->directions = bits;
-            cell->content |= 0x20;
+            cell->content |= kCellTrack;
         }
         return;
     }
     if (!piece) return;
     if (count && piece->owner != 0) {
-        const bool dbl = piece->flags35 & 1;
+        const bool dbl = piece->flags & kTrackDouble;
         adjustTallies(piece->owner, cell->territory, -1, dbl ? 0 : -1, dbl ? -1 : 0,
-                      (piece->flags35 & 0x10) ? -1 : 0);
+                      (piece->flags & kTrackElectrified) ? -1 : 0);
     }
     const int32_t cost = piece->costUnits * 8;
     if (piece->secondMask) {
         piece->directions = 0;
-        if (!(piece->flags5 & 0x0C)) cell->subtype &= ~0x40;
-        if (piece->structureType && !(piece->flags35 & 0x20)) {
+        if (!(piece->waterFlags & (kTrackPreviewWater | kTrackWater))) cell->subtype &= ~kCellRaisedCrossing;
+        if (piece->structureType && !(piece->flags & kTrackFromSecondMask)) {
             piece->structureType = 0;
-            cell->content &= ~0x80;
+            cell->content &= ~kCellRaised;
         }
     } else {
         dropPiece(cell);
     }
     g_bulldozeTotal += cost;
-    cell->content &= ~0x20;
+    cell->content &= ~kCellTrack;
 }
 
 void MapCell::addTrackBits(MapCell* cell, uint8_t bits) {
@@ -291,22 +292,22 @@ void MapCell::addTrackBits(MapCell* cell, uint8_t bits) {
             setTrackRecord(cell, bits, 0, false);
         } else {
             piece->secondMask |= bits;
-            cell->flags6 |= 0x40;
+            cell->flags |= kCellPreviewTrack;
         }
         return;
     }
     if (piece && piece->directions == 0) {
         dropPiece(cell);
     } else if (piece) {
-        if (!(piece->flags5 & 0x08)) cell->subtype &= ~0x40;
-        piece->flags5 &= ~0x04;
+        if (!(piece->waterFlags & kTrackWater)) cell->subtype &= ~kCellRaisedCrossing;
+        piece->waterFlags &= ~kTrackPreviewWater;
         piece->secondMask = 0;
-        if (piece->structureType && (piece->flags35 & 0x20)) {
+        if (piece->structureType && (piece->flags & kTrackFromSecondMask)) {
             piece->structureType = 0;
-            cell->content &= ~0x80;
+            cell->content &= ~kCellRaised;
         }
     }
-    cell->flags6 &= ~0x40;
+    cell->flags &= ~kCellPreviewTrack;
 }
 
 void MapCell::addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extra, uint32_t owner,
@@ -317,36 +318,36 @@ void MapCell::addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extr
         TrackPiece fresh{};
         fresh.directions = bits;
         fresh.owner = static_cast<uint8_t>(owner);
-        setBit(fresh.flags5, 0x08, extra);
-        setBit(fresh.flags35, 0x10, electrify);
+        setBit(fresh.waterFlags, kTrackWater, extra);
+        setBit(fresh.flags, kTrackElectrified, electrify);
         if (kind != 0) {
             fresh.structureType = g_trackOptions.bridgeType;
-            if (fresh.structureType == 1) fresh.flags35 &= ~0x01;
-            setBit(fresh.flags35, 0x40, isStructureKind(kind));
-            cell->content |= 0x80;
+            if (fresh.structureType == 1) fresh.flags &= ~kTrackDouble;
+            setBit(fresh.flags, kTrackRaisedLayout, isStructureKind(kind));
+            cell->content |= kCellRaised;
         }
         uint16_t id = addPiece(fresh);
         if (id == 0) return;
         // Counted only once the piece exists, and only for an owner, as the removal uncounts them.
         if (count && owner != 0) adjustTallies(owner, cell->territory, 1, 1, 0, electrify ? 1 : 0);
         cell->trackPiece = id;
-        cell->content |= 0x20;
+        cell->content |= kCellTrack;
         return;
     }
     piece->directions |= bits;
-    if (electrify && !(piece->flags35 & 0x10)) {
-        piece->flags35 |= 0x10;
+    if (electrify && !(piece->flags & kTrackElectrified)) {
+        piece->flags |= kTrackElectrified;
         if (count && piece->owner != 0) adjustTallies(piece->owner, 0xFF, 0, 0, 0, 1);
     }
     if (kind != 0) {
         piece->structureType = g_trackOptions.bridgeType;
-        if (piece->structureType == 1) piece->flags35 &= ~0x01;
-        piece->flags35 &= ~0x20;
-        setBit(piece->flags35, 0x40, isStructureKind(kind));
-        cell->content |= 0x80;
+        if (piece->structureType == 1) piece->flags &= ~kTrackDouble;
+        piece->flags &= ~kTrackFromSecondMask;
+        setBit(piece->flags, kTrackRaisedLayout, isStructureKind(kind));
+        cell->content |= kCellRaised;
     }
-    setBit(piece->flags5, 0x08, extra);
-    cell->content |= 0x20;
+    setBit(piece->waterFlags, kTrackWater, extra);
+    cell->content |= kCellTrack;
 }
 
 void MapCell::setTrackRecord(MapCell* cell, uint8_t bits, int32_t kind, bool extra) {
@@ -354,29 +355,29 @@ void MapCell::setTrackRecord(MapCell* cell, uint8_t bits, int32_t kind, bool ext
     if (!piece) {
         TrackPiece fresh{};
         fresh.secondMask = bits;
-        setBit(fresh.flags5, 0x04, extra);
+        setBit(fresh.waterFlags, kTrackPreviewWater, extra);
         if (kind != 0) {
             fresh.structureType = g_trackOptions.bridgeType;
-            if (fresh.structureType == 1) fresh.flags35 &= ~0x01;
-            fresh.flags35 |= 0x20;
-            setBit(fresh.flags35, 0x40, isStructureKind(kind));
-            cell->content |= 0x80;
+            if (fresh.structureType == 1) fresh.flags &= ~kTrackDouble;
+            fresh.flags |= kTrackFromSecondMask;
+            setBit(fresh.flags, kTrackRaisedLayout, isStructureKind(kind));
+            cell->content |= kCellRaised;
         }
         uint16_t id = addPiece(fresh);
         if (id == 0) return;
         cell->trackPiece = id;
-        cell->flags6 |= 0x40;
+        cell->flags |= kCellPreviewTrack;
         return;
     }
     piece->secondMask |= bits;
-    if (kind != 0 && !(cell->content & 0x80)) {
+    if (kind != 0 && !(cell->content & kCellRaised)) {
         piece->structureType = g_trackOptions.bridgeType;
         // The preview path clears the preview-double bit where the laying path clears double track.
-        if (piece->structureType == 1) piece->flags35 &= ~0x02;
-        piece->flags35 |= 0x20;
-        setBit(piece->flags35, 0x40, isStructureKind(kind));
-        cell->content |= 0x80;
+        if (piece->structureType == 1) piece->flags &= ~kTrackPreviewDouble;
+        piece->flags |= kTrackFromSecondMask;
+        setBit(piece->flags, kTrackRaisedLayout, isStructureKind(kind));
+        cell->content |= kCellRaised;
     }
-    setBit(piece->flags5, 0x04, extra);
-    cell->flags6 |= 0x40;
+    setBit(piece->waterFlags, kTrackPreviewWater, extra);
+    cell->flags |= kCellPreviewTrack;
 }

@@ -129,7 +129,7 @@ void resetCells() {
     for (int64_t i = 0; i < cells; ++i) {
         MapCell& c = g_mapCells[i];
         c.drawList = 0;
-        c.runtime14 = 0;
+        c.light = 0;
     }
     resetCellDrawCache();
     paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
@@ -137,7 +137,8 @@ void resetCells() {
         MapCell& c = g_mapCells[i];
         c.tile &= 0xFFC0;
         c.subtype &= ~(0x20 | 0x80);
-        c.flags6 = static_cast<uint8_t>((c.flags6 & 0x3E) | 1);
+        c.flags = static_cast<uint8_t>((c.flags & ~(kCellFlat | kCellPreviewTrack | kCellHasDrawNodes)) |
+                                       kCellFlat);
         c.objectHead = 0;
         c.trackPiece = 0;
         c.territory = 1;

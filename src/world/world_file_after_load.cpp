@@ -37,7 +37,7 @@ void applyCells(const StagedWorld& s) {
         MapCell& c = g_mapCells[i];
         std::memcpy(&c, s.cells.data() + size_t(i) * kWorldFileCellBytes, kWorldFileCellBytes);
         c.drawList = 0;
-        c.runtime14 = 0;
+        c.light = 0;
         if (s.version < 9026) {
             const int32_t type = remapTerrain(c.tile >> 6, s.version);
             c.tile = uint16_t(firstTileOfTerrain(type) * 64 + (c.tile & 63));
@@ -50,7 +50,7 @@ void applyCells(const StagedWorld& s) {
     keepUiAlive();
     for (int32_t i = 0; i < (w + 1) * (h + 1); ++i) {
         std::memcpy(&g_mapCorners[i].height, s.corners.data() + size_t(i) * 2, 2);
-        g_mapCorners[i].runtime2 = 0;
+        g_mapCorners[i].light = 0;
     }
 }
 
@@ -98,10 +98,10 @@ void fixHeaderYears() {
 
 void markStationCells() {
     for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
-        g_mapCells[i].flags6 &= ~0x02;
+        g_mapCells[i].flags &= ~kCellStation;
     for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
         MapCell* c = cellAtChecked(int32_t(getStation(id)->x), int32_t(getStation(id)->y));
-        if (c) c->flags6 |= 0x02;
+        if (c) c->flags |= kCellStation;
     }
 }
 

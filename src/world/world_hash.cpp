@@ -13,7 +13,6 @@
 
 namespace {
 constexpr size_t kSavedCellBytes = 10;
-constexpr uint8_t kLocalContentBits = 0x40;    // byte 2: special tile
 constexpr uint8_t kLocalDrawBits = 0x01 | 0x20 | 0x80; // byte 6: flat, uniform light, draw nodes
 // FNV-1a, 64 bits.
 struct Hasher {
@@ -64,7 +63,7 @@ uint64_t computeWorldHash() {
         for (size_t i = 0, n = size_t(g_mapWidth) * g_mapHeight; i < n; ++i) {
             uint8_t shared[kSavedCellBytes];
             std::memcpy(shared, &g_mapCells[i], sizeof shared);
-            shared[2] &= uint8_t(~kLocalContentBits);
+            shared[2] &= uint8_t(~kCellSpecialTile);
             shared[6] &= uint8_t(~kLocalDrawBits);
             h.add(shared, sizeof shared);
         }

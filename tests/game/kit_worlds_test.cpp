@@ -40,9 +40,9 @@ TEST_F(KitWorldsTest, EachMapStartsAGameWithWhatItPromisesAndItsPicturesInThePac
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x) {
                 const MapCell* cell = cellAt(x, y);
-                if (!(cell->tile & 0x01) || !cell->trackPiece) continue;
+                if (!(cell->tile & kTileRiver) || !cell->trackPiece) continue;
                 EXPECT_NE(getTrackPiece(cell->trackPiece)->structureType, 0) << x << "," << y;
-                EXPECT_TRUE(cell->content & 0x80) << x << "," << y;
+                EXPECT_TRUE(cell->content & kCellRaised) << x << "," << y;
             }
 
         // Every building row and art style, and every car row its trains have or will take on.

@@ -498,8 +498,8 @@ KitWorldCounts countKitWorld() {
         if (g_trackPieceTable->isFree(id)) continue;
         const TrackPiece* p = getTrackPiece(id);
         if (p->owner == 0) continue;
-        ++((p->flags35 & 0x01) ? n.doubleTrack : n.singleTrack);
-        n.electrified += (p->flags35 & 0x10) ? 1 : 0;
+        ++((p->flags & kTrackDouble) ? n.doubleTrack : n.singleTrack);
+        n.electrified += (p->flags & kTrackElectrified) ? 1 : 0;
         n.bridges += p->structureType != 0 ? 1 : 0;
     }
     return n;

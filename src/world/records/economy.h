@@ -48,11 +48,42 @@ static_assert(sizeof(Bond) == 12);
 constexpr int kCompanyBonds = 20;
 constexpr int kLedgerLines = 13;
 constexpr int kBalanceItems = 8;
+
+// The ledger's money lines: 0 to 4 revenue, 5 to 12 expenses.
+enum LedgerLine : uint32_t {
+    kPassengerRevenueLine = 0, // trains' deliveries of passengers
+    kFreightRevenueLine = 1,   // trains' deliveries of mail and freight
+    kStationRevenueLine = 2,   // station fees and station-owner bonuses
+    kIndustryLine = 3,         // owned industries' yearly result, the loss on selling one
+    kOtherRevenueLine = 4,     // track-use fees, scenario events
+    kTrackUpkeepLine = 5,      // also track and station buildings written off
+    kTrainUpkeepLine = 6,
+    kCarUpkeepLine = 7,
+    kRunningCostLine = 8,
+    kInterestLine = 9,
+    kOverheadLine = 10,
+    kSalariesLine = 11, // the chairman's and manager's salaries, bonus and signing cost
+    kFeesLine = 12,     // of share issues, buy-backs and bonds
+};
+constexpr LedgerLine kLastRevenueLine = kOtherRevenueLine;
+
+// Balance items; the book value is minus kEquityItem.
+enum BalanceItem : uint32_t {
+    kCashItem = 0,
+    kStationsItem = 1,
+    kTerritoryRightsItem = 2,
+    kTrackItem = 3,
+    kTrainsItem = 4,
+    kIndustriesItem = 5,
+    kBondsItem = 6,
+    kEquityItem = 7,
+};
 constexpr int kHistoryYears = 10;
 constexpr int kCompanyStatistics = 14;
 
 // A railway company, saved whole in world files: every offset below is part of the file format.
-// flag34, value336, value348 and state16997 have no reader; founding sets them.
+// flag34, bestTripSpeed, value348 and state16997 have no reader; founding sets them (arrivals raise
+// bestTripSpeed).
 struct Company {
     uint32_t id;
     char name[30];
@@ -73,7 +104,7 @@ struct Company {
     int32_t managerCandidates[2];
     int32_t foundingYear;
     uint32_t lastFailedMergerTime;
-    uint32_t value336;
+    uint32_t bestTripSpeed;
     uint32_t lastTrainPlanningTime;
     int32_t bankruptcyYear; // 0 = never
     uint32_t value348;
@@ -126,9 +157,9 @@ struct Company {
     double statisticsHistory[kHistoryYears][kCompanyStatistics];
 
     // Money moves only through these three (company_books.cpp).
-    static void moveCash(Company* company, uint32_t item, double amount);
-    static void bookIncome(Company* company, uint32_t line, double amount);
-    static void bookToAccount(Company* company, uint32_t item, double amount, uint32_t line);
+    static void moveCash(Company* company, BalanceItem item, double amount);
+    static void bookIncome(Company* company, LedgerLine line, double amount);
+    static void bookToAccount(Company* company, BalanceItem item, double amount, LedgerLine line);
 
     // Readers. Line codes: 0..12 a line, 13 net income, 14 revenue, above 14 expenses; year 9001 is
     // the lifetime ledger. Balance codes: 0..7 an item, 8 total assets, above 8 the book value.
@@ -245,7 +276,7 @@ static_assert(offsetof(Company, bondCount) == 64 && offsetof(Company, bonds) == 
 static_assert(offsetof(Company, chairmanSalary) == 308 && offsetof(Company, overhead) == 312);
 static_assert(offsetof(Company, manager) == 316 && offsetof(Company, managerCandidates) == 320);
 static_assert(offsetof(Company, foundingYear) == 328 && offsetof(Company, lastFailedMergerTime) == 332);
-static_assert(offsetof(Company, value336) == 336 && offsetof(Company, lastTrainPlanningTime) == 340);
+static_assert(offsetof(Company, bestTripSpeed) == 336 && offsetof(Company, lastTrainPlanningTime) == 340);
 static_assert(offsetof(Company, bankruptcyYear) == 344 && offsetof(Company, value348) == 348);
 static_assert(offsetof(Company, lastIssueDate) == 352 && offsetof(Company, spareCash) == 358);
 static_assert(offsetof(Company, dividendReviewYear) == 362 && offsetof(Company, active) == 366);

@@ -7,14 +7,14 @@
 // One cell of the map grid. Bytes 0-9 are saved; 10-14 only live while the program runs.
 struct MapCell {
     uint16_t tile;       // bits 6-15 terrain tile, 4-5 a 2-bit field, 0-3 tile detail
-    uint8_t content;     // bits 0-3 content kind, 4 holds a building, 5 track or owner, 7 structure piece
-    uint8_t subtype;     // bits 0-4 content subtype, 6 blocked
+    uint8_t content;     // kCellKindMask and the content bits below
+    uint8_t subtype;     // kCellSubtypeMask and the subtype bits below
     uint16_t objectHead; // first CellObject of the cell's list
-    uint8_t flags6;      // bit 1 station, bit 6 second direction mask
+    uint8_t flags;       // kCell* bits below
     uint16_t trackPiece; // TrackPiece id, 0 = none
     uint8_t territory;
     uint32_t drawList; // run-time draw list slot, kept 0 in the record (the list lives with the map view)
-    uint8_t runtime14;
+    uint8_t light;     // run-time light level of the cell
 
     static bool isBlocked(const MapCell* cell);
     static bool isTrackReserved(const MapCell* cell);
@@ -39,9 +39,43 @@ static_assert(sizeof(MapCell) == 15);
 static_assert(offsetof(MapCell, objectHead) == 4 && offsetof(MapCell, trackPiece) == 7);
 static_assert(offsetof(MapCell, territory) == 9 && offsetof(MapCell, drawList) == 10);
 
+// MapCell::tile.
+enum : uint16_t {
+    kTileRiver = 0x01,
+    kTilePlatformMark = 0x08, // most buildings are refused on it
+};
+
+// MapCell::content.
+enum : uint8_t {
+    kCellKindMask = 0x0F,    // content kind, 0 none
+    kCellBuilding = 0x10,    // the cell holds a building
+    kCellTrack = 0x20,       // the cell carries track
+    kCellSpecialTile = 0x40, // the tile is drawn with draw nodes or lies outside its type's plain range
+    kCellRaised = 0x80,      // raised track: a structure (bridge) piece
+};
+
+// MapCell::subtype.
+enum : uint8_t {
+    kCellSubtypeMask = 0x1F,    // content subtype, for most kinds a density
+    kCellRoad = 0x20,           // a road runs through the cell
+    kCellRaisedCrossing = 0x40, // raised track crosses the cell: track continues only along its piece
+};
+
+// MapCell::flags. The station and preview-track bits are the world's; the others only drawing derives.
+enum : uint8_t {
+    kCellFlat = 0x01,
+    kCellStation = 0x02,
+    kCellDecorated = 0x04,      // the cell carries decoration
+    kCellDecorationEdge = 0x08, // a decorated cell next to one without
+    kCellNoDecoration = 0x10,
+    kCellUniformLight = 0x20, // the cell's own light serves its four corners
+    kCellPreviewTrack = 0x40, // the cell's track piece has a second (preview) mask
+    kCellHasDrawNodes = 0x80,
+};
+
 struct MapCorner {
     int16_t height; // -255..510
-    uint8_t runtime2;
+    uint8_t light;  // run-time light level of the corner
 };
 static_assert(sizeof(MapCorner) == 3);
 
@@ -66,7 +100,7 @@ struct TrackPiece {
     uint8_t secondMask;    // second (preview) direction mask
     uint8_t owner;         // owner company
     uint16_t reservations; // head of the TrackReservation list
-    uint8_t flags5;        // bit 2 second-mask extra, bit 3 track extra
+    uint8_t waterFlags;    // kTrackWater, kTrackPreviewWater
     uint8_t pad6;
     uint16_t slotTrain[2]; // trains on the piece
     uint8_t slotEntry[2];  // each slot's entry direction
@@ -79,14 +113,32 @@ struct TrackPiece {
     uint16_t costUnits;  // x 8 = money
     uint32_t traffic[2]; // this year's and last year's traffic
     uint8_t pad31[4];
-    uint8_t flags35; // bit 0 double, 4 electrified, 5 made by second mask, 6 structure of kind 2/4/7
+    uint8_t flags; // kTrack* bits below
 };
 static_assert(sizeof(TrackPiece) == 36);
-static_assert(offsetof(TrackPiece, reservations) == 3 && offsetof(TrackPiece, flags5) == 5);
+static_assert(offsetof(TrackPiece, reservations) == 3 && offsetof(TrackPiece, waterFlags) == 5);
 static_assert(offsetof(TrackPiece, slotTrain) == 7 && offsetof(TrackPiece, slotEntry) == 11);
 static_assert(offsetof(TrackPiece, slotDirection) == 13 && offsetof(TrackPiece, structureType) == 17);
 static_assert(offsetof(TrackPiece, costUnits) == 21 && offsetof(TrackPiece, traffic) == 23);
-static_assert(offsetof(TrackPiece, flags35) == 35);
+static_assert(offsetof(TrackPiece, flags) == 35);
+
+// TrackPiece::flags.
+enum : uint8_t {
+    kTrackDouble = 0x01,         // the second reservation pair is usable
+    kTrackPreviewDouble = 0x02,  // the preview shows double track
+    kTrackDiagonalParity = 0x04, // drawing parity of a diagonal piece
+    kTrackFittings = 0x08,
+    kTrackElectrified = 0x10,
+    kTrackFromSecondMask = 0x20, // the structure was laid by the second (preview) mask
+    kTrackRaisedLayout = 0x40,   // structure of kind 2, 4 or 7
+    kTrackMarked = 0x80,         // a train has used the piece
+};
+
+// TrackPiece::waterFlags: the piece crosses water (for its direction mask, for its second mask).
+enum : uint8_t {
+    kTrackPreviewWater = 0x04,
+    kTrackWater = 0x08,
+};
 
 // The lane a unit takes on a double-track piece by the side it came in from: 2 for sides 0 and 5 to 7,
 // 1 for sides 1 to 4.

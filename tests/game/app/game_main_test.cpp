@@ -22,6 +22,7 @@
 #include "engine/pcx.h"
 #include <cstdlib>
 #include "engine/ui_settings.h"
+#include "ui/layouts/main_window.h"
 
 #include <string>
 
@@ -159,7 +160,7 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_EQ(engineStartupCount(), 3);
     EXPECT_EQ(g_engineHooks.shutdown, shutdownGame);
     EXPECT_EQ(g_engineHooks.idle, keepUiAlive);
-    EXPECT_EQ(g_mainViewId, 253);
+    EXPECT_EQ(g_mainViewId, kMainMapSection);
     EXPECT_EQ(g_setupLayoutName, "setup.win");
     EXPECT_NE(g_localCommandQueue, nullptr);
     EXPECT_NE(plat::findDevMenuItem(42022), nullptr);
@@ -167,7 +168,7 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     // The help hooks: no context pop-ups yet; the default shows the topic, or text 450 without one.
     std::vector<std::string> calls;
     g_serviceCallLog = &calls;
-    EXPECT_EQ(g_screenHooks.controlHelp(10, 10, 253, 0), 0);
+    EXPECT_EQ(g_screenHooks.controlHelp(10, 10, kMainMapSection, 0), 0);
     g_screenHooks.defaultHelp(10, 10, "");
     g_screenHooks.defaultHelp(10, 10, "Start the game");
     g_serviceCallLog = nullptr;

@@ -81,7 +81,7 @@ TEST_F(YearEnd, AThreeYearRunRollsEveryHistory) {
     c->territories[4].loadsIn = 12;
     c->territories[4].loadsOutByCargoThisYear[3] = 2;
     for (int year = 1; year <= 3; ++year) {
-        Company::bookIncome(c, 0, 3.0e7 * year);
+        Company::bookIncome(c, kPassengerRevenueLine, 3.0e7 * year);
         c->loadsThisYear = 5;
         c->dividendsPaidThisYear = 1.5f;
         yearEnd({id});
@@ -140,7 +140,7 @@ TEST_F(YearEnd, ThreeFailingYearsInARowDissolveTheCompany) {
     Company::moveCash(getCompany(id), kCashItem, -1.0e6);
     for (int year = 1; year <= 3; ++year) {
         EXPECT_EQ(+getCompany(id)->active, 1u) << year;
-        Company::bookIncome(getCompany(id), 10, -50000.0);
+        Company::bookIncome(getCompany(id), kOverheadLine, -50000.0);
         EXPECT_EQ(deferredCount(), year == 3 ? 1 : 0);
         yearEnd({id, other});
     }

@@ -33,6 +33,7 @@
 #include "ui/ui_fixture.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/layouts/main_window.h"
 
 #include <algorithm>
 #include <set>
@@ -364,16 +365,16 @@ TEST_F(BuildPanelsTest, TheEditorFrameArrangesTheToolbar) {
     selectMapTool(ToolBulldoze, false, -1, -1, -1, -1);
     setEditorFrame(false);
     EXPECT_EQ(g_mapTool.currentTool, ToolSelect);
-    EXPECT_EQ(at(206), std::make_pair(16, 85));
-    EXPECT_EQ(at(221), std::make_pair(16, 220));
-    EXPECT_FALSE(main.findControl(202)->enable & kEnableVisible) << "editing tools hidden in a game";
+    EXPECT_EQ(at(kTrackButton), std::make_pair(16, 85));
+    EXPECT_EQ(at(kOverviewButton), std::make_pair(16, 220));
+    EXPECT_FALSE(main.findControl(kPaintButton)->enable & kEnableVisible) << "editing tools hidden in a game";
     setEditorFrame(true);
-    EXPECT_EQ(at(206), std::make_pair(16, 272));
-    EXPECT_EQ(at(205), std::make_pair(16, 220));
-    EXPECT_EQ(at(213), std::make_pair(964, 273));
-    EXPECT_TRUE(main.findControl(202)->enable & kEnableVisible);
+    EXPECT_EQ(at(kTrackButton), std::make_pair(16, 272));
+    EXPECT_EQ(at(kTerritoryButton), std::make_pair(16, 220));
+    EXPECT_EQ(at(kStockButton), std::make_pair(964, 273));
+    EXPECT_TRUE(main.findControl(kPaintButton)->enable & kEnableVisible);
     auto frame = [&] {
-        const Control* c = main.findControl(335);
+        const Control* c = main.findControl(kMapFrameLeft);
         return c && c->imageSetName ? *c->imageSetName : std::string();
     };
     EXPECT_EQ(frame(), "mwfrme.imb");

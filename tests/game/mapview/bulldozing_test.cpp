@@ -29,11 +29,12 @@ int32_t smallestBuildingRow() {
 
 uint8_t trackAt(int32_t x, int32_t y) {
     const MapCell* c = cellAt(x, y);
-    return (c->content & 0x20) && isLiveRecord(g_trackPieceTable, c->trackPiece) ? getTrackPiece(c->trackPiece)->directions
-                                                                                 : 0;
+    return (c->content & kCellTrack) && isLiveRecord(g_trackPieceTable, c->trackPiece)
+               ? getTrackPiece(c->trackPiece)->directions
+               : 0;
 }
 int32_t contentKind(int32_t x, int32_t y) {
-    return cellAt(x, y)->content & 0x0F;
+    return cellAt(x, y)->content & kCellKindMask;
 }
 void plant(int32_t x, int32_t y, int32_t subtype) {
     MapCell* c = cellAt(x, y);

@@ -96,7 +96,7 @@ TEST_F(ArrivalTest, UnloadingTakesACarsWorthMoreThanTheCarsDeliveredByTheStation
     struct Case {
         const char* what;
         uint32_t improvements;
-        int16_t effect41;
+        int16_t stationWork;
         bool loaded;
         uint32_t minutes;
     };
@@ -114,7 +114,7 @@ TEST_F(ArrivalTest, UnloadingTakesACarsWorthMoreThanTheCarsDeliveredByTheStation
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         getStation(b)->improvements = k.improvements;
-        getCompany(company)->effects.p[41] = k.effect41;
+        getCompany(company)->effects.p[kEffectStationWork] = k.stationWork;
         if (k.loaded) load(coal, a);
         t()->lastMoveTime = 5000;
         unloadAndPay(t());
@@ -504,7 +504,7 @@ TEST_F(ArrivalTest, ACoalTrainEarnsAndTheHashDoesNotDependOnTheLocalCompany) {
         const Company* c = getCompany(owner);
         EXPECT_GT(Company::lifetimeLine(c, 1), 0);
         EXPECT_GT(int32_t(getTrain(g_trainTable->firstId())->lifetimeStatistics[0]), 0);
-        EXPECT_GT(uint32_t{c->value336}, 0u) << "the best trip speed";
+        EXPECT_GT(uint32_t{c->bestTripSpeed}, 0u) << "the best trip speed";
         return computeWorldHash();
     };
     const uint64_t local = run(true);

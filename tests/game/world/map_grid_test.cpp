@@ -31,7 +31,7 @@ TEST_F(WorldTest, ObjectListKeepsDescendingKindsInArrivalOrder) {
     EXPECT_EQ(kindsOf(cell), (std::vector<int>{3, 3, 2, 1}));
     EXPECT_EQ(+cell->objectHead, firstBuilding);
     EXPECT_EQ(+getCellObject(firstBuilding)->next, secondBuilding);
-    EXPECT_TRUE(cell->content & 0x10);
+    EXPECT_TRUE(cell->content & kCellBuilding);
     EXPECT_EQ(+findCellObject(cell, 2)->id, 12u);
 
     const uint16_t head = cell->objectHead;
@@ -41,9 +41,9 @@ TEST_F(WorldTest, ObjectListKeepsDescendingKindsInArrivalOrder) {
     EXPECT_EQ(+cell->objectHead, head);
 
     removeCellObject(cell, 3, 11);
-    EXPECT_TRUE(cell->content & 0x10);
+    EXPECT_TRUE(cell->content & kCellBuilding);
     removeCellObject(cell, 3, 13);
-    EXPECT_FALSE(cell->content & 0x10);
+    EXPECT_FALSE(cell->content & kCellBuilding);
     EXPECT_EQ(kindsOf(cell), (std::vector<int>{2, 1}));
 }
 
@@ -96,7 +96,7 @@ TEST_F(WorldTest, RightOfWay) {
         MapCell* cell = cellAt(4, 4);
         MapCell::addTrackPiece(cell, c.mask, 0, false, 0, false);
         TrackPiece* piece = getTrackPiece(cell->trackPiece);
-        piece->flags35 = c.isDouble ? 1 : 0;
+        piece->flags = c.isDouble ? kTrackDouble : 0;
         piece->slotTrain[0] = static_cast<uint16_t>(occupant);
         piece->slotEntry[0] = c.slotEntry;
         piece->slotDirection[0] = c.slotDirection;
@@ -142,9 +142,9 @@ TEST_F(WorldTest, DoubleTrackIsRefusedOnABlockedCell) {
     uint32_t company = addCompany();
     MapCell* cell = cellAt(1, 2);
     MapCell::addTrackPiece(cell, 0x11, 0, false, company, true);
-    cell->subtype |= 0x40;
+    cell->subtype |= kCellRaisedCrossing;
     MapCell::setTrackFlag(cell, 1);
-    EXPECT_FALSE(getTrackPiece(cell->trackPiece)->flags35 & 1);
+    EXPECT_FALSE(getTrackPiece(cell->trackPiece)->flags & kTrackDouble);
     EXPECT_EQ(+getCompany(company)->singleTrackCells, 1);
 }
 
@@ -166,11 +166,11 @@ TEST_F(WorldTest, PreviewMaskComesAndGoesWithoutTouchingLaidTrack) {
     MapCell* cell = cellAt(3, 3);
     MapCell::addTrackBits(cell, 0x22);
     ASSERT_NE(+cell->trackPiece, 0);
-    EXPECT_TRUE(cell->flags6 & 0x40);
+    EXPECT_TRUE(cell->flags & kCellPreviewTrack);
     EXPECT_EQ(+getTrackPiece(cell->trackPiece)->secondMask, 0x22);
     MapCell::addTrackBits(cell, 0);
     EXPECT_EQ(+cell->trackPiece, 0) << "a preview-only piece goes with its mask";
-    EXPECT_FALSE(cell->flags6 & 0x40);
+    EXPECT_FALSE(cell->flags & kCellPreviewTrack);
 
     MapCell::addTrackPiece(cell, 0x11, 0, false, 0, false);
     MapCell::addTrackBits(cell, 0x22);
@@ -186,8 +186,8 @@ TEST_F(WorldTest, StructurePiecesMarkTheCell) {
     MapCell::addTrackPiece(cell, 0x11, 4, true, 0, false);
     const TrackPiece* piece = getTrackPiece(cell->trackPiece);
     EXPECT_EQ(+piece->structureType, 3);
-    EXPECT_TRUE(piece->flags35 & 0x40);
-    EXPECT_TRUE(piece->flags5 & 0x08);
+    EXPECT_TRUE(piece->flags & kTrackRaisedLayout);
+    EXPECT_TRUE(piece->waterFlags & kTrackWater);
     EXPECT_TRUE(MapCell::isBlocked(cell));
     MapCell::setTrackOwner(cell, 0, 0, false);
     EXPECT_FALSE(MapCell::isBlocked(cell));

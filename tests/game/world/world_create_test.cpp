@@ -31,7 +31,7 @@ TEST_F(WorldTest, ANewWorldHasItsDefaults) {
     EXPECT_FLOAT_EQ(g_scenarioTuning.factors[2], 0.3f);
     for (MapCell* cell : {cellAt(0, 0), cellAt(15, 11)}) {
         EXPECT_EQ(+cell->territory, 1);
-        EXPECT_EQ(+cell->flags6, 1);
+        EXPECT_EQ(+cell->flags, 1);
         EXPECT_EQ(+cell->objectHead, 0);
     }
     EXPECT_EQ(+cornerAt(16, 12)->height, 0);

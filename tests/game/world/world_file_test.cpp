@@ -157,7 +157,7 @@ TEST_F(WorldFileTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(g_localPlayerId, int32_t(player));
     EXPECT_EQ(trainPath(getTrain(train)).flags[2], 302);
     EXPECT_EQ(trainStops(getTrain(train))[1].station, station);
-    EXPECT_TRUE(cellAt(3, 4)->flags6 & 0x02); // a station stands there
+    EXPECT_TRUE(cellAt(3, 4)->flags & kCellStation); // a station stands there
     const std::vector<uint8_t> second = saveToMemory("snap2");
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i)
@@ -195,16 +195,16 @@ TEST_F(WorldFileTest, ASavedWorldGoesOnWithItsRandomStream) {
 
 TEST_F(WorldFileTest, RunTimeBytesAreClearedOnLoad) {
     cellAt(1, 1)->drawList = 77;
-    cellAt(1, 1)->runtime14 = 5;
-    g_mapCorners[3].runtime2 = 9;
+    cellAt(1, 1)->light = 5;
+    g_mapCorners[3].light = 9;
     saveToMemory("snap");
     ASSERT_TRUE(loadWorldFile("snap", true));
     // The stale head is gone: the cell's list is the one the load rebuilt.
     const uint32_t head = cellAt(1, 1)->drawList;
     EXPECT_TRUE(head == 0 || cellDrawNode(head) != nullptr);
     EXPECT_NE(head, 77u);
-    EXPECT_EQ(cellAt(1, 1)->runtime14, 0);
-    EXPECT_EQ(g_mapCorners[3].runtime2, 0);
+    EXPECT_EQ(cellAt(1, 1)->light, 0);
+    EXPECT_EQ(g_mapCorners[3].light, 0);
 }
 
 TEST_F(WorldFileTest, ChecksumCoversTheFileWithItsFieldZero) {
