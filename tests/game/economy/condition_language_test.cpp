@@ -218,8 +218,8 @@ TEST_F(ConditionTest, VisitedAndFloodedWords) {
     getStation(removed)->deleted = 1;
     for (const int32_t x : {6, 7, 8})
         MapCell::addTrackPiece(cellAt(x, 6), 0x11, 0, false, company, true);
-    getTrackPiece(cellAt(6, 6)->trackPiece)->flags35 |= 0x80;
-    getTrackPiece(cellAt(8, 6)->trackPiece)->flags35 |= 0x80;
+    getTrackPiece(cellAt(6, 6)->trackPiece)->flags |= kTrackMarked;
+    getTrackPiece(cellAt(8, 6)->trackPiece)->flags |= kTrackMarked;
     const uint32_t land = addTerritory(), sea = addTerritory(), empty = addTerritory();
     for (int32_t y = 0; y < g_mapHeight; ++y)
         for (int32_t x = 0; x < g_mapWidth; ++x)
