@@ -2,8 +2,8 @@
 // the world in memory. TrackWalk follows the track pieces' directions from cell to cell; BoxWalk steps
 // to any cell of a box that holds no building.
 #pragma once
-#include "core/map_grid.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_tables.h"
 
 #include <cstdint>
 #include <deque>
@@ -65,7 +65,7 @@ struct BoxWalk {
                 const int32_t nx = x + benchwalk::kDx[d], ny = y + benchwalk::kDy[d];
                 if (nx < x0 || nx > x1 || ny < y0 || ny > y1) continue;
                 const MapCell* next = cellAt(nx, ny);
-                if (!next || (next->content & 0x10)) continue;
+                if (!next || (next->content & kCellBuilding)) continue;
                 const uint32_t id = uint32_t((ny - y0) * w + (nx - x0));
                 if (!seen[id]) {
                     seen[id] = 1;

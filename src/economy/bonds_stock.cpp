@@ -1,11 +1,12 @@
 #include "economy/bonds_stock.h"
 
-#include "core/messages.h"
+#include "world/messages.h"
 #include "core/services/economy.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/players.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -59,7 +60,7 @@ void markValueStale(Company* company) {
 
 bool announcesSplit() {
     return !g_sandboxMode && !g_scenario.economyMessagesOff[0] && !g_scenario.economyMessagesOff[1] &&
-           !g_worldOptions.stockSplitsQuiet;
+           scenarioRule(kStockSplitNewsRule);
 }
 
 // Only the local chairman playing alone reads it in the newspaper; everyone else on the status line.

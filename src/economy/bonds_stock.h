@@ -1,9 +1,9 @@
 // A company's own financing: issuing and buying back shares, issuing and repaying bonds, bankruptcy,
 // the declared dividend, the year-end repayment of matured bonds and the stock split, and the queries
-// on who holds the shares. The operations are Company members (core/records/economy.h); every amount
+// on who holds the shares. The operations are Company members (world/records/economy.h); every amount
 // moves through the books.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 
@@ -16,7 +16,6 @@ constexpr int32_t kStockSplitRuleCaption = 1269;
 constexpr double kShareIssueFee = 0.05;
 constexpr double kBondFee = 0.02;
 // The ledger line that takes financing fees.
-constexpr uint32_t kFeesLine = 12;
 // From this session version on, bankruptcy leaves half as many shares again.
 constexpr int32_t kBankruptcySharesVersion = 9010;
 

@@ -5,6 +5,10 @@
 #pragma once
 #include <cstdint>
 
+struct ChairmanProfile;
+struct Company;
+struct Player;
+
 // Rules of the scenario the company step reads.
 constexpr int kBankruptcyRule = 3;
 constexpr int kBuyBackRule = 5;
@@ -50,3 +54,17 @@ double computerFoundingDifficulty();
 // The start capital a computer chairman founds with from his cash: half of anything beyond 3000000
 // counts, and a small fortune is made up towards 1500000 (at most nine times over).
 int32_t computerStartingCapital(double cash);
+
+// What a computer chairman's investing weighs for a lot of 1000 shares of one company: the company's
+// value per share (his own at 110 %), the price the lot would trade at, his cash, his holding there, the
+// share of his worth held in stock, whether another chairs the company while he chairs his own, and the
+// traits of his profile. A trade is made when the best score reaches 1.15.
+struct InvestmentView {
+    double value, price, cash, stockShare;
+    int32_t holding;
+    bool foreign;
+};
+double computerBuyScore(const InvestmentView& view, const ChairmanProfile& profile);
+double computerSellScore(const InvestmentView& view, const ChairmanProfile& profile);
+// Tells the local player what a computer chairman's turn traded in his company (traded > 0: bought).
+void reportComputerTrade(const Player* computer, const Company* local, int32_t traded);

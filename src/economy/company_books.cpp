@@ -1,10 +1,10 @@
 #include "economy/company_books.h"
 
-#include "core/game_rules.h"
-#include "core/messages.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/messages.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/managers.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -146,11 +146,12 @@ void payQuarter(Company* company) {
 
 void paySalaries(Company* company) {
     const double salary = company->chairmanSalary / 12.0;
-    Company::bookIncome(company, 11, -salary);
+    Company::bookIncome(company, kSalariesLine, -salary);
     if (isLiveRecord(g_playerTable, company->controllingPlayer))
         Player::addCash(getPlayer(company->controllingPlayer), saturatingToInt32(salary));
     if (const ManagerRecord* m = managerRecord(company->manager))
-        Company::bookIncome(company, 11, -(m->salary / 12.0) * getEffectFactor(16, company->id, 0, 0));
+        Company::bookIncome(company, kSalariesLine,
+                            -(m->salary / 12.0) * getEffectFactor(kEffectManagerSalary, company->id, 0, 0));
 }
 
 } // namespace
@@ -169,7 +170,7 @@ int32_t companyAge(const Company* company) {
     return std::max<int32_t>(int32_t(thisYear()) - company->foundingYear, 0);
 }
 
-void Company::moveCash(Company* company, uint32_t item, double amount) {
+void Company::moveCash(Company* company, BalanceItem item, double amount) {
     if (item >= kBalanceItems) return;
     if (item == kCashItem) {
         company->balance[kCashItem] += amount;
@@ -181,7 +182,7 @@ void Company::moveCash(Company* company, uint32_t item, double amount) {
     markValueStale(company);
 }
 
-void Company::bookIncome(Company* company, uint32_t line, double amount) {
+void Company::bookIncome(Company* company, LedgerLine line, double amount) {
     if (line >= kLedgerLines) return;
     company->ledger[line] += amount;
     company->lifetimeLedger[line] += amount;
@@ -192,7 +193,7 @@ void Company::bookIncome(Company* company, uint32_t line, double amount) {
 
 // The asset's change is a gain or loss of the equity too: without the counter-entry in item 7 the first
 // write-off would leave the balance sheet unbalanced.
-void Company::bookToAccount(Company* company, uint32_t item, double amount, uint32_t line) {
+void Company::bookToAccount(Company* company, BalanceItem item, double amount, LedgerLine line) {
     if (item >= kBalanceItems || line >= kLedgerLines) return;
     company->balance[item] += amount;
     company->balance[kEquityItem] -= amount;
@@ -336,8 +337,11 @@ void Company::monthlyUpdate(Company* company) {
     if (!company->active || g_mapEditorMode) return;
     updateComputerFactor(company);
     const uint32_t id = company->id;
-    bookIncome(company, 5, std::min(0.0, -0.005 * company->balance[kTrackItem]) * getEffectFactor(12, id, 0, 0));
-    bookIncome(company, 10, -(company->overhead / 12.0) * getEffectFactor(15, id, 0, 0));
+    bookIncome(company, kTrackUpkeepLine,
+               std::min(0.0, -0.005 * company->balance[kTrackItem]) *
+                   getEffectFactor(kEffectTrackUpkeep, id, 0, 0));
+    bookIncome(company, kOverheadLine,
+               -(company->overhead / 12.0) * getEffectFactor(kEffectOverhead, id, 0, 0));
     bookIncome(company, kInterestLine, cashInterestRate(company) * company->balance[kCashItem] / 12.0);
     if (g_gameState.date.month % 3 == 0) payQuarter(company);
     paySalaries(company);

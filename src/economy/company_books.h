@@ -2,7 +2,7 @@
 // sums to zero, ten past years of both and of fourteen statistics, and the monthly pass. Money enters,
 // leaves and moves inside a company only through Company::moveCash, bookIncome and bookToAccount.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 
@@ -12,20 +12,6 @@ constexpr uint32_t kLifetimeYear = 9001;
 constexpr int32_t kNetIncomeCode = 13;
 constexpr int32_t kRevenueCode = 14;
 constexpr int32_t kExpensesCode = 15; // and every number above
-constexpr int32_t kLastRevenueLine = 4;
-constexpr int32_t kInterestLine = 9;
-
-// Balance items; the book value is minus kEquityItem.
-enum BalanceItem : uint32_t {
-    kCashItem = 0,
-    kStationsItem = 1,
-    kTerritoryRightsItem = 2,
-    kTrackItem = 3,
-    kTrainsItem = 4,
-    kIndustriesItem = 5,
-    kBondsItem = 6,
-    kEquityItem = 7,
-};
 constexpr int32_t kTotalAssetsCode = 8;
 constexpr int32_t kBookValueCode = 9; // and every number above
 

@@ -1,14 +1,16 @@
 // The condition language: word table, splitter, tokeniser, level-by-level reduction and the words' values.
 #include "economy/condition_language.h"
 
-#include "core/records/railway.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
 #include "economy/company_books.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "railway/station.h"
 
 #include <cstddef>
 #include <cstring>
@@ -466,6 +468,27 @@ int32_t territoryLoadsIn(uint32_t territory, bool thisYear) {
     return int32_t(sum);
 }
 
+// Track cells a train has passed: their pieces carry the passage bit (bit 7 of the flag byte).
+int32_t visitedTrackCells() {
+    int32_t n = 0;
+    for (uint32_t id = 1; g_trackPieceTable && id < g_trackPieceTable->capacity; ++id)
+        n += isLiveRecord(g_trackPieceTable, id) && (getTrackPiece(id)->flags & kTrackMarked) ? 1 : 0;
+    return n;
+}
+
+// Every cell of the territory is water; a territory without cells is not flooded.
+bool completelyFlooded(uint32_t territory) {
+    bool any = false;
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) {
+            const MapCell* cell = cellAt(x, y);
+            if (cell->territory != territory) continue;
+            if (cellTerrainType(cell) != kWaterTerrainKind) return false;
+            any = true;
+        }
+    return any;
+}
+
 // Mean trip speed weighted by car-distance, the figure the company's statistics show.
 int32_t averageSpeed(int32_t distanceSpeed, int32_t distance) {
     return int32_t(int64_t(distanceSpeed) / (distance < 2 ? 1 : int64_t(distance)));
@@ -505,8 +528,11 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
     case 19: case 20: case 21: case 22: return g_gameState.worldVariables[word - 19];
     case 59: return p ? int32_t(player) : 0;
     case 69: return t ? int32_t(territory) : 0;
+    case 95: return isLiveRecord(g_stationTable, uint32_t(parameter)) && getStation(uint32_t(parameter))->served;
+    case 96: return countLiveStationsWithFlag();
     case 99: return g_gameState.networkGame != 0;
     case 100: return g_gameState.networkGame == 0;
+    case 114: return visitedTrackCells();
     }
     if (p) {
         switch (word) {
@@ -529,6 +555,7 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
             return parameter > 0 && isLiveRecord(g_cityTable, uint32_t(parameter)) &&
                    connected(0, territory, 0, uint32_t(parameter));
         case 70: case 71: case 72: case 73: return territoryVariable(t, int32_t(word - 70));
+        case 115: return completelyFlooded(territory);
         }
     }
     if (!c) return 0;

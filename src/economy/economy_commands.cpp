@@ -1,9 +1,9 @@
 // The economy's commands: cash, shares, bonds, dividends, managers, votes, territory rights, industry
 // trades and take-overs.
-#include "core/command_table.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "sim/command_table.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/managers.h"
 #include "economy/players.h"
@@ -90,7 +90,7 @@ void repayBond(const RepayBondCommand& c) {
 
 void adjustCompanyCash(const AdjustCompanyCashCommand& c) {
     if (isLiveRecord(g_companyTable, uint32_t(c.company)))
-        Company::moveCash(getCompany(uint32_t(c.company)), 0, c.amount);
+        Company::moveCash(getCompany(uint32_t(c.company)), kCashItem, c.amount);
 }
 
 // The player id is an unsigned byte of the record.

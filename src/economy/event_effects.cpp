@@ -7,19 +7,20 @@
 // or player) stays on this machine, outside the world hash.
 #include "economy/event_effects.h"
 
-#include "core/game_rules.h"
-#include "core/messages.h"
+#include "world/game_rules.h"
+#include "world/messages.h"
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
 #include "core/services/world_screens.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/condition_language.h"
 #include "economy/year_end.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "railway/station.h"
 #include "railway/territory.h"
 #include "railway/train.h"
 
@@ -156,7 +157,7 @@ std::string fillPlaceholders(std::string text, const LoopMember& m, int32_t resu
     replaceAll(text, "(COMPANY)", company);
     replaceAll(text, "(GESELLSCHAFT)", company);
     replaceAll(text, "(TERRITORY)", t ? std::string(t->name, strnlen(t->name, sizeof t->name)) : getText(kNoTerritoryText));
-    replaceAll(text, "(NUMBER_OF_STATIONS_VISITED)", "0"); // stations keep no visited mark yet
+    replaceAll(text, "(NUMBER_OF_STATIONS_VISITED)", std::to_string(countLiveStationsWithFlag()));
     replaceAll(text, "(TRIGGER_MONEY)", money);
     replaceAll(text, "(TRIGGER_TF)", getText(result ? kConditionTrueText : kConditionFalseText));
     replaceAll(text, "(TRIGGER)", std::to_string(result));
@@ -188,6 +189,7 @@ void addGeneral(EffectPercentages& set, int i, int32_t p) {
 struct Application {
     bool generalApplied = false;
     bool rebuildSupply = false;
+    bool refreshCompany = false;
 };
 
 void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Application& a) {
@@ -214,7 +216,7 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
     switch (i) {
     case 0: return;
     case 5:
-        if (c) Company::bookIncome(c, 4, sliderToMoney(p));
+        if (c) Company::bookIncome(c, kOtherRevenueLine, sliderToMoney(p));
         return;
     case 6:
         if (pl) Player::addCash(pl, sliderToMoney(p));
@@ -253,7 +255,7 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
         }
         return;
     case 233:
-        if (t && value > 0) floodTerritoryFromLowestCell(m.territory, value);
+        if (t && value > 0) Territory::floodFromLowestCell(m.territory, value);
         return;
     case 235:
         if (p > 0 && isLiveRecord(g_trainTable, uint32_t(p))) deleteTrain(uint32_t(p));
@@ -311,6 +313,7 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
         addGeneral(g_gameState.effects, i, p);
     a.generalApplied = true;
     if ((i >= 127 && i <= 188) || (i >= 305 && i <= 308)) a.rebuildSupply = true;
+    if (i >= 193 && i <= 232) a.refreshCompany = true;
 }
 
 // Effects whose own rule has no opposite (removals, retirements, profiles, trains, the local seat) are
@@ -323,7 +326,6 @@ void queueTemporaryEvent(const EventRecord* e, const int8_t* set, const LoopMemb
     EventRecord undo;
     EventTexts unused;
     EventRecord::init(&undo, &unused);
-    undo.trigger = e->trigger;
     undo.dated = 1;
     undo.datedCompany = m.company;
     undo.datedPlayer = m.player;
@@ -347,12 +349,13 @@ void appendTemporaryEvents() {
         }
 }
 
-// Steps 5 to 8 for one member whose condition gave result.
+// Steps 5 to 8 for one member whose condition gave result. firedBefore: the event had fired before this
+// evaluation began, so a fire-once event reaches every member whose condition holds when it first fires.
 void applyEvent(uint32_t id, EventRecord* e, const EventTexts* texts, const LoopMember& m, int32_t result,
-                bool& delivered) {
+                bool firedBefore, bool& delivered) {
     const bool applies = result != 0 || (e->trigger == 7 && e->textEventApplies);
     if (!applies) return;
-    if (e->firesOnce && hasFired(id, e) && e->trigger != 6 && e->trigger != 7) return;
+    if (e->firesOnce && firedBefore && e->trigger != 6 && e->trigger != 7) return;
 
     const int8_t* set = e->effects1;
     const std::string message = fillPlaceholders(texts->messages[0], m, result);
@@ -383,6 +386,11 @@ void applyEvent(uint32_t id, EventRecord* e, const EventTexts* texts, const Loop
     if (a.rebuildSupply && g_stationTable)
         for (uint32_t s = g_stationTable->firstId(); s; s = g_stationTable->nextId(s))
             Station::recomputeCargoSupplyDemand(getStation(s));
+    // As a change of the economy refreshes every company: the value per share afresh, the price committed.
+    if (Company* c = a.refreshCompany ? liveCompany(m.company) : nullptr) {
+        c->valueCacheTime = 0;
+        Company::sharePrice(c, 0, 1);
+    }
     if (!e->permanentEffects && a.generalApplied) queueTemporaryEvent(e, set, m);
 }
 
@@ -401,6 +409,7 @@ bool evaluateMembers(uint32_t id, EventRecord* event, const EventTexts* texts, i
     }
     clearTerritoryLoadsValue();
     bool delivered = false;
+    const bool firedBefore = apply && hasFired(id, event);
     for (const LoopMember& m : loopMembers(event)) {
         if (event->dated) {
             result = datedEventHolds(event, m);
@@ -408,7 +417,7 @@ bool evaluateMembers(uint32_t id, EventRecord* event, const EventTexts* texts, i
                                             message, result)) {
             return false;
         }
-        if (apply) applyEvent(id, event, texts, m, result, delivered);
+        if (apply) applyEvent(id, event, texts, m, result, firedBefore, delivered);
     }
     return true;
 }

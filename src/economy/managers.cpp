@@ -1,8 +1,8 @@
 #include "economy/managers.h"
 
-#include "core/game_rules.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "engine/random.h"
 
@@ -83,7 +83,7 @@ int32_t Company::pickManagerCandidate(Company* company, int32_t start) {
 void Company::hireManager(Company* company, int32_t manager, int32_t pay) {
     if (!validManager(manager) || managerEmployed(manager)) return;
     const double salary = kManagers[manager].salary;
-    const double scaled = std::trunc(getEffectFactor(kManagerSalaryEffect, company->id, 0, 0) * salary);
+    const double scaled = std::trunc(getEffectFactor(kEffectManagerSalary, company->id, 0, 0) * salary);
     const double signing = 1000.0 * std::trunc(scaled / 2.0 / 1000.0);
     if (validManager(company->manager)) {
         applyManagerEffects(company, company->manager, 1);

@@ -1,7 +1,7 @@
 // The fixed cast of 40 managers a company can employ, the yearly choice of candidates and hiring.
-// The operations are Company members (core/records/economy.h).
+// The operations are Company members (world/records/economy.h).
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 constexpr int kManagerRows = 40;
 extern const ManagerRecord kManagers[kManagerRows];
@@ -10,9 +10,7 @@ extern const ManagerRecord kManagers[kManagerRows];
 const ManagerRecord* managerRecord(int32_t index);
 
 // The effect whose factor scales salaries and the signing cost.
-constexpr int32_t kManagerSalaryEffect = 16;
 // The ledger line that pays salaries and signing costs.
-constexpr uint32_t kSalariesLine = 11;
 // How long the pick searches before it gives up, and where its tests relax.
 constexpr int32_t kManagerPickTries = 4000;
 constexpr int32_t kBandOffTries = 1000;

@@ -1,7 +1,8 @@
 // News items and the newspaper. The items are this machine's: their ids come from its own generator,
 // and neither they, their read marks, the unread-news flag nor the next serial enter the world hash.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
+#include "ui/layouts/paper.h"
 
 #include <cstdint>
 
@@ -29,15 +30,3 @@ class Window* newspaperWindow();
 void resetNewsState();
 
 constexpr int32_t kMaxNewsItems = 51;
-constexpr const char* kPaperLayout = "paper.win";
-// Controls of "paper.win".
-enum : uint16_t {
-    kPaperPlate = 4201,
-    kPaperOlder = 4202,
-    kPaperNewer = 4203,
-    kPaperClose = 4204,
-    kPaperSheet = 4205,
-    kPaperPage = 4206,
-    kPaperTitle = 4207,
-    kPaperDate = 4208,
-};

@@ -2,7 +2,7 @@
 // and lot sizes, monthly interest, the yearly worth history and the margin call. createPlayer is declared
 // with the world core's calls (core/services/economy.h); the record's operations with the record.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 
@@ -13,6 +13,7 @@ constexpr double kLowestShortPrice = 5.0; // no short sale of a cheaper stock
 // Rules of the scenario a trade reads.
 constexpr int kSellSharesRule = 0;
 constexpr int kBuySharesRule = 1;
+constexpr int kStockSplitNewsRule = 2;
 constexpr int kTakeOverRule = 9; // take-overs and shareholder votes
 constexpr int kYearEndWarningsRule = 17;
 constexpr int kShortSellingRule = 22;

@@ -3,13 +3,13 @@
 #include "economy/company_ai.h"
 #include "economy/players.h"
 
-#include "core/calendar.h"
-#include "core/messages.h"
+#include "sim/calendar.h"
+#include "world/messages.h"
 #include "core/services/economy.h"
-#include "core/sim_math.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/event_effects.h"
 #include "economy/route_planner.h"
 #include "engine/format.h"
@@ -96,6 +96,33 @@ void Player::runAi(Player* player) {
     if (player->company != 0 || player->investorOnly) aiInvest(player);
 }
 
+double computerBuyScore(const InvestmentView& v, const ChairmanProfile& profile) {
+    const auto trait = [&](int i) { return double(profile.traits[i]); }; // by value: the row is packed
+    double s = v.price > 0.0 ? v.value / v.price : 0.0;
+    if (v.foreign) s = 1.0 + trait(3) * 0.01 * (s - 1.0);
+    if (kComputerLot * v.price > v.cash) { // bought on margin
+        s = 1.0 + trait(1) * 0.005 * (s - 1.0);
+        if (v.stockShare > 1.25) s = 1.0 + (s - 1.0) / v.stockShare;
+    }
+    const double cashFactor = v.cash > 100000.0 ? v.cash * 0.00001 : 1.0;
+    return s > 0.95 ? s * cashFactor : s;
+}
+
+double computerSellScore(const InvestmentView& v, const ChairmanProfile& profile) {
+    const auto trait = [&](int i) { return double(profile.traits[i]); };
+    double s = v.price / v.value;
+    if (v.foreign) s = 1.0 + trait(3) * 0.005 * (s - 1.0);
+    if (v.holding <= 0) {
+        s = 1.0 + trait(2) * 0.005 * (s - 1.0);
+    } else if (s > 0.92) {
+        const double r = v.stockShare;
+        const double m = std::max(r <= 1.1 ? r : 1.1 + 3.0 * (r - 1.1), 0.5);
+        s = 0.9 + (s - 0.9) * m;
+    }
+    if (!v.foreign) s = v.holding <= kComputerLot ? 0.0 : 1.0 + 0.6 * (s - 1.0);
+    return s;
+}
+
 bool Player::aiInvest(Player* player) {
     if (!player->active) return false;
     const ChairmanProfile& traits = profileOf(player);
@@ -107,7 +134,6 @@ bool Player::aiInvest(Player* player) {
     int32_t localTraded = 0;
     int32_t trades = 0;
     for (; trades < kMostTradesPerTurn; ++trades) {
-        const double cashFactor = player->cash > 100000.0 ? player->cash * 0.00001 : 1.0;
         const double worth = netWorth(player), held = portfolioValue(player, 0);
         // With nothing left of his worth he counts as borrowed to the hilt.
         const double r = worth > 0.0 ? held / worth : held != 0.0 ? 10.0 : 0.0;
@@ -126,27 +152,15 @@ bool Player::aiInvest(Player* player) {
             Company::valuePerShare(company);
             // A worthless company is valued at a cent, so its sell score stays a number.
             const double value = std::max(double(company->fundamentalValue) * (own ? 1.1 : 1.0), 0.01);
+            InvestmentView view{value, 0.0, player->cash, r, player->holdings[slot], foreign};
             if (canBuy) {
-                const double p = Company::sharePrice(company, kComputerLot, 0);
-                double s = p > 0.0 ? value / p : 0.0;
-                if (foreign) s = 1.0 + traits.traits[3] * 0.01 * (s - 1.0);
-                if (kComputerLot * p > player->cash) {
-                    s = 1.0 + traits.traits[1] * 0.005 * (s - 1.0);
-                    if (r > 1.25) s = 1.0 + (s - 1.0) / r;
-                }
-                if (s > 0.95) s *= cashFactor;
+                view.price = Company::sharePrice(company, kComputerLot, 0);
+                const double s = computerBuyScore(view, traits);
                 if (s > best) best = s, bestSlot = slot, bestBuy = true;
             }
             if (canSell) {
-                double s = Company::sharePrice(company, -kComputerLot, 0) / value;
-                if (foreign) s = 1.0 + traits.traits[3] * 0.005 * (s - 1.0);
-                if (player->holdings[slot] <= 0) {
-                    s = 1.0 + traits.traits[2] * 0.005 * (s - 1.0);
-                } else if (s > 0.92) {
-                    const double m = std::max(r <= 1.1 ? r : 1.1 + 3.0 * (r - 1.1), 0.5);
-                    s = 0.9 + (s - 0.9) * m;
-                }
-                if (!foreign) s = player->holdings[slot] <= kComputerLot ? 0.0 : 1.0 + 0.6 * (s - 1.0);
+                view.price = Company::sharePrice(company, -kComputerLot, 0);
+                const double s = computerSellScore(view, traits);
                 if (s > best) best = s, bestSlot = slot, bestBuy = false;
             }
         }
@@ -161,16 +175,19 @@ bool Player::aiInvest(Player* player) {
         if (moved == 0) break; // refused: the same choice would come again
         if (tradedCompany == localCompany) localTraded += moved;
     }
-    if (localTraded != 0 && local) {
-        const Player* localPlayer = getPlayer(uint32_t(g_localPlayerId));
-        const int32_t slot = Company::activeSlot(local);
-        const bool localShort = slot >= 0 && slot < kHoldingSlots && localPlayer->holdings[slot] < 0;
-        const int32_t verb = localTraded > 0 ? kBoughtText : localShort ? kSoldAgainstShortText : kSoldText;
-        std::string count;
-        formatNumber(count, 1, std::abs(localTraded), 20, false);
-        const std::string message =
-            formatMessage(getText(kComputerTradeText), player->name, getText(verb), count.c_str(), local->name);
-        postTimedMessage(message.c_str(), 5, 0, 0, local->id);
-    }
+    if (localTraded != 0 && local) reportComputerTrade(player, local, localTraded);
     return trades > 0;
+}
+
+void reportComputerTrade(const Player* computer, const Company* local, int32_t traded) {
+    const Player* localPlayer = getLocalPlayer();
+    if (!localPlayer || traded == 0) return;
+    const int32_t slot = Company::activeSlot(local);
+    const bool localShort = slot >= 0 && slot < kHoldingSlots && localPlayer->holdings[slot] < 0;
+    const int32_t verb = traded > 0 ? kBoughtText : localShort ? kSoldAgainstShortText : kSoldText;
+    std::string count;
+    formatNumber(count, 1, std::abs(traded), 20, false);
+    const std::string message =
+        formatMessage(getText(kComputerTradeText), computer->name, getText(verb), count.c_str(), local->name);
+    postTimedMessage(message.c_str(), 5, 0, 0, local->id);
 }

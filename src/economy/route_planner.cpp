@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/year_end.h"
-#include "core/messages.h"
-#include "core/tables/fixed_tables.h"
+#include "world/messages.h"
+#include "world/tables/fixed_tables.h"
 #include "engine/format.h"
 #include "engine/geometry.h"
 #include "engine/language.h"
@@ -465,7 +465,7 @@ int32_t aiConnectCity(uint32_t cityId, int32_t estimate, double* cost) {
                     if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) skip = true;
                 if (skip) continue;
                 int64_t d2 = int64_t(x - cx) * (x - cx) + int64_t(y - cy) * (y - cy);
-                if (cell->flags6 & 2) d2 -= d2 / 16;
+                if (cell->flags & kCellStation) d2 -= d2 / 16;
                 if (d2 < best) best = d2, bx = x, by = y;
             }
         if (bx < 0) return 0;

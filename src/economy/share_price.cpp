@@ -1,8 +1,8 @@
 #include "economy/share_price.h"
 
-#include "core/game_rules.h"
-#include "core/sim_math.h"
-#include "core/world.h"
+#include "world/game_rules.h"
+#include "world/sim_math.h"
+#include "world/world.h"
 #include "economy/company_books.h"
 
 #include <algorithm>
@@ -106,7 +106,7 @@ ValueFigures computeValue(const Company* company) {
     const double economy = economyFactor();
     ValueFigures f{};
     f.fundamental = std::max(vCore * (economy + 1.0) * 0.5, 0.5);
-    f.value = economy * v * getEffectFactor(30, company->id, 0, 0);
+    f.value = economy * v * getEffectFactor(kEffectShareValue, company->id, 0, 0);
     const int64_t sinceBankruptcy = thisYear() - company->bankruptcyYear;
     if (sinceBankruptcy >= 0 && sinceBankruptcy < 10) f.value *= 0.75 + 0.025 * double(sinceBankruptcy);
     if (!(f.value >= 1.0)) f.value = 1.0;

@@ -1,11 +1,11 @@
 #include "economy/territory_rights.h"
 
-#include "core/command_payloads.h"
-#include "core/commands.h"
-#include "core/game_rules.h"
+#include "world/command_payloads.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
 #include "core/services/message_windows.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -149,7 +149,8 @@ int32_t Company::territoryGoodwill(const Company* company, uint32_t territory) {
     double g = weights > 0.0 ? std::trunc((weighted / weights + company->baseGoodwill) * 0.5) : company->baseGoodwill;
     if (territory != 0 && territory < uint32_t(kMaxTerritories) && territoryCount() > 1)
         g = double((int64_t(company->territories[territory].goodwillBase) + int64_t(g)) / 2);
-    const double scaled = std::trunc(std::max(g, 0.0) * getEffectFactor(40, company->id, 0, territory));
+    const double scaled =
+        std::trunc(std::max(g, 0.0) * getEffectFactor(kEffectGoodwill, company->id, 0, territory));
     return int32_t(std::clamp(scaled, 0.0, 10000.0));
 }
 

@@ -1,15 +1,15 @@
 #include "economy/year_end.h"
 
-#include "core/command_payloads.h"
-#include "core/commands.h"
-#include "core/map_grid.h"
-#include "core/messages.h"
+#include "world/command_payloads.h"
+#include "sim/commands.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
 #include "core/services/world_screens.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/bonds_stock.h"
 #include "economy/company_books.h"
 #include "economy/managers.h"
@@ -19,6 +19,7 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
+#include "mapview/dirty_regions.h"
 #include "mapview/track_graphics.h"
 #include "railway/train.h"
 #include "ui/screen_update.h"
@@ -105,13 +106,15 @@ int32_t year() {
     return g_gameState.date.year;
 }
 
-bool economyMessagesShown() {
-    return !g_scenario.economyMessagesOff[0] && !g_scenario.economyMessagesOff[1];
-}
-
 bool isLocalCompany(const Company* company) {
     const Player* local = getLocalPlayer();
     return local && local->company == company->id;
+}
+
+// The local chairman is told of his company's troubles unless messages are suppressed (as while a
+// computer company tries its refinancing on a copy).
+bool warnsLocalChairman(const Company* company) {
+    return isLocalCompany(company) && !g_suppressMessages;
 }
 
 // The company books' difficulty level, read back from the trading switches the scenario's start set.
@@ -240,8 +243,7 @@ void reviewChairmanVote(Company* company) {
                 votes += p->holdings[slot];
     if (!(votes > shares / 2.0)) return;
     if (int32_t(company->lastWarningYear) < year() - 1) {
-        if (isLocalCompany(company) && economyMessagesShown())
-            queueDeferredMessage(getText(kVoteWarningText), 0, 0, 0, 0, 0);
+        if (warnsLocalChairman(company)) queueDeferredMessage(getText(kVoteWarningText), 0, 0, 0, 0, 0);
         company->lastWarningYear = uint16_t(year());
         return;
     }
@@ -263,11 +265,10 @@ bool reviewFailure(Company* company) {
         if (!failing) break;
         ++k;
     }
-    if (k == 2 && isLocalCompany(company) && economyMessagesShown())
-        queueDeferredMessage(getText(kFailureWarningText), 0, 0, 0, 0, 0);
+    if (k == 2 && warnsLocalChairman(company)) queueDeferredMessage(getText(kFailureWarningText), 0, 0, 0, 0, 0);
     if (k < 3) return false;
     const bool demolish = getSessionMinimumVersion() >= kDemolishOnFailureVersion && getSeatCount() <= 1 &&
-                          g_options && g_options->byte576 != 0;
+                          g_options && g_options->demolishOnFailure != 0;
     const std::string name = company->name;
     Company::dissolve(company, demolish ? 1 : 0);
     postNews(kDissolvedHeadline, kDissolvedText, name.c_str(), nullptr, company->id);
@@ -534,6 +535,8 @@ void Company::absorbCompany(Company* company, uint32_t otherId, int32_t pricePer
     dissolve(other, 0);
     quoteSharePrice(company, 0);
     refreshCompanyListPanel();
+    // The track taken over is drawn as this company's where the options dim other companies' track.
+    if (g_options && g_options->dimForeignTrack) rebuildTrackGraphics();
     --g_refreshSuspended;
 }
 
@@ -664,9 +667,10 @@ void Company::executeIndustryTrade(Company* company, uint32_t building, int32_t 
         if (b->owner != company->id) return;
         const double stored = b->value;
         moveCash(company, kIndustriesItem, -stored); // back into the cash
-        bookIncome(company, kIndustrySaleLine, -double(int64_t(b->value) / 2));
+        bookIncome(company, kIndustryLine, -double(int64_t(b->value) / 2));
         b->owner = 0;
     }
+    addDirtyRect(b->box[0] - 2, b->box[1] - 2, b->box[2] + 2, b->box[3] + 2);
 }
 
 uint32_t makeNameFromTwoCities(std::string& name, uint32_t cityA, uint32_t cityB) {

@@ -56,7 +56,7 @@ struct OptionsRecord {
     uint32_t option564;
     uint32_t option568;
     uint32_t option572;
-    uint8_t byte576;
+    uint8_t demolishOnFailure;
     uint8_t byte577;
     uint8_t byte578;
     uint8_t byte579;

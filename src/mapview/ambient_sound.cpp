@@ -1,10 +1,10 @@
 #include "mapview/ambient_sound.h"
 
-#include "core/map_grid.h"
-#include "core/messages.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
 #include "core/services/screens.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_tables.h"
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
@@ -159,8 +159,8 @@ void landscapePass(const AmbientListener& l, int32_t zoom) {
             const MapCell* cell = cellAt(sx[i], sy[i]);
             if (!cell) continue;
             total += w;
-            if (cell->flags6 & 0x04) {
-                const int32_t content = cell->content & 0x0F;
+            if (cell->flags & kCellDecorated) {
+                const int32_t content = cell->content & kCellKindMask;
                 amount[kBirds] += w * kBirdShare[content];
                 if (content == 8) amount[kJungle] += w, jungleSeen = true;
                 if (content == 9) amount[kJungle] += w / 2;
@@ -188,7 +188,7 @@ void landscapePass(const AmbientListener& l, int32_t zoom) {
             const int32_t dx[4] = {k, k, -k, -k}, dy[4] = {k, -k, k, -k};
             for (int32_t i = 0; i < 4; ++i) {
                 const MapCell* cell = cellAt(l.x + dx[i], l.y + dy[i]);
-                if (cell && (cell->tile & 0x01)) {
+                if (cell && (cell->tile & kTileRiver)) {
                     amount[kRiver] = double(int32_t((6 - k) * 0.2 * total));
                     break;
                 }

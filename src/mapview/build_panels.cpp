@@ -1,38 +1,39 @@
 #include "mapview/build_panels.h"
 
-#include "core/game_rules.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "core/services/railway.h"
 #include "core/services/world_screens.h"
 #include "core/services/message_windows.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include "engine/bitmap.h"
+#include "engine/font.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
+#include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/pack_archive.h"
+#include "engine/resource_cache.h"
 #include "engine/sound.h"
 #include "mapview/cell_contents.h"
 #include "mapview/map_tools.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/track_laying.h"
-#include "engine/bitmap.h"
-#include "engine/font.h"
-#include "engine/image_set.h"
-#include "engine/resource_cache.h"
+#include "railway/building_types.h"
 #include "railway/cargo_types.h"
 #include "railway/production_table.h"
-#include "railway/building_types.h"
 #include "railway/rolling_stock.h"
-#include "core/game_rules.h"
+#include "world/game_rules.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
+#include "ui/layouts/main_window.h"
 #include "ui/picture.h"
-#include "ui/text_control.h"
 #include "ui/screen_update.h"
+#include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -49,7 +50,6 @@ int32_t g_panelKind = 0;
 Window* g_panelWindow = nullptr;
 
 constexpr uint32_t kPanelCloseControl = 2015;
-constexpr uint32_t kListPanelControl = 222;
 constexpr uint32_t kOverviewCompanyList = 3605;
 
 void playPanelSound(const char* name) {
@@ -107,7 +107,7 @@ std::string g_trackModeCaptions[3];
 
 void refreshStationPanel(const MapToolState& st) {
     const uint32_t company = g_currentCompanyId > 0 ? uint32_t(g_currentCompanyId) : 0;
-    const double factor = getEffectFactor(8, company, 0, 0);
+    const double factor = getEffectFactor(kEffectStationPrice, company, 0, 0);
     for (int32_t s = 0; s < 3; ++s) {
         lightIf(uint32_t(1810 + s), st.optionA / 8 == s);
         const std::string price = moneyText(factor * double(kBuildingTypes[size_t(8 * s)].basePrice));
@@ -400,8 +400,8 @@ void openBuildPanel(int32_t kind) {
             delete window;
         }
     }
-    // The list panel's control 222 keeps bit 2 while no panel is shown.
-    routeEventArgs(g_panelWindow ? CMD_CLEAR_STATE : CMD_SET_STATE, kListPanelControl, 4, 0);
+    // The side panel's switch keeps bit 2 while no panel is shown.
+    routeEventArgs(g_panelWindow ? CMD_CLEAR_STATE : CMD_SET_STATE, kSidePanelButton, 4, 0);
     --g_refreshSuspended;
 }
 

@@ -1,15 +1,15 @@
 #include "mapview/bulldozing.h"
 
-#include "core/game_rules.h"
-#include "core/calendar.h"
-#include "core/command_payloads.h"
-#include "core/map_grid.h"
-#include "core/records/economy.h"
+#include "world/game_rules.h"
+#include "sim/calendar.h"
+#include "world/command_payloads.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
 #include "core/services/message_windows.h"
 #include "core/services/world_screens.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -37,9 +37,6 @@ namespace {
 
 constexpr int32_t kDirX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr uint8_t kTrackCellBit = 0x20;  // cell byte 2: the piece carries track
-constexpr uint8_t kBridgeCellBit = 0x80; // cell byte 2: a structure (bridge) piece
-constexpr uint8_t kRaisedCellBit = 0x40; // cell byte 3: raised track
 constexpr int32_t kVegetationPricedFrom = 9009;
 constexpr int32_t kLazyStationGroupsFrom = 9007;
 
@@ -51,7 +48,7 @@ TrackPiece* pieceOf(const MapCell* cell) {
 uint8_t laidMask(int32_t x, int32_t y) {
     const MapCell* cell = cellAt(x, y);
     const TrackPiece* piece = pieceOf(cell);
-    return piece && (cell->content & kTrackCellBit) ? piece->directions : 0;
+    return piece && (cell->content & kCellTrack) ? piece->directions : 0;
 }
 
 bool stationAnchoredAt(int32_t x, int32_t y) {
@@ -121,7 +118,8 @@ int32_t planRect(RemovalPlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_t 
             const RemovalPlan::Step& s = plan.steps[i];
             const uint8_t left = plan.mask(s.x, s.y);
             const TrackPiece* piece = pieceOf(cellAt(s.x, s.y));
-            if (left != 0 && trackImageForMask(left, piece->flags35 & 1) < 0) return kBulldozeNoTrackShape;
+            if (left != 0 && trackImageForMask(left, piece->flags & kTrackDouble) < 0)
+                return kBulldozeNoTrackShape;
         }
     return 0;
 }
@@ -175,11 +173,11 @@ void removeRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t company,
 
 bool bridgeCell(int32_t x, int32_t y) {
     const MapCell* cell = cellAt(x, y);
-    return cell && (cell->content & kBridgeCellBit);
+    return cell && (cell->content & kCellRaised);
 }
 bool raisedCell(int32_t x, int32_t y) {
     const MapCell* cell = cellAt(x, y);
-    return cell && (cell->subtype & kRaisedCellBit);
+    return cell && (cell->subtype & kCellRaisedCrossing);
 }
 
 Company* liveCompany(int32_t id) {
@@ -229,13 +227,13 @@ void bulldozeTrackCell(int32_t x, int32_t y, int32_t company, int32_t* outError,
     const uint8_t m = piece ? piece->directions : 0;
     // The cells to remove, in order, found before anything changes.
     std::vector<std::pair<int32_t, int32_t>> cells;
-    if (cell->subtype & kRaisedCellBit) {
+    if (cell->subtype & kCellRaisedCrossing) {
         for (int32_t k = 0; k < 8; ++k) {
             if (!(m & (1u << k))) continue;
             for (int32_t nx = x + kDirX[k], ny = y + kDirY[k]; raisedCell(nx, ny); nx += kDirX[k], ny += kDirY[k])
                 cells.emplace_back(nx, ny);
         }
-    } else if (cell->content & kBridgeCellBit) {
+    } else if (cell->content & kCellRaised) {
         int32_t d = 0;
         for (int32_t k = 0; k < 8; ++k)
             if ((m & (1u << k)) && bridgeCell(x + kDirX[k], y + kDirY[k])) {
@@ -279,7 +277,7 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
     const bool vegetationPriced = getSessionMinimumVersion() >= kVegetationPricedFrom;
     forArea([&](int32_t i, int32_t j) {
         const MapCell* cell = cellAt(i, j);
-        const bool trackCell = cell->content & kTrackCellBit;
+        const bool trackCell = cell->content & kCellTrack;
         if (trackCell) {
             bulldozeTrackCell(i, j, company, &error, 1);
             if (error) return false;
@@ -299,7 +297,8 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
                 error = kBulldozeForeignStation;
                 return false;
             }
-            const double factor = getEffectFactor(304, uint32_t(std::max(company, 0)), 0, uint32_t(std::max<int32_t>(b->territory, 0)));
+            const double factor = getEffectFactor(kEffectBuildingRemoval, uint32_t(std::max(company, 0)), 0,
+                                                  uint32_t(std::max<int32_t>(b->territory, 0)));
             const int64_t value = int64_t(factor * double(kBuildingTypes[b->typeRow].basePrice) * (own ? 0.1 : 0.75));
             price += value;
             buildingValue += value;
@@ -307,7 +306,7 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
         if (vegetationPriced && !trackCell) price += 1000 * int64_t(MapCell::contentSubtype(cell));
         return true;
     });
-    if (!error && owner && !editing && !bulkFill && double(price) > Company::balanceItem(owner, 0))
+    if (!error && owner && !editing && !bulkFill && double(price) > Company::balanceItem(owner, kCashItem))
         error = kBulldozeNoCash;
     if (error) {
         if (showMessage) showMessageBox(getText(kBulldozeMessageBase + error), 0);
@@ -320,10 +319,10 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
         if (price != 0 && owner) {
             int64_t charged = price;
             if (!editor) {
-                Company::moveCash(owner, 2, double(buildingValue));
+                Company::moveCash(owner, kTerritoryRightsItem, double(buildingValue));
                 charged -= buildingValue;
             }
-            Company::bookIncome(owner, 5, -double(charged));
+            Company::bookIncome(owner, kTrackUpkeepLine, -double(charged));
             owner->baseGoodwill -= int32_t(std::sqrt(double(charged)) + 200.0);
         }
         // Second pass: the clearing; station groups and routes follow once at its end.
@@ -333,10 +332,10 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
             int32_t trackError = 0;
             bulldozeTrackCell(i, j, company, &trackError, 0);
             if (const double v = g_bulldozeTotal; owner && v != 0) {
-                Company::bookIncome(owner, 5, -v);
-                Company::moveCash(owner, 0, v);
-                Company::moveCash(owner, 3, -v);
-                Company::moveCash(owner, 0, -v);
+                Company::bookIncome(owner, kTrackUpkeepLine, -v);
+                Company::moveCash(owner, kCashItem, v);
+                Company::moveCash(owner, kTrackItem, -v);
+                Company::moveCash(owner, kCashItem, -v);
             }
             paintCellContent(i, j, 0, -100, 1);
             demolishBuildingAtCell(i, j);

@@ -1,6 +1,6 @@
 #include "mapview/cell_contents.h"
 
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "engine/random.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
@@ -13,7 +13,6 @@ int32_t g_treeKind = 1;
 
 namespace {
 
-constexpr uint8_t kCellMarkBit = 0x20; // byte 3
 constexpr uint16_t kRiverBit = 0x01, kPlatformMarkBit = 0x08;
 constexpr int32_t kSideX[4] = {0, 1, 0, -1};
 constexpr int32_t kSideY[4] = {-1, 0, 1, 0};
@@ -25,7 +24,7 @@ MapCell& cell(int32_t x, int32_t y) {
     return g_mapCells[int64_t(y) * g_mapWidth + x];
 }
 int32_t kindOf(const MapCell& c) {
-    return c.content & 0x0F;
+    return c.content & kCellKindMask;
 }
 void setContent(MapCell& c, int32_t kind) {
     c.content = uint8_t((c.content & 0xF0) | (kind & 0x0F));
@@ -38,7 +37,7 @@ void removeContent(MapCell& c) {
     setSubtype(c, 0);
 }
 bool marked(int32_t x, int32_t y) {
-    return cell(x, y).subtype & kCellMarkBit;
+    return cell(x, y).subtype & kCellRoad;
 }
 bool river(int32_t x, int32_t y) {
     return cell(x, y).tile & kRiverBit;
@@ -161,7 +160,7 @@ void paintCellContent(int32_t cx, int32_t cy, int32_t radius, int32_t amount, in
                 }
                 break;
             default: {
-                const int32_t value = std::min((c.subtype & 0x1F) + amount, 8);
+                const int32_t value = std::min((c.subtype & kCellSubtypeMask) + amount, 8);
                 if (value < 1) removeContent(c);
                 else setSubtype(c, value);
             }
@@ -287,7 +286,7 @@ void setCellRiver(int32_t x, int32_t y, int32_t on, int32_t redraw) {
 void setCellMark(int32_t x, int32_t y, int32_t on) {
     if (!onMap(x, y) || marked(x, y) == (on != 0)) return;
     MapCell& c = cell(x, y);
-    c.subtype = uint8_t(on ? c.subtype | kCellMarkBit : c.subtype & ~kCellMarkBit);
+    c.subtype = uint8_t(on ? c.subtype | kCellRoad : c.subtype & ~kCellRoad);
     updateCellDecorationFlags(x, y, x, y);
     rebuildCellMarkPieces(x - 2, y - 2, x + 2, y + 2);
 }

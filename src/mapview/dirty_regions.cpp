@@ -1,7 +1,7 @@
 #include "mapview/dirty_regions.h"
 
-#include "core/map_grid.h"
-#include "core/world_create.h"
+#include "world/map_grid.h"
+#include "world/world_create.h"
 #include "engine/geometry.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_tiles.h"
@@ -221,7 +221,7 @@ void updateHeightFlags() {
             const int32_t h = cornerHeight(x, y);
             const bool flat = cornerHeight(x + 1, y) == h && cornerHeight(x + 1, y + 1) == h &&
                               cornerHeight(x, y + 1) == h;
-            cell->flags6 = flat ? uint8_t(cell->flags6 | kCellFlat) : uint8_t(cell->flags6 & ~kCellFlat);
+            cell->flags = flat ? uint8_t(cell->flags | kCellFlat) : uint8_t(cell->flags & ~kCellFlat);
         }
     const int32_t w = g_mapWidth, h = g_mapHeight;
     // Edges run (0,0)-(W,0), (W,0)-(W,H), (W,H)-(0,H), (0,H)-(0,0).

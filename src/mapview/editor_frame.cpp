@@ -2,12 +2,13 @@
 
 #include "core/services/net.h"
 #include "core/services/world_screens.h"
-#include "core/map_grid.h"
-#include "core/world.h"
+#include "world/map_grid.h"
+#include "world/world.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_tools.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
+#include "ui/layouts/main_window.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
@@ -17,8 +18,6 @@
 #include <initializer_list>
 
 namespace {
-
-constexpr uint32_t kMainSectionId = 253; // the main window is there while its map section is
 
 struct ButtonPlace {
     uint16_t id;
@@ -59,40 +58,53 @@ void setEditorFrame(bool editor) {
     g_mapEditorMode = editor;
     const bool editing = isMapEditingAllowed();
     const bool sandbox = g_sandboxMode;
-    if (!findControlInAnyWindow(kMainSectionId)) {
+    if (!findControlInAnyWindow(kMainMapSection)) { // the main window is there while its map section is
         // Before the main window exists only the flags change; the tool still drops editing tools.
         selectMapTool(ToolSelect, true, -1, -1, -1, -1);
         return;
     }
     ++g_refreshSuspended;
     layoutSpeedControls();
-    routeEventArgs(editing ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, 295, 3, 0);
-    routeEventArgs(editing ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, 332, 3, 0);
+    routeEventArgs(editing ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, kEditingToolsGroup, 3, 0);
+    routeEventArgs(editing ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, kGameToolsGroup, 3, 0);
     const bool sandboxGame = sandbox && !editor;
-    for (uint32_t id : {211u, 213u, 205u, 210u}) showBits(id, !sandboxGame);
-    showBits(221, !editor);
+    for (uint32_t id : {kScenarioButton, kStockButton, kTerritoryButton, kUndoButton})
+        showBits(id, !sandboxGame);
+    showBits(kOverviewButton, !editor);
     selectMapTool(ToolSelect, true, -1, -1, -1, -1);
-    for (uint32_t id = 333; id <= 336; ++id)
+    for (uint32_t id = kMapFrameTop; id <= kMapFrameRight; ++id)
         routeEventArgs(CMD_SET_IMAGE_SET, id, uintptr_t(editorFrameImage(editor, sandbox)), 0);
     if (editing) {
-        for (const ButtonPlace& b : {ButtonPlace{201, 16, 40}, {202, 16, 85}, {203, 16, 130}, {204, 16, 175},
-                                     {uint16_t(editor ? 205 : 221), 16, 220}, {206, 16, 272}, {207, 16, 317},
-                                     {208, 16, 362}, {209, 16, 407}})
+        for (const ButtonPlace& b : {ButtonPlace{kHeightsButton, 16, 40},
+                                     {kPaintButton, 16, 85},
+                                     {kFillButton, 16, 130},
+                                     {kTreesButton, 16, 175},
+                                     {uint16_t(editor ? kTerritoryButton : kOverviewButton), 16, 220},
+                                     {kTrackButton, 16, 272},
+                                     {kBulldozeButton, 16, 317},
+                                     {kStationButton, 16, 362},
+                                     {kBuildingButton, 16, 407}})
             place(b);
         if (sandbox && !editor) {
-            place({210, 964, 221});
-            place({212, 964, 273});
+            place({kUndoButton, 964, 221});
+            place({kTrainButton, 964, 273});
         } else {
-            place({210, 964, 131});
-            place({211, 964, 176});
-            place({212, 964, 221});
-            place({213, 964, 273});
+            place({kUndoButton, 964, 131});
+            place({kScenarioButton, 964, 176});
+            place({kTrainButton, 964, 221});
+            place({kStockButton, 964, 273});
         }
-        place({214, 964, 318});
-        place({215, 964, 363});
+        place({kOptionsButton, 964, 318});
+        place({kFileButton, 964, 363});
     } else {
-        for (const ButtonPlace& b : {ButtonPlace{206, 16, 85}, {208, 16, 130}, {207, 16, 175}, {221, 16, 220},
-                                     {212, 16, 272}, {213, 16, 317}, {214, 16, 362}, {215, 16, 407}})
+        for (const ButtonPlace& b : {ButtonPlace{kTrackButton, 16, 85},
+                                     {kStationButton, 16, 130},
+                                     {kBulldozeButton, 16, 175},
+                                     {kOverviewButton, 16, 220},
+                                     {kTrainButton, 16, 272},
+                                     {kStockButton, 16, 317},
+                                     {kOptionsButton, 16, 362},
+                                     {kFileButton, 16, 407}})
             place(b);
     }
     refreshPlayerListPanel();

@@ -1,23 +1,24 @@
 #include "mapview/map_camera.h"
 
-#include "core/map_grid.h"
-#include "core/messages.h"
-#include "core/sim_math.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/sim_math.h"
 #include "core/services/screens.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
+#include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
 #include "mapview/overview_map.h"
-#include "mapview/track_laying.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/track_laying.h"
 #include "mapview/view_list.h"
+#include "ui/layouts/main_window.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
-#include "engine/bitmap.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -33,7 +34,6 @@ MapPixelBounds g_mapPixelBounds[kMaxZoom + 1];
 
 namespace {
 
-constexpr uint16_t kRadarId = 269;
 constexpr uint16_t kPanelMapId = 254;
 constexpr int32_t kMainScreenMode = 1;
 constexpr int32_t kPanelTrainMode = 2;
@@ -51,7 +51,7 @@ bool isMainView(const MapView* view) {
 }
 
 RadarSectionControl* radar() {
-    return dynamic_cast<RadarSectionControl*>(findControlInAnyWindow(kRadarId));
+    return dynamic_cast<RadarSectionControl*>(findControlInAnyWindow(kMainOverviewMap));
 }
 
 // The middle row's height: the view's height, but 487 for the main view of 508 rows on a display
@@ -435,7 +435,7 @@ void raisedTrackPoint(int32_t rotation, int32_t x, int32_t y, int32_t u, int32_t
             if (!(mask & (1 << d)) || ((d - 2 - 2 * r) & 7) > 3) continue;
             const int32_t nx = cx + kStepX[d], ny = cy + kStepY[d];
             if (nx < 0 || ny < 0 || nx >= g_mapWidth - 1 || ny >= g_mapHeight - 1) continue;
-            if (cellAt(nx, ny)->subtype & 0x40) next = d;
+            if (cellAt(nx, ny)->subtype & kCellRaisedCrossing) next = d;
         }
         if (next < 0) break;
         cx += kStepX[next];

@@ -1,7 +1,7 @@
 #include "mapview/map_projection.h"
 
-#include "core/map_grid.h"
-#include "core/sim_math.h"
+#include "world/map_grid.h"
+#include "world/sim_math.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tiles.h"
 
@@ -104,7 +104,7 @@ void computeCellLight(int32_t x, int32_t y) {
         return std::clamp(a * 0.8186930282002028, 0.01, 1.0);
     };
     const double a = slope(gx), b = slope(gy);
-    cell->runtime14 = uint8_t(31 - saturatingToInt32((0.75 * a + 0.25 * b) * 31.99));
+    cell->light = uint8_t(31 - saturatingToInt32((0.75 * a + 0.25 * b) * 31.99));
 }
 
 void computeCornerLight(int32_t x, int32_t y) {
@@ -119,14 +119,15 @@ void computeCornerLight(int32_t x, int32_t y) {
         for (int32_t dy = -1; dy <= 0; ++dy)
             for (int32_t dx = -1; dx <= 0; ++dx)
                 if (const MapCell* around = cellAt(cx + dx, cy + dy)) {
-                    sum += around->runtime14;
+                    sum += around->light;
                     ++count;
                 }
         const int32_t light = inner ? sum >> 2 : (count ? sum / count : 0);
-        if (MapCorner* corner = cornerAt(cx, cy)) corner->runtime2 = uint8_t(light);
-        uniform = uniform && light == cell->runtime14;
+        if (MapCorner* corner = cornerAt(cx, cy)) corner->light = uint8_t(light);
+        uniform = uniform && light == cell->light;
     }
-    cell->flags6 = uniform ? uint8_t(cell->flags6 | kCellUniformLight) : uint8_t(cell->flags6 & ~kCellUniformLight);
+    cell->flags =
+        uniform ? uint8_t(cell->flags | kCellUniformLight) : uint8_t(cell->flags & ~kCellUniformLight);
 }
 
 void computeTileTextureAxes(int32_t x, int32_t y, int32_t rotation) {
@@ -136,7 +137,7 @@ void computeTileTextureAxes(int32_t x, int32_t y, int32_t rotation) {
     if (!cell || !vertices || !cells) return;
     RotationCellEntry& entry = cells[size_t(y) * g_mapWidth + x];
     const int32_t o = (((cell->tile >> 4) & 3) + rotation) & 3;
-    const bool flat = cell->flags6 & kCellFlat;
+    const bool flat = cell->flags & kCellFlat;
     if (flat && g_flatAxes[o].known) {
         std::copy(g_flatAxes[o].axes, g_flatAxes[o].axes + 4, entry.axes);
         return;

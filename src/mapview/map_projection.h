@@ -20,12 +20,3 @@ void computeCornerLight(int32_t x, int32_t y);
 // The four texture-axis values of the cell's entry in a rotation's cell cache, from the rotation's
 // vertex cache.
 void computeTileTextureAxes(int32_t x, int32_t y, int32_t rotation);
-
-// Cell byte 6 bits that only drawing derives.
-enum : uint8_t {
-    kCellFlat = 0x01,
-    kCellUniformLight = 0x20,
-    kCellHasDrawNodes = 0x80,
-};
-// Cell byte 2 bit 6: the tile is drawn with draw nodes or lies outside its type's plain range.
-constexpr uint8_t kCellSpecialTile = 0x40;

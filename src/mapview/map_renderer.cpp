@@ -1,7 +1,7 @@
 #include "mapview/map_renderer.h"
 #include "ui/screen_update.h"
 
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "engine/bitmap.h"
 #include "engine/geometry.h"
 #include "engine/options.h"
@@ -15,7 +15,7 @@
 #include "mapview/map_projection.h"
 #include "mapview/map_tools.h"
 #include "mapview/track_laying.h"
-#include "core/world.h"
+#include "world/world.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
@@ -65,22 +65,22 @@ void drawCellTerrain(int32_t x, int32_t y, uint8_t viewFlag) {
     if (g_animationOnlyMode) {
         const int32_t tile = cell.tile >> 6;
         const bool water = tile < terrainTables().tileCount && terrainTables().tileType[tile] == kWaterType;
-        if (!f.detail.waterAnimation || !(water || (cell.tile & 1))) return;
+        if (!f.detail.waterAnimation || !(water || (cell.tile & kTileRiver))) return;
     }
     const RotationCellEntry& entry = f.cells[size_t(y) * g_mapWidth + x];
     s.cellIndex = uint32_t(size_t(y) * g_mapWidth + x);
     s.cellTile = cell.tile;
-    s.cellFlags = cell.flags6;
-    s.cellLight = cell.runtime14;
+    s.cellFlags = cell.flags;
+    s.cellLight = cell.light;
     s.cellDrawList = cell.drawList;
     const int32_t cx[4] = {x, x + 1, x + 1, x}, cy[4] = {y, y, y + 1, y + 1};
     for (int32_t k = 0; k < 4; ++k)
-        s.mapCornerLight[k] = g_mapCorners[size_t(cy[k]) * (g_mapWidth + 1) + cx[k]].runtime2;
+        s.mapCornerLight[k] = g_mapCorners[size_t(cy[k]) * (g_mapWidth + 1) + cx[k]].light;
     s.vertices = &f.vertices[cellIndexRotated(x, y, f.rotation)].x;
     std::copy(entry.axes, entry.axes + 4, s.gradients);
     s.cellNeedsClip = (viewFlag & kViewCellClipped) == kViewCellClipped || !s.clipIsWholeView;
-    const int32_t single = ((cell.flags6 & 0x20) || !f.detail.smoothLight) ? 1 : 0;
-    if ((entry.flags & kCellRegular) && !(cell.flags6 & 0x80))
+    const int32_t single = ((cell.flags & kCellUniformLight) || !f.detail.smoothLight) ? 1 : 0;
+    if ((entry.flags & kCellRegular) && !(cell.flags & kCellHasDrawNodes))
         drawTilePolygon(single, 0);
     else
         drawTileQuad(single);
@@ -149,13 +149,13 @@ void queueCellSprites(int32_t x, int32_t y) {
     const MapCell& cell = g_mapCells[size_t(y) * g_mapWidth + x];
     const MapDetailSwitches& d = f.detail;
     if (!f.modes.objectPass && (d.gradeLabels || d.previewLabels || d.decorations || d.trackFittings)) {
-        if (d.decorations && (cell.flags6 & 0x04)) queueCellDecoration(x, y);
+        if (d.decorations && (cell.flags & kCellDecorated)) queueCellDecoration(x, y);
         if (d.trackFittings && cell.trackPiece) queueTrackFittings(x, y);
-        if (d.gradeLabels && (cell.content & 0x20)) queueGradeLabel(x, y);
+        if (d.gradeLabels && (cell.content & kCellTrack)) queueGradeLabel(x, y);
         // The track tool keeps its preview in its own store, not in the cells.
         if (d.previewLabels && previewCellAt(x, y)) queueTrackPreviewLabel(x, y);
     }
-    if ((cell.content & 0x80) || (cell.subtype & 0x40)) queueRaisedTrack(x, y);
+    if ((cell.content & kCellRaised) || (cell.subtype & kCellRaisedCrossing)) queueRaisedTrack(x, y);
     queueMapEffects(x, y);
     if (cell.objectHead) queueCellObjects(x, y);
     queueGhostBuildings(x, y);

@@ -1,25 +1,26 @@
 #include "mapview/map_tools.h"
 
-#include "core/game_rules.h"
-#include "core/main_loop.h"
-#include "core/map_grid.h"
+#include "world/game_rules.h"
+#include "app/main_loop.h"
+#include "world/map_grid.h"
 #include "core/services/net.h"
 #include "core/services/screens.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/options.h"
 #include "engine/pack_archive.h"
 #include "engine/sound.h"
-#include "railway/building.h"
 #include "mapview/build_panels.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/track_graphics.h"
 #include "mapview/track_laying.h"
 #include "mapview/view_list.h"
+#include "railway/building.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
+#include "ui/layouts/main_window.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
@@ -32,26 +33,26 @@ namespace {
 
 //                                   editing group panel cursor hint button marker editMarker
 constexpr MapToolInfo kTools[kMapToolCount] = {
-    {false, 0, 0, 0, 0, 0, 0, 0},           // 0 select
-    {true, 1, 5, 14, 3, 201, 286, 286},     // 1 height drag
-    {true, 1, 5, 14, 3, 201, 286, 286},     // 2 smooth brush
-    {true, 1, 5, 14, 3, 201, 286, 286},     // 3 level brush
-    {false, 4, 7, 10, 5, 206, 287, 291},    // 4 track
-    {true, 5, 3, 11, 1, 204, 289, 289},     // 5 plant trees
-    {true, 5, 3, 9, 2, 204, 289, 289},      // 6 cut trees
-    {true, 7, 2, 15, 6, 209, 294, 294},     // 7 place building
-    {false, 8, 8, 13, 4, 207, 289, 292},    // 8 bulldoze
-    {true, 9, 6, 12, 0, 202, 287, 287},     // 9 paint
-    {true, 10, 9, 17, 0, 203, 288, 288},    // 10 flood fill
-    {true, 10, 9, 17, 0, 203, 288, 288},    // 11 fill matching
-    {true, 9, 6, 12, 0, 202, 287, 287},     // 12 paint mix
-    {true, 13, 2, 15, 6, 209, 294, 294},    // 13 city
-    {false, 14, 1, 15, 6, 208, 288, 293},   // 14 station
-    {true, 15, 2, 21, 6, 209, 294, 294},    // 15 river
-    {true, 16, 2, 15, 6, 209, 294, 294},    // 16 platform mark
-    {false, 17, 11, 0, 0, 221, 290, 290},   // 17 overview
-    {true, 18, 4, 23, 0, 205, 290, 290},    // 18 territory
-    {true, 19, 2, 15, 6, 209, 294, 294},    // 19 cell mark
+    {false, 0, 0, 0, 0, 0, 0, 0},                                       // 0 select
+    {true, 1, 5, 14, 3, kHeightsButton, kToolMarker1, kToolMarker1},    // 1 height drag
+    {true, 1, 5, 14, 3, kHeightsButton, kToolMarker1, kToolMarker1},    // 2 smooth brush
+    {true, 1, 5, 14, 3, kHeightsButton, kToolMarker1, kToolMarker1},    // 3 level brush
+    {false, 4, 7, 10, 5, kTrackButton, kToolMarker2, kToolMarker6},     // 4 track
+    {true, 5, 3, 11, 1, kTreesButton, kToolMarker4, kToolMarker4},      // 5 plant trees
+    {true, 5, 3, 9, 2, kTreesButton, kToolMarker4, kToolMarker4},       // 6 cut trees
+    {true, 7, 2, 15, 6, kBuildingButton, kToolMarker9, kToolMarker9},   // 7 place building
+    {false, 8, 8, 13, 4, kBulldozeButton, kToolMarker4, kToolMarker7},  // 8 bulldoze
+    {true, 9, 6, 12, 0, kPaintButton, kToolMarker2, kToolMarker2},      // 9 paint
+    {true, 10, 9, 17, 0, kFillButton, kToolMarker3, kToolMarker3},      // 10 flood fill
+    {true, 10, 9, 17, 0, kFillButton, kToolMarker3, kToolMarker3},      // 11 fill matching
+    {true, 9, 6, 12, 0, kPaintButton, kToolMarker2, kToolMarker2},      // 12 paint mix
+    {true, 13, 2, 15, 6, kBuildingButton, kToolMarker9, kToolMarker9},  // 13 city
+    {false, 14, 1, 15, 6, kStationButton, kToolMarker3, kToolMarker8},  // 14 station
+    {true, 15, 2, 21, 6, kBuildingButton, kToolMarker9, kToolMarker9},  // 15 river
+    {true, 16, 2, 15, 6, kBuildingButton, kToolMarker9, kToolMarker9},  // 16 platform mark
+    {false, 17, 11, 0, 0, kOverviewButton, kToolMarker5, kToolMarker5}, // 17 overview
+    {true, 18, 4, 23, 0, kTerritoryButton, kToolMarker5, kToolMarker5}, // 18 territory
+    {true, 19, 2, 15, 6, kBuildingButton, kToolMarker9, kToolMarker9},  // 19 cell mark
 };
 
 // The group rows of the pseudo ids, and which slot of g_groupLastTool a group keeps.
@@ -88,29 +89,30 @@ void setCursorNumber(int32_t n) {
 // Step 12: the toolbar follows the tool.
 void lightToolbar(int32_t tool) {
     const bool editing = isMapEditingAllowed();
-    setToolbarControl(206, tool == ToolTrack);
-    showControl(editing ? 291 : 287, tool == ToolTrack);
-    setToolbarControl(208, tool == ToolStation);
-    showControl(editing ? 293 : 288, false);
+    setToolbarControl(kTrackButton, tool == ToolTrack);
+    showControl(editing ? kToolMarker6 : kToolMarker2, tool == ToolTrack);
+    setToolbarControl(kStationButton, tool == ToolStation);
+    showControl(editing ? kToolMarker8 : kToolMarker3, false);
     if (!g_mapEditorMode) {
-        setToolbarControl(221, tool == ToolOverview);
-        showControl(290, tool == ToolOverview);
+        setToolbarControl(kOverviewButton, tool == ToolOverview);
+        showControl(kToolMarker5, tool == ToolOverview);
     }
-    setToolbarControl(207, tool == ToolBulldoze);
-    showControl(editing ? 292 : 289, tool == ToolBulldoze);
+    setToolbarControl(kBulldozeButton, tool == ToolBulldoze);
+    showControl(editing ? kToolMarker7 : kToolMarker4, tool == ToolBulldoze);
     const bool usable = mapEditingToolsUsable();
-    setToolbarControl(201, usable && tool >= 1 && tool <= 3);
-    showControl(286, false);
-    setToolbarControl(202, usable && (tool == 9 || tool == 12));
-    showControl(287, false);
-    setToolbarControl(203, usable && (tool == 10 || tool == 11));
-    showControl(288, false);
-    setToolbarControl(204, usable && (tool == 5 || tool == 6));
-    showControl(289, false);
-    setToolbarControl(205, usable && tool == 18);
-    showControl(290, false);
-    setToolbarControl(209, usable && (tool == 7 || tool == 13 || tool == 15 || tool == 16 || tool == 19));
-    showControl(294, false);
+    setToolbarControl(kHeightsButton, usable && tool >= 1 && tool <= 3);
+    showControl(kToolMarker1, false);
+    setToolbarControl(kPaintButton, usable && (tool == 9 || tool == 12));
+    showControl(kToolMarker2, false);
+    setToolbarControl(kFillButton, usable && (tool == 10 || tool == 11));
+    showControl(kToolMarker3, false);
+    setToolbarControl(kTreesButton, usable && (tool == 5 || tool == 6));
+    showControl(kToolMarker4, false);
+    setToolbarControl(kTerritoryButton, usable && tool == 18);
+    showControl(kToolMarker5, false);
+    setToolbarControl(kBuildingButton,
+                      usable && (tool == 7 || tool == 13 || tool == 15 || tool == 16 || tool == 19));
+    showControl(kToolMarker9, false);
 }
 
 // Ends what tool 17 showed; `nextTool`/`nextMode` is what comes after.

@@ -1,7 +1,7 @@
 #include "mapview/overview_map.h"
 
-#include "core/map_grid.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/font.h"
@@ -232,7 +232,7 @@ void buildOverviewMapImage(Bitmap* target, const OverviewBox& box, const Overvie
         for (int32_t cx = firstCell; cx <= lastCell; ++cx) {
             const int32_t tile = cells[cx].tile >> 6;
             const int32_t type = tile < terrain.tileCount ? terrain.tileType[tile] : kBaseGroundType;
-            const int32_t light = std::min<int32_t>(corners[cx].runtime2, kLightLevels - 1);
+            const int32_t light = std::min<int32_t>(corners[cx].light, kLightLevels - 1);
             bases[size_t(cx - firstCell)] = uint32_t(type * kLightLevels + light) * 32;
         }
         const uint32_t k = (uint32_t(row) * kNoiseStep) % uint32_t(std::max(713 - row, 1)) +
@@ -268,20 +268,21 @@ void drawOverviewTrack(Bitmap* target, const OverviewBox& box, const OverviewSca
             const MapCell* cell = &rowCells[cx];
             uint32_t colour = 0;
             bool paint = false;
-            if (const TrackPiece* piece = (cell->content & 0x20) ? getTrackPiece(cell->trackPiece) : nullptr) {
+            if (const TrackPiece* piece =
+                    (cell->content & kCellTrack) ? getTrackPiece(cell->trackPiece) : nullptr) {
                 const bool mine = piece->owner == ownId;
-                if (g_overviewSwitches.markedTrack && (piece->flags35 & 0x80))
+                if (g_overviewSwitches.markedTrack && (piece->flags & kTrackMarked))
                     colour = pink;
-                else if (piece->flags35 & 0x10)
+                else if (piece->flags & kTrackElectrified)
                     colour = mine ? darkRed : pink;
                 else
                     colour = mine ? black : red;
                 paint = true;
             } else if (objectFlag) {
                 if (!mapEffectsOnCell(cx, cy).empty()) colour = effect, paint = true;
-            } else if (cell->tile & 0x01) {
+            } else if (cell->tile & kTileRiver) {
                 colour = river, paint = true;
-            } else if (cell->subtype & 0x20) {
+            } else if (cell->subtype & kCellRoad) {
                 colour = road, paint = true;
             }
             if (!paint) continue;
@@ -393,7 +394,7 @@ void drawOverviewMap(uint32_t controlId, int32_t, int32_t, int32_t, int32_t, int
     if (box.right < box.left || box.bottom < box.top) return;
     buildOverviewMapImage(&g_backBuffer, box, s);
     drawOverviewTrack(&g_backBuffer, box, s, controlId == kRouteMapRadarId && g_overviewSwitches.markedTrack);
-    if (controlId == kOverviewRadarId) {
+    if (controlId == kMainOverviewMap) {
         drawOverviewCities(&g_backBuffer, box, s);
         drawOverviewViewFrame(&g_backBuffer, box, radar);
     } else if (controlId == kRouteMapRadarId) {
@@ -459,7 +460,7 @@ OverviewHit overviewHitTest(RadarSectionControl* radar, int32_t mouseX, int32_t 
     for (int32_t y = py - reach; y <= py + reach; ++y)
         for (int32_t x = px - reach; x <= px + reach; ++x) {
             const MapCell* cell = cellAt(x, y);
-            if (!cell || !(cell->content & 0x20) || cell->trackPiece == 0) continue;
+            if (!cell || !(cell->content & kCellTrack) || cell->trackPiece == 0) continue;
             const int32_t d = distanceBetween(x, y, px, py);
             if (d <= reach && d < best) best = d, hit = {kOverviewTrackItem, x, y};
         }

@@ -3,12 +3,13 @@
 // main screen's overview, control 269) or the stations, waypoints and trains of the train window's
 // route map (control 703). It also answers which station or track cell lies under the pointer.
 #pragma once
+#include "ui/layouts/main_window.h"
 #include <cstdint>
 
 class RadarSectionControl;
 struct Bitmap;
 
-constexpr uint16_t kOverviewRadarId = 269, kRouteMapRadarId = 703;
+constexpr uint16_t kRouteMapRadarId = 703;
 constexpr int32_t kOverviewTrackItem = 12345;
 
 // Inclusive pixel box.

@@ -1,7 +1,7 @@
 #include "mapview/sprites.h"
 
-#include "core/map_grid.h"
-#include "core/tables/track_shapes.h"
+#include "world/map_grid.h"
+#include "world/tables/track_shapes.h"
 #include "mapview/terrain_colours.h"
 #include "railway/station.h"
 #include "mapview/track_laying.h"
@@ -11,10 +11,10 @@
 #include "railway/production_table.h"
 #include "mapview/map_tools.h"
 #include "mapview/build_panels.h"
-#include "core/world.h"
+#include "world/world.h"
 #include "engine/format.h"
 #include "engine/language.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
@@ -144,7 +144,7 @@ void cornerZero(int32_t x, int32_t y, int32_t* X, int32_t* Y) {
 void cellPoint(int32_t x, int32_t y, int32_t u, int32_t v, int32_t* X, int32_t* Y) {
     const MapFrame& f = g_mapFrame;
     const MapCell* cell = cellAt(x, y);
-    if (cell && (cell->subtype & 0x40))
+    if (cell && (cell->subtype & kCellRaisedCrossing))
         raisedTrackPoint(f.rotation, x, y, u, v, true, X, Y);
     else
         cellPointForRotation(f.rotation, cellIndexRotated(x, y, f.rotation), u, v, X, Y);
@@ -208,7 +208,7 @@ constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 bool raisedCell(const MapCell* cell) {
-    return cell && ((cell->content & 0x80) || (cell->subtype & 0x40));
+    return cell && ((cell->content & kCellRaised) || (cell->subtype & kCellRaisedCrossing));
 }
 
 const TrackPiece* livePiece(const MapCell* cell) {
@@ -774,21 +774,21 @@ void queueCellDecoration(int32_t x, int32_t y) {
     const MapFrame& f = g_mapFrame;
     const MapCell* cell = cellAt(x, y);
     if (!cell) return;
-    const int32_t kind = cell->content & 0x0F, subtype = cell->subtype & 0x1F;
+    const int32_t kind = cell->content & kCellKindMask, subtype = cell->subtype & kCellSubtypeMask;
     const int32_t family = contentKindFamily(kind);
     if (family < 0) return;
     ImageSet* set = familyImageSet(family, f.rotation);
     if (!set || set->imageCount == 0) return;
     uint32_t k = uint32_t(cell->tile >> 6) + uint32_t(x) + 1103515245u * uint32_t(y);
     uint16_t barred = 0;
-    if (cell->flags6 & 0x08) {
+    if (cell->flags & kCellDecorationEdge) {
         static constexpr int8_t kSide[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
         for (int32_t s = 0; s < 4; ++s) {
             const MapCell* n = cellAt(x + kSide[s][0], y + kSide[s][1]);
-            if (!n || (n->flags6 & 0x10)) barred |= kSideBars[s];
+            if (!n || (n->flags & kCellNoDecoration)) barred |= kSideBars[s];
         }
     }
-    const uint8_t palette = uint8_t(objectPalette(cell->runtime14, f.rotation));
+    const uint8_t palette = uint8_t(objectPalette(cell->light, f.rotation));
     struct Item {
         int32_t u, v, image, sx, sy;
     };
@@ -893,11 +893,12 @@ void queueRaisedTrack(int32_t x, int32_t y) {
         }
     }
     const int32_t axis = (along - 2 * f.rotation) & 3;
-    ImageSet* set = namedSet(kDeckSetNames[(p->flags35 & 0x40) ? 1 : 0]);
+    ImageSet* set = namedSet(kDeckSetNames[(p->flags & kTrackRaisedLayout) ? 1 : 0]);
     if (!set || set->imageCount < kDeckImages) return;
-    const int32_t deck = axis + ((p->flags35 & 0x01) ? 4 : 0);
+    const int32_t deck = axis + ((p->flags & kTrackDouble) ? 4 : 0);
     // Another company's track on a track cell is drawn darker.
-    const uint8_t palette = (int32_t(p->owner) != g_currentCompanyId && (cell->content & 0x20)) ? 8 : 16;
+    const uint8_t palette =
+        (int32_t(p->owner) != g_currentCompanyId && (cell->content & kCellTrack)) ? 8 : 16;
     int32_t X, Y, sx, sy;
     cellPoint(x, y, 31, 31, &X, &Y);
     toScreen(X, Y, &sx, &sy);
@@ -912,7 +913,7 @@ void queueTrackFittings(int32_t x, int32_t y) {
     const MapCell* cell = cellAt(x, y);
     const TrackPiece* p = livePiece(cell);
     // Electrified track carries its masts whether or not the fittings bit was set with it.
-    if (!p || !(p->flags35 & 0x18)) return;
+    if (!p || !(p->flags & (kTrackFittings | kTrackElectrified))) return;
     const uint8_t mask = p->directions ? p->directions : p->secondMask;
     const TrackShapeRow& row = kTrackShapes[mask];
     if (mask == 0 || row.directionCount == kNoTrackShape) return;
@@ -920,7 +921,8 @@ void queueTrackFittings(int32_t x, int32_t y) {
     int32_t X, Y, sx, sy;
     cellPoint(x, y, 31, 31, &X, &Y);
     toScreen(X, Y, &sx, &sy);
-    const bool twin = ((p->flags35 & 0x01) && p->directions) || ((p->flags35 & 0x02) && p->secondMask);
+    const bool twin =
+        ((p->flags & kTrackDouble) && p->directions) || ((p->flags & kTrackPreviewDouble) && p->secondMask);
     if (!twin) {
         if (ImageSet* set = usableSet(namedSet(fittingSetName(false, f.rotation)), shape))
             queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(shape), g_animationTick, sx, sy, 16, set, 0, x, y,

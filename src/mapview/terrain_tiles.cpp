@@ -1,7 +1,7 @@
 #include "mapview/terrain_tiles.h"
 
-#include "core/map_grid.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/random.h"
 #include "mapview/dirty_regions.h"
@@ -149,7 +149,7 @@ void updateCellDrawFlags(int32_t x, int32_t y) {
     if (!onMap(x, y)) return;
     MapCell& c = cell(x, y);
     const bool hasNodes = c.drawList != 0;
-    c.flags6 = uint8_t(hasNodes ? c.flags6 | kCellHasDrawNodes : c.flags6 & ~kCellHasDrawNodes);
+    c.flags = uint8_t(hasNodes ? c.flags | kCellHasDrawNodes : c.flags & ~kCellHasDrawNodes);
     const bool special = hasNodes || outsidePlainRange(c.tile);
     c.content = uint8_t(special ? c.content | kCellSpecialTile : c.content & ~kCellSpecialTile);
 }
@@ -422,10 +422,10 @@ bool showsBend(int32_t x, int32_t y) {
 }
 
 bool hasCellMark(int32_t x, int32_t y) {
-    return cell(x, y).subtype & 0x20;
+    return cell(x, y).subtype & kCellRoad;
 }
 bool hasRiver(int32_t x, int32_t y) {
-    return cell(x, y).tile & 1;
+    return cell(x, y).tile & kTileRiver;
 }
 } // namespace
 
@@ -521,31 +521,30 @@ void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!clipRectToMap(x0, y0, x1, y1)) return;
-    constexpr uint8_t kHasDecoration = 0x04, kDecorationEdge = 0x08, kNoDecoration = 0x10;
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x) {
             MapCell& c = cell(x, y);
             const int32_t type = typeAt(x, y);
-            int32_t kind = c.content & 0x0F;
-            bool none = type == kWaterType || (type == kBaseGroundType && kind != 4) || type == 9 || type == 10 ||
-                        type == 11 || c.trackPiece != 0 || (c.tile & 1);
+            int32_t kind = c.content & kCellKindMask;
+            bool none = type == kWaterType || (type == kBaseGroundType && kind != 4) || type == 9 ||
+                        type == 10 || type == 11 || c.trackPiece != 0 || (c.tile & kTileRiver);
             if (!none) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
-            c.flags6 = uint8_t(none ? c.flags6 | kNoDecoration : c.flags6 & ~kNoDecoration);
-            if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & 0x1F) == 0) {
+            c.flags = uint8_t(none ? c.flags | kCellNoDecoration : c.flags & ~kCellNoDecoration);
+            if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & kCellSubtypeMask) == 0) {
                 c.content &= 0xF0;
                 kind = 0;
             }
             const bool has = !none && kind != 0;
-            c.flags6 = uint8_t(has ? c.flags6 | kHasDecoration : c.flags6 & ~kHasDecoration);
+            c.flags = uint8_t(has ? c.flags | kCellDecorated : c.flags & ~kCellDecorated);
         }
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x) {
             MapCell& c = cell(x, y);
-            if (!(c.flags6 & kHasDecoration)) continue;
+            if (!(c.flags & kCellDecorated)) continue;
             bool edge = x == 0 || x == g_mapWidth - 1 || y <= 1 || y == g_mapHeight - 1;
             for (int s = 0; s < 4 && !edge; ++s)
-                edge = cell(x + kSideX[s], y + kSideY[s]).flags6 & kNoDecoration;
-            c.flags6 = uint8_t(edge ? c.flags6 | kDecorationEdge : c.flags6 & ~kDecorationEdge);
+                edge = cell(x + kSideX[s], y + kSideY[s]).flags & kCellNoDecoration;
+            c.flags = uint8_t(edge ? c.flags | kCellDecorationEdge : c.flags & ~kCellDecorationEdge);
         }
 }
 

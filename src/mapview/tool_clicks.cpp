@@ -1,16 +1,17 @@
 #include "mapview/tool_clicks.h"
 
-#include "core/command_payloads.h"
-#include "core/commands.h"
-#include "core/game_rules.h"
-#include "core/main_loop.h"
-#include "core/map_grid.h"
+#include "world/command_payloads.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "app/main_loop.h"
+#include "world/map_grid.h"
 #include "core/services/message_windows.h"
 #include "core/services/screens.h"
 #include "core/services/world_screens.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -24,14 +25,13 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
-#include "mapview/sprites.h"
-#include "mapview/tool_overlay.h"
 #include "mapview/map_tools.h"
+#include "mapview/sprites.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/track_graphics.h"
 #include "mapview/track_laying.h"
-#include "economy/players.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
@@ -39,6 +39,7 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
+#include "ui/layouts/main_window.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
@@ -178,14 +179,16 @@ void pressPlaceBuilding(int32_t x, int32_t y) {
     }
     const uint32_t company = playerCompany();
     const MapCell* cell = cellAt(x, y);
-    const double price = double(getEffectFactor(8, company, 0, cell ? cell->territory : 0)) *
-                         double(kBuildingTypes[size_t(row)].basePrice);
+    const double price =
+        double(getEffectFactor(kEffectStationPrice, company, 0, cell ? cell->territory : 0)) *
+        double(kBuildingTypes[size_t(row)].basePrice);
     if (!canPlaceBuilding(x, y, row, company, false, nullptr, false, nullptr, nullptr, false)) {
         setHelpLine(getText(st.currentTool == ToolPlaceBuilding ? 534 : 535), kHelpRefusal);
         previewBuildingAt(x, y);
         st.hoverX = x, st.hoverY = y;
         computeToolOverlay(0);
-    } else if (!isMapEditingAllowed() && company && int64_t(price) > int64_t(Company::balanceItem(getCompany(company), 0))) {
+    } else if (!isMapEditingAllowed() && company &&
+               int64_t(price) > int64_t(Company::balanceItem(getCompany(company), kCashItem))) {
         showMessageBox(getText(394), 0);
         previewBuildingAt(x, y);
         st.hoverX = x, st.hoverY = y;
@@ -709,7 +712,7 @@ void deleteTrainsAround(int32_t x, int32_t y) {
     for (int32_t dy = -1; dy <= 1; ++dy)
         for (int32_t dx = -1; dx <= 1; ++dx) {
             const MapCell* c = cellAt(x + dx, y + dy);
-            if (!c || !(c->content & 0x20) || !isLiveRecord(g_trackPieceTable, c->trackPiece)) continue;
+            if (!c || !(c->content & kCellTrack) || !isLiveRecord(g_trackPieceTable, c->trackPiece)) continue;
             for (uint32_t r = getTrackPiece(c->trackPiece)->reservations; r && isLiveRecord(g_trackReservationTable, r);
                  r = getTrackReservation(r)->next)
                 trains.push_back(getTrackReservation(r)->train);
@@ -907,7 +910,16 @@ void resetToolClicksState() {
 
 namespace {
 
-constexpr uint32_t kMainSection = 253;
+// Why a toolbar button was released: the scenario forbids the tool, or the chairman has no company or
+// (outside the map editor) no cash for it.
+enum : int32_t {
+    kToolNotAllowedText = 23,
+    kTrackNeedsCompanyText = 337,
+    kTrackNeedsCashText = 338,
+    kBulldozeNeedsCompanyText = 339,
+    kStationNeedsCompanyText = 340,
+    kStationNeedsCashText = 341,
+};
 
 // Releases a toolbar button the tool could not be taken for, and says why.
 void refuseToolbar(uint32_t id, int32_t text) {
@@ -920,11 +932,14 @@ bool buttonPressed(uint32_t id) {
     return c && (c->state & kStateHighlighted);
 }
 
-// A tool the scenario's rules do not allow: the button is released and text 23 says so.
+// A tool the scenario's rules do not allow: the button is released and says so.
 bool refusedByScenario(uint32_t id) {
-    const int32_t rule = id == 206 ? kRuleLayTrack : id == 207 ? kRuleBulldoze : id == 208 ? kRuleBuildStations : -1;
+    const int32_t rule = id == kTrackButton      ? kRuleLayTrack
+                         : id == kBulldozeButton ? kRuleBulldoze
+                         : id == kStationButton  ? kRuleBuildStations
+                                                 : -1;
     if (rule < 0 || scenarioRule(rule)) return false;
-    refuseToolbar(id, 23);
+    refuseToolbar(id, kToolNotAllowedText);
     return true;
 }
 
@@ -932,29 +947,48 @@ bool toolbar(uint32_t id) {
     if (refusedByScenario(id)) return false;
     const uint32_t company = playerCompany();
     const bool editing = isMapEditingAllowed();
-    const bool hasCash = company && Company::balanceItem(getCompany(company), 0) > 0;
+    const bool hasCash = company && Company::balanceItem(getCompany(company), kCashItem) > 0;
     switch (id) {
-    case 201: selectMapTool(buttonPressed(id) ? kPseudoHeight : ToolSelect, false, -1, -1, -1, -1); return true;
-    case 202: selectMapTool(kPseudoPaint, false, -1, -1, -1, -1); return true;
-    case 203: selectMapTool(kPseudoFill, false, -1, -1, -1, -1); return true;
-    case 204: selectMapTool(kPseudoTrees, false, -1, -1, -1, -1); return true;
-    case 205: selectMapTool(ToolTerritory, false, -1, -1, -1, -1); return true;
-    case 206:
-        if (!company) refuseToolbar(id, 337);
-        else if (!editing && !hasCash) refuseToolbar(id, 338);
+    case kHeightsButton:
+        selectMapTool(buttonPressed(id) ? kPseudoHeight : ToolSelect, false, -1, -1, -1, -1);
+        return true;
+    case kPaintButton:
+        selectMapTool(kPseudoPaint, false, -1, -1, -1, -1);
+        return true;
+    case kFillButton:
+        selectMapTool(kPseudoFill, false, -1, -1, -1, -1);
+        return true;
+    case kTreesButton:
+        selectMapTool(kPseudoTrees, false, -1, -1, -1, -1);
+        return true;
+    case kTerritoryButton:
+        selectMapTool(ToolTerritory, false, -1, -1, -1, -1);
+        return true;
+    case kTrackButton:
+        if (!company)
+            refuseToolbar(id, kTrackNeedsCompanyText);
+        else if (!editing && !hasCash)
+            refuseToolbar(id, kTrackNeedsCashText);
         else selectMapTool(ToolTrack, false, 1, -1, -1, -1);
         return true;
-    case 207:
-        if (!company && !editing) refuseToolbar(id, 339);
+    case kBulldozeButton:
+        if (!company && !editing)
+            refuseToolbar(id, kBulldozeNeedsCompanyText);
         else selectMapTool(ToolBulldoze, false, -1, -1, -1, -1);
         return true;
-    case 208:
-        if (!company) refuseToolbar(id, 340);
-        else if (!editing && !hasCash) refuseToolbar(id, 341);
+    case kStationButton:
+        if (!company)
+            refuseToolbar(id, kStationNeedsCompanyText);
+        else if (!editing && !hasCash)
+            refuseToolbar(id, kStationNeedsCashText);
         else selectMapTool(ToolStation, false, -1, -1, -1, -1);
         return true;
-    case 209: selectMapTool(ToolRiver, false, -1, -1, -1, -1); return true;
-    case 221: selectMapTool(buttonPressed(id) ? ToolOverview : ToolSelect, false, -1, -1, -1, -1); return true;
+    case kBuildingButton:
+        selectMapTool(ToolRiver, false, -1, -1, -1, -1);
+        return true;
+    case kOverviewButton:
+        selectMapTool(buttonPressed(id) ? ToolOverview : ToolSelect, false, -1, -1, -1, -1);
+        return true;
     default: return false;
     }
 }
@@ -964,7 +998,7 @@ bool toolbar(uint32_t id) {
 uint32_t handleMapToolScreenEvent(UiEvent* event) {
     switch (event->type) {
     case EV_CONTROL_RELEASED:
-        if (event->p1 == kMainSection) {
+        if (event->p1 == kMainMapSection) {
             onMapToolRelease();
             return 0;
         }
@@ -972,7 +1006,7 @@ uint32_t handleMapToolScreenEvent(UiEvent* event) {
         return toolbar(uint32_t(event->p1)) ? 0 : 1;
     case EV_CONTROL_ACTIVATED:
     case EV_LIST_ROW_AGAIN:
-        if (event->p1 != kMainSection)
+        if (event->p1 != kMainMapSection)
             return event->type == EV_CONTROL_ACTIVATED && !handleBuildPanelControl(event->type, uint32_t(event->p1)) ? 0 : 1;
         {
             UiEvent at = *event;
@@ -984,7 +1018,7 @@ uint32_t handleMapToolScreenEvent(UiEvent* event) {
         onMapToolRelease();
         return 1;
     case EV_MOUSE_MOVE:
-        if (event->target && event->target->rec.id == kMainSection) {
+        if (event->target && event->target->rec.id == kMainMapSection) {
             onMapToolDrag(*event);
         } else if (g_mapTool.hoverShown) {
             clearCatchmentHighlights();

@@ -84,9 +84,10 @@ int32_t selectTrainPress(uint32_t trainId, uint32_t now);
 
 void resetToolClicksState();
 
-// The main screen's rows for the map tools: the toolbar buttons 201-209 and 221 (event 203; a button
-// whose lit bit is clear after the click selects tool 0), and press, move and release over the main
-// map section (253). 0 when the event was taken, 1 when not.
+// The main screen's rows for the map tools: the tool buttons of the toolbar, kHeightsButton to
+// kBuildingButton and kOverviewButton (event 203; a button whose lit bit is clear after the click
+// selects tool 0), and press, move and release over kMainMapSection. 0 when the event was taken, 1
+// when not.
 // The scenario's rules (game-state rule bytes) that allow the track, bulldoze and station tools.
 constexpr int32_t kRuleLayTrack = 18, kRuleBulldoze = 19, kRuleBuildStations = 20;
 uint32_t handleMapToolScreenEvent(UiEvent* event);

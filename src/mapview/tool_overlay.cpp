@@ -1,11 +1,11 @@
 #include "mapview/tool_overlay.h"
 
-#include "core/calendar.h"
-#include "core/map_grid.h"
+#include "sim/calendar.h"
+#include "world/map_grid.h"
 #include "core/services/railway.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "engine/options.h"
 #include "mapview/view_list.h"
@@ -294,10 +294,10 @@ void computeToolOverlay(int32_t clear) {
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x) {
                 const MapCell* c = cellAt(x, y);
-                if (c->content & 0x10) raise(x, y, 5);
-                if (c->content & 0x80) {
+                if (c->content & kCellBuilding) raise(x, y, 5);
+                if (c->content & kCellRaised) {
                     const bool structure = isLiveRecord(g_trackPieceTable, c->trackPiece) &&
-                                           (getTrackPiece(c->trackPiece)->flags35 & 0x40);
+                                           (getTrackPiece(c->trackPiece)->flags & kTrackRaisedLayout);
                     raise(x, y, structure ? 15 : 5);
                 }
             }

@@ -1,10 +1,10 @@
 #include "mapview/track_graphics.h"
 
-#include "core/map_grid.h"
-#include "core/tables/track_shapes.h"
-#include "core/world_tables.h"
-#include "core/world.h"
-#include "core/records/railway.h"
+#include "world/map_grid.h"
+#include "world/tables/track_shapes.h"
+#include "world/world_tables.h"
+#include "world/world.h"
+#include "world/records/railway.h"
 #include "railway/station.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
@@ -46,7 +46,9 @@ uint8_t maskAt(int32_t x, int32_t y, bool preview, bool* isDouble = nullptr) {
         if (isDouble) *isDouble = twin;
         return mask;
     }
-    if (isDouble) *isDouble = p && (preview ? (p->flags5 & 0x04) != 0 : (p->flags35 & 0x01) != 0);
+    if (isDouble)
+        *isDouble =
+            p && (preview ? (p->waterFlags & kTrackPreviewWater) != 0 : (p->flags & kTrackDouble) != 0);
     return maskOf(p, preview);
 }
 
@@ -85,7 +87,7 @@ int32_t tintOf(const TrackPiece* p, int32_t x, int32_t y) {
     else
         tint = int32_t(p->owner) != g_currentCompanyId ? -8 : 0;
     // The scenario's rules darken marked track, and track beside a marked station.
-    if (g_worldOptions.trackRule && (p->flags35 & 0x80)) tint -= 8;
+    if (g_worldOptions.trackRule && (p->flags & kTrackMarked)) tint -= 8;
     if (g_worldOptions.specialCargoRule && besideMarkedStation(x, y)) tint -= 8;
     return tint;
 }
@@ -141,9 +143,12 @@ bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bo
                 if (image < 0) allDrawn = false;
                 else addCellDrawNode(x, y, node(layer, kTrackSet, image, tint));
                 if (!previewMode) {
-                    if (p->flags35 & 0x10) addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kTrackFittingImage, tint));
-                    if (c.tile & 1) addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kRiverCrossingImage, tint));
-                    if (c.flags6 & 0x02) addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kStationCellImage, tint));
+                    if (p->flags & kTrackElectrified)
+                        addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kTrackFittingImage, tint));
+                    if (c.tile & kTileRiver)
+                        addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kRiverCrossingImage, tint));
+                    if (c.flags & kCellStation)
+                        addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kStationCellImage, tint));
                     if (p->structureType >= 1 && p->structureType <= 5)
                         addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kBridgeImageBase + p->structureType, tint));
                 }

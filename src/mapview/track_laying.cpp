@@ -1,11 +1,11 @@
 #include "mapview/track_laying.h"
 
-#include "core/commands.h"
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "core/services/message_windows.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -67,13 +67,13 @@ bool previewForDrawing(int32_t x, int32_t y, uint8_t* mask, bool* isDouble) {
 }
 
 bool isTrackCell(const MapCell* cell) {
-    return cell && (cell->content & 0x20) && cell->trackPiece != 0;
+    return cell && (cell->content & kCellTrack) && cell->trackPiece != 0;
 }
 TrackPiece* pieceAt(const MapCell* cell) {
     return cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
 }
 bool raisedTrackCell(const MapCell* cell) {
-    return cell && (cell->content & 0x80);
+    return cell && (cell->content & kCellRaised);
 }
 
 void growBox(int32_t* box, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -224,12 +224,12 @@ void installTrackPreviewDrawing() {
 }
 
 double companyTrackBasePrice(uint32_t companyId, uint32_t territory) {
-    return double(getEffectFactor(9, companyId, 0, territory)) * 2000;
+    return double(getEffectFactor(kEffectTrackPrice, companyId, 0, territory)) * 2000;
 }
 
 double companyElectricPrice(uint32_t companyId, uint32_t territory) {
     static constexpr int32_t kElectricBase[3] = {8000, 6000, 5000};
-    return double(getEffectFactor(11, companyId, 0, territory)) *
+    return double(getEffectFactor(kEffectElectrification, companyId, 0, territory)) *
            kElectricBase[std::min<int32_t>(g_worldOptions.trackPriceSetting, 2)];
 }
 
@@ -240,16 +240,16 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
     const MapCell* cell = cellAt(x, y);
     if (!cell) return;
     const uint32_t territory = cell->territory;
-    const double factor14 = double(getEffectFactor(14, companyId, 0, territory));
+    const double factor14 = double(getEffectFactor(kEffectBridgesAndWater, companyId, 0, territory));
     TrackPiece* piece = isTrackCell(cell) ? pieceAt(cell) : nullptr;
     const bool raised = raisedTrackCell(cell);
-    const bool pieceDouble = piece && (piece->flags35 & 0x01);
+    const bool pieceDouble = piece && (piece->flags & kTrackDouble);
     bool single = g_trackOptions.single != 0;
     if (raised && bridgeKind == 0) single = pieceDouble;
     const int32_t type = std::clamp<int32_t>(g_trackOptions.bridgeType, 0, kBridgeTypes - 1);
     double price = 0, second = 0;
     if (waterKind != 0) {
-        *outPrice = (cell->subtype & 0x40) ? 0 : factor14 * 120000;
+        *outPrice = (cell->subtype & kCellRaisedCrossing) ? 0 : factor14 * 120000;
         return;
     }
     if (bridgeKind == 2 || bridgeKind == 4 || bridgeKind == 7) {
@@ -277,7 +277,7 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
         };
         if (forwardDir >= 0) {
             const bool has = part(forwardDir);
-            if (g_trackOptions.electrify && !(piece && (piece->flags35 & 0x10))) {
+            if (g_trackOptions.electrify && !(piece && (piece->flags & kTrackElectrified))) {
                 const double e = (!single || pieceDouble) ? 1.5 * e0 : e0;
                 if (has)
                     price += 1.3 * e, second += 0.3 * e;
@@ -286,7 +286,7 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
             }
         }
         if (backDir >= 0) part(backDir);
-        if (!isTrackCell(cell)) price += double(cell->subtype & 0x1F) * 1000;
+        if (!isTrackCell(cell)) price += double(cell->subtype & kCellSubtypeMask) * 1000;
     }
     const float terrain = terrainTables().types[std::clamp(cellTerrainType(cell), 0, kTerrainTypes - 1)].costFactor;
     price = std::trunc(price * double(terrain));
@@ -386,7 +386,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
         TrackPiece* piece = pieceAt(cell);
         const bool plain = c.waterKind == 0 && c.bridgeKind == 0 && !raisedTrackCell(cell);
         if (c.bridgeKind != 0 && piece && raisedTrackCell(cell) && piece->owner != company) {
-            if (!preview) piece->flags35 &= uint8_t(~0x02);
+            if (!preview) piece->flags &= uint8_t(~kTrackPreviewDouble);
             continue;
         }
         if (preview) {
@@ -404,11 +404,11 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
         MapCell::addTrackPiece(cell, mask, c.bridgeKind, c.waterKind != 0, company, true);
         piece = pieceAt(cell);
         if (!piece) continue;
-        if (!single && plain && !(piece->flags35 & 0x01)) {
+        if (!single && plain && !(piece->flags & kTrackDouble)) {
             liftReservingTrains(piece, &lifted);
             piece = pieceAt(cell);
             if (!piece) continue;
-            piece->flags35 |= 0x01;
+            piece->flags |= kTrackDouble;
         }
         const int32_t entry = i > 0 ? c.back : (c.forward + 4) & 7;
         const int32_t exit = i + 1 < n ? c.forward : (c.back + 4) & 7;
@@ -419,7 +419,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     // Earthworks: every corner the shaping moved, but not the outermost ring when the path reaches it.
     const Company* owner = getCompany(company);
     const uint32_t territory = cellAt(x0, y0)->territory;
-    const double unit = double(getEffectFactor(10, company, 0, territory)) * 600;
+    const double unit = double(getEffectFactor(kEffectEarthworks, company, 0, territory)) * 600;
     const bool touchesRing = box[0] == 0 || box[1] == 0 || box[2] == g_mapWidth - 1 || box[3] == g_mapHeight - 1;
     const HeightJournal& journal = heightJournal();
     double change = 0;
@@ -478,7 +478,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     if (!preview) {
         Company* payer = getCompany(company);
         if (payer && (price != 0 || second != 0)) {
-            Company::moveCash(payer, 3, price);
+            Company::moveCash(payer, kTrackItem, price);
             payer->trackAllowance -= newTrack;
             // The company's track box grows by its own track in the 41 x 41 square round the start.
             int32_t nb[4];
@@ -596,7 +596,7 @@ void fixedStepEnd(const MapView* view, int32_t d, int32_t sx, int32_t sy, int32_
     if (!cellAt(sx + dx, sy)) dx = -dx;
     if (!cellAt(sx, sy + dy)) dy = -dy;
     int32_t x = sx + dx * (1 + extra), y = sy + dy * (1 + extra);
-    if (const MapCell* c = cellAt(x, y); c && (c->tile & 0x01)) x += dx, y += dy;
+    if (const MapCell* c = cellAt(x, y); c && (c->tile & kTileRiver)) x += dx, y += dy;
     *ex = x, *ey = y;
 }
 

@@ -2,17 +2,17 @@
 // world hash, so two builds or two runs can be compared. It runs a saved world, or an empty one of the
 // given side, and saves the world at the end when asked:
 // kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]
-#include "core/calendar.h"
-#include "core/commands.h"
-#include "core/game_rules.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_file.h"
-#include "core/world_hash.h"
-#include "core/world_tables.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
+#include "world/world_tables.h"
 #include "railway/cargo_types.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "engine/log.h"
 #include "platform/platform.h"
 
@@ -79,8 +79,10 @@ int main(int argc, char** argv) {
     for (uint16_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id)) {
         const Company* c = getCompany(id);
         std::printf("company %u revenue %.0f %.0f cash %.0f price %.2f from %.2f trains %u\n", id,
-                    Company::lifetimeLine(c, 0), Company::lifetimeLine(c, 1), Company::balanceItem(c, 0),
-                    double(Company::storedSharePrice(c)), double(c->foundingSharePrice), uint32_t{c->trainCount});
+                    Company::lifetimeLine(c, kPassengerRevenueLine),
+                    Company::lifetimeLine(c, kFreightRevenueLine), Company::balanceItem(c, kCashItem),
+                    double(Company::storedSharePrice(c)), double(c->foundingSharePrice),
+                    uint32_t{c->trainCount});
     }
     for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
         const Train* t = getTrain(id);

@@ -1,16 +1,16 @@
 #include "railway/building.h"
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
-#include "core/messages.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "mapview/view_list.h"
 #include "mapview/track_laying.h"
 #include "core/services/railway.h"
 #include "core/services/world_screens.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr uint8_t kCellEntrance = 0x02; // MapCell::flags6
 constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
@@ -175,7 +174,8 @@ bool electrifyEntrance(const Building& b) {
     for (int32_t y = b.entranceY - 4; y <= b.entranceY + 4; ++y)
         for (int32_t x = b.entranceX - 4; x <= b.entranceX + 4; ++x)
             if (const MapCell* c = cellAt(x, y); c && c->trackPiece)
-                if (const TrackPiece* p = getTrackPiece(c->trackPiece); p && (p->flags35 & 0x10)) return true;
+                if (const TrackPiece* p = getTrackPiece(c->trackPiece); p && (p->flags & kTrackElectrified))
+                    return true;
     const Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr;
     return c && c->trackCells > 0 && 2 * c->electricTrackCells >= c->trackCells;
 }
@@ -196,7 +196,7 @@ void layEntranceTrack(Building& b) {
     g_trackOptions.electrify = saved;
     refreshTrackGraphicsRect(b.entranceX - 1, b.entranceY - 1, b.entranceX + 1, b.entranceY + 1);
     if (Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr)
-        if (price != 0) Company::moveCash(c, 3, double(price));
+        if (price != 0) Company::moveCash(c, kTrackItem, double(price));
 }
 
 void saveBuildingGroundCell(Building& b, int32_t x, int32_t y, int32_t i, int32_t j) {
@@ -205,7 +205,7 @@ void saveBuildingGroundCell(Building& b, int32_t x, int32_t y, int32_t i, int32_
     BuildingGroundCell g{};
     g.dx = int8_t(-i);
     g.dy = int8_t(-j);
-    g.content = uint8_t((cell->content & 0x0f) | ((cell->subtype & 0x0f) << 4));
+    g.content = uint8_t((cell->content & kCellKindMask) | ((cell->subtype & 0x0f) << 4));
     g.tile = uint16_t(((cell->tile >> 4) & 3) | ((cell->tile >> 6) << 2));
     g.next = b.groundList;
     if (const uint32_t id = g_buildingGroundCellTable->add(&g)) b.groundList = uint16_t(id);
@@ -223,7 +223,7 @@ void Building::restoreGround(Building* b) {
             break;
         }
         if (MapCell* cell = cellAt(b->anchorX + g->dx, b->anchorY + g->dy)) {
-            cell->content = uint8_t((cell->content & 0xf0) | (g->content & 0x0f));
+            cell->content = uint8_t((cell->content & 0xf0) | (g->content & kCellKindMask));
             cell->subtype = uint8_t((cell->subtype & 0xf0) | (g->content >> 4));
             cell->tile = uint16_t((cell->tile & 0x000f) | ((g->tile & 3) << 4) | ((g->tile >> 2) << 6));
             painted = true;
@@ -365,7 +365,7 @@ void Building::initProductionTimers(Building* b) {
 
 int32_t Building::price(const Building* b, uint32_t companyId) {
     if (b->owner != 0) return int32_t(std::min<uint32_t>(b->value, INT32_MAX));
-    const double f = getEffectFactor(13, companyId, 0, uint32_t(uint8_t(b->territory)));
+    const double f = getEffectFactor(kEffectIndustryPrice, companyId, 0, uint32_t(uint8_t(b->territory)));
     return int32_t(std::trunc(double(typeOf(b).basePrice) * f));
 }
 
@@ -398,7 +398,7 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
     Building::loadImages(getBuilding(id));
     if (station) {
         b = getBuilding(id);
-        if (MapCell* entrance = cellAt(b->entranceX, b->entranceY)) entrance->flags6 |= kCellEntrance;
+        if (MapCell* entrance = cellAt(b->entranceX, b->entranceY)) entrance->flags |= kCellStation;
         Station s{};
         const uint32_t sid = g_stationTable->add(&s);
         if (sid != 0 && sid <= 65535) {
@@ -428,10 +428,11 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
     b = getBuilding(id);
     updateCellDecorationFlags(b->originX - 4, b->originY - 4, b->originX + 4, b->originY + 4);
     if (station) {
-        const double factor = getEffectFactor(8, b->owner, 0, uint32_t(uint8_t(b->territory)));
+        const double factor =
+            getEffectFactor(kEffectStationPrice, b->owner, 0, uint32_t(uint8_t(b->territory)));
         const double price = std::trunc(double(kBuildingTypes[row].basePrice) * factor);
         if (Company* c = isLiveRecord(g_companyTable, b->owner) ? getCompany(b->owner) : nullptr)
-            Company::moveCash(c, 1, price);
+            Company::moveCash(c, kStationsItem, price);
         getBuilding(id)->value = uint32_t(std::clamp(price, 0.0, 4294967295.0));
     }
     announceFirstOfKind(*getBuilding(id));

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "core/map_grid.h"
-#include "core/records/railway.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
+#include "world/world_tables.h"
 #include "railway/route_search.h"
 
 namespace {
@@ -18,7 +18,6 @@ bool insideMap(int64_t x, int64_t y) {
     return x >= 0 && y >= 0 && x < g_mapWidth && y < g_mapHeight;
 }
 
-constexpr uint8_t kTileRiver = 0x01, kTilePlatformMark = 0x08;
 constexpr uint8_t kContentTrackCell = 0x20;
 constexpr uint8_t kSubtypePrepared = 0x20;
 constexpr uint8_t kTrackRight = 0x02; // CompanyTerritoryBlock access

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/map_grid.h"
-#include "core/messages.h"
-#include "core/world.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/world.h"
 #include "core/services/railway.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
@@ -257,6 +257,7 @@ constexpr int32_t kCityOffer[5] = {100000, 200000, 300000, 400000, 500000};
 bool hasStationNearCentre(const City* c) {
     for (uint32_t id = g_stationTable ? g_stationTable->firstId() : 0; id; id = g_stationTable->nextId(id)) {
         const Station* s = getStation(id);
+        if (s->deleted) continue;
         const double dx = double(s->x) - c->x, dy = double(s->y) - c->y;
         if (std::sqrt(dx * dx + dy * dy) < 9.0) return true;
     }

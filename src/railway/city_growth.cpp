@@ -7,14 +7,14 @@
 #include <cmath>
 #include <vector>
 
-#include "core/map_grid.h"
-#include "core/records/economy.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
 #include "core/services/railway.h"
-#include "core/sim_math.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 #include "engine/random.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
@@ -62,8 +62,9 @@ int32_t coverClass(int32_t x, int32_t y) {
         const MapCell* cell = cellAt(cx, cy);
         if (!cell) return;
         total += weight;
-        const int32_t kind = cell->content & 0x0f;
-        if ((cell->flags6 & 0x04) && (kind == 1 || kind == 2)) cover += (cell->subtype & 0x1f) * weight;
+        const int32_t kind = cell->content & kCellKindMask;
+        if ((cell->flags & kCellDecorated) && (kind == 1 || kind == 2))
+            cover += (cell->subtype & kCellSubtypeMask) * weight;
     };
     add(x, y, 32);
     for (int32_t k = 1; k <= 2; ++k)

@@ -1,8 +1,8 @@
 #include "railway/city_station_site.h"
 
-#include "core/map_grid.h"
-#include "core/records/railway.h"
-#include "core/world.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
+#include "world/world.h"
 #include "engine/random.h"
 #include "railway/building_types.h"
 #include "railway/route_search.h"
@@ -16,7 +16,8 @@ constexpr int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int32_t kEdgeGap = 4;
 
 bool isFreeGround(const MapCell* cell) {
-    return !cell->trackPiece && !(cell->content & 0x30) && !(cell->tile & 0x01) && !(cell->subtype & 0x20);
+    return !cell->trackPiece && !(cell->content & (kCellBuilding | kCellTrack)) &&
+           !(cell->tile & kTileRiver) && !(cell->subtype & kCellRoad);
 }
 
 // The first of the six cells behind the site where the line cannot go on, or 0 when it can.

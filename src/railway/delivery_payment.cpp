@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_rules.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "core/services/net.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"
@@ -167,8 +167,9 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
 
     // 12 to 16: the second distance factor, effects, the train's amenities, the settings.
     payment = cut(payment * f);
-    payment = cut(payment * getEffectFactor(61, payerId, 0, dest->territory));
-    payment = cut(payment * getEffectFactor(c < 32 ? 62 + c : 241 + c, payerId, 0, dest->territory));
+    payment = cut(payment * getEffectFactor(kEffectDeliveryPayment, payerId, 0, dest->territory));
+    payment = cut(payment * getEffectFactor(c < 32 ? kEffectCargoPayment + c : kEffectCargoPaymentHigh + c,
+                                            payerId, 0, dest->territory));
     if (c == 0)
         if (const Train* train = carrierOf(load)) {
             if (train->flags & 0x01) payment = cut(payment * 1.2); // dining car
@@ -217,12 +218,13 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
         if (bits & (1u << 7)) add(current ? 0.05 : 0.1);
     }
     const bool owned = dest->owner != 0 && isLiveRecord(g_companyTable, dest->owner);
-    bonus = cut(std::trunc(getEffectFactor(60, owned ? dest->owner : 0, 0, dest->territory) * bonus));
+    bonus = cut(std::trunc(
+        getEffectFactor(kEffectStationOwnerBonus, owned ? dest->owner : 0, 0, dest->territory) * bonus));
 
     // 23, 24
     dest->revenueReceived += uint32_t(payment + bonus);
     dest->received[c] += 1.0f;
     if (origin) origin->revenueSent += uint32_t(payment);
-    if (bonus != 0 && owned) Company::bookIncome(getCompany(dest->owner), 2, bonus);
+    if (bonus != 0 && owned) Company::bookIncome(getCompany(dest->owner), kStationRevenueLine, bonus);
     return answer(bonus);
 }

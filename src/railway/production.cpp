@@ -5,14 +5,14 @@
 #include <cstring>
 #include <limits>
 
-#include "core/calendar.h"
-#include "core/game_rules.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
-#include "core/sim_math.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "sim/calendar.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"
 #include "railway/production_table.h"
@@ -100,8 +100,9 @@ int32_t productionInterval(const Building* b, int32_t s, double rate) {
     const ProductionSlot& slot = productionEntry(b->kind).slots[s & 3];
     const uint32_t territory = uint32_t(uint8_t(b->territory));
     const int32_t economy = g_gameState.interestLevel; // copied: the block is packed
-    double m = double(getEffectFactor(95 + slot.outputCargo, 0, 0, territory)) *
-               double(getEffectFactor(94, 0, 0, territory)) * kEconomyFactor[std::clamp(economy, 0, 4)];
+    double m = double(getEffectFactor(kEffectCargoProduction + slot.outputCargo, 0, 0, territory)) *
+               double(getEffectFactor(kEffectAllProduction, 0, 0, territory)) *
+               kEconomyFactor[std::clamp(economy, 0, 4)];
     if (m < 0.01) m = 0.01;
     // With the rate at 0.01 and the factors at their floor the interval would pass 2^32.
     int32_t interval = saturatingToInt32(double(kMinutesPerYear) / rate / m);
@@ -210,7 +211,7 @@ void Building::yearlyUpdate(Building* b) {
     const uint32_t basePrice = kBuildingTypes[b->typeRow < kBuildingTypeRows ? b->typeRow : 0].basePrice;
     const int32_t income = saturatingToInt32(double(basePrice) * (rating - 100) * 0.01 * 0.25);
     b->profit = int16_t(std::clamp(income / 1000, -32768, 32767));
-    if (owner) Company::bookIncome(owner, 3, double(income));
+    if (owner) Company::bookIncome(owner, kIndustryLine, double(income));
 }
 
 void Building::recalculate(Building* b) {

@@ -1,12 +1,12 @@
 // The railway's commands: placing buildings here; the train commands are in train_commands.cpp.
-#include "core/command_table.h"
-#include "core/game_rules.h"
-#include "core/map_grid.h"
-#include "core/records/economy.h"
-#include "core/tables/fixed_tables.h"
+#include "sim/command_table.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
+#include "world/tables/fixed_tables.h"
 #include "core/services/railway.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 
@@ -44,9 +44,10 @@ void placeBuilding(const PlaceBuildingCommand& c) {
                           false))
         return;
     if (company && !editing) {
-        const double price = std::trunc(double(getEffectFactor(8, uint32_t(c.company), 0, cell->territory)) *
-                                        double(type.basePrice));
-        if (price > Company::balanceItem(company, 0)) return;
+        const double price =
+            std::trunc(double(getEffectFactor(kEffectStationPrice, uint32_t(c.company), 0, cell->territory)) *
+                       double(type.basePrice));
+        if (price > Company::balanceItem(company, kCashItem)) return;
     }
     createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);
 }

@@ -1,12 +1,12 @@
 #include "railway/route_search.h"
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "mapview/track_laying.h"
-#include "core/sim_math.h"
-#include "core/tables/track_shapes.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/tables/track_shapes.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "railway/route_open_list.h"
 
 #include <algorithm>
@@ -24,16 +24,8 @@ constexpr int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr uint8_t kNoPredecessor = 0xFF;
 constexpr int64_t kStartCost = 1; // of the start cell itself, seeded with a given start direction
 constexpr int32_t kWaterTerrainType = 18;
-constexpr uint8_t kTrackElectrified = 0x10; // TrackPiece flags35
-constexpr uint8_t kCellStation = 0x02;      // MapCell flags6
-constexpr uint8_t kCellTrack = 0x20;        // MapCell content
 constexpr uint8_t kRunRight = 0x01;         // CompanyTerritoryBlock access
 constexpr uint8_t kBuildRight = 0x02;
-constexpr uint8_t kTileRiver = 0x01;        // MapCell tile, low byte
-constexpr uint8_t kCellBuilding = 0x10;     // MapCell content
-constexpr uint8_t kCellRaised = 0x80;       // MapCell content
-constexpr uint8_t kSubtypeRaised = 0x40;    // MapCell subtype
-constexpr uint8_t kSubtypeNoCrossing = 0x20;
 constexpr uint8_t kNoGoalCheck = 0;
 
 int32_t opposite(int32_t d) {
@@ -111,7 +103,7 @@ bool isHumanCompany(const Company* company) {
 }
 
 bool isMarkedStationCell(const MapCell* cell) {
-    if (!(cell->flags6 & kCellStation)) return false;
+    if (!(cell->flags & kCellStation)) return false;
     const CellObject* link = findCellObject(cell, kCellObjectStation);
     const Station* station = link ? getStation(link->id) : nullptr;
     return station && station->passageMark;
@@ -119,7 +111,7 @@ bool isMarkedStationCell(const MapCell* cell) {
 
 bool isElectrifiedCell(const MapCell* cell) {
     const TrackPiece* piece = pieceOf(cell);
-    return piece && (piece->flags35 & kTrackElectrified);
+    return piece && (piece->flags & kTrackElectrified);
 }
 
 int32_t runStepCost(const TrackPiece* piece, uint32_t company, int32_t d, int32_t prevDir) {
@@ -201,7 +193,7 @@ void seedRun(RouteSearch& r) {
 // only ever avoided as a place to come back to.
 bool passesRunFilters(const RouteSearch& r, const RouteOpenEntry& e, const MapCell* cell,
                       const TrackPiece* piece) {
-    if (r.electricOnly && !(piece && (piece->flags35 & kTrackElectrified))) return false;
+    if (r.electricOnly && !(piece && (piece->flags & kTrackElectrified))) return false;
     if (r.territoryCheck && !hasRunRight(r, cell)) return false;
     const bool start = e.x == r.startX && e.y == r.startY && e.cost == kStartCost;
     return !(r.avoidMarked && !start && isMarkedStationCell(cell));
@@ -355,7 +347,7 @@ bool holdsBuilding(const MapCell* cell) {
     return cell && (cell->content & kCellBuilding);
 }
 bool isRaisedCell(const MapCell* cell) {
-    return (cell->content & kCellRaised) || (cell->subtype & kSubtypeRaised);
+    return (cell->content & kCellRaised) || (cell->subtype & kCellRaisedCrossing);
 }
 uint8_t bit(int32_t d) {
     return uint8_t(1u << (d & 7));
@@ -458,7 +450,7 @@ bool stepAllowed(const RouteSearch& r, int32_t x, int32_t y, int32_t d, int32_t 
          pieceOf(cellAt(x + kStepX[(d + 1) & 7], y + kStepY[(d + 1) & 7]))))
         return false;
     if (!isValidTrackShape(m, strict)) return false;
-    if ((cell->subtype & kSubtypeNoCrossing) && (next->subtype & kSubtypeNoCrossing)) return false;
+    if ((cell->subtype & kCellRoad) && (next->subtype & kCellRoad)) return false;
     if (isWaterCell(next) && !water) return false;
     if (holdsBuilding(next)) return false;
     if (r.territoryCheck && !water && !hasBuildRights(r, next)) return false;
@@ -470,8 +462,8 @@ bool stepAllowed(const RouteSearch& r, int32_t x, int32_t y, int32_t d, int32_t 
     const TrackPiece* nextPiece = pieceOf(next);
     if (isRaisedCell(next) && !(pieceMask(nextPiece, ownMaskOnly) & axis)) return false;
     if (!isValidTrackShape(uint8_t(pieceMask(nextPiece, ownMaskOnly) | bit(back)), strict)) return false;
-    if ((cell->flags6 & kCellStation) && !(piece && (piece->directions & axis))) return false;
-    if ((next->flags6 & kCellStation) && !(nextPiece && (nextPiece->directions & axis))) return false;
+    if ((cell->flags & kCellStation) && !(piece && (piece->directions & axis))) return false;
+    if ((next->flags & kCellStation) && !(nextPiece && (nextPiece->directions & axis))) return false;
     return true;
 }
 
@@ -710,8 +702,8 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
         setBuildBox(r, distance);
         static constexpr int32_t kElectricBase[3] = {8000, 6000, 5000};
         const uint32_t territory = start->territory;
-        r.basePrice = double(getEffectFactor(9, r.companyId, 0, territory)) * 2000;
-        r.electricPrice = double(getEffectFactor(11, r.companyId, 0, territory)) *
+        r.basePrice = double(getEffectFactor(kEffectTrackPrice, r.companyId, 0, territory)) * 2000;
+        r.electricPrice = double(getEffectFactor(kEffectElectrification, r.companyId, 0, territory)) *
                           kElectricBase[std::min<int32_t>(g_worldOptions.trackPriceSetting, 2)];
         setBearingCosts(r);
         if (r.startDir != kAnyDirection && !legalEitherWay(r, x0, y0, r.startDir)) r.startDir = kAnyDirection;

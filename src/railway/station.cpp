@@ -3,15 +3,15 @@
 
 #include "railway/city.h"
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "core/services/economy.h"
 #include "core/services/railway.h"
-#include "core/world.h"
-#include "core/world_file_parts.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_file_parts.h"
+#include "world/world_tables.h"
 #include "engine/language.h"
 #include "railway/cargo_types.h"
 #include "railway/cargo_load.h"
@@ -26,9 +26,7 @@
 
 namespace {
 
-constexpr uint8_t kCellStationBit = 0x02; // MapCell::flags6
-constexpr uint8_t kTileRiver = 0x01;
-constexpr uint8_t kDecorated = 0x04; // MapCell::flags6
+constexpr uint32_t kNewStationSparesCity = 2419200; // game minutes (five years) the city loses no buildings
 constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
@@ -90,9 +88,9 @@ uint32_t surroundingsClass(int32_t x, int32_t y) {
             if (type == 9 || type == 10) note(Type9, ring);
             if (type == 7) note(Type7, ring);
             if (cell->tile & kTileRiver) note(River, ring);
-            if (cell->flags6 & kDecorated) {
+            if (cell->flags & kCellDecorated) {
                 ++decorated;
-                if ((cell->content & 0x0f) == 7) note(Kind7, ring);
+                if ((cell->content & kCellKindMask) == 7) note(Kind7, ring);
             }
             int32_t lo = 9999, hi = -9999;
             for (int32_t c = 0; c < 4; ++c)
@@ -152,6 +150,8 @@ void Station::construct(Station* s, uint32_t id, uint32_t building, int32_t size
         if (c->homeStation == 0) c->homeStation = id;
         ++c->stationCount;
     }
+    if (isLiveRecord(g_cityTable, s->city))
+        getCity(s->city)->nextReview = g_gameState.minuteCounter + kNewStationSparesCity;
     s->shareCount = 1;
     rebuildStationGroups();
 }
@@ -289,12 +289,13 @@ void Station::markRemoved(Station* s, int32_t) {
     const uint32_t id = s->id;
     if (Company* c = isLiveRecord(g_companyTable, s->owner) ? getCompany(s->owner) : nullptr) {
         if (c->stationCount > 0) --c->stationCount;
-        if (const Building* b = buildingOf(s)) Company::bookToAccount(c, 1, -double(b->value), 5);
+        if (const Building* b = buildingOf(s))
+            Company::bookToAccount(c, kStationsItem, -double(b->value), kTrackUpkeepLine);
     }
     Station::clearCatchment(id);
     rebuildStationGroups();
     removeCellObjectEverywhere(kCellObjectStation, id);
-    if (MapCell* cell = cellAt(int32_t(s->x), int32_t(s->y))) cell->flags6 &= ~kCellStationBit;
+    if (MapCell* cell = cellAt(int32_t(s->x), int32_t(s->y))) cell->flags &= ~kCellStation;
     s->deleted = 1;
     for (uint32_t cid = g_companyTable ? g_companyTable->firstId() : 0; cid; cid = g_companyTable->nextId(cid)) {
         Company* c = getCompany(cid);

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstring>
 
-#include "core/map_grid.h"
-#include "core/records/economy.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
 #include "core/services/railway.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "engine/language.h"
 #include "mapview/tool_clicks.h"
 #include "railway/train.h"
@@ -161,7 +161,7 @@ bool lowestTerritoryCell(uint32_t tid, int32_t* outX, int32_t* outY, int32_t* ou
     return found;
 }
 
-void floodTerritoryFromLowestCell(uint32_t tid, int32_t level) {
+void Territory::floodFromLowestCell(uint32_t tid, int32_t level) {
     if (!territoryById(tid)) return;
     showTimedStatusText(getText(3392), true, 3000);
     if (g_cursorManager) g_cursorManager->beginBusy();

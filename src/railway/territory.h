@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 
 // The territory with that id when it is in the table, else null (ids above 31 name no territory).
 Territory* territoryById(uint32_t id);
@@ -21,7 +21,5 @@ void setTerritoryAccessFlag(uint32_t t, int32_t flag, int32_t value, uint32_t co
 // The territory's cell with the smallest sum of its four corner heights (the first in row order on a
 // tie) and that sum; false when no cell names the territory.
 bool lowestTerritoryCell(uint32_t t, int32_t* outX, int32_t* outY, int32_t* outSum);
-// Floods the territory with water from its lowest cell up to level above that cell's mean height.
-void floodTerritoryFromLowestCell(uint32_t t, int32_t level);
 // The world's number of non-water cells, as the last cell count found it.
 uint32_t worldLandCellCount();

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "core/services/message_windows.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/language.h"
 #include "railway/rolling_stock.h"
 #include "railway/train_arrival.h"
@@ -114,6 +114,8 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     std::memset(static_cast<void*>(train), 0, sizeof *train);
     train->beingBuilt = 1;
     train->id = int32_t(id);
+    static_assert(sizeof gs.newTrainName == sizeof train->name);
+    std::memcpy(train->name, gs.newTrainName, strnlen(gs.newTrainName, sizeof train->name - 1));
     train->yearBought = train->serviceYear = gs.date.year;
     train->territory = 1;
     train->supply[0] = train->supply[1] = train->supply[2] = 100.0f;
@@ -140,11 +142,12 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     recomputeTrainLoad(train);
 
     if (Company* company = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {
-        const double value = double(getEffectFactor(26, owner, 0, train->territory)) *
-                             double(getEffectFactor(27 + engine.powerKind, owner, 0, train->territory)) *
-                             double(engine.price);
+        const double value =
+            double(getEffectFactor(kEffectTrainPurchase, owner, 0, train->territory)) *
+            double(getEffectFactor(kEffectPowerKindCost + engine.powerKind, owner, 0, train->territory)) *
+            double(engine.price);
         train->purchaseValue = uint32_t(std::max(0, saturatingToInt32(value)));
-        Company::moveCash(company, 4, double(train->purchaseValue));
+        Company::moveCash(company, kTrainsItem, double(train->purchaseValue));
     }
     Train::recomputeElectricFlag(train);
 }
@@ -157,7 +160,7 @@ void deleteTrain(uint32_t trainId) {
     train->flags &= uint8_t(~0x10);
     if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
                                                                                 : nullptr) {
-        Company::bookToAccount(company, 4, -double(train->purchaseValue), 6);
+        Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
         if (company->trainCount > 0) company->trainCount -= 1;
     }
     train->owner = 0;
@@ -251,7 +254,7 @@ void Train::recomputeElectricFlag(Train* train) {
         return;
     const MapCell* cell = cellAt(lead->x, lead->y);
     const TrackPiece* piece = cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
-    if (!piece || !(piece->flags35 & 0x10)) train->flags |= kTrainOffTheWire;
+    if (!piece || !(piece->flags & kTrackElectrified)) train->flags |= kTrainOffTheWire;
 }
 
 int32_t Train::indexAmongCompanyTrains(const Train* train) {
@@ -305,7 +308,7 @@ void Train::countCell(Train* train, int32_t x, int32_t y) {
     if (piece) {
         piece->traffic[0] += train->totalWeight;
         piece->traffic[1] += train->totalWeight;
-        piece->flags35 |= 0x80;
+        piece->flags |= kTrackMarked;
     }
     recomputePriority(train);
     const uint16_t owner = piece ? piece->owner : 0;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/services/economy.h"
-#include "core/game_rules.h"
-#include "core/messages.h"
-#include "core/records/economy.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "mapview/ambient_sound.h"
@@ -67,8 +67,10 @@ const CargoLoad* loadOf(const TrainUnit* unit) {
     return unit->load ? liveCargoLoad(unit->load) : nullptr;
 }
 
-double effect41(const Train* train) {
-    return std::max(0.1, double(getEffectFactor(41, uint32_t(std::max(0, int32_t(train->owner))), 0, train->territory)));
+double stationWorkFactor(const Train* train) {
+    return std::max(0.1,
+                    double(getEffectFactor(kEffectStationWork, uint32_t(std::max(0, int32_t(train->owner))),
+                                           0, train->territory)));
 }
 
 // Minutes of station work for that many cars: halved with improvement 3, else x 0.75 with 4.
@@ -120,7 +122,8 @@ bool laterStopAccepts(const Train* train, int32_t cargo) {
     const uint16_t hereStation = here && !(here->flags & kStopWaypoint) ? here->station : 0;
     for (const TrainRouteStop& stop : stops) {
         if ((stop.flags & kStopWaypoint) || stop.station == hereStation) continue;
-        if (const Station* s = liveStation(stop.station); s && s->demanded[cargo]) return true;
+        const Station* s = liveStation(stop.station);
+        if (s && s->demanded[cargo] && (!g_worldOptions.demandPrice || s->priceLevel[cargo] > 0)) return true;
     }
     return false;
 }
@@ -327,14 +330,14 @@ void unloadAndPay(Train* train) {
         if (last) feeLast += kStationFee;
         if (station) feeHere += kStationFee;
     }
-    const double minutes = workMinutes(station, uint32_t(delivered) + 1) / effect41(train);
+    const double minutes = workMinutes(station, uint32_t(delivered) + 1) / stationWorkFactor(train);
     train->restartTime = uint32_t(int64_t(train->lastMoveTime) + saturatingToInt32(minutes));
 
     const uint32_t owner = uint32_t(std::max(0, int32_t(train->owner)));
     int64_t deducted = 0;
     for (const auto& [s, fee] : {std::pair<Station*, int32_t>{last, feeLast}, {station, feeHere}}) {
         if (!s || fee == 0) continue;
-        if (Company* c = liveCompany(s->owner)) Company::bookIncome(c, 2, fee);
+        if (Company* c = liveCompany(s->owner)) Company::bookIncome(c, kStationRevenueLine, fee);
         if (s->owner != owner) deducted += fee;
     }
     const int64_t gross = passengers + mail + freight;
@@ -344,7 +347,8 @@ void unloadAndPay(Train* train) {
     for (int32_t i = 0; passed > 0 && i < std::min<int32_t>(int32_t(train->foreignOwnerCount), 4); ++i) {
         Company* c = liveCompany(train->foreignOwners[i]);
         if (!c || !c->active) continue;
-        Company::bookIncome(c, 4, double(saturatingToInt32(double(net) * train->foreignCells[i] / passed)));
+        Company::bookIncome(c, kOtherRevenueLine,
+                            double(saturatingToInt32(double(net) * train->foreignCells[i] / passed)));
     }
     const double ownShare = passed > 0 ? double(train->legOwnCells) / passed : 1.0;
     if (gross > 0) {
@@ -379,7 +383,8 @@ void unloadAndPay(Train* train) {
                                    deliveredCargo);
     // Every machine raises every company's best trip speed, so no machine's world depends on which
     // company is its own.
-    if (Company* c = liveCompany(train->owner)) c->value336 = std::max(uint32_t(c->value336), tripSpeed);
+    if (Company* c = liveCompany(train->owner))
+        c->bestTripSpeed = std::max(uint32_t(c->bestTripSpeed), tripSpeed);
     if (g_currentCompanyId > 0 && g_currentCompanyId == train->owner) postArrivalReport(report);
 
     train->stationAtArrival = stop->station;
@@ -472,7 +477,8 @@ void loadAtStation(Train* train) {
         if (!unit->load && TrainCar::takeCargoAt(unit, station)) ++taken;
     if (taken) {
         if (train->restartTime == 0) train->restartTime = uint32_t(train->lastMoveTime);
-        train->restartTime += uint32_t(std::max(0, saturatingToInt32(workMinutes(station, taken) / effect41(train))));
+        train->restartTime +=
+            uint32_t(std::max(0, saturatingToInt32(workMinutes(station, taken) / stationWorkFactor(train))));
         train->haltReason = kHaltLoading;
     }
     train->revenueEstimateTime = 0;

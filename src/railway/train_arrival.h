@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 
 // The work of halt reason 9 (and of an arrival without customs): the cars unload and are paid, fees
 // and track-use shares are booked, the report goes out.
@@ -15,7 +15,8 @@ void loadAtStation(Train* train);
 // Car i is the i-th unit that carries cargo codes (engines and tenders do not).
 bool unloadTest(Train* train, int32_t car);
 bool transferTest(Train* train, int32_t car);
-// Some other stop of the route (a station, not this stop's) accepts the cargo.
+// Some other stop of the route (a station, not this stop's) accepts the cargo, with a demand level
+// (price level) above 0 there while the demand-price setting is on.
 bool laterStopAccepts(const Train* train, int32_t cargo);
 // What unloading at the next stop would earn. With refresh the record keeps it for 20 days; without,
 // it is worked out afresh and nothing is stored (what windows use).

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/command_payloads.h"
-#include "core/command_table.h"
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "world/command_payloads.h"
+#include "sim/command_table.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "core/services/message_windows.h"
 #include "core/services/screens.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
@@ -247,13 +247,15 @@ void Train::replaceEngine(Train* train, int32_t engineType, bool freeOfCharge) {
     train->serviceYear = g_gameState.date.year;
     if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
                                                                                : nullptr) {
-        Company::bookToAccount(company, 4, -double(train->purchaseValue), 6);
-        const double value = std::trunc(double(getEffectFactor(27 + engine.powerKind, company->id, 0, train->territory)) *
-                                        double(getEffectFactor(26, company->id, 0, train->territory)) *
-                                        double(engine.price));
+        Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
+        const double value =
+            std::trunc(double(getEffectFactor(kEffectPowerKindCost + engine.powerKind, company->id, 0,
+                                              train->territory)) *
+                       double(getEffectFactor(kEffectTrainPurchase, company->id, 0, train->territory)) *
+                       double(engine.price));
         train->purchaseValue = uint32_t(std::max(0, saturatingToInt32(value)));
-        Company::moveCash(company, 4, double(train->purchaseValue));
-        if (freeOfCharge) Company::moveCash(company, 0, double(train->purchaseValue));
+        Company::moveCash(company, kTrainsItem, double(train->purchaseValue));
+        if (freeOfCharge) Company::moveCash(company, kCashItem, double(train->purchaseValue));
     }
     train->cellsThisMonth = 0;
     TrainUnit* lead = leadUnit(train);

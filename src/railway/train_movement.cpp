@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "mapview/ambient_sound.h"
 #include "railway/rolling_stock.h"
 #include "railway/route_search.h"
@@ -76,7 +76,7 @@ bool holdsPair(const TrackPiece* piece, int32_t pair, uint32_t train) {
 }
 
 void writePair(TrackPiece* piece, uint32_t train, int32_t entry, int32_t exit) {
-    const bool twoWay = piece->flags35 & 1;
+    const bool twoWay = piece->flags & kTrackDouble;
     const bool secondFitting =
         piece->slotTrain[1] == 0 || (holdsPair(piece, 1, train) && piece->slotDirection[1] == exit);
     const bool firstTaken =
@@ -247,7 +247,7 @@ void releaseCell(Train* train, int32_t x, int32_t y, int32_t, int32_t exit) {
     if (!piece) return;
     const bool stillHeld = unlinkReservations(piece, uint32_t(train->id), exit);
     if (train->state != 0) return;
-    const bool twoWay = piece->flags35 & 1;
+    const bool twoWay = piece->flags & kTrackDouble;
     for (int32_t pair = 0; pair < 2; ++pair) {
         if (piece->slotTrain[pair] != uint32_t(train->id)) continue;
         if (piece->slotDirection[pair] == exit || (!twoWay && !stillHeld)) piece->slotTrain[pair] = 0;
@@ -293,7 +293,7 @@ void writeReservationPairs(Train* train, bool running) {
             const uint32_t id = uint32_t(train->id);
             if (piece->slotTrain[0] == 0 || (piece->slotTrain[0] == id && piece->slotDirection[0] == p.forwardDir[size_t(s)]))
                 writePair(piece, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)]);
-            else if ((piece->flags35 & 1) && piece->slotTrain[1] == 0)
+            else if ((piece->flags & kTrackDouble) && piece->slotTrain[1] == 0)
                 writePair(piece, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)]);
         } else {
             clearPairsOf(piece, uint32_t(train->id));
@@ -400,7 +400,7 @@ int32_t tryToDepart(Train* train) {
         }
         for (int32_t s : spanSlots(train->pathHead, train->pathTail)) {
             MapCell* cell = cellAt(p.x[size_t(s)], p.y[size_t(s)]);
-            if (cell && MapCell::trackPieceForTrain(cell, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)])) {
+            if (cell && MapCell::mustTrainWait(cell, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)])) {
                 Train::setState(train, 1, train->haltDetail, kHaltBlocked);
                 return 0;
             }
@@ -408,7 +408,7 @@ int32_t tryToDepart(Train* train) {
         if (train->haltDetail && train->pathHead != p.head) {
             const int32_t s = (train->pathHead + 1) % kTrainPathSlots;
             MapCell* cell = cellAt(p.x[size_t(s)], p.y[size_t(s)]);
-            if (cell && MapCell::trackPieceForTrain(cell, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)])) {
+            if (cell && MapCell::mustTrainWait(cell, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)])) {
                 Train::setState(train, 1, train->haltDetail, kHaltBlocked);
                 return 0;
             }
@@ -441,9 +441,12 @@ int32_t targetSpeed(Train* train, bool* curve) {
         const MapCell* cell = cellAt(unit->x, unit->y);
         const TrackPiece* piece = pieceAt(unit->x, unit->y);
         if (!cell || !piece) continue;
-        if ((cell->content & 0x80) && piece->structureType < 5 && kRank[piece->structureType] > kRank[speedClass])
+        if ((cell->content & kCellRaised) && piece->structureType < 5 &&
+            kRank[piece->structureType] > kRank[speedClass])
             speedClass = piece->structureType;
-        if ((cell->subtype & 0x40) && (piece->flags5 & 0x08) && kRank[3] > kRank[speedClass]) speedClass = 3;
+        if ((cell->subtype & kCellRaisedCrossing) && (piece->waterFlags & kTrackWater) &&
+            kRank[3] > kRank[speedClass])
+            speedClass = 3;
     }
     double grade = trainGrade(train);
     if (!(train->supply[0] > 1.0f)) grade *= 2;
@@ -481,9 +484,10 @@ void updateSpeed(Train* train, uint32_t now) {
     if (train->speed > target) k /= curve ? 16 : 2;
     if (train->brokenDown || train->crashed) k /= 2;
     const int32_t kind = engine >= 0 ? g_engineTypes[size_t(engine)].powerKind : 0;
-    const double f =
-        std::max(0.1, double(getEffectFactor(47 + kind, uint32_t(train->owner), 0, train->territory)) *
-                          double(getEffectFactor(46, uint32_t(train->owner), 0, train->territory)));
+    const double f = std::max(
+        0.1, double(getEffectFactor(kEffectPowerKindAcceleration + kind, uint32_t(train->owner), 0,
+                                    train->territory)) *
+                 double(getEffectFactor(kEffectAcceleration, uint32_t(train->owner), 0, train->territory)));
     int32_t kPrime = saturatingToInt32(double(k - k / 4) / f);
     int64_t dt = 0;
     if (train->state == 0) {

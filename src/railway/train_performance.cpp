@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/game_rules.h"
-#include "core/sim_math.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/sim_math.h"
+#include "world/world_tables.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 
@@ -29,14 +29,15 @@ int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade,
     const double excess =
         std::max(0.0, double(saturatingToInt32(load * weight)) - (double(e.loadCapacity) + double(e.weight)));
     const double x = double(saturatingToInt32((1 + wear) * excess));
-    double q = effect(42, owner, territory, applyEffects) * effect(43 + k, owner, territory, applyEffects) *
-               double(e.power) * 0.92;
+    double q = effect(kEffectPower, owner, territory, applyEffects) *
+               effect(kEffectPowerKindPower + k, owner, territory, applyEffects) * double(e.power) * 0.92;
     if (!(q > 0)) q = 1.0;
     double s = double(saturatingToInt32(double(e.topSpeed) * 65536.0 * simPow(0.98, x / q)));
     s = double(saturatingToInt32(s * (1 - wear)));
     if (curve) s = double(saturatingToInt32(s * 0.6));
-    const int32_t result = saturatingToInt32(effect(35, owner, territory, applyEffects) *
-                                             effect(36 + k, owner, territory, applyEffects) * s);
+    const int32_t result =
+        saturatingToInt32(effect(kEffectSpeed, owner, territory, applyEffects) *
+                          effect(kEffectPowerKindSpeed + k, owner, territory, applyEffects) * s);
     return std::max(result, 65536);
 }
 

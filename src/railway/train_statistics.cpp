@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/game_rules.h"
-#include "core/records/economy.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 
@@ -57,29 +57,29 @@ void recordTrainStatistic(Train* train, int32_t kind, int32_t amount) {
     if (counter < 0 || counter > 3) return;
     train->statistics[counter] += uint32_t(amount);
     train->lifetimeStatistics[counter] += uint32_t(amount);
-    int32_t line = -1;
+    LedgerLine line;
     switch (kind) {
     case kTrainUpkeep:
-        line = 6;
+        line = kTrainUpkeepLine;
         break;
     case kTrainCarUpkeep:
-        line = 7;
+        line = kCarUpkeepLine;
         break;
     case kTrainRunningCost:
-        line = 8;
+        line = kRunningCostLine;
         break;
     case kTrainPassengerRevenue:
-        line = 0;
+        line = kPassengerRevenueLine;
         break;
     case kTrainMailRevenue:
     case kTrainFreightRevenue:
-        line = 1;
+        line = kFreightRevenueLine;
         break;
     default:
         return;
     }
     if (kind <= kTrainRunningCost) train->runningResult += uint32_t(amount);
-    if (Company* owner = ownerOf(train)) Company::bookIncome(owner, uint32_t(line), double(amount));
+    if (Company* owner = ownerOf(train)) Company::bookIncome(owner, line, double(amount));
 }
 
 int32_t trainStatisticForYear(const Train* train, uint32_t year, int32_t counter) {
@@ -133,18 +133,20 @@ void Train::monthlyUpkeep(Train* train) {
     const double wear = (age + 100) * 0.01;
     const int32_t level = g_worldOptions.powerCostLevel[k];
     const int32_t running =
-        saturatingToInt32(effect(train, 18 + k) * effect(train, 17) * wear * wear * -double(train->distanceThisMonth) *
-                          trainRunningCostRate(level) * (double(type.runningCostBase) * 0.005) * 0.35);
-    const int32_t upkeep = saturatingToInt32(effect(train, 27 + k) * effect(train, 21) * double(type.upkeepBase) *
-                                             trainUpkeepRate(level) * (train->supply[1] > 1.0f ? 1.0 : 3.0) * a * a *
-                                             double(-0.083333336f));
+        saturatingToInt32(effect(train, kEffectPowerKindRunningCost + k) * effect(train, kEffectRunningCost) *
+                          wear * wear * -double(train->distanceThisMonth) * trainRunningCostRate(level) *
+                          (double(type.runningCostBase) * 0.005) * 0.35);
+    const int32_t upkeep =
+        saturatingToInt32(effect(train, kEffectPowerKindCost + k) * effect(train, kEffectTrainUpkeep) *
+                          double(type.upkeepBase) * trainUpkeepRate(level) *
+                          (train->supply[1] > 1.0f ? 1.0 : 3.0) * a * a * double(-0.083333336f));
     int32_t cars = 0;
     for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
          u = getTrainCar(u)->behind, ++n) {
         const TrainUnit* unit = getTrainCar(u);
         if (isCarTypeRow(unit->carType) && g_carTypes[unit->carType].kind == kCarKindCar) ++cars;
     }
-    const int32_t carUpkeep = saturatingToInt32(effect(train, 25) * double(cars * -200));
+    const int32_t carUpkeep = saturatingToInt32(effect(train, kEffectCarUpkeep) * double(cars * -200));
     recordTrainStatistic(train, kTrainRunningCost, running);
     recordTrainStatistic(train, kTrainUpkeep, upkeep);
     recordTrainStatistic(train, kTrainCarUpkeep, carUpkeep);

@@ -1,14 +1,19 @@
 // A train's route stops: inserting, removing, the next stop, the stop options and the accessors.
 #include <cstring>
 
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/geometry.h"
+#include "engine/hooks.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 
 namespace {
+
+// Older peers leave the next stop index where it was when a stop goes in before it.
+constexpr int32_t kNextStopMovesAlongFrom = 9005;
+static_assert(sizeof g_gameState.defaultStop == sizeof(TrainRouteStop));
 
 void recomputeRouteLength(Train* train) {
     const std::vector<TrainRouteStop>& stops = trainStops(train);
@@ -61,6 +66,8 @@ bool Train::insertStop(Train* train, int32_t position, const TrainRouteStop* sou
     } else {
         if (!stops.empty()) {
             stop = stops[size_t(position == 0 ? stops.size() - 1 : size_t(position) - 1)];
+        } else if (g_worldOptions.fixedLoadRule) {
+            std::memcpy(&stop, g_gameState.defaultStop, sizeof stop);
         } else if (g_worldOptions.specialCargoRule) {
             stop.flags = 0x30; // loading option 3
         }
@@ -73,7 +80,8 @@ bool Train::insertStop(Train* train, int32_t position, const TrainRouteStop* sou
     stops.insert(stops.begin() + position, stop);
     train->stopCount = uint8_t(stops.size());
     if (hadStops) {
-        if (train->nextStop >= position) train->nextStop = int8_t(train->nextStop + 1);
+        if (train->nextStop >= position && getSessionMinimumVersion() >= kNextStopMovesAlongFrom)
+            train->nextStop = int8_t(train->nextStop + 1);
     } else {
         train->nextStop = -1;
         Train::setNextStop(train, 0, true);

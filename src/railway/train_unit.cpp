@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "engine/hooks.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "railway/map_effects.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr uint8_t kTrainCarriesCargo17 = 0x20; // train flags bit 5
+// Older peers keep a unit's arrival mark as it steps on.
+constexpr int32_t kArrivalMarkClearedFrom = 9005;
 
 // Under the special-cargo rule a passing train marks a station that has not yet given up cargo 17, when
 // it carries that cargo or the station has received it. Track beside a marked station is tinted, so
@@ -149,15 +152,15 @@ void puffAlongTheWay(TrainUnit* unit, const Train* train, int64_t d) {
 uint32_t TrainUnit::weightValue(const TrainUnit* unit) {
     if (!isCarTypeRow(unit->carType)) return 0;
     const CarType& car = g_carTypes[unit->carType];
-    return unit->load ? car.loadedWeight : car.emptyWeight;
+    // Under the fixed-load rule every car counts as full.
+    return unit->load || g_worldOptions.fixedLoadRule ? car.loadedWeight : car.emptyWeight;
 }
 
 int32_t TrainUnit::laneFor(int32_t x, int32_t y, int32_t direction) {
     const MapCell* cell = cellAt(x, y);
     const TrackPiece* piece = cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
-    if (!piece || !(piece->flags35 & 1)) return 0;
-    const int32_t d = direction & 7;
-    return d == 0 || d >= 5 ? 2 : 1;
+    if (!piece || !(piece->flags & kTrackDouble)) return 0;
+    return kDoubleTrackLane[direction & 7];
 }
 
 // The piece's grade (per mille), climbing when the exit edge stands higher than the entry edge.
@@ -184,7 +187,7 @@ bool TrainUnit::isTrackFree(TrainUnit* unit) {
     if (!p.allocated || unit->slot == p.head) return false;
     const size_t next = size_t((unit->slot + 1) % kTrainPathSlots);
     MapCell* cell = cellAt(p.x[next], p.y[next]);
-    return cell && !MapCell::trackPieceForTrain(cell, unit->train, p.backDir[next], p.forwardDir[next]);
+    return cell && !MapCell::mustTrainWait(cell, unit->train, p.backDir[next], p.forwardDir[next]);
 }
 
 TrackPiece* TrainUnit::trackPieceAhead(const TrainUnit* unit) {
@@ -341,8 +344,8 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
     if (lead) {
         MapCell* cell = cellAt(nx, ny);
         unit->checkX = int16_t(nx), unit->checkY = int16_t(ny);
-        if (!cell || MapCell::trackPieceForTrain(cell, uint32_t(train->id), p.backDir[size_t(next)],
-                                                 p.forwardDir[size_t(next)], unit->ghost != 0)) {
+        if (!cell || MapCell::mustTrainWait(cell, uint32_t(train->id), p.backDir[size_t(next)],
+                                            p.forwardDir[size_t(next)], unit->ghost != 0)) {
             if (!unit->ghost) Train::setState(train, 1, 1, kHaltBlocked);
             return false;
         }
@@ -420,7 +423,7 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
         }
         train = trainOf(unit);
         unit->stepLength = unitStepLength(unit, p, unit->slot);
-        unit->arrived = 0;
+        if (getSessionMinimumVersion() >= kArrivalMarkClearedFrom) unit->arrived = 0;
         d -= rest;
         moved += rest;
         unit->offset = 0;

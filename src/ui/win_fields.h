@@ -6,6 +6,31 @@
 
 namespace win_field {
 
+// The 53-byte common part every kind's record starts with; 37 to 52 are the run-time pointer slots.
+namespace common {
+constexpr uint16_t id = 0;            // u16
+constexpr uint16_t typeBit = 2;       // u16
+constexpr uint16_t layer = 4;         // i8
+constexpr uint16_t group = 5;         // u16
+constexpr uint16_t x = 7;             // i16
+constexpr uint16_t y = 9;             // i16
+constexpr uint16_t width = 11;        // i16
+constexpr uint16_t height = 13;       // i16
+constexpr uint16_t byte15 = 15;       // u8
+constexpr uint16_t hJustify = 16;     // u8
+constexpr uint16_t vJustify = 17;     // u8
+constexpr uint16_t tint = 18;         // u16
+constexpr uint16_t byte20 = 20;       // u8
+constexpr uint16_t pressSound = 21;   // u8
+constexpr uint16_t releaseSound = 22; // u8
+constexpr uint16_t enterSound = 23;   // u8
+constexpr uint16_t leaveSound = 24;   // u8
+constexpr uint16_t bytes25 = 25;      // six bytes
+constexpr uint16_t options = 31;      // u32
+constexpr uint16_t font = 35;         // u8
+constexpr uint16_t style = 36;        // u8
+} // namespace common
+
 namespace button {
 constexpr uint16_t normalImage = 53;   // i16
 constexpr uint16_t pressedImage = 57;  // i16

@@ -1,6 +1,9 @@
 #include "ui/win_layout.h"
 
+#include "ui/win_fields.h"
+
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -25,15 +28,8 @@ const Kind* findKind(uint32_t bit) {
     return nullptr;
 }
 
-uint16_t getU16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
 uint32_t getU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void putU16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
 }
 void putU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -94,6 +90,53 @@ class Writer {
     }
 };
 
+// A field of the common record, little-endian at its offset, as wide as the member that holds it.
+template <class T> void getField(const uint8_t* p, T& v) {
+    if constexpr (std::is_array_v<T>) {
+        std::memcpy(v, p, sizeof v);
+    } else {
+        std::make_unsigned_t<T> u = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            u = decltype(u)(u | uint32_t(p[i]) << (8 * i));
+        v = T(u);
+    }
+}
+template <class T> void putField(uint8_t* p, const T& v) {
+    if constexpr (std::is_array_v<T>) {
+        std::memcpy(p, v, sizeof v);
+    } else {
+        const auto u = std::make_unsigned_t<T>(v);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            p[i] = uint8_t(u >> (8 * i));
+    }
+}
+
+// The common record's one field table: each member at its offset, for the reader and the writer alike.
+template <class Record, class Visit> void visitCommonFields(Record& r, Visit visit) {
+    namespace f = win_field::common;
+    visit(f::id, r.id);
+    visit(f::typeBit, r.typeBit);
+    visit(f::layer, r.layer);
+    visit(f::group, r.group);
+    visit(f::x, r.x);
+    visit(f::y, r.y);
+    visit(f::width, r.width);
+    visit(f::height, r.height);
+    visit(f::byte15, r.byte15);
+    visit(f::hJustify, r.hJustify);
+    visit(f::vJustify, r.vJustify);
+    visit(f::tint, r.tint);
+    visit(f::byte20, r.byte20);
+    visit(f::pressSound, r.pressSound);
+    visit(f::releaseSound, r.releaseSound);
+    visit(f::enterSound, r.enterSound);
+    visit(f::leaveSound, r.leaveSound);
+    visit(f::bytes25, r.bytes25);
+    visit(f::options, r.options);
+    visit(f::font, r.font);
+    visit(f::style, r.style);
+}
+
 } // namespace
 
 size_t controlRecordSize(uint32_t typeBit) {
@@ -108,53 +151,13 @@ uint32_t trailingBlockCode(uint32_t typeBit) {
 
 ControlRecord decodeControlRecord(const uint8_t* b) {
     ControlRecord r;
-    r.id = getU16(b + 0);
-    r.typeBit = getU16(b + 2);
-    r.layer = int8_t(b[4]);
-    r.group = getU16(b + 5);
-    r.x = int16_t(getU16(b + 7));
-    r.y = int16_t(getU16(b + 9));
-    r.width = int16_t(getU16(b + 11));
-    r.height = int16_t(getU16(b + 13));
-    r.byte15 = b[15];
-    r.hJustify = b[16];
-    r.vJustify = b[17];
-    r.tint = getU16(b + 18);
-    r.byte20 = b[20];
-    r.pressSound = b[21];
-    r.releaseSound = b[22];
-    r.enterSound = b[23];
-    r.leaveSound = b[24];
-    std::memcpy(r.bytes25, b + 25, 6);
-    r.options = getU32(b + 31);
-    r.font = b[35];
-    r.style = b[36];
+    visitCommonFields(r, [b](uint16_t at, auto& field) { getField(b + at, field); });
     return r;
 }
 
+// 37..52, the pointer slots, are left as they are (0 in every layout the kit writes).
 void encodeControlRecord(const ControlRecord& r, uint8_t* b) {
-    putU16(b + 0, r.id);
-    putU16(b + 2, r.typeBit);
-    b[4] = uint8_t(r.layer);
-    putU16(b + 5, r.group);
-    putU16(b + 7, uint16_t(r.x));
-    putU16(b + 9, uint16_t(r.y));
-    putU16(b + 11, uint16_t(r.width));
-    putU16(b + 13, uint16_t(r.height));
-    b[15] = r.byte15;
-    b[16] = r.hJustify;
-    b[17] = r.vJustify;
-    putU16(b + 18, r.tint);
-    b[20] = r.byte20;
-    b[21] = r.pressSound;
-    b[22] = r.releaseSound;
-    b[23] = r.enterSound;
-    b[24] = r.leaveSound;
-    std::memcpy(b + 25, r.bytes25, 6);
-    putU32(b + 31, r.options);
-    b[35] = r.font;
-    b[36] = r.style;
-    // 37..52: the pointer slots, left as they are (0 in every layout the kit writes).
+    visitCommonFields(r, [b](uint16_t at, const auto& field) { putField(b + at, field); });
 }
 
 bool parseWinLayout(const uint8_t* data, size_t size, WinLayout& out, std::string& error) {

@@ -1,8 +1,8 @@
 // The kit's scenario maps as a new game opens them: each starts from the new-game path with what it
 // promises, and every building and car it holds has its pictures in the kit's pack.
-#include "core/map_grid.h"
-#include "core/world_file.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 #include "datakit/kit_maps.h"
 #include "datakit/railway_kit.h"
 #include "engine/pack_archive.h"
@@ -40,9 +40,9 @@ TEST_F(KitWorldsTest, EachMapStartsAGameWithWhatItPromisesAndItsPicturesInThePac
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x) {
                 const MapCell* cell = cellAt(x, y);
-                if (!(cell->tile & 0x01) || !cell->trackPiece) continue;
+                if (!(cell->tile & kTileRiver) || !cell->trackPiece) continue;
                 EXPECT_NE(getTrackPiece(cell->trackPiece)->structureType, 0) << x << "," << y;
-                EXPECT_TRUE(cell->content & 0x80) << x << "," << y;
+                EXPECT_TRUE(cell->content & kCellRaised) << x << "," << y;
             }
 
         // Every building row and art style, and every car row its trains have or will take on.

@@ -3,9 +3,12 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "ui/control_texts.h"
+#include "ui/layout_catalog.h"
 #include "ui/win_layout.h"
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -79,6 +82,33 @@ TEST(WinLayoutFormat, RoundTripsByteForByte) {
     EXPECT_EQ(rec[21], 3);
     EXPECT_EQ(rec[31], 0x78);
     EXPECT_EQ(rec[35], 0);
+}
+
+// Every layout the kit writes reads back to the same bytes and to the catalog's values, and each
+// control's common record is written again from its decoded fields alone.
+TEST(WinLayoutFormat, EveryKitLayoutRoundTrips) {
+    for (const CatalogLayout& c : layoutCatalog()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = writeWinLayout(catalogWinLayout(c));
+        WinLayout back;
+        std::string error;
+        ASSERT_TRUE(parseWinLayout(bytes.data(), bytes.size(), back, error)) << error;
+        EXPECT_EQ(writeWinLayout(back), bytes);
+        ASSERT_EQ(back.controls.size(), c.controls.size());
+        for (size_t i = 0; i < c.controls.size(); ++i) {
+            const CatalogControl& k = c.controls[i];
+            const WinControlEntry& e = back.controls[i];
+            SCOPED_TRACE(k.id);
+            const ControlRecord& r = e.common;
+            EXPECT_EQ(std::tuple(r.id, r.typeBit, r.layer, r.group, r.x, r.y, r.width, r.height, r.options,
+                                 r.style),
+                      std::tuple(k.id, k.typeBit, k.layer, k.group, k.x, k.y, k.width, k.height, k.options,
+                                 k.style));
+            uint8_t fresh[kCommonRecordSize] = {};
+            encodeControlRecord(r, fresh);
+            EXPECT_TRUE(std::equal(fresh, fresh + kCommonRecordSize, e.record.begin()));
+        }
+    }
 }
 
 TEST(WinLayoutFormat, BadLayoutsAreRefusedWithAReason) {

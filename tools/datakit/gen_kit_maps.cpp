@@ -6,11 +6,11 @@
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_file.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 #include "engine/random.h"
 #include "engine/stream.h"
 #include "mapview/cell_contents.h"
@@ -27,7 +27,6 @@
 namespace kit {
 namespace {
 
-constexpr uint16_t kRiverTileBit = 0x0001; // as the cell contents keep it
 
 uint32_t mix(uint32_t a) {
     a ^= a >> 16;
@@ -86,7 +85,7 @@ void runRiver(int32_t x, int32_t y) {
         int32_t best = -1, bestHeight = low(x, y) + 4;
         for (int32_t s = 0; s < 4; ++s) {
             const int32_t nx = x + kSide[s][0], ny = y + kSide[s][1];
-            if (!cellAt(nx, ny) || (cellAt(nx, ny)->tile & kRiverTileBit)) continue;
+            if (!cellAt(nx, ny) || (cellAt(nx, ny)->tile & kTileRiver)) continue;
             const int32_t h = low(nx, ny);
             if (h < bestHeight) best = s, bestHeight = h;
         }
@@ -130,7 +129,7 @@ void shapeKitTerrain(int32_t side) {
 void runKitRiver(int32_t x, int32_t y) {
     runRiver(x, y);
     int32_t rx0, ry0, rx1, ry1;
-    if (cellAt(x, y)->tile & kRiverTileBit) orientRiverNetwork(x, y, &rx0, &ry0, &rx1, &ry1);
+    if (cellAt(x, y)->tile & kTileRiver) orientRiverNetwork(x, y, &rx0, &ry0, &rx1, &ry1);
 }
 
 int32_t paintKitLand(int32_t x, int32_t y, int32_t side) {

@@ -12,17 +12,17 @@
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 
-#include "core/calendar.h"
-#include "core/command_payloads.h"
-#include "core/commands.h"
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "sim/calendar.h"
+#include "world/command_payloads.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "core/services/economy.h"
 #include "core/services/railway.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 #include "engine/random.h"
 #include "mapview/bulldozing.h"
 #include "mapview/cell_contents.h"
@@ -498,8 +498,8 @@ KitWorldCounts countKitWorld() {
         if (g_trackPieceTable->isFree(id)) continue;
         const TrackPiece* p = getTrackPiece(id);
         if (p->owner == 0) continue;
-        ++((p->flags35 & 0x01) ? n.doubleTrack : n.singleTrack);
-        n.electrified += (p->flags35 & 0x10) ? 1 : 0;
+        ++((p->flags & kTrackDouble) ? n.doubleTrack : n.singleTrack);
+        n.electrified += (p->flags & kTrackElectrified) ? 1 : 0;
         n.bridges += p->structureType != 0 ? 1 : 0;
     }
     return n;

@@ -256,20 +256,22 @@ TEST_F(BondsStock, HolderQueriesCountLiveLongAndShortHoldings) {
 namespace {
 
 // The split is news for the local chairman playing alone, a status-line message for anyone else, and
-// nothing while the scenario keeps splits quiet.
+// nothing while the scenario's rule 2 is off or its news is suppressed.
 TEST_F(BondsStock, ASplitIsAnnouncedAsNewsOnlyToTheLocalChairmanPlayingAlone) {
     useTexts("169 \"%1 splits %2 for 1\"\n524 \"SPLIT\"\n");
     const uint32_t chairman = joinPlayer(true);
     setMonth(12);
     struct Case {
-        bool local, quiet;
+        bool local, rule, newsOff;
         size_t news, messages;
-    } cases[] = {{true, false, 1, 0}, {false, false, 0, 1}, {true, true, 0, 0}};
+    } cases[] = {{true, true, false, 1, 0}, {false, true, false, 0, 1}, {true, false, false, 0, 0},
+                 {false, false, false, 0, 0}, {false, true, true, 0, 0}};
     for (const Case& k : cases) {
         const uint32_t id = foundCompany(10000, 50.0f, 2480000.0, chairman);
         std::snprintf(getCompany(id)->name, sizeof getCompany(id)->name, "Split Co");
         g_localPlayerId = k.local ? int32_t(chairman) : 0;
-        g_worldOptions.stockSplitsQuiet = k.quiet;
+        g_gameState.rules[2] = k.rule ? 1 : 0;
+        g_scenario.economyMessagesOff[1] = k.newsOff ? 1 : 0;
         resetMessagesState();
         std::vector<std::string> log;
         g_serviceCallLog = &log;
@@ -277,8 +279,8 @@ TEST_F(BondsStock, ASplitIsAnnouncedAsNewsOnlyToTheLocalChairmanPlayingAlone) {
         g_serviceCallLog = nullptr;
         EXPECT_EQ(+getCompany(id)->sharesOutstanding, 20000);
         EXPECT_EQ(size_t(std::count(log.begin(), log.end(), "addNewsItem SPLIT")), k.news)
-            << k.local << k.quiet;
-        EXPECT_EQ(size_t(g_messageList.count), k.messages) << k.local << k.quiet;
+            << k.local << k.rule << k.newsOff;
+        EXPECT_EQ(size_t(g_messageList.count), k.messages) << k.local << k.rule << k.newsOff;
         if (k.messages) {
             TextMessage m{};
             std::memcpy(&m, g_messageList.entries[0].data.data(), sizeof m);
@@ -288,7 +290,6 @@ TEST_F(BondsStock, ASplitIsAnnouncedAsNewsOnlyToTheLocalChairmanPlayingAlone) {
         getCompany(id)->active = 0;
     }
     g_localPlayerId = 0;
-    g_worldOptions.stockSplitsQuiet = false;
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The computer opponents' monthly turn: the company step's timers and gates, the manager review, the
 // finances (refinancing trial, bankruptcy, dividend) and the computer chairman's founding and investing.
 #include "core/services/economy.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world_hash.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_hash.h"
 #include "economy/company_ai.h"
+#include "engine/format.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "economy/route_planner.h"
@@ -12,6 +13,7 @@
 #include "railway/cargo_types.h"
 #include "railway/city.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -329,6 +331,80 @@ TEST_F(ComputerChairman, InvestsInLotsOf1000UntilNothingScores) {
     g_gameState.rules[1] = 0;
     g_gameState.rules[0] = 0;
     EXPECT_FALSE(Player::aiInvest(getPlayer(id))) << "no trading allowed";
+}
+
+// The investing scores against worked values, for the neutral profile (row 0), a bold one (row 12:
+// margin, short and foreign traits 200) and a timid one (row 3: margin and short 25, foreign 100).
+TEST(ComputerInvesting, ScoresAgainstWorkedValues) {
+    const struct {
+        bool buy;
+        int row;
+        InvestmentView view; // value, price, cash, stock share, holding, foreign
+        double score;
+    } cases[] = {
+        {true, 0, {12.0, 10.0, 50000.0, 0.5, 0, false}, 1.2},
+        {true, 0, {12.0, 10.0, 300000.0, 0.5, 0, false}, 3.6},  // x 3: cash over 100000 by the 0.00001
+        {true, 0, {9.0, 10.0, 300000.0, 0.5, 0, false}, 0.9},   // at most 0.95: cash does not count
+        {true, 12, {12.0, 10.0, 50000.0, 0.5, 0, true}, 1.4},   // foreign: 1 + 2 x 0.2
+        {true, 12, {72.0, 60.0, 50000.0, 2.0, 0, false}, 1.1},  // margin 1.2, then / r = 2: 1.1
+        {true, 3, {72.0, 60.0, 50000.0, 1.0, 0, false}, 1.025}, // margin: 1 + 0.125 x 0.2
+        {true, 0, {12.0, 0.0, 50000.0, 0.5, 0, false}, 0.0},
+        {false, 0, {10.0, 13.0, 0.0, 1.0, 5000, false}, 1.18},  // m = 1: 1 + 0.6 x 0.3
+        {false, 0, {10.0, 13.0, 0.0, 1.2, 5000, false}, 1.276}, // m = 1.4: 0.9 + 0.4 x 1.4 = 1.46
+        {false, 0, {10.0, 13.0, 0.0, 0.3, 5000, false}, 1.06},  // m at least 0.5
+        {false, 0, {10.0, 9.0, 0.0, 2.0, 5000, false}, 0.94},   // at most 0.92: no m
+        {false, 0, {10.0, 13.0, 0.0, 1.0, 1000, false}, 0.0},   // his own lot is not sold
+        {false, 12, {10.0, 13.0, 0.0, 1.0, 0, true}, 1.3},      // a short sale, foreign: 1.3 twice
+        {false, 3, {10.0, 13.0, 0.0, 1.0, 0, true}, 1.01875},   // 1.15, then 1 + 0.125 x 0.15
+    };
+    for (const auto& k : cases) {
+        const ChairmanProfile& profile = kChairmanProfiles[k.row];
+        const double s = k.buy ? computerBuyScore(k.view, profile) : computerSellScore(k.view, profile);
+        EXPECT_NEAR(s, k.score, 1e-12) << (k.buy ? "buy" : "sell") << " row " << k.row << " value "
+                                       << k.view.value << " price " << k.view.price;
+    }
+}
+
+// A computer chairman's trades in the local player's company are reported to him with text 2324: the
+// count traded and whether it was bought, sold, or sold while he himself is short.
+TEST_F(ComputerChairman, TradesInTheLocalCompanyAreReported) {
+    useTexts("2321 \"bought\"\n2322 \"sold short against you\"\n2323 \"sold\"\n"
+             "2324 \"%1 %2 %3 shares of %4\"\n");
+    const uint32_t local = joinPlayer(true);
+    g_localPlayerId = int32_t(local);
+    const uint32_t company = foundCompany(100000, 5.0f, 1.0e7, local);
+    std::snprintf(getCompany(company)->name, sizeof getCompany(company)->name, "Home Lines");
+    const uint32_t computer = computerPlayer(200000.0);
+    std::snprintf(getPlayer(computer)->name, sizeof getPlayer(computer)->name, "Otto");
+    const auto lastMessage = [] {
+        TextMessage m{};
+        if (g_messageList.count > 0) std::memcpy(&m, g_messageList.entries[0].data.data(), sizeof m);
+        return std::string(m.text);
+    };
+    const struct {
+        int32_t traded, localHolding;
+        const char* text;
+    } cases[] = {{3000, 0, "Otto bought 3,000 shares of Home Lines"},
+                 {-2000, 500, "Otto sold 2,000 shares of Home Lines"},
+                 {-1000, -500, "Otto sold short against you 1,000 shares of Home Lines"}};
+    for (const auto& k : cases) {
+        resetMessagesState();
+        hold(local, company, k.localHolding);
+        reportComputerTrade(getPlayer(computer), getCompany(company), k.traded);
+        EXPECT_EQ(lastMessage(), k.text);
+    }
+    // His turn sums what he traded there: a cash-rich company priced at 5 is bought lot by lot.
+    resetMessagesState();
+    hold(local, company, 0);
+    rulesOn({0, 1});
+    g_gameState.difficulty[kOutsideTradingSwitch] = 1;
+    ASSERT_TRUE(Player::aiInvest(getPlayer(computer)));
+    const int32_t held = getPlayer(computer)->holdings[Company::activeSlot(getCompany(company))];
+    ASSERT_GT(held, 0);
+    std::string count;
+    formatNumber(count, 1, held, 20, false);
+    EXPECT_EQ(lastMessage(), "Otto bought " + count + " shares of Home Lines");
+    g_localPlayerId = 0;
 }
 
 } // namespace

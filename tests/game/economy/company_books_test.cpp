@@ -23,12 +23,18 @@ uint32_t below(std::mt19937& rng, uint32_t n) {
 
 const std::vector<MoneyOperation>& moneyOperations() {
     static const std::vector<MoneyOperation> ops = {
-        {"moveCash", [](uint32_t c, std::mt19937& r) { Company::moveCash(getCompany(c), below(r, 8), amount(r)); }},
+        {"moveCash",
+         [](uint32_t c, std::mt19937& r) {
+             Company::moveCash(getCompany(c), BalanceItem(below(r, 8)), amount(r));
+         }},
         {"bookIncome",
-         [](uint32_t c, std::mt19937& r) { Company::bookIncome(getCompany(c), below(r, 13), amount(r)); }},
+         [](uint32_t c, std::mt19937& r) {
+             Company::bookIncome(getCompany(c), LedgerLine(below(r, 13)), amount(r));
+         }},
         {"bookToAccount",
          [](uint32_t c, std::mt19937& r) {
-             Company::bookToAccount(getCompany(c), 1 + below(r, 5), amount(r), below(r, 13));
+             Company::bookToAccount(getCompany(c), BalanceItem(1 + below(r, 5)), amount(r),
+                                    LedgerLine(below(r, 13)));
          }},
         {"monthlyUpdate",
          [](uint32_t c, std::mt19937& r) {
@@ -76,7 +82,8 @@ const std::vector<MoneyOperation>& moneyOperations() {
              else
                  Player::sellShares(p, slot, count, int32_t(below(r, 2)));
          }},
-        {"marginCall", [](uint32_t, std::mt19937& r) { Player::checkMarginCall(getPlayer(1 + below(r, 2))); }},
+        {"marginCall",
+         [](uint32_t, std::mt19937& r) { Player::checkMarginCall(getPlayer(1 + below(r, 2))); }},
         {"closeYear", [](uint32_t c, std::mt19937&) { Company::closeYear(getCompany(c)); }},
         {"grantTerritoryRights",
          [](uint32_t c, std::mt19937& r) {
@@ -115,13 +122,20 @@ TEST_F(Books, EachMovementBooksItsCounterEntryAndMakesTheValueStale) {
         double booked;
     };
     const Case cases[] = {
-        {"money in", [](Company* c) { Company::moveCash(c, kCashItem, 100); }, kTrackItem, 100, -100, 0, -1, 0},
-        {"cash into track", [](Company* c) { Company::moveCash(c, kTrackItem, 100); }, kTrackItem, -100, 0, 100, -1, 0},
-        {"a bond", [](Company* c) { Company::moveCash(c, kBondsItem, -500); }, kBondsItem, 500, 0, -500, -1, 0},
-        {"revenue", [](Company* c) { Company::bookIncome(c, 2, 50); }, kTrackItem, 50, -50, 0, 2, 50},
-        {"an expense", [](Company* c) { Company::bookIncome(c, 10, -70); }, kTrackItem, -70, 70, 0, 10, -70},
-        {"a write-off", [](Company* c) { Company::bookToAccount(c, kTrainsItem, -30, 5); }, kTrainsItem, 0, 30, -30, 5, -30},
-        {"a book gain", [](Company* c) { Company::bookToAccount(c, kIndustriesItem, 40, 3); }, kIndustriesItem, 0, -40, 40, 3, 40},
+        {"money in", [](Company* c) { Company::moveCash(c, kCashItem, 100); }, kTrackItem, 100, -100, 0, -1,
+         0},
+        {"cash into track", [](Company* c) { Company::moveCash(c, kTrackItem, 100); }, kTrackItem, -100, 0,
+         100, -1, 0},
+        {"a bond", [](Company* c) { Company::moveCash(c, kBondsItem, -500); }, kBondsItem, 500, 0, -500, -1,
+         0},
+        {"revenue", [](Company* c) { Company::bookIncome(c, kStationRevenueLine, 50); }, kTrackItem, 50, -50,
+         0, kStationRevenueLine, 50},
+        {"an expense", [](Company* c) { Company::bookIncome(c, kOverheadLine, -70); }, kTrackItem, -70, 70, 0,
+         kOverheadLine, -70},
+        {"a write-off", [](Company* c) { Company::bookToAccount(c, kTrainsItem, -30, kTrackUpkeepLine); },
+         kTrainsItem, 0, 30, -30, kTrackUpkeepLine, -30},
+        {"a book gain", [](Company* c) { Company::bookToAccount(c, kIndustriesItem, 40, kIndustryLine); },
+         kIndustriesItem, 0, -40, 40, kIndustryLine, 40},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -142,8 +156,8 @@ TEST_F(Books, EachMovementBooksItsCounterEntryAndMakesTheValueStale) {
     }
     Company* c = getCompany(foundCompany());
     const Company before = *c;
-    Company::moveCash(c, 8, 100); // no such item
-    Company::bookIncome(c, 13, 100); // a sum code is no line to book to
+    Company::moveCash(c, BalanceItem(8), 100);   // no such item
+    Company::bookIncome(c, LedgerLine(13), 100); // a sum code is no line to book to
     EXPECT_EQ(std::memcmp(c, &before, sizeof before), 0);
 }
 

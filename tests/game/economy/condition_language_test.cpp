@@ -1,4 +1,6 @@
+#include "world/map_grid.h"
 #include "economy/condition_language.h"
+#include "mapview/terrain_tiles.h"
 #include "economy_fixture.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,44 @@ TEST_F(ConditionTest, WorldTerritoryAndTallyWords) {
     // The last territory tally computed is kept for the messages.
     run("CompanyTerritoryLoadsHauledFromLifetimeToTerritory(" + awayId + ")", company, 0, home);
     EXPECT_EQ(lastTerritoryLoadsValue(), 6);
+}
+
+// What trains have visited: stations they served (live ones counted) and track cells they passed; and
+// territories the water has taken whole.
+TEST_F(ConditionTest, VisitedAndFloodedWords) {
+    const uint32_t company = foundCompany();
+    const uint32_t served = addStation(company, 1, 1), passed = addStation(company, 2, 2);
+    const uint32_t removed = addStation(company, 3, 3);
+    getStation(served)->served = 1;
+    getStation(passed)->passageMark = 1; // marked under the special-cargo rule, never stopped at
+    getStation(removed)->served = 1;
+    getStation(removed)->deleted = 1;
+    for (const int32_t x : {6, 7, 8})
+        MapCell::addTrackPiece(cellAt(x, 6), 0x11, 0, false, company, true);
+    getTrackPiece(cellAt(6, 6)->trackPiece)->flags |= kTrackMarked;
+    getTrackPiece(cellAt(8, 6)->trackPiece)->flags |= kTrackMarked;
+    const uint32_t land = addTerritory(), sea = addTerritory(), empty = addTerritory();
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x)
+            cellAt(x, y)->territory = uint8_t(x < 4 ? sea : land);
+    paintTerrainRect(0, 0, 4, g_mapHeight, kWaterTerrainKind, 0, 1, 0, 1);
+    paintTerrainRect(10, 10, 1, 1, kWaterTerrainKind, 0, 1, 0, 1); // one wet cell is no flood
+    const struct {
+        std::string text;
+        uint32_t territory;
+        std::string expected;
+    } cases[] = {
+        {"StationVisited(" + std::to_string(served) + ")", 0, "1"},
+        {"StationVisited(" + std::to_string(passed) + ")", 0, "0"},
+        {"StationVisited(999)", 0, "0"},
+        {"NumberOfStationsVisited", 0, "1"},
+        {"GameTrackCellsVisited", 0, "2"},
+        {"TerritoryCompletelyFlooded", sea, "1"},
+        {"TerritoryCompletelyFlooded", land, "0"},
+        {"TerritoryCompletelyFlooded", empty, "0"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(run(k.text, 0, 0, k.territory), k.expected) << k.text << " " << k.territory;
 }
 
 TEST_F(ConditionTest, RandomWordDrawsFromTheStreamUnlessUnsynchronised) {

@@ -1,23 +1,29 @@
-#include "core/map_grid.h"
-#include "core/world_file.h"
+#include "world/map_grid.h"
+#include "world/world_file.h"
 #include "game/coal_world.h"
-#include "core/records/railway.h"
-#include "core/world_create.h"
+#include "world/records/railway.h"
+#include "world/world_create.h"
 #include "economy/condition_language.h"
 #include "economy/event_effects.h"
 #include "economy_fixture.h"
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
 #include "core/services/net.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "core/services/railway.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_tables.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/cargo_types.h"
 #include "railway/territory.h"
 #include "engine/random.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -298,6 +304,37 @@ TEST_F(EventTest, TemporaryEffectsReverseAfterTheirMonths) {
     EXPECT_EQ(int32_t(g_gameState.worldVariables[0]), 9);
 }
 
+// The undo of a temporary effect is a new month-end event (trigger kind 2), whatever the kind of the
+// event that applied the effect.
+TEST_F(EventTest, ATemporaryEffectIsUndoneAtTheEndOfAMonth) {
+    const uint32_t id = addEvent("1", 3);
+    getEvent(id)->permanentEffects = 0;
+    getEvent(id)->temporaryMonths = 1;
+    getEvent(id)->effects1[15] = 10;
+    runEventsForTrigger(3);
+    ASSERT_EQ(recordCount(g_eventTable), 2);
+    const EventRecord* undo = getEvent(g_eventTable->nextId(id));
+    EXPECT_EQ(+undo->trigger, 2u);
+    EXPECT_EQ(+undo->firesOnce, 1u);
+    setMonth(2);
+    runEventsForTrigger(3); // the month's start: the source has fired, the undo is not of this kind
+    EXPECT_EQ(g_gameState.effects.p[15], 10);
+    runEventsForTrigger(2);
+    EXPECT_EQ(g_gameState.effects.p[15], 0);
+}
+
+// A manager's effect (193 to 232) refreshes the company at once: its share price is committed anew.
+TEST_F(EventTest, ManagerEffectsRefreshTheCompany) {
+    const uint32_t company = foundCompany();
+    getCompany(company)->price = 1.0f;
+    const uint32_t id = addEvent("CompanyId > 0");
+    getEvent(id)->effects1[200] = 5;
+    runEventsForTrigger(2);
+    EXPECT_EQ(getCompany(company)->effects.p[200], 5);
+    EXPECT_FLOAT_EQ(+getCompany(company)->price, float(Company::quoteSharePrice(getCompany(company), 0)));
+    EXPECT_NE(+getCompany(company)->price, 1.0f);
+}
+
 // Mode 2 asks with messages 2 and 3 on its buttons; the second button applies the second set.
 TEST_F(EventTest, TheChoicesSecondButtonSelectsTheSecondSet) {
     const uint32_t id = addEvent("1");
@@ -326,6 +363,21 @@ TEST_F(EventTest, TextEventsWriteIntoTheAskingWindowsText) {
     std::string text = "stale";
     runTextEvents(text);
     EXPECT_EQ(text, "|Year no|Now 1");
+}
+
+// "(NUMBER_OF_STATIONS_VISITED)" counts the live stations a train has served.
+TEST_F(EventTest, TheVisitedStationsPlaceholderTakesTheCount) {
+    const uint32_t company = foundCompany();
+    for (const int32_t served : {1, 1, 0})
+        getStation(addStation(company, 1, 1))->served = uint8_t(served);
+    const uint32_t removed = addStation(company, 2, 2);
+    getStation(removed)->served = 1;
+    getStation(removed)->deleted = 1;
+    const uint32_t id = addEvent("1", 7);
+    eventTexts(id).messages[0] = "Visited (NUMBER_OF_STATIONS_VISITED)";
+    std::string text;
+    runTextEvents(text);
+    EXPECT_EQ(text, "|Visited 2");
 }
 
 // Two machines of one game run the same events with different local players: what the events leave in
@@ -369,6 +421,171 @@ TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
     EXPECT_EQ(one, two);
     EXPECT_TRUE(scenarioDecided());
     EXPECT_EQ(g_gameState.effects.p[12], 0); // the decided run stopped on both machines alike
+}
+
+// The effects with rules of their own, each on a fresh world: a human chairman (this machine's) of the
+// one company, a computer player, a territory under every cell, a train and the company's station and
+// track. A percentage of -100 stands for the condition's result (41 here) where the rule says so.
+TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
+    struct World {
+        uint32_t human, computer, company, territory, train, building, station;
+        double cash; // the company's, once its station and track are built
+        Company* c() const { return getCompany(company); }
+        Territory* t() const { return getTerritory(territory); }
+        std::array<uint8_t, 4> switches() const {
+            const Territory* x = t();
+            return {x->settingFlags[0], x->settingFlags[1], x->settingFlags[2], x->settingFlags[3]};
+        }
+    };
+    using Step = std::function<void(World&)>;
+    const Step none = [](World&) {};
+    const char* const perCompany = "CompanyId * 0 + 41";
+    const char* const perPlayer = "PlayerId * 0 + 41";
+    const char* const perTerritory = "TerritoryId * 0 + 41";
+    const char* const companyInTerritory = "CompanyId > 0 AND TerritoryId > 0";
+    const struct Case {
+        int effect;
+        int8_t p;
+        const char* condition;
+        Step setup, check;
+    } cases[] = {
+        {5, 3, perCompany, none, [](World& w) { EXPECT_EQ(+w.c()->ledger[4], 3000.0); }},
+        {5, 20, perCompany, none, [](World& w) { EXPECT_EQ(+w.c()->balance[kCashItem], w.cash + 110000.0); }},
+        {6, -2, perPlayer, none,
+         [](World& w) {
+             EXPECT_EQ(+getPlayer(w.human)->cash, 98000.0);
+             EXPECT_EQ(+getPlayer(w.computer)->cash, 98000.0);
+         }},
+        {7, 3, "1", [](World&) { setInterestLevel(2); },
+         [](World&) { EXPECT_EQ(+g_gameState.interestLevel, 4); }},
+        {7, -1, "1", [](World&) { setInterestLevel(2); },
+         [](World&) { EXPECT_EQ(+g_gameState.interestLevel, 1); }},
+        {50, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 15); }},
+        {50, -1, companyInTerritory, [](World& w) { w.c()->territories[w.territory].access = 15; },
+         [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 0); }},
+        {51, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 2); }},
+        {52, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 1); }},
+        {53, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 8); }},
+        {54, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 4); }},
+        {189, 1, perCompany, none,
+         [](World& w) {
+             EXPECT_EQ(getCompanyCount(), 0);
+             EXPECT_EQ(Company::activeSlot(w.c()), -1);
+             EXPECT_EQ(+getStation(w.station)->owner, w.company) << "its property stays its own";
+         }},
+        {190, 1, perPlayer, none,
+         [](World& w) {
+             EXPECT_EQ(+getPlayer(w.computer)->active, 0u);
+             EXPECT_EQ(+getPlayer(w.human)->active, 1u) << "a human is not retired";
+         }},
+        {191, 1, "PlayerId = 2", none, [](World& w) { EXPECT_EQ(g_localPlayerId, int32_t(w.computer)); }},
+        {192, 12, "PlayerId = 2", none,
+         [](World& w) {
+             EXPECT_EQ(+getPlayer(w.computer)->profile, 12);
+             EXPECT_STREQ(getPlayer(w.computer)->name, getText(kChairmanProfiles[12].nameText));
+             EXPECT_EQ(+getPlayer(w.human)->profile, 0);
+         }},
+        {235, 1, "1", none, [](World& w) { EXPECT_FALSE(isLiveRecord(g_trainTable, w.train)); }},
+        {235, 9, "1", none, [](World& w) { EXPECT_TRUE(isLiveRecord(g_trainTable, w.train)); }},
+        {236, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 1, 1, 1})); }},
+        {237, -1, perTerritory, [](World& w) { std::memset(w.t()->settingFlags, 1, 4); },
+         [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 0, 1, 1})); }},
+        {238, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 0, 0, 0})); }},
+        {239, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{0, 0, 1, 0})); }},
+        {240, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{0, 0, 0, 1})); }},
+        {249, 7, perCompany, none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 0), 7); }},
+        {252, -100, perCompany, none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 3), 41); }},
+        {256, 5, perCompany, [](World& w) { setCompanyVariable(w.c(), 3, 10); },
+         [](World& w) { EXPECT_EQ(companyVariable(w.c(), 3), 15); }},
+        {257, -100, perPlayer, none,
+         [](World& w) {
+             EXPECT_EQ(playerVariable(getPlayer(w.human), 0), 41);
+             EXPECT_EQ(playerVariable(getPlayer(w.computer), 0), 41);
+         }},
+        {264, 2, perPlayer, [](World& w) { setPlayerVariable(getPlayer(w.human), 3, -5); },
+         [](World& w) { EXPECT_EQ(playerVariable(getPlayer(w.human), 3), -3); }},
+        {265, 9, perTerritory, none, [](World& w) { EXPECT_EQ(territoryVariable(w.t(), 0), 9); }},
+        {272, -100, perTerritory, [](World& w) { setTerritoryVariable(w.t(), 3, 1); },
+         [](World& w) { EXPECT_EQ(territoryVariable(w.t(), 3), 42); }},
+        {249, 7, "1", none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 0), 0) << "no company in the loop"; }},
+        {297, 3, perCompany, [](World& w) { w.c()->trackAllowance = 10; },
+         [](World& w) { EXPECT_EQ(+w.c()->trackAllowance, 13); }},
+        {297, -100, perCompany, [](World& w) { w.c()->trackAllowance = 10; },
+         [](World& w) { EXPECT_EQ(+w.c()->trackAllowance, 51); }},
+        {298, 20, perCompany, [](World& w) { w.c()->trackAllowance = 10; },
+         [](World& w) { EXPECT_EQ(+w.c()->trackAllowance, 110); }},
+        {300, 1, companyInTerritory, none, [](World&) { EXPECT_EQ(+cellAt(20, 20)->trackPiece, 0); }},
+        {302, 1, companyInTerritory, none,
+         [](World& w) {
+             EXPECT_TRUE(getBuilding(w.building)->deleted);
+             EXPECT_FALSE(isLiveRecord(g_stationTable, w.station));
+         }},
+        {299, 1, companyInTerritory, none,
+         [](World& w) {
+             EXPECT_EQ(+cellAt(20, 20)->trackPiece, 0);
+             EXPECT_FALSE(isLiveRecord(g_stationTable, w.station));
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("effect " + std::to_string(k.effect) + " at " + std::to_string(k.p));
+        createNewWorld(48, 48);
+        prepareCargoTypes();
+        clearEventTexts();
+        resetLocalEventState();
+        World w{};
+        w.human = joinPlayer(true);
+        w.computer = joinPlayer(false);
+        ASSERT_EQ(w.computer, 2u);
+        g_localPlayerId = int32_t(w.human);
+        w.company = foundCompany(10000, 50.0f, 1.0e6, w.human);
+        w.territory = addTerritory();
+        ASSERT_EQ(w.territory, 1u) << "the territory every cell starts in";
+        w.train = addTrain(1);
+        ASSERT_EQ(w.train, 1u);
+        getTrain(w.train)->owner = int32_t(w.company);
+        w.building = createBuilding(2, 2, stationTypeRow(0, 0), 0, int32_t(w.company), 0, -1);
+        ASSERT_NE(w.building, 0u);
+        w.station = getBuilding(w.building)->station;
+        MapCell::addTrackPiece(cellAt(20, 20), 0x11, 0, false, w.company, true);
+        w.cash = w.c()->balance[kCashItem];
+        k.setup(w);
+        const uint32_t id = addEvent(k.condition);
+        getEvent(id)->effects1[k.effect] = k.p;
+        runEventsForTrigger(2);
+        k.check(w);
+    }
+    g_localPlayerId = 0;
+}
+
+// The editor's check names each effect of the sets that needs a loop the event does not run; the
+// second set counts only for a choice (message mode 2).
+TEST_F(EventTest, TheScopeCheckNamesEffectsOutsideTheEventsLoops) {
+    useTexts("2204 \"company: %1\"\n2205 \"player: %1\"\n2206 \"territory: %1\"\n");
+    const auto checked = [&](const EventRecord& e) {
+        log.clear();
+        checkEventEffectScopes(&e);
+        std::vector<std::string> lines = log;
+        return lines;
+    };
+    EventRecord e;
+    EventTexts texts;
+    EventRecord::init(&e, &texts);
+    e.effects1[5] = 3;   // needs a company
+    e.effects1[6] = -2;  // needs a player
+    e.effects1[238] = 1; // needs a territory
+    e.effects2[5] = 1;
+    const std::string five = std::string(getText(kEffectTypes[5].text)) + " 3";
+    const std::string six = std::string(getText(kEffectTypes[6].text)) + " -2";
+    const std::string territory = std::string(getText(kEffectTypes[238].text)) + " 1";
+    EXPECT_EQ(checked(e), (std::vector<std::string>{"showMessageBox company: " + five, "showMessageBox player: " + six,
+                                                    "showMessageBox territory: " + territory}));
+    e.oncePerCompany = e.oncePerPlayer = e.oncePerTerritory = 1;
+    EXPECT_TRUE(checked(e).empty());
+    e.oncePerCompany = 0;
+    e.messageMode = 2;
+    const std::string second = std::string(getText(kEffectTypes[5].text)) + " 1";
+    EXPECT_EQ(checked(e), (std::vector<std::string>{"showMessageBox company: " + five,
+                                                    "showMessageBox company: " + second}));
 }
 
 // The clearing effects in the kit's coal world (track, two stations, a train, the mine): each takes away

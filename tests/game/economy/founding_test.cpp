@@ -154,7 +154,7 @@ TEST_F(Founding, LogosAreChosenAmongTheFreeOnes) {
 TEST_F(Founding, ANewDateRestartsTheCompanysDates) {
     const uint32_t id = found(-1);
     Company* c = getCompany(id);
-    Company::bookIncome(c, 2, 5000.0);
+    Company::bookIncome(c, kStationRevenueLine, 5000.0);
     c->bankruptcyYear = 1830;
     c->loads = 40;
     c->loadsThisYear = 4;

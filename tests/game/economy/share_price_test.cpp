@@ -1,4 +1,4 @@
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "game/economy/economy_fixture.h"
 
 #include <cfloat>
@@ -12,8 +12,8 @@ TEST_F(SharePrice, AFoundingYearIsValuedAtItsBookValuePerShareAlone) {
     const uint32_t id = foundCompany(10000, 50.0f, 1000000.0);
     Company* c = getCompany(id);
     c->effects.p[30] = 10;
-    Company::bookIncome(c, 0, 300000); // revenue and earnings carry no weight yet
-    Company::bookIncome(c, 10, -300000);
+    Company::bookIncome(c, kPassengerRevenueLine, 300000); // revenue and earnings carry no weight yet
+    Company::bookIncome(c, kOverheadLine, -300000);
     setMonth(9);
     EXPECT_NEAR(Company::valuePerShare(c), 100.0 * 1.1 * double(1.1f), 1e-9);
     EXPECT_FLOAT_EQ(+c->fundamentalValue, float(100.0 * 2.1 * 0.5));

@@ -1,15 +1,20 @@
-#include "core/messages.h"
+#include "world/messages.h"
 #include "core/services/economy.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "economy/bonds_stock.h"
 #include "economy/players.h"
 #include "economy/year_end.h"
+#include "engine/options.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
 
 #include "game/economy/economy_fixture.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -76,7 +81,7 @@ TEST_F(YearEnd, AThreeYearRunRollsEveryHistory) {
     c->territories[4].loadsIn = 12;
     c->territories[4].loadsOutByCargoThisYear[3] = 2;
     for (int year = 1; year <= 3; ++year) {
-        Company::bookIncome(c, 0, 3.0e7 * year);
+        Company::bookIncome(c, kPassengerRevenueLine, 3.0e7 * year);
         c->loadsThisYear = 5;
         c->dividendsPaidThisYear = 1.5f;
         yearEnd({id});
@@ -135,7 +140,7 @@ TEST_F(YearEnd, ThreeFailingYearsInARowDissolveTheCompany) {
     Company::moveCash(getCompany(id), kCashItem, -1.0e6);
     for (int year = 1; year <= 3; ++year) {
         EXPECT_EQ(+getCompany(id)->active, 1u) << year;
-        Company::bookIncome(getCompany(id), 10, -50000.0);
+        Company::bookIncome(getCompany(id), kOverheadLine, -50000.0);
         EXPECT_EQ(deferredCount(), year == 3 ? 1 : 0);
         yearEnd({id, other});
     }
@@ -144,6 +149,80 @@ TEST_F(YearEnd, ThreeFailingYearsInARowDissolveTheCompany) {
     EXPECT_EQ(getCompanyCount(), 1);
     EXPECT_EQ(+getPlayer(chairman)->company, 0u);
     EXPECT_EQ(+getCompany(other)->active, 1u);
+}
+
+// Both year-end warnings reach the local chairman unless messages are suppressed (as while a computer
+// company tries its refinancing); the scenario's economy-news switches do not silence them.
+TEST_F(YearEnd, TheYearEndWarningsAreSilencedOnlyBySuppressedMessages) {
+    useTexts("2277 \"Shareholders are restless\"\n2278 \"Close to ruin\"\n");
+    const struct {
+        bool newsOff, suppressed;
+        int warnings;
+    } cases[] = {{false, false, 1}, {true, false, 1}, {false, true, 0}};
+    for (const auto& k : cases) {
+        // The vote warning: a poor chairman of five bad years, most shares in public hands.
+        resetMessagesState();
+        g_gameState.rules[kTakeOverRule] = 1;
+        const uint32_t voter = joinPlayer(true);
+        g_localPlayerId = int32_t(voter);
+        const uint32_t voted = foundCompany(10000, 50.0f, 1.0e6, voter);
+        getCompany(voted)->chairmanSince = uint16_t(g_gameState.date.year - 5);
+        ageBy(voted, 5);
+        for (int row = 0; row < 3; ++row) {
+            getCompany(voted)->statisticsHistory[row][12] = -50.0;
+            getCompany(voted)->statisticsHistory[row][3] = 0.0;
+        }
+        getCompany(voted)->chairmanRating = -300;
+        g_scenario.economyMessagesOff[0] = k.newsOff ? 1 : 0;
+        g_suppressMessages = k.suppressed;
+        yearEnd({voted});
+        EXPECT_EQ(deferredCount(), k.warnings) << "vote " << k.newsOff << k.suppressed;
+
+        // The failure warning: a second failing year in a row.
+        resetMessagesState();
+        g_gameState.rules[kTakeOverRule] = 0;
+        const uint32_t owner = joinPlayer(true);
+        g_localPlayerId = int32_t(owner);
+        const uint32_t failing = foundCompany(10000, 1.0f, 10000.0, owner);
+        Company::moveCash(getCompany(failing), kCashItem, -1.0e6);
+        Company::bookIncome(getCompany(failing), 10, -50000.0);
+        yearEnd({failing});
+        EXPECT_EQ(deferredCount(), 0);
+        Company::bookIncome(getCompany(failing), 10, -50000.0);
+        g_suppressMessages = k.suppressed;
+        yearEnd({failing});
+        EXPECT_EQ(deferredCount(), k.warnings) << "failure " << k.newsOff << k.suppressed;
+        g_suppressMessages = false;
+    }
+}
+
+// With the options record dimming other companies' track, a merger rebuilds the map's track drawing,
+// so the track taken over is drawn as the buyer's own; without the switch the drawing is left alone.
+TEST_F(YearEnd, AMergerRedrawsTheTakenTrackWhenForeignTrackIsDimmed) {
+    OptionsRecord options{};
+    OptionsRecord* const saved = g_options;
+    g_options = &options;
+    const auto tint = [] {
+        CellDrawNode nodes[8];
+        const int32_t n = cellDrawNodes(5, 5, nodes, 8);
+        for (int32_t i = 0; i < n; ++i)
+            if (nodeLayer(nodes[i]) == kTrackLayer) return int32_t(nodes[i].lightDelta);
+        return -99;
+    };
+    for (const bool dim : {false, true}) {
+        options.dimForeignTrack = dim ? 1 : 0;
+        const uint32_t buyer = foundCompany(10000, 50.0f, 1.0e7);
+        const uint32_t target = foundCompany(5000, 20.0f, 1.0e5);
+        MapCell::addTrackPiece(cellAt(5, 5), 0x11, 0, false, target, true);
+        g_currentCompanyId = int32_t(buyer);
+        refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        ASSERT_EQ(tint(), -8) << "another company's track is dimmed";
+        Company::absorbCompany(getCompany(buyer), target, 20);
+        EXPECT_EQ(tint(), dim ? 0 : -8) << dim;
+        MapCell::setTrackOwner(cellAt(5, 5), 0, 0, true);
+    }
+    g_currentCompanyId = 0;
+    g_options = saved;
 }
 
 TEST_F(YearEnd, AMergerPaysTheHoldersTakesThePropertyAndLosesBondsPastTwenty) {
@@ -237,6 +316,20 @@ TEST_F(YearEnd, IndustriesAreBoughtAndSoldAtHalfTheirPrice) {
     EXPECT_EQ(+getBuilding(building)->owner, 0);
     EXPECT_EQ(+c->balance[kCashItem], cash - price + price - price / 2);
     EXPECT_TRUE(balanced(c));
+
+    // Each trade marks the building's footprint widened by two cells for the map to redraw.
+    const Building* b = getBuilding(building);
+    for (const int32_t buy : {1, 0}) {
+        for (DirtyBox* box : {&g_rotationBox[0], &g_rotationBox[1], &g_rotationBox[2], &g_rotationBox[3]})
+            *box = DirtyBox{};
+        Company::executeIndustryTrade(c, building, buy);
+        for (const DirtyBox& box : g_rotationBox) {
+            ASSERT_TRUE(box.set) << buy;
+            EXPECT_EQ((std::array<int32_t, 4>{box.x0, box.y0, box.x1, box.y1}),
+                      (std::array<int32_t, 4>{b->box[0] - 2, b->box[1] - 2, b->box[2] + 2, b->box[3] + 2}))
+                << buy;
+        }
+    }
 
     // Through the requests and command 45: the buy-buildings right is needed, then the sale is free.
     const uint32_t t = uint32_t(uint8_t(getBuilding(building)->territory));

@@ -1,10 +1,10 @@
 // The build panels from the kit's layouts on the started toolkit: a tool opens its panel with every
 // control its handler and refresh name, the refresh lights the chosen size, a click on a size
 // reselects the tool, and tool 0 closes the panel.
-#include "core/records/blocks.h"
+#include "world/records/blocks.h"
 #include "core/services/net.h"
-#include "core/world.h"
-#include "core/world_create.h"
+#include "world/world.h"
+#include "world/world_create.h"
 #include "datakit/kit.h"
 #include "datakit/pack_writer.h"
 #include "engine/image_set.h"
@@ -12,7 +12,7 @@
 #include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
-#include "core/game_rules.h"
+#include "world/game_rules.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -21,7 +21,7 @@
 #include "railway/cargo_types.h"
 #include "railway/rolling_stock.h"
 #include "engine/resource_cache.h"
-#include "core/tables/fixed_tables.h"
+#include "world/tables/fixed_tables.h"
 #include "ui/button.h"
 #include "mapview/tool_clicks.h"
 #include "ui/control.h"
@@ -33,6 +33,7 @@
 #include "ui/ui_fixture.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/layouts/main_window.h"
 
 #include <algorithm>
 #include <set>
@@ -364,16 +365,16 @@ TEST_F(BuildPanelsTest, TheEditorFrameArrangesTheToolbar) {
     selectMapTool(ToolBulldoze, false, -1, -1, -1, -1);
     setEditorFrame(false);
     EXPECT_EQ(g_mapTool.currentTool, ToolSelect);
-    EXPECT_EQ(at(206), std::make_pair(16, 85));
-    EXPECT_EQ(at(221), std::make_pair(16, 220));
-    EXPECT_FALSE(main.findControl(202)->enable & kEnableVisible) << "editing tools hidden in a game";
+    EXPECT_EQ(at(kTrackButton), std::make_pair(16, 85));
+    EXPECT_EQ(at(kOverviewButton), std::make_pair(16, 220));
+    EXPECT_FALSE(main.findControl(kPaintButton)->enable & kEnableVisible) << "editing tools hidden in a game";
     setEditorFrame(true);
-    EXPECT_EQ(at(206), std::make_pair(16, 272));
-    EXPECT_EQ(at(205), std::make_pair(16, 220));
-    EXPECT_EQ(at(213), std::make_pair(964, 273));
-    EXPECT_TRUE(main.findControl(202)->enable & kEnableVisible);
+    EXPECT_EQ(at(kTrackButton), std::make_pair(16, 272));
+    EXPECT_EQ(at(kTerritoryButton), std::make_pair(16, 220));
+    EXPECT_EQ(at(kStockButton), std::make_pair(964, 273));
+    EXPECT_TRUE(main.findControl(kPaintButton)->enable & kEnableVisible);
     auto frame = [&] {
-        const Control* c = main.findControl(335);
+        const Control* c = main.findControl(kMapFrameLeft);
         return c && c->imageSetName ? *c->imageSetName : std::string();
     };
     EXPECT_EQ(frame(), "mwfrme.imb");

@@ -2,10 +2,10 @@
 // refused from peers and run by a host and a client to one world.
 #include "../clock_fixture.h"
 #include "support/loopback_host.h"
-#include "core/command_payloads.h"
-#include "core/command_table.h"
-#include "core/records/economy.h"
-#include "core/world_hash.h"
+#include "world/command_payloads.h"
+#include "sim/command_table.h"
+#include "world/records/economy.h"
+#include "world/world_hash.h"
 #include "mapview/bulldozing.h"
 #include "railway/building.h"
 #include "railway/catchment.h"
@@ -29,11 +29,12 @@ int32_t smallestBuildingRow() {
 
 uint8_t trackAt(int32_t x, int32_t y) {
     const MapCell* c = cellAt(x, y);
-    return (c->content & 0x20) && isLiveRecord(g_trackPieceTable, c->trackPiece) ? getTrackPiece(c->trackPiece)->directions
-                                                                                 : 0;
+    return (c->content & kCellTrack) && isLiveRecord(g_trackPieceTable, c->trackPiece)
+               ? getTrackPiece(c->trackPiece)->directions
+               : 0;
 }
 int32_t contentKind(int32_t x, int32_t y) {
-    return cellAt(x, y)->content & 0x0F;
+    return cellAt(x, y)->content & kCellKindMask;
 }
 void plant(int32_t x, int32_t y, int32_t subtype) {
     MapCell* c = cellAt(x, y);

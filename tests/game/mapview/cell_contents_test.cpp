@@ -7,10 +7,10 @@
 namespace {
 
 int32_t kindAt(int32_t x, int32_t y) {
-    return cellAt(x, y)->content & 0x0F;
+    return cellAt(x, y)->content & kCellKindMask;
 }
 int32_t subtypeAt(int32_t x, int32_t y) {
-    return cellAt(x, y)->subtype & 0x1F;
+    return cellAt(x, y)->subtype & kCellSubtypeMask;
 }
 void setContent(int32_t x, int32_t y, int32_t kind, int32_t subtype) {
     cellAt(x, y)->content = uint8_t((cellAt(x, y)->content & 0xF0) | kind);
@@ -20,7 +20,7 @@ int32_t directionAt(int32_t x, int32_t y) {
     return (cellAt(x, y)->tile >> 1) & 3;
 }
 bool riverAt(int32_t x, int32_t y) {
-    return cellAt(x, y)->tile & 1;
+    return cellAt(x, y)->tile & kTileRiver;
 }
 
 } // namespace
@@ -54,7 +54,7 @@ TEST_F(CellContentsTest, TheBrushPaintsDensitiesAndRemovesThem) {
     EXPECT_EQ(kindAt(7, 5), 0);
     // Water and marked cells are left alone; a huge radius stays on the map.
     paintTerrainRect(0, 0, 2, 2, kWaterType, 0, 1, 0, 0);
-    cellAt(3, 3)->subtype |= 0x20;
+    cellAt(3, 3)->subtype |= kCellRoad;
     paintCellContent(0, 0, 1 << 30, 20, 1);
     EXPECT_EQ(kindAt(0, 0), 0);
     EXPECT_EQ(kindAt(3, 3), 0);
@@ -78,17 +78,17 @@ TEST_F(CellContentsTest, LightStrokesDrawTheSkipChanceFromTheStream) {
 TEST_F(CellContentsTest, FencesRunAlongAnUnmarkedSideOnly) {
     g_treeKind = 13;
     // No marked neighbour, or all four: no fence.
-    cellAt(5, 5)->subtype |= 0x20;
+    cellAt(5, 5)->subtype |= kCellRoad;
     paintCellContent(5, 5, 0, 0, 0);
     EXPECT_EQ(kindAt(5, 5), 0);
     for (int32_t d = 0; d < 4; ++d) {
         const int32_t dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
-        cellAt(5 + dx[d], 5 + dy[d])->subtype |= 0x20;
+        cellAt(5 + dx[d], 5 + dy[d])->subtype |= kCellRoad;
     }
     paintCellContent(5, 5, 0, 0, 0);
     EXPECT_EQ(kindAt(5, 5), 0);
     // Only the west neighbour unmarked: the fence takes side 3.
-    cellAt(4, 5)->subtype &= ~0x20;
+    cellAt(4, 5)->subtype &= ~kCellRoad;
     for (int i = 0; i < 8; ++i) {
         paintCellContent(5, 5, 0, 0, 0);
         ASSERT_EQ(kindAt(5, 5), 13);
@@ -134,8 +134,8 @@ TEST_F(CellContentsTest, RiversTurnAlongTheirNeighbours) {
     setCellRiver(5, 5, 0, 1); // clearing a cell without a river does nothing
     EXPECT_FALSE(riverAt(5, 5));
     EXPECT_EQ(getRandomSeed(), seed);
-    cellAt(5, 4)->tile |= 1;
-    cellAt(5, 6)->tile |= 1;
+    cellAt(5, 4)->tile |= kTileRiver;
+    cellAt(5, 6)->tile |= kTileRiver;
     setCellRiver(5, 5, 1, 0);
     EXPECT_EQ(directionAt(5, 5), 0);
     setCellRiver(5, 5, 1, 0);
@@ -146,7 +146,7 @@ TEST_F(CellContentsTest, RiversTurnAlongTheirNeighbours) {
 
 TEST_F(CellContentsTest, AThreeCellRunFollowsItsTurnedMiddle) {
     for (int32_t x = 4; x <= 6; ++x)
-        cellAt(x, 5)->tile |= 1;
+        cellAt(x, 5)->tile |= kTileRiver;
     cellAt(5, 5)->tile = uint16_t((cellAt(5, 5)->tile & ~6) | 1 << 1); // east
     setCellRiver(5, 5, 1, 1);
     EXPECT_EQ(directionAt(5, 5), 3);
@@ -161,7 +161,7 @@ TEST_F(CellContentsTest, AThreeCellRunFollowsItsTurnedMiddle) {
     }
     EXPECT_EQ(cellDrawNodes(5, 4, buf, 8), 0);
     // River cells take no decoration.
-    EXPECT_TRUE(cellAt(5, 5)->flags6 & 0x10);
+    EXPECT_TRUE(cellAt(5, 5)->flags & kCellNoDecoration);
 }
 
 TEST_F(CellContentsTest, PlatformMarksKeepOffTheLastRowAndColumn) {
@@ -177,12 +177,12 @@ TEST_F(CellContentsTest, DecorationFlagsDropEmptyTreesAndMarkEdges) {
     setContent(5, 5, 2, 0); // a tree kind without density goes
     setContent(6, 6, 3, 0); // seeded vegetation of subtype 0 stays
     setContent(7, 7, 1, 4);
-    cellAt(8, 7)->tile |= 1; // a river beside it
+    cellAt(8, 7)->tile |= kTileRiver; // a river beside it
     updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     EXPECT_EQ(kindAt(5, 5), 0);
     EXPECT_EQ(kindAt(6, 6), 3);
-    EXPECT_TRUE(cellAt(6, 6)->flags6 & 0x04);
-    EXPECT_FALSE(cellAt(6, 6)->flags6 & 0x08);
-    EXPECT_TRUE(cellAt(7, 7)->flags6 & 0x08); // next to a cell without decoration
-    EXPECT_TRUE(cellAt(8, 7)->flags6 & 0x10);
+    EXPECT_TRUE(cellAt(6, 6)->flags & kCellDecorated);
+    EXPECT_FALSE(cellAt(6, 6)->flags & kCellDecorationEdge);
+    EXPECT_TRUE(cellAt(7, 7)->flags & kCellDecorationEdge); // next to a cell without decoration
+    EXPECT_TRUE(cellAt(8, 7)->flags & kCellNoDecoration);
 }

@@ -1,6 +1,6 @@
 #include "mapview_fixture.h"
 
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "engine/options.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_tiles.h"
@@ -15,7 +15,7 @@ class DirtyRegionsTest : public MapViewTest {
     }
     static void setAllLights(uint8_t light) {
         for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
-            g_mapCells[i].runtime14 = light;
+            g_mapCells[i].light = light;
     }
 };
 
@@ -43,23 +43,23 @@ TEST_F(DirtyRegionsTest, ClippingDropsOffMapAndInvertedRectangles) {
     setAllLights(99);
     addPendingDirtyRect(6, 6, 4, 4);
     flushDirtyRegion();
-    EXPECT_EQ(+cellAt(5, 5)->runtime14, 99);
+    EXPECT_EQ(+cellAt(5, 5)->light, 99);
 }
 
 TEST_F(DirtyRegionsTest, AFlatCellLights16AndUniform) {
     flushDirtyRegion();
-    EXPECT_EQ(+cellAt(7, 7)->runtime14, 16);
-    EXPECT_TRUE(cellAt(7, 7)->flags6 & kCellUniformLight);
-    EXPECT_TRUE(cellAt(7, 7)->flags6 & kCellFlat);
-    EXPECT_EQ(+cornerAt(8, 8)->runtime2, 16);
+    EXPECT_EQ(+cellAt(7, 7)->light, 16);
+    EXPECT_TRUE(cellAt(7, 7)->flags & kCellUniformLight);
+    EXPECT_TRUE(cellAt(7, 7)->flags & kCellFlat);
+    EXPECT_EQ(+cornerAt(8, 8)->light, 16);
     // Ground rising toward +x is darker; the cell beside the slope loses its uniform light.
     setHeight(9, 7, 40);
     setHeight(9, 8, 40);
     addDirtyRect(7, 6, 9, 9);
     flushDirtyRegion();
-    EXPECT_LT(+cellAt(8, 7)->runtime14, 16);
-    EXPECT_FALSE(cellAt(8, 7)->flags6 & kCellFlat);
-    EXPECT_FALSE(cellAt(7, 7)->flags6 & kCellUniformLight);
+    EXPECT_LT(+cellAt(8, 7)->light, 16);
+    EXPECT_FALSE(cellAt(8, 7)->flags & kCellFlat);
+    EXPECT_FALSE(cellAt(7, 7)->flags & kCellUniformLight);
 }
 
 TEST_F(DirtyRegionsTest, OneDirtyCellIsRelitAloneAndEachRotationRebuildsLazily) {
@@ -82,7 +82,7 @@ TEST_F(DirtyRegionsTest, OneDirtyCellIsRelitAloneAndEachRotationRebuildsLazily) 
     flushDirtyRegion();
     for (int32_t y = 0; y < g_mapHeight; ++y)
         for (int32_t x = 0; x < g_mapWidth; ++x)
-            EXPECT_EQ(+cellAt(x, y)->runtime14, x == 5 && y == 4 ? 16 : 99) << x << "," << y;
+            EXPECT_EQ(+cellAt(x, y)->light, x == 5 && y == 4 ? 16 : 99) << x << "," << y;
 
     // The view's rotation is rebuilt when it is classified; the others wait for their own views.
     classifyViewCells(&a);
@@ -163,14 +163,14 @@ TEST_F(DirtyRegionsTest, FlatCellsShareTheirTextureAxesAndStayWithinRange) {
 // Only what drawing derives changes when a copy of the world is drawn: the world hash leaves it out.
 TEST_F(DirtyRegionsTest, ADrawnAndAnUndrawnWorldHashAlike) {
     setHeight(3, 3, 50);
-    cellAt(4, 4)->flags6 |= 0x04; // a decoration flag is shared
+    cellAt(4, 4)->flags |= kCellDecorated; // a decoration flag is shared
     const uint64_t undrawn = computeWorldHash();
     addDirtyRect(0, 0, 15, 11);
     flushDirtyRegion();
-    cellAt(2, 2)->flags6 |= kCellHasDrawNodes;
+    cellAt(2, 2)->flags |= kCellHasDrawNodes;
     cellAt(2, 2)->content |= kCellSpecialTile;
     EXPECT_EQ(computeWorldHash(), undrawn);
-    cellAt(4, 4)->flags6 &= uint8_t(~0x04);
+    cellAt(4, 4)->flags &= uint8_t(~kCellDecorated);
     EXPECT_NE(computeWorldHash(), undrawn);
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/timing.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "platform/clock.h"
 
@@ -246,7 +246,7 @@ TEST_F(MapCameraTest, ARaisedRunTakesTheHeightOfTheCellItReaches) {
     rebuildRotationCache(0);
     int32_t plainX, plainY, raisedX, raisedY;
     raisedTrackPoint(0, 5, 5, 0, 0, false, &plainX, &plainY);
-    cellAt(6, 6)->subtype |= 0x40;
+    cellAt(6, 6)->subtype |= kCellRaisedCrossing;
     raisedTrackPoint(0, 5, 5, 0, 0, false, &raisedX, &raisedY);
     EXPECT_EQ(raisedX, plainX);
     EXPECT_LT(raisedY, plainY - 60);

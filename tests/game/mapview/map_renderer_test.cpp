@@ -16,22 +16,22 @@
 #include "support/kit_folder.h"
 #include "engine/pcx.h"
 #include "engine/random.h"
-#include "core/calendar.h"
-#include "core/command_payloads.h"
-#include "core/commands.h"
-#include "core/world_tables.h"
-#include "core/world_file.h"
+#include "sim/calendar.h"
+#include "world/command_payloads.h"
+#include "sim/commands.h"
+#include "world/world_tables.h"
+#include "world/world_file.h"
 #include "mapview/cell_contents.h"
 #include "mapview/sprites.h"
 #include "mapview/track_graphics.h"
 #include "mapview/map_tools.h"
 #include "mapview/build_panels.h"
-#include "core/tables/track_shapes.h"
+#include "world/tables/track_shapes.h"
 #include "support/temp_dir.h"
 #include "platform/files.h"
 #include "engine/language.h"
 #include "ui/screen_update.h"
-#include "core/world.h"
+#include "world/world.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
@@ -795,7 +795,7 @@ TEST_F(SpriteListTest, ABackFacingCellDrawsWhatWasQueuedBeforeIt) {
             cellAt(8, treeY)->subtype = uint8_t((cellAt(8, treeY)->subtype & 0xE0) | 6);
         }
         updateCellDecorationFlags(0, 0, 15, 11);
-        if (treeY >= 0) EXPECT_TRUE(cellAt(8, treeY)->flags6 & 0x04) << "the cell carries trees";
+        if (treeY >= 0) EXPECT_TRUE(cellAt(8, treeY)->flags & kCellDecorated) << "the cell carries trees";
         drawCentred(&map->view, 0, 5);
         return hashRect(0, 0, 512, 320);
     };
@@ -878,7 +878,7 @@ TEST_F(SpriteListTest, TrackOffTheGroundQueuesADeckAndItsSupport) {
     getCompany(owner)->id = owner;
     for (int32_t x = 7; x <= 9; ++x) // a raised run along x: directions 2 and 6, kind 2 (raised layout)
         MapCell::addTrackPiece(cellAt(x, 6), 0x44, 2, false, owner, false);
-    ASSERT_TRUE(cellAt(8, 6)->content & 0x80);
+    ASSERT_TRUE(cellAt(8, 6)->content & kCellRaised);
     const int32_t savedCompany = g_currentCompanyId;
     for (int32_t r = 0; r < 4; ++r)
         for (bool own : {false, true}) {
@@ -908,7 +908,7 @@ TEST_F(SpriteListTest, TrackOffTheGroundQueuesADeckAndItsSupport) {
 TEST_F(SpriteListTest, ElectrifiedTrackCarriesFittingsCloseUp) {
     MapCell::addTrackPiece(cellAt(8, 6), 0x44, 0, false, 0, false);
     TrackPiece* piece = getTrackPiece(cellAt(8, 6)->trackPiece);
-    piece->flags35 |= 0x10;
+    piece->flags |= kTrackElectrified;
     const int32_t shape = kTrackShapes[0x44].shape;
     const int32_t savedCount = g_gameState.worldElectricTrack;
     const std::pair<int32_t, bool> zooms[] = {{5, false}, {6, true}, {7, true}};
@@ -928,7 +928,7 @@ TEST_F(SpriteListTest, ElectrifiedTrackCarriesFittingsCloseUp) {
     EXPECT_EQ(+queuedSprites()[0].image, shape);
     EXPECT_EQ(+queuedSprites()[0].objectClass, +kSpriteFitting);
     flushSpriteList();
-    piece->flags35 |= 0x01; // double
+    piece->flags |= kTrackDouble; // double
     queueTrackFittings(8, 6);
     ASSERT_EQ(queuedSpriteCount(), 2);
     EXPECT_EQ(+queuedSprites()[0].image, 2 * shape + 5);
@@ -936,7 +936,7 @@ TEST_F(SpriteListTest, ElectrifiedTrackCarriesFittingsCloseUp) {
     EXPECT_EQ(+queuedSprites()[1].image, 2 * (shape + 2));
     EXPECT_EQ(+queuedSprites()[1].depthKey, 1u);
     flushSpriteList();
-    piece->flags35 &= uint8_t(~0x10);
+    piece->flags &= uint8_t(~kTrackElectrified);
     queueTrackFittings(8, 6);
     EXPECT_EQ(queuedSpriteCount(), 0) << "plain track has no fittings";
     closeMapFrame();

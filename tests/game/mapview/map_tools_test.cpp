@@ -1,13 +1,13 @@
 // Choosing map tools, their panels and the editor switch; the tools' presses and moves with scripted
 // cells; the fills and the scatter mix; command 23 checked on every machine and run by two peers.
 #include "../clock_fixture.h"
-#include "core/calendar.h"
-#include "core/command_payloads.h"
-#include "core/command_table.h"
-#include "core/records/economy.h"
-#include "core/game_rules.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world_hash.h"
+#include "sim/calendar.h"
+#include "world/command_payloads.h"
+#include "sim/command_table.h"
+#include "world/records/economy.h"
+#include "world/game_rules.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_hash.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "mapview/build_panels.h"
@@ -25,6 +25,7 @@
 #include "core/services/message_windows.h"
 #include "railway/cargo_types.h"
 #include "railway/train.h"
+#include "ui/layouts/main_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -599,10 +600,10 @@ TEST_F(MapToolsTest, ADrowningFillDeletesTrainsBeforeTrack) {
     EXPECT_FALSE(isLiveRecord(g_trainTable, drowned));
     EXPECT_TRUE(isLiveRecord(g_trainTable, dry)) << "beyond the ridge";
     for (int32_t x = 4; x <= 10; ++x) {
-        EXPECT_EQ(cellAt(x, 5)->content & 0x20, 0) << x;
+        EXPECT_EQ(cellAt(x, 5)->content & kCellTrack, 0) << x;
         EXPECT_EQ(terrainAt(x, 5), kWaterTerrainKind) << x;
     }
-    EXPECT_NE(cellAt(22, 5)->content & 0x20, 0);
+    EXPECT_NE(cellAt(22, 5)->content & kCellTrack, 0);
     EXPECT_NE(terrainAt(22, 5), kWaterTerrainKind);
 }
 
@@ -650,30 +651,30 @@ TEST_F(MapToolsTest, ToolbarButtonsSelectToolsTheCompanyMayUse) {
         ev.p1 = id;
         return handleMapToolScreenEvent(&ev);
     };
-    EXPECT_EQ(release(207), 0u);
+    EXPECT_EQ(release(kBulldozeButton), 0u);
     EXPECT_EQ(g_mapTool.currentTool, ToolBulldoze);
-    EXPECT_EQ(release(206), 0u);
+    EXPECT_EQ(release(kTrackButton), 0u);
     EXPECT_EQ(g_mapTool.currentTool, ToolTrack);
     EXPECT_EQ(g_mapTool.optionA, 1);
     getCompany(company)->balance[0] = 0;
-    release(208);
+    release(kStationButton);
     EXPECT_EQ(g_mapTool.currentTool, ToolTrack) << "no cash: no station tool";
     g_currentCompanyId = 0;
-    release(207);
+    release(kBulldozeButton);
     EXPECT_EQ(g_mapTool.currentTool, ToolTrack) << "no company: no bulldozer";
     editor();
-    release(207);
+    release(kBulldozeButton);
     EXPECT_EQ(g_mapTool.currentTool, ToolBulldoze) << "the editor bulldozes without one";
-    release(202);
+    release(kPaintButton);
     EXPECT_EQ(g_mapTool.currentTool, ToolPaintTerrain);
-    release(221);
+    release(kOverviewButton);
     EXPECT_EQ(g_mapTool.currentTool, ToolSelect) << "a released toggle";
     EXPECT_EQ(release(3000), 1u) << "other controls are not taken";
     // The scenario's rules can take the track, bulldoze and station tools away.
     g_mapEditorMode = false;
     g_currentCompanyId = int32_t(company);
     getCompany(company)->balance[0] = 1e7;
-    for (const auto& [button, rule] : {std::pair{206u, kRuleLayTrack}, {207u, kRuleBulldoze}, {208u, kRuleBuildStations}}) {
+    for (const auto& [button, rule] : {std::pair{kTrackButton, kRuleLayTrack}, {kBulldozeButton, kRuleBulldoze}, {kStationButton, kRuleBuildStations}}) {
         select(ToolSelect);
         g_gameState.rules[rule] = 0;
         EXPECT_EQ(release(button), 1u) << button;

@@ -2,7 +2,7 @@
 // owner, the track hover's reach and the hovered station's label placement.
 #include "mapview_fixture.h"
 
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "engine/color.h"
 #include "engine/pack_archive.h"
 #include "mapview/overview_map.h"
@@ -44,14 +44,14 @@ class OverviewMapTest : public MapViewTest {
     static uint32_t pixel(int32_t x, int32_t y) { return backBufferPixel(x, y); }
     static void lay(int32_t x, int32_t y, uint32_t owner, bool electric = false) {
         MapCell::addTrackPiece(cellAt(x, y), 0x11, 0, false, owner, false);
-        if (electric) getTrackPiece(cellAt(x, y)->trackPiece)->flags35 |= 0x10;
+        if (electric) getTrackPiece(cellAt(x, y)->trackPiece)->flags |= kTrackElectrified;
     }
 };
 
 TEST_F(OverviewMapTest, OffTheMapIsBorderAndEachScreenPixelKeepsItsShadeWhateverTheClip) {
-    RadarSectionControl* r = radar(kOverviewRadarId, 100, 100, 80);
+    RadarSectionControl* r = radar(kMainOverviewMap, 100, 100, 80);
     std::fill(g_backBuffer.pixels, g_backBuffer.pixels + g_backBuffer.stride() * g_backBuffer.height, 0x77);
-    drawOverviewMap(kOverviewRadarId, -1, 0, -1, 0, 0, 0, 0, 0);
+    drawOverviewMap(kMainOverviewMap, -1, 0, -1, 0, 0, 0, 0, 0);
     // 2 pixels a cell; the map's 24 rows fill radar rows 16 to 63.
     EXPECT_EQ(pixel(140, 100), 0u);
     EXPECT_EQ(pixel(140, 115), 0u);
@@ -70,12 +70,12 @@ TEST_F(OverviewMapTest, OffTheMapIsBorderAndEachScreenPixelKeepsItsShadeWhatever
 }
 
 TEST_F(OverviewMapTest, TrackTakesItsOwnersColour) {
-    radar(kOverviewRadarId, 100, 100, 80);
+    radar(kMainOverviewMap, 100, 100, 80);
     lay(5, 5, own);
     lay(6, 5, rival);
     lay(7, 5, own, true);
     lay(8, 5, rival, true);
-    drawOverviewMap(kOverviewRadarId, -1, 0, -1, 0, 0, 0, 0, 0);
+    drawOverviewMap(kMainOverviewMap, -1, 0, -1, 0, 0, 0, 0, 0);
     const int32_t y = 100 + 16 + 5 * 2;
     struct Case {
         int32_t cell;
@@ -91,7 +91,7 @@ TEST_F(OverviewMapTest, TrackTakesItsOwnersColour) {
 }
 
 TEST_F(OverviewMapTest, ATrackCellIsHoveredOnlyWithinSixteenOverTheScale) {
-    RadarSectionControl* r = radar(kOverviewRadarId, 100, 100, 80); // 2 pixels a cell: reach 8 cells
+    RadarSectionControl* r = radar(kMainOverviewMap, 100, 100, 80); // 2 pixels a cell: reach 8 cells
     lay(10, 12, own);
     const int32_t y = 100 + 16 + 12 * 2;
     OverviewHit hit = overviewHitTest(r, 100 + 18 * 2, y);

@@ -211,7 +211,7 @@ TEST_F(TerrainHeightsTest, MatchingCornersTakesTheFreeOnesAlong) {
 }
 
 TEST_F(TerrainHeightsTest, StepsAcrossARiverOrOffTheMapAreRefused) {
-    cellAt(6, 5)->tile |= 1;
+    cellAt(6, 5)->tile |= kTileRiver;
     for (int32_t check = 0; check <= 1; ++check) {
         EXPECT_EQ(trackStepAllowed(5, 5, 2, check, 1), 0);
         EXPECT_EQ(trackStepAllowed(6, 5, 6, check, 1), 0);

@@ -1,6 +1,6 @@
 // Terrain tiles, blend pieces and the cell draw lists, on a small world from the program's own
 // world creation.
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
@@ -119,13 +119,13 @@ TEST_F(TerrainTilesTest, NodesKeepDescendingLayersWithTheNewestFirstAmongEquals)
         EXPECT_EQ(nodeLayer(list[size_t(i)]), layers[i]);
         EXPECT_EQ(nodeImage(list[size_t(i)]), images[i]);
     }
-    EXPECT_TRUE(cellAt(3, 3)->flags6 & kCellHasDrawNodes);
+    EXPECT_TRUE(cellAt(3, 3)->flags & kCellHasDrawNodes);
     EXPECT_TRUE(cellAt(3, 3)->content & kCellSpecialTile);
     EXPECT_FALSE(clearCellDrawCache(3, 3, 0, false));
     EXPECT_TRUE(clearCellDrawCache(3, 3, 2, false));
     EXPECT_EQ(nodesOf(3, 3).size(), 2u);
     EXPECT_TRUE(clearCellDrawCache(3, 3, 0, true));
-    EXPECT_FALSE(cellAt(3, 3)->flags6 & kCellHasDrawNodes);
+    EXPECT_FALSE(cellAt(3, 3)->flags & kCellHasDrawNodes);
     EXPECT_FALSE(cellAt(3, 3)->content & kCellSpecialTile);
 }
 
@@ -187,7 +187,7 @@ TEST_F(TerrainTilesTest, RiverPiecesFollowTheTableAndTheMouthMeetsTheSea) {
     EXPECT_EQ(riverPieceEntry(1, 5), -1);
     EXPECT_EQ(riverPieceEntry(3, 5), -1);
     for (int32_t y = 4; y <= 6; ++y)
-        cellAt(5, y)->tile |= 1;
+        cellAt(5, y)->tile |= kTileRiver;
     auto setDirection = [](int32_t x, int32_t y, int32_t d) {
         cellAt(x, y)->tile = uint16_t((cellAt(x, y)->tile & ~6) | d << 1);
     };
@@ -233,8 +233,8 @@ TEST_F(TerrainTilesTest, RoadBendsTakeTheirVariantFromTheNeighboursBends) {
 
 TEST_F(TerrainTilesTest, RedrawOnlyRebuildsKeepTheHashAndTheStream) {
     for (int32_t y = 4; y <= 6; ++y)
-        cellAt(5, y)->tile |= 1;
-    cellAt(8, 8)->subtype |= 0x20;
+        cellAt(5, y)->tile |= kTileRiver;
+    cellAt(8, 8)->subtype |= kCellRoad;
     paint(2, 2, 2, 2, kWaterType);
     updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     const uint64_t hash = computeWorldHash();

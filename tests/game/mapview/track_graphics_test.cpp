@@ -1,9 +1,9 @@
 // The draw nodes of laid track: images by shape, tints, corner fillers and masks without an image.
-#include "core/tables/track_shapes.h"
+#include "world/tables/track_shapes.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 #include "../world_fixture.h"
 
 #include <vector>
@@ -56,7 +56,7 @@ TEST_F(TrackGraphicsTest, PiecesTakeTheImageOfTheirShapeAndTheTintOfTheirOwner) 
 
 TEST_F(TrackGraphicsTest, DoubleTrackAndDiagonalsFillTheirLayersAndCorners) {
     lay(5, 5, 0x22, 1); // north-east to south-west diagonal
-    getTrackPiece(cellAt(5, 5)->trackPiece)->flags35 |= 1;
+    getTrackPiece(cellAt(5, 5)->trackPiece)->flags |= kTrackDouble;
     refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     std::vector<CellDrawNode> twin = layerOf(5, 5, kDoubleTrackLayer);
     ASSERT_EQ(twin.size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(TrackGraphicsTest, ScenarioRulesDarkenMarkedTrackAndTrackBesideAMarkedSta
     g_currentCompanyId = 1;
     lay(4, 4, 0x11, 1);
     lay(8, 4, 0x11, 1);
-    getTrackPiece(cellAt(4, 4)->trackPiece)->flags35 |= 0x80;
+    getTrackPiece(cellAt(4, 4)->trackPiece)->flags |= kTrackMarked;
     Station s{};
     s.x = 9, s.y = 5;
     s.passageMark = 1;

@@ -2,9 +2,9 @@
 // they found it, earthworks, the allowance, the drag's snapping and the release short of money.
 #include "../world_fixture.h"
 
-#include "core/command_table.h"
-#include "core/commands.h"
-#include "core/world_hash.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
+#include "world/world_hash.h"
 #include "economy/company_books.h"
 #include "engine/language.h"
 #include "mapview/terrain_heights.h"
@@ -84,13 +84,13 @@ TEST_F(TrackLayingTest, ACommandWithoutAnEndLaysOneStepInItsDirection) {
 TEST_F(TrackLayingTest, DoublingSingleTrackCostsBADirection) {
     executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
     for (int32_t x = 5; x <= 12; ++x)
-        EXPECT_FALSE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags35 & 0x01);
+        EXPECT_FALSE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags & kTrackDouble);
     // Fresh double track would cost 1.5 B a direction; over single track it is B a direction.
     const double before = cash();
     executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 1 << 3)));
     EXPECT_DOUBLE_EQ(before - cash(), 2000.0 * 14);
     for (int32_t x = 5; x <= 12; ++x)
-        EXPECT_TRUE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags35 & 0x01) << x;
+        EXPECT_TRUE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags & kTrackDouble) << x;
 }
 
 // Doubling the track under a running train: the train leaves the map while its pieces turn double and
@@ -143,7 +143,7 @@ TEST_F(DoublingUnderTrainsTest, TrainsAreLiftedAndPutBackWhereTheirEngineStood) 
     executeGameCommand(&c);
 
     for (int32_t cx = 1; cx <= 14; ++cx)
-        EXPECT_TRUE(getTrackPiece(cellAt(cx, 6)->trackPiece)->flags35 & 0x01) << cx;
+        EXPECT_TRUE(getTrackPiece(cellAt(cx, 6)->trackPiece)->flags & kTrackDouble) << cx;
     const Train* t = getTrain(id);
     engine = lead(id);
     ASSERT_TRUE(t->onMap && engine->onMap);
@@ -199,7 +199,7 @@ TEST_F(TrackLayingTest, CellPricesFollowWaterBridgesDirectionsAndTheCostLevel) {
         EXPECT_DOUBLE_EQ(price, std::trunc(c.price)) << c.what;
     }
     g_worldOptions.costLevel = 2;
-    crossed->subtype |= 0x40; // a cell already crossed
+    crossed->subtype |= kCellRaisedCrossing; // a cell already crossed
     double price = -1, second = -1;
     trackCellPrice(company, 20, 20, 2, 6, 0, 1, 2000, 8000, &price, &second);
     EXPECT_EQ(price, 0.0);

@@ -6,8 +6,8 @@
 #include "mapview/terrain_tables.h"
 #include "../world_fixture.h"
 #include "railway_fixture.h"
-#include "core/map_grid.h"
-#include "core/records/railway.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
 #include "railway/building_types.h"
 
 namespace {
@@ -151,7 +151,7 @@ TEST_F(PlacementTest, CanPlaceBuildingCases) {
     EXPECT_EQ(place(-1, 5, 5), 0);
 
     // A house on a river or on water is refused.
-    cellAt(3, 3)->tile |= 0x01;
+    cellAt(3, 3)->tile |= kTileRiver;
     EXPECT_EQ(place(house, 3, 3), 0);
     cellAt(4, 3)->tile = kWaterTile;
     EXPECT_EQ(place(house, 4, 3), 0);
@@ -168,9 +168,9 @@ TEST_F(PlacementTest, CanPlaceBuildingCases) {
     // Town house: the lot needs prepared ground only when asked; the body never stands on it.
     EXPECT_EQ(place(th, 7, 10, nullptr, false, false), 1);
     EXPECT_EQ(place(th, 7, 10, nullptr, false, true), 0);
-    cellAt(7, 10)->subtype |= 0x20;
+    cellAt(7, 10)->subtype |= kCellRoad;
     EXPECT_EQ(place(th, 7, 10, nullptr, false, true), 1);
-    cellAt(6, 10)->subtype |= 0x20;
+    cellAt(6, 10)->subtype |= kCellRoad;
     EXPECT_EQ(place(th, 7, 10, nullptr, false, true), 0);
 
     // A platform mark refuses unless marked cells are allowed.
@@ -190,10 +190,10 @@ TEST_F(PlacementTest, CanPlaceBuildingCases) {
 
     // Stations refuse track cells, other rows blocked cells.
     const int station = rowOf("sta10");
-    cellAt(12, 2)->content |= 0x20;
+    cellAt(12, 2)->content |= kCellTrack;
     EXPECT_EQ(place(station, 14, 3), 0);
     EXPECT_EQ(place(house, 12, 2), 1);
-    cellAt(13, 2)->content |= 0x80;
+    cellAt(13, 2)->content |= kCellRaised;
     EXPECT_EQ(place(house, 13, 2), 0);
     EXPECT_EQ(place(station, 13, 5), 1);
 }
@@ -255,7 +255,7 @@ TEST_F(StationTrackTest, TheCompanyNeedsTrackRightsAndAReachableEnd) {
     EXPECT_EQ(place(company), 0) << "no track right in the entrance's territory";
     getCompany(company)->territories[cellAt(ex, ey)->territory].access = 0x03;
     EXPECT_EQ(place(company), 1);
-    cellAt(ex + 1, ey)->content |= 0x10; // a building on the platform's line
+    cellAt(ex + 1, ey)->content |= kCellBuilding; // a building on the platform's line
     EXPECT_EQ(place(company), 0);
 }
 
@@ -267,6 +267,6 @@ TEST_F(StationTrackTest, AStationAtALinesEnd) {
     }
     EXPECT_EQ(canPlaceStationAt(ex, ey, 0, 0, kOrientation, 2), 1);
     for (int32_t d : {1, 2, 3})
-        cellAt(ex + 1 + kDx[d], ey + kDy[d])->content |= 0x10;
+        cellAt(ex + 1 + kDx[d], ey + kDy[d])->content |= kCellBuilding;
     EXPECT_EQ(canPlaceStationAt(ex, ey, 0, 0, kOrientation, 2), 0) << "no way on beyond the station";
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
-#include "core/map_grid.h"
+#include "sim/calendar.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
 #include "core/services/railway.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -24,6 +26,7 @@ class CityTest : public WorldTest {
         prepareCargoTypes();
     }
     void TearDown() override {
+        resetMessagesState();
         freeLanguageTables();
         WorldTest::TearDown();
     }
@@ -117,6 +120,92 @@ TEST_F(CityTest, AStationBuiltNearACityTakesItsNameAndArtStyle) {
     ASSERT_NE(b, 0u);
     EXPECT_STREQ(getStation(getBuilding(b)->station)->name, "Brill");
     EXPECT_EQ(+getBuilding(b)->artStyle, 3);
+}
+
+// A station built near a city puts off the city's review, before which it loses no buildings, to
+// five years on; a station that no city claims changes no city.
+TEST_F(CityTest, AStationNearACityPutsOffItsReviewForFiveYears) {
+    const uint32_t id = createCityAt(20, 20);
+    const uint32_t company = addCompany();
+    getCompany(company)->balance[0] = 1e7;
+    g_gameState.minuteCounter = 5000;
+    ASSERT_NE(createBuilding(22, 22, stationTypeRow(0, 0), 0, int32_t(company), 0, -1), 0u);
+    EXPECT_EQ(+getCity(id)->nextReview, 5000u + 2419200u);
+    getCity(id)->nextReview = 7;
+    ASSERT_NE(createBuilding(40, 40, stationTypeRow(0, 0), 0, int32_t(company), 0, -1), 0u);
+    EXPECT_EQ(+getCity(id)->nextReview, 7u) << "too far for the city's claim";
+}
+
+// The offer goes to an ordinary city without an offer and without a live station closer than 9 cells
+// to its centre: it gets the offer of its size, and the news (text 226) is queued at its centre.
+TEST_F(CityTest, TheOfferGoesToAnOrdinaryCityWithoutAnOfferOrAStationNearby) {
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        int32_t offer;
+        int32_t station; // cells east of the centre, 0 = none
+        bool removed;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"an ordinary city", 0, 0, 0, false, true},
+        {"an open district", 1, 0, 0, false, false},
+        {"a city with an offer", 0, 200000, 0, false, false},
+        {"a station 8 cells away", 0, 0, 8, false, false},
+        {"a station 9 cells away", 0, 0, 9, false, true},
+        {"a removed station nearby", 0, 0, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        useTexts("226 \"%1 asks for a railway: %2\"\n");
+        City* city = getCity(createCityAt(20, 20));
+        std::snprintf(city->name, sizeof city->name, "Brill");
+        city->kind = c.kind;
+        city->size = 3;
+        city->offer = c.offer;
+        if (c.station) {
+            const uint32_t s = addStation(addCompany(), uint32_t(20 + c.station), 20);
+            getStation(s)->deleted = c.removed;
+        }
+        postRandomCityNews();
+        const DeferredMessage* news = firstDeferredMessage();
+        if (!c.offered) {
+            EXPECT_EQ(+city->offer, c.offer);
+            EXPECT_EQ(news, nullptr);
+            continue;
+        }
+        EXPECT_EQ(+city->offer, 400000);
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(std::string(news->text).rfind("Brill asks for a railway: ", 0), 0u) << news->text;
+        EXPECT_EQ(news->type, 2u);
+        EXPECT_EQ(news->values[0], 20u);
+        EXPECT_EQ(news->values[1], 20u);
+        EXPECT_EQ(news->next, nullptr);
+    }
+}
+
+// The monthly pass makes the offer only in months 1 to 10, with a chance that peaks in 1860 and is
+// nothing before 1811 or after 1909.
+TEST_F(CityTest, TheMonthlyPassMakesOffersInMonthsOneToTenFrom1811To1909) {
+    struct Case {
+        uint16_t year;
+        uint8_t month;
+        bool offers;
+    };
+    for (const Case c : {Case{1860, 5, true}, Case{1860, 10, true}, Case{1860, 11, false},
+                         Case{1810, 5, false}, Case{1910, 5, false}}) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << int(c.month));
+        TearDown();
+        SetUp();
+        const uint32_t id = createCityAt(20, 20);
+        for (int32_t pass = 0; pass < 100 && getCity(id)->offer == 0; ++pass) {
+            g_gameState.date = GameDate{c.year, c.month, 1, 0, 0};
+            runMonthlyUpdate();
+        }
+        EXPECT_EQ(getCity(id)->offer != 0, c.offers);
+    }
 }
 
 TEST_F(CityTest, AResetCityWaitsFourYearsAndDropsItsOffer) {

@@ -4,7 +4,7 @@
 #include "railway/city_station_site.h"
 #include "railway/route_search.h"
 
-#include "core/world_create.h"
+#include "world/world_create.h"
 #include "game/world_fixture.h"
 
 #include <vector>
@@ -53,9 +53,9 @@ class RouteBuildTest : public WorldTest {
                              company, &price, &second, false, nullptr, false, false, newTrack);
     }
 
-    static void river(int32_t x, int32_t y) { cellAt(x, y)->tile |= 0x01; }
+    static void river(int32_t x, int32_t y) { cellAt(x, y)->tile |= kTileRiver; }
     static void water(int32_t x, int32_t y) { cellAt(x, y)->tile = uint16_t(firstPlainTile(kWaterType) << 6); }
-    static void building(int32_t x, int32_t y) { cellAt(x, y)->content |= 0x10; }
+    static void building(int32_t x, int32_t y) { cellAt(x, y)->content |= kCellBuilding; }
     static void piece(int32_t x, int32_t y, uint8_t bits, uint32_t owner = 0) {
         MapCell::addTrackPiece(cellAt(x, y), bits, 0, false, owner, true);
     }
@@ -191,14 +191,14 @@ TEST_F(RouteBuildTest, WaterBuildingsAndStationsRefuseSteps) {
     piece(3, 2, 0x88);
     EXPECT_TRUE(isTrackStepAllowed(3, 2, 3, 3, false, false, 0, 0));
 
-    cellAt(10, 8)->subtype |= 0x20;
-    cellAt(11, 8)->subtype |= 0x20;
+    cellAt(10, 8)->subtype |= kCellRoad;
+    cellAt(11, 8)->subtype |= kCellRoad;
     EXPECT_FALSE(isTrackStepAllowed(10, 8, 2, 2, false, false, 0, 0)) << "both cells forbid crossings";
     EXPECT_TRUE(isTrackStepAllowed(10, 8, 4, 4, false, false, 0, 0));
 
     // A station cell is passed only along its track's axis.
     piece(12, 3, 0x44);
-    cellAt(12, 3)->flags6 |= 0x02;
+    cellAt(12, 3)->flags |= kCellStation;
     EXPECT_TRUE(isTrackStepAllowed(11, 3, 2, 2, false, false, 0, 0));
     EXPECT_FALSE(isTrackStepAllowed(12, 2, 4, 4, false, false, 0, 0));
     EXPECT_FALSE(isTrackStepAllowed(12, 3, 0, 0, false, false, 0, 0));
@@ -262,7 +262,7 @@ TEST_F(RouteBuildTest, TheTrackAllowanceLimitsNewTrack) {
 void snakeWalls(int32_t every) {
     for (int32_t x = every, k = 0; x < g_mapWidth - 8; x += every, ++k)
         for (int32_t y = 4; y <= 20; ++y)
-            if (y != (k % 2 ? 20 : 4)) cellAt(x, y)->content |= 0x10;
+            if (y != (k % 2 ? 20 : 4)) cellAt(x, y)->content |= kCellBuilding;
 }
 
 TEST_F(RouteBuildTest, ALineLongerThanItsBlocksFailsCleanly) {

@@ -116,7 +116,7 @@ class RouteSearchTest : public WorldTest {
         const uint32_t id = addStation(0, uint32_t(c.x), uint32_t(c.y));
         getStation(id)->passageMark = 1;
         MapCell* cell = cellAt(c.x, c.y);
-        cell->flags6 |= 0x02;
+        cell->flags |= kCellStation;
         insertCellObject(cell, kCellObjectStation, id);
         return id;
     }

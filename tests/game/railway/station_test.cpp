@@ -6,13 +6,13 @@
 #include "mapview/terrain_tables.h"
 #include "../world_fixture.h"
 #include "railway_fixture.h"
-#include "core/calendar.h"
-#include "core/command_payloads.h"
-#include "core/commands.h"
-#include "core/messages.h"
+#include "sim/calendar.h"
+#include "world/command_payloads.h"
+#include "sim/commands.h"
+#include "world/messages.h"
 #include "engine/language.h"
-#include "core/records/economy.h"
-#include "core/world_hash.h"
+#include "world/records/economy.h"
+#include "world/world_hash.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
@@ -78,7 +78,7 @@ TEST_F(StationTest, APlacedStationFoundsItsStationAtTheEntranceAndPaysForIt) {
     EXPECT_EQ(+s->entranceY, +s->y);
     EXPECT_EQ(+s->improvements, 1u);
     EXPECT_EQ(stationAtCell(building->entranceX, building->entranceY), s);
-    EXPECT_TRUE(cellAt(s->x, s->y)->flags6 & 0x02);
+    EXPECT_TRUE(cellAt(s->x, s->y)->flags & kCellStation);
     EXPECT_STREQ(s->name, getText(1301));
     // Orientation 0 lays east-west track through the entrance and one cell on either side.
     const MapCell* entrance = cellAt(s->x, s->y);
@@ -288,11 +288,11 @@ TEST_F(StationTest, FirstOfEachKindIsAnnouncedOnceAndFarmsGiveTheirGroundBack) {
                 break;
             }
     ASSERT_GE(fx, 0);
-    EXPECT_EQ(+cellAt(fx, fy)->content & 0x0f, 12);
+    EXPECT_EQ(+cellAt(fx, fy)->content & kCellKindMask, 12);
     EXPECT_NE(+f->groundList, 0);
     const int16_t flattened = cornerAt(f->anchorX, f->anchorY)->height;
     Building::demolish(getBuilding(farm), 1);
-    EXPECT_EQ(+cellAt(fx, fy)->content & 0x0f, 0);
+    EXPECT_EQ(+cellAt(fx, fy)->content & kCellKindMask, 0);
     EXPECT_EQ(recordCount(g_buildingGroundCellTable), 0);
     EXPECT_EQ(+cornerAt(getBuilding(farm)->anchorX, getBuilding(farm)->anchorY)->height, flattened)
         << "a real building's flattened corners stay";

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 #include "core/services/railway.h"
 #include "mapview/terrain_tables.h"
 #include "railway/territory.h"
@@ -126,10 +126,10 @@ TEST_F(TerritoryTest, FloodingStartsAtTheLowestCellAndAnEmptyTerritoryHasNone) {
             for (int32_t cx = 0; cx < g_mapWidth; ++cx) n += cellTerrainType(cellAt(cx, cy)) == kWaterTerrainKind;
         return n;
     };
-    floodTerritoryFromLowestCell(empty, 5);
+    Territory::floodFromLowestCell(empty, 5);
     EXPECT_EQ(waterCells(), 0);
     // Up to the low cell's mean height + 5: the four cells round the low corner, no higher ground.
-    floodTerritoryFromLowestCell(land, 5);
+    Territory::floodFromLowestCell(land, 5);
     EXPECT_EQ(cellTerrainType(cellAt(4, 3)), kWaterTerrainKind);
     EXPECT_EQ(waterCells(), 4);
 }

@@ -2,20 +2,23 @@
 // transfer tests of the loading options, the consist rebuilt to the stop's cars, the statistics with
 // their ledger lines and upkeep; and a kit world run through the clock, whose hash does not depend
 // on which company is the local one.
-#include "core/messages.h"
-#include "core/records/economy.h"
-#include "core/world_file.h"
-#include "core/world_hash.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 #include "datakit/worlds.h"
+#include "engine/random.h"
 #include "engine/stream.h"
 #include "game/clock_fixture.h"
 #include "game/coal_world.h"
+#include "game/minimum_version.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/production_table.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_arrival.h"
+#include "railway/train_movement.h"
 #include "railway/train_statistics.h"
 
 #include <cstring>
@@ -93,7 +96,7 @@ TEST_F(ArrivalTest, UnloadingTakesACarsWorthMoreThanTheCarsDeliveredByTheStation
     struct Case {
         const char* what;
         uint32_t improvements;
-        int16_t effect41;
+        int16_t stationWork;
         bool loaded;
         uint32_t minutes;
     };
@@ -111,7 +114,7 @@ TEST_F(ArrivalTest, UnloadingTakesACarsWorthMoreThanTheCarsDeliveredByTheStation
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         getStation(b)->improvements = k.improvements;
-        getCompany(company)->effects.p[41] = k.effect41;
+        getCompany(company)->effects.p[kEffectStationWork] = k.stationWork;
         if (k.loaded) load(coal, a);
         t()->lastMoveTime = 5000;
         unloadAndPay(t());
@@ -247,6 +250,196 @@ TEST_F(ArrivalTest, TheConsistKeepsMatchingCarsAndLosesLoadsThatFindNone) {
     if (findEngineModel(kCargoDining) && findEngineModel(kCargoCaboose)) EXPECT_EQ(t()->flags & 3, 3);
 }
 
+// The keep-aboard rule counts as a later stop that takes the load: the car keeps it while the stop's
+// new consist asks for that cargo, except under loading option 2, which counts no later stop.
+TEST_F(ArrivalTest, TheKeepAboardRuleKeepsWhatTheConsistStillWants) {
+    struct Case {
+        bool rule;
+        int32_t option, wanted;
+        bool kept;
+    };
+    const Case cases[] = {
+        {false, 0, 1, false},
+        {true, 0, 1, true},
+        {true, 0, 0, false},
+        {true, 2, 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "rule " << k.rule << " option " << k.option << " wanted " << k.wanted);
+        TearDown();
+        SetUp();
+        g_worldOptions.keepAboardRule = k.rule;
+        stop(b, k.option, std::vector<uint8_t>(size_t(k.wanted), kCoal));
+        stop(c, 0, {kCoal}); // no station of the route takes coal
+        const uint32_t coal = car(kCoal);
+        const uint32_t l = load(coal, a);
+        unloadAndPay(t());
+        EXPECT_EQ(uint32_t{getTrainCar(coal)->load}, k.kept ? l : 0u);
+    }
+}
+
+// A car weighs its loaded weight when it carries a load or when the fixed-load rule holds (every car
+// counts as full), else its empty weight; the train's weight is the sum.
+TEST_F(ArrivalTest, ACarWeighsItsLoadedWeightWhenFullOrUnderTheFixedLoadRule) {
+    const uint32_t coal = car(kCoal);
+    const CarType& type = g_carTypes[getTrainCar(coal)->carType];
+    ASSERT_NE(type.emptyWeight, type.loadedWeight);
+    const uint32_t held = load(coal, a);
+    struct Case {
+        bool fixedLoad, loaded, heavy;
+    };
+    for (const Case k : {Case{false, false, false}, Case{false, true, true}, Case{true, false, true},
+                         Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "fixed load " << k.fixedLoad << " loaded " << k.loaded);
+        g_worldOptions.fixedLoadRule = k.fixedLoad;
+        getTrainCar(coal)->load = k.loaded ? held : 0;
+        const uint32_t weight = k.heavy ? type.loadedWeight : type.emptyWeight;
+        EXPECT_EQ(TrainCar::weightValue(getTrainCar(coal)), weight);
+        recomputeTrainLoad(t());
+        EXPECT_EQ(uint32_t{t()->totalWeight}, g_engineTypes[kAmerican].weight + weight);
+        EXPECT_EQ(int32_t{t()->cargoWeight}, int32_t(weight));
+    }
+}
+
+// A later stop takes a cargo when its station (not the station of this stop) demands it and, under
+// the demand-price setting, its demand level there is above 0.
+TEST_F(ArrivalTest, ALaterStopTakesACargoItDemandsAtADemandLevelAboveZero) {
+    stop(a, 0);
+    stop(b, 0);
+    ASSERT_EQ(+t()->nextStop, 0);
+    struct Case {
+        const char* what;
+        bool here, later, demandPrice;
+        uint8_t level;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"the later stop demands it", false, true, false, 0, true},
+        {"nobody demands it", false, false, false, 9, false},
+        {"only this stop demands it", true, false, false, 9, false},
+        {"demand levels count: above 0", false, true, true, 1, true},
+        {"demand levels count: 0", false, true, true, 0, false},
+        {"demand levels count, but it is not demanded", false, false, true, 9, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        getStation(a)->demanded[kCoal] = k.here;
+        getStation(b)->demanded[kCoal] = k.later;
+        getStation(b)->priceLevel[kCoal] = k.level;
+        g_worldOptions.demandPrice = k.demandPrice;
+        EXPECT_EQ(laterStopAccepts(t(), kCoal), k.takes);
+    }
+}
+
+// A load from a building in a territory of another parent than the station's waits at customs before
+// the unloading: 8 days a car, 4 with improvement 9, none under the no-customs rule. From version 9005
+// the train's speed drops to 0 as it halts.
+TEST_F(ArrivalTest, LoadsFromAnotherCountryWaitAtCustoms) {
+    struct Case {
+        const char* what;
+        bool abroad;
+        int32_t cars;
+        uint32_t improvements;
+        bool noCustoms;
+        int32_t version;
+        uint32_t delay;
+    };
+    const Case cases[] = {
+        {"from abroad", true, 1, 0, false, 9012, 11520},
+        {"two cars from abroad", true, 2, 0, false, 9012, 23040},
+        {"improvement 9", true, 1, 1u << 9, false, 9012, 5760},
+        {"an older peer keeps the speed", true, 1, 0, false, 9004, 11520},
+        {"from home", false, 1, 0, false, 9012, 0},
+        {"the no-customs rule", true, 1, 0, true, 9012, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        const SessionMinimumVersion version(k.version);
+        const uint32_t home = addTerritory(), abroad = addTerritory(), province = addTerritory();
+        getTerritory(province)->parent = uint8_t(home);
+        getStation(b)->territory = province;
+        getStation(b)->improvements = k.improvements;
+        getStation(b)->demanded[kCoal] = 1;
+        Building mine{};
+        mine.territory = int8_t(k.abroad ? abroad : province);
+        const uint32_t source = add(g_buildingTable, mine);
+        g_worldOptions.noCustomsRule = k.noCustoms;
+        stop(b, 0, std::vector<uint8_t>(size_t(k.cars), kCoal));
+        std::vector<uint32_t> cars;
+        for (int32_t i = 0; i < k.cars; ++i) {
+            cars.push_back(car(kCoal));
+            getCargoLoad(load(cars.back(), a))->building = uint16_t(source);
+        }
+        t()->state = 0;
+        t()->speed = 1 << 20;
+        t()->lastMoveTime = 9000;
+        Train::arriveAtStation(t());
+        if (k.delay == 0) {
+            EXPECT_EQ(+t()->haltReason, kHaltUnloading);
+            continue;
+        }
+        EXPECT_EQ(+t()->state, 1);
+        EXPECT_EQ(+t()->haltReason, kHaltCustoms);
+        EXPECT_EQ(uint32_t{t()->restartTime}, 9000 + k.delay);
+        EXPECT_EQ(int32_t{t()->speed}, k.version >= 9005 ? 0 : 1 << 20);
+        EXPECT_NE(uint32_t{getTrainCar(cars[0])->load}, 0u) << "nothing is unloaded yet";
+        // Once the time has passed, the speed update unloads and pays.
+        updateSpeed(t(), 9000 + k.delay + 1);
+        updateSpeed(t(), 9000 + k.delay + 2);
+        EXPECT_NE(+t()->haltReason, kHaltCustoms);
+        EXPECT_EQ(uint32_t{getTrainCar(cars[0])->load}, 0u);
+    }
+}
+
+// A flexible car starts a rotation of the kinds 36 to 41 at a random index and takes the first kind
+// that waits at the station and that a later stop takes, else kind 42; it becomes the car of that kind.
+TEST_F(ArrivalTest, AFlexibleCarTakesTheFirstKindOfARandomRotationThatWaitsAndALaterStopTakes) {
+    setGameDate(GameDate{1905, 1, 1, 0, 0}, 0);
+    stop(a, 0);
+    stop(b, 0);
+    Station* here = getStation(a);
+    for (const int8_t kind : {int8_t(37), int8_t(40)})
+        for (int32_t n = 0; n < 8; ++n) {
+            CargoLoad l{};
+            l.cargo = kind;
+            l.created = g_gameState.minuteCounter;
+            Station::attachLoad(here, add(g_cargoLoadTable, l));
+        }
+    // What a station's own building in its catchment would count (this one has none).
+    here->waiting[37] = here->waiting[40] = 8;
+    struct Case {
+        int32_t start;
+        bool laterTakes37, laterTakes40;
+        int32_t taken; // 42: the car became the kind-42 car and took nothing
+    };
+    const Case cases[] = {
+        {0, true, true, 37}, {1, true, true, 37}, {2, true, true, 40},  {3, true, true, 40},
+        {4, true, true, 40}, {5, true, true, 37}, {0, false, true, 40}, {0, false, false, 42},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << k.start << " later takes 37 " << k.laterTakes37
+                                        << " 40 " << k.laterTakes40);
+        getStation(b)->demanded[37] = k.laterTakes37;
+        getStation(b)->demanded[40] = k.laterTakes40;
+        int32_t seed = 1;
+        for (;; ++seed) {
+            setRandomSeed(seed);
+            if (randomRange(0, 5) == k.start) break;
+        }
+        const uint32_t flexible = car(36);
+        ASSERT_NE(flexible, 0u);
+        setRandomSeed(seed);
+        const bool took = TrainCar::takeCargoAt(getTrainCar(flexible), getStation(a));
+        const TrainUnit* unit = getTrainCar(flexible);
+        EXPECT_EQ(+g_carTypes[unit->carType].cargo, k.taken);
+        EXPECT_EQ(took, k.taken != 42);
+        if (took) EXPECT_EQ(+getCargoLoad(unit->load)->cargo, k.taken);
+    }
+}
+
 TEST_F(ArrivalTest, StatisticsAddressTheYearsAndBookEveryAmountToTheLedger) {
     Train* tr = t();
     recordTrainStatistic(tr, kTrainFreightRevenue, 500);
@@ -311,11 +504,52 @@ TEST_F(ArrivalTest, ACoalTrainEarnsAndTheHashDoesNotDependOnTheLocalCompany) {
         const Company* c = getCompany(owner);
         EXPECT_GT(Company::lifetimeLine(c, 1), 0);
         EXPECT_GT(int32_t(getTrain(g_trainTable->firstId())->lifetimeStatistics[0]), 0);
-        EXPECT_GT(uint32_t{c->value336}, 0u) << "the best trip speed";
+        EXPECT_GT(uint32_t{c->bestTripSpeed}, 0u) << "the best trip speed";
         return computeWorldHash();
     };
     const uint64_t local = run(true);
     EXPECT_EQ(run(false), local);
+}
+
+// A stop's waiting option holds the train at the station (halt reason 4) until half its cargo cars
+// (rounded up) or all of them are loaded. The coal train of four cars takes what waits at the mine.
+TEST_F(ArrivalTest, TheWaitingOptionHoldsTheTrainUntilHalfOrAllItsCarsAreLoaded) {
+    ASSERT_TRUE(writeCoalWorldStream("coal"));
+    struct Case {
+        int32_t option, loads;
+        bool waits;
+    };
+    const Case cases[] = {{1, 1, true}, {1, 2, false}, {2, 3, true}, {2, 4, false}, {0, 1, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "option " << k.option << " loads " << k.loads);
+        ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
+        const uint32_t id = g_trainTable->firstId();
+        Train::setStopOptionHigh(getTrain(id), 0, k.option);
+        const uint16_t mine = trainStops(getTrain(id))[0].station;
+        for (uint32_t b = g_buildingTable->firstId(); b; b = g_buildingTable->nextId(b))
+            if (getBuilding(b)->kind == 9)
+                for (int32_t n = 0; n < k.loads; ++n)
+                    if (addCargoLoadAtBuilding(b, kCoal))
+                        ++getBuilding(b)->waitingLoads[industryCargoSlot(getBuilding(b), kCoal)];
+        // Until it first waits or leaves the mine (production may add loads to a waiting train later).
+        int32_t loadedWhenWaiting = -1;
+        bool left = false;
+        for (int32_t hour = 0; hour < 24 * 30 && loadedWhenWaiting < 0 && !left; ++hour) {
+            advanceGameClock(60);
+            const Train* tr = getTrain(id);
+            const TrainUnit* engine = leadUnit(tr);
+            ASSERT_TRUE(engine);
+            if (tr->state == 1 && tr->haltReason == kHaltWaiting) {
+                EXPECT_EQ(stationOnCell(engine->x, engine->y), mine);
+                loadedWhenWaiting = 0;
+                for (uint32_t u = tr->firstUnit; u; u = getTrainCar(u)->behind)
+                    loadedWhenWaiting += getTrainCar(u)->load != 0;
+            }
+            left = engine->onMap && stationOnCell(engine->x, engine->y) != mine;
+        }
+        EXPECT_EQ(loadedWhenWaiting, k.waits ? k.loads : -1);
+        EXPECT_EQ(left, !k.waits);
+    }
 }
 
 } // namespace

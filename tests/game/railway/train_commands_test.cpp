@@ -3,9 +3,9 @@
 // the status text.
 #include "railway/train_commands.h"
 
-#include "core/command_table.h"
+#include "sim/command_table.h"
 #include "core/services/message_windows.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "engine/language.h"
 #include "game/railway/train_fixture.h"
 #include "support/loopback_host.h"
@@ -355,7 +355,7 @@ TEST_F(TrainCommandsTest, AHigherPriorityPushesATrainOffAPair) {
         getTrain(occupant)->priority = c.theirs;
         getTrain(occupant)->state = 0;
         getTrain(entering)->priority = c.mine;
-        const int32_t blocked = MapCell::trackPieceForTrain(cell, entering, 6, 2);
+        const int32_t blocked = MapCell::mustTrainWait(cell, entering, 6, 2);
         EXPECT_EQ(blocked, c.pushes ? 0 : 1) << int(c.mine) << " against " << int(c.theirs);
         if (c.pushes) {
             EXPECT_EQ(+getTrain(occupant)->state, 1);

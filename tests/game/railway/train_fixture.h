@@ -6,8 +6,9 @@
 #include "railway/train.h"
 #include "railway/train_movement.h"
 
-#include "core/command_payloads.h"
+#include "world/command_payloads.h"
 #include "game/clock_fixture.h"
+#include "game/minimum_version.h"
 
 namespace train_fixture {
 

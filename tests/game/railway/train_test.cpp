@@ -5,13 +5,15 @@
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"
 
-#include "core/command_payloads.h"
-#include "core/world_file.h"
-#include "core/world_hash.h"
+#include "world/command_payloads.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 #include "game/clock_fixture.h"
 #include "game/railway/train_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -52,6 +54,72 @@ TEST_F(TrainTest, StopsKeepTheNextStopInStep) {
     EXPECT_EQ(+trainStops(t)[0].flags, 0xB0);
 }
 
+// Older peers keep the next stop where it was when a stop goes in before it.
+TEST_F(TrainTest, AStopInsertedBeforeTheNextMovesItAlongFromVersion9005) {
+    struct Case {
+        int32_t version, position, next;
+    };
+    const Case cases[] = {
+        {9012, 0, 2}, {9005, 0, 2}, {9004, 0, 1}, // before the next stop
+        {9005, 1, 2}, {9004, 1, 1},               // at its own position
+        {9012, 2, 1}, {9004, 2, 1},               // after it: never moves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << " position " << c.position);
+        const SessionMinimumVersion version(c.version);
+        Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+        ASSERT_TRUE(Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 0, 0));
+        ASSERT_TRUE(Train::insertStop(t, 1, nullptr, uint16_t(stationB), false, 0, 0));
+        Train::setNextStop(t, 1, false);
+        ASSERT_TRUE(Train::insertStop(t, c.position, nullptr, 0, true, 4, 4));
+        EXPECT_EQ(+t->nextStop, c.next);
+        EXPECT_EQ(+t->stopCount, 3);
+    }
+}
+
+// A first stop built without a source: the default stop under the fixed-load rule (its consist and
+// options, the station and waypoint from the arguments), else empty, with loading option 3 under the
+// special-cargo rule; later stops copy the stop before them.
+TEST_F(TrainTest, AFirstStopCopiesTheDefaultStopUnderTheFixedLoadRule) {
+    TrainRouteStop preset{};
+    preset.station = 77;
+    preset.carCount = 3;
+    preset.flags = 0x98 | kStopWaypoint; // wait for half, loading option 1, a waypoint
+    const uint8_t cargo[6] = {18, 18, 0, 255, 255, 255};
+    std::memcpy(preset.cargo, cargo, sizeof cargo);
+    preset.x = 9, preset.y = 9;
+    std::memcpy(g_gameState.defaultStop, &preset, sizeof preset);
+    struct Case {
+        bool fixedLoad, specialCargo;
+        uint8_t carCount, flags;
+        uint8_t cargo0;
+    };
+    const Case cases[] = {
+        {true, false, 3, 0x90, 18},
+        {true, true, 3, 0x90, 18},
+        {false, false, 0, 0x00, 0},
+        {false, true, 0, 0x30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "fixed load " << c.fixedLoad << " special cargo " << c.specialCargo);
+        g_worldOptions.fixedLoadRule = c.fixedLoad;
+        g_worldOptions.specialCargoRule = c.specialCargo;
+        Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+        ASSERT_TRUE(Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 2, 3));
+        const TrainRouteStop first = trainStops(t)[0];
+        EXPECT_EQ(+first.station, stationA);
+        EXPECT_EQ(+first.carCount, c.carCount);
+        EXPECT_EQ(+first.flags, c.flags);
+        EXPECT_EQ(+first.cargo[0], c.cargo0);
+        EXPECT_EQ(+first.x, 2);
+        EXPECT_EQ(+first.y, 3);
+        trainStops(t)[0].carCount = 5;
+        ASSERT_TRUE(Train::insertStop(t, 1, nullptr, uint16_t(stationB), false, 0, 0));
+        EXPECT_EQ(+trainStops(t)[1].carCount, 5) << "the stop before, not the default";
+    }
+}
+
 TEST_F(TrainTest, ARouteHoldsAtMost128Stops) {
     Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
     for (int32_t i = 0; i < kMaxTrainStops; ++i)
@@ -88,6 +156,25 @@ TEST_F(TrainTest, CreationNeedsTwoStationsAndBooksThePurchase) {
     Station::markRemoved(getStation(stationB), 0);
     g_stationTable->remove(stationB);
     EXPECT_EQ(createTrain(kAmerican, company), -1);
+}
+
+// A new train takes its name from the game state's new-train name buffer, cut to 30 characters.
+TEST_F(TrainTest, ANewTrainTakesTheNameInTheNewTrainNameBuffer) {
+    const struct {
+        const char* buffer;
+        const char* name;
+    } cases[] = {
+        {"Zephyr", "Zephyr"},
+        {"", ""},
+        {"A name of thirty-one characters", "A name of thirty-one character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buffer);
+        std::memcpy(g_gameState.newTrainName, c.buffer,
+                    std::min(std::strlen(c.buffer) + 1, sizeof g_gameState.newTrainName));
+        const Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+        EXPECT_STREQ(t->name, c.name);
+    }
 }
 
 // ---- Geometry ----
@@ -255,6 +342,56 @@ TEST_F(TrainTest, AFollowingTrainWaitsOnTheReservationsThenGoes) {
     EXPECT_TRUE(waited);
     EXPECT_TRUE(stoppedShort) << "the lead halts just short of the occupied piece";
     EXPECT_TRUE(wentOn);
+}
+
+// Older peers leave a unit's arrival mark set as it steps on; from 9005 every step clears it.
+TEST_F(TrainTest, AStepClearsTheArrivalMarkFromVersion9005) {
+    lay({1, 5}, {14, 5});
+    for (const int32_t v : {9012, 9005, 9004}) {
+        SCOPED_TRACE(v);
+        const SessionMinimumVersion version(v);
+        const uint32_t id = trainBetween({1, 5}, {14, 5});
+        release(id);
+        for (int32_t h = 0; h < 48 && !(lead(id)->onMap && getTrain(id)->speed > 0); ++h)
+            runHours(1);
+        ASSERT_TRUE(lead(id)->onMap);
+        getTrainCar(getTrain(id)->firstUnit)->arrived = 1;
+        const int32_t x = lead(id)->x;
+        for (int32_t h = 0; h < 24 * 20 && lead(id)->x == x; ++h)
+            runHours(1);
+        ASSERT_NE(+lead(id)->x, x) << "the engine stepped on";
+        ASSERT_EQ(+getTrain(id)->nextStop, 1) << "no stop reached on the way";
+        EXPECT_EQ(+lead(id)->arrived, v >= 9005 ? 0 : 1);
+        deleteTrain(id);
+    }
+}
+
+// On double track a train heading east runs on lane 2 and heading west on lane 1, so trains meeting
+// there pass each other; on single track there are no lanes.
+TEST_F(TrainTest, EachWayOnDoubleTrackHasItsLane) {
+    lay({1, 5}, {14, 5});
+    for (const bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled ? "double track" : "single track");
+        if (doubled)
+            for (int32_t x = 1; x <= 14; ++x)
+                MapCell::setTrackFlag(cellAt(x, 5), 1);
+        const uint32_t id = trainBetween({1, 5}, {14, 5});
+        release(id);
+        std::set<int32_t> east, west;
+        for (int32_t h = 0; h < 24 * 60; ++h) {
+            runHours(1);
+            const TrainUnit* u = lead(id);
+            if (!u->onMap || u->x < 3 || u->x > 12) continue;
+            (u->fwdDir == 2 ? east : west).insert(u->lane);
+            EXPECT_EQ(+TrainCar::laneFor(u->x, u->y, u->backDir), +u->lane);
+        }
+        EXPECT_EQ(east, (std::set<int32_t>{doubled ? 2 : 0}));
+        EXPECT_EQ(west, (std::set<int32_t>{doubled ? 1 : 0}));
+        constexpr int32_t kLaneByBackDirection[8] = {2, 1, 1, 1, 1, 2, 2, 2};
+        for (int32_t d = 0; d < 8; ++d)
+            EXPECT_EQ(TrainCar::laneFor(5, 5, d), doubled ? kLaneByBackDirection[d] : 0) << d;
+        deleteTrain(id);
+    }
 }
 
 // A path that turns back inside itself holds the turning cell twice: the unit drives half of it in,

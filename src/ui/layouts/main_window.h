@@ -1,0 +1,52 @@
+// Control ids of the main map screen's layout ("MAINWIN.WIN"): the catalog writes them, the map
+// tools and the main screen's handlers name them.
+#pragma once
+#include <cstdint>
+
+constexpr const char* kMainWindowLayout = "MAINWIN.WIN";
+
+enum MainWindowControl : uint16_t {
+    // The toolbar: the map tools' buttons (their lit state follows the tool) and the screen's actions.
+    kHeightsButton = 201,   // tool group of the height tools
+    kPaintButton = 202,     // tool group of the paint tools
+    kFillButton = 203,      // tool group of the fill tools
+    kTreesButton = 204,     // tool group of the tree tools
+    kTerritoryButton = 205, // the territory tool
+    kTrackButton = 206,
+    kBulldozeButton = 207,
+    kStationButton = 208,
+    kBuildingButton = 209, // the river tool first; the building panel picks among its tools
+    kUndoButton = 210,     // the editor's undo and redo in one
+    kScenarioButton = 211, // the scenario settings
+    kTrainButton = 212,    // buy a train
+    kStockButton = 213,    // the stock screen
+    kOptionsButton = 214,
+    kFileButton = 215,
+    kTurnPlusButton = 216,  // the main view a quarter turn on
+    kTurnMinusButton = 217, // and back
+    kZoomMinusButton = 218,
+    kZoomPlusButton = 219,
+    kOverviewButton = 221,
+    kSidePanelButton = 222, // shows or hides the side panel; bit 2 while no build panel is shown
+    // Groups whose enable bits follow whether the map may be edited.
+    kEditingToolsGroup = 295,
+    kGameToolsGroup = 332,
+    kMainMapSection = 253,
+    kMainOverviewMap = 269,
+    // The markers beside the toolbar's nine slots, top to bottom.
+    kToolMarker1 = 286,
+    kToolMarker2 = 287,
+    kToolMarker3 = 288,
+    kToolMarker4 = 289,
+    kToolMarker5 = 290,
+    kToolMarker6 = 291,
+    kToolMarker7 = 292,
+    kToolMarker8 = 293,
+    kToolMarker9 = 294,
+    // The map's frame: four strips whose image set follows the look (game, sandbox, editor).
+    kMapFrameTop = 333,
+    kMapFrameBottom = 334,
+    kMapFrameLeft = 335,
+    kMapFrameRight = 336,
+    kMainHelpLine = 359, // the layout's help-line control
+};
