@@ -41,7 +41,6 @@ constexpr uint8_t kTrackCellBit = 0x20;  // cell byte 2: the piece carries track
 constexpr uint8_t kBridgeCellBit = 0x80; // cell byte 2: a structure (bridge) piece
 constexpr uint8_t kRaisedCellBit = 0x40; // cell byte 3: raised track
 constexpr int32_t kVegetationPricedFrom = 9009;
-constexpr int32_t kLazyStationGroupsFrom = 9007;
 
 TrackPiece* pieceOf(const MapCell* cell) {
     return cell && isLiveRecord(g_trackPieceTable, cell->trackPiece) ? getTrackPiece(cell->trackPiece) : nullptr;
@@ -144,12 +143,7 @@ void afterTrackRemoved() {
         g_trackRemovedWhileClearing = true;
         return;
     }
-    const bool lazy = getSessionMinimumVersion() >= kLazyStationGroupsFrom && g_stationTable &&
-                      g_stationTable->count >= 20;
-    if (lazy)
-        g_stationGroupsDirty = true;
-    else
-        rebuildStationGroups();
+    renumberOrFlagStationGroups();
     validateAllTrainRoutes();
 }
 

@@ -7,6 +7,8 @@
 #include "core/world_hash.h"
 #include "economy/company_books.h"
 #include "engine/language.h"
+#include "core/calendar.h"
+#include "mapview/bulldozing.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/track_graphics.h"
 #include "mapview/track_laying.h"
@@ -37,6 +39,8 @@ class TrackLayingTest : public WorldTest {
         resetRouteSearchState();
         resetTerrainHeightsState();
         g_worldOptions = {};
+        g_stationGroupsDirty = false;
+        g_netHooks.sessionMinimumVersion = nullptr;
         WorldTest::TearDown();
     }
     static LayTrackCommand command(uint32_t who, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t startDir,
@@ -342,6 +346,46 @@ TEST_F(TrackLayingTest, TheMachineThatDraggedAndOneThatOnlyReceivedEndWithOneHas
     };
     const uint64_t dragged = machine(true);
     EXPECT_EQ(machine(false), dragged);
+}
+
+// Laying and removing track renumber the station groups at once, except that a session of version
+// 9007 or later with 20 or more stations only flags them for the next clock pass.
+TEST_F(TrackLayingTest, TrackChangesRenumberStationGroupsOrFlagThemOnLargeWorlds) {
+    struct Case {
+        int32_t version;
+        int32_t stations;
+        bool flagsOnly;
+    } cases[] = {
+        {9012, 20, true}, {9007, 20, true}, {9006, 20, false}, {9012, 19, false},
+    };
+    static int32_t version;
+    g_netHooks.sessionMinimumVersion = +[] { return version; };
+    for (const Case& c : cases) {
+        version = c.version;
+        std::vector<uint32_t> ids;
+        while (int32_t(g_stationTable->count) < c.stations)
+            ids.push_back(addStation(company, 1 + uint32_t(ids.size()), 25));
+        const std::string what = std::to_string(c.version) + " with " + std::to_string(c.stations) + " stations";
+        auto check = [&](const char* change) {
+            for (uint32_t id : ids) {
+                EXPECT_EQ(getStation(id)->group == 77, c.flagsOnly) << change << ", " << what;
+                getStation(id)->group = 77;
+            }
+            EXPECT_EQ(g_stationGroupsDirty, c.flagsOnly) << change << ", " << what;
+            g_stationGroupsDirty = false;
+        };
+        for (uint32_t id : ids)
+            getStation(id)->group = 77;
+        executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
+        ASSERT_NE(mask(8, 8), 0);
+        check("laying");
+        removeTrackRect(5, 8, 12, 8, int32_t(company), nullptr);
+        ASSERT_EQ(mask(8, 8), 0);
+        check("removing");
+        for (uint32_t id : ids)
+            g_stationTable->remove(id);
+    }
+    g_netHooks.sessionMinimumVersion = nullptr;
 }
 
 TEST(TrackDragSnap, KeepsTheLargerAxisNearTheAxesAndADiagonalBetween) {
