@@ -38,6 +38,10 @@
 #include "railway/city.h"
 #include "railway/map_effects.h"
 #include "railway/train.h"
+#include "mapview/map_camera.h"
+#include "mapview/tool_overlay.h"
+#include "engine/timing.h"
+#include "platform/clock.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -175,6 +179,85 @@ class MapRendererTest : public MapPictureTest {
         view->scrollTo((X >> s) - view->width / 2, (Y >> s) - view->height / 2);
     }
 };
+
+// The detail switches of one frame, from the zoom shift, the options words, the view drawn and its
+// modes, one case a row. The words' thresholds differ so that each switch shows which it reads.
+TEST_F(MapRendererTest, DetailSwitchesFollowTheZoomOptionsViewAndModes) {
+    auto word = [](int32_t n, uint32_t v) { std::memcpy(reinterpret_cast<uint8_t*>(g_options) + 4 * n, &v, 4); };
+    const uint32_t thresholds[][2] = {{2, 1}, {3, 1}, {13, 3}, {4, 2}, {14, 1}, {5, 2}, {6, 3},
+                                      {7, 2}, {8, 4}, {9, 1},  {11, 3}, {12, 1}, {22, 0}, {30, 0}};
+    constexpr uint32_t kMain = 1, kSelection = 2, kPick = 4, kAnimation = 8, kOverviewTrack = 16,
+                       kCargoLabels = 32, kMovedJustNow = 64, kMovedLongAgo = 128, kWord30 = 256, kElectric = 512;
+    constexpr uint32_t eSmooth = 1, eWater = 2, eDecorations = 4, eBuildings = 8, eTrackDetail = 16, eMoving = 32,
+                       eShadows = 64, eLabels = 128, eGrade = 256, eFittings = 512, eDepth = 1024,
+                       eCargoLabels = 2048;
+    constexpr int32_t F = kTerrainLevelFull, R = kTerrainLevelReduced, L = kTerrainLevelLowest;
+    const uint32_t all = eSmooth | eWater | eDecorations | eBuildings | eTrackDetail | eMoving | eShadows |
+                         eLabels | eDepth;
+    struct Case {
+        const char* what;
+        int32_t shift;
+        uint32_t settings;
+        int32_t level;
+        uint32_t on;
+    } cases[] = {
+        {"zoom 7", 0, 0, F, all},
+        {"zoom 6, electric track", 1, kElectric, F, all | eFittings},
+        {"zoom 5", 2, 0, R, eDecorations | eBuildings | eTrackDetail | eMoving | eLabels | eDepth},
+        {"zoom 4", 3, 0, R, eBuildings | eMoving | eLabels},
+        {"zoom 3", 4, 0, L, eMoving},
+        {"zoom 2", 5, 0, L, 0},
+        {"zoom 5, electric track: too far for fittings", 2, kElectric, R,
+         eDecorations | eBuildings | eTrackDetail | eMoving | eLabels | eDepth},
+        {"zoom 2, the overview's track modes", 5, kOverviewTrack, L, eTrackDetail},
+        {"zoom 2, word 30", 5, kWord30, L, eGrade},
+        {"zoom 2 in the selection view", 5, kSelection, L, eDecorations | eBuildings | eTrackDetail | eMoving},
+        {"zoom 7 in the selection view", 0, kSelection, F, all & ~eLabels},
+        {"zoom 7, cargo labels in the main view", 0, kMain | kCargoLabels, F, (all & ~eLabels) | eCargoLabels},
+        {"zoom 7, cargo labels in another view", 0, kCargoLabels, F, all},
+        {"zoom 7, the main view just moved", 0, kMain | kMovedJustNow | kWord30, R,
+         all & ~(eSmooth | eDecorations)},
+        {"zoom 7, another view just moved", 0, kMovedJustNow | kWord30, F, all | eGrade},
+        {"zoom 7, the main view moved 2 s ago", 0, kMain | kMovedLongAgo | kWord30, F, all | eGrade},
+        {"zoom 7, pick mode", 0, kPick, F, all & ~(eShadows | eDecorations | eLabels)},
+        {"zoom 7, the animation pass", 0, kAnimation, F, all & ~(eDecorations | eDepth)},
+    };
+    plat::advanceFakeTime(5000);
+    const uint32_t now = getTickMs();
+    for (const Case& c : cases) {
+        for (const auto& t : thresholds)
+            word(int32_t(t[0]), t[1]);
+        if (c.settings & kWord30) word(30, 1);
+        g_gameState.worldElectricTrack = (c.settings & kElectric) ? 1 : 0;
+        g_mapTool.currentTool = (c.settings & kOverviewTrack) ? ToolOverview : ToolSelect;
+        g_mapTool.optionA = (c.settings & kOverviewTrack) ? 3 : 0;
+        g_overviewDisplay.cargoLabels = c.settings & kCargoLabels;
+        g_lastViewMoveTime = (c.settings & kMovedJustNow) ? now - 1999 : (c.settings & kMovedLongAgo) ? now - 2000 : 0;
+        g_animationOnlyMode = c.settings & kAnimation;
+        g_mapFrame = MapFrame{};
+        g_mapFrame.shift = c.shift;
+        g_mapFrame.rotation = 2;
+        g_mapFrame.modes.mainView = c.settings & kMain;
+        g_mapFrame.modes.selectionView = c.settings & kSelection;
+        g_mapFrame.modes.pickMode = c.settings & kPick;
+        setMapDetailSwitches();
+        const MapDetailSwitches& d = g_mapFrame.detail;
+        const uint32_t got = (d.smoothLight ? eSmooth : 0) | (d.waterAnimation ? eWater : 0) |
+                             (d.decorations ? eDecorations : 0) | (d.buildings ? eBuildings : 0) |
+                             (d.trackDetail ? eTrackDetail : 0) | (d.movingObjects ? eMoving : 0) |
+                             (d.shadows ? eShadows : 0) | (d.labels ? eLabels : 0) | (d.gradeLabels ? eGrade : 0) |
+                             (d.trackFittings ? eFittings : 0) | (d.depthSort ? eDepth : 0) |
+                             (d.cargoLabels ? eCargoLabels : 0);
+        EXPECT_EQ(got, c.on) << c.what;
+        EXPECT_EQ(d.terrainLevel, c.level) << c.what;
+        EXPECT_EQ(d.spritePalette, 11) << c.what;
+    }
+    g_mapFrame = MapFrame{};
+    g_animationOnlyMode = false;
+    g_overviewDisplay = OverviewDisplay{};
+    g_mapTool = MapToolState{};
+    g_lastViewMoveTime = 0;
+}
 
 TEST_F(MapRendererTest, TheMapViewDrawsThroughTheSectionHook) {
     EXPECT_EQ(g_mapViewHooks.draw, &drawMapView);
