@@ -43,6 +43,7 @@
 #include "engine/timing.h"
 #include "platform/clock.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -662,6 +663,7 @@ class SpriteListTest : public MapRendererTest {
     void TearDown() override {
         closeMapFrame();
         g_mapPick = MapPick{};
+        hideMapEffects();
         MapRendererTest::TearDown();
     }
     void open() {
@@ -886,6 +888,50 @@ TEST_F(SpriteListTest, ABackFacingCellDrawsWhatWasQueuedBeforeIt) {
     ASSERT_TRUE(rotationCells(0)[size_t(5) * 16 + 8].flags & kCellBackFacing);
     EXPECT_EQ(picture(3), bare) << "the tree behind the wall is painted over";
     EXPECT_NE(picture(9), bare) << "the tree on the raised ground shows";
+}
+
+// An effect is drawn in its own phase, whatever the engine's counter; sparks take their tint from
+// the phase, as they flare and die, and puffs none.
+TEST_F(SpriteListTest, EffectsDrawInTheirPhaseAndSparksTakeItsTint) {
+    std::array<int32_t, kMapEffectSets> counts{};
+    counts[kExhaustEffectSet] = counts[kSparkEffectSet] = 8;
+    showMapEffects(counts);
+    g_gameState.minuteCounter = 100000;
+    g_animationTick = 1000;
+    open();
+    std::set<uint32_t> sparkTints;
+    for (int32_t phase = 0; phase < 8; ++phase) {
+        for (const uint8_t kind : {1, 2}) {
+            MapEffect e{};
+            e.kind = kind;
+            e.imageSet = uint8_t(kind == 2 ? kSparkEffectSet : kExhaustEffectSet);
+            e.x = 8, e.y = 6;
+            e.startX = e.startY = 31;
+            e.rate = 1.0f;
+            e.born = 100000 - 2160u * uint32_t(phase);
+            ASSERT_NE(addMapEffect(e), 0u);
+        }
+        queueMapEffects(8, 6);
+        ASSERT_EQ(queuedSpriteCount(), 2) << phase;
+        for (int32_t i = 0; i < 2; ++i) {
+            const SpriteEntry& s = queuedSprites()[i];
+            const uint32_t id = s.id, drawState = s.drawState, tint = s.tint; // the entry is packed
+            const MapEffect* e = findMapEffect(id);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(+s.image, phase);
+            EXPECT_EQ(drawState, uint32_t(phase)) << "kind " << +e->kind;
+            if (e->kind == 2) {
+                EXPECT_NE(tint, kNoTint) << phase;
+                sparkTints.insert(tint);
+            } else {
+                EXPECT_EQ(tint, kNoTint) << phase;
+            }
+        }
+        flushSpriteList();
+        clearMapEffects();
+    }
+    EXPECT_GT(sparkTints.size(), 2u) << "the tint follows the phase";
+    g_animationTick = 0;
 }
 
 // The animation pass redraws the water and nothing else.
