@@ -282,10 +282,11 @@ void queueBuilding(const Building* b, int32_t x, int32_t y, uint32_t id) {
     cornerZero(x, y, &X, &Y);
     toScreen(X, Y + 32, &sx, &sy);
     const int32_t row = b->typeRow;
-    if (row >= kLargeStationFirst && row <= kLargeStationLast && set->imageCount >= 4) {
+    if (row >= kLargeStationFirst && row <= kLargeStationLast && set->imageCount >= 2) {
         const int32_t orientation = (row - kLargeStationFirst) / 2;
         const int8_t* step = kPlatformStep[f.rotation][orientation];
-        for (int32_t k = 0; k < 4; ++k)
+        // A piece without a picture in the set is left out.
+        for (int32_t k = 0; k < std::min<int32_t>(4, int32_t(set->imageCount)); ++k)
             queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(k), state, sx, sy, palette, set, 1,
                         x + k * step[0], y + k * step[1], 0, 0, kSpriteBuilding, id, kNoTint);
         return;
@@ -797,7 +798,7 @@ void queueCellDecoration(int32_t x, int32_t y) {
         static constexpr int8_t kSide[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
         for (int32_t s = 0; s < 4; ++s) {
             const MapCell* n = cellAt(x + kSide[s][0], y + kSide[s][1]);
-            if (!n || (n->flags6 & 0x10)) barred |= kSideBars[s];
+            if (n && (n->flags6 & 0x10)) barred |= kSideBars[s];
         }
     }
     const uint8_t palette = uint8_t(objectPalette(cell->runtime14, f.rotation));

@@ -13,7 +13,9 @@
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "map_picture_fixture.h"
+#include "support/image_builder.h"
 #include "support/kit_folder.h"
+#include "support/pack_image.h"
 #include "engine/pcx.h"
 #include "engine/random.h"
 #include "core/calendar.h"
@@ -455,7 +457,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfTheKitWorld) {
     ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
     EXPECT_EQ(g_mapWidth, 64);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 12422572434989553000u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 7104474210253895784u);
     destroyCommandQueueTables();
 }
 
@@ -932,6 +934,94 @@ TEST_F(SpriteListTest, EffectsDrawInTheirPhaseAndSparksTakeItsTint) {
     }
     EXPECT_GT(sparkTints.size(), 2u) << "the tint follows the phase";
     g_animationTick = 0;
+}
+
+// A large station queues one piece for each of its four platform cells that its image set has a
+// picture for (at least 2 make it a large station's set); with 1 it is drawn as one image.
+TEST_F(MapRendererTest, ALargeStationQueuesThePiecesItsSetHolds) {
+    // Sets of 1 to 4 pictures for the large stations of orientations 0 to 3, under the names looked for
+    // before the kit's.
+    std::vector<PackItem> items;
+    for (int32_t n = 1; n <= 4; ++n) {
+        std::vector<ImageSource> images;
+        for (int32_t i = 0; i < n; ++i)
+            images.push_back(singleFrameImage({plainPiece(4, 4, std::vector<uint8_t>(16, 7))}));
+        const std::vector<uint8_t> set = encodeImageSet(images);
+        std::string name = buildingImageName(15 + n, 0, 1, true);
+        name[1] = 'n';
+        items.push_back({name, std::string(set.begin(), set.end())});
+    }
+    const std::string pack = pk2Image(items);
+    loadKitTerrain();
+    ASSERT_TRUE(plat::writeFile("data\\stations.pk2", pack.data(), pack.size()));
+    openPackFile("data\\stations.pk2");
+    g_options->option112 = 0; // pictures are not kept: the "bn" sets are looked for first
+    createNewWorld(40, 30);
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    map->view.setRotation(0);
+    map->view.setZoom(5);
+    centre(&map->view);
+    uint32_t ids[4];
+    for (int32_t n = 1; n <= 4; ++n) {
+        ids[n - 1] = createBuilding(6 + 8 * (n - 1), 12, 15 + n, 0, -1, 0, 0);
+        ASSERT_NE(ids[n - 1], 0u);
+    }
+    int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+    ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+    for (int32_t n = 1; n <= 4; ++n) {
+        const Building* b = getBuilding(ids[n - 1]);
+        ASSERT_TRUE(buildingImageSet(b, 0));
+        ASSERT_EQ(int32_t(buildingImageSet(b, 0)->imageCount), n);
+        const int32_t before = queuedSpriteCount();
+        queueCellObjects(b->viewCornerX[0], b->viewCornerY[0]);
+        std::vector<int32_t> images;
+        for (int32_t i = before; i < queuedSpriteCount(); ++i)
+            if (queuedSprites()[i].objectClass == kSpriteBuilding) images.push_back(queuedSprites()[i].image);
+        std::vector<int32_t> expected;
+        for (int32_t k = 0; k < n; ++k)
+            expected.push_back(k);
+        EXPECT_EQ(images, expected) << n << " pictures";
+    }
+    closeMapFrame();
+}
+
+// Decoration slots are barred only by a neighbour that says so: past the map's edge there is none,
+// so an edge cell keeps the slots on that side.
+TEST_F(SpriteListTest, OnlyANeighbourCellBarsDecorationSlots) {
+    createNewWorld(40, 30);
+    paintTerrainRect(0, 0, 40, 30, 1, 0, 1, 0, 1);
+    addDirtyRect(0, 0, 39, 29);
+    // A cell along each edge (and one inside, beside bare ground) whose one item would take a slot of
+    // that side only: left 4, above 1, right 7, below 13.
+    struct Side {
+        const char* what;
+        int32_t x, y, dx, dy, slot, items;
+    } sides[] = {
+        {"left edge", 0, 2, 0, 1, 4, 1},    {"top edge", 2, 0, 1, 0, 1, 1},
+        {"right edge", 39, 2, 0, 1, 7, 1},  {"bottom edge", 2, 29, 1, 0, 13, 1},
+        {"beside bare ground", 10, 10, 0, 1, 4, 0},
+    };
+    for (Side& c : sides) {
+        auto key = [](int32_t x, int32_t y) {
+            return (uint32_t(cellAt(x, y)->tile >> 6) + uint32_t(x) + 1103515245u * uint32_t(y)) & 15;
+        };
+        while (cellAt(c.x, c.y) && key(c.x, c.y) != uint32_t(c.slot))
+            c.x += c.dx, c.y += c.dy;
+        MapCell* cell = cellAt(c.x, c.y);
+        ASSERT_TRUE(cell) << c.what;
+        cell->content = uint8_t((cell->content & 0xF0) | 3);
+        cell->subtype = uint8_t(cell->subtype & 0xE0);
+    }
+    // The inside cell's left neighbour is bare base ground, which takes no decoration.
+    paintTerrainRect(sides[4].x - 1, sides[4].y, 1, 1, kBaseGroundType, 0, 1, 0, 1);
+    updateCellDecorationFlags(0, 0, 39, 29);
+    open();
+    for (const Side& c : sides) {
+        ASSERT_EQ(cellAt(c.x, c.y)->flags6 & 0x0C, 0x0C) << c.what;
+        const int32_t before = queuedSpriteCount();
+        queueCellDecoration(c.x, c.y);
+        EXPECT_EQ(queuedSpriteCount() - before, c.items) << c.what;
+    }
 }
 
 // The animation pass redraws the water and nothing else.
