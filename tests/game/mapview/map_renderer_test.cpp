@@ -649,6 +649,62 @@ TEST_F(MapSpritesTest, AScrollStepEqualsAFullRedraw) {
     }
 }
 
+// The benchmark world at every zoom and rotation, over its steepest ground: a scroll step drawn as the
+// moved picture plus the uncovered bands gives the terrain, the background and the earth walls a
+// full redraw gives, pixel for pixel. Sprites are set aside: the list is drawn when it is full and at
+// back-facing cells, and a band walks only the cells that can reach it, so where a sprite meets the
+// ground of a cell drawn after it may differ between the two (the small world's test keeps them).
+TEST_F(MapRendererTest, OnTheBenchmarkWorldAScrollEqualsAFullRedrawInTerrainAndWalls) {
+    loadKitTerrain();
+    createCommandQueueTables();
+    ASSERT_TRUE(loadWorldFile("maps\\KITBENCH.MP2", false));
+    ASSERT_EQ(g_mapWidth, 384);
+    // The steepest block of 8 x 8 cells.
+    int32_t steepX = 0, steepY = 0, steepest = -1;
+    for (int32_t by = 8; by + 8 < g_mapHeight - 8; by += 8)
+        for (int32_t bx = 8; bx + 8 < g_mapWidth - 8; bx += 8) {
+            int32_t low = INT32_MAX, high = INT32_MIN;
+            for (int32_t y = by; y <= by + 8; ++y)
+                for (int32_t x = bx; x <= bx + 8; ++x)
+                    low = std::min<int32_t>(low, cornerAt(x, y)->height),
+                    high = std::max<int32_t>(high, cornerAt(x, y)->height);
+            if (high - low > steepest) steepest = high - low, steepX = bx + 4, steepY = by + 4;
+        }
+    // Nothing stands on the map: no decorations, objects, raised track or catenary.
+    for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i) {
+        MapCell& c = g_mapCells[i];
+        c.flags6 &= uint8_t(~0x04);
+        c.objectHead = 0;
+        c.content &= uint8_t(~0x80);
+        c.subtype &= uint8_t(~0x40);
+    }
+    g_gameState.worldElectricTrack = 0;
+    hideMapEffects();
+    constexpr int32_t kW = 320, kH = 200;
+    MapSectionControl* map = addMap(kMainId, kW, kH);
+    MapView* view = &map->view;
+    // Each step uncovers a band on two sides; the two steps between them uncover all four.
+    const int32_t steps[2][2] = {{24, -8}, {-5, 13}};
+    for (int32_t zoom = 2; zoom <= 7; ++zoom)
+        for (int32_t r = 0; r < 4; ++r) {
+            view->setRotation(r);
+            view->setZoom(zoom);
+            int32_t X, Y;
+            cellPointToWorldPixel(view, steepX, steepY, 0, 0, &X, &Y);
+            view->scrollTo((X >> (7 - zoom)) - view->width / 2, (Y >> (7 - zoom)) - view->height / 2);
+            paintAll(0x1234);
+            drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+            const int32_t* step = steps[(zoom + r) & 1];
+            scrollMapPicture(view, &g_backBuffer, 0, 0, step[0], step[1]);
+            const uint64_t scrolled = hashRect(0, 0, kW, kH);
+            paintAll(0x1234);
+            drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+            EXPECT_EQ(scrolled, hashRect(0, 0, kW, kH))
+                << "zoom " << zoom << " rotation " << r << " step " << step[0] << "," << step[1];
+        }
+    destroyCommandQueueTables();
+}
+
 // A flat world, a view at zoom 5 over its middle and an open frame: the per-cell passes and the
 // list are driven as drawMapView drives them.
 class SpriteListTest : public MapRendererTest {
