@@ -38,7 +38,6 @@ namespace {
 constexpr int32_t kDirX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int32_t kVegetationPricedFrom = 9009;
-constexpr int32_t kLazyStationGroupsFrom = 9007;
 
 TrackPiece* pieceOf(const MapCell* cell) {
     return cell && isLiveRecord(g_trackPieceTable, cell->trackPiece) ? getTrackPiece(cell->trackPiece) : nullptr;
@@ -142,12 +141,7 @@ void afterTrackRemoved() {
         g_trackRemovedWhileClearing = true;
         return;
     }
-    const bool lazy = getSessionMinimumVersion() >= kLazyStationGroupsFrom && g_stationTable &&
-                      g_stationTable->count >= 20;
-    if (lazy)
-        g_stationGroupsDirty = true;
-    else
-        rebuildStationGroups();
+    renumberOrFlagStationGroups();
     validateAllTrainRoutes();
 }
 

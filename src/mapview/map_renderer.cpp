@@ -197,9 +197,12 @@ const MapDetailSwitches& mapDetailSwitches() {
     return g_frame.detail;
 }
 
-MapDetailSwitches computeMapDetailSwitches(int32_t shift, int32_t rotation, const MapFrameModes& modes) {
-    MapDetailSwitches d;
-    d.spritePalette = kSpritePalette[rotation & 3];
+void setMapDetailSwitches() {
+    const int32_t shift = g_frame.shift;
+    const MapFrameModes& modes = g_frame.modes;
+    MapDetailSwitches& d = g_frame.detail;
+    d = MapDetailSwitches{};
+    d.spritePalette = kSpritePalette[g_frame.rotation & 3];
     d.smoothLight = onWhile(shift, 2);
     d.terrainLevel = onWhile(shift, 3) ? kTerrainLevelFull : onWhile(shift, 13) ? kTerrainLevelReduced
                                                                                 : kTerrainLevelLowest;
@@ -212,7 +215,7 @@ MapDetailSwitches computeMapDetailSwitches(int32_t shift, int32_t rotation, cons
     d.movingObjects = onWhile(shift, 8);
     d.shadows = onWhile(shift, 9);
     d.labels = onWhile(shift, 11);
-    d.gradeLabels = optionWord(30) != 0 || g_overviewDisplay.gradeLabels;
+    d.gradeLabels = optionWord(30) != 0;
     d.previewLabels = shift < 3 && trackPreview().shown;
     d.trackFittings = d.trackDetail && g_gameState.worldElectricTrack > 0 && shift <= 1;
     d.ownershipFlags = optionWord(22);
@@ -230,11 +233,9 @@ MapDetailSwitches computeMapDetailSwitches(int32_t shift, int32_t rotation, cons
         getTickMs() - g_lastViewMoveTime < 2000) {
         d.gradeLabels = d.previewLabels = d.decorations = d.smoothLight = false;
         if (d.terrainLevel == kTerrainLevelFull) d.terrainLevel = kTerrainLevelReduced;
-        d.waterAnimation = false;
     }
     if (modes.pickMode) d.shadows = d.decorations = d.labels = false;
     if (g_animationOnlyMode) d.decorations = false;
-    return d;
 }
 
 void diagonalStart(int32_t rotation, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t k, int32_t* x,
@@ -455,7 +456,7 @@ bool openMapFrame(MapView* view, Bitmap* target, int32_t sectionX, int32_t secti
         f = FrameContext{};
         return false;
     }
-    f.detail = computeMapDetailSwitches(f.shift, f.rotation, f.modes);
+    setMapDetailSwitches();
     f.offsetX = sectionX - view->originX;
     f.offsetY = sectionY - view->originY;
     f.sectionX = sectionX, f.sectionY = sectionY;

@@ -77,8 +77,8 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
 // moves, and only the bands it uncovers are drawn, in clip mode. The result equals a full redraw.
 void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t dx, int32_t dy);
 
-// Computes the detail switches of the current frame (zoom shift `shift`, rotation `rotation`).
-MapDetailSwitches computeMapDetailSwitches(int32_t shift, int32_t rotation, const MapFrameModes& modes);
+// Sets the detail switches of the current frame from its zoom shift, rotation and modes.
+void setMapDetailSwitches();
 const MapDetailSwitches& mapDetailSwitches();
 
 // The diagonal walk: diagonal k (0 at the back) of the rectangle starts at the returned cell and runs

@@ -115,12 +115,17 @@ void lightToolbar(int32_t tool) {
     showControl(kToolMarker9, false);
 }
 
+// The grade-label mode is options word 30, which the renderer reads (and every load clears).
+void setGradeLabelWord(uint32_t on) {
+    if (g_options) g_options->oneStartFlag = on;
+}
+
 // Ends what tool 17 showed; `nextTool`/`nextMode` is what comes after.
 void leaveOverview(int32_t nextTool, int32_t nextMode) {
     const int32_t mode = g_mapTool.optionA;
     dropTrackLabelFont();
     g_overviewDisplay.cargoLabels = g_overviewDisplay.stationBoxes = false;
-    g_overviewDisplay.gradeLabels = false;
+    setGradeLabelWord(0);
     redrawAllMapSections();
     if (mode == 4 && !(nextTool == ToolOverview && nextMode == 4)) {
         showControl(kOverviewCompanyControl, false);
@@ -149,7 +154,7 @@ void enterOverview(int32_t mode, int32_t company) {
         break;
     case 2:
         takeTrackLabelFont();
-        g_overviewDisplay.gradeLabels = true;
+        setGradeLabelWord(1);
         redrawAllMapSections();
         break;
     case 3: computeToolOverlay(0); break;

@@ -58,7 +58,7 @@ void resetMapToolMemory();
 // What the overview tool (17) shows on the map sections: cargo labels (mode 0), station boxes (1),
 // grade labels (2); the company whose track mode 4 highlights (0 = none). Local display state.
 struct OverviewDisplay {
-    bool cargoLabels = false, stationBoxes = false, gradeLabels = false;
+    bool cargoLabels = false, stationBoxes = false;
     int32_t company = 0;
 };
 extern OverviewDisplay g_overviewDisplay;

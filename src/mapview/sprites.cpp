@@ -16,6 +16,7 @@
 #include "engine/language.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
+#include "engine/color.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
 #include "mapview/dirty_regions.h"
@@ -171,6 +172,16 @@ ImageSet* effectSet(int32_t number) {
     return g_effectSets[number];
 }
 
+// Sparks flare white-yellow and cool through orange to a dull red as they run through their pictures;
+// the tint is taken by the effect's phase, its last colour holding past the table.
+constexpr uint8_t kSparkTint[8][3] = {{31, 31, 24}, {31, 30, 16}, {31, 27, 8}, {31, 22, 4},
+                                      {31, 16, 2},  {28, 11, 0},  {24, 6, 0},  {18, 3, 0}};
+uint32_t effectTint(const MapEffect& e) {
+    if (e.kind != 2) return kNoTint;
+    const uint8_t* c = kSparkTint[std::min<int32_t>(e.frame, 7)];
+    return packColor(c[0], c[1], c[2]);
+}
+
 void queueCellEffects(int32_t x, int32_t y) {
     const MapFrame& f = g_mapFrame;
     for (uint32_t id : mapEffectsOnCell(x, y)) {
@@ -181,8 +192,9 @@ void queueCellEffects(int32_t x, int32_t y) {
         int32_t X, Y, sx, sy;
         cellPoint(x, y, std::min<int32_t>(e->drawX, 63), std::min<int32_t>(e->drawY, 63), &X, &Y);
         toScreen(X, Y - e->drawZ / 2, &sx, &sy);
-        queueSprite(kSpriteImage, nullptr, nullptr, 0, e->frame, g_animationTick, sx, sy,
-                    uint8_t(f.detail.spritePalette), set, 0, x, y, 2, 0, kSpriteEffect, id, kNoTint);
+        // An effect animates in its own phase, not with the engine's counter.
+        queueSprite(kSpriteImage, nullptr, nullptr, 0, e->frame, e->frame, sx, sy,
+                    uint8_t(f.detail.spritePalette), set, 0, x, y, 2, 0, kSpriteEffect, id, effectTint(*e));
     }
 }
 
@@ -270,10 +282,11 @@ void queueBuilding(const Building* b, int32_t x, int32_t y, uint32_t id) {
     cornerZero(x, y, &X, &Y);
     toScreen(X, Y + 32, &sx, &sy);
     const int32_t row = b->typeRow;
-    if (row >= kLargeStationFirst && row <= kLargeStationLast && set->imageCount >= 4) {
+    if (row >= kLargeStationFirst && row <= kLargeStationLast && set->imageCount >= 2) {
         const int32_t orientation = (row - kLargeStationFirst) / 2;
         const int8_t* step = kPlatformStep[f.rotation][orientation];
-        for (int32_t k = 0; k < 4; ++k)
+        // A piece without a picture in the set is left out.
+        for (int32_t k = 0; k < std::min<int32_t>(4, int32_t(set->imageCount)); ++k)
             queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(k), state, sx, sy, palette, set, 1,
                         x + k * step[0], y + k * step[1], 0, 0, kSpriteBuilding, id, kNoTint);
         return;
@@ -785,7 +798,7 @@ void queueCellDecoration(int32_t x, int32_t y) {
         static constexpr int8_t kSide[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
         for (int32_t s = 0; s < 4; ++s) {
             const MapCell* n = cellAt(x + kSide[s][0], y + kSide[s][1]);
-            if (!n || (n->flags & kCellNoDecoration)) barred |= kSideBars[s];
+            if (n && (n->flags & kCellNoDecoration)) barred |= kSideBars[s];
         }
     }
     const uint8_t palette = uint8_t(objectPalette(cell->light, f.rotation));

@@ -670,8 +670,8 @@ void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY) {
         if (ev.type != EV_MOUSE_MOVE) continue;
         Control* section = findMainMapSection();
         if (!section) break;
-        const int32_t py = ev.y - section->rec.y;
-        if (py < 0 || py >= section->rec.height || ev.y == lastY) continue;
+        const int32_t px = ev.x - section->rec.x, py = ev.y - section->rec.y;
+        if (px < 0 || px >= section->rec.width || py < 0 || py >= section->rec.height || ev.y == lastY) continue;
         const int32_t zoom = std::clamp(mainViewZoom(), 0, 7);
         terrainBrushAdd(x, y, brushRadius(g_mapTool.optionA), ((lastY - ev.y) * (1 << (7 - zoom))) / 2);
         lastY = ev.y;

@@ -507,7 +507,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
             std::memcpy(g_gameState.boxMax, high, sizeof high);
         }
         putBackTrains(lifted);
-        rebuildStationGroups();
+        renumberOrFlagStationGroups();
         validateAllTrainRoutes();
         markAllTrainsForReroute();
     }

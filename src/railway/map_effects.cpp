@@ -149,6 +149,12 @@ uint32_t mapEffectCount() {
     return g_layer.live;
 }
 
+uint32_t addMapEffect(const MapEffect& effect) {
+    const uint32_t id = addEffect(effect);
+    advanceEffect(id);
+    return effectById(id) ? id : 0;
+}
+
 void updateMapEffects() {
     for (uint32_t id = 1; id <= g_layer.records.size(); ++id)
         advanceEffect(id);
@@ -251,5 +257,5 @@ void TrainUnit::emitMapEffect(TrainUnit* unit, uint32_t time) {
             e.baseZ = uint16_t(unseeded(0, 8));
         }
     }
-    advanceEffect(addEffect(e));
+    addMapEffect(e);
 }

@@ -27,6 +27,9 @@ bool mapEffectsShown();
 const MapEffect* findMapEffect(uint32_t id);
 const std::vector<uint32_t>& mapEffectsOnCell(int32_t x, int32_t y);
 uint32_t mapEffectCount();
+// Puts an effect over its cell and advances it once, as a new puff is; its id, 0 when it has already
+// run through its images.
+uint32_t addMapEffect(const MapEffect& effect);
 // The clock's pass: every effect advanced, the spent ones removed.
 void updateMapEffects();
 // The world is replaced: every effect goes.

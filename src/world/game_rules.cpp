@@ -209,6 +209,13 @@ bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int
     return false;
 }
 
+void renumberOrFlagStationGroups() {
+    if (getSessionMinimumVersion() >= 9007 && g_stationTable && g_stationTable->count >= 20)
+        g_stationGroupsDirty = true;
+    else
+        rebuildStationGroups();
+}
+
 // Group numbers run as far as the u16 field allows; the count table grows with them, so a map with
 // many separate networks never indexes past it.
 void rebuildStationGroups() {

@@ -25,6 +25,9 @@ int32_t findRegionSlot(int32_t value, int32_t row);
 bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int32_t flag2,
                             uint32_t companyId);
 void rebuildStationGroups();
+// After a change of track: the groups are numbered again, or, in a session of version 9007 or later
+// with 20 or more stations, only flagged for the clock's next pass.
+void renumberOrFlagStationGroups();
 void updateEconomyClimate();
 void setGameDate(GameDate date, int32_t timeOfDay);
 // The scenario header's six player tallies and per-player status table, from the roster players.

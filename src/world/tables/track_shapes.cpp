@@ -42,8 +42,8 @@ constexpr bool strict(int mask) {
     return true;
 }
 
-constexpr std::array<TrackShapeRow, 256> build(bool strictTable) {
-    std::array<TrackShapeRow, 256> t{};
+constexpr TrackShapeTable build(bool strictTable) {
+    TrackShapeTable t{};
     int shape = 0;
     for (int mask = 0; mask < 256; ++mask) {
         t[mask] = {kNoTrackShape, 0};
@@ -56,5 +56,5 @@ constexpr std::array<TrackShapeRow, 256> build(bool strictTable) {
 }
 } // namespace
 
-constexpr std::array<TrackShapeRow, 256> kTrackShapes = build(false);
-constexpr std::array<TrackShapeRow, 256> kStrictTrackShapes = build(true);
+constexpr TrackShapeTable kTrackShapes = build(false);
+constexpr TrackShapeTable kStrictTrackShapes = build(true);

@@ -15,12 +15,15 @@ static_assert(sizeof(TrackShapeRow) == 2);
 
 constexpr uint8_t kNoTrackShape = 99;
 
+// One row per direction mask.
+using TrackShapeTable = std::array<TrackShapeRow, 256>;
+
 // Ordinary steps: any mask without a 90-degree pair, so that a path may pass through partial shapes
 // that its other direction completes.
-extern const std::array<TrackShapeRow, 256> kTrackShapes;
+extern const TrackShapeTable kTrackShapes;
 // Strict steps (a path's last cell, a single chosen direction): only complete shapes: one direction
 // (a track end), or every direction continuing straight on or through a 45-degree curve.
-extern const std::array<TrackShapeRow, 256> kStrictTrackShapes;
+extern const TrackShapeTable kStrictTrackShapes;
 
 inline bool isValidTrackShape(uint8_t mask, bool strict) {
     return (strict ? kStrictTrackShapes : kTrackShapes)[mask].directionCount != kNoTrackShape;

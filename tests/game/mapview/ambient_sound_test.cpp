@@ -277,6 +277,39 @@ TEST_F(AmbientSoundTest, AFollowedTrainsIncidentIsHeardAtTheCentreAndThePanelsTr
     g_followMode = 0, g_followedObject = 0, g_infoPanelMode = 0;
 }
 
+// Stopping every train's running sound silences each train heard, and the next train pass brings
+// back those within reach.
+TEST_F(AmbientSoundTest, StoppingAllTrainSoundsSilencesEveryTrainUntilTheNextPass) {
+    int32_t steam = -1, diesel = -1;
+    engineTypesAndTwoStations(&steam, &diesel);
+    ASSERT_GE(steam, 0);
+    std::vector<int32_t> trains;
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t id = createTrain(k == 1 ? diesel : steam, 0);
+        ASSERT_GT(id, 0);
+        Train* train = getTrain(uint32_t(id));
+        TrainUnit* engine = leadUnit(train);
+        train->onMap = 1, engine->onMap = 1;
+        engine->x = uint16_t(ear.x + 2 * k), engine->y = uint16_t(ear.y);
+        trains.push_back(id);
+    }
+    auto heard = [&] {
+        int32_t n = 0;
+        for (int32_t id : trains) {
+            const int32_t voice = trainSoundVoice(getTrain(uint32_t(id)));
+            n += voice && volumeOf(voice) > 0;
+        }
+        return n;
+    };
+    for (int32_t round = 0; round < 2; ++round) {
+        plat::advanceFakeTime(1000);
+        updateTrainRunningSounds(1, 0);
+        EXPECT_EQ(heard(), 3) << round;
+        stopAllTrainSounds();
+        EXPECT_EQ(heard(), 0) << round;
+    }
+}
+
 TEST(AmbientTrainLoop, AnIncidentReplacesTheRunningLoopBySteamOrNot) {
     resetWorldState();
     createNewWorld(16, 12);

@@ -164,6 +164,31 @@ TEST_F(CellContentsTest, AThreeCellRunFollowsItsTurnedMiddle) {
     EXPECT_TRUE(cellAt(5, 5)->flags & kCellNoDecoration);
 }
 
+// The flood from an edited cell through every river cell joined to it, in passes over a growing
+// rectangle: a cell reached from a neighbour pointing at it runs on away from it, one reached from a
+// neighbour that does not points into it; the edited cell keeps its direction, a river apart is left
+// alone, and the rectangle covers the cells reached. The run up the east side needs later passes.
+TEST_F(CellContentsTest, OrientingARiverFloodsItsJoinedCells) {
+    struct River {
+        int32_t x, y, before, after;
+    } cells[] = {
+        {8, 6, 1, 1},                                             // edited, pointing east
+        {9, 6, 0, 1},  {10, 6, 0, 0}, {10, 5, 0, 0}, {10, 4, 0, 1}, {11, 4, 0, 1}, // on from it
+        {7, 6, 0, 1},  {6, 6, 0, 1},  {6, 7, 0, 0},  {6, 8, 0, 0}, // into it
+        {2, 2, 2, 2},                                             // apart
+    };
+    for (const River& c : cells)
+        cellAt(c.x, c.y)->tile = uint16_t((cellAt(c.x, c.y)->tile & ~7) | c.before << 1 | 1);
+    int32_t x0, y0, x1, y1;
+    orientRiverNetwork(8, 6, &x0, &y0, &x1, &y1);
+    for (const River& c : cells)
+        EXPECT_EQ(directionAt(c.x, c.y), c.after) << c.x << "," << c.y;
+    EXPECT_EQ(x0, 6);
+    EXPECT_EQ(y0, 4);
+    EXPECT_EQ(x1, 11);
+    EXPECT_EQ(y1, 8);
+}
+
 TEST_F(CellContentsTest, PlatformMarksKeepOffTheLastRowAndColumn) {
     markCellsNearBuilding(g_mapWidth - 1, g_mapHeight - 1, 1);
     EXPECT_FALSE(cellAt(g_mapWidth - 1, g_mapHeight - 1)->tile & 8);

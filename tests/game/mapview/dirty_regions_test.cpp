@@ -62,6 +62,27 @@ TEST_F(DirtyRegionsTest, AFlatCellLights16AndUniform) {
     EXPECT_FALSE(cellAt(7, 7)->flags & kCellUniformLight);
 }
 
+// A cell's light from its four corner heights, worked by hand from the slope formula: rising toward
+// +x darkens three times as much as toward +y, the slopes halve with an arithmetic shift (odd
+// negative sums round down), a slope past the vertical folds back, and one falling away is limited.
+TEST_F(DirtyRegionsTest, SlopedCellsTakeTheirWorkedLight) {
+    const struct {
+        int16_t h00, h10, h11, h01;
+        int32_t light;
+    } cases[] = {
+        {0, 0, 0, 0, 16},     {0, 1, 1, 0, 15},   {0, 2, 2, 0, 14},     {0, 4, 4, 0, 12},
+        {0, 8, 8, 0, 8},      {0, 40, 40, 0, 4},  {0, 200, 200, 0, 7},  {40, 0, 0, 40, 27},
+        {200, 0, 0, 200, 27}, {0, 0, 40, 40, 12}, {40, 40, 0, 0, 19},   {0, 10, 20, 10, 4},
+        {0, 3, 0, 0, 15},     {0, -3, 0, 0, 17},  {0, -1, 0, 0, 16},
+    };
+    for (const auto& c : cases) {
+        setHeight(8, 7, c.h00), setHeight(9, 7, c.h10), setHeight(9, 8, c.h11), setHeight(8, 8, c.h01);
+        addDirtyRect(8, 7, 8, 7);
+        flushDirtyRegion();
+        EXPECT_EQ(+cellAt(8, 7)->light, c.light) << c.h00 << " " << c.h10 << " " << c.h11 << " " << c.h01;
+    }
+}
+
 TEST_F(DirtyRegionsTest, OneDirtyCellIsRelitAloneAndEachRotationRebuildsLazily) {
     MapView& a = addMap(300, 400, 300)->view;
     flushDirtyRegion();

@@ -13,7 +13,9 @@
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "map_picture_fixture.h"
+#include "support/image_builder.h"
 #include "support/kit_folder.h"
+#include "support/pack_image.h"
 #include "engine/pcx.h"
 #include "engine/random.h"
 #include "sim/calendar.h"
@@ -38,7 +40,12 @@
 #include "railway/city.h"
 #include "railway/map_effects.h"
 #include "railway/train.h"
+#include "mapview/map_camera.h"
+#include "mapview/tool_overlay.h"
+#include "engine/timing.h"
+#include "platform/clock.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -175,6 +182,85 @@ class MapRendererTest : public MapPictureTest {
         view->scrollTo((X >> s) - view->width / 2, (Y >> s) - view->height / 2);
     }
 };
+
+// The detail switches of one frame, from the zoom shift, the options words, the view drawn and its
+// modes, one case a row. The words' thresholds differ so that each switch shows which it reads.
+TEST_F(MapRendererTest, DetailSwitchesFollowTheZoomOptionsViewAndModes) {
+    auto word = [](int32_t n, uint32_t v) { std::memcpy(reinterpret_cast<uint8_t*>(g_options) + 4 * n, &v, 4); };
+    const uint32_t thresholds[][2] = {{2, 1}, {3, 1}, {13, 3}, {4, 2}, {14, 1}, {5, 2}, {6, 3},
+                                      {7, 2}, {8, 4}, {9, 1},  {11, 3}, {12, 1}, {22, 0}, {30, 0}};
+    constexpr uint32_t kMain = 1, kSelection = 2, kPick = 4, kAnimation = 8, kOverviewTrack = 16,
+                       kCargoLabels = 32, kMovedJustNow = 64, kMovedLongAgo = 128, kWord30 = 256, kElectric = 512;
+    constexpr uint32_t eSmooth = 1, eWater = 2, eDecorations = 4, eBuildings = 8, eTrackDetail = 16, eMoving = 32,
+                       eShadows = 64, eLabels = 128, eGrade = 256, eFittings = 512, eDepth = 1024,
+                       eCargoLabels = 2048;
+    constexpr int32_t F = kTerrainLevelFull, R = kTerrainLevelReduced, L = kTerrainLevelLowest;
+    const uint32_t all = eSmooth | eWater | eDecorations | eBuildings | eTrackDetail | eMoving | eShadows |
+                         eLabels | eDepth;
+    struct Case {
+        const char* what;
+        int32_t shift;
+        uint32_t settings;
+        int32_t level;
+        uint32_t on;
+    } cases[] = {
+        {"zoom 7", 0, 0, F, all},
+        {"zoom 6, electric track", 1, kElectric, F, all | eFittings},
+        {"zoom 5", 2, 0, R, eDecorations | eBuildings | eTrackDetail | eMoving | eLabels | eDepth},
+        {"zoom 4", 3, 0, R, eBuildings | eMoving | eLabels},
+        {"zoom 3", 4, 0, L, eMoving},
+        {"zoom 2", 5, 0, L, 0},
+        {"zoom 5, electric track: too far for fittings", 2, kElectric, R,
+         eDecorations | eBuildings | eTrackDetail | eMoving | eLabels | eDepth},
+        {"zoom 2, the overview's track modes", 5, kOverviewTrack, L, eTrackDetail},
+        {"zoom 2, word 30", 5, kWord30, L, eGrade},
+        {"zoom 2 in the selection view", 5, kSelection, L, eDecorations | eBuildings | eTrackDetail | eMoving},
+        {"zoom 7 in the selection view", 0, kSelection, F, all & ~eLabels},
+        {"zoom 7, cargo labels in the main view", 0, kMain | kCargoLabels, F, (all & ~eLabels) | eCargoLabels},
+        {"zoom 7, cargo labels in another view", 0, kCargoLabels, F, all},
+        {"zoom 7, the main view just moved", 0, kMain | kMovedJustNow | kWord30, R,
+         all & ~(eSmooth | eDecorations)},
+        {"zoom 7, another view just moved", 0, kMovedJustNow | kWord30, F, all | eGrade},
+        {"zoom 7, the main view moved 2 s ago", 0, kMain | kMovedLongAgo | kWord30, F, all | eGrade},
+        {"zoom 7, pick mode", 0, kPick, F, all & ~(eShadows | eDecorations | eLabels)},
+        {"zoom 7, the animation pass", 0, kAnimation, F, all & ~(eDecorations | eDepth)},
+    };
+    plat::advanceFakeTime(5000);
+    const uint32_t now = getTickMs();
+    for (const Case& c : cases) {
+        for (const auto& t : thresholds)
+            word(int32_t(t[0]), t[1]);
+        if (c.settings & kWord30) word(30, 1);
+        g_gameState.worldElectricTrack = (c.settings & kElectric) ? 1 : 0;
+        g_mapTool.currentTool = (c.settings & kOverviewTrack) ? ToolOverview : ToolSelect;
+        g_mapTool.optionA = (c.settings & kOverviewTrack) ? 3 : 0;
+        g_overviewDisplay.cargoLabels = c.settings & kCargoLabels;
+        g_lastViewMoveTime = (c.settings & kMovedJustNow) ? now - 1999 : (c.settings & kMovedLongAgo) ? now - 2000 : 0;
+        g_animationOnlyMode = c.settings & kAnimation;
+        g_mapFrame = MapFrame{};
+        g_mapFrame.shift = c.shift;
+        g_mapFrame.rotation = 2;
+        g_mapFrame.modes.mainView = c.settings & kMain;
+        g_mapFrame.modes.selectionView = c.settings & kSelection;
+        g_mapFrame.modes.pickMode = c.settings & kPick;
+        setMapDetailSwitches();
+        const MapDetailSwitches& d = g_mapFrame.detail;
+        const uint32_t got = (d.smoothLight ? eSmooth : 0) | (d.waterAnimation ? eWater : 0) |
+                             (d.decorations ? eDecorations : 0) | (d.buildings ? eBuildings : 0) |
+                             (d.trackDetail ? eTrackDetail : 0) | (d.movingObjects ? eMoving : 0) |
+                             (d.shadows ? eShadows : 0) | (d.labels ? eLabels : 0) | (d.gradeLabels ? eGrade : 0) |
+                             (d.trackFittings ? eFittings : 0) | (d.depthSort ? eDepth : 0) |
+                             (d.cargoLabels ? eCargoLabels : 0);
+        EXPECT_EQ(got, c.on) << c.what;
+        EXPECT_EQ(d.terrainLevel, c.level) << c.what;
+        EXPECT_EQ(d.spritePalette, 11) << c.what;
+    }
+    g_mapFrame = MapFrame{};
+    g_animationOnlyMode = false;
+    g_overviewDisplay = OverviewDisplay{};
+    g_mapTool = MapToolState{};
+    g_lastViewMoveTime = 0;
+}
 
 TEST_F(MapRendererTest, TheMapViewDrawsThroughTheSectionHook) {
     EXPECT_EQ(g_mapViewHooks.draw, &drawMapView);
@@ -371,7 +457,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfTheKitWorld) {
     ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
     EXPECT_EQ(g_mapWidth, 64);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 12422572434989553000u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 7104474210253895784u);
     destroyCommandQueueTables();
 }
 
@@ -563,6 +649,62 @@ TEST_F(MapSpritesTest, AScrollStepEqualsAFullRedraw) {
     }
 }
 
+// The benchmark world at every zoom and rotation, over its steepest ground: a scroll step drawn as the
+// moved picture plus the uncovered bands gives the terrain, the background and the earth walls a
+// full redraw gives, pixel for pixel. Sprites are set aside: the list is drawn when it is full and at
+// back-facing cells, and a band walks only the cells that can reach it, so where a sprite meets the
+// ground of a cell drawn after it may differ between the two (the small world's test keeps them).
+TEST_F(MapRendererTest, OnTheBenchmarkWorldAScrollEqualsAFullRedrawInTerrainAndWalls) {
+    loadKitTerrain();
+    createCommandQueueTables();
+    ASSERT_TRUE(loadWorldFile("maps\\KITBENCH.MP2", false));
+    ASSERT_EQ(g_mapWidth, 384);
+    // The steepest block of 8 x 8 cells.
+    int32_t steepX = 0, steepY = 0, steepest = -1;
+    for (int32_t by = 8; by + 8 < g_mapHeight - 8; by += 8)
+        for (int32_t bx = 8; bx + 8 < g_mapWidth - 8; bx += 8) {
+            int32_t low = INT32_MAX, high = INT32_MIN;
+            for (int32_t y = by; y <= by + 8; ++y)
+                for (int32_t x = bx; x <= bx + 8; ++x)
+                    low = std::min<int32_t>(low, cornerAt(x, y)->height),
+                    high = std::max<int32_t>(high, cornerAt(x, y)->height);
+            if (high - low > steepest) steepest = high - low, steepX = bx + 4, steepY = by + 4;
+        }
+    // Nothing stands on the map: no decorations, objects, raised track or catenary.
+    for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i) {
+        MapCell& c = g_mapCells[i];
+        c.flags &= uint8_t(~kCellDecorated);
+        c.objectHead = 0;
+        c.content &= uint8_t(~0x80);
+        c.subtype &= uint8_t(~0x40);
+    }
+    g_gameState.worldElectricTrack = 0;
+    hideMapEffects();
+    constexpr int32_t kW = 320, kH = 200;
+    MapSectionControl* map = addMap(kMainId, kW, kH);
+    MapView* view = &map->view;
+    // Each step uncovers a band on two sides; the two steps between them uncover all four.
+    const int32_t steps[2][2] = {{24, -8}, {-5, 13}};
+    for (int32_t zoom = 2; zoom <= 7; ++zoom)
+        for (int32_t r = 0; r < 4; ++r) {
+            view->setRotation(r);
+            view->setZoom(zoom);
+            int32_t X, Y;
+            cellPointToWorldPixel(view, steepX, steepY, 0, 0, &X, &Y);
+            view->scrollTo((X >> (7 - zoom)) - view->width / 2, (Y >> (7 - zoom)) - view->height / 2);
+            paintAll(0x1234);
+            drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+            const int32_t* step = steps[(zoom + r) & 1];
+            scrollMapPicture(view, &g_backBuffer, 0, 0, step[0], step[1]);
+            const uint64_t scrolled = hashRect(0, 0, kW, kH);
+            paintAll(0x1234);
+            drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+            EXPECT_EQ(scrolled, hashRect(0, 0, kW, kH))
+                << "zoom " << zoom << " rotation " << r << " step " << step[0] << "," << step[1];
+        }
+    destroyCommandQueueTables();
+}
+
 // A flat world, a view at zoom 5 over its middle and an open frame: the per-cell passes and the
 // list are driven as drawMapView drives them.
 class SpriteListTest : public MapRendererTest {
@@ -579,6 +721,7 @@ class SpriteListTest : public MapRendererTest {
     void TearDown() override {
         closeMapFrame();
         g_mapPick = MapPick{};
+        hideMapEffects();
         MapRendererTest::TearDown();
     }
     void open() {
@@ -803,6 +946,138 @@ TEST_F(SpriteListTest, ABackFacingCellDrawsWhatWasQueuedBeforeIt) {
     ASSERT_TRUE(rotationCells(0)[size_t(5) * 16 + 8].flags & kCellBackFacing);
     EXPECT_EQ(picture(3), bare) << "the tree behind the wall is painted over";
     EXPECT_NE(picture(9), bare) << "the tree on the raised ground shows";
+}
+
+// An effect is drawn in its own phase, whatever the engine's counter; sparks take their tint from
+// the phase, as they flare and die, and puffs none.
+TEST_F(SpriteListTest, EffectsDrawInTheirPhaseAndSparksTakeItsTint) {
+    std::array<int32_t, kMapEffectSets> counts{};
+    counts[kExhaustEffectSet] = counts[kSparkEffectSet] = 8;
+    showMapEffects(counts);
+    g_gameState.minuteCounter = 100000;
+    g_animationTick = 1000;
+    open();
+    std::set<uint32_t> sparkTints;
+    for (int32_t phase = 0; phase < 8; ++phase) {
+        for (const uint8_t kind : {1, 2}) {
+            MapEffect e{};
+            e.kind = kind;
+            e.imageSet = uint8_t(kind == 2 ? kSparkEffectSet : kExhaustEffectSet);
+            e.x = 8, e.y = 6;
+            e.startX = e.startY = 31;
+            e.rate = 1.0f;
+            e.born = 100000 - 2160u * uint32_t(phase);
+            ASSERT_NE(addMapEffect(e), 0u);
+        }
+        queueMapEffects(8, 6);
+        ASSERT_EQ(queuedSpriteCount(), 2) << phase;
+        for (int32_t i = 0; i < 2; ++i) {
+            const SpriteEntry& s = queuedSprites()[i];
+            const uint32_t id = s.id, drawState = s.drawState, tint = s.tint; // the entry is packed
+            const MapEffect* e = findMapEffect(id);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(+s.image, phase);
+            EXPECT_EQ(drawState, uint32_t(phase)) << "kind " << +e->kind;
+            if (e->kind == 2) {
+                EXPECT_NE(tint, kNoTint) << phase;
+                sparkTints.insert(tint);
+            } else {
+                EXPECT_EQ(tint, kNoTint) << phase;
+            }
+        }
+        flushSpriteList();
+        clearMapEffects();
+    }
+    EXPECT_GT(sparkTints.size(), 2u) << "the tint follows the phase";
+    g_animationTick = 0;
+}
+
+// A large station queues one piece for each of its four platform cells that its image set has a
+// picture for (at least 2 make it a large station's set); with 1 it is drawn as one image.
+TEST_F(MapRendererTest, ALargeStationQueuesThePiecesItsSetHolds) {
+    // Sets of 1 to 4 pictures for the large stations of orientations 0 to 3, under the names looked for
+    // before the kit's.
+    std::vector<PackItem> items;
+    for (int32_t n = 1; n <= 4; ++n) {
+        std::vector<ImageSource> images;
+        for (int32_t i = 0; i < n; ++i)
+            images.push_back(singleFrameImage({plainPiece(4, 4, std::vector<uint8_t>(16, 7))}));
+        const std::vector<uint8_t> set = encodeImageSet(images);
+        std::string name = buildingImageName(15 + n, 0, 1, true);
+        name[1] = 'n';
+        items.push_back({name, std::string(set.begin(), set.end())});
+    }
+    const std::string pack = pk2Image(items);
+    loadKitTerrain();
+    ASSERT_TRUE(plat::writeFile("data\\stations.pk2", pack.data(), pack.size()));
+    openPackFile("data\\stations.pk2");
+    g_options->option112 = 0; // pictures are not kept: the "bn" sets are looked for first
+    createNewWorld(40, 30);
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    map->view.setRotation(0);
+    map->view.setZoom(5);
+    centre(&map->view);
+    uint32_t ids[4];
+    for (int32_t n = 1; n <= 4; ++n) {
+        ids[n - 1] = createBuilding(6 + 8 * (n - 1), 12, 15 + n, 0, -1, 0, 0);
+        ASSERT_NE(ids[n - 1], 0u);
+    }
+    int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
+    ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+    for (int32_t n = 1; n <= 4; ++n) {
+        const Building* b = getBuilding(ids[n - 1]);
+        ASSERT_TRUE(buildingImageSet(b, 0));
+        ASSERT_EQ(int32_t(buildingImageSet(b, 0)->imageCount), n);
+        const int32_t before = queuedSpriteCount();
+        queueCellObjects(b->viewCornerX[0], b->viewCornerY[0]);
+        std::vector<int32_t> images;
+        for (int32_t i = before; i < queuedSpriteCount(); ++i)
+            if (queuedSprites()[i].objectClass == kSpriteBuilding) images.push_back(queuedSprites()[i].image);
+        std::vector<int32_t> expected;
+        for (int32_t k = 0; k < n; ++k)
+            expected.push_back(k);
+        EXPECT_EQ(images, expected) << n << " pictures";
+    }
+    closeMapFrame();
+}
+
+// Decoration slots are barred only by a neighbour that says so: past the map's edge there is none,
+// so an edge cell keeps the slots on that side.
+TEST_F(SpriteListTest, OnlyANeighbourCellBarsDecorationSlots) {
+    createNewWorld(40, 30);
+    paintTerrainRect(0, 0, 40, 30, 1, 0, 1, 0, 1);
+    addDirtyRect(0, 0, 39, 29);
+    // A cell along each edge (and one inside, beside bare ground) whose one item would take a slot of
+    // that side only: left 4, above 1, right 7, below 13.
+    struct Side {
+        const char* what;
+        int32_t x, y, dx, dy, slot, items;
+    } sides[] = {
+        {"left edge", 0, 2, 0, 1, 4, 1},    {"top edge", 2, 0, 1, 0, 1, 1},
+        {"right edge", 39, 2, 0, 1, 7, 1},  {"bottom edge", 2, 29, 1, 0, 13, 1},
+        {"beside bare ground", 10, 10, 0, 1, 4, 0},
+    };
+    for (Side& c : sides) {
+        auto key = [](int32_t x, int32_t y) {
+            return (uint32_t(cellAt(x, y)->tile >> 6) + uint32_t(x) + 1103515245u * uint32_t(y)) & 15;
+        };
+        while (cellAt(c.x, c.y) && key(c.x, c.y) != uint32_t(c.slot))
+            c.x += c.dx, c.y += c.dy;
+        MapCell* cell = cellAt(c.x, c.y);
+        ASSERT_TRUE(cell) << c.what;
+        cell->content = uint8_t((cell->content & 0xF0) | 3);
+        cell->subtype = uint8_t(cell->subtype & 0xE0);
+    }
+    // The inside cell's left neighbour is bare base ground, which takes no decoration.
+    paintTerrainRect(sides[4].x - 1, sides[4].y, 1, 1, kBaseGroundType, 0, 1, 0, 1);
+    updateCellDecorationFlags(0, 0, 39, 29);
+    open();
+    for (const Side& c : sides) {
+        ASSERT_EQ(cellAt(c.x, c.y)->flags & (kCellDecorated | kCellDecorationEdge), kCellDecorated | kCellDecorationEdge) << c.what;
+        const int32_t before = queuedSpriteCount();
+        queueCellDecoration(c.x, c.y);
+        EXPECT_EQ(queuedSpriteCount() - before, c.items) << c.what;
+    }
 }
 
 // The animation pass redraws the water and nothing else.

@@ -9,6 +9,7 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world_hash.h"
 #include "engine/hooks.h"
+#include "engine/options.h"
 #include "engine/random.h"
 #include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
@@ -155,6 +156,22 @@ TEST_F(MapToolsTest, OverviewModeFourShowsACompanyInPlay) {
     removeRosterCompany(other);
     select(ToolOverview, 4, 99);
     EXPECT_EQ(g_mapTool.optionB, 0);
+}
+
+// The overview's grade-label mode is the options record's word 30, which the renderer reads; leaving
+// the mode clears it.
+TEST_F(MapToolsTest, OverviewGradeLabelsAreOptionsWord30) {
+    g_cpuPassTimer = [] { return 1u; };
+    applyMachineDefaults();
+    g_options->oneStartFlag = 0;
+    select(ToolOverview, 2);
+    EXPECT_EQ(g_options->oneStartFlag, 1u);
+    select(ToolOverview, 0);
+    EXPECT_EQ(g_options->oneStartFlag, 0u) << "another overview mode";
+    select(ToolOverview, 2);
+    select(ToolSelect);
+    EXPECT_EQ(g_options->oneStartFlag, 0u) << "another tool";
+    resetOptionsState();
 }
 
 TEST_F(MapToolsTest, EditingToolsNeedTheEditorAndASingleSeat) {

@@ -69,6 +69,46 @@ TEST_F(OverviewMapTest, OffTheMapIsBorderAndEachScreenPixelKeepsItsShadeWhatever
     EXPECT_EQ(pixel(136, 130), 0x7777u) << "outside the clip nothing changes";
 }
 
+// The main view's outline on the overview: its four edges between the corners of the view's frame,
+// and its front (the edge between the third and fourth corners) drawn twice more, one and two pixels
+// out toward the side the rotation names.
+TEST_F(OverviewMapTest, TheViewFrameOutlinesTheMainViewAndMarksItsFront) {
+    RadarSectionControl* r = radar(kOverviewRadarId, 100, 100, 160); // 4 pixels a cell
+    MapView* view = &addMap(kMainId, 200, 120)->view;
+    const int32_t out[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; // up-left, right-up, down-right, left-down
+    for (int32_t rotation = 0; rotation < 4; ++rotation) {
+        view->setZoom(6);
+        view->setRotation(rotation);
+        int32_t X, Y;
+        cellPointToWorldPixel(view, 20, 12, 0, 0, &X, &Y);
+        view->scrollTo((X >> 1) - view->width / 2, (Y >> 1) - view->height / 2); // zoom 6: full scale / 2
+        int32_t xs[4], ys[4];
+        ASSERT_TRUE(r->viewFrame(xs, ys));
+        // The overview without the outline, then with it: what changed is the outline.
+        const OverviewScale s = OverviewScale::of(r);
+        const OverviewBox box{100, 100, 259, 259};
+        buildOverviewMapImage(&g_backBuffer, box, s);
+        drawOverviewTrack(&g_backBuffer, box, s, false);
+        std::vector<uint32_t> before;
+        for (int32_t y = 100; y < 260; ++y)
+            for (int32_t x = 100; x < 260; ++x)
+                before.push_back(pixel(x, y));
+        drawOverviewMap(kOverviewRadarId, -1, 0, -1, 0, 0, 0, 0, 0);
+        auto changed = [&](int32_t x, int32_t y) { return pixel(x, y) != before[size_t(y - 100) * 160 + (x - 100)]; };
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t j = (i + 1) & 3;
+            EXPECT_TRUE(changed((xs[i] + xs[j]) / 2, (ys[i] + ys[j]) / 2)) << "rotation " << rotation << " edge " << i;
+        }
+        const int32_t fx = (xs[2] + xs[3]) / 2, fy = (ys[2] + ys[3]) / 2;
+        const int32_t bx = (xs[0] + xs[1]) / 2, by = (ys[0] + ys[1]) / 2;
+        const int32_t ox = out[rotation][0], oy = out[rotation][1];
+        for (int32_t k = 1; k <= 2; ++k)
+            EXPECT_TRUE(changed(fx + k * ox, fy + k * oy)) << "rotation " << rotation << ": the front, " << k << " out";
+        EXPECT_FALSE(changed(bx + 2 * ox, by + 2 * oy)) << "rotation " << rotation << ": the back stays thin";
+        EXPECT_FALSE(changed(bx - 2 * ox, by - 2 * oy)) << "rotation " << rotation << ": the back stays thin";
+    }
+}
+
 TEST_F(OverviewMapTest, TrackTakesItsOwnersColour) {
     radar(kMainOverviewMap, 100, 100, 80);
     lay(5, 5, own);

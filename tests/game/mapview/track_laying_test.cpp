@@ -7,7 +7,12 @@
 #include "world/world_hash.h"
 #include "economy/company_books.h"
 #include "engine/language.h"
+#include "core/calendar.h"
+#include "mapview/bulldozing.h"
+#include "mapview/map_projection.h"
 #include "mapview/terrain_heights.h"
+#include "mapview/terrain_tables.h"
+#include "ui/map_view.h"
 #include "mapview/track_graphics.h"
 #include "mapview/track_laying.h"
 #include "mapview/terrain_tiles.h"
@@ -37,6 +42,8 @@ class TrackLayingTest : public WorldTest {
         resetRouteSearchState();
         resetTerrainHeightsState();
         g_worldOptions = {};
+        g_stationGroupsDirty = false;
+        g_netHooks.sessionMinimumVersion = nullptr;
         WorldTest::TearDown();
     }
     static LayTrackCommand command(uint32_t who, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t startDir,
@@ -342,6 +349,91 @@ TEST_F(TrackLayingTest, TheMachineThatDraggedAndOneThatOnlyReceivedEndWithOneHas
     };
     const uint64_t dragged = machine(true);
     EXPECT_EQ(machine(false), dragged);
+}
+
+// Laying and removing track renumber the station groups at once, except that a session of version
+// 9007 or later with 20 or more stations only flags them for the next clock pass.
+TEST_F(TrackLayingTest, TrackChangesRenumberStationGroupsOrFlagThemOnLargeWorlds) {
+    struct Case {
+        int32_t version;
+        int32_t stations;
+        bool flagsOnly;
+    } cases[] = {
+        {9012, 20, true}, {9007, 20, true}, {9006, 20, false}, {9012, 19, false},
+    };
+    static int32_t version;
+    g_netHooks.sessionMinimumVersion = +[] { return version; };
+    for (const Case& c : cases) {
+        version = c.version;
+        std::vector<uint32_t> ids;
+        while (int32_t(g_stationTable->count) < c.stations)
+            ids.push_back(addStation(company, 1 + uint32_t(ids.size()), 25));
+        const std::string what = std::to_string(c.version) + " with " + std::to_string(c.stations) + " stations";
+        auto check = [&](const char* change) {
+            for (uint32_t id : ids) {
+                EXPECT_EQ(getStation(id)->group == 77, c.flagsOnly) << change << ", " << what;
+                getStation(id)->group = 77;
+            }
+            EXPECT_EQ(g_stationGroupsDirty, c.flagsOnly) << change << ", " << what;
+            g_stationGroupsDirty = false;
+        };
+        for (uint32_t id : ids)
+            getStation(id)->group = 77;
+        executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
+        ASSERT_NE(mask(8, 8), 0);
+        check("laying");
+        removeTrackRect(5, 8, 12, 8, int32_t(company), nullptr);
+        ASSERT_EQ(mask(8, 8), 0);
+        check("removing");
+        for (uint32_t id : ids)
+            g_stationTable->remove(id);
+    }
+    g_netHooks.sessionMinimumVersion = nullptr;
+}
+
+// The drag's start direction: the one pointed at when a step that way may be laid, else the untried
+// direction nearest to it by plain difference of numbers (the lower of two as near); when none may
+// be laid, the one pointed at. A map corner allows only the three steps that stay on the map.
+TEST_F(TrackLayingTest, TheStartDirectionIsThePointedOneOrTheNearestLayable) {
+    struct Case {
+        int32_t x, y, rotation, pointed, chosen;
+    } cases[] = {
+        {0, 0, 0, 3, 3},   // allowed: 2, 3, 4
+        {0, 0, 0, 0, 2},   // 0, then 1 (not 7), then 2
+        {0, 0, 0, 1, 2},   // 1, then 0 (the lower of 0 and 2), then 2
+        {0, 0, 0, 6, 4},   // 6, 5, 7, then 4
+        {0, 0, 0, 7, 4},   // 7, 6, 5, 4
+        {39, 29, 0, 3, 0}, // allowed: 6, 7, 0; 3, 2, 4, 1, 5, then 0 before 6
+        {0, 0, 1, 0, 2},   // a quarter turn moves the screen's sectors on by two directions
+        {20, 15, 0, 5, 5}, // walled in by water: the one pointed at
+    };
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (dx || dy) paintTerrainRect(20 + dx, 15 + dy, 1, 1, kWaterType, 0, 1, 0, 1);
+    for (const Case& c : cases) {
+        MapView view;
+        view.zoom = 7;
+        view.rotation = c.rotation;
+        // A point over the cell in the screen sector that names the direction.
+        const int32_t sector = (c.pointed - 2 * c.rotation) & 7;
+        int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t h = cornerAt(c.x + (k & 1), c.y + (k >> 1))->height;
+            for (int32_t corner = 0; corner < 4; ++corner) {
+                int32_t X, Y;
+                projectCornerPoint(c.rotation, c.x, c.y, h, corner, &X, &Y);
+                left = std::min(left, X), right = std::max(right, X);
+                top = std::min(top, Y), bottom = std::max(bottom, Y);
+            }
+        }
+        int32_t px = INT32_MIN, py = 0;
+        for (int32_t Y = top; Y <= bottom && px == INT32_MIN; ++Y)
+            for (int32_t X = left; X <= right && px == INT32_MIN; ++X)
+                if (cellRegionAt(&view, c.x, c.y, X, Y) == sector) px = X, py = Y;
+        ASSERT_NE(px, INT32_MIN) << "sector " << sector;
+        EXPECT_EQ(chooseTrackDirection(company, &view, c.x, c.y, px, py), c.chosen)
+            << c.x << "," << c.y << " rotation " << c.rotation << " pointing " << c.pointed;
+    }
 }
 
 TEST(TrackDragSnap, KeepsTheLargerAxisNearTheAxesAndADiagonalBetween) {
