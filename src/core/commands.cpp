@@ -9,12 +9,12 @@
 #include "core/command_table.h"
 #include "core/main_loop.h"
 #include "core/services/net.h"
+#include "core/view_marks.h"
 #include "core/world.h"
 #include "core/world_tables.h"
 #include "engine/log.h"
 #include "engine/memory.h"
 #include "engine/timing.h"
-#include "ui/screen_update.h"
 
 CommandPipelineState g_commands;
 
@@ -115,13 +115,13 @@ bool actsForSender(uint32_t senderNetPlayerId, const CommandRow& row, const uint
 void runDueCommands() {
     if (g_commands.executing) return;
     g_commands.executing = true;
-    ++g_refreshSuspended;
+    holdView();
     while (const GameCommand* command = peekLocalCommand()) {
         if (seatCount() >= 2 && command->time > g_gameState.minuteCounter) break;
         executeGameCommand(command);
         dropFirstLocalCommand();
     }
-    --g_refreshSuspended;
+    releaseView();
     g_commands.executing = false;
 }
 
@@ -376,12 +376,11 @@ uint32_t nextLocalCommandTime() {
 
 void executeGameCommand(const void* record) {
     const CommandHeader header = headerOf(record);
-    ++g_refreshSuspended;
+    holdView();
     // A type no subsystem has a row for changes nothing.
     if (const CommandRow* row = findCommandRow(header.type); row && hasRowSize(*row, header.size))
         row->run(record);
-    --g_refreshSuspended;
-    updateScreen();
+    releaseView();
     if (g_simWatch.commandExecuted) g_simWatch.commandExecuted(static_cast<const GameCommand*>(record));
 }
 

@@ -3,6 +3,7 @@
 #include "core/map_grid.h"
 #include "core/messages.h"
 #include "core/sim_math.h"
+#include "core/view_marks.h"
 #include "core/services/screens.h"
 #include "core/world_tables.h"
 #include "engine/display.h"
@@ -10,11 +11,13 @@
 #include "engine/timing.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
+#include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
 #include "mapview/track_laying.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"
+#include "mapview/world_file_view.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "engine/bitmap.h"
@@ -489,10 +492,12 @@ void installMapViewHooks() {
         *w = g_mapWidth;
         *ht = g_mapHeight;
     };
-    h.firstTileOfTerrain = firstPlainTile;
     h.drawRadar = drawOverviewMap;
     installTrackPreviewDrawing();
     h.hoverRadar = overviewHoverAt;
+    installMarkDrain();
+    g_viewMarkHooks.worldReplaced = cameraForNewWorld;
+    installWorldFileView();
 }
 
 void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) {

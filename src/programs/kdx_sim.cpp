@@ -4,6 +4,7 @@
 // kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]
 #include "core/calendar.h"
 #include "core/commands.h"
+#include "core/game_files.h"
 #include "core/game_rules.h"
 #include "core/world.h"
 #include "core/world_create.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
         setGameDate(start, 0);
     }
-    g_commands.gameStarted = g_commands.clockStarted = true; // as a scenario start sets them
+    startLoadedGame(); // as the program starts a game it has read
 
     const uint64_t total = uint64_t(days) * kMinutesPerDay;
     const auto began = std::chrono::steady_clock::now();

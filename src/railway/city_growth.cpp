@@ -12,6 +12,7 @@
 #include "core/services/railway.h"
 #include "core/sim_math.h"
 #include "core/tables/fixed_tables.h"
+#include "core/view_marks.h"
 #include "core/world.h"
 #include "core/world_create.h"
 #include "core/world_tables.h"
@@ -20,7 +21,6 @@
 #include "railway/building_types.h"
 #include "railway/production.h"
 #include "railway/production_table.h"
-#include "ui/screen_update.h"
 
 namespace {
 
@@ -341,7 +341,7 @@ int32_t City::demandForCompany(const City* c, uint32_t companyId) {
 
 void updateAllCities(int32_t initial) {
     if (g_mapEditorMode || (g_sandboxMode && !initial) || !g_cityTable) return;
-    ++g_refreshSuspended;
+    holdView();
     const uint32_t now = g_gameState.minuteCounter;
     const uint32_t elapsed = now - g_gameState.lastCityPass;
     g_gameState.lastCityPass = now;
@@ -363,6 +363,6 @@ void updateAllCities(int32_t initial) {
         c->departures = uint16_t(decayCityCount(c->departures));
     }
     g_gameState.worldDeliveries = uint32_t(decayCityCount(int32_t(g_gameState.worldDeliveries)));
-    --g_refreshSuspended;
+    releaseView();
     refreshAfterWorldChange();
 }

@@ -6,6 +6,7 @@
 #include "core/map_grid.h"
 #include "core/records/economy.h"
 #include "core/services/railway.h"
+#include "core/view_marks.h"
 #include "core/world_tables.h"
 #include "engine/language.h"
 #include "mapview/tool_clicks.h"
@@ -167,10 +168,9 @@ void floodTerritoryFromLowestCell(uint32_t tid, int32_t level) {
     if (g_cursorManager) g_cursorManager->beginBusy();
     int32_t x = 0, y = 0, sum = 0;
     if (lowestTerritoryCell(tid, &x, &y, &sum)) {
-        ++g_refreshSuspended;
+        holdView();
         floodFillTerrain(x, y, kWaterTerrain, 3, false, sum / 4 + level);
-        --g_refreshSuspended;
-        updateScreen();
+        releaseView();
     }
     if (g_cursorManager) g_cursorManager->endBusy();
 }

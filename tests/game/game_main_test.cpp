@@ -1,4 +1,5 @@
 #include "core/services/message_windows.h"
+#include "core/game_files.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
 #include "railway/cargo_types.h"

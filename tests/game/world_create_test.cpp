@@ -1,6 +1,7 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "core/services/net.h"
+#include "core/view_marks.h"
 #include "world_fixture.h"
 
 #include <cstring>
@@ -37,6 +38,7 @@ TEST_F(WorldTest, ANewWorldHasItsDefaults) {
 }
 
 TEST_F(WorldTest, TheSameSizeKeepsTheRotationCaches) {
+    g_viewMarkHooks.worldReplaced = cameraForNewWorld; // as the map view answers a new world
     rebuildRotationCache(0);
     ASSERT_NE(rotationVertices(0), nullptr);
     createNewWorld(16, 12);

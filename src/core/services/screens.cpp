@@ -9,10 +9,12 @@
 #include "mapview/track_laying.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
+#include "mapview/world_file_view.h"
 
 #include "core/commands.h"
 #include "core/game_main.h"
 #include "core/services/message_windows.h"
+#include "core/game_files.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
 #include "engine/pack_archive.h"

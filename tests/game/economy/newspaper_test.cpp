@@ -3,6 +3,7 @@
 // paper closing itself on the fake clock.
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
+#include "core/game_files.h"
 #include "core/world_file.h"
 #include "core/world_tables.h"
 #include "economy/news.h"

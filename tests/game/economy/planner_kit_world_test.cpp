@@ -8,6 +8,7 @@
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "core/services/economy.h"
+#include "core/game_files.h"
 #include "core/world_file.h"
 #include "game/game_fixture.h"
 #include "railway/train.h"
