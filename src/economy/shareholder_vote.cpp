@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
-#include "core/messages.h"
-#include "core/records/economy.h"
+#include "sim/commands.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"

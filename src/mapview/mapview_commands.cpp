@@ -1,5 +1,5 @@
 // The construction tools' commands: bulldozing and laying track.
-#include "core/command_table.h"
+#include "sim/command_table.h"
 #include "mapview/bulldozing.h"
 #include "mapview/track_laying.h"
 

@@ -1,8 +1,8 @@
 #include "mapview/mark_drain.h"
 
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "core/services/screens.h"
-#include "core/view_marks.h"
+#include "world/view_marks.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/map_grid.h" // updateCellDecorationFlags, which the rebuilds here run
+#include "world/map_grid.h" // updateCellDecorationFlags, which the rebuilds here run
 #include "engine/tile_raster_state.h"
 #include "mapview/map_projection.h"
 

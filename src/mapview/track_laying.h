@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/command_payloads.h"
+#include "world/command_payloads.h"
 
 struct MapView;
 

@@ -1,7 +1,7 @@
 #include "mapview/world_file_view.h"
 
-#include "core/map_grid.h"
-#include "core/world_file.h"
+#include "world/map_grid.h"
+#include "world/world_file.h"
 #include "engine/hooks.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/map_tools.h"

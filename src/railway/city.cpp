@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/map_grid.h"
-#include "core/messages.h"
-#include "core/world.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/world.h"
 #include "core/services/railway.h"
-#include "core/view_marks.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"

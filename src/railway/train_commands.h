@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 
 struct CommandRow;
 

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/map_grid.h"
-#include "core/view_marks.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
+#include "world/view_marks.h"
 #include "railway/map_effects.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"

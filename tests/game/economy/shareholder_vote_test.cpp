@@ -2,13 +2,13 @@
 // the majority it takes, the report, the year's bar on a failed proposer, and the commands' checks.
 #include "economy/shareholder_vote.h"
 
-#include "core/command_payloads.h"
-#include "core/command_table.h"
-#include "core/commands.h"
-#include "core/messages.h"
+#include "world/command_payloads.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
+#include "world/messages.h"
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "economy/players.h"
 #include "engine/format.h"
 #include "game/economy/economy_fixture.h"

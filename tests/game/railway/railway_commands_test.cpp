@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/command_payloads.h"
-#include "core/command_table.h"
-#include "core/commands.h"
+#include "world/command_payloads.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
 
 // A peer's command naming a building type or an engine type outside the fixed tables is refused.
 TEST(RailwayCommands, PeersNameOnlyRowsOfTheFixedTables) {

@@ -6,7 +6,7 @@
 #include "railway/train.h"
 #include "railway/train_movement.h"
 
-#include "core/command_payloads.h"
+#include "world/command_payloads.h"
 #include "game/clock_fixture.h"
 
 namespace train_fixture {
