@@ -1,4 +1,4 @@
-// The games and maps a player opens and saves: a world file read or written (core/world_file.h) and
+// The games and maps a player opens and saves: a world file read or written (world/world_file.h) and
 // what the program does around it (the folders and older extensions, the screens' panels, the busy
 // cursor, the music, a scenario's start).
 #pragma once

@@ -1,4 +1,4 @@
-// The map view's side of the world's marks (core/view_marks.h): it watches them from start-up and draws
+// The map view's side of the world's marks (world/view_marks.h): it watches them from start-up and draws
 // what they name once a frame, and it holds the screen update while the world is mid-change.
 #pragma once
 

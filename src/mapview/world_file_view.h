@@ -1,4 +1,4 @@
-// The map view's steps around a world file (WorldFileHooks, core/world_file.h): before a load the
+// The map view's steps around a world file (WorldFileHooks, world/world_file.h): before a load the
 // world on screen is let go, after it the view builds its pictures of the cells and takes the saved
 // camera; a save takes the camera into the view block and the overview picture into the header.
 #pragma once

@@ -17,7 +17,6 @@
 #include "mapview/terrain_tiles.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
-#include "game_fixture.h"
 #include "platform/dev_menu.h"
 #include "support/sound_voices.h"
 #include "ui/control.h"

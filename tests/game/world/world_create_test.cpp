@@ -3,7 +3,6 @@
 #include "core/services/net.h"
 #include "game/world_fixture.h"
 #include "world/view_marks.h"
-#include "world_fixture.h"
 
 #include <cstring>
 
