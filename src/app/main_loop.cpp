@@ -25,6 +25,7 @@
 #include "engine/ui_settings.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/map_camera.h"
+#include "mapview/mark_drain.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/tool_clicks.h"
@@ -52,6 +53,12 @@ constexpr uint32_t kBellControlId = 505;
 constexpr int32_t kMainScreen = 1, kStationScreen = 2, kTrainScreen = 3, kSetupScreen = 11,
                   kCampaignScreen = 12;
 constexpr uint32_t kTrainRefreshMs = 3000;
+
+// A frame ends with the screen update, after the view has drawn what the world marked since the last.
+void presentFrame() {
+    drawWorldMarks();
+    updateScreen();
+}
 
 struct KeepAlive {
     int32_t nesting;
@@ -201,7 +208,7 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
     keepUiAlive();
     g_pacing.stepTimeTotal += getTickMs() - started;
     if (g_refreshSuspended > 0) --g_refreshSuspended;
-    updateScreen();
+    presentFrame();
     keepUiAlive();
     processPendingEvents();
     g_pacing.stepBusy = false;
@@ -235,11 +242,11 @@ void runGameFrame() {
     const auto passed = [&](uint32_t since) { return int32_t(now - since) > int32_t(threshold); };
     const bool stepDue = gameRunning() && passed(g_pacing.lastStep);
     if (!stepDue && g_screenMode != kSetupScreen && g_screenMode != kCampaignScreen && !g_pacing.forceStep) {
-        updateScreen();
+        presentFrame();
         return;
     }
     if (g_worldLoading) {
-        updateScreen();
+        presentFrame();
         return;
     }
     if (g_pacing.lastDue == 0 || g_pacing.lastStep == 0) g_pacing.lastDue = g_pacing.lastStep = now - 1;

@@ -10,6 +10,7 @@
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/bonds_stock.h"
 #include "economy/company_books.h"
 #include "economy/managers.h"
@@ -19,10 +20,7 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
-#include "mapview/dirty_regions.h"
-#include "mapview/track_graphics.h"
 #include "railway/train.h"
-#include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
 #include <algorithm>
@@ -74,14 +72,14 @@ void Company::takeOverByPlayer(Company* company, uint32_t player) {
     if (!chairman) return;
     const std::string text = formatMessage(getText(kTakeOverText), chairman->name, company->name);
     addNewsItem(getText(kTakeOverHeadline), text.c_str(), int32_t(company->id));
-    ++g_refreshSuspended;
+    holdView();
     if (chairman->company != 0 && chairman->company != company->id &&
         isLiveRecord(g_companyTable, chairman->company)) {
         Company* other = getCompany(chairman->company);
         if (other->controllingPlayer == player) setControllingPlayer(other, 0);
     }
     setControllingPlayer(company, player);
-    --g_refreshSuspended;
+    releaseView();
 }
 
 namespace {
@@ -289,7 +287,9 @@ void submitIndustryTrade(uint32_t company, uint32_t building, uint8_t buy) {
 }
 
 void rebuildTrackGraphics() {
-    if (g_mapWidth > 0 && g_mapHeight > 0) refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    if (g_mapWidth <= 0 || g_mapHeight <= 0) return;
+    markTrackCells(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
 }
 
 // Moves a ten-year history one year older; the record is packed, so its rows are moved as bytes.
@@ -486,7 +486,7 @@ void Company::absorbCompany(Company* company, uint32_t otherId, int32_t pricePer
     if (!other->active) return;
     const std::string text = formatMessage(getText(kMergerText), company->name, other->name);
     addNewsItem(getText(kMergerHeadline), text.c_str(), int32_t(company->id));
-    ++g_refreshSuspended;
+    holdView();
     const uint8_t ownerByte = uint8_t(otherId), newOwner = uint8_t(company->id);
     if (g_trackPieceTable)
         for (uint32_t id = 1; id < g_trackPieceTable->capacity; ++id)
@@ -537,11 +537,11 @@ void Company::absorbCompany(Company* company, uint32_t otherId, int32_t pricePer
     refreshCompanyListPanel();
     // The track taken over is drawn as this company's where the options dim other companies' track.
     if (g_options && g_options->dimForeignTrack) rebuildTrackGraphics();
-    --g_refreshSuspended;
+    releaseView();
 }
 
 void Company::dissolve(Company* company, int32_t demolish) {
-    ++g_refreshSuspended;
+    holdView();
     deleteTrains(company, 0);
     releaseIndustries(company, 0);
     releaseStations(company, 0, demolish);
@@ -567,18 +567,16 @@ void Company::dissolve(Company* company, int32_t demolish) {
     company->active = 0;
     removeRosterCompany(company->id);
     refreshCompanyListPanel();
-    --g_refreshSuspended;
-    updateScreen();
+    releaseView();
 }
 
 void Company::detachFromGame(Company* company) {
-    ++g_refreshSuspended;
+    holdView();
     if (company->active) removeRosterCompany(company->id);
     if (g_currentCompanyId > 0 && uint32_t(g_currentCompanyId) == company->id) setCurrentCompany(0);
     routeEventArgs(kRemoveRowCommand, kCompanyListControl, company->id, 0);
     refreshCompanyListPanel();
-    --g_refreshSuspended;
-    updateScreen();
+    releaseView();
 }
 
 void Company::releaseTrack(Company* company, int32_t territory, int32_t demolish) {
@@ -617,19 +615,19 @@ void Company::releaseIndustries(Company* company, int32_t territory) {
 
 void releaseCompanyTrack(int32_t companyId, uint32_t territory, int32_t demolish) {
     forCompanies(companyId, [&](Company* c) { Company::releaseTrack(c, int32_t(territory), demolish); });
-    updateScreen(true, true);
+    markWholeScreen();
 }
 void deleteCompanyTrains(int32_t companyId, uint32_t territory) {
     forCompanies(companyId, [&](Company* c) { Company::deleteTrains(c, int32_t(territory)); });
-    updateScreen(true, true);
+    markWholeScreen();
 }
 void releaseCompanyStations(int32_t companyId, int32_t territory, int32_t demolish) {
     forCompanies(companyId, [&](Company* c) { releaseStations(c, territory, demolish); });
-    updateScreen(true, true);
+    markWholeScreen();
 }
 void releaseCompanyIndustries(int32_t companyId, int32_t territory) {
     forCompanies(companyId, [&](Company* c) { releaseIndustries(c, territory); });
-    updateScreen(true, true);
+    markWholeScreen();
 }
 
 uint32_t Company::requestBuyIndustry(Company* company, uint32_t building) {
@@ -670,7 +668,7 @@ void Company::executeIndustryTrade(Company* company, uint32_t building, int32_t 
         bookIncome(company, kIndustryLine, -double(int64_t(b->value) / 2));
         b->owner = 0;
     }
-    addDirtyRect(b->box[0] - 2, b->box[1] - 2, b->box[2] + 2, b->box[3] + 2);
+    markCells(b->box[0] - 2, b->box[1] - 2, b->box[2] + 2, b->box[3] + 2);
 }
 
 uint32_t makeNameFromTwoCities(std::string& name, uint32_t cityA, uint32_t cityB) {

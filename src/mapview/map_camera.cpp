@@ -3,6 +3,7 @@
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/sim_math.h"
+#include "world/view_marks.h"
 #include "core/services/screens.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
@@ -11,12 +12,14 @@
 #include "engine/timing.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
+#include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_laying.h"
 #include "mapview/view_list.h"
 #include "ui/layouts/main_window.h"
+#include "mapview/world_file_view.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
@@ -489,10 +492,12 @@ void installMapViewHooks() {
         *w = g_mapWidth;
         *ht = g_mapHeight;
     };
-    h.firstTileOfTerrain = firstPlainTile;
     h.drawRadar = drawOverviewMap;
     installTrackPreviewDrawing();
     h.hoverRadar = overviewHoverAt;
+    installMarkDrain();
+    g_viewMarkHooks.worldReplaced = cameraForNewWorld;
+    installWorldFileView();
 }
 
 void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) {

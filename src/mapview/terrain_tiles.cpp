@@ -519,35 +519,6 @@ void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (box.set) redrawMapCells(box.x0, box.y0, box.x1, box.y1);
 }
 
-void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (!clipRectToMap(x0, y0, x1, y1)) return;
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x) {
-            MapCell& c = cell(x, y);
-            const int32_t type = typeAt(x, y);
-            int32_t kind = c.content & kCellKindMask;
-            bool none = type == kWaterType || (type == kBaseGroundType && kind != 4) || type == 9 ||
-                        type == 10 || type == 11 || c.trackPiece != 0 || (c.tile & kTileRiver);
-            if (!none) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
-            c.flags = uint8_t(none ? c.flags | kCellNoDecoration : c.flags & ~kCellNoDecoration);
-            if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & kCellSubtypeMask) == 0) {
-                c.content &= 0xF0;
-                kind = 0;
-            }
-            const bool has = !none && kind != 0;
-            c.flags = uint8_t(has ? c.flags | kCellDecorated : c.flags & ~kCellDecorated);
-        }
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x) {
-            MapCell& c = cell(x, y);
-            if (!(c.flags & kCellDecorated)) continue;
-            bool edge = x == 0 || x == g_mapWidth - 1 || y <= 1 || y == g_mapHeight - 1;
-            for (int s = 0; s < 4 && !edge; ++s)
-                edge = cell(x + kSideX[s], y + kSideY[s]).flags & kCellNoDecoration;
-            c.flags = uint8_t(edge ? c.flags | kCellDecorationEdge : c.flags & ~kCellDecorationEdge);
-        }
-}
-
 void rebuildCellsInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     rebuildTerritoryBorders(x0, y0, x1, y1);
     rebuildRiverPieces(x0, y0, x1, y1);

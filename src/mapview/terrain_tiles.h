@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "world/map_grid.h" // updateCellDecorationFlags, which the rebuilds here run
 #include "engine/tile_raster_state.h"
 #include "mapview/map_projection.h"
 
@@ -62,8 +63,6 @@ void paintTerritoryRect(int32_t x, int32_t y, int32_t width, int32_t height, int
 void rebuildTerritoryBorders(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void rebuildRiverPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-// A shared write: removes contents a cell can no longer hold.
-void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // River piece for (direction, neighbour mask): piece << 4 | turn, or -1 for none.
 int32_t riverPieceEntry(int32_t direction, int32_t mask);

@@ -122,7 +122,10 @@ int32_t trackImageCount() {
     return 2 * trackShapeCount() + 15;
 }
 
-bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode) {
+namespace {
+// The nodes alone; `changed` gets the box of the cells whose nodes changed.
+bool rebuildTrackNodes(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode, int32_t changedBox[4]) {
+    changedBox[0] = changedBox[1] = 0, changedBox[2] = changedBox[3] = -1;
     if (!clipRectToMap(x0, y0, x1, y1)) return true;
     const int32_t single = previewMode ? kPreviewTrackLayer : kTrackLayer;
     const int32_t twin = previewMode ? kPreviewDoubleLayer : kDoubleTrackLayer;
@@ -163,9 +166,23 @@ bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bo
                 bx1 = std::max(bx1, x), by1 = std::max(by1, y);
             }
         }
-    if (bx0 <= bx1) {
-        if (!previewMode) updateCellDecorationFlags(bx0 - 1, by0 - 1, bx1 + 1, by1 + 1);
-        redrawControlsOfType(kMapSectionControl, bx0 - 1, by0 - 1, bx1 + 1, by1 + 1);
+    if (bx0 <= bx1) changedBox[0] = bx0, changedBox[1] = by0, changedBox[2] = bx1, changedBox[3] = by1;
+    return allDrawn;
+}
+} // namespace
+
+bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode) {
+    int32_t b[4];
+    const bool allDrawn = rebuildTrackNodes(x0, y0, x1, y1, previewMode, b);
+    if (b[0] <= b[2]) {
+        if (!previewMode) updateCellDecorationFlags(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
+        redrawControlsOfType(kMapSectionControl, b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
     }
     return allDrawn;
+}
+
+void redrawTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t b[4];
+    rebuildTrackNodes(x0, y0, x1, y1, false, b);
+    if (b[0] <= b[2]) redrawControlsOfType(kMapSectionControl, b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
 }

@@ -10,6 +10,7 @@
 #include "world/world_file.h"
 #include "world/world_hash.h"
 #include "world/world_tables.h"
+#include "app/game_files.h"
 #include "railway/cargo_types.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
         setGameDate(start, 0);
     }
-    g_commands.gameStarted = g_commands.clockStarted = true; // as a scenario start sets them
+    startLoadedGame(); // as the program starts a game it has read
 
     const uint64_t total = uint64_t(days) * kMinutesPerDay;
     const auto began = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include "core/services/world_screens.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -22,13 +23,11 @@
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
-#include "mapview/track_graphics.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
 #include "railway/catchment.h"
 #include "railway/city.h"
 #include "railway/production_table.h"
-#include "ui/screen_update.h"
 
 #include <algorithm>
 #include <array>
@@ -194,7 +193,8 @@ void layEntranceTrack(Building& b) {
         MapCell::addTrackPiece(cell, uint8_t(bits), 0, false, b.owner, true);
     }
     g_trackOptions.electrify = saved;
-    refreshTrackGraphicsRect(b.entranceX - 1, b.entranceY - 1, b.entranceX + 1, b.entranceY + 1);
+    markTrackCells(b.entranceX - 1, b.entranceY - 1, b.entranceX + 1, b.entranceY + 1);
+    updateCellDecorationFlags(b.entranceX - 2, b.entranceY - 2, b.entranceX + 2, b.entranceY + 2);
     if (Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr)
         if (price != 0) Company::moveCash(c, kTrackItem, double(price));
 }
@@ -232,7 +232,7 @@ void Building::restoreGround(Building* b) {
         deleteBuildingGroundCell(id);
     }
     if (painted && (b->kind == 11 || b->kind == 16 || b->kind == 33))
-        refreshTerrainRect(b->box[0] - 1, b->box[1] - 1, b->box[2] - b->box[0] + 3, b->box[3] - b->box[1] + 3);
+        markGroundCells(b->box[0] - 1, b->box[1] - 1, b->box[2] + 1, b->box[3] + 1);
 }
 
 namespace {
@@ -263,7 +263,7 @@ void paintFields(Building& b) {
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
     });
-    if (terrain && x0 <= x1) refreshTerrainRect(x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3);
+    if (terrain && x0 <= x1) markGroundCells(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
 }
 
 void announceFirstOfKind(const Building& b) {
@@ -373,14 +373,13 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
                         int32_t city, int32_t artStyle) {
     if (preview != 0) return createGhostBuilding(originX, originY, row, preview, owner, artStyle);
     if (!isBuildingTypeRow(row) || !g_buildingTable) return 0;
-    ++g_refreshSuspended;
     Building record{};
     const uint32_t id = g_buildingTable->add(&record);
     if (id == 0 || id > 65535) {
         if (id) g_buildingTable->remove(id);
-        --g_refreshSuspended;
         return 0;
     }
+    const ViewHold hold;
     const bool station = kBuildingTypes[row].kind == 0;
     if (!station) {
         ++g_gameState.nonStationBuildings;
@@ -437,7 +436,6 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
     }
     announceFirstOfKind(*getBuilding(id));
     joinCity(*getBuilding(id), city);
-    --g_refreshSuspended;
     return id;
 }
 

@@ -9,10 +9,10 @@
 #include "world/world.h"
 #include "core/services/railway.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
-#include "mapview/terrain_tiles.h"
 #include "railway/production_table.h"
 
 namespace {
@@ -72,7 +72,7 @@ void initCity(City* c, uint32_t id, int32_t x, int32_t y) {
     for (int k = 0; k < 53; ++k) c->kindWeights[k] = 100; // packed: no references
     std::strncpy(c->name, getText(29), sizeof c->name - 1);
     if (MapCell* cell = cellAt(x, y)) insertCellObject(cell, kCellObjectCity, id);
-    refreshTerrainRect(x - 10, y - 10, 21, 21);
+    markGroundCells(x - 10, y - 10, x + 10, y + 10);
 }
 
 uint32_t createCityAt(int32_t x, int32_t y) {
@@ -99,7 +99,7 @@ void deleteCityAtCell(int32_t x, int32_t y) {
 void City::detachFromMap(City* c) {
     if (MapCell* cell = cellAt(c->x, c->y)) removeCellObject(cell, kCellObjectCity, c->id);
     clearCityBuildingList(c);
-    refreshTerrainRect(c->x - 10, c->y - 10, 21, 21);
+    markGroundCells(c->x - 10, c->y - 10, c->x + 10, c->y + 10);
 }
 
 void addBuildingToCity(City* c, Building* b) {

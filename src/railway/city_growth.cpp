@@ -15,12 +15,12 @@
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/random.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/production.h"
 #include "railway/production_table.h"
-#include "ui/screen_update.h"
 
 namespace {
 
@@ -342,7 +342,7 @@ int32_t City::demandForCompany(const City* c, uint32_t companyId) {
 
 void updateAllCities(int32_t initial) {
     if (g_mapEditorMode || (g_sandboxMode && !initial) || !g_cityTable) return;
-    ++g_refreshSuspended;
+    holdView();
     const uint32_t now = g_gameState.minuteCounter;
     const uint32_t elapsed = now - g_gameState.lastCityPass;
     g_gameState.lastCityPass = now;
@@ -364,6 +364,6 @@ void updateAllCities(int32_t initial) {
         c->departures = uint16_t(decayCityCount(c->departures));
     }
     g_gameState.worldDeliveries = uint32_t(decayCityCount(int32_t(g_gameState.worldDeliveries)));
-    --g_refreshSuspended;
+    releaseView();
     refreshAfterWorldChange();
 }

@@ -7,6 +7,7 @@
 #include "world/records/economy.h"
 #include "core/services/railway.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/language.h"
 #include "mapview/tool_clicks.h"
 #include "railway/train.h"
@@ -167,10 +168,9 @@ void Territory::floodFromLowestCell(uint32_t tid, int32_t level) {
     if (g_cursorManager) g_cursorManager->beginBusy();
     int32_t x = 0, y = 0, sum = 0;
     if (lowestTerritoryCell(tid, &x, &y, &sum)) {
-        ++g_refreshSuspended;
+        holdView();
         floodFillTerrain(x, y, kWaterTerrain, 3, false, sum / 4 + level);
-        --g_refreshSuspended;
-        updateScreen();
+        releaseView();
     }
     if (g_cursorManager) g_cursorManager->endBusy();
 }

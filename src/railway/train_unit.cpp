@@ -8,6 +8,7 @@
 #include "world/world_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
+#include "world/view_marks.h"
 #include "railway/map_effects.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
@@ -30,8 +31,9 @@ void markStationPassage(const Train* train, Station* st) {
     ++g_gameState.markedStations;
     if (!isLiveRecord(g_buildingTable, st->building)) return;
     const Building* b = getBuilding(st->building);
-    refreshTerrainRect(b->box[0] - 1, b->box[1] - 1, b->box[2] - b->box[0] + 3, b->box[3] - b->box[1] + 3);
-    refreshTrackGraphicsRect(b->box[0] - 1, b->box[1] - 1, b->box[2] + 1, b->box[3] + 1);
+    markGroundCells(b->box[0] - 1, b->box[1] - 1, b->box[2] + 1, b->box[3] + 1);
+    markTrackCells(b->box[0] - 1, b->box[1] - 1, b->box[2] + 1, b->box[3] + 1);
+    updateCellDecorationFlags(b->box[0] - 2, b->box[1] - 2, b->box[2] + 2, b->box[3] + 2);
 }
 
 constexpr int8_t kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};

@@ -16,6 +16,7 @@
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/hooks.h"
 #include "railway/cargo_types.h"
 #include "railway/map_effects.h"
@@ -23,7 +24,6 @@
 #include "engine/language.h"
 #include "engine/random.h"
 #include "engine/timing.h"
-#include "ui/screen_update.h"
 
 int32_t g_clockDepth;
 bool g_stationGroupsDirty;
@@ -265,7 +265,7 @@ void runYearlyUpdate() {
 void advanceGameClock(uint32_t n) {
     if (g_commands.executing) return;
     ++g_clockDepth;
-    ++g_refreshSuspended;
+    holdView();
     const uint32_t startTick = getTickMs();
     GameStateBlock& gs = g_gameState;
 
@@ -311,7 +311,7 @@ void advanceGameClock(uint32_t n) {
         if (getSeatCount() == 1) stepAllTrains(n);
     }
 
-    --g_refreshSuspended;
+    releaseView();
     --g_clockDepth;
     if (g_clockDepth == 0) {
         const uint32_t now = getTickMs();

@@ -11,10 +11,10 @@
 #include "core/services/net.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/log.h"
 #include "engine/memory.h"
 #include "engine/timing.h"
-#include "ui/screen_update.h"
 
 CommandPipelineState g_commands;
 
@@ -115,13 +115,13 @@ bool actsForSender(uint32_t senderNetPlayerId, const CommandRow& row, const uint
 void runDueCommands() {
     if (g_commands.executing) return;
     g_commands.executing = true;
-    ++g_refreshSuspended;
+    holdView();
     while (const GameCommand* command = peekLocalCommand()) {
         if (seatCount() >= 2 && command->time > g_gameState.minuteCounter) break;
         executeGameCommand(command);
         dropFirstLocalCommand();
     }
-    --g_refreshSuspended;
+    releaseView();
     g_commands.executing = false;
 }
 
@@ -376,12 +376,11 @@ uint32_t nextLocalCommandTime() {
 
 void executeGameCommand(const void* record) {
     const CommandHeader header = headerOf(record);
-    ++g_refreshSuspended;
+    holdView();
     // A type no subsystem has a row for changes nothing.
     if (const CommandRow* row = findCommandRow(header.type); row && hasRowSize(*row, header.size))
         row->run(record);
-    --g_refreshSuspended;
-    updateScreen();
+    releaseView();
     if (g_simWatch.commandExecuted) g_simWatch.commandExecuted(static_cast<const GameCommand*>(record));
 }
 

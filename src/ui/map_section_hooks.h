@@ -28,8 +28,6 @@ struct MapViewHooks {
     void (*box)(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) = nullptr;
     // The map size in cells; 0 x 0 while null.
     void (*mapSize)(int32_t* width, int32_t* height) = nullptr;
-    // The first tile of a terrain type's row (the world files' terrain fix-ups); the type itself while null.
-    int32_t (*firstTileOfTerrain)(int32_t terrainType) = nullptr;
     // A radar section without a draw callback of its own draws and answers hovers through these.
     void (*drawRadar)(uint32_t id, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) = nullptr;
     void (*hoverRadar)(uint32_t id, int32_t x, int32_t y) = nullptr;

@@ -8,6 +8,7 @@
 #include "mapview/track_laying.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
+#include "world/view_marks.h"
 #include "core/services/screens.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -370,7 +371,7 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
         g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
     for (int32_t k = 0; k < kRegionRows; ++k)
         g_gameState.kindArrived[k] = date.year >= kBuildingKinds[k].firstYear ? 1 : 0;
-    if (g_screenMode == kMainMapScreenMode) drawDateDisplay();
+    markStatusDisplays();
 }
 
 void applyStationImprovements(uint32_t stationId, uint32_t bits) {
@@ -423,17 +424,16 @@ TrackOptions g_savedTrackOptions;
 } // namespace
 
 void cancelPendingPlacement() {
-    ++g_refreshSuspended;
+    holdView();
     // The previews of buildings and track belong to the map tools and are saved with them.
     if (g_placementNesting++ == 0) g_savedTrackOptions = g_trackOptions;
     g_trackOptions = TrackOptions{};
-    updateScreen();
 }
 
 void restorePlacementCursor() {
     if (g_placementNesting <= 0) return;
     if (--g_placementNesting == 0) g_trackOptions = g_savedTrackOptions;
-    if (g_refreshSuspended > 0) --g_refreshSuspended;
+    releaseView();
 }
 
 // After trades and price changes: every roster player's margin check, and the computer players'

@@ -24,6 +24,10 @@ inline int32_t cellTerrainType(const MapCell* cell) {
 }
 
 void refreshBuildingFlag(MapCell* cell);
+// The decoration bits of the cells in the box (clipped to the map), from their terrain, contents, track
+// and buildings; a cell's decoration kind whose subtype is gone is cleared. Shared state, unlike the
+// draw lists the view builds from it.
+void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);
 CellObject* findCellObject(const MapCell* cell, uint8_t kind);
 uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id);

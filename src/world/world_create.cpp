@@ -18,6 +18,8 @@
 #include "world/world.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
+#include "app/game_files.h"
+#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/memory.h"
@@ -32,7 +34,6 @@
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/map_camera.h"
-#include "ui/screen_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +153,7 @@ void resetCells() {
 } // namespace
 
 void createNewWorld(uint32_t width, uint32_t height) {
-    ++g_refreshSuspended;
+    holdView();
     destroyWorldTables();
     if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) width = height = 0;
     g_mapWidth = static_cast<int32_t>(width);
@@ -188,11 +189,11 @@ void createNewWorld(uint32_t width, uint32_t height) {
         updateRegionAvailability(kind);
     rebuildAvailableCargoKinds();
     resetCells();
-    cameraForNewWorld(sizeChanged);
+    if (g_viewMarkHooks.worldReplaced) g_viewMarkHooks.worldReplaced(sizeChanged);
     rebuildStationGroups();
     setScreenMode(kMainMapScreenMode);
     syncDebugMenuChecks();
-    --g_refreshSuspended;
+    releaseView();
 }
 
 void destroyWorldTables() {
@@ -269,7 +270,7 @@ void seatRosterFromSetup() {
 } // namespace
 
 void setUpScenarioRoster() {
-    ++g_refreshSuspended;
+    holdView();
     if (g_mapEditorMode) {
         const int32_t year = clampStartYear(static_cast<int32_t>(g_scenario.startYear));
         g_scenario.startYear = static_cast<uint32_t>(year);
@@ -295,7 +296,7 @@ void setUpScenarioRoster() {
     if (g_stationTable)
         for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
             getStation(id)->served = 0;
-    --g_refreshSuspended;
+    releaseView();
     refreshAfterWorldChange();
 }
 
@@ -408,13 +409,8 @@ void rebuildAvailableCargoKinds() {
 }
 
 void refreshAfterWorldChange() {
-    ++g_refreshSuspended;
-    addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
-    markAllViewsRedrawn();
-    redrawAllMapSections();
-    // The list panels, build panel and info panel of the main screen refresh here once they exist.
-    --g_refreshSuspended;
-    updateScreen();
+    // The list panels, build panel and info panel of the main screen will refresh on this mark too.
+    markWholeMap();
 }
 
 void resetWorldState() {
@@ -438,4 +434,6 @@ void resetWorldState() {
     resetBuildPanels();
     resetToolClicksState();
     resetGameRulesState();
+    resetViewMarks();
+    g_worldFileHooks = {};
 }

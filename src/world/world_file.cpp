@@ -21,6 +21,7 @@
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "engine/cd_music.h"
+#include "world/view_marks.h"
 #include "engine/checksum.h"
 #include "engine/format.h"
 #include "railway/building.h"
@@ -30,14 +31,9 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
-#include "mapview/map_camera.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 #include "platform/files.h"
-#include "ui/cursor.h"
-#include "ui/map_section_hooks.h"
-#include "ui/map_section.h"
-#include "ui/screen_update.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +43,7 @@
 
 WorldViewBlock g_worldView{};
 std::string g_worldFileError;
+WorldFileHooks g_worldFileHooks;
 
 namespace worldfile {
 
@@ -67,6 +64,11 @@ using namespace worldfile;
 
 namespace {
 
+// A long save lets the program answer its window between the parts it writes.
+void idle() {
+    if (g_engineHooks.idle) g_engineHooks.idle();
+}
+
 constexpr int kPreviewSide = 170;
 constexpr int kColourPreviewSide = 116;
 constexpr uint8_t kWaterTerrain = 18;
@@ -77,7 +79,7 @@ void writePreview() {
     if (kind == 0) {
         // The colour overview picture, drawn by the overview mini-map; blank without colour tables.
         std::memset(g_scenario.preview, 0, 117 * 117 * 2);
-        drawOverviewPreview(g_scenario.preview, kColourPreviewSide);
+        if (g_worldFileHooks.drawPreview) g_worldFileHooks.drawPreview(g_scenario.preview, kColourPreviewSide);
         return;
     }
     uint8_t* out = g_scenario.preview;
@@ -402,66 +404,32 @@ bool readWorld(int slot, StagedWorld& s) {
     return checkReferences(s);
 }
 
-std::string folderName(const char* folder, const char* name, const char* ext) {
-    return std::string(folder) + "\\" + name + ext;
-}
-
-// The file name to read: the current extension, else the older one when that exists.
-std::string withFallback(const char* folder, const char* name, const char* ext, const char* oldExt) {
-    std::string path = folderName(folder, name, ext);
-    if (!plat::fileExists(path)) {
-        std::string old = folderName(folder, name, oldExt);
-        if (plat::fileExists(old)) return old;
-    }
-    return path;
-}
-
 } // namespace
 
 void captureView(WorldViewBlock& view) {
-    // Without a main map view on screen the block keeps the view it was loaded with.
-    if (const MapView* main = findMainMapView()) {
-        view.field0 = uint32_t(main->field0);
-        view.zoom = uint32_t(main->zoom);
-        view.centreX = uint32_t(main->originX);
-        view.centreY = uint32_t(main->originY);
-        view.field4 = uint32_t(main->width);
-        view.field5 = uint32_t(main->height);
-        view.rotation = uint32_t(main->rotation);
-    }
     view.mapWidth = uint32_t(g_mapWidth);
     view.mapHeight = uint32_t(g_mapHeight);
     view.localPlayer = uint32_t(g_localPlayerId);
     view.currentCompany = uint32_t(g_currentCompanyId);
 }
 
-void restoreView(const WorldViewBlock& view, bool keepSelection) {
-    // A zoom outside 2..7 is left alone by setZoom; the rotation turns by the difference, taken mod 4.
-    if (MapView* main = findMainMapView()) {
-        main->rotateBy(int32_t((view.rotation - uint32_t(main->rotation)) & 3));
-        main->setZoom(int32_t(view.zoom));
-        main->scrollTo(int32_t(view.centreX), int32_t(view.centreY));
-        main->field0 = int32_t(view.field0);
-    }
-    if (!keepSelection) {
-        g_localPlayerId = isLiveRecord(g_playerTable, view.localPlayer) ? int32_t(view.localPlayer) : 0;
-        g_currentCompanyId = 0;
-        selectCompanyView(view.localPlayer);
-        setCurrentCompany(view.currentCompany);
-    }
-    syncDebugMenuChecks();
+void restoreViewSelection(const WorldViewBlock& view) {
+    g_localPlayerId = isLiveRecord(g_playerTable, view.localPlayer) ? int32_t(view.localPlayer) : 0;
+    g_currentCompanyId = 0;
+    selectCompanyView(view.localPlayer);
+    setCurrentCompany(view.currentCompany);
 }
 
 bool saveWorldFile(const char* name, bool inMemory) {
-    if (!inMemory && g_cursorManager) g_cursorManager->beginBusy();
-    ++g_refreshSuspended;
+    holdView();
     fillHeaderForSave();
-    selectMapTool(ToolSelect, false, -1, -1, -1, -1);
+    // Without a view the block keeps the camera it was loaded with.
+    if (g_worldFileHooks.saving) g_worldFileHooks.saving(g_worldView, inMemory);
     captureView(g_worldView);
     g_scenario.checksum = 0;
-    keepUiAlive();
+    idle();
     writePreview();
-    keepUiAlive();
+    idle();
 
     // Files are built as a named in-memory file and written whole through a temporary name, so a
     // failed write keeps the old file and is reported instead of stopping the game.
@@ -480,13 +448,13 @@ bool saveWorldFile(const char* name, bool inMemory) {
         state.randomSeed = getRandomSeed();
         Stream::write(slot, &state, sizeof state);
         Stream::write(slot, &g_gameSetup, sizeof g_gameSetup);
-        keepUiAlive();
+        idle();
         for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
             Stream::write(slot, &g_mapCells[i], int32_t(kWorldFileCellBytes));
-        keepUiAlive();
+        idle();
         for (int32_t i = 0; i < (g_mapWidth + 1) * (g_mapHeight + 1); ++i)
             Stream::write(slot, &g_mapCorners[i].height, 2);
-        keepUiAlive();
+        idle();
         syncTrainRecords();
         for (const SavedTable& t : kSavedTables)
             (*t.table)->save(slot);
@@ -507,8 +475,8 @@ bool saveWorldFile(const char* name, bool inMemory) {
             Stream::discard(slot);
         }
     }
-    --g_refreshSuspended;
-    if (!inMemory && g_cursorManager) g_cursorManager->endBusy();
+    releaseView();
+    if (g_worldFileHooks.saved) g_worldFileHooks.saved(inMemory);
     if (!ok)
         logMessage(std::string("World file not written: ") + name + (why.empty() ? "" : " (" + why + ")"));
     return ok;
@@ -516,8 +484,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
 
 bool loadWorldFile(const char* name, bool inMemory) {
     g_worldFileError.clear();
-    // The loops of the world on screen end with it: the next world's ids name other buildings and trains.
-    stopAmbientSounds();
+    if (g_worldFileHooks.leaving) g_worldFileHooks.leaving();
     int slot = -1;
     if (inMemory) {
         slot = Stream::open(name, kStreamMemoryRead);
@@ -533,122 +500,17 @@ bool loadWorldFile(const char* name, bool inMemory) {
     }
     if (slot < 0) return fail("the file cannot be opened");
     if (!g_stationTable) createWorldTables();
-    if (g_cursorManager) g_cursorManager->beginBusy();
-    ++g_refreshSuspended;
+    holdView();
     g_worldLoading = true;
-    selectMapTool(ToolSelect, false, -1, -1, -1, -1);
-    keepUiAlive();
+    if (g_worldFileHooks.loading) g_worldFileHooks.loading();
     auto staged = std::make_unique<StagedWorld>();
     const bool ok = readWorld(slot, *staged);
     Stream::close(slot);
     if (ok) commitWorld(*staged);
+    if (g_worldFileHooks.loaded) g_worldFileHooks.loaded(ok);
     g_worldLoading = false;
-    --g_refreshSuspended;
-    if (g_cursorManager) g_cursorManager->endBusy();
+    releaseView();
     return ok;
-}
-
-bool saveGame(const char* name, bool inMemory) {
-    char* worldName = g_scenario.name;
-    std::snprintf(worldName, sizeof g_scenario.name, "%s", name);
-    recountPlayerTallies();
-    if (inMemory) return saveWorldFile(name, true);
-    plat::makeDir("games");
-    return saveWorldFile(folderName("games", name, ".GM2").c_str(), false);
-}
-
-void showSpeedAfterLoad() {
-    if (g_gameState.speed == 0) showTimedStatusText(getText(99), false, 3000);
-    layoutSpeedControls();
-}
-
-bool loadGame(const char* name, int32_t flag) {
-    const std::string path =
-        flag == 0 ? withFallback("games", name, ".GM2", ".GAM") : folderName("games", name, ".GM2");
-    if (!loadWorldFile(path.c_str(), false)) return false;
-    resetMainWindowPanels();
-    showSpeedAfterLoad();
-    refreshCompanyListPanel();
-    if (getSeatCount() >= 2) seatLoadedPlayers();
-    waitForAllPlayersAck();
-    g_commands.clockStarted = true;
-    return true;
-}
-
-namespace {
-
-// Reads a map keeping the set-up record the player chose; the sandbox flag comes from it.
-bool readMapKeepingSetup(const char* name) {
-    const GameSetupRecord kept = g_gameSetup;
-    const bool ok = loadWorldFile(withFallback("maps", name, ".MP2", ".MAP").c_str(), false);
-    g_gameSetup = kept;
-    if (!ok) return false;
-    g_sandboxMode = (g_gameSetup.difficulty >> 6) & 1;
-    resetMainWindowPanels();
-    setUpScenarioRoster();
-    return true;
-}
-
-} // namespace
-
-bool loadMapForEdit(const char* name) {
-    return readMapKeepingSetup(name);
-}
-
-bool saveMap(const char* name) {
-    if (g_cursorManager) g_cursorManager->beginBusy();
-    seedVegetationRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
-    recountPlayerTallies();
-    // A map starts at its scenario's date, with its cities and territory tallies current.
-    const GameDate start = g_gameState.startDate;
-    setGameDate(start, start.hour * 60 + start.minute);
-    refreshCityLinks();
-    countCellsPerTerritory();
-    std::memcpy(g_scenario.worldNameCopy, g_scenario.name, sizeof g_scenario.worldNameCopy);
-    plat::makeDir("maps");
-    const bool ok = saveWorldFile(folderName("maps", name, ".MP2").c_str(), false);
-    if (g_cursorManager) g_cursorManager->endBusy();
-    return ok;
-}
-
-bool startScenarioFromMap(const char* name) {
-    g_commands.newMapStart = true;
-    if (g_cursorManager) g_cursorManager->beginBusy();
-    ++g_refreshSuspended;
-    setEditorFrame(false);
-    keepUiAlive();
-    const GameOptionsBlock options = g_gameOptions;
-    const bool ok = readMapKeepingSetup(name);
-    g_gameOptions = options;
-    if (ok) beginScenario();
-    --g_refreshSuspended;
-    updateScreen();
-    if (g_cursorManager) g_cursorManager->endBusy();
-    if (!ok) {
-        g_commands.newMapStart = false;
-        return false;
-    }
-    setMusicMood(-2);
-    keepUiAlive();
-    std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "%s", name);
-    g_gameState.networkGame = getSeatCount() >= 2 ? 1 : 0;
-    for (int32_t trigger : {6, 0, 2})
-        runEventsForTrigger(trigger);
-    g_commands.newMapStart = false;
-    for (int32_t t = 0; t < kEngineTypes; ++t)
-        g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
-    return true;
-}
-
-void startRandomMap(uint32_t width, uint32_t height, bool fromPicture) {
-    if (g_cursorManager) g_cursorManager->beginBusy();
-    setEditorFrame(true);
-    createNewWorld(width, height);
-    setUpScenarioRoster();
-    createTerritory();
-    if (fromPicture) convertPcxToTerrain();
-    setMusicMood(-2);
-    if (g_cursorManager) g_cursorManager->endBusy();
 }
 
 void seatLoadedPlayers() {
@@ -687,6 +549,4 @@ void resetWorldFileState() {
     g_worldView = WorldViewBlock{};
     clearTrainSides();
     g_worldFileError.clear();
-    g_mapViewHooks.firstTileOfTerrain = nullptr;
-    std::memset(g_viewMapName, 0, sizeof g_viewMapName);
 }

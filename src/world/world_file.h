@@ -62,23 +62,24 @@ bool saveWorldFile(const char* name, bool inMemory);
 // reason in g_worldFileError) before the world in memory is touched.
 bool loadWorldFile(const char* name, bool inMemory);
 
-bool saveGame(const char* name, bool inMemory);
-// "games\name.GM2", or ".GAM" when that is missing and the flag is 0.
-bool loadGame(const char* name, int32_t flag);
-bool loadMapForEdit(const char* name);
-bool saveMap(const char* name);
-// Starts a new game from "maps\name.MP2" (or ".MAP"), keeping the chosen options and set-up.
-bool startScenarioFromMap(const char* name);
-// A new empty map for the editor, its terrain taken from the loaded picture when asked.
-void startRandomMap(uint32_t width, uint32_t height, bool fromPicture);
-// "Paused" in the status line when the speed is 0, and the speed controls laid out.
-void showSpeedAfterLoad();
-
+// The world's part of the view block: the map size and the local seat's player and company. The camera
+// is the view's (WorldFileHooks::saving); restoring the block's selection takes the local player and
+// company it names, when they are live.
 void captureView(WorldViewBlock& view);
-void restoreView(const WorldViewBlock& view, bool keepSelection);
+void restoreViewSelection(const WorldViewBlock& view);
 
-// The first tile of a terrain type's row comes from the map view (MapViewHooks::firstTileOfTerrain);
-// until the terrain table lands, the tile number stands for the type.
+// What a view does around a world file; the view fills these at start-up. A member left null answers as
+// a program that shows no world (kdx-sim, the kit, tests of the world alone): a load or save then reads
+// and writes records and nothing else.
+struct WorldFileHooks {
+    void (*leaving)() = nullptr;                                  // a load begins: the world on screen ends
+    void (*loading)() = nullptr;                                  // the file opened: the load is under way
+    void (*loaded)(bool ok) = nullptr;                            // the records are in (or refused)
+    void (*saving)(WorldViewBlock& view, bool inMemory) = nullptr; // the camera goes into the block
+    void (*saved)(bool inMemory) = nullptr;
+    void (*drawPreview)(uint8_t* picture, int32_t side) = nullptr; // the colour overview picture
+};
+extern WorldFileHooks g_worldFileHooks;
 
 // Seats the players of a loaded network game on the network players (three passes).
 void seatLoadedPlayers();

@@ -1,5 +1,6 @@
-// The steps after a load: the staged world replaces the one in memory, and what is not saved (cell
-// draw lists, territories of buildings, station groups, track graphics) is rebuilt from it.
+// The steps after a load: the staged world replaces the one in memory, and what is not saved
+// (territories of buildings, station groups, the cells' decoration bits) is rebuilt from it. The cells'
+// draw lists and the track graphics are the view's, built by its own step after the load.
 #include <algorithm>
 
 #include "world/game_rules.h"
@@ -11,25 +12,17 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world_create.h"
 #include "world/world_file_parts.h"
+#include "world/view_marks.h"
 #include "economy/event_records.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "mapview/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
-#include "mapview/map_tools.h"
-#include "mapview/tool_overlay.h"
-#include "mapview/track_graphics.h"
+#include "mapview/terrain_tiles.h" // the terrain of files below 9027, painted again
 #include "railway/train.h"
-#include "ui/map_section_hooks.h"
-#include "ui/screen_update.h"
 
 namespace worldfile {
 
 namespace {
-
-int32_t firstTileOfTerrain(int32_t type) {
-    return g_mapViewHooks.firstTileOfTerrain ? g_mapViewHooks.firstTileOfTerrain(type) : firstPlainTile(type);
-}
 
 void applyCells(const StagedWorld& s) {
     const int32_t w = g_mapWidth, h = g_mapHeight;
@@ -40,14 +33,13 @@ void applyCells(const StagedWorld& s) {
         c.light = 0;
         if (s.version < 9026) {
             const int32_t type = remapTerrain(c.tile >> 6, s.version);
-            c.tile = uint16_t(firstTileOfTerrain(type) * 64 + (c.tile & 63));
+            c.tile = uint16_t(firstPlainTile(type) * 64 + (c.tile & 63));
         }
     }
     if (s.version < 9027)
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
                 paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
-    keepUiAlive();
     for (int32_t i = 0; i < (w + 1) * (h + 1); ++i) {
         std::memcpy(&g_mapCorners[i].height, s.corners.data() + size_t(i) * 2, 2);
         g_mapCorners[i].light = 0;
@@ -181,16 +173,10 @@ void commitWorld(StagedWorld& s) {
         Train::validateRoute(getTrain(id));
     setTerritoriesFromCells();
 
-    const int32_t w = g_mapWidth, ht = g_mapHeight;
-    refreshTrackGraphicsRect(0, 0, w - 1, ht - 1);
-    keepUiAlive();
-    rebuildCellsInRect(0, 0, w - 1, ht - 1);
-    keepUiAlive();
-    refreshTerrainRect(0, 0, w, ht);
-    keepUiAlive();
-    restoreView(g_worldView, false);
-    computeToolOverlay(0);
-    resetTrackToolOptions(); // every loaded world starts with single track, no electrification, bridge 1
+    // The view builds its pictures of the cells after the load (WorldFileHooks::loaded); the decoration
+    // bits they draw from are shared.
+    updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    restoreViewSelection(g_worldView);
     rebuildStationGroups();
     GameStateBlock& gs = g_gameState;
     if (gs.boxMin[0] == 0 && gs.boxMin[1] == 0 && gs.boxMax[0] == 0 && gs.boxMax[1] == 0) {
@@ -200,7 +186,6 @@ void commitWorld(StagedWorld& s) {
     fixTerritoryParents();
     for (int32_t row = 0; row < kRegionRows; ++row)
         updateRegionAvailability(row);
-    updateScreen();
     fixHeaderYears();
     applyOlderFixUps(s.version);
     markStationCells();
@@ -220,7 +205,7 @@ void commitWorld(StagedWorld& s) {
         reset[0] = 127;
         std::memset(reset + 1, 0, sizeof row - kTuningRowResetAt - 1);
     }
-    if (g_screenMode == 1) drawDateDisplay();
+    markStatusDisplays();
 }
 
 

@@ -3,6 +3,7 @@
 #include "world/map_grid.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
+#include "app/game_files.h"
 #include "datakit/kit_maps.h"
 #include "datakit/railway_kit.h"
 #include "engine/pack_archive.h"

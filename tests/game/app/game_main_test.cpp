@@ -1,6 +1,7 @@
 #include "core/services/message_windows.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
+#include "app/game_files.h"
 #include "railway/cargo_types.h"
 #include "engine/alloc_tracker.h"
 #include "engine/bitmap.h"

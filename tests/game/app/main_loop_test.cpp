@@ -1,4 +1,9 @@
 #include "sim/calendar.h"
+#include "world/command_payloads.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/view_marks.h"
 #include "core/services/message_windows.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
@@ -9,6 +14,9 @@
 #include "engine/sound.h"
 #include "engine/ui_settings.h"
 #include "game/game_fixture.h"
+#include "mapview/terrain_tiles.h"
+#include "railway/building_types.h"
+#include "railway/cargo_types.h"
 #include "platform/dev_menu.h"
 #include "support/sound_voices.h"
 #include "ui/control.h"
@@ -79,6 +87,42 @@ TEST_F(MainLoopTest, AFramePumpHoldsTheClockOffForItsDelay) {
     EXPECT_EQ(g_gameState.minuteCounter, minutes);
     frameAt(150);
     EXPECT_GT(g_gameState.minuteCounter, minutes);
+}
+
+// A command's change is marked, not drawn: the entrance track a new station lays has no picture while
+// the command runs, and the next frame draws what the world marked.
+TEST_F(MainLoopTest, ACommandsChangeShowsOnTheNextFrame) {
+    createNewWorld(32, 32);
+    prepareCargoTypes();
+    setGameDate(GameDate{1900, 1, 1, 0, 0}, 0);
+    Company record{};
+    record.active = 1;
+    const uint32_t company = g_companyTable->add(&record);
+    getCompany(company)->id = company;
+    getCompany(company)->balance[0] = 1e7;
+    addRosterCompany(company);
+    PlaceBuildingCommand place{};
+    initGameCommand(&place, PlaceBuilding, sizeof place);
+    place.company = int8_t(company);
+    place.x = 10, place.y = 10;
+    place.buildingType = uint8_t(stationTypeRow(0, 0));
+    place.artStyle = 0;
+    executeGameCommand(&place);
+    ASSERT_EQ(recordCount(g_stationTable), 1);
+    const Building* b = getBuilding(getStation(g_stationTable->firstId())->building);
+    const int32_t x = b->entranceX, y = b->entranceY;
+    auto trackPictures = [&] {
+        CellDrawNode nodes[16];
+        int32_t found = 0;
+        for (int32_t i = 0, n = cellDrawNodes(x, y, nodes, 16); i < n; ++i)
+            found += nodeLayer(nodes[i]) == kTrackLayer || nodeLayer(nodes[i]) == kDoubleTrackLayer;
+        return found;
+    };
+    ASSERT_NE(+cellAt(x, y)->trackPiece, 0) << "the station lays its entrance track";
+    EXPECT_EQ(trackPictures(), 0) << "nothing is drawn while the command runs";
+    frameAt(300);
+    EXPECT_GT(trackPictures(), 0) << "the next frame draws it";
+    EXPECT_FALSE(drainViewMarks().any()) << "the frame took every mark";
 }
 
 TEST_F(MainLoopTest, ABatchForcesTheNextFrameToStep) {

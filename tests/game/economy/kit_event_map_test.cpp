@@ -3,6 +3,7 @@
 #include "sim/calendar.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
+#include "app/game_files.h"
 #include "datakit/kit_event_map.h"
 #include "core/services/message_windows.h"
 #include "economy/news.h"

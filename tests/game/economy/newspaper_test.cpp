@@ -5,6 +5,7 @@
 #include "core/services/message_windows.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
+#include "app/game_files.h"
 #include "economy/news.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"

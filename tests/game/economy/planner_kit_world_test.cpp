@@ -9,6 +9,7 @@
 #include "economy/train_planner.h"
 #include "core/services/economy.h"
 #include "world/world_file.h"
+#include "app/game_files.h"
 #include "game/game_fixture.h"
 #include "railway/train.h"
 

@@ -3,6 +3,7 @@
 #include "world/world_hash.h"
 #include "engine/options.h"
 #include "mapview/map_projection.h"
+#include "mapview/mark_drain.h"
 #include "mapview/terrain_tiles.h"
 
 #include <cstring>
@@ -202,6 +203,8 @@ TEST_F(DirtyRegionsTest, AChangedWorldIsRedrawnWhole) {
     ASSERT_EQ(v.reclassify, 0);
     g_mapViewHooks.draw = nullptr; // a drawn frame would use the marks up at once
     refreshAfterWorldChange();
+    EXPECT_EQ(v.fullRedraw, 0) << "the world marks; the view draws at the frame";
+    drawWorldMarks();
     EXPECT_EQ(v.fullRedraw, 1);
     EXPECT_EQ(v.reclassify, 1);
     EXPECT_TRUE(g_heightBox.set && g_lightBox.set);

@@ -1,6 +1,7 @@
 #include "mapview_fixture.h"
 
 #include "world/world_file.h"
+#include "mapview/world_file_view.h"
 #include "engine/stream.h"
 #include "ui/cursor.h"
 

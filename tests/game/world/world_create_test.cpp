@@ -3,6 +3,7 @@
 #include "core/services/net.h"
 #include "economy/condition_language.h"
 #include "game/world_fixture.h"
+#include "world/view_marks.h"
 
 #include <cstring>
 
@@ -38,6 +39,7 @@ TEST_F(WorldTest, ANewWorldHasItsDefaults) {
 }
 
 TEST_F(WorldTest, TheSameSizeKeepsTheRotationCaches) {
+    g_viewMarkHooks.worldReplaced = cameraForNewWorld; // as the map view answers a new world
     rebuildRotationCache(0);
     ASSERT_NE(rotationVertices(0), nullptr);
     createNewWorld(16, 12);

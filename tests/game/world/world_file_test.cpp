@@ -4,6 +4,7 @@
 #include "core/services/message_windows.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_file.h"
+#include "app/game_files.h"
 #include "railway/train.h"
 #include "world/world_hash.h"
 #include "economy/condition_language.h"
@@ -18,6 +19,7 @@
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
+#include "mapview/world_file_view.h"
 #include "platform/files.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
@@ -973,9 +975,10 @@ TEST_F(WorldFileTest, RailwayRecordsRoundTripAndBrokenOnesAreRefused) {
     }
 }
 
-// What is drawn over the tiles is not saved: a load rebuilds every layer from the cells and the
-// track.
+// What is drawn over the tiles is not saved: the view's step after a load rebuilds every layer from the
+// cells and the track.
 TEST_F(WorldFileTest, ALoadRebuildsEveryLayerOfTheCellDrawLists) {
+    installWorldFileView(); // as the map view does when the program starts
     paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, 4, 1, 1, 0, 0);
     paintTerrainRect(2, 2, 1, 1, kWaterType, 1, 1, 0, 0);
     for (int32_t x = 6; x <= 8; ++x)

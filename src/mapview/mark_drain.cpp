@@ -1,0 +1,34 @@
+#include "mapview/mark_drain.h"
+
+#include "world/map_grid.h"
+#include "core/services/screens.h"
+#include "world/view_marks.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
+#include "ui/screen_update.h"
+
+void installMarkDrain() {
+    g_viewMarkHooks.held = [] { ++g_refreshSuspended; };
+    g_viewMarkHooks.released = [] { --g_refreshSuspended; };
+    watchViewMarks(true);
+}
+
+void drawWorldMarks() {
+    const ViewMarks m = drainViewMarks();
+    if (!m.any()) return;
+    if (!m.ground.empty())
+        refreshTerrainRect(m.ground.x0, m.ground.y0, m.ground.x1 - m.ground.x0 + 1,
+                           m.ground.y1 - m.ground.y0 + 1);
+    if (!m.cells.empty()) addDirtyRect(m.cells.x0, m.cells.y0, m.cells.x1, m.cells.y1);
+    if (!m.track.empty()) redrawTrackGraphicsRect(m.track.x0, m.track.y0, m.track.x1, m.track.y1);
+    if (m.wholeMap) {
+        ++g_refreshSuspended;
+        addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        markAllViewsRedrawn();
+        redrawAllMapSections();
+        --g_refreshSuspended;
+    }
+    if (m.statusDisplays && g_screenMode == kMainMapScreenMode) drawDateDisplay();
+    if (m.wholeScreen) invalidateWholeScreen();
+}

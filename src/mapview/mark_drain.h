@@ -1,0 +1,8 @@
+// The map view's side of the world's marks (world/view_marks.h): it watches them from start-up and draws
+// what they name once a frame, and it holds the screen update while the world is mid-change.
+#pragma once
+
+void installMarkDrain();
+// Drains the marks and turns them into redraws: track and ground pictures rebuilt, map views and windows
+// marked dirty, for the frame's screen update that follows.
+void drawWorldMarks();

@@ -1,0 +1,77 @@
+#include "world/view_marks.h"
+
+#include <algorithm>
+
+ViewMarkHooks g_viewMarkHooks;
+
+namespace {
+bool g_watched = false;
+ViewMarks g_marks;
+
+CellBox box(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    return CellBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+} // namespace
+
+void CellBox::merge(const CellBox& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0), y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1), y1 = std::max(y1, other.y1);
+}
+
+void markTrackCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_watched) g_marks.track.merge(box(x0, y0, x1, y1));
+}
+
+void markGroundCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_watched) g_marks.ground.merge(box(x0, y0, x1, y1));
+}
+
+void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_watched) g_marks.cells.merge(box(x0, y0, x1, y1));
+}
+
+void markWholeMap() {
+    if (g_watched) g_marks.wholeMap = true;
+}
+
+void markStatusDisplays() {
+    if (g_watched) g_marks.statusDisplays = true;
+}
+
+void markWholeScreen() {
+    if (g_watched) g_marks.wholeScreen = true;
+}
+
+void holdView() {
+    if (g_viewMarkHooks.held) g_viewMarkHooks.held();
+}
+
+void releaseView() {
+    if (g_viewMarkHooks.released) g_viewMarkHooks.released();
+}
+
+void watchViewMarks(bool on) {
+    g_watched = on;
+    if (!on) g_marks = {};
+}
+
+bool viewMarksWatched() {
+    return g_watched;
+}
+
+ViewMarks drainViewMarks() {
+    ViewMarks taken = g_marks;
+    g_marks = {};
+    return taken;
+}
+
+void resetViewMarks() {
+    g_watched = false;
+    g_marks = {};
+    g_viewMarkHooks = {};
+}

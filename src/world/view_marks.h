@@ -1,0 +1,62 @@
+// The seam between the world and whatever shows it: the simulation marks what it changed, and the view
+// drains the marks once a frame, before the frame's screen update, and draws them. Nothing here draws,
+// and with no view watching a mark records nothing, so a headless run pays for none of it.
+#pragma once
+#include <cstdint>
+
+// An inclusive box of map cells; empty while x0 > x1.
+struct CellBox {
+    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool empty() const { return x0 > x1 || y0 > y1; }
+    // Grows to cover `other` too.
+    void merge(const CellBox& other);
+    bool operator==(const CellBox&) const = default;
+};
+
+struct ViewMarks {
+    CellBox track;               // cells whose track pictures changed
+    CellBox ground;              // cells whose ground blends changed
+    CellBox cells;               // cells whose objects changed: drawn again as they are
+    bool wholeMap = false;       // every map view drawn again
+    bool statusDisplays = false; // the date and money displays
+    bool wholeScreen = false;    // every window drawn again
+    bool any() const {
+        return !track.empty() || !ground.empty() || !cells.empty() || wholeMap || statusDisplays || wholeScreen;
+    }
+};
+
+void markTrackCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void markGroundCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void markWholeMap();
+void markStatusDisplays();
+void markWholeScreen();
+
+// While the world is mid-change (a command, a clock pass, a company merging) a view must not show it
+// half done, whatever draws in between (a message box, the newspaper). Holds nest.
+void holdView();
+void releaseView();
+struct ViewHold {
+    ViewHold() { holdView(); }
+    ~ViewHold() { releaseView(); }
+    ViewHold(const ViewHold&) = delete;
+    ViewHold& operator=(const ViewHold&) = delete;
+};
+
+// Filled by the view when it starts; null members answer as a world nobody shows.
+struct ViewMarkHooks {
+    void (*held)() = nullptr;     // a hold began
+    void (*released)() = nullptr; // a hold ended
+    // A new world replaced the old one (of another size when told): the view's caches of the old go now,
+    // before anything of the new is drawn or asked.
+    void (*worldReplaced)(bool sizeChanged) = nullptr;
+};
+extern ViewMarkHooks g_viewMarkHooks;
+
+// The view starts and stops watching; marks made while nobody watches are dropped.
+void watchViewMarks(bool on);
+bool viewMarksWatched();
+// Takes the marks made since the last drain and forgets them.
+ViewMarks drainViewMarks();
+
+void resetViewMarks();

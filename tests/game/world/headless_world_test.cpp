@@ -1,0 +1,108 @@
+// A world read and run headless, as kdx-sim runs one: only the world's own code is at work. No display
+// or toolkit is started and no view is installed, so the load builds no pictures, pumps no messages
+// and the clock runs without reaching a view.
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "app/game_files.h"
+#include "world/map_grid.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
+#include "world/world_tables.h"
+#include "engine/hooks.h"
+#include "railway/cargo_types.h"
+#include "support/engine_fixture.h"
+#include "support/kit_folder.h"
+#include "ui/screen_update.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+// The hashes tests/e2e/kit_worlds.sh pins for each kit map as kdx-sim loads it.
+std::map<std::string, std::string> pinnedKitHashes() {
+    std::map<std::string, std::string> pins;
+    std::ifstream in(KDX_KIT_WORLD_PINS);
+    for (std::string key, hash; in >> key >> hash;)
+        pins[key] = hash;
+    return pins;
+}
+
+std::string hashText() {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, computeWorldHash());
+    return text;
+}
+
+// Cells whose draw list the load or the run built: the view's pictures, which nothing headless makes.
+int32_t drawnCells() {
+    int32_t n = 0;
+    for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
+        n += g_mapCells[i].drawList != 0;
+    return n;
+}
+
+int g_idleCalls = 0;
+
+class HeadlessWorldTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetWorldState();
+        resetCommandState();
+        resetCalendarState();
+        g_idleCalls = 0;
+        // The message pump the program installs; a headless world must never reach for it.
+        g_engineHooks.idle = [] { ++g_idleCalls; };
+        createCommandQueueTables();
+        prepareCargoTypes();
+    }
+    void TearDown() override {
+        g_engineHooks.idle = nullptr;
+        destroyCommandQueueTables();
+        resetCommandState();
+        resetCalendarState();
+        resetWorldState();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(HeadlessWorldTest, EachKitMapLoadsToItsPinnedHashDrawingNothing) {
+    ASSERT_TRUE(writeKitFolder(root.path));
+    g_idleCalls = 0; // the kit, built by the first test to ask, saves through the world's files
+    const std::map<std::string, std::string> pins = pinnedKitHashes();
+    for (const char* map : {"KITBENCH", "KITVALE", "KITTOWNS", "KITERA1", "KITSMALL"}) {
+        SCOPED_TRACE(map);
+        ASSERT_EQ(pins.count(map), 1u) << "no pin for the map";
+        ASSERT_TRUE(loadWorldFile((std::string("maps\\") + map + ".MP2").c_str(), false)) << g_worldFileError;
+        EXPECT_EQ(hashText(), pins.at(map));
+        EXPECT_EQ(drawnCells(), 0) << "the load built the view's pictures";
+    }
+    EXPECT_EQ(g_idleCalls, 0) << "the load pumped the program's messages";
+    EXPECT_EQ(g_refreshSuspended, 0);
+}
+
+// kdx-sim's run: the world read, started as the program starts a game it has read, and a month of the
+// clock, with its commands and passes; nothing of it reaches a view.
+TEST_F(HeadlessWorldTest, ALoadedKitWorldRunsWithoutAView) {
+    ASSERT_TRUE(writeKitFolder(root.path));
+    g_idleCalls = 0; // the kit, built by the first test to ask, saves through the world's files
+    ASSERT_TRUE(loadWorldFile("maps\\KITVALE.MP2", false)) << g_worldFileError;
+    startLoadedGame();
+    const uint32_t before = g_gameState.minuteCounter;
+    for (int32_t step = 0; step < 28 * 1440 / 320; ++step)
+        advanceGameClock(320);
+    EXPECT_GT(g_gameState.minuteCounter, before);
+    EXPECT_EQ(drawnCells(), 0);
+    EXPECT_EQ(g_idleCalls, 0);
+    EXPECT_FALSE(drainViewMarks().any());
+    EXPECT_EQ(g_refreshSuspended, 0);
+}
+
+} // namespace
