@@ -35,3 +35,8 @@ const CommandRow* findCommandRow(uint32_t type) {
 std::span<const CommandRow* const> allCommandRows() {
     return table().rows;
 }
+
+const char* commandName(uint32_t type) {
+    const CommandRow* row = findCommandRow(type);
+    return row && row->name ? row->name : "unknown";
+}

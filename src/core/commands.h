@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/command_payloads.h"
+#include <concepts>
+#include <type_traits>
+
 #include "engine/hooks.h"
 
 #pragma pack(push, 1)
@@ -20,47 +22,16 @@ constexpr uint32_t kCommandHeaderSize = 12;
 constexpr uint32_t kCommandTypeCount = 47;
 constexpr uint32_t kLargestCommandSize = 194;
 
-enum GameCommandType : uint32_t {
-    RemovePlayer = 1,
-    Bulldoze = 10,
-    SetGameSpeed = 11,
-    AdjustCompanyCash = 12,
-    AdjustPlayerCash = 13,
-    TradeShares = 14,
-    ResignChairman = 15,
-    HireManager = 16,
-    ChangeShares = 17,
-    SetDividend = 18,
-    DeclareBankruptcy = 19,
-    IssueBond = 20,
-    RepayBond = 21,
-    LayTrack = 22,
-    PlaceBuilding = 23,
-    ImproveStation = 24,
-    BuyTrain = 25,
-    SetNextStop = 26,
-    SetStopOptionHigh = 27,
-    SetStopCargo = 28,
-    InsertStop = 29,
-    RemoveStop = 30,
-    DeleteTrain = 31,
-    ReplaceEngine = 32,
-    SetRunSetting = 33,
-    ProposeToCompany = 34,
-    ProposalAnswer = 35,
-    OpenShareholderVote = 36,
-    CastVote = 37,
-    FoundCompany = 38,
-    RenameCompany = 39,
-    RenameStation = 40,
-    SetRunSettingGate = 41,
-    BuyTerritoryRights = 42,
-    ReseedRandom = 43,
-    ReleaseTrain = 44,
-    IndustryTrade = 45,
-    TakeOverCompany = 46,
-    SetStopOptionMid = 47,
+// The header every payload type opens with: the record as it travels is the payload struct itself.
+#pragma pack(push, 1)
+struct CommandHeader {
+    uint32_t type;
+    uint32_t size;
+    uint32_t time;
 };
+#pragma pack(pop)
+static_assert(sizeof(CommandHeader) == kCommandHeaderSize);
+
 
 // The record size of a type; 0 for a type outside 1..47. The set-up types 2..9 have sizes of their
 // own (13..194), so their bound is a range.
@@ -68,8 +39,40 @@ uint32_t commandSizeOfType(uint32_t type);
 // True when a record of this type may have this size.
 bool isValidCommandSize(uint32_t type, uint32_t size);
 
+// The name of a type's row ("Bulldoze"), for logs and reports; "unknown" for a type without one.
+const char* commandName(uint32_t type);
+
+// A raw record: zeroed, then its type and size set. Senders post typed values instead (below); this
+// stays for records whose type and size come from elsewhere.
 void initGameCommand(void* record, uint32_t type, uint32_t size);
 void submitGameCommand(const void* record);
+
+// A payload type is a packed struct that opens with the header and carries its id and name as static
+// members (which take no bytes), kept beside its row in the subsystem that owns it. Its fields start at
+// zero, as a raw record's do, so a value names only the fields it sets:
+//     struct ThingCommand {
+//         static constexpr uint32_t kId = 48;
+//         static constexpr const char* kName = "Thing";
+//         CommandHeader header{};
+//         int8_t company{};
+//     };
+template <typename Command>
+concept GameCommandPayload = requires {
+    { Command::kId } -> std::convertible_to<uint32_t>;
+    { Command::kName } -> std::convertible_to<const char*>;
+} && std::is_trivially_copyable_v<Command> && std::is_standard_layout_v<Command>;
+
+// The record of a typed value: its header names the value's own type and size, whatever it held.
+template <GameCommandPayload Command> Command commandRecord(Command command) {
+    static_assert(offsetof(Command, header) == 0 && sizeof(Command) <= kLargestCommandSize);
+    command.header = CommandHeader{Command::kId, uint32_t(sizeof(Command)), 0};
+    return command;
+}
+// Submits a typed value: postCommand(BulldozeCommand{.company = 1, .x = 5, .y = 5}).
+template <GameCommandPayload Command> void postCommand(const Command& command) {
+    const Command record = commandRecord(command);
+    submitGameCommand(&record);
+}
 void runQueuedCommands();
 // Host side of network message 7: a client's command, refused unless it acts for that client's own
 // player and company.

@@ -1,6 +1,6 @@
 #include "economy/year_end.h"
 
-#include "core/command_payloads.h"
+#include "economy/economy_commands.h"
 #include "core/commands.h"
 #include "core/map_grid.h"
 #include "core/messages.h"
@@ -279,12 +279,7 @@ std::string cityName(const City* city) {
 }
 
 void submitIndustryTrade(uint32_t company, uint32_t building, uint8_t buy) {
-    IndustryTradeCommand c{};
-    initGameCommand(&c, IndustryTrade, sizeof c);
-    c.company = int8_t(company);
-    c.building = building;
-    c.buySell = buy;
-    submitGameCommand(&c);
+    postCommand(IndustryTradeCommand{.company = int8_t(company), .building = building, .buySell = buy});
 }
 
 void rebuildTrackGraphics() {

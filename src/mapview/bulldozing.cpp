@@ -2,7 +2,7 @@
 
 #include "core/game_rules.h"
 #include "core/calendar.h"
-#include "core/command_payloads.h"
+#include "mapview/mapview_commands.h"
 #include "core/map_grid.h"
 #include "core/records/economy.h"
 #include "core/services/message_windows.h"

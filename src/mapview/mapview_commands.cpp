@@ -1,4 +1,6 @@
 // The construction tools' commands: bulldozing and laying track.
+#include "mapview/mapview_commands.h"
+
 #include "core/command_table.h"
 #include "mapview/bulldozing.h"
 #include "mapview/track_laying.h"
@@ -6,9 +8,9 @@
 namespace {
 
 constexpr CommandRow kRows[] = {
-    commandRow<BulldozeCommand, runBulldozeCommand, acceptBulldozeCommand>(Bulldoze, CommandActor::Company,
+    commandRow<BulldozeCommand, runBulldozeCommand, acceptBulldozeCommand>(CommandActor::Company,
                                                                          offsetof(BulldozeCommand, company)),
-    commandRow<LayTrackCommand, runLayTrackCommand, layTrackCommandValid>(LayTrack, CommandActor::Company,
+    commandRow<LayTrackCommand, runLayTrackCommand, layTrackCommandValid>(CommandActor::Company,
                                                                           offsetof(LayTrackCommand, company)),
 };
 

@@ -1,6 +1,7 @@
 #include "mapview/tool_clicks.h"
 
-#include "core/command_payloads.h"
+#include "mapview/mapview_commands.h"
+#include "railway/railway_commands.h"
 #include "core/commands.h"
 #include "core/game_rules.h"
 #include "core/main_loop.h"
@@ -106,13 +107,8 @@ int32_t catchmentRadiusOfRow(int32_t row) {
 }
 
 void submitBulldoze(int32_t x, int32_t y, int32_t radius) {
-    BulldozeCommand c{};
-    initGameCommand(&c, Bulldoze, sizeof c);
-    c.company = int8_t(playerCompany());
-    c.x = int16_t(x);
-    c.y = int16_t(y);
-    c.radius = int16_t(radius);
-    submitGameCommand(&c);
+    postCommand(BulldozeCommand{
+        .company = int8_t(playerCompany()), .x = int16_t(x), .y = int16_t(y), .radius = int16_t(radius)});
 }
 
 // Whether the bulldoze test accepts the clearing square at the cell; the price and refusal come back.
@@ -191,14 +187,12 @@ void pressPlaceBuilding(int32_t x, int32_t y) {
         st.hoverX = x, st.hoverY = y;
     } else {
         clearHelpLine(kHelpRefusal);
-        PlaceBuildingCommand c{};
-        initGameCommand(&c, PlaceBuilding, sizeof c);
-        c.company = int8_t(company);
-        c.x = int16_t(x);
-        c.y = int16_t(y);
-        c.buildingType = uint8_t(row);
-        c.artStyle = st.optionB >= 1 && st.optionB <= 6 ? uint8_t(st.optionB - 1) : uint8_t(0xFF);
-        submitGameCommand(&c);
+        const uint8_t artStyle = st.optionB >= 1 && st.optionB <= 6 ? uint8_t(st.optionB - 1) : uint8_t(0xFF);
+        postCommand(PlaceBuildingCommand{.company = int8_t(company),
+                                         .x = int16_t(x),
+                                         .y = int16_t(y),
+                                         .buildingType = uint8_t(row),
+                                         .artStyle = artStyle});
     }
     --g_refreshSuspended;
     updateScreen();

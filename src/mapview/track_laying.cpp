@@ -20,6 +20,7 @@
 #include "railway/train.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
+#include "mapview/mapview_commands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -524,7 +525,6 @@ bool requestBuildTrack(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int
         return ok;
     }
     LayTrackCommand c{};
-    initGameCommand(&c, LayTrack, sizeof c);
     const Company* acting = getCurrentCompany();
     c.company = int8_t(acting ? acting->id : company);
     c.x0 = int16_t(x0), c.y0 = int16_t(y0);
@@ -533,7 +533,7 @@ bool requestBuildTrack(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int
     c.endDir = int16_t(endDir >= 0 && endDir < 8 ? endDir : -1);
     c.flags = uint8_t((single ? 0x02 : 0) | (electrify ? 0x04 : 0) | ((bridgeType & 7) << 3) |
                       (straightOnly ? 0x40 : 0));
-    submitGameCommand(&c);
+    postCommand(c);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/command_payloads.h"
+#include "mapview/mapview_commands.h"
 
 struct MapView;
 

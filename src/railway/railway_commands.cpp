@@ -1,4 +1,6 @@
 // The railway's commands: placing buildings here; the train commands are in train_commands.cpp.
+#include "railway/railway_commands.h"
+
 #include "core/command_table.h"
 #include "core/game_rules.h"
 #include "core/map_grid.h"
@@ -52,8 +54,7 @@ void placeBuilding(const PlaceBuildingCommand& c) {
 }
 
 constexpr CommandRow kRows[] = {
-    commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(
-        PlaceBuilding, CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
+    commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/command_payloads.h"
+#include "core/core_commands.h"
 #include "core/commands.h"
 #include "core/game_main.h"
 #include "core/game_rules.h"
@@ -238,11 +238,7 @@ void Train::crash(Train* train, bool force) {
     tellLocalPlayer(train, formatMessage(getText(2223), trainNumber(train).c_str()), "ENCRA61m.raw");
     // A game speed command, so every machine slows alike.
     if (g_gameState.speed > uint32_t(kMaxGameSpeedAfterCrash)) {
-        SetGameSpeedCommand c{};
-        initGameCommand(&c, SetGameSpeed, sizeof c);
-        c.step = kSetSpeedStep;
-        c.speed = kMaxGameSpeedAfterCrash;
-        submitGameCommand(&c);
+        postCommand(SetGameSpeedCommand{.step = kSetSpeedStep, .speed = int8_t(kMaxGameSpeedAfterCrash)});
     }
     if (g_gameState.crashNotice && (g_languageStyle == 0 || g_languageStyle == 1))
         queueDeferredMessage(nullptr, kCrashNoticeKind, uint32_t(train->owner), uint32_t(train->id), 0, 0);

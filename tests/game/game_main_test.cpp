@@ -22,6 +22,7 @@
 #include "engine/pcx.h"
 #include <cstdlib>
 #include "engine/ui_settings.h"
+#include "core/core_commands.h"
 
 #include <string>
 
@@ -264,8 +265,8 @@ TEST_F(GameMainTest, ALoneCommandRunsOnceAWorldIsUpAndWaitsOnTheSetUpScreen) {
     showStartScreen();
     startRandomMap(16, 16, false);
     EXPECT_EQ(g_screenMode, 1);
-    std::vector<uint8_t> speed(commandSizeOfType(SetGameSpeed));
-    initGameCommand(speed.data(), SetGameSpeed, uint32_t(speed.size()));
+    std::vector<uint8_t> speed(commandSizeOfType(SetGameSpeedCommand::kId));
+    initGameCommand(speed.data(), SetGameSpeedCommand::kId, uint32_t(speed.size()));
     speed[12] = 127;
     speed[13] = 7;
     submitGameCommand(speed.data());

@@ -13,7 +13,7 @@
 #include "datakit/worlds.h"
 
 #include "core/calendar.h"
-#include "core/command_payloads.h"
+#include "railway/train_commands.h"
 #include "core/commands.h"
 #include "core/game_rules.h"
 #include "core/map_grid.h"
@@ -404,9 +404,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
             stop.station = s == 0 ? line.from : line.to;
             Train::insertStop(getTrain(uint32_t(train)), s, &stop, stop.station, false, 0, 0);
         }
-        ReleaseTrainCommand release{};
-        initGameCommand(&release, ReleaseTrain, sizeof release);
-        release.train = uint16_t(train);
+        const auto release = commandRecord(ReleaseTrainCommand{.train = uint16_t(train)});
         executeGameCommand(&release);
     }
     g_currentCompanyId = companies.empty() ? 0 : int32_t(companies[0]);

@@ -1,4 +1,3 @@
-#include "core/command_payloads.h"
 #include "core/game_rules.h"
 #include "core/services/economy.h"
 #include "core/world_hash.h"

@@ -17,7 +17,7 @@
 #include "engine/pcx.h"
 #include "engine/random.h"
 #include "core/calendar.h"
-#include "core/command_payloads.h"
+#include "railway/train_commands.h"
 #include "core/commands.h"
 #include "core/world_tables.h"
 #include "core/world_file.h"
@@ -466,7 +466,7 @@ class MapSpritesTest : public MapRendererTest {
         ASSERT_TRUE(Train::insertStop(t, 0, nullptr, 0, true, 2, 11));
         ASSERT_TRUE(Train::insertStop(t, 1, nullptr, 0, true, 21, 11));
         ReleaseTrainCommand edit{};
-        initGameCommand(&edit, ReleaseTrain, sizeof edit);
+        initGameCommand(&edit, ReleaseTrainCommand::kId, sizeof edit);
         edit.train = uint16_t(train);
         executeGameCommand(&edit);
         for (int32_t h = 0; h < 30 && !onMapCars(); ++h)

@@ -5,7 +5,6 @@
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"
 
-#include "core/command_payloads.h"
 #include "core/world_file.h"
 #include "core/world_hash.h"
 #include "game/clock_fixture.h"
