@@ -14,7 +14,6 @@ const GatheredTable& table() {
     static const GatheredTable gathered = [] {
         GatheredTable t;
         for (auto rows : {coreCommandRows(), stagedCommandRows(), railwayCommandRows(), trainCommandRows(),
-                          mapViewCommandRows(),
                           economyCommandRows()})
             for (const CommandRow& row : rows) {
                 t.rows.push_back(&row);

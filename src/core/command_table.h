@@ -75,7 +75,6 @@ std::span<const CommandRow> coreCommandRows();
 std::span<const CommandRow> stagedCommandRows(); // core/services: subsystems not built yet
 std::span<const CommandRow> railwayCommandRows();
 std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
-std::span<const CommandRow> mapViewCommandRows();
 std::span<const CommandRow> economyCommandRows();
 
 // The row of a type, null when no subsystem has one.

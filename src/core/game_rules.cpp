@@ -5,7 +5,7 @@
 #include "core/main_loop.h"
 #include "core/map_grid.h"
 #include "core/services/economy.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
 #include "core/services/screens.h"

@@ -1,10 +1,10 @@
 #include "core/map_grid.h"
 
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "core/tables/fixed_tables.h"
 #include "core/world.h"
 #include "core/world_tables.h"
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 
 int32_t g_mapWidth;
 int32_t g_mapHeight;

@@ -11,7 +11,7 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
 #include "mapview/overview_map.h"
-#include "mapview/track_laying.h"
+#include "mapview/track_tool.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/view_list.h"

@@ -6,7 +6,7 @@
 #include "core/records/economy.h"
 #include "core/records/railway.h"
 #include "mapview/view_list.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "core/services/railway.h"
 #include "core/services/world_screens.h"
 #include "core/world.h"

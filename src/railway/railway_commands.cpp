@@ -1,4 +1,5 @@
-// The railway's commands: placing buildings here; the train commands are in train_commands.cpp.
+// The railway's construction commands: bulldozing (rules in bulldozing.cpp), laying track (rules in
+// track_laying.cpp) and placing buildings; the train commands are in train_commands.cpp.
 #include "railway/railway_commands.h"
 
 #include "core/command_table.h"
@@ -11,6 +12,8 @@
 #include "core/world_tables.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
+#include "railway/bulldozing.h"
+#include "railway/track_laying.h"
 
 #include <cmath>
 
@@ -54,6 +57,10 @@ void placeBuilding(const PlaceBuildingCommand& c) {
 }
 
 constexpr CommandRow kRows[] = {
+    commandRow<BulldozeCommand, runBulldozeCommand, acceptBulldozeCommand>(CommandActor::Company,
+                                                                         offsetof(BulldozeCommand, company)),
+    commandRow<LayTrackCommand, runLayTrackCommand, layTrackCommandValid>(CommandActor::Company,
+                                                                          offsetof(LayTrackCommand, company)),
     commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/game_rules.h"
 #include "core/map_grid.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "core/sim_math.h"
 #include "core/tables/track_shapes.h"
 #include "core/world.h"

@@ -12,7 +12,6 @@
 #include "core/core_commands.h"
 #include "core/services/staged_commands.h"
 #include "economy/economy_commands.h"
-#include "mapview/mapview_commands.h"
 #include "railway/railway_commands.h"
 #include "railway/train_commands.h"
 

@@ -1,4 +1,4 @@
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/main_loop.h"

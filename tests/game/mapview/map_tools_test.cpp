@@ -2,7 +2,6 @@
 // cells; the fills and the scatter mix; command 23 checked on every machine and run by two peers.
 #include "../clock_fixture.h"
 #include "core/calendar.h"
-#include "mapview/mapview_commands.h"
 #include "railway/railway_commands.h"
 #include "core/command_table.h"
 #include "core/records/economy.h"
@@ -17,7 +16,7 @@
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_clicks.h"
-#include "mapview/track_laying.h"
+#include "mapview/track_tool.h"
 #include "support/loopback_host.h"
 #include "railway/building.h"
 #include "railway/building_types.h"

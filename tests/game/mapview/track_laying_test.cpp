@@ -9,11 +9,11 @@
 #include "engine/language.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/track_graphics.h"
-#include "mapview/track_laying.h"
+#include "mapview/track_tool.h"
 #include "mapview/terrain_tiles.h"
 #include "railway/route_search.h"
 #include "../railway/train_fixture.h"
-#include "mapview/mapview_commands.h"
+#include "railway/railway_commands.h"
 
 #include <cmath>
 #include <cstring>
@@ -35,6 +35,7 @@ class TrackLayingTest : public WorldTest {
     }
     void TearDown() override {
         resetTrackLayingState();
+        resetTrackToolState();
         resetRouteSearchState();
         resetTerrainHeightsState();
         g_worldOptions = {};
@@ -100,6 +101,7 @@ class DoublingUnderTrainsTest : public TrainTest {
   protected:
     void TearDown() override {
         resetTrackLayingState();
+        resetTrackToolState();
         resetTerrainHeightsState();
         TrainTest::TearDown();
     }

@@ -2,11 +2,11 @@
 // refused from peers and run by a host and a client to one world.
 #include "../clock_fixture.h"
 #include "support/loopback_host.h"
-#include "mapview/mapview_commands.h"
+#include "railway/railway_commands.h"
 #include "core/command_table.h"
 #include "core/records/economy.h"
 #include "core/world_hash.h"
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 #include "railway/building.h"
 #include "railway/catchment.h"
 

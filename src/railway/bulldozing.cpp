@@ -1,8 +1,8 @@
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 
 #include "core/game_rules.h"
 #include "core/calendar.h"
-#include "mapview/mapview_commands.h"
+#include "railway/railway_commands.h"
 #include "core/map_grid.h"
 #include "core/records/economy.h"
 #include "core/services/message_windows.h"
