@@ -5,13 +5,13 @@
 // expand, buy trains and manage their money switched on. Over two game years, each month the clock runs its 28 days with the
 // pass held back, then the pass runs on its own and is timed: "ms/month" the pass, "ratio" the pass over
 // the month of the clock it follows, "years/min" the game years a minute of clock and pass together.
-#include "core/calendar.h"
-#include "core/commands.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
 #include "core/services/economy.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_file.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 #include "engine/log.h"

@@ -2,12 +2,12 @@
 // it: the program started headless in the kit's folder and the set-up screen's Start. Each is
 // reported as the counter "ratio": its time over memcpy of the 1024 x 508 16-bit section's bytes.
 #include "bench_timing.h"
-#include "core/game_main.h"
+#include "app/game_main.h"
 #include "core/services/screens.h"
-#include "core/world_file.h"
+#include "world/world_file.h"
 #include "datakit/kit.h"
 #include "engine/bitmap.h"
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"

@@ -5,7 +5,7 @@
 // command batch of 1, 10 or 100 commands costs on the wire, as packets and raw (with the
 // transport's per-datagram overhead).
 #include "bench_timing.h"
-#include "core/commands.h"
+#include "sim/commands.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/timing.h"
@@ -14,7 +14,7 @@
 #include "net/net_machine.h"
 #include "platform/clock.h"
 #include "platform/net.h"
-#include "core/core_commands.h"
+#include "sim/core_commands.h"
 
 #include <benchmark/benchmark.h>
 

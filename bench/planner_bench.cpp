@@ -9,9 +9,9 @@
 // Each iteration opens KITBENCH afresh (untimed), so every call plans on the same world.
 #include "bench_timing.h"
 #include "kit_bench_world.h"
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 #include "core/services/economy.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/route_planner.h"
 #include "track_walk.h"

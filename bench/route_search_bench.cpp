@@ -1,10 +1,10 @@
 // A train's route search across a 384 x 384 network against a plain breadth-first walk of the same
 // track to the same goal: "us/search" is the search's own time, "ratio" search time / walk time.
 #include "bench_timing.h"
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 #include "engine/log.h"
 #include "railway/route_search.h"
 #include "track_walk.h"

@@ -3,10 +3,10 @@
 // earthworks and giving the terrain back add); and the overview mini-map drawn into a 384 x 384 radar
 // against memcpy of its pixels ("ratio").
 #include "bench_timing.h"
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 #include "datakit/kit.h"
 #include "engine/bitmap.h"
 #include "engine/log.h"

@@ -2,8 +2,8 @@
 // the world in memory. TrackWalk follows the track pieces' directions from cell to cell; BoxWalk steps
 // to any cell of a box that holds no building.
 #pragma once
-#include "core/map_grid.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_tables.h"
 
 #include <cstdint>
 #include <deque>

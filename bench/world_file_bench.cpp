@@ -1,10 +1,10 @@
 // Saving and loading a 384 x 384 world through a named in-memory file, each against memcpy of the
 // file's bytes; "MB/s" is the world file's throughput.
 #include "bench_timing.h"
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_file.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
 #include "engine/log.h"
 #include "engine/stream.h"
 

@@ -1,12 +1,12 @@
 // Command batches from peers: entry lengths, types, sizes and serials, then the decoded commands run
 // on a small world; the same bytes also reach the host as a client's command (message 7).
-#include "core/commands.h"
-#include "core/records/economy.h"
+#include "sim/commands.h"
+#include "world/records/economy.h"
 #include "core/services/economy.h"
 #include "core/services/net.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 #include "engine/log.h"
 #include "railway/train.h"
 

@@ -1,7 +1,7 @@
 // Whole world files: blocks, map, table images, per-train arrays and the event count.
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_file.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
 #include "engine/log.h"
 #include "engine/stream.h"
 

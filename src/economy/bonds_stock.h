@@ -1,9 +1,9 @@
 // A company's own financing: issuing and buying back shares, issuing and repaying bonds, bankruptcy,
 // the declared dividend, the year-end repayment of matured bonds and the stock split, and the queries
-// on who holds the shares. The operations are Company members (core/records/economy.h); every amount
+// on who holds the shares. The operations are Company members (world/records/economy.h); every amount
 // moves through the books.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 

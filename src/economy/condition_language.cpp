@@ -1,11 +1,11 @@
 // The condition language: word table, splitter, tokeniser, level-by-level reduction and the words' values.
 #include "economy/condition_language.h"
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 #include "economy/company_books.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"

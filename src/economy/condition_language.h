@@ -2,8 +2,8 @@
 // territories, class tests, operators, parentheses and constants), split, tokenised and reduced level
 // by level to one 32-bit integer. Non-zero means the condition holds.
 #pragma once
-#include "core/records/economy.h"
-#include "core/records/railway.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 
 #include <cstdint>
 #include <optional>

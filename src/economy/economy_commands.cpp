@@ -2,10 +2,10 @@
 // trades and take-overs.
 #include "economy/economy_commands.h"
 
-#include "core/command_table.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "sim/command_table.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/managers.h"
 #include "economy/players.h"

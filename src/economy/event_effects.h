@@ -1,7 +1,7 @@
 // Scenario events at work: compiling a condition, evaluating an event over the players, companies and
 // territories its words speak of, and applying its messages and effects; the runs at each trigger.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 #include "economy/event_records.h"
 
 #include <array>

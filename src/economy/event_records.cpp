@@ -4,9 +4,9 @@
 
 #include "economy/condition_language.h"
 #include "economy/event_effects.h"
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/stream.h"
 

@@ -1,7 +1,7 @@
-// Scenario events' records: the fixed part (core/records/economy.h) and the heap parts kept beside it,
+// Scenario events' records: the fixed part (world/records/economy.h) and the heap parts kept beside it,
 // with their world-file form.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <array>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "core/services/economy.h"
 #include "core/services/world_screens.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/managers.h"
 #include "engine/format.h"

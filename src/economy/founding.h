@@ -2,7 +2,7 @@
 // dates for a prepared world, and the small walks over its trains and stations that windows and the
 // computer opponents use. createCompany is declared with the world core's calls (core/services/economy.h).
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 

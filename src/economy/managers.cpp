@@ -1,8 +1,8 @@
 #include "economy/managers.h"
 
-#include "core/game_rules.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "engine/random.h"
 

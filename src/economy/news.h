@@ -1,7 +1,7 @@
 // News items and the newspaper. The items are this machine's: their ids come from its own generator,
 // and neither they, their read marks, the unread-news flag nor the next serial enter the world hash.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // and lot sizes, monthly interest, the yearly worth history and the margin call. createPlayer is declared
 // with the world core's calls (core/services/economy.h); the record's operations with the record.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 

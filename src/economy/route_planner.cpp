@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/year_end.h"
-#include "core/messages.h"
-#include "core/tables/fixed_tables.h"
+#include "world/messages.h"
+#include "world/tables/fixed_tables.h"
 #include "engine/format.h"
 #include "engine/geometry.h"
 #include "engine/language.h"

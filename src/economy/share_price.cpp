@@ -1,8 +1,8 @@
 #include "economy/share_price.h"
 
-#include "core/game_rules.h"
-#include "core/sim_math.h"
-#include "core/world.h"
+#include "world/game_rules.h"
+#include "world/sim_math.h"
+#include "world/world.h"
 #include "economy/company_books.h"
 
 #include <algorithm>

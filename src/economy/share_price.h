@@ -2,7 +2,7 @@
 // is cached per game minute and every money movement makes the cache stale, so every machine computes
 // the same figures from the same books.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 // The steps of the figures, named so that each rule can be checked on its own.
 namespace share_price {

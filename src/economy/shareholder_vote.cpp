@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "sim/commands.h"
 #include "economy/economy_commands.h"
-#include "core/messages.h"
-#include "core/records/economy.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"

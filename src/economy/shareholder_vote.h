@@ -1,7 +1,7 @@
 // The shareholders' vote on handing a company's control to a challenger: the proposal and each human
 // vote travel as game commands (36 and 37), so every machine counts the same ballot; computer holders
 // and the public shares vote by chance from the shared stream. The ballot record and its operations are
-// declared with the record (core/records/economy.h).
+// declared with the record (world/records/economy.h).
 #pragma once
 #include <cstdint>
 

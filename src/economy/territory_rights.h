@@ -1,7 +1,7 @@
 // Territory rights and goodwill: each company's 32 territory blocks (rights, goodwill base and haulage
 // counters), the goodwill and price of a right, and its purchase (command 42).
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 

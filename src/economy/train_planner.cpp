@@ -4,12 +4,12 @@
 #include <cmath>
 #include <iterator>
 
-#include "core/game_rules.h"
+#include "world/game_rules.h"
 #include "core/services/economy.h"
 #include "core/services/railway.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/players.h"
 #include "economy/route_planner.h"

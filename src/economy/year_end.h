@@ -1,7 +1,7 @@
 // A company's year end (the review and the closing of the books), its change of chairman and take-over,
 // mergers, dissolution, the release of its property, industry trades and names made from two cities.
 #pragma once
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 
 #include <cstdint>
 #include <string>

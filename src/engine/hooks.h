@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // What the engine asks of the program above it. The game fills it in `installGameHooks`
-// (core/game_main.cpp); `presentScreenRect` is the toolkit cursor manager's; `shutdown` is a chain:
+// (app/game_main.cpp); `presentScreenRect` is the toolkit cursor manager's; `shutdown` is a chain:
 // each layer's counted start-up keeps the member it found and installs its own shut-down over it.
 struct EngineHooks {
     void (*shutdown)() = nullptr;           // run by shutDown before the process ends

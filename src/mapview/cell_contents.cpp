@@ -1,6 +1,6 @@
 #include "mapview/cell_contents.h"
 
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "engine/random.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"

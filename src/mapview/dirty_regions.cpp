@@ -1,7 +1,7 @@
 #include "mapview/dirty_regions.h"
 
-#include "core/map_grid.h"
-#include "core/world_create.h"
+#include "world/map_grid.h"
+#include "world/world_create.h"
 #include "engine/geometry.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_tiles.h"

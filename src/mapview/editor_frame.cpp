@@ -2,8 +2,8 @@
 
 #include "core/services/net.h"
 #include "core/services/world_screens.h"
-#include "core/map_grid.h"
-#include "core/world.h"
+#include "world/map_grid.h"
+#include "world/world.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_tools.h"
 #include "ui/control.h"

@@ -1,7 +1,7 @@
 #include "mapview/map_projection.h"
 
-#include "core/map_grid.h"
-#include "core/sim_math.h"
+#include "world/map_grid.h"
+#include "world/sim_math.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tiles.h"
 

@@ -1,7 +1,7 @@
 #include "mapview/map_renderer.h"
 #include "ui/screen_update.h"
 
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "engine/bitmap.h"
 #include "engine/geometry.h"
 #include "engine/options.h"
@@ -15,7 +15,7 @@
 #include "mapview/map_projection.h"
 #include "mapview/map_tools.h"
 #include "railway/track_laying.h"
-#include "core/world.h"
+#include "world/world.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"

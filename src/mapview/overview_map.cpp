@@ -1,7 +1,7 @@
 #include "mapview/overview_map.h"
 
-#include "core/map_grid.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/font.h"

@@ -2,9 +2,9 @@
 #include "mapview/sprites.h"
 #include "railway/map_effects.h"
 
-#include "core/commands.h"
+#include "sim/commands.h"
 #include "core/services/screens.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "engine/markup.h"
 #include "engine/options.h"
 #include "engine/resource_cache.h"

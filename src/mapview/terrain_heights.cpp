@@ -1,7 +1,7 @@
 #include "mapview/terrain_heights.h"
 
-#include "core/map_grid.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tiles.h"

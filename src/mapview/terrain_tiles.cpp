@@ -1,7 +1,7 @@
 #include "mapview/terrain_tiles.h"
 
-#include "core/map_grid.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/random.h"
 #include "mapview/dirty_regions.h"

@@ -1,6 +1,6 @@
 #include "mapview/view_list.h"
 
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "core/services/screens.h"
 #include "engine/options.h"
 #include "engine/pack_archive.h"

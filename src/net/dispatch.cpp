@@ -1,6 +1,6 @@
 #include "net/dispatch.h"
 
-#include "core/commands.h"
+#include "sim/commands.h"
 #include "core/services/net.h"
 #include "engine/checksum.h"
 #include "engine/compressor.h"

@@ -1,6 +1,6 @@
 // The program's entry: the platform's real backend, the busy cursor, the clock's base and the
 // standard generator's seed, then the game, which ends the process itself.
-#include "core/game_main.h"
+#include "app/game_main.h"
 #include "engine/timing.h"
 #include "platform/platform.h"
 #include "platform/process.h"

@@ -2,17 +2,17 @@
 // world hash, so two builds or two runs can be compared. It runs a saved world, or an empty one of the
 // given side, and saves the world at the end when asked:
 // kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]
-#include "core/calendar.h"
-#include "core/commands.h"
-#include "core/game_rules.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_file.h"
-#include "core/world_hash.h"
-#include "core/world_tables.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
+#include "world/world_tables.h"
 #include "railway/cargo_types.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "engine/log.h"
 #include "platform/platform.h"
 

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "core/map_grid.h"
-#include "core/records/railway.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
+#include "world/world_tables.h"
 #include "railway/route_search.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/tables/fixed_tables.h"
+#include "world/tables/fixed_tables.h"
 
 struct Building;
 

@@ -1,6 +1,6 @@
 #include "railway/car_images.h"
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 #include "mapview/view_list.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"

@@ -1,8 +1,8 @@
 #include "railway/cargo_load.h"
 
-#include "core/records/railway.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/records/railway.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "railway/cargo_types.h"
 #include "railway/id_list.h"
 #include "railway/production_table.h"

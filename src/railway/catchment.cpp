@@ -1,7 +1,7 @@
 #include "railway/catchment.h"
 
-#include "core/records/railway.h"
-#include "core/world_tables.h"
+#include "world/records/railway.h"
+#include "world/world_tables.h"
 #include "railway/building_types.h"
 #include "railway/id_list.h"
 

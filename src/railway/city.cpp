@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/map_grid.h"
-#include "core/messages.h"
-#include "core/world.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/world.h"
 #include "core/services/railway.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"

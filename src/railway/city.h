@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 
 // Creates and initialises a city on the cell; 0 when a city already stands there (or the table is full).
 uint32_t createCityAt(int32_t x, int32_t y);

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <vector>
 
-#include "core/map_grid.h"
-#include "core/records/economy.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
 #include "core/services/railway.h"
-#include "core/sim_math.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 #include "engine/random.h"
 #include "railway/building.h"
 #include "railway/building_types.h"

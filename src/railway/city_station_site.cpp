@@ -1,8 +1,8 @@
 #include "railway/city_station_site.h"
 
-#include "core/map_grid.h"
-#include "core/records/railway.h"
-#include "core/world.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
+#include "world/world.h"
 #include "engine/random.h"
 #include "railway/building_types.h"
 #include "railway/route_search.h"

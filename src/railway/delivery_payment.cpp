@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_rules.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "core/services/net.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"

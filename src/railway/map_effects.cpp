@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/image_set.h"
 #include "engine/random.h"
 #include "engine/resource_cache.h"

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <limits>
 
-#include "core/calendar.h"
-#include "core/game_rules.h"
-#include "core/records/economy.h"
-#include "core/records/railway.h"
-#include "core/sim_math.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "sim/calendar.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"
 #include "railway/production_table.h"

@@ -4,9 +4,9 @@
 // keeps only its 1910 slots and the power station makes power from 1960 only.
 #include "railway/production_table.h"
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 #include "engine/hooks.h"
-#include "core/world.h"
+#include "world/world.h"
 
 #include <cstring>
 

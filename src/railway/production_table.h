@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/records/blocks.h"
+#include "world/records/blocks.h"
 
 #pragma pack(push, 1)
 struct ProductionInput {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/commands.h"
+#include "world/command_record.h"
 
 #pragma pack(push, 1)
 struct BulldozeCommand {

@@ -1,6 +1,6 @@
 #include "railway/rolling_stock.h"
 
-#include "core/world.h"
+#include "world/world.h"
 
 std::array<CarType, kCarTypeRows> g_carTypes = kCarTypes;
 std::array<EngineType, kEngineTypes> g_engineTypes = kEngineTypeRows;

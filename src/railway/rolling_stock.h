@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/tables/fixed_tables.h"
+#include "world/tables/fixed_tables.h"
 
 // As this world has them: the start links engines to their car rows, and a loaded world may move
 // the first engine's introduction year.

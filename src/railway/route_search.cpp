@@ -1,12 +1,12 @@
 #include "railway/route_search.h"
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "railway/track_laying.h"
-#include "core/sim_math.h"
-#include "core/tables/track_shapes.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/tables/track_shapes.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "railway/route_open_list.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstring>
 
-#include "core/map_grid.h"
-#include "core/records/economy.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
 #include "core/services/railway.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "engine/language.h"
 #include "mapview/tool_clicks.h"
 #include "railway/train.h"

@@ -1,9 +1,9 @@
 #include "railway/track_laying.h"
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
 #include "mapview/terrain_heights.h"

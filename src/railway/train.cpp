@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "core/services/message_windows.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/language.h"
 #include "railway/rolling_stock.h"
 #include "railway/train_arrival.h"

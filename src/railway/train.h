@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 #include "railway/route_path.h"
 
 // The next-stop index is an i8.

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/services/economy.h"
-#include "core/game_rules.h"
-#include "core/messages.h"
-#include "core/records/economy.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "mapview/ambient_sound.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 
 // The work of halt reason 9 (and of an arrival without customs): the cars unload and are paid, fees
 // and track-use shares are booked, the report goes out.

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/command_table.h"
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "sim/command_table.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "core/services/message_windows.h"
 #include "core/services/screens.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"

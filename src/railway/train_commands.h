@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/commands.h"
-#include "core/records/railway.h"
+#include "world/command_record.h"
+#include "world/records/railway.h"
 
 struct CommandRow;
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 
 // The chance of an incident over `cells` cells (single precision, as every machine computes it);
 // with the first-year test a train in its service year has none.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/game_rules.h"
-#include "core/map_grid.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "mapview/ambient_sound.h"
 #include "railway/rolling_stock.h"
 #include "railway/route_search.h"

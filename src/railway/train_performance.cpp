@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/game_rules.h"
-#include "core/sim_math.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/sim_math.h"
+#include "world/world_tables.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 
 // 16.16 speed, at least 65536. The effect factors are the owner's in the territory when asked for.
 int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade, bool curve, int32_t ageYears,

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/game_rules.h"
-#include "core/records/economy.h"
-#include "core/sim_math.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 

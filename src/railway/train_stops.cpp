@@ -1,9 +1,9 @@
 // A train's route stops: inserting, removing, the next stop, the stop options and the accessors.
 #include <cstring>
 
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/map_grid.h"
-#include "core/world.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "railway/map_effects.h"

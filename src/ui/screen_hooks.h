@@ -1,5 +1,5 @@
 // What the toolkit asks of the game's screens: the event handlers around routing, the game frame and
-// the help pop-ups. The game fills it in at start-up (`installGameHooks`, core/game_main.cpp); a member
+// the help pop-ups. The game fills it in at start-up (`installGameHooks`, app/game_main.cpp); a member
 // left null answers as a toolkit with no game above it.
 #pragma once
 #include <cstdint>

@@ -1,8 +1,8 @@
 // A small world with the clock, the command queues and the message lists at their start state.
 #pragma once
-#include "core/calendar.h"
-#include "core/commands.h"
-#include "core/messages.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/messages.h"
 #include "engine/language.h"
 #include "engine/memory.h"
 #include "engine/timing.h"

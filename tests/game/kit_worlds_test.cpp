@@ -1,8 +1,8 @@
 // The kit's scenario maps as a new game opens them: each starts from the new-game path with what it
 // promises, and every building and car it holds has its pictures in the kit's pack.
-#include "core/map_grid.h"
-#include "core/world_file.h"
-#include "core/world_tables.h"
+#include "world/map_grid.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 #include "datakit/kit_maps.h"
 #include "datakit/railway_kit.h"
 #include "engine/pack_archive.h"

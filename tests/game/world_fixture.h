@@ -1,11 +1,11 @@
 // A fresh world around each test, torn down afterwards so the sanitiser sees every block freed.
 #pragma once
-#include "core/game_rules.h"
-#include "core/map_grid.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "core/services/net.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"

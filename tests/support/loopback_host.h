@@ -1,8 +1,8 @@
 #pragma once
 // Two machines in one process: this one hosts and keeps every command batch it sends to all; a peer
 // built afresh afterwards runs those batches in order, a fixed stretch of game time apart.
-#include "core/calendar.h"
-#include "core/commands.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
 #include "engine/hooks.h"
 
 #include <cstdint>

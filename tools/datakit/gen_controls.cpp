@@ -1,7 +1,7 @@
 // The control kinds' image sets in the index conventions the kinds read, and the cursor sets: the
 // software cursors in "mousco.imb" and one 32 x 32 system-cursor picture per cursor number.
 #include "datakit/gen_images.h"
-#include "core/tables/fixed_tables.h"
+#include "world/tables/fixed_tables.h"
 #include "ui/cursor.h"
 
 #include <algorithm>

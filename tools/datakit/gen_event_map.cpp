@@ -6,9 +6,9 @@
 #include "datakit/worlds.h"
 
 #include "core/services/railway.h"
-#include "core/world.h"
-#include "core/world_create.h"
-#include "core/world_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 #include "engine/random.h"
 #include "economy/event_records.h"
 #include "railway/city.h"

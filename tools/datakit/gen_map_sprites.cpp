@@ -1,7 +1,7 @@
 // The map's own sprites: ownership flags in each logo's colour, bridge and raised-track decks with
 // their supports, catenary masts per track shape and rotation, the station cargo box, and the map
 // editor's city markers. Drawn for zoom 5 (cells 32 x 16 pixels) unless said otherwise.
-#include "core/tables/track_shapes.h"
+#include "world/tables/track_shapes.h"
 #include "datakit/gen_company_art.h"
 #include "datakit/gen_images.h"
 #include "mapview/sprites.h"

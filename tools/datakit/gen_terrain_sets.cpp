@@ -9,7 +9,7 @@
 #include "datakit/hash3.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/track_graphics.h"
-#include "core/tables/track_shapes.h"
+#include "world/tables/track_shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // names after two cities and the rights messages.
 #include "datakit/texts.h"
 
-#include "core/tables/fixed_tables.h"
+#include "world/tables/fixed_tables.h"
 
 #include <string>
 

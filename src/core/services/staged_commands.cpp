@@ -1,7 +1,7 @@
 // Rows of the commands whose subsystems have no folder yet. Each moves, row and handler, to its owner.
 #include "core/services/staged_commands.h"
 
-#include "core/command_table.h"
+#include "sim/command_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Replaced group by group as the header marks (src/mapview, src/screens, src/editor, src/net).
 #include "core/services/world_screens.h"
 
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 
 void layoutSpeedControls() {}
 void refreshCompanyListPanel() {}

@@ -1,8 +1,8 @@
 // The computer opponents' monthly turn: the company step's timers and gates, the manager review, the
 // finances (refinancing trial, bankruptcy, dividend) and the computer chairman's founding and investing.
 #include "core/services/economy.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world_hash.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_hash.h"
 #include "economy/company_ai.h"
 #include "economy/managers.h"
 #include "economy/players.h"

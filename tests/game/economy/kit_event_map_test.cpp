@@ -1,8 +1,8 @@
 // The kit's scenario with events, started as a player starts a map: its events fire at the start and
 // in the month's pass, act on the world, and land in the newspaper, which shows each unread item.
-#include "core/calendar.h"
-#include "core/world_file.h"
-#include "core/world_tables.h"
+#include "sim/calendar.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 #include "datakit/kit_event_map.h"
 #include "core/services/message_windows.h"
 #include "economy/news.h"

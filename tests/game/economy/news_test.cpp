@@ -1,6 +1,6 @@
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "economy/news.h"
 #include "economy_fixture.h"
 #include "engine/ui_event.h"

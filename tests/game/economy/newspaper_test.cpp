@@ -3,8 +3,8 @@
 // paper closing itself on the fake clock.
 #include "core/services/economy.h"
 #include "core/services/message_windows.h"
-#include "core/world_file.h"
-#include "core/world_tables.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 #include "economy/news.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"

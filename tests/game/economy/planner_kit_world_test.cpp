@@ -1,14 +1,14 @@
 // The computer planners on a kit world as a new game opens it: a company made the planners' current
 // company links the kit's two towns, buys trains for what waits at its stations, and the trains run; and
 // the monthly turn does the same for a company no human chairs.
-#include "core/calendar.h"
-#include "core/commands.h"
-#include "core/world_tables.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "core/services/economy.h"
-#include "core/world_file.h"
+#include "world/world_file.h"
 #include "game/game_fixture.h"
 #include "railway/train.h"
 

@@ -1,6 +1,6 @@
-#include "core/game_rules.h"
+#include "world/game_rules.h"
 #include "core/services/economy.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "economy/players.h"
 #include "economy/year_end.h"
 

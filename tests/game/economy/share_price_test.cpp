@@ -1,4 +1,4 @@
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "game/economy/economy_fixture.h"
 
 #include <cfloat>

@@ -1,7 +1,7 @@
 #include "economy/economy_commands.h"
-#include "core/command_table.h"
+#include "sim/command_table.h"
 #include "core/services/railway.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "economy/territory_rights.h"
 #include "railway/territory.h"
 

@@ -1,6 +1,6 @@
-#include "core/messages.h"
+#include "world/messages.h"
 #include "core/services/economy.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "economy/bonds_stock.h"
 #include "economy/players.h"
 #include "economy/year_end.h"

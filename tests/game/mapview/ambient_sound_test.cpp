@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "core/messages.h"
+#include "world/messages.h"
 #include "core/services/screens.h"
-#include "core/tables/fixed_tables.h"
-#include "core/world_tables.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_tables.h"
 #include "engine/pack_archive.h"
 #include "engine/sound.h"
 #include "engine/timing.h"

@@ -1,10 +1,10 @@
 // The build panels from the kit's layouts on the started toolkit: a tool opens its panel with every
 // control its handler and refresh name, the refresh lights the chosen size, a click on a size
 // reselects the tool, and tool 0 closes the panel.
-#include "core/records/blocks.h"
+#include "world/records/blocks.h"
 #include "core/services/net.h"
-#include "core/world.h"
-#include "core/world_create.h"
+#include "world/world.h"
+#include "world/world_create.h"
 #include "datakit/kit.h"
 #include "datakit/pack_writer.h"
 #include "engine/image_set.h"
@@ -12,7 +12,7 @@
 #include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
-#include "core/game_rules.h"
+#include "world/game_rules.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -21,7 +21,7 @@
 #include "railway/cargo_types.h"
 #include "railway/rolling_stock.h"
 #include "engine/resource_cache.h"
-#include "core/tables/fixed_tables.h"
+#include "world/tables/fixed_tables.h"
 #include "ui/button.h"
 #include "mapview/tool_clicks.h"
 #include "ui/control.h"

@@ -1,6 +1,6 @@
 #include "mapview_fixture.h"
 
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "engine/options.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_tiles.h"

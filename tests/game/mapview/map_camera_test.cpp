@@ -2,7 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/timing.h"
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "platform/clock.h"
 

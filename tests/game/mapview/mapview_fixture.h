@@ -1,8 +1,8 @@
 // A world and a window of map sections on the started toolkit, with the map view's hooks installed.
 #pragma once
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "core/services/screens.h"
-#include "core/world_create.h"
+#include "world/world_create.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/view_list.h"

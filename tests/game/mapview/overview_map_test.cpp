@@ -2,7 +2,7 @@
 // owner, the track hover's reach and the hovered station's label placement.
 #include "mapview_fixture.h"
 
-#include "core/world_tables.h"
+#include "world/world_tables.h"
 #include "engine/color.h"
 #include "engine/pack_archive.h"
 #include "mapview/overview_map.h"

@@ -1,6 +1,6 @@
 // Terrain tiles, blend pieces and the cell draw lists, on a small world from the program's own
 // world creation.
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"

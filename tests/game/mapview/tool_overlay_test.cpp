@@ -1,7 +1,7 @@
 // The tool overlay: what each tool tints, the catchment marks kept out of the world, releasing the
 // buffer, and the tint and a brush stroke seen in pictures of a kit world.
-#include "core/calendar.h"
-#include "core/world_hash.h"
+#include "sim/calendar.h"
+#include "world/world_hash.h"
 #include "engine/pcx.h"
 #include "mapview/map_renderer.h"
 #include "mapview/terrain_heights.h"

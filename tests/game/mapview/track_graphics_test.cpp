@@ -1,9 +1,9 @@
 // The draw nodes of laid track: images by shape, tints, corner fillers and masks without an image.
-#include "core/tables/track_shapes.h"
+#include "world/tables/track_shapes.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
-#include "core/records/railway.h"
+#include "world/records/railway.h"
 #include "../world_fixture.h"
 
 #include <vector>

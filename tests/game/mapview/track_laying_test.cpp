@@ -2,9 +2,9 @@
 // they found it, earthworks, the allowance, the drag's snapping and the release short of money.
 #include "../world_fixture.h"
 
-#include "core/command_table.h"
-#include "core/commands.h"
-#include "core/world_hash.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
+#include "world/world_hash.h"
 #include "economy/company_books.h"
 #include "engine/language.h"
 #include "mapview/terrain_heights.h"

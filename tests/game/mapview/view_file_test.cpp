@@ -1,6 +1,6 @@
 #include "mapview_fixture.h"
 
-#include "core/world_file.h"
+#include "world/world_file.h"
 #include "engine/stream.h"
 #include "ui/cursor.h"
 

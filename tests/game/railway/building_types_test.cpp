@@ -6,8 +6,8 @@
 #include "mapview/terrain_tables.h"
 #include "../world_fixture.h"
 #include "railway_fixture.h"
-#include "core/map_grid.h"
-#include "core/records/railway.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
 #include "railway/building_types.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "core/calendar.h"
-#include "core/records/economy.h"
+#include "sim/calendar.h"
+#include "world/records/economy.h"
 #include "core/services/railway.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "mapview/terrain_tables.h"
 #include "railway/building.h"
 #include "railway/building_types.h"

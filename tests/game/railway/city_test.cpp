@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
-#include "core/map_grid.h"
+#include "world/map_grid.h"
 #include "core/services/railway.h"
 #include "engine/format.h"
 #include "engine/language.h"

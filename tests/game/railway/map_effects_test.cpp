@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/world_file.h"
-#include "core/world_hash.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 #include "engine/random.h"
 #include "game/railway/train_fixture.h"
 

@@ -8,8 +8,8 @@
 
 #include "../world_fixture.h"
 #include "railway_fixture.h"
-#include "core/calendar.h"
-#include "core/records/economy.h"
+#include "sim/calendar.h"
+#include "world/records/economy.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"

@@ -2,8 +2,8 @@
 
 #include "railway/railway_commands.h"
 #include "railway/train_commands.h"
-#include "core/command_table.h"
-#include "core/commands.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
 
 // A peer's command naming a building type or an engine type outside the fixed tables is refused.
 TEST(RailwayCommands, PeersNameOnlyRowsOfTheFixedTables) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "../world_fixture.h"
-#include "core/tables/fixed_tables.h"
+#include "world/tables/fixed_tables.h"
 #include "railway/cargo_types.h"
 
 inline int rowOf(const char* code) {

@@ -4,7 +4,7 @@
 #include "railway/city_station_site.h"
 #include "railway/route_search.h"
 
-#include "core/world_create.h"
+#include "world/world_create.h"
 #include "game/world_fixture.h"
 
 #include <vector>

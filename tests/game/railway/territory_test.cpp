@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
-#include "core/records/economy.h"
+#include "world/records/economy.h"
 #include "core/services/railway.h"
 #include "mapview/terrain_tables.h"
 #include "railway/territory.h"

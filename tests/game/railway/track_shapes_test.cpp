@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/tables/track_shapes.h"
+#include "world/tables/track_shapes.h"
 
 namespace {
 constexpr uint8_t bits(std::initializer_list<int> directions) {

@@ -2,10 +2,10 @@
 // transfer tests of the loading options, the consist rebuilt to the stop's cars, the statistics with
 // their ledger lines and upkeep; and a kit world run through the clock, whose hash does not depend
 // on which company is the local one.
-#include "core/messages.h"
-#include "core/records/economy.h"
-#include "core/world_file.h"
-#include "core/world_hash.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 #include "datakit/worlds.h"
 #include "engine/stream.h"
 #include "game/clock_fixture.h"

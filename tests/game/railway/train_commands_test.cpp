@@ -3,9 +3,9 @@
 // the status text.
 #include "railway/train_commands.h"
 
-#include "core/command_table.h"
+#include "sim/command_table.h"
 #include "core/services/message_windows.h"
-#include "core/world_hash.h"
+#include "world/world_hash.h"
 #include "engine/language.h"
 #include "game/railway/train_fixture.h"
 #include "support/loopback_host.h"

@@ -2,7 +2,7 @@
 // rewards and the bandit level) and how each incident starts and ends.
 #include "railway/train_incidents.h"
 
-#include "core/game_main.h"
+#include "app/game_main.h"
 #include "core/services/message_windows.h"
 #include "engine/hooks.h"
 #include "engine/random.h"

@@ -5,8 +5,8 @@
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"
 
-#include "core/world_file.h"
-#include "core/world_hash.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 #include "game/clock_fixture.h"
 #include "game/railway/train_fixture.h"
 

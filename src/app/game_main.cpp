@@ -1,0 +1,329 @@
+#include "app/game_main.h"
+
+#include "app/main_loop.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "core/services/net.h"
+#include "core/services/screens.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
+#include "railway/cargo_types.h"
+#include "engine/alloc_tracker.h"
+#include "engine/cd_music.h"
+#include "engine/display.h"
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/log.h"
+#include "engine/main_window.h"
+#include "engine/options.h"
+#include "engine/pack_archive.h"
+#include "engine/settings.h"
+#include "engine/fatal.h"
+#include "engine/startup.h"
+#include "engine/text_utils.h"
+#include "engine/tile_raster.h"
+#include "mapview/map_camera.h"
+#include "platform/dev_menu.h"
+#include "platform/files.h"
+#include "platform/music.h"
+#include "platform/settings_store.h"
+#include "ui/control.h"
+#include "ui/control_texts.h"
+#include "ui/cursor.h"
+#include "ui/map_section_hooks.h"
+#include "ui/screen_update.h"
+#include "ui/video_section.h"
+#include "ui/window_manager.h"
+
+#include <cstring>
+
+char g_commandLine[kCommandLineCopy + 1] = {};
+int32_t g_gameStartCount = 0;
+uint32_t g_autoNetStart = 0;
+uint32_t g_noWreck = 0;
+std::string g_secondDataFolder;
+uint32_t g_secondDataFound = 0;
+
+namespace {
+constexpr int kMissingDataText = 2930;
+constexpr uint16_t kMainMapSectionId = 253;
+constexpr int kOpeningVideoEntry = 12;
+
+// The developer menu "mnuDflt": the switches the options record, the engine and the toolkit keep,
+// the control kinds to outline, the radio groups and the station detail screen's editing aids.
+std::vector<plat::DevMenuItem> developerMenu() {
+    std::vector<plat::DevMenuItem> menu = {
+        {42001, "Skip Opening Video"},
+        {42003, "Draw polygon lines"},
+        {42004, "Highlight Object Squares"},
+        {42005, "Draw dirty rectangles"},
+        {42007, "Show In-game Videos"},
+        {42011, "Show multiplayer statistics"},
+        {42012, "Dim out track owned by other companies"},
+        {42014, "Allow any engine to be purchased"},
+        {42016, "Memory Usage Monitor"},
+        {42017, "Option 42017"},
+        {42018, "Disable building fizzle"},
+        {42019, "Allow any building to be purchased"},
+        {42020, "Always allow electric track to be purchased"},
+        {42021, "Frame Rate Monitor"},
+        {42022, "Keep running"},
+        {42023, "Show text rectangles"},
+        {42024, "Draw window solid rectangles"},
+        {42026, "Network Debug Mode"},
+        {42027, "Network Ignore Heartbeats"},
+        {42028, "Allow out of order campaign"},
+    };
+    auto add = [&](uint32_t first, std::initializer_list<const char*> labels) {
+        uint32_t id = first;
+        for (const char* label : labels)
+            menu.push_back({id++, label});
+    };
+    add(42050, {"Button       ", "Text         ", "Picture      ", "List Box     ", "Map Section  ",
+                "Radar Section", "Video Section", "Zone         ", "Check Box    "});
+    for (uint32_t id = 42360; id <= 42366; ++id)
+        menu.push_back({id, "Value " + std::to_string(int32_t(id) - 42361)});
+    add(42370, {"Default", "Wood Only", "Wood and Stone", "All Types"});
+    add(42380, {"   None", " 100 ms", " 300 ms", " 700 ms", "1500 ms", "3000 ms"});
+    add(42390, {" None", " 0.1%", " 1.0%", " 5.0%", "10.0%", "25.0%", "50.0%"});
+    add(42400, {"None", "Speed 1", "Speed 2", "Speed 3", "Speed 4"});
+    for (uint32_t base : {42210u, 42250u})
+        for (uint32_t v = 0; v < 20; ++v)
+            menu.push_back({base + v, "Value " + std::to_string(v)});
+    add(44300, {"Add all buildings", "Remove all buildings"});
+    for (uint32_t id = 44310; id <= 44332; ++id)
+        menu.push_back({id, "Building " + std::to_string(id - 44310)});
+    for (uint32_t n = 1; n <= 8; ++n)
+        menu.push_back({44379 + n, "Landscape " + std::to_string(n)});
+    add(44400, {"Victorian", "Colonial ", "Mission Revival", "Tudor", "Byzantine", "Kyoto Revival"});
+    return menu;
+}
+
+bool fileOpens(const std::string& name) {
+    return plat::fileExists(name);
+}
+
+// The seams the game answers, each filled here; the map view fills its own.
+void installGameHooks() {
+    g_mainViewId = kMainMapSectionId;
+    g_engineHooks.idle = keepUiAlive;
+    g_engineHooks.pixelFormatChanged = reinitForPixelFormat;
+    g_engineHooks.shutdown = shutdownGame;
+    g_engineHooks.displayModeChanged = redrawAfterModeChange;
+    g_engineHooks.colorTablesChanged = rebuildAfterColourTablesChange;
+    g_engineHooks.detailPresetApplied = repaintAfterDetailPreset;
+    g_engineHooks.syncDebugMenuChecks = syncDebugMenuChecks;
+    g_engineHooks.setCursorIfCurrent = [](int32_t cursor, int32_t force) {
+        setCursorIfCurrent(cursor, force != 0);
+    };
+    g_screenHooks.defaultEventHandler = handleGlobalKeys;
+    g_screenHooks.screenDispatcher = dispatchScreenEvent;
+    g_screenHooks.commandKeyHandler = handleCommandKey;
+    g_screenHooks.runGameFrame = runGameFrame;
+    g_screenHooks.pumpGameFrame = pumpGameFrame;
+    g_screenHooks.controlHelp = showControlInfoHelp;
+    g_screenHooks.defaultHelp = showHelpTopicMessage;
+    // Until the multiplayer layer lands, its stand-in answers whether a session is open.
+    g_netHooks.sessionOpen = isNetSessionOpen;
+    installMapViewHooks();
+}
+} // namespace
+
+bool readCommandLineSwitches() {
+    bool use800 = false;
+    const char* s = g_commandLine;
+    const size_t n = std::strlen(s);
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] != '/' || i + 1 >= n) continue;
+        const char c = toUpperChar(s[i + 1]);
+        const char digit = i + 2 < n ? s[i + 2] : 0;
+        if (c == '8') {
+            use800 = true;
+        } else if (c == 'A' && digit >= '0' && digit <= '9') {
+            g_autoNetStart = uint32_t(digit - '0');
+        } else if (c == 'D' && digit >= '0' && digit <= '9') {
+            g_logLevel = digit - '0';
+        } else if (c == 'N' && n - (i + 1) >= 7) {
+            bool same = true;
+            for (size_t k = 0; k < 7; ++k)
+                same = same && toUpperChar(s[i + 1 + k]) == toUpperChar("nowreck"[k]);
+            if (same) g_noWreck = 1;
+        }
+    }
+    return use800;
+}
+
+void detectLanguage() {
+    const char* t28 = getText(28);
+    const char* t67 = getText(67);
+    auto hit = [&](const char* a, const char* b) {
+        return findSubstring(t28, a, false) != nullptr || findSubstring(t67, b, false) != nullptr;
+    };
+    int32_t language = 0;
+    if (hit("Echec", "ce nouveau")) language = 2;
+    if (hit("Vorsitzenden", "neues")) language = 1;
+    if (hit("Fallimento", "disponsibile una nuova")) language = 3;
+    if (hit("Fracaso", "un nuevo edificio")) language = 4;
+    g_languageStyle = language;
+}
+
+void apply800x600Switch(bool given) {
+    OptionsRecord* o = g_options;
+    if (!o || !g_engineSettings) return;
+    if (given) {
+        if (o->use800x600 == 0) o->use800x600FromCommandLine = 1;
+        o->use800x600 = 1;
+        g_engineSettings->displayMode = 2;
+        return;
+    }
+    if (o->use800x600FromCommandLine && (o->use800x600 || g_engineSettings->displayMode == 2)) {
+        o->use800x600 = 0;
+        g_engineSettings->displayMode = 1;
+    }
+    o->use800x600FromCommandLine = 0;
+}
+
+void locateGameData() {
+    if (!fileOpens(".\\DATA\\kdx.PK2")) {
+        shutDown(getText(kMissingDataText));
+        return;
+    }
+    const char* kPak = "\\DATA\\kdx.PAK";
+    std::vector<std::string> candidates = {"..\\corvana"};
+    if (auto appPath =
+            plat::readSetting("HKEY_LOCAL_MACHINE\\Software\\Vantry Software\\Corvana\\1.0\\AppPath")) {
+        std::string path = *appPath;
+        if (path.size() > 299) path.resize(299);
+        candidates.push_back(path);
+    }
+    candidates.push_back("c:\\program files\\corvana");
+    candidates.push_back("");
+    g_secondDataFound = 0;
+    for (const std::string& folder : candidates) {
+        g_secondDataFolder = folder;
+        if (fileOpens(formatMessage("%1%2", folder.c_str(), kPak))) {
+            g_secondDataFound = 1;
+            break;
+        }
+    }
+}
+
+void initGame() {
+    if (++g_gameStartCount > 1) {
+        if (g_engineSettings && g_engineSettings->displayMode == 2 && g_options) g_options->use800x600 = 1;
+        return;
+    }
+    g_logLevel = 0;
+    const bool use800 = readCommandLineSwitches();
+    loadLanguageTables();
+    detectLanguage();
+    loadOptionsFileWithDefaults();
+    if (!g_engineSettings) initEngineSettings();
+    apply800x600Switch(use800);
+    plat::setDevMenuItems(developerMenu());
+    g_cdDriveIndex = -1;
+    g_cdDriveIndex = plat::findCdDrive();
+    locateGameData();
+    engineStartup();
+    initUi();
+    startTileRasteriser();
+    installGameHooks();
+    loadTerrainGraphics();
+    // The fixed tables' start-up columns, prepared in the same start-up pass as the terrain graphics.
+    prepareCargoTypes();
+    g_setupLayoutName = packItemExists("setup.win") ? "setup.win" : "set.win";
+    if (g_engineSettings->displayMode == 2 && g_options) g_options->use800x600 = 1;
+}
+
+void playOpeningVideo() {
+    // Without the video the step goes the way of a start without it, so the display still opens.
+    if (g_options && g_options->playOpeningVideo == 1 && g_autoNetStart == 0 &&
+        videoExists(kOpeningVideoEntry)) {
+        g_options->playOpeningVideo = 0;
+        saveOptionsFile();
+        logMessage("POS 1");
+        playVideo(kOpeningVideoEntry, nullptr);
+        logMessage("POS 2");
+        if (g_cursorManager) {
+            g_cursorManager->endBusy();
+            g_cursorManager->setCursor(0);
+        }
+        g_options->playOpeningVideo = 1;
+        saveOptionsFile();
+        return;
+    }
+    if (g_engineSettings && g_engineSettings->displayMode != 0) {
+        g_engineSettings->displayMode = 0;
+        setDisplayModeNumber(g_options && g_options->use800x600 ? 2 : 1);
+    }
+}
+
+void runMainLoopPass() {
+    pumpWindowMessages();
+    UiEvent ev;
+    waitForEvent(&ev);
+    dispatchInputEvent(&ev);
+    flushPendingScreenUpdate();
+}
+
+void copyCommandLine(const char* commandLine) {
+    std::strncpy(g_commandLine, commandLine ? commandLine : "", kCommandLineCopy);
+    g_commandLine[kCommandLineCopy] = 0;
+}
+
+void startGame(const char* commandLine) {
+    copyCommandLine(commandLine);
+    g_startupFinished = false;
+    initGame();
+    if (g_cursorManager) g_cursorManager->hide(false);
+    ++g_refreshSuspended;
+    pauseMusic();
+    showStartScreen();
+    loadVideoSubtitles();
+    g_refreshSuspended = 0;
+    g_startupFinished = true;
+    playOpeningVideo();
+    if (g_cursorManager) {
+        g_cursorManager->show(false);
+        g_cursorManager->setCursor(0);
+        g_cursorManager->show(true);
+        g_cursorManager->show(true);
+    }
+    resumeMusic();
+    setMusicMood(0);
+    for (;;)
+        runMainLoopPass();
+}
+
+void destroyWorld() {
+    setScreenMode(-1);
+    closeNetSession();
+    destroyWorldTables();
+    clearMessageHistory();
+    clearChatLog();
+    releaseSharedImage(15);
+    releaseMapViewImages();
+    destroyWorldTables();
+    destroyCommandQueueTables();
+}
+
+void shutdownGame() {
+    logMessage("Game Shutdown");
+    if (g_gameStartCount <= 0 || --g_gameStartCount > 0) return;
+    destroyWorld();
+    freeLanguageTables();
+    freeOptionsRecord();
+    shutdownUi();
+    stopTileRasteriser();
+    engineShutdown();
+    reportMemoryLeaks();
+}
+
+void resetGameMainState() {
+    std::memset(g_commandLine, 0, sizeof g_commandLine);
+    g_gameStartCount = 0;
+    g_autoNetStart = g_noWreck = g_secondDataFound = 0;
+    g_secondDataFolder.clear();
+    g_setupLayoutName.clear();
+}

@@ -1,0 +1,330 @@
+#include "sim/calendar.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "core/services/economy.h"
+#include "core/services/net.h"
+#include "core/services/railway.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
+#include "engine/hooks.h"
+#include "railway/cargo_types.h"
+#include "railway/map_effects.h"
+#include "railway/production_table.h"
+#include "engine/language.h"
+#include "engine/random.h"
+#include "engine/timing.h"
+#include "ui/screen_update.h"
+
+int32_t g_clockDepth;
+bool g_stationGroupsDirty;
+bool g_reportDue;
+ClockTimings g_clockTimings;
+SimWatchHooks g_simWatch;
+
+uint32_t yearsToMinutes(uint32_t years) {
+    return years * kMinutesPerYear;
+}
+
+uint32_t gameDateToMinutes(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute) {
+    return (((year * 12 + month) * 28 + day - 29) * 24 + hour) * 60 + minute;
+}
+
+uint32_t gameDateRecordToMinutes(const GameDate& d) {
+    return gameDateToMinutes(d.year, d.month, d.day, d.hour, d.minute);
+}
+
+GameDate makeGameDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute) {
+    return GameDate{static_cast<uint16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day),
+                    static_cast<uint8_t>(hour), static_cast<uint8_t>(minute)};
+}
+
+GameDate minutesToGameDate(uint32_t minutes) {
+    const uint32_t r = minutes % kMinutesPerYear, r2 = r % kMinutesPerMonth, r3 = r2 % kMinutesPerDay;
+    return makeGameDate(minutes / kMinutesPerYear, r / kMinutesPerMonth + 1, r2 / kMinutesPerDay + 1, r3 / 60,
+                        r3 % 60);
+}
+
+int32_t minutesBetweenDates(const GameDate& a, const GameDate& b) {
+    return ((((int32_t(a.year) - b.year) * 12 + a.month - b.month) * 28 + a.day - b.day) * 24 + a.hour -
+            b.hour) *
+               60 +
+           a.minute - b.minute;
+}
+
+namespace {
+
+void notePass(ClockPass pass) {
+    if (g_simWatch.clockPass) g_simWatch.clockPass(pass);
+}
+
+// The date and the counter always move together.
+void moveClock(uint32_t minutes) {
+    g_gameState.date = minutesToGameDate(gameDateRecordToMinutes(g_gameState.date) + minutes);
+    g_gameState.minuteCounter += minutes;
+}
+
+template <typename T, typename F> void forEachInOrder(RecordTable* table, F f) {
+    if (!table) return;
+    for (uint32_t id = table->firstId(); id != 0; id = table->nextId(id))
+        f(reinterpret_cast<T*>(table->at(id)));
+}
+
+bool sameDay(const GameDate& a, const GameDate& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+void dayChange() {
+    notePass(ClockPass::DayChange);
+    sendSyncCheck();
+    const bool manySeats = getSeatCount() > 1;
+    if (manySeats)
+        setRandomSeed(saturatingToInt32(double(g_gameSetup.seed) + double(g_gameState.minuteCounter) +
+                                        getNetRosterSeed(0)));
+    const uint8_t day = g_gameState.date.day;
+    if (day % 7 != 0) {
+        moveClock(1);
+    } else if (day != 28) {
+        runWeeklyUpdate();
+        moveClock(1);
+    } else {
+        runWeeklyUpdate();
+        runMonthlyUpdate();
+    }
+    if (manySeats) {
+        cancelPendingPlacement();
+        stepAllTrains(kMinutesPerDay);
+        restorePlacementCursor();
+    }
+}
+
+void expireCargoLoads() {
+    RecordTable* t = g_cargoLoadTable;
+    if (!t) return;
+    const uint32_t now = g_gameState.minuteCounter;
+    for (uint32_t id = t->capacity; id-- > 1;) {
+        if (!isLiveRecord(t, id)) continue;
+        const CargoLoad* load = getCargoLoad(id);
+        if (load->trainUnit != 0 || now < load->created || now - load->created < 216000) continue;
+        if (load->building == 0 || !isLiveRecord(g_buildingTable, load->building)) {
+            deleteCargoLoad(id);
+            continue;
+        }
+        if (load->cargo < 0 || load->cargo >= kCargoTypeRows) continue;
+        const Building* building = getBuilding(load->building);
+        if (load->originStation != 0) continue;
+        const uint32_t lifetime =
+            g_cargoTypes[load->cargo].lifetimeMinutes / (building->linkCount != 0 ? 2 : 4);
+        if (now - load->created < lifetime) continue;
+        Building* source = getBuilding(load->building);
+        if (const int32_t slot = industryCargoSlot(source, load->cargo); slot >= 0 && source->waitingLoads[slot] > 0)
+            --source->waitingLoads[slot];
+        deleteCargoLoad(id);
+    }
+}
+
+bool reportDueThisMonth(int32_t frequency, uint32_t year, uint32_t month) {
+    switch (frequency) {
+    case 1:
+        return month % 3 == 0;
+    case 2:
+        return month == 12 && year % 2 == 1;
+    case 3:
+        return month == 12 && year % 2 == 0;
+    case 4:
+        return month == 12 && year % 5 == 0;
+    default:
+        return false;
+    }
+}
+
+void queueHistoryNotice(int32_t text) {
+    queueDeferredMessage(getText(text), 0, ~0u, ~0u, ~0u, ~0u);
+}
+
+} // namespace
+
+void stepAllTrains(uint32_t minutes) {
+    forEachInOrder<Train>(g_trainTable, [&](Train* t) { Train::step(t, static_cast<int32_t>(minutes), 1); });
+}
+
+void runWeeklyUpdate() {
+    notePass(ClockPass::Weekly);
+    forEachInOrder<Building>(g_buildingTable, [](Building* b) {
+        if (b->deleted || b->kind == 0) return;
+        Building::countCargoLinks(b, 0, 0);
+        Building::produce(b, 0);
+    });
+    forEachInOrder<Station>(g_stationTable, [](Station* s) { Station::recomputeCargoSupplyDemand(s); });
+}
+
+void runMonthlyUpdate() {
+    notePass(ClockPass::Monthly);
+    GameStateBlock& gs = g_gameState;
+    if (g_stationGroupsDirty) {
+        g_stationGroupsDirty = false;
+        rebuildStationGroups();
+    }
+    if (getSessionMinimumVersion() >= 9005) runEventsForTrigger(4);
+    runEventsForTrigger(3);
+    const uint32_t month = gs.date.month, year = gs.date.year;
+    if (month == 2 || month == 8) updateEconomyClimate();
+    if (month >= 1 && month <= 10) {
+        // An empty grid has no width; no news then, but the draw is still made so peers stay in step.
+        const int32_t width = g_mapWidth > 0 ? g_mapWidth : 54301;
+        const int32_t p = (50 - std::abs(int32_t(year) - 1860)) * (54300 / width) / 70;
+        if (randomRange(0, 10000) < p) postRandomCityNews();
+    }
+    if (!g_scenario.noExpiry) expireCargoLoads();
+    runCompanyAi();
+    forEachInOrder<Company>(g_companyTable, [](Company* c) { Company::monthlyUpdate(c); });
+    forEachInOrder<Player>(g_playerTable, [](Player* p) { Player::payMonthlyInterest(p); });
+    forEachInOrder<Train>(g_trainTable, [](Train* t) { Train::monthlyUpkeep(t); });
+    forEachInOrder<Station>(g_stationTable, [](Station* s) {
+        constexpr size_t kFigures = sizeof(Station::received) / sizeof(float);
+        for (size_t i = 0; i < kFigures; ++i)
+            s->received[i] *= 0.94f;
+        Station::recomputeCargoSupplyDemand(s);
+    });
+    runPlayerInvestmentPasses();
+    g_reportDue = reportDueThisMonth(g_worldOptions.reportFrequency, year, month);
+    if (month == 12) {
+        runYearlyUpdate();
+    } else {
+        moveClock(1);
+    }
+    runEventsForTrigger(2);
+}
+
+void runYearlyUpdate() {
+    notePass(ClockPass::Yearly);
+    GameStateBlock& gs = g_gameState;
+    const int32_t count = getCompanyCount();
+    int32_t sum = 0;
+    for (int32_t n = 0; n < count; ++n)
+        if (Company* c = getRosterCompany(n)) sum = saturatingToInt32(sum + Company::statistic(c, 11));
+    const int32_t average = count > 0 ? sum / count : 0;
+    // Without an engine type to measure against, last year's value stands.
+    const int32_t engine = chooseEngineType(1);
+    if (engine > 0 && engine < kEngineTypes) {
+        int32_t v = saturatingToInt32((g_engineTypes[engine].topSpeed * 0.5 + average) * 0.5);
+        gs.referenceValue = static_cast<uint8_t>(v < 4 ? 4 : v > 200 ? 200 : v);
+    }
+    forEachInOrder<Building>(g_buildingTable, [](Building* b) { Building::yearlyUpdate(b); });
+    forEachInOrder<Company>(g_companyTable, [](Company* c) { Company::closeYear(c); });
+    forEachInOrder<Player>(g_playerTable, [](Player* p) { Player::yearEndHook(p); });
+    runEventsForTrigger(1);
+    // The year-end report gathers its figures here once the report windows exist.
+    const int32_t years = int32_t(gs.date.year) - int32_t(g_scenario.startYear) + 1;
+    gs.priceLevel =
+        static_cast<float>(powInt(1.0 + g_scenario.inflation, years) * g_scenario.pricePercent * 0.01);
+    forEachInOrder<Company>(g_companyTable, [](Company* c) { Company::openYear(c); });
+    forEachInOrder<Player>(g_playerTable, [](Player* p) { Player::closeYear(p); });
+    forEachInOrder<Train>(g_trainTable, [](Train* t) { Train::clearStatistics(t); });
+    forEachInOrder<Territory>(g_territoryTable, [](Territory* t) { Territory::clearCount(t); });
+    // The scenario's no-city-growth switch has no field yet, so cities always grow.
+    updateAllCities(0);
+    runWeeklyUpdate();
+    forEachInOrder<Building>(g_buildingTable, [](Building* b) { Building::recalculate(b); });
+    if (RecordTable* t = g_trackPieceTable)
+        for (uint32_t id = t->capacity; id-- > 1;)
+            if (isLiveRecord(t, id)) {
+                TrackPiece* piece = getTrackPiece(id);
+                piece->traffic[1] = piece->traffic[0];
+                piece->traffic[0] = 0;
+            }
+    moveClock(1);
+    std::memset(&gs.yearlyCounters, 0, sizeof gs.yearlyCounters);
+    if (gs.banditLevel < gs.banditTarget) {
+        int32_t step = saturatingToInt32((gs.banditTarget - gs.banditLevel) * 0.05);
+        gs.banditLevel = static_cast<int16_t>(gs.banditLevel + (step < 1 ? 1 : step));
+    }
+    for (int32_t region = 0; region < kRegionRows; ++region)
+        updateRegionAvailability(region);
+    if (!g_scenario.noHistory) {
+        const uint32_t year = gs.date.year;
+        const uint8_t* era = gs.eraFlags;
+        if (year == 1910) queueHistoryNotice(417);
+        if (year == 1900 && era[0]) queueHistoryNotice(419);
+        if (year == 1960 && era[1]) queueHistoryNotice(420);
+        if (year == 1877 && era[2]) queueHistoryNotice(2630);
+        if (year == 1879 && (era[3] || era[4])) queueHistoryNotice(2851);
+    }
+    runEventsForTrigger(0);
+}
+
+void advanceGameClock(uint32_t n) {
+    if (g_commands.executing) return;
+    ++g_clockDepth;
+    ++g_refreshSuspended;
+    const uint32_t startTick = getTickMs();
+    GameStateBlock& gs = g_gameState;
+
+    if (getSeatCount() > 1) {
+        // A release minute behind the counter stops the clock rather than wrapping the subtraction.
+        const uint32_t release = getCommandTime(), m = gs.minuteCounter;
+        if (uint64_t(m) + n >= release) n = release > m ? release - m : 0;
+    }
+
+    for (uint32_t t = nextLocalCommandTime(); t != 0; t = nextLocalCommandTime()) {
+        const uint32_t m = gs.minuteCounter;
+        if (t > m) {
+            const uint32_t gap = t - m;
+            if (n <= gap) break;
+            n -= gap;
+            advanceGameClock(gap);
+            if (gs.minuteCounter == m) break; // held back (release limit): try again next time
+        } else {
+            const GameCommand* before = peekLocalCommand();
+            const int32_t beforeCount = recordCount(g_localCommandQueue);
+            runQueuedCommands();
+            // Outside a running game the queue is not run here; do not spin on it.
+            if (peekLocalCommand() == before && recordCount(g_localCommandQueue) == beforeCount) break;
+        }
+    }
+
+    if (n != 0) {
+        const GameDate target = minutesToGameDate(gameDateRecordToMinutes(gs.date) + n);
+        if (!sameDay(target, gs.date)) {
+            const uint32_t timeOfDay = gs.date.hour * 60u + gs.date.minute;
+            const uint32_t first = timeOfDay < kMinutesPerDay ? 1439 - timeOfDay : 0;
+            advanceGameClock(first);
+            dayChange();
+            n -= first + 1;
+            while (!sameDay(target, gs.date)) {
+                advanceGameClock(1439);
+                dayChange();
+                n -= kMinutesPerDay;
+            }
+        }
+        moveClock(n);
+        updateMapEffects();
+        if (getSeatCount() == 1) stepAllTrains(n);
+    }
+
+    --g_refreshSuspended;
+    --g_clockDepth;
+    if (g_clockDepth == 0) {
+        const uint32_t now = getTickMs();
+        g_clockTimings.insideMs += now - startTick;
+        g_clockTimings.betweenMs += startTick - g_clockTimings.lastEndTick;
+        g_clockTimings.lastEndTick = now;
+    }
+}
+
+void resetCalendarState() {
+    g_clockDepth = 0;
+    g_stationGroupsDirty = false;
+    g_reportDue = false;
+    g_clockTimings = {};
+    g_simWatch.clockPass = nullptr;
+}

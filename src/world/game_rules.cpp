@@ -1,0 +1,468 @@
+#include "world/game_rules.h"
+
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "app/main_loop.h"
+#include "world/map_grid.h"
+#include "core/services/economy.h"
+#include "railway/track_laying.h"
+#include "core/services/net.h"
+#include "core/services/railway.h"
+#include "core/services/screens.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
+#include "railway/production_table.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/options.h"
+#include "engine/random.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+std::vector<uint16_t> g_stationGroupCounts;
+bool g_stationGroupsGuard;
+int32_t g_placementNesting;
+
+namespace {
+
+const EffectPercentages* companyEffects(uint32_t id) {
+    return isLiveRecord(g_companyTable, id) ? &getCompany(id)->effects : nullptr;
+}
+
+// The four percentage sets an effect combines: world, company, player (the given one, else the
+// company's controlling player) and territory. Absent ones are null.
+struct EffectSources {
+    const EffectPercentages* sets[4] = {};
+};
+
+EffectSources effectSources(uint32_t companyId, uint32_t playerId, uint32_t territoryId) {
+    EffectSources s;
+    s.sets[0] = &g_gameState.effects;
+    s.sets[1] = companyEffects(companyId);
+    if (playerId == 0 && s.sets[1]) playerId = getCompany(companyId)->controllingPlayer;
+    if (playerId != 0 && isLiveRecord(g_playerTable, playerId)) s.sets[2] = &getPlayer(playerId)->effects;
+    if (territoryId != 0 && isLiveRecord(g_territoryTable, territoryId))
+        s.sets[3] = &getTerritory(territoryId)->effects;
+    return s;
+}
+
+bool validEffect(int32_t effect) {
+    return effect >= 0 && effect < kEffectCount;
+}
+
+int32_t currentYear() {
+    return g_gameState.date.year;
+}
+int32_t currentMonth() {
+    return g_gameState.date.month;
+}
+
+void recomputeSharePrices() {
+    if (!g_companyTable) return;
+    for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
+        Company::sharePrice(getCompany(id), 0, 1);
+}
+
+} // namespace
+
+float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId) {
+    if (!validEffect(effect)) return 1.0f;
+    float factor = 1.0f;
+    for (const EffectPercentages* set : effectSources(companyId, playerId, territoryId).sets) {
+        if (!set) continue;
+        int32_t p = set->p[effect];
+        if (p < -98) p = -99;
+        factor *= 1.0f + static_cast<float>(p) / 100.0f;
+    }
+    return factor < 0.01f ? 0.01f : factor;
+}
+
+int32_t getEffectPercentSum(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId) {
+    if (!validEffect(effect)) return 0;
+    int32_t sum = 0;
+    for (const EffectPercentages* set : effectSources(companyId, playerId, territoryId).sets) {
+        if (!set) continue;
+        int32_t p = set->p[effect];
+        sum += p < -98 ? -99 : p;
+    }
+    return sum;
+}
+
+double getPrimeRate(uint32_t companyId) {
+    double r = getEffectPercentSum(32, companyId, 0, 0) * 0.01 + g_gameState.baseRate + 0.001;
+    return std::trunc(r * 100.0) * 0.01;
+}
+
+void setInterestLevel(int32_t level) {
+    if (level == g_gameState.interestLevel) return;
+    g_gameState.interestLevel = level;
+    g_gameState.baseRate = static_cast<float>(0.09 - level * 0.01);
+    recomputeSharePrices();
+}
+
+int32_t getEraForYear() {
+    if (g_worldOptions.forcedEra != 0) return g_worldOptions.forcedEra;
+    int32_t year = currentYear();
+    if (year >= 1880 || g_sandboxMode) return 3;
+    return year < 1840 ? 1 : 2;
+}
+
+int32_t remapCargoForDisplay(int32_t cargo) {
+    if (cargo < 0 || cargo >= kCargoTypeRows) return cargo;
+    return kCargoTypes[cargo].remapFlag ? 42 : cargo;
+}
+
+int32_t groupCargoKind(int32_t cargo) {
+    if (cargo < 36 || cargo > 42 || !kCargoTypes[cargo].remapFlag) return cargo;
+    switch (cargo) {
+    case 37:
+        return 37;
+    case 38:
+        return 38;
+    case 39:
+    case 40:
+        return 39;
+    default:
+        return 36;
+    }
+}
+
+bool isStructureTypeAvailable(int32_t row) {
+    if (row < 0 || row >= kStationImprovementRows) return false;
+    if (g_scenario.cargoSet != 0) {
+        static constexpr int32_t kEverywhere[] = {0, 1, 2, 3, 4, 10, 11, 21};
+        bool listed = false;
+        for (int32_t r : kEverywhere)
+            listed = listed || r == row;
+        if (!listed) return false;
+    }
+    const StationImprovementType& type = kStationImprovements[row];
+    if (type.enabled == 0) return false;
+    if (g_worldOptions.allImprovements) return true;
+    int32_t year = currentYear();
+    bool started = year > type.firstYear || (year == type.firstYear && currentMonth() >= 9);
+    return started && year <= type.lastYear;
+}
+
+bool isEngineTypeAvailable(int32_t engineType, uint32_t companyId) {
+    if (engineType < 0 || engineType >= kEngineTypes) return false;
+    int32_t effect = engineType < 62 ? 127 + engineType : 243 + engineType;
+    int32_t s = getEffectPercentSum(effect, companyId, 0, 0);
+    if (s != 0) return s > 0;
+    const EngineType& engine = g_engineTypes[engineType];
+    if (!engine.available || !g_gameState.engineEnabled[engineType]) return false;
+    const CarType& car = g_carTypes[engine.engineCarRow];
+    int32_t year = currentYear();
+    bool started = year > car.firstYear || (year == car.firstYear && currentMonth() >= 6);
+    return started && year <= car.lastYear;
+}
+
+bool anyEngineAvailable() {
+    if ((g_options && g_options->allowAnyEngine) || g_sandboxMode) return true;
+    uint32_t company = g_currentCompanyId > 0 ? static_cast<uint32_t>(g_currentCompanyId) : 0;
+    for (int32_t t = 0; t < kEngineTypes; ++t)
+        if (g_engineTypes[t].powerKind == 2 && isEngineTypeAvailable(t, company)) return true;
+    return false;
+}
+
+int32_t findRegionIndex(int32_t value, int32_t row) {
+    return acceptedCargoIndex(row, value);
+}
+
+int32_t findRegionSlot(int32_t value, int32_t row) {
+    const ProductionEntry& e = productionEntry(row);
+    for (int32_t i = 0; i < 4; ++i)
+        if (e.slots[i].outputCargo != kNoCargoSlot && e.slots[i].outputCargo == value) return i;
+    return -1;
+}
+
+double Player::shareOfCompany(const Player* player, const Company* company) {
+    if (company->sharesOutstanding == 0) return 0.0;
+    for (int32_t slot = 0; slot < getCompanyCount(); ++slot)
+        if (getRosterCompany(slot) == company)
+            return static_cast<double>(player->holdings[slot]) / company->sharesOutstanding;
+    return 0.0;
+}
+
+bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int32_t flag2,
+                            uint32_t companyId) {
+    if (!g_stationTable) return false;
+    bool inA[256] = {}, inB[256] = {};
+    for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id)) {
+        const Station* s = getStation(id);
+        if (companyId != 0 && s->owner != companyId) continue;
+        if (s->group >= 256) continue;
+        if ((flag1 ? s->city : s->territory) == value1) inA[s->group] = true;
+        if ((flag2 ? s->city : s->territory) == value2) inB[s->group] = true;
+    }
+    for (int g = 0; g < 256; ++g)
+        if (inA[g] && inB[g]) return true;
+    return false;
+}
+
+// Group numbers run as far as the u16 field allows; the count table grows with them, so a map with
+// many separate networks never indexes past it.
+void rebuildStationGroups() {
+    if (g_stationGroupsGuard || g_worldLoading || !g_stationTable) return;
+    const bool skipRemoved = getSessionMinimumVersion() >= 9008;
+    const bool skipGrouped = getSessionMinimumVersion() >= 9005;
+    g_stationGroupCounts.assign(1, 0);
+    for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
+        getStation(id)->group = 0;
+    uint32_t next = 1;
+    for (uint32_t s = g_stationTable->firstId(); s != 0; s = g_stationTable->nextId(s)) {
+        Station* station = getStation(s);
+        if (station->group != 0 || (skipRemoved && station->deleted)) continue;
+        if (next > 0xFFFF) break;
+        station->group = static_cast<uint16_t>(next);
+        g_stationGroupCounts.push_back(1);
+        for (uint32_t t = g_stationTable->nextId(s); t != 0; t = g_stationTable->nextId(t)) {
+            Station* other = getStation(t);
+            if (skipGrouped && other->group != 0) continue;
+            if (skipRemoved && other->deleted) continue;
+            station = getStation(s);
+            if (findRoute(static_cast<int32_t>(station->x), static_cast<int32_t>(station->y),
+                          static_cast<int32_t>(other->x), static_cast<int32_t>(other->y))) {
+                other->group = static_cast<uint16_t>(next);
+                ++g_stationGroupCounts[next];
+            }
+        }
+        ++next;
+    }
+    for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id)) {
+        Station* station = getStation(id);
+        if (skipRemoved && station->deleted) continue;
+        uint32_t owners = 0;
+        for (int32_t n = 0; n < getCompanyCount(); ++n) {
+            const Company* company = getRosterCompany(n);
+            if (company && Station::isOwnedBy(station, company->id)) ++owners;
+        }
+        station->shareCount = owners < 1 ? 1 : owners;
+    }
+    // The city connection bonus waits for the city record's bonus fields.
+    if (g_companyTable) {
+        for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id)) {
+            Company* company = getCompany(id);
+            const Station* home = isLiveRecord(g_stationTable, company->homeStation)
+                                      ? getStation(company->homeStation)
+                                      : nullptr;
+            company->mainGroup = home ? home->group : 0;
+            company->mainGroupSize =
+                home && home->group < g_stationGroupCounts.size() ? g_stationGroupCounts[home->group] : 0;
+        }
+    }
+    runEventsForTrigger(4);
+}
+
+void updateEconomyClimate() {
+    if (g_scenario.economyFrozen) return;
+    const int32_t now = currentYear() * 12 + currentMonth();
+    const int32_t last = g_gameState.economyYear * 12 + g_gameState.economyMonth;
+    if (now == last) return;
+    const int32_t m = now - last;
+    g_gameState.economyYear = g_gameState.date.year;
+    g_gameState.economyMonth = g_gameState.date.month;
+    const int32_t oldLevel = g_gameState.interestLevel;
+    g_gameState.driftAccumulator =
+        static_cast<int32_t>(std::trunc(g_gameState.driftAccumulator * 0.8)) + m * (oldLevel - 2);
+    double drift = randomRange(-5, 5) + 2 - g_gameState.driftAccumulator * 0.1 + g_gameState.drift;
+    int32_t d = static_cast<int32_t>(std::trunc(drift));
+    d = d < -5 ? -5 : (d > 5 ? 5 : d);
+    g_gameState.drift = d;
+    int32_t level = oldLevel;
+    if (std::abs(d) > randomRange(0, 10)) level += d < 1 ? -1 : 1;
+    level = level < 0 ? 0 : (level > 4 ? 4 : level);
+    if (level != oldLevel && !g_sandboxMode && !g_scenario.economyMessagesOff[0] &&
+        !g_scenario.economyMessagesOff[1]) {
+        const int32_t row = level + (level > oldLevel ? 5 : 0);
+        const int32_t title = row < 5 ? 1189 + 2 * row : 1202 + 2 * (row - 5);
+        if (getSeatCount() == 1 && !g_worldOptions.economyNewsAlone)
+            addNewsItem(getText(title), getText(title + 1), -1);
+        // Otherwise the text goes to the status line and the message history, which arrive with the
+        // deferred messages.
+    }
+    g_gameState.interestLevel = level;
+    g_gameState.baseRate = static_cast<float>(0.09 - level * 0.01);
+    recomputeSharePrices();
+}
+
+uint32_t minutesOfDate(const GameDate& d) {
+    return ((((uint32_t(d.year) * 12 + d.month) * 28 + d.day - 29) * 24 + d.hour) * 60) + d.minute;
+}
+
+void recountPlayerTallies() {
+    std::memset(g_scenario.playerTallies, 0, sizeof g_scenario.playerTallies);
+    std::memset(g_scenario.playerStatus, 0, sizeof g_scenario.playerStatus);
+    const int32_t players = getPlayerCount();
+    for (int32_t n = 0; n < players; ++n) {
+        const Player* player = getRosterPlayer(n);
+        if (!player) continue;
+        // Status bytes numbered 1 to 5 as the header table keeps them.
+        const uint8_t* status = reinterpret_cast<const uint8_t*>(player) + kPlayerStatusBytes - 1;
+        const bool s2 = status[2] != 0, s3 = status[3] != 0, s4 = status[4] != 0;
+        uint32_t* t = g_scenario.playerTallies;
+        t[0] += !s2;
+        t[1] += 1;
+        t[2] += !s2 && !s3;
+        t[3] += s4;
+        t[4] += !s2 && !s4;
+        t[5] += s3;
+        if (n < 32) std::memcpy(g_scenario.playerStatus[n], status + 1, 5);
+    }
+}
+
+namespace {
+template <typename T> void resetRecordsForNewDate(RecordTable* table, void (*reset)(T*)) {
+    if (!table) return;
+    for (uint32_t id = table->firstId(); id != 0; id = table->nextId(id))
+        reset(reinterpret_cast<T*>(table->at(id)));
+}
+} // namespace
+
+void setGameDate(GameDate date, int32_t timeOfDay) {
+    if (timeOfDay >= 0 && timeOfDay < 1440) {
+        date.hour = static_cast<uint8_t>(timeOfDay / 60);
+        date.minute = static_cast<uint8_t>(timeOfDay % 60);
+    }
+    g_gameState.date = date;
+    g_gameState.startDate = date;
+    g_gameState.economyYear = date.year;
+    g_gameState.economyMonth = date.month;
+    g_gameState.minuteCounter = minutesOfDate(date);
+    g_gameState.priceLevel = static_cast<float>(g_scenario.pricePercent * 0.01);
+    g_gameState.baseRate = 0.08f;
+    g_gameState.interestLevel = 2;
+    g_gameState.drift = 0;
+    g_gameState.driftAccumulator = 0;
+    // The frame step counts afresh from the next frame, and a host change is settled by the new date.
+    g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 0;
+    g_commands.afterHostChange = false;
+    g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
+    resetRecordsForNewDate<Company>(g_companyTable, [](Company* c) { Company::initDates(c); });
+    resetRecordsForNewDate(g_playerTable, Player::resetForNewDate);
+    resetRecordsForNewDate(g_trainTable, Train::startNewYearStatistics);
+    resetRecordsForNewDate(g_buildingTable, Building::resetForNewDate);
+    resetRecordsForNewDate(g_cityTable, City::resetForNewDate);
+    if (g_trackPieceTable) {
+        for (uint32_t id = g_trackPieceTable->capacity; id-- > 1;)
+            if (isLiveRecord(g_trackPieceTable, id)) {
+                TrackPiece* piece = getTrackPiece(id);
+                piece->traffic[0] = piece->traffic[1] = 0;
+            }
+    }
+    for (int32_t t = 0; t < kEngineTypes; ++t)
+        g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
+    for (int32_t k = 0; k < kRegionRows; ++k)
+        g_gameState.kindArrived[k] = date.year >= kBuildingKinds[k].firstYear ? 1 : 0;
+    if (g_screenMode == kMainMapScreenMode) drawDateDisplay();
+}
+
+void applyStationImprovements(uint32_t stationId, uint32_t bits) {
+    if (!isLiveRecord(g_stationTable, stationId)) return;
+    Station* station = getStation(stationId);
+    uint32_t oldPrice = 0;
+    Building* building =
+        isLiveRecord(g_buildingTable, station->building) ? getBuilding(station->building) : nullptr;
+    if (bits & 6) {
+        const uint16_t size = station->size < kStationImprovementRows ? station->size : 0;
+        oldPrice = kStationImprovements[size].price;
+        Station::clearCatchment(stationId);
+        if (building) {
+            for (int32_t y = building->box[1]; y <= building->box[3]; ++y)
+                for (int32_t x = building->box[0]; x <= building->box[2]; ++x)
+                    if (MapCell* cell = cellAt(x, y))
+                        removeCellObject(cell, kCellObjectBuilding, station->building);
+            Building::releaseImages(building);
+            // A row from a file may be anything: the larger station row must still be a station row.
+            const int32_t grown = building->typeRow + (((bits & 4) && station->size == 0) ? 16 : 8);
+            if (grown < kStationRows) building->typeRow = static_cast<uint8_t>(grown);
+        }
+        station->size = (bits & 2) ? 1 : 2;
+        Station::rebuildCatchment(stationId);
+        if (building) {
+            Building::loadImages(building);
+            Building::resetCargoSlots(building);
+        }
+        Station::recomputeCargoSupplyDemand(station);
+    }
+    uint32_t total = 0;
+    for (int32_t k = 0; k < kStationImprovementRows; ++k)
+        if (bits & (1u << k))
+            total = static_cast<uint32_t>(
+                std::trunc(total + getEffectFactor(8, station->owner, 0, station->territory) *
+                                       static_cast<double>(kStationImprovements[k].price)));
+    if (isLiveRecord(g_companyTable, station->owner)) {
+        Company* owner = getCompany(station->owner);
+        Company::moveCash(owner, 1, static_cast<double>(total) - oldPrice);
+        Company::bookIncome(owner, 4, -static_cast<double>(oldPrice));
+    }
+    if (building) building->value += total - oldPrice;
+    // The station screen's purchase routine takes the bits when it shows this station; it arrives
+    // with the station screen.
+    station->improvements |= bits;
+}
+
+namespace {
+TrackOptions g_savedTrackOptions;
+} // namespace
+
+void cancelPendingPlacement() {
+    ++g_refreshSuspended;
+    // The previews of buildings and track belong to the map tools and are saved with them.
+    if (g_placementNesting++ == 0) g_savedTrackOptions = g_trackOptions;
+    g_trackOptions = TrackOptions{};
+    updateScreen();
+}
+
+void restorePlacementCursor() {
+    if (g_placementNesting <= 0) return;
+    if (--g_placementNesting == 0) g_trackOptions = g_savedTrackOptions;
+    if (g_refreshSuspended > 0) --g_refreshSuspended;
+}
+
+// After trades and price changes: every roster player's margin check, and the computer players'
+// investing when it is on, repeated while a pass sold, covered or traded (at most 100 passes).
+void runPlayerInvestmentPasses() {
+    static bool running = false;
+    if (running) return;
+    running = true;
+    bool again = true;
+    for (int pass = 0; again && pass < 100; ++pass) {
+        again = false;
+        for (int32_t n = 0; n < getPlayerCount(); ++n) {
+            Player* player = getRosterPlayer(n);
+            if (!player) continue;
+            again = Player::checkMarginCall(player) || again;
+            if (g_worldOptions.computerInvestment && !player->human) again = Player::aiInvest(player) || again;
+        }
+    }
+    running = false;
+}
+
+void resetGameRulesState() {
+    linkEngineAndCarTypes();
+    g_stationGroupCounts.clear();
+    g_stationGroupsGuard = false;
+    g_placementNesting = 0;
+    g_trackOptions = TrackOptions{};
+}
+
+bool isMainMapSectionDirty() {
+    Control* section = findMainMapSection();
+    if (!section) return false;
+    const int32_t left = section->screenX(), top = section->screenY();
+    return isRectInDirtyList(left, top, left + section->width() - 1, top + section->height() - 1);
+}
+
+void requestControlRefresh() {
+    routeEventArgs(CMD_RESCALE_RADAR, 0, 0, 0);
+}

@@ -1,0 +1,48 @@
+// Small rules many parts ask: availability by year and region, eras, effect factors, interest and
+// the economy's drift, station groups, setting the date, station improvements and placement save.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "world/tables/fixed_tables.h"
+#include "engine/game_date.h"
+#include "railway/rolling_stock.h"
+
+float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
+int32_t getEffectPercentSum(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
+double getPrimeRate(uint32_t companyId);
+void setInterestLevel(int32_t level);
+int32_t getEraForYear();
+int32_t remapCargoForDisplay(int32_t cargo);
+int32_t groupCargoKind(int32_t cargo);
+bool isStructureTypeAvailable(int32_t row);
+bool isEngineTypeAvailable(int32_t engineType, uint32_t companyId);
+bool anyEngineAvailable();
+int32_t findRegionIndex(int32_t value, int32_t row);
+int32_t findRegionSlot(int32_t value, int32_t row);
+bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int32_t flag2,
+                            uint32_t companyId);
+void rebuildStationGroups();
+void updateEconomyClimate();
+void setGameDate(GameDate date, int32_t timeOfDay);
+// The scenario header's six player tallies and per-player status table, from the roster players.
+void recountPlayerTallies();
+void applyStationImprovements(uint32_t stationId, uint32_t bits);
+void cancelPendingPlacement();
+void restorePlacementCursor();
+void runPlayerInvestmentPasses();
+bool isMainMapSectionDirty();
+void requestControlRefresh();
+
+// Stations per group number (index 0 unused), rebuilt with the groups.
+extern std::vector<uint16_t> g_stationGroupCounts;
+extern bool g_stationGroupsGuard;
+// Depth of cancelPendingPlacement calls not yet restored.
+extern int32_t g_placementNesting;
+
+
+// The minute count of a date: minute 0 is year 0, month 1, day 1, 00:00.
+uint32_t minutesOfDate(const GameDate& date);
+
+void resetGameRulesState();

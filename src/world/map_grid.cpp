@@ -1,0 +1,375 @@
+#include "world/map_grid.h"
+
+#include "railway/track_laying.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include "railway/bulldozing.h"
+
+int32_t g_mapWidth;
+int32_t g_mapHeight;
+MapCell* g_mapCells;
+MapCorner* g_mapCorners;
+
+
+MapCell* cellAt(int32_t x, int32_t y) {
+    if (!g_mapCells || x < 0 || y < 0 || x >= g_mapWidth || y >= g_mapHeight) return nullptr;
+    return g_mapCells + (static_cast<int64_t>(y) * g_mapWidth + x);
+}
+
+MapCorner* cornerAt(int32_t x, int32_t y) {
+    if (!g_mapCorners || x < 0 || y < 0 || x > g_mapWidth || y > g_mapHeight) return nullptr;
+    return g_mapCorners + (static_cast<int64_t>(y) * (g_mapWidth + 1) + x);
+}
+
+namespace {
+
+// Lists loaded from a file may hold a cycle or a dead link; no walk takes more steps than there are
+// slots, and a dead link ends the list.
+uint32_t walkLimit() {
+    return g_cellObjectTable ? g_cellObjectTable->capacity : 0;
+}
+
+CellObject* liveLink(uint32_t id) {
+    return isLiveRecord(g_cellObjectTable, id) ? getCellObject(id) : nullptr;
+}
+
+// Unlinks the first link that matches, frees it and returns true.
+template <typename Match> bool unlinkFirst(MapCell* cell, Match match) {
+    uint32_t prev = 0, cur = cell->objectHead, steps = walkLimit();
+    while (cur != 0 && steps-- > 0) {
+        CellObject* link = liveLink(cur);
+        if (!link) return false;
+        if (match(cur, *link)) {
+            if (prev)
+                getCellObject(prev)->next = link->next;
+            else
+                cell->objectHead = link->next;
+            g_cellObjectTable->remove(cur);
+            refreshBuildingFlag(cell);
+            return true;
+        }
+        prev = cur;
+        cur = link->next;
+    }
+    return false;
+}
+
+Company* liveCompany(uint32_t id) {
+    return isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
+}
+
+// Moves every track tally of a piece's owner, its territory and the world by the given amounts.
+void adjustTallies(uint32_t owner, uint8_t territory, int pieces, int single, int dbl, int electric) {
+    if (Company* company = liveCompany(owner)) {
+        company->trackCells += pieces;
+        company->singleTrackCells += single;
+        company->doubleTrackCells += dbl;
+        company->electricTrackCells += electric;
+        if (territory < 32) company->territories[territory].trackCells += pieces;
+    }
+    if (isLiveRecord(g_territoryTable, territory)) getTerritory(territory)->trackPieces += pieces;
+    g_gameState.worldTrackCells += pieces;
+    g_gameState.worldSingleTrack += single;
+    g_gameState.worldDoubleTrack += dbl;
+    g_gameState.worldElectricTrack += electric;
+}
+
+TrackPiece* pieceOf(const MapCell* cell) {
+    return isLiveRecord(g_trackPieceTable, cell->trackPiece) ? getTrackPiece(cell->trackPiece) : nullptr;
+}
+
+bool isStructureKind(int32_t kind) {
+    return kind == 2 || kind == 4 || kind == 7;
+}
+
+void setBit(uint8_t& byte, uint8_t bit, bool on) {
+    byte = on ? (byte | bit) : (byte & ~bit);
+}
+
+uint16_t addPiece(const TrackPiece& piece) {
+    if (!g_trackPieceTable) return 0;
+    return static_cast<uint16_t>(g_trackPieceTable->add(&piece));
+}
+
+void dropPiece(MapCell* cell) {
+    deleteTrackPiece(cell->trackPiece);
+    cell->trackPiece = 0;
+    cell->content &= ~0x80;
+    cell->subtype &= ~0x40;
+}
+
+} // namespace
+
+void refreshBuildingFlag(MapCell* cell) {
+    setBit(cell->content, 0x10, findCellObject(cell, kCellObjectBuilding) != nullptr);
+}
+
+CellObject* findCellObject(const MapCell* cell, uint8_t kind) {
+    uint32_t cur = cell->objectHead, steps = walkLimit();
+    while (cur != 0 && steps-- > 0) {
+        CellObject* link = liveLink(cur);
+        if (!link) return nullptr;
+        if (link->kind == kind) return link;
+        cur = link->next;
+    }
+    return nullptr;
+}
+
+bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id) {
+    uint32_t cur = cell->objectHead, steps = walkLimit();
+    while (cur != 0 && steps-- > 0) {
+        CellObject* link = liveLink(cur);
+        if (!link) return false;
+        if (link->kind == kind && link->id == id) return true;
+        cur = link->next;
+    }
+    return false;
+}
+
+uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id) {
+    if (!g_cellObjectTable) return 0;
+    CellObject fresh{kind, id, 0};
+    // Adding may move the table's storage, so the list is walked afterwards.
+    uint32_t newId = g_cellObjectTable->add(&fresh);
+    if (newId == 0) return 0;
+    uint32_t prev = 0, cur = cell->objectHead, steps = walkLimit();
+    while (cur != 0 && steps-- > 0) {
+        CellObject* link = liveLink(cur);
+        if (!link || link->kind < kind) break;
+        prev = cur;
+        cur = link->next;
+    }
+    getCellObject(newId)->next = static_cast<uint16_t>(cur);
+    if (prev)
+        getCellObject(prev)->next = static_cast<uint16_t>(newId);
+    else
+        cell->objectHead = static_cast<uint16_t>(newId);
+    if (kind == kCellObjectBuilding) cell->content |= 0x10;
+    return newId;
+}
+
+void removeCellObject(MapCell* cell, uint8_t kind, uint32_t id) {
+    unlinkFirst(cell, [&](uint32_t, const CellObject& link) { return link.kind == kind && link.id == id; });
+}
+
+void removeCellObjectById(MapCell* cell, uint32_t linkId) {
+    unlinkFirst(cell, [&](uint32_t cur, const CellObject&) { return cur == linkId; });
+}
+
+void removeCellObjectEverywhere(uint8_t kind, uint32_t id) {
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x)
+            removeCellObject(cellAt(x, y), kind, id);
+}
+
+void removeCellObjectsOfKind(MapCell* cell, uint8_t kind) {
+    for (;;) {
+        CellObject* link = findCellObject(cell, kind);
+        if (!link) break;
+        uint32_t id = link->id;
+        removeCellObject(cell, kind, id);
+        if (id != 0) removeCellObjectEverywhere(kind, id);
+    }
+    refreshBuildingFlag(cell);
+}
+
+// The cell's draw list belongs to the map view; until it keeps one no cell holds draw kinds 4 or 5.
+bool MapCell::isBlocked(const MapCell* cell) {
+    return (cell->content & 0x80) || (cell->subtype & 0x40);
+}
+
+bool MapCell::isTrackReserved(const MapCell* cell) {
+    const TrackPiece* piece = pieceOf(cell);
+    return piece && piece->reservations != 0;
+}
+
+int32_t MapCell::contentSubtype(const MapCell* cell) {
+    switch (cell->content & 0x0F) {
+    case 0:
+        return 0;
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+        return cell->subtype & 0x1F;
+    default:
+        return 1;
+    }
+}
+
+int32_t MapCell::trackPieceForTrain(MapCell* cell, uint32_t trainId, int32_t a, int32_t b, bool testOnly) {
+    TrackPiece* piece = pieceOf(cell);
+    if (!piece) return 0;
+    const Train* entering = isLiveRecord(g_trainTable, trainId) ? getTrain(trainId) : nullptr;
+    const int32_t r = entering ? entering->priority : 0;
+    const bool isDouble = piece->flags35 & 1;
+    for (int s = 0; s < (isDouble ? 2 : 1); ++s) {
+        uint32_t occupantId = piece->slotTrain[s];
+        if (occupantId == 0 || occupantId == trainId) continue;
+        // A stale id left in a slot blocks nobody.
+        if (!isLiveRecord(g_trainTable, occupantId)) continue;
+        if (isDouble) {
+            int32_t d = piece->slotDirection[s];
+            int32_t t = ((d - b) % 8 + 8) % 8;
+            if (t != 0 && t != 1 && t != 7) {
+                uint8_t own = static_cast<uint8_t>((1u << (a & 7)) | (1u << (b & 7)));
+                if ((piece->directions & ~own) == 0) continue;
+                int32_t e = 2 * piece->slotEntry[s], f = 2 * d + 1, g = 2 * a, k = 2 * b + 1;
+                int32_t lo = e < f ? e : f, hi = e < f ? f : e;
+                bool gInside = lo < g && g < hi, kInside = lo < k && k < hi;
+                if (gInside == kInside) continue;
+            }
+        }
+        Train* occupant = getTrain(occupantId);
+        if (r - 1 < 1 || occupant->priority > r - 1) return 1;
+        if (!testOnly) Train::setState(occupant, 1, 1, 1);
+    }
+    return 0;
+}
+
+void MapCell::setTrackFlag(MapCell* cell, int32_t) {
+    TrackPiece* piece = pieceOf(cell);
+    if (!piece || (piece->flags35 & 1)) return;
+    if ((cell->subtype & 0x40) || ((cell->content & 0x80) && piece->structureType == 1)) return;
+    if (Company* company = liveCompany(piece->owner)) {
+        company->doubleTrackCells += 1;
+        company->singleTrackCells -= 1;
+    }
+    g_gameState.worldDoubleTrack += 1;
+    g_gameState.worldSingleTrack -= 1;
+    piece->flags35 |= 1;
+}
+
+void MapCell::setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count) {
+    TrackPiece* piece = pieceOf(cell);
+    g_gameState.validateRoutes = 1; // waypoints may have lost their track
+    if (bits != 0) {
+        if (!piece) {
+            addTrackPiece(cell, bits, 0, false, owner, count);
+        } else {
+            piece->directions = bits;
+            cell->content |= 0x20;
+        }
+        return;
+    }
+    if (!piece) return;
+    if (count && piece->owner != 0) {
+        const bool dbl = piece->flags35 & 1;
+        adjustTallies(piece->owner, cell->territory, -1, dbl ? 0 : -1, dbl ? -1 : 0,
+                      (piece->flags35 & 0x10) ? -1 : 0);
+    }
+    const int32_t cost = piece->costUnits * 8;
+    if (piece->secondMask) {
+        piece->directions = 0;
+        if (!(piece->flags5 & 0x0C)) cell->subtype &= ~0x40;
+        if (piece->structureType && !(piece->flags35 & 0x20)) {
+            piece->structureType = 0;
+            cell->content &= ~0x80;
+        }
+    } else {
+        dropPiece(cell);
+    }
+    g_bulldozeTotal += cost;
+    cell->content &= ~0x20;
+}
+
+void MapCell::addTrackBits(MapCell* cell, uint8_t bits) {
+    TrackPiece* piece = pieceOf(cell);
+    if (bits != 0) {
+        if (!piece) {
+            setTrackRecord(cell, bits, 0, false);
+        } else {
+            piece->secondMask |= bits;
+            cell->flags6 |= 0x40;
+        }
+        return;
+    }
+    if (piece && piece->directions == 0) {
+        dropPiece(cell);
+    } else if (piece) {
+        if (!(piece->flags5 & 0x08)) cell->subtype &= ~0x40;
+        piece->flags5 &= ~0x04;
+        piece->secondMask = 0;
+        if (piece->structureType && (piece->flags35 & 0x20)) {
+            piece->structureType = 0;
+            cell->content &= ~0x80;
+        }
+    }
+    cell->flags6 &= ~0x40;
+}
+
+void MapCell::addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extra, uint32_t owner,
+                            bool count) {
+    const bool electrify = g_trackOptions.electrify != 0;
+    TrackPiece* piece = pieceOf(cell);
+    if (!piece) {
+        TrackPiece fresh{};
+        fresh.directions = bits;
+        fresh.owner = static_cast<uint8_t>(owner);
+        setBit(fresh.flags5, 0x08, extra);
+        setBit(fresh.flags35, 0x10, electrify);
+        if (kind != 0) {
+            fresh.structureType = g_trackOptions.bridgeType;
+            if (fresh.structureType == 1) fresh.flags35 &= ~0x01;
+            setBit(fresh.flags35, 0x40, isStructureKind(kind));
+            cell->content |= 0x80;
+        }
+        uint16_t id = addPiece(fresh);
+        if (id == 0) return;
+        // Counted only once the piece exists, and only for an owner, as the removal uncounts them.
+        if (count && owner != 0) adjustTallies(owner, cell->territory, 1, 1, 0, electrify ? 1 : 0);
+        cell->trackPiece = id;
+        cell->content |= 0x20;
+        return;
+    }
+    piece->directions |= bits;
+    if (electrify && !(piece->flags35 & 0x10)) {
+        piece->flags35 |= 0x10;
+        if (count && piece->owner != 0) adjustTallies(piece->owner, 0xFF, 0, 0, 0, 1);
+    }
+    if (kind != 0) {
+        piece->structureType = g_trackOptions.bridgeType;
+        if (piece->structureType == 1) piece->flags35 &= ~0x01;
+        piece->flags35 &= ~0x20;
+        setBit(piece->flags35, 0x40, isStructureKind(kind));
+        cell->content |= 0x80;
+    }
+    setBit(piece->flags5, 0x08, extra);
+    cell->content |= 0x20;
+}
+
+void MapCell::setTrackRecord(MapCell* cell, uint8_t bits, int32_t kind, bool extra) {
+    TrackPiece* piece = pieceOf(cell);
+    if (!piece) {
+        TrackPiece fresh{};
+        fresh.secondMask = bits;
+        setBit(fresh.flags5, 0x04, extra);
+        if (kind != 0) {
+            fresh.structureType = g_trackOptions.bridgeType;
+            if (fresh.structureType == 1) fresh.flags35 &= ~0x01;
+            fresh.flags35 |= 0x20;
+            setBit(fresh.flags35, 0x40, isStructureKind(kind));
+            cell->content |= 0x80;
+        }
+        uint16_t id = addPiece(fresh);
+        if (id == 0) return;
+        cell->trackPiece = id;
+        cell->flags6 |= 0x40;
+        return;
+    }
+    piece->secondMask |= bits;
+    if (kind != 0 && !(cell->content & 0x80)) {
+        piece->structureType = g_trackOptions.bridgeType;
+        // The preview path clears the preview-double bit where the laying path clears double track.
+        if (piece->structureType == 1) piece->flags35 &= ~0x02;
+        piece->flags35 |= 0x20;
+        setBit(piece->flags35, 0x40, isStructureKind(kind));
+        cell->content |= 0x80;
+    }
+    setBit(piece->flags5, 0x04, extra);
+    cell->flags6 |= 0x40;
+}

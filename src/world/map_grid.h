@@ -1,0 +1,33 @@
+// The map grid of cells and corners, the cells' object lists and track pieces.
+#pragma once
+#include <cstdint>
+
+#include "world/records/map.h"
+#include "mapview/terrain_tables.h"
+
+extern int32_t g_mapWidth;
+extern int32_t g_mapHeight;
+extern MapCell* g_mapCells;     // width x height, row by row
+extern MapCorner* g_mapCorners; // (width + 1) x (height + 1)
+
+// Null outside the map, so a position from a file or a peer never reads beyond the grid.
+MapCell* cellAt(int32_t x, int32_t y);
+MapCorner* cornerAt(int32_t x, int32_t y);
+inline MapCell* cellAtChecked(int32_t x, int32_t y) {
+    return cellAt(x, y);
+}
+
+// The terrain type of a cell (18 is water), by the map view's tile numbering.
+constexpr int32_t kWaterTerrainKind = 18;
+inline int32_t cellTerrainType(const MapCell* cell) {
+    return cellTerrainType(cell->tile);
+}
+
+void refreshBuildingFlag(MapCell* cell);
+bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);
+CellObject* findCellObject(const MapCell* cell, uint8_t kind);
+uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id);
+void removeCellObject(MapCell* cell, uint8_t kind, uint32_t id);
+void removeCellObjectById(MapCell* cell, uint32_t linkId);
+void removeCellObjectEverywhere(uint8_t kind, uint32_t id);
+void removeCellObjectsOfKind(MapCell* cell, uint8_t kind);

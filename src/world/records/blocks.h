@@ -1,0 +1,274 @@
+// The world's global state blocks, saved as raw images in world files.
+// Offsets marked "ours" are not fixed by the game's own layout; we chose them inside unnamed space.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "world/records/effects.h"
+#include "engine/game_date.h"
+
+#pragma pack(push, 1)
+// One 32-byte row of the scenario's tuning table and of the region rows' industry entries (layout ours
+// beyond the row number and the bytes 15, 39, 1 and 127 the defaults name).
+struct IndustryEntry {
+    uint16_t value;   // row number / building kind
+    uint8_t a, b;     // 15, 39 by default
+    uint8_t flag;     // 0: the second cargo slot counts too
+    uint8_t cargo[2]; // cargo kinds, 127 = none
+    uint8_t pad7;
+    int32_t firstYear;
+    int32_t lastYear;
+    uint8_t slot[2]; // slot index per cargo kind (byte 16 is the first)
+    uint8_t pad18;
+    uint8_t byte19;
+    float rate[2]; // yearly rates added to the slot totals
+    uint8_t pad28[4];
+};
+static_assert(sizeof(IndustryEntry) == 32);
+static_assert(offsetof(IndustryEntry, slot) == 16 && offsetof(IndustryEntry, byte19) == 19);
+
+struct ScenarioRegionRow {
+    uint8_t disabled;
+    int32_t chance; // percent
+    int32_t value2;
+};
+static_assert(sizeof(ScenarioRegionRow) == 9);
+
+constexpr int kRegionRows = 53;
+
+struct ScenarioBlock {
+    uint32_t version;
+    char name[31];
+    char mapName[31];
+    uint8_t pad66[270];
+    uint32_t playerTallies[6];
+    uint8_t playerStatus[32][5]; // the five status bytes of each roster player
+    uint8_t allowed[40];
+    uint8_t setting560;
+    uint16_t mapWidth, mapHeight;
+    uint8_t setting565, setting566;
+    uint8_t timeoutSetting; // 0, 1, 2: 8000, 6000, 5000 ms
+    uint8_t factorSetting;
+    uint8_t pad569[2];
+    char worldNameCopy[31]; // the world name as the scenario was first saved
+    uint8_t pad602[301];
+    uint8_t preview[28900]; // 170 x 170 overview picture (or 117 x 117 x 2 colour picture)
+    uint8_t pad29803[4379];
+    uint8_t economyFrozen;         // ours
+    uint8_t economyMessagesOff[2]; // ours
+    uint32_t startYear;
+    uint32_t earliestYear, latestYear;
+    uint8_t oldRegionRows[342]; // where headers before 9025 kept 38 region rows
+
+    uint32_t pricePercent;
+    uint8_t noExpiry;
+    uint8_t expiryBytes[2]; // cleared with noExpiry in files below 9024
+    uint8_t pad34546;
+    float inflation;
+    uint32_t checksum;
+    uint8_t previewKindCopy; // 1 when the preview is the overview picture
+    uint8_t previewKind;     // 0: colour picture
+    uint8_t clearedOnSave;
+    uint8_t byte34558;
+    uint8_t noHistory;
+    uint8_t byte34560;
+    uint8_t pad34561;
+    uint8_t specialCargo;
+    // The four rows applyScenarioTuning copies. Bytes 21..31 of each are cleared after a world loads
+    // (see kTuningRowResetAt).
+    IndustryEntry tuning[4];
+    uint32_t tuningTail[4];
+    ScenarioRegionRow regions[kRegionRows];
+    uint8_t pad35184[4];
+    uint8_t cargoSet; // the region set: 0 normal, else the alternative (only cargo kinds 36-42)
+    uint8_t pad35189[2];
+    uint8_t gameTypeA; // the game type is 3
+    uint8_t gameTypeB; // the game type is 4
+    uint8_t elapsedTimeDate; // ours: the newspaper dates by time since the start
+    uint8_t pad35194[20];
+};
+static_assert(sizeof(ScenarioBlock) == 35214);
+static_assert(offsetof(ScenarioBlock, playerTallies) == 336 && offsetof(ScenarioBlock, playerStatus) == 360);
+static_assert(offsetof(ScenarioBlock, allowed) == 520 && offsetof(ScenarioBlock, setting560) == 560);
+static_assert(offsetof(ScenarioBlock, mapWidth) == 561 && offsetof(ScenarioBlock, factorSetting) == 568);
+static_assert(offsetof(ScenarioBlock, economyFrozen) == 34182);
+static_assert(offsetof(ScenarioBlock, startYear) == 34185 && offsetof(ScenarioBlock, pricePercent) == 34539);
+static_assert(offsetof(ScenarioBlock, noExpiry) == 34543 && offsetof(ScenarioBlock, inflation) == 34547);
+static_assert(offsetof(ScenarioBlock, checksum) == 34551 && offsetof(ScenarioBlock, noHistory) == 34559);
+static_assert(offsetof(ScenarioBlock, specialCargo) == 34562 && offsetof(ScenarioBlock, tuning) == 34563);
+static_assert(offsetof(ScenarioBlock, regions) == 34707 && offsetof(ScenarioBlock, cargoSet) == 35188);
+static_assert(offsetof(ScenarioBlock, worldNameCopy) == 571 && offsetof(ScenarioBlock, preview) == 903);
+static_assert(offsetof(ScenarioBlock, previewKindCopy) == 34555 && offsetof(ScenarioBlock, clearedOnSave) == 34557);
+static_assert(offsetof(ScenarioBlock, gameTypeA) == 35191 && offsetof(ScenarioBlock, elapsedTimeDate) == 35193);
+// The region rows from here on are always disabled after a world loads.
+constexpr int kFirstClosedRegionRow = 49;
+// Where each tuning row's reset record starts (byte 21 = 127, then 0 in bytes 22..31). The reset
+// overlaps the rates of our row layout, which only the region rows' entries use.
+constexpr size_t kTuningRowResetAt = 21;
+static_assert(offsetof(ScenarioBlock, tuning) + kTuningRowResetAt == 34584);
+static_assert(offsetof(ScenarioBlock, oldRegionRows) == 34197);
+
+// A reward for catching train robbers: the name the news gives and the first year it may be claimed.
+struct RewardRow {
+    char name[21];
+    uint8_t flags; // bit 0 claimed, bit 1 in use (the name is at least two characters long)
+    int16_t firstYear;
+};
+static_assert(sizeof(RewardRow) == 24);
+
+constexpr int kRosterSize = 36;
+constexpr int kCargoKinds = 46;
+constexpr int kEngineTypes = 66;
+
+struct GameStateBlock {
+    uint32_t running;
+    int32_t lastElapsed;
+    uint32_t totalElapsed;
+    uint32_t minuteCounter;
+    GameDate date;
+    uint16_t walkYear, walkMonth, walkTime;
+    uint32_t walkCounter;
+    GameDate startDate;
+    uint32_t speed;
+    uint32_t paused;
+    int32_t v46, v50;
+    // ours from here to 233
+    int32_t companyCount;
+    uint16_t companies[kRosterSize];
+    int32_t playerCount;
+    uint16_t players[kRosterSize];
+    int32_t interestLevel; // 0..4
+    int32_t drift;         // -5..5
+    int32_t driftAccumulator;
+    float baseRate;
+    uint16_t economyYear;
+    uint8_t economyMonth;
+    uint8_t worldBegun;
+    uint8_t pad226[7];
+    float priceLevel;
+    uint8_t cargoAvailable[kCargoKinds];
+    uint8_t pad283[53];
+    uint8_t flags336[44];
+    uint16_t v380;
+    uint8_t v382;
+    uint8_t engineEnabled[kEngineTypes]; // bytes 383..448
+    uint8_t flags449[4];
+    // The scenario's 28 rule switches, right before the trade fee (rule n is captioned by text 1267 + n
+    // below 25, then 2171, 2842 and 2853): 0 selling shares, 1 buying shares, 17 year-end warnings,
+    // 18 laying track, 19 bulldozing, 20 building stations, 21 computer players found companies,
+    // 22 short selling, 23 buying on margin, 27 more than one each.
+    uint8_t rules[28];
+    // The books' three world values (ours: named by the defaults these offsets are given).
+    float tradeFeeRate;    // share trades and buy-backs, 0.03
+    float marketStability; // percent, 100: scales how far trading moves a price
+    uint8_t pad489[4];
+    float minimumCreditRating; // for a new bond, 5.0
+    uint32_t v497;
+    uint8_t pad501[4];
+    uint8_t cleared505[44];
+    uint16_t trainNameSuffix;
+    int32_t worldTrackCells, worldSingleTrack, worldDoubleTrack, worldElectricTrack; // ours
+    uint8_t firstOfKindShown[kRegionRows]; // ours: the first building of each kind was announced
+    uint32_t nonStationBuildings;          // ours
+    uint32_t stationNameCounter;           // ours: picks the default station name
+    float worldGrowthFactor;               // ours: scales every city's growth targets, 1.0 by default
+    uint8_t pad632[81];
+    uint32_t worldDeliveries; // ours: loads delivered anywhere, decaying yearly
+    uint32_t lastCityPass;    // ours: game minute of the last city pass
+    uint32_t random721;
+    uint8_t unreadNews;
+    uint8_t pad726[4];
+    uint32_t speedSetting;
+    EffectPercentages effects;
+    uint8_t engineAvailable[kEngineTypes]; // ours
+    uint8_t kindArrived[kRegionRows];      // ours
+    uint8_t engineAnnounced[kEngineTypes]; // ours
+    uint8_t eraFlags[5];                   // ours: which history notices the scenario's eras show
+    uint8_t validateRoutes;  // ours: track changed; every train's route is validated at the next step
+    uint8_t doubleSpeed;     // ours: trains run at twice their target speed
+    uint8_t trackUseDisplay; // ours: the map shows track use
+    uint16_t unitSerial;     // ours: serial of the next train unit
+    uint8_t incidentPause;   // ours: no train incidents are rolled
+    uint8_t actionsLocked;   // ours: the train windows refuse player actions (text 23)
+    uint8_t crashNotice;     // ours: a crash of the local player's train queues a deferred message
+    uint8_t routeBufferCount;    // ours: stops held in the route buffer
+    uint8_t routeBuffer[12][14]; // ours: a copied route's stops (TrainRouteStop records)
+    // ours: the synchronised random stream as it stood when the file was written (seedSaved = 1), so
+    // a saved world goes on with the same draws; both are 0 in memory outside the save and the load.
+    uint8_t seedSaved;
+    int32_t randomSeed;
+    uint8_t pad1806[12559];
+    uint32_t yearlyCounters[3];
+    uint8_t pad14377[97];
+    // 14474..14480, set when the scenario begins: 0 margin buying, 1 short selling, 2 trading in
+    // companies chaired by others (see kMarginBuyingSwitch...), 6 the computer level.
+    uint8_t difficulty[7];
+    uint8_t pad14481;
+    uint32_t v14482; // non-zero: the selected player gets a company at scenario start
+    // A box grown over the world: two minima (9999 when empty) and two maxima (-1 when empty).
+    uint32_t boxMin[2];
+    int32_t boxMax[2];
+    uint8_t pad14502[16];
+    int32_t banditTarget; // the scenario's bandit level, which the yearly pass climbs back to
+    RewardRow rewards[4];
+    int16_t banditLevel;
+    uint8_t pad14620[4];
+    uint8_t referenceValue;
+    uint8_t managerOwners[40]; // ours: company id employing each manager, 0 = free
+    uint8_t defaultNameCounter; // ours: the next default company name, 0..39
+    uint8_t lastEditorManager;  // ours: the manager picked last in map-editor mode
+    int32_t worldVariables[4];  // ours: "GameVariable1" to 4, set and raised by scenario events
+    int32_t scenarioResult;     // ours: with one seat, 0 while the scenario runs, then 1 to 4
+    uint8_t scenarioDecided;    // ours: an event decided the scenario (every seat alike)
+    // ours: the scenario's two computer-opponent settings, 0 to 2: how far a computer company expands
+    // (its station cap and spending limit) and how it finances itself (buy-backs, dividends).
+    uint8_t computerExpansion;
+    uint8_t computerFinance;
+    uint32_t markedStations; // ours: stations passed under the special-cargo rule (passageMark set)
+    uint8_t pad14694[192];
+    uint8_t firstTrainStop[14]; // the first route stop of the first train, copied after a load
+    uint32_t networkGame;       // the game was started with two or more seats
+    uint8_t pad14904[60];
+};
+static_assert(sizeof(GameStateBlock) == 14964);
+static_assert(offsetof(GameStateBlock, date) == 16 && offsetof(GameStateBlock, startDate) == 32);
+static_assert(offsetof(GameStateBlock, speed) == 38 && offsetof(GameStateBlock, v50) == 50);
+static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateBlock, cargoAvailable) == 237);
+static_assert(offsetof(GameStateBlock, flags336) == 336 && offsetof(GameStateBlock, v380) == 380);
+static_assert(offsetof(GameStateBlock, engineEnabled) == 383 && offsetof(GameStateBlock, flags449) == 449);
+static_assert(offsetof(GameStateBlock, rules) == 453);
+// The trading switches among the difficulty bytes.
+constexpr int kMarginBuyingSwitch = 0;
+constexpr int kShortSellingSwitch = 1;
+constexpr int kOutsideTradingSwitch = 2;
+static_assert(offsetof(GameStateBlock, tradeFeeRate) == 481 &&
+              offsetof(GameStateBlock, minimumCreditRating) == 493);
+static_assert(offsetof(GameStateBlock, cleared505) == 505 &&
+              offsetof(GameStateBlock, trainNameSuffix) == 549);
+static_assert(offsetof(GameStateBlock, firstOfKindShown) == 567 &&
+              offsetof(GameStateBlock, stationNameCounter) == 624);
+static_assert(offsetof(GameStateBlock, worldGrowthFactor) == 628 &&
+              offsetof(GameStateBlock, worldDeliveries) == 713);
+static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
+static_assert(offsetof(GameStateBlock, seedSaved) == 1801 && offsetof(GameStateBlock, randomSeed) == 1802);
+static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
+static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
+static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);
+static_assert(offsetof(GameStateBlock, banditTarget) == 14518);
+static_assert(offsetof(GameStateBlock, markedStations) == 14690 &&
+              offsetof(GameStateBlock, firstTrainStop) == 14886 && offsetof(GameStateBlock, networkGame) == 14900);
+static_assert(offsetof(GameStateBlock, rewards) == 14522 && offsetof(GameStateBlock, banditLevel) == 14618);
+static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
+              offsetof(GameStateBlock, managerOwners) == 14625);
+static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);
+static_assert(offsetof(GameStateBlock, worldVariables) == 14667 && offsetof(GameStateBlock, computerExpansion) == 14688);
+
+// The new-game options.
+struct GameOptionsBlock {
+    uint32_t first;
+    uint8_t bytes4[18];
+    int32_t v22;
+    uint8_t bytes26[108]; // byte n of the block is bytes26[n - 26]
+};
+static_assert(sizeof(GameOptionsBlock) == 134 && offsetof(GameOptionsBlock, v22) == 22);
+#pragma pack(pop)

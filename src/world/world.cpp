@@ -1,0 +1,14 @@
+#include "world/world.h"
+
+ScenarioBlock g_scenario;
+GameStateBlock g_gameState;
+GameOptionsBlock g_gameOptions;
+
+bool g_mapEditorMode;
+bool g_sandboxMode;
+bool g_worldStarted;
+bool g_worldLoading;
+
+WorldOptionSwitches g_worldOptions;
+ScenarioTuning g_scenarioTuning;
+PlayerNameRow g_playerNames[41];

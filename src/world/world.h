@@ -1,0 +1,65 @@
+// The world's global blocks and flags.
+#pragma once
+#include <cstdint>
+
+#include "world/records/blocks.h"
+
+extern ScenarioBlock g_scenario;
+extern GameStateBlock g_gameState;
+extern GameOptionsBlock g_gameOptions;
+
+extern bool g_mapEditorMode; // developer menu item 42006
+extern bool g_sandboxMode;
+extern bool g_worldStarted;
+extern bool g_worldLoading; // set by the world-file loader while it reads
+
+// Switches the world rules read that the options record has no field for yet; they move there when
+// their screens lay them out.
+struct WorldOptionSwitches {
+    int32_t forcedEra;     // 0 = by the year
+    bool allImprovements;  // every station improvement is offered
+    bool economyNewsAlone; // off: economy changes come as news items when playing alone
+    int32_t reportFrequency;
+    bool computerInvestment;
+    bool specialCargoRule; // the scenario's special-cargo rule, until its rule bytes are laid out
+    bool trackRule;        // the scenario's track rule: marked track (piece flag bit 7) is drawn darker
+    bool demandRule;       // only buildings with their demand bit count their demand
+    bool quotaRule;        // production by allowance instead of by time
+    bool stockSplitsQuiet; // the scenario's rule 2 (caption 1269) off: splits are not announced
+    bool freeBuilding;      // first free-building switch: with the second, any company builds anywhere
+    bool freeBuildingTrack; // second: any company may join any track
+    bool trackLimit;        // companies lay at most their track allowance
+    uint8_t trackPriceSetting; // 0, 1, 2: electrification base 8000, 6000, 5000
+    bool trackLimitReached; // a search found more new track than the company may still lay
+    int32_t computerPass;   // raised while the computer opponents' pass runs
+    bool computerOpponentsOff;      // the scenario switches the computer opponents off
+    int32_t costLevel = 2; // 0 to 4: deliveries pay x 0.8 to x 1.2
+    bool demandPrice;      // a demanding station pays by its price level of the cargo
+    bool hideRevenueEstimates; // the train information leaves out the estimate at the next stop
+    bool hideAges;             // the train information leaves out the train's age
+    bool gameTypeOverride; // scenario events for single-player or multiplayer games run in either
+    // Per engine power kind (steam, diesel, electric) the scenario's cost level 0 to 3: running cost
+    // x 1.15, 1.0, 0.85, 0; upkeep x 1.05, 1.0, 0.95, 0.
+    uint8_t powerCostLevel[3] = {1, 1, 1};
+    bool fixedLoadRule;   // cars keep their loads for ever; nothing is loaded or unloaded
+    bool keepAboardRule;  // a load stays aboard as if a later stop took it
+    bool noCustomsRule;   // loads cross territories without waiting at customs
+};
+extern WorldOptionSwitches g_worldOptions;
+
+// The working tuning derived from the scenario (`applyScenarioTuning`).
+struct ScenarioTuning {
+    float factors[3];
+    int32_t timeoutMs;
+    IndustryEntry rows[4];
+    uint32_t tail[4];
+};
+extern ScenarioTuning g_scenarioTuning;
+
+// The player name table: 41 rows of portrait and two name texts.
+struct PlayerNameRow {
+    int32_t portrait; // -1 = unused
+    char name[31];
+    char secondName[31];
+};
+extern PlayerNameRow g_playerNames[41];

@@ -1,0 +1,435 @@
+#include "world/world_create.h"
+#include "railway/production_table.h"
+#include "railway/map_effects.h"
+#include "railway/train.h"
+#include "railway/rolling_stock.h"
+
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "app/main_loop.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "core/services/economy.h"
+#include "core/services/net.h"
+#include "core/services/railway.h"
+#include "core/services/screens.h"
+#include "core/services/world_screens.h"
+#include "world/world.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/memory.h"
+#include "engine/options.h"
+#include "engine/random.h"
+#include "mapview/build_panels.h"
+#include "railway/bulldozing.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/cell_contents.h"
+#include "mapview/terrain_heights.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/tool_clicks.h"
+#include "mapview/tool_overlay.h"
+#include "mapview/map_camera.h"
+#include "ui/screen_update.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+
+namespace {
+
+constexpr uint8_t kNoCargo = 127;
+constexpr int32_t kNewWorldTerrain = 6; // the terrain a new world is laid with
+constexpr uint8_t kNoSeat = 255;
+constexpr uint8_t kSlotInUse = 1;
+int32_t g_lastWidth = -1, g_lastHeight = -1;
+
+template <typename T> void fillBytes(T& object, int value) {
+    std::memset(static_cast<void*>(&object), value, sizeof(T));
+}
+
+int32_t clampStartYear(int32_t year) {
+    return (year < 1800 || year > 2100) ? 1830 : year;
+}
+
+// Deletes every live record through the table's own delete, then empties and frees the table.
+void teardown(RecordTable** table, void (*del)(uint32_t)) {
+    if (!*table) return;
+    if (del)
+        for (uint32_t id = 1; id < (*table)->capacity; ++id)
+            if (isLiveRecord(*table, id)) del(id);
+    freeRecordTable(table);
+}
+
+void setScenarioDefaults() {
+    fillBytes(g_scenario, 0);
+    std::memset(g_scenario.allowed, 1, sizeof g_scenario.allowed);
+    g_scenario.allowed[0] = 0;
+    g_scenario.setting560 = 1;
+    g_scenario.setting565 = g_scenario.setting566 = 1;
+    g_scenario.timeoutSetting = 1;
+    g_scenario.factorSetting = 1;
+    g_scenario.startYear = 1830;
+    g_scenario.pricePercent = 100;
+    g_scenario.inflation = 0.005f;
+    for (uint16_t r = 0; r < 4; ++r) {
+        IndustryEntry& row = g_scenario.tuning[r];
+        row.value = r;
+        row.a = 15;
+        row.b = 39;
+        row.flag = 1;
+        row.cargo[0] = row.cargo[1] = kNoCargo;
+        row.byte19 = kNoCargo;
+    }
+    for (int r = 0; r < kRegionRows; ++r) {
+        g_scenario.regions[r].disabled = r >= 49 ? 1 : 0;
+        g_scenario.regions[r].chance = 100;
+        g_scenario.regions[r].value2 = 2;
+    }
+    // The scenario's names start as copies of the default names once the texts that hold them are fixed.
+}
+
+void setGameStateDefaults() {
+    fillBytes(g_gameState, 0);
+    GameStateBlock& s = g_gameState;
+    s.running = 1;
+    s.speed = 3;
+    s.v46 = s.v50 = -1;
+    std::memset(s.flags336, 1, sizeof s.flags336);
+    s.v380 = 257;
+    s.v382 = 1;
+    std::memset(s.engineEnabled, 1, sizeof s.engineEnabled);
+    std::memset(s.flags449, 1, sizeof s.flags449);
+    std::memset(s.rules, 1, sizeof s.rules);
+    s.tradeFeeRate = 0.03f;
+    s.marketStability = 100.0f;
+    s.minimumCreditRating = 5.0f;
+    s.worldGrowthFactor = 1.0f;
+    s.v497 = 2;
+    s.trainNameSuffix = static_cast<uint16_t>(randomRange(0, 4));
+    s.random721 = static_cast<uint32_t>(randomRange(0, 1000));
+    s.speedSetting = 3;
+    s.boxMin[0] = s.boxMin[1] = 9999;
+    s.boxMax[0] = s.boxMax[1] = -1;
+    s.banditTarget = 20;
+    for (RewardRow& seat : s.rewards) {
+        if (g_options) copyStringN(seat.name, g_options->playerName, sizeof seat.name - 1);
+        seat.flags &= ~3;
+        seat.firstYear = 0;
+    }
+    s.referenceValue = 10;
+    setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
+}
+
+void resetCells() {
+    const int64_t cells = int64_t(g_mapWidth) * g_mapHeight;
+    for (int64_t i = 0; i < cells; ++i) {
+        MapCell& c = g_mapCells[i];
+        c.drawList = 0;
+        c.runtime14 = 0;
+    }
+    resetCellDrawCache();
+    paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
+    for (int64_t i = 0; i < cells; ++i) {
+        MapCell& c = g_mapCells[i];
+        c.tile &= 0xFFC0;
+        c.subtype &= ~(0x20 | 0x80);
+        c.flags6 = static_cast<uint8_t>((c.flags6 & 0x3E) | 1);
+        c.objectHead = 0;
+        c.trackPiece = 0;
+        c.territory = 1;
+        c.content = 0;
+    }
+    const int64_t corners = int64_t(g_mapWidth + 1) * (g_mapHeight + 1);
+    for (int64_t i = 0; i < corners; ++i)
+        g_mapCorners[i].height = 0;
+}
+
+} // namespace
+
+void createNewWorld(uint32_t width, uint32_t height) {
+    ++g_refreshSuspended;
+    destroyWorldTables();
+    if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) width = height = 0;
+    g_mapWidth = static_cast<int32_t>(width);
+    g_mapHeight = static_cast<int32_t>(height);
+    createWorldTables();
+    linkEngineAndCarTypes();
+    const size_t cellBytes = size_t(width) * height * sizeof(MapCell);
+    const size_t cornerBytes = size_t(width + 1) * (height + 1) * sizeof(MapCorner);
+    g_mapCells = static_cast<MapCell*>(memAlloc(cellBytes));
+    g_mapCorners = static_cast<MapCorner*>(memAlloc(cornerBytes));
+    if (g_mapCells) std::memset(static_cast<void*>(g_mapCells), 0, cellBytes);
+    if (g_mapCorners) std::memset(static_cast<void*>(g_mapCorners), 0, cornerBytes);
+    if (!g_mapCells || !g_mapCorners) {
+        freeAndClear(&g_mapCells);
+        freeAndClear(&g_mapCorners);
+        g_mapWidth = g_mapHeight = 0;
+    }
+    // The map view's rotation caches are freed only for a new size.
+    const bool sizeChanged = g_mapWidth != g_lastWidth || g_mapHeight != g_lastHeight;
+    g_lastWidth = g_mapWidth;
+    g_lastHeight = g_mapHeight;
+
+    for (PlayerNameRow& row : g_playerNames)
+        row.portrait = -1;
+    g_worldStarted = false;
+    resetWorldSelections();
+
+    resetProductionTable();
+    setScenarioDefaults();
+    setGameStateDefaults();
+    applyScenarioTuning();
+    for (int32_t kind = 0; kind < kRegionRows; ++kind)
+        updateRegionAvailability(kind);
+    rebuildAvailableCargoKinds();
+    resetCells();
+    cameraForNewWorld(sizeChanged);
+    rebuildStationGroups();
+    setScreenMode(kMainMapScreenMode);
+    syncDebugMenuChecks();
+    --g_refreshSuspended;
+}
+
+void destroyWorldTables() {
+    resetWorldSelections();
+    teardown(&g_companyProposalTable, deleteCompanyProposal);
+    teardown(&g_shareholderVoteTable, deleteShareholderVote);
+    teardown(&g_trainTable, deleteTrain);
+    clearTrainSides();
+    clearMapEffects();
+    teardown(&g_trainUnitTable, nullptr);
+    teardown(&g_eventTable, deleteEvent);
+    teardown(&g_buildingTable, deleteBuilding);
+    teardown(&g_buildingGroundCellTable, nullptr);
+    teardown(&g_cityTable, deleteCity);
+    teardown(&g_territoryTable, deleteTerritory);
+    teardown(&g_companyTable, deleteCompany);
+    teardown(&g_stationTable, deleteStationRecord);
+    teardown(&g_stationLinkTable, nullptr);
+    teardown(&g_mapEffectTable, deleteSmokePuff);
+    teardown(&g_newsItemTable, deleteNewsItem);
+    teardown(&g_playerTable, deletePlayer);
+    teardown(&g_cargoLoadTable, deleteCargoLoad);
+    teardown(&g_trackReservationTable, deleteTrackReservation);
+    teardown(&g_trackPieceTable, deleteTrackPiece);
+    teardown(&g_cellObjectTable, nullptr);
+    freeAndClear(&g_mapCells);
+    freeAndClear(&g_mapCorners);
+    g_mapWidth = g_mapHeight = 0;
+    g_commands.clockStarted = false;
+    clearMessageHistory();
+}
+
+void resetGameOptions(uint32_t first, uint8_t campaignByte) {
+    fillBytes(g_gameOptions, 0);
+    g_gameOptions.first = first;
+    g_gameOptions.v22 = -1;
+    for (int byte : {46, 51, 55, 58, 60})
+        g_gameOptions.bytes26[byte - 26] = 1;
+    g_gameOptions.bytes26[61 - 26] = campaignByte;
+}
+
+namespace {
+// A game start seats the roster by the set-up record's player slots, last to first: a slot not in use
+// takes its player out of the game; a used one seats a human when it names a seat, shows the player's
+// company on the machine whose seat it is, takes the seat's network player, and gives the player the
+// portrait and name of his name-table row (in a game of several seats, the name the seat chose).
+void seatRosterFromSetup() {
+    const bool networked = getSeatCount() >= 2;
+    const int32_t ownSeat = getLocalSeatIndex();
+    for (int32_t n = getPlayerCount() - 1; n >= 0; --n) {
+        Player* player = getRosterPlayer(n);
+        if (!player) continue;
+        const uint8_t* slot = n < int32_t(std::size(g_gameSetup.slots)) ? g_gameSetup.slots[n] : nullptr;
+        if (!slot || !(slot[3] & kSlotInUse)) {
+            Player::remove(player);
+            continue;
+        }
+        const uint8_t seat = slot[1];
+        if (seat != kNoSeat) player->human = 1;
+        if (seat != kNoSeat && int32_t(seat) == ownSeat) selectCompanyView(player->id);
+        const NetPlayerRow* row = seat != kNoSeat ? getNetPlayerByIndex(seat + 1) : nullptr;
+        player->netPlayerId = row ? row->playerId : 0;
+        const PlayerNameRow& names = g_playerNames[slot[0] < std::size(g_playerNames) ? slot[0] : 0];
+        if (names.portrait >= 0) player->portrait = static_cast<uint8_t>(names.portrait);
+        const char* name = networked && row ? row->name : names.name;
+        copyStringN(player->name, name, sizeof player->name - 1);
+    }
+}
+} // namespace
+
+void setUpScenarioRoster() {
+    ++g_refreshSuspended;
+    if (g_mapEditorMode) {
+        const int32_t year = clampStartYear(static_cast<int32_t>(g_scenario.startYear));
+        g_scenario.startYear = static_cast<uint32_t>(year);
+        setGameDate(GameDate{static_cast<uint16_t>(year), 1, 1, 1, 1}, 61);
+        if (recordCount(g_playerTable) == 0)
+            createPlayer(g_playerNames[0].portrait, g_playerNames[0].name, g_playerNames[0].secondName, 0);
+        for (int32_t n = 0; n < getPlayerCount(); ++n)
+            if (Player* player = getRosterPlayer(n)) player->human = 1;
+        if (Player* first = getRosterPlayer(0)) selectCompanyView(first->id);
+    } else {
+        seatRosterFromSetup();
+    }
+    if (g_gameState.v14482 != 0 && g_currentCompanyId <= 0 && g_localPlayerId > 0)
+        createCompany(g_localPlayerId, 0, getText(29), 500000);
+    for (int32_t n = 0; n < getCompanyCount(); ++n)
+        if (Company* company = getRosterCompany(n)) Company::initTerritoryAccess(company);
+    if (g_territoryTable)
+        for (uint32_t id = g_territoryTable->firstId(); id != 0; id = g_territoryTable->nextId(id)) {
+            Territory* territory = getTerritory(id);
+            std::memset(territory->counters, 0, sizeof territory->counters);
+            std::memset(&territory->effects, 0, sizeof territory->effects);
+        }
+    if (g_stationTable)
+        for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
+            getStation(id)->served = 0;
+    --g_refreshSuspended;
+    refreshAfterWorldChange();
+}
+
+void beginScenario() {
+    if (g_gameState.speed < 3) g_gameState.speed = 3;
+    g_gameState.worldBegun = 1;
+    showSpeedAfterLoad();
+    const int32_t a = g_gameSetup.difficulty & 7, b = (g_gameSetup.difficulty >> 3) & 7;
+    uint8_t* d = g_gameState.difficulty;
+    d[0] = d[1] = b >= 2;
+    d[2] = d[3] = b >= 1;
+    d[4] = a >= 2;
+    d[5] = a == 0;
+    d[6] = static_cast<uint8_t>(a);
+    g_gameState.banditLevel = static_cast<int16_t>(g_gameState.banditTarget);
+    g_scenario.startYear = static_cast<uint32_t>(clampStartYear(static_cast<int32_t>(g_scenario.startYear)));
+    if (g_gameSetup.startYear != 0) {
+        GameDate date = g_gameState.startDate;
+        date.year = static_cast<uint16_t>(clampStartYear(g_gameSetup.startYear));
+        setGameDate(date, date.hour * 60 + date.minute);
+    }
+    g_commands.catchUpTime = 0;
+    setCommandTimeOverride(g_gameState.minuteCounter);
+    g_commands.lastReleaseTime = 0;
+    g_commands.gameStarted = g_commands.clockStarted = true;
+    g_worldStarted = true;
+    refreshCityLinks();
+    countCellsPerTerritory();
+    updateAllCities(1);
+    runWeeklyUpdate();
+    if (g_companyTable)
+        for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
+            getCompany(id)->revenueFactor = 1.0f;
+    if (g_playerTable)
+        for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id)) {
+            Player* player = getPlayer(id);
+            player->aiKey = randomRange(-32767, 32767);
+            const int32_t row =
+                player->profile >= 0 && player->profile < kChairmanProfileRows ? player->profile : 0;
+            const double days =
+                (randomRange(-80, 80) + 60) + (200.0 - kChairmanProfiles[row].traits[0]) * 1.5;
+            const double patience = std::clamp(std::trunc(days * 1440.0), 72000.0, 576000.0);
+            player->nextActionTime = static_cast<uint32_t>(patience + (4 - a - b) * 80);
+        }
+    std::memset(g_gameState.cleared505, 0, sizeof g_gameState.cleared505);
+    for (RewardRow& seat : g_gameState.rewards) {
+        seat.flags &= ~1;
+        const bool named = strnlen(seat.name, sizeof seat.name) >= 2;
+        seat.flags = named ? (seat.flags | 2) : (seat.flags & ~2);
+    }
+}
+
+void applyScenarioTuning() {
+    if (g_scenario.cargoSet == 0) {
+        ScenarioTuning& t = g_scenarioTuning;
+        if (g_scenario.factorSetting != 0) {
+            t.factors[0] = 0.5f;
+            t.factors[1] = 0.4f;
+            t.factors[2] = g_scenario.factorSetting != 1 ? 0.2f : 0.3f;
+        } else {
+            t.factors[0] = 0.6f;
+            t.factors[1] = 0.5f;
+            t.factors[2] = 0.4f;
+        }
+        static constexpr int32_t kTimeouts[] = {8000, 6000, 5000};
+        t.timeoutMs = kTimeouts[g_scenario.timeoutSetting < 3 ? g_scenario.timeoutSetting : 1];
+        std::memcpy(t.rows, g_scenario.tuning, sizeof t.rows);
+        std::memcpy(t.tail, g_scenario.tuningTail, sizeof t.tail);
+        for (IndustryEntry& row : t.rows) {
+            int32_t first = 1800;
+            for (int c = 0; c < (row.flag == 0 ? 2 : 1); ++c)
+                if (row.cargo[c] < kCargoTypeRows)
+                    first = std::max(first, static_cast<int32_t>(kCargoTypes[row.cargo[c]].firstYear));
+            row.firstYear = first;
+            row.lastYear = 9999;
+            row.slot[0] = kNoCargo;
+        }
+    }
+    updateRegionAvailability(28);
+}
+
+// The accepted-cargo lists follow the date.
+void updateRegionAvailability(int32_t region) {
+    rebuildAcceptedCargoList(region);
+}
+
+// Era 0 uses every cargo a slot of an enabled kind makes, besides passengers, mail and the dining car
+// and caboose codes; era 1 exactly the alternative kinds 36 to 42.
+void rebuildAvailableCargoKinds() {
+    uint8_t* available = g_gameState.cargoAvailable;
+    std::memset(available, 0, kCargoKinds);
+    if (currentEra() != 0) {
+        for (int k = 36; k <= 42; ++k)
+            available[k] = 1;
+        return;
+    }
+    // The special cargo set is a scenario of its three kinds alone.
+    if (g_scenario.specialCargo != 0) {
+        for (int k = 32; k <= 34; ++k)
+            available[k] = 1;
+        return;
+    }
+    for (int k : {0, 1, 44, 45})
+        available[k] = 1;
+    for (int r = 0; r < kRegionRows; ++r) {
+        if (g_scenario.regions[r].disabled) continue;
+        for (const ProductionSlot& slot : g_productionTable[0][r].slots)
+            if (slot.outputCargo < kCargoKinds) available[slot.outputCargo] = 1;
+    }
+}
+
+void refreshAfterWorldChange() {
+    ++g_refreshSuspended;
+    addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    markAllViewsRedrawn();
+    redrawAllMapSections();
+    // The list panels, build panel and info panel of the main screen refresh here once they exist.
+    --g_refreshSuspended;
+    updateScreen();
+}
+
+void resetWorldState() {
+    destroyWorldTables();
+    fillBytes(g_scenario, 0);
+    fillBytes(g_gameState, 0);
+    fillBytes(g_gameOptions, 0);
+    fillBytes(g_scenarioTuning, 0);
+    fillBytes(g_playerNames, 0);
+    fillBytes(g_gameSetup, 0);
+    g_worldOptions = WorldOptionSwitches{};
+    g_mapEditorMode = g_sandboxMode = g_worldStarted = g_worldLoading = false;
+    g_lastWidth = g_lastHeight = -1;
+    resetDirtyRegions();
+    resetMapCamera();
+    resetCellDrawCache();
+    resetCellContentsState();
+    resetTerrainHeightsState();
+    resetToolOverlayState();
+    resetBulldozingState();
+    resetBuildPanels();
+    resetToolClicksState();
+    resetGameRulesState();
+}

@@ -1,0 +1,25 @@
+// Creating and tearing down a world, the new-game options, and starting a scenario.
+#pragma once
+#include <cstdint>
+
+#include "world/tables/fixed_tables.h"
+
+// Map sides beyond this are refused: the grid would not fit the u16 ids and view tables built on it.
+constexpr uint32_t kMaxMapSide = 4096;
+
+void createNewWorld(uint32_t width, uint32_t height);
+void destroyWorldTables();
+void resetGameOptions(uint32_t first, uint8_t campaignByte);
+void setUpScenarioRoster();
+void beginScenario();
+void applyScenarioTuning();
+// The accepted-cargo lists of a building kind's production entries for the current year.
+void updateRegionAvailability(int32_t region);
+// The cargo-in-use flags, from the production slots of the enabled kinds (era 0) or the era's set.
+void rebuildAvailableCargoKinds();
+void refreshAfterWorldChange();
+
+// How often the map view's rotation buffers were rebuilt for a new map size.
+
+// Tears the world down and puts every world global back to its start-of-process value (tests).
+void resetWorldState();

@@ -1,0 +1,690 @@
+#include "world/world_file.h"
+#include "mapview/ambient_sound.h"
+#include "mapview/overview_map.h"
+#include "world/world_file_parts.h"
+
+#include "sim/commands.h"
+#include "app/game_main.h"
+#include "world/game_rules.h"
+#include "app/main_loop.h"
+#include "world/map_grid.h"
+#include "core/services/economy.h"
+#include "core/services/net.h"
+#include "core/services/railway.h"
+#include "core/services/screens.h"
+#include "core/services/world_screens.h"
+#include "mapview/cell_contents.h"
+#include "mapview/editor_frame.h"
+#include "mapview/map_tools.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
+#include "engine/cd_music.h"
+#include "engine/checksum.h"
+#include "engine/format.h"
+#include "railway/building.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/stream.h"
+#include "mapview/map_camera.h"
+#include "railway/rolling_stock.h"
+#include "railway/train.h"
+#include "platform/files.h"
+#include "ui/cursor.h"
+#include "ui/map_section_hooks.h"
+#include "ui/map_section.h"
+#include "ui/screen_update.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+WorldViewBlock g_worldView{};
+std::string g_worldFileError;
+
+namespace worldfile {
+
+const SavedTable kSavedTables[kSavedTableCount] = {
+    {&g_cellObjectTable, 0, 0, 0, 0},         {&g_stationTable, 923, 9022, 0, 0},
+    {&g_playerTable, 1244, 9025, 0, 0},       {&g_companyTable, 19948, 9025, 6508, 9022},
+    {&g_trainUnitTable, 0, 0, 0, 0},          {&g_buildingTable, 0, 0, 0, 0},
+    {&g_mapEffectTable, 0, 0, 0, 0},          {&g_stationLinkTable, 0, 0, 0, 0},
+    {&g_cargoLoadTable, 17, 9028, 0, 0},      {&g_trackReservationTable, 0, 0, 0, 0},
+    {&g_trackPieceTable, 0, 0, 0, 0},         {&g_trainTable, 323, 9030, 0, 0},
+    {&g_cityTable, 150, 9025, 0, 0},          {&g_territoryTable, 634, 9025, 0, 0},
+    {&g_buildingGroundCellTable, 0, 0, 0, 0},
+};
+
+} // namespace worldfile
+
+using namespace worldfile;
+
+namespace {
+
+constexpr int kPreviewSide = 170;
+constexpr int kColourPreviewSide = 116;
+constexpr uint8_t kWaterTerrain = 18;
+
+void writePreview() {
+    const uint8_t kind = g_scenario.previewKind;
+    g_scenario.previewKindCopy = kind != 0;
+    if (kind == 0) {
+        // The colour overview picture, drawn by the overview mini-map; blank without colour tables.
+        std::memset(g_scenario.preview, 0, 117 * 117 * 2);
+        drawOverviewPreview(g_scenario.preview, kColourPreviewSide);
+        return;
+    }
+    uint8_t* out = g_scenario.preview;
+    std::memset(out, 0, kPreviewSide * kPreviewSide);
+    const int32_t w = g_mapWidth, ht = g_mapHeight;
+    if (w <= 0 || ht <= 0 || !g_mapCells) return;
+    const int64_t step = int64_t(kPreviewSide) * 65536 / std::max(w, ht);
+    const int32_t offX = (kPreviewSide - int32_t(step * w >> 16)) / 2;
+    const int32_t offY = (kPreviewSide - int32_t(step * ht >> 16)) / 2;
+    for (int32_t py = 0; py < kPreviewSide; ++py)
+        for (int32_t px = 0; px < kPreviewSide; ++px) {
+            const int32_t x = int32_t((int64_t(px - offX) << 16) / step);
+            const int32_t y = int32_t((int64_t(py - offY) << 16) / step);
+            if (px < offX || py < offY || x >= w || y >= ht) continue;
+            const MapCell& c = g_mapCells[size_t(y) * w + x];
+            const bool water = cellTerrainClass(c) == kWaterTerrain;
+            uint8_t v = ((x + y) % 2 == 0) ? (water ? 2 : 3) : 0;
+            // Objects mark their cells by draw kind, which the map view will supply.
+            if (x == 0 || y == 0 || x == w - 1 || y == ht - 1) v = 1;
+            out[size_t(py) * kPreviewSide + px] = v;
+        }
+}
+
+// The machine a human player is saved with, so a reloaded network game seats him there again.
+uint32_t identityOfHuman(const Player& p) {
+    if (getSeatCount() >= 2)
+        if (const NetPlayerRow* row = findNetPlayerById(p.netPlayerId)) return row->identity;
+    return g_engineSettings ? g_engineSettings->machineId : 0;
+}
+
+void fillHeaderForSave() {
+    g_scenario.version = kWorldFileVersion;
+    int32_t humans = 0, computers = 0;
+    const int32_t players = getPlayerCount();
+    for (int32_t n = 0; n < players; ++n) {
+        Player* p = getRosterPlayer(n);
+        if (!p) continue;
+        if (p->human) {
+            ++humans;
+            p->identity = identityOfHuman(*p);
+        } else {
+            ++computers;
+            p->identity = 0;
+        }
+    }
+    if (!g_mapEditorMode) {
+        const uint32_t tallies[6] = {uint32_t(players), uint32_t(players),   1,
+                                     uint32_t(humans),  uint32_t(computers), uint32_t(players - 1)};
+        std::memcpy(g_scenario.playerTallies, tallies, sizeof tallies);
+    }
+    g_scenario.gameTypeA = g_gameSetup.gameType == 3;
+    g_scenario.gameTypeB = g_gameSetup.gameType == 4;
+    g_scenario.mapWidth = uint16_t(g_mapWidth);
+    g_scenario.mapHeight = uint16_t(g_mapHeight);
+    g_scenario.clearedOnSave = 0;
+}
+
+void writeTrainArrays(int slot) {
+    if (!g_trainTable) return;
+    for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        auto it = g_trainSides.find(id);
+        if (it == g_trainSides.end()) continue;
+        const std::vector<TrainRouteStop>& stops = it->second.stops;
+        if (!stops.empty()) Stream::write(slot, stops.data(), int32_t(stops.size() * sizeof(TrainRouteStop)));
+        const RoutePath& p = it->second.path;
+        if (p.allocated && p.capacity > 0) {
+            const int32_t m = p.capacity;
+            Stream::write(slot, p.x.data(), m * 2);
+            Stream::write(slot, p.y.data(), m * 2);
+            Stream::write(slot, p.backDir.data(), m);
+            Stream::write(slot, p.forwardDir.data(), m);
+            Stream::write(slot, p.flags.data(), m * 2);
+        }
+    }
+}
+
+bool fail(const char* reason) {
+    g_worldFileError = reason;
+    logMessage(std::string("World file refused: ") + reason);
+    return false;
+}
+
+bool readExact(int slot, void* dst, size_t n) {
+    return n == 0 || (n <= INT32_MAX && Stream::read(slot, dst, int32_t(n)) == int32_t(n));
+}
+
+bool readHeader(int slot, StagedWorld& s) {
+    s.header.version = s.version;
+    uint8_t* afterVersion = reinterpret_cast<uint8_t*>(&s.header) + sizeof s.header.version;
+    if (s.version < 9025) {
+        if (!readExact(slot, afterVersion, kHeaderSizeOld - sizeof s.header.version)) return false;
+        convertOldHeader(s.header);
+        return true;
+    }
+    return readExact(slot, afterVersion, sizeof(ScenarioBlock) - sizeof s.header.version);
+}
+
+bool readGameState(int slot, StagedWorld& s) {
+    const size_t stored = s.version < 9023   ? kGameStateOld
+                          : s.version < 9025 ? kGameStateMiddle
+                                             : kGameStateSize;
+    s.gameState.assign(stored, 0);
+    if (!readExact(slot, s.gameState.data(), stored)) return false;
+    convertGameState(s.gameState, s.version);
+    return true;
+}
+
+bool readCells(int slot, StagedWorld& s, uint32_t w, uint32_t h) {
+    s.cells.resize(size_t(w) * h * kWorldFileCellBytes);
+    s.corners.resize(size_t(w + 1) * (h + 1) * 2);
+    return readExact(slot, s.cells.data(), s.cells.size()) &&
+           readExact(slot, s.corners.data(), s.corners.size());
+}
+
+bool liveIn(const RecordTable& t, uint32_t id) {
+    return id == 0 || (id < t.capacity && !t.isFree(id));
+}
+
+bool readTables(int slot, StagedWorld& s) {
+    for (int i = 0; i < kSavedTableCount; ++i) {
+        const RecordTable& ours = **kSavedTables[i].table;
+        RecordTable& t = s.tables[i];
+        t.init(ours.recordSize, 1, ours.growthStep, ours.kindId, ours.hasOrderList, ours.reuseLowest);
+        const uint32_t stored = storedRecordSize(kSavedTables[i], s.version);
+        if (!t.load(slot, stored)) return fail("a record table image is damaged");
+        if (t.kindId != ours.kindId || bool(t.hasOrderList) != bool(ours.hasOrderList))
+            return fail("a record table image is of the wrong kind");
+        if (stored != ours.recordSize)
+            for (uint32_t id = 1; id < t.capacity; ++id)
+                if (!t.isFree(id)) convertRecord(i, t.at(id), t.recordSize, s.version);
+    }
+    return true;
+}
+
+bool readTrainArrays(int slot, StagedWorld& s) {
+    RecordTable& trains = s.tables[kTrains];
+    for (uint16_t id = trains.firstId(); id; id = trains.nextId(id)) {
+        uint8_t* t = trains.at(id);
+        const uint32_t n = t[kTrainStopCount];
+        const int32_t size = int32_t(getU32(t + kTrainPathLength));
+        const bool hasPath = getU32(t + kTrainPathFlag) != 0 && size > 0;
+        // A train's ring has 32 slots; anything else is not one of our trains.
+        if (hasPath && size != kTrainPathSlots) return fail("a train's path ring is damaged");
+        if (n > uint32_t(kMaxTrainStops)) return fail("a train holds too many stops");
+        const uint32_t m = hasPath ? uint32_t(size) : 0;
+        TrainRouteArrays a;
+        if (n > 0) {
+            a.stops.assign(size_t(n) * kRouteStopBytes, 0);
+            if (s.version > 9030) {
+                if (!readExact(slot, a.stops.data(), a.stops.size())) return fail("the file is too short");
+            } else {
+                for (uint32_t k = 0; k < n; ++k) {
+                    uint8_t* stop = a.stops.data() + size_t(k) * kRouteStopBytes;
+                    if (!readExact(slot, stop, 10)) return fail("the file is too short");
+                    stop[3] &= ~0x08;
+                    for (int c = 4; c < 10 && s.version < 9021; ++c) {
+                        if (stop[c] == 32)
+                            stop[c] = 44;
+                        else if (stop[c] == 33)
+                            stop[c] = 45;
+                    }
+                }
+            }
+        }
+        putU32(t + kTrainCachedValue, 0);
+        if (m > 0) {
+            a.path0.resize(m), a.path1.resize(m), a.path2.resize(m), a.path3.resize(m), a.path4.assign(m, 0);
+            bool ok = readExact(slot, a.path0.data(), m * 2) && readExact(slot, a.path1.data(), m * 2) &&
+                      readExact(slot, a.path2.data(), m) && readExact(slot, a.path3.data(), m);
+            if (s.version > 9031) {
+                ok = ok && readExact(slot, a.path4.data(), m * 2);
+            } else {
+                // The older fifth array held bytes: read past them and let the route be revalidated.
+                std::vector<uint8_t> skipped(m);
+                ok = ok && readExact(slot, skipped.data(), m);
+                s.routesToValidate.push_back(id);
+            }
+            if (!ok) return fail("the file is too short");
+        }
+        if (!a.stops.empty() || !a.path0.empty()) s.routes[id] = std::move(a);
+    }
+    return true;
+}
+
+bool sideOk(int32_t slot) {
+    return slot >= -1 && slot < kTrainPathSlots;
+}
+
+// Trains and their units, stops, rings and reservations, as the movement code follows them.
+bool checkTrains(StagedWorld& s) {
+    const RecordTable& trains = s.tables[kTrains];
+    const RecordTable& units = s.tables[kTrainUnits];
+    const RecordTable& stations = s.tables[kStations];
+    const RecordTable& reservations = s.tables[kTrackReservations];
+    const RecordTable& pieces = s.tables[kTrackPieces];
+    std::vector<uint8_t> owned(units.capacity, 0);
+    for (uint16_t id = trains.firstId(); id; id = trains.nextId(id)) {
+        const Train* t = reinterpret_cast<const Train*>(trains.at(id));
+        if (t->nextStop < -1 || t->nextStop >= int32_t(t->stopCount) || (t->stopCount == 0 && t->nextStop != -1))
+            return fail("a train's next stop is out of range");
+        if (!sideOk(t->pathHead) || !sideOk(t->pathTail) || (t->pathHead < 0) != (t->pathTail < 0))
+            return fail("a train's reserved span is out of range");
+        if (t->pathValid && (!sideOk(t->pathPosition) || t->pathSteps < 0 || t->pathSteps > kTrainPathSlots ||
+                             (t->pathPosition < 0 && t->pathSteps != 0)))
+            return fail("a train's path ring is damaged");
+        auto it = s.routes.find(id);
+        if (it != s.routes.end())
+            for (size_t k = 0; k + kRouteStopBytes <= it->second.stops.size(); k += kRouteStopBytes) {
+                TrainRouteStop stop;
+                std::memcpy(&stop, it->second.stops.data() + k, sizeof stop);
+                if (!(stop.flags & kStopWaypoint) && !liveIn(stations, stop.station))
+                    return fail("a train's stop names a missing station");
+            }
+        // The chain from the first unit reaches the last, each unit naming the one ahead and this train.
+        if ((t->firstUnit == 0) != (t->lastUnit == 0)) return fail("a train's units are broken");
+        uint32_t ahead = 0, n = 0;
+        for (uint32_t u = t->firstUnit; u; ++n) {
+            if (u >= units.capacity || units.isFree(u) || owned[u] || n > units.count)
+                return fail("a train's units are broken");
+            owned[u] = 1;
+            const TrainUnit* unit = reinterpret_cast<const TrainUnit*>(units.at(u));
+            if (unit->ahead != ahead || unit->train != id || !isCarTypeRow(unit->carType) || !sideOk(unit->slot))
+                return fail("a train's units are broken");
+            if (unit->behind == 0 && u != t->lastUnit) return fail("a train's units are broken");
+            ahead = u;
+            u = unit->behind;
+        }
+    }
+    for (uint32_t u = 1; u < units.capacity; ++u)
+        if (!units.isFree(u) && !owned[u]) return fail("a train unit belongs to no train");
+    for (uint32_t id = 1; id < pieces.capacity; ++id) {
+        if (pieces.isFree(id)) continue;
+        const TrackPiece* piece = reinterpret_cast<const TrackPiece*>(pieces.at(id));
+        uint32_t n = 0;
+        for (uint32_t r = piece->reservations; r; ++n) {
+            if (!liveIn(reservations, r) || n > reservations.count) return fail("a reservation list is broken");
+            const TrackReservation* res = reinterpret_cast<const TrackReservation*>(reservations.at(r));
+            if (!liveIn(trains, res->train)) return fail("a reservation list is broken");
+            r = res->next;
+        }
+    }
+    return true;
+}
+
+// Links and ids that later code follows without checking.
+bool checkReferences(StagedWorld& s) {
+    const RecordTable& objects = s.tables[kCellObjects];
+    const RecordTable& pieces = s.tables[kTrackPieces];
+    for (size_t i = 0; i < s.cells.size(); i += kWorldFileCellBytes) {
+        const uint8_t* c = s.cells.data() + i;
+        if (!liveIn(objects, getU16(c + 4)) || !liveIn(pieces, getU16(c + 7)))
+            return fail("a map cell names a missing record");
+    }
+    for (uint32_t id = 1; id < objects.capacity; ++id)
+        if (!objects.isFree(id) &&
+            !liveIn(objects, reinterpret_cast<const CellObject*>(objects.at(id))->next))
+            return fail("a cell object list is broken");
+    // Texts are forced to end inside their fields.
+    s.header.name[sizeof s.header.name - 1] = 0;
+    s.header.mapName[sizeof s.header.mapName - 1] = 0;
+    RecordTable& stations = s.tables[kStations];
+    for (uint32_t id = 1; id < stations.capacity; ++id)
+        if (!stations.isFree(id)) reinterpret_cast<Station*>(stations.at(id))->name[30] = 0;
+    if (const char* reason = checkSavedRailwayRecords(stations, s.tables[kBuildings], s.tables[kStationLinks],
+                                                      s.tables[kCargoLoads], s.tables[kGroundCells]))
+        return fail(reason);
+    // A cell's territory byte and the companies' 32 rights blocks can name no territory past 31.
+    RecordTable& territories = s.tables[kTerritories];
+    for (uint32_t id = 1; id < territories.capacity; ++id) {
+        if (territories.isFree(id)) continue;
+        Territory* t = reinterpret_cast<Territory*>(territories.at(id));
+        if (id >= uint32_t(kMaxTerritories) || t->id != id || t->parent >= kMaxTerritories)
+            return fail("a territory id is out of range");
+        t->name[30] = 0;
+    }
+    return true;
+}
+
+// The scenario events: each record checked as it is read; the count must fit what is left.
+bool readEvents(int slot, StagedWorld& s, uint32_t count) {
+    const bool current = s.version >= kEventLayoutVersion;
+    const uint64_t smallest = (current ? kEventFixedBytes : kEventFixedBytesOld) + 5 * 5;
+    const StreamSlot& st = g_streamSlots[slot];
+    if (count > 65535 || count * smallest > uint64_t(std::max(0, st.length - st.position)))
+        return fail("the event block is too short");
+    s.events.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        EventRecord e;
+        EventTexts t;
+        EventRecord::init(&e, &t);
+        if (!EventRecord::read(&e, &t, slot, s.version)) return fail("a scenario event is damaged");
+        if (!current) e.messageOncePerEvaluation = 1;
+        s.events.emplace_back(e, std::move(t));
+    }
+    return true;
+}
+
+bool readWorld(int slot, StagedWorld& s) {
+    if (!readExact(slot, &s.version, 4)) return fail("the file is too short");
+    if (s.version < kOldestWorldFileVersion || s.version > kWorldFileVersion)
+        return fail("unknown world file version");
+    if (!readHeader(slot, s)) return fail("the file is too short");
+    s.hasOptions = s.version >= 9013;
+    if (s.hasOptions && !readExact(slot, &s.options, sizeof s.options)) return fail("the file is too short");
+    if (!readExact(slot, &s.view, sizeof s.view)) return fail("the file is too short");
+    if (s.view.mapWidth == 0 || s.view.mapHeight == 0 || s.view.mapWidth > kMaxMapSide ||
+        s.view.mapHeight > kMaxMapSide)
+        return fail("the map size is out of range");
+    if (!readGameState(slot, s)) return fail("the file is too short");
+    if (!readExact(slot, &s.setup, sizeof s.setup)) return fail("the file is too short");
+    // The cells need the whole size read; check it fits what is left before allocating.
+    const uint64_t mapBytes = uint64_t(s.view.mapWidth) * s.view.mapHeight * kWorldFileCellBytes +
+                              uint64_t(s.view.mapWidth + 1) * (s.view.mapHeight + 1) * 2;
+    const StreamSlot& st = g_streamSlots[slot];
+    if (mapBytes > uint64_t(std::max(0, st.length - st.position))) return fail("the file is too short");
+    if (!readCells(slot, s, s.view.mapWidth, s.view.mapHeight)) return fail("the file is too short");
+    if (!readTables(slot, s)) return false;
+    if (!readTrainArrays(slot, s) || !checkTrains(s)) return false;
+    uint32_t events = 0;
+    if (!readExact(slot, &events, 4)) return fail("the file is too short");
+    if (!readEvents(slot, s, events)) return false;
+    return checkReferences(s);
+}
+
+std::string folderName(const char* folder, const char* name, const char* ext) {
+    return std::string(folder) + "\\" + name + ext;
+}
+
+// The file name to read: the current extension, else the older one when that exists.
+std::string withFallback(const char* folder, const char* name, const char* ext, const char* oldExt) {
+    std::string path = folderName(folder, name, ext);
+    if (!plat::fileExists(path)) {
+        std::string old = folderName(folder, name, oldExt);
+        if (plat::fileExists(old)) return old;
+    }
+    return path;
+}
+
+} // namespace
+
+void captureView(WorldViewBlock& view) {
+    // Without a main map view on screen the block keeps the view it was loaded with.
+    if (const MapView* main = findMainMapView()) {
+        view.field0 = uint32_t(main->field0);
+        view.zoom = uint32_t(main->zoom);
+        view.centreX = uint32_t(main->originX);
+        view.centreY = uint32_t(main->originY);
+        view.field4 = uint32_t(main->width);
+        view.field5 = uint32_t(main->height);
+        view.rotation = uint32_t(main->rotation);
+    }
+    view.mapWidth = uint32_t(g_mapWidth);
+    view.mapHeight = uint32_t(g_mapHeight);
+    view.localPlayer = uint32_t(g_localPlayerId);
+    view.currentCompany = uint32_t(g_currentCompanyId);
+}
+
+void restoreView(const WorldViewBlock& view, bool keepSelection) {
+    // A zoom outside 2..7 is left alone by setZoom; the rotation turns by the difference, taken mod 4.
+    if (MapView* main = findMainMapView()) {
+        main->rotateBy(int32_t((view.rotation - uint32_t(main->rotation)) & 3));
+        main->setZoom(int32_t(view.zoom));
+        main->scrollTo(int32_t(view.centreX), int32_t(view.centreY));
+        main->field0 = int32_t(view.field0);
+    }
+    if (!keepSelection) {
+        g_localPlayerId = isLiveRecord(g_playerTable, view.localPlayer) ? int32_t(view.localPlayer) : 0;
+        g_currentCompanyId = 0;
+        selectCompanyView(view.localPlayer);
+        setCurrentCompany(view.currentCompany);
+    }
+    syncDebugMenuChecks();
+}
+
+bool saveWorldFile(const char* name, bool inMemory) {
+    if (!inMemory && g_cursorManager) g_cursorManager->beginBusy();
+    ++g_refreshSuspended;
+    fillHeaderForSave();
+    selectMapTool(ToolSelect, false, -1, -1, -1, -1);
+    captureView(g_worldView);
+    g_scenario.checksum = 0;
+    keepUiAlive();
+    writePreview();
+    keepUiAlive();
+
+    // Files are built as a named in-memory file and written whole through a temporary name, so a
+    // failed write keeps the old file and is reported instead of stopping the game.
+    const std::string memName = inMemory ? std::string(name) : std::string("\x01save:") + name;
+    const int slot = Stream::open(memName.c_str(), kStreamMemoryWrite, 2000000);
+    bool ok = slot >= 0;
+    if (ok) {
+        Stream::write(slot, &g_scenario, sizeof g_scenario);
+        Stream::write(slot, &g_gameOptions, sizeof g_gameOptions);
+        Stream::write(slot, &g_worldView, sizeof g_worldView);
+        // The file carries the stream's seed, so a world saved and run on draws what the unbroken run
+        // would have drawn.
+        GameStateBlock state = g_gameState;
+        state.seedSaved = 1;
+        state.randomSeed = getRandomSeed();
+        Stream::write(slot, &state, sizeof state);
+        Stream::write(slot, &g_gameSetup, sizeof g_gameSetup);
+        keepUiAlive();
+        for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
+            Stream::write(slot, &g_mapCells[i], int32_t(kWorldFileCellBytes));
+        keepUiAlive();
+        for (int32_t i = 0; i < (g_mapWidth + 1) * (g_mapHeight + 1); ++i)
+            Stream::write(slot, &g_mapCorners[i].height, 2);
+        keepUiAlive();
+        syncTrainRecords();
+        for (const SavedTable& t : kSavedTables)
+            (*t.table)->save(slot);
+        writeTrainArrays(slot);
+        const uint32_t events = uint32_t(recordCount(g_eventTable));
+        Stream::write(slot, &events, 4);
+        for (uint16_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id))
+            EventRecord::write(getEvent(id), &eventTexts(id), slot);
+
+        StreamSlot& st = g_streamSlots[slot];
+        const uint32_t sum = checksum(st.buffer.data(), size_t(st.length));
+        putU32(st.buffer.data() + offsetof(ScenarioBlock, checksum), sum);
+        g_scenario.checksum = sum;
+        if (inMemory) {
+            Stream::close(slot);
+        } else {
+            ok = plat::writeFileAtomic(name, st.buffer.data(), size_t(st.length));
+            Stream::discard(slot);
+        }
+    }
+    --g_refreshSuspended;
+    if (!inMemory && g_cursorManager) g_cursorManager->endBusy();
+    if (!ok) logMessage(std::string("World file not written: ") + name);
+    return ok;
+}
+
+bool loadWorldFile(const char* name, bool inMemory) {
+    g_worldFileError.clear();
+    // The loops of the world on screen end with it: the next world's ids name other buildings and trains.
+    stopAmbientSounds();
+    int slot = -1;
+    if (inMemory) {
+        slot = Stream::open(name, kStreamMemoryRead);
+    } else {
+        std::string path = name;
+        // A world missing here may be one of the base game's, read from its folder.
+        if (!plat::fileExists(path) && g_secondDataFound) {
+            const std::string inBase = formatMessage("%1\\%2", g_secondDataFolder.c_str(), name);
+            if (plat::fileExists(inBase)) path = inBase;
+        }
+        if (!plat::fileExists(path)) return fail("the file does not exist");
+        slot = Stream::open(path.c_str(), kStreamWholeFile, 200000, false);
+    }
+    if (slot < 0) return fail("the file cannot be opened");
+    if (!g_stationTable) createWorldTables();
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    ++g_refreshSuspended;
+    g_worldLoading = true;
+    selectMapTool(ToolSelect, false, -1, -1, -1, -1);
+    keepUiAlive();
+    auto staged = std::make_unique<StagedWorld>();
+    const bool ok = readWorld(slot, *staged);
+    Stream::close(slot);
+    if (ok) commitWorld(*staged);
+    g_worldLoading = false;
+    --g_refreshSuspended;
+    if (g_cursorManager) g_cursorManager->endBusy();
+    return ok;
+}
+
+bool saveGame(const char* name, bool inMemory) {
+    char* worldName = g_scenario.name;
+    std::snprintf(worldName, sizeof g_scenario.name, "%s", name);
+    recountPlayerTallies();
+    if (inMemory) return saveWorldFile(name, true);
+    plat::makeDir("games");
+    return saveWorldFile(folderName("games", name, ".GM2").c_str(), false);
+}
+
+void showSpeedAfterLoad() {
+    if (g_gameState.speed == 0) showTimedStatusText(getText(99), false, 3000);
+    layoutSpeedControls();
+}
+
+bool loadGame(const char* name, int32_t flag) {
+    const std::string path =
+        flag == 0 ? withFallback("games", name, ".GM2", ".GAM") : folderName("games", name, ".GM2");
+    if (!loadWorldFile(path.c_str(), false)) return false;
+    resetMainWindowPanels();
+    showSpeedAfterLoad();
+    refreshCompanyListPanel();
+    if (getSeatCount() >= 2) seatLoadedPlayers();
+    waitForAllPlayersAck();
+    g_commands.clockStarted = true;
+    return true;
+}
+
+namespace {
+
+// Reads a map keeping the set-up record the player chose; the sandbox flag comes from it.
+bool readMapKeepingSetup(const char* name) {
+    const GameSetupRecord kept = g_gameSetup;
+    const bool ok = loadWorldFile(withFallback("maps", name, ".MP2", ".MAP").c_str(), false);
+    g_gameSetup = kept;
+    if (!ok) return false;
+    g_sandboxMode = (g_gameSetup.difficulty >> 6) & 1;
+    resetMainWindowPanels();
+    setUpScenarioRoster();
+    return true;
+}
+
+} // namespace
+
+bool loadMapForEdit(const char* name) {
+    return readMapKeepingSetup(name);
+}
+
+bool saveMap(const char* name) {
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    seedVegetationRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    recountPlayerTallies();
+    // A map starts at its scenario's date, with its cities and territory tallies current.
+    const GameDate start = g_gameState.startDate;
+    setGameDate(start, start.hour * 60 + start.minute);
+    refreshCityLinks();
+    countCellsPerTerritory();
+    std::memcpy(g_scenario.worldNameCopy, g_scenario.name, sizeof g_scenario.worldNameCopy);
+    plat::makeDir("maps");
+    const bool ok = saveWorldFile(folderName("maps", name, ".MP2").c_str(), false);
+    if (g_cursorManager) g_cursorManager->endBusy();
+    return ok;
+}
+
+bool startScenarioFromMap(const char* name) {
+    g_commands.newMapStart = true;
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    ++g_refreshSuspended;
+    setEditorFrame(false);
+    keepUiAlive();
+    const GameOptionsBlock options = g_gameOptions;
+    const bool ok = readMapKeepingSetup(name);
+    g_gameOptions = options;
+    if (ok) beginScenario();
+    --g_refreshSuspended;
+    updateScreen();
+    if (g_cursorManager) g_cursorManager->endBusy();
+    if (!ok) {
+        g_commands.newMapStart = false;
+        return false;
+    }
+    setMusicMood(-2);
+    keepUiAlive();
+    std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "%s", name);
+    g_gameState.networkGame = getSeatCount() >= 2 ? 1 : 0;
+    for (int32_t trigger : {6, 0, 2})
+        runEventsForTrigger(trigger);
+    g_commands.newMapStart = false;
+    for (int32_t t = 0; t < kEngineTypes; ++t)
+        g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
+    return true;
+}
+
+void startRandomMap(uint32_t width, uint32_t height, bool fromPicture) {
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    setEditorFrame(true);
+    createNewWorld(width, height);
+    setUpScenarioRoster();
+    createTerritory();
+    if (fromPicture) convertPcxToTerrain();
+    setMusicMood(-2);
+    if (g_cursorManager) g_cursorManager->endBusy();
+}
+
+void seatLoadedPlayers() {
+    // Network ids saved with the game belong to the session that saved it.
+    for (int32_t n = 0; n < getPlayerCount(); ++n)
+        if (Player* p = getRosterPlayer(n); p && p->human) p->netPlayerId = 0;
+    const int32_t netCount = getNetPlayerCount();
+    std::vector<bool> taken(size_t(std::max(0, netCount)), false);
+    const uint32_t own = getOwnNetPlayerId();
+    auto seat = [&](Player* p, int32_t k, const NetPlayerRow& row) {
+        taken[size_t(k)] = true;
+        p->netPlayerId = row.playerId;
+        if (row.playerId == own) {
+            g_localPlayerId = int32_t(p->id);
+            selectCompanyView(p->id);
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        for (int32_t n = 0; n < getPlayerCount(); ++n) {
+            Player* p = getRosterPlayer(n);
+            if (!p || !p->human || p->netPlayerId) continue;
+            if (pass == 2) {
+                p->human = 0;
+                continue;
+            }
+            for (int32_t k = 0; k < netCount; ++k) {
+                const NetPlayerRow* row = getNetPlayerByIndex(k + 1);
+                if (taken[size_t(k)] || !row || (pass == 0 && row->identity != p->identity)) continue;
+                seat(p, k, *row);
+                break;
+            }
+        }
+}
+
+void resetWorldFileState() {
+    g_worldView = WorldViewBlock{};
+    clearTrainSides();
+    g_worldFileError.clear();
+    g_mapViewHooks.firstTileOfTerrain = nullptr;
+    std::memset(g_viewMapName, 0, sizeof g_viewMapName);
+}

@@ -1,0 +1,227 @@
+// The steps after a load: the staged world replaces the one in memory, and what is not saved (cell
+// draw lists, territories of buildings, station groups, track graphics) is rebuilt from it.
+#include <algorithm>
+
+#include "world/game_rules.h"
+#include "app/main_loop.h"
+#include "world/map_grid.h"
+#include "core/services/railway.h"
+#include "core/services/screens.h"
+#include "core/services/world_screens.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_create.h"
+#include "world/world_file_parts.h"
+#include "economy/event_records.h"
+#include "engine/hooks.h"
+#include "engine/random.h"
+#include "mapview/terrain_tables.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/map_tools.h"
+#include "mapview/tool_overlay.h"
+#include "mapview/track_graphics.h"
+#include "railway/train.h"
+#include "ui/map_section_hooks.h"
+#include "ui/screen_update.h"
+
+namespace worldfile {
+
+namespace {
+
+int32_t firstTileOfTerrain(int32_t type) {
+    return g_mapViewHooks.firstTileOfTerrain ? g_mapViewHooks.firstTileOfTerrain(type) : firstPlainTile(type);
+}
+
+void applyCells(const StagedWorld& s) {
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    for (int32_t i = 0; i < w * h; ++i) {
+        MapCell& c = g_mapCells[i];
+        std::memcpy(&c, s.cells.data() + size_t(i) * kWorldFileCellBytes, kWorldFileCellBytes);
+        c.drawList = 0;
+        c.runtime14 = 0;
+        if (s.version < 9026) {
+            const int32_t type = remapTerrain(c.tile >> 6, s.version);
+            c.tile = uint16_t(firstTileOfTerrain(type) * 64 + (c.tile & 63));
+        }
+    }
+    if (s.version < 9027)
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
+    keepUiAlive();
+    for (int32_t i = 0; i < (w + 1) * (h + 1); ++i) {
+        std::memcpy(&g_mapCorners[i].height, s.corners.data() + size_t(i) * 2, 2);
+        g_mapCorners[i].runtime2 = 0;
+    }
+}
+
+// Territories of buildings and stations come from their cells; a cell byte naming no territory gives 0.
+void setTerritoriesFromCells() {
+    for (uint32_t id = 1; id < g_stationTable->capacity; ++id) {
+        Station* st = getStation(id);
+        if (g_stationTable->isFree(id)) continue;
+        MapCell* c = cellAtChecked(int32_t(st->x), int32_t(st->y));
+        st->territory = c && c->territory < kMaxTerritories ? c->territory : 0;
+    }
+    for (uint32_t id = 1; id < g_buildingTable->capacity; ++id) {
+        if (g_buildingTable->isFree(id)) continue;
+        Building* b = getBuilding(id);
+        b->sound = 0;
+        Building::loadImages(b);
+        if (b->station && isLiveRecord(g_stationTable, b->station)) {
+            b->territory = int8_t(getStation(b->station)->territory);
+        } else {
+            MapCell* c = cellAtChecked(b->originX, b->originY);
+            b->territory = int8_t(c && c->territory < kMaxTerritories ? c->territory : 0);
+        }
+    }
+}
+
+void fixTerritoryParents() {
+    const uint32_t count = uint32_t(recordCount(g_territoryTable));
+    for (uint32_t id = 1; id <= count; ++id) {
+        if (!isLiveRecord(g_territoryTable, id)) continue;
+        Territory* t = getTerritory(id);
+        if (t->topLevel == 0) {
+            if (t->parent == 0 || t->parent >= count) t->parent = 1;
+        } else {
+            t->parent = uint8_t(id);
+        }
+    }
+}
+
+void fixHeaderYears() {
+    const uint32_t start = g_scenario.startYear;
+    const uint32_t a = g_scenario.earliestYear, b = g_scenario.latestYear;
+    if (a < 1800 || a > 2100 || a > start) g_scenario.earliestYear = 0;
+    if (b < 1800 || b > 2100 || b < start) g_scenario.latestYear = 0;
+}
+
+void markStationCells() {
+    for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
+        g_mapCells[i].flags6 &= ~0x02;
+    for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
+        MapCell* c = cellAtChecked(int32_t(getStation(id)->x), int32_t(getStation(id)->y));
+        if (c) c->flags6 |= 0x02;
+    }
+}
+
+// The first engine arrives in 1955, or 1973 when a peer of an older program shares the game.
+// The staged stops and path arrays become the trains' side tables.
+void adoptTrainArrays(StagedWorld& s) {
+    clearTrainSides();
+    for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
+        Train* train = getTrain(id);
+        train->id = id;
+        TrainSide& side = trainSide(train);
+        auto it = s.routes.find(id);
+        if (it == s.routes.end()) continue;
+        TrainRouteArrays& a = it->second;
+        side.stops.resize(a.stops.size() / kRouteStopBytes);
+        if (!side.stops.empty()) std::memcpy(side.stops.data(), a.stops.data(), side.stops.size() * kRouteStopBytes);
+        if (!a.path0.empty()) {
+            RoutePath& p = side.path;
+            RoutePath::allocate(&p, int32_t(a.path0.size()));
+            p.x = std::move(a.path0);
+            p.y = std::move(a.path1);
+            p.backDir = std::move(a.path2);
+            p.forwardDir = std::move(a.path3);
+            p.flags = std::move(a.path4);
+            p.head = train->pathPosition;
+            p.count = train->pathSteps;
+        }
+    }
+    s.routes.clear();
+}
+
+void setFirstEngineYear() {
+    const uint16_t year = getSessionMinimumVersion() < 9011 ? 1973 : 1955;
+    g_engineTypes[0].firstYear = year;
+    g_carTypes[g_engineTypes[0].engineCarRow].firstYear = year;
+}
+
+} // namespace
+
+void commitWorld(StagedWorld& s) {
+    const int32_t seed = getRandomSeed();
+    createNewWorld(s.view.mapWidth, s.view.mapHeight);
+    setRandomSeed(seed);
+    g_scenario = s.header;
+    if (s.hasOptions) g_gameOptions = s.options;
+    g_worldView = s.view;
+
+    for (int row = kFirstClosedRegionRow; row < kRegionRows; ++row)
+        g_scenario.regions[row].disabled = 1;
+    if (s.version < 9020)
+        g_scenario.setting565 = g_scenario.setting566 = g_scenario.timeoutSetting = g_scenario.factorSetting = 1;
+    if (s.version < 9024) {
+        g_scenario.noExpiry = 0;
+        std::memset(g_scenario.expiryBytes, 0, sizeof g_scenario.expiryBytes);
+    }
+    applyScenarioTuning();
+    std::memcpy(&g_gameState, s.gameState.data(), sizeof g_gameState);
+    // A file that carries the stream's seed continues it; one written without keeps the running seed.
+    if (g_gameState.seedSaved == 1) setRandomSeed(g_gameState.randomSeed);
+    g_gameState.seedSaved = 0;
+    g_gameState.randomSeed = 0;
+    rebuildAvailableCargoKinds();
+    g_gameSetup = s.setup;
+    applyCells(s);
+    for (int i = 0; i < kSavedTableCount; ++i)
+        std::swap(**kSavedTables[i].table, s.tables[i]);
+    // Effects belong to the map view's own layer: any a file carries, with their cell objects, go.
+    for (uint32_t id = g_mapEffectTable->capacity; id-- > 1;)
+        deleteSmokePuff(id);
+    for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
+        if (!g_trainUnitTable->isFree(id)) TrainCar::loadImages(getTrainCar(id));
+    adoptTrainArrays(s);
+    clearEventTexts();
+    for (auto& [event, texts] : s.events)
+        if (const uint16_t id = g_eventTable->add(&event)) eventTexts(id) = std::move(texts);
+    for (uint16_t id : s.routesToValidate)
+        Train::validateRoute(getTrain(id));
+    setTerritoriesFromCells();
+
+    const int32_t w = g_mapWidth, ht = g_mapHeight;
+    refreshTrackGraphicsRect(0, 0, w - 1, ht - 1);
+    keepUiAlive();
+    rebuildCellsInRect(0, 0, w - 1, ht - 1);
+    keepUiAlive();
+    refreshTerrainRect(0, 0, w, ht);
+    keepUiAlive();
+    restoreView(g_worldView, false);
+    computeToolOverlay(0);
+    resetTrackToolOptions(); // every loaded world starts with single track, no electrification, bridge 1
+    rebuildStationGroups();
+    GameStateBlock& gs = g_gameState;
+    if (gs.boxMin[0] == 0 && gs.boxMin[1] == 0 && gs.boxMax[0] == 0 && gs.boxMax[1] == 0) {
+        gs.boxMin[0] = gs.boxMin[1] = 9999;
+        gs.boxMax[0] = gs.boxMax[1] = -1;
+    }
+    fixTerritoryParents();
+    for (int32_t row = 0; row < kRegionRows; ++row)
+        updateRegionAvailability(row);
+    updateScreen();
+    fixHeaderYears();
+    applyOlderFixUps(s.version);
+    markStationCells();
+    if (uint16_t first = g_trainTable->firstId()) {
+        const std::vector<TrainRouteStop>& stops = trainStops(getTrain(first));
+        if (!stops.empty()) std::memcpy(gs.firstTrainStop, stops.data(), sizeof gs.firstTrainStop);
+    }
+    applyScenarioCorrections();
+    if (s.version < 9028)
+        for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
+            Station::clearCatchment(id);
+            Station::rebuildCatchment(id);
+        }
+    setFirstEngineYear();
+    for (IndustryEntry& row : g_scenario.tuning) {
+        uint8_t* reset = reinterpret_cast<uint8_t*>(&row) + kTuningRowResetAt;
+        reset[0] = 127;
+        std::memset(reset + 1, 0, sizeof row - kTuningRowResetAt - 1);
+    }
+    if (g_screenMode == 1) drawDateDisplay();
+}
+
+
+} // namespace worldfile

@@ -1,0 +1,106 @@
+#include "world/world_hash.h"
+
+#include "economy/event_records.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include "engine/random.h"
+#include "railway/train.h"
+
+namespace {
+constexpr size_t kSavedCellBytes = 10;
+constexpr uint8_t kLocalContentBits = 0x40;    // byte 2: special tile
+constexpr uint8_t kLocalDrawBits = 0x01 | 0x20 | 0x80; // byte 6: flat, uniform light, draw nodes
+// FNV-1a, 64 bits.
+struct Hasher {
+    uint64_t value = 14695981039346656037ull;
+    void add(const void* data, size_t size) {
+        const auto* b = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T> void addValue(const T& v) { add(&v, sizeof v); }
+};
+
+void addTable(Hasher& h, const RecordTable* t) {
+    if (!t) {
+        h.addValue(uint32_t{0});
+        return;
+    }
+    h.addValue(t->capacity);
+    h.addValue(t->count);
+    h.add(t->freeBits.data(), t->freeBits.size());
+    // Free slots may hold stale bytes; only records in use count.
+    for (uint32_t id = 1; id < t->capacity; ++id)
+        if (!t->isFree(id)) h.add(t->at(id), t->recordSize);
+}
+} // namespace
+
+uint64_t computeWorldHash() {
+    syncTrainRecords();
+    Hasher h;
+    // The checksum belongs to the file last written or read, not to the world: a world saved and
+    // read back hashes as the one that ran on.
+    ScenarioBlock scenario = g_scenario;
+    scenario.checksum = 0;
+    h.add(&scenario, sizeof scenario);
+    // The unread-news flag is this machine's, like the news items themselves. The first train's first
+    // stop is copied in by a load, so like the checksum it belongs to the file read, not to the world:
+    // a game saved in mid-run and read back hashes as the one that ran on.
+    GameStateBlock shared = g_gameState;
+    shared.unreadNews = 0;
+    std::memset(shared.firstTrainStop, 0, sizeof shared.firstTrainStop);
+    h.add(&shared, sizeof shared);
+    h.addValue(getRandomSeed());
+    h.addValue(g_mapWidth);
+    h.addValue(g_mapHeight);
+    // What only drawing derives stays out, so a drawn and an undrawn copy of a world hash alike: the
+    // lights, the flat, uniform-light and draw-node bits, the special-tile bit and the draw list.
+    if (g_mapCells)
+        for (size_t i = 0, n = size_t(g_mapWidth) * g_mapHeight; i < n; ++i) {
+            uint8_t shared[kSavedCellBytes];
+            std::memcpy(shared, &g_mapCells[i], sizeof shared);
+            shared[2] &= uint8_t(~kLocalContentBits);
+            shared[6] &= uint8_t(~kLocalDrawBits);
+            h.add(shared, sizeof shared);
+        }
+    if (g_mapCorners)
+        for (size_t i = 0, n = size_t(g_mapWidth + 1) * (g_mapHeight + 1); i < n; ++i)
+            h.addValue(g_mapCorners[i].height);
+    // Open shareholders' ballots are left out: they are not saved, so a resumed game has none.
+    for (const RecordTable* t :
+         {g_stationTable, g_trainTable, g_playerTable, g_companyTable, g_trainUnitTable, g_buildingTable,
+          g_mapEffectTable, g_cellObjectTable, g_cargoLoadTable, g_trackReservationTable, g_trackPieceTable,
+          g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_eventTable,
+          g_companyProposalTable, g_territoryTable})
+        addTable(h, t);
+    // Each train's stops and path ring in train-id order, as the world file saves them.
+    for (uint32_t id = 1; g_trainTable && id < g_trainTable->capacity; ++id) {
+        if (g_trainTable->isFree(id)) continue;
+        const auto it = g_trainSides.find(uint16_t(id));
+        if (it == g_trainSides.end()) continue;
+        const TrainSide& side = it->second;
+        h.addValue(id);
+        h.add(side.stops.data(), side.stops.size() * sizeof(TrainRouteStop));
+        const RoutePath& p = side.path;
+        if (!p.allocated) continue;
+        h.add(p.x.data(), p.x.size() * 2);
+        h.add(p.y.data(), p.y.size() * 2);
+        h.add(p.backDir.data(), p.backDir.size());
+        h.add(p.forwardDir.data(), p.forwardDir.size());
+        h.add(p.flags.data(), p.flags.size() * 2);
+    }
+    if (g_eventTable)
+        for (uint16_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id)) {
+            const EventTexts& t = eventTexts(id);
+            for (const std::string* text : {&t.condition, &t.messages[0], &t.messages[1], &t.messages[2], &t.messages[3]})
+                h.add(text->c_str(), text->size() + 1);
+            h.add(t.ids.data(), 4 * t.ids.size());
+            h.add(t.values.data(), 4 * t.values.size());
+        }
+    return h.value;
+}

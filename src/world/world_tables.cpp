@@ -1,0 +1,544 @@
+#include "world/world_tables.h"
+
+#include "world/map_grid.h"
+#include "core/services/economy.h"
+#include "core/services/net.h"
+#include "core/services/railway.h"
+#include "world/world.h"
+#include "economy/event_records.h"
+#include "engine/memory.h"
+#include "engine/options.h"
+
+#include <cstring>
+
+RecordTable* g_stationTable;
+RecordTable* g_trainTable;
+RecordTable* g_playerTable;
+RecordTable* g_companyTable;
+RecordTable* g_trainUnitTable;
+RecordTable* g_buildingTable;
+RecordTable* g_mapEffectTable;
+RecordTable* g_cellObjectTable;
+RecordTable* g_cargoLoadTable;
+RecordTable* g_trackReservationTable;
+RecordTable* g_trackPieceTable;
+RecordTable* g_stationLinkTable;
+RecordTable* g_cityTable;
+RecordTable* g_buildingGroundCellTable;
+RecordTable* g_newsItemTable;
+RecordTable* g_eventTable;
+RecordTable* g_companyProposalTable;
+RecordTable* g_shareholderVoteTable;
+RecordTable* g_territoryTable;
+
+RecordTable* g_localCommandQueue;
+RecordTable* g_outgoingCommandQueue;
+RecordTable* g_heldCommandMessages;
+RecordTable* g_delayedNetMessages;
+
+int32_t g_localPlayerId;
+int32_t g_currentCompanyId;
+int32_t g_selectedStationId;
+int32_t g_selectedTrainId;
+int32_t g_shownCompanyId;
+int32_t g_shownPlayerId;
+
+namespace {
+
+struct TableDef {
+    RecordTable** table;
+    uint32_t kind, recordSize, initial, growth;
+    bool ordered, reuse;
+};
+
+// The world tables in creation order.
+constexpr TableDef kWorldTables[] = {
+    {&g_stationTable, 5, sizeof(Station), 30, 10, true, true},
+    {&g_trainTable, 1, sizeof(Train), 50, 10, true, true},
+    {&g_playerTable, 3, sizeof(Player), 3, 2, true, true},
+    {&g_companyTable, 4, sizeof(Company), 2, 2, true, true},
+    {&g_trainUnitTable, 7, sizeof(TrainUnit), 50, 50, false, true},
+    {&g_buildingTable, 8, sizeof(Building), 50, 20, true, true},
+    {&g_mapEffectTable, 9, sizeof(MapEffect), 50, 20, true, true},
+    {&g_cellObjectTable, 2, sizeof(CellObject), 100, 200, false, true},
+    {&g_cargoLoadTable, 11, sizeof(CargoLoad), 100, 200, false, true},
+    {&g_trackReservationTable, 12, sizeof(TrackReservation), 100, 200, false, true},
+    {&g_trackPieceTable, 13, sizeof(TrackPiece), 100, 200, false, true},
+    {&g_stationLinkTable, 10, sizeof(StationLink), 100, 200, false, true},
+    {&g_cityTable, 14, sizeof(City), 10, 10, true, true},
+    {&g_buildingGroundCellTable, 15, sizeof(BuildingGroundCell), 100, 100, false, true},
+    {&g_newsItemTable, 20, sizeof(NewsItem), 20, 10, true, true},
+    {&g_eventTable, 21, sizeof(EventRecord), 5, 5, true, true},
+    {&g_companyProposalTable, 22, sizeof(CompanyProposal), 5, 5, true, true},
+    {&g_shareholderVoteTable, 23, sizeof(ShareholderVote), 5, 5, true, true},
+    {&g_territoryTable, 24, sizeof(Territory), 3, 2, true, true},
+};
+
+constexpr TableDef kQueueTables[] = {
+    {&g_localCommandQueue, 16, sizeof(CommandQueueEntry), 10, 10, true, false},
+    {&g_heldCommandMessages, 25, sizeof(HeldCommandMessage), 10, 10, true, false},
+    {&g_outgoingCommandQueue, 16, sizeof(CommandQueueEntry), 10, 10, true, false},
+    {&g_delayedNetMessages, 26, sizeof(DelayedNetMessage), 1, 5, true, false},
+};
+
+void makeTable(const TableDef& def) {
+    if (*def.table) return;
+    auto* table = new RecordTable();
+    table->init(def.recordSize, def.initial, def.growth, def.kind, def.ordered, def.reuse);
+    *def.table = table;
+}
+
+template <typename T> T* recordById(RecordTable* table, uint32_t id) {
+    if (!table || id == 0) return nullptr;
+    return reinterpret_cast<T*>(table->at(id));
+}
+
+template <typename T> T* recordAtPosition(RecordTable* table, int32_t n) {
+    if (!table || n < 0 || static_cast<uint32_t>(n) >= table->count) return nullptr;
+    return reinterpret_cast<T*>(table->atPosition(n));
+}
+
+// Frees the slot of a live id; a dead or out-of-range id is left alone.
+void removeLive(RecordTable* table, uint32_t id) {
+    if (isLiveRecord(table, id)) table->remove(id);
+}
+
+// Queue entries own a heap copy of their message.
+template <typename T> void deleteQueueEntry(RecordTable* table, uint32_t id, void* T::*slot) {
+    if (!isLiveRecord(table, id)) return;
+    T* entry = reinterpret_cast<T*>(table->at(id));
+    freeAndClear(&(entry->*slot));
+    table->remove(id);
+}
+
+} // namespace
+
+void createWorldTables() {
+    for (const TableDef& def : kWorldTables)
+        makeTable(def);
+}
+
+void createCommandQueueTables() {
+    for (const TableDef& def : kQueueTables)
+        makeTable(def);
+}
+
+void freeRecordTable(RecordTable** table) {
+    if (!*table) return;
+    (*table)->clear();
+    delete *table;
+    *table = nullptr;
+}
+
+void clearCommandQueues() {
+    const struct {
+        RecordTable* table;
+        void (*del)(uint32_t);
+    } queues[] = {{g_localCommandQueue, deleteLocalCommandEntry},
+                  {g_heldCommandMessages, deleteHeldCommandMessage},
+                  {g_outgoingCommandQueue, deleteOutgoingCommandEntry},
+                  {g_delayedNetMessages, deleteDelayedNetMessage}};
+    for (const auto& q : queues) {
+        if (!q.table) continue;
+        while (q.table->count > 0 && q.table->head != 0)
+            q.del(q.table->head);
+    }
+}
+
+void destroyCommandQueueTables() {
+    clearCommandQueues();
+    for (const TableDef& def : kQueueTables)
+        freeRecordTable(def.table);
+}
+
+bool isLiveRecord(const RecordTable* table, uint32_t id) {
+    return table && id != 0 && !table->isFree(id);
+}
+
+int32_t recordCount(const RecordTable* table) {
+    return table ? static_cast<int32_t>(table->count) : 0;
+}
+
+Train* getTrain(uint32_t id) {
+    return recordById<Train>(g_trainTable, id);
+}
+CellObject* getCellObject(uint32_t id) {
+    return recordById<CellObject>(g_cellObjectTable, id);
+}
+Player* getPlayer(uint32_t id) {
+    return recordById<Player>(g_playerTable, id);
+}
+Company* getCompany(uint32_t id) {
+    return recordById<Company>(g_companyTable, id);
+}
+Station* getStation(uint32_t id) {
+    return recordById<Station>(g_stationTable, id);
+}
+TrainUnit* getTrainCar(uint32_t id) {
+    return recordById<TrainUnit>(g_trainUnitTable, id);
+}
+Building* getBuilding(uint32_t id) {
+    return recordById<Building>(g_buildingTable, id);
+}
+MapEffect* getMapEffect(uint32_t id) {
+    return recordById<MapEffect>(g_mapEffectTable, id);
+}
+StationLink* getStationLink(uint32_t id) {
+    return recordById<StationLink>(g_stationLinkTable, id);
+}
+CargoLoad* getCargoLoad(uint32_t id) {
+    return recordById<CargoLoad>(g_cargoLoadTable, id);
+}
+TrackReservation* getTrackReservation(uint32_t id) {
+    return recordById<TrackReservation>(g_trackReservationTable, id);
+}
+TrackPiece* getTrackPiece(uint32_t id) {
+    return recordById<TrackPiece>(g_trackPieceTable, id);
+}
+City* getCity(uint32_t id) {
+    return recordById<City>(g_cityTable, id);
+}
+BuildingGroundCell* getBuildingGroundCell(uint32_t id) {
+    return recordById<BuildingGroundCell>(g_buildingGroundCellTable, id);
+}
+NewsItem* getNewsItem(uint32_t id) {
+    return recordById<NewsItem>(g_newsItemTable, id);
+}
+EventRecord* getEvent(uint32_t id) {
+    return recordById<EventRecord>(g_eventTable, id);
+}
+CompanyProposal* getCompanyProposal(uint32_t id) {
+    return recordById<CompanyProposal>(g_companyProposalTable, id);
+}
+ShareholderVote* getShareholderVote(uint32_t id) {
+    return recordById<ShareholderVote>(g_shareholderVoteTable, id);
+}
+Territory* getTerritory(uint32_t id) {
+    return recordById<Territory>(g_territoryTable, id);
+}
+CommandQueueEntry* getLocalCommandEntry(uint32_t id) {
+    return recordById<CommandQueueEntry>(g_localCommandQueue, id);
+}
+CommandQueueEntry* getOutgoingCommandEntry(uint32_t id) {
+    return recordById<CommandQueueEntry>(g_outgoingCommandQueue, id);
+}
+HeldCommandMessage* getHeldCommandMessage(uint32_t id) {
+    return recordById<HeldCommandMessage>(g_heldCommandMessages, id);
+}
+DelayedNetMessage* getDelayedNetMessage(uint32_t id) {
+    return recordById<DelayedNetMessage>(g_delayedNetMessages, id);
+}
+
+Train* getNthTrain(int32_t n) {
+    return recordAtPosition<Train>(g_trainTable, n);
+}
+Player* getNthPlayer(int32_t n) {
+    return recordAtPosition<Player>(g_playerTable, n);
+}
+Company* getNthCompany(int32_t n) {
+    return recordAtPosition<Company>(g_companyTable, n);
+}
+Station* getNthStation(int32_t n) {
+    return recordAtPosition<Station>(g_stationTable, n);
+}
+Building* getNthBuilding(int32_t n) {
+    return recordAtPosition<Building>(g_buildingTable, n);
+}
+City* getNthCity(int32_t n) {
+    return recordAtPosition<City>(g_cityTable, n);
+}
+NewsItem* getNthNewsItem(int32_t n) {
+    return recordAtPosition<NewsItem>(g_newsItemTable, n);
+}
+EventRecord* getNthEvent(int32_t n) {
+    return recordAtPosition<EventRecord>(g_eventTable, n);
+}
+CompanyProposal* getNthCompanyProposal(int32_t n) {
+    return recordAtPosition<CompanyProposal>(g_companyProposalTable, n);
+}
+ShareholderVote* getNthShareholderVote(int32_t n) {
+    return recordAtPosition<ShareholderVote>(g_shareholderVoteTable, n);
+}
+Territory* getNthTerritory(int32_t n) {
+    return recordAtPosition<Territory>(g_territoryTable, n);
+}
+CommandQueueEntry* getNthLocalCommandEntry(int32_t n) {
+    return recordAtPosition<CommandQueueEntry>(g_localCommandQueue, n);
+}
+CommandQueueEntry* getNthOutgoingCommandEntry(int32_t n) {
+    return recordAtPosition<CommandQueueEntry>(g_outgoingCommandQueue, n);
+}
+HeldCommandMessage* getNthHeldCommandMessage(int32_t n) {
+    return recordAtPosition<HeldCommandMessage>(g_heldCommandMessages, n);
+}
+DelayedNetMessage* getNthDelayedNetMessage(int32_t n) {
+    return recordAtPosition<DelayedNetMessage>(g_delayedNetMessages, n);
+}
+
+void deleteTrackPiece(uint32_t id) {
+    removeLive(g_trackPieceTable, id);
+}
+void deleteTrackReservation(uint32_t id) {
+    removeLive(g_trackReservationTable, id);
+}
+void deleteNewsItem(uint32_t id) {
+    removeLive(g_newsItemTable, id);
+}
+void deleteBuildingGroundCell(uint32_t id) {
+    removeLive(g_buildingGroundCellTable, id);
+}
+void deleteTerritory(uint32_t id) {
+    removeLive(g_territoryTable, id);
+}
+void deleteCompanyProposal(uint32_t id) {
+    removeLive(g_companyProposalTable, id);
+}
+void deleteShareholderVote(uint32_t id) {
+    removeLive(g_shareholderVoteTable, id);
+}
+
+// The event's texts and token arrays live beside the record and go with it: a reused id starts empty.
+void deleteEvent(uint32_t id) {
+    if (!isLiveRecord(g_eventTable, id)) return;
+    g_eventTable->remove(id);
+    dropEventTexts(id);
+}
+
+void deleteStationRecord(uint32_t id) {
+    if (!isLiveRecord(g_stationTable, id)) return;
+    Station::markRemoved(getStation(id), 0);
+    g_stationTable->remove(id);
+}
+
+void deleteBuilding(uint32_t id) {
+    if (!isLiveRecord(g_buildingTable, id)) return;
+    Building::demolish(getBuilding(id), 0);
+    g_buildingTable->remove(id);
+}
+
+void deleteCity(uint32_t id) {
+    if (!isLiveRecord(g_cityTable, id)) return;
+    City::detachFromMap(getCity(id));
+    g_cityTable->remove(id);
+}
+
+void deleteCompany(uint32_t id) {
+    if (!isLiveRecord(g_companyTable, id)) return;
+    Company::detachFromGame(getCompany(id));
+    g_companyTable->remove(id);
+}
+
+void deletePlayer(uint32_t id) {
+    if (!isLiveRecord(g_playerTable, id)) return;
+    Player::remove(getPlayer(id));
+    g_playerTable->remove(id);
+}
+
+void deleteSmokePuff(uint32_t id) {
+    if (!isLiveRecord(g_mapEffectTable, id)) return;
+    const MapEffect* effect = getMapEffect(id);
+    if (MapCell* cell = cellAtChecked(effect->x, effect->y)) removeCellObject(cell, kCellObjectMapEffect, id);
+    g_mapEffectTable->remove(id);
+}
+
+void deleteTrainCar(uint32_t id) {
+    if (!isLiveRecord(g_trainUnitTable, id)) return;
+    TrainUnit* unit = getTrainCar(id);
+    if (unit->onMap) {
+        if (MapCell* cell = cellAtChecked(unit->x, unit->y)) removeCellObject(cell, kCellObjectTrainUnit, id);
+    }
+    TrainCar::releaseImages(unit);
+    g_trainUnitTable->remove(id);
+}
+
+void deleteCargoLoad(uint32_t id) {
+    if (!isLiveRecord(g_cargoLoadTable, id)) return;
+    // A load in a train is counted nowhere; one at a building or a station is, and is uncounted while
+    // it still names its station (taking it off the station's list clears that).
+    if (getCargoLoad(id)->trainUnit == 0) CargoLoad::uncountAtStation(id);
+    CargoLoad* load = getCargoLoad(id);
+    if (Building* building =
+            isLiveRecord(g_buildingTable, load->building) ? getBuilding(load->building) : nullptr)
+        Building::takeListNode(building, id);
+    if (Station* station = isLiveRecord(g_stationTable, load->station) ? getStation(load->station) : nullptr)
+        Station::unlinkAttachedObject(station, id);
+    if (isLiveRecord(g_trainUnitTable, load->trainUnit)) {
+        TrainUnit* unit = getTrainCar(load->trainUnit);
+        if (unit->load == id) unit->load = 0;
+    }
+    g_cargoLoadTable->remove(id);
+}
+
+void deleteLocalCommandEntry(uint32_t id) {
+    deleteQueueEntry<CommandQueueEntry>(g_localCommandQueue, id, &CommandQueueEntry::command);
+}
+void deleteOutgoingCommandEntry(uint32_t id) {
+    deleteQueueEntry<CommandQueueEntry>(g_outgoingCommandQueue, id, &CommandQueueEntry::command);
+}
+void deleteHeldCommandMessage(uint32_t id) {
+    deleteQueueEntry<HeldCommandMessage>(g_heldCommandMessages, id, &HeldCommandMessage::message);
+}
+void deleteDelayedNetMessage(uint32_t id) {
+    deleteQueueEntry<DelayedNetMessage>(g_delayedNetMessages, id, &DelayedNetMessage::message);
+}
+
+namespace {
+bool validCargo(int8_t cargo) {
+    return cargo >= 0 && cargo < 44;
+}
+
+// Adds delta to the waiting count of the load's cargo at every station linked to its building.
+void countAtLinkedStations(const CargoLoad* load, int delta) {
+    if (!validCargo(load->cargo) || !isLiveRecord(g_buildingTable, load->building)) return;
+    Building* building = getBuilding(load->building);
+    for (int n = 0; n < building->linkCount; ++n) {
+        uint32_t stationId = Building::linkedStation(building, n);
+        if (isLiveRecord(g_stationTable, stationId)) getStation(stationId)->waiting[load->cargo] += delta;
+    }
+}
+} // namespace
+
+void CargoLoad::countAtStations(CargoLoad* load) {
+    countAtLinkedStations(load, 1);
+}
+
+void CargoLoad::uncountAtStation(uint32_t loadId) {
+    if (!isLiveRecord(g_cargoLoadTable, loadId)) return;
+    CargoLoad* load = getCargoLoad(loadId);
+    if (load->station != 0) {
+        if (!isLiveRecord(g_stationTable, load->station)) return;
+        Station* station = getStation(load->station);
+        if (validCargo(load->cargo)) {
+            uint16_t& waiting = station->waiting[load->cargo];
+            if (waiting > 0) --waiting;
+            if (waiting == 0 && station->supplied[load->cargo] == 2) station->supplied[load->cargo] = 0;
+        }
+        Station::unlinkAttachedObject(station, loadId);
+    } else {
+        countAtLinkedStations(load, -1);
+    }
+}
+
+namespace {
+template <typename T> T* selection(int32_t id, T* (*get)(uint32_t)) {
+    return id > 0 ? get(static_cast<uint32_t>(id)) : nullptr;
+}
+} // namespace
+
+Player* getLocalPlayer() {
+    return selection(g_localPlayerId, getPlayer);
+}
+Company* getCurrentCompany() {
+    return selection(g_currentCompanyId, getCompany);
+}
+Station* getSelectedStation() {
+    return selection(g_selectedStationId, getStation);
+}
+Train* getSelectedTrain() {
+    return selection(g_selectedTrainId, getTrain);
+}
+Company* getShownCompany() {
+    return selection(g_shownCompanyId, getCompany);
+}
+Player* getShownPlayer() {
+    return selection(g_shownPlayerId, getPlayer);
+}
+
+void resetWorldSelections() {
+    g_localPlayerId = g_currentCompanyId = g_selectedStationId = 0;
+    g_selectedTrainId = g_shownCompanyId = g_shownPlayerId = 0;
+}
+
+namespace {
+// The count is saved, so a loaded value is clamped before it indexes the roster.
+int32_t rosterCount(int32_t count) {
+    return count < 0 ? 0 : (count > kRosterSize ? kRosterSize : count);
+}
+
+// The roster lives in a packed block, so its fields are passed by value and the ids one by one.
+template <size_t N> int32_t rosterAdd(int32_t count, uint16_t (&ids)[N], uint32_t id) {
+    int32_t n = rosterCount(count);
+    if (n >= kRosterSize) return n;
+    ids[n] = static_cast<uint16_t>(id);
+    return n + 1;
+}
+
+template <size_t N> int32_t rosterRemove(int32_t count, uint16_t (&ids)[N], uint32_t id) {
+    int32_t n = rosterCount(count);
+    for (int32_t i = 0; i < n; ++i) {
+        if (ids[i] != id) continue;
+        for (int32_t j = i; j + 1 < n; ++j)
+            ids[j] = ids[j + 1];
+        ids[n - 1] = 0;
+        return n - 1;
+    }
+    return count;
+}
+} // namespace
+
+int32_t getCompanyCount() {
+    return rosterCount(g_gameState.companyCount);
+}
+Company* getRosterCompany(int32_t n) {
+    if (n < 0 || n >= getCompanyCount()) return nullptr;
+    uint32_t id = g_gameState.companies[n];
+    return isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
+}
+void addRosterCompany(uint32_t companyId) {
+    g_gameState.companyCount = rosterAdd(g_gameState.companyCount, g_gameState.companies, companyId);
+}
+void removeRosterCompany(uint32_t companyId) {
+    g_gameState.companyCount = rosterRemove(g_gameState.companyCount, g_gameState.companies, companyId);
+}
+
+int32_t getPlayerCount() {
+    return rosterCount(g_gameState.playerCount);
+}
+Player* getRosterPlayer(int32_t n) {
+    if (n < 0 || n >= getPlayerCount()) return nullptr;
+    uint32_t id = g_gameState.players[n];
+    return isLiveRecord(g_playerTable, id) ? getPlayer(id) : nullptr;
+}
+void addRosterPlayer(uint32_t playerId) {
+    g_gameState.playerCount = rosterAdd(g_gameState.playerCount, g_gameState.players, playerId);
+}
+void removeRosterPlayer(uint32_t playerId) {
+    g_gameState.playerCount = rosterRemove(g_gameState.playerCount, g_gameState.players, playerId);
+}
+
+int32_t countPlayersOutsideRoster() {
+    return recordCount(g_playerTable) - getPlayerCount();
+}
+
+Player* getNthRetiredPlayer(int32_t n) {
+    if (!g_playerTable || n < 0) return nullptr;
+    for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id)) {
+        Player* player = getPlayer(id);
+        if (player->active == 0 && n-- == 0) return player;
+    }
+    return nullptr;
+}
+
+int32_t getSeatCount() {
+    int32_t n = getNetPlayerCount();
+    return n < 1 ? 1 : n;
+}
+
+const char* getLocalSeatName(int32_t seat) {
+    if (getNetPlayerCount() > 0) {
+        const NetPlayerRow* row = getNetPlayerByIndex(seat);
+        return row ? row->name : "";
+    }
+    return g_options ? g_options->playerName : "";
+}
+
+int32_t getLocalSeatIndex() {
+    int32_t count = getNetPlayerCount();
+    if (count <= 0) return 0;
+    uint32_t own = getOwnNetPlayerId();
+    for (int32_t i = 0; i < count; ++i) {
+        const NetPlayerRow* row = getNetPlayerByIndex(i + 1);
+        if (row && row->playerId == own) return i;
+    }
+    return -1;
+}

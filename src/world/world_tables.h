@@ -1,0 +1,163 @@
+// The world's record tables, their typed accessors, the rosters in play and the seat queries.
+// Ids are table slots from 1; id 0 is none everywhere.
+#pragma once
+#include <cstdint>
+
+#include "world/records/economy.h"
+#include "world/records/map.h"
+#include "world/records/railway.h"
+#include "engine/record_table.h"
+
+// One pointer per world table; null while no world exists or when the table could not be made.
+extern RecordTable* g_stationTable;
+extern RecordTable* g_trainTable;
+extern RecordTable* g_playerTable;
+extern RecordTable* g_companyTable;
+extern RecordTable* g_trainUnitTable;
+extern RecordTable* g_buildingTable;
+extern RecordTable* g_mapEffectTable;
+extern RecordTable* g_cellObjectTable;
+extern RecordTable* g_cargoLoadTable;
+extern RecordTable* g_trackReservationTable;
+extern RecordTable* g_trackPieceTable;
+extern RecordTable* g_stationLinkTable;
+extern RecordTable* g_cityTable;
+extern RecordTable* g_buildingGroundCellTable;
+extern RecordTable* g_newsItemTable;
+extern RecordTable* g_eventTable;
+extern RecordTable* g_companyProposalTable;
+extern RecordTable* g_shareholderVoteTable;
+extern RecordTable* g_territoryTable;
+
+// The command pipeline's queues; they live from start-up to shut-down. Not saved, so entries hold
+// real pointers to their heap copies.
+extern RecordTable* g_localCommandQueue;
+extern RecordTable* g_outgoingCommandQueue;
+extern RecordTable* g_heldCommandMessages;
+extern RecordTable* g_delayedNetMessages;
+
+struct CommandQueueEntry {
+    void* command;
+};
+struct HeldCommandMessage {
+    uint32_t size;
+    void* message;
+};
+struct DelayedNetMessage {
+    uint32_t size;
+    uint32_t value1, value2;
+    void* message;
+};
+
+// Makes the nineteen world tables in their creation order (an allocation failure leaves a table absent).
+void createWorldTables();
+// Makes the four queue tables; start-up calls it once.
+void createCommandQueueTables();
+// Empties and frees one table and clears its global; nothing for an absent table.
+void freeRecordTable(RecordTable** table);
+// Empties the four queue tables, freeing every entry's copy.
+void clearCommandQueues();
+// Frees the queue tables themselves (shut-down).
+void destroyCommandQueueTables();
+
+// True when the id names a record in use: ids read from files or peers are checked with this first.
+bool isLiveRecord(const RecordTable* table, uint32_t id);
+// Number of records in use; 0 for an absent table.
+int32_t recordCount(const RecordTable* table);
+
+Train* getTrain(uint32_t id);
+CellObject* getCellObject(uint32_t id);
+Player* getPlayer(uint32_t id);
+Company* getCompany(uint32_t id);
+Station* getStation(uint32_t id);
+TrainUnit* getTrainCar(uint32_t id);
+Building* getBuilding(uint32_t id);
+MapEffect* getMapEffect(uint32_t id);
+StationLink* getStationLink(uint32_t id);
+CargoLoad* getCargoLoad(uint32_t id);
+TrackReservation* getTrackReservation(uint32_t id);
+TrackPiece* getTrackPiece(uint32_t id);
+City* getCity(uint32_t id);
+BuildingGroundCell* getBuildingGroundCell(uint32_t id);
+NewsItem* getNewsItem(uint32_t id);
+EventRecord* getEvent(uint32_t id);
+CompanyProposal* getCompanyProposal(uint32_t id);
+ShareholderVote* getShareholderVote(uint32_t id);
+Territory* getTerritory(uint32_t id);
+CommandQueueEntry* getLocalCommandEntry(uint32_t id);
+CommandQueueEntry* getOutgoingCommandEntry(uint32_t id);
+HeldCommandMessage* getHeldCommandMessage(uint32_t id);
+DelayedNetMessage* getDelayedNetMessage(uint32_t id);
+
+Train* getNthTrain(int32_t n);
+Player* getNthPlayer(int32_t n);
+Company* getNthCompany(int32_t n);
+Station* getNthStation(int32_t n);
+Building* getNthBuilding(int32_t n);
+City* getNthCity(int32_t n);
+NewsItem* getNthNewsItem(int32_t n);
+EventRecord* getNthEvent(int32_t n);
+CompanyProposal* getNthCompanyProposal(int32_t n);
+ShareholderVote* getNthShareholderVote(int32_t n);
+Territory* getNthTerritory(int32_t n);
+CommandQueueEntry* getNthLocalCommandEntry(int32_t n);
+CommandQueueEntry* getNthOutgoingCommandEntry(int32_t n);
+HeldCommandMessage* getNthHeldCommandMessage(int32_t n);
+DelayedNetMessage* getNthDelayedNetMessage(int32_t n);
+
+// Deletes: the record's teardown, then its slot is freed. Those that "must be live" ignore a dead id
+// too, since a stale id from a file must not free a slot twice.
+void deleteTrackPiece(uint32_t id);
+void deleteEvent(uint32_t id);
+void deleteTrackReservation(uint32_t id);
+void deleteCargoLoad(uint32_t id);
+void deleteStationRecord(uint32_t id);
+void deleteBuilding(uint32_t id);
+void deleteCity(uint32_t id);
+void deleteTerritory(uint32_t id);
+void deleteCompanyProposal(uint32_t id);
+void deleteShareholderVote(uint32_t id);
+void deleteSmokePuff(uint32_t id);
+void deleteNewsItem(uint32_t id);
+void deleteBuildingGroundCell(uint32_t id);
+void deleteCompany(uint32_t id);
+void deletePlayer(uint32_t id);
+void deleteTrainCar(uint32_t id);
+void deleteLocalCommandEntry(uint32_t id);
+void deleteOutgoingCommandEntry(uint32_t id);
+void deleteHeldCommandMessage(uint32_t id);
+void deleteDelayedNetMessage(uint32_t id);
+
+// Current selections: program-wide ids, 0 or below = none.
+extern int32_t g_localPlayerId;
+extern int32_t g_currentCompanyId;
+extern int32_t g_selectedStationId;
+extern int32_t g_selectedTrainId;
+extern int32_t g_shownCompanyId;
+extern int32_t g_shownPlayerId;
+
+Player* getLocalPlayer();
+Company* getCurrentCompany();
+Station* getSelectedStation();
+Train* getSelectedTrain();
+Company* getShownCompany();
+Player* getShownPlayer();
+
+// Rosters of the companies and players in play, kept in the game-state block in order of joining.
+int32_t getCompanyCount();
+Company* getRosterCompany(int32_t n);
+void addRosterCompany(uint32_t companyId);
+void removeRosterCompany(uint32_t companyId);
+int32_t getPlayerCount();
+Player* getRosterPlayer(int32_t n);
+void addRosterPlayer(uint32_t playerId);
+void removeRosterPlayer(uint32_t playerId);
+int32_t countPlayersOutsideRoster();
+Player* getNthRetiredPlayer(int32_t n);
+
+int32_t getSeatCount();
+const char* getLocalSeatName(int32_t seat);
+int32_t getLocalSeatIndex();
+
+// Puts the selections back to none (tests and world teardown).
+void resetWorldSelections();

@@ -1,0 +1,344 @@
+#include "sim/calendar.h"
+#include "core/services/message_windows.h"
+#include "world/world_tables.h"
+#include "engine/bitmap.h"
+#include "engine/display.h"
+#include "engine/language.h"
+#include "engine/pixel_format.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/ui_settings.h"
+#include "game/game_fixture.h"
+#include "platform/dev_menu.h"
+#include "support/sound_voices.h"
+#include "ui/control.h"
+#include "ui/window.h"
+
+#include <cstring>
+
+#include <string>
+
+namespace {
+
+class MainLoopTest : public GameMainTest {
+  protected:
+    void SetUp() override {
+        GameMainTest::SetUp();
+        startUp();
+        g_startupFinished = true;
+    }
+    // Runs frames until one has taken a step, the clock standing at the given time.
+    void frameAt(uint32_t advanceMs) {
+        plat::advanceFakeTime(advanceMs);
+        runGameFrame();
+    }
+};
+
+TEST_F(MainLoopTest, AStallCountsAtMostOneSecondOrATenthWithoutAGame) {
+    struct Case {
+        uint32_t running;
+        int32_t screen;
+        int32_t elapsed;
+    };
+    for (const Case& c : {Case{1, -1, 1000}, Case{0, 11, 100}}) {
+        resetMainLoopState();
+        g_gameState.running = c.running;
+        g_screenMode = c.screen;
+        frameAt(300);
+        EXPECT_EQ(g_gameState.lastElapsed, 1); // the first step only starts the count
+        const uint32_t total = g_gameState.totalElapsed;
+        frameAt(5000);
+        EXPECT_EQ(g_gameState.lastElapsed, c.elapsed);
+        EXPECT_EQ(g_gameState.totalElapsed, total + uint32_t(c.elapsed));
+        g_screenMode = -1;
+    }
+}
+
+TEST_F(MainLoopTest, NoStepWithinATenthOfASecond) {
+    g_gameState.running = 1;
+    frameAt(300);
+    frameAt(150);
+    EXPECT_EQ(g_gameState.lastElapsed, 150);
+    frameAt(100); // not more than 100 ms: only a screen update
+    EXPECT_EQ(g_gameState.lastElapsed, 150);
+    frameAt(1);
+    EXPECT_EQ(g_gameState.lastElapsed, 101);
+}
+
+TEST_F(MainLoopTest, AFramePumpHoldsTheClockOffForItsDelay) {
+    createNewWorld(8, 8);    // running at speed 3
+    g_options->option80 = 1; // keep running off the main map screen
+    const uint32_t start = g_gameState.minuteCounter;
+    frameAt(300);
+    frameAt(150);
+    const uint32_t minutes = g_gameState.minuteCounter;
+    EXPECT_GT(minutes, start);
+    pumpGameFrame(0); // no main map section to step: the next step is due 300 ms on, plus a tenth
+    frameAt(150);
+    frameAt(200);
+    EXPECT_EQ(g_gameState.minuteCounter, minutes);
+    frameAt(150);
+    EXPECT_GT(g_gameState.minuteCounter, minutes);
+}
+
+TEST_F(MainLoopTest, ABatchForcesTheNextFrameToStep) {
+    createNewWorld(8, 8); // the main map screen, running at speed 3
+    frameAt(300);
+    frameAt(150);
+    const uint32_t minutes = g_gameState.minuteCounter;
+    frameAt(50); // within a tenth: no step
+    EXPECT_EQ(g_gameState.minuteCounter, minutes);
+    const uint8_t heartbeat[12] = {}; // serial 0, no release time, no commands
+    receiveCommandMessage(sizeof heartbeat, heartbeat);
+    runGameFrame();
+    EXPECT_EQ(g_gameState.minuteCounter, minutes + msToGameMinutes(50));
+}
+
+TEST_F(MainLoopTest, TheTrainScreenRefreshesItsThreeControlsEveryThreeSeconds) {
+    struct Counter : Control {
+        int* refreshes;
+        Counter(const ControlRecord* r, int* n) : Control(r), refreshes(n) {}
+        uint32_t handleEvent(UiEvent* ev) override {
+            if (ev->type == 150 && ev->p1 == rec.id) ++*refreshes;
+            return Control::handleEvent(ev);
+        }
+    };
+    int refreshes = 0;
+    Window screen;
+    for (uint16_t id : {703, 780, 717, 704}) {
+        ControlRecord rec{};
+        rec.id = id;
+        screen.addControl(new Counter(&rec, &refreshes));
+    }
+    addWindowToStack(&screen, 0, true, 0);
+    createNewWorld(8, 8);
+    g_options->option80 = 1;
+    g_screenMode = 3;
+    for (int i = 0; i < 40; ++i) // 6 s in steps of 150 ms
+        frameAt(150);
+    EXPECT_EQ(refreshes, 6); // at 3 s and at 6 s, control 704 never
+    g_screenMode = -1;
+    closeWindow(&screen);
+}
+
+TEST_F(MainLoopTest, ManySeatCatchUpFollowsTheLeadInSecondsOfPlay) {
+    g_netPlayerCount = 2;
+    g_gameState.speed = 3; // 3.2 minutes a millisecond: 3200 a second, 320 a step of 100 ms
+    g_gameState.minuteCounter = 100000;
+    // lead = R - M + m with m = 320; one second of play is 3200 minutes.
+    struct Case {
+        int32_t releaseAhead; // R - M
+        uint32_t minutes;
+    };
+    const Case cases[] = {
+        {6400 - 320, 320},    // 2 s of lead: the step's minutes
+        {16000 - 320, 533},   // 5 s: 5/3 of them
+        {35200 - 320, 34880}, // 11 s: straight to the release minute
+        {0, 0},               // at the release minute: no further
+        {-5, 0},              // a release minute behind the counter never turns into a step
+    };
+    for (const Case& c : cases) {
+        setCommandTimeOverride(uint32_t(100000 + c.releaseAhead));
+        EXPECT_EQ(stepGameMinutes(100), c.minutes) << c.releaseAhead;
+    }
+}
+
+TEST_F(MainLoopTest, SpeedZeroInNetworkPlayJumpsToTheReleaseMinute) {
+    g_gameState.minuteCounter = 5000;
+    setCommandTimeOverride(5050);
+    EXPECT_EQ(stepGameMinutes(100), 0u); // one seat: paused is paused
+    g_netPlayerCount = 3;
+    EXPECT_EQ(stepGameMinutes(100), 50u);
+}
+
+TEST_F(MainLoopTest, TheClockStandsOnTheSetUpScreenAndBehindModalWindowsInASingleSeatGame) {
+    g_gameState.speed = 3;
+    EXPECT_EQ(stepGameMinutes(100), 320u);
+    g_screenMode = 11;
+    EXPECT_EQ(stepGameMinutes(100), 0u);
+    g_screenMode = 1;
+    ++g_modalDepth;
+    EXPECT_EQ(stepGameMinutes(100), 0u);
+    g_options->option80 = 1; // keep running
+    EXPECT_EQ(stepGameMinutes(100), 320u);
+    --g_modalDepth;
+}
+
+uint32_t releaseKey(uint32_t key, uint32_t type = EV_KEY_UP) {
+    UiEvent ev{};
+    ev.type = type;
+    ev.p2 = key;
+    return handleCommandKey(&ev);
+}
+
+constexpr uint32_t kF3 = 114, kF4 = 115, kF12 = 123;
+
+// The display's modes as a driver offering only some of them reports them.
+std::vector<plat::DisplayModeReport> modesOf(uint32_t bits) {
+    std::vector<plat::DisplayModeReport> v;
+    for (const plat::DisplayModeReport& m : plat::standardDisplayModes())
+        if (m.bitCount == bits) v.push_back(m);
+    return v;
+}
+
+TEST_F(MainLoopTest, DisplayKeysSwitchColourKindAndWindowOrRefuseWithTheirText) {
+    struct Case {
+        const char* what;
+        int desktopWidth;     // a desktop no wider than 1024 offers no window
+        uint32_t offeredBits; // 0: every full-screen mode in both kinds
+        uint32_t startMode;   // display mode before the key
+        uint32_t startKind;
+        bool use800x600;
+        uint32_t key;
+        uint32_t mode, kind; // after the key
+        int refusal;         // text of the message box, 0 = none
+        int status;          // text on the status line, 0 = none
+    };
+    const Case cases[] = {
+        {"16 to 8 bits", 1920, 0, 1, 0, false, kF3, 1, 1, 0, 2250},
+        {"8 to 16 bits", 1920, 0, 1, 1, false, kF3, 1, 0, 0, 2248},
+        {"no 8-bit mode", 1920, 16, 1, 0, false, kF3, 1, 0, 2249, 0},
+        {"no 16-bit mode", 1920, 8, 1, 1, false, kF3, 1, 1, 2247, 0},
+        {"full screen to window", 1920, 0, 1, 0, false, kF4, 0, 0, 0, 0},
+        {"window to full screen", 1920, 0, 0, 0, false, kF4, 1, 0, 0, 0},
+        {"window to 800 x 600", 1920, 0, 0, 0, true, kF4, 2, 0, 0, 0},
+        {"no window offered", 1024, 0, 1, 0, false, kF4, 1, 0, 2252, 0},
+        {"no full screen in this kind", 1920, 8, 0, 0, false, kF4, 0, 0, 2251, 0},
+    };
+    std::vector<std::string> calls;
+    g_serviceCallLog = &calls;
+    for (const Case& c : cases) {
+        calls.clear();
+        plat::setHeadlessDesktop(c.desktopWidth, 768, 16);
+        plat::setHeadlessDisplayModes(c.offeredBits ? modesOf(c.offeredBits) : plat::standardDisplayModes());
+        g_options->use800x600 = c.use800x600;
+        g_engineSettings->displayMode = c.startMode;
+        g_engineSettings->colourKind = c.startKind;
+        g_isPalettized = c.startKind == 1;
+        releaseDisplay();
+        probeDesktop();
+        chooseDisplayMode(true);
+        ASSERT_EQ(currentDisplayMode(), c.startMode) << c.what;
+        ASSERT_EQ(g_isPalettized, c.startKind == 1) << c.what;
+        showTimedStatusText("", false, 0);
+
+        EXPECT_EQ(releaseKey(c.key), 0u) << c.what;
+        EXPECT_EQ(currentDisplayMode(), c.mode) << c.what;
+        EXPECT_EQ(g_isPalettized, c.kind == 1) << c.what;
+        EXPECT_EQ(g_displayReady, true) << c.what;
+        const std::vector<std::string> refusal =
+            c.refusal ? std::vector<std::string>{std::string("showMessageBox ") + getText(c.refusal)}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(calls, refusal) << c.what;
+        EXPECT_EQ(timedStatusText(), c.status ? getText(c.status) : "") << c.what;
+    }
+    g_serviceCallLog = nullptr;
+}
+
+TEST_F(MainLoopTest, CommandKeysActOnTheReleaseAndF12OnlyWhileLogging) {
+    playOpeningVideo(); // opens the display
+    EXPECT_EQ(releaseKey(kF3, EV_KEY_DOWN), 1u);
+    EXPECT_EQ(releaseKey(kF12), 1u);
+    EXPECT_EQ(releaseKey('A'), 1u);
+    EXPECT_TRUE(plat::listFiles("", "kdx*.pcx").empty());
+    EXPECT_EQ(releaseKey(44), 0u);
+    g_logLevel = 2;
+    EXPECT_EQ(releaseKey(kF12), 0u);
+    EXPECT_EQ(plat::listFiles("", "kdx24_001.pcx").size(), 1u);
+    EXPECT_EQ(plat::listFiles("", "kdx002.pcx").size(), 1u);
+}
+
+bool ticked(uint32_t id) {
+    const plat::DevMenuItem* item = plat::findDevMenuItem(id);
+    return item && item->checked;
+}
+
+std::vector<uint32_t> tickedIn(uint32_t first, uint32_t last) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = first; id <= last; ++id)
+        if (ticked(id)) ids.push_back(id);
+    return ids;
+}
+
+void setOptionWord(size_t offset, int32_t value) {
+    std::memcpy(reinterpret_cast<uint8_t*>(g_options) + offset, &value, sizeof value);
+}
+
+TEST_F(MainLoopTest, DeveloperMenuMirrorsOutlineBitsRadioGroupsAndTheShownStation) {
+    g_uiSettings->controlOutlineMask = 0x105; // button, picture and check box
+    g_options->playOpeningVideo = 0;
+    setOptionWord(44, -1); // the group's first item stands for -1
+    g_options->simulatedLag = 3;
+    g_options->simulatedPacketLoss = 2;
+    g_options->simulatedThroughput = 99; // outside its group: nothing ticked, nothing else touched
+    g_testVariable1 = 7;
+    plat::setDevMenuItemChecked(42391, true); // a stale tick
+    syncDebugMenuChecks();
+
+    EXPECT_TRUE(ticked(42001));
+    EXPECT_EQ(tickedIn(42050, 42058), (std::vector<uint32_t>{42050, 42052, 42058}));
+    EXPECT_EQ(tickedIn(42100, 42499), (std::vector<uint32_t>{42217, 42250, 42360, 42383, 42392}));
+    EXPECT_FALSE(plat::findDevMenuItem(44300)->enabled); // only on the station detail screen
+    EXPECT_TRUE(plat::findDevMenuItem(44400)->enabled);
+
+    createNewWorld(8, 8);
+    Station s{};
+    s.improvements = (1u << 0) | (1u << 5);
+    const uint32_t id = g_stationTable->add(&s);
+    g_selectedStationId = int32_t(id);
+    g_screenMode = 2;
+    syncDebugMenuChecks();
+    EXPECT_TRUE(plat::findDevMenuItem(44300)->enabled);
+    EXPECT_TRUE(plat::findDevMenuItem(44332)->enabled);
+    EXPECT_EQ(tickedIn(44300, 44398), (std::vector<uint32_t>{44310, 44315}));
+    g_screenMode = -1;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainLoopTest, TheIdleHookKeepsTheSoundsUp) {
+    const SoundEntry* bell = findSoundEntry("bella61m.raw");
+    ASSERT_NE(bell, nullptr);
+    ASSERT_GT(playSound(bell, 0, 70, -1, 0), 0);
+    ASSERT_GT(playSound(bell, 0, 70, -1, 0), 0);
+    ASSERT_EQ(voicesOf(bell), 2u);
+    plat::advanceFakeTime(60000); // long past the end of both
+    keepUiAlive();
+    EXPECT_LT(voicesOf(bell), 2u);
+}
+
+TEST_F(MainLoopTest, ClockBellsRingOnTheirBeatOnceEachBehindAModalWindow) {
+    const SoundEntry *bellA = findSoundEntry("bella61m.raw"), *bellB = findSoundEntry("bellb61m.raw");
+    ASSERT_TRUE(bellA && bellB);
+    Window clock;
+    ControlRecord rec{};
+    rec.id = 505;
+    clock.addControl(new Control(&rec));
+    addWindowToStack(&clock, 0, true, 0);
+    ++g_modalDepth;
+    struct Step {
+        uint32_t tick;
+        size_t a, b; // voices of each bell so far
+    };
+    const Step steps[] = {
+        {14, 0, 0},  // the first look goes back ten ticks: none on the beat
+        {15, 1, 0},  // 15 of 40: the first bell
+        {15, 1, 0},  // the same tick again rings nothing
+        {35, 1, 1},  // 35 of 40: the second bell
+        {500, 1, 1}, // after a long gap only the present tick counts
+        {515, 1, 2}, // 515 is 35 of 40
+    };
+    for (const Step& st : steps) {
+        g_animationTick = st.tick;
+        ringClockBells();
+        EXPECT_EQ(voicesOf(bellA), st.a) << st.tick;
+        EXPECT_EQ(voicesOf(bellB), st.b) << st.tick;
+    }
+    --g_modalDepth;
+    g_animationTick = 0;
+    closeWindow(&clock);
+}
+
+} // namespace

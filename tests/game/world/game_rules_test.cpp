@@ -1,0 +1,232 @@
+#include "railway/track_laying.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "app/main_loop.h"
+#include "world/tables/fixed_tables.h"
+#include "engine/options.h"
+#include "ui/screen_update.h"
+#include "game/world_fixture.h"
+
+TEST_F(WorldTest, EffectFactorMultipliesTheFourSets) {
+    uint32_t player = addPlayer();
+    uint32_t company = addCompany(player);
+    uint32_t territory = addTerritory();
+    g_gameState.effects.p[40] = 10;
+    getCompany(company)->effects.p[40] = 20;
+    getPlayer(player)->effects.p[40] = -50;
+    getTerritory(territory)->effects.p[40] = 100;
+    EXPECT_FLOAT_EQ(getEffectFactor(40, company, 0, territory), 1.1f * 1.2f * 0.5f * 2.0f);
+    EXPECT_EQ(getEffectPercentSum(40, company, 0, territory), 80);
+    EXPECT_FLOAT_EQ(getEffectFactor(40, 0, 0, 0), 1.1f);
+    EXPECT_FLOAT_EQ(getEffectFactor(-1, company, 0, 0), 1.0f);
+    EXPECT_FLOAT_EQ(getEffectFactor(kEffectCount, company, 0, 0), 1.0f);
+}
+
+TEST_F(WorldTest, EffectFactorHasAFloor) {
+    uint32_t player = addPlayer();
+    uint32_t company = addCompany(player);
+    uint32_t territory = addTerritory();
+    g_gameState.effects.p[9] = -99;
+    getCompany(company)->effects.p[9] = -120;
+    getPlayer(player)->effects.p[9] = -300;
+    getTerritory(territory)->effects.p[9] = -99;
+    EXPECT_FLOAT_EQ(getEffectFactor(9, company, 0, territory), 0.01f);
+    EXPECT_EQ(getEffectPercentSum(9, company, 0, territory), -396);
+}
+
+TEST_F(WorldTest, WithoutAControllingPlayerOnlyThreeSetsCount) {
+    uint32_t bystander = addPlayer();
+    uint32_t company = addCompany(0);
+    getPlayer(bystander)->effects.p[12] = 50;
+    getCompany(company)->effects.p[12] = 100;
+    EXPECT_FLOAT_EQ(getEffectFactor(12, company, 0, 0), 2.0f);
+    EXPECT_FLOAT_EQ(getEffectFactor(12, company, bystander, 0), 3.0f);
+}
+
+TEST_F(WorldTest, PrimeRateAndInterestLevel) {
+    uint32_t company = addCompany();
+    EXPECT_NEAR(getPrimeRate(0), 0.08, 1e-9);
+    getCompany(company)->effects.p[32] = 2;
+    EXPECT_NEAR(getPrimeRate(company), 0.10, 1e-9);
+    setInterestLevel(4);
+    EXPECT_NEAR(g_gameState.baseRate, 0.05, 1e-6);
+}
+
+TEST_F(WorldTest, EraBoundaries) {
+    const struct {
+        uint16_t year;
+        int era;
+    } cases[] = {{1839, 1}, {1840, 2}, {1879, 2}, {1880, 3}};
+    for (auto c : cases) {
+        g_gameState.date.year = c.year;
+        EXPECT_EQ(getEraForYear(), c.era) << c.year;
+    }
+    g_gameState.date.year = 1830;
+    g_sandboxMode = true;
+    EXPECT_EQ(getEraForYear(), 3);
+    g_worldOptions.forcedEra = 2;
+    EXPECT_EQ(getEraForYear(), 2);
+}
+
+TEST_F(WorldTest, CargoRemapAndGroups) {
+    const int pairs[][3] = {{36, 42, 36}, {37, 42, 37}, {38, 42, 38}, {39, 42, 39}, {40, 42, 39},
+                            {41, 42, 36}, {42, 42, 36}, {35, 35, 35}, {5, 5, 5},    {43, 43, 43}};
+    for (auto p : pairs) {
+        EXPECT_EQ(remapCargoForDisplay(p[0]), p[1]) << p[0];
+        EXPECT_EQ(groupCargoKind(p[0]), p[2]) << p[0];
+    }
+}
+
+TEST_F(WorldTest, ImprovementsArriveInMonthNineAndEnginesInMonthSix) {
+    // TELEP (row 3) first offered in 1905.
+    g_gameState.date.year = 1905;
+    g_gameState.date.month = 8;
+    EXPECT_FALSE(isStructureTypeAvailable(3));
+    g_gameState.date.month = 9;
+    EXPECT_TRUE(isStructureTypeAvailable(3));
+    EXPECT_FALSE(isStructureTypeAvailable(12)) << "an empty row";
+    EXPECT_FALSE(isStructureTypeAvailable(30));
+    g_scenario.cargoSet = 1;
+    EXPECT_FALSE(isStructureTypeAvailable(5));
+    EXPECT_TRUE(isStructureTypeAvailable(3));
+
+    const int engine = 10;
+    const CarType& car = g_carTypes[g_engineTypes[engine].engineCarRow];
+    g_gameState.date.year = car.firstYear;
+    g_gameState.date.month = 5;
+    EXPECT_FALSE(isEngineTypeAvailable(engine, 0));
+    g_gameState.date.month = 6;
+    EXPECT_TRUE(isEngineTypeAvailable(engine, 0));
+    g_gameState.engineEnabled[engine] = 0;
+    EXPECT_FALSE(isEngineTypeAvailable(engine, 0));
+    uint32_t company = addCompany();
+    getCompany(company)->effects.p[127 + engine] = 1;
+    EXPECT_TRUE(isEngineTypeAvailable(engine, company));
+    g_gameState.effects.p[243 + 64] = -1;
+    EXPECT_FALSE(isEngineTypeAvailable(64, company));
+    EXPECT_FALSE(isEngineTypeAvailable(kEngineTypes, company));
+}
+
+TEST_F(WorldTest, EconomyStaysInItsBounds) {
+    for (int month = 1; month < 400; ++month) {
+        g_gameState.date.year = static_cast<uint16_t>(1830 + month / 12);
+        g_gameState.date.month = static_cast<uint8_t>(month % 12 + 1);
+        updateEconomyClimate();
+        ASSERT_GE(+g_gameState.interestLevel, 0);
+        ASSERT_LE(+g_gameState.interestLevel, 4);
+        ASSERT_GE(+g_gameState.drift, -5);
+        ASSERT_LE(+g_gameState.drift, 5);
+        ASSERT_NEAR(g_gameState.baseRate, 0.09 - g_gameState.interestLevel * 0.01, 1e-6);
+    }
+    const int32_t seed = getRandomSeed();
+    updateEconomyClimate();
+    EXPECT_EQ(getRandomSeed(), seed) << "the same month draws nothing";
+}
+
+TEST_F(WorldTest, StationGroupsWithoutTrackRoutes) {
+    uint32_t company = addCompany();
+    uint32_t first = addStation(company, 1, 1);
+    addStation(company, 5, 5);
+    uint32_t removed = addStation(0, 7, 7);
+    getStation(removed)->deleted = 1;
+    getCompany(company)->homeStation = first;
+    addRosterCompany(company);
+    rebuildStationGroups();
+    EXPECT_EQ(+getStation(1)->group, 1);
+    EXPECT_EQ(+getStation(2)->group, 2);
+    EXPECT_EQ(+getStation(removed)->group, 0);
+    EXPECT_EQ(+getStation(1)->shareCount, 1u);
+    EXPECT_EQ(+getCompany(company)->mainGroup, 1u);
+    EXPECT_EQ(+getCompany(company)->mainGroupSize, 1u);
+
+    getStation(1)->city = 4;
+    getStation(2)->territory = 6;
+    EXPECT_FALSE(findSharedStationGroup(4, 1, 6, 0, 0));
+    getStation(2)->city = 4;
+    getStation(2)->territory = 0;
+    getStation(1)->territory = 6;
+    EXPECT_TRUE(findSharedStationGroup(4, 1, 6, 0, company));
+    EXPECT_FALSE(findSharedStationGroup(4, 1, 6, 0, company + 1));
+}
+
+TEST_F(WorldTest, SettingTheDateRefreshesAvailability) {
+    setGameDate(GameDate{1950, 3, 4, 0, 0}, 12 * 60 + 30);
+    EXPECT_EQ(+g_gameState.date.hour, 12);
+    EXPECT_EQ(+g_gameState.startDate.year, 1950);
+    EXPECT_EQ(+g_gameState.minuteCounter, minutesOfDate(GameDate{1950, 3, 4, 12, 30}));
+    EXPECT_EQ(+g_gameState.kindArrived[24], 1);
+    setGameDate(GameDate{1949, 12, 28, 0, 0}, 0);
+    EXPECT_EQ(+g_gameState.kindArrived[24], 0);
+    EXPECT_EQ(+g_gameState.kindArrived[18], 1);
+    EXPECT_EQ(+g_gameState.interestLevel, 2);
+}
+
+TEST_F(WorldTest, SettingTheDateRestartsThePacingTheClockTimesAndAHostChange) {
+    g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 5000;
+    g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 77;
+    g_commands.afterHostChange = true;
+    setGameDate(GameDate{1900, 6, 1, 0, 0}, 0);
+    const uint32_t after[] = {g_pacing.lastDue,         g_pacing.lastStep,       g_pacing.previousLastDue,
+                              g_pacing.firstStep,       g_clockTimings.betweenMs, g_clockTimings.lastEndTick};
+    EXPECT_EQ(std::vector<uint32_t>(std::begin(after), std::end(after)), std::vector<uint32_t>(6, 0));
+    EXPECT_FALSE(g_commands.afterHostChange);
+}
+
+TEST_F(WorldTest, StationImprovementsAreBoughtAtTheEffectPrice) {
+    uint32_t company = addCompany();
+    uint32_t station = addStation(company, 2, 2);
+    Building b{};
+    b.box[0] = b.box[1] = 2;
+    b.box[2] = b.box[3] = 3;
+    uint32_t building = add(g_buildingTable, b);
+    getStation(station)->building = building;
+    insertCellObject(cellAt(3, 3), kCellObjectBuilding, building);
+    g_gameState.effects.p[8] = 50;
+    applyStationImprovements(station, (1u << 2) | (1u << 7));
+    EXPECT_EQ(+getStation(station)->size, 2);
+    EXPECT_EQ(+getBuilding(building)->typeRow, 16);
+    EXPECT_FALSE(hasCellObject(cellAt(3, 3), kCellObjectBuilding, building));
+    EXPECT_EQ(+getBuilding(building)->value, uint32_t((200000 + 16000) * 1.5 - 50000));
+    EXPECT_EQ(+getStation(station)->improvements, (1u << 2) | (1u << 7));
+    applyStationImprovements(999, 1);
+    // A building row from a file beyond the station rows keeps its row rather than running past the table.
+    getBuilding(building)->typeRow = 120;
+    applyStationImprovements(station, 1u << 1);
+    EXPECT_EQ(+getBuilding(building)->typeRow, 120);
+}
+
+TEST_F(WorldTest, PlacementSettingsAreSavedAndRestored) {
+    g_trackOptions = TrackOptions{1, 3, 1, 1};
+    cancelPendingPlacement();
+    cancelPendingPlacement();
+    EXPECT_EQ(+g_trackOptions.electrify, 0);
+    EXPECT_EQ(+g_trackOptions.bridgeType, 1);
+    EXPECT_EQ(+g_trackOptions.single, 0);
+    restorePlacementCursor();
+    EXPECT_EQ(+g_trackOptions.bridgeType, 1) << "still inside the outer placement";
+    restorePlacementCursor();
+    EXPECT_EQ(+g_trackOptions.bridgeType, 3);
+    EXPECT_EQ(+g_trackOptions.straightOnly, 1);
+    restorePlacementCursor();
+    EXPECT_EQ(g_placementNesting, 0);
+    EXPECT_EQ(g_refreshSuspended, 0) << "every suspension is lifted again";
+}
+
+TEST_F(WorldTest, WithoutAMapSectionNothingIsDirty) {
+    EXPECT_FALSE(isMainMapSectionDirty());
+    requestControlRefresh();
+}
+
+TEST_F(WorldTest, ElectricEnginesAreAvailableByYearOrSwitch) {
+    EXPECT_FALSE(anyEngineAvailable()) << "no electric engine in 1830";
+    OptionsRecord options{};
+    options.allowAnyEngine = 1;
+    g_options = &options;
+    EXPECT_TRUE(anyEngineAvailable());
+    g_options = nullptr;
+    g_sandboxMode = true;
+    EXPECT_TRUE(anyEngineAvailable());
+    g_sandboxMode = false;
+    g_gameState.date.year = 1900;
+    EXPECT_TRUE(anyEngineAvailable());
+}

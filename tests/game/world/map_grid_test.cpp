@@ -1,0 +1,194 @@
+#include "railway/track_laying.h"
+#include "railway/bulldozing.h"
+#include "game/world_fixture.h"
+
+#include <vector>
+
+namespace {
+std::vector<int> kindsOf(const MapCell* cell) {
+    std::vector<int> kinds;
+    for (uint32_t id = cell->objectHead; id != 0 && kinds.size() < 50; id = getCellObject(id)->next)
+        kinds.push_back(getCellObject(id)->kind);
+    return kinds;
+}
+} // namespace
+
+TEST_F(WorldTest, CellAddressingStaysInsideTheMap) {
+    EXPECT_EQ(cellAt(0, 0), g_mapCells);
+    EXPECT_EQ(cellAt(15, 11), g_mapCells + 11 * 16 + 15);
+    for (auto [x, y] : {std::pair{-1, 0}, {16, 0}, {0, 12}, {0, -1}})
+        EXPECT_EQ(cellAt(x, y), nullptr);
+    EXPECT_EQ(cornerAt(16, 12), g_mapCorners + 12 * 17 + 16);
+    EXPECT_EQ(cornerAt(17, 0), nullptr);
+}
+
+TEST_F(WorldTest, ObjectListKeepsDescendingKindsInArrivalOrder) {
+    MapCell* cell = cellAt(2, 3);
+    insertCellObject(cell, 1, 10);
+    uint32_t firstBuilding = insertCellObject(cell, 3, 11);
+    insertCellObject(cell, 2, 12);
+    uint32_t secondBuilding = insertCellObject(cell, 3, 13);
+    EXPECT_EQ(kindsOf(cell), (std::vector<int>{3, 3, 2, 1}));
+    EXPECT_EQ(+cell->objectHead, firstBuilding);
+    EXPECT_EQ(+getCellObject(firstBuilding)->next, secondBuilding);
+    EXPECT_TRUE(cell->content & 0x10);
+    EXPECT_EQ(+findCellObject(cell, 2)->id, 12u);
+
+    const uint16_t head = cell->objectHead;
+    removeCellObject(cell, 3, 99);
+    removeCellObject(cell, 4, 11);
+    EXPECT_EQ(kindsOf(cell).size(), 4u);
+    EXPECT_EQ(+cell->objectHead, head);
+
+    removeCellObject(cell, 3, 11);
+    EXPECT_TRUE(cell->content & 0x10);
+    removeCellObject(cell, 3, 13);
+    EXPECT_FALSE(cell->content & 0x10);
+    EXPECT_EQ(kindsOf(cell), (std::vector<int>{2, 1}));
+}
+
+TEST_F(WorldTest, RemovingAnObjectEverywhereAndByKind) {
+    for (int x = 0; x < 3; ++x)
+        insertCellObject(cellAt(x, 0), 5, 7);
+    insertCellObject(cellAt(0, 0), 5, 8);
+    insertCellObject(cellAt(1, 1), 5, 8);
+    removeCellObjectEverywhere(5, 7);
+    EXPECT_EQ(kindsOf(cellAt(1, 0)).size(), 0u);
+    removeCellObjectsOfKind(cellAt(0, 0), 5);
+    EXPECT_EQ(+cellAt(0, 0)->objectHead, 0);
+    EXPECT_EQ(+cellAt(1, 1)->objectHead, 0) << "object 8 leaves every other cell too";
+}
+
+TEST_F(WorldTest, ACycleInALoadedListEndsTheWalk) {
+    MapCell* cell = cellAt(1, 1);
+    uint32_t a = insertCellObject(cell, 2, 1);
+    uint32_t b = insertCellObject(cell, 2, 2);
+    getCellObject(b)->next = static_cast<uint16_t>(a);
+    EXPECT_EQ(findCellObject(cell, 3), nullptr);
+    EXPECT_FALSE(hasCellObject(cell, 1, 1));
+    insertCellObject(cell, 1, 3);
+    getCellObject(a)->next = 500; // a dead link
+    EXPECT_EQ(findCellObject(cell, 5), nullptr);
+}
+
+namespace {
+struct RightOfWayCase {
+    const char* name;
+    bool isDouble;
+    uint8_t entering, occupant;
+    uint8_t slotEntry, slotDirection, mask;
+    int a, b;
+    int expected;
+};
+} // namespace
+
+TEST_F(WorldTest, RightOfWay) {
+    const RightOfWayCase cases[] = {
+        {"value 1 waits for anyone", false, 1, 0, 6, 2, 0x44, 6, 2, 1},
+        {"a higher occupant makes it wait", false, 3, 5, 6, 2, 0x44, 6, 2, 1},
+        {"a lower occupant is stopped", false, 5, 2, 6, 2, 0x44, 6, 2, 0},
+        {"parallel double track, opposite ways", true, 1, 7, 6, 2, 0x44, 2, 6, 0},
+        {"double track, the same way", true, 1, 7, 6, 2, 0x44, 6, 2, 1},
+    };
+    for (const RightOfWayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t entering = addTrain(c.entering), occupant = addTrain(c.occupant);
+        MapCell* cell = cellAt(4, 4);
+        MapCell::addTrackPiece(cell, c.mask, 0, false, 0, false);
+        TrackPiece* piece = getTrackPiece(cell->trackPiece);
+        piece->flags35 = c.isDouble ? 1 : 0;
+        piece->slotTrain[0] = static_cast<uint16_t>(occupant);
+        piece->slotEntry[0] = c.slotEntry;
+        piece->slotDirection[0] = c.slotDirection;
+        EXPECT_EQ(MapCell::trackPieceForTrain(cell, entering, c.a, c.b), c.expected);
+        piece->slotTrain[0] = static_cast<uint16_t>(entering);
+        EXPECT_EQ(MapCell::trackPieceForTrain(cell, entering, c.a, c.b), 0) << "its own slot";
+        MapCell::setTrackOwner(cell, 0, 0, false);
+    }
+}
+
+TEST_F(WorldTest, TrackTalliesFollowPiecesAndDoubleTrack) {
+    uint32_t company = addCompany();
+    uint32_t territory = addTerritory();
+    MapCell* cell = cellAt(5, 5);
+    cell->territory = static_cast<uint8_t>(territory);
+    MapCell::addTrackPiece(cell, 0x11, 0, false, company, true);
+    Company* c = getCompany(company);
+    EXPECT_EQ(+c->trackCells, 1);
+    EXPECT_EQ(+c->singleTrackCells, 1);
+    EXPECT_EQ(+c->territories[territory].trackCells, 1);
+    EXPECT_EQ(+getTerritory(territory)->trackPieces, 1u);
+    EXPECT_EQ(+g_gameState.worldTrackCells, 1);
+
+    MapCell::setTrackFlag(cell, 1);
+    MapCell::setTrackFlag(cell, 1);
+    EXPECT_EQ(+c->doubleTrackCells, 1);
+    EXPECT_EQ(+c->singleTrackCells, 0);
+    EXPECT_EQ(+g_gameState.worldDoubleTrack, 1);
+    EXPECT_EQ(+g_gameState.worldSingleTrack, 0);
+
+    getTrackPiece(cell->trackPiece)->costUnits = 5;
+    MapCell::setTrackOwner(cell, 0, company, true);
+    EXPECT_EQ(+cell->trackPiece, 0);
+    EXPECT_EQ(+c->trackCells, 0);
+    EXPECT_EQ(+c->doubleTrackCells, 0);
+    EXPECT_EQ(+c->territories[territory].trackCells, 0);
+    EXPECT_EQ(+g_gameState.worldTrackCells, 0);
+    EXPECT_EQ(g_bulldozeTotal, 40);
+    EXPECT_EQ(+g_trackPieceTable->count, 0u);
+}
+
+TEST_F(WorldTest, DoubleTrackIsRefusedOnABlockedCell) {
+    uint32_t company = addCompany();
+    MapCell* cell = cellAt(1, 2);
+    MapCell::addTrackPiece(cell, 0x11, 0, false, company, true);
+    cell->subtype |= 0x40;
+    MapCell::setTrackFlag(cell, 1);
+    EXPECT_FALSE(getTrackPiece(cell->trackPiece)->flags35 & 1);
+    EXPECT_EQ(+getCompany(company)->singleTrackCells, 1);
+}
+
+TEST_F(WorldTest, ElectrifiedTrackIsCounted) {
+    uint32_t company = addCompany();
+    MapCell* cell = cellAt(0, 1);
+    MapCell::addTrackPiece(cell, 0x04, 0, false, company, true);
+    g_trackOptions.electrify = 1;
+    MapCell::addTrackPiece(cell, 0x40, 0, false, company, true);
+    EXPECT_EQ(+getTrackPiece(cell->trackPiece)->directions, 0x44);
+    EXPECT_EQ(+getCompany(company)->electricTrackCells, 1);
+    EXPECT_EQ(+g_gameState.worldElectricTrack, 1);
+    MapCell::setTrackOwner(cell, 0, company, true);
+    EXPECT_EQ(+getCompany(company)->electricTrackCells, 0);
+    EXPECT_EQ(+g_gameState.worldElectricTrack, 0);
+}
+
+TEST_F(WorldTest, PreviewMaskComesAndGoesWithoutTouchingLaidTrack) {
+    MapCell* cell = cellAt(3, 3);
+    MapCell::addTrackBits(cell, 0x22);
+    ASSERT_NE(+cell->trackPiece, 0);
+    EXPECT_TRUE(cell->flags6 & 0x40);
+    EXPECT_EQ(+getTrackPiece(cell->trackPiece)->secondMask, 0x22);
+    MapCell::addTrackBits(cell, 0);
+    EXPECT_EQ(+cell->trackPiece, 0) << "a preview-only piece goes with its mask";
+    EXPECT_FALSE(cell->flags6 & 0x40);
+
+    MapCell::addTrackPiece(cell, 0x11, 0, false, 0, false);
+    MapCell::addTrackBits(cell, 0x22);
+    MapCell::addTrackBits(cell, 0);
+    ASSERT_NE(+cell->trackPiece, 0);
+    EXPECT_EQ(+getTrackPiece(cell->trackPiece)->directions, 0x11);
+    EXPECT_EQ(+getTrackPiece(cell->trackPiece)->secondMask, 0);
+}
+
+TEST_F(WorldTest, StructurePiecesMarkTheCell) {
+    g_trackOptions.bridgeType = 3;
+    MapCell* cell = cellAt(6, 6);
+    MapCell::addTrackPiece(cell, 0x11, 4, true, 0, false);
+    const TrackPiece* piece = getTrackPiece(cell->trackPiece);
+    EXPECT_EQ(+piece->structureType, 3);
+    EXPECT_TRUE(piece->flags35 & 0x40);
+    EXPECT_TRUE(piece->flags5 & 0x08);
+    EXPECT_TRUE(MapCell::isBlocked(cell));
+    MapCell::setTrackOwner(cell, 0, 0, false);
+    EXPECT_FALSE(MapCell::isBlocked(cell));
+}

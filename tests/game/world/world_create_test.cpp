@@ -1,0 +1,201 @@
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "core/services/net.h"
+#include "game/world_fixture.h"
+
+#include <cstring>
+
+TEST_F(WorldTest, ANewWorldHasItsDefaults) {
+    EXPECT_EQ(g_mapWidth, 16);
+    EXPECT_EQ(+g_gameState.running, 1u);
+    EXPECT_EQ(+g_gameState.speed, 3u);
+    EXPECT_EQ(+g_gameState.date.year, 1830);
+    EXPECT_EQ(+g_gameState.date.month, 1);
+    EXPECT_EQ(+g_gameState.date.day, 1);
+    EXPECT_EQ(+g_gameState.minuteCounter, 1830u * 483840u);
+    EXPECT_EQ(+g_gameState.startDate.year, 1830);
+    EXPECT_EQ(+g_gameState.boxMax[0], -1);
+    EXPECT_EQ(+g_gameState.engineEnabled[65], 1);
+    EXPECT_LE(+g_gameState.trainNameSuffix, 4);
+    EXPECT_LE(+g_gameState.random721, 1000u);
+    EXPECT_EQ(+g_scenario.startYear, 1830u);
+    EXPECT_EQ(+g_scenario.allowed[0], 0);
+    EXPECT_EQ(+g_scenario.allowed[39], 1);
+    EXPECT_FLOAT_EQ(g_scenario.inflation, 0.005f);
+    EXPECT_EQ(+g_scenario.regions[48].disabled, 0);
+    EXPECT_EQ(+g_scenario.regions[49].disabled, 1);
+    EXPECT_EQ(+g_scenario.tuning[2].value, 2);
+    EXPECT_EQ(+g_scenario.tuning[2].byte19, 127);
+    EXPECT_EQ(+g_scenarioTuning.timeoutMs, 6000);
+    EXPECT_FLOAT_EQ(g_scenarioTuning.factors[2], 0.3f);
+    for (MapCell* cell : {cellAt(0, 0), cellAt(15, 11)}) {
+        EXPECT_EQ(+cell->territory, 1);
+        EXPECT_EQ(+cell->flags6, 1);
+        EXPECT_EQ(+cell->objectHead, 0);
+    }
+    EXPECT_EQ(+cornerAt(16, 12)->height, 0);
+}
+
+TEST_F(WorldTest, TheSameSizeKeepsTheRotationCaches) {
+    rebuildRotationCache(0);
+    ASSERT_NE(rotationVertices(0), nullptr);
+    createNewWorld(16, 12);
+    EXPECT_NE(rotationVertices(0), nullptr);
+    EXPECT_TRUE(g_rotationBox[0].set); // the whole map is rebuilt all the same
+    createNewWorld(12, 16);
+    EXPECT_EQ(rotationVertices(0), nullptr);
+    EXPECT_EQ(g_mapPixelBounds[7].right[1], 16 * 128 / 2);
+}
+
+TEST_F(WorldTest, AFilledWorldIsDestroyedCleanly) {
+    uint32_t company = addCompany();
+    addRosterCompany(company);
+    addPlayer();
+    addStation(company, 1, 1);
+    MapEffect effect{};
+    effect.x = 2;
+    effect.y = 2;
+    uint32_t puff = add(g_mapEffectTable, effect);
+    insertCellObject(cellAt(2, 2), kCellObjectMapEffect, puff);
+    MapCell::addTrackPiece(cellAt(3, 3), 0x11, 0, false, company, true);
+    destroyWorldTables();
+    EXPECT_EQ(g_mapCells, nullptr);
+    EXPECT_EQ(g_companyTable, nullptr);
+    EXPECT_EQ(g_cellObjectTable, nullptr);
+    destroyWorldTables();
+    for (auto [w, h] : {std::pair{300u, 500u}, {1u, 1u}}) {
+        createNewWorld(w, h);
+        EXPECT_EQ(+g_gameState.companyCount, 0) << "the roster goes with the game state";
+        EXPECT_NE(cellAt(int32_t(w) - 1, int32_t(h) - 1), nullptr);
+        EXPECT_NE(cornerAt(int32_t(w), int32_t(h)), nullptr);
+    }
+}
+
+TEST_F(WorldTest, AMapSizeOutsideTheLimitsMakesNoGrid) {
+    for (auto [w, h] : {std::pair{0u, 10u}, {10u, 0u}, {kMaxMapSide + 1, 10u}}) {
+        createNewWorld(w, h);
+        EXPECT_EQ(g_mapWidth, 0);
+        EXPECT_EQ(cellAt(0, 0), nullptr);
+        EXPECT_NE(g_stationTable, nullptr);
+    }
+}
+
+TEST_F(WorldTest, ResetGameOptionsSetsItsDefaults) {
+    std::memset(&g_gameOptions, 0xAB, sizeof g_gameOptions);
+    resetGameOptions(7, 1);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&g_gameOptions);
+    EXPECT_EQ(+g_gameOptions.first, 7u);
+    EXPECT_EQ(+g_gameOptions.v22, -1);
+    for (int i = 26; i < 134; ++i) {
+        const bool one = i == 46 || i == 51 || i == 55 || i == 58 || i == 60 || i == 61;
+        EXPECT_EQ(bytes[i], one ? 1 : 0) << i;
+    }
+}
+
+TEST_F(WorldTest, AStartYearOutsideTheRangeStartsIn1830) {
+    g_mapEditorMode = true;
+    g_scenario.startYear = 1799;
+    setUpScenarioRoster();
+    EXPECT_EQ(+g_scenario.startYear, 1830u);
+    EXPECT_EQ(+g_gameState.date.year, 1830);
+    EXPECT_EQ(+g_gameState.date.hour, 1);
+    EXPECT_EQ(+g_gameState.date.minute, 1);
+
+    g_gameSetup.startYear = 1799;
+    beginScenario();
+    EXPECT_EQ(+g_gameState.date.year, 1830);
+    g_gameSetup.startYear = 1901;
+    beginScenario();
+    EXPECT_EQ(+g_gameState.date.year, 1901);
+}
+
+TEST_F(WorldTest, BeginScenarioSetsDifficultyPatienceAndSeats) {
+    g_gameState.speed = 0;
+    g_gameSetup.difficulty = 2 | (1 << 3);
+    std::strcpy(g_gameState.rewards[0].name, "Al");
+    std::strcpy(g_gameState.rewards[1].name, "B");
+    g_gameState.rewards[1].flags = 3;
+    const uint32_t eager = addPlayer(1), reluctant = addPlayer(36), neutral = addPlayer(0);
+    getPlayer(neutral)->profile = 99; // out of the table: the neutral row
+    beginScenario();
+    EXPECT_EQ(+g_gameState.speed, 3u);
+    const uint8_t expected[7] = {0, 0, 1, 1, 1, 0, 2};
+    EXPECT_EQ(+std::memcmp(g_gameState.difficulty, expected, 7), 0);
+    EXPECT_EQ(+g_gameState.banditLevel, 20);
+    for (uint32_t id : {eager, reluctant, neutral}) {
+        const uint32_t t = getPlayer(id)->nextActionTime - (4 - 2 - 1) * 80;
+        EXPECT_GE(t, 72000u);
+        EXPECT_LE(t, 576000u);
+    }
+    EXPECT_EQ(+g_gameState.rewards[0].flags & 3, 2);
+    EXPECT_EQ(+g_gameState.rewards[1].flags & 3, 0);
+}
+
+TEST_F(WorldTest, TheSpecialCargoSetOf1941OffersExactlyItsThreeKinds) {
+    createNewWorld(300, 500);
+    addRosterCompany(addCompany(addPlayer()));
+    g_scenario.startYear = 1941;
+    setGameDate(GameDate{1941, 1, 1, 0, 0}, 0);
+    g_scenario.specialCargo = 1;
+    rebuildAvailableCargoKinds();
+    for (int k = 0; k < kCargoKinds; ++k)
+        EXPECT_EQ(g_gameState.cargoAvailable[k], k >= 32 && k <= 34 ? 1 : 0) << k;
+}
+
+TEST_F(WorldTest, AGameStartSeatsTheRosterByTheSetUpSlots) {
+    g_playerNames[2] = PlayerNameRow{12, "Ada Quill", "Q"};
+    g_playerNames[3] = PlayerNameRow{13, "Bert Oak", "O"};
+    uint32_t ids[3];
+    for (uint32_t& id : ids) {
+        id = addPlayer();
+        addRosterPlayer(id);
+    }
+    g_gameSetup = GameSetupRecord{};
+    const uint8_t slots[3][4] = {{2, 0, 255, 1}, {3, 255, 0, 1}, {4, 255, 1, 0}};
+    std::memcpy(g_gameSetup.slots, slots, sizeof slots);
+    setUpScenarioRoster();
+    const Player* human = getPlayer(ids[0]);
+    const Player* computer = getPlayer(ids[1]);
+    EXPECT_EQ(+human->human, 1u);
+    EXPECT_EQ(+human->portrait, 12);
+    EXPECT_STREQ(human->name, "Ada Quill");
+    EXPECT_EQ(+computer->human, 0u);
+    EXPECT_STREQ(computer->name, "Bert Oak");
+    EXPECT_EQ(g_shownPlayerId, int32_t(ids[0])); // the own seat's company is shown
+    EXPECT_EQ(+getPlayer(ids[2])->active, 0u); // a slot not in use leaves the game
+    EXPECT_EQ(+computer->active, 1u);
+}
+
+TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
+    const uint8_t* available = g_gameState.cargoAvailable;
+    for (int k : {0, 1, 44, 45, 2, 35})
+        EXPECT_EQ(available[k], 1) << k;
+    EXPECT_EQ(available[36], 0);
+    // Cargo 13 is made only by building kind 27; a disabled kind makes nothing.
+    g_scenario.regions[27].disabled = 1;
+    rebuildAvailableCargoKinds();
+    EXPECT_EQ(available[13], 0);
+    EXPECT_EQ(available[0], 1);
+
+    g_scenario.cargoSet = 1;
+    rebuildAvailableCargoKinds();
+    for (int k = 0; k < kCargoKinds; ++k)
+        EXPECT_EQ(available[k], k >= 36 && k <= 42 ? 1 : 0) << k;
+}
+
+TEST_F(WorldTest, TuningStartsRowsAtTheirCargoFirstYear) {
+    g_scenario.tuning[0].cargo[0] = 8;  // first year 1900
+    g_scenario.tuning[0].cargo[1] = 17; // 1950, counted only when the flag byte is 0
+    g_scenario.tuning[1].cargo[0] = 8;
+    g_scenario.tuning[1].cargo[1] = 17;
+    g_scenario.tuning[1].flag = 0;
+    g_scenario.factorSetting = 0;
+    g_scenario.timeoutSetting = 2;
+    applyScenarioTuning();
+    EXPECT_EQ(+g_scenarioTuning.rows[0].firstYear, 1900);
+    EXPECT_EQ(+g_scenarioTuning.rows[1].firstYear, 1950);
+    EXPECT_EQ(+g_scenarioTuning.rows[2].firstYear, 1800);
+    EXPECT_EQ(+g_scenarioTuning.rows[2].lastYear, 9999);
+    EXPECT_EQ(+g_scenarioTuning.timeoutMs, 5000);
+    EXPECT_FLOAT_EQ(g_scenarioTuning.factors[0], 0.6f);
+}
