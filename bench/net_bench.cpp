@@ -14,6 +14,7 @@
 #include "net/net_machine.h"
 #include "platform/clock.h"
 #include "platform/net.h"
+#include "sim/core_commands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,10 +89,10 @@ void wireBytes(benchmark::State& state) {
     Pair pair(0);
     const uint32_t commands = uint32_t(state.range(0));
     // A batch of speed commands as the host sends it: header, then (type, length, payload) entries.
-    const uint32_t payload = commandSizeOfType(SetGameSpeed) - kCommandHeaderSize;
+    const uint32_t payload = commandSizeOfType(SetGameSpeedCommand::kId) - kCommandHeaderSize;
     std::vector<uint8_t> batch(kBatchHeaderSize);
     for (uint32_t i = 0; i < commands; ++i) {
-        batch.push_back(uint8_t(SetGameSpeed));
+        batch.push_back(uint8_t(SetGameSpeedCommand::kId));
         batch.push_back(uint8_t(3 + payload));
         batch.push_back(uint8_t((3 + payload) >> 8));
         batch.insert(batch.end(), payload, 1);

@@ -14,7 +14,7 @@
 #include "mapview/overview_map.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_heights.h"
-#include "mapview/track_laying.h"
+#include "mapview/track_tool.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "railway/route_search.h"

@@ -1,5 +1,7 @@
 // The economy's commands: cash, shares, bonds, dividends, managers, votes, territory rights, industry
 // trades and take-overs.
+#include "economy/economy_commands.h"
+
 #include "sim/command_table.h"
 #include "world/sim_math.h"
 #include "world/world.h"
@@ -186,34 +188,32 @@ void tradeIndustry(const IndustryTradeCommand& c) {
 
 template <typename Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>,
           bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
-constexpr CommandRow companyRow(uint32_t type) {
-    return commandRow<Payload, Run, Accept>(type, CommandActor::Company, offsetof(Payload, company));
+constexpr CommandRow companyRow() {
+    return commandRow<Payload, Run, Accept>(CommandActor::Company, offsetof(Payload, company));
 }
 template <typename Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>>
-constexpr CommandRow playerRow(uint32_t type) {
-    return commandRow<Payload, Run>(type, CommandActor::Player, offsetof(Payload, player));
+constexpr CommandRow playerRow() {
+    return commandRow<Payload, Run>(CommandActor::Player, offsetof(Payload, player));
 }
 
 constexpr CommandRow kRows[] = {
     // No part of the program builds 12 and 13 (they make money out of nothing), so no peer may send them.
-    commandRow<AdjustCompanyCashCommand, adjustCompanyCash, neverFromPeer<AdjustCompanyCashCommand>>(
-        AdjustCompanyCash),
-    commandRow<AdjustPlayerCashCommand, adjustPlayerCash, neverFromPeer<AdjustPlayerCashCommand>>(
-        AdjustPlayerCash),
-    playerRow<TradeSharesCommand, tradeShares>(TradeShares),
-    playerRow<ResignChairmanCommand, resignChairman>(ResignChairman),
-    companyRow<HireManagerCommand, hireManager, validManagerPick>(HireManager),
-    companyRow<ChangeSharesCommand, changeShares, validShareCount>(ChangeShares),
-    companyRow<SetDividendCommand, setDividend, validDividend>(SetDividend),
-    companyRow<DeclareBankruptcyCommand, declareBankruptcy>(DeclareBankruptcy),
-    companyRow<IssueBondCommand, issueBond, validBond>(IssueBond),
-    companyRow<RepayBondCommand, repayBond>(RepayBond),
-    playerRow<OpenShareholderVoteCommand, openShareholderVote>(OpenShareholderVote),
-    commandRow<CastVoteCommand, castVote, validVoteAnswer>(CastVote, CommandActor::Player,
+    commandRow<AdjustCompanyCashCommand, adjustCompanyCash, neverFromPeer<AdjustCompanyCashCommand>>(),
+    commandRow<AdjustPlayerCashCommand, adjustPlayerCash, neverFromPeer<AdjustPlayerCashCommand>>(),
+    playerRow<TradeSharesCommand, tradeShares>(),
+    playerRow<ResignChairmanCommand, resignChairman>(),
+    companyRow<HireManagerCommand, hireManager, validManagerPick>(),
+    companyRow<ChangeSharesCommand, changeShares, validShareCount>(),
+    companyRow<SetDividendCommand, setDividend, validDividend>(),
+    companyRow<DeclareBankruptcyCommand, declareBankruptcy>(),
+    companyRow<IssueBondCommand, issueBond, validBond>(),
+    companyRow<RepayBondCommand, repayBond>(),
+    playerRow<OpenShareholderVoteCommand, openShareholderVote>(),
+    commandRow<CastVoteCommand, castVote, validVoteAnswer>(CommandActor::Player,
                                                            offsetof(CastVoteCommand, player)),
-    companyRow<BuyTerritoryRightsCommand, grantTerritoryRights, validRightsMask>(BuyTerritoryRights),
-    companyRow<IndustryTradeCommand, tradeIndustry>(IndustryTrade),
-    playerRow<TakeOverCompanyCommand, takeOverCompany>(TakeOverCompany),
+    companyRow<BuyTerritoryRightsCommand, grantTerritoryRights, validRightsMask>(),
+    companyRow<IndustryTradeCommand, tradeIndustry>(),
+    playerRow<TakeOverCompanyCommand, takeOverCompany>(),
 };
 
 } // namespace

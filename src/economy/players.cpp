@@ -2,7 +2,7 @@
 
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "world/command_payloads.h"
+#include "sim/core_commands.h"
 #include "world/game_rules.h"
 #include "world/messages.h"
 #include "core/services/economy.h"
@@ -364,11 +364,7 @@ bool Player::checkMarginCall(Player* player) {
                     formatMessage(getText(kMarginCallText), getText(kFirstMonthNameText + d.month % 12));
                 queueDeferredMessage(message.c_str(), 0, 0, 0, 0, 0);
                 if (g_gameState.speed > kFastestSpeedDuringCall) {
-                    SetGameSpeedCommand speed{};
-                    initGameCommand(&speed, SetGameSpeed, sizeof speed);
-                    speed.step = 127;
-                    speed.speed = int8_t(kFastestSpeedDuringCall);
-                    submitGameCommand(&speed);
+                    postCommand(SetGameSpeedCommand{.step = 127, .speed = int8_t(kFastestSpeedDuringCall)});
                 }
             }
             player->marginDeadline = gameDateToMinutes(d.year, d.month, 28, 23, 59) + kMarginGraceMinutes;

@@ -22,7 +22,7 @@
 #include "engine/log.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"

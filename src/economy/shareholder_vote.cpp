@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/commands.h"
+#include "economy/economy_commands.h"
 #include "world/messages.h"
 #include "world/records/economy.h"
 #include "core/services/economy.h"
@@ -76,11 +77,7 @@ void appendSection(std::string& report, const ShareholderVote& ballot, const Com
 } // namespace
 
 void proposeShareholderVote(uint32_t company, uint32_t player) {
-    OpenShareholderVoteCommand c{};
-    initGameCommand(&c, OpenShareholderVote, sizeof c);
-    c.company = uint8_t(company);
-    c.player = uint8_t(player);
-    submitGameCommand(&c);
+    postCommand(OpenShareholderVoteCommand{.company = uint8_t(company), .player = uint8_t(player)});
 }
 
 int32_t shareholderVoteRefusal(uint32_t company, uint32_t player) {
@@ -215,10 +212,6 @@ void answerShareholderVote(const char* text, uint32_t ballot, uint32_t player, u
     if (ballot == 0 || !isLiveRecord(g_shareholderVoteTable, ballot)) return;
     const ShareholderVote* v = getShareholderVote(ballot);
     if (v->company != company || v->proposer != proposer) return;
-    CastVoteCommand c{};
-    initGameCommand(&c, CastVote, sizeof c);
-    c.ballot = ballot;
-    c.player = uint8_t(player);
-    c.yes = showYesNoBox(text) == 102 ? 1 : 0;
-    submitGameCommand(&c);
+    const uint8_t yes = showYesNoBox(text) == 102 ? 1 : 0;
+    postCommand(CastVoteCommand{.ballot = ballot, .player = uint8_t(player), .yes = yes});
 }

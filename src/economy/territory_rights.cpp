@@ -1,6 +1,6 @@
 #include "economy/territory_rights.h"
 
-#include "world/command_payloads.h"
+#include "economy/economy_commands.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "core/services/message_windows.h"
@@ -193,13 +193,10 @@ int32_t Company::requestBuyTerritoryRights(Company* company, uint32_t territory,
         }
         return 0;
     }
-    BuyTerritoryRightsCommand c{};
-    initGameCommand(&c, BuyTerritoryRights, sizeof c);
-    c.company = uint8_t(company->id);
-    c.territory = uint8_t(territory);
-    c.access = uint8_t(sellsSingly(t) ? 1u << right : kAllRights);
-    c.price = price;
-    submitGameCommand(&c);
+    postCommand(BuyTerritoryRightsCommand{.company = uint8_t(company->id),
+                                          .territory = uint8_t(territory),
+                                          .access = uint8_t(sellsSingly(t) ? 1u << right : kAllRights),
+                                          .price = price});
     return 1;
 }
 

@@ -1,6 +1,6 @@
 #include "economy/year_end.h"
 
-#include "world/command_payloads.h"
+#include "economy/economy_commands.h"
 #include "sim/commands.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
@@ -278,12 +278,7 @@ std::string cityName(const City* city) {
 }
 
 void submitIndustryTrade(uint32_t company, uint32_t building, uint8_t buy) {
-    IndustryTradeCommand c{};
-    initGameCommand(&c, IndustryTrade, sizeof c);
-    c.company = int8_t(company);
-    c.building = building;
-    c.buySell = buy;
-    submitGameCommand(&c);
+    postCommand(IndustryTradeCommand{.company = int8_t(company), .building = building, .buySell = buy});
 }
 
 void rebuildTrackGraphics() {

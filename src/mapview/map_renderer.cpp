@@ -14,7 +14,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
 #include "mapview/map_tools.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "world/world.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/terrain_tables.h"

@@ -14,7 +14,7 @@
 #include "mapview/build_panels.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/track_graphics.h"
-#include "mapview/track_laying.h"
+#include "mapview/track_tool.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
 #include "ui/control.h"

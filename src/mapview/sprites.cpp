@@ -4,7 +4,7 @@
 #include "world/tables/track_shapes.h"
 #include "mapview/terrain_colours.h"
 #include "railway/station.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "mapview/terrain_heights.h"
 #include <cmath>
 #include "railway/cargo_types.h"

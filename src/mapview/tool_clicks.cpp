@@ -1,6 +1,6 @@
 #include "mapview/tool_clicks.h"
 
-#include "world/command_payloads.h"
+#include "railway/railway_commands.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "app/main_loop.h"
@@ -20,7 +20,7 @@
 #include "engine/timing.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/build_panels.h"
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 #include "mapview/cell_contents.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
@@ -31,7 +31,8 @@
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_graphics.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
+#include "mapview/track_tool.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
@@ -107,13 +108,8 @@ int32_t catchmentRadiusOfRow(int32_t row) {
 }
 
 void submitBulldoze(int32_t x, int32_t y, int32_t radius) {
-    BulldozeCommand c{};
-    initGameCommand(&c, Bulldoze, sizeof c);
-    c.company = int8_t(playerCompany());
-    c.x = int16_t(x);
-    c.y = int16_t(y);
-    c.radius = int16_t(radius);
-    submitGameCommand(&c);
+    postCommand(BulldozeCommand{
+        .company = int8_t(playerCompany()), .x = int16_t(x), .y = int16_t(y), .radius = int16_t(radius)});
 }
 
 // Whether the bulldoze test accepts the clearing square at the cell; the price and refusal come back.
@@ -194,14 +190,12 @@ void pressPlaceBuilding(int32_t x, int32_t y) {
         st.hoverX = x, st.hoverY = y;
     } else {
         clearHelpLine(kHelpRefusal);
-        PlaceBuildingCommand c{};
-        initGameCommand(&c, PlaceBuilding, sizeof c);
-        c.company = int8_t(company);
-        c.x = int16_t(x);
-        c.y = int16_t(y);
-        c.buildingType = uint8_t(row);
-        c.artStyle = st.optionB >= 1 && st.optionB <= 6 ? uint8_t(st.optionB - 1) : uint8_t(0xFF);
-        submitGameCommand(&c);
+        const uint8_t artStyle = st.optionB >= 1 && st.optionB <= 6 ? uint8_t(st.optionB - 1) : uint8_t(0xFF);
+        postCommand(PlaceBuildingCommand{.company = int8_t(company),
+                                         .x = int16_t(x),
+                                         .y = int16_t(y),
+                                         .buildingType = uint8_t(row),
+                                         .artStyle = artStyle});
     }
     --g_refreshSuspended;
     updateScreen();

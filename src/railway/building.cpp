@@ -6,7 +6,7 @@
 #include "world/records/economy.h"
 #include "world/records/railway.h"
 #include "mapview/view_list.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "core/services/railway.h"
 #include "core/services/world_screens.h"
 #include "world/world.h"

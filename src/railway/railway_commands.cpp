@@ -1,4 +1,7 @@
-// The railway's commands: placing buildings here; the train commands are in train_commands.cpp.
+// The railway's construction commands: bulldozing (rules in bulldozing.cpp), laying track (rules in
+// track_laying.cpp) and placing buildings; the train commands are in train_commands.cpp.
+#include "railway/railway_commands.h"
+
 #include "sim/command_table.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
@@ -9,6 +12,8 @@
 #include "world/world_tables.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
+#include "railway/bulldozing.h"
+#include "railway/track_laying.h"
 
 #include <cmath>
 
@@ -53,8 +58,11 @@ void placeBuilding(const PlaceBuildingCommand& c) {
 }
 
 constexpr CommandRow kRows[] = {
-    commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(
-        PlaceBuilding, CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
+    commandRow<BulldozeCommand, runBulldozeCommand, acceptBulldozeCommand>(CommandActor::Company,
+                                                                         offsetof(BulldozeCommand, company)),
+    commandRow<LayTrackCommand, runLayTrackCommand, layTrackCommandValid>(CommandActor::Company,
+                                                                          offsetof(LayTrackCommand, company)),
+    commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
 };
 
 } // namespace

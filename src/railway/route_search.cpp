@@ -2,7 +2,7 @@
 
 #include "world/game_rules.h"
 #include "world/map_grid.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "world/sim_math.h"
 #include "world/tables/track_shapes.h"
 #include "world/world.h"

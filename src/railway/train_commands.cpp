@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "world/command_payloads.h"
 #include "sim/command_table.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
@@ -189,24 +188,24 @@ void releaseTrain(const ReleaseTrainCommand& c) {
 }
 
 template <typename Payload, void (*Run)(const Payload&), bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
-constexpr CommandRow trainRow(uint32_t type) {
-    return commandRow<Payload, Run, Accept>(type, CommandActor::Train, offsetof(Payload, train));
+constexpr CommandRow trainRow() {
+    return commandRow<Payload, Run, Accept>(CommandActor::Train, offsetof(Payload, train));
 }
 
 constexpr CommandRow kRows[] = {
-    commandRow<BuyTrainCommand, buyTrain, buyTrainFromPeer>(BuyTrain, CommandActor::Company,
+    commandRow<BuyTrainCommand, buyTrain, buyTrainFromPeer>(CommandActor::Company,
                                                             offsetof(BuyTrainCommand, company)),
-    trainRow<SetNextStopCommand, setNextStop>(SetNextStop),
-    trainRow<SetStopOptionHighCommand, setStopOptionHigh, stopOptionHighFromPeer>(SetStopOptionHigh),
-    trainRow<SetStopCargoCommand, setStopCargo, stopCargoFromPeer>(SetStopCargo),
-    trainRow<InsertStopCommand, insertStop, insertStopFromPeer>(InsertStop),
-    trainRow<RemoveStopCommand, removeStop>(RemoveStop),
-    trainRow<DeleteTrainCommand, deleteTrainCommand>(DeleteTrain),
-    trainRow<ReplaceEngineCommand, replaceEngine, replaceEngineFromPeer>(ReplaceEngine),
-    trainRow<SetRunSettingCommand, setRunSetting, runSettingFromPeer>(SetRunSetting),
-    trainRow<SetRunSettingGateCommand, setThrottle, throttleFromPeer>(SetRunSettingGate),
-    trainRow<ReleaseTrainCommand, releaseTrain>(ReleaseTrain),
-    trainRow<SetStopOptionMidCommand, setStopOptionMid, stopOptionMidFromPeer>(SetStopOptionMid),
+    trainRow<SetNextStopCommand, setNextStop>(),
+    trainRow<SetStopOptionHighCommand, setStopOptionHigh, stopOptionHighFromPeer>(),
+    trainRow<SetStopCargoCommand, setStopCargo, stopCargoFromPeer>(),
+    trainRow<InsertStopCommand, insertStop, insertStopFromPeer>(),
+    trainRow<RemoveStopCommand, removeStop>(),
+    trainRow<DeleteTrainCommand, deleteTrainCommand>(),
+    trainRow<ReplaceEngineCommand, replaceEngine, replaceEngineFromPeer>(),
+    trainRow<SetRunSettingCommand, setRunSetting, runSettingFromPeer>(),
+    trainRow<SetRunSettingGateCommand, setThrottle, throttleFromPeer>(),
+    trainRow<ReleaseTrainCommand, releaseTrain>(),
+    trainRow<SetStopOptionMidCommand, setStopOptionMid, stopOptionMidFromPeer>(),
 };
 
 // ---- Engine replacement ----

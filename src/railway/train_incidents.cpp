@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "world/command_payloads.h"
+#include "sim/core_commands.h"
 #include "sim/commands.h"
 #include "app/game_main.h"
 #include "world/game_rules.h"
@@ -238,11 +238,7 @@ void Train::crash(Train* train, bool force) {
     tellLocalPlayer(train, formatMessage(getText(2223), trainNumber(train).c_str()), "ENCRA61m.raw");
     // A game speed command, so every machine slows alike.
     if (g_gameState.speed > uint32_t(kMaxGameSpeedAfterCrash)) {
-        SetGameSpeedCommand c{};
-        initGameCommand(&c, SetGameSpeed, sizeof c);
-        c.step = kSetSpeedStep;
-        c.speed = kMaxGameSpeedAfterCrash;
-        submitGameCommand(&c);
+        postCommand(SetGameSpeedCommand{.step = kSetSpeedStep, .speed = int8_t(kMaxGameSpeedAfterCrash)});
     }
     if (g_gameState.crashNotice && (g_languageStyle == 0 || g_languageStyle == 1))
         queueDeferredMessage(nullptr, kCrashNoticeKind, uint32_t(train->owner), uint32_t(train->id), 0, 0);

@@ -14,7 +14,6 @@ const GatheredTable& table() {
     static const GatheredTable gathered = [] {
         GatheredTable t;
         for (auto rows : {coreCommandRows(), stagedCommandRows(), railwayCommandRows(), trainCommandRows(),
-                          mapViewCommandRows(),
                           economyCommandRows()})
             for (const CommandRow& row : rows) {
                 t.rows.push_back(&row);
@@ -34,4 +33,9 @@ const CommandRow* findCommandRow(uint32_t type) {
 
 std::span<const CommandRow* const> allCommandRows() {
     return table().rows;
+}
+
+const char* commandName(uint32_t type) {
+    const CommandRow* row = findCommandRow(type);
+    return row && row->name ? row->name : "unknown";
 }

@@ -2,9 +2,10 @@
 // here for the pipeline. A row says how big the record is, which of its fields names the acting company,
 // player, train or station (the host's sender check), whether a peer may send it, and what runs it.
 //
-// A new command is one row and one handler in the owning subsystem's commands file:
+// A new command is one payload type (its id and name inside, see core/commands.h) in the owning
+// subsystem's commands header, and one row and one handler in its commands file:
 //     void runThing(const ThingCommand& c) { ... }
-//     commandRow<ThingCommand, runThing>(Thing, CommandActor::Company, offsetof(ThingCommand, company)),
+//     commandRow<ThingCommand, runThing>(CommandActor::Company, offsetof(ThingCommand, company)),
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,10 +25,13 @@ enum class CommandActor : uint8_t {
 
 struct CommandRow {
     uint32_t type = 0;
+    const char* name = nullptr; // the payload type's name, for logs and reports
     uint32_t minSize = 0; // whole record, header included; equal to maxSize except for set-up commands
     uint32_t maxSize = 0;
     CommandActor actor = CommandActor::None;
     uint8_t actorOffset = 0; // from the start of the record
+    // Runs the moment it arrives once the game has started, ahead of the queue (the game speed).
+    bool runsAtOnce = false;
     // Null: every record of the right size may come from a peer.
     bool (*acceptFromPeer)(const void* record) = nullptr;
     // Runs a record of the right size on every machine at the same game minute.
@@ -51,11 +55,13 @@ template <typename Payload> Payload readCommand(const void* record) {
     return p;
 }
 
-template <typename Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>,
+template <GameCommandPayload Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>,
           bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
-constexpr CommandRow commandRow(uint32_t type, CommandActor actor = CommandActor::None, size_t actorOffset = 0) {
+constexpr CommandRow commandRow(CommandActor actor = CommandActor::None, size_t actorOffset = 0) {
+    static_assert(Payload::kId >= 1 && Payload::kId <= kCommandTypeCount && sizeof(Payload) <= kLargestCommandSize);
     CommandRow row;
-    row.type = type;
+    row.type = Payload::kId;
+    row.name = Payload::kName;
     row.minSize = row.maxSize = sizeof(Payload);
     row.actor = actor;
     row.actorOffset = static_cast<uint8_t>(actorOffset);
@@ -69,7 +75,6 @@ std::span<const CommandRow> coreCommandRows();
 std::span<const CommandRow> stagedCommandRows(); // core/services: subsystems not built yet
 std::span<const CommandRow> railwayCommandRows();
 std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
-std::span<const CommandRow> mapViewCommandRows();
 std::span<const CommandRow> economyCommandRows();
 
 // The row of a type, null when no subsystem has one.

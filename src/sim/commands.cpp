@@ -60,19 +60,28 @@ void appendHeld(uint32_t size, const void* batch) {
     if (g_heldCommandMessages->add(&entry) == 0) memFree(copy);
 }
 
-// What a peer sent: its type must have a row and its size the row's. A type no subsystem knows is
-// logged, so a peer speaking another version shows in the log.
+// A refused peer command is logged by name with its type and size, so a peer speaking another
+// version, or a bad record, shows in the log as the command it claimed to be.
+void logRefused(const CommandRow& row, const char* why, uint32_t size) {
+    logMessage(std::string("Refused command ") + row.name + ": " + why, int32_t(row.type), int32_t(size));
+}
+
+// What a peer sent: its type must have a row and its size the row's.
 const CommandRow* peerRow(uint32_t type, uint32_t size) {
     const CommandRow* row = findCommandRow(type);
     if (!row) {
         logMessage("Refused a command of unknown type", int32_t(type), int32_t(size));
         return nullptr;
     }
-    return hasRowSize(*row, size) ? row : nullptr;
+    if (hasRowSize(*row, size)) return row;
+    logRefused(*row, "wrong size", size);
+    return nullptr;
 }
 
-bool acceptedFromPeer(const CommandRow& row, const void* record) {
-    return !row.acceptFromPeer || row.acceptFromPeer(record);
+bool acceptedFromPeer(const CommandRow& row, const void* record, uint32_t size) {
+    if (!row.acceptFromPeer || row.acceptFromPeer(record)) return true;
+    logRefused(row, "bad record", size);
+    return false;
 }
 
 // The player record seated for a network player, or null.
@@ -158,9 +167,15 @@ bool isReady(uint32_t serial) {
     return serial == 0 || hasSerial(serial - 1);
 }
 
+// The game speed runs the moment it arrives once the game has started; the rest wait their minute.
+bool runsAtOnce(uint32_t type) {
+    const CommandRow* row = findCommandRow(type);
+    return row && row->runsAtOnce && g_commands.gameStarted;
+}
+
 void takeCommand(const uint8_t* record) {
     const CommandHeader header = headerOf(record);
-    if (header.type == SetGameSpeed && g_commands.gameStarted)
+    if (runsAtOnce(header.type))
         executeGameCommand(record);
     else
         appendCopy(g_localCommandQueue, record, header.size);
@@ -194,7 +209,7 @@ void processBatch(uint32_t size, const uint8_t* batch) {
             const CommandHeader header{type, commandSize, execTime};
             std::memcpy(record, &header, kCommandHeaderSize);
             std::memcpy(record + kCommandHeaderSize, batch + offset + 3, length - 3u);
-            if (acceptedFromPeer(*row, record)) takeCommand(record);
+            if (acceptedFromPeer(*row, record, commandSize)) takeCommand(record);
         }
         offset += length;
     }
@@ -247,7 +262,7 @@ void submitGameCommand(const void* record) {
                                       kNetMessageCommand, record, size);
         return;
     }
-    if (type == SetGameSpeed && g_commands.gameStarted)
+    if (runsAtOnce(type))
         executeGameCommand(record);
     else
         appendCopy(g_localCommandQueue, record, size);
@@ -266,7 +281,11 @@ void queueOutgoingCommand(uint32_t senderNetPlayerId, const void* record, uint32
     const auto* r = static_cast<const uint8_t*>(record);
     if (headerOf(record).size != size) return;
     const CommandRow* row = peerRow(headerOf(record).type, size);
-    if (!row || !acceptedFromPeer(*row, record) || !actsForSender(senderNetPlayerId, *row, r)) return;
+    if (!row || !acceptedFromPeer(*row, record, size)) return;
+    if (!actsForSender(senderNetPlayerId, *row, r)) {
+        logRefused(*row, "not the sender's to give", size);
+        return;
+    }
     appendCopy(g_outgoingCommandQueue, record, size);
     flushHostCommandBatch();
     runDueCommands();

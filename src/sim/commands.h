@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/command_payloads.h"
 #include "engine/hooks.h"
+#include "world/command_record.h"
 
 #pragma pack(push, 1)
 struct GameCommand {
@@ -16,51 +16,6 @@ struct GameCommand {
     uint8_t payload[1];
 };
 #pragma pack(pop)
-constexpr uint32_t kCommandHeaderSize = 12;
-constexpr uint32_t kCommandTypeCount = 47;
-constexpr uint32_t kLargestCommandSize = 194;
-
-enum GameCommandType : uint32_t {
-    RemovePlayer = 1,
-    Bulldoze = 10,
-    SetGameSpeed = 11,
-    AdjustCompanyCash = 12,
-    AdjustPlayerCash = 13,
-    TradeShares = 14,
-    ResignChairman = 15,
-    HireManager = 16,
-    ChangeShares = 17,
-    SetDividend = 18,
-    DeclareBankruptcy = 19,
-    IssueBond = 20,
-    RepayBond = 21,
-    LayTrack = 22,
-    PlaceBuilding = 23,
-    ImproveStation = 24,
-    BuyTrain = 25,
-    SetNextStop = 26,
-    SetStopOptionHigh = 27,
-    SetStopCargo = 28,
-    InsertStop = 29,
-    RemoveStop = 30,
-    DeleteTrain = 31,
-    ReplaceEngine = 32,
-    SetRunSetting = 33,
-    ProposeToCompany = 34,
-    ProposalAnswer = 35,
-    OpenShareholderVote = 36,
-    CastVote = 37,
-    FoundCompany = 38,
-    RenameCompany = 39,
-    RenameStation = 40,
-    SetRunSettingGate = 41,
-    BuyTerritoryRights = 42,
-    ReseedRandom = 43,
-    ReleaseTrain = 44,
-    IndustryTrade = 45,
-    TakeOverCompany = 46,
-    SetStopOptionMid = 47,
-};
 
 // The record size of a type; 0 for a type outside 1..47. The set-up types 2..9 have sizes of their
 // own (13..194), so their bound is a range.
@@ -68,8 +23,19 @@ uint32_t commandSizeOfType(uint32_t type);
 // True when a record of this type may have this size.
 bool isValidCommandSize(uint32_t type, uint32_t size);
 
+// The name of a type's row ("Bulldoze"), for logs and reports; "unknown" for a type without one.
+const char* commandName(uint32_t type);
+
+// A raw record: zeroed, then its type and size set. Senders post typed values instead (below); this
+// stays for records whose type and size come from elsewhere.
 void initGameCommand(void* record, uint32_t type, uint32_t size);
 void submitGameCommand(const void* record);
+
+// Submits a typed value: postCommand(BulldozeCommand{.company = 1, .x = 5, .y = 5}).
+template <GameCommandPayload Command> void postCommand(const Command& command) {
+    const Command record = commandRecord(command);
+    submitGameCommand(&record);
+}
 void runQueuedCommands();
 // Host side of network message 7: a client's command, refused unless it acts for that client's own
 // player and company.

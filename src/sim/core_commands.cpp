@@ -1,5 +1,5 @@
-// The commands the game core runs itself: the game speed, station improvements and names, and the
-// reseed that ends a desync.
+#include "sim/core_commands.h"
+
 #include <cstring>
 #include <string>
 
@@ -53,13 +53,19 @@ void reseedRandom(const ReseedRandomCommand& c) {
     setRandomSeed(int32_t(c.seed));
 }
 
+constexpr CommandRow speedRow() {
+    CommandRow row = commandRow<SetGameSpeedCommand, setGameSpeed>();
+    row.runsAtOnce = true;
+    return row;
+}
+
 constexpr CommandRow kRows[] = {
-    commandRow<SetGameSpeedCommand, setGameSpeed>(SetGameSpeed),
-    commandRow<ImproveStationCommand, improveStation>(ImproveStation, CommandActor::Station,
+    speedRow(),
+    commandRow<ImproveStationCommand, improveStation>(CommandActor::Station,
                                                       offsetof(ImproveStationCommand, station)),
-    commandRow<RenameStationCommand, renameStation>(RenameStation, CommandActor::Station,
+    commandRow<RenameStationCommand, renameStation>(CommandActor::Station,
                                                     offsetof(RenameStationCommand, station)),
-    commandRow<ReseedRandomCommand, reseedRandom>(ReseedRandom),
+    commandRow<ReseedRandomCommand, reseedRandom>(),
 };
 
 } // namespace

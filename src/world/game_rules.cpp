@@ -5,7 +5,7 @@
 #include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "core/services/economy.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "core/services/net.h"
 #include "core/services/railway.h"
 #include "world/view_marks.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 
 int32_t g_mapWidth;
 int32_t g_mapHeight;

@@ -26,7 +26,7 @@
 #include "engine/options.h"
 #include "engine/random.h"
 #include "mapview/build_panels.h"
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_heights.h"

@@ -13,7 +13,7 @@
 #include "datakit/worlds.h"
 
 #include "sim/calendar.h"
-#include "world/command_payloads.h"
+#include "railway/train_commands.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
@@ -24,11 +24,11 @@
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "engine/random.h"
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
@@ -404,9 +404,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
             stop.station = s == 0 ? line.from : line.to;
             Train::insertStop(getTrain(uint32_t(train)), s, &stop, stop.station, false, 0, 0);
         }
-        ReleaseTrainCommand release{};
-        initGameCommand(&release, ReleaseTrain, sizeof release);
-        release.train = uint16_t(train);
+        const auto release = commandRecord(ReleaseTrainCommand{.train = uint16_t(train)});
         executeGameCommand(&release);
     }
     g_currentCompanyId = companies.empty() ? 0 : int32_t(companies[0]);

@@ -5,7 +5,7 @@
 #include "datakit/worlds.h"
 
 #include "sim/calendar.h"
-#include "world/command_payloads.h"
+#include "railway/train_commands.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
@@ -122,9 +122,7 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
     Train::insertStop(getTrain(uint32_t(train)), 0, &stop, stop.station, false, 0, 0);
     stop.station = getBuilding(b)->station;
     Train::insertStop(getTrain(uint32_t(train)), 1, &stop, stop.station, false, 0, 0);
-    ReleaseTrainCommand release{};
-    initGameCommand(&release, ReleaseTrain, sizeof release);
-    release.train = uint16_t(train);
+    const auto release = commandRecord(ReleaseTrainCommand{.train = uint16_t(train)});
     executeGameCommand(&release);
 
     return takeWorldFile("kitcoal", file) || fail(error, "not saved");

@@ -6,7 +6,7 @@
 #include "mapview/editor_frame.h"
 #include "mapview/map_camera.h"
 #include "mapview/overview_map.h"
-#include "mapview/track_laying.h"
+#include "mapview/track_tool.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/world_file_view.h"
@@ -166,6 +166,7 @@ void resetScreenServicesState() {
     resetAmbientSoundState();
     resetOverviewMap();
     resetTrackLayingState();
+    resetTrackToolState();
     std::fill(std::begin(g_sharedImageUses), std::end(g_sharedImageUses), 0);
     g_helpLine.clear();
     g_helpLinePriority = 0;

@@ -1,4 +1,6 @@
 // Rows of the commands whose subsystems have no folder yet. Each moves, row and handler, to its owner.
+#include "core/services/staged_commands.h"
+
 #include "sim/command_table.h"
 
 namespace {
@@ -8,6 +10,7 @@ namespace {
 constexpr CommandRow setupRow(uint32_t type) {
     CommandRow row;
     row.type = type;
+    row.name = "Setup";
     row.minSize = 13;
     row.maxSize = kLargestCommandSize;
     row.run = [](const void*) {};
@@ -16,7 +19,7 @@ constexpr CommandRow setupRow(uint32_t type) {
 
 constexpr CommandRow kRows[] = {
     // Replaced by the multiplayer layer (src/net): the roster and the set-up screen.
-    commandRow<RemovePlayerCommand>(RemovePlayer),
+    commandRow<RemovePlayerCommand>(),
     setupRow(2),
     setupRow(3),
     setupRow(4),
@@ -26,11 +29,11 @@ constexpr CommandRow kRows[] = {
     setupRow(8),
     setupRow(9),
     // Replaced by the detail windows (src/detail_windows): proposals, founding and renaming companies.
-    commandRow<ProposeToCompanyCommand>(ProposeToCompany, CommandActor::Company,
+    commandRow<ProposeToCompanyCommand>(CommandActor::Company,
                                         offsetof(ProposeToCompanyCommand, company)),
-    commandRow<ProposalAnswerCommand>(ProposalAnswer, CommandActor::Player, offsetof(ProposalAnswerCommand, player)),
-    commandRow<FoundCompanyCommand>(FoundCompany),
-    commandRow<RenameCompanyCommand>(RenameCompany),
+    commandRow<ProposalAnswerCommand>(CommandActor::Player, offsetof(ProposalAnswerCommand, player)),
+    commandRow<FoundCompanyCommand>(),
+    commandRow<RenameCompanyCommand>(),
 };
 
 } // namespace

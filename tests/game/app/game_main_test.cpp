@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include "engine/ui_settings.h"
 #include "ui/layouts/main_window.h"
+#include "sim/core_commands.h"
 
 #include <string>
 
@@ -266,8 +267,8 @@ TEST_F(GameMainTest, ALoneCommandRunsOnceAWorldIsUpAndWaitsOnTheSetUpScreen) {
     showStartScreen();
     startRandomMap(16, 16, false);
     EXPECT_EQ(g_screenMode, 1);
-    std::vector<uint8_t> speed(commandSizeOfType(SetGameSpeed));
-    initGameCommand(speed.data(), SetGameSpeed, uint32_t(speed.size()));
+    std::vector<uint8_t> speed(commandSizeOfType(SetGameSpeedCommand::kId));
+    initGameCommand(speed.data(), SetGameSpeedCommand::kId, uint32_t(speed.size()));
     speed[12] = 127;
     speed[13] = 7;
     submitGameCommand(speed.data());

@@ -1,4 +1,4 @@
-#include "world/command_payloads.h"
+#include "economy/economy_commands.h"
 #include "sim/command_table.h"
 #include "core/services/economy.h"
 #include "world/world_hash.h"
@@ -21,7 +21,7 @@ TEST_F(EconomyCommands, PlayerCashMovesAChairmansOwnMoneyOfALivePlayerOnly) {
     for (const Case& k :
          {Case{player, -1500, -500.0}, Case{player, 250, -250.0}, Case{player + 7, 9999, -250.0}}) {
         AdjustPlayerCashCommand c{};
-        initGameCommand(&c, AdjustPlayerCash, sizeof c);
+        initGameCommand(&c, AdjustPlayerCashCommand::kId, sizeof c);
         c.player = int8_t(k.player);
         c.amount = k.amount;
         executeGameCommand(&c);
@@ -52,24 +52,24 @@ TEST_F(CompanyCommands, AFoundedCompanyFinancesItselfAndHiresThroughCommandsAlon
     g_sandboxMode = true; // bonds at any rating
     const int8_t id = int8_t(createCompany(0, -1, "Commanded", 1000000));
     ASSERT_GT(id, 0);
-    auto bond = make<IssueBondCommand>(IssueBond, id);
+    auto bond = make<IssueBondCommand>(IssueBondCommand::kId, id);
     bond.principal = 200000;
     bond.term = 4;
     executeGameCommand(&bond);
-    auto shares = make<ChangeSharesCommand>(ChangeShares, id);
+    auto shares = make<ChangeSharesCommand>(ChangeSharesCommand::kId, id);
     shares.count = 5000;
     executeGameCommand(&shares);
-    auto dividend = make<SetDividendCommand>(SetDividend, id);
+    auto dividend = make<SetDividendCommand>(SetDividendCommand::kId, id);
     dividend.dividend = 1.25f;
     executeGameCommand(&dividend);
     Company* c = getCompany(uint32_t(id));
     int32_t wanted = c->managerCandidates[0];
-    auto hire = make<HireManagerCommand>(HireManager, id);
+    auto hire = make<HireManagerCommand>(HireManagerCommand::kId, id);
     hire.manager = int16_t(wanted);
     executeGameCommand(&hire);
-    auto repay = make<RepayBondCommand>(RepayBond, id);
+    auto repay = make<RepayBondCommand>(RepayBondCommand::kId, id);
     repay.bondIndex = 0;
-    auto buyBack = make<ChangeSharesCommand>(ChangeShares, id);
+    auto buyBack = make<ChangeSharesCommand>(ChangeSharesCommand::kId, id);
     buyBack.count = -2000;
     executeGameCommand(&buyBack);
 
@@ -80,7 +80,7 @@ TEST_F(CompanyCommands, AFoundedCompanyFinancesItselfAndHiresThroughCommandsAlon
     EXPECT_LT(+c->ledger[11], 0.0); // the signing cost
     executeGameCommand(&repay);
     EXPECT_EQ(+c->bondCount, 0);
-    auto bankrupt = make<DeclareBankruptcyCommand>(DeclareBankruptcy, id);
+    auto bankrupt = make<DeclareBankruptcyCommand>(DeclareBankruptcyCommand::kId, id);
     executeGameCommand(&bankrupt);
     EXPECT_EQ(+c->bankruptcyYear, 1830);
     EXPECT_TRUE(balanced(c));
@@ -106,28 +106,28 @@ TEST_F(CompanyCommands, MalformedCommandsAreRefusedAndChangeNothing) {
         return std::vector<uint8_t>(p, p + sizeof payload);
     };
     auto hire = [&](int8_t company, int16_t manager) {
-        auto c = make<HireManagerCommand>(HireManager, company);
+        auto c = make<HireManagerCommand>(HireManagerCommand::kId, company);
         c.manager = manager;
         return bytes(c);
     };
     auto shares = [&](int8_t company, int32_t count) {
-        auto c = make<ChangeSharesCommand>(ChangeShares, company);
+        auto c = make<ChangeSharesCommand>(ChangeSharesCommand::kId, company);
         c.count = count;
         return bytes(c);
     };
     auto dividend = [&](float value) {
-        auto c = make<SetDividendCommand>(SetDividend, id);
+        auto c = make<SetDividendCommand>(SetDividendCommand::kId, id);
         c.dividend = value;
         return bytes(c);
     };
     auto bond = [&](int32_t principal, int8_t term) {
-        auto c = make<IssueBondCommand>(IssueBond, id);
+        auto c = make<IssueBondCommand>(IssueBondCommand::kId, id);
         c.principal = principal;
         c.term = term;
         return bytes(c);
     };
     auto repay = [&](int16_t index) {
-        auto c = make<RepayBondCommand>(RepayBond, id);
+        auto c = make<RepayBondCommand>(RepayBondCommand::kId, id);
         c.bondIndex = index;
         return bytes(c);
     };
@@ -146,7 +146,7 @@ TEST_F(CompanyCommands, MalformedCommandsAreRefusedAndChangeNothing) {
         {"dividend: NaN", dividend(std::nanf("")), true},
         {"dividend: infinite", dividend(INFINITY), true},
         {"dividend: negative", dividend(-0.5f), true},
-        {"bankruptcy: closed company", bytes(make<DeclareBankruptcyCommand>(DeclareBankruptcy, closed)),
+        {"bankruptcy: closed company", bytes(make<DeclareBankruptcyCommand>(DeclareBankruptcyCommand::kId, closed)),
          false},
         {"bond: principal 0", bond(0, 5), true},
         {"bond: negative principal", bond(-1000, 5), true},
@@ -183,7 +183,7 @@ class PlayerCommands : public EconomyTest {
     }
     static std::vector<uint8_t> trade(uint32_t player, uint32_t company, int8_t direction, uint8_t permit) {
         TradeSharesCommand c{};
-        initGameCommand(&c, TradeShares, sizeof c);
+        initGameCommand(&c, TradeSharesCommand::kId, sizeof c);
         c.player = int8_t(player);
         c.company = uint8_t(company);
         c.direction = direction;
@@ -199,10 +199,10 @@ class PlayerCommands : public EconomyTest {
         return recordBytes(c);
     }
     static std::vector<uint8_t> resign(uint32_t player, uint32_t company) {
-        return playerAndCompany<ResignChairmanCommand>(ResignChairman, player, company);
+        return playerAndCompany<ResignChairmanCommand>(ResignChairmanCommand::kId, player, company);
     }
     static std::vector<uint8_t> takeOver(uint32_t player, uint32_t company) {
-        return playerAndCompany<TakeOverCompanyCommand>(TakeOverCompany, player, company);
+        return playerAndCompany<TakeOverCompanyCommand>(TakeOverCompanyCommand::kId, player, company);
     }
     int32_t held(uint32_t player, uint32_t company) {
         return getPlayer(player)->holdings[Company::activeSlot(getCompany(company))];

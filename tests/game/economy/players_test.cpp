@@ -1,4 +1,3 @@
-#include "world/command_payloads.h"
 #include "world/game_rules.h"
 #include "core/services/economy.h"
 #include "world/world_hash.h"

@@ -2,7 +2,7 @@
 // the majority it takes, the report, the year's bar on a failed proposer, and the commands' checks.
 #include "economy/shareholder_vote.h"
 
-#include "world/command_payloads.h"
+#include "economy/economy_commands.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
 #include "world/messages.h"
@@ -47,7 +47,7 @@ class ShareholderVoteTest : public EconomyTest {
     }
     void propose(uint32_t who) {
         OpenShareholderVoteCommand c{};
-        initGameCommand(&c, OpenShareholderVote, sizeof c);
+        initGameCommand(&c, OpenShareholderVoteCommand::kId, sizeof c);
         c.company = uint8_t(company);
         c.player = uint8_t(who);
         executeGameCommand(&c);
@@ -120,7 +120,7 @@ TEST_F(ShareholderVoteTest, ExactlyHalfFails) {
     propose(proposer);
     ASSERT_EQ(openBallots(), 1);
     CastVoteCommand v{};
-    initGameCommand(&v, CastVote, sizeof v);
+    initGameCommand(&v, CastVoteCommand::kId, sizeof v);
     v.ballot = g_shareholderVoteTable->firstId();
     v.player = uint8_t(chairman);
     v.yes = 0;
@@ -170,7 +170,7 @@ TEST_F(ShareholderVoteTest, ACarriedVoteAndATakeOverBothHandOverControl) {
         } else {
             g_gameState.rules[kTakeOverRule] = 1;
             TakeOverCompanyCommand c{};
-            initGameCommand(&c, TakeOverCompany, sizeof c);
+            initGameCommand(&c, TakeOverCompanyCommand::kId, sizeof c);
             c.company = uint8_t(taken);
             c.player = uint8_t(proposer);
             executeGameCommand(&c);
@@ -252,11 +252,11 @@ TEST_F(ShareholderVoteTest, TheCommandsRefuseWhatTheBookWouldNotOffer) {
     EXPECT_EQ(shareholderVoteRefusal(company, proposer), -1);
     getPlayer(proposer)->active = 1;
 
-    const CommandRow* row = findCommandRow(CastVote);
+    const CommandRow* row = findCommandRow(CastVoteCommand::kId);
     ASSERT_NE(row, nullptr);
     for (uint8_t yes : {0, 1, 2}) {
         CastVoteCommand v{};
-        initGameCommand(&v, CastVote, sizeof v);
+        initGameCommand(&v, CastVoteCommand::kId, sizeof v);
         v.yes = yes;
         EXPECT_EQ(row->acceptFromPeer(&v), yes <= 1) << int(yes);
     }
@@ -269,7 +269,7 @@ TEST_F(ShareholderVoteTest, TheCommandsRefuseWhatTheBookWouldNotOffer) {
     const uint32_t ballot = g_shareholderVoteTable->firstId();
     for (const uint32_t voter : {proposer, chairman}) { // not awaited
         CastVoteCommand v{};
-        initGameCommand(&v, CastVote, sizeof v);
+        initGameCommand(&v, CastVoteCommand::kId, sizeof v);
         v.ballot = ballot;
         v.player = uint8_t(voter);
         v.yes = 1;
@@ -277,7 +277,7 @@ TEST_F(ShareholderVoteTest, TheCommandsRefuseWhatTheBookWouldNotOffer) {
         EXPECT_EQ(openBallots(), 1) << voter;
     }
     CastVoteCommand v{};
-    initGameCommand(&v, CastVote, sizeof v);
+    initGameCommand(&v, CastVoteCommand::kId, sizeof v);
     v.ballot = ballot + 1;
     v.player = uint8_t(holder);
     v.yes = 1;

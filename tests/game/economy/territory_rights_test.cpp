@@ -1,4 +1,4 @@
-#include "world/command_payloads.h"
+#include "economy/economy_commands.h"
 #include "sim/command_table.h"
 #include "core/services/railway.h"
 #include "world/world_hash.h"
@@ -25,7 +25,7 @@ class TerritoryRights : public EconomyTest {
     }
     static std::vector<uint8_t> buy(uint32_t company, uint32_t t, uint8_t mask, uint32_t price) {
         BuyTerritoryRightsCommand c{};
-        initGameCommand(&c, BuyTerritoryRights, sizeof c);
+        initGameCommand(&c, BuyTerritoryRightsCommand::kId, sizeof c);
         c.company = uint8_t(company);
         c.territory = uint8_t(t);
         c.access = mask;
@@ -168,7 +168,7 @@ TEST_F(TerritoryRights, CommandFortyTwoRecomputesThePriceAndSellsOnlyWhatIsMissi
         {"no company", buy(0, t, 2, 0), false},
     };
     for (const Case& k : cases) {
-        const CommandRow* row = findCommandRow(BuyTerritoryRights);
+        const CommandRow* row = findCommandRow(BuyTerritoryRightsCommand::kId);
         EXPECT_EQ(row->acceptFromPeer(k.record.data()), !k.peerMayNotSend) << k.what;
         const uint64_t before = computeWorldHash();
         executeGameCommand(k.record.data());

@@ -19,7 +19,7 @@
 #include "engine/pcx.h"
 #include "engine/random.h"
 #include "sim/calendar.h"
-#include "world/command_payloads.h"
+#include "railway/train_commands.h"
 #include "sim/commands.h"
 #include "world/world_tables.h"
 #include "world/world_file.h"
@@ -552,7 +552,7 @@ class MapSpritesTest : public MapRendererTest {
         ASSERT_TRUE(Train::insertStop(t, 0, nullptr, 0, true, 2, 11));
         ASSERT_TRUE(Train::insertStop(t, 1, nullptr, 0, true, 21, 11));
         ReleaseTrainCommand edit{};
-        initGameCommand(&edit, ReleaseTrain, sizeof edit);
+        initGameCommand(&edit, ReleaseTrainCommand::kId, sizeof edit);
         edit.train = uint16_t(train);
         executeGameCommand(&edit);
         for (int32_t h = 0; h < 30 && !onMapCars(); ++h)

@@ -2,7 +2,7 @@
 // cells; the fills and the scatter mix; command 23 checked on every machine and run by two peers.
 #include "../clock_fixture.h"
 #include "sim/calendar.h"
-#include "world/command_payloads.h"
+#include "railway/railway_commands.h"
 #include "sim/command_table.h"
 #include "world/records/economy.h"
 #include "world/game_rules.h"
@@ -17,7 +17,7 @@
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_clicks.h"
-#include "mapview/track_laying.h"
+#include "mapview/track_tool.h"
 #include "support/loopback_host.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
@@ -299,7 +299,7 @@ TEST_F(MapToolsTest, ABulldozeDragSubmitsOneCommandPerNewCell) {
         std::memcpy(&c, g_sent[i].data(), sizeof c);
         const uint32_t type = c.header.type;
         const int32_t who = c.company, x = c.x, y = c.y, radius = c.radius;
-        EXPECT_EQ(type, uint32_t(Bulldoze));
+        EXPECT_EQ(type, uint32_t(BulldozeCommand::kId));
         EXPECT_EQ(who, int32_t(company));
         EXPECT_EQ(x, cells[i][0]);
         EXPECT_EQ(y, cells[i][1]);
@@ -512,13 +512,13 @@ TEST_F(MapToolsTest, TheScatterMixKeepsToItsTypesAndTheStream) {
 
 // Command 23: the record checks of a peer and the world checks on every machine.
 TEST_F(MapToolsTest, CommandTwentyThreeIsCheckedAtExecution) {
-    const CommandRow* row = findCommandRow(PlaceBuilding);
+    const CommandRow* row = findCommandRow(PlaceBuildingCommand::kId);
     ASSERT_NE(row, nullptr);
     const uint32_t idle = addCompany();
     getCompany(idle)->active = 0;
     auto command = [&](int32_t who, int32_t x, int32_t y, int32_t type, uint8_t style) {
         PlaceBuildingCommand c{};
-        initGameCommand(&c, PlaceBuilding, sizeof c);
+        initGameCommand(&c, PlaceBuildingCommand::kId, sizeof c);
         c.company = int8_t(who);
         c.x = int16_t(x), c.y = int16_t(y);
         c.buildingType = uint8_t(type);

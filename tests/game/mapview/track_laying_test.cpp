@@ -8,16 +8,17 @@
 #include "economy/company_books.h"
 #include "engine/language.h"
 #include "core/calendar.h"
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tables.h"
 #include "ui/map_view.h"
 #include "mapview/track_graphics.h"
-#include "mapview/track_laying.h"
+#include "mapview/track_tool.h"
 #include "mapview/terrain_tiles.h"
 #include "railway/route_search.h"
 #include "../railway/train_fixture.h"
+#include "railway/railway_commands.h"
 
 #include <cmath>
 #include <cstring>
@@ -39,6 +40,7 @@ class TrackLayingTest : public WorldTest {
     }
     void TearDown() override {
         resetTrackLayingState();
+        resetTrackToolState();
         resetRouteSearchState();
         resetTerrainHeightsState();
         g_worldOptions = {};
@@ -49,7 +51,7 @@ class TrackLayingTest : public WorldTest {
     static LayTrackCommand command(uint32_t who, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t startDir,
                                    uint8_t flags) {
         LayTrackCommand c{};
-        initGameCommand(&c, LayTrack, sizeof c);
+        initGameCommand(&c, LayTrackCommand::kId, sizeof c);
         c.company = int8_t(who);
         c.x0 = x0, c.y0 = y0, c.x1 = x1, c.y1 = y1;
         c.startDir = startDir, c.endDir = -1;
@@ -106,6 +108,7 @@ class DoublingUnderTrainsTest : public TrainTest {
   protected:
     void TearDown() override {
         resetTrackLayingState();
+        resetTrackToolState();
         resetTerrainHeightsState();
         TrainTest::TearDown();
     }
@@ -143,7 +146,7 @@ TEST_F(DoublingUnderTrainsTest, TrainsAreLiftedAndPutBackWhereTheirEngineStood) 
     ASSERT_GE(before.size(), 2u);
 
     LayTrackCommand c{};
-    initGameCommand(&c, LayTrack, sizeof c);
+    initGameCommand(&c, LayTrackCommand::kId, sizeof c);
     c.company = int8_t(company);
     c.x0 = 1, c.y0 = 6, c.x1 = 14, c.y1 = 6, c.startDir = -1, c.endDir = -1;
     c.flags = 1 << 3; // double track, bridge type 1
@@ -213,7 +216,7 @@ TEST_F(TrackLayingTest, CellPricesFollowWaterBridgesDirectionsAndTheCostLevel) {
 }
 
 TEST_F(TrackLayingTest, PeerCommandsAreCheckedField_by_field) {
-    const CommandRow* row = findCommandRow(LayTrack);
+    const CommandRow* row = findCommandRow(LayTrackCommand::kId);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->acceptFromPeer, nullptr);
     const LayTrackCommand good = command(company, 3, 3, 9, 3, -1, 0x02 | (2 << 3) | 0x40);

@@ -1,26 +1,27 @@
 #include <gtest/gtest.h>
 
-#include "world/command_payloads.h"
+#include "railway/railway_commands.h"
+#include "railway/train_commands.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
 
 // A peer's command naming a building type or an engine type outside the fixed tables is refused.
 TEST(RailwayCommands, PeersNameOnlyRowsOfTheFixedTables) {
     PlaceBuildingCommand place{};
-    place.header = {PlaceBuilding, sizeof place, 0};
+    place.header = {PlaceBuildingCommand::kId, sizeof place, 0};
     BuyTrainCommand buy{};
-    buy.header = {BuyTrain, sizeof buy, 0};
+    buy.header = {BuyTrainCommand::kId, sizeof buy, 0};
     buy.company = 1;
     ReplaceEngineCommand replace{};
-    replace.header = {ReplaceEngine, sizeof replace, 0};
+    replace.header = {ReplaceEngineCommand::kId, sizeof replace, 0};
     const struct {
         uint32_t type;
         void* record;
         uint8_t* row;
         uint8_t last;
-    } cases[] = {{PlaceBuilding, &place, &place.buildingType, 121},
-                 {BuyTrain, &buy, &buy.engineType, 65},
-                 {ReplaceEngine, &replace, &replace.engineType, 65}};
+    } cases[] = {{PlaceBuildingCommand::kId, &place, &place.buildingType, 121},
+                 {BuyTrainCommand::kId, &buy, &buy.engineType, 65},
+                 {ReplaceEngineCommand::kId, &replace, &replace.engineType, 65}};
     for (const auto& c : cases) {
         const CommandRow* row = findCommandRow(c.type);
         ASSERT_NE(row, nullptr);

@@ -1,4 +1,4 @@
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 // The RUN-mode route search on track laid by hand on the fixture's 16 x 12 map, through the core's own
 // track calls.
 #include "mapview/terrain_tables.h"

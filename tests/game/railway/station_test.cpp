@@ -7,7 +7,7 @@
 #include "../world_fixture.h"
 #include "railway_fixture.h"
 #include "sim/calendar.h"
-#include "world/command_payloads.h"
+#include "railway/railway_commands.h"
 #include "sim/commands.h"
 #include "world/messages.h"
 #include "engine/language.h"
@@ -359,7 +359,7 @@ TEST_F(StationTest, GhostsChangeNoSharedStateAndArtStyleIgnoresTheLocalPlayer) {
 // Command 23 builds on every machine with the style it carries, and refuses what does not fit.
 TEST_F(StationTest, ThePlaceBuildingCommandCarriesTheArtStyle) {
     PlaceBuildingCommand c{};
-    c.header = {PlaceBuilding, sizeof c, 0};
+    c.header = {PlaceBuildingCommand::kId, sizeof c, 0};
     c.company = int8_t(company);
     c.x = 20;
     c.y = 20;

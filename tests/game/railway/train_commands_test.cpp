@@ -45,7 +45,7 @@ class TrainCommandsTest : public TrainTest {
     }
 
     uint32_t buy(uint16_t routeSource = 0) {
-        auto c = record<BuyTrainCommand>(BuyTrain);
+        auto c = record<BuyTrainCommand>(BuyTrainCommand::kId);
         c.company = int8_t(company);
         c.engineType = uint8_t(engine);
         c.routeSource = routeSource;
@@ -77,7 +77,7 @@ TEST_F(TrainCommandsTest, EachCommandDoesItsWork) {
     EXPECT_EQ(+trainStops(train)[0].cargo[0], 38);
     EXPECT_EQ(+trainStops(train)[0].cargo[2], 255);
 
-    auto insert = record<InsertStopCommand>(InsertStop);
+    auto insert = record<InsertStopCommand>(InsertStopCommand::kId);
     insert.train = uint16_t(t);
     insert.position = 2;
     insert.flags = uint16_t(1 | (5 << 1)); // a waypoint at (5, 6)
@@ -88,18 +88,18 @@ TEST_F(TrainCommandsTest, EachCommandDoesItsWork) {
     EXPECT_EQ(+trainStops(train)[2].x, 5);
     EXPECT_EQ(+trainStops(train)[2].y, 6);
 
-    auto next = record<SetNextStopCommand>(SetNextStop);
+    auto next = record<SetNextStopCommand>(SetNextStopCommand::kId);
     next.train = uint16_t(t);
     next.stop = 1;
     executeGameCommand(&next);
     EXPECT_EQ(+train->nextStop, 1);
 
-    auto high = record<SetStopOptionHighCommand>(SetStopOptionHigh);
+    auto high = record<SetStopOptionHighCommand>(SetStopOptionHighCommand::kId);
     high.train = uint16_t(t);
     high.stop = 0;
     high.value = 2;
     executeGameCommand(&high);
-    auto mid = record<SetStopOptionMidCommand>(SetStopOptionMid);
+    auto mid = record<SetStopOptionMidCommand>(SetStopOptionMidCommand::kId);
     mid.train = uint16_t(t);
     mid.stop = 0;
     mid.value = 3;
@@ -107,7 +107,7 @@ TEST_F(TrainCommandsTest, EachCommandDoesItsWork) {
     EXPECT_EQ(trainStops(train)[0].flags & 0xF0, 0xB0);
 
     // Cargo for every stop at once.
-    auto cargo = record<SetStopCargoCommand>(SetStopCargo);
+    auto cargo = record<SetStopCargoCommand>(SetStopCargoCommand::kId);
     cargo.train = uint16_t(t);
     cargo.stop = 255;
     const uint8_t codes[6] = {3, 255, 7, 255, 255, 0};
@@ -123,30 +123,30 @@ TEST_F(TrainCommandsTest, EachCommandDoesItsWork) {
     EXPECT_EQ(+trainStops(train)[1].cargo[0], 9);
     EXPECT_EQ(+trainStops(train)[0].cargo[0], 3) << "one stop named: the others keep theirs";
 
-    auto remove = record<RemoveStopCommand>(RemoveStop);
+    auto remove = record<RemoveStopCommand>(RemoveStopCommand::kId);
     remove.train = uint16_t(t);
     remove.stop = 2;
     executeGameCommand(&remove);
     EXPECT_EQ(trainStops(train).size(), 2u);
 
-    auto setting = record<SetRunSettingCommand>(SetRunSetting);
+    auto setting = record<SetRunSettingCommand>(SetRunSettingCommand::kId);
     setting.train = uint16_t(t);
     setting.setting = 3;
     executeGameCommand(&setting);
     EXPECT_EQ(+train->runSetting, 3);
-    auto throttle = record<SetRunSettingGateCommand>(SetRunSettingGate);
+    auto throttle = record<SetRunSettingGateCommand>(SetRunSettingGateCommand::kId);
     throttle.train = uint16_t(t);
     throttle.value = 100;
     executeGameCommand(&throttle);
     EXPECT_EQ(+train->throttle, 100.0f);
 
-    auto release = record<ReleaseTrainCommand>(ReleaseTrain);
+    auto release = record<ReleaseTrainCommand>(ReleaseTrainCommand::kId);
     release.train = uint16_t(t);
     executeGameCommand(&release);
     EXPECT_EQ(+train->released, 1);
     EXPECT_EQ(uint32_t(train->lastMoveTime), g_gameState.minuteCounter);
 
-    auto replace = record<ReplaceEngineCommand>(ReplaceEngine);
+    auto replace = record<ReplaceEngineCommand>(ReplaceEngineCommand::kId);
     replace.train = uint16_t(t);
     replace.engineType = uint8_t(engine);
     executeGameCommand(&replace);
@@ -161,7 +161,7 @@ TEST_F(TrainCommandsTest, EachCommandDoesItsWork) {
                           trainStops(train).size() * sizeof(TrainRouteStop)),
               0);
 
-    auto del = record<DeleteTrainCommand>(DeleteTrain);
+    auto del = record<DeleteTrainCommand>(DeleteTrainCommand::kId);
     del.train = uint16_t(t);
     executeGameCommand(&del);
     EXPECT_FALSE(isLiveRecord(g_trainTable, t));
@@ -208,7 +208,7 @@ TEST_F(TrainCommandsTest, MalformedCommandsAreRefusedWithTheWorldUnchanged) {
     ASSERT_GE(unavailable, 0);
 
     auto buyWith = [&](int8_t owner, uint8_t e, uint16_t source) {
-        auto c = record<BuyTrainCommand>(BuyTrain);
+        auto c = record<BuyTrainCommand>(BuyTrainCommand::kId);
         c.company = owner, c.engineType = e, c.routeSource = source;
         return std::vector<uint8_t>((uint8_t*)&c, (uint8_t*)&c + sizeof c);
     };
@@ -219,12 +219,12 @@ TEST_F(TrainCommandsTest, MalformedCommandsAreRefusedWithTheWorldUnchanged) {
         return bytes(c);
     };
     auto insertAt = [&](uint8_t position, uint16_t station, uint16_t flags, uint16_t y) {
-        auto c = record<InsertStopCommand>(InsertStop);
+        auto c = record<InsertStopCommand>(InsertStopCommand::kId);
         c.train = id, c.position = position, c.station = station, c.flags = flags, c.cellY = y;
         return bytes(c);
     };
     auto cargoAt = [&](uint8_t stop, uint8_t code) {
-        auto c = record<SetStopCargoCommand>(SetStopCargo);
+        auto c = record<SetStopCargoCommand>(SetStopCargoCommand::kId);
         c.train = id, c.stop = stop;
         std::memset(c.cargo, 255, 6);
         c.cargo[2] = code;
@@ -235,7 +235,7 @@ TEST_F(TrainCommandsTest, MalformedCommandsAreRefusedWithTheWorldUnchanged) {
         c.train = train, c.setting = value;
         return bytes(c);
     };
-    auto release = record<ReleaseTrainCommand>(ReleaseTrain);
+    auto release = record<ReleaseTrainCommand>(ReleaseTrainCommand::kId);
     release.train = 999;
 
     const struct {
@@ -247,10 +247,10 @@ TEST_F(TrainCommandsTest, MalformedCommandsAreRefusedWithTheWorldUnchanged) {
         {"no company", buyWith(0, uint8_t(engine), 0)},
         {"a company out of play", buyWith(int8_t(idle), uint8_t(engine), 0)},
         {"a dead route source", buyWith(int8_t(company), uint8_t(engine), 77)},
-        {"next stop = count", small(SetNextStop, id, 2)},
-        {"waiting option at count", stopRecord(SetStopOptionHigh, 2, 1)},
-        {"waiting option 4", stopRecord(SetStopOptionHigh, 0, 4)},
-        {"loading option 4", stopRecord(SetStopOptionMid, 1, 4)},
+        {"next stop = count", small(SetNextStopCommand::kId, id, 2)},
+        {"waiting option at count", stopRecord(SetStopOptionHighCommand::kId, 2, 1)},
+        {"waiting option 4", stopRecord(SetStopOptionHighCommand::kId, 0, 4)},
+        {"loading option 4", stopRecord(SetStopOptionMidCommand::kId, 1, 4)},
         {"cargo 46", cargoAt(0, 46)},
         {"cargo at stop = count", cargoAt(2, 3)},
         {"stop inserted past the end", insertAt(3, uint16_t(stationA), 0, 0)},
@@ -258,19 +258,19 @@ TEST_F(TrainCommandsTest, MalformedCommandsAreRefusedWithTheWorldUnchanged) {
         {"no station", insertAt(0, 0, 0, 0)},
         {"a waypoint off the map", insertAt(0, 0, uint16_t(1 | (16 << 1)), 3)},
         {"a waypoint below the map", insertAt(0, 0, uint16_t(1 | (3 << 1)), 12)},
-        {"remove stop = count", small(RemoveStop, id, 2)},
-        {"delete a dead train", small(DeleteTrain, 999, 0)},
-        {"replace with engine 66", small(ReplaceEngine, id, 66)},
-        {"replace with an unavailable engine", small(ReplaceEngine, id, uint8_t(unavailable))},
-        {"run setting 4", small(SetRunSetting, id, 4)},
-        {"throttle 101", small(SetRunSettingGate, id, 101)},
-        {"a dead train's setting", small(SetRunSetting, 999, 1)},
+        {"remove stop = count", small(RemoveStopCommand::kId, id, 2)},
+        {"delete a dead train", small(DeleteTrainCommand::kId, 999, 0)},
+        {"replace with engine 66", small(ReplaceEngineCommand::kId, id, 66)},
+        {"replace with an unavailable engine", small(ReplaceEngineCommand::kId, id, uint8_t(unavailable))},
+        {"run setting 4", small(SetRunSettingCommand::kId, id, 4)},
+        {"throttle 101", small(SetRunSettingGateCommand::kId, id, 101)},
+        {"a dead train's setting", small(SetRunSettingCommand::kId, 999, 1)},
         {"release a dead train", bytes(release)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> r = c.command;
-        if (r[0] == DeleteTrain) r.resize(sizeof(DeleteTrainCommand)), initGameCommand(r.data(), DeleteTrain, 14);
+        if (r[0] == DeleteTrainCommand::kId) r.resize(sizeof(DeleteTrainCommand)), initGameCommand(r.data(), DeleteTrainCommand::kId, 14);
         const uint64_t before = computeWorldHash();
         executeGameCommand(r.data());
         EXPECT_EQ(computeWorldHash(), before);
@@ -289,13 +289,13 @@ TEST(TrainCommandRows, PeersNameOnlyValuesInRange) {
         uint32_t type;
         size_t offset;
         uint8_t last;
-    } cases[] = {{BuyTrain, offsetof(BuyTrainCommand, engineType), 65},
-                 {ReplaceEngine, offsetof(ReplaceEngineCommand, engineType), 65},
-                 {SetStopOptionHigh, offsetof(SetStopOptionHighCommand, value), 3},
-                 {SetStopOptionMid, offsetof(SetStopOptionMidCommand, value), 3},
-                 {SetRunSetting, offsetof(SetRunSettingCommand, setting), 3},
-                 {SetRunSettingGate, offsetof(SetRunSettingGateCommand, value), 100},
-                 {InsertStop, offsetof(InsertStopCommand, position), 128}};
+    } cases[] = {{BuyTrainCommand::kId, offsetof(BuyTrainCommand, engineType), 65},
+                 {ReplaceEngineCommand::kId, offsetof(ReplaceEngineCommand, engineType), 65},
+                 {SetStopOptionHighCommand::kId, offsetof(SetStopOptionHighCommand, value), 3},
+                 {SetStopOptionMidCommand::kId, offsetof(SetStopOptionMidCommand, value), 3},
+                 {SetRunSettingCommand::kId, offsetof(SetRunSettingCommand, setting), 3},
+                 {SetRunSettingGateCommand::kId, offsetof(SetRunSettingGateCommand, value), 100},
+                 {InsertStopCommand::kId, offsetof(InsertStopCommand, position), 128}};
     for (const auto& c : cases) {
         const CommandRow* row = findCommandRow(c.type);
         ASSERT_NE(row, nullptr);
@@ -308,9 +308,9 @@ TEST(TrainCommandRows, PeersNameOnlyValuesInRange) {
     }
     uint8_t cargo[sizeof(SetStopCargoCommand)] = {};
     std::memset(cargo + offsetof(SetStopCargoCommand, cargo), 255, 6);
-    EXPECT_TRUE(findCommandRow(SetStopCargo)->acceptFromPeer(cargo));
+    EXPECT_TRUE(findCommandRow(SetStopCargoCommand::kId)->acceptFromPeer(cargo));
     cargo[offsetof(SetStopCargoCommand, cargo) + 5] = 46;
-    EXPECT_FALSE(findCommandRow(SetStopCargo)->acceptFromPeer(cargo));
+    EXPECT_FALSE(findCommandRow(SetStopCargoCommand::kId)->acceptFromPeer(cargo));
 }
 
 // ---- Run settings and priority ----
@@ -489,7 +489,7 @@ TEST_F(TrainCommandsTest, UnderTheSpecialCargoRuleStopsCarryTheConsistForward) {
     const uint8_t carCargo = g_carTypes[size_t(firstCarRow())].cargo;
     for (uint32_t s : {stationA, special, stationB})
         Train::insertStop(t, int32_t(trainStops(t).size()), nullptr, uint16_t(s), false, 0, 0);
-    auto cargo = record<SetStopCargoCommand>(SetStopCargo);
+    auto cargo = record<SetStopCargoCommand>(SetStopCargoCommand::kId);
     cargo.train = uint16_t(id);
     cargo.stop = 1;
     std::memset(cargo.cargo, 255, 6);
@@ -573,48 +573,48 @@ class TrainCommandsNetTest : public TrainCommandsTest {
         std::vector<std::vector<uint8_t>> out;
         auto add = [&](const auto& c) { out.emplace_back((const uint8_t*)&c, (const uint8_t*)&c + sizeof c); };
         const uint16_t t = uint16_t(otherTrain + 1); // the train the client buys
-        auto buy = record<BuyTrainCommand>(BuyTrain);
+        auto buy = record<BuyTrainCommand>(BuyTrainCommand::kId);
         buy.company = int8_t(company), buy.engineType = uint8_t(engine);
         add(buy);
-        auto insert = record<InsertStopCommand>(InsertStop);
+        auto insert = record<InsertStopCommand>(InsertStopCommand::kId);
         insert.train = t, insert.position = 1, insert.flags = uint16_t(1 | (4 << 1)), insert.cellY = 5;
         add(insert);
-        auto next = record<SetNextStopCommand>(SetNextStop);
+        auto next = record<SetNextStopCommand>(SetNextStopCommand::kId);
         next.train = t, next.stop = 2;
         add(next);
-        auto high = record<SetStopOptionHighCommand>(SetStopOptionHigh);
+        auto high = record<SetStopOptionHighCommand>(SetStopOptionHighCommand::kId);
         high.train = t, high.stop = 0, high.value = 1;
         add(high);
-        auto mid = record<SetStopOptionMidCommand>(SetStopOptionMid);
+        auto mid = record<SetStopOptionMidCommand>(SetStopOptionMidCommand::kId);
         mid.train = t, mid.stop = 2, mid.value = 2;
         add(mid);
-        auto cargo = record<SetStopCargoCommand>(SetStopCargo);
+        auto cargo = record<SetStopCargoCommand>(SetStopCargoCommand::kId);
         cargo.train = t, cargo.stop = 255;
         std::memset(cargo.cargo, 255, 6);
         cargo.cargo[0] = 5;
         add(cargo);
-        auto setting = record<SetRunSettingCommand>(SetRunSetting);
+        auto setting = record<SetRunSettingCommand>(SetRunSettingCommand::kId);
         setting.train = t, setting.setting = 1;
         add(setting);
-        auto throttle = record<SetRunSettingGateCommand>(SetRunSettingGate);
+        auto throttle = record<SetRunSettingGateCommand>(SetRunSettingGateCommand::kId);
         throttle.train = t, throttle.value = 90;
         add(throttle);
-        auto replace = record<ReplaceEngineCommand>(ReplaceEngine);
+        auto replace = record<ReplaceEngineCommand>(ReplaceEngineCommand::kId);
         replace.train = t, replace.engineType = uint8_t(engine);
         add(replace);
-        auto release = record<ReleaseTrainCommand>(ReleaseTrain);
+        auto release = record<ReleaseTrainCommand>(ReleaseTrainCommand::kId);
         release.train = t;
         add(release);
-        auto remove = record<RemoveStopCommand>(RemoveStop);
+        auto remove = record<RemoveStopCommand>(RemoveStopCommand::kId);
         remove.train = t, remove.stop = 1;
         add(remove);
-        auto foreign = record<SetRunSettingCommand>(SetRunSetting); // not the client's train
+        auto foreign = record<SetRunSettingCommand>(SetRunSettingCommand::kId); // not the client's train
         foreign.train = uint16_t(otherTrain), foreign.setting = 0;
         add(foreign);
-        auto buyCopy = record<BuyTrainCommand>(BuyTrain); // a second train on the first one's route
+        auto buyCopy = record<BuyTrainCommand>(BuyTrainCommand::kId); // a second train on the first one's route
         buyCopy.company = int8_t(company), buyCopy.engineType = uint8_t(engine), buyCopy.routeSource = t;
         add(buyCopy);
-        auto del = record<DeleteTrainCommand>(DeleteTrain);
+        auto del = record<DeleteTrainCommand>(DeleteTrainCommand::kId);
         del.train = uint16_t(t + 1);
         add(del);
         return out;

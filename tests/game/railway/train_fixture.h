@@ -6,7 +6,7 @@
 #include "railway/train.h"
 #include "railway/train_movement.h"
 
-#include "world/command_payloads.h"
+#include "railway/train_commands.h"
 #include "game/clock_fixture.h"
 #include "game/minimum_version.h"
 
@@ -62,7 +62,7 @@ class TrainTest : public ClockTest {
 
     static void release(uint32_t train) {
         ReleaseTrainCommand c{};
-        initGameCommand(&c, ReleaseTrain, sizeof c);
+        initGameCommand(&c, ReleaseTrainCommand::kId, sizeof c);
         c.train = uint16_t(train);
         executeGameCommand(&c);
     }

@@ -5,7 +5,6 @@
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"
 
-#include "world/command_payloads.h"
 #include "world/world_file.h"
 #include "world/world_hash.h"
 #include "game/clock_fixture.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/language.h"
+#include "sim/core_commands.h"
 
 namespace {
 std::vector<ClockPass> g_passes;
@@ -142,7 +143,7 @@ TEST_F(CalendarTest, QueuedCommandsRunAtTheirMinute) {
     g_executedAt.clear();
     g_simWatch.commandExecuted = noteMinute;
     for (uint32_t offset : {10u, 25u}) {
-        auto c = command(ReseedRandom);
+        auto c = command(ReseedRandomCommand::kId);
         reinterpret_cast<GameCommand*>(c.data())->time = m + offset;
         queueLocal(c);
     }

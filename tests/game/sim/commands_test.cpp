@@ -1,11 +1,19 @@
 #include "game/clock_fixture.h"
 
 #include <cstring>
+#include <functional>
+#include <set>
+#include <string>
 
 #include "sim/command_table.h"
 #include "app/main_loop.h"
 #include "world/world_hash.h"
 #include "engine/log.h"
+#include "sim/core_commands.h"
+#include "core/services/staged_commands.h"
+#include "economy/economy_commands.h"
+#include "railway/railway_commands.h"
+#include "railway/train_commands.h"
 
 namespace {
 std::vector<std::vector<uint8_t>> g_sent;
@@ -76,7 +84,7 @@ TEST_F(CommandsTest, AloneACommandHasRunWhenSubmitReturns) {
     for (bool started : {true, false}) {
         g_commands.gameStarted = started;
         g_gameState.speed = 3;
-        auto c = command(SetGameSpeed);
+        auto c = command(SetGameSpeedCommand::kId);
         c[12] = 127;
         c[13] = 7;
         submitGameCommand(c.data());
@@ -94,7 +102,7 @@ TEST_F(CommandsTest, SpeedStepsAreClampedAndEqualSpeedChangesNothing) {
     for (const Case& c : cases) {
         g_gameState.speed = c.from;
         g_gameState.paused = 77;
-        auto r = command(SetGameSpeed);
+        auto r = command(SetGameSpeedCommand::kId);
         r[12] = static_cast<uint8_t>(c.step);
         r[13] = static_cast<uint8_t>(c.speed);
         executeGameCommand(r.data());
@@ -109,12 +117,12 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
     for (uint32_t type = 1; type <= kCommandTypeCount; ++type) {
         const uint32_t size = type >= 2 && type <= 9 ? 13 + type * 20 : 0;
         auto c = command(type, size, static_cast<uint8_t>(type));
-        if (type == SetGameSpeed) c[12] = c[13] = 0; // a step of 0 keeps the speed
-        if (type == HireManager) c[13] = 5, c[14] = 0; // one of the 40 managers
-        if (type == SetStopOptionHigh || type == SetStopOptionMid) c[15] = 3; // options 0 to 3
-        if (type == SetRunSetting) c[14] = 3;                                  // run settings 0 to 3
-        if (type == SetStopCargo) std::memset(&c[15], 255, 6);                 // cargo codes below 46 or 255
-        if (type == LayTrack) { // a live company, cells on the map, any directions, bridge type 1
+        if (type == SetGameSpeedCommand::kId) c[12] = c[13] = 0; // a step of 0 keeps the speed
+        if (type == HireManagerCommand::kId) c[13] = 5, c[14] = 0; // one of the 40 managers
+        if (type == SetStopOptionHighCommand::kId || type == SetStopOptionMidCommand::kId) c[15] = 3; // options 0 to 3
+        if (type == SetRunSettingCommand::kId) c[14] = 3;                                  // run settings 0 to 3
+        if (type == SetStopCargoCommand::kId) std::memset(&c[15], 255, 6);                 // cargo codes below 46 or 255
+        if (type == LayTrackCommand::kId) { // a live company, cells on the map, any directions, bridge type 1
             Company company{};
             company.active = 1;
             c[12] = uint8_t(g_companyTable->add(&company));
@@ -124,11 +132,11 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
                 c[size_t(i)] = 0xFF;
             c[25] = 0x02 | (1 << 3);
         }
-        if (type == PlaceBuilding) c[18] = 0xFF;                               // art style 0 to 5 or any
-        if (type == BuyTerritoryRights) c[13] = 1, c[14] = 2;                  // territory 1..31, one right
-        if (type == CastVote) c[17] = 1;                                       // yes 0 or 1
+        if (type == PlaceBuildingCommand::kId) c[18] = 0xFF;                               // art style 0 to 5 or any
+        if (type == BuyTerritoryRightsCommand::kId) c[13] = 1, c[14] = 2;                  // territory 1..31, one right
+        if (type == CastVoteCommand::kId) c[17] = 1;                                       // yes 0 or 1
         appendOutgoing(c);
-        if (type != AdjustCompanyCash && type != AdjustPlayerCash) sent.push_back(c);
+        if (type != AdjustCompanyCashCommand::kId && type != AdjustPlayerCashCommand::kId) sent.push_back(c);
     }
     g_commands.gameStarted = false; // so the speed command queues like the rest
     g_commands.executing = true;    // keep them queued to compare
@@ -190,7 +198,7 @@ TEST_F(CommandsTest, LargeBatchesGrowTheirBuffer) {
     g_commands.executing = true;
     const int n = 200; // 200 x 42 entry bytes is more than one 5000-byte step
     for (int i = 0; i < n; ++i)
-        appendOutgoing(command(RenameStation));
+        appendOutgoing(command(RenameStationCommand::kId));
     flushHostCommandBatch();
     ASSERT_EQ(g_sent.size(), 1u);
     EXPECT_EQ(g_sent[0].size(), 12u + n * (3 + 33));
@@ -204,7 +212,7 @@ TEST_F(CommandsTest, BatchesRunInSerialOrder) {
     g_netPlayerCount = 2;
     const uint32_t m = g_gameState.minuteCounter;
     for (uint32_t serial : {1u, 3u, 2u}) {
-        auto c = command(ReseedRandom);
+        auto c = command(ReseedRandomCommand::kId);
         std::memcpy(&c[12], &serial, 4);
         auto b = batch(serial, m, m + 10, {entry(c)});
         receiveCommandMessage(static_cast<uint32_t>(b.size()), b.data());
@@ -225,8 +233,8 @@ TEST_F(CommandsTest, MalformedBatchesAndCommandsAreRefused) {
     g_netPlayerCount = 2;
     g_commands.executing = true;
     const uint32_t m = g_gameState.minuteCounter;
-    auto good = entry(command(DeleteTrain));
-    auto wrongSize = entry(command(DeleteTrain, 15));
+    auto good = entry(command(DeleteTrainCommand::kId));
+    auto wrongSize = entry(command(DeleteTrainCommand::kId, 15));
     auto zeroLength = good;
     zeroLength[1] = zeroLength[2] = 0;
     auto pastEnd = good;
@@ -235,7 +243,7 @@ TEST_F(CommandsTest, MalformedBatchesAndCommandsAreRefused) {
     badType[0] = 48;
     auto typeZero = good;
     typeZero[0] = 0;
-    auto freeCash = entry(command(AdjustCompanyCash));
+    auto freeCash = entry(command(AdjustCompanyCashCommand::kId));
     struct Case {
         const char* name;
         std::vector<std::vector<uint8_t>> entries;
@@ -261,9 +269,9 @@ TEST_F(CommandsTest, MalformedBatchesAndCommandsAreRefused) {
     EXPECT_EQ(g_commands.releaseLimit, 0u);
     // A client's command of the wrong size or a free-cash type never reaches the batch.
     becomeHost();
-    auto cash = command(AdjustPlayerCash);
+    auto cash = command(AdjustPlayerCashCommand::kId);
     queueOutgoingCommand(5, cash.data(), static_cast<uint32_t>(cash.size()));
-    auto bad = command(DeleteTrain, 14);
+    auto bad = command(DeleteTrainCommand::kId, 14);
     queueOutgoingCommand(5, bad.data(), 13);
     EXPECT_EQ(recordCount(g_outgoingCommandQueue), 0);
     EXPECT_EQ(recordCount(g_localCommandQueue), 0);
@@ -281,7 +289,7 @@ TEST_F(CommandsTest, HeldBatchesAreBounded) {
 TEST_F(CommandsTest, ClientSendsToTheHostAndRunsOnlyWhatComesBack) {
     g_netPlayerCount = 2;
     g_netHooks.sendToPlayer = captureOne;
-    auto c = command(DeleteTrain);
+    auto c = command(DeleteTrainCommand::kId);
     submitGameCommand(c.data());
     ASSERT_EQ(g_sent.size(), 1u);
     EXPECT_EQ(g_sent[0], c);
@@ -291,7 +299,7 @@ TEST_F(CommandsTest, ClientSendsToTheHostAndRunsOnlyWhatComesBack) {
 
 TEST_F(CommandsTest, EditedTrainsAndReseedsChangeTheirRecords) {
     const uint32_t train = addTrain(1);
-    auto edit = command(ReleaseTrain);
+    auto edit = command(ReleaseTrainCommand::kId);
     const uint16_t id = static_cast<uint16_t>(train);
     std::memcpy(&edit[12], &id, 2);
     executeGameCommand(edit.data());
@@ -301,7 +309,7 @@ TEST_F(CommandsTest, EditedTrainsAndReseedsChangeTheirRecords) {
     executeGameCommand(edit.data());
 
     g_desyncDetected = 1;
-    auto reseed = command(ReseedRandom);
+    auto reseed = command(ReseedRandomCommand::kId);
     const uint32_t seed = 4242;
     std::memcpy(&reseed[12], &seed, 4);
     executeGameCommand(reseed.data());
@@ -313,7 +321,7 @@ TEST_F(CommandsTest, EditedTrainsAndReseedsChangeTheirRecords) {
 
 TEST_F(CommandsTest, RenamedStationNamesAreTerminated) {
     const uint32_t station = addStation(0, 1, 1);
-    auto c = command(RenameStation);
+    auto c = command(RenameStationCommand::kId);
     const int16_t id = static_cast<int16_t>(station);
     std::memcpy(&c[12], &id, 2);
     std::memset(&c[14], 'A', 31);
@@ -339,24 +347,24 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
         uint32_t sender, type, offset, id;
         bool accepted;
     } cases[] = {
-        {77, DeclareBankruptcy, 12, company, true},       {77, DeclareBankruptcy, 12, other, false},
-        {78, DeclareBankruptcy, 12, company, false},      {77, TradeShares, 12, player, true},
-        {77, CastVote, 16, player + 1, false},     {77, DeleteTrain, 12, ownTrain, true},
-        {77, DeleteTrain, 12, otherTrain, false},  {77, SetStopCargo, 12, otherTrain, false},
-        {77, ReleaseTrain, 12, 40, false}, // no such train
-        {77, RenameStation, 12, ownStation, true}, {77, ImproveStation, 12, otherStation, false},
-        {77, TradeShares, 12, player + 1, false},  {77, ResignChairman, 12, player + 1, false},
-        {77, TakeOverCompany, 12, player + 1, false}, {77, TakeOverCompany, 12, player, true},
-        {77, BuyTerritoryRights, 12, other, false}, {77, IndustryTrade, 12, other, false},
-        {77, BuyTerritoryRights, 12, company, true},
+        {77, DeclareBankruptcyCommand::kId, 12, company, true},       {77, DeclareBankruptcyCommand::kId, 12, other, false},
+        {78, DeclareBankruptcyCommand::kId, 12, company, false},      {77, TradeSharesCommand::kId, 12, player, true},
+        {77, CastVoteCommand::kId, 16, player + 1, false},     {77, DeleteTrainCommand::kId, 12, ownTrain, true},
+        {77, DeleteTrainCommand::kId, 12, otherTrain, false},  {77, SetStopCargoCommand::kId, 12, otherTrain, false},
+        {77, ReleaseTrainCommand::kId, 12, 40, false}, // no such train
+        {77, RenameStationCommand::kId, 12, ownStation, true}, {77, ImproveStationCommand::kId, 12, otherStation, false},
+        {77, TradeSharesCommand::kId, 12, player + 1, false},  {77, ResignChairmanCommand::kId, 12, player + 1, false},
+        {77, TakeOverCompanyCommand::kId, 12, player + 1, false}, {77, TakeOverCompanyCommand::kId, 12, player, true},
+        {77, BuyTerritoryRightsCommand::kId, 12, other, false}, {77, IndustryTradeCommand::kId, 12, other, false},
+        {77, BuyTerritoryRightsCommand::kId, 12, company, true},
     };
     for (const Case& c : cases) {
         clearCommandQueues();
         g_sent.clear();
         auto r = command(c.type);
         const uint16_t id = static_cast<uint16_t>(c.id);
-        std::memcpy(&r[c.offset], &id, c.type >= SetNextStop || c.type == ImproveStation ? 2 : 1);
-        if (c.type == BuyTerritoryRights) r[13] = 1; // a territory the rights may name
+        std::memcpy(&r[c.offset], &id, c.type >= SetNextStopCommand::kId || c.type == ImproveStationCommand::kId ? 2 : 1);
+        if (c.type == BuyTerritoryRightsCommand::kId) r[13] = 1; // a territory the rights may name
         queueOutgoingCommand(c.sender, r.data(), static_cast<uint32_t>(r.size()));
         EXPECT_EQ(recordCount(g_localCommandQueue), c.accepted ? 1 : 0) << c.type << " from " << c.sender;
     }
@@ -389,16 +397,16 @@ void buildPeerWorld() {
 TEST_F(CommandsTest, HostAndClientRunTheSameBatchesToTheSameWorld) {
     std::vector<std::vector<uint8_t>> commands;
     for (uint32_t round = 0; round < 4; ++round) {
-        auto rename = command(RenameStation, 0, static_cast<uint8_t>('a' + round));
+        auto rename = command(RenameStationCommand::kId, 0, static_cast<uint8_t>('a' + round));
         const int16_t station = static_cast<int16_t>(1 + round % 3);
         std::memcpy(&rename[12], &station, 2);
         rename[44] = 0;
         commands.push_back(rename);
-        auto reseed = command(ReseedRandom);
+        auto reseed = command(ReseedRandomCommand::kId);
         std::memcpy(&reseed[12], &round, 4);
         commands.push_back(reseed);
     }
-    commands.push_back(command(DeleteTrain, 0, 0));
+    commands.push_back(command(DeleteTrainCommand::kId, 0, 0));
     commands.back()[12] = 2;
     commands.back()[13] = 0;
 
@@ -427,6 +435,46 @@ TEST_F(CommandsTest, HostAndClientRunTheSameBatchesToTheSameWorld) {
     EXPECT_EQ(computeWorldHash(), hostHash);
     EXPECT_FALSE(isLiveRecord(g_trainTable, 2));
     EXPECT_GT(hostMinute, gameDateRecordToMinutes(makeGameDate(1850, 3, 7, 0, 0))); // days were crossed
+}
+
+namespace {
+template <typename Payload> void expectRowOf() {
+    const CommandRow* row = findCommandRow(Payload::kId);
+    ASSERT_NE(row, nullptr) << Payload::kName;
+    EXPECT_STREQ(row->name, Payload::kName);
+    EXPECT_STREQ(commandName(Payload::kId), Payload::kName);
+    EXPECT_EQ(row->minSize, sizeof(Payload)) << Payload::kName;
+    EXPECT_EQ(row->maxSize, sizeof(Payload)) << Payload::kName;
+}
+template <typename... Payloads> void expectRowsOf() {
+    (expectRowOf<Payloads>(), ...);
+}
+} // namespace
+
+// Each payload type finds the row of its own id, and that row carries the type's name and size: a
+// payload whose id names another command's row, or a row gathered from a stale copy, shows here.
+TEST(CommandTable, EachPayloadTypeHasTheRowOfItsIdNameAndSize) {
+    expectRowsOf<RemovePlayerCommand, BulldozeCommand, SetGameSpeedCommand, AdjustCompanyCashCommand,
+                 AdjustPlayerCashCommand, TradeSharesCommand, ResignChairmanCommand, HireManagerCommand,
+                 ChangeSharesCommand, SetDividendCommand, DeclareBankruptcyCommand, IssueBondCommand,
+                 RepayBondCommand, LayTrackCommand, PlaceBuildingCommand, ImproveStationCommand, BuyTrainCommand,
+                 SetNextStopCommand, SetStopOptionHighCommand, SetStopCargoCommand, InsertStopCommand,
+                 RemoveStopCommand, DeleteTrainCommand, ReplaceEngineCommand, SetRunSettingCommand,
+                 ProposeToCompanyCommand, ProposalAnswerCommand, OpenShareholderVoteCommand, CastVoteCommand,
+                 FoundCompanyCommand, RenameCompanyCommand, RenameStationCommand, SetRunSettingGateCommand,
+                 BuyTerritoryRightsCommand, ReseedRandomCommand, ReleaseTrainCommand, IndustryTradeCommand,
+                 TakeOverCompanyCommand, SetStopOptionMidCommand>();
+    // Every row is named, and apart from the set-up commands no two rows share a name.
+    std::set<std::string> names;
+    for (const CommandRow* row : allCommandRows()) {
+        ASSERT_NE(row->name, nullptr) << row->type;
+        EXPECT_STRNE(row->name, "") << row->type;
+        if (row->type < 2 || row->type > 9) {
+            EXPECT_TRUE(names.insert(row->name).second) << row->name;
+        }
+    }
+    EXPECT_STREQ(commandName(kCommandTypeCount + 1), "unknown");
+    EXPECT_STREQ(commandName(0), "unknown");
 }
 
 // Every command type the game runs has one row of the size its record has on the wire.
@@ -462,7 +510,7 @@ TEST_F(CommandsTest, ATypeWithoutARowIsRefusedFromAPeerAndLogged) {
     g_logLevel = 2;
     startLogFile();
     becomeHost();
-    auto unknown = command(DeleteTrain);
+    auto unknown = command(DeleteTrainCommand::kId);
     unknown[0] = 48;
     queueOutgoingCommand(5, unknown.data(), static_cast<uint32_t>(unknown.size()));
     EXPECT_EQ(recordCount(g_outgoingCommandQueue), 0);
@@ -471,4 +519,78 @@ TEST_F(CommandsTest, ATypeWithoutARowIsRefusedFromAPeerAndLogged) {
     ASSERT_TRUE(log);
     EXPECT_NE(std::string(log->begin(), log->end()).find("Refused a command of unknown type"), std::string::npos);
     resetLogState();
+}
+
+// A peer's command refused for its record is logged under its own name, whatever the refusal.
+TEST_F(CommandsTest, ARefusedPeerCommandIsLoggedByName) {
+    TempRoot root;
+    g_logLevel = 2;
+    startLogFile();
+    becomeHost();
+    const struct Case {
+        std::vector<uint8_t> record;
+        const char* line;
+    } cases[] = {
+        {command(DeleteTrainCommand::kId, 15), "Refused command DeleteTrain: wrong size"},
+        {command(AdjustCompanyCashCommand::kId), "Refused command AdjustCompanyCash: bad record"},
+        {command(TradeSharesCommand::kId), "Refused command TradeShares: not the sender's to give"}, // 5 has no seat
+    };
+    for (const Case& c : cases) {
+        queueOutgoingCommand(5, c.record.data(), static_cast<uint32_t>(c.record.size()));
+        EXPECT_EQ(recordCount(g_localCommandQueue), 0) << c.line;
+        const auto log = plat::readWholeFile("kdx.LOG");
+        ASSERT_TRUE(log);
+        EXPECT_NE(std::string(log->begin(), log->end()).find(c.line), std::string::npos) << c.line;
+    }
+    resetLogState();
+}
+
+// A typed value posts as the record its row expects: the payload type's own id and size in the header
+// (whatever the value's header held), and each field at the bytes where the wire puts it.
+TEST_F(CommandsTest, TypedValuesPostAsTheirWireRecords) {
+    using Bytes = std::vector<uint8_t>;
+    RenameStationCommand rename{.station = 0x0102};
+    std::memcpy(rename.name, "Ab", 3);
+    Bytes renamePayload{0x02, 0x01, 'A', 'b'};
+    renamePayload.resize(33);
+    const struct Case {
+        std::function<void()> post;
+        uint32_t type;
+        Bytes payload;
+    } cases[] = {
+        {[] {
+             postCommand(BulldozeCommand{.header = {99, 99, 99}, .company = 3, .x = 0x0102, .y = 0x0304, .radius = 0x0506});
+         },
+         10, {3, 2, 1, 4, 3, 6, 5}},
+        {[] { postCommand(SetGameSpeedCommand{.step = 0, .speed = 9}); }, 11, {0, 9}},
+        {[] {
+             postCommand(LayTrackCommand{
+                 .company = 2, .x0 = 5, .y0 = 6, .x1 = -1, .y1 = -1, .startDir = 3, .endDir = -1, .flags = 0x0A});
+         },
+         22, {2, 5, 0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xFF, 0xFF, 0x0A}},
+        {[] {
+             postCommand(InsertStopCommand{
+                 .train = 0x0201, .position = 3, .station = 0x0504, .flags = 0x0706, .cellY = 0x0908});
+         },
+         29, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {[&] { postCommand(rename); }, 40, renamePayload},
+        {[] {
+             postCommand(BuyTerritoryRightsCommand{.company = 1, .territory = 2, .access = 4, .price = 0x0A0B0C0D});
+         },
+         42, {1, 2, 4, 0x0D, 0x0C, 0x0B, 0x0A}},
+        {[] {
+             postCommand(IndustryTradeCommand{.company = 4, .building = 0x01020304, .buySell = 1});
+         },
+         45, {4, 4, 3, 2, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        g_executed.clear();
+        c.post();
+        ASSERT_EQ(g_executed.size(), 1u) << c.type;
+        const Bytes& r = g_executed[0];
+        EXPECT_EQ(u32(r, 0), c.type);
+        EXPECT_EQ(u32(r, 4), kCommandHeaderSize + c.payload.size()) << c.type;
+        EXPECT_EQ(u32(r, 4), findCommandRow(c.type)->maxSize) << c.type;
+        EXPECT_EQ(Bytes(r.begin() + kCommandHeaderSize, r.end()), c.payload) << c.type;
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "support/sound_voices.h"
+#include "sim/core_commands.h"
 
 namespace {
 size_t speedSoundVoices() {
@@ -15,7 +16,7 @@ size_t speedSoundVoices() {
 
 void setSpeed(int8_t step, int8_t speed) {
     uint8_t r[14];
-    initGameCommand(r, SetGameSpeed, sizeof r);
+    initGameCommand(r, SetGameSpeedCommand::kId, sizeof r);
     r[12] = static_cast<uint8_t>(step);
     r[13] = static_cast<uint8_t>(speed);
     executeGameCommand(r);

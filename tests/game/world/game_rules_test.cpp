@@ -1,4 +1,4 @@
-#include "mapview/track_laying.h"
+#include "railway/track_laying.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "app/main_loop.h"

@@ -1,5 +1,5 @@
-#include "mapview/track_laying.h"
-#include "mapview/bulldozing.h"
+#include "railway/track_laying.h"
+#include "railway/bulldozing.h"
 #include "game/world_fixture.h"
 
 #include <vector>

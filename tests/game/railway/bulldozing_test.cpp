@@ -2,11 +2,11 @@
 // refused from peers and run by a host and a client to one world.
 #include "../clock_fixture.h"
 #include "support/loopback_host.h"
-#include "world/command_payloads.h"
+#include "railway/railway_commands.h"
 #include "sim/command_table.h"
 #include "world/records/economy.h"
 #include "world/world_hash.h"
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 #include "railway/building.h"
 #include "railway/catchment.h"
 
@@ -80,7 +80,7 @@ class BulldozingTest : public ClockTest {
     static double cash(uint32_t id) { return getCompany(id)->balance[0]; }
     static BulldozeCommand command(int8_t company, int16_t x, int16_t y, int16_t radius) {
         BulldozeCommand c{};
-        initGameCommand(&c, Bulldoze, sizeof c);
+        initGameCommand(&c, BulldozeCommand::kId, sizeof c);
         c.company = company;
         c.x = x;
         c.y = y;
@@ -294,7 +294,7 @@ TEST_F(BulldozingTest, CommandTenIsValidatedAsPeerInput) {
     const uint32_t dead = addCompany();
     getCompany(dead)->active = 0;
     plant(5, 5, 1);
-    const CommandRow* row = findCommandRow(Bulldoze);
+    const CommandRow* row = findCommandRow(BulldozeCommand::kId);
     ASSERT_NE(row, nullptr);
     struct Case {
         const char* what;

@@ -1,15 +1,16 @@
-// Laying track: a drag of the track tool between two cells becomes a path of the route search's BUILD
-// mode, priced per cell (bridges, water, terrain, cost level) and with earthworks shaped through the
-// height journal. While the pointer moves this runs on this machine alone, as a preview that keeps its
-// path in the map view's own store and gives the terrain back; on release a lay-track command
-// (type 22) runs the same operation in lay mode on every machine alike.
+// Laying track: a path of the route search's BUILD mode between two cells, priced per cell (bridges,
+// water, terrain, cost level) and with earthworks shaped through the height journal. As a preview it
+// runs on this machine alone, keeps its path in the preview store (never in the world) and gives the
+// terrain back; the lay-track command (type 22) runs the same operation in lay mode on every machine
+// alike. The track tool (mapview/track_tool.h) drags, shows and posts it; the computer planner and the
+// kit call it here.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "world/command_payloads.h"
+#include "railway/railway_commands.h"
 
-struct MapView;
+struct Company;
 
 // The track options: the build panel's choices (single track, electrify, bridge type, straight only),
 // in force while an operation runs, so the prices and the pieces laid read them.
@@ -39,19 +40,18 @@ struct TrackPreview {
     int32_t newTrack = 0;
 };
 const TrackPreview& trackPreview();
+
+// What laying track asks of the track tool, which fills it: the price line of a preview.
+struct TrackLayingHooks {
+    void (*showPreviewPrice)(const Company* company, double price, int32_t newTrack) = nullptr;
+};
+extern TrackLayingHooks g_trackLayingHooks;
 // Whether the preview covers the cell (and its cell record when it does).
 const TrackPreviewCell* previewCellAt(int32_t x, int32_t y);
-// Has the track drawing's layers 6 and 7 read the preview store.
-void installTrackPreviewDrawing();
 
 // The whole operation, in preview or lay mode; false when no path was found.
 bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
                   int32_t endDir, bool preview, bool single, bool electrify, int32_t bridgeType);
-// Preview: runs the operation at once. Lay: fills and submits a lay-track command for the local acting
-// company and answers true.
-bool requestBuildTrack(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
-                       int32_t endDir, bool preview, bool single, bool electrify, int32_t bridgeType,
-                       bool straightOnly);
 void clearTrackPreview(bool updateScreenNow, bool redraw);
 
 // The price of one cell of a path (directions -1 where the path has none) with the company's base track
@@ -69,28 +69,5 @@ double companyElectricPrice(uint32_t companyId, uint32_t territory);
 bool layTrackCommandValid(const LayTrackCommand& c);
 void runLayTrackCommand(const LayTrackCommand& c);
 
-// The direction the track tool points at in cell (x, y) of the view for view pixel (px, py), moved to
-// the nearest one the company may lay from there.
-int32_t chooseTrackDirection(uint32_t company, MapView* view, int32_t x, int32_t y, int32_t px, int32_t py);
-
-// The track tool's drag (tool 4): option D of the panel (0 free, 1 snapped to lines, 2 and more one
-// step of fixed offset), the press, each pointer move and the release.
-struct TrackDrag {
-    int32_t startX = 0, startY = 0;
-    int32_t endX = -1, endY = 0;
-    int32_t startDir = 0, endDir = 0;
-    int32_t lastPx = -100, lastPy = -100;
-    bool active = false;
-    bool straight = false; // the straight-only flag of the last step
-    int32_t optionD = 0;
-};
-extern TrackDrag g_trackDrag;
-// The end of a D = 1 drag: straight or diagonal from the start.
-void snapTrackEnd(int32_t startX, int32_t startY, int32_t* endX, int32_t* endY);
-void trackToolPress(MapView* view, int32_t px, int32_t py);
-void trackToolMove(MapView* view, int32_t px, int32_t py, bool held);
-void confirmLayTrack();
-// The help line's last text from the tool (tests read it).
-const char* trackToolMessage();
 
 void resetTrackLayingState();

@@ -1,8 +1,8 @@
-#include "mapview/bulldozing.h"
+#include "railway/bulldozing.h"
 
 #include "world/game_rules.h"
 #include "sim/calendar.h"
-#include "world/command_payloads.h"
+#include "railway/railway_commands.h"
 #include "world/map_grid.h"
 #include "world/records/economy.h"
 #include "core/services/message_windows.h"
