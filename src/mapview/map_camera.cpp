@@ -3,7 +3,7 @@
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/sim_math.h"
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 #include "world/world_tables.h"
 #include "engine/display.h"
 #include "engine/options.h"

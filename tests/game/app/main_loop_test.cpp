@@ -1,5 +1,5 @@
 #include "sim/calendar.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"

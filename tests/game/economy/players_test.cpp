@@ -1,6 +1,6 @@
 #include "world/command_payloads.h"
 #include "world/game_rules.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/world_hash.h"
 #include "economy/players.h"
 #include "economy/year_end.h"

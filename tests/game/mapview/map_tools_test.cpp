@@ -21,8 +21,8 @@
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
-#include "core/services/screens.h"
-#include "core/services/message_windows.h"
+#include "screens/staged_screens.h"
+#include "world/message_windows.h"
 #include "railway/cargo_types.h"
 #include "railway/train.h"
 

@@ -3,7 +3,7 @@
 
 #include "../world_fixture.h"
 #include "world/map_grid.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "mapview/terrain_tables.h"
