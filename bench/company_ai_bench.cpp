@@ -7,7 +7,7 @@
 // the month of the clock it follows, "years/min" the game years a minute of clock and pass together.
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_file.h"

@@ -3,7 +3,7 @@
 // reported as the counter "ratio": its time over memcpy of the 1024 x 508 16-bit section's bytes.
 #include "bench_timing.h"
 #include "app/game_main.h"
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 #include "world/world_file.h"
 #include "datakit/kit.h"
 #include "engine/bitmap.h"

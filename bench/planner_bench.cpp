@@ -10,7 +10,7 @@
 #include "bench_timing.h"
 #include "kit_bench_world.h"
 #include "world/records/economy.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/route_planner.h"

@@ -2,8 +2,8 @@
 // on a small world; the same bytes also reach the host as a client's command (message 7).
 #include "sim/commands.h"
 #include "world/records/economy.h"
-#include "core/services/economy.h"
-#include "core/services/net.h"
+#include "economy/economy_calls.h"
+#include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"

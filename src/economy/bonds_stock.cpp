@@ -1,7 +1,7 @@
 #include "economy/bonds_stock.h"
 
 #include "world/messages.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -2,7 +2,7 @@
 
 #include "world/messages.h"
 #include "world/records/railway.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/sim_math.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"

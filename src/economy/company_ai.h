@@ -1,7 +1,7 @@
 // The computer opponents' monthly turn: every computer chairman's founding and investing, then a step
 // for every company no human chairs (manager review, construction and train planning, industry
 // purchase, bonds, shares and the dividend). runCompanyAi is declared with the world core's calls
-// (core/services/economy.h); the step works on the planners' current company (g_plannerCompanyId).
+// (economy/economy_calls.h); the step works on the planners' current company (g_plannerCompanyId).
 #pragma once
 #include <cstdint>
 

@@ -9,9 +9,9 @@
 
 #include "world/game_rules.h"
 #include "world/messages.h"
-#include "core/services/economy.h"
-#include "core/services/message_windows.h"
-#include "core/services/world_screens.h"
+#include "economy/economy_calls.h"
+#include "world/message_windows.h"
+#include "world/world_screens.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"

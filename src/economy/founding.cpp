@@ -1,7 +1,7 @@
 #include "economy/founding.h"
 
-#include "core/services/economy.h"
-#include "core/services/world_screens.h"
+#include "economy/economy_calls.h"
+#include "world/world_screens.h"
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -1,6 +1,6 @@
 // A company's founding: its defaults and start capital, its logo and default name, the reset of its
 // dates for a prepared world, and the small walks over its trains and stations that windows and the
-// computer opponents use. createCompany is declared with the world core's calls (core/services/economy.h).
+// computer opponents use. createCompany is declared with the world core's calls (economy/economy_calls.h).
 #pragma once
 #include "world/records/economy.h"
 

@@ -1,9 +1,9 @@
 // News items and the newspaper.
 #include "economy/news.h"
 
-#include "core/services/economy.h"
-#include "core/services/message_windows.h"
-#include "core/services/screens.h"
+#include "economy/economy_calls.h"
+#include "world/message_windows.h"
+#include "screens/staged_screens.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "economy/condition_language.h"

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-// addNewsItem (core/services/economy.h), findOldestNewsItem and openNewspaper
-// (core/services/message_windows.h) are defined in news.cpp.
+// addNewsItem, findOldestNewsItem and openNewspaper (economy/economy_calls.h) are defined in news.cpp.
 uint32_t findNewestNewsItem();
 // The item whose serial is next below (older) or above (newer) the given one's; 0 when none.
 uint32_t olderNewsItem(uint32_t id);

@@ -1,6 +1,6 @@
 // Chairmen and their own money: creation and retirement, worth, share trades with their permission tests
 // and lot sizes, monthly interest, the yearly worth history and the margin call. createPlayer is declared
-// with the world core's calls (core/services/economy.h); the record's operations with the record.
+// with the world core's calls (economy/economy_calls.h); the record's operations with the record.
 #pragma once
 #include "world/records/economy.h"
 

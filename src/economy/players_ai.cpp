@@ -5,7 +5,7 @@
 
 #include "sim/calendar.h"
 #include "world/messages.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/sim_math.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"

@@ -3,7 +3,7 @@
 #include "economy/economy_commands.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "economy/company_books.h"

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "world/game_rules.h"
-#include "core/services/economy.h"
-#include "core/services/railway.h"
+#include "economy/economy_calls.h"
+#include "railway/railway_calls.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"

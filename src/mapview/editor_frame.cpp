@@ -1,7 +1,7 @@
 #include "mapview/editor_frame.h"
 
-#include "core/services/net.h"
-#include "core/services/world_screens.h"
+#include "world/net_session.h"
+#include "world/world_screens.h"
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "mapview/dirty_regions.h"

@@ -4,7 +4,7 @@
 #include "world/messages.h"
 #include "world/sim_math.h"
 #include "world/view_marks.h"
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"

@@ -1,7 +1,7 @@
 #include "mapview/mark_drain.h"
 
 #include "world/map_grid.h"
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 #include "world/view_marks.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tiles.h"

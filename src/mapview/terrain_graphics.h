@@ -14,7 +14,7 @@ extern bool g_terrainImagesLoaded;
 // Fonts 1, 2 and 7, kept for the run.
 extern Font* g_terrainFonts[3];
 
-// Declared with the screens' start-up calls (core/services/screens.h).
+// Declared with the screens' start-up calls (screens/staged_screens.h).
 void loadTerrainGraphics();
 void releaseMapViewImages();
 // The river, ocean and beach sets of the coast-detail option; the old ones are released after.

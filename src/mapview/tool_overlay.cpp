@@ -2,7 +2,7 @@
 
 #include "sim/calendar.h"
 #include "world/map_grid.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -2,7 +2,7 @@
 
 #include "sim/commands.h"
 #include "world/map_grid.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "economy/company_books.h"

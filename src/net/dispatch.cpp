@@ -1,7 +1,7 @@
 #include "net/dispatch.h"
 
 #include "sim/commands.h"
-#include "core/services/net.h"
+#include "world/net_session.h"
 #include "engine/checksum.h"
 #include "engine/compressor.h"
 #include "engine/fatal.h"

@@ -2,7 +2,7 @@
 // payload bytes with a 16-bit checksum, reassembly, duplicate memory, and acknowledgements, fragment
 // bitmaps and resends for the reliable types. One NetMessageLayer per machine (a test runs several).
 #pragma once
-#include "net/net_records.h"
+#include "world/net_records.h"
 
 #include <cstdint>
 #include <map>

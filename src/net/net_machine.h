@@ -3,7 +3,7 @@
 // several machines side by side.
 #pragma once
 #include "net/message_layer.h"
-#include "net/net_records.h"
+#include "world/net_records.h"
 #include "platform/net.h"
 
 #include <cstdint>

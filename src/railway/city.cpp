@@ -7,7 +7,7 @@
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/world.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "world/world_tables.h"
 #include "world/view_marks.h"
 #include "engine/format.h"

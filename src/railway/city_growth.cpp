@@ -9,7 +9,7 @@
 
 #include "world/map_grid.h"
 #include "world/records/economy.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "world/sim_math.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"

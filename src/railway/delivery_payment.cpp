@@ -8,7 +8,7 @@
 #include "world/game_rules.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
-#include "core/services/net.h"
+#include "world/net_session.h"
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -7,7 +7,7 @@
 #include "world/map_grid.h"
 #include "world/records/economy.h"
 #include "world/tables/fixed_tables.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "railway/building.h"

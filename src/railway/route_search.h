@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/services/railway.h" // findRoute
+#include "railway/railway_calls.h" // findRoute
 #include "railway/route_path.h"
 
 constexpr int32_t kAnyDirection = -1;

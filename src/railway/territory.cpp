@@ -5,7 +5,7 @@
 
 #include "world/map_grid.h"
 #include "world/records/economy.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "world/world_tables.h"
 #include "world/view_marks.h"
 #include "engine/language.h"

@@ -2,6 +2,7 @@
 
 #include "world/game_rules.h"
 #include "world/map_grid.h"
+#include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "mapview/dirty_regions.h"

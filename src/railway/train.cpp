@@ -4,7 +4,7 @@
 
 #include "world/game_rules.h"
 #include "world/map_grid.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/game_rules.h"
 #include "world/messages.h"
 #include "world/records/economy.h"

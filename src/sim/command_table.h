@@ -72,7 +72,7 @@ constexpr CommandRow commandRow(CommandActor actor = CommandActor::None, size_t 
 
 // The rows each subsystem keeps (in its own folder); the table gathers them.
 std::span<const CommandRow> coreCommandRows();
-std::span<const CommandRow> stagedCommandRows(); // core/services: subsystems not built yet
+std::span<const CommandRow> stagedCommandRows(); // sim/staged_commands.cpp: subsystems not built yet
 std::span<const CommandRow> railwayCommandRows();
 std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
 std::span<const CommandRow> economyCommandRows();

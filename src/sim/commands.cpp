@@ -8,7 +8,7 @@
 #include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "app/main_loop.h"
-#include "core/services/net.h"
+#include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "world/view_marks.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "world/game_rules.h"
-#include "core/services/economy.h"
-#include "core/services/message_windows.h"
-#include "core/services/railway.h"
-#include "core/services/screens.h"
+#include "economy/economy_calls.h"
+#include "world/message_windows.h"
+#include "railway/railway_calls.h"
+#include "screens/staged_screens.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "world/records/blocks.h"
-#include "core/services/net.h"
+#include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "world/game_rules.h"
 #include "world/map_grid.h"
-#include "core/services/net.h"
+#include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"

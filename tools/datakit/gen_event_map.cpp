@@ -5,7 +5,7 @@
 #include "datakit/kit_event_map.h"
 #include "datakit/worlds.h"
 
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"

@@ -9,7 +9,7 @@
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_create.h"

@@ -1,4 +1,4 @@
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"

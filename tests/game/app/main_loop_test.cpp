@@ -4,7 +4,7 @@
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/view_marks.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"

@@ -1,4 +1,4 @@
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "economy/bonds_stock.h"
 #include "game/economy/economy_fixture.h"
 

@@ -1,6 +1,6 @@
 // The computer opponents' monthly turn: the company step's timers and gates, the manager review, the
 // finances (refinancing trial, bankruptcy, dividend) and the computer chairman's founding and investing.
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_hash.h"
 #include "economy/company_ai.h"

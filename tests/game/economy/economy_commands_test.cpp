@@ -1,6 +1,6 @@
 #include "economy/economy_commands.h"
 #include "sim/command_table.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/world_hash.h"
 #include "economy/players.h"
 

@@ -1,4 +1,4 @@
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "economy/founding.h"
 #include "economy/managers.h"
 #include "game/economy/economy_fixture.h"

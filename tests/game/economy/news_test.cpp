@@ -1,5 +1,5 @@
-#include "core/services/economy.h"
-#include "core/services/message_windows.h"
+#include "economy/economy_calls.h"
+#include "world/message_windows.h"
 #include "world/world_hash.h"
 #include "economy/news.h"
 #include "economy_fixture.h"

@@ -1,8 +1,8 @@
 // The newspaper window on the program's own start path: the kit's "paper.win", its pictures and
 // fonts, the page drawn for a picture item and for one with a side column, the buttons, and the
 // paper closing itself on the fake clock.
-#include "core/services/economy.h"
-#include "core/services/message_windows.h"
+#include "economy/economy_calls.h"
+#include "world/message_windows.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"

@@ -7,7 +7,7 @@
 #include "economy/company_books.h"
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/world_file.h"
 #include "app/game_files.h"
 #include "game/game_fixture.h"

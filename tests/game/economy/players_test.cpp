@@ -1,5 +1,5 @@
 #include "world/game_rules.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/world_hash.h"
 #include "economy/players.h"
 #include "economy/year_end.h"

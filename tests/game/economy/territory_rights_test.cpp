@@ -1,6 +1,6 @@
 #include "economy/economy_commands.h"
 #include "sim/command_table.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "world/world_hash.h"
 #include "economy/territory_rights.h"
 #include "railway/territory.h"

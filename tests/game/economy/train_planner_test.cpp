@@ -2,7 +2,7 @@
 // number of trains aimed for, and the engine chosen for a computer train.
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "railway/train.h"
 #include "game/economy/economy_fixture.h"
 #include "railway/rolling_stock.h"

@@ -1,5 +1,5 @@
 #include "world/messages.h"
-#include "core/services/economy.h"
+#include "economy/economy_calls.h"
 #include "world/world_hash.h"
 #include "economy/bonds_stock.h"
 #include "economy/players.h"

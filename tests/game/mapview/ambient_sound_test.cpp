@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "world/messages.h"
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_tables.h"
 #include "engine/pack_archive.h"

@@ -2,7 +2,7 @@
 // control its handler and refresh name, the refresh lights the chosen size, a click on a size
 // reselects the tool, and tool 0 closes the panel.
 #include "world/records/blocks.h"
-#include "core/services/net.h"
+#include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "datakit/kit.h"

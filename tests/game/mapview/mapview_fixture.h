@@ -1,7 +1,7 @@
 // A world and a window of map sections on the started toolkit, with the map view's hooks installed.
 #pragma once
 #include "world/map_grid.h"
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 #include "world/world_create.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"

@@ -1,5 +1,5 @@
 // The terrain colour and shading tables, and the terrain start-up on the data kit.
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 #include "engine/color.h"
 #include "engine/font.h"
 #include "engine/image_set.h"

@@ -1,4 +1,4 @@
-#include "core/services/net.h"
+#include "world/net_session.h"
 #include "engine/fatal.h"
 #include "net_fixture.h"
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 #include "engine/checksum.h"
 #include "engine/compressor.h"
 #include "net/message_layer.h"
-#include "net/net_records.h"
+#include "world/net_records.h"
 
 #include <gtest/gtest.h>
 

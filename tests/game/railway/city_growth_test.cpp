@@ -6,7 +6,7 @@
 
 #include "sim/calendar.h"
 #include "world/records/economy.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "world/world_hash.h"
 #include "mapview/terrain_tables.h"
 #include "railway/building.h"

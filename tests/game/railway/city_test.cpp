@@ -5,7 +5,7 @@
 #include "sim/calendar.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "mapview/terrain_tables.h"

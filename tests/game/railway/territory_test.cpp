@@ -3,7 +3,7 @@
 
 #include "../world_fixture.h"
 #include "world/records/economy.h"
-#include "core/services/railway.h"
+#include "railway/railway_calls.h"
 #include "mapview/terrain_tables.h"
 #include "railway/territory.h"
 

@@ -4,7 +4,7 @@
 #include "railway/train_commands.h"
 
 #include "sim/command_table.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/world_hash.h"
 #include "engine/language.h"
 #include "game/railway/train_fixture.h"

@@ -3,7 +3,7 @@
 #include "railway/train_incidents.h"
 
 #include "app/game_main.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "game/railway/train_fixture.h"

@@ -10,7 +10,7 @@
 #include "world/world_hash.h"
 #include "engine/log.h"
 #include "sim/core_commands.h"
-#include "core/services/staged_commands.h"
+#include "sim/staged_commands.h"
 #include "economy/economy_commands.h"
 #include "railway/railway_commands.h"
 #include "railway/train_commands.h"

@@ -74,8 +74,8 @@ TEST_F(MessagesTest, DeferredMessagesWaitForAFreeInterfaceAndKeepTheirOrder) {
 }
 
 #include "world/game_rules.h"
-#include "core/services/message_windows.h"
-#include "core/services/screens.h"
+#include "world/message_windows.h"
+#include "screens/staged_screens.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/language.h"

@@ -1,6 +1,6 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
-#include "core/services/net.h"
+#include "world/net_session.h"
 #include "economy/condition_language.h"
 #include "game/world_fixture.h"
 #include "world/view_marks.h"

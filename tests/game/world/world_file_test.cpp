@@ -1,7 +1,7 @@
 #include "sim/commands.h"
 #include "app/game_main.h"
 #include "world/game_rules.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_file.h"
 #include "app/game_files.h"

@@ -1,6 +1,7 @@
-// Calls into the railway simulation that the world core makes. Until that subsystem lands they answer
-// as a world without trains, routes, catchments or city links would; the record operations are
-// declared with their records.
+// The railway's calls that the world below it makes (scenario start, load, teardown, rules and
+// messages), defined across src/railway; the record operations are declared with their records. Each
+// include of this header from the world is an exception of the include rule
+// (tests/layers/include_exceptions.txt) until the caller reaches it through a hook.
 #pragma once
 #include <cstdint>
 

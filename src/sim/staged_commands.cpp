@@ -1,5 +1,5 @@
 // Rows of the commands whose subsystems have no folder yet. Each moves, row and handler, to its owner.
-#include "core/services/staged_commands.h"
+#include "sim/staged_commands.h"
 
 #include "sim/command_table.h"
 

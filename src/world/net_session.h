@@ -1,15 +1,15 @@
-// What the world core asks of the multiplayer layer. Until it lands they answer as a game that is not
-// networked: no rows, no own id, a single seat.
+// What the world and the simulation ask of the network session: the set-up record, the session roster,
+// the desync check. The session layer (src/net) fills the hooks when it keeps the roster; a member left
+// null answers from the plain values below, which are those of a game that is not networked (no rows, no
+// own id, a single seat) unless a test's in-process loopback sets them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "net/net_records.h"
+#include "world/net_records.h"
 
-// Replaced by src/net: the session roster, the set-up record, the desync check.
 #pragma pack(push, 1)
-
 // The new-game and multiplayer set-up record, laid out as the set-up screen keeps it.
 struct GameSetupRecord {
     uint8_t computerPlayers;
@@ -31,14 +31,25 @@ static_assert(offsetof(GameSetupRecord, startYear) == 34 && offsetof(GameSetupRe
               offsetof(GameSetupRecord, difficulty) == 50);
 
 extern GameSetupRecord g_gameSetup;
+
+struct NetSessionHooks {
+    bool (*isNetSessionOpen)() = nullptr;
+    int32_t (*getNetPlayerCount)() = nullptr;
+    NetPlayerRow* (*getNetPlayerByIndex)(int32_t n) = nullptr;
+    NetPlayerRow* (*findNetPlayerById)(uint32_t playerId) = nullptr;
+    uint32_t (*getOwnNetPlayerId)() = nullptr;
+    void (*sendSyncCheck)() = nullptr;
+    double (*getNetRosterSeed)(int32_t seat) = nullptr;
+};
+extern NetSessionHooks g_netSessionHooks;
+
 // 1 while a network session is open; the record tables ask it through the engine's hook.
 extern uint32_t g_netSessionOpen;
 bool isNetSessionOpen();
 
-// Players of the open session; 0 alone. The session layer keeps it (the in-process loopback of the
-// command tests sets it until that layer exists).
+// Players of the open session; 0 alone.
 extern int32_t g_netPlayerCount;
-// The rows of the session's players and this machine's network player id, kept the same way.
+// The rows of the session's players and this machine's network player id.
 extern std::vector<NetPlayerRow> g_netPlayerRows;
 extern uint32_t g_ownNetPlayerId;
 int32_t getNetPlayerCount();
@@ -48,7 +59,7 @@ NetPlayerRow* getNetPlayerByIndex(int32_t n);
 NetPlayerRow* findNetPlayerById(uint32_t playerId);
 uint32_t getOwnNetPlayerId();
 
-// The desync check sent at each day change.
+// The desync check sent at each day change; nothing to send alone.
 void sendSyncCheck();
 // Set by the host's comparison of the sync reports on a mismatch; the reseed command clears it.
 extern uint32_t g_desyncDetected;

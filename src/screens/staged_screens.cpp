@@ -1,7 +1,7 @@
 // Least behaviour of the screens, map view, editor and multiplayer calls that start-up and
 // the frame make: the set-up screen is the only screen, and it has nothing on it but its layout.
 // Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
-#include "core/services/screens.h"
+#include "screens/staged_screens.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_camera.h"
@@ -13,7 +13,7 @@
 
 #include "sim/commands.h"
 #include "app/game_main.h"
-#include "core/services/message_windows.h"
+#include "world/message_windows.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"

@@ -1,5 +1,7 @@
-// Calls into the economy and scenario events that the world core makes (built in src/economy); the
-// record operations are declared with their records.
+// The economy's calls that the layers below it make (the world's scenario start, load, rules and
+// messages; the railway's news and computer trains), defined across src/economy; the record operations
+// are declared with their records. Each include of this header from below the economy is an exception
+// of the include rule (tests/layers/include_exceptions.txt) until the caller reaches it through a hook.
 #pragma once
 #include <cstdint>
 
@@ -26,3 +28,7 @@ int32_t aiReplanTrainRoute(uint32_t trainId);
 // Asks this machine's player the ballot's question and sends his vote (economy/shareholder_vote.cpp).
 void answerShareholderVote(const char* question, uint32_t ballot, uint32_t player, uint32_t company,
                            uint32_t proposer);
+// The newspaper (economy/news.cpp): the oldest item (unread ones only when asked), 0 when none; and the
+// paper opened on an item.
+uint32_t findOldestNewsItem(int32_t unreadOnly);
+void openNewspaper(uint32_t newsId);

@@ -1,7 +1,9 @@
 // What start-up, the main loop and the frame step ask of the main screen and screen framework, the
 // multiplayer set-up screen, the map view's ambience and terrain and the scenario editor. Until those
 // subsystems land they answer as a game showing only its set-up screen: no map, no video, no chat, no editor
-// work.
+// work. They sit in the screens layer that answers them; the world, railway, economy and map view still
+// reach a few of them directly (the screen mode, the help line, shared images), each include listed as
+// an exception of the include rule (tests/layers/include_exceptions.txt).
 #pragma once
 #include "engine/ui_event.h"
 

@@ -1,0 +1,59 @@
+// What the game's messages ask of the message boxes, pop-ups and report windows. The screens fill the
+// hooks when they land (src/screens, src/detail_windows); a member left null answers as a game with no
+// such screens would: nothing is shown, no question gets a yes, no picture can be drawn.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MessageWindowHooks {
+    // Message boxes, pop-ups and the main screen (src/screens). timeoutMs 0 = untimed.
+    void (*showMessageBox)(const char* text, uint32_t timeoutMs) = nullptr;
+    void (*showBuildingInfo)(uint32_t buildingId, const char* text) = nullptr;
+    void (*showCarTypeInfo)(int32_t carType, const char* text) = nullptr;
+    void (*showTimedMessage)(const char* text, uint32_t a, uint32_t b) = nullptr;
+    // src/detail_windows.
+    void (*showYearEndReport)() = nullptr;
+    // Asks a question; with an edit buffer (of maxChars + 1 bytes) the answer is typed into it. Answers 1
+    // for yes, 0 for no or when the box closed itself after timeoutMs (0 = never).
+    int32_t (*askYesNo)(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs) = nullptr;
+    // A box with two buttons captioned first and second: 102 for the first, 103 for the second.
+    int32_t (*showChoiceBox)(const char* text, const char* first, const char* second) = nullptr;
+    // A yes/no box: 102 for yes, 103 for no.
+    int32_t (*showYesNoBox)(const char* text) = nullptr;
+    // False when the picture cannot be drawn.
+    bool (*drawEnginePicture)(uint32_t value) = nullptr;
+    // Centres the main view on the current selection; kind 7, 8 or 9 by the selection's kind.
+    void (*centreViewOnSelection)(int32_t kind) = nullptr;
+    // The main screen's selection kind, 0..2 (the centring call takes 7 + it).
+    int32_t (*mainSelectionKind)() = nullptr;
+    void (*playCashSound)(int32_t count) = nullptr;
+};
+extern MessageWindowHooks g_messageWindowHooks;
+
+// The calls, each through its hook or with the least behaviour while it is null.
+void showMessageBox(const char* text, uint32_t timeoutMs);
+void showBuildingInfo(uint32_t buildingId, const char* text);
+void showCarTypeInfo(int32_t carType, const char* text);
+void showTimedMessage(const char* text, uint32_t a, uint32_t b);
+void showYearEndReport();
+int32_t askYesNo(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs);
+// Without the message boxes the answers come from g_scriptedChoices (front first), else 102.
+int32_t showChoiceBox(const char* text, const char* first, const char* second);
+int32_t showYesNoBox(const char* text);
+extern std::vector<int32_t> g_scriptedChoices;
+bool drawEnginePicture(uint32_t value);
+void centreViewOnSelection(int32_t kind);
+int32_t mainSelectionKind();
+void playCashSound(int32_t count);
+
+// Options read by the messages, kept here until the options screen lays them out in the options record.
+extern int32_t g_yearEndReportSetting; // 2: no year-end report
+extern int32_t g_coinSoundSetting;     // 0: a coin per 25,000, 1: per 50,000, 2: none
+// Set while the cursor manager is busy; it holds deferred messages back.
+extern bool g_cursorBusy;
+
+// While set, the calls above answered with their least behaviour, and addNewsItem, write one line each
+// ("name text") so that tests can see what a game with the screens would have shown.
+extern std::vector<std::string>* g_serviceCallLog;
+void logServiceCall(const char* name, const char* text = "");

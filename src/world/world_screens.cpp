@@ -1,0 +1,53 @@
+// The world files' screen calls: through the hooks, else what a game without those screens answers.
+#include "world/world_screens.h"
+
+#include "world/world_tables.h"
+
+WorldScreenHooks g_worldScreenHooks;
+
+void layoutSpeedControls() {
+    if (g_worldScreenHooks.layoutSpeedControls) g_worldScreenHooks.layoutSpeedControls();
+}
+void refreshCompanyListPanel() {
+    if (g_worldScreenHooks.refreshCompanyListPanel) g_worldScreenHooks.refreshCompanyListPanel();
+}
+
+void selectCompanyView(uint32_t playerId) {
+    if (g_worldScreenHooks.selectCompanyView) return g_worldScreenHooks.selectCompanyView(playerId);
+    const Player* player = isLiveRecord(g_playerTable, playerId) ? getPlayer(playerId) : nullptr;
+    if (!player) return;
+    g_shownPlayerId = int32_t(playerId);
+    if (isLiveRecord(g_companyTable, player->company)) g_currentCompanyId = int32_t(player->company);
+}
+void setCurrentCompany(uint32_t companyId) {
+    if (g_worldScreenHooks.setCurrentCompany) return g_worldScreenHooks.setCurrentCompany(companyId);
+    if (isLiveRecord(g_companyTable, companyId)) g_currentCompanyId = int32_t(companyId);
+}
+
+void setListPanelTab(int32_t tab, bool force) {
+    if (g_worldScreenHooks.setListPanelTab) g_worldScreenHooks.setListPanelTab(tab, force);
+}
+void selectListPanelRow(uint32_t id) {
+    if (g_worldScreenHooks.selectListPanelRow) g_worldScreenHooks.selectListPanelRow(id);
+}
+void selectListPanelTrain(uint32_t trainId) {
+    if (g_worldScreenHooks.selectListPanelTrain) return g_worldScreenHooks.selectListPanelTrain(trainId);
+    g_selectedTrainId = isLiveRecord(g_trainTable, trainId) ? int32_t(trainId) : 0;
+}
+void refreshPlayerListPanel() {
+    if (g_worldScreenHooks.refreshPlayerListPanel) g_worldScreenHooks.refreshPlayerListPanel();
+}
+
+bool openCitySettingsDialog(City* city) {
+    return !g_worldScreenHooks.openCitySettingsDialog || g_worldScreenHooks.openCitySettingsDialog(city);
+}
+bool openTerritorySettings(Territory* territory) {
+    return !g_worldScreenHooks.openTerritorySettings || g_worldScreenHooks.openTerritorySettings(territory);
+}
+
+void convertPcxToTerrain() {
+    if (g_worldScreenHooks.convertPcxToTerrain) g_worldScreenHooks.convertPcxToTerrain();
+}
+void waitForAllPlayersAck() {
+    if (g_worldScreenHooks.waitForAllPlayersAck) g_worldScreenHooks.waitForAllPlayersAck();
+}

@@ -1,0 +1,50 @@
+// What loading, saving and starting a world ask of the main screen, the scenario editor and the
+// multiplayer layer. Those fill the hooks when they land; a member left null answers as a game with no
+// such screens: nothing is laid out, no picture becomes terrain, nobody else has to acknowledge.
+#pragma once
+#include <cstdint>
+
+struct City;
+struct Territory;
+
+struct WorldScreenHooks {
+    // The main screen (src/screens).
+    void (*layoutSpeedControls)() = nullptr;
+    void (*refreshCompanyListPanel)() = nullptr;
+    // Makes the player the one shown and his company the current company.
+    void (*selectCompanyView)(uint32_t playerId) = nullptr;
+    void (*setCurrentCompany)(uint32_t companyId) = nullptr;
+    // The side list panel: its tab (0 stations, 1 trains, ...), a row of the current tab by id, the train
+    // made current (and posted to the train tab), and the player tab refilled.
+    void (*setListPanelTab)(int32_t tab, bool force) = nullptr;
+    void (*selectListPanelRow)(uint32_t id) = nullptr;
+    void (*selectListPanelTrain)(uint32_t trainId) = nullptr;
+    void (*refreshPlayerListPanel)() = nullptr;
+    // The scenario editor (src/editor): the city settings window and the territory settings box edit the
+    // record in place; false when they ended with Cancel.
+    bool (*openCitySettingsDialog)(City* city) = nullptr;
+    bool (*openTerritorySettings)(Territory* territory) = nullptr;
+    // Turns the loaded picture into heights and terrain of the current map.
+    void (*convertPcxToTerrain)() = nullptr;
+    // The multiplayer layer (src/net): with two or more seats, waits until every player has acknowledged.
+    void (*waitForAllPlayersAck)() = nullptr;
+};
+extern WorldScreenHooks g_worldScreenHooks;
+
+// The calls, each through its hook or with the least behaviour while it is null.
+void layoutSpeedControls();
+void refreshCompanyListPanel();
+// Without the main screen there is no logo or panel to reload: only the selection changes.
+void selectCompanyView(uint32_t playerId);
+void setCurrentCompany(uint32_t companyId);
+// Without the panel only the current train changes.
+void setListPanelTab(int32_t tab, bool force);
+void selectListPanelRow(uint32_t id);
+void selectListPanelTrain(uint32_t trainId);
+void refreshPlayerListPanel();
+// Without the editor's windows the record stays as it was made, which is what an untouched window
+// confirmed with OK would leave.
+bool openCitySettingsDialog(City* city);
+bool openTerritorySettings(Territory* territory);
+void convertPcxToTerrain();
+void waitForAllPlayersAck();
