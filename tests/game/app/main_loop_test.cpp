@@ -1,5 +1,6 @@
 #include "sim/calendar.h"
-#include "world/command_payloads.h"
+#include "railway/railway_commands.h"
+#include "sim/core_commands.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
@@ -101,12 +102,8 @@ TEST_F(MainLoopTest, ACommandsChangeShowsOnTheNextFrame) {
     getCompany(company)->id = company;
     getCompany(company)->balance[0] = 1e7;
     addRosterCompany(company);
-    PlaceBuildingCommand place{};
-    initGameCommand(&place, PlaceBuilding, sizeof place);
-    place.company = int8_t(company);
-    place.x = 10, place.y = 10;
-    place.buildingType = uint8_t(stationTypeRow(0, 0));
-    place.artStyle = 0;
+    const PlaceBuildingCommand place = commandRecord(PlaceBuildingCommand{
+        .company = int8_t(company), .x = 10, .y = 10, .buildingType = uint8_t(stationTypeRow(0, 0)), .artStyle = 0});
     executeGameCommand(&place);
     ASSERT_EQ(recordCount(g_stationTable), 1);
     const Building* b = getBuilding(getStation(g_stationTable->firstId())->building);
