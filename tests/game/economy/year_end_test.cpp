@@ -6,6 +6,7 @@
 #include "economy/year_end.h"
 #include "engine/options.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/mark_drain.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "railway/building.h"
@@ -202,6 +203,7 @@ TEST_F(YearEnd, AMergerRedrawsTheTakenTrackWhenForeignTrackIsDimmed) {
     OptionsRecord options{};
     OptionsRecord* const saved = g_options;
     g_options = &options;
+    installMarkDrain(); // as the map view does when it starts: the merger's marks are drawn at the frame
     const auto tint = [] {
         CellDrawNode nodes[8];
         const int32_t n = cellDrawNodes(5, 5, nodes, 8);
@@ -218,6 +220,7 @@ TEST_F(YearEnd, AMergerRedrawsTheTakenTrackWhenForeignTrackIsDimmed) {
         refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
         ASSERT_EQ(tint(), -8) << "another company's track is dimmed";
         Company::absorbCompany(getCompany(buyer), target, 20);
+        drawWorldMarks();
         EXPECT_EQ(tint(), dim ? 0 : -8) << dim;
         MapCell::setTrackOwner(cellAt(5, 5), 0, 0, true);
     }
@@ -319,10 +322,12 @@ TEST_F(YearEnd, IndustriesAreBoughtAndSoldAtHalfTheirPrice) {
 
     // Each trade marks the building's footprint widened by two cells for the map to redraw.
     const Building* b = getBuilding(building);
+    installMarkDrain();
     for (const int32_t buy : {1, 0}) {
         for (DirtyBox* box : {&g_rotationBox[0], &g_rotationBox[1], &g_rotationBox[2], &g_rotationBox[3]})
             *box = DirtyBox{};
         Company::executeIndustryTrade(c, building, buy);
+        drawWorldMarks(); // the frame draws what the trade marked
         for (const DirtyBox& box : g_rotationBox) {
             ASSERT_TRUE(box.set) << buy;
             EXPECT_EQ((std::array<int32_t, 4>{box.x0, box.y0, box.x1, box.y1}),
