@@ -185,10 +185,10 @@ TEST_F(YearEnd, TheYearEndWarningsAreSilencedOnlyBySuppressedMessages) {
         g_localPlayerId = int32_t(owner);
         const uint32_t failing = foundCompany(10000, 1.0f, 10000.0, owner);
         Company::moveCash(getCompany(failing), kCashItem, -1.0e6);
-        Company::bookIncome(getCompany(failing), 10, -50000.0);
+        Company::bookIncome(getCompany(failing), kOverheadLine, -50000.0);
         yearEnd({failing});
         EXPECT_EQ(deferredCount(), 0);
-        Company::bookIncome(getCompany(failing), 10, -50000.0);
+        Company::bookIncome(getCompany(failing), kOverheadLine, -50000.0);
         g_suppressMessages = k.suppressed;
         yearEnd({failing});
         EXPECT_EQ(deferredCount(), k.warnings) << "failure " << k.newsOff << k.suppressed;

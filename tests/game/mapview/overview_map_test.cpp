@@ -73,7 +73,7 @@ TEST_F(OverviewMapTest, OffTheMapIsBorderAndEachScreenPixelKeepsItsShadeWhatever
 // and its front (the edge between the third and fourth corners) drawn twice more, one and two pixels
 // out toward the side the rotation names.
 TEST_F(OverviewMapTest, TheViewFrameOutlinesTheMainViewAndMarksItsFront) {
-    RadarSectionControl* r = radar(kOverviewRadarId, 100, 100, 160); // 4 pixels a cell
+    RadarSectionControl* r = radar(kMainOverviewMap, 100, 100, 160); // 4 pixels a cell
     MapView* view = &addMap(kMainId, 200, 120)->view;
     const int32_t out[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; // up-left, right-up, down-right, left-down
     for (int32_t rotation = 0; rotation < 4; ++rotation) {
@@ -93,7 +93,7 @@ TEST_F(OverviewMapTest, TheViewFrameOutlinesTheMainViewAndMarksItsFront) {
         for (int32_t y = 100; y < 260; ++y)
             for (int32_t x = 100; x < 260; ++x)
                 before.push_back(pixel(x, y));
-        drawOverviewMap(kOverviewRadarId, -1, 0, -1, 0, 0, 0, 0, 0);
+        drawOverviewMap(kMainOverviewMap, -1, 0, -1, 0, 0, 0, 0, 0);
         auto changed = [&](int32_t x, int32_t y) { return pixel(x, y) != before[size_t(y - 100) * 160 + (x - 100)]; };
         for (int32_t i = 0; i < 4; ++i) {
             const int32_t j = (i + 1) & 3;

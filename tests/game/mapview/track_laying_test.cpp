@@ -7,7 +7,7 @@
 #include "world/world_hash.h"
 #include "economy/company_books.h"
 #include "engine/language.h"
-#include "core/calendar.h"
+#include "sim/calendar.h"
 #include "railway/bulldozing.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_heights.h"
