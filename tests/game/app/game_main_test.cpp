@@ -253,7 +253,7 @@ TEST_F(GameMainTest, MainLoopPassRunsAFrameForTheNullEventAndTakesScreenShots) {
     playOpeningVideo();
     plat::advanceFakeTime(500);
     runMainLoopPass();
-    EXPECT_EQ(g_gameState.lastElapsed, 1);
+    EXPECT_EQ(+g_gameState.lastElapsed, 1);
 
     plat::postMessage({plat::WM_KEYDOWN, 44, plat::keyParam(55, false), -1});
     plat::postMessage({plat::WM_KEYUP, 44, plat::keyParam(55, true), -1});

@@ -54,11 +54,11 @@ TEST_F(MainLoopTest, AStallCountsAtMostOneSecondOrATenthWithoutAGame) {
         g_gameState.running = c.running;
         g_screenMode = c.screen;
         frameAt(300);
-        EXPECT_EQ(g_gameState.lastElapsed, 1); // the first step only starts the count
+        EXPECT_EQ(+g_gameState.lastElapsed, 1); // the first step only starts the count
         const uint32_t total = g_gameState.totalElapsed;
         frameAt(5000);
-        EXPECT_EQ(g_gameState.lastElapsed, c.elapsed);
-        EXPECT_EQ(g_gameState.totalElapsed, total + uint32_t(c.elapsed));
+        EXPECT_EQ(+g_gameState.lastElapsed, c.elapsed);
+        EXPECT_EQ(+g_gameState.totalElapsed, total + uint32_t(c.elapsed));
         g_screenMode = -1;
     }
 }
@@ -67,11 +67,11 @@ TEST_F(MainLoopTest, NoStepWithinATenthOfASecond) {
     g_gameState.running = 1;
     frameAt(300);
     frameAt(150);
-    EXPECT_EQ(g_gameState.lastElapsed, 150);
+    EXPECT_EQ(+g_gameState.lastElapsed, 150);
     frameAt(100); // not more than 100 ms: only a screen update
-    EXPECT_EQ(g_gameState.lastElapsed, 150);
+    EXPECT_EQ(+g_gameState.lastElapsed, 150);
     frameAt(1);
-    EXPECT_EQ(g_gameState.lastElapsed, 101);
+    EXPECT_EQ(+g_gameState.lastElapsed, 101);
 }
 
 TEST_F(MainLoopTest, AFramePumpHoldsTheClockOffForItsDelay) {
@@ -85,9 +85,9 @@ TEST_F(MainLoopTest, AFramePumpHoldsTheClockOffForItsDelay) {
     pumpGameFrame(0); // no main map section to step: the next step is due 300 ms on, plus a tenth
     frameAt(150);
     frameAt(200);
-    EXPECT_EQ(g_gameState.minuteCounter, minutes);
+    EXPECT_EQ(+g_gameState.minuteCounter, minutes);
     frameAt(150);
-    EXPECT_GT(g_gameState.minuteCounter, minutes);
+    EXPECT_GT(+g_gameState.minuteCounter, minutes);
 }
 
 // A command's change is marked, not drawn: the entrance track a new station lays has no picture while
@@ -128,11 +128,11 @@ TEST_F(MainLoopTest, ABatchForcesTheNextFrameToStep) {
     frameAt(150);
     const uint32_t minutes = g_gameState.minuteCounter;
     frameAt(50); // within a tenth: no step
-    EXPECT_EQ(g_gameState.minuteCounter, minutes);
+    EXPECT_EQ(+g_gameState.minuteCounter, minutes);
     const uint8_t heartbeat[12] = {}; // serial 0, no release time, no commands
     receiveCommandMessage(sizeof heartbeat, heartbeat);
     runGameFrame();
-    EXPECT_EQ(g_gameState.minuteCounter, minutes + msToGameMinutes(50));
+    EXPECT_EQ(+g_gameState.minuteCounter, minutes + msToGameMinutes(50));
 }
 
 TEST_F(MainLoopTest, TheTrainScreenRefreshesItsThreeControlsEveryThreeSeconds) {

@@ -79,7 +79,7 @@ TEST_F(CompanyAi, PlanningNeedsAllThreeExpansionRules) {
     getCompany(id)->nextPlanningTime = int32_t(g_gameState.minuteCounter - 1);
     aiCompanyStep(id);
     EXPECT_EQ(+getCompany(id)->nextPlanningTime, int32_t(g_gameState.minuteCounter - 1));
-    EXPECT_EQ(+getCompany(id)->lastTrainPlanningTime, g_gameState.minuteCounter) << "trains are planned anyway";
+    EXPECT_EQ(+getCompany(id)->lastTrainPlanningTime, +g_gameState.minuteCounter) << "trains are planned anyway";
 }
 
 TEST_F(CompanyAi, ManagersAreReviewedOnlyInOddYearsOnceAYear) {
@@ -155,7 +155,7 @@ TEST_F(CompanyAi, IndustriesAreConsideredFromMonthEightWithTwoStationsAtLevelTwo
         getCompany(id)->lastIndustryReviewTime = 0;
         aiCompanyStep(id);
         runQueuedCommands();
-        EXPECT_EQ(+getCompany(id)->lastIndustryReviewTime, g_gameState.minuteCounter);
+        EXPECT_EQ(+getCompany(id)->lastIndustryReviewTime, +g_gameState.minuteCounter);
         EXPECT_EQ(getBuilding(building)->owner == id, k.bought) << k.stations << " " << int(k.level);
     }
 }
@@ -238,7 +238,7 @@ TEST_F(CompanyAi, TheMonthlyPassStepsComputerCompaniesOnly) {
     const uint32_t computer = foundCompany();
     runCompanyAi();
     EXPECT_EQ(+getCompany(chaired)->lastTrainPlanningTime, 0u);
-    EXPECT_EQ(+getCompany(computer)->lastTrainPlanningTime, g_gameState.minuteCounter);
+    EXPECT_EQ(+getCompany(computer)->lastTrainPlanningTime, +g_gameState.minuteCounter);
     EXPECT_EQ(g_worldOptions.computerPass, 0);
 
     getCompany(computer)->lastTrainPlanningTime = 0;
@@ -291,7 +291,7 @@ TEST_F(ComputerChairman, FoundsACompanyWhereACityPairCanBeLinked) {
     EXPECT_GT(held, 0);
     EXPECT_EQ(held % 1000, 0);
     EXPECT_EQ(+p->cash, 1000000.0 - held * double(c->foundingSharePrice));
-    EXPECT_EQ(+c->lastTrainPlanningTime, g_gameState.minuteCounter) << "the first step ran";
+    EXPECT_EQ(+c->lastTrainPlanningTime, +g_gameState.minuteCounter) << "the first step ran";
 
     const uint32_t again = p->company;
     Player::runAi(getPlayer(id));

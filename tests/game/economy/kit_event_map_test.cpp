@@ -84,7 +84,7 @@ TEST_F(KitEventMapTest, EventsFireActAndLandInTheNewspaper) {
     g_engineHooks.idle = readEachPage;
     processPendingEvents();
     EXPECT_EQ(g_shown, news);
-    EXPECT_EQ(g_gameState.unreadNews, 0);
+    EXPECT_EQ(+g_gameState.unreadNews, 0);
     EXPECT_EQ(findOldestNewsItem(1), 0u);
 }
 

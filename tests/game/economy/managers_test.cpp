@@ -138,7 +138,7 @@ TEST_F(Managers, TheMapEditorWalksTheCastInTurn) {
     for (int i = 0; i < 3; ++i) {
         const int32_t m = Company::pickManagerCandidate(getCompany(id), -1);
         EXPECT_TRUE(m == 3 || m == 9) << m;
-        EXPECT_EQ(g_gameState.lastEditorManager, m);
+        EXPECT_EQ(+g_gameState.lastEditorManager, m);
     }
 }
 

@@ -59,15 +59,15 @@ TEST_F(NewsTest, PagingAndReadMarks) {
     EXPECT_EQ(olderNewsItem(a), 0u);
     EXPECT_EQ(newerNewsItem(c), 0u);
     EXPECT_EQ(findOldestNewsItem(1), a);
-    EXPECT_EQ(g_gameState.unreadNews, 1);
+    EXPECT_EQ(+g_gameState.unreadNews, 1);
     openNewspaper(a);
     EXPECT_EQ(getNewsItem(a)->read, 1);
     EXPECT_EQ(findOldestNewsItem(1), b);
-    EXPECT_EQ(g_gameState.unreadNews, 1);
+    EXPECT_EQ(+g_gameState.unreadNews, 1);
     openNewspaper(b);
     openNewspaper(c);
     EXPECT_EQ(findOldestNewsItem(1), 0u);
-    EXPECT_EQ(g_gameState.unreadNews, 0);
+    EXPECT_EQ(+g_gameState.unreadNews, 0);
 }
 
 // The paper's buttons page by serial and say so at either end; the close button ends the paper.

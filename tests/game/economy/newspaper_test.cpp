@@ -118,7 +118,7 @@ TEST_F(NewspaperTest, PagesAreDrawnAsBeforeAndThePaperClosesItselfWhenTimed) {
     EXPECT_LT(a.closedAt - a.openedAt, 6200u);
     EXPECT_EQ(newspaperWindow(), nullptr);
     EXPECT_EQ(getNewsItem(picture)->read, 1);
-    EXPECT_EQ(g_gameState.unreadNews, 0);
+    EXPECT_EQ(+g_gameState.unreadNews, 0);
     // Untimed but in a game of two seats: nobody is held up either.
     g_options->option451 = 0;
     g_netPlayerCount = 2;

@@ -64,7 +64,7 @@ TEST_F(Players, RetiringAChairmanFreesHisCompanyAndHoldings) {
     getPlayer(p)->reputation = 30;
     hold(p, id, 4000);
     EXPECT_EQ(+getPlayer(p)->company, id);
-    EXPECT_EQ(+getPlayer(p)->lastFoundingTime, g_gameState.minuteCounter);
+    EXPECT_EQ(+getPlayer(p)->lastFoundingTime, +g_gameState.minuteCounter);
     Player::remove(getPlayer(p));
     EXPECT_EQ(+getCompany(id)->controllingPlayer, 0u);
     EXPECT_EQ(+getPlayer(p)->company, 0u);

@@ -95,7 +95,7 @@ TEST_F(ShareholderVoteTest, AControllingComputerVotesNoAndAFailureBarsThePropose
     EXPECT_NE(report.find("Against:\n{[HJL]Cy}{[HJR]" + grouped(5000) + "}"), std::string::npos) << report;
     EXPECT_NE(report.find("{[HJR][u1]" + grouped(2000) + "}\n{[HJR]" + grouped(5000) + "}"), std::string::npos)
         << "the public shares all vote for the motion at p = 1: " << report;
-    EXPECT_EQ(+getPlayer(proposer)->lastFailedVoteTime, g_gameState.minuteCounter);
+    EXPECT_EQ(+getPlayer(proposer)->lastFailedVoteTime, +g_gameState.minuteCounter);
 
     EXPECT_EQ(shareholderVoteRefusal(company, proposer), kVoteTooSoonText);
     const uint32_t failedAt = g_gameState.minuteCounter;
@@ -131,7 +131,7 @@ TEST_F(ShareholderVoteTest, ExactlyHalfFails) {
     EXPECT_NE(report.find("{[HJR][u1]" + grouped(1000) + "}\n{[HJR]" + grouped(5000) + "}"), std::string::npos)
         << report;
     EXPECT_EQ(+getCompany(company)->controllingPlayer, 0u);
-    EXPECT_EQ(+getPlayer(proposer)->lastFailedVoteTime, g_gameState.minuteCounter);
+    EXPECT_EQ(+getPlayer(proposer)->lastFailedVoteTime, +g_gameState.minuteCounter);
 }
 
 // A chairman rated 12 against a proposer of reputation 0 leaves p = 0 before the draw: the public

@@ -10,6 +10,7 @@
 #include "net/net_machine.h"
 #include "platform/clock.h"
 #include "platform/net.h"
+#include "sim/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,8 @@ class NetTest : public ::testing::Test {
         plat::setFakeTime(1000);
         resetTickBase();
         std::srand(7);
+        // The pipeline as a process starts it: a test that left a game running would refuse joins.
+        resetCommandState();
         resetNetDispatchHooks();
     }
     void TearDown() override { resetNetDispatchHooks(); }

@@ -94,7 +94,7 @@ TEST_F(ProductionTest, ARawProducerMakesOneUnitPerIntervalAtItsStations) {
     EXPECT_EQ(loadsAt(mine, 18), 4);
     getBuilding(mine)->productionTimers[0] = g_gameState.minuteCounter + 999999;
     Building::produce(getBuilding(mine), 0);
-    EXPECT_EQ(+getBuilding(mine)->productionTimers[0], g_gameState.minuteCounter);
+    EXPECT_EQ(+getBuilding(mine)->productionTimers[0], +g_gameState.minuteCounter);
     EXPECT_EQ(loadsAt(mine, 18), 4);
 }
 

@@ -144,7 +144,7 @@ TEST_F(TrainCommandsTest, EachCommandDoesItsWork) {
     release.train = uint16_t(t);
     executeGameCommand(&release);
     EXPECT_EQ(+train->released, 1);
-    EXPECT_EQ(uint32_t(train->lastMoveTime), g_gameState.minuteCounter);
+    EXPECT_EQ(uint32_t(train->lastMoveTime), +g_gameState.minuteCounter);
 
     auto replace = record<ReplaceEngineCommand>(ReplaceEngineCommand::kId);
     replace.train = uint16_t(t);
@@ -646,6 +646,6 @@ TEST_F(TrainCommandsNetTest, EveryCommandRunsAlikeOnHostAndClient) {
 
     build();
     loopback::replay(batches, 100000);
-    EXPECT_EQ(g_gameState.minuteCounter, hostMinute);
+    EXPECT_EQ(+g_gameState.minuteCounter, hostMinute);
     EXPECT_EQ(computeWorldHash(), hostHash);
 }

@@ -576,9 +576,9 @@ TEST_F(TrainTest, ABulldozedWaypointGoesAtValidation) {
     release(id);
     runHours(3);
     MapCell::setTrackOwner(cellAt(14, 7), 0, company, true);
-    EXPECT_EQ(g_gameState.validateRoutes, 1);
+    EXPECT_EQ(+g_gameState.validateRoutes, 1);
     runHours(1);
-    EXPECT_EQ(g_gameState.validateRoutes, 0);
+    EXPECT_EQ(+g_gameState.validateRoutes, 0);
     EXPECT_EQ(+getTrain(id)->stopCount, 2);
 }
 

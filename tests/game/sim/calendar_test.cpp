@@ -54,7 +54,7 @@ TEST_F(CalendarTest, LastMinuteOfTheYearRunsEveryPassInOrder) {
     EXPECT_EQ(d.month, 1);
     EXPECT_EQ(d.day, 1);
     EXPECT_EQ(d.hour * 60 + d.minute, 0);
-    EXPECT_EQ(g_gameState.minuteCounter, m + 1);
+    EXPECT_EQ(+g_gameState.minuteCounter, m + 1);
     EXPECT_EQ(g_clockDepth, 0);
 }
 
@@ -110,7 +110,7 @@ TEST_F(CalendarTest, DaysAreWalkedOneAtATime) {
         g_passes.clear();
         advanceGameClock(c.minutes);
         EXPECT_EQ(g_passes, c.passes) << int(c.from.day) << " + " << c.minutes;
-        EXPECT_EQ(g_gameState.minuteCounter, start + c.minutes);
+        EXPECT_EQ(+g_gameState.minuteCounter, start + c.minutes);
         EXPECT_EQ(gameDateRecordToMinutes(g_gameState.date), start + c.minutes);
     }
 }
@@ -121,17 +121,17 @@ TEST_F(CalendarTest, ManySeatsNeverPassTheReleaseMinute) {
     const uint32_t m = g_gameState.minuteCounter;
     setCommandTimeOverride(m + 100);
     advanceGameClock(500);
-    EXPECT_EQ(g_gameState.minuteCounter, m + 100);
+    EXPECT_EQ(+g_gameState.minuteCounter, m + 100);
     // A release minute behind the clock holds it still.
     setCommandTimeOverride(m + 50);
     advanceGameClock(10);
-    EXPECT_EQ(g_gameState.minuteCounter, m + 100);
+    EXPECT_EQ(+g_gameState.minuteCounter, m + 100);
 }
 
 namespace {
 std::vector<uint32_t> g_executedAt;
 void noteMinute(const GameCommand*) {
-    g_executedAt.push_back(g_gameState.minuteCounter);
+    g_executedAt.push_back(+g_gameState.minuteCounter);
 }
 } // namespace
 
@@ -149,7 +149,7 @@ TEST_F(CalendarTest, QueuedCommandsRunAtTheirMinute) {
     }
     advanceGameClock(30);
     EXPECT_EQ(g_executedAt, (std::vector<uint32_t>{m + 10, m + 25}));
-    EXPECT_EQ(g_gameState.minuteCounter, m + 30);
+    EXPECT_EQ(+g_gameState.minuteCounter, m + 30);
     EXPECT_EQ(g_passes, std::vector<ClockPass>{ClockPass::DayChange});
     EXPECT_EQ(peekLocalCommand(), nullptr);
 }
@@ -159,5 +159,5 @@ TEST_F(CalendarTest, NothingMovesWhileCommandsExecute) {
     const uint32_t m = g_gameState.minuteCounter;
     g_commands.executing = true;
     advanceGameClock(100);
-    EXPECT_EQ(g_gameState.minuteCounter, m);
+    EXPECT_EQ(+g_gameState.minuteCounter, m);
 }

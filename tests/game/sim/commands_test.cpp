@@ -430,7 +430,7 @@ TEST_F(CommandsTest, HostAndClientRunTheSameBatchesToTheSameWorld) {
         runQueuedCommands(); // the frame step the batch asks for
         advanceGameClock(100000);
     }
-    EXPECT_EQ(g_gameState.minuteCounter, hostMinute);
+    EXPECT_EQ(+g_gameState.minuteCounter, hostMinute);
     EXPECT_EQ(g_executed, hostExecuted);
     EXPECT_EQ(computeWorldHash(), hostHash);
     EXPECT_FALSE(isLiveRecord(g_trainTable, 2));

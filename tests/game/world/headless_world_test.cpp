@@ -98,7 +98,7 @@ TEST_F(HeadlessWorldTest, ALoadedKitWorldRunsWithoutAView) {
     const uint32_t before = g_gameState.minuteCounter;
     for (int32_t step = 0; step < 28 * 1440 / 320; ++step)
         advanceGameClock(320);
-    EXPECT_GT(g_gameState.minuteCounter, before);
+    EXPECT_GT(+g_gameState.minuteCounter, before);
     EXPECT_EQ(drawnCells(), 0);
     EXPECT_EQ(g_idleCalls, 0);
     EXPECT_FALSE(drainViewMarks().any());

@@ -195,14 +195,14 @@ TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
         EXPECT_EQ(queuedNodes(), 1);
         EXPECT_TRUE(log.empty());
         EXPECT_TRUE(g_engineRecheck);
-        EXPECT_EQ(g_gameState.unreadNews, 1);
-        EXPECT_EQ(g_gameState.walkYear, 1850);
+        EXPECT_EQ(+g_gameState.unreadNews, 1);
+        EXPECT_EQ(+g_gameState.walkYear, 1850);
         b.set(0);
         processPendingEvents();
         EXPECT_EQ(queuedNodes(), 0);
-        EXPECT_EQ(g_gameState.unreadNews, 0);
-        EXPECT_EQ(g_gameState.walkYear, 1851);
-        EXPECT_EQ(g_gameState.walkMonth, 3);
+        EXPECT_EQ(+g_gameState.unreadNews, 0);
+        EXPECT_EQ(+g_gameState.walkYear, 1851);
+        EXPECT_EQ(+g_gameState.walkMonth, 3);
         log.clear();
     }
 }
@@ -254,10 +254,10 @@ TEST_F(PendingEventsTest, TheMonthWalkShowsAYearEndReportForEachJanuaryButTheSta
         setDate(1852, 2, 3, 10, 20);
         processPendingEvents();
         EXPECT_EQ(logged("showYearEndReport "), c.reports);
-        EXPECT_EQ(g_gameState.walkYear, 1852);
-        EXPECT_EQ(g_gameState.walkMonth, 2);
-        EXPECT_EQ(g_gameState.walkTime, 10 * 60 + 20);
-        EXPECT_EQ(g_gameState.walkCounter, g_gameState.minuteCounter);
+        EXPECT_EQ(+g_gameState.walkYear, 1852);
+        EXPECT_EQ(+g_gameState.walkMonth, 2);
+        EXPECT_EQ(+g_gameState.walkTime, 10 * 60 + 20);
+        EXPECT_EQ(+g_gameState.walkCounter, +g_gameState.minuteCounter);
     }
 }
 
@@ -288,8 +288,8 @@ TEST_F(PendingEventsTest, AWorldThatNeverWalkedStartsAtItsDate) {
     g_gameState.walkMonth = 0;
     processPendingEvents();
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(g_gameState.walkYear, 1900);
-    EXPECT_EQ(g_gameState.walkMonth, 7);
+    EXPECT_EQ(+g_gameState.walkYear, 1900);
+    EXPECT_EQ(+g_gameState.walkMonth, 7);
     g_gameState.walkYear = 1899;
     g_gameState.walkMonth = 40; // out of range, as a file might hold it
     processPendingEvents();

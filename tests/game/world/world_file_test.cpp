@@ -177,7 +177,7 @@ TEST_F(WorldFileTest, ASavedWorldGoesOnWithItsRandomStream) {
     const uint64_t hash = computeWorldHash();
     setRandomSeed(99);
     ASSERT_TRUE(loadWorldFile("snap", true)) << g_worldFileError;
-    EXPECT_EQ(g_gameState.seedSaved, 0);
+    EXPECT_EQ(+g_gameState.seedSaved, 0);
     EXPECT_EQ(int32_t{g_gameState.randomSeed}, 0);
     EXPECT_EQ(randomRange(0, 30000), a);
     EXPECT_EQ(randomRange(0, 30000), b);
