@@ -25,7 +25,6 @@ struct WorldOptionSwitches {
     bool trackRule;        // the scenario's track rule: marked track (piece flag bit 7) is drawn darker
     bool demandRule;       // only buildings with their demand bit count their demand
     bool quotaRule;        // production by allowance instead of by time
-    bool stockSplitsQuiet; // the scenario's rule 2 (caption 1269) off: splits are not announced
     bool freeBuilding;      // first free-building switch: with the second, any company builds anywhere
     bool freeBuildingTrack; // second: any company may join any track
     bool trackLimit;        // companies lay at most their track allowance
