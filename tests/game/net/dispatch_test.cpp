@@ -221,4 +221,13 @@ TEST_F(DispatchTest, StatisticsTextListsEveryCounter) {
     EXPECT_NE(text.find("Bad Packets Rcvd:2\n"), std::string::npos);
     EXPECT_NE(text.find("Raw Bytes Sent:0\n\nMessages Rcvd:0\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("Raw BPS:150")) << text;
+    // The transport's drops by reason follow, once there are any.
+    plat::NetDropCounts drops;
+    drops.byReason[size_t(plat::NetDrop::WrongAddress)] = 3;
+    drops.byReason[size_t(plat::NetDrop::RateLimited)] = 1200;
+    EXPECT_TRUE(netStatisticsText(c, drops)
+                    .ends_with("Raw BPS:150\n\nDropped Malformed:0\nDropped Other Session:0\nDropped Unknown Peer:0\n"
+                               "Dropped Wrong Address:3\nDropped Unexpected:0\nDropped Rate Limited:1,200"))
+        << netStatisticsText(c, drops);
 }
+
