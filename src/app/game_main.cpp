@@ -1,4 +1,5 @@
 #include "app/game_main.h"
+#include "screens/message_box.h"
 
 #include "app/main_loop.h"
 #include "world/map_grid.h"
@@ -127,6 +128,7 @@ void installGameHooks() {
     // Until the multiplayer layer lands, its stand-in answers whether a session is open.
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
+    installMessageBoxHooks();
 }
 } // namespace
 

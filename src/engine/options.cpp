@@ -168,8 +168,8 @@ void applyMachineDefaults() {
     copyText(o.text412, sizeof o.text412, getText(53));
     std::memset(o.reserved444, 0, sizeof o.reserved444);
     o.simulatedLag = o.option451 = 0;
-    o.option455 = 1;
-    o.option459 = 0;
+    o.tipsOn = 1;
+    o.tipCounter = 0;
     o.tutorialFlag = 1;
     o.option467 = -1;
     copyText(o.text471, sizeof o.text471, "");
@@ -182,6 +182,7 @@ void applyMachineDefaults() {
     o.demolishOnFailure = o.byte578 = o.byte579 = 0;
     o.use800x600 = o.panIn800x600 = o.byte582 = o.use800x600FromCommandLine = 0;
     std::memset(o.bytes584, 0, sizeof o.bytes584);
+    o.hintsOn = 1;
     std::memset(o.bytes608, 0, sizeof o.bytes608);
 }
 

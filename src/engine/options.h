@@ -36,9 +36,9 @@ struct OptionsRecord {
     char text412[32];
     uint8_t reserved444[3];
     uint32_t simulatedLag; // 42380-42385
-    uint32_t option451;
-    uint32_t option455;
-    uint32_t option459;
+    uint32_t option451; // message boxes and the newspaper close themselves when timed
+    uint32_t tipsOn;
+    uint32_t tipCounter; // the next tip is this modulo the tip count
     uint32_t tutorialFlag; // 44100 sets it again
     int32_t option467;
     char text471[31];
@@ -64,7 +64,8 @@ struct OptionsRecord {
     uint8_t panIn800x600; // mode 2 pans over the 1024x768 picture instead of shrinking it
     uint8_t byte582;
     uint8_t use800x600FromCommandLine;
-    uint8_t bytes584[24];
+    uint8_t bytes584[23];
+    uint8_t hintsOn; // the one-time hints; off by itself once all have been shown
     uint8_t bytes608[3];
 };
 #pragma pack(pop)
@@ -82,6 +83,8 @@ static_assert(offsetof(OptionsRecord, tutorialProgress) == 502);
 static_assert(offsetof(OptionsRecord, speedRating) == 532);
 static_assert(offsetof(OptionsRecord, devSwitch42410) == 560);
 static_assert(offsetof(OptionsRecord, use800x600) == 580);
+static_assert(offsetof(OptionsRecord, tipsOn) == 455);
+static_assert(offsetof(OptionsRecord, hintsOn) == 607);
 static_assert(offsetof(OptionsRecord, bytes608) == 608);
 
 constexpr const char* kOptionsFileName = "kdx_tsc.CFG";

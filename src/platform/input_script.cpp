@@ -82,13 +82,31 @@ std::vector<ScriptStep> parseInputScript(std::string_view text) {
             const uint32_t scan = scanCodeForVirtualKey(vk);
             message(WM_KEYDOWN, vk, keyParam(scan, false));
             message(WM_KEYUP, vk, keyParam(scan, true));
-        } else if ((verb == "click" || verb == "down" || verb == "move" || verb == "up") &&
+        } else if (verb == "text" && !arg.empty()) {
+            // The rest of the line, typed: letters (capitals under Shift), digits and spaces.
+            const size_t from = line.find(arg, line.find("text") + 4);
+            for (char c : line.substr(from)) {
+                const bool capital = c >= 'A' && c <= 'Z';
+                const uint32_t key = capital || (c >= '0' && c <= '9') || c == ' ' ? uint32_t(c)
+                                     : c >= 'a' && c <= 'z'                         ? uint32_t(c - 'a' + 'A')
+                                                                                    : 0;
+                if (!key) continue;
+                if (capital) message(WM_KEYDOWN, VK_SHIFT, keyParam(scanCodeForVirtualKey(VK_SHIFT), false));
+                message(WM_KEYDOWN, key, keyParam(scanCodeForVirtualKey(key), false));
+                message(WM_KEYUP, key, keyParam(scanCodeForVirtualKey(key), true));
+                if (capital) message(WM_KEYUP, VK_SHIFT, keyParam(scanCodeForVirtualKey(VK_SHIFT), true));
+            }
+        } else if ((verb == "click" || verb == "down" || verb == "move" || verb == "up" || verb == "rdown" ||
+                    verb == "rup") &&
                    parseNumber(arg, x) && parseNumber(arg2, y) && x < 4096 && y < 4096) {
-            // A click, a move of the pointer alone, or a drag's press or release; each moves there first.
+            // A click, a move of the pointer alone, a drag's press or release, or the right button's press
+            // (help) or release; each moves there first.
             const intptr_t point = packPoint(int(x), int(y));
             message(WM_MOUSEMOVE, 0, point);
             if (verb == "click" || verb == "down") message(WM_LBUTTONDOWN, 1, point);
             if (verb == "click" || verb == "up") message(WM_LBUTTONUP, 0, point);
+            if (verb == "rdown") message(WM_RBUTTONDOWN, 2, point);
+            if (verb == "rup") message(WM_RBUTTONUP, 0, point);
         }
     }
     return out;

@@ -8,6 +8,10 @@
 //   "<ms> click <x> <y>"     a move there, a left press and a release, in the program's 1024 x 768 picture;
 //   "<ms> move <x> <y>"      the pointer alone; between "<ms> down <x> <y>" and "<ms> up <x> <y>" (the
 //                            press and the release, each after a move there) it drags;
+//   "<ms> rdown <x> <y>", "<ms> rup <x> <y>"
+//                            the right button's press (help) and its release, each after a move there;
+//   "<ms> text <characters>" the rest of the line typed key by key: letters (capitals under Shift),
+//                            digits and spaces;
 //   "<ms> close";
 //   "<ms> mark <file>"       creates the empty file, telling a runner that every line before it has
 //                            been delivered;

@@ -2,6 +2,7 @@
 // the frame make: the set-up screen is the only screen, and it has nothing on it but its layout.
 // Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
 #include "screens/staged_screens.h"
+#include "screens/message_box.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_camera.h"
@@ -127,8 +128,10 @@ uint32_t handleGlobalKeys(UiEvent*) {
 int32_t showControlInfoHelp(int32_t, int32_t, uint32_t, int32_t) {
     return 0;
 }
-int32_t showHelpTopicMessage(int32_t, int32_t, const char* topic) {
-    showMessageBox(topic && *topic ? topic : getText(kNoHelpText), 0);
+int32_t showHelpTopicMessage(int32_t x, int32_t y, const char* topic) {
+    // The help box beside the pointer, until the right button is let go.
+    showMessageBox(topic && *topic ? topic : getText(kNoHelpText), kBoxHelp, x, y, nullptr, 0, -1, nullptr, nullptr, 1,
+                   0);
     return 1;
 }
 
@@ -170,6 +173,7 @@ void resetScreenServicesState() {
     std::fill(std::begin(g_sharedImageUses), std::end(g_sharedImageUses), 0);
     g_helpLine.clear();
     g_helpLinePriority = 0;
+    resetMessageBoxState();
 }
 
 void showToolHintPage(int32_t) {}
@@ -183,6 +187,7 @@ void clearHelpLine(int32_t priority) {
     if (priority < g_helpLinePriority) return;
     g_helpLine.clear();
     g_helpLinePriority = 0;
+    resetMessageBoxState();
 }
 const char* helpLineText() {
     return g_helpLine.c_str();

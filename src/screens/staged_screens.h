@@ -28,7 +28,8 @@ constexpr const char* kMainScreenLayout = "mainwin.win";
 // The global default event handler.
 uint32_t handleGlobalKeys(UiEvent* event);
 // The help hooks of the main screen. The context pop-ups belong to the map and list screens, so no
-// control has one yet (0); the default shows the control's help topic, or text 450 without one.
+// control has one yet (0); the default shows the control's help topic, or text 450 without one, in the
+// help box beside the point.
 int32_t showControlInfoHelp(int32_t x, int32_t y, uint32_t controlId, int32_t item);
 int32_t showHelpTopicMessage(int32_t x, int32_t y, const char* topic);
 // Game minutes are counted by the command pipeline's msToGameMinutes.

@@ -47,6 +47,8 @@ struct CatalogLayout {
 std::span<const CatalogLayout> layoutCatalog();
 // The map tools' build panels, part of the catalog.
 std::span<const CatalogLayout> buildPanelCatalog();
+// The message box's layouts, part of the catalog.
+std::span<const CatalogLayout> messageBoxCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

@@ -1,6 +1,7 @@
 // What the game's messages ask of the message boxes, pop-ups and report windows. The screens fill the
-// hooks when they land (src/screens, src/detail_windows); a member left null answers as a game with no
-// such screens would: nothing is shown, no question gets a yes, no picture can be drawn.
+// hooks (the message box's at start-up, src/screens/message_box.cpp; the rest as they land); a member
+// left null answers as a game with no such screens would: nothing is shown, no question gets a yes, no
+// picture can be drawn.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ struct MessageWindowHooks {
     // src/detail_windows.
     void (*showYearEndReport)() = nullptr;
     // Asks a question; with an edit buffer (of maxChars + 1 bytes) the answer is typed into it. Answers 1
-    // for yes, 0 for no or when the box closed itself after timeoutMs (0 = never).
+    // for yes, also when the box closed itself after timeoutMs (0 = never), and 0 for no.
     int32_t (*askYesNo)(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs) = nullptr;
     // A box with two buttons captioned first and second: 102 for the first, 103 for the second.
     int32_t (*showChoiceBox)(const char* text, const char* first, const char* second) = nullptr;

@@ -55,6 +55,10 @@ std::vector<std::string> requiredPackItems() {
     names.push_back(kMainScreenLayout); // the main screen's stand-in
     for (const char* set : {"side06_5.imb", "bppaint.imb", "bpbackdr.imb", "bpstatn.imb", "bptrack.imb", "bpbuild.imb", "mwfrmm.imb", "mwfrms.imb", "mwfrme.imb"}) // the build panels
         names.push_back(set);
+    // The message box, its list choice, switches and sliders.
+    for (const char* name : {"eagled.win", "eagled.imb", "helpd.win", "helpd.imb", "trainbuy.imb", "tbbuillb.imb",
+                             "eventset.imb", "horsb_2.imb"})
+        names.push_back(name);
     // The newspaper: its layout, sheet, name plates, strips and pictures.
     for (const char* name : {"paper.win", "paperbg.imb", "papern.imb", "paperth.imb", "papertb.imb", "paperp.imb"})
         names.push_back(name);
@@ -136,6 +140,13 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 1364; n <= 1384; ++n)
         numbers.push_back(n);
+    // The message box, tips, hints, the two-value dialog and the screen keys.
+    for (int n : {343, 359, 444, 445, 446, 447, 451, 452, 453, 454, 455, 2246, 2892, 3414})
+        numbers.push_back(n);
+    for (int n = 2404; n <= 2410; ++n)
+        numbers.push_back(n);
+    for (int n = 2420; n <= 2448; ++n)
+        if (n != 2439) numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);
     return numbers;

@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "screens/message_box.h"
 #include "screens/staged_screens.h"
 #include "world/world.h"
 #include "world/world_create.h"
@@ -15,8 +16,34 @@
 #include "platform/process.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
+#include "engine/hooks.h"
+#include "engine/input_queue.h"
+#include "ui/layouts/message_box.h"
 #include "ui/screen_update.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
 #include "ui/window_manager.h"
+
+// The message boxes a test meets on the program's path: each box's text is recorded once and the box
+// answered with Enter (the help box with the right button's release), the clock moving 10 ms a pass.
+inline std::vector<std::string> g_boxTexts;
+inline void answerMessageBoxes() {
+    static const Window* answered = nullptr;
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    Window* box = openMessageBox();
+    if (!box) answered = nullptr;
+    if (!box || box == answered) return;
+    answered = box;
+    const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+    g_boxTexts.push_back(text ? text->text : "");
+    for (uint32_t type : {EV_KEY_DOWN, EV_KEY_UP, EV_RIGHT_UP}) {
+        UiEvent ev{};
+        ev.type = type;
+        ev.p2 = ev.p3 = 13;
+        pushInputEvent(ev);
+    }
+}
 
 class GameMainTest : public EngineTest {
   protected:
@@ -43,6 +70,7 @@ class GameMainTest : public EngineTest {
         resetTileRasterState();
         g_netPlayerCount = 0;
         g_logLevel = 0;
+        g_boxTexts.clear();
     }
     void writeKit() {
         ASSERT_TRUE(writeKitFolder(root.path));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -50,6 +51,36 @@ TEST(InputScript, ADragIsAPressMovesAndARelease) {
     EXPECT_EQ(script[1].message.lParam, plat::packPoint(10, 20));
     EXPECT_EQ(script[4].atMs, 200u);
     EXPECT_EQ(script[4].message.lParam, plat::packPoint(40, 20));
+}
+
+TEST(InputScript, TheRightButtonPressesAndReleasesWhereItMoved) {
+    const auto script = plat::parseInputScript("100 rdown 10 20\n300 rup 12 22\n400 rdown 5\n");
+    ASSERT_EQ(script.size(), 4u);
+    const uint32_t kinds[4] = {plat::WM_MOUSEMOVE, plat::WM_RBUTTONDOWN, plat::WM_MOUSEMOVE, plat::WM_RBUTTONUP};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(script[i].message.message, kinds[i]) << i;
+    EXPECT_EQ(script[1].message.lParam, plat::packPoint(10, 20));
+    EXPECT_EQ(script[3].atMs, 300u);
+    EXPECT_EQ(script[3].message.lParam, plat::packPoint(12, 22));
+}
+
+// Typed text: each character a press and a release of its key, capitals inside Shift, signs dropped.
+TEST(InputScript, TextIsTypedKeyByKey) {
+    const auto script = plat::parseInputScript("100 text Ab 7-\n200 text\n");
+    struct Step {
+        uint32_t message, key;
+    };
+    const Step expected[] = {{plat::WM_KEYDOWN, plat::VK_SHIFT}, {plat::WM_KEYDOWN, 'A'}, {plat::WM_KEYUP, 'A'},
+                             {plat::WM_KEYUP, plat::VK_SHIFT},   {plat::WM_KEYDOWN, 'B'}, {plat::WM_KEYUP, 'B'},
+                             {plat::WM_KEYDOWN, ' '},            {plat::WM_KEYUP, ' '},   {plat::WM_KEYDOWN, '7'},
+                             {plat::WM_KEYUP, '7'}};
+    ASSERT_EQ(script.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(script[i].atMs, 100u);
+        EXPECT_EQ(script[i].message.message, expected[i].message) << i;
+        EXPECT_EQ(script[i].message.wParam, expected[i].key) << i;
+        EXPECT_EQ((uint32_t(script[i].message.lParam) >> 16) & 0xFF, plat::scanCodeForVirtualKey(expected[i].key));
+    }
 }
 
 TEST(InputScript, ClockWaitAndMarkLinesAndTheirOddForms) {

@@ -242,7 +242,77 @@ Bytes mapFrame(uint8_t colour) {
                        box(6, 508, colour, kBlack)});
 }
 
+// The message box "eagled.imb": 0 the top part, 1 a stretch row, 2 the bottom part, 3 a button's
+// frame, 9 the text field's backing, 21 and 22 the locator's frame strips; the others numbered frames.
+// The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
+constexpr uint8_t kParchment = uint8_t(16 + 36 * 5 + 6 * 5 + 3), kParchmentDark = uint8_t(16 + 36 * 4 + 6 * 4 + 2);
+Bytes messageBoxImages() {
+    std::vector<Picture> pictures;
+    for (int n = 0; n < 24; ++n)
+        pictures.push_back(box(40, 40, kParchmentDark, kBrown, std::to_string(n)));
+    pictures[0] = {489, 137, [](Canvas& c) {
+                       c.fill(0, 0, 489, 137, kParchment);
+                       c.fill(0, 0, 489, 4, kBrown);
+                       c.fill(0, 0, 4, 137, kBrown);
+                       c.fill(485, 0, 4, 137, kBrown);
+                   }};
+    pictures[1] = {489, 46, [](Canvas& c) {
+                       c.fill(0, 0, 489, 46, kParchment);
+                       c.fill(0, 0, 4, 46, kBrown);
+                       c.fill(485, 0, 4, 46, kBrown);
+                   }};
+    pictures[2] = {489, 244, [](Canvas& c) {
+                       c.fill(0, 0, 489, 244, kParchment);
+                       c.fill(0, 0, 4, 244, kBrown);
+                       c.fill(485, 0, 4, 244, kBrown);
+                       c.fill(0, 240, 489, 4, kBrown);
+                       c.fill(20, 150, 449, 1, kParchmentDark);
+                   }};
+    pictures[3] = box(130, 40, kParchmentDark, kBrown);
+    pictures[9] = box(337, 31, kWhite, kDarkGrey);
+    pictures[21] = box(160, 8, kBrown, kBlack);
+    pictures[22] = box(160, 8, kBrown, kBlack);
+    return imageSetOf(pictures);
+}
+
+Bytes helpBoxImages() {
+    const uint8_t paper = uint8_t(16 + 36 * 5 + 6 * 5 + 5);
+    return imageSetOf({{355, 195, [=](Canvas& c) {
+                            c.fill(0, 0, 355, 195, paper);
+                            c.frame(0, 0, 355, 195, kNavy);
+                            c.text(12, 12, "HELP", kNavy);
+                        }},
+                       box(355, 58, paper, paper), box(355, 98, paper, kNavy), box(355, 73, paper, kNavy)});
+}
+
+// The list choice's backing "trainbuy.imb" (its list "tbbuillb.imb" is drawn as "listbox.imb"), the tips' and
+// hints' check box "eventset.imb" (0 unticked, 1 ticked) and the two-value sliders "horsb_2.imb" (0/1
+// the left arrow, 2/3 the right, 4 the trough, 5 the thumb).
+Bytes listChoiceBacking() {
+    return imageSetOf({box(319, 202, kNavy, kBrown)});
+}
+Bytes switchBoxImages() {
+    Picture ticked = box(17, 17, kWhite, kBrown);
+    ticked.draw = [](Canvas& c) {
+        c.fill(0, 0, 17, 17, kWhite);
+        c.frame(0, 0, 17, 17, kBrown);
+        c.fill(4, 4, 9, 9, kBrown);
+    };
+    return imageSetOf({box(17, 17, kWhite, kBrown), ticked});
+}
+Bytes sliderImages() {
+    return imageSetOf({box(16, 16, kLightGrey, kBlack, "L"), box(16, 16, kGrey, kBlack, "L"),
+                       box(16, 16, kLightGrey, kBlack, "R"), box(16, 16, kGrey, kBlack, "R"),
+                       box(220, 16, kDarkGrey, kBlack), box(12, 16, kYellow, kBlack)});
+}
+
 void writeControlImages(Output& out) {
+    out.addPackItem(kMainPack, "eagled.imb", messageBoxImages());
+    out.addPackItem(kMainPack, "helpd.imb", helpBoxImages());
+    out.addPackItem(kMainPack, "trainbuy.imb", listChoiceBacking());
+    out.addPackItem(kMainPack, "tbbuillb.imb", listImages());
+    out.addPackItem(kMainPack, "eventset.imb", switchBoxImages());
+    out.addPackItem(kMainPack, "horsb_2.imb", sliderImages());
     out.addPackItem(kMainPack, "mwfrmm.imb", mapFrame(kDarkGrey));
     out.addPackItem(kMainPack, "mwfrms.imb", mapFrame(kGreen));
     out.addPackItem(kMainPack, "mwfrme.imb", mapFrame(kYellow));

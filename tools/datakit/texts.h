@@ -17,5 +17,7 @@ const std::vector<KitText>& playerTexts();
 const std::vector<KitText>& eventTexts();
 // The texts of train commands, status and incidents (texts_trains.cpp), merged into the above.
 const std::vector<KitText>& trainTexts();
+// The message box, tips, hints and screen keys (texts_screens.cpp), merged likewise.
+const std::vector<KitText>& screenTexts();
 
 } // namespace kit

@@ -25,6 +25,11 @@
 #include "engine/ui_settings.h"
 #include "ui/layouts/main_window.h"
 #include "sim/core_commands.h"
+#include "screens/message_box.h"
+#include "ui/layouts/message_box.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
+#include "engine/input_queue.h"
 
 #include <string>
 
@@ -167,15 +172,25 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_NE(g_localCommandQueue, nullptr);
     EXPECT_NE(plat::findDevMenuItem(42022), nullptr);
     EXPECT_EQ(+g_cargoTypes[0].basePrice, 78400u) << "cargo prices are raised at start-up";
-    // The help hooks: no context pop-ups yet; the default shows the topic, or text 450 without one.
-    std::vector<std::string> calls;
-    g_serviceCallLog = &calls;
+    // The help hooks: no context pop-ups yet; the default shows the topic, or text 450 without one, in the
+    // help box, which the right button's release closes.
     EXPECT_EQ(g_screenHooks.controlHelp(10, 10, kMainMapSection, 0), 0);
-    g_screenHooks.defaultHelp(10, 10, "");
-    g_screenHooks.defaultHelp(10, 10, "Start the game");
-    g_serviceCallLog = nullptr;
-    EXPECT_EQ(calls, (std::vector<std::string>{std::string("showMessageBox ") + getText(450),
-                                               "showMessageBox Start the game"}));
+    static std::vector<std::string> helpShown;
+    helpShown.clear();
+    g_engineHooks.idle = [] {
+        if (Window* box = openMessageBox(); box && helpShown.size() < 2) {
+            const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+            if (text && (helpShown.empty() || helpShown.back() != text->text)) helpShown.push_back(text->text);
+        }
+    };
+    for (const char* topic : {"", "Start the game"}) {
+        UiEvent release{};
+        release.type = EV_RIGHT_UP;
+        pushInputEvent(release);
+        g_screenHooks.defaultHelp(10, 10, topic);
+    }
+    g_engineHooks.idle = keepUiAlive;
+    EXPECT_EQ(helpShown, (std::vector<std::string>{getText(450), "Start the game"}));
 
     initGame(); // a second start only counts
     shutdownGame();

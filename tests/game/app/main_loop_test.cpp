@@ -246,8 +246,8 @@ TEST_F(MainLoopTest, DisplayKeysSwitchColourKindAndWindowOrRefuseWithTheirText) 
         {"no window offered", 1024, 0, 1, 0, false, kF4, 1, 0, 2252, 0},
         {"no full screen in this kind", 1920, 8, 0, 0, false, kF4, 0, 0, 2251, 0},
     };
-    std::vector<std::string> calls;
-    g_serviceCallLog = &calls;
+    std::vector<std::string>& calls = g_boxTexts;
+    g_engineHooks.idle = answerMessageBoxes;
     for (const Case& c : cases) {
         calls.clear();
         plat::setHeadlessDesktop(c.desktopWidth, 768, 16);
@@ -268,12 +268,11 @@ TEST_F(MainLoopTest, DisplayKeysSwitchColourKindAndWindowOrRefuseWithTheirText) 
         EXPECT_EQ(g_isPalettized, c.kind == 1) << c.what;
         EXPECT_EQ(g_displayReady, true) << c.what;
         const std::vector<std::string> refusal =
-            c.refusal ? std::vector<std::string>{std::string("showMessageBox ") + getText(c.refusal)}
-                      : std::vector<std::string>{};
+            c.refusal ? std::vector<std::string>{getText(c.refusal)} : std::vector<std::string>{};
         EXPECT_EQ(calls, refusal) << c.what;
         EXPECT_EQ(timedStatusText(), c.status ? getText(c.status) : "") << c.what;
     }
-    g_serviceCallLog = nullptr;
+    g_engineHooks.idle = keepUiAlive;
 }
 
 TEST_F(MainLoopTest, CommandKeysActOnTheReleaseAndF12OnlyWhileLogging) {

@@ -1,0 +1,83 @@
+#include "screens/two_value_dialog.h"
+
+#include "screens/message_box.h"
+#include "world/map_grid.h"
+#include "engine/language.h"
+#include "ui/control_commands.h"
+#include "ui/layouts/message_box.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint16_t kFirstBar = 35001, kFirstValue = 35003;
+constexpr int32_t kRowStep = 40;
+// The scroll bars' record: range, page, horizontal, then the insets.
+constexpr int32_t kBarRange = 451, kBarPage = 11;
+
+int32_t g_values[2] = {kTwoValueFloor, kTwoValueFloor};
+Window* g_dialog = nullptr;
+
+void writeValues() {
+    for (int k = 0; k < 2; ++k) {
+        const std::string text = std::to_string(g_values[k]);
+        g_dialog->sendEvent(CMD_SET_TEXT, kFirstValue + k, reinterpret_cast<uintptr_t>(text.c_str()), 0);
+    }
+}
+
+void sliderMoved(ScrollBarControl* bar, int32_t position) {
+    if (!g_dialog || !bar) return;
+    g_values[bar->rec.id == kFirstBar ? 0 : 1] = position + kTwoValueFloor;
+    writeValues();
+}
+
+void addText(Window* w, uint16_t id, int32_t x, int32_t y, const char* text, uint8_t style) {
+    TextRecord t;
+    t.common.id = id;
+    t.common.typeBit = kTextControl;
+    t.common.layer = 1;
+    t.common.x = int16_t(x), t.common.y = int16_t(y);
+    t.common.width = 75, t.common.height = 37;
+    t.common.style = style;
+    t.text = text;
+    w->addControl(new TextControl(&t));
+}
+
+void buildSliders(Window* w, int32_t x, int32_t y, int32_t, int32_t h) {
+    g_dialog = w;
+    for (int k = 0; k < 2; ++k) {
+        const int32_t rowY = y + h - 85 + k * kRowStep;
+        ScrollBarRecord s;
+        s.common.id = uint16_t(kFirstBar + k);
+        s.common.typeBit = kScrollBarControl;
+        s.common.layer = 1;
+        s.common.x = int16_t(x + 82), s.common.y = int16_t(rowY);
+        s.common.imageSetName = "horsb_2.imb";
+        s.range = kBarRange, s.page = kBarPage, s.horizontal = 1, s.insetX = 4, s.insetY = 6;
+        auto* bar = new ScrollBarControl(&s);
+        w->addControl(bar);
+        bar->positionCb = sliderMoved;
+        bar->setPosition(g_values[k] - kTwoValueFloor, false);
+        addText(w, 0, x, rowY - 5, getText(k == 0 ? 444 : 445), 3);
+        addText(w, uint16_t(kFirstValue + k), x + 330, rowY - 5, " ", 2);
+    }
+    w->sendEvent(CMD_SET_TEXT, kBoxFirstButton, reinterpret_cast<uintptr_t>(getText(446)), 0);
+    w->sendEvent(CMD_SET_TEXT, kBoxSecondButton, reinterpret_cast<uintptr_t>(getText(447)), 0);
+    writeValues();
+}
+
+} // namespace
+
+int32_t askTwoValues(int32_t* first, int32_t* second) {
+    g_values[0] = g_mapWidth;
+    g_values[1] = g_mapHeight;
+    Window* const saved = g_dialog;
+    const int32_t result = showMessageBox(getText(359), kBoxYesNo, -1, -1, nullptr, 0, 110, buildSliders, nullptr, 0, 0);
+    g_dialog = saved;
+    if (first) *first = g_values[0];
+    if (second) *second = g_values[1];
+    return result;
+}

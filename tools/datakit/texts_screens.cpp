@@ -1,0 +1,69 @@
+// The English texts of the message box, the tips and hints, the two-value dialog and the screen keys.
+#include "datakit/texts.h"
+
+namespace kit {
+
+const std::vector<KitText>& screenTexts() {
+    static const std::vector<KitText> texts = {
+        // Ctrl+D with no message waiting; N with no news.
+        {2246, "No messages are waiting."},
+        {343, "There is no news yet."},
+        // The date display's help (%1 the day counter).
+        {2892, "Day %1 of the game"},
+        // The box's button captions by kind.
+        {451, "OK"},
+        {452, "Yes"},
+        {453, "No"},
+        {454, "Cancel"},
+        {3414, "Accept"},
+        // The locator's mini-map.
+        {455, "Where it happened"},
+        // The two-value dialog: its question, the two rows, the two buttons.
+        {359, "Choose the size of the new map."},
+        {444, "Width"},
+        {445, "Height"},
+        {446, "Create"},
+        {447, "From picture"},
+        // Tips: the switch (label, help), the next-tip button, the heading; hints: the switch, the heading.
+        {2404, "Show tips at the start"},
+        {2405, "Tick to see a tip each time a game starts."},
+        {2406, "Next tip"},
+        {2407, "Tip of the Day"},
+        {2408, "Show hints"},
+        {2409, "Tick to see hints while you learn the game."},
+        {2410, "Hint"},
+        // The nineteen hints, 0 to 18.
+        {2420, "Choose a scenario, or start a new map, then press Start."},
+        {2421, "Welcome! Drag the map to look around, and use the buttons on the left to build."},
+        {2422, "Found a company first: a railway needs money before it can lay track."},
+        {2423, "Pick two cities with industry between them for your first line."},
+        {2424, "Take the track tool and drag from one city to the next."},
+        {2425, "Now place a station at each end of your track."},
+        {2426, "Select a station to see what cargo waits there."},
+        {2427, "Buy a train and give it a route between your stations."},
+        {2428, "Your first train is running. Watch the money it earns."},
+        {2429, "Open the company book to see your income."},
+        {2430, "Build a second line when the first one pays."},
+        {2431, "Stations served often grow the towns around them."},
+        {2432, "Look at the stock market to see what your company is worth."},
+        {2433, "Your cash is running low: sell bonds or slow your building."},
+        {2434, "Cash is short. Borrow with a bond, or let your trains earn."},
+        {2435, "Other railways compete for the same cargo. Be there first."},
+        {2436, "In a sandbox game money never runs out: build as you like."},
+        {2437, "Your railway grows: keep an eye on old engines."},
+        {2438, "In the map editor, paint terrain and place cities before you save."},
+        // The nine tips.
+        {2440, "Right-click anything on the screen for help about it."},
+        {2441, "Press Ctrl+D to show the next message that is waiting."},
+        {2442, "Press N to read the latest newspaper."},
+        {2443, "Short lines between busy cities pay well from the first year."},
+        {2444, "Express cargo such as mail and passengers pays more when it arrives quickly."},
+        {2445, "A station's catchment reaches a few cells around it: place it near industry."},
+        {2446, "Pause the game to plan your track without losing time."},
+        {2447, "Bonds cost interest every year: repay them when cash allows."},
+        {2448, "A company's share price follows its earnings and its cash."},
+    };
+    return texts;
+}
+
+} // namespace kit
