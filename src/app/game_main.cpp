@@ -1,9 +1,11 @@
 #include "app/game_main.h"
 
+#include "app/game_files.h"
 #include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "screens/file_options.h"
 #include "screens/staged_screens.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
@@ -127,6 +129,7 @@ void installGameHooks() {
     // Until the multiplayer layer lands, its stand-in answers whether a session is open.
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
+    g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
 }
 } // namespace
 

@@ -554,6 +554,7 @@ std::span<const CatalogLayout> layoutCatalog() {
     static const std::vector<CatalogLayout> all = [] {
         std::vector<CatalogLayout> v(std::begin(kCatalog), std::end(kCatalog));
         for (const CatalogLayout& l : buildPanelCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : fileWindowCatalog()) v.push_back(l);
         return v;
     }();
     return all;

@@ -47,6 +47,8 @@ struct CatalogLayout {
 std::span<const CatalogLayout> layoutCatalog();
 // The map tools' build panels, part of the catalog.
 std::span<const CatalogLayout> buildPanelCatalog();
+// The file chooser and the file options window, part of the catalog.
+std::span<const CatalogLayout> fileWindowCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {
