@@ -332,4 +332,26 @@ TEST_F(FileChooserTest, FilesAreFoundByGameNameAndTheDefaultMapIsTheNamedOne) {
     EXPECT_EQ(map, getText(98));
 }
 
+// The kit's maps, as a new game lists them: a name, room for one seat, a start year, and a picture in
+// the header's rows of 117 whose last column and row stay blank.
+TEST_F(FileChooserTest, TheKitsMapsCarryNamesLimitsYearsAndPictures) {
+    g_fileChooserMode = kChooseSetupMap;
+    const std::vector<FileListEntry> maps = buildFileList();
+    ASSERT_GE(maps.size(), 5u);
+    for (const FileListEntry& e : maps) {
+        SCOPED_TRACE(e.fileName);
+        EXPECT_STREQ(e.header.name, e.fileName);
+        EXPECT_GE(+e.header.startYear, 1800u);
+        EXPECT_TRUE(headerFitsChooserMode(e.header, kChooseSetupNewGameMap)) << "a new game of one seat may use it";
+        int32_t coloured = 0, edge = 0;
+        for (int32_t y = 0; y < 117; ++y)
+            for (int32_t x = 0; x < 117; ++x) {
+                const bool set = e.header.preview[2 * (y * 117 + x)] | e.header.preview[2 * (y * 117 + x) + 1];
+                (x == 116 || y == 116 ? edge : coloured) += set;
+            }
+        EXPECT_GT(coloured, 116 * 116 / 2);
+        EXPECT_EQ(edge, 0);
+    }
+}
+
 } // namespace
