@@ -170,6 +170,7 @@ void fillControls() {
     tell(CMD_SET_EDITABLE, kChooserName, typing ? 1 : 0);
     if (typing) tell(CMD_SET_HELP_TEXT, kChooserName, reinterpret_cast<uintptr_t>(getText(g_fileChooserMode == kChooseSaveMap ? 2346 : 2345)));
     tell(CMD_SELECT, kChooserList, uintptr_t(chosen));
+    // The set-up screen's list may not be there to call back, nor a list selecting row -1 again.
     onSelectionChanged(chosen, 0);
     if (chosen < 0 && typing) {
         g_chooser.typedName = getText(29);
@@ -293,6 +294,8 @@ int32_t openFileChooser(int32_t mode, std::string* nameOut, std::string* gameNam
         if (window->loadLayout(x, y, kFileChooserLayout)) {
             g_chooser.window = window;
             result = runModalWindow(window, handleFileChooserEvent, 0, 0, true, 0);
+        } else {
+            delete window;
         }
     }
     int32_t confirmed = 0;

@@ -84,7 +84,7 @@ bool listGameFiles(uint32_t checksum, bool savedGames, std::string* nameOut) {
         for (const std::string& name : plat::listFiles(dir, pattern)) {
             if (!isNotDotEntry(name.c_str())) continue;
             ScenarioBlock header;
-            if (!readGameFileHeader(name.c_str(), &header, nullptr) || header.checksum != checksum) continue;
+            if (!readWorldFileHeaderAt(dir + "\\" + name, &header, nullptr) || header.checksum != checksum) continue;
             *nameOut = name.substr(0, name.find('.'));
             return true;
         }
