@@ -1,10 +1,12 @@
 #include "app/game_main.h"
 #include "screens/message_box.h"
 
+#include "app/game_files.h"
 #include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "screens/file_options.h"
 #include "screens/staged_screens.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
@@ -129,6 +131,7 @@ void installGameHooks() {
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
     installMessageBoxHooks();
+    g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
 }
 } // namespace
 

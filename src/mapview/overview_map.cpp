@@ -407,10 +407,11 @@ void overviewHoverAt(uint32_t controlId, int32_t x, int32_t y) {
     if (radar) overviewHover(radar, radar->screenX() + x, radar->screenY() + y);
 }
 
-void drawOverviewPreview(uint8_t* out, int32_t side) {
-    std::memset(out, 0, size_t(side) * size_t(side) * 2);
+void drawOverviewPreview(uint8_t* out, int32_t side, int32_t rowPixels) {
+    if (side <= 0 || rowPixels < side) return;
+    std::memset(out, 0, size_t(side) * size_t(rowPixels) * 2);
     const int32_t m = std::max(g_mapWidth, g_mapHeight);
-    if (!g_mapCells || m <= 0 || side <= 0 || flatColourTable().empty()) return;
+    if (!g_mapCells || m <= 0 || flatColourTable().empty()) return;
     Bitmap picture{};
     picture.init(Bitmap::kPlain, uint32_t(side), uint32_t(side), g_backBuffer.isEightBit());
     OverviewScale s{};
@@ -426,13 +427,14 @@ void drawOverviewPreview(uint8_t* out, int32_t side) {
     for (int32_t y = 0; y < side; ++y)
         for (int32_t x = 0; x < side; ++x) {
             const size_t i = size_t(y) * size_t(side) + size_t(x);
+            const size_t o = size_t(y) * size_t(rowPixels) + size_t(x);
             const uint32_t native = picture.isEightBit() ? picture.pixels[i]
                                                          : reinterpret_cast<const uint16_t*>(picture.pixels)[i];
             uint32_t r = 0, g = 0, b = 0;
             unpackColor(native, &r, &g, &b);
             const uint16_t v = uint16_t((r & 31) << 10 | (g & 31) << 5 | (b & 31));
-            out[2 * i] = uint8_t(v & 0xFF);
-            out[2 * i + 1] = uint8_t(v >> 8);
+            out[2 * o] = uint8_t(v & 0xFF);
+            out[2 * o + 1] = uint8_t(v >> 8);
         }
     picture.freePixels();
 }

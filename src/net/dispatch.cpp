@@ -2,6 +2,7 @@
 
 #include "sim/commands.h"
 #include "world/net_session.h"
+#include "world/world_file_services.h"
 #include "engine/checksum.h"
 #include "engine/compressor.h"
 #include "engine/fatal.h"
@@ -38,8 +39,9 @@ void defaultSetHost(NetMachine& m, uint32_t playerId) {
 }
 void defaultSyncReport(NetMachine&, uint32_t, const uint8_t*) {}
 void defaultBroadcastSetup(NetMachine&) {}
+// A world the host names may lie in the base game's folder, as a load would find it.
 bool defaultFileExists(const char* path) {
-    return plat::fileExists(path);
+    return gameFileExists(path, false, true);
 }
 bool defaultGameRunning() {
     return g_commands.gameRunning;
@@ -183,12 +185,8 @@ struct InstallDefaults {
 } // namespace
 
 std::string receivedFilePath(const char* name, bool savedGame) {
-    size_t length = strnlen(name, 31);
-    if (length < 1 || length > 30) return {};
-    std::string_view n(name, length);
-    if (n == "." || n == "..") return {};
-    for (unsigned char c : n)
-        if (c < 32 || c == 127 || std::strchr("<>:\"/\\|?*", c)) return {};
+    if (!isSafeFileName(name)) return {};
+    const std::string_view n(name);
     std::string folder = savedGame ? "games\\" : "maps\\";
     std::string current = folder + std::string(n) + (savedGame ? ".GM2" : ".MP2");
     if (g_netDispatchHooks.gameFileExists(current.c_str())) return current;

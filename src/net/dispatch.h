@@ -18,7 +18,7 @@ struct NetDispatchHooks {
     void (*checkSyncReport)(NetMachine& m, uint32_t sender, const uint8_t* report);
     // After the host answered a join.
     void (*broadcastGameSetup)(NetMachine& m);
-    // Whether a world file of this name exists (the alternate install folder searched too).
+    // Whether a world file of this name exists; by default the base game's folder is searched too.
     bool (*gameFileExists)(const char* path);
     // Message 5 is refused once a game runs.
     bool (*gameRunning)();
@@ -35,8 +35,8 @@ void sendGameCommand(NetMachine& m, uint32_t host, const void* record, uint32_t 
 // Message 6 for a joiner: the host's last serial, its session row, every other roster row.
 void sendNetRoster(NetMachine& m, uint32_t joiner, uint32_t serial);
 
-// The path a received world file is written to; empty when the name is unsafe (1 to 30 characters,
-// none of <>:"/\|?* or control characters, not "." or "..").
+// The path a received world file is written to; empty when the name is not a safe file name
+// (isSafeFileName, world/world_file_services.h).
 std::string receivedFilePath(const char* name, bool savedGame);
 constexpr uint32_t kMaxReceivedFileSize = 64u << 20;
 constexpr uint32_t kMaxChatLength = 900;

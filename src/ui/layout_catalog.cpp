@@ -555,6 +555,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         std::vector<CatalogLayout> v(std::begin(kCatalog), std::end(kCatalog));
         for (const CatalogLayout& l : buildPanelCatalog()) v.push_back(l);
         for (const CatalogLayout& l : messageBoxCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : fileWindowCatalog()) v.push_back(l);
         return v;
     }();
     return all;

@@ -49,6 +49,8 @@ std::span<const CatalogLayout> layoutCatalog();
 std::span<const CatalogLayout> buildPanelCatalog();
 // The message box's layouts, part of the catalog.
 std::span<const CatalogLayout> messageBoxCatalog();
+// The file chooser and the file options window, part of the catalog.
+std::span<const CatalogLayout> fileWindowCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

@@ -70,7 +70,10 @@ void idle() {
 }
 
 constexpr int kPreviewSide = 170;
+// The mini-map draws 116 x 116 pixels; the header's picture has rows of 117, its last row and column
+// left blank.
 constexpr int kColourPreviewSide = 116;
+constexpr int kColourPreviewRow = 117;
 constexpr uint8_t kWaterTerrain = 18;
 
 void writePreview() {
@@ -78,8 +81,9 @@ void writePreview() {
     g_scenario.previewKindCopy = kind != 0;
     if (kind == 0) {
         // The colour overview picture, drawn by the overview mini-map; blank without colour tables.
-        std::memset(g_scenario.preview, 0, 117 * 117 * 2);
-        if (g_worldFileHooks.drawPreview) g_worldFileHooks.drawPreview(g_scenario.preview, kColourPreviewSide);
+        std::memset(g_scenario.preview, 0, kColourPreviewRow * kColourPreviewRow * 2);
+        if (g_worldFileHooks.drawPreview)
+            g_worldFileHooks.drawPreview(g_scenario.preview, kColourPreviewSide, kColourPreviewRow);
         return;
     }
     uint8_t* out = g_scenario.preview;
@@ -169,12 +173,9 @@ bool readExact(int slot, void* dst, size_t n) {
 bool readHeader(int slot, StagedWorld& s) {
     s.header.version = s.version;
     uint8_t* afterVersion = reinterpret_cast<uint8_t*>(&s.header) + sizeof s.header.version;
-    if (s.version < 9025) {
-        if (!readExact(slot, afterVersion, kHeaderSizeOld - sizeof s.header.version)) return false;
-        convertOldHeader(s.header);
-        return true;
-    }
-    return readExact(slot, afterVersion, sizeof(ScenarioBlock) - sizeof s.header.version);
+    if (!readExact(slot, afterVersion, storedHeaderBytes(s.version))) return false;
+    if (s.version < 9025) convertOldHeader(s.header);
+    return true;
 }
 
 bool readGameState(int slot, StagedWorld& s) {
@@ -406,6 +407,15 @@ bool readWorld(int slot, StagedWorld& s) {
 
 } // namespace
 
+std::string alternateWorldPath(const std::string& path) {
+    if (!g_secondDataFound) return {};
+    return formatMessage("%1\\%2", g_secondDataFolder.c_str(), path.c_str());
+}
+
+size_t storedHeaderBytes(uint32_t version) {
+    return (version < 9025 ? kHeaderSizeOld : sizeof(ScenarioBlock)) - sizeof(uint32_t);
+}
+
 void captureView(WorldViewBlock& view) {
     view.mapWidth = uint32_t(g_mapWidth);
     view.mapHeight = uint32_t(g_mapHeight);
@@ -490,10 +500,9 @@ bool loadWorldFile(const char* name, bool inMemory) {
         slot = Stream::open(name, kStreamMemoryRead);
     } else {
         std::string path = name;
-        // A world missing here may be one of the base game's, read from its folder.
-        if (!plat::fileExists(path) && g_secondDataFound) {
-            const std::string inBase = formatMessage("%1\\%2", g_secondDataFolder.c_str(), name);
-            if (plat::fileExists(inBase)) path = inBase;
+        if (!plat::fileExists(path)) {
+            const std::string inBase = alternateWorldPath(path);
+            if (!inBase.empty() && plat::fileExists(inBase)) path = inBase;
         }
         if (!plat::fileExists(path)) return fail("the file does not exist");
         slot = Stream::open(path.c_str(), kStreamWholeFile, 200000, false);

@@ -61,6 +61,11 @@ bool saveWorldFile(const char* name, bool inMemory);
 // Reads a world. A missing, unknown-version, truncated or inconsistent file is refused (false,
 // reason in g_worldFileError) before the world in memory is touched.
 bool loadWorldFile(const char* name, bool inMemory);
+// The same relative path below the base game's folder, empty when no base game was found: worlds
+// missing here are looked for there.
+std::string alternateWorldPath(const std::string& path);
+// The header bytes a file of this version holds after its version word.
+size_t storedHeaderBytes(uint32_t version);
 
 // The world's part of the view block: the map size and the local seat's player and company. The camera
 // is the view's (WorldFileHooks::saving); restoring the block's selection takes the local player and
@@ -77,7 +82,8 @@ struct WorldFileHooks {
     void (*loaded)(bool ok) = nullptr;                            // the records are in (or refused)
     void (*saving)(WorldViewBlock& view, bool inMemory) = nullptr; // the camera goes into the block
     void (*saved)(bool inMemory) = nullptr;
-    void (*drawPreview)(uint8_t* picture, int32_t side) = nullptr; // the colour overview picture
+    // The colour overview picture, side x side pixels into rows of rowPixels.
+    void (*drawPreview)(uint8_t* picture, int32_t side, int32_t rowPixels) = nullptr;
 };
 extern WorldFileHooks g_worldFileHooks;
 

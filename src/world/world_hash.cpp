@@ -44,9 +44,12 @@ uint64_t computeWorldHash() {
     syncTrainRecords();
     Hasher h;
     // The checksum belongs to the file last written or read, not to the world: a world saved and
-    // read back hashes as the one that ran on.
+    // read back hashes as the one that ran on. So does the preview, a picture the view draws as the file
+    // is written (a program without a view writes none).
     ScenarioBlock scenario = g_scenario;
     scenario.checksum = 0;
+    std::memset(scenario.preview, 0, sizeof scenario.preview);
+    scenario.previewKindCopy = 0;
     h.add(&scenario, sizeof scenario);
     // The unread-news flag is this machine's, like the news items themselves. The default stop is the
     // first train's first stop copied in by a load, so like the checksum it belongs to the file read:

@@ -62,6 +62,8 @@ std::vector<std::string> requiredPackItems() {
     // The newspaper: its layout, sheet, name plates, strips and pictures.
     for (const char* name : {"paper.win", "paperbg.imb", "papern.imb", "paperth.imb", "papertb.imb", "paperp.imb"})
         names.push_back(name);
+    for (const char* name : {"filerq.win", "fileopt.win"})
+        names.push_back(name);
     for (const char* sound : {"papnw61m.raw", "papfl61m.raw"})
         names.push_back(sound);
     // The map's own sprites: flags, decks, fittings, cargo boxes, city markers.
@@ -147,6 +149,11 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 2420; n <= 2448; ++n)
         if (n != 2439) numbers.push_back(n);
+    // The file chooser and the file options window.
+    for (int n : {29, 98, 357, 358, 439, 440, 2343, 2344, 2345, 2346, 2347, 2348, 2690, 3312})
+        numbers.push_back(n);
+    for (int n = 2738; n <= 2746; ++n)
+        numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);
     return numbers;

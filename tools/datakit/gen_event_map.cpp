@@ -67,7 +67,7 @@ bool buildEventMapWorld(std::vector<uint8_t>* file, std::string* error) {
             return false;
         }
     }
-    const bool saved = takeWorldFile(kKitEventMap, file);
+    const bool saved = takeMapFile(kKitEventMap, file);
     if (!saved && error) *error = std::string(kKitEventMap) + ": not saved";
     return saved;
 }

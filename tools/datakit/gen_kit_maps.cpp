@@ -175,7 +175,7 @@ bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std
     for (auto [x, y] : kitCitySpots(side))
         createCityAt(x, y);
     setKitView(side);
-    const bool saved = takeWorldFile(name, file);
+    const bool saved = takeMapFile(name, file);
     if (!saved && error) *error = std::string(name) + ": not saved";
     return saved;
 }

@@ -436,7 +436,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
                         " lines, " + std::to_string(tally.skippedIndustries) + " industries, " +
                         std::to_string(tally.skippedTrains) + " trains)");
     }
-    return takeWorldFile(plan.name, file) || fail(error, plan, "not saved");
+    return takeMapFile(plan.name, file) || fail(error, plan, "not saved");
 }
 
 // One world's build with the globals it touches put back afterwards, so what builds next does not

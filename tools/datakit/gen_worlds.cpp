@@ -14,6 +14,7 @@
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_file.h"
+#include "world/world_file_parts.h"
 #include "world/world_tables.h"
 #include "engine/random.h"
 #include "engine/stream.h"
@@ -22,6 +23,7 @@
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -141,6 +143,43 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
     }
     destroyWorldTables();
     destroyCommandQueueTables();
+    return saved;
+}
+
+namespace {
+// A map's colour preview drawn by the kit, which has no display and so no overview colours: each pixel
+// the 5-5-5 colour of the cell it falls on (water, track or open land), a non-square map centred.
+void drawKitPreview(uint8_t* picture, int32_t side, int32_t rowPixels) {
+    const int32_t w = g_mapWidth, h = g_mapHeight, m = std::max(w, h);
+    if (!g_mapCells || m <= 0) return;
+    constexpr uint16_t kWater = 3 << 10 | 9 << 5 | 22, kTrack = 6 << 10 | 6 << 5 | 6, kLand = 9 << 10 | 19 << 5 | 7;
+    for (int32_t py = 0; py < side; ++py)
+        for (int32_t px = 0; px < side; ++px) {
+            const int32_t x = px * m / side - (m - w) / 2, y = py * m / side - (m - h) / 2;
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const MapCell& c = g_mapCells[size_t(y) * size_t(w) + size_t(x)];
+            const uint16_t v = c.trackPiece ? kTrack : worldfile::cellTerrainClass(c) == 18 ? kWater : kLand;
+            std::memcpy(picture + (size_t(py) * size_t(rowPixels) + size_t(px)) * 2, &v, 2);
+        }
+}
+} // namespace
+
+bool takeMapFile(const char* name, std::vector<uint8_t>* file) {
+    // A new game of one seat may start on every kit map, one without a human chairman too: the player
+    // limits are written as the map editor keeps them, one to the human chairmen (at least one).
+    int32_t players = getPlayerCount(), humans = 0;
+    for (int32_t n = 0; n < players; ++n)
+        if (const Player* p = getRosterPlayer(n)) humans += p->human != 0;
+    const uint32_t tallies[6] = {uint32_t(players), uint32_t(players), 1, uint32_t(std::max(1, humans)),
+                                 uint32_t(players - humans), uint32_t(std::max(0, players - 1))};
+    std::memcpy(g_scenario.playerTallies, tallies, sizeof tallies);
+    const WorldFileHooks kept = g_worldFileHooks;
+    const bool editor = g_mapEditorMode;
+    g_worldFileHooks.drawPreview = drawKitPreview;
+    g_mapEditorMode = true;
+    const bool saved = takeWorldFile(name, file);
+    g_mapEditorMode = editor;
+    g_worldFileHooks = kept;
     return saved;
 }
 

@@ -74,6 +74,8 @@ const std::vector<KitText>& englishTexts() {
         {96, "Sent"},     // the cargo box's revenue columns
         {97, "Received"},
         // A game-speed change in the status line: paused, or text 100 with the speed's name (991 + speed).
+        // The map a new game starts from when the player has chosen none.
+        {98, "KITBENCH"},
         {99, "Game paused"},
         {100, "Game speed: %1"},
         // The company book: ledger line captions (961-973), balance item captions (974-981).
@@ -110,6 +112,31 @@ const std::vector<KitText>& englishTexts() {
         {1001, "fastest"},
         // Help for a control without a help topic.
         {450, "No help is available here."},
+        // The file options window: its questions, the map editor's captions, and its refusals.
+        {357, "Leave this game for the start screen?"},
+        {358, "Quit KDX?"},
+        {439, "Load map"},
+        {440, "Save map"},
+        {2738, "Games cannot be loaded while other players are in the network game."},
+        {2739, "Load campaign game"},
+        {2740, "Save campaign game"},
+        {2741, "Back to the campaign"},
+        {2742, "The scenario is decided: return to the campaign."},
+        {2743, "Give up"},
+        {2744, "Give up this scenario and return to the campaign."},
+        {2745, "A network game cannot be restarted."},
+        {2746, "There is no map to restart this scenario from."},
+        // Campaign saves are named by these and the scenario's two digits (3312 for the second set).
+        {2690, "Campaign"},
+        {3312, "CampaignB"},
+        // The file chooser: the map size (%1 x %2 cells), the large-map note (%1 MB), the name field's
+        // help in the save modes, and the start year's bounds.
+        {2343, "Map size: %1 x %2"},
+        {2344, " (large: best with %1 MB of memory)"},
+        {2345, "Type a name for the saved game."},
+        {2346, "Type a name for the map."},
+        {2347, "The start year cannot be later than %1."},
+        {2348, "The start year cannot be earlier than %1."},
         // Why the bulldozer refuses (1120 + its code).
         {1121, "A station stands on that track."},
         {1122, "That track belongs to another company."},

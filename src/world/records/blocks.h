@@ -52,7 +52,7 @@ struct ScenarioBlock {
     uint8_t pad569[2];
     char worldNameCopy[31]; // the world name as the scenario was first saved
     uint8_t pad602[301];
-    uint8_t preview[28900]; // 170 x 170 overview picture (or 117 x 117 x 2 colour picture)
+    uint8_t preview[28900]; // 117 x 117 5-5-5 colour picture in rows of 117 (or the 170 x 170 campaign map)
     uint8_t pad29803[4379];
     uint8_t economyFrozen;         // ours
     uint8_t economyMessagesOff[2]; // ours
@@ -66,8 +66,12 @@ struct ScenarioBlock {
     uint8_t pad34546;
     float inflation;
     uint32_t checksum;
-    uint8_t previewKindCopy; // 1 when the preview is the overview picture
-    uint8_t previewKind;     // 0: colour picture
+    // 1 when the preview holds the campaign-map picture (170 x 170 bytes, values 0 to 3) instead of the
+    // colour picture; the file chooser then shows no preview.
+    uint8_t previewKindCopy;
+    // The campaign-game flag: set while the scenario is played in a campaign. The saver then writes
+    // the campaign-map picture; the chooser lists such games only in its campaign modes.
+    uint8_t previewKind;
     uint8_t clearedOnSave;
     uint8_t byte34558;
     uint8_t noHistory;

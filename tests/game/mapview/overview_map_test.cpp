@@ -176,10 +176,10 @@ TEST_F(OverviewMapTest, AHoveredStationsLabelMovesOffAnotherSymbol) {
 
 TEST_F(OverviewMapTest, TheWorldFilesColourPreviewIsTheOverviewInFixedRgb555) {
     lay(20, 12, rival);
-    std::vector<uint8_t> picture(116 * 116 * 2, 0xAB);
-    drawOverviewPreview(picture.data(), 116);
+    std::vector<uint8_t> picture(117 * 117 * 2, 0xAB);
+    drawOverviewPreview(picture.data(), 116, 117);
     auto at = [&](int32_t x, int32_t y) {
-        const size_t i = (size_t(y) * 116 + size_t(x)) * 2;
+        const size_t i = (size_t(y) * 117 + size_t(x)) * 2;
         return uint16_t(picture[i] | picture[i + 1] << 8);
     };
     // 2.9 pixels a cell, the 24 rows centred: rows above the map stay 0, the map has colour.

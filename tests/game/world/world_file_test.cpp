@@ -4,6 +4,7 @@
 #include "world/message_windows.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_file.h"
+#include "world/world_file_services.h"
 #include "app/game_files.h"
 #include "railway/train.h"
 #include "world/world_hash.h"
@@ -784,6 +785,30 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
                 break;
             }
     }
+}
+
+// The header of an older file read by name is widened as a load widens it: byte for byte the header of
+// the current file the older one was made from, its options block too.
+TEST_F(OlderWorldFileTest, AnOlderHeaderReadByNameIsWidenedAsALoadWidensIt) {
+    saveToMemory("built");
+    ASSERT_TRUE(loadWorldFile("built", true));
+    makeConvertible();
+    const std::vector<uint8_t> current = saveToMemory("current");
+    TempRoot folder;
+    ASSERT_TRUE(plat::makeDir("games"));
+    const std::vector<uint8_t> old = olderFile(current, 9024, 2, 32);
+    ASSERT_TRUE(plat::writeFile("games\\OLD.GM2", old.data(), old.size()));
+    ScenarioBlock header;
+    GameOptionsBlock options;
+    ASSERT_TRUE(readGameFileHeader("OLD.GM2", &header, &options));
+    EXPECT_EQ(+header.version, 9024u);
+    const uint8_t* h = reinterpret_cast<const uint8_t*>(&header);
+    for (size_t i = 4; i < sizeof header; ++i)
+        if (h[i] != current[i] && (i < kHeaderChecksum || i >= kHeaderChecksum + 4)) {
+            ADD_FAILURE() << "differs first at " << i;
+            break;
+        }
+    EXPECT_EQ(std::memcmp(&options, current.data() + sizeof header, sizeof options), 0);
 }
 
 TEST_F(OlderWorldFileTest, OlderCompaniesAndCargoGetZerosInTheirNewBytes) {

@@ -1,0 +1,477 @@
+#include "screens/file_chooser.h"
+
+#include "mapview/map_tools.h"
+#include "screens/staged_screens.h"
+#include "world/message_windows.h"
+#include "world/world.h"
+#include "world/world_file.h"
+#include "world/world_file_services.h"
+#include "world/world_tables.h"
+#include "engine/bitmap.h"
+#include "engine/checksum.h"
+#include "engine/color.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/pixel_format.h"
+#include "platform/files.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/layouts/file_windows.h"
+#include "ui/screen_hooks.h"
+#include "ui/screen_update.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+int32_t g_fileChooserMode;
+int32_t g_setupStartYear;
+
+namespace {
+
+constexpr int32_t kPreviewSide = 117;
+constexpr int32_t kCampaignMapSide = 170;
+constexpr int32_t kLargeMapCells = 128000;
+constexpr int32_t kStateStackDepth = 10;
+constexpr int32_t kFirstStartYear = 1800, kLastStartYear = 2100, kStartYearStep = 5;
+
+struct SavedChooser {
+    int32_t mode;
+    bool typedIsChoice;
+    std::vector<FileListEntry> entries;
+};
+
+struct Chooser {
+    std::vector<FileListEntry> entries;
+    int32_t selected = -1;
+    std::optional<std::string> typedName;
+    bool typedIsChoice = false;
+    Window* window = nullptr;
+    bool listBuilt = false;
+    int32_t filling = 0;
+    std::vector<SavedChooser> stack;
+} g_chooser;
+
+bool isSaveMode(int32_t mode) {
+    return mode == kChooseSaveGame || mode == kChooseSaveMap || mode == kChooseSaveCampaignGame;
+}
+bool listsMaps(int32_t mode) {
+    return mode == kChooseSaveMap || mode == kChooseLoadMap || mode == kChooseSetupMap || mode == kChooseSetupNewGameMap;
+}
+bool insideSetupScreen(int32_t mode) {
+    return mode >= kChooseSetupGame && mode <= kChooseSetupSavedGame;
+}
+bool setupMapMode(int32_t mode) {
+    return mode == kChooseSetupMap || mode == kChooseSetupNewGameMap || mode == kChooseSetupSavedGame;
+}
+
+// Controls of the chooser's window, or of the set-up screen's in the modes that run inside it.
+void tell(uint32_t command, uint32_t control, uintptr_t value) {
+    if (g_chooser.window)
+        g_chooser.window->sendEvent(command, control, value, 0);
+    else
+        routeEventArgs(command, control, value, 0);
+}
+void tellText(uint32_t control, const std::string& text) {
+    tell(CMD_SET_TEXT, control, reinterpret_cast<uintptr_t>(text.c_str()));
+}
+
+bool sameName(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const int ca = std::tolower(uint8_t(*a)), cb = std::tolower(uint8_t(*b));
+        if (ca != cb || !ca) return ca == cb;
+    }
+}
+bool sortsBefore(const FileListEntry& a, const FileListEntry& b) {
+    const char *x = a.header.name, *y = b.header.name;
+    for (size_t i = 0; i < sizeof a.header.name; ++i) {
+        const int ca = std::tolower(uint8_t(x[i])), cb = std::tolower(uint8_t(y[i]));
+        if (ca != cb) return ca < cb;
+        if (!ca) return false;
+    }
+    return false;
+}
+
+struct FolderWalk {
+    std::vector<FileListEntry> entries;
+    uint32_t nameSum = 0;
+};
+
+// One folder's files that pass the current mode's test. A file that vanished or no longer reads since
+// the walk found it is left out.
+FolderWalk walkFolder(const std::string& dir) {
+    FolderWalk walk;
+    const char* pattern = listsMaps(g_fileChooserMode) ? "*.m*" : "*.g*";
+    for (const std::string& name : plat::listFiles(dir, pattern)) {
+        if (!isNotDotEntry(name.c_str())) continue;
+        FileListEntry entry{};
+        if (!readWorldFileHeaderAt(dir + "\\" + name, &entry.header, nullptr) ||
+            !headerFitsChooserMode(entry.header, g_fileChooserMode))
+            continue;
+        walk.nameSum += checksum(name.data(), name.size());
+        std::snprintf(entry.fileName, sizeof entry.fileName, "%s", name.substr(0, name.rfind('.')).c_str());
+        walk.entries.push_back(entry);
+    }
+    return walk;
+}
+
+void updateButtons() {
+    const bool on = g_chooser.selected >= 0 || g_chooser.typedIsChoice;
+    for (uint32_t id : {kChooserConfirm, kChooserConfirmAlt})
+        tell(on ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateActive);
+}
+
+void onSelectionChanged(int32_t row, int32_t) {
+    g_chooser.typedName.reset();
+    g_chooser.typedIsChoice = false;
+    g_chooser.selected = row >= 0 && row < int32_t(g_chooser.entries.size()) ? row : -1;
+    const FileListEntry* entry = g_chooser.selected >= 0 ? &g_chooser.entries[size_t(g_chooser.selected)] : nullptr;
+    if (entry) tellText(kChooserName, entry->header.name);
+    if (entry && setupMapMode(g_fileChooserMode)) {
+        if (getSeatCount() < 2) tellText(kChooserSetupName, entry->header.name);
+        tell(CMD_SET_TEXT, kChooserSetupPreview, reinterpret_cast<uintptr_t>(entry->header.preview));
+        tell(CMD_REFRESH, kChooserPreview, 0);
+        if (g_chooser.filling == 0 || g_setupStartYear < kFirstStartYear)
+            g_setupStartYear = int32_t(entry->header.startYear);
+        tellText(kChooserStartYear, std::to_string(g_setupStartYear));
+    }
+    std::string size;
+    if (entry) {
+        const uint32_t w = entry->header.mapWidth, h = entry->header.mapHeight;
+        size = formatMessage(getText(2343), std::to_string(w).c_str(), std::to_string(h).c_str());
+        if (w * h >= uint32_t(kLargeMapCells)) size += formatMessage(getText(2344), "24");
+    }
+    tellText(kChooserMapSize, size);
+    updateButtons();
+}
+
+void fillControls() {
+    ++g_chooser.filling;
+    g_chooser.typedIsChoice = false;
+    g_chooser.entries = buildFileList();
+    g_chooser.listBuilt = true;
+    g_chooser.selected = -1;
+    tell(CMD_SET_PAINT_CALLBACK, kChooserPreview, reinterpret_cast<uintptr_t>(&drawFilePreview));
+    tell(CMD_CLEAR_ROWS, kChooserList, 0);
+    int32_t chosen = -1;
+    for (size_t i = 0; i < g_chooser.entries.size(); ++i) {
+        const FileListEntry& e = g_chooser.entries[i];
+        tell(CMD_ADD_ROW, kChooserList, reinterpret_cast<uintptr_t>(e.header.name));
+        if (sameName(e.header.name, g_scenario.name)) chosen = int32_t(i);
+    }
+    if (chosen < 0 && !g_chooser.entries.empty() && !isSaveMode(g_fileChooserMode)) chosen = 0;
+    tell(CMD_SET_SELECTION_CALLBACK, kChooserList, reinterpret_cast<uintptr_t>(&onSelectionChanged));
+    const bool typing = isSaveMode(g_fileChooserMode);
+    tell(CMD_SET_EDITABLE, kChooserName, typing ? 1 : 0);
+    if (typing) tell(CMD_SET_HELP_TEXT, kChooserName, reinterpret_cast<uintptr_t>(getText(g_fileChooserMode == kChooseSaveMap ? 2346 : 2345)));
+    tell(CMD_SELECT, kChooserList, uintptr_t(chosen));
+    // The set-up screen's list may not be there to call back, nor a list selecting row -1 again.
+    onSelectionChanged(chosen, 0);
+    if (chosen < 0 && typing) {
+        g_chooser.typedName = getText(29);
+        tellText(kChooserName, *g_chooser.typedName);
+        g_chooser.typedIsChoice = isSafeFileName(g_chooser.typedName->c_str());
+        updateButtons();
+    }
+    --g_chooser.filling;
+}
+
+void takeTypedName() {
+    auto* field = g_chooser.window ? dynamic_cast<TextControl*>(g_chooser.window->findControl(kChooserName)) : nullptr;
+    const std::string typed = field ? field->text : std::string();
+    ++g_refreshSuspended;
+    tell(CMD_SELECT, kChooserList, uintptr_t(-1));
+    g_chooser.selected = -1;
+    g_chooser.typedName = typed;
+    // A typed name becomes a path under games\ or maps\: only a plain file name may be chosen.
+    g_chooser.typedIsChoice = isSafeFileName(typed.c_str());
+    updateButtons();
+    --g_refreshSuspended;
+    updateScreen();
+}
+
+void stepStartYear(bool up) {
+    if (g_chooser.selected < 0) return;
+    const ScenarioBlock& h = g_chooser.entries[size_t(g_chooser.selected)].header;
+    int32_t year = g_setupStartYear + (up ? kStartYearStep : -kStartYearStep);
+    const int32_t earliest = int32_t(h.earliestYear), latest = int32_t(h.latestYear);
+    if (earliest && year <= earliest) year = earliest;
+    if (latest && year >= latest) year = latest;
+    year = std::clamp(year, kFirstStartYear, kLastStartYear);
+    if (year != g_setupStartYear) {
+        g_setupStartYear = year;
+        tellText(kChooserStartYear, std::to_string(year));
+        return;
+    }
+    showMessageBox(formatMessage(getText(up ? 2347 : 2348), std::to_string(year).c_str()).c_str(), 0);
+}
+
+void endLoop(UiEvent* ev, uint32_t result) {
+    ev->type = EV_END_MODAL;
+    ev->p1 = result;
+}
+
+uint16_t blackPixel() {
+    return g_backBuffer.isEightBit() ? g_blackIndex : uint16_t(packColor(0, 0, 0));
+}
+
+// A 5-5-5 colour in the back buffer's format.
+uint32_t fromRgb555(uint16_t v) {
+    if (g_backBuffer.isEightBit()) return g_rgbto8[v & 0x7FFF];
+    return g_pixelFormat == 1 ? v : convert555ToNative(v);
+}
+
+uint16_t previewPixel(const ScenarioBlock& h, int32_t x, int32_t y) {
+    uint16_t v;
+    std::memcpy(&v, h.preview + (size_t(y) * kPreviewSide + size_t(x)) * 2, 2);
+    return v;
+}
+
+} // namespace
+
+bool headerFitsChooserMode(const ScenarioBlock& header, int32_t mode) {
+    const bool anySeats = mode == kChooseSaveMap || mode == kChooseLoadMap || mode == kChooseSetupMap;
+    if (!anySeats) {
+        const int64_t seats = getSeatCount();
+        const int32_t least = int32_t(header.playerTallies[2]), greatest = int32_t(header.playerTallies[3]);
+        if (seats < least || seats > greatest) return false;
+    }
+    const bool campaign = header.previewKind != 0;
+    switch (mode) {
+    case kChooseSaveGame:
+    case kChooseLoadGame:
+    case kChooseSetupGame:
+    case kChooseSetupNewGameMap:
+    case kChooseSetupSavedGame:
+        return !campaign;
+    case kChooseSetupCampaignGame:
+    case kChooseSaveCampaignGame:
+    case kChooseLoadCampaignGame:
+        return campaign;
+    default:
+        return true;
+    }
+}
+
+bool isFileEligible(const char* fileName) {
+    ScenarioBlock header;
+    return readGameFileHeader(fileName, &header, nullptr) && headerFitsChooserMode(header, g_fileChooserMode);
+}
+
+std::vector<FileListEntry> buildFileList() {
+    const std::string folder = listsMaps(g_fileChooserMode) ? "maps" : "games";
+    FolderWalk here = walkFolder(folder);
+    const std::string base = alternateWorldPath(folder);
+    // A base folder whose names add up as ours holds the same files: each is listed once.
+    if (!base.empty()) {
+        FolderWalk there = walkFolder(base);
+        if (there.nameSum != here.nameSum)
+            here.entries.insert(here.entries.end(), there.entries.begin(), there.entries.end());
+    }
+    std::stable_sort(here.entries.begin(), here.entries.end(), sortsBefore);
+    return std::move(here.entries);
+}
+
+int32_t openFileChooser(int32_t mode, std::string* nameOut, std::string* gameNameOut) {
+    // Nothing is drawn while the chooser is set up; the counter is given back as it was.
+    const int32_t refresh = g_refreshSuspended;
+    g_refreshSuspended = 99;
+    g_chooser.listBuilt = false;
+    if (g_screenMode == kMainMapScreenMode) selectMapTool(0, false, -1, -1, -1, -1);
+    g_fileChooserMode = mode;
+    uint32_t result = 0;
+    if (insideSetupScreen(mode)) {
+        result = runModalWindow(nullptr, handleFileChooserEvent, 0, 0, true, 0);
+    } else {
+        auto* window = new Window;
+        const int32_t x = (int32_t(g_backBuffer.width) - 562) / 2 - 16;
+        const int32_t y = (int32_t(g_backBuffer.height) - 572) / 2 - 20;
+        if (window->loadLayout(x, y, kFileChooserLayout)) {
+            g_chooser.window = window;
+            result = runModalWindow(window, handleFileChooserEvent, 0, 0, true, 0);
+        } else {
+            delete window;
+        }
+    }
+    int32_t confirmed = 0;
+    if (result == kChooserConfirm || result == kChooserConfirmAlt) {
+        const int32_t row = g_chooser.selected;
+        if (row >= 0 && row < int32_t(g_chooser.entries.size())) {
+            const FileListEntry& e = g_chooser.entries[size_t(row)];
+            *nameOut = e.fileName;
+            if (gameNameOut && mode >= kChooseLoadMap && mode <= kChooseSetupSavedGame) *gameNameOut = e.header.name;
+            confirmed = 1;
+        } else if (g_chooser.typedIsChoice && g_chooser.typedName) {
+            *nameOut = *g_chooser.typedName;
+            confirmed = 1;
+        }
+    }
+    g_chooser.typedName.reset();
+    g_chooser.typedIsChoice = false;
+    g_chooser.entries.clear();
+    g_chooser.selected = -1;
+    if (Window* window = g_chooser.window) {
+        g_chooser.window = nullptr;
+        closeWindow(window);
+        delete window;
+    }
+    g_refreshSuspended = refresh;
+    if (refresh == 0) updateScreen();
+    return confirmed;
+}
+
+uint32_t handleFileChooserEvent(UiEvent* ev) {
+    if (!g_chooser.listBuilt) {
+        fillControls();
+        g_refreshSuspended = 0;
+        updateScreen(true, true);
+    }
+    if (g_screenHooks.runGameFrame) g_screenHooks.runGameFrame();
+    const uint32_t control = uint32_t(ev->p1);
+    if (ev->type == EV_CONTROL_ACTIVATED && control == kChooserList) {
+        endLoop(ev, kChooserConfirm);
+        return 0;
+    }
+    if (ev->type == EV_CONTROL_ACTIVATED && control == kChooserName && isSaveMode(g_fileChooserMode)) {
+        takeTypedName();
+        return 0;
+    }
+    if (ev->type == EV_CONTROL_RELEASED) {
+        switch (control) {
+        case kChooserConfirm:
+        case kChooserCancel:
+        case kChooserConfirmAlt:
+        case kChooserCancelAlt:
+            endLoop(ev, control);
+            return 0;
+        case kChooserYearUp:
+        case kChooserYearDown:
+            stepStartYear(control == kChooserYearUp);
+            return 0;
+        default:
+            break;
+        }
+    }
+    return insideSetupScreen(g_fileChooserMode) ? handleStagedScreenEvent(ev) : 1;
+}
+
+void drawFilePreview(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+    const FileListEntry* entry =
+        g_chooser.selected >= 0 && g_chooser.selected < int32_t(g_chooser.entries.size())
+            ? &g_chooser.entries[size_t(g_chooser.selected)]
+            : nullptr;
+    if (!entry || entry->header.previewKindCopy) {
+        if (w > 0 && h > 0) fillRect(&g_backBuffer, x, y, w, h, blackPixel(), false, 0, 0, 0, 0);
+        return;
+    }
+    for (int32_t py = 0; py < kPreviewSide; ++py)
+        for (int32_t px = 0; px < kPreviewSide; ++px)
+            setBackBufferPixel(x + px, y + py, fromRgb555(previewPixel(entry->header, px, py)));
+}
+
+void drawScaledFilePreview(const ScenarioBlock* header, int32_t x, int32_t y, int32_t width, int32_t height,
+                           bool campaignMap) {
+    if (g_animationOnlyMode || width <= 0 || height <= 0) return;
+    int32_t left = x, top = y, right = x + width - 1, bottom = y + height - 1;
+    if (g_clipToDrawRect) {
+        left = std::max(left, g_drawRect.left);
+        top = std::max(top, g_drawRect.top);
+        right = std::min(right, g_drawRect.right);
+        bottom = std::min(bottom, g_drawRect.bottom);
+        if (right < left || bottom < top) return;
+    }
+    if (!header) {
+        if (!campaignMap) fillRect(&g_backBuffer, left, top, right - left + 1, bottom - top + 1, blackPixel(), false, 0, 0, 0, 0);
+        return;
+    }
+    if (campaignMap) {
+        const uint32_t colours[4] = {0, packColor(5, 4, 2), packColor(18, 20, 23), packColor(21, 20, 17)};
+        for (int32_t py = top; py <= std::min(bottom, y + kCampaignMapSide - 1); ++py)
+            for (int32_t px = left; px <= std::min(right, x + kCampaignMapSide - 1); ++px) {
+                const uint8_t v = header->preview[size_t(py - y) * kCampaignMapSide + size_t(px - x)];
+                if (v >= 1 && v <= 3) setBackBufferPixel(px, py, colours[v]);
+            }
+        return;
+    }
+    // 16.16 steps over the 117 source pixels, sampled from the unclipped corner.
+    const uint32_t stepX = uint32_t(kPreviewSide << 16) / uint32_t(width);
+    const uint32_t stepY = uint32_t(kPreviewSide << 16) / uint32_t(height);
+    for (int32_t py = top; py <= bottom; ++py) {
+        const int32_t sy = int32_t((uint64_t(py - y) * stepY) >> 16);
+        for (int32_t px = left; px <= right; ++px) {
+            const uint16_t v = previewPixel(*header, int32_t((uint64_t(px - x) * stepX) >> 16), sy);
+            if (v == 0xFFFF && !g_backBuffer.isEightBit()) continue;
+            setBackBufferPixel(px, py, fromRgb555(v));
+        }
+    }
+}
+
+bool findGameFileByName(const char* gameName, std::string* nameOut, bool savedGames) {
+    if (int32_t(g_chooser.stack.size()) >= kStateStackDepth) return false;
+    g_chooser.stack.push_back({g_fileChooserMode, g_chooser.typedIsChoice, std::move(g_chooser.entries)});
+    g_chooser.entries.clear();
+    g_fileChooserMode = savedGames ? kChooseSetupGame : kChooseSetupMap;
+    nameOut->clear();
+    bool found = false;
+    for (const FileListEntry& e : buildFileList())
+        if (sameName(e.header.name, gameName)) {
+            *nameOut = e.fileName;
+            found = true;
+            break;
+        }
+    SavedChooser& saved = g_chooser.stack.back();
+    g_fileChooserMode = saved.mode;
+    g_chooser.typedIsChoice = saved.typedIsChoice;
+    g_chooser.entries = std::move(saved.entries);
+    g_chooser.stack.pop_back();
+    return found;
+}
+
+void findDefaultMapName(std::string* nameOut) {
+    nameOut->clear();
+    const int32_t mode = g_fileChooserMode;
+    g_fileChooserMode = kChooseSetupNewGameMap;
+    const std::string named = std::string(getText(98)) + ".MP2";
+    const std::string patterns[3] = {
+        gameFileExists(named.c_str(), true, true) ? named : std::string(getText(98)) + ".MAP", "*.MP2", "*.MAP"};
+    for (const std::string& pattern : patterns) {
+        for (const std::string& dir : {std::string("maps"), alternateWorldPath("maps")}) {
+            if (dir.empty()) continue;
+            for (const std::string& name : plat::listFiles(dir, pattern)) {
+                if (!isNotDotEntry(name.c_str()) || !isFileEligible(name.c_str())) continue;
+                *nameOut = name.substr(0, name.find('.'));
+                g_fileChooserMode = mode;
+                return;
+            }
+        }
+    }
+    g_fileChooserMode = mode;
+}
+
+const std::vector<FileListEntry>& fileChooserEntries() {
+    return g_chooser.entries;
+}
+int32_t fileChooserSelection() {
+    return g_chooser.selected;
+}
+Window* fileChooserWindow() {
+    return g_chooser.window;
+}
+
+void resetFileChooserState() {
+    g_chooser.entries.clear();
+    g_chooser.stack.clear();
+    g_chooser.typedName.reset();
+    g_chooser.typedIsChoice = false;
+    g_chooser.selected = -1;
+    g_chooser.window = nullptr;
+    g_chooser.listBuilt = false;
+    g_chooser.filling = 0;
+    g_fileChooserMode = 0;
+    g_setupStartYear = 0;
+}

@@ -1,0 +1,178 @@
+#include "screens/file_options.h"
+
+#include "economy/economy_calls.h"
+#include "economy/event_effects.h"
+#include "mapview/ambient_sound.h"
+#include "screens/file_chooser.h"
+#include "screens/staged_screens.h"
+#include "world/message_windows.h"
+#include "world/world.h"
+#include "world/world_file_services.h"
+#include "world/world_tables.h"
+#include "engine/bitmap.h"
+#include "engine/fatal.h"
+#include "engine/language.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/layouts/file_windows.h"
+#include "ui/screen_hooks.h"
+#include "ui/screen_update.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+#include <cstring>
+#include <string>
+
+GameFileHooks g_gameFileHooks;
+
+namespace {
+
+constexpr int32_t kCampaignScreenMode = 12;
+constexpr int32_t kTutorialTrigger = 6;
+
+bool inCampaignGame() {
+    return g_scenario.previewKind != 0;
+}
+
+int32_t optionsWord(const GameOptionsBlock& options, size_t at) {
+    int32_t v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&options) + at, 4);
+    return v;
+}
+void setOptionsWord(size_t at, int32_t v) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&g_gameOptions) + at, &v, 4);
+}
+uint8_t& optionsByte(size_t at) {
+    return reinterpret_cast<uint8_t*>(&g_gameOptions)[at];
+}
+
+template <typename... Args, typename... Given>
+bool call(bool (*fn)(Args...), Given... args) {
+    return fn && fn(args...);
+}
+
+bool askYes(int text) {
+    return showYesNoBox(getText(text)) == 102;
+}
+
+// Giving up saves the campaign game once, marked lost; the campaign screen follows either way.
+void giveUpCampaignScenario() {
+    const int32_t row = optionsWord(g_gameOptions, kOptionsCampaignRow);
+    if (row >= 0 && row < kCampaignScenarios && optionsByte(kOptionsCampaignResults + size_t(row)) == 0) {
+        optionsByte(kOptionsCampaignResults + size_t(row)) = 4;
+        setOptionsWord(kOptionsCampaignEnd, 4);
+        setOptionsWord(kOptionsCampaignRunning, 0);
+        const int32_t number = row + 1;
+        std::string name = getText(optionsByte(kOptionsCampaignSet) == 1 ? 3312 : 2690);
+        name += number >= 10 ? '1' : '0';
+        name += char('0' + number % 10);
+        call(g_gameFileHooks.saveGame, name.c_str(), false);
+    }
+    setScreenMode(kCampaignScreenMode);
+}
+
+void restartScenario() {
+    if (getSeatCount() >= 2) return showMessageBox(getText(2745), 0);
+    if (!g_scenario.mapName[0]) return showMessageBox(getText(2746), 0);
+    const std::string map(g_scenario.mapName, strnlen(g_scenario.mapName, sizeof g_scenario.mapName));
+    call(g_gameFileHooks.startScenarioFromMap, map.c_str());
+}
+
+} // namespace
+
+void saveFromFileOptions() {
+    const int32_t mode = g_mapEditorMode ? kChooseSaveMap : inCampaignGame() ? kChooseSaveCampaignGame : kChooseSaveGame;
+    std::string name;
+    if (!openFileChooser(mode, &name, nullptr)) return;
+    if (g_mapEditorMode)
+        call(g_gameFileHooks.saveMap, name.c_str());
+    else
+        call(g_gameFileHooks.saveGame, name.c_str(), false);
+}
+
+void loadFromFileOptions() {
+    if (getSeatCount() >= 2) return showMessageBox(getText(2738), 0);
+    const int32_t mode = g_mapEditorMode ? kChooseLoadMap : inCampaignGame() ? kChooseLoadCampaignGame : kChooseLoadGame;
+    std::string name;
+    if (!openFileChooser(mode, &name, nullptr)) return;
+    if (g_mapEditorMode) {
+        call(g_gameFileHooks.loadMapForEdit, name.c_str());
+        return;
+    }
+    std::string file = name + ".GM2";
+    if (!gameFileExists(file.c_str(), true, true)) file = name + ".GAM";
+    ScenarioBlock header;
+    GameOptionsBlock options;
+    // The file went between the choice and now: nothing to load.
+    if (!readGameFileHeader(file.c_str(), &header, &options)) return;
+    g_gameOptions = options;
+    if (header.previewKind && optionsWord(options, kOptionsCampaignRunning) == 0)
+        setScreenMode(kCampaignScreenMode);
+    else
+        call(g_gameFileHooks.loadGame, name.c_str(), 0);
+}
+
+uint32_t fileOptionsFilter(UiEvent* ev) {
+    if (g_screenHooks.runGameFrame) g_screenHooks.runGameFrame();
+    if (ev->type == EV_CONTROL_RELEASED && ev->p1 >= kFileOptionsLoad && ev->p1 <= kFileOptionsTutorial) {
+        const uintptr_t control = ev->p1;
+        ev->type = EV_END_MODAL;
+        ev->p1 = control;
+        return 0;
+    }
+    return 1;
+}
+
+void openFileOptionsWindow() {
+    auto* window = new Window;
+    if (!window->loadLayout(int32_t(g_backBuffer.width) / 2 - 228, int32_t(g_backBuffer.height) / 2 - 324,
+                            kFileOptionsLayout)) {
+        delete window;
+        return;
+    }
+    const auto caption = [&](uint32_t control, int text) {
+        window->sendEvent(CMD_SET_TEXT, control, reinterpret_cast<uintptr_t>(getText(text)), 0);
+    };
+    if (g_mapEditorMode) {
+        caption(kFileOptionsLoad, 439);
+        caption(kFileOptionsSave, 440);
+    } else if (inCampaignGame()) {
+        caption(kFileOptionsLoad, 2739);
+        caption(kFileOptionsSave, 2740);
+        const int32_t level = scenarioResult();
+        const bool decided = level >= 1 && level <= 4;
+        caption(kFileOptionsRestart, decided ? 2741 : 2743);
+        window->sendEvent(CMD_SET_HELP_TEXT, kFileOptionsRestart,
+                          reinterpret_cast<uintptr_t>(getText(decided ? 2742 : 2744)), 0);
+    }
+    const uint32_t result = runModalWindow(window, fileOptionsFilter, 0, 0, false, 0);
+    ++g_refreshSuspended;
+    closeWindow(window);
+    delete window;
+    --g_refreshSuspended;
+    runFileOption(result);
+}
+
+void runFileOption(uint32_t result) {
+    switch (result) {
+    case kFileOptionsLoad:
+        return loadFromFileOptions();
+    case kFileOptionsSave:
+        return saveFromFileOptions();
+    case kFileOptionsStartScreen:
+        if (askYes(357)) showStartScreen();
+        return;
+    case kFileOptionsQuit:
+        if (!askYes(358)) return;
+        stopAmbientSounds();
+        shutDown(nullptr);
+        return;
+    case kFileOptionsRestart:
+        return inCampaignGame() ? giveUpCampaignScenario() : restartScenario();
+    case kFileOptionsTutorial:
+        runEventsForTrigger(kTutorialTrigger);
+        return;
+    default:
+        return;
+    }
+}

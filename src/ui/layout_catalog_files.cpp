@@ -1,0 +1,70 @@
+// The file chooser ("filerq.win") and the file options window ("fileopt.win"). Positions are our own;
+// the chooser is 562 x 572 and the options window 456 wide, as the screens centre them.
+#include "ui/layout_catalog.h"
+
+#include "ui/control.h"
+#include "ui/layouts/file_windows.h"
+#include "ui/win_fields.h"
+
+namespace {
+
+namespace button = win_field::button;
+namespace picture = win_field::picture;
+namespace list = win_field::list;
+namespace text = win_field::text;
+
+constexpr const char* kButtons = "buttons.imb";
+constexpr const char* kLists = "listbox.imb";
+constexpr uint8_t kYellowText = 10;
+
+constexpr RecordField kFileButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
+                                       {button::marginX, 2, 4}, {button::marginY, 2, 10}};
+constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
+constexpr RecordField kFileList[] = {{list::visibleRows, 4, 20}, {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
+                                     {list::rowWidth, 4, 280},   {list::rowHeight, 4, 16}, {list::rowGap, 4, 4},
+                                     {list::scrollBarX, 4, 290}, {list::textJustifyV, 4, 1},
+                                     {list::keysEnabled, 4, 1},  {list::scrollBarAuto, 4, 1}};
+// A file name: at most 30 characters, none that could make it a path.
+constexpr RecordField kNameField[] = {{text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 30},
+                                      {text::fileNameOnly, 4, 1}};
+
+constexpr CatalogControl fileButton(uint16_t id, int16_t x, int16_t y, const char* caption) {
+    return {kButtonControl, id, 1, 0, x, y, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, caption, kFileButton};
+}
+
+// The list on the left with the name field under it; the preview and the map size on the right; the
+// confirming and cancelling pairs under each.
+constexpr CatalogControl kChooserControls[] = {
+    {kPictureControl, 400, -1, 0, 0, 0, 562, 572, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
+    {kListBoxControl, kChooserList, 0, 0, 20, 20, 310, 440, 0, {}, {}, kLists, nullptr, kFileList, kYellowText},
+    {kTextControl, kChooserName, 0, 0, 24, 474, 300, 16, 0, {}, {}, nullptr, " ", kNameField},
+    {kPictureControl, kChooserPreview, 0, 0, 400, 30, 117, 117, kOptNoPress, {}, {}, nullptr, nullptr, {}},
+    {kTextControl, kChooserMapSize, 0, 0, 350, 160, 200, 40, 0, {}, {}, nullptr, " "},
+    fileButton(kChooserConfirm, 20, 510, "OK"),
+    fileButton(kChooserCancel, 180, 510, "CANCEL"),
+    fileButton(kChooserConfirmAlt, 350, 220, "OK"),
+    fileButton(kChooserCancelAlt, 350, 280, "CANCEL"),
+};
+
+// Seven buttons in a column; the screens put the game's captions on load, save and restart.
+constexpr CatalogControl kOptionsControls[] = {
+    {kPictureControl, 500, -1, 0, 0, 0, 456, 420, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
+    fileButton(kFileOptionsLoad, 40, 20, "LOAD"),
+    fileButton(kFileOptionsSave, 40, 75, "SAVE"),
+    fileButton(kFileOptionsRestart, 40, 130, "RESTART"),
+    fileButton(kFileOptionsTutorial, 40, 185, "TUTORIAL"),
+    fileButton(kFileOptionsStartScreen, 40, 240, "START SCREEN"),
+    fileButton(kFileOptionsQuit, 40, 295, "QUIT"),
+    fileButton(kFileOptionsClose, 40, 350, "CLOSE"),
+};
+
+constexpr CatalogLayout kFileLayouts[] = {
+    {kFileChooserLayout, 562, 572, 0, 0, 562, 572, 0, 0, kChooserControls},
+    {kFileOptionsLayout, 456, 420, 0, 0, 456, 420, 0, 0, kOptionsControls},
+};
+
+} // namespace
+
+std::span<const CatalogLayout> fileWindowCatalog() {
+    return kFileLayouts;
+}

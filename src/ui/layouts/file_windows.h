@@ -1,0 +1,33 @@
+// Control ids of the file chooser ("filerq.win") and the file options window ("fileopt.win"): the
+// catalog writes them, the screens name them.
+#pragma once
+#include <cstdint>
+
+constexpr const char* kFileChooserLayout = "filerq.win";
+constexpr const char* kFileOptionsLayout = "fileopt.win";
+
+enum FileChooserControl : uint16_t {
+    kChooserList = 401,
+    kChooserName = 405,
+    kChooserConfirm = 406,
+    kChooserCancel = 407,
+    kChooserPreview = 408,
+    kChooserSetupPreview = 409, // the set-up screen's
+    kChooserConfirmAlt = 410,
+    kChooserCancelAlt = 411,
+    kChooserMapSize = 412,
+    kChooserSetupName = 3234, // the set-up screen's
+    kChooserStartYear = 3238,
+    kChooserYearUp = 3239,
+    kChooserYearDown = 3240,
+};
+
+enum FileOptionsControl : uint16_t {
+    kFileOptionsLoad = 501,
+    kFileOptionsSave = 502,
+    kFileOptionsStartScreen = 503,
+    kFileOptionsQuit = 504,
+    kFileOptionsClose = 505,
+    kFileOptionsRestart = 506,
+    kFileOptionsTutorial = 507,
+};

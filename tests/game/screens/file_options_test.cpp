@@ -1,0 +1,185 @@
+// The file options window: the editor's maps, loading refused in a network game, a waiting campaign
+// game, giving up a campaign scenario, restarting, and the window itself opened and answered.
+#include "game/screens/file_screens_fixture.h"
+
+#include "app/game_files.h"
+#include "world/world.h"
+#include "ui/button.h"
+#include "world/world_tables.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class FileOptionsTest : public FileScreensTest {
+  protected:
+    GameFileHooks saved{};
+    void SetUp() override {
+        FileScreensTest::SetUp();
+        g_calls.clear();
+        saved = g_gameFileHooks;
+    }
+    void TearDown() override {
+        g_gameFileHooks = saved;
+        g_mapEditorMode = false;
+        g_netPlayerCount = 0;
+        FileScreensTest::TearDown();
+    }
+    // The world-file operations recorded instead of run.
+    static void record() {
+        g_gameFileHooks.saveGame = [](const char* n, bool) { return g_calls.push_back("saveGame " + std::string(n)), true; };
+        g_gameFileHooks.loadGame = [](const char* n, int32_t) { return g_calls.push_back("loadGame " + std::string(n)), true; };
+        g_gameFileHooks.saveMap = [](const char* n) { return g_calls.push_back("saveMap " + std::string(n)), true; };
+        g_gameFileHooks.loadMapForEdit = [](const char* n) {
+            return g_calls.push_back("loadMapForEdit " + std::string(n)), true;
+        };
+        g_gameFileHooks.startScenarioFromMap = [](const char* n) {
+            return g_calls.push_back("startScenarioFromMap " + std::string(n)), true;
+        };
+    }
+    static void campaign(int32_t row, uint8_t result, uint8_t set) {
+        g_scenario.previewKind = 1;
+        std::memcpy(reinterpret_cast<uint8_t*>(&g_gameOptions) + kOptionsCampaignRow, &row, 4);
+        reinterpret_cast<uint8_t*>(&g_gameOptions)[kOptionsCampaignResults + size_t(row)] = result;
+        reinterpret_cast<uint8_t*>(&g_gameOptions)[kOptionsCampaignSet] = set;
+        const int32_t running = 1;
+        std::memcpy(reinterpret_cast<uint8_t*>(&g_gameOptions) + kOptionsCampaignRunning, &running, 4);
+    }
+};
+
+// In the map editor the window's save button saves a map under the typed name, and its load button
+// loads a map for editing; the game's own file operations run for the save.
+TEST_F(FileOptionsTest, TheEditorSavesAndLoadsMaps) {
+    ASSERT_TRUE(startScenarioFromMap("KITSMALL"));
+    g_mapEditorMode = true;
+    g_engineHooks.idle = scriptedPass;
+    script({[] { release(kFileOptionsSave); }, [] { type("MYMAP"); }, [] { release(kChooserConfirm); }});
+    openFileOptionsWindow();
+    EXPECT_TRUE(plat::fileExists("maps\\MYMAP.MP2"));
+    EXPECT_FALSE(plat::fileExists("games\\MYMAP.GM2"));
+
+    record();
+    script({[] { release(kFileOptionsLoad); }, [] {
+                selectRow(rowOf("MYMAP"));
+                release(kChooserConfirm);
+            }});
+    openFileOptionsWindow();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"loadMapForEdit MYMAP"}));
+}
+
+// Loading is refused while others are in the network game; a campaign game that waits for its
+// scenario to start goes to the campaign screen, one under way is loaded, and a ".GAM" is found.
+TEST_F(FileOptionsTest, LoadingGoesByTheSeatsAndTheCampaignState) {
+    record();
+    g_netPlayerCount = 2;
+    script({});
+    runFileOption(kFileOptionsLoad);
+    EXPECT_EQ(s_messages, (std::vector<std::string>{getText(2738)}));
+    EXPECT_TRUE(g_calls.empty());
+    g_netPlayerCount = 0;
+
+    campaign(0, 0, 0);
+    HeaderFile waiting, running;
+    waiting.gameName = "Waiting";
+    waiting.campaign = true;
+    running.gameName = "Running";
+    running.campaign = true;
+    running.campaignRunning = 1;
+    writeHeaderFile("games\\waiting.GM2", waiting);
+    writeHeaderFile("games\\running.GAM", running);
+    for (const char* file : {"waiting", "running"}) {
+        SCOPED_TRACE(file);
+        g_calls.clear();
+        g_screenMode = kMainMapScreenMode;
+        script({[=] {
+            selectRow(rowOf(file));
+            release(kChooserConfirm);
+        }});
+        runFileOption(kFileOptionsLoad);
+        const bool waits = std::string(file) == "waiting";
+        EXPECT_EQ(g_screenMode, waits ? 12 : kMainMapScreenMode);
+        EXPECT_EQ(g_calls, waits ? std::vector<std::string>{} : std::vector<std::string>{"loadGame running"});
+        int32_t copied;
+        std::memcpy(&copied, reinterpret_cast<const uint8_t*>(&g_gameOptions) + kOptionsCampaignRunning, 4);
+        EXPECT_EQ(copied, waits ? 0 : 1) << "the header's options are taken";
+    }
+}
+
+// Giving up saves the campaign game once, under the set's name and the scenario's two digits; the
+// campaign screen follows both times.
+TEST_F(FileOptionsTest, GivingUpTwiceSavesOnceAndReturnsToTheCampaignTwice) {
+    record();
+    const struct {
+        int32_t row;
+        uint8_t set;
+        const char* saved;
+    } cases[] = {{2, 0, "Campaign03"}, {9, 1, "CampaignB10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        g_calls.clear();
+        campaign(c.row, 0, c.set);
+        for (int time = 0; time < 2; ++time) {
+            g_screenMode = kMainMapScreenMode;
+            runFileOption(kFileOptionsRestart);
+            EXPECT_EQ(g_screenMode, 12);
+        }
+        EXPECT_EQ(g_calls, (std::vector<std::string>{std::string("saveGame ") + c.saved}));
+        const uint8_t* o = reinterpret_cast<const uint8_t*>(&g_gameOptions);
+        EXPECT_EQ(o[kOptionsCampaignResults + size_t(c.row)], 4);
+        int32_t running, end;
+        std::memcpy(&running, o + kOptionsCampaignRunning, 4);
+        std::memcpy(&end, o + kOptionsCampaignEnd, 4);
+        EXPECT_EQ(running, 0);
+        EXPECT_EQ(end, 4);
+    }
+}
+
+// Restarting needs one seat and a map name; otherwise the player is told why.
+TEST_F(FileOptionsTest, RestartingNeedsOneSeatAndAMapName) {
+    record();
+    const struct {
+        int32_t seats;
+        const char* map;
+        int text;
+    } cases[] = {{1, "", 2746}, {2, "KITSMALL", 2745}, {1, "KITSMALL", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_calls.clear();
+        s_messages.clear();
+        g_netPlayerCount = c.seats;
+        std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "%s", c.map);
+        runFileOption(kFileOptionsRestart);
+        if (c.text) {
+            EXPECT_EQ(s_messages, (std::vector<std::string>{getText(c.text)}));
+            EXPECT_TRUE(g_calls.empty());
+        } else {
+            EXPECT_TRUE(s_messages.empty());
+            EXPECT_EQ(g_calls, (std::vector<std::string>{"startScenarioFromMap KITSMALL"}));
+        }
+    }
+}
+
+// In a campaign game the window carries the campaign's captions, and closing it does nothing.
+TEST_F(FileOptionsTest, ACampaignGameShowsTheCampaignCaptions) {
+    record();
+    campaign(0, 0, 0);
+    std::string load, save, restart;
+    script({[&] {
+        auto text = [](uint32_t id) {
+            Window* w = g_topWindow;
+            auto* b = w ? dynamic_cast<ButtonControl*>(w->findControl(id)) : nullptr;
+            return b && b->caption ? *b->caption : std::string("<none>");
+        };
+        load = text(kFileOptionsLoad);
+        save = text(kFileOptionsSave);
+        restart = text(kFileOptionsRestart);
+        release(kFileOptionsClose);
+    }});
+    openFileOptionsWindow();
+    EXPECT_EQ(load, getText(2739));
+    EXPECT_EQ(save, getText(2740));
+    EXPECT_EQ(restart, getText(2743));
+    EXPECT_TRUE(g_calls.empty());
+}
+
+} // namespace
