@@ -128,6 +128,14 @@ void installGameHooks() {
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
 }
+
+// What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the
+// process answers as one with no game above it. The engine's own members go with the engine.
+void removeGameHooks() {
+    g_screenHooks = {};
+    g_netHooks.sessionOpen = nullptr;
+    removeMapViewHooks();
+}
 } // namespace
 
 bool readCommandLineSwitches() {
@@ -312,6 +320,7 @@ void shutdownGame() {
     logMessage("Game Shutdown");
     if (g_gameStartCount <= 0 || --g_gameStartCount > 0) return;
     destroyWorld();
+    removeGameHooks();
     freeLanguageTables();
     freeOptionsRecord();
     shutdownUi();
