@@ -133,6 +133,14 @@ void installGameHooks() {
     installMessageBoxHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
 }
+
+// What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the
+// process answers as one with no game above it. The engine's own members go with the engine.
+void removeGameHooks() {
+    g_screenHooks = {};
+    g_netHooks.sessionOpen = nullptr;
+    removeMapViewHooks();
+}
 } // namespace
 
 bool readCommandLineSwitches() {
@@ -317,6 +325,7 @@ void shutdownGame() {
     logMessage("Game Shutdown");
     if (g_gameStartCount <= 0 || --g_gameStartCount > 0) return;
     destroyWorld();
+    removeGameHooks();
     freeLanguageTables();
     freeOptionsRecord();
     shutdownUi();

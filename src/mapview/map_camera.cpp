@@ -5,6 +5,7 @@
 #include "world/sim_math.h"
 #include "world/view_marks.h"
 #include "screens/staged_screens.h"
+#include "world/world_file.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
@@ -17,6 +18,7 @@
 #include "mapview/track_tool.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
 #include "railway/track_laying.h"
 #include "mapview/view_list.h"
 #include "ui/layouts/main_window.h"
@@ -499,6 +501,15 @@ void installMapViewHooks() {
     installMarkDrain();
     g_viewMarkHooks.worldReplaced = cameraForNewWorld;
     installWorldFileView();
+}
+
+void removeMapViewHooks() {
+    g_mapViewHooks = {};
+    g_trackPreviewAt = nullptr;
+    g_trackLayingHooks.showPreviewPrice = nullptr;
+    watchViewMarks(false);
+    g_viewMarkHooks = {};
+    g_worldFileHooks = {};
 }
 
 void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) {

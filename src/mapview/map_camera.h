@@ -54,4 +54,6 @@ void cameraForNewWorld(bool sizeChanged);
 void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box);
 // The map-section hooks that reach the camera and the view list.
 void installMapViewHooks();
+// Empties them again when the game ends, so nothing started later reaches a view that has gone.
+void removeMapViewHooks();
 void resetMapCamera();

@@ -1,5 +1,6 @@
 #include "datakit/kit_maps.h"
 #include "engine/random.h"
+#include "engine/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,23 @@ TEST(KitWorldsBuild, AWorldShortOfItsPromiseFailsWithWhatItLacks) {
     ASSERT_TRUE(kit::buildKitWorld("KITTOWNS", &again, &error)) << error;
     EXPECT_EQ(file, again);
     EXPECT_FALSE(kit::buildKitWorld("NOWHERE", &file, &error));
+}
+
+// The kit's files are the same whatever machine builds them, with the engine started (as under a test of
+// the toolkit) or not (as in kdx-datakit): a human chairman is saved with his machine's identity, which a
+// kit world must not carry.
+TEST(KitWorldsBuild, AWorldsBytesDoNotDependOnTheMachineThatBuildsIt) {
+    std::vector<uint8_t> plain, started;
+    std::string error;
+    ASSERT_EQ(g_engineSettings, nullptr);
+    ASSERT_TRUE(kit::buildKitWorld("KITVALE", &plain, &error)) << error;
+    initEngineSettings();
+    const bool built = kit::buildKitWorld("KITVALE", &started, &error);
+    const uint32_t machine = g_engineSettings->machineId;
+    freeEngineSettings();
+    ASSERT_TRUE(built) << error;
+    EXPECT_NE(machine, 0u);
+    EXPECT_EQ(plain, started);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "world/world_file_parts.h"
 #include "world/world_tables.h"
 #include "engine/random.h"
+#include "engine/settings.h"
 #include "engine/stream.h"
 #include "railway/building.h"
 #include "railway/cargo_types.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -132,7 +134,11 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
 
 bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
     const std::string memoryName = std::string("\x01") + name; // a memory stream, not a disk file
+    // A human chairman is saved with his machine's identity; the kit's files are the same on every
+    // machine, and built with the engine started or not, so they carry none.
+    EngineSettings* const settings = std::exchange(g_engineSettings, nullptr);
     const bool saved = saveWorldFile(memoryName.c_str(), true);
+    g_engineSettings = settings;
     if (saved) {
         const int slot = Stream::open(memoryName.c_str(), kStreamMemoryRead);
         const uint8_t* data = nullptr;

@@ -1,4 +1,5 @@
 #include "world/message_windows.h"
+#include "world/view_marks.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"
@@ -16,6 +17,7 @@
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
+#include "ui/map_section_hooks.h"
 #include "ui/map_view.h"
 #include "mapview/map_camera.h"
 #include "world/map_grid.h"
@@ -169,6 +171,9 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_EQ(g_engineHooks.idle, keepUiAlive);
     EXPECT_EQ(g_mainViewId, kMainMapSection);
     EXPECT_EQ(g_setupLayoutName, "setup.win");
+    EXPECT_NE(g_mapViewHooks.registerView, nullptr);
+    EXPECT_NE(g_worldFileHooks.loaded, nullptr);
+    EXPECT_TRUE(viewMarksWatched());
     EXPECT_NE(g_localCommandQueue, nullptr);
     EXPECT_NE(plat::findDevMenuItem(42022), nullptr);
     EXPECT_EQ(+g_cargoTypes[0].basePrice, 78400u) << "cargo prices are raised at start-up";
@@ -202,6 +207,13 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_EQ(engineStartupCount(), 0);
     EXPECT_EQ(g_options, nullptr);
     EXPECT_EQ(g_localCommandQueue, nullptr);
+    // The seams the game filled are empty again: a toolkit or world started later in the process must
+    // not reach a game that has ended.
+    EXPECT_EQ(g_mapViewHooks.registerView, nullptr);
+    EXPECT_EQ(g_screenHooks.runGameFrame, nullptr);
+    EXPECT_EQ(g_netHooks.sessionOpen, nullptr);
+    EXPECT_EQ(g_worldFileHooks.loaded, nullptr);
+    EXPECT_FALSE(viewMarksWatched());
     const std::string log = readFile("kdx.LOG");
     const size_t first = log.find("\nGame Shutdown");
     const size_t last = log.find("\nGame Shutdown", first + 1);
