@@ -1,12 +1,13 @@
 #include "app/game_main.h"
-#include "screens/message_box.h"
 
 #include "app/game_files.h"
 #include "app/main_loop.h"
 #include "world/map_grid.h"
+#include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/net_session.h"
 #include "screens/file_options.h"
+#include "screens/message_box.h"
 #include "screens/staged_screens.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
@@ -139,6 +140,8 @@ void installGameHooks() {
 void removeGameHooks() {
     g_screenHooks = {};
     g_netHooks.sessionOpen = nullptr;
+    g_messageWindowHooks = {};
+    g_gameFileHooks = {};
     removeMapViewHooks();
 }
 } // namespace
