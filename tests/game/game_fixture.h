@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/engine_fixture.h"
+#include "support/game_reset.h"
 #include "support/kit_folder.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
@@ -31,16 +32,7 @@ class GameMainTest : public EngineTest {
         EngineTest::TearDown();
     }
     static void resetGame() {
-        resetScreenServicesState();
-        resetGameMainState();
-        resetMainLoopState();
-        resetWindowManagerState();
-        resetScreenUpdateState();
-        resetOptionsState();
-        resetCommandState();
-        resetMessagesState();
-        resetWorldState();
-        resetTileRasterState();
+        resetGameState();
         g_netPlayerCount = 0;
         g_logLevel = 0;
     }
