@@ -13,6 +13,7 @@
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/startup.h"
+#include "engine/stream.h"
 #include "screens/staged_screens.h"
 #include "support/game_reset.h"
 #include "world/world_file.h"
@@ -68,6 +69,8 @@ struct StandardWorld {
     StandardWorld() {
         static KitFolder folder;
         if (!folder.written) return;
+        // The named in-memory files earlier benchmarks left would hold the stream slots the start needs.
+        shutdownStreamTable();
         plat::init(plat::Backend::Headless);
         plat::setFileRoot(folder.path);
         copyCommandLine("");
