@@ -1,7 +1,8 @@
 // The kit's standard world, KITBENCH (384 x 384, four companies, 60 trains), built in memory as the kit
 // builds it and read back as kdx-sim reads it:
 // - a game year of the clock on KITBENCH against the same year of an empty 384 x 384 world (kdx-sim's
-//   --size 384): "days/s" and "years/min" on KITBENCH, "empty days/s", "ratio" KITBENCH time / empty;
+//   --size 384), with and without the computer companies' pass: "days/s" and "years/min" on KITBENCH,
+//   "empty days/s", "ratio" KITBENCH time / empty, and "memcpy GB/s" of this machine in the same run;
 // - the RUN search of each of the 60 trains to its next stop, as a train re-routes, against a plain
 //   breadth-first walk of the same track: "us/re-route", "ratio";
 // - the BUILD search of a new line over about 300 cells of KITBENCH's own terrain against a plain walk
@@ -30,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,13 +52,28 @@ double runDays(int32_t days) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
+// Gigabytes a second memcpy moves here, beside the game years so runs on other machines compare.
+double memcpyRate() {
+    std::vector<uint8_t> from(size_t(64) << 20, 1), to(from.size());
+    const auto began = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return 4.0 * double(from.size()) / 1e9 / t;
+}
+
+// Argument 1: with the computer companies' monthly pass; 0: the world option that turns it off.
 void BM_KitBenchGameYear(benchmark::State& state) {
+    const bool computer = state.range(0) != 0;
     double kit = 0, empty = 0;
     for (auto _ : state) {
         if (!openWorld(true)) {
             state.SkipWithError("KITBENCH did not build or load");
             return;
         }
+        g_worldOptions.computerOpponentsOff = computer ? 0 : 1;
         const double t = runDays(kYearDays);
         kit += t;
         state.SetIterationTime(t);
@@ -68,10 +85,11 @@ void BM_KitBenchGameYear(benchmark::State& state) {
     state.counters["years/min"] = 60.0 * n / kit;
     state.counters["empty days/s"] = kYearDays * n / empty;
     state.counters["ratio"] = kit / empty;
+    state.counters["memcpy GB/s"] = memcpyRate();
     destroyWorldTables();
     destroyCommandQueueTables();
 }
-BENCHMARK(BM_KitBenchGameYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KitBenchGameYear)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct Reroute {
     int32_t x0, y0, x1, y1;

@@ -3,7 +3,19 @@
 // reported as the counter "ratio": its time over memcpy of the 1024 x 508 16-bit section's bytes.
 #include "bench_timing.h"
 #include "app/game_main.h"
+#include "engine/cd_music.h"
+#include "engine/display.h"
+#include "engine/input_queue.h"
+#include "engine/language.h"
+#include "engine/main_window.h"
+#include "engine/pack_archive.h"
+#include "engine/pixel_format.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/startup.h"
+#include "engine/stream.h"
 #include "screens/staged_screens.h"
+#include "support/game_reset.h"
 #include "world/world_file.h"
 #include "datakit/kit.h"
 #include "engine/bitmap.h"
@@ -29,19 +41,38 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 508;
 constexpr size_t kBytes = size_t(kWidth) * kHeight * 2;
 
+// The kit's game folder, written once for the process (writing it costs seconds) and removed at its end.
+struct KitFolder {
+    std::string path;
+    bool written = false;
+    KitFolder() {
+        char name[] = "/tmp/kdx-mapbench-XXXXXX";
+        path = ::mkdtemp(name);
+        plat::init(plat::Backend::Headless);
+        plat::setFileRoot(path);
+        std::string error;
+        written = kit::writeDataFolder(kit::generateAll(), path, &error);
+    }
+    ~KitFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The game started for one benchmark and shut down after it, back to a process as it starts: the
+// screens left up would go on redrawing from under the world calls of the benchmarks after it.
 struct StandardWorld {
-    std::string folder;
     MapView* view = nullptr;
     Bitmap target{};
     std::vector<uint8_t> source = std::vector<uint8_t>(kBytes), copy = std::vector<uint8_t>(kBytes);
 
     StandardWorld() {
-        char name[] = "/tmp/kdx-mapbench-XXXXXX";
-        folder = ::mkdtemp(name);
+        static KitFolder folder;
+        if (!folder.written) return;
+        // The named in-memory files earlier benchmarks left would hold the stream slots the start needs.
+        shutdownStreamTable();
         plat::init(plat::Backend::Headless);
-        plat::setFileRoot(folder);
-        std::string error;
-        if (!kit::writeDataFolder(kit::generateAll(), folder, &error)) return;
+        plat::setFileRoot(folder.path);
         copyCommandLine("");
         initGame();
         showStartScreen();
@@ -55,9 +86,23 @@ struct StandardWorld {
     }
     ~StandardWorld() {
         target.freePixels();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        while (g_gameStartCount > 0)
+            shutdownGame();
+        resetGameState();
+        resetEngineCoreState();
+        resetPixelFormatState();
+        resetMainWindowState();
+        resetDisplayState();
+        resetDrawingState();
+        resetInputQueue();
+        freeEngineSettings();
+        resetPackArchives();
+        resetLanguageState();
+        resetSoundState();
+        resetCdMusicState();
     }
+    StandardWorld(const StandardWorld&) = delete;
+    StandardWorld& operator=(const StandardWorld&) = delete;
     bool ready(benchmark::State& state) {
         if (view && !target.isEightBit()) return true;
         state.SkipWithError("the standard world did not open in 16-bit colour");
@@ -78,14 +123,9 @@ struct StandardWorld {
     }
 };
 
-StandardWorld& world() {
-    static StandardWorld w;
-    return w;
-}
-
 // A full redraw of the section: zoom x rotation.
 void BM_MapFrame(benchmark::State& state) {
-    StandardWorld& w = world();
+    StandardWorld w;
     if (!w.ready(state)) return;
     MapView v = *w.view;
     v = w.at(int32_t(state.range(0)), int32_t(state.range(1)));
@@ -102,7 +142,7 @@ BENCHMARK(BM_MapFrame)->ArgsProduct({{2, 3, 4, 5, 6, 7}, {0, 1, 2, 3}})->UseManu
 
 // A frame right after turning: the rotation's caches are built again first.
 void BM_MapColdRotate(benchmark::State& state) {
-    StandardWorld& w = world();
+    StandardWorld w;
     if (!w.ready(state)) return;
     MapView v = w.at(int32_t(state.range(0)), 2);
     timeAgainstBaseline(
@@ -121,7 +161,7 @@ BENCHMARK(BM_MapColdRotate)->DenseRange(2, 7)->UseManualTime();
 
 // A 16-pixel scroll step: the picture moved, the uncovered band drawn in clip mode.
 void BM_MapScroll(benchmark::State& state) {
-    StandardWorld& w = world();
+    StandardWorld w;
     if (!w.ready(state)) return;
     MapView v = w.at(int32_t(state.range(0)), 1);
     w.draw(v);
@@ -139,7 +179,7 @@ BENCHMARK(BM_MapScroll)->DenseRange(2, 7)->UseManualTime();
 
 // The earth walls alone, with the view over the map's front corner so both front walls fill it.
 void BM_MapEdgeWalls(benchmark::State& state) {
-    StandardWorld& w = world();
+    StandardWorld w;
     if (!w.ready(state)) return;
     MapView v = w.at(int32_t(state.range(0)), 0);
     int32_t X, Y;

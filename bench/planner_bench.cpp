@@ -1,12 +1,14 @@
-// The computer route planner on KITBENCH, each call against one plain breadth-first walk of the whole
-// map in the same iteration ("ratio": the call's time over the walk's):
-// - chooseCityPair for a computer company founded on KITBENCH: the pair search, the costing of up to
-//   three candidates and the link it builds ("ms/call", "linked" calls that built);
+// The computer route planner on the kit's worlds, each call against one plain breadth-first walk of the
+// whole map in the same iteration ("ratio": the call's time over the walk's); what each call built is
+// counted per call ("stations", "track pieces"):
+// - chooseCityPair for a computer company founded on KITTOWNS, two towns with no railway yet: the pair
+//   search, the costing of the candidate and the link it builds ("ms/call", "linked" calls that built).
+//   KITBENCH has none to link: every town has a station or no free ground by its centre;
 // - planCompanyConnection for one of KITBENCH's computer companies: the candidate cities, their
 //   costing and the connection it builds ("ms/call", "planned").
 // Both companies get 100,000,000: KITBENCH's towns are 76 cells apart and most have a station by now,
 // so the free ones 73 cells or more from a network are worth costing only within a budget that large.
-// Each iteration opens KITBENCH afresh (untimed), so every call plans on the same world.
+// Each iteration opens its world afresh (untimed), so every call plans on the same world.
 #include "bench_timing.h"
 #include "kit_bench_world.h"
 #include "world/records/economy.h"
@@ -33,15 +35,16 @@ void readyForPlanning(uint32_t company) {
     g_plannerCompanyId = company;
 }
 
-template <typename Plan> void planOnKitBench(benchmark::State& state, uint32_t (*pickCompany)(), Plan plan,
-                                             const char* doneCounter) {
+template <typename Plan>
+void planOnKitWorld(benchmark::State& state, const char* world, uint32_t (*pickCompany)(), Plan plan,
+                    const char* doneCounter) {
     using Clock = std::chrono::steady_clock;
-    double planned = 0, planSeconds = 0, walkSeconds = 0;
+    double planned = 0, planSeconds = 0, walkSeconds = 0, stations = 0, pieces = 0;
     BoxWalk walk{0, 0, 0, 0, {}, {}};
     for (auto _ : state) {
         state.PauseTiming();
-        if (!openKitBenchWorld(true)) {
-            state.SkipWithError("KITBENCH did not build or load");
+        if (!openKitWorld(world)) {
+            state.SkipWithError("the kit world did not build or load");
             return;
         }
         const uint32_t company = pickCompany();
@@ -51,6 +54,7 @@ template <typename Plan> void planOnKitBench(benchmark::State& state, uint32_t (
         }
         readyForPlanning(company);
         walk.x1 = g_mapWidth - 1, walk.y1 = g_mapHeight - 1;
+        const int32_t stationsBefore = recordCount(g_stationTable), piecesBefore = recordCount(g_trackPieceTable);
         state.ResumeTiming();
         const auto t0 = Clock::now();
         planned += plan();
@@ -61,11 +65,15 @@ template <typename Plan> void planOnKitBench(benchmark::State& state, uint32_t (
         planSeconds += t;
         walkSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(t);
+        stations += recordCount(g_stationTable) - stationsBefore;
+        pieces += recordCount(g_trackPieceTable) - piecesBefore;
         g_plannerCompanyId = 0;
     }
     const double n = double(state.iterations());
     state.counters["ms/call"] = planSeconds * 1e3 / n;
     state.counters[doneCounter] = planned;
+    state.counters["stations"] = stations / n;
+    state.counters["track pieces"] = pieces / n;
     state.counters["ratio"] = walkSeconds > 0 ? planSeconds / walkSeconds : 0;
     closeKitBenchWorld();
 }
@@ -79,13 +87,13 @@ uint32_t kitBenchComputerCompany() {
     return g_companyTable->nextId(g_companyTable->firstId());
 }
 
-void BM_KitBenchChooseCityPair(benchmark::State& state) {
-    planOnKitBench(state, newComputerCompany, [] { return chooseCityPair(0); }, "linked");
+void BM_KitTownsChooseCityPair(benchmark::State& state) {
+    planOnKitWorld(state, "KITTOWNS", newComputerCompany, [] { return chooseCityPair(0); }, "linked");
 }
-BENCHMARK(BM_KitBenchChooseCityPair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KitTownsChooseCityPair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_KitBenchPlanCompanyConnection(benchmark::State& state) {
-    planOnKitBench(state, kitBenchComputerCompany, [] { return planCompanyConnection(); }, "planned");
+    planOnKitWorld(state, "KITBENCH", kitBenchComputerCompany, [] { return planCompanyConnection(); }, "planned");
 }
 BENCHMARK(BM_KitBenchPlanCompanyConnection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

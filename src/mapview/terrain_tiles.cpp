@@ -49,8 +49,11 @@ MapCell& cell(int32_t x, int32_t y) {
 bool onMap(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < g_mapWidth && y < g_mapHeight;
 }
+// cellTerrainType read in place: a world's load asks it for every cell and its neighbours.
 int32_t typeAt(int32_t x, int32_t y) {
-    return cellTerrainType(cell(x, y).tile);
+    static const TerrainTables& t = terrainTables();
+    const int32_t tile = cell(x, y).tile >> 6;
+    return tile < t.tileCount ? t.tileType[tile] : kBaseGroundType;
 }
 
 constexpr int32_t kDirX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -270,16 +273,35 @@ void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     int32_t x0 = x, y0 = y, x1 = x + width - 1, y1 = y + height - 1;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
     const TerrainTables& t = terrainTables();
+    // Each cell's type read once, with a ring of one cell around the box (kOffMap off the map): every
+    // cell then finds its own and its eight neighbours' types in this grid.
+    constexpr uint8_t kOffMap = 0xFF;
+    const int32_t gridWidth = x1 - x0 + 3;
+    static std::vector<uint8_t> grid;
+    grid.assign(size_t(gridWidth) * size_t(y1 - y0 + 3), kOffMap);
+    for (int32_t cy = std::max(y0 - 1, 0); cy <= std::min(y1 + 1, g_mapHeight - 1); ++cy)
+        for (int32_t cx = std::max(x0 - 1, 0); cx <= std::min(x1 + 1, g_mapWidth - 1); ++cx)
+            grid[size_t(cy - y0 + 1) * size_t(gridWidth) + size_t(cx - x0 + 1)] = uint8_t(typeAt(cx, cy));
+    int32_t step[8];
+    for (int d = 0; d < 8; ++d)
+        step[d] = kDirY[d] * gridWidth + kDirX[d];
     for (int32_t cy = y0; cy <= y1; ++cy)
         for (int32_t cx = x0; cx <= x1; ++cx) {
             clearCellDrawCache(cx, cy, kBlendLayer, false);
-            const int32_t c = typeAt(cx, cy);
+            const uint8_t* here = &grid[size_t(cy - y0 + 1) * size_t(gridWidth) + size_t(cx - x0 + 1)];
+            const int32_t c = *here;
             if (isUnblendedType(c)) {
                 updateCellDrawFlags(cx, cy);
                 continue;
             }
-            auto isType = [&](int32_t nx, int32_t ny, int32_t n) { return onMap(nx, ny) && typeAt(nx, ny) == n; };
+            uint8_t around[8];
+            uint32_t present = 0; // the types among the neighbours: no other type adds a piece
+            for (int d = 0; d < 8; ++d) {
+                around[d] = here[step[d]];
+                if (around[d] != kOffMap) present |= 1u << around[d];
+            }
             for (int32_t n = 0; n < kTerrainTypes; ++n) {
+                if (!(present & 1u << n)) continue;
                 if (n == c || n == kWaterType || (n == kBaseGroundType && c != kWaterType)) continue;
                 const int32_t base = t.types[n].blendBase[c];
                 auto add = [&](int32_t kind, int32_t turn) {
@@ -288,8 +310,9 @@ void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
                 };
                 const bool landPair = c != kBaseGroundType && c != kWaterType && !isUnblendedType(n);
                 if (landPair) {
-                    const int32_t m = (isType(cx, cy - 1, n) ? 1 : 0) | (isType(cx - 1, cy - 1, n) ? 2 : 0) |
-                                      (isType(cx - 1, cy, n) ? 4 : 0);
+                    // North, north-west and west (directions 0, 7, 6).
+                    const int32_t m =
+                        (around[0] == n ? 1 : 0) | (around[7] == n ? 2 : 0) | (around[6] == n ? 4 : 0);
                     static constexpr int8_t kKind[8] = {-1, 0, 0, 1, 0, -1, 1, 2};
                     static constexpr int8_t kTurn[8] = {0, 0, 1, 0, 2, 0, 1, 0};
                     if (m == 5) {
@@ -302,7 +325,7 @@ void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
                 }
                 uint8_t mask = 0;
                 for (int d = 0; d < 8; ++d)
-                    if (isType(cx + kDirX[d], cy + kDirY[d], n)) mask = uint8_t(mask | 1u << d);
+                    if (around[d] == n) mask = uint8_t(mask | 1u << d);
                 for (int guard = 0; mask && guard < 8; ++guard) {
                     int32_t kind = 0, turn = 0;
                     pickBlendPiece(mask, kind, turn);

@@ -60,13 +60,22 @@ int32_t opposite(int32_t d) {
     return (d + 4) & 7;
 }
 
-// Slots of the reserved span, oldest first.
-std::vector<int32_t> spanSlots(int32_t head, int32_t tail) {
-    std::vector<int32_t> slots;
+// Slots of the reserved span, oldest first. Held in place: every train asks for its span on every step.
+struct SpanSlots {
+    int32_t slot[kTrainPathSlots];
+    int32_t count = 0;
+    const int32_t* begin() const { return slot; }
+    const int32_t* end() const { return slot + count; }
+    bool empty() const { return count == 0; }
+    bool has(int32_t s) const { return std::find(begin(), end(), s) != end(); }
+};
+
+SpanSlots spanSlots(int32_t head, int32_t tail) {
+    SpanSlots slots;
     if (head < 0 || tail < 0) return slots;
     for (int32_t s = tail;; s = (s + 1) % kTrainPathSlots) {
-        slots.push_back(s);
-        if (s == head || slots.size() >= size_t(kTrainPathSlots)) break;
+        slots.slot[slots.count++] = s;
+        if (s == head || slots.count >= kTrainPathSlots) break;
     }
     return slots;
 }
@@ -256,15 +265,14 @@ void releaseCell(Train* train, int32_t x, int32_t y, int32_t, int32_t exit) {
 
 void setReservedSpan(Train* train, int32_t head, int32_t tail) {
     RoutePath& p = trainPath(train);
-    const std::vector<int32_t> before = spanSlots(train->pathHead, train->pathTail);
-    const std::vector<int32_t> after = p.allocated ? spanSlots(head, tail) : std::vector<int32_t>{};
-    auto has = [](const std::vector<int32_t>& v, int32_t s) { return std::find(v.begin(), v.end(), s) != v.end(); };
+    const SpanSlots before = spanSlots(train->pathHead, train->pathTail);
+    const SpanSlots after = p.allocated ? spanSlots(head, tail) : SpanSlots{};
     if (p.allocated)
         for (int32_t s : before)
-            if (!has(after, s))
+            if (!after.has(s))
                 releaseCell(train, p.x[size_t(s)], p.y[size_t(s)], p.backDir[size_t(s)], p.forwardDir[size_t(s)]);
     for (int32_t s : after)
-        if (!has(before, s))
+        if (!before.has(s))
             reserveCell(train, p.x[size_t(s)], p.y[size_t(s)], p.backDir[size_t(s)], p.forwardDir[size_t(s)]);
     if (after.empty()) {
         // A ring freed under the span leaves entries without their slots: drop them by train.
@@ -484,10 +492,10 @@ void updateSpeed(Train* train, uint32_t now) {
     if (train->speed > target) k /= curve ? 16 : 2;
     if (train->brokenDown || train->crashed) k /= 2;
     const int32_t kind = engine >= 0 ? g_engineTypes[size_t(engine)].powerKind : 0;
-    const double f = std::max(
-        0.1, double(getEffectFactor(kEffectPowerKindAcceleration + kind, uint32_t(train->owner), 0,
-                                    train->territory)) *
-                 double(getEffectFactor(kEffectAcceleration, uint32_t(train->owner), 0, train->territory)));
+    float byKind = 1.0f, overall = 1.0f;
+    getEffectFactorPair(kEffectPowerKindAcceleration + kind, kEffectAcceleration, uint32_t(train->owner), 0,
+                        train->territory, &byKind, &overall);
+    const double f = std::max(0.1, double(byKind) * double(overall));
     int32_t kPrime = saturatingToInt32(double(k - k / 4) / f);
     int64_t dt = 0;
     if (train->state == 0) {

@@ -75,16 +75,30 @@ void recomputeSharePrices() {
 
 } // namespace
 
-float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId) {
+namespace {
+float factorOf(int32_t effect, const EffectSources& sources) {
     if (!validEffect(effect)) return 1.0f;
     float factor = 1.0f;
-    for (const EffectPercentages* set : effectSources(companyId, playerId, territoryId).sets) {
+    for (const EffectPercentages* set : sources.sets) {
         if (!set) continue;
         int32_t p = set->p[effect];
         if (p < -98) p = -99;
         factor *= 1.0f + static_cast<float>(p) / 100.0f;
     }
     return factor < 0.01f ? 0.01f : factor;
+}
+} // namespace
+
+float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId) {
+    if (!validEffect(effect)) return 1.0f;
+    return factorOf(effect, effectSources(companyId, playerId, territoryId));
+}
+
+void getEffectFactorPair(int32_t effectA, int32_t effectB, uint32_t companyId, uint32_t playerId,
+                         uint32_t territoryId, float* a, float* b) {
+    const EffectSources sources = effectSources(companyId, playerId, territoryId);
+    *a = factorOf(effectA, sources);
+    *b = factorOf(effectB, sources);
 }
 
 int32_t getEffectPercentSum(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId) {

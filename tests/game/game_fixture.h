@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/engine_fixture.h"
+#include "support/game_reset.h"
 #include "support/kit_folder.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
@@ -58,16 +59,7 @@ class GameMainTest : public EngineTest {
         EngineTest::TearDown();
     }
     static void resetGame() {
-        resetScreenServicesState();
-        resetGameMainState();
-        resetMainLoopState();
-        resetWindowManagerState();
-        resetScreenUpdateState();
-        resetOptionsState();
-        resetCommandState();
-        resetMessagesState();
-        resetWorldState();
-        resetTileRasterState();
+        resetGameState();
         g_netPlayerCount = 0;
         g_logLevel = 0;
         g_boxTexts.clear();
