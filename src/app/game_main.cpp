@@ -4,7 +4,9 @@
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "screens/event_routing.h"
 #include "screens/staged_screens.h"
+#include "screens/status_area.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
@@ -127,6 +129,7 @@ void installGameHooks() {
     // Until the multiplayer layer lands, its stand-in answers whether a session is open.
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
+    installStatusAreaHooks();
 }
 } // namespace
 
@@ -312,6 +315,7 @@ void shutdownGame() {
     logMessage("Game Shutdown");
     if (g_gameStartCount <= 0 || --g_gameStartCount > 0) return;
     destroyWorld();
+    closeScreenWindows();
     freeLanguageTables();
     freeOptionsRecord();
     shutdownUi();

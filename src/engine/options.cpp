@@ -179,7 +179,7 @@ void applyMachineDefaults() {
     o.slowMachine = rating < 180;
     o.simulatedPacketLoss = o.simulatedThroughput = o.option548 = o.option552 = 0;
     o.allowOutOfOrderCampaign = o.devSwitch42410 = o.option564 = o.option568 = o.option572 = 0;
-    o.demolishOnFailure = o.byte578 = o.byte579 = 0;
+    o.demolishOnFailure = o.lateTutorial = o.byte579 = 0;
     o.use800x600 = o.panIn800x600 = o.byte582 = o.use800x600FromCommandLine = 0;
     std::memset(o.bytes584, 0, sizeof o.bytes584);
     std::memset(o.bytes608, 0, sizeof o.bytes608);
