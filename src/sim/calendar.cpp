@@ -48,10 +48,17 @@ GameDate makeGameDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour
                     static_cast<uint8_t>(hour), static_cast<uint8_t>(minute)};
 }
 
+namespace {
+// 64 bits: the clock's dates run past the 32-bit minute count (see dateAfterMinutes).
+GameDate dateFromMinutes(uint64_t minutes) {
+    const uint64_t r = minutes % kMinutesPerYear, r2 = r % kMinutesPerMonth, r3 = r2 % kMinutesPerDay;
+    return makeGameDate(uint32_t(minutes / kMinutesPerYear), uint32_t(r / kMinutesPerMonth) + 1,
+                        uint32_t(r2 / kMinutesPerDay) + 1, uint32_t(r3 / 60), uint32_t(r3 % 60));
+}
+} // namespace
+
 GameDate minutesToGameDate(uint32_t minutes) {
-    const uint32_t r = minutes % kMinutesPerYear, r2 = r % kMinutesPerMonth, r3 = r2 % kMinutesPerDay;
-    return makeGameDate(minutes / kMinutesPerYear, r / kMinutesPerMonth + 1, r2 / kMinutesPerDay + 1, r3 / 60,
-                        r3 % 60);
+    return dateFromMinutes(minutes);
 }
 
 int32_t minutesBetweenDates(const GameDate& a, const GameDate& b) {
@@ -67,9 +74,16 @@ void notePass(ClockPass pass) {
     if (g_simWatch.clockPass) g_simWatch.clockPass(pass);
 }
 
-// The date and the counter always move together.
+// The date n minutes after another. The 32-bit minute count of a date wraps after year 8876, while the
+// date's year runs to 65535: the sum is taken in 64 bits so the date keeps moving on after the counter
+// wraps (below the wrap this is exactly minutesToGameDate of the 32-bit sum).
+GameDate dateAfterMinutes(const GameDate& d, uint32_t n) {
+    return dateFromMinutes((((uint64_t(d.year) * 12 + d.month) * 28 + d.day - 29) * 24 + d.hour) * 60 + d.minute + n);
+}
+
+// The date and the counter always move together; the counter wraps at 32 bits as its field does.
 void moveClock(uint32_t minutes) {
-    g_gameState.date = minutesToGameDate(gameDateRecordToMinutes(g_gameState.date) + minutes);
+    g_gameState.date = dateAfterMinutes(g_gameState.date, minutes);
     g_gameState.minuteCounter += minutes;
 }
 
@@ -293,7 +307,7 @@ void advanceGameClock(uint32_t n) {
     }
 
     if (n != 0) {
-        const GameDate target = minutesToGameDate(gameDateRecordToMinutes(gs.date) + n);
+        const GameDate target = dateAfterMinutes(gs.date, n);
         if (!sameDay(target, gs.date)) {
             const uint32_t timeOfDay = gs.date.hour * 60u + gs.date.minute;
             const uint32_t first = timeOfDay < kMinutesPerDay ? 1439 - timeOfDay : 0;

@@ -1,7 +1,7 @@
 #!/bin/bash
 # kdx-sim runs a saved world: the same file run twice ends alike, a file saved after a run and read
 # back is the world the run ended with, a run resumed from its halfway file ends alike, a missing file
-# is refused.
+# is refused, and an empty world runs 10,000 years, past the wrap of the 32-bit minute counter.
 set -eu
 sim=$1
 dir=$(mktemp -d)
@@ -22,4 +22,6 @@ whole=$("$sim" --world "$dir/start.GM2" --days 40 2>/dev/null)
 rest=$("$sim" --world "$dir/half.GM2" --days 20 2>/dev/null)
 [ "$whole" = "$rest" ] || { echo "resumed run differs: $whole / $rest"; exit 1; }
 if "$sim" --world "$dir/missing.GM2" --days 1 >/dev/null 2>&1; then echo "a missing world was run"; exit 1; fi
+long=$("$sim" --size 384 --days 3360000 --step 1440 2>/dev/null)
+echo "$long" | grep -q "^date 11830-01-01 00:00" || { echo "10,000 years did not end on 11830-01-01: $long"; exit 1; }
 echo ok

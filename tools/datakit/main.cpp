@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 int main(int argc, char** argv) {
     if (argc > 2) {
@@ -17,6 +19,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string folder = argc == 2 ? argv[1] : ".";
+    // Make the folder (and its parents) before the generators' seconds of work, so a folder that can't
+    // be made is refused at once.
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made || !std::filesystem::is_directory(folder)) {
+        std::fprintf(stderr, "kdx-datakit: cannot make the folder %s%s%s\n", folder.c_str(), made ? ": " : "",
+                     made ? made.message().c_str() : "");
+        return 1;
+    }
     std::string error;
     if (!kit::writeDataFolder(kit::generateAll(), folder, &error)) {
         std::fprintf(stderr, "kdx-datakit: %s\n", error.c_str());

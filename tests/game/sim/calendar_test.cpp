@@ -1,5 +1,6 @@
 #include "game/clock_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/language.h"
@@ -113,6 +114,25 @@ TEST_F(CalendarTest, DaysAreWalkedOneAtATime) {
         EXPECT_EQ(+g_gameState.minuteCounter, start + c.minutes);
         EXPECT_EQ(gameDateRecordToMinutes(g_gameState.date), start + c.minutes);
     }
+}
+
+// The 32-bit minute count of a date runs out in October 8876; the counter wraps with it as its field
+// does, and the date goes on: one step across the wrap crosses its midnights one by one.
+TEST_F(CalendarTest, TheDateGoesOnWhenTheMinuteCounterWraps) {
+    setDate(8876, 10, 28, 23, 0);
+    const uint32_t start = g_gameState.minuteCounter;
+    ASSERT_GT(uint64_t(start) + 3 * 1440, uint64_t(UINT32_MAX)); // the step below wraps the counter
+    g_passes.clear();
+    advanceGameClock(3 * 1440);
+    const GameDate d = g_gameState.date;
+    EXPECT_EQ(d.year, 8876);
+    EXPECT_EQ(d.month, 11);
+    EXPECT_EQ(d.day, 3);
+    EXPECT_EQ(d.hour * 60 + d.minute, 23 * 60);
+    EXPECT_EQ(g_gameState.minuteCounter, uint32_t(start + 3 * 1440));
+    EXPECT_EQ(std::count(g_passes.begin(), g_passes.end(), ClockPass::DayChange), 3);
+    EXPECT_EQ(std::count(g_passes.begin(), g_passes.end(), ClockPass::Monthly), 1);
+    EXPECT_EQ(g_clockDepth, 0);
 }
 
 TEST_F(CalendarTest, ManySeatsNeverPassTheReleaseMinute) {
