@@ -6,9 +6,11 @@
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "screens/event_routing.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"
 #include "screens/staged_screens.h"
+#include "screens/status_area.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
@@ -131,6 +133,7 @@ void installGameHooks() {
     // Until the multiplayer layer lands, its stand-in answers whether a session is open.
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
+    installStatusAreaHooks();
     installMessageBoxHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
 }
@@ -328,6 +331,7 @@ void shutdownGame() {
     logMessage("Game Shutdown");
     if (g_gameStartCount <= 0 || --g_gameStartCount > 0) return;
     destroyWorld();
+    closeScreenWindows();
     removeGameHooks();
     freeLanguageTables();
     freeOptionsRecord();

@@ -50,8 +50,8 @@ constexpr int32_t kMaxStepMs = 1000;
 constexpr int32_t kMaxIdleStepMs = 100;
 constexpr uint32_t kMinutesPerHalfDay = 600;
 constexpr uint32_t kBellControlId = 505;
-constexpr int32_t kMainScreen = 1, kStationScreen = 2, kTrainScreen = 3, kSetupScreen = 11,
-                  kCampaignScreen = 12;
+constexpr int32_t kMainScreen = kMainMapScreen, kStationScreen = kStationDetailScreen,
+                  kTrainScreen = kTrainDetailScreen, kSetupScreen = kGameSetupScreen;
 constexpr uint32_t kTrainRefreshMs = 3000;
 
 // A frame ends with the screen update, after the view has drawn what the world marked since the last.
@@ -533,17 +533,6 @@ void redrawAfterModeChange() {
 }
 
 void autoFollowStep() {}
-
-uint32_t dispatchScreenEvent(UiEvent* event) {
-    if (event->type == EV_NULL) {
-        runGameFrame();
-        return 0;
-    }
-    if (const uint32_t r = handleStagedScreenEvent(event); r != 1) return r;
-    // The main screen's map-tool rows until the main screen's own handler lands.
-    if (g_screenMode == kMainMapScreenMode) return handleMapToolScreenEvent(event);
-    return 1;
-}
 
 namespace {
 constexpr uint32_t kStatusTextMs = 3000;

@@ -53,8 +53,6 @@ void rebuildAfterColourTablesChange();
 void repaintAfterDetailPreset(bool statusWordChanged);
 void autoFollowStep();
 
-// The screen dispatcher: a null event runs a game frame.
-uint32_t dispatchScreenEvent(UiEvent* event);
 // The command keys taken on their release, before routing: Print Screen saves a 24-bit screen shot, F3
 // switches the colour kind, F4 between a window and full screen, F12 saves an 8-bit shot while logging.
 uint32_t handleCommandKey(UiEvent* event);

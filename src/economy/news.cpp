@@ -40,10 +40,6 @@ constexpr uint8_t kVolume = 100;
 constexpr int32_t kInkColour = 3; // the text colour index of black
 // The shared interface images of the paper: name plates, the two strip sets and the pictures.
 constexpr int32_t kPlateImages = 35, kTopStripImages = 36, kBottomStripImages = 37, kPictureImages = 38;
-constexpr const char* kPlateSet = "papern.imb";
-constexpr const char* kTopStripSet = "paperth.imb";
-constexpr const char* kBottomStripSet = "papertb.imb";
-constexpr const char* kPictureSet = "paperp.imb";
 constexpr int kHeadlineFont = 9, kBodyFont = 8, kColumnFont = 3;
 constexpr int32_t kColumnWidth = 243, kColumnStep = 133, kPageTextWidth = 642;
 
@@ -67,19 +63,18 @@ void playPaperSound(const char* name, bool restart) {
 
 uint32_t imageCount(const ImageSet* set) { return set ? set->imageCount : 0; }
 
-// Holds the paper's images while it is open; a set the data lacks stays null and draws nothing.
+// Holds the paper's images through the shared cache while it is open; a set the data lacks stays
+// null and draws nothing.
 void acquirePaperImages() {
-    const char* const names[4] = {kPlateSet, kTopStripSet, kBottomStripSet, kPictureSet};
     for (int32_t i = 0; i < 4; ++i) {
         acquireSharedImage(kPlateImages + i);
-        if (!g_news.sets[i] && packItemExists(names[i])) g_news.sets[i] = loadImageSet(names[i]);
+        g_news.sets[i] = sharedImage(kPlateImages + i);
     }
 }
 
 void releasePaperImages() {
     for (int32_t i = 0; i < 4; ++i) {
         releaseSharedImage(kPlateImages + i);
-        if (g_news.sets[i]) releaseResource(g_news.sets[i]);
         g_news.sets[i] = nullptr;
     }
 }

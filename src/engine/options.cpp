@@ -174,16 +174,17 @@ void applyMachineDefaults() {
     o.option467 = -1;
     copyText(o.text471, sizeof o.text471, "");
     std::memset(o.tutorialProgress, 0, sizeof o.tutorialProgress);
+    o.hintsOn = 1;
+    o.yearEndReport = o.coinSound = o.mapFrame = o.firstMapDisplay = o.secondMapDisplay = 0;
+    o.centreOnSelection = o.territoryOverlay = o.quietCash = o.tutorialStarted = 0;
     o.byte531 = 0;
     o.speedRating = rating;
     o.slowMachine = rating < 180;
     o.simulatedPacketLoss = o.simulatedThroughput = o.option548 = o.option552 = 0;
     o.allowOutOfOrderCampaign = o.devSwitch42410 = o.option564 = o.option568 = o.option572 = 0;
-    o.demolishOnFailure = o.byte578 = o.byte579 = 0;
+    o.demolishOnFailure = o.lateTutorial = o.byte579 = 0;
     o.use800x600 = o.panIn800x600 = o.byte582 = o.use800x600FromCommandLine = 0;
     std::memset(o.bytes584, 0, sizeof o.bytes584);
-    o.hintsOn = 1;
-    std::memset(o.bytes608, 0, sizeof o.bytes608);
 }
 
 void saveOptionsFile() {

@@ -40,10 +40,20 @@ struct OptionsRecord {
     uint32_t tipsOn;
     uint32_t tipCounter; // the next tip is this modulo the tip count
     uint32_t tutorialFlag; // 44100 sets it again
-    int32_t option467;
-    char text471[31];
+    int32_t option467;  // the company logo the found-company window chose last, -1 = none
+    char text471[31];   // the company name typed there last
     uint8_t tutorialProgress[19];
-    uint8_t unset521[10];
+    // Bytes the defaults leave 0, each one of the screens' choices.
+    uint8_t hintsOn;           // the one-time hints; off by itself once all have been shown
+    uint8_t yearEndReport;     // 2: the year-end report does not open by itself
+    uint8_t coinSound;         // 0: a coin per 25,000 delivered, 1: per 50,000, 2: none
+    uint8_t mapFrame;          // 0..4: the frame around the main map
+    uint8_t firstMapDisplay;   // the G key's map display switch
+    uint8_t secondMapDisplay;  // the P key's
+    uint8_t centreOnSelection; // the main view centres on what is selected
+    uint8_t territoryOverlay;
+    uint8_t quietCash;         // the cash sound at volume 75
+    uint8_t tutorialStarted;   // the tutorial has been started on this installation
     uint8_t byte531;
     uint32_t speedRating;
     uint32_t slowMachine;         // rating below 180
@@ -58,15 +68,13 @@ struct OptionsRecord {
     uint32_t option572;
     uint8_t demolishOnFailure;
     uint8_t byte577;
-    uint8_t byte578;
+    uint8_t lateTutorial; // set once, ten minutes into the tutorial
     uint8_t byte579;
     uint8_t use800x600;   // full screen uses display mode 2 instead of 1
     uint8_t panIn800x600; // mode 2 pans over the 1024x768 picture instead of shrinking it
     uint8_t byte582;
     uint8_t use800x600FromCommandLine;
-    uint8_t bytes584[23];
-    uint8_t hintsOn; // the one-time hints; off by itself once all have been shown
-    uint8_t bytes608[3];
+    uint8_t bytes584[27];
 };
 #pragma pack(pop)
 static_assert(sizeof(OptionsRecord) == 611);
@@ -80,12 +88,12 @@ static_assert(offsetof(OptionsRecord, simulatedLag) == 447);
 static_assert(offsetof(OptionsRecord, option467) == 467);
 static_assert(offsetof(OptionsRecord, text471) == 471);
 static_assert(offsetof(OptionsRecord, tutorialProgress) == 502);
+static_assert(offsetof(OptionsRecord, hintsOn) == 521 && offsetof(OptionsRecord, tutorialStarted) == 530);
+static_assert(offsetof(OptionsRecord, lateTutorial) == 578);
 static_assert(offsetof(OptionsRecord, speedRating) == 532);
 static_assert(offsetof(OptionsRecord, devSwitch42410) == 560);
 static_assert(offsetof(OptionsRecord, use800x600) == 580);
 static_assert(offsetof(OptionsRecord, tipsOn) == 455);
-static_assert(offsetof(OptionsRecord, hintsOn) == 607);
-static_assert(offsetof(OptionsRecord, bytes608) == 608);
 
 constexpr const char* kOptionsFileName = "kdx_tsc.CFG";
 constexpr uint32_t kOptionsMagic = 9072;

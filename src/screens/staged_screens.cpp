@@ -8,6 +8,8 @@
 #include "mapview/map_camera.h"
 #include "mapview/overview_map.h"
 #include "mapview/track_tool.h"
+#include "mapview/tool_clicks.h"
+#include "ui/layouts/screen_frames.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/world_file_view.h"
@@ -30,7 +32,6 @@
 #include <iterator>
 #include <string>
 
-int32_t g_screenMode = -1;
 uint32_t g_videoPlaying = 0;
 uint32_t g_editorBusy = 0;
 uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
@@ -39,76 +40,20 @@ uint32_t g_followedObject = 0;
 
 namespace {
 constexpr int kNoHelpText = 450;
-constexpr int32_t kSharedImages = 64;
-int32_t g_sharedImageUses[kSharedImages];
-Window* g_screenWindow = nullptr;
 std::string g_helpLine;
 int32_t g_helpLinePriority = 0;
-
-void closeScreenWindow() {
-    if (!g_screenWindow) return;
-    closeWindow(g_screenWindow);
-    delete g_screenWindow;
-    g_screenWindow = nullptr;
-}
 } // namespace
-
-namespace {
-// Screen mode 1's stand-in until the main screen lands: the kit's "mainwin.win" (map section 253,
-// the overview 269, the turn and zoom buttons), shown when the set-up screen's Start opened a map.
-void showMainScreenWindow() {
-    if (!packItemExists(kMainScreenLayout)) return;
-    auto* w = new Window;
-    if (!w->loadLayout(0, 0, kMainScreenLayout)) {
-        delete w;
-        return;
-    }
-    g_screenWindow = w;
-    addWindowToStack(w, 0, true, 0);
-    // The world was read before its main section existed, so the saved view had no view to land on:
-    // the new section takes it now (the selection the load made stays).
-    restoreView(g_worldView, true);
-    resetMainWindowPanels(); // the toolbar takes the look of the game, sandbox or editor
-    invalidateWholeScreen();
-}
-} // namespace
-
-void setScreenMode(int32_t mode) {
-    closeScreenWindow();
-    g_screenMode = mode;
-    g_nextAmbientUpdateTime = 0; // a new screen hears its sounds at once
-    if (mode != kMainMapScreenMode) stopAmbientSounds();
-    if (g_terrainImagesLoaded) refreshTerrainColourTables(); // 8-bit mode has its own for mode 3
-    // The set-up screen stops the game and its clock; any game screen of a lone player runs it (a game of
-    // several seats is started by the multiplayer set-up).
-    if (mode == kSetupScreenMode) {
-        g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = false;
-        clearReceivedSerialTable();
-    } else if (mode >= 0 && getSeatCount() < 2) {
-        g_commands.gameRunning = true;
-    }
-}
-
-void showStartScreen() {
-    setScreenMode(kSetupScreenMode);
-    auto* w = new Window;
-    if (!w->loadLayout(0, 0, g_setupLayoutName.c_str())) {
-        delete w;
-        return;
-    }
-    g_screenWindow = w;
-    addWindowToStack(w, 0, true, 0);
-    invalidateWholeScreen();
-}
 
 uint32_t handleStagedScreenEvent(UiEvent* event) {
-    if (event->type != EV_CONTROL_RELEASED) return 1;
+    if (event->type != EV_CONTROL_RELEASED)
+        return g_screenMode == kMainMapScreenMode ? handleMapToolScreenEvent(event) : 1;
     if (g_screenMode == kSetupScreenMode && event->p1 == kSetupStartButton) {
-        // A map that cannot be read leaves the set-up screen as it was.
-        if (startScenarioFromMap(kKitStartMap) && g_screenMode == kMainMapScreenMode) showMainScreenWindow();
+        // A map that cannot be read leaves the set-up screen as it was; one that starts shows the main map.
+        startScenarioFromMap(kKitStartMap);
         return 0;
     }
-    if (g_screenMode != kMainMapScreenMode || event->p1 < 216 || event->p1 > 219) return 1;
+    if (g_screenMode != kMainMapScreenMode) return 1;
+    if (event->p1 < 216 || event->p1 > 219) return handleMapToolScreenEvent(event);
     MapView* view = findMainMapView();
     if (!view) return 1;
     switch (event->p1) {
@@ -121,8 +66,35 @@ uint32_t handleStagedScreenEvent(UiEvent* event) {
     return 0;
 }
 
-uint32_t handleGlobalKeys(UiEvent*) {
+uint32_t handleScreenFrameEvent(UiEvent* event) {
+    struct Back {
+        int32_t mode;
+        uint32_t button;
+    };
+    static constexpr Back kBacks[] = {
+        {kStationDetailScreen, kStationDetailBack}, {kTrainDetailScreen, kTrainDetailBack},
+        {kCompanyDetailScreen, kCompanyDetailBack}, {kPlayerDetailScreen, kPlayerDetailBack},
+        {kStationListScreen, kStationListBack},     {kTrainListScreen, kTrainListBack},
+        {kCompanyListScreen, kCompanyListBack},     {kPlayerListScreen, kPlayerListBack},
+        {kStockScreen, kStockBack},                 {kCampaignScreen, kCampaignBack},
+    };
+    if (event->type != EV_CONTROL_RELEASED) return 1;
+    for (const Back& b : kBacks) {
+        if (b.mode != g_screenMode || b.button != event->p1) continue;
+        setScreenMode(b.mode == kCampaignScreen ? kGameSetupScreen : kMainMapScreen, 1);
+        return 0;
+    }
     return 1;
+}
+
+uint8_t g_scenarioEndHandled = 0;
+void endScenario() {
+    g_scenarioEndHandled = 1;
+}
+void handleDeveloperMenuCommand(uint32_t) {}
+void closeVideoWindowIfFinished() {}
+int32_t showChatWindow() {
+    return 0;
 }
 
 int32_t showControlInfoHelp(int32_t, int32_t, uint32_t, int32_t) {
@@ -141,27 +113,15 @@ bool videoExists(int32_t) {
 void playVideo(int32_t, void (*)()) {}
 void openChatWindow(int32_t) {}
 void clearChatLog() {}
-void drawDateDisplay() {}
-void drawMoneyDisplay() {}
-void acquireSharedImage(int32_t entry) {
-    if (entry >= 0 && entry < kSharedImages) ++g_sharedImageUses[entry];
-}
-void releaseSharedImage(int32_t entry) {
-    if (entry >= 0 && entry < kSharedImages && g_sharedImageUses[entry] > 0) --g_sharedImageUses[entry];
-}
-int32_t sharedImageUses(int32_t entry) {
-    return entry >= 0 && entry < kSharedImages ? g_sharedImageUses[entry] : 0;
-}
-
-void refreshStatusDisplays() {}
 
 void closeNetSession() {}
 void sendKeepAlive() {}
 void pollNetSession() {}
 
 void resetScreenServicesState() {
-    closeScreenWindow();
-    g_screenMode = -1;
+    resetScreenSwitchState();
+    resetStatusAreaState();
+    g_scenarioEndHandled = 0;
     g_videoPlaying = g_editorBusy = 0;
     g_testVariable1 = g_testVariable2 = 0;
     g_followMode = 0;
@@ -170,7 +130,6 @@ void resetScreenServicesState() {
     resetOverviewMap();
     resetTrackLayingState();
     resetTrackToolState();
-    std::fill(std::begin(g_sharedImageUses), std::end(g_sharedImageUses), 0);
     g_helpLine.clear();
     g_helpLinePriority = 0;
     resetMessageBoxState();

@@ -9,24 +9,30 @@
 
 #include <cstdint>
 
-// Replaced by src/screens: the screen switch, dispatch, help, videos, chat and status displays.
-// The screen switch: the current screen mode (-1 none, 1 main map, 11 set-up, 12 campaign).
-extern int32_t g_screenMode;
-constexpr int32_t kMainMapScreenMode = 1, kSetupScreenMode = 11;
-// Entering the set-up screen clears the game-running, game-started and clock-started flags and the
-// received batch serials; with fewer than two seats any other screen sets game running.
-void setScreenMode(int32_t mode);
-// Screen mode 11, the game set-up screen in its first state, drawn by the window toolkit.
-void showStartScreen();
-// The staged screens' own events: the set-up screen's Start (control 3135) starts the kit's map;
-// on the main map screen the toolbar's 216-219 turn the main view by +1 or -1 and zoom it by -1 or
-// +1. 0 when the event was taken.
+#include "screens/screen_switch.h"
+#include "screens/status_area.h"
+
+// Staged until the screens they belong to land: the set-up screen's Start (control 3135) starts the
+// kit's map; on the main map screen the toolbar's 216-219 turn the main view by +1 or -1 and zoom it
+// by -1 or +1, and the map tools take the map's events. 0 when the event was taken.
 uint32_t handleStagedScreenEvent(UiEvent* event);
 constexpr uint16_t kSetupStartButton = 3135;
 constexpr const char* kKitStartMap = "KITBENCH";
-constexpr const char* kMainScreenLayout = "mainwin.win";
-// The global default event handler.
-uint32_t handleGlobalKeys(UiEvent* event);
+// The frames of the screens not built yet: their back button returns to the main map (the campaign's
+// to the set-up screen).
+uint32_t handleScreenFrameEvent(UiEvent* event);
+
+// The calls of the event routing into subsystems still to come, each with its least behaviour: the
+// scenario end only marks the decided result handled, and no developer command, video window or chat
+// window exists.
+void endScenario();
+// Set once the decided scenario result has been handled; cleared while no result is decided.
+extern uint8_t g_scenarioEndHandled;
+void handleDeveloperMenuCommand(uint32_t command);
+void closeVideoWindowIfFinished();
+// Nonzero when the chat window opened.
+int32_t showChatWindow();
+
 // The help hooks of the main screen. The context pop-ups belong to the map and list screens, so no
 // control has one yet (0); the default shows the control's help topic, or text 450 without one, in the
 // help box beside the point.
@@ -52,13 +58,6 @@ void playVideo(int32_t entry, void (*callback)());
 
 void openChatWindow(int32_t show);
 void clearChatLog();
-void drawDateDisplay();
-void drawMoneyDisplay();
-// The shared interface images, counted per entry; each is loaded with its first reference and released
-// with its last once the screens' image table lands.
-void acquireSharedImage(int32_t entry);
-void releaseSharedImage(int32_t entry);
-int32_t sharedImageUses(int32_t entry);
 
 // Replaced by src/editor.
 // The scenario editor holds the frame while set.
@@ -71,8 +70,6 @@ extern uint32_t g_testVariable1, g_testVariable2;
 void loadTerrainGraphics();
 // The map view's shade buffers, green-to-red ramp and fixed pixel colours, rebuilt for new colour tables.
 void rebuildMapColours();
-// The main screen's status displays (date, money, speed), redrawn when their detail word changes.
-void refreshStatusDisplays();
 void releaseMapViewImages();
 extern int32_t g_followMode;
 // The object the main view follows (in follow mode 2 a train id); every manual move of the view clears it.

@@ -3,6 +3,7 @@
 #include "ui/control_commands.h"
 #include "ui/layouts/main_window.h"
 #include "ui/layouts/paper.h"
+#include "ui/layouts/screen_frames.h"
 #include "ui/screen_update.h"
 #include "ui/win_fields.h"
 #include "ui/window.h"
@@ -453,6 +454,10 @@ constexpr CatalogControl kMainScreenControls[] = {
      kButtons,
      "LST",
      kToolToggle},
+    // The speed slider's track and knob: placed by the game speed, drawn by nothing until the kit draws
+    // their images.
+    {kPictureControl, kSpeedTrack, 1, 0, 1000, 370, 20, 40, kOptNoPress, {}, {}},
+    {kPictureControl, kSpeedKnob, 1, 0, 1000, 372, 20, 8, kOptNoPress, {}, {}},
     // The help line over the map's lower edge, inside its frame (the map drawn again under each new
     // text): the tools' prices and hints.
     {kTextControl, kMainHelpLine, 0, 0, 270, 484, 680, 16, 0, {}, {}, nullptr, " "},
@@ -540,12 +545,59 @@ constexpr CatalogControl kPaperControls[] = {
      kPaperButton},
 };
 
+// The screens not built yet: a frame each, which the screens' own layouts replace.
+constexpr RecordField kBackButton[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
+                                       u16(button::marginX, 4), u16(button::marginY, 10)};
+#define KDX_SCREEN_FRAME(name, background, title, caption, back)                                           \
+    {kPictureControl, background, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, kPictures, nullptr, kTile},  \
+        {kTextControl, title, 0, 0, 20, 12, 600, 20, 0, {}, {}, nullptr, caption},                          \
+        {kButtonControl, back, 1, 0, 880, 690, 0, 0, 0, {}, {}, kButtons, "BACK", kBackButton},             \
+        {kTextControl, kScreenChatText, 0, 0, 20, 740, 980, 16, 0, {}, {}, nullptr, " "}
+// A screen's button whose group the switch enables or disables (commands 111 and 144).
+#define KDX_GROUP_BUTTON(id) {kButtonControl, id, 1, id, 740, 690, 0, 0, 0, {}, {}, kButtons, " ", kBackButton}
+constexpr CatalogControl kStationDetailFrame[] = {
+    KDX_SCREEN_FRAME(kStationDetailLayout, kStationDetailBackground, kStationDetailTitle, "STATION", kStationDetailBack),
+    KDX_GROUP_BUTTON(kStationDetailAction)};
+constexpr CatalogControl kTrainDetailFrame[] = {
+    KDX_SCREEN_FRAME(kTrainDetailLayout, kTrainDetailBackground, kTrainDetailTitle, "TRAIN", kTrainDetailBack),
+    KDX_GROUP_BUTTON(kTrainDetailAction)};
+constexpr CatalogControl kCompanyDetailFrame[] = {KDX_SCREEN_FRAME(
+    kCompanyDetailLayout, kCompanyDetailBackground, kCompanyDetailTitle, "COMPANY", kCompanyDetailBack)};
+constexpr CatalogControl kPlayerDetailFrame[] = {
+    KDX_SCREEN_FRAME(kPlayerDetailLayout, kPlayerDetailBackground, kPlayerDetailTitle, "PLAYER", kPlayerDetailBack)};
+constexpr CatalogControl kStationListFrame[] = {
+    KDX_SCREEN_FRAME(kStationListLayout, kStationListBackground, kStationListTitle, "STATIONS", kStationListBack),
+    KDX_GROUP_BUTTON(kStationListAction)};
+constexpr CatalogControl kTrainListFrame[] = {
+    KDX_SCREEN_FRAME(kTrainListLayout, kTrainListBackground, kTrainListTitle, "TRAINS", kTrainListBack),
+    KDX_GROUP_BUTTON(kTrainListAction)};
+constexpr CatalogControl kCompanyListFrame[] = {
+    KDX_SCREEN_FRAME(kCompanyListLayout, kCompanyListBackground, kCompanyListTitle, "COMPANIES", kCompanyListBack)};
+constexpr CatalogControl kPlayerListFrame[] = {
+    KDX_SCREEN_FRAME(kPlayerListLayout, kPlayerListBackground, kPlayerListTitle, "PLAYERS", kPlayerListBack)};
+constexpr CatalogControl kStockFrame[] = {
+    KDX_SCREEN_FRAME(kStockLayout, kStockBackground, kStockTitle, "STOCK", kStockBack)};
+constexpr CatalogControl kCampaignFrame[] = {
+    KDX_SCREEN_FRAME(kCampaignLayout, kCampaignBackground, kCampaignTitle, "CAMPAIGN", kCampaignBack)};
+#undef KDX_SCREEN_FRAME
+#undef KDX_GROUP_BUTTON
+
 constexpr CatalogLayout kCatalog[] = {
     {"SETUP.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, kSetupControls},
     {kMainWindowLayout, 1024, 768, 0, 0, 1024, 768, 0, kMainHelpLine, kMainScreenControls},
     {"KITTEST.WIN", 240, 120, 0, 0, 240, 120, 1, 5, kKitTestControls},
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
     {kPaperLayout, 800, 750, 0, 0, 800, 750, 0, 0, kPaperControls},
+    {kStationDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStationDetailFrame},
+    {kTrainDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainDetailFrame},
+    {kCompanyDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCompanyDetailFrame},
+    {kPlayerDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerDetailFrame},
+    {kStationListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStationListFrame},
+    {kTrainListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainListFrame},
+    {kCompanyListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCompanyListFrame},
+    {kPlayerListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerListFrame},
+    {kStockLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStockFrame},
+    {kCampaignLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCampaignFrame},
 };
 
 } // namespace

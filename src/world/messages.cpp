@@ -77,6 +77,20 @@ int32_t handleNode(const DeferredMessage& node) {
     }
 }
 
+// Takes the head node off the list and shows it; a node that stays shown is kept as the last shown.
+void showFirstNode() {
+    DeferredMessage* node = g_deferredHead;
+    g_deferredHead = node->next;
+    if (!g_deferredHead) g_deferredTail = nullptr;
+    node->next = nullptr;
+    if (handleNode(*node) == 0) {
+        freeNode(node);
+    } else {
+        freeNode(g_lastShown);
+        g_lastShown = node;
+    }
+}
+
 void announceNewEngineTypes() {
     for (int32_t t = 0; t < kEngineTypes; ++t) {
         if (g_gameState.engineAnnounced[t] || !isEngineTypeAvailable(t, uint32_t(g_currentCompanyId)))
@@ -179,6 +193,10 @@ const DeferredMessage* firstDeferredMessage() {
     return g_deferredHead;
 }
 
+void processPendingEvent() {
+    if (g_deferredHead) showFirstNode();
+}
+
 void processPendingEvents() {
     if (g_processingEvents || interfaceBusy()) return;
     g_processingEvents = true;
@@ -187,17 +205,8 @@ void processPendingEvents() {
         announceNewEngineTypes();
     }
     // Nodes queued by a handler (its modal loop runs game frames) join the walk.
-    while (DeferredMessage* node = g_deferredHead) {
-        g_deferredHead = node->next;
-        if (!g_deferredHead) g_deferredTail = nullptr;
-        node->next = nullptr;
-        if (handleNode(*node) == 0) {
-            freeNode(node);
-        } else {
-            freeNode(g_lastShown);
-            g_lastShown = node;
-        }
-    }
+    while (g_deferredHead)
+        showFirstNode();
     while (g_gameState.unreadNews) {
         const uint32_t news = findOldestNewsItem(1);
         if (news == 0)

@@ -20,6 +20,8 @@ void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t
 void processPendingEvents();
 // Head of the deferred list (null when empty) and the node shown last.
 const DeferredMessage* firstDeferredMessage();
+// Shows the first pending game event alone, as processPendingEvents shows each (Ctrl+D asks for it).
+void processPendingEvent();
 const DeferredMessage* lastShownDeferredMessage();
 // Set when engine types may have become available; the next processPendingEvents announces them.
 extern bool g_engineRecheck;

@@ -14,6 +14,7 @@
 #include <cctype>
 
 #include "screens/staged_screens.h"
+#include "ui/layouts/main_window.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::vector<std::string> requiredPackItems() {
     for (const char* family : kObjectFamilyNames)
         for (int r = 1; family && r <= 4; ++r)
             names.push_back(std::string(family) + std::to_string(r) + ".imb");
-    names.push_back(kMainScreenLayout); // the main screen's stand-in
+    names.push_back(kMainWindowLayout); // the main screen
     for (const char* set : {"side06_5.imb", "bppaint.imb", "bpbackdr.imb", "bpstatn.imb", "bptrack.imb", "bpbuild.imb", "mwfrmm.imb", "mwfrms.imb", "mwfrme.imb"}) // the build panels
         names.push_back(set);
     // The message box, its list choice, switches and sliders.

@@ -6,6 +6,7 @@
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
+#include "screens/screen_switch.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"
@@ -23,6 +24,7 @@ class WorldTest : public ::testing::Test {
         shutdownStreamTable(); // named in-memory files are gone, as at the process's start
         resetWorldState();
         resetRandomState();
+        resetScreenSwitchState(); // no screen yet, as at the process's start
         g_netHooks.sessionOpen = isNetSessionOpen;
         createNewWorld(16, 12);
     }

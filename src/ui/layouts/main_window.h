@@ -49,4 +49,12 @@ enum MainWindowControl : uint16_t {
     kMapFrameLeft = 335,
     kMapFrameRight = 336,
     kMainHelpLine = 359, // the layout's help-line control
+    // The status area around the map.
+    kMainDateDisplay = 266,
+    kMainMoneyDisplay = 267,
+    kMainMapFrame = 268, // draws the strips the map frame setting leaves free
+    kCompassFirst = 280, // 280 to 284: the compass and the rotation buttons
+    kSpeedTrack = 352,
+    kSpeedKnob = 353,
+    kMainLockGroup = 354, // enabled unless the sandbox restricts the player
 };

@@ -47,7 +47,9 @@ class AmbientSoundTest : public MapViewTest {
         initSound();
         ASSERT_TRUE(g_sound.running);
         createNewWorld(96, 96);
-        g_screenMode = kMainMapScreenMode;
+        // The main map shows the kit's main window; these tests listen through a view of their own.
+        closeScreenWindows();
+        ASSERT_EQ(g_screenMode, kMainMapScreenMode);
         view = &addMap(kMainId, 400, 300)->view;
         view->setZoom(7);
         int32_t px = 0, py = 0;

@@ -6,6 +6,7 @@
 #include "engine/color.h"
 #include "engine/pack_archive.h"
 #include "mapview/overview_map.h"
+#include "screens/screen_switch.h"
 #include "ui/layouts/main_window.h"
 #include "mapview/terrain_colours.h"
 #include "support/kit_folder.h"
@@ -24,6 +25,8 @@ class OverviewMapTest : public MapViewTest {
         openPackArchives();
         refreshTerrainColourTables();
         createNewWorld(40, 24);
+        // The new world shows the kit's main window; these tests draw on a radar and a view of their own.
+        closeScreenWindows();
         for (uint32_t* id : {&own, &rival}) {
             Company c{};
             c.active = 1;

@@ -1,0 +1,281 @@
+// The screen switch, the event routing and the status area, from the program's own start: the set-up
+// screen first, then the kit's small map on the main screen.
+#include "game/game_fixture.h"
+
+#include "economy/event_effects.h"
+#include "screens/event_routing.h"
+#include "screens/screen_switch.h"
+#include "screens/status_area.h"
+#include "sim/core_commands.h"
+#include "app/game_files.h"
+#include "world/message_windows.h"
+#include "world/records/economy.h"
+#include "world/world_tables.h"
+#include "world/world_screens.h"
+#include "engine/bitmap.h"
+#include "engine/language.h"
+#include "ui/control.h"
+#include "ui/layouts/main_window.h"
+#include "ui/map_section.h"
+#include "ui/map_view.h"
+#include "ui/window.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class ScreenSwitchTest : public GameMainTest {
+  protected:
+    std::vector<std::string> log;
+    void SetUp() override {
+        GameMainTest::SetUp();
+        g_calls.clear();
+        startAtSetUpScreen();
+        ASSERT_EQ(g_screenMode, kGameSetupScreen);
+        ASSERT_TRUE(startScenarioFromMap("KITSMALL"));
+        ASSERT_EQ(g_screenMode, kMainMapScreen);
+        g_serviceCallLog = &log;
+    }
+    void TearDown() override {
+        g_serviceCallLog = nullptr;
+        g_worldScreenHooks = WorldScreenHooks{};
+        GameMainTest::TearDown();
+    }
+    static uint32_t key(uint32_t code, uint32_t modifiers = 0) {
+        UiEvent ev{};
+        ev.type = EV_KEY_DOWN;
+        ev.p2 = code;
+        ev.p4 = modifiers;
+        return handleGlobalKeys(&ev);
+    }
+    static Control* control(uint32_t id) { return findControlInAnyWindow(id); }
+};
+
+// The side list follows the screen left; details fall back to the first record; asking for the
+// current screen changes nothing; the teardown leaves no screen.
+TEST_F(ScreenSwitchTest, TheSwitchPointsTheSideListAndKeepsItsSelections) {
+    g_worldScreenHooks.setListPanelTab = [](int32_t tab, bool) { g_calls.push_back("tab " + std::to_string(tab)); };
+    g_worldScreenHooks.selectListPanelRow = [](uint32_t id) { g_calls.push_back("row " + std::to_string(id)); };
+    g_worldScreenHooks.selectListPanelTrain = [](uint32_t id) { g_calls.push_back("train " + std::to_string(id)); };
+    ASSERT_EQ(g_playerTable->idAtPosition(0), 0) << "the kit's small map starts without players";
+    Player player{};
+    player.active = 1;
+    const int32_t firstPlayer = int32_t(g_playerTable->add(&player));
+    ASSERT_GT(firstPlayer, 0);
+    ASSERT_EQ(g_stationTable->idAtPosition(0), 0) << "the kit's small map starts without stations";
+
+    struct Case {
+        int32_t from;
+        const char* tab;
+    } const cases[] = {{kStationListScreen, "tab 0"}, {kStationDetailScreen, "tab 0"},
+                       {kTrainDetailScreen, "tab 1"}, {kCompanyDetailScreen, "tab 3"},
+                       {kCompanyListScreen, "tab 3"}, {kPlayerListScreen, "tab 2"}};
+    for (const Case& c : cases) {
+        g_selectedStationId = 9999; // a station long gone
+        g_selectedTrainId = 0;
+        setScreenMode(c.from, 0);
+        ASSERT_NE(screenWindow(c.from), nullptr) << c.from;
+        g_calls.clear();
+        setScreenMode(kMainMapScreen, 1);
+        ASSERT_FALSE(g_calls.empty()) << c.from;
+        EXPECT_EQ(g_calls.front(), c.tab) << "from " << c.from;
+        EXPECT_EQ(screenWindow(c.from), nullptr) << "a detail window lives only while shown";
+    }
+    // Detail screens take the first record when none or a vanished one is remembered; an empty table
+    // leaves 0, and special rows (negative) stay.
+    g_shownPlayerId = 9999;
+    setScreenMode(kPlayerDetailScreen, 0);
+    EXPECT_EQ(g_shownPlayerId, firstPlayer);
+    g_shownPlayerId = -2;
+    setScreenMode(kPlayerListScreen, 0);
+    EXPECT_EQ(g_shownPlayerId, -2);
+    g_shownPlayerId = 0;
+    setScreenMode(kPlayerDetailScreen, 0);
+    EXPECT_EQ(g_shownPlayerId, firstPlayer);
+    g_selectedStationId = 9999;
+    setScreenMode(kStationListScreen, 0);
+    EXPECT_EQ(g_selectedStationId, 0);
+
+    // The current screen again: no palette, sound, fill or time of switch.
+    const uint32_t switched = g_screenSwitchTime;
+    Window* w = screenWindow(kStationListScreen);
+    plat::advanceFakeTime(500);
+    setScreenMode(kStationListScreen, 1);
+    EXPECT_EQ(g_screenSwitchTime, switched);
+    EXPECT_EQ(screenWindow(kStationListScreen), w);
+
+    // The main window is kept while hidden; the world's teardown leaves no screen.
+    setScreenMode(kMainMapScreen, 0);
+    Window* main = screenWindow(kMainMapScreen);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->shown);
+    destroyWorld();
+    EXPECT_EQ(g_screenMode, kNoScreen);
+    EXPECT_EQ(screenWindow(kMainMapScreen), main);
+    EXPECT_FALSE(main->shown);
+    EXPECT_EQ(sharedImageUses(34), 0) << "the set-up screen's image went with its window";
+}
+
+// The cache loads with the first holder and releases with the last; a count never goes below 0.
+TEST_F(ScreenSwitchTest, ASharedImageStaysLoadedWhileAnyoneHoldsIt) {
+    const int32_t kSpeedImage = 26; // statnsym.imb, which the kit writes and no screen here holds
+    ASSERT_EQ(sharedImageUses(kSpeedImage), 0);
+    acquireSharedImage(kSpeedImage);
+    ImageSet* set = sharedImage(kSpeedImage);
+    ASSERT_NE(set, nullptr);
+    acquireSharedImage(kSpeedImage);
+    releaseSharedImage(kSpeedImage);
+    EXPECT_EQ(sharedImageUses(kSpeedImage), 1);
+    EXPECT_EQ(sharedImage(kSpeedImage), set);
+    releaseSharedImage(kSpeedImage);
+    EXPECT_EQ(sharedImage(kSpeedImage), nullptr);
+    releaseSharedImage(kSpeedImage);
+    EXPECT_EQ(sharedImageUses(kSpeedImage), 0);
+    acquireSharedImage(kSpeedImage);
+    EXPECT_EQ(sharedImageUses(kSpeedImage), 1) << "an extra release must not be owed";
+    releaseSharedImage(kSpeedImage);
+    // Index 33 names nothing; indexes outside the table are ignored.
+    acquireSharedImage(33);
+    EXPECT_EQ(sharedImage(33), nullptr);
+    releaseSharedImage(33);
+    acquireSharedImage(58);
+    EXPECT_EQ(sharedImageUses(58), 0);
+}
+
+std::vector<uint32_t> g_handled;
+int32_t g_frames = 0;
+
+// A null event runs one game frame and still reaches the screen; a decided scenario is ended once,
+// before the screen sees anything, and never on the set-up screen.
+TEST_F(ScreenSwitchTest, TheDispatcherRunsFramesAndEndsTheScenarioOnce) {
+    g_handled.clear();
+    g_frames = 0;
+    const ScreenHooks kept = g_screenHooks;
+    g_screenHooks.runGameFrame = [] { ++g_frames; };
+    g_screenRoutines[kMainMapScreen].handler = [](UiEvent* e) {
+        g_handled.push_back(e->type);
+        return 1u;
+    };
+    UiEvent null{};
+    dispatchScreenEvent(&null);
+    EXPECT_EQ(g_frames, 1);
+    EXPECT_EQ(g_handled, std::vector<uint32_t>{EV_NULL});
+
+    g_gameState.scenarioResult = 2;
+    g_handled.clear();
+    EXPECT_EQ(dispatchScreenEvent(&null), 0u);
+    EXPECT_TRUE(g_handled.empty()) << "the end comes first";
+    EXPECT_EQ(g_frames, 1);
+    dispatchScreenEvent(&null);
+    EXPECT_EQ(g_handled.size(), 1u) << "the end ran once";
+
+    UiEvent menu{};
+    menu.type = EV_MENU_COMMAND;
+    menu.p2 = 42022;
+    g_handled.clear();
+    EXPECT_EQ(dispatchScreenEvent(&menu), 0u);
+    EXPECT_TRUE(g_handled.empty()) << "menu commands go to the developer commands";
+    g_screenHooks = kept;
+}
+
+// The global keys as one table: what each does on a game screen and on the set-up screen.
+TEST_F(ScreenSwitchTest, GlobalKeysActOnGameScreensAndOnlyTabAndControlDOnSetUp) {
+    g_gameState.speed = 3;
+    EXPECT_EQ(key(kKeyPause), 0u);
+    EXPECT_EQ(+g_gameState.speed, 0u);
+    EXPECT_EQ(key(kKeyPause), 0u);
+    EXPECT_EQ(+g_gameState.speed, 3u) << "Pause again restores the speed it stopped";
+    EXPECT_EQ(key(kKeyPlus), 0u);
+    EXPECT_EQ(key(kKeyPadPlus), 0u);
+    EXPECT_EQ(+g_gameState.speed, 5u);
+    EXPECT_EQ(key(kKeyMinus), 0u);
+    EXPECT_EQ(key(kKeyPadMinus), 0u);
+    EXPECT_EQ(+g_gameState.speed, 3u);
+
+    // The map's start left notices pending: Ctrl+D shows them one by one.
+    for (int i = 0; i < 100 && firstDeferredMessage(); ++i)
+        key(kKeyD, kControlKeyBit);
+    ASSERT_EQ(firstDeferredMessage(), nullptr);
+    struct Row {
+        int32_t screen;
+        uint32_t code, modifiers, result;
+        const char* shown; // the service call it makes, "" for none
+    } const rows[] = {
+        {kMainMapScreen, kKeyA, 0, 0, "showYearEndReport"},
+        {kMainMapScreen, kKeyN, 0, 0, "showMessageBox"}, // no news: text 343
+        {kMainMapScreen, kKeyD, 0, 1, ""},
+        {kMainMapScreen, kKeyD, kControlKeyBit, 0, "showMessageBox"}, // nothing pending: text 2246
+        {kMainMapScreen, kKeyTab, 0, 1, ""},                         // no chat window opened
+        {kGameSetupScreen, kKeyPause, 0, 1, ""},
+        {kGameSetupScreen, kKeyPlus, 0, 1, ""},
+        {kGameSetupScreen, kKeyPadMinus, 0, 1, ""},
+        {kGameSetupScreen, kKeyA, 0, 1, ""},
+        {kGameSetupScreen, kKeyN, 0, 1, ""},
+        {kGameSetupScreen, kKeyD, kControlKeyBit, 0, "showMessageBox"},
+        {kCampaignScreen, kKeyMinus, 0, 1, ""},
+        {kCampaignScreen, kKeyD, kControlKeyBit, 0, "showMessageBox"},
+    };
+    for (const Row& r : rows) {
+        setScreenMode(r.screen, 0);
+        const uint32_t speed = g_gameState.speed;
+        log.clear();
+        EXPECT_EQ(key(r.code, r.modifiers), r.result) << r.screen << " key " << r.code;
+        EXPECT_EQ(+g_gameState.speed, speed);
+        const std::string made = log.empty() ? "" : log.front().substr(0, log.front().find(' '));
+        EXPECT_EQ(made, r.shown) << r.screen << " key " << r.code;
+    }
+    setScreenMode(kMainMapScreen, 0);
+    log.clear();
+    key(kKeyD, kControlKeyBit);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], std::string("showMessageBox ") + getText(2246));
+    // With an event pending, Ctrl+D shows that one and takes it off the list.
+    queueDeferredMessage("A train is waiting", 0, ~0u, ~0u, ~0u, ~0u);
+    log.clear();
+    EXPECT_EQ(key(kKeyD, kControlKeyBit), 0u);
+    EXPECT_EQ(log, std::vector<std::string>{"showMessageBox A train is waiting"});
+    EXPECT_EQ(firstDeferredMessage(), nullptr);
+}
+
+// The map frame setting shapes the map section; the frame clears what it leaves free; the speed
+// knob stands by the speed.
+TEST_F(ScreenSwitchTest, TheFrameSizesTheMapAndTheKnobFollowsTheSpeed) {
+    ASSERT_EQ(g_backBuffer.width, 1024u);
+    g_options->mapFrame = 4;
+    refreshStatusDisplays();
+    const Control* map = control(kMainMapSection);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->rec.x, 193);
+    EXPECT_EQ(map->rec.y, 80);
+    EXPECT_EQ(map->rec.width, 638);
+    EXPECT_EQ(map->rec.height, 338);
+    EXPECT_EQ(findMainMapView()->width, 638);
+    EXPECT_EQ(findMainMapView()->height, 338);
+
+    // A setting a file put beyond the table counts as no frame.
+    g_options->mapFrame = 9;
+    refreshStatusDisplays();
+    EXPECT_EQ(map->rec.width, 1024);
+    EXPECT_EQ(map->rec.height, 508);
+
+    struct Knob {
+        uint32_t speed;
+        bool editor, sandbox;
+        int32_t y;
+    } const knobs[] = {{0, false, false, 370 + 28}, {10, false, false, 370 + 2}, {0, true, false, 80 + 28},
+                       {5, false, true, 222 + 15}};
+    for (const Knob& k : knobs) {
+        g_gameState.speed = k.speed;
+        g_mapEditorMode = k.editor;
+        g_sandboxMode = k.sandbox;
+        layoutSpeedControls();
+        EXPECT_EQ(control(kSpeedKnob)->rec.y, k.y) << k.speed;
+        EXPECT_EQ(control(kSpeedTrack)->rec.y, speedSliderTop());
+    }
+    g_mapEditorMode = g_sandboxMode = false;
+}
+
+} // namespace
