@@ -4,6 +4,8 @@
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "screens/chat.h"
+#include "screens/main_screen.h"
 #include "screens/staged_screens.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
@@ -122,11 +124,10 @@ void installGameHooks() {
     g_screenHooks.commandKeyHandler = handleCommandKey;
     g_screenHooks.runGameFrame = runGameFrame;
     g_screenHooks.pumpGameFrame = pumpGameFrame;
-    g_screenHooks.controlHelp = showControlInfoHelp;
-    g_screenHooks.defaultHelp = showHelpTopicMessage;
     // Until the multiplayer layer lands, its stand-in answers whether a session is open.
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
+    installMainScreenHooks();
 }
 } // namespace
 
@@ -326,4 +327,5 @@ void resetGameMainState() {
     g_autoNetStart = g_noWreck = g_secondDataFound = 0;
     g_secondDataFolder.clear();
     g_setupLayoutName.clear();
+    uninstallMainScreenHooks();
 }

@@ -4,6 +4,8 @@
 #include "sim/commands.h"
 #include "world/messages.h"
 #include "world/message_windows.h"
+#include "screens/chat.h"
+#include "screens/main_screen.h"
 #include "screens/staged_screens.h"
 #include "world/world.h"
 #include "world/world_tables.h"
@@ -233,7 +235,7 @@ void runGameFrame() {
     playScreenAmbience();
     runQueuedCommands();
     if (g_editorBusy) return;
-    openChatWindow(0);
+    expireChatLines(true);
     if (g_screenMode == kSetupScreen) sendKeepAlive();
 
     const uint32_t threshold = g_videoPlaying ? 0 : kStepThresholdMs;
@@ -532,16 +534,14 @@ void redrawAfterModeChange() {
     updateScreen(true, true);
 }
 
-void autoFollowStep() {}
-
 uint32_t dispatchScreenEvent(UiEvent* event) {
     if (event->type == EV_NULL) {
+        if (g_screenMode == kMainMapScreenMode) handleMainScreenCommand(event);
         runGameFrame();
         return 0;
     }
     if (const uint32_t r = handleStagedScreenEvent(event); r != 1) return r;
-    // The main screen's map-tool rows until the main screen's own handler lands.
-    if (g_screenMode == kMainMapScreenMode) return handleMapToolScreenEvent(event);
+    if (g_screenMode == kMainMapScreenMode) return handleMainScreenCommand(event);
     return 1;
 }
 

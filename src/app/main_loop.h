@@ -51,7 +51,6 @@ void redrawAfterModeChange();
 // changed) and updates the screen.
 void rebuildAfterColourTablesChange();
 void repaintAfterDetailPreset(bool statusWordChanged);
-void autoFollowStep();
 
 // The screen dispatcher: a null event runs a game frame.
 uint32_t dispatchScreenEvent(UiEvent* event);

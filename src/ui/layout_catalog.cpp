@@ -554,6 +554,11 @@ std::span<const CatalogLayout> layoutCatalog() {
     static const std::vector<CatalogLayout> all = [] {
         std::vector<CatalogLayout> v(std::begin(kCatalog), std::end(kCatalog));
         for (const CatalogLayout& l : buildPanelCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : mainScreenCatalog()) v.push_back(l);
+        static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
+        for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
+        for (CatalogLayout& l : v)
+            if (l.controls.data() == kMainScreenControls) l.controls = mainControls;
         return v;
     }();
     return all;

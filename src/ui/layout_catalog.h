@@ -47,6 +47,10 @@ struct CatalogLayout {
 std::span<const CatalogLayout> layoutCatalog();
 // The map tools' build panels, part of the catalog.
 std::span<const CatalogLayout> buildPanelCatalog();
+// The main screen's chat window, part of the catalog, and the side list, info panel, status area and
+// chat text of "MAINWIN.WIN".
+std::span<const CatalogLayout> mainScreenCatalog();
+std::span<const CatalogControl> mainScreenPanelControls();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

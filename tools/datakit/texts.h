@@ -17,5 +17,7 @@ const std::vector<KitText>& playerTexts();
 const std::vector<KitText>& eventTexts();
 // The texts of train commands, status and incidents (texts_trains.cpp), merged into the above.
 const std::vector<KitText>& trainTexts();
+// The main map screen's texts (texts_screens.cpp), merged likewise.
+const std::vector<KitText>& mainScreenTexts();
 
 } // namespace kit

@@ -167,10 +167,11 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_NE(g_localCommandQueue, nullptr);
     EXPECT_NE(plat::findDevMenuItem(42022), nullptr);
     EXPECT_EQ(+g_cargoTypes[0].basePrice, 78400u) << "cargo prices are raised at start-up";
-    // The help hooks: no context pop-ups yet; the default shows the topic, or text 450 without one.
+    // The help hooks: a control without a pop-up topic leaves the default help, which shows the topic,
+    // or text 450 without one.
     std::vector<std::string> calls;
     g_serviceCallLog = &calls;
-    EXPECT_EQ(g_screenHooks.controlHelp(10, 10, kMainMapSection, 0), 0);
+    EXPECT_EQ(g_screenHooks.controlHelp(10, 10, 3135, 0), 0);
     g_screenHooks.defaultHelp(10, 10, "");
     g_screenHooks.defaultHelp(10, 10, "Start the game");
     g_serviceCallLog = nullptr;
