@@ -11,6 +11,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -113,9 +114,24 @@ void roster(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32
 
 void command(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t length) {
     if (!isHost(m) || length < kCommandHeaderSize) return;
-    uint32_t type = readU32(body), size = readU32(body + 4);
+    uint32_t type = readU32(body), size = readU32(body + 4), number = readU32(body + 8);
     if (size != length || !isValidCommandSize(type, size)) return;
-    queueOutgoingCommand(sender, body, length);
+    if (!number) return queueOutgoingCommand(sender, body, length); // unnumbered: as it comes
+    NetCommandOrder::FromSender& from = m.commands.received[sender];
+    if (number < from.next || number - from.next >= kMaxHeldCommands) return;
+    from.held.emplace(number, std::vector<uint8_t>(body, body + length));
+    // Queuing may run commands that end in this machine's receive pump again, so each step looks
+    // the sender up afresh.
+    for (;;) {
+        auto s = m.commands.received.find(sender);
+        if (s == m.commands.received.end()) return;
+        auto due = s->second.held.find(s->second.next);
+        if (due == s->second.held.end()) return;
+        std::vector<uint8_t> record = std::move(due->second);
+        s->second.held.erase(due);
+        ++s->second.next;
+        queueOutgoingCommand(sender, record.data(), uint32_t(record.size()));
+    }
 }
 
 void pong(NetMachine& m, uint32_t sender) {
@@ -196,6 +212,17 @@ void sendNetRoster(NetMachine& m, uint32_t joiner, uint32_t serial) {
     }
     std::memcpy(&body[83], &n, 4);
     sendNetMessage(m, 6, joiner, body.data(), uint32_t(body.size()));
+}
+
+void sendGameCommand(NetMachine& m, uint32_t host, const void* record, uint32_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(record);
+    std::vector<uint8_t> numbered(bytes, bytes + size);
+    if (size >= kCommandHeaderSize) {
+        if (m.commands.host != host) m.commands = NetCommandOrder{host, 0, std::move(m.commands.received)};
+        const uint32_t number = ++m.commands.lastSent;
+        std::memcpy(&numbered[offsetof(GameCommand, time)], &number, 4);
+    }
+    sendNetMessage(m, uint8_t(kNetMessageCommand), host, numbered.data(), size);
 }
 
 void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t senderTransport,

@@ -29,6 +29,9 @@ void resetNetDispatchHooks();
 void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t senderPlayer, uint32_t senderTransport,
                         const uint8_t* body, uint32_t length);
 
+// Message 7 to the host: the record numbered in this machine's order of commands to that host.
+void sendGameCommand(NetMachine& m, uint32_t host, const void* record, uint32_t size);
+
 // Message 6 for a joiner: the host's last serial, its session row, every other roster row.
 void sendNetRoster(NetMachine& m, uint32_t joiner, uint32_t serial);
 

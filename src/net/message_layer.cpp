@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -294,7 +295,7 @@ std::vector<uint8_t> buildNetPacket(const uint8_t* payload, uint32_t length, uin
     return packet;
 }
 
-std::string netStatisticsText(const NetTrafficCounters& c) {
+std::string netStatisticsText(const NetTrafficCounters& c, const plat::NetDropCounts& drops) {
     std::string text = "[n1][hjr]", number;
     auto line = [&](const char* pattern, double value) {
         text += formatMessage(pattern, formatNumber(number, 1, value, 20, false).c_str());
@@ -311,6 +312,14 @@ std::string netStatisticsText(const NetTrafficCounters& c) {
     line("Raw Bytes Rcvd:%s\n\n", c.rawBytesReceived);
     line("Packet BPS:%s\n", c.packetSendRate + c.packetReceiveRate);
     line("Raw BPS:%s", c.rawSendRate + c.rawReceiveRate);
+    // What the transport refused shows only once it refused something: normal play keeps the text.
+    if (!drops.total()) return text;
+    text += "\n";
+    static const char* const kDropLines[] = {"\nDropped Malformed:%s", "\nDropped Other Session:%s",
+                                             "\nDropped Unknown Peer:%s", "\nDropped Wrong Address:%s",
+                                             "\nDropped Unexpected:%s", "\nDropped Rate Limited:%s"};
+    static_assert(std::size(kDropLines) == size_t(plat::NetDrop::Count));
+    for (size_t i = 0; i < std::size(kDropLines); ++i) line(kDropLines[i], drops.byReason[i]);
     return text;
 }
 
@@ -319,7 +328,8 @@ void updateNetStatisticsText(NetMachine& m) {
     uint32_t now = getTickMs();
     if (!o || !o->showMultiplayerStats || now - m.layer.lastStatisticsText < 500) return;
     m.layer.lastStatisticsText = now;
-    showCornerText(netStatisticsText(m.layer.counters).c_str(), true);
+    showCornerText(netStatisticsText(m.layer.counters, m.transport ? m.transport->dropCounts() : plat::NetDropCounts{}).c_str(),
+                   true);
 }
 
 void initNetMessageLayer(NetMachine& m) {

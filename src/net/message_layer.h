@@ -2,6 +2,7 @@
 // payload bytes with a 16-bit checksum, reassembly, duplicate memory, and acknowledgements, fragment
 // bitmaps and resends for the reliable types. One NetMessageLayer per machine (a test runs several).
 #pragma once
+#include "platform/net.h"
 #include "world/net_records.h"
 
 #include <cstdint>
@@ -90,8 +91,8 @@ void answerStatusRequest(NetMachine& m, uint16_t messageId, uint32_t playerId);
 void resendMissingFragments(NetMachine& m, const uint8_t* body, uint32_t length, uint32_t playerId);
 void removeAcknowledged(NetMachine& m, uint16_t messageId, uint32_t playerId);
 // The network statistics text (shown in the corner while the options' switch is on, at most every
-// 500 ms).
-std::string netStatisticsText(const NetTrafficCounters& c);
+// 500 ms), with the transport's dropped datagrams by reason once there are any.
+std::string netStatisticsText(const NetTrafficCounters& c, const plat::NetDropCounts& drops = {});
 void updateNetStatisticsText(NetMachine& m);
 // Resend entries for a player who left go nowhere; they are dropped with the player.
 void dropResendsFor(NetMachine& m, uint32_t playerId);

@@ -1,7 +1,9 @@
 #include "net/net_hooks.h"
 
 #include "engine/hooks.h"
+#include "net/dispatch.h"
 #include "net/net_machine.h"
+#include "sim/commands.h"
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@ int32_t minimumVersion() {
     return lowest;
 }
 void sendToPlayer(uint32_t playerId, uint32_t type, const void* data, uint32_t size) {
+    if (type == kNetMessageCommand) return sendGameCommand(*g_machine, playerId, data, size);
     sendNetMessage(*g_machine, uint8_t(type), playerId, data, size);
 }
 void sendToAll(uint32_t type, const void* data, uint32_t size) {

@@ -32,6 +32,7 @@ bool addNetPlayerRow(NetMachine& m, const NetPlayerRow& row) {
 void removeNetPlayerRow(NetMachine& m, uint32_t playerId) {
     std::erase_if(m.roster, [&](const NetPlayerRow& r) { return r.playerId == playerId; });
     dropResendsFor(m, playerId);
+    m.commands.received.erase(playerId);
 }
 
 void pumpNetworkMessages(NetMachine& m) {

@@ -7,10 +7,26 @@
 #include "platform/net.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 struct OptionsRecord;
+
+// One client's game commands reach the host's queue in the order the client sent them, though the
+// reliable messages carrying them may arrive in any order: the client numbers its commands to each
+// host from 1 in the record's execution-time word (a batch stamps the real time, so the host never
+// reads that word), and the host holds a command that overtook an earlier one until the gap fills.
+struct NetCommandOrder {
+    uint32_t host = 0, lastSent = 0; // sending: to which host, and the last number used
+    struct FromSender {
+        uint32_t next = 1;
+        std::map<uint32_t, std::vector<uint8_t>> held;
+    };
+    std::map<uint32_t, FromSender> received; // taking, by sender player id
+};
+// A client's commands held at most this far ahead of the one awaited; later ones are refused.
+constexpr uint32_t kMaxHeldCommands = 64;
 
 struct NetMachine {
     plat::NetTransport* transport = nullptr;
@@ -26,6 +42,7 @@ struct NetMachine {
     bool rosterReceived = false;
     bool awaitingFile = false;
     NetMessageLayer layer;
+    NetCommandOrder commands;
 };
 
 NetPlayerRow* findNetPlayer(NetMachine& m, uint32_t playerId);

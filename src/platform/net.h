@@ -51,9 +51,31 @@ struct NetImpairment {
 // "loss,dup,reorder,lag,jitter[,seed]" (permille and ms); false when the text is not of that form.
 bool parseNetImpairment(const char* text, NetImpairment& out);
 
+// Why a received datagram was dropped: peers are outside input, and the counts show what arrives.
+enum class NetDrop : uint8_t {
+    Malformed,    // too short or long, not our header, a body out of its form
+    OtherSession, // not this session's hash
+    UnknownPeer,  // claims a sender that is not a peer
+    WrongAddress, // claims a peer, or answers a request, from an address that is not its own
+    Unexpected,   // a kind this machine does not take now (an accept while not joining, ...)
+    RateLimited,  // one address asking or answering faster than any peer would
+    Count
+};
+struct NetDropCounts {
+    uint32_t byReason[size_t(NetDrop::Count)] = {};
+    uint32_t operator[](NetDrop reason) const { return byReason[size_t(reason)]; }
+    uint32_t total() const {
+        uint32_t sum = 0;
+        for (uint32_t n : byReason) sum += n;
+        return sum;
+    }
+};
+
 class NetTransport {
   public:
     virtual ~NetTransport() = default;
+    // Received datagrams dropped so far, by reason; a backend without outside input drops none.
+    virtual NetDropCounts dropCounts() const { return {}; }
     // Bytes each datagram costs beyond its payload, and how long an enumeration waits.
     virtual uint32_t packetOverhead() const = 0;
     virtual uint32_t enumerationTimeoutMs() const = 0;

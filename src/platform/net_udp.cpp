@@ -2,29 +2,300 @@
 // answers enumerations, admits joins and hands out ids; every peer learns every other's address
 // (full mesh). A peer's close is a BYE, seen by the others as the peer gone. No liveness timer:
 // the game's silence rule decides when a quiet peer is dropped.
-#include "platform/net.h"
+#include "platform/net_udp.h"
 #include "platform/net_impair.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <netinet/in.h>
 #include <poll.h>
-#include <random>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace plat {
 
+namespace udp {
+
 namespace {
 
-constexpr uint8_t kMagic[4] = {'K', 'D', 'X', '1'};
-enum Kind : uint8_t { Data = 1, EnumReq, EnumReply, JoinReq, JoinAccept, JoinReject, Peers, Bye };
-// magic, kind, session hash, source id, destination id
-constexpr size_t kHeader = 4 + 1 + 4 + 4 + 4;
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+uint32_t get32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+} // namespace
+
+uint32_t Protocol::sessionHash(const NetGuid& g) {
+    uint32_t h = 2166136261u;
+    for (uint8_t b : g.bytes) h = (h ^ b) * 16777619u;
+    return h ? h : 1;
+}
+
+NetDropCounts Protocol::dropCounts() const {
+    NetDropCounts c;
+    for (size_t i = 0; i < drops_.size(); ++i) c.byReason[i] = drops_[i].load(std::memory_order_relaxed);
+    return c;
+}
+
+std::vector<uint8_t> Protocol::header(Kind kind, uint32_t from, uint32_t to) const {
+    std::vector<uint8_t> out(kMagic, kMagic + 4);
+    out.push_back(kind);
+    put32(out, hash_);
+    put32(out, from);
+    put32(out, to);
+    return out;
+}
+
+void Protocol::host(const std::string& name, uint32_t sessionId) {
+    for (auto& b : instance_.bytes) b = uint8_t(rng_());
+    hash_ = sessionHash(instance_);
+    name_ = name.substr(0, 30);
+    sessionId_ = sessionId;
+    id_ = nextId_ = newId();
+    ++nextId_;
+    host_ = id_;
+    join_ = JoinState::Idle;
+}
+
+void Protocol::beginEnumeration() {
+    found_.clear();
+    enumerating_ = true;
+}
+
+std::vector<NetSessionInfo> Protocol::endEnumeration() {
+    enumerating_ = false;
+    std::vector<NetSessionInfo> list;
+    for (auto& f : found_) list.push_back(f.info);
+    return list;
+}
+
+bool Protocol::beginJoin(const NetGuid& instance) {
+    if (id_) return false;
+    const Found* f = nullptr;
+    for (auto& x : found_)
+        if (x.info.instance == instance) f = &x;
+    if (!f) return false;
+    hash_ = sessionHash(instance);
+    instance_ = instance;
+    joinAddress_ = f->from;
+    join_ = JoinState::Joining;
+    return true;
+}
+
+void Protocol::requestJoin() {
+    if (join_ == JoinState::Joining) post(joinAddress_, header(JoinReq, 0, 0));
+}
+
+void Protocol::abandonJoin() {
+    if (join_ == JoinState::Accepted) return;
+    join_ = JoinState::Idle;
+    hash_ = 0;
+}
+
+void Protocol::close() {
+    if (!id_) return;
+    for (int i = 0; i < 3; ++i)
+        for (auto& [peer, addr] : peers_) post(addr, header(Bye, id_, peer));
+    peers_.clear();
+    id_ = host_ = hash_ = 0;
+    join_ = JoinState::Idle;
+    joinDisabled_ = false;
+}
+
+void Protocol::send(uint32_t to, const void* data, size_t size) {
+    if (!id_ || size + kHeader > kMaxNetDatagram) return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    for (auto& [peer, addr] : peers_) {
+        if (to != kNetAllPeers && to != peer) continue;
+        std::vector<uint8_t> d = header(Data, id_, peer);
+        d.insert(d.end(), bytes, bytes + size);
+        out.push_back(Datagram{addr, std::move(d), true});
+    }
+}
+
+bool Protocol::nextEvent(NetEvent& event) {
+    if (events_.empty()) return false;
+    event = std::move(events_.front());
+    events_.pop_front();
+    return true;
+}
+
+// A token bucket per address; the table is bounded, so a flood of addresses costs no memory.
+bool Protocol::allow(const Address& from, uint32_t now) {
+    auto it = rates_.find(from);
+    if (it == rates_.end()) {
+        if (rates_.size() >= kRateAddresses) {
+            auto oldest = rates_.begin();
+            for (auto r = rates_.begin(); r != rates_.end(); ++r)
+                if (int32_t(r->second.last - oldest->second.last) < 0) oldest = r;
+            rates_.erase(oldest);
+        }
+        it = rates_.emplace(from, Rate{kRateBurst, now}).first;
+    }
+    Rate& r = it->second;
+    uint32_t refill = uint32_t(uint64_t(now - r.last) * kRatePerSecond / 1000);
+    if (refill) {
+        r.tokens = std::min(kRateBurst, r.tokens + refill);
+        r.last = now;
+    }
+    if (!r.tokens) return false;
+    --r.tokens;
+    return true;
+}
+
+const Address* Protocol::provenPeer(uint32_t src, const Address& from) {
+    auto peer = peers_.find(src);
+    if (peer == peers_.end()) {
+        drop(NetDrop::UnknownPeer);
+        return nullptr;
+    }
+    if (peer->second != from) {
+        drop(NetDrop::WrongAddress);
+        return nullptr;
+    }
+    return &peer->second;
+}
+
+void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t now) {
+    if (n < kHeader || n > kMaxNetDatagram || std::memcmp(b, kMagic, 4) != 0 || b[4] < Data || b[4] > Bye)
+        return drop(NetDrop::Malformed);
+    Kind kind = Kind(b[4]);
+    uint32_t hash = get32(b + 5), src = get32(b + 9), dst = get32(b + 13);
+    const uint8_t* payload = b + kHeader;
+    size_t size = n - kHeader;
+    if (kind == EnumReq) {
+        if (!isTransportHost() || joinDisabled_) return drop(NetDrop::Unexpected);
+        if (!allow(from, now)) return drop(NetDrop::RateLimited);
+        return answerEnumeration(from);
+    }
+    if (kind == EnumReply) {
+        if (!enumerating_) return drop(NetDrop::Unexpected);
+        if (!allow(from, now)) return drop(NetDrop::RateLimited);
+        return noteSession(hash, payload, size, from);
+    }
+    if (!hash_ || hash != hash_) return drop(NetDrop::OtherSession);
+    switch (kind) {
+    case JoinReq:
+        if (!isTransportHost()) return drop(NetDrop::Unexpected);
+        if (!allow(from, now)) return drop(NetDrop::RateLimited);
+        return admit(from);
+    case JoinAccept:
+        if (join_ != JoinState::Joining) return drop(NetDrop::Unexpected);
+        if (from != joinAddress_) return drop(NetDrop::WrongAddress);
+        return takeAccept(src, dst, payload, size, from);
+    case JoinReject:
+        if (join_ != JoinState::Joining) return drop(NetDrop::Unexpected);
+        if (from != joinAddress_) return drop(NetDrop::WrongAddress);
+        join_ = JoinState::Refused;
+        return;
+    case Peers:
+        if (!id_ || dst != id_ || src != host_ || src == id_) return drop(NetDrop::Unexpected);
+        if (provenPeer(src, from)) addPeers(payload, size);
+        return;
+    case Bye:
+        if (!id_ || dst != id_) return drop(NetDrop::Unexpected);
+        if (!provenPeer(src, from)) return;
+        peers_.erase(src);
+        events_.push_back(NetEvent{NetEventKind::PeerGone, src, {}});
+        return;
+    case Data:
+        if (!id_ || dst != id_) return drop(NetDrop::Unexpected);
+        if (!provenPeer(src, from)) return;
+        events_.push_back(NetEvent{NetEventKind::Data, src, std::vector<uint8_t>(payload, payload + size)});
+        return;
+    default: return;
+    }
+}
+
+void Protocol::answerEnumeration(const Address& from) {
+    std::vector<uint8_t> p = header(EnumReply, id_, 0);
+    p.insert(p.end(), instance_.bytes, instance_.bytes + 16);
+    put32(p, sessionId_);
+    put32(p, uint32_t(peers_.size() + 1));
+    p.insert(p.end(), name_.begin(), name_.end());
+    post(from, std::move(p));
+}
+
+// One session per answering address (a host binds one port per session); a full list drops its
+// oldest entry, so a flood of addresses costs no memory either.
+void Protocol::noteSession(uint32_t hash, const uint8_t* p, size_t size, const Address& from) {
+    if (size < 24 || size > 24 + 30) return drop(NetDrop::Malformed);
+    Found f;
+    std::memcpy(f.info.instance.bytes, p, 16);
+    if (hash != sessionHash(f.info.instance)) return drop(NetDrop::Malformed);
+    f.info.sessionId = get32(p + 16);
+    f.info.players = get32(p + 20);
+    f.info.name.assign(reinterpret_cast<const char*>(p + 24), size - 24);
+    f.from = from;
+    for (auto& x : found_)
+        if (x.from == from || x.info.instance == f.info.instance) {
+            if (x.from == from) x = f;
+            return;
+        }
+    if (found_.size() >= kMaxFoundSessions) found_.erase(found_.begin());
+    found_.push_back(f);
+}
+
+void Protocol::admit(const Address& from) {
+    for (auto& [peer, addr] : peers_)
+        if (addr == from) return post(from, acceptFor(peer));
+    if (joinDisabled_ || peers_.size() + 1 >= size_t(kMaxSessionPlayers)) return post(from, header(JoinReject, id_, 0));
+    uint32_t joiner = nextId_++;
+    for (auto& [peer, addr] : peers_) {
+        std::vector<uint8_t> p = header(Peers, id_, peer);
+        put32(p, joiner);
+        put32(p, from.ip);
+        put32(p, from.port);
+        post(addr, std::move(p));
+    }
+    peers_[joiner] = from;
+    post(from, acceptFor(joiner));
+}
+
+std::vector<uint8_t> Protocol::acceptFor(uint32_t joiner) const {
+    std::vector<uint8_t> p = header(JoinAccept, id_, joiner);
+    put32(p, 0);
+    put32(p, id_);
+    put32(p, 0); // our own address is where the datagram came from
+    put32(p, 0);
+    for (auto& [peer, addr] : peers_) {
+        if (peer == joiner) continue;
+        put32(p, peer);
+        put32(p, addr.ip);
+        put32(p, addr.port);
+    }
+    return p;
+}
+
+void Protocol::takeAccept(uint32_t src, uint32_t dst, const uint8_t* p, size_t size, const Address& from) {
+    if (size < 4 || !src || !dst || src == dst) return drop(NetDrop::Malformed);
+    id_ = dst;
+    host_ = src;
+    peers_[src] = from;
+    addPeers(p + 4, size - 4);
+    join_ = JoinState::Accepted;
+}
+
+// Peers named by the host join the mesh; a known peer keeps the address it has.
+void Protocol::addPeers(const uint8_t* p, size_t size) {
+    for (size_t at = 0; at + 12 <= size && peers_.size() + 1 < size_t(kMaxSessionPlayers); at += 12) {
+        uint32_t peer = get32(p + at), ip = get32(p + at + 4), port = get32(p + at + 8);
+        if (peer == id_ || !peer || peers_.count(peer)) continue;
+        if (!ip || !port || port > 65535) continue;
+        peers_[peer] = Address{ip, uint16_t(port)};
+    }
+}
+
+} // namespace udp
+
+namespace {
+
 constexpr uint16_t kDefaultBase = 47624;
 constexpr int kPortRange = 16;
 
@@ -39,27 +310,28 @@ uint16_t portBase() {
     return v > 0 && v < 65536 - kPortRange ? uint16_t(v) : kDefaultBase;
 }
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-bool sameAddr(const sockaddr_in& a, const sockaddr_in& b) {
-    return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
+sockaddr_in toSockaddr(const udp::Address& a) {
+    sockaddr_in s{};
+    s.sin_family = AF_INET;
+    s.sin_addr.s_addr = a.ip;
+    s.sin_port = htons(a.port);
+    return s;
 }
 
 struct Delayed {
     uint32_t due;
-    sockaddr_in to;
+    udp::Address to;
     std::vector<uint8_t> bytes;
 };
 
+uint64_t randomSeed() {
+    std::random_device rd;
+    return (uint64_t(rd()) << 32) | rd();
+}
+
 class UdpTransport final : public NetTransport {
   public:
-    UdpTransport(int fd, in_addr target) : fd_(fd), target_(target) {
-        std::random_device rd;
-        rng_.seed((uint64_t(rd()) << 32) | rd());
+    UdpTransport(int fd, in_addr target) : fd_(fd), target_(target), protocol_(randomSeed()) {
         const char* impair = std::getenv("KDX_NET_IMPAIR");
         if (impair && parseNetImpairment(impair, impairment_)) stream_ = ImpairStream(impairment_.seed);
     }
@@ -68,7 +340,8 @@ class UdpTransport final : public NetTransport {
         ::close(fd_);
     }
 
-    uint32_t packetOverhead() const override { return 28 + kHeader; }
+    NetDropCounts dropCounts() const override { return protocol_.dropCounts(); }
+    uint32_t packetOverhead() const override { return 28 + udp::kHeader; }
     uint32_t enumerationTimeoutMs() const override {
         const char* env = std::getenv("KDX_NET_TIMEOUT");
         long v = env ? std::strtol(env, nullptr, 10) : 0;
@@ -76,107 +349,62 @@ class UdpTransport final : public NetTransport {
     }
 
     std::vector<NetSessionInfo> enumerateSessions() override {
-        found_.clear();
-        for (int i = 0; i < kPortRange; ++i) rawSend(endpoint(uint16_t(portBase() + i)), control(EnumReq, 0, 0, {}));
+        protocol_.beginEnumeration();
+        for (int i = 0; i < kPortRange; ++i)
+            rawSend(endpoint(uint16_t(portBase() + i)), protocol_.enumerationRequest());
         wait(enumerationTimeoutMs() + 100, [] { return false; });
-        std::vector<NetSessionInfo> list;
-        for (auto& f : found_) list.push_back(f.info);
-        return list;
+        return protocol_.endEnumeration();
     }
 
     bool hostSession(const std::string& name, uint32_t sessionId) override {
-        if (id_ || !bindHostPort()) return false;
-        for (auto& b : instance_.bytes) b = uint8_t(rng_());
-        hash_ = sessionHash(instance_);
-        name_ = name.substr(0, 30);
-        sessionId_ = sessionId;
-        id_ = nextId_ = newId();
-        ++nextId_;
-        host_ = id_;
+        if (protocol_.open() || !bindHostPort()) return false;
+        protocol_.host(name, sessionId);
         return true;
     }
 
     bool joinSession(const NetGuid& instance) override {
-        if (id_) return false;
-        const Found* f = nullptr;
-        for (auto& x : found_)
-            if (x.info.instance == instance) f = &x;
-        if (!f) return false;
-        hash_ = sessionHash(instance);
-        instance_ = instance;
-        joinState_ = 0;
-        sockaddr_in hostAddr = f->from;
+        if (!protocol_.beginJoin(instance)) return false;
         uint32_t start = nowMs();
-        while (joinState_ == 0 && nowMs() - start < 5000) {
-            rawSend(hostAddr, control(JoinReq, 0, 0, {}));
-            wait(250, [&] { return joinState_ != 0; });
+        auto answered = [&] { return protocol_.joinState() != udp::JoinState::Joining; };
+        while (!answered() && nowMs() - start < 5000) {
+            protocol_.requestJoin();
+            flushOut();
+            wait(250, answered);
         }
-        if (joinState_ != 1) {
-            hash_ = 0;
-            return false;
-        }
-        return true;
+        bool accepted = protocol_.joinState() == udp::JoinState::Accepted;
+        protocol_.abandonJoin();
+        return accepted;
     }
 
     void closeSession() override {
-        if (!id_) return;
-        for (int i = 0; i < 3; ++i)
-            for (auto& [peer, addr] : peers_) rawSend(addr, control(Bye, id_, peer, {}));
-        peers_.clear();
+        if (!protocol_.open()) return;
         delayed_.clear();
-        id_ = host_ = hash_ = 0;
-        joinDisabled_ = false;
+        protocol_.close();
+        flushOut();
     }
 
-    uint32_t ownId() const override { return id_; }
+    uint32_t ownId() const override { return protocol_.ownId(); }
 
     void send(uint32_t to, const void* data, size_t size) override {
-        if (!id_ || size + kHeader > kMaxNetDatagram) return;
-        const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        for (auto& [peer, addr] : peers_) {
-            if (to != kNetAllPeers && to != peer) continue;
-            std::vector<uint8_t> out = control(Data, id_, peer, {});
-            out.insert(out.end(), bytes, bytes + size);
-            impairedSend(addr, out);
-        }
+        protocol_.send(to, data, size);
+        flushOut();
     }
 
     bool receive(NetEvent& event) override {
         flushDelayed();
         drain();
-        if (events_.empty()) return false;
-        event = std::move(events_.front());
-        events_.erase(events_.begin());
-        return true;
+        return protocol_.nextEvent(event);
     }
 
-    void setSessionHost(uint32_t transportId) override { host_ = transportId; }
-    void disableJoining() override { joinDisabled_ = true; }
+    void setSessionHost(uint32_t transportId) override { protocol_.setSessionHost(transportId); }
+    void disableJoining() override { protocol_.disableJoining(); }
 
   private:
-    struct Found {
-        NetSessionInfo info;
-        sockaddr_in from;
-    };
-
-    static uint32_t sessionHash(const NetGuid& g) {
-        uint32_t h = 2166136261u;
-        for (uint8_t b : g.bytes) h = (h ^ b) * 16777619u;
-        return h ? h : 1;
-    }
-    uint32_t newId() { return uint32_t(rng_() % 0x3FFFFFFF) + 0x100; }
-
-    sockaddr_in endpoint(uint16_t port) const {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr = target_;
-        a.sin_port = htons(port);
-        return a;
-    }
+    udp::Address endpoint(uint16_t port) const { return udp::Address{target_.s_addr, port}; }
 
     bool bindHostPort() {
         for (int i = 0; i < kPortRange; ++i) {
-            sockaddr_in a = endpoint(uint16_t(portBase() + i));
+            sockaddr_in a = toSockaddr(endpoint(uint16_t(portBase() + i)));
             a.sin_addr.s_addr = bindAddress();
             int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
             if (fd < 0) return false;
@@ -194,21 +422,18 @@ class UdpTransport final : public NetTransport {
         return (ntohl(target_.s_addr) >> 24) == 127 ? target_.s_addr : htonl(INADDR_ANY);
     }
 
-    std::vector<uint8_t> control(Kind kind, uint32_t from, uint32_t to, const std::vector<uint8_t>& payload) {
-        std::vector<uint8_t> out(kMagic, kMagic + 4);
-        out.push_back(kind);
-        put32(out, hash_);
-        put32(out, from);
-        put32(out, to);
-        out.insert(out.end(), payload.begin(), payload.end());
-        return out;
-    }
-
     // Refused, unreachable and full-buffer sends are losses, never errors.
-    void rawSend(const sockaddr_in& to, const std::vector<uint8_t>& bytes) {
-        (void)::sendto(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    void rawSend(const udp::Address& to, const std::vector<uint8_t>& bytes) {
+        sockaddr_in a = toSockaddr(to);
+        (void)::sendto(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&a), sizeof a);
     }
-    void impairedSend(const sockaddr_in& to, const std::vector<uint8_t>& bytes) {
+    void flushOut() {
+        std::vector<udp::Datagram> out;
+        out.swap(protocol_.out);
+        for (udp::Datagram& d : out)
+            d.data ? impairedSend(d.to, d.bytes) : rawSend(d.to, d.bytes);
+    }
+    void impairedSend(const udp::Address& to, const std::vector<uint8_t>& bytes) {
         if (!impairment_.active()) {
             rawSend(to, bytes);
             return;
@@ -252,142 +477,19 @@ class UdpTransport final : public NetTransport {
             ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                return; // no more waiting, or an earlier send refused: a loss either way
+                break; // no more waiting, or an earlier send refused: a loss either way
             }
-            if (size_t(n) > kMaxNetDatagram || size_t(n) < kHeader || std::memcmp(buffer, kMagic, 4) != 0) continue;
-            handle(buffer, size_t(n), from);
+            protocol_.handle(buffer, size_t(n), udp::Address{from.sin_addr.s_addr, ntohs(from.sin_port)}, nowMs());
         }
-    }
-
-    void handle(const uint8_t* b, size_t n, const sockaddr_in& from) {
-        Kind kind = Kind(b[4]);
-        uint32_t hash = get32(b + 5), src = get32(b + 9), dst = get32(b + 13);
-        const uint8_t* payload = b + kHeader;
-        size_t size = n - kHeader;
-        if (kind == EnumReq) return answerEnumeration(from);
-        if (kind == EnumReply) return noteSession(payload, size, from);
-        if (!hash_ || hash != hash_) return;
-        switch (kind) {
-        case JoinReq: return admit(from);
-        case JoinAccept:
-            if (joinState_ == 0 && size >= 4) {
-                id_ = dst;
-                peers_[src] = from;
-                readPeers(payload + 4, size - 4);
-                host_ = src;
-                joinState_ = 1;
-            }
-            return;
-        case JoinReject:
-            if (joinState_ == 0) joinState_ = 2;
-            return;
-        case Peers:
-            if (id_ && peers_.count(src)) readPeers(payload, size);
-            return;
-        case Bye:
-            if (id_ && peers_.erase(src)) events_.push_back(NetEvent{NetEventKind::PeerGone, src, {}});
-            return;
-        case Data: {
-            auto peer = peers_.find(src);
-            if (!id_ || dst != id_ || src == id_ || peer == peers_.end()) return;
-            peer->second = from; // a peer may be reached where it last spoke from
-            events_.push_back(NetEvent{NetEventKind::Data, src, std::vector<uint8_t>(payload, payload + size)});
-            return;
-        }
-        default: return;
-        }
-    }
-
-    bool isTransportHost() const { return id_ && host_ == id_; }
-
-    void answerEnumeration(const sockaddr_in& from) {
-        if (!isTransportHost() || joinDisabled_) return;
-        std::vector<uint8_t> p(instance_.bytes, instance_.bytes + 16);
-        put32(p, sessionId_);
-        put32(p, uint32_t(peers_.size() + 1));
-        p.insert(p.end(), name_.begin(), name_.end());
-        rawSend(from, control(EnumReply, id_, 0, p));
-    }
-    void noteSession(const uint8_t* p, size_t size, const sockaddr_in& from) {
-        if (size < 24 || size > 24 + 30) return;
-        Found f;
-        std::memcpy(f.info.instance.bytes, p, 16);
-        f.info.sessionId = get32(p + 16);
-        f.info.players = get32(p + 20);
-        f.info.name.assign(reinterpret_cast<const char*>(p + 24), size - 24);
-        f.from = from;
-        for (auto& x : found_)
-            if (x.info.instance == f.info.instance) return;
-        found_.push_back(f);
-    }
-
-    std::vector<uint8_t> peerList() const {
-        std::vector<uint8_t> p;
-        put32(p, id_);
-        put32(p, 0); // our own address is where the datagram came from
-        put32(p, 0);
-        for (auto& [peer, addr] : peers_) {
-            put32(p, peer);
-            put32(p, addr.sin_addr.s_addr);
-            put32(p, ntohs(addr.sin_port));
-        }
-        return p;
-    }
-    void readPeers(const uint8_t* p, size_t size) {
-        for (size_t at = 0; at + 12 <= size && peers_.size() < size_t(kMaxSessionPlayers); at += 12) {
-            uint32_t peer = get32(p + at), ip = get32(p + at + 4), port = get32(p + at + 8);
-            if (peer == id_ || !peer || port > 65535) continue;
-            if (!ip && !port) continue; // the sender itself, known from its datagram
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = ip;
-            a.sin_port = htons(uint16_t(port));
-            peers_[peer] = a;
-        }
-    }
-
-    void admit(const sockaddr_in& from) {
-        if (!isTransportHost()) return;
-        for (auto& [peer, addr] : peers_)
-            if (sameAddr(addr, from)) return rawSend(from, acceptFor(peer));
-        if (joinDisabled_ || peers_.size() + 1 >= size_t(kMaxSessionPlayers)) {
-            rawSend(from, control(JoinReject, id_, 0, {}));
-            return;
-        }
-        uint32_t joiner = nextId_++;
-        std::vector<uint8_t> accept = acceptFor(joiner);
-        for (auto& [peer, addr] : peers_) {
-            std::vector<uint8_t> p;
-            put32(p, joiner);
-            put32(p, from.sin_addr.s_addr);
-            put32(p, ntohs(from.sin_port));
-            rawSend(addr, control(Peers, id_, peer, p));
-        }
-        peers_[joiner] = from;
-        rawSend(from, accept);
-    }
-    std::vector<uint8_t> acceptFor(uint32_t joiner) {
-        std::vector<uint8_t> p;
-        put32(p, 0);
-        std::vector<uint8_t> list = peerList();
-        p.insert(p.end(), list.begin(), list.end());
-        return control(JoinAccept, id_, joiner, p);
+        flushOut();
     }
 
     int fd_;
     in_addr target_;
-    std::mt19937_64 rng_;
+    udp::Protocol protocol_;
     NetImpairment impairment_;
     ImpairStream stream_{1};
     std::vector<Delayed> delayed_;
-    std::vector<Found> found_;
-    std::map<uint32_t, sockaddr_in> peers_;
-    std::vector<NetEvent> events_;
-    NetGuid instance_{};
-    std::string name_;
-    uint32_t sessionId_ = 0, id_ = 0, host_ = 0, hash_ = 0, nextId_ = 0;
-    int joinState_ = 0; // 0 waiting, 1 accepted, 2 refused
-    bool joinDisabled_ = false;
 };
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/temp_dir.h"
+#include "net/net_hooks.h"
+#include "sim/core_commands.h"
+#include "world/world_tables.h"
 
 #include <string>
 
@@ -221,4 +224,45 @@ TEST_F(DispatchTest, StatisticsTextListsEveryCounter) {
     EXPECT_NE(text.find("Bad Packets Rcvd:2\n"), std::string::npos);
     EXPECT_NE(text.find("Raw Bytes Sent:0\n\nMessages Rcvd:0\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("Raw BPS:150")) << text;
+    // The transport's drops by reason follow, once there are any.
+    plat::NetDropCounts drops;
+    drops.byReason[size_t(plat::NetDrop::WrongAddress)] = 3;
+    drops.byReason[size_t(plat::NetDrop::RateLimited)] = 1200;
+    EXPECT_TRUE(netStatisticsText(c, drops)
+                    .ends_with("Raw BPS:150\n\nDropped Malformed:0\nDropped Other Session:0\nDropped Unknown Peer:0\n"
+                               "Dropped Wrong Address:3\nDropped Unexpected:0\nDropped Rate Limited:1,200"))
+        << netStatisticsText(c, drops);
+}
+
+// A client's commands sent back to back reach the host's queue in the order it sent them, over a
+// network that loses, duplicates and reorders (the reliable messages carrying them arrive in any
+// order); each is taken once.
+TEST_F(DispatchTest, OneClientsCommandsKeepTheirOrderThroughReordering) {
+    struct QueueTables {
+        QueueTables() { createCommandQueueTables(); }
+        ~QueueTables() {
+            clearCommandQueues();
+            destroyCommandQueueTables();
+            g_netPlayerCount = 0;
+            installNetHooks(nullptr);
+        }
+    } tables;
+    makeSession(2, plat::NetImpairment{100, 100, 300, 20, 40, 74});
+    // The client submits as the game does: its own machine installed, two seats.
+    installNetHooks(&at(1));
+    g_netPlayerCount = 2;
+    constexpr uint32_t kCommands = 24;
+    for (uint32_t i = 1; i <= kCommands; ++i) postCommand(ReseedRandomCommand{.seed = i});
+    installNetHooks(nullptr);
+    g_netPlayerCount = 0; // the host's batch waits, so its queue shows the order taken
+    run(30000);
+    std::vector<uint32_t> seeds;
+    while (CommandQueueEntry* e = getNthOutgoingCommandEntry(int32_t(seeds.size()))) {
+        ReseedRandomCommand c;
+        std::memcpy(&c, e->command, sizeof c);
+        seeds.push_back(c.seed);
+    }
+    std::vector<uint32_t> sent(kCommands);
+    for (uint32_t i = 0; i < kCommands; ++i) sent[i] = i + 1;
+    EXPECT_EQ(seeds, sent);
 }

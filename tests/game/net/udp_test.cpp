@@ -2,13 +2,20 @@
 // bounded to a few seconds of real time.
 #include "net_fixture.h"
 #include "platform/files.h"
+#include "platform/net_udp.h"
 #include "support/temp_dir.h"
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <netinet/in.h>
+#include <poll.h>
+#include <random>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,6 +36,72 @@ struct HostPump {
     std::atomic<bool> stop{false};
     std::thread thread;
 };
+
+// A socket of the test's own on the loopback, writing datagrams by hand as anyone on the network could.
+struct Forger {
+    explicit Forger(uint16_t port = 0) {
+        fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        address = plat::udp::Address{a.sin_addr.s_addr, ntohs(a.sin_port)};
+    }
+    ~Forger() { ::close(fd); }
+    void sendTo(uint16_t port, const std::vector<uint8_t>& bytes) const {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    // The next datagram within the bound (a failure guard), with the port it came from.
+    bool next(std::vector<uint8_t>& bytes, uint16_t* fromPort = nullptr, int ms = 0) const {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0) return false;
+        bytes.resize(2000);
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        ssize_t n = ::recvfrom(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n < 0) return false;
+        bytes.resize(size_t(n));
+        if (fromPort) *fromPort = ntohs(from.sin_port);
+        return true;
+    }
+    int fd;
+    bool bound;
+    plat::udp::Address address;
+};
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+std::vector<uint8_t> forged(uint8_t kind, uint32_t hash, uint32_t src, uint32_t dst,
+                            const std::vector<uint8_t>& payload = {}) {
+    std::vector<uint8_t> d{'K', 'D', 'X', '1', kind};
+    put32(d, hash);
+    put32(d, src);
+    put32(d, dst);
+    d.insert(d.end(), payload.begin(), payload.end());
+    return d;
+}
+// Peer list entries: id, address, port.
+std::vector<uint8_t> entries(const std::vector<std::pair<uint32_t, plat::udp::Address>>& peers, bool acceptHead = false) {
+    std::vector<uint8_t> p;
+    if (acceptHead) put32(p, 0);
+    for (auto& [id, a] : peers) {
+        put32(p, id);
+        put32(p, a.ip);
+        put32(p, a.port);
+    }
+    return p;
+}
 
 class UdpTest : public NetTest {
   protected:
@@ -61,6 +134,124 @@ class UdpTest : public NetTest {
     }
     std::string name;
 };
+
+// A host and one joined client, with a forger that learnt the host's port and the session's hash the
+// way anyone can: by asking for the session list.
+class UdpForgeryTest : public UdpTest {
+  protected:
+    void SetUp() override {
+        UdpTest::SetUp();
+        host = open();
+        client = open();
+        ASSERT_TRUE(host && client);
+        ASSERT_TRUE(host->hostSession(name, 1));
+        // On a port of the hosts' range the forger hears every enumeration, and so learns the
+        // client's address.
+        forger = std::make_unique<Forger>(uint16_t(base() + 15));
+        ASSERT_TRUE(forger->bound);
+        {
+            HostPump pump(*host);
+            auto list = client->enumerateSessions();
+            ASSERT_TRUE(ours(list));
+            ASSERT_TRUE(client->joinSession(ours(list)->instance));
+        }
+        std::vector<uint8_t> d;
+        uint16_t from = 0;
+        while (forger->next(d, &from))
+            if (d.at(4) == plat::udp::EnumReq) clientPort = from;
+        ASSERT_NE(clientPort, 0);
+        for (uint16_t port = base(); port < base() + 15; ++port)
+            forger->sendTo(port, forged(plat::udp::EnumReq, 0, 0, 0));
+        ASSERT_TRUE(pumpUntil([&] { return forger->next(d, &hostPort); }));
+        ASSERT_EQ(d.at(4), plat::udp::EnumReply);
+        hash = get32(d, 5);
+        hostId = host->ownId();
+        clientId = client->ownId();
+    }
+    static uint16_t base() { return uint16_t(std::atoi(std::getenv("KDX_NET_PORT"))); }
+
+    // Pumps both machines, keeping their events, until the condition holds (bounded: a failure guard).
+    bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
+        for (auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);) {
+            plat::NetEvent e;
+            while (host->receive(e)) hostEvents.push_back(e);
+            while (client->receive(e)) clientEvents.push_back(e);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Waits until the transport has dropped this many datagrams more than before.
+    bool dropped(plat::NetTransport& t, uint32_t before, uint32_t count) {
+        return pumpUntil([&] { return t.dropCounts().total() >= before + count; });
+    }
+
+    // The session as it was: each side hears the other as itself, nothing else arrived meanwhile,
+    // and the forger heard nothing before the host's answer to its enumeration.
+    void expectSessionUnbroken(const char* what) {
+        EXPECT_EQ(host->ownId(), hostId) << what;
+        EXPECT_EQ(client->ownId(), clientId) << what;
+        hostEvents.clear();
+        clientEvents.clear();
+        const char ping[] = "ping", pong[] = "pong";
+        client->send(plat::kNetAllPeers, ping, sizeof ping);
+        host->send(plat::kNetAllPeers, pong, sizeof pong);
+        ASSERT_TRUE(pumpUntil([&] { return !hostEvents.empty() && !clientEvents.empty(); })) << what;
+        for (auto& [events, from, text] : {std::tuple{&hostEvents, clientId, "ping"}, std::tuple{&clientEvents, hostId, "pong"}}) {
+            ASSERT_EQ(events->size(), 1u) << what;
+            EXPECT_EQ(events->front().kind, plat::NetEventKind::Data) << what;
+            EXPECT_EQ(events->front().from, from) << what;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(events->front().bytes.data())), text) << what;
+        }
+        forger->sendTo(hostPort, forged(plat::udp::EnumReq, 0, 0, 0));
+        std::vector<uint8_t> first;
+        ASSERT_TRUE(pumpUntil([&] { return forger->next(first); })) << what;
+        EXPECT_EQ(first.at(4), plat::udp::EnumReply) << what << ": the forger was sent game traffic";
+    }
+
+    std::unique_ptr<plat::NetTransport> host, client;
+    std::unique_ptr<Forger> forger;
+    uint16_t hostPort = 0, clientPort = 0;
+    uint32_t hash = 0, hostId = 0, clientId = 0;
+    std::vector<plat::NetEvent> hostEvents, clientEvents;
+};
+
+// Datagrams anyone may write who knows the session's hash (it travels in clear): each is dropped and
+// counted, and the session goes on as it was.
+TEST_F(UdpForgeryTest, ForgedDatagramsLeaveTheSessionAsItWas) {
+    using namespace plat::udp;
+    const Address me = forger->address;
+    std::vector<std::pair<uint32_t, Address>> fakes{{clientId, me}};
+    for (uint32_t i = 0; i < 20; ++i) fakes.push_back({0x7000 + i, Address{me.ip, uint16_t(me.port)}});
+    struct Case {
+        const char* what;
+        bool toClient;
+        std::vector<uint8_t> datagram;
+        int copies;
+        plat::NetDrop reason;
+    } cases[] = {
+        {"an accept to the host", false, forged(JoinAccept, hash, 0x4444, 0x5555, entries({{0x4444, me}}, true)), 1,
+         plat::NetDrop::Unexpected},
+        {"byes as the client", false, forged(Bye, hash, clientId, hostId), 3, plat::NetDrop::WrongAddress},
+        {"data as the client", false, forged(Data, hash, clientId, hostId, {'f', 'a', 'k', 'e', 0}), 1,
+         plat::NetDrop::WrongAddress},
+        {"peers from the client", false, forged(Peers, hash, clientId, hostId, entries(fakes)), 1,
+         plat::NetDrop::Unexpected},
+        {"peers as the host", true, forged(Peers, hash, hostId, clientId, entries(fakes)), 1,
+         plat::NetDrop::WrongAddress},
+        {"data as the host", true, forged(Data, hash, hostId, clientId, {'f', 'a', 'k', 'e', 0}), 1,
+         plat::NetDrop::WrongAddress},
+    };
+    for (const Case& c : cases) {
+        plat::NetTransport& target = c.toClient ? *client : *host;
+        const uint32_t before = target.dropCounts()[c.reason];
+        const uint32_t total = target.dropCounts().total();
+        for (int i = 0; i < c.copies; ++i) forger->sendTo(c.toClient ? clientPort : hostPort, c.datagram);
+        dropped(target, total, uint32_t(c.copies));
+        EXPECT_EQ(target.dropCounts()[c.reason], before + uint32_t(c.copies)) << c.what;
+        expectSessionUnbroken(c.what);
+    }
+}
 
 TEST_F(UdpTest, HostJoinSendAndLeaveOnTheLoopback) {
     auto host = open(), a = open(), b = open();
@@ -156,4 +347,150 @@ TEST_F(UdpTest, AMebibyteArrivesOnceIntactThroughTenPercentLoss) {
     std::ifstream in(root.host("games/OverUdp.GAM"), std::ios::binary);
     std::vector<uint8_t> got((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(got == file);
+}
+
+// While a machine joins, an accept from any address but the one its request went to is not taken:
+// the join completes with the host's own accept.
+TEST_F(UdpTest, AJoinTakesOnlyTheHostsAccept) {
+    using namespace plat::udp;
+    auto host = open(), joiner = open();
+    ASSERT_TRUE(host && joiner);
+    ASSERT_TRUE(host->hostSession(name, 1));
+    Forger forger(uint16_t(std::atoi(std::getenv("KDX_NET_PORT")) + 15));
+    ASSERT_TRUE(forger.bound);
+    plat::NetGuid instance{};
+    {
+        HostPump pump(*host);
+        auto list = joiner->enumerateSessions();
+        ASSERT_TRUE(ours(list));
+        instance = ours(list)->instance;
+    }
+    std::vector<uint8_t> d;
+    uint16_t joinerPort = 0;
+    while (forger.next(d, &joinerPort) && d.at(4) != EnumReq) {}
+    ASSERT_NE(joinerPort, 0);
+
+    // The host is not pumped yet, so the joiner's requests wait unanswered while the forgery lands.
+    std::atomic<bool> joined{false};
+    std::thread join([&] { joined = joiner->joinSession(instance); });
+    const uint32_t hash = Protocol::sessionHash(instance);
+    forger.sendTo(joinerPort, forged(JoinAccept, hash, 0x4444, 0x5555, entries({{0x4444, forger.address}}, true)));
+    for (int i = 0; i < 2000 && joiner->dropCounts()[plat::NetDrop::WrongAddress] == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        HostPump pump(*host);
+        join.join();
+    }
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joiner->dropCounts()[plat::NetDrop::WrongAddress], 1u);
+    EXPECT_NE(joiner->ownId(), 0x5555u);
+
+    const char hello[] = "hello";
+    joiner->send(plat::kNetAllPeers, hello, sizeof hello);
+    plat::NetEvent e;
+    ASSERT_TRUE(next(*host, e));
+    EXPECT_EQ(e.from, joiner->ownId());
+    EXPECT_FALSE(forger.next(d)) << "the forger is no peer";
+}
+
+// Enumeration replies count only while this machine enumerates, one session per answering address,
+// at most 64 sessions: a flood of replies costs neither memory nor time.
+TEST_F(UdpTest, EnumerationRepliesAreTakenOnlyWhileEnumeratingAndBounded) {
+    using namespace plat::udp;
+    auto host = open(), other = open();
+    ASSERT_TRUE(host && other);
+    ASSERT_TRUE(host->hostSession(name, 1));
+    const uint16_t base = uint16_t(std::atoi(std::getenv("KDX_NET_PORT")));
+    auto reply = [](uint32_t n) {
+        plat::NetGuid g{};
+        std::memcpy(g.bytes, &n, 4);
+        std::vector<uint8_t> p(g.bytes, g.bytes + 16);
+        put32(p, 1);
+        put32(p, 1);
+        return forged(EnumReply, Protocol::sessionHash(g), 1, 0, p);
+    };
+
+    // 100,000 replies nobody asked for, to the host: each dropped and counted.
+    Forger forger;
+    auto pumpHost = [&](uint32_t until) {
+        plat::NetEvent e;
+        for (int i = 0; i < 3000; ++i) {
+            host->receive(e);
+            if (host->dropCounts()[plat::NetDrop::Unexpected] >= until) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return host->dropCounts()[plat::NetDrop::Unexpected];
+    };
+    uint16_t hostPort = 0;
+    for (uint16_t port = base; port < base + 16; ++port) forger.sendTo(port, forged(EnumReq, 0, 0, 0));
+    std::vector<uint8_t> d;
+    for (int i = 0; i < 3000 && !hostPort; ++i) {
+        plat::NetEvent e;
+        host->receive(e);
+        forger.next(d, &hostPort, 1);
+    }
+    ASSERT_NE(hostPort, 0);
+    // In chunks the socket's buffer holds, each waited for while the host keeps counting.
+    constexpr uint32_t kFlood = 100000, kChunk = 100;
+    bool counting = true;
+    for (uint32_t sent = 0; sent < kFlood;) {
+        for (uint32_t i = 0; i < kChunk; ++i, ++sent) forger.sendTo(hostPort, reply(sent));
+        counting = counting && pumpHost(sent) == sent;
+    }
+    EXPECT_EQ(host->dropCounts()[plat::NetDrop::Unexpected], kFlood);
+
+    // During an enumeration: one address answering thousands of times is one session; eighty
+    // addresses answering are the latest 64.
+    setenv("KDX_NET_TIMEOUT", "1000", 1);
+    Forger listener(uint16_t(base + 15));
+    ASSERT_TRUE(listener.bound);
+    std::vector<std::unique_ptr<Forger>> crowd;
+    for (int i = 0; i < 80; ++i) crowd.push_back(std::make_unique<Forger>());
+    auto flood = [&](bool many) {
+        return std::thread([&, many] {
+            std::vector<uint8_t> req;
+            uint16_t port = 0;
+            while (listener.next(req, &port, 2000) && req.at(4) != EnumReq) {}
+            for (uint32_t i = 0; i < (many ? 80u : 5000u); ++i)
+                (many ? *crowd[i] : listener).sendTo(port, reply(1000000 + i));
+        });
+    };
+    for (bool many : {false, true}) {
+        std::thread t = flood(many);
+        std::vector<plat::NetSessionInfo> list;
+        {
+            HostPump pump(*host);
+            list = other->enumerateSessions();
+        }
+        t.join();
+        if (many) {
+            EXPECT_EQ(list.size(), kMaxFoundSessions);
+        } else {
+            EXPECT_TRUE(ours(list)) << "the real host is still listed";
+            EXPECT_EQ(list.size(), 2u);
+            EXPECT_GT(other->dropCounts()[plat::NetDrop::RateLimited], 0u);
+        }
+    }
+}
+
+// Junk in our header, with the session's hash and the client's id, from the forger's address: every
+// datagram is dropped and the client stays in the session.
+TEST_F(UdpForgeryTest, JunkClaimingTheClientIsDropped) {
+    std::mt19937 random(74);
+    const uint8_t kinds[] = {0, plat::udp::Data, plat::udp::EnumReply, plat::udp::JoinAccept, plat::udp::JoinReject,
+                             plat::udp::Peers, plat::udp::Bye, 9, 200};
+    constexpr uint32_t kJunk = 1700, kChunk = 50;
+    const uint32_t before = host->dropCounts().total();
+    bool counting = true; // chunks the socket's buffer holds, each waited for while the host counts
+    for (uint32_t sent = 0; sent < kJunk;) {
+        for (uint32_t i = 0; i < kChunk; ++i, ++sent) {
+            std::vector<uint8_t> payload(random() % 300);
+            for (auto& b : payload) b = uint8_t(random());
+            uint32_t dst = random() % 2 ? hostId : uint32_t(random());
+            forger->sendTo(hostPort, forged(kinds[random() % std::size(kinds)], hash, clientId, dst, payload));
+        }
+        counting = counting && dropped(*host, before, sent);
+    }
+    EXPECT_EQ(host->dropCounts().total(), before + kJunk);
+    expectSessionUnbroken("after the junk");
 }

@@ -129,7 +129,7 @@ TEST_F(CalendarTest, TheDateGoesOnWhenTheMinuteCounterWraps) {
     EXPECT_EQ(d.month, 11);
     EXPECT_EQ(d.day, 3);
     EXPECT_EQ(d.hour * 60 + d.minute, 23 * 60);
-    EXPECT_EQ(g_gameState.minuteCounter, uint32_t(start + 3 * 1440));
+    EXPECT_EQ(+g_gameState.minuteCounter, uint32_t(start + 3 * 1440));
     EXPECT_EQ(std::count(g_passes.begin(), g_passes.end(), ClockPass::DayChange), 3);
     EXPECT_EQ(std::count(g_passes.begin(), g_passes.end(), ClockPass::Monthly), 1);
     EXPECT_EQ(g_clockDepth, 0);
