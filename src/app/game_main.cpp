@@ -9,6 +9,8 @@
 #include "screens/event_routing.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"
+#include "screens/chat.h"
+#include "screens/main_screen.h"
 #include "screens/staged_screens.h"
 #include "screens/status_area.h"
 #include "world/world_create.h"
@@ -128,13 +130,12 @@ void installGameHooks() {
     g_screenHooks.commandKeyHandler = handleCommandKey;
     g_screenHooks.runGameFrame = runGameFrame;
     g_screenHooks.pumpGameFrame = pumpGameFrame;
-    g_screenHooks.controlHelp = showControlInfoHelp;
-    g_screenHooks.defaultHelp = showHelpTopicMessage;
     // Until the multiplayer layer lands, its stand-in answers whether a session is open.
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
     installStatusAreaHooks();
     installMessageBoxHooks();
+    installMainScreenHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
 }
 
@@ -145,6 +146,7 @@ void removeGameHooks() {
     g_netHooks.sessionOpen = nullptr;
     g_messageWindowHooks = {};
     g_gameFileHooks = {};
+    uninstallMainScreenHooks();
     removeMapViewHooks();
 }
 } // namespace
@@ -347,4 +349,5 @@ void resetGameMainState() {
     g_autoNetStart = g_noWreck = g_secondDataFound = 0;
     g_secondDataFolder.clear();
     g_setupLayoutName.clear();
+    uninstallMainScreenHooks();
 }

@@ -4,6 +4,8 @@
 #include "sim/commands.h"
 #include "world/messages.h"
 #include "world/message_windows.h"
+#include "screens/chat.h"
+#include "screens/main_screen.h"
 #include "screens/staged_screens.h"
 #include "world/world.h"
 #include "world/world_tables.h"
@@ -233,7 +235,7 @@ void runGameFrame() {
     playScreenAmbience();
     runQueuedCommands();
     if (g_editorBusy) return;
-    openChatWindow(0);
+    expireChatLines(true);
     if (g_screenMode == kSetupScreen) sendKeepAlive();
 
     const uint32_t threshold = g_videoPlaying ? 0 : kStepThresholdMs;
@@ -531,8 +533,6 @@ void repaintAfterDetailPreset(bool statusWordChanged) {
 void redrawAfterModeChange() {
     updateScreen(true, true);
 }
-
-void autoFollowStep() {}
 
 namespace {
 constexpr uint32_t kStatusTextMs = 3000;

@@ -51,7 +51,6 @@ void redrawAfterModeChange();
 // changed) and updates the screen.
 void rebuildAfterColourTablesChange();
 void repaintAfterDetailPreset(bool statusWordChanged);
-void autoFollowStep();
 
 // The command keys taken on their release, before routing: Print Screen saves a 24-bit screen shot, F3
 // switches the colour kind, F4 between a window and full screen, F12 saves an 8-bit shot while logging.

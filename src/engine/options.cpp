@@ -176,7 +176,8 @@ void applyMachineDefaults() {
     std::memset(o.tutorialProgress, 0, sizeof o.tutorialProgress);
     o.hintsOn = 1;
     o.yearEndReport = o.coinSound = o.mapFrame = o.firstMapDisplay = o.secondMapDisplay = 0;
-    o.centreOnSelection = o.territoryOverlay = o.quietCash = o.tutorialStarted = 0;
+    o.centreOnSelection = 1;
+    o.territoryOverlay = o.quietCash = o.tutorialStarted = 0;
     o.byte531 = 0;
     o.speedRating = rating;
     o.slowMachine = rating < 180;

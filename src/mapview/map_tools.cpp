@@ -1,3 +1,4 @@
+#include "world/message_windows.h"
 #include "mapview/map_tools.h"
 
 #include "world/game_rules.h"
@@ -303,13 +304,13 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     switch (old) {
     case 1:
     case 2:
-    case 3: hideToolHintPage(3); break;
-    case 5: hideToolHintPage(1); break;
-    case 6: hideToolHintPage(2); break;
-    case 8: hideToolHintPage(4); break;
+    case 3: closeInfoPanelFor(3); break;
+    case 5: closeInfoPanelFor(1); break;
+    case 6: closeInfoPanelFor(2); break;
+    case 8: closeInfoPanelFor(4); break;
     case 7:
     case 14:
-        hideToolHintPage(6);
+        closeInfoPanelFor(6);
         if (st.previewBuilding) deleteGhostBuilding(st.previewBuilding);
         st.previewBuilding = 0;
         break;
@@ -318,7 +319,7 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     if ((old >= 1 && old <= 3) || (old >= 5 && old <= 16 && old != ToolTrack) || old == 19) eraseMapToolHover();
     if (old == ToolTrack) {
         dropTrackLabelFont();
-        hideToolHintPage(5);
+        closeInfoPanelFor(5);
         clearHelpLine(2);
         clearTrackPreviewOfTool();
     } else if (old == ToolOverview) {
@@ -337,7 +338,7 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     const MapToolInfo& info = mapToolInfo(tool);
     if (tool == ToolTrack) takeTrackLabelFont();
     openBuildPanel(info.panel);
-    if (changed && info.hint) showToolHintPage(info.hint);
+    if (changed && info.hint) centreViewOnSelection(info.hint);
     if (tool != ToolSelect) showControl(uint32_t(isMapEditingAllowed() ? info.editMarker : info.marker), true);
     setCursorNumber(info.cursor);
     if (tool == ToolTerritory) {

@@ -59,12 +59,7 @@ void answer(NetMachine& m, uint8_t type, uint32_t to) {
 void chat(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t length) {
     const uint8_t* end = static_cast<const uint8_t*>(std::memchr(body, 0, length));
     if (!end) return;
-    std::string text(reinterpret_cast<const char*>(body), size_t(end - body));
-    if (text.size() > kMaxChatLength) text.resize(kMaxChatLength);
-    for (char& c : text) {
-        if (c == '{' || c == '[') c = '(';
-        if (c == '}' || c == ']') c = ')';
-    }
+    const std::string text = cleanChatText(std::string(reinterpret_cast<const char*>(body), size_t(end - body)));
     g_netDispatchHooks.chatLine(m, sender, text.c_str());
 }
 
@@ -183,6 +178,15 @@ struct InstallDefaults {
     InstallDefaults() { resetNetDispatchHooks(); }
 } g_installDefaults;
 } // namespace
+
+std::string cleanChatText(std::string text) {
+    if (text.size() > kMaxChatLength) text.resize(kMaxChatLength);
+    for (char& c : text) {
+        if (c == '{' || c == '[') c = '(';
+        if (c == '}' || c == ']') c = ')';
+    }
+    return text;
+}
 
 std::string receivedFilePath(const char* name, bool savedGame) {
     if (!isSafeFileName(name)) return {};

@@ -40,3 +40,5 @@ void sendNetRoster(NetMachine& m, uint32_t joiner, uint32_t serial);
 std::string receivedFilePath(const char* name, bool savedGame);
 constexpr uint32_t kMaxReceivedFileSize = 64u << 20;
 constexpr uint32_t kMaxChatLength = 900;
+// A chat line as it may be shown: cut at 900 characters, mark-up brackets {}[] turned into ().
+std::string cleanChatText(std::string text);

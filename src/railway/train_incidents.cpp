@@ -164,7 +164,7 @@ float incidentChance(const Train* train, int32_t cells, bool firstYearTest) {
     if (getSessionMinimumVersion() >= 9012) {
         if (currentYear() >= 1970) p *= 0.7f;
         else if (currentYear() >= 1920) p *= 0.85f;
-        if (getSeatCount() <= 1 && g_noWreck) p *= 0.0001f;
+        if (getSeatCount() <= 1 && (g_noWreck || g_hiddenSwitches.noWreck)) p *= 0.0001f;
     }
     return p;
 }

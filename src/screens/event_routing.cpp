@@ -1,5 +1,7 @@
 #include "screens/event_routing.h"
 
+#include "screens/chat.h"
+#include "screens/main_screen.h"
 #include "screens/screen_switch.h"
 #include "screens/staged_screens.h"
 #include "economy/economy_calls.h"
@@ -17,11 +19,11 @@ namespace {
 
 constexpr int kNothingPendingText = 2246, kNoNewsText = 343;
 
-// The screens built so far route their events through the staged handler (the set-up screen's Start,
-// the main map's view buttons and map tools); the others are frames with a back button.
+// The main map has its own handler; the set-up screen's Start is staged until that screen lands; the
+// others are frames with a back button.
 constexpr ScreenEventHandler kScreenHandlers[kLastScreenMode + 1] = {
     nullptr,
-    handleStagedScreenEvent, // 1 main map
+    handleMainScreenCommand, // 1 main map
     handleScreenFrameEvent,  // 2 station detail
     handleScreenFrameEvent,  // 3 train detail
     handleScreenFrameEvent,  // 4 company book

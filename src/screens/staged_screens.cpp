@@ -3,6 +3,9 @@
 // Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
 #include "screens/staged_screens.h"
 #include "screens/message_box.h"
+#include "screens/chat.h"
+#include "screens/main_screen.h"
+#include "ui/screen_update.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_camera.h"
@@ -18,10 +21,15 @@
 #include "app/game_main.h"
 #include "world/message_windows.h"
 #include "world/world_file.h"
+#include "world/world_screens.h"
+#include "world/net_session.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"
 #include "engine/pack_archive.h"
 #include "engine/language.h"
+#include "engine/bitmap.h"
+#include "engine/font.h"
+#include "engine/resource_cache.h"
 #include "ui/control_texts.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
@@ -39,31 +47,24 @@ int32_t g_followMode = 0;
 uint32_t g_followedObject = 0;
 
 namespace {
-constexpr int kNoHelpText = 450;
 std::string g_helpLine;
 int32_t g_helpLinePriority = 0;
 } // namespace
 
 uint32_t handleStagedScreenEvent(UiEvent* event) {
-    if (event->type != EV_CONTROL_RELEASED)
-        return g_screenMode == kMainMapScreenMode ? handleMapToolScreenEvent(event) : 1;
+    if (event->type != EV_CONTROL_RELEASED) return 1;
     if (g_screenMode == kSetupScreenMode && event->p1 == kSetupStartButton) {
         // A map that cannot be read leaves the set-up screen as it was; one that starts shows the main map.
-        startScenarioFromMap(kKitStartMap);
+        if (startScenarioFromMap(kKitStartMap) && g_screenMode == kMainMapScreenMode) {
+            g_startedFromMap = true;
+            // Without a set-up record nobody is seated: the screen shows the company the map was saved
+            // showing, as a player of it would see it.
+            if (g_currentCompanyId <= 0 && isLiveRecord(g_companyTable, g_worldView.currentCompany))
+                setCurrentCompany(g_worldView.currentCompany);
+        }
         return 0;
     }
-    if (g_screenMode != kMainMapScreenMode) return 1;
-    if (event->p1 < 216 || event->p1 > 219) return handleMapToolScreenEvent(event);
-    MapView* view = findMainMapView();
-    if (!view) return 1;
-    switch (event->p1) {
-    case 216: view->rotateBy(1); break;
-    case 217: view->rotateBy(-1); break;
-    case 218: view->zoomBy(-1); break;
-    default: view->zoomBy(1); break;
-    }
-    updateScreen();
-    return 0;
+    return 1;
 }
 
 uint32_t handleScreenFrameEvent(UiEvent* event) {
@@ -93,28 +94,24 @@ void endScenario() {
 }
 void handleDeveloperMenuCommand(uint32_t) {}
 void closeVideoWindowIfFinished() {}
-int32_t showChatWindow() {
-    return 0;
-}
-
-int32_t showControlInfoHelp(int32_t, int32_t, uint32_t, int32_t) {
-    return 0;
-}
-int32_t showHelpTopicMessage(int32_t x, int32_t y, const char* topic) {
-    // The help box beside the pointer, until the right button is let go.
-    showMessageBox(topic && *topic ? topic : getText(kNoHelpText), kBoxHelp, x, y, nullptr, 0, -1, nullptr, nullptr, 1,
-                   0);
-    return 1;
-}
 
 bool videoExists(int32_t) {
     return false;
 }
 void playVideo(int32_t, void (*)()) {}
-void openChatWindow(int32_t) {}
-void clearChatLog() {}
+void drawStationCargoBox(uint32_t stationId, int32_t x, int32_t y, int32_t w, int32_t h, bool) {
+    if (!isLiveRecord(g_stationTable, stationId) || !packItemExists("font2.dat")) return;
+    Font* font = loadFont(2);
+    Font::drawText(font, &g_backBuffer, getStation(stationId)->name, x + 4, y + 4, w - 8, 14, 0, 2, 1, true, x, y,
+                   x + w - 1, y + h - 1, 1);
+    releaseResource(font);
+}
+
 
 void closeNetSession() {}
+void sendChatMessage(uint32_t, const char* text) {
+    addChatLine(getOwnNetPlayerId(), text);
+}
 void sendKeepAlive() {}
 void pollNetSession() {}
 
@@ -133,22 +130,91 @@ void resetScreenServicesState() {
     g_helpLine.clear();
     g_helpLinePriority = 0;
     resetMessageBoxState();
+    resetChatState();
+    resetMainScreenState();
 }
 
-void showToolHintPage(int32_t) {}
-void hideToolHintPage(int32_t) {}
 void setHelpLine(const char* text, int32_t priority) {
     if (!g_helpLine.empty() && priority < g_helpLinePriority) return;
     g_helpLine = text ? text : "";
     g_helpLinePriority = priority;
+    showHelpMessage(g_helpLine.c_str(), priority, true, false, 0);
 }
 void clearHelpLine(int32_t priority) {
     if (priority < g_helpLinePriority) return;
     g_helpLine.clear();
     g_helpLinePriority = 0;
-    resetMessageBoxState();
+    showHelpMessage("", priority, true, false, 0);
 }
 const char* helpLineText() {
     return g_helpLine.c_str();
 }
 void saveUndoPoint() {}
+
+namespace {
+void logPopup(const char* name, int64_t object) {
+    logServiceCall(name, std::to_string(object).c_str());
+}
+} // namespace
+void messageBoxWithSound(int32_t, int32_t, uint32_t stationId, bool, const char*) {
+    logPopup("messageBoxWithSound", stationId);
+}
+void showTrainInfo(int32_t, int32_t, uint32_t trainId, bool, const char*) {
+    logPopup("showTrainInfo", trainId);
+}
+void showPlayerInfo(int32_t, int32_t, uint32_t playerId, bool, const char*) {
+    logPopup("showPlayerInfo", playerId);
+}
+void showCompanyInfo(int32_t, int32_t, uint32_t companyId, bool, const char*) {
+    logPopup("showCompanyInfo", companyId);
+}
+void showManagerInfo(int32_t, int32_t, int32_t managerIndex, bool, const char*) {
+    logPopup("showManagerInfo", managerIndex);
+}
+void drawCityInfo(int32_t, int32_t, uint32_t cityId, bool, const char*) {
+    logPopup("drawCityInfo", cityId);
+}
+void showCarInfo(int32_t, int32_t, int32_t carType, bool, const char*) {
+    logPopup("showCarInfo", carType);
+}
+void showCarTypePopup(int32_t, int32_t, int32_t carType, bool, const char*) {
+    logPopup("showCarTypePopup", carType);
+}
+void showTextPopup(int32_t, int32_t, const char* text) {
+    logServiceCall("showTextPopup", text);
+}
+void showBuildingPopup(int32_t, int32_t, uint32_t buildingId, bool, const char*) {
+    logPopup("showBuildingPopup", buildingId);
+}
+void openOptionsWindow() {
+    logServiceCall("openOptionsWindow");
+}
+void openFileOptionsWindow(int32_t kind) {
+    logPopup("openFileOptionsWindow", kind);
+}
+void openFoundCompanyWindow() {
+    logServiceCall("openFoundCompanyWindow");
+}
+bool runTrainPurchase(int32_t* state) {
+    logServiceCall("runTrainPurchase");
+    if (state) *state = 0;
+    return false;
+}
+void openScenarioSettings() {
+    logServiceCall("openScenarioSettings");
+}
+bool editorHasUndo() {
+    return false;
+}
+bool editorHasRedo() {
+    return false;
+}
+void editorUndo() {
+    logServiceCall("editorUndo");
+}
+void editorRedo() {
+    logServiceCall("editorRedo");
+}
+void runDisplayBenchmark(int32_t kind) {
+    logPopup("runDisplayBenchmark", kind);
+}

@@ -12,9 +12,8 @@
 #include "screens/screen_switch.h"
 #include "screens/status_area.h"
 
-// Staged until the screens they belong to land: the set-up screen's Start (control 3135) starts the
-// kit's map; on the main map screen the toolbar's 216-219 turn the main view by +1 or -1 and zoom it
-// by -1 or +1, and the map tools take the map's events. 0 when the event was taken.
+// Staged until the set-up screen lands: its Start (control 3135) starts the kit's map and shows the
+// main map screen. 0 when the event was taken.
 uint32_t handleStagedScreenEvent(UiEvent* event);
 constexpr uint16_t kSetupStartButton = 3135;
 constexpr const char* kKitStartMap = "KITBENCH";
@@ -23,28 +22,16 @@ constexpr const char* kKitStartMap = "KITBENCH";
 uint32_t handleScreenFrameEvent(UiEvent* event);
 
 // The calls of the event routing into subsystems still to come, each with its least behaviour: the
-// scenario end only marks the decided result handled, and no developer command, video window or chat
-// window exists.
+// scenario end only marks the decided result handled, and no developer command or video window exists.
 void endScenario();
 // Set once the decided scenario result has been handled; cleared while no result is decided.
 extern uint8_t g_scenarioEndHandled;
 void handleDeveloperMenuCommand(uint32_t command);
 void closeVideoWindowIfFinished();
-// Nonzero when the chat window opened.
-int32_t showChatWindow();
-
-// The help hooks of the main screen. The context pop-ups belong to the map and list screens, so no
-// control has one yet (0); the default shows the control's help topic, or text 450 without one, in the
-// help box beside the point.
-int32_t showControlInfoHelp(int32_t x, int32_t y, uint32_t controlId, int32_t item);
-int32_t showHelpTopicMessage(int32_t x, int32_t y, const char* topic);
 // Game minutes are counted by the command pipeline's msToGameMinutes.
 
-// The main screen's hint pages (by the tool's hint kind), its help line (a higher priority is not
-// overwritten by a lower one until cleared) and the developer menu's undo point. Until the main screen
-// lands no page is drawn and no undo point kept; the help line's text is held for whoever shows it.
-void showToolHintPage(int32_t kind);
-void hideToolHintPage(int32_t kind);
+// The main screen's help line (a higher priority is not overwritten by a lower one until cleared),
+// shown through the toolkit's help line, and the developer menu's undo point (none kept yet).
 void setHelpLine(const char* text, int32_t priority);
 void clearHelpLine(int32_t priority);
 const char* helpLineText();
@@ -56,8 +43,38 @@ extern uint32_t g_videoPlaying;
 bool videoExists(int32_t entry);
 void playVideo(int32_t entry, void (*callback)());
 
-void openChatWindow(int32_t show);
-void clearChatLog();
+// A station's cargo box in a row of the side list (sideList) or on the map; until the station
+// windows land, the row shows the station's name.
+void drawStationCargoBox(uint32_t stationId, int32_t x, int32_t y, int32_t w, int32_t h, bool sideList);
+
+// The information pop-ups of stations, trains, players, companies, cities and cars, each at (x, y),
+// pinned or not. Until they land each writes its name and object to the service-call log.
+void messageBoxWithSound(int32_t x, int32_t y, uint32_t stationId, bool pinned, const char* text);
+void showTrainInfo(int32_t x, int32_t y, uint32_t trainId, bool pinned, const char* text);
+void showPlayerInfo(int32_t x, int32_t y, uint32_t playerId, bool pinned, const char* text);
+void showCompanyInfo(int32_t x, int32_t y, uint32_t companyId, bool pinned, const char* text);
+void showManagerInfo(int32_t x, int32_t y, int32_t managerIndex, bool pinned, const char* text);
+void drawCityInfo(int32_t x, int32_t y, uint32_t cityId, bool pinned, const char* text);
+void showCarInfo(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text);
+void showCarTypePopup(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text);
+void showTextPopup(int32_t x, int32_t y, const char* text);
+// The building pop-up at a point, the building of a map cell; the same log until it lands.
+void showBuildingPopup(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text);
+
+// Windows the main screen opens whose screens are still to come: the options window, the file
+// options window (0 from the toolbar, 1 load, 2 save), the found-company window, the train purchase
+// (true when a train was bought; its state 0, 1 or other), the scenario settings, the editor's undo
+// and redo, the developer display benchmark. Until they land each writes its name to the log.
+void openOptionsWindow();
+void openFileOptionsWindow(int32_t kind);
+void openFoundCompanyWindow();
+bool runTrainPurchase(int32_t* state);
+void openScenarioSettings();
+bool editorHasUndo();
+bool editorHasRedo();
+void editorUndo();
+void editorRedo();
+void runDisplayBenchmark(int32_t kind);
 
 // Replaced by src/editor.
 // The scenario editor holds the frame while set.
@@ -79,6 +96,8 @@ constexpr int32_t kFollowTrain = 2;
 // Replaced by src/net.
 // Multiplayer session calls of the frame and shut-down.
 void closeNetSession();
+// A chat line to players (all: kNetAllPlayers); without the session only this machine shows it.
+void sendChatMessage(uint32_t to, const char* text);
 void sendKeepAlive();
 void pollNetSession();
 

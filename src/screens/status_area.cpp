@@ -82,9 +82,9 @@ void drawDateDisplay() {
     std::string date, days;
     formatDate(date, g_gameState.date, 1);
     formatNumber(days, 7, double(g_gameState.minuteCounter / kMinutesPerDay), 20, false);
-    setControlText(kMainDateDisplay, date);
+    setControlText(kDateDisplay, date);
     const std::string help = formatMessage(getText(kDayHelpText), days.c_str());
-    routeEventArgs(CMD_SET_HELP_TEXT, kMainDateDisplay, reinterpret_cast<uintptr_t>(help.c_str()), 0);
+    routeEventArgs(CMD_SET_HELP_TEXT, kDateDisplay, reinterpret_cast<uintptr_t>(help.c_str()), 0);
 }
 
 void drawMoneyDisplay() {
@@ -106,7 +106,7 @@ void drawMoneyDisplay() {
             text += "[n1]" + minute + getText(kSeparatorText) + release;
         }
     }
-    setControlText(kMainMoneyDisplay, text);
+    setControlText(kMoneyDisplay, text);
 }
 
 void drawCompassButtons() {
@@ -128,7 +128,7 @@ void placeSpeedControls() {
     const int32_t knob = int32_t((kTopSpeed - speed) * kKnobStep) + top + 2;
     routeEventArgs(CMD_REFRESH, kSpeedKnob, 0, 0);
     routeEventArgs(CMD_SET_Y, kSpeedKnob, uint32_t(knob), 0);
-    routeEventArgs(CMD_SET_Y, kSpeedTrack, uint32_t(top), 0);
+    routeEventArgs(CMD_SET_Y, kSpeedSlider, uint32_t(top), 0);
 }
 } // namespace
 

@@ -454,9 +454,9 @@ constexpr CatalogControl kMainScreenControls[] = {
      kButtons,
      "LST",
      kToolToggle},
-    // The speed slider's track and knob: placed by the game speed, drawn by nothing until the kit draws
-    // their images.
-    {kPictureControl, kSpeedTrack, 1, 0, 1000, 370, 20, 40, kOptNoPress, {}, {}},
+    // The speed slider's track (pressed and dragged to set the speed) and its knob, placed by the game
+    // speed; drawn by nothing until the kit draws their images.
+    {kPictureControl, kSpeedSlider, 1, 0, 1000, 370, 20, 40, 0, {}, {}},
     {kPictureControl, kSpeedKnob, 1, 0, 1000, 372, 20, 8, kOptNoPress, {}, {}},
     // The help line over the map's lower edge, inside its frame (the map drawn again under each new
     // text): the tools' prices and hints.
@@ -608,6 +608,11 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : buildPanelCatalog()) v.push_back(l);
         for (const CatalogLayout& l : messageBoxCatalog()) v.push_back(l);
         for (const CatalogLayout& l : fileWindowCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : mainScreenCatalog()) v.push_back(l);
+        static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
+        for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
+        for (CatalogLayout& l : v)
+            if (l.controls.data() == kMainScreenControls) l.controls = mainControls;
         return v;
     }();
     return all;

@@ -51,6 +51,10 @@ std::span<const CatalogLayout> buildPanelCatalog();
 std::span<const CatalogLayout> messageBoxCatalog();
 // The file chooser and the file options window, part of the catalog.
 std::span<const CatalogLayout> fileWindowCatalog();
+// The main screen's chat window, part of the catalog, and the side list, info panel, status area and
+// chat text of "MAINWIN.WIN".
+std::span<const CatalogLayout> mainScreenCatalog();
+std::span<const CatalogControl> mainScreenPanelControls();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

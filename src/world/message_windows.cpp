@@ -66,6 +66,9 @@ void centreViewOnSelection(int32_t kind) {
 int32_t mainSelectionKind() {
     return g_messageWindowHooks.mainSelectionKind ? g_messageWindowHooks.mainSelectionKind() : 0;
 }
+void closeInfoPanelFor(int32_t id) {
+    if (g_messageWindowHooks.closeInfoPanelFor) g_messageWindowHooks.closeInfoPanelFor(id);
+}
 void playCashSound(int32_t count) {
     if (g_messageWindowHooks.playCashSound) return g_messageWindowHooks.playCashSound(count);
     logServiceCall("playCashSound", std::to_string(count).c_str());

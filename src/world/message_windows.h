@@ -29,6 +29,8 @@ struct MessageWindowHooks {
     // The main screen's selection kind, 0..2 (the centring call takes 7 + it).
     int32_t (*mainSelectionKind)() = nullptr;
     void (*playCashSound)(int32_t count) = nullptr;
+    // The info panel leaves the selection view when that view shows `id` (a tool's hint kind).
+    void (*closeInfoPanelFor)(int32_t id) = nullptr;
 };
 extern MessageWindowHooks g_messageWindowHooks;
 
@@ -47,6 +49,7 @@ bool drawEnginePicture(uint32_t value);
 void centreViewOnSelection(int32_t kind);
 int32_t mainSelectionKind();
 void playCashSound(int32_t count);
+void closeInfoPanelFor(int32_t id);
 
 // Options read by the messages, kept here until the options screen lays them out in the options record.
 extern int32_t g_yearEndReportSetting; // 2: no year-end report

@@ -10,5 +10,6 @@ bool g_worldStarted;
 bool g_worldLoading;
 
 WorldOptionSwitches g_worldOptions;
+HiddenGameSwitches g_hiddenSwitches;
 ScenarioTuning g_scenarioTuning;
 PlayerNameRow g_playerNames[41];

@@ -43,8 +43,18 @@ struct WorldOptionSwitches {
     bool fixedLoadRule;   // cars keep their loads for ever; nothing is loaded or unloaded
     bool keepAboardRule;  // a load stays aboard as if a later stop took it
     bool noCustomsRule;   // loads cross territories without waiting at customs
+    // The scenario's founding switches, off = allowed: founding companies, and founding another once
+    // the player has founded one.
+    bool foundingOff, repeatFoundingOff;
 };
 extern WorldOptionSwitches g_worldOptions;
+
+// The switches a lone player's chat phrases turn on; they last until the world is torn down.
+struct HiddenGameSwitches {
+    uint32_t doubleTrainResult, allEnginesAvailable, fastProduction, fastCityGrowth;
+    uint32_t noWreck; // as the command line's "/nowreck", for this world only
+};
+extern HiddenGameSwitches g_hiddenSwitches;
 
 // The working tuning derived from the scenario (`applyScenarioTuning`).
 struct ScenarioTuning {

@@ -197,6 +197,7 @@ void createNewWorld(uint32_t width, uint32_t height) {
 }
 
 void destroyWorldTables() {
+    g_hiddenSwitches = HiddenGameSwitches{};
     resetWorldSelections();
     teardown(&g_companyProposalTable, deleteCompanyProposal);
     teardown(&g_shareholderVoteTable, deleteShareholderVote);

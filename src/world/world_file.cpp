@@ -427,7 +427,8 @@ void restoreViewSelection(const WorldViewBlock& view) {
     g_localPlayerId = isLiveRecord(g_playerTable, view.localPlayer) ? int32_t(view.localPlayer) : 0;
     g_currentCompanyId = 0;
     selectCompanyView(view.localPlayer);
-    setCurrentCompany(view.currentCompany);
+    // A view saved without a live company keeps the company of its player.
+    if (isLiveRecord(g_companyTable, view.currentCompany)) setCurrentCompany(view.currentCompany);
 }
 
 bool saveWorldFile(const char* name, bool inMemory) {

@@ -4,6 +4,7 @@
 #include "world/world_tables.h"
 
 WorldScreenHooks g_worldScreenHooks;
+int32_t g_listPanelTab;
 
 void layoutSpeedControls() {
     if (g_worldScreenHooks.layoutSpeedControls) g_worldScreenHooks.layoutSpeedControls();

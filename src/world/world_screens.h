@@ -31,6 +31,10 @@ struct WorldScreenHooks {
 };
 extern WorldScreenHooks g_worldScreenHooks;
 
+// The side list's current tab (0 stations, 1 trains, 2 players, 3 companies); it survives screen
+// switches and world loads.
+extern int32_t g_listPanelTab;
+
 // The calls, each through its hook or with the least behaviour while it is null.
 void layoutSpeedControls();
 void refreshCompanyListPanel();

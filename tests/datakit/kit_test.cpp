@@ -60,6 +60,11 @@ std::vector<std::string> requiredPackItems() {
     for (const char* name : {"eagled.win", "eagled.imb", "helpd.win", "helpd.imb", "trainbuy.imb", "tbbuillb.imb",
                              "eventset.imb", "horsb_2.imb"})
         names.push_back(name);
+    // The main screen: the chat window, the side list's and info panel's pictures, the cash sounds.
+    for (const char* name : {"chat.win", "mwlist.imb", "speed.imb", "mwmisc.imb", "brbase.imb", "chin161m.raw",
+                             "chin261m.raw", "chin361m.raw", "radio61m.raw", "tab__61m.raw", "LOCKC61m.raw",
+                             "LOCKO61m.raw"})
+        names.push_back(name);
     // The newspaper: its layout, sheet, name plates, strips and pictures.
     for (const char* name : {"paper.win", "paperbg.imb", "papern.imb", "paperth.imb", "papertb.imb", "paperp.imb"})
         names.push_back(name);
@@ -105,6 +110,14 @@ std::vector<int> requiredTexts() {
     for (int n : {166, 239, 240}) // the computer planner's announcements
         numbers.push_back(n);
     for (int n : {1, 2, 19, 26, 28, 63, 64, 165, 364, 531}) // the shareholders' vote
+        numbers.push_back(n);
+    // The main screen: side list rows, arrival report, cell description, test keys, city search, chat.
+    for (int n : {23, 31, 37, 41, 110, 184, 185, 241, 244, 245, 246, 247, 337, 338, 339, 340, 341, 342, 358, 416,
+                  448, 449, 519, 2245, 2342, 2866, 2867, 3325, 3346, 3347})
+        numbers.push_back(n);
+    for (int n : {130, 131, 132, 133, 134, 135, 136, 2325, 2326, 2327, 2328, 2329, 2330, 2331})
+        numbers.push_back(n);
+    for (int n = 2720; n <= 2737; ++n)
         numbers.push_back(n);
     for (int n = 1321; n <= 1360; ++n) // default company names
         numbers.push_back(n);

@@ -19,5 +19,7 @@ const std::vector<KitText>& eventTexts();
 const std::vector<KitText>& trainTexts();
 // The message box, tips, hints and screen keys (texts_screens.cpp), merged likewise.
 const std::vector<KitText>& screenTexts();
+// The main map screen's texts (texts_screens.cpp), merged likewise.
+const std::vector<KitText>& mainScreenTexts();
 
 } // namespace kit

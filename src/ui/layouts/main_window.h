@@ -50,11 +50,50 @@ enum MainWindowControl : uint16_t {
     kMapFrameRight = 336,
     kMainHelpLine = 359, // the layout's help-line control
     // The status area around the map.
-    kMainDateDisplay = 266,
-    kMainMoneyDisplay = 267,
     kMainMapFrame = 268, // draws the strips the map frame setting leaves free
     kCompassFirst = 280, // 280 to 284: the compass and the rotation buttons
-    kSpeedTrack = 352,
     kSpeedKnob = 353,
     kMainLockGroup = 354, // enabled unless the sandbox restricts the player
+    kChatText = 4900,    // the chat log's lines
+    // The side list: tab buttons, the header picture, each tab's group and its narrow and wide lists.
+    kListHeader = 256,
+    kStationTabButton = 257,
+    kTrainTabButton = 258,
+    kCompanyTabButton = 259,
+    kPlayerTabButton = 260,
+    kStationTabGroup = 297,
+    kTrainTabGroup = 301,
+    kCompanyTabGroup = 305,
+    kPlayerTabGroup = 309,
+    kStationList = 313,
+    kTrainList = 317,
+    kCompanyList = 321,
+    kPlayerList = 325,
+    kWideStationList = 339,
+    kWideTrainList = 343,
+    kWideCompanyList = 347,
+    kWidePlayerList = 351,
+    // The info panel: one group per page (default, selection view, train or station, text page).
+    kSelectionView = 251,
+    kInfoMap = 254,
+    kInfoPage = 265,
+    kInfoLockButton = 270,
+    kInfoObjectGroup = 271,
+    kInfoPageGroup = 272,
+    kSelectionGroup = 273,
+    kMessageNextButton = 274,
+    kDefaultPanelGroup = 275,
+    kInfoText = 355,
+    // The status area: date, money (a click switches company and player money), the speed slider
+    // and the compass's three quarter-turn buttons.
+    kDateDisplay = 266,
+    kMoneyDisplay = 267,
+    kTurnThreeButton = 282,
+    kTurnTwoButton = 283,
+    kTurnOneButton = 284,
+    kSpeedSlider = 352,
 };
+
+// The chat's entry window, opened over the top of the screen.
+constexpr const char* kChatWindowLayout = "CHAT.WIN";
+constexpr uint16_t kChatEntryField = 4901;

@@ -177,9 +177,9 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     EXPECT_NE(g_localCommandQueue, nullptr);
     EXPECT_NE(plat::findDevMenuItem(42022), nullptr);
     EXPECT_EQ(+g_cargoTypes[0].basePrice, 78400u) << "cargo prices are raised at start-up";
-    // The help hooks: no context pop-ups yet; the default shows the topic, or text 450 without one, in the
-    // help box, which the right button's release closes.
-    EXPECT_EQ(g_screenHooks.controlHelp(10, 10, kMainMapSection, 0), 0);
+    // The help hooks: a control without a context pop-up leaves the default, which shows the topic, or
+    // text 450 without one, in the help box, which the right button's release closes.
+    EXPECT_EQ(g_screenHooks.controlHelp(10, 10, 3135, 0), 0);
     static std::vector<std::string> helpShown;
     helpShown.clear();
     g_engineHooks.idle = [] {

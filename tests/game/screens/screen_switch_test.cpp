@@ -4,20 +4,26 @@
 
 #include "economy/event_effects.h"
 #include "screens/event_routing.h"
+#include "screens/message_box.h"
 #include "screens/screen_switch.h"
 #include "screens/status_area.h"
 #include "sim/core_commands.h"
 #include "app/game_files.h"
+#include "app/main_loop.h"
 #include "world/message_windows.h"
 #include "world/records/economy.h"
 #include "world/world_tables.h"
 #include "world/world_screens.h"
 #include "engine/bitmap.h"
+#include "engine/input_queue.h"
 #include "engine/language.h"
+#include "platform/clock.h"
 #include "ui/control.h"
 #include "ui/layouts/main_window.h"
+#include "ui/layouts/message_box.h"
 #include "ui/map_section.h"
 #include "ui/map_view.h"
+#include "ui/text_control.h"
 #include "ui/window.h"
 
 #include <string>
@@ -196,47 +202,73 @@ TEST_F(ScreenSwitchTest, GlobalKeysActOnGameScreensAndOnlyTabAndControlDOnSetUp)
     EXPECT_EQ(+g_gameState.speed, 3u);
 
     // The map's start left notices pending: Ctrl+D shows them one by one.
-    for (int i = 0; i < 100 && firstDeferredMessage(); ++i)
+    for (int i = 0; i < 1000 && firstDeferredMessage(); ++i)
         key(kKeyD, kControlKeyBit);
     ASSERT_EQ(firstDeferredMessage(), nullptr);
+    // A message box that opens is read and answered with Enter.
+    static std::vector<std::string> boxes;
+    g_engineHooks.idle = [] {
+        plat::advanceFakeTime(10);
+        keepUiAlive();
+        Window* box = openMessageBox();
+        const auto* text = box ? dynamic_cast<const TextControl*>(box->findControl(kBoxText)) : nullptr;
+        if (!text) return;
+        if (boxes.empty() || boxes.back() != text->text) boxes.push_back(text->text);
+        UiEvent waiting{};
+        peekInputEvent(waiting);
+        if (waiting.type != EV_NULL) return;
+        for (uint32_t type : {EV_KEY_DOWN, EV_KEY_UP}) {
+            UiEvent enter{};
+            enter.type = type;
+            enter.p2 = enter.p3 = 13;
+            pushInputEvent(enter);
+        }
+    };
     struct Row {
         int32_t screen;
         uint32_t code, modifiers, result;
-        const char* shown; // the service call it makes, "" for none
+        const char* call; // the service call it makes, "" for none
+        int32_t boxText;  // the text of the box it shows, 0 for none
     } const rows[] = {
-        {kMainMapScreen, kKeyA, 0, 0, "showYearEndReport"},
-        {kMainMapScreen, kKeyN, 0, 0, "showMessageBox"}, // no news: text 343
-        {kMainMapScreen, kKeyD, 0, 1, ""},
-        {kMainMapScreen, kKeyD, kControlKeyBit, 0, "showMessageBox"}, // nothing pending: text 2246
-        {kMainMapScreen, kKeyTab, 0, 1, ""},                         // no chat window opened
-        {kGameSetupScreen, kKeyPause, 0, 1, ""},
-        {kGameSetupScreen, kKeyPlus, 0, 1, ""},
-        {kGameSetupScreen, kKeyPadMinus, 0, 1, ""},
-        {kGameSetupScreen, kKeyA, 0, 1, ""},
-        {kGameSetupScreen, kKeyN, 0, 1, ""},
-        {kGameSetupScreen, kKeyD, kControlKeyBit, 0, "showMessageBox"},
-        {kCampaignScreen, kKeyMinus, 0, 1, ""},
-        {kCampaignScreen, kKeyD, kControlKeyBit, 0, "showMessageBox"},
+        {kMainMapScreen, kKeyA, 0, 0, "showYearEndReport", 0},
+        {kMainMapScreen, kKeyN, 0, 0, "", 343}, // no news
+        {kMainMapScreen, kKeyD, 0, 1, "", 0},
+        {kMainMapScreen, kKeyD, kControlKeyBit, 0, "", 2246}, // nothing pending
+        {kMainMapScreen, kKeyTab, 0, 0, "", 0},               // the chat entry (an Enter closes it)
+        {kGameSetupScreen, kKeyPause, 0, 1, "", 0},
+        {kGameSetupScreen, kKeyPlus, 0, 1, "", 0},
+        {kGameSetupScreen, kKeyPadMinus, 0, 1, "", 0},
+        {kGameSetupScreen, kKeyA, 0, 1, "", 0},
+        {kGameSetupScreen, kKeyN, 0, 1, "", 0},
+        {kGameSetupScreen, kKeyD, kControlKeyBit, 0, "", 2246},
+        {kCampaignScreen, kKeyMinus, 0, 1, "", 0},
+        {kCampaignScreen, kKeyD, kControlKeyBit, 0, "", 2246},
     };
     for (const Row& r : rows) {
         setScreenMode(r.screen, 0);
         const uint32_t speed = g_gameState.speed;
         log.clear();
+        boxes.clear();
+        if (r.code == kKeyTab) {
+            UiEvent enter{};
+            enter.type = EV_KEY_DOWN;
+            enter.p2 = enter.p3 = 13;
+            pushInputEvent(enter);
+        }
         EXPECT_EQ(key(r.code, r.modifiers), r.result) << r.screen << " key " << r.code;
         EXPECT_EQ(+g_gameState.speed, speed);
         const std::string made = log.empty() ? "" : log.front().substr(0, log.front().find(' '));
-        EXPECT_EQ(made, r.shown) << r.screen << " key " << r.code;
+        EXPECT_EQ(made, r.call) << r.screen << " key " << r.code;
+        EXPECT_EQ(boxes, r.boxText ? std::vector<std::string>{getText(r.boxText)} : std::vector<std::string>{})
+            << r.screen << " key " << r.code;
     }
-    setScreenMode(kMainMapScreen, 0);
-    log.clear();
-    key(kKeyD, kControlKeyBit);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], std::string("showMessageBox ") + getText(2246));
     // With an event pending, Ctrl+D shows that one and takes it off the list.
+    setScreenMode(kMainMapScreen, 0);
     queueDeferredMessage("A train is waiting", 0, ~0u, ~0u, ~0u, ~0u);
-    log.clear();
+    boxes.clear();
     EXPECT_EQ(key(kKeyD, kControlKeyBit), 0u);
-    EXPECT_EQ(log, std::vector<std::string>{"showMessageBox A train is waiting"});
+    EXPECT_EQ(boxes, std::vector<std::string>{"A train is waiting"});
+    g_engineHooks.idle = keepUiAlive;
     EXPECT_EQ(firstDeferredMessage(), nullptr);
 }
 
@@ -273,7 +305,7 @@ TEST_F(ScreenSwitchTest, TheFrameSizesTheMapAndTheKnobFollowsTheSpeed) {
         g_sandboxMode = k.sandbox;
         layoutSpeedControls();
         EXPECT_EQ(control(kSpeedKnob)->rec.y, k.y) << k.speed;
-        EXPECT_EQ(control(kSpeedTrack)->rec.y, speedSliderTop());
+        EXPECT_EQ(control(kSpeedSlider)->rec.y, speedSliderTop());
     }
     g_mapEditorMode = g_sandboxMode = false;
 }

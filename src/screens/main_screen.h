@@ -1,0 +1,45 @@
+// Screen mode 1, the main map screen: its handler, view bookmarks and the calls the rest of the
+// game makes into it; and the install step that hands the screens' answers to the lower layers.
+#pragma once
+#include "engine/ui_event.h"
+
+#include <cstdint>
+
+// The main screen's state for the run: bookmarks, the tutorial's timers, the overview kind, the
+// last city search.
+struct ViewBookmark {
+    uint8_t used;
+    int32_t x, y, rotation, zoom;
+};
+constexpr int32_t kViewBookmarks = 12;
+extern ViewBookmark g_viewBookmarks[kViewBookmarks];
+extern int32_t g_overviewKind, g_overviewKindShown;
+// The game was started new from a map, not loaded (the tutorial starts only then).
+extern bool g_startedFromMap;
+// The game's tutorial flag, raised once the tutorial's events ran.
+extern bool g_tutorialRunning;
+
+// 0 when the event was taken, 1 otherwise.
+uint32_t handleMainScreenCommand(UiEvent* event);
+void storeViewBookmark(int32_t slot);
+bool recallViewBookmark(int32_t slot);
+int32_t clearMapHighlights();
+void askGameYear();
+// The info panel's selection view for `kind` (7-9 a train bought by its state, else a tool's hint
+// kind), when centring on the selection is switched on.
+void showSelectionView(int32_t kind);
+// The info panel leaves the selection view when it shows `id`.
+void closeSelectionView(int32_t id);
+void playCashChime(int32_t count);
+// Keeps the followed train or station in the info panel's small map and returns the panel to the
+// default after a while. The frame runs it.
+void autoFollowStep();
+// Builds the main window's callbacks, side list and info panel once "mainwin.win" is on screen.
+void prepareMainWindow();
+
+// Fills the world's, the message windows', the network's and the toolkit's hooks with the main
+// screen's side list, info panel, help and chat. Run on every start path.
+void installMainScreenHooks();
+// Empties those members again, as a process starts.
+void uninstallMainScreenHooks();
+void resetMainScreenState();

@@ -1,0 +1,45 @@
+// The main screen's side list: four tabs (the player's stations and trains, every player, every
+// company), each a list in a narrow and a wide size, drawn row by row by this module.
+#pragma once
+#include <cstdint>
+
+#include "world/world_screens.h"
+
+struct Train;
+
+enum ListPanelTab : int32_t { kStationTab = 0, kTrainTab = 1, kPlayerTab = 2, kCompanyTab = 3 };
+// The tab shown is the world's g_listPanelTab (world/world_screens.h).
+// 0 the narrow lists shown, 1 the wide ones.
+extern int32_t g_mainPanelMode;
+// The side list's current company and player (the station and train are the world's selections).
+extern int32_t g_listCompanyId, g_listPlayerId;
+// Raised while the program itself marks rows, so that the row callbacks stay quiet.
+extern bool g_listReacting;
+constexpr int32_t kFoundCompanyRow = -1, kNewPlayerRow = -1, kNextPlayerRow = -2;
+constexpr uint16_t kRunSettingButtonBase = 7000; // + the train row's index
+
+struct ListTabControls {
+    uint16_t narrow, wide, button, group;
+    uint16_t header, restrictedHeader; // the header picture's image index
+};
+const ListTabControls& listTabControls(int32_t tab);
+
+// The calls the world makes through its hooks (setListPanelTab ...) land here.
+void showListPanelTab(int32_t tab, bool force);
+void markListPanelRow(int32_t rowData);
+void selectListPanelStation(int32_t id);
+void selectListPanelTrainRow(int32_t id);
+void selectListPanelCompany(int32_t id);
+void selectListPanelPlayer(int32_t id);
+void refreshStationListPanel();
+void refreshTrainListPanel();
+void refillCompanyListPanel();
+void refillPlayerListPanel();
+void setMainPanelMode(int32_t mode);
+void drawTrainStatusIcons(const Train* train, int32_t right, int32_t y);
+
+// The main window's lists get their row callbacks and the wide set is hidden; then every tab is
+// filled and the current tab shown.
+void prepareSideList();
+void installSideListHooks();
+void resetSideListState();

@@ -1,0 +1,88 @@
+// The main screen's side list, info panel and chat text, added to "MAINWIN.WIN", and the chat's
+// entry window "CHAT.WIN". Positions are our own, except the info panel's corner.
+#include "ui/layout_catalog.h"
+
+#include "ui/control.h"
+#include "ui/layouts/main_window.h"
+#include "ui/win_fields.h"
+
+namespace {
+
+namespace text = win_field::text;
+namespace list = win_field::list;
+namespace button = win_field::button;
+namespace picture = win_field::picture;
+
+constexpr RecordField kTab[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
+                                {button::marginX, 2, 2}, {button::marginY, 2, 4}};
+constexpr RecordField kSmallButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1}};
+constexpr RecordField kBackdrop[] = {{picture::image, 2, 0}};
+constexpr RecordField kRowList[] = {{list::visibleRows, 4, 4}, {list::rowsLeft, 4, 2},    {list::rowsTop, 4, 2},
+                                    {list::rowWidth, 4, 220},  {list::rowHeight, 4, 52},  {list::rowGap, 4, 2},
+                                    {list::scrollBarX, 4, 224}, {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};
+constexpr RecordField kWideRowList[] = {{list::visibleRows, 4, 4},  {list::rowsLeft, 4, 2},   {list::rowsTop, 4, 2},
+                                        {list::rowWidth, 4, 460},   {list::rowHeight, 4, 52}, {list::rowGap, 4, 2},
+                                        {list::scrollBarX, 4, 464}, {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};
+constexpr const char* kButtons = "buttons.imb";
+constexpr const char* kRows = "mwlist.imb";
+constexpr const char* kPanelBack = "brbase.imb";
+// The info panel's corner and size.
+constexpr int16_t kPanelX = 766, kPanelY = 497, kPanelW = 238, kPanelH = 215;
+constexpr int16_t kListX = 520, kListY = 542, kWideListX = 280;
+
+constexpr CatalogControl kPanelControls[] = {
+    // The side list.
+    {kButtonControl, kStationTabButton, 0, 0, kListX, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "STN", kTab},
+    {kButtonControl, kTrainTabButton, 0, 0, kListX + 60, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "TRN", kTab},
+    {kButtonControl, kCompanyTabButton, 0, 0, kListX + 120, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "CO", kTab},
+    {kButtonControl, kPlayerTabButton, 0, 0, kListX + 180, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "PLR", kTab},
+    {kPictureControl, kListHeader, 0, 0, kListX, 538, 240, 4, 0, {}, {}},
+    {kListBoxControl, kStationList, 0, kStationTabGroup, kListX, kListY, 240, 218, 0, {}, {}, nullptr, kRows, kRowList},
+    {kListBoxControl, kTrainList, 0, kTrainTabGroup, kListX, kListY, 240, 218, 0, {}, {}, nullptr, kRows, kRowList},
+    {kListBoxControl, kCompanyList, 0, kCompanyTabGroup, kListX, kListY, 240, 218, 0, {}, {}, nullptr, kRows, kRowList},
+    {kListBoxControl, kPlayerList, 0, kPlayerTabGroup, kListX, kListY, 240, 218, 0, {}, {}, nullptr, kRows, kRowList},
+    {kListBoxControl, kWideStationList, 0, kStationTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, nullptr, kRows, kWideRowList},
+    {kListBoxControl, kWideTrainList, 0, kTrainTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, nullptr, kRows, kWideRowList},
+    {kListBoxControl, kWideCompanyList, 0, kCompanyTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, nullptr, kRows, kWideRowList},
+    {kListBoxControl, kWidePlayerList, 0, kPlayerTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, nullptr, kRows, kWideRowList},
+    // The info panel's pages, over the map's lower right corner.
+    {kPictureControl, kDefaultPanelGroup, 1, kDefaultPanelGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
+    {kPictureControl, kSelectionGroup, 1, kSelectionGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
+    {kPictureControl, kSelectionView, 2, kSelectionGroup, kPanelX + 10, kPanelY + 10, kPanelW - 20, kPanelH - 40, 0, {}, {}},
+    {kButtonControl, kMessageNextButton, 2, kSelectionGroup, kPanelX + kPanelW - 54, kPanelY + kPanelH - 26, 44, 20, kOptNoPixelHitTest, {}, {}, kButtons, ">>", kSmallButton},
+    {kPictureControl, kInfoObjectGroup, 1, kInfoObjectGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
+    // The small map's place; it becomes a map section of its own once the map view draws a second view.
+    {kPictureControl, kInfoMap, 2, kInfoObjectGroup, kPanelX + 10, kPanelY + 10, kPanelW - 20, 140, 0, {}, {}},
+    {kTextControl, kInfoText, 2, kInfoObjectGroup, kPanelX + 10, kPanelY + 156, kPanelW - 50, 48, 0, {}, {}, nullptr, " "},
+    {kButtonControl, kInfoLockButton, 2, kInfoObjectGroup, kPanelX + kPanelW - 34, kPanelY + kPanelH - 30, 24, 20, kOptNoPixelHitTest, {}, {}, kButtons, "L", kSmallButton},
+    {kPictureControl, kInfoPage, 1, kInfoPageGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}},
+    // The status area under the info panel.
+    {kTextControl, kDateDisplay, 0, 0, kPanelX, 716, 118, 16, 0, {}, {}, nullptr, " "},
+    {kTextControl, kMoneyDisplay, 0, 0, kPanelX + 120, 716, 118, 16, 0, {}, {}, nullptr, " "},
+    {kButtonControl, kTurnThreeButton, 0, 0, kPanelX, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kButtons, "3", kSmallButton},
+    {kButtonControl, kTurnTwoButton, 0, 0, kPanelX + 44, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kButtons, "2", kSmallButton},
+    {kButtonControl, kTurnOneButton, 0, 0, kPanelX + 88, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kButtons, "1", kSmallButton},
+    // The chat log beside the mini-map, clear of the map so that it takes none of its clicks.
+    {kTextControl, kChatText, 0, 0, 280, 664, 236, 96, 0, {}, {}, nullptr, ""},
+};
+
+constexpr RecordField kChatEntry[] = {{text::editable, 4, 1}, {text::maxLength, 4, 200}};
+
+constexpr CatalogControl kChatControls[] = {
+    {kPictureControl, 1, 0, 0, 0, 0, 1024, 24, 0, {}, {}},
+    {kTextControl, kChatEntryField, 1, 0, 8, 4, 1008, 16, 0, {}, {}, nullptr, "", kChatEntry},
+};
+
+constexpr CatalogLayout kLayouts[] = {
+    {kChatWindowLayout, 1024, 24, 0, 0, 1024, 24, 0, 0, kChatControls},
+};
+
+} // namespace
+
+std::span<const CatalogControl> mainScreenPanelControls() {
+    return kPanelControls;
+}
+
+std::span<const CatalogLayout> mainScreenCatalog() {
+    return kLayouts;
+}

@@ -1,0 +1,81 @@
+// The main map screen's own image sets: the side list's row pictures "mwlist.imb" (0 the cargo dot,
+// 2-5 the run settings' buttons), the speed dial "speed.imb" (50 needle positions), the train row's
+// status icons "mwmisc.imb" (1-7) and the info panel's backdrop "brbase.imb".
+#include "datakit/gen_images.h"
+
+#include <cmath>
+#include <string>
+
+namespace kit {
+namespace {
+
+Bytes setOf(const std::vector<Canvas>& canvases) {
+    std::vector<ImageSource> images;
+    for (const Canvas& c : canvases) {
+        ImageSource image;
+        image.paletteNumber = kInterfacePalette;
+        image.frames.push_back({{}, {runCodedPiece(c)}});
+        images.push_back(std::move(image));
+    }
+    return encodeImageSet(images);
+}
+
+Canvas labelled(uint32_t w, uint32_t h, uint8_t fill, const std::string& label) {
+    Canvas c(w, h);
+    c.fill(0, 0, int(w), int(h), fill);
+    c.frame(0, 0, int(w), int(h), kBlack);
+    c.text((int(w) - Canvas::textWidth(label)) / 2, (int(h) - 5) / 2, label, kBlack);
+    return c;
+}
+
+Bytes rowPictures() {
+    Canvas dot(4, 4);
+    dot.fill(0, 0, 4, 4, kYellow);
+    std::vector<Canvas> v{dot, labelled(16, 16, kGrey, "")};
+    const char* settings[] = {"E", "X", "L", "F"};
+    for (const char* s : settings)
+        v.push_back(labelled(16, 16, kLightGrey, s));
+    return setOf(v);
+}
+
+// Image n shows the needle at n / 49 of the dial's half turn, left (stopped) to right (fastest).
+Bytes speedDial() {
+    std::vector<Canvas> v;
+    for (int n = 0; n < 50; ++n) {
+        Canvas c(40, 40);
+        c.frame(0, 0, 40, 40, kDarkGrey);
+        const double a = 3.14159265358979 * (1.0 - n / 49.0);
+        for (int r = 0; r < 16; ++r)
+            c.fill(20 + int(std::lround(r * std::cos(a))), 30 - int(std::lround(r * std::sin(a))), 1, 1, kRed);
+        v.push_back(c);
+    }
+    return setOf(v);
+}
+
+Bytes statusIcons() {
+    const int widths[] = {8, 13, 31, 29, 19, 30, 25, 27};
+    std::vector<Canvas> v;
+    for (int n = 0; n < 8; ++n)
+        v.push_back(labelled(uint32_t(widths[n]), 12, n == 0 ? kGrey : kYellow, std::to_string(n)));
+    return setOf(v);
+}
+
+Bytes panelBackdrop() {
+    Canvas c(238, 215);
+    c.fill(0, 0, 238, 215, kLightGrey);
+    c.frame(0, 0, 238, 215, kDarkGrey);
+    return setOf({c});
+}
+
+void writeMainScreenImages(Output& out) {
+    out.addPackItem(kMainPack, "mwlist.imb", rowPictures());
+    out.addPackItem(kMainPack, "speed.imb", speedDial());
+    out.addPackItem(kMainPack, "mwmisc.imb", statusIcons());
+    out.addPackItem(kMainPack, "brbase.imb", panelBackdrop());
+}
+
+} // namespace
+
+KIT_GENERATOR("main screen images", writeMainScreenImages);
+
+} // namespace kit
