@@ -2,6 +2,7 @@
 
 #include "app/game_files.h"
 #include "app/main_loop.h"
+#include "net/setup_protocol.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
@@ -11,6 +12,7 @@
 #include "screens/message_box.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
+#include "screens/setup_screen.h"
 #include "screens/staged_screens.h"
 #include "screens/status_area.h"
 #include "world/world_create.h"
@@ -137,6 +139,8 @@ void installGameHooks() {
     installMessageBoxHooks();
     installMainScreenHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
+    installSetupScreen();
+    g_setupHooks.startRandomMap = startRandomMap;
 }
 
 // What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the
@@ -147,6 +151,7 @@ void removeGameHooks() {
     g_messageWindowHooks = {};
     g_gameFileHooks = {};
     uninstallMainScreenHooks();
+    uninstallSetupScreen();
     removeMapViewHooks();
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "screens/file_chooser.h"
+#include "screens/setup_screen.h"
 
 #include "mapview/map_tools.h"
 #include "screens/staged_screens.h"
@@ -357,7 +358,7 @@ uint32_t handleFileChooserEvent(UiEvent* ev) {
             break;
         }
     }
-    return insideSetupScreen(g_fileChooserMode) ? handleStagedScreenEvent(ev) : 1;
+    return insideSetupScreen(g_fileChooserMode) ? gameSetupWindowHandler(ev) : 1;
 }
 
 void drawFilePreview(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {

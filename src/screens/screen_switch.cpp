@@ -465,10 +465,6 @@ void setScreenMode(int32_t newMode, int32_t updateNow) {
     g_screenSwitchTime = getTickMs();
 }
 
-void showStartScreen() {
-    setScreenMode(kGameSetupScreen, 0);
-}
-
 void acquireSharedImage(int32_t index) {
     if (!validIndex(index)) return;
     if (g_shared.uses[index] == 0 && index != kNoImage && !g_shared.sets[index]) {

@@ -41,7 +41,8 @@ void showScreen(int32_t mode);
 void hideScreen(int32_t mode);
 // The mode's window, null while it does not exist.
 Window* screenWindow(int32_t mode);
-// Screen mode 11 at start-up.
+// Screen mode 11 in set-up state 1, the neutral game type chosen (screens/setup_screen.cpp): at
+// start-up and whenever a game ends or is left.
 void showStartScreen();
 
 // What the screens of other subsystems hand the switch: the fill routine run each time the window is

@@ -5,6 +5,7 @@
 #include "screens/message_box.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
+#include "screens/setup_screen.h"
 #include "ui/screen_update.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/editor_frame.h"
@@ -51,19 +52,7 @@ std::string g_helpLine;
 int32_t g_helpLinePriority = 0;
 } // namespace
 
-uint32_t handleStagedScreenEvent(UiEvent* event) {
-    if (event->type != EV_CONTROL_RELEASED) return 1;
-    if (g_screenMode == kSetupScreenMode && event->p1 == kSetupStartButton) {
-        // A map that cannot be read leaves the set-up screen as it was; one that starts shows the main map.
-        if (startScenarioFromMap(kKitStartMap) && g_screenMode == kMainMapScreenMode) {
-            g_startedFromMap = true;
-            // Without a set-up record nobody is seated: the screen shows the company the map was saved
-            // showing, as a player of it would see it.
-            if (g_currentCompanyId <= 0 && isLiveRecord(g_companyTable, g_worldView.currentCompany))
-                setCurrentCompany(g_worldView.currentCompany);
-        }
-        return 0;
-    }
+uint32_t handleStagedScreenEvent(UiEvent*) {
     return 1;
 }
 
@@ -115,6 +104,10 @@ void sendChatMessage(uint32_t, const char* text) {
 void sendKeepAlive() {}
 void pollNetSession() {}
 
+bool importMapFromPcx() {
+    return false;
+}
+
 void resetScreenServicesState() {
     resetScreenSwitchState();
     resetStatusAreaState();
@@ -132,6 +125,7 @@ void resetScreenServicesState() {
     resetMessageBoxState();
     resetChatState();
     resetMainScreenState();
+    resetSetupScreenState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {

@@ -12,11 +12,8 @@
 #include "screens/screen_switch.h"
 #include "screens/status_area.h"
 
-// Staged until the set-up screen lands: its Start (control 3135) starts the kit's map and shows the
-// main map screen. 0 when the event was taken.
+// The events of screens still to come; nothing takes them yet. 0 when the event was taken.
 uint32_t handleStagedScreenEvent(UiEvent* event);
-constexpr uint16_t kSetupStartButton = 3135;
-constexpr const char* kKitStartMap = "KITBENCH";
 // The frames of the screens not built yet: their back button returns to the main map (the campaign's
 // to the set-up screen).
 uint32_t handleScreenFrameEvent(UiEvent* event);
@@ -102,3 +99,7 @@ void sendKeepAlive();
 void pollNetSession();
 
 void resetScreenServicesState();
+
+// Replaced by the PCX map import: a picture chosen and loaded to become the new map's terrain. Until it
+// lands nothing is imported.
+bool importMapFromPcx();

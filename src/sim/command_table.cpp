@@ -13,8 +13,8 @@ struct GatheredTable {
 const GatheredTable& table() {
     static const GatheredTable gathered = [] {
         GatheredTable t;
-        for (auto rows : {coreCommandRows(), stagedCommandRows(), railwayCommandRows(), trainCommandRows(),
-                          economyCommandRows()})
+        for (auto rows : {coreCommandRows(), setupCommandRows(), stagedCommandRows(), railwayCommandRows(),
+                          trainCommandRows(), economyCommandRows()})
             for (const CommandRow& row : rows) {
                 t.rows.push_back(&row);
                 // The first row of a type is the one that runs; the table test refuses a second.

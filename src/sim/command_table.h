@@ -34,6 +34,9 @@ struct CommandRow {
     bool runsAtOnce = false;
     // Null: every record of the right size may come from a peer.
     bool (*acceptFromPeer)(const void* record) = nullptr;
+    // Null: the host takes it from any client whose actor check passes; else also this check of the
+    // sending client's network player id against the record.
+    bool (*acceptFromSender)(uint32_t senderNetPlayerId, const void* record) = nullptr;
     // Runs a record of the right size on every machine at the same game minute.
     void (*run)(const void* record) = nullptr;
 };
@@ -76,6 +79,7 @@ std::span<const CommandRow> stagedCommandRows(); // sim/staged_commands.cpp: sub
 std::span<const CommandRow> railwayCommandRows();
 std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
 std::span<const CommandRow> economyCommandRows();
+std::span<const CommandRow> setupCommandRows(); // net/setup_protocol.cpp: the set-up commands 2..9
 
 // The row of a type, null when no subsystem has one.
 const CommandRow* findCommandRow(uint32_t type);

@@ -134,9 +134,6 @@ void runDueCommands() {
     g_commands.executing = false;
 }
 
-// Set-up commands belong to the multiplayer set-up screen, which runs them itself.
-void runSetupCommands() {}
-
 void runQueuedBody() {
     if (g_commands.gameRunning)
         runDueCommands();
@@ -282,13 +279,15 @@ void queueOutgoingCommand(uint32_t senderNetPlayerId, const void* record, uint32
     if (headerOf(record).size != size) return;
     const CommandRow* row = peerRow(headerOf(record).type, size);
     if (!row || !acceptedFromPeer(*row, record, size)) return;
-    if (!actsForSender(senderNetPlayerId, *row, r)) {
+    if (!actsForSender(senderNetPlayerId, *row, r) ||
+        (row->acceptFromSender && !row->acceptFromSender(senderNetPlayerId, record))) {
         logRefused(*row, "not the sender's to give", size);
         return;
     }
     appendCopy(g_outgoingCommandQueue, record, size);
     flushHostCommandBatch();
-    runDueCommands();
+    // Outside a running game the queue carries set-up commands, which the set-up protocol runs.
+    runQueuedCommands();
 }
 
 void flushHostCommandBatch() {

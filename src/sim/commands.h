@@ -37,6 +37,9 @@ template <GameCommandPayload Command> void postCommand(const Command& command) {
     submitGameCommand(&record);
 }
 void runQueuedCommands();
+// Outside a running game the queue carries set-up commands: the set-up protocol (net/setup_protocol.cpp)
+// runs them.
+void runSetupCommands();
 // Host side of network message 7: a client's command, refused unless it acts for that client's own
 // player and company.
 void queueOutgoingCommand(uint32_t senderNetPlayerId, const void* record, uint32_t size);

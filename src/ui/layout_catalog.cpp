@@ -16,20 +16,6 @@
 namespace {
 
 // The set-up screen: only its controls that take texts so far; the set-up screen adds the rest.
-constexpr CatalogControl kSetupControls[] = {
-    {kButtonControl,
-     3135,
-     0,
-     0,
-     700,
-     690,
-     140,
-     40,
-     0,
-     {1674, "Start"},
-     {1675, "Start the game with these settings"}},
-    {kButtonControl, 3136, 0, 0, 860, 690, 140, 40, 0, {1676, "Back"}, {}},
-};
 
 // The kit's test dialog: a movable window dragged by its title picture, two buttons over a zone
 // (layer order; the buttons are hit by their rectangles), a text control named as the help line.
@@ -583,7 +569,6 @@ constexpr CatalogControl kCampaignFrame[] = {
 #undef KDX_GROUP_BUTTON
 
 constexpr CatalogLayout kCatalog[] = {
-    {"SETUP.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, kSetupControls},
     {kMainWindowLayout, 1024, 768, 0, 0, 1024, 768, 0, kMainHelpLine, kMainScreenControls},
     {"KITTEST.WIN", 240, 120, 0, 0, 240, 120, 1, 5, kKitTestControls},
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
@@ -609,6 +594,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : messageBoxCatalog()) v.push_back(l);
         for (const CatalogLayout& l : fileWindowCatalog()) v.push_back(l);
         for (const CatalogLayout& l : mainScreenCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : setupScreenCatalog()) v.push_back(l);
         static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
         for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
         for (CatalogLayout& l : v)

@@ -54,6 +54,8 @@ std::span<const CatalogLayout> fileWindowCatalog();
 // The main screen's chat window, part of the catalog, and the side list, info panel, status area and
 // chat text of "MAINWIN.WIN".
 std::span<const CatalogLayout> mainScreenCatalog();
+// The game set-up screen, "SETUP.WIN" (layout_catalog_setup.cpp).
+std::span<const CatalogLayout> setupScreenCatalog();
 std::span<const CatalogControl> mainScreenPanelControls();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";

@@ -14,6 +14,8 @@ source "$(dirname "$0")/kit_under_xvfb.sh"
 # polls the window as it goes, so the pinned clock runs on through it: the first shot waits past it.
 inputScript <<'SCRIPT'
 4000 click 770 710
+4500 click 620 488
+5000 click 930 630
 13000 key 44
 13500 click 440 610
 15000 key 44

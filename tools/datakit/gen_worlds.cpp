@@ -173,6 +173,9 @@ void drawKitPreview(uint8_t* picture, int32_t side, int32_t rowPixels) {
 bool takeMapFile(const char* name, std::vector<uint8_t>* file) {
     // A new game of one seat may start on every kit map, one without a human chairman too: the player
     // limits are written as the map editor keeps them, one to the human chairmen (at least one).
+    // Its slot table comes from the chairmen as the editor keeps it: the first only for a human, the
+    // others for either.
+    recountPlayerTallies();
     int32_t players = getPlayerCount(), humans = 0;
     for (int32_t n = 0; n < players; ++n)
         if (const Player* p = getRosterPlayer(n)) humans += p->human != 0;

@@ -21,5 +21,7 @@ const std::vector<KitText>& trainTexts();
 const std::vector<KitText>& screenTexts();
 // The main map screen's texts (texts_screens.cpp), merged likewise.
 const std::vector<KitText>& mainScreenTexts();
+// The game set-up screen's texts (texts_setup.cpp), merged likewise.
+const std::vector<KitText>& setupTexts();
 
 } // namespace kit

@@ -321,8 +321,8 @@ void click(int32_t x, int32_t y) {
         runMainLoopPass();
 }
 
-// The road a player takes today: Start on the set-up screen opens the kit's map on the main map
-// screen, and its turn and zoom buttons move the view.
+// The road a player takes: single player, a new game and start on the set-up screen open the first
+// kit map on the main map screen, and its turn and zoom buttons move the view.
 TEST_F(GameMainTest, StartOpensTheKitMapOnTheMainScreen) {
     startUp();
     showStartScreen();
@@ -330,7 +330,9 @@ TEST_F(GameMainTest, StartOpensTheKitMapOnTheMainScreen) {
     g_startupFinished = true;
     playOpeningVideo();
     runMainLoopPass();
-    click(770, 710); // Start
+    click(770, 710); // single player
+    click(620, 488); // new game
+    click(930, 630); // start
     ASSERT_EQ(g_screenMode, kMainMapScreenMode);
     EXPECT_EQ(g_mapWidth, 384);
     MapView* view = findMainMapView();

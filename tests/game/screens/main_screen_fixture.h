@@ -1,5 +1,5 @@
 // The program started in the kit's folder and, as a player gets there, on the main map screen of
-// KITBENCH by the set-up screen's Start.
+// KITBENCH by the set-up screen: single player, a new game, start.
 #pragma once
 #include "game/game_fixture.h"
 #include "engine/input_queue.h"
@@ -20,7 +20,9 @@ class MainScreenTest : public GameMainTest {
     }
     void openKitMap() {
         startAtSetUpScreen();
-        click(770, 710); // Start
+        click(770, 710); // single player
+        click(620, 488); // a new game on the first kit map
+        click(930, 630); // start
         ASSERT_EQ(g_screenMode, kMainMapScreenMode);
     }
     // Typed keys as the keyboard queues them: the key's code in p2, its character in p3.

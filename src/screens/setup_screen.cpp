@@ -1,0 +1,726 @@
+#include "screens/setup_screen.h"
+
+#include "screens/file_chooser.h"
+#include "screens/file_options.h"
+#include "screens/message_box.h"
+#include "screens/screen_switch.h"
+#include "screens/staged_screens.h"
+#include "screens/two_value_dialog.h"
+#include "net/dispatch.h"
+#include "net/setup_protocol.h"
+#include "sim/commands.h"
+#include "world/message_windows.h"
+#include "world/net_session.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include "engine/cd_music.h"
+#include "engine/fatal.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/log.h"
+#include "engine/options.h"
+#include "engine/random.h"
+#include "engine/sound.h"
+#include "engine/timing.h"
+#include "mapview/editor_frame.h"
+#include "ui/button.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/cursor.h"
+#include "ui/layouts/file_windows.h"
+#include "ui/layouts/setup_window.h"
+#include "ui/screen_update.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kStates = 18;
+constexpr int32_t kPanelShift = 511;
+constexpr uint16_t kPanelBits = kEnableVisible | kEnableInput;
+constexpr uint32_t kSeatRow = 0x8000;
+constexpr const char* kReadySound = "horse61m.raw";
+constexpr const char* kVersion = "1.55";
+constexpr uint32_t kHintDelayMs = 3600;
+// What the modal loop of the file chooser answers when a held-back press ends it.
+constexpr uint32_t kChooserEndStart = 406, kChooserEndOther = 407;
+
+struct ScreenState {
+    int32_t state = 1;
+    bool panelMoved = false;
+    bool noScenario = false;
+    uint32_t pendingChoice = 0; // a choice button 3278-3281 to take on the next idle event
+    bool deferred = false;
+    UiEvent deferredEvent{};
+    int32_t optionRefresh = 0; // option commands are not sent while the controls are being set
+    bool choosingSaved = false;
+    bool choosingFile = false;
+    GameSetupRecord kept{};
+    uint32_t idleStamp = 0;
+    bool stamped = false;
+    bool hintsShown = false;
+    bool networkVisited = false;
+};
+ScreenState g_screen;
+
+// The panels of each state other than the connection's own (added for states 6 to 10).
+const std::initializer_list<uint16_t> kStatePanels[kStates + 1] = {
+    {},
+    {3100},
+    {3100, 3101},
+    {3100, 3101, 3118, 3122},
+    {3100, 3101, 3104, 3105},
+    {3100, 3102},
+    {3100, 3102, 3107},
+    {3100, 3102, 3106, 3111, 3119, 3122},
+    {3100, 3102, 3106, 3111, 3119, 3122, 3105},
+    {3100, 3102, 3106, 3111, 3119, 3122, 3124, 3105},
+    {3100, 3102, 3106, 3111, 3119, 3122, 3120, 3121},
+    {3100, 3103},
+    {3100, 3103},
+    {3100, 3103, 3105},
+    {3100, 3101, 3105, 3118, 3122},
+    {3100, 3101, 3118, 3120, 3121, 3122},
+    {3100, 3101, 3123},
+    {3100, 3101, 3125, 3126},
+    {3100, 3101, 3126},
+};
+
+Window* window() {
+    return screenWindow(kGameSetupScreen);
+}
+Control* control(uint32_t id) {
+    Window* w = window();
+    return w ? w->findControl(id) : nullptr;
+}
+void tell(uint32_t command, uint32_t id, uintptr_t value = 0) {
+    if (Window* w = window()) w->sendEvent(command, id, value, 0);
+}
+void setText(uint32_t id, const std::string& text) {
+    tell(CMD_SET_TEXT, id, reinterpret_cast<uintptr_t>(text.c_str()));
+}
+void setOn(uint32_t id, bool on) {
+    tell(on ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateActive);
+}
+void setShownControl(uint32_t id, bool shown) {
+    tell(shown ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown);
+}
+// A toggle button is down while highlighted.
+bool isDown(uint32_t id) {
+    const Control* c = control(id);
+    return c && (c->state & kStateHighlighted);
+}
+void setDown(uint32_t id, bool down) {
+    if (Control* c = control(id)) {
+        if (down)
+            c->setState(kStateHighlighted);
+        else
+            c->clearState(kStateHighlighted);
+    }
+}
+void showPanel(uint16_t panel, bool shown) {
+    tell(shown ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, panel, kPanelBits);
+}
+
+int32_t netConnectionType() {
+    return 0; // no connection opens without the session layer's transport
+}
+bool sessionOpen() {
+    return isNetSessionOpen();
+}
+bool isHost() {
+    return g_setupSessionCalls.isSessionHost && g_setupSessionCalls.isSessionHost();
+}
+
+void message(int32_t text) {
+    showMessageBox(getText(text), 0);
+}
+
+// With other players present, leaving asks first; 103 keeps everything.
+bool confirmLeaving(uint32_t pressed) {
+    const int32_t seats = getSeatCount();
+    if (seats < 2) return true;
+    const std::string others = std::to_string(seats - 1);
+    const std::string text = formatMessage(getText(187), others.c_str());
+    logMessage("MPDisc");
+    if (showMessageBox(text.c_str(), kBoxOkCancel, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) != 103)
+        return true;
+    setDown(pressed, !isDown(pressed));
+    return false;
+}
+
+void moveControl(uint32_t id, int32_t dx) {
+    if (Control* c = control(id)) {
+        c->rec.x = int16_t(c->rec.x + dx);
+        c->onGeometryChanged();
+    }
+}
+void movePanels(bool left) {
+    if (left == g_screen.panelMoved) return;
+    g_screen.panelMoved = left;
+    const int32_t dx = left ? -kPanelShift : kPanelShift;
+    tell(CMD_MOVE_GROUP, kSetupScenarioPanel, uintptr_t(intptr_t(dx)));
+    for (uint32_t id : {uint32_t(kSetupMovedB), uint32_t(kSetupMovedA), uint32_t(kSetupMovedC)})
+        moveControl(id, -dx);
+}
+
+void refreshOptionControls() {
+    ++g_screen.optionRefresh;
+    const uint8_t a = setupOptionA(), b = setupOptionB();
+    for (uint32_t i = 0; i < 3; ++i) {
+        setDown(kSetupFirstOptionA + i, a == i);
+        setDown(kSetupFirstOptionB + i, b == i);
+    }
+    setDown(kSetupOptionFlag, (g_gameSetup.difficulty & 0x40) != 0);
+    for (uint32_t t = 0; t < 5; ++t)
+        setShownControl(kSetupFirstTypeMark + t, g_gameSetup.gameType == t);
+    for (int32_t i = 0; i < 2; ++i) {
+        const uint8_t v = g_gameSetup.percentages[i];
+        const uint32_t bar = i == 0 ? kSetupPercent1 : kSetupPercent2;
+        if (v >= 1 && v <= 9) tell(CMD_SELECT, bar, uintptr_t(v - 1));
+        setText(i == 0 ? kSetupPercent1Text : kSetupPercent2Text, v ? percentageText(v) : std::string(" "));
+    }
+    setText(kSetupComputerCountText, std::to_string(g_gameSetup.computerPlayers));
+    --g_screen.optionRefresh;
+}
+
+void refreshDescription() {
+    setText(kSetupDescription, setupDescriptionLine());
+}
+void refreshDifficulty() {
+    setText(kSetupDifficulty, difficultyText());
+}
+
+std::string rowText(uint32_t value) {
+    if (value & kSeatRow) {
+        const int32_t seat = int32_t(value & 0x7FFF);
+        const NetPlayerRow* row = getNetPlayerByIndex(seat + 1);
+        if (row) {
+            std::string t = row->flags & kNetReady ? "* " : "  ";
+            t += row->name;
+            if (sessionOpen()) t += "  " + std::to_string(row->memoryMb) + " MB  " +
+                                    std::to_string(row->playerId == getOwnNetPlayerId() ? 0 : row->roundTripMs) + " ms";
+            return t;
+        }
+        return g_options ? std::string(g_options->playerName) : std::string(getText(51));
+    }
+    for (const auto& slot : g_gameSetup.slots)
+        if ((slot[3] & 1) && slot[1] == 255 && slot[2] == value) {
+            const uint8_t profile = slot[0] <= 40 ? slot[0] : 0;
+            if (profile && g_playerNames[profile].name[0]) return g_playerNames[profile].name;
+            break;
+        }
+    return getText(2700);
+}
+
+void refreshPlayerList() {
+    tell(CMD_CLEAR_ROWS, kSetupPlayerList);
+    for (int32_t seat = 0; seat < getSeatCount(); ++seat)
+        fillSetupPlayerRow(kSeatRow | uint32_t(seat));
+    for (uint32_t i = 0; i < g_gameSetup.computerPlayers; ++i)
+        fillSetupPlayerRow(i);
+    setText(kSetupComputerCountText, std::to_string(g_gameSetup.computerPlayers));
+}
+
+void statusLine(const char* text) {
+    showTimedStatusText(text, true, 0);
+}
+
+void startChooser(bool saved);
+
+// The idle event: the lobby start, a pending choice button, the hints.
+void onIdle() {
+    if (g_screen.pendingChoice) {
+        const uint32_t id = g_screen.pendingChoice;
+        g_screen.pendingChoice = 0;
+        const bool saved = id == kSetupFirstChoice + 1 || id == kSetupFirstChoice + 3;
+        if (saved != (g_gameSetup.savedGame != 0) || g_gameSetup.name[0] == 0) startChooser(saved);
+    }
+    const uint32_t now = getTickMs();
+    if (!g_screen.stamped) {
+        g_screen.stamped = true;
+        g_screen.idleStamp = now;
+    }
+    if (!g_screen.hintsShown && now - g_screen.idleStamp >= kHintDelayMs) {
+        g_screen.hintsShown = true;
+        showHintOnce(0);
+        if (g_options && g_options->hintsOn) showHintOnce(15);
+    }
+}
+
+// The file chooser inside the screen, for a map or a saved game.
+void startChooser(bool saved) {
+    const bool session = sessionOpen();
+    g_screen.choosingSaved = saved;
+    g_screen.choosingFile = true;
+    for (uint16_t p : {uint16_t(3104), uint16_t(3123), uint16_t(3124)})
+        showPanel(p, false);
+    showPanel(kSetupScenarioPanel, true);
+    if (saved)
+        setSetupState(session ? 9 : 4);
+    else
+        setSetupState(session ? 8 : 14);
+    for (uint32_t id = kSetupFirstChoice; id <= kSetupLastChoice; ++id)
+        setDown(id, ((id - kSetupFirstChoice) % 2 == 1) == saved);
+    const std::string before = setupDescriptionLine();
+    if (!saved) setText(kSetupDescription, "");
+    std::string name, gameName;
+    const int32_t mode = saved ? (session ? kChooseSetupSavedGame : kChooseSetupGame) : kChooseSetupNewGameMap;
+    const int32_t chosen = openFileChooser(mode, &name, &gameName);
+    g_screen.choosingFile = false;
+    setDown(kSetupChooseMap, false);
+    setDown(kSetupSavedGame, false);
+    setSetupState(session ? 7 : 3);
+    if (!chosen) {
+        setText(kSetupDescription, before);
+        return;
+    }
+    uint8_t entry[kScenarioEntrySize];
+    loadScenarioSummary(entry, name.c_str(), saved);
+    GameSetupRecord r{};
+    std::memcpy(reinterpret_cast<uint8_t*>(&r) + kScenarioEntryOffset, entry, kScenarioEntrySize);
+    if (!saved && g_setupStartYear > 0) r.startYear = uint16_t(g_setupStartYear);
+    std::memcpy(entry, reinterpret_cast<uint8_t*>(&r) + kScenarioEntryOffset, kScenarioEntrySize);
+    g_setupLocalFileName = name;
+    g_screen.noScenario = false;
+    sendScenarioChoice(entry);
+}
+
+bool startButtonAllowed() {
+    if (getNetPlayerCount() > 1 && !everyRowReady()) {
+        message(2216);
+        return false;
+    }
+    return true;
+}
+
+void toggleOwnReady(int32_t row) {
+    const NetPlayerRow* own = findNetPlayerById(getOwnNetPlayerId());
+    const NetPlayerRow* clicked = getNetPlayerByIndex(row + 1);
+    if (!own || own != clicked) {
+        message(2212);
+        return;
+    }
+    if (g_setupStatus != kSetupFits) {
+        message(2213);
+        return;
+    }
+    if (const SoundEntry* e = findSoundEntry(kReadySound)) playSound(e, 0, 100, 0, 0);
+    sendReadyToggle(own->playerId);
+}
+
+void chooseComputerCount(bool more) {
+    const int32_t h = getSeatCount(), a = g_gameSetup.computerPlayers + (more ? 1 : -1);
+    const uint8_t* l = g_gameSetup.playerLimits;
+    if (a < l[4] || a > l[5] || h + a < l[0] || h + a > l[1]) {
+        message(more ? 379 : 380);
+        return;
+    }
+    sendComputerCountChange(more ? 1 : -1);
+}
+
+void releaseOtherMainButtons(uint32_t kept) {
+    for (uint32_t id : {uint32_t(kSetupEditor), uint32_t(kSetupCampaign), uint32_t(kSetupSinglePlayer),
+                        uint32_t(kSetupNetwork)})
+        if (id != kept) setDown(id, false);
+}
+
+void openConnection(uint32_t id) {
+    if (!isDown(id)) {
+        if (confirmLeaving(id)) setSetupState(5);
+        return;
+    }
+    if (!confirmLeaving(id)) return;
+    const int32_t type = int32_t(id - kSetupTcpIp) + 2;
+    std::string address;
+    if (const auto* edit = dynamic_cast<const TextControl*>(control(kSetupAddressEdit))) address = edit->text.substr(0, 60);
+    const bool opened = g_setupSessionCalls.openNetSession && g_setupSessionCalls.openNetSession(type, address.c_str());
+    if (!opened) {
+        setDown(id, false);
+        return;
+    }
+    setSetupState(6);
+}
+
+uint32_t onPressed(uint32_t id) {
+    switch (id) {
+    case kSetupStart:
+        if (startButtonAllowed()) sendStartGame();
+        return 0;
+    case kSetupLeaveGame:
+        if (confirmLeaving(id)) setSetupState(sessionOpen() ? 5 : 2);
+        return 0;
+    case kSetupSinglePlayer:
+        if (!confirmLeaving(id)) return 0;
+        releaseOtherMainButtons(id);
+        setSetupState(isDown(id) ? 2 : 1);
+        return 0;
+    case kSetupNetwork:
+        if (g_screen.noScenario) {
+            message(377);
+            setSetupState(1);
+            return 0;
+        }
+        if (!confirmLeaving(id)) return 0;
+        releaseOtherMainButtons(id);
+        if (isDown(id)) {
+            if (!g_screen.networkVisited) message(3319);
+            g_screen.networkVisited = true;
+            setSetupState(5);
+        } else {
+            setSetupState(1);
+        }
+        return 0;
+    case kSetupEditor:
+        if (!confirmLeaving(id)) return 0;
+        releaseOtherMainButtons(id);
+        setSetupState(isDown(id) ? 11 : 1);
+        return 0;
+    case kSetupHighScores:
+        if (confirmLeaving(id)) setSetupState(1);
+        return 0;
+    case kSetupCredits:
+        confirmLeaving(id);
+        return 0;
+    case kSetupExit:
+        if (confirmLeaving(id)) shutDown(nullptr);
+        return 0;
+    case kSetupRandomMap: {
+        setSetupState(12);
+        int32_t w = 0, h = 0;
+        const int32_t answer = askTwoValues(&w, &h);
+        if (!g_setupHooks.startRandomMap) return 0;
+        if (answer == 103) {
+            if (importMapFromPcx()) g_setupHooks.startRandomMap(uint32_t(w), uint32_t(h), true);
+        } else if (answer != 0) {
+            g_setupHooks.startRandomMap(uint32_t(w), uint32_t(h), false);
+        }
+        return 0;
+    }
+    case kSetupEditMap: {
+        if (!isDown(id)) {
+            setSetupState(11);
+            return 0;
+        }
+        for (uint16_t p : {uint16_t(3104), uint16_t(3123), uint16_t(3124)})
+            showPanel(p, false);
+        showPanel(kSetupScenarioPanel, true);
+        setSetupState(13);
+        std::string name;
+        if (openFileChooser(kChooseSetupMap, &name, nullptr)) {
+            if (g_cursorManager) g_cursorManager->beginBusy();
+            setEditorFrame(true);
+            if (g_gameFileHooks.loadMapForEdit) g_gameFileHooks.loadMapForEdit(name.c_str());
+            if (g_cursorManager) g_cursorManager->endBusy();
+            setMusicMood(1);
+        } else {
+            setDown(id, false);
+            setSetupState(11);
+        }
+        return 0;
+    }
+    case kSetupNetworkHelp: message(376); return 0;
+    case kSetupTcpIp:
+    case kSetupIpx:
+    case kSetupModem:
+    case kSetupSerial: openConnection(id); return 0;
+    case kSetupOptionsButton:
+        if (isDown(id)) {
+            g_screen.kept = g_gameSetup;
+            setSetupState(sessionOpen() ? 10 : 15);
+        } else {
+            setSetupState(sessionOpen() ? 7 : 3);
+        }
+        return 0;
+    case kSetupChooseMap:
+        updateScreen(true, true);
+        if (isDown(id))
+            startChooser(false);
+        else
+            setSetupState(sessionOpen() ? 7 : 3);
+        return 0;
+    case kSetupOptionsOk:
+        setDown(kSetupOptionsButton, false);
+        setSetupState(g_screen.state == 10 ? 7 : 3);
+        return 0;
+    case kSetupOptionsCancel: {
+        const GameSetupRecord& k = g_screen.kept;
+        g_gameSetup.difficulty = uint8_t((g_gameSetup.difficulty & 0x80) | (k.difficulty & 0x7F));
+        g_gameSetup.percentages[0] = k.percentages[0];
+        g_gameSetup.percentages[1] = k.percentages[1];
+        g_gameSetup.gameType = k.gameType;
+        refreshOptionControls();
+        setDown(kSetupOptionsButton, false);
+        setSetupState(3);
+        return 0;
+    }
+    case kSetupCampaign:
+        if (!confirmLeaving(id)) return 0;
+        releaseOtherMainButtons(id);
+        setSetupState(isDown(id) ? ((campaignSet() == 3 || campaignSet() == 4) ? 17 : 18) : 2);
+        return 0;
+    case kSetupNewGame:
+        if (g_screen.noScenario) {
+            message(377);
+            setSetupState(2);
+            return 0;
+        }
+        setDown(kSetupSavedGame, false);
+        if (isDown(id)) {
+            validatePlayerCounts();
+            refreshSetupScreen();
+            setSetupState(3);
+        } else {
+            setSetupState(2);
+        }
+        return 0;
+    case kSetupSavedGame:
+        setDown(kSetupNewGame, false);
+        if (isDown(id))
+            startChooser(true);
+        else
+            setSetupState(2);
+        return 0;
+    case kSetupComputerMore:
+    case kSetupComputerFewer: chooseComputerCount(id == kSetupComputerMore); return 0;
+    default: break;
+    }
+    return 1;
+}
+
+uint32_t onActivated(uint32_t id) {
+    if (id >= kSetupFirstPlayerRow && id <= kSetupLastPlayerRow) {
+        toggleOwnReady(int32_t(id - kSetupFirstPlayerRow));
+        return 0;
+    }
+    if (id >= kSetupFirstTypeButton && id < kSetupFirstTypeButton + 5) {
+        sendGameTypeChange(uint8_t(id - kSetupFirstTypeButton));
+        return 0;
+    }
+    if (id >= kSetupFirstOptionB && id < kSetupFirstOptionB + 3) {
+        if (g_screen.optionRefresh == 0)
+            sendOptionChange(setupOptionA(), uint8_t(id - kSetupFirstOptionB), g_gameSetup.percentages[0],
+                             g_gameSetup.percentages[1]);
+        return 0;
+    }
+    if (id >= kSetupFirstOptionA && id < kSetupFirstOptionA + 3) {
+        sendOptionChange(uint8_t(id - kSetupFirstOptionA), setupOptionB(), g_gameSetup.percentages[0],
+                         g_gameSetup.percentages[1]);
+        return 0;
+    }
+    if (id == kSetupOptionFlag) {
+        g_gameSetup.difficulty ^= 0x40;
+        refreshOptionControls();
+        return 0;
+    }
+    if (id == kSetupPlayerList) {
+        message(376);
+        return 0;
+    }
+    if (id >= kSetupFirstChoice && id <= kSetupLastChoice) {
+        g_screen.pendingChoice = id;
+        return 0;
+    }
+    return 1;
+}
+
+void percentageMoved(ScrollBarControl* bar, int32_t position) {
+    if (bar) sendPercentageOption(bar->rec.id, position);
+}
+
+} // namespace
+
+void showStartScreen() {
+    g_screen.pendingChoice = 0;
+    g_screen.deferred = false;
+    setScreenMode(kGameSetupScreen, 0);
+    // The neutral game: both percentages at 5.
+    setGameType(1);
+    refreshOptionControls();
+    setSetupState(1);
+}
+
+void openGameSetupWindow() {
+    logMessage("SS 1");
+    g_gameSetup = GameSetupRecord{};
+    g_setupLocalFileName.clear();
+    g_setupStatus = kSetupNoScenario;
+    g_gameSetup.seed = uint32_t(randomRangeUnseeded(1, 32000)) + getTickMs();
+    g_screen.panelMoved = false;
+    g_screen.noScenario = true;
+    const int32_t mode = g_fileChooserMode;
+    g_fileChooserMode = kChooseSetupNewGameMap;
+    const std::vector<FileListEntry> maps = buildFileList();
+    g_fileChooserMode = mode;
+    std::string first;
+    if (!maps.empty()) {
+        first = maps.front().fileName;
+        uint8_t entry[kScenarioEntrySize];
+        loadScenarioSummary(entry, first.c_str(), false);
+        std::memcpy(reinterpret_cast<uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, entry, kScenarioEntrySize);
+        g_setupLocalFileName = first;
+        g_screen.noScenario = false;
+    }
+    for (uint32_t id = kSetupFirstChoice; id <= kSetupLastChoice; ++id)
+        setDown(id, id == kSetupFirstChoice || id == kSetupFirstChoice + 2);
+    setText(kSetupVersion, formatMessage("[c7]%1 %2", getText(2413), kVersion));
+    if (g_options) setText(kSetupPlayerName, g_options->playerName);
+    tell(CMD_SET_POSITION_CALLBACK, kSetupPercent1, reinterpret_cast<uintptr_t>(&percentageMoved));
+    tell(CMD_SET_POSITION_CALLBACK, kSetupPercent2, reinterpret_cast<uintptr_t>(&percentageMoved));
+    for (uint32_t bar : {uint32_t(kSetupPercent1), uint32_t(kSetupPercent2)})
+        tell(CMD_SET_RANGE, bar, 9);
+    tell(CMD_ADD_OPTIONS, kSetupChatEdit, 0x4000);
+    if (!g_screen.noScenario) loadScenarioForSetup(first.c_str(), true, false);
+    setGameType(0);
+    refreshSetupScreen();
+    logMessage("SS 2");
+}
+
+void freeGameSetupBuffer() {
+    g_setupLocalFileName.clear();
+    g_screen.choosingFile = false;
+}
+
+void setSetupState(int32_t s) {
+    if (g_screen.deferred || s < 1 || s > kStates) return;
+    g_screen.state = s;
+    ++g_refreshSuspended;
+    movePanels(s == 8 || s == 14);
+    for (uint32_t id : {uint32_t(kSetupMovedB), uint32_t(kSetupMovedC)})
+        setShownControl(id, s != 13);
+    if (s == 3 || s == 7) {
+        refreshDescription();
+        refreshDifficulty();
+    }
+    setOn(kSetupStart, !(s == 8 || s == 9 || s == 10 || s == 14 || s == 15));
+    if (s < 6 || s > 10) closeNetSession();
+    const std::initializer_list<uint16_t>& shown = kStatePanels[s];
+    const int32_t type = netConnectionType();
+    for (uint16_t p = kSetupFirstPanel; p <= kSetupLastPanel; ++p) {
+        bool on = std::find(shown.begin(), shown.end(), p) != shown.end();
+        if (s >= 6 && s <= 10 && type >= 2 && p == kSetupFirstConnectionPanel + type - 1) on = true;
+        if (s == 6 && ((p == 3108 && type == 2) || (p == 3109 && (type == 2 || type == 3)) ||
+                       (p == 3110 && (type == 4 || type == 5))))
+            on = true;
+        showPanel(p, on);
+    }
+    if (s == 7 && !g_screen.choosingFile) {
+        const bool saved = g_gameSetup.savedGame != 0;
+        for (uint32_t id = kSetupFirstTypeButton; id < kSetupFirstTypeButton + 5u; ++id)
+            setOn(id, !saved);
+        for (uint32_t id : {3150u, 3201u, 3202u, 3203u, 3233u, 3248u, 3250u, 3266u, 3267u, 3268u, 3242u, 3243u,
+                            3244u, 3269u})
+            setOn(id, !saved);
+    }
+    setOn(kSetupChooseMap, !sessionOpen() || isHost());
+    if (g_refreshSuspended > 0) --g_refreshSuspended;
+    invalidateWholeScreen();
+}
+
+int32_t setupState() {
+    return g_screen.state;
+}
+
+void refreshSetupScreen() {
+    const uint32_t marks = g_setupMarks;
+    g_setupMarks = 0;
+    if (!window()) return;
+    refreshOptionControls();
+    refreshPlayerList();
+    refreshDescription();
+    refreshDifficulty();
+    if (marks & kSetupMarkUpdate) invalidateWholeScreen();
+}
+
+void fillSetupPlayerRow(uint32_t value) {
+    const std::string text = rowText(value);
+    if (Window* w = window()) w->sendEvent(CMD_ADD_ROW, kSetupPlayerList, reinterpret_cast<uintptr_t>(text.c_str()), value);
+}
+
+void sendPercentageOption(uint32_t control, int32_t position) {
+    if (g_screen.optionRefresh > 0) return;
+    const uint8_t value = uint8_t(std::clamp(position + 1, 1, 9));
+    uint8_t p1 = g_gameSetup.percentages[0], p2 = g_gameSetup.percentages[1];
+    (control == kSetupPercent1 ? p1 : p2) = value;
+    sendOptionChange(setupOptionA(), setupOptionB(), p1, p2);
+}
+
+void broadcastGameSetup() {
+    flushHostCommandBatch();
+    SetupFullCommand c{};
+    c.setup = g_gameSetup;
+    const auto r = commandRecord(c);
+    submitSetupCommand(&r);
+}
+
+uint32_t gameSetupWindowHandler(UiEvent* ev) {
+    if (ev->type == EV_CONTROL_RELEASED && g_modalDepth > 0 && ev->p1 >= kSetupStart && ev->p1 <= 3199) {
+        g_screen.deferredEvent = *ev;
+        g_screen.deferred = true;
+        const uint32_t result = ev->p1 == kSetupStart ? kChooserEndStart : kChooserEndOther;
+        ev->type = EV_END_MODAL;
+        ev->p1 = result;
+        return 1;
+    }
+    switch (ev->type) {
+    case EV_NULL:
+        if (g_screen.deferred && g_modalDepth == 0) {
+            g_screen.deferred = false;
+            UiEvent held = g_screen.deferredEvent;
+            return gameSetupWindowHandler(&held);
+        }
+        onIdle();
+        return 1;
+    case EV_KEY_DOWN:
+        if ((ev->p2 == 9 || ev->p2 == 13) && control(kSetupChatEdit) && control(kSetupChatEdit)->isShown()) return 1;
+        return 1;
+    case EV_CONTROL_ACTIVATED: return onActivated(uint32_t(ev->p1));
+    // A button's press reaches the screen as its release: the buttons of the activation table come
+    // that way too.
+    case EV_CONTROL_RELEASED:
+        return onPressed(uint32_t(ev->p1)) == 0 ? 0 : onActivated(uint32_t(ev->p1));
+    default: return 1;
+    }
+}
+
+void installSetupScreen() {
+    g_screenRoutines[kGameSetupScreen] = ScreenRoutines{gameSetupWindowHandler, openGameSetupWindow,
+                                                        freeGameSetupBuffer, nullptr};
+    g_setupHooks.marksChanged = refreshSetupScreen;
+    g_setupHooks.setSetupState = setSetupState;
+    g_setupHooks.setupState = setupState;
+    g_setupHooks.fileChoicePending = [] { return g_screen.pendingChoice != 0 || g_screen.choosingFile; };
+    g_setupHooks.statusLine = statusLine;
+    g_setupHooks.startScenarioFromMap = [](const char* name) {
+        return g_gameFileHooks.startScenarioFromMap && g_gameFileHooks.startScenarioFromMap(name);
+    };
+    g_setupHooks.loadGame = [](const char* name, int32_t flag) {
+        return g_gameFileHooks.loadGame && g_gameFileHooks.loadGame(name, flag);
+    };
+    g_setupHooks.setEditorFrame = [](bool on) { setEditorFrame(on); };
+    g_setupHooks.beginBusy = [] {
+        if (g_cursorManager) g_cursorManager->beginBusy();
+    };
+    g_setupHooks.endBusy = [] {
+        if (g_cursorManager) g_cursorManager->endBusy();
+    };
+    g_netDispatchHooks.broadcastGameSetup = [](NetMachine&) { broadcastGameSetup(); };
+}
+
+void uninstallSetupScreen() {
+    g_screenRoutines[kGameSetupScreen] = ScreenRoutines{};
+    g_setupHooks = SetupHooks{};
+}
+
+void resetSetupScreenState() {
+    g_screen = ScreenState{};
+    resetSetupProtocolState();
+}

@@ -1,0 +1,236 @@
+// The game set-up screen ("SETUP.WIN", 1024 x 768): the start panel's row of buttons along the bottom,
+// the single-player and network choices on the right, the new game's panel on the left, the file
+// chooser's list beside it, the session's player list, chat and options. Every panel 3100 to 3126 is
+// a group: a framed backdrop showing its number, and the controls it holds. Positions are our own.
+#include "ui/layout_catalog.h"
+
+#include "ui/control.h"
+#include "ui/layouts/file_windows.h"
+#include "ui/layouts/setup_window.h"
+#include "ui/win_fields.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace button = win_field::button;
+namespace picture = win_field::picture;
+namespace list = win_field::list;
+namespace text = win_field::text;
+namespace scroll = win_field::scroll;
+
+constexpr const char* kButtons = "buttons.imb";
+constexpr const char* kLists = "listbox.imb";
+constexpr uint8_t kYellowText = 10;
+
+constexpr RecordField kPush[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
+                                 {button::marginX, 2, 4}, {button::marginY, 2, 10}};
+constexpr RecordField kToggle[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
+                                   {button::marginX, 2, 4}, {button::marginY, 2, 10}, {button::isToggle, 1, 1}};
+constexpr RecordField kFramed[] = {{picture::fillMode, 4, 5}};
+constexpr RecordField kShaded[] = {{picture::fillMode, 4, 4}};
+constexpr RecordField kPlayerRows[] = {{list::visibleRows, 4, 10}, {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
+                                       {list::rowWidth, 4, 440},   {list::rowHeight, 4, 18},  {list::rowGap, 4, 2},
+                                       {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
+constexpr RecordField kChooserRows[] = {{list::visibleRows, 4, 12}, {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
+                                        {list::rowWidth, 4, 260},   {list::rowHeight, 4, 16},  {list::rowGap, 4, 4},
+                                        {list::scrollBarX, 4, 270}, {list::textJustifyV, 4, 1},
+                                        {list::keysEnabled, 4, 1},  {list::scrollBarAuto, 4, 1}};
+constexpr RecordField kEdit[] = {{text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 60}};
+constexpr RecordField kPercent[] = {{scroll::range, 4, 9}, {scroll::page, 4, 1}, {scroll::horizontal, 4, 1}};
+
+struct Builder {
+    std::vector<CatalogControl> controls;
+    std::vector<std::string> labels; // the panels' numbers, kept while the catalog lives
+
+    void panel(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h) {
+        controls.push_back({kPictureControl, id, -1, id, x, y, w, h, kOptNoPress, {}, {}, nullptr, nullptr,
+                            id == kSetupStartPanel ? std::span<const RecordField>(kShaded) : kFramed});
+        labels.push_back(std::to_string(id));
+    }
+    void push(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h, const char* caption,
+              bool toggle = false) {
+        controls.push_back({kButtonControl, id, 1, group, x, y, w, h, kOptNoPixelHitTest, {}, {}, kButtons, caption,
+                            toggle ? std::span<const RecordField>(kToggle) : kPush});
+    }
+    void label(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h, const char* t,
+               std::span<const RecordField> fields = {}) {
+        controls.push_back({kTextControl, id, 1, group, x, y, w, h, 0, {}, {}, nullptr, t, fields, kYellowText});
+    }
+    void picture(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h) {
+        controls.push_back({kPictureControl, id, 1, group, x, y, w, h, kOptNoPress, {}, {}, nullptr, nullptr, kFramed});
+    }
+    void listBox(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h,
+                 std::span<const RecordField> fields) {
+        controls.push_back({kListBoxControl, id, 1, group, x, y, w, h, 0, {}, {}, kLists, nullptr, fields, kYellowText});
+    }
+};
+
+std::vector<CatalogControl> build(std::vector<std::string>& labels) {
+    Builder b;
+    // The start panel: the whole screen, its buttons along the bottom, the player's portrait and name.
+    b.panel(3100, 0, 0, 1024, 768);
+    b.label(0, 3100, 20, 20, 600, 24, "KDX");
+    b.label(kSetupVersion, 3100, 20, 740, 300, 16, " ");
+    b.picture(kSetupPortrait, 3100, 860, 20, 56, 56);
+    b.label(kSetupPlayerName, 3100, 700, 84, 300, 16, " ");
+    b.push(kSetupEditPlayer, 3100, 920, 20, 90, 30, "PLAYER");
+    const struct {
+        uint16_t id;
+        const char* caption;
+        bool toggle;
+    } bottom[] = {{kSetupExit, "EXIT", false},         {kSetupCredits, "CREDITS", false},
+                  {kSetupHighScores, "HIGH SCORES", false}, {kSetupEditor, "MAP EDITOR", true},
+                  {kSetupCampaign, "CAMPAIGN", true},   {kSetupSinglePlayer, "SINGLE PLAYER", true},
+                  {kSetupNetwork, "NETWORK", true}};
+    for (int i = 0; i < 7; ++i)
+        b.push(bottom[i].id, 3100, int16_t(20 + i * 146), 690, i == 6 ? 120 : 140, 40, bottom[i].caption,
+               bottom[i].toggle);
+
+    // Single player: a new game, a saved game, a saved campaign game.
+    b.panel(3101, 531, 455, 480, 135);
+    b.push(kSetupNewGame, 3101, 545, 470, 150, 36, "NEW GAME", true);
+    b.push(kSetupSavedGame, 3101, 705, 470, 150, 36, "SAVED GAME", true);
+    b.push(kSetupCampaignGame, 3101, 865, 470, 140, 36, "CAMPAIGN GAME", true);
+
+    // Network: the connection types, the automatic host and join, the help.
+    b.panel(3102, 20, 575, 500, 105);
+    b.push(kSetupTcpIp, 3102, 30, 585, 110, 40, "TCP/IP", true);
+    b.push(kSetupIpx, 3102, 150, 585, 110, 40, "IPX", true);
+    b.push(kSetupModem, 3102, 270, 585, 110, 40, "MODEM", true);
+    b.push(kSetupSerial, 3102, 390, 585, 120, 40, "SERIAL", true);
+    b.push(kSetupAutoHost, 3102, 30, 632, 150, 40, "AUTO HOST");
+    b.push(kSetupAutoJoin, 3102, 190, 632, 150, 40, "AUTO JOIN");
+    b.push(kSetupNetworkHelp, 3102, 350, 632, 160, 40, "HELP");
+
+    // The map editor: a random map or a map to edit.
+    b.panel(3103, 700, 110, 310, 130);
+    b.push(kSetupRandomMap, 3103, 720, 140, 180, 36, "NEW MAP");
+    b.push(kSetupEditMap, 3103, 720, 186, 180, 36, "EDIT MAP", true);
+
+    // Saved games alone; the chooser's list is panel 3105's.
+    b.panel(3104, 20, 90, 480, 40);
+    b.label(0, 3104, 30, 100, 460, 20, "SAVED GAMES");
+
+    // The file chooser inside the screen: the list, the name, the preview, the size, the buttons.
+    b.panel(kSetupScenarioPanel, 531, 90, 480, 350);
+    b.listBox(kChooserList, 3105, 541, 100, 290, 250, kChooserRows);
+    b.label(kChooserName, 3105, 545, 360, 280, 16, " ");
+    b.picture(kChooserPreview, 3105, 880, 100, 117, 117);
+    b.picture(kChooserSetupPreview, 3105, 880, 230, 1, 1);
+    b.label(kChooserMapSize, 3105, 840, 240, 160, 40, " ");
+    b.push(kChooserConfirm, 3105, 545, 394, 120, 34, "OK");
+    b.push(kChooserCancel, 3105, 680, 394, 120, 34, "CANCEL");
+    b.push(kChooserConfirmAlt, 3105, 880, 300, 110, 34, "OK");
+    b.push(kChooserCancelAlt, 3105, 880, 344, 110, 34, "CANCEL");
+
+    // Network panels: the session list, the address, the connection's own parts.
+    b.panel(3106, 20, 90, 500, 300);
+    b.panel(3107, 20, 90, 500, 300);
+    b.listBox(kSetupSessionList, 3107, 30, 100, 460, 200, kPlayerRows);
+    b.push(kSetupJoinSession, 3107, 30, 340, 140, 34, "JOIN");
+    b.push(kSetupHostSession, 3107, 180, 340, 140, 34, "HOST");
+    b.push(kSetupRefreshSessions, 3107, 330, 340, 140, 34, "REFRESH");
+    b.panel(3108, 20, 400, 500, 60);
+    b.label(kSetupHostAddress, 3108, 30, 410, 480, 16, " ");
+    b.panel(3109, 20, 470, 500, 40);
+    b.label(kSetupAddressEdit, 3109, 30, 480, 300, 16, " ", kEdit);
+    b.panel(3110, 20, 520, 500, 40);
+    b.panel(3111, 531, 400, 480, 280);
+    b.listBox(kSetupChatList, 3111, 541, 410, 460, 200, kPlayerRows);
+    b.label(kSetupChatEdit, 3111, 545, 630, 340, 16, " ", kEdit);
+    b.push(kSetupChatSend, 3111, 900, 624, 100, 30, "SEND");
+    b.panel(3112, 0, 0, 1, 1);
+    for (uint16_t id = kSetupFirstConnectionPanel; id <= 3117; ++id)
+        b.panel(id, int16_t(20 + (id - 3113) * 100), 60, 90, 24);
+
+    // The new game: the description, the choices, the computer players, the game types, the players.
+    b.panel(3118, 20, 90, 500, 580);
+    b.label(kChooserSetupName, 3118, 30, 100, 480, 18, " ");
+    b.push(kSetupChooseMap, 3118, 30, 130, 150, 34, "CHOOSE MAP", true);
+    b.push(kSetupOptionsButton, 3118, 190, 130, 150, 34, "OPTIONS", true);
+    b.push(kSetupComputerMore, 3118, 30, 180, 40, 30, "+");
+    b.push(kSetupComputerFewer, 3118, 76, 180, 40, 30, "-");
+    b.label(kSetupComputerCountText, 3118, 126, 188, 60, 16, "0");
+    b.label(kSetupMovedA, 3118, 190, 188, 200, 16, "COMPUTER PLAYERS");
+    b.label(kSetupDifficulty, 3118, 30, 222, 480, 16, " ");
+    static const char* const kTypes[5] = {"EASY", "NORMAL", "HARD", "EXPERT", "CUSTOM"};
+    for (uint16_t t = 0; t < 5; ++t) {
+        b.push(uint16_t(kSetupFirstTypeButton + t), 3118, int16_t(30 + t * 96), 250, 90, 30, kTypes[t]);
+        b.picture(uint16_t(kSetupFirstTypeMark + t), 3118, int16_t(30 + t * 96), 284, 90, 6);
+    }
+    b.label(kChooserStartYear, 3118, 30, 304, 80, 16, " ");
+    b.push(kChooserYearUp, 3118, 120, 298, 40, 26, "+");
+    b.push(kChooserYearDown, 3118, 166, 298, 40, 26, "-");
+    b.label(kSetupMovedB, 3118, 30, 334, 200, 16, "PLAYERS");
+    b.listBox(kSetupPlayerList, 3118, 30, 354, 470, 230, kPlayerRows);
+    b.picture(kSetupMovedC, 3118, 300, 298, 200, 30);
+
+    b.panel(3119, 531, 90, 480, 40);
+    // Options: the two option rows, the flag, the two percentages, OK and Cancel.
+    b.panel(3120, 531, 90, 480, 300);
+    static const char* const kOptionA[3] = {"A 0", "A 1", "A 2"};
+    static const char* const kOptionB[3] = {"B 0", "B 1", "B 2"};
+    for (uint16_t i = 0; i < 3; ++i) {
+        b.push(uint16_t(kSetupFirstOptionA + i), 3120, int16_t(545 + i * 110), 110, 100, 30, kOptionA[i], true);
+        b.push(uint16_t(kSetupFirstOptionB + i), 3120, int16_t(545 + i * 110), 150, 100, 30, kOptionB[i], true);
+    }
+    b.push(kSetupOptionFlag, 3120, 545, 190, 160, 30, "SANDBOX", true);
+    b.controls.push_back({kScrollBarControl, kSetupPercent1, 1, 3120, 545, 240, 0, 0, 0, {}, {}, kLists, nullptr, kPercent});
+    b.label(kSetupPercent1Text, 3120, 800, 244, 120, 16, " ");
+    b.controls.push_back({kScrollBarControl, kSetupPercent2, 1, 3120, 545, 290, 0, 0, 0, {}, {}, kLists, nullptr, kPercent});
+    b.label(kSetupPercent2Text, 3120, 800, 294, 120, 16, " ");
+    b.panel(3121, 531, 400, 480, 50);
+    b.push(kSetupOptionsOk, 3121, 545, 408, 120, 34, "OK");
+    b.push(kSetupOptionsCancel, 3121, 680, 408, 120, 34, "CANCEL");
+
+    // The start and the way back.
+    b.panel(3122, 531, 600, 480, 60);
+    b.push(kSetupLeaveGame, 3122, 700, 610, 140, 40, "BACK");
+    b.push(kSetupStart, 3122, 860, 610, 140, 40, "START");
+    // Campaign panels.
+    b.panel(3123, 20, 90, 480, 40);
+    b.panel(3124, 20, 90, 480, 40);
+    b.label(0, 3124, 30, 100, 460, 20, "SAVED GAMES");
+    b.panel(3125, 20, 90, 480, 300);
+    b.push(3160, 3125, 30, 110, 200, 34, "CAMPAIGN 1");
+    b.push(3161, 3125, 30, 150, 200, 34, "CAMPAIGN 2");
+    b.push(3162, 3125, 30, 190, 200, 34, "CAMPAIGN 3");
+    b.push(3166, 3125, 30, 230, 200, 34, "FIRST STEP");
+    b.panel(3126, 531, 90, 480, 300);
+    b.push(3163, 3126, 545, 110, 140, 34, "ONE", true);
+    b.push(3164, 3126, 700, 110, 140, 34, "OTHER", true);
+    b.picture(kSetupCampaignPicture, 3126, 545, 160, 200, 120);
+    // The choice buttons of the session panel: maps and saved games.
+    b.push(kSetupFirstChoice, 3106, 30, 350, 140, 30, "MAPS", true);
+    b.push(kSetupFirstChoice + 1, 3106, 180, 350, 140, 30, "SAVED GAMES", true);
+    b.push(kSetupFirstChoice + 2, 3119, 545, 96, 140, 28, "MAPS", true);
+    b.push(kSetupFirstChoice + 3, 3119, 700, 96, 140, 28, "SAVED GAMES", true);
+    // The two first choices keep their captions and help in the language's control texts.
+    for (CatalogControl& c : b.controls) {
+        if (c.id == kSetupSinglePlayer) {
+            c.caption = {1674, "SINGLE PLAYER"};
+            c.help = {1675, "Play a game of your own against computer companies"};
+        }
+        if (c.id == kSetupNetwork) c.caption = {1676, "NETWORK"};
+    }
+    labels = std::move(b.labels);
+    // Every panel shows its number at its corner.
+    std::vector<CatalogControl> numbered = b.controls;
+    size_t n = 0;
+    for (const CatalogControl& c : b.controls)
+        if (c.typeBit == kPictureControl && c.id == c.group && c.id >= kSetupFirstPanel && c.id <= kSetupLastPanel)
+            numbered.push_back({kTextControl, 0, 0, c.id, int16_t(c.x + 4), int16_t(c.y + 2), 40, 12, kOptNoPress, {}, {},
+                                nullptr, labels[n++].c_str(), {}, kYellowText});
+    return numbered;
+}
+
+} // namespace
+
+std::span<const CatalogLayout> setupScreenCatalog() {
+    static std::vector<std::string> labels;
+    static const std::vector<CatalogControl> controls = build(labels);
+    static const CatalogLayout layouts[] = {{"SETUP.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, controls}};
+    return layouts;
+}

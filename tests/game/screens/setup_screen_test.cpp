@@ -1,0 +1,168 @@
+// The set-up screen as a player meets it: its panels by state, the single-player road to the map, and a
+// session's start and leaving.
+#include "game/screens/main_screen_fixture.h"
+
+#include "net/setup_protocol.h"
+#include "screens/setup_screen.h"
+#include "engine/hooks.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "ui/control.h"
+#include "ui/layouts/setup_window.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool yes() {
+    return true;
+}
+uint32_t hostId() {
+    return 1;
+}
+
+// Boxes answered with Escape (the second button, 103), their texts recorded.
+void cancelMessageBoxes() {
+    static const Window* answered = nullptr;
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    Window* box = openMessageBox();
+    if (!box) answered = nullptr;
+    if (!box || box == answered) return;
+    answered = box;
+    const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+    g_boxTexts.push_back(text ? text->text : "");
+    for (uint32_t type : {EV_KEY_DOWN, EV_KEY_UP}) {
+        UiEvent ev{};
+        ev.type = type;
+        ev.p2 = ev.p3 = 27;
+        pushInputEvent(ev);
+    }
+}
+
+} // namespace
+
+class SetupScreenTest : public MainScreenTest {
+  protected:
+    void TearDown() override {
+        g_netHooks.isHost = nullptr;
+        g_netHooks.hostPlayerId = nullptr;
+        g_netPlayerRows.clear();
+        g_netPlayerCount = 0;
+        g_netSessionOpen = 0;
+        g_ownNetPlayerId = 0;
+        MainScreenTest::TearDown();
+    }
+    static bool shown(uint32_t id) {
+        const Window* w = screenWindow(kGameSetupScreen);
+        const Control* c = w ? w->findControl(id) : nullptr;
+        return c && c->isShown();
+    }
+    static std::vector<uint32_t> shownPanels() {
+        std::vector<uint32_t> v;
+        for (uint32_t p = kSetupFirstPanel; p <= kSetupLastPanel; ++p)
+            if (shown(p)) v.push_back(p);
+        return v;
+    }
+    static void twoSeats() {
+        g_netPlayerRows.clear();
+        for (uint32_t id : {1u, 2u}) {
+            NetPlayerRow r{};
+            r.playerId = id;
+            r.flags = kNetFileReported | kNetHasFile; // both have the map: nothing to send at the start
+            g_netPlayerRows.push_back(r);
+        }
+        g_netPlayerCount = 2;
+        g_netSessionOpen = 1;
+        g_ownNetPlayerId = 1;
+        g_netHooks.isHost = yes;
+        g_netHooks.hostPlayerId = hostId;
+    }
+    static bool boxShown(int32_t text) {
+        return std::find(g_boxTexts.begin(), g_boxTexts.end(), getText(text)) != g_boxTexts.end();
+    }
+};
+
+TEST_F(SetupScreenTest, EachStateShowsItsPanels) {
+    startAtSetUpScreen();
+    const std::vector<std::pair<int32_t, std::vector<uint32_t>>> cases = {
+        {1, {3100}},
+        {2, {3100, 3101}},
+        {3, {3100, 3101, 3118, 3122}},
+        {5, {3100, 3102}},
+        {11, {3100, 3103}},
+        {14, {3100, 3101, 3105, 3118, 3122}},
+        {15, {3100, 3101, 3118, 3120, 3121, 3122}},
+        {17, {3100, 3101, 3125, 3126}},
+    };
+    for (const auto& [state, panels] : cases) {
+        setSetupState(state);
+        EXPECT_EQ(shownPanels(), panels) << "state " << state;
+        EXPECT_EQ(setupState(), state);
+    }
+}
+
+TEST_F(SetupScreenTest, SinglePlayerNewGameStartsAtOnceOnTheMap) {
+    startAtSetUpScreen();
+    click(820, 710); // single player
+    EXPECT_EQ(setupState(), 2);
+    click(620, 488); // new game
+    EXPECT_EQ(setupState(), 3);
+    EXPECT_TRUE(shown(kSetupStart));
+    click(930, 630); // start
+    EXPECT_EQ(g_screenMode, kMainMapScreenMode);
+    EXPECT_TRUE(g_commands.gameRunning);
+    EXPECT_GT(g_currentCompanyId, 0) << "the player sits in his slot's company";
+}
+
+TEST_F(SetupScreenTest, TypesAndOptionsGoThroughTheirCommands) {
+    startAtSetUpScreen();
+    click(820, 710);
+    click(620, 488);
+    click(30 + 2 * 96 + 45, 265); // game type 2
+    EXPECT_EQ(g_gameSetup.gameType, 2);
+    EXPECT_EQ(g_gameSetup.percentages[0], 3);
+    EXPECT_EQ(g_gameSetup.percentages[1], 7);
+    const auto* p2 = dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupPercent2Text));
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(p2->text, "+10%");
+    const auto* difficulty =
+        dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupDifficulty));
+    ASSERT_NE(difficulty, nullptr);
+    EXPECT_NE(difficulty->text.find('.'), std::string::npos) << difficulty->text;
+}
+
+TEST_F(SetupScreenTest, TwoSeatsStartOnlyWhenBothAreReady) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = answerMessageBoxes;
+    twoSeats();
+    setSetupState(7);
+    click(930, 630);
+    EXPECT_TRUE(boxShown(2216));
+    EXPECT_EQ(g_screenMode, kGameSetupScreen);
+    g_boxTexts.clear();
+    sendReadyToggle(1);
+    SetupReadyCommand ready{};
+    ready.playerId = 2;
+    const auto other = commandRecord(ready);
+    queueOutgoingCommand(2, &other, sizeof other);
+    EXPECT_TRUE(everyRowReady());
+    click(930, 630);
+    EXPECT_FALSE(boxShown(2216));
+    EXPECT_EQ(g_screenMode, kMainMapScreenMode);
+}
+
+TEST_F(SetupScreenTest, LeavingASessionAsksAndTheSecondAnswerStays) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = cancelMessageBoxes;
+    twoSeats();
+    setSetupState(7);
+    click(770, 630); // back
+    const std::string asked = formatMessage(getText(187), "1");
+    EXPECT_NE(std::find(g_boxTexts.begin(), g_boxTexts.end(), asked), g_boxTexts.end());
+    EXPECT_EQ(setupState(), 7) << "answer 103 keeps the session";
+    g_engineHooks.idle = answerMessageBoxes;
+    click(770, 630);
+    EXPECT_EQ(setupState(), 5);
+}
