@@ -1,4 +1,5 @@
 #include "datakit/kit.h"
+#include "ui/layout_catalog.h"
 #include "mapview/terrain_tables.h"
 #include "datakit/texts.h"
 #include "engine/color_tables.h"
@@ -72,6 +73,9 @@ std::vector<std::string> requiredPackItems() {
         names.push_back(name);
     for (const char* sound : {"papnw61m.raw", "papfl61m.raw"})
         names.push_back(sound);
+    // The set-up screen: its layout, its row marks, the ready sound.
+    for (const char* name : {"setup.win", "setupb.imb", "horse61m.raw"})
+        names.push_back(name);
     // The map's own sprites: flags, decks, fittings, cargo boxes, city markers.
     for (const char* name : {kFlagSetName, kDeckSetNames[0], kDeckSetNames[1], kCargoBoxFrameSet, kCargoBoxBackSet})
         names.push_back(name);
@@ -168,6 +172,10 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 2738; n <= 2746; ++n)
         numbers.push_back(n);
+    for (int n : {186, 187, 188, 2208, 2210, 2211, 2212, 2213, 2216, 2692, 2693, 2694, 2695, 2696, 2698, 373, 374,
+                  375, 376, 377, 379, 380, 381, 517, 518, 2860, 2861, 3319, 2413, 2217, 2218, 2219, 2220, 2221,
+                  2699, 2700}) // the set-up screen and its protocol
+        numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);
     return numbers;
@@ -210,6 +218,18 @@ TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
             EXPECT_EQ(images->imageCount, 8) << name;
             releaseResource(images);
         }
+    // The set-up screen's row marks reach image 28, and its layout holds every panel.
+    const ImageSet* marks = loadImageSet("setupb.imb");
+    ASSERT_NE(marks, nullptr);
+    EXPECT_GE(marks->imageCount, 29);
+    releaseResource(marks);
+    const auto setup = std::find_if(layoutCatalog().begin(), layoutCatalog().end(),
+                                    [](const CatalogLayout& l) { return std::string(l.name) == "SETUP.WIN"; });
+    ASSERT_NE(setup, layoutCatalog().end());
+    for (uint16_t id = 3100; id <= 3126; ++id)
+        EXPECT_TRUE(std::any_of(setup->controls.begin(), setup->controls.end(),
+                                [id](const CatalogControl& c) { return c.id == id; }))
+            << id;
     // The kit's language file is clean: language.log holds only its separator line.
     EXPECT_EQ(readFile("language.log"), "------------------\r\n");
     g_isPalettized = true;
