@@ -13,6 +13,7 @@
 #include "screens/main_screen.h"
 #include "screens/staged_screens.h"
 #include "screens/status_area.h"
+#include "detail_windows/company_book.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
@@ -136,6 +137,7 @@ void installGameHooks() {
     installStatusAreaHooks();
     installMessageBoxHooks();
     installMainScreenHooks();
+    installCompanyBookRoutines();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
 }
 
@@ -147,6 +149,7 @@ void removeGameHooks() {
     g_messageWindowHooks = {};
     g_gameFileHooks = {};
     uninstallMainScreenHooks();
+    removeCompanyBookRoutines();
     removeMapViewHooks();
 }
 } // namespace

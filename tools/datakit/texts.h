@@ -21,5 +21,7 @@ const std::vector<KitText>& trainTexts();
 const std::vector<KitText>& screenTexts();
 // The main map screen's texts (texts_screens.cpp), merged likewise.
 const std::vector<KitText>& mainScreenTexts();
+// The company book's and the effects' texts (texts_book.cpp), merged likewise.
+const std::vector<KitText>& bookTexts();
 
 } // namespace kit
