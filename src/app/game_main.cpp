@@ -15,6 +15,7 @@
 #include "screens/setup_screen.h"
 #include "screens/staged_screens.h"
 #include "screens/status_area.h"
+#include "detail_windows/company_book.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
@@ -138,6 +139,7 @@ void installGameHooks() {
     installStatusAreaHooks();
     installMessageBoxHooks();
     installMainScreenHooks();
+    installCompanyBookRoutines();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     g_setupHooks.startRandomMap = startRandomMap;
@@ -152,6 +154,7 @@ void removeGameHooks() {
     g_gameFileHooks = {};
     uninstallMainScreenHooks();
     uninstallSetupScreen();
+    removeCompanyBookRoutines();
     removeMapViewHooks();
 }
 } // namespace

@@ -282,6 +282,8 @@ void openRow(uint16_t list, int32_t data, bool open) {
         return;
     case kCompanyList:
         if (data > 0) g_listCompanyId = data;
+        // The book shows the company whose row opened it.
+        if (open && data > 0) g_shownCompanyId = data;
         if (open && data > 0) setScreenMode(4);
         if (open && data == kFoundCompanyRow) openFoundCompanyWindow();
         return;

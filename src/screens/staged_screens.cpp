@@ -26,6 +26,7 @@
 #include "world/net_session.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"
+#include "detail_windows/company_book.h"
 #include "engine/pack_archive.h"
 #include "engine/language.h"
 #include "engine/bitmap.h"
@@ -126,6 +127,7 @@ void resetScreenServicesState() {
     resetChatState();
     resetMainScreenState();
     resetSetupScreenState();
+    resetCompanyBookState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {

@@ -10,6 +10,7 @@
 #include "ui/window_manager.h"
 
 #include <iterator>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -547,8 +548,6 @@ constexpr CatalogControl kStationDetailFrame[] = {
 constexpr CatalogControl kTrainDetailFrame[] = {
     KDX_SCREEN_FRAME(kTrainDetailLayout, kTrainDetailBackground, kTrainDetailTitle, "TRAIN", kTrainDetailBack),
     KDX_GROUP_BUTTON(kTrainDetailAction)};
-constexpr CatalogControl kCompanyDetailFrame[] = {KDX_SCREEN_FRAME(
-    kCompanyDetailLayout, kCompanyDetailBackground, kCompanyDetailTitle, "COMPANY", kCompanyDetailBack)};
 constexpr CatalogControl kPlayerDetailFrame[] = {
     KDX_SCREEN_FRAME(kPlayerDetailLayout, kPlayerDetailBackground, kPlayerDetailTitle, "PLAYER", kPlayerDetailBack)};
 constexpr CatalogControl kStationListFrame[] = {
@@ -575,7 +574,7 @@ constexpr CatalogLayout kCatalog[] = {
     {kPaperLayout, 800, 750, 0, 0, 800, 750, 0, 0, kPaperControls},
     {kStationDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStationDetailFrame},
     {kTrainDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainDetailFrame},
-    {kCompanyDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCompanyDetailFrame},
+    {kCompanyDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, {}},
     {kPlayerDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerDetailFrame},
     {kStationListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStationListFrame},
     {kTrainListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainListFrame},
@@ -599,6 +598,8 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
         for (CatalogLayout& l : v)
             if (l.controls.data() == kMainScreenControls) l.controls = mainControls;
+        for (CatalogLayout& l : v)
+            if (std::string_view(l.name) == kCompanyDetailLayout) l.controls = companyBookControls();
         return v;
     }();
     return all;

@@ -57,6 +57,8 @@ std::span<const CatalogLayout> mainScreenCatalog();
 // The game set-up screen, "SETUP.WIN" (layout_catalog_setup.cpp).
 std::span<const CatalogLayout> setupScreenCatalog();
 std::span<const CatalogControl> mainScreenPanelControls();
+// The company book's controls of "COMPNDTL.WIN".
+std::span<const CatalogControl> companyBookControls();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

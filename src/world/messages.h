@@ -98,6 +98,6 @@ void postArrivalReport(const ArrivalReport& report);
 // The type-3 handler: offers to name a train after a record delivery.
 void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId);
 // The five name suffixes, taken in turn by the game state's counter.
-constexpr int kTrainNameSuffixTexts[5] = {69, 70, 71, 72, 73};
+constexpr int kTrainNameSuffixTexts[5] = {3910, 3911, 3912, 3913, 3914};
 
 void resetMessagesState();

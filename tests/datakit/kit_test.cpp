@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
+#include <utility>
 
 #include "screens/staged_screens.h"
 #include "ui/layouts/main_window.h"
@@ -70,6 +72,9 @@ std::vector<std::string> requiredPackItems() {
     for (const char* name : {"paper.win", "paperbg.imb", "papern.imb", "paperth.imb", "papertb.imb", "paperp.imb"})
         names.push_back(name);
     for (const char* name : {"filerq.win", "fileopt.win"})
+        names.push_back(name);
+    // The company book: its layout, pictures and page-turn sound.
+    for (const char* name : {"compndtl.win", "cdmisc.imb", "paget61m.raw", "page261m.raw"})
         names.push_back(name);
     for (const char* sound : {"papnw61m.raw", "papfl61m.raw"})
         names.push_back(sound);
@@ -176,6 +181,16 @@ std::vector<int> requiredTexts() {
                   375, 376, 377, 379, 380, 381, 517, 518, 2860, 2861, 3319, 2413, 2217, 2218, 2219, 2220, 2221,
                   2699, 2700}) // the set-up screen and its protocol
         numbers.push_back(n);
+    // The company book: tabs, pages, finance page, offers, refusals, credit ratings; effect names and values.
+    for (int n : {1, 2, 23, 57, 58, 59, 60, 61, 111, 113, 119, 120, 121, 162, 224, 230, 336, 348, 349, 458, 2341, 2369,
+                  2370, 2705, 2709, 2710, 3350, 3412})
+        numbers.push_back(n);
+    for (auto [first, last] : std::initializer_list<std::pair<int, int>>{{69, 92}, {265, 324}, {360, 366}, {433, 437},
+                                                                          {717, 719}, {721, 775}, {812, 843}, {1020, 1030},
+                                                                          {2380, 2389}, {2636, 2638}, {3046, 3050},
+                                                                          {3250, 3261}, {3910, 3914}})
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);
     return numbers;

@@ -36,6 +36,8 @@ std::vector<KitText> withLayoutTexts(std::vector<KitText> texts) {
         texts.push_back(t);
     for (const KitText& t : setupTexts())
         texts.push_back(t);
+    for (const KitText& t : bookTexts())
+        texts.push_back(t);
     std::stable_sort(texts.begin(), texts.end(),
                      [](const KitText& a, const KitText& b) { return a.number < b.number; });
     texts.erase(std::unique(texts.begin(), texts.end(),
@@ -67,11 +69,11 @@ const std::vector<KitText>& englishTexts() {
         {67, "A new industry is available."},
         // The train-naming prompt (%1: the delivery's revenue), then the five name suffixes.
         {68, "A record delivery worth %1! Name this train:"},
-        {69, "Express"},
-        {70, "Flyer"},
-        {71, "Limited"},
-        {72, "Mail"},
-        {73, "Special"},
+        {3910, "Express"},
+        {3911, "Flyer"},
+        {3912, "Limited"},
+        {3913, "Mail"},
+        {3914, "Special"},
         // The first building of a kind: near a city (%1 its name), or where no city is.
         {94, "The first of its kind has been built near %1."},
         {95, "The first of its kind has been built."},

@@ -23,5 +23,7 @@ const std::vector<KitText>& screenTexts();
 const std::vector<KitText>& mainScreenTexts();
 // The game set-up screen's texts (texts_setup.cpp), merged likewise.
 const std::vector<KitText>& setupTexts();
+// The company book's and the effects' texts (texts_book.cpp), merged likewise.
+const std::vector<KitText>& bookTexts();
 
 } // namespace kit

@@ -339,7 +339,7 @@ class TrainNamingTest : public PendingEventsTest {
         station = addStation(0, 3, 4);
         std::strcpy(getStation(station)->name, "Brook Halt");
         g_gameState.trainNameSuffix = 0;
-        useTexts("68 \"Name it (%1)\"\n69 \"Express\"\n73 \"Rapido\"\n");
+        useTexts("68 \"Name it (%1)\"\n3910 \"Express\"\n3914 \"Rapido\"\n");
     }
     void TearDown() override {
         g_languageStyle = 0;

@@ -1,0 +1,399 @@
+// The company book as a player meets it: KITBENCH started from the set-up screen, the local player's
+// company opened from the side list's company row, its tabs, pages, links and money dialogs driven
+// through the book's handler; the message boxes are answered with Enter (yes, OK).
+#include "detail_windows/company_book.h"
+#include "detail_windows/company_book_handler.h"
+#include "detail_windows/company_dialogs.h"
+#include "detail_windows/finance_pages.h"
+#include "game/screens/main_screen_fixture.h"
+#include "economy/company_ai.h"
+#include "economy/economy_commands.h"
+#include "economy/shareholder_vote.h"
+#include "railway/territory.h"
+#include "sim/calendar.h"
+#include "support/sound_voices.h"
+#include "world/records/economy.h"
+#include "world/world_hash.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/sound.h"
+#include "ui/window.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A packed field read by value: the checks bind references, which a packed field cannot take.
+template <typename T> T val(T v) {
+    return v;
+}
+
+class CompanyBook : public MainScreenTest {
+  protected:
+    Company* own = nullptr;
+
+    void TearDown() override {
+        g_engineHooks.idle = keepUiAlive;
+        MainScreenTest::TearDown();
+    }
+    void openBook() {
+        openKitMap();
+        g_engineHooks.idle = answerMessageBoxes;
+        // Nobody is seated when a map starts without a set-up record: the player takes the chair of the
+        // company the screens show, as the take-over and founding commands seat him.
+        ASSERT_NE(getCurrentCompany(), nullptr);
+        ASSERT_NE(getLocalPlayer(), nullptr);
+        Company::setControllingPlayer(getCurrentCompany(), uint32_t(g_localPlayerId));
+        ASSERT_GT(localPlayerCompanyId(), 0u);
+        own = getCompany(localPlayerCompanyId());
+        g_shownCompanyId = int32_t(own->id);
+        setScreenMode(kCompanyDetailScreen, 1);
+        ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
+        ASSERT_NE(book(), nullptr);
+    }
+    static Window* book() { return screenWindow(kCompanyDetailScreen); }
+    static bool has(uint32_t id) { return book()->findControl(id) != nullptr; }
+    // The pages register their links as they are drawn.
+    static void draw() {
+        invalidateWholeScreen();
+        updateScreen();
+    }
+    static uint32_t release(int32_t id) {
+        // The answers left over from the last box must not answer the next, which may even take the
+        // closed one's place in memory: the answering hook forgets it while no box is open.
+        clearInputEvents();
+        answerMessageBoxes();
+        UiEvent e{};
+        e.type = EV_CONTROL_RELEASED;
+        e.p1 = uint32_t(id);
+        return companyDetailScreenHandler(&e);
+    }
+    // The commands waiting in the local queue, of one type.
+    static std::vector<std::vector<uint8_t>> queued(uint32_t type) {
+        std::vector<std::vector<uint8_t>> out;
+        for (int32_t n = 0; CommandQueueEntry* e = getNthLocalCommandEntry(n); ++n) {
+            CommandHeader h;
+            std::memcpy(&h, e->command, sizeof h);
+            if (h.type != type) continue;
+            const auto* bytes = static_cast<const uint8_t*>(e->command);
+            out.emplace_back(bytes, bytes + h.size);
+        }
+        return out;
+    }
+    template <typename Command> static Command lastQueued() {
+        const auto all = queued(Command::kId);
+        Command c{};
+        if (!all.empty() && all.back().size() == sizeof c) std::memcpy(&c, all.back().data(), sizeof c);
+        return c;
+    }
+    static std::string lastBox() { return g_boxTexts.empty() ? "" : g_boxTexts.back(); }
+    Company* otherCompany() const {
+        for (int32_t n = 0; Company* c = getRosterCompany(n); ++n)
+            if (c != own) return c;
+        return nullptr;
+    }
+    // Cash for as many shares of a buy-back block at 1.2 times the quoted price; the price follows the
+    // cash, so the two are settled together.
+    void setCashFor(int32_t shares) {
+        for (int i = 0; i < 12; ++i) {
+            const double traded = 0.7 * double(shareBlock(own->sharesOutstanding));
+            const double price = std::trunc(Company::quoteSharePrice(own, int32_t(traded)));
+            setCash(double(shares) * price * 1.2 + 1.0);
+        }
+        const double price = std::trunc(Company::quoteSharePrice(own, int32_t(0.7 * shareBlock(own->sharesOutstanding))));
+        ASSERT_EQ(int32_t(std::trunc(Company::balanceItem(own, kCashItem) / (price * 1.2))), shares);
+    }
+    void setCash(double amount) { Company::moveCash(own, kCashItem, amount - Company::balanceItem(own, kCashItem)); }
+};
+
+TEST_F(CompanyBook, PageCountsFollowTheTabTheCompanyAndItsBonds) {
+    openBook();
+    const int32_t year = g_gameState.date.year;
+    own->foundingYear = year;
+    Company* other = otherCompany();
+    ASSERT_NE(other, nullptr);
+    other->foundingYear = year;
+    const struct {
+        const Company* company;
+        int32_t tab, pages;
+    } founded[] = {{own, 0, 5}, {other, 0, 3}, {own, 1, 2}, {own, 2, 1}, {other, 2, 1}};
+    for (const auto& c : founded) {
+        g_shownCompanyId = int32_t(c.company->id);
+        setCompanyBookTab(c.tab, 0);
+        EXPECT_EQ(companyBookPageCount(), c.pages) << c.tab;
+    }
+    g_shownCompanyId = int32_t(own->id);
+    own->foundingYear = year - 14;
+    setCompanyBookTab(0, 0);
+    EXPECT_EQ(companyBookPageCount(), 15);
+    setCompanyBookTab(1, 0);
+    EXPECT_EQ(companyBookPageCount(), 12);
+
+    // The bond list: five on page 1, then twelve a page; the count keeps its empty pages.
+    const struct {
+        int32_t bonds, pages;
+        std::vector<BondRange> listed; // pages 1 on
+    } bonds[] = {
+        {5, 2, {{0, 4}}},
+        {6, 3, {{0, 4}, {5, 5}}},
+        {12, 4, {{0, 4}, {5, 11}, {17, 11}}},
+        {17, 4, {{0, 4}, {5, 16}, {17, 16}}},
+        {20, 5, {{0, 4}, {5, 16}, {17, 19}, {29, 19}}},
+    };
+    setCompanyBookTab(4, 0);
+    for (const auto& b : bonds) {
+        own->bondCount = b.bonds;
+        EXPECT_EQ(companyBookPageCount(), b.pages) << b.bonds;
+        for (size_t p = 0; p < b.listed.size(); ++p) {
+            const BondRange r = financePageBonds(int32_t(p) + 1, b.bonds);
+            EXPECT_EQ(r.first, b.listed[p].first) << b.bonds << " page " << p + 1;
+            EXPECT_EQ(r.last, b.listed[p].last) << b.bonds << " page " << p + 1;
+        }
+    }
+    own->bondCount = 0;
+
+    // Territories: ten a page pair; a territory view has exactly two pages and no way back.
+    setCompanyBookTab(3, 0);
+    for (uint32_t id = 1; countEnabledTerritories() < 31 && id < 32; ++id) {
+        Territory* t = territoryById(id);
+        if (!t) {
+            Territory fresh{};
+            fresh.inUse = 1;
+            fresh.topLevel = 1;
+            g_territoryTable->add(&fresh);
+            continue;
+        }
+        t->inUse = t->topLevel = 1;
+    }
+    ASSERT_EQ(countEnabledTerritories(), 31);
+    EXPECT_EQ(companyBookPageCount(), 8);
+    release(kLinkFirstView + 1);
+    EXPECT_EQ(companyBookPageCount(), 2);
+    g_companyBook.page = 2;
+    EXPECT_FALSE(companyBookHasPreviousPages());
+}
+
+TEST_F(CompanyBook, PagesTurnByTheirLinksWithoutTouchingTheWorld) {
+    openBook();
+    own->bondCount = 12;
+    for (int i = 0; i < 12; ++i)
+        own->bonds[i] = Bond{100000, g_gameState.date.year + 10, 0.05f};
+    const SoundEntry* turn = findSoundEntry(kPageTurnSound);
+    ASSERT_NE(turn, nullptr);
+    setCompanyBookTab(4, 0);
+    draw();
+    EXPECT_TRUE(has(kLinkNextPages));
+    EXPECT_FALSE(has(kLinkPreviousPages));
+    // The chairman repays: a link on each listed bond of the right page.
+    EXPECT_TRUE(has(kLinkFirstBond + 4));
+    EXPECT_FALSE(has(kLinkFirstBond + 5));
+    for (uint32_t id : {kLinkIssueBond, kLinkIssueShares, kLinkBuyBack, kLinkDividend, kLinkBankruptcy})
+        EXPECT_TRUE(has(id)) << id;
+
+    const uint64_t hash = computeWorldHash();
+    const size_t voices = voicesOf(turn);
+    release(kLinkNextPages);
+    EXPECT_EQ(g_companyBook.page, 2);
+    EXPECT_EQ(voicesOf(turn), voices + 1);
+    EXPECT_FALSE(has(kLinkNextPages)) << "a page change removes the links";
+    draw();
+    EXPECT_TRUE(has(kLinkPreviousPages));
+    EXPECT_FALSE(has(kLinkNextPages));
+    EXPECT_TRUE(has(kLinkFirstBond + 11));
+    release(kLinkPreviousPages);
+    EXPECT_EQ(g_companyBook.page, 0);
+    draw();
+    EXPECT_EQ(computeWorldHash(), hash);
+
+    // The open tab again: no turn, no sound; another tab turns with it.
+    const size_t before = voicesOf(turn);
+    setCompanyBookTab(4, 1);
+    EXPECT_EQ(voicesOf(turn), before);
+    setCompanyBookTab(2, 1);
+    EXPECT_EQ(voicesOf(turn), before + 1);
+    EXPECT_EQ(g_companyBook.page, 0);
+}
+
+TEST_F(CompanyBook, CompanyStepsSkipCompaniesOutOfPlay) {
+    openBook();
+    std::vector<Company*> parked;
+    for (int32_t n = 0; Company* c = getRosterCompany(n); ++n)
+        if (c != own) parked.push_back(c);
+    ASSERT_FALSE(parked.empty());
+    for (Company* c : parked)
+        c->active = 0;
+    for (int32_t button : {kBookNextCompany, kBookPreviousCompany}) {
+        release(button);
+        EXPECT_EQ(g_shownCompanyId, int32_t(val(own->id))) << button;
+    }
+    for (Company* c : parked)
+        c->active = 1;
+    g_companyBook.page = 2;
+    release(kBookNextCompany);
+    EXPECT_NE(g_shownCompanyId, int32_t(own->id));
+    EXPECT_EQ(g_companyBook.page, 2) << "the tab and page stay";
+}
+
+TEST_F(CompanyBook, BankruptcyNeedsFiveYearsAndTwoLosingYears) {
+    openBook();
+    g_gameState.rules[kBankruptcyRule] = 1;
+    const int32_t year = g_gameState.date.year;
+    own->bankruptcyYear = year - 4;
+    release(kLinkBankruptcy);
+    std::string a, b;
+    formatNumber(a, 7, year - 4, 20, false);
+    formatNumber(b, 7, year + 1, 20, false);
+    EXPECT_EQ(lastBox(), formatMessage(getText(297), a.c_str(), b.c_str()));
+
+    // Net income by year, as the ledger's history keeps it for the year the test runs in.
+    auto income = [&](int32_t yearsAgo, double amount) {
+        const int32_t now = g_gameState.date.year;
+        const int32_t row = Company::historyRow(uint32_t(now - yearsAgo));
+        ASSERT_GE(row, 0);
+        std::memset(own->ledgerHistory[row], 0, sizeof own->ledgerHistory[row]);
+        own->ledgerHistory[row][amount >= 0 ? kPassengerRevenueLine : kOverheadLine] = std::fabs(amount);
+    };
+    own->bankruptcyYear = 0;
+    own->foundingYear = year - 3;
+    income(1, 50000.0); // last year earned
+    income(2, -80000.0);
+    release(kLinkBankruptcy);
+    EXPECT_EQ(lastBox(), getText(3412));
+    EXPECT_TRUE(queued(DeclareBankruptcyCommand::kId).empty());
+
+}
+
+TEST_F(CompanyBook, ShareOffersTakeBlocksOfAThousandAfterTheCashLimit) {
+    openBook();
+    g_sandboxMode = false;
+    g_gameState.rules[4] = g_gameState.rules[kBuyBackRule] = 1;
+    // 15,000 shares: a twentieth is 750, so the block is the minimum of 1,000.
+    own->sharesOutstanding = 15000;
+    own->lastIssueDate = makeGameDate(1800, 1, 1, 0, 0);
+    setCash(1e9);
+    if (Company::quoteSharePrice(own, -700) < 5) g_sandboxMode = true;
+    release(kLinkIssueShares);
+    g_sandboxMode = false;
+    EXPECT_EQ(val(own->sharesOutstanding), 16000) << lastBox();
+
+    // A buy-back the cash limits to 1,450 shares offers 1,000.
+    own->sharesOutstanding = 200000;
+    setCashFor(1450);
+    release(kLinkBuyBack);
+    EXPECT_EQ(val(own->sharesOutstanding), 199000) << lastBox();
+
+    // Limited to 900, it still offers 1,000, whose cost the cash is then tested against.
+    g_gameState.tradeFeeRate = 0.5f;
+    setCashFor(900);
+    release(kLinkBuyBack);
+    EXPECT_EQ(lastBox(), getText(360));
+    EXPECT_EQ(val(own->sharesOutstanding), 199000);
+}
+
+TEST_F(CompanyBook, BondAndDividendDialogsKeepTheirLimits) {
+    openBook();
+    g_sandboxMode = false;
+    g_gameState.rules[kIssueBondsRule] = g_gameState.rules[kDividendRule] = 1;
+    // Twenty bonds stop the issue before the rating is asked (a rating no company reaches).
+    own->bondCount = 20;
+    g_gameState.minimumCreditRating = 100.0f;
+    release(kLinkIssueBond);
+    std::string twenty;
+    formatNumber(twenty, 1, 20, 40, true);
+    EXPECT_EQ(lastBox(), formatMessage(getText(289), twenty.c_str()));
+    EXPECT_TRUE(queued(IssueBondCommand::kId).empty());
+
+    const struct {
+        float dividend;
+        int32_t step;
+    } steps[] = {{0.0f, 5}, {0.05f, 5}, {0.3f, 5}, {1.0f, 15}, {3.0f, 50}};
+    for (const auto& s : steps)
+        EXPECT_EQ(dividendStepCents(s.dividend), s.step) << s.dividend;
+
+    UiEvent down{};
+    down.type = EV_CONTROL_RELEASED;
+    down.p1 = kDividendDown;
+    g_companyDialogs.workingDividend = 0.0f;
+    handleDividendDialog(nullptr, &down);
+    EXPECT_EQ(g_companyDialogs.workingDividend, 0.0f);
+    g_companyDialogs.workingDividend = 3.0f;
+    handleDividendDialog(nullptr, &down);
+    EXPECT_FLOAT_EQ(g_companyDialogs.workingDividend, 2.5f);
+
+    // Up at the limit: text 2370 and no change.
+    own->dividendPerShare = float(Company::maxDividendPerShare(own)) + 1.0f;
+    g_companyDialogs.workingDividend = own->dividendPerShare - 0.005f;
+    const float atLimit = g_companyDialogs.workingDividend;
+    UiEvent up{};
+    up.type = EV_CONTROL_RELEASED;
+    up.p1 = kDividendUp;
+    EXPECT_EQ(handleDividendDialog(nullptr, &up), 0u);
+    EXPECT_EQ(lastBox(), getText(2370));
+    EXPECT_EQ(g_companyDialogs.workingDividend, atLimit);
+
+    // The dividend box's close sends the dividend every time, changed or not.
+    const float dividend = own->dividendPerShare;
+    release(kLinkDividend);
+    EXPECT_FLOAT_EQ(val(own->dividendPerShare), dividend);
+}
+
+TEST_F(CompanyBook, HiringWithExactlyTheSigningCostIsAllowed) {
+    openBook();
+    own->managerCandidates[0] = 3;
+    setCash(250000.0);
+    g_companyDialogs.candidateCost[0] = 250001;
+    UiEvent hire{};
+    hire.type = EV_CONTROL_RELEASED;
+    hire.p1 = kManagerHireFirst;
+    EXPECT_EQ(handleManagerDialog(nullptr, &hire), 0u);
+    EXPECT_EQ(lastBox(), getText(293));
+    EXPECT_NE(val(own->manager), 3);
+    g_companyDialogs.candidateCost[0] = 250000;
+    EXPECT_EQ(handleManagerDialog(nullptr, &hire), 1u);
+    EXPECT_EQ(hire.type, EV_END_MODAL);
+    EXPECT_EQ(val(own->manager), 3);
+}
+
+TEST_F(CompanyBook, EditorEditsNeedOneSeatAndLinksStayInRange) {
+    openBook();
+    // The typed cash becomes command 12's difference, worked out in 64 bits and clamped.
+    const struct {
+        double cash;
+        int32_t typed, amount;
+    } differences[] = {{100.0, 250, 150},
+                       {1e10, INT32_MIN, INT32_MIN},
+                       {-3e9, INT32_MAX, INT32_MAX},
+                       {-2147483648.0, INT32_MAX, INT32_MAX},
+                       {2147483647.0, -2147483647, INT32_MIN}};
+    for (const auto& d : differences)
+        EXPECT_EQ(cashAdjustment(d.cash, d.typed), d.amount) << d.cash << " " << d.typed;
+
+    g_sandboxMode = true;
+    setCash(123456.0);
+    g_boxTexts.clear();
+    release(kLinkSetCash);
+    EXPECT_EQ(lastBox(), getText(230));
+    EXPECT_EQ(Company::balanceItem(own, kCashItem), 123456.0) << "the box opens on the cash as it is";
+
+    // Two seats: the editor's links change nothing and ask nothing.
+    g_netPlayerCount = 2;
+    g_boxTexts.clear();
+    const int32_t allowance = own->trackAllowance;
+    release(kLinkSetCash);
+    release(kLinkSetTrack);
+    EXPECT_TRUE(g_boxTexts.empty());
+    EXPECT_EQ(val(own->trackAllowance), allowance);
+    g_netPlayerCount = 0;
+    g_sandboxMode = false;
+
+    // Links past the bonds or territories there are open nothing.
+    own->bondCount = 2;
+    g_gameState.rules[kRepayBondsRule] = 1;
+    g_boxTexts.clear();
+    for (int32_t id : {kLinkFirstBond + 2, kLinkFirstBond + 19, kLinkFirstBond + 25, int32_t(kLastBookLink)})
+        EXPECT_EQ(release(id), 1u) << id;
+    EXPECT_TRUE(g_boxTexts.empty());
+}
+
+} // namespace
