@@ -48,7 +48,7 @@ uint8_t maskAt(int32_t x, int32_t y, bool preview, bool* isDouble = nullptr) {
     }
     if (isDouble)
         *isDouble =
-            p && (preview ? (p->waterFlags & kTrackPreviewWater) != 0 : (p->flags & kTrackDouble) != 0);
+            p && (preview ? (p->flags & kTrackPreviewDouble) != 0 : (p->flags & kTrackDouble) != 0);
     return maskOf(p, preview);
 }
 

@@ -91,8 +91,7 @@ const TrackPiece* pieceOf(const MapCell* cell) {
     return cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
 }
 
-// Until the map view's tile table lands, the tile number stands for the terrain type, as it does for
-// the world file.
+// Water by the terrain type the tile table gives the cell's tile, as the world file reads it.
 bool isWaterCell(const MapCell* cell) {
     return cellTerrainType(cell) == kWaterTerrainType;
 }

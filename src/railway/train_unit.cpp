@@ -6,8 +6,6 @@
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "mapview/terrain_tiles.h"
-#include "mapview/track_graphics.h"
 #include "world/view_marks.h"
 #include "railway/map_effects.h"
 #include "railway/rolling_stock.h"

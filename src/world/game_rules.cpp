@@ -9,7 +9,6 @@
 #include "world/net_session.h"
 #include "railway/railway_calls.h"
 #include "world/view_marks.h"
-#include "screens/staged_screens.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_create.h"

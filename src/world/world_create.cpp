@@ -2,7 +2,6 @@
 #include "railway/production_table.h"
 #include "railway/map_effects.h"
 #include "railway/train.h"
-#include "railway/rolling_stock.h"
 
 #include "sim/calendar.h"
 #include "sim/commands.h"

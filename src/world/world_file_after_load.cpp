@@ -4,19 +4,14 @@
 #include <algorithm>
 
 #include "world/game_rules.h"
-#include "app/main_loop.h"
 #include "world/map_grid.h"
-#include "railway/railway_calls.h"
-#include "screens/staged_screens.h"
 #include "world/world_screens.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_create.h"
 #include "world/world_file_parts.h"
 #include "world/view_marks.h"
-#include "economy/event_records.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
-#include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h" // the terrain of files below 9027, painted again
 #include "railway/train.h"
 

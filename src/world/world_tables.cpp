@@ -1,9 +1,7 @@
 #include "world/world_tables.h"
 
 #include "world/map_grid.h"
-#include "economy/economy_calls.h"
 #include "world/net_session.h"
-#include "railway/railway_calls.h"
 #include "world/world.h"
 #include "economy/event_records.h"
 #include "engine/memory.h"

@@ -428,7 +428,7 @@ TEST_F(EventTest, LocalSeatsDoNotSplitTheWorld) {
 // track. A percentage of -100 stands for the condition's result (41 here) where the rule says so.
 TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
     struct World {
-        uint32_t human, computer, company, territory, train, building, station;
+        uint32_t human, computer, company, territory, train, building, station, industry;
         double cash; // the company's, once its station and track are built
         Company* c() const { return getCompany(company); }
         Territory* t() const { return getTerritory(territory); }
@@ -519,6 +519,25 @@ TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
          [](World& w) {
              EXPECT_TRUE(getBuilding(w.building)->deleted);
              EXPECT_FALSE(isLiveRecord(g_stationTable, w.station));
+         }},
+        // The clearing effects take only what lies inside the loop's territory: a train off the map
+        // stays; an industry the company bought goes back to nobody while its station stays its own.
+        {301, 1, companyInTerritory, none, [](World& w) { EXPECT_TRUE(isLiveRecord(g_trainTable, w.train)); }},
+        {303, 1, companyInTerritory,
+         [](World& w) {
+             int32_t row = -1;
+             for (int32_t r = 0; r < kBuildingTypeRows && row < 0; ++r)
+                 if (kBuildingTypes[r].kind != 0) row = r;
+             w.industry = createBuilding(30, 30, row, 0, -1, 0, -1);
+             ASSERT_NE(w.industry, 0u);
+             Company::executeIndustryTrade(w.c(), w.industry, 1);
+             ASSERT_EQ(+getBuilding(w.industry)->owner, w.company);
+         },
+         [](World& w) {
+             EXPECT_EQ(+getBuilding(w.industry)->owner, 0);
+             EXPECT_FALSE(getBuilding(w.industry)->deleted);
+             EXPECT_EQ(+getStation(w.station)->owner, w.company);
+             EXPECT_NE(+cellAt(20, 20)->trackPiece, 0);
          }},
         {299, 1, companyInTerritory, none,
          [](World& w) {
@@ -616,6 +635,10 @@ TEST_F(EventTest, ClearingEffectsTakeTheirPropertyInTheCoalWorld) {
     } cases[] = {
         {55, false, false, false, false}, {56, false, true, true, true},  {57, true, false, true, true},
         {58, true, true, false, true},    {59, true, true, true, false},
+        // For good: the same takings, with track and stations demolished; demolished track takes the
+        // trains that hold it.
+        {299, false, false, false, false}, {300, false, false, true, true}, {301, true, false, true, true},
+        {302, true, true, false, true},    {303, true, true, true, false},
     };
     for (const auto& k : cases) {
         ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;

@@ -31,6 +31,7 @@ class MapViewTest : public UiTest {
     void TearDown() override {
         closeWindow(&win); // the sections detach their views
         resetViewList();
+        removeMapViewHooks(); // as the program takes them down when it ends
         resetMapSectionHooks();
         resetWorldState();
         resetScreenServicesState();

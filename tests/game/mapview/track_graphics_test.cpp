@@ -88,6 +88,28 @@ TEST_F(TrackGraphicsTest, AMaskWithoutAnImageAnswersFalseAndTheRestIsDrawn) {
     EXPECT_TRUE(layerOf(3, 3, kTrackLayer).empty());
 }
 
+// Without a preview store the piece's own preview bits choose the layer: the preview-double flag
+// sends it to layer 7; a preview over water (another byte's bit) is still single track.
+TEST_F(TrackGraphicsTest, WithoutAPreviewStoreThePiecesPreviewDoubleFlagChoosesTheLayer) {
+    ASSERT_EQ(g_trackPreviewAt, nullptr);
+    lay(5, 5, 0x11, 1);
+    TrackPiece* p = getTrackPiece(cellAt(5, 5)->trackPiece);
+    p->directions = 0, p->secondMask = 0x11;
+    struct Case {
+        uint8_t flags, waterFlags;
+        int32_t layer, other;
+    };
+    const Case cases[] = {{kTrackPreviewDouble, 0, kPreviewDoubleLayer, kPreviewTrackLayer},
+                          {0, kTrackPreviewWater, kPreviewTrackLayer, kPreviewDoubleLayer}};
+    for (const Case& c : cases) {
+        p->flags = c.flags, p->waterFlags = c.waterFlags;
+        refreshTrackGraphicsRect(5, 5, 5, 5, true);
+        ASSERT_EQ(layerOf(5, 5, c.layer).size(), 1u) << int(c.flags);
+        EXPECT_EQ(nodeImage(layerOf(5, 5, c.layer)[0]), trackImageForMask(0x11, c.layer == kPreviewDoubleLayer));
+        EXPECT_TRUE(layerOf(5, 5, c.other).empty()) << int(c.flags);
+    }
+}
+
 } // namespace
 
 // Under the track rule a marked piece is 8 darker, and under the special-cargo rule so is track

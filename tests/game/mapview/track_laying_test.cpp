@@ -9,6 +9,7 @@
 #include "engine/language.h"
 #include "sim/calendar.h"
 #include "railway/bulldozing.h"
+#include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tables.h"
@@ -39,6 +40,7 @@ class TrackLayingTest : public WorldTest {
         g_currentCompanyId = int32_t(company);
     }
     void TearDown() override {
+        removeMapViewHooks(); // the preview's drawing, where a test installed it
         resetTrackLayingState();
         resetTrackToolState();
         resetRouteSearchState();
