@@ -1,6 +1,7 @@
 #include "app/game_main.h"
 
 #include "app/game_files.h"
+#include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
@@ -136,6 +137,7 @@ void installGameHooks() {
     installStatusAreaHooks();
     installMessageBoxHooks();
     installMainScreenHooks();
+    installStationScreens();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
 }
 
@@ -147,6 +149,7 @@ void removeGameHooks() {
     g_messageWindowHooks = {};
     g_gameFileHooks = {};
     uninstallMainScreenHooks();
+    removeStationScreens();
     removeMapViewHooks();
 }
 } // namespace

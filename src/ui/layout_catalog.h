@@ -55,6 +55,8 @@ std::span<const CatalogLayout> fileWindowCatalog();
 // chat text of "MAINWIN.WIN".
 std::span<const CatalogLayout> mainScreenCatalog();
 std::span<const CatalogControl> mainScreenPanelControls();
+// The station screen, the station list and the improvement purchase dialog, part of the catalog.
+std::span<const CatalogLayout> stationScreensCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

@@ -21,5 +21,7 @@ const std::vector<KitText>& trainTexts();
 const std::vector<KitText>& screenTexts();
 // The main map screen's texts (texts_screens.cpp), merged likewise.
 const std::vector<KitText>& mainScreenTexts();
+// The station screens' texts (texts_stations.cpp), merged likewise.
+const std::vector<KitText>& stationTexts();
 
 } // namespace kit
