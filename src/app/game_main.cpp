@@ -1,6 +1,7 @@
 #include "app/game_main.h"
 
 #include "app/game_files.h"
+#include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
 #include "net/setup_protocol.h"
 #include "world/map_grid.h"
@@ -140,6 +141,7 @@ void installGameHooks() {
     installMessageBoxHooks();
     installMainScreenHooks();
     installCompanyBookRoutines();
+    installStationScreens();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     g_setupHooks.startRandomMap = startRandomMap;
@@ -155,6 +157,7 @@ void removeGameHooks() {
     uninstallMainScreenHooks();
     uninstallSetupScreen();
     removeCompanyBookRoutines();
+    removeStationScreens();
     removeMapViewHooks();
 }
 } // namespace

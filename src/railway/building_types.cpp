@@ -141,8 +141,10 @@ int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t companyId, 
             if (!cell) return 0;
             const bool prepared = cell->subtype & kSubtypePrepared;
             if ((mask & kFootPrepared) && requirePreparedGround && !prepared) return 0;
-            if (const CellObject* link = findCellObject(cell, kCellObjectBuilding))
-                if (!replaced || link->id != replaced->id) return 0;
+            const CellObject* link = findCellObject(cell, kCellObjectBuilding);
+            if (link && (!replaced || link->id != replaced->id)) return 0;
+            // A building replaced by a larger one frees its own cells, its entrance track among them.
+            const bool replacedCell = link && replaced;
             if (!allowMarkedCells && (cell->tile & kTilePlatformMark)) return 0;
             if (cell->tile & kTileRiver) return 0;
             if (prepared && (mask & kFootLand)) return 0;
@@ -150,7 +152,8 @@ int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t companyId, 
                                         ? (kFootWater | kFootWaterEdge)
                                         : (kFootLand | kFootField | kFootFieldEdge | kFootPrepared);
             if (!(mask & ground)) return 0;
-            if (station ? (cell->content & kContentTrackCell) != 0 : MapCell::isBlocked(cell)) return 0;
+            if (!replacedCell && (station ? (cell->content & kContentTrackCell) != 0 : MapCell::isBlocked(cell)))
+                return 0;
         }
     if (!station || !checkStationTrack) return 1;
     return checkEntranceTrack(x, y, type, companyId, replaced, trackIsNew, trackNeeded);

@@ -10,6 +10,7 @@
 #include "railway/railway_calls.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/world_screens.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/bulldozing.h"
@@ -54,7 +55,10 @@ void placeBuilding(const PlaceBuildingCommand& c) {
                        double(type.basePrice));
         if (price > Company::balanceItem(company, kCashItem)) return;
     }
-    createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);
+    const uint32_t building = createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);
+    // The station screen reveals a new station to the company that placed it; the world is done with.
+    if (type.kind == 0 && building && isLiveRecord(g_buildingTable, building) && g_worldScreenHooks.stationPlaced)
+        g_worldScreenHooks.stationPlaced(getBuilding(building)->station);
 }
 
 constexpr CommandRow kRows[] = {

@@ -1,6 +1,7 @@
 // The side list's tabs, refills, row callbacks and row drawers, and the swap between its two sizes.
 #include "screens/side_list.h"
 
+#include "detail_windows/station_cargo_box.h"
 #include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
@@ -176,7 +177,10 @@ std::string withId(const char* name, int32_t id) {
 }
 
 void paintStationRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
-    if (liveStation(data)) drawStationCargoBox(uint32_t(data), x, y, w, h, true);
+    if (!liveStation(data)) return;
+    g_cargoBoxCompact = true;
+    drawStationCargoBoxRow(nullptr, data, x, y, w, h, 0);
+    g_cargoBoxCompact = false;
 }
 
 int32_t rowIndexOf(uint16_t list, int32_t data) {

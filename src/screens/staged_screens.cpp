@@ -2,6 +2,8 @@
 // the frame make: the set-up screen is the only screen, and it has nothing on it but its layout.
 // Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
 #include "screens/staged_screens.h"
+
+#include "detail_windows/station_detail.h"
 #include "screens/message_box.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
@@ -89,13 +91,6 @@ bool videoExists(int32_t) {
     return false;
 }
 void playVideo(int32_t, void (*)()) {}
-void drawStationCargoBox(uint32_t stationId, int32_t x, int32_t y, int32_t w, int32_t h, bool) {
-    if (!isLiveRecord(g_stationTable, stationId) || !packItemExists("font2.dat")) return;
-    Font* font = loadFont(2);
-    Font::drawText(font, &g_backBuffer, getStation(stationId)->name, x + 4, y + 4, w - 8, 14, 0, 2, 1, true, x, y,
-                   x + w - 1, y + h - 1, 1);
-    releaseResource(font);
-}
 
 
 void closeNetSession() {}
@@ -128,6 +123,7 @@ void resetScreenServicesState() {
     resetMainScreenState();
     resetSetupScreenState();
     resetCompanyBookState();
+    resetStationScreensState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {

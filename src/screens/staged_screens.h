@@ -40,10 +40,6 @@ extern uint32_t g_videoPlaying;
 bool videoExists(int32_t entry);
 void playVideo(int32_t entry, void (*callback)());
 
-// A station's cargo box in a row of the side list (sideList) or on the map; until the station
-// windows land, the row shows the station's name.
-void drawStationCargoBox(uint32_t stationId, int32_t x, int32_t y, int32_t w, int32_t h, bool sideList);
-
 // The information pop-ups of stations, trains, players, companies, cities and cars, each at (x, y),
 // pinned or not. Until they land each writes its name and object to the service-call log.
 void messageBoxWithSound(int32_t x, int32_t y, uint32_t stationId, bool pinned, const char* text);

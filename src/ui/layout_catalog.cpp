@@ -542,17 +542,11 @@ constexpr RecordField kBackButton[] = {u16(button::normalImage, 0), u16(button::
         {kTextControl, kScreenChatText, 0, 0, 20, 740, 980, 16, 0, {}, {}, nullptr, " "}
 // A screen's button whose group the switch enables or disables (commands 111 and 144).
 #define KDX_GROUP_BUTTON(id) {kButtonControl, id, 1, id, 740, 690, 0, 0, 0, {}, {}, kButtons, " ", kBackButton}
-constexpr CatalogControl kStationDetailFrame[] = {
-    KDX_SCREEN_FRAME(kStationDetailLayout, kStationDetailBackground, kStationDetailTitle, "STATION", kStationDetailBack),
-    KDX_GROUP_BUTTON(kStationDetailAction)};
 constexpr CatalogControl kTrainDetailFrame[] = {
     KDX_SCREEN_FRAME(kTrainDetailLayout, kTrainDetailBackground, kTrainDetailTitle, "TRAIN", kTrainDetailBack),
     KDX_GROUP_BUTTON(kTrainDetailAction)};
 constexpr CatalogControl kPlayerDetailFrame[] = {
     KDX_SCREEN_FRAME(kPlayerDetailLayout, kPlayerDetailBackground, kPlayerDetailTitle, "PLAYER", kPlayerDetailBack)};
-constexpr CatalogControl kStationListFrame[] = {
-    KDX_SCREEN_FRAME(kStationListLayout, kStationListBackground, kStationListTitle, "STATIONS", kStationListBack),
-    KDX_GROUP_BUTTON(kStationListAction)};
 constexpr CatalogControl kTrainListFrame[] = {
     KDX_SCREEN_FRAME(kTrainListLayout, kTrainListBackground, kTrainListTitle, "TRAINS", kTrainListBack),
     KDX_GROUP_BUTTON(kTrainListAction)};
@@ -572,11 +566,9 @@ constexpr CatalogLayout kCatalog[] = {
     {"KITTEST.WIN", 240, 120, 0, 0, 240, 120, 1, 5, kKitTestControls},
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
     {kPaperLayout, 800, 750, 0, 0, 800, 750, 0, 0, kPaperControls},
-    {kStationDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStationDetailFrame},
     {kTrainDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainDetailFrame},
     {kCompanyDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, {}},
     {kPlayerDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerDetailFrame},
-    {kStationListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStationListFrame},
     {kTrainListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainListFrame},
     {kCompanyListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCompanyListFrame},
     {kPlayerListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerListFrame},
@@ -594,6 +586,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : fileWindowCatalog()) v.push_back(l);
         for (const CatalogLayout& l : mainScreenCatalog()) v.push_back(l);
         for (const CatalogLayout& l : setupScreenCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : stationScreensCatalog()) v.push_back(l);
         static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
         for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
         for (CatalogLayout& l : v)

@@ -59,6 +59,8 @@ std::span<const CatalogLayout> setupScreenCatalog();
 std::span<const CatalogControl> mainScreenPanelControls();
 // The company book's controls of "COMPNDTL.WIN".
 std::span<const CatalogControl> companyBookControls();
+// The station screen, the station list and the improvement purchase dialog, part of the catalog.
+std::span<const CatalogLayout> stationScreensCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

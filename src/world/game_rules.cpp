@@ -1,4 +1,5 @@
 #include "world/game_rules.h"
+#include "world/world_screens.h"
 
 #include "sim/calendar.h"
 #include "sim/commands.h"
@@ -427,9 +428,9 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits) {
         Company::bookIncome(owner, kOtherRevenueLine, -static_cast<double>(oldPrice));
     }
     if (building) building->value += total - oldPrice;
-    // The station screen's purchase routine takes the bits when it shows this station; it arrives
-    // with the station screen.
     station->improvements |= bits;
+    // Every machine ORs the bits; the one whose station screen shows this station then reveals them.
+    if (g_worldScreenHooks.stationImproved) g_worldScreenHooks.stationImproved(stationId, bits);
 }
 
 namespace {

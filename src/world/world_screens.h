@@ -28,6 +28,11 @@ struct WorldScreenHooks {
     void (*convertPcxToTerrain)() = nullptr;
     // The multiplayer layer (src/net): with two or more seats, waits until every player has acknowledged.
     void (*waitForAllPlayersAck)() = nullptr;
+    // The station screen (src/detail_windows): a purchase applied to a station (shown where that
+    // screen shows the station), and a station just placed (revealed when the local player's company
+    // owns it). Neither changes the world.
+    void (*stationImproved)(uint32_t stationId, uint32_t bits) = nullptr;
+    void (*stationPlaced)(uint32_t stationId) = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 

@@ -17,6 +17,11 @@
 #include <utility>
 
 #include "screens/staged_screens.h"
+#include "detail_windows/station_detail.h"
+#include "ui/layouts/screen_frames.h"
+#include "ui/layouts/station_screens.h"
+#include "world/tables/fixed_tables.h"
+#include <cstring>
 #include "ui/layouts/main_window.h"
 
 namespace {
@@ -89,6 +94,18 @@ std::vector<std::string> requiredPackItems() {
         names.push_back(fittingSetName(true, r));
         names.push_back(cityMarkerSetName(r));
     }
+    // The station screen, the station list and the purchase dialog: every picture a station may show in
+    // every art style, the scenes, the dialog's previews for every row with a code, the bars, the sound.
+    for (int32_t bit = 0; bit < kStationImprovementBits; ++bit)
+        for (int32_t style = 0; style < 6; ++style)
+            if (*stationPictureName(bit, style)) names.push_back(stationPictureName(bit, style));
+    for (int n = 1; n <= 8; ++n)
+        names.push_back("sdmbkg" + std::to_string(n) + ".imb");
+    for (const StationImprovementType& t : kStationImprovements)
+        if (t.code[0]) names.push_back("bm" + std::string(t.code, strnlen(t.code, sizeof t.code)) + ".imb");
+    for (const char* name : {kStationDetailLayout, kStationListLayout, kBuildBuyLayout, "buildbuy.imb", "cargobar.imb",
+                             "statnlst.imb", "sdaction.imb", "buybu61m.raw"})
+        names.push_back(name);
     return names;
 }
 
@@ -107,6 +124,14 @@ std::vector<int> requiredTexts() {
     for (int n = 961; n <= 981; ++n) // the company book's captions
         numbers.push_back(n);
     for (int n : {1, 96, 97}) // the track preview's diagonal mark, the cargo box's columns
+        numbers.push_back(n);
+    // The station screens: the cargo box's groups, the dialog's lines and refusals, the improvements'
+    // names and descriptions.
+    for (int n : {23, 137, 191, 192, 194, 336, 345, 346, 347, 348, 349, 2260, 2704})
+        numbers.push_back(n);
+    for (int n = 1043; n <= 1072; ++n)
+        numbers.push_back(n);
+    for (int n = 1076; n <= 1105; ++n)
         numbers.push_back(n);
     for (int n : {94, 95, 1301, 1302, 1303, 1304}) // first-of-kind messages, default station names
         numbers.push_back(n);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The map tools as a new player meets them, under a virtual display: Start opens the kit's map, then
 # the station button (its panel opens below the map), a ghost station follows the pointer and a press
-# places it and the panel's Large button is taken, then the bulldozer with its panel and price preview, then the overview. Print Screen
+# places it, which opens the station screen to reveal it; its map button goes back, then the bulldozer with its panel and price preview, then the overview. Print Screen
 # shoots after each step; every shot must differ from the one before (the panel, the ghost, the
 # station, the tool's look all change the picture). Exit 77 (skipped) when no virtual display can start.
 set -u
@@ -17,8 +17,8 @@ inputScript <<'SCRIPT'
 14000 move 500 250
 14600 move 520 262
 15200 click 520 262
-16000 click 580 570
 17000 key 44
+17500 click 940 705
 18000 click 36 195
 19000 move 400 300
 19600 move 412 306

@@ -25,5 +25,7 @@ const std::vector<KitText>& mainScreenTexts();
 const std::vector<KitText>& setupTexts();
 // The company book's and the effects' texts (texts_book.cpp), merged likewise.
 const std::vector<KitText>& bookTexts();
+// The station screens' texts (texts_stations.cpp), merged likewise.
+const std::vector<KitText>& stationTexts();
 
 } // namespace kit

@@ -272,7 +272,10 @@ struct Station {
     uint8_t specialTaken;
     uint16_t loadHead; // first CargoLoad waiting here
     uint8_t specialReceived;
-    uint8_t spare[6];
+    // The station screen's background scene 0-7 (ours: the record has no other place for it); a read
+    // outside that range is held to it.
+    uint8_t background;
+    uint8_t spare[5];
 
     static void construct(Station* station, uint32_t id, uint32_t building, int32_t size, int32_t x, int32_t y,
                           uint32_t owner);
@@ -313,7 +316,7 @@ static_assert(offsetof(Station, priceLevel) == 801 && offsetof(Station, plannerE
 static_assert(offsetof(Station, plannerAssigned) == 1021 && offsetof(Station, territory) == 1197);
 static_assert(offsetof(Station, shareCount) == 1201 && offsetof(Station, countA) == 1205);
 static_assert(offsetof(Station, served) == 1211 && offsetof(Station, loadHead) == 1214);
-static_assert(offsetof(Station, specialReceived) == 1216 && offsetof(Station, spare) == 1217);
+static_assert(offsetof(Station, specialReceived) == 1216 && offsetof(Station, background) == 1217);
 
 // One placed instance of a building type row. Packed in field order from byte 0.
 struct Building {

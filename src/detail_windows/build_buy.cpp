@@ -1,0 +1,281 @@
+#include "detail_windows/build_buy.h"
+
+#include "detail_windows/station_detail.h"
+#include "engine/bitmap.h"
+#include "engine/font.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/resource_cache.h"
+#include "railway/building_types.h"
+#include "ui/check_box.h"
+#include "ui/control_commands.h"
+#include "ui/layouts/station_screens.h"
+#include "ui/list_box.h"
+#include "ui/picture.h"
+#include "ui/screen_hooks.h"
+#include "ui/screen_update.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+uint32_t g_buildBuyStation = 0;
+bool g_buildBuyTicked[30] = {};
+int32_t g_buildBuyPreview = -1;
+uint32_t g_buildBuyChoice = 0;
+
+namespace {
+
+constexpr int kNothingOfferedText = 347, kNoCashText = 345, kNoRoomText = 346;
+constexpr int kPriceText = 137, kTotalText = 2704, kCheckHelpText = 2260;
+constexpr int kFirstNameText = 1043, kFirstDescriptionText = 1076;
+constexpr const char* kDialogImages = "buildbuy.imb";
+constexpr uint32_t kUntickedFrame = 3, kTickedFrame = 4;
+constexpr int32_t kTextFont = 2;
+constexpr int32_t kInk = 3;
+
+Window* g_dialog = nullptr;
+
+const Station* dialogStation() {
+    const uint32_t id = g_buildBuyStation;
+    if (!id || !g_stationTable || !isLiveRecord(g_stationTable, id)) return nullptr;
+    const Station* s = getStation(id);
+    return s->deleted ? nullptr : s;
+}
+
+int32_t partnerRow(int32_t row) {
+    switch (row) {
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return 4;
+    case 4: return 3;
+    case 5: return 6;
+    case 6: return 5;
+    case 15: return 16;
+    case 16: return 15;
+    default: return -1;
+    }
+}
+
+int64_t roundedThousands(int64_t v) {
+    return (v >= 0 ? (v + 500) / 1000 : (v - 500) / 1000) * 1000;
+}
+
+std::string money(int64_t v) {
+    std::string s;
+    return formatMoney(s, 2, double(v), 40);
+}
+
+void drawText(const char* text, int32_t x, int32_t y, int32_t w, int32_t h) {
+    Font* font = loadFont(kTextFont);
+    if (!font) return;
+    Font::drawText(font, &g_backBuffer, text, x, y, w, h, kInk, 2, 0, true, x, y, x + w - 1, y + h - 1, 1);
+    releaseResource(font);
+}
+
+void send(uint32_t command, uint32_t id, uintptr_t a, uintptr_t b) {
+    if (g_dialog) g_dialog->sendEvent(command, id, a, b);
+}
+
+void paintRow(const char*, int32_t row, int32_t x, int32_t y, int32_t w, int32_t, int32_t) {
+    if (const char* name = getText(kFirstNameText + row)) drawText(name, x + 22, y + 5, w - 32, 12);
+}
+
+void preview(int32_t, int32_t row) {
+    if (row < 0 || row >= kStationImprovementRows) return;
+    g_buildBuyPreview = row;
+    char set[24];
+    std::snprintf(set, sizeof set, "bm%.7s.imb", kStationImprovements[row].code);
+    send(CMD_CHANGE_IMAGE_SET, kBuildBuyPreview, reinterpret_cast<uintptr_t>(set), 0);
+    send(CMD_REFRESH, kBuildBuyText, 0, 0);
+}
+
+void createCheck(ListBoxControl* list, int32_t, int32_t row, int32_t x, int32_t y, int32_t, int32_t) {
+    if (!g_dialog || row < 0 || row >= kStationImprovementRows) return;
+    CheckBoxRecord c;
+    c.common.id = uint16_t(kBuildBuyFirstCheck + row);
+    c.common.typeBit = kCheckBoxControl;
+    c.common.layer = int8_t(list->rec.layer + 1);
+    c.common.x = int16_t(x), c.common.y = int16_t(y);
+    c.common.width = 21, c.common.height = 22;
+    c.common.imageSetName = kDialogImages;
+    c.common.helpText = getText(kCheckHelpText);
+    c.untickedImage = kUntickedFrame, c.tickedImage = kTickedFrame;
+    c.ticked = g_buildBuyTicked[row] ? 1 : 0;
+    g_dialog->addControl(new CheckBoxControl(&c));
+}
+
+void removeCheck(ListBoxControl*, int32_t, int32_t row) {
+    if (g_dialog) g_dialog->removeControls(uint32_t(kBuildBuyFirstCheck + row), uint32_t(kBuildBuyFirstCheck + row), nullptr);
+}
+
+void paintPanel(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t, int32_t) {
+    const int32_t row = g_buildBuyPreview;
+    if (row < 0 || row >= kStationImprovementRows) return;
+    const std::string body = std::string(getText(kFirstNameText + row)) + "\n\n" + getText(kFirstDescriptionText + row);
+    drawText(body.c_str(), x + 26, y + 220, w - 52, 173);
+    if (g_sandboxMode) return;
+    const BuildBuyFigures f = buildBuyFigures();
+    bool others = false;
+    for (int32_t r = 0; r < kStationImprovementRows; ++r)
+        others = others || (g_buildBuyTicked[r] && r != row);
+    const std::string price = money(f.price), total = money(f.total), cash = money(f.cash);
+    const std::string line = others ? formatMessage(getText(kTotalText), price.c_str(), total.c_str(), cash.c_str())
+                                    : formatMessage(getText(kPriceText), price.c_str(), cash.c_str());
+    drawText(line.c_str(), x + 26, y + 360, w - 52, 40);
+}
+
+uint32_t dialogFilter(UiEvent* ev) {
+    if (g_screenHooks.runGameFrame) g_screenHooks.runGameFrame();
+    if (ev->type == EV_CONTROL_ACTIVATED && ev->p1 >= kBuildBuyFirstCheck &&
+        ev->p1 < uint32_t(kBuildBuyFirstCheck + kStationImprovementRows)) {
+        tickImprovementRow(int32_t(ev->p1 - kBuildBuyFirstCheck), ev->p2 != 0);
+        for (int32_t r = 0; r < kStationImprovementRows; ++r)
+            send(CMD_SET_TICKED, uint32_t(kBuildBuyFirstCheck + r), g_buildBuyTicked[r] ? 1 : 0, 0);
+        send(CMD_REFRESH, kBuildBuyText, 0, 0);
+        return 0;
+    }
+    const bool buy = (ev->type == EV_CONTROL_ACTIVATED && ev->p1 == kBuildBuyList) ||
+                     (ev->type == EV_CONTROL_RELEASED && ev->p1 == kBuildBuyBuy);
+    if (buy) {
+        const int32_t previewed = g_buildBuyPreview;
+        if (const int32_t refusal = decideImprovementPurchase()) {
+            showMessageBox(getText(refusal), 0);
+            send(CMD_SELECT_BY_DATA, kBuildBuyList, uintptr_t(previewed), 0);
+            return 0;
+        }
+        ev->type = EV_END_MODAL;
+        ev->p1 = 1;
+        return 1;
+    }
+    if (ev->type == EV_CONTROL_RELEASED && ev->p1 == kBuildBuyCancel) {
+        g_buildBuyChoice = 0;
+        ev->type = EV_END_MODAL;
+        ev->p1 = 0;
+        return 1;
+    }
+    return 1;
+}
+
+} // namespace
+
+std::vector<int32_t> offeredImprovementRows(const Station* s) {
+    std::vector<int32_t> rows;
+    if (!s) return rows;
+    for (int32_t r = 0; r < kStationImprovementRows; ++r) {
+        if (!isStructureTypeAvailable(r)) continue;
+        if (s->improvements & ((1u << r) | kStationImprovements[r].exclusionMask)) continue;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+int64_t improvementPrice(const Station* s, int32_t row) {
+    if (!s || row < 0 || row >= kStationImprovementRows) return 0;
+    const float factor = getEffectFactor(kEffectStationPrice, s->owner, 0, s->territory);
+    return int64_t(std::trunc(double(factor) * double(kStationImprovements[row].price)));
+}
+
+void tickImprovementRow(int32_t row, bool ticked) {
+    if (row < 0 || row >= kStationImprovementRows) return;
+    g_buildBuyTicked[row] = ticked;
+    if (ticked)
+        if (const int32_t partner = partnerRow(row); partner >= 0) g_buildBuyTicked[partner] = false;
+}
+
+BuildBuyFigures buildBuyFigures() {
+    const Station* s = dialogStation();
+    BuildBuyFigures f{0, 0, 0};
+    if (!s) return f;
+    if (g_buildBuyPreview >= 0) f.price = roundedThousands(improvementPrice(s, g_buildBuyPreview));
+    int64_t total = 0;
+    for (int32_t r = 0; r < kStationImprovementRows; ++r)
+        if (g_buildBuyTicked[r]) total += improvementPrice(s, r);
+    f.total = roundedThousands(total);
+    const uint32_t company = playerCompanyId();
+    if (company) f.cash = int64_t(std::trunc(Company::balanceItem(getCompany(company), kCashItem) / 1000.0)) * 1000;
+    return f;
+}
+
+int32_t decideImprovementPurchase() {
+    g_buildBuyChoice = 0;
+    const Station* s = dialogStation();
+    const uint32_t company = playerCompanyId();
+    if (!company || !s) return 0;
+    uint32_t mask = 0;
+    int64_t total = 0;
+    for (int32_t r = 0; r < kStationImprovementRows; ++r)
+        if (g_buildBuyTicked[r]) {
+            mask |= 1u << r;
+            total += improvementPrice(s, r);
+        }
+    if (!mask && g_buildBuyPreview >= 0 && g_buildBuyPreview < kStationImprovementRows) {
+        mask = 1u << g_buildBuyPreview;
+        total = improvementPrice(s, g_buildBuyPreview);
+    }
+    if (!g_mapEditorMode && !g_sandboxMode && double(total) > Company::balanceItem(getCompany(company), kCashItem))
+        return kNoCashText;
+    if (mask & 6) {
+        const Building* b =
+            g_buildingTable && isLiveRecord(g_buildingTable, s->building) ? getBuilding(s->building) : nullptr;
+        const int32_t row = b ? b->typeRow + (((mask & 4) && s->size == 0) ? 16 : 8) : -1;
+        // The larger building keeps the old one's anchor cell; the station's own marked cells are its own.
+        if (!b || !isBuildingTypeRow(row) ||
+            !canPlaceBuilding(b->anchorX - kBuildingTypes[row].width / 2, b->anchorY - kBuildingTypes[row].depth / 2,
+                              row, company, true, b, false, nullptr, nullptr, false))
+            return kNoRoomText;
+    }
+    g_buildBuyChoice = mask;
+    return 0;
+}
+
+int32_t openBuildBuyDialog(uint32_t stationId) {
+    resetBuildBuyState();
+    g_buildBuyStation = stationId;
+    const std::vector<int32_t> rows = offeredImprovementRows(dialogStation());
+    if (rows.empty()) {
+        showMessageBox(getText(kNothingOfferedText), 0);
+        return 0;
+    }
+    auto* w = new Window;
+    if (!w->loadLayout(kBuildBuyX, kBuildBuyY, kBuildBuyLayout)) {
+        delete w;
+        return 0;
+    }
+    Window* const saved = g_dialog;
+    g_dialog = w;
+    if (auto* list = dynamic_cast<ListBoxControl*>(w->findControl(kBuildBuyList))) {
+        list->paintRowCb = paintRow;
+        list->selectionCb = preview;
+        list->prepareCb = createCheck;
+        list->releaseCb = removeCheck;
+        for (int32_t r : rows)
+            list->addRow("", r, false);
+        list->select(0, false);
+    }
+    if (auto* panel = dynamic_cast<PictureControl*>(w->findControl(kBuildBuyText))) panel->paintCb = paintPanel;
+    const uint32_t result = runModalWindow(w, dialogFilter, 0, 0, false, 0);
+    closeWindow(w);
+    w->freeImages();
+    delete w;
+    g_dialog = saved;
+    g_buildBuyPreview = -1;
+    if (result != 1) g_buildBuyChoice = 0;
+    return g_buildBuyChoice != 0 ? 1 : 0;
+}
+
+void resetBuildBuyState() {
+    g_buildBuyStation = 0;
+    std::fill(std::begin(g_buildBuyTicked), std::end(g_buildBuyTicked), false);
+    g_buildBuyPreview = -1;
+    g_buildBuyChoice = 0;
+}

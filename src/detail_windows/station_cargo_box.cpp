@@ -1,0 +1,280 @@
+#include "detail_windows/station_cargo_box.h"
+
+#include "engine/bitmap.h"
+#include "engine/format.h"
+#include "engine/font.h"
+#include "engine/image_set.h"
+#include "engine/language.h"
+#include "engine/pack_archive.h"
+#include "engine/resource_cache.h"
+#include "railway/cargo_types.h"
+#include "railway/rolling_stock.h"
+#include "screens/screen_switch.h"
+#include "world/records/railway.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+bool g_cargoBoxCompact = false;
+bool g_cargoBoxPopup = false;
+int32_t g_trainScreenCargoStation = -1;
+
+namespace {
+
+constexpr const char* kCarPictures = "side06_5.imb";
+constexpr const char* kBarPictures = "cargobar.imb";
+constexpr int kSuppliedHeading = 191, kDemandedHeading = 192, kMoreHeading = 194;
+constexpr int kFirstBarText = 96, kSecondBarText = 97;
+constexpr int32_t kMainFont = 5, kSmallFont = 2;
+constexpr int32_t kBlockStep = 5, kLayerRise = 4, kBlocksPerLayer = 8;
+constexpr int32_t kFigureBlock = 10000, kSixth = 1666;
+// Ink on the box's light ground, and the two amount colours (below 10, from 10 on).
+constexpr int32_t kInk = 3;
+constexpr const char* kFewColour = "[C3]";
+constexpr const char* kManyColour = "[C9]";
+
+// Fonts and image sets held for one drawing, released with it.
+struct Tools {
+    Font* font = nullptr;
+    ImageSet* cars = nullptr;
+    ImageSet* bars = nullptr;
+    explicit Tools(int32_t fontNumber) {
+        font = loadFont(fontNumber);
+        if (packItemExists(kCarPictures)) cars = loadImageSet(kCarPictures);
+        if (packItemExists(kBarPictures)) bars = loadImageSet(kBarPictures);
+    }
+    ~Tools() {
+        if (font) releaseResource(font);
+        if (cars) releaseResource(cars);
+        if (bars) releaseResource(bars);
+    }
+    Tools(const Tools&) = delete;
+    Tools& operator=(const Tools&) = delete;
+};
+
+struct Clip {
+    int32_t left, top, right, bottom;
+};
+
+void text(const Tools& t, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, const Clip& c) {
+    if (t.font)
+        Font::drawText(t.font, &g_backBuffer, s.c_str(), x, y, w, h, kInk, 2, 1, true, c.left, c.top, c.right, c.bottom,
+                       1);
+}
+
+void image(ImageSet* set, int32_t n, int32_t x, int32_t y, const Clip& c) {
+    if (!set || n < 0 || uint32_t(n) >= set->imageCount) return;
+    drawImage(ImageSet::image(set, uint32_t(n)), &g_backBuffer, x, y, true, c.left, c.top, c.right, c.bottom, 16, 0, 1,
+              kNoTint);
+}
+
+std::string upper(const char* s) {
+    std::string out = s ? s : "";
+    for (char& ch : out)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+// The partner whose amount the merging option folds into a kind: 41 into 36, 40 into 39.
+int32_t partnerOf(int32_t kind) {
+    return kind == 36 ? 41 : kind == 39 ? 40 : -1;
+}
+bool foldedAway(const uint8_t* flags, int32_t kind) {
+    return (kind == 41 && flags[36]) || (kind == 40 && flags[39]);
+}
+
+// The kinds of a group in the order the station operations give them; with merging on, a partner
+// kind shown through its pair is left out.
+std::vector<int32_t> groupKinds(const Station* s, bool demanded) {
+    std::vector<int32_t> kinds;
+    const bool merge = cargoMergingOn();
+    const int32_t count = demanded ? Station::countDemandedCargoTypes(s, false) : Station::countSuppliedCargoTypes(s, false);
+    for (int32_t n = 0; n < count; ++n) {
+        const int32_t k = demanded ? Station::nthDemandedCargoType(s, n) : Station::nthSuppliedCargoType(s, n);
+        if (!isCargoTypeRow(k) || k >= 44) continue;
+        if (merge && foldedAway(demanded ? s->demanded : s->supplied, k)) continue;
+        kinds.push_back(k);
+    }
+    return kinds;
+}
+
+ImageSet* carSet(const Tools& t, int32_t kind, int32_t* frame) {
+    const int32_t row = findEngineModel(kind);
+    *frame = isCarTypeRow(row) && g_carTypes[size_t(row)].imageIndex != 0xFFFF ? g_carTypes[size_t(row)].imageIndex : -1;
+    return t.cars;
+}
+
+std::string amountLabel(const std::string& name, int32_t amount, char mark) {
+    std::string s = name + "{[HJR][N1]";
+    s += mark;
+    s += amount < 10 ? kFewColour : kManyColour;
+    s += std::to_string(amount) + "}";
+    return s;
+}
+
+// One group: heading, then columns of stacks with their labels. Returns the y below it.
+int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, bool demanded, int32_t x, int32_t y,
+                  const Clip& c) {
+    const int32_t lineH = l.font == kMainFont ? 14 : 10;
+    text(t, getText(demanded ? kDemandedHeading : kSuppliedHeading), x + 4, y, l.width - 8, lineH, c);
+    y += lineH;
+    const std::vector<int32_t> kinds = groupKinds(s, demanded);
+    if (kinds.empty()) return y;
+    const int32_t columnW = std::max(1, l.width / l.firstRowKinds);
+    const int32_t carW = 40, carH = 16;
+    // A stack rises from its column's foot, or in the compact row hangs down from its top.
+    const int32_t stackH = carH + (l.stackMax - 1) / 2 * std::abs(l.stackStep);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const int32_t column = int32_t(i) % l.firstRowKinds;
+        if (column == 0 && i > 0) {
+            y += stackH + lineH + 2;
+            // A continuation row is headed in the full layout.
+            if (!g_cargoBoxCompact && !g_cargoBoxPopup) {
+                text(t, getText(kMoreHeading), x + 4, y, l.width - 8, lineH, c);
+                y += lineH;
+            }
+        }
+        const int32_t k = kinds[i];
+        const int32_t amount = cargoBoxAmount(s, k, demanded, l.stackMax);
+        const int32_t colX = x + column * columnW;
+        int32_t frame = -1;
+        ImageSet* set = carSet(t, k, &frame);
+        const int32_t step = l.stackStep > 0 && !demanded && s->supplied[k] == 2 ? 6 : l.stackStep;
+        const int32_t baseX = colX + (columnW - carW) / 2;
+        const int32_t baseY = l.stackStep > 0 ? y + stackH - carH : y;
+        for (int32_t j = 0; j < amount; ++j) {
+            const int32_t dx = (j % 2) * carW / 2;
+            const int32_t rise = (j / 2) * step + (j % 2) * step / 2;
+            image(set, frame, baseX + dx, baseY - rise, c);
+        }
+        const std::string name =
+            upper(getText(g_cargoBoxCompact ? cargoShortNameText(k) : cargoNameText(k)));
+        std::string label;
+        if (!demanded)
+            label = amountLabel(name, amount, 'x');
+        else if (demandFiguresShown())
+            label = amountLabel(name, amount, '@');
+        else
+            label = "[HJC]" + name;
+        text(t, label, colX + 2, y + stackH + 1, columnW - 4, lineH, c);
+    }
+    return y + stackH + lineH + 2;
+}
+
+void drawBar(const Tools& t, const CargoBoxLayout& l, int64_t figure, int textNumber, int32_t x, int32_t baseY,
+             const Clip& c) {
+    const int32_t lineH = l.font == kMainFont ? 14 : 10;
+    text(t, getText(textNumber), x, baseY + 2, 60, lineH, c);
+    const CargoBar bar = cargoBarBlocks(figure, l.maxBlocks);
+    const ImageRecord* block = t.bars && t.bars->imageCount > 0 ? ImageSet::image(t.bars, 0) : nullptr;
+    if (!block) return;
+    const int32_t blockH = frameHeight(block, 0);
+    for (int32_t i = 0; i < bar.blocks; ++i) {
+        const int32_t bx = x + ((i % kBlocksPerLayer) + 1) * kBlockStep;
+        const int32_t by = baseY - blockH - (i / kBlocksPerLayer) * kLayerRise;
+        // The last block shows its sixths from the bottom up.
+        const int32_t shown = i == bar.blocks - 1 ? bar.lastSixths : 6;
+        const int32_t top = by + blockH - blockH * shown / 6;
+        drawImage(block, &g_backBuffer, bx, by, true, c.left, std::max(c.top, top), c.right, c.bottom, 16, 0, 1, kNoTint);
+    }
+}
+
+bool shownStation(int32_t id) {
+    return id > 0 && g_stationTable && isLiveRecord(g_stationTable, uint32_t(id)) && !getStation(uint32_t(id))->deleted;
+}
+
+void drawBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h) {
+    int32_t id = rowStation;
+    if (!g_cargoBoxCompact && !g_cargoBoxPopup) {
+        if (g_screenMode == kStationDetailScreen) id = g_selectedStationId;
+        if (g_screenMode == kTrainDetailScreen) id = g_trainScreenCargoStation;
+    }
+    // A station gone while shown draws nothing.
+    if (!shownStation(id) || w <= 0 || h <= 0) return;
+    const Station* s = getStation(uint32_t(id));
+    const CargoBoxLayout l = cargoBoxLayout(w);
+    const Clip clip{x, y, x + w - 1, y + h - 1};
+    const Tools t(l.font);
+    const int32_t lineH = l.font == kMainFont ? 14 : 10;
+    int32_t at = y + 2;
+    if (l.title) {
+        const std::string name(s->name, strnlen(s->name, sizeof s->name));
+        text(t, g_mapEditorMode ? formatMessage("%1) %2", std::to_string(id).c_str(), name.c_str()) : name, x + 4, at,
+             l.width - 8, lineH, clip);
+        at += lineH;
+    }
+    const bool compact = g_cargoBoxCompact && !g_cargoBoxPopup;
+    // The compact row keeps its bars at the right; the others under the groups.
+    const CargoBoxLayout groups = [&] {
+        CargoBoxLayout g = l;
+        if (compact) g.width = l.width - 110;
+        return g;
+    }();
+    at = drawGroup(t, groups, s, false, x, at, clip);
+    if (l.demanded) at = drawGroup(t, groups, s, true, x, at, clip);
+    const bool hidden = scenarioHidesStatistics();
+    const int64_t figures[2] = {hidden ? 0 : int64_t(s->revenueSent), hidden ? 0 : int64_t(s->revenueReceived)};
+    const int32_t barX = compact ? x + l.width - 110 : x + 4;
+    const int32_t baseY = compact ? y + h - lineH - 2 : at + (l.maxBlocks / kBlocksPerLayer) * kLayerRise + 8;
+    drawBar(t, l, figures[0], kFirstBarText, barX, baseY, clip);
+    drawBar(t, l, figures[1], kSecondBarText, barX + l.secondBarX, baseY, clip);
+}
+
+} // namespace
+
+bool scenarioHidesStatistics() {
+    return false;
+}
+bool demandFiguresShown() {
+    return false;
+}
+bool cargoMergingOn() {
+    return g_scenario.cargoSet != 0;
+}
+
+CargoBoxLayout cargoBoxLayout(int32_t rectWidth) {
+    if (g_cargoBoxPopup) return {kSmallFont, true, true, 9, 3, rectWidth - 20, 8 * 12, 8, 110};
+    if (g_cargoBoxCompact) return {kSmallFont, true, false, 7, 5, 275, 8 * 12, -5, 50};
+    return {kMainFont, g_screenMode != kStationDetailScreen, true, 9, 5, g_screenMode == kStationListScreen ? 385 : 405,
+            8 * 22, 8, 50};
+}
+
+CargoBar cargoBarBlocks(int64_t v, int32_t maxBlocks) {
+    if (v <= 0 || maxBlocks <= 0) return {0, 0};
+    // Below one sixth the quotient rounds toward zero: still one block.
+    const int64_t n = 1 + (v - kSixth) / kFigureBlock;
+    int32_t sixths = int32_t((v % kFigureBlock) / kSixth);
+    if (sixths == 0) sixths = 6;
+    if (n >= maxBlocks) return {maxBlocks, n > maxBlocks ? 6 : sixths};
+    return {int32_t(n), sixths};
+}
+
+int32_t cargoBoxAmount(const Station* s, int32_t k, bool demanded, int32_t stackMax) {
+    if (!s || k < 0 || k >= 44) return 0;
+    const int32_t partner = cargoMergingOn() ? partnerOf(k) : -1;
+    int64_t amount;
+    if (!demanded) {
+        amount = s->waiting[k];
+        if (partner >= 0) amount += s->waiting[partner];
+    } else if (demandFiguresShown()) {
+        amount = s->demanded[k];
+        if (partner >= 0) amount = std::max<int64_t>(amount, s->demanded[partner]);
+    } else {
+        amount = 1;
+    }
+    return int32_t(std::clamp<int64_t>(amount, 0, stackMax));
+}
+
+void drawStationCargoBox(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+    drawBox(0, x, y, w, h);
+}
+
+void drawStationCargoBoxRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+    drawBox(data, x, y, w, h);
+}

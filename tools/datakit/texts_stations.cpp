@@ -1,0 +1,88 @@
+// The English texts of the station screen, the station list, the cargo box and the improvement
+// purchase dialog.
+#include "datakit/texts.h"
+
+namespace kit {
+
+const std::vector<KitText>& stationTexts() {
+    static const std::vector<KitText> texts = {
+        // The cargo box's groups and a group's continuation.
+        {191, "Supplies"},
+        {192, "Demands"},
+        {194, "More"},
+        // The purchase dialog's price line: with nothing else ticked, and with other rows ticked.
+        {137, "Price: %1\nCash: %2"},
+        {2704, "Price: %1\nTotal ticked: %2\nCash: %3"},
+        {2260, "Tick to buy this improvement together with the others ticked."},
+        {345, "Your company does not have the cash for this purchase."},
+        {346, "There is no room here for the larger station building."},
+        {347, "This station already has every improvement on offer."},
+        {348, "Your company has no station to show."},
+        {349, "Your company has no train to show."},
+        {336, "There is no company to show."},
+        // The improvements by bit: names (also the pictures' help), then descriptions.
+        {1043, "Small Station"},
+        {1044, "Medium Station"},
+        {1045, "Large Station"},
+        {1046, "Telephone"},
+        {1047, "Telegraph"},
+        {1048, "Small Restaurant"},
+        {1049, "Large Restaurant"},
+        {1050, "Saloon"},
+        {1051, "Post Office"},
+        {1052, "Customs House"},
+        {1053, "Sand Tower"},
+        {1054, "Water Tower"},
+        {1055, "Turntable"},
+        {1056, "Double Track"},
+        {1057, "Station Track"},
+        {1058, "Large Hotel"},
+        {1059, "Small Hotel"},
+        {1060, "Liquid Storage"},
+        {1061, "Cold Storage"},
+        {1062, "Grain Elevator"},
+        {1063, "Warehouse"},
+        {1064, "Roundhouse"},
+        {1065, "Engine Shop"},
+        {1066, "Overhead Wires"},
+        {1067, "Overhead Wires, Second Track"},
+        {1068, "Yard Wires"},
+        {1069, "Road"},
+        {1070, "Hotel Road"},
+        {1071, "Trees"},
+        {1072, "-"},
+        {1076, "A small station: the smallest catchment, enough for a village stop."},
+        {1077, "A medium station: a wider catchment that reaches more of the town."},
+        {1078, "A large station: the widest catchment, for a city."},
+        {1079, "Trains are sent on sooner: waiting times at this station are shorter."},
+        {1080, "The telegraph shortens the waits at this station until the telephone replaces it."},
+        {1081, "A small restaurant brings passengers more custom and the station more income."},
+        {1082, "A large restaurant brings passengers more custom and the station more income."},
+        {1083, "The saloon brings passengers more custom and the station more income."},
+        {1084, "The post office keeps mail fresh while it waits here."},
+        {1085, "The customs house clears loads crossing a border faster."},
+        {1086, "Trains stopping here take on sand."},
+        {1087, "Trains stopping here take on water."},
+        {1088, "-"},
+        {1089, "-"},
+        {1090, "-"},
+        {1091, "A large hotel brings passengers more custom and the station more income."},
+        {1092, "A small hotel brings passengers more custom and the station more income."},
+        {1093, "Liquid loads keep their worth while they wait here."},
+        {1094, "Chilled loads keep their worth while they wait here."},
+        {1095, "Grain keeps its worth while it waits here."},
+        {1096, "Goods keep their worth while they wait here."},
+        {1097, "Trains stopping here are serviced and take on fuel."},
+        {1098, "-"},
+        {1099, "-"},
+        {1100, "-"},
+        {1101, "-"},
+        {1102, "-"},
+        {1103, "-"},
+        {1104, "-"},
+        {1105, "-"},
+    };
+    return texts;
+}
+
+} // namespace kit
