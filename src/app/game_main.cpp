@@ -1,5 +1,6 @@
 #include "app/game_main.h"
 
+#include "detail_windows/train_windows.h"
 #include "app/game_files.h"
 #include "app/main_loop.h"
 #include "world/map_grid.h"
@@ -136,6 +137,7 @@ void installGameHooks() {
     installStatusAreaHooks();
     installMessageBoxHooks();
     installMainScreenHooks();
+    installTrainWindowHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
 }
 
@@ -147,6 +149,7 @@ void removeGameHooks() {
     g_messageWindowHooks = {};
     g_gameFileHooks = {};
     uninstallMainScreenHooks();
+    removeTrainWindowHooks();
     removeMapViewHooks();
 }
 } // namespace

@@ -558,9 +558,6 @@ constexpr RecordField kBackButton[] = {u16(button::normalImage, 0), u16(button::
 constexpr CatalogControl kStationDetailFrame[] = {
     KDX_SCREEN_FRAME(kStationDetailLayout, kStationDetailBackground, kStationDetailTitle, "STATION", kStationDetailBack),
     KDX_GROUP_BUTTON(kStationDetailAction)};
-constexpr CatalogControl kTrainDetailFrame[] = {
-    KDX_SCREEN_FRAME(kTrainDetailLayout, kTrainDetailBackground, kTrainDetailTitle, "TRAIN", kTrainDetailBack),
-    KDX_GROUP_BUTTON(kTrainDetailAction)};
 constexpr CatalogControl kCompanyDetailFrame[] = {KDX_SCREEN_FRAME(
     kCompanyDetailLayout, kCompanyDetailBackground, kCompanyDetailTitle, "COMPANY", kCompanyDetailBack)};
 constexpr CatalogControl kPlayerDetailFrame[] = {
@@ -568,9 +565,6 @@ constexpr CatalogControl kPlayerDetailFrame[] = {
 constexpr CatalogControl kStationListFrame[] = {
     KDX_SCREEN_FRAME(kStationListLayout, kStationListBackground, kStationListTitle, "STATIONS", kStationListBack),
     KDX_GROUP_BUTTON(kStationListAction)};
-constexpr CatalogControl kTrainListFrame[] = {
-    KDX_SCREEN_FRAME(kTrainListLayout, kTrainListBackground, kTrainListTitle, "TRAINS", kTrainListBack),
-    KDX_GROUP_BUTTON(kTrainListAction)};
 constexpr CatalogControl kCompanyListFrame[] = {
     KDX_SCREEN_FRAME(kCompanyListLayout, kCompanyListBackground, kCompanyListTitle, "COMPANIES", kCompanyListBack)};
 constexpr CatalogControl kPlayerListFrame[] = {
@@ -589,11 +583,9 @@ constexpr CatalogLayout kCatalog[] = {
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
     {kPaperLayout, 800, 750, 0, 0, 800, 750, 0, 0, kPaperControls},
     {kStationDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStationDetailFrame},
-    {kTrainDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainDetailFrame},
     {kCompanyDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCompanyDetailFrame},
     {kPlayerDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerDetailFrame},
     {kStationListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStationListFrame},
-    {kTrainListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainListFrame},
     {kCompanyListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCompanyListFrame},
     {kPlayerListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerListFrame},
     {kStockLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStockFrame},
@@ -608,6 +600,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : buildPanelCatalog()) v.push_back(l);
         for (const CatalogLayout& l : messageBoxCatalog()) v.push_back(l);
         for (const CatalogLayout& l : fileWindowCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : trainWindowCatalog()) v.push_back(l);
         for (const CatalogLayout& l : mainScreenCatalog()) v.push_back(l);
         static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
         for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);

@@ -28,6 +28,14 @@ struct WorldScreenHooks {
     void (*convertPcxToTerrain)() = nullptr;
     // The multiplayer layer (src/net): with two or more seats, waits until every player has acknowledged.
     void (*waitForAllPlayersAck)() = nullptr;
+    // The train screens (src/detail_windows), for what the train commands and counters change on this
+    // machine: the local company's new train shown in the detail screen with its engine's kind
+    // remembered; the detail screen after a change to its train (its train gone: the next one); the
+    // detail screen's train row; the list's rows (rebuilt when rebuild is set).
+    void (*showNewTrain)(uint32_t trainId, int32_t engineKind) = nullptr;
+    void (*refreshTrainDetailWindow)(int32_t update) = nullptr;
+    void (*refreshDetailTrainRow)() = nullptr;
+    void (*refreshTrainListWindow)(int32_t update, int32_t rebuild) = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 
@@ -52,3 +60,8 @@ bool openCitySettingsDialog(City* city);
 bool openTerritorySettings(Territory* territory);
 void convertPcxToTerrain();
 void waitForAllPlayersAck();
+// Without the train screens nothing is shown or redrawn.
+void showNewTrain(uint32_t trainId, int32_t engineKind);
+void refreshTrainDetailWindow(int32_t update);
+void refreshDetailTrainRow();
+void refreshTrainListWindow(int32_t update, int32_t rebuild);
