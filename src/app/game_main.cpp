@@ -1,5 +1,6 @@
 #include "app/game_main.h"
 
+#include "detail_windows/train_windows.h"
 #include "app/game_files.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
@@ -142,6 +143,7 @@ void installGameHooks() {
     installMainScreenHooks();
     installCompanyBookRoutines();
     installStationScreens();
+    installTrainWindowHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     g_setupHooks.startRandomMap = startRandomMap;
@@ -158,6 +160,7 @@ void removeGameHooks() {
     uninstallSetupScreen();
     removeCompanyBookRoutines();
     removeStationScreens();
+    removeTrainWindowHooks();
     removeMapViewHooks();
 }
 } // namespace

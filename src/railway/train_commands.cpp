@@ -11,6 +11,7 @@
 #include "screens/staged_screens.h"
 #include "world/sim_math.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -63,9 +64,11 @@ void buyTrain(const BuyTrainCommand& c) {
     const int32_t id = createTrain(c.engineType, uint32_t(c.company));
     if (id <= 0) return;
     Train::copyRouteFrom(getTrain(uint32_t(id)), c.routeSource);
-    // The detail screen that releases the train when it is left belongs to the screens; the local
-    // player's new train is selected for it.
-    if (isLocalPlayersCompany(c.company)) g_selectedTrainId = id;
+    // The local player's new train is selected and shown in the detail screen, on his machine only.
+    if (isLocalPlayersCompany(c.company)) {
+        g_selectedTrainId = id;
+        showNewTrain(uint32_t(id), g_engineTypes[c.engineType].powerKind);
+    }
 }
 
 void setNextStop(const SetNextStopCommand& c) {
@@ -150,7 +153,12 @@ void removeStop(const RemoveStopCommand& c) {
 }
 
 void deleteTrainCommand(const DeleteTrainCommand& c) {
-    if (liveTrain(c.train)) deleteTrain(c.train);
+    const Train* train = liveTrain(c.train);
+    if (!train) return;
+    const bool shown = shownInDetailScreen(train), local = isLocalPlayersTrain(train);
+    deleteTrain(c.train);
+    if (shown) refreshTrainDetailWindow(1);
+    if (local) refreshTrainListWindow(1, 1);
 }
 
 bool replaceEngineFromPeer(const ReplaceEngineCommand& c) {
@@ -160,6 +168,7 @@ void replaceEngine(const ReplaceEngineCommand& c) {
     Train* train = liveTrain(c.train);
     if (!train || !replaceEngineFromPeer(c) || !isEngineTypeAvailable(c.engineType, uint32_t(train->owner))) return;
     Train::replaceEngine(train, c.engineType, false);
+    if ((train = liveTrain(c.train)) && shownInDetailScreen(train)) refreshTrainDetailWindow(1);
 }
 
 // The run setting indexes texts 1109 to 1112.
@@ -176,7 +185,9 @@ bool throttleFromPeer(const SetRunSettingGateCommand& c) {
 }
 void setThrottle(const SetRunSettingGateCommand& c) {
     Train* train = liveTrain(c.train);
-    if (train && throttleFromPeer(c)) Train::setRunSettingGate(train, float(c.value));
+    if (!train || !throttleFromPeer(c)) return;
+    Train::setRunSettingGate(train, float(c.value));
+    if (shownInDetailScreen(train)) refreshDetailTrainRow();
 }
 
 // Releases a bought train for service: its engine may now be placed on the map.
@@ -231,8 +242,11 @@ std::span<const CommandRow> trainCommandRows() {
 }
 
 bool isLocalPlayersCompany(int32_t company) {
+    // A player without a company of his own (nobody seated, or a world started without the set-up
+    // screen's seats) acts for the company the screens show.
     const Player* local = getLocalPlayer();
-    return local && company > 0 && local->company == uint32_t(company);
+    if (!local || local->company == 0) return company > 0 && company == g_currentCompanyId;
+    return company > 0 && local->company == uint32_t(company);
 }
 
 bool isLocalPlayersTrain(const Train* train) {

@@ -121,7 +121,8 @@ static_assert(sizeof(SetStopOptionMidCommand) == 16);
 #pragma pack(pop)
 static_assert(offsetof(BuyTrainCommand, routeSource) == 16 && offsetof(InsertStopCommand, cellY) == 19);
 
-// Whether the owner is the local player's company (windows, sounds and messages are for it alone).
+// Whether the owner is the local player's company (windows, sounds and messages are for it alone); for a
+// player without a company, the company the screens show.
 bool isLocalPlayersTrain(const Train* train);
 bool isLocalPlayersCompany(int32_t company);
 

@@ -1,15 +1,18 @@
 #include "railway/train_statistics.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "world/game_rules.h"
 #include "world/records/economy.h"
 #include "world/sim_math.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
+#include "railway/train_commands.h"
 
 namespace {
 
@@ -18,20 +21,29 @@ Company* ownerOf(const Train* train) {
                                                                                     : nullptr;
 }
 
-const uint32_t* blockFor(const Train* train, uint32_t year) {
+// The counters sit unaligned in the packed record: they are read by offset, never through a pointer.
+// The block's offset in the record for the year, -1 when the train keeps none for it.
+int32_t blockOffset(uint32_t year) {
     const uint32_t current = g_gameState.date.year;
-    if (year == current) return train->statistics;
-    if (year == kLifetimeYear) return train->lifetimeStatistics;
-    if (year >= current) return nullptr;
+    if (year == current) return int32_t(offsetof(Train, statistics));
+    if (year == kLifetimeYear) return int32_t(offsetof(Train, lifetimeStatistics));
+    if (year >= current) return -1;
     const uint32_t row = current - year - 1;
-    return row < 3 ? train->pastStatistics[row] : nullptr;
+    return row < 3 ? int32_t(offsetof(Train, pastStatistics) + row * 4 * sizeof(uint32_t)) : -1;
 }
 
-int32_t sumOf(const uint32_t* block) {
-    if (!block) return 0;
+uint32_t counterAt(const Train* train, int32_t blockOffset, int32_t counter) {
+    uint32_t value = 0;
+    std::memcpy(&value, reinterpret_cast<const uint8_t*>(train) + blockOffset + counter * int32_t(sizeof value),
+                sizeof value);
+    return value;
+}
+
+int32_t sumOf(const Train* train, int32_t blockOffset) {
+    if (blockOffset < 0) return 0;
     uint32_t sum = 0;
     for (int32_t i = 0; i < 4; ++i)
-        sum += block[i];
+        sum += counterAt(train, blockOffset, i);
     return int32_t(sum);
 }
 
@@ -80,23 +92,25 @@ void recordTrainStatistic(Train* train, int32_t kind, int32_t amount) {
     }
     if (kind <= kTrainRunningCost) train->runningResult += uint32_t(amount);
     if (Company* owner = ownerOf(train)) Company::bookIncome(owner, line, double(amount));
+    // The list of the local company's trains shows the figures: a redraw on this machine only.
+    if (isLocalPlayersTrain(train)) refreshTrainListWindow(1, 1);
 }
 
 int32_t trainStatisticForYear(const Train* train, uint32_t year, int32_t counter) {
-    const uint32_t* block = blockFor(train, year);
-    return block && counter >= 0 && counter < 4 ? int32_t(block[counter]) : 0;
+    const int32_t block = blockOffset(year);
+    return block >= 0 && counter >= 0 && counter < 4 ? int32_t(counterAt(train, block, counter)) : 0;
 }
 
 int32_t trainStatisticsSumForYear(const Train* train, uint32_t year) {
-    return sumOf(blockFor(train, year));
+    return sumOf(train, blockOffset(year));
 }
 
 int32_t trainLifetimeStatisticsSum(const Train* train) {
-    return sumOf(train->lifetimeStatistics);
+    return sumOf(train, int32_t(offsetof(Train, lifetimeStatistics)));
 }
 
 int32_t trainCurrentStatisticsSum(const Train* train) {
-    return sumOf(train->statistics);
+    return sumOf(train, int32_t(offsetof(Train, statistics)));
 }
 
 void Train::clearStatistics(Train* train) {

@@ -4,6 +4,7 @@
 #include "screens/main_screen.h"
 #include "screens/status_area.h"
 
+#include "detail_windows/train_buy.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
 #include "engine/hooks.h"

@@ -15,6 +15,7 @@
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 #include "screens/info_panel.h"
+#include "screens/row_drawing.h"
 #include "screens/staged_screens.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
@@ -55,7 +56,6 @@ constexpr const char* kStatusIcons = "mwmisc.imb";
 constexpr const char* kCompanyLogos = "clogo_14.imb";
 constexpr const char* kPortraits = "port_14.imb";
 constexpr uint16_t kOwnCompanyFrame = (14 << 10) | (21 << 5) | 14;
-constexpr int kMessageFont = 2;
 constexpr int kFirstRunSettingText = 1109; // + the run setting; text 185 follows it in the button's help
 
 // The progress line's colour by the train's speed against its engine's top speed, slow (red) to full
@@ -133,43 +133,6 @@ void companyChosen(int32_t row, int32_t data) {
 void playerChosen(int32_t row, int32_t data) {
     if (g_listReacting || row < 0 || data <= 0) return;
     g_listPlayerId = data;
-}
-
-struct Drawing {
-    Font* font = nullptr;
-    explicit Drawing() { font = loadFont(kMessageFont); }
-    ~Drawing() {
-        if (font) releaseResource(font);
-    }
-    void text(const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy, int32_t cw,
-              int32_t ch) const {
-        if (font)
-            Font::drawText(font, &g_backBuffer, s.c_str(), x, y, w, h, 0, 2, 1, true, cx, cy, cx + cw - 1,
-                           cy + ch - 1, 1);
-    }
-};
-
-void drawSetImage(const char* set, int32_t n, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t cw, int32_t ch,
-                  uint32_t tint = kNoTint) {
-    if (n < 0 || !packItemExists(set)) return;
-    ImageSet* images = loadImageSet(set);
-    if (images && uint32_t(n) < images->imageCount)
-        drawImage(ImageSet::image(images, uint32_t(n)), &g_backBuffer, x, y, true, cx, cy, cx + cw - 1, cy + ch - 1,
-                  16, 0, 1, tint);
-    if (images) releaseResource(images);
-}
-
-int32_t setImageWidth(const char* set, int32_t n) {
-    if (n < 0 || !packItemExists(set)) return 0;
-    ImageSet* images = loadImageSet(set);
-    int32_t w = images && uint32_t(n) < images->imageCount ? frameWidth(ImageSet::image(images, uint32_t(n)), 0) : 0;
-    if (images) releaseResource(images);
-    return w;
-}
-
-std::string money(double value) {
-    std::string s;
-    return formatMoney(s, 2, value, 40);
 }
 
 std::string withId(const char* name, int32_t id) {

@@ -4,6 +4,7 @@
 #include "screens/staged_screens.h"
 
 #include "detail_windows/station_detail.h"
+#include "detail_windows/train_windows.h"
 #include "screens/message_box.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
@@ -26,6 +27,7 @@
 #include "world/world_file.h"
 #include "world/world_screens.h"
 #include "world/net_session.h"
+#include "world/world.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"
 #include "detail_windows/company_book.h"
@@ -124,6 +126,7 @@ void resetScreenServicesState() {
     resetSetupScreenState();
     resetCompanyBookState();
     resetStationScreensState();
+    resetTrainWindowsState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {
@@ -187,11 +190,6 @@ void openFileOptionsWindow(int32_t kind) {
 void openFoundCompanyWindow() {
     logServiceCall("openFoundCompanyWindow");
 }
-bool runTrainPurchase(int32_t* state) {
-    logServiceCall("runTrainPurchase");
-    if (state) *state = 0;
-    return false;
-}
 void openScenarioSettings() {
     logServiceCall("openScenarioSettings");
 }
@@ -209,4 +207,20 @@ void editorRedo() {
 }
 void runDisplayBenchmark(int32_t kind) {
     logPopup("runDisplayBenchmark", kind);
+}
+
+namespace {
+int32_t g_infoCarClass = 0;
+} // namespace
+void loadCarTypePictures(int32_t) {}
+void releaseCarTypePictures() {}
+void selectCarClassForEra() {
+    const int32_t year = int32_t(g_gameState.date.year);
+    selectCarClassForInfo(year < 1830 ? 10 : year < 1850 ? 20 : year < 1880 ? 30 : year < 1910 ? 40 : 50);
+}
+void selectCarClassForInfo(int32_t carClass) {
+    g_infoCarClass = carClass;
+}
+int32_t carClassForInfo() {
+    return g_infoCarClass;
 }

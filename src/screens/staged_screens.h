@@ -55,19 +55,27 @@ void showTextPopup(int32_t x, int32_t y, const char* text);
 void showBuildingPopup(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text);
 
 // Windows the main screen opens whose screens are still to come: the options window, the file
-// options window (0 from the toolbar, 1 load, 2 save), the found-company window, the train purchase
-// (true when a train was bought; its state 0, 1 or other), the scenario settings, the editor's undo
-// and redo, the developer display benchmark. Until they land each writes its name to the log.
+// options window (0 from the toolbar, 1 load, 2 save), the found-company window, the scenario
+// settings, the editor's undo and redo, the developer display benchmark. Until they land each writes
+// its name to the log.
 void openOptionsWindow();
 void openFileOptionsWindow(int32_t kind);
 void openFoundCompanyWindow();
-bool runTrainPurchase(int32_t* state);
 void openScenarioSettings();
 bool editorHasUndo();
 bool editorHasRedo();
 void editorUndo();
 void editorRedo();
 void runDisplayBenchmark(int32_t kind);
+
+// The car-type pop-up's parts the train buy window shows inside its own panel: the unit type's
+// pictures and the car class chosen for the information (by the era, or one given). Until the pop-up
+// lands no picture is loaded; the class is kept.
+void loadCarTypePictures(int32_t unitTypeRow);
+void releaseCarTypePictures();
+void selectCarClassForEra();
+void selectCarClassForInfo(int32_t carClass);
+int32_t carClassForInfo();
 
 // Replaced by src/editor.
 // The scenario editor holds the frame while set.

@@ -542,14 +542,8 @@ constexpr RecordField kBackButton[] = {u16(button::normalImage, 0), u16(button::
         {kTextControl, kScreenChatText, 0, 0, 20, 740, 980, 16, 0, {}, {}, nullptr, " "}
 // A screen's button whose group the switch enables or disables (commands 111 and 144).
 #define KDX_GROUP_BUTTON(id) {kButtonControl, id, 1, id, 740, 690, 0, 0, 0, {}, {}, kButtons, " ", kBackButton}
-constexpr CatalogControl kTrainDetailFrame[] = {
-    KDX_SCREEN_FRAME(kTrainDetailLayout, kTrainDetailBackground, kTrainDetailTitle, "TRAIN", kTrainDetailBack),
-    KDX_GROUP_BUTTON(kTrainDetailAction)};
 constexpr CatalogControl kPlayerDetailFrame[] = {
     KDX_SCREEN_FRAME(kPlayerDetailLayout, kPlayerDetailBackground, kPlayerDetailTitle, "PLAYER", kPlayerDetailBack)};
-constexpr CatalogControl kTrainListFrame[] = {
-    KDX_SCREEN_FRAME(kTrainListLayout, kTrainListBackground, kTrainListTitle, "TRAINS", kTrainListBack),
-    KDX_GROUP_BUTTON(kTrainListAction)};
 constexpr CatalogControl kCompanyListFrame[] = {
     KDX_SCREEN_FRAME(kCompanyListLayout, kCompanyListBackground, kCompanyListTitle, "COMPANIES", kCompanyListBack)};
 constexpr CatalogControl kPlayerListFrame[] = {
@@ -566,10 +560,8 @@ constexpr CatalogLayout kCatalog[] = {
     {"KITTEST.WIN", 240, 120, 0, 0, 240, 120, 1, 5, kKitTestControls},
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
     {kPaperLayout, 800, 750, 0, 0, 800, 750, 0, 0, kPaperControls},
-    {kTrainDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainDetailFrame},
     {kCompanyDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, {}},
     {kPlayerDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerDetailFrame},
-    {kTrainListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kTrainListFrame},
     {kCompanyListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCompanyListFrame},
     {kPlayerListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerListFrame},
     {kStockLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kStockFrame},
@@ -584,6 +576,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : buildPanelCatalog()) v.push_back(l);
         for (const CatalogLayout& l : messageBoxCatalog()) v.push_back(l);
         for (const CatalogLayout& l : fileWindowCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : trainWindowCatalog()) v.push_back(l);
         for (const CatalogLayout& l : mainScreenCatalog()) v.push_back(l);
         for (const CatalogLayout& l : setupScreenCatalog()) v.push_back(l);
         for (const CatalogLayout& l : stationScreensCatalog()) v.push_back(l);

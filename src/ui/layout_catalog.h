@@ -51,6 +51,8 @@ std::span<const CatalogLayout> buildPanelCatalog();
 std::span<const CatalogLayout> messageBoxCatalog();
 // The file chooser and the file options window, part of the catalog.
 std::span<const CatalogLayout> fileWindowCatalog();
+// The train buy window, the train detail screen and the train list screen, part of the catalog.
+std::span<const CatalogLayout> trainWindowCatalog();
 // The main screen's chat window, part of the catalog, and the side list, info panel, status area and
 // chat text of "MAINWIN.WIN".
 std::span<const CatalogLayout> mainScreenCatalog();

@@ -56,9 +56,6 @@ int32_t showYesNoBox(const char* text) {
     logServiceCall("showYesNoBox", text);
     return takeScriptedChoice();
 }
-bool drawEnginePicture(uint32_t value) {
-    return g_messageWindowHooks.drawEnginePicture && g_messageWindowHooks.drawEnginePicture(value);
-}
 void centreViewOnSelection(int32_t kind) {
     if (g_messageWindowHooks.centreViewOnSelection) return g_messageWindowHooks.centreViewOnSelection(kind);
     logServiceCall("centreViewOnSelection", std::to_string(kind).c_str());

@@ -1,11 +1,13 @@
 // What the game's messages ask of the message boxes, pop-ups and report windows. The screens fill the
 // hooks (the message box's at start-up, src/screens/message_box.cpp; the rest as they land); a member
 // left null answers as a game with no such screens would: nothing is shown, no question gets a yes, no
-// picture can be drawn.
+// train is bought.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct Train;
 
 struct MessageWindowHooks {
     // Message boxes, pop-ups and the main screen (src/screens). timeoutMs 0 = untimed.
@@ -22,8 +24,9 @@ struct MessageWindowHooks {
     int32_t (*showChoiceBox)(const char* text, const char* first, const char* second) = nullptr;
     // A yes/no box: 102 for yes, 103 for no.
     int32_t (*showYesNoBox)(const char* text) = nullptr;
-    // False when the picture cannot be drawn.
-    bool (*drawEnginePicture)(uint32_t value) = nullptr;
+    // The train buy window (src/detail_windows): a new train (train null) taking the route of
+    // routeSource, or a new engine for the train; 1 when a command was sent.
+    int32_t (*drawEnginePicture)(Train* train, uint32_t routeSource) = nullptr;
     // Centres the main view on the current selection; kind 7, 8 or 9 by the selection's kind.
     void (*centreViewOnSelection)(int32_t kind) = nullptr;
     // The main screen's selection kind, 0..2 (the centring call takes 7 + it).
@@ -45,7 +48,6 @@ int32_t askYesNo(const char* text, char* edit, int32_t maxChars, uint32_t timeou
 int32_t showChoiceBox(const char* text, const char* first, const char* second);
 int32_t showYesNoBox(const char* text);
 extern std::vector<int32_t> g_scriptedChoices;
-bool drawEnginePicture(uint32_t value);
 void centreViewOnSelection(int32_t kind);
 int32_t mainSelectionKind();
 void playCashSound(int32_t count);

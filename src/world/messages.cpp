@@ -69,7 +69,7 @@ int32_t handleNode(const DeferredMessage& node) {
         return 0;
     case 6:
         if (int32_t(v[0]) == g_currentCompanyId && askYesNo(getText(2900), nullptr, 0, 0) == 1 &&
-            drawEnginePicture(v[1]))
+            g_messageWindowHooks.drawEnginePicture && g_messageWindowHooks.drawEnginePicture(nullptr, 0) == 1)
             centreViewOnSelection(7 + mainSelectionKind());
         return 1;
     default:

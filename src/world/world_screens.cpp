@@ -52,3 +52,16 @@ void convertPcxToTerrain() {
 void waitForAllPlayersAck() {
     if (g_worldScreenHooks.waitForAllPlayersAck) g_worldScreenHooks.waitForAllPlayersAck();
 }
+
+void showNewTrain(uint32_t trainId, int32_t engineKind) {
+    if (g_worldScreenHooks.showNewTrain) g_worldScreenHooks.showNewTrain(trainId, engineKind);
+}
+void refreshTrainDetailWindow(int32_t update) {
+    if (g_worldScreenHooks.refreshTrainDetailWindow) g_worldScreenHooks.refreshTrainDetailWindow(update);
+}
+void refreshDetailTrainRow() {
+    if (g_worldScreenHooks.refreshDetailTrainRow) g_worldScreenHooks.refreshDetailTrainRow();
+}
+void refreshTrainListWindow(int32_t update, int32_t rebuild) {
+    if (g_worldScreenHooks.refreshTrainListWindow) g_worldScreenHooks.refreshTrainListWindow(update, rebuild);
+}

@@ -33,6 +33,14 @@ struct WorldScreenHooks {
     // owns it). Neither changes the world.
     void (*stationImproved)(uint32_t stationId, uint32_t bits) = nullptr;
     void (*stationPlaced)(uint32_t stationId) = nullptr;
+    // The train screens (src/detail_windows), for what the train commands and counters change on this
+    // machine: the local company's new train shown in the detail screen with its engine's kind
+    // remembered; the detail screen after a change to its train (its train gone: the next one); the
+    // detail screen's train row; the list's rows (rebuilt when rebuild is set).
+    void (*showNewTrain)(uint32_t trainId, int32_t engineKind) = nullptr;
+    void (*refreshTrainDetailWindow)(int32_t update) = nullptr;
+    void (*refreshDetailTrainRow)() = nullptr;
+    void (*refreshTrainListWindow)(int32_t update, int32_t rebuild) = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 
@@ -57,3 +65,8 @@ bool openCitySettingsDialog(City* city);
 bool openTerritorySettings(Territory* territory);
 void convertPcxToTerrain();
 void waitForAllPlayersAck();
+// Without the train screens nothing is shown or redrawn.
+void showNewTrain(uint32_t trainId, int32_t engineKind);
+void refreshTrainDetailWindow(int32_t update);
+void refreshDetailTrainRow();
+void refreshTrainListWindow(int32_t update, int32_t rebuild);

@@ -89,6 +89,14 @@ std::vector<std::string> requiredPackItems() {
     // The map's own sprites: flags, decks, fittings, cargo boxes, city markers.
     for (const char* name : {kFlagSetName, kDeckSetNames[0], kDeckSetNames[1], kCargoBoxFrameSet, kCargoBoxBackSet})
         names.push_back(name);
+    // The train windows: layouts, cabs, gauges, rows, buttons, engine pictures and loop sounds.
+    for (const char* name : {"TRAINBUY.WIN", "TRAINDTL.WIN", "TRAINLST.WIN", "side11_8.imb", "side15_1.imb", "tdmisc.imb",
+                             "trainlst.imb", "trndbut.imb", "td_steam.imb", "td_diese.imb", "td_elect.imb",
+                             "trdtl61m.raw", "trdtd61m.raw", "trdte61m.raw"})
+        names.push_back(name);
+    for (const char* kind : {"tds", "tdd", "tde"})
+        for (const char* gauge : {"_oil.imb", "_sand.imb", "_thro.imb", "_thdi.imb"})
+            names.push_back(std::string(kind) + gauge);
     for (int32_t r = 0; r < 4; ++r) {
         names.push_back(fittingSetName(false, r));
         names.push_back(fittingSetName(true, r));
@@ -216,6 +224,14 @@ std::vector<int> requiredTexts() {
                                                                           {3250, 3261}, {3910, 3914}})
         for (int n = first; n <= last; ++n)
             numbers.push_back(n);
+    // The train windows: refusals, empty screens, the row's buttons and figure columns, engine names.
+    for (int n : {1, 23, 54, 139, 336, 348, 349, 352, 353, 354, 355, 356, 427, 428, 429, 430, 431, 432, 984, 985, 986,
+                  987, 2237, 2238, 2239, 2240, 2241, 2242})
+        numbers.push_back(n);
+    for (int n : {717, 718, 719, 3050, 2636, 2637, 2638, 3046, 3047, 3048, 3049})
+        numbers.push_back(n);
+    for (int n = 721; n <= 775; ++n)
+        numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);
     return numbers;

@@ -182,6 +182,14 @@ ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumbe
     return image;
 }
 
+Canvas labelledCanvas(uint32_t w, uint32_t h, uint8_t fill, const std::string& label) {
+    Canvas c(w, h);
+    c.fill(0, 0, int(w), int(h), fill);
+    c.frame(0, 0, int(w), int(h), kBlack);
+    c.text((int(w) - Canvas::textWidth(label)) / 2, (int(h) - 5) / 2, label, kBlack);
+    return c;
+}
+
 Bytes labelledImageSet(const std::string& label, int count, uint32_t w, uint32_t h, uint32_t paletteNumber) {
     std::vector<ImageSource> images;
     for (int n = 0; n < count; ++n) {

@@ -58,6 +58,9 @@ ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumbe
 // A square texture at every level: level l keeps every 2^l-th texel of every 2^l-th row.
 ImageSource reducedTexture(const Canvas& full, uint32_t paletteNumber);
 
+// A framed w x h picture filled with fill, the label centred in black.
+Canvas labelledCanvas(uint32_t w, uint32_t h, uint8_t fill, const std::string& label);
+
 // count framed w x h pictures, each showing label + its number; origin at the top-left corner.
 Bytes labelledImageSet(const std::string& label, int count, uint32_t w, uint32_t h,
                        uint32_t paletteNumber = kInterfacePalette);

@@ -21,11 +21,7 @@ Bytes setOf(const std::vector<Canvas>& canvases) {
 }
 
 Canvas labelled(uint32_t w, uint32_t h, uint8_t fill, const std::string& label) {
-    Canvas c(w, h);
-    c.fill(0, 0, int(w), int(h), fill);
-    c.frame(0, 0, int(w), int(h), kBlack);
-    c.text((int(w) - Canvas::textWidth(label)) / 2, (int(h) - 5) / 2, label, kBlack);
-    return c;
+    return labelledCanvas(w, h, fill, label);
 }
 
 Bytes rowPictures() {

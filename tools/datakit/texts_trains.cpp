@@ -61,6 +61,27 @@ const std::vector<KitText>& trainTexts() {
         {2701, "Operating result this year: %1"},
         {2702, "Incident risk: %1"},
         {3411, "Risk of incident: %1"},
+        // The train windows: the buy window's refusals, the screens' empty cases, the train row's
+        // buttons (caption, then help) and its figure columns.
+        {54, "Lifetime"},
+        {139, "Total"},
+        {336, "There is no company to show."},
+        {348, "Your company has no stations."},
+        {349, "Your company has no trains."},
+        {352, "You need at least two stations before you can buy a train."},
+        {353, "Your company cannot afford this engine."},
+        {354, "Your company has no cash to buy a train."},
+        {355, "No engine is available yet."},
+        {427, "DELETE"},
+        {428, "Delete this train"},
+        {429, "REPLACE"},
+        {430, "Replace this train's engine"},
+        {431, ">"},
+        {432, "<"},
+        {984, "Revenue"},
+        {985, "Upkeep"},
+        {986, "Car upkeep"},
+        {987, "Running cost"},
     };
     return texts;
 }

@@ -1,0 +1,235 @@
+#include "detail_windows/train_row.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/format.h"
+#include "engine/language.h"
+#include "railway/cargo_types.h"
+#include "railway/rolling_stock.h"
+#include "railway/train_statistics.h"
+#include "screens/row_drawing.h"
+#include "screens/screen_switch.h"
+#include "screens/side_list.h"
+#include "ui/button.h"
+#include "ui/control_commands.h"
+#include "ui/layouts/train_windows.h"
+#include "ui/picture.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+
+int32_t g_trainStatsYearOffset = 0;
+
+namespace {
+
+constexpr const char* kUnitPictures = "side15_1.imb";
+constexpr const char* kRowPictures = "trainlst.imb";
+constexpr const char* kRowButtons = "trndbut.imb";
+constexpr int32_t kEndPicture = 6;
+constexpr int kTotalText = 1, kLifetimeText = 54, kSumText = 139, kFirstFigureText = 984;
+constexpr int kDeleteText = 427, kReplaceText = 429, kTowardsNowText = 431, kFurtherBackText = 432;
+constexpr int32_t kYearNumberStyle = 7;
+constexpr int32_t kFirstListRowTopLimit = 100;
+
+// The row whose build added the year buttons; -1 while none has them.
+int32_t g_yearButtonsRow = -1;
+
+void removeYearButtons(Window* win) {
+    for (uint32_t id : {kYearTowardsNow, kYearFurtherBack})
+        win->removeControls(id, 65520, nullptr);
+    g_yearButtonsRow = -1;
+}
+
+bool detailScreen() {
+    return g_screenMode == kTrainDetailScreen;
+}
+
+Window* ownerWindow(uint32_t ownerControl) {
+    Control* c = findControlInAnyWindow(ownerControl);
+    return c ? c->window : nullptr;
+}
+
+std::string unitName(const CarType& car) {
+    return getText(car.engineType >= 0 ? engineNameText(car.engineType) : cargoNameText(car.cargo));
+}
+
+// The empty cargo car is marked (flag 4) unless the scenario locks the routes' loads.
+uint32_t unitDrawFlags(const TrainUnit* unit, const CarType& car) {
+    const bool cargoCar = car.cargo != kCargoNone && car.cargo != kCargoDining && car.cargo != kCargoCaboose;
+    return cargoCar && unit->load == 0 && !g_gameState.flags336[0] ? 7 : 3;
+}
+
+void addPicture(Window* w, uint16_t id, int32_t x, int32_t y, const char* set, int32_t image, uint32_t flags,
+                const std::string* help) {
+    PictureRecord p;
+    p.common.id = id;
+    p.common.typeBit = kPictureControl;
+    p.common.layer = 3;
+    p.common.x = int16_t(x);
+    p.common.y = int16_t(y);
+    p.common.options = kOptNoPress;
+    p.common.imageSetName = set;
+    p.common.helpText = help ? help->c_str() : nullptr;
+    p.image = int16_t(image);
+    p.drawFlags = flags;
+    w->addControl(new PictureControl(&p));
+}
+
+void addButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
+               int text, int help = 0) {
+    ButtonRecord b;
+    b.common.id = id;
+    b.common.typeBit = kButtonControl;
+    b.common.layer = 3;
+    b.common.x = int16_t(x);
+    b.common.y = int16_t(y);
+    b.common.width = int16_t(width);
+    b.common.height = int16_t(height);
+    b.common.options = kOptNoPixelHitTest;
+    b.common.imageSetName = kRowButtons;
+    b.common.helpText = help ? getText(help) : nullptr;
+    b.normalImage = normal;
+    b.pressedImage = int16_t(normal + 1);
+    b.caption = getText(text);
+    w->addControl(new ButtonControl(&b));
+}
+
+std::string figure(int32_t value) {
+    return std::string("{") + (value < 0 ? "[C6]" : "[C0]") + money(double(value)) + "}\n";
+}
+
+std::string yearColumn(const Train* train, uint32_t year) {
+    std::string number;
+    std::string column = formatNumber(number, kYearNumberStyle, double(year), 40, false) + "\n";
+    for (int32_t i = 0; i < 4; ++i)
+        column += figure(trainStatisticForYear(train, year, i));
+    return column + figure(trainStatisticsSumForYear(train, year));
+}
+
+void setShown(uint32_t id, bool on) {
+    routeEventArgs(on ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown | kStateActive, 0);
+}
+
+void redrawCurrentRow() {
+    if (detailScreen())
+        routeEventArgs(CMD_REFRESH, kDetailTrainRow, 0, 0);
+    else
+        routeEventArgs(CMD_REFRESH, kTrainRows, 0, 0);
+}
+
+} // namespace
+
+Train* liveTrainById(int32_t id) {
+    return id > 0 && isLiveRecord(g_trainTable, uint32_t(id)) ? getTrain(uint32_t(id)) : nullptr;
+}
+
+bool trainStatisticsHidden() {
+    return false;
+}
+bool runSettingAllowed() {
+    return true;
+}
+
+void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w, int32_t) {
+    Window* win = ownerWindow(ownerControl);
+    if (!win || !train || row < 0 || row > kMaxTrainRowIndex) return;
+    int32_t px = x + 10, k = 0;
+    for (uint32_t u = train->firstUnit, n = 0; k < kRowUnits && isLiveRecord(g_trainUnitTable, u) &&
+                                               n <= g_trainUnitTable->count;
+         u = getTrainCar(u)->behind, ++n) {
+        const TrainUnit* unit = getTrainCar(u);
+        if (!isCarTypeRow(unit->carType)) continue;
+        const CarType& car = g_carTypes[unit->carType];
+        if (car.imageIndex == 0xFFFF) continue;
+        const std::string help = unitName(car);
+        addPicture(win, uint16_t(kRowUnitBase + kRowIdSpan * k + row), px, y + 4, kUnitPictures, car.imageIndex,
+                   unitDrawFlags(unit, car), &help);
+        px += setImageWidth(kUnitPictures, car.imageIndex) - 3;
+        ++k;
+    }
+    addPicture(win, uint16_t(kRowEndBase + row), x + w - 77, y + 52, kRowPictures, kEndPicture, 3, nullptr);
+    addButton(win, uint16_t(kRowDeleteBase + row), x + w - 75, y + 54, 60, 25, 10, kDeleteText, kDeleteText + 1);
+    addButton(win, uint16_t(kRowReplaceBase + row), x + w - 75, y + 94, 60, 25, 10, kReplaceText, kReplaceText + 1);
+    if (g_sandboxMode || (!detailScreen() && y >= kFirstListRowTopLimit)) return;
+    if (g_yearButtonsRow >= 0) removeYearButtons(win);
+    g_yearButtonsRow = row;
+    addButton(win, kYearTowardsNow, x + 645, y + 38, 24, 14, 12, kTowardsNowText);
+    addButton(win, kYearFurtherBack, x + 821, y + 38, 24, 14, 14, kFurtherBackText);
+    setTrainYearButtons(train);
+}
+
+void removeTrainRow(uint32_t ownerControl, int32_t row) {
+    Window* win = ownerWindow(ownerControl);
+    if (!win || row < 0 || row > kMaxTrainRowIndex) return;
+    for (int32_t k = 0; k < kRowUnits; ++k)
+        win->removeControls(uint32_t(kRowUnitBase + kRowIdSpan * k + row), 65520, nullptr);
+    for (uint32_t base : {kRowEndBase, kRowDeleteBase, kRowReplaceBase})
+        win->removeControls(base + uint32_t(row), 65520, nullptr);
+    if (row == g_yearButtonsRow) removeYearButtons(win);
+}
+
+TrainRowColumns trainRowColumns(const Train* train) {
+    TrainRowColumns c;
+    c.labels = std::string(getText(kTotalText)) + "\n";
+    for (int i = 0; i < 4; ++i)
+        c.labels += std::string(getText(kFirstFigureText + i)) + ":\n";
+    c.labels += std::string(getText(kSumText)) + ":";
+    c.lifetime = std::string(getText(kLifetimeText)) + "\n" + getText(kTotalText) + "\n";
+    for (int32_t i = 0; i < 4; ++i)
+        c.lifetime += figure(trainStatisticForYear(train, kLifetimeYear, i));
+    c.lifetime += figure(trainLifetimeStatisticsSum(train));
+    const int32_t current = int32_t(g_gameState.date.year);
+    for (int32_t back = 0; back < 2; ++back) {
+        const int32_t year = current - g_trainStatsYearOffset - back;
+        if (int32_t(train->yearBought) <= year) c.years.push_back(yearColumn(train, uint32_t(year)));
+    }
+    return c;
+}
+
+void drawTrainRow(int32_t x, int32_t y, int32_t w, int32_t h, const Train* train) {
+    if (!train) return;
+    const Drawing d;
+    drawTrainStatusIcons(train, x + w - 4, y + 16);
+    std::string lines;
+    Train::formatInfoLines(train, lines);
+    d.text(lines, x + 13, y + 43, w - 20, 80, x, y, w, h);
+    if (g_sandboxMode || trainStatisticsHidden()) return;
+    const TrainRowColumns c = trainRowColumns(train);
+    d.text(c.labels, x + 303, y + 4, 180, h - 8, x, y, w, h);
+    d.text(c.lifetime, x + 493, y + 4, 100, h - 8, x, y, w, h);
+    // The year columns stand after the lifetime column; a train bought this year has only one.
+    const int32_t current = int32_t(g_gameState.date.year);
+    for (int32_t back = 0, shown = 0; back < 2; ++back) {
+        const int32_t year = current - g_trainStatsYearOffset - back;
+        if (int32_t(train->yearBought) > year) continue;
+        d.text(c.years[size_t(shown++)], x + (back == 0 ? 603 : 713), y + 4, 100, h - 8, x, y, w, h);
+    }
+}
+
+void setTrainYearButtons(const Train* train) {
+    const int32_t offset = g_trainStatsYearOffset;
+    bool back = offset == 0;
+    if (detailScreen())
+        back = back && train && int32_t(g_gameState.date.year) - offset - 1 > int32_t(train->yearBought);
+    setShown(kYearTowardsNow, offset > 0);
+    setShown(kYearFurtherBack, back);
+}
+
+void scrollTrainStatistics(int32_t delta, bool force) {
+    const Train* train = liveTrainById(g_selectedTrainId);
+    int32_t offset = std::min(g_trainStatsYearOffset + delta, 1);
+    if (detailScreen())
+        offset = std::min(offset, train ? int32_t(g_gameState.date.year) - int32_t(train->yearBought) - 1 : 0);
+    offset = std::max(offset, 0);
+    const bool changed = offset != g_trainStatsYearOffset;
+    g_trainStatsYearOffset = offset;
+    if (changed || force) redrawCurrentRow();
+    setTrainYearButtons(train);
+}
+
+void resetTrainRowState() {
+    g_trainStatsYearOffset = 0;
+    g_yearButtonsRow = -1;
+}

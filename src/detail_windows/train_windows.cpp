@@ -1,0 +1,39 @@
+#include "detail_windows/train_windows.h"
+
+#include "detail_windows/train_buy.h"
+#include "detail_windows/train_detail.h"
+#include "detail_windows/train_list.h"
+#include "detail_windows/train_row.h"
+#include "screens/screen_switch.h"
+#include "ui/control_commands.h"
+#include "ui/layouts/train_windows.h"
+#include "ui/window_manager.h"
+#include "world/message_windows.h"
+#include "world/world_screens.h"
+
+void installTrainWindowHooks() {
+    g_screenRoutines[kTrainDetailScreen] = {trainDetailWindowHandler, openTrainDetailWindow, closeTrainDetailLists,
+                                            flushTrainDetailEdits};
+    g_screenRoutines[kTrainListScreen] = {trainListWindowHandler, openTrainListWindow, nullptr, nullptr};
+    g_messageWindowHooks.drawEnginePicture = drawEnginePicture;
+    g_worldScreenHooks.showNewTrain = showNewTrainInDetail;
+    g_worldScreenHooks.refreshTrainDetailWindow = refreshTrainDetailScreen;
+    g_worldScreenHooks.refreshDetailTrainRow = [] { routeEventArgs(CMD_REFRESH, kDetailTrainRow, 0, 0); };
+    g_worldScreenHooks.refreshTrainListWindow = refreshTrainListScreen;
+}
+
+void removeTrainWindowHooks() {
+    g_screenRoutines[kTrainDetailScreen] = {};
+    g_screenRoutines[kTrainListScreen] = {};
+    g_messageWindowHooks.drawEnginePicture = nullptr;
+    g_worldScreenHooks.showNewTrain = nullptr;
+    g_worldScreenHooks.refreshTrainDetailWindow = nullptr;
+    g_worldScreenHooks.refreshDetailTrainRow = nullptr;
+    g_worldScreenHooks.refreshTrainListWindow = nullptr;
+}
+
+void resetTrainWindowsState() {
+    resetTrainBuyState();
+    resetTrainDetailState();
+    resetTrainRowState();
+}
