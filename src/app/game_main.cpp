@@ -6,6 +6,10 @@
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "net/session.h"
+#include "screens/screen_switch.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
 #include "screens/event_routing.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"
@@ -137,6 +141,15 @@ void installGameHooks() {
     installMessageBoxHooks();
     installMainScreenHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
+    // What the network session shows and runs while it waits.
+    g_netSessionUiHooks.runFrame = runGameFrame;
+    g_netSessionUiHooks.showStatus = [](const char* text, uint32_t ms) { showTimedStatusText(text, false, ms); };
+    g_netSessionUiHooks.onSetupScreen = [] { return g_screenMode == kGameSetupScreen; };
+    g_netSessionUiHooks.becameHost = [] {
+        routeEventArgs(101, 3151, 1, 0);
+        updateScreen();
+    };
+    g_netSessionUiHooks.messageBox = [](const char* text) { showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0); };
 }
 
 // What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the
@@ -144,6 +157,7 @@ void installGameHooks() {
 void removeGameHooks() {
     g_screenHooks = {};
     g_netHooks.sessionOpen = nullptr;
+    g_netSessionUiHooks = {};
     g_messageWindowHooks = {};
     g_gameFileHooks = {};
     uninstallMainScreenHooks();

@@ -108,13 +108,6 @@ void drawStationCargoBox(uint32_t stationId, int32_t x, int32_t y, int32_t w, in
 }
 
 
-void closeNetSession() {}
-void sendChatMessage(uint32_t, const char* text) {
-    addChatLine(getOwnNetPlayerId(), text);
-}
-void sendKeepAlive() {}
-void pollNetSession() {}
-
 void resetScreenServicesState() {
     resetScreenSwitchState();
     resetStatusAreaState();

@@ -93,12 +93,4 @@ extern int32_t g_followMode;
 extern uint32_t g_followedObject;
 constexpr int32_t kFollowTrain = 2;
 
-// Replaced by src/net.
-// Multiplayer session calls of the frame and shut-down.
-void closeNetSession();
-// A chat line to players (all: kNetAllPlayers); without the session only this machine shows it.
-void sendChatMessage(uint32_t to, const char* text);
-void sendKeepAlive();
-void pollNetSession();
-
 void resetScreenServicesState();

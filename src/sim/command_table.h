@@ -76,6 +76,7 @@ std::span<const CommandRow> stagedCommandRows(); // sim/staged_commands.cpp: sub
 std::span<const CommandRow> railwayCommandRows();
 std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
 std::span<const CommandRow> economyCommandRows();
+std::span<const CommandRow> sessionCommandRows(); // net/session_commands.cpp
 
 // The row of a type, null when no subsystem has one.
 const CommandRow* findCommandRow(uint32_t type);

@@ -18,8 +18,7 @@ constexpr CommandRow setupRow(uint32_t type) {
 }
 
 constexpr CommandRow kRows[] = {
-    // Replaced by the multiplayer layer (src/net): the roster and the set-up screen.
-    commandRow<RemovePlayerCommand>(),
+    // Replaced by the multiplayer layer (src/net): the set-up screen.
     setupRow(2),
     setupRow(3),
     setupRow(4),
