@@ -9,6 +9,10 @@
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "net/session.h"
+#include "screens/screen_switch.h"
+#include "ui/screen_update.h"
+#include "ui/window_manager.h"
 #include "screens/event_routing.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"
@@ -147,6 +151,28 @@ void installGameHooks() {
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     g_setupHooks.startRandomMap = startRandomMap;
+    // What the network session shows and runs while it waits.
+    g_netSessionUiHooks.runFrame = runGameFrame;
+    g_netSessionUiHooks.showStatus = [](const char* text, uint32_t ms) { showTimedStatusText(text, false, ms); };
+    g_netSessionUiHooks.onSetupScreen = [] { return g_screenMode == kGameSetupScreen; };
+    g_netSessionUiHooks.becameHost = [] {
+        routeEventArgs(101, 3151, 1, 0);
+        updateScreen();
+    };
+    g_netSessionUiHooks.messageBox = [](const char* text) { showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0); };
+    // The set-up screen opens, hosts and joins sessions on the program's own machine.
+    g_setupSessionCalls.openNetSession = [](int32_t type, const char* address) {
+        return openNetSession(programNetMachine(), type, address ? address : "");
+    };
+    g_setupSessionCalls.joinNetSession = [](int32_t id) { return joinNetSession(programNetMachine(), id); };
+    g_setupSessionCalls.hostNetSession = [](const char* name) { return hostNetSession(programNetMachine(), name); };
+    g_setupSessionCalls.refreshSessionList = [] { return refreshSessionList(programNetMachine()) != 0; };
+    g_setupSessionCalls.disableJoining = [] { disableJoining(programNetMachine()); };
+    g_setupSessionCalls.grantTimeoutGrace = [] { grantTimeoutGrace(programNetMachine()); };
+    g_setupSessionCalls.isSessionHost = [] { return isNetHost(programNetMachine()) != 0; };
+    g_setupSessionCalls.sessionCount = [] { return getSessionCount(programNetMachine()); };
+    g_setupSessionCalls.sessionRow = [](int32_t n) { return getSessionRowByIndex(programNetMachine(), n); };
+    g_setupSessionCalls.sendChatToAll = [](const char* text) { sendChatMessage(kNetAllPlayers, text); };
 }
 
 // What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the
@@ -154,6 +180,7 @@ void installGameHooks() {
 void removeGameHooks() {
     g_screenHooks = {};
     g_netHooks.sessionOpen = nullptr;
+    g_netSessionUiHooks = {};
     g_messageWindowHooks = {};
     g_gameFileHooks = {};
     uninstallMainScreenHooks();

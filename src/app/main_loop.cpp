@@ -7,6 +7,7 @@
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/staged_screens.h"
+#include "net/session.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/alloc_tracker.h"

@@ -123,7 +123,7 @@ void resetMainWindowPanels() {
 }
 
 bool toggleMapEditorFromMenu() {
-    if (g_netPlayerCount >= 2) return false;
+    if (getNetPlayerCount() >= 2) return false;
     setEditorFrame(!g_mapEditorMode);
     return true;
 }

@@ -215,7 +215,7 @@ bool isMapEditingAllowed() {
 }
 
 bool mapEditingToolsUsable() {
-    return isMapEditingAllowed() && g_netPlayerCount < 2;
+    return isMapEditingAllowed() && getNetPlayerCount() < 2;
 }
 
 bool isElectricTractionAvailable() {

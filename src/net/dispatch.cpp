@@ -9,6 +9,8 @@
 #include "engine/language.h"
 #include "engine/timing.h"
 #include "net/net_machine.h"
+#include "net/session.h"
+#include "net/sync_check.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -28,16 +30,9 @@ uint16_t readU16(const uint8_t* p) {
 }
 
 void defaultChat(NetMachine&, uint32_t, const char*) {}
-void defaultPlayerLeft(NetMachine& m, uint32_t playerId) {
-    removeNetPlayerRow(m, playerId);
+void defaultSyncReport(NetMachine& m, uint32_t sender, const uint8_t* report) {
+    checkSyncReport(m, sender, report);
 }
-void defaultSetHost(NetMachine& m, uint32_t playerId) {
-    m.hostPlayerId = playerId;
-    m.session.hostPlayerId = playerId;
-    NetPlayerRow* row = findNetPlayer(m, playerId);
-    if (m.transport && row) m.transport->setSessionHost(row->transportId);
-}
-void defaultSyncReport(NetMachine&, uint32_t, const uint8_t*) {}
 void defaultBroadcastSetup(NetMachine&) {}
 // A world the host names may lie in the base game's folder, as a load would find it.
 bool defaultFileExists(const char* path) {
@@ -93,16 +88,24 @@ void join(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32_t
     g_netDispatchHooks.broadcastGameSetup(m);
 }
 
+// Message 6 once, while joining. Other joiners' rows may already have arrived. The roster comes from
+// the machine joined through: the one named, else the one whose row the roster gives as host.
 void roster(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32_t length) {
-    if (m.roster.size() > 1 || !m.joinedThrough || senderTransport != m.joinedThrough) return;
+    if (m.rosterReceived || !senderTransport || (m.joinedThrough && senderTransport != m.joinedThrough)) return;
     if (length < 87) return;
     uint32_t n = readU32(body + 83);
     if (n > uint32_t(kMaxNetPlayers - 1) || length != 87 + n * sizeof(NetPlayerRow)) return;
     NetSessionRow session;
     std::memcpy(&session, body + 4, sizeof session);
     session.nameEnd = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        if (!validRowId(readU32(body + 87 + i * sizeof(NetPlayerRow)))) return;
+    bool fromHost = m.joinedThrough != 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t* row = body + 87 + i * sizeof(NetPlayerRow);
+        if (!validRowId(readU32(row))) return;
+        fromHost |= readU32(row) == session.hostPlayerId && readU32(row + 4) == senderTransport;
+    }
+    if (!fromHost) return;
+    m.joinedThrough = senderTransport;
     rememberReceivedSerial(readU32(body));
     m.session = session;
     m.hostPlayerId = session.hostPlayerId;
@@ -168,7 +171,7 @@ void setFlag(NetMachine& m, uint32_t sender, uint8_t flag) {
 NetDispatchHooks g_netDispatchHooks;
 
 void resetNetDispatchHooks() {
-    g_netDispatchHooks = NetDispatchHooks{defaultChat,           defaultPlayerLeft,  defaultSetHost,
+    g_netDispatchHooks = NetDispatchHooks{defaultChat,           handleNetPlayerLeft,  setSessionHost,
                                           defaultSyncReport,     defaultBroadcastSetup, defaultFileExists,
                                           defaultGameRunning};
 }

@@ -205,7 +205,10 @@ void receive(NetMachine& m, uint32_t sender, const uint8_t* packet, uint32_t len
             return;
         }
     }
-    uint32_t cap = row ? kNetKnownSenderFragments * (kNetMaxPayload + kNetPacketHeader) : kNetUnknownSenderBytes;
+    const bool joining = m.joinedSessionId && !m.rosterReceived;
+    uint32_t cap = row       ? kNetKnownSenderFragments * (kNetMaxPayload + kNetPacketHeader)
+                   : joining ? kNetJoiningSenderBytes
+                             : kNetUnknownSenderBytes;
     uint32_t& used = storedFor(l, sender);
     if (used + length > cap) return;
     used += length;
@@ -221,7 +224,7 @@ void checkFragments(NetMachine& m, uint32_t now) {
         bool gone = msg.senderPlayer == kNetUnknownPlayer ? false : !findNetPlayer(m, msg.senderPlayer);
         bool old = false, quiet = false;
         for (const NetFragmentEntry& f : msg.fragments) {
-            old |= now - f.received > 1800000;
+            old |= now - f.received > (msg.senderPlayer == kNetUnknownPlayer ? kNetUnknownPartialMs : 1800000u);
             quiet |= now - f.lastStatus > 3000;
         }
         if (old || gone)

@@ -18,8 +18,14 @@ constexpr uint32_t kNetMaxPayload = 248;
 constexpr uint32_t kNetPacketHeader = 7;
 constexpr uint32_t kNetMessageHeader = 3;
 constexpr uint8_t kNetMessageTypes = 19;
-// A sender outside the roster may keep this much stored, enough for a join and little else.
+// A sender outside the roster may keep this much stored, enough for a join and little else...
 constexpr uint32_t kNetUnknownSenderBytes = 600;
+// ...but while this machine joins, the roster it awaits comes from a machine not yet in its roster:
+// a full one is 42 fragments.
+constexpr uint32_t kNetJoiningSenderBytes = 42 * (248 + 7);
+// An outside sender's unfinished message is forgotten after this long (a joiner sends its whole join
+// again every 5000 ms; nobody asks an outside sender for missing fragments).
+constexpr uint32_t kNetUnknownPartialMs = 5000;
 // A roster sender may keep one largest message (the fragment count is 16 bits).
 constexpr uint32_t kNetKnownSenderFragments = 65535;
 

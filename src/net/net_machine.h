@@ -2,13 +2,16 @@
 // the roster's life; the message layer and dispatch read and extend it here, so a test can run
 // several machines side by side.
 #pragma once
+#include "net/connections.h"
 #include "net/message_layer.h"
+#include "net/sync_check.h"
 #include "world/net_records.h"
 #include "platform/net.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 struct OptionsRecord;
@@ -43,7 +46,25 @@ struct NetMachine {
     bool awaitingFile = false;
     NetMessageLayer layer;
     NetCommandOrder commands;
+
+    // The session (net/session.cpp). The connection owns the transport when the session opened it; a
+    // transport set before opening (a test's hub endpoint) is used as it is.
+    bool open = false;
+    int32_t connectionType = 0;
+    NetConnection connection;
+    std::vector<NetSessionRow> sessions;
+    uint32_t joinedSessionId = 0;
+    int closingDepth = 0, pollDepth = 0;
+    uint32_t lastPollMs = 0, lastPingMs = 0;
+    // Players whose removal (command 1) this machine has submitted and not yet seen run.
+    std::set<uint32_t> removalsSubmitted;
+    // Set while this machine waits for every player's acknowledgement: it watches every row then.
+    bool waitingForAcks = false;
+    // The host's table of sync reports (net/sync_check.cpp).
+    SyncReportTable syncReports;
 };
+// The machine whose hooks are installed, null alone.
+NetMachine* installedNetMachine();
 
 NetPlayerRow* findNetPlayer(NetMachine& m, uint32_t playerId);
 NetPlayerRow* findNetPlayerByTransport(NetMachine& m, uint32_t transportId);

@@ -111,4 +111,8 @@ void setHubImpairment(NetHub& hub, const NetImpairment& impairment);
 // opens or the address is not a dotted IPv4 address.
 std::unique_ptr<NetTransport> openUdpTransport(const std::string& address);
 
+// The first IPv4 address of this machine's host name that is not loopback (else the first found);
+// empty when the name does not resolve.
+std::string localIpv4Address();
+
 } // namespace plat

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -508,6 +509,25 @@ std::unique_ptr<NetTransport> openUdpTransport(const std::string& address) {
         return nullptr;
     }
     return std::make_unique<UdpTransport>(fd, target);
+}
+
+std::string localIpv4Address() {
+    char name[200] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || !found) return {};
+    std::string first, outside;
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        const in_addr address = reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr;
+        char text[INET_ADDRSTRLEN] = {};
+        if (!inet_ntop(AF_INET, &address, text, sizeof text)) continue;
+        if (first.empty()) first = text;
+        if (outside.empty() && (ntohl(address.s_addr) >> 24) != 127) outside = text;
+    }
+    freeaddrinfo(found);
+    return outside.empty() ? first : outside;
 }
 
 } // namespace plat

@@ -2,6 +2,9 @@
 // world hash, so two builds or two runs can be compared. It runs a saved world, or an empty one of the
 // given side, and saves the world at the end when asked:
 // kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]
+// Networked, several kdx-sim processes play one world in lockstep over UDP on the real clock:
+// kdx-sim --world FILE --days N --host NAME --seats N [--seed S] [--commands FILE] [--corrupt DAY]
+// kdx-sim --world FILE --days N --join ADDRESS [--commands FILE] [--corrupt DAY]
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
@@ -16,6 +19,7 @@
 #include "world/records/railway.h"
 #include "engine/log.h"
 #include "platform/platform.h"
+#include "programs/kdx_sim_net.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
     uint32_t days = 365, side = 384, step = 320; // 320 minutes: one 100 ms step at speed 3
     const char* world = nullptr;
     const char* save = nullptr;
+    NetSimOptions net;
     bool usage = argc % 2 == 0;
     for (int i = 1; !usage && i + 1 < argc; i += 2) {
         const uint32_t v = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
@@ -40,11 +45,27 @@ int main(int argc, char** argv) {
             side = v;
         else if (!std::strcmp(argv[i], "--step") && v > 0)
             step = v;
+        else if (!std::strcmp(argv[i], "--host"))
+            net.hostName = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--seats") && v >= 1 && v <= 32)
+            net.seats = v;
+        else if (!std::strcmp(argv[i], "--join"))
+            net.joinAddress = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--seed"))
+            net.seed = v;
+        else if (!std::strcmp(argv[i], "--commands"))
+            net.commands = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--corrupt") && v > 0)
+            net.corruptDay = v;
         else
             usage = true;
     }
+    const bool networked = net.hostName || net.joinAddress;
+    if (net.hostName && net.joinAddress) usage = true;
     if (usage) {
-        std::fprintf(stderr, "usage: kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]\n");
+        std::fprintf(stderr, "usage: kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]\n"
+                             "       kdx-sim --world FILE [--days N] (--host NAME --seats N [--seed S] | --join ADDRESS)\n"
+                             "               [--commands FILE] [--corrupt DAY]\n");
         return 2;
     }
     plat::init(plat::Backend::Headless);
@@ -62,6 +83,13 @@ int main(int argc, char** argv) {
         GameDate start = g_gameState.startDate;
         if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
         setGameDate(start, 0);
+    }
+    if (networked) {
+        net.days = days;
+        const int rc = runNetworkGame(net);
+        destroyWorldTables();
+        destroyCommandQueueTables();
+        return rc;
     }
     startLoadedGame(); // as the program starts a game it has read
 

@@ -8,6 +8,7 @@
 #include "railway/railway_calls.h"
 #include "railway/territory.h"
 #include "screens/staged_screens.h"
+#include "net/session.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
@@ -172,8 +173,10 @@ uint32_t showChatWindow() {
         typed = entry->text;
     }
     if (!blank(typed)) {
-        if (getNetPlayerCount() > 1)
+        if (getNetPlayerCount() > 1 && isNetSessionOpen())
             sendChatMessage(kNetAllPlayers, typed.c_str());
+        else if (getNetPlayerCount() > 1)
+            addChatLine(getOwnNetPlayerId(), typed.c_str());
         else
             applyChatPhrase(typed.c_str());
     }

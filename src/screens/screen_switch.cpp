@@ -1,6 +1,7 @@
 #include "screens/screen_switch.h"
 
 #include "screens/staged_screens.h"
+#include "net/session.h"
 #include "screens/status_area.h"
 #include "app/main_loop.h"
 #include "sim/commands.h"

@@ -95,13 +95,6 @@ bool videoExists(int32_t) {
 void playVideo(int32_t, void (*)()) {}
 
 
-void closeNetSession() {}
-void sendChatMessage(uint32_t, const char* text) {
-    addChatLine(getOwnNetPlayerId(), text);
-}
-void sendKeepAlive() {}
-void pollNetSession() {}
-
 bool importMapFromPcx() {
     return false;
 }

@@ -94,14 +94,6 @@ extern int32_t g_followMode;
 extern uint32_t g_followedObject;
 constexpr int32_t kFollowTrain = 2;
 
-// Replaced by src/net.
-// Multiplayer session calls of the frame and shut-down.
-void closeNetSession();
-// A chat line to players (all: kNetAllPlayers); without the session only this machine shows it.
-void sendChatMessage(uint32_t to, const char* text);
-void sendKeepAlive();
-void pollNetSession();
-
 void resetScreenServicesState();
 
 // Replaced by the PCX map import: a picture chosen and loaded to become the new map's terrain. Until it

@@ -60,7 +60,6 @@ uint32_t msToGameMinutes(uint32_t ms);
 // The network layer as the pipeline needs it is g_netHooks (engine/hooks.h): unset, this machine plays alone.
 constexpr uint32_t kNetMessageCommand = 7;
 constexpr uint32_t kNetMessageBatch = 8;
-constexpr uint32_t kBroadcastPlayerId = 0xFFFFFFFFu;
 constexpr uint32_t kBatchHeaderSize = 12;
 // Network message 8 opens with this; its entries follow (u8 type, u16 length = 3 + payload, payload).
 struct CommandBatchHeader {

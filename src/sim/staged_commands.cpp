@@ -6,8 +6,6 @@
 namespace {
 
 constexpr CommandRow kRows[] = {
-    // Replaced by the multiplayer layer (src/net): the roster.
-    commandRow<RemovePlayerCommand>(),
     // Replaced by the detail windows (src/detail_windows): proposals, founding and renaming companies.
     commandRow<ProposeToCompanyCommand>(CommandActor::Company,
                                         offsetof(ProposeToCompanyCommand, company)),

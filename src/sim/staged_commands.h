@@ -8,13 +8,6 @@
 #include "world/command_record.h"
 
 #pragma pack(push, 1)
-struct RemovePlayerCommand {
-    static constexpr uint32_t kId = 1;
-    static constexpr const char* kName = "RemovePlayer";
-    CommandHeader header{};
-    uint32_t netPlayerId{};
-};
-static_assert(sizeof(RemovePlayerCommand) == 16);
 struct ProposeToCompanyCommand {
     static constexpr uint32_t kId = 34;
     static constexpr const char* kName = "ProposeToCompany";

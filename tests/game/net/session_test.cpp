@@ -1,0 +1,509 @@
+// Sessions of several machines in one process on the hub and the fake clock: joins, the roster, the
+// silence timers, host migration, removal of departed players, the acknowledge wait and the desync
+// check. Every machine opens, hosts and joins through the session's own calls.
+#include "engine/hooks.h"
+#include "engine/options.h"
+#include "engine/settings.h"
+#include "engine/timing.h"
+#include "net/dispatch.h"
+#include "net/message_layer.h"
+#include "net/net_hooks.h"
+#include "net/net_machine.h"
+#include "net/session.h"
+#include "net/session_commands.h"
+#include "net/sync_check.h"
+#include "platform/clock.h"
+#include "platform/net.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "sim/core_commands.h"
+#include "world/messages.h"
+#include "world/net_session.h"
+#include "world/records/economy.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Machine {
+    std::unique_ptr<plat::NetTransport> transport;
+    OptionsRecord options{};
+    NetMachine m;
+    // Until this time the machine is dead: what reaches it is lost and it sends nothing.
+    uint32_t deafUntil = 0;
+    bool dead = false;
+};
+
+class SessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        plat::resetClock();
+        plat::setFakeTime(1000);
+        resetTickBase();
+        std::srand(11);
+        resetCommandState();
+        resetNetDispatchHooks();
+        createCommandQueueTables();
+        s_current = this;
+        g_engineHooks.idle = [] { s_current->pumpOthers(); };
+        g_netSessionUiHooks = {};
+        g_netSessionUiHooks.messageBox = [](const char* text) { s_current->boxes.push_back(text); };
+        g_netSessionUiHooks.showStatus = [](const char* text, uint32_t) {
+            if (*text) s_current->statuses.push_back(text);
+        };
+    }
+    void TearDown() override {
+        for (auto& mc : machines) closeNetSession(mc->m);
+        machines.clear();
+        hub.reset();
+        boxes.clear();
+        statuses.clear();
+        limitMs = 0;
+        installNetHooks(nullptr);
+        g_engineHooks.idle = nullptr;
+        g_desyncDetected = 0;
+        resetMessagesState();
+        g_netSessionUiHooks = {};
+        clearCommandQueues();
+        destroyCommandQueueTables();
+        resetNetDispatchHooks();
+        resetCommandState();
+        s_current = nullptr;
+    }
+
+    Machine& add() {
+        if (!hub) hub = plat::makeNetHub(impairment);
+        auto mc = std::make_unique<Machine>();
+        mc->transport = plat::openHubEndpoint(hub);
+        mc->m.transport = mc->transport.get();
+        mc->m.options = &mc->options;
+        EXPECT_TRUE(openNetSession(mc->m, kNetConnectionTcpIp, ""));
+        machines.push_back(std::move(mc));
+        return *machines.back();
+    }
+    // A host and n - 1 joined machines.
+    void makeSession(int n) {
+        ASSERT_TRUE(hostNetSession(add().m, "Test"));
+        for (int i = 1; i < n; ++i) ASSERT_TRUE(join(add())) << "machine " << i;
+        run(500);
+    }
+    bool join(Machine& mc) {
+        refreshSessionList(mc.m);
+        if (getSessionCount(mc.m) < 1) return false;
+        return joinNetSession(mc.m, int32_t(getSessionRowByIndex(mc.m, 1)->sessionId));
+    }
+    NetMachine& at(int i) { return machines[size_t(i)]->m; }
+    void kill(int i) { machines[size_t(i)]->dead = true; }
+
+    // One pass over every machine but the one waiting further up the stack (it polls itself).
+    void pumpOthers() {
+        NetMachine* waiting = installedNetMachine();
+        for (auto& mc : machines) {
+            if (&mc->m == waiting) continue;
+            step(*mc);
+        }
+        if (limitMs && getTickMs() > limitMs)
+            for (auto& mc : machines) closeNetSession(mc->m);
+    }
+    void step(Machine& mc) {
+        if (mc.dead || int32_t(getTickMs() - mc.deafUntil) < 0) {
+            plat::NetEvent lost;
+            while (mc.transport->receive(lost)) {}
+            return;
+        }
+        pollNetSession(mc.m);
+    }
+    // Every machine polled every 10 ms for this long.
+    void run(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 10) {
+            for (auto& mc : machines) step(*mc);
+            plat::advanceFakeTime(10);
+        }
+    }
+    std::vector<uint32_t> rosterIds(int i) {
+        std::vector<uint32_t> ids;
+        for (const NetPlayerRow& row : at(i).roster) ids.push_back(uint32_t(row.playerId));
+        return ids;
+    }
+    // The player ids of the RemovePlayer commands waiting in the local queue.
+    static std::vector<uint32_t> queuedRemovals() {
+        std::vector<uint32_t> ids;
+        for (int32_t n = 0; CommandQueueEntry* e = getNthLocalCommandEntry(n); ++n) {
+            RemovePlayerCommand c;
+            std::memcpy(&c, e->command, 12);
+            if (c.header.type != RemovePlayerCommand::kId) continue;
+            std::memcpy(&c, e->command, sizeof c);
+            ids.push_back(c.netPlayerId);
+        }
+        return ids;
+    }
+
+    static SessionTest* s_current;
+    plat::NetImpairment impairment;
+    std::shared_ptr<plat::NetHub> hub;
+    std::vector<std::unique_ptr<Machine>> machines;
+    std::vector<std::string> boxes, statuses;
+    uint32_t limitMs = 0;
+};
+SessionTest* SessionTest::s_current = nullptr;
+
+// Alone every question answers as one seat, and closing a session puts those answers back.
+TEST_F(SessionTest, WithoutASessionTheQueriesAnswerAsOneSeat) {
+    auto alone = [&] {
+        EXPECT_EQ(getNetPlayerCount(), 0);
+        EXPECT_EQ(getSeatCount(), 1);
+        EXPECT_EQ(getSessionMinimumVersion(), 9012);
+        EXPECT_FALSE(isNetSessionOpen());
+        EXPECT_EQ(getOwnNetPlayerId(), 0u);
+        EXPECT_EQ(getNetPlayerByIndex(1), nullptr);
+        EXPECT_EQ(openNetMachine(), nullptr);
+    };
+    alone();
+    EXPECT_EQ(isNetHost(programNetMachine()), 0u);
+    EXPECT_EQ(getNetConnectionType(programNetMachine()), 0);
+    EXPECT_EQ(getSessionHostPlayerId(programNetMachine()), -1);
+
+    makeSession(2);
+    installNetHooks(&at(1));
+    EXPECT_EQ(getNetPlayerCount(), 2);
+    EXPECT_EQ(getOwnNetPlayerId(), at(1).ownPlayerId);
+    EXPECT_EQ(getNetPlayerByIndex(1)->playerId, std::min(at(0).ownPlayerId, at(1).ownPlayerId));
+    EXPECT_EQ(getSessionHostPlayerId(at(1)), int32_t(at(0).ownPlayerId));
+    EXPECT_NE(isNetHost(at(0)), 0u);
+    EXPECT_EQ(isNetHost(at(1)), 0u);
+    for (auto& mc : machines) closeNetSession(mc->m);
+    alone();
+}
+
+// The joiner sends its row up to seven times, 5000 ms apart: the host's answer to the seventh still
+// joins it; with seven lost the join fails with text 381 and the machine may join again.
+TEST_F(SessionTest, JoinTriesSevenTimes) {
+    struct Case {
+        uint32_t lostAttempts;
+        bool joins;
+    };
+    for (const Case c : {Case{6, true}, Case{7, false}}) {
+        SCOPED_TRACE(c.lostAttempts);
+        TearDown();
+        SetUp();
+        Machine& host = add();
+        ASSERT_TRUE(hostNetSession(host.m, "Test"));
+        Machine& joiner = add();
+        const uint32_t began = getTickMs();
+        host.deafUntil = began + c.lostAttempts * kJoinAttemptMs - 100;
+        EXPECT_EQ(join(joiner), c.joins);
+        EXPECT_EQ(boxes.size(), c.joins ? 0u : 1u);
+        if (c.joins) {
+            EXPECT_GE(getTickMs() - began, 6 * kJoinAttemptMs);
+            EXPECT_EQ(joiner.m.roster.size(), 2u);
+            EXPECT_EQ(joiner.m.hostPlayerId, host.m.ownPlayerId);
+        } else {
+            EXPECT_GE(getTickMs() - began, 7 * kJoinAttemptMs);
+            EXPECT_EQ(joiner.m.ownPlayerId, 0u);
+            host.deafUntil = 0;
+            EXPECT_TRUE(join(joiner)) << "a failed join leaves the machine free to join again";
+        }
+    }
+}
+
+// Three machines join over a network losing 30 % of its datagrams: the second joiner's roster (two
+// rows, three packets) comes from a machine not yet in its roster, and every roster ends alike.
+TEST_F(SessionTest, JoinsUnderLoss) {
+    impairment = plat::NetImpairment{300, 0, 0, 0, 0, 5};
+    makeSession(3);
+    run(20000);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rosterIds(i), rosterIds(0)) << "machine " << i;
+    EXPECT_EQ(rosterIds(0).size(), 3u);
+    EXPECT_EQ(at(2).hostPlayerId, at(0).ownPlayerId);
+}
+
+// A joiner that hears another joiner before its own roster still takes the roster.
+TEST_F(SessionTest, RosterArrivesAfterAnotherJoiner) {
+    makeSession(2);
+    Machine& late = add();
+    // The other joiner's row arrives first.
+    const NetPlayerRow other = *findNetPlayer(at(1), at(1).ownPlayerId);
+    addNetPlayerRow(late.m, other);
+    ASSERT_TRUE(join(late));
+    EXPECT_EQ(late.m.roster.size(), 3u);
+    EXPECT_TRUE(findNetPlayer(late.m, other.playerId));
+}
+
+// A client watches the host: "still here" 10000 ms after it last sent, "are you there" once the host
+// is silent 23000 ms and again 5000 ms later, and at 90001 ms the host is dropped - unless the
+// developer switch keeps silent players.
+TEST_F(SessionTest, SilenceTimers) {
+    initEngineSettings();
+    for (const bool keepSilent : {false, true}) {
+        SCOPED_TRACE(keepSilent);
+        TearDown();
+        SetUp();
+        g_engineSettings->networkIgnoreHeartbeats = keepSilent;
+        makeSession(2);
+        Machine& host = *machines[0];
+        NetMachine& client = at(1);
+        const uint32_t hostId = host.m.ownPlayerId;
+        host.dead = true;
+        const NetPlayerRow start = *findNetPlayer(client, hostId);
+        std::vector<uint32_t> stillHere, probes;
+        uint32_t dropped = 0, lastSent = start.lastSentMs, lastProbe = start.areYouThereMs;
+        for (uint32_t t = 0; t < 120000 && !dropped; t += 10) {
+            run(10);
+            const NetPlayerRow* row = findNetPlayer(client, hostId);
+            if (!row) {
+                dropped = getTickMs() - start.lastHeardMs;
+                break;
+            }
+            if (row->areYouThereMs != lastProbe) probes.push_back(row->areYouThereMs - start.lastHeardMs);
+            else if (row->lastSentMs != lastSent) stillHere.push_back(row->lastSentMs - start.lastSentMs);
+            lastProbe = row->areYouThereMs;
+            lastSent = row->lastSentMs;
+        }
+        ASSERT_FALSE(stillHere.empty());
+        EXPECT_NEAR(stillHere[0], kStillHereAfterMs, 20);
+        ASSERT_GE(probes.size(), 2u);
+        EXPECT_NEAR(probes[0], kProbeAfterMs, 20);
+        EXPECT_NEAR(probes[1] - probes[0], kProbeGapMs, 20);
+        if (keepSilent) {
+            EXPECT_EQ(dropped, 0u);
+            EXPECT_TRUE(findNetPlayer(client, hostId));
+        } else {
+            EXPECT_NEAR(dropped, kDropAfterMs, 20);
+            EXPECT_EQ(client.roster.size(), 1u);
+            EXPECT_EQ(client.hostPlayerId, client.ownPlayerId) << "the one left hosts";
+        }
+    }
+    freeEngineSettings();
+}
+
+// The host silent for 90 s: every client names the lowest other player id, that client hosts, and
+// the others follow it.
+TEST_F(SessionTest, SilentHostMovesToTheLowestOtherId) {
+    makeSession(4);
+    const uint32_t oldHost = at(0).ownPlayerId;
+    uint32_t expected = ~0u;
+    for (int i = 1; i < 4; ++i) expected = std::min(expected, at(i).ownPlayerId);
+    kill(0);
+    run(kDropAfterMs + 2000);
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(at(i).hostPlayerId, expected);
+        EXPECT_EQ(uint32_t(at(i).session.hostPlayerId), expected);
+        EXPECT_EQ(isNetHost(at(i)) != 0, at(i).ownPlayerId == expected);
+    }
+    EXPECT_TRUE(g_commands.afterHostChange) << "the new host's next batch leaves time for the change";
+    // With four seats the old host leaves through command 1, which the new host batches.
+    const std::vector<uint32_t> queued = queuedRemovals();
+    EXPECT_NE(std::find(queued.begin(), queued.end(), oldHost), queued.end());
+}
+
+// A silent client: with two seats it is removed at once; with three through command 1, which removes
+// it on every machine that runs it.
+TEST_F(SessionTest, SilentClientRemoval) {
+    for (const int seats : {2, 3}) {
+        SCOPED_TRACE(seats);
+        TearDown();
+        SetUp();
+        makeSession(seats);
+        const int silent = seats - 1;
+        const uint32_t id = at(silent).ownPlayerId;
+        kill(silent);
+        run(kDropAfterMs + 1500);
+        if (seats == 2) {
+            EXPECT_FALSE(findNetPlayer(at(0), id));
+            EXPECT_TRUE(queuedRemovals().empty());
+            continue;
+        }
+        for (int i = 0; i < silent; ++i) EXPECT_TRUE(findNetPlayer(at(i), id)) << "not before the command runs";
+        const std::vector<uint32_t> queued = queuedRemovals();
+        ASSERT_FALSE(queued.empty());
+        EXPECT_EQ(queued[0], id);
+        const RemovePlayerCommand command = commandRecord(RemovePlayerCommand{.netPlayerId = id});
+        for (int i = 0; i < silent; ++i) {
+            installNetHooks(&at(i));
+            executeGameCommand(&command);
+            EXPECT_FALSE(findNetPlayer(at(i), id)) << "machine " << i;
+        }
+    }
+}
+
+// Removing a departed player in a running game hands his chairman to the computer and says so; on the
+// set-up screen his chairman is left to the set-up.
+TEST_F(SessionTest, RemovedPlayerGoesToTheComputer) {
+    createWorldTables();
+    for (const bool setup : {false, true}) {
+        SCOPED_TRACE(setup);
+        makeSession(2);
+        const uint32_t id = at(1).ownPlayerId;
+        Player p{};
+        p.active = 1;
+        p.human = 1;
+        p.netPlayerId = id;
+        const uint32_t playerId = g_playerTable->add(&p);
+        ASSERT_NE(playerId, 0u);
+        getPlayer(playerId)->id = playerId;
+        g_netSessionUiHooks.onSetupScreen = setup ? +[] { return true; } : nullptr;
+        resetMessagesState();
+        removeNetPlayer(at(0), id);
+        EXPECT_FALSE(findNetPlayer(at(0), id));
+        EXPECT_EQ(getPlayer(playerId)->human, setup ? 1u : 0u);
+        EXPECT_EQ(firstDeferredMessage() != nullptr, !setup);
+        removeNetPlayer(at(0), id); // gone already: nothing
+        g_playerTable->remove(playerId);
+        for (auto& mc : machines) closeNetSession(mc->m);
+        machines.clear();
+        hub.reset();
+    }
+    resetMessagesState();
+    destroyWorldTables();
+}
+
+// A client's command goes to the host and comes back to it in the host's batch.
+int g_seedsRun;
+TEST_F(SessionTest, ClientCommandComesBackInABatch) {
+    makeSession(2);
+    g_seedsRun = 0;
+    g_simWatch.commandExecuted = [](const GameCommand* c) {
+        uint32_t seed;
+        std::memcpy(&seed, c->payload, 4);
+        g_seedsRun += c->type == ReseedRandomCommand::kId && seed == 4242;
+    };
+    installNetHooks(&at(1));
+    postCommand(ReseedRandomCommand{.seed = 4242});
+    installNetHooks(nullptr);
+    EXPECT_EQ(getNthLocalCommandEntry(0), nullptr) << "a client runs nothing of its own";
+    run(3000);
+    int copies = g_seedsRun;
+    g_simWatch.commandExecuted = nullptr;
+    for (int32_t n = 0; CommandQueueEntry* e = getNthLocalCommandEntry(n); ++n) {
+        ReseedRandomCommand c;
+        std::memcpy(&c, e->command, sizeof c);
+        if (c.header.type == ReseedRandomCommand::kId && c.seed == 4242) ++copies;
+    }
+    // Both machines share one pipeline here: a copy may have run, wait in the queue, or wait in the
+    // held batches (the host's own batch moved the shared serial table on). Each arrived all the same.
+    const uint32_t seed = 4242;
+    for (int32_t n = 0; HeldCommandMessage* h = getNthHeldCommandMessage(n); ++n) {
+        const auto* bytes = static_cast<const uint8_t*>(h->message);
+        for (uint32_t i = kBatchHeaderSize; i + 4 <= h->size; ++i)
+            if (std::memcmp(bytes + i, &seed, 4) == 0) {
+                ++copies;
+                break;
+            }
+    }
+    EXPECT_EQ(copies, 2) << "the host's own batch and the one the client received";
+}
+
+// A player who died while the machines loaded never acknowledges: every machine waiting drops him
+// once silent for 90001 ms past the grace, at once (no command can run while nobody's clock moves),
+// and the wait ends.
+TEST_F(SessionTest, DeadLoaderDoesNotHangTheAcknowledgeWait) {
+    makeSession(3);
+    for (auto& mc : machines) grantTimeoutGrace(mc->m);
+    const uint32_t deadId = at(2).ownPlayerId;
+    kill(2);
+    // The client waits too: it acknowledged and watches every row.
+    sendNetMessage(at(1), 17, kNetAllPlayers, nullptr, 0);
+    findNetPlayer(at(1), at(1).ownPlayerId)->flags |= kNetAcknowledged;
+    at(1).waitingForAcks = true;
+    limitMs = getTickMs() + 200000; // a hang ends here, failing below
+    const uint32_t began = getTickMs();
+    waitForAllPlayersAck(at(0));
+    EXPECT_TRUE(at(0).open) << "the wait hung";
+    EXPECT_LT(getTickMs() - began, kTimeoutGraceMs + kDropAfterMs + 3000);
+    EXPECT_FALSE(findNetPlayer(at(0), deadId));
+    run(100);
+    EXPECT_FALSE(findNetPlayer(at(1), deadId));
+    EXPECT_TRUE(queuedRemovals().empty());
+    EXPECT_FALSE(at(0).waitingForAcks);
+}
+
+// The host's comparison of sync reports.
+class SyncCheckTest : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        makeSession(2);
+        installNetHooks(&at(0));
+    }
+    uint32_t report(uint32_t day, const SyncSummary& s) {
+        const SyncReport r{day, s};
+        return checkSyncReport(at(0), at(1).ownPlayerId, reinterpret_cast<const uint8_t*>(&r));
+    }
+    static int reseeds() {
+        int n = 0;
+        for (int32_t i = 0; CommandQueueEntry* e = getNthLocalCommandEntry(i); ++i)
+            n += static_cast<const GameCommand*>(e->command)->type == ReseedRandomCommand::kId;
+        return n;
+    }
+    SyncSummary base{0x1234, 1000.5, 20.25, 77, 99};
+};
+
+TEST_F(SyncCheckTest, IdenticalReportsStaySilent) {
+    EXPECT_EQ(report(30, base), 0u);
+    EXPECT_EQ(report(30, base), 0u);
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_EQ(reseeds(), 0);
+}
+
+// One case per figure: its bit, text 2320 and one reseed (command 43).
+TEST_F(SyncCheckTest, EachFigureHasItsBit) {
+    struct Case {
+        void (*change)(SyncSummary&);
+        uint32_t bit;
+    };
+    const Case cases[] = {
+        {[](SyncSummary& s) { s.companies += 1; }, kSyncCompanyBit},
+        {[](SyncSummary& s) { s.players -= 0.5; }, kSyncPlayerBit},
+        {[](SyncSummary& s) { s.trains ^= 1; }, kSyncTrainBit},
+        {[](SyncSummary& s) { s.buildings += 3; }, kSyncBuildingBit},
+    };
+    uint32_t day = 100;
+    int expectedReseeds = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        ++day;
+        EXPECT_EQ(report(day, base), 0u);
+        SyncSummary other = base;
+        c.change(other);
+        EXPECT_EQ(report(day, other), c.bit);
+        EXPECT_EQ(reseeds(), ++expectedReseeds);
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_TRUE(statuses.back().ends_with(" - " + std::to_string(c.bit))) << statuses.back();
+        EXPECT_FALSE(at(0).syncReports.inUse) << "the table starts afresh";
+    }
+}
+
+// The seed differs only while the network-debug switch is on; off, the report is stored silently.
+TEST_F(SyncCheckTest, SeedOnlyDifferenceNeedsTheDebugSwitch) {
+    initEngineSettings();
+    SyncSummary other = base;
+    other.seed ^= 0x55;
+    EXPECT_EQ(report(5, base), 0u);
+    EXPECT_EQ(report(5, other), 0u);
+    EXPECT_TRUE(statuses.empty());
+    g_engineSettings->networkDebugMode = 1;
+    EXPECT_EQ(report(6, base), 0u);
+    EXPECT_EQ(report(6, other), uint32_t(kSyncSeedBit));
+    freeEngineSettings();
+}
+
+// A hundred days are kept: the 101st takes the oldest day's entry.
+TEST_F(SyncCheckTest, TheOldestDayMakesRoom) {
+    for (uint32_t day = 1; day <= 101; ++day) EXPECT_EQ(report(day, base), 0u);
+    SyncSummary other = base;
+    other.trains += 1;
+    EXPECT_EQ(report(1, other), 0u) << "day 1 was overwritten";
+    EXPECT_EQ(report(3, other), uint32_t(kSyncTrainBit));
+}
+
+} // namespace
