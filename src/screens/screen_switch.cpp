@@ -1,5 +1,6 @@
 #include "screens/screen_switch.h"
 
+#include "screens/main_screen.h"
 #include "screens/staged_screens.h"
 #include "screens/status_area.h"
 #include "app/main_loop.h"
@@ -328,6 +329,8 @@ Window* createMainScreenWindow() {
     drawCompassButtons();
     layoutSpeedControls();
     setEditorFrame(g_mapEditorMode);
+    // The side list's row painters and the info panel's pages belong to each new window.
+    prepareMainWindow();
     invalidateWholeScreen();
     return w;
 }
