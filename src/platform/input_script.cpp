@@ -78,10 +78,15 @@ std::vector<ScriptStep> parseInputScript(std::string_view text) {
             message(WM_CLOSE, 0, 0);
         } else if (verb == "mark" && !arg.empty()) {
             out.push_back({ms, {}, ScriptStep::Mark, arg});
-        } else if (verb == "key" && parseNumber(arg, vk) && vk > 0 && vk < 256) {
+        } else if (verb == "key" && parseNumber(arg, vk) && vk > 0 && vk < 256 &&
+                   (arg2.empty() || arg2 == "ctrl" || arg2 == "shift")) {
+            // "ctrl" or "shift" after the key holds that key around it, as the game's shortcuts need.
+            const uint32_t held = arg2 == "ctrl" ? VK_CONTROL : arg2 == "shift" ? VK_SHIFT : 0;
             const uint32_t scan = scanCodeForVirtualKey(vk);
+            if (held) message(WM_KEYDOWN, held, keyParam(scanCodeForVirtualKey(held), false));
             message(WM_KEYDOWN, vk, keyParam(scan, false));
             message(WM_KEYUP, vk, keyParam(scan, true));
+            if (held) message(WM_KEYUP, held, keyParam(scanCodeForVirtualKey(held), true));
         } else if (verb == "text" && !arg.empty()) {
             // The rest of the line, typed: letters (capitals under Shift), digits and spaces.
             const size_t from = line.find(arg, line.find("text") + 4);

@@ -4,7 +4,8 @@
 //   "clock <ms>"             pins the clock (platform/clock.h) from the program's start: <ms> per
 //                            message poll that finds nothing, 1 ms per idle wait, so the program's
 //                            timers, and so its shots, repeat however loaded the machine is;
-//   "<ms> key <virtual key>" a press and a release;
+//   "<ms> key <virtual key>" a press and a release; "<ms> key <virtual key> ctrl" (or shift) inside
+//                            that key's press and release;
 //   "<ms> click <x> <y>"     a move there, a left press and a release, in the program's 1024 x 768 picture;
 //   "<ms> move <x> <y>"      the pointer alone; between "<ms> down <x> <y>" and "<ms> up <x> <y>" (the
 //                            press and the release, each after a move there) it drags;

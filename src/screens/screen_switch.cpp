@@ -1,5 +1,6 @@
 #include "screens/screen_switch.h"
 
+#include "screens/main_screen.h"
 #include "screens/staged_screens.h"
 #include "net/session.h"
 #include "screens/status_area.h"
@@ -329,6 +330,8 @@ Window* createMainScreenWindow() {
     drawCompassButtons();
     layoutSpeedControls();
     setEditorFrame(g_mapEditorMode);
+    // The side list's row painters and the info panel's pages belong to each new window.
+    prepareMainWindow();
     invalidateWholeScreen();
     return w;
 }

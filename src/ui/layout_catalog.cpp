@@ -124,17 +124,21 @@ constexpr RecordField kToolbarButton[] = {u16(button::normalImage, 0), u16(butto
 constexpr RecordField kToolToggle[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
                                        u16(button::marginX, 4), u16(button::marginY, 10), u8(button::isToggle, 1)};
 constexpr RecordField kMarkerFill[] = {u32(picture::fillMode, 4)};
+constexpr RecordField kBandTile[] = {u16(picture::image, 0), u32(picture::fillMode, 1)};
+constexpr RecordField kSliderTrack[] = {u16(picture::image, 0)}, kSliderKnob[] = {u16(picture::image, 1)};
 // The map's frame: four strips, images 0-3 of the look's frame set ("mwfrmm.imb" in a game).
 constexpr RecordField kFrameTop[] = {u16(picture::image, 0)}, kFrameBottom[] = {u16(picture::image, 1)},
                       kFrameLeft[] = {u16(picture::image, 2)}, kFrameRight[] = {u16(picture::image, 3)};
 constexpr int16_t kFrameWidth = 6, kMapHeight = 508;
 constexpr CatalogControl kMainScreenControls[] = {
     {kMapSectionControl, kMainMapSection, 0, 0, 0, 0, 1024, 508, 0, {}, {}},
+    // The band under the map, opaque, so that a window closed over it leaves nothing behind.
+    {kPictureControl, kLowerBand, 0, 0, 0, 508, 1024, 260, kOptNoPress, {}, {}, "mwbase.imb", nullptr, kBandTile},
     {kRadarSectionControl, kMainOverviewMap, 0, 0, 8, 516, 244, 244, 0, {}, {}},
-    {kButtonControl, kTurnPlusButton, 0, 0, 280, 530, 0, 0, 0, {}, {}, kButtons, "TURN +", kToolbarButton},
-    {kButtonControl, kTurnMinusButton, 0, 0, 420, 530, 0, 0, 0, {}, {}, kButtons, "TURN -", kToolbarButton},
-    {kButtonControl, kZoomMinusButton, 0, 0, 280, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM -", kToolbarButton},
-    {kButtonControl, kZoomPlusButton, 0, 0, 420, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM +", kToolbarButton},
+    {kButtonControl, kTurnPlusButton, 0, 0, 274, 530, 0, 0, 0, {}, {}, kButtons, "TURN +", kToolbarButton},
+    {kButtonControl, kTurnMinusButton, 0, 0, 396, 530, 0, 0, 0, {}, {}, kButtons, "TURN -", kToolbarButton},
+    {kButtonControl, kZoomMinusButton, 0, 0, 274, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM -", kToolbarButton},
+    {kButtonControl, kZoomPlusButton, 0, 0, 396, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM +", kToolbarButton},
     // The map tools' toolbar (toggles, over the map's left and right edges where the game look places
     // them) and the markers beside the tools' buttons.
     {kButtonControl,
@@ -442,9 +446,9 @@ constexpr CatalogControl kMainScreenControls[] = {
      "LST",
      kToolToggle},
     // The speed slider's track (pressed and dragged to set the speed) and its knob, placed by the game
-    // speed; drawn by nothing until the kit draws their images.
-    {kPictureControl, kSpeedSlider, 1, 0, 1000, 370, 20, 40, 0, {}, {}},
-    {kPictureControl, kSpeedKnob, 1, 0, 1000, 372, 20, 8, kOptNoPress, {}, {}},
+    // speed.
+    {kPictureControl, kSpeedSlider, 1, 0, 1000, 370, 20, 40, 0, {}, {}, "slider.imb", nullptr, kSliderTrack},
+    {kPictureControl, kSpeedKnob, 1, 0, 1000, 372, 20, 8, kOptNoPress, {}, {}, "slider.imb", nullptr, kSliderKnob},
     // The help line over the map's lower edge, inside its frame (the map drawn again under each new
     // text): the tools' prices and hints.
     {kTextControl, kMainHelpLine, 0, 0, 270, 484, 680, 16, 0, {}, {}, nullptr, " "},

@@ -25,6 +25,19 @@ TEST(InputScript, KeysBecomePressAndReleaseAndOddLinesAreIgnored) {
     EXPECT_EQ(script[2].message.message, plat::WM_CLOSE);
 }
 
+TEST(InputScript, AChordHoldsControlOrShiftAroundTheKey) {
+    const auto script = plat::parseInputScript("100 key 76 ctrl\n200 key 76 alt\n300 key 116 shift\n");
+    const uint32_t expected[][2] = {{plat::WM_KEYDOWN, plat::VK_CONTROL}, {plat::WM_KEYDOWN, 76},
+                                    {plat::WM_KEYUP, 76},                 {plat::WM_KEYUP, plat::VK_CONTROL},
+                                    {plat::WM_KEYDOWN, plat::VK_SHIFT},   {plat::WM_KEYDOWN, 116},
+                                    {plat::WM_KEYUP, 116},                {plat::WM_KEYUP, plat::VK_SHIFT}};
+    ASSERT_EQ(script.size(), 8u); // an unknown modifier makes no line
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(script[i].message.message, expected[i][0]) << i;
+        EXPECT_EQ(script[i].message.wParam, expected[i][1]) << i;
+    }
+}
+
 TEST(InputScript, AClickIsAMoveAPressAndARelease) {
     const auto script = plat::parseInputScript("100 click 770 710\n200 click 5\n300 click 9999 1\n");
     ASSERT_EQ(script.size(), 3u);

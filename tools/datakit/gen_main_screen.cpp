@@ -1,6 +1,7 @@
 // The main map screen's own image sets: the side list's row pictures "mwlist.imb" (0 the cargo dot,
 // 2-5 the run settings' buttons), the speed dial "speed.imb" (50 needle positions), the train row's
-// status icons "mwmisc.imb" (1-7) and the info panel's backdrop "brbase.imb".
+// status icons "mwmisc.imb" (1-7), the info panel's backdrop "brbase.imb", the speed slider
+// "slider.imb" and the tile of the band under the map "mwbase.imb".
 #include "datakit/gen_images.h"
 
 #include <cmath>
@@ -63,7 +64,29 @@ Bytes panelBackdrop() {
     return setOf({c});
 }
 
+// The speed slider: its track (0, 20 x 40: a groove from stopped at the bottom to fastest at the
+// top) and its knob (1, 20 x 8).
+Bytes speedSlider() {
+    Canvas track(20, 40, kBlack);
+    track.frame(0, 0, 20, 40, kDarkGrey);
+    track.fill(9, 3, 2, 34, kGrey);
+    Canvas knob(20, 8, kYellow);
+    knob.frame(0, 0, 20, 8, kBrown);
+    return setOf({track, knob});
+}
+
+// The main screen's lower band under the map, tiled (a tile is a plain 128 x 128 piece): opaque, so
+// that what a closed window leaves there is painted over.
+Bytes lowerBandTile() {
+    ImageSource image;
+    image.paletteNumber = kInterfacePalette;
+    image.frames.push_back({{}, {plainPiece(Canvas(128, 128, kBlack), false)}});
+    return encodeImageSet({image});
+}
+
 void writeMainScreenImages(Output& out) {
+    out.addPackItem(kMainPack, "slider.imb", speedSlider());
+    out.addPackItem(kMainPack, "mwbase.imb", lowerBandTile());
     out.addPackItem(kMainPack, "mwlist.imb", rowPictures());
     out.addPackItem(kMainPack, "speed.imb", speedDial());
     out.addPackItem(kMainPack, "mwmisc.imb", statusIcons());

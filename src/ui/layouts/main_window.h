@@ -49,6 +49,7 @@ enum MainWindowControl : uint16_t {
     kMapFrameLeft = 335,
     kMapFrameRight = 336,
     kMainHelpLine = 359, // the layout's help-line control
+    kLowerBand = 4899,   // the band under the map, drawn under the controls there
     // The status area around the map.
     kMainMapFrame = 268, // draws the strips the map frame setting leaves free
     kCompassFirst = 280, // 280 to 284: the compass and the rotation buttons

@@ -14,9 +14,11 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include <cstring>
+#include <set>
 #include "ui/layouts/main_window.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
+#include "ui/screen_update.h"
 #include "world/message_windows.h"
 #include "world/world_file.h"
 
@@ -60,6 +62,25 @@ class MainScreen : public MainScreenTest {
         return 0;
     }
 };
+
+// The screen the switch builds paints its side list's rows: the station tab's first row is more than
+// the band under it.
+TEST_F(MainScreen, TheBuiltScreenPaintsItsSideListRows) {
+    ASSERT_FALSE(rows(kStationList).empty());
+    const Control* l = findControlInAnyWindow(kStationList);
+    ASSERT_NE(l, nullptr);
+    invalidateWholeScreen();
+    updateScreen();
+    const uint32_t bpp = g_backBuffer.bytesPerPixel();
+    std::set<uint32_t> colours;
+    for (int32_t y = l->rec.y; y < l->rec.y + 50; ++y)
+        for (int32_t x = l->rec.x; x < l->rec.x + 200; ++x) {
+            uint32_t c = 0;
+            std::memcpy(&c, g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() + size_t(x) * bpp, bpp);
+            colours.insert(c);
+        }
+    EXPECT_GT(colours.size(), 2u);
+}
 
 // The toolbar's map-tool rows still reach the map tools once the main screen's handler routes them.
 TEST_F(MainScreen, ToolbarRowReachesTheMapTools) {

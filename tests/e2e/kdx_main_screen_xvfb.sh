@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The main map screen as a new player meets it, under a virtual display and the test-only input
+# script: the set-up screen's single player, new game and start open the kit's map; Ctrl+D with
+# nothing pending shows its box and Enter closes it, leaving nothing behind; N shows the news or its
+# "no news" box; Pause and + move the speed knob; the station tab's first row fills the info panel;
+# the turn and zoom buttons change the map; a bookmark stored with Ctrl+F5 comes back with Shift+F5
+# after a scroll; a right press on the map opens the help box; the chat's "small fortune" raises the
+# player's cash. Print Screen shoots each stage and kdx-window-check --diff tells which parts changed.
+# Exit 77 (skipped) when no virtual display can start.
+set -u
+KDX=$1
+DATAKIT=$2
+CHECK=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/kit_under_xvfb.sh"
+# Shots: 1 the map; 2 Ctrl+D's box; 3 closed; 4 N's box; 5 paused; 6 one step faster; 7 a station row
+# chosen; 8 turned; 9 zoomed; 10 scrolled; 11 the bookmark back; 12 help; 13 the player's money shown;
+# 14 after the phrase.
+inputScript <<'SCRIPT'
+4000 click 770 710
+4500 click 620 488
+5000 click 930 630
+13000 key 44
+13500 key 68 ctrl
+14500 key 44
+15000 key 13
+16000 key 44
+16500 key 78
+17500 key 44
+18000 key 13
+18500 key 19
+19500 key 44
+20000 key 107
+21000 key 44
+21500 key 19
+22000 click 548 527
+22500 click 600 560
+23500 key 44
+24000 click 335 545
+25000 key 44
+25500 click 455 605
+26500 key 44
+27000 key 116 ctrl
+27500 key 39
+28000 key 39
+28500 key 39
+29500 key 44
+30000 key 116 shift
+31000 key 44
+31500 rdown 500 250
+32500 key 44
+33000 rup 500 250
+33500 click 886 724
+34500 key 44
+35000 key 9
+35500 text small fortune
+36000 key 13
+37000 key 44
+37500 close
+SCRIPT
+runUnderXvfb 900 "$KDX"
+[ "$code" -eq 0 ] || fail "exit code $code"
+shot() { printf 'kdx24_%03d.pcx' "$1"; }
+for n in $(seq 1 14); do [ -f "$(shot "$n")" ] || fail "shot $n missing"; done
+changed() { "$CHECK" --diff "$(shot "$1")" "$(shot "$2")" "$3" || fail "cannot compare shot $1 with shot $2"; }
+box=245,155,486,377
+underBox=245,508,486,24
+knob=1000,370,20,40
+panel=766,497,238,215
+map=60,20,880,440
+money=886,716,118,16
+[ "$(changed 1 2 $box)" -gt 100 ] || fail "Ctrl+D showed no box"
+[ "$(changed 1 3 $underBox)" -eq 0 ] || fail "the closed box left a mark under the map"
+[ "$(changed 3 4 $box)" -gt 100 ] || fail "N showed neither the news nor its box"
+[ "$(changed 4 5 $knob)" -gt 0 ] || fail "Pause did not move the speed knob"
+[ "$(changed 5 6 $knob)" -gt 0 ] || fail "+ did not move the speed knob"
+[ "$(changed 6 7 $panel)" -gt 100 ] || fail "the station row did not fill the info panel"
+[ "$(changed 7 8 $map)" -gt 1000 ] || fail "the turn button did not turn the map"
+[ "$(changed 8 9 $map)" -gt 1000 ] || fail "the zoom button did not zoom the map"
+[ "$(changed 9 10 $map)" -gt 1000 ] || fail "the arrow keys did not scroll the map"
+[ "$(changed 10 11 $map)" -gt 1000 ] || fail "Shift+F5 did not bring the bookmark back"
+[ "$(changed 9 11 $map)" -lt "$(changed 9 10 $map)" ] || fail "the bookmark's view is not the stored one"
+[ "$(changed 11 12 $map)" -gt 100 ] || fail "a right press on the map opened no help"
+[ "$(changed 13 14 $money)" -gt 0 ] || fail "the phrase did not raise the player's cash"
+checkShots "$here/main_screen.sha256" "$(shot 2)" "$(shot 7)" "$(shot 12)"
+echo "the main screen under a virtual display: passed"
