@@ -1,4 +1,5 @@
 #include "detail_windows/train_detail.h"
+#include "detail_windows/station_cargo_box.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,8 +109,10 @@ void paintTrainRow(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, in
     drawTrainRow(x, y, w, h, currentTrain());
 }
 
-void paintCargoBox(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
-    if (g_selectedStationId > 0) drawStationCargoBox(uint32_t(g_selectedStationId), x, y, w, h, false);
+void paintCargoBox(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int32_t flags) {
+    g_trainScreenCargoStation = g_selectedStationId > 0 ? g_selectedStationId : -1;
+    drawStationCargoBox(id, a, b, c, x, y, w, h, flags);
 }
 
 void buildDetailRow() {

@@ -7,6 +7,7 @@
 #include "screens/staged_screens.h"
 #include "screens/two_value_dialog.h"
 #include "net/dispatch.h"
+#include "net/session.h"
 #include "net/setup_protocol.h"
 #include "sim/commands.h"
 #include "world/message_windows.h"

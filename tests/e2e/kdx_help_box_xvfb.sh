@@ -11,9 +11,11 @@ DATAKIT=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 inputScript <<'SCRIPT'
-4000 click 770 710
-4500 click 620 488
-5000 click 930 630
+6000 key 13
+6500 key 13
+7000 click 770 710
+7500 click 620 488
+8000 click 930 630
 12000 rdown 300 540
 13000 key 44
 14000 rup 300 540

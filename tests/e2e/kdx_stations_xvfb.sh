@@ -9,9 +9,11 @@ KDX=$1
 DATAKIT=$2
 source "$(dirname "$0")/kit_under_xvfb.sh"
 inputScript <<'SCRIPT'
-4000 click 770 710
-4500 click 620 488
-5000 click 930 630
+6000 key 13
+6500 key 13
+7000 click 770 710
+7500 click 620 488
+8000 click 930 630
 12000 click 36 150
 13000 move 500 250
 13600 move 520 262

@@ -253,7 +253,8 @@ TEST(LayoutCatalog, RowsTextsAndLayoutsComeFromOneSource) {
         EXPECT_TRUE(names.insert(l.name).second) << l.name;
         std::set<int> ids;
         for (const CatalogControl& c : l.controls) {
-            EXPECT_TRUE(ids.insert(c.id).second) << l.name << " id " << c.id;
+            // Id 0 is a control nothing names (a backdrop, a label): it may repeat.
+            EXPECT_TRUE(c.id == 0 || ids.insert(c.id).second) << l.name << " id " << c.id;
             EXPECT_TRUE(c.id < kFirstDynamicId) << l.name << " id " << c.id;
             for (const CatalogText& t : {c.caption, c.help}) {
                 if (!t.number) continue;
