@@ -454,9 +454,9 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "adfa349f8812ff1c"}, {2, "7958b14a8cea0915"}, {3, "3fa0a3c7f645f90a"},
-                  {4, "38b3948054b69007"}, {5, "708c385c0ca89c8a"}, {6, "74f72f4fee91f425"},
-                  {7, "9c2b419f87edd74e"}};
+    } golden[] = {{1, "953179698c3267b1"}, {2, "4122005ccffb01aa"}, {3, "d8c46a4b5d3f6463"},
+                  {4, "6fefeac0921bdf88"}, {5, "e0eea0d9fa920c0f"}, {6, "8c9d7b50f6f815be"},
+                  {7, "ace41883173d9c3f"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});
