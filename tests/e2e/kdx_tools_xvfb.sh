@@ -34,10 +34,5 @@ runUnderXvfb 900 "$KDX"
 shots=(kdx24_001.pcx kdx24_002.pcx kdx24_003.pcx kdx24_004.pcx)
 for s in "${shots[@]}"; do [ -f "$s" ] || fail "no shot $s"; done
 [ -n "${KDX_TOOLS_SHOTS:-}" ] && cp "${shots[@]}" "$KDX_TOOLS_SHOTS"
-prev=""
-for s in "${shots[@]}"; do
-  h=$(sha256sum "$s" | cut -d' ' -f1)
-  [ "$h" != "$prev" ] || fail "$s shows nothing new"
-  prev=$h
-done
+checkEachShotNew "${shots[@]}"
 echo "the station, bulldoze and overview tools under a virtual display: passed"

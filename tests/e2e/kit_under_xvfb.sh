@@ -15,6 +15,8 @@
 #                           WINDOW_EXPOSE=1 another window covers it first, so the capture shows the
 #                           program's repaint after the expose
 #   fail MESSAGE            says so with the program's output, exit 1
+#   checkEachShotNew SHOT...
+#                           fails unless every shot differs from the one before it
 #   checkShots GOLDEN SHOT...
 #                           the shots' sha256 against the GOLDEN file (KDX_E2E_UPDATE_GOLDEN=1
 #                           rewrites it after an intended change)
@@ -90,6 +92,15 @@ fail() {
     echo "FAILED: $*"
     cat "$dir/out" 2>/dev/null
     exit 1
+}
+
+checkEachShotNew() {
+    local prev="" h s
+    for s in "$@"; do
+        h=$(sha256sum "$s" | cut -d' ' -f1)
+        [ "$h" != "$prev" ] || fail "$s shows nothing new"
+        prev=$h
+    done
 }
 
 checkShots() {
