@@ -9,6 +9,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libx11-dev x11-apps
+    ccache  # optional: -DCMAKE_CXX_COMPILER_LAUNCHER=ccache lets several checkouts share objects
 )
 
 missing=()
