@@ -13,7 +13,7 @@ GAME_DIR ?= $(KIT_DIR)
 # make test's second build: clang's UndefinedBehaviorSanitizer on the unit tests and the headless runs
 # of the kit's worlds (its reports land in $(UBSAN_DIR)/ubsan-report.*).
 UBSAN_TARGETS := platform_tests engine_tests ui_tests game_tests datakit_tests launcher_tests kdx-sim kdx-datakit
-UBSAN_TESTS := ^(platform_tests|engine_tests|ui_tests|game_tests|datakit_tests|launcher_tests|kdx_sim_world|milestone_a|milestone_c|kit_worlds_sim)$$
+UBSAN_TESTS := ^(platform_tests|engine_tests|ui_tests|game_tests_[0-9]+|datakit_tests|launcher_tests|kdx_sim_world|milestone_a|milestone_c|kit_worlds_sim)$$
 
 .PHONY: setup data play test bench fuzz clean
 
