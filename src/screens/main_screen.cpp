@@ -27,6 +27,7 @@
 #include "net/dispatch.h"
 #include "railway/train_commands.h"
 #include "screens/chat.h"
+#include "screens/file_options.h"
 #include "world/world_screens.h"
 #include "screens/info_panel.h"
 #include "screens/side_list.h"
@@ -227,10 +228,10 @@ uint32_t keyDown(UiEvent* e) {
         redrawAllMapSections();
         return 1;
     case 'L':
-        if (ctrl(e)) openFileOptionsWindow(1);
+        if (ctrl(e)) loadFromFileOptions();
         return 1;
     case 'S':
-        if (ctrl(e)) openFileOptionsWindow(2);
+        if (ctrl(e)) saveFromFileOptions();
         return 1;
     case 'Q':
         if (askYesNo(getText(kQuitText), nullptr, 0, 0) == 1 && g_engineHooks.shutdown) g_engineHooks.shutdown();
@@ -343,7 +344,7 @@ uint32_t toolbarRelease(UiEvent* e) {
         openOptionsWindow();
         updateScreen();
         return 0;
-    case kFileButton: openFileOptionsWindow(0); return 0;
+    case kFileButton: openFileOptionsWindow(); return 0;
     case kTurnPlusButton: turnMainView(1); return 0;
     case kTurnMinusButton: turnMainView(-1); return 0;
     case kZoomMinusButton:

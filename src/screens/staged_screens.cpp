@@ -177,9 +177,6 @@ void showBuildingPopup(int32_t, int32_t, uint32_t buildingId, bool, const char*)
 void openOptionsWindow() {
     logServiceCall("openOptionsWindow");
 }
-void openFileOptionsWindow(int32_t kind) {
-    logPopup("openFileOptionsWindow", kind);
-}
 void openFoundCompanyWindow() {
     logServiceCall("openFoundCompanyWindow");
 }

@@ -510,8 +510,10 @@ uint32_t ListBoxControl::mouse(UiEvent* ev) {
 uint32_t ListBoxControl::keys(UiEvent* ev) {
     if (!cfg.keysEnabled || rowCount() == 0) return 1;
     const bool hadNone = selectedRow == -1;
-    if (hadNone) selectedRow = 0;
-    int32_t to = selectedRow;
+    // Without a selection the keys step from row 0; the selection itself changes only through
+    // select(), so a key that moves nothing never shows a row as chosen that its owner was not told of.
+    const int32_t from = hadNone ? 0 : selectedRow;
+    int32_t to = from;
     switch (ev->p2) {
     case kKeyUp:
         --to;
@@ -545,13 +547,10 @@ uint32_t ListBoxControl::keys(UiEvent* ev) {
     default:
         return 1;
     }
-    if (hadNone && (to < 0 || to >= rowCount())) {
-        selectedRow = -1;
-        return 1;
-    }
+    if (hadNone && (to < 0 || to >= rowCount())) return 1;
     to = std::clamp(to, 0, rowCount() - 1);
     if (to != selectedRow) {
-        const bool up = to < selectedRow;
+        const bool up = to < from;
         select(to, false);
         if (to < topRow || to >= topRow + cfg.visibleRows)
             scrollTo(up ? to : to - cfg.visibleRows + 1, true);

@@ -9,6 +9,7 @@
 #include "engine/color.h"
 #include "engine/format.h"
 #include "mapview/overview_map.h"
+#include "ui/list_box.h"
 
 #include <set>
 
@@ -352,6 +353,46 @@ TEST_F(FileChooserTest, TheKitsMapsCarryNamesLimitsYearsAndPictures) {
         EXPECT_GT(coloured, 116 * 116 / 2);
         EXPECT_EQ(edge, 0);
     }
+}
+
+// In a save list with no row chosen, a key that moves nothing (Shift, Print Screen) leaves no row
+// shown as chosen, so the typed name the player sees is the one saved; Home chooses row 0 and the
+// chooser shows it.
+TEST_F(FileChooserTest, AKeyThatMovesNothingLeavesTheSaveListWithoutAChosenRow) {
+    writeHeaderFile("games\\other.GM2", HeaderFile{.gameName = "Other"});
+    auto key = [](uint32_t code) {
+        UiEvent ev{};
+        ev.type = EV_KEY_DOWN;
+        ev.p2 = code;
+        pushInputEvent(ev);
+    };
+    auto shownRow = [] {
+        auto* list = dynamic_cast<ListBoxControl*>(control(kChooserList));
+        return list ? list->selectedRow : -2;
+    };
+    int32_t afterShift = -2, afterShot = -2, afterHome = -2, chosen = -2;
+    std::string field;
+    script({[&] { key(16); }, [&] {
+                afterShift = shownRow();
+                key(44);
+            },
+            [&] {
+                afterShot = shownRow();
+                key(36);
+            },
+            [&] {
+                afterHome = shownRow();
+                chosen = fileChooserSelection();
+                field = textOf(kChooserName);
+                release(kChooserCancel);
+            }});
+    std::string name;
+    EXPECT_EQ(openFileChooser(kChooseSaveGame, &name, nullptr), 0);
+    EXPECT_EQ(afterShift, -1);
+    EXPECT_EQ(afterShot, -1);
+    EXPECT_EQ(afterHome, 0);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(field, "Other");
 }
 
 } // namespace

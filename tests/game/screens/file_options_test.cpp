@@ -3,6 +3,9 @@
 #include "game/screens/file_screens_fixture.h"
 
 #include "app/game_files.h"
+#include "screens/event_routing.h"
+#include "sim/calendar.h"
+#include "ui/layouts/main_window.h"
 #include "world/world.h"
 #include "ui/button.h"
 #include "world/world_tables.h"
@@ -180,6 +183,51 @@ TEST_F(FileOptionsTest, ACampaignGameShowsTheCampaignCaptions) {
     EXPECT_EQ(save, getText(2740));
     EXPECT_EQ(restart, getText(2743));
     EXPECT_TRUE(g_calls.empty());
+}
+
+// A player on the main map saves through the toolbar's file button and the window's Save under a
+// typed name, and Control+L brings that game back with its date; Control+S opens the save chooser.
+TEST_F(FileOptionsTest, TheMainScreensFileButtonSavesAndControlLLoadsTheGame) {
+    startKitMapFromSetUpScreen();
+    auto send = [](uint32_t type, uint32_t p1, uint32_t p2 = 0, uint32_t p4 = 0) {
+        UiEvent e{};
+        e.type = type;
+        e.p1 = p1;
+        e.p2 = p2;
+        e.p4 = p4;
+        dispatchScreenEvent(&e);
+    };
+    script({[] { release(kFileOptionsSave); }, [] { type("MYLINE"); }, [] { release(kChooserConfirm); }});
+    send(EV_CONTROL_RELEASED, kFileButton);
+    ASSERT_TRUE(plat::fileExists("games\\MYLINE.GM2"));
+    const uint32_t savedMinutes = g_gameState.minuteCounter;
+
+    // Days go by before the load.
+    for (int i = 0; i < 20000 && g_gameState.minuteCounter / kMinutesPerDay == savedMinutes / kMinutesPerDay; ++i) {
+        plat::advanceFakeTime(10);
+        runMainLoopPass();
+    }
+    ASSERT_NE(g_gameState.minuteCounter / kMinutesPerDay, savedMinutes / kMinutesPerDay);
+
+    int32_t mode = -1;
+    std::string listed;
+    script({[&] {
+        mode = g_fileChooserMode;
+        const int32_t row = fileChooserSelection();
+        if (row >= 0) listed = fileChooserEntries()[size_t(row)].fileName;
+        release(kChooserConfirm);
+    }});
+    send(EV_KEY_DOWN, 0, 'L', MOD_CTRL);
+    EXPECT_EQ(mode, kChooseLoadGame);
+    EXPECT_EQ(listed, "MYLINE");
+    EXPECT_EQ(g_gameState.minuteCounter, savedMinutes);
+
+    script({[&] {
+        mode = g_fileChooserMode;
+        release(kChooserCancel);
+    }});
+    send(EV_KEY_DOWN, 0, 'S', MOD_CTRL);
+    EXPECT_EQ(mode, kChooseSaveGame);
 }
 
 } // namespace

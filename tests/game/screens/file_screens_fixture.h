@@ -3,7 +3,7 @@
 // by a script: one step a pass of the loop once the input queue is empty; with the steps used up the
 // loop is cancelled.
 #pragma once
-#include "game/game_fixture.h"
+#include "game/screens/main_screen_fixture.h"
 #include "screens/file_chooser.h"
 #include "screens/file_options.h"
 #include "world/message_windows.h"
@@ -58,7 +58,7 @@ inline void writeHeaderFile(const std::string& path, const HeaderFile& f) {
     ASSERT_TRUE(plat::writeFile(path, bytes.data(), bytes.size())) << path;
 }
 
-class FileScreensTest : public GameMainTest {
+class FileScreensTest : public MainScreenTest {
   protected:
     static inline std::vector<std::function<void()>> s_steps;
     static inline int s_passes = 0;
@@ -70,7 +70,7 @@ class FileScreensTest : public GameMainTest {
     MessageWindowHooks savedBoxes{};
 
     void SetUp() override {
-        GameMainTest::SetUp();
+        MainScreenTest::SetUp();
         resetFileChooserState();
         startAtSetUpScreen();
         // The kit's own saved games are not ours: the tests' files are all the folder holds.
@@ -96,7 +96,7 @@ class FileScreensTest : public GameMainTest {
         g_messageWindowHooks = savedBoxes;
         g_scriptedChoices.clear();
         resetFileChooserState();
-        GameMainTest::TearDown();
+        MainScreenTest::TearDown();
     }
 
     static void release(uint32_t control, uint32_t type = EV_CONTROL_RELEASED) {

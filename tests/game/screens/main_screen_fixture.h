@@ -20,6 +20,9 @@ class MainScreenTest : public GameMainTest {
     }
     void openKitMap() {
         startAtSetUpScreen();
+        startKitMapFromSetUpScreen();
+    }
+    static void startKitMapFromSetUpScreen() {
         click(770, 710); // single player
         click(620, 488); // a new game on the first kit map
         click(930, 630); // start
