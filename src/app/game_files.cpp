@@ -17,6 +17,7 @@
 #include "engine/language.h"
 #include "mapview/cell_contents.h"
 #include "mapview/editor_frame.h"
+#include "net/setup_protocol.h"
 #include "platform/files.h"
 #include "ui/cursor.h"
 #include "ui/screen_update.h"
@@ -136,6 +137,8 @@ bool startScenarioFromMap(const char* name) {
     g_commands.newMapStart = false;
     for (int32_t t = 0; t < kEngineTypes; ++t)
         g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
+    // As after a load: no machine's clock moves before every machine has its world.
+    waitForAllPlayersAck();
     return true;
 }
 
@@ -148,4 +151,11 @@ void startRandomMap(uint32_t width, uint32_t height, bool fromPicture) {
     if (fromPicture) convertPcxToTerrain();
     setMusicMood(-2);
     if (g_cursorManager) g_cursorManager->endBusy();
+}
+
+void installSetupLoaders() {
+    g_setupHooks.loadGame = loadGame;
+    g_setupHooks.startScenarioFromMap = startScenarioFromMap;
+    g_setupHooks.setEditorFrame = setEditorFrame;
+    g_setupHooks.startRandomMap = startRandomMap;
 }

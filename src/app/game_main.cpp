@@ -4,7 +4,6 @@
 #include "app/game_files.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
-#include "net/setup_protocol.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
@@ -150,7 +149,7 @@ void installGameHooks() {
     installTrainWindowHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
-    g_setupHooks.startRandomMap = startRandomMap;
+    installSetupLoaders();
     // What the network session shows and runs while it waits.
     g_netSessionUiHooks.runFrame = runGameFrame;
     g_netSessionUiHooks.showStatus = [](const char* text, uint32_t ms) { showTimedStatusText(text, false, ms); };
@@ -161,18 +160,7 @@ void installGameHooks() {
     };
     g_netSessionUiHooks.messageBox = [](const char* text) { showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0); };
     // The set-up screen opens, hosts and joins sessions on the program's own machine.
-    g_setupSessionCalls.openNetSession = [](int32_t type, const char* address) {
-        return openNetSession(programNetMachine(), type, address ? address : "");
-    };
-    g_setupSessionCalls.joinNetSession = [](int32_t id) { return joinNetSession(programNetMachine(), id); };
-    g_setupSessionCalls.hostNetSession = [](const char* name) { return hostNetSession(programNetMachine(), name); };
-    g_setupSessionCalls.refreshSessionList = [] { return refreshSessionList(programNetMachine()) != 0; };
-    g_setupSessionCalls.disableJoining = [] { disableJoining(programNetMachine()); };
-    g_setupSessionCalls.grantTimeoutGrace = [] { grantTimeoutGrace(programNetMachine()); };
-    g_setupSessionCalls.isSessionHost = [] { return isNetHost(programNetMachine()) != 0; };
-    g_setupSessionCalls.sessionCount = [] { return getSessionCount(programNetMachine()); };
-    g_setupSessionCalls.sessionRow = [](int32_t n) { return getSessionRowByIndex(programNetMachine(), n); };
-    g_setupSessionCalls.sendChatToAll = [](const char* text) { sendChatMessage(kNetAllPlayers, text); };
+    installSetupSessionCalls();
 }
 
 // What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the

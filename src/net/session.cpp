@@ -10,6 +10,7 @@
 #include "net/net_hooks.h"
 #include "net/net_machine.h"
 #include "net/session_commands.h"
+#include "net/setup_protocol.h"
 #include "net/sync_check.h"
 #include "platform/net.h"
 #include "sim/commands.h"
@@ -502,4 +503,20 @@ void sendChatMessage(uint32_t to, const char* text) {
     if (NetMachine* m = openNetMachine()) return sendChatMessage(*m, to, text);
     const std::string line = cleanChatText(text ? text : "");
     g_netDispatchHooks.chatLine(g_programMachine, getOwnNetPlayerId(), line.c_str());
+}
+
+void installSetupSessionCalls() {
+    g_setupSessionCalls.openNetSession = [](int32_t type, const char* address) {
+        return openNetSession(programNetMachine(), type, address ? address : "");
+    };
+    g_setupSessionCalls.joinNetSession = [](int32_t id) { return joinNetSession(programNetMachine(), id); };
+    g_setupSessionCalls.hostNetSession = [](const char* name) { return hostNetSession(programNetMachine(), name); };
+    g_setupSessionCalls.refreshSessionList = [] { return refreshSessionList(programNetMachine()) != 0; };
+    g_setupSessionCalls.disableJoining = [] { disableJoining(programNetMachine()); };
+    g_setupSessionCalls.grantTimeoutGrace = [] { grantTimeoutGrace(programNetMachine()); };
+    g_setupSessionCalls.isSessionHost = [] { return isNetHost(programNetMachine()) != 0; };
+    g_setupSessionCalls.sessionCount = [] { return getSessionCount(programNetMachine()); };
+    g_setupSessionCalls.sessionRow = [](int32_t n) { return getSessionRowByIndex(programNetMachine(), n); };
+    g_setupSessionCalls.sendChatToAll = [](const char* text) { sendChatMessage(kNetAllPlayers, text); };
+    g_netDispatchHooks.broadcastGameSetup = [](NetMachine&) { broadcastGameSetup(); };
 }

@@ -90,3 +90,8 @@ void pollNetSession();
 void sendKeepAlive();
 // A chat line to players (all: kNetAllPlayers); with no session open only this machine shows it.
 void sendChatMessage(uint32_t to, const char* text);
+
+// The set-up protocol's session calls (`g_setupSessionCalls`) on the program's own machine, and the
+// host's answer to a join (the whole set-up record): the set-up screen and kdx-sim start their network
+// games through the same calls.
+void installSetupSessionCalls();

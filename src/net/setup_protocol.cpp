@@ -531,6 +531,14 @@ void sendFileReport() {
     submitSetupCommand(&r);
 }
 
+void broadcastGameSetup() {
+    flushHostCommandBatch();
+    SetupFullCommand c{};
+    c.setup = g_gameSetup;
+    const auto r = commandRecord(c);
+    submitSetupCommand(&r);
+}
+
 uint8_t setupOptionA() {
     return g_gameSetup.difficulty & 7;
 }

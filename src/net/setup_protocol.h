@@ -168,6 +168,9 @@ void sendStartGame();
 void sendOptionChange(uint8_t optionA, uint8_t optionB, uint8_t percent1, uint8_t percent2);
 void sendReadyToggle(uint32_t playerId);
 void sendFileReport();
+// Submits set-up command 5 with the whole record, after the host's batch is flushed: the host's answer
+// to a join.
+void broadcastGameSetup();
 
 void setGameType(uint8_t type);
 void validatePlayerCounts();

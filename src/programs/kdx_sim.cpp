@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
             usage = true;
     }
     const bool networked = net.hostName || net.joinAddress;
-    if (net.hostName && net.joinAddress) usage = true;
+    if ((net.hostName && net.joinAddress) || (networked && !world)) usage = true;
     if (usage) {
         std::fprintf(stderr, "usage: kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]\n"
                              "       kdx-sim --world FILE [--days N] (--host NAME --seats N [--seed S] | --join ADDRESS)\n"
@@ -72,6 +72,15 @@ int main(int argc, char** argv) {
     g_logLevel = 0;
     createCommandQueueTables();
     prepareCargoTypes(); // the start-up columns of the fixed tables, as the game's start fills them
+    if (networked) {
+        // The start reads the world, as the set-up screen's start does.
+        net.world = world;
+        net.days = days;
+        const int rc = runNetworkGame(net);
+        destroyWorldTables();
+        destroyCommandQueueTables();
+        return rc;
+    }
     if (world) {
         if (!loadWorldFile(world, false)) {
             std::fprintf(stderr, "kdx-sim: %s: %s\n", world, g_worldFileError.c_str());
@@ -83,13 +92,6 @@ int main(int argc, char** argv) {
         GameDate start = g_gameState.startDate;
         if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
         setGameDate(start, 0);
-    }
-    if (networked) {
-        net.days = days;
-        const int rc = runNetworkGame(net);
-        destroyWorldTables();
-        destroyCommandQueueTables();
-        return rc;
     }
     startLoadedGame(); // as the program starts a game it has read
 

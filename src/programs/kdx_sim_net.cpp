@@ -1,6 +1,6 @@
 // kdx-sim's network game: machines that host or join a session over UDP, start one world together
-// and play it in lockstep on the real clock at speed 10, then print the date, the hash and what the
-// desync check reported.
+// through the set-up commands, as the set-up screen starts a game, and play it in lockstep on the real
+// clock at speed 10, then print the date, the hash and what the desync check reported.
 #include "programs/kdx_sim_net.h"
 
 #include "app/game_files.h"
@@ -11,6 +11,7 @@
 #include "net/dispatch.h"
 #include "net/net_machine.h"
 #include "net/session.h"
+#include "net/setup_protocol.h"
 #include "platform/clock.h"
 #include "sim/calendar.h"
 #include "sim/command_table.h"
@@ -18,17 +19,19 @@
 #include "world/net_session.h"
 #include "world/records/economy.h"
 #include "world/world.h"
+#include "world/world_file_services.h"
 #include "world/world_hash.h"
 #include "world/world_tables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -36,16 +39,16 @@
 
 namespace {
 
-constexpr uint32_t kSetupFullRecord = 5, kSetupStart = 6, kSetupReady = 8;
 constexpr uint32_t kReseedCommand = 43;
 // Every seat ready, the host waits this long (joiners announce themselves meanwhile) before it starts.
 constexpr uint32_t kStartDelayMs = 3000;
+// A ready toggle not seen back in the roster after this long is sent again.
+constexpr uint32_t kReadyRetryMs = 5000;
 // After its last day a machine keeps the session going this long, so that slower ones finish.
 constexpr uint32_t kLingerMs = 10000;
 constexpr uint32_t kFindSessionMs = 60000;
 constexpr uint32_t kStartWaitMs = 120000;
 
-bool g_started;
 // --corrupt: the day (counted from the start) on whose change a figure is changed outside commands.
 uint32_t g_corruptDay, g_startMinute;
 bool g_corrupted = true;
@@ -57,7 +60,6 @@ void corruptOnDayChange(ClockPass pass) {
     if (g_gameState.playerCount > 0 && isLiveRecord(g_playerTable, g_gameState.players[0]))
         getPlayer(g_gameState.players[0])->cash += 1;
 }
-std::set<uint32_t> g_ready; // players whose ready command ran
 
 // The fake clock follows the real one (never backwards): the waits of the session and the program
 // run in real time.
@@ -74,20 +76,11 @@ void idle() {
 }
 
 void watchCommand(const GameCommand* c) {
-    if (c->type == kSetupFullRecord && c->size == 12 + sizeof(GameSetupRecord)) {
-        std::memcpy(&g_gameSetup, c->payload, sizeof g_gameSetup);
-    } else if (c->type == kSetupReady && c->size == 16) {
-        uint32_t id;
-        std::memcpy(&id, c->payload, 4);
-        g_ready.insert(id);
-    } else if (c->type == kSetupStart) {
-        g_started = true;
-    } else if (c->type == kReseedCommand) {
-        uint32_t seed;
-        std::memcpy(&seed, c->payload, 4);
-        std::printf("command 43 seed %u minute %u\n", seed, g_gameState.minuteCounter);
-        std::fflush(stdout);
-    }
+    if (c->type != kReseedCommand) return;
+    uint32_t seed;
+    std::memcpy(&seed, c->payload, 4);
+    std::printf("command 43 seed %u minute %u\n", seed, g_gameState.minuteCounter);
+    std::fflush(stdout);
 }
 
 struct TimedCommand {
@@ -117,11 +110,51 @@ bool readCommands(const char* path, std::vector<TimedCommand>& out) {
     return true;
 }
 
-void submitSetupCommand(uint32_t type, const void* payload, uint32_t size) {
-    std::vector<uint8_t> record(12 + size);
-    initGameCommand(record.data(), type, uint32_t(record.size()));
-    if (size) std::memcpy(record.data() + 12, payload, size);
-    submitGameCommand(record.data());
+// The world's name and kind from FOLDER/games/NAME.GM2 (.GAM) or FOLDER/maps/NAME.MP2 (.MAP); the
+// program then works in FOLDER, where the set-up finds its worlds by name.
+bool enterWorldFolder(const char* path, std::string& name, bool& saved) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    std::string ext = file.extension().string();
+    for (char& ch : ext) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    if (ext == ".GM2" || ext == ".GAM")
+        saved = true;
+    else if (ext == ".MP2" || ext == ".MAP")
+        saved = false;
+    else
+        return false;
+    name = file.stem().string();
+    if (!isSafeFileName(name.c_str())) return false;
+    const fs::path folder = file.parent_path().parent_path();
+    std::error_code error;
+    if (!folder.empty()) fs::current_path(folder, error);
+    return !error;
+}
+
+// The roster's rows but this machine's and the host's.
+std::vector<uint32_t> otherClients(const NetMachine& m) {
+    std::vector<uint32_t> ids;
+    for (const NetPlayerRow& row : m.roster)
+        if (const uint32_t id = row.playerId; id != m.ownPlayerId && id != m.hostPlayerId) ids.push_back(id);
+    return ids;
+}
+
+bool everyRowReported(const NetMachine& m) {
+    return std::all_of(m.roster.begin(), m.roster.end(),
+                       [](const NetPlayerRow& row) { return (row.flags & kNetFileReported) != 0; });
+}
+
+// The set-up record as the set-up screen opens it on a chosen world: its entry, the neutral game type.
+bool prepareSetup(const std::string& name, bool saved, uint32_t seed) {
+    g_gameSetup = GameSetupRecord{};
+    uint8_t entry[kScenarioEntrySize];
+    if (!loadScenarioSummary(entry, name.c_str(), saved)) return false;
+    std::memcpy(reinterpret_cast<uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, entry, kScenarioEntrySize);
+    g_setupLocalFileName = name;
+    loadScenarioForSetup(name.c_str(), true, saved);
+    setGameType(1);
+    g_gameSetup.seed = seed;
+    return true;
 }
 
 // Every day the frame waits for: the session polled, commands run, the clock moved as far as the
@@ -163,11 +196,23 @@ int runNetworkGame(const NetSimOptions& o) {
         return 2;
     }
 
-    // As the set-up screen holds it: the world read, no game running, the queue for set-up commands.
-    const bool started = g_commands.gameStarted;
+    std::string name;
+    bool saved = false;
+    if (!enterWorldFolder(o.world, name, saved)) {
+        std::fprintf(stderr, "kdx-sim: %s: not a map or saved game in a game folder's maps or games\n", o.world);
+        return 2;
+    }
+    // As the set-up screen holds it: no game running, the queue for set-up commands, and the program's
+    // loaders and session calls behind the set-up protocol.
     g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = false;
-    NetMachine& m = programNetMachine();
+    installSetupLoaders();
+    installSetupSessionCalls();
     const bool hosting = o.hostName != nullptr;
+    if (!prepareSetup(name, saved, hosting ? o.seed : 0)) {
+        std::fprintf(stderr, "kdx-sim: %s: cannot read the world's header\n", o.world);
+        return 1;
+    }
+    NetMachine& m = programNetMachine();
     if (!openNetSession(m, kNetConnectionTcpIp, hosting ? "" : o.joinAddress)) {
         std::fprintf(stderr, "kdx-sim: no UDP transport\n");
         return 1;
@@ -179,6 +224,10 @@ int runNetworkGame(const NetSimOptions& o) {
             return 1;
         }
         std::fprintf(stderr, "kdx-sim: hosting \"%s\" for %u seats\n", o.hostName, o.seats);
+        // The host's choice of the world (set-up command 4); joiners get the whole record (5).
+        uint8_t entry[kScenarioEntrySize];
+        std::memcpy(entry, reinterpret_cast<const uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, kScenarioEntrySize);
+        sendScenarioChoice(entry);
     } else {
         const uint32_t began = getTickMs();
         bool joined = false;
@@ -196,54 +245,59 @@ int runNetworkGame(const NetSimOptions& o) {
             return 1;
         }
         std::fprintf(stderr, "kdx-sim: joined as player %u\n", m.ownPlayerId);
-        // Joined with the roster: ready, as a player's ready toggle says it (set-up command 8).
-        submitSetupCommand(kSetupReady, &m.ownPlayerId, 4);
     }
-    // Until the start, a joiner repeats its join to all: a machine that lost it would not know it.
-    // The set-up commands run here, as the set-up screen runs them.
-    // The host starts once every seat is taken and every joiner said it is ready.
-    uint32_t lastAnnounce = getTickMs(), allReadyAt = 0;
-    bool allReady = false, startSent = false;
+    // The set-up commands run in the set-up pass, as on the set-up screen, until command 6 has started
+    // the game. Every machine says it is ready (command 8), again whenever a change cleared it; the host
+    // starts once every seat is taken and every row has stayed ready a while. Until the start a joiner
+    // repeats its join (an unreliable message) to the other joiners: one that lost it would not know
+    // it. Not to the host, which answers every join with the whole set-up record, clearing ready.
+    uint32_t lastAnnounce = getTickMs(), allReadySince = 0, readySentAt = 0, reportSentAt = getTickMs();
+    bool readySent = false, startSent = false;
     const uint32_t waitingSince = getTickMs();
-    while (!g_started && m.open) {
+    while (m.open && !g_commands.gameRunning) {
         if (getTickMs() - waitingSince > kStartWaitMs) {
             std::fprintf(stderr, "kdx-sim: the game did not start\n");
             closeNetSession(m);
             return 1;
         }
         waitMs(5);
-        while (const GameCommand* c = peekLocalCommand()) {
-            std::vector<uint8_t> record(reinterpret_cast<const uint8_t*>(c), reinterpret_cast<const uint8_t*>(c) + c->size);
-            dropFirstLocalCommand();
-            executeGameCommand(record.data());
+        runQueuedCommands();
+        if (g_commands.gameRunning || !m.open) break;
+        const NetPlayerRow* own = findNetPlayer(m, m.ownPlayerId);
+        if (own && (own->flags & kNetReady)) {
+            readySent = false;
+        } else if (own && g_setupStatus == kSetupFits && (!readySent || getTickMs() - readySentAt >= kReadyRetryMs)) {
+            readySent = true;
+            readySentAt = getTickMs();
+            sendReadyToggle(m.ownPlayerId);
         }
-        if (hosting && !allReady && m.roster.size() >= o.seats &&
-            std::all_of(m.roster.begin(), m.roster.end(), [&](const NetPlayerRow& row) {
-                return row.playerId == m.ownPlayerId || g_ready.count(uint32_t(row.playerId));
-            })) {
-            allReady = true;
-            allReadyAt = getTickMs();
-            disableJoining(m);
+        own = findNetPlayer(m, m.ownPlayerId); // a host's toggle ran its pass at once
+        // A file report lost on its way (its row on the host not marked) is sent again: the start waits
+        // for every row's report, and no report can run while the start's pass waits.
+        if (!hosting && own && !(own->flags & kNetFileReported) && getTickMs() - reportSentAt >= kReadyRetryMs) {
+            reportSentAt = getTickMs();
+            sendFileReport();
         }
-        if (allReady && !startSent && getTickMs() - allReadyAt >= kStartDelayMs) {
-            startSent = true;
-            g_gameSetup.seed = o.seed;
-            submitSetupCommand(kSetupFullRecord, &g_gameSetup, sizeof g_gameSetup);
-            const uint8_t unused = 0;
-            submitSetupCommand(kSetupStart, &unused, 1);
+        if (hosting && !startSent) {
+            const bool allReady = m.roster.size() >= o.seats && everyRowReady() && everyRowReported(m);
+            if (!allReady)
+                allReadySince = 0;
+            else if (!allReadySince)
+                allReadySince = getTickMs() | 1;
+            else if (getTickMs() - allReadySince >= kStartDelayMs) {
+                startSent = true;
+                sendStartGame();
+            }
         }
-        if (!hosting && getTickMs() - lastAnnounce >= 1000) {
+        if (!hosting && own && getTickMs() - lastAnnounce >= 1000) {
             lastAnnounce = getTickMs();
-            if (const NetPlayerRow* own = findNetPlayer(m, m.ownPlayerId))
-                sendNetMessage(m, 5, kNetAllPlayers, own, sizeof *own);
+            const NetPlayerRow row = *own;
+            for (const uint32_t to : otherClients(m)) sendNetMessage(m, 5, to, &row, sizeof row);
         }
     }
-    if (!m.open) return 1;
+    if (!m.open || !g_commands.gameRunning) return 1;
 
     g_gameState.speed = 10;
-    g_commands.gameRunning = true;
-    g_commands.gameStarted = started;
-    startLoadedGame();
     std::fprintf(stderr, "kdx-sim: %u seats, seed %u\n", uint32_t(m.roster.size()), g_gameSetup.seed);
 
     const uint32_t startMinute = g_gameState.minuteCounter;

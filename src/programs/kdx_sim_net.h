@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct NetSimOptions {
+    const char* world = nullptr;       // --world FILE: a map (maps/NAME.MP2) or saved game (games/NAME.GM2)
     const char* hostName = nullptr;    // --host NAME
     uint32_t seats = 2;                // --seats N
     const char* joinAddress = nullptr; // --join ADDRESS
@@ -12,5 +13,6 @@ struct NetSimOptions {
     uint32_t days = 0;
 };
 
-// Runs the loaded world as one machine of a network game; 0 when it printed its hash.
+// Starts the world as one machine of a network game, through the set-up commands as the set-up screen
+// starts one, and plays it; 0 when it printed its hash.
 int runNetworkGame(const NetSimOptions& options);

@@ -6,7 +6,6 @@
 #include "screens/screen_switch.h"
 #include "screens/staged_screens.h"
 #include "screens/two_value_dialog.h"
-#include "net/dispatch.h"
 #include "net/session.h"
 #include "net/setup_protocol.h"
 #include "sim/commands.h"
@@ -654,14 +653,6 @@ void sendPercentageOption(uint32_t control, int32_t position) {
     sendOptionChange(setupOptionA(), setupOptionB(), p1, p2);
 }
 
-void broadcastGameSetup() {
-    flushHostCommandBatch();
-    SetupFullCommand c{};
-    c.setup = g_gameSetup;
-    const auto r = commandRecord(c);
-    submitSetupCommand(&r);
-}
-
 uint32_t gameSetupWindowHandler(UiEvent* ev) {
     if (ev->type == EV_CONTROL_RELEASED && g_modalDepth > 0 && ev->p1 >= kSetupStart && ev->p1 <= 3199) {
         g_screen.deferredEvent = *ev;
@@ -700,20 +691,12 @@ void installSetupScreen() {
     g_setupHooks.setupState = setupState;
     g_setupHooks.fileChoicePending = [] { return g_screen.pendingChoice != 0 || g_screen.choosingFile; };
     g_setupHooks.statusLine = statusLine;
-    g_setupHooks.startScenarioFromMap = [](const char* name) {
-        return g_gameFileHooks.startScenarioFromMap && g_gameFileHooks.startScenarioFromMap(name);
-    };
-    g_setupHooks.loadGame = [](const char* name, int32_t flag) {
-        return g_gameFileHooks.loadGame && g_gameFileHooks.loadGame(name, flag);
-    };
-    g_setupHooks.setEditorFrame = [](bool on) { setEditorFrame(on); };
     g_setupHooks.beginBusy = [] {
         if (g_cursorManager) g_cursorManager->beginBusy();
     };
     g_setupHooks.endBusy = [] {
         if (g_cursorManager) g_cursorManager->endBusy();
     };
-    g_netDispatchHooks.broadcastGameSetup = [](NetMachine&) { broadcastGameSetup(); };
 }
 
 void uninstallSetupScreen() {

@@ -16,8 +16,6 @@ void freeGameSetupBuffer();
 uint32_t gameSetupWindowHandler(UiEvent* event);
 void setSetupState(int32_t state);
 int32_t setupState();
-// Submits set-up command 5 with the whole record, after the host's batch is flushed.
-void broadcastGameSetup();
 // A change of a percentage scroll bar (3248 option 1, 3250 option 2) to position 0..8.
 void sendPercentageOption(uint32_t control, int32_t position);
 // The player list row of an item value: a seat (with 0x8000) or a computer index.

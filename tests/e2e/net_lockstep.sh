@@ -1,10 +1,13 @@
 #!/bin/bash
-# Machines in lockstep: kdx-sim processes host and join one session over UDP on loopback and play one
-# world on the real clock; each prints its hash after the last day and the hashes must be one, with no
-# desync report. Three on KITRIVALS for two game years over a clean network; four on KITBENCH for one
-# year with KDX_NET_IMPAIR losing 10 % of the datagrams and lagging them 200 ms. Then a client whose
-# figures are changed outside commands (--corrupt) is reported by the host (text 2320 with the
-# player-figure bit, 4) and every machine runs the reseed, command 43.
+# Machines in lockstep: kdx-sim processes host and join one session over UDP on loopback, start one
+# world through the set-up commands as the set-up screen does, and play it on the real clock; each
+# prints its hash after the last day and the hashes must be one, with no desync report. The world is
+# the kit's computer rivals' world as a map (maps/KITRIVALS.MP2), whose limits admit a human in each of
+# its four chairmen's seats (the saved game seats only its one human player). Three machines for two
+# game years over a clean network; four for one year with KDX_NET_IMPAIR losing 10 % of the datagrams
+# and lagging them 200 ms. Then a client whose figures are changed outside commands (--corrupt) is
+# reported by the host (text 2320 with the player-figure bit, 4) and every machine runs the reseed,
+# command 43.
 #   net_lockstep.sh <kdx-sim> <kdx-datakit>
 set -eu
 sim=$1
@@ -53,18 +56,19 @@ oneHash() {
     [ "$count" -eq "$n" ] || { echo "$name: $count of $n machines printed a hash"; return 1; }
     [ "$(hashes "$name" | wc -l)" -eq 1 ] || { echo "$name: hashes differ:"; grep -H hash "$dir/$name".[0-9]; return 1; }
     ! grep -q "^report" "$dir/$name".[0-9] || { echo "$name: a desync was reported:"; grep -H "^report" "$dir/$name".[0-9]; return 1; }
-    echo "$name: $n machines, hash $(hashes "$name")"
+    echo "$name: $n machines, hash $(hashes "$name") (${SECONDS} s into the run)"
 }
 
-run rivals "$dir/kit/games/KITRIVALS.GM2" 672 3
-oneHash rivals 3
+world="$dir/kit/maps/KITRIVALS.MP2"
+run clean "$world" 672 3
+oneHash clean 3
 
-KDX_NET_IMPAIR=100,0,0,200,0 run bench "$dir/kit/maps/KITBENCH.MP2" 336 4
-oneHash bench 4
+KDX_NET_IMPAIR=100,0,0,200,0 run impaired "$world" 336 4
+oneHash impaired 4
 
-run corrupt "$dir/kit/games/KITRIVALS.GM2" 84 3 "--corrupt 20"
+run corrupt "$world" 84 3 "--corrupt 20"
 grep -q "^report 2320: .* - 4$" "$dir/corrupt.0" || { echo "the host reported no desync of the player figure:"; cat "$dir/corrupt.0"; exit 1; }
 for i in 0 1 2; do
     grep -q "^command 43 " "$dir/corrupt.$i" || { echo "machine $i ran no command 43:"; cat "$dir/corrupt.$i"; exit 1; }
 done
-echo "corrupt: reported ($(grep -m1 '^report' "$dir/corrupt.0")), command 43 on every machine"
+echo "corrupt: reported ($(grep -m1 '^report' "$dir/corrupt.0")), command 43 on every machine (${SECONDS} s)"

@@ -2,7 +2,8 @@
 // grown at once, an idle human chairman without a company and three computer chairmen, each eager to
 // found a company; the rules let computer players found, expand, trade, issue and repay bonds, buy back
 // shares, buy industries and set dividends. Nothing is built: whatever stands after a run the computer
-// turn built.
+// turn built. The same world is also a map whose every chairman's seat may be human (maps\KITRIVALS.MP2):
+// machines of a network game start it as a new game.
 #include "datakit/kit.h"
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
@@ -35,7 +36,7 @@ constexpr int8_t kComputerProfiles[3] = {3, 5, 15};
 // the three expansion rules, industry purchases, computer founding.
 constexpr int kRulesOn[] = {0, 1, 3, 5, 6, 7, 8, 12, 13, 14, 16, 21};
 
-bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
+bool buildWorld(std::vector<uint8_t>* file, std::string* error, bool asMap) {
     createCommandQueueTables();
     prepareCargoTypes();
     setRandomSeed(kSeed);
@@ -81,7 +82,7 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
         getPlayer(id)->aiKey = randomRange(-32767, 32767); // as a new game's start draws it
     }
     setKitView(kSide);
-    if (takeWorldFile("kitrivals", file)) return true;
+    if (asMap ? takeMapFile("kitrivals", file, true) : takeWorldFile("kitrivals", file)) return true;
     if (error) *error = "KITRIVALS: not saved";
     return false;
 }
@@ -91,13 +92,17 @@ void generateRivalWorld(Output& out) {
     std::string error;
     const bool built = buildRivalWorld(&file, &error);
     addWorldFile(out, "games\\KITRIVALS.GM2", built, file, error.empty() ? "KITRIVALS: not built" : error);
+    std::vector<uint8_t> map;
+    std::string mapError;
+    const bool mapBuilt = buildKeepingGameState([&] { return buildWorld(&map, &mapError, true); });
+    addWorldFile(out, "maps\\KITRIVALS.MP2", mapBuilt, map, mapError.empty() ? "KITRIVALS map: not built" : mapError);
 }
 
 } // namespace
 
 // The stream and the local seat are put back, so the kit's other worlds keep their bytes.
 bool buildRivalWorld(std::vector<uint8_t>* file, std::string* error) {
-    return buildKeepingGameState([&] { return buildWorld(file, error); });
+    return buildKeepingGameState([&] { return buildWorld(file, error, false); });
 }
 
 KIT_GENERATOR("worlds, computer rivals", generateRivalWorld);

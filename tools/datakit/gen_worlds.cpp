@@ -170,7 +170,7 @@ void drawKitPreview(uint8_t* picture, int32_t side, int32_t rowPixels) {
 }
 } // namespace
 
-bool takeMapFile(const char* name, std::vector<uint8_t>* file) {
+bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEverySeat) {
     // A new game of one seat may start on every kit map, one without a human chairman too: the player
     // limits are written as the map editor keeps them, one to the human chairmen (at least one).
     // Its slot table comes from the chairmen as the editor keeps it: the first only for a human, the
@@ -179,6 +179,7 @@ bool takeMapFile(const char* name, std::vector<uint8_t>* file) {
     int32_t players = getPlayerCount(), humans = 0;
     for (int32_t n = 0; n < players; ++n)
         if (const Player* p = getRosterPlayer(n)) humans += p->human != 0;
+    if (humanInEverySeat) humans = players;
     const uint32_t tallies[6] = {uint32_t(players), uint32_t(players), 1, uint32_t(std::max(1, humans)),
                                  uint32_t(players - humans), uint32_t(std::max(0, players - 1))};
     std::memcpy(g_scenario.playerTallies, tallies, sizeof tallies);

@@ -13,8 +13,10 @@ bool buildRivalWorld(std::vector<uint8_t>* file, std::string* error);
 // Saves the world being built as a world file in memory, copies its bytes out and tears the world
 // down; false when it could not be saved.
 bool takeWorldFile(const char* name, std::vector<uint8_t>* file);
-// The same for a map, with the colour preview the file chooser shows drawn by the kit.
-bool takeMapFile(const char* name, std::vector<uint8_t>* file);
+// The same for a map, with the colour preview the file chooser shows drawn by the kit. With
+// humanInEverySeat its limits admit a human in every chairman's seat: a network game of that many
+// machines may start on it.
+bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEverySeat = false);
 // Runs a world's build and puts back what a build touches (the game's random stream, the local seat
 // and the current company), so the kit's other worlds keep their bytes whatever ran before them.
 bool buildKeepingGameState(const std::function<bool()>& build);

@@ -307,29 +307,40 @@ TEST_F(SessionTest, SilentHostMovesToTheLowestOtherId) {
 }
 
 // A silent client: with two seats it is removed at once; with three through command 1, which removes
-// it on every machine that runs it.
+// it on every machine that runs it. A client watches only the host, so the other client loses the row
+// only by the command. On the set-up screen no clock runs: the set-up pass runs the command as its
+// batch arrives, the host's own batch at once. In a running game it waits in the queue for its
+// batch's game minute.
 TEST_F(SessionTest, SilentClientRemoval) {
-    for (const int seats : {2, 3}) {
-        SCOPED_TRACE(seats);
+    struct Case {
+        int seats;
+        bool gameRunning;
+    };
+    for (const Case c : {Case{2, false}, Case{3, false}, Case{3, true}}) {
+        SCOPED_TRACE(testing::Message() << c.seats << " seats, game running " << c.gameRunning);
         TearDown();
         SetUp();
-        makeSession(seats);
-        const int silent = seats - 1;
+        makeSession(c.seats);
+        g_commands.gameRunning = g_commands.clockStarted = c.gameRunning;
+        const int silent = c.seats - 1;
         const uint32_t id = at(silent).ownPlayerId;
         kill(silent);
         run(kDropAfterMs + 1500);
-        if (seats == 2) {
+        if (c.seats == 2) {
             EXPECT_FALSE(findNetPlayer(at(0), id));
             EXPECT_TRUE(queuedRemovals().empty());
             continue;
         }
-        // Outside a running game the set-up pass now runs command 1 as soon as the host queues it; how a
-        // removal by command 1 should wait there is still to be settled with the set-up protocol.
-        GTEST_SKIP() << "command 1 outside a running game runs in the set-up pass";
-        for (int i = 0; i < silent; ++i) EXPECT_TRUE(findNetPlayer(at(i), id)) << "not before the command runs";
+        EXPECT_TRUE(findNetPlayer(at(1), id)) << "the other client does not watch it";
         const std::vector<uint32_t> queued = queuedRemovals();
-        ASSERT_FALSE(queued.empty());
-        EXPECT_EQ(queued[0], id);
+        if (c.gameRunning) {
+            EXPECT_TRUE(findNetPlayer(at(0), id)) << "not before the command's minute";
+            ASSERT_FALSE(queued.empty());
+            EXPECT_EQ(queued[0], id);
+        } else {
+            EXPECT_FALSE(findNetPlayer(at(0), id)) << "the host's set-up pass ran its command";
+            EXPECT_TRUE(queued.empty());
+        }
         const RemovePlayerCommand command = commandRecord(RemovePlayerCommand{.netPlayerId = id});
         for (int i = 0; i < silent; ++i) {
             installNetHooks(&at(i));
