@@ -1,5 +1,7 @@
 #include "detail_windows/train_detail.h"
 #include "detail_windows/station_cargo_box.h"
+#include "detail_windows/stop_cars.h"
+#include "detail_windows/train_route.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +113,9 @@ void paintTrainRow(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, in
 
 void paintCargoBox(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
                    int32_t flags) {
-    g_trainScreenCargoStation = g_selectedStationId > 0 ? g_selectedStationId : -1;
+    // The route and car editing choose the station (a hovered one, the edited stop's); else the selection.
+    const int32_t station = g_stopEdit.cargoStation > 0 ? g_stopEdit.cargoStation : g_selectedStationId;
+    g_trainScreenCargoStation = station > 0 ? station : -1;
     drawStationCargoBox(id, a, b, c, x, y, w, h, flags);
 }
 
@@ -218,6 +222,7 @@ uint32_t onReleased(UiEvent* event) {
 }
 
 uint32_t dispatch(UiEvent* event) {
+    if (routeEditEvent(event) == 0 || stopCarsEvent(event) == 0) return 0;
     switch (event->type) {
     case EV_CONTROL_ACTIVATED: return onActivated(event);
     case EV_CONTROL_RELEASED: return onReleased(event);
@@ -260,9 +265,15 @@ void openTrainDetailWindow() {
     routeEventArgs(CMD_SET_PAINT_CALLBACK, kDetailTrainRow, reinterpret_cast<uintptr_t>(&paintTrainRow), 0);
     routeEventArgs(CMD_SET_PAINT_CALLBACK, kTrainCargoBox, reinterpret_cast<uintptr_t>(&paintCargoBox), 0);
     g_trainRowRebuildTime = getTickMs();
+    resetStopEditing();
+    installRouteCallbacks();
     if (!train)
         for (uint32_t id : {706u, 707u, 708u, 710u, 711u, 712u, 713u, 714u, 715u, 716u})
             setState(id, kStateActive, false);
+    setAllStops(false);
+    refreshTrainDetailStops(0, 0);
+    hideInsertMarkers();
+    refreshRouteEnableStates();
     redrawParts();
     if (g_refreshSuspended > 0) --g_refreshSuspended;
 }
@@ -281,14 +292,23 @@ void setTrainDetailTrain(int32_t trainId, int32_t force) {
     openTrainDetailWindow();
     if (g_screenMode != kTrainDetailScreen) return;
     invalidateWholeScreen();
+    if (const Train* train = currentTrain(); !train || trainStops(train).empty()) updateTrainConsistView(0, 0);
+    refreshTrainDetailStops(0, 1);
     redrawParts();
     updateScreen();
 }
 
-// Pending stop edits go with the route and car editing; there are none to send yet.
-void flushTrainDetailEdits() {}
+// The edited stop's cars and a new train's release go out before the train or the screen changes.
+void flushTrainDetailEdits() {
+    endRouteMapDrag();
+    if (g_stopEdit.editMode) sendStopCars();
+    // Sent: the list goes out once; the screen's next fill lays the panel out anew.
+    g_stopEdit.editMode = false;
+    releaseNewTrain();
+}
 
 void closeTrainDetailLists() {
+    endRouteMapDrag();
     removeTrainRow(kDetailTrainRow, 0);
 }
 
@@ -300,6 +320,8 @@ void refreshTrainDetailScreen(int32_t update) {
         return setTrainDetailTrain(c ? Company::nextTrain(c, 0) : 0, 1);
     }
     invalidateWholeScreen();
+    if (trainStops(currentTrain()).empty()) updateTrainConsistView(0, 0);
+    refreshTrainDetailStops(0, 1);
     redrawParts();
     if (update) updateScreen();
 }
@@ -323,9 +345,11 @@ void refreshTrainGauges() {
 }
 
 void showNewTrainInDetail(uint32_t trainId, int32_t engineKind) {
-    g_trainDetailNewTrain = true;
     g_lastBoughtEngineKind = engineKind;
+    // A train bought before and still unreleased goes out with the change; this one waits for its own.
     setTrainDetailTrain(int32_t(trainId), 1);
+    g_trainDetailNewTrain = true;
+    g_newTrainId = trainId;
     setScreenMode(kTrainDetailScreen, 1);
 }
 

@@ -1,8 +1,10 @@
 #include "detail_windows/train_windows.h"
 
+#include "detail_windows/stop_cars.h"
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_detail.h"
 #include "detail_windows/train_list.h"
+#include "detail_windows/train_route.h"
 #include "detail_windows/train_row.h"
 #include "screens/screen_switch.h"
 #include "ui/control_commands.h"
@@ -20,6 +22,12 @@ void installTrainWindowHooks() {
     g_worldScreenHooks.refreshTrainDetailWindow = refreshTrainDetailScreen;
     g_worldScreenHooks.refreshDetailTrainRow = [] { routeEventArgs(CMD_REFRESH, kDetailTrainRow, 0, 0); };
     g_worldScreenHooks.refreshTrainListWindow = refreshTrainListScreen;
+    g_worldScreenHooks.trainRouteChanged = [](bool lastStopGone) {
+        if (lastStopGone) updateTrainConsistView(0, 0);
+        refreshTrainDetailStops(0, 1);
+        updateTrainConsistView(g_stopEdit.editMode ? 1 : 0, 1);
+        refreshTrainDetailScreen(1);
+    };
 }
 
 void removeTrainWindowHooks() {
@@ -30,10 +38,13 @@ void removeTrainWindowHooks() {
     g_worldScreenHooks.refreshTrainDetailWindow = nullptr;
     g_worldScreenHooks.refreshDetailTrainRow = nullptr;
     g_worldScreenHooks.refreshTrainListWindow = nullptr;
+    g_worldScreenHooks.trainRouteChanged = nullptr;
 }
 
 void resetTrainWindowsState() {
     resetTrainBuyState();
     resetTrainDetailState();
     resetTrainRowState();
+    resetRouteState();
+    resetStopCarsState();
 }

@@ -42,6 +42,13 @@ bool shownInDetailScreen(const Train* train) {
     return g_screenMode == kTrainDetailScreenMode && g_selectedTrainId == train->id;
 }
 
+// A route command changed this train: the detail screen showing it redraws its stops and cars, on
+// this machine only.
+void routeChangedOnScreen(uint16_t trainId) {
+    const Train* train = liveTrain(trainId);
+    if (train && shownInDetailScreen(train)) trainRouteChanged(trainStops(train).empty());
+}
+
 bool stopIndexOk(const Train* train, uint8_t index) {
     return index < trainStops(train).size();
 }
@@ -76,6 +83,7 @@ void setNextStop(const SetNextStopCommand& c) {
     if (!train || !stopIndexOk(train, c.stop)) return;
     Train::setNextStop(train, c.stop, true);
     if (isLocalPlayersTrain(train) && shownInDetailScreen(train)) playNamedSound("nexts61m.raw", 100);
+    routeChangedOnScreen(c.train);
 }
 
 bool stopOptionFromPeer(uint8_t value) {
@@ -92,12 +100,14 @@ void setStopOptionHigh(const SetStopOptionHighCommand& c) {
     if (!train || !stopIndexOk(train, c.stop) || !stopOptionFromPeer(c.value)) return;
     Train::setStopOptionHigh(train, c.stop, c.value);
     Train::propagateConsist(train);
+    routeChangedOnScreen(c.train);
 }
 void setStopOptionMid(const SetStopOptionMidCommand& c) {
     Train* train = liveTrain(c.train);
     if (!train || !stopIndexOk(train, c.stop) || !stopOptionFromPeer(c.value)) return;
     Train::setStopOptionMid(train, c.stop, c.value);
     Train::propagateConsist(train);
+    routeChangedOnScreen(c.train);
 }
 
 bool stopCargoFromPeer(const SetStopCargoCommand& c) {
@@ -122,6 +132,7 @@ void setStopCargo(const SetStopCargoCommand& c) {
         Train::arriveAtStation(train);
     }
     if ((train = liveTrain(c.train))) Train::propagateConsist(train);
+    routeChangedOnScreen(c.train);
 }
 
 // Bit 0 of the flags word marks a waypoint, bits 1-15 are its cell's x.
@@ -143,6 +154,7 @@ void insertStop(const InsertStopCommand& c) {
     if (Train::insertStop(train, c.position, nullptr, waypoint ? 0 : c.station, waypoint, waypoint ? x : 0,
                           waypoint ? y : 0))
         Train::propagateConsist(train);
+    routeChangedOnScreen(c.train);
 }
 
 void removeStop(const RemoveStopCommand& c) {
@@ -150,6 +162,7 @@ void removeStop(const RemoveStopCommand& c) {
     if (!train || !stopIndexOk(train, c.stop)) return;
     Train::removeStop(train, c.stop);
     Train::propagateConsist(train);
+    routeChangedOnScreen(c.train);
 }
 
 void deleteTrainCommand(const DeleteTrainCommand& c) {
@@ -196,6 +209,9 @@ void releaseTrain(const ReleaseTrainCommand& c) {
     if (!train) return;
     train->lastMoveTime = int32_t(g_gameState.minuteCounter);
     train->released = 1;
+    // The route buffer is shared state: it is filled here, alike on every machine, not by the window
+    // that sent the release.
+    Train::copyRouteToBuffer(train);
 }
 
 template <typename Payload, void (*Run)(const Payload&), bool (*Accept)(const Payload&) = anyFromPeer<Payload>>

@@ -26,9 +26,10 @@ constexpr RecordField kTrainRowList[] = {
     {list::visibleRows, 4, 4}, {list::rowsLeft, 4, 0},           {list::rowsTop, 4, 0},
     {list::rowWidth, 4, kListRowW}, {list::rowHeight, 4, kListRowH}, {list::rowGap, 4, kListRowGap},
     {list::scrollBarX, 4, kListRowW + 2}, {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};
-constexpr RecordField kStopListRows[] = {{list::visibleRows, 4, 8}, {list::rowsLeft, 4, 4},  {list::rowsTop, 4, 4},
-                                         {list::rowWidth, 4, 280},  {list::rowHeight, 4, 20}, {list::rowGap, 4, 2},
-                                         {list::scrollBarX, 4, 290}, {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};
+constexpr RecordField kStopListRows[] = {
+    {list::visibleRows, 4, kStopRowsShown}, {list::rowsLeft, 4, kStopRowsLeft}, {list::rowsTop, 4, kStopRowsTop},
+    {list::rowWidth, 4, kStopRowW},        {list::rowHeight, 4, kStopRowH},    {list::rowGap, 4, kStopRowGap},
+    {list::scrollBarX, 4, kStopRowW + 10}, {list::keysEnabled, 4, 1},          {list::scrollBarAuto, 4, 1}};
 constexpr const char* kButtons = "buttons.imb";
 
 struct Builder {
@@ -51,33 +52,72 @@ struct Builder {
     }
 };
 
+// The stop list and what the route and car editing add around it: the all-stops radio pair and its
+// labels, the edit-mode toggle and buttons, the captions of the car panel and the insertion markers.
+void routeEditingControls(Builder& b) {
+    static constexpr RecordField kImage[][1] = {{{picture::image, 2, kMarkerImage}},
+                                                 {{picture::image, 2, kRadioOffImage}},
+                                                 {{picture::image, 2, kToggleOffImage}}};
+    const auto picture = [&b](uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h, const RecordField* image,
+                              int8_t layer = 1, const char* set = "tdedit.imb") {
+        b.c.push_back({kPictureControl, id, layer, 0, x, y, w, h, kOptNoPixelHitTest, {}, {}, set, nullptr,
+                       std::span<const RecordField>(image, 1)});
+    };
+    const auto text = [&b](uint16_t id, int16_t x, int16_t y, int16_t w, uint16_t group) {
+        b.c.push_back({kTextControl, id, 1, group, x, y, w, 16, 0, {}, {}, nullptr, " "});
+    };
+    b.c.push_back({kListBoxControl, kStopList, 1, 0, kStopListX, kStopListY, kStopRowW + 30,
+                   kStopRowsShown * (kStopRowH + kStopRowGap) + 2 * kStopRowsTop, 0, {}, {}, nullptr, "mwlist.imb",
+                   kStopListRows});
+    picture(kStopRadioFirst, 340, 230, 20, 20, kImage[1]);
+    picture(kStopRadioSecond, 420, 230, 20, 20, kImage[1]);
+    b.c.push_back({kTextControl, kAllStopsLabel, 1, 0, 362, 232, 56, 16, 0, {}, {}, nullptr, "ALL"});
+    b.c.push_back({kTextControl, kThisStopLabel, 1, 0, 442, 232, 50, 16, 0, {}, {}, nullptr, "ONE"});
+    picture(kEditToggle, 340, 268, 40, 28, kImage[2]);
+    b.button(kEnterEdit, 384, 270, 106, 22, "EDIT CARS", kRouteGroup);
+    b.button(kLeaveEdit, 880, 40, 120, 24, "DONE", kCarGroup);
+    text(kStopCaption, kStopListX, int16_t(kStopListY + kStopRowsShown * (kStopRowH + kStopRowGap) + 12), 300, 0);
+    text(kCarPanelCaption, 500, 44, 180, kCarGroup);
+    text(kCarsCaption, 690, 44, 180, kCarGroup);
+    text(kCarButtonsCaption, 500, 170, 490, kCarGroup);
+    text(kCarGroupSeparator, 500, 300, 490, kCarGroup);
+    b.picture(kCarEntriesArea, 496, 70, 500, 80, nullptr, kCarGroup, 0);
+    for (uint16_t s = 0; s < kInsertMarkerPairs; ++s) {
+        const int16_t y = int16_t(kStopListY + kStopRowsTop + s * (kStopRowH + kStopRowGap) - 6);
+        picture(uint16_t(kInsertMarkers + 2 * s), int16_t(kStopListX - 12), y, 10, 10, kImage[0], 2, "tdmisc.imb");
+        picture(uint16_t(kInsertMarkers + 2 * s + 1), int16_t(kStopListX + kStopRowsLeft + kStopRowW + 2), y, 10, 10,
+                kImage[0], 2, "tdmisc.imb");
+    }
+}
+
 std::vector<CatalogControl> detailControls() {
     Builder b;
     b.backdrop(kTrainDetailBackground, 1024, 768, "tdmisc.imb");
     b.title(kTrainDetailTitle, "TRAIN");
     // The route (group 791): the overview map, the stop list and its buttons; the cars (group 792).
-    b.picture(kTrainRadar, 20, 40, 300, 220, nullptr, kRouteGroup);
+    // The route map and the buttons below it stand clear of the run-setting slider's places (746).
+    b.c.push_back({kRadarSectionControl, kTrainRadar, 1, kRouteGroup, 20, 296, 300, 220, 0, {}, {}});
     int16_t x = 20;
     for (uint16_t id : {706, 707, 708, 710, 711, 712, 713, 714, 715, 716}) {
-        b.button(id, x, 270, 30, 22, " ", kRouteGroup);
+        // The clear, confirm and revert buttons (714-716) belong to the car editing.
+        b.button(id, x, 522, 30, 22, " ", id >= kClearCars ? kCarGroup : kRouteGroup);
         x = int16_t(x + 32);
     }
-    b.button(kStopRadioFirst, 340, 40, 90, 22, "ROUTE", kRouteGroup);
-    b.button(kStopRadioSecond, 432, 40, 90, 22, "CARS", kCarGroup);
-    b.c.push_back({kListBoxControl, kStopList, 1, kRouteGroup, 340, 66, 300, 200, 0, {}, {}, nullptr, "mwlist.imb",
-                   kStopListRows});
-    b.picture(kTrainCargoBox, 340, 300, 300, 240);
+    routeEditingControls(b);
+    b.picture(kTrainCargoBox, kDetailRowX, kDetailRowY, kDetailRowW, kDetailRowH);
     // The cab, its gauges, the run setting and the kind lights.
+    // They stand where the car panel opens in edit mode, so they leave with the route controls.
     for (uint16_t i = 0; i < 3; ++i)
-        b.picture(uint16_t(kFirstCab + i), int16_t(660 + 115 * i), 40, 110, 80, "td_steam.imb");
-    b.picture(kSandGauge, 660, 130, 80, 80, "tds_sand.imb");
-    b.picture(kOilGauge, 745, 130, 80, 80, "tds_oil.imb");
-    b.picture(kThirdGauge, 830, 130, 80, 80, "tds_oil.imb");
-    b.picture(kThrottleGauge, 660, 220, 80, 80, "tds_thro.imb");
-    b.picture(kThrottleDial, 745, 220, 80, 80, "tds_thdi.imb");
+        b.picture(uint16_t(kFirstCab + i), int16_t(660 + 115 * i), 40, 110, 80, "td_steam.imb", kRouteGroup);
+    b.picture(kSandGauge, 660, 130, 80, 80, "tds_sand.imb", kRouteGroup);
+    b.picture(kOilGauge, 745, 130, 80, 80, "tds_oil.imb", kRouteGroup);
+    b.picture(kThirdGauge, 830, 130, 80, 80, "tds_oil.imb", kRouteGroup);
+    b.picture(kThrottleGauge, 660, 220, 80, 80, "tds_thro.imb", kRouteGroup);
+    b.picture(kThrottleDial, 745, 220, 80, 80, "tds_thdi.imb", kRouteGroup);
     b.picture(kRunSlider, 445, 7, 50, 158, nullptr, 0, 2);
     for (uint16_t i = 0; i < 3; ++i)
-        b.button(uint16_t(kFirstKindLight + i), int16_t(830 + 56 * i), 230, 52, 22, i == 0 ? "S" : i == 1 ? "D" : "E");
+        b.button(uint16_t(kFirstKindLight + i), int16_t(830 + 56 * i), 230, 52, 22, i == 0 ? "S" : i == 1 ? "D" : "E",
+                 kRouteGroup);
     b.picture(kTrainDetailActionPicture, 940, 130, 60, 60, "statnsym.imb", kTrainDetailAction);
     // The row of the current train and the way to the neighbouring screens.
     b.picture(kDetailTrainRow, kDetailRowX, kDetailRowY, kDetailRowW, kDetailRowH);

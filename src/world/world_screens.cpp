@@ -62,6 +62,9 @@ void refreshTrainDetailWindow(int32_t update) {
 void refreshDetailTrainRow() {
     if (g_worldScreenHooks.refreshDetailTrainRow) g_worldScreenHooks.refreshDetailTrainRow();
 }
+void trainRouteChanged(bool lastStopGone) {
+    if (g_worldScreenHooks.trainRouteChanged) g_worldScreenHooks.trainRouteChanged(lastStopGone);
+}
 void refreshTrainListWindow(int32_t update, int32_t rebuild) {
     if (g_worldScreenHooks.refreshTrainListWindow) g_worldScreenHooks.refreshTrainListWindow(update, rebuild);
 }

@@ -41,6 +41,9 @@ struct WorldScreenHooks {
     void (*refreshTrainDetailWindow)(int32_t update) = nullptr;
     void (*refreshDetailTrainRow)() = nullptr;
     void (*refreshTrainListWindow)(int32_t update, int32_t rebuild) = nullptr;
+    // The detail screen's route and car editing after a route command changed the train it shows: the
+    // stop list, the car panel and the screen redrawn (edit mode left first when the last stop went).
+    void (*trainRouteChanged)(bool lastStopGone) = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 
@@ -70,3 +73,4 @@ void showNewTrain(uint32_t trainId, int32_t engineKind);
 void refreshTrainDetailWindow(int32_t update);
 void refreshDetailTrainRow();
 void refreshTrainListWindow(int32_t update, int32_t rebuild);
+void trainRouteChanged(bool lastStopGone);

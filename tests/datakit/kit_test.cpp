@@ -94,6 +94,10 @@ std::vector<std::string> requiredPackItems() {
                              "trainlst.imb", "trndbut.imb", "td_steam.imb", "td_diese.imb", "td_elect.imb",
                              "trdtl61m.raw", "trdtd61m.raw", "trdte61m.raw"})
         names.push_back(name);
+    // The route and car editing: switches, car pictures and sounds.
+    for (const char* name : {"tdedit.imb", "side08_2.imb", "side10_7.imb", "adds261m.raw", "adds361m.raw", "buttu61m.raw",
+                             "cargo61m.raw", "cargr61m.raw", "radio61m.raw"})
+        names.push_back(name);
     for (const char* kind : {"tds", "tdd", "tde"})
         for (const char* gauge : {"_oil.imb", "_sand.imb", "_thro.imb", "_thdi.imb"})
             names.push_back(std::string(kind) + gauge);
@@ -182,6 +186,9 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n : {23, 185, 356, 1109, 1110, 1111, 1112, 200, 203, 205, 235, 236, 237, 238, 2688, 2701, 2702,
                   3411}) // train actions, run settings and information
+        numbers.push_back(n);
+    for (int n : {138, 140, 141, 142, 143, 422, 423, 424, 425, 426, 1114, 1115, 1116, 2313, 2314, 2315, 2868, 2869, 2913,
+                  3305, 3306, 3307, 3308, 3325, 3348, 3349}) // the route and car editing
         numbers.push_back(n);
     for (int n = 1169; n <= 1178; ++n) // halt reasons
         numbers.push_back(n);

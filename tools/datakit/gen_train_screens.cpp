@@ -1,6 +1,7 @@
 // The train windows' image sets: the buy window's engine pictures "side11_8.imb" (one per picture
 // index, drawn below their origin since the list places them 39 pixels above the row), the detail
-// screen's cabs, the twelve gauge sets, its backdrop and picture set "tdmisc.imb", the list's
+// screen's cabs, the twelve gauge sets, its backdrop and picture set "tdmisc.imb", its switches
+// "tdedit.imb", the stops' car pictures "side08_2.imb" and "side10_7.imb", the list's
 // "trainlst.imb" (0 backdrop, 2-5 row backgrounds, 6 the consist's end), the rows' unit pictures
 // "side15_1.imb" and buttons "trndbut.imb" (10/11 delete and replace, 12/13 and 14/15 the years).
 #include "datakit/gen_images.h"
@@ -65,14 +66,6 @@ Bytes labelledSet(const std::vector<Canvas>& canvases) {
     return encodeImageSet(images);
 }
 
-// Image 0 the screen's tile; the others small labelled pictures up to 17.
-Bytes screenSet(uint8_t tile) {
-    std::vector<Canvas> v{labelled(64, 64, tile, "")};
-    for (int n = 1; n < 18; ++n)
-        v.push_back(labelled(40, 28, kLightGrey, std::to_string(n)));
-    return labelledSet(v);
-}
-
 Bytes listPictures() {
     std::vector<Canvas> v{labelled(64, 64, kDarkGrey, ""), labelled(8, 8, kGrey, "")};
     for (uint8_t fill : {kLightGrey, kWhite, kLightGrey, kWhite})
@@ -101,6 +94,33 @@ Bytes cabs(const std::string& kind) {
     return labelledSet(v);
 }
 
+// The detail screen's set with the route editing's pictures: 2 and 3 the next-stop marks, 4 the
+// insertion marker, 5 a stop row's background, 6-8 the waiting option, 25-28 the loading option.
+Bytes detailMiscSet() {
+    std::vector<Canvas> v{labelled(64, 64, kGrey, "")};
+    for (int n = 1; n < 29; ++n)
+        v.push_back(labelled(40, 28, kLightGrey, std::to_string(n)));
+    v[2] = labelled(40, 28, kGreen, "NEXT");
+    v[3] = labelled(40, 28, kLightGrey, "GO");
+    v[4] = labelled(10, 10, kRed, "");
+    v[5] = labelled(kStopRowW, kStopRowH, kWhite, "");
+    for (int n = 0; n < 3; ++n)
+        v[size_t(6 + n)] = labelled(36, 20, n == 0 ? kLightGrey : kYellow, "W" + std::to_string(n));
+    for (int n = 0; n < 4; ++n)
+        v[size_t(25 + n)] = labelled(34, 20, n == 0 ? kLightGrey : kBlue, "L" + std::to_string(n));
+    return labelledSet(v);
+}
+
+// The edit-mode toggle and the all-stops radio pair: 6 and 7 a radio off and on, 8 and 9 the toggle.
+Bytes editSwitches() {
+    std::vector<Canvas> v(6, labelled(8, 8, kGrey, ""));
+    v.push_back(labelled(20, 20, kWhite, ""));
+    v.push_back(labelled(20, 20, kRed, "X"));
+    v.push_back(labelled(40, 28, kLightGrey, "EDIT"));
+    v.push_back(labelled(40, 28, kRed, "EDIT"));
+    return labelledSet(v);
+}
+
 void writeTrainScreenImages(Output& out) {
     out.addPackItem(kMainPack, "side11_8.imb", unitPictureSet(120, 40, 45));
     out.addPackItem(kMainPack, "side15_1.imb", unitPictureSet(48, 20, 0));
@@ -114,7 +134,11 @@ void writeTrainScreenImages(Output& out) {
         out.addPackItem(kMainPack, k + "_thro.imb", gaugeSet("THROTTLE", kThrottleGaugeFrames));
         out.addPackItem(kMainPack, k + "_thdi.imb", gaugeSet("DIAL", kThrottleDialFrames));
     }
-    out.addPackItem(kMainPack, "tdmisc.imb", screenSet(kGrey));
+    out.addPackItem(kMainPack, "tdmisc.imb", detailMiscSet());
+    out.addPackItem(kMainPack, "tdedit.imb", editSwitches());
+    // The stops' car pictures in the stop list and the car panel's bigger ones.
+    out.addPackItem(kMainPack, "side08_2.imb", unitPictureSet(20, 14, 0));
+    out.addPackItem(kMainPack, "side10_7.imb", unitPictureSet(60, 30, 0));
     out.addPackItem(kMainPack, "trainlst.imb", listPictures());
     out.addPackItem(kMainPack, "trndbut.imb", rowButtons());
 }

@@ -67,3 +67,30 @@ constexpr int32_t kRowUnits = 8;
 // The frame counts of the gauge image sets, the same for the three engine kinds: the gauge shows frame
 // trunc(level x 0.01 x count).
 constexpr int32_t kSandGaugeFrames = 8, kOilGaugeFrames = 8, kThrottleGaugeFrames = 11, kThrottleDialFrames = 21;
+
+// The route and car editing of the detail screen: the controls the layout adds for them.
+enum RouteEditControl : uint16_t {
+    kEnterEditButton = 712,
+    kClearCars = 714,
+    kConfirmCars = 715,
+    kRevertCars = 716,
+    kCarPanelCaption = 718,
+    kCarGroupSeparator = 719,
+    kEditToggle = 720,
+    kLeaveEdit = 721,
+    kEnterEdit = 722,
+    kCarsCaption = 723,
+    kStopCaption = 724,
+    kAllStopsLabel = 727,
+    kThisStopLabel = 728,
+    kCarEntriesArea = 729,
+    kCarButtonsCaption = 735,
+    kInsertMarkers = 33001, // 33001 + 2s and 33002 + 2s: the pair beside slot s
+};
+constexpr uint16_t kInsertMarkerPairs = 10;
+// The stop list's place and rows, clear of the run-setting slider's three places (746).
+constexpr int16_t kStopListX = 20, kStopListY = 40;
+constexpr int32_t kStopRowsShown = 3, kStopRowsLeft = 4, kStopRowsTop = 4, kStopRowW = 390, kStopRowH = 48,
+                  kStopRowGap = 2;
+// Pictures of "tdmisc.imb" the layout starts them with.
+constexpr int16_t kMarkerImage = 4, kRadioOffImage = 6, kToggleOffImage = 8;
