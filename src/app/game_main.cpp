@@ -9,6 +9,8 @@
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "net/connections.h"
+#include "net/net_machine.h"
 #include "net/session.h"
 #include "screens/screen_switch.h"
 #include "ui/screen_update.h"
@@ -173,6 +175,14 @@ void installGameHooks() {
     g_setupSessionCalls.sessionCount = [] { return getSessionCount(programNetMachine()); };
     g_setupSessionCalls.sessionRow = [](int32_t n) { return getSessionRowByIndex(programNetMachine(), n); };
     g_setupSessionCalls.sendChatToAll = [](const char* text) { sendChatMessage(kNetAllPlayers, text); };
+    g_setupSessionCalls.lobbyStart = [](bool* join, std::string* name) {
+        LobbySettings lobby;
+        if (!readLobbySettings(g_autoNetStart != 0, lobby)) return false;
+        programNetMachine().connection.lobby = lobby;
+        *join = lobby.join;
+        *name = lobby.sessionName;
+        return true;
+    };
 }
 
 // What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the
