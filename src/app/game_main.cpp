@@ -8,6 +8,8 @@
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/net_session.h"
+#include "net/connections.h"
+#include "net/net_machine.h"
 #include "net/session.h"
 #include "screens/screen_switch.h"
 #include "ui/screen_update.h"
@@ -161,6 +163,14 @@ void installGameHooks() {
     g_netSessionUiHooks.messageBox = [](const char* text) { showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0); };
     // The set-up screen opens, hosts and joins sessions on the program's own machine.
     installSetupSessionCalls();
+    g_setupSessionCalls.lobbyStart = [](bool* join, std::string* name) {
+        LobbySettings lobby;
+        if (!readLobbySettings(g_autoNetStart != 0, lobby)) return false;
+        programNetMachine().connection.lobby = lobby;
+        *join = lobby.join;
+        *name = lobby.sessionName;
+        return true;
+    };
 }
 
 // What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the

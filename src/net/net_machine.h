@@ -40,6 +40,9 @@ struct NetMachine {
     uint32_t ownPlayerId = 0;
     uint32_t hostedSessionId = 0;
     uint32_t hostPlayerId = 0;
+    // The host this machine knew before the last host change (0 before any): the one player whose
+    // removal a client may ask of the host.
+    uint32_t formerHostPlayerId = 0;
     // The transport id of the machine this one joined through; only it may send the roster.
     uint32_t joinedThrough = 0;
     bool rosterReceived = false;

@@ -111,6 +111,7 @@ void takeHost(NetMachine& m, uint32_t playerId) {
         g_commands.afterHostChange = true;
         if (onSetupScreen() && g_netSessionUiHooks.becameHost) g_netSessionUiHooks.becameHost();
     }
+    if (m.hostPlayerId != playerId) m.formerHostPlayerId = m.hostPlayerId;
     m.hostPlayerId = playerId;
     m.session.hostPlayerId = playerId;
     for (NetSessionRow& row : m.sessions)
@@ -217,7 +218,7 @@ bool openNetSession(NetMachine& m, int32_t connectionType, const std::string& ad
     m.sessions.clear();
     m.roster.clear();
     m.session = NetSessionRow{};
-    m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.joinedThrough = m.joinedSessionId = 0;
+    m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.formerHostPlayerId = m.joinedThrough = m.joinedSessionId = 0;
     m.rosterReceived = m.awaitingFile = m.waitingForAcks = false;
     m.commands = NetCommandOrder{};
     m.removalsSubmitted.clear();
@@ -300,7 +301,7 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
     if (!joinTransport(m, found)) return false;
     m.session = *found;
     m.joinedSessionId = found->sessionId;
-    m.hostPlayerId = 0;
+    m.hostPlayerId = m.formerHostPlayerId = 0;
     const NetPlayerRow own = ownRow(m, drawId(), 0);
     addOwnRow(m, own);
     ActingFor acting(m);

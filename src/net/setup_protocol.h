@@ -152,6 +152,9 @@ struct SetupSessionCalls {
     int32_t (*sessionCount)() = nullptr;
     const NetSessionRow* (*sessionRow)(int32_t n) = nullptr;
     void (*sendChatToAll)(const char* text) = nullptr;
+    // True when the program was started by a lobby: its address is handed to the connection, and join
+    // says whether the lobby asked to join (else to host) and name is the session's.
+    bool (*lobbyStart)(bool* join, std::string* name) = nullptr;
 };
 extern SetupSessionCalls g_setupSessionCalls;
 

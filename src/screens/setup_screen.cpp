@@ -3,15 +3,19 @@
 #include "screens/file_chooser.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"
+#include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
 #include "screens/staged_screens.h"
 #include "screens/two_value_dialog.h"
+#include "net/connections.h"
+#include "net/dispatch.h"
 #include "net/session.h"
 #include "net/setup_protocol.h"
 #include "sim/commands.h"
 #include "world/message_windows.h"
 #include "world/net_session.h"
 #include "world/world.h"
+#include "world/tables/fixed_tables.h"
 #include "world/world_tables.h"
 #include "engine/cd_music.h"
 #include "engine/fatal.h"
@@ -29,11 +33,13 @@
 #include "ui/cursor.h"
 #include "ui/layouts/file_windows.h"
 #include "ui/layouts/setup_window.h"
+#include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/zone.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,9 +73,12 @@ struct ScreenState {
     uint32_t idleStamp = 0;
     bool stamped = false;
     bool hintsShown = false;
-    bool networkVisited = false;
+    bool lobbyTaken = false; // a lobby start is taken on the first idle event, once
 };
 ScreenState g_screen;
+void (*g_otherChatLine)(NetMachine&, uint32_t, const char*) = nullptr;
+constexpr size_t kMaxChatLine = 900;
+constexpr int32_t kLobbySessionId = -987;
 
 // The panels of each state other than the connection's own (added for states 6 to 10).
 const std::initializer_list<uint16_t> kStatePanels[kStates + 1] = {
@@ -130,8 +139,9 @@ void showPanel(uint16_t panel, bool shown) {
     tell(shown ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, panel, kPanelBits);
 }
 
+// Our transport offers TCP/IP alone: an open session is of that type.
 int32_t netConnectionType() {
-    return 0; // no connection opens without the session layer's transport
+    return isNetSessionOpen() ? kNetConnectionTcpIp : 0;
 }
 bool sessionOpen() {
     return isNetSessionOpen();
@@ -199,26 +209,91 @@ void refreshDifficulty() {
     setText(kSetupDifficulty, difficultyText());
 }
 
-std::string rowText(uint32_t value) {
-    if (value & kSeatRow) {
-        const int32_t seat = int32_t(value & 0x7FFF);
-        const NetPlayerRow* row = getNetPlayerByIndex(seat + 1);
-        if (row) {
-            std::string t = row->flags & kNetReady ? "* " : "  ";
-            t += row->name;
-            if (sessionOpen()) t += "  " + std::to_string(row->memoryMb) + " MB  " +
-                                    std::to_string(row->playerId == getOwnNetPlayerId() ? 0 : row->roundTripMs) + " ms";
-            return t;
-        }
-        return g_options ? std::string(g_options->playerName) : std::string(getText(51));
-    }
+// The name a computer row shows: its chairman profile's name text, or text 2700 while it has no slot.
+// (The world's player names are not loaded before the start, so the profile table answers.)
+std::string computerRowName(uint32_t index) {
     for (const auto& slot : g_gameSetup.slots)
-        if ((slot[3] & 1) && slot[1] == 255 && slot[2] == value) {
-            const uint8_t profile = slot[0] <= 40 ? slot[0] : 0;
-            if (profile && g_playerNames[profile].name[0]) return g_playerNames[profile].name;
-            break;
-        }
+        if ((slot[3] & 1) && slot[1] == 255 && slot[2] == index)
+            return getText(kChairmanProfiles[slot[0] < kChairmanProfileRows ? slot[0] : 0].nameText);
     return getText(2700);
+}
+
+const NetPlayerRow* seatRow(uint32_t value) {
+    return (value & kSeatRow) ? getNetPlayerByIndex(int32_t(value & 0x7FFF) + 1) : nullptr;
+}
+bool ownSeat(uint32_t value) {
+    if (!(value & kSeatRow)) return false;
+    const NetPlayerRow* row = seatRow(value);
+    return row ? row->playerId == getOwnNetPlayerId() : (value & 0x7FFF) == 0;
+}
+std::string seatName(uint32_t value) {
+    if (const NetPlayerRow* row = seatRow(value)) return row->name;
+    return g_options ? std::string(g_options->playerName) : std::string(getText(51));
+}
+
+// The row's six zones side by side (ready, file, name, memory, ping and the rest), each with its help.
+constexpr int32_t kZoneWidths[6] = {18, 20, 132, 40, 45, 20};
+constexpr int32_t kZoneTexts[6] = {2217, 2699, 2218, 2219, 2220, 2221};
+int32_t zoneLeft(int32_t zone) {
+    int32_t x = 0;
+    for (int32_t i = 0; i < zone; ++i) x += kZoneWidths[i];
+    return x;
+}
+
+// A row of the player list from the set-up pictures: the own seat on its highlight (15 when selected);
+// in a session a seat's ready mark (22 + ready), file mark (27 before the report, else 26 with the file
+// and 28 without), name, memory and round trip (0 for the own row); a computer its chairman's name.
+void drawPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h, int32_t selected) {
+    const uint32_t value = uint32_t(data);
+    const Drawing d;
+    if (ownSeat(value)) drawSetImage(kSetupRowImages, selected ? 15 : 14, x, y, x, y, w, h);
+    const auto text = [&](const std::string& t, int32_t zone, int32_t width) {
+        d.text(t, x + zoneLeft(zone) + 2, y + 3, width, h - 3, x, y, w, h);
+    };
+    if (!(value & kSeatRow)) {
+        text(computerRowName(value), 2, w - zoneLeft(2));
+        return;
+    }
+    const NetPlayerRow* row = seatRow(value);
+    if (!row || !sessionOpen()) {
+        text(seatName(value), 2, w - zoneLeft(2));
+        return;
+    }
+    drawSetImage(kSetupRowImages, 22 + ((row->flags & kNetReady) ? 1 : 0), x + zoneLeft(0) + 1, y + 1, x, y, w, h);
+    const int32_t file = !(row->flags & kNetFileReported) ? 27 : (row->flags & kNetHasFile) ? 26 : 28;
+    drawSetImage(kSetupRowImages, file, x + zoneLeft(1) + 1, y + 1, x, y, w, h);
+    text(row->name, 2, kZoneWidths[2]);
+    text(std::to_string(row->memoryMb), 3, kZoneWidths[3]);
+    text(std::to_string(row->playerId == getOwnNetPlayerId() ? 0 : row->roundTripMs), 4, kZoneWidths[4]);
+}
+
+void toggleOwnReady(int32_t row);
+
+// A seat's row in a session gets its zones: a press on any of them is the row's ready toggle.
+void buildPlayerRow(ListBoxControl*, int32_t row, int32_t data, int32_t x, int32_t y, int32_t, int32_t h) {
+    Window* w = window();
+    if (!w || !(uint32_t(data) & kSeatRow) || !sessionOpen() || row < 0 ||
+        row > int32_t(kSetupLastPlayerRow - kSetupFirstPlayerRow))
+        return;
+    for (int32_t zone = 0; zone < 6; ++zone) {
+        ZoneRecord z;
+        z.common.id = uint16_t(kSetupFirstPlayerRow + row);
+        z.common.typeBit = kZoneControl;
+        z.common.layer = 3;
+        z.common.x = int16_t(x + zoneLeft(zone));
+        z.common.y = int16_t(y);
+        z.common.width = int16_t(kZoneWidths[zone]);
+        z.common.height = int16_t(h);
+        z.common.helpText = getText(kZoneTexts[zone]);
+        z.stepKind = uint16_t(row);
+        auto* control = new ZoneControl(&z);
+        control->zonePressCb = [](int32_t kind, int32_t) { toggleOwnReady(kind); };
+        w->addControl(control);
+    }
+}
+void removePlayerRow(ListBoxControl*, int32_t row, int32_t) {
+    if (Window* w = window(); w && row >= 0 && row <= int32_t(kSetupLastPlayerRow - kSetupFirstPlayerRow))
+        w->removeControls(uint32_t(kSetupFirstPlayerRow + row), 65520, nullptr);
 }
 
 void refreshPlayerList() {
@@ -234,10 +309,99 @@ void statusLine(const char* text) {
     showTimedStatusText(text, true, 0);
 }
 
+// The listed sessions in control 3217: name, player count and text 2860; the session chosen before
+// stays chosen while it is listed, else the first row is.
+void fillSessionList() {
+    if (g_setupSessionCalls.refreshSessionList) g_setupSessionCalls.refreshSessionList();
+    int32_t chosen = -1;
+    if (const auto* list = dynamic_cast<const ListBoxControl*>(control(kSetupSessionList));
+        list && list->selectedRow >= 0 && list->selectedRow < list->rowCount())
+        chosen = list->rowDataWords[size_t(list->selectedRow)];
+    tell(CMD_CLEAR_ROWS, kSetupSessionList);
+    bool listed = false;
+    const int32_t n = g_setupSessionCalls.sessionCount ? g_setupSessionCalls.sessionCount() : 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        const NetSessionRow* row = g_setupSessionCalls.sessionRow ? g_setupSessionCalls.sessionRow(i) : nullptr;
+        if (!row) continue;
+        const std::string name(row->name, strnlen(row->name, sizeof row->name));
+        const std::string players = std::to_string(row->players);
+        const std::string text = formatMessage("{[HJL]  %1}{[HJR]%2 %3  }", name.c_str(), players.c_str(), getText(2860));
+        if (Window* w = window())
+            w->sendEvent(CMD_ADD_ROW, kSetupSessionList, reinterpret_cast<uintptr_t>(text.c_str()), row->sessionId);
+        listed |= int32_t(row->sessionId) == chosen;
+    }
+    if (listed)
+        tell(CMD_SELECT_BY_DATA, kSetupSessionList, uintptr_t(uint32_t(chosen)));
+    else
+        tell(CMD_SELECT, kSetupSessionList, 0);
+}
+
+void joinListedSession(int32_t sessionId) {
+    if (g_setupSessionCalls.joinNetSession && g_setupSessionCalls.joinNetSession(sessionId))
+        setSetupState(7);
+    else
+        fillSessionList();
+}
+
+// Hosts a new session under the name given (the player's name when none), after asking to close the
+// one this machine hosts already.
+void hostNewSession(const std::string& given) {
+    if (isHost() && showMessageBox(getText(373), kBoxYesNo, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) == 103)
+        return;
+    const std::string name = !given.empty() ? given.substr(0, 30) : g_options ? std::string(g_options->playerName) : "KDX";
+    if (g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(name.c_str())) setSetupState(7);
+}
+
+// The program started by a lobby opens its session on the first idle event: joins or hosts as asked.
+void takeLobbyStart() {
+    g_screen.lobbyTaken = true;
+    bool join = false;
+    std::string name;
+    if (!g_setupSessionCalls.lobbyStart || !g_setupSessionCalls.lobbyStart(&join, &name)) return;
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    statusLine(getText(2861));
+    if (g_setupSessionCalls.openNetSession && g_setupSessionCalls.openNetSession(kNetConnectionTcpIp, "")) {
+        setDown(kSetupNetwork, true);
+        setDown(kSetupTcpIp, true);
+        logMessage("DS1");
+        if (join)
+            joinListedSession(kLobbySessionId);
+        else
+            hostNewSession(name);
+        logMessage("DS2");
+    }
+    statusLine("");
+    if (g_cursorManager) g_cursorManager->endBusy();
+    if (!sessionOpen()) message(381);
+}
+
+// A chat line: the sender's name from the roster (the player's own alone), the text cut at 900.
+void showSetupChatLine(uint32_t playerId, const char* text) {
+    std::string line = text ? text : "";
+    if (line.size() > kMaxChatLine) line.resize(kMaxChatLine);
+    const NetPlayerRow* row = findNetPlayerById(playerId);
+    const std::string name = row ? std::string(row->name) : g_options ? std::string(g_options->playerName) : "";
+    const std::string shown = "{[HJL]" + name + ":  " + line + "}";
+    if (Window* w = window()) w->sendEvent(CMD_ADD_ROW, kSetupChatList, reinterpret_cast<uintptr_t>(shown.c_str()), 0);
+}
+
+// The typed line goes to everyone; the session shows it here as it shows a peer's.
+void sendSetupChatLine() {
+    const auto* edit = dynamic_cast<const TextControl*>(control(kSetupChatEdit));
+    const std::string text = edit ? edit->text : "";
+    if (text.find_first_not_of(' ') == std::string::npos) return;
+    if (g_setupSessionCalls.sendChatToAll)
+        g_setupSessionCalls.sendChatToAll(text.c_str());
+    else
+        showSetupChatLine(getOwnNetPlayerId(), cleanChatText(text).c_str());
+    setText(kSetupChatEdit, "");
+}
+
 void startChooser(bool saved);
 
 // The idle event: the lobby start, a pending choice button, the hints.
 void onIdle() {
+    if (!g_screen.lobbyTaken && g_refreshSuspended == 0) takeLobbyStart();
     if (g_screen.pendingChoice) {
         const uint32_t id = g_screen.pendingChoice;
         g_screen.pendingChoice = 0;
@@ -372,8 +536,12 @@ uint32_t onPressed(uint32_t id) {
         if (!confirmLeaving(id)) return 0;
         releaseOtherMainButtons(id);
         if (isDown(id)) {
-            if (!g_screen.networkVisited) message(3319);
-            g_screen.networkVisited = true;
+            // Once per installation: options byte 579 keeps it.
+            if (g_options && !g_options->byte579) {
+                message(3319);
+                g_options->byte579 = 1;
+                saveOptionsFile();
+            }
             setSetupState(5);
         } else {
             setSetupState(1);
@@ -428,6 +596,18 @@ uint32_t onPressed(uint32_t id) {
         return 0;
     }
     case kSetupNetworkHelp: message(376); return 0;
+    case kSetupJoinSession: {
+        const auto* list = dynamic_cast<const ListBoxControl*>(control(kSetupSessionList));
+        if (!list || list->rowCount() == 0)
+            message(374);
+        else if (list->selectedRow < 0 || list->selectedRow >= list->rowCount())
+            message(375);
+        else
+            joinListedSession(list->rowDataWords[size_t(list->selectedRow)]);
+        return 0;
+    }
+    case kSetupHostSession: hostNewSession(""); return 0;
+    case kSetupRefreshSessions: fillSessionList(); return 0;
     case kSetupTcpIp:
     case kSetupIpx:
     case kSetupModem:
@@ -525,6 +705,16 @@ uint32_t onActivated(uint32_t id) {
         message(376);
         return 0;
     }
+    if (id == kSetupChatEdit || id == kSetupChatSend) {
+        sendSetupChatLine();
+        return 0;
+    }
+    if (id == kSetupSessionList) {
+        if (const auto* list = dynamic_cast<const ListBoxControl*>(control(kSetupSessionList));
+            list && list->selectedRow >= 0 && list->selectedRow < list->rowCount())
+            joinListedSession(list->rowDataWords[size_t(list->selectedRow)]);
+        return 0;
+    }
     if (id >= kSetupFirstChoice && id <= kSetupLastChoice) {
         g_screen.pendingChoice = id;
         return 0;
@@ -578,6 +768,12 @@ void openGameSetupWindow() {
     for (uint32_t bar : {uint32_t(kSetupPercent1), uint32_t(kSetupPercent2)})
         tell(CMD_SET_RANGE, bar, 9);
     tell(CMD_ADD_OPTIONS, kSetupChatEdit, 0x4000);
+    if (Window* w = window())
+        if (auto* list = dynamic_cast<ListBoxControl*>(w->findControl(kSetupPlayerList))) {
+            list->paintRowCb = drawPlayerRow;
+            list->prepareCb = buildPlayerRow;
+            list->releaseCb = removePlayerRow;
+        }
     if (!g_screen.noScenario) loadScenarioForSetup(first.c_str(), true, false);
     setGameType(0);
     refreshSetupScreen();
@@ -641,7 +837,8 @@ void refreshSetupScreen() {
 }
 
 void fillSetupPlayerRow(uint32_t value) {
-    const std::string text = rowText(value);
+    // The row's text is what a reader of the list gets; the row painter draws it with its marks.
+    const std::string text = (value & kSeatRow) ? seatName(value) : computerRowName(value);
     if (Window* w = window()) w->sendEvent(CMD_ADD_ROW, kSetupPlayerList, reinterpret_cast<uintptr_t>(text.c_str()), value);
 }
 
@@ -697,9 +894,19 @@ void installSetupScreen() {
     g_setupHooks.endBusy = [] {
         if (g_cursorManager) g_cursorManager->endBusy();
     };
+    // Chat lines go to the set-up screen's list while it is up, to the game's chat otherwise.
+    g_otherChatLine = g_netDispatchHooks.chatLine;
+    g_netDispatchHooks.chatLine = [](NetMachine& m, uint32_t sender, const char* text) {
+        if (g_screenMode == kGameSetupScreen && window())
+            showSetupChatLine(sender, text);
+        else if (g_otherChatLine)
+            g_otherChatLine(m, sender, text);
+    };
 }
 
 void uninstallSetupScreen() {
+    if (g_otherChatLine) g_netDispatchHooks.chatLine = g_otherChatLine;
+    g_otherChatLine = nullptr;
     g_screenRoutines[kGameSetupScreen] = ScreenRoutines{};
     g_setupHooks = SetupHooks{};
 }

@@ -29,7 +29,9 @@ constexpr RecordField kPush[] = {{button::normalImage, 2, 0}, {button::pressedIm
 constexpr RecordField kToggle[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4}, {button::marginY, 2, 10}, {button::isToggle, 1, 1}};
 constexpr RecordField kFramed[] = {{picture::fillMode, 4, 5}};
-constexpr RecordField kShaded[] = {{picture::fillMode, 4, 4}};
+// The start panel covers the screen with the tiled backdrop of the row pictures' set, so every redraw
+// clears what a closed box left on it.
+constexpr RecordField kBackdrop[] = {{picture::image, 2, 0}, {picture::fillMode, 4, 1}};
 constexpr RecordField kPlayerRows[] = {{list::visibleRows, 4, 10}, {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
                                        {list::rowWidth, 4, 440},   {list::rowHeight, 4, 18},  {list::rowGap, 4, 2},
                                        {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
@@ -45,8 +47,9 @@ struct Builder {
     std::vector<std::string> labels; // the panels' numbers, kept while the catalog lives
 
     void panel(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h) {
-        controls.push_back({kPictureControl, id, -1, id, x, y, w, h, kOptNoPress, {}, {}, nullptr, nullptr,
-                            id == kSetupStartPanel ? std::span<const RecordField>(kShaded) : kFramed});
+        const bool start = id == kSetupStartPanel;
+        controls.push_back({kPictureControl, id, -1, id, x, y, w, h, kOptNoPress, {}, {}, start ? kSetupRowImages : nullptr,
+                            nullptr, start ? std::span<const RecordField>(kBackdrop) : kFramed});
         labels.push_back(std::to_string(id));
     }
     void push(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h, const char* caption,

@@ -285,6 +285,14 @@ TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
     const ImageSet* marks = loadImageSet("setupb.imb");
     ASSERT_NE(marks, nullptr);
     EXPECT_GE(marks->imageCount, 29);
+    // Image 0 is the screen's backdrop: only a plain 128 x 128 block tiles.
+    const Bitmap* backdrop = pieceAt(ImageSet::image(const_cast<ImageSet*>(marks), 0), 0, 0, 0);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->kind, Bitmap::kPlain);
+    EXPECT_EQ(backdrop->width, 128u);
+    EXPECT_EQ(backdrop->height, 128u);
+    // The own seat's highlight spans the player list's row.
+    EXPECT_EQ(pieceAt(ImageSet::image(const_cast<ImageSet*>(marks), 14), 0, 0, 0)->width, 440u);
     releaseResource(marks);
     const auto setup = std::find_if(layoutCatalog().begin(), layoutCatalog().end(),
                                     [](const CatalogLayout& l) { return std::string(l.name) == "SETUP.WIN"; });

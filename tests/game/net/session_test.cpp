@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/net.h"
 #include "sim/calendar.h"
+#include "sim/command_table.h"
 #include "sim/commands.h"
 #include "sim/core_commands.h"
 #include "world/messages.h"
@@ -304,6 +305,32 @@ TEST_F(SessionTest, SilentHostMovesToTheLowestOtherId) {
     // With four seats the old host leaves through command 1, which the new host batches.
     const std::vector<uint32_t> queued = queuedRemovals();
     EXPECT_NE(std::find(queued.begin(), queued.end(), oldHost), queued.end());
+}
+
+// From a client the host takes command 1 only for the host it replaced; every other departure it
+// sees itself.
+TEST_F(SessionTest, TheHostTakesARemovalFromAClientOnlyOfTheHostItReplaced) {
+    makeSession(4);
+    const CommandRow* row = findCommandRow(RemovePlayerCommand::kId);
+    ASSERT_TRUE(row && row->acceptFromSender);
+    const auto takes = [row](uint32_t sender, uint32_t removed) {
+        const RemovePlayerCommand c = commandRecord(RemovePlayerCommand{.netPlayerId = removed});
+        return row->acceptFromSender(sender, &c);
+    };
+    installNetHooks(&at(0));
+    EXPECT_FALSE(takes(at(1).ownPlayerId, at(2).ownPlayerId)) << "a client removed another client";
+    EXPECT_FALSE(takes(at(1).ownPlayerId, 0));
+    const uint32_t oldHost = at(0).ownPlayerId;
+    kill(0);
+    run(kDropAfterMs + 2000);
+    int next = 1;
+    for (int i = 2; i < 4; ++i)
+        if (at(i).ownPlayerId < at(next).ownPlayerId) next = i;
+    const int client = next == 1 ? 2 : 1, other = 6 - next - client;
+    installNetHooks(&at(next));
+    EXPECT_TRUE(takes(at(client).ownPlayerId, oldHost));
+    EXPECT_FALSE(takes(at(client).ownPlayerId, at(other).ownPlayerId));
+    installNetHooks(nullptr);
 }
 
 // A silent client: with two seats it is removed at once; with three through command 1, which removes

@@ -2,12 +2,17 @@
 // session's start and leaving.
 #include "game/screens/main_screen_fixture.h"
 
+#include "net/dispatch.h"
+#include "net/net_machine.h"
 #include "net/setup_protocol.h"
 #include "screens/setup_screen.h"
 #include "engine/hooks.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/list_box.h"
 #include "ui/layouts/setup_window.h"
 
 #include <algorithm>
@@ -165,4 +170,111 @@ TEST_F(SetupScreenTest, LeavingASessionAsksAndTheSecondAnswerStays) {
     g_engineHooks.idle = answerMessageBoxes;
     click(770, 630);
     EXPECT_EQ(setupState(), 5);
+}
+
+namespace {
+
+const ListBoxControl* setupList(uint32_t id) {
+    const Window* w = screenWindow(kGameSetupScreen);
+    return w ? dynamic_cast<const ListBoxControl*>(w->findControl(id)) : nullptr;
+}
+
+void activate(uint32_t id) {
+    UiEvent ev{};
+    ev.type = EV_CONTROL_ACTIVATED;
+    ev.p1 = id;
+    gameSetupWindowHandler(&ev);
+}
+
+void idleEvent() {
+    UiEvent ev{};
+    ev.type = EV_NULL;
+    gameSetupWindowHandler(&ev);
+}
+
+} // namespace
+
+// The first visit of the network panel says text 3319 once per installation: the options keep it.
+TEST_F(SetupScreenTest, TheNetworkNoticeComesOnceAndTheOptionsKeepIt) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = answerMessageBoxes;
+    ASSERT_EQ(g_options->byte579, 0);
+    click(955, 710); // network, down
+    EXPECT_TRUE(boxShown(3319));
+    EXPECT_EQ(g_options->byte579, 1);
+    g_boxTexts.clear();
+    click(955, 710); // up
+    click(955, 710); // down again
+    EXPECT_FALSE(boxShown(3319));
+    EXPECT_EQ(setupState(), 5);
+}
+
+// Alone the player's row stands first and every computer row names its chairman; a chat line shows
+// with the player's name, cut at 900 characters.
+TEST_F(SetupScreenTest, RowsNameTheChairmenAndChatLinesShowInTheList) {
+    startAtSetUpScreen();
+    click(820, 710);
+    click(620, 488);
+    const ListBoxControl* players = setupList(kSetupPlayerList);
+    ASSERT_NE(players, nullptr);
+    ASSERT_EQ(players->rowCount(), 1 + g_gameSetup.computerPlayers);
+    ASSERT_GT(g_gameSetup.computerPlayers, 0);
+    EXPECT_EQ(players->rowTexts[0], g_options->playerName);
+    for (int32_t i = 1; i < players->rowCount(); ++i)
+        EXPECT_NE(players->rowTexts[size_t(i)], getText(2700)) << "computer row " << i;
+
+    setSetupState(7);
+    Window* w = screenWindow(kGameSetupScreen);
+    w->sendEvent(CMD_SET_TEXT, kSetupChatEdit, reinterpret_cast<uintptr_t>("hello"), 0);
+    activate(kSetupChatSend);
+    const ListBoxControl* chat = setupList(kSetupChatList);
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->rowCount(), 1);
+    EXPECT_EQ(chat->rowTexts.back(), std::string("{[HJL]") + g_options->playerName + ":  hello}");
+    const auto* edit = dynamic_cast<const TextControl*>(w->findControl(kSetupChatEdit));
+    EXPECT_TRUE(edit && edit->text.empty()) << "the edit is cleared";
+    activate(kSetupChatSend);
+    EXPECT_EQ(chat->rowCount(), 1) << "an empty line is not sent";
+    // A peer's line reaches the list too, cut at 900 characters.
+    NetMachine machine;
+    g_netDispatchHooks.chatLine(machine, 0, std::string(950, 'a').c_str());
+    ASSERT_EQ(chat->rowCount(), 2);
+    EXPECT_EQ(chat->rowTexts.back(), std::string("{[HJL]") + g_options->playerName + ":  " + std::string(900, 'a') + "}");
+}
+
+// A lobby start is taken on the first idle event, once: the session opens and is hosted under the
+// lobby's name, and the screen shows the session.
+TEST_F(SetupScreenTest, ALobbyStartHostsOnTheFirstIdleEventOnce) {
+    startUp();
+    static int asked = 0;
+    static std::string hosted;
+    asked = 0;
+    hosted.clear();
+    g_setupSessionCalls.lobbyStart = [](bool* join, std::string* name) {
+        ++asked;
+        *join = false;
+        *name = "Lobby game";
+        return true;
+    };
+    g_setupSessionCalls.openNetSession = [](int32_t, const char*) {
+        g_netSessionOpen = 1;
+        return true;
+    };
+    g_setupSessionCalls.hostNetSession = [](const char* name) {
+        hosted = name;
+        return true;
+    };
+    g_setupSessionCalls.isSessionHost = [] { return !hosted.empty(); };
+    g_setupSessionCalls.refreshSessionList = nullptr;
+    // The program's own road to its set-up screen, whose first idle event takes the lobby start.
+    showStartScreen();
+    g_refreshSuspended = 0;
+    g_startupFinished = true;
+    playOpeningVideo();
+    runMainLoopPass();
+    idleEvent();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(hosted, "Lobby game");
+    EXPECT_EQ(setupState(), 7);
+    EXPECT_TRUE(shown(3114)) << "the TCP/IP connection's mark";
 }
