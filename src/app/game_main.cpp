@@ -1,6 +1,7 @@
 #include "app/game_main.h"
 
 #include "detail_windows/train_windows.h"
+#include "detail_windows/player_windows.h"
 #include "app/game_files.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
@@ -148,6 +149,7 @@ void installGameHooks() {
     installCompanyBookRoutines();
     installStationScreens();
     installTrainWindowHooks();
+    installPlayerWindowHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     g_setupHooks.startRandomMap = startRandomMap;
@@ -188,6 +190,7 @@ void removeGameHooks() {
     removeCompanyBookRoutines();
     removeStationScreens();
     removeTrainWindowHooks();
+    removePlayerWindowHooks();
     removeMapViewHooks();
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "detail_windows/station_detail.h"
 #include "detail_windows/train_windows.h"
+#include "detail_windows/player_windows.h"
 #include "screens/message_box.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
@@ -120,6 +121,7 @@ void resetScreenServicesState() {
     resetCompanyBookState();
     resetStationScreensState();
     resetTrainWindowsState();
+    resetPlayerWindowsState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {
@@ -179,9 +181,6 @@ void openOptionsWindow() {
 }
 void openFileOptionsWindow(int32_t kind) {
     logPopup("openFileOptionsWindow", kind);
-}
-void openFoundCompanyWindow() {
-    logServiceCall("openFoundCompanyWindow");
 }
 void openScenarioSettings() {
     logServiceCall("openScenarioSettings");

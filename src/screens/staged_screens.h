@@ -55,12 +55,11 @@ void showTextPopup(int32_t x, int32_t y, const char* text);
 void showBuildingPopup(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text);
 
 // Windows the main screen opens whose screens are still to come: the options window, the file
-// options window (0 from the toolbar, 1 load, 2 save), the found-company window, the scenario
+// options window (0 from the toolbar, 1 load, 2 save), the scenario
 // settings, the editor's undo and redo, the developer display benchmark. Until they land each writes
 // its name to the log.
 void openOptionsWindow();
 void openFileOptionsWindow(int32_t kind);
-void openFoundCompanyWindow();
 void openScenarioSettings();
 bool editorHasUndo();
 bool editorHasRedo();
