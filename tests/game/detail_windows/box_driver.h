@@ -2,7 +2,7 @@
 // set does its work inside the box (the box's own events, queued), and the box is then accepted with
 // its first button or, when the step says so, left with its second.
 #pragma once
-#include "game/game_fixture.h"
+#include "game/screens/main_screen_fixture.h"
 #include "ui/layouts/message_box.h"
 #include "ui/text_control.h"
 
@@ -41,3 +41,20 @@ inline void typeInto(Window* box, uint16_t field, const char* text) {
 }
 
 } // namespace box_driver
+
+// KITBENCH opened from the set-up screen, its boxes driven, the local chairman at hand.
+class DrivenBoxTest : public MainScreenTest {
+  protected:
+    void TearDown() override {
+        box_driver::g_inBox = nullptr;
+        g_engineHooks.idle = keepUiAlive;
+        MainScreenTest::TearDown();
+    }
+    void openDriven() {
+        openKitMap();
+        g_engineHooks.idle = box_driver::driveBoxes;
+        me = getLocalPlayer();
+        ASSERT_NE(me, nullptr);
+    }
+    Player* me = nullptr;
+};

@@ -6,7 +6,6 @@
 #include "economy/economy_calls.h"
 #include "economy/founding.h"
 #include "game/detail_windows/box_driver.h"
-#include "game/screens/main_screen_fixture.h"
 #include "world/records/economy.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -21,18 +20,10 @@ namespace {
 
 using namespace box_driver;
 
-class FoundCompanyWindow : public MainScreenTest {
+class FoundCompanyWindow : public DrivenBoxTest {
   protected:
-    void TearDown() override {
-        g_inBox = nullptr;
-        g_engineHooks.idle = keepUiAlive;
-        MainScreenTest::TearDown();
-    }
     void start() {
-        openKitMap();
-        g_engineHooks.idle = driveBoxes;
-        me = getLocalPlayer();
-        ASSERT_NE(me, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openDriven());
         me->cash = 2000000.0;
         me->lastFoundingTime = 0;
         // Whether the set-up seated him as a chairman or not, he starts free to found.
@@ -41,7 +32,6 @@ class FoundCompanyWindow : public MainScreenTest {
         me->company = 0;
     }
     std::string lastBox() const { return g_boxTexts.empty() ? "" : g_boxTexts.back(); }
-    Player* me = nullptr;
 };
 
 TEST_F(FoundCompanyWindow, TheRulesRefuseInTheirOrder) {

@@ -6,7 +6,6 @@
 
 #include "economy/economy_calls.h"
 #include "game/detail_windows/box_driver.h"
-#include "game/screens/main_screen_fixture.h"
 #include "world/records/economy.h"
 #include "engine/options.h"
 #include "ui/list_box.h"
@@ -19,18 +18,10 @@ namespace {
 
 using namespace box_driver;
 
-class PlayerScreens : public MainScreenTest {
+class PlayerScreens : public DrivenBoxTest {
   protected:
-    void TearDown() override {
-        g_inBox = nullptr;
-        g_engineHooks.idle = keepUiAlive;
-        MainScreenTest::TearDown();
-    }
     void start() {
-        openKitMap();
-        g_engineHooks.idle = driveBoxes;
-        me = getLocalPlayer();
-        ASSERT_NE(me, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openDriven());
     }
     static Window* detail() { return screenWindow(kPlayerDetailScreen); }
     static void draw() {
@@ -50,7 +41,6 @@ class PlayerScreens : public MainScreenTest {
         for (int32_t n = 0; n < count; ++n)
             p->holdings[Company::activeSlot(getRosterCompany(n))] = 1000 * (count - n);
     }
-    Player* me = nullptr;
 };
 
 TEST(PlayerPages, HoldingsRowsCurvesAndPortraitNames) {
