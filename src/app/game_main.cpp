@@ -1,6 +1,7 @@
 #include "app/game_main.h"
 
 #include "detail_windows/train_windows.h"
+#include "detail_windows/player_windows.h"
 #include "app/game_files.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
@@ -149,6 +150,7 @@ void installGameHooks() {
     installCompanyBookRoutines();
     installStationScreens();
     installTrainWindowHooks();
+    installPlayerWindowHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();
@@ -186,6 +188,7 @@ void removeGameHooks() {
     removeCompanyBookRoutines();
     removeStationScreens();
     removeTrainWindowHooks();
+    removePlayerWindowHooks();
     removeMapViewHooks();
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_dialogs.h"
 #include "detail_windows/company_pages.h"
+#include "detail_windows/found_company.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
 #include "screens/staged_screens.h"
@@ -337,7 +338,7 @@ uint32_t companyDetailScreenHandler(UiEvent* e) {
     case kLinkTakeOver: takeOver(); return 1;
     case kLinkSetCash: setCash(); return 1;
     case kLinkRename:
-        openFoundCompanyWindow();
+        if (c) openFoundCompanyWindow(c);
         updateScreen();
         return 1;
     case kLinkDissolve: return dissolve();
@@ -353,4 +354,18 @@ uint32_t companyDetailScreenHandler(UiEvent* e) {
         if (c && id - kLinkFirstBond < c->bondCount) offerBondRepayment(id - kLinkFirstBond);
     }
     return 1;
+}
+
+// What the chairman's screen shares with the book.
+void openOwnStationScreen() {
+    openOwnStation();
+}
+void openOwnTrainScreen() {
+    openOwnTrain();
+}
+bool bookEditsAllowed() {
+    return editorEditsAllowed();
+}
+bool askBookNumber(int32_t current, int32_t* value) {
+    return askNumber(current, value);
 }

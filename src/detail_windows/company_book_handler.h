@@ -12,3 +12,10 @@ int32_t territoryUnderBookMap(int32_t x, int32_t y);
 constexpr int32_t kNotAllowedText = 23;
 // Command 12's amount that brings the cash to the typed value: worked out in 64 bits, clamped to i32.
 int32_t cashAdjustment(double cash, int32_t value);
+// Shared with the chairman's screen: the local company's station and train screens (text 348 or 349
+// when it has none), whether map-editor or sandbox edits are offered (one seat only), and a whole
+// number typed into a box (text 230); false when cancelled.
+void openOwnStationScreen();
+void openOwnTrainScreen();
+bool bookEditsAllowed();
+bool askBookNumber(int32_t current, int32_t* value);

@@ -4,6 +4,7 @@
 #include "screens/main_screen.h"
 #include "screens/status_area.h"
 
+#include "detail_windows/found_company.h"
 #include "detail_windows/train_buy.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
@@ -287,7 +288,7 @@ void openRow(uint16_t list, int32_t data, bool open) {
         // The book shows the company whose row opened it.
         if (open && data > 0) g_shownCompanyId = data;
         if (open && data > 0) setScreenMode(4);
-        if (open && data == kFoundCompanyRow) openFoundCompanyWindow();
+        if (open && data == kFoundCompanyRow) openFoundCompanyWindow(nullptr);
         return;
     default:
         if (data > 0) g_listPlayerId = data;

@@ -5,6 +5,7 @@
 
 #include "detail_windows/station_detail.h"
 #include "detail_windows/train_windows.h"
+#include "detail_windows/player_windows.h"
 #include "screens/message_box.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
@@ -120,6 +121,7 @@ void resetScreenServicesState() {
     resetCompanyBookState();
     resetStationScreensState();
     resetTrainWindowsState();
+    resetPlayerWindowsState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {
@@ -176,9 +178,6 @@ void showBuildingPopup(int32_t, int32_t, uint32_t buildingId, bool, const char*)
 }
 void openOptionsWindow() {
     logServiceCall("openOptionsWindow");
-}
-void openFoundCompanyWindow() {
-    logServiceCall("openFoundCompanyWindow");
 }
 void openScenarioSettings() {
     logServiceCall("openScenarioSettings");

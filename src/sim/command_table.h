@@ -81,6 +81,7 @@ std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
 std::span<const CommandRow> economyCommandRows();
 std::span<const CommandRow> setupCommandRows(); // net/setup_protocol.cpp: the set-up commands 2..9
 std::span<const CommandRow> sessionCommandRows(); // net/session_commands.cpp
+std::span<const CommandRow> foundingCommandRows(); // detail_windows/found_company_commands.cpp
 
 // The row of a type, null when no subsystem has one.
 const CommandRow* findCommandRow(uint32_t type);

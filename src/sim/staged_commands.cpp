@@ -6,12 +6,10 @@
 namespace {
 
 constexpr CommandRow kRows[] = {
-    // Replaced by the detail windows (src/detail_windows): proposals, founding and renaming companies.
+    // Replaced by the detail windows (src/detail_windows): proposals.
     commandRow<ProposeToCompanyCommand>(CommandActor::Company,
                                         offsetof(ProposeToCompanyCommand, company)),
     commandRow<ProposalAnswerCommand>(CommandActor::Player, offsetof(ProposalAnswerCommand, player)),
-    commandRow<FoundCompanyCommand>(),
-    commandRow<RenameCompanyCommand>(),
 };
 
 } // namespace

@@ -1,5 +1,5 @@
-// Payloads of the commands whose subsystems have no folder yet (the roster and the company actions of
-// the detail windows); each moves with its row to its owner. Packed from byte 0 as they travel. The
+// Payloads of the commands whose subsystems have no folder yet (the company proposals of the detail
+// windows); each moves with its row to its owner. Packed from byte 0 as they travel. The
 // set-up commands 2..9 carry the set-up screen's own records and have no payload type here.
 #pragma once
 #include <cstddef>
@@ -26,22 +26,4 @@ struct ProposalAnswerCommand {
     uint8_t yes{};
 };
 static_assert(sizeof(ProposalAnswerCommand) == 18);
-struct FoundCompanyCommand {
-    static constexpr uint32_t kId = 38;
-    static constexpr const char* kName = "FoundCompany";
-    CommandHeader header{};
-    uint8_t value12{};
-    uint8_t founding[40]{};
-};
-static_assert(sizeof(FoundCompanyCommand) == 53);
-struct RenameCompanyCommand {
-    static constexpr uint32_t kId = 39;
-    static constexpr const char* kName = "RenameCompany";
-    CommandHeader header{};
-    uint8_t value12{};
-    char name[31]{};
-    uint8_t value44{};
-};
-static_assert(sizeof(RenameCompanyCommand) == 45);
 #pragma pack(pop)
-static_assert(offsetof(FoundCompanyCommand, founding) == 13 && offsetof(RenameCompanyCommand, value44) == 44);

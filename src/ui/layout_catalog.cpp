@@ -590,6 +590,10 @@ std::span<const CatalogLayout> layoutCatalog() {
             if (l.controls.data() == kMainScreenControls) l.controls = mainControls;
         for (CatalogLayout& l : v)
             if (std::string_view(l.name) == kCompanyDetailLayout) l.controls = companyBookControls();
+        for (CatalogLayout& l : v) {
+            if (std::string_view(l.name) == kPlayerDetailLayout) l.controls = playerDetailControls();
+            if (std::string_view(l.name) == kPlayerListLayout) l.controls = playerListControls();
+        }
         return v;
     }();
     return all;

@@ -63,6 +63,9 @@ std::span<const CatalogControl> mainScreenPanelControls();
 std::span<const CatalogControl> companyBookControls();
 // The station screen, the station list and the improvement purchase dialog, part of the catalog.
 std::span<const CatalogLayout> stationScreensCatalog();
+// The chairman's screen and the chairmen's list, "PLAYRDTL.WIN" and "PLAYRLST.WIN" (layout_catalog_players.cpp).
+std::span<const CatalogControl> playerDetailControls();
+std::span<const CatalogControl> playerListControls();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

@@ -118,6 +118,12 @@ std::vector<std::string> requiredPackItems() {
     for (const char* name : {kStationDetailLayout, kStationListLayout, kBuildBuyLayout, "buildbuy.imb", "cargobar.imb",
                              "statnlst.imb", "sdaction.imb", "buybu61m.raw"})
         names.push_back(name);
+    // The chairmen's screens, their big portraits and the found-company window's logos.
+    for (const char* name : {"PLAYRDTL.WIN", "PLAYRLST.WIN", "playrdtl.imb", "plroller.imb", "edextra.imb",
+                             "clogo_56.imb"})
+        names.push_back(name);
+    for (int portrait = 1; portrait <= 40; ++portrait)
+        names.push_back((portrait < 10 ? "bigp0" : "bigp") + std::to_string(portrait) + ".imb");
     return names;
 }
 
@@ -166,6 +172,11 @@ std::vector<int> requiredTexts() {
     for (int n = 2720; n <= 2737; ++n)
         numbers.push_back(n);
     for (int n = 1321; n <= 1360; ++n) // default company names
+        numbers.push_back(n);
+    // The found-company window, the chairman's pages and list, the name and portrait dialog.
+    for (int n : {1, 2, 31, 38, 40, 41, 42, 105, 106, 107, 108, 139, 144, 145, 146, 212, 227, 228, 229, 230, 298,
+                  299, 301, 302, 303, 304, 336, 348, 349, 541, 542, 543, 544, 2243, 2244, 2261, 2317, 2318, 2708,
+                  2863, 2911, 2912})
         numbers.push_back(n);
     for (int n = 1456; n <= 1535; ++n) // managers' names and profiles
         numbers.push_back(n);

@@ -243,7 +243,8 @@ Bytes mapFrame(uint8_t colour) {
 }
 
 // The message box "eagled.imb": 0 the top part, 1 a stretch row, 2 the bottom part, 3 a button's
-// frame, 9 the text field's backing, 21 and 22 the locator's frame strips; the others numbered frames.
+// frame, 9 the text field's backing, 10-13 the small arrow buttons, 21 and 22 the locator's frame strips,
+// 23 the long text field's frame; the others numbered frames.
 // The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
 constexpr uint8_t kParchment = uint8_t(16 + 36 * 5 + 6 * 5 + 3), kParchmentDark = uint8_t(16 + 36 * 4 + 6 * 4 + 2);
 Bytes messageBoxImages() {
@@ -272,6 +273,10 @@ Bytes messageBoxImages() {
     pictures[9] = box(337, 31, kWhite, kDarkGrey);
     pictures[21] = box(160, 8, kBrown, kBlack);
     pictures[22] = box(160, 8, kBrown, kBlack);
+    // 10/11 and 12/13 the small previous and next buttons (up, pressed), 23 the long field's frame.
+    for (int n = 10; n <= 13; ++n)
+        pictures[size_t(n)] = box(34, 18, n % 2 ? kLightGrey : kParchmentDark, kBrown, n < 12 ? "<" : ">");
+    pictures[23] = box(367, 31, kWhite, kDarkGrey);
     return imageSetOf(pictures);
 }
 

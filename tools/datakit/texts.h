@@ -27,5 +27,7 @@ const std::vector<KitText>& setupTexts();
 const std::vector<KitText>& bookTexts();
 // The station screens' texts (texts_stations.cpp), merged likewise.
 const std::vector<KitText>& stationTexts();
+// The chairmen's screens' and the found-company window's texts (texts_players_screens.cpp), merged likewise.
+const std::vector<KitText>& playerScreenTexts();
 
 } // namespace kit

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "sim/core_commands.h"
 #include "sim/staged_commands.h"
+#include "detail_windows/found_company.h"
 #include "net/session_commands.h"
 #include "economy/economy_commands.h"
 #include "railway/railway_commands.h"

@@ -1,0 +1,69 @@
+#include "detail_windows/dialog_controls.h"
+
+#include "ui/button.h"
+#include "ui/picture.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
+
+namespace {
+
+void place(ControlRecord& r, uint16_t id, uint16_t typeBit, int32_t x, int32_t y, int32_t width, int32_t height) {
+    r.id = id;
+    r.typeBit = typeBit;
+    r.layer = 1;
+    r.x = int16_t(x), r.y = int16_t(y);
+    r.width = int16_t(width), r.height = int16_t(height);
+}
+
+} // namespace
+
+void addDialogText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* text) {
+    TextRecord t;
+    place(t.common, id, kTextControl, x, y, width, height);
+    t.text = text && *text ? text : " ";
+    w->addControl(new TextControl(&t));
+}
+
+TextControl* addDialogField(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                            const char* text, uint32_t maxLength) {
+    TextRecord t;
+    place(t.common, id, kTextControl, x, y, width, height);
+    t.editable = 1, t.keepText = 1, t.maxLength = maxLength;
+    t.text = text && *text ? text : " ";
+    auto* field = new TextControl(&t);
+    w->addControl(field);
+    if (!text || !*text) field->text.clear();
+    return field;
+}
+
+void addDialogPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* set,
+                      int16_t image) {
+    PictureRecord p;
+    place(p.common, id, kPictureControl, x, y, width, height);
+    p.common.options = kOptNoPress;
+    p.common.imageSetName = set;
+    p.image = image;
+    w->addControl(new PictureControl(&p));
+}
+
+void addDialogButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* set,
+                     int16_t normal, int16_t pressed) {
+    ButtonRecord b;
+    place(b.common, id, kButtonControl, x, y, width, height);
+    b.common.options = kOptNoPixelHitTest;
+    b.common.imageSetName = set;
+    b.normalImage = normal, b.pressedImage = pressed;
+    b.caption = " ";
+    w->addControl(new ButtonControl(&b));
+}
+
+ScrollBarControl* addDialogSlider(Window* w, uint16_t id, int32_t x, int32_t y, int32_t positions) {
+    ScrollBarRecord s;
+    place(s.common, id, kScrollBarControl, x, y, 0, 0);
+    s.common.imageSetName = "horsb_2.imb";
+    s.range = positions, s.page = 1, s.horizontal = 1, s.insetX = 4, s.insetY = 6;
+    auto* bar = new ScrollBarControl(&s);
+    w->addControl(bar);
+    return bar;
+}

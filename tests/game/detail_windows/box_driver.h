@@ -1,0 +1,60 @@
+// Message boxes driven as a player drives them: each new box's text is recorded, the step the test
+// set does its work inside the box (the box's own events, queued), and the box is then accepted with
+// its first button or, when the step says so, left with its second.
+#pragma once
+#include "game/screens/main_screen_fixture.h"
+#include "ui/layouts/message_box.h"
+#include "ui/text_control.h"
+
+#include <functional>
+
+namespace box_driver {
+
+// True: accept the box; false: cancel it.
+inline std::function<bool(Window*)> g_inBox;
+
+inline void push(uint32_t type, uint32_t control) {
+    UiEvent e{};
+    e.type = type;
+    e.p1 = control;
+    pushInputEvent(e);
+}
+
+inline void driveBoxes() {
+    static const Window* seen = nullptr;
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    Window* box = openMessageBox();
+    if (!box) seen = nullptr;
+    if (!box || box == seen) return;
+    seen = box;
+    const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+    g_boxTexts.push_back(text ? text->text : "");
+    const bool accept = g_inBox ? g_inBox(box) : true;
+    push(EV_CONTROL_RELEASED, accept ? kBoxFirstButton : kBoxSecondButton);
+}
+
+// Text typed into a field of the box, as the field reports the change.
+inline void typeInto(Window* box, uint16_t field, const char* text) {
+    if (auto* f = dynamic_cast<TextControl*>(box->findControl(field))) f->text = text;
+    push(EV_CONTROL_ACTIVATED, field);
+}
+
+} // namespace box_driver
+
+// KITBENCH opened from the set-up screen, its boxes driven, the local chairman at hand.
+class DrivenBoxTest : public MainScreenTest {
+  protected:
+    void TearDown() override {
+        box_driver::g_inBox = nullptr;
+        g_engineHooks.idle = keepUiAlive;
+        MainScreenTest::TearDown();
+    }
+    void openDriven() {
+        openKitMap();
+        g_engineHooks.idle = box_driver::driveBoxes;
+        me = getLocalPlayer();
+        ASSERT_NE(me, nullptr);
+    }
+    Player* me = nullptr;
+};
