@@ -34,8 +34,9 @@ constexpr int kFirstBarText = 96, kSecondBarText = 97;
 constexpr int32_t kMainFont = 5, kSmallFont = 2;
 constexpr int32_t kBlockStep = 5, kLayerRise = 4, kBlocksPerLayer = 8;
 constexpr int32_t kFigureBlock = 10000, kSixth = 1666;
-// Ink on the box's light ground, and the two amount colours (below 10, from 10 on).
-constexpr int32_t kInk = 3;
+// Ink on the box's light ground, the side list's ink on its dark rows, and the two amount colours
+// (below 10, from 10 on).
+constexpr int32_t kInk = 3, kSideListInk = 0;
 constexpr const char* kFewColour = "[C3]";
 constexpr const char* kManyColour = "[C9]";
 
@@ -64,8 +65,9 @@ struct Clip {
 
 void text(const Tools& t, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, const Clip& c) {
     if (t.font)
-        Font::drawText(t.font, &g_backBuffer, s.c_str(), x, y, w, h, kInk, 2, 1, true, c.left, c.top, c.right, c.bottom,
-                       1);
+        Font::drawText(t.font, &g_backBuffer, s.c_str(), x, y, w, h,
+                       g_cargoBoxCompact && !g_cargoBoxPopup ? kSideListInk : kInk, 2, 1, true, c.left, c.top, c.right,
+                       c.bottom, 1);
 }
 
 void image(ImageSet* set, int32_t n, int32_t x, int32_t y, const Clip& c) {

@@ -208,6 +208,10 @@ uint32_t onReleased(UiEvent* event) {
         return 0;
     }
     switch (id) {
+    // A mouse press on a push button reaches the screen only as its release.
+    case kToStationDetail:
+    case kToCompanyDetail:
+    case kToPlayerDetail: return onActivated(event);
     case kPreviousTrain: stepTrain(false); return 0;
     case kNextTrain: stepTrain(true); return 0;
     case kTrainDetailBack: setScreenMode(kMainMapScreen, 1); return 0;

@@ -59,7 +59,7 @@ void previewPriceText(const Company* company, double price, int32_t newTrack) {
     if (g_worldOptions.trackLimit && company)
         text += "   (" + std::string(getText(kTextAllowance)) + ":  " +
                 std::to_string(company->trackAllowance - newTrack) + ")";
-    if (g_trackDrag.active) text += std::string(" ") + getText(kTextDragA) + " " + getText(kTextDragB);
+    if (g_trackDrag.active) text += std::string(getText(kTextDragA)) + getText(kTextDragB);
     showToolMessage(text, 2);
 }
 

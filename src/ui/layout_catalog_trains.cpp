@@ -18,7 +18,9 @@ namespace picture = win_field::picture;
 constexpr RecordField kPlainButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                         {button::marginX, 2, 4}, {button::marginY, 2, 10}};
 constexpr RecordField kFirstImage[] = {{picture::image, 2, 0}};
-constexpr RecordField kTiled[] = {{picture::image, 2, 0}, {picture::fillMode, 4, 1}};
+// A tiled backdrop needs a plain 128 x 128 tile: the kit's backdrop tile, image 2 of "pictures.imb".
+constexpr RecordField kTiled[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+constexpr const char* kBackdropTile = "pictures.imb";
 constexpr RecordField kEngineList[] = {{list::visibleRows, 4, 5},   {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                        {list::rowWidth, 4, 300},    {list::rowHeight, 4, 60}, {list::rowGap, 4, 2},
                                        {list::scrollBarX, 4, 310},  {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};
@@ -92,7 +94,7 @@ void routeEditingControls(Builder& b) {
 
 std::vector<CatalogControl> detailControls() {
     Builder b;
-    b.backdrop(kTrainDetailBackground, 1024, 768, "tdmisc.imb");
+    b.backdrop(kTrainDetailBackground, 1024, 768, kBackdropTile);
     b.title(kTrainDetailTitle, "TRAIN");
     // The route (group 791): the overview map, the stop list and its buttons; the cars (group 792).
     // The route map and the buttons below it stand clear of the run-setting slider's places (746).
@@ -134,7 +136,7 @@ std::vector<CatalogControl> detailControls() {
 
 std::vector<CatalogControl> listControls() {
     Builder b;
-    b.backdrop(kTrainListBackground, 1024, 768, "trainlst.imb");
+    b.backdrop(kTrainListBackground, 1024, 768, kBackdropTile);
     b.title(kTrainListTitle, "TRAINS");
     for (uint16_t i = 0; i < 4; ++i)
         b.picture(uint16_t(kFirstRowBackground + i), kListRowsX, int16_t(kListRowsY + (kListRowH + kListRowGap) * i),
@@ -153,7 +155,8 @@ std::vector<CatalogControl> listControls() {
 
 std::vector<CatalogControl> buyControls() {
     Builder b;
-    b.backdrop(1700, 764, 420, "side11_8.imb");
+    // The engine pictures' set has nothing at index 0: the window is backed as the train screens are.
+    b.backdrop(1700, 764, 420, kBackdropTile);
     b.title(1702, "BUY AN ENGINE");
     b.c.push_back({kListBoxControl, kBuyEngineList, 1, 0, 20, 40, 330, 320, 0, {}, {}, nullptr, "mwlist.imb", kEngineList});
     b.picture(kBuyInfoPanel, 370, 40, 240, 330);

@@ -46,4 +46,19 @@ TEST(KitControls, ImageSetsFollowTheKindsIndexesAndTheCursorTable) {
     }
 }
 
+TEST(KitControls, TheBoxDialogButtonsHaveTheirSizes) {
+    static const kit::Output out = kit::generateAll();
+    auto set = parsed(out.packs().at(kit::kMainPack).at("eagled.imb"));
+    ASSERT_TRUE(set);
+    const struct {
+        uint32_t image, width, height;
+    } buttons[] = {{7, 110, 54}, {8, 110, 54}, {10, 34, 18}, {11, 34, 18}, {12, 34, 18}, {13, 34, 18}};
+    for (const auto& b : buttons) {
+        const Bitmap* piece = pieceAt(ImageSet::image(set.get(), b.image), 0, 0, 0);
+        ASSERT_TRUE(piece) << b.image;
+        EXPECT_EQ(piece->width, b.width) << b.image;
+        EXPECT_EQ(piece->height, b.height) << b.image;
+    }
+}
+
 } // namespace

@@ -242,11 +242,39 @@ Bytes mapFrame(uint8_t colour) {
                        box(6, 508, colour, kBlack)});
 }
 
+constexpr uint8_t kParchment = uint8_t(16 + 36 * 5 + 6 * 5 + 3), kParchmentDark = uint8_t(16 + 36 * 4 + 6 * 4 + 2);
+
+// The buttons the company dialogs put in a box: 7 and 8 a choice's button (110 x 54, up and pressed),
+// 10 and 11 the step up, 12 and 13 the step down (34 x 18, up and pressed).
+void boxDialogButtons(std::vector<Picture>& pictures) {
+    auto button = [](uint32_t w, uint32_t h, bool pressed, int arrow) -> Picture {
+        return {w, h, [=](Canvas& c) {
+                    c.fill(0, 0, int(w), int(h), pressed ? kParchmentDark : kParchment);
+                    c.frame(0, 0, int(w), int(h), kBrown);
+                    // A raised edge, sunk while pressed.
+                    c.fill(1, 1, int(w) - 2, 1, pressed ? kBrown : kWhite);
+                    c.fill(1, 1, 1, int(h) - 2, pressed ? kBrown : kWhite);
+                    if (!arrow) return;
+                    // A triangle pointing up (1) or down (-1), 9 rows high, centred.
+                    const int cx = int(w) / 2 + (pressed ? 1 : 0), top = (int(h) - 9) / 2 + (pressed ? 1 : 0);
+                    for (int r = 0; r < 9; ++r) {
+                        const int half = arrow > 0 ? r : 8 - r;
+                        c.fill(cx - half, top + r, 2 * half + 1, 1, kBrown);
+                    }
+                }};
+    };
+    pictures[7] = button(110, 54, false, 0);
+    pictures[8] = button(110, 54, true, 0);
+    pictures[10] = button(34, 18, false, 1);
+    pictures[11] = button(34, 18, true, 1);
+    pictures[12] = button(34, 18, false, -1);
+    pictures[13] = button(34, 18, true, -1);
+}
+
 // The message box "eagled.imb": 0 the top part, 1 a stretch row, 2 the bottom part, 3 a button's
 // frame, 9 the text field's backing, 10-13 the small arrow buttons, 21 and 22 the locator's frame strips,
 // 23 the long text field's frame; the others numbered frames.
 // The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
-constexpr uint8_t kParchment = uint8_t(16 + 36 * 5 + 6 * 5 + 3), kParchmentDark = uint8_t(16 + 36 * 4 + 6 * 4 + 2);
 Bytes messageBoxImages() {
     std::vector<Picture> pictures;
     for (int n = 0; n < 24; ++n)
@@ -273,9 +301,8 @@ Bytes messageBoxImages() {
     pictures[9] = box(337, 31, kWhite, kDarkGrey);
     pictures[21] = box(160, 8, kBrown, kBlack);
     pictures[22] = box(160, 8, kBrown, kBlack);
-    // 10/11 and 12/13 the small previous and next buttons (up, pressed), 23 the long field's frame.
-    for (int n = 10; n <= 13; ++n)
-        pictures[size_t(n)] = box(34, 18, n % 2 ? kLightGrey : kParchmentDark, kBrown, n < 12 ? "<" : ">");
+    // 7/8 a choice's button, 10/11 and 12/13 the small step buttons (up, pressed), 23 the long field's frame.
+    boxDialogButtons(pictures);
     pictures[23] = box(367, 31, kWhite, kDarkGrey);
     return imageSetOf(pictures);
 }

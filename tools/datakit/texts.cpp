@@ -195,8 +195,10 @@ const std::vector<KitText>& englishTexts() {
         {1450, "October"},
         {1451, "November"},
         {1452, "December"},
+        // The line break every composed text puts between its lines (the offers, the finance pages, a
+        // train's information, a diagonal preview label's second line).
+        {1, "\n"},
         // The track tool: the price on the help line while dragging, and why a track cannot be laid.
-        {1, "-"},
         {154, "Cost"},
         {225, "release the button to build"},
         {396, "Your company cannot afford this track."},

@@ -262,6 +262,34 @@ TEST_F(CompanyBook, BankruptcyNeedsFiveYearsAndTwoLosingYears) {
     EXPECT_EQ(lastBox(), getText(3412));
     EXPECT_TRUE(queued(DeclareBankruptcyCommand::kId).empty());
 
+    // Two years without a profit: the question is asked.
+    income(1, 0.0);
+    release(kLinkBankruptcy);
+    EXPECT_EQ(lastBox(), getText(366));
+}
+
+TEST_F(CompanyBook, AVoteIsOfferedAYearAfterAFailedOneAndItsYesProposesIt) {
+    openBook();
+    Company* other = otherCompany();
+    ASSERT_NE(other, nullptr);
+    showCompanyInBook(int32_t(other->id));
+    ASSERT_EQ(g_shownCompanyId, int32_t(other->id));
+    Player* me = getLocalPlayer();
+    g_gameState.minuteCounter += 2 * kVoteBarMinutes;
+    const uint32_t day = 1440;
+    me->lastFailedVoteTime = g_gameState.minuteCounter - (kVoteBarMinutes - day); // 335 days ago
+    release(kLinkVote);
+    EXPECT_EQ(lastBox(), getText(kVoteTooSoonText));
+    EXPECT_TRUE(queued(OpenShareholderVoteCommand::kId).empty());
+
+    const uint32_t failedBefore = g_gameState.minuteCounter - kVoteBarMinutes; // 336 days ago
+    me->lastFailedVoteTime = failedBefore;
+    release(kLinkVote);
+    EXPECT_EQ(lastBox(), getText(365));
+    pass(3);
+    // Command 36 ran the ballot: the computer holders voted at once, so it was carried (the player
+    // chairs the company) or failed (his bar starts again).
+    EXPECT_TRUE(val(other->controllingPlayer) == uint32_t(g_localPlayerId) || me->lastFailedVoteTime != failedBefore);
 }
 
 TEST_F(CompanyBook, ShareOffersTakeBlocksOfAThousandAfterTheCashLimit) {
@@ -276,6 +304,9 @@ TEST_F(CompanyBook, ShareOffersTakeBlocksOfAThousandAfterTheCashLimit) {
     release(kLinkIssueShares);
     g_sandboxMode = false;
     EXPECT_EQ(val(own->sharesOutstanding), 16000) << lastBox();
+    // The question stands on a line of its own under the offer's figures.
+    const std::string question = std::string("}\n\n") + getText(119);
+    EXPECT_EQ(lastBox().rfind(question), lastBox().size() - question.size()) << lastBox();
 
     // A buy-back the cash limits to 1,450 shares offers 1,000.
     own->sharesOutstanding = 200000;

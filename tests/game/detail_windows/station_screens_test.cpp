@@ -7,6 +7,7 @@
 
 #include "game/screens/main_screen_fixture.h"
 #include "engine/bitmap.h"
+#include "platform/input_script.h"
 #include "railway/building_types.h"
 #include "sim/core_commands.h"
 #include "ui/control_commands.h"
@@ -375,6 +376,34 @@ TEST_F(StationScreens, RenameAndBuyGoThroughCommands) {
     EXPECT_TRUE(st()->improvements & bit(7));
     EXPECT_TRUE(shownStationMask() & bit(7)) << "the screen shows what the command bought";
     EXPECT_NE(screenWindow(kStationDetailScreen)->findControl(kStationFirstPicture + 7), nullptr);
+}
+
+TEST_F(StationScreens, ANameTypedIntoTheFieldReachesTheRename) {
+    // As a player does it: a click on the name, the old name rubbed out, the new one typed, Enter; the
+    // keyboard's messages as the scripted runs send them.
+    // The keyboard's queue holds 30 events: a short name leaves room for the whole edit.
+    RenameStationCommand shortName;
+    shortName.station = int16_t(station);
+    std::strcpy(shortName.name, "X");
+    postCommand(shortName);
+    pass(3);
+    ASSERT_STREQ(st()->name, "X");
+    showStationScreen(station);
+    const std::string lines = "0 click 200 24\n0 key 8\n0 text Quay 2\n0 key 13\n";
+    for (const plat::ScriptStep& step : plat::parseInputScript(lines))
+        plat::postMessage(step.message);
+    pass(5);
+    EXPECT_STREQ(st()->name, "Quay 2");
+}
+
+TEST_F(StationScreens, TheNeighbourButtonsWorkByTheMouse) {
+    // A click on COMPANY, then on the book's map button and the station again, then on TRAIN.
+    showStationScreen(station);
+    click(200, 544);
+    EXPECT_EQ(g_screenMode, kCompanyDetailScreen);
+    showStationScreen(station);
+    click(70, 544);
+    EXPECT_EQ(g_screenMode, kTrainDetailScreen);
 }
 
 TEST_F(StationScreens, APlacedStationIsRevealedFromItsScreen) {
