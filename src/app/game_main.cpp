@@ -12,6 +12,7 @@
 #include "net/connections.h"
 #include "net/net_machine.h"
 #include "net/session.h"
+#include "net/setup_protocol.h"
 #include "screens/screen_switch.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
