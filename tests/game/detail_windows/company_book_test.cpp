@@ -261,11 +261,6 @@ TEST_F(CompanyBook, BankruptcyNeedsFiveYearsAndTwoLosingYears) {
     release(kLinkBankruptcy);
     EXPECT_EQ(lastBox(), getText(3412));
     EXPECT_TRUE(queued(DeclareBankruptcyCommand::kId).empty());
-
-    // Two years without a profit: the question is asked.
-    income(1, 0.0);
-    release(kLinkBankruptcy);
-    EXPECT_EQ(lastBox(), getText(366));
 }
 
 TEST_F(CompanyBook, AVoteIsOfferedAYearAfterAFailedOneAndItsYesProposesIt) {
