@@ -41,6 +41,8 @@ struct WorldScreenHooks {
     void (*refreshTrainDetailWindow)(int32_t update) = nullptr;
     void (*refreshDetailTrainRow)() = nullptr;
     void (*refreshTrainListWindow)(int32_t update, int32_t rebuild) = nullptr;
+    // The main screen's status area (src/screens): the compass and its buttons after the main view turned.
+    void (*drawCompassButtons)() = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 

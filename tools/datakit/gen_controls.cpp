@@ -243,7 +243,10 @@ Bytes mapFrame(uint8_t colour) {
 }
 
 // The message box "eagled.imb": 0 the top part, 1 a stretch row, 2 the bottom part, 3 a button's
-// frame, 9 the text field's backing, 21 and 22 the locator's frame strips; the others numbered frames.
+// frame, 7 and 8 a large offer button (up, down), 9 the text field's backing, 10/11 and 12/13 the
+// small previous and next arrows (up, down), 14 the frame around a car picture, 15 the frame around a
+// building picture, 21 and 22 the locator's frame strips, 23 a long field's frame; the others
+// numbered frames.
 // The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
 constexpr uint8_t kParchment = uint8_t(16 + 36 * 5 + 6 * 5 + 3), kParchmentDark = uint8_t(16 + 36 * 4 + 6 * 4 + 2);
 Bytes messageBoxImages() {
@@ -272,6 +275,22 @@ Bytes messageBoxImages() {
     pictures[9] = box(337, 31, kWhite, kDarkGrey);
     pictures[21] = box(160, 8, kBrown, kBlack);
     pictures[22] = box(160, 8, kBrown, kBlack);
+    pictures[7] = box(110, 54, kParchmentDark, kBrown);
+    pictures[8] = box(110, 54, kParchment, kBrown);
+    pictures[10] = box(34, 18, kParchmentDark, kBrown, "<");
+    pictures[11] = box(34, 18, kParchment, kBrown, "<");
+    pictures[12] = box(34, 18, kParchmentDark, kBrown, ">");
+    pictures[13] = box(34, 18, kParchment, kBrown, ">");
+    // Frames: only the edge is drawn, the picture inside shows through.
+    auto frameOnly = [](uint32_t w, uint32_t h, int thickness) {
+        return Picture{w, h, [=](Canvas& c) {
+                           for (int t = 0; t < thickness; ++t)
+                               c.frame(t, t, int(w) - 2 * t, int(h) - 2 * t, kBrown);
+                       }};
+    };
+    pictures[14] = frameOnly(224, 120, 3);
+    pictures[15] = frameOnly(176, 112, 3);
+    pictures[23] = frameOnly(367, 31, 2);
     return imageSetOf(pictures);
 }
 
