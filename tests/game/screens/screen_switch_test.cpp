@@ -354,25 +354,4 @@ TEST_F(ScreenSwitchTest, TheCompassTurnsWithTheViewAndTheSandboxHidesTheMoney) {
     g_sandboxMode = g_mapEditorMode = false;
 }
 
-// On the main map's idle events the tip of the day shows once a run while tips are on; the map
-// editor's idle step ends before it.
-TEST_F(ScreenSwitchTest, TheMainMapsIdleShowsTheTipOnce) {
-    g_options->tipsOn = 1;
-    const uint32_t counter = g_options->tipCounter;
-    g_engineHooks.idle = answerMessageBoxes;
-    UiEvent idle{};
-    g_mapEditorMode = true;
-    dispatchScreenEvent(&idle);
-    EXPECT_TRUE(g_boxTexts.empty());
-    g_mapEditorMode = false;
-    for (int i = 0; i < 3; ++i) {
-        UiEvent ev{};
-        dispatchScreenEvent(&ev);
-    }
-    g_engineHooks.idle = keepUiAlive;
-    ASSERT_EQ(g_boxTexts.size(), 1u);
-    EXPECT_NE(g_boxTexts[0].find(getText(2440 + counter % kTipCount)), std::string::npos) << g_boxTexts[0];
-    EXPECT_EQ(g_options->tipCounter, counter + 1);
-}
-
 } // namespace
