@@ -185,7 +185,8 @@ void applyMachineDefaults() {
     o.allowOutOfOrderCampaign = o.devSwitch42410 = o.option564 = o.option568 = o.option572 = 0;
     o.demolishOnFailure = o.lateTutorial = o.byte579 = 0;
     o.use800x600 = o.panIn800x600 = o.byte582 = o.use800x600FromCommandLine = 0;
-    std::memset(o.bytes584, 0, sizeof o.bytes584);
+    o.economyNewsAlone = o.reportFrequency = 0;
+    std::memset(o.bytes586, 0, sizeof o.bytes586);
 }
 
 void saveOptionsFile() {

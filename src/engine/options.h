@@ -74,7 +74,10 @@ struct OptionsRecord {
     uint8_t panIn800x600; // mode 2 pans over the 1024x768 picture instead of shrinking it
     uint8_t byte582;
     uint8_t use800x600FromCommandLine;
-    uint8_t bytes584[27];
+    // Bytes the defaults leave 0, each a choice of this machine's player only.
+    uint8_t economyNewsAlone; // playing alone, economy changes go to the status line, not the newspaper
+    uint8_t reportFrequency;  // 1: quarterly, 2: odd years, 3: even years, 4: every fifth year, else never
+    uint8_t bytes586[25];
 };
 #pragma pack(pop)
 static_assert(sizeof(OptionsRecord) == 611);
@@ -94,6 +97,7 @@ static_assert(offsetof(OptionsRecord, speedRating) == 532);
 static_assert(offsetof(OptionsRecord, devSwitch42410) == 560);
 static_assert(offsetof(OptionsRecord, use800x600) == 580);
 static_assert(offsetof(OptionsRecord, tipsOn) == 455);
+static_assert(offsetof(OptionsRecord, economyNewsAlone) == 584 && offsetof(OptionsRecord, reportFrequency) == 585);
 
 constexpr const char* kOptionsFileName = "kdx_tsc.CFG";
 constexpr uint32_t kOptionsMagic = 9072;

@@ -6,6 +6,7 @@
 #include "world/view_marks.h"
 #include "screens/staged_screens.h"
 #include "world/world_file.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
@@ -231,6 +232,7 @@ void MapView::rotateBy(int32_t n) {
     if (g_screenMode == kMainScreenMode && g_infoPanelMode == kPanelTrainMode)
         if (auto* panel = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kPanelMapId)))
             if (&panel->view != this) panel->view.rotateBy(d);
+    if (g_worldScreenHooks.drawCompassButtons) g_worldScreenHooks.drawCompassButtons();
     reorientCellDrawCache(0, 0, g_mapWidth - 1, g_mapHeight - 1);
 }
 

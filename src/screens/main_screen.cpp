@@ -2,7 +2,9 @@
 // the toolbar and the side list's and status area's controls; and the install step of the screens'
 // hooks.
 #include "screens/main_screen.h"
+
 #include "screens/status_area.h"
+#include "screens/hint_schedule.h"
 
 #include "detail_windows/found_company.h"
 #include "detail_windows/train_buy.h"
@@ -567,7 +569,8 @@ uint32_t handleMainScreenCommand(UiEvent* event) {
     if (event->type > EV_LIST_ROW_AGAIN) return 1;
     switch (event->type) {
     case EV_NULL:
-        if (startTutorialOnce()) return 1;
+        if (startTutorialOnce() || runHintSchedule()) return 1;
+        showTipOnIdle();
         return 1;
     case EV_LEFT_UP: return handleMapToolScreenEvent(event);
     case EV_MOUSE_MOVE:

@@ -592,6 +592,14 @@ void showTipOfTheDay() {
     }
 }
 
+uint32_t lastHintShownAt() {
+    return g_lastHintTime;
+}
+
+bool tipOrHintShownThisRun() {
+    return g_tipOrHintShown;
+}
+
 void markHintShown(int32_t hint) {
     if (!g_options || hint < 0 || hint >= kHintCount) return;
     if (!g_options->hintsOn || g_options->tutorialProgress[hint]) return;

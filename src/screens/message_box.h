@@ -47,6 +47,9 @@ void showTipOfTheDay();
 // Hint 0..18, once ever while hints are on; outside the set-up screen only in the tutorial game.
 void showHintOnce(int32_t hint);
 void markHintShown(int32_t hint);
+// When the last hint was shown (tick ms, 0 = none this run), and whether a tip or hint was.
+uint32_t lastHintShownAt();
+bool tipOrHintShownThisRun();
 constexpr int32_t kHintCount = 19, kTipCount = 9;
 
 // The innermost box open, null when none.

@@ -10,6 +10,7 @@
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/setup_screen.h"
+#include "screens/hint_schedule.h"
 #include "ui/screen_update.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/editor_frame.h"
@@ -122,6 +123,7 @@ void resetScreenServicesState() {
     resetStationScreensState();
     resetTrainWindowsState();
     resetPlayerWindowsState();
+    resetHintScheduleState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {

@@ -134,6 +134,7 @@ void placeSpeedControls() {
 
 void installStatusAreaHooks() {
     g_worldScreenHooks.layoutSpeedControls = placeSpeedControls;
+    g_worldScreenHooks.drawCompassButtons = drawCompassButtons;
 }
 
 void resetStatusAreaState() {

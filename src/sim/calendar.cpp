@@ -22,6 +22,7 @@
 #include "railway/map_effects.h"
 #include "railway/production_table.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "engine/random.h"
 #include "engine/timing.h"
 
@@ -210,7 +211,7 @@ void runMonthlyUpdate() {
         Station::recomputeCargoSupplyDemand(s);
     });
     runPlayerInvestmentPasses();
-    g_reportDue = reportDueThisMonth(g_worldOptions.reportFrequency, year, month);
+    g_reportDue = reportDueThisMonth(g_options ? g_options->reportFrequency : 0, year, month);
     if (month == 12) {
         runYearlyUpdate();
     } else {

@@ -24,6 +24,11 @@ constexpr RecordField kWideRowList[] = {{list::visibleRows, 4, 4},  {list::rowsL
                                         {list::rowWidth, 4, 460},   {list::rowHeight, 4, 52}, {list::rowGap, 4, 2},
                                         {list::scrollBarX, 4, 464}, {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};
 constexpr const char* kButtons = "buttons.imb";
+// The compass set: five pictures per view rotation, the status area picks them.
+constexpr const char* kCompass = "compass.imb";
+constexpr RecordField kRose[] = {{picture::image, 2, 0}}, kHeading[] = {{picture::image, 2, 1}},
+                      kTurnThree[] = {{picture::image, 2, 2}}, kTurnTwo[] = {{picture::image, 2, 3}},
+                      kTurnOne[] = {{picture::image, 2, 4}};
 constexpr const char* kRows = "mwlist.imb";
 constexpr const char* kPanelBack = "brbase.imb";
 // The info panel's corner and size.
@@ -51,19 +56,27 @@ constexpr CatalogControl kPanelControls[] = {
     {kPictureControl, kSelectionView, 2, kSelectionGroup, kPanelX + 10, kPanelY + 10, kPanelW - 20, kPanelH - 40, 0, {}, {}},
     {kButtonControl, kMessageNextButton, 2, kSelectionGroup, kPanelX + kPanelW - 54, kPanelY + kPanelH - 26, 44, 20, kOptNoPixelHitTest, {}, {}, kButtons, ">>", kSmallButton},
     {kPictureControl, kInfoObjectGroup, 1, kInfoObjectGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
-    // The small map's place; it becomes a map section of its own once the map view draws a second view.
-    {kPictureControl, kInfoMap, 2, kInfoObjectGroup, kPanelX + 10, kPanelY + 10, kPanelW - 20, 140, 0, {}, {}},
+    // The small map: a second view of the map, which follows the train or station the panel shows.
+    {kMapSectionControl, kInfoMap, 2, kInfoObjectGroup, kPanelX + 10, kPanelY + 10, kPanelW - 20, 140, 0, {}, {}},
     {kTextControl, kInfoText, 2, kInfoObjectGroup, kPanelX + 10, kPanelY + 156, kPanelW - 50, 48, 0, {}, {}, nullptr, " "},
     {kButtonControl, kInfoLockButton, 2, kInfoObjectGroup, kPanelX + kPanelW - 34, kPanelY + kPanelH - 30, 24, 20, kOptNoPixelHitTest, {}, {}, kButtons, "L", kSmallButton},
     {kPictureControl, kInfoPage, 1, kInfoPageGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}},
     // The status area under the info panel.
     {kTextControl, kDateDisplay, 0, 0, kPanelX, 716, 118, 16, 0, {}, {}, nullptr, " "},
-    {kTextControl, kMoneyDisplay, 0, 0, kPanelX + 120, 716, 118, 16, 0, {}, {}, nullptr, " "},
-    {kButtonControl, kTurnThreeButton, 0, 0, kPanelX, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kButtons, "3", kSmallButton},
-    {kButtonControl, kTurnTwoButton, 0, 0, kPanelX + 44, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kButtons, "2", kSmallButton},
-    {kButtonControl, kTurnOneButton, 0, 0, kPanelX + 88, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kButtons, "1", kSmallButton},
+    // The money display is group 354: hidden where the sandbox leaves the player no money.
+    {kTextControl, kMoneyDisplay, 0, kMainLockGroup, kPanelX + 120, 716, 118, 16, 0, {}, {}, nullptr, " "},
+    // The quarter-turn buttons are pictures of the compass set: the status area's drawing turns them
+    // with the view (a press activates them).
+    {kPictureControl, kTurnThreeButton, 0, 0, kPanelX, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kCompass, nullptr, kTurnThree},
+    {kPictureControl, kTurnTwoButton, 0, 0, kPanelX + 44, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kCompass, nullptr, kTurnTwo},
+    {kPictureControl, kTurnOneButton, 0, 0, kPanelX + 88, 740, 40, 22, kOptNoPixelHitTest, {}, {}, kCompass, nullptr, kTurnOne},
     // The chat log beside the mini-map, clear of the map so that it takes none of its clicks.
     {kTextControl, kChatText, 0, 0, 280, 664, 236, 96, 0, {}, {}, nullptr, ""},
+    // The compass beside the quarter-turn buttons: the rose (280) and the view's heading (281).
+    {kPictureControl, kCompassFirst, 0, 0, kPanelX + 134, 736, 30, 30, kOptNoPress, {}, {}, kCompass, nullptr, kRose},
+    {kPictureControl, kCompassHeading, 0, 0, kPanelX + 168, 736, 20, 30, kOptNoPress, {}, {}, kCompass, nullptr, kHeading},
+    // Under the map section: its draw routine clears what the map frame setting leaves free.
+    {kPictureControl, kMainMapFrame, -1, 0, 0, 0, 1024, 508, kOptNoPress, {}, {}},
 };
 
 constexpr RecordField kChatEntry[] = {{text::editable, 4, 1}, {text::maxLength, 4, 200}};

@@ -307,7 +307,7 @@ void updateEconomyClimate() {
         !g_scenario.economyMessagesOff[1]) {
         const int32_t row = level + (level > oldLevel ? 5 : 0);
         const int32_t title = row < 5 ? 1189 + 2 * row : 1202 + 2 * (row - 5);
-        if (getSeatCount() == 1 && !g_worldOptions.economyNewsAlone)
+        if (getSeatCount() == 1 && !(g_options && g_options->economyNewsAlone))
             addNewsItem(getText(title), getText(title + 1), -1);
         // Otherwise the text goes to the status line and the message history, which arrive with the
         // deferred messages.

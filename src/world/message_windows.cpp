@@ -2,8 +2,6 @@
 #include "world/message_windows.h"
 
 MessageWindowHooks g_messageWindowHooks;
-int32_t g_yearEndReportSetting;
-int32_t g_coinSoundSetting;
 bool g_cursorBusy;
 std::vector<std::string>* g_serviceCallLog;
 std::vector<int32_t> g_scriptedChoices;

@@ -53,9 +53,6 @@ int32_t mainSelectionKind();
 void playCashSound(int32_t count);
 void closeInfoPanelFor(int32_t id);
 
-// Options read by the messages, kept here until the options screen lays them out in the options record.
-extern int32_t g_yearEndReportSetting; // 2: no year-end report
-extern int32_t g_coinSoundSetting;     // 0: a coin per 25,000, 1: per 50,000, 2: none
 // Set while the cursor manager is busy; it holds deferred messages back.
 extern bool g_cursorBusy;
 

@@ -14,6 +14,7 @@
 #include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "engine/timing.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
@@ -117,7 +118,7 @@ bool holdsDeliveredLine(const ArrivalReport& report) {
 }
 
 void enterMonth(uint32_t year, uint32_t month) {
-    if (month == 1 && year != g_scenario.startYear && g_yearEndReportSetting != 2 && getSeatCount() <= 1)
+    if (month == 1 && year != g_scenario.startYear && !(g_options && g_options->yearEndReport == 2) && getSeatCount() <= 1)
         showYearEndReport();
     if (g_scenario.noHistory) return;
     // month 9: the station improvement notices need each row's title and body text numbers, which the
@@ -270,10 +271,11 @@ void postArrivalReport(const ArrivalReport& report) {
     const double amount = double(report.grossAmount) * double(report.paymentFactor) - report.deduction;
     // Saturated: a corrupt report must not overflow the conversion.
     const int64_t p = int64_t(std::clamp(amount, -1e15, 1e15));
-    int64_t n = g_coinSoundSetting == 0 ? p / 25000 : p / 50000;
+    const uint8_t coins = g_options ? g_options->coinSound : 0;
+    int64_t n = coins == 0 ? p / 25000 : p / 50000;
     // A loss rings no coins rather than a negative count.
     n = std::clamp<int64_t>(n, p > 0 ? 1 : 0, 10);
-    if (g_coinSoundSetting == 2) n = 0;
+    if (coins == 2) n = 0;
     playCashSound(int32_t(n));
     if (getSeatCount() > 1 || !isLiveRecord(g_trainTable, report.train)) return;
     const Player* player = getLocalPlayer();

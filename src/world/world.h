@@ -13,13 +13,12 @@ extern bool g_sandboxMode;
 extern bool g_worldStarted;
 extern bool g_worldLoading; // set by the world-file loader while it reads
 
-// Switches the world rules read that the options record has no field for yet; they move there when
-// their screens lay them out.
+// Switches the world rules read, kept with the world: each changes shared state (engine and
+// improvement availability, the computer players' planning and investing), so no machine's own
+// options file may hold them.
 struct WorldOptionSwitches {
     int32_t forcedEra;     // 0 = by the year
     bool allImprovements;  // every station improvement is offered
-    bool economyNewsAlone; // off: economy changes come as news items when playing alone
-    int32_t reportFrequency;
     bool computerInvestment;
     bool specialCargoRule; // the scenario's special-cargo rule, until its rule bytes are laid out
     bool trackRule;        // the scenario's track rule: marked track (piece flag bit 7) is drawn darker

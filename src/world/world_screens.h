@@ -44,6 +44,8 @@ struct WorldScreenHooks {
     // The detail screen's route and car editing after a route command changed the train it shows: the
     // stop list, the car panel and the screen redrawn (edit mode left first when the last stop went).
     void (*trainRouteChanged)(bool lastStopGone) = nullptr;
+    // The main screen's status area (src/screens): the compass and its buttons after the main view turned.
+    void (*drawCompassButtons)() = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 

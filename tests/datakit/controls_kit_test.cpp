@@ -46,19 +46,30 @@ TEST(KitControls, ImageSetsFollowTheKindsIndexesAndTheCursorTable) {
     }
 }
 
-TEST(KitControls, TheBoxDialogButtonsHaveTheirSizes) {
+// The message box's frames have the sizes the windows place them at; the compass has five pictures
+// per view rotation, the quarter-turn buttons as wide as their controls.
+TEST(KitControls, BoxFramesAndCompassHaveTheirPlacedSizes) {
     static const kit::Output out = kit::generateAll();
-    auto set = parsed(out.packs().at(kit::kMainPack).at("eagled.imb"));
-    ASSERT_TRUE(set);
-    const struct {
-        uint32_t image, width, height;
-    } buttons[] = {{7, 110, 54}, {8, 110, 54}, {10, 34, 18}, {11, 34, 18}, {12, 34, 18}, {13, 34, 18}};
-    for (const auto& b : buttons) {
-        const Bitmap* piece = pieceAt(ImageSet::image(set.get(), b.image), 0, 0, 0);
-        ASSERT_TRUE(piece) << b.image;
-        EXPECT_EQ(piece->width, b.width) << b.image;
-        EXPECT_EQ(piece->height, b.height) << b.image;
+    const auto& pack = out.packs().at(kit::kMainPack);
+    struct Frame {
+        const char* set;
+        uint32_t image;
+        int32_t w, h;
+    } const frames[] = {{"eagled.imb", 1, 489, 46},  {"eagled.imb", 7, 110, 54},  {"eagled.imb", 8, 110, 54},
+                        {"eagled.imb", 9, 337, 31},  {"eagled.imb", 10, 34, 18},  {"eagled.imb", 11, 34, 18},
+                        {"eagled.imb", 12, 34, 18},  {"eagled.imb", 13, 34, 18},
+                        {"eagled.imb", 14, 224, 120}, {"eagled.imb", 15, 176, 112}, {"eagled.imb", 21, 160, 8},
+                        {"eagled.imb", 22, 160, 8},  {"eagled.imb", 23, 367, 31}, {"compass.imb", 0, 30, 30},
+                        {"compass.imb", 16, 20, 30}, {"compass.imb", 19, 40, 22}};
+    for (const Frame& f : frames) {
+        auto set = parsed(pack.at(f.set));
+        ASSERT_TRUE(set);
+        const ImageRecord* image = ImageSet::image(set.get(), f.image);
+        ASSERT_TRUE(image) << f.set << " " << f.image;
+        EXPECT_EQ(frameWidth(image, 0), f.w) << f.set << " " << f.image;
+        EXPECT_EQ(frameHeight(image, 0), f.h) << f.set << " " << f.image;
     }
+    EXPECT_EQ(parsed(pack.at("compass.imb"))->imageCount, 20);
 }
 
 } // namespace

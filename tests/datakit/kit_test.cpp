@@ -73,6 +73,7 @@ std::vector<std::string> requiredPackItems() {
                              "chin261m.raw", "chin361m.raw", "radio61m.raw", "tab__61m.raw", "LOCKC61m.raw",
                              "LOCKO61m.raw"})
         names.push_back(name);
+    names.push_back("compass.imb"); // the main screen's compass
     // The newspaper: its layout, sheet, name plates, strips and pictures.
     for (const char* name : {"paper.win", "paperbg.imb", "papern.imb", "paperth.imb", "papertb.imb", "paperp.imb"})
         names.push_back(name);

@@ -272,8 +272,9 @@ void boxDialogButtons(std::vector<Picture>& pictures) {
 }
 
 // The message box "eagled.imb": 0 the top part, 1 a stretch row, 2 the bottom part, 3 a button's
-// frame, 9 the text field's backing, 10-13 the small arrow buttons, 21 and 22 the locator's frame strips,
-// 23 the long text field's frame; the others numbered frames.
+// frame, 7 and 8 a large offer button (up, down), 9 the text field's backing, 10/11 and 12/13 the
+// small step buttons (up, down), 14 the frame around a car picture, 15 the frame around a building
+// picture, 21 and 22 the locator's frame strips, 23 a long field's frame; the others numbered frames.
 // The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
 Bytes messageBoxImages() {
     std::vector<Picture> pictures;
@@ -301,9 +302,17 @@ Bytes messageBoxImages() {
     pictures[9] = box(337, 31, kWhite, kDarkGrey);
     pictures[21] = box(160, 8, kBrown, kBlack);
     pictures[22] = box(160, 8, kBrown, kBlack);
-    // 7/8 a choice's button, 10/11 and 12/13 the small step buttons (up, pressed), 23 the long field's frame.
     boxDialogButtons(pictures);
-    pictures[23] = box(367, 31, kWhite, kDarkGrey);
+    // Frames: only the edge is drawn, the picture inside shows through.
+    auto frameOnly = [](uint32_t w, uint32_t h, int thickness) {
+        return Picture{w, h, [=](Canvas& c) {
+                           for (int t = 0; t < thickness; ++t)
+                               c.frame(t, t, int(w) - 2 * t, int(h) - 2 * t, kBrown);
+                       }};
+    };
+    pictures[14] = frameOnly(224, 120, 3);
+    pictures[15] = frameOnly(176, 112, 3);
+    pictures[23] = frameOnly(367, 31, 2);
     return imageSetOf(pictures);
 }
 

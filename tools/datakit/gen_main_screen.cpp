@@ -1,7 +1,7 @@
 // The main map screen's own image sets: the side list's row pictures "mwlist.imb" (0 the cargo dot,
 // 2-5 the run settings' buttons), the speed dial "speed.imb" (50 needle positions), the train row's
 // status icons "mwmisc.imb" (1-7), the info panel's backdrop "brbase.imb", the speed slider
-// "slider.imb" and the tile of the band under the map "mwbase.imb".
+// "slider.imb", the tile of the band under the map "mwbase.imb" and the compass "compass.imb".
 #include "datakit/gen_images.h"
 
 #include <cmath>
@@ -84,7 +84,30 @@ Bytes lowerBandTile() {
     return encodeImageSet({image});
 }
 
+// The compass and its quarter-turn buttons, five pictures per view rotation r (image i + 5 r): 0 the
+// rose with north marked where the view has it, 1 the letter of the direction the view faces, 2 to 4
+// the buttons that turn the view 3, 2 and 1 quarters, each showing the direction it turns to.
+Bytes compassPictures() {
+    static const char* const kHeading[4] = {"N", "E", "S", "W"};
+    std::vector<Canvas> v;
+    for (int r = 0; r < 4; ++r) {
+        Canvas rose(30, 30, kBlack);
+        rose.frame(0, 0, 30, 30, kDarkGrey);
+        rose.fill(14, 5, 2, 20, kGrey);
+        rose.fill(5, 14, 20, 2, kGrey);
+        // North sits up for rotation 0 and moves a quarter clockwise with each turn.
+        static const int kNorthX[4] = {13, 22, 13, 3}, kNorthY[4] = {2, 12, 22, 12};
+        rose.fill(kNorthX[r], kNorthY[r], 5, 6, kRed);
+        v.push_back(rose);
+        v.push_back(labelled(20, 30, kGrey, kHeading[r]));
+        for (int turns : {3, 2, 1})
+            v.push_back(labelled(40, 22, kLightGrey, std::to_string(turns) + kHeading[(r + turns) & 3]));
+    }
+    return setOf(v);
+}
+
 void writeMainScreenImages(Output& out) {
+    out.addPackItem(kMainPack, "compass.imb", compassPictures());
     out.addPackItem(kMainPack, "slider.imb", speedSlider());
     out.addPackItem(kMainPack, "mwbase.imb", lowerBandTile());
     out.addPackItem(kMainPack, "mwlist.imb", rowPictures());

@@ -53,6 +53,7 @@ enum MainWindowControl : uint16_t {
     // The status area around the map.
     kMainMapFrame = 268, // draws the strips the map frame setting leaves free
     kCompassFirst = 280, // 280 to 284: the compass and the rotation buttons
+    kCompassHeading = 281,
     kSpeedKnob = 353,
     kMainLockGroup = 354, // enabled unless the sandbox restricts the player
     kChatText = 4900,    // the chat log's lines

@@ -23,6 +23,7 @@
 #include "ui/layouts/message_box.h"
 #include "ui/map_section.h"
 #include "ui/map_view.h"
+#include "ui/picture.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 
@@ -308,6 +309,49 @@ TEST_F(ScreenSwitchTest, TheFrameSizesTheMapAndTheKnobFollowsTheSpeed) {
         EXPECT_EQ(control(kSpeedSlider)->rec.y, speedSliderTop());
     }
     g_mapEditorMode = g_sandboxMode = false;
+}
+
+// The compass and its quarter-turn buttons show the main view's rotation and turn with it, whoever
+// turns the view; outside the map editor the sandbox hides the money display (group 354).
+TEST_F(ScreenSwitchTest, TheCompassTurnsWithTheViewAndTheSandboxHidesTheMoney) {
+    MapView* view = findMainMapView();
+    ASSERT_NE(view, nullptr);
+    auto imageOf = [](uint32_t id) {
+        const auto* p = dynamic_cast<const PictureControl*>(control(id));
+        return p ? int32_t(p->image) : -1;
+    };
+    for (int turn = 0; turn < 5; ++turn) {
+        const int32_t r = view->rotation & 3;
+        for (uint32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(imageOf(kCompassFirst + i), int32_t(i) + 5 * r) << "control " << kCompassFirst + i;
+        view->rotateBy(1);
+    }
+    // The quarter-turn buttons turn the view by 3, 2 and 1 quarters.
+    struct Press {
+        uint32_t id;
+        int32_t quarters;
+    } const presses[] = {{kTurnThreeButton, 3}, {kTurnTwoButton, 2}, {kTurnOneButton, 1}};
+    for (const Press& p : presses) {
+        const int32_t before = view->rotation & 3;
+        UiEvent ev{};
+        ev.type = EV_CONTROL_ACTIVATED;
+        ev.p1 = p.id;
+        dispatchScreenEvent(&ev);
+        EXPECT_EQ(view->rotation & 3, (before + p.quarters) & 3) << p.id;
+        EXPECT_EQ(imageOf(kCompassFirst), 5 * (view->rotation & 3));
+    }
+
+    ASSERT_NE(control(kMoneyDisplay), nullptr);
+    EXPECT_TRUE(control(kMoneyDisplay)->isShown());
+    g_sandboxMode = true;
+    setScreenMode(kStationListScreen, 1);
+    setScreenMode(kMainMapScreen, 1);
+    EXPECT_FALSE(control(kMoneyDisplay)->isShown());
+    g_mapEditorMode = true;
+    setScreenMode(kStationListScreen, 1);
+    setScreenMode(kMainMapScreen, 1);
+    EXPECT_TRUE(control(kMoneyDisplay)->isShown());
+    g_sandboxMode = g_mapEditorMode = false;
 }
 
 } // namespace

@@ -79,23 +79,26 @@ TEST_F(MessagesTest, DeferredMessagesWaitForAFreeInterfaceAndKeepTheirOrder) {
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "ui/window_manager.h"
 
 // The screens' stand-ins write each call to a log; the walked date starts at the world's date.
 class PendingEventsTest : public MessagesTest {
   protected:
     std::vector<std::string> log;
+    OptionsRecord options{}; // the year-end report and coin-sound settings are the player's
     void SetUp() override {
         MessagesTest::SetUp();
         g_serviceCallLog = &log;
+        g_options = &options;
         g_scenario.startYear = 1830;
         g_scenario.noHistory = 0;
-        g_yearEndReportSetting = 0;
         std::memset(g_gameState.engineAnnounced, 0, sizeof g_gameState.engineAnnounced);
         walkedAt(1850, 3);
     }
     void TearDown() override {
         g_serviceCallLog = nullptr;
+        g_options = nullptr;
         g_cursorBusy = false;
         g_screenMode = -1;
         g_modalDepth = 0;
@@ -248,7 +251,7 @@ TEST_F(PendingEventsTest, TheMonthWalkShowsAYearEndReportForEachJanuaryButTheSta
         SCOPED_TRACE(c.startYear * 100 + c.setting * 10 + c.seats);
         log.clear();
         g_scenario.startYear = c.startYear;
-        g_yearEndReportSetting = c.setting;
+        options.yearEndReport = uint8_t(c.setting);
         g_netPlayerCount = c.seats;
         walkedAt(1850, 11);
         setDate(1852, 2, 3, 10, 20);
@@ -312,7 +315,7 @@ TEST_F(PendingEventsTest, AnArrivalReportJoinsTheListAndRingsItsCoins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gross + c.deduction + c.setting);
         log.clear();
-        g_coinSoundSetting = c.setting;
+        options.coinSound = uint8_t(c.setting);
         ArrivalReport report{};
         report.grossAmount = c.gross;
         report.paymentFactor = c.factor;
@@ -323,7 +326,6 @@ TEST_F(PendingEventsTest, AnArrivalReportJoinsTheListAndRingsItsCoins) {
         EXPECT_EQ(g_infoPanelMode, 6);
         EXPECT_EQ(uint32_t{reinterpret_cast<const ArrivalReport*>(g_currentArrivalReport)->train}, 12u);
     }
-    g_coinSoundSetting = 0;
     EXPECT_EQ(g_messageList.count, 8);
 }
 
