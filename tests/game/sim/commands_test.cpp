@@ -138,6 +138,8 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
         if (type == PlaceBuildingCommand::kId) c[18] = 0xFF;                               // art style 0 to 5 or any
         if (type == BuyTerritoryRightsCommand::kId) c[13] = 1, c[14] = 2;                  // territory 1..31, one right
         if (type == CastVoteCommand::kId) c[17] = 1;                                       // yes 0 or 1
+        if (type == FoundCompanyCommand::kId || type == RenameCompanyCommand::kId) c[43] = 0, c[44] = 7; // a name, a logo
+        if (type == FoundCompanyCommand::kId) c[48] = 0x7F; // a start capital of at least the investment
         appendOutgoing(c);
         if (type != AdjustCompanyCashCommand::kId && type != AdjustPlayerCashCommand::kId) sent.push_back(c);
     }
