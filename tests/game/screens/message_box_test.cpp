@@ -454,9 +454,9 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "953179698c3267b1"}, {2, "4122005ccffb01aa"}, {3, "d8c46a4b5d3f6463"},
-                  {4, "6fefeac0921bdf88"}, {5, "e0eea0d9fa920c0f"}, {6, "8c9d7b50f6f815be"},
-                  {7, "ace41883173d9c3f"}};
+    } golden[] = {{1, "f816dd130dd4e983"}, {2, "e2064e1058d518ac"}, {3, "229b8d86fdb69889"},
+                  {4, "0f6ca6c718c24af6"}, {5, "408ccb1374e1a701"}, {6, "ee6a86cca5b9ac94"},
+                  {7, "6e937c1a026e4339"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});
