@@ -418,7 +418,10 @@ uint32_t activation(UiEvent* e) {
     case kDateDisplay:
         if (g_mapEditorMode) askGameYear();
         return 0;
-    case kMoneyDisplay: drawMoneyDisplay(); return 0;
+    case kMoneyDisplay:
+        g_moneyDisplayMode ^= 1;
+        drawMoneyDisplay();
+        return 0;
     case kMainOverviewMap: g_nextAmbientUpdateTime = 0; return 0;
     case kInfoLockButton: {
         g_infoPanelLocked = !g_infoPanelLocked;
