@@ -541,8 +541,12 @@ uint32_t ListBoxControl::keys(UiEvent* ev) {
             ev->target = this;
             return 1;
         }
+        if (hadNone) selectedRow = -1;
         return 0;
     default:
+        // A key the list does not take leaves it as it was: a row marked silently would swallow
+        // the click that chooses it.
+        if (hadNone) selectedRow = -1;
         return 1;
     }
     if (hadNone && (to < 0 || to >= rowCount())) {

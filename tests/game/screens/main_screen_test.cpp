@@ -306,6 +306,15 @@ TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
     ASSERT_FALSE(rows(kStationList).empty());
     const int32_t x = place->screenX(), y = place->screenY(), w = place->rec.width, h = place->rec.height;
     ASSERT_EQ(g_infoPanelShownMode, 0);
+    // Paused first, as a player may: a key the list does not take leaves its rows unmarked.
+    UiEvent pause{};
+    pause.type = EV_KEY_DOWN;
+    pause.p2 = 19;
+    pushInputEvent(pause);
+    pass();
+    runQueuedCommands();
+    ASSERT_EQ(+g_gameState.speed, 0);
+    EXPECT_EQ(list(kStationList)->selectedRow, -1);
     const std::vector<uint32_t> plain = paintedPixels(x, y, w, h);
     click(rowsList->screenX() + 100, rowsList->screenY() + 20);
     ASSERT_EQ(g_infoPanelShownMode, 3);
