@@ -357,6 +357,11 @@ uint32_t toolbarRelease(UiEvent* e) {
         return 0;
     }
     case kSidePanelButton: setMainPanelMode(g_mainPanelMode == 0 ? 1 : 0); return 0;
+    // A plain button's click reaches the screen as its release (see docs/decisions.md).
+    case kStationTabButton: showListPanelTab(kStationTab, false); return 0;
+    case kTrainTabButton: showListPanelTab(kTrainTab, false); return 0;
+    case kCompanyTabButton: showListPanelTab(kCompanyTab, false); return 0;
+    case kPlayerTabButton: showListPanelTab(kPlayerTab, false); return 0;
     case 3603:
     case 3604: return handleMapToolScreenEvent(e);
     default: return handleMapToolScreenEvent(e);

@@ -398,16 +398,24 @@ TEST_F(MainScreen, TrainRowButtonsShowOnlyWithTheTrainTab) {
     ASSERT_EQ(g_listPanelTab, kStationTab);
     ASSERT_FALSE(rows(kTrainList).empty());
     const auto button = [] { return findControlInAnyWindow(kRunSettingButtonBase); };
+    // The tabs as a player clicks them.
+    const auto tab = [](uint16_t id) {
+        const Control* b = findControlInAnyWindow(id);
+        ASSERT_NE(b, nullptr);
+        click(b->screenX() + b->rec.width / 2, b->screenY() + b->rec.height / 2);
+    };
     ASSERT_NE(button(), nullptr) << "the first train row has its button";
     EXPECT_FALSE(button()->isShown()) << "hidden under the station tab";
     EXPECT_FALSE(button()->isActive());
-    send(EV_CONTROL_ACTIVATED, kTrainTabButton);
+    tab(kTrainTabButton);
     ASSERT_NE(button(), nullptr);
     EXPECT_TRUE(button()->isShown());
-    send(EV_CONTROL_ACTIVATED, kCompanyTabButton);
+    EXPECT_EQ(g_listPanelTab, kTrainTab);
+    tab(kCompanyTabButton);
+    EXPECT_EQ(g_listPanelTab, kCompanyTab);
     EXPECT_FALSE(button()->isShown());
     // The wide list carries its own buttons; those of the list it replaced go with it.
-    send(EV_CONTROL_ACTIVATED, kTrainTabButton);
+    tab(kTrainTabButton);
     send(EV_CONTROL_RELEASED, kSidePanelButton);
     const ListBoxControl* shown = list(kTrainList);
     for (const Window* w = g_bottomWindow; w; w = w->above)
