@@ -130,9 +130,10 @@ void drawPanelText(const std::string& text, int32_t x, int32_t y, int32_t w, int
     releaseResource(font);
 }
 
+// Whole amounts: the formatter has no style 11 (see docs/decisions.md).
 std::string moneyText(double value) {
     std::string s;
-    return formatMoney(s, 11, value, 40);
+    return formatMoney(s, 2, value, 40);
 }
 
 } // namespace
@@ -274,7 +275,7 @@ void describeMapCell(int32_t x, int32_t y) {
     case kPickCity: drawCityInfo(x, y, found.id, true, ""); return;
     default: break;
     }
-    showMessageBox(describeCellText(cx, cy).c_str(), 0);
+    showDefaultHelp(x, y, describeCellText(cx, cy).c_str());
 }
 
 int32_t showDefaultHelp(int32_t x, int32_t y, const char* text) {

@@ -361,6 +361,11 @@ uint32_t toolbarRelease(UiEvent* e) {
         return 0;
     }
     case kSidePanelButton: setMainPanelMode(g_mainPanelMode == 0 ? 1 : 0); return 0;
+    // A plain button's click reaches the screen as its release (see docs/decisions.md).
+    case kStationTabButton: showListPanelTab(kStationTab, false); return 0;
+    case kTrainTabButton: showListPanelTab(kTrainTab, false); return 0;
+    case kCompanyTabButton: showListPanelTab(kCompanyTab, false); return 0;
+    case kPlayerTabButton: showListPanelTab(kPlayerTab, false); return 0;
     case 3603:
     case 3604: return handleMapToolScreenEvent(e);
     default: return handleMapToolScreenEvent(e);
@@ -422,7 +427,10 @@ uint32_t activation(UiEvent* e) {
     case kDateDisplay:
         if (g_mapEditorMode) askGameYear();
         return 0;
-    case kMoneyDisplay: drawMoneyDisplay(); return 0;
+    case kMoneyDisplay:
+        g_moneyDisplayMode ^= 1;
+        drawMoneyDisplay();
+        return 0;
     case kMainOverviewMap: g_nextAmbientUpdateTime = 0; return 0;
     case kInfoLockButton: {
         g_infoPanelLocked = !g_infoPanelLocked;

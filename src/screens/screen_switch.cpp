@@ -320,7 +320,7 @@ Window* createMainScreenWindow() {
     Window* w = buildScreenWindow(kMainMapScreen, kMainWindowLayout);
     if (!w) return nullptr;
     routeEventArgs(CMD_SET_PAINT_CALLBACK, kMainMapFrame, reinterpret_cast<uintptr_t>(&drawMapFrame), 0);
-    for (uint32_t id : {339u, 343u, 347u, 351u, 337u, 338u})
+    for (uint32_t id : {337u, 338u})
         routeEventArgs(CMD_CLEAR_STATE, id, kStateShown, 0);
     // The world read before this section existed kept its view for it.
     restoreView(g_worldView, true);

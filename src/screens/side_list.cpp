@@ -241,6 +241,8 @@ void trainRowShown(ListBoxControl* list, int32_t row, int32_t data, int32_t x, i
     b.common.y = int16_t(y + 5);
     b.common.options = kOptNoPixelHitTest;
     b.common.imageSetName = kRowPictures;
+    // A child of its list: hidden with it when another tab or the other list size is shown.
+    b.common.parent = list;
     b.normalImage = b.pressedImage = int16_t(train->runSetting % 4 + 2);
     const std::string help = std::string(getText(kFirstRunSettingText + train->runSetting % 4)) + " " +
                              getText(kRunSettingHelpText);
@@ -249,7 +251,7 @@ void trainRowShown(ListBoxControl* list, int32_t row, int32_t data, int32_t x, i
 }
 void trainRowGone(ListBoxControl* list, int32_t row, int32_t) {
     if (list->window)
-        list->window->removeControls(kRunSettingButtonBase + uint32_t(row), 65520, nullptr);
+        list->window->removeControls(kRunSettingButtonBase + uint32_t(row), kRemoveFirstOnly, list);
 }
 
 void installRowCallbacks(uint16_t id, int32_t tab) {

@@ -33,6 +33,8 @@ constexpr int32_t kFullWidth = 1024;
 constexpr int kDayHelpText = 2892, kSeparatorText = 1;
 constexpr double kKnobStep = 2.601;
 constexpr int32_t kTopSpeed = 10;
+// Whole amounts with thousands separators: the formatter has no style 10 (see docs/decisions.md).
+constexpr int kMoneyDisplayStyle = 2;
 
 bool fullWidthScreen() {
     return int32_t(g_backBuffer.width) == kFullWidth;
@@ -93,11 +95,11 @@ void drawMoneyDisplay() {
         if (g_moneyDisplayMode == 1) {
             if (const Player* p = getLocalPlayer()) {
                 std::string cash;
-                formatMoney(cash, 10, p->cash, 40);
+                formatMoney(cash, kMoneyDisplayStyle, p->cash, 40);
                 text = "[C4]" + cash;
             }
         } else if (const Company* c = getCurrentCompany()) {
-            formatMoney(text, 10, Company::balanceItem(c, 0), 40);
+            formatMoney(text, kMoneyDisplayStyle, Company::balanceItem(c, 0), 40);
         }
         if (getSeatCount() >= 2 && g_engineSettings && g_engineSettings->networkDebugMode) {
             std::string minute, release;

@@ -19,6 +19,15 @@
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "economy/players.h"
+#include "mapview/map_camera.h"
+#include "screens/chat.h"
+#include "screens/status_area.h"
 #include "world/message_windows.h"
 #include "world/world_file.h"
 
@@ -270,6 +279,152 @@ TEST_F(MainScreen, RightClickOnRowsOpensThePopUpOfTheRowsObject) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], "messageBoxWithSound " + std::to_string(station));
     g_serviceCallLog = nullptr;
+}
+
+// The pixels of a screen rectangle as the back buffer holds them after a whole repaint.
+std::vector<uint32_t> paintedPixels(int32_t left, int32_t top, int32_t width, int32_t height) {
+    invalidateWholeScreen();
+    updateScreen();
+    const uint32_t bpp = g_backBuffer.bytesPerPixel();
+    std::vector<uint32_t> out;
+    for (int32_t y = top; y < top + height; ++y)
+        for (int32_t x = left; x < left + width; ++x) {
+            uint32_t c = 0;
+            std::memcpy(&c, g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() + size_t(x) * bpp, bpp);
+            out.push_back(c);
+        }
+    return out;
+}
+
+// A click on a station row turns the info panel to the station's page: its small map shows the map
+// around the station, at zoom 7 and the main view's rotation, where the default panel is plain.
+TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
+    const Control* rowsList = findControlInAnyWindow(kStationList);
+    const Control* place = findControlInAnyWindow(kInfoMap);
+    ASSERT_NE(rowsList, nullptr);
+    ASSERT_NE(place, nullptr);
+    ASSERT_FALSE(rows(kStationList).empty());
+    const int32_t x = place->screenX(), y = place->screenY(), w = place->rec.width, h = place->rec.height;
+    ASSERT_EQ(g_infoPanelShownMode, 0);
+    // Paused first, as a player may: a key the list does not take leaves its rows unmarked.
+    UiEvent pause{};
+    pause.type = EV_KEY_DOWN;
+    pause.p2 = 19;
+    pushInputEvent(pause);
+    pass();
+    runQueuedCommands();
+    ASSERT_EQ(+g_gameState.speed, 0);
+    EXPECT_EQ(list(kStationList)->selectedRow, -1);
+    const std::vector<uint32_t> plain = paintedPixels(x, y, w, h);
+    click(rowsList->screenX() + 100, rowsList->screenY() + 20);
+    ASSERT_EQ(g_infoPanelShownMode, 3);
+    EXPECT_EQ(g_infoPanelShownObject, rows(kStationList).front());
+    const std::vector<uint32_t> page = paintedPixels(x, y, w, h);
+    size_t changed = 0;
+    for (size_t i = 0; i < page.size(); ++i)
+        changed += page[i] != plain[i];
+    EXPECT_GT(changed, page.size() / 2) << "the station page's small map draws the map";
+    auto* small = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kInfoMap));
+    ASSERT_NE(small, nullptr);
+    EXPECT_TRUE(small->isShown());
+    EXPECT_EQ(small->view.zoom, 7);
+    EXPECT_EQ(small->view.rotation, findMainMapView()->rotation);
+    // The station stands in the middle of the small map.
+    const Station* s = getStation(uint32_t(g_infoPanelShownObject));
+    int32_t cx = -1, cy = -1;
+    ASSERT_TRUE(screenToCell(&small->view, w / 2, h / 2, &cx, &cy, false));
+    EXPECT_LE(std::abs(cx - int32_t(s->x)), 1);
+    EXPECT_LE(std::abs(cy - int32_t(s->y)), 1);
+    // Back to the default panel the small map lets its view go.
+    updateInfoPanel(5, 0, true, false);
+    EXPECT_FALSE(small->view.attached);
+}
+
+// A right press on the map shows the cell's text in the help box beside the pointer, which the
+// release closes; no box waits for a button.
+TEST_F(MainScreen, RightPressOnTheMapShowsTheCellInTheHelpBox) {
+    static std::vector<std::string> texts;
+    static bool withButton;
+    static int32_t boxX, boxY;
+    texts.clear();
+    withButton = false;
+    g_engineHooks.idle = [] {
+        if (Window* box = openMessageBox(); box && texts.empty()) {
+            const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+            texts.push_back(text ? text->text : "");
+            withButton = box->findControl(kBoxSingleButton) != nullptr;
+            boxX = box->x, boxY = box->y;
+        }
+        // Every box is answered, the help box by the release, so that a fault ends the test.
+        answerMessageBoxes();
+    };
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(200, 150), -1});
+    plat::postMessage({plat::WM_RBUTTONDOWN, 2, plat::packPoint(200, 150), -1});
+    pass();
+    g_engineHooks.idle = keepUiAlive;
+    ASSERT_EQ(texts.size(), 1u) << "a box showed";
+    EXPECT_NE(texts[0].find("x: "), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("y: "), std::string::npos) << texts[0];
+    EXPECT_FALSE(withButton) << "the help box has no button";
+    EXPECT_LE(std::abs(boxX - 200) + std::abs(boxY - 150), 600) << "placed beside the pointer";
+    EXPECT_EQ(openMessageBox(), nullptr) << "the release closed it";
+}
+
+// The money display shows the viewed company's cash; a click switches it to the own player's cash,
+// which the lone player's phrase of text 2728 raises.
+TEST_F(MainScreen, MoneyDisplayShowsTheCompanyThenAClickThePlayersCash) {
+    auto* money = dynamic_cast<TextControl*>(findControlInAnyWindow(kMoneyDisplay));
+    ASSERT_NE(money, nullptr);
+    std::string cash;
+    formatMoney(cash, 2, Company::balanceItem(getCurrentCompany(), 0), 40);
+    EXPECT_EQ(money->text, cash);
+    click(money->screenX() + money->rec.width / 2, money->screenY() + money->rec.height / 2);
+    Player* me = getLocalPlayer();
+    ASSERT_NE(me, nullptr);
+    formatMoney(cash, 2, me->cash, 40);
+    EXPECT_EQ(money->text, "[C4]" + cash);
+    type(getText(2728));
+    showChatWindow();
+    plat::advanceFakeTime(1000);
+    pass(1);
+    formatMoney(cash, 2, me->cash, 40);
+    EXPECT_EQ(money->text, "[C4]" + cash);
+    click(money->screenX() + money->rec.width / 2, money->screenY() + money->rec.height / 2);
+    EXPECT_EQ(money->text.rfind("[C4]", 0), std::string::npos) << "a second click shows the company again";
+}
+
+// The run-setting buttons of the train rows show only with the train tab and its shown list.
+TEST_F(MainScreen, TrainRowButtonsShowOnlyWithTheTrainTab) {
+    ASSERT_EQ(g_listPanelTab, kStationTab);
+    ASSERT_FALSE(rows(kTrainList).empty());
+    const auto button = [] { return findControlInAnyWindow(kRunSettingButtonBase); };
+    // The tabs as a player clicks them.
+    const auto tab = [](uint16_t id) {
+        const Control* b = findControlInAnyWindow(id);
+        ASSERT_NE(b, nullptr);
+        click(b->screenX() + b->rec.width / 2, b->screenY() + b->rec.height / 2);
+    };
+    ASSERT_NE(button(), nullptr) << "the first train row has its button";
+    EXPECT_FALSE(button()->isShown()) << "hidden under the station tab";
+    EXPECT_FALSE(button()->isActive());
+    tab(kTrainTabButton);
+    ASSERT_NE(button(), nullptr);
+    EXPECT_TRUE(button()->isShown());
+    EXPECT_EQ(g_listPanelTab, kTrainTab);
+    tab(kCompanyTabButton);
+    EXPECT_EQ(g_listPanelTab, kCompanyTab);
+    EXPECT_FALSE(button()->isShown());
+    // The wide list carries its own buttons; those of the list it replaced go with it.
+    tab(kTrainTabButton);
+    send(EV_CONTROL_RELEASED, kSidePanelButton);
+    const ListBoxControl* shown = list(kTrainList);
+    for (const Window* w = g_bottomWindow; w; w = w->above)
+        for (const Control* c = w->firstControl; c; c = c->next) {
+            if (c->rec.id >= kRunSettingButtonBase && c->rec.id < kRunSettingButtonBase + 8) {
+                EXPECT_EQ(c->isShown(), c->parent == shown) << c->rec.id;
+            }
+        }
+    send(EV_CONTROL_RELEASED, kSidePanelButton);
 }
 
 TEST(MainScreenPortraits, MissingPortraitFallsBackDownToOne) {
