@@ -111,6 +111,9 @@ void resetScreenServicesState() {
     g_followedObject = 0;
     resetAmbientSoundState();
     resetOverviewMap();
+    // The map view's own picture sets go back to the cache before a test drops the cache itself:
+    // a set held past that would be drawn from freed memory by the next world's view.
+    releaseMapViewImages();
     resetTrackLayingState();
     resetTrackToolState();
     g_helpLine.clear();
