@@ -203,7 +203,8 @@ void resetMapToolMemory() {
     g_groupLastTool[3] = ToolPlantTrees;
     resetTrackToolOptions();
     g_overviewDisplay = OverviewDisplay{};
-    g_trackLabelFontHeld = false;
+    // Given back, not forgotten: the view list counts the font's users.
+    dropTrackLabelFont();
 }
 
 namespace {

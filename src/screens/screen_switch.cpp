@@ -398,7 +398,9 @@ void showScreen(int32_t mode) {
         fillAndShow(mode);
     }
     if (g_refreshSuspended > 0) --g_refreshSuspended;
-    updateScreen();
+    // A world loaded without the toolkit (kdx-sim, a headless load) has nothing to redraw and no
+    // message loop to pump.
+    if (g_uiStarted) updateScreen();
 }
 
 void hideScreen(int32_t mode) {

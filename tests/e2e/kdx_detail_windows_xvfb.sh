@@ -14,11 +14,7 @@ source "$here/kit_under_xvfb.sh"
 # Shots: 1 the side list's station rows; 2 the station screen; 3 the train screen; 4 the train list;
 # 5 the buy window; 6-10 the book's tabs 0 to 4.
 inputScript <<'SCRIPT'
-6000 key 13
-6500 key 13
-7000 click 770 710
-7500 click 620 488
-8000 click 930 630
+road to map
 12000 key 44
 12500 click 600 560
 12600 click 600 560

@@ -11,11 +11,7 @@ DATAKIT=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 inputScript <<'SCRIPT'
-6000 key 13
-6500 key 13
-7000 click 770 710
-7500 click 620 488
-8000 click 930 630
+road to map
 12000 rdown 300 540
 13000 key 44
 14000 rup 300 540

@@ -20,11 +20,7 @@ source "$here/kit_under_xvfb.sh"
 # chosen; 8 turned; 9 zoomed; 10 scrolled; 11 the bookmark back; 12 help; 13 the player's money shown;
 # 14 after the phrase; 15 the train tab; 16 the station tab again.
 inputScript <<'SCRIPT'
-6000 key 13
-6500 key 13
-7000 click 770 710
-7500 click 620 488
-8000 click 930 630
+road to map
 13000 key 44
 13500 key 68 ctrl
 14500 key 44

@@ -18,11 +18,7 @@ source "$here/kit_under_xvfb.sh"
 # Shots: 1 the day count at the save; 2 the save chooser with the typed name; 3 the day count some days
 # later; 4 the load chooser; 5 the day count after the load.
 inputScript <<'SCRIPT'
-6000 key 13
-6500 key 13
-7000 click 770 710
-7500 click 620 488
-8000 click 930 630
+road to map
 20000 key 19
 21000 move 800 724
 21500 key 44

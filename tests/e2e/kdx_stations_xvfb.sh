@@ -9,11 +9,7 @@ KDX=$1
 DATAKIT=$2
 source "$(dirname "$0")/kit_under_xvfb.sh"
 inputScript <<'SCRIPT'
-6000 key 13
-6500 key 13
-7000 click 770 710
-7500 click 620 488
-8000 click 930 630
+road to map
 12000 click 36 150
 13000 move 500 250
 13600 move 520 262

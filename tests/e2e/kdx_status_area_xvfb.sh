@@ -13,11 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 # Shots: 1 the map; 2 after the compass's one-quarter button; 3 after the toolbar's turn button.
 inputScript <<'SCRIPT'
-6000 key 13
-6500 key 13
-7000 click 770 710
-7500 click 620 488
-8000 click 930 630
+road to map
 13000 key 44
 13500 click 874 751
 14500 key 44

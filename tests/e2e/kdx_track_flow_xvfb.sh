@@ -13,11 +13,7 @@ source "$(dirname "$0")/kit_under_xvfb.sh"
 # Shots: 001 the map as opened; 002 zoomed in; 003 mid-drag; 004 after the release. The world's load
 # polls the window as it goes, so the pinned clock runs on through it: the first shot waits past it.
 inputScript <<'SCRIPT'
-6000 key 13
-6500 key 13
-7000 click 770 710
-7500 click 620 488
-8000 click 930 630
+road to map
 13000 key 44
 13500 click 440 610
 15000 key 44

@@ -32,8 +32,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export SDL_AUDIODRIVER=dummy
 cd "$dir/game"
 
+# A line "road to map" stands for the road from the set-up screen to the kit's first map as a new
+# player takes it: the two hints shown first closed with Enter, then single player, new game, start.
 inputScript() {
-    { echo "clock 10"; cat; } >"$dir/input"
+    { echo "clock 10"; awk '$0 == "road to map" {
+        print "6000 key 13"; print "6500 key 13"
+        print "7000 click 770 710"; print "7500 click 620 488"; print "8000 click 930 630"; next } { print }'; } >"$dir/input"
 }
 
 # The frame is presented some polls before the mark; the expose is read some polls after the cover

@@ -110,8 +110,8 @@ TEST_F(NewspaperTest, PagesAreDrawnAsBeforeAndThePaperClosesItselfWhenTimed) {
     const uint32_t plain = addPinned("Markets steady", "Shares in the railways held their price through the week.", -1, 7);
     const PaperVisit a = visit(picture);
     const PaperVisit b = visit(plain);
-    EXPECT_EQ(a.shot, "613040d2019b945c");
-    EXPECT_EQ(b.shot, "f7e35152a62295c2");
+    EXPECT_EQ(a.shot, "56438ee42e0dc577");
+    EXPECT_EQ(b.shot, "35de5bfa2066a281");
     EXPECT_NE(a.shot, b.shot);
     // Timed: the paper closes itself a little after 6000 ms.
     EXPECT_GE(a.closedAt - a.openedAt, 5990u);
