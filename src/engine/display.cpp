@@ -321,9 +321,11 @@ int paintWindow() {
     src.bottom = std::min(src.bottom, maxH);
     if (src.right > src.left && src.bottom > src.top) {
         if (g_shrinkMode) {
-            src.bottom = std::min(src.bottom, 599);
-            src.right = std::min(src.right, 799);
-            shrinkToSurface(src.left, src.top, src.right, src.bottom);
+            // The rectangle's right and bottom are exclusive: the shrunk picture's last column and row
+            // are blitted too.
+            src.bottom = std::min(src.bottom, int32_t(kShrinkHeight));
+            src.right = std::min(src.right, int32_t(kShrinkWidth));
+            shrinkToSurface(src.left, src.top, src.right - 1, src.bottom - 1);
         }
         retryDirectDraw([&] { return plat::ddBlt(dst, src); }, 2);
     }
