@@ -324,12 +324,7 @@ void click(int32_t x, int32_t y) {
 // The road a player takes: single player, a new game and start on the set-up screen open the first
 // kit map on the main map screen, and its turn and zoom buttons move the view.
 TEST_F(GameMainTest, StartOpensTheKitMapOnTheMainScreen) {
-    startUp();
-    showStartScreen();
-    g_refreshSuspended = 0; // as the start leaves it
-    g_startupFinished = true;
-    playOpeningVideo();
-    runMainLoopPass();
+    startAtSetUpScreen();
     click(770, 710); // single player
     click(620, 488); // new game
     click(930, 630); // start
