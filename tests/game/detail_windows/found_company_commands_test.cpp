@@ -92,7 +92,7 @@ TEST_F(FoundCompanyCommands, AFoundingSeatsTheChairmanBuysHisSharesAndCountsOnce
     EXPECT_EQ(+company->controllingPlayer, founder);
     EXPECT_EQ(+p->company, id);
     EXPECT_EQ(+p->companiesFounded, 1u);
-    EXPECT_EQ(+p->lastFoundingTime, g_gameState.minuteCounter);
+    EXPECT_EQ(+p->lastFoundingTime, +g_gameState.minuteCounter);
     EXPECT_EQ(+g_gameState.defaultNameCounter, (counter + 1) % 40);
     // Price 60: 300000 buys 5000 shares for 300000.
     EXPECT_FLOAT_EQ(+company->price, 60.0f);

@@ -220,7 +220,7 @@ TEST_F(FileOptionsTest, TheMainScreensFileButtonSavesAndControlLLoadsTheGame) {
     send(EV_KEY_DOWN, 0, 'L', MOD_CTRL);
     EXPECT_EQ(mode, kChooseLoadGame);
     EXPECT_EQ(listed, "MYLINE");
-    EXPECT_EQ(g_gameState.minuteCounter, savedMinutes);
+    EXPECT_EQ(+g_gameState.minuteCounter, savedMinutes);
 
     script({[&] {
         mode = g_fileChooserMode;
