@@ -447,7 +447,12 @@ void removeNetPlayer(NetMachine& m, uint32_t playerId) {
     const std::string text = formatMessage(getText(kPlayerLeftText), row->name);
     removeNetPlayerRow(m, playerId);
     m.removalsSubmitted.erase(playerId);
-    if (onSetupScreen()) return; // the set-up screen seats the players left (its own part)
+    if (onSetupScreen()) {
+        // The seats left are seated again, so the set-up shows no slot for the departed player.
+        assignPlayerSlots(false);
+        validatePlayerCounts();
+        return;
+    }
     if (g_playerTable)
         for (uint32_t id = g_playerTable->firstId(); id; id = g_playerTable->nextId(id)) {
             Player* p = getPlayer(id);

@@ -11,6 +11,7 @@
 #include "net/net_machine.h"
 #include "net/session.h"
 #include "net/session_commands.h"
+#include "net/setup_protocol.h"
 #include "net/sync_check.h"
 #include "platform/clock.h"
 #include "platform/net.h"
@@ -378,7 +379,7 @@ TEST_F(SessionTest, SilentClientRemoval) {
 }
 
 // Removing a departed player in a running game hands his chairman to the computer and says so; on the
-// set-up screen his chairman is left to the set-up.
+// set-up screen the seats left are seated again.
 TEST_F(SessionTest, RemovedPlayerGoesToTheComputer) {
     createWorldTables();
     for (const bool setup : {false, true}) {
@@ -393,11 +394,25 @@ TEST_F(SessionTest, RemovedPlayerGoesToTheComputer) {
         ASSERT_NE(playerId, 0u);
         getPlayer(playerId)->id = playerId;
         g_netSessionUiHooks.onSetupScreen = setup ? +[] { return true; } : nullptr;
+        // A scenario open to any seating, both humans and a computer seated in order.
+        const uint8_t limits[6] = {1, 32, 1, 32, 0, 31};
+        std::memcpy(g_gameSetup.playerLimits, limits, 6);
+        g_gameSetup.computerPlayers = 1;
+        g_setupStatus = kSetupFits;
+        installNetHooks(&at(0));
+        assignPlayerSlots(true);
+        ASSERT_EQ(g_gameSetup.slots[1][1], 1) << "the second human seated";
         resetMessagesState();
         removeNetPlayer(at(0), id);
         EXPECT_FALSE(findNetPlayer(at(0), id));
         EXPECT_EQ(getPlayer(playerId)->human, setup ? 1u : 0u);
         EXPECT_EQ(firstDeferredMessage() != nullptr, !setup);
+        if (setup) {
+            EXPECT_EQ(g_gameSetup.slots[1][1], 255) << "the departed seat went to the computer";
+            EXPECT_EQ(g_gameSetup.slots[1][2], 0);
+        }
+        g_gameSetup = GameSetupRecord{};
+        resetSetupProtocolState();
         removeNetPlayer(at(0), id); // gone already: nothing
         g_playerTable->remove(playerId);
         for (auto& mc : machines) closeNetSession(mc->m);
