@@ -16,6 +16,7 @@ namespace plat {
 
 namespace {
 constexpr size_t kMaxScriptLines = 1000;
+constexpr uint32_t kTypedKeyMs = 50;
 // A nonzero start, as the headless clock's: tick 0 means "never" to some timers.
 constexpr uint32_t kPinnedStartMs = 100000;
 
@@ -88,7 +89,8 @@ std::vector<ScriptStep> parseInputScript(std::string_view text) {
             message(WM_KEYUP, vk, keyParam(scan, true));
             if (held) message(WM_KEYUP, held, keyParam(scanCodeForVirtualKey(held), true));
         } else if (verb == "text" && !arg.empty()) {
-            // The rest of the line, typed: letters (capitals under Shift), digits and spaces.
+            // The rest of the line, typed: letters (capitals under Shift), digits and spaces, a key every
+            // kTypedKeyMs as a hand types, so a long text never floods the game's input queue in one pass.
             const size_t from = line.find(arg, line.find("text") + 4);
             for (char c : line.substr(from)) {
                 const bool capital = c >= 'A' && c <= 'Z';
@@ -100,6 +102,7 @@ std::vector<ScriptStep> parseInputScript(std::string_view text) {
                 message(WM_KEYDOWN, key, keyParam(scanCodeForVirtualKey(key), false));
                 message(WM_KEYUP, key, keyParam(scanCodeForVirtualKey(key), true));
                 if (capital) message(WM_KEYUP, VK_SHIFT, keyParam(scanCodeForVirtualKey(VK_SHIFT), true));
+                ms += kTypedKeyMs;
             }
         } else if ((verb == "click" || verb == "down" || verb == "move" || verb == "up" || verb == "rdown" ||
                     verb == "rup") &&

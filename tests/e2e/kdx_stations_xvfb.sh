@@ -18,38 +18,38 @@ road to map
 17000 key 44
 17500 click 200 24
 18000 key 8
-18010 key 8
-18020 key 8
-18030 key 8
-18040 key 8
 18050 key 8
-18060 key 8
-18070 key 8
-18080 key 8
-18090 key 8
 18100 key 8
-18110 key 8
-18120 key 8
-18130 key 8
-18140 key 8
 18150 key 8
-18160 key 8
-18170 key 8
-18180 key 8
-18190 key 8
-18200 text Harbour Road
-18500 key 13
-19500 click 80 445
-21000 click 160 160
-21500 click 160 208
-22000 key 44
-22500 click 546 623
-26000 key 44
-27000 click 800 705
-29000 key 44
-30000 click 940 705
-32000 key 44
-33000 close
+18200 key 8
+18250 key 8
+18300 key 8
+18350 key 8
+18400 key 8
+18450 key 8
+18500 key 8
+18550 key 8
+18600 key 8
+18650 key 8
+18700 key 8
+18750 key 8
+18800 key 8
+18850 key 8
+18900 key 8
+18950 key 8
+19000 text Harbour Road
+20000 key 13
+21000 click 80 445
+22500 click 160 160
+23000 click 160 208
+23500 key 44
+24000 click 546 623
+27500 key 44
+28500 click 800 705
+30500 key 44
+31500 click 940 705
+33500 key 44
+34500 close
 SCRIPT
 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"

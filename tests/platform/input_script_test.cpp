@@ -77,19 +77,21 @@ TEST(InputScript, TheRightButtonPressesAndReleasesWhereItMoved) {
     EXPECT_EQ(script[3].message.lParam, plat::packPoint(12, 22));
 }
 
-// Typed text: each character a press and a release of its key, capitals inside Shift, signs dropped.
+// Typed text: each character a press and a release of its key, capitals inside Shift, signs dropped,
+// a character every 50 ms (all at once, a long text overflowed the game's input queue).
 TEST(InputScript, TextIsTypedKeyByKey) {
     const auto script = plat::parseInputScript("100 text Ab 7-\n200 text\n");
     struct Step {
-        uint32_t message, key;
+        uint32_t message, key, atMs;
     };
-    const Step expected[] = {{plat::WM_KEYDOWN, plat::VK_SHIFT}, {plat::WM_KEYDOWN, 'A'}, {plat::WM_KEYUP, 'A'},
-                             {plat::WM_KEYUP, plat::VK_SHIFT},   {plat::WM_KEYDOWN, 'B'}, {plat::WM_KEYUP, 'B'},
-                             {plat::WM_KEYDOWN, ' '},            {plat::WM_KEYUP, ' '},   {plat::WM_KEYDOWN, '7'},
-                             {plat::WM_KEYUP, '7'}};
+    const Step expected[] = {{plat::WM_KEYDOWN, plat::VK_SHIFT, 100}, {plat::WM_KEYDOWN, 'A', 100},
+                             {plat::WM_KEYUP, 'A', 100},              {plat::WM_KEYUP, plat::VK_SHIFT, 100},
+                             {plat::WM_KEYDOWN, 'B', 150},            {plat::WM_KEYUP, 'B', 150},
+                             {plat::WM_KEYDOWN, ' ', 200},            {plat::WM_KEYUP, ' ', 200},
+                             {plat::WM_KEYDOWN, '7', 250},            {plat::WM_KEYUP, '7', 250}};
     ASSERT_EQ(script.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(script[i].atMs, 100u);
+        EXPECT_EQ(script[i].atMs, expected[i].atMs) << i;
         EXPECT_EQ(script[i].message.message, expected[i].message) << i;
         EXPECT_EQ(script[i].message.wParam, expected[i].key) << i;
         EXPECT_EQ((uint32_t(script[i].message.lParam) >> 16) & 0xFF, plat::scanCodeForVirtualKey(expected[i].key));
