@@ -186,12 +186,10 @@ uint32_t onActivated(UiEvent* event) {
     case kToStationDetail: openStationDetail(); return 0;
     case kToCompanyDetail: openCompanyDetail(); return 0;
     case kToPlayerDetail: setScreenMode(kPlayerDetailScreen, 1); return 0;
-    case kRunSlider: {
-        int32_t x = 0, y = 0;
-        getMousePosition(&x, &y);
-        sendRunSetting(x, y);
+    case kRunSlider:
+        // The press's own point: the pointer may have moved on by the time the event is handled.
+        sendRunSetting(event->x, event->y);
         return 0;
-    }
     default: return 1;
     }
 }

@@ -20,7 +20,12 @@ void installTrainWindowHooks() {
     g_messageWindowHooks.drawEnginePicture = drawEnginePicture;
     g_worldScreenHooks.showNewTrain = showNewTrainInDetail;
     g_worldScreenHooks.refreshTrainDetailWindow = refreshTrainDetailScreen;
-    g_worldScreenHooks.refreshDetailTrainRow = [] { routeEventArgs(CMD_REFRESH, kDetailTrainRow, 0, 0); };
+    // The run setting applied: the row and the gauges show the new value (the slider's own redraw came
+    // before the command ran).
+    g_worldScreenHooks.refreshDetailTrainRow = [] {
+        routeEventArgs(CMD_REFRESH, kDetailTrainRow, 0, 0);
+        refreshTrainGauges();
+    };
     g_worldScreenHooks.refreshTrainListWindow = refreshTrainListScreen;
     g_worldScreenHooks.trainRouteChanged = [](bool lastStopGone) {
         if (lastStopGone) updateTrainConsistView(0, 0);

@@ -116,7 +116,9 @@ std::vector<CatalogControl> detailControls() {
     b.picture(kThirdGauge, 830, 130, 80, 80, "tds_oil.imb", kRouteGroup);
     b.picture(kThrottleGauge, 660, 220, 80, 80, "tds_thro.imb", kRouteGroup);
     b.picture(kThrottleDial, 745, 220, 80, 80, "tds_thdi.imb", kRouteGroup);
+    // The slider has no picture of its own: its whole area takes the press, not only drawn pixels.
     b.picture(kRunSlider, 445, 7, 50, 158, nullptr, 0, 2);
+    b.c.back().options |= kOptNoPixelHitTest;
     for (uint16_t i = 0; i < 3; ++i)
         b.button(uint16_t(kFirstKindLight + i), int16_t(830 + 56 * i), 230, 52, 22, i == 0 ? "S" : i == 1 ? "D" : "E",
                  kRouteGroup);

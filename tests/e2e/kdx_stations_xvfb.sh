@@ -3,11 +3,13 @@
 # the station tool places a station and the station screen reveals it; the station is renamed, a
 # larger size and a small restaurant are bought in the purchase dialog and revealed; then the station
 # list, and the main map's side list with its station rows. Print Screen shoots each step; every shot
-# must differ from the one before. Exit 77 (skipped) when no virtual display can start.
+# must differ from the one before, and the pinned ones match. Exit 77 (skipped) when no virtual display
+# can start.
 set -u
 KDX=$1
 DATAKIT=$2
-source "$(dirname "$0")/kit_under_xvfb.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/kit_under_xvfb.sh"
 inputScript <<'SCRIPT'
 road to map
 12000 click 36 150
@@ -57,4 +59,5 @@ shots=(kdx24_001.pcx kdx24_002.pcx kdx24_003.pcx kdx24_004.pcx kdx24_005.pcx kdx
 for s in "${shots[@]}"; do [ -f "$s" ] || fail "no shot $s"; done
 [ -n "${KDX_STATION_SHOTS:-}" ] && cp "${shots[@]}" "$KDX_STATION_SHOTS"
 checkEachShotNew "${shots[@]}"
+checkShots "$here/stations.sha256" "${shots[@]}"
 echo "the station screen, its purchase dialog and the station list under a virtual display: passed"

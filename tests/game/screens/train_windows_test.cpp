@@ -9,12 +9,14 @@
 #include "railway/train_commands.h"
 #include "railway/train_statistics.h"
 #include "screens/event_routing.h"
+#include "screens/row_drawing.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/train_windows.h"
 #include "ui/list_box.h"
+#include "ui/picture.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/world_screens.h"
@@ -279,6 +281,19 @@ TEST_F(TrainWindows, SliderEndsSendHundredAndZero) {
         std::memcpy(&c, g_sent.back().data(), sizeof c);
         EXPECT_EQ(+c.value, value);
     }
+    // A player's click on the slider, as the window gets it.
+    slider->state &= ~kStatePressed;
+    const int32_t x = g.sliderX + g.sliderW / 2, y = g.sliderY + g.sliderH * 3 / 4;
+    click(x, y);
+    runQueuedCommands();
+    pass();
+    const int32_t percent = runSettingAt(kind, x, y);
+    EXPECT_EQ(+getTrain(uint32_t(train))->throttle, float(percent));
+    // The gauge shows the value the command applied, not the one before it.
+    const auto* gauge = dynamic_cast<const PictureControl*>(detailControl(kThrottleGauge));
+    ASSERT_NE(gauge, nullptr);
+    const int32_t frames = setImageCount(gauge->imageSetName->c_str());
+    EXPECT_EQ(gauge->image, percent * frames / 100);
 }
 
 TEST_F(TrainWindows, YearButtonsFollowTheTrainsFirstYear) {
