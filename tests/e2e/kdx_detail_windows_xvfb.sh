@@ -43,10 +43,7 @@ road to map
 SCRIPT
 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
-shots=()
-for n in $(seq 1 10); do shots+=("$(printf 'kdx24_%03d.pcx' "$n")"); done
-for s in "${shots[@]}"; do [ -f "$s" ] || fail "no shot $s"; done
-[ -n "${KDX_DETAIL_SHOTS:-}" ] && cp "${shots[@]}" "$KDX_DETAIL_SHOTS"
+numberedShots 10 "${KDX_DETAIL_SHOTS:-}"
 checkEachShotNew "${shots[@]}"
 checkShots "$here/detail_windows.sha256" "${shots[@]}"
 echo "the station, train and company windows under a virtual display: passed"

@@ -31,10 +31,7 @@ road to map
 SCRIPT
 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
-shots=()
-for n in $(seq 1 6); do shots+=("$(printf 'kdx24_%03d.pcx' "$n")"); done
-for s in "${shots[@]}"; do [ -f "$s" ] || fail "no shot $s"; done
-[ -n "${KDX_TRAIN_SHOTS:-}" ] && cp "${shots[@]}" "$KDX_TRAIN_SHOTS"
+numberedShots 6 "${KDX_TRAIN_SHOTS:-}"
 checkEachShotNew "${shots[@]}"
 checkShots "$here/trains.sha256" "${shots[@]}"
 echo "buying, running and deleting a train under a virtual display: passed"

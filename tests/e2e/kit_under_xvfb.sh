@@ -15,6 +15,8 @@
 #                           WINDOW_EXPOSE=1 another window covers it first, so the capture shows the
 #                           program's repaint after the expose
 #   fail MESSAGE            says so with the program's output, exit 1
+#   numberedShots N [FOLDER]
+#                           the shots 1 to N into the array shots, each present, copied into FOLDER
 #   checkEachShotNew SHOT...
 #                           fails unless every shot differs from the one before it
 #   checkShots GOLDEN SHOT...
@@ -96,6 +98,16 @@ fail() {
     echo "FAILED: $*"
     cat "$dir/out" 2>/dev/null
     exit 1
+}
+
+# numberedShots N [FOLDER]: the program's Print Screen shots 1 to N into the array shots, each
+# present, copied into FOLDER when one is given.
+numberedShots() {
+    local n
+    shots=()
+    for n in $(seq 1 "$1"); do shots+=("$(printf 'kdx24_%03d.pcx' "$n")"); done
+    for n in "${shots[@]}"; do [ -f "$n" ] || fail "no shot $n"; done
+    [ -z "${2:-}" ] || cp "${shots[@]}" "$2"
 }
 
 checkEachShotNew() {
