@@ -103,7 +103,8 @@ Bytes detailMiscSet() {
     v[2] = labelled(40, 28, kGreen, "NEXT");
     v[3] = labelled(40, 28, kLightGrey, "GO");
     v[4] = labelled(10, 10, kRed, "");
-    v[5] = labelled(kStopRowW, kStopRowH, kWhite, "");
+    // The stop rows' background: dark, so the stop's name and status, drawn in the light ink, read on it.
+    v[5] = labelled(kStopRowW, kStopRowH, kDarkGrey, "");
     for (int n = 0; n < 3; ++n)
         v[size_t(6 + n)] = labelled(36, 20, n == 0 ? kLightGrey : kYellow, "W" + std::to_string(n));
     for (int n = 0; n < 4; ++n)
