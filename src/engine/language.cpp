@@ -171,6 +171,11 @@ void freeLanguageTables() {
     g_gameTable.reset();
 }
 
+std::unique_ptr<TextTable> swapGameTextTable(std::unique_ptr<TextTable> table) {
+    g_gameTable.swap(table);
+    return table;
+}
+
 void loadLanguageTables() {
     g_languageFileName = cutAtSpace(g_languageFileName);
     g_compareLanguageFileName = cutAtSpace(g_compareLanguageFileName);

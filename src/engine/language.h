@@ -44,5 +44,8 @@ const char* getText(int number);
 const char* builtInStopText(int number);
 // The game's table, or null before loadLanguageTables.
 const TextTable* gameTextTable();
+// Puts a table in the game's place and hands back the one it held (null for none): the data kit
+// builds its worlds with its own texts, since names such as the stations' come from them.
+std::unique_ptr<TextTable> swapGameTextTable(std::unique_ptr<TextTable> table);
 
 void resetLanguageState();

@@ -46,7 +46,7 @@ bool buildEventMapWorld(std::vector<uint8_t>* file, std::string* error) {
     g_scenario.startYear = 1850;
     g_gameState.startDate = GameDate{1850, 1, 1, 0, 0};
     createTerritory();
-    createCityAt(kKitEventMapSide / 2, kKitEventMapSide / 2);
+    createNamedKitCity(kKitEventMapSide / 2, kKitEventMapSide / 2);
     for (const KitEvent& k : kKitEvents) {
         EventRecord e;
         EventTexts t;

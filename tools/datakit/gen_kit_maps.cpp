@@ -173,7 +173,7 @@ bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std
     std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", name);
     shapeKitTerrain(side);
     for (auto [x, y] : kitCitySpots(side))
-        createCityAt(x, y);
+        createNamedKitCity(x, y);
     setKitView(side);
     const bool saved = takeMapFile(name, file);
     if (!saved && error) *error = std::string(name) + ": not saved";

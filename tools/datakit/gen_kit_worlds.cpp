@@ -289,7 +289,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
     for (auto [x, y] : plan.valley           ? valleyTowns(plan.side)
                        : plan.cities.empty() ? kitCitySpots(plan.side)
                                              : plan.cities)
-        createCityAt(x, y);
+        createNamedKitCity(x, y);
     refreshCityLinks();
     updateAllCities(1);
     std::vector<int32_t> industryKinds;

@@ -52,7 +52,7 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error, bool asMap) {
             cellAt(x, y)->territory = uint8_t(territory);
     shapeKitTerrain(kSide);
     for (auto [x, y] : kitCitySpots(kSide))
-        createCityAt(x, y);
+        createNamedKitCity(x, y);
     refreshCityLinks();
     updateAllCities(1);
 

@@ -2,6 +2,7 @@
 // KITCOAL: a coal mine and a power station, each beside a station of one human company, the two
 // stations joined by straight track and served by one train of coal cars.
 #include "datakit/kit.h"
+#include "datakit/texts.h"
 #include "datakit/worlds.h"
 
 #include "sim/calendar.h"
@@ -16,11 +17,13 @@
 #include "world/world_file.h"
 #include "world/world_file_parts.h"
 #include "world/world_tables.h"
+#include "engine/language.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
 #include "railway/building.h"
 #include "railway/cargo_types.h"
+#include "railway/city.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 
@@ -193,7 +196,39 @@ bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEvery
     return saved;
 }
 
+uint32_t createNamedKitCity(int32_t x, int32_t y) {
+    static constexpr const char* kNames[] = {
+        "Ashford",   "Brampton",  "Caldwell", "Dunmore",   "Elmstead",  "Fairhaven", "Glenrock",  "Hartley",
+        "Ironbridge", "Juniper",  "Kingsmead", "Larkfield", "Millbrook", "Northcote", "Oakridge", "Pinewood",
+        "Queensbury", "Redcliff", "Stonehill", "Thornbury", "Underwood", "Valewood",  "Westmoor", "Yarrow"};
+    constexpr uint32_t kCount = sizeof kNames / sizeof kNames[0];
+    const uint32_t id = createCityAt(x, y);
+    if (!id) return 0;
+    City* city = getCity(id);
+    const uint32_t n = (id - 1) % kCount, round = (id - 1) / kCount;
+    const std::string name = round ? std::string(kNames[n]) + " " + std::to_string(round + 1) : kNames[n];
+    std::snprintf(city->name, sizeof city->name, "%s", name.c_str());
+    return id;
+}
+
+KitTextsInPlace::KitTextsInPlace() {
+    auto texts = std::make_unique<TextTable>();
+    for (const KitText& t : englishTexts()) {
+        if (t.number >= texts->count) {
+            texts->count = t.number + 1;
+            texts->texts.resize(size_t(texts->count));
+        }
+        texts->texts[size_t(t.number)] = std::make_unique<std::string>(t.text);
+    }
+    held_ = swapGameTextTable(std::move(texts));
+}
+
+KitTextsInPlace::~KitTextsInPlace() {
+    swapGameTextTable(std::move(held_));
+}
+
 bool buildKeepingGameState(const std::function<bool()>& build) {
+    const KitTextsInPlace texts;
     const int32_t seed = getRandomSeed();
     const int32_t localPlayer = g_localPlayerId, currentCompany = g_currentCompanyId;
     const bool built = build();

@@ -1,6 +1,7 @@
 #include "datakit/kit.h"
 
 #include "datakit/pack_writer.h"
+#include "datakit/worlds.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ void Output::addFile(const std::string& path, Bytes bytes) {
 
 Output generateAll() {
     Output out;
+    const KitTextsInPlace texts;
     for (const NamedGenerator& g : generators())
         g.generator(out);
     return out;

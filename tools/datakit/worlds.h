@@ -2,8 +2,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct TextTable;
 
 namespace kit {
 // The KITCOAL world file's bytes; false with the reason when it could not be built.
@@ -20,6 +23,22 @@ bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEvery
 // Runs a world's build and puts back what a build touches (the game's random stream, the local seat
 // and the current company), so the kit's other worlds keep their bytes whatever ran before them.
 bool buildKeepingGameState(const std::function<bool()>& build);
+// A city founded at the cell as the game founds one, then given a name of the kit's own (the game
+// names every new city after a placeholder text, and the editor renames it): stations take their
+// names from their city.
+uint32_t createNamedKitCity(int32_t x, int32_t y);
+// While one lives, the game's texts are the kit's own: the worlds are named from them (stations after
+// their cities), whatever table the process holds; the held table comes back afterwards.
+class KitTextsInPlace {
+  public:
+    KitTextsInPlace();
+    ~KitTextsInPlace();
+    KitTextsInPlace(const KitTextsInPlace&) = delete;
+    KitTextsInPlace& operator=(const KitTextsInPlace&) = delete;
+
+  private:
+    std::unique_ptr<TextTable> held_;
+};
 class Output;
 // Adds a built world's file to the kit at path, or fails the kit with the reason.
 void addWorldFile(Output& out, const std::string& path, bool built, std::vector<uint8_t>& file,
