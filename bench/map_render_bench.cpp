@@ -14,6 +14,7 @@
 #include "engine/sound.h"
 #include "engine/startup.h"
 #include "engine/stream.h"
+#include "screens/setup_screen.h"
 #include "screens/staged_screens.h"
 #include "support/game_reset.h"
 #include "world/world_file.h"
@@ -26,6 +27,7 @@
 #include "mapview/map_projection.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "ui/layouts/setup_window.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 
@@ -77,10 +79,12 @@ struct StandardWorld {
         initGame();
         showStartScreen();
         g_refreshSuspended = 0;
+        // Single player, new game: the state whose Start opens the kit's first map.
+        setSetupState(3);
         UiEvent start{};
         start.type = EV_CONTROL_RELEASED;
-        start.p1 = kSetupStartButton;
-        handleStagedScreenEvent(&start);
+        start.p1 = kSetupStart;
+        gameSetupWindowHandler(&start);
         view = findMainMapView();
         target.init(Bitmap::kPlain, kWidth, kHeight, g_backBuffer.isEightBit());
     }

@@ -900,6 +900,7 @@ void chooseBuildingOrientation(int32_t* row, int32_t x, int32_t y) {
 void resetToolClicksState() {
     g_selectMemory = SelectMemory{};
     g_lastDescribed = MapObjectAtPoint{};
+    g_ghostStationSize = 0;
 }
 
 namespace {

@@ -265,6 +265,8 @@ void releaseCell(Train* train, int32_t x, int32_t y, int32_t, int32_t exit) {
 
 void setReservedSpan(Train* train, int32_t head, int32_t tail) {
     RoutePath& p = trainPath(train);
+    // Most steps end inside the slots the span already holds: nothing to release or reserve.
+    if (p.allocated && head >= 0 && tail >= 0 && head == train->pathHead && tail == train->pathTail) return;
     const SpanSlots before = spanSlots(train->pathHead, train->pathTail);
     const SpanSlots after = p.allocated ? spanSlots(head, tail) : SpanSlots{};
     if (p.allocated)
@@ -433,7 +435,19 @@ int32_t tryToDepart(Train* train) {
     return 1;
 }
 
+namespace {
+// The owner's factors in the train's territory for its engine's power kind.
+TrainSpeedEffects ownerSpeedEffects(const Train* train, int32_t engine) {
+    const int32_t kind = engine >= 0 ? g_engineTypes[size_t(engine)].powerKind : 0;
+    return trainSpeedEffects(kind, uint32_t(train->owner), train->territory);
+}
+} // namespace
+
 int32_t targetSpeed(Train* train, bool* curve) {
+    return targetSpeed(train, curve, ownerSpeedEffects(train, trainEngineType(train)));
+}
+
+int32_t targetSpeed(Train* train, bool* curve, const TrainSpeedEffects& effects) {
     *curve = false;
     if (train->crashed || train->brokenDown || train->robbed) return 0;
     static constexpr int32_t kRank[5] = {0, 4, 1, 3, 2};
@@ -461,8 +475,7 @@ int32_t targetSpeed(Train* train, bool* curve) {
     const int32_t engine = trainEngineType(train);
     const int32_t age = int32_t(g_gameState.date.year) - int32_t(train->serviceYear);
     int32_t t = saturatingToInt32(double(train->throttle) * 0.011764706 *
-                                  double(trainSpeedFactor(engine, train->totalWeight, grade, *curve, age,
-                                                          uint32_t(train->owner), train->territory, true)));
+                                  double(trainSpeedFactor(engine, train->totalWeight, grade, *curve, age, &effects)));
     if (speedClass == 3) {
         t = saturatingToInt32(double(t) * 0.7);
         *curve = true;
@@ -484,18 +497,15 @@ void updateSpeed(Train* train, uint32_t now) {
         train->lastMoveTime = int32_t(now);
         return;
     }
-    bool curve = false;
-    const int32_t target = targetSpeed(train, &curve);
     const int32_t engine = trainEngineType(train);
+    const TrainSpeedEffects effects = ownerSpeedEffects(train, engine);
+    bool curve = false;
+    const int32_t target = targetSpeed(train, &curve, effects);
     const int64_t days = engine >= 0 ? int64_t(g_engineTypes[size_t(engine)].accelerationDays) : 1;
     int64_t k = days * 1440;
     if (train->speed > target) k /= curve ? 16 : 2;
     if (train->brokenDown || train->crashed) k /= 2;
-    const int32_t kind = engine >= 0 ? g_engineTypes[size_t(engine)].powerKind : 0;
-    float byKind = 1.0f, overall = 1.0f;
-    getEffectFactorPair(kEffectPowerKindAcceleration + kind, kEffectAcceleration, uint32_t(train->owner), 0,
-                        train->territory, &byKind, &overall);
-    const double f = std::max(0.1, double(byKind) * double(overall));
+    const double f = std::max(0.1, double(effects.kindAcceleration) * double(effects.acceleration));
     int32_t kPrime = saturatingToInt32(double(k - k / 4) / f);
     int64_t dt = 0;
     if (train->state == 0) {

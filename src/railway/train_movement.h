@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "world/records/railway.h"
+#include "railway/train_performance.h"
 
 // Length of one track step in whole units: straight 64 (90 diagonal); a curve 80 in the middle of a
 // single track, 69 or 91 on the two lanes of a double track.
@@ -23,7 +24,9 @@ int32_t curveTableEntry(int32_t entry, int32_t exit);
 int32_t pathToNextStop(Train* train);
 // 1 when the train starts moving.
 int32_t tryToDepart(Train* train);
+// The speed the train makes for; the second form takes its owner's factors looked up for this step.
 int32_t targetSpeed(Train* train, bool* curve);
+int32_t targetSpeed(Train* train, bool* curve, const TrainSpeedEffects& effects);
 void updateSpeed(Train* train, uint32_t now);
 
 void reserveCell(Train* train, int32_t x, int32_t y, int32_t entry, int32_t exit);

@@ -8,19 +8,30 @@
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 
-namespace {
-
-double effect(int32_t number, uint32_t owner, uint32_t territory, bool apply) {
-    return apply ? double(getEffectFactor(number, owner, 0, territory)) : 1.0;
+TrainSpeedEffects trainSpeedEffects(int32_t powerKind, uint32_t owner, uint32_t territory) {
+    const int32_t effects[6] = {kEffectPower,        kEffectPowerKindPower + powerKind,
+                                kEffectSpeed,        kEffectPowerKindSpeed + powerKind,
+                                kEffectAcceleration, kEffectPowerKindAcceleration + powerKind};
+    float f[6];
+    getEffectFactors(effects, 6, owner, 0, territory, f);
+    return TrainSpeedEffects{f[0], f[1], f[2], f[3], f[4], f[5]};
 }
-
-} // namespace
 
 int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade, bool curve, int32_t ageYears,
                          uint32_t owner, uint32_t territory, bool applyEffects) {
     if (!isEngineTypeRow(engineType)) return 65536;
+    if (!applyEffects) return trainSpeedFactor(engineType, totalWeight, grade, curve, ageYears, nullptr);
+    const TrainSpeedEffects effects =
+        trainSpeedEffects(g_engineTypes[size_t(engineType)].powerKind, owner, territory);
+    return trainSpeedFactor(engineType, totalWeight, grade, curve, ageYears, &effects);
+}
+
+int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade, bool curve, int32_t ageYears,
+                         const TrainSpeedEffects* effects) {
+    if (!isEngineTypeRow(engineType)) return 65536;
     const EngineType& e = g_engineTypes[size_t(engineType)];
-    const int32_t k = e.powerKind;
+    const TrainSpeedEffects none;
+    const TrainSpeedEffects& f = effects ? *effects : none;
     const double wear = double(std::clamp(ageYears, 0, 50)) * 0.005;
     double g = grade;
     if (g > 0) g = g * (4 * g + 1);
@@ -29,15 +40,12 @@ int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade,
     const double excess =
         std::max(0.0, double(saturatingToInt32(load * weight)) - (double(e.loadCapacity) + double(e.weight)));
     const double x = double(saturatingToInt32((1 + wear) * excess));
-    double q = effect(kEffectPower, owner, territory, applyEffects) *
-               effect(kEffectPowerKindPower + k, owner, territory, applyEffects) * double(e.power) * 0.92;
+    double q = double(f.power) * double(f.kindPower) * double(e.power) * 0.92;
     if (!(q > 0)) q = 1.0;
     double s = double(saturatingToInt32(double(e.topSpeed) * 65536.0 * simPow(0.98, x / q)));
     s = double(saturatingToInt32(s * (1 - wear)));
     if (curve) s = double(saturatingToInt32(s * 0.6));
-    const int32_t result =
-        saturatingToInt32(effect(kEffectSpeed, owner, territory, applyEffects) *
-                          effect(kEffectPowerKindSpeed + k, owner, territory, applyEffects) * s);
+    const int32_t result = saturatingToInt32(double(f.speed) * double(f.kindSpeed) * s);
     return std::max(result, 65536);
 }
 

@@ -4,9 +4,19 @@
 
 #include "world/records/railway.h"
 
+// The owner's effect factors in a territory that a train's speed reads, for engines of a power kind:
+// looked up together, once for a step.
+struct TrainSpeedEffects {
+    float power = 1, kindPower = 1, speed = 1, kindSpeed = 1, acceleration = 1, kindAcceleration = 1;
+};
+TrainSpeedEffects trainSpeedEffects(int32_t powerKind, uint32_t owner, uint32_t territory);
+
 // 16.16 speed, at least 65536. The effect factors are the owner's in the territory when asked for.
 int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade, bool curve, int32_t ageYears,
                          uint32_t owner, uint32_t territory, bool applyEffects);
+// The same with the factors looked up already (null: none apply); they are the engine's power kind's.
+int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade, bool curve, int32_t ageYears,
+                         const TrainSpeedEffects* effects);
 // Mean grade under the first two placed units, weighted by their weights.
 double trainGrade(const Train* train);
 // The shown top speed of an engine at a throttle.

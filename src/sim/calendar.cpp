@@ -277,26 +277,33 @@ void runYearlyUpdate() {
     runEventsForTrigger(0);
 }
 
-void advanceGameClock(uint32_t n) {
-    if (g_commands.executing) return;
-    ++g_clockDepth;
-    holdView();
-    const uint32_t startTick = getTickMs();
+namespace {
+
+// With several seats the clock stops at the release minute rather than wrapping the subtraction.
+uint32_t withinRelease(uint32_t n) {
+    if (getSeatCount() <= 1) return n;
+    const uint32_t release = getCommandTime(), m = g_gameState.minuteCounter;
+    return uint64_t(m) + n >= release ? (release > m ? release - m : 0) : n;
+}
+
+// The minutes' own work once the days and commands inside them are dealt with.
+void advanceMinutes(uint32_t n) {
+    moveClock(n);
+    updateMapEffects();
+    if (getSeatCount() == 1) stepAllTrains(n);
+}
+
+// Runs the commands due, and walks the minutes up to each later one within the n given (cut short there
+// by `walk`); gives back the minutes still to go past the last command.
+template <typename Walk> uint32_t runDueCommands(uint32_t n, Walk walk) {
     GameStateBlock& gs = g_gameState;
-
-    if (getSeatCount() > 1) {
-        // A release minute behind the counter stops the clock rather than wrapping the subtraction.
-        const uint32_t release = getCommandTime(), m = gs.minuteCounter;
-        if (uint64_t(m) + n >= release) n = release > m ? release - m : 0;
-    }
-
     for (uint32_t t = nextLocalCommandTime(); t != 0; t = nextLocalCommandTime()) {
         const uint32_t m = gs.minuteCounter;
         if (t > m) {
             const uint32_t gap = t - m;
             if (n <= gap) break;
             n -= gap;
-            advanceGameClock(gap);
+            walk(withinRelease(gap));
             if (gs.minuteCounter == m) break; // held back (release limit): try again next time
         } else {
             const GameCommand* before = peekLocalCommand();
@@ -306,26 +313,49 @@ void advanceGameClock(uint32_t n) {
             if (peekLocalCommand() == before && recordCount(g_localCommandQueue) == beforeCount) break;
         }
     }
+    return n;
+}
 
-    if (n != 0) {
-        const GameDate target = dateAfterMinutes(gs.date, n);
-        if (!sameDay(target, gs.date)) {
-            const uint32_t timeOfDay = gs.date.hour * 60u + gs.date.minute;
-            const uint32_t first = timeOfDay < kMinutesPerDay ? 1439 - timeOfDay : 0;
-            advanceGameClock(first);
+// Minutes that end on the day they start: the commands due inside them, then the minutes themselves.
+void advanceWithinDay(uint32_t n) {
+    n = runDueCommands(withinRelease(n), [](uint32_t gap) {
+        if (gap != 0) advanceMinutes(gap);
+    });
+    if (n != 0) advanceMinutes(n);
+}
+
+// n minutes, each midnight on the way crossed by the day change: the part of the first day to its last
+// minute, then whole days, then the rest of the last day.
+void advanceAcrossDays(uint32_t n) {
+    GameStateBlock& gs = g_gameState;
+    const GameDate target = dateAfterMinutes(gs.date, n);
+    if (!sameDay(target, gs.date)) {
+        const uint32_t timeOfDay = gs.date.hour * 60u + gs.date.minute;
+        const uint32_t first = timeOfDay < kMinutesPerDay ? 1439 - timeOfDay : 0;
+        advanceWithinDay(first);
+        dayChange();
+        n -= first + 1;
+        while (!sameDay(target, gs.date)) {
+            advanceWithinDay(1439);
             dayChange();
-            n -= first + 1;
-            while (!sameDay(target, gs.date)) {
-                advanceGameClock(1439);
-                dayChange();
-                n -= kMinutesPerDay;
-            }
+            n -= kMinutesPerDay;
         }
-        moveClock(n);
-        updateMapEffects();
-        if (getSeatCount() == 1) stepAllTrains(n);
     }
+    advanceMinutes(n);
+}
 
+} // namespace
+
+// A loop, not a call of itself: past the 32-bit minute counter's wrap a walk by days must not nest.
+void advanceGameClock(uint32_t n) {
+    if (g_commands.executing) return;
+    ++g_clockDepth;
+    holdView();
+    const uint32_t startTick = getTickMs();
+    n = runDueCommands(withinRelease(n), [](uint32_t gap) {
+        if (gap != 0) advanceAcrossDays(gap);
+    });
+    if (n != 0) advanceAcrossDays(n);
     releaseView();
     --g_clockDepth;
     if (g_clockDepth == 0) {

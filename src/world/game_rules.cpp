@@ -94,11 +94,11 @@ float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uin
     return factorOf(effect, effectSources(companyId, playerId, territoryId));
 }
 
-void getEffectFactorPair(int32_t effectA, int32_t effectB, uint32_t companyId, uint32_t playerId,
-                         uint32_t territoryId, float* a, float* b) {
+void getEffectFactors(const int32_t* effects, int32_t count, uint32_t companyId, uint32_t playerId,
+                      uint32_t territoryId, float* factors) {
     const EffectSources sources = effectSources(companyId, playerId, territoryId);
-    *a = factorOf(effectA, sources);
-    *b = factorOf(effectB, sources);
+    for (int32_t i = 0; i < count; ++i)
+        factors[i] = factorOf(effects[i], sources);
 }
 
 int32_t getEffectPercentSum(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId) {

@@ -11,10 +11,10 @@
 #include "railway/rolling_stock.h"
 
 float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
-// Two effects' factors of the same company, player and territory, each as getEffectFactor gives it, from
-// one look-up of the sets: a train's speed asks for two on every step.
-void getEffectFactorPair(int32_t effectA, int32_t effectB, uint32_t companyId, uint32_t playerId,
-                         uint32_t territoryId, float* a, float* b);
+// Several effects' factors of the same company, player and territory, each as getEffectFactor gives it,
+// from one look-up of the sets: a train's speed asks for six on every step.
+void getEffectFactors(const int32_t* effects, int32_t count, uint32_t companyId, uint32_t playerId,
+                      uint32_t territoryId, float* factors);
 int32_t getEffectPercentSum(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
 double getPrimeRate(uint32_t companyId);
 void setInterestLevel(int32_t level);

@@ -196,6 +196,10 @@ void createNewWorld(uint32_t width, uint32_t height) {
 }
 
 void destroyWorldTables() {
+    // Each station removed would regroup every station left, all of them going too: a world's
+    // teardown cost a seventh of a game year on the benchmark world.
+    const bool groupsGuarded = g_stationGroupsGuard;
+    g_stationGroupsGuard = true;
     g_hiddenSwitches = HiddenGameSwitches{};
     resetWorldSelections();
     teardown(&g_companyProposalTable, deleteCompanyProposal);
@@ -224,6 +228,7 @@ void destroyWorldTables() {
     g_mapWidth = g_mapHeight = 0;
     g_commands.clockStarted = false;
     clearMessageHistory();
+    g_stationGroupsGuard = groupsGuarded;
 }
 
 void resetGameOptions(uint32_t first, uint8_t campaignByte) {

@@ -135,6 +135,34 @@ TEST_F(CalendarTest, TheDateGoesOnWhenTheMinuteCounterWraps) {
     EXPECT_EQ(g_clockDepth, 0);
 }
 
+namespace {
+int32_t g_deepestPass;
+void noteDepth(ClockPass pass) {
+    recordPass(pass);
+    g_deepestPass = std::max(g_deepestPass, g_clockDepth);
+}
+} // namespace
+
+// One call walking many days, with a command due halfway: every day's passes run from the call itself,
+// not from a call nested inside it, so no length of step deepens the stack (past the minute counter's
+// wrap a nested walk once never ended).
+TEST_F(CalendarTest, ALongStepWalksItsDaysWithoutNesting) {
+    g_netPlayerCount = 2;
+    setDate(1850, 3, 4, 12, 0);
+    const uint32_t m = g_gameState.minuteCounter;
+    setCommandTimeOverride(m + 100 * 1440);
+    auto c = command(ReseedRandomCommand::kId);
+    reinterpret_cast<GameCommand*>(c.data())->time = m + 20 * 1440 + 7;
+    queueLocal(c);
+    g_deepestPass = 0;
+    g_simWatch.clockPass = noteDepth;
+    advanceGameClock(40 * 1440);
+    EXPECT_EQ(+g_gameState.minuteCounter, m + 40 * 1440);
+    EXPECT_EQ(peekLocalCommand(), nullptr);
+    EXPECT_EQ(std::count(g_passes.begin(), g_passes.end(), ClockPass::DayChange), 40);
+    EXPECT_EQ(g_deepestPass, 1);
+}
+
 TEST_F(CalendarTest, ManySeatsNeverPassTheReleaseMinute) {
     g_netPlayerCount = 2;
     setDate(1850, 3, 4, 10, 0);
