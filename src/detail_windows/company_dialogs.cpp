@@ -31,6 +31,31 @@
 
 CompanyDialogState g_companyDialogs;
 
+void addOfferText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const std::string& s) {
+    TextRecord t;
+    t.common.id = id;
+    t.common.typeBit = kTextControl;
+    t.common.layer = 1;
+    t.common.x = int16_t(x), t.common.y = int16_t(y);
+    t.common.width = int16_t(width), t.common.height = int16_t(height);
+    t.text = s.c_str();
+    w->addControl(new TextControl(&t));
+}
+void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
+               int16_t pressed, const char* caption) {
+    ButtonRecord b;
+    b.common.id = id;
+    b.common.typeBit = kButtonControl;
+    b.common.layer = 1;
+    b.common.x = int16_t(x), b.common.y = int16_t(y);
+    b.common.width = int16_t(width), b.common.height = int16_t(height);
+    b.common.options = kOptNoPixelHitTest;
+    b.common.imageSetName = "eagled.imb";
+    b.normalImage = normal, b.pressedImage = pressed;
+    b.caption = caption;
+    w->addControl(new ButtonControl(&b));
+}
+
 namespace {
 
 constexpr int32_t kNotAllowedText = 23;
@@ -91,28 +116,11 @@ void postShareChange(int32_t count) {
 Window* g_dividendBox = nullptr;
 
 void addText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const std::string& s) {
-    TextRecord t;
-    t.common.id = id;
-    t.common.typeBit = kTextControl;
-    t.common.layer = 1;
-    t.common.x = int16_t(x), t.common.y = int16_t(y);
-    t.common.width = int16_t(width), t.common.height = int16_t(height);
-    t.text = s.c_str();
-    w->addControl(new TextControl(&t));
+    addOfferText(w, id, x, y, width, height, s);
 }
 void addButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
                int16_t pressed, const char* caption) {
-    ButtonRecord b;
-    b.common.id = id;
-    b.common.typeBit = kButtonControl;
-    b.common.layer = 1;
-    b.common.x = int16_t(x), b.common.y = int16_t(y);
-    b.common.width = int16_t(width), b.common.height = int16_t(height);
-    b.common.options = kOptNoPixelHitTest;
-    b.common.imageSetName = "eagled.imb";
-    b.normalImage = normal, b.pressedImage = pressed;
-    b.caption = caption;
-    w->addControl(new ButtonControl(&b));
+    addEagleButton(w, id, x, y, width, height, normal, pressed, caption);
 }
 void addPicture(Window* w, int32_t x, int32_t y, const char* set, int16_t frame) {
     PictureRecord p;
@@ -294,6 +302,21 @@ void sendDividendCommand() {
     postCommand(cmd);
 }
 
+std::string managerEffectLines(const ManagerRecord* m, Font* font, int32_t width) {
+    std::string effects;
+    if (!m) return effects;
+    for (const ManagerEffect& pair : m->effects) {
+        if (pair.effect == 0) continue;
+        const std::string name = effectName(pair.effect);
+        std::string value;
+        formatEffectValue(value, pair.effect, pair.percent);
+        const std::string together = name + ":  " + value;
+        const bool fits = !font || Font::lineCount(font, together.c_str(), width, nullptr) < 2;
+        effects += "{[HJL]" + name + ":}" + (fits ? std::string() : text(1)) + "{[HJR]" + value + "}\n";
+    }
+    return effects;
+}
+
 void openManagerDialog() {
     showOkMessage(kManagerBoxHeight, buildManagerDialog, handleManagerDialog);
 }
@@ -315,16 +338,7 @@ void buildManagerDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t)
         const std::string head = text(m->nameText) + text(1) + formatMessage(text(113), money(2, double(salary)).c_str()) +
                                  text(1) + formatMessage(text(224), money(2, double(cost)).c_str());
         addText(w, 0, x + 70, row, width - 180, 60, head);
-        std::string effects;
-        for (const ManagerEffect& pair : m->effects) {
-            if (pair.effect == 0) continue;
-            const std::string name = effectName(pair.effect);
-            std::string value;
-            formatEffectValue(value, pair.effect, pair.percent);
-            const std::string together = name + ":  " + value;
-            const bool fits = !font || Font::lineCount(font, together.c_str(), width - 20, nullptr) < 2;
-            effects += "{[HJL]" + name + ":}" + (fits ? std::string() : text(1)) + "{[HJR]" + value + "}\n";
-        }
+        std::string effects = managerEffectLines(m, font, width - 20);
         effects += text(1) + text(m->descriptionText);
         addText(w, 0, x + 10, row + 70, width - 20, 132, effects);
         addPicture(w, x + 10, row, "portmang.imb", int16_t(m->picture));
