@@ -44,6 +44,13 @@ std::string balanceLine(int32_t item, double value) {
     return std::string("{[HJL]") + getText(kBalanceLabels[item]) + ":}{[HJR]" + marked(value) + "}\n";
 }
 
+// A column's heading on a line of its own, whether or not the language's text ends its line.
+std::string heading(int32_t text) {
+    std::string s = getText(text);
+    if (s.empty() || s.back() != '\n') s += "\n";
+    return s;
+}
+
 void listScrolled(int32_t top, int32_t) {
     setCompanyListDecorFrames(top);
 }
@@ -57,7 +64,7 @@ CompanyListColumns companyListColumns(int32_t companyId) {
     const int32_t year = int32_t(g_gameState.date.year);
     out.years = getText(1);
     out.revenue = std::string(getText(33)) + "\n";
-    out.netIncome = getText(37);
+    out.netIncome = heading(37);
     for (int32_t i = 0; i < kYears; ++i) {
         const uint32_t y = uint32_t(year - i);
         std::string shown;
@@ -65,10 +72,10 @@ CompanyListColumns companyListColumns(int32_t companyId) {
         out.revenue += "{[HJR]" + marked(std::round(Company::ledgerLineForYear(c, y, kRevenueCode))) + "}\n";
         out.netIncome += "{[HJR]" + marked(Company::ledgerLineForYear(c, y, kNetIncomeCode)) + "}\n";
     }
-    out.assets = getText(38);
+    out.assets = heading(38);
     for (int32_t item = 0; item <= 5; ++item)
         out.assets += balanceLine(item, Company::balanceItemForYear(c, uint32_t(year), item));
-    out.liabilities = getText(39);
+    out.liabilities = heading(39);
     for (int32_t item = 6; item < kBalanceItems; ++item)
         out.liabilities += balanceLine(item, -Company::balanceItemForYear(c, uint32_t(year), item));
     return out;

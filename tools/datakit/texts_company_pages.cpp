@@ -51,7 +51,7 @@ const std::vector<KitText>& companyPageTexts() {
             {332, "Ask the shareholders to make you chairman"},
             {2366, "Dissolve the company"},
             {2367, "Remove this company from the game"},
-            {2895, "Rename the company or change its logo"},
+            {2895, "New name or logo"},
             {3323, "Set the track allowance"},
             {3324, "Change how much track the company may still lay"},
             {3326, "GOALS"},
