@@ -25,6 +25,7 @@
 #include "screens/staged_screens.h"
 #include "screens/status_area.h"
 #include "detail_windows/company_book.h"
+#include "detail_windows/company_list.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
@@ -152,6 +153,7 @@ void installGameHooks() {
     installStationScreens();
     installTrainWindowHooks();
     installPlayerWindowHooks();
+    installCompanyListRoutines();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();

@@ -3,6 +3,7 @@
 #include "detail_windows/company_book_handler.h"
 #include "detail_windows/company_pages.h"
 #include "detail_windows/finance_pages.h"
+#include "detail_windows/territory_pages.h"
 #include "detail_windows/company_dialogs.h"
 #include "screens/screen_switch.h"
 #include "world/records/economy.h"
@@ -219,6 +220,18 @@ std::string bookNumber(int style, double value) {
     return formatNumber(s, style, value, 40, true);
 }
 
+std::string bookAmountLine(int32_t label, double value) {
+    return std::string("{[HJL]") + getText(label) + ":}{[HJR]" + (value < 0 ? "[C5]" : "[C3]") + bookMoney(1, value) +
+           "}\n";
+}
+
+void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
+                  int32_t justification, int32_t verticalAlignment) {
+    if (!font || !bitmap) return;
+    Font::drawText(font, bitmap, text.c_str(), x, y, w, h, kBookTextColour, justification, verticalAlignment, true, 0, 0,
+                   int32_t(bitmap->width) - 1, int32_t(bitmap->height) - 1, 0);
+}
+
 const uint8_t* pageCurve() {
     return kPageCurve.data();
 }
@@ -390,19 +403,24 @@ Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t
     const int32_t th = font ? Font::textHeight(font, label.c_str(), w, nullptr) : 0;
     const int32_t lx = hJustify == 3 ? x + w - tw : hJustify == 0 ? x + (w - tw) / 2 : x;
     const int32_t ly = vJustify == 4 ? y + h - th : vJustify == 0 ? y + (h - th) / 2 : y;
+    Control* zone = addPageZone(window, linkId, pageX + lx - 4, pageY + ly - 4, tw + 8, th + 8, helpText);
+    if (context >= 0 && context < kLinkContexts) zone->notifyCb = kLinkHovers[context];
+    return zone;
+}
+
+Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* helpText) {
     ZoneRecord r;
-    r.common.id = uint16_t(linkId);
+    r.common.id = uint16_t(id);
     r.common.typeBit = kZoneControl;
     r.common.layer = 3;
-    r.common.x = int16_t(pageX + lx - 4);
-    r.common.y = int16_t(pageY + ly - 4);
-    r.common.width = int16_t(tw + 8);
-    r.common.height = int16_t(th + 8);
+    r.common.x = int16_t(x);
+    r.common.y = int16_t(y);
+    r.common.width = int16_t(w);
+    r.common.height = int16_t(h);
     r.common.options = kOptNoPixelHitTest;
     r.common.helpText = helpText;
     auto* zone = new ZoneControl(&r);
     window->addControl(zone);
-    if (context >= 0 && context < kLinkContexts) zone->notifyCb = kLinkHovers[context];
     return zone;
 }
 
@@ -439,4 +457,5 @@ void resetCompanyBookState() {
     for (LinkContext& c : g_linkContexts)
         c = LinkContext{};
     resetCompanyDialogState();
+    resetTerritoryPagesState();
 }

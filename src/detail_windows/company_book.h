@@ -79,6 +79,11 @@ constexpr int32_t kBookImages = 17, kBookLogos = 43;
 // Money (formatMoney) and numbers (formatNumber, localised) as the pages and offers write them.
 std::string bookMoney(int style, double value);
 std::string bookNumber(int style, double value);
+// "{[HJL]label:}{[HJR]colour amount}\n": ink 3 for zero or more, 5 for a loss; money style 1.
+std::string bookAmountLine(int32_t label, double value);
+// A page's mark-up text in the box, clipped to the page bitmap; the book font unless another is given.
+void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
+                  int32_t justification = 2, int32_t verticalAlignment = 1);
 
 // The company the book shows (the screens' current company shown), null when none.
 Company* bookCompany();
@@ -105,6 +110,8 @@ void onReportLinkHover(int32_t linkId, int32_t entering);
 Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t pageX, int32_t pageY, int32_t x,
                            int32_t y, int32_t w, int32_t h, int32_t hJustify, int32_t vJustify,
                            const char* helpText, int32_t linkId);
+// A page's clickable zone in a window, at screen position (x, y).
+Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* helpText);
 // The screens of contexts 2 to 6 hand in their window and hover routine while they are shown.
 using ReportLinkHoverFn = void (*)(int32_t linkId, int32_t entering);
 void setReportLinkContext(int32_t context, Window* window, ReportLinkHoverFn hover);

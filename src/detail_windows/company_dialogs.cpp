@@ -31,6 +31,31 @@
 
 CompanyDialogState g_companyDialogs;
 
+void addOfferText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const std::string& s) {
+    TextRecord t;
+    t.common.id = id;
+    t.common.typeBit = kTextControl;
+    t.common.layer = 1;
+    t.common.x = int16_t(x), t.common.y = int16_t(y);
+    t.common.width = int16_t(width), t.common.height = int16_t(height);
+    t.text = s.c_str();
+    w->addControl(new TextControl(&t));
+}
+void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
+               int16_t pressed, const char* caption) {
+    ButtonRecord b;
+    b.common.id = id;
+    b.common.typeBit = kButtonControl;
+    b.common.layer = 1;
+    b.common.x = int16_t(x), b.common.y = int16_t(y);
+    b.common.width = int16_t(width), b.common.height = int16_t(height);
+    b.common.options = kOptNoPixelHitTest;
+    b.common.imageSetName = "eagled.imb";
+    b.normalImage = normal, b.pressedImage = pressed;
+    b.caption = caption;
+    w->addControl(new ButtonControl(&b));
+}
+
 namespace {
 
 constexpr int32_t kNotAllowedText = 23;
@@ -90,30 +115,6 @@ void postShareChange(int32_t count) {
 
 Window* g_dividendBox = nullptr;
 
-void addText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const std::string& s) {
-    TextRecord t;
-    t.common.id = id;
-    t.common.typeBit = kTextControl;
-    t.common.layer = 1;
-    t.common.x = int16_t(x), t.common.y = int16_t(y);
-    t.common.width = int16_t(width), t.common.height = int16_t(height);
-    t.text = s.c_str();
-    w->addControl(new TextControl(&t));
-}
-void addButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
-               int16_t pressed, const char* caption) {
-    ButtonRecord b;
-    b.common.id = id;
-    b.common.typeBit = kButtonControl;
-    b.common.layer = 1;
-    b.common.x = int16_t(x), b.common.y = int16_t(y);
-    b.common.width = int16_t(width), b.common.height = int16_t(height);
-    b.common.options = kOptNoPixelHitTest;
-    b.common.imageSetName = "eagled.imb";
-    b.normalImage = normal, b.pressedImage = pressed;
-    b.caption = caption;
-    w->addControl(new ButtonControl(&b));
-}
 void addPicture(Window* w, int32_t x, int32_t y, const char* set, int16_t frame) {
     PictureRecord p;
     p.common.typeBit = kPictureControl;
@@ -237,12 +238,12 @@ void buildDividendDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t
     g_dividendBox = w;
     g_companyDialogs.workingDividend = c ? c->dividendPerShare : 0.0f;
     const int32_t shares = c ? c->sharesOutstanding : 0;
-    addText(w, 0, x, y + 20, width, 20, text(296));
-    addText(w, 0, x, y + 77, width - 40, 20, captionLine(162, number(1, shares)));
-    addText(w, kDividendText, x, y + 107, width - 40, 20, " ");
-    addButton(w, kDividendUp, x + width - 34, y + 92, 34, 18, 10, 11, " ");
-    addButton(w, kDividendDown, x + width - 34, y + 114, 34, 18, 12, 13, " ");
-    addText(w, kPayoutText, x, y + 137, width - 40, 20, " ");
+    addOfferText(w, 0, x, y + 20, width, 20, text(296));
+    addOfferText(w, 0, x, y + 77, width - 40, 20, captionLine(162, number(1, shares)));
+    addOfferText(w, kDividendText, x, y + 107, width - 40, 20, " ");
+    addEagleButton(w, kDividendUp, x + width - 34, y + 92, 34, 18, 10, 11, " ");
+    addEagleButton(w, kDividendDown, x + width - 34, y + 114, 34, 18, 12, 13, " ");
+    addOfferText(w, kPayoutText, x, y + 137, width - 40, 20, " ");
     updateDividendTexts();
 }
 
@@ -294,6 +295,21 @@ void sendDividendCommand() {
     postCommand(cmd);
 }
 
+std::string managerEffectLines(const ManagerRecord* m, Font* font, int32_t width) {
+    std::string effects;
+    if (!m) return effects;
+    for (const ManagerEffect& pair : m->effects) {
+        if (pair.effect == 0) continue;
+        const std::string name = effectName(pair.effect);
+        std::string value;
+        formatEffectValue(value, pair.effect, pair.percent);
+        const std::string together = name + ":  " + value;
+        const bool fits = !font || Font::lineCount(font, together.c_str(), width, nullptr) < 2;
+        effects += "{[HJL]" + name + ":}" + (fits ? std::string() : text(1)) + "{[HJR]" + value + "}\n";
+    }
+    return effects;
+}
+
 void openManagerDialog() {
     showOkMessage(kManagerBoxHeight, buildManagerDialog, handleManagerDialog);
 }
@@ -307,26 +323,17 @@ void buildManagerDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t)
         const ManagerRecord* m = managerRecord(c->managerCandidates[k]);
         if (!m) continue;
         const int32_t row = y + 10 + k * kManagerRowHeight;
-        addButton(w, uint16_t(kManagerHireFirst + k), x + width - 106, row, 110, 54, 7, 8, getText(458));
+        addEagleButton(w, uint16_t(kManagerHireFirst + k), x + width - 106, row, 110, 54, 7, 8, getText(458));
         const double factor = double(getEffectFactor(kSalaryEffect, c->id, 0, 0));
         const int64_t salary = int64_t(std::trunc(factor * m->salary));
         const int64_t cost = salary / 2 / 1000 * 1000;
         g_companyDialogs.candidateCost[k] = int32_t(std::clamp<int64_t>(cost, INT32_MIN, INT32_MAX));
         const std::string head = text(m->nameText) + text(1) + formatMessage(text(113), money(2, double(salary)).c_str()) +
                                  text(1) + formatMessage(text(224), money(2, double(cost)).c_str());
-        addText(w, 0, x + 70, row, width - 180, 60, head);
-        std::string effects;
-        for (const ManagerEffect& pair : m->effects) {
-            if (pair.effect == 0) continue;
-            const std::string name = effectName(pair.effect);
-            std::string value;
-            formatEffectValue(value, pair.effect, pair.percent);
-            const std::string together = name + ":  " + value;
-            const bool fits = !font || Font::lineCount(font, together.c_str(), width - 20, nullptr) < 2;
-            effects += "{[HJL]" + name + ":}" + (fits ? std::string() : text(1)) + "{[HJR]" + value + "}\n";
-        }
+        addOfferText(w, 0, x + 70, row, width - 180, 60, head);
+        std::string effects = managerEffectLines(m, font, width - 20);
         effects += text(1) + text(m->descriptionText);
-        addText(w, 0, x + 10, row + 70, width - 20, 132, effects);
+        addOfferText(w, 0, x + 10, row + 70, width - 20, 132, effects);
         addPicture(w, x + 10, row, "portmang.imb", int16_t(m->picture));
     }
     if (font) releaseResource(font);

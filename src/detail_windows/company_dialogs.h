@@ -5,8 +5,11 @@
 #include "engine/ui_event.h"
 
 #include <cstdint>
+#include <string>
 
 class Window;
+struct Font;
+struct ManagerRecord;
 
 enum CompanyDialogControl : uint16_t {
     kManagerHireFirst = 1681, // and 1682
@@ -28,6 +31,12 @@ void offerShareBuyBack();
 void offerBondIssue();
 void offerBondRepayment(int32_t bond);
 void openManagerDialog();
+// A box's text control and its "eagled.imb" button with a caption, on layer 1.
+void addOfferText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const std::string& s);
+void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
+                    int16_t pressed, const char* caption);
+// A manager's effects, a line each: name and value on one line when they fit the width, else on two.
+std::string managerEffectLines(const ManagerRecord* manager, Font* font, int32_t width);
 
 void buildDividendDialog(Window* window, int32_t x, int32_t y, int32_t w, int32_t h);
 uint32_t handleDividendDialog(Window* window, UiEvent* event);

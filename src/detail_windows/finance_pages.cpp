@@ -45,9 +45,7 @@ std::string line(int label, const std::string& value) {
 
 // The page's text, clipped to the page.
 void drawBlock(Font* font, Bitmap* bitmap, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (!font || !bitmap) return;
-    Font::drawText(font, bitmap, s.c_str(), x, y, w, h, kBookTextColour, 2, 1, true, 0, 0, int32_t(bitmap->width) - 1,
-                   int32_t(bitmap->height) - 1, 0);
+    drawBookText(font, bitmap, s, x, y, w, h);
 }
 
 std::string heading() {

@@ -122,14 +122,10 @@ void resignChairman(const ResignChairmanCommand& c) {
     if (player && company) Company::dropControllingPlayer(company, player->id);
 }
 
-// As the company book offers it: the take-over rule on, and more than half the shares held unless in the
-// map editor or sandbox.
 void takeOverCompany(const TakeOverCompanyCommand& c) {
     Player* player = activePlayer(uint8_t(c.player));
     Company* company = companyInPlay(c.company);
-    if (!player || !company || !scenarioRule(kTakeOverRule)) return;
-    if (!g_mapEditorMode && !g_sandboxMode && !(Player::shareOfCompany(player, company) > 0.5)) return;
-    Company::takeOverByPlayer(company, player->id);
+    if (player && company && mayTakeOverCompany(player, company)) Company::takeOverByPlayer(company, player->id);
 }
 
 // A proposal as the company book offers it: company and proposer in play, the proposer not its chairman
@@ -220,4 +216,14 @@ constexpr CommandRow kRows[] = {
 
 std::span<const CommandRow> economyCommandRows() {
     return kRows;
+}
+
+bool mayTakeOver(bool takeOverRule, bool editorOrSandbox, double share) {
+    return takeOverRule && (editorOrSandbox || share > 0.5);
+}
+
+bool mayTakeOverCompany(const Player* player, const Company* company) {
+    return player && company &&
+           mayTakeOver(scenarioRule(kTakeOverRule), g_mapEditorMode || g_sandboxMode,
+                       Player::shareOfCompany(player, company));
 }

@@ -28,6 +28,10 @@ constexpr int32_t kShortSqueezeText = 2273;    // %1 shares, %2 company
 constexpr int32_t kFirstMonthNameText = 1441;  // January; + month mod 12 names the month after
 
 bool scenarioRule(int rule);
+// Whether the player may take control of the company (command 46, and the book's take-over link): the
+// take-over rule on, and more than half the shares held unless in the map editor or sandbox.
+bool mayTakeOver(bool takeOverRule, bool editorOrSandbox, double share);
+bool mayTakeOverCompany(const Player* player, const Company* company);
 // The trading switches of the game; all on in map-editor mode.
 bool allowMarginBuying();
 bool allowShortSelling();

@@ -12,6 +12,7 @@
 #include "railway/territory.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -168,15 +169,19 @@ uint32_t territoryRightsPrice(uint32_t companyId, uint32_t territory, uint32_t r
     return uint32_t(std::clamp(price, 0.0, 4294967295.0));
 }
 
-uint32_t countPurchasableTerritoryRights(uint32_t companyId, uint32_t territory) {
+uint32_t purchasableTerritoryRights(uint32_t companyId, uint32_t territory) {
     const Territory* t = liveTerritory(territory);
     if (!t || !isLiveRecord(g_companyTable, companyId)) return 0;
     const uint8_t access = getCompany(companyId)->territories[territory].access;
-    if (!sellsSingly(t)) return access == 0 && rightForSale(t, 0) ? 1 : 0;
-    uint32_t n = 0;
-    for (uint32_t r = 0; r < 2; ++r)
-        if (!(access & (1u << r)) && rightForSale(t, r)) ++n;
-    return n;
+    if (!sellsSingly(t)) return access == 0 && rightForSale(t, 0) ? 1u : 0u;
+    uint32_t mask = 0;
+    for (uint32_t r = 0; r < 4; ++r)
+        if (!(access & (1u << r)) && rightForSale(t, r)) mask |= 1u << r;
+    return mask;
+}
+
+uint32_t countPurchasableTerritoryRights(uint32_t companyId, uint32_t territory) {
+    return uint32_t(std::popcount(purchasableTerritoryRights(companyId, territory)));
 }
 
 int32_t Company::requestBuyTerritoryRights(Company* company, uint32_t territory, uint32_t right) {

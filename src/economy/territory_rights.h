@@ -25,5 +25,8 @@ int32_t updateAccessEverywhereForAll();
 double territoryRightsMultiplier(int32_t goodwill);
 // A right's price for the company in the territory, a multiple of 1000 (0 for no such right).
 uint32_t territoryRightsPrice(uint32_t companyId, uint32_t territory, uint32_t right);
+// The rights the company could still buy there, bit r for right r: those the territory offers and the
+// company lacks when it sells them singly, else right 0 (the bundle) while the company holds none.
+uint32_t purchasableTerritoryRights(uint32_t companyId, uint32_t territory);
 // The rights 0 and 1 the company could still buy there: 0 to 2.
 uint32_t countPurchasableTerritoryRights(uint32_t companyId, uint32_t territory);

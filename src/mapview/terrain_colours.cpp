@@ -15,6 +15,8 @@
 
 TerrainFixedColours g_terrainColours{};
 uint32_t g_redToGreenRamp[64] = {};
+uint32_t g_territoryColours[kTerritoryColours] = {};
+uint32_t g_territoryBackground = 0;
 
 namespace {
 
@@ -267,10 +269,26 @@ void buildGreenToRedRamp() {
     }
 }
 
+// Neighbouring positions differ in hue; the rights view reads positions 0 (both rights, green),
+// 1 (none, red), 4 (trains only, yellow) and 15 (track only, blue).
+void buildTerritoryColours() {
+    static constexpr uint8_t kColours[kTerritoryColours][3] = {
+        {4, 24, 4},   {28, 4, 4},   {4, 8, 28},   {24, 12, 0},  {28, 26, 2},  {20, 2, 24},  {0, 22, 22},
+        {26, 6, 18},  {14, 22, 0},  {8, 4, 16},   {30, 16, 8},  {2, 14, 8},   {20, 20, 26}, {18, 8, 4},
+        {0, 16, 28},  {6, 12, 30},  {24, 24, 12}, {14, 0, 8},   {10, 26, 18}, {30, 10, 26}, {16, 16, 4},
+        {4, 4, 4},    {28, 20, 16}, {12, 18, 24}, {22, 4, 10},  {6, 28, 28},  {26, 16, 0},  {16, 10, 28},
+        {10, 10, 2},  {30, 28, 20}, {2, 20, 14},  {18, 26, 10},
+    };
+    for (int32_t i = 0; i < kTerritoryColours; ++i)
+        g_territoryColours[i] = packColor(kColours[i][0], kColours[i][1], kColours[i][2]);
+    g_territoryBackground = packColor(27, 26, 22);
+}
+
 void terrainColoursForDisplay() {
     rebuildShadeBuffers();
     buildFixedPixelColours();
     buildGreenToRedRamp();
+    buildTerritoryColours();
     if (g_builtFor.built) refreshTerrainColourTables();
 }
 

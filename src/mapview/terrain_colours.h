@@ -15,6 +15,10 @@ struct TerrainFixedColours {
 };
 extern TerrainFixedColours g_terrainColours;
 extern uint32_t g_redToGreenRamp[64];
+// One colour per position in the list of territories, and the colour of the land no territory claims.
+constexpr int32_t kTerritoryColours = 32;
+extern uint32_t g_territoryColours[kTerritoryColours];
+extern uint32_t g_territoryBackground;
 
 // 236 x 32 native colours (bytes in 8-bit mode, u16 otherwise); empty until loaded.
 const std::vector<uint8_t>& flatColourTable();
@@ -35,6 +39,7 @@ void rebuildShadeBuffers();
 void buildShadeTables();
 void buildFixedPixelColours();
 void buildGreenToRedRamp();
+void buildTerritoryColours();
 // After a pixel-format or palette change: every table again (the flat colours only when needed).
 void terrainColoursForDisplay();
 

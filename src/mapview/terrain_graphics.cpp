@@ -83,6 +83,7 @@ void loadTerrainGraphics() {
     rebuildShadeBuffers();
     buildFixedPixelColours();
     buildGreenToRedRamp();
+    buildTerritoryColours();
     refreshTerrainColourTables();
     const int fonts[3] = {1, 2, 7};
     for (int i = 0; i < 3; ++i) {

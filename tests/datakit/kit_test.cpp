@@ -125,6 +125,10 @@ std::vector<std::string> requiredPackItems() {
         names.push_back(name);
     for (int portrait = 1; portrait <= 40; ++portrait)
         names.push_back((portrait < 10 ? "bigp0" : "bigp") + std::to_string(portrait) + ".imb");
+    // The company list and the book's portraits and page heads.
+    for (const char* name : {"COMPNLST.WIN", "plroller.imb", "clogo_56.imb", "port_56.imb", "portmang.imb",
+                             "cdmisc.imb"})
+        names.push_back(name);
     return names;
 }
 
@@ -251,6 +255,15 @@ std::vector<int> requiredTexts() {
         numbers.push_back(n);
     for (int n = 721; n <= 775; ++n)
         numbers.push_back(n);
+    // The book's overview, history, statement and territory pages, the rights dialog, the company list.
+    for (int n : {1, 2, 19, 109, 139, 172, 190, 203, 275, 298, 300, 452, 453, 2891, 2895, 3390})
+        numbers.push_back(n);
+    for (auto [first, last] : std::initializer_list<std::pair<int, int>>{
+             {31, 39}, {112, 118}, {213, 215}, {325, 332}, {399, 405}, {961, 981}, {1223, 1235}, {2349, 2368},
+             {2452, 2453}, {2459, 2462}, {2489, 2498}, {2516, 2519}, {2523, 2525}, {3322, 3324}, {3326, 3326},
+             {3346, 3347}, {3352, 3366}})
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);
     return numbers;

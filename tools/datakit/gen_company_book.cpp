@@ -1,5 +1,6 @@
 // "cdmisc.imb", the company book's pictures: 0 the two pages' background as one sheet (from the left
-// page's corner at 230, 117 to the right page's end), 1 and 2 the ribbons over the pages, 3 to 7 the
+// page's corner at 230, 117 to the right page's end), 1 and 2 the track and train signs (the territory
+// list's column heads, also shown over the pages on tab 0), 3 to 7 the
 // open book with the tab of that frame's tab lit, 8 a tab.
 #include "datakit/gen_images.h"
 #include "datakit/kit.h"
@@ -35,9 +36,28 @@ Canvas pageSheet() {
     return c;
 }
 
-Canvas ribbon(uint8_t colour) {
-    Canvas c(240, 30, colour);
-    c.frame(0, 0, 240, 30, kLeatherEdge);
+constexpr int kSign = 22;
+
+// Two rails on their ties.
+Canvas trackSign() {
+    Canvas c(kSign, kSign, kPaper);
+    c.frame(0, 0, kSign, kSign, kLeatherEdge);
+    for (int x = 4; x < 18; x += 4)
+        c.fill(x, 5, 2, 12, kLeather);
+    c.fill(3, 7, 16, 2, kLeatherEdge);
+    c.fill(3, 13, 16, 2, kLeatherEdge);
+    return c;
+}
+
+// An engine: boiler, cab, chimney and two wheels.
+Canvas trainSign(uint8_t colour) {
+    Canvas c(kSign, kSign, kPaper);
+    c.frame(0, 0, kSign, kSign, kLeatherEdge);
+    c.fill(4, 8, 10, 6, colour);
+    c.fill(13, 4, 5, 10, colour);
+    c.fill(6, 4, 2, 4, kLeatherEdge);
+    c.fill(5, 15, 3, 3, kLeatherEdge);
+    c.fill(13, 15, 3, 3, kLeatherEdge);
     return c;
 }
 
@@ -57,8 +77,8 @@ Canvas tabPicture() {
 }
 
 void writeBookImages(Output& out) {
-    std::vector<ImageSource> images = {imageOf(pageSheet()), imageOf(ribbon(kTabColours[0])),
-                                       imageOf(ribbon(kTabColours[4]))};
+    std::vector<ImageSource> images = {imageOf(pageSheet()), imageOf(trackSign()),
+                                       imageOf(trainSign(kTabColours[0]))};
     for (int tab = 0; tab < 5; ++tab)
         images.push_back(imageOf(book(tab)));
     images.push_back(imageOf(tabPicture()));

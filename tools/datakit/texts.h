@@ -30,4 +30,7 @@ const std::vector<KitText>& stationTexts();
 // The chairmen's screens' and the found-company window's texts (texts_players_screens.cpp), merged likewise.
 const std::vector<KitText>& playerScreenTexts();
 
+// The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
+// merged likewise.
+const std::vector<KitText>& companyPageTexts();
 } // namespace kit

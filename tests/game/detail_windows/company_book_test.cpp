@@ -5,7 +5,7 @@
 #include "detail_windows/company_book_handler.h"
 #include "detail_windows/company_dialogs.h"
 #include "detail_windows/finance_pages.h"
-#include "game/screens/main_screen_fixture.h"
+#include "game/detail_windows/book_fixture.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
 #include "economy/shareholder_vote.h"
@@ -29,46 +29,8 @@ template <typename T> T val(T v) {
     return v;
 }
 
-class CompanyBook : public MainScreenTest {
+class CompanyBook : public BookTest {
   protected:
-    Company* own = nullptr;
-
-    void TearDown() override {
-        g_engineHooks.idle = keepUiAlive;
-        MainScreenTest::TearDown();
-    }
-    void openBook() {
-        openKitMap();
-        g_engineHooks.idle = answerMessageBoxes;
-        // Nobody is seated when a map starts without a set-up record: the player takes the chair of the
-        // company the screens show, as the take-over and founding commands seat him.
-        ASSERT_NE(getCurrentCompany(), nullptr);
-        ASSERT_NE(getLocalPlayer(), nullptr);
-        Company::setControllingPlayer(getCurrentCompany(), uint32_t(g_localPlayerId));
-        ASSERT_GT(localPlayerCompanyId(), 0u);
-        own = getCompany(localPlayerCompanyId());
-        g_shownCompanyId = int32_t(own->id);
-        setScreenMode(kCompanyDetailScreen, 1);
-        ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
-        ASSERT_NE(book(), nullptr);
-    }
-    static Window* book() { return screenWindow(kCompanyDetailScreen); }
-    static bool has(uint32_t id) { return book()->findControl(id) != nullptr; }
-    // The pages register their links as they are drawn.
-    static void draw() {
-        invalidateWholeScreen();
-        updateScreen();
-    }
-    static uint32_t release(int32_t id) {
-        // The answers left over from the last box must not answer the next, which may even take the
-        // closed one's place in memory: the answering hook forgets it while no box is open.
-        clearInputEvents();
-        answerMessageBoxes();
-        UiEvent e{};
-        e.type = EV_CONTROL_RELEASED;
-        e.p1 = uint32_t(id);
-        return companyDetailScreenHandler(&e);
-    }
     // The commands waiting in the local queue, of one type.
     static std::vector<std::vector<uint8_t>> queued(uint32_t type) {
         std::vector<std::vector<uint8_t>> out;
@@ -88,11 +50,6 @@ class CompanyBook : public MainScreenTest {
         return c;
     }
     static std::string lastBox() { return g_boxTexts.empty() ? "" : g_boxTexts.back(); }
-    Company* otherCompany() const {
-        for (int32_t n = 0; Company* c = getRosterCompany(n); ++n)
-            if (c != own) return c;
-        return nullptr;
-    }
     // Cash for as many shares of a buy-back block at 1.2 times the quoted price; the price follows the
     // cash, so the two are settled together.
     void setCashFor(int32_t shares) {

@@ -1,0 +1,55 @@
+// The company book as a player reaches it: KITBENCH started from the set-up screen, the player seated in
+// the company the screens show and its book opened; the pages register their links as they are drawn,
+// and the message boxes are answered with Enter (yes, OK).
+#pragma once
+#include "detail_windows/company_book.h"
+#include "detail_windows/company_book_handler.h"
+#include "game/screens/main_screen_fixture.h"
+#include "world/records/economy.h"
+#include "ui/window.h"
+
+class BookTest : public MainScreenTest {
+  protected:
+    Company* own = nullptr;
+
+    void TearDown() override {
+        g_engineHooks.idle = keepUiAlive;
+        MainScreenTest::TearDown();
+    }
+    void openBook() {
+        openKitMap();
+        g_engineHooks.idle = answerMessageBoxes;
+        // Nobody is seated when a map starts without a set-up record: the player takes the chair of the
+        // company the screens show, as the take-over and founding commands seat him.
+        ASSERT_NE(getCurrentCompany(), nullptr);
+        ASSERT_NE(getLocalPlayer(), nullptr);
+        Company::setControllingPlayer(getCurrentCompany(), uint32_t(g_localPlayerId));
+        ASSERT_GT(localPlayerCompanyId(), 0u);
+        own = getCompany(localPlayerCompanyId());
+        g_shownCompanyId = int32_t(own->id);
+        setScreenMode(kCompanyDetailScreen, 1);
+        ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
+        ASSERT_NE(book(), nullptr);
+    }
+    static Window* book() { return screenWindow(kCompanyDetailScreen); }
+    static bool has(uint32_t id) { return book()->findControl(id) != nullptr; }
+    static void draw() {
+        invalidateWholeScreen();
+        updateScreen();
+    }
+    static uint32_t release(int32_t id) {
+        // The answers left over from the last box must not answer the next, which may even take the
+        // closed one's place in memory: the answering hook forgets it while no box is open.
+        clearInputEvents();
+        answerMessageBoxes();
+        UiEvent e{};
+        e.type = EV_CONTROL_RELEASED;
+        e.p1 = uint32_t(id);
+        return companyDetailScreenHandler(&e);
+    }
+    Company* otherCompany() const {
+        for (int32_t n = 0; Company* c = getRosterCompany(n); ++n)
+            if (c != own) return c;
+        return nullptr;
+    }
+};
