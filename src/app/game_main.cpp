@@ -2,6 +2,7 @@
 
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
+#include "detail_windows/stock_windows.h"
 #include "app/game_files.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
@@ -152,6 +153,7 @@ void installGameHooks() {
     installStationScreens();
     installTrainWindowHooks();
     installPlayerWindowHooks();
+    installStockWindowHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();
@@ -190,6 +192,7 @@ void removeGameHooks() {
     removeStationScreens();
     removeTrainWindowHooks();
     removePlayerWindowHooks();
+    removeStockWindowHooks();
     removeMapViewHooks();
 }
 } // namespace

@@ -8,4 +8,3 @@ void drawIncomeStatementPage(Bitmap*, int32_t, int32_t, int32_t, int32_t, int32_
 void drawBalanceSheetPage(Bitmap*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void drawTerritoryPage(Bitmap*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void openTerritoryRightsDialog(int32_t) {}
-void openCompanyProposalWindow(uint32_t) {}

@@ -106,14 +106,15 @@ ChartAxes chartAxes(int32_t seriesCount, const ChartSeries* series, float axisRa
 }
 
 std::string chartAxisLabel(const ChartAxis& axis, int32_t i, int32_t format) {
-    const float v = axis.minimum + float(i) * axis.labelStep;
+    // + 0: a label of -0 reads as 0.
+    const float v = axis.minimum + float(i) * axis.labelStep + 0.0f;
     std::string text;
     if (format == kChartMoney)
         formatMoney(text, axis.decimals ? 3 : 2, v, 11);
     else if (axis.decimals)
         formatNumber(text, 3, v, 10, true);
     else
-        formatNumber(text, 7, std::trunc(v) + 0.0f, 10, true); // + 0: no "-0" for a small negative
+        formatNumber(text, 7, std::trunc(v) + 0.0f, 10, true);
     if (format == kChartPercent) text += "%";
     return text;
 }
