@@ -2,6 +2,7 @@
 
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
+#include "detail_windows/stock_windows.h"
 #include "app/game_files.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
@@ -154,6 +155,7 @@ void installGameHooks() {
     installTrainWindowHooks();
     installPlayerWindowHooks();
     installCompanyListRoutines();
+    installStockWindowHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();
@@ -192,6 +194,7 @@ void removeGameHooks() {
     removeStationScreens();
     removeTrainWindowHooks();
     removePlayerWindowHooks();
+    removeStockWindowHooks();
     removeMapViewHooks();
 }
 } // namespace

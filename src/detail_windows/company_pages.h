@@ -17,4 +17,4 @@ void drawTerritoryPage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t pag
 // The n-th enabled territory's rights dialog (link 2738 + n).
 void openTerritoryRightsDialog(int32_t n);
 // The purchase proposal of one company for another, proposed by the company shown (link 2704).
-void openCompanyProposalWindow(uint32_t company);
+uint32_t openCompanyProposalWindow(uint32_t company); // detail_windows/company_proposals.cpp

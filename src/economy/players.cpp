@@ -9,6 +9,7 @@
 #include "world/sim_math.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "economy/shareholder_vote.h"
@@ -37,8 +38,11 @@ int32_t saturated(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// Above 0 while a window asks the trade rules: prices are quoted and nothing is stored.
+int32_t g_quoteDepth = 0;
+
 double marketPrice(Company* company) {
-    return Company::sharePrice(company, 0, 0);
+    return g_quoteDepth > 0 ? Company::quoteSharePrice(company, 0) : Company::sharePrice(company, 0, 0);
 }
 
 double fee() {
@@ -320,6 +324,7 @@ void Player::buyShares(Player* player, int32_t slot, int32_t count, int32_t allo
     player->holdings[slot] = saturated(int64_t(player->holdings[slot]) + count);
     player->cash -= std::trunc(cost * (1.0 + fee()));
     runPlayerInvestmentPasses();
+    stockHoldingsChanged(false);
 }
 
 void Player::sellShares(Player* player, int32_t slot, int32_t count, int32_t allowShort) {
@@ -331,6 +336,7 @@ void Player::sellShares(Player* player, int32_t slot, int32_t count, int32_t all
     player->holdings[slot] = saturated(int64_t(player->holdings[slot]) - count);
     player->cash += std::trunc(proceeds * (1.0 - fee()));
     runPlayerInvestmentPasses();
+    stockHoldingsChanged(false);
 }
 
 void Player::payMonthlyInterest(Player* player) {
@@ -400,5 +406,14 @@ bool Player::checkMarginCall(Player* player) {
         report(player, kShortSqueezeText, covered, company);
         acted = acted || covered != 0;
     }
+    if (acted) stockHoldingsChanged(false);
     return acted;
+}
+
+ShareQuoteScope::ShareQuoteScope() {
+    ++g_quoteDepth;
+}
+
+ShareQuoteScope::~ShareQuoteScope() {
+    --g_quoteDepth;
 }

@@ -43,3 +43,12 @@ int32_t pickFreeChairmanProfile(int32_t current, int32_t step, int32_t skipCurre
 
 // The company in a player's holding column, null when the column holds none.
 Company* companyInSlot(int32_t slot);
+
+// While one lives, the trade rules (Player::canBuyShares, canSellShares, largestAllowedTrade) price
+// shares by the quote form: a window that asks them leaves the shared records as they were.
+struct ShareQuoteScope {
+    ShareQuoteScope();
+    ~ShareQuoteScope();
+    ShareQuoteScope(const ShareQuoteScope&) = delete;
+    ShareQuoteScope& operator=(const ShareQuoteScope&) = delete;
+};

@@ -32,16 +32,6 @@ Player* livePlayer(uint32_t id) {
     return id != 0 && isLiveRecord(g_playerTable, id) ? getPlayer(id) : nullptr;
 }
 
-int32_t holdingOf(const Player* player, const Company* company) {
-    const int32_t slot = Company::activeSlot(company);
-    return slot >= 0 && slot < kRosterSize ? player->holdings[slot] : 0;
-}
-
-// The player's place on a ballot, -1 when he has none.
-int32_t placeOf(const Player* player) {
-    const int32_t n = Player::indexOf(player);
-    return n >= 0 && n < kBallotPlaces ? n : -1;
-}
 
 std::string numberText(double value, int style) {
     std::string text;
@@ -51,7 +41,7 @@ std::string numberText(double value, int style) {
 
 std::string question(const Company* company, const Player* proposer, const Player* holder) {
     const Player* chairman = livePlayer(company->controllingPlayer);
-    const int32_t holding = holdingOf(holder, company);
+    const int32_t holding = ballotHolding(holder, company);
     const double share = company->sharesOutstanding > 0 ? double(holding) / company->sharesOutstanding : 0.0;
     const std::string shares = numberText(holding, 1), percent = numberText(share, 4);
     return formatMessage(getText(kVoteQuestionText), proposer->name, company->name,
@@ -59,14 +49,16 @@ std::string question(const Company* company, const Player* proposer, const Playe
                          percent.c_str(), proposer->name);
 }
 
+} // namespace
+
 // The holders voting one way, the public shares voting that way and the section's total.
-void appendSection(std::string& report, const ShareholderVote& ballot, const Company* company, bool yes,
-                   int32_t publicShares, int64_t total) {
+static void appendSection(std::string& report, const uint8_t* vote, const Company* company, bool yes,
+                          int32_t publicShares, int64_t total) {
     for (uint32_t id = g_playerTable->firstId(), n = 0; id; id = g_playerTable->nextId(id), ++n) {
         const Player* player = getPlayer(id);
-        const int32_t holding = holdingOf(player, company);
+        const int32_t holding = ballotHolding(player, company);
         if (holding <= 0) continue;
-        const bool votedYes = n < uint32_t(kBallotPlaces) && ballot.vote[n] == 1;
+        const bool votedYes = n < uint32_t(kBallotPlaces) && vote[n] == 1;
         if (votedYes != yes) continue;
         report += formatMessage("\n{[HJL]%s}{[HJR]%s}", player->name, numberText(holding, 1).c_str());
     }
@@ -74,7 +66,28 @@ void appendSection(std::string& report, const ShareholderVote& ballot, const Com
     report += formatMessage("\n{[HJR]%s}\n\n", numberText(double(total), 1).c_str());
 }
 
-} // namespace
+int32_t ballotHolding(const Player* player, const Company* company) {
+    const int32_t slot = Company::activeSlot(company);
+    return slot >= 0 && slot < kRosterSize ? player->holdings[slot] : 0;
+}
+
+int32_t ballotPlace(const Player* player) {
+    const int32_t n = Player::indexOf(player);
+    return n >= 0 && n < kBallotPlaces ? n : -1;
+}
+
+std::string ballotReport(int32_t headline, const uint8_t* vote, const Company* company, int32_t publicShares,
+                         int32_t publicYes, int64_t yes) {
+    std::string report = getText(headline);
+    report += getText(kVoteForText);
+    report += getText(1);
+    appendSection(report, vote, company, true, publicYes, yes);
+    report += getText(2);
+    report += getText(kVoteAgainstText);
+    report += getText(1);
+    appendSection(report, vote, company, false, publicShares - publicYes, int64_t(company->sharesOutstanding) - yes);
+    return report;
+}
 
 void proposeShareholderVote(uint32_t company, uint32_t player) {
     postCommand(OpenShareholderVoteCommand{.company = uint8_t(company), .player = uint8_t(player)});
@@ -101,7 +114,7 @@ uint32_t ShareholderVote::create(uint32_t company, uint32_t proposer) {
     if (!c || (getSessionMinimumVersion() >= kBallotVersion && !c->active)) return id;
     for (uint32_t p = g_playerTable->firstId(), n = 0; p && n < uint32_t(kBallotPlaces); p = g_playerTable->nextId(p), ++n) {
         const Player* player = getPlayer(p);
-        if (holdingOf(player, c) <= 0) continue;
+        if (ballotHolding(player, c) <= 0) continue;
         if (p == proposer)
             ballot->vote[n] = 1;
         else if (player->human)
@@ -123,7 +136,7 @@ void ShareholderVote::open(uint32_t company, uint32_t proposer) {
     if (id == 0 || !isLiveRecord(g_shareholderVoteTable, id)) return;
     const Player* local = g_localPlayerId > 0 ? livePlayer(uint32_t(g_localPlayerId)) : nullptr;
     if (!local || local->id == proposer) return;
-    const int32_t place = placeOf(local);
+    const int32_t place = ballotPlace(local);
     if (place < 0 || getShareholderVote(id)->voted[place] != 0) return;
     queueDeferredMessage(question(getCompany(company), getPlayer(proposer), local).c_str(), kBallotQuestionMessage,
                          id, local->id, company, proposer);
@@ -132,7 +145,7 @@ void ShareholderVote::open(uint32_t company, uint32_t proposer) {
 void ShareholderVote::castVote(uint32_t ballot, uint32_t player, uint8_t yes) {
     if (ballot == 0 || !isLiveRecord(g_shareholderVoteTable, ballot)) return;
     const Player* voter = livePlayer(player);
-    const int32_t place = voter ? placeOf(voter) : -1;
+    const int32_t place = voter ? ballotPlace(voter) : -1;
     ShareholderVote* v = getShareholderVote(ballot);
     if (place < 0 || v->voted[place] != 0) return;
     v->voted[place] = 1;
@@ -162,7 +175,7 @@ void ShareholderVote::evaluate(uint32_t ballot) {
     int64_t yes = publicYes;
     for (uint32_t id = g_playerTable->firstId(), n = 0; id; id = g_playerTable->nextId(id), ++n) {
         const Player* player = getPlayer(id);
-        const int32_t holding = holdingOf(player, company);
+        const int32_t holding = ballotHolding(player, company);
         if (holding <= 0 || n >= uint32_t(kBallotPlaces)) continue;
         if (!player->human) {
             if (company->controllingPlayer == id) {
@@ -178,14 +191,8 @@ void ShareholderVote::evaluate(uint32_t ballot) {
     const bool carried = yes > company->sharesOutstanding / 2;
     if (!carried && proposer) proposer->lastFailedVoteTime = g_gameState.minuteCounter;
 
-    std::string report = getText(carried ? kVoteCarriedText : kVoteFailedText);
-    report += getText(kVoteForText);
-    report += getText(1);
-    appendSection(report, *v, company, true, publicYes, yes);
-    report += getText(2);
-    report += getText(kVoteAgainstText);
-    report += getText(1);
-    appendSection(report, *v, company, false, publicShares - publicYes, int64_t(company->sharesOutstanding) - yes);
+    const std::string report =
+        ballotReport(carried ? kVoteCarriedText : kVoteFailedText, v->vote, company, publicShares, publicYes, yes);
     queueDeferredMessage(report.c_str(), 0, ~0u, ~0u, ~0u, ~0u);
     deleteShareholderVote(ballot);
     // Control goes only to a proposer still in the game.
@@ -193,7 +200,7 @@ void ShareholderVote::evaluate(uint32_t ballot) {
 }
 
 void countDepartedVoter(const Player* player) {
-    const int32_t place = placeOf(player);
+    const int32_t place = ballotPlace(player);
     if (place < 0 || !g_shareholderVoteTable) return;
     std::vector<uint32_t> waiting;
     for (uint32_t id = g_shareholderVoteTable->firstId(); id; id = g_shareholderVoteTable->nextId(id))

@@ -4,7 +4,9 @@
 // declared with the record (world/records/economy.h).
 #pragma once
 #include <cstdint>
+#include <string>
 
+struct Company;
 struct Player;
 
 constexpr int32_t kVoteQuestionText = 165;  // %1 proposer, %2 company, %3 chairman, %4 holding, %5
@@ -27,3 +29,12 @@ void proposeShareholderVote(uint32_t company, uint32_t player);
 int32_t shareholderVoteRefusal(uint32_t company, uint32_t player);
 // A player leaving the game: every ballot still waiting for his vote counts him no and is evaluated.
 void countDepartedVoter(const Player* player);
+// A player's holding of the company (0 when the company has no slot), and his place on a ballot (his
+// position in the player table, -1 from 32 on).
+int32_t ballotHolding(const Player* player, const Company* company);
+int32_t ballotPlace(const Player* player);
+// The announcement of a counted ballot on the company: the headline text, then the yes side and the no
+// side, each the holders with a positive holding who voted so (vote per player place), the public
+// shares and the side's total.
+std::string ballotReport(int32_t headline, const uint8_t* vote, const Company* company, int32_t publicShares,
+                         int32_t publicYes, int64_t yes);

@@ -549,7 +549,7 @@ void Company::dissolve(Company* company, int32_t demolish) {
             p->holdings[kRosterSize - 1] = 0;
         }
     if (company->manager >= 0 && company->manager < kManagerRows &&
-        g_gameState.managerOwners[company->manager] == uint8_t(std::min<uint32_t>(company->id, 255)))
+        g_gameState.managerOwners[company->manager] == uint8_t(std::min<uint32_t>(+company->id, 255)))
         g_gameState.managerOwners[company->manager] = 0;
     company->manager = -1;
     if (isLiveRecord(g_playerTable, company->controllingPlayer)) {
@@ -562,6 +562,7 @@ void Company::dissolve(Company* company, int32_t demolish) {
     company->active = 0;
     removeRosterCompany(company->id);
     refreshCompanyListPanel();
+    stockHoldingsChanged(true);
     releaseView();
 }
 

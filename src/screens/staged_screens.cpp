@@ -6,6 +6,7 @@
 #include "detail_windows/station_detail.h"
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
+#include "detail_windows/stock_windows.h"
 #include "screens/message_box.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
@@ -126,6 +127,7 @@ void resetScreenServicesState() {
     resetStationScreensState();
     resetTrainWindowsState();
     resetPlayerWindowsState();
+    resetStockWindowsState();
     resetHintScheduleState();
 }
 

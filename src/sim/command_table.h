@@ -75,13 +75,13 @@ constexpr CommandRow commandRow(CommandActor actor = CommandActor::None, size_t 
 
 // The rows each subsystem keeps (in its own folder); the table gathers them.
 std::span<const CommandRow> coreCommandRows();
-std::span<const CommandRow> stagedCommandRows(); // sim/staged_commands.cpp: subsystems not built yet
 std::span<const CommandRow> railwayCommandRows();
 std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
 std::span<const CommandRow> economyCommandRows();
 std::span<const CommandRow> setupCommandRows(); // net/setup_protocol.cpp: the set-up commands 2..9
 std::span<const CommandRow> sessionCommandRows(); // net/session_commands.cpp
 std::span<const CommandRow> foundingCommandRows(); // detail_windows/found_company_commands.cpp
+std::span<const CommandRow> proposalCommandRows(); // detail_windows/company_proposals.cpp
 
 // The row of a type, null when no subsystem has one.
 const CommandRow* findCommandRow(uint32_t type);

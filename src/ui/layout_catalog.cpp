@@ -596,6 +596,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         }
         for (CatalogLayout& l : v)
             if (std::string_view(l.name) == kCompanyListLayout) l.controls = companyListControls();
+            if (std::string_view(l.name) == kStockLayout) l.controls = stockScreenControls();
         return v;
     }();
     return all;

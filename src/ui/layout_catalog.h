@@ -68,6 +68,8 @@ std::span<const CatalogControl> playerDetailControls();
 std::span<const CatalogControl> playerListControls();
 // The company list screen, "COMPNLST.WIN" (layout_catalog_company_list.cpp).
 std::span<const CatalogControl> companyListControls();
+// The stock screen, "STOCKDTL.WIN" (layout_catalog_stock.cpp).
+std::span<const CatalogControl> stockScreenControls();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

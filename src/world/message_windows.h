@@ -34,6 +34,9 @@ struct MessageWindowHooks {
     void (*playCashSound)(int32_t count) = nullptr;
     // The info panel leaves the selection view when that view shows `id` (a tool's hint kind).
     void (*closeInfoPanelFor)(int32_t id) = nullptr;
+    // A purchase proposal asks this machine's player (src/detail_windows/company_proposals.cpp; values:
+    // the proposal, the player, its proposing and target companies) and sends his answer.
+    void (*answerCompanyProposal)(const char* question, const uint32_t* values) = nullptr;
 };
 extern MessageWindowHooks g_messageWindowHooks;
 

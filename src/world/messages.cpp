@@ -68,6 +68,9 @@ int32_t handleNode(const DeferredMessage& node) {
     case kBallotQuestionMessage:
         answerShareholderVote(node.text, v[0], v[1], v[2], v[3]);
         return 0;
+    case kProposalQuestionMessage:
+        if (g_messageWindowHooks.answerCompanyProposal) g_messageWindowHooks.answerCompanyProposal(node.text, v);
+        return 0;
     case 6:
         if (int32_t(v[0]) == g_currentCompanyId && askYesNo(getText(2900), nullptr, 0, 0) == 1 &&
             g_messageWindowHooks.drawEnginePicture && g_messageWindowHooks.drawEnginePicture(nullptr, 0) == 1)

@@ -8,12 +8,15 @@
 struct DeferredMessage {
     DeferredMessage* next;
     char* text;
-    uint32_t type; // 0..7
+    uint32_t type; // 0..8
     uint32_t values[4];
 };
 // A shareholders' ballot asks this machine's player (values: the ballot, the player, its company and
 // proposer); his answer goes out as a vote command.
 constexpr uint32_t kBallotQuestionMessage = 7;
+// A company purchase proposal asks this machine's player (values: the proposal, the player, the proposing
+// and the target company); his answer goes out as a proposal answer command.
+constexpr uint32_t kProposalQuestionMessage = 8;
 
 void queueDeferredMessage(const char* text, uint32_t type, uint32_t v1, uint32_t v2, uint32_t v3,
                           uint32_t v4);

@@ -74,12 +74,13 @@ uint64_t computeWorldHash() {
     if (g_mapCorners)
         for (size_t i = 0, n = size_t(g_mapWidth + 1) * (g_mapHeight + 1); i < n; ++i)
             h.addValue(g_mapCorners[i].height);
-    // Open shareholders' ballots are left out: they are not saved, so a resumed game has none.
+    // Open shareholders' ballots and purchase proposals are left out: they are not saved, so a resumed
+    // game has none.
     for (const RecordTable* t :
          {g_stationTable, g_trainTable, g_playerTable, g_companyTable, g_trainUnitTable, g_buildingTable,
           g_mapEffectTable, g_cellObjectTable, g_cargoLoadTable, g_trackReservationTable, g_trackPieceTable,
           g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_eventTable,
-          g_companyProposalTable, g_territoryTable})
+          g_territoryTable})
         addTable(h, t);
     // Each train's stops and path ring in train-id order, as the world file saves them.
     for (uint32_t id = 1; g_trainTable && id < g_trainTable->capacity; ++id) {

@@ -62,6 +62,10 @@ void refreshTrainDetailWindow(int32_t update) {
 void refreshDetailTrainRow() {
     if (g_worldScreenHooks.refreshDetailTrainRow) g_worldScreenHooks.refreshDetailTrainRow();
 }
+void stockHoldingsChanged(bool companyDissolved) {
+    if (g_worldScreenHooks.stockHoldingsChanged) g_worldScreenHooks.stockHoldingsChanged(companyDissolved);
+}
+
 void trainRouteChanged(bool lastStopGone) {
     if (g_worldScreenHooks.trainRouteChanged) g_worldScreenHooks.trainRouteChanged(lastStopGone);
 }

@@ -46,6 +46,9 @@ struct WorldScreenHooks {
     void (*trainRouteChanged)(bool lastStopGone) = nullptr;
     // The main screen's status area (src/screens): the compass and its buttons after the main view turned.
     void (*drawCompassButtons)() = nullptr;
+    // The stock screen (src/detail_windows) after a share trade, a margin call or a company's
+    // dissolution was applied: its links rebuilt with fresh prices and holdings.
+    void (*stockHoldingsChanged)(bool companyDissolved) = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 
@@ -76,3 +79,5 @@ void refreshTrainDetailWindow(int32_t update);
 void refreshDetailTrainRow();
 void refreshTrainListWindow(int32_t update, int32_t rebuild);
 void trainRouteChanged(bool lastStopGone);
+// Without the stock screen nothing is rebuilt.
+void stockHoldingsChanged(bool companyDissolved);

@@ -129,6 +129,10 @@ std::vector<std::string> requiredPackItems() {
     for (const char* name : {"COMPNLST.WIN", "plroller.imb", "clogo_56.imb", "port_56.imb", "portmang.imb",
                              "cdmisc.imb"})
         names.push_back(name);
+    // The stock screen, its sounds and the purchase proposal window's list.
+    for (const char* name : {"STOCKDTL.WIN", "stockdtl.imb", "port_14.imb", "clogo_14.imb", "STOCS61m.raw",
+                             "stock61m.raw", "page261m.raw", "trainbuy.imb", "tbbuillb.imb", "horsb_2.imb"})
+        names.push_back(name);
     return names;
 }
 
@@ -184,6 +188,11 @@ std::vector<int> requiredTexts() {
                   2863, 2911, 2912})
         numbers.push_back(n);
     for (int n = 1456; n <= 1535; ++n) // managers' names and profiles
+        numbers.push_back(n);
+    // The stock screen and the purchase proposals.
+    for (int n : {1, 2, 19, 23, 24, 25, 31, 41, 42, 43, 44, 45, 46, 63, 64, 139, 159, 160, 161, 163, 164, 231, 232,
+                  233, 234, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 336, 351, 386, 387, 388, 421, 529, 530,
+                  1005, 1006, 1007, 1008, 1009, 1010, 2160, 2161, 2261, 2262, 2263, 2864})
         numbers.push_back(n);
     for (int n : {122, 123, 124, 125, 126, 127, 128, 129, 2200, 2201, 2859}) // condition errors
         numbers.push_back(n);

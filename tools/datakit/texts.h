@@ -29,6 +29,8 @@ const std::vector<KitText>& bookTexts();
 const std::vector<KitText>& stationTexts();
 // The chairmen's screens' and the found-company window's texts (texts_players_screens.cpp), merged likewise.
 const std::vector<KitText>& playerScreenTexts();
+// The stock screen's and the purchase proposals' texts (texts_stock.cpp), merged likewise.
+const std::vector<KitText>& stockTexts();
 
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.

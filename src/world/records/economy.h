@@ -485,10 +485,20 @@ static_assert(offsetof(EventRecord, onlyLocalCompany) == 847 && offsetof(EventRe
 static_assert(offsetof(EventRecord, permanentEffects) == 850 && offsetof(EventRecord, temporaryMonths) == 858);
 static_assert(offsetof(EventRecord, setting862) == 862);
 
+// An open offer of one company for another (74 bytes, fields packed in order), held while human
+// holders of the target have still to answer; not saved, and so not hashed. Places as on a ballot.
+#pragma pack(push, 1)
 struct CompanyProposal {
-    uint8_t bytes[74];
+    uint32_t id;
+    uint16_t proposing;
+    uint16_t target;
+    uint16_t price;             // offered per share, whole money units
+    uint8_t answered[32];       // 1 = nothing awaited from this place, 0 = waiting for its answer
+    uint8_t vote[32];           // 1 = yes, 0 = no
 };
+#pragma pack(pop)
 static_assert(sizeof(CompanyProposal) == 74);
+static_assert(offsetof(CompanyProposal, price) == 8 && offsetof(CompanyProposal, vote) == 42);
 
 // An open shareholders' ballot (72 bytes, fields packed in order), held in the ballot table while
 // votes are outstanding; ballots are neither saved nor hashed. A place is a player's position in the

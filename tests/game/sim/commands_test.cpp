@@ -10,7 +10,7 @@
 #include "world/world_hash.h"
 #include "engine/log.h"
 #include "sim/core_commands.h"
-#include "sim/staged_commands.h"
+#include "detail_windows/company_proposals.h"
 #include "detail_windows/found_company.h"
 #include "net/session_commands.h"
 #include "economy/economy_commands.h"

@@ -1,0 +1,336 @@
+#include "detail_windows/company_proposals.h"
+
+#include "detail_windows/dialog_controls.h"
+#include "economy/players.h"
+#include "economy/shareholder_vote.h"
+#include "screens/message_box.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/random.h"
+#include "ui/control_commands.h"
+#include "ui/list_box.h"
+#include "ui/screen_update.h"
+#include "ui/scroll_bar.h"
+#include "ui/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// From this session version a proposal whose company left play waits instead of being counted.
+constexpr int32_t kProposalVersion = 9005;
+constexpr int32_t kWindowHeight = 410;
+constexpr int32_t kCashText = 163, kChooseTargetText = 529, kChoosePriceText = 530, kPriceText = 159,
+                  kSharesText = 160, kTotalText = 161, kOfferNoteText = 2864;
+constexpr int32_t kAccepted = 102;
+
+Company* liveCompany(uint32_t id) {
+    return id != 0 && isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
+}
+
+Company* activeCompany(uint32_t id) {
+    Company* c = liveCompany(id);
+    return c && c->active ? c : nullptr;
+}
+
+
+std::string money(double value) {
+    std::string s;
+    formatMoney(s, 2, value, 16);
+    return s;
+}
+
+std::string number(double value, int style) {
+    std::string s;
+    formatNumber(s, style, value, 40, false);
+    return s;
+}
+
+// The window's state while it is open.
+struct ProposalWindow {
+    uint32_t proposing = 0;
+    int32_t target = -2; // -2 before the first choice, -1 none
+    int32_t basePrice = 0, offeredPrice = 0;
+    int64_t totalCost = 0;
+    Window* window = nullptr;
+};
+ProposalWindow g_proposal;
+
+void writeSummary() {
+    const Company* target = g_proposal.target > 0 ? liveCompany(uint32_t(g_proposal.target)) : nullptr;
+    if (!g_proposal.window || !target) return;
+    std::string text = formatMessage("{[HJL]%s}{[HJR]%s}\n{[HJL]%s}{[U1][HJR]%s}\n{[HJL]%s}{[HJR]%s}",
+                                     getText(kPriceText), money(g_proposal.offeredPrice).c_str(), getText(kSharesText),
+                                     number(target->sharesOutstanding, 1).c_str(), getText(kTotalText),
+                                     money(double(g_proposal.totalCost)).c_str());
+    text += formatMessage("\n\n[hjc]%1", getText(kOfferNoteText));
+    g_proposal.window->sendEvent(CMD_SET_TEXT, kProposalSummary, reinterpret_cast<uintptr_t>(text.c_str()), 0);
+}
+
+void priceMoved(ScrollBarControl*, int32_t position) {
+    const Company* target = g_proposal.target > 0 ? liveCompany(uint32_t(g_proposal.target)) : nullptr;
+    if (!target) return;
+    g_proposal.offeredPrice = g_proposal.basePrice + position;
+    g_proposal.totalCost = int64_t(target->sharesOutstanding) * g_proposal.offeredPrice;
+    writeSummary();
+    updateScreen();
+}
+
+void targetChosen(int32_t, int32_t data) {
+    const Company* target = liveCompany(uint32_t(data));
+    if (!target || data == g_proposal.target || !g_proposal.window) return;
+    g_proposal.target = data;
+    g_proposal.basePrice = int32_t(std::trunc(Company::quoteSharePrice(target, 0)));
+    auto* slider = dynamic_cast<ScrollBarControl*>(g_proposal.window->findControl(kProposalPriceSlider));
+    if (!slider) return;
+    slider->setRange(g_proposal.basePrice + 1);
+    slider->setPosition(1, false);
+    slider->setPosition(0, false);
+    priceMoved(slider, 0);
+}
+
+void addTargetList(Window* w, int32_t x, int32_t y) {
+    ListBoxRecord r;
+    r.common.id = kProposalTargetList;
+    r.common.typeBit = kListBoxControl;
+    r.common.layer = 1;
+    r.common.x = int16_t(x), r.common.y = int16_t(y);
+    r.common.width = 340, r.common.height = 190;
+    r.visibleRows = 9, r.rowWidth = 320, r.rowHeight = 19, r.rowGap = 2, r.scrollBarX = 322;
+    r.keysEnabled = 1, r.scrollBarAuto = 1;
+    r.rowImageSetName = "tbbuillb.imb";
+    auto* list = new ListBoxControl(&r);
+    w->addControl(list);
+    list->selectionCb = targetChosen;
+    for (int32_t n = 0; const Company* c = getRosterCompany(n); ++n)
+        if (c->active && c->id != g_proposal.proposing) list->addRow(c->name, int32_t(c->id), true);
+}
+
+void buildWindow(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
+    g_proposal.window = w;
+    const Company* proposing = liveCompany(g_proposal.proposing);
+    const double cash = proposing ? Company::balanceItem(proposing, 0) : 0.0;
+    addDialogText(w, 0, x, y + 2, width, 12, formatMessage(getText(kCashText), money(cash).c_str()).c_str());
+    addDialogText(w, 0, x, y + 23, width, 14, getText(kChooseTargetText));
+    addDialogPicture(w, 0, x + 30, y + 37, 360, 200, "trainbuy.imb", 13);
+    addTargetList(w, x + 36, y + 43);
+    addDialogText(w, 0, x, y + 250, width, 14, getText(kChoosePriceText));
+    addDialogSlider(w, kProposalPriceSlider, x + 68, y + 264, 1)->positionCb = priceMoved;
+    addDialogText(w, kProposalSummary, x, y + 300, width, 140, " ");
+    if (auto* list = dynamic_cast<ListBoxControl*>(w->findControl(kProposalTargetList)); list && list->rowCount() > 0)
+        list->select(0, false);
+}
+
+uint32_t handleWindow(Window*, UiEvent* e) {
+    if (e->type != EV_CONTROL_RELEASED || e->p1 != kAccepted) return 1;
+    const Company* proposing = liveCompany(g_proposal.proposing);
+    if (!proposing || g_proposal.target <= 0) return 0;
+    if (double(g_proposal.totalCost) > Company::balanceItem(proposing, 0)) {
+        showMessageBox(getText(kProposalTooDearText), kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
+        return 0;
+    }
+    std::string access;
+    Company::describeTerritoryAccess(proposing, uint32_t(g_proposal.target), access);
+    if (!access.empty() && !askYesNo(access.c_str(), kBoxYesNo, nullptr, 0, 0)) return 0;
+    return 1;
+}
+
+// The proposal's question for this machine's player, who holds shares of the target.
+std::string question(const Company* proposing, const Company* target, uint32_t price, const Player* holder) {
+    const int32_t holding = ballotHolding(holder, target);
+    const double share = target->sharesOutstanding > 0 ? double(holding) / target->sharesOutstanding : 0.0;
+    return formatMessage(getText(kProposalQuestionText), proposing->name, target->name, money(price).c_str(),
+                         number(holding, 1).c_str(), target->name, number(share, 4).c_str());
+}
+
+bool validProposal(const ProposeToCompanyCommand& c) {
+    return c.company != c.otherCompany && c.amount >= 1;
+}
+bool validAnswer(const ProposalAnswerCommand& c) {
+    return c.yes <= 1;
+}
+
+void runProposal(const ProposeToCompanyCommand& c) {
+    applyCompanyProposalCommand(&c);
+}
+void runAnswer(const ProposalAnswerCommand& c) {
+    applyCompanyProposalAnswer(&c);
+}
+
+constexpr CommandRow kRows[] = {
+    commandRow<ProposeToCompanyCommand, runProposal, validProposal>(CommandActor::Company,
+                                                                    offsetof(ProposeToCompanyCommand, company)),
+    commandRow<ProposalAnswerCommand, runAnswer, validAnswer>(CommandActor::Player,
+                                                              offsetof(ProposalAnswerCommand, player)),
+};
+
+} // namespace
+
+std::span<const CommandRow> proposalCommandRows() {
+    return kRows;
+}
+
+bool companyPurchasesAllowed() {
+    return true;
+}
+
+uint32_t openCompanyProposalWindow(uint32_t proposingCompany) {
+    auto refuse = [](int32_t text) {
+        showMessageBox(getText(text), kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
+        return 0u;
+    };
+    const Company* proposing = liveCompany(proposingCompany);
+    if (!proposing) return 0;
+    if (!companyPurchasesAllowed()) return refuse(kPurchasesBarredText);
+    if (getCompanyCount() < 2) return refuse(kTooFewCompaniesText);
+    const uint32_t last = proposing->lastFailedMergerTime;
+    if (last != 0 && int64_t(g_gameState.minuteCounter) - int64_t(last) < int64_t(kProposalBarMinutes))
+        return refuse(kProposalTooSoonText);
+    const ProposalWindow saved = g_proposal;
+    g_proposal = ProposalWindow{};
+    g_proposal.proposing = proposingCompany;
+    const int32_t result =
+        showMessageBox("", kBoxOkCancel, -1, -1, nullptr, 0, kWindowHeight, buildWindow, handleWindow, 0, 0);
+    const ProposalWindow chosen = g_proposal;
+    g_proposal = saved;
+    if (result != kAccepted || chosen.target <= 0 || chosen.offeredPrice < 1) return 0;
+    postCommand(ProposeToCompanyCommand{.company = uint8_t(proposingCompany),
+                                        .otherCompany = uint8_t(chosen.target),
+                                        .amount = uint16_t(std::min(chosen.offeredPrice, int32_t(UINT16_MAX)))});
+    return 1;
+}
+
+uint32_t createCompanyProposal(uint32_t proposing, uint32_t target, uint32_t price) {
+    const uint32_t id = g_companyProposalTable->add(nullptr);
+    if (id == 0) return 0;
+    CompanyProposal* p = getCompanyProposal(id);
+    std::memset(p, 0, sizeof *p);
+    p->id = id;
+    p->proposing = uint16_t(proposing);
+    p->target = uint16_t(target);
+    p->price = uint16_t(price);
+    std::memset(p->answered, 1, sizeof p->answered);
+    const Company* c = liveCompany(target);
+    const Company* buyer = liveCompany(proposing);
+    for (uint32_t pid = g_playerTable->firstId(), n = 0; c && pid && n < uint32_t(kBallotPlaces);
+         pid = g_playerTable->nextId(pid), ++n) {
+        const Player* player = getPlayer(pid);
+        if (ballotHolding(player, c) <= 0) continue;
+        if (buyer && buyer->controllingPlayer == pid)
+            p->vote[n] = 1;
+        else if (player->human)
+            p->answered[n] = 0;
+    }
+    evaluateCompanyProposal(id);
+    return id;
+}
+
+void evaluateCompanyProposal(uint32_t id) {
+    if (id == 0 || !isLiveRecord(g_companyProposalTable, id)) return;
+    CompanyProposal* p = getCompanyProposal(id);
+    const int32_t places = std::min(getPlayerCount(), kBallotPlaces);
+    for (int32_t i = 0; i < places; ++i)
+        if (p->answered[i] == 0) return;
+    Company* proposing = liveCompany(p->proposing);
+    Company* target = liveCompany(p->target);
+    // A company whose record is gone leaves nothing to decide.
+    if (!proposing || !target) {
+        deleteCompanyProposal(id);
+        return;
+    }
+    if (getSessionMinimumVersion() >= kProposalVersion && (!proposing->active || !target->active)) return;
+
+    const double fair = std::max((Company::sharePrice(target, 0, 0) + Company::valuePerShare(target)) * 0.5, 1.0);
+    const double effect = getEffectFactor(34, proposing->id, 0, 0);
+    const double standing = Company::statistic(proposing, 5);
+    float accept = float(0.1 + 0.7 * (double(p->price) / effect / fair - 1.0) + (standing - 0.1) / 3.0);
+    accept += float(randomRange(-10, 10) * 0.01);
+
+    int64_t yes = 0;
+    for (uint32_t pid = g_playerTable->firstId(), n = 0; pid; pid = g_playerTable->nextId(pid), ++n) {
+        const Player* player = getPlayer(pid);
+        const int32_t holding = ballotHolding(player, target);
+        // A player beyond the places is never asked and counts no.
+        if (n >= uint32_t(kBallotPlaces)) continue;
+        if (!player->human && holding > 0) {
+            float s = accept - 0.1f;
+            if (target->controllingPlayer == pid) s -= 0.45f;
+            s += float(randomRange(-20, 20) * 0.01);
+            const int32_t bar = randomRange(0, 100);
+            p->vote[n] = s * 100.0f > float(bar) ? 1 : 0;
+        }
+        if (p->vote[n] == 1 && holding > 0) yes += holding;
+    }
+    accept = std::clamp(accept, 0.0f, 1.0f);
+    const int32_t publicShares = std::max(Company::publicShares(target), 0);
+    int32_t publicYes = int32_t(std::trunc(double(publicShares) * double(accept)));
+    publicYes -= publicYes % 1000;
+    yes += publicYes;
+    const bool accepted = yes > target->sharesOutstanding / 2;
+
+    const std::string report = ballotReport(accepted ? kProposalAcceptedText : kProposalRejectedText, p->vote, target,
+                                            publicShares, publicYes, yes);
+    queueDeferredMessage(report.c_str(), 0, ~0u, ~0u, ~0u, ~0u);
+    const int32_t price = p->price;
+    deleteCompanyProposal(id);
+    if (accepted)
+        Company::absorbCompany(proposing, target->id, price);
+    else
+        proposing->lastFailedMergerTime = g_gameState.minuteCounter;
+}
+
+void applyCompanyProposalCommand(const ProposeToCompanyCommand* command) {
+    if (!command || !validProposal(*command)) return;
+    const Company* proposing = activeCompany(command->company);
+    const Company* target = activeCompany(command->otherCompany);
+    if (!proposing || !target) return;
+    const uint32_t id = createCompanyProposal(proposing->id, target->id, command->amount);
+    // Only a proposal still waiting for this machine's player asks him; the question waits for the end
+    // of the command batch (the box is modal and runs game frames), and the answer goes out as command 35.
+    if (id == 0 || !isLiveRecord(g_companyProposalTable, id)) return;
+    const Player* local = g_localPlayerId > 0 ? getLocalPlayer() : nullptr;
+    if (!local || proposing->controllingPlayer == local->id) return;
+    const int32_t place = ballotPlace(local);
+    const CompanyProposal* p = getCompanyProposal(id);
+    if (place < 0 || p->answered[place] != 0) return;
+    queueDeferredMessage(question(proposing, target, command->amount, local).c_str(), kProposalQuestionMessage, id,
+                         local->id, proposing->id, target->id);
+}
+
+void applyCompanyProposalAnswer(const ProposalAnswerCommand* command) {
+    if (!command || !validAnswer(*command)) return;
+    if (command->ballot == 0 || !isLiveRecord(g_companyProposalTable, command->ballot)) return;
+    if (command->player == 0 || !isLiveRecord(g_playerTable, command->player)) return;
+    const int32_t place = ballotPlace(getPlayer(command->player));
+    CompanyProposal* p = getCompanyProposal(command->ballot);
+    // Only an awaited answer counts: a second answer, or one for a player never asked, changes nothing.
+    if (place < 0 || p->answered[place] != 0) return;
+    p->answered[place] = 1;
+    p->vote[place] = command->yes;
+    evaluateCompanyProposal(command->ballot);
+}
+
+void answerCompanyProposal(const char* question, const uint32_t* values) {
+    const uint32_t id = values[0];
+    if (id == 0 || !isLiveRecord(g_companyProposalTable, id)) return;
+    const CompanyProposal* p = getCompanyProposal(id);
+    if (p->proposing != values[2] || p->target != values[3]) return;
+    const uint8_t yes = showYesNoBox(question) == kAccepted ? 1 : 0;
+    postCommand(ProposalAnswerCommand{.ballot = id, .player = uint8_t(values[1]), .yes = yes});
+}
+
+void resetCompanyProposalState() {
+    g_proposal = ProposalWindow{};
+}

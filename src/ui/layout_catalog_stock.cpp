@@ -1,0 +1,53 @@
+// The stock screen "STOCKDTL.WIN". Positions are our own, except the view tabs, which the screen moves.
+#include "ui/layout_catalog.h"
+
+#include "ui/control.h"
+#include "ui/layouts/screen_frames.h"
+#include "ui/layouts/stock_screen.h"
+#include "ui/win_fields.h"
+
+namespace {
+
+namespace button = win_field::button;
+namespace picture = win_field::picture;
+
+constexpr const char* kButtons = "buttons.imb";
+constexpr const char* kPictures = "pictures.imb";
+
+constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
+                                   {button::marginX, 2, 4},     {button::marginY, 2, 10}};
+constexpr RecordField kFirstTab[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 0}};
+constexpr RecordField kSecondTab[] = {{button::normalImage, 2, 1}, {button::pressedImage, 2, 1}};
+constexpr RecordField kTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+constexpr RecordField kPaper[] = {{picture::image, 2, 2}};
+constexpr RecordField kViewMarker[] = {{picture::image, 2, 3}};
+constexpr RecordField kOverviewRule[] = {{picture::image, 2, 5}};
+constexpr uint32_t kPassive = kOptNoPress | kOptNoHover;
+
+constexpr CatalogControl screenButton(uint16_t id, int16_t x, int16_t y, const char* caption) {
+    return {kButtonControl, id, 2, 0, x, y, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, caption, kButton};
+}
+
+constexpr CatalogControl kControls[] = {
+    {kPictureControl, kStockBackground, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, kPictures, nullptr, kTile},
+    {kTextControl, kStockTitle, 0, 0, 20, 12, 600, 20, 0, {}, {}, nullptr, "STOCK"},
+    {kPictureControl, 0, 0, 0, 50, 40, 940, 500, kPassive, {}, {}, kStockImages, nullptr, kPaper},
+    {kPictureControl, kStockPage, 1, 0, 60, 50, 920, 480, kPassive, {}, {}},
+    {kPictureControl, kStockViewMarker, 1, 0, 340, 538, 80, 30, kPassive, {}, {}, kStockImages, nullptr, kViewMarker},
+    {kButtonControl, kStockFirstTab, 2, 0, 431, 538, 86, 30, kOptNoPixelHitTest, {}, {}, kStockImages, " ", kFirstTab},
+    {kButtonControl, kStockSecondTab, 2, 0, 522, 539, 86, 30, kOptNoPixelHitTest, {}, {}, kStockImages, " ", kSecondTab},
+    {kPictureControl, kStockOverviewOnly, 1, 0, 60, 530, 260, 6, kPassive, {}, {}, kStockImages, nullptr, kOverviewRule},
+    screenButton(kStockOverviewButton, 20, 640, "MARKET"),
+    screenButton(kStockCompanyViewButton, 140, 640, "COMPANY VIEW"),
+    screenButton(kStockCompanyButton, 20, 690, "COMPANY"),
+    screenButton(kStockPlayerButton, 140, 690, "PLAYER"),
+    screenButton(kStockUpdateButton, 740, 690, "UPDATE"),
+    screenButton(kStockBack, 880, 690, "MAP"),
+    {kTextControl, kScreenChatText, 0, 0, 20, 740, 980, 16, 0, {}, {}, nullptr, " "},
+};
+
+} // namespace
+
+std::span<const CatalogControl> stockScreenControls() {
+    return kControls;
+}
