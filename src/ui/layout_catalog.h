@@ -66,6 +66,8 @@ std::span<const CatalogLayout> stationScreensCatalog();
 // The chairman's screen and the chairmen's list, "PLAYRDTL.WIN" and "PLAYRLST.WIN" (layout_catalog_players.cpp).
 std::span<const CatalogControl> playerDetailControls();
 std::span<const CatalogControl> playerListControls();
+// The scenario settings window, "mapset.win" (layout_catalog_scenario.cpp).
+std::span<const CatalogLayout> scenarioSettingsCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {
