@@ -72,10 +72,10 @@ void BM_ComputerTurnPerMonth(benchmark::State& state) {
         double t = 0;
         for (int month = 0; month < 24; ++month) {
             const auto m0 = Clock::now();
-            g_worldOptions.computerOpponentsOff = true;
+            g_scenario.computerOpponentsOff = true;
             for (int day = 0; day < 28; ++day)
                 advanceGameClock(kMinutesPerDay);
-            g_worldOptions.computerOpponentsOff = false;
+            g_scenario.computerOpponentsOff = false;
             const auto m1 = Clock::now();
             runCompanyAi();
             const auto m2 = Clock::now();

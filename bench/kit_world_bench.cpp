@@ -73,7 +73,7 @@ void BM_KitBenchGameYear(benchmark::State& state) {
             state.SkipWithError("KITBENCH did not build or load");
             return;
         }
-        g_worldOptions.computerOpponentsOff = computer ? 0 : 1;
+        g_scenario.computerOpponentsOff = computer ? 0 : 1;
         const double t = runDays(kYearDays);
         kit += t;
         state.SetIterationTime(t);

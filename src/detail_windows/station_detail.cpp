@@ -216,7 +216,7 @@ uint32_t playerCompanyId() {
 }
 
 bool stationImprovementsAllowed() {
-    return true;
+    return g_scenario.improvementsForbidden == 0;
 }
 
 uint32_t deriveStationBits(uint32_t m, uint8_t trackFlags) {

@@ -341,7 +341,7 @@ std::string stopLabel(const TrainRouteStop& stop, int32_t index) {
 }
 
 bool routeLocked() {
-    return false;
+    return g_scenario.routeLock != 0;
 }
 
 int32_t insertionSlot(int32_t pageSlot, int32_t lowerHalf, int32_t oldSlot, int32_t rows, int32_t topRow) {

@@ -129,7 +129,7 @@ bool trainStatisticsHidden() {
     return false;
 }
 bool runSettingAllowed() {
-    return true;
+    return g_scenario.runSettingForbidden == 0;
 }
 
 void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w, int32_t) {

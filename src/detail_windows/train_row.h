@@ -17,7 +17,7 @@ extern int32_t g_trainStatsYearOffset;
 // The live train with this id; null for 0, negative or dead ids.
 Train* liveTrainById(int32_t id);
 
-// Scenario switches no record lays out yet: statistics shown, the run setting allowed.
+// Scenario switches: no record lays out the first yet (statistics shown); the run setting's permission.
 bool trainStatisticsHidden();
 bool runSettingAllowed();
 

@@ -244,7 +244,7 @@ int32_t computerFinanceSetting() {
 }
 
 void runCompanyAi() {
-    if (g_mapEditorMode || g_sandboxMode || g_worldOptions.computerOpponentsOff) return;
+    if (g_mapEditorMode || g_sandboxMode || g_scenario.computerOpponentsOff) return;
     ++g_worldOptions.computerPass;
     const uint32_t start = getTickMs();
     // Ids, not records: a founding may move the tables.
@@ -317,7 +317,7 @@ void aiChooseManager() {
     company->managerReviewYear = thisYear();
     int32_t best = -1, bestValue = -9999999;
     for (int32_t m = 0; m < kManagerRows; ++m) {
-        if (!g_scenario.allowed[m] || employedElsewhere(m, company)) continue;
+        if (!g_gameState.managerAvailable[m] || employedElsewhere(m, company)) continue;
         const int32_t value = managerNetValue(m);
         if (value > bestValue) best = m, bestValue = value;
     }

@@ -663,8 +663,7 @@ void loadScenarioForSetup(const char* name, bool fromCommand, bool saved) {
         for (int32_t i = 0; i < 6; ++i)
             g_setupScenario.limits[i] = uint8_t(std::min<uint32_t>(header.playerTallies[i], kMaxSetupPlayers));
         g_setupScenario.slotCount = int32_t(std::min<uint32_t>(header.playerTallies[1], kMaxSetupPlayers));
-        std::memcpy(g_setupScenario.allowedProfiles, header.allowed, sizeof header.allowed);
-        g_setupScenario.allowedProfiles[40] = header.setting560;
+        std::memcpy(g_setupScenario.allowedProfiles, header.profileAllowed, sizeof header.profileAllowed);
         if (fromCommand && !inSession()) g_gameSetup.startYear = uint16_t(header.startYear);
     }
     assignPlayerSlots(true);

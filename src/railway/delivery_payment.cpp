@@ -140,7 +140,7 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     }
 
     // 7: the special cargo is noted where it arrives.
-    if (g_worldOptions.specialCargoRule && !estimateOnly && c == 17) dest->specialReceived = 1;
+    if (g_scenario.specialCargo && !estimateOnly && c == 17) dest->specialReceived = 1;
 
     // 8: short trips, and the source building's shipped count.
     if (payment != 0) {

@@ -703,12 +703,12 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
         const uint32_t territory = start->territory;
         r.basePrice = double(getEffectFactor(kEffectTrackPrice, r.companyId, 0, territory)) * 2000;
         r.electricPrice = double(getEffectFactor(kEffectElectrification, r.companyId, 0, territory)) *
-                          kElectricBase[std::min<int32_t>(g_worldOptions.trackPriceSetting, 2)];
+                          kElectricBase[std::min<int32_t>(g_scenario.trackPriceChoice, 2)];
         setBearingCosts(r);
         if (r.startDir != kAnyDirection && !legalEitherWay(r, x0, y0, r.startDir)) r.startDir = kAnyDirection;
         if (r.goalDir != kAnyDirection && !legalEitherWay(r, x1, y1, r.goalDir)) r.goalDir = kAnyDirection;
     } else {
-        r.avoidMarked = avoidMarkedStations && g_worldOptions.specialCargoRule &&
+        r.avoidMarked = avoidMarkedStations && g_scenario.specialCargo &&
                         (!r.company || isHumanCompany(r.company));
         r.electricOnly = electricOnly;
         if (r.avoidMarked && isMarkedStationCell(goal)) return false;

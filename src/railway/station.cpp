@@ -186,7 +186,7 @@ void Station::recomputeCargoSupplyDemand(Station* s) {
             }
             continue;
         }
-        if (g_worldOptions.specialCargoRule && k != 20 && k != 24) continue;
+        if (g_scenario.specialCargo && k != 20 && k != 24) continue;
         const ProductionEntry& e = productionEntry(k);
         for (int32_t slot = 0; slot < 4; ++slot) {
             const int32_t c = e.slots[slot].outputCargo;

@@ -190,7 +190,7 @@ double companyTrackBasePrice(uint32_t companyId, uint32_t territory) {
 double companyElectricPrice(uint32_t companyId, uint32_t territory) {
     static constexpr int32_t kElectricBase[3] = {8000, 6000, 5000};
     return double(getEffectFactor(kEffectElectrification, companyId, 0, territory)) *
-           kElectricBase[std::min<int32_t>(g_worldOptions.trackPriceSetting, 2)];
+           kElectricBase[std::min<int32_t>(g_scenario.trackPriceChoice, 2)];
 }
 
 void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir, int32_t backDir,

@@ -110,8 +110,8 @@ void recomputeTrainLoad(Train* train) {
          u = getTrainCar(u)->behind, ++n)
         if (const CargoLoad* load = loadOf(getTrainCar(u)); load && load->cargo == 17) special = true;
     const bool before = train->flags & kTrainSpecialCargo;
-    setBit(train->flags, kTrainSpecialCargo, g_worldOptions.specialCargoRule && special);
-    if (g_worldOptions.specialCargoRule && before != bool(train->flags & kTrainSpecialCargo))
+    setBit(train->flags, kTrainSpecialCargo, g_scenario.specialCargo && special);
+    if (g_scenario.specialCargo && before != bool(train->flags & kTrainSpecialCargo))
         Train::validateRoute(train);
 }
 

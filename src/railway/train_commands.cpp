@@ -359,7 +359,7 @@ void Train::copyRouteToBuffer(const Train* train) {
 }
 
 void Train::propagateConsist(Train* train) {
-    if (!g_worldOptions.specialCargoRule) return;
+    if (!g_scenario.specialCargo) return;
     std::vector<TrainRouteStop>& stops = trainStops(train);
     const int32_t count = int32_t(stops.size());
     if (train->nextStop < 0 || train->nextStop >= count) return;
@@ -424,7 +424,7 @@ void Train::formatInfoLines(const Train* train, std::string& text) {
         text += getText(236);
     }
     std::string amount;
-    if (!g_worldOptions.hideRevenueEstimates) {
+    if (!g_scenario.hideRevenueEstimates) {
         // Worked out afresh without refresh, which stores nothing: a window on one machine must not
         // change the shared train record.
         const int32_t estimate = trainRevenueEstimate(const_cast<Train*>(train), false);
@@ -433,7 +433,7 @@ void Train::formatInfoLines(const Train* train, std::string& text) {
     amount.clear();
     text += separator + formatMessage(getText(2701), formatMoney(amount, 2, double(int32_t(train->runningResult)), 40).c_str());
     const int32_t age = g_gameState.date.year - train->serviceYear;
-    if (!g_worldOptions.hideAges) {
+    if (!g_scenario.hideTrainAges) {
         const std::string years = std::to_string(age);
         text += separator + (age < 1 ? std::string(getText(237)) : formatMessage(getText(238), years.c_str()));
     }
@@ -441,7 +441,7 @@ void Train::formatInfoLines(const Train* train, std::string& text) {
     const int32_t cells = engine >= 0 ? engineValueScaled(engine, uint32_t(train->owner), train->throttle) : 0;
     std::string chance;
     formatNumber(chance, 5, double(incidentChance(train, cells, true)), 40, false);
-    text += separator + formatMessage(getText(g_worldOptions.hideAges ? 3411 : 2702), chance.c_str());
+    text += separator + formatMessage(getText(g_scenario.hideTrainAges ? 3411 : 2702), chance.c_str());
 }
 
 bool checkTrainAction(const Train* train, bool confirm) {

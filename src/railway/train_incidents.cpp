@@ -176,7 +176,7 @@ void rollForIncident(Train* train) {
     const bool human = humanOwned(train);
     if (!human) p *= 0.5f, m *= 0.5f;
     train->cellsThisMonth = 0;
-    const bool special = g_worldOptions.specialCargoRule;
+    const bool special = g_scenario.specialCargo;
     if (special && !human) p = 0.0f;
     if (p > float(randomRange(0, 1000000)) * 0.000001f) {
         int32_t threshold = 20;

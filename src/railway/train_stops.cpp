@@ -68,7 +68,7 @@ bool Train::insertStop(Train* train, int32_t position, const TrainRouteStop* sou
             stop = stops[size_t(position == 0 ? stops.size() - 1 : size_t(position) - 1)];
         } else if (g_worldOptions.fixedLoadRule) {
             std::memcpy(&stop, g_gameState.defaultStop, sizeof stop);
-        } else if (g_worldOptions.specialCargoRule) {
+        } else if (g_scenario.specialCargo) {
             stop.flags = 0x30; // loading option 3
         }
         stop.flags = uint8_t((stop.flags & ~kStopWaypoint) | (waypoint ? kStopWaypoint : 0));

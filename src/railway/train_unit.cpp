@@ -23,7 +23,7 @@ constexpr int32_t kArrivalMarkClearedFrom = 9005;
 // it carries that cargo or the station has received it. Track beside a marked station is tinted, so
 // the track graphics around it are rebuilt with the station's cells.
 void markStationPassage(const Train* train, Station* st) {
-    if (!g_worldOptions.specialCargoRule || st->passageMark || st->specialTaken) return;
+    if (!g_scenario.specialCargo || st->passageMark || st->specialTaken) return;
     if (!(train->flags & kTrainCarriesCargo17) && !st->specialReceived) return;
     st->passageMark = 1;
     ++g_gameState.markedStations;

@@ -8,6 +8,7 @@
 
 #include "detail_windows/found_company.h"
 #include "detail_windows/train_buy.h"
+#include "editor/scenario_settings.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
 #include "engine/hooks.h"

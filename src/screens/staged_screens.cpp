@@ -186,9 +186,6 @@ void showBuildingPopup(int32_t, int32_t, uint32_t buildingId, bool, const char*)
 void openOptionsWindow() {
     logServiceCall("openOptionsWindow");
 }
-void openScenarioSettings() {
-    logServiceCall("openScenarioSettings");
-}
 bool editorHasUndo() {
     return false;
 }

@@ -54,11 +54,9 @@ void showTextPopup(int32_t x, int32_t y, const char* text);
 // The building pop-up at a point, the building of a map cell; the same log until it lands.
 void showBuildingPopup(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text);
 
-// Windows the main screen opens whose screens are still to come: the options window, the scenario
-// settings, the editor's undo and redo, the developer display benchmark. Until they land each writes
-// its name to the log.
+// Windows the main screen opens whose screens are still to come: the options window, the editor's undo
+// and redo, the developer display benchmark. Until they land each writes its name to the log.
 void openOptionsWindow();
-void openScenarioSettings();
 bool editorHasUndo();
 bool editorHasRedo();
 void editorUndo();

@@ -70,6 +70,8 @@ std::span<const CatalogControl> playerListControls();
 std::span<const CatalogControl> companyListControls();
 // The stock screen, "STOCKDTL.WIN" (layout_catalog_stock.cpp).
 std::span<const CatalogControl> stockScreenControls();
+// The scenario settings window, "mapset.win" (layout_catalog_scenario.cpp).
+std::span<const CatalogLayout> scenarioSettingsCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

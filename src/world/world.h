@@ -20,21 +20,16 @@ struct WorldOptionSwitches {
     int32_t forcedEra;     // 0 = by the year
     bool allImprovements;  // every station improvement is offered
     bool computerInvestment;
-    bool specialCargoRule; // the scenario's special-cargo rule, until its rule bytes are laid out
     bool trackRule;        // the scenario's track rule: marked track (piece flag bit 7) is drawn darker
     bool demandRule;       // only buildings with their demand bit count their demand
     bool quotaRule;        // production by allowance instead of by time
     bool freeBuilding;      // first free-building switch: with the second, any company builds anywhere
     bool freeBuildingTrack; // second: any company may join any track
     bool trackLimit;        // companies lay at most their track allowance
-    uint8_t trackPriceSetting; // 0, 1, 2: electrification base 8000, 6000, 5000
     bool trackLimitReached; // a search found more new track than the company may still lay
     int32_t computerPass;   // raised while the computer opponents' pass runs
-    bool computerOpponentsOff;      // the scenario switches the computer opponents off
     int32_t costLevel = 2; // 0 to 4: deliveries pay x 0.8 to x 1.2
     bool demandPrice;      // a demanding station pays by its price level of the cargo
-    bool hideRevenueEstimates; // the train information leaves out the estimate at the next stop
-    bool hideAges;             // the train information leaves out the train's age
     bool gameTypeOverride; // scenario events for single-player or multiplayer games run in either
     // Per engine power kind (steam, diesel, electric) the scenario's cost level 0 to 3: running cost
     // x 1.15, 1.0, 0.85, 0; upkeep x 1.05, 1.0, 0.95, 0.
@@ -56,11 +51,16 @@ struct HiddenGameSwitches {
 extern HiddenGameSwitches g_hiddenSwitches;
 
 // The working tuning derived from the scenario (`applyScenarioTuning`).
+// A cargo setting as the world runs with it: the scenario's choice and the years it applies in.
+struct TunedCargo {
+    uint8_t mode, firstCargo, secondCargo;
+    float factor;
+    int32_t firstYear, lastYear;
+};
 struct ScenarioTuning {
     float factors[3];
     int32_t timeoutMs;
-    IndustryEntry rows[4];
-    uint32_t tail[4];
+    TunedCargo rows[4];
 };
 extern ScenarioTuning g_scenarioTuning;
 

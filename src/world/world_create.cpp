@@ -66,23 +66,27 @@ void teardown(RecordTable** table, void (*del)(uint32_t)) {
 
 void setScenarioDefaults() {
     fillBytes(g_scenario, 0);
-    std::memset(g_scenario.allowed, 1, sizeof g_scenario.allowed);
-    g_scenario.allowed[0] = 0;
-    g_scenario.setting560 = 1;
+    std::memset(g_scenario.profileAllowed, 1, sizeof g_scenario.profileAllowed);
+    g_scenario.profileAllowed[0] = 0;
     g_scenario.setting565 = g_scenario.setting566 = 1;
     g_scenario.timeoutSetting = 1;
     g_scenario.factorSetting = 1;
     g_scenario.startYear = 1830;
     g_scenario.pricePercent = 100;
     g_scenario.inflation = 0.005f;
+    // Each tuning row starts with its number and the bytes 15 and 39; row 0's head comes before the
+    // first cargo setting, the others close the setting before them.
     for (uint16_t r = 0; r < 4; ++r) {
-        IndustryEntry& row = g_scenario.tuning[r];
-        row.value = r;
-        row.a = 15;
-        row.b = 39;
-        row.flag = 1;
-        row.cargo[0] = row.cargo[1] = kNoCargo;
-        row.byte19 = kNoCargo;
+        uint8_t* head = r == 0 ? g_scenario.tuningHead : g_scenario.cargoSlots[r - 1].nextRowHead;
+        head[0] = uint8_t(r);
+        head[1] = 0;
+        head[2] = 15;
+        head[3] = 39;
+        CargoSettingSlot& slot = g_scenario.cargoSlots[r];
+        slot.mode = 1;
+        slot.firstCargo = slot.secondCargo = kNoCargoChoice;
+        slot.factor = 1.0f;
+        slot.byte15 = kNoCargoChoice;
     }
     for (int r = 0; r < kRegionRows; ++r) {
         g_scenario.regions[r].disabled = r >= 49 ? 1 : 0;
@@ -121,6 +125,7 @@ void setGameStateDefaults() {
         seat.firstYear = 0;
     }
     s.referenceValue = 10;
+    std::memset(s.managerAvailable, 1, sizeof s.managerAvailable);
     setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
 }
 
@@ -368,16 +373,20 @@ void applyScenarioTuning() {
         }
         static constexpr int32_t kTimeouts[] = {8000, 6000, 5000};
         t.timeoutMs = kTimeouts[g_scenario.timeoutSetting < 3 ? g_scenario.timeoutSetting : 1];
-        std::memcpy(t.rows, g_scenario.tuning, sizeof t.rows);
-        std::memcpy(t.tail, g_scenario.tuningTail, sizeof t.tail);
-        for (IndustryEntry& row : t.rows) {
+        for (int r = 0; r < 4; ++r) {
+            const CargoSettingSlot& slot = g_scenario.cargoSlots[r];
+            TunedCargo& row = t.rows[r];
+            row.mode = slot.mode;
+            row.firstCargo = slot.firstCargo;
+            row.secondCargo = slot.secondCargo;
+            row.factor = slot.factor;
+            // The second cargo counts only in mode 0, where it is the setting's one cargo.
             int32_t first = 1800;
-            for (int c = 0; c < (row.flag == 0 ? 2 : 1); ++c)
-                if (row.cargo[c] < kCargoTypeRows)
-                    first = std::max(first, static_cast<int32_t>(kCargoTypes[row.cargo[c]].firstYear));
+            for (const uint8_t cargo : {slot.firstCargo, slot.mode == 0 ? slot.secondCargo : kNoCargoChoice})
+                if (cargo < kCargoTypeRows)
+                    first = std::max(first, static_cast<int32_t>(kCargoTypes[cargo].firstYear));
             row.firstYear = first;
             row.lastYear = 9999;
-            row.slot[0] = kNoCargo;
         }
     }
     updateRegionAvailability(28);

@@ -164,6 +164,7 @@ bool readHeader(int slot, StagedWorld& s) {
     uint8_t* afterVersion = reinterpret_cast<uint8_t*>(&s.header) + sizeof s.header.version;
     if (!readExact(slot, afterVersion, storedHeaderBytes(s.version))) return false;
     if (s.version < 9025) convertOldHeader(s.header);
+    if (s.version < 9033) convertCargoSettings(s.header);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-constexpr uint32_t kWorldFileVersion = 9032;
+constexpr uint32_t kWorldFileVersion = 9033;
 constexpr uint32_t kOldestWorldFileVersion = 9012;
 
 // The header's fields are named in ScenarioBlock (world/records/blocks.h). Files below 9025 have a

@@ -195,10 +195,9 @@ void commitWorld(StagedWorld& s) {
             Station::rebuildCatchment(id);
         }
     setFirstEngineYear();
-    for (IndustryEntry& row : g_scenario.tuning) {
-        uint8_t* reset = reinterpret_cast<uint8_t*>(&row) + kTuningRowResetAt;
-        reset[0] = 127;
-        std::memset(reset + 1, 0, sizeof row - kTuningRowResetAt - 1);
+    for (CargoSettingSlot& slot : g_scenario.cargoSlots) {
+        slot.byte17 = kNoCargoChoice;
+        std::memset(slot.cleared, 0, sizeof slot.cleared);
     }
     markStatusDisplays();
 }

@@ -36,7 +36,7 @@ void convertOldHeader(ScenarioBlock& header) {
     for (int row = 38; row < kRegionRows; ++row)
         header.regions[row] = ScenarioRegionRow{1, 100, 2};
     header.elapsedTimeDate = 0;
-    std::memset(header.pad35194, 0, sizeof header.pad35194);
+    std::memset(&header.routeLock, 0, sizeof header - offsetof(ScenarioBlock, routeLock));
 }
 
 void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {
@@ -67,6 +67,18 @@ void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {
         zero(gs.data(), 14904, kGameStateSize);
         gs[14889] &= ~0x08;
         putU32(gs.data() + 222, 0);
+    }
+    // Before 9033 the managers' availability had no place: every manager may be hired.
+    if (version < 9033) std::memset(gs.data() + offsetof(GameStateBlock, managerAvailable), 1, 40);
+}
+
+void convertCargoSettings(ScenarioBlock& header) {
+    for (CargoSettingSlot& slot : header.cargoSlots) {
+        uint8_t second;
+        std::memcpy(&second, &slot.factor, 1);
+        slot.secondCargo = second;
+        slot.factor = 1.0f;
+        slot.modeZero = slot.mode == 0 ? 1 : 0;
     }
 }
 

@@ -73,6 +73,7 @@ bool readWorldFileHeaderAt(const std::string& path, ScenarioBlock* headerOut, Ga
     }
     headerOut->version = version;
     if (version < 9025) worldfile::convertOldHeader(*headerOut);
+    if (version < 9033) worldfile::convertCargoSettings(*headerOut);
     return true;
 }
 

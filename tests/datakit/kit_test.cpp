@@ -275,6 +275,14 @@ std::vector<int> requiredTexts() {
             numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);
+    // The scenario settings window: titles, labels, refusals and the region values.
+    for (auto [first, last] : std::initializer_list<std::pair<int, int>>{
+             {20, 20}, {139, 139}, {188, 188}, {193, 193}, {227, 227}, {254, 254}, {259, 259}, {261, 264}, {371, 371},
+             {464, 464}, {471, 516}, {1138, 1142}, {1146, 1148}, {1267, 1291}, {1308, 1320}, {2171, 2171},
+             {2290, 2308}, {2712, 2712}, {2842, 2843}, {2848, 2850}, {2853, 2853}, {2870, 2890}, {3329, 3342},
+             {3393, 3393}, {3404, 3409}})
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
     return numbers;
 }
 

@@ -63,7 +63,7 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error, bool asMap) {
     g_gameState.difficulty[kMarginBuyingSwitch] = g_gameState.difficulty[kShortSellingSwitch] = 1;
     g_gameState.difficulty[kOutsideTradingSwitch] = 1;
     g_gameState.difficulty[6] = 2;
-    std::memset(g_scenario.allowed, 1, sizeof g_scenario.allowed);
+    std::memset(g_scenario.profileAllowed, 1, sizeof g_scenario.profileAllowed);
 
     const uint32_t human = createPlayer(0, "Idle Chairman", nullptr, 0);
     if (!human) {

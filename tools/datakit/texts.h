@@ -31,6 +31,8 @@ const std::vector<KitText>& stationTexts();
 const std::vector<KitText>& playerScreenTexts();
 // The stock screen's and the purchase proposals' texts (texts_stock.cpp), merged likewise.
 const std::vector<KitText>& stockTexts();
+// The scenario settings window's texts (texts_scenario.cpp), merged likewise.
+const std::vector<KitText>& scenarioTexts();
 
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.

@@ -27,6 +27,24 @@ struct IndustryEntry {
 static_assert(sizeof(IndustryEntry) == 32);
 static_assert(offsetof(IndustryEntry, slot) == 16 && offsetof(IndustryEntry, byte19) == 19);
 
+// One of the scenario's four cargo settings (packed in this order from byte 0).
+struct CargoSettingSlot {
+    uint8_t mode;        // 0 or 1
+    uint8_t firstCargo;  // index into the cargo name list, 127 = none
+    float factor;        // 1.0 to 7.0 in mode 1, 1.0 in mode 0
+    uint8_t secondCargo; // index, 127 = none
+    uint8_t modeZero;    // 1 in mode 0, 0 in mode 1
+    uint8_t pad8[7];
+    uint8_t byte15; // 127 by default
+    uint8_t pad16;
+    uint8_t byte17;      // reset to 127 after a load and on every page refresh,
+    uint8_t cleared[10]; // these to 0
+    uint8_t nextRowHead[4];
+};
+static_assert(sizeof(CargoSettingSlot) == 32 && offsetof(CargoSettingSlot, secondCargo) == 6);
+static_assert(offsetof(CargoSettingSlot, byte17) == 17 && offsetof(CargoSettingSlot, nextRowHead) == 28);
+constexpr uint8_t kNoCargoChoice = 127;
+
 struct ScenarioRegionRow {
     uint8_t disabled;
     int32_t chance; // percent
@@ -43,15 +61,14 @@ struct ScenarioBlock {
     uint8_t pad66[270];
     uint32_t playerTallies[6];
     uint8_t playerStatus[32][5]; // the five status bytes of each roster player
-    uint8_t allowed[40];
-    uint8_t setting560;
+    uint8_t profileAllowed[41]; // 520 + i: chairman profile i may be chosen (1) or not (0)
     uint16_t mapWidth, mapHeight;
     uint8_t setting565, setting566;
     uint8_t timeoutSetting; // 0, 1, 2: 8000, 6000, 5000 ms
     uint8_t factorSetting;
     uint8_t pad569[2];
     char worldNameCopy[31]; // the world name as the scenario was first saved
-    uint8_t pad602[301];
+    char description[301];
     uint8_t preview[28900]; // 117 x 117 5-5-5 colour picture in rows of 117 (or the 170 x 170 campaign map)
     uint8_t pad29803[4379];
     uint8_t economyFrozen;         // ours
@@ -63,7 +80,7 @@ struct ScenarioBlock {
     uint32_t pricePercent;
     uint8_t noExpiry;
     uint8_t expiryBytes[2]; // cleared with noExpiry in files below 9024
-    uint8_t pad34546;
+    uint8_t hideRevenueEstimates; // the train information leaves out the estimate at the next stop
     float inflation;
     uint32_t checksum;
     // 1 when the preview holds the campaign-map picture (170 x 170 bytes, values 0 to 3) instead of the
@@ -73,43 +90,51 @@ struct ScenarioBlock {
     // the campaign-map picture; the chooser lists such games only in its campaign modes.
     uint8_t previewKind;
     uint8_t clearedOnSave;
-    uint8_t byte34558;
+    uint8_t hideTrainAges; // the train information leaves out the train's age
     uint8_t noHistory;
     uint8_t byte34560;
-    uint8_t pad34561;
-    uint8_t specialCargo;
-    // The four rows applyScenarioTuning copies. Bytes 21..31 of each are cleared after a world loads
-    // (see kTuningRowResetAt).
-    IndustryEntry tuning[4];
-    uint32_t tuningTail[4];
+    uint8_t computerOpponentsOff;
+    uint8_t specialCargo; // the special-cargo rule
+    // The tuning table applyScenarioTuning reads: row 0's head (row number, 15, 39), then the four
+    // cargo settings; each later row's head lies in the previous setting's last four bytes.
+    uint8_t tuningHead[4];
+    CargoSettingSlot cargoSlots[4];
+    uint8_t tuningTail[12];
     ScenarioRegionRow regions[kRegionRows];
-    uint8_t pad35184[4];
+    uint32_t dayCount; // 0 to 364
     uint8_t cargoSet; // the region set: 0 normal, else the alternative (only cargo kinds 36-42)
-    uint8_t pad35189[2];
+    uint8_t trackPriceChoice; // 0, 1, 2: electrification base 8000, 6000, 5000
+    uint8_t choice35190;      // 0 to 2
     uint8_t gameTypeA; // the game type is 3
     uint8_t gameTypeB; // the game type is 4
     uint8_t elapsedTimeDate; // ours: the newspaper dates by time since the start
-    uint8_t pad35194[20];
+    // Ours: scenario switches with no other place, each 0 (as older files hold it) for allowed or off.
+    uint8_t routeLock;
+    uint8_t improvementsForbidden;
+    uint8_t trainChangeForbidden;
+    uint8_t runSettingForbidden;
+    uint8_t companyPurchaseForbidden;
+    uint8_t calendarSwitch;
+    uint8_t alternativeTerritoryScale;
+    uint8_t pad35201[13];
 };
 static_assert(sizeof(ScenarioBlock) == 35214);
 static_assert(offsetof(ScenarioBlock, playerTallies) == 336 && offsetof(ScenarioBlock, playerStatus) == 360);
-static_assert(offsetof(ScenarioBlock, allowed) == 520 && offsetof(ScenarioBlock, setting560) == 560);
+static_assert(offsetof(ScenarioBlock, profileAllowed) == 520 && offsetof(ScenarioBlock, mapWidth) == 561);
 static_assert(offsetof(ScenarioBlock, mapWidth) == 561 && offsetof(ScenarioBlock, factorSetting) == 568);
 static_assert(offsetof(ScenarioBlock, economyFrozen) == 34182);
 static_assert(offsetof(ScenarioBlock, startYear) == 34185 && offsetof(ScenarioBlock, pricePercent) == 34539);
 static_assert(offsetof(ScenarioBlock, noExpiry) == 34543 && offsetof(ScenarioBlock, inflation) == 34547);
 static_assert(offsetof(ScenarioBlock, checksum) == 34551 && offsetof(ScenarioBlock, noHistory) == 34559);
-static_assert(offsetof(ScenarioBlock, specialCargo) == 34562 && offsetof(ScenarioBlock, tuning) == 34563);
+static_assert(offsetof(ScenarioBlock, specialCargo) == 34562 && offsetof(ScenarioBlock, cargoSlots) == 34567);
+static_assert(offsetof(ScenarioBlock, computerOpponentsOff) == 34561 && offsetof(ScenarioBlock, dayCount) == 35184);
+static_assert(offsetof(ScenarioBlock, trackPriceChoice) == 35189 && offsetof(ScenarioBlock, routeLock) == 35194);
 static_assert(offsetof(ScenarioBlock, regions) == 34707 && offsetof(ScenarioBlock, cargoSet) == 35188);
 static_assert(offsetof(ScenarioBlock, worldNameCopy) == 571 && offsetof(ScenarioBlock, preview) == 903);
 static_assert(offsetof(ScenarioBlock, previewKindCopy) == 34555 && offsetof(ScenarioBlock, clearedOnSave) == 34557);
 static_assert(offsetof(ScenarioBlock, gameTypeA) == 35191 && offsetof(ScenarioBlock, elapsedTimeDate) == 35193);
 // The region rows from here on are always disabled after a world loads.
 constexpr int kFirstClosedRegionRow = 49;
-// Where each tuning row's reset record starts (byte 21 = 127, then 0 in bytes 22..31). The reset
-// overlaps the rates of our row layout, which only the region rows' entries use.
-constexpr size_t kTuningRowResetAt = 21;
-static_assert(offsetof(ScenarioBlock, tuning) + kTuningRowResetAt == 34584);
 static_assert(offsetof(ScenarioBlock, oldRegionRows) == 34197);
 
 // A reward for catching train robbers: the name the news gives and the first year it may be claimed.
@@ -235,9 +260,10 @@ struct GameStateBlock {
     // fills it from the first route stop of the first train.
     uint8_t defaultStop[14];
     uint32_t networkGame;       // the game was started with two or more seats
-    uint8_t pad14904[60];
+    uint8_t pad14904[20];
+    uint8_t managerAvailable[40]; // ours: 1 = the manager may be hired
 };
-static_assert(sizeof(GameStateBlock) == 14964);
+static_assert(sizeof(GameStateBlock) == 14964 && offsetof(GameStateBlock, managerAvailable) == 14924);
 static_assert(offsetof(GameStateBlock, date) == 16 && offsetof(GameStateBlock, startDate) == 32);
 static_assert(offsetof(GameStateBlock, speed) == 38 && offsetof(GameStateBlock, v50) == 50);
 static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateBlock, cargoAvailable) == 237);

@@ -29,7 +29,7 @@ class CompanyAi : public EconomyTest {
     void TearDown() override {
         g_plannerCompanyId = 0;
         g_gameState.computerFinance = 0;
-        g_worldOptions.computerOpponentsOff = false;
+        g_scenario.computerOpponentsOff = false;
         EconomyTest::TearDown();
     }
     static void rulesOn(std::initializer_list<int> rules) {
@@ -83,7 +83,6 @@ TEST_F(CompanyAi, PlanningNeedsAllThreeExpansionRules) {
 }
 
 TEST_F(CompanyAi, ManagersAreReviewedOnlyInOddYearsOnceAYear) {
-    std::memset(g_scenario.allowed, 1, sizeof g_scenario.allowed);
     const uint32_t id = foundCompany();
     ageBy(id, 2);
     aiCompanyStep(id); // 1830
@@ -242,12 +241,15 @@ TEST_F(CompanyAi, TheMonthlyPassStepsComputerCompaniesOnly) {
     EXPECT_EQ(g_worldOptions.computerPass, 0);
 
     getCompany(computer)->lastTrainPlanningTime = 0;
-    for (bool* off : {&g_mapEditorMode, &g_sandboxMode, &g_worldOptions.computerOpponentsOff}) {
-        *off = true;
+    for (int off = 0; off < 3; ++off) {
+        g_mapEditorMode = off == 0;
+        g_sandboxMode = off == 1;
+        g_scenario.computerOpponentsOff = off == 2;
         runCompanyAi();
-        *off = false;
-        EXPECT_EQ(+getCompany(computer)->lastTrainPlanningTime, 0u);
+        EXPECT_EQ(+getCompany(computer)->lastTrainPlanningTime, 0u) << off;
     }
+    g_mapEditorMode = g_sandboxMode = false;
+    g_scenario.computerOpponentsOff = 0;
 }
 
 TEST(ComputerFounding, StartingCapitalFromTheChairmansCash) {

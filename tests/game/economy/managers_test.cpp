@@ -88,13 +88,12 @@ TEST_F(Managers, HiringACandidateOfferedElsewhereDrawsThatCompanyANewOne) {
 TEST_F(Managers, AYoungCompanyIsOfferedACheapFreeAvailableManager) {
     const uint32_t id = foundCompany();
     getCompany(id)->managerCandidates[0] = 1;
-    g_scenario.allowed[4] = 0;
+    g_gameState.managerAvailable[4] = 0;
     for (int i = 0; i < 50; ++i) {
         const int32_t m = Company::pickManagerCandidate(getCompany(id), -1);
         ASSERT_TRUE(m >= 0 && m < kManagerRows);
         EXPECT_NE(m, 1);
         EXPECT_NE(m, 4);
-        EXPECT_NE(m, 0); // not made available by the scenario defaults
         EXPECT_LT(+kManagers[m].salary, 40000) << m;
     }
 }
@@ -113,7 +112,7 @@ TEST_F(Managers, TheBandEndsAfter3000TriesAndAvailabilityAfter3500) {
 
     const uint32_t young = foundCompany();
     employAllBut({1});
-    g_scenario.allowed[1] = 0;
+    g_gameState.managerAvailable[1] = 0;
     EXPECT_GE(drawsOfPick(young, picked), 3500);
     EXPECT_EQ(picked, 1);
 }

@@ -208,12 +208,12 @@ TEST_F(RouteSearchTest, MarkedStationsAreAvoidedOnlyUnderTheSpecialCargoRule) {
         {true, computer, true, false}, {true, human, false, false},
     };
     for (const Case& c : cases) {
-        g_worldOptions.specialCargoRule = c.rule;
+        g_scenario.specialCargo = c.rule;
         freeRouteResult(&ring);
         ASSERT_TRUE(run({2, 6}, {12, 6}, kAnyDirection, c.company, false, c.avoid));
         EXPECT_EQ(contains(cellsOf(ring), {7, 3}), c.detour) << "rule " << c.rule << " company " << c.company;
     }
-    g_worldOptions.specialCargoRule = true;
+    g_scenario.specialCargo = true;
     EXPECT_FALSE(run({2, 6}, {7, 6}, kAnyDirection, human, false, true)) << "a marked goal";
     EXPECT_TRUE(run({7, 6}, {12, 6}, /*startDir=*/6, human, false, true))
         << "a train on a marked station leaves";

@@ -567,7 +567,7 @@ TEST_F(ArrivalTest, APassingTrainMarksAStationThatReceivedSpecialCargo) {
         SCOPED_TRACE(testing::Message() << "rule " << c.rule << " received " << int(c.received) << " taken "
                                         << int(c.taken));
         ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
-        g_worldOptions.specialCargoRule = c.rule;
+        g_scenario.specialCargo = c.rule;
         for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
             getStation(id)->specialReceived = c.received;
             getStation(id)->specialTaken = c.taken;
@@ -580,5 +580,5 @@ TEST_F(ArrivalTest, APassingTrainMarksAStationThatReceivedSpecialCargo) {
         EXPECT_EQ(marked, c.marked);
         EXPECT_EQ(uint32_t{g_gameState.markedStations}, c.marked);
     }
-    g_worldOptions.specialCargoRule = false;
+    g_scenario.specialCargo = false;
 }

@@ -457,13 +457,13 @@ TEST_F(TrainCommandsTest, TheInformationTextShowsNameRouteMoneyAgeAndRisk) {
     EXPECT_EQ(uint32_t(t->revenueEstimateTime), 0u);
 
     t->state = 1, t->haltReason = kHaltLoading, t->stationAtArrival = uint16_t(stationA);
-    g_worldOptions.hideRevenueEstimates = g_worldOptions.hideAges = true;
+    g_scenario.hideRevenueEstimates = g_scenario.hideTrainAges = true;
     const std::string hidden = lines();
     EXPECT_EQ(hidden.substr(0, hidden.find("|Result")), "Comet (Loading)|At Alder") << hidden;
     EXPECT_EQ(hidden.find("Estimate"), std::string::npos);
     EXPECT_EQ(hidden.find("years"), std::string::npos);
     EXPECT_NE(hidden.find("|Chance "), std::string::npos) << hidden;
-    g_worldOptions.hideRevenueEstimates = g_worldOptions.hideAges = false;
+    g_scenario.hideRevenueEstimates = g_scenario.hideTrainAges = false;
 }
 
 TEST_F(TrainCommandsTest, TheRouteBufferTakesTwoToTwelveStops) {
@@ -479,7 +479,7 @@ TEST_F(TrainCommandsTest, TheRouteBufferTakesTwoToTwelveStops) {
 }
 
 TEST_F(TrainCommandsTest, UnderTheSpecialCargoRuleStopsCarryTheConsistForward) {
-    g_worldOptions.specialCargoRule = true;
+    g_scenario.specialCargo = true;
     const uint32_t special = addStation(company, 6, 6);
     getStation(special)->demanded[17] = 1;
     Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
@@ -501,7 +501,7 @@ TEST_F(TrainCommandsTest, UnderTheSpecialCargoRuleStopsCarryTheConsistForward) {
     EXPECT_EQ(+stops[1].carCount, 2) << "the special station keeps its own";
     EXPECT_EQ(+stops[2].carCount, 2) << "and carries it on";
     EXPECT_EQ(+stops[2].cargo[1], 17);
-    g_worldOptions.specialCargoRule = false;
+    g_scenario.specialCargo = false;
 }
 
 // ---- The player's checks ----

@@ -37,7 +37,7 @@ class TrainIncidentsTest : public TrainTest {
     void TearDown() override {
         g_netHooks.sessionMinimumVersion = nullptr;
         g_noWreck = 0;
-        g_worldOptions.specialCargoRule = false;
+        g_scenario.specialCargo = false;
         TrainTest::TearDown();
     }
     Train* t() const { return getTrain(train); }
@@ -191,7 +191,7 @@ TEST_F(TrainIncidentsTest, UnderTheSpecialCargoRuleComputerTrainsNeverCrashOrBre
     x->throttle = 100.0f;
     ASSERT_GT(incidentChance(x, 1000, true), 1.0f) << "certain without the rule";
     g_gameState.banditLevel = 0;
-    g_worldOptions.specialCargoRule = true;
+    g_scenario.specialCargo = true;
     for (int i = 0; i < 20; ++i) {
         x->cellsThisMonth = 1000;
         rollForIncident(x);

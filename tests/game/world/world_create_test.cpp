@@ -21,13 +21,18 @@ TEST_F(WorldTest, ANewWorldHasItsDefaults) {
     EXPECT_LE(+g_gameState.trainNameSuffix, 4);
     EXPECT_LE(+g_gameState.random721, 1000u);
     EXPECT_EQ(+g_scenario.startYear, 1830u);
-    EXPECT_EQ(+g_scenario.allowed[0], 0);
-    EXPECT_EQ(+g_scenario.allowed[39], 1);
+    EXPECT_EQ(+g_scenario.profileAllowed[0], 0);
+    EXPECT_EQ(+g_scenario.profileAllowed[40], 1);
+    EXPECT_EQ(+g_gameState.managerAvailable[0], 1) << "every manager may be hired in a new game";
+    EXPECT_EQ(+g_gameState.managerAvailable[39], 1);
     EXPECT_FLOAT_EQ(g_scenario.inflation, 0.005f);
     EXPECT_EQ(+g_scenario.regions[48].disabled, 0);
     EXPECT_EQ(+g_scenario.regions[49].disabled, 1);
-    EXPECT_EQ(+g_scenario.tuning[2].value, 2);
-    EXPECT_EQ(+g_scenario.tuning[2].byte19, 127);
+    EXPECT_EQ(+g_scenario.cargoSlots[1].nextRowHead[0], 2) << "row 2's number closes setting 1";
+    EXPECT_EQ(+g_scenario.cargoSlots[2].byte15, 127);
+    EXPECT_EQ(+g_scenario.cargoSlots[2].mode, 1);
+    EXPECT_EQ(+g_scenario.cargoSlots[2].secondCargo, 127);
+    EXPECT_FLOAT_EQ(g_scenario.cargoSlots[2].factor, 1.0f);
     EXPECT_EQ(+g_scenarioTuning.timeoutMs, 6000);
     EXPECT_FLOAT_EQ(g_scenarioTuning.factors[2], 0.3f);
     for (MapCell* cell : {cellAt(0, 0), cellAt(15, 11)}) {
@@ -232,17 +237,24 @@ TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
         EXPECT_EQ(available[k], k >= 36 && k <= 42 ? 1 : 0) << k;
 }
 
+// The cargo settings are read where the settings page writes them: tuning row r's byte 4 the mode, 5 the
+// first cargo, 6 the factor and 10 the second cargo, which counts only in mode 0.
 TEST_F(WorldTest, TuningStartsRowsAtTheirCargoFirstYear) {
-    g_scenario.tuning[0].cargo[0] = 8;  // first year 1900
-    g_scenario.tuning[0].cargo[1] = 17; // 1950, counted only when the flag byte is 0
-    g_scenario.tuning[1].cargo[0] = 8;
-    g_scenario.tuning[1].cargo[1] = 17;
-    g_scenario.tuning[1].flag = 0;
+    uint8_t* rows = reinterpret_cast<uint8_t*>(&g_scenario) + 34563;
+    rows[5] = 8;       // row 0, first cargo: first year 1900
+    rows[10] = 17;     // second cargo 1950, not counted in mode 1
+    rows[32 + 5] = 8;  // row 1
+    rows[32 + 10] = 17;
+    rows[32 + 4] = 0; // mode 0
+    const float factor = 3.0f;
+    std::memcpy(rows + 64 + 6, &factor, 4);
     g_scenario.factorSetting = 0;
     g_scenario.timeoutSetting = 2;
     applyScenarioTuning();
     EXPECT_EQ(+g_scenarioTuning.rows[0].firstYear, 1900);
     EXPECT_EQ(+g_scenarioTuning.rows[1].firstYear, 1950);
+    EXPECT_EQ(+g_scenarioTuning.rows[1].secondCargo, 17);
+    EXPECT_FLOAT_EQ(g_scenarioTuning.rows[2].factor, 3.0f);
     EXPECT_EQ(+g_scenarioTuning.rows[2].firstYear, 1800);
     EXPECT_EQ(+g_scenarioTuning.rows[2].lastYear, 9999);
     EXPECT_EQ(+g_scenarioTuning.timeoutMs, 5000);

@@ -377,7 +377,7 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
         {"in the cells", [](auto& b) { b.resize(kWorldFileCellsOffset + 15); }},
         {"last byte missing", [](auto& b) { b.pop_back(); }},
         {"version too old", [](auto& b) { b[0] = 9011 & 0xFF, b[1] = 9011 >> 8; }},
-        {"version too new", [](auto& b) { b[0] = 9033 & 0xFF, b[1] = 9033 >> 8; }},
+        {"version too new", [](auto& b) { b[0] = (kWorldFileVersion + 1) & 0xFF, b[1] = (kWorldFileVersion + 1) >> 8; }},
         {"huge map", [](auto& b) { b[35348 + 28 + 2] = 0x7F; }},
         {"table capacity", [&](auto& b) { b[firstTable + 3] = 0x40; }},
         {"table record size", [&](auto& b) { b[firstTable + 4] = 8; }},
@@ -555,6 +555,7 @@ std::vector<uint8_t> olderRecord(int table, const std::vector<uint8_t>& r, uint3
 
 std::vector<uint8_t> olderGameState(const std::vector<uint8_t>& gs, uint32_t version) {
     std::vector<uint8_t> l = gs;
+    if (version < 9033) std::fill(l.begin() + 14924, l.begin() + 14964, uint8_t{0});
     if (version < 9031) copyBytes(l, 174, gs, 222, 14852 - 174);
     if (version >= 9025) return l;
     std::vector<uint8_t> old(14795, 0);
@@ -582,12 +583,16 @@ uint16_t tileAsTableA(uint16_t tile) {
     return uint16_t(kRowStartsA[type] << 6 | (tile & 63));
 }
 
-// A current file of the fixture world written as `version` (9012 to 9031) would have been.
+// A current file of the fixture world written as `version` (9012 to 9032) would have been.
 std::vector<uint8_t> olderFile(const std::vector<uint8_t>& file, uint32_t version, uint32_t stops,
                                uint32_t pathLength) {
     Cursor c{file};
     std::vector<uint8_t> header = c.take(35214);
     std::memcpy(header.data(), &version, 4);
+    for (size_t slot = 34567; slot < 34567 + 4 * 32 && version < 9033; slot += 32) {
+        header[slot + 2] = header[slot + 6]; // the second cargo, over the factor
+        std::fill(header.begin() + slot + 3, header.begin() + slot + 8, uint8_t{0});
+    }
     if (version < 9025) {
         std::vector<uint8_t> old(header.begin(), header.begin() + 34707);
         copyBytes(old, 34197, header, 34707, 38 * 9);
@@ -730,6 +735,7 @@ class OlderWorldFileTest : public WorldFileTest {
         std::memset(gs + 174, 0, 222 + 4 - 174);
         std::memcpy(gs + 14900, gs + 14896, 4);
         std::memset(gs + 14904, 0, sizeof g_gameState - 14904);
+        std::memset(gs + 14924, 1, 40); // older files load with every manager available
         std::memset(gs + 321, 0, 15);
         std::memset(gs + 1280, 0, 154);
         std::memset(reinterpret_cast<uint8_t*>(getCompany(company)) + 976, 0, 154);
@@ -763,7 +769,7 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
     writeSeed(current, kWorldFileVersion);
     const int32_t candidates[2] = {getCompany(company)->managerCandidates[0], getCompany(company)->managerCandidates[1]};
     for (uint32_t version :
-         {9012u, 9013u, 9016u, 9019u, 9020u, 9021u, 9022u, 9023u, 9024u, 9025u, 9026u, 9029u, 9030u, 9031u}) {
+         {9012u, 9013u, 9016u, 9019u, 9020u, 9021u, 9022u, 9023u, 9024u, 9025u, 9026u, 9029u, 9030u, 9031u, 9032u}) {
         SCOPED_TRACE(version);
         // Below 9023 the game state loses bytes on the way; it is checked on its own below.
         const size_t gameState = 35412, gameStateEnd = version < 9023 ? 50376 : gameState;
@@ -935,10 +941,10 @@ TEST_F(OlderWorldFileTest, OlderWorldsAreFixedUp) {
     const struct {
         uint32_t version, value;
         uint8_t style;
-    } cases[] = {{9014, 100000 + 80000 + 50000, 3}, {9015, 7, 3}, {9016, 7, 4}, {9032, 7, 4}};
+    } cases[] = {{9014, 100000 + 80000 + 50000, 3}, {9015, 7, 3}, {9016, 7, 4}, {kWorldFileVersion, 7, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        putMemoryFile("old", c.version == 9032 ? current : olderFile(current, c.version, 2, 32));
+        putMemoryFile("old", c.version == kWorldFileVersion ? current : olderFile(current, c.version, 2, 32));
         ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
         EXPECT_EQ(getBuilding(building)->value, c.value);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(getBuilding(building))[82], c.style);
