@@ -48,7 +48,6 @@
 #include <iterator>
 #include <string>
 
-uint32_t g_videoPlaying = 0;
 uint32_t g_editorBusy = 0;
 uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
 int32_t g_followMode = 0;
@@ -89,13 +88,6 @@ void endScenario() {
     g_scenarioEndHandled = 1;
 }
 void handleDeveloperMenuCommand(uint32_t) {}
-void closeVideoWindowIfFinished() {}
-
-bool videoExists(int32_t) {
-    return false;
-}
-void playVideo(int32_t, void (*)()) {}
-
 
 bool importMapFromPcx() {
     return false;
@@ -105,7 +97,8 @@ void resetScreenServicesState() {
     resetScreenSwitchState();
     resetStatusAreaState();
     g_scenarioEndHandled = 0;
-    g_videoPlaying = g_editorBusy = 0;
+    g_editorBusy = 0;
+    resetVideoWindowState();
     g_testVariable1 = g_testVariable2 = 0;
     g_followMode = 0;
     g_followedObject = 0;

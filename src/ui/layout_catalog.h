@@ -66,6 +66,9 @@ std::span<const CatalogLayout> stationScreensCatalog();
 // The chairman's screen and the chairmen's list, "PLAYRDTL.WIN" and "PLAYRLST.WIN" (layout_catalog_players.cpp).
 std::span<const CatalogControl> playerDetailControls();
 std::span<const CatalogControl> playerListControls();
+// The video playback windows, the options window, the credits and the campaign screen
+// (layout_catalog_periphery.cpp).
+std::span<const CatalogLayout> peripheryCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {
