@@ -99,6 +99,7 @@ void resetScreenServicesState() {
     g_scenarioEndHandled = 0;
     g_editorBusy = 0;
     resetVideoWindowState();
+    resetOptionsWindowState();
     g_testVariable1 = g_testVariable2 = 0;
     g_followMode = 0;
     g_followedObject = 0;
@@ -173,9 +174,6 @@ void showTextPopup(int32_t, int32_t, const char* text) {
 }
 void showBuildingPopup(int32_t, int32_t, uint32_t buildingId, bool, const char*) {
     logPopup("showBuildingPopup", buildingId);
-}
-void openOptionsWindow() {
-    logServiceCall("openOptionsWindow");
 }
 void openScenarioSettings() {
     logServiceCall("openScenarioSettings");

@@ -11,6 +11,7 @@
 
 #include "screens/screen_switch.h"
 #include "screens/status_area.h"
+#include "screens/options_window.h"
 #include "screens/video_window.h"
 
 // The events of screens still to come; nothing takes them yet. 0 when the event was taken.
@@ -49,10 +50,8 @@ void showTextPopup(int32_t x, int32_t y, const char* text);
 // The building pop-up at a point, the building of a map cell; the same log until it lands.
 void showBuildingPopup(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text);
 
-// Windows the main screen opens whose screens are still to come: the options window, the scenario
-// settings, the editor's undo and redo, the developer display benchmark. Until they land each writes
+// Windows the main screen opens whose screens are still to come: the scenario settings, the editor's undo and redo, the developer display benchmark. Until they land each writes
 // its name to the log.
-void openOptionsWindow();
 void openScenarioSettings();
 bool editorHasUndo();
 bool editorHasRedo();

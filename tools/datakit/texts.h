@@ -29,5 +29,7 @@ const std::vector<KitText>& bookTexts();
 const std::vector<KitText>& stationTexts();
 // The chairmen's screens' and the found-company window's texts (texts_players_screens.cpp), merged likewise.
 const std::vector<KitText>& playerScreenTexts();
+// The options window's, video window's, credits' and campaign screen's texts (texts_periphery.cpp).
+const std::vector<KitText>& peripheryTexts();
 
 } // namespace kit
