@@ -49,7 +49,6 @@
 #include <iterator>
 #include <string>
 
-uint32_t g_videoPlaying = 0;
 uint32_t g_editorBusy = 0;
 uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
 int32_t g_followMode = 0;
@@ -90,13 +89,6 @@ void endScenario() {
     g_scenarioEndHandled = 1;
 }
 void handleDeveloperMenuCommand(uint32_t) {}
-void closeVideoWindowIfFinished() {}
-
-bool videoExists(int32_t) {
-    return false;
-}
-void playVideo(int32_t, void (*)()) {}
-
 
 bool importMapFromPcx() {
     return false;
@@ -106,7 +98,9 @@ void resetScreenServicesState() {
     resetScreenSwitchState();
     resetStatusAreaState();
     g_scenarioEndHandled = 0;
-    g_videoPlaying = g_editorBusy = 0;
+    g_editorBusy = 0;
+    resetVideoWindowState();
+    resetOptionsWindowState();
     g_testVariable1 = g_testVariable2 = 0;
     g_followMode = 0;
     g_followedObject = 0;
@@ -182,9 +176,6 @@ void showTextPopup(int32_t, int32_t, const char* text) {
 }
 void showBuildingPopup(int32_t, int32_t, uint32_t buildingId, bool, const char*) {
     logPopup("showBuildingPopup", buildingId);
-}
-void openOptionsWindow() {
-    logServiceCall("openOptionsWindow");
 }
 bool editorHasUndo() {
     return false;

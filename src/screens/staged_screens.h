@@ -11,6 +11,8 @@
 
 #include "screens/screen_switch.h"
 #include "screens/status_area.h"
+#include "screens/options_window.h"
+#include "screens/video_window.h"
 
 // The events of screens still to come; nothing takes them yet. 0 when the event was taken.
 uint32_t handleStagedScreenEvent(UiEvent* event);
@@ -19,12 +21,11 @@ uint32_t handleStagedScreenEvent(UiEvent* event);
 uint32_t handleScreenFrameEvent(UiEvent* event);
 
 // The calls of the event routing into subsystems still to come, each with its least behaviour: the
-// scenario end only marks the decided result handled, and no developer command or video window exists.
+// scenario end only marks the decided result handled, and no developer command exists.
 void endScenario();
 // Set once the decided scenario result has been handled; cleared while no result is decided.
 extern uint8_t g_scenarioEndHandled;
 void handleDeveloperMenuCommand(uint32_t command);
-void closeVideoWindowIfFinished();
 // Game minutes are counted by the command pipeline's msToGameMinutes.
 
 // The main screen's help line (a higher priority is not overwritten by a lower one until cleared),
@@ -34,11 +35,6 @@ void clearHelpLine(int32_t priority);
 const char* helpLineText();
 void saveUndoPoint();
 
-// Videos: the playback window is not built yet, so nothing plays and the flag stays 0.
-extern uint32_t g_videoPlaying;
-// Whether the video can be played: false until the playback window lands.
-bool videoExists(int32_t entry);
-void playVideo(int32_t entry, void (*callback)());
 
 // The information pop-ups of stations, trains, players, companies, cities and cars, each at (x, y),
 // pinned or not. Until they land each writes its name and object to the service-call log.
@@ -54,9 +50,8 @@ void showTextPopup(int32_t x, int32_t y, const char* text);
 // The building pop-up at a point, the building of a map cell; the same log until it lands.
 void showBuildingPopup(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text);
 
-// Windows the main screen opens whose screens are still to come: the options window, the editor's undo
-// and redo, the developer display benchmark. Until they land each writes its name to the log.
-void openOptionsWindow();
+// Windows the main screen opens whose screens are still to come: the editor's undo and redo, the
+// developer display benchmark. Until they land each writes its name to the log.
 bool editorHasUndo();
 bool editorHasRedo();
 void editorUndo();

@@ -72,6 +72,11 @@ std::span<const CatalogControl> companyListControls();
 std::span<const CatalogControl> stockScreenControls();
 // The scenario settings window, "mapset.win" (layout_catalog_scenario.cpp).
 std::span<const CatalogLayout> scenarioSettingsCatalog();
+// The video playback windows, the options window, the credits and the campaign screen
+// (layout_catalog_periphery.cpp).
+std::span<const CatalogLayout> peripheryCatalog();
+// The options window, "settings.win" (layout_catalog_options.cpp).
+std::span<const CatalogLayout> optionsWindowCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

@@ -76,10 +76,12 @@ class GameMainTest : public EngineTest {
     // The program started and on its set-up screen, the opening behind it and one pass of the loop run,
     // as a player finds it.
     // The player has turned the tip of the day off: the main map's first idle event would open it
-    // (the tip's own tests turn it on).
+    // (the tip's own tests turn it on). The opening video is off too: it waits for a clock that only
+    // the video window's own tests move.
     void startAtSetUpScreen() {
         startUp();
         if (g_options) g_options->tipsOn = 0;
+        if (g_options) g_options->playOpeningVideo = 0;
         showStartScreen();
         g_refreshSuspended = 0;
         g_startupFinished = true;

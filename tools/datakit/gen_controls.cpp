@@ -372,6 +372,8 @@ void writeControlImages(Output& out) {
     out.addPackItem(kMainPack, "buttons.imb", buttonImages());
     out.addPackItem(kMainPack, "checkbox.imb", checkBoxImages());
     out.addPackItem(kMainPack, "listbox.imb", listImages());
+    // The options window's drop-down list, drawn as the lists are.
+    out.addPackItem(kMainPack, "trainbdl.imb", listImages());
     out.addPackItem(kMainPack, "pictures.imb", pictureImages());
     out.addPackItem(kMainPack, "mousco.imb", softwareCursors());
     for (int n = 0; n < kCursorCount; ++n) {

@@ -33,6 +33,8 @@ const std::vector<KitText>& playerScreenTexts();
 const std::vector<KitText>& stockTexts();
 // The scenario settings window's texts (texts_scenario.cpp), merged likewise.
 const std::vector<KitText>& scenarioTexts();
+// The options window's, video window's, credits' and campaign screen's texts (texts_periphery.cpp).
+const std::vector<KitText>& peripheryTexts();
 
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.

@@ -243,6 +243,7 @@ TEST_F(GameMainTest, StartUpInstallsTheEngineFollowUps) {
     startUp();
     g_refreshSuspended = 0; // as the start screen leaves it
     g_startupFinished = true;
+    g_options->playOpeningVideo = 0; // the player skips it
     playOpeningVideo(); // the display opens
     const int32_t right = int32_t(g_backBuffer.width) - 1, bottom = int32_t(g_backBuffer.height) - 1;
     updateScreen();
@@ -265,6 +266,7 @@ TEST_F(GameMainTest, StartUpInstallsTheEngineFollowUps) {
 
 TEST_F(GameMainTest, OpeningVideoStepOpensTheDisplayWhileNoVideoExists) {
     startUp();
+    ASSERT_TRUE(plat::removeFile("anim\\intro_01.SMK"));
     g_options->playOpeningVideo = 1;
     g_engineSettings->displayMode = 1;
     playOpeningVideo();
@@ -277,6 +279,7 @@ TEST_F(GameMainTest, MainLoopPassRunsAFrameForTheNullEventAndTakesScreenShots) {
     showStartScreen();
     EXPECT_EQ(g_screenMode, 11);
     g_startupFinished = true;
+    g_options->playOpeningVideo = 0; // the player skips it
     playOpeningVideo();
     plat::advanceFakeTime(500);
     runMainLoopPass();

@@ -276,6 +276,7 @@ TEST_F(MainLoopTest, DisplayKeysSwitchColourKindAndWindowOrRefuseWithTheirText) 
 }
 
 TEST_F(MainLoopTest, CommandKeysActOnTheReleaseAndF12OnlyWhileLogging) {
+    g_options->playOpeningVideo = 0; // the player skips it
     playOpeningVideo(); // opens the display
     EXPECT_EQ(releaseKey(kF3, EV_KEY_DOWN), 1u);
     EXPECT_EQ(releaseKey(kF12), 1u);

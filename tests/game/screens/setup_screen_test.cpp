@@ -270,6 +270,7 @@ TEST_F(SetupScreenTest, ALobbyStartHostsOnTheFirstIdleEventOnce) {
     showStartScreen();
     g_refreshSuspended = 0;
     g_startupFinished = true;
+    g_options->playOpeningVideo = 0; // the player skips it
     playOpeningVideo();
     runMainLoopPass();
     idleEvent();

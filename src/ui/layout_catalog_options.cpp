@@ -1,0 +1,128 @@
+// The options window ("settings.win"): a tab list over four pages. The controls the screen makes
+// itself for English and German are not here; the ones it moves up leave room for them.
+#include "ui/layout_catalog.h"
+
+#include "ui/control.h"
+#include "ui/layouts/options_window.h"
+#include "ui/win_fields.h"
+
+#include <vector>
+
+namespace {
+
+namespace button = win_field::button;
+namespace check = win_field::check;
+namespace list = win_field::list;
+namespace picture = win_field::picture;
+namespace scroll = win_field::scroll;
+
+constexpr const char* kButtons = "buttons.imb";
+constexpr const char* kChecks = "checkbox.imb";
+constexpr const char* kLists = "listbox.imb";
+
+constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
+constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
+                                   {button::marginX, 2, 4}, {button::marginY, 2, 8}};
+constexpr RecordField kTabs[] = {{list::visibleRows, 4, 3}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
+                                 {list::rowWidth, 4, 180}, {list::rowHeight, 4, 18}, {list::rowGap, 4, 4},
+                                 {list::textJustifyV, 4, 1}};
+constexpr RecordField kPresets[] = {{list::visibleRows, 4, 6}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
+                                    {list::rowWidth, 4, 180}, {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
+                                    {list::textJustifyV, 4, 1}};
+constexpr RecordField kCheck[] = {{check::boxOffsetY, 4, 2}, {check::untickedImage, 4, 0}, {check::tickedImage, 4, 1},
+                                  {check::labelX, 4, 22},    {check::labelWidth, 4, 280},  {check::labelHeight, 4, 20}};
+// Radio pairs and triples: each set its own group number.
+template <int Group>
+constexpr RecordField kRadio[] = {{check::boxOffsetY, 4, 2},   {check::untickedImage, 4, 0},
+                                  {check::tickedImage, 4, 1},  {check::labelX, 4, 22},
+                                  {check::labelWidth, 4, 200}, {check::labelHeight, 4, 20},
+                                  {check::radioGroup, 4, Group}};
+template <int Range>
+constexpr RecordField kSlider[] = {{scroll::range, 4, Range}, {scroll::page, 4, 1}, {scroll::horizontal, 4, 1}};
+
+struct Builder {
+    std::vector<CatalogControl> c;
+    void text(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, const char* words) {
+        c.push_back({kTextControl, id, 1, group, x, y, w, 18, 0, {}, {}, nullptr, words});
+    }
+    void check(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label) {
+        c.push_back({kCheckBoxControl, id, 1, group, x, y, 310, 24, 0, {}, {}, kChecks, label, kCheck});
+    }
+    void radio(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label, std::span<const RecordField> f) {
+        c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, {}, kChecks, label, f});
+    }
+    void slider(uint16_t id, uint16_t group, int16_t x, int16_t y, std::span<const RecordField> f) {
+        c.push_back({kScrollBarControl, id, 1, group, x, y, 0, 0, 0, {}, {}, kLists, nullptr, f});
+    }
+};
+
+std::vector<CatalogControl> optionsControls() {
+    Builder b;
+    b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 760, 560, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop});
+    b.c.push_back({kListBoxControl, kOptTabs, 1, 0, 20, 20, 200, 80, 0, {}, {}, kLists, nullptr, kTabs, 10});
+    b.c.push_back({kButtonControl, kOptClose, 1, 0, 600, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "CLOSE", kButton});
+    b.c.push_back({kButtonControl, kOptSpare, 1, 0, 440, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "APPLY", kButton});
+
+    // Page 0: speed, volumes and the display.
+    constexpr uint16_t p0 = kOptPageFirst;
+    b.text(0, p0, 250, 20, 150, "GAME SPEED");
+    b.slider(kOptSpeed, p0, 400, 20, kSlider<11>);
+    b.text(kOptSpeedText, p0, 660, 20, 80, " ");
+    b.text(0, p0, 250, 50, 150, "SOUND");
+    b.slider(kOptSound, p0, 400, 50, kSlider<101>);
+    b.text(kOptSoundText, p0, 660, 50, 80, " ");
+    b.text(0, p0, 250, 80, 150, "MUSIC");
+    b.slider(kOptMusic, p0, 400, 80, kSlider<101>);
+    b.text(kOptMusicText, p0, 660, 80, 80, " ");
+    b.radio(kOptColour16, p0, 250, 120, "16-BIT COLOUR", kRadio<1>);
+    b.radio(kOptColour8, p0, 490, 120, "256 COLOURS", kRadio<1>);
+    b.radio(kOptPixelFormatFirst, p0, 250, 150, "DISPLAY FORMAT", kRadio<2>);
+    b.radio(kOptPixelFormatFirst + 1, p0, 410, 150, "5-5-5", kRadio<2>);
+    b.radio(kOptPixelFormatFirst + 2, p0, 570, 150, "5-6-5", kRadio<2>);
+    b.check(kOptFullScreen, p0, 371, 230, "FULL SCREEN");
+    b.check(kOptOption60, p0, 371, 262, "SMOOTH SCROLLING");
+    b.check(kOptGameCursor, p0, 371, 294, "GAME CURSOR");
+    b.check(kOptOpeningVideo, p0, 371, 326, "OPENING VIDEO");
+
+    // Page 1: the detail preset and levels, the coast and option 88.
+    constexpr uint16_t p1 = kOptPageFirst + 1;
+    b.c.push_back({kListBoxControl, kOptPreset, 1, p1, 250, 20, 200, 140, 0, {}, {}, kLists, nullptr, kPresets, 10});
+    for (int k = 0; k < 9; ++k) {
+        const int16_t y = int16_t(20 + k * 30);
+        b.text(uint16_t(kOptFirstDetailCaption + 2 * k), p1, 470, y, 110, " ");
+        if (k == 8)
+            b.slider(uint16_t(kOptFirstDetailCaption + 2 * k + 1), p1, 580, y, kSlider<5>);
+        else
+            b.slider(uint16_t(kOptFirstDetailCaption + 2 * k + 1), p1, 580, y, kSlider<7>);
+    }
+    b.radio(kOptCoastOn, p1, 250, 300, "DETAILED COAST", kRadio<3>);
+    b.radio(kOptCoastOff, p1, 490, 300, "PLAIN COAST", kRadio<3>);
+    for (int k = 0; k < 3; ++k)
+        b.radio(uint16_t(kOptOption88First + k), p1, int16_t(250 + k * 160), 340, k == 0 ? "HIGH" : k == 1 ? "MEDIUM" : "LOW",
+                kRadio<4>);
+
+    // Page 2: game options.
+    constexpr uint16_t p2 = kOptPageFirst + 2;
+    b.check(kOptOption80, p2, 371, 230, "SHOW ALL TRACK");
+    b.check(kOptOption451, p2, 371, 262, "MESSAGES CLOSE THEMSELVES");
+    b.check(kOptOption455, p2, 371, 294, "TIP OF THE DAY");
+    b.check(kOptHintsAgain, p2, 371, 326, "SHOW HINTS AGAIN");
+    for (int k = 0; k < 3; ++k)
+        b.radio(uint16_t(kOptOption548First + k), p2, int16_t(250 + k * 160), 20, k == 0 ? "EASY" : k == 1 ? "NORMAL" : "HARD",
+                kRadio<5>);
+
+    // Page 3: the last radio set.
+    constexpr uint16_t p3 = kOptPageLast;
+    for (int k = 0; k < 3; ++k)
+        b.radio(uint16_t(kOptOption552First + k), p3, int16_t(250 + k * 160), 20, k == 0 ? "OFF" : k == 1 ? "SOME" : "ALL",
+                kRadio<6>);
+    return b.c;
+}
+
+} // namespace
+
+std::span<const CatalogLayout> optionsWindowCatalog() {
+    static const std::vector<CatalogControl> controls = optionsControls();
+    static const CatalogLayout layouts[] = {{kOptionsWindowLayout, 760, 560, 0, 0, 760, 560, 0, 0, controls}};
+    return layouts;
+}
