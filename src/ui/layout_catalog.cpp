@@ -597,9 +597,10 @@ std::span<const CatalogLayout> layoutCatalog() {
             if (std::string_view(l.name) == kPlayerDetailLayout) l.controls = playerDetailControls();
             if (std::string_view(l.name) == kPlayerListLayout) l.controls = playerListControls();
         }
-        for (CatalogLayout& l : v)
+        for (CatalogLayout& l : v) {
             if (std::string_view(l.name) == kCompanyListLayout) l.controls = companyListControls();
             if (std::string_view(l.name) == kStockLayout) l.controls = stockScreenControls();
+        }
         return v;
     }();
     return all;
