@@ -29,5 +29,7 @@ const std::vector<KitText>& bookTexts();
 const std::vector<KitText>& stationTexts();
 // The chairmen's screens' and the found-company window's texts (texts_players_screens.cpp), merged likewise.
 const std::vector<KitText>& playerScreenTexts();
+// The information pop-ups' texts (texts_info_popups.cpp), merged likewise.
+const std::vector<KitText>& infoPopupTexts();
 
 } // namespace kit
