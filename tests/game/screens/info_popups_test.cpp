@@ -180,7 +180,7 @@ TEST_F(InfoPopups, BuyingFromThePopUpSendsOneTradeCommand) {
     // The game runs behind the box: the command has been carried out, once.
     for (int i = 0; i < 3; ++i)
         runMainLoopPass();
-    EXPECT_EQ(b->owner, own->id);
+    EXPECT_EQ(uint32_t(b->owner), uint32_t(own->id)); // by value: the records are packed
     EXPECT_DOUBLE_EQ(Company::balanceItem(own, kCashItem), cash - price);
 }
 
