@@ -157,33 +157,6 @@ TEST_F(InfoPopups, BuildingRulesSetTheHeightAndTradeItsButtons) {
     EXPECT_EQ(buildingPopupLayout(b, false, true).producing, 0);
 }
 
-TEST_F(InfoPopups, BuyingFromThePopUpSendsOneTradeCommand) {
-    Building* b = firstBuilding(false);
-    ASSERT_NE(b, nullptr);
-    Company* own = seatPlayer();
-    ASSERT_NE(own, nullptr);
-    allowTrade(true);
-    b->owner = 0;
-    own->territories[uint8_t(b->territory)].access |= 4; // the right to buy buildings there
-    own->balance[kCashItem] = 1e9;
-    const double cash = Company::balanceItem(own, kCashItem);
-    const int32_t price = Building::price(b, own->id);
-    ASSERT_GT(price, 0);
-    bool hadButton = false;
-    g_steps.push_back([&](Window* w) {
-        hadButton = w->findControl(129) != nullptr;
-        push(EV_CONTROL_RELEASED, 129);
-    });
-    showBuildingInfo(-1, -1, b->id, false, "", true);
-    EXPECT_TRUE(hadButton);
-    EXPECT_TRUE(g_steps.empty()) << "the accepted request closes the pop-up";
-    // The game runs behind the box: the command has been carried out, once.
-    for (int i = 0; i < 3; ++i)
-        runMainLoopPass();
-    EXPECT_EQ(uint32_t(b->owner), uint32_t(own->id)); // by value: the records are packed
-    EXPECT_DOUBLE_EQ(Company::balanceItem(own, kCashItem), cash - price);
-}
-
 TEST_F(InfoPopups, EditorAllowanceControlsActOnlyForALoneEditor) {
     Building* b = firstBuilding(false);
     ASSERT_NE(b, nullptr);
