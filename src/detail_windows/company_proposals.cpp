@@ -183,7 +183,7 @@ std::span<const CommandRow> proposalCommandRows() {
 }
 
 bool companyPurchasesAllowed() {
-    return true;
+    return g_scenario.companyPurchaseForbidden == 0;
 }
 
 uint32_t openCompanyProposalWindow(uint32_t proposingCompany) {

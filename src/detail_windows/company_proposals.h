@@ -47,7 +47,7 @@ constexpr uint32_t kProposalBarMinutes = 483840;
 
 std::span<const CommandRow> proposalCommandRows();
 
-// Whether the scenario lets companies buy each other; no setting of the world holds it yet.
+// Whether the scenario lets companies buy each other (its company-purchase switch).
 bool companyPurchasesAllowed();
 // The company book's link: 1 when command 34 was submitted.
 uint32_t openCompanyProposalWindow(uint32_t proposingCompany);

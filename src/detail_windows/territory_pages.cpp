@@ -141,7 +141,7 @@ void drawGoodwillLegend(Font* font, Bitmap* bitmap, int32_t x, int32_t top, int3
 } // namespace
 
 bool alternativeTerritoryScale() {
-    return false;
+    return g_scenario.alternativeTerritoryScale != 0;
 }
 
 int32_t territoryScore(const Territory*, int32_t) {

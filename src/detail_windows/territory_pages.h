@@ -35,8 +35,8 @@ struct TerritoryPaint {
 };
 std::array<TerritoryPaint, 32> territoryMapPaints(const Company* company, int32_t view);
 
-// The scenario's switch for the alternative territory scale and a territory's two score values: the
-// world has no field for either yet, so the switch reads off and the scores 0.
+// The scenario's switch for the alternative territory scale, and a territory's two score values (no
+// field of the world holds them yet: they read 0).
 bool alternativeTerritoryScale();
 int32_t territoryScore(const Territory* territory, int32_t which);
 
