@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kdx under a virtual display reaches the map: the set-up screen's Start (clicked by the test-only
-# input script) opens the kit's benchmark world KITBENCH on the main screen stand-in; Print Screen then
-# shoots it. The shot is not the start screen's and is the golden one (kitbench_map.sha256;
+# input script) opens the kit's benchmark world KITBENCH on the main screen; Pause holds the game still
+# (its stations' cargo would move on between the shot and the capture) and Print Screen shoots it. The shot is not the start screen's and is the golden one (kitbench_map.sha256;
 # KDX_E2E_UPDATE_GOLDEN=1 rewrites it after an intended change). The real window, captured after
 # another window has covered it and gone, shows the same frame: the program repainted it on the
 # expose. Exit 77 (skipped) when no virtual display can start.
@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 command -v xwd >/dev/null || { echo "xwd not installed: skipped"; exit 77; }
 command -v xlogo >/dev/null || { echo "xlogo not installed: skipped"; exit 77; }
 source "$here/kit_under_xvfb.sh"
-{ printf '6000 key 13\n6500 key 13\n7000 click 770 710\n7500 click 620 488\n8000 click 930 630\n12000 key 44\n'; captureLines; printf '0 close\n'; } | inputScript
+{ printf '6000 key 13\n6500 key 13\n7000 click 770 710\n7500 click 620 488\n8000 click 930 630\n11000 key 19\n12000 key 44\n'; captureLines; printf '0 close\n'; } | inputScript
 WINDOW_EXPOSE=1 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
 [ -f kdx24_001.pcx ] || fail "no screen shot"
