@@ -457,7 +457,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfTheKitWorld) {
     ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
     EXPECT_EQ(g_mapWidth, 64);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 7104474210253895784u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 12864837436353949809u);
     destroyCommandQueueTables();
 }
 
