@@ -119,6 +119,9 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
     for (uint32_t type = 1; type <= kCommandTypeCount; ++type) {
         // The set-up commands cross in the set-up protocol's tests, with payloads its checks accept.
         if (type >= 2 && type <= 9) continue;
+        // An answer to a purchase proposal is taken only while its proposal waits for it: it crosses in
+        // the proposals' tests.
+        if (type == ProposalAnswerCommand::kId) continue;
         auto c = command(type, 0, static_cast<uint8_t>(type));
         if (type == SetGameSpeedCommand::kId) c[12] = c[13] = 0; // a step of 0 keeps the speed
         if (type == HireManagerCommand::kId) c[13] = 5, c[14] = 0; // one of the 40 managers
