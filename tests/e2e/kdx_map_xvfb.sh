@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 command -v xwd >/dev/null || { echo "xwd not installed: skipped"; exit 77; }
 command -v xlogo >/dev/null || { echo "xlogo not installed: skipped"; exit 77; }
 source "$here/kit_under_xvfb.sh"
-{ printf '6000 key 13\n6500 key 13\n7000 click 770 710\n7500 click 620 488\n8000 click 930 630\n11000 key 19\n12000 key 44\n'; captureLines; printf '0 close\n'; } | inputScript
+{ printf 'road to map\n11000 key 19\n12000 key 44\n'; captureLines; printf '0 close\n'; } | inputScript
 WINDOW_EXPOSE=1 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
 [ -f kdx24_001.pcx ] || fail "no screen shot"
