@@ -104,10 +104,6 @@ void RecordTable::grow(uint32_t n) {
     capacity = newCapacity;
 }
 
-bool RecordTable::isFree(uint32_t id) const {
-    return id >= capacity || bitFree(freeBits, id);
-}
-
 uint16_t RecordTable::add(const void* source) {
     uint32_t id = 0;
     if (reuseLowest && g_netHooks.sessionOpen && g_netHooks.sessionOpen()) {
@@ -157,12 +153,6 @@ void RecordTable::remove(uint32_t id) {
     freeBits[id / 8] |= uint8_t(1u << (id & 7));
 }
 
-uint16_t RecordTable::nextId(uint32_t id) const {
-    return hasOrderList && id < capacity ? next[id] : 0;
-}
-uint16_t RecordTable::prevId(uint32_t id) const {
-    return hasOrderList && id < capacity ? prev[id] : 0;
-}
 
 uint16_t RecordTable::nextIdWrap(uint32_t id) const {
     uint16_t n = nextId(id);

@@ -50,13 +50,15 @@ struct RecordTable {
     // Unchecked: callers pass live ids. Null for id 0.
     uint8_t* at(uint32_t id) { return id ? records.data() + size_t(id) * recordSize : nullptr; }
     const uint8_t* at(uint32_t id) const { return id ? records.data() + size_t(id) * recordSize : nullptr; }
-    // A slot at or beyond the capacity counts as free.
-    bool isFree(uint32_t id) const;
+    // A slot at or beyond the capacity counts as free. Inline: the simulation asks on every step.
+    bool isFree(uint32_t id) const {
+        return id >= capacity || id / 8 >= freeBits.size() || (freeBits[id / 8] >> (id & 7)) & 1;
+    }
 
     uint16_t firstId() const { return head; }
     uint16_t lastId() const { return tail; }
-    uint16_t nextId(uint32_t id) const;
-    uint16_t prevId(uint32_t id) const;
+    uint16_t nextId(uint32_t id) const { return hasOrderList && id < capacity ? next[id] : 0; }
+    uint16_t prevId(uint32_t id) const { return hasOrderList && id < capacity ? prev[id] : 0; }
     uint16_t nextIdWrap(uint32_t id) const;
     uint16_t prevIdWrap(uint32_t id) const;
     // The id at a 0-based place of the order list, walked from the nearer end; 0 out of range.

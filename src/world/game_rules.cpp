@@ -234,7 +234,7 @@ void renumberOrFlagStationGroups() {
 // Group numbers run as far as the u16 field allows; the count table grows with them, so a map with
 // many separate networks never indexes past it.
 void rebuildStationGroups() {
-    if (g_stationGroupsGuard || g_worldLoading || !g_stationTable) return;
+    if (g_stationGroupsGuard || g_worldLoading || g_worldTearingDown || !g_stationTable) return;
     const bool skipRemoved = getSessionMinimumVersion() >= 9008;
     const bool skipGrouped = getSessionMinimumVersion() >= 9005;
     g_stationGroupCounts.assign(1, 0);

@@ -14,11 +14,6 @@ MapCell* g_mapCells;
 MapCorner* g_mapCorners;
 
 
-MapCell* cellAt(int32_t x, int32_t y) {
-    if (!g_mapCells || x < 0 || y < 0 || x >= g_mapWidth || y >= g_mapHeight) return nullptr;
-    return g_mapCells + (static_cast<int64_t>(y) * g_mapWidth + x);
-}
-
 MapCorner* cornerAt(int32_t x, int32_t y) {
     if (!g_mapCorners || x < 0 || y < 0 || x > g_mapWidth || y > g_mapHeight) return nullptr;
     return g_mapCorners + (static_cast<int64_t>(y) * (g_mapWidth + 1) + x);
@@ -160,6 +155,7 @@ void removeCellObjectById(MapCell* cell, uint32_t linkId) {
 }
 
 void removeCellObjectEverywhere(uint8_t kind, uint32_t id) {
+    if (g_worldTearingDown) return; // the grid and every cell object go as a whole
     for (int32_t y = 0; y < g_mapHeight; ++y)
         for (int32_t x = 0; x < g_mapWidth; ++x)
             removeCellObject(cellAt(x, y), kind, id);

@@ -11,7 +11,10 @@ extern MapCell* g_mapCells;     // width x height, row by row
 extern MapCorner* g_mapCorners; // (width + 1) x (height + 1)
 
 // Null outside the map, so a position from a file or a peer never reads beyond the grid.
-MapCell* cellAt(int32_t x, int32_t y);
+inline MapCell* cellAt(int32_t x, int32_t y) {
+    if (!g_mapCells || x < 0 || y < 0 || x >= g_mapWidth || y >= g_mapHeight) return nullptr;
+    return g_mapCells + (static_cast<int64_t>(y) * g_mapWidth + x);
+}
 MapCorner* cornerAt(int32_t x, int32_t y);
 inline MapCell* cellAtChecked(int32_t x, int32_t y) {
     return cellAt(x, y);

@@ -8,6 +8,7 @@ bool g_mapEditorMode;
 bool g_sandboxMode;
 bool g_worldStarted;
 bool g_worldLoading;
+bool g_worldTearingDown;
 
 WorldOptionSwitches g_worldOptions;
 HiddenGameSwitches g_hiddenSwitches;

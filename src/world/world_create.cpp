@@ -201,10 +201,9 @@ void createNewWorld(uint32_t width, uint32_t height) {
 }
 
 void destroyWorldTables() {
-    // Each station removed would regroup every station left, all of them going too: a world's
-    // teardown cost a seventh of a game year on the benchmark world.
-    const bool groupsGuarded = g_stationGroupsGuard;
-    g_stationGroupsGuard = true;
+    // Each station removed would regroup every station left and look for its marks in every cell, all
+    // of them going too: on the benchmark world a teardown cost more than a quarter of a game year.
+    g_worldTearingDown = true;
     g_hiddenSwitches = HiddenGameSwitches{};
     resetWorldSelections();
     teardown(&g_companyProposalTable, deleteCompanyProposal);
@@ -233,7 +232,7 @@ void destroyWorldTables() {
     g_mapWidth = g_mapHeight = 0;
     g_commands.clockStarted = false;
     clearMessageHistory();
-    g_stationGroupsGuard = groupsGuarded;
+    g_worldTearingDown = false;
 }
 
 void resetGameOptions(uint32_t first, uint8_t campaignByte) {

@@ -86,11 +86,6 @@ void makeTable(const TableDef& def) {
     *def.table = table;
 }
 
-template <typename T> T* recordById(RecordTable* table, uint32_t id) {
-    if (!table || id == 0) return nullptr;
-    return reinterpret_cast<T*>(table->at(id));
-}
-
 template <typename T> T* recordAtPosition(RecordTable* table, int32_t n) {
     if (!table || n < 0 || static_cast<uint32_t>(n) >= table->count) return nullptr;
     return reinterpret_cast<T*>(table->atPosition(n));
@@ -149,49 +144,11 @@ void destroyCommandQueueTables() {
         freeRecordTable(def.table);
 }
 
-bool isLiveRecord(const RecordTable* table, uint32_t id) {
-    return table && id != 0 && !table->isFree(id);
-}
-
-int32_t recordCount(const RecordTable* table) {
-    return table ? static_cast<int32_t>(table->count) : 0;
-}
-
-Train* getTrain(uint32_t id) {
-    return recordById<Train>(g_trainTable, id);
-}
-CellObject* getCellObject(uint32_t id) {
-    return recordById<CellObject>(g_cellObjectTable, id);
-}
-Player* getPlayer(uint32_t id) {
-    return recordById<Player>(g_playerTable, id);
-}
-Company* getCompany(uint32_t id) {
-    return recordById<Company>(g_companyTable, id);
-}
-Station* getStation(uint32_t id) {
-    return recordById<Station>(g_stationTable, id);
-}
-TrainUnit* getTrainCar(uint32_t id) {
-    return recordById<TrainUnit>(g_trainUnitTable, id);
-}
-Building* getBuilding(uint32_t id) {
-    return recordById<Building>(g_buildingTable, id);
-}
 MapEffect* getMapEffect(uint32_t id) {
     return recordById<MapEffect>(g_mapEffectTable, id);
 }
 StationLink* getStationLink(uint32_t id) {
     return recordById<StationLink>(g_stationLinkTable, id);
-}
-CargoLoad* getCargoLoad(uint32_t id) {
-    return recordById<CargoLoad>(g_cargoLoadTable, id);
-}
-TrackReservation* getTrackReservation(uint32_t id) {
-    return recordById<TrackReservation>(g_trackReservationTable, id);
-}
-TrackPiece* getTrackPiece(uint32_t id) {
-    return recordById<TrackPiece>(g_trackPieceTable, id);
 }
 City* getCity(uint32_t id) {
     return recordById<City>(g_cityTable, id);
@@ -210,9 +167,6 @@ CompanyProposal* getCompanyProposal(uint32_t id) {
 }
 ShareholderVote* getShareholderVote(uint32_t id) {
     return recordById<ShareholderVote>(g_shareholderVoteTable, id);
-}
-Territory* getTerritory(uint32_t id) {
-    return recordById<Territory>(g_territoryTable, id);
 }
 CommandQueueEntry* getLocalCommandEntry(uint32_t id) {
     return recordById<CommandQueueEntry>(g_localCommandQueue, id);

@@ -61,29 +61,62 @@ void clearCommandQueues();
 void destroyCommandQueueTables();
 
 // True when the id names a record in use: ids read from files or peers are checked with this first.
-bool isLiveRecord(const RecordTable* table, uint32_t id);
+inline bool isLiveRecord(const RecordTable* table, uint32_t id) {
+    return table && id != 0 && !table->isFree(id);
+}
 // Number of records in use; 0 for an absent table.
-int32_t recordCount(const RecordTable* table);
+inline int32_t recordCount(const RecordTable* table) {
+    return table ? static_cast<int32_t>(table->count) : 0;
+}
 
-Train* getTrain(uint32_t id);
-CellObject* getCellObject(uint32_t id);
-Player* getPlayer(uint32_t id);
-Company* getCompany(uint32_t id);
-Station* getStation(uint32_t id);
-TrainUnit* getTrainCar(uint32_t id);
-Building* getBuilding(uint32_t id);
+// The record of an id, unchecked beyond id 0 and an absent table (null). Inline, as the accessors
+// below: the simulation's inner loops go through them.
+template <typename T> T* recordById(RecordTable* table, uint32_t id) {
+    if (!table || id == 0) return nullptr;
+    return reinterpret_cast<T*>(table->at(id));
+}
+
+inline Train* getTrain(uint32_t id) {
+    return recordById<Train>(g_trainTable, id);
+}
+inline CellObject* getCellObject(uint32_t id) {
+    return recordById<CellObject>(g_cellObjectTable, id);
+}
+inline Player* getPlayer(uint32_t id) {
+    return recordById<Player>(g_playerTable, id);
+}
+inline Company* getCompany(uint32_t id) {
+    return recordById<Company>(g_companyTable, id);
+}
+inline Station* getStation(uint32_t id) {
+    return recordById<Station>(g_stationTable, id);
+}
+inline TrainUnit* getTrainCar(uint32_t id) {
+    return recordById<TrainUnit>(g_trainUnitTable, id);
+}
+inline Building* getBuilding(uint32_t id) {
+    return recordById<Building>(g_buildingTable, id);
+}
 MapEffect* getMapEffect(uint32_t id);
 StationLink* getStationLink(uint32_t id);
-CargoLoad* getCargoLoad(uint32_t id);
-TrackReservation* getTrackReservation(uint32_t id);
-TrackPiece* getTrackPiece(uint32_t id);
+inline CargoLoad* getCargoLoad(uint32_t id) {
+    return recordById<CargoLoad>(g_cargoLoadTable, id);
+}
+inline TrackReservation* getTrackReservation(uint32_t id) {
+    return recordById<TrackReservation>(g_trackReservationTable, id);
+}
+inline TrackPiece* getTrackPiece(uint32_t id) {
+    return recordById<TrackPiece>(g_trackPieceTable, id);
+}
 City* getCity(uint32_t id);
 BuildingGroundCell* getBuildingGroundCell(uint32_t id);
 NewsItem* getNewsItem(uint32_t id);
 EventRecord* getEvent(uint32_t id);
 CompanyProposal* getCompanyProposal(uint32_t id);
 ShareholderVote* getShareholderVote(uint32_t id);
-Territory* getTerritory(uint32_t id);
+inline Territory* getTerritory(uint32_t id) {
+    return recordById<Territory>(g_territoryTable, id);
+}
 CommandQueueEntry* getLocalCommandEntry(uint32_t id);
 CommandQueueEntry* getOutgoingCommandEntry(uint32_t id);
 HeldCommandMessage* getHeldCommandMessage(uint32_t id);
