@@ -3,6 +3,7 @@
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
 #include "detail_windows/stock_windows.h"
+#include "editor/city_settings.h"
 #include "app/game_files.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
@@ -156,6 +157,7 @@ void installGameHooks() {
     installPlayerWindowHooks();
     installCompanyListRoutines();
     installStockWindowHooks();
+    installEditorWindowHooks();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();
@@ -195,6 +197,7 @@ void removeGameHooks() {
     removeTrainWindowHooks();
     removePlayerWindowHooks();
     removeStockWindowHooks();
+    removeEditorWindowHooks();
     removeMapViewHooks();
 }
 } // namespace

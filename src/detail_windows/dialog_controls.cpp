@@ -1,6 +1,8 @@
 #include "detail_windows/dialog_controls.h"
 
 #include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
@@ -66,4 +68,34 @@ ScrollBarControl* addDialogSlider(Window* w, uint16_t id, int32_t x, int32_t y, 
     auto* bar = new ScrollBarControl(&s);
     w->addControl(bar);
     return bar;
+}
+
+void addDialogCheckBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, const char* label, bool ticked,
+                       uint32_t radioGroup) {
+    CheckBoxRecord c;
+    place(c.common, id, kCheckBoxControl, x, y, width, 18);
+    c.common.imageSetName = "checkbox.imb";
+    c.boxOffsetY = 1;
+    c.untickedImage = 0, c.tickedImage = 1;
+    c.label = label;
+    c.labelX = 22, c.labelWidth = width - 22, c.labelHeight = 18;
+    c.radioGroup = radioGroup;
+    c.ticked = ticked ? 1 : 0;
+    w->addControl(new CheckBoxControl(&c));
+}
+
+ListBoxControl* addDialogList(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                              int32_t rowHeight) {
+    ListBoxRecord l;
+    place(l.common, id, kListBoxControl, x, y, width, height);
+    l.common.imageSetName = "listbox.imb";
+    l.common.style = 10;
+    l.visibleRows = height / (rowHeight + 2);
+    l.rowsLeft = l.rowsTop = 2;
+    l.rowWidth = width - 24, l.rowHeight = rowHeight, l.rowGap = 2;
+    l.scrollBarX = width - 20;
+    l.textJustifyV = 1, l.keysEnabled = 1, l.scrollBarAuto = 1;
+    auto* list = new ListBoxControl(&l);
+    w->addControl(list);
+    return list;
 }

@@ -1,9 +1,11 @@
-// The controls the detail windows' dialogs add into a message box's reserved area: captions, edit
-// fields, pictures, image buttons and horizontal sliders, each on layer 1 of the box.
+// The controls the detail windows' dialogs add into a message box's reserved area (and the editor's
+// windows into their pages): captions, edit fields, pictures, image buttons, horizontal sliders, check
+// boxes and lists, each on layer 1.
 #pragma once
 #include <cstdint>
 
 class Window;
+class ListBoxControl;
 class ScrollBarControl;
 class TextControl;
 
@@ -17,3 +19,10 @@ void addDialogButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width
                      int16_t normal, int16_t pressed);
 // A horizontal slider of "horsb_2.imb" with one position per step, at position 0.
 ScrollBarControl* addDialogSlider(Window* w, uint16_t id, int32_t x, int32_t y, int32_t positions);
+// A check box of "checkbox.imb", 18 high, its label right of the box; radioGroup 0 for none.
+void addDialogCheckBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, const char* label, bool ticked,
+                       uint32_t radioGroup = 0);
+// A list of "listbox.imb" with as many rows of rowHeight (and a gap of 2) as fit, its scroll bar shown
+// when needed.
+ListBoxControl* addDialogList(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                              int32_t rowHeight);

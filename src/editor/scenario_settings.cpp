@@ -440,40 +440,14 @@ void addPageField(uint16_t id, int32_t x, int32_t y, int32_t width, const char* 
 }
 void addPageCheckBox(uint16_t id, int32_t x, int32_t y, int32_t width, const char* label, bool ticked,
                      uint32_t radioGroup) {
-    CheckBoxRecord c;
-    c.common.id = id;
-    c.common.typeBit = kCheckBoxControl;
-    c.common.layer = 1;
-    c.common.x = int16_t(x), c.common.y = int16_t(y);
-    c.common.width = int16_t(width), c.common.height = 18;
-    c.common.imageSetName = "checkbox.imb";
-    c.boxOffsetY = 1;
-    c.untickedImage = 0, c.tickedImage = 1;
-    c.label = label;
-    c.labelX = 22, c.labelWidth = width - 22, c.labelHeight = 18;
-    c.radioGroup = radioGroup;
-    c.ticked = ticked ? 1 : 0;
-    window()->addControl(new CheckBoxControl(&c));
+    addDialogCheckBox(window(), id, x, y, width, label, ticked, radioGroup);
 }
 void addPageButton(uint16_t id, int32_t x, int32_t y, const char* caption) {
     addDialogButton(window(), id, x, y, 0, 0, "buttons.imb", 0, 1);
     setPageText(id, caption);
 }
 void addPageList(uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int32_t rowHeight) {
-    ListBoxRecord l;
-    l.common.id = id;
-    l.common.typeBit = kListBoxControl;
-    l.common.layer = 1;
-    l.common.x = int16_t(x), l.common.y = int16_t(y);
-    l.common.width = int16_t(width), l.common.height = int16_t(height);
-    l.common.imageSetName = "listbox.imb";
-    l.common.style = 10;
-    l.visibleRows = height / (rowHeight + 2);
-    l.rowsLeft = l.rowsTop = 2;
-    l.rowWidth = width - 24, l.rowHeight = rowHeight, l.rowGap = 2;
-    l.scrollBarX = width - 20;
-    l.textJustifyV = 1, l.keysEnabled = 1, l.scrollBarAuto = 1;
-    window()->addControl(new ListBoxControl(&l));
+    addDialogList(window(), id, x, y, width, height, rowHeight);
 }
 void setPageText(uint32_t id, const char* text) {
     send(CMD_SET_TEXT, id, reinterpret_cast<uintptr_t>(text && *text ? text : " "));

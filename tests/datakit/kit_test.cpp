@@ -133,6 +133,10 @@ std::vector<std::string> requiredPackItems() {
     for (const char* name : {"STOCKDTL.WIN", "stockdtl.imb", "port_14.imb", "clogo_14.imb", "STOCS61m.raw",
                              "stock61m.raw", "page261m.raw", "trainbuy.imb", "tbbuillb.imb", "horsb_2.imb"})
         names.push_back(name);
+    // The map editor's city settings window and its pages' lists, buttons and sliders; the territory
+    // box is a message box.
+    for (const char* name : {"cityset.win", "listbox.imb", "buttons.imb", "checkbox.imb", "horsb_2.imb", "eagled.imb"})
+        names.push_back(name);
     return names;
 }
 
@@ -282,6 +286,15 @@ std::vector<int> requiredTexts() {
              {2290, 2308}, {2712, 2712}, {2842, 2843}, {2848, 2850}, {2853, 2853}, {2870, 2890}, {3329, 3342},
              {3393, 3393}, {3404, 3409}})
         for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
+    // The map editor's city settings window and territory settings box.
+    for (int n : {147, 148, 189, 190, 227, 370, 397, 459, 460, 461, 462, 545, 2316, 2353, 2411, 2452, 2453})
+        numbers.push_back(n);
+    for (int n : {1130, 1131, 1132, 1133, 1134, 1146, 1147, 1148, 1152, 1153, 1154, 1155, 1156, 1160, 1161, 1162,
+                  1163, 1165, 3040, 3041, 3042, 3043})
+        numbers.push_back(n);
+    for (int n = 2390; n <= 2403; ++n)
+        if (n != 2400)
             numbers.push_back(n);
     return numbers;
 }

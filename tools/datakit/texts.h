@@ -33,6 +33,8 @@ const std::vector<KitText>& playerScreenTexts();
 const std::vector<KitText>& stockTexts();
 // The scenario settings window's texts (texts_scenario.cpp), merged likewise.
 const std::vector<KitText>& scenarioTexts();
+// The map editor's city settings window and territory settings box (texts_city.cpp).
+const std::vector<KitText>& cityEditorTexts();
 // The options window's, video window's, credits' and campaign screen's texts (texts_periphery.cpp).
 const std::vector<KitText>& peripheryTexts();
 

@@ -565,4 +565,6 @@ static_assert(offsetof(Territory, inUse) == 35 && offsetof(Territory, access) ==
 static_assert(offsetof(Territory, settingFlags) == 68 && offsetof(Territory, cellCount) == 72);
 static_assert(offsetof(Territory, counters) == 76 && offsetof(Territory, effects) == 88);
 constexpr int32_t kMaxTerritories = 32;
+// The territory's counter set in the map editor: a percentage × 100 (0, or 100 to 10000).
+constexpr int kTerritoryPercentCounter = 1;
 #pragma pack(pop)
