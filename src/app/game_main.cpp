@@ -4,6 +4,7 @@
 #include "detail_windows/player_windows.h"
 #include "detail_windows/stock_windows.h"
 #include "app/game_files.h"
+#include "editor/pcx_import.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
 #include "world/map_grid.h"
@@ -159,6 +160,7 @@ void installGameHooks() {
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();
+    installPcxImport();
     // What the network session shows and runs while it waits.
     g_netSessionUiHooks.runFrame = runGameFrame;
     g_netSessionUiHooks.showStatus = [](const char* text, uint32_t ms) { showTimedStatusText(text, false, ms); };
@@ -196,6 +198,7 @@ void removeGameHooks() {
     removePlayerWindowHooks();
     removeStockWindowHooks();
     removeMapViewHooks();
+    removePcxImport();
 }
 } // namespace
 
