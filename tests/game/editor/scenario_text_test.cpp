@@ -6,9 +6,13 @@
 #include "world/message_windows.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"
+#include "mapview/editor_frame.h"
 #include "platform/files.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,8 @@ class ScenarioTextTest : public GameMainTest {
     void SetUp() override {
         GameMainTest::SetUp();
         startAtSetUpScreen();
+        // As the set-up screen's edit button opens a chosen map.
+        setEditorFrame(true);
         ASSERT_TRUE(loadMapForEdit("KITEVENT"));
         ASSERT_TRUE(g_mapEditorMode);
         savedBoxes = g_messageWindowHooks;
@@ -127,6 +133,7 @@ TEST_F(ScenarioTextTest, ImportedTextsAreCutMendedAndStoredOnlyIntoLiveRecords) 
 }
 
 TEST_F(ScenarioTextTest, ANameThatCannotBeAFileIsRefused) {
+    const auto before = plat::listFiles(".", "*.lng");
     for (const char* name : {"..\\escape", "a/b", "", "dots..name", "C:name"}) {
         SCOPED_TRACE(name);
         std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", name);
@@ -135,7 +142,8 @@ TEST_F(ScenarioTextTest, ANameThatCannotBeAFileIsRefused) {
         ASSERT_EQ(g_said.size(), 1u);
         EXPECT_EQ(g_said[0].rfind("Unable to open file '", 0), 0u);
     }
-    EXPECT_TRUE(plat::listFiles(".", "*.lng").empty());
+    EXPECT_EQ(plat::listFiles(".", "*.lng"), before);
+    EXPECT_FALSE(plat::fileExists("..\\escape.lng"));
     g_said.clear();
     importScenarioText(true);
     ASSERT_EQ(g_said.size(), 1u);
@@ -149,6 +157,45 @@ TEST_F(ScenarioTextTest, OutsideTheMapEditorNothingIsWritten) {
     EXPECT_FALSE(plat::fileExists("Test.lng"));
     EXPECT_EQ(g_said, std::vector<std::string>{"You must have a map loaded in map editor mode to use this function"});
     g_mapEditorMode = true;
+}
+
+// The kit's translation map opened from the set-up screen: its export is byte for byte the pinned
+// file (KDX_E2E_UPDATE_GOLDEN=1 pins it again), and the kit's prepared translation renames its city.
+class KitTextMapTest : public ScenarioTextTest {
+  protected:
+    void SetUp() override {
+        GameMainTest::SetUp();
+        startAtSetUpScreen();
+        setEditorFrame(true);
+        ASSERT_TRUE(loadMapForEdit("KITTEXT"));
+        savedBoxes = g_messageWindowHooks;
+        g_said.clear();
+        g_messageWindowHooks.showMessageBox = [](const char* text, uint32_t) { g_said.push_back(text); };
+    }
+};
+
+TEST_F(KitTextMapTest, ExportsThePinnedFileAndImportsThePreparedTranslation) {
+    const std::string prepared = file("KITTEXT.lng");
+    ASSERT_NE(prepared, "<missing>");
+    importScenarioText(true);
+    EXPECT_STREQ(getCity(g_cityTable->firstId())->name, "Eschenfurt");
+
+    std::snprintf(getCity(g_cityTable->firstId())->name, sizeof getCity(1)->name, "%s", "Ashford");
+    exportScenarioText();
+    const std::string exported = file("KITTEXT.lng");
+    if (std::getenv("KDX_E2E_UPDATE_GOLDEN")) {
+        std::ofstream(KDX_KITTEXT_EXPORT, std::ios::binary) << exported;
+    }
+    std::ifstream pinned(KDX_KITTEXT_EXPORT, std::ios::binary);
+    ASSERT_TRUE(pinned) << KDX_KITTEXT_EXPORT;
+    const std::string golden((std::istreambuf_iterator<char>(pinned)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(exported, golden);
+    // Every kind of text is there, an event's separator included.
+    for (const char* line : {"\r\n1000000   \"KITTEXT\"", "\r\n3000010   \"Ashford\"", "\r\n8000010   \"",
+                             "\r\n4000000   \"Black Bart\"", "\r\n6000010   \"", "\r\n7000010   \"Valley Text Line\"",
+                             "\\n", "\r\n9000010   \""})
+        EXPECT_NE(exported.find(line), std::string::npos) << line;
+    EXPECT_NE(exported.find(std::string("\"\r\n\r\n\0", 6)), std::string::npos);
 }
 
 } // namespace
