@@ -5,6 +5,7 @@
 #include "detail_windows/stock_windows.h"
 #include "editor/city_settings.h"
 #include "app/game_files.h"
+#include "editor/pcx_import.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
 #include "world/map_grid.h"
@@ -161,6 +162,7 @@ void installGameHooks() {
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();
+    installPcxImport();
     // What the network session shows and runs while it waits.
     g_netSessionUiHooks.runFrame = runGameFrame;
     g_netSessionUiHooks.showStatus = [](const char* text, uint32_t ms) { showTimedStatusText(text, false, ms); };
@@ -199,6 +201,7 @@ void removeGameHooks() {
     removeStockWindowHooks();
     removeEditorWindowHooks();
     removeMapViewHooks();
+    removePcxImport();
 }
 } // namespace
 

@@ -469,7 +469,7 @@ void syncDebugMenuChecks() {
         {42011, o->showMultiplayerStats},
         {42012, o->dimForeignTrack},
         {42014, o->allowAnyEngine},
-        {42015, o->devSwitch42015},
+        {42015, o->editorUndo},
         {42016, e->memoryUsageMonitor},
         {42017, o->option112},
         {42018, o->disableBuildingFizzle},

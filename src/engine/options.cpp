@@ -158,7 +158,7 @@ void applyMachineDefaults() {
     o.option88 = 1;
     o.allowAnyEngine = o.allowAnyBuilding = o.alwaysAllowElectricTrack = 0;
     o.showInGameVideos = 1;
-    o.devSwitch42015 = 1;
+    o.editorUndo = 1;
     o.option112 = o.enoughMemory;
     o.disableBuildingFizzle = o.oneStartFlag = 0;
     o.playOpeningVideo = 1;

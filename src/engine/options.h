@@ -24,7 +24,7 @@ struct OptionsRecord {
     uint32_t allowAnyBuilding;         // 42019
     uint32_t alwaysAllowElectricTrack; // 42020
     uint32_t showInGameVideos;         // 42007
-    uint32_t devSwitch42015;
+    uint32_t editorUndo; // 42015: the map editor keeps undo and redo snapshots
     uint32_t option112;             // 42017, defaults to enoughMemory
     uint32_t disableBuildingFizzle; // 42018
     uint32_t oneStartFlag;          // cleared by every load

@@ -324,7 +324,7 @@ uint32_t toolbarRelease(UiEvent* e) {
     MapView* view = findMainMapView();
     switch (uint32_t(e->p1)) {
     case kUndoButton:
-        if (!editorHasUndo() && editorHasRedo())
+        if (!g_undoAvailable && g_redoAvailable)
             editorRedo();
         else
             editorUndo();

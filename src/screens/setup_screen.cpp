@@ -1,5 +1,7 @@
 #include "screens/setup_screen.h"
 
+#include "editor/pcx_import.h"
+
 #include "screens/file_chooser.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"

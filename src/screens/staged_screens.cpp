@@ -3,6 +3,8 @@
 // Replaced group by group as the header marks (src/screens, src/editor, src/mapview, src/net).
 #include "screens/staged_screens.h"
 
+#include "editor/pcx_import.h"
+
 #include "detail_windows/station_detail.h"
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
@@ -90,10 +92,6 @@ void endScenario() {
 }
 void handleDeveloperMenuCommand(uint32_t) {}
 
-bool importMapFromPcx() {
-    return false;
-}
-
 void resetScreenServicesState() {
     resetScreenSwitchState();
     resetStatusAreaState();
@@ -123,6 +121,8 @@ void resetScreenServicesState() {
     resetPlayerWindowsState();
     resetStockWindowsState();
     resetHintScheduleState();
+    resetUndoRedoState();
+    resetPcxImportState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {
@@ -140,7 +140,6 @@ void clearHelpLine(int32_t priority) {
 const char* helpLineText() {
     return g_helpLine.c_str();
 }
-void saveUndoPoint() {}
 
 namespace {
 void logPopup(const char* name, int64_t object) {
@@ -176,18 +175,6 @@ void showTextPopup(int32_t, int32_t, const char* text) {
 }
 void showBuildingPopup(int32_t, int32_t, uint32_t buildingId, bool, const char*) {
     logPopup("showBuildingPopup", buildingId);
-}
-bool editorHasUndo() {
-    return false;
-}
-bool editorHasRedo() {
-    return false;
-}
-void editorUndo() {
-    logServiceCall("editorUndo");
-}
-void editorRedo() {
-    logServiceCall("editorRedo");
 }
 void runDisplayBenchmark(int32_t kind) {
     logPopup("runDisplayBenchmark", kind);

@@ -13,6 +13,7 @@
 #include "screens/status_area.h"
 #include "screens/options_window.h"
 #include "screens/video_window.h"
+#include "editor/undo_redo.h"
 
 // The events of screens still to come; nothing takes them yet. 0 when the event was taken.
 uint32_t handleStagedScreenEvent(UiEvent* event);
@@ -29,11 +30,10 @@ void handleDeveloperMenuCommand(uint32_t command);
 // Game minutes are counted by the command pipeline's msToGameMinutes.
 
 // The main screen's help line (a higher priority is not overwritten by a lower one until cleared),
-// shown through the toolkit's help line, and the developer menu's undo point (none kept yet).
+// shown through the toolkit's help line.
 void setHelpLine(const char* text, int32_t priority);
 void clearHelpLine(int32_t priority);
 const char* helpLineText();
-void saveUndoPoint();
 
 
 // The information pop-ups of stations, trains, players, companies, cities and cars, each at (x, y),
@@ -50,12 +50,8 @@ void showTextPopup(int32_t x, int32_t y, const char* text);
 // The building pop-up at a point, the building of a map cell; the same log until it lands.
 void showBuildingPopup(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text);
 
-// Windows the main screen opens whose screens are still to come: the editor's undo and redo, the
-// developer display benchmark. Until they land each writes its name to the log.
-bool editorHasUndo();
-bool editorHasRedo();
-void editorUndo();
-void editorRedo();
+// Windows the main screen opens whose screens are still to come: the developer display benchmark.
+// Until it lands it writes its name to the log.
 void runDisplayBenchmark(int32_t kind);
 
 // The car-type pop-up's parts the train buy window shows inside its own panel: the unit type's
@@ -85,7 +81,3 @@ extern uint32_t g_followedObject;
 constexpr int32_t kFollowTrain = 2;
 
 void resetScreenServicesState();
-
-// Replaced by the PCX map import: a picture chosen and loaded to become the new map's terrain. Until it
-// lands nothing is imported.
-bool importMapFromPcx();

@@ -23,6 +23,8 @@
 #include "world/tables/fixed_tables.h"
 #include <cstring>
 #include "ui/layouts/main_window.h"
+#include "editor/pcx_import.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -387,6 +389,37 @@ TEST(KitTexts, NumberedInOrderAndFreeOfOtherLanguagesDetectionWords) {
         for (const char* w : words)
             EXPECT_EQ(lower.find(w), std::string::npos) << t.number << " holds " << w;
     }
+}
+
+// The map editor's undo button images, its texts, the picture the terrain import offers and the map
+// with its prepared translation.
+TEST_F(Kit, HoldsTheEditorsFileToolsPieces) {
+    openPackArchives();
+    loadLanguageTables();
+    for (int n : {49, 50, 248, 249, 250, 251, 252, 368, 369})
+        EXPECT_STRNE(getText(n), "") << n;
+    EXPECT_NE(std::string(getText(252)).find("%1"), std::string::npos);
+    installImageResourceLoaders();
+    const ImageSet* buttons = loadImageSet("buttons.imb");
+    ASSERT_NE(buttons, nullptr);
+    for (int32_t image : {28, 29, 40, 41})
+        EXPECT_NE(pieceAt(ImageSet::image(const_cast<ImageSet*>(buttons), image), 0, 0, 0), nullptr) << image;
+    releaseResource(buttons);
+
+    const auto picture = plat::readWholeFile("EXAMPLE.PCX");
+    ASSERT_TRUE(picture);
+    std::vector<std::vector<uint8_t>> planes;
+    std::vector<uint8_t> palette;
+    uint32_t w = 0, h = 0, n = 0;
+    ASSERT_TRUE(decodePcx(picture->data(), picture->size(), planes, w, h, n, palette));
+    EXPECT_EQ(n, 1u);
+    EXPECT_GT(*std::max_element(planes[0].begin(), planes[0].end()),
+              *std::min_element(planes[0].begin(), planes[0].end()) + 100);
+
+    EXPECT_TRUE(plat::fileExists("maps\\KITTEXT.MP2"));
+    const std::string lng = readFile("KITTEXT.lng");
+    EXPECT_EQ(lng.rfind("; KITTEXT; \r\n", 0), 0u);
+    EXPECT_NE(lng.find("3000010   \"Eschenfurt\"\r\n"), std::string::npos);
 }
 
 TEST(KitOutput, NamesGivenTwiceFailTheKit) {

@@ -44,7 +44,16 @@ Picture box(uint32_t w, uint32_t h, uint8_t fill, uint8_t edge, const std::strin
 
 // Buttons: 0 normal, 1 pressed.
 Bytes buttonImages() {
-    return imageSetOf({box(120, 30, kLightGrey, kDarkGrey), box(120, 30, kGrey, kBlack)});
+    // The map editor's undo button turns its images to 28, 29 (undo) and 40, 41 (redo); the rows
+    // between repeat the plain pair.
+    std::vector<Picture> pictures;
+    for (int i = 0; i < 42; ++i)
+        pictures.push_back(i % 2 ? box(120, 30, kGrey, kBlack) : box(120, 30, kLightGrey, kDarkGrey));
+    pictures[28] = box(40, 40, kLightGrey, kDarkGrey, "UNDO");
+    pictures[29] = box(40, 40, kGrey, kBlack, "UNDO");
+    pictures[40] = box(40, 40, kLightGrey, kDarkGrey, "REDO");
+    pictures[41] = box(40, 40, kGrey, kBlack, "REDO");
+    return imageSetOf(pictures);
 }
 
 // Check boxes: 0 unticked, 1 ticked.

@@ -157,7 +157,8 @@ struct Line {
     uint16_t from, to; // stations
 };
 
-// The station for the site: its footprint placed so its entrance lies on the site's cell.
+} // namespace
+
 uint32_t buildStationAt(uint32_t company, int32_t size, int32_t orientation, int32_t ex, int32_t ey) {
     const int32_t row = stationTypeRow(size, orientation);
     int32_t x = 0, y = 0;
@@ -167,6 +168,8 @@ uint32_t buildStationAt(uint32_t company, int32_t size, int32_t orientation, int
                                        int32_t(company), 0, -1);
     return id && getBuilding(id)->station ? id : 0;
 }
+
+namespace {
 
 struct Tally {
     int32_t skippedLines = 0, skippedIndustries = 0, skippedTrains = 0;

@@ -148,7 +148,9 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
         int32_t length = 0;
         Stream::buffer(slot, &data, &length);
         file->assign(data, data + length);
-        Stream::close(slot);
+        // Dropped, not closed: a named memory file stays in its slot, and the kit's worlds would fill
+        // the ten slots.
+        Stream::discard(slot);
     }
     destroyWorldTables();
     destroyCommandQueueTables();

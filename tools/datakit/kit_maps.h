@@ -8,6 +8,8 @@
 
 namespace kit {
 constexpr int32_t kKitBenchSide = 384, kKitSmallSide = 64;
+// The map whose texts the kit exports for translation, with a prepared translation beside it.
+constexpr const char* kKitTextMap = "KITTEXT";
 // The map file's bytes as the editor saves them; false with the reason when it could not be built.
 // The world is torn down afterwards.
 bool buildKitMap(int32_t side, const char* name, std::vector<uint8_t>* file, std::string* error);
@@ -42,4 +44,7 @@ bool buildKitWorld(const char* name, std::vector<uint8_t>* file, std::string* er
                    const KitWorldCounts* promise = nullptr);
 // The counts of the world in memory.
 KitWorldCounts countKitWorld();
+// The company's station for a site: its footprint placed so its entrance lies on the cell (ex, ey);
+// the building's id, 0 when it could not be placed.
+uint32_t buildStationAt(uint32_t company, int32_t size, int32_t orientation, int32_t ex, int32_t ey);
 } // namespace kit

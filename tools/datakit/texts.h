@@ -41,4 +41,7 @@ const std::vector<KitText>& peripheryTexts();
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.
 const std::vector<KitText>& companyPageTexts();
+
+// The map editor's undo and redo and its picture import (texts_editor.cpp), merged likewise.
+const std::vector<KitText>& editorTexts();
 } // namespace kit

@@ -1,0 +1,162 @@
+// The map editor's undo and redo on the program's own path: KITBENCH started from the set-up screen and
+// map-editor mode turned on from the menu; the snapshots are real saved games in the kit's folder.
+#include "editor/undo_redo.h"
+#include "game/screens/main_screen_fixture.h"
+#include "mapview/editor_frame.h"
+#include "mapview/map_tools.h"
+#include "mapview/terrain_heights.h"
+#include "mapview/tool_overlay.h"
+#include "world/message_windows.h"
+#include "engine/language.h"
+#include "platform/files.h"
+#include "ui/button.h"
+#include "ui/layouts/main_window.h"
+#include "ui/window_manager.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_shown;
+
+class UndoRedoTest : public MainScreenTest {
+  protected:
+    MessageWindowHooks savedBoxes{};
+
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        openKitMap();
+        ASSERT_TRUE(toggleMapEditorFromMenu());
+        ASSERT_TRUE(g_mapEditorMode);
+        savedBoxes = g_messageWindowHooks;
+        g_shown.clear();
+        g_messageWindowHooks.showMessageBox = [](const char* text, uint32_t) { g_shown.push_back(text); };
+    }
+    void TearDown() override {
+        g_messageWindowHooks = savedBoxes;
+        MainScreenTest::TearDown();
+    }
+    static std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        out.swap(g_shown);
+        return out;
+    }
+    static std::string text(int32_t n) {
+        return getText(n);
+    }
+    static int32_t corner() {
+        return cellCornerHeight(5, 5, 0);
+    }
+};
+
+TEST_F(UndoRedoTest, StateTableOfTheThreeActions) {
+    // Both snapshot files are made by the actions themselves; each row then starts from its flags.
+    saveUndoPoint();
+    editorUndo();
+    ASSERT_TRUE(plat::fileExists("games\\Undo.GM2"));
+    ASSERT_TRUE(plat::fileExists("games\\Redo.GM2"));
+    enum Action { Save, Undo, Redo };
+    struct Row {
+        uint32_t undo, redo;
+        Action action;
+        uint32_t undoAfter, redoAfter;
+        int32_t message; // 0 none
+    };
+    const Row rows[] = {
+        {0, 0, Save, 1, 0, 0}, {1, 0, Save, 1, 0, 0}, {0, 1, Save, 1, 0, 0}, {1, 1, Save, 1, 0, 0},
+        {0, 0, Undo, 0, 1, 369}, {1, 0, Undo, 0, 1, 0}, {0, 1, Undo, 0, 1, 369}, {1, 1, Undo, 0, 1, 0},
+        {0, 0, Redo, 0, 0, 368}, {1, 0, Redo, 1, 0, 368}, {0, 1, Redo, 0, 0, 0}, {1, 1, Redo, 1, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.undo << r.redo << " action " << int(r.action));
+        // Each row needs its snapshots on disk: Redo is written again by an undo, so refresh it.
+        g_undoAvailable = 1;
+        g_redoAvailable = 0;
+        editorUndo();
+        g_undoAvailable = r.undo;
+        g_redoAvailable = r.redo;
+        shown();
+        if (r.action == Save) saveUndoPoint();
+        if (r.action == Undo) editorUndo();
+        if (r.action == Redo) editorRedo();
+        EXPECT_EQ(g_undoAvailable, r.undoAfter);
+        EXPECT_EQ(g_redoAvailable, r.redoAfter);
+        EXPECT_EQ(shown(), r.message ? std::vector<std::string>{text(r.message)} : std::vector<std::string>{});
+        EXPECT_TRUE(g_mapEditorMode);
+    }
+}
+
+TEST_F(UndoRedoTest, ATerrainChangeIsUndoneAndRedoneByTheToolbarButton) {
+    const int32_t before = corner();
+    saveUndoPoint();
+    setVertexHeight(5, 5, 0, before + 40, 1);
+    ASSERT_EQ(corner(), before + 40);
+    auto* button = dynamic_cast<ButtonControl*>(findControlInAnyWindow(kUndoButton));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->normalImage, 28);
+
+    click(984, 151);
+    EXPECT_EQ(corner(), before);
+    EXPECT_EQ(g_undoAvailable, 0u);
+    EXPECT_EQ(g_redoAvailable, 1u);
+    button = dynamic_cast<ButtonControl*>(findControlInAnyWindow(kUndoButton));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->normalImage, 40);
+    EXPECT_EQ(button->pressedImage, 41);
+
+    click(984, 151);
+    EXPECT_EQ(corner(), before + 40);
+    EXPECT_EQ(g_redoAvailable, 0u);
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(UndoRedoTest, TheScenarioNameSurvivesAnUndoPoint) {
+    std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", "Valley");
+    saveUndoPoint();
+    EXPECT_STREQ(g_scenario.name, "Valley");
+    EXPECT_EQ(g_undoAvailable, 1u);
+}
+
+TEST_F(UndoRedoTest, AChangeAfterAnUndoDropsTheRedo) {
+    saveUndoPoint();
+    editorUndo();
+    ASSERT_EQ(g_redoAvailable, 1u);
+    saveUndoPoint();
+    shown();
+    editorRedo();
+    EXPECT_EQ(shown(), std::vector<std::string>{text(368)});
+}
+
+TEST_F(UndoRedoTest, WithTheOptionOffChangesLeaveTheFlagsAlone) {
+    saveUndoPoint();
+    editorUndo();
+    g_undoAvailable = 1; // both held, as after an undo whose load failed
+    g_options->editorUndo = 0;
+    saveUndoPoint();
+    EXPECT_EQ(g_undoAvailable, 1u);
+    EXPECT_EQ(g_redoAvailable, 1u);
+    // Switching the option off afterwards drops both; on again takes a fresh undo point.
+    setEditorUndoOption();
+    EXPECT_EQ(g_undoAvailable, 0u);
+    EXPECT_EQ(g_redoAvailable, 0u);
+    g_options->editorUndo = 1;
+    setEditorUndoOption();
+    EXPECT_EQ(g_undoAvailable, 1u);
+}
+
+TEST_F(UndoRedoTest, AToolWritesAnUndoPointOnlyInMapEditorMode) {
+    ASSERT_TRUE(toggleMapEditorFromMenu());
+    ASSERT_FALSE(g_mapEditorMode);
+    selectMapTool(ToolPaintTerrain, true, -1, -1, -1, -1);
+    EXPECT_FALSE(plat::fileExists("games\\Undo.GM2"));
+    ASSERT_TRUE(toggleMapEditorFromMenu());
+    selectMapTool(ToolSelect, true, -1, -1, -1, -1);
+    EXPECT_FALSE(plat::fileExists("games\\Undo.GM2"));
+    selectMapTool(ToolPaintTerrain, true, -1, -1, -1, -1);
+    EXPECT_TRUE(plat::fileExists("games\\Undo.GM2"));
+    EXPECT_EQ(g_undoAvailable, 1u);
+}
+
+} // namespace
