@@ -21,9 +21,12 @@ struct EffectType {
     uint8_t special; // a rule of its own; never reversed by a temporary event
     int8_t lowest, highest;
     uint16_t text; // the effect's line
+    // The editor's rows add " (each)" to the name: the effect acts on each company, player or
+    // territory the event is tested for. A field of its own, since `special` is a rule flag.
+    uint8_t nameSuffix;
 };
 #pragma pack(pop)
-static_assert(sizeof(EffectType) == 16);
+static_assert(sizeof(EffectType) == 17);
 extern const std::array<EffectType, kEffectCount> kEffectTypes;
 
 // The money amount of a signed slider step: v x 1000 below 11, then steps of 10000, 100000 and
