@@ -1,4 +1,4 @@
-// The effect-type table: one 17-byte row per effect number.
+// The effect-type table: one row per effect number.
 //
 // Given: which effects have a rule of their own (special: 0-7, 55-59, 233, 236-272, 297-303,
 // 309-349), the editor's ranges of the telling rows (-99..100 for most, -127..127 for 5 and 6,
