@@ -5,13 +5,14 @@
 #include "economy/event_records.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // EventRecord::compile and EventRecord::evaluate are defined in event_effects.cpp.
 
-#pragma pack(push, 1)
-// One row per effect number (event_effects_table.cpp says what is authored).
+// One row per effect number (the fields lie at their natural offsets; the suffix byte and one of
+// padding follow the 16 bytes) (event_effects_table.cpp says what is authored).
 struct EffectType {
     uint16_t position; // display position in the editor's lists
     uint8_t shown;     // offered by the editor
@@ -21,9 +22,11 @@ struct EffectType {
     uint8_t special; // a rule of its own; never reversed by a temporary event
     int8_t lowest, highest;
     uint16_t text; // the effect's line
+    // The editor's rows add " (each)" to the name: the effect acts on each company, player or
+    // territory the event is tested for. A field of its own, since `special` is a rule flag.
+    uint8_t nameSuffix;
 };
-#pragma pack(pop)
-static_assert(sizeof(EffectType) == 16);
+static_assert(sizeof(EffectType) == 18 && offsetof(EffectType, text) == 14);
 extern const std::array<EffectType, kEffectCount> kEffectTypes;
 
 // The money amount of a signed slider step: v x 1000 below 11, then steps of 10000, 100000 and

@@ -1,4 +1,4 @@
-// The effect-type table: one 16-byte row per effect number.
+// The effect-type table: one row per effect number.
 //
 // Given: which effects have a rule of their own (special: 0-7, 55-59, 233, 236-272, 297-303,
 // 309-349), the editor's ranges of the telling rows (-99..100 for most, -127..127 for 5 and 6,
@@ -10,7 +10,8 @@
 // local seat, profiles and player variables; territory for rights, clearing, flooding, switches and
 // territory variables); -100..100 for the effects where -100 stands for the condition's result (233,
 // 241-272) and -1..1 for the switches 50-54 and 236-240; the line text of every other effect is
-// 1624 + number below 50 and 1627 + number from 50 on (1674-1676 are the set-up screen's).
+// 1624 + number below 50 and 1627 + number from 50 on (1674-1676 are the set-up screen's); the name
+// suffix on the cash effects 5 and 6 and the company, player and territory variables 249-272.
 #include "economy/event_effects.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr EffectType row(int e) {
     if (in(e, 1, 4) || in(e, 50, 54) || in(e, 236, 240)) t.lowest = -1, t.highest = 1;
     if (e == 233 || in(e, 241, 272) || e >= 296) t.lowest = -100, t.highest = 100;
     t.text = uint16_t(in(e, 1, 4) ? 2111 + e : e < 50 ? 1624 + e : 1627 + e);
+    t.nameSuffix = uint8_t(e == 5 || e == 6 || in(e, 249, 272));
     return t;
 }
 

@@ -63,7 +63,7 @@ EventRecord* EventRecord::init(EventRecord* event, EventTexts* texts) {
     event->includePlayersFlag0 = event->includePlayersFlag1 = 1;
     event->firesOnce = 1;
     event->trigger = 2;
-    event->permanentEffects = event->setting854 = event->temporaryMonths = event->setting862 = 1;
+    event->permanentEffects = event->permanentEffects2 = event->temporaryMonths = event->temporaryMonths2 = 1;
     event->textEventApplies = 0;
     return event;
 }

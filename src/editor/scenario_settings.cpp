@@ -4,6 +4,7 @@
 #include "economy/economy_calls.h"
 #include "economy/event_records.h"
 #include "economy/players.h"
+#include "editor/event_editor.h"
 #include "editor/scenario_pages.h"
 #include "mapview/map_tools.h"
 #include "world/game_rules.h"
@@ -158,12 +159,6 @@ void boundYearTyped(uint32_t id) {
 }
 
 // ---- page 2 ----
-
-// The event editor is a window of its own; until it is built an event opened in it comes back
-// unchanged, as if it was cancelled.
-bool openEventEditor(EventRecord*, EventTexts*) {
-    return false;
-}
 
 std::string eventRowText(uint32_t id) {
     const EventTexts& t = eventTexts(id);

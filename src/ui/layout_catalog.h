@@ -79,6 +79,8 @@ std::span<const CatalogLayout> peripheryCatalog();
 std::span<const CatalogLayout> optionsWindowCatalog();
 // The map editor's city settings window, "cityset.win" (layout_catalog_city.cpp).
 std::span<const CatalogLayout> citySettingsCatalog();
+// The event editor, "eventset.win" (layout_catalog_events.cpp).
+std::span<const CatalogLayout> eventEditorCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

@@ -139,6 +139,9 @@ std::vector<std::string> requiredPackItems() {
     // box is a message box.
     for (const char* name : {"cityset.win", "listbox.imb", "buttons.imb", "checkbox.imb", "horsb_2.imb", "eagled.imb"})
         names.push_back(name);
+    // The event editor: its layout, its switches and choice buttons, its sliders.
+    for (const char* name : {"eventset.win", "eventset.imb", "horsb_2.imb"})
+        names.push_back(name);
     return names;
 }
 
@@ -298,6 +301,9 @@ std::vector<int> requiredTexts() {
     for (int n = 2390; n <= 2403; ++n)
         if (n != 2400)
             numbers.push_back(n);
+    // The event editor: page titles, the option's two labels, refusals, the count and the name suffix.
+    for (int n : {61, 93, 333, 334, 335, 1292, 1293, 1294, 1295, 1296, 1297, 2019, 2159, 2204, 2205, 2206, 2379, 3351})
+        numbers.push_back(n);
     return numbers;
 }
 
@@ -358,6 +364,11 @@ TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
         EXPECT_TRUE(std::any_of(setup->controls.begin(), setup->controls.end(),
                                 [id](const CatalogControl& c) { return c.id == id; }))
             << id;
+    // The event editor's choice buttons show frames 6 and 7 of the switches' set.
+    const ImageSet* switches = loadImageSet("eventset.imb");
+    ASSERT_NE(switches, nullptr);
+    EXPECT_GE(switches->imageCount, 8);
+    releaseResource(switches);
     // The kit's language file is clean: language.log holds only its separator line.
     EXPECT_EQ(readFile("language.log"), "------------------\r\n");
     g_isPalettized = true;

@@ -336,7 +336,7 @@ Bytes helpBoxImages() {
 }
 
 // The list choice's backing "trainbuy.imb" (its list "tbbuillb.imb" is drawn as "listbox.imb"), the tips' and
-// hints' check box "eventset.imb" (0 unticked, 1 ticked) and the two-value sliders "horsb_2.imb" (0/1
+// hints' check box "eventset.imb" (0 unticked, 1 ticked; 6 and 7 the event editor's choice buttons) and the two-value sliders "horsb_2.imb" (0/1
 // the left arrow, 2/3 the right, 4 the trough, 5 the thumb).
 // Image 0 the list choice's backing; 25/26 and 27/28 the train buy window's car-class buttons (up, down).
 Bytes listChoiceBacking() {
@@ -354,7 +354,13 @@ Bytes switchBoxImages() {
         c.frame(0, 0, 17, 17, kBrown);
         c.fill(4, 4, 9, 9, kBrown);
     };
-    return imageSetOf({box(17, 17, kWhite, kBrown), ticked});
+    // 6 and 7: the event editor's choice buttons, not chosen and chosen; 2 to 5 are unused.
+    std::vector<Picture> pictures{box(17, 17, kWhite, kBrown), ticked};
+    while (pictures.size() < 6)
+        pictures.push_back(box(4, 4, kClear, kClear));
+    pictures.push_back(box(186, 28, kLightGrey, kDarkGrey));
+    pictures.push_back(box(186, 28, kYellow, kBlack));
+    return imageSetOf(pictures);
 }
 Bytes sliderImages() {
     return imageSetOf({box(16, 16, kLightGrey, kBlack, "L"), box(16, 16, kGrey, kBlack, "L"),

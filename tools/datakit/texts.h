@@ -37,6 +37,8 @@ const std::vector<KitText>& scenarioTexts();
 const std::vector<KitText>& cityEditorTexts();
 // The options window's, video window's, credits' and campaign screen's texts (texts_periphery.cpp).
 const std::vector<KitText>& peripheryTexts();
+// The event editor's texts (texts_event_editor.cpp), merged likewise.
+const std::vector<KitText>& eventEditorTexts();
 
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.

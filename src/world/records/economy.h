@@ -449,10 +449,10 @@ struct EventRecord {
     uint8_t furtherSettings[29];                   // 818: the editor's; no event operation reads them
     uint8_t onlyLocalCompany, onlyLocalPlayer;     // 847, 848
     uint8_t gameType;                              // 849: 0 any, 1 single-player only, 2 multiplayer only
-    uint32_t permanentEffects;                     // 850
-    uint32_t setting854;                           // 854: the editor's
-    uint32_t temporaryMonths;                      // 858
-    uint32_t setting862;                           // 862: the editor's
+    uint32_t permanentEffects;                     // 850: effect set 1
+    uint32_t permanentEffects2;                    // 854: effect set 2, the editor's
+    uint32_t temporaryMonths;                      // 858: effect set 1
+    uint32_t temporaryMonths2;                     // 862: effect set 2, the editor's
 
     // Every field at its default and the texts empty. init returns the record, reset 1.
     static EventRecord* init(EventRecord* event, EventTexts* texts);
@@ -483,7 +483,7 @@ static_assert(offsetof(EventRecord, messageOncePerEvaluation) == 814 &&
               offsetof(EventRecord, furtherSettings) == 818);
 static_assert(offsetof(EventRecord, onlyLocalCompany) == 847 && offsetof(EventRecord, gameType) == 849);
 static_assert(offsetof(EventRecord, permanentEffects) == 850 && offsetof(EventRecord, temporaryMonths) == 858);
-static_assert(offsetof(EventRecord, setting862) == 862);
+static_assert(offsetof(EventRecord, temporaryMonths2) == 862);
 
 // An open offer of one company for another (74 bytes, fields packed in order), held while human
 // holders of the target have still to answer; not saved, and so not hashed. Places as on a ballot.

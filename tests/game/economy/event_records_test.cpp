@@ -54,7 +54,7 @@ TEST(EventRecords, DefaultsAndTheEmptyCondition) {
     EventTexts t;
     EventRecord::init(&e, &t);
     EXPECT_EQ(uint32_t(e.trigger), 2u);
-    EXPECT_EQ(uint32_t(e.firesOnce + e.includeComputerCompanies + e.includePlayersFlag1 + e.setting862), 4u);
+    EXPECT_EQ(uint32_t(e.firesOnce + e.includeComputerCompanies + e.includePlayersFlag1 + e.temporaryMonths2), 4u);
     const std::vector<uint8_t> bytes = written(e, t);
     // Fixed part, condition of length 1, no tokens, four empty messages.
     ASSERT_EQ(bytes.size(), kEventFixedBytes + 5 + 4 * 5);
@@ -100,7 +100,7 @@ TEST(EventRecords, OldLayoutWidensTheEffectSets) {
         EXPECT_EQ(e.effects1[i] | e.effects2[i], 0);
     EXPECT_EQ(int(e.territoryFilter), 4);
     EXPECT_EQ(uint32_t(e.temporaryMonths), 6u);
-    EXPECT_EQ(uint32_t(e.setting862), 1u);
+    EXPECT_EQ(uint32_t(e.temporaryMonths2), 1u);
     EXPECT_EQ(t.messages[3], "No");
 }
 

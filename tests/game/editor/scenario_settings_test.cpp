@@ -1,6 +1,7 @@
 // The scenario settings window on the program's own path: KITBENCH started from the set-up screen,
 // map-editor mode turned on from the menu, the window opened over the world's scenario. Events go to
 // the window's handler as the modal loop would hand them on.
+#include "editor/event_editor.h"
 #include "editor/scenario_pages.h"
 #include "editor/scenario_settings.h"
 #include "economy/economy_calls.h"
@@ -9,8 +10,11 @@
 #include "world/message_windows.h"
 #include "world/world_tables.h"
 #include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/input_queue.h"
 #include "engine/language.h"
 #include "ui/check_box.h"
+#include "ui/layouts/event_window.h"
 #include "ui/layouts/scenario_window.h"
 #include "ui/list_box.h"
 #include "ui/text_control.h"
@@ -344,12 +348,19 @@ TEST_F(ScenarioSettingsTest, BaseLevelProjectionAndRewardEntries) {
     EXPECT_EQ(g_gameState.rewards[2].flags & 2, 0);
 }
 
-// Without an event editor every new event is cancelled: the table stays as it was. Edit and delete
-// want a selected event.
+// A new event left with Cancel in the event editor is not added. Edit and delete want a selected event.
 TEST_F(ScenarioSettingsTest, EventsPage) {
     page(2);
     const uint32_t events = g_eventTable ? g_eventTable->count : 0;
+    g_engineHooks.idle = [] {
+        keepUiAlive();
+        UiEvent cancel{};
+        cancel.type = EV_CONTROL_RELEASED;
+        cancel.p1 = kEvCancel;
+        if (eventEditor().window) pushInputEvent(cancel);
+    };
     press(33549);
+    g_engineHooks.idle = keepUiAlive;
     EXPECT_EQ(g_eventTable ? g_eventTable->count : 0, events);
     auto* list = dynamic_cast<ListBoxControl*>(w()->findControl(33544));
     ASSERT_NE(list, nullptr);
