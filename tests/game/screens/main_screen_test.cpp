@@ -186,6 +186,17 @@ TEST_F(MainScreen, FoundingRowFollowsTheFoundingSwitches) {
     }
 }
 
+// The company tab as Start leaves it: every company of the world, then the founding row.
+TEST_F(MainScreen, CompanyTabListsTheWorldsCompaniesFromTheStart) {
+    std::vector<int32_t> live;
+    for (uint32_t id = 1; id < g_companyTable->capacity; ++id)
+        if (isLiveRecord(g_companyTable, id)) live.push_back(int32_t(id));
+    ASSERT_FALSE(live.empty());
+    std::vector<int32_t> shown = rows(kCompanyList);
+    if (!shown.empty() && shown.back() == kFoundCompanyRow) shown.pop_back();
+    EXPECT_EQ(shown, live);
+}
+
 TEST_F(MainScreen, PanelSwapKeepsEachTabsSelectionAndScroll) {
     const int32_t train = ownTrain();
     ASSERT_GT(train, 0);
