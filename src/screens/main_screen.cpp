@@ -338,9 +338,8 @@ uint32_t toolbarRelease(UiEvent* e) {
             showMessageBox(getText(kTrainNeedsCompanyText), 0);
             return 0;
         }
-        int32_t state = 0;
-        if (runTrainPurchase(&state) && g_options && g_options->centreOnSelection)
-            showSelectionView(state == 0 ? 7 : state == 1 ? 8 : 9);
+        if (runTrainPurchase(nullptr) && g_options && g_options->centreOnSelection)
+            showSelectionView(boughtTrainSelectionKind());
         return 0;
     }
     case kStockButton: setScreenMode(10); return 0;
@@ -531,6 +530,10 @@ void showSelectionView(int32_t kind) {
     routeEventArgs(CMD_OPEN_VIDEO, kSelectionView, uintptr_t(kind), 0);
 }
 
+int32_t boughtTrainSelectionKind() {
+    return g_lastBoughtEngineKind == 0 ? 7 : g_lastBoughtEngineKind == 1 ? 8 : 9;
+}
+
 void closeSelectionView(int32_t id) {
     if (g_infoPanelShownMode == kSelectionMode && g_selectionViewKind == id) updateInfoPanel(5, 0, true, false);
 }
@@ -623,6 +626,7 @@ void installMainScreenHooks() {
     installInfoPanelHooks();
     g_messageWindowHooks.centreViewOnSelection = showSelectionView;
     g_messageWindowHooks.closeInfoPanelFor = closeSelectionView;
+    g_messageWindowHooks.mainSelectionKind = [] { return boughtTrainSelectionKind() - 7; };
     g_messageWindowHooks.playCashSound = playCashChime;
     g_netDispatchHooks.chatLine = [](NetMachine&, uint32_t sender, const char* text) { addChatLine(sender, text); };
 }
@@ -637,6 +641,7 @@ void uninstallMainScreenHooks() {
     g_worldScreenHooks.setCurrentCompany = nullptr;
     g_messageWindowHooks.centreViewOnSelection = nullptr;
     g_messageWindowHooks.closeInfoPanelFor = nullptr;
+    g_messageWindowHooks.mainSelectionKind = nullptr;
     g_messageWindowHooks.playCashSound = nullptr;
     g_screenHooks.controlHelp = nullptr;
     g_screenHooks.defaultHelp = nullptr;
