@@ -263,6 +263,12 @@ uint32_t keyDown(UiEvent* e) {
     return 1;
 }
 
+// A press on the slider holds it until the release, so that the drag goes on past its ends.
+bool speedSliderHeld() {
+    const Control* slider = findControlInAnyWindow(kSpeedSlider);
+    return slider && (slider->state & kStatePressed);
+}
+
 void setSpeedFromSlider(int32_t y) {
     const int32_t top = speedSliderTop();
     const int32_t speed = std::clamp(int32_t(10 - (y - top - 5) * 0.3846153846153846), 0, 10);
@@ -449,12 +455,7 @@ uint32_t activation(UiEvent* e) {
     case kTrainList:
     case kCompanyList:
     case kPlayerList: openRow(uint16_t(id), selectedRowData(uint16_t(id)), open); return 0;
-    case kSpeedSlider: {
-        int32_t mx = 0, my = 0;
-        getMousePosition(&mx, &my);
-        setSpeedFromSlider(my);
-        return 0;
-    }
+    case kSpeedSlider: setSpeedFromSlider(e->y); return 0;
     case 3578: selectMapTool(ToolOverview, false, 4, -1, -1, -1); return 0;
     default: break;
     }
@@ -586,7 +587,7 @@ uint32_t handleMainScreenCommand(UiEvent* event) {
         return 1;
     case EV_LEFT_UP: return handleMapToolScreenEvent(event);
     case EV_MOUSE_MOVE:
-        if (event->target && event->target->rec.id == kSpeedSlider) {
+        if ((event->target && event->target->rec.id == kSpeedSlider) || speedSliderHeld()) {
             setSpeedFromSlider(event->y);
             return 0;
         }

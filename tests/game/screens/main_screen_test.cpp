@@ -152,6 +152,27 @@ TEST_F(MainScreen, SpeedSliderEndsAreZeroAndTenAndAnUnchangedSpeedSendsNothing) 
     g_simWatch.commandExecuted = nullptr;
 }
 
+// A press on the slider sets the speed at its point; the drag goes on past the track's ends until
+// the release, and a move after it leaves the speed alone.
+TEST_F(MainScreen, SpeedSliderDragGoesOnPastItsEndsUntilTheRelease) {
+    const Control* slider = findControlInAnyWindow(kSpeedSlider);
+    ASSERT_NE(slider, nullptr);
+    const int32_t x = slider->screenX() + slider->rec.width / 2, top = slider->screenY();
+    const auto mouse = [](uint32_t message, uint32_t buttons, int32_t px, int32_t py) {
+        plat::postMessage({message, buttons, plat::packPoint(px, py), -1});
+        pass();
+        runQueuedCommands();
+        return int32_t(g_gameState.speed);
+    };
+    mouse(plat::WM_MOUSEMOVE, 0, x, 300);
+    // Over the knob's place at speed 10: the press is the track's.
+    EXPECT_EQ(mouse(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, x, top + 5 + 11), 5);
+    EXPECT_EQ(mouse(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, x, top + 200), 0) << "below the track";
+    EXPECT_EQ(mouse(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, x + 60, top - 100), 10) << "above it, over the map";
+    mouse(plat::WM_LBUTTONUP, 0, x + 60, top - 100);
+    EXPECT_EQ(mouse(plat::WM_MOUSEMOVE, 0, x + 60, top + 200), 10) << "released";
+}
+
 TEST_F(MainScreen, WithoutACompanyTheStationAndTrainTabsAreEmpty) {
     const int32_t company = g_currentCompanyId;
     ASSERT_GT(company, 0);
