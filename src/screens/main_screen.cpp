@@ -11,6 +11,7 @@
 #include "editor/scenario_settings.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
+#include "economy/players.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/log.h"
@@ -326,6 +327,12 @@ void turnMainView(int32_t quarterTurns) {
     updateScreen();
 }
 
+// A toolbar action the scenario does not allow says so and leaves the event to the others.
+uint32_t refuseByScenario() {
+    showMessageBox(getText(kNotAllowedText), 0);
+    return 1;
+}
+
 uint32_t toolbarRelease(UiEvent* e) {
     MapView* view = findMainMapView();
     switch (uint32_t(e->p1)) {
@@ -340,6 +347,7 @@ uint32_t toolbarRelease(UiEvent* e) {
         updateScreen();
         return 0;
     case kTrainButton: {
+        if (!scenarioRule(kBuyTrainsRule)) return refuseByScenario();
         if (g_currentCompanyId <= 0) {
             showMessageBox(getText(kTrainNeedsCompanyText), 0);
             return 0;
@@ -348,7 +356,10 @@ uint32_t toolbarRelease(UiEvent* e) {
             showSelectionView(boughtTrainSelectionKind());
         return 0;
     }
-    case kStockButton: setScreenMode(10); return 0;
+    case kStockButton:
+        if (!stockTradingAllowed()) return refuseByScenario();
+        setScreenMode(10);
+        return 0;
     case kOptionsButton:
         openOptionsWindow();
         updateScreen();

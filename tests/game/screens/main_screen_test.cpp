@@ -173,6 +173,37 @@ TEST_F(MainScreen, SpeedSliderDragGoesOnPastItsEndsUntilTheRelease) {
     EXPECT_EQ(mouse(plat::WM_MOUSEMOVE, 0, x + 60, top + 200), 10) << "released";
 }
 
+// The buy and stock buttons ask the scenario first: an action it does not allow shows text 23 and
+// opens nothing; buying then needs a company, trading either share rule.
+TEST_F(MainScreen, TrainAndStockButtonsAskTheScenarioFirst) {
+    static std::vector<std::string> boxes;
+    const auto savedBox = g_messageWindowHooks.showMessageBox;
+    g_messageWindowHooks.showMessageBox = [](const char* text, uint32_t) { boxes.push_back(text); };
+    uint8_t savedRules[sizeof g_gameState.rules];
+    std::memcpy(savedRules, g_gameState.rules, sizeof savedRules);
+    setCurrentCompany(0);
+    struct Case {
+        uint32_t button;
+        std::vector<int> rulesOff;
+        int text; // 0: no box
+        int32_t mode;
+    } cases[] = {{kTrainButton, {11}, 23, 1}, {kTrainButton, {0, 1}, 342, 1}, {kStockButton, {0, 1}, 23, 1},
+                 {kStockButton, {0, 11}, 0, 10}, {kStockButton, {1}, 0, 10}};
+    for (const Case& c : cases) {
+        std::memset(g_gameState.rules, 1, sizeof g_gameState.rules);
+        for (int r : c.rulesOff)
+            g_gameState.rules[r] = 0;
+        if (g_screenMode != kMainMapScreenMode) setScreenMode(kMainMapScreenMode, 1);
+        boxes.clear();
+        send(EV_CONTROL_RELEASED, c.button);
+        EXPECT_EQ(boxes, c.text ? std::vector<std::string>{getText(c.text)} : std::vector<std::string>{})
+            << c.button << " " << c.rulesOff.size();
+        EXPECT_EQ(g_screenMode, c.mode) << c.button << " " << c.rulesOff.size();
+    }
+    std::memcpy(g_gameState.rules, savedRules, sizeof savedRules);
+    g_messageWindowHooks.showMessageBox = savedBox;
+}
+
 TEST_F(MainScreen, WithoutACompanyTheStationAndTrainTabsAreEmpty) {
     const int32_t company = g_currentCompanyId;
     ASSERT_GT(company, 0);
