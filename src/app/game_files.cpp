@@ -86,6 +86,9 @@ bool readMapKeepingSetup(const char* name) {
     g_sandboxMode = (g_gameSetup.difficulty >> 6) & 1;
     resetMainWindowPanels();
     setUpScenarioRoster();
+    // The main window was built before the map was read: its company tab lists the map's companies
+    // as after a loaded game.
+    refreshCompanyListPanel();
     return true;
 }
 

@@ -304,7 +304,7 @@ uint32_t companyDetailScreenHandler(UiEvent* e) {
         } else if (id == kBookPlayerButton || id == kBookChairmanButton) {
             setScreenMode(kPlayerDetailScreen);
         } else if (id == kBookStockButton) {
-            if (scenarioRule(kSellSharesRule) || scenarioRule(kBuySharesRule))
+            if (stockTradingAllowed())
                 setScreenMode(kStockScreen);
             else
                 message(kNotAllowedText);

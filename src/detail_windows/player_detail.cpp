@@ -352,7 +352,7 @@ uint32_t playerDetailScreenHandler(UiEvent* e) {
         case kPlayerCompanyButton:
         case kPlayerChairmanCompanyButton: openCompanyScreen(); break;
         case kPlayerStockButton:
-            if (scenarioRule(kSellSharesRule) || scenarioRule(kBuySharesRule))
+            if (stockTradingAllowed())
                 setScreenMode(kStockScreen);
             else
                 message(kNotAllowedText);

@@ -94,6 +94,9 @@ void markFreeProfile() {
 bool scenarioRule(int rule) {
     return rule >= 0 && rule < int(sizeof g_gameState.rules) && g_gameState.rules[rule] != 0;
 }
+bool stockTradingAllowed() {
+    return scenarioRule(kSellSharesRule) || scenarioRule(kBuySharesRule);
+}
 bool allowMarginBuying() {
     return g_mapEditorMode || g_gameState.difficulty[kMarginBuyingSwitch] != 0;
 }

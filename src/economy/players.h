@@ -15,6 +15,7 @@ constexpr int kSellSharesRule = 0;
 constexpr int kBuySharesRule = 1;
 constexpr int kStockSplitNewsRule = 2;
 constexpr int kTakeOverRule = 9; // take-overs and shareholder votes
+constexpr int kBuyTrainsRule = 11;
 constexpr int kYearEndWarningsRule = 17;
 constexpr int kShortSellingRule = 22;
 constexpr int kMarginBuyingRule = 23;
@@ -28,6 +29,8 @@ constexpr int32_t kShortSqueezeText = 2273;    // %1 shares, %2 company
 constexpr int32_t kFirstMonthNameText = 1441;  // January; + month mod 12 names the month after
 
 bool scenarioRule(int rule);
+// The stock screen opens while the scenario lets players sell or buy shares.
+bool stockTradingAllowed();
 // Whether the player may take control of the company (command 46, and the book's take-over link): the
 // take-over rule on, and more than half the shares held unless in the map editor or sandbox.
 bool mayTakeOver(bool takeOverRule, bool editorOrSandbox, double share);

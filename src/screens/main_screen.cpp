@@ -11,6 +11,7 @@
 #include "editor/scenario_settings.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
+#include "economy/players.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/log.h"
@@ -263,6 +264,12 @@ uint32_t keyDown(UiEvent* e) {
     return 1;
 }
 
+// A press on the slider holds it until the release, so that the drag goes on past its ends.
+bool speedSliderHeld() {
+    const Control* slider = findControlInAnyWindow(kSpeedSlider);
+    return slider && (slider->state & kStatePressed);
+}
+
 void setSpeedFromSlider(int32_t y) {
     const int32_t top = speedSliderTop();
     const int32_t speed = std::clamp(int32_t(10 - (y - top - 5) * 0.3846153846153846), 0, 10);
@@ -320,6 +327,12 @@ void turnMainView(int32_t quarterTurns) {
     updateScreen();
 }
 
+// A toolbar action the scenario does not allow says so and leaves the event to the others.
+uint32_t refuseByScenario() {
+    showMessageBox(getText(kNotAllowedText), 0);
+    return 1;
+}
+
 uint32_t toolbarRelease(UiEvent* e) {
     MapView* view = findMainMapView();
     switch (uint32_t(e->p1)) {
@@ -334,16 +347,19 @@ uint32_t toolbarRelease(UiEvent* e) {
         updateScreen();
         return 0;
     case kTrainButton: {
+        if (!scenarioRule(kBuyTrainsRule)) return refuseByScenario();
         if (g_currentCompanyId <= 0) {
             showMessageBox(getText(kTrainNeedsCompanyText), 0);
             return 0;
         }
-        int32_t state = 0;
-        if (runTrainPurchase(&state) && g_options && g_options->centreOnSelection)
-            showSelectionView(state == 0 ? 7 : state == 1 ? 8 : 9);
+        if (runTrainPurchase(nullptr) && g_options && g_options->centreOnSelection)
+            showSelectionView(boughtTrainSelectionKind());
         return 0;
     }
-    case kStockButton: setScreenMode(10); return 0;
+    case kStockButton:
+        if (!stockTradingAllowed()) return refuseByScenario();
+        setScreenMode(10);
+        return 0;
     case kOptionsButton:
         openOptionsWindow();
         updateScreen();
@@ -450,12 +466,7 @@ uint32_t activation(UiEvent* e) {
     case kTrainList:
     case kCompanyList:
     case kPlayerList: openRow(uint16_t(id), selectedRowData(uint16_t(id)), open); return 0;
-    case kSpeedSlider: {
-        int32_t mx = 0, my = 0;
-        getMousePosition(&mx, &my);
-        setSpeedFromSlider(my);
-        return 0;
-    }
+    case kSpeedSlider: setSpeedFromSlider(e->y); return 0;
     case 3578: selectMapTool(ToolOverview, false, 4, -1, -1, -1); return 0;
     default: break;
     }
@@ -531,6 +542,10 @@ void showSelectionView(int32_t kind) {
     routeEventArgs(CMD_OPEN_VIDEO, kSelectionView, uintptr_t(kind), 0);
 }
 
+int32_t boughtTrainSelectionKind() {
+    return g_lastBoughtEngineKind == 0 ? 7 : g_lastBoughtEngineKind == 1 ? 8 : 9;
+}
+
 void closeSelectionView(int32_t id) {
     if (g_infoPanelShownMode == kSelectionMode && g_selectionViewKind == id) updateInfoPanel(5, 0, true, false);
 }
@@ -583,7 +598,7 @@ uint32_t handleMainScreenCommand(UiEvent* event) {
         return 1;
     case EV_LEFT_UP: return handleMapToolScreenEvent(event);
     case EV_MOUSE_MOVE:
-        if (event->target && event->target->rec.id == kSpeedSlider) {
+        if ((event->target && event->target->rec.id == kSpeedSlider) || speedSliderHeld()) {
             setSpeedFromSlider(event->y);
             return 0;
         }
@@ -623,6 +638,7 @@ void installMainScreenHooks() {
     installInfoPanelHooks();
     g_messageWindowHooks.centreViewOnSelection = showSelectionView;
     g_messageWindowHooks.closeInfoPanelFor = closeSelectionView;
+    g_messageWindowHooks.mainSelectionKind = [] { return boughtTrainSelectionKind() - 7; };
     g_messageWindowHooks.playCashSound = playCashChime;
     g_netDispatchHooks.chatLine = [](NetMachine&, uint32_t sender, const char* text) { addChatLine(sender, text); };
 }
@@ -637,6 +653,7 @@ void uninstallMainScreenHooks() {
     g_worldScreenHooks.setCurrentCompany = nullptr;
     g_messageWindowHooks.centreViewOnSelection = nullptr;
     g_messageWindowHooks.closeInfoPanelFor = nullptr;
+    g_messageWindowHooks.mainSelectionKind = nullptr;
     g_messageWindowHooks.playCashSound = nullptr;
     g_screenHooks.controlHelp = nullptr;
     g_screenHooks.defaultHelp = nullptr;

@@ -28,6 +28,8 @@ void askGameYear();
 // The info panel's selection view for `kind` (7-9 a train bought by its state, else a tool's hint
 // kind), when centring on the selection is switched on.
 void showSelectionView(int32_t kind);
+// 7, 8 or 9 by the engine kind of the train last bought (0, 1, any other).
+int32_t boughtTrainSelectionKind();
 // The info panel leaves the selection view when it shows `id`.
 void closeSelectionView(int32_t id);
 void playCashChime(int32_t count);

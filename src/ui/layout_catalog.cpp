@@ -447,8 +447,9 @@ constexpr CatalogControl kMainScreenControls[] = {
      kToolToggle},
     // The speed slider's track (pressed and dragged to set the speed) and its knob, placed by the game
     // speed.
-    {kPictureControl, kSpeedSlider, 1, 0, 1000, 370, 20, 40, 0, {}, {}, "slider.imb", nullptr, kSliderTrack},
-    {kPictureControl, kSpeedKnob, 1, 0, 1000, 372, 20, 8, kOptNoPress, {}, {}, "slider.imb", nullptr, kSliderKnob},
+    // The whole track takes the press, the knob on it too: the knob is only its picture.
+    {kPictureControl, kSpeedSlider, 1, 0, 1000, 370, 20, 40, kOptNoPixelHitTest, {}, {}, "slider.imb", nullptr, kSliderTrack},
+    {kPictureControl, kSpeedKnob, 1, 0, 1000, 372, 20, 8, kOptNoPress | kOptNoHover, {}, {}, "slider.imb", nullptr, kSliderKnob},
     // The help line over the map's lower edge, inside its frame (the map drawn again under each new
     // text): the tools' prices and hints.
     {kTextControl, kMainHelpLine, 0, 0, 270, 484, 680, 16, 0, {}, {}, nullptr, " "},

@@ -21,7 +21,9 @@
 #include "railway/city.h"
 #include "railway/territory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 namespace kit {
@@ -61,6 +63,8 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
         t->inUse = t->topLevel = 1;
         t->sellsRightsSingly = n % 2 == 0;
         t->trainRightForSale = t->trackRightForSale = 1;
+        // No free access: a scenario's start gives each company only what the territory gives freely.
+        std::fill(std::begin(t->access), std::end(t->access), uint8_t(0));
         t->settings[0] = uint16_t(50 + 25 * n);
         t->settings[1] = uint16_t(100 + 40 * n);
     }
@@ -75,6 +79,7 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
         t->inUse = 1;
         t->topLevel = 0;
         t->parent = uint8_t(ids[parents[k]]);
+        std::fill(std::begin(t->access), std::end(t->access), uint8_t(0));
     }
     const int32_t bw = kSide / kColumns, bh = kSide / kRows;
     for (int32_t y = 0; y < kSide; ++y)

@@ -64,7 +64,7 @@ std::vector<KitText> makePlayerTexts() {
         {1275, "Companies may set their dividend"},
         {1276, "Take-overs and shareholder votes"},
         {1277, "Chairmen may resign"},
-        {1278, "Scenario rule 11"},
+        {1278, "Companies may buy trains"},
         {1279, "Computer companies plan new lines"},
         {1280, "Computer companies link cities"},
         {1281, "Computer companies build stations"},

@@ -405,7 +405,11 @@ TEST_F(CompanyPages, TheTerritoryKitMapHoldsTwelveTerritoriesTwoPartsAndTwoCompa
     }
     EXPECT_EQ(parts, 2);
     EXPECT_EQ(single, 6);
-    EXPECT_EQ(getCompanyCount(), 2);
+    ASSERT_EQ(getCompanyCount(), 2);
+    // The start gives no company a right: every one is for sale.
+    for (int32_t c = 0; c < 2; ++c)
+        for (int32_t n = 1; nthTerritory(n); ++n)
+            EXPECT_EQ(getRosterCompany(c)->territories[nthTerritory(n)].access, 0) << c << " " << n;
 }
 
 } // namespace

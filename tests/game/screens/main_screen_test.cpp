@@ -152,6 +152,58 @@ TEST_F(MainScreen, SpeedSliderEndsAreZeroAndTenAndAnUnchangedSpeedSendsNothing) 
     g_simWatch.commandExecuted = nullptr;
 }
 
+// A press on the slider sets the speed at its point; the drag goes on past the track's ends until
+// the release, and a move after it leaves the speed alone.
+TEST_F(MainScreen, SpeedSliderDragGoesOnPastItsEndsUntilTheRelease) {
+    const Control* slider = findControlInAnyWindow(kSpeedSlider);
+    ASSERT_NE(slider, nullptr);
+    const int32_t x = slider->screenX() + slider->rec.width / 2, top = slider->screenY();
+    const auto mouse = [](uint32_t message, uint32_t buttons, int32_t px, int32_t py) {
+        plat::postMessage({message, buttons, plat::packPoint(px, py), -1});
+        pass();
+        runQueuedCommands();
+        return int32_t(g_gameState.speed);
+    };
+    mouse(plat::WM_MOUSEMOVE, 0, x, 300);
+    // Over the knob's place at speed 10: the press is the track's.
+    EXPECT_EQ(mouse(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, x, top + 5 + 11), 5);
+    EXPECT_EQ(mouse(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, x, top + 200), 0) << "below the track";
+    EXPECT_EQ(mouse(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, x + 60, top - 100), 10) << "above it, over the map";
+    mouse(plat::WM_LBUTTONUP, 0, x + 60, top - 100);
+    EXPECT_EQ(mouse(plat::WM_MOUSEMOVE, 0, x + 60, top + 200), 10) << "released";
+}
+
+// The buy and stock buttons ask the scenario first: an action it does not allow shows text 23 and
+// opens nothing; buying then needs a company, trading either share rule.
+TEST_F(MainScreen, TrainAndStockButtonsAskTheScenarioFirst) {
+    static std::vector<std::string> boxes;
+    const auto savedBox = g_messageWindowHooks.showMessageBox;
+    g_messageWindowHooks.showMessageBox = [](const char* text, uint32_t) { boxes.push_back(text); };
+    uint8_t savedRules[sizeof g_gameState.rules];
+    std::memcpy(savedRules, g_gameState.rules, sizeof savedRules);
+    setCurrentCompany(0);
+    struct Case {
+        uint32_t button;
+        std::vector<int> rulesOff;
+        int text; // 0: no box
+        int32_t mode;
+    } cases[] = {{kTrainButton, {11}, 23, 1}, {kTrainButton, {0, 1}, 342, 1}, {kStockButton, {0, 1}, 23, 1},
+                 {kStockButton, {0, 11}, 0, 10}, {kStockButton, {1}, 0, 10}};
+    for (const Case& c : cases) {
+        std::memset(g_gameState.rules, 1, sizeof g_gameState.rules);
+        for (int r : c.rulesOff)
+            g_gameState.rules[r] = 0;
+        if (g_screenMode != kMainMapScreenMode) setScreenMode(kMainMapScreenMode, 1);
+        boxes.clear();
+        send(EV_CONTROL_RELEASED, c.button);
+        EXPECT_EQ(boxes, c.text ? std::vector<std::string>{getText(c.text)} : std::vector<std::string>{})
+            << c.button << " " << c.rulesOff.size();
+        EXPECT_EQ(g_screenMode, c.mode) << c.button << " " << c.rulesOff.size();
+    }
+    std::memcpy(g_gameState.rules, savedRules, sizeof savedRules);
+    g_messageWindowHooks.showMessageBox = savedBox;
+}
+
 TEST_F(MainScreen, WithoutACompanyTheStationAndTrainTabsAreEmpty) {
     const int32_t company = g_currentCompanyId;
     ASSERT_GT(company, 0);
@@ -184,6 +236,17 @@ TEST_F(MainScreen, FoundingRowFollowsTheFoundingSwitches) {
         EXPECT_EQ(r.back() == kFoundCompanyRow, c.row) << c.foundingOff << c.repeatOff << c.founded;
         EXPECT_EQ(int32_t(r.size()) - (c.row ? 1 : 0), getCompanyCount());
     }
+}
+
+// The company tab as Start leaves it: every company of the world, then the founding row.
+TEST_F(MainScreen, CompanyTabListsTheWorldsCompaniesFromTheStart) {
+    std::vector<int32_t> live;
+    for (uint32_t id = 1; id < g_companyTable->capacity; ++id)
+        if (isLiveRecord(g_companyTable, id)) live.push_back(int32_t(id));
+    ASSERT_FALSE(live.empty());
+    std::vector<int32_t> shown = rows(kCompanyList);
+    if (!shown.empty() && shown.back() == kFoundCompanyRow) shown.pop_back();
+    EXPECT_EQ(shown, live);
 }
 
 TEST_F(MainScreen, PanelSwapKeepsEachTabsSelectionAndScroll) {

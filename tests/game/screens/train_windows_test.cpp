@@ -19,6 +19,9 @@
 #include "ui/picture.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
+#include "world/messages.h"
+#include "screens/info_panel.h"
+#include "engine/options.h"
 #include "world/world_screens.h"
 
 #include <cstring>
@@ -246,6 +249,44 @@ TEST_F(TrainWindows, TheMainScreensBuyButtonRunsThePurchase) {
     runQueuedCommands();
     EXPECT_EQ(sentOf(BuyTrainCommand::kId), 1);
     EXPECT_EQ(g_screenMode, kTrainDetailScreen);
+}
+
+// The selection view takes the bought engine's kind (7, 8, 9 for steam, diesel, electric), from the
+// buy button and from the new engine's offer alike: closing the panel for another kind leaves it.
+TEST_F(TrainWindows, TheBoughtEnginesKindPicksTheSelectionView) {
+    ASSERT_NE(g_options, nullptr);
+    g_options->centreOnSelection = 1;
+    g_sandboxMode = true; // every engine on offer, whatever the cash
+    const std::vector<int32_t> all = offeredEngineTypes(uint32_t(g_currentCompanyId));
+    const auto engineOfKind = [&](int32_t kind) {
+        for (int32_t e : all)
+            if (g_engineTypes[e].powerKind == kind) return e;
+        return -1;
+    };
+    const auto shows = [](int32_t kind) {
+        EXPECT_EQ(g_infoPanelShownMode, 1) << kind;
+        closeInfoPanelFor(kind == 7 ? 9 : 7);
+        EXPECT_EQ(g_infoPanelShownMode, 1) << kind;
+        closeInfoPanelFor(kind);
+        EXPECT_EQ(g_infoPanelShownMode, 0) << kind;
+    };
+    for (int32_t kind : {0, 1, 2}) {
+        const int32_t engine = engineOfKind(kind);
+        ASSERT_GE(engine, 0) << kind;
+        setScreenMode(kMainMapScreen, 1);
+        updateInfoPanel(5, 0, false, false);
+        buyEngine(engine);
+        send(EV_CONTROL_RELEASED, 212);
+        shows(7 + kind);
+    }
+    setScreenMode(kMainMapScreen, 1);
+    updateInfoPanel(5, 0, false, false);
+    g_scriptedChoices = {1};
+    buyEngine(engineOfKind(1));
+    queueDeferredMessage("", 6, uint32_t(g_currentCompanyId), 0, 0, 0);
+    processPendingEvents();
+    shows(8);
+    g_options->centreOnSelection = 0;
 }
 
 // ---- The detail screen ----
