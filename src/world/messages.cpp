@@ -53,7 +53,7 @@ int32_t handleNode(const DeferredMessage& node) {
         showMessageBox(node.text, seatTimeout(8000));
         return 1;
     case 1:
-        showBuildingInfo(v[0], node.text);
+        showBuildingInfo(-1, -1, v[0], false, node.text, true);
         return 1;
     case 2:
         showTimedMessage(node.text, v[0], v[1]);
@@ -63,7 +63,7 @@ int32_t handleNode(const DeferredMessage& node) {
         return 0;
     case 5:
         if (v[0] < uint32_t(kEngineTypes))
-            showCarTypeInfo(g_engineTypes[v[0]].engineCarRow, formatMessage("\n%s\n", getText(409)).c_str());
+            showCarTypeInfo(-1, -1, g_engineTypes[v[0]].engineCarRow, false, formatMessage("\n%s\n", getText(409)).c_str());
         return 1;
     case kBallotQuestionMessage:
         answerShareholderVote(node.text, v[0], v[1], v[2], v[3]);

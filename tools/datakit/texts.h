@@ -35,6 +35,8 @@ const std::vector<KitText>& stockTexts();
 const std::vector<KitText>& scenarioTexts();
 // The options window's, video window's, credits' and campaign screen's texts (texts_periphery.cpp).
 const std::vector<KitText>& peripheryTexts();
+// The information pop-ups' texts (texts_info_popups.cpp), merged likewise.
+const std::vector<KitText>& infoPopupTexts();
 
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.
