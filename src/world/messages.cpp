@@ -318,7 +318,7 @@ void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId) {
     if (Player* player = getLocalPlayer()) player->recordRevenue = revenue;
 }
 
-void resetMessagesState() {
+void clearDeferredMessages() {
     while (DeferredMessage* node = g_deferredHead) {
         g_deferredHead = node->next;
         freeNode(node);
@@ -326,6 +326,10 @@ void resetMessagesState() {
     g_deferredTail = nullptr;
     freeNode(g_lastShown);
     g_lastShown = nullptr;
+}
+
+void resetMessagesState() {
+    clearDeferredMessages();
     g_processingEvents = false;
     clearMessageHistory();
     g_messageList.shownPriority = 0;

@@ -233,6 +233,7 @@ void destroyWorldTables() {
     g_mapWidth = g_mapHeight = 0;
     g_commands.clockStarted = false;
     clearMessageHistory();
+    clearDeferredMessages();
     g_stationGroupsGuard = groupsGuarded;
 }
 
