@@ -4,6 +4,7 @@
 
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
+#include "sim/calendar.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
@@ -155,6 +156,40 @@ TEST_F(InfoPopups, BuildingRulesSetTheHeightAndTradeItsButtons) {
     setRules(b->kind, 0, 1);
     g_productionTable[currentEra()][b->kind].slots[0].lastYear = int16_t(g_gameState.date.year - 1);
     EXPECT_EQ(buildingPopupLayout(b, false, true).producing, 0);
+}
+
+// The buy button sends one industry trade for the player's company, however often it is pressed: the
+// first accepted press closes the box. The trade makes the company the owner.
+TEST_F(InfoPopups, BuyingFromTheBuildingBoxSendsOneTrade) {
+    Building* b = firstBuilding(false);
+    ASSERT_NE(b, nullptr);
+    Company* own = seatPlayer();
+    ASSERT_NE(own, nullptr);
+    b->owner = 0;
+    allowTrade(true);
+    own->territories[uint8_t(b->territory)].access |= 4; // the right to buy buildings there
+    Company::moveCash(own, kCashItem, 1e8);
+    static int trades;
+    trades = 0;
+    g_simWatch.commandExecuted = [](const GameCommand* c) { trades += c->type == IndustryTradeCommand::kId; };
+    bool buyShown = false;
+    g_steps.push_back([&](Window* w) {
+        buyShown = w->findControl(129) != nullptr;
+        push(EV_CONTROL_RELEASED, 129);
+        push(EV_CONTROL_RELEASED, 129);
+    });
+    // A refused trade leaves the box (and the refusal's box) open: answered, so that the test ends.
+    g_steps.push_back([](Window*) { closeOk(); });
+    g_steps.push_back([](Window*) { closeOk(); });
+    showBuildingInfo(-1, -1, b->id, false, "", true);
+    clearInputEvents();
+    runQueuedCommands();
+    g_simWatch.commandExecuted = nullptr;
+    EXPECT_TRUE(buyShown);
+    EXPECT_EQ(trades, 1);
+    EXPECT_EQ(uint32_t(b->owner), uint32_t(own->id));
+    EXPECT_EQ(openMessageBox(), nullptr);
+    g_steps.clear();
 }
 
 TEST_F(InfoPopups, EditorAllowanceControlsActOnlyForALoneEditor) {
