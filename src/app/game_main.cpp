@@ -22,6 +22,7 @@
 #include "screens/event_routing.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"
+#include "screens/info_popups.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/setup_screen.h"
@@ -163,6 +164,7 @@ void installGameHooks() {
     installSetupScreen();
     installSetupLoaders();
     installPcxImport();
+    installInfoPopupHooks();
     // What the network session shows and runs while it waits.
     g_netSessionUiHooks.runFrame = runGameFrame;
     g_netSessionUiHooks.showStatus = [](const char* text, uint32_t ms) { showTimedStatusText(text, false, ms); };

@@ -8,6 +8,7 @@
 #include "mapview/map_tools.h"
 #include "railway/rolling_stock.h"
 #include "railway/train_commands.h"
+#include "screens/car_type_popup.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
 #include "screens/staged_screens.h"

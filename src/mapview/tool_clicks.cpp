@@ -345,7 +345,7 @@ void selectToolPress(const MapObjectAtPoint& at, uint32_t now) {
         if (const Building* b = liveBuilding(at.id); isStationBuilding(b)) {
             selectStationPress(b->station, now);
         } else if (b) {
-            showBuildingInfo(b->id, getText(buildingKindNameText(kBuildingTypes[b->typeRow].kind)));
+            showBuildingInfo(-1, -1, b->id, false, getText(buildingKindNameText(kBuildingTypes[b->typeRow].kind)), true);
         }
         break;
     case kPickTrain: selectTrainPress(at.id, now); break;

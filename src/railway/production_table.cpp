@@ -183,13 +183,17 @@ bool isCargoInUse(int32_t cargo) {
 }
 
 bool isProductionSlotActive(const ProductionSlot& slot, int32_t year) {
+    return productionSlotHolds(slot, year, g_worldOptions.quotaRule);
+}
+
+bool productionSlotHolds(const ProductionSlot& slot, int32_t year, bool missingInputsAllowed) {
     if (year < slot.firstYear || year > slot.lastYear) return false;
     if (slot.outputCargo == N && slot.input[0].cargo == N) return false;
     if (slot.outputCargo != N && !isCargoInUse(slot.outputCargo)) return false;
     for (const ProductionInput& in : slot.input) {
         if (in.cargo == N || isCargoInUse(in.cargo)) continue;
         const bool bonusOnly = in.bonus > 0.01f && getSessionMinimumVersion() > 9010;
-        if (!bonusOnly && !g_worldOptions.quotaRule) return false;
+        if (!bonusOnly && !missingInputsAllowed) return false;
     }
     return true;
 }

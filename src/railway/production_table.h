@@ -56,6 +56,9 @@ void rebuildAcceptedCargoList(int32_t kind);
 bool isCargoInUse(int32_t cargo);
 // Whether a slot takes part now: its years, its output in use, its inputs usable.
 bool isProductionSlotActive(const ProductionSlot& slot, int32_t year);
+// The same test with the rule that decides an input missing from the world that is no mere bonus
+// (or, from version 9011 on, any input without a bonus above 0.01).
+bool productionSlotHolds(const ProductionSlot& slot, int32_t year, bool missingInputsAllowed);
 
 struct Building;
 // The slot (0 to 3) of the building's kind that outputs the cargo; -1 when none. The other lookups

@@ -13,6 +13,8 @@
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
 #include "railway/train.h"
+#include "screens/car_type_popup.h"
+#include "screens/info_popups.h"
 #include "screens/main_screen.h"
 #include "screens/message_box.h"
 #include "screens/side_list.h"
@@ -270,8 +272,11 @@ void describeMapCell(int32_t x, int32_t y) {
     at.x = x, at.y = y;
     const MapObjectAtPoint found = findMapCellAtScreenPoint(at, cx, cy);
     switch (found.kind) {
-    case kPickBuilding: showBuildingPopup(x, y, found.id, true, ""); return;
-    case kPickTrain: showCarInfo(x, y, int32_t(found.id), true, ""); return;
+    case kPickBuilding: showBuildingInfo(x, y, found.id, true, "", true); return;
+    case kPickTrain:
+        // The pick reports the train: its first unit stands for it.
+        if (isLiveRecord(g_trainTable, found.id)) showCarInfo(x, y, int32_t(getTrain(found.id)->firstUnit), true, "");
+        return;
     case kPickCity: drawCityInfo(x, y, found.id, true, ""); return;
     default: break;
     }
@@ -320,7 +325,7 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
     case 4: showPlayerInfo(x, y, uint32_t(value), true, ""); return 1;
     case 5:
     case 7: showCarInfo(x, y, value, true, ""); return 1;
-    case 6: showCarTypePopup(x, y, value, true, ""); return 1;
+    case 6: showCarTypeInfo(x, y, value, true, ""); return 1;
     case 8: showTextPopup(x, y, getText(value)); return 1;
     default: return 0;
     }

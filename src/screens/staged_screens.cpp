@@ -4,6 +4,7 @@
 #include "screens/staged_screens.h"
 
 #include "editor/pcx_import.h"
+#include "screens/info_popups.h"
 
 #include "detail_windows/station_detail.h"
 #include "detail_windows/train_windows.h"
@@ -123,6 +124,7 @@ void resetScreenServicesState() {
     resetHintScheduleState();
     resetUndoRedoState();
     resetPcxImportState();
+    resetInfoPopupState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {
@@ -146,52 +148,10 @@ void logPopup(const char* name, int64_t object) {
     logServiceCall(name, std::to_string(object).c_str());
 }
 } // namespace
-void messageBoxWithSound(int32_t, int32_t, uint32_t stationId, bool, const char*) {
-    logPopup("messageBoxWithSound", stationId);
-}
-void showTrainInfo(int32_t, int32_t, uint32_t trainId, bool, const char*) {
-    logPopup("showTrainInfo", trainId);
-}
-void showPlayerInfo(int32_t, int32_t, uint32_t playerId, bool, const char*) {
-    logPopup("showPlayerInfo", playerId);
-}
-void showCompanyInfo(int32_t, int32_t, uint32_t companyId, bool, const char*) {
-    logPopup("showCompanyInfo", companyId);
-}
-void showManagerInfo(int32_t, int32_t, int32_t managerIndex, bool, const char*) {
-    logPopup("showManagerInfo", managerIndex);
-}
-void drawCityInfo(int32_t, int32_t, uint32_t cityId, bool, const char*) {
-    logPopup("drawCityInfo", cityId);
-}
-void showCarInfo(int32_t, int32_t, int32_t carType, bool, const char*) {
-    logPopup("showCarInfo", carType);
-}
-void showCarTypePopup(int32_t, int32_t, int32_t carType, bool, const char*) {
-    logPopup("showCarTypePopup", carType);
-}
 void showTextPopup(int32_t, int32_t, const char* text) {
     logServiceCall("showTextPopup", text);
-}
-void showBuildingPopup(int32_t, int32_t, uint32_t buildingId, bool, const char*) {
-    logPopup("showBuildingPopup", buildingId);
 }
 void runDisplayBenchmark(int32_t kind) {
     logPopup("runDisplayBenchmark", kind);
 }
 
-namespace {
-int32_t g_infoCarClass = 0;
-} // namespace
-void loadCarTypePictures(int32_t) {}
-void releaseCarTypePictures() {}
-void selectCarClassForEra() {
-    const int32_t year = int32_t(g_gameState.date.year);
-    selectCarClassForInfo(year < 1830 ? 10 : year < 1850 ? 20 : year < 1880 ? 30 : year < 1910 ? 40 : 50);
-}
-void selectCarClassForInfo(int32_t carClass) {
-    g_infoCarClass = carClass;
-}
-int32_t carClassForInfo() {
-    return g_infoCarClass;
-}

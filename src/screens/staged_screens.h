@@ -36,32 +36,12 @@ void clearHelpLine(int32_t priority);
 const char* helpLineText();
 
 
-// The information pop-ups of stations, trains, players, companies, cities and cars, each at (x, y),
-// pinned or not. Until they land each writes its name and object to the service-call log.
-void messageBoxWithSound(int32_t x, int32_t y, uint32_t stationId, bool pinned, const char* text);
-void showTrainInfo(int32_t x, int32_t y, uint32_t trainId, bool pinned, const char* text);
-void showPlayerInfo(int32_t x, int32_t y, uint32_t playerId, bool pinned, const char* text);
-void showCompanyInfo(int32_t x, int32_t y, uint32_t companyId, bool pinned, const char* text);
-void showManagerInfo(int32_t x, int32_t y, int32_t managerIndex, bool pinned, const char* text);
-void drawCityInfo(int32_t x, int32_t y, uint32_t cityId, bool pinned, const char* text);
-void showCarInfo(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text);
-void showCarTypePopup(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text);
+// A text pop-up at (x, y); until it lands it writes its text to the service-call log.
 void showTextPopup(int32_t x, int32_t y, const char* text);
-// The building pop-up at a point, the building of a map cell; the same log until it lands.
-void showBuildingPopup(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text);
 
 // Windows the main screen opens whose screens are still to come: the developer display benchmark.
 // Until it lands it writes its name to the log.
 void runDisplayBenchmark(int32_t kind);
-
-// The car-type pop-up's parts the train buy window shows inside its own panel: the unit type's
-// pictures and the car class chosen for the information (by the era, or one given). Until the pop-up
-// lands no picture is loaded; the class is kept.
-void loadCarTypePictures(int32_t unitTypeRow);
-void releaseCarTypePictures();
-void selectCarClassForEra();
-void selectCarClassForInfo(int32_t carClass);
-int32_t carClassForInfo();
 
 // Replaced by src/editor.
 // The scenario editor holds the frame while set.

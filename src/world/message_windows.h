@@ -12,8 +12,11 @@ struct Train;
 struct MessageWindowHooks {
     // Message boxes, pop-ups and the main screen (src/screens). timeoutMs 0 = untimed.
     void (*showMessageBox)(const char* text, uint32_t timeoutMs) = nullptr;
-    void (*showBuildingInfo)(uint32_t buildingId, const char* text) = nullptr;
-    void (*showCarTypeInfo)(int32_t carType, const char* text) = nullptr;
+    // The information pop-ups at (x, y) (-1 centres), pinned or not, under the caller's text; a
+    // building's offers trading only where the caller allows it.
+    void (*showBuildingInfo)(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text,
+                             bool allowTrade) = nullptr;
+    void (*showCarTypeInfo)(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text) = nullptr;
     void (*showTimedMessage)(const char* text, uint32_t a, uint32_t b) = nullptr;
     // src/detail_windows.
     void (*showYearEndReport)() = nullptr;
@@ -42,8 +45,8 @@ extern MessageWindowHooks g_messageWindowHooks;
 
 // The calls, each through its hook or with the least behaviour while it is null.
 void showMessageBox(const char* text, uint32_t timeoutMs);
-void showBuildingInfo(uint32_t buildingId, const char* text);
-void showCarTypeInfo(int32_t carType, const char* text);
+void showBuildingInfo(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text, bool allowTrade);
+void showCarTypeInfo(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text);
 void showTimedMessage(const char* text, uint32_t a, uint32_t b);
 void showYearEndReport();
 int32_t askYesNo(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs);

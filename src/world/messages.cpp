@@ -53,7 +53,7 @@ int32_t handleNode(const DeferredMessage& node) {
         showMessageBox(node.text, seatTimeout(8000));
         return 1;
     case 1:
-        showBuildingInfo(v[0], node.text);
+        showBuildingInfo(-1, -1, v[0], false, node.text, true);
         return 1;
     case 2:
         showTimedMessage(node.text, v[0], v[1]);
@@ -63,7 +63,7 @@ int32_t handleNode(const DeferredMessage& node) {
         return 0;
     case 5:
         if (v[0] < uint32_t(kEngineTypes))
-            showCarTypeInfo(g_engineTypes[v[0]].engineCarRow, formatMessage("\n%s\n", getText(409)).c_str());
+            showCarTypeInfo(-1, -1, g_engineTypes[v[0]].engineCarRow, false, formatMessage("\n%s\n", getText(409)).c_str());
         return 1;
     case kBallotQuestionMessage:
         answerShareholderVote(node.text, v[0], v[1], v[2], v[3]);
@@ -318,7 +318,7 @@ void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId) {
     if (Player* player = getLocalPlayer()) player->recordRevenue = revenue;
 }
 
-void resetMessagesState() {
+void clearDeferredMessages() {
     while (DeferredMessage* node = g_deferredHead) {
         g_deferredHead = node->next;
         freeNode(node);
@@ -326,6 +326,10 @@ void resetMessagesState() {
     g_deferredTail = nullptr;
     freeNode(g_lastShown);
     g_lastShown = nullptr;
+}
+
+void resetMessagesState() {
+    clearDeferredMessages();
     g_processingEvents = false;
     clearMessageHistory();
     g_messageList.shownPriority = 0;

@@ -103,4 +103,8 @@ void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId);
 // The five name suffixes, taken in turn by the game state's counter.
 constexpr int kTrainNameSuffixTexts[5] = {3910, 3911, 3912, 3913, 3914};
 
+// Drops the messages still waiting to be shown and the one kept as last shown: they name records of
+// the world going away.
+void clearDeferredMessages();
+
 void resetMessagesState();

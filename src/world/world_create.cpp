@@ -233,6 +233,7 @@ void destroyWorldTables() {
     g_commands.clockStarted = false;
     clearMessageHistory();
     g_worldTearingDown = false;
+    clearDeferredMessages();
 }
 
 void resetGameOptions(uint32_t first, uint8_t campaignByte) {

@@ -142,6 +142,9 @@ std::vector<std::string> requiredPackItems() {
     // The event editor: its layout, its switches and choice buttons, its sliders.
     for (const char* name : {"eventset.win", "eventset.imb", "horsb_2.imb"})
         names.push_back(name);
+    // The information pop-ups: the building kinds' pictures and the car type's backdrop.
+    for (const char* name : {"bpbuildi.imb", "carbkg.imb", "side08_2.imb", "side06_5.imb"})
+        names.push_back(name);
     return names;
 }
 
@@ -282,6 +285,13 @@ std::vector<int> requiredTexts() {
              {3346, 3347}, {3352, 3366}})
         for (int n = first; n <= last; ++n)
             numbers.push_back(n);
+    // The information pop-ups.
+    for (auto [first, last] : std::initializer_list<std::pair<int, int>>{
+             {31, 33}, {102, 109}, {113, 114}, {201, 224}, {2335, 2341}, {2349, 2353}, {2452, 2462}, {2489, 2498}})
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
+    for (int n : {2, 36, 42, 138, 139, 188, 452, 453, 2748, 2896, 2897, 3327, 3328, 3346, 3347})
+        numbers.push_back(n);
     for (int e = 0; e < 350; ++e) // the effect lines
         if (e < 1 || e > 4) numbers.push_back(e < 50 ? 1624 + e : 1627 + e);
     // The scenario settings window: titles, labels, refusals and the region values.

@@ -39,6 +39,8 @@ const std::vector<KitText>& cityEditorTexts();
 const std::vector<KitText>& peripheryTexts();
 // The event editor's texts (texts_event_editor.cpp), merged likewise.
 const std::vector<KitText>& eventEditorTexts();
+// The information pop-ups' texts (texts_info_popups.cpp), merged likewise.
+const std::vector<KitText>& infoPopupTexts();
 
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.

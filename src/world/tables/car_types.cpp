@@ -6,7 +6,7 @@
 // that follow one another without a gap, so that every cargo has a car in every year; the metro
 // cars carry the flexible cargo kinds 36 to 42 and the second wool row kind 43. Steam
 // engines have a smoke emitter near their front. Weights: cars empty and loaded; engines and
-// tenders weigh the same either way.
+// tenders weigh the same either way. Car classes follow the car's years (see the loop below).
 #include "world/tables/fixed_tables.h"
 
 namespace {
@@ -222,6 +222,11 @@ constexpr std::array<CarType, kCarTypeRows> kCarTypes = [] {
         c.kind = r.kind;
         c.engineType = r.engineType;
         c.cargo = r.cargo;
+        // A car belongs to the era it came in and is chiefly shown for the era it ends in.
+        if (r.kind == kCarKindCar) {
+            c.carClass = carClassForYear(r.first);
+            c.preferredCarClass = carClassForYear(r.last);
+        }
     }
     return t;
 }();

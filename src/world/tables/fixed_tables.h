@@ -44,7 +44,11 @@ struct CarType {
     uint8_t kind;      // 0 engine, 1 tender, 2 car
     int8_t engineType; // of an engine or tender; -1 for cars
     uint8_t cargo;     // 127 nothing (engines, tenders), 44 dining car, 45 caboose, else a cargo row
-    uint8_t tail[8];
+    // The car classes the information pop-ups choose a car by (carClassForYear's 10 to 50; 0 for
+    // engines and tenders): the era a car came in, and the era it is chiefly shown for.
+    uint16_t carClass;
+    uint16_t preferredCarClass;
+    uint8_t tail[4];
 };
 static_assert(sizeof(CarType) == 57);
 static_assert(offsetof(CarType, length) == 6 && offsetof(CarType, emptyWeight) == 24);
@@ -53,6 +57,13 @@ static_assert(offsetof(CarType, runTimeUseCount) == 34 && offsetof(CarType, posi
 static_assert(offsetof(CarType, imageIndex) == 39 && offsetof(CarType, frameLength) == 41);
 static_assert(offsetof(CarType, emitter) == 43 && offsetof(CarType, kind) == 46);
 static_assert(offsetof(CarType, engineType) == 47 && offsetof(CarType, cargo) == 48);
+static_assert(offsetof(CarType, carClass) == 49 && offsetof(CarType, preferredCarClass) == 51);
+
+// The car class of a year's era: before 1830 10, before 1850 20, before 1880 30, before 1910 40,
+// else 50.
+constexpr uint16_t carClassForYear(int32_t year) {
+    return year < 1830 ? 10 : year < 1850 ? 20 : year < 1880 ? 30 : year < 1910 ? 40 : 50;
+}
 
 constexpr uint8_t kCarKindEngine = 0, kCarKindTender = 1, kCarKindCar = 2;
 constexpr uint8_t kCargoNone = 127, kCargoDining = 44, kCargoCaboose = 45;

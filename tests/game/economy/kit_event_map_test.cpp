@@ -21,11 +21,12 @@ namespace {
 
 std::vector<std::string> g_shown; // the headline of each item the paper showed, in order
 
+// The first building of each kind the start put up waits in a box before the paper: the player
+// answers each with Enter.
 void readEachPage() {
     if (newspaperWindow() && (g_shown.empty() || g_shown.back() != getNewsItem(shownNewsItem())->headline))
         g_shown.push_back(getNewsItem(shownNewsItem())->headline);
-    plat::advanceFakeTime(10);
-    keepUiAlive();
+    answerMessageBoxes();
 }
 
 std::vector<std::string> headlinesBySerial() {

@@ -1,4 +1,7 @@
 #include "screens/info_panel.h"
+#include "screens/info_popups.h"
+#include "screens/message_box.h"
+#include "engine/input_queue.h"
 #include "screens/event_routing.h"
 #include "screens/main_screen.h"
 #include "screens/side_list.h"
@@ -330,18 +333,37 @@ TEST_F(MainScreen, PanelResetShowsTheCurrentTabAgain) {
     EXPECT_FALSE(groupShown(kStationList));
 }
 
+// The pop-up a right-click opens is the help kind: it stays while the button is held and closes when
+// the player lets go of it.
+int32_t g_popUpStation = 0;
+int g_popUpsOpened = 0;
+const Window* g_popUpSeen = nullptr;
+void releaseRightButtonWhileBoxOpen() {
+    Window* box = openMessageBox();
+    if (box != g_popUpSeen && box) ++g_popUpsOpened;
+    g_popUpSeen = box;
+    if (!box || inputEventCount() != 0) return;
+    g_popUpStation = infoPopupState().station;
+    UiEvent up{};
+    up.type = EV_RIGHT_UP;
+    pushInputEvent(up);
+}
+
 TEST_F(MainScreen, RightClickOnRowsOpensThePopUpOfTheRowsObject) {
-    std::vector<std::string> calls;
-    g_serviceCallLog = &calls;
     const int32_t station = ownStation();
     ASSERT_GT(station, 0);
     const int32_t row = list(kStationList)->findRow(station);
+    g_popUpStation = 0;
+    g_popUpsOpened = 0;
+    g_popUpSeen = nullptr;
+    g_engineHooks.idle = releaseRightButtonWhileBoxOpen;
     EXPECT_EQ(showHelpForControl(10, 10, kStationList, -1), 1);
-    EXPECT_TRUE(calls.empty()) << "a negative row shows nothing";
-    showHelpForControl(10, 10, kStationList, row);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], "messageBoxWithSound " + std::to_string(station));
-    g_serviceCallLog = nullptr;
+    EXPECT_EQ(g_popUpsOpened, 0) << "a negative row shows nothing";
+    EXPECT_EQ(showHelpForControl(10, 10, kStationList, row), 1);
+    g_engineHooks.idle = keepUiAlive;
+    EXPECT_EQ(g_popUpStation, station) << "the row's station's cargo box was open";
+    EXPECT_EQ(g_popUpsOpened, 1);
+    EXPECT_EQ(openMessageBox(), nullptr) << "the button's release closed it";
 }
 
 // The pixels of a screen rectangle as the back buffer holds them after a whole repaint.

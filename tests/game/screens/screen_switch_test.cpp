@@ -202,10 +202,6 @@ TEST_F(ScreenSwitchTest, GlobalKeysActOnGameScreensAndOnlyTabAndControlDOnSetUp)
     EXPECT_EQ(key(kKeyPadMinus), 0u);
     EXPECT_EQ(+g_gameState.speed, 3u);
 
-    // The map's start left notices pending: Ctrl+D shows them one by one.
-    for (int i = 0; i < 1000 && firstDeferredMessage(); ++i)
-        key(kKeyD, kControlKeyBit);
-    ASSERT_EQ(firstDeferredMessage(), nullptr);
     // A message box that opens is read and answered with Enter.
     static std::vector<std::string> boxes;
     g_engineHooks.idle = [] {
@@ -225,6 +221,10 @@ TEST_F(ScreenSwitchTest, GlobalKeysActOnGameScreensAndOnlyTabAndControlDOnSetUp)
             pushInputEvent(enter);
         }
     };
+    // The map's start left notices pending: Ctrl+D shows them one by one, each a box answered as above.
+    for (int i = 0; i < 1000 && firstDeferredMessage(); ++i)
+        key(kKeyD, kControlKeyBit);
+    ASSERT_EQ(firstDeferredMessage(), nullptr);
     struct Row {
         int32_t screen;
         uint32_t code, modifiers, result;

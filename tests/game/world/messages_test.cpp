@@ -171,6 +171,18 @@ TEST_F(PendingEventsTest, EachNodeTypeIsShownAndKeptOrFreed) {
     EXPECT_STREQ(lastShownDeferredMessage()->text, "second");
 }
 
+// The waiting messages name records of their world (a building, a train): none outlives it, or the
+// next world would show its own record under that id.
+TEST_F(PendingEventsTest, AWorldsMessagesGoWithIt) {
+    queueDeferredMessage("kept", 0, 0, 0, 0, 0);
+    processPendingEvents();
+    ASSERT_NE(lastShownDeferredMessage(), nullptr);
+    queueDeferredMessage("first of its kind", 1, 7, ~0u, ~0u, ~0u);
+    destroyWorldTables();
+    EXPECT_EQ(firstDeferredMessage(), nullptr);
+    EXPECT_EQ(lastShownDeferredMessage(), nullptr);
+}
+
 TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
     struct Busy {
         const char* what;
