@@ -587,6 +587,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : scenarioSettingsCatalog()) v.push_back(l);
         for (const CatalogLayout& l : peripheryCatalog()) v.push_back(l);
         for (const CatalogLayout& l : optionsWindowCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : creditsCatalog()) v.push_back(l);
         static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
         for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
         for (CatalogLayout& l : v)
@@ -601,6 +602,8 @@ std::span<const CatalogLayout> layoutCatalog() {
             if (std::string_view(l.name) == kCompanyListLayout) l.controls = companyListControls();
             if (std::string_view(l.name) == kStockLayout) l.controls = stockScreenControls();
         }
+        for (CatalogLayout& l : v)
+            if (std::string_view(l.name) == kCampaignLayout) l.controls = campaignScreenControls();
         return v;
     }();
     return all;

@@ -77,6 +77,10 @@ std::span<const CatalogLayout> scenarioSettingsCatalog();
 std::span<const CatalogLayout> peripheryCatalog();
 // The options window, "settings.win" (layout_catalog_options.cpp).
 std::span<const CatalogLayout> optionsWindowCatalog();
+// The credits, "credits.win", and the campaign screen's own controls of "CAMPAIGN.WIN"
+// (layout_catalog_campaign.cpp).
+std::span<const CatalogLayout> creditsCatalog();
+std::span<const CatalogControl> campaignScreenControls();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

@@ -17,6 +17,8 @@
 #include <utility>
 
 #include "screens/staged_screens.h"
+#include "screens/campaign_screen.h"
+#include "world/world_file_services.h"
 #include "detail_windows/station_detail.h"
 #include "ui/layouts/screen_frames.h"
 #include "ui/layouts/station_screens.h"
@@ -132,6 +134,12 @@ std::vector<std::string> requiredPackItems() {
     // The stock screen, its sounds and the purchase proposal window's list.
     for (const char* name : {"STOCKDTL.WIN", "stockdtl.imb", "port_14.imb", "clogo_14.imb", "STOCS61m.raw",
                              "stock61m.raw", "page261m.raw", "trainbuy.imb", "tbbuillb.imb", "horsb_2.imb"})
+        names.push_back(name);
+    // The credits and the campaign screen: layouts, text, strips, choice boxes and medals, glass, panes,
+    // portraits, their fonts' glyphs and sounds.
+    for (const char* name : {"credits.win", "credits2.lng", "CAMPAIGN.WIN", "campaign.imb", "campaig2.imb",
+                             "campmisc.imb", "campglas.imb", "campbrok.imb", "port_14.imb", "scrol61m.raw",
+                             "campg61m.raw", "CMBKG61m.raw", "cmbk261m.raw"})
         names.push_back(name);
     return names;
 }
@@ -283,6 +291,11 @@ std::vector<int> requiredTexts() {
              {3393, 3393}, {3404, 3409}})
         for (int n = first; n <= last; ++n)
             numbers.push_back(n);
+    // The campaign screen: labels, help, the note, every scenario's title and choices.
+    for (auto [first, last] : std::initializer_list<std::pair<int, int>>{
+             {2253, 2258}, {2689, 2689}, {2694, 2694}, {2765, 2836}, {3100, 3171}})
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
     return numbers;
 }
 
@@ -357,6 +370,39 @@ TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
     }
     std::string names = readFile("DATA/kdx.PK2.names");
     EXPECT_NE(names.find("defaul0.pal\t768\n"), std::string::npos);
+}
+
+// Every campaign row has its map under the table's name and extension, its header carrying the row's
+// title and a start year; the screen's picture sets hold what it draws from them; the credits have
+// several CRLF pages.
+TEST_F(Kit, CampaignMapsAndPicturesAreComplete) {
+    loadLanguageTables();
+    for (int32_t set = 0; set < kCampaignSets; ++set)
+        for (int32_t row = 0; row < campaignRowCount(set); ++row) {
+            const CampaignScenarioRow& r = campaignScenarioRow(set, row);
+            const std::string file = std::string(r.mapName) + campaignMapExtension(set);
+            ScenarioBlock header;
+            ASSERT_TRUE(readGameFileHeader(file.c_str(), &header, nullptr)) << file;
+            EXPECT_STREQ(header.name, getText(int32_t(r.titleText))) << file;
+            EXPECT_GE(uint32_t(header.startYear), 1800u) << file;
+            EXPECT_EQ(int(header.previewKind), 1) << file << " is a campaign scenario";
+        }
+    openPackArchives();
+    installImageResourceLoaders();
+    for (auto [name, least] : std::initializer_list<std::pair<const char*, uint32_t>>{
+             {"campaign.imb", 48}, {"campaig2.imb", 48}, {"campmisc.imb", 6}, {"campglas.imb", 3},
+             {"campbrok.imb", 15}}) {
+        const ImageSet* set = loadImageSet(name);
+        ASSERT_NE(set, nullptr) << name;
+        EXPECT_GE(set->imageCount, least) << name;
+        releaseResource(set);
+    }
+    const auto credits = readWholePackItem("credits2.lng");
+    ASSERT_TRUE(credits.has_value());
+    const std::string text(credits->begin(), credits->end());
+    EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 8);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+    EXPECT_NE(text.find("[pagebreak]\r\n"), std::string::npos);
 }
 
 TEST(KitTexts, NumberedInOrderAndFreeOfOtherLanguagesDetectionWords) {

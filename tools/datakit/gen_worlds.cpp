@@ -148,7 +148,8 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
         int32_t length = 0;
         Stream::buffer(slot, &data, &length);
         file->assign(data, data + length);
-        Stream::close(slot);
+        // The bytes are copied out: the in-memory file goes, or the kit's many maps would fill every slot.
+        Stream::discard(slot);
     }
     destroyWorldTables();
     destroyCommandQueueTables();

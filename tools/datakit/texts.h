@@ -35,6 +35,8 @@ const std::vector<KitText>& stockTexts();
 const std::vector<KitText>& scenarioTexts();
 // The options window's, video window's, credits' and campaign screen's texts (texts_periphery.cpp).
 const std::vector<KitText>& peripheryTexts();
+// The campaign screen's texts and its scenarios' titles and choices (texts_campaign.cpp).
+const std::vector<KitText>& campaignTexts();
 
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.
