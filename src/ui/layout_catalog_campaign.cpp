@@ -25,7 +25,7 @@ constexpr CatalogControl kCampaignControls[] = {
     {kPictureControl, kCampaignTopStrip, 0, 0, 0, 0, 1024, 384, kOptNoPress, {}, {}, nullptr, nullptr},
     {kPictureControl, kCampaignBottomStrip, 0, 0, 0, 384, 1024, 384, kOptNoPress, {}, {}, nullptr, nullptr},
     {kButtonControl, kCampaignScrollLeft, 1, 0, 8, 700, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "<", kButton},
-    {kButtonControl, kCampaignScrollRight, 1, 0, 960, 700, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, ">", kButton},
+    {kButtonControl, kCampaignScrollRight, 1, 0, 896, 700, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, ">", kButton},
     {kTextControl, kScreenChatText, 1, 0, 60, 740, 900, 16, kOptNoPress, {}, {}, nullptr, " "},
 };
 
