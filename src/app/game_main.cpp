@@ -16,6 +16,7 @@
 #include "net/net_machine.h"
 #include "net/session.h"
 #include "net/setup_protocol.h"
+#include "screens/campaign_screen.h"
 #include "screens/screen_switch.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
@@ -160,6 +161,7 @@ void installGameHooks() {
     installCompanyListRoutines();
     installStockWindowHooks();
     installEditorWindowHooks();
+    installCampaignScreen();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();

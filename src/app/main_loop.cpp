@@ -4,6 +4,7 @@
 #include "sim/commands.h"
 #include "world/messages.h"
 #include "world/message_windows.h"
+#include "screens/campaign_screen.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/staged_screens.h"
@@ -40,6 +41,8 @@
 #include "ui/video_section.h"
 #include "ui/window_manager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -427,6 +430,15 @@ void playScreenAmbience() {
             playNamedSound("tr_in61m.raw", 90);
             resetAmbientSoundTimers();
             break;
+        case kCampaignScreen: {
+            if (g_gameOptions.campaignSet == 1) break;
+            a.waitStart = now + 30000;
+            // Loudest where the pigeons sit on the strip, fainter the farther the view stands.
+            const int32_t d = std::abs(campaignScroll() - 701);
+            const int32_t fall = int32_t(d / 2048.0 * 40);
+            playNamedSound("pigeo61m.raw", std::max(25, (d > 512 ? 90 : 100) - fall));
+            break;
+        }
         default:
             break;
         }

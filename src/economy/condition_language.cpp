@@ -526,6 +526,9 @@ int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t p
     case 17: return g_gameState.worldDoubleTrack;
     case 18: return g_gameState.worldElectricTrack;
     case 19: case 20: case 21: case 22: return g_gameState.worldVariables[word - 19];
+    // Inside a campaign game the campaign's choice and difficulty, counted from 1.
+    case 93: return g_scenario.previewKind ? int32_t(g_gameOptions.campaignChoice) + 1 : 0;
+    case 94: return g_scenario.previewKind ? int32_t(g_gameOptions.campaignDifficulty) + 1 : 0;
     case 59: return p ? int32_t(player) : 0;
     case 69: return t ? int32_t(territory) : 0;
     case 95: return isLiveRecord(g_stationTable, uint32_t(parameter)) && getStation(uint32_t(parameter))->served;

@@ -309,7 +309,7 @@ void destroyScreenWindow(int32_t mode) {
 } // namespace
 
 uint32_t campaignSet() {
-    return g_gameOptions.bytes26[61 - 26] & 3;
+    return g_gameOptions.campaignSet & 3;
 }
 
 Window* screenWindow(int32_t mode) {

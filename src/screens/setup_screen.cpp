@@ -2,6 +2,7 @@
 
 #include "editor/pcx_import.h"
 
+#include "screens/credits.h"
 #include "screens/file_chooser.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"
@@ -17,6 +18,7 @@
 #include "world/message_windows.h"
 #include "world/net_session.h"
 #include "world/world.h"
+#include "world/world_create.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_tables.h"
 #include "engine/cd_music.h"
@@ -76,6 +78,7 @@ struct ScreenState {
     bool stamped = false;
     bool hintsShown = false;
     bool lobbyTaken = false; // a lobby start is taken on the first idle event, once
+    uint8_t campaignChoice = 0; // the campaign set a campaign entry starts
 };
 ScreenState g_screen;
 void (*g_otherChatLine)(NetMachine&, uint32_t, const char*) = nullptr;
@@ -558,7 +561,7 @@ uint32_t onPressed(uint32_t id) {
         if (confirmLeaving(id)) setSetupState(1);
         return 0;
     case kSetupCredits:
-        confirmLeaving(id);
+        if (confirmLeaving(id)) showCredits();
         return 0;
     case kSetupExit:
         if (confirmLeaving(id)) shutDown(nullptr);
@@ -648,6 +651,19 @@ uint32_t onPressed(uint32_t id) {
         if (!confirmLeaving(id)) return 0;
         releaseOtherMainButtons(id);
         setSetupState(isDown(id) ? ((campaignSet() == 3 || campaignSet() == 4) ? 17 : 18) : 2);
+        return 0;
+    case kSetupCampaignEntry:
+    case kSetupCampaignEntry + 1:
+    case kSetupCampaignEntry + 2:
+    case kSetupCampaignFirstStep:
+        // The entry is the campaign's difficulty; the choice of 3163 and 3164 its set.
+        resetGameOptions(id == kSetupCampaignFirstStep ? 0 : id - kSetupCampaignEntry, g_screen.campaignChoice);
+        setScreenMode(kCampaignScreen, 1);
+        return 0;
+    case kSetupCampaignOne:
+    case kSetupCampaignOther:
+        g_screen.campaignChoice = id == kSetupCampaignOne ? 1 : 0;
+        setSetupState(isDown(id) ? 17 : 18);
         return 0;
     case kSetupNewGame:
         if (g_screen.noScenario) {

@@ -11,6 +11,8 @@
 #include "detail_windows/player_windows.h"
 #include "detail_windows/stock_windows.h"
 #include "screens/message_box.h"
+#include "screens/campaign_screen.h"
+#include "screens/credits.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/setup_screen.h"
@@ -76,12 +78,12 @@ uint32_t handleScreenFrameEvent(UiEvent* event) {
         {kCompanyDetailScreen, kCompanyDetailBack}, {kPlayerDetailScreen, kPlayerDetailBack},
         {kStationListScreen, kStationListBack},     {kTrainListScreen, kTrainListBack},
         {kCompanyListScreen, kCompanyListBack},     {kPlayerListScreen, kPlayerListBack},
-        {kStockScreen, kStockBack},                 {kCampaignScreen, kCampaignBack},
+        {kStockScreen, kStockBack},
     };
     if (event->type != EV_CONTROL_RELEASED) return 1;
     for (const Back& b : kBacks) {
         if (b.mode != g_screenMode || b.button != event->p1) continue;
-        setScreenMode(b.mode == kCampaignScreen ? kGameSetupScreen : kMainMapScreen, 1);
+        setScreenMode(kMainMapScreen, 1);
         return 0;
     }
     return 1;
@@ -125,6 +127,8 @@ void resetScreenServicesState() {
     resetUndoRedoState();
     resetPcxImportState();
     resetInfoPopupState();
+    resetCampaignScreenState();
+    resetCreditsState();
 }
 
 void setHelpLine(const char* text, int32_t priority) {

@@ -17,8 +17,7 @@
 
 // The events of screens still to come; nothing takes them yet. 0 when the event was taken.
 uint32_t handleStagedScreenEvent(UiEvent* event);
-// The frames of the screens not built yet: their back button returns to the main map (the campaign's
-// to the set-up screen).
+// The frames of the screens not built yet: their back button returns to the main map.
 uint32_t handleScreenFrameEvent(UiEvent* event);
 
 // The calls of the event routing into subsystems still to come, each with its least behaviour: the

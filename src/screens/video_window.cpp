@@ -154,6 +154,12 @@ void closeVideoWindowIfFinished() {
     if (g_videoPlaying > 0) --g_videoPlaying;
 }
 
+void stopVideo() {
+    if (!g_window || fullScreenEntry(g_entry)) return;
+    markVideoFinished();
+    closeVideoWindowIfFinished();
+}
+
 uint32_t isVideoPlaying() {
     return g_videoPlaying;
 }

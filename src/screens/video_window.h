@@ -17,6 +17,8 @@ bool videoExists(int32_t entry);
 int32_t playVideo(int32_t entry, void (*afterCallback)());
 // The section's end callback: the video ended.
 void markVideoFinished();
+// Ends a windowed video at once and closes its window; a full-screen one ends only by its own loop.
+void stopVideo();
 // Run on every routed event: a finished windowed video's window closes.
 void closeVideoWindowIfFinished();
 uint32_t isVideoPlaying();

@@ -590,6 +590,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : optionsWindowCatalog()) v.push_back(l);
         for (const CatalogLayout& l : citySettingsCatalog()) v.push_back(l);
         for (const CatalogLayout& l : eventEditorCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : creditsCatalog()) v.push_back(l);
         static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
         for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
         for (CatalogLayout& l : v)
@@ -604,6 +605,8 @@ std::span<const CatalogLayout> layoutCatalog() {
             if (std::string_view(l.name) == kCompanyListLayout) l.controls = companyListControls();
             if (std::string_view(l.name) == kStockLayout) l.controls = stockScreenControls();
         }
+        for (CatalogLayout& l : v)
+            if (std::string_view(l.name) == kCampaignLayout) l.controls = campaignScreenControls();
         return v;
     }();
     return all;

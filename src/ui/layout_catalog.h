@@ -81,6 +81,10 @@ std::span<const CatalogLayout> optionsWindowCatalog();
 std::span<const CatalogLayout> citySettingsCatalog();
 // The event editor, "eventset.win" (layout_catalog_events.cpp).
 std::span<const CatalogLayout> eventEditorCatalog();
+// The credits, "credits.win", and the campaign screen's own controls of "CAMPAIGN.WIN"
+// (layout_catalog_campaign.cpp).
+std::span<const CatalogLayout> creditsCatalog();
+std::span<const CatalogControl> campaignScreenControls();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

@@ -197,13 +197,13 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
     b.panel(3124, 20, 90, 480, 40);
     b.label(0, 3124, 30, 100, 460, 20, "SAVED GAMES");
     b.panel(3125, 20, 90, 480, 300);
-    b.push(3160, 3125, 30, 110, 200, 34, "CAMPAIGN 1");
-    b.push(3161, 3125, 30, 150, 200, 34, "CAMPAIGN 2");
-    b.push(3162, 3125, 30, 190, 200, 34, "CAMPAIGN 3");
-    b.push(3166, 3125, 30, 230, 200, 34, "FIRST STEP");
+    b.push(kSetupCampaignEntry, 3125, 30, 110, 200, 34, "CAMPAIGN 1");
+    b.push(kSetupCampaignEntry + 1, 3125, 30, 150, 200, 34, "CAMPAIGN 2");
+    b.push(kSetupCampaignEntry + 2, 3125, 30, 190, 200, 34, "CAMPAIGN 3");
+    b.push(kSetupCampaignFirstStep, 3125, 30, 230, 200, 34, "FIRST STEP");
     b.panel(3126, 531, 90, 480, 300);
-    b.push(3163, 3126, 545, 110, 140, 34, "ONE", true);
-    b.push(3164, 3126, 700, 110, 140, 34, "OTHER", true);
+    b.push(kSetupCampaignOne, 3126, 545, 110, 140, 34, "ONE", true);
+    b.push(kSetupCampaignOther, 3126, 700, 110, 140, 34, "OTHER", true);
     b.picture(kSetupCampaignPicture, 3126, 545, 160, 200, 120);
     // The choice buttons of the session panel: maps and saved games.
     b.push(kSetupFirstChoice, 3106, 30, 350, 140, 30, "MAPS", true);

@@ -240,9 +240,10 @@ void resetGameOptions(uint32_t first, uint8_t campaignByte) {
     fillBytes(g_gameOptions, 0);
     g_gameOptions.first = first;
     g_gameOptions.v22 = -1;
-    for (int byte : {46, 51, 55, 58, 60})
-        g_gameOptions.bytes26[byte - 26] = 1;
-    g_gameOptions.bytes26[61 - 26] = campaignByte;
+    // Five of the campaign screen's panes start broken.
+    for (int pane : {0, 5, 9, 12, 14})
+        g_gameOptions.brokenPanes[pane] = 1;
+    g_gameOptions.campaignSet = campaignByte;
 }
 
 namespace {

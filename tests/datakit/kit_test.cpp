@@ -17,6 +17,8 @@
 #include <utility>
 
 #include "screens/staged_screens.h"
+#include "screens/campaign_screen.h"
+#include "world/world_file_services.h"
 #include "detail_windows/station_detail.h"
 #include "ui/layouts/screen_frames.h"
 #include "ui/layouts/station_screens.h"
@@ -144,6 +146,12 @@ std::vector<std::string> requiredPackItems() {
         names.push_back(name);
     // The information pop-ups: the building kinds' pictures and the car type's backdrop.
     for (const char* name : {"bpbuildi.imb", "carbkg.imb", "side08_2.imb", "side06_5.imb"})
+        names.push_back(name);
+    // The credits and the campaign screen: layouts, text, strips, choice boxes and medals, glass, panes,
+    // portraits, their fonts' glyphs and sounds.
+    for (const char* name : {"credits.win", "credits2.lng", "CAMPAIGN.WIN", "campaign.imb", "campaig2.imb",
+                             "campmisc.imb", "campglas.imb", "campbrok.imb", "port_14.imb", "scrol61m.raw",
+                             "campg61m.raw", "CMBKG61m.raw", "cmbk261m.raw"})
         names.push_back(name);
     return names;
 }
@@ -314,6 +322,11 @@ std::vector<int> requiredTexts() {
     // The event editor: page titles, the option's two labels, refusals, the count and the name suffix.
     for (int n : {61, 93, 333, 334, 335, 1292, 1293, 1294, 1295, 1296, 1297, 2019, 2159, 2204, 2205, 2206, 2379, 3351})
         numbers.push_back(n);
+    // The campaign screen: labels, help, the note, every scenario's title and choices.
+    for (auto [first, last] : std::initializer_list<std::pair<int, int>>{
+             {2253, 2258}, {2689, 2689}, {2694, 2694}, {2765, 2836}, {3100, 3171}})
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
     return numbers;
 }
 
@@ -393,6 +406,39 @@ TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
     }
     std::string names = readFile("DATA/kdx.PK2.names");
     EXPECT_NE(names.find("defaul0.pal\t768\n"), std::string::npos);
+}
+
+// Every campaign row has its map under the table's name and extension, its header carrying the row's
+// title and a start year; the screen's picture sets hold what it draws from them; the credits have
+// several CRLF pages.
+TEST_F(Kit, CampaignMapsAndPicturesAreComplete) {
+    loadLanguageTables();
+    for (int32_t set = 0; set < kCampaignSets; ++set)
+        for (int32_t row = 0; row < campaignRowCount(set); ++row) {
+            const CampaignScenarioRow& r = campaignScenarioRow(set, row);
+            const std::string file = std::string(r.mapName) + campaignMapExtension(set);
+            ScenarioBlock header;
+            ASSERT_TRUE(readGameFileHeader(file.c_str(), &header, nullptr)) << file;
+            EXPECT_STREQ(header.name, getText(int32_t(r.titleText))) << file;
+            EXPECT_GE(uint32_t(header.startYear), 1800u) << file;
+            EXPECT_EQ(int(header.previewKind), 1) << file << " is a campaign scenario";
+        }
+    openPackArchives();
+    installImageResourceLoaders();
+    for (auto [name, least] : std::initializer_list<std::pair<const char*, uint32_t>>{
+             {"campaign.imb", 48}, {"campaig2.imb", 48}, {"campmisc.imb", 6}, {"campglas.imb", 3},
+             {"campbrok.imb", 15}}) {
+        const ImageSet* set = loadImageSet(name);
+        ASSERT_NE(set, nullptr) << name;
+        EXPECT_GE(set->imageCount, least) << name;
+        releaseResource(set);
+    }
+    const auto credits = readWholePackItem("credits2.lng");
+    ASSERT_TRUE(credits.has_value());
+    const std::string text(credits->begin(), credits->end());
+    EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 8);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+    EXPECT_NE(text.find("[pagebreak]\r\n"), std::string::npos);
 }
 
 TEST(KitTexts, NumberedInOrderAndFreeOfOtherLanguagesDetectionWords) {

@@ -41,6 +41,8 @@ const std::vector<KitText>& peripheryTexts();
 const std::vector<KitText>& eventEditorTexts();
 // The information pop-ups' texts (texts_info_popups.cpp), merged likewise.
 const std::vector<KitText>& infoPopupTexts();
+// The campaign screen's texts and its scenarios' titles and choices (texts_campaign.cpp).
+const std::vector<KitText>& campaignTexts();
 
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.

@@ -34,6 +34,10 @@ enum SetupControl : uint16_t {
     kSetupOptionsCancel = 3155,
     kSetupCampaign = 3156,
     kSetupCampaignGame = 3157,
+    kSetupCampaignEntry = 3160, // + the campaign's difficulty, 0 to 2
+    kSetupCampaignOne = 3163,
+    kSetupCampaignOther = 3164,
+    kSetupCampaignFirstStep = 3166,
     kSetupNewGame = 3158,
     kSetupSavedGame = 3159,
     kSetupComputerMore = 3201,

@@ -298,12 +298,28 @@ static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
 static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);
 static_assert(offsetof(GameStateBlock, worldVariables) == 14667 && offsetof(GameStateBlock, computerExpansion) == 14688);
 
-// The new-game options.
+// The new-game options: mostly the campaign's progress, which travels with every world file.
+// Laid out packed in field order.
 struct GameOptionsBlock {
-    uint32_t first;
-    uint8_t bytes4[18];
-    int32_t v22;
-    uint8_t bytes26[108]; // byte n of the block is bytes26[n - 26]
+    union {
+        uint32_t first;             // what resetGameOptions is given
+        uint8_t campaignDifficulty; // 0 to 2, chosen on the set-up screen
+    };
+    uint8_t bestResults[18];  // per campaign row: 0 none, 1 to 3 reached (higher is better), 4 played and lost
+    int32_t v22;              // the campaign row started last, -1 none
+    int32_t campaignRunning;  // 1 from a campaign scenario's start until it ends
+    int32_t campaignResult;   // the result last stored as a best result
+    int32_t failureVideo;     // the last of the two videos after a lost scenario, 59 or 60
+    uint8_t bytes38[4];
+    int32_t campaignChoice;   // 0 to 2, the choice taken for the running scenario
+    uint8_t brokenPanes[15];  // the campaign screen's hidden glass panes already broken
+    uint8_t campaignSet;      // 0 to 3
+    uint8_t quietCampaign;    // set: no narrator videos, a chosen scenario starts without its introduction
+    uint8_t bytes63[71];
 };
 static_assert(sizeof(GameOptionsBlock) == 134 && offsetof(GameOptionsBlock, v22) == 22);
+static_assert(offsetof(GameOptionsBlock, bestResults) == 4 && offsetof(GameOptionsBlock, campaignRunning) == 26 &&
+              offsetof(GameOptionsBlock, campaignResult) == 30 && offsetof(GameOptionsBlock, failureVideo) == 34);
+static_assert(offsetof(GameOptionsBlock, campaignChoice) == 42 && offsetof(GameOptionsBlock, brokenPanes) == 46 &&
+              offsetof(GameOptionsBlock, campaignSet) == 61 && offsetof(GameOptionsBlock, quietCampaign) == 62);
 #pragma pack(pop)

@@ -265,3 +265,20 @@ TEST_F(ConditionTest, RandomWordDrawsFromTheStreamUnlessUnsynchronised) {
 }
 
 } // namespace
+
+namespace {
+
+// The campaign's words read its choice and difficulty from 1 inside a campaign game, 0 outside one.
+TEST_F(ConditionTest, CampaignWordsReadTheOptionsInsideACampaignGame) {
+    g_gameOptions.campaignChoice = 2;
+    g_gameOptions.campaignDifficulty = 1;
+    g_scenario.previewKind = 0;
+    EXPECT_EQ(run("CampaignChoice1To3"), "0");
+    EXPECT_EQ(run("CampaignDifficulty1To3"), "0");
+    g_scenario.previewKind = 1;
+    EXPECT_EQ(run("CampaignChoice1To3"), "3");
+    EXPECT_EQ(run("CampaignDifficulty1To3"), "2");
+    EXPECT_EQ(run("CampaignDifficulty1To3 = 2 AND CampaignChoice1To3 = 3"), "1");
+}
+
+} // namespace

@@ -341,6 +341,12 @@ TEST_F(FileChooserTest, TheKitsMapsCarryNamesLimitsYearsAndPictures) {
     ASSERT_GE(maps.size(), 5u);
     for (const FileListEntry& e : maps) {
         SCOPED_TRACE(e.fileName);
+        // The campaign's maps carry their scenario's title and the campaign map's picture, and only the
+        // campaign starts them.
+        if (e.header.previewKind) {
+            EXPECT_FALSE(headerFitsChooserMode(e.header, kChooseSetupNewGameMap));
+            continue;
+        }
         EXPECT_STREQ(e.header.name, e.fileName);
         EXPECT_GE(+e.header.startYear, 1800u);
         EXPECT_TRUE(headerFitsChooserMode(e.header, kChooseSetupNewGameMap)) << "a new game of one seat may use it";
