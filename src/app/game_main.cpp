@@ -27,6 +27,7 @@
 #include "screens/status_area.h"
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_list.h"
+#include "detail_windows/year_end_report.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
@@ -156,6 +157,7 @@ void installGameHooks() {
     installPlayerWindowHooks();
     installCompanyListRoutines();
     installStockWindowHooks();
+    installYearEndReport();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();

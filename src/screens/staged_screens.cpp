@@ -7,6 +7,7 @@
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
 #include "detail_windows/stock_windows.h"
+#include "detail_windows/year_end_report.h"
 #include "screens/message_box.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
@@ -85,9 +86,6 @@ uint32_t handleScreenFrameEvent(UiEvent* event) {
 }
 
 uint8_t g_scenarioEndHandled = 0;
-void endScenario() {
-    g_scenarioEndHandled = 1;
-}
 void handleDeveloperMenuCommand(uint32_t) {}
 
 bool importMapFromPcx() {
@@ -122,6 +120,7 @@ void resetScreenServicesState() {
     resetTrainWindowsState();
     resetPlayerWindowsState();
     resetStockWindowsState();
+    resetYearEndReportState();
     resetHintScheduleState();
 }
 

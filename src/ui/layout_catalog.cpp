@@ -587,6 +587,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : scenarioSettingsCatalog()) v.push_back(l);
         for (const CatalogLayout& l : peripheryCatalog()) v.push_back(l);
         for (const CatalogLayout& l : optionsWindowCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : yearEndCatalog()) v.push_back(l);
         static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
         for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
         for (CatalogLayout& l : v)

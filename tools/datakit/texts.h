@@ -39,4 +39,6 @@ const std::vector<KitText>& peripheryTexts();
 // The company book's overview, statement and territory pages and the company list (texts_company_pages.cpp),
 // merged likewise.
 const std::vector<KitText>& companyPageTexts();
+// A scenario's end, the year-end book and the high-score table (texts_year_end.cpp), merged likewise.
+const std::vector<KitText>& yearEndTexts();
 } // namespace kit
