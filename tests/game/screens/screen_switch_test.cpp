@@ -240,7 +240,7 @@ TEST_F(ScreenSwitchTest, GlobalKeysActOnGameScreensAndOnlyTabAndControlDOnSetUp)
         const char* call; // the service call it makes, "" for none
         int32_t boxText;  // the text of the box it shows, 0 for none
     } const rows[] = {
-        {kMainMapScreen, kKeyA, 0, 0, "showYearEndReport", 0},
+        {kMainMapScreen, kKeyA, 0, 0, "", 389},
         {kMainMapScreen, kKeyN, 0, 0, "", 343}, // no news
         {kMainMapScreen, kKeyD, 0, 1, "", 0},
         {kMainMapScreen, kKeyD, kControlKeyBit, 0, "", 2246}, // nothing pending
