@@ -31,6 +31,7 @@
 #include "screens/status_area.h"
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_list.h"
+#include "detail_windows/year_end_report.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
@@ -162,6 +163,7 @@ void installGameHooks() {
     installStockWindowHooks();
     installEditorWindowHooks();
     installCampaignScreen();
+    installYearEndReport();
     g_gameFileHooks = GameFileHooks{saveGame, loadGame, saveMap, loadMapForEdit, startScenarioFromMap};
     installSetupScreen();
     installSetupLoaders();

@@ -146,15 +146,11 @@ void addPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int
 }
 
 void drawBlock(Bitmap* page, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (!g_font) return;
-    Font::drawText(g_font, page, s.c_str(), x, y, w, h, kBookTextColour, 2, 1, true, 0, 0, int32_t(page->width) - 1,
-                   int32_t(page->height) - 1, 0);
+    drawReportBlock(g_font, page, s, x, y, w, h);
 }
 
 void drawSetImage(Bitmap* page, int32_t shared, int32_t image, int32_t x, int32_t y) {
-    ImageSet* set = sharedImage(shared);
-    if (!set || image < 0 || image >= int32_t(set->imageCount)) return;
-    drawImage(ImageSet::image(set, image), page, x, y, false, 0, 0, 0, 0, 16, 0, 3, kNoTint);
+    drawSharedSetImage(page, shared, image, x, y);
 }
 
 void link(Bitmap* page, const std::string& label, int32_t help, int32_t x, int32_t y, int32_t w, int32_t id) {
@@ -502,19 +498,39 @@ void drawStockPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, in
         return;
     }
     const ShareQuoteScope quoting;
-    g_companyBook.pageContext = kLinkContext;
-    g_companyBook.highlightedLink = g_stock.hoveredLink;
     g_pageX = x, g_pageY = y;
+    drawKeyedReportPage(kLinkContext, g_stock.hoveredLink, x, y, w, h, [&](Bitmap* page) {
+        if (g_stock.view == 2)
+            drawCompanyView(win, page, w, h);
+        else
+            drawOverview(win, page, w, h);
+        pageLinks(page, w, h);
+    });
+}
+
+void drawReportBlock(Font* font, Bitmap* page, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!font) return;
+    Font::drawText(font, page, text.c_str(), x, y, w, h, kBookTextColour, 2, 1, true, 0, 0, int32_t(page->width) - 1,
+                   int32_t(page->height) - 1, 0);
+}
+
+void drawSharedSetImage(Bitmap* page, int32_t shared, int32_t image, int32_t x, int32_t y) {
+    ImageSet* set = sharedImage(shared);
+    if (!set || image < 0 || image >= int32_t(set->imageCount)) return;
+    drawImage(ImageSet::image(set, image), page, x, y, false, 0, 0, 0, 0, 16, 0, 3, kNoTint);
+}
+
+void drawKeyedReportPage(int32_t linkContext, int32_t hoveredLink, int32_t x, int32_t y, int32_t w, int32_t h,
+                         const std::function<void(Bitmap* page)>& draw) {
+    g_companyBook.pageContext = linkContext;
+    g_companyBook.highlightedLink = hoveredLink;
     const bool savedClip = g_clipToDrawRect;
     g_clipToDrawRect = false;
     Bitmap page{};
     page.init(Bitmap::kPlain, uint32_t(w), uint32_t(h), g_backBuffer.isEightBit());
+    // White is the key: what the drawing leaves white shows the window's paper underneath.
     std::memset(page.pixels, page.isEightBit() ? 255 : 0xFF, size_t(page.stride()) * page.height);
-    if (g_stock.view == 2)
-        drawCompanyView(win, &page, w, h);
-    else
-        drawOverview(win, &page, w, h);
-    pageLinks(&page, w, h);
+    draw(&page);
     g_clipToDrawRect = savedClip;
     copyRectColourKeyed(&page, &g_backBuffer, 0, 0, x, y, w, h);
     g_companyBook.pageContext = -1;

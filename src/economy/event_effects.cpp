@@ -460,6 +460,7 @@ int32_t sliderToMoney(int32_t v) {
 int32_t scenarioResult() { return oneSeat() ? g_gameState.scenarioResult : g_local.result; }
 bool scenarioDecided() { return g_gameState.scenarioDecided != 0 || g_gameState.scenarioResult != 0; }
 const std::string& scenarioEndMessage() { return g_local.endMessage; }
+void clearScenarioEndMessage() { g_local.endMessage.clear(); }
 void decideScenarioResult(int32_t level, const std::string& message) {
     if (!scenarioDecided()) g_local.endMessage = message;
     setResult(level);

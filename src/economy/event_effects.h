@@ -55,6 +55,8 @@ int32_t scenarioResult();
 bool scenarioDecided();
 // The message shown when the scenario ends on this machine.
 const std::string& scenarioEndMessage();
+// The end message is shown once: the scenario end forgets it after its dialog.
+void clearScenarioEndMessage();
 // Decides the scenario at that level (1 to 4) with this end message, as an event's effect would.
 void decideScenarioResult(int32_t level, const std::string& message);
 // Forgets this machine's outcome and fire-once marks (a world replacing the one in memory).

@@ -1,5 +1,6 @@
 #include "screens/event_routing.h"
 
+#include "detail_windows/scenario_end.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/screen_switch.h"

@@ -10,6 +10,7 @@
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
 #include "detail_windows/stock_windows.h"
+#include "detail_windows/year_end_report.h"
 #include "screens/message_box.h"
 #include "screens/campaign_screen.h"
 #include "screens/credits.h"
@@ -90,9 +91,6 @@ uint32_t handleScreenFrameEvent(UiEvent* event) {
 }
 
 uint8_t g_scenarioEndHandled = 0;
-void endScenario() {
-    g_scenarioEndHandled = 1;
-}
 void handleDeveloperMenuCommand(uint32_t) {}
 
 void resetScreenServicesState() {
@@ -123,6 +121,7 @@ void resetScreenServicesState() {
     resetTrainWindowsState();
     resetPlayerWindowsState();
     resetStockWindowsState();
+    resetYearEndReportState();
     resetHintScheduleState();
     resetUndoRedoState();
     resetPcxImportState();

@@ -20,9 +20,8 @@ uint32_t handleStagedScreenEvent(UiEvent* event);
 // The frames of the screens not built yet: their back button returns to the main map.
 uint32_t handleScreenFrameEvent(UiEvent* event);
 
-// The calls of the event routing into subsystems still to come, each with its least behaviour: the
-// scenario end only marks the decided result handled, and no developer command exists.
-void endScenario();
+// The calls of the event routing into subsystems still to come, each with its least behaviour: no
+// developer command exists. (The scenario end is detail_windows/scenario_end.h.)
 // Set once the decided scenario result has been handled; cleared while no result is decided.
 extern uint8_t g_scenarioEndHandled;
 void handleDeveloperMenuCommand(uint32_t command);

@@ -9,6 +9,7 @@
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "economy/economy_calls.h"
+#include "economy/year_end_report.h"
 #include "world/net_session.h"
 #include "railway/railway_calls.h"
 #include "world/sim_math.h"
@@ -238,7 +239,7 @@ void runYearlyUpdate() {
     forEachInOrder<Company>(g_companyTable, [](Company* c) { Company::closeYear(c); });
     forEachInOrder<Player>(g_playerTable, [](Player* p) { Player::yearEndHook(p); });
     runEventsForTrigger(1);
-    // The year-end report gathers its figures here once the report windows exist.
+    buildYearEndReport(gs.yearEndReport);
     const int32_t years = int32_t(gs.date.year) - int32_t(g_scenario.startYear) + 1;
     gs.priceLevel =
         static_cast<float>(powInt(1.0 + g_scenario.inflation, years) * g_scenario.pricePercent * 0.01);

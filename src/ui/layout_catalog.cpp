@@ -591,6 +591,7 @@ std::span<const CatalogLayout> layoutCatalog() {
         for (const CatalogLayout& l : citySettingsCatalog()) v.push_back(l);
         for (const CatalogLayout& l : eventEditorCatalog()) v.push_back(l);
         for (const CatalogLayout& l : creditsCatalog()) v.push_back(l);
+        for (const CatalogLayout& l : yearEndCatalog()) v.push_back(l);
         static std::vector<CatalogControl> mainControls(std::begin(kMainScreenControls), std::end(kMainScreenControls));
         for (const CatalogControl& c : mainScreenPanelControls()) mainControls.push_back(c);
         for (CatalogLayout& l : v)

@@ -85,6 +85,8 @@ std::span<const CatalogLayout> eventEditorCatalog();
 // (layout_catalog_campaign.cpp).
 std::span<const CatalogLayout> creditsCatalog();
 std::span<const CatalogControl> campaignScreenControls();
+// The scenario's result dialog, the year-end book and the high-score table (layout_catalog_year_end.cpp).
+std::span<const CatalogLayout> yearEndCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

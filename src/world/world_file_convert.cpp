@@ -68,6 +68,26 @@ void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {
         gs[14889] &= ~0x08;
         putU32(gs.data() + 222, 0);
     }
+    // Before 9032 our own fields lay where the year-end report now lies: they go to their places
+    // among the bytes the report leaves free, and the report reads as never built.
+    if (version < 9032) {
+        const std::vector<uint8_t> old = gs;
+        struct Moved {
+            size_t from, to, n;
+        };
+        const Moved moved[] = {
+            {1434, offsetof(GameStateBlock, engineAvailable), kEngineTypes},
+            {1500, offsetof(GameStateBlock, kindArrived), kRegionRows},
+            {1553, offsetof(GameStateBlock, engineAnnounced), kEngineTypes},
+            {1619, offsetof(GameStateBlock, eraFlags), 5},
+            {1624, offsetof(GameStateBlock, validateRoutes), 8},
+            {1632, offsetof(GameStateBlock, routeBufferCount), 169},
+            {1801, offsetof(GameStateBlock, seedSaved), 5},
+            {1806, offsetof(GameStateBlock, newTrainName), 31},
+        };
+        zero(gs.data(), offsetof(GameStateBlock, yearEndReport), offsetof(GameStateBlock, yearlyCounters));
+        for (const Moved& m : moved) move(old, gs.data(), m.from, m.to, m.n);
+    }
     // Before 9033 the managers' availability had no place: every manager may be hired.
     if (version < 9033) std::memset(gs.data() + offsetof(GameStateBlock, managerAvailable), 1, 40);
 }

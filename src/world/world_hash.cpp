@@ -56,6 +56,8 @@ uint64_t computeWorldHash() {
     // a game saved in mid-run and read back hashes as the one that ran on.
     GameStateBlock shared = g_gameState;
     shared.unreadNews = 0;
+    // The report's company part is each machine's own player's.
+    std::memset(&shared.yearEndReport, 0, sizeof shared.yearEndReport);
     std::memset(shared.defaultStop, 0, sizeof shared.defaultStop);
     h.add(&shared, sizeof shared);
     h.addValue(getRandomSeed());

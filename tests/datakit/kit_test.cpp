@@ -153,6 +153,10 @@ std::vector<std::string> requiredPackItems() {
                              "campmisc.imb", "campglas.imb", "campbrok.imb", "port_14.imb", "scrol61m.raw",
                              "campg61m.raw", "CMBKG61m.raw", "cmbk261m.raw"})
         names.push_back(name);
+    // The scenario's end, the year-end book and the high-score table.
+    for (const char* name : {"winlose.win", "winlose.imb", "yearend.win", "yearend.imb", "hiscore.win",
+                             "book_61m.raw", "paget61m.raw"})
+        names.push_back(name);
     return names;
 }
 
@@ -185,6 +189,13 @@ std::vector<int> requiredTexts() {
     for (int n : {226, 1034, 1035, 1036, 1037, 1038, 1039, 3392}) // city offer, station names, flooding
         numbers.push_back(n);
     numbers.push_back(2274);
+    // The scenario's end, the year-end book and the high-score table.
+    for (int n : {1, 2, 34, 37, 62, 215, 389, 401, 1246, 1247, 1388, 1389, 1390, 2207, 2690, 2711, 2862, 3028,
+                  3104, 3312, 3326, 3391, 2797, 2809})
+        numbers.push_back(n);
+    for (auto [first, last] : {std::pair{170, 181}, {1215, 1219}, {1223, 1235}, {1541, 1549}, {2372, 2378}, {2749, 2764}})
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
     numbers.push_back(2713);
     for (int n : {169, 524, 1269}) // the stock split
         numbers.push_back(n);

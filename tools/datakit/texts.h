@@ -50,4 +50,6 @@ const std::vector<KitText>& companyPageTexts();
 
 // The map editor's undo and redo and its picture import (texts_editor.cpp), merged likewise.
 const std::vector<KitText>& editorTexts();
+// A scenario's end, the year-end book and the high-score table (texts_year_end.cpp), merged likewise.
+const std::vector<KitText>& yearEndTexts();
 } // namespace kit

@@ -146,6 +146,38 @@ struct RewardRow {
 static_assert(sizeof(RewardRow) == 24);
 
 constexpr int kRosterSize = 36;
+
+// The year-end book's record, filled by the yearly pass (packed, 12931 bytes). Rankings hold up to
+// 36 companies and 32 chairmen; ten-year series run from the report year (index 0) backwards.
+struct YearEndReport {
+    uint32_t valid;      // 1 once built
+    uint32_t year;
+    uint32_t yearsShown; // year - start year + 1, at most 9
+    uint32_t companyId;  // the local player's company, 0 = none
+    double revenue;      // this year's ledger line 14
+    double netIncome;    // line 13
+    uint32_t ratingLevel; // chairman rating 0..12
+    double statistic13;
+    double bonus;        // the chairman's year-end bonus, shown with text 174
+    uint32_t four;
+    uint8_t economyState; // 0..4
+    double statistic9;
+    double revenueRatio; // (lines 0 + 1, truncated) / max(statistic 9, 1)
+    int16_t statistic11;
+    double statistic13Change; // against last year, or against 10000 in the founding year
+    uint8_t candidateA, candidateB; // manager table rows, 0xFF = none (odd years only)
+    uint8_t ownsAllShares;
+    char eventText[4101];
+    uint32_t companyCount;
+    uint32_t companyRanking[2][36]; // by revenue, then by net income
+    double companyYears[2][36][10]; // 12343.0 for a year before the company's founding
+    uint32_t playerCount;
+    uint32_t playerRanking[32]; // by net worth
+    double playerYears[32][10]; // total worth
+};
+static_assert(sizeof(YearEndReport) == 12931 && offsetof(YearEndReport, eventText) == 86);
+static_assert(offsetof(YearEndReport, companyCount) == 4187 && offsetof(YearEndReport, companyYears) == 4479);
+static_assert(offsetof(YearEndReport, playerCount) == 10239 && offsetof(YearEndReport, playerYears) == 10371);
 constexpr int kCargoKinds = 46;
 constexpr int kEngineTypes = 66;
 
@@ -176,7 +208,7 @@ struct GameStateBlock {
     uint8_t pad226[7];
     float priceLevel;
     uint8_t cargoAvailable[kCargoKinds];
-    uint8_t pad283[53];
+    uint8_t kindArrived[kRegionRows]; // ours
     uint8_t flags336[44];
     uint16_t v380;
     uint8_t v382;
@@ -201,7 +233,8 @@ struct GameStateBlock {
     uint32_t nonStationBuildings;          // ours
     uint32_t stationNameCounter;           // ours: picks the default station name
     float worldGrowthFactor;               // ours: scales every city's growth targets, 1.0 by default
-    uint8_t pad632[81];
+    uint8_t engineAnnounced[kEngineTypes]; // ours
+    uint8_t pad698[15];
     uint32_t worldDeliveries; // ours: loads delivered anywhere, decaying yearly
     uint32_t lastCityPass;    // ours: game minute of the last city pass
     uint32_t random721;
@@ -209,27 +242,11 @@ struct GameStateBlock {
     uint8_t pad726[4];
     uint32_t speedSetting;
     EffectPercentages effects;
-    uint8_t engineAvailable[kEngineTypes]; // ours
-    uint8_t kindArrived[kRegionRows];      // ours
-    uint8_t engineAnnounced[kEngineTypes]; // ours
-    uint8_t eraFlags[5];                   // ours: which history notices the scenario's eras show
-    uint8_t validateRoutes;  // ours: track changed; every train's route is validated at the next step
-    uint8_t doubleSpeed;     // ours: trains run at twice their target speed
-    uint8_t trackUseDisplay; // ours: the map shows track use
-    uint16_t unitSerial;     // ours: serial of the next train unit
-    uint8_t incidentPause;   // ours: no train incidents are rolled
-    uint8_t actionsLocked;   // ours: the train windows refuse player actions (text 23)
-    uint8_t crashNotice;     // ours: a crash of the local player's train queues a deferred message
-    uint8_t routeBufferCount;    // ours: stops held in the route buffer
-    uint8_t routeBuffer[12][14]; // ours: a copied route's stops (TrainRouteStop records)
-    // ours: the synchronised random stream as it stood when the file was written (seedSaved = 1), so
-    // a saved world goes on with the same draws; both are 0 in memory outside the save and the load.
-    uint8_t seedSaved;
-    int32_t randomSeed;
-    char newTrainName[31]; // ours: the name the train buy window gives the next train it buys
-    uint8_t pad1837[12528];
+    // The last year end's report; its company part is the local player's (so not hashed).
+    YearEndReport yearEndReport;
     uint32_t yearlyCounters[3];
-    uint8_t pad14377[97];
+    uint8_t engineAvailable[kEngineTypes]; // ours
+    char newTrainName[31]; // ours: the name the train buy window gives the next train it buys
     // 14474..14480, set when the scenario begins: 0 margin buying, 1 short selling, 2 trading in
     // companies chaired by others (see kMarginBuyingSwitch...), 6 the computer level.
     uint8_t difficulty[7];
@@ -255,7 +272,21 @@ struct GameStateBlock {
     uint8_t computerExpansion;
     uint8_t computerFinance;
     uint32_t markedStations; // ours: stations passed under the special-cargo rule (passageMark set)
-    uint8_t pad14694[192];
+    uint8_t routeBufferCount;    // ours: stops held in the route buffer
+    uint8_t routeBuffer[12][14]; // ours: a copied route's stops (TrainRouteStop records)
+    // ours: the synchronised random stream as it stood when the file was written (seedSaved = 1), so
+    // a saved world goes on with the same draws; both are 0 in memory outside the save and the load.
+    uint8_t seedSaved;
+    int32_t randomSeed;
+    uint8_t validateRoutes;  // ours: track changed; every train's route is validated at the next step
+    uint8_t doubleSpeed;     // ours: trains run at twice their target speed
+    uint8_t trackUseDisplay; // ours: the map shows track use
+    uint16_t unitSerial;     // ours: serial of the next train unit
+    uint8_t incidentPause;   // ours: no train incidents are rolled
+    uint8_t actionsLocked;   // ours: the train windows refuse player actions (text 23)
+    uint8_t crashNotice;     // ours: a crash of the local player's train queues a deferred message
+    uint8_t eraFlags[5];     // ours: which history notices the scenario's eras show
+    uint8_t pad14881[5];
     // The default stop (a TrainRouteStop) a train's first stop copies under the fixed-load rule; a load
     // fills it from the first route stop of the first train.
     uint8_t defaultStop[14];
@@ -283,8 +314,11 @@ static_assert(offsetof(GameStateBlock, firstOfKindShown) == 567 &&
 static_assert(offsetof(GameStateBlock, worldGrowthFactor) == 628 &&
               offsetof(GameStateBlock, worldDeliveries) == 713);
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
-static_assert(offsetof(GameStateBlock, seedSaved) == 1801 && offsetof(GameStateBlock, randomSeed) == 1802);
-static_assert(offsetof(GameStateBlock, newTrainName) == 1806);
+static_assert(offsetof(GameStateBlock, kindArrived) == 283 && offsetof(GameStateBlock, engineAnnounced) == 632);
+static_assert(offsetof(GameStateBlock, yearEndReport) == 1434 && offsetof(GameStateBlock, engineAvailable) == 14377);
+static_assert(offsetof(GameStateBlock, newTrainName) == 14443 && offsetof(GameStateBlock, routeBufferCount) == 14694);
+static_assert(offsetof(GameStateBlock, seedSaved) == 14863 && offsetof(GameStateBlock, randomSeed) == 14864);
+static_assert(offsetof(GameStateBlock, validateRoutes) == 14868 && offsetof(GameStateBlock, eraFlags) == 14876);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
 static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);

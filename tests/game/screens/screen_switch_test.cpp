@@ -1,6 +1,7 @@
 // The screen switch, the event routing and the status area, from the program's own start: the set-up
 // screen first, then the kit's small map on the main screen.
 #include "game/game_fixture.h"
+#include "game/detail_windows/end_driver.h"
 
 #include "economy/event_effects.h"
 #include "screens/event_routing.h"
@@ -173,11 +174,19 @@ TEST_F(ScreenSwitchTest, TheDispatcherRunsFramesAndEndsTheScenarioOnce) {
 
     g_gameState.scenarioResult = 2;
     g_handled.clear();
+    const auto idle = g_engineHooks.idle;
+    g_engineHooks.idle = [] {
+        answerMessageBoxes();
+        end_driver::answerEndWindows();
+    };
+    end_driver::g_windows.clear();
     EXPECT_EQ(dispatchScreenEvent(&null), 0u);
     EXPECT_TRUE(g_handled.empty()) << "the end comes first";
-    EXPECT_EQ(g_frames, 1);
+    EXPECT_GT(g_frames, 1) << "the game runs on behind the result dialog";
+    EXPECT_EQ(end_driver::g_windows.front(), kWinLoseLayout);
     dispatchScreenEvent(&null);
     EXPECT_EQ(g_handled.size(), 1u) << "the end ran once";
+    g_engineHooks.idle = idle;
 
     UiEvent menu{};
     menu.type = EV_MENU_COMMAND;
@@ -231,7 +240,7 @@ TEST_F(ScreenSwitchTest, GlobalKeysActOnGameScreensAndOnlyTabAndControlDOnSetUp)
         const char* call; // the service call it makes, "" for none
         int32_t boxText;  // the text of the box it shows, 0 for none
     } const rows[] = {
-        {kMainMapScreen, kKeyA, 0, 0, "showYearEndReport", 0},
+        {kMainMapScreen, kKeyA, 0, 0, "", 389},
         {kMainMapScreen, kKeyN, 0, 0, "", 343}, // no news
         {kMainMapScreen, kKeyD, 0, 1, "", 0},
         {kMainMapScreen, kKeyD, kControlKeyBit, 0, "", 2246}, // nothing pending

@@ -553,10 +553,30 @@ std::vector<uint8_t> olderRecord(int table, const std::vector<uint8_t>& r, uint3
     }
 }
 
+// The game state's own fields that files below 9032 keep where the year-end report now lies.
+struct MovedField {
+    size_t old, now, size;
+};
+const MovedField kMovedFields[] = {
+    {1434, offsetof(GameStateBlock, engineAvailable), 66}, {1500, offsetof(GameStateBlock, kindArrived), 53},
+    {1553, offsetof(GameStateBlock, engineAnnounced), 66}, {1619, offsetof(GameStateBlock, eraFlags), 5},
+    {1624, offsetof(GameStateBlock, validateRoutes), 8},   {1632, offsetof(GameStateBlock, routeBufferCount), 169},
+    {1801, offsetof(GameStateBlock, seedSaved), 5},        {1806, offsetof(GameStateBlock, newTrainName), 31},
+};
+
 std::vector<uint8_t> olderGameState(const std::vector<uint8_t>& gs, uint32_t version) {
     std::vector<uint8_t> l = gs;
     if (version < 9033) std::fill(l.begin() + 14924, l.begin() + 14964, uint8_t{0});
-    if (version < 9031) copyBytes(l, 174, gs, 222, 14852 - 174);
+    if (version < 9032) {
+        // Our own fields lay where the year-end report lies now.
+        std::fill(l.begin() + 1434, l.begin() + 14365, uint8_t{0});
+        for (const MovedField& m : kMovedFields) {
+            copyBytes(l, m.old, gs, m.now, m.size);
+            std::fill(l.begin() + long(m.now), l.begin() + long(m.now + m.size), uint8_t{0});
+        }
+    }
+    const std::vector<uint8_t> moved = l;
+    if (version < 9031) copyBytes(l, 174, moved, 222, 14852 - 174);
     if (version >= 9025) return l;
     std::vector<uint8_t> old(14795, 0);
     copyBytes(old, 0, l, 0, 273);
@@ -795,6 +815,40 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
 
 // The header of an older file read by name is widened as a load widens it: byte for byte the header of
 // the current file the older one was made from, its options block too.
+// Our own game-state fields keep their values through a file, at their places today (the report's
+// bytes taken by a built report) and from a file below 9032 that kept them where the report now lies.
+TEST_F(OlderWorldFileTest, OwnFieldsBesideTheYearEndReportKeepTheirValues) {
+    saveToMemory("built");
+    ASSERT_TRUE(loadWorldFile("built", true));
+    makeConvertible();
+    uint8_t* gs = reinterpret_cast<uint8_t*>(&g_gameState);
+    // The seed's two fields belong to the file alone; every other byte gets a value of its own.
+    const size_t seedFirst = offsetof(GameStateBlock, seedSaved), seedEnd = seedFirst + 5;
+    uint8_t value = 1;
+    for (const MovedField& m : kMovedFields)
+        for (size_t at = m.now; at < m.now + m.size; ++at)
+            if (at < seedFirst || at >= seedEnd) gs[at] = value++;
+    const GameStateBlock kept = g_gameState;
+    setRandomSeed(8642);
+    for (uint32_t version : {9031u, kWorldFileVersion}) {
+        SCOPED_TRACE(version);
+        g_gameState.yearEndReport.valid = 1;
+        g_gameState.yearEndReport.eventText[0] = 'X';
+        const std::vector<uint8_t> current = saveToMemory("current");
+        const int32_t draw = randomRange(0, 30000);
+        putMemoryFile("file", version == kWorldFileVersion ? current : olderFile(current, version, 2, 32));
+        setRandomSeed(1);
+        ASSERT_TRUE(loadWorldFile("file", true)) << g_worldFileError;
+        EXPECT_EQ(randomRange(0, 30000), draw) << "the saved seed";
+        setRandomSeed(8642);
+        const uint8_t* loaded = reinterpret_cast<const uint8_t*>(&g_gameState);
+        for (const MovedField& m : kMovedFields)
+            if (m.now != offsetof(GameStateBlock, seedSaved))
+                EXPECT_EQ(std::memcmp(loaded + m.now, reinterpret_cast<const uint8_t*>(&kept) + m.now, m.size), 0) << m.old;
+        EXPECT_EQ(+g_gameState.yearEndReport.valid, version == kWorldFileVersion ? 1u : 0u);
+    }
+}
+
 TEST_F(OlderWorldFileTest, AnOlderHeaderReadByNameIsWidenedAsALoadWidensIt) {
     saveToMemory("built");
     ASSERT_TRUE(loadWorldFile("built", true));
@@ -878,7 +932,7 @@ TEST_F(OlderWorldFileTest, OldestGameStateMovesToItsCurrentPlaces) {
         uint8_t mark;
         size_t to[2];
     } moves[] = {{300, 0xC1, {375, 0}},         {428, 0xC2, {503, 0}},     {5000, 0xC3, {5241, 0}},
-                 {10100, 0xC4, {10341, 14440}}, {10600, 0xC5, {10817, 0}}, {10690, 0xC6, {10907, 0}}};
+                 {10100, 0xC4, {10341, 0}},     {10600, 0xC5, {10817, 0}}, {10690, 0xC6, {10907, 0}}};
     for (const auto& m : moves)
         old[gameState + m.from] = m.mark;
     putMemoryFile("old", old);
@@ -886,8 +940,10 @@ TEST_F(OlderWorldFileTest, OldestGameStateMovesToItsCurrentPlaces) {
     const uint8_t* gs = reinterpret_cast<const uint8_t*>(&g_gameState);
     for (const auto& m : moves)
         for (size_t to : m.to) {
+            // What lands where the year-end report now lies reads as a report never built.
+            const bool inReport = to >= offsetof(GameStateBlock, yearEndReport) && to < offsetof(GameStateBlock, yearlyCounters);
             if (to) {
-                EXPECT_EQ(gs[to], m.mark) << "old byte " << m.from << " to " << to;
+                EXPECT_EQ(gs[to], inReport ? 0 : m.mark) << "old byte " << m.from << " to " << to;
             }
         }
 }

@@ -1,0 +1,31 @@
+// The year-end book "yearend.win": the game state's year-end report shown as a cover and four chapters
+// (the player's company, the year's text events, the company rankings, the chairmen).
+#pragma once
+#include "engine/ui_event.h"
+
+#include <cstdint>
+
+struct YearEndReport;
+class Window;
+
+struct YearEndBook {
+    const YearEndReport* report = nullptr;
+    int32_t chapter = 0; // 0 the cover, 1..4
+    int32_t page = 0;    // within the chapter
+    Window* window = nullptr;
+    int32_t openCount = 0; // a second opening while one runs does nothing
+    int32_t hoveredLink = -1;
+};
+extern YearEndBook g_yearEndBook;
+
+// Runs the book modally over the game state's report; text 389 when there is none for this year.
+void openYearEndReport();
+// Pages of a chapter of this report (the event text measured in the book's font).
+int32_t yearEndPageCount(const YearEndReport& report, int32_t chapter);
+// Opens a chapter at its first page (nothing when it is already open, unless forced).
+void switchYearEndChapter(int32_t chapter, int32_t force);
+// The book's event handler: keys, tabs, the close button and the page links.
+uint32_t yearEndBookHandler(UiEvent* event);
+// Installs the book as the messages' year-end report window.
+void installYearEndReport();
+void resetYearEndReportState();

@@ -1,0 +1,220 @@
+// The end of a scenario and the high-score table: the file as a player's folder holds it, the table's
+// rules, and a decided KITBENCH ended through the dispatcher with its dialogs answered as a player would.
+#include "detail_windows/high_scores.h"
+#include "detail_windows/scenario_end.h"
+
+#include "economy/event_effects.h"
+#include "game/detail_windows/box_driver.h"
+#include "game/detail_windows/end_driver.h"
+#include "screens/event_routing.h"
+#include "screens/file_options.h"
+#include "ui/layouts/year_end.h"
+#include "world/records/blocks.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using end_driver::g_windows;
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint32_t> scores(const HighScoreTable& t, int kind) {
+    std::vector<uint32_t> v;
+    for (uint32_t i = 0; i < t.count[kind]; ++i) v.push_back(+t.entries[kind][i].score);
+    return v;
+}
+
+class HighScores : public EngineTest {
+  protected:
+    // A table of eight kind-0 entries scored 80, 70, ... 10 (a = score, e = 0), written whole.
+    void writeEight() {
+        HighScoreTable t{};
+        t.count[0] = 8;
+        for (int i = 0; i < 8; ++i) {
+            t.entries[0][i].a = t.entries[0][i].score = uint32_t(80 - 10 * i);
+            std::snprintf(t.entries[0][i].name, sizeof t.entries[0][i].name, "P%d", i);
+        }
+        ASSERT_TRUE(saveHighScores(t));
+    }
+    std::string file() const { return root.host(kHighScoreFile); }
+};
+
+TEST_F(HighScores, AMissingFileIsReplacedByTheDefaults) {
+    HighScoreTable t;
+    ASSERT_TRUE(loadHighScores(t));
+    EXPECT_EQ(fileBytes(file()).size(), 1704u);
+    EXPECT_EQ(scores(t, 1), (std::vector<uint32_t>{82, 38}));
+    EXPECT_EQ(scores(t, 0), (std::vector<uint32_t>{180, 90, 13}));
+    EXPECT_EQ(+t.entries[0][0].a, 60u);
+    EXPECT_EQ(+t.entries[0][0].e, 2u);
+    EXPECT_EQ(+t.entries[1][1].a, 0u);
+}
+
+// Equal scores enter above; the eighth row falls out; a result below a full table leaves the file as
+// it was, byte for byte.
+TEST_F(HighScores, PositionsOfNewScores) {
+    writeEight();
+    EXPECT_EQ(recordHighScore(0, "Tie", "Map", 30, 0, 0, 0, 0), 6) << "equal to the sixth goes above it";
+    HighScoreTable t;
+    loadHighScores(t);
+    EXPECT_EQ(scores(t, 0), (std::vector<uint32_t>{80, 70, 60, 50, 40, 30, 30, 20}));
+    EXPECT_STREQ(t.entries[0][5].name, "Tie");
+    EXPECT_STREQ(t.entries[0][6].name, "P5");
+
+    EXPECT_EQ(recordHighScore(0, "Last", "Map", 10, 0, 0, 0, 1), 8) << "(e + 1) x a = 20 ties the eighth";
+    loadHighScores(t);
+    EXPECT_STREQ(t.entries[0][7].name, "Last");
+
+    const std::vector<uint8_t> before = fileBytes(file());
+    EXPECT_EQ(recordHighScore(0, "Low", "Map", 19, 0, 0, 0, 0), 0);
+    EXPECT_EQ(fileBytes(file()), before);
+
+    EXPECT_EQ(recordHighScore(1, "Camp", "Tour", 2, 1, 1, 1, 0), 1) << "(1 + 2 + 3) x 3 = 18 against no rows";
+    loadHighScores(t);
+    EXPECT_EQ(+t.count[1], 1u);
+    EXPECT_EQ(+t.entries[1][0].score, 18u);
+    EXPECT_EQ(+t.count[0], 8u) << "kinds keep their own rows";
+}
+
+TEST_F(HighScores, LongNamesAreCutAndTerminated) {
+    writeEight();
+    const std::string longName(40, 'N'), longText(31, 'T');
+    ASSERT_EQ(recordHighScore(0, longName.c_str(), longText.c_str(), 100, 0, 0, 0, 0), 1);
+    HighScoreTable t;
+    loadHighScores(t);
+    EXPECT_EQ(std::string(t.entries[0][0].name), std::string(30, 'N'));
+    EXPECT_EQ(std::string(t.entries[0][0].text), std::string(30, 'T'));
+}
+
+// A damaged file: counts far beyond the table and names without terminators. Read as 8 rows of
+// terminated names, a new entry still lands inside the table.
+TEST_F(HighScores, ADamagedFileReadsInsideTheTable) {
+    std::vector<uint8_t> bytes(1704, 'A');
+    const uint32_t counts[2] = {200, 9};
+    std::memcpy(bytes.data(), counts, sizeof counts);
+    for (int i = 0; i < 16; ++i) std::memset(bytes.data() + 8 + 106 * i + 82, 0, 4); // scores 0
+    std::ofstream(file(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    HighScoreTable t;
+    ASSERT_TRUE(loadHighScores(t));
+    EXPECT_EQ(+t.count[0], 8u);
+    EXPECT_EQ(+t.count[1], 8u);
+    EXPECT_EQ(std::strlen(t.entries[0][3].name), 30u);
+    EXPECT_EQ(recordHighScore(0, "New", "Map", 5, 0, 0, 0, 0), 1);
+    loadHighScores(t);
+    EXPECT_EQ(+t.count[0], 8u);
+}
+
+TEST_F(HighScores, AnUnwritableFolderStillReportsThePosition) {
+    plat::setFileRoot(root.host("missing/folder"));
+    HighScoreTable t;
+    EXPECT_FALSE(loadHighScores(t));
+    EXPECT_EQ(+t.count[0] + t.count[1], 0u);
+    EXPECT_EQ(recordHighScore(0, "Anyone", "Map", 1, 0, 0, 0, 0), 1);
+    EXPECT_EQ(recordHighScore(1, "Anyone", "Tour", 0, 1, 0, 0, 0), 1);
+    plat::setFileRoot(root.path);
+}
+
+TEST(ScenarioEndRules, BestResultsAndSaveNames) {
+    const struct {
+        uint8_t stored;
+        int32_t level;
+        uint8_t best;
+    } cases[] = {{2, 4, 2}, {4, 1, 1}, {0, 4, 4}, {1, 3, 3}, {3, 1, 3}, {0, 2, 2}, {4, 4, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(bestCampaignResult(c.stored, c.level), c.best) << int(c.stored) << " then " << c.level;
+    EXPECT_EQ(campaignProgressSaveName(0, 9), std::string(getText(2690)) + "10");
+    EXPECT_EQ(campaignProgressSaveName(2, 0), std::string(getText(3312)) + "01");
+    EXPECT_EQ(campaignProgressSaveName(1, 17), std::string(getText(3312)) + "18");
+    EXPECT_EQ(lastCampaignPosition(0), 17);
+    EXPECT_EQ(lastCampaignPosition(2), 2);
+    EXPECT_EQ(lastCampaignPosition(3), 5);
+}
+
+// KITBENCH decided while it runs: the dispatcher ends it once, through the result dialog, the
+// keep-playing question, the name prompt and the table, each answered as a player would.
+class ScenarioEnd : public DrivenBoxTest {
+  protected:
+    static void drive() {
+        box_driver::driveBoxes();
+        end_driver::answerEndWindows();
+    }
+    void start() {
+        ASSERT_NO_FATAL_FAILURE(openDriven());
+        end_driver::g_windows.clear();
+        g_boxTexts.clear();
+        g_engineHooks.idle = drive;
+    }
+    static void dispatchOnce() {
+        UiEvent null{};
+        dispatchScreenEvent(&null);
+    }
+};
+
+TEST_F(ScenarioEnd, AWonScenarioAloneEntersTheTableAndMayGoOn) {
+    start();
+    decideScenarioResult(3, "You won.");
+    dispatchOnce();
+    EXPECT_EQ(g_windows, (std::vector<std::string>{kWinLoseLayout, kHighScoreLayout}));
+    ASSERT_EQ(g_boxTexts.size(), 2u);
+    EXPECT_EQ(g_boxTexts[0], getText(2207));
+    EXPECT_EQ(g_boxTexts[1], getText(2762));
+    EXPECT_TRUE(scenarioEndMessage().empty()) << "the end text is shown once";
+    HighScoreTable t;
+    loadHighScores(t);
+    int32_t entered = 0;
+    for (uint32_t i = 0; i < t.count[0]; ++i)
+        entered += std::string(t.entries[0][i].name) == me->name && t.entries[0][i].e == 2;
+    EXPECT_EQ(entered, 1) << "the prompt starts with the chairman's name; grade 3 is stored as 2";
+    EXPECT_EQ(g_screenMode, kMainMapScreenMode) << "the first button keeps playing";
+
+    g_windows.clear();
+    dispatchOnce();
+    EXPECT_TRUE(g_windows.empty()) << "one end per decided result";
+}
+
+TEST_F(ScenarioEnd, WithTwoSeatsTheGameGoesOnWithoutAHighScore) {
+    start();
+    g_netPlayerCount = 2;
+    decideScenarioResult(1, "");
+    dispatchOnce();
+    g_netPlayerCount = 0;
+    EXPECT_EQ(g_boxTexts, (std::vector<std::string>{getText(2862)}));
+    EXPECT_EQ(g_windows, (std::vector<std::string>{kWinLoseLayout}));
+    EXPECT_FALSE(plat::fileExists(kHighScoreFile));
+}
+
+// The last scenario of campaign set 2 lost: the best result becomes 4, the progress is saved under
+// "…03", and the player is still asked whether to go on; refusing leads to the campaign screen.
+TEST_F(ScenarioEnd, ALostLastCampaignScenarioStillAsks) {
+    start();
+    g_scenario.previewKind = 1;
+    g_gameOptions.bytes26[kOptionsCampaignSet - 26] = 2;
+    g_gameOptions.v22 = 2;
+    static std::vector<std::string> saved;
+    saved.clear();
+    const GameFileHooks kept = g_gameFileHooks;
+    g_gameFileHooks.saveGame = [](const char* name, bool) {
+        saved.push_back(name);
+        return true;
+    };
+    box_driver::g_inBox = [](Window*) { return false; };
+    decideScenarioResult(4, "Lost.");
+    dispatchOnce();
+    g_gameFileHooks = kept;
+    EXPECT_EQ(g_boxTexts, (std::vector<std::string>{getText(2207)}));
+    EXPECT_EQ(saved, (std::vector<std::string>{std::string(getText(3312)) + "03"}));
+    EXPECT_EQ(g_gameOptions.bytes4[2], 4);
+    EXPECT_EQ(g_gameOptions.bytes26[kOptionsCampaignRunning - 26], 1) << "the progress save is done";
+    EXPECT_EQ(g_screenMode, 12);
+    EXPECT_FALSE(plat::fileExists(kHighScoreFile)) << "no score for a campaign scenario";
+}
+
+} // namespace

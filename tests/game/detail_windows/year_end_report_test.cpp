@@ -1,0 +1,150 @@
+// The year-end report as KITBENCH's yearly pass builds it, and the book that shows it: its chapters'
+// pages, its refusals and its keys.
+#include "detail_windows/year_end_report.h"
+
+#include "economy/year_end_report.h"
+#include "game/detail_windows/box_driver.h"
+#include "ui/layouts/year_end.h"
+#include "world/message_windows.h"
+#include "world/records/blocks.h"
+#include "world/records/economy.h"
+#include "world/world_hash.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class YearEndBookTest : public DrivenBoxTest {
+  protected:
+    void start() {
+        ASSERT_NO_FATAL_FAILURE(openDriven());
+        own = getCompany(uint32_t(g_currentCompanyId));
+        ASSERT_NE(own, nullptr);
+    }
+    static YearEndReport& report() { return g_gameState.yearEndReport; }
+    Company* own = nullptr;
+};
+
+TEST_F(YearEndBookTest, TheCompanyPartFollowsTheYearAndTheFounding) {
+    start();
+    own->managerCandidates[0] = 3;
+    own->managerCandidates[1] = 7;
+    const uint32_t year = g_gameState.date.year;
+    for (uint32_t y : {year, year + 1}) {
+        g_gameState.date.year = uint16_t(y);
+        own->foundingYear = int32_t(y);
+        buildYearEndReport(report());
+        SCOPED_TRACE(y);
+        EXPECT_EQ(+report().valid, 1u);
+        EXPECT_EQ(+report().companyId, +own->id);
+        EXPECT_EQ(+report().four, 4u);
+        EXPECT_DOUBLE_EQ(+report().statistic13Change, Company::statistic(own, 13) - 10000.0) << "founded this year";
+        if (y % 2) {
+            EXPECT_EQ(+report().candidateA, 3);
+            EXPECT_EQ(+report().candidateB, 7);
+        } else {
+            EXPECT_EQ(+report().candidateA, 0xFF) << "candidates only in odd years";
+            EXPECT_EQ(+report().candidateB, 0xFF);
+        }
+    }
+    own->foundingYear = int32_t(g_gameState.date.year) - 3;
+    buildYearEndReport(report());
+    EXPECT_DOUBLE_EQ(+report().statistic13Change,
+                     Company::statistic(own, 13) - Company::statisticForYear(own, g_gameState.date.year - 1, 13));
+    for (uint32_t k = 0; k < report().companyCount; ++k)
+        if (report().companyRanking[0][k] == +own->id) {
+            EXPECT_DOUBLE_EQ(+report().companyYears[0][k][3], Company::ledgerLineForYear(own, g_gameState.date.year - 3, 14));
+            EXPECT_DOUBLE_EQ(+report().companyYears[0][k][4], kBeforeFounding) << "four years back is before the founding";
+        }
+
+    g_currentCompanyId = 0;
+    buildYearEndReport(report());
+    EXPECT_EQ(+report().companyId, 0u);
+    EXPECT_EQ(+report().candidateA, 0xFF);
+    EXPECT_EQ(+report().revenue, 0.0);
+}
+
+// KITBENCH's companies have no revenue yet: all equal, they keep the roster order; revenue booked for
+// the last one puts it first and leaves the others as they stood. The net income ranking follows it.
+TEST_F(YearEndBookTest, RankingsKeepRosterOrderOnEqualValues) {
+    start();
+    const int32_t n = getCompanyCount();
+    ASSERT_GE(n, 3);
+    buildYearEndReport(report());
+    ASSERT_EQ(+report().companyCount, uint32_t(n));
+    for (int32_t k = 0; k < n; ++k) EXPECT_EQ(+report().companyRanking[0][k], +getRosterCompany(k)->id) << k;
+    Company* last = getRosterCompany(n - 1);
+    Company::bookIncome(last, kPassengerRevenueLine, 50000.0);
+    buildYearEndReport(report());
+    EXPECT_EQ(+report().companyRanking[0][0], +last->id);
+    EXPECT_EQ(+report().companyRanking[1][0], +last->id);
+    for (int32_t k = 1; k < n; ++k) EXPECT_EQ(+report().companyRanking[0][k], +getRosterCompany(k - 1)->id) << k;
+    EXPECT_EQ(+report().playerCount, uint32_t(getPlayerCount()));
+}
+
+// The report names each machine's own company: two machines with different local companies build
+// different reports and still share one world hash.
+TEST_F(YearEndBookTest, TheReportStaysOutOfTheWorldHash) {
+    start();
+    buildYearEndReport(report());
+    const uint64_t hash = computeWorldHash();
+    g_currentCompanyId = int32_t(getRosterCompany(getCompanyCount() - 1)->id);
+    ASSERT_NE(uint32_t(g_currentCompanyId), +own->id);
+    buildYearEndReport(report());
+    EXPECT_EQ(+report().companyId, uint32_t(g_currentCompanyId));
+    EXPECT_EQ(computeWorldHash(), hash);
+}
+
+TEST(YearEndPages, CountsPerChapter) {
+    static YearEndReport r{};
+    const struct {
+        int32_t chapter;
+        uint32_t companies, players;
+        int32_t pages;
+    } cases[] = {{0, 7, 7, 1}, {1, 36, 32, 1}, {3, 7, 1, 4}, {3, 6, 1, 2}, {3, 0, 1, 1},
+                 {3, 36, 1, 12}, {4, 0, 0, 1}, {4, 0, 6, 1}, {4, 0, 7, 2}, {4, 0, 32, 6}};
+    for (const auto& c : cases) {
+        r.companyCount = c.companies;
+        r.playerCount = c.players;
+        EXPECT_EQ(yearEndPageCount(r, c.chapter), c.pages) << c.chapter << " " << c.companies << " " << c.players;
+    }
+}
+
+// In the start year the book refuses with text 389; later, it opens on its cover, the tabs walk its
+// chapters, the page link turns chapter 3's pages, and the close button ends it.
+TEST_F(YearEndBookTest, TheBookOpensAfterTheStartYearAndItsKeysWalkIt) {
+    start();
+    buildYearEndReport(report());
+    g_gameState.date.year = uint16_t(g_scenario.startYear);
+    showYearEndReport();
+    EXPECT_EQ(g_boxTexts, (std::vector<std::string>{getText(389)}));
+
+    g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
+    report().companyCount = 7;
+    static std::vector<std::pair<int32_t, int32_t>> seen;
+    seen.clear();
+    g_engineHooks.idle = [] {
+        box_driver::driveBoxes();
+        if (!g_yearEndBook.window) return;
+        const std::pair<int32_t, int32_t> at{g_yearEndBook.chapter, g_yearEndBook.page};
+        if (!seen.empty() && seen.back() == at) return;
+        seen.push_back(at);
+        UiEvent e{};
+        e.type = EV_CONTROL_RELEASED;
+        if (at == std::pair{3, 0})
+            e.p1 = kYearEndNextPage;
+        else if (at.first == 4)
+            e.p1 = kYearEndClose;
+        else
+            e.p1 = uint32_t(kYearEndTabButtons + at.first); // the next chapter's tab
+        pushInputEvent(e);
+    };
+    showYearEndReport();
+    const std::vector<std::pair<int32_t, int32_t>> walk = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}};
+    EXPECT_EQ(seen, walk);
+    EXPECT_EQ(g_yearEndBook.window, nullptr);
+}
+
+} // namespace
