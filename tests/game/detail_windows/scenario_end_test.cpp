@@ -196,7 +196,7 @@ TEST_F(ScenarioEnd, WithTwoSeatsTheGameGoesOnWithoutAHighScore) {
 TEST_F(ScenarioEnd, ALostLastCampaignScenarioStillAsks) {
     start();
     g_scenario.previewKind = 1;
-    g_gameOptions.bytes26[kOptionsCampaignSet - 26] = 2;
+    g_gameOptions.campaignSet = 2;
     g_gameOptions.v22 = 2;
     static std::vector<std::string> saved;
     saved.clear();
@@ -212,7 +212,7 @@ TEST_F(ScenarioEnd, ALostLastCampaignScenarioStillAsks) {
     EXPECT_EQ(g_boxTexts, (std::vector<std::string>{getText(2207)}));
     EXPECT_EQ(saved, (std::vector<std::string>{std::string(getText(3312)) + "03"}));
     EXPECT_EQ(g_gameOptions.bytes4[2], 4);
-    EXPECT_EQ(g_gameOptions.bytes26[kOptionsCampaignRunning - 26], 1) << "the progress save is done";
+    EXPECT_EQ(int32_t(g_gameOptions.campaignRunning), 1) << "the progress save is done";
     EXPECT_EQ(g_screenMode, 12);
     EXPECT_FALSE(plat::fileExists(kHighScoreFile)) << "no score for a campaign scenario";
 }
