@@ -10,6 +10,7 @@
 #include "railway/production_table.h"
 #include "railway/rolling_stock.h"
 #include "screens/message_box.h"
+#include "screens/popup_text.h"
 #include "screens/row_drawing.h"
 #include "ui/control_commands.h"
 #include "ui/picture.h"
@@ -42,20 +43,12 @@ ImageSet* g_sets[2] = {nullptr, nullptr};
 std::string text(int32_t n) {
     return getText(n);
 }
-std::string capitalised(std::string s) {
-    if (!s.empty()) s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
-    return s;
-}
-std::string whole(double v) {
-    std::string s;
-    return formatNumber(s, 0, v, 40, false);
-}
+using popup_text::capitalised;
+using popup_text::pair;
+using popup_text::whole;
 std::string pictureSetName(int32_t row) {
     const CarType& c = g_carTypes[size_t(row)];
     return formatMessage("cr1%1.imb", std::string(c.code, strnlen(c.code, sizeof c.code)).c_str());
-}
-std::string line(const std::string& label, const std::string& value) {
-    return "{[HJL]" + label + ":}{[HJR]" + value + "}\n";
 }
 std::string labelOr(int32_t n, const char* fallback) {
     const char* t = getText(n);
@@ -87,11 +80,11 @@ std::string engineText(const CarType& car) {
     if (!isEngineTypeRow(car.engineType)) return {};
     const EngineType& e = g_engineTypes[size_t(car.engineType)];
     std::string s = "{[HJC]" + text(engineNameText(car.engineType)) + "}\n";
-    s += line(text(154), whole(e.topSpeed));
-    s += line(text(155), whole(e.power));
-    s += line(text(157), whole(e.loadCapacity));
+    s += pair(text(154), whole(e.topSpeed));
+    s += pair(text(155), whole(e.power));
+    s += pair(text(157), whole(e.loadCapacity));
     s += "{[HJL]" + text(156) + ":}{[HJR]" + whole(e.reliability) + " / 10}\n";
-    s += line(text(209), money(e.price) + " / " + money(e.upkeepBase) + " / " + money(e.runningCostBase));
+    s += pair(text(209), money(e.price) + " / " + money(e.upkeepBase) + " / " + money(e.runningCostBase));
     return s;
 }
 
@@ -252,8 +245,8 @@ std::string carTypeInfoText(int32_t unitTypeRow) {
     std::string s =
         "{[HJC]" + formatMessage(text(138), capitalised(text(cargoNameText(c.cargo))).c_str()) + "}\n";
     if (c.cargo != kCargoDining && c.cargo != kCargoCaboose) {
-        s += line(text(210), money(carTypeRevenueRate(c.cargo)));
-        s += line(text(211), whole(g_cargoTypes[c.cargo].lifetimeDays));
+        s += pair(text(210), money(carTypeRevenueRate(c.cargo)));
+        s += pair(text(211), whole(g_cargoTypes[c.cargo].lifetimeDays));
         s += "{[HJL]" + labelOr(2896, "Loaded Weight") + ":}{[HJR]" + whole(c.loadedWeight) + " " + unit +
              "}\n";
         s +=

@@ -17,6 +17,7 @@
 #include "railway/territory.h"
 #include "screens/car_type_popup.h"
 #include "screens/message_box.h"
+#include "screens/popup_text.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
 #include "ui/button.h"
@@ -62,24 +63,12 @@ Font* g_titleFont = nullptr;
 std::string text(int32_t n) {
     return getText(n);
 }
-std::string capitalised(std::string s) {
-    if (!s.empty()) s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
-    return s;
-}
-std::string whole(double v) {
-    std::string s;
-    return formatNumber(s, 0, v, 40, false);
-}
+using popup_text::capitalised;
+using popup_text::label;
+using popup_text::pair;
+using popup_text::whole;
 std::string nameOf(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
-}
-// A label as the line forms want it: their colon follows, so the text's own is left out.
-std::string label(std::string s) {
-    if (!s.empty() && s.back() == ':') s.pop_back();
-    return s;
-}
-std::string pair(const std::string& name, const std::string& value) {
-    return "{[HJL]" + label(name) + ":}{[HJR]" + value + "}\n";
 }
 
 // Holds shared images for one pop-up.
