@@ -211,7 +211,7 @@ TEST_F(ScenarioEnd, ALostLastCampaignScenarioStillAsks) {
     g_gameFileHooks = kept;
     EXPECT_EQ(g_boxTexts, (std::vector<std::string>{getText(2207)}));
     EXPECT_EQ(saved, (std::vector<std::string>{std::string(getText(3312)) + "03"}));
-    EXPECT_EQ(g_gameOptions.bytes4[2], 4);
+    EXPECT_EQ(g_gameOptions.bestResults[2], 4);
     EXPECT_EQ(int32_t(g_gameOptions.campaignRunning), 1) << "the progress save is done";
     EXPECT_EQ(g_screenMode, 12);
     EXPECT_FALSE(plat::fileExists(kHighScoreFile)) << "no score for a campaign scenario";
