@@ -44,11 +44,12 @@ Picture box(uint32_t w, uint32_t h, uint8_t fill, uint8_t edge, const std::strin
 
 // Buttons: 0 normal, 1 pressed.
 Bytes buttonImages() {
-    // The map editor's undo button turns its images to 28, 29 (undo) and 40, 41 (redo); the rows
-    // between repeat the plain pair.
-    std::vector<Picture> pictures;
-    for (int i = 0; i < 42; ++i)
-        pictures.push_back(i % 2 ? box(120, 30, kGrey, kBlack) : box(120, 30, kLightGrey, kDarkGrey));
+    // The map editor's undo button turns its images to 28, 29 (undo) and 40, 41 (redo). The rows
+    // between are clear: a button whose state looks past its own pair (the info panel's lock button)
+    // must find nothing there to draw, as it did while the set held only the plain pair.
+    std::vector<Picture> pictures{box(120, 30, kLightGrey, kDarkGrey), box(120, 30, kGrey, kBlack)};
+    while (pictures.size() < 42)
+        pictures.push_back(box(4, 4, kClear, kClear));
     pictures[28] = box(40, 40, kLightGrey, kDarkGrey, "UNDO");
     pictures[29] = box(40, 40, kGrey, kBlack, "UNDO");
     pictures[40] = box(40, 40, kLightGrey, kDarkGrey, "REDO");
