@@ -3,8 +3,8 @@
 // given side, and saves the world at the end when asked:
 // kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]
 // Networked, several kdx-sim processes play one world in lockstep over UDP on the real clock:
-// kdx-sim --world FILE --days N --host NAME --seats N [--seed S] [--commands FILE] [--corrupt DAY]
-// kdx-sim --world FILE --days N --join ADDRESS [--commands FILE] [--corrupt DAY]
+// kdx-sim --world FILE --days N --host NAME --seats N [--seed S] [--commands FILE] [--corrupt DAY] [--save FILE]
+// kdx-sim --world FILE --days N --join ADDRESS [--commands FILE] [--corrupt DAY] [--save FILE]
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     if (usage) {
         std::fprintf(stderr, "usage: kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]\n"
                              "       kdx-sim --world FILE [--days N] (--host NAME --seats N [--seed S] | --join ADDRESS)\n"
-                             "               [--commands FILE] [--corrupt DAY]\n");
+                             "               [--commands FILE] [--corrupt DAY] [--save FILE]\n");
         return 2;
     }
     plat::init(plat::Backend::Headless);
@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
         // The start reads the world, as the set-up screen's start does.
         net.world = world;
         net.days = days;
+        net.save = save;
         const int rc = runNetworkGame(net);
         destroyWorldTables();
         destroyCommandQueueTables();

@@ -19,6 +19,7 @@
 #include "world/net_session.h"
 #include "world/records/economy.h"
 #include "world/world.h"
+#include "world/world_file.h"
 #include "world/world_file_services.h"
 #include "world/world_hash.h"
 #include "world/world_tables.h"
@@ -299,6 +300,9 @@ int runNetworkGame(const NetSimOptions& o) {
 
     g_gameState.speed = 10;
     std::fprintf(stderr, "kdx-sim: %u seats, seed %u\n", uint32_t(m.roster.size()), g_gameSetup.seed);
+    // Machines that part later started alike only if this agrees.
+    std::printf("start hash %016" PRIx64 "\n", computeWorldHash());
+    std::fflush(stdout);
 
     const uint32_t startMinute = g_gameState.minuteCounter;
     const uint32_t target = startMinute + o.days * kMinutesPerDay;
@@ -325,6 +329,7 @@ int runNetworkGame(const NetSimOptions& o) {
                         g_gameState.minuteCounter);
             std::printf("hash %016" PRIx64 "\n", computeWorldHash());
             std::fflush(stdout);
+            if (o.save && !saveWorldFile(o.save, false)) std::fprintf(stderr, "kdx-sim: cannot write %s\n", o.save);
             std::fprintf(stderr, "%u days in %.3f s (%.0f days/s)\n", o.days, seconds,
                          seconds > 0 ? o.days / seconds : 0.0);
         }

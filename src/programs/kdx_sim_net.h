@@ -11,6 +11,7 @@ struct NetSimOptions {
     const char* commands = nullptr;    // --commands FILE
     uint32_t corruptDay = 0;           // --corrupt DAY (0: never)
     uint32_t days = 0;
+    const char* save = nullptr;        // --save FILE: the world as it stood when the hash was printed
 };
 
 // Starts the world as one machine of a network game, through the set-up commands as the set-up screen
