@@ -499,6 +499,11 @@ void sendScenarioChoice(const uint8_t entry[kScenarioEntrySize]) {
     submitSetupCommand(&r);
 }
 void sendStartGame() {
+    // The seating is worked out on each machine from the seats it knows of when a record arrives. A
+    // joiner's row can reach another client after the host's record for that join did, leaving that
+    // client seated for one seat fewer: so the start follows the host's record once more, run by every
+    // machine in one batch with the seats it has now.
+    if (isSessionHost() && getNetPlayerCount() >= 2) broadcastGameSetup();
     const auto r = commandRecord(SetupStartCommand{});
     submitSetupCommand(&r);
 }

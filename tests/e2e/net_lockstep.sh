@@ -54,6 +54,8 @@ oneHash() {
     local count
     count=$(cat "$dir/$name".[0-9] | awk '$1 == "hash"' | wc -l)
     [ "$count" -eq "$n" ] || { echo "$name: $count of $n machines printed a hash"; return 1; }
+    [ "$(cat "$dir/$name".[0-9] | awk '$1 == "start" { print $3 }' | sort -u | wc -l)" -eq 1 ] ||
+        { echo "$name: the machines started apart:"; grep -H "start hash" "$dir/$name".[0-9]; return 1; }
     [ "$(hashes "$name" | wc -l)" -eq 1 ] || { echo "$name: hashes differ:"; grep -H hash "$dir/$name".[0-9]; return 1; }
     ! grep -q "^report" "$dir/$name".[0-9] || { echo "$name: a desync was reported:"; grep -H "^report" "$dir/$name".[0-9]; return 1; }
     echo "$name: $n machines, hash $(hashes "$name") (${SECONDS} s into the run)"

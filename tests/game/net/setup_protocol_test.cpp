@@ -6,6 +6,8 @@
 #include "sim/command_table.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
+#include "world/records/economy.h"
+#include "world/world_tables.h"
 
 #include <cstring>
 #include <string>
@@ -340,4 +342,29 @@ TEST_F(SetupProtocolTest, TheHostTakesReadyAndReportsOnlyForTheSenderAndTheStart
     queueOutgoingCommand(2, &start, sizeof start);
     EXPECT_EQ(g_screenMode, kGameSetupScreen) << "the start came before the host was ready";
     EXPECT_FALSE(g_commands.gameRunning);
+}
+
+// A joiner's row can reach a client after the host's record for that join: the client seated one seat
+// fewer and raised its computers to fill the map. The start must seat every machine alike from the
+// host's record with the seats present at the start.
+TEST_F(SetupProtocolTest, TheStartSeatsFromTheHostsRecordWithTheSeatsPresentThen) {
+    uint8_t entry[kScenarioEntrySize];
+    ASSERT_TRUE(loadScenarioSummary(entry, "KITRIVALS", false));
+    sendScenarioChoice(entry);
+    hostSession(3);
+    assignPlayerSlots(true);
+    validatePlayerCounts();
+    const uint8_t seatedForThree = g_gameSetup.computerPlayers;
+    ASSERT_GT(seatedForThree, 0) << "the map fills its chairs with computers";
+    g_netPlayerRows.push_back(seatRow(4));
+    g_netPlayerCount = 4;
+    for (NetPlayerRow& row : g_netPlayerRows) row.flags |= kNetReady | kNetFileReported | kNetHasFile;
+    sendStartGame();
+    ASSERT_TRUE(g_commands.gameRunning);
+    EXPECT_EQ(g_gameSetup.computerPlayers, seatedForThree - 1);
+    int32_t humans = 0, computers = 0;
+    for (uint32_t id = g_playerTable->firstId(); id; id = g_playerTable->nextId(id))
+        ++(getPlayer(id)->human ? humans : computers);
+    EXPECT_EQ(humans, 4);
+    EXPECT_EQ(computers, seatedForThree - 1);
 }
