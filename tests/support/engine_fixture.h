@@ -3,6 +3,8 @@
 #include "engine/alloc_tracker.h"
 #include "engine/bitmap.h"
 #include "engine/cd_music.h"
+#include "engine/color.h"
+#include "engine/color_tables.h"
 #include "engine/display.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
@@ -36,6 +38,8 @@ class EngineTest : public ::testing::Test {
         resetMainWindowState();
         resetDisplayState();
         resetDrawingState();
+        resetColorTables(); // no palette loaded, as at the process's start
+        resetPaletteNumberState();
         shutdownStreamTable(); // named in-memory files are gone, as at the process's start
         resetInputQueue();
         freeEngineSettings();
