@@ -36,6 +36,8 @@ class EngineTest : public ::testing::Test {
         resetMainWindowState();
         resetDisplayState();
         resetDrawingState();
+        resetColorTables(); // no palette loaded, as at the process's start
+        resetPaletteNumberState();
         shutdownStreamTable(); // named in-memory files are gone, as at the process's start
         resetInputQueue();
         freeEngineSettings();
