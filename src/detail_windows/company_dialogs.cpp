@@ -38,6 +38,8 @@ void addOfferText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, i
     t.common.layer = 1;
     t.common.x = int16_t(x), t.common.y = int16_t(y);
     t.common.width = int16_t(width), t.common.height = int16_t(height);
+    // The box's own ink: the toolkit's default text style is pale, meant for the dark screens.
+    t.common.style = 3;
     t.text = s.c_str();
     w->addControl(new TextControl(&t));
 }

@@ -176,7 +176,9 @@ LineBreak scanLine(const Layout& L, size_t pos, int32_t allowed) {
                 cw = fontCharWidth(L.font, c, prev, currentTextStyle().numberMode != 0);
             }
             if (c == ' ' && ink) haveBreak = true, brk = {i + 1, i + 1, i, width, true};
-            if (width + cw > allowed - currentTextStyle().marginSum) {
+            // The whole line against the box: groups on one line that place themselves by their
+            // own margins (columns) must not wrap because one column's margin is wide.
+            if (width + cw > allowed) {
                 if (haveBreak) return brk;
                 if (i > pos && ink) return {i, i, i, width, true};
                 // Not even one character fits: it gets the line to itself.
@@ -224,7 +226,8 @@ int32_t lineStartX(const Layout& L, size_t from, size_t trimEnd) {
         int32_t free = L.w - st.leftMargin - st.rightMargin - width;
         return (free >= 0 ? free / 2 : (free - 1) / 2) + st.leftMargin;
     }
-    return L.w - st.rightMargin - width;
+    // A right margin never pushes the text out of the box on the left.
+    return std::max(L.w - st.rightMargin - width, st.leftMargin);
 }
 
 struct Pen {

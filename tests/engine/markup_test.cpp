@@ -53,6 +53,19 @@ TEST_F(Markup, JustificationAndMarginsPlaceTheLine) {
     }
 }
 
+// Columns: groups that each place themselves by their own right margin share one line whenever the
+// whole line fits the box, even when a column is wider than its margin leaves; such a column keeps to
+// the box's left edge.
+TEST_F(Markup, ColumnsPlacedByTheirMarginsShareOneLine) {
+    const char* columns = "{[HJR][MR90]AAA}{[HJR][MR50]AA}{[HJR][MR0]A}";
+    int32_t widest = -1;
+    EXPECT_EQ(Font::lineCount(f6, columns, 100, &widest), 1);
+    Bitmap* b = make(100, 12, false);
+    draw(f6, b, columns, 100, 12, 2);
+    EXPECT_EQ(row(*b, 3, white()), std::string(12, '#') + std::string(30, '.') + std::string(8, '#') +
+                                       std::string(46, '.') + std::string(4, '#'));
+}
+
 TEST_F(Markup, ClosingBraceRestoresTheOuterJustificationForTheRestOfTheLine) {
     Bitmap* b = make(100, 12, false);
     draw(f6, b, "{[HJL]AA}BB", 100, 12, 1);

@@ -209,7 +209,8 @@ TEST_F(CompanyBook, BankruptcyNeedsFiveYearsAndTwoLosingYears) {
         const int32_t row = Company::historyRow(uint32_t(now - yearsAgo));
         ASSERT_GE(row, 0);
         std::memset(own->ledgerHistory[row], 0, sizeof own->ledgerHistory[row]);
-        own->ledgerHistory[row][amount >= 0 ? kPassengerRevenueLine : kOverheadLine] = std::fabs(amount);
+        // Revenue is booked positive, costs such as the overhead negative.
+        own->ledgerHistory[row][amount >= 0 ? kPassengerRevenueLine : kOverheadLine] = amount;
     };
     own->bankruptcyYear = 0;
     own->foundingYear = year - 3;
@@ -218,6 +219,15 @@ TEST_F(CompanyBook, BankruptcyNeedsFiveYearsAndTwoLosingYears) {
     release(kLinkBankruptcy);
     EXPECT_EQ(lastBox(), getText(3412));
     EXPECT_TRUE(queued(DeclareBankruptcyCommand::kId).empty());
+
+    // Two losing years: the question, answered yes, declares the company bankrupt.
+    income(1, -50000.0);
+    const size_t boxes = g_boxTexts.size();
+    release(kLinkBankruptcy);
+    ASSERT_EQ(g_boxTexts.size(), boxes + 1);
+    EXPECT_EQ(lastBox(), getText(366));
+    // Alone the command runs as it is posted.
+    EXPECT_EQ(val(own->bankruptcyYear), year);
 }
 
 TEST_F(CompanyBook, AVoteIsOfferedAYearAfterAFailedOneAndItsYesProposesIt) {
