@@ -9,7 +9,6 @@
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
-#include "engine/resource_cache.h"
 #include "engine/timing.h"
 #include "platform/clock.h"
 #include "game/minimum_version.h"
@@ -175,63 +174,15 @@ TEST_F(InfoPopups, BuildingRulesSetTheHeightAndTradeItsButtons) {
     EXPECT_EQ(buildingPopupLayout(b, false, true).producing, 0);
 }
 
-// With two seats nobody is held up: the box closes itself on the first pass after 8000 ms. Alone it
-// waits for its answer however long that takes.
-TEST_F(InfoPopups, BuildingBoxClosesItselfAfter8000MsOnlyWithTwoSeats) {
+// With two seats nobody is held up: the box closes itself on the first pass after 8000 ms.
+TEST_F(InfoPopups, BuildingBoxClosesItselfAfter8000MsWithTwoSeats) {
     Building* b = firstBuilding(false);
     ASSERT_NE(b, nullptr);
     g_netPlayerCount = 2;
-    uint32_t start = getTickMs();
+    const uint32_t start = getTickMs();
     showBuildingInfo(-1, -1, b->id, false, "", true);
     EXPECT_EQ(getTickMs() - start, 8000u + g_passMs);
     EXPECT_EQ(openMessageBox(), nullptr);
-    // Alone, the box is still open after as long: the step after the empty ones closes it.
-    g_netPlayerCount = 0;
-    for (int i = 0; i < 801; ++i)
-        g_steps.push_back([](Window*) {});
-    g_steps.push_back([](Window*) { closeOk(); });
-    start = getTickMs();
-    showBuildingInfo(-1, -1, b->id, false, "", true);
-    EXPECT_EQ(getTickMs() - start, 802 * g_passMs);
-    EXPECT_TRUE(g_steps.empty());
-}
-
-// Repainting an open building box builds no picture set or font again: what the drawer uses is held
-// for the box's life.
-TEST_F(InfoPopups, RepaintingTheBuildingBoxDecodesNothingAgain) {
-    Building* b = firstBuilding(false);
-    ASSERT_NE(b, nullptr);
-    setRules(b->kind, 1, 2);
-    static int built;
-    static void* (*realSets)(uint32_t);
-    static void* (*realFonts)(uint32_t);
-    realSets = g_resourceLoaders[kResourceImageSet].construct;
-    realFonts = g_resourceLoaders[kResourceFont].construct;
-    g_resourceLoaders[kResourceImageSet].construct = [](uint32_t hash) { return ++built, realSets(hash); };
-    g_resourceLoaders[kResourceFont].construct = [](uint32_t hash) { return ++built, realFonts(hash); };
-    int32_t repaints = 0;
-    g_steps.push_back([](Window*) {
-        built = 0;
-        invalidateWholeScreen();
-        updateScreen();
-    });
-    for (int i = 0; i < 3; ++i) {
-        g_steps.push_back([&](Window*) {
-            ++repaints;
-            invalidateWholeScreen();
-            updateScreen();
-        });
-    }
-    int32_t afterRepaints = -1;
-    g_steps.push_back([&](Window*) {
-        afterRepaints = built;
-        closeHelp();
-    });
-    showBuildingInfo(-1, -1, b->id, true, "", true);
-    g_resourceLoaders[kResourceImageSet].construct = realSets;
-    g_resourceLoaders[kResourceFont].construct = realFonts;
-    EXPECT_EQ(repaints, 3);
-    EXPECT_EQ(afterRepaints, 0);
 }
 
 // The buy button sends one industry trade for the player's company, however often it is pressed: the

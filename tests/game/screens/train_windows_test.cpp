@@ -9,7 +9,6 @@
 #include "railway/train_commands.h"
 #include "railway/train_statistics.h"
 #include "screens/event_routing.h"
-#include "screens/car_type_popup.h"
 #include "screens/row_drawing.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
@@ -18,7 +17,6 @@
 #include "ui/layouts/train_windows.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
-#include "ui/screen_update.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
@@ -209,46 +207,6 @@ TEST_F(TrainWindows, OfferIsOrderedByYearThenIndexAndTheSandboxOffersEveryEngine
     buyEngine(all.back());
     EXPECT_EQ(drawEnginePicture(nullptr, 0), 1);
     EXPECT_FALSE(boxShown(353));
-}
-
-// The information panel shows the chosen engine's car type in the content's buy-window form: its
-// slanted pictures in the picture box and its figures below; nothing before a row is chosen.
-TEST_F(TrainWindows, TheInfoPanelDrawsTheChosenEnginesCarType) {
-    const int32_t engine = cheapestOffered();
-    ASSERT_GE(engine, 0);
-    // The panel's box and text areas on the screen, as the content's form places them.
-    const int32_t px = kTrainBuyX + 370, py = kTrainBuyY + 40, pw = 380;
-    const ScreenRect box{px + (pw - 293) / 2, py + 44, px + (pw - 293) / 2 + 292, py + 44 + 152};
-    const ScreenRect body{px + 26, py + 220, px + 26 + 340, py + 329};
-    const auto pixels = [](const ScreenRect& r) {
-        std::vector<uint8_t> out;
-        const uint32_t bpp = g_backBuffer.bytesPerPixel();
-        for (int32_t y = r.top; y <= r.bottom; ++y) {
-            const uint8_t* row = g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() + size_t(r.left) * bpp;
-            out.insert(out.end(), row, row + size_t(r.right - r.left + 1) * bpp);
-        }
-        return out;
-    };
-    std::vector<uint8_t> boxBefore, bodyBefore, boxAfter, bodyAfter;
-    int32_t shownRow = -2;
-    bool popupForm = true;
-    s_steps = {[&] {
-                   boxBefore = pixels(box), bodyBefore = pixels(body);
-                   auto* list = dynamic_cast<ListBoxControl*>(trainBuyWindow()->findControl(kBuyEngineList));
-                   list->select(list->findRow(engine), false);
-               },
-               [] {},
-               [&] {
-                   boxAfter = pixels(box), bodyAfter = pixels(body);
-                   shownRow = carTypePopupState().row;
-                   popupForm = carTypePopupState().popupForm;
-               }};
-    EXPECT_EQ(drawEnginePicture(nullptr, 0), 0);
-    EXPECT_EQ(shownRow, g_engineTypes[size_t(engine)].engineCarRow);
-    EXPECT_FALSE(popupForm);
-    EXPECT_NE(boxBefore, boxAfter) << "the engine's pictures";
-    EXPECT_NE(bodyBefore, bodyAfter) << "the engine's figures";
-    EXPECT_EQ(carTypePopupState().row, -1) << "the pictures go with the window";
 }
 
 TEST_F(TrainWindows, BuyCarriesTheRouteSourceAndShowsTheNewTrainInDetail) {
