@@ -17,6 +17,7 @@
 #include "ui/control_commands.h"
 #include "ui/layouts/train_windows.h"
 #include "ui/list_box.h"
+#include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -151,6 +152,8 @@ int32_t runBuyWindow(const std::vector<int32_t>& engines) {
             list->addRow("", e, false);
         list->select(-1, false);
     }
+    if (auto* panel = dynamic_cast<PictureControl*>(g_buyWindow->findControl(kBuyInfoPanel)))
+        panel->paintCb = drawCarTypeInfo;
     selectCarClassForEra();
     addClassButton(kBuyClassUp, 358, 25);
     addClassButton(kBuyClassDown, 369, 27);

@@ -270,7 +270,7 @@ void describeMapCell(int32_t x, int32_t y) {
     if (!screenToCell(view, x - section->screenX(), y - section->screenY(), &cx, &cy, true)) return;
     UiEvent at{};
     at.x = x, at.y = y;
-    const MapObjectAtPoint found = findMapCellAtScreenPoint(at, cx, cy);
+    const MapObjectAtPoint found = findMapCellAtScreenPoint(at, x, y);
     switch (found.kind) {
     case kPickBuilding: showBuildingInfo(x, y, found.id, true, "", true); return;
     case kPickTrain:

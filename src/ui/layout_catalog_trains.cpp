@@ -161,7 +161,9 @@ std::vector<CatalogControl> buyControls() {
     b.backdrop(1700, 764, 420, kBackdropTile);
     b.title(1702, "BUY AN ENGINE");
     b.c.push_back({kListBoxControl, kBuyEngineList, 1, 0, 20, 40, 330, 320, 0, {}, {}, nullptr, "mwlist.imb", kEngineList});
-    b.picture(kBuyInfoPanel, 370, 40, 240, 330);
+    // Wide enough for the car-type content's own form: its picture box is 293 wide, its text 341
+    // wide from 26 in.
+    b.picture(kBuyInfoPanel, 370, 40, 380, 330);
     b.button(kBuyButton, 370, 380, 120, 30, "BUY");
     b.button(kBuyCancel, 500, 380, 120, 30, "CANCEL");
     return b.c;

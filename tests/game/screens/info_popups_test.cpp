@@ -10,6 +10,7 @@
 #include "engine/input_queue.h"
 #include "engine/language.h"
 #include "engine/timing.h"
+#include "platform/clock.h"
 #include "game/minimum_version.h"
 #include "game/screens/main_screen_fixture.h"
 #include "railway/cargo_types.h"
@@ -20,6 +21,7 @@
 #include "sim/commands.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
+#include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
@@ -41,14 +43,24 @@ namespace {
 
 // Steps run one per pass of the open box's loop, each on the innermost box.
 std::deque<std::function<void(Window*)>> g_steps;
-// Fake milliseconds a pass of the box's loop takes; each pass draws the whole main screen.
+// Fake milliseconds a pass of the box's loop takes. The clock moves where the loop hands its event to
+// the default handler, once a pass: the idle work runs on every repaint too, so a clock moved there
+// would move by however many repaints a pass makes.
 uint32_t g_passMs = 10;
-void popupPass() {
+bool g_atLoopEnd = false;
+UiEventHandler g_defaultHandler = nullptr;
+uint32_t loopPass(UiEvent* ev) {
     plat::advanceFakeTime(g_passMs);
+    g_atLoopEnd = true;
+    return g_defaultHandler ? g_defaultHandler(ev) : 1;
+}
+void popupPass() {
     keepUiAlive();
     UiEvent waiting{};
     peekInputEvent(waiting);
-    if (!openMessageBox() || g_steps.empty() || waiting.type != EV_NULL) return;
+    const bool loopEnd = g_atLoopEnd;
+    g_atLoopEnd = false;
+    if (!loopEnd || !openMessageBox() || g_steps.empty() || waiting.type != EV_NULL) return;
     auto step = std::move(g_steps.front());
     g_steps.pop_front();
     step(openMessageBox());
@@ -76,6 +88,8 @@ class InfoPopups : public MainScreenTest {
         MainScreenTest::SetUp();
         openKitMap();
         g_engineHooks.idle = popupPass;
+        g_defaultHandler = g_screenHooks.defaultEventHandler;
+        g_screenHooks.defaultEventHandler = loopPass;
         // The world stands still behind the boxes: the pop-ups, not the trains, are under test.
         g_gameState.speed = 0;
     }
@@ -84,6 +98,8 @@ class InfoPopups : public MainScreenTest {
         g_passMs = 10;
         g_netPlayerCount = 0;
         g_engineHooks.idle = keepUiAlive;
+        g_screenHooks.defaultEventHandler = g_defaultHandler;
+        g_atLoopEnd = false;
         MainScreenTest::TearDown();
     }
     // The player in the chair of the company the screens show.
@@ -156,6 +172,17 @@ TEST_F(InfoPopups, BuildingRulesSetTheHeightAndTradeItsButtons) {
     setRules(b->kind, 0, 1);
     g_productionTable[currentEra()][b->kind].slots[0].lastYear = int16_t(g_gameState.date.year - 1);
     EXPECT_EQ(buildingPopupLayout(b, false, true).producing, 0);
+}
+
+// With two seats nobody is held up: the box closes itself on the first pass after 8000 ms.
+TEST_F(InfoPopups, BuildingBoxClosesItselfAfter8000MsWithTwoSeats) {
+    Building* b = firstBuilding(false);
+    ASSERT_NE(b, nullptr);
+    g_netPlayerCount = 2;
+    const uint32_t start = getTickMs();
+    showBuildingInfo(-1, -1, b->id, false, "", true);
+    EXPECT_EQ(getTickMs() - start, 8000u + g_passMs);
+    EXPECT_EQ(openMessageBox(), nullptr);
 }
 
 // The buy button sends one industry trade for the player's company, however often it is pressed: the

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The information pop-ups as a new player reaches them, under a virtual display: Start opens the kit's
+# map, a click on the small map brings an industry into view, and the right button held on it shows
+# its pop-up; held on the side list's first station, train and company rows it shows theirs. Print
+# Screen shoots each pop-up while the button is held; every shot must differ from the one before, and
+# the pinned ones match. Exit 77 (skipped) when no virtual display can start.
+set -u
+KDX=$1
+DATAKIT=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/kit_under_xvfb.sh"
+# Shots: 1 the industry in view; 2 its pop-up; 3 the station's cargo box; 4 the train's pop-up;
+# 5 the company's pop-up.
+inputScript <<'SCRIPT'
+road to map
+12000 click 180 580
+13000 key 44
+13500 rdown 830 300
+14500 key 44
+15000 rup 830 300
+15500 click 548 527
+16000 rdown 630 570
+17000 key 44
+17500 rup 630 570
+18000 click 608 527
+18500 rdown 630 570
+19500 key 44
+20000 rup 630 570
+20500 click 668 527
+21000 rdown 630 570
+22000 key 44
+22500 rup 630 570
+23000 close
+SCRIPT
+runUnderXvfb 900 "$KDX"
+[ "$code" -eq 0 ] || fail "exit code $code"
+numberedShots 5 "${KDX_POPUP_SHOTS:-}"
+checkEachShotNew "${shots[@]}"
+checkShots "$here/popups.sha256" "${shots[@]}"
+echo "the industry, station, train and company pop-ups under a virtual display: passed"
