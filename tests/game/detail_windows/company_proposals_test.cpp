@@ -2,12 +2,15 @@
 // shares vote, the majority it takes, what is absorbed or barred, and the commands' checks.
 #include "detail_windows/company_proposals.h"
 
+#include "app/game_files.h"
 #include "economy/players.h"
+#include "economy/shareholder_vote.h"
 #include "game/economy/economy_fixture.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
+#include "world/world_file.h"
 #include "world/world_hash.h"
 #include "engine/format.h"
 #include "support/loopback_host.h"
@@ -48,6 +51,9 @@ class CompanyProposals : public EconomyTest {
         getCompany(buyer)->foundingSharePrice = float(Company::quoteSharePrice(getCompany(buyer), 0));
     }
     void TearDown() override {
+        g_netPlayerRows.clear();
+        g_ownNetPlayerId = 0;
+        resetWorldFileState();
         g_messageWindowHooks.answerCompanyProposal = nullptr;
         g_serviceCallLog = nullptr;
         g_scriptedChoices.clear();
@@ -194,6 +200,87 @@ TEST_F(CompanyProposals, TheApplierRefusesWhatTheWindowWouldNotSend) {
     propose(65535);
     EXPECT_EQ(deferredCount(), 0);
     EXPECT_EQ(open(), 0);
+}
+
+// A holder who goes while a proposal waits for him is not waited for: leaving the session hands his
+// chairman to the computer, whose count votes his shares; being removed from the game takes his shares
+// with him. Either way the proposal, and a shareholders' ballot waiting for him as well, is decided at once.
+TEST_F(CompanyProposals, AHolderWhoGoesIsNotAwaitedForGood) {
+    const struct {
+        const char* what;
+        bool session;
+    } cases[] = {{"left the session", true}, {"removed from the game", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetWorldState();
+        resetRandomState();
+        resetMessagesState();
+        createNewWorld(16, 12);
+        clearCommandQueues();
+        populate();
+        const uint32_t holder = joinPlayer(true);
+        std::snprintf(getPlayer(holder)->name, sizeof getPlayer(holder)->name, "Bo");
+        hold(holder, target, 6000);
+        g_localPlayerId = int32_t(me);
+        propose(60);
+        ShareholderVote::open(target, me);
+        ASSERT_EQ(open(), 1);
+        ASSERT_EQ(recordCount(g_shareholderVoteTable), 1);
+        ASSERT_EQ(deferredCount(), 0);
+
+        if (k.session)
+            handPlayerToComputer(getPlayer(holder));
+        else
+            deletePlayer(holder);
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(recordCount(g_shareholderVoteTable), 0);
+        EXPECT_EQ(deferredCount(), 2) << "both announced";
+        const bool counted = lastReport().find("{[HJL]Bo}") != std::string::npos;
+        EXPECT_EQ(counted, k.session) << lastReport();
+    }
+}
+
+// Open proposals are not saved: a two-seat game saved while one waits for the client's holder loads
+// without it and without its question, hashes as the game that ran on, takes a late answer for it as
+// nothing, and lets the buyer propose again at once (no rejection was counted).
+TEST_F(CompanyProposals, AGameSavedWithAProposalOpenLoadsWithoutIt) {
+    TempRoot root;
+    resetWorldFileState();
+    const uint32_t holder = joinPlayer(true);
+    hold(holder, target, 6000);
+    // Both humans keep their seats through the load: Ada's machine and Bo's, this one.
+    const auto row = [](uint32_t id, uint32_t identity) {
+        NetPlayerRow r{};
+        r.playerId = id, r.identity = identity;
+        return r;
+    };
+    g_netPlayerCount = 2;
+    g_netPlayerRows = {row(1, 0xA), row(77, 0xB)};
+    g_ownNetPlayerId = 77;
+    getPlayer(me)->netPlayerId = 1;
+    getPlayer(holder)->netPlayerId = 77;
+    // A world made in memory is first put into its loaded form.
+    ASSERT_TRUE(saveGame("Open", false));
+    ASSERT_TRUE(loadGame("Open", 0));
+    ASSERT_EQ(g_localPlayerId, int32_t(holder));
+    propose(60);
+    ASSERT_EQ(open(), 1);
+    const uint32_t id = g_companyProposalTable->firstId();
+    ASSERT_EQ(deferredCount(), 1) << "Bo's question waits";
+    ASSERT_TRUE(saveGame("Open", false));
+    EXPECT_EQ(open(), 1) << "saving closes nothing";
+    const uint64_t ranOn = computeWorldHash();
+
+    ASSERT_TRUE(loadGame("Open", 0));
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(deferredCount(), 0) << "the question went with its world";
+    EXPECT_EQ(computeWorldHash(), ranOn);
+    answer(holder, 1, id);
+    EXPECT_EQ(computeWorldHash(), ranOn) << "a late answer counts for nothing";
+    EXPECT_FALSE(absorbed(target));
+    EXPECT_EQ(+getCompany(buyer)->lastFailedMergerTime, 0u);
+    propose(60);
+    EXPECT_EQ(open(), 1) << "proposed anew, waiting for Bo";
 }
 
 // Two machines: the host's chairman (Ada) proposes; the holder Bo plays on a client (network player 77).
