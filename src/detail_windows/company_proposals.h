@@ -1,11 +1,12 @@
 // One company's offer to buy another outright: the window the proposing chairman fills, command 34
-// that opens the proposal on every machine, command 35 that carries each human holder's answer, and the
-// count, whose chance votes come from the shared stream so that every machine decides alike.
+// that opens the proposal on every machine and asks this machine's holder, and command 35 that carries
+// each human holder's answer to the count (economy/company_proposals.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "economy/company_proposals.h"
 #include "world/command_record.h"
 
 struct CommandRow;
@@ -40,8 +41,7 @@ enum CompanyProposalControl : uint16_t {
 };
 
 constexpr int32_t kPurchasesBarredText = 23, kTooFewCompaniesText = 387, kProposalTooSoonText = 388,
-                  kProposalTooDearText = 386, kProposalQuestionText = 164, kProposalAcceptedText = 24,
-                  kProposalRejectedText = 25;
+                  kProposalTooDearText = 386, kProposalQuestionText = 164;
 // A rejected proposal bars its proposer for a year of game minutes.
 constexpr uint32_t kProposalBarMinutes = 483840;
 
@@ -51,12 +51,6 @@ std::span<const CommandRow> proposalCommandRows();
 bool companyPurchasesAllowed();
 // The company book's link: 1 when command 34 was submitted.
 uint32_t openCompanyProposalWindow(uint32_t proposingCompany);
-// The ballot: a new record for the offer, counted at once when nobody is awaited; its id (0 when none
-// could be made).
-uint32_t createCompanyProposal(uint32_t proposing, uint32_t target, uint32_t price);
-// Counts the proposal once no answer is outstanding: announces it, then absorbs the target or bars the
-// proposer, and deletes the record.
-void evaluateCompanyProposal(uint32_t id);
 void applyCompanyProposalCommand(const ProposeToCompanyCommand* command);
 void applyCompanyProposalAnswer(const ProposalAnswerCommand* command);
 // The deferred question's answer (values: proposal, player, proposing, target): asked, then sent as

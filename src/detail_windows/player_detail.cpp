@@ -7,6 +7,7 @@
 #include "economy/players.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
+#include "screens/popup_text.h"
 #include "sim/commands.h"
 #include "world/records/economy.h"
 #include "world/world.h"
@@ -292,11 +293,12 @@ void renderPlayerReportPage(Bitmap* page, int32_t, int32_t w, int32_t h, int32_t
         std::string s = "{[HJC]" + text(105) + "}\n";
         s += chaired ? formatMessage(text(212), chaired->name) : text(106);
         s += text(1) + text(1) + text(107) + ":\n";
-        s += "{[HJL]" + text(31) + ":}{[HJR]" + markedMoney(p->cash) + " }\n";
-        s += "{[HJL]" + text(42) + ":}{[U1][HJR]" + markedMoney(portfolio) + "   }\n";
-        s += "{[HJL]" + text(139) + ":}{[HJR]" + markedMoney(p->cash + portfolio) + " }\n";
+        s += "{[HJL]" + popup_text::label(text(31)) + ":}{[HJR]" + markedMoney(p->cash) + " }\n";
+        s += "{[HJL]" + popup_text::label(text(42)) + ":}{[U1][HJR]" + markedMoney(portfolio) + "   }\n";
+        s += "{[HJL]" + popup_text::label(text(139)) + ":}{[HJR]" + markedMoney(p->cash + portfolio) + " }\n";
         if (allowMarginBuying())
-            s += text(1) + "{[HJL]" + text(2261) + ":}{[HJR]" + markedMoney(p->cash + Player::marginCollateral(p)) + " }\n";
+            s += text(1) + "{[HJL]" + popup_text::label(text(2261)) + ":}{[HJR]" +
+                 markedMoney(p->cash + Player::marginCollateral(p)) + " }\n";
         s += text(1) + text(108) + ":\n";
         s += "{[HJC]" + std::string(p->biography) + "}\n";
         drawBlock(page, s, 15, 15, w - 30, h - 30);

@@ -5,6 +5,7 @@
 #include "economy/economy_commands.h"
 #include "economy/players.h"
 #include "screens/message_box.h"
+#include "screens/popup_text.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
 #include "world/records/economy.h"
@@ -171,16 +172,7 @@ int32_t topAreaHeight(int32_t players) {
 }
 
 void drawChairman(Bitmap* page, const Player* p) {
-    const double holdings = Player::portfolioValue(p, 1);
-    std::string s = formatMessage("{[HJC]%s}\n", p->name);
-    auto line = [&](const char* format, int32_t label, double value, int32_t width) {
-        s += formatMessage(format, getText(label), mark(value), money(value, width).c_str());
-    };
-    line("{[HJL]%s:}{[HJR]%s%s }\n", 31, p->cash, 11);
-    line("{[HJL]%s:}{[U1][HJR]%s   %s }\n", 42, holdings, 11);
-    line("{[HJL]%s:}{[HJR]%s%s }\n", 139, p->cash + holdings, 11);
-    if (allowMarginBuying()) line("{[HJL]%s:}{[HJR]%s%s }\n", 2261, p->cash + Player::marginCollateral(p), 8);
-    drawBlock(page, s, 10, 8, 240, 170);
+    drawBlock(page, stockChairmanText(p), 10, 8, 240, 170);
 }
 
 void drawPortraits(Window* win, Bitmap* page) {
@@ -206,11 +198,10 @@ void drawOverview(Window* win, Bitmap* page, int32_t w, int32_t h) {
     Player* chosen = playerById(g_stock.chosenPlayer);
     if (chosen) drawChairman(page, chosen);
     drawPortraits(win, page);
-    drawBlock(page, std::string("[U2]") + getText(41), 10, top, 180, 20);
-    drawBlock(page, std::string("{[HJR][MR279][U2]") + getText(43) + "}{[HJR][MR202][U2]" + getText(44) +
-                        "}{[HJR][MR100][U2]" + getText(45) + "}",
-              0, top, w - 200, 20);
-    drawBlock(page, std::string("[U2]") + getText(46), w - 190, top, 180, 20);
+    const StockHeadings headings = stockOverviewHeadings();
+    drawBlock(page, headings.names, 10, top, 180, 20);
+    drawBlock(page, headings.figures, 0, top, w - 200, 20);
+    drawBlock(page, headings.trade, w - 190, top, 180, 20);
     const bool german = g_languageStyle == kGerman;
     const int32_t first = g_stock.page * g_stock.companiesPerPage;
     const bool local = chosen && int32_t(chosen->id) == g_localPlayerId;
@@ -397,6 +388,29 @@ void requestTrade(int32_t position, bool buying) {
 }
 
 } // namespace
+
+// The texts' own colons are left out where the line adds one: the side list writes the same texts as
+// "Cash: $100".
+std::string stockChairmanText(const Player* p) {
+    const double holdings = Player::portfolioValue(p, 1);
+    std::string s = formatMessage("{[HJC]%s}\n", p->name);
+    auto line = [&](const char* format, int32_t label, double value, int32_t width) {
+        s += formatMessage(format, popup_text::label(getText(label)).c_str(), mark(value),
+                           money(value, width).c_str());
+    };
+    line("{[HJL]%s:}{[HJR]%s%s }\n", 31, p->cash, 11);
+    line("{[HJL]%s:}{[U1][HJR]%s   %s }\n", 42, holdings, 11);
+    line("{[HJL]%s:}{[HJR]%s%s }\n", 139, p->cash + holdings, 11);
+    if (allowMarginBuying()) line("{[HJL]%s:}{[HJR]%s%s }\n", 2261, p->cash + Player::marginCollateral(p), 8);
+    return s;
+}
+
+StockHeadings stockOverviewHeadings() {
+    return {std::string("[U2]") + getText(41),
+            std::string("{[HJR][MR279][U2]") + getText(43) + "}{[HJR][MR202][U2]" + getText(44) +
+                "}{[HJR][MR100][U2]" + getText(45) + "}",
+            std::string("[U2]") + getText(46)};
+}
 
 int32_t stockCompaniesPerPage(int32_t players, bool marginRule) {
     if (players > 24) return 4;

@@ -11,6 +11,7 @@
 struct Bitmap;
 struct ChartSeries;
 struct Font;
+struct Player;
 
 // Kept for the life of the program, so that leaving and re-entering the screen finds it as it was.
 struct StockScreenState {
@@ -37,6 +38,14 @@ struct StockChartAxes {
     int32_t leftKind, rightKind;
 };
 StockChartAxes stockChartAxes(const int32_t (&shown)[kStockSeries]);
+
+// The overview's texts: the chosen chairman's block, and the headings over the names, the figures and
+// the trade links.
+std::string stockChairmanText(const Player* player);
+struct StockHeadings {
+    std::string names, figures, trade;
+};
+StockHeadings stockOverviewHeadings();
 
 void openStockWindow();
 uint32_t stockWindowHandler(UiEvent* event);

@@ -12,6 +12,7 @@
 #include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/company_proposals.h"
 #include "economy/shareholder_vote.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -171,7 +172,18 @@ void Player::remove(Player* player) {
     std::memset(player->holdings, 0, sizeof player->holdings);
     player->active = 0;
     removeRosterPlayer(player->id);
+    countDepartedAnswers(player);
+}
+
+void countDepartedAnswers(const Player* player) {
     countDepartedVoter(player);
+    countDepartedHolder(player);
+}
+
+void handPlayerToComputer(Player* player) {
+    if (!player || !player->human) return;
+    player->human = 0;
+    countDepartedAnswers(player);
 }
 
 void Player::scheduleNextAction(Player* player) {

@@ -38,6 +38,11 @@ bool mayTakeOverCompany(const Player* player, const Company* company);
 // The trading switches of the game; all on in map-editor mode.
 bool allowMarginBuying();
 bool allowShortSelling();
+// A human who left the session: the computer takes his chairman over, and what waited for his answer,
+// ballots and purchase proposals, counts him no and is evaluated (his shares then vote as the computer's).
+void handPlayerToComputer(Player* player);
+// What waited for a departing player's answer counts him no and is evaluated.
+void countDepartedAnswers(const Player* player);
 bool allowOutsideTrading();
 
 // A free chairman profile row (0 when none): from a random start, or one step from current when current is

@@ -1,5 +1,6 @@
 #include "net/session.h"
 
+#include "economy/players.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -459,8 +460,9 @@ void removeNetPlayer(NetMachine& m, uint32_t playerId) {
             if (!p->human || p->netPlayerId != playerId) continue;
             // The computer takes the chairman over. The human-control mark, opponent mode and
             // participant reference that later versions also reset have no place in the player
-            // record yet; the human flag is what the computer's turn reads.
-            p->human = 0;
+            // record yet; the human flag is what the computer's turn reads. A ballot or proposal
+            // waiting for his answer would wait for good: it counts him no.
+            handPlayerToComputer(p);
         }
     queueDeferredMessage(text.c_str(), 0, 0, 0, 0, 0);
 }

@@ -47,7 +47,7 @@ constexpr ListTabControls kTabs[4] = {
     {kCompanyList, kWideCompanyList, kCompanyTabButton, kCompanyTabGroup, 3, 3},
 };
 constexpr int32_t kStationMode = 3, kTrainMode = 2;
-constexpr int kFoundCompanyText = 519, kCashText = 31, kNetIncomeText = 37, kPersonalCashText = 41,
+constexpr int kFoundCompanyText = 519, kCashText = 31, kNetIncomeText = 37,
               kCollateralText = 2245, kNoNextStopText = 184, kServiceText = 3325, kRunSettingHelpText = 185;
 constexpr const char* kRowPictures = "mwlist.imb";
 constexpr const char* kUnitPictures = "side06_5.imb";
@@ -223,8 +223,8 @@ void paintPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, 
     // Cash in the warning colour when negative; the collateral in it when it is short of the margin.
     const auto amount = [](double v, bool warn) { return std::string(warn ? "[C6]" : "[C0]") + money(v); };
     const double collateral = Player::marginCollateral(p);
-    d.text(std::string(getText(kPersonalCashText)) + " " + amount(p->cash, p->cash < 0), x + 24, y + 19, w - 28, 14,
-           x, y, w, h);
+    d.text(std::string(getText(kCashText)) + " " + amount(p->cash, p->cash < 0), x + 24, y + 19, w - 28, 14, x, y,
+           w, h);
     d.text(std::string(getText(kCollateralText)) + " " + amount(collateral, collateral < 0), x + 24, y + 34, w - 28,
            14, x, y, w, h);
 }

@@ -72,7 +72,9 @@ const std::vector<KitText>& mainScreenTexts() {
     static const std::vector<KitText> texts = {
         {31, "Cash:"},
         {37, "Net income:"},
-        {41, "Personal cash:"},
+        // The stock overview's heading over the companies' names (the side list labels a chairman's cash
+        // with text 31).
+        {41, "Company"},
         // The arrival report page: its title (%1 the report number), the two names, the lines.
         {110, "Cargo delivered"},
         {130, "Arrival report %1"},

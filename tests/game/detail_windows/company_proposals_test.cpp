@@ -2,14 +2,18 @@
 // shares vote, the majority it takes, what is absorbed or barred, and the commands' checks.
 #include "detail_windows/company_proposals.h"
 
+#include "app/game_files.h"
 #include "economy/players.h"
+#include "economy/shareholder_vote.h"
 #include "game/economy/economy_fixture.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
+#include "world/world_file.h"
 #include "world/world_hash.h"
 #include "engine/format.h"
+#include "support/loopback_host.h"
 
 #include <cstdio>
 #include <string>
@@ -26,6 +30,14 @@ class CompanyProposals : public EconomyTest {
         EconomyTest::SetUp();
         useTexts("19 \"Public\"\n24 \"Accepted.\"\n25 \"Rejected.\"\n63 \"For\"\n64 \"Against\"\n1 \":\"\n2 \"|\"\n"
                  "164 \"%1 bids %3 for %2: you hold %4 of %5 (%6).\"\n");
+        populate();
+        g_localPlayerId = int32_t(me);
+        g_serviceCallLog = &log;
+        g_scriptedChoices.clear();
+        g_messageWindowHooks.answerCompanyProposal = answerCompanyProposal; // as start-up installs it
+    }
+    // Two chairmen, Ada (human) of Iron Co and Cy (computer) of Coal Co, each company of 10,000 shares.
+    void populate() {
         me = joinPlayer(true);
         rival = joinPlayer(false);
         std::snprintf(getPlayer(me)->name, sizeof getPlayer(me)->name, "Ada");
@@ -37,12 +49,11 @@ class CompanyProposals : public EconomyTest {
         // The buyer's growth, its standing in the acceptance, starts from its founding price: founded at
         // today's quote it has grown by nothing.
         getCompany(buyer)->foundingSharePrice = float(Company::quoteSharePrice(getCompany(buyer), 0));
-        g_localPlayerId = int32_t(me);
-        g_serviceCallLog = &log;
-        g_scriptedChoices.clear();
-        g_messageWindowHooks.answerCompanyProposal = answerCompanyProposal; // as start-up installs it
     }
     void TearDown() override {
+        g_netPlayerRows.clear();
+        g_ownNetPlayerId = 0;
+        resetWorldFileState();
         g_messageWindowHooks.answerCompanyProposal = nullptr;
         g_serviceCallLog = nullptr;
         g_scriptedChoices.clear();
@@ -189,6 +200,180 @@ TEST_F(CompanyProposals, TheApplierRefusesWhatTheWindowWouldNotSend) {
     propose(65535);
     EXPECT_EQ(deferredCount(), 0);
     EXPECT_EQ(open(), 0);
+}
+
+// A holder who goes while a proposal waits for him is not waited for: leaving the session hands his
+// chairman to the computer, whose count votes his shares; being removed from the game takes his shares
+// with him. Either way the proposal, and a shareholders' ballot waiting for him as well, is decided at once.
+TEST_F(CompanyProposals, AHolderWhoGoesIsNotAwaitedForGood) {
+    const struct {
+        const char* what;
+        bool session;
+    } cases[] = {{"left the session", true}, {"removed from the game", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetWorldState();
+        resetRandomState();
+        resetMessagesState();
+        createNewWorld(16, 12);
+        clearCommandQueues();
+        populate();
+        const uint32_t holder = joinPlayer(true);
+        std::snprintf(getPlayer(holder)->name, sizeof getPlayer(holder)->name, "Bo");
+        hold(holder, target, 6000);
+        g_localPlayerId = int32_t(me);
+        propose(60);
+        ShareholderVote::open(target, me);
+        ASSERT_EQ(open(), 1);
+        ASSERT_EQ(recordCount(g_shareholderVoteTable), 1);
+        ASSERT_EQ(deferredCount(), 0);
+
+        if (k.session)
+            handPlayerToComputer(getPlayer(holder));
+        else
+            deletePlayer(holder);
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(recordCount(g_shareholderVoteTable), 0);
+        EXPECT_EQ(deferredCount(), 2) << "both announced";
+        const bool counted = lastReport().find("{[HJL]Bo}") != std::string::npos;
+        EXPECT_EQ(counted, k.session) << lastReport();
+    }
+}
+
+// Open proposals are not saved: a two-seat game saved while one waits for the client's holder loads
+// without it and without its question, hashes as the game that ran on, takes a late answer for it as
+// nothing, and lets the buyer propose again at once (no rejection was counted).
+TEST_F(CompanyProposals, AGameSavedWithAProposalOpenLoadsWithoutIt) {
+    TempRoot root;
+    resetWorldFileState();
+    const uint32_t holder = joinPlayer(true);
+    hold(holder, target, 6000);
+    // Both humans keep their seats through the load: Ada's machine and Bo's, this one.
+    const auto row = [](uint32_t id, uint32_t identity) {
+        NetPlayerRow r{};
+        r.playerId = id, r.identity = identity;
+        return r;
+    };
+    g_netPlayerCount = 2;
+    g_netPlayerRows = {row(1, 0xA), row(77, 0xB)};
+    g_ownNetPlayerId = 77;
+    getPlayer(me)->netPlayerId = 1;
+    getPlayer(holder)->netPlayerId = 77;
+    // A world made in memory is first put into its loaded form.
+    ASSERT_TRUE(saveGame("Open", false));
+    ASSERT_TRUE(loadGame("Open", 0));
+    ASSERT_EQ(g_localPlayerId, int32_t(holder));
+    propose(60);
+    ASSERT_EQ(open(), 1);
+    const uint32_t id = g_companyProposalTable->firstId();
+    ASSERT_EQ(deferredCount(), 1) << "Bo's question waits";
+    ASSERT_TRUE(saveGame("Open", false));
+    EXPECT_EQ(open(), 1) << "saving closes nothing";
+    const uint64_t ranOn = computeWorldHash();
+
+    ASSERT_TRUE(loadGame("Open", 0));
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(deferredCount(), 0) << "the question went with its world";
+    EXPECT_EQ(computeWorldHash(), ranOn);
+    answer(holder, 1, id);
+    EXPECT_EQ(computeWorldHash(), ranOn) << "a late answer counts for nothing";
+    EXPECT_FALSE(absorbed(target));
+    EXPECT_EQ(+getCompany(buyer)->lastFailedMergerTime, 0u);
+    propose(60);
+    EXPECT_EQ(open(), 1) << "proposed anew, waiting for Bo";
+}
+
+// Two machines: the host's chairman (Ada) proposes; the holder Bo plays on a client (network player 77).
+// The client asks Bo after the batch and sends his answer to the host, which counts it; the client,
+// running the host's batches, ends with the host's world.
+class CompanyProposalsNet : public CompanyProposals {
+  protected:
+    uint32_t holder = 0;
+    // What the client sent its host (the send hook is a plain function).
+    static std::vector<uint8_t>& sentToHost() {
+        static std::vector<uint8_t> bytes;
+        return bytes;
+    }
+
+    void TearDown() override {
+        loopback::stopHost();
+        g_netHooks.sendToPlayer = nullptr;
+        CompanyProposals::TearDown();
+    }
+    // The same world on either machine, with this machine's player.
+    void build(bool client) {
+        resetWorldState();
+        resetRandomState();
+        createNewWorld(16, 12);
+        clearCommandQueues();
+        resetCommandState();
+        g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = true;
+        g_netPlayerCount = 2;
+        setDate(1830, 1, 28, 0, 0);
+        populate();
+        getPlayer(me)->netPlayerId = 1;
+        holder = joinPlayer(true);
+        getPlayer(holder)->netPlayerId = 77;
+        std::snprintf(getPlayer(holder)->name, sizeof getPlayer(holder)->name, "Bo");
+        hold(holder, target, 6000);
+        hold(rival, target, 1000);
+        g_localPlayerId = int32_t(client ? holder : me);
+        log.clear();
+    }
+    // The host's run: Ada proposes, then the client's answers arrive, each a stretch of game time apart.
+    loopback::Batches host(const std::vector<std::vector<uint8_t>>& answers) {
+        build(false);
+        loopback::startHost();
+        postCommand(ProposeToCompanyCommand{.company = uint8_t(buyer), .otherCompany = uint8_t(target), .amount = 60});
+        advanceGameClock(100000);
+        for (const auto& a : answers) {
+            queueOutgoingCommand(77, a.data(), uint32_t(a.size()));
+            advanceGameClock(100000);
+        }
+        return loopback::stopHost();
+    }
+};
+
+TEST_F(CompanyProposalsNet, TheClientsHolderAnswersAndBothMachinesEndAlike) {
+    const auto proposed = host({});
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(open(), 1) << "the host waits for Bo";
+
+    // The client: Bo is asked once the batch has run; his yes goes to the host, not into his own world.
+    build(true);
+    sentToHost().clear();
+    g_netHooks.sendToPlayer = [](uint32_t, uint32_t, const void* data, uint32_t size) {
+        const auto* b = static_cast<const uint8_t*>(data);
+        sentToHost().assign(b, b + size);
+    };
+    loopback::replay(proposed, 100000);
+    ASSERT_EQ(open(), 1);
+    g_scriptedChoices = {102};
+    processPendingEvents();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].rfind("showYesNoBox Iron Co bids $60 for Coal Co", 0), 0u) << log[0];
+    ASSERT_EQ(sentToHost().size(), sizeof(ProposalAnswerCommand));
+    EXPECT_EQ(open(), 1) << "the answer counts when the host's batch brings it back";
+    g_netHooks.sendToPlayer = nullptr;
+
+    const auto batches = host({sentToHost()});
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(open(), 0);
+    const std::string report = lastReport();
+    EXPECT_LT(report.find("{[HJL]Bo}{[HJR]" + grouped(6000) + "}"), report.find("Against")) << "Bo voted yes: " << report;
+    EXPECT_TRUE(absorbed(target)) << "Bo's 6,000 of 10,000 carry it";
+    const uint64_t hostHash = computeWorldHash();
+
+    build(true);
+    loopback::replay(batches, 100000);
+    EXPECT_EQ(open(), 0);
+    EXPECT_TRUE(absorbed(target));
+    EXPECT_EQ(computeWorldHash(), hostHash);
+    // The question the first batch left waiting finds its proposal closed and asks nothing.
+    g_scriptedChoices.clear();
+    processPendingEvents();
+    for (const std::string& line : log)
+        EXPECT_EQ(line.rfind("showYesNoBox", 0), std::string::npos) << line;
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 // The chart's axes worked out from its series, and what a drawn chart puts where, over block glyphs.
 #include "detail_windows/line_chart.h"
 
+#include "engine/color.h"
 #include "engine/font_fixture.h"
 #include "engine/resource_cache.h"
+#include "support/kit_folder.h"
+#include "support/screenshot.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,6 +168,56 @@ TEST_F(LineChart, MarkerIsAThreeByThreeDot) {
     EXPECT_EQ(at(*canvas, 4, 4), kSeries);
     EXPECT_EQ(at(*canvas, 6, 6), kSeries);
     EXPECT_NE(at(*canvas, 7, 5), kSeries);
+}
+
+// Golden pictures of three charts in the kit's book font, as the stock screen draws them: a company's
+// share price with its earnings per share on the tied right axis; a growth in percent whose first years
+// have no data, beside a series of its own scale; a dividend in cents (its labels read "$030": the fonts
+// give a period no width and draw none). A change here is a change in what the player sees.
+// KDX_SHOTS=<folder> writes them as chart-<name>.pcx.
+class LineChartShots : public FontCacheTest {
+  protected:
+    Font* font = nullptr;
+    void SetUp() override {
+        FontCacheTest::SetUp();
+        ASSERT_TRUE(writeKitFolder(root.path));
+        openPackArchives();
+        font = loadFont(2);
+        ASSERT_NE(font, nullptr);
+    }
+    std::string shot(const char* name, std::vector<ChartSeries> series, float ratio, int32_t left, int32_t right) {
+        Bitmap* page = make(380, 190, false, packColor(31, 31, 31));
+        drawLineChart(page, 20, 20, 340, 120, int32_t(series.size()), series.data(), font, "00000", "00000", 1921, 1,
+                      series.front().count, ratio, left, right);
+        if (const char* folder = std::getenv("KDX_SHOTS"))
+            writePcxScreenshot((std::string(folder) + "/chart-" + name + ".pcx").c_str(), *page, true, 0, 0,
+                               int32_t(page->width), int32_t(page->height));
+        return screenshotHash(*page, true);
+    }
+};
+
+TEST_F(LineChartShots, ThreeChartsLookAsBefore) {
+    const uint32_t blue = packColor(0, 0, 16), amber = packColor(18, 12, 0), teal = packColor(0, 24, 14),
+                   purple = packColor(16, 0, 16);
+    std::vector<float> price{12, 14.5f, 13, 18, 22, 21, 26, 31, 29, 37.5f};
+    std::vector<float> earnings{-1.2f, -0.4f, 0.3f, 0.9f, 1.1f, 0.8f, 1.6f, 2.2f, 1.9f, 2.5f};
+    std::vector<float> growth{kChartNoData, kChartNoData, kChartNoData, -5, 12, 40, 85, 120, 180, 230};
+    std::vector<float> own{3, 9, 4, 12, 15, 11, 18, 16, 22, 25};
+    std::vector<float> dividend{0.05f, 0.1f, 0.1f, 0.15f, 0.25f, 0.2f, 0.3f, 0.35f, 0.4f, 0.45f};
+    const struct {
+        const char* name;
+        std::vector<ChartSeries> series;
+        float ratio;
+        int32_t left, right;
+        const char* hash;
+    } charts[] = {
+        {"price", {{10, blue, 0, 0, price.data()}, {10, amber, 0, 1, earnings.data()}}, 0.1f, kChartMoney,
+         kChartMoney, "c5308965eb600005"},
+        {"growth", {{10, teal, 0, 0, growth.data()}, {10, purple, 0, 2, own.data()}}, 0, kChartPercent, -1,
+         "01205db38cbd07f9"},
+        {"dividend", {{10, amber, 0, 0, dividend.data()}}, 0, kChartMoney, -1, "74018f9560b70836"},
+    };
+    for (const auto& c : charts) EXPECT_EQ(shot(c.name, c.series, c.ratio, c.left, c.right), c.hash) << c.name;
 }
 
 } // namespace

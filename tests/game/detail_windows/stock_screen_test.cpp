@@ -142,6 +142,19 @@ TEST_F(StockScreen, TheOverviewOffersTradesAndDrawingLeavesTheWorldAlone) {
     EXPECT_EQ(g_screenMode, kMainMapScreenMode);
 }
 
+// The overview's words as the kit gives them: the chairman's labels carry one colon each (the texts
+// bring their own, for the side list's "Cash: $100"), and the heading over the companies' names is a
+// heading, not a chairman's label.
+TEST_F(StockScreen, TheOverviewsLabelsReadOnce) {
+    start();
+    const std::string chairman = stockChairmanText(me);
+    EXPECT_NE(chairman.find("{[HJL]Cash:}"), std::string::npos) << chairman;
+    EXPECT_EQ(chairman.find("::"), std::string::npos) << chairman;
+    const StockHeadings headings = stockOverviewHeadings();
+    EXPECT_EQ(headings.names, "[U2]Company");
+    EXPECT_EQ(headings.figures.find(':'), std::string::npos) << headings.figures;
+}
+
 // A sale goes out as command 14 with 0xFF at offset 14; the trade rebuilds the links.
 TEST_F(StockScreen, ASaleCarriesMinusOneAndRebuildsTheLinks) {
     start();

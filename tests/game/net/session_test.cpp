@@ -1,6 +1,7 @@
 // Sessions of several machines in one process on the hub and the fake clock: joins, the roster, the
 // silence timers, host migration, removal of departed players, the acknowledge wait and the desync
 // check. Every machine opens, hosts and joins through the session's own calls.
+#include "economy/shareholder_vote.h"
 #include "engine/hooks.h"
 #include "engine/options.h"
 #include "engine/settings.h"
@@ -403,9 +404,18 @@ TEST_F(SessionTest, RemovedPlayerGoesToTheComputer) {
         assignPlayerSlots(true);
         ASSERT_EQ(g_gameSetup.slots[1][1], 1) << "the second human seated";
         resetMessagesState();
+        // A purchase proposal waiting for his answer (its companies long gone) is not waited for once the
+        // computer has his chairman.
+        const uint32_t proposal = g_companyProposalTable->add(nullptr);
+        std::memset(getCompanyProposal(proposal), 0, sizeof(CompanyProposal));
+        getCompanyProposal(proposal)->id = proposal;
+        std::memset(getCompanyProposal(proposal)->answered, 1, sizeof getCompanyProposal(proposal)->answered);
+        getCompanyProposal(proposal)->answered[ballotPlace(getPlayer(playerId))] = 0;
         removeNetPlayer(at(0), id);
         EXPECT_FALSE(findNetPlayer(at(0), id));
         EXPECT_EQ(getPlayer(playerId)->human, setup ? 1u : 0u);
+        EXPECT_EQ(isLiveRecord(g_companyProposalTable, proposal), setup);
+        deleteCompanyProposal(proposal);
         EXPECT_EQ(firstDeferredMessage() != nullptr, !setup);
         if (setup) {
             EXPECT_EQ(g_gameSetup.slots[1][1], 255) << "the departed seat went to the computer";
