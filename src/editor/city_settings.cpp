@@ -2,6 +2,7 @@
 
 #include "detail_windows/dialog_controls.h"
 #include "editor/territory_settings.h"
+#include "mapview/build_panels.h"
 #include "mapview/map_tools.h"
 #include "railway/building_types.h"
 #include "screens/message_box.h"
@@ -16,6 +17,7 @@
 #include "engine/input_queue.h"
 #include "engine/language.h"
 #include "engine/text_utils.h"
+#include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/city_window.h"
 #include "ui/layouts/message_box.h"
@@ -49,6 +51,7 @@ enum : uint16_t {
     kStyleList = 33123,
     kStyleLabel = 33128,
     kKindYear = 3409, // the selected kind's first year, a page-1 control with an id of the frame's range
+    kKindPicture = 33130,
     kWeightList = 33132,
     kAllZero = 33138,
     kAllHundred = 33139,
@@ -128,20 +131,22 @@ void drawNamePage() {
                    kNameLength);
     addLabel(x, kPageY + 76, w, getText(460));
     addChoiceList(kKindList, x, kPageY + 94, 200, {1146, 1147, 1148}, c.kind, kindChosen);
-    int32_t y = kPageY + 160;
+    // The size list and the second list stand side by side, so both fit the page.
+    const int32_t y = kPageY + 160, column = (w - 10) / 2;
+    int32_t second = x;
     if (c.kind == 1) {
-        addLabel(x, y, w, getText(461));
-        addChoiceList(kSizeList, x, y + 18, 200, {1130, 1131, 1132, 1133, 1134, 3040, 3041, 3042, 3043},
+        addLabel(x, y, column, getText(461));
+        addChoiceList(kSizeList, x, y + 18, column, {1130, 1131, 1132, 1133, 1134, 3040, 3041, 3042, 3043},
                       c.growthClass + 2, sizeChosen);
-        y += 18 + 9 * 18 + 14;
+        second = x + column + 10;
     }
     if (c.kind == 0) {
-        addLabel(x, y, w, getText(545));
-        addChoiceList(kChoiceList, x, y + 18, 200, {1152, 1153, 1154, 1155, 1156}, c.size, choiceChosen);
+        addLabel(second, y, column, getText(545));
+        addChoiceList(kChoiceList, second, y + 18, column, {1152, 1153, 1154, 1155, 1156}, c.size, choiceChosen);
     } else {
-        addLabel(x, y, w, getText(462), kStyleLabel);
+        addLabel(second, y, column, getText(462), kStyleLabel);
         const int32_t row = c.artStyle == kStyleOfLastRow ? kStyleRows - 1 : c.artStyle;
-        addChoiceList(kStyleList, x, y + 18, 200, {1160, 1161, 1162, 1163, 1165}, row, styleChosen);
+        addChoiceList(kStyleList, second, y + 18, column, {1160, 1161, 1162, 1163, 1165}, row, styleChosen);
     }
 }
 
@@ -161,9 +166,14 @@ void showSummary() {
                                     number(cityKindsAvailable(city(), g_scenario, start + kLookAhead)).c_str()));
 }
 
+void drawKindPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+    drawBuildingKindPicture(g_state.selectedKind, x, y, w, h);
+}
+
 void showSelectedKind() {
     const int32_t kind = g_state.selectedKind;
     setText(kKindYear, number(kBuildingKinds[size_t(kind)].firstYear));
+    if (Control* picture = window()->findControl(kKindPicture)) picture->invalidate();
 }
 
 void weightMoved(ScrollBarControl* bar, int32_t position) {
@@ -207,14 +217,16 @@ void redrawWeights() {
 
 void drawWeightsPage() {
     const int32_t x = kPageX + 10, w = kPageW - 20;
-    ListBoxControl* list = addDialogList(window(), kWeightList, x, kPageY + 4, w, 12 * 24, 22);
+    ListBoxControl* list = addDialogList(window(), kWeightList, x, kPageY + 4, w, 11 * 24, 22);
     list->prepareCb = weightRowShown;
     list->releaseCb = weightRowGone;
     list->selectionCb = weightKindChosen;
     for (int32_t kind = 0; kind < kKinds; ++kind) send(CMD_ADD_ROW_QUIETLY, kWeightList, reinterpret_cast<uintptr_t>(""), uintptr_t(kind));
     list->rebuildRows();
     list->updateScrollBarState();
-    addLabel(x, kPageY + 300, w, " ", kKindYear);
+    addLabel(x, kPageY + 274, 80, " ", kKindYear);
+    addDialogPicture(window(), kKindPicture, x + 90, kPageY + 272, w - 90, 74, nullptr, 0);
+    send(CMD_SET_PAINT_CALLBACK, kKindPicture, reinterpret_cast<uintptr_t>(&drawKindPicture));
     addDialogButton(window(), kAllZero, x, kPageY + 350, 0, 0, "buttons.imb", 0, 1);
     setText(kAllZero, "0%");
     addDialogButton(window(), kAllHundred, x + 120, kPageY + 350, 0, 0, "buttons.imb", 0, 1);

@@ -2,6 +2,7 @@
 
 #include "detail_windows/dialog_controls.h"
 #include "economy/managers.h"
+#include "mapview/build_panels.h"
 #include "editor/scenario_settings.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
@@ -192,8 +193,13 @@ std::string kindRow(int32_t kind) {
                          row.disabled ? getText(478) : "", getText(regionValueText(row.value2)));
 }
 
+void drawKindPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+    drawBuildingKindPicture(scenarioSettings().selectedIndustryKind, x, y, w, h);
+}
+
 void showKind() {
     const int32_t kind = scenarioSettings().selectedIndustryKind;
+    if (Control* picture = window()->findControl(kKindPicture)) picture->invalidate();
     setPageText(kKindFirstYear, std::to_string(kBuildingKinds[size_t(kind)].firstYear).c_str());
     tickPageBox(kKindEnabled, block().regions[kind].disabled == 0);
 }
@@ -216,9 +222,10 @@ void drawKindsPage() {
     addPageList(kKindList, x, kPageY + 24, kPageW - 20, 280, 16);
     window()->sendEvent(CMD_SET_SELECTION_CALLBACK, kKindList, reinterpret_cast<uintptr_t>(&kindSelected), 0);
     refillKinds();
-    addPageLabel(kKindPicture, x, kPageY + 312, 80, " ");
-    addPageLabel(kKindFirstYear, x + 100, kPageY + 312, 80, " ");
-    addPageCheckBox(kKindEnabled, x + 100, kPageY + 336, 260, getText(509), false);
+    addPageLabel(kKindFirstYear, x, kPageY + 312, 80, " ");
+    addPageCheckBox(kKindEnabled, x, kPageY + 336, 160, getText(509), false);
+    addDialogPicture(window(), kKindPicture, x + 170, kPageY + 310, kPageW - 190, 92, nullptr, 0);
+    window()->sendEvent(CMD_SET_PAINT_CALLBACK, kKindPicture, reinterpret_cast<uintptr_t>(&drawKindPicture), 0);
     showKind();
 }
 

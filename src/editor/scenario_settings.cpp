@@ -70,6 +70,9 @@ enum : uint16_t {
     kFirstPlayerGroup = 33574,
     kCash = 33577,
 };
+// The selected player's portrait: frame = portrait number in the chairmen's 56-pixel set.
+constexpr const char* kPortraits = "port_56.imb";
+constexpr int32_t kPortraitWidth = 56, kPortraitHeight = 70;
 // Plain labels take ids from here to the end of the page range.
 constexpr uint16_t kFirstLabelId = 33850;
 uint16_t g_nextLabelId = kFirstLabelId;
@@ -245,9 +248,9 @@ void drawPlayersPage() {
     send(CMD_SET_SELECTION_CALLBACK, kPlayerList, reinterpret_cast<uintptr_t>(&playerSelected));
     addPageButton(kAddPlayer, x, kPageY + 210, "ADD");
     addPageButton(kRemovePlayer, x + 95, kPageY + 210, "REMOVE");
-    addPageLabel(kPortrait, x + 200, kPageY + 4, 60, " ");
-    addPageButton(kPreviousProfile, x + 200, kPageY + 30, "<");
-    addPageButton(kNextProfile, x + 290, kPageY + 30, ">");
+    addDialogPicture(window(), kPortrait, x + 200, kPageY + 4, kPortraitWidth, kPortraitHeight, kPortraits, 0);
+    addPageButton(kPreviousProfile, x + 200 + kPortraitWidth + 6, kPageY + 6, "<");
+    addPageButton(kNextProfile, x + 200 + kPortraitWidth + 6, kPageY + 40, ">");
     addPageLabel(kPlayerName, x + 200, kPageY + 80, 170, " ");
     addPageCheckBox(kHuman, x + 200, kPageY + 104, 170, getText(498), false, 1);
     addPageCheckBox(kComputer, x + 200, kPageY + 124, 170, getText(499), false, 1);
@@ -295,7 +298,7 @@ void refillPlayers() {
     }
     send(CMD_SELECT_BY_DATA, kPlayerList, g_state.selectedPlayer);
     if (Player* p = selectedPlayer()) {
-        setPageText(kPortrait, number(p->portrait).c_str());
+        send(CMD_SET_IMAGE, kPortrait, p->portrait);
         setPageText(kPlayerName, clipped(p->name, sizeof p->name).c_str());
         tickPageBox(p->human ? kHuman : kComputer, true);
         if (!seatA(p) && !seatB(p)) seatA(p) = seatB(p) = 1;

@@ -748,7 +748,10 @@ int32_t cargoPictureIndex(int32_t cargo) {
 }
 
 void drawBuildingPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
-    const int32_t kind = buildingPictureKind();
+    drawBuildingKindPicture(buildingPictureKind(), x, y, w, h);
+}
+
+void drawBuildingKindPicture(int32_t kind, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (kind < 1 || !g_backBuffer.pixels) return;
     Font* font = packItemExists("font2.dat") ? loadFont(2) : nullptr;
     ImageSet* cars = packItemExists(kUnitPictureSet) ? loadImageSet(kUnitPictureSet) : nullptr;

@@ -47,6 +47,8 @@ void onBuildingRowChosen(int32_t row);
 // picture control's paint callback).
 void drawBuildingPicture(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
                          int32_t e);
+// The same picture of the given building kind (none below 1), for the editor's windows that show one.
+void drawBuildingKindPicture(int32_t kind, int32_t x, int32_t y, int32_t w, int32_t h);
 // The kind the picture shows (-1 none) and its cargos, produced or needed.
 int32_t buildingPictureKind();
 std::vector<int32_t> buildingKindCargos(int32_t kind, bool produced);

@@ -101,13 +101,10 @@ MapSectionControl* quickScrollSection(const MapView* view, std::vector<Rect>* ov
             if (k->rec.typeBit != kMapSectionControl) continue;
             auto* section = static_cast<MapSectionControl*>(k);
             if (&section->view != view) continue;
-            if (!section->isShown() || section->isWhollyInDirtyList()) return nullptr;
+            if (!section->isShown() || section->isWhollyInDirtyList() || section->isOverlappedByWindowAbove())
+                return nullptr;
             const int32_t l = section->screenX(), t = section->screenY();
             const int32_t r = l + section->rec.width - 1, b = t + section->rec.height - 1;
-            for (const Window* above = w->above; above; above = above->above)
-                if (above->shown && above->x <= r && above->x + above->w - 1 >= l && above->y <= b &&
-                    above->y + above->h - 1 >= t)
-                    return nullptr;
             for (Control* other = w->firstControl; other; other = other->next) {
                 if (other == k || !other->isShown()) continue;
                 const int32_t ol = other->screenX(), ot = other->screenY();

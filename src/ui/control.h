@@ -152,6 +152,8 @@ class Control {
     void repaintDirty();
     bool isWhollyInDirtyList();
     bool isCoveredByWindowAbove();
+    // True when a shown window higher in the stack lies over any part of the control.
+    bool isOverlappedByWindowAbove() const;
     bool pixelHitTest(int32_t x, int32_t y);
     void beginCarriedImage(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     void endCarriedImage();

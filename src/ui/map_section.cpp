@@ -63,7 +63,10 @@ void MapSectionControl::paint() {
 
 void MapSectionControl::redraw(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (!isShown() || isWhollyInDirtyList()) return;
-    if (left == -1 && !specialDrawingMode()) {
+    // Drawn straight onto the back buffer, the map would cover a window standing over it (a modal box
+    // opened on the map), and the screen shot, which copies the back buffer, would show the map there:
+    // such a section is drawn by the repaint, which paints the windows above after it.
+    if ((left == -1 || isOverlappedByWindowAbove()) && !specialDrawingMode()) {
         refresh();
         return;
     }

@@ -68,7 +68,9 @@ const std::vector<KitText>& companyPageTexts() {
             {118, "INCOME STATEMENT"},
             {2368, "LIFETIME INCOME STATEMENT"},
             // The company list's own balance labels.
-            {190, "Other assets"},
+            // Balance item 5, the company's industries; also the title of the city window's page of
+            // industry weights.
+            {190, "Industries"},
             {2891, "Shareholders' equity"},
             // The territory tab: its views, titles, list marks and legends.
             {2354, "Territories"},

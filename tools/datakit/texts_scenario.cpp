@@ -65,9 +65,11 @@ const std::vector<KitText>& scenarioTexts() {
         {1140, "Common"},
         {1141, "Plentiful"},
         {1142, "Everywhere"},
-        {1146, "North only"},
-        {1147, "South only"},
-        {1148, "Nowhere"},
+        // Shared with the city settings window's kind list (kinds 0, 1, 2): as region values they name
+        // the kind of place a building keeps to.
+        {1146, "City"},
+        {1147, "Open district"},
+        {1148, "Other"},
         {1308, "General"},
         {1309, "Hidden"},
         {1310, "Events"},

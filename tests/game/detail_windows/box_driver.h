@@ -4,7 +4,12 @@
 #pragma once
 #include "game/screens/main_screen_fixture.h"
 #include "ui/layouts/message_box.h"
+#include "support/screenshot.h"
+#include "ui/screen_update.h"
 #include "ui/text_control.h"
+
+#include <cstdlib>
+#include <string>
 
 #include <functional>
 
@@ -38,6 +43,20 @@ inline void driveBoxes() {
 inline void typeInto(Window* box, uint16_t field, const char* text) {
     if (auto* f = dynamic_cast<TextControl*>(box->findControl(field))) f->text = text;
     push(EV_CONTROL_ACTIVATED, field);
+}
+
+// True at a pass of a window's loop with the screen painted whole: the idle hook also runs inside an
+// update, between the map's drawing and the windows' over it, where a shot would catch half a frame.
+inline bool screenSettled() {
+    return !isScreenUpdating() && dirtyRects().empty() && g_refreshSuspended == 0;
+}
+
+// The screen's golden hash, its PCX also written into $KDX_SHOTS (when set) as name.pcx to be looked at.
+inline std::string goldenShot(const char* name) {
+    if (const char* folder = std::getenv("KDX_SHOTS"))
+        writePcxScreenshot((std::string(folder) + "/" + name + ".pcx").c_str(), g_backBuffer, true, 0, 0,
+                           int32_t(g_backBuffer.width), int32_t(g_backBuffer.height));
+    return screenshotHash(g_backBuffer, true);
 }
 
 } // namespace box_driver

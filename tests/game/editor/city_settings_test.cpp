@@ -339,4 +339,35 @@ TEST_F(CitySettingsTest, TheCityToolKeepsANewCityOnlyOnOk) {
     EXPECT_EQ(citySettings().window, nullptr);
 }
 
+// Golden pictures of both pages over the map: a change here is a change in what the editor sees.
+TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
+    static int32_t s_page = 0, s_passes = 0;
+    static std::string s_shot;
+    c->kind = 1;
+    const struct {
+        int32_t page;
+        const char* hash;
+    } golden[] = {{0, "9ff984e04eb01af2"}, {1, "267b1034d52be1c6"}};
+    for (const auto& g : golden) {
+        s_page = g.page;
+        s_passes = 0;
+        s_shot.clear();
+        g_engineHooks.idle = [] {
+            plat::advanceFakeTime(10);
+            if (!citySettings().window || !s_shot.empty()) return;
+            if (citySettings().page != s_page) return showCitySettingsPage(0, s_page);
+            // A kind that makes and needs cargo, so its building picture shows.
+            if (s_page == 1 && citySettings().selectedKind != 8) {
+                citySettings().window->sendEvent(CMD_SELECT, 33132, 8, 0);
+                return;
+            }
+            if (!box_driver::screenSettled() || ++s_passes < 3) return;
+            s_shot = box_driver::goldenShot(s_page ? "city-weights" : "city-name");
+            box_driver::push(EV_CONTROL_RELEASED, kCityCancel);
+        };
+        EXPECT_FALSE(runCitySettingsWindow(c));
+        EXPECT_EQ(s_shot, g.hash) << g.page;
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "ui/layouts/scenario_window.h"
 #include "ui/list_box.h"
 #include "ui/text_control.h"
+#include "ui/picture.h"
 #include "ui/window.h"
 
 #include <cstring>
@@ -252,6 +253,24 @@ TEST_F(ScenarioSettingsTest, RemovingTheViewedPlayerMovesTheViewAndFullRosterHid
     scenarioSettings().selectedPlayer = getRosterPlayer(31)->id;
     press(33554);
     EXPECT_TRUE(shown(33553));
+}
+
+// The player page shows the selected player's portrait as its picture (it showed the portrait's number),
+// and stepping the profile changes the picture with the portrait.
+TEST_F(ScenarioSettingsTest, ThePortraitPictureFollowsTheProfile) {
+    page(3);
+    press(33553);
+    const auto shownPortrait = [] {
+        const auto* picture = dynamic_cast<const PictureControl*>(w()->findControl(33555));
+        return picture ? int32_t(picture->image) : -1;
+    };
+    const Player* p = getPlayer(scenarioSettings().selectedPlayer);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(shownPortrait(), int32_t(p->portrait));
+    const int32_t before = p->portrait;
+    press(33558);
+    EXPECT_NE(int32_t(p->portrait), before);
+    EXPECT_EQ(shownPortrait(), int32_t(p->portrait));
 }
 
 // Each slot keeps its factor to its mode: 1 to 7 in mode 1, 1 in mode 0.

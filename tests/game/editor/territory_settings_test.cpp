@@ -11,6 +11,7 @@
 #include "world/records/economy.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
+#include "screens/message_box.h"
 #include "engine/language.h"
 #include "ui/check_box.h"
 #include "ui/text_control.h"
@@ -224,6 +225,32 @@ TEST_F(TerritorySettingsTest, AnAccessSwitchReachesThePartsAndTheCompanies) {
     EXPECT_EQ(territoryById(part)->access[0], now);
     EXPECT_EQ(company->territories[part].access & 1, now);
     EXPECT_EQ(company->territories[group].access & 1, now);
+}
+
+// Golden pictures of the box for a group with its rows and for a part of a group with its parent:
+// a change here is a change in what the editor sees.
+TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
+    static int32_t s_passes = 0;
+    static std::string s_shot;
+    static const char* s_name = "";
+    const struct {
+        uint32_t territory;
+        const char* name;
+        const char* hash;
+    } golden[] = {{group, "territory-group", "60a8d7244552b55f"}, {part, "territory-part", "d0a72ca15a4087d0"}};
+    for (const auto& g : golden) {
+        s_passes = 0;
+        s_shot.clear();
+        s_name = g.name;
+        g_engineHooks.idle = [] {
+            plat::advanceFakeTime(10);
+            if (!openMessageBox() || !s_shot.empty() || !box_driver::screenSettled() || ++s_passes < 3) return;
+            s_shot = box_driver::goldenShot(s_name);
+            box_driver::push(EV_CONTROL_RELEASED, kBoxSecondButton);
+        };
+        EXPECT_FALSE(openTerritorySettings(territoryById(g.territory)));
+        EXPECT_EQ(s_shot, g.hash) << g.name;
+    }
 }
 
 } // namespace

@@ -33,6 +33,9 @@
 #include "screens/status_area.h"
 #include "world/message_windows.h"
 #include "world/world_file.h"
+#include "world/view_marks.h"
+#include "mapview/mark_drain.h"
+#include "ui/layouts/city_window.h"
 
 namespace {
 
@@ -510,6 +513,34 @@ TEST_F(MainScreen, TrainRowButtonsShowOnlyWithTheTrainTab) {
             }
         }
     send(EV_CONTROL_RELEASED, kSidePanelButton);
+}
+
+// A window over the map stays over it when the whole map is drawn again (a world read, territories
+// changed): the back buffer, which the screen shot copies, keeps showing the window there. Drawn straight
+// onto the back buffer, the map covered the window until something painted it again.
+TEST_F(MainScreen, AWindowOverTheMapStaysOverItWhenTheMapIsDrawnAgain) {
+    auto* w = new Window;
+    ASSERT_TRUE(w->loadLayout(130, 98, kCitySettingsLayout));
+    addWindowToStack(w, 1, true, 0);
+    updateScreen(true, false);
+    ASSERT_TRUE(findMainMapSection() && findMainMapSection()->isOverlappedByWindowAbove());
+    const auto windowPixels = [] {
+        std::vector<uint8_t> p;
+        const uint32_t bpp = g_backBuffer.bytesPerPixel();
+        for (uint32_t y = 110; y < 500; ++y) {
+            const uint8_t* row = g_backBuffer.pixels + y * g_backBuffer.stride();
+            p.insert(p.end(), row + 140 * bpp, row + 840 * bpp);
+        }
+        return p;
+    };
+    const auto shown = windowPixels();
+    markWholeMap();
+    drawWorldMarks();
+    updateScreen(true, false);
+    EXPECT_EQ(windowPixels(), shown);
+    closeWindow(w);
+    w->freeImages();
+    delete w;
 }
 
 TEST(MainScreenPortraits, MissingPortraitFallsBackDownToOne) {
