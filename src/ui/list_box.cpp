@@ -711,12 +711,6 @@ void ListBoxControl::onMouseEnter(int32_t x, int32_t y, bool callHover, bool cal
     Control::onMouseEnter(x, y, false, false);
 }
 
-// What was told belongs to this visit: a pointer coming back to the same slot is told again.
-void ListBoxControl::onMouseLeave() {
-    hoverSlot = hoverLowerHalf = -1;
-    Control::onMouseLeave();
-}
-
 void ListBoxControl::showHelp(int32_t x, int32_t y, int32_t item) {
     const int32_t slot = slotAt(x, y);
     if (slot >= 0 && topRow + slot < rowCount()) item = topRow + slot;

@@ -87,7 +87,6 @@ class ListBoxControl : public Control {
 
     uint32_t handleEvent(UiEvent* event) override;
     void onMouseEnter(int32_t x, int32_t y, bool callHover, bool callNotify) override;
-    void onMouseLeave() override;
     void onAttached() override;
     void paint() override;
     void showHelp(int32_t x, int32_t y, int32_t item) override;
