@@ -417,6 +417,9 @@ void beginRouteDrag(int32_t value, int32_t cellX, int32_t cellY) {
     g_routeDrag.cellX = value == kOverviewTrackItem ? cellX : 0;
     g_routeDrag.cellY = value == kOverviewTrackItem ? cellY : 0;
     g_routeDrag.slot = kSlotNotYet;
+    // The list tells a hover on entering only when it differs from the last one told, which may be the
+    // last drag's: this drag has been told nothing yet.
+    if (ListBoxControl* list = stopList()) list->hoverSlot = list->hoverLowerHalf = -1;
     for (uint32_t id : {uint32_t(kStopList), uint32_t(kTrainRadar)})
         routeEventArgs(CMD_SET_STATE, id, kStateAcceptsDrop, 0);
     playNamed("adds261m.raw");
