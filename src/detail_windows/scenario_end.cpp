@@ -5,6 +5,7 @@
 #include "engine/language.h"
 #include "mapview/ambient_sound.h"
 #include "net/setup_protocol.h"
+#include "screens/campaign_screen.h"
 #include "screens/file_options.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
@@ -29,13 +30,6 @@ constexpr int32_t kCampaignScreenMode = 12;
 constexpr int kKeepPlayingText = 2207, kNetworkGoesOnText = 2862, kCampaignScoreText = 2711;
 constexpr int32_t kWonVideo = 10, kLostVideo = 11;
 constexpr int32_t kYes = 102;
-
-uint8_t* optionsAt(size_t at) {
-    return reinterpret_cast<uint8_t*>(&g_gameOptions) + at;
-}
-void setOptionsWord(size_t at, int32_t v) {
-    std::memcpy(optionsAt(at), &v, 4);
-}
 
 uint32_t dialogFilter(UiEvent* ev) {
     if (g_screenHooks.runGameFrame) g_screenHooks.runGameFrame();
@@ -97,19 +91,18 @@ void endScenario() {
     const int32_t level = scenarioResult();
     const bool campaign = g_scenario.previewKind != 0;
     const uint32_t set = campaignSet();
-    int32_t position;
-    std::memcpy(&position, optionsAt(kOptionsCampaignRow), 4);
-    const bool positionKnown = position >= 0 && position < kCampaignScenarios;
+    const int32_t position = g_gameOptions.v22;
+    const bool positionKnown = position >= 0 && position < kCampaignRows;
     if (campaign) {
         if (positionKnown) {
-            uint8_t& best = *optionsAt(kOptionsCampaignResults + size_t(position));
+            uint8_t& best = g_gameOptions.bestResults[position];
             best = bestCampaignResult(best, level);
         }
-        setOptionsWord(kOptionsCampaignEnd, level);
-        setOptionsWord(kOptionsCampaignRunning, 0);
+        g_gameOptions.campaignResult = level;
+        g_gameOptions.campaignRunning = 0;
         if (g_gameFileHooks.saveGame)
             g_gameFileHooks.saveGame(campaignProgressSaveName(set, std::max(position, 0)).c_str(), false);
-        setOptionsWord(kOptionsCampaignRunning, 1);
+        g_gameOptions.campaignRunning = 1;
     }
     showWinLoseDialog(scenarioEndMessage().c_str(), level);
     clearScenarioEndMessage();
@@ -141,8 +134,8 @@ void endScenario() {
     if (!lastOfSet || level == kLost) return setScreenMode(kCampaignScreenMode, 0);
     playVideo((set & 1) ? 82 : 31, nullptr);
     uint32_t won[4] = {};
-    for (int32_t i = 0; i < kCampaignScenarios; ++i) {
-        const uint8_t r = *optionsAt(kOptionsCampaignResults + size_t(i));
+    for (int32_t i = 0; i < kCampaignRows; ++i) {
+        const uint8_t r = g_gameOptions.bestResults[i];
         if (r >= 1 && r <= 3) ++won[r];
     }
     if (const int32_t p = recordHighScore(1, nullptr, getText(kCampaignScoreText), g_gameOptions.first, won[1], won[2],

@@ -373,6 +373,9 @@ uint32_t yearEndBookHandler(UiEvent* e) {
             } else {
                 switchYearEndChapter(g_yearEndBook.chapter + 1, 0);
             }
+            // The modal loop offers every event to the global keys once more, where Tab opens the
+            // chat window over the book: a key that turned the page is used up.
+            if (e->type == EV_KEY_DOWN) e->type = EV_NULL;
             return 0;
         case kKeyEscape: closeBook(e); return 1;
         default: return 1;

@@ -3,6 +3,7 @@
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
 #include "mapview/ambient_sound.h"
+#include "screens/campaign_screen.h"
 #include "screens/file_chooser.h"
 #include "screens/staged_screens.h"
 #include "world/message_windows.h"
@@ -34,17 +35,6 @@ bool inCampaignGame() {
     return g_scenario.previewKind != 0;
 }
 
-int32_t optionsWord(const GameOptionsBlock& options, size_t at) {
-    int32_t v;
-    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&options) + at, 4);
-    return v;
-}
-void setOptionsWord(size_t at, int32_t v) {
-    std::memcpy(reinterpret_cast<uint8_t*>(&g_gameOptions) + at, &v, 4);
-}
-uint8_t& optionsByte(size_t at) {
-    return reinterpret_cast<uint8_t*>(&g_gameOptions)[at];
-}
 
 template <typename... Args, typename... Given>
 bool call(bool (*fn)(Args...), Given... args) {
@@ -57,13 +47,14 @@ bool askYes(int text) {
 
 // Giving up saves the campaign game once, marked lost; the campaign screen follows either way.
 void giveUpCampaignScenario() {
-    const int32_t row = optionsWord(g_gameOptions, kOptionsCampaignRow);
-    if (row >= 0 && row < kCampaignScenarios && optionsByte(kOptionsCampaignResults + size_t(row)) == 0) {
-        optionsByte(kOptionsCampaignResults + size_t(row)) = 4;
-        setOptionsWord(kOptionsCampaignEnd, 4);
-        setOptionsWord(kOptionsCampaignRunning, 0);
+    GameOptionsBlock& o = g_gameOptions;
+    const int32_t row = o.v22;
+    if (row >= 0 && row < kCampaignRows && o.bestResults[row] == 0) {
+        o.bestResults[row] = 4;
+        o.campaignResult = 4;
+        o.campaignRunning = 0;
         const int32_t number = row + 1;
-        std::string name = getText(optionsByte(kOptionsCampaignSet) == 1 ? 3312 : 2690);
+        std::string name = getText(o.campaignSet == 1 ? 3312 : 2690);
         name += number >= 10 ? '1' : '0';
         name += char('0' + number % 10);
         call(g_gameFileHooks.saveGame, name.c_str(), false);
@@ -106,7 +97,7 @@ void loadFromFileOptions() {
     // The file went between the choice and now: nothing to load.
     if (!readGameFileHeader(file.c_str(), &header, &options)) return;
     g_gameOptions = options;
-    if (header.previewKind && optionsWord(options, kOptionsCampaignRunning) == 0)
+    if (header.previewKind && options.campaignRunning == 0)
         setScreenMode(kCampaignScreenMode);
     else
         call(g_gameFileHooks.loadGame, name.c_str(), 0);

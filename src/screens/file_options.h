@@ -23,11 +23,3 @@ void loadFromFileOptions();
 uint32_t fileOptionsFilter(UiEvent* event);
 // What the window's answer (the control released, 0 when closed otherwise) does.
 void runFileOption(uint32_t result);
-
-// The campaign's fields of the new-game options block.
-constexpr size_t kOptionsCampaignResults = 4;  // u8 per scenario, 0 = not finished
-constexpr int32_t kCampaignScenarios = 18;
-constexpr size_t kOptionsCampaignRow = 22;     // i32 the current scenario's index
-constexpr size_t kOptionsCampaignRunning = 26; // i32 in progress
-constexpr size_t kOptionsCampaignEnd = 30;     // i32 end state
-constexpr size_t kOptionsCampaignSet = 61;     // u8

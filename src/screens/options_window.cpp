@@ -66,10 +66,6 @@ uintptr_t textArg(const char* text) {
 Control* find(uint32_t id) {
     return g_window ? g_window->findControl(id) : nullptr;
 }
-uint32_t tickedOf(uint32_t id) {
-    auto* c = dynamic_cast<CheckBoxControl*>(find(id));
-    return c ? c->ticked : 0;
-}
 void tick(uint32_t id, bool on) {
     if (g_window) g_window->sendEvent(CMD_SET_TICKED, id, on ? 1 : 0, 0);
 }
@@ -229,8 +225,10 @@ void setPixelFormatHint(uint32_t hint) {
     updateScreen(true, true);
 }
 
-// What an activation of a control does; false when the control is not the table's.
-bool act(uint32_t id) {
+// What an activation of a control does; false when the control is not the table's. A check box's
+// activation carries its new state: the box itself may already have been written over from the record
+// (the values written again on the loop's first event), which would turn the player's click round.
+bool act(uint32_t id, uint32_t ticked) {
     OptionsRecord& o = *g_options;
     switch (id) {
     case kOptPreset: {
@@ -246,15 +244,15 @@ bool act(uint32_t id) {
         setColour(id == kOptColour8 ? 1 : 0);
         break;
     case kOptOption60:
-        o.devSwitch42002 = tickedOf(id);
+        o.devSwitch42002 = ticked;
         redrawMaps();
         break;
     case kOptOption80:
-        o.option80 = tickedOf(id);
+        o.option80 = ticked;
         break;
     case kOptCoastOn:
     case kOptCoastOff:
-        o.enoughMemory = id == kOptCoastOn ? tickedOf(id) : !tickedOf(id);
+        o.enoughMemory = id == kOptCoastOn ? ticked : !ticked;
         o.option112 = o.enoughMemory;
         loadCoastImages();
         redrawMaps();
@@ -266,7 +264,7 @@ bool act(uint32_t id) {
         redrawMaps();
         break;
     case kOptFullScreen:
-        setFullScreen(tickedOf(id) != 0);
+        setFullScreen(ticked != 0);
         break;
     case kOptOption451:
         o.option451 = o.option451 == 0 ? 1 : 0;
@@ -278,7 +276,7 @@ bool act(uint32_t id) {
         }
         break;
     case kOptOpeningVideo:
-        o.playOpeningVideo = tickedOf(id);
+        o.playOpeningVideo = ticked;
         break;
     case kOptOption548First:
     case kOptOption548First + 1:
@@ -286,10 +284,10 @@ bool act(uint32_t id) {
         o.option548 = id - kOptOption548First;
         break;
     case kOptOption455:
-        o.tipsOn = tickedOf(id);
+        o.tipsOn = ticked;
         break;
     case kOptHintsAgain:
-        o.tutorialFlag = tickedOf(id);
+        o.tutorialFlag = ticked;
         std::fill(std::begin(o.tutorialProgress), std::end(o.tutorialProgress), uint8_t(0));
         break;
     case kOptOption552First:
@@ -308,13 +306,13 @@ bool act(uint32_t id) {
         break;
     }
     case kOptOption576:
-        o.demolishOnFailure = uint8_t(tickedOf(id));
+        o.demolishOnFailure = uint8_t(ticked);
         break;
     case kOptHighResolution:
-        setHighResolution(tickedOf(id) != 0);
+        setHighResolution(ticked != 0);
         return true;
     case kOptHighResolutionPan:
-        setHighResolutionPan(tickedOf(id) != 0);
+        setHighResolutionPan(ticked != 0);
         return true;
     default:
         return false;
@@ -447,7 +445,7 @@ uint32_t optionsWindowHandler(UiEvent* ev) {
         ev->p1 = id;
         return 0;
     }
-    if (ev->type == EV_CONTROL_ACTIVATED && g_options && g_engineSettings && act(uint32_t(ev->p1))) return 0;
+    if (ev->type == EV_CONTROL_ACTIVATED && g_options && g_engineSettings && act(uint32_t(ev->p1), uint32_t(ev->p2 != 0))) return 0;
     return 1;
 }
 

@@ -663,6 +663,8 @@ uint32_t onPressed(uint32_t id) {
     case kSetupCampaignOne:
     case kSetupCampaignOther:
         g_screen.campaignChoice = id == kSetupCampaignOne ? 1 : 0;
+        // The chosen campaign's emblem: 21 for set 1, 22 for set 0.
+        tell(CMD_SET_IMAGE, kSetupCampaignPicture, g_screen.campaignChoice ? 21 : 22);
         setSetupState(isDown(id) ? 17 : 18);
         return 0;
     case kSetupNewGame:

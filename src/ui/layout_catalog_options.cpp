@@ -25,10 +25,10 @@ constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressed
                                    {button::marginX, 2, 4}, {button::marginY, 2, 8}};
 constexpr RecordField kTabs[] = {{list::visibleRows, 4, 3}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
                                  {list::rowWidth, 4, 180}, {list::rowHeight, 4, 18}, {list::rowGap, 4, 4},
-                                 {list::textJustifyV, 4, 1}};
+                                 {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
 constexpr RecordField kPresets[] = {{list::visibleRows, 4, 6}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
                                     {list::rowWidth, 4, 180}, {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
-                                    {list::textJustifyV, 4, 1}};
+                                    {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
 constexpr RecordField kCheck[] = {{check::boxOffsetY, 4, 2}, {check::untickedImage, 4, 0}, {check::tickedImage, 4, 1},
                                   {check::labelX, 4, 22},    {check::labelWidth, 4, 280},  {check::labelHeight, 4, 20}};
 // Radio pairs and triples: each set its own group number.

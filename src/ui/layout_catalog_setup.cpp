@@ -29,6 +29,7 @@ constexpr RecordField kPush[] = {{button::normalImage, 2, 0}, {button::pressedIm
 constexpr RecordField kToggle[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4}, {button::marginY, 2, 10}, {button::isToggle, 1, 1}};
 constexpr RecordField kFramed[] = {{picture::fillMode, 4, 5}};
+constexpr RecordField kCampaignEmblem[] = {{picture::image, 2, 22}};
 // The start panel covers the screen with the tiled backdrop of the row pictures' set, so every redraw
 // clears what a closed box left on it.
 constexpr RecordField kBackdrop[] = {{picture::image, 2, 0}, {picture::fillMode, 4, 1}};
@@ -204,7 +205,9 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
     b.panel(3126, 531, 90, 480, 300);
     b.push(kSetupCampaignOne, 3126, 545, 110, 140, 34, "ONE", true);
     b.push(kSetupCampaignOther, 3126, 700, 110, 140, 34, "OTHER", true);
-    b.picture(kSetupCampaignPicture, 3126, 545, 160, 200, 120);
+    // The chosen campaign's emblem, images 21 and 22 of the campaign screen's small pictures.
+    b.controls.push_back({kPictureControl, kSetupCampaignPicture, 1, 3126, 545, 160, 200, 120, kOptNoPress, {}, {},
+                          "campmisc.imb", nullptr, kCampaignEmblem});
     // The choice buttons of the session panel: maps and saved games.
     b.push(kSetupFirstChoice, 3106, 30, 350, 140, 30, "MAPS", true);
     b.push(kSetupFirstChoice + 1, 3106, 180, 350, 140, 30, "SAVED GAMES", true);

@@ -437,7 +437,7 @@ TEST_F(Kit, CampaignMapsAndPicturesAreComplete) {
     openPackArchives();
     installImageResourceLoaders();
     for (auto [name, least] : std::initializer_list<std::pair<const char*, uint32_t>>{
-             {"campaign.imb", 48}, {"campaig2.imb", 48}, {"campmisc.imb", 6}, {"campglas.imb", 3},
+             {"campaign.imb", 48}, {"campaig2.imb", 48}, {"campmisc.imb", 23}, {"campglas.imb", 3},
              {"campbrok.imb", 15}}) {
         const ImageSet* set = loadImageSet(name);
         ASSERT_NE(set, nullptr) << name;

@@ -1,7 +1,7 @@
 // The credits text and the campaign screen's pictures: "credits2.lng" (pages with CRLF line ends),
 // the two background strips "campaign.imb" and "campaig2.imb" (24 tiles of 128 x 384 per row, upper
 // row first), "campmisc.imb" (0 and 1 the choice box unticked and ticked, 2 to 5 the medals of
-// results 1 to 4), "campglas.imb" (the three panels' glass frames) and "campbrok.imb" (15 broken panes).
+// results 1 to 4, 21 and 22 the emblems of campaign sets 1 and 0), "campglas.imb" (the three panels' glass frames) and "campbrok.imb" (15 broken panes).
 #include "datakit/gen_images.h"
 #include "datakit/kit.h"
 
@@ -73,10 +73,25 @@ Canvas medal(int result) {
     return c;
 }
 
+// A campaign's emblem for the set-up screen's choice: a shield in the set's colour with its number.
+Canvas emblem(int set) {
+    Canvas c(200, 120, cube(1, 1, 2));
+    c.frame(0, 0, 200, 120, kBlack);
+    c.fill(60, 10, 80, 90, set == 1 ? cube(4, 1, 0) : cube(0, 2, 4));
+    c.frame(60, 10, 80, 90, cube(5, 5, 3));
+    c.text(88, 50, "SET " + std::to_string(set), kLightGrey);
+    return c;
+}
+
 Bytes misc() {
     std::vector<ImageSource> images = {imageOf(box(false)), imageOf(box(true))};
     for (int result = 1; result <= 4; ++result)
         images.push_back(imageOf(medal(result)));
+    // 6 to 20 unused; 21 and 22 the emblems of sets 1 and 0.
+    while (images.size() < 21)
+        images.push_back(imageOf(Canvas(1, 1, kBlack)));
+    images.push_back(imageOf(emblem(1)));
+    images.push_back(imageOf(emblem(0)));
     return encodeImageSet(images);
 }
 

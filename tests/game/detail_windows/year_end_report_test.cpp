@@ -147,4 +147,56 @@ TEST_F(YearEndBookTest, TheBookOpensAfterTheStartYearAndItsKeysWalkIt) {
     EXPECT_EQ(g_yearEndBook.window, nullptr);
 }
 
+// Tab, Enter and Space turn to the next chapter and close the book from the last one; with the
+// calendar switch on they go to the events chapter and close from there; Escape closes on the cover.
+// Tab is also the global chat key: the book keeps it, or the chat line would take the next keys.
+TEST_F(YearEndBookTest, TheBooksKeysWalkItsChapters) {
+    start();
+    buildYearEndReport(report());
+    g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
+    static std::vector<int32_t> seen;
+    static std::vector<uint32_t> keys;
+    static size_t pressed = 0;
+    static int32_t idle = 0;
+    g_engineHooks.idle = [] {
+        box_driver::driveBoxes();
+        if (!g_yearEndBook.window) return;
+        UiEvent e{};
+        e.type = EV_KEY_DOWN;
+        if (!seen.empty() && seen.back() == g_yearEndBook.chapter) {
+            // A key that went elsewhere leaves the book where it was: Escape ends whatever took it, then the book.
+            if (++idle % 50 == 0) {
+                e.p2 = e.p3 = 27;
+                pushInputEvent(e);
+            }
+            return;
+        }
+        idle = 0;
+        seen.push_back(g_yearEndBook.chapter);
+        e.p2 = e.p3 = keys[pressed++ % keys.size()];
+        pushInputEvent(e);
+    };
+    const struct {
+        uint8_t calendar;
+        std::vector<uint32_t> keys;
+        std::vector<int32_t> chapters;
+    } cases[] = {
+        {0, {9, 13, 32}, {0, 1, 2, 3, 4}},
+        {0, {9}, {0, 1, 2, 3, 4}},
+        {1, {32, 9}, {0, 2}},
+        {0, {27}, {0}},
+    };
+    for (const auto& c : cases) {
+        seen.clear();
+        keys = c.keys;
+        pressed = 0;
+        g_scenario.calendarSwitch = c.calendar;
+        showYearEndReport();
+        SCOPED_TRACE(testing::Message() << "calendar " << int(c.calendar) << " first key " << c.keys[0]);
+        EXPECT_EQ(seen, c.chapters);
+        EXPECT_EQ(pressed, c.chapters.size()) << "the book closed on the last chapter's key";
+        EXPECT_EQ(g_yearEndBook.window, nullptr);
+    }
+}
+
 } // namespace

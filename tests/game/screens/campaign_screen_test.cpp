@@ -64,11 +64,18 @@ class CampaignTest : public MainScreenTest {
     }
 };
 
-// The set-up screen's campaign button, the set and the first entry open the screen on set 0 at the
-// campaign's start.
+// The set-up screen's campaign button, the set (its emblem shown) and the first entry open the screen
+// on set 0 at the campaign's start.
 TEST_F(CampaignTest, TheSetUpScreensCampaignEntryOpensTheScreen) {
     click(674, 710); // campaign
+    const auto emblem = [] {
+        const auto* p = dynamic_cast<const PictureControl*>(screenWindow(kGameSetupScreen)->findControl(3293));
+        return p ? int(p->image) : -1;
+    };
+    click(620, 127); // the other set
+    EXPECT_EQ(emblem(), 21);
     click(770, 127); // the first set
+    EXPECT_EQ(emblem(), 22);
     click(130, 127); // its first entry
     ASSERT_EQ(g_screenMode, kCampaignScreen);
     EXPECT_EQ(int(g_gameOptions.campaignSet), 0);

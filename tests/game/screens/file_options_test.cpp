@@ -42,11 +42,10 @@ class FileOptionsTest : public FileScreensTest {
     }
     static void campaign(int32_t row, uint8_t result, uint8_t set) {
         g_scenario.previewKind = 1;
-        std::memcpy(reinterpret_cast<uint8_t*>(&g_gameOptions) + kOptionsCampaignRow, &row, 4);
-        reinterpret_cast<uint8_t*>(&g_gameOptions)[kOptionsCampaignResults + size_t(row)] = result;
-        reinterpret_cast<uint8_t*>(&g_gameOptions)[kOptionsCampaignSet] = set;
-        const int32_t running = 1;
-        std::memcpy(reinterpret_cast<uint8_t*>(&g_gameOptions) + kOptionsCampaignRunning, &running, 4);
+        g_gameOptions.v22 = row;
+        g_gameOptions.bestResults[row] = result;
+        g_gameOptions.campaignSet = set;
+        g_gameOptions.campaignRunning = 1;
     }
 };
 
@@ -102,9 +101,7 @@ TEST_F(FileOptionsTest, LoadingGoesByTheSeatsAndTheCampaignState) {
         const bool waits = std::string(file) == "waiting";
         EXPECT_EQ(g_screenMode, waits ? 12 : kMainMapScreenMode);
         EXPECT_EQ(g_calls, waits ? std::vector<std::string>{} : std::vector<std::string>{"loadGame running"});
-        int32_t copied;
-        std::memcpy(&copied, reinterpret_cast<const uint8_t*>(&g_gameOptions) + kOptionsCampaignRunning, 4);
-        EXPECT_EQ(copied, waits ? 0 : 1) << "the header's options are taken";
+        EXPECT_EQ(+g_gameOptions.campaignRunning, waits ? 0 : 1) << "the header's options are taken";
     }
 }
 
@@ -127,13 +124,9 @@ TEST_F(FileOptionsTest, GivingUpTwiceSavesOnceAndReturnsToTheCampaignTwice) {
             EXPECT_EQ(g_screenMode, 12);
         }
         EXPECT_EQ(g_calls, (std::vector<std::string>{std::string("saveGame ") + c.saved}));
-        const uint8_t* o = reinterpret_cast<const uint8_t*>(&g_gameOptions);
-        EXPECT_EQ(o[kOptionsCampaignResults + size_t(c.row)], 4);
-        int32_t running, end;
-        std::memcpy(&running, o + kOptionsCampaignRunning, 4);
-        std::memcpy(&end, o + kOptionsCampaignEnd, 4);
-        EXPECT_EQ(running, 0);
-        EXPECT_EQ(end, 4);
+        EXPECT_EQ(g_gameOptions.bestResults[c.row], 4);
+        EXPECT_EQ(+g_gameOptions.campaignRunning, 0);
+        EXPECT_EQ(+g_gameOptions.campaignResult, 4);
     }
 }
 

@@ -52,7 +52,7 @@ inline void writeHeaderFile(const std::string& path, const HeaderFile& f) {
     const ScenarioBlock h = headerOf(f);
     std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(&h), reinterpret_cast<const uint8_t*>(&h) + sizeof h);
     GameOptionsBlock options{};
-    std::memcpy(reinterpret_cast<uint8_t*>(&options) + kOptionsCampaignRunning, &f.campaignRunning, 4);
+    options.campaignRunning = f.campaignRunning;
     bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&options),
                  reinterpret_cast<const uint8_t*>(&options) + sizeof options);
     ASSERT_TRUE(plat::writeFile(path, bytes.data(), bytes.size())) << path;

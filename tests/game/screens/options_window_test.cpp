@@ -10,6 +10,10 @@
 #include "ui/layouts/main_window.h"
 #include "ui/layouts/options_window.h"
 #include "ui/scroll_bar.h"
+#include "engine/resource_cache.h"
+#include "engine/tile_raster_state.h"
+#include "mapview/terrain_graphics.h"
+#include "mapview/terrain_tables.h"
 #include "world/message_windows.h"
 
 #include <functional>
@@ -47,10 +51,12 @@ class OptionsWindowTest : public MainScreenTest {
         g_languageStyle = 0;
         MainScreenTest::TearDown();
     }
-    static void release(uint32_t control, uint32_t type) {
+    // p2: for an activation, the state a check box reports with it.
+    static void release(uint32_t control, uint32_t type, uintptr_t p2 = 0) {
         UiEvent ev{};
         ev.type = type;
         ev.p1 = control;
+        ev.p2 = p2;
         pushInputEvent(ev);
     }
     // A check box or radio button ticked on and its activation handed to the window's handler, as a
@@ -60,6 +66,7 @@ class OptionsWindowTest : public MainScreenTest {
         UiEvent ev{};
         ev.type = EV_CONTROL_ACTIVATED;
         ev.p1 = id;
+        ev.p2 = 1;
         optionsWindowHandler(&ev);
     }
     static void slide(uint32_t id, int32_t position) {
@@ -127,7 +134,7 @@ TEST_F(OptionsWindowTest, PanningWithoutTheHighResolutionIsRefused) {
     static uint32_t shown = 99;
     run({[] {
              optionsWindow()->sendEvent(CMD_SET_TICKED, kOptHighResolutionPan, 1, 0);
-             release(kOptHighResolutionPan, EV_CONTROL_ACTIVATED);
+             release(kOptHighResolutionPan, EV_CONTROL_ACTIVATED, 1);
          },
          [] { shown = dynamic_cast<CheckBoxControl*>(control(kOptHighResolutionPan))->ticked; }});
     EXPECT_EQ(s_messages, std::vector<std::string>{getText(3431)});
@@ -154,6 +161,31 @@ TEST_F(OptionsWindowTest, OnlyEnglishAndGermanHaveTheExtraControls) {
         }});
         EXPECT_EQ(seen.extras, language <= 1) << language;
         EXPECT_EQ(seen.videoY, language <= 1 ? 326 - 30 : 326) << language;
+    }
+}
+
+// The coast pair: byte 56 and its copy at 112 follow the radio chosen, and the coast sets are reloaded
+// at once, the plain coast without its beach. The choice is the window's first event, so the values
+// written again then must not undo it.
+TEST_F(OptionsWindowTest, TheCoastPairSetsItsBytesAndReloadsTheCoast) {
+    g_options->enoughMemory = g_options->option112 = 1;
+    for (const uint32_t radio : {uint32_t(kOptCoastOff), uint32_t(kOptCoastOn)}) {
+        const bool detail = radio == kOptCoastOn;
+        SCOPED_TRACE(detail ? "detailed" : "plain");
+        run({[=] {
+            optionsWindow()->sendEvent(CMD_SET_TICKED, radio, 1, 0);
+            release(radio, EV_CONTROL_ACTIVATED, 1);
+        }});
+        EXPECT_EQ(g_options->enoughMemory, detail ? 1u : 0u);
+        EXPECT_EQ(g_options->option112, detail ? 1u : 0u);
+        ImageSet* river = loadImageSet(riverSetName(detail));
+        ImageSet* ocean = loadImageSet(oceanSetName(detail));
+        EXPECT_EQ(g_terrainImageSets[kRiverSet], river);
+        EXPECT_EQ(g_terrainImageSets[kOceanSet], ocean);
+        releaseResource(river);
+        releaseResource(ocean);
+        EXPECT_EQ(g_terrainImageSets[kBeachSet] != nullptr, detail);
+        EXPECT_EQ(g_tileRasterState.layerImages[kBeachSet], g_terrainImageSets[kBeachSet]) << "drawn from the new sets";
     }
 }
 
