@@ -9,6 +9,7 @@
 #include "ui/text_control.h"
 #include "ui/window.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -72,8 +73,10 @@ void buildSliders(Window* w, int32_t x, int32_t y, int32_t, int32_t h) {
 } // namespace
 
 int32_t askTwoValues(int32_t* first, int32_t* second) {
-    g_values[0] = g_mapWidth;
-    g_values[1] = g_mapHeight;
+    // With no map yet (the set-up screen's new map) the size is 0: the sliders start at their floor,
+    // never below it, so a confirmed dialog cannot make an empty world.
+    g_values[0] = std::max(g_mapWidth, kTwoValueFloor);
+    g_values[1] = std::max(g_mapHeight, kTwoValueFloor);
     Window* const saved = g_dialog;
     const int32_t result = showMessageBox(getText(359), kBoxYesNo, -1, -1, nullptr, 0, 110, buildSliders, nullptr, 0, 0);
     g_dialog = saved;

@@ -36,6 +36,9 @@ constexpr RecordField kBackdrop[] = {{picture::image, 2, 0}, {picture::fillMode,
 constexpr RecordField kPlayerRows[] = {{list::visibleRows, 4, 10}, {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
                                        {list::rowWidth, 4, 440},   {list::rowHeight, 4, 18},  {list::rowGap, 4, 2},
                                        {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
+constexpr RecordField kChatRows[] = {{list::visibleRows, 4, 4},    {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
+                                     {list::rowWidth, 4, 440},   {list::rowHeight, 4, 18},  {list::rowGap, 4, 2},
+                                     {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
 constexpr RecordField kChooserRows[] = {{list::visibleRows, 4, 12}, {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
                                         {list::rowWidth, 4, 260},   {list::rowHeight, 4, 16},  {list::rowGap, 4, 4},
                                         {list::scrollBarX, 4, 270}, {list::textJustifyV, 4, 1},
@@ -117,20 +120,26 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
     b.panel(3104, 20, 90, 480, 40);
     b.label(0, 3104, 30, 100, 460, 20, "SAVED GAMES");
 
-    // The file chooser inside the screen: the list, the name, the preview, the size, the buttons.
-    b.panel(kSetupScenarioPanel, 531, 90, 480, 350);
-    b.listBox(kChooserList, 3105, 541, 100, 290, 250, kChooserRows);
-    b.label(kChooserName, 3105, 545, 360, 280, 16, " ");
-    b.picture(kChooserPreview, 3105, 880, 100, 117, 117);
-    b.picture(kChooserSetupPreview, 3105, 880, 230, 1, 1);
-    b.label(kChooserMapSize, 3105, 840, 240, 160, 40, " ");
-    b.push(kChooserConfirm, 3105, 545, 394, 120, 34, "OK");
-    b.push(kChooserCancel, 3105, 680, 394, 120, 34, "CANCEL");
-    b.push(kChooserConfirmAlt, 3105, 880, 300, 110, 34, "OK");
-    b.push(kChooserCancelAlt, 3105, 880, 344, 110, 34, "CANCEL");
+    // The file chooser inside the screen: the list, the name, the preview, the size, the start year,
+    // the buttons. Alone it slides over the new game's panel below its title, so it is opaque and
+    // drawn above that panel's controls.
+    b.panel(kSetupScenarioPanel, 531, 125, 480, 315);
+    b.picture(0, 3105, 531, 125, 480, 315);
+    b.listBox(kChooserList, 3105, 541, 135, 290, 244, kChooserRows);
+    b.label(kChooserName, 3105, 545, 383, 280, 16, " ");
+    b.picture(kChooserPreview, 3105, 880, 135, 117, 117);
+    b.picture(kChooserSetupPreview, 3105, 880, 265, 1, 1);
+    b.label(kChooserMapSize, 3105, 840, 262, 160, 40, " ");
+    b.push(kChooserConfirm, 3105, 545, 400, 120, 34, "OK");
+    b.push(kChooserCancel, 3105, 680, 400, 120, 34, "CANCEL");
+    b.push(kChooserConfirmAlt, 3105, 880, 310, 110, 34, "OK");
+    b.push(kChooserCancelAlt, 3105, 880, 350, 110, 34, "CANCEL");
+    b.label(kChooserStartYear, 3105, 815, 408, 60, 16, " ");
+    b.push(kChooserYearUp, 3105, 880, 402, 40, 26, "+");
+    b.push(kChooserYearDown, 3105, 926, 402, 40, 26, "-");
 
     // Network panels: the session list, the address, the connection's own parts.
-    b.panel(3106, 20, 90, 500, 300);
+    b.panel(3106, 20, 90, 500, 390);
     b.panel(3107, 20, 90, 500, 300);
     b.listBox(kSetupSessionList, 3107, 30, 100, 460, 200, kPlayerRows);
     b.push(kSetupJoinSession, 3107, 30, 340, 140, 34, "JOIN");
@@ -141,10 +150,10 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
     b.panel(3109, 20, 470, 500, 40);
     b.label(kSetupAddressEdit, 3109, 30, 480, 300, 16, " ", kEdit);
     b.panel(3110, 20, 520, 500, 40);
-    b.panel(3111, 531, 400, 480, 280);
-    b.listBox(kSetupChatList, 3111, 541, 410, 460, 200, kPlayerRows);
-    b.label(kSetupChatEdit, 3111, 545, 630, 340, 16, " ", kEdit);
-    b.push(kSetupChatSend, 3111, 900, 624, 100, 30, "SEND");
+    b.panel(3111, 531, 445, 480, 150);
+    b.listBox(kSetupChatList, 3111, 541, 450, 460, 100, kChatRows);
+    b.label(kSetupChatEdit, 3111, 545, 566, 340, 16, " ", kEdit);
+    b.push(kSetupChatSend, 3111, 900, 560, 100, 30, "SEND");
     b.panel(3112, 0, 0, 1, 1);
     for (uint16_t id = kSetupFirstConnectionPanel; id <= 3117; ++id)
         b.panel(id, int16_t(20 + (id - 3113) * 100), 60, 90, 24);
@@ -164,9 +173,6 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
         b.push(uint16_t(kSetupFirstTypeButton + t), 3118, int16_t(30 + t * 96), 250, 90, 30, kTypes[t]);
         b.picture(uint16_t(kSetupFirstTypeMark + t), 3118, int16_t(30 + t * 96), 284, 90, 6);
     }
-    b.label(kChooserStartYear, 3118, 30, 304, 80, 16, " ");
-    b.push(kChooserYearUp, 3118, 120, 298, 40, 26, "+");
-    b.push(kChooserYearDown, 3118, 166, 298, 40, 26, "-");
     b.label(kSetupMovedB, 3118, 30, 334, 200, 16, "PLAYERS");
     b.listBox(kSetupPlayerList, 3118, 30, 354, 470, 230, kPlayerRows);
     b.picture(kSetupMovedC, 3118, 300, 298, 200, 30);
@@ -209,8 +215,8 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
     b.controls.push_back({kPictureControl, kSetupCampaignPicture, 1, 3126, 545, 160, 200, 120, kOptNoPress, {}, {},
                           "campmisc.imb", nullptr, kCampaignEmblem});
     // The choice buttons of the session panel: maps and saved games.
-    b.push(kSetupFirstChoice, 3106, 30, 350, 140, 30, "MAPS", true);
-    b.push(kSetupFirstChoice + 1, 3106, 180, 350, 140, 30, "SAVED GAMES", true);
+    b.push(kSetupFirstChoice, 3106, 30, 444, 140, 30, "MAPS", true);
+    b.push(kSetupFirstChoice + 1, 3106, 180, 444, 140, 30, "SAVED GAMES", true);
     b.push(kSetupFirstChoice + 2, 3119, 545, 96, 140, 28, "MAPS", true);
     b.push(kSetupFirstChoice + 3, 3119, 700, 96, 140, 28, "SAVED GAMES", true);
     // The two first choices keep their captions and help in the language's control texts.
@@ -221,6 +227,17 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
         }
         if (c.id == kSetupNetwork) c.caption = {1676, "NETWORK"};
     }
+    // The chooser's panel over the others: its backdrop tiled like the start panel's, its frame and
+    // controls above.
+    for (CatalogControl& c : b.controls) {
+        if (c.group != kSetupScenarioPanel) continue;
+        const bool backdrop = c.id == kSetupScenarioPanel;
+        c.layer = backdrop || (c.typeBit == kPictureControl && c.id == 0) ? 2 : 3;
+        if (backdrop) {
+            c.imageSet = kSetupRowImages;
+            c.fields = kBackdrop;
+        }
+    }
     labels = std::move(b.labels);
     // Every panel shows its number at its corner.
     std::vector<CatalogControl> numbered = b.controls;
@@ -229,6 +246,8 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
         if (c.typeBit == kPictureControl && c.id == c.group && c.id >= kSetupFirstPanel && c.id <= kSetupLastPanel)
             numbered.push_back({kTextControl, 0, 0, c.id, int16_t(c.x + 4), int16_t(c.y + 2), 40, 12, kOptNoPress, {}, {},
                                 nullptr, labels[n++].c_str(), {}, kYellowText});
+    for (CatalogControl& c : numbered)
+        if (c.group == kSetupScenarioPanel && c.typeBit == kTextControl && c.id == 0) c.layer = 3;
     return numbered;
 }
 

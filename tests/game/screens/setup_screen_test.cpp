@@ -6,16 +6,23 @@
 #include "net/net_machine.h"
 #include "net/setup_protocol.h"
 #include "screens/setup_screen.h"
+#include "screens/two_value_dialog.h"
+#include "world/map_grid.h"
+#include "world/world.h"
 #include "engine/hooks.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
+#include "ui/layouts/file_windows.h"
 #include "ui/list_box.h"
+#include "ui/picture.h"
+#include "ui/window_manager.h"
 #include "ui/layouts/setup_window.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -278,4 +285,117 @@ TEST_F(SetupScreenTest, ALobbyStartHostsOnTheFirstIdleEventOnce) {
     EXPECT_EQ(hosted, "Lobby game");
     EXPECT_EQ(setupState(), 7);
     EXPECT_TRUE(shown(3114)) << "the TCP/IP connection's mark";
+}
+
+namespace {
+
+// A step run inside the modal loop the set-up screen opens (the file chooser), once it is up.
+// The step answers true once it has done its part.
+std::function<bool()> g_inModal;
+// A loop that outlives its step (the clicks went elsewhere) is cancelled, and the test fails.
+void modalStep() {
+    static int32_t idleInLoop = 0;
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    if (g_modalDepth == 0) idleInLoop = 0;
+    if (g_inModal && g_modalDepth > 0 && g_inModal()) g_inModal = nullptr;
+    if (!g_inModal && g_modalDepth > 0 && ++idleInLoop == 500) {
+        ADD_FAILURE() << "the loop did not end on its own";
+        pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel});
+    }
+}
+
+void postClick(int32_t x, int32_t y) {
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(x, y), -1});
+}
+
+// The centre of a control of the set-up screen as it stands.
+std::pair<int32_t, int32_t> centreOf(uint32_t id) {
+    const Control* c = screenWindow(kGameSetupScreen)->findControl(id);
+    return {c->rec.x + c->rec.width / 2, c->rec.y + c->rec.height / 2};
+}
+
+} // namespace
+
+// The map editor's new map from a fresh start, the size dialog confirmed as it opens: with no world
+// yet the dialog starts at its floor, and the editor opens on a map of that size.
+TEST_F(SetupScreenTest, TheEditorsNewMapOpensTheEditorOnTheChosenSize) {
+    startAtSetUpScreen();
+    ASSERT_EQ(g_mapWidth, 0) << "no world before the first game";
+    g_engineHooks.idle = answerMessageBoxes; // Enter: the first button, a plain new map
+    click(528, 710); // map editor
+    EXPECT_EQ(setupState(), 11);
+    const auto [x, y] = centreOf(kSetupRandomMap);
+    click(x, y);
+    EXPECT_EQ(g_screenMode, kMainMapScreenMode);
+    EXPECT_TRUE(g_mapEditorMode);
+    EXPECT_EQ(g_mapWidth, kTwoValueFloor);
+    EXPECT_EQ(g_mapHeight, kTwoValueFloor);
+}
+
+// A map chosen in the screen's chooser becomes the new game's: its name heads the panel.
+TEST_F(SetupScreenTest, AMapChosenInTheChooserHeadsTheNewGamePanel) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = modalStep;
+    click(820, 710);
+    click(620, 488);
+    ASSERT_EQ(setupState(), 3);
+    const auto* title = dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupDescription));
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->text.rfind("KITBENCH", 0), 0u) << title->text;
+    g_inModal = [] {
+        auto* list = dynamic_cast<ListBoxControl*>(screenWindow(kGameSetupScreen)->findControl(kChooserList));
+        // The chooser fills its list on its first event and selects a row once it is full.
+        if (!list || list->selectedRow < 0) return false;
+        const auto row = std::find(list->rowTexts.begin(), list->rowTexts.end(), "KITTERR");
+        if (row == list->rowTexts.end()) {
+            std::string rows;
+            for (const auto& t : list->rowTexts) rows += "[" + t + "]";
+            ADD_FAILURE() << "KITTERR is not listed: " << rows;
+            pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel});
+            return true;
+        }
+        // The row as the player clicks it (rows 16 high, 4 apart, 4 in from the list's corner), then OK.
+        const int32_t index = int32_t(row - list->rowTexts.begin()) - list->topRow;
+        postClick(list->rec.x + 40, list->rec.y + 4 + index * 20 + 8);
+        const auto [x, y] = centreOf(kChooserConfirm);
+        postClick(x, y);
+        return true;
+    };
+    const auto [x, y] = centreOf(kSetupChooseMap);
+    click(x, y);
+    EXPECT_EQ(setupState(), 3);
+    EXPECT_EQ(std::string(g_gameSetup.name), "KITTERR");
+    EXPECT_EQ(title->text.rfind("KITTERR", 0), 0u) << title->text;
+}
+
+// Alone the chooser slides over the new game's panel: it covers what lies there, so nothing of that
+// panel under it is drawn after its backdrop, and the backdrop is opaque.
+TEST_F(SetupScreenTest, TheChooserCoversTheNewGamePanelItSlidesOver) {
+    startAtSetUpScreen();
+    click(820, 710);
+    click(620, 488);
+    setSetupState(14);
+    const Window* w = screenWindow(kGameSetupScreen);
+    const auto* backdrop = dynamic_cast<const PictureControl*>(w->findControl(kSetupScenarioPanel));
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->fillMode, 1u) << "a tiled picture covers what lies behind";
+    const ControlRecord& p = backdrop->rec;
+    bool behind = true;
+    for (const Control* c = w->firstControl; c; c = c->next) {
+        if (c == backdrop) {
+            behind = false;
+            continue;
+        }
+        const ControlRecord& r = c->rec;
+        const bool overlaps = r.x < p.x + p.width && p.x < r.x + r.width && r.y < p.y + p.height && p.y < r.y + r.height;
+        if (!behind && overlaps && c->isShown() && r.group != kSetupScenarioPanel)
+            ADD_FAILURE() << "control " << r.id << " of panel " << r.group << " is drawn over the chooser";
+    }
+    // What stays in view: the panel's title above the chooser and the chooser's start year.
+    const Control* title = w->findControl(kSetupDescription);
+    EXPECT_LE(title->rec.y + title->rec.height, p.y);
+    EXPECT_TRUE(shown(kChooserYearUp));
 }
