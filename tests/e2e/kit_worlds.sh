@@ -15,7 +15,7 @@ trap 'rm -rf "$dir"' EXIT
 "$kit" "$dir" >/dev/null
 hashOf() { echo "$1" | awk '$1 == "hash" { print $2 }'; }
 declare -A got
-for map in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL; do
+for map in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITPLAY; do
     world="$dir/maps/$map.MP2"
     [ -s "$world" ] || { echo "the kit wrote no $map.MP2"; exit 1; }
     got[$map]=$(hashOf "$("$sim" --world "$world" --days 0 2>/dev/null)")
@@ -30,7 +30,7 @@ rest=$("$sim" --world "$dir/half.GM2" --days 168 2>/dev/null)
 got[KITBENCH-year]=$(hashOf "$one")
 if [ "$repin" = "--repin" ]; then
     : >"$pins"
-    for key in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITBENCH-year; do echo "$key ${got[$key]}" >>"$pins"; done
+    for key in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITPLAY KITBENCH-year; do echo "$key ${got[$key]}" >>"$pins"; done
     cat "$pins"
     exit 0
 fi

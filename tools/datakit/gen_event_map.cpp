@@ -19,15 +19,6 @@ namespace kit {
 
 namespace {
 
-struct KitEvent {
-    uint32_t trigger;
-    const char* condition;
-    int32_t effect; // a world effect the event raises, -1 for none
-    int8_t percent;
-    const char* headline;
-    const char* body;
-};
-
 // Kind 6 greets every start and load (its effects never apply); kind 2 runs at the start and at every
 // month's end; kind 4 first in each month's pass, kind 3 right after it.
 constexpr KitEvent kKitEvents[] = {
@@ -48,19 +39,8 @@ bool buildEventMapWorld(std::vector<uint8_t>* file, std::string* error) {
     createTerritory();
     createNamedKitCity(kKitEventMapSide / 2, kKitEventMapSide / 2);
     for (const KitEvent& k : kKitEvents) {
-        EventRecord e;
-        EventTexts t;
-        EventRecord::init(&e, &t);
-        const uint32_t id = g_eventTable->add(&e);
-        EventRecord* event = getEvent(id);
-        event->trigger = k.trigger;
-        event->messageMode = 1;
-        if (k.effect >= 0) event->effects1[k.effect] = k.percent;
-        EventTexts& texts = eventTexts(id);
-        texts.messages[0] = k.body;
-        texts.messages[1] = k.headline;
         std::string message;
-        if (!EventRecord::compile(event, &texts, k.condition, message)) {
+        if (!addKitEvent(k, message)) {
             if (error) *error = std::string(kKitEventMap) + ": " + message;
             destroyWorldTables();
             destroyCommandQueueTables();
@@ -73,6 +53,21 @@ bool buildEventMapWorld(std::vector<uint8_t>* file, std::string* error) {
 }
 
 } // namespace
+
+bool addKitEvent(const KitEvent& k, std::string& message) {
+    EventRecord e;
+    EventTexts t;
+    EventRecord::init(&e, &t);
+    const uint32_t id = g_eventTable->add(&e);
+    EventRecord* event = getEvent(id);
+    event->trigger = k.trigger;
+    event->messageMode = 1;
+    if (k.effect >= 0) event->effects1[k.effect] = k.percent;
+    EventTexts& texts = eventTexts(id);
+    texts.messages[0] = k.body;
+    texts.messages[1] = k.headline;
+    return EventRecord::compile(event, &texts, k.condition, message);
+}
 
 bool buildEventMap(std::vector<uint8_t>* file, std::string* error) {
     // The map draws from the game's stream under its own seed and gives the stream back as it found it,

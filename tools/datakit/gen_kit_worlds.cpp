@@ -8,7 +8,11 @@
 //   KITVALE   128 x 128: a river valley running down to the sea, one company along it.
 //   KITTOWNS  64 x 64: two towns and the country between them.
 //   KITERA1   128 x 128: a world of the second era's cargo set, one company.
+//   KITPLAY   64 x 64: two towns 16 cells apart on flat land and a human chairman with the money to
+//             found a company, from 1 November; the year's end decides it, won when his company
+//             booked revenue in the year.
 #include "datakit/kit.h"
+#include "datakit/kit_event_map.h"
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 
@@ -67,7 +71,16 @@ struct WorldPlan {
     int32_t trains;     // shared out over the companies' lines
     int32_t maxCars;    // cars of the longest consist
     KitWorldCounts least;
+    bool flat = false;        // flat land in place of the rolling hills
+    int32_t month = 1;        // the month the scenario starts in
+    double founderMoney = 0;  // above 0: one human chairman without a company, with this much to found one
+    const KitEvent* deciding = nullptr; // an event that decides the scenario
 };
+
+// KITPLAY's one event: at the year's end, the scenario is won at the third level by the chairman
+// whose company booked revenue in the year.
+constexpr KitEvent kPlayDecided = {1, "PlayerId > 0 AND CompanyRevenueThisYear > 0", 3, 1, "A railway that pays",
+                                   "(COMPANY) carried its first paying loads this year. The towns are joined."};
 
 constexpr int32_t kPassengers = 0, kMail = 1;
 
@@ -86,6 +99,8 @@ const std::vector<WorldPlan>& plans() {
          0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"KITERA1", 128, 128 * 7699, 1910, true, false, {{24, 30}, {96, 34}, {60, 96}}, 6,
          {{"Second Era Rail", false, false, 0}}, 2500000, 4, 4, {3, 8, 1, 3, 4, 4, 0, 1, 0, 0}},
+        {"KITPLAY", 64, 64 * 7691, 1870, false, false, {{24, 32}, {40, 32}}, 0, {},
+         0, 0, 0, {2, 10, 0, 0, 0, 0, 0, 0, 0, 0}, true, 11, 1500000.0, &kPlayDecided},
     };
     // clang-format on
     return list;
@@ -93,6 +108,19 @@ const std::vector<WorldPlan>& plans() {
 
 int32_t valleyAxis(int32_t y, int32_t side) {
     return side / 2 + (kitNoise(0, y, side / 3, 61) - 512) * side / 5120;
+}
+
+// Land at one height everywhere, its ground as the hills would paint it.
+void shapeFlatLand(int32_t side) {
+    for (int32_t y = 0; y <= side; ++y)
+        for (int32_t x = 0; x <= side; ++x)
+            cornerAt(x, y)->height = 40;
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+            paintTerrainRect(x, y, 1, 1, paintKitLand(x, y, side), 0, 1, 0, 1);
+    paintTerrainRect(0, 0, side, side, 0, 1, 0, 1, 0);
+    seedVegetationRect(0, 0, side - 1, side - 1);
+    rebuildCellsInRect(0, 0, side - 1, side - 1);
 }
 
 // Towns on the valley floor, each on the other bank from the last, so the line crosses the river.
@@ -271,7 +299,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
     prepareCargoTypes();
     setRandomSeed(plan.seed);
     createNewWorld(uint32_t(plan.side), uint32_t(plan.side));
-    const GameDate start{uint16_t(plan.year), 1, 1, 0, 0};
+    const GameDate start{uint16_t(plan.year), uint8_t(plan.month), 1, 0, 0};
     setGameDate(start, 0);
     g_gameState.startDate = start;
     g_scenario.startYear = uint32_t(plan.year);
@@ -284,6 +312,8 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
             cellAt(x, y)->territory = uint8_t(territory);
     if (plan.valley)
         shapeValley(plan.side);
+    else if (plan.flat)
+        shapeFlatLand(plan.side);
     else
         shapeKitTerrain(plan.side);
 
@@ -412,6 +442,18 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
     }
     g_currentCompanyId = companies.empty() ? 0 : int32_t(companies[0]);
     if (Player* first = getPlayer(uint32_t(g_localPlayerId)); first && !companies.empty()) first->human = 1;
+
+    if (plan.founderMoney > 0) {
+        const uint32_t founder = createPlayer(0, "Line Founder", nullptr, 0);
+        if (!founder) return fail(error, plan, "no chairman");
+        getPlayer(founder)->human = 1;
+        getPlayer(founder)->cash = plan.founderMoney;
+        g_localPlayerId = int32_t(founder);
+    }
+    if (plan.deciding) {
+        std::string message;
+        if (!addKitEvent(*plan.deciding, message)) return fail(error, plan, message);
+    }
 
     setKitView(plan.side);
     const KitWorldCounts got = countKitWorld();

@@ -12,4 +12,17 @@ constexpr int32_t kKitEventMapSide = 32;
 constexpr int32_t kKitEventStartEffect = 12, kKitEventMonthFirstEffect = 14, kKitEventMonthEffect = 26;
 // The map file's bytes; false with the reason when it could not be built. The world is torn down.
 bool buildEventMap(std::vector<uint8_t>* file, std::string* error);
+
+// An event of a kit map: its trigger kind and condition, one effect (-1 none) at its percentage, and
+// what the newspaper or, for an effect that decides the scenario, the end says.
+struct KitEvent {
+    uint32_t trigger;
+    const char* condition;
+    int32_t effect;
+    int8_t percent;
+    const char* headline;
+    const char* body;
+};
+// Adds the event to the world being built, compiled; false with the compiler's message.
+bool addKitEvent(const KitEvent& k, std::string& message);
 } // namespace kit

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A whole game as a new player plays it, under a virtual display, on the kit map KITPLAY (two towns on
+# flat land, a chairman with founding money, from 1 November): the set-up screen's single player, new
+# game, the chooser's KITPLAY and start open the map, and the clock is paused while the line is built.
+# The company tab's found-new-company row opens the founding window, whose OK founds the company; the
+# track tool lays a line between the towns, the station tool puts a station at each end (each revealed
+# on the station screen, the first over the pop-up of the first building of its kind); the train button
+# buys an engine, whose train screen lists both stations; back on the map the clock runs faster, the
+# train runs, and January opens the year-end book by itself; it is closed and then the window.
+# Print Screen shoots each step; every shot must differ from the one before, and all match
+# tests/e2e/play.sha256 (KDX_E2E_UPDATE_GOLDEN=1 rewrites it, only on purpose). How to redo the shots:
+# tests/e2e/play.md. Exit 77 (skipped) when no virtual display can start.
+set -u
+KDX=$1
+DATAKIT=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/kit_under_xvfb.sh"
+steps=("the main map of KITPLAY" "the company founded" "the track laid" "the first station's pop-up"
+    "the first station revealed" "back on the map" "the second station revealed" "back on the map"
+    "the buy window" "the new train's screen" "back on the map with the train" "days gone by"
+    "the year-end book" "the book closed")
+inputScript <<'SCRIPT'
+6000 key 13
+6500 key 13
+7000 click 770 710
+7500 click 620 488
+8000 click 90 145
+8500 click 161 168
+9500 click 422 315
+10500 click 930 630
+12000 key 44
+12500 key 19
+14000 click 669 527
+15000 click 596 553
+15100 click 596 553
+16500 click 401 690
+17500 key 44
+18000 click 35 103
+19000 down 500 330
+19300 move 530 310
+19600 move 560 290
+19900 move 590 265
+20200 move 600 258
+22000 up 600 258
+23500 key 44
+24000 click 36 150
+24500 move 490 330
+25000 move 500 333
+25500 click 500 333
+28000 key 44
+28500 click 486 668
+30000 key 44
+30500 click 938 703
+32500 key 44
+33000 click 36 150
+33500 move 600 258
+34000 move 608 262
+34500 click 608 262
+37000 key 44
+38000 click 938 703
+40000 key 44
+40500 click 35 290
+42000 key 44
+42500 click 220 230
+43000 click 559 491
+46000 key 44
+46500 click 938 563
+48000 key 44
+48500 key 19
+49000 key 107
+49500 key 107
+58000 key 44
+72000 key 44
+72500 click 711 571
+75000 key 44
+76000 close
+SCRIPT
+runUnderXvfb 900 "$KDX"
+[ "$code" -eq 0 ] || fail "exit code $code"
+shots=()
+for n in $(seq 1 ${#steps[@]}); do
+    s=$(printf 'kdx24_%03d.pcx' "$n")
+    [ -f "$s" ] || fail "step $n (${steps[$((n - 1))]}) was not reached: no shot $s; last shot: $(ls kdx24_*.pcx 2>/dev/null | tail -1)"
+    shots+=("$s")
+done
+[ -z "${KDX_PLAY_SHOTS:-}" ] || cp "${shots[@]}" "$KDX_PLAY_SHOTS"
+checkEachShotNew "${shots[@]}"
+checkShots "$here/play.sha256" "${shots[@]}"
+echo "a whole game under a virtual display: passed"

@@ -1,0 +1,82 @@
+// The kit's KITPLAY as a new game opens it: what the map promises a new player (two towns on flat
+// land, no company, a chairman with the money to found one, the first of November), and its one
+// yearly event, which decides the scenario at the year's end only for a company that booked revenue.
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include "economy/company_books.h"
+#include "economy/economy_calls.h"
+#include "economy/event_effects.h"
+#include "world/world_file.h"
+#include "app/game_files.h"
+#include "game/game_fixture.h"
+#include "railway/city.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PlayMap : public GameMainTest {
+  protected:
+    void SetUp() override {
+        GameMainTest::SetUp();
+        startUp();
+        // As kdx-sim starts a world it has read: the map's own chairman stays, in this machine's seat.
+        ASSERT_TRUE(loadWorldFile("maps\\KITPLAY.MP2", false)) << g_worldFileError;
+        startLoadedGame();
+        ASSERT_EQ(getPlayerCount(), 1);
+        g_localPlayerId = getRosterPlayer(0)->id;
+    }
+    static void runIntoJanuary() {
+        for (int32_t step = 0; step < 80 * 1440 / 320 && g_gameState.date.month != 1; ++step)
+            advanceGameClock(320);
+    }
+};
+
+TEST_F(PlayMap, OffersTwoTownsOnFlatLandAndAChairmanWithFoundingMoney) {
+    EXPECT_EQ(g_mapWidth, 64);
+    EXPECT_EQ(g_mapHeight, 64);
+    EXPECT_EQ(g_gameState.date.month, 11);
+    EXPECT_EQ(g_gameState.date.day, 1);
+    std::vector<const City*> towns;
+    for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id))
+        towns.push_back(getCity(id));
+    ASSERT_EQ(towns.size(), 2u);
+    const int32_t apart = std::abs(towns[0]->x - towns[1]->x) + std::abs(towns[0]->y - towns[1]->y);
+    EXPECT_GE(apart, 12);
+    EXPECT_LE(apart, 20);
+    for (int32_t y = 0; y <= 64; ++y)
+        for (int32_t x = 0; x <= 64; ++x)
+            ASSERT_EQ(int32_t(cornerAt(x, y)->height), int32_t(cornerAt(0, 0)->height)) << x << "," << y;
+    EXPECT_EQ(getCompanyCount(), 0);
+    const Player* chairman = getRosterPlayer(0);
+    EXPECT_TRUE(chairman->human);
+    EXPECT_GE(chairman->cash, 1000000.0);
+    EXPECT_EQ(std::string(g_scenario.name), "KITPLAY");
+}
+
+// Without revenue in the year the event holds back.
+TEST_F(PlayMap, WithoutRevenueInTheYearTheYearsEndDecidesNothing) {
+    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
+    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
+    ASSERT_NE(company, 0u);
+    runIntoJanuary();
+    EXPECT_EQ(scenarioResult(), 0) << "nothing earned, nothing decided";
+}
+
+TEST_F(PlayMap, RevenueInTheYearWinsAtTheThirdLevel) {
+    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
+    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
+    ASSERT_NE(company, 0u);
+    Company::bookIncome(getCompany(company), kPassengerRevenueLine, 5000.0);
+    runIntoJanuary();
+    ASSERT_EQ(g_gameState.date.month, 1);
+    EXPECT_EQ(scenarioResult(), 3);
+    EXPECT_NE(scenarioEndMessage().find("Two Towns Line"), std::string::npos) << scenarioEndMessage();
+}
+
+} // namespace
