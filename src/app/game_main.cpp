@@ -119,11 +119,25 @@ std::vector<plat::DevMenuItem> developerMenu() {
         for (uint32_t v = 0; v < 20; ++v)
             menu.push_back({base + v, "Value " + std::to_string(v)});
     add(44300, {"Add all buildings", "Remove all buildings"});
-    for (uint32_t id = 44310; id <= 44332; ++id)
-        menu.push_back({id, "Building " + std::to_string(id - 44310)});
+    add(44310, {"Small Station", "Medium Station", "Large Station", "Telephone", "Telegraph", "Small Restaurant",
+                "Large Restaurant", "Saloon", "Post Office", "Customs House", "Sand Tower", "Water Tower",
+                "Turntable", "Double Track", "Station Track", "Large Hotel", "Small Hotel", "Liquid Storage",
+                "Cold Storage", "Grain Elevator", "Warehouse", "Roundhouse", "Engine Shop"});
     for (uint32_t n = 1; n <= 8; ++n)
         menu.push_back({44379 + n, "Landscape " + std::to_string(n)});
     add(44400, {"Victorian", "Colonial ", "Mission Revival", "Tudor", "Byzantine", "Kyoto Revival"});
+    // The developer commands' own items: shots, the tutorial, the scenario texts, the colour-depth
+    // test, the switches without a word of their own, and the player items that do nothing.
+    add(44000, {"Full Screen 8 Bit .PCX", "Full Screen 24 Bit .PCX"});
+    for (uint32_t n = 2; n <= 6; ++n)
+        menu.push_back({44000 + n, "Multi-Screen " + std::to_string(n) + " wide by " + std::to_string(2 * n) +
+                                       (2 * n < 10 ? "  high" : " high") + " 24 Bit .PCX"});
+    add(44100, {"Reset the tutorial", "Export Scenario Text", "Import Scenario Text"});
+    for (uint32_t n = 1; n <= 5; ++n)
+        menu.push_back({44199 + n, std::to_string(n) + (n == 1 ? " bit  per channel" : " bits per channel")});
+    menu.push_back({42006, "Map editor mode"});
+    add(42008, {"None", "All", "Show smacker statistics"});
+    add(41300, {"AddPlayer", "Switch Control To Next Player", "AddCompany", "Switch Control To Next Company"});
     return menu;
 }
 

@@ -8,6 +8,8 @@
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/staged_screens.h"
+#include "detail_windows/station_detail.h"
+#include "world/net_session.h"
 #include "net/session.h"
 #include "world/world.h"
 #include "world/world_tables.h"
@@ -477,6 +479,7 @@ void syncDebugMenuChecks() {
         {42003, o->drawPolygonLines},
         {42004, o->highlightObjectSquares},
         {42005, u->outlinePresented},
+        {42010, u->videoStatistics},
         {42007, o->showInGameVideos},
         {42011, o->showMultiplayerStats},
         {42012, o->dimForeignTrack},
@@ -502,22 +505,33 @@ void syncDebugMenuChecks() {
 
     for (uint32_t id = 42100; id <= 42499; ++id)
         checkMenuItem(id, 0);
-    // The network simulation groups follow the options record's own fields; the bridge group
-    // (42370) has no field there, so it ticks none.
+    // The network simulation groups follow the options record's own fields.
     tickRadioItem(42361, 42360, 42369, optionWordAt(44));
+    tickRadioItem(42370, 42370, 42379, o->bridgeAvailability);
     tickRadioItem(42380, 42380, 42389, int32_t(o->simulatedLag));
     tickRadioItem(42390, 42390, 42399, int32_t(o->simulatedPacketLoss));
     tickRadioItem(42400, 42400, 42409, int32_t(o->simulatedThroughput));
     tickRadioItem(42210, 42210, 42229, g_testVariable1);
     tickRadioItem(42250, 42250, 42269, g_testVariable2);
 
-    const bool stationScreen = g_screenMode == kStationScreen;
-    for (uint32_t id = 44300; id <= 44398; ++id)
-        enableMenuItem(id, stationScreen ? 1 : 0);
-    const Station* station = stationScreen ? getSelectedStation() : nullptr;
-    if (station)
-        for (uint32_t bit = 0; bit < 30; ++bit)
-            checkMenuItem(44310 + bit, (station->improvements >> bit) & 1);
+    // What changes the world outside a command is greyed with two or more seats.
+    enableMenuItem(42006, getNetPlayerCount() < 2 ? 1 : 0);
+    const bool aids = stationAidsAvailable();
+    for (uint32_t id = 44300; id <= 44405; ++id) {
+        enableMenuItem(id, aids ? 1 : 0);
+        checkMenuItem(id, 0);
+    }
+    // The aids edit the station screen's own copy, so the ticks follow what it shows; a station
+    // selected but not shown ticks from its record.
+    const Station* station = g_screenMode == kStationScreen ? getSelectedStation() : nullptr;
+    if (!station) return;
+    const uint32_t id = uint32_t(g_selectedStationId);
+    const bool shown = shownStationId() == id;
+    const uint32_t mask = shown ? shownStationMask() : station->improvements;
+    for (uint32_t bit = 0; bit < 30; ++bit)
+        checkMenuItem(44310 + bit, (mask >> bit) & 1);
+    checkMenuItem(44380 + uint32_t(shown ? shownStationBackground() : stationBackgroundOf(id)), 1);
+    checkMenuItem(44400 + uint32_t(shown ? shownStationArtStyle() : stationArtStyleOf(id)), 1);
 }
 
 void reinitForPixelFormat() {

@@ -80,6 +80,7 @@ void sanitizeLoadedRecords() {
     o.simulatedLag = inRange<uint32_t>(o.simulatedLag, 0, 5, 0);
     o.simulatedPacketLoss = inRange<uint32_t>(o.simulatedPacketLoss, 0, 6, 0);
     o.simulatedThroughput = inRange<uint32_t>(o.simulatedThroughput, 0, 4, 0);
+    o.bridgeAvailability = inRange<uint8_t>(o.bridgeAvailability, 0, 3, 0);
     EngineSettings& e = *g_engineSettings;
     e.displayMode = inRange<uint32_t>(e.displayMode, 0, 3, 1);
     e.colourKind = inRange<uint32_t>(e.colourKind, 0, 1, 0);
@@ -187,6 +188,7 @@ void applyMachineDefaults() {
     o.use800x600 = o.panIn800x600 = o.byte582 = o.use800x600FromCommandLine = 0;
     o.economyNewsAlone = o.reportFrequency = 0;
     std::memset(o.bytes586, 0, sizeof o.bytes586);
+    o.bridgeAvailability = 0;
 }
 
 void saveOptionsFile() {

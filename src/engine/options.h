@@ -77,7 +77,8 @@ struct OptionsRecord {
     // Bytes the defaults leave 0, each a choice of this machine's player only.
     uint8_t economyNewsAlone; // playing alone, economy changes go to the status line, not the newspaper
     uint8_t reportFrequency;  // 1: quarterly, 2: odd years, 3: even years, 4: every fifth year, else never
-    uint8_t bytes586[25];
+    uint8_t bytes586[24];
+    uint8_t bridgeAvailability; // 42370-42373: 0 default, 1 wood only, 2 wood and stone, 3 all types
 };
 #pragma pack(pop)
 static_assert(sizeof(OptionsRecord) == 611);
@@ -97,6 +98,7 @@ static_assert(offsetof(OptionsRecord, speedRating) == 532);
 static_assert(offsetof(OptionsRecord, devSwitch42410) == 560);
 static_assert(offsetof(OptionsRecord, use800x600) == 580);
 static_assert(offsetof(OptionsRecord, tipsOn) == 455);
+static_assert(offsetof(OptionsRecord, bridgeAvailability) == 610);
 static_assert(offsetof(OptionsRecord, economyNewsAlone) == 584 && offsetof(OptionsRecord, reportFrequency) == 585);
 
 constexpr const char* kOptionsFileName = "kdx_tsc.CFG";

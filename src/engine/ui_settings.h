@@ -9,7 +9,7 @@ struct UiSettings {
     uint32_t controlOutlineMask; // a bit per control kind: debug outlines
     uint32_t outlinePresented;   // debug: outline every presented rectangle
     uint32_t drawWindowFrames;   // debug: outline each window's frame rectangle
-    uint32_t unused;             // not read by the toolkit
+    uint32_t videoStatistics;    // debug: the video sections' statistics (the developer menu's switch)
     uint32_t softwareCursor;
 };
 static_assert(sizeof(UiSettings) == 24);

@@ -260,6 +260,7 @@ void City::grow(City* c, uint32_t elapsedMinutes, int32_t initialPass) {
         if (c->kind == 0) {
             f = std::trunc(kGrowthTarget[sizeIndex(c->size)][pass == 0 ? 0 : 1] * double(worldGrowth) *
                            economyFactor(c) * c->growthFactor / 100.0);
+            if (pass == 0 && fastCityGrowthOn()) f *= 2;
         } else {
             const int32_t cls = c->growthClass >= -2 && c->growthClass <= 6 ? c->growthClass : 0;
             f = std::trunc(kClassFactor[cls + 2] * economyFactor(c) * c->growthFactor / 100.0 * double(c->area) *

@@ -109,6 +109,7 @@ int32_t productionInterval(const Building* b, int32_t s, double rate) {
     const int32_t year = g_gameState.date.year;
     const double later = year >= 1970 ? 0.73 : year >= 1950 ? 0.82 : year >= 1930 ? 0.91 : 1.0;
     if (later != 1.0) interval = saturatingToInt32(interval * later);
+    if (fastProductionOn()) interval /= 2;
     // An interval of 0 would make the slot produce forever within one pass.
     return std::max(interval, 1);
 }

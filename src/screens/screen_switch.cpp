@@ -241,6 +241,8 @@ void enterNewMode(int32_t mode) {
             routeEventArgs(CMD_SET_IMAGE, b.partner, uint32_t(restrictedPlay() ? b.restrictedImage : b.image), 0);
         }
         setMusicMood(1);
+        // The developer menu's station aids come alive with the station shown.
+        if (mode == kStationDetailScreen) syncDebugMenuChecks();
         break;
     case kCompanyDetailScreen:
     case kPlayerDetailScreen:

@@ -56,7 +56,6 @@
 #include <string>
 
 uint32_t g_editorBusy = 0;
-uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
 int32_t g_followMode = 0;
 uint32_t g_followedObject = 0;
 
@@ -91,7 +90,6 @@ uint32_t handleScreenFrameEvent(UiEvent* event) {
 }
 
 uint8_t g_scenarioEndHandled = 0;
-void handleDeveloperMenuCommand(uint32_t) {}
 
 void resetScreenServicesState() {
     resetScreenSwitchState();
@@ -100,7 +98,7 @@ void resetScreenServicesState() {
     g_editorBusy = 0;
     resetVideoWindowState();
     resetOptionsWindowState();
-    g_testVariable1 = g_testVariable2 = 0;
+    resetDeveloperCommandsState();
     g_followMode = 0;
     g_followedObject = 0;
     resetAmbientSoundState();
@@ -146,15 +144,7 @@ const char* helpLineText() {
     return g_helpLine.c_str();
 }
 
-namespace {
-void logPopup(const char* name, int64_t object) {
-    logServiceCall(name, std::to_string(object).c_str());
-}
-} // namespace
 void showTextPopup(int32_t, int32_t, const char* text) {
     logServiceCall("showTextPopup", text);
-}
-void runDisplayBenchmark(int32_t kind) {
-    logPopup("runDisplayBenchmark", kind);
 }
 

@@ -14,17 +14,16 @@
 #include "screens/options_window.h"
 #include "screens/video_window.h"
 #include "editor/undo_redo.h"
+#include "editor/developer_commands.h"
 
 // The events of screens still to come; nothing takes them yet. 0 when the event was taken.
 uint32_t handleStagedScreenEvent(UiEvent* event);
 // The frames of the screens not built yet: their back button returns to the main map.
 uint32_t handleScreenFrameEvent(UiEvent* event);
 
-// The calls of the event routing into subsystems still to come, each with its least behaviour: no
-// developer command exists. (The scenario end is detail_windows/scenario_end.h.)
+// (The scenario end is detail_windows/scenario_end.h; the developer commands editor/developer_commands.h.)
 // Set once the decided scenario result has been handled; cleared while no result is decided.
 extern uint8_t g_scenarioEndHandled;
-void handleDeveloperMenuCommand(uint32_t command);
 // Game minutes are counted by the command pipeline's msToGameMinutes.
 
 // The main screen's help line (a higher priority is not overwritten by a lower one until cleared),
@@ -37,15 +36,9 @@ const char* helpLineText();
 // A text pop-up at (x, y); until it lands it writes its text to the service-call log.
 void showTextPopup(int32_t x, int32_t y, const char* text);
 
-// Windows the main screen opens whose screens are still to come: the developer display benchmark.
-// Until it lands it writes its name to the log.
-void runDisplayBenchmark(int32_t kind);
-
 // Replaced by src/editor.
 // The scenario editor holds the frame while set.
 extern uint32_t g_editorBusy;
-// The developer commands' two test variables, read by whatever code is under test.
-extern uint32_t g_testVariable1, g_testVariable2;
 
 // Replaced by src/mapview.
 // Map view: terrain graphics, the main view's zoom and follow mode (the ambient sounds are mapview/ambient_sound.h).

@@ -417,10 +417,13 @@ void showCornerText(const char* text, bool updateNow) {
     S.cornerBusy = false;
 }
 
+uint32_t takeScreenShotNumber() {
+    return S.screenShotCounter++;
+}
+
 void saveScreenShot(int mode) {
     char digits[4];
-    std::snprintf(digits, sizeof digits, "%03u", S.screenShotCounter % 1000);
-    ++S.screenShotCounter;
+    std::snprintf(digits, sizeof digits, "%03u", takeScreenShotNumber() % 1000);
     writePcxScreenshot(formatMessage(getText(mode ? 10 : 11), digits), g_backBuffer, mode != 0, 0, 0,
                        int32_t(g_backBuffer.width), int32_t(g_backBuffer.height));
 }

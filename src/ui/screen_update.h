@@ -53,6 +53,8 @@ void allowHelpMessages();
 void showTimedStatusText(const char* text, bool updateNow, uint32_t durationMs);
 void showCornerText(const char* text, bool updateNow);
 void saveScreenShot(int mode);
+// The screen-shot counter, raised: every shot file takes its number from it.
+uint32_t takeScreenShotNumber();
 
 // What tests and the shut-down read back.
 const std::vector<ScreenRect>& dirtyRects();

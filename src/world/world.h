@@ -50,6 +50,11 @@ struct HiddenGameSwitches {
     uint32_t noWreck; // as the command line's "/nowreck", for this world only
 };
 extern HiddenGameSwitches g_hiddenSwitches;
+// Production intervals halved / the houses' growth target doubled: the chat's switch, or the developer
+// menu's word at 48 / at 60 of the options. The options are this machine's own, so their words count
+// only with fewer than two seats; every machine of a networked game computes alike.
+bool fastProductionOn();
+bool fastCityGrowthOn();
 
 // The working tuning derived from the scenario (`applyScenarioTuning`).
 // A cargo setting as the world runs with it: the scenario's choice and the years it applies in.

@@ -338,6 +338,9 @@ std::vector<int> requiredTexts() {
              {2253, 2258}, {2689, 2689}, {2694, 2694}, {2765, 2836}, {3100, 3171}})
         for (int n = first; n <= last; ++n)
             numbers.push_back(n);
+    // The developer commands: the shot names and the multi-screen shot's refusals.
+    for (int n : {10, 11, 344, 367})
+        numbers.push_back(n);
     return numbers;
 }
 

@@ -62,6 +62,8 @@ std::vector<KitText> withLayoutTexts(std::vector<KitText> texts) {
         texts.push_back(t);
     for (const KitText& t : yearEndTexts())
         texts.push_back(t);
+    for (const KitText& t : developerTexts())
+        texts.push_back(t);
     std::stable_sort(texts.begin(), texts.end(),
                      [](const KitText& a, const KitText& b) { return a.number < b.number; });
     texts.erase(std::unique(texts.begin(), texts.end(),

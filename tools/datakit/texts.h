@@ -52,4 +52,6 @@ const std::vector<KitText>& companyPageTexts();
 const std::vector<KitText>& editorTexts();
 // A scenario's end, the year-end book and the high-score table (texts_year_end.cpp), merged likewise.
 const std::vector<KitText>& yearEndTexts();
+// The developer commands' refusals (texts_developer.cpp), merged likewise.
+const std::vector<KitText>& developerTexts();
 } // namespace kit

@@ -301,9 +301,36 @@ void leaveFullScreen() {
 }
 
 namespace {
+// A script's keys and presses meet the menu overlay as the real ones do: F10 opens and closes it, and
+// while it is open the arrows, Enter, Escape and a press choose in it and reach nothing else.
+bool menuTakesScripted(const WindowMessage& m) {
+    const bool key = m.message == WM_KEYDOWN || m.message == WM_KEYUP;
+    if (key && m.wParam == VK_F10) {
+        if (m.message == WM_KEYDOWN) setDevMenuOpen(!devMenuOpen());
+        presentPrimary({});
+        return true;
+    }
+    if (!devMenuOpen()) return false;
+    if (m.message == WM_KEYDOWN) {
+        if (m.wParam == VK_UP) moveDevMenuSelection(-1);
+        if (m.wParam == VK_DOWN) moveDevMenuSelection(1);
+        if (m.wParam == VK_RETURN) chooseDevMenuRow(devMenuSelection());
+        if (m.wParam == VK_ESCAPE) setDevMenuOpen(false);
+    } else if (m.message == WM_LBUTTONDOWN) {
+        const int x = int(int16_t(m.lParam & 0xFFFF)), y = int(int16_t((m.lParam >> 16) & 0xFFFF));
+        if (!chooseDevMenuRow(devMenuRowAt(x, y))) setDevMenuOpen(false);
+    } else if (!key && m.message != WM_LBUTTONUP && m.message != WM_RBUTTONDOWN && m.message != WM_RBUTTONUP) {
+        return false;
+    }
+    presentPrimary({});
+    return true;
+}
+
 // A test's input script plays into the real window before its own events.
 bool pollScripted(WindowMessage& out) {
-    return pollWithScript(out, pollMessage);
+    while (pollWithScript(out, pollMessage))
+        if (!menuTakesScripted(out)) return true;
+    return false;
 }
 void taken(const WindowMessage&) {}
 } // namespace

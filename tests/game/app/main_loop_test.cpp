@@ -318,9 +318,9 @@ TEST_F(MainLoopTest, DeveloperMenuMirrorsOutlineBitsRadioGroupsAndTheShownStatio
 
     EXPECT_TRUE(ticked(42001));
     EXPECT_EQ(tickedIn(42050, 42058), (std::vector<uint32_t>{42050, 42052, 42058}));
-    EXPECT_EQ(tickedIn(42100, 42499), (std::vector<uint32_t>{42217, 42250, 42360, 42383, 42392}));
+    EXPECT_EQ(tickedIn(42100, 42499), (std::vector<uint32_t>{42217, 42250, 42360, 42370, 42383, 42392}));
     EXPECT_FALSE(plat::findDevMenuItem(44300)->enabled); // only on the station detail screen
-    EXPECT_TRUE(plat::findDevMenuItem(44400)->enabled);
+    EXPECT_FALSE(plat::findDevMenuItem(44400)->enabled);
 
     createNewWorld(8, 8);
     Station s{};
@@ -331,7 +331,8 @@ TEST_F(MainLoopTest, DeveloperMenuMirrorsOutlineBitsRadioGroupsAndTheShownStatio
     syncDebugMenuChecks();
     EXPECT_TRUE(plat::findDevMenuItem(44300)->enabled);
     EXPECT_TRUE(plat::findDevMenuItem(44332)->enabled);
-    EXPECT_EQ(tickedIn(44300, 44398), (std::vector<uint32_t>{44310, 44315}));
+    // Not shown on the screen: the record's mask, background and (its building gone) first art style.
+    EXPECT_EQ(tickedIn(44300, 44405), (std::vector<uint32_t>{44310, 44315, 44380, 44400}));
     g_screenMode = -1;
 }
 

@@ -17,6 +17,8 @@
 #include "railway/production.h"
 #include "railway/production_table.h"
 #include "railway/station.h"
+#include "engine/options.h"
+#include "world/net_session.h"
 
 namespace {
 
@@ -67,6 +69,24 @@ TEST_F(ProductionTest, TheIntervalFollowsTheRateTheDecadeAndSaturates) {
     g_gameState.effects.p[94] = 32767;
     g_gameState.effects.p[95 + 18] = 32767;
     EXPECT_EQ(productionInterval(b, 0, 16.0), 1);
+}
+
+TEST_F(ProductionTest, TheDevelopersSwitchHalvesTheIntervalOnlyPlayingAlone) {
+    const Building* b = getBuilding(place("cmine", 24, 24));
+    g_gameState.date.year = 1900;
+    OptionsRecord local{};
+    OptionsRecord* const saved = g_options;
+    if (!g_options) g_options = &local;
+    const uint32_t word = g_options->detailLevels[10];
+    const int32_t seats = g_netPlayerCount;
+    g_options->detailLevels[10] = 1; // the switch at 48
+    g_netPlayerCount = 1;
+    EXPECT_EQ(productionInterval(b, 0, 2.0), 241920 / 2);
+    g_netPlayerCount = 2; // another machine's options are not this one's
+    EXPECT_EQ(productionInterval(b, 0, 2.0), 241920);
+    g_netPlayerCount = seats;
+    g_options->detailLevels[10] = word;
+    g_options = saved;
 }
 
 TEST_F(ProductionTest, ARawProducerMakesOneUnitPerIntervalAtItsStations) {
