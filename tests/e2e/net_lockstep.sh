@@ -68,7 +68,9 @@ oneHash clean 3
 KDX_NET_IMPAIR=100,0,0,200,0 run impaired "$world" 336 4
 oneHash impaired 4
 
-run corrupt "$world" 84 3 "--corrupt 20"
+# Six months: the reseed the report posts runs at the host's next release, about two seconds of play
+# (some fifty days at speed 10) after the month's report that finds the change.
+run corrupt "$world" 168 3 "--corrupt 20"
 grep -q "^report 2320: .* - 4$" "$dir/corrupt.0" || { echo "the host reported no desync of the player figure:"; cat "$dir/corrupt.0"; exit 1; }
 for i in 0 1 2; do
     grep -q "^command 43 " "$dir/corrupt.$i" || { echo "machine $i ran no command 43:"; cat "$dir/corrupt.$i"; exit 1; }
