@@ -1,6 +1,7 @@
 #include "detail_windows/player_list.h"
 
 #include "economy/players.h"
+#include "screens/popup_text.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
 #include "world/records/economy.h"
@@ -36,7 +37,7 @@ std::string markedMoney(double value) {
 }
 
 std::string moneyLine(int32_t label, double value) {
-    return std::string("{[HJL]") + getText(label) + ":}{[HJR]" + markedMoney(value) + "}\n";
+    return std::string("{[HJL]") + popup_text::label(getText(label)) + ":}{[HJR]" + markedMoney(value) + "}\n";
 }
 
 void rollersScrolled(int32_t top, int32_t) {
