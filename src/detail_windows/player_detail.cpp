@@ -105,7 +105,7 @@ bool oneSeat() {
 void loadBigPortrait() {
     const Player* p = shownPlayer();
     ImageSet* old = g_playerDetail.bigPortrait;
-    // A portrait outside 1..40 (a world file may hold any byte) has no picture: the page shows none.
+    // A portrait outside 0..40 (a world file may hold any byte) has no picture: the page shows none.
     const std::string name = p ? bigPortraitName(p->portrait) : "";
     g_playerDetail.bigPortrait = p && packItemExists(name.c_str()) ? loadImageSet(name) : nullptr;
     if (old) releaseResource(old);

@@ -127,7 +127,7 @@ std::vector<std::string> requiredPackItems() {
     for (const char* name : {"PLAYRDTL.WIN", "PLAYRLST.WIN", "playrdtl.imb", "plroller.imb", "edextra.imb",
                              "clogo_56.imb"})
         names.push_back(name);
-    for (int portrait = 1; portrait <= 40; ++portrait)
+    for (int portrait = 0; portrait <= 40; ++portrait)
         names.push_back((portrait < 10 ? "bigp0" : "bigp") + std::to_string(portrait) + ".imb");
     // The company list and the book's portraits and page heads.
     for (const char* name : {"COMPNLST.WIN", "plroller.imb", "clogo_56.imb", "port_56.imb", "portmang.imb",

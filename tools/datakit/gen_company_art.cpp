@@ -130,8 +130,8 @@ void writeCompanyArt(Output& out) {
         std::snprintf(name, sizeof name, "brplyr%02d.imb", n);
         out.addPackItem(kMainPack, name, encodeImageSet({portraitImage(n, true, 128, 160)}));
     }
-    // The chairman's screen's big portraits, one set each for portraits 1 to 40.
-    for (int n = 1; n < kChairmanPortraits; ++n) {
+    // The chairman's screen's big portraits, one set for each profile's portrait.
+    for (int n = 0; n < kChairmanPortraits; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "bigp%02d.imb", n);
         out.addPackItem(kMainPack, name, encodeImageSet({portraitImage(n, true, 200, 250)}));
