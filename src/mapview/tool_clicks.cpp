@@ -231,6 +231,8 @@ void applyScatter(int32_t x, int32_t y) {
 
 // The object an event found, while the select tool handles it; null for a cell-only call.
 const MapObjectAtPoint* g_eventObject = nullptr;
+// The screen row of the press being handled; -1 for a call without one.
+int32_t g_pressScreenY = -1;
 // The station or city last named on the help line.
 MapObjectAtPoint g_lastDescribed;
 
@@ -422,8 +424,9 @@ void mapToolPress(int32_t x, int32_t y, uint32_t modifiers) {
     case ToolSelect: selectToolPress(g_eventObject ? *g_eventObject : mapObjectOnCell(x, y), getTickMs()); break;
     case ToolHeightDrag: {
         playNamed("raise61m.raw");
-        int32_t mx = 0, my = 0;
-        getMousePosition(&mx, &my);
+        // The drag starts where the button went down; the pointer may have moved on since.
+        int32_t mx = 0, my = g_pressScreenY;
+        if (my < 0) getMousePosition(&mx, &my);
         dragTerrainHeight(x, y, my);
         break;
     }
@@ -607,8 +610,10 @@ void onMapToolClick(const UiEvent& event) {
     if (!eventCell(event, &x, &y)) return;
     MapObjectAtPoint at;
     if (g_mapTool.currentTool == ToolSelect) at = findMapCellAtScreenPoint(event, event.x, event.y), g_eventObject = &at;
+    g_pressScreenY = event.y;
     mapToolPress(x, y, uint32_t(event.p4));
     g_eventObject = nullptr;
+    g_pressScreenY = -1;
 }
 
 void onMapToolDrag(const UiEvent& event) {
@@ -656,11 +661,9 @@ void clearTrackPreviewOfTool() {
 
 void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY) {
     int32_t lastY = startScreenY;
-    for (;;) {
-        if (!findMainMapSection()) break; // the window closed under the drag
-        UiEvent ev{};
-        waitForEvent(&ev);
-        if (ev.type == EV_LEFT_UP || ev.type == EV_NULL) break;
+    UiEvent ev{};
+    // The window closing under the drag ends it too.
+    while (findMainMapSection() && waitForDragEvent(&ev)) {
         if (ev.type != EV_MOUSE_MOVE) continue;
         Control* section = findMainMapSection();
         if (!section) break;

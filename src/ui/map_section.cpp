@@ -233,16 +233,9 @@ void RadarSectionControl::drag(int32_t x, int32_t y) {
     if (!view || m <= 0 || rec.width <= 0 || rec.height <= 0) return;
     const float fx = float(rec.width) / float(m), fy = float(rec.height) / float(m);
     dragStep(view, x, y, fx, fy);
-    for (;;) {
-        UiEvent ev{};
-        waitForEvent(&ev);
-        pumpWindowMessages();
-        if (ev.type == EV_LEFT_UP) return;
+    UiEvent ev{};
+    while (waitForDragEvent(&ev))
         if (ev.type == EV_MOUSE_MOVE) dragStep(view, ev.x, ev.y, fx, fy);
-        // A release that never reached the queue must not hold the drag forever.
-        else if (ev.type == EV_NULL && !(g_inputModifiers & MOD_LEFT_BUTTON))
-            return;
-    }
 }
 
 bool RadarSectionControl::viewFrame(int32_t xs[4], int32_t ys[4]) {

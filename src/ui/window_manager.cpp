@@ -186,6 +186,13 @@ void waitForEvent(UiEvent* out) {
     *out = ev;
 }
 
+bool waitForDragEvent(UiEvent* out) {
+    waitForEvent(out);
+    pumpWindowMessages();
+    if (out->type == EV_LEFT_UP) return false;
+    return out->type != EV_NULL || (g_inputModifiers & MOD_LEFT_BUTTON);
+}
+
 uint32_t runModalWindow(Window* window, UiEventHandler callback, uint32_t tag, uint32_t editControlId,
                         bool keepSuspension, uint32_t timeoutMs) {
     const uint32_t start = getTickMs();

@@ -41,6 +41,10 @@ uint32_t routeEvent(UiEvent* event);
 uint32_t routeEventArgs(uint32_t type, uintptr_t p1, uintptr_t p2, uintptr_t p3);
 uint32_t dispatchInputEvent(UiEvent* event);
 void waitForEvent(UiEvent* out);
+// The next event of a drag that reads input itself: false once the left button is up. The window's
+// messages are fetched here, since the drag holds the frame that would fetch them; a release that never
+// reached the queue ends the drag too.
+bool waitForDragEvent(UiEvent* out);
 
 uint32_t runModalWindow(Window* window, UiEventHandler callback, uint32_t tag, uint32_t editControlId,
                         bool keepSuspension, uint32_t timeoutMs);
