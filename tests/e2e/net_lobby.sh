@@ -19,8 +19,9 @@ kitSeconds=$SECONDS
 # The joiner's folder holds another map, not the chosen one.
 mkdir -p "$dir/joiner/maps" "$dir/joiner/games"
 cp "$dir/kit/maps/KITSMALL.MP2" "$dir/joiner/maps/"
-# Each run its own port range, so that runs of several test processes do not meet.
-export KDX_NET_PORT=$((56000 + ($$ % 500) * 16))
+# Each run its own port range of 16, so that runs of several test processes do not meet; above the
+# lockstep run's ranges (40000 to 56031).
+export KDX_NET_PORT=$((57000 + ($$ % 500) * 16))
 
 show() {
     for f in host joiner; do echo "--- $f"; cat "$dir/$f.out" "$dir/$f.err"; done
