@@ -1,4 +1,5 @@
 #include "app/game_main.h"
+#include "app/lobby_start.h"
 
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
@@ -194,14 +195,7 @@ void installGameHooks() {
     g_netSessionUiHooks.messageBox = [](const char* text) { showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0); };
     // The set-up screen opens, hosts and joins sessions on the program's own machine.
     installSetupSessionCalls();
-    g_setupSessionCalls.lobbyStart = [](bool* join, std::string* name) {
-        LobbySettings lobby;
-        if (!readLobbySettings(g_autoNetStart != 0, lobby)) return false;
-        programNetMachine().connection.lobby = lobby;
-        *join = lobby.join;
-        *name = lobby.sessionName;
-        return true;
-    };
+    installLobbyStart();
 }
 
 // What installGameHooks filled, emptied when the game ends: a toolkit or world started later in the
@@ -224,6 +218,17 @@ void removeGameHooks() {
     removePcxImport();
 }
 } // namespace
+
+void installLobbyStart() {
+    g_setupSessionCalls.lobbyStart = [](bool* join, std::string* name) {
+        LobbySettings lobby;
+        if (!readLobbySettings(g_autoNetStart != 0, lobby)) return false;
+        programNetMachine().connection.lobby = lobby;
+        *join = lobby.join;
+        *name = lobby.sessionName;
+        return true;
+    };
+}
 
 bool readCommandLineSwitches() {
     bool use800 = false;

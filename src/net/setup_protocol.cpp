@@ -1,6 +1,8 @@
 #include "net/setup_protocol.h"
 
 #include "net/dispatch.h"
+#include "net/net_machine.h"
+#include "net/session.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
 #include "world/net_session.h"
@@ -528,6 +530,9 @@ void sendFileReport() {
     std::string found;
     const bool has = listGameFiles(g_gameSetup.worldFileId, saved, &found);
     if (has) g_setupLocalFileName = found;
+    // The host's file is taken only while this machine has told it that it lacks the chosen one; the
+    // file may come before the start reaches this machine, so the wait begins with the report.
+    if (NetMachine* m = openNetMachine()) m->awaitingFile = !has;
     SetupFileReportCommand c{};
     c.playerId = getOwnNetPlayerId();
     c.worldFileId = g_gameSetup.worldFileId;

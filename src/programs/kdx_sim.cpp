@@ -5,6 +5,9 @@
 // Networked, several kdx-sim processes play one world in lockstep over UDP on the real clock:
 // kdx-sim --world FILE --days N --host NAME --seats N [--seed S] [--commands FILE] [--corrupt DAY] [--save FILE]
 // kdx-sim --world FILE --days N --join ADDRESS [--commands FILE] [--corrupt DAY] [--save FILE]
+// Started by a lobby (KDX_LOBBY="host|join;address;session;player"), the host with its world, a joiner
+// in its game folder, where the host's world arrives when it lacks it:
+// kdx-sim --lobby /A1 (--world FILE --seats N [--seed S] | --folder DIR) --days N [...]
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
@@ -57,14 +60,21 @@ int main(int argc, char** argv) {
             net.commands = argv[i + 1];
         else if (!std::strcmp(argv[i], "--corrupt") && v > 0)
             net.corruptDay = v;
+        else if (!std::strcmp(argv[i], "--lobby"))
+            net.lobby = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--folder"))
+            net.folder = argv[i + 1];
         else
             usage = true;
     }
-    const bool networked = net.hostName || net.joinAddress;
-    if ((net.hostName && net.joinAddress) || (networked && !world)) usage = true;
+    const bool networked = net.hostName || net.joinAddress || net.lobby;
+    if (int(net.hostName != nullptr) + int(net.joinAddress != nullptr) + int(net.lobby != nullptr) > 1 ||
+        (networked && !world && !net.folder) || (net.folder && (!net.lobby || world)))
+        usage = true;
     if (usage) {
         std::fprintf(stderr, "usage: kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]\n"
                              "       kdx-sim --world FILE [--days N] (--host NAME --seats N [--seed S] | --join ADDRESS)\n"
+                             "       kdx-sim --lobby SWITCHES (--world FILE [--seats N] [--seed S] | --folder DIR) [--days N]\n"
                              "               [--commands FILE] [--corrupt DAY] [--save FILE]\n");
         return 2;
     }

@@ -4,11 +4,14 @@
 #include "programs/kdx_sim_net.h"
 
 #include "app/game_files.h"
+#include "app/game_main.h"
+#include "app/lobby_start.h"
 #include "app/main_loop.h"
 #include "engine/hooks.h"
 #include "engine/timing.h"
 #include "net/connections.h"
 #include "net/dispatch.h"
+#include "net/lobby_start.h"
 #include "net/net_machine.h"
 #include "net/session.h"
 #include "net/setup_protocol.h"
@@ -199,37 +202,56 @@ int runNetworkGame(const NetSimOptions& o) {
 
     std::string name;
     bool saved = false;
-    if (!enterWorldFolder(o.world, name, saved)) {
+    if (o.world && !enterWorldFolder(o.world, name, saved)) {
         std::fprintf(stderr, "kdx-sim: %s: not a map or saved game in a game folder's maps or games\n", o.world);
         return 2;
+    }
+    if (o.folder) {
+        std::error_code error;
+        std::filesystem::current_path(o.folder, error);
+        if (error) {
+            std::fprintf(stderr, "kdx-sim: %s: no such game folder\n", o.folder);
+            return 2;
+        }
     }
     // As the set-up screen holds it: no game running, the queue for set-up commands, and the program's
     // loaders and session calls behind the set-up protocol.
     g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = false;
     installSetupLoaders();
     installSetupSessionCalls();
-    const bool hosting = o.hostName != nullptr;
-    if (!prepareSetup(name, saved, hosting ? o.seed : 0)) {
+    if (o.lobby) {
+        // The program's own switches and lobby start: "/A" lets KDX_LOBBY through.
+        copyCommandLine(o.lobby);
+        readCommandLineSwitches();
+        installLobbyStart();
+    }
+    bool hosting = o.hostName != nullptr;
+    if (o.world && !prepareSetup(name, saved, hosting || o.lobby ? o.seed : 0)) {
         std::fprintf(stderr, "kdx-sim: %s: cannot read the world's header\n", o.world);
         return 1;
     }
     NetMachine& m = programNetMachine();
-    if (!openNetSession(m, kNetConnectionTcpIp, hosting ? "" : o.joinAddress)) {
-        std::fprintf(stderr, "kdx-sim: no UDP transport\n");
-        return 1;
-    }
-    if (hosting) {
-        if (!hostNetSession(m, o.hostName)) {
-            std::fprintf(stderr, "kdx-sim: cannot host a session\n");
+    if (o.lobby) {
+        const LobbyOutcome outcome = autoHostOrJoin("kdx-sim");
+        hosting = outcome == LobbyOutcome::kHosted;
+        if (!hosting && outcome != LobbyOutcome::kJoined) {
+            std::fprintf(stderr, "kdx-sim: the lobby start opened no session (outcome %d)\n", int(outcome));
             closeNetSession(m);
             return 1;
         }
-        std::fprintf(stderr, "kdx-sim: hosting \"%s\" for %u seats\n", o.hostName, o.seats);
-        // The host's choice of the world (set-up command 4); joiners get the whole record (5).
-        uint8_t entry[kScenarioEntrySize];
-        std::memcpy(entry, reinterpret_cast<const uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, kScenarioEntrySize);
-        sendScenarioChoice(entry);
-    } else {
+        if (hosting && !o.world) {
+            std::fprintf(stderr, "kdx-sim: a lobby's host chooses the world: --world FILE\n");
+            closeNetSession(m);
+            return 2;
+        }
+    } else if (!openNetSession(m, kNetConnectionTcpIp, hosting ? "" : o.joinAddress)) {
+        std::fprintf(stderr, "kdx-sim: no UDP transport\n");
+        return 1;
+    } else if (hosting && !hostNetSession(m, o.hostName)) {
+        std::fprintf(stderr, "kdx-sim: cannot host a session\n");
+        closeNetSession(m);
+        return 1;
+    } else if (!hosting) {
         const uint32_t began = getTickMs();
         bool joined = false;
         while (!joined && getTickMs() - began < kFindSessionMs) {
@@ -245,6 +267,14 @@ int runNetworkGame(const NetSimOptions& o) {
             closeNetSession(m);
             return 1;
         }
+    }
+    if (hosting) {
+        std::fprintf(stderr, "kdx-sim: hosting \"%.30s\" for %u seats\n", m.session.name, o.seats);
+        // The host's choice of the world (set-up command 4); joiners get the whole record (5).
+        uint8_t entry[kScenarioEntrySize];
+        std::memcpy(entry, reinterpret_cast<const uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, kScenarioEntrySize);
+        sendScenarioChoice(entry);
+    } else {
         std::fprintf(stderr, "kdx-sim: joined as player %u\n", m.ownPlayerId);
     }
     // The set-up commands run in the set-up pass, as on the set-up screen, until command 6 has started

@@ -12,6 +12,10 @@ struct NetSimOptions {
     uint32_t corruptDay = 0;           // --corrupt DAY (0: never)
     uint32_t days = 0;
     const char* save = nullptr;        // --save FILE: the world as it stood when the hash was printed
+    // --lobby SWITCHES: the program's command-line switches ("/A1"), so that KDX_LOBBY hosts or joins as
+    // the set-up screen's lobby start does; a host chooses its --world, a joiner plays in --folder DIR.
+    const char* lobby = nullptr;
+    const char* folder = nullptr;
 };
 
 // Starts the world as one machine of a network game, through the set-up commands as the set-up screen

@@ -12,6 +12,7 @@
 #include "screens/two_value_dialog.h"
 #include "net/connections.h"
 #include "net/dispatch.h"
+#include "net/lobby_start.h"
 #include "net/session.h"
 #include "net/setup_protocol.h"
 #include "sim/commands.h"
@@ -83,7 +84,6 @@ struct ScreenState {
 ScreenState g_screen;
 void (*g_otherChatLine)(NetMachine&, uint32_t, const char*) = nullptr;
 constexpr size_t kMaxChatLine = 900;
-constexpr int32_t kLobbySessionId = -987;
 
 // The panels of each state other than the connection's own (added for states 6 to 10).
 const std::initializer_list<uint16_t> kStatePanels[kStates + 1] = {
@@ -348,35 +348,33 @@ void joinListedSession(int32_t sessionId) {
         fillSessionList();
 }
 
+// The player's name names a session hosted without a name given.
+std::string ownSessionName() {
+    return g_options ? std::string(g_options->playerName) : "KDX";
+}
+
 // Hosts a new session under the name given (the player's name when none), after asking to close the
 // one this machine hosts already.
 void hostNewSession(const std::string& given) {
     if (isHost() && showMessageBox(getText(373), kBoxYesNo, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) == 103)
         return;
-    const std::string name = !given.empty() ? given.substr(0, 30) : g_options ? std::string(g_options->playerName) : "KDX";
+    const std::string name = !given.empty() ? given.substr(0, 30) : ownSessionName();
     if (g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(name.c_str())) setSetupState(7);
 }
 
 // The program started by a lobby opens its session on the first idle event: joins or hosts as asked.
 void takeLobbyStart() {
     g_screen.lobbyTaken = true;
-    bool join = false;
-    std::string name;
-    if (!g_setupSessionCalls.lobbyStart || !g_setupSessionCalls.lobbyStart(&join, &name)) return;
-    if (g_cursorManager) g_cursorManager->beginBusy();
-    statusLine(getText(2861));
-    if (g_setupSessionCalls.openNetSession && g_setupSessionCalls.openNetSession(kNetConnectionTcpIp, "")) {
+    const LobbyOutcome outcome = autoHostOrJoin(ownSessionName());
+    if (outcome == LobbyOutcome::kNotLobbied) return;
+    if (outcome != LobbyOutcome::kNoSession) {
         setDown(kSetupNetwork, true);
         setDown(kSetupTcpIp, true);
-        logMessage("DS1");
-        if (join)
-            joinListedSession(kLobbySessionId);
-        else
-            hostNewSession(name);
-        logMessage("DS2");
     }
-    statusLine("");
-    if (g_cursorManager) g_cursorManager->endBusy();
+    if (outcome == LobbyOutcome::kJoined || outcome == LobbyOutcome::kHosted)
+        setSetupState(7);
+    else if (outcome == LobbyOutcome::kJoinFailed)
+        fillSessionList();
     if (!sessionOpen()) message(381);
 }
 

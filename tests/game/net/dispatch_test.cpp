@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "support/temp_dir.h"
 #include "net/net_hooks.h"
+#include "net/setup_protocol.h"
 #include "sim/core_commands.h"
 #include "world/world_tables.h"
 
@@ -16,6 +17,18 @@ void recordChat(NetMachine&, uint32_t, const char* text) {
     g_lines.push_back(text);
 }
 bool g_gm2Exists;
+// The command queues of a test whose machine submits as the game does; the seats and the machine's
+// hooks are put back with them.
+struct QueueTables {
+    QueueTables() { createCommandQueueTables(); }
+    ~QueueTables() {
+        clearCommandQueues();
+        destroyCommandQueueTables();
+        g_netPlayerCount = 0;
+        installNetHooks(nullptr);
+        g_gameSetup = GameSetupRecord{};
+    }
+};
 bool fakeExists(const char* path) {
     return g_gm2Exists && std::string(path).ends_with(".GM2");
 }
@@ -234,19 +247,37 @@ TEST_F(DispatchTest, StatisticsTextListsEveryCounter) {
         << netStatisticsText(c, drops);
 }
 
+// A client that lacks the chosen world says so in its file report, and from then on takes the host's
+// file, which may come before the start reaches it.
+TEST_F(DispatchTest, AClientReportingNoFileTakesTheHostsFile) {
+    QueueTables tables;
+    TempRoot root;
+    ASSERT_TRUE(plat::makeDir("games"));
+    makeSession(2);
+    NetMachine& client = at(1);
+    client.open = true;
+    installNetHooks(&client);
+    g_netPlayerCount = 2;
+    std::strcpy(g_gameSetup.name, "Ok");
+    g_gameSetup.savedGame = 1;
+    sendFileReport();
+    installNetHooks(nullptr);
+    const std::vector<uint8_t> world = savedGameBytes("Ok", 300, 3);
+    const std::vector<uint8_t> body = fileMessageBody(world);
+    sendNetMessage(at(0), 16, client.ownPlayerId, body.data(), uint32_t(body.size()));
+    run(2000);
+    EXPECT_FALSE(client.awaitingFile);
+    const auto landed = plat::readWholeFile("games\\Ok.GAM", 1 << 20);
+    ASSERT_TRUE(landed) << "the file the client asked for was dropped";
+    EXPECT_EQ(*landed, world);
+
+}
+
 // A client's commands sent back to back reach the host's queue in the order it sent them, over a
 // network that loses, duplicates and reorders (the reliable messages carrying them arrive in any
 // order); each is taken once.
 TEST_F(DispatchTest, OneClientsCommandsKeepTheirOrderThroughReordering) {
-    struct QueueTables {
-        QueueTables() { createCommandQueueTables(); }
-        ~QueueTables() {
-            clearCommandQueues();
-            destroyCommandQueueTables();
-            g_netPlayerCount = 0;
-            installNetHooks(nullptr);
-        }
-    } tables;
+    QueueTables tables;
     makeSession(2, plat::NetImpairment{100, 100, 300, 20, 40, 74});
     // The client submits as the game does: its own machine installed, two seats.
     installNetHooks(&at(1));

@@ -2,6 +2,7 @@
 // through the pipeline alone and as a session's host, and what a peer may not send.
 #include "game/game_fixture.h"
 
+#include "net/lobby_start.h"
 #include "net/setup_protocol.h"
 #include "sim/command_table.h"
 #include "engine/hooks.h"
@@ -367,4 +368,53 @@ TEST_F(SetupProtocolTest, TheStartSeatsFromTheHostsRecordWithTheSeatsPresentThen
         ++(getPlayer(id)->human ? humans : computers);
     EXPECT_EQ(humans, 4);
     EXPECT_EQ(computers, seatedForThree - 1);
+}
+
+// The lobby start opens the session the lobby asked for: nothing unless lobbied, then a join of the
+// lobby's session or a host under the lobby's session name, the player's when it names none.
+TEST_F(SetupProtocolTest, TheLobbyStartJoinsOrHostsAsTheLobbyAsks) {
+    struct Case {
+        const char* what;
+        bool lobbied, join;
+        const char* sessionName;
+        bool opens, succeeds;
+        LobbyOutcome outcome;
+        int32_t joinedId;
+        const char* hostedName;
+    } cases[] = {
+        {"not lobbied", false, false, "", true, true, LobbyOutcome::kNotLobbied, 0, ""},
+        {"no connection", true, true, "", false, true, LobbyOutcome::kNoSession, 0, ""},
+        {"join", true, true, "", true, true, LobbyOutcome::kJoined, -987, ""},
+        {"join refused", true, true, "", true, false, LobbyOutcome::kJoinFailed, -987, ""},
+        {"host named", true, false, "Lobby game", true, true, LobbyOutcome::kHosted, 0, "Lobby game"},
+        {"host unnamed", true, false, "", true, true, LobbyOutcome::kHosted, 0, "Pat"},
+        {"host refused", true, false, "Lobby game", true, false, LobbyOutcome::kHostFailed, 0, "Lobby game"},
+    };
+    static const Case* now;
+    static int32_t joinedId;
+    static std::string hostedName;
+    const SetupSessionCalls kept = g_setupSessionCalls;
+    g_setupSessionCalls.lobbyStart = [](bool* join, std::string* name) {
+        *join = now->join;
+        *name = now->sessionName;
+        return now->lobbied;
+    };
+    g_setupSessionCalls.openNetSession = [](int32_t type, const char*) { return now->opens && type == 2; };
+    g_setupSessionCalls.joinNetSession = [](int32_t id) {
+        joinedId = id;
+        return now->succeeds;
+    };
+    g_setupSessionCalls.hostNetSession = [](const char* name) {
+        hostedName = name;
+        return now->succeeds;
+    };
+    for (const Case& c : cases) {
+        now = &c;
+        joinedId = 0;
+        hostedName.clear();
+        EXPECT_EQ(autoHostOrJoin("Pat"), c.outcome) << c.what;
+        EXPECT_EQ(joinedId, c.joinedId) << c.what;
+        EXPECT_EQ(hostedName, c.hostedName) << c.what;
+    }
+    g_setupSessionCalls = kept;
 }

@@ -1,0 +1,11 @@
+// The lobby start: a program started with "/A" by a lobby opens the session the lobby asked for, as the
+// set-up screen does on its first idle event.
+#pragma once
+#include <string>
+
+// What a lobby start came to.
+enum class LobbyOutcome { kNotLobbied, kNoSession, kJoinFailed, kHostFailed, kJoined, kHosted };
+// When the program was lobbied (`g_setupSessionCalls.lobbyStart`), opens the session at the lobby's
+// address and joins the lobby's session, or hosts one under the lobby's name (else under the player's
+// name given).
+LobbyOutcome autoHostOrJoin(const std::string& playerName);
