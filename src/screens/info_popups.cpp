@@ -72,21 +72,15 @@ std::string nameOf(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
 }
 
-// Holds shared images for one pop-up. The drawers reach the sets by name on every repaint, so the
-// sets themselves are held too: a shared index whose set was not loaded when it was first taken
-// would otherwise be read from the archive and decoded again at each repaint.
+// Holds shared images for one pop-up; the drawers reach the sets by name on every repaint, so the
+// cache's hold is what keeps them decoded.
 struct HeldImages {
     std::vector<int32_t> held;
-    std::vector<ImageSet*> sets;
     explicit HeldImages(std::initializer_list<int32_t> images) : held(images) {
-        for (int32_t i : held) {
+        for (int32_t i : held)
             acquireSharedImage(i);
-            if (packItemExists(sharedImageName(i))) sets.push_back(loadImageSet(sharedImageName(i)));
-        }
     }
     ~HeldImages() {
-        for (ImageSet* set : sets)
-            if (set) releaseResource(set);
         for (int32_t i : held)
             releaseSharedImage(i);
     }
