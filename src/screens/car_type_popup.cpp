@@ -263,7 +263,8 @@ void drawCarTypeInfo(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, 
     const int32_t bw = popup ? 208 : 293, bh = popup ? 125 : 153;
     const int32_t bx = x + (w - bw) / 2, by = y + (popup ? 20 : 44);
     drawSlantedPictures(bx, by, bw, bh);
-    const Drawing d;
+    // On the message box's light paper its own near-black ink; in the buy window the screens' light one.
+    const Drawing d(popup ? 3 : 0);
     const CarType& c = g_carTypes[size_t(g_state.row)];
     if (c.kind == kCarKindEngine)
         d.text(formatMessage("{[HJC]%1 - %2}", whole(c.firstYear).c_str(), whole(c.lastYear).c_str()), x,

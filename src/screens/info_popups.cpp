@@ -51,6 +51,9 @@ constexpr int32_t kRuleStep = 63, kRulesBase = 167, kBothRulesBase = 210, kTrade
 constexpr uint32_t kShortTimeout = 4000, kTrainTimeout = 6000, kBuildingTimeout = 8000;
 // Shared images the drawers use: the large and small cargo pictures, the unit pictures, the box's
 // frames and buttons, company logos, portraits and manager portraits.
+// The message box's own ink, near black on its light paper: the toolkit's default is the pale ink
+// of the dark screens.
+constexpr int32_t kBoxInk = 3;
 constexpr int32_t kLargeCargo = 5, kSmallCargo = 6, kUnitPictures = 4, kBoxImages = 27, kLogos = 11,
                   kPortraits = 13, kManagerPortraits = 22;
 constexpr int32_t kTitleFont = 5;
@@ -72,21 +75,15 @@ std::string nameOf(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
 }
 
-// Holds shared images for one pop-up. The drawers reach the sets by name on every repaint, so the
-// sets themselves are held too: a shared index whose set was not loaded when it was first taken
-// would otherwise be read from the archive and decoded again at each repaint.
+// Holds shared images for one pop-up; the drawers reach the sets by name on every repaint, so the
+// cache's hold is what keeps them decoded.
 struct HeldImages {
     std::vector<int32_t> held;
-    std::vector<ImageSet*> sets;
     explicit HeldImages(std::initializer_list<int32_t> images) : held(images) {
-        for (int32_t i : held) {
+        for (int32_t i : held)
             acquireSharedImage(i);
-            if (packItemExists(sharedImageName(i))) sets.push_back(loadImageSet(sharedImageName(i)));
-        }
     }
     ~HeldImages() {
-        for (ImageSet* set : sets)
-            if (set) releaseResource(set);
         for (int32_t i : held)
             releaseSharedImage(i);
     }
@@ -133,7 +130,7 @@ void addPicture(Window* w, int32_t x, int32_t y, const char* set, int32_t image)
 void drawMarkup(Font* font, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h,
                 int32_t justification, int32_t cx, int32_t cy, int32_t cw, int32_t ch) {
     if (font)
-        Font::drawText(font, &g_backBuffer, s.c_str(), x, y, w, h, 0, justification, 1, true, cx, cy,
+        Font::drawText(font, &g_backBuffer, s.c_str(), x, y, w, h, kBoxInk, justification, 1, true, cx, cy,
                        cx + cw - 1, cy + ch - 1, 1);
 }
 
@@ -203,7 +200,7 @@ void drawBuildingPopup(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y
     const Building* b = liveBuilding(g_state.building);
     if (!b) return;
     const BuildingPopupLayout& l = g_state.layout;
-    const Drawing d;
+    const Drawing d(kBoxInk);
     drawMarkup(g_titleFont, "{[HJC]" + capitalised(text(buildingKindNameText(b->kind))) + "}", x, y, w, 64, 0,
                x, y, w, h);
     int32_t at = y + 64;
@@ -351,7 +348,7 @@ void drawTrainPopup(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, i
                     int32_t) {
     const Train* t = liveTrain(g_state.train);
     if (!t) return;
-    const Drawing d;
+    const Drawing d(kBoxInk);
     std::string title = nameOf(t->name, sizeof t->name);
     if (title.size() < 2)
         title = formatMessage(text(200), whole(Train::indexAmongCompanyTrains(t) + 1).c_str());
@@ -419,7 +416,7 @@ void drawPlayerPopup(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, 
                      int32_t) {
     const Player* p = livePlayer(g_state.player);
     if (!p) return;
-    const Drawing d;
+    const Drawing d(kBoxInk);
     d.text("{[HJC]" + nameOf(p->name, sizeof p->name) + "}", x, y, w, 16, x, y, w, h);
     const char* portraits = sharedImageName(kPortraits);
     drawSetImage(portraits, p->portrait, x + (w - setImageWidth(portraits, p->portrait)) / 2, y + 18, x, y, w,
@@ -436,7 +433,7 @@ void drawCompanyPopup(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y,
                       int32_t) {
     const Company* c = liveCompany(g_state.company);
     if (!c) return;
-    const Drawing d;
+    const Drawing d(kBoxInk);
     d.text("{[HJC]" + nameOf(c->name, sizeof c->name) + "}", x, y, w, 16, x, y, w, h);
     const char* logos = sharedImageName(kLogos);
     drawSetImage(logos, c->logo, x + (w - setImageWidth(logos, c->logo)) / 2, y + 18, x, y, w, h);
@@ -461,7 +458,7 @@ void drawManagerPopup(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y,
                       int32_t) {
     const ManagerRecord* m = managerRecord(g_state.manager);
     if (!m) return;
-    const Drawing d;
+    const Drawing d(kBoxInk);
     const char* portraits = sharedImageName(kManagerPortraits);
     drawSetImage(portraits, m->picture, x + (w - setImageWidth(portraits, m->picture)) / 2, y, x, y, w, 90);
     std::string s = "{[HJC]" + text(m->nameText) + "}\n";
@@ -503,7 +500,7 @@ void drawCargoStack(int32_t cargo, int32_t count, int32_t x, int32_t y, int32_t 
         const int32_t px = i % 2 ? x + w / 2 - 3 - sw / 2 : x + w / 2 + 3;
         drawSetImage(small, image, px, y + 11 - 9 * ((i - 1) / 2), cx, cy - 60, cw, ch + 60);
     }
-    const Drawing d;
+    const Drawing d(kBoxInk);
     d.text("{[HJC]" + capitalised(text(cargoNameText(cargo))) + "}", x - 5, top + 50, w + 10, 12, cx, cy, cw,
            ch + 20);
 }
@@ -612,7 +609,7 @@ void showPlayerInfo(int32_t x, int32_t y, uint32_t playerId, bool pinned, const 
     g_state.player = int32_t(playerId);
     {
         const HeldImages images({kPortraits});
-        const Drawing d;
+        const Drawing d(kBoxInk);
         const std::string bio = "{[HJC]" + nameOf(p->biography, sizeof p->biography) + "}";
         const int32_t textHeight =
             d.font ? Font::textHeight(d.font, bio.c_str(), kPlayerTextWidth, nullptr) : 0;

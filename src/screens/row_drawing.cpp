@@ -12,13 +12,14 @@ constexpr int kMessageFont = 2;
 } // namespace
 
 Drawing::Drawing() : font(loadFont(kMessageFont)) {}
+Drawing::Drawing(int32_t inkIndex) : font(loadFont(kMessageFont)), ink(inkIndex) {}
 Drawing::~Drawing() {
     if (font) releaseResource(font);
 }
 void Drawing::text(const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy,
                    int32_t cw, int32_t ch, int32_t justification) const {
     if (font)
-        Font::drawText(font, &g_backBuffer, s.c_str(), x, y, w, h, 0, justification, 1, true, cx, cy, cx + cw - 1,
+        Font::drawText(font, &g_backBuffer, s.c_str(), x, y, w, h, ink, justification, 1, true, cx, cy, cx + cw - 1,
                        cy + ch - 1, 1);
 }
 

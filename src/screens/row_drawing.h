@@ -9,10 +9,12 @@
 struct Font;
 
 // Holds the message font while a row is drawn; text() draws left-justified mark-up clipped to the
-// rectangle (cx, cy, cw, ch).
+// rectangle (cx, cy, cw, ch), in the light ink of the dark screens unless another is given.
 struct Drawing {
     Font* font = nullptr;
+    int32_t ink = 0;
     Drawing();
+    explicit Drawing(int32_t inkIndex);
     ~Drawing();
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;

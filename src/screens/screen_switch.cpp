@@ -475,7 +475,10 @@ void setScreenMode(int32_t newMode, int32_t updateNow) {
 
 void acquireSharedImage(int32_t index) {
     if (!validIndex(index)) return;
-    if (g_shared.uses[index] == 0 && index != kNoImage && !g_shared.sets[index]) {
+    // Loaded whenever the index has no set yet, not only by its first holder: a holder that took it
+    // while the data lacked the set would otherwise leave every later holder drawing from a set
+    // decoded again at each use.
+    if (index != kNoImage && !g_shared.sets[index]) {
         const char* name = kSharedImageNames[index];
         if (packItemExists(name)) g_shared.sets[index] = loadImageSet(name);
     }

@@ -9,6 +9,7 @@
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
+#include "engine/resource_cache.h"
 #include "engine/timing.h"
 #include "platform/clock.h"
 #include "game/minimum_version.h"
@@ -183,6 +184,45 @@ TEST_F(InfoPopups, BuildingBoxClosesItselfAfter8000MsWithTwoSeats) {
     showBuildingInfo(-1, -1, b->id, false, "", true);
     EXPECT_EQ(getTickMs() - start, 8000u + g_passMs);
     EXPECT_EQ(openMessageBox(), nullptr);
+}
+
+// Repainting an open building box builds no picture set or font again: what the drawer uses is held
+// for the box's life, the shared sets too when the screen behind took them before they could load.
+TEST_F(InfoPopups, RepaintingTheBuildingBoxDecodesNothingAgain) {
+    Building* b = firstBuilding(false);
+    ASSERT_NE(b, nullptr);
+    setRules(b->kind, 1, 2);
+    static int built;
+    static void* (*realSets)(uint32_t);
+    static void* (*realFonts)(uint32_t);
+    realSets = g_resourceLoaders[kResourceImageSet].construct;
+    realFonts = g_resourceLoaders[kResourceFont].construct;
+    g_resourceLoaders[kResourceImageSet].construct = [](uint32_t hash) { return ++built, realSets(hash); };
+    g_resourceLoaders[kResourceFont].construct = [](uint32_t hash) { return ++built, realFonts(hash); };
+    int32_t repaints = 0;
+    g_steps.push_back([](Window* box) {
+        built = 0;
+        box->invalidate();
+        updateScreen();
+    });
+    for (int i = 0; i < 3; ++i) {
+        g_steps.push_back([&](Window* box) {
+            ++repaints;
+            box->invalidate();
+            updateScreen();
+        });
+    }
+    int32_t afterRepaints = -1;
+    g_steps.push_back([&](Window*) {
+        afterRepaints = built;
+        closeHelp();
+    });
+    // Beside a point at the left, clear of the side list, whose rows decode their own bar pictures.
+    showBuildingInfo(20, 20, b->id, true, "", true);
+    g_resourceLoaders[kResourceImageSet].construct = realSets;
+    g_resourceLoaders[kResourceFont].construct = realFonts;
+    EXPECT_EQ(repaints, 3);
+    EXPECT_EQ(afterRepaints, 0);
 }
 
 // The buy button sends one industry trade for the player's company, however often it is pressed: the

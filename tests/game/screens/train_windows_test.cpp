@@ -9,6 +9,7 @@
 #include "railway/train_commands.h"
 #include "railway/train_statistics.h"
 #include "screens/event_routing.h"
+#include "screens/car_type_popup.h"
 #include "screens/row_drawing.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
@@ -17,6 +18,7 @@
 #include "ui/layouts/train_windows.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
+#include "ui/screen_update.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
@@ -67,12 +69,13 @@ class TrainWindows : public MainScreenTest {
         MainScreenTest::TearDown();
     }
 
-    // One step a pass of the buy window's loop once the input queue is empty; with the steps used up
-    // the window is cancelled.
+    // One step a pass of the buy window's loop once the input queue is empty and the screen is not
+    // half painted; with the steps used up the window is cancelled.
     static void scriptedPass() {
         UiEvent waiting{};
         peekInputEvent(waiting);
-        if (g_modalDepth == 0 || s_inStep || waiting.type != EV_NULL || !trainBuyWindow()) return;
+        if (g_modalDepth == 0 || s_inStep || waiting.type != EV_NULL || !trainBuyWindow() || isScreenUpdating())
+            return;
         if (s_steps.empty()) return release(kBuyCancel);
         const std::function<void()> step = s_steps.front();
         s_steps.erase(s_steps.begin());
@@ -207,6 +210,57 @@ TEST_F(TrainWindows, OfferIsOrderedByYearThenIndexAndTheSandboxOffersEveryEngine
     buyEngine(all.back());
     EXPECT_EQ(drawEnginePicture(nullptr, 0), 1);
     EXPECT_FALSE(boxShown(353));
+}
+
+// The information panel shows the chosen engine's car type in the content's buy-window form: its
+// slanted pictures in the picture box and its figures below; nothing before a row is chosen.
+TEST_F(TrainWindows, TheInfoPanelDrawsTheChosenEnginesCarType) {
+    const int32_t engine = cheapestOffered();
+    ASSERT_GE(engine, 0);
+    // The panel's box and text areas on the screen, as the content's form places them.
+    const int32_t px = kTrainBuyX + 370, py = kTrainBuyY + 40, pw = 380;
+    const ScreenRect box{px + (pw - 293) / 2, py + 44, px + (pw - 293) / 2 + 292, py + 44 + 152};
+    const ScreenRect body{px + 26, py + 220, px + 26 + 340, py + 329};
+    const auto pixels = [](const ScreenRect& r) {
+        std::vector<uint8_t> out;
+        const uint32_t bpp = g_backBuffer.bytesPerPixel();
+        for (int32_t y = r.top; y <= r.bottom; ++y) {
+            const uint8_t* row = g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() + size_t(r.left) * bpp;
+            out.insert(out.end(), row, row + size_t(r.right - r.left + 1) * bpp);
+        }
+        return out;
+    };
+    std::vector<uint8_t> boxBefore, bodyBefore, boxAfter, bodyAfter;
+    int32_t shownRow = -2;
+    bool popupForm = true;
+    // The first pass comes before the window's first paint. Then the player presses the engine's row;
+    // the panel shows it once the press is handled.
+    s_steps = {[] {},
+               [&] {
+                   boxBefore = pixels(box), bodyBefore = pixels(body);
+                   auto* list = dynamic_cast<ListBoxControl*>(trainBuyWindow()->findControl(kBuyEngineList));
+                   const int32_t row = list->findRow(engine);
+                   ASSERT_TRUE(row >= 0 && row < list->cfg.visibleRows);
+                   UiEvent press{};
+                   press.x = list->screenX() + list->cfg.rowsLeft + list->cfg.rowWidth / 2;
+                   press.y = list->screenY() + list->cfg.rowsTop + row * (list->cfg.rowHeight + list->cfg.rowGap) +
+                             list->cfg.rowHeight / 2;
+                   press.type = EV_LEFT_DOWN;
+                   pushInputEvent(press);
+                   press.type = EV_LEFT_UP;
+                   pushInputEvent(press);
+               },
+               [&] {
+                   boxAfter = pixels(box), bodyAfter = pixels(body);
+                   shownRow = carTypePopupState().row;
+                   popupForm = carTypePopupState().popupForm;
+               }};
+    EXPECT_EQ(drawEnginePicture(nullptr, 0), 0);
+    EXPECT_EQ(shownRow, g_engineTypes[size_t(engine)].engineCarRow);
+    EXPECT_FALSE(popupForm);
+    EXPECT_NE(boxBefore, boxAfter) << "the engine's pictures";
+    EXPECT_NE(bodyBefore, bodyAfter) << "the engine's figures";
+    EXPECT_EQ(carTypePopupState().row, -1) << "the pictures go with the window";
 }
 
 TEST_F(TrainWindows, BuyCarriesTheRouteSourceAndShowsTheNewTrainInDetail) {
