@@ -6,7 +6,12 @@
 # track tool lays a line between the towns, the station tool puts a station at each end (each revealed
 # on the station screen, the first over the pop-up of the first building of its kind); the train button
 # buys an engine, whose train screen lists both stations; back on the map the clock runs faster, the
-# train runs, and January opens the year-end book by itself; it is closed and then the window.
+# train carries the towns' passengers, whose record delivery asks the train's name (Enter keeps the
+# one offered). January opens the year-end book by itself; closed, the year's revenue wins the
+# scenario: the win dialog's OK, No to keep playing, the name prompt (a click in the field, the offered
+# name wiped, "ADA" typed, Enter ends the typing, OK), the high-score table with its row marked (shot on
+# a Print Screen's release alone, since any key pressed closes it), a key, the start screen; then the
+# window is closed. hiscore.dat must hold the typed name at the head of the scenarios' list.
 # Print Screen shoots each step; every shot must differ from the one before, and all match
 # tests/e2e/play.sha256 (KDX_E2E_UPDATE_GOLDEN=1 rewrites it, only on purpose). How to redo the shots:
 # tests/e2e/play.md. Exit 77 (skipped) when no virtual display can start.
@@ -18,7 +23,8 @@ source "$here/kit_under_xvfb.sh"
 steps=("the main map of KITPLAY" "the company founded" "the track laid" "the first station's pop-up"
     "the first station revealed" "back on the map" "the second station revealed" "back on the map"
     "the buy window" "the new train's screen" "back on the map with the train" "days gone by"
-    "the year-end book" "the book closed")
+    "the record delivery's name" "the year-end book" "the win dialog" "keep playing?" "the name prompt"
+    "the name typed" "the high-score table" "the start screen")
 inputScript <<'SCRIPT'
 6000 key 13
 6500 key 13
@@ -71,9 +77,45 @@ inputScript <<'SCRIPT'
 49500 key 107
 58000 key 44
 72000 key 44
-72500 click 711 571
-75000 key 44
-76000 close
+72500 key 13
+74000 key 44
+74500 click 711 571
+76000 key 44
+76500 click 512 523
+78000 key 44
+78500 click 571 467
+80000 key 44
+80300 click 511 317
+80500 key 8
+80550 key 8
+80600 key 8
+80650 key 8
+80700 key 8
+80750 key 8
+80800 key 8
+80850 key 8
+80900 key 8
+80950 key 8
+81000 key 8
+81050 key 8
+81100 key 8
+81150 key 8
+81200 key 8
+81250 key 8
+81300 key 8
+81350 key 8
+81400 key 8
+81450 key 8
+81600 text A
+81700 text D
+81800 text A
+82500 key 44
+83000 key 13
+83500 click 486 467
+85000 keyup 44
+85500 key 13
+87000 key 44
+88000 close
 SCRIPT
 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
@@ -85,5 +127,11 @@ for n in $(seq 1 ${#steps[@]}); do
 done
 [ -z "${KDX_PLAY_SHOTS:-}" ] || cp "${shots[@]}" "$KDX_PLAY_SHOTS"
 checkEachShotNew "${shots[@]}"
+# The typed name heads the scenarios' list (count, the campaigns' count, then its first row: the name
+# in 31 bytes and the scenario's title).
+[ "$(stat -c %s hiscore.dat 2>/dev/null)" = 1704 ] || fail "no hiscore.dat of 1704 bytes"
+[ "$(od -An -tu4 -N4 hiscore.dat | tr -d ' ')" -ge 1 ] || fail "the scenarios' list of hiscore.dat is empty"
+[ "$(dd if=hiscore.dat bs=1 skip=8 count=31 2>/dev/null | tr -d '\0')" = ADA ] || fail "hiscore.dat's first row is not the typed name"
+[ "$(dd if=hiscore.dat bs=1 skip=39 count=31 2>/dev/null | tr -d '\0')" = KITPLAY ] || fail "hiscore.dat's first row is not KITPLAY's"
 checkShots "$here/play.sha256" "${shots[@]}"
 echo "a whole game under a virtual display: passed"
