@@ -14,7 +14,8 @@
 # window is closed. hiscore.dat must hold the typed name at the head of the scenarios' list.
 # Before the clock runs, Control+S saves the game as PLAY1 (a click in the chooser's field, the offered
 # name wiped, the name typed, Enter ends the typing, OK saves) and Control+L loads it back (its row, OK):
-# the same date, money and train; kdx-sim runs the saved file 30 days.
+# the same date, money and train; kdx-sim runs the saved file 30 days. Logging is on (/D2): the log
+# must show one shut-down and no leak report.
 # Print Screen shoots each step; every shot must differ from the one before, and all match
 # tests/e2e/play.sha256 (KDX_E2E_UPDATE_GOLDEN=1 rewrites it, only on purpose). How to redo the shots:
 # tests/e2e/play.md. Exit 77 (skipped) when no virtual display can start.
@@ -158,7 +159,7 @@ inputScript <<'SCRIPT'
 97000 key 44
 98000 close
 SCRIPT
-runUnderXvfb 900 "$KDX"
+runUnderXvfb 900 "$KDX" /D2
 [ "$code" -eq 0 ] || fail "exit code $code"
 shots=()
 for n in $(seq 1 ${#steps[@]}); do
@@ -167,6 +168,7 @@ for n in $(seq 1 ${#steps[@]}); do
     shots+=("$s")
 done
 [ -z "${KDX_PLAY_SHOTS:-}" ] || cp "${shots[@]}" "$KDX_PLAY_SHOTS"
+checkLog
 checkEachShotNew "${shots[@]}"
 # The typed name heads the scenarios' list (count, the campaigns' count, then its first row: the name
 # in 31 bytes and the scenario's title).
