@@ -129,10 +129,12 @@ checkShots() {
     sha256sum --quiet -c "$golden" || fail "the shots differ from the golden ones in $(basename "$golden")"
 }
 
-# checkLog: kdx.LOG (a run with logging on, /D2) holds its header at engine start, then the stop and
-# the game's shut-down once, and no leak report.
+# checkLog [LINE...]: kdx.LOG (a run with logging on, /D2) holds the lines in their order (by default
+# its header at engine start, then the stop and the game's shut-down), the shut-down once, and no leak
+# report.
 checkLog() {
     local expected=("------------------" "ColorDepth" "Screen width" "Screen height" "ShutDown (No Message)" "Game Shutdown")
+    [ $# -eq 0 ] || expected=("$@")
     local last=0 line n
     [ -f kdx.LOG ] || fail "no kdx.LOG"
     for line in "${expected[@]}"; do
