@@ -88,6 +88,8 @@ std::vector<ScriptStep> parseInputScript(std::string_view text) {
             message(WM_KEYDOWN, vk, keyParam(scan, false));
             message(WM_KEYUP, vk, keyParam(scan, true));
             if (held) message(WM_KEYUP, held, keyParam(scanCodeForVirtualKey(held), true));
+        } else if (verb == "keyup" && parseNumber(arg, vk) && vk > 0 && vk < 256 && arg2.empty()) {
+            message(WM_KEYUP, vk, keyParam(scanCodeForVirtualKey(vk), true));
         } else if (verb == "text" && !arg.empty()) {
             // The rest of the line, typed: letters (capitals under Shift), digits and spaces, a key every
             // kTypedKeyMs as a hand types, so a long text never floods the game's input queue in one pass.

@@ -5,7 +5,9 @@
 //                            message poll that finds nothing, 1 ms per idle wait, so the program's
 //                            timers, and so its shots, repeat however loaded the machine is;
 //   "<ms> key <virtual key>" a press and a release; "<ms> key <virtual key> ctrl" (or shift) inside
-//                            that key's press and release;
+//                            that key's press and release; "<ms> keyup <virtual key>" the release
+//                            alone, as of a key held down since before the window now shown (a
+//                            Print Screen, acted on at its release, over a window any press closes);
 //   "<ms> click <x> <y>"     a move there, a left press and a release, in the program's 1024 x 768 picture;
 //   "<ms> move <x> <y>"      the pointer alone; between "<ms> down <x> <y>" and "<ms> up <x> <y>" (the
 //                            press and the release, each after a move there) it drags;

@@ -16,6 +16,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
+#include "railway/production_table.h"
 #include "railway/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_incidents.h"
@@ -341,7 +342,9 @@ void Train::copyRouteFrom(Train* train, uint32_t source) {
     TrainRouteStop stop{};
     stop.carCount = 2;
     std::memset(stop.cargo, kNoCar, sizeof stop.cargo);
-    stop.cargo[0] = stop.cargo[1] = getEraForYear() == 1 ? 0 : 38;
+    // The first era is the normal cargo set: its passengers, since a flexible car (38) takes only the
+    // alternative set's kinds and would never load there.
+    stop.cargo[0] = stop.cargo[1] = currentEra() == 0 ? 0 : 38;
     const int32_t stopsWanted = own[0] != 0 && own[1] == 0 ? 1 : 2;
     for (int32_t i = 0; i < stopsWanted; ++i) {
         stop.station = uint16_t(own[0] != 0 ? uint32_t(own[i]) : table[i]);

@@ -40,16 +40,7 @@ fail() { echo "FAILED: $*"; echo "--- kdx.LOG"; cat kdx.LOG 2>/dev/null; exit 1;
 [ "$code" -eq 0 ] || fail "exit code $code"
 
 # The log: its header at engine start, then the stop and the game's shut-down, nothing leaked.
-expected=("------------------" "ColorDepth" "Screen width" "Screen height" "SS 1" "SS 2" "ShutDown (No Message)" "Game Shutdown")
-last=0
-for line in "${expected[@]}"; do
-    n=$(grep -n -F -- "$line" kdx.LOG | head -1 | cut -d: -f1)
-    [ -n "$n" ] || fail "log line missing: $line"
-    [ "$n" -gt "$last" ] || fail "log line out of order: $line"
-    last=$n
-done
-grep -q "Memory Leak" kdx.LOG && fail "leak report in the log"
-[ "$(grep -c "Game Shutdown" kdx.LOG)" -eq 1 ] || fail "the game shut down more than once"
+checkLog "------------------" "ColorDepth" "Screen width" "Screen height" "SS 1" "SS 2" "ShutDown (No Message)" "Game Shutdown"
 
 # The screen shots: Print Screen writes a 24-bit PCX of the 1024 x 768 back buffer (three planes),
 # F12 (logging is on) an 8-bit one with its 256-colour palette.

@@ -6,19 +6,31 @@
 # track tool lays a line between the towns, the station tool puts a station at each end (each revealed
 # on the station screen, the first over the pop-up of the first building of its kind); the train button
 # buys an engine, whose train screen lists both stations; back on the map the clock runs faster, the
-# train runs, and January opens the year-end book by itself; it is closed and then the window.
+# train carries the towns' passengers, whose record delivery asks the train's name (Enter keeps the
+# one offered). January opens the year-end book by itself; closed, the year's revenue wins the
+# scenario: the win dialog's OK, No to keep playing, the name prompt (a click in the field, the offered
+# name wiped, "ADA" typed, Enter ends the typing, OK), the high-score table with its row marked (shot on
+# a Print Screen's release alone, since any key pressed closes it), a key, the start screen; then the
+# window is closed. hiscore.dat must hold the typed name at the head of the scenarios' list.
+# Before the clock runs, Control+S saves the game as PLAY1 (a click in the chooser's field, the offered
+# name wiped, the name typed, Enter ends the typing, OK saves) and Control+L loads it back (its row, OK):
+# the same date, money and train; kdx-sim runs the saved file 30 days. Logging is on (/D2): the log
+# must show one shut-down and no leak report.
 # Print Screen shoots each step; every shot must differ from the one before, and all match
 # tests/e2e/play.sha256 (KDX_E2E_UPDATE_GOLDEN=1 rewrites it, only on purpose). How to redo the shots:
 # tests/e2e/play.md. Exit 77 (skipped) when no virtual display can start.
 set -u
 KDX=$1
 DATAKIT=$2
+SIM=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 steps=("the main map of KITPLAY" "the company founded" "the track laid" "the first station's pop-up"
     "the first station revealed" "back on the map" "the second station revealed" "back on the map"
-    "the buy window" "the new train's screen" "back on the map with the train" "days gone by"
-    "the year-end book" "the book closed")
+    "the buy window" "the new train's screen" "back on the map with the train" "the save chooser"
+    "the name to save under" "the load chooser" "the loaded game" "days gone by"
+    "the record delivery's name" "the year-end book" "the win dialog" "keep playing?" "the name prompt"
+    "the name typed" "the high-score table" "the start screen")
 inputScript <<'SCRIPT'
 6000 key 13
 6500 key 13
@@ -66,16 +78,88 @@ inputScript <<'SCRIPT'
 46000 key 44
 46500 click 938 563
 48000 key 44
-48500 key 19
-49000 key 107
-49500 key 107
+48500 key 83 ctrl
+49500 key 44
+49800 click 300 560
+50000 key 8
+50050 key 8
+50100 key 8
+50150 key 8
+50200 key 8
+50250 key 8
+50300 key 8
+50350 key 8
+50400 key 8
+50450 key 8
+50500 key 8
+50550 key 8
+50600 key 8
+50650 key 8
+50700 key 8
+50750 key 8
+50800 key 8
+50850 key 8
+50900 key 8
+50950 key 8
+51100 text P
+51200 text L
+51300 text A
+51400 text Y
+51500 text 1
+52500 key 13
+53000 key 44
+53500 click 293 601
+54000 key 76 ctrl
+55000 click 377 146
+55500 key 44
+56000 click 255 600
 58000 key 44
-72000 key 44
-72500 click 711 571
-75000 key 44
-76000 close
+58500 key 19
+59000 key 107
+59500 key 107
+68000 key 44
+82000 key 44
+82500 key 13
+84000 key 44
+84500 click 711 571
+86000 key 44
+86500 click 512 523
+88000 key 44
+88500 click 571 467
+90000 key 44
+90300 click 511 317
+90500 key 8
+90550 key 8
+90600 key 8
+90650 key 8
+90700 key 8
+90750 key 8
+90800 key 8
+90850 key 8
+90900 key 8
+90950 key 8
+91000 key 8
+91050 key 8
+91100 key 8
+91150 key 8
+91200 key 8
+91250 key 8
+91300 key 8
+91350 key 8
+91400 key 8
+91450 key 8
+91600 text A
+91700 text D
+91800 text A
+92500 key 44
+93000 key 13
+93500 click 486 467
+95000 keyup 44
+95500 key 13
+97000 key 44
+98000 close
 SCRIPT
-runUnderXvfb 900 "$KDX"
+runUnderXvfb 900 "$KDX" /D2
 [ "$code" -eq 0 ] || fail "exit code $code"
 shots=()
 for n in $(seq 1 ${#steps[@]}); do
@@ -84,6 +168,16 @@ for n in $(seq 1 ${#steps[@]}); do
     shots+=("$s")
 done
 [ -z "${KDX_PLAY_SHOTS:-}" ] || cp "${shots[@]}" "$KDX_PLAY_SHOTS"
+checkLog
 checkEachShotNew "${shots[@]}"
+# The typed name heads the scenarios' list (count, the campaigns' count, then its first row: the name
+# in 31 bytes and the scenario's title).
+[ "$(stat -c %s hiscore.dat 2>/dev/null)" = 1704 ] || fail "no hiscore.dat of 1704 bytes"
+[ "$(od -An -tu4 -N4 hiscore.dat | tr -d ' ')" -ge 1 ] || fail "the scenarios' list of hiscore.dat is empty"
+[ "$(dd if=hiscore.dat bs=1 skip=8 count=31 2>/dev/null | tr -d '\0')" = ADA ] || fail "hiscore.dat's first row is not the typed name"
+# A saved game is the world it names: the title is the save's name.
+[ "$(dd if=hiscore.dat bs=1 skip=39 count=31 2>/dev/null | tr -d '\0')" = PLAY1 ] || fail "hiscore.dat's first row is not PLAY1's"
+[ -f games/PLAY1.GM2 ] || fail "the save left no games/PLAY1.GM2"
+"$SIM" --world games/PLAY1.GM2 --days 30 >/dev/null 2>&1 || fail "kdx-sim cannot run the saved game"
 checkShots "$here/play.sha256" "${shots[@]}"
 echo "a whole game under a virtual display: passed"

@@ -128,3 +128,21 @@ checkShots() {
     fi
     sha256sum --quiet -c "$golden" || fail "the shots differ from the golden ones in $(basename "$golden")"
 }
+
+# checkLog [LINE...]: kdx.LOG (a run with logging on, /D2) holds the lines in their order (by default
+# its header at engine start, then the stop and the game's shut-down), the shut-down once, and no leak
+# report.
+checkLog() {
+    local expected=("------------------" "ColorDepth" "Screen width" "Screen height" "ShutDown (No Message)" "Game Shutdown")
+    [ $# -eq 0 ] || expected=("$@")
+    local last=0 line n
+    [ -f kdx.LOG ] || fail "no kdx.LOG"
+    for line in "${expected[@]}"; do
+        n=$(grep -n -F -- "$line" kdx.LOG | head -1 | cut -d: -f1)
+        [ -n "$n" ] || fail "log line missing: $line"
+        [ "$n" -gt "$last" ] || fail "log line out of order: $line"
+        last=$n
+    done
+    ! grep -q "Memory Leak" kdx.LOG || fail "leak report in the log"
+    [ "$(grep -c "Game Shutdown" kdx.LOG)" -eq 1 ] || fail "the game shut down more than once"
+}

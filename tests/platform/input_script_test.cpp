@@ -25,6 +25,16 @@ TEST(InputScript, KeysBecomePressAndReleaseAndOddLinesAreIgnored) {
     EXPECT_EQ(script[2].message.message, plat::WM_CLOSE);
 }
 
+// A release alone: one message, its scan code marked released; an odd key or a modifier makes none.
+TEST(InputScript, AKeyUpIsTheReleaseAlone) {
+    const auto script = plat::parseInputScript("100 keyup 44\n200 keyup 0\n300 keyup 44 ctrl\n400 keyup 999\n");
+    ASSERT_EQ(script.size(), 1u);
+    EXPECT_EQ(script[0].atMs, 100u);
+    EXPECT_EQ(script[0].message.message, plat::WM_KEYUP);
+    EXPECT_EQ(script[0].message.wParam, 44u);
+    EXPECT_EQ((uint32_t(script[0].message.lParam) >> 16) & 0xFF, plat::scanCodeForVirtualKey(44));
+}
+
 TEST(InputScript, AChordHoldsControlOrShiftAroundTheKey) {
     const auto script = plat::parseInputScript("100 key 76 ctrl\n200 key 76 alt\n300 key 116 shift\n");
     const uint32_t expected[][2] = {{plat::WM_KEYDOWN, plat::VK_CONTROL}, {plat::WM_KEYDOWN, 76},

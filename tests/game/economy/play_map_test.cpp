@@ -13,6 +13,9 @@
 #include "app/game_files.h"
 #include "game/game_fixture.h"
 #include "railway/city.h"
+#include "railway/railway_commands.h"
+#include "railway/train.h"
+#include "railway/train_commands.h"
 
 #include <cstdlib>
 #include <string>
@@ -77,6 +80,51 @@ TEST_F(PlayMap, RevenueInTheYearWinsAtTheThirdLevel) {
     ASSERT_EQ(g_gameState.date.month, 1);
     EXPECT_EQ(scenarioResult(), 3);
     EXPECT_NE(scenarioEndMessage().find("Two Towns Line"), std::string::npos) << scenarioEndMessage();
+}
+
+// The line a new player builds: track between the towns, a station at each end and a train bought
+// with the default route, as the whole-game run builds it. Its cars must take the towns' cargo, so
+// the year's end finds revenue booked and decides the scenario.
+TEST_F(PlayMap, ATrainOnTheDefaultRouteCarriesTheTownsCargoAndWins) {
+    const uint32_t chairman = uint32_t(getRosterPlayer(0)->id);
+    const uint32_t company = createCompany(int32_t(chairman), -1, "Two Towns Line", 2000000);
+    ASSERT_NE(company, 0u);
+    LayTrackCommand track{};
+    initGameCommand(&track, LayTrackCommand::kId, sizeof track);
+    track.company = int8_t(company);
+    track.x0 = 26, track.y0 = 36, track.x1 = 34, track.y1 = 35;
+    track.startDir = track.endDir = -1;
+    track.flags = 0x02 | (1 << 3);
+    executeGameCommand(&track);
+    for (const auto& [x, y] : {std::pair<int16_t, int16_t>{26, 36}, {34, 35}}) {
+        PlaceBuildingCommand station{};
+        initGameCommand(&station, PlaceBuildingCommand::kId, sizeof station);
+        station.company = int8_t(company);
+        station.x = x, station.y = y;
+        station.buildingType = 12;
+        station.artStyle = 0xFF;
+        executeGameCommand(&station);
+    }
+    ASSERT_EQ(g_stationTable->count, 2u);
+    BuyTrainCommand buy{};
+    initGameCommand(&buy, BuyTrainCommand::kId, sizeof buy);
+    buy.company = int8_t(company);
+    buy.engineType = 6;
+    executeGameCommand(&buy);
+    ASSERT_EQ(g_trainTable->count, 1u);
+    // Leaving the train's screen sends it on its way.
+    ReleaseTrainCommand release{};
+    initGameCommand(&release, ReleaseTrainCommand::kId, sizeof release);
+    release.train = uint16_t(g_trainTable->firstId());
+    executeGameCommand(&release);
+    const Train* train = getTrain(g_trainTable->firstId());
+    ASSERT_EQ(trainStops(train).size(), 2u);
+    // A normal cargo set's default cars are passenger cars, whatever the year.
+    for (const TrainRouteStop& stop : trainStops(train))
+        EXPECT_EQ(+stop.cargo[0], 0) << "the default consist carries a kind the towns supply";
+    runIntoJanuary();
+    EXPECT_GT(int32_t(getTrain(g_trainTable->firstId())->lifetimeStatistics[0]), 0) << "the train earned nothing";
+    EXPECT_EQ(scenarioResult(), 3);
 }
 
 } // namespace

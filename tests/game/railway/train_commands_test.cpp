@@ -74,7 +74,7 @@ TEST_F(TrainCommandsTest, EachCommandDoesItsWork) {
     EXPECT_EQ(+trainStops(train)[0].station, stationA);
     EXPECT_EQ(+trainStops(train)[1].station, stationB);
     EXPECT_EQ(+trainStops(train)[0].carCount, 2);
-    EXPECT_EQ(+trainStops(train)[0].cargo[0], 38);
+    EXPECT_EQ(+trainStops(train)[0].cargo[0], 0) << "passengers in the normal cargo set";
     EXPECT_EQ(+trainStops(train)[0].cargo[2], 255);
 
     auto insert = record<InsertStopCommand>(InsertStopCommand::kId);
@@ -183,13 +183,22 @@ TEST_F(TrainCommandsTest, TheDefaultRouteTakesTheOwnersStationsElseTheTablesFirs
     const uint32_t none = buy();
     ASSERT_EQ(trainStops(getTrain(none)).size(), 2u);
     EXPECT_EQ(+trainStops(getTrain(none))[1].station, stationB);
-    // The first era's cars carry cargo 0.
-    setDate(1835, 7, 1, 8, 0);
-    g_worldOptions.forcedEra = 1;
-    Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
-    Train::copyRouteFrom(t, 0);
-    EXPECT_EQ(+trainStops(t)[0].cargo[0], 0);
-    g_worldOptions.forcedEra = 0;
+    // The cars carry passengers in the normal cargo set, whatever the year, and the flexible kind 38
+    // in the alternative set.
+    const struct {
+        uint8_t cargoSet;
+        int32_t year, cargo;
+    } sets[] = {{0, 1835, 0}, {0, 1870, 0}, {0, 1900, 0}, {1, 1835, 38}, {1, 1900, 38}};
+    for (const auto& k : sets) {
+        SCOPED_TRACE(testing::Message() << "cargo set " << +k.cargoSet << " in " << k.year);
+        g_scenario.cargoSet = k.cargoSet;
+        setDate(k.year, 7, 1, 8, 0);
+        Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+        Train::copyRouteFrom(t, 0);
+        EXPECT_EQ(+trainStops(t)[0].cargo[0], k.cargo);
+        EXPECT_EQ(+trainStops(t)[0].cargo[1], k.cargo);
+    }
+    g_scenario.cargoSet = 0;
 }
 
 // ---- Malformed commands ----
