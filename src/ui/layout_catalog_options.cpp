@@ -19,15 +19,19 @@ namespace scroll = win_field::scroll;
 constexpr const char* kButtons = "buttons.imb";
 constexpr const char* kChecks = "checkbox.imb";
 constexpr const char* kLists = "listbox.imb";
+// The sliders lie on their side: the lists' upright pieces would leave the thumb no room to move.
+constexpr const char* kSliders = "horsb_2.imb";
 
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
+// Under the frame, a tiled ground: without it the map shows through the window.
+constexpr RecordField kBackdropTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
 constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4}, {button::marginY, 2, 8}};
 constexpr RecordField kTabs[] = {{list::visibleRows, 4, 3}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
                                  {list::rowWidth, 4, 180}, {list::rowHeight, 4, 18}, {list::rowGap, 4, 4},
                                  {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
 constexpr RecordField kPresets[] = {{list::visibleRows, 4, 6}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
-                                    {list::rowWidth, 4, 180}, {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
+                                    {list::rowWidth, 4, 140}, {list::rowHeight, 4, 16}, {list::rowGap, 4, 2},
                                     {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
 constexpr RecordField kCheck[] = {{check::boxOffsetY, 4, 2}, {check::untickedImage, 4, 0}, {check::tickedImage, 4, 1},
                                   {check::labelX, 4, 22},    {check::labelWidth, 4, 280},  {check::labelHeight, 4, 20}};
@@ -52,12 +56,13 @@ struct Builder {
         c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, {}, kChecks, label, f});
     }
     void slider(uint16_t id, uint16_t group, int16_t x, int16_t y, std::span<const RecordField> f) {
-        c.push_back({kScrollBarControl, id, 1, group, x, y, 0, 0, 0, {}, {}, kLists, nullptr, f});
+        c.push_back({kScrollBarControl, id, 1, group, x, y, 0, 0, 0, {}, {}, kSliders, nullptr, f});
     }
 };
 
 std::vector<CatalogControl> optionsControls() {
     Builder b;
+    b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 760, 560, kOptNoPress, {}, {}, "pictures.imb", nullptr, kBackdropTile});
     b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 760, 560, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop});
     b.c.push_back({kListBoxControl, kOptTabs, 1, 0, 20, 20, 200, 80, 0, {}, {}, kLists, nullptr, kTabs, 10});
     b.c.push_back({kButtonControl, kOptClose, 1, 0, 600, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "CLOSE", kButton});
@@ -86,14 +91,14 @@ std::vector<CatalogControl> optionsControls() {
 
     // Page 1: the detail preset and levels, the coast and option 88.
     constexpr uint16_t p1 = kOptPageFirst + 1;
-    b.c.push_back({kListBoxControl, kOptPreset, 1, p1, 250, 20, 200, 140, 0, {}, {}, kLists, nullptr, kPresets, 10});
+    b.c.push_back({kListBoxControl, kOptPreset, 1, p1, 240, 20, 150, 140, 0, {}, {}, kLists, nullptr, kPresets, 10});
     for (int k = 0; k < 9; ++k) {
         const int16_t y = int16_t(20 + k * 30);
-        b.text(uint16_t(kOptFirstDetailCaption + 2 * k), p1, 470, y, 110, " ");
+        b.text(uint16_t(kOptFirstDetailCaption + 2 * k), p1, 400, y, 95, " ");
         if (k == 8)
-            b.slider(uint16_t(kOptFirstDetailCaption + 2 * k + 1), p1, 580, y, kSlider<5>);
+            b.slider(uint16_t(kOptFirstDetailCaption + 2 * k + 1), p1, 500, y, kSlider<5>);
         else
-            b.slider(uint16_t(kOptFirstDetailCaption + 2 * k + 1), p1, 580, y, kSlider<7>);
+            b.slider(uint16_t(kOptFirstDetailCaption + 2 * k + 1), p1, 500, y, kSlider<7>);
     }
     b.radio(kOptCoastOn, p1, 250, 300, "DETAILED COAST", kRadio<3>);
     b.radio(kOptCoastOff, p1, 490, 300, "PLAIN COAST", kRadio<3>);

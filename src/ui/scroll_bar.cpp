@@ -2,7 +2,6 @@
 
 #include "engine/bitmap.h"
 #include "engine/image_set.h"
-#include "engine/input_queue.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/control_kinds.h"
@@ -138,7 +137,7 @@ int32_t ScrollBarControl::positionAt(int32_t along) {
     const int32_t thumb = horizontal ? thumbWidth : thumbHeight;
     const int32_t start = horizontal ? troughStartX : troughStartY;
     const int32_t inset = horizontal ? insetX : insetY;
-    if (travel <= 0) return 0;
+    if (travel <= 0) return position; // the thumb fills the trough: nowhere to move it
     return int32_t(int64_t(along - thumb / 2 - start - inset) * range / travel);
 }
 
@@ -166,7 +165,9 @@ uint32_t ScrollBarControl::mouse(UiEvent* ev) {
         return 0;
     }
     case EV_MOUSE_MOVE:
-        if (!(g_inputModifiers & kLeftButtonHeld)) {
+        // The button as it was when the move came, not as it is now: a quick drag's release may already
+        // have been read.
+        if (!(ev->p4 & kLeftButtonHeld)) {
             dragging = 0;
             return 1;
         }
@@ -189,6 +190,10 @@ uint32_t ScrollBarControl::handleEvent(UiEvent* ev) {
         if (!acceptsPress()) break;
         if (!hitTest(ev->x, ev->y, true)) return 1;
         if (mouse(ev) == 0) return 0;
+        // The bar's rectangle spans its arrows, which come before it in the window's order: their
+        // presses are left to them.
+        for (ButtonControl* arrow : arrows)
+            if (arrow && arrow->hitTest(ev->x, ev->y, true)) return 1;
         break;
     case EV_LEFT_UP:
         if (acceptsPress() && mouse(ev) == 0) return 0;

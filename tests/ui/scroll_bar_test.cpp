@@ -55,16 +55,51 @@ TEST_F(ScrollBars, ArrowsStepOnReleaseAndTakeTheArrowKeys) {
     }
 }
 
+// A mouse click on an arrow, routed as the window routes it, steps the bar: the bar's own rectangle
+// spans its arrows, yet the press is theirs.
+TEST_F(ScrollBars, AClickOnAnArrowStepsTheBar) {
+    for (uint32_t horizontal : {0u, 1u}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        win.destroyControls(false);
+        ScrollBarControl* b = bar(5, 0, horizontal);
+        for (int arrow : {1, 1, 0}) {
+            const Control* a = b->arrows[arrow];
+            const int32_t x = a->screenX() + a->rec.width / 2, y = a->screenY() + a->rec.height / 2;
+            pushInputEvent(makeEvent(EV_LEFT_UP, x, y));
+            UiEvent down = makeEvent(EV_LEFT_DOWN, x, y);
+            routeEvent(&down);
+        }
+        EXPECT_EQ(b->position, 1);
+    }
+}
+
+// A bar whose thumb fills its trough has nowhere to move it: a press on it keeps the position.
+TEST_F(ScrollBars, APressWithoutTravelKeepsThePosition) {
+    writeBlockImages({{10, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 100}, {10, 10}});
+    ScrollBarRecord r;
+    r.common = common(kScrollBarControl, 30, 0, 0, 0, 0);
+    r.common.imageSetName = "ctl.imb";
+    r.range = 7;
+    r.horizontal = 1; // drawn from upright pieces: the trough is as wide as the thumb
+    ScrollBarControl* b = add(new ScrollBarControl(&r));
+    b->setPosition(4, false);
+    updateScreen();
+    ASSERT_LE(b->travel, 0);
+    UiEvent down = makeEvent(EV_LEFT_DOWN, b->screenX() + b->thumbX + 5, 5);
+    b->handleEvent(&down);
+    EXPECT_EQ(b->position, 4);
+}
+
 TEST_F(ScrollBars, DraggingEndsOnReleaseOrWhenTheButtonIsUp) {
     ScrollBarControl* b = bar(10, 0);
     UiEvent down = makeEvent(EV_LEFT_DOWN, 5, 15);
     b->handleEvent(&down);
     ASSERT_TRUE(b->dragging);
-    g_inputModifiers = 0x400;
     UiEvent move = makeEvent(EV_MOUSE_MOVE, 5, 60);
+    move.p4 = 0x400; // the button held when the move came, though it is up by now
     EXPECT_EQ(b->handleEvent(&move), 0u);
     EXPECT_EQ(b->position, 5);
-    g_inputModifiers = 0;
+    move.p4 = 0;
     EXPECT_EQ(b->handleEvent(&move), 1u);
     EXPECT_FALSE(b->dragging);
     win.sendEvent(119, 30, 0, 0);

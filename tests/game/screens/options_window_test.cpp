@@ -5,6 +5,7 @@
 
 #include "screens/options_window.h"
 #include "engine/language.h"
+#include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/main_window.h"
@@ -17,6 +18,7 @@
 #include "world/message_windows.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -75,6 +77,13 @@ class OptionsWindowTest : public MainScreenTest {
         bar->setPosition(position, false);
     }
     static Control* control(uint32_t id) { return optionsWindow()->findControl(id); }
+    // A step that holds the steps after it until the condition holds, for at most some hundred passes:
+    // the window's own paints run steps too, before the input they wait for has been handled.
+    static std::function<void()> until(std::function<bool()> holds, std::shared_ptr<int> tries = std::make_shared<int>(300)) {
+        return [=] {
+            if (!holds() && --*tries > 0) s_steps.insert(s_steps.begin(), until(holds, tries));
+        };
+    }
     // Opens the window the way the player does, with the main map's button, and runs the steps.
     static void run(std::vector<std::function<void()>> steps) {
         s_steps = std::move(steps);
@@ -107,6 +116,53 @@ TEST_F(OptionsWindowTest, ADetailSliderMakesThePresetCustomAndKeepsTheRest) {
     levels[5] = wanted;
     for (int i = 0; i < 12; ++i) EXPECT_EQ(g_options->detailLevels[i], levels[i]) << "word " << i;
     EXPECT_NE(optionsFile(), before);
+}
+
+// A detail slider moved with the mouse as a player does, on the page the tab list shows: its left
+// arrow takes one step down, and its thumb dragged to the trough's far end reaches the highest level.
+TEST_F(OptionsWindowTest, ADetailSliderFollowsItsArrowAndADragOfItsThumb) {
+    applyDetailPreset(3);
+    static uint32_t start, afterArrow, afterDrag;
+    static int32_t thumbAt;
+    start = g_options->detailLevels[5]; // 34919's word
+    afterArrow = afterDrag = 99;
+    ASSERT_GT(start, 0u);
+    static const auto bar = [] { return dynamic_cast<ScrollBarControl*>(control(34919)); };
+    static const auto post = [](uint32_t message, uintptr_t w, int32_t x, int32_t y) {
+        plat::postMessage({message, w, plat::packPoint(x, y), -1});
+    };
+    static const auto clickAt = [](int32_t x, int32_t y) {
+        post(plat::WM_MOUSEMOVE, 0, x, y);
+        post(plat::WM_LBUTTONDOWN, 1, x, y);
+        post(plat::WM_LBUTTONUP, 0, x, y);
+    };
+    run({[] {
+             // The second row of the tab list: its detail page.
+             const Control* tabs = control(kOptTabs);
+             clickAt(tabs->screenX() + 40, tabs->screenY() + 4 + 18 + 4 + 9);
+         },
+         until([] { return bar()->isShown(); }),
+         [] {
+             thumbAt = bar()->thumbX;
+             const Control* left = bar()->arrows[0];
+             clickAt(left->screenX() + left->rec.width / 2, left->screenY() + left->rec.height / 2);
+         },
+         // The thumb is drawn where the new level puts it: there the drag takes it.
+         until([] { return g_options->detailLevels[5] != start && bar()->thumbX < thumbAt; }),
+         [] { afterArrow = g_options->detailLevels[5]; },
+         [] {
+             ScrollBarControl* b = bar();
+             const int32_t x = b->screenX() + b->thumbX + b->thumbWidth / 2, y = b->screenY() + b->thumbY + b->thumbHeight / 2;
+             const int32_t end = b->screenX() + b->troughEndX - 1;
+             post(plat::WM_MOUSEMOVE, 0, x, y);
+             post(plat::WM_LBUTTONDOWN, 1, x, y);
+             post(plat::WM_MOUSEMOVE, 1, end, y);
+             post(plat::WM_LBUTTONUP, 0, end, y);
+         },
+         until([] { return g_options->detailLevels[5] != afterArrow; }), [] { afterDrag = g_options->detailLevels[5]; }});
+    EXPECT_EQ(afterArrow, start - 1) << "one step down";
+    EXPECT_EQ(afterDrag, 5u) << "the far end";
+    EXPECT_EQ(g_options->detailPreset, 0u);
 }
 
 // The speed slider spans the speed command's 0 to 10; each end reaches the game through the command,
