@@ -25,6 +25,7 @@
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
+#include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_hash.h"
 #include "support/loopback_host.h"
@@ -534,11 +535,7 @@ TEST_F(TrainRoute, NewTrainIsReleasedOnceWhenLeftWithTheRouteBuffered) {
 
 // A route edited through the window on a host of two seats: every edit goes out in the host's batches;
 // a second machine started the same way runs those batches and ends with the same world.
-// Disabled while it fails: both machines agree on every record, but in the first batch's stretch the
-// host's trains roll for incidents (Train::step -> rollForIncident, 8 draws) and the second machine's
-// draw nothing, so the random seed parts. Whether the second start in one process or the sim is at
-// fault is not found yet.
-TEST_F(TrainRoute, DISABLED_ARouteEditedOnOneMachineEndsAlikeOnAnother) {
+TEST_F(TrainRoute, ARouteEditedOnOneMachineEndsAlikeOnAnother) {
     const auto seatTwo = [] {
         g_netPlayerCount = 2;
         clearCommandQueues();
@@ -582,10 +579,16 @@ TEST_F(TrainRoute, DISABLED_ARouteEditedOnOneMachineEndsAlikeOnAnother) {
     // The second machine: the program started again, the same way.
     const auto watch = g_simWatch.commandExecuted;
     const MessageWindowHooks boxes = g_messageWindowHooks;
+    const uint32_t hostSeed = g_gameSetup.seed;
     while (g_gameStartCount > 0)
         shutdownGame();
     resetGame();
-    openKitMap();
+    // Each set-up screen picks a game seed of its own; a joining machine takes the host's set-up record,
+    // seed and all, and every day of a game of several seats reseeds from it.
+    startAtSetUpScreen();
+    g_gameSetup.seed = hostSeed;
+    startKitMapFromSetUpScreen();
+    ASSERT_EQ(+g_gameSetup.seed, hostSeed) << "the start keeps the set-up's seed";
     g_simWatch.commandExecuted = watch;
     g_messageWindowHooks = boxes;
     seatTwo();
