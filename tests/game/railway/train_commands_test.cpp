@@ -7,6 +7,7 @@
 #include "world/message_windows.h"
 #include "world/world_hash.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "game/railway/train_fixture.h"
 #include "support/loopback_host.h"
 
@@ -185,11 +186,16 @@ TEST_F(TrainCommandsTest, TheDefaultRouteTakesTheOwnersStationsElseTheTablesFirs
     EXPECT_EQ(+trainStops(getTrain(none))[1].station, stationB);
     // The first era's cars carry cargo 0.
     setDate(1835, 7, 1, 8, 0);
-    g_worldOptions.forcedEra = 1;
+    OptionsRecord options{};
+    OptionsRecord* const savedOptions = g_options;
+    if (!g_options) g_options = &options;
+    const uint8_t savedEra = g_options->forcedEra;
+    g_options->forcedEra = 1;
     Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
     Train::copyRouteFrom(t, 0);
     EXPECT_EQ(+trainStops(t)[0].cargo[0], 0);
-    g_worldOptions.forcedEra = 0;
+    g_options->forcedEra = savedEra;
+    g_options = savedOptions;
 }
 
 // ---- Malformed commands ----
