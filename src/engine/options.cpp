@@ -187,7 +187,8 @@ void applyMachineDefaults() {
     o.demolishOnFailure = o.lateTutorial = o.byte579 = 0;
     o.use800x600 = o.panIn800x600 = o.byte582 = o.use800x600FromCommandLine = 0;
     o.economyNewsAlone = o.reportFrequency = 0;
-    std::memset(o.bytes586, 0, sizeof o.bytes586);
+    o.forcedEra = o.allImprovements = o.computerInvestment = 0;
+    std::memset(o.bytes589, 0, sizeof o.bytes589);
     o.bridgeAvailability = 0;
 }
 

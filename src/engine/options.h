@@ -77,7 +77,11 @@ struct OptionsRecord {
     // Bytes the defaults leave 0, each a choice of this machine's player only.
     uint8_t economyNewsAlone; // playing alone, economy changes go to the status line, not the newspaper
     uint8_t reportFrequency;  // 1: quarterly, 2: odd years, 3: even years, 4: every fifth year, else never
-    uint8_t bytes586[24];
+    // Switches of the world's rules: this machine's file, so the world counts them only alone (world.h).
+    uint8_t forcedEra;          // 1..3 fixes the era; 0, or a value above 3, leaves it to the year
+    uint8_t allImprovements;    // every station improvement is offered whatever the date
+    uint8_t computerInvestment; // the computer players invest
+    uint8_t bytes589[21];
     uint8_t bridgeAvailability; // 42370-42373: 0 default, 1 wood only, 2 wood and stone, 3 all types
 };
 #pragma pack(pop)
@@ -100,6 +104,8 @@ static_assert(offsetof(OptionsRecord, use800x600) == 580);
 static_assert(offsetof(OptionsRecord, tipsOn) == 455);
 static_assert(offsetof(OptionsRecord, bridgeAvailability) == 610);
 static_assert(offsetof(OptionsRecord, economyNewsAlone) == 584 && offsetof(OptionsRecord, reportFrequency) == 585);
+static_assert(offsetof(OptionsRecord, forcedEra) == 586 &&
+              offsetof(OptionsRecord, computerInvestment) == 588);
 
 constexpr const char* kOptionsFileName = "kdx_tsc.CFG";
 constexpr uint32_t kOptionsMagic = 9072;

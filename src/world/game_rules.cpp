@@ -125,7 +125,7 @@ void setInterestLevel(int32_t level) {
 }
 
 int32_t getEraForYear() {
-    if (g_worldOptions.forcedEra != 0) return g_worldOptions.forcedEra;
+    if (const int32_t era = forcedEraOption()) return era;
     int32_t year = currentYear();
     if (year >= 1880 || g_sandboxMode) return 3;
     return year < 1840 ? 1 : 2;
@@ -162,7 +162,7 @@ bool isStructureTypeAvailable(int32_t row) {
     }
     const StationImprovementType& type = kStationImprovements[row];
     if (type.enabled == 0) return false;
-    if (g_worldOptions.allImprovements) return true;
+    if (allImprovementsOn()) return true;
     int32_t year = currentYear();
     bool started = year > type.firstYear || (year == type.firstYear && currentMonth() >= 9);
     return started && year <= type.lastYear;
@@ -463,7 +463,7 @@ void runPlayerInvestmentPasses() {
             Player* player = getRosterPlayer(n);
             if (!player) continue;
             again = Player::checkMarginCall(player) || again;
-            if (g_worldOptions.computerInvestment && !player->human) again = Player::aiInvest(player) || again;
+            if (computerInvestmentOn() && !player->human) again = Player::aiInvest(player) || again;
         }
     }
     running = false;

@@ -14,13 +14,8 @@ extern bool g_worldStarted;
 extern bool g_worldLoading; // set by the world-file loader while it reads
 extern bool g_worldTearingDown; // set while destroyWorldTables empties every table and the grid
 
-// Switches the world rules read, kept with the world: each changes shared state (engine and
-// improvement availability, the computer players' planning and investing), so no machine's own
-// options file may hold them.
+// Switches the world rules read, kept with the world.
 struct WorldOptionSwitches {
-    int32_t forcedEra;     // 0 = by the year
-    bool allImprovements;  // every station improvement is offered
-    bool computerInvestment;
     bool trackRule;        // the scenario's track rule: marked track (piece flag bit 7) is drawn darker
     bool demandRule;       // only buildings with their demand bit count their demand
     bool quotaRule;        // production by allowance instead of by time
@@ -55,6 +50,11 @@ extern HiddenGameSwitches g_hiddenSwitches;
 // only with fewer than two seats; every machine of a networked game computes alike.
 bool fastProductionOn();
 bool fastCityGrowthOn();
+// The options record's switches of the world's rules (forced era 1..3, 0 = by the year; every
+// improvement offered; the computer players invest), likewise counted only with fewer than two seats.
+int32_t forcedEraOption();
+bool allImprovementsOn();
+bool computerInvestmentOn();
 
 // The working tuning derived from the scenario (`applyScenarioTuning`).
 // A cargo setting as the world runs with it: the scenario's choice and the years it applies in.

@@ -111,6 +111,48 @@ TEST_F(Options, FileRoundTripsByteForByteAndClearsTheOneStartFlag) {
     EXPECT_EQ(fileBytes(), file);
 }
 
+// The choices the screens and the world keep in the record: a fresh start gives each its default,
+// and a value set by name comes back by name after a save and a load.
+TEST_F(Options, ScreenAndWorldChoicesStartAtTheirDefaultsAndSurviveTheFile) {
+    struct Field {
+        const char* name;
+        uint32_t fresh, stored;
+        void (*set)(OptionsRecord&, uint32_t);
+        uint32_t (*get)(const OptionsRecord&);
+    };
+    // clang-format off
+#define FIELD(f, fresh, stored)                                                                      \
+    Field {                                                                                          \
+        #f, fresh, stored, [](OptionsRecord& o, uint32_t v) { o.f = decltype(o.f)(v); },              \
+            [](const OptionsRecord& o) { return uint32_t(o.f); }                                     \
+    }
+    const Field fields[] = {
+        FIELD(option451, 0, 1),         FIELD(tipsOn, 1, 0),           FIELD(tipCounter, 0, 17),
+        FIELD(option467, ~0u, 5),       FIELD(hintsOn, 1, 0),          FIELD(yearEndReport, 0, 2),
+        FIELD(coinSound, 0, 1),         FIELD(mapFrame, 0, 4),         FIELD(firstMapDisplay, 0, 1),
+        FIELD(secondMapDisplay, 0, 1),  FIELD(centreOnSelection, 1, 0), FIELD(territoryOverlay, 0, 1),
+        FIELD(quietCash, 0, 1),         FIELD(tutorialStarted, 0, 1),  FIELD(lateTutorial, 0, 1),
+        FIELD(byte579, 0, 1),           FIELD(economyNewsAlone, 0, 1), FIELD(reportFrequency, 0, 3),
+        FIELD(forcedEra, 0, 2),         FIELD(allImprovements, 0, 1),  FIELD(computerInvestment, 0, 1),
+    };
+#undef FIELD
+    // clang-format on
+    loadOptionsFileWithDefaults();
+    for (const Field& f : fields) {
+        EXPECT_EQ(f.get(*g_options), f.fresh) << f.name;
+        f.set(*g_options, f.stored);
+    }
+    EXPECT_STREQ(g_options->text471, "");
+    std::strcpy(g_options->text471, "Harbour Line");
+    saveOptionsFile();
+    resetOptionsState();
+    g_cpuPassTimer = fixedPass;
+    loadOptionsFileWithDefaults();
+    for (const Field& f : fields)
+        EXPECT_EQ(f.get(*g_options), f.stored) << f.name;
+    EXPECT_STREQ(g_options->text471, "Harbour Line");
+}
+
 TEST_F(Options, ForeignOrShortFilesAndInvalidRecords) {
     loadOptionsFileWithDefaults();
     std::string good = fileBytes();

@@ -122,11 +122,12 @@ TEST_F(BuildPanelsTest, TheTrackPanelHasTwelveArrangements) {
     OptionsRecord* const savedOptions = g_options;
     if (!g_options) g_options = &options;
     const auto savedAny = g_options->allowAnyEngine;
+    const auto savedEra = g_options->forcedEra;
     std::set<std::string> seen;
     for (bool newer : {false, true})
         for (bool electric : {false, true})
             for (int32_t era = 1; era <= 3; ++era) {
-                g_worldOptions.forcedEra = era;
+                g_options->forcedEra = uint8_t(era);
                 g_options->allowAnyEngine = electric;
                 ASSERT_EQ(isElectricTractionAvailable(), electric);
                 Window panel;
@@ -156,7 +157,7 @@ TEST_F(BuildPanelsTest, TheTrackPanelHasTwelveArrangements) {
             }
     EXPECT_EQ(seen.size(), 12u);
     EXPECT_EQ(trackPanelLayoutIndex(3, true, true), 11);
-    g_worldOptions.forcedEra = 0;
+    g_options->forcedEra = savedEra;
     g_options->allowAnyEngine = savedAny;
     g_options = savedOptions;
 }

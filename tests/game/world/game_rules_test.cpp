@@ -4,6 +4,7 @@
 #include "app/main_loop.h"
 #include "world/tables/fixed_tables.h"
 #include "engine/options.h"
+#include "world/net_session.h"
 #include "ui/screen_update.h"
 #include "game/world_fixture.h"
 
@@ -64,8 +65,35 @@ TEST_F(WorldTest, EraBoundaries) {
     g_gameState.date.year = 1830;
     g_sandboxMode = true;
     EXPECT_EQ(getEraForYear(), 3);
-    g_worldOptions.forcedEra = 2;
-    EXPECT_EQ(getEraForYear(), 2);
+}
+
+// The options record's world switches are this machine's own: they count alone and never with two
+// seats, where every machine must compute alike; an era outside 1..3 leaves it to the year.
+TEST_F(WorldTest, TheOptionsWorldSwitchesCountOnlyAlone) {
+    OptionsRecord options{};
+    g_options = &options;
+    g_gameState.date.year = 1830;
+    g_gameState.date.month = 1;
+    const struct {
+        int32_t players;
+        uint8_t era, improvements, investment;
+        int32_t wantEra;
+        bool wantImprovement, wantInvestment;
+    } cases[] = {
+        {0, 0, 0, 0, 1, false, false}, {0, 2, 1, 1, 2, true, true},   {1, 3, 1, 1, 3, true, true},
+        {0, 7, 0, 0, 1, false, false}, {2, 2, 1, 1, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        g_netPlayerCount = c.players;
+        options.forcedEra = c.era;
+        options.allImprovements = c.improvements;
+        options.computerInvestment = c.investment;
+        EXPECT_EQ(getEraForYear(), c.wantEra) << c.players << " " << int(c.era);
+        EXPECT_EQ(isStructureTypeAvailable(3), c.wantImprovement) << "TELEP comes in 1905; " << c.players;
+        EXPECT_EQ(computerInvestmentOn(), c.wantInvestment) << c.players;
+    }
+    g_netPlayerCount = 0;
+    g_options = nullptr;
 }
 
 TEST_F(WorldTest, CargoRemapAndGroups) {
