@@ -184,7 +184,7 @@ namespace {
 void generateMaps(Output& out) {
     std::vector<uint8_t> file;
     std::string error;
-    const bool built = buildKitMap(kKitSmallSide, "KITSMALL", &file, &error);
+    const bool built = buildKeepingGameState([&] { return buildKitMap(kKitSmallSide, "KITSMALL", &file, &error); });
     addWorldFile(out, "maps\\KITSMALL.MP2", built, file, error);
 }
 } // namespace

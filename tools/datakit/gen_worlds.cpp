@@ -233,10 +233,14 @@ bool buildKeepingGameState(const std::function<bool()>& build) {
     const KitTextsInPlace texts;
     const int32_t seed = getRandomSeed();
     const int32_t localPlayer = g_localPlayerId, currentCompany = g_currentCompanyId;
+    // A build runs the clock and may begin its scenario (the speed, the date, the running flag): a game
+    // started in the same process afterwards must find the state it had.
+    const GameStateBlock state = g_gameState;
     const bool built = build();
     setRandomSeed(seed);
     g_localPlayerId = localPlayer;
     g_currentCompanyId = currentCompany;
+    g_gameState = state;
     return built;
 }
 
@@ -252,7 +256,8 @@ namespace {
 void generateWorlds(Output& out) {
     std::vector<uint8_t> file;
     std::string error;
-    addWorldFile(out, "games\\KITCOAL.GM2", buildCoalWorld(&file, &error), file, error);
+    const bool built = buildKeepingGameState([&] { return buildCoalWorld(&file, &error); });
+    addWorldFile(out, "games\\KITCOAL.GM2", built, file, error);
 }
 } // namespace
 

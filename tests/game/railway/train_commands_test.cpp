@@ -7,7 +7,6 @@
 #include "world/message_windows.h"
 #include "world/world_hash.h"
 #include "engine/language.h"
-#include "engine/options.h"
 #include "game/railway/train_fixture.h"
 #include "support/loopback_host.h"
 

@@ -211,8 +211,11 @@ TEST_F(OptionsWindowTest, OnlyEnglishAndGermanHaveTheExtraControls) {
         run({[] {
             seen.extras = true;
             for (uint32_t id : {34981u, 34982u, 34983u, 34986u, 34987u}) seen.extras = seen.extras && control(id);
-            if (!seen.extras)
-                for (uint32_t id : {34981u, 34982u, 34983u, 34986u, 34987u}) EXPECT_EQ(control(id), nullptr) << id;
+            if (!seen.extras) {
+                for (uint32_t id : {34981u, 34982u, 34983u, 34986u, 34987u}) {
+                    EXPECT_EQ(control(id), nullptr) << id;
+                }
+            }
             seen.videoY = control(kOptOpeningVideo)->rec.y;
         }});
         EXPECT_EQ(seen.extras, language <= 1) << language;
