@@ -5,16 +5,7 @@
 # where they start with one world hash and still share one after a fortnight of play.
 #   net_lobby.sh <kdx-sim> <kdx-datakit>
 set -eu
-sim=$1
-kit=$2
-dir=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-"$kit" "$dir/kit" >/dev/null
+source "$(dirname "$0")/net_processes.sh"
 kitSeconds=$SECONDS
 # The joiner's folder holds another map, not the chosen one.
 mkdir -p "$dir/joiner/maps" "$dir/joiner/games"

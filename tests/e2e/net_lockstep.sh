@@ -10,16 +10,7 @@
 # command 43.
 #   net_lockstep.sh <kdx-sim> <kdx-datakit>
 set -eu
-sim=$1
-kit=$2
-dir=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-"$kit" "$dir/kit" >/dev/null
+source "$(dirname "$0")/net_processes.sh"
 # Each run its own port range, so that runs of several test processes do not meet.
 base=$((40000 + ($$ % 1000) * 16))
 
