@@ -1,3 +1,4 @@
+#include "support/kit_folder.h"
 #include "datakit/gen_company_art.h"
 #include "datakit/gen_images.h"
 #include "datakit/kit.h"
@@ -8,11 +9,6 @@
 #include <set>
 
 namespace {
-
-const kit::Output& kitOutput() {
-    static const kit::Output out = kit::generateAll();
-    return out;
-}
 
 std::unique_ptr<ImageSet> packSet(const std::string& name) {
     const auto& items = kitOutput().packs().at(kit::kMainPack);

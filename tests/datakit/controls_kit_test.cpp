@@ -1,3 +1,4 @@
+#include "support/kit_folder.h"
 #include "datakit/kit.h"
 #include "engine/image_set.h"
 #include "ui/cursor.h"
@@ -14,7 +15,7 @@ std::unique_ptr<ImageSet> parsed(const kit::Bytes& bytes) {
 }
 
 TEST(KitControls, ImageSetsFollowTheKindsIndexesAndTheCursorTable) {
-    static const kit::Output out = kit::generateAll();
+    const kit::Output& out = kitOutput();
     const auto& pack = out.packs().at(kit::kMainPack);
     struct Case {
         const char* name;
@@ -49,7 +50,7 @@ TEST(KitControls, ImageSetsFollowTheKindsIndexesAndTheCursorTable) {
 // The message box's frames have the sizes the windows place them at; the compass has five pictures
 // per view rotation, the quarter-turn buttons as wide as their controls.
 TEST(KitControls, BoxFramesAndCompassHaveTheirPlacedSizes) {
-    static const kit::Output out = kit::generateAll();
+    const kit::Output& out = kitOutput();
     const auto& pack = out.packs().at(kit::kMainPack);
     struct Frame {
         const char* set;

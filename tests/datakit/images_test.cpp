@@ -1,3 +1,4 @@
+#include "support/kit_folder.h"
 #include "datakit/gen_images.h"
 #include "engine/color_tables.h"
 #include "engine/pack_archive.h"
@@ -8,11 +9,6 @@
 namespace {
 
 using kit::Canvas;
-
-const kit::Output& kitOutput() {
-    static const kit::Output out = kit::generateAll();
-    return out;
-}
 
 // The kit's palette sets from its packs, and a kit-drawn image set of every kind of piece.
 class KitImages : public DrawingTest {

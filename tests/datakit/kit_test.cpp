@@ -1,3 +1,4 @@
+#include "support/kit_folder.h"
 #include "datakit/kit.h"
 #include "ui/layout_catalog.h"
 #include "mapview/terrain_tables.h"
@@ -342,11 +343,6 @@ std::vector<int> requiredTexts() {
     for (int n : {10, 11, 344, 367})
         numbers.push_back(n);
     return numbers;
-}
-
-const kit::Output& kitOutput() {
-    static const kit::Output out = kit::generateAll();
-    return out;
 }
 
 class Kit : public EngineTest {

@@ -1,3 +1,4 @@
+#include "support/kit_folder.h"
 #include "datakit/kit.h"
 #include "engine/cd_music.h"
 #include "engine/pack_archive.h"
@@ -16,11 +17,6 @@
 #include <string>
 
 namespace {
-
-const kit::Output& kitOutput() {
-    static const kit::Output out = kit::generateAll();
-    return out;
-}
 
 class SoundKit : public EngineTest {
   protected:

@@ -1,3 +1,4 @@
+#include "support/kit_folder.h"
 #include "datakit/gen_videos.h"
 #include "datakit/kit.h"
 #include "platform/clock.h"
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-const kit::Output& kitOutput() {
-    static const kit::Output out = kit::generateAll();
-    return out;
-}
 
 // Decodes every frame; each must match the clip the kit drew, palette included.
 void expectDecodesToClip(const kit::Bytes& file, const kit::SmackClip& clip, const std::string& name) {

@@ -27,7 +27,8 @@ xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77
 
 dir=$(mktemp -d)
 trap '[ -n "${KEEP_DIR:-}" ] && cp -r "$dir" "$KEEP_DIR"; rm -rf "$dir"' EXIT
-mkdir -p "$dir/game" && "$DATAKIT" "$dir/game" >/dev/null || { echo "data kit failed"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/kit_copy.sh"
+writeKitInto "$dir/game" "$DATAKIT" || { echo "data kit failed"; exit 1; }
 # LeakSanitizer's exit-time scan can crash while X11's threads wind down on a loaded machine; leaks are
 # checked by the headless test binaries, which run the same code.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0

@@ -12,7 +12,8 @@ repin=${3:-}
 pins="$(dirname "$0")/kit_worlds.hash"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$kit" "$dir" >/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/kit_copy.sh"
+writeKitInto "$dir" "$kit"
 hashOf() { echo "$1" | awk '$1 == "hash" { print $2 }'; }
 declare -A got
 for map in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITPLAY; do

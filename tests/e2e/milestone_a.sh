@@ -10,7 +10,8 @@ kit=$2
 golden=$(cat "$(dirname "$0")/milestone_a.hash")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$kit" "$dir" >/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/kit_copy.sh"
+writeKitInto "$dir" "$kit"
 world="$dir/games/KITCOAL.GM2"
 [ -s "$world" ] || { echo "the kit wrote no KITCOAL.GM2"; exit 1; }
 one=$("$sim" --world "$world" --days 672 2>/dev/null)

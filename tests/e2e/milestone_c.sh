@@ -13,7 +13,8 @@ repin=${3:-}
 pin="$(dirname "$0")/milestone_c.hash"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$kit" "$dir" >/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/kit_copy.sh"
+writeKitInto "$dir" "$kit"
 world="$dir/games/KITRIVALS.GM2"
 [ -s "$world" ] || { echo "the kit wrote no KITRIVALS.GM2"; exit 1; }
 days=1344 # four game years

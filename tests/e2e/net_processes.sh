@@ -10,4 +10,5 @@ cleanup() {
     rm -rf "$dir"
 }
 trap cleanup EXIT
-"$kit" "$dir/kit" >/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/kit_copy.sh"
+writeKitInto "$dir/kit" "$kit"
