@@ -49,11 +49,35 @@ MapCell& cell(int32_t x, int32_t y) {
 bool onMap(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < g_mapWidth && y < g_mapHeight;
 }
-// cellTerrainType read in place: a world's load asks it for every cell and its neighbours.
+// What a world's load asks of every cell's tile several times over, for each of the 1024 tile numbers
+// a cell holds: its type and whether it lies outside its type's plain tiles and their alternatives.
+// Read from the fixed tables once.
+struct TileFacts {
+    uint8_t type[1024];
+    bool outsidePlain[1024];
+};
+const TileFacts* g_tileFacts = nullptr;
+[[gnu::noinline]] const TileFacts& readTileFacts() {
+    static const TileFacts facts = [] {
+        const TerrainTables& t = terrainTables();
+        TileFacts f{};
+        for (int32_t tile = 0; tile < 1024; ++tile) {
+            const bool known = tile < t.tileCount;
+            f.type[tile] = uint8_t(known ? t.tileType[tile] : kBaseGroundType);
+            const TerrainTypeRow& r = t.types[f.type[tile]];
+            f.outsidePlain[tile] = !known || tile < r.firstPlain || tile > r.transitionBase;
+        }
+        return f;
+    }();
+    g_tileFacts = &facts;
+    return facts;
+}
+inline const TileFacts& tileFacts() {
+    return g_tileFacts ? *g_tileFacts : readTileFacts();
+}
+
 int32_t typeAt(int32_t x, int32_t y) {
-    static const TerrainTables& t = terrainTables();
-    const int32_t tile = cell(x, y).tile >> 6;
-    return tile < t.tileCount ? t.tileType[tile] : kBaseGroundType;
+    return tileFacts().type[cell(x, y).tile >> 6];
 }
 
 constexpr int32_t kDirX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -63,9 +87,7 @@ constexpr int32_t kSideY[4] = {-1, 0, 1, 0};
 
 // The tile lies outside its type's plain tiles and their alternatives.
 bool outsidePlainRange(uint16_t tileWord) {
-    const int32_t tile = tileWord >> 6;
-    const TerrainTypeRow& r = terrainTables().types[tileTerrainType(tile)];
-    return tile < r.firstPlain || tile > r.transitionBase || tile >= terrainTables().tileCount;
+    return tileFacts().outsidePlain[tileWord >> 6];
 }
 
 // Inserted before the first node whose layer is not higher, so equal layers keep the newest first.
@@ -386,9 +408,11 @@ void rebuildTerritoryBorders(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
                 int32_t next = 256;
                 for (int d = 0; d < 8; ++d) {
                     const int32_t nx = x + kDirX[d], ny = y + kDirY[d];
-                    if (!onMap(nx, ny) || typeAt(nx, ny) == kWaterType) continue;
+                    if (!onMap(nx, ny)) continue;
+                    // Most cells border none higher: the territory is the cheap test, so it comes first.
                     const int32_t t = cell(nx, ny).territory;
-                    if (t > level && t < next && isTopLevelTerritory(uint32_t(t))) next = t;
+                    if (t > level && t < next && typeAt(nx, ny) != kWaterType && isTopLevelTerritory(uint32_t(t)))
+                        next = t;
                 }
                 if (next == 256) break;
                 uint8_t mask = 0;

@@ -56,13 +56,15 @@ uint8_t maskAt(int32_t x, int32_t y, bool preview, bool* isDouble = nullptr) {
 // two orthogonal neighbours that share it are joined by a diagonal.
 int32_t crossedCorners(int32_t x, int32_t y, bool preview) {
     // For corner k: the neighbours a, b and the direction from a to b.
+    // b of corner k is a of corner k + 1: each of the four sides is read once.
     static constexpr int32_t kA[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-    static constexpr int32_t kB[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     static constexpr int32_t kDirAB[4] = {3, 5, 7, 1};
+    uint8_t side[4];
+    for (int k = 0; k < 4; ++k)
+        side[k] = maskAt(x + kA[k][0], y + kA[k][1], preview);
     int32_t mask = 0;
     for (int k = 0; k < 4; ++k) {
-        const uint8_t a = maskAt(x + kA[k][0], y + kA[k][1], preview);
-        const uint8_t b = maskAt(x + kB[k][0], y + kB[k][1], preview);
+        const uint8_t a = side[k], b = side[(k + 1) & 3];
         if (a & (1u << kDirAB[k]) || b & (1u << ((kDirAB[k] + 4) & 7))) mask |= 1 << k;
     }
     return mask;

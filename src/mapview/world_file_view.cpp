@@ -36,7 +36,7 @@ void drawLoadedCells() {
     const int32_t w = g_mapWidth, h = g_mapHeight;
     redrawTrackGraphicsRect(0, 0, w - 1, h - 1);
     idle();
-    rebuildTerritoryBorders(0, 0, w - 1, h - 1);
+    // The borders come with the blends: refreshTerrainRect rebuilds them last.
     rebuildRiverPieces(0, 0, w - 1, h - 1);
     rebuildCellMarkPieces(0, 0, w - 1, h - 1);
     idle();

@@ -15,8 +15,26 @@
 
 std::map<uint16_t, TrainSide> g_trainSides;
 
+namespace {
+// The map's entries by id: every train asks for its side several times a step, and a map's entries
+// stay where they are until erased. Entries leave only through deleteTrain and clearTrainSides.
+std::vector<TrainSide*> g_sideById;
+} // namespace
+
+TrainSide* findTrainSide(const Train* train) {
+    const uint16_t id = uint16_t(train->id);
+    if (id < g_sideById.size() && g_sideById[id]) return g_sideById[id];
+    const auto it = g_trainSides.find(id);
+    return it == g_trainSides.end() ? nullptr : &it->second;
+}
+
 TrainSide& trainSide(const Train* train) {
-    return g_trainSides[uint16_t(train->id)];
+    const uint16_t id = uint16_t(train->id);
+    if (id < g_sideById.size() && g_sideById[id]) return *g_sideById[id];
+    TrainSide& side = g_trainSides[id];
+    if (id >= g_sideById.size()) g_sideById.resize(size_t(id) + 1);
+    g_sideById[id] = &side;
+    return side;
 }
 
 void syncTrainRecords() {
@@ -40,6 +58,7 @@ void syncTrainRecords() {
 
 void clearTrainSides() {
     g_trainSides.clear();
+    g_sideById.clear();
 }
 
 Train* liveTrain(uint32_t id) {
@@ -171,6 +190,7 @@ void deleteTrain(uint32_t trainId) {
     train->firstUnit = train->lastUnit = 0;
     setReservedSpan(train, -1, -1);
     g_trainSides.erase(uint16_t(trainId));
+    if (trainId < g_sideById.size()) g_sideById[trainId] = nullptr;
     g_trainTable->remove(trainId);
 }
 

@@ -9,6 +9,7 @@
 
 #include "world/records/railway.h"
 #include "railway/route_path.h"
+#include "railway/train_performance.h"
 
 // The next-stop index is an i8.
 constexpr int32_t kMaxTrainStops = 128;
@@ -29,10 +30,13 @@ enum : uint8_t {
 struct TrainSide {
     std::vector<TrainRouteStop> stops;
     RoutePath path;
+    SpeedFactorMemo speedFactor;
 };
 extern std::map<uint16_t, TrainSide> g_trainSides;
 
 TrainSide& trainSide(const Train* train);
+// The side if the train has one; never adds one (a side's presence is part of the world's hash).
+TrainSide* findTrainSide(const Train* train);
 inline std::vector<TrainRouteStop>& trainStops(const Train* train) { return trainSide(train).stops; }
 inline RoutePath& trainPath(const Train* train) { return trainSide(train).path; }
 // Writes each train's stop count and ring counters into its record (before saving or hashing).

@@ -474,8 +474,10 @@ int32_t targetSpeed(Train* train, bool* curve, const TrainSpeedEffects& effects)
     if (!(train->supply[0] > 1.0f)) grade *= 2;
     const int32_t engine = trainEngineType(train);
     const int32_t age = int32_t(g_gameState.date.year) - int32_t(train->serviceYear);
-    int32_t t = saturatingToInt32(double(train->throttle) * 0.011764706 *
-                                  double(trainSpeedFactor(engine, train->totalWeight, grade, *curve, age, &effects)));
+    TrainSide* side = findTrainSide(train);
+    const int32_t factor = side ? trainSpeedFactor(side->speedFactor, engine, train->totalWeight, grade, *curve, age, effects)
+                                : trainSpeedFactor(engine, train->totalWeight, grade, *curve, age, &effects);
+    int32_t t = saturatingToInt32(double(train->throttle) * 0.011764706 * double(factor));
     if (speedClass == 3) {
         t = saturatingToInt32(double(t) * 0.7);
         *curve = true;
@@ -497,6 +499,13 @@ void updateSpeed(Train* train, uint32_t now) {
         train->lastMoveTime = int32_t(now);
         return;
     }
+    // A halted train not yet due to leave has no use for its target speed: nothing below it changes
+    // the world before this return, so it is taken before the speed's work.
+    if (train->state != 0 && (train->restartTime == 0 || train->restartTime >= uint32_t(train->lastMoveTime))) {
+        train->speed = 0;
+        train->lastMoveTime = int32_t(now);
+        return;
+    }
     const int32_t engine = trainEngineType(train);
     const TrainSpeedEffects effects = ownerSpeedEffects(train, engine);
     bool curve = false;
@@ -511,11 +520,7 @@ void updateSpeed(Train* train, uint32_t now) {
     if (train->state == 0) {
         dt = train->lastMoveTime ? int64_t(now) - train->lastMoveTime : 0;
     } else {
-        train->speed = 0;
-        if (train->restartTime == 0 || train->restartTime >= uint32_t(train->lastMoveTime)) {
-            train->lastMoveTime = int32_t(now);
-            return;
-        }
+        train->speed = 0; // its restart time has come (the return above)
         // The station phases, each run as its restart time comes: customs and unloading, the consist,
         // loading (again while loads were taken).
         for (;;) {

@@ -1,6 +1,7 @@
 #include "railway/train_performance.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "world/game_rules.h"
 #include "world/sim_math.h"
@@ -47,6 +48,25 @@ int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade,
     if (curve) s = double(saturatingToInt32(s * 0.6));
     const int32_t result = saturatingToInt32(double(f.speed) * double(f.kindSpeed) * s);
     return std::max(result, 65536);
+}
+
+int32_t trainSpeedFactor(SpeedFactorMemo& memo, int32_t engineType, uint32_t totalWeight, double grade, bool curve,
+                         int32_t ageYears, const TrainSpeedEffects& effects) {
+    if (!isEngineTypeRow(engineType)) return 65536;
+    const EngineType& e = g_engineTypes[size_t(engineType)];
+    // Bit for bit: the same bits give the same result, and -0.0 or a NaN grade is no exception.
+    const bool same = memo.valid && memo.engineType == engineType && memo.totalWeight == totalWeight &&
+                      std::memcmp(&memo.grade, &grade, sizeof grade) == 0 && memo.curve == curve &&
+                      memo.ageYears == ageYears && memo.topSpeed == e.topSpeed && memo.power == e.power &&
+                      memo.loadCapacity == e.loadCapacity && memo.engineWeight == e.weight &&
+                      std::memcmp(&memo.effects, &effects, sizeof effects) == 0;
+    if (same) return memo.result;
+    memo.valid = true;
+    memo.engineType = engineType, memo.totalWeight = totalWeight, memo.grade = grade, memo.curve = curve;
+    memo.ageYears = ageYears, memo.topSpeed = e.topSpeed, memo.power = e.power;
+    memo.loadCapacity = e.loadCapacity, memo.engineWeight = e.weight, memo.effects = effects;
+    memo.result = trainSpeedFactor(engineType, totalWeight, grade, curve, ageYears, &effects);
+    return memo.result;
 }
 
 double trainGrade(const Train* train) {

@@ -1,6 +1,8 @@
 // The pictures a world's load derives from its cells (blend pieces, borders, rivers, marks, track and
-// each cell's draw flags), for every kit map, against digests pinned from the rebuild that looked up
-// every neighbour's type afresh for each of the types it blends with.
+// each cell's draw flags), for every kit map and saved game, against digests pinned from the former
+// rebuilds: the maps' from the one that looked up every neighbour's type afresh for each type it blends
+// with, the games' from the one that built the borders twice and read each side of a cell twice for its
+// track's corners.
 #include "app/game_files.h"
 #include "sim/commands.h"
 #include "world/map_grid.h"
@@ -70,11 +72,14 @@ TEST_F(LoadedTerrainTest, EachKitMapLoadsToThePinnedDerivedTerrain) {
     const std::map<std::string, std::string> pins = {
         {"KITBENCH", "9961d8221cca2ea4"}, {"KITERA1", "5d21e9d07c8b4e5b"}, {"KITSMALL", "0a7b6dd93accecac"},
         {"KITTOWNS", "660e9a09494124d4"}, {"KITVALE", "c6f5636c29b3d6ad"},
+        // The saved games: their track's pieces and corner fillers are derived too.
+        {"games\\KITCOAL.GM2", "ae6500ed3e8770ea"}, {"games\\KITRIVALS.GM2", "c15a1355c1c07e3b"},
     };
     for (const auto& [map, digest] : pins) {
         SCOPED_TRACE(map);
         resetCellDrawCache();
-        ASSERT_TRUE(loadWorldFile(("maps\\" + map + ".MP2").c_str(), false)) << g_worldFileError;
+        const std::string path = map.find('\\') == std::string::npos ? "maps\\" + map + ".MP2" : map;
+        ASSERT_TRUE(loadWorldFile(path.c_str(), false)) << g_worldFileError;
         EXPECT_EQ(derivedTerrainDigest(), digest);
     }
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -228,6 +229,37 @@ TEST_F(TrainTest, SpeedFactor) {
     getCompany(company)->effects.p[35] = 50; // +50 % speed
     EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 0, company, 1, true), int32_t(top * 1.5));
     EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 0, company, 1, false), top);
+}
+
+// A train keeps its last speed factor: each input it was worked out from, changed alone, changes the
+// target speed, and changed back gives the first one again.
+TEST_F(TrainTest, ATrainsTargetSpeedFollowsEachInputOfItsKeptSpeedFactor) {
+    Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+    t->state = 0;
+    const EngineType& e = g_engineTypes[kAmerican];
+    bool curve = false;
+    const int32_t plain = targetSpeed(t, &curve);
+    ASSERT_GT(plain, 0);
+    const uint32_t weight = t->totalWeight;
+    const uint16_t year = g_gameState.date.year;
+    const struct {
+        const char* input;
+        std::function<void()> change, undo;
+    } cases[] = {
+        {"the owner's speed effect", [&] { getCompany(company)->effects.p[35] = 50; },
+         [&] { getCompany(company)->effects.p[35] = 0; }},
+        {"the weight", [&] { t->totalWeight = (e.loadCapacity + e.weight) * 4; }, [&] { t->totalWeight = weight; }},
+        {"the engine's age", [&] { g_gameState.date.year = uint16_t(t->serviceYear + 40); },
+         [&] { g_gameState.date.year = year; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        c.change();
+        const int32_t changed = targetSpeed(t, &curve);
+        EXPECT_NE(changed, plain) << "the kept factor outlived its input";
+        c.undo();
+        EXPECT_EQ(targetSpeed(t, &curve), plain);
+    }
 }
 
 TEST_F(TrainTest, BrakingIsFasterThanSpeedingUpAndFastestOnCurves) {
