@@ -403,7 +403,10 @@ Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t
     const int32_t th = font ? Font::textHeight(font, label.c_str(), w, nullptr) : 0;
     const int32_t lx = hJustify == 3 ? x + w - tw : hJustify == 0 ? x + (w - tw) / 2 : x;
     const int32_t ly = vJustify == 4 ? y + h - th : vJustify == 0 ? y + (h - th) / 2 : y;
-    Control* zone = addPageZone(window, linkId, pageX + lx - 4, pageY + ly - 4, tw + 8, th + 8, helpText);
+    // The page's origin is on the screen, a control's place in its window: a book not at the screen's
+    // corner (the year-end book) would put its links beside their text.
+    Control* zone = addPageZone(window, linkId, pageX + lx - 4 - window->originX, pageY + ly - 4 - window->originY,
+                                tw + 8, th + 8, helpText);
     if (context >= 0 && context < kLinkContexts) zone->notifyCb = kLinkHovers[context];
     return zone;
 }

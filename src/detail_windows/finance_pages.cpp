@@ -80,9 +80,8 @@ std::string summary(const Company* c) {
 } // namespace
 
 int32_t financeLevel() {
-    // The scenario's feature byte is not laid out in the world yet: every level in the map editor, none
-    // elsewhere.
-    return g_mapEditorMode ? 7 : 0;
+    // Every level in the map editor, where the scenario is being made.
+    return g_mapEditorMode ? 7 : (g_gameState.scenarioFeatures >> 3) & 7;
 }
 
 BondRange financePageBonds(int32_t page, int32_t bondCount) {

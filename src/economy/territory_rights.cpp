@@ -216,13 +216,15 @@ void Company::describeTerritoryAccess(const Company* company, uint32_t otherId, 
     text.clear();
     if (!isLiveRecord(g_companyTable, otherId)) return;
     const Company* other = getCompany(otherId);
-    text = formatMessage(getText(kAccessIntroText), other->name);
     std::vector<uint32_t> lacking;
     forEachTerritory([&](uint32_t id, const Territory* t) {
         if (!t->inUse || !t->topLevel) return;
         const uint8_t theirs = other->territories[id].access, ours = company->territories[id].access;
         if ((theirs & ~ours) != 0) lacking.push_back(id);
     });
+    // Nothing lacking, nothing to say: the proposal window would ask about an empty list.
+    if (lacking.empty()) return;
+    text = formatMessage(getText(kAccessIntroText), other->name);
     const size_t n = lacking.size(), named = std::min<size_t>(n, 5);
     for (size_t j = 0; j < named; ++j) {
         const char* name = territoryById(lacking[j])->name;

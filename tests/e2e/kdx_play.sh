@@ -7,7 +7,9 @@
 # on the station screen, the first over the pop-up of the first building of its kind); the train button
 # buys an engine, whose train screen lists both stations; back on the map the clock runs faster, the
 # train carries the towns' passengers, whose record delivery asks the train's name (Enter keeps the
-# one offered). January opens the year-end book by itself; closed, the year's revenue wins the
+# one offered). January opens the year-end book by itself on its cover; its tabs turn to the company,
+# the events and the company rankings, whose next-page link turns to the rankings by net income, and
+# Enter to the chairmen; closed, the year's revenue wins the
 # scenario: the win dialog's OK, No to keep playing, the name prompt (a click in the field, the offered
 # name wiped, "ADA" typed, Enter ends the typing, OK), the high-score table with its row marked (shot on
 # a Print Screen's release alone, since any key pressed closes it), a key, the start screen; then the
@@ -29,7 +31,9 @@ steps=("the main map of KITPLAY" "the company founded" "the track laid" "the fir
     "the first station revealed" "back on the map" "the second station revealed" "back on the map"
     "the buy window" "the new train's screen" "back on the map with the train" "the save chooser"
     "the name to save under" "the load chooser" "the loaded game" "days gone by"
-    "the record delivery's name" "the year-end book" "the win dialog" "keep playing?" "the name prompt"
+    "the record delivery's name" "the year-end book's cover" "its company chapter"
+    "its text events chapter" "its company rankings by revenue" "its company rankings by net income"
+    "its chairmen chapter" "the win dialog" "keep playing?" "the name prompt"
     "the name typed" "the high-score table" "the start screen")
 inputScript <<'SCRIPT'
 6000 key 13
@@ -121,43 +125,53 @@ inputScript <<'SCRIPT'
 82000 key 44
 82500 key 13
 84000 key 44
-84500 click 711 571
-86000 key 44
-86500 click 512 523
-88000 key 44
-88500 click 571 467
+84500 click 752 119
+85500 key 44
+86000 click 752 211
+87000 key 44
+87500 click 752 303
+88500 key 44
+89000 click 600 535
 90000 key 44
-90300 click 511 317
-90500 key 8
-90550 key 8
-90600 key 8
-90650 key 8
-90700 key 8
-90750 key 8
-90800 key 8
-90850 key 8
-90900 key 8
-90950 key 8
-91000 key 8
-91050 key 8
-91100 key 8
-91150 key 8
-91200 key 8
-91250 key 8
-91300 key 8
-91350 key 8
-91400 key 8
-91450 key 8
-91600 text A
-91700 text D
-91800 text A
-92500 key 44
-93000 key 13
-93500 click 486 467
-95000 keyup 44
-95500 key 13
-97000 key 44
-98000 close
+90500 key 13
+91500 key 44
+92000 click 711 571
+94000 key 44
+94500 click 512 523
+96000 key 44
+96500 click 571 467
+98000 key 44
+98300 click 511 317
+98500 key 8
+98550 key 8
+98600 key 8
+98650 key 8
+98700 key 8
+98750 key 8
+98800 key 8
+98850 key 8
+98900 key 8
+98950 key 8
+99000 key 8
+99050 key 8
+99100 key 8
+99150 key 8
+99200 key 8
+99250 key 8
+99300 key 8
+99350 key 8
+99400 key 8
+99450 key 8
+99600 text A
+99700 text D
+99800 text A
+100500 key 44
+101000 key 13
+101500 click 486 467
+103000 keyup 44
+103500 key 13
+105000 key 44
+106000 close
 SCRIPT
 runUnderXvfb 900 "$KDX" /D2
 [ "$code" -eq 0 ] || fail "exit code $code"

@@ -4,7 +4,8 @@
 // and released for service. Every step that fails is skipped and counted; a world short of what it
 // promises fails the kit with a message.
 //   KITBENCH  384 x 384: the standard world of the benchmarks, four companies (single, double and
-//             electrified track), 60 trains of up to six cars.
+//             electrified track), 60 trains of up to six cars; finance level 1, so its chairman may
+//             propose to buy another company.
 //   KITVALE   128 x 128: a river valley running down to the sea, one company along it.
 //   KITTOWNS  64 x 64: two towns and the country between them.
 //   KITERA1   128 x 128: a world of the second era's cargo set, one company.
@@ -75,6 +76,7 @@ struct WorldPlan {
     int32_t month = 1;        // the month the scenario starts in
     double founderMoney = 0;  // above 0: one human chairman without a company, with this much to found one
     const KitEvent* deciding = nullptr; // an event that decides the scenario
+    int32_t financeLevel = 0; // the scenario's finance level, 0 to 7: from 1 a chairman may propose to buy a company
 };
 
 // KITPLAY's one event: at the year's end, the scenario is won at the third level by the chairman
@@ -92,7 +94,7 @@ const std::vector<WorldPlan>& plans() {
         {"KITBENCH", kKitBenchSide, 384 * 7919, 1900, false, false, {}, 80,
          {{"Northern Single", true, false, 0}, {"Eastern Double", false, false, 5},
           {"Southern Electric", false, true, 11}, {"Western Bridge", false, false, 17}},
-         14000000, 60, 6, {15, 250, 4, 15, 60, 6, 1, 1, 1, 1}},
+         14000000, 60, 6, {15, 250, 4, 15, 60, 6, 1, 1, 1, 1}, false, 1, 0, nullptr, 1},
         {"KITVALE", 128, 128 * 7717, 1870, false, true, {}, 6, {{"Valley Line", false, false, 0}},
          2000000, 4, 4, {3, 20, 1, 3, 4, 4, 0, 1, 0, 1}},
         {"KITTOWNS", 64, 64 * 7703, 1850, false, false, {{16, 20}, {46, 42}}, 2, {},
@@ -302,6 +304,7 @@ bool buildWorld(const WorldPlan& plan, std::vector<uint8_t>* file, std::string* 
     const GameDate start{uint16_t(plan.year), uint8_t(plan.month), 1, 0, 0};
     setGameDate(start, 0);
     g_gameState.startDate = start;
+    g_gameState.scenarioFeatures = uint8_t(plan.financeLevel << 3);
     g_scenario.startYear = uint32_t(plan.year);
     g_scenario.cargoSet = plan.era1 ? 1 : 0;
     std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", plan.name);

@@ -291,7 +291,10 @@ struct GameStateBlock {
     // fills it from the first route stop of the first train.
     uint8_t defaultStop[14];
     uint32_t networkGame;       // the game was started with two or more seats
-    uint8_t pad14904[20];
+    // ours: the scenario's feature byte; bits 3 to 5 are its finance level (proposals to buy a company
+    // from level 1)
+    uint8_t scenarioFeatures;
+    uint8_t pad14905[19];
     uint8_t managerAvailable[40]; // ours: 1 = the manager may be hired
 };
 static_assert(sizeof(GameStateBlock) == 14964 && offsetof(GameStateBlock, managerAvailable) == 14924);

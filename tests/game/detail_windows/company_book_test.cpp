@@ -172,6 +172,28 @@ TEST_F(CompanyBook, PagesTurnByTheirLinksWithoutTouchingTheWorld) {
     EXPECT_EQ(g_companyBook.page, 0);
 }
 
+// The purchase-proposal link follows bits 3 to 5 of the scenario's feature byte, which the kit's
+// KITBENCH sets, so a new player's chairman reaches a proposal from his own book.
+TEST_F(CompanyBook, ProposalLinkFollowsTheScenarioFinanceLevel) {
+    openBook();
+    EXPECT_EQ(financeLevel(), 1) << "as KITBENCH is loaded";
+    const struct {
+        uint8_t features;
+        bool link;
+    } cases[] = {{0x00, false}, {0x07, false}, {0x08, true}, {0x38, true}, {0xC7, false}};
+    for (const auto& c : cases) {
+        g_gameState.scenarioFeatures = c.features;
+        setCompanyBookTab(0, 0);
+        setCompanyBookTab(4, 0);
+        draw();
+        EXPECT_EQ(has(kLinkProposal), c.link) << int(c.features);
+        EXPECT_TRUE(has(kLinkBankruptcy)) << int(c.features);
+    }
+    g_mapEditorMode = 1;
+    EXPECT_EQ(financeLevel(), 7) << "every level while the scenario is made";
+    g_mapEditorMode = 0;
+}
+
 TEST_F(CompanyBook, CompanyStepsSkipCompaniesOutOfPlay) {
     openBook();
     std::vector<Company*> parked;

@@ -9,6 +9,7 @@
 #include "world/records/blocks.h"
 #include "world/records/economy.h"
 #include "world/world_hash.h"
+#include "ui/window.h"
 
 #include <cstring>
 #include <string>
@@ -144,6 +145,47 @@ TEST_F(YearEndBookTest, TheBookOpensAfterTheStartYearAndItsKeysWalkIt) {
     showYearEndReport();
     const std::vector<std::pair<int32_t, int32_t>> walk = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}};
     EXPECT_EQ(seen, walk);
+    EXPECT_EQ(g_yearEndBook.window, nullptr);
+}
+
+// The page links are clicked where they are drawn: the book stands away from the screen's corner, so a
+// link placed by the page's screen origin alone would lie beside its text.
+TEST_F(YearEndBookTest, APageLinkTakesAClickOnItsText) {
+    start();
+    buildYearEndReport(report());
+    g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
+    report().companyCount = 7;
+    static int32_t step = 0, pageAfterClick = -1;
+    step = 0, pageAfterClick = -1;
+    g_engineHooks.idle = [] {
+        box_driver::driveBoxes();
+        Window* w = g_yearEndBook.window;
+        if (!w) return;
+        UiEvent e{};
+        if (step == 0) {
+            e.type = EV_CONTROL_RELEASED;
+            e.p1 = uint32_t(kYearEndTabButtons + 2);
+            pushInputEvent(e);
+            step = 1;
+        } else if (step == 1 && g_yearEndBook.chapter == 3 && w->findControl(kYearEndNextPage)) {
+            // The next link's text ends 10 pixels inside the page's right edge, on its last 25 rows.
+            const Control* page = w->findControl(kYearEndPage);
+            e.x = page->screenX() + page->rec.width - 20;
+            e.y = page->screenY() + page->rec.height - 16;
+            e.type = EV_LEFT_DOWN;
+            pushInputEvent(e);
+            e.type = EV_LEFT_UP;
+            pushInputEvent(e);
+            step = 2;
+        } else if (step >= 2 && ++step > 40) {
+            pageAfterClick = g_yearEndBook.page;
+            e.type = EV_CONTROL_RELEASED;
+            e.p1 = kYearEndClose;
+            pushInputEvent(e);
+        }
+    };
+    showYearEndReport();
+    EXPECT_EQ(pageAfterClick, 1);
     EXPECT_EQ(g_yearEndBook.window, nullptr);
 }
 

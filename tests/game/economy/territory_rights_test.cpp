@@ -196,7 +196,7 @@ TEST_F(TerritoryRights, AHumanShortOfCashIsToldAndNothingIsSent) {
     EXPECT_LT(+getCompany(computer)->balance[kCashItem], 0.0);
 }
 
-TEST_F(TerritoryRights, AccessTextNamesAtMostFiveTerritories) {
+TEST_F(TerritoryRights, AccessTextNamesAtMostFiveTerritoriesAndNoneWhenNothingLacks) {
     useTexts("2714 \"%1 may use \"\n2715 \" and %1\"\n2716 \", %1 and more\"\n2717 \", %1.\"\n"
              "2718 \"one place\"\n2719 \"several places\"\n");
     uint32_t ids[7];
@@ -210,7 +210,9 @@ TEST_F(TerritoryRights, AccessTextNamesAtMostFiveTerritories) {
         getCompany(us)->territories[id].access = kAllRights;
         getCompany(them)->territories[id].access = kAllRights;
     }
-    std::string text;
+    std::string text = "left over";
+    Company::describeTerritoryAccess(getCompany(us), them, text);
+    EXPECT_EQ(text, "") << "nothing they hold that we lack";
     getCompany(us)->territories[ids[2]].access = 0;
     Company::describeTerritoryAccess(getCompany(us), them, text);
     EXPECT_EQ(text, "Rival may use T" + std::to_string(ids[2]) + ", one place.");
