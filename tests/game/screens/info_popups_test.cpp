@@ -241,7 +241,7 @@ TEST_F(InfoPopups, RepaintingTheBuildingBoxDecodesNothingAgain) {
         afterRepaints = built;
         closeHelp();
     });
-    // Beside a point at the left, clear of the side list, whose rows decode their own bar pictures.
+    // Beside a point at the left, clear of the side list.
     showBuildingInfo(20, 20, b->id, true, "", true);
     g_resourceLoaders[kResourceImageSet].construct = realSets;
     g_resourceLoaders[kResourceFont].construct = realFonts;
