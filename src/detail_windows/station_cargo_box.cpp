@@ -230,6 +230,21 @@ void drawBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 } // namespace
 
+namespace {
+ImageSet* g_heldBars = nullptr;
+int32_t g_barHolds = 0;
+} // namespace
+
+// The rows' own loads then find the set in the cache.
+void holdCargoBarPictures() {
+    if (g_barHolds++ == 0 && packItemExists(kBarPictures)) g_heldBars = loadImageSet(kBarPictures);
+}
+void releaseCargoBarPictures() {
+    if (g_barHolds == 0 || --g_barHolds > 0) return;
+    if (g_heldBars) releaseResource(g_heldBars);
+    g_heldBars = nullptr;
+}
+
 bool scenarioHidesStatistics() {
     return false;
 }

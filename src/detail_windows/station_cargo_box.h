@@ -21,6 +21,11 @@ void drawStationCargoBox(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x
 void drawStationCargoBoxRow(const char* text, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h,
                             int32_t selected);
 
+// The bar pictures held by a screen that redraws boxes on every repaint (the side list's rows), so
+// they are decoded once for the screen's life and not at every row; each hold is released once.
+void holdCargoBarPictures();
+void releaseCargoBarPictures();
+
 // How a figure fills a bar: whole blocks, and the sixths the last one shows (6 = full).
 struct CargoBar {
     int32_t blocks;

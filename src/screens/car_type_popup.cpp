@@ -108,28 +108,10 @@ void drawSlantedPictures(int32_t bx, int32_t by, int32_t bw, int32_t bh) {
 }
 
 void buildCarTypeContent(Window* w, int32_t x, int32_t y, int32_t width, int32_t height) {
-    PictureRecord back;
-    back.common.typeBit = kPictureControl;
-    back.common.layer = 1;
-    back.common.x = int16_t(x + (width - 208) / 2), back.common.y = int16_t(y + 20);
-    back.common.options = kOptNoPress;
-    back.common.imageSetName = "carbkg.imb";
-    w->addControl(new PictureControl(&back));
-    PictureRecord frame = back;
-    frame.common.x = int16_t(back.common.x - 8), frame.common.y = int16_t(back.common.y - 7);
-    frame.common.imageSetName = "eagled.imb";
-    frame.image = 14;
-    w->addControl(new PictureControl(&frame));
-    PictureRecord content;
-    content.common.id = kContentPicture;
-    content.common.typeBit = kPictureControl;
-    content.common.layer = 1;
-    content.common.x = int16_t(x), content.common.y = int16_t(y);
-    content.common.width = int16_t(width), content.common.height = int16_t(height);
-    content.common.options = kOptNoPress;
-    auto* p = new PictureControl(&content);
-    p->paintCb = drawCarTypeInfo;
-    w->addControl(p);
+    const int32_t bx = x + (width - 208) / 2, by = y + 20;
+    popup_text::addPicture(w, bx, by, "carbkg.imb", 0);
+    popup_text::addPicture(w, bx - 8, by - 7, "eagled.imb", 14);
+    popup_text::addContent(w, kContentPicture, x, y, width, height, drawCarTypeInfo);
     if (isCarTypeRow(g_state.row) && g_carTypes[size_t(g_state.row)].kind == kCarKindEngine)
         selectCarClassForEra();
 }

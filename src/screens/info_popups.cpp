@@ -8,6 +8,7 @@
 #include "editor/effect_names.h"
 #include "engine/font.h"
 #include "engine/format.h"
+#include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
@@ -57,6 +58,10 @@ constexpr int32_t kBoxInk = 3;
 constexpr int32_t kLargeCargo = 5, kSmallCargo = 6, kUnitPictures = 4, kBoxImages = 27, kLogos = 11,
                   kPortraits = 13, kManagerPortraits = 22;
 constexpr int32_t kTitleFont = 5;
+// A cargo stack's geometry: its height at most, how far its first picture rises above it, where its
+// name is printed below its top; the rule's arrows (images of the box's set) and the room after them.
+constexpr int32_t kStackHeight = 58, kStackRise = 7, kNameOffset = 50;
+constexpr int32_t kMakesArrow = 16, kTakesArrow = 17, kArrowGap = 4;
 constexpr const char* kBuildingPictures = "bpbuildi.imb";
 constexpr const char* kEditorImages = "trainbuy.imb";
 constexpr uint8_t kAllowanceTopBit = 0x80, kAllowanceMask = 0x7f;
@@ -103,28 +108,9 @@ int32_t show(const char* message, bool pinned, int32_t x, int32_t y, int32_t hei
 
 PictureControl* addContent(Window* w, int32_t x, int32_t y, int32_t width, int32_t height,
                            PicturePaintFn paint) {
-    PictureRecord p;
-    p.common.id = kContentPicture;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 1;
-    p.common.x = int16_t(x), p.common.y = int16_t(y);
-    p.common.width = int16_t(width), p.common.height = int16_t(height);
-    p.common.options = kOptNoPress;
-    auto* picture = new PictureControl(&p);
-    picture->paintCb = paint;
-    w->addControl(picture);
-    return picture;
+    return popup_text::addContent(w, kContentPicture, x, y, width, height, paint);
 }
-void addPicture(Window* w, int32_t x, int32_t y, const char* set, int32_t image) {
-    PictureRecord p;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 1;
-    p.common.x = int16_t(x), p.common.y = int16_t(y);
-    p.common.options = kOptNoPress;
-    p.common.imageSetName = set;
-    p.image = int16_t(image);
-    w->addControl(new PictureControl(&p));
-}
+using popup_text::addPicture;
 
 // Text in the pop-ups' font, clipped to the content.
 void drawMarkup(Font* font, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -168,23 +154,40 @@ bool allowanceEditable() {
     return g_mapEditorMode && getSeatCount() <= 1;
 }
 
+// The size of a picture of the box's own set, held while a building pop-up is open; 0 x 0 when missing.
+void boxImageSize(int32_t n, int32_t* w, int32_t* h) {
+    ImageSet* set = sharedImage(kBoxImages);
+    const bool there = set && n >= 0 && uint32_t(n) < set->imageCount;
+    *w = there ? frameWidth(ImageSet::image(set, uint32_t(n)), 0) : 0;
+    *h = there ? frameHeight(ImageSet::image(set, uint32_t(n)), 0) : 0;
+}
+
+// A rule across its row: the stacks of what it takes, the arrow, the stack of what it makes, the
+// factor. The arrow takes its own width and stands in the band of the stacks' pictures, clear of the
+// cargo names printed under them.
 void drawRule(Font* font, const ProductionSlot& rule, int32_t x, int32_t y, int32_t w, int32_t h) {
     const int32_t cell = w / 4;
+    const int32_t band = y + (h - std::min(h, kStackHeight)) / 2 - kStackRise;
     int32_t at = x;
     auto stack = [&](int32_t cargo) {
         if (cargo == kNoCargoSlot) return;
         drawCargoStack(cargo, 1, at, y, cell, h);
         at += cell;
     };
+    auto arrow = [&](int32_t image) {
+        int32_t aw = 0, ah = 0;
+        boxImageSize(image, &aw, &ah);
+        drawSetImage(sharedImageName(kBoxImages), image, at, band + std::max(0, (kNameOffset + kStackRise - ah) / 2),
+                     x, y, w, h);
+        at += aw + kArrowGap;
+    };
     stack(rule.input[0].cargo);
     stack(rule.input[1].cargo);
     if (rule.outputCargo != kNoCargoSlot) {
-        drawSetImage(sharedImageName(kBoxImages), 16, at, y + h / 2 - 8, x, y, w, h);
-        at += 24;
+        arrow(kMakesArrow);
         stack(rule.outputCargo);
     } else {
-        drawSetImage(sharedImageName(kBoxImages), 17, at, y + h / 2 - 8, x, y, w, h);
-        at += 24;
+        arrow(kTakesArrow);
     }
     const double factor = rule.input[0].cargo != kNoCargoSlot ? 1.0 + rule.input[0].bonus : rule.rate;
     char value[32];
@@ -490,10 +493,10 @@ void drawCargoStack(int32_t cargo, int32_t count, int32_t x, int32_t y, int32_t 
     const int32_t image = g_carTypes[size_t(row)].imageIndex;
     const char* large = sharedImageName(kLargeCargo);
     const char* small = sharedImageName(kSmallCargo);
-    const int32_t top = y + (h - std::min(h, 58)) / 2;
+    const int32_t top = y + (h - std::min(h, kStackHeight)) / 2;
     const int32_t cx = x - 5, cy = y, cw = w + 10, ch = h;
     if (count >= 1)
-        drawSetImage(large, image, x + (w - setImageWidth(large, image)) / 2, top - 7, cx, cy - 10, cw,
+        drawSetImage(large, image, x + (w - setImageWidth(large, image)) / 2, top - kStackRise, cx, cy - 10, cw,
                      ch + 10);
     const int32_t sw = setImageWidth(small, image);
     for (int32_t i = 1; i < count; ++i) {
@@ -501,7 +504,7 @@ void drawCargoStack(int32_t cargo, int32_t count, int32_t x, int32_t y, int32_t 
         drawSetImage(small, image, px, y + 11 - 9 * ((i - 1) / 2), cx, cy - 60, cw, ch + 60);
     }
     const Drawing d(kBoxInk);
-    d.text("{[HJC]" + capitalised(text(cargoNameText(cargo))) + "}", x - 5, top + 50, w + 10, 12, cx, cy, cw,
+    d.text("{[HJC]" + capitalised(text(cargoNameText(cargo))) + "}", x - 5, top + kNameOffset, w + 10, 12, cx, cy, cw,
            ch + 20);
 }
 

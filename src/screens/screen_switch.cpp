@@ -1,6 +1,7 @@
 #include "screens/screen_switch.h"
 
 #include "screens/main_screen.h"
+#include "screens/side_list.h"
 #include "screens/staged_screens.h"
 #include "net/session.h"
 #include "screens/status_area.h"
@@ -511,6 +512,7 @@ void closeScreenWindows() {
             destroyScreenWindow(mode);
             for (int32_t index : modeImages(mode))
                 releaseSharedImage(index);
+            releaseSideListPictures();
         } else {
             hideScreen(mode);
         }

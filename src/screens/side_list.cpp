@@ -40,6 +40,8 @@ bool g_listReacting = false;
 
 namespace {
 
+bool g_holdsBars = false;
+
 constexpr ListTabControls kTabs[4] = {
     {kStationList, kWideStationList, kStationTabButton, kStationTabGroup, 0, 4},
     {kTrainList, kWideTrainList, kTrainTabButton, kTrainTabGroup, 1, 5},
@@ -422,6 +424,9 @@ void drawTrainStatusIcons(const Train* train, int32_t right, int32_t y) {
 }
 
 void prepareSideList() {
+    // The station rows draw their cargo bars at every repaint.
+    if (!g_holdsBars) holdCargoBarPictures();
+    g_holdsBars = true;
     for (int32_t t = 0; t < 4; ++t) {
         installRowCallbacks(kTabs[t].narrow, t);
         installRowCallbacks(kTabs[t].wide, t);
@@ -434,6 +439,11 @@ void prepareSideList() {
     refillPlayerListPanel();
     markSelections();
     showListPanelTab(g_listPanelTab, true);
+}
+
+void releaseSideListPictures() {
+    if (g_holdsBars) releaseCargoBarPictures();
+    g_holdsBars = false;
 }
 
 void installSideListHooks() {

@@ -41,5 +41,7 @@ void drawTrainStatusIcons(const Train* train, int32_t right, int32_t y);
 // The main window's lists get their row callbacks and the wide set is hidden; then every tab is
 // filled and the current tab shown.
 void prepareSideList();
+// What the side list held for its window's life goes with the window.
+void releaseSideListPictures();
 void installSideListHooks();
 void resetSideListState();

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The information pop-ups as a new player reaches them, under a virtual display: Start opens the kit's
 # map, a click on the small map brings an industry into view, and the right button held on it shows
-# its pop-up; held on the side list's first station, train and company rows it shows theirs. Print
-# Screen shoots each pop-up while the button is held; every shot must differ from the one before, and
-# the pinned ones match. Exit 77 (skipped) when no virtual display can start.
+# its pop-up; held on the side list's first station, train and company rows it shows theirs, and held
+# on open land the cell's text with its territory. A left click on the industry offers it for sale,
+# Buy takes it, and its pop-up then names the company as its owner. Print Screen shoots each pop-up
+# while the button is held; every shot must differ from the one before, and the pinned ones match.
+# Exit 77 (skipped) when no virtual display can start.
 set -u
 KDX=$1
 DATAKIT=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 # Shots: 1 the industry in view; 2 its pop-up; 3 the station's cargo box; 4 the train's pop-up;
-# 5 the company's pop-up.
+# 5 the company's pop-up; 6 a cell's text naming its territory; 7 the industry offered with Buy;
+# 8 its pop-up after the purchase, with the owner's line.
 inputScript <<'SCRIPT'
 road to map
 12000 click 180 580
@@ -30,11 +33,20 @@ road to map
 21000 rdown 630 570
 22000 key 44
 22500 rup 630 570
-23000 close
+23000 rdown 300 150
+24000 key 44
+24500 rup 300 150
+25000 click 830 300
+26000 key 44
+26500 click 653 295
+27500 rdown 830 300
+28500 key 44
+29000 rup 830 300
+29500 close
 SCRIPT
 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
-numberedShots 5 "${KDX_POPUP_SHOTS:-}"
+numberedShots 8 "${KDX_POPUP_SHOTS:-}"
 checkEachShotNew "${shots[@]}"
 checkShots "$here/popups.sha256" "${shots[@]}"
-echo "the industry, station, train and company pop-ups under a virtual display: passed"
+echo "the industry, station, train, company and cell pop-ups and an industry bought under a virtual display: passed"

@@ -19,6 +19,7 @@
 #include "railway/rolling_stock.h"
 #include "screens/car_type_popup.h"
 #include "screens/message_box.h"
+#include "screens/popup_text.h"
 #include "sim/commands.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
@@ -72,15 +73,18 @@ void push(uint32_t type, uint32_t p1 = 0) {
     ev.p1 = p1;
     pushInputEvent(ev);
 }
-// A pinned pop-up is a help box: the right button's release closes it; the others take Enter.
+// A pinned pop-up is a help box: the right button's release closes it; the others take Enter, its
+// button pressed with the key and let go with it.
 void closeHelp() {
     push(EV_RIGHT_UP);
 }
 void closeOk() {
     UiEvent ev{};
-    ev.type = EV_KEY_DOWN;
     ev.p2 = ev.p3 = 13;
-    pushInputEvent(ev);
+    for (uint32_t type : {EV_KEY_DOWN, EV_KEY_UP}) {
+        ev.type = type;
+        pushInputEvent(ev);
+    }
 }
 
 class InfoPopups : public MainScreenTest {
@@ -186,6 +190,26 @@ TEST_F(InfoPopups, BuildingBoxClosesItselfAfter8000MsWithTwoSeats) {
     EXPECT_EQ(openMessageBox(), nullptr);
 }
 
+// Alone, the box waits for its answer: a pass long past the time-out leaves it open, and Enter, as a
+// player closes it, ends it.
+TEST_F(InfoPopups, BuildingBoxAloneStaysTillAnswered) {
+    Building* b = firstBuilding(false);
+    ASSERT_NE(b, nullptr);
+    g_netPlayerCount = 0;
+    bool openAfterTimeout = false;
+    g_steps.push_back([](Window*) { plat::advanceFakeTime(20000); });
+    g_steps.push_back([&](Window* box) {
+        openAfterTimeout = box == openMessageBox();
+        closeOk();
+    });
+    const uint32_t start = getTickMs();
+    showBuildingInfo(-1, -1, b->id, false, "", true);
+    EXPECT_TRUE(openAfterTimeout);
+    EXPECT_TRUE(g_steps.empty());
+    EXPECT_GT(getTickMs() - start, 20000u);
+    EXPECT_EQ(openMessageBox(), nullptr);
+}
+
 // Repainting an open building box builds no picture set or font again: what the drawer uses is held
 // for the box's life, the shared sets too when the screen behind took them before they could load.
 TEST_F(InfoPopups, RepaintingTheBuildingBoxDecodesNothingAgain) {
@@ -217,7 +241,7 @@ TEST_F(InfoPopups, RepaintingTheBuildingBoxDecodesNothingAgain) {
         afterRepaints = built;
         closeHelp();
     });
-    // Beside a point at the left, clear of the side list, whose rows decode their own bar pictures.
+    // Beside a point at the left, clear of the side list.
     showBuildingInfo(20, 20, b->id, true, "", true);
     g_resourceLoaders[kResourceImageSet].construct = realSets;
     g_resourceLoaders[kResourceFont].construct = realFonts;
@@ -339,6 +363,47 @@ TEST_F(InfoPopups, TerritoryGoodwillLevelAndPackagedRights) {
     for (int32_t r = 0; r < 4; ++r)
         EXPECT_NE(s.find(getText(2452 + r)), std::string::npos) << r;
     EXPECT_EQ(s.find(formatMessage(getText(2459), "")), std::string::npos);
+}
+
+// Every figure the pop-ups print is a plain whole number; a number style that prints nothing left
+// each value of a label blank.
+TEST_F(InfoPopups, FiguresArePlainWholeNumbers) {
+    const struct {
+        double value;
+        const char* text;
+    } numbers[] = {{0, "0"}, {7, "7"}, {1850, "1850"}, {2.5, "3"}, {-12, "-12"}, {123456, "123456"}};
+    for (const auto& n : numbers)
+        EXPECT_EQ(popup_text::whole(n.value), n.text) << n.value;
+
+    City* c = getNthCity(0);
+    ASSERT_NE(c, nullptr);
+    c->kind = 0;
+    c->attraction = 4321;
+    int32_t engine = -1, car = -1;
+    for (int32_t r = 0; r < kCarTypeRows && (engine < 0 || car < 0); ++r) {
+        const CarType& t = g_carTypes[size_t(r)];
+        if (engine < 0 && t.kind == kCarKindEngine && isEngineTypeRow(t.engineType)) engine = r;
+        if (car < 0 && t.kind == kCarKindCar && isCargoTypeRow(t.cargo) && t.cargo != kCargoDining &&
+            t.cargo != kCargoCaboose)
+            car = r;
+    }
+    ASSERT_GE(engine, 0);
+    ASSERT_GE(car, 0);
+    const EngineType& e = g_engineTypes[size_t(g_carTypes[size_t(engine)].engineType)];
+    const struct {
+        const char* what;
+        std::string text, figure;
+    } texts[] = {
+        {"city", cityInfoText(c), "{[HJR]4321}"},
+        {"engine", carTypeInfoText(engine), "{[HJR]" + std::to_string(e.topSpeed) + "}"},
+        {"car", carTypeInfoText(car), "{[HJR]" + std::to_string(g_carTypes[size_t(car)].loadedWeight) + " "},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        EXPECT_NE(t.text.find(t.figure), std::string::npos) << t.text;
+        EXPECT_EQ(t.text.find("{[HJR]}"), std::string::npos) << t.text;
+        EXPECT_EQ(t.text.find("{[HJR] "), std::string::npos) << t.text;
+    }
 }
 
 TEST_F(InfoPopups, CityTextReadsTheRecordWithoutWritingIt) {

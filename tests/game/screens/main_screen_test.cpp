@@ -27,6 +27,8 @@
 #include "ui/window_manager.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
+#include "engine/resource_cache.h"
+#include "screens/screen_switch.h"
 #include "economy/players.h"
 #include "mapview/map_camera.h"
 #include "screens/chat.h"
@@ -95,6 +97,31 @@ TEST_F(MainScreen, TheBuiltScreenPaintsItsSideListRows) {
             colours.insert(c);
         }
     EXPECT_GT(colours.size(), 2u);
+}
+
+// Repainting the station rows decodes no picture set again: the rows' bar pictures are held for the
+// window's life and go with it.
+TEST_F(MainScreen, RepaintingTheStationRowsDecodesNothingAgain) {
+    ASSERT_FALSE(rows(kStationList).empty());
+    static int built;
+    static void* (*realSets)(uint32_t);
+    realSets = g_resourceLoaders[kResourceImageSet].construct;
+    g_resourceLoaders[kResourceImageSet].construct = [](uint32_t hash) { return ++built, realSets(hash); };
+    invalidateWholeScreen();
+    updateScreen();
+    built = 0;
+    for (int i = 0; i < 3; ++i) {
+        invalidateWholeScreen();
+        updateScreen();
+    }
+    g_resourceLoaders[kResourceImageSet].construct = realSets;
+    EXPECT_EQ(built, 0);
+    ImageSet* bars = loadImageSet("cargobar.imb");
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(resourceUseCount(bars), 2);
+    closeScreenWindows();
+    EXPECT_EQ(resourceUseCount(bars), 1) << "released with the window";
+    releaseResource(bars);
 }
 
 // The toolbar's map-tool rows still reach the map tools once the main screen's handler routes them.
