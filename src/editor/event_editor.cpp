@@ -404,7 +404,7 @@ std::vector<int32_t> eventEditorPages(const EventRecord& e) {
 }
 
 void EventEditor::refreshControls() {
-    const uint32_t mode = std::min<uint32_t>(event().messageMode, 2);
+    const uint32_t mode = std::min<uint32_t>(uint32_t(event().messageMode), 2); // a copy: the record is packed
     tick(uint32_t(kEvModeFirst + mode), true);
     enableGroup(kEvModeZeroGroup, mode == 0);
     enableGroup(kEvModeOneGroup, mode == 1);
@@ -451,6 +451,7 @@ void showEventEditorPage(int32_t row, int32_t page) {
     }
     --g_refreshSuspended;
     window()->invalidate();
+    updateScreen();
 }
 
 bool beginEventEditor(EventRecord* ev, EventTexts* t) {
@@ -500,7 +501,12 @@ bool openEventEditor(EventRecord* ev, EventTexts* t) {
 uint32_t handleEventEditorControl(UiEvent* ev) {
     if (!g_state.event) return 1;
     const uint32_t id = uint32_t(ev->p1);
-    if (ev->type == EV_CONTROL_ACTIVATED) return controlActivated(id, ev->p2) ? 0 : 1;
+    // A button's click reaches the handler as its release (the press is tracked inside the button), so
+    // the trigger and permanence buttons act on either.
+    const bool choiceButton = (id >= kEvTriggerFirst && id < uint32_t(kEvTriggerFirst + kEvTriggerKinds)) ||
+                              id == kEvPermanentOn || id == kEvPermanentOff;
+    if (ev->type == EV_CONTROL_ACTIVATED || (ev->type == EV_CONTROL_RELEASED && choiceButton))
+        return controlActivated(id, ev->p2) ? 0 : 1;
     if (ev->type != EV_CONTROL_RELEASED) return 1;
     switch (id) {
     case kEvOk: {

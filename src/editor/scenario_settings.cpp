@@ -308,6 +308,11 @@ void refillPlayers() {
     }
     --g_refreshSuspended;
     --g_state.playerListBusy;
+    // The refreshes above were held back so the page repaints once; a page being drawn repaints itself.
+    if (!g_refreshSuspended) {
+        window()->invalidate();
+        updateScreen();
+    }
 }
 
 void applyProfile(Player* p, int32_t profile) {

@@ -24,7 +24,8 @@ constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
 constexpr RecordField kBackdropTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
 constexpr RecordField kPageList[] = {{list::visibleRows, 4, 2},   {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 250},   {list::rowHeight, 4, 22}, {list::rowGap, 4, 4},
-                                     {list::textJustifyV, 4, 1}, {list::keysEnabled, 4, 1}};
+                                     {list::textJustifyV, 4, 1}, {list::keysEnabled, 4, 1},
+                                     {list::scrollBarX, 4, 256}, {list::scrollBarAuto, 4, 1}};
 
 constexpr CatalogControl kControls[] = {
     {kPictureControl, 0, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, "pictures.imb", nullptr, kBackdropTile},

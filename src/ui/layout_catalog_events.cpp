@@ -34,7 +34,8 @@ constexpr RecordField kFrameButton[] = {{button::normalImage, 2, 6}, {button::pr
                                         {button::marginX, 2, 4}, {button::marginY, 2, 5}};
 constexpr RecordField kPageList[] = {{list::visibleRows, 4, 7},   {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 250},    {list::rowHeight, 4, 22}, {list::rowGap, 4, 4},
-                                     {list::textJustifyV, 4, 1},  {list::keysEnabled, 4, 1}};
+                                     {list::textJustifyV, 4, 1},  {list::keysEnabled, 4, 1},
+                                     {list::scrollBarX, 4, 256}, {list::scrollBarAuto, 4, 1}};
 // Effect rows of two lines: name and value above, the slider below.
 constexpr RecordField kEffectList[] = {{list::visibleRows, 4, 7},  {list::rowsLeft, 4, 2},   {list::rowsTop, 4, 2},
                                        {list::rowWidth, 4, 365},   {list::rowHeight, 4, 40}, {list::rowGap, 4, 2},

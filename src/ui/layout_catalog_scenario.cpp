@@ -25,7 +25,8 @@ constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
 constexpr RecordField kBackdropTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
 constexpr RecordField kPageList[] = {{list::visibleRows, 4, 15}, {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 250},   {list::rowHeight, 4, 22}, {list::rowGap, 4, 4},
-                                     {list::textJustifyV, 4, 1}, {list::keysEnabled, 4, 1}};
+                                     {list::textJustifyV, 4, 1}, {list::keysEnabled, 4, 1},
+                                     {list::scrollBarX, 4, 256}, {list::scrollBarAuto, 4, 1}};
 // The scenario's name: 30 characters and its end in the 31-byte field.
 constexpr RecordField kNameField[] = {{text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 30}};
 

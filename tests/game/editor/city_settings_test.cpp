@@ -347,7 +347,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "9ff984e04eb01af2"}, {1, "267b1034d52be1c6"}};
+    } golden[] = {{0, "83f0aa87c27fdd8e"}, {1, "eb138553fe425a1a"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

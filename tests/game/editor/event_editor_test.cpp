@@ -22,6 +22,7 @@
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "ui/window_manager.h"
 
 #include <cstring>
 #include <deque>
@@ -430,6 +431,27 @@ TEST(EventEditorIds, EffectRowsUseIdsOfTheirOwn) {
     for (const CatalogLayout& layout : layoutCatalog())
         for (const CatalogControl& c : layout.controls)
             EXPECT_EQ(ids.count(c.id), 0u) << layout.name << " uses " << c.id;
+}
+
+// Pressed with the pointer, as the modal loop hands the window's answer on: the page list's second
+// row shows its page, and a trigger button chooses its kind.
+TEST_F(EventEditorTest, PointerPressesReachThePageListAndTheTriggerButtons) {
+    const auto pressAt = [](Control* c, int32_t dx, int32_t dy, bool tracked) {
+        ASSERT_NE(c, nullptr);
+        UiEvent ev{};
+        ev.type = EV_LEFT_DOWN;
+        ev.x = c->screenX() + dx;
+        ev.y = c->screenY() + dy;
+        UiEvent up = ev;
+        up.type = EV_LEFT_UP;
+        if (tracked) pushInputEvent(up); // what a button tracks its press until
+        if (c->handleEvent(&ev) == 1) handleEventEditorControl(&ev);
+    };
+    addWindowToStack(w(), 1, true, 0); // shown on the modal layer, as the modal loop shows it
+    pressAt(list(kEvPageList), 100, 4 + 26 * 2 + 10, false);
+    EXPECT_EQ(eventEditor().page, 2);
+    pressAt(w()->findControl(kEvTriggerFirst + 1), 20, 10, true);
+    EXPECT_EQ(uint32_t(record.trigger), 1u);
 }
 
 // The editor run modally from the settings window's event page, as a player drives it: each step of
