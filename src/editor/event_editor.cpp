@@ -96,6 +96,9 @@ void refillPageList() {
     list->selectedRow = -1;
     send(CMD_SELECT, kEvPageList, uintptr_t(row < list->rowCount() ? row : 0));
     --g_refreshSuspended;
+    // The page shown again asked for its redraw while held back above; without this the choice that
+    // refilled the list stays unseen until some later event draws.
+    updateScreen();
 }
 
 // ---- page 0 ----

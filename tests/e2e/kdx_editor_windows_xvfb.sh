@@ -4,7 +4,7 @@
 # scenario settings, where the start year is changed, every page is shown and Cancel puts the year
 # back; opened again, a player is added and OK keeps him; opened a third time, the year is as before
 # and the player there. The events page's New opens the event editor: a condition typed, the trigger
-# page shown, the two-answer message, an effect moved by its slider in each answer's set, OK lists the event;
+# page's second kind chosen, the two-answer message, an effect moved by its slider in each answer's set, OK lists the event;
 # its message mode changed and cancelled, the list is as it was. Print Screen shoots each step; every shot must
 # differ from the one before, and the pinned ones match. Exit 77 (skipped) when no virtual display
 # can start.
@@ -21,7 +21,7 @@ page() { echo "500 click 280 $((157 + 26 * $1))"; }
 backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
 # Shots: 1 the general page with the start year 1900; 2-14 the other pages; 15 a player added; 16 the
 # general page opened again (1850); 17 the players page (two players); 18 the new event; 19 its
-# condition; 20 the trigger page; 21 the two-answer message; 22 and 23 each answer's effects; 24 the
+# condition; 20 the trigger page, its second kind chosen; 21 the two-answer message; 22 and 23 each answer's effects; 24 the
 # event listed; 25 the list after an edit cancelled.
 {
     printf '6000 key 13\n6500 key 13\n7000 click 528 710\n7500 click 810 204\n8500 key 35\n'
@@ -58,6 +58,7 @@ backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
         echo "500 key 13"
         echo "500 key 44"
         page 2
+        echo "500 click 690 180"
         echo "800 key 44"
         page 1
         echo "800 click 450 196"

@@ -9,6 +9,7 @@
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
 #include "world/message_windows.h"
+#include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
@@ -433,25 +434,39 @@ TEST(EventEditorIds, EffectRowsUseIdsOfTheirOwn) {
             EXPECT_EQ(ids.count(c.id), 0u) << layout.name << " uses " << c.id;
 }
 
-// Pressed with the pointer, as the modal loop hands the window's answer on: the page list's second
-// row shows its page, and a trigger button chooses its kind.
+// Pressed with the pointer where the controls are drawn, and handed to the window as the modal loop
+// hands it, the window's answer then to the handler: the page list's second row shows its page, and
+// a trigger button chooses its kind.
 TEST_F(EventEditorTest, PointerPressesReachThePageListAndTheTriggerButtons) {
-    const auto pressAt = [](Control* c, int32_t dx, int32_t dy, bool tracked) {
-        ASSERT_NE(c, nullptr);
+    const auto pressAt = [](int32_t x, int32_t y, bool tracked) {
         UiEvent ev{};
         ev.type = EV_LEFT_DOWN;
-        ev.x = c->screenX() + dx;
-        ev.y = c->screenY() + dy;
+        ev.x = w()->x + x;
+        ev.y = w()->y + y;
         UiEvent up = ev;
         up.type = EV_LEFT_UP;
         if (tracked) pushInputEvent(up); // what a button tracks its press until
-        if (c->handleEvent(&ev) == 1) handleEventEditorControl(&ev);
+        for (;;) {
+            const UiEvent before = ev;
+            const uint32_t r = w()->handleEvent(&ev);
+            if (r != 1 || std::memcmp(&before, &ev, sizeof ev) == 0) break;
+        }
+        handleEventEditorControl(&ev);
     };
     addWindowToStack(w(), 1, true, 0); // shown on the modal layer, as the modal loop shows it
-    pressAt(list(kEvPageList), 100, 4 + 26 * 2 + 10, false);
+    updateScreen(true, false);
+    pressAt(120, 44 + 4 + 26 * 2 + 10, false);
     EXPECT_EQ(eventEditor().page, 2);
-    pressAt(w()->findControl(kEvTriggerFirst + 1), 20, 10, true);
+    // The second kind's button, right of the first, a little in from its corner as a player aims.
+    pressAt(309 + 195 + 56, 70 + 12, true);
     EXPECT_EQ(uint32_t(record.trigger), 1u);
+    // And the screen shows the choice without waiting for some later redraw: the chosen kind's frame
+    // differs from the first kind's, the kind chosen before now looks like the first.
+    const auto framePixel = [](int32_t k) {
+        return backBufferPixel(w()->x + 309 + (k % 2) * 195 + 180, w()->y + 70 + (k / 2) * 34 + 3);
+    };
+    EXPECT_NE(framePixel(1), framePixel(0));
+    EXPECT_EQ(framePixel(2), framePixel(0));
 }
 
 // The editor run modally from the settings window's event page, as a player drives it: each step of
