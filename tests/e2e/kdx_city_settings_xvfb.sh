@@ -12,8 +12,6 @@ KDX=$1
 DATAKIT=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
-# Lines "DELTA verb ..." with DELTA counting from the line before, made absolute for the runner.
-timed() { awk -v t="$1" '{ t += $1; $1 = t; print }'; }
 # The town's name at (270, 113); the window's page list rows at (277, 150) and (277, 176); the
 # industries page's copy button at (748, 505), its second weight's right arrow at (868, 180); OK and
 # Cancel at (588, 572) and (748, 572). The buildings and territory panels' toolbar buttons at (35, 425)

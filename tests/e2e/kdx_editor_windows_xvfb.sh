@@ -13,8 +13,6 @@ KDX=$1
 DATAKIT=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
-# Lines "DELTA verb ..." with DELTA counting from the line before, made absolute for the runner.
-timed() { awk -v t="$1" '{ t += $1; $1 = t; print }'; }
 # The page list's rows are 26 pixels apart from 157; the settings' OK and Cancel at (570, 570) and
 # (730, 570); the scenario button at (984, 194).
 page() { echo "500 click 280 $((157 + 26 * $1))"; }

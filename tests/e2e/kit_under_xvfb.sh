@@ -15,6 +15,7 @@
 #                           WINDOW_EXPOSE=1 another window covers it first, so the capture shows the
 #                           program's repaint after the expose
 #   fail MESSAGE            says so with the program's output, exit 1
+#   timed START             input lines "DELTA verb ..." made absolute from START
 #   numberedShots N [FOLDER]
 #                           the shots 1 to N into the array shots, each present, copied into FOLDER
 #   checkEachShotNew SHOT...
@@ -100,6 +101,10 @@ fail() {
     cat "$dir/out" 2>/dev/null
     exit 1
 }
+
+# timed START: input lines "DELTA verb ..." with DELTA counting from the line before, made absolute
+# from START for inputScript.
+timed() { awk -v t="$1" '{ t += $1; $1 = t; print }'; }
 
 # numberedShots N [FOLDER]: the program's Print Screen shots 1 to N into the array shots, each
 # present, copied into FOLDER when one is given.
