@@ -1006,11 +1006,9 @@ uint32_t handleMapToolScreenEvent(UiEvent* event) {
     case EV_LIST_ROW_AGAIN:
         if (event->p1 != kMainMapSection)
             return event->type == EV_CONTROL_ACTIVATED && !handleBuildPanelControl(event->type, uint32_t(event->p1)) ? 0 : 1;
-        {
-            UiEvent at = *event;
-            getMousePosition(&at.x, &at.y);
-            onMapToolClick(at);
-        }
+        // At the point the button went down: by the time the press is handled the pointer may have
+        // moved on, and a height drag measured from there would start from the wrong row.
+        onMapToolClick(*event);
         return 0;
     case EV_LEFT_UP:
         onMapToolRelease();

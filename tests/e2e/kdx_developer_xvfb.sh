@@ -3,7 +3,8 @@
 # opens the menu overlay and "Draw dirty rectangles" outlines what the screen presents; a 2 x 4
 # multi-screen shot writes one picture of twice the map section's width and four times its height;
 # "Map editor mode" puts the editor's frame on; back out of it, a double click on the side list's
-# first station opens the station screen, where "Add all buildings" draws every building. Print Screen
+# first station opens the station screen, where "Add all buildings" draws every building. A second run
+# imports the kit's prepared scenario texts into KITTEXT in the editor and exports them. Print Screen
 # shoots each step; every shot must differ from the one before, and the pinned ones match. Exit 77
 # (skipped) when no virtual display can start.
 set -u
@@ -44,4 +45,40 @@ dims=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(128); x0,y0,
 single=(kdx24_001.pcx kdx24_003.pcx kdx24_004.pcx)
 checkEachShotNew "${single[@]}"
 checkShots "$here/developer.sha256" "${single[@]}"
-echo "the developer menu's outlines, multi-screen shot, editor mode and station aid under a virtual display: passed"
+# Second run, the scenario texts: the set-up screen's map editor opens KITTEXT from its file chooser
+# (End, then up to it) and shoots the map (Ashford); the menu's "Import Scenario Text" (row 146) reads
+# the kit's prepared KITTEXT.lng, which renames that city, its box closed, a shot shows Eschenfurt;
+# "Export Scenario Text" (row 145) writes the file anew, which must be the pinned developer_kittext.lng
+# byte for byte; the export's box is shot too, since the file it writes equals the one imported. Its
+# shots number from 1 again: they are kept as kittext_001 to kittext_003.
+{
+    echo "clock 10"
+    printf '6000 key 13\n6500 key 13\n7000 click 528 710\n7500 click 810 204\n8500 key 35\n'
+    t=9000
+    for _ in $(seq 20); do t=$((t + 300)); echo "$t key 38"; done
+    echo "$((t + 500)) click 604 415"
+    echo "$((t + 3000)) key 44"
+    echo "$((t + 3500)) key 121"
+    echo "$((t + 4000)) click 362 267"
+    echo "$((t + 5000)) key 13"
+    echo "$((t + 6000)) key 44"
+    echo "$((t + 6500)) key 121"
+    echo "$((t + 7000)) click 362 253"
+    echo "$((t + 7500)) key 44"
+    echo "$((t + 8000)) key 13"
+    echo "$((t + 9000)) close"
+} >"$dir/input"
+rm -f kdx24_*.pcx
+runUnderXvfb 900 "$KDX"
+[ "$code" -eq 0 ] || fail "second run: exit code $code"
+numberedShots 3 "${KDX_DEVELOPER_SHOTS:-}"
+kittext=()
+for n in 1 2 3; do
+    mv "kdx24_00$n.pcx" "kittext_00$n.pcx"
+    kittext+=("kittext_00$n.pcx")
+done
+checkEachShotNew "${kittext[@]}"
+if [ "${KDX_E2E_UPDATE_GOLDEN:-0}" = 1 ]; then cp KITTEXT.lng "$here/developer_kittext.lng"; fi
+cmp KITTEXT.lng "$here/developer_kittext.lng" || fail "the exported KITTEXT.lng differs from developer_kittext.lng"
+checkShots "$here/developer_kittext.sha256" "${kittext[@]}"
+echo "the developer menu's outlines, multi-screen shot, editor mode, station aid and scenario texts under a virtual display: passed"

@@ -3,14 +3,18 @@
 #include "editor/undo_redo.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
+#include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/tool_overlay.h"
+#include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "engine/language.h"
 #include "platform/files.h"
+#include "platform/window.h"
 #include "ui/button.h"
 #include "ui/layouts/main_window.h"
+#include "ui/map_section.h"
 #include "ui/window_manager.h"
 
 #include <cstring>
@@ -157,6 +161,42 @@ TEST_F(UndoRedoTest, AToolWritesAnUndoPointOnlyInMapEditorMode) {
     selectMapTool(ToolPaintTerrain, true, -1, -1, -1, -1);
     EXPECT_TRUE(plat::fileExists("games\\Undo.GM2"));
     EXPECT_EQ(g_undoAvailable, 1u);
+}
+
+// The heights tool as the program receives a drag: the press, the moves with the button held and the
+// release come through the input queue into the map section, whose press runs the drag loop; each
+// move up raises the cell under the press (not wherever the pointer is when the press is handled, here
+// nowhere near) by the brush, and the toolbar's undo takes all of it back.
+TEST_F(UndoRedoTest, AHeightDragThroughTheInputQueueRaisesThePressedCell) {
+    auto heights = [] {
+        std::vector<int32_t> out;
+        for (int32_t y = 0; y <= g_mapHeight; ++y)
+            for (int32_t x = 0; x <= g_mapWidth; ++x) out.push_back(cornerAt(x, y)->height);
+        return out;
+    };
+    const std::vector<int32_t> before = heights();
+    click(36, 58); // the heights tool
+    ASSERT_EQ(g_mapTool.currentTool, ToolHeightDrag);
+    Control* section = findMainMapSection();
+    ASSERT_NE(section, nullptr);
+    int32_t cx = -1, cy = -1;
+    ASSERT_TRUE(screenToCell(findMainMapView(), 400 - section->rec.x, 250 - section->rec.y, &cx, &cy, true));
+    const int32_t zoom = mainViewZoom(), radius = brushRadius(g_mapTool.optionA);
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(400, 250), -1});
+    plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(400, 250), -1});
+    plat::postMessage({plat::WM_MOUSEMOVE, 1, plat::packPoint(400, 230), -1});
+    plat::postMessage({plat::WM_MOUSEMOVE, 1, plat::packPoint(400, 200), -1});
+    plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(400, 200), -1});
+    pass();
+    const std::vector<int32_t> dragged = heights();
+    ASSERT_NE(dragged, before);
+
+    click(984, 151);
+    ASSERT_EQ(heights(), before);
+    // The same by the brush alone: the two moves, queued together, count as the last of them, 50 rows up.
+    terrainBrushAdd(cx, cy, radius, (50 << (7 - zoom)) / 2);
+    EXPECT_EQ(heights(), dragged);
+    EXPECT_EQ(inputEventCount(), 0);
 }
 
 } // namespace
