@@ -9,6 +9,7 @@
 #include "screens/staged_screens.h"
 #include "engine/options.h"
 #include "engine/tile_raster.h"
+#include "mapview/map_tools.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 
@@ -23,4 +24,5 @@ inline void resetGameState() {
     resetMessagesState();
     resetWorldState();
     resetTileRasterState();
+    resetMapToolMemory();
 }

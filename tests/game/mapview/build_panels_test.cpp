@@ -65,6 +65,7 @@ class BuildPanelsTest : public UiTest {
     void TearDown() override {
         closeBuildPanel();
         g_mapTool = MapToolState{};
+        resetMapToolMemory();
         resetWorldState();
         UiTest::TearDown();
     }
