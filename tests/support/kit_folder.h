@@ -27,31 +27,36 @@ struct KitTemplate {
     std::filesystem::path path;
     std::string error;
     bool owned = false;
+    KitTemplate() = default;
+    KitTemplate(const KitTemplate&) = delete;
+    KitTemplate& operator=(const KitTemplate&) = delete;
     ~KitTemplate() {
         std::error_code ignored;
         if (owned) std::filesystem::remove_all(path, ignored);
     }
 };
 
+// Filled in place: the one that removes its folder at exit is the one that made it.
 inline const KitTemplate& kitTemplate() {
-    static const KitTemplate made = [] {
-        KitTemplate t;
+    static KitTemplate made;
+    static const bool ready = [] {
         const char* shared = std::getenv("KDX_KIT_FOLDER");
         std::error_code ec;
         if (shared && *shared && std::filesystem::is_directory(std::filesystem::path(shared) / "DATA", ec)) {
-            t.path = shared;
-            return t;
+            made.path = shared;
+            return true;
         }
         std::string pattern = (std::filesystem::temp_directory_path() / "kdx-kit-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            t.error = "cannot make a folder for the kit";
-            return t;
+            made.error = "cannot make a folder for the kit";
+            return true;
         }
-        t.path = pattern;
-        t.owned = true;
-        kit::writeDataFolder(kitOutput(), pattern, &t.error);
-        return t;
+        made.path = pattern;
+        made.owned = true;
+        kit::writeDataFolder(kitOutput(), pattern, &made.error);
+        return true;
     }();
+    (void)ready;
     return made;
 }
 
