@@ -22,6 +22,7 @@
 #include "world/world_tables.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -120,7 +121,10 @@ void endScenario() {
 
     bool scoreShown = false;
     if (level != kLost && !campaign && getSeatCount() <= 1) {
-        if (const int32_t p = recordHighScore(0, nullptr, g_scenario.name, computeDifficultyRating(), 0, 0, 0,
+        // The scenario is the map the game started from: saving the game renames the world, not it.
+        const char* kept = g_scenario.mapName[0] ? g_scenario.mapName : g_scenario.name;
+        const std::string title(kept, strnlen(kept, sizeof g_scenario.mapName));
+        if (const int32_t p = recordHighScore(0, nullptr, title.c_str(), computeDifficultyRating(), 0, 0, 0,
                                               uint32_t(level - 1))) {
             showRecordedScore(0, p);
             scoreShown = true;

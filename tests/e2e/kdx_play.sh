@@ -189,8 +189,8 @@ checkEachShotNew "${shots[@]}"
 [ "$(stat -c %s hiscore.dat 2>/dev/null)" = 1704 ] || fail "no hiscore.dat of 1704 bytes"
 [ "$(od -An -tu4 -N4 hiscore.dat | tr -d ' ')" -ge 1 ] || fail "the scenarios' list of hiscore.dat is empty"
 [ "$(dd if=hiscore.dat bs=1 skip=8 count=31 2>/dev/null | tr -d '\0')" = ADA ] || fail "hiscore.dat's first row is not the typed name"
-# A saved game is the world it names: the title is the save's name.
-[ "$(dd if=hiscore.dat bs=1 skip=39 count=31 2>/dev/null | tr -d '\0')" = PLAY1 ] || fail "hiscore.dat's first row is not PLAY1's"
+# The row names the scenario (the map the game started from), though the game was saved as PLAY1.
+[ "$(dd if=hiscore.dat bs=1 skip=39 count=31 2>/dev/null | tr -d '\0')" = KITPLAY ] || fail "hiscore.dat's first row does not name the scenario KITPLAY"
 [ -f games/PLAY1.GM2 ] || fail "the save left no games/PLAY1.GM2"
 "$SIM" --world games/PLAY1.GM2 --days 30 >/dev/null 2>&1 || fail "kdx-sim cannot run the saved game"
 checkShots "$here/play.sha256" "${shots[@]}"

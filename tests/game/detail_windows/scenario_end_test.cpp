@@ -160,6 +160,9 @@ class ScenarioEnd : public DrivenBoxTest {
 
 TEST_F(ScenarioEnd, AWonScenarioAloneEntersTheTableAndMayGoOn) {
     start();
+    // Saved on the way, as a player does: the table still names the scenario, not the save.
+    ASSERT_NE(g_gameFileHooks.saveGame, nullptr);
+    ASSERT_TRUE(g_gameFileHooks.saveGame("MYSAVE", true));
     decideScenarioResult(3, "You won.");
     dispatchOnce();
     EXPECT_EQ(g_windows, (std::vector<std::string>{kWinLoseLayout, kHighScoreLayout}));
@@ -171,7 +174,8 @@ TEST_F(ScenarioEnd, AWonScenarioAloneEntersTheTableAndMayGoOn) {
     loadHighScores(t);
     int32_t entered = 0;
     for (uint32_t i = 0; i < t.count[0]; ++i)
-        entered += std::string(t.entries[0][i].name) == me->name && t.entries[0][i].e == 2;
+        entered += std::string(t.entries[0][i].name) == me->name && t.entries[0][i].e == 2 &&
+                   std::string(t.entries[0][i].text) == "KITBENCH";
     EXPECT_EQ(entered, 1) << "the prompt starts with the chairman's name; grade 3 is stored as 2";
     EXPECT_EQ(g_screenMode, kMainMapScreenMode) << "the first button keeps playing";
 
