@@ -94,7 +94,7 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
         }
     shapeKitTerrain(kSide);
     for (auto [x, y] : kitCitySpots(kSide))
-        createCityAt(x, y);
+        createNamedKitCity(x, y);
     refreshCityLinks();
     updateAllCities(1);
     for (int rule : kRulesOn)
