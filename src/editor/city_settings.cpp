@@ -62,6 +62,7 @@ enum : uint16_t {
     kFirstWeightText = 33200, // + 4k; the slider is the next id
 };
 constexpr int32_t kPageX = 309, kPageY = 44, kPageW = 389, kPageH = 405;
+constexpr int32_t kWeightRowStep = 40; // a weight row's two lines and the gap under them
 // Row 4 of the style list stands for style 5; 4 is never stored.
 constexpr int32_t kStyleRows = 5, kStyleOfLastRow = 5;
 
@@ -185,12 +186,13 @@ void weightMoved(ScrollBarControl* bar, int32_t position) {
     showSummary();
 }
 
-// A shown row of the weight list gets its text and its slider; a row scrolled away loses them.
-void weightRowShown(ListBoxControl*, int32_t, int32_t kind, int32_t x, int32_t y, int32_t w, int32_t) {
+// A shown row of the weight list gets its text and its slider; a row scrolled away loses them. The
+// text stands above the slider, as wide as it: side by side the two run past the page.
+void weightRowShown(ListBoxControl*, int32_t, int32_t kind, int32_t x, int32_t y, int32_t, int32_t) {
     if (kind < 0 || kind >= kKinds) return;
     const auto text = uint16_t(kFirstWeightText + 4 * kind);
-    addDialogText(window(), text, x + 2, y + 2, w / 2 - 4, 16, weightText(kind).c_str());
-    addDialogSlider(window(), uint16_t(text + 1), x + w / 2 + 2, y, kMaxWeight + 1);
+    const ScrollBarControl* bar = addDialogSlider(window(), uint16_t(text + 1), x + 2, y + 19, kMaxWeight + 1);
+    addDialogText(window(), text, x + 2, y + 1, bar->rec.width, 16, weightText(kind).c_str());
     send(CMD_SELECT, text + 1, city().kindWeights[kind]);
     send(CMD_SET_POSITION_CALLBACK, text + 1, reinterpret_cast<uintptr_t>(&weightMoved));
 }
@@ -217,7 +219,7 @@ void redrawWeights() {
 
 void drawWeightsPage() {
     const int32_t x = kPageX + 10, w = kPageW - 20;
-    ListBoxControl* list = addDialogList(window(), kWeightList, x, kPageY + 4, w, 11 * 24, 22);
+    ListBoxControl* list = addDialogList(window(), kWeightList, x, kPageY + 4, w, 6 * kWeightRowStep + 4, kWeightRowStep - 2);
     list->prepareCb = weightRowShown;
     list->releaseCb = weightRowGone;
     list->selectionCb = weightKindChosen;
@@ -232,7 +234,8 @@ void drawWeightsPage() {
     addDialogButton(window(), kAllHundred, x + 120, kPageY + 350, 0, 0, "buttons.imb", 0, 1);
     setText(kAllHundred, "100%");
     addDialogButton(window(), kCopyWeights, x + 240, kPageY + 350, 0, 0, "buttons.imb", 0, 1);
-    setText(kCopyWeights, getText(397));
+    // Text 397 asks the question of the list that follows: too long for a button.
+    setText(kCopyWeights, "COPY");
     addDialogText(window(), kSummary, x, kPageY + 378, w, 26, " ");
     send(CMD_SELECT, kWeightList, uintptr_t(g_state.selectedKind));
     showSelectedKind();

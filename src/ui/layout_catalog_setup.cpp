@@ -22,6 +22,8 @@ namespace scroll = win_field::scroll;
 
 constexpr const char* kButtons = "buttons.imb";
 constexpr const char* kLists = "listbox.imb";
+// The percentages' sliders lie on their side: the lists' upright pieces leave the thumb no room.
+constexpr const char* kSliders = "horsb_2.imb";
 constexpr uint8_t kYellowText = 10;
 
 constexpr RecordField kPush[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
@@ -187,9 +189,9 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
         b.push(uint16_t(kSetupFirstOptionB + i), 3120, int16_t(545 + i * 110), 150, 100, 30, kOptionB[i], true);
     }
     b.push(kSetupOptionFlag, 3120, 545, 190, 160, 30, "SANDBOX", true);
-    b.controls.push_back({kScrollBarControl, kSetupPercent1, 1, 3120, 545, 240, 0, 0, 0, {}, {}, kLists, nullptr, kPercent});
+    b.controls.push_back({kScrollBarControl, kSetupPercent1, 1, 3120, 545, 240, 0, 0, 0, {}, {}, kSliders, nullptr, kPercent});
     b.label(kSetupPercent1Text, 3120, 800, 244, 120, 16, " ");
-    b.controls.push_back({kScrollBarControl, kSetupPercent2, 1, 3120, 545, 290, 0, 0, 0, {}, {}, kLists, nullptr, kPercent});
+    b.controls.push_back({kScrollBarControl, kSetupPercent2, 1, 3120, 545, 290, 0, 0, 0, {}, {}, kSliders, nullptr, kPercent});
     b.label(kSetupPercent2Text, 3120, 800, 294, 120, 16, " ");
     b.panel(3121, 531, 400, 480, 50);
     b.push(kSetupOptionsOk, 3121, 545, 408, 120, 34, "OK");

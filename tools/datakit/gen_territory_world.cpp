@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <iterator>
 #include <cstring>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -93,10 +94,17 @@ bool buildWorld(std::vector<uint8_t>* file, std::string* error) {
             cellAt(x, y)->territory = uint8_t(id);
         }
     shapeKitTerrain(kSide);
+    std::vector<uint32_t> towns;
     for (auto [x, y] : kitCitySpots(kSide))
-        createCityAt(x, y);
+        if (const uint32_t id = createNamedKitCity(x, y)) towns.push_back(id);
     refreshCityLinks();
     updateAllCities(1);
+    // The second town's industry weights differ from the others' (0, 100 and 200 % in turn), so the
+    // editor's copy of its weights shows in the rows it lands in.
+    if (towns.size() < 2) return fail(error, "too few towns");
+    City* second = getCity(towns[1]);
+    for (int32_t k = 0; k < int32_t(sizeof second->kindWeights / sizeof second->kindWeights[0]); ++k)
+        second->kindWeights[k] = uint16_t(k % 3 * 100);
     for (int rule : kRulesOn)
         g_gameState.rules[rule] = 1;
     g_gameState.tradeFeeRate = 0.03f;

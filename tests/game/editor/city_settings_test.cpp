@@ -14,8 +14,10 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/city_window.h"
 #include "ui/list_box.h"
@@ -166,6 +168,27 @@ TEST_F(CitySettingsTest, APageSwitchLeavesNoWeightRowBehind) {
     EXPECT_EQ(controlsBetween(33132, 33141), 0);
     EXPECT_EQ(w()->findControl(3409), nullptr);
     EXPECT_NE(w()->findControl(33103), nullptr);
+}
+
+// What a page adds stays inside the page's rectangle, the weight rows' sliders too, and each button's
+// caption inside its button.
+TEST_F(CitySettingsTest, EachPageKeepsItsControlsInsideThePage) {
+    open(0);
+    for (int32_t n : {0, 1}) {
+        page(n);
+        int32_t seen = 0;
+        for (const Control* k = w()->firstControl; k; k = k->next) {
+            const ControlRecord& r = k->rec;
+            if (!((r.id >= 33101 && r.id <= 33409) || r.id == 3409)) continue;
+            ++seen;
+            EXPECT_TRUE(r.x >= 309 && r.y >= 44 && r.x + r.width <= 309 + 389 && r.y + r.height <= 44 + 405)
+                << "page " << n << ": control " << r.id << " at " << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+            if (const auto* b = dynamic_cast<const ButtonControl*>(k); b && b->caption)
+                EXPECT_LE(Font::textWidth(static_cast<Font*>(b->font), b->caption->c_str()), r.width - 2 * b->marginX)
+                    << "caption of " << r.id << ": " << *b->caption;
+        }
+        EXPECT_GT(seen, 4) << "page " << n;
+    }
 }
 
 // A slider sets its kind's weight, shows it in its row, selects the kind and recounts the summary.
@@ -347,7 +370,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "83f0aa87c27fdd8e"}, {1, "eb138553fe425a1a"}};
+    } golden[] = {{0, "83f0aa87c27fdd8e"}, {1, "21dec1b0f1ac1fef"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

@@ -9,6 +9,7 @@
 #include "railway/territory.h"
 #include "world/message_windows.h"
 #include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "screens/message_box.h"
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,20 @@ class TerritorySettingsTest : public DrivenBoxTest {
 
 // Amounts are typed in money and kept in thousands within 0 to 32000; the percentage is kept × 100 for 1
 // to 100 and as 0 otherwise. Each field shows what was kept.
+// The map's towns are told apart by their names in the editor's windows: none keeps a new city's name.
+TEST_F(TerritorySettingsTest, TheMapsTownsHaveNamesOfTheirOwn) {
+    std::set<std::string> names;
+    int32_t towns = 0;
+    for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id), ++towns) {
+        const City* c = getCity(id);
+        const std::string name(c->name, strnlen(c->name, sizeof c->name));
+        EXPECT_NE(name, getText(29)) << "town " << id;
+        names.insert(name);
+    }
+    EXPECT_GT(towns, 1);
+    EXPECT_EQ(int32_t(names.size()), towns);
+}
+
 TEST_F(TerritorySettingsTest, TypedNumbersAreKeptInTheirUnits) {
     struct Case {
         uint32_t field;
@@ -237,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "60a8d7244552b55f"}, {part, "territory-part", "d0a72ca15a4087d0"}};
+    } golden[] = {{group, "territory-group", "8075e3914d6fdfa6"}, {part, "territory-part", "b91b68144e4e2f5f"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();

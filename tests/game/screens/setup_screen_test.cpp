@@ -13,11 +13,13 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/file_windows.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
+#include "ui/scroll_bar.h"
 #include "ui/window_manager.h"
 #include "ui/layouts/setup_window.h"
 
@@ -398,4 +400,32 @@ TEST_F(SetupScreenTest, TheChooserCoversTheNewGamePanelItSlidesOver) {
     const Control* title = w->findControl(kSetupDescription);
     EXPECT_LE(title->rec.y + title->rec.height, p.y);
     EXPECT_TRUE(shown(kChooserYearUp));
+}
+
+// The options' percentage slider moved with the mouse: its right arrow takes one step up, and its thumb
+// dragged to the trough's start reaches the lowest value. Each move reaches the game set-up.
+TEST_F(SetupScreenTest, APercentageSliderFollowsItsArrowAndADragOfItsThumb) {
+    startAtSetUpScreen();
+    click(820, 710);
+    click(620, 488);
+    click(265, 147); // options
+    ASSERT_EQ(setupState(), 15);
+    auto* bar = dynamic_cast<ScrollBarControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupPercent1));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isShown());
+    const uint8_t start = g_gameSetup.percentages[0];
+    ASSERT_LT(start, 9);
+    const int32_t thumbAt = bar->thumbX;
+    const Control* right = bar->arrows[1];
+    click(right->screenX() + right->rec.width / 2, right->screenY() + right->rec.height / 2);
+    EXPECT_EQ(g_gameSetup.percentages[0], start + 1);
+    EXPECT_GT(bar->thumbX, thumbAt) << "the thumb shows the new value";
+    const int32_t x = bar->screenX() + bar->thumbX + bar->thumbWidth / 2, y = bar->screenY() + bar->thumbY + bar->thumbHeight / 2;
+    const int32_t end = bar->screenX() + bar->troughStartX;
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_MOUSEMOVE, 1, plat::packPoint(end, y), -1});
+    plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(end, y), -1});
+    pass();
+    EXPECT_EQ(g_gameSetup.percentages[0], 1);
 }
