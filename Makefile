@@ -52,6 +52,7 @@ bench: setup
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKDX_TESTS=OFF -DKDX_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/kdx_bench
+	bash bench/first_screen_xvfb.sh $(BENCH_DIR)/kdx $(BENCH_DIR)/kdx-datakit
 	bash tests/e2e/milestone_c.sh $(BENCH_DIR)/kdx-sim $(BENCH_DIR)/kdx-datakit
 
 fuzz: setup

@@ -5,7 +5,12 @@ uint32_t checksum(const void* bytes, size_t length) {
     uint32_t h = 0, s = 0;
     for (size_t i = 0; i < length; ++i) {
         uint32_t b = p[i];
-        h = ((h & 0xFF000000u) >> 22) + 2 * h + b * 0x20001u;
+        // h = 2h + 4 (h >> 24) + b * 0x20001, with the part that waits on nothing but h's last value
+        // summed first: the compiler would otherwise put three steps on the chain from one byte to the
+        // next instead of two, and saves spend most of their time here.
+        uint32_t x = 2 * h + b * 0x20001u;
+        asm("" : "+r"(x));
+        h = x + (h >> 24) * 4;
         s += b;
     }
     uint32_t t = (s >> 16) + h + s * 0x10001u;

@@ -69,9 +69,9 @@ void closeOpen(StreamSlot& s) {
         freeSlot(s);
         return;
     case kStreamMemoryWrite:
+        // The storage stays: a file written again (a save over the last one) needs it again.
         if (s.length < s.capacity) {
             s.buffer.resize(size_t(s.length));
-            s.buffer.shrink_to_fit();
             s.capacity = s.length;
         }
         break;
@@ -117,6 +117,7 @@ int Stream::open(const char* name, uint32_t mode, int32_t initialSize, bool fata
     ensureTable();
     if (!name || mode > kStreamWholeFile) return -1;
     int found = -1;
+    std::vector<uint8_t> storage;
     if (mode == kStreamMemoryWrite || mode == kStreamMemoryRead) {
         for (int i = 0; i < kStreamSlots; ++i) {
             StreamSlot& s = g_streamSlots[i];
@@ -132,7 +133,10 @@ int Stream::open(const char* name, uint32_t mode, int32_t initialSize, bool fata
             s.position = 0;
             return found;
         }
-        if (found >= 0) freeSlot(g_streamSlots[found]);
+        if (found >= 0) {
+            storage = std::move(g_streamSlots[found].buffer);
+            freeSlot(g_streamSlots[found]);
+        }
     }
     if (mode == kStreamMemoryRead) {
         fatalFileError(name);
@@ -176,6 +180,7 @@ int Stream::open(const char* name, uint32_t mode, int32_t initialSize, bool fata
     case kStreamMemoryWrite:
     case kStreamWriteAtClose:
         s.capacity = std::max(initialSize, 0);
+        s.buffer = std::move(storage);
         s.buffer.assign(size_t(s.capacity), 0);
         break;
     }
@@ -199,6 +204,17 @@ int32_t Stream::write(int slot, const void* src, int32_t n) {
     default:
         return int32_t(s->mode);
     }
+}
+
+uint8_t* Stream::writeSpan(int slot, int32_t n) {
+    StreamSlot* s = slotAt(slot);
+    if (!s || !s->open || (s->mode != kStreamMemoryWrite && s->mode != kStreamWriteAtClose)) return nullptr;
+    n = std::max(n, 0);
+    if (!growFor(*s, n)) return nullptr;
+    uint8_t* at = s->buffer.data() + s->position;
+    s->position += n;
+    s->length = std::max(s->length, s->position);
+    return at;
 }
 
 int32_t Stream::read(int slot, void* dst, int32_t n) {

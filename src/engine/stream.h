@@ -38,6 +38,9 @@ namespace Stream {
 int open(const char* name, uint32_t mode, int32_t initialSize = 0, bool fatalIfMissing = false);
 // Modes 2 and 4: the new length; mode 0: the bytes written (-1 on error); modes 1, 3, 5: the mode.
 int32_t write(int slot, const void* src, int32_t n);
+// Modes 2 and 4: room for n bytes at the write position, which the caller fills (a record written
+// field by field without a call each); null for other modes or when the stream cannot grow.
+uint8_t* writeSpan(int slot, int32_t n);
 // Bytes read, at most n.
 int32_t read(int slot, void* dst, int32_t n);
 void close(int slot);

@@ -1,5 +1,6 @@
 #include "platform/video.h"
 
+#include "platform/av_library.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sound.h"
@@ -7,19 +8,17 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-}
-
 namespace plat {
 
 namespace {
 
 constexpr uint64_t kMaxVideoBytes = UINT64_C(1) << 30;
 constexpr int kIoBufferSize = 32768;
+
+// Only called once a video has opened, so the library is there.
+const AvLibrary& av() {
+    return *avLibrary();
+}
 
 // One pass over the bytes: a demuxer reading from memory and the decoder of one stream.
 struct Demuxer {
@@ -31,11 +30,11 @@ struct Demuxer {
     int stream = -1;
 
     ~Demuxer() {
-        avcodec_free_context(&codec);
-        if (format) avformat_close_input(&format);
+        av().avcodec_free_context(&codec);
+        if (format) av().avformat_close_input(&format);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            av().av_freep(&io->buffer);
+            av().avio_context_free(&io);
         }
     }
 
@@ -63,18 +62,18 @@ struct Demuxer {
     // Opens the bytes and the decoder of the first stream of `type`; false when either fails.
     bool open(const std::vector<uint8_t>& data, AVMediaType type) {
         bytes = &data;
-        auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+        auto* buffer = static_cast<uint8_t*>(av().av_malloc(kIoBufferSize));
         if (!buffer) return false;
-        io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Demuxer::read, nullptr, &Demuxer::seek);
+        io = av().avio_alloc_context(buffer, kIoBufferSize, 0, this, &Demuxer::read, nullptr, &Demuxer::seek);
         if (!io) {
-            av_free(buffer);
+            av().av_free(buffer);
             return false;
         }
-        format = avformat_alloc_context();
+        format = av().avformat_alloc_context();
         if (!format) return false;
         format->pb = io;
-        const AVInputFormat* smacker = av_find_input_format("smk");
-        if (avformat_open_input(&format, nullptr, smacker, nullptr) < 0) {
+        const AVInputFormat* smacker = av().av_find_input_format("smk");
+        if (av().avformat_open_input(&format, nullptr, smacker, nullptr) < 0) {
             format = nullptr; // freed by the failed open
             return false;
         }
@@ -86,37 +85,37 @@ struct Demuxer {
         }
         if (stream < 0) return false;
         const AVCodecParameters* par = format->streams[stream]->codecpar;
-        const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+        const AVCodec* decoder = av().avcodec_find_decoder(par->codec_id);
         if (!decoder) return false;
-        codec = avcodec_alloc_context3(decoder);
-        if (!codec || avcodec_parameters_to_context(codec, par) < 0) return false;
-        return avcodec_open2(codec, decoder, nullptr) >= 0;
+        codec = av().avcodec_alloc_context3(decoder);
+        if (!codec || av().avcodec_parameters_to_context(codec, par) < 0) return false;
+        return av().avcodec_open2(codec, decoder, nullptr) >= 0;
     }
 
     // The next decoded frame of the stream; false at the end or on damaged data.
     bool next(AVFrame* frame) {
-        AVPacket* packet = av_packet_alloc();
+        AVPacket* packet = av().av_packet_alloc();
         if (!packet) return false;
         bool got = false;
         for (;;) {
-            int r = avcodec_receive_frame(codec, frame);
+            int r = av().avcodec_receive_frame(codec, frame);
             if (r == 0) {
                 got = true;
                 break;
             }
             if (r != AVERROR(EAGAIN)) break;
-            if (av_read_frame(format, packet) < 0) {
-                avcodec_send_packet(codec, nullptr); // drain
-                if (avcodec_receive_frame(codec, frame) == 0) got = true;
+            if (av().av_read_frame(format, packet) < 0) {
+                av().avcodec_send_packet(codec, nullptr); // drain
+                if (av().avcodec_receive_frame(codec, frame) == 0) got = true;
                 break;
             }
-            if (packet->stream_index == stream && avcodec_send_packet(codec, packet) < 0) {
-                av_packet_unref(packet);
+            if (packet->stream_index == stream && av().avcodec_send_packet(codec, packet) < 0) {
+                av().av_packet_unref(packet);
                 break;
             }
-            av_packet_unref(packet);
+            av().av_packet_unref(packet);
         }
-        av_packet_free(&packet);
+        av().av_packet_free(&packet);
         return got;
     }
 };
@@ -172,15 +171,15 @@ void loadSoundTrack(SmackVideo* v) {
     int rate = d.codec->sample_rate;
     if (rate <= 0) return;
     std::vector<int16_t> samples;
-    AVFrame* f = av_frame_alloc();
+    AVFrame* f = av().av_frame_alloc();
     while (f && d.next(f)) {
         int have = std::min(f->ch_layout.nb_channels, channels);
         for (int i = 0; i < f->nb_samples; ++i)
             for (int c = 0; c < channels; ++c)
                 samples.push_back(sampleAt(f, std::min(c, have - 1), i, f->ch_layout.nb_channels));
-        av_frame_unref(f);
+        av().av_frame_unref(f);
     }
-    av_frame_free(&f);
+    av().av_frame_free(&f);
     if (samples.empty()) return;
     SoundFormat format;
     format.channels = uint16_t(channels);
@@ -202,10 +201,11 @@ void loadSoundTrack(SmackVideo* v) {
 } // namespace
 
 SmackVideo* smackOpenBytes(std::vector<uint8_t> bytes, bool sound) {
-    av_log_set_level(AV_LOG_FATAL); // damaged videos end quietly; the player needs no log
+    if (!avLibrary()) return nullptr; // without the system's FFmpeg the game plays on without videos
+    av().av_log_set_level(AV_LOG_FATAL); // damaged videos end quietly; the player needs no log
     auto* v = new SmackVideo;
     v->bytes = std::move(bytes);
-    v->frame = av_frame_alloc();
+    v->frame = av().av_frame_alloc();
     const AVCodecContext* c = nullptr;
     if (v->frame && restartDemuxer(v)) c = v->demuxer->codec;
     if (!c || c->width <= 0 || c->height <= 0) {
@@ -242,7 +242,7 @@ void smackClose(SmackVideo* video) {
         soundReleaseBuffer(video->sound);
     }
     delete video->demuxer;
-    av_frame_free(&video->frame);
+    av().av_frame_free(&video->frame);
     delete video;
     --g_liveVideos;
 }
@@ -291,7 +291,7 @@ bool smackDoFrame(SmackVideo* v) {
             std::memcpy(v->target + size_t(y) * v->pitch,
                         v->frame->data[0] + size_t(y) * v->frame->linesize[0], w);
     }
-    av_frame_unref(v->frame);
+    av().av_frame_unref(v->frame);
     v->rectPending = true;
     return true;
 }

@@ -435,7 +435,9 @@ bool saveWorldFile(const char* name, bool inMemory) {
     // Files are built as a named in-memory file and written whole through a temporary name, so a
     // failed write keeps the old file and is reported instead of stopping the game.
     const std::string memName = inMemory ? std::string(name) : std::string("\x01save:") + name;
-    const int slot = Stream::open(memName.c_str(), kStreamMemoryWrite, 2000000);
+    // Sized by the last save, so a world saved again fills its buffer without growing it.
+    static int32_t lastSaveBytes = 2000000;
+    const int slot = Stream::open(memName.c_str(), kStreamMemoryWrite, lastSaveBytes);
     bool ok = slot >= 0;
     std::string why;
     if (ok) {
@@ -450,11 +452,15 @@ bool saveWorldFile(const char* name, bool inMemory) {
         Stream::write(slot, &state, sizeof state);
         Stream::write(slot, &g_gameSetup, sizeof g_gameSetup);
         idle();
-        for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
-            Stream::write(slot, &g_mapCells[i], int32_t(kWorldFileCellBytes));
+        const int32_t cells = g_mapWidth * g_mapHeight;
+        if (uint8_t* out = Stream::writeSpan(slot, cells * int32_t(kWorldFileCellBytes)))
+            for (int32_t i = 0; i < cells; ++i)
+                std::memcpy(out + size_t(i) * kWorldFileCellBytes, &g_mapCells[i], kWorldFileCellBytes);
         idle();
-        for (int32_t i = 0; i < (g_mapWidth + 1) * (g_mapHeight + 1); ++i)
-            Stream::write(slot, &g_mapCorners[i].height, 2);
+        const int32_t corners = (g_mapWidth + 1) * (g_mapHeight + 1);
+        if (uint8_t* out = Stream::writeSpan(slot, corners * 2))
+            for (int32_t i = 0; i < corners; ++i)
+                std::memcpy(out + size_t(i) * 2, &g_mapCorners[i].height, 2);
         idle();
         syncTrainRecords();
         for (const SavedTable& t : kSavedTables)
@@ -469,6 +475,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
         const uint32_t sum = checksum(st.buffer.data(), size_t(st.length));
         putU32(st.buffer.data() + offsetof(ScenarioBlock, checksum), sum);
         g_scenario.checksum = sum;
+        lastSaveBytes = std::max(st.length, 2000000);
         if (inMemory) {
             Stream::close(slot);
         } else {

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "support/engine_fixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -110,6 +111,24 @@ TEST_F(Streams, NamedMemoryFileIsReadBackByAnyCaseAsOftenAsWanted) {
     Stream::discard(r);
     EXPECT_FALSE(g_streamSlots[r].inUse);
     expectFatal([] { Stream::open("snapshot", kStreamMemoryRead); });
+}
+
+// A span is room at the write position that the caller fills: the stream grows for it first, and
+// writes after it follow it. Only memory streams have one.
+TEST_F(Streams, AWriteSpanIsFilledInPlaceOnlyInAMemoryStream) {
+    int m = Stream::open("spans", kStreamMemoryWrite, 2);
+    Stream::write(m, "ab", 2);
+    uint8_t* span = Stream::writeSpan(m, 100001);
+    ASSERT_NE(span, nullptr);
+    std::memset(span, 'c', 100001);
+    Stream::write(m, "d", 1);
+    Stream::close(m);
+    int r = Stream::open("SPANS", kStreamMemoryRead);
+    EXPECT_EQ(readAll(r), "ab" + std::string(100001, 'c') + "d");
+    Stream::discard(r);
+    int f = Stream::open("plain.dat", kStreamFileWrite);
+    EXPECT_EQ(Stream::writeSpan(f, 4), nullptr);
+    Stream::close(f);
 }
 
 TEST_F(Streams, ClosingByNameAndShutdownDropInMemoryFiles) {

@@ -1,3 +1,4 @@
+#include "platform/av_library.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/video.h"
@@ -28,6 +29,18 @@ TEST(SmackVideos, WhatHoldsNoVideoDoesNotOpen) {
     ASSERT_TRUE(writeFile("anim\\junk.smk", cases[1].data(), cases[1].size()));
     EXPECT_EQ(smackOpen("ANIM\\JUNK.SMK", false), nullptr);
     EXPECT_EQ(liveSmackVideos(), 0u);
+}
+
+// The system's FFmpeg is opened by name when the first video plays: every function the player calls
+// must be found in it, and a library that is missing leaves the game without videos, not stopped.
+TEST(SmackVideos, TheSystemsFfmpegOpensWithEveryFunctionAndAMissingOneLeavesNone) {
+    const AvLibrary* av = avLibrary();
+    ASSERT_NE(av, nullptr);
+    for (void* fn : {(void*)av->av_log_set_level, (void*)av->av_read_frame, (void*)av->avcodec_receive_frame})
+        EXPECT_NE(fn, nullptr);
+    EXPECT_EQ(avLibrary(), av); // opened once
+    EXPECT_EQ(openAvLibrary("libavutil.so.0-kdx-missing", "libavcodec.so", "libavformat.so"), nullptr);
+    EXPECT_EQ(openAvLibrary("libavutil.so", "libavcodec.so", "libc.so.6"), nullptr); // no such functions
 }
 
 } // namespace

@@ -92,8 +92,15 @@ void drawMenuOverlay() {
 bool ensureRenderer() {
     if (!window()) return false;
     if (!g_renderer) {
-        g_renderer = SDL_CreateRenderer(window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!g_renderer) g_renderer = SDL_CreateRenderer(window(), -1, SDL_RENDERER_SOFTWARE);
+        // One picture scaled to the window is all that is drawn, which the window's own surface serves.
+        // SDL's first choice would be OpenGL, which on a machine without a GPU means a context built in
+        // software: the largest part of the start. SDL_RENDER_DRIVER still names another renderer.
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) g_renderer = SDL_CreateRenderer(window(), -1, 0);
+        if (!g_renderer) {
+            // Left to itself SDL would back the window's surface with an OpenGL texture all the same.
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            g_renderer = SDL_CreateRenderer(window(), -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     return g_renderer != nullptr;
 }
