@@ -87,7 +87,7 @@ std::string number(int64_t v) {
 
 void addLabel(int32_t x, int32_t y, int32_t width, const char* text, uint16_t id = 0) {
     if (!id) id = g_nextLabel < kLastLabel ? g_nextLabel++ : kLastLabel;
-    addDialogText(window(), id, x, y, width, 16, text);
+    addDialogText(window(), id, x, y, width, 16, text, kDarkPageInk);
 }
 
 // A list of the given row texts with the row shown selected, its choice handed to chosen.
@@ -128,7 +128,7 @@ void drawNamePage() {
     addLabel(x, kPageY + 4, w, getText(147));
     addLabel(x, kPageY + 28, w, getText(459));
     addDialogField(window(), kNameField, x, kPageY + 46, w, 18, std::string(c.name, strnlen(c.name, kNameLength)).c_str(),
-                   kNameLength);
+                   kNameLength, kDarkPageInk);
     addLabel(x, kPageY + 76, w, getText(460));
     addChoiceList(kKindList, x, kPageY + 94, 200, {1146, 1147, 1148}, c.kind, kindChosen);
     // The size list and the second list stand side by side, so both fit the page.
@@ -189,7 +189,7 @@ void weightMoved(ScrollBarControl* bar, int32_t position) {
 void weightRowShown(ListBoxControl*, int32_t, int32_t kind, int32_t x, int32_t y, int32_t w, int32_t) {
     if (kind < 0 || kind >= kKinds) return;
     const auto text = uint16_t(kFirstWeightText + 4 * kind);
-    addDialogText(window(), text, x + 2, y + 2, w / 2 - 4, 16, weightText(kind).c_str());
+    addDialogText(window(), text, x + 2, y + 2, w / 2 - 4, 16, weightText(kind).c_str(), kDarkPageInk);
     addDialogSlider(window(), uint16_t(text + 1), x + w / 2 + 2, y, kMaxWeight + 1);
     send(CMD_SELECT, text + 1, city().kindWeights[kind]);
     send(CMD_SET_POSITION_CALLBACK, text + 1, reinterpret_cast<uintptr_t>(&weightMoved));
@@ -233,7 +233,7 @@ void drawWeightsPage() {
     setText(kAllHundred, "100%");
     addDialogButton(window(), kCopyWeights, x + 240, kPageY + 350, 0, 0, "buttons.imb", 0, 1);
     setText(kCopyWeights, getText(397));
-    addDialogText(window(), kSummary, x, kPageY + 378, w, 26, " ");
+    addDialogText(window(), kSummary, x, kPageY + 378, w, 26, " ", kDarkPageInk);
     send(CMD_SELECT, kWeightList, uintptr_t(g_state.selectedKind));
     showSelectedKind();
     showSummary();

@@ -347,7 +347,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "83f0aa87c27fdd8e"}, {1, "eb138553fe425a1a"}};
+    } golden[] = {{0, "ba7b125fcc6940c4"}, {1, "e18da6b00d7560de"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

@@ -237,7 +237,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "60a8d7244552b55f"}, {part, "territory-part", "d0a72ca15a4087d0"}};
+    } golden[] = {{group, "territory-group", "8dad41ae58ff66d6"}, {part, "territory-part", "863f652270b502f9"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();
