@@ -1,5 +1,7 @@
 #include "detail_windows/company_dialogs.h"
 
+#include "detail_windows/dialog_controls.h"
+
 #include "detail_windows/company_book.h"
 #include "editor/effect_names.h"
 #include "screens/message_box.h"
@@ -32,16 +34,7 @@
 CompanyDialogState g_companyDialogs;
 
 void addOfferText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const std::string& s) {
-    TextRecord t;
-    t.common.id = id;
-    t.common.typeBit = kTextControl;
-    t.common.layer = 1;
-    t.common.x = int16_t(x), t.common.y = int16_t(y);
-    t.common.width = int16_t(width), t.common.height = int16_t(height);
-    // The box's own ink: the toolkit's default text style is pale, meant for the dark screens.
-    t.common.style = 3;
-    t.text = s.c_str();
-    w->addControl(new TextControl(&t));
+    addDialogText(w, id, x, y, width, height, s.c_str());
 }
 void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
                int16_t pressed, const char* caption) {

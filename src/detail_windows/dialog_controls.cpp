@@ -20,17 +20,20 @@ void place(ControlRecord& r, uint16_t id, uint16_t typeBit, int32_t x, int32_t y
 
 } // namespace
 
-void addDialogText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* text) {
+void addDialogText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* text,
+                   uint8_t ink) {
     TextRecord t;
     place(t.common, id, kTextControl, x, y, width, height);
+    t.common.style = ink;
     t.text = text && *text ? text : " ";
     w->addControl(new TextControl(&t));
 }
 
 TextControl* addDialogField(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
-                            const char* text, uint32_t maxLength) {
+                            const char* text, uint32_t maxLength, uint8_t ink) {
     TextRecord t;
     place(t.common, id, kTextControl, x, y, width, height);
+    t.common.style = ink;
     t.editable = 1, t.keepText = 1, t.maxLength = maxLength;
     t.text = text && *text ? text : " ";
     auto* field = new TextControl(&t);
@@ -71,9 +74,11 @@ ScrollBarControl* addDialogSlider(Window* w, uint16_t id, int32_t x, int32_t y, 
 }
 
 void addDialogCheckBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, const char* label, bool ticked,
-                       uint32_t radioGroup) {
+                       uint32_t radioGroup, uint8_t ink) {
     CheckBoxRecord c;
     place(c.common, id, kCheckBoxControl, x, y, width, 18);
+    c.common.style = ink;
+    c.common.hJustify = 2; // the label starts beside its box, not centred away from it
     c.common.imageSetName = "checkbox.imb";
     c.boxOffsetY = 1;
     c.untickedImage = 0, c.tickedImage = 1;

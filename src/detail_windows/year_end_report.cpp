@@ -48,7 +48,6 @@ constexpr int32_t kEventTextWidth = 404, kEventPageHeight = 399;
 constexpr uint32_t kAutoCloseMs = 7000;
 constexpr int kNoReportText = 389;
 constexpr int kNextLabel = 301, kNextHelp = 302, kPreviousLabel = 303, kPreviousHelp = 304;
-constexpr int kTabTexts[4] = {1388, 3028, 1389, 1390};
 constexpr const char* kOpenSound = "book_61m.raw";
 constexpr const char* kChapterSound = "page261m.raw";
 constexpr const char* kPageSound = "paget61m.raw";
@@ -64,6 +63,7 @@ constexpr int16_t kTabPlaces[5][4][2] = {
 };
 
 Font* g_font = nullptr;
+Font* g_tabFont = nullptr;
 int32_t g_pageX = 0, g_pageY = 0;
 
 const YearEndReport& report() {
@@ -289,9 +289,9 @@ void drawPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t
 
 void drawTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
     const int32_t tab = int32_t(id) - kYearEndTabLabels;
-    if (tab < 0 || tab > 3 || !g_font) return;
-    Font::drawText(g_font, &g_backBuffer, getText(kTabTexts[tab]), x, y, w, h, kBookTextColour, 0, 0, false, 0, 0, 0,
-                   0, 0);
+    if (tab < 0 || tab > 3 || !g_tabFont) return;
+    Font::drawText(g_tabFont, &g_backBuffer, getText(kYearEndTabTexts[tab]), x, y, w, h, kBookTextColour, 0, 0, false,
+                   0, 0, 0, 0, 0);
 }
 
 void onLinkHover(int32_t linkId, int32_t entering) {
@@ -413,6 +413,7 @@ void openYearEndReport() {
     }
     ++g_yearEndBook.openCount;
     g_font = loadFont(kTextFont);
+    g_tabFont = loadFont(kYearEndTabFont);
     for (int32_t set : kSharedImages) acquireSharedImage(set);
     g_yearEndBook.report = &r;
     g_yearEndBook.window = w;
@@ -431,7 +432,8 @@ void openYearEndReport() {
     delete w;
     for (int32_t set : kSharedImages) releaseSharedImage(set);
     if (g_font) releaseResource(g_font);
-    g_font = nullptr;
+    if (g_tabFont) releaseResource(g_tabFont);
+    g_font = g_tabFont = nullptr;
     g_yearEndBook = YearEndBook{};
 }
 
@@ -441,5 +443,5 @@ void installYearEndReport() {
 
 void resetYearEndReportState() {
     g_yearEndBook = YearEndBook{};
-    g_font = nullptr;
+    g_font = g_tabFont = nullptr;
 }

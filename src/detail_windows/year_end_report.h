@@ -18,6 +18,11 @@ struct YearEndBook {
 };
 extern YearEndBook g_yearEndBook;
 
+// The tabs' labels, each on one line across its tab: in the page's larger font "Company" and
+// "Railroads" broke in two.
+constexpr int kYearEndTabTexts[4] = {1388, 3028, 1389, 1390};
+constexpr int kYearEndTabFont = 2;
+
 // Runs the book modally over the game state's report; text 389 when there is none for this year.
 void openYearEndReport();
 // Pages of a chapter of this report (the event text measured in the book's font).

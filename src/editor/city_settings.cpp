@@ -88,7 +88,7 @@ std::string number(int64_t v) {
 
 void addLabel(int32_t x, int32_t y, int32_t width, const char* text, uint16_t id = 0) {
     if (!id) id = g_nextLabel < kLastLabel ? g_nextLabel++ : kLastLabel;
-    addDialogText(window(), id, x, y, width, 16, text);
+    addDialogText(window(), id, x, y, width, 16, text, kDarkPageInk);
 }
 
 // A list of the given row texts with the row shown selected, its choice handed to chosen.
@@ -129,7 +129,7 @@ void drawNamePage() {
     addLabel(x, kPageY + 4, w, getText(147));
     addLabel(x, kPageY + 28, w, getText(459));
     addDialogField(window(), kNameField, x, kPageY + 46, w, 18, std::string(c.name, strnlen(c.name, kNameLength)).c_str(),
-                   kNameLength);
+                   kNameLength, kDarkPageInk);
     addLabel(x, kPageY + 76, w, getText(460));
     addChoiceList(kKindList, x, kPageY + 94, 200, {1146, 1147, 1148}, c.kind, kindChosen);
     // The size list and the second list stand side by side, so both fit the page.
@@ -192,7 +192,7 @@ void weightRowShown(ListBoxControl*, int32_t, int32_t kind, int32_t x, int32_t y
     if (kind < 0 || kind >= kKinds) return;
     const auto text = uint16_t(kFirstWeightText + 4 * kind);
     const ScrollBarControl* bar = addDialogSlider(window(), uint16_t(text + 1), x + 2, y + 19, kMaxWeight + 1);
-    addDialogText(window(), text, x + 2, y + 1, bar->rec.width, 16, weightText(kind).c_str());
+    addDialogText(window(), text, x + 2, y + 1, bar->rec.width, 16, weightText(kind).c_str(), kDarkPageInk);
     send(CMD_SELECT, text + 1, city().kindWeights[kind]);
     send(CMD_SET_POSITION_CALLBACK, text + 1, reinterpret_cast<uintptr_t>(&weightMoved));
 }
@@ -236,7 +236,7 @@ void drawWeightsPage() {
     addDialogButton(window(), kCopyWeights, x + 240, kPageY + 350, 0, 0, "buttons.imb", 0, 1);
     // Text 397 asks the question of the list that follows: too long for a button.
     setText(kCopyWeights, "COPY");
-    addDialogText(window(), kSummary, x, kPageY + 378, w, 26, " ");
+    addDialogText(window(), kSummary, x, kPageY + 378, w, 26, " ", kDarkPageInk);
     send(CMD_SELECT, kWeightList, uintptr_t(g_state.selectedKind));
     showSelectedKind();
     showSummary();

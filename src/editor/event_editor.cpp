@@ -300,9 +300,10 @@ void prepareEffectRow(ListBoxControl*, int32_t, int32_t e, int32_t x, int32_t y,
     const EffectType& t = kEffectTypes[size_t(e)];
     std::string name = effectName(e);
     if (t.nameSuffix) name += getText(kEachText);
-    addDialogText(w, uint16_t(kEvEffectNameBase + e), x + 2, y + 1, 250, 18, name.c_str());
+    addDialogText(w, uint16_t(kEvEffectNameBase + e), x + 2, y + 1, 250, 18, name.c_str(), kDarkPageInk);
     const int32_t value = std::clamp<int32_t>(currentSet()[e], t.lowest, t.highest);
-    addDialogText(w, uint16_t(kEvEffectValueBase + e), x + 256, y + 1, 104, 18, effectValueText(e, value).c_str());
+    addDialogText(w, uint16_t(kEvEffectValueBase + e), x + 256, y + 1, 104, 18, effectValueText(e, value).c_str(),
+                  kDarkPageInk);
     // Set on the new slider itself: a message to the whole window would pass controls that the
     // list's rebuild is taking away.
     ScrollBarControl* bar = addDialogSlider(w, uint16_t(kEvEffectSliderBase + e), x + 2, y + 20, t.highest - t.lowest + 1);

@@ -277,15 +277,17 @@ CargoSettingSlot& slot(int32_t r) {
 void drawCargoPage() {
     const int32_t x = kPageX + 10;
     addPageLabel(0, x, kPageY + 4, 360, getText(510));
+    // Two settings a column: a list's scroll bar is as long as its pictures, so each list is as tall
+    // as its bar (four lists stacked one under the other ran their bars past the window).
     for (int32_t r = 0; r < kSlots; ++r) {
-        const int32_t y = kPageY + 28 + 94 * r;
-        addPageLabel(0, x, y, 360, getText(511 + r));
-        addPageCheckBox(uint16_t(kModeOne + r), x, y + 20, 120, getText(515), false, uint32_t(10 + r));
-        addPageCheckBox(uint16_t(kModeZero + r), x + 190, y + 20, 120, getText(516), false, uint32_t(10 + r));
-        addPageList(uint16_t(kFirstCargo + r), x, y + 42, 250, 44, 14);
+        const int32_t cx = x + 190 * (r % 2), y = kPageY + 24 + 190 * (r / 2), cw = 184;
+        addPageLabel(0, cx, y, cw, getText(511 + r));
+        addPageCheckBox(uint16_t(kModeOne + r), cx, y + 18, 120, getText(515), false, uint32_t(10 + r));
+        addPageField(uint16_t(kFactor + r), cx + 130, y + 18, 40, " ", 3);
+        addPageCheckBox(uint16_t(kModeZero + r), cx, y + 38, 120, getText(516), false, uint32_t(10 + r));
+        addPageList(uint16_t(kFirstCargo + r), cx, y + 58, cw, 132, 14);
         window()->sendEvent(CMD_ADD_ROW, kFirstCargo + r, reinterpret_cast<uintptr_t>(getText(188)), kNoCargoChoice);
-        addPageField(uint16_t(kFactor + r), x + 260, y + 42, 40, " ", 3);
-        addPageList(uint16_t(kSecondCargo + r), x, y + 42, 250, 44, 14);
+        addPageList(uint16_t(kSecondCargo + r), cx, y + 58, cw, 132, 14);
         for (int32_t c = 0; c < kCargoRows; ++c) {
             const char* name = getText(cargoNameText(c));
             const std::string first = formatMessage(getText(2308), std::to_string(c + 1).c_str(), name);

@@ -124,13 +124,14 @@ void drawGeneralPage() {
     if (auto* d = dynamic_cast<TextControl*>(window()->findControl(kDescription))) d->rec.height = 150;
     addPageLabel(0, x, kPageY + 186, w, getText(475));
     addPageLabel(0, x, kPageY + 216, 200, getText(476));
-    addPageField(kStartYear, x + 220, kPageY + 216, 80, yearText(b.startYear), 4);
+    // A year takes four figures; the "(or empty)" notes beside them need the rest of the line.
+    addPageField(kStartYear, x + 200, kPageY + 216, 60, yearText(b.startYear), 4);
     addPageLabel(0, x, kPageY + 246, 200, getText(2295));
-    addPageField(kEarliestYear, x + 220, kPageY + 246, 80, yearText(b.earliestYear), 4);
-    addPageLabel(0, x + 310, kPageY + 246, 60, getText(2297));
+    addPageField(kEarliestYear, x + 200, kPageY + 246, 60, yearText(b.earliestYear), 4);
+    addPageLabel(0, x + 264, kPageY + 246, w - 264, getText(2297));
     addPageLabel(0, x, kPageY + 276, 200, getText(2296));
-    addPageField(kLatestYear, x + 220, kPageY + 276, 80, yearText(b.latestYear), 4);
-    addPageLabel(0, x + 310, kPageY + 276, 60, getText(2298));
+    addPageField(kLatestYear, x + 200, kPageY + 276, 60, yearText(b.latestYear), 4);
+    addPageLabel(0, x + 264, kPageY + 276, w - 264, getText(2298));
     addPageCheckBox(kCampaignBox, x, kPageY + 316, w, getText(2712), b.previewKind != 0);
 }
 
@@ -246,8 +247,9 @@ void drawPlayersPage() {
     const int32_t x = kPageX + 10;
     addPageList(kPlayerList, x, kPageY + 4, 180, 200, 18);
     send(CMD_SET_SELECTION_CALLBACK, kPlayerList, reinterpret_cast<uintptr_t>(&playerSelected));
+    // One under the other: side by side the two buttons are wider than the list above them.
     addPageButton(kAddPlayer, x, kPageY + 210, "ADD");
-    addPageButton(kRemovePlayer, x + 95, kPageY + 210, "REMOVE");
+    addPageButton(kRemovePlayer, x, kPageY + 243, "REMOVE");
     addDialogPicture(window(), kPortrait, x + 200, kPageY + 4, kPortraitWidth, kPortraitHeight, kPortraits, 0);
     addPageButton(kPreviousProfile, x + 200 + kPortraitWidth + 6, kPageY + 6, "<");
     addPageButton(kNextProfile, x + 200 + kPortraitWidth + 6, kPageY + 40, ">");
@@ -436,14 +438,14 @@ const char* yearText(uint32_t year) {
 
 void addPageLabel(uint16_t id, int32_t x, int32_t y, int32_t width, const char* text) {
     if (!id) id = g_nextLabelId < kLastPageControl ? g_nextLabelId++ : kLastPageControl;
-    addDialogText(window(), id, x, y, width, 16, text);
+    addDialogText(window(), id, x, y, width, 16, text, kDarkPageInk);
 }
 void addPageField(uint16_t id, int32_t x, int32_t y, int32_t width, const char* text, uint32_t maxLength) {
-    addDialogField(window(), id, x, y, width, 18, text, maxLength);
+    addDialogField(window(), id, x, y, width, 18, text, maxLength, kDarkPageInk);
 }
 void addPageCheckBox(uint16_t id, int32_t x, int32_t y, int32_t width, const char* label, bool ticked,
                      uint32_t radioGroup) {
-    addDialogCheckBox(window(), id, x, y, width, label, ticked, radioGroup);
+    addDialogCheckBox(window(), id, x, y, width, label, ticked, radioGroup, kDarkPageInk);
 }
 void addPageButton(uint16_t id, int32_t x, int32_t y, const char* caption) {
     addDialogButton(window(), id, x, y, 0, 0, "buttons.imb", 0, 1);

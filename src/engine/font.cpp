@@ -231,7 +231,6 @@ int32_t fontCharWidth(const Font* font, uint8_t c, uint8_t previous, bool number
     case '{':
     case '}':
     case '|':
-    case '.':
         return 0;
     default:
         break;

@@ -256,8 +256,8 @@ void drawChar(const Layout& L, Pen& pen, const uint8_t* p, int32_t top, bool las
     } else {
         bool numberMode = st.numberMode != 0;
         advance = fontCharWidth(f, c, pen.prev, numberMode);
-        // Periods and bytes below 32 are never drawn; neither is a '[' that is not mark-up.
-        int32_t index = c < 32 || c == '.' || c == '[' ? 0 : Font::glyphIndex(f, c);
+        // Bytes below 32 are never drawn; neither is a '[' that is not mark-up.
+        int32_t index = c < 32 || c == '[' ? 0 : Font::glyphIndex(f, c);
         if (draw && index != 0 && f->glyphs) {
             int32_t gx = pen.x;
             if (numberMode && g_numberChars[c]) gx += (advance - fontCharWidth(f, c, pen.prev, false)) / 2;

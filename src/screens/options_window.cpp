@@ -387,6 +387,7 @@ void addCheckBox(uint16_t id, uint16_t group, int32_t x, int32_t y, int caption,
     r.common.x = int16_t(x), r.common.y = int16_t(y), r.common.width = 315, r.common.height = 30;
     r.common.imageSetName = "eventset.imb";
     r.common.helpText = getText(help);
+    r.common.hJustify = 2; // beside the box, as the layout's own boxes
     r.label = getText(caption);
     r.boxOffsetY = 4, r.untickedImage = 0, r.tickedImage = 1, r.labelX = 34, r.labelWidth = 280, r.labelHeight = 30;
     g_window->addControl(new CheckBoxControl(&r));

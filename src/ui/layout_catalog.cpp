@@ -654,6 +654,7 @@ WinLayout catalogWinLayout(const CatalogLayout& c) {
         e.common.height = k.height;
         e.common.options = k.options;
         e.common.style = k.style;
+        e.common.hJustify = k.hJustify;
         e.record.assign(controlRecordSize(k.typeBit), 0);
         for (const RecordField& f : k.fields)
             for (uint8_t i = 0; i < f.size && f.at + i < e.record.size(); ++i)

@@ -47,8 +47,9 @@ constexpr CatalogControl kBookControls[] = {
     KDX_BOOK_TAB(4, 834, 483),
     {kButtonControl, 1614, 1, 0, 230, 640, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "<<", kButton},
     {kButtonControl, 1615, 1, 0, 687, 640, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, ">>", kButton},
-    KDX_BOOK_BUTTON(1676, 20, "<"),
-    KDX_BOOK_BUTTON(1677, 70, ">"),
+    // The two arrows share 120 pixels: at the buttons' own width the second covered the first's caption.
+    {kButtonControl, 1676, 1, 0, 20, 690, 50, 28, kOptNoPixelHitTest, {}, {}, kButtons, "<", kButton},
+    {kButtonControl, 1677, 1, 0, 70, 690, 50, 28, kOptNoPixelHitTest, {}, {}, kButtons, ">", kButton},
     KDX_BOOK_BUTTON(1617, 140, "PLAYER"),
     KDX_BOOK_BUTTON(1675, 260, "CHAIRMAN"),
     KDX_BOOK_BUTTON(1672, 380, "STATION"),

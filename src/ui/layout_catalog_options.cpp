@@ -44,16 +44,19 @@ constexpr RecordField kRadio[] = {{check::boxOffsetY, 4, 2},   {check::untickedI
 template <int Range>
 constexpr RecordField kSlider[] = {{scroll::range, 4, Range}, {scroll::page, 4, 1}, {scroll::horizontal, 4, 1}};
 
+// A box's label starts beside it: centred in its wide label area it drifted far from the box it names.
+constexpr uint8_t kLabelLeft = 2;
+
 struct Builder {
     std::vector<CatalogControl> c;
     void text(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, const char* words) {
         c.push_back({kTextControl, id, 1, group, x, y, w, 18, 0, {}, {}, nullptr, words});
     }
     void check(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label) {
-        c.push_back({kCheckBoxControl, id, 1, group, x, y, 310, 24, 0, {}, {}, kChecks, label, kCheck});
+        c.push_back({kCheckBoxControl, id, 1, group, x, y, 310, 24, 0, {}, {}, kChecks, label, kCheck, 0, kLabelLeft});
     }
     void radio(uint16_t id, uint16_t group, int16_t x, int16_t y, const char* label, std::span<const RecordField> f) {
-        c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, {}, kChecks, label, f});
+        c.push_back({kCheckBoxControl, id, 1, group, x, y, 230, 24, 0, {}, {}, kChecks, label, f, 0, kLabelLeft});
     }
     void slider(uint16_t id, uint16_t group, int16_t x, int16_t y, std::span<const RecordField> f) {
         c.push_back({kScrollBarControl, id, 1, group, x, y, 0, 0, 0, {}, {}, kSliders, nullptr, f});
@@ -82,8 +85,8 @@ std::vector<CatalogControl> optionsControls() {
     b.radio(kOptColour16, p0, 250, 120, "16-BIT COLOUR", kRadio<1>);
     b.radio(kOptColour8, p0, 490, 120, "256 COLOURS", kRadio<1>);
     b.radio(kOptPixelFormatFirst, p0, 250, 150, "DISPLAY FORMAT", kRadio<2>);
-    b.radio(kOptPixelFormatFirst + 1, p0, 410, 150, "5-5-5", kRadio<2>);
-    b.radio(kOptPixelFormatFirst + 2, p0, 570, 150, "5-6-5", kRadio<2>);
+    b.radio(kOptPixelFormatFirst + 1, p0, 490, 150, "5-5-5", kRadio<2>);
+    b.radio(kOptPixelFormatFirst + 2, p0, 610, 150, "5-6-5", kRadio<2>);
     b.check(kOptFullScreen, p0, 371, 230, "FULL SCREEN");
     b.check(kOptOption60, p0, 371, 262, "SMOOTH SCROLLING");
     b.check(kOptGameCursor, p0, 371, 294, "GAME CURSOR");

@@ -33,7 +33,7 @@ constexpr CatalogControl kWinLoseControls[] = {
     {kPictureControl, 0, -1, 0, 0, 0, 628, 560, kOptNoPress, {}, {}, kWinLoseImages, nullptr, kFirstImage},
     {kPictureControl, kWinLosePicture, 0, 0, 20, 20, 260, 240, kPassive, {}, {}, kWinLoseImages, nullptr, kResultImage},
     {kSmackSectionControl, kWinLoseVideo, 0, 0, 290, 20, 320, 240, 0, {}, {}, nullptr, nullptr, kVideoFields},
-    {kTextControl, kWinLoseText, 0, 0, 30, 280, 568, 200, 0, {}, {}, nullptr, " "},
+    {kTextControl, kWinLoseText, 0, 0, 30, 280, 568, 200, 0, {}, {}, nullptr, " ", {}, 3}, // dark on the paper
     {kButtonControl, kWinLoseDone, 1, 0, 254, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton},
 };
 

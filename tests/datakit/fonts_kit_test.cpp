@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "support/screenshot.h"
 
+#include <cstring>
+
 namespace {
 
 class KitFonts : public FontCacheTest {
@@ -59,6 +61,28 @@ TEST_F(KitFonts, GlyphsStandOnTheBaselineAtTheFontsHeight) {
     EXPECT_EQ(Font::charWidth(fonts[6], 'A', 0), 9 + 1);
 }
 
+// A character without width or ink vanishes from every text that holds it ("$0.50" read "$050");
+// figures as wide as the line is tall crowded the book's columns.
+TEST_F(KitFonts, EveryPrintableCharacterTakesRoomAndInk) {
+    for (int n = 1; n <= kFontCount; ++n) {
+        Font* f = fonts[n - 1];
+        ASSERT_TRUE(f && f->glyphs) << n;
+        for (int code = 33; code < 127; ++code) {
+            if (std::strchr("[]{}|", code)) continue; // mark-up, never printed
+            const char text[2] = {char(code), 0};
+            EXPECT_GT(Font::charWidth(f, uint8_t(code), 0), 0) << "font " << n << " code " << code;
+            Bitmap* b = make(80, 80, false);
+            Font::drawText(f, b, text, 0, 0, 80, 80, 0, 2, 1, false, 0, 0, 0, 0, 0);
+            int ink = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 80; ++x)
+                    ink += at(*b, x, y) == textColour(0);
+            EXPECT_GT(ink, 0) << "font " << n << " code " << code;
+        }
+        EXPECT_LE(f->digitWidth, f->height) << n;
+    }
+}
+
 TEST_F(KitFonts, SmallFonFileLoadsAndDraws) {
     kit::Bytes fon = kit::smallFonFile();
     DoubleByteTable table;
@@ -91,7 +115,7 @@ TEST_F(KitFonts, ParagraphScreenShot) {
                    false, 0, 0, 0, 0, 0);
     Font::drawText(fonts[8], &g_backBuffer, "Capitals \xE9t\xE9", 6, 130, 308, 60, 4, 0, 0, false, 0, 0, 0, 0,
                    0);
-    EXPECT_EQ(screenshotHash(), "392d70ef625067c7");
+    EXPECT_EQ(screenshotHash(), "27bbe59589384d94");
 }
 
 } // namespace

@@ -131,7 +131,7 @@ inputScript <<'SCRIPT'
 87000 key 44
 87500 click 752 303
 88500 key 44
-89000 click 600 535
+89000 click 660 535
 90000 key 44
 90500 key 13
 91500 key 44

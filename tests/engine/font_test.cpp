@@ -29,14 +29,14 @@ TEST_F(FontTest, ConstantsAndWidthRules) {
         int32_t width;
     } cases[] = {
         {'A', 0, 4 + 2}, {'j', 0, 4 - 1 + 2}, {'1', 0, 3 + 2}, {' ', 0, 3 + 2}, // space measures as '1'
-        {'.', 0, 0},     {'[', 0, 0},         {']', 0, 0},     {'{', 0, 0},
+        {'.', 0, 4 + 2}, {'[', 0, 0},         {']', 0, 0},     {'{', 0, 0},
         {'}', 0, 0},     {'|', 0, 0},         {'\t', 0, 0},    {'W', 0, 6 + 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Font::charWidth(f2, c.c, c.previous), c.width) << int(c.c);
     EXPECT_EQ(f2->digitWidth, 6);
-    // A period has no width, so neither has the ellipsis.
-    EXPECT_EQ(f2->ellipsisWidth, 0);
+    // A period is a glyph like any other: "$0.50" must not read "$050", and "..." must take room.
+    EXPECT_EQ(f2->ellipsisWidth, 3 * (4 + 2));
     releaseResource(f2);
 }
 

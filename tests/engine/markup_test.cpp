@@ -72,6 +72,13 @@ TEST_F(Markup, ClosingBraceRestoresTheOuterJustificationForTheRestOfTheLine) {
     EXPECT_EQ(row(*b, 3, white()), std::string(8, '#') + std::string(84, '.') + std::string(8, '#'));
 }
 
+// A figure's point is ink like any letter: "$0.50" must not read "$050".
+TEST_F(Markup, APeriodIsDrawnInItsOwnWidth) {
+    Bitmap* b = make(100, 12, false);
+    draw(f6, b, "A.A", 100, 12, 2);
+    EXPECT_EQ(row(*b, 3, white()), std::string(12, '#') + std::string(88, '.'));
+}
+
 TEST_F(Markup, WrappingBreaksAtSpacesHyphensAndTagsElseInsideTheWord) {
     struct Case {
         const char* text;
@@ -243,7 +250,7 @@ TEST_F(Markup, ParagraphScreenShot) {
                             "wrapping over the box, and this last line overflows the box";
     Font::drawText(f2, &g_backBuffer, paragraph, 4, 4, 150, 80, 0, 2, 1, true, 0, 0, 159, 89, 0);
     Font::drawText(f6, &g_backBuffer, "[HJR]right", 4, 70, 150, 16, 10, 2, 0, true, 0, 0, 159, 89, 1);
-    EXPECT_EQ(screenshotHash(), "afc2517f21121059");
+    EXPECT_EQ(screenshotHash(), "c647eb08c350ae19");
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBaseRows = 9; // 7 above and on the baseline, 2 below
 constexpr int kCapRows = 7;
+constexpr double kNarrowing = 0.8;
 
 // Codes 32..126, one row per value, bit 4 the leftmost of five columns; rows 7 and 8 are below the
 // baseline and default to empty.
@@ -191,8 +192,11 @@ Raster rasterise(const uint8_t rows[kBaseRows], int first, int last, int32_t hei
     for (uint32_t y = 0; y < out.height; ++y)
         for (uint32_t x = 0; x < out.width; ++x) {
             if (!smooth) {
-                // Centre sampling keeps every base row and column at least one pixel thick.
+                // Centre sampling keeps every base row and column at least one pixel thick. A font
+                // shorter than the base gives up the rows under the top one, never the middle row
+                // that holds the bars of -, +, H and e.
                 int bx = first + int((x + 0.5) * sx), by = int((y + 0.5) * sy);
+                if (height < kCapRows) by = y == 0 ? 0 : int(y) + (kCapRows - height);
                 bool ink = by < kBaseRows && bx <= last && (rows[by] & (0x10 >> bx));
                 out.cells[size_t(y) * out.width + x] = ink ? 255 : 0;
                 continue;
@@ -236,7 +240,11 @@ Bytes glyphImageSet(int fontNumber) {
         } else if (first > last) {
             inkWidth = uint32_t(std::max<long>(std::lround(2 * scale), 1)); // space and blanks
         } else {
-            inkWidth = uint32_t(std::max<long>(std::lround((last - first + 1) * scale), 1));
+            // Narrower than tall, as printed figures are: at the full scale a 5-column digit of the
+            // book's font took 8 of its 8 rows' width. Every column keeps a pixel: the smallest
+            // font dropped the middle one, and with it the stems of T, + and 1.
+            const int columns = last - first + 1;
+            inkWidth = uint32_t(std::max<long>(std::lround(columns * scale * kNarrowing), columns));
         }
         Raster r = rasterise(rows, first, last, k.height, inkWidth);
         if (fontNumber == 7) r.width = uint32_t(std::max<int>(kFont7Widths[code - 32], 1));

@@ -142,7 +142,7 @@ const std::vector<KitText>& scenarioTexts() {
         {3340, "The train information leaves out the estimate."},
         {3341, "Stations pass special cargo under its own rule."},
         {3342, "Only the alternative cargo kinds are made."},
-        {3393, "Prices"},
+        {3393, "Construction"},
         {3404, "Low"},
         {3405, "Normal"},
         {3406, "High"},

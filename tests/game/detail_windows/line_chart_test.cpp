@@ -212,10 +212,10 @@ TEST_F(LineChartShots, ThreeChartsLookAsBefore) {
         const char* hash;
     } charts[] = {
         {"price", {{10, blue, 0, 0, price.data()}, {10, amber, 0, 1, earnings.data()}}, 0.1f, kChartMoney,
-         kChartMoney, "c5308965eb600005"},
+         kChartMoney, "4c18a9496c0a80be"},
         {"growth", {{10, teal, 0, 0, growth.data()}, {10, purple, 0, 2, own.data()}}, 0, kChartPercent, -1,
-         "01205db38cbd07f9"},
-        {"dividend", {{10, amber, 0, 0, dividend.data()}}, 0, kChartMoney, -1, "74018f9560b70836"},
+         "55b5d28e62f45d77"},
+        {"dividend", {{10, amber, 0, 0, dividend.data()}}, 0, kChartMoney, -1, "9538bc3284289259"},
     };
     for (const auto& c : charts) EXPECT_EQ(shot(c.name, c.series, c.ratio, c.left, c.right), c.hash) << c.name;
 }

@@ -10,6 +10,8 @@
 #include "world/records/economy.h"
 #include "world/world_hash.h"
 #include "ui/window.h"
+#include "engine/font.h"
+#include "engine/resource_cache.h"
 
 #include <cstring>
 #include <string>
@@ -146,6 +148,36 @@ TEST_F(YearEndBookTest, TheBookOpensAfterTheStartYearAndItsKeysWalkIt) {
     const std::vector<std::pair<int32_t, int32_t>> walk = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}};
     EXPECT_EQ(seen, walk);
     EXPECT_EQ(g_yearEndBook.window, nullptr);
+}
+
+// Each tab's label fits its tab on one line, in the font the tabs are labelled in.
+TEST_F(YearEndBookTest, EachTabLabelFitsItsTabOnOneLine) {
+    start();
+    buildYearEndReport(report());
+    g_gameState.date.year = uint16_t(g_scenario.startYear + 1);
+    static std::vector<int32_t> widths;
+    widths.clear();
+    g_engineHooks.idle = [] {
+        box_driver::driveBoxes();
+        if (!g_yearEndBook.window || !widths.empty()) return;
+        for (int tab = 0; tab < 4; ++tab)
+            if (const Control* c = g_yearEndBook.window->findControl(uint16_t(kYearEndTabLabels + tab)))
+                widths.push_back(c->rec.width);
+        UiEvent e{};
+        e.type = EV_CONTROL_RELEASED;
+        e.p1 = kYearEndClose;
+        pushInputEvent(e);
+    };
+    showYearEndReport();
+    ASSERT_EQ(widths.size(), 4u);
+    Font* font = loadFont(kYearEndTabFont);
+    ASSERT_NE(font, nullptr);
+    for (int tab = 0; tab < 4; ++tab) {
+        int32_t widest = 0;
+        EXPECT_EQ(Font::lineCount(font, getText(kYearEndTabTexts[tab]), widths[size_t(tab)], &widest), 1)
+            << getText(kYearEndTabTexts[tab]);
+    }
+    releaseResource(font);
 }
 
 // The page links are clicked where they are drawn: the book stands away from the screen's corner, so a

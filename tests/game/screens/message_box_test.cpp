@@ -454,9 +454,9 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "f816dd130dd4e983"}, {2, "e2064e1058d518ac"}, {3, "229b8d86fdb69889"},
-                  {4, "0f6ca6c718c24af6"}, {5, "408ccb1374e1a701"}, {6, "ee6a86cca5b9ac94"},
-                  {7, "6e937c1a026e4339"}};
+    } golden[] = {{1, "3045deac88e77f37"}, {2, "a60b74b7bf8a200e"}, {3, "1d70ec41eba387ee"},
+                  {4, "afbff0fd2fc340fe"}, {5, "eece8346cadbabd3"}, {6, "d8eb8cc304f7e390"},
+                  {7, "703a933d5479e369"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});
