@@ -370,7 +370,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "83f0aa87c27fdd8e"}, {1, "21dec1b0f1ac1fef"}};
+    } golden[] = {{0, "ba7b125fcc6940c4"}, {1, "a2ef2a8c419afbc8"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

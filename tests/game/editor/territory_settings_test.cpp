@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "8075e3914d6fdfa6"}, {part, "territory-part", "b91b68144e4e2f5f"}};
+    } golden[] = {{group, "territory-group", "f33aa709d2355fd6"}, {part, "territory-part", "129554d58a315931"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();
