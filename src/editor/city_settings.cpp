@@ -87,7 +87,7 @@ std::string number(int64_t v) {
 }
 
 void addLabel(int32_t x, int32_t y, int32_t width, const char* text, uint16_t id = 0) {
-    if (!id) id = g_nextLabel < kLastLabel ? g_nextLabel++ : kLastLabel;
+    if (!id) id = g_nextLabel < kLastLabel ? g_nextLabel++ : uint16_t(kLastLabel);
     addDialogText(window(), id, x, y, width, 16, text, kDarkPageInk);
 }
 

@@ -103,8 +103,9 @@ TEST(CompanyOverviewLinks, OfferedByChairShareFinanceLevelAndEditor) {
         EXPECT_EQ(ownerLinkIds({c.chairman, c.resign, c.finance, c.rule, c.free, c.share}), c.links)
             << c.chairman << " " << c.finance << " " << c.rule << " " << c.free << " " << c.share;
         // The link is offered exactly when command 46 would take the company over.
-        if (!c.chairman && c.finance >= 1)
+        if (!c.chairman && c.finance >= 1) {
             EXPECT_EQ(mayTakeOver(c.rule, c.free, c.share), c.links == std::vector<int32_t>{kLinkTakeOver});
+        }
     }
 }
 
@@ -246,8 +247,12 @@ TEST_F(CompanyPages, TerritoryTabListsTenAPageAndItsViewsColourTheMap) {
     const int32_t mx = map->screenX(), my = map->screenY();
     const int32_t left = territoryUnderBookMap(mx + 1, my + map->rec.height / 2);
     const int32_t right = territoryUnderBookMap(mx + map->rec.width - 2, my + map->rec.height / 2);
-    if (left >= 0) EXPECT_EQ(left, 1);
-    if (right >= 0) EXPECT_EQ(right, 12);
+    if (left >= 0) {
+        EXPECT_EQ(left, 1);
+    }
+    if (right >= 0) {
+        EXPECT_EQ(right, 12);
+    }
 
     // Views 1 and 2 have two pages; a part of a territory takes its parent's look unless the parent
     // is gone.

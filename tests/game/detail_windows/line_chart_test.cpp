@@ -64,7 +64,9 @@ TEST(ChartAxes, SeriesRangesTiesAndLabels) {
         std::vector<std::string> labels;
         for (int32_t i = 0; !r.labels.empty() && i < axis.labelCount; ++i)
             labels.push_back(chartAxisLabel(axis, i, -1));
-        if (!r.labels.empty()) EXPECT_EQ(labels, r.labels) << r.name;
+        if (!r.labels.empty()) {
+            EXPECT_EQ(labels, r.labels) << r.name;
+        }
     }
     // A scale of its own uses neither labelled axis.
     const ChartSeries own{2, 0, 0, 2, thousand.data()};

@@ -27,7 +27,7 @@ std::vector<TradeSharesCommand> g_trades;
 void watchTrades(const GameCommand* command) {
     if (command->type != TradeSharesCommand::kId) return;
     TradeSharesCommand c;
-    std::memcpy(&c, command, sizeof c);
+    std::memcpy(static_cast<void*>(&c), command, sizeof c);
     g_trades.push_back(c);
 }
 

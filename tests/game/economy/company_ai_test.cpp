@@ -200,7 +200,7 @@ TEST_F(CompanyAi, DecemberDividendDecision) {
 
 TEST_F(CompanyAi, FinanceSettingCutsOrStopsTheDividend) {
     const uint32_t id = foundCompany();
-    for (const auto [setting, expected] : {std::pair{1, 0.33f}, std::pair{2, 0.0f}}) {
+    for (const auto& [setting, expected] : {std::pair{1, 0.33f}, std::pair{2, 0.0f}}) {
         g_gameState.computerFinance = uint8_t(setting);
         getCompany(id)->dividendPerShare = 0.5f;
         aiManageFinances(id);

@@ -299,7 +299,9 @@ TEST_F(RoutePlanner, ImprovementsBySizeAndYear) {
         const double cash = +getCompany(company)->balance[kCashItem];
         aiBuyStationImprovements(id);
         EXPECT_EQ(getStation(id)->improvements & ~k.had, k.bought) << k.size << " " << k.year;
-        if (k.bought) EXPECT_LT(+getCompany(company)->balance[kCashItem], cash);
+        if (k.bought) {
+            EXPECT_LT(+getCompany(company)->balance[kCashItem], cash);
+        }
     }
 }
 

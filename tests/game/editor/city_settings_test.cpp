@@ -183,9 +183,10 @@ TEST_F(CitySettingsTest, EachPageKeepsItsControlsInsideThePage) {
             ++seen;
             EXPECT_TRUE(r.x >= 309 && r.y >= 44 && r.x + r.width <= 309 + 389 && r.y + r.height <= 44 + 405)
                 << "page " << n << ": control " << r.id << " at " << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
-            if (const auto* b = dynamic_cast<const ButtonControl*>(k); b && b->caption)
+            if (const auto* b = dynamic_cast<const ButtonControl*>(k); b && b->caption) {
                 EXPECT_LE(Font::textWidth(static_cast<Font*>(b->font), b->caption->c_str()), r.width - 2 * b->marginX)
                     << "caption of " << r.id << ": " << *b->caption;
+            }
         }
         EXPECT_GT(seen, 4) << "page " << n;
     }

@@ -41,7 +41,9 @@ TEST_F(CellContentsTest, TheBrushPaintsDensitiesAndRemovesThem) {
     EXPECT_EQ(subtypeAt(5, 5), 8);
     for (int32_t y = 4; y <= 6; ++y)
         for (int32_t x = 4; x <= 6; ++x)
-            if (x != 5 || y != 5) EXPECT_EQ(kindAt(x, y), 0);
+            if (x != 5 || y != 5) {
+                EXPECT_EQ(kindAt(x, y), 0);
+            }
     setContent(5, 5, 5, 7);
     paintCellContent(5, 5, 0, 23, 0);
     EXPECT_EQ(subtypeAt(5, 5), 8); // 7 + 23 stops at 8
@@ -119,7 +121,9 @@ TEST_F(CellContentsTest, SeedingFollowsTheVegetationRowsAndTheStream) {
             }
     for (int32_t y = 0; y < g_mapHeight; ++y)
         for (int32_t x = 0; x < 8; ++x)
-            if (x != 2 || y != 2) EXPECT_EQ(kindAt(x, y), 0);
+            if (x != 2 || y != 2) {
+                EXPECT_EQ(kindAt(x, y), 0);
+            }
     // Weight scales: 10000 over the row's weights.
     EXPECT_FLOAT_EQ(terrainTables().vegetation[0].weightScale, 10000.0f / 55.0f);
     (void)seeded;
