@@ -247,6 +247,25 @@ void resetGameOptions(uint32_t first, uint8_t campaignByte) {
 }
 
 namespace {
+// Rows left unused take their profile's names: row 0 the player's own from the options (the name and
+// portrait the set-up screen shows for him), row i chairman profile i's texts and portrait.
+void fillPlayerNameTable() {
+    for (int32_t row = 0; row < int32_t(std::size(g_playerNames)); ++row) {
+        PlayerNameRow& names = g_playerNames[row];
+        if (names.portrait >= 0) continue;
+        if (row == 0) {
+            names.portrait = g_options ? g_options->portrait : 0;
+            copyStringN(names.name, g_options ? g_options->playerName : getText(51), sizeof names.name - 1);
+            copyStringN(names.secondName, g_options ? g_options->text161 : getText(52), sizeof names.secondName - 1);
+            continue;
+        }
+        const ChairmanProfile& profile = kChairmanProfiles[row < kChairmanProfileRows ? row : 0];
+        names.portrait = profile.portrait;
+        copyStringN(names.name, getText(profile.nameText), sizeof names.name - 1);
+        copyStringN(names.secondName, getText(profile.biographyText), sizeof names.secondName - 1);
+    }
+}
+
 // A game start seats the roster by the set-up record's player slots, last to first: a slot not in use
 // takes its player out of the game; a used one seats a human when it names a seat, shows the player's
 // company on the machine whose seat it is, takes the seat's network player, gives the player the
@@ -282,6 +301,7 @@ void seatRosterFromSetup() {
 
 void setUpScenarioRoster() {
     holdView();
+    fillPlayerNameTable();
     if (g_mapEditorMode) {
         const int32_t year = clampStartYear(static_cast<int32_t>(g_scenario.startYear));
         g_scenario.startYear = static_cast<uint32_t>(year);
