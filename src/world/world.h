@@ -70,8 +70,8 @@ struct ScenarioTuning {
 };
 extern ScenarioTuning g_scenarioTuning;
 
-// The player name table: 41 rows of portrait and two name texts, the second the biography. Row 0 is
-// the player's own profile, row i (1 to 40) chairman profile i.
+// The player name table: 41 rows of portrait and two name texts, the second the biography; row i
+// holds chairman profile i's.
 struct PlayerNameRow {
     int32_t portrait; // -1 = unused
     char name[31];

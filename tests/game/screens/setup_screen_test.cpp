@@ -221,7 +221,7 @@ TEST_F(SetupScreenTest, TheNetworkNoticeComesOnceAndTheOptionsKeepIt) {
 // Alone the player's row stands first and every computer row names its chairman; a chat line shows
 // with the player's name, cut at 900 characters.
 // Each seated chairman takes the names and portrait of his slot's profile, the names the set-up list
-// showed for the computers; profile 0 is the player's own from the options.
+// showed for the computers.
 TEST_F(SetupScreenTest, AStartedGameNamesEveryChairmanByHisSlotsProfile) {
     startAtSetUpScreen();
     click(820, 710);
@@ -238,11 +238,10 @@ TEST_F(SetupScreenTest, AStartedGameNamesEveryChairmanByHisSlotsProfile) {
         const uint8_t profile = g_gameSetup.slots[n][0];
         ASSERT_LT(profile, kChairmanProfileRows) << n;
         const ChairmanProfile& row = kChairmanProfiles[profile];
-        const std::string name = profile ? getText(row.nameText) : g_options->playerName;
-        EXPECT_FALSE(name.empty()) << n;
-        EXPECT_EQ(p->name, name) << n;
-        EXPECT_EQ(p->biography, std::string(profile ? getText(row.biographyText) : g_options->text161)) << n;
-        EXPECT_EQ(+p->portrait, profile ? +row.portrait : +g_options->portrait) << n;
+        EXPECT_FALSE(std::string(getText(row.nameText)).empty()) << n;
+        EXPECT_STREQ(p->name, getText(row.nameText)) << n;
+        EXPECT_STREQ(p->biography, getText(row.biographyText)) << n;
+        EXPECT_EQ(+p->portrait, +row.portrait) << n;
         if (!p->human) computers.push_back(p->name);
     }
     std::sort(computers.begin(), computers.end());
