@@ -70,10 +70,11 @@ struct ScenarioTuning {
 };
 extern ScenarioTuning g_scenarioTuning;
 
-// The player name table: 41 rows of portrait and two name texts.
+// The player name table: 41 rows of portrait and two name texts, the second the biography; row i
+// holds chairman profile i's.
 struct PlayerNameRow {
     int32_t portrait; // -1 = unused
     char name[31];
-    char secondName[31];
+    char secondName[251];
 };
 extern PlayerNameRow g_playerNames[41];

@@ -247,10 +247,24 @@ void resetGameOptions(uint32_t first, uint8_t campaignByte) {
 }
 
 namespace {
+// Rows left unused take chairman profile i's portrait and texts. Row 0 is the neutral profile, not the
+// local player's options: the rows reach shared player records, alike on every machine.
+void fillPlayerNameTable() {
+    for (int32_t row = 0; row < int32_t(std::size(g_playerNames)) && row < kChairmanProfileRows; ++row) {
+        PlayerNameRow& names = g_playerNames[row];
+        if (names.portrait >= 0) continue;
+        const ChairmanProfile& profile = kChairmanProfiles[row];
+        names.portrait = profile.portrait;
+        copyStringN(names.name, getText(profile.nameText), sizeof names.name - 1);
+        copyStringN(names.secondName, getText(profile.biographyText), sizeof names.secondName - 1);
+    }
+}
+
 // A game start seats the roster by the set-up record's player slots, last to first: a slot not in use
 // takes its player out of the game; a used one seats a human when it names a seat, shows the player's
 // company on the machine whose seat it is, takes the seat's network player, gives the player the
-// portrait and both names of his name-table row (in a game of several seats, the names the seat chose)
+// portrait and both names of his name-table row (in a game of several seats, the portrait and names the
+// seat chose)
 // and drops what he had pending from the map. Every player's four counters start at 0.
 void seatRosterFromSetup() {
     const bool networked = getSeatCount() >= 2;
@@ -270,7 +284,11 @@ void seatRosterFromSetup() {
         const NetPlayerRow* row = seat != kNoSeat ? getNetPlayerByIndex(seat + 1) : nullptr;
         player->netPlayerId = row ? row->playerId : 0;
         const PlayerNameRow& names = g_playerNames[slot[0] < std::size(g_playerNames) ? slot[0] : 0];
-        if (names.portrait >= 0) player->portrait = static_cast<uint8_t>(names.portrait);
+        // A seat of a game of several seats brings the portrait it chose with its names.
+        if (networked && row)
+            player->portrait = row->portrait;
+        else if (names.portrait >= 0)
+            player->portrait = static_cast<uint8_t>(names.portrait);
         copyStringN(player->name, networked && row ? row->name : names.name, sizeof player->name - 1);
         copyStringN(player->biography, networked && row ? row->profileText : names.secondName,
                     sizeof player->biography - 1);
@@ -282,6 +300,7 @@ void seatRosterFromSetup() {
 
 void setUpScenarioRoster() {
     holdView();
+    fillPlayerNameTable();
     if (g_mapEditorMode) {
         const int32_t year = clampStartYear(static_cast<int32_t>(g_scenario.startYear));
         g_scenario.startYear = static_cast<uint32_t>(year);

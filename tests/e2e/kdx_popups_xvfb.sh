@@ -3,8 +3,11 @@
 # map, a click on the small map brings an industry into view, and the right button held on it shows
 # its pop-up; held on the side list's first station, train and company rows it shows theirs, and held
 # on open land the cell's text with its territory. A left click on the industry offers it for sale,
-# Buy takes it, and its pop-up then names the company as its owner. Print Screen shoots each pop-up
-# while the button is held; every shot must differ from the one before, and the pinned ones match.
+# Buy takes it, and its pop-up then names the company as its owner. A town's middle is covered by an
+# industry, which answers for the cell: a click on the small map brings a town no station serves into
+# view, the bulldozer clears the industry from its middle, and the right button held there shows the
+# town's pop-up. Print Screen shoots each pop-up while the button is held; every shot must differ from
+# the one before, and the pinned ones match.
 # Exit 77 (skipped) when no virtual display can start.
 set -u
 KDX=$1
@@ -13,7 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 # Shots: 1 the industry in view; 2 its pop-up; 3 the station's cargo box; 4 the train's pop-up;
 # 5 the company's pop-up; 6 a cell's text naming its territory; 7 the industry offered with Buy;
-# 8 its pop-up after the purchase, with the owner's line.
+# 8 its pop-up after the purchase, with the owner's line; 9 the town's middle cleared; 10 the town's
+# pop-up.
 inputScript <<'SCRIPT'
 road to map
 12000 click 180 580
@@ -42,11 +46,21 @@ road to map
 27500 rdown 830 300
 28500 key 44
 29000 rup 830 300
-29500 close
+29500 click 180 532
+30500 click 36 195
+31500 move 645 322
+32000 move 650 325
+33000 click 650 325
+34500 key 44
+35000 click 36 195
+35500 rdown 650 325
+36500 key 44
+37000 rup 650 325
+37500 close
 SCRIPT
 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
-numberedShots 8 "${KDX_POPUP_SHOTS:-}"
+numberedShots 10 "${KDX_POPUP_SHOTS:-}"
 checkEachShotNew "${shots[@]}"
 checkShots "$here/popups.sha256" "${shots[@]}"
-echo "the industry, station, train, company and cell pop-ups and an industry bought under a virtual display: passed"
+echo "the industry, station, train, company, cell and town pop-ups and an industry bought under a virtual display: passed"

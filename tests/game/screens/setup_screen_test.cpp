@@ -9,6 +9,7 @@
 #include "screens/two_value_dialog.h"
 #include "world/map_grid.h"
 #include "world/world.h"
+#include "world/tables/fixed_tables.h"
 #include "engine/hooks.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -220,6 +222,36 @@ TEST_F(SetupScreenTest, TheNetworkNoticeComesOnceAndTheOptionsKeepIt) {
 
 // Alone the player's row stands first and every computer row names its chairman; a chat line shows
 // with the player's name, cut at 900 characters.
+// Each seated chairman takes the names and portrait of his slot's profile, the names the set-up list
+// showed for the computers.
+TEST_F(SetupScreenTest, AStartedGameNamesEveryChairmanByHisSlotsProfile) {
+    startAtSetUpScreen();
+    click(820, 710);
+    click(620, 488);
+    const ListBoxControl* list = setupList(kSetupPlayerList);
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> computerRows(list->rowTexts.begin() + 1, list->rowTexts.end());
+    ASSERT_FALSE(computerRows.empty());
+    click(930, 630);
+    ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+    std::vector<std::string> computers;
+    for (int32_t n = 0; n < getPlayerCount(); ++n) {
+        const Player* p = getRosterPlayer(n);
+        const uint8_t profile = g_gameSetup.slots[n][0];
+        ASSERT_LT(profile, kChairmanProfileRows) << n;
+        const ChairmanProfile& row = kChairmanProfiles[profile];
+        EXPECT_FALSE(std::string(getText(row.nameText)).empty()) << n;
+        EXPECT_STREQ(p->name, getText(row.nameText)) << n;
+        EXPECT_STREQ(p->biography, getText(row.biographyText)) << n;
+        EXPECT_EQ(+p->portrait, +row.portrait) << n;
+        if (!p->human) computers.push_back(p->name);
+    }
+    std::sort(computers.begin(), computers.end());
+    std::vector<std::string> shown = computerRows;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(computers, shown);
+}
+
 TEST_F(SetupScreenTest, RowsNameTheChairmenAndChatLinesShowInTheList) {
     startAtSetUpScreen();
     click(820, 710);

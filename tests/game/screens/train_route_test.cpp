@@ -579,16 +579,17 @@ TEST_F(TrainRoute, ARouteEditedOnOneMachineEndsAlikeOnAnother) {
     // The second machine: the program started again, the same way.
     const auto watch = g_simWatch.commandExecuted;
     const MessageWindowHooks boxes = g_messageWindowHooks;
-    const uint32_t hostSeed = g_gameSetup.seed;
+    const GameSetupRecord hostSetup = g_gameSetup;
     while (g_gameStartCount > 0)
         shutdownGame();
     resetGame();
-    // Each set-up screen picks a game seed of its own; a joining machine takes the host's set-up record,
-    // seed and all, and every day of a game of several seats reseeds from it.
+    // Each set-up screen picks a game seed and chairmen of its own; a joining machine takes the host's
+    // set-up record whole, seed and seats' chairmen, and every day of a game of several seats reseeds
+    // from it.
     startAtSetUpScreen();
-    g_gameSetup.seed = hostSeed;
+    g_gameSetup = hostSetup;
     startKitMapFromSetUpScreen();
-    ASSERT_EQ(+g_gameSetup.seed, hostSeed) << "the start keeps the set-up's seed";
+    ASSERT_EQ(+g_gameSetup.seed, +hostSetup.seed) << "the start keeps the set-up's seed";
     g_simWatch.commandExecuted = watch;
     g_messageWindowHooks = boxes;
     seatTwo();
