@@ -187,8 +187,13 @@ void drawHighScoreTable(const HighScoreTable& table, int32_t x, int32_t y) {
                 cells[3] = getText(e.e == 0 ? 2761 : e.e == 1 ? 2760 : 2759);
             }
             cells[4] = std::to_string(e.score);
-            for (int col = 0; col < 5; ++col)
-                drawIn(rowFont, cells[col], x + kColumnX[col], rowY, kColumnW[col], 24, col < 2 ? 2 : 3);
+            for (int col = 0; col < 5; ++col) {
+                int32_t cx = kColumnX[col], cw = kColumnW[col];
+                // A campaign's three win counts run longer than the column: their cell takes the room
+                // between the difficulty's and the score's texts, so they stay on one line.
+                if (kind == 1 && col == 3) cx = kCampaignWinsX, cw = kCampaignWinsWidth;
+                drawIn(rowFont, cells[col], x + cx, rowY, cw, 24, col < 2 ? 2 : 3);
+            }
             if (g_shown && g_shown->highlight && g_shown->kind == kind && g_shown->row == i)
                 frameRect(&g_backBuffer, x + 10, rowY - 3, 1004, 26, 1, kHighlightColour, false, 0, 0, 0, 0);
         }

@@ -46,5 +46,9 @@ int32_t recordHighScore(int32_t kind, const char* name, const char* text, uint32
 // suspendRefresh the screen refresh stays suspended once more after the call (the caller lowers it).
 void showHighScores(bool suspendRefresh, bool highlight, int32_t kind, int32_t row);
 
+// The campaign rows' wins cell, right-aligned: from the difficulty column's right edge (710) to short of
+// the score column's widest campaign score.
+constexpr int32_t kCampaignWinsX = 714, kCampaignWinsWidth = 236;
+
 // The table drawer of control 5101, public for the window's tests.
 void drawHighScoreTable(const HighScoreTable& table, int32_t x, int32_t y);

@@ -215,39 +215,51 @@ bool isScreenUpdating() {
     return S.updating;
 }
 
+namespace {
+// Cuts a piece out where an upper window's frame spans it in one direction, keeping every part on
+// either side: a window across the middle of a tall control leaves the part above it and the part below
+// it to draw. A window that meets only a corner cuts nothing (it is drawn over afterwards).
+void cutUnderWindow(std::vector<ScreenRect>& pieces, const ScreenRect& in) {
+    std::vector<ScreenRect> kept;
+    for (const ScreenRect& p : pieces) {
+        if (!overlaps(in, p)) {
+            kept.push_back(p);
+            continue;
+        }
+        const bool coversH = in.left <= p.left && p.right <= in.right;
+        const bool coversV = in.top <= p.top && p.bottom <= in.bottom;
+        if (coversH && coversV) continue;
+        if (coversH) {
+            if (p.top < in.top) kept.push_back({p.left, p.top, p.right, in.top - 1});
+            if (p.bottom > in.bottom) kept.push_back({p.left, in.bottom + 1, p.right, p.bottom});
+        } else if (coversV) {
+            if (p.left < in.left) kept.push_back({p.left, p.top, in.left - 1, p.bottom});
+            if (p.right > in.right) kept.push_back({in.right + 1, p.top, p.right, p.bottom});
+        } else {
+            kept.push_back(p);
+        }
+    }
+    pieces.swap(kept);
+}
+} // namespace
+
 bool nextDirtyClipPiece(int32_t left, int32_t top, int32_t right, int32_t bottom, ScreenRect* out, int n,
                         const Window* window) {
     const ScreenRect r{left, top, right, bottom};
     int count = 0;
+    std::vector<ScreenRect> pieces;
     for (const ScreenRect& d : S.dirty) {
         if (!overlaps(r, d)) continue;
-        ScreenRect p{std::max(r.left, d.left), std::max(r.top, d.top), std::min(r.right, d.right),
-                     std::min(r.bottom, d.bottom)};
-        bool hidden = false;
-        for (const Window* u = window ? window->above : nullptr; u && !hidden; u = u->above) {
-            const ScreenRect in{u->x + u->frameX, u->y + u->frameY, u->x + u->frameX + u->frameW - 1,
-                                u->y + u->frameY + u->frameH - 1};
-            bool coversH = in.left <= p.left && p.right <= in.right;
-            bool coversV = in.top <= p.top && p.bottom <= in.bottom;
-            if (coversH && coversV)
-                hidden = true;
-            else if (coversH && overlaps(in, p)) {
-                if (p.bottom > in.bottom)
-                    p.top = in.bottom + 1;
-                else if (p.top < in.top)
-                    p.bottom = in.top - 1;
-            } else if (coversV && overlaps(in, p)) {
-                if (p.right > in.right)
-                    p.left = in.right + 1;
-                else if (p.left < in.left)
-                    p.right = in.left - 1;
-            }
-        }
-        if (hidden) continue;
-        if (++count == n) {
-            *out = p;
+        pieces.assign(1, {std::max(r.left, d.left), std::max(r.top, d.top), std::min(r.right, d.right),
+                          std::min(r.bottom, d.bottom)});
+        for (const Window* u = window ? window->above : nullptr; u && !pieces.empty(); u = u->above)
+            cutUnderWindow(pieces, {u->x + u->frameX, u->y + u->frameY, u->x + u->frameX + u->frameW - 1,
+                                    u->y + u->frameY + u->frameH - 1});
+        if (n - count <= int(pieces.size())) {
+            *out = pieces[size_t(n - count - 1)];
             return true;
         }
+        count += int(pieces.size());
     }
     return false;
 }

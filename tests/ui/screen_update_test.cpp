@@ -143,6 +143,31 @@ TEST_F(ScreenUpdate, ClipPiecesAreCutWhereUpperWindowsCover) {
     EXPECT_FALSE(nextDirtyClipPiece(50, 50, 60, 250, &piece, 3, nullptr));
 }
 
+// An upper window across the middle of a piece leaves both sides of it to draw: a tall text under a
+// box opened over it keeps its lines above the box and those below.
+TEST_F(ScreenUpdate, AWindowAcrossAPieceKeepsBothSides) {
+    Window low, across, down;
+    place(low, 0, 0, 400, 400);
+    place(across, 0, 100, 400, 100); // y 100..199 over the whole width
+    clearDirtyRects();
+    addScreenDirtyRect(0, 0, 399, 399, false);
+    auto* tall = new ProbeControl(1, 50, 20, 100, 300);
+    low.addControl(tall);
+    updateScreen(true, false);
+    EXPECT_EQ(tall->paintClips, (Rects{{50, 20, 149, 99}, {50, 200, 149, 319}}));
+    closeWindow(&across);
+    place(down, 80, 0, 20, 400); // x 80..99 over the whole height
+    ScreenRect piece;
+    addScreenDirtyRect(0, 0, 399, 399, false);
+    ASSERT_TRUE(nextDirtyClipPiece(50, 20, 149, 319, &piece, 1, &low));
+    EXPECT_EQ(piece, (ScreenRect{50, 20, 79, 319}));
+    ASSERT_TRUE(nextDirtyClipPiece(50, 20, 149, 319, &piece, 2, &low));
+    EXPECT_EQ(piece, (ScreenRect{100, 20, 149, 319}));
+    EXPECT_FALSE(nextDirtyClipPiece(50, 20, 149, 319, &piece, 3, &low));
+    closeWindow(&down);
+    closeWindow(&low);
+}
+
 TEST_F(ScreenUpdate, ControlRepaintsOnlyItsDirtyPieces) {
     Window w;
     place(w, 10, 10, 200, 200);

@@ -10,6 +10,9 @@
 #include "screens/file_options.h"
 #include "ui/layouts/year_end.h"
 #include "world/records/blocks.h"
+#include "engine/font.h"
+#include "engine/format.h"
+#include "engine/resource_cache.h"
 
 #include <cstring>
 #include <fstream>
@@ -120,6 +123,55 @@ TEST_F(HighScores, AnUnwritableFolderStillReportsThePosition) {
     EXPECT_EQ(recordHighScore(0, "Anyone", "Map", 1, 0, 0, 0, 0), 1);
     EXPECT_EQ(recordHighScore(1, "Anyone", "Tour", 0, 1, 0, 0, 0), 1);
     plat::setFileRoot(root.path);
+}
+
+// A campaign row's three win counts are drawn whole, on one line, clear of the difficulty before them and
+// the score after them, for the counts a campaign reaches (one of two digits at most) and the widest
+// difficulty.
+class HighScoreTableDrawing : public GameMainTest {};
+TEST_F(HighScoreTableDrawing, ACampaignsWinsShowWholeBetweenTheirNeighbours) {
+    startAtSetUpScreen();
+    Font* font = loadFont(5);
+    ASSERT_NE(font, nullptr);
+    const size_t pixel = (g_backBuffer.flags & Bitmap::kEightBit) ? 1 : 2;
+    auto ink = [&](int32_t x, int32_t y) {
+        const uint8_t* p = g_backBuffer.pixels + (size_t(y) * g_backBuffer.width + size_t(x)) * pixel;
+        return p[0] || (pixel == 2 && p[1]);
+    };
+    const int32_t rowY = 110; // the first campaign row: the title at 40, its headings 40 and the row 30 below
+    const struct {
+        uint32_t a, b, c, d;
+    } rows[] = {{1, 4, 5, 9}, {2, 0, 0, 18}, {1, 12, 3, 3}};
+    for (const auto& r : rows) {
+        HighScoreTable t{};
+        t.count[1] = 1;
+        HighScoreEntry& e = t.entries[1][0];
+        e.a = r.a, e.b = r.b, e.c = r.c, e.d = r.d;
+        e.score = highScoreOf(1, r.a, r.b, r.c, r.d, 0);
+        std::memset(g_backBuffer.pixels, 0, g_backBuffer.width * g_backBuffer.height * pixel);
+        drawHighScoreTable(t, 0, 0);
+        std::vector<bool> column(g_backBuffer.width, false);
+        for (int32_t y = rowY; y < rowY + 24; ++y)
+            for (int32_t x = 0; x < int32_t(g_backBuffer.width); ++x)
+                if (ink(x, y)) column[size_t(x)] = true;
+        const std::string d = std::to_string(r.d), c = std::to_string(r.c), b = std::to_string(r.b);
+        const std::string wins = "[n1]" + formatMessage(getText(2764), d.c_str(), c.c_str(), b.c_str());
+        const int32_t width = Font::textWidth(font, wins.c_str());
+        // The difficulty ends by x 710; the wins start at the first ink after it and run the text's
+        // width, with blank columns on both sides before the score.
+        int32_t left = 711;
+        while (left < int32_t(g_backBuffer.width) && !column[size_t(left)]) ++left;
+        const int32_t end = left + width - font->spacing; // one past the last ink column the text can have
+        ASSERT_LT(end + 4, int32_t(g_backBuffer.width)) << wins;
+        int32_t last = end - 1;
+        while (last > left && !column[size_t(last)]) --last;
+        EXPECT_GE(last, end - 3) << wins << ": cut at " << last;
+        for (int32_t x = 1; x <= 4; ++x) {
+            EXPECT_FALSE(column[size_t(left - x)]) << wins << ": touches the difficulty";
+            EXPECT_FALSE(column[size_t(end - 1 + x)]) << wins << ": touches the score";
+        }
+    }
+    releaseResource(font);
 }
 
 TEST(ScenarioEndRules, BestResultsAndSaveNames) {

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -301,6 +302,33 @@ TEST_F(MessageBoxTest, ANestedBoxRestoresTheOuterOne) {
     EXPECT_EQ(after.substr(0, 8), "Outer 0\n");
     EXPECT_EQ(secondPage.substr(0, 7), "Outer 2"); // the outer box's own second page
     EXPECT_EQ(openMessageBox(), nullptr);
+}
+
+// A box opened over a taller one leaves the outer box's drawing around it: the outer text's box reaches
+// down past the inner box, and its title, above the inner box, stays on the screen.
+TEST_F(MessageBoxTest, ABoxOverATallerOneLeavesItsTitleDrawn) {
+    const size_t pixel = (g_backBuffer.flags & Bitmap::kEightBit) ? 1 : 2, stride = g_backBuffer.width * pixel;
+    std::vector<uint8_t> before;
+    int32_t titleTop = -1, innerTop = -1, changedRows = -1;
+    g_steps.push_back([](Window*) {}); // the outer box's first pass draws it
+    g_steps.push_back([&](Window* outer) {
+        before.assign(g_backBuffer.pixels, g_backBuffer.pixels + stride * g_backBuffer.height);
+        titleTop = outer->findControl(kBoxText)->screenY();
+        EXPECT_EQ(box("Refused", kBoxOk), kBoxSingleButton);
+        key(27);
+    });
+    g_steps.push_back([&](Window* inner) {
+        innerTop = inner->y + inner->frameY;
+        changedRows = 0;
+        for (int32_t y = 0; y < innerTop; ++y)
+            changedRows += std::memcmp(before.data() + size_t(y) * stride, g_backBuffer.pixels + size_t(y) * stride,
+                                       stride) != 0;
+        key(13);
+    });
+    showMessageBox("Territory settings", kBoxOkCancel, -1, -1, nullptr, 0, 410, nullptr, nullptr, 0, 0);
+    ASSERT_GE(titleTop, 0);
+    EXPECT_LT(titleTop + 10, innerTop);
+    EXPECT_EQ(changedRows, 0);
 }
 
 // Beside a point: the first corner that keeps 100 pixels from every edge, then any on the screen, the
