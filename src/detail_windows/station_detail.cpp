@@ -89,10 +89,6 @@ void markScreen() {
     updateScreen();
 }
 
-void send(uint32_t command, uint32_t id, uintptr_t a, uintptr_t b) {
-    if (Window* w = detailWindow()) w->sendEvent(command, id, a, b);
-}
-
 void addPicture(Window* w, uint16_t id, int8_t layer, const char* set, const char* help) {
     PictureRecord p;
     p.common.id = id;
@@ -105,11 +101,6 @@ void addPicture(Window* w, uint16_t id, int8_t layer, const char* set, const cha
     p.common.helpText = help;
     p.image = 0;
     w->addControl(new PictureControl(&p));
-}
-
-Company* playerCompany() {
-    const uint32_t id = playerCompanyId();
-    return id ? getCompany(id) : nullptr;
 }
 
 // The previous or next station of the player's company in the table's order, wrapping; the current

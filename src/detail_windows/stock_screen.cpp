@@ -193,7 +193,7 @@ void drawPortraits(Window* win, Bitmap* page) {
     }
 }
 
-void drawOverview(Window* win, Bitmap* page, int32_t w, int32_t h) {
+void drawOverview(Window* win, Bitmap* page, int32_t w, int32_t) {
     const int32_t top = topAreaHeight(getPlayerCount());
     Player* chosen = playerById(g_stock.chosenPlayer);
     if (chosen) drawChairman(page, chosen);

@@ -694,7 +694,7 @@ void queueCellObjects(int32_t x, int32_t y) {
         case kCellObjectStation: {
             if (f.modes.objectPass || !f.detail.cargoLabels || !isLiveRecord(g_stationTable, link->id)) break;
             const Station* st = getStation(link->id);
-            if (st->x == x && st->y == y) queueStationDemandLabel(st, x, y);
+            if (int32_t(st->x) == x && int32_t(st->y) == y) queueStationDemandLabel(st, x, y);
             break;
         }
         case kCellObjectCity: {

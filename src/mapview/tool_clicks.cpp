@@ -948,7 +948,7 @@ bool toolbar(uint32_t id) {
     const bool hasCash = company && Company::balanceItem(getCompany(company), kCashItem) > 0;
     switch (id) {
     case kHeightsButton:
-        selectMapTool(buttonPressed(id) ? kPseudoHeight : ToolSelect, false, -1, -1, -1, -1);
+        selectMapTool(buttonPressed(id) ? int32_t(kPseudoHeight) : int32_t(ToolSelect), false, -1, -1, -1, -1);
         return true;
     case kPaintButton:
         selectMapTool(kPseudoPaint, false, -1, -1, -1, -1);

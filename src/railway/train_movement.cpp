@@ -45,10 +45,6 @@ constexpr uint8_t kArcLong[73] = {19, 19, 20, 20, 20, 20, 20, 20, 20, 21, 21, 21
                                   28, 29, 29, 30, 30, 31, 31, 32, 32, 33, 34, 34, 35, 36, 37, 37, 38, 39, 40,
                                   40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55};
 
-int32_t currentMinute() {
-    return int32_t(g_gameState.minuteCounter);
-}
-
 TrackPiece* pieceAt(int32_t x, int32_t y) {
     const MapCell* cell = cellAt(x, y);
     return cell && cell->trackPiece && isLiveRecord(g_trackPieceTable, cell->trackPiece)

@@ -273,7 +273,7 @@ bool speedSliderHeld() {
 void setSpeedFromSlider(int32_t y) {
     const int32_t top = speedSliderTop();
     const int32_t speed = std::clamp(int32_t(10 - (y - top - 5) * 0.3846153846153846), 0, 10);
-    if (speed == g_gameState.speed) return;
+    if (uint32_t(speed) == g_gameState.speed) return;
     postCommand(SetGameSpeedCommand{.step = 127, .speed = int8_t(speed)});
 }
 

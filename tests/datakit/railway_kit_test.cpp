@@ -61,7 +61,9 @@ TEST(RailwayKit, EverySoundRowTheTablesNameIsThere) {
         return row > 0 && row < kSoundTableRows && railwayItems().count(soundTable[row].name) == 1;
     };
     for (const BuildingKind& kind : kBuildingKinds)
-        if (kind.sound != 0) EXPECT_TRUE(present(kind.sound)) << int(kind.sound);
+        if (kind.sound != 0) {
+            EXPECT_TRUE(present(kind.sound)) << int(kind.sound);
+        }
     for (const EngineType& engine : kEngineTypeRows) {
         EXPECT_TRUE(present(engine.runningSound)) << int(engine.runningSound);
         EXPECT_TRUE(present(engine.whistleSound)) << int(engine.whistleSound);

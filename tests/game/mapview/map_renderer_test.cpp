@@ -837,7 +837,9 @@ TEST_F(SpriteListTest, ACellDrawsItsFirst20CarsBackToFront) {
         const SpriteEntry& e = queuedSprites()[i];
         EXPECT_EQ(+e.objectClass, +kSpriteCar);
         queued.insert(+e.id);
-        if (i > 0) EXPECT_LE(+e.depthKey, +queuedSprites()[i - 1].depthKey);
+        if (i > 0) {
+            EXPECT_LE(+e.depthKey, +queuedSprites()[i - 1].depthKey);
+        }
     }
     EXPECT_EQ(queued, std::set<uint32_t>(links.begin(), links.begin() + kCarsPerCell));
 }
@@ -938,7 +940,9 @@ TEST_F(SpriteListTest, ABackFacingCellDrawsWhatWasQueuedBeforeIt) {
             cellAt(8, treeY)->subtype = uint8_t((cellAt(8, treeY)->subtype & 0xE0) | 6);
         }
         updateCellDecorationFlags(0, 0, 15, 11);
-        if (treeY >= 0) EXPECT_TRUE(cellAt(8, treeY)->flags & kCellDecorated) << "the cell carries trees";
+        if (treeY >= 0) {
+            EXPECT_TRUE(cellAt(8, treeY)->flags & kCellDecorated) << "the cell carries trees";
+        }
         drawCentred(&map->view, 0, 5);
         return hashRect(0, 0, 512, 320);
     };
@@ -1267,7 +1271,9 @@ TEST_F(MapSpritesTest, CargoLabelsListWhatIndustriesTakeAndMake) {
         int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
         EXPECT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
         EXPECT_EQ(g_mapFrame.detail.cargoLabels, g_overviewDisplay.cargoLabels);
-        if (g_overviewDisplay.cargoLabels) EXPECT_FALSE(g_mapFrame.detail.labels);
+        if (g_overviewDisplay.cargoLabels) {
+            EXPECT_FALSE(g_mapFrame.detail.labels);
+        }
         queueCellObjects(b->originX, b->originY);
         std::string text;
         for (int32_t i = 0; i < queuedSpriteCount(); ++i)

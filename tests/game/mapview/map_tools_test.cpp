@@ -436,8 +436,9 @@ TEST_F(MapToolsTest, TheCargoFilterIsThisMachinesAndFollowsItsCargos) {
         EXPECT_LE(int32_t(kCargoTypes[c].firstYear), 1900);
     }
     for (int32_t c = 0; c < kCargoTypeRows; ++c)
-        if (std::find(offered.begin(), offered.end(), c) == offered.end())
+        if (std::find(offered.begin(), offered.end(), c) == offered.end()) {
             EXPECT_EQ(overviewCargoFlags(c) & 1, 0) << "a cargo not offered is not shown: " << c;
+        }
     fillCargoFilter();
     const uint64_t before = computeWorldHash();
     toggleCargoFilter(0);
@@ -501,9 +502,13 @@ TEST_F(MapToolsTest, TheScatterMixKeepsToItsTypesAndTheStream) {
     for (int32_t y = 0; y < 32; ++y)
         for (int32_t x = 0; x < 32; ++x) {
             const int32_t t = first[size_t(y) * 32 + x];
-            if (x >= 16) EXPECT_EQ(t, 10) << "snow is not a mix type";
-            else if (x < 8 || y < 8 || y >= 24) EXPECT_EQ(t, 1) << "outside the rectangle";
-            else EXPECT_TRUE(t == 6 || t == 7) << t;
+            if (x >= 16) {
+                EXPECT_EQ(t, 10) << "snow is not a mix type";
+            } else if (x < 8 || y < 8 || y >= 24) {
+                EXPECT_EQ(t, 1) << "outside the rectangle";
+            } else {
+                EXPECT_TRUE(t == 6 || t == 7) << t;
+            }
         }
     for (int32_t y = 0; y < 32; ++y)
         for (int32_t x = 0; x < 16; ++x) paint(x, y, 1);

@@ -164,7 +164,9 @@ TEST_F(TerrainHeightsTest, SmoothingNeverMovesTheBorderCorners) {
         for (int32_t x = 0; x <= g_mapWidth; ++x) {
             const bool border = x == 0 || y == 0 || x >= g_mapWidth - 1 || y >= g_mapHeight - 1;
             const bool changed = heightOf(x, y) != before[size_t(y) * (g_mapWidth + 1) + x];
-            if (border) EXPECT_FALSE(changed) << x << "," << y;
+            if (border) {
+                EXPECT_FALSE(changed) << x << "," << y;
+            }
             interiorChanged |= changed;
         }
     EXPECT_TRUE(interiorChanged);

@@ -43,7 +43,9 @@ TEST(TerrainTables, NumberingFitsTheTablesAndTiesEveryTileToItsType) {
             EXPECT_EQ(tileTerrainType(r.firstPlain + k), type);
         EXPECT_EQ(r.transitionBase + kTransitionTiles <= t.tileCount, true);
         for (int n = 0; n < kTerrainTypes; ++n)
-            if (r.blendBase[n]) EXPECT_EQ(tileTerrainType(r.blendBase[n]), type);
+            if (r.blendBase[n]) {
+                EXPECT_EQ(tileTerrainType(r.blendBase[n]), type);
+            }
     }
     // The coast pieces are ground images 5..12, reached from base ground's tiles 5..12.
     for (int tile = 5; tile <= 12; ++tile)

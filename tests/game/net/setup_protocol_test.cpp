@@ -150,10 +150,13 @@ TEST_F(SetupProtocolTest, AssignsSlotsByPreferenceAloneAndInOrderInASession) {
             EXPECT_EQ(slotOf(true, int32_t(i)), c.humanSlots[i]) << "human " << i;
         for (size_t i = 0; i < c.computerSlots.size(); ++i)
             EXPECT_EQ(slotOf(false, int32_t(i)), c.computerSlots[i]) << "computer " << i;
-        if (c.status == kSetupFits) EXPECT_EQ(g_gameSetup.computerPlayers, c.computerSlots.size());
-        if (c.network && c.status == kSetupFits)
+        if (c.status == kSetupFits) {
+            EXPECT_EQ(g_gameSetup.computerPlayers, c.computerSlots.size());
+        }
+        if (c.network && c.status == kSetupFits) {
             for (int32_t slot : c.computerSlots)
                 EXPECT_EQ(g_gameSetup.slots[slot][0], slot + 1) << "a session's computer takes profile slot + 1";
+        }
     }
 }
 
@@ -315,7 +318,9 @@ TEST_F(SetupProtocolTest, PeersCannotSendOutOfRangeSetupsOrActForOthers) {
         std::memcpy(s.entry, reinterpret_cast<const uint8_t*>(&f.setup) + kScenarioEntryOffset, kScenarioEntrySize);
         const bool entryBad = std::string(what) == "limit" || std::string(what) == "path" ||
                               std::string(what) == "unterminated";
-        if (entryBad) EXPECT_FALSE(accepts(s)) << what;
+        if (entryBad) {
+            EXPECT_FALSE(accepts(s)) << what;
+        }
     }
 }
 

@@ -77,7 +77,9 @@ TEST(BuildingTypes, RowsFollowTheGivenOrderAndKinds) {
             rowSeen = rowSeen || t.mask(k, t.depth - 1) != 0;
         }
         EXPECT_TRUE(column && rowSeen) << t.code;
-        if (t.kind >= 39 && t.kind <= 41) EXPECT_EQ(kBuildingTypes[t.groupRow].groupRow, r) << t.code;
+        if (t.kind >= 39 && t.kind <= 41) {
+            EXPECT_EQ(kBuildingTypes[t.groupRow].groupRow, r) << t.code;
+        }
     }
     EXPECT_EQ(+kBuildingTypes[rowOf("nuker")].basePrice, 1000000u);
     EXPECT_EQ(+kBuildingTypes[rowOf("sta30")].basePrice, 200000u);

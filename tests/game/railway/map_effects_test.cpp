@@ -144,7 +144,9 @@ TEST_F(MapEffectsTest, PuffsArePacedByTheDistanceDriven) {
         std::sort(born.begin(), born.end());
         EXPECT_EQ(born, c.stamps) << c.perMinute << " " << c.distance;
         EXPECT_EQ(int32_t(engine->puffCounter), c.counterAfter << 16) << c.perMinute << " " << c.distance;
-        if (!c.stamps.empty()) EXPECT_EQ(uint32_t(engine->puffClock), c.stamps.back());
+        if (!c.stamps.empty()) {
+            EXPECT_EQ(uint32_t(engine->puffClock), c.stamps.back());
+        }
         EXPECT_LE(uint32_t(engine->puffClock), now);
     }
     // A unit without an emitter keeps its counter.

@@ -247,7 +247,9 @@ TEST_F(ArrivalTest, TheConsistKeepsMatchingCarsAndLosesLoadsThatFindNone) {
     trainStops(t())[0].cargo[1] = kCargoDining;
     trainStops(t())[0].cargo[2] = kCargoCaboose;
     rebuildConsist(t());
-    if (findEngineModel(kCargoDining) && findEngineModel(kCargoCaboose)) EXPECT_EQ(t()->flags & 3, 3);
+    if (findEngineModel(kCargoDining) && findEngineModel(kCargoCaboose)) {
+        EXPECT_EQ(t()->flags & 3, 3);
+    }
 }
 
 // The keep-aboard rule counts as a later stop that takes the load: the car keeps it while the stop's
@@ -436,7 +438,9 @@ TEST_F(ArrivalTest, AFlexibleCarTakesTheFirstKindOfARandomRotationThatWaitsAndAL
         const TrainUnit* unit = getTrainCar(flexible);
         EXPECT_EQ(+g_carTypes[unit->carType].cargo, k.taken);
         EXPECT_EQ(took, k.taken != 42);
-        if (took) EXPECT_EQ(+getCargoLoad(unit->load)->cargo, k.taken);
+        if (took) {
+            EXPECT_EQ(+getCargoLoad(unit->load)->cargo, k.taken);
+        }
     }
 }
 

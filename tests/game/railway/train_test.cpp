@@ -575,7 +575,9 @@ TEST_F(TrainTest, ACarBehindATenderTestsTheCellAgain) {
         EXPECT_EQ(car->occupancyCheck != 0, c.keepsChecking) << c.aheadChecked << " " << c.holder << " " << c.trackUnderCar;
         EXPECT_EQ(getTrain(other)->state == 1, c.holderHalted) << c.aheadChecked << " " << c.holder;
         EXPECT_EQ(int32_t(car->x), nx);
-        if (!car->occupancyCheck) EXPECT_EQ(int32_t(car->checkX), int32_t(tender->checkX)) << "one that does not check carries the test ahead";
+        if (!car->occupancyCheck) {
+            EXPECT_EQ(int32_t(car->checkX), int32_t(tender->checkX)) << "one that does not check carries the test ahead";
+        }
     }
 }
 

@@ -843,8 +843,9 @@ TEST_F(OlderWorldFileTest, OwnFieldsBesideTheYearEndReportKeepTheirValues) {
         setRandomSeed(8642);
         const uint8_t* loaded = reinterpret_cast<const uint8_t*>(&g_gameState);
         for (const MovedField& m : kMovedFields)
-            if (m.now != offsetof(GameStateBlock, seedSaved))
+            if (m.now != offsetof(GameStateBlock, seedSaved)) {
                 EXPECT_EQ(std::memcmp(loaded + m.now, reinterpret_cast<const uint8_t*>(&kept) + m.now, m.size), 0) << m.old;
+            }
         EXPECT_EQ(+g_gameState.yearEndReport.valid, version == kWorldFileVersion ? 1u : 0u);
     }
 }
@@ -973,7 +974,9 @@ TEST_F(OlderWorldFileTest, OlderWorldsPickManagersAndTakeTheViewedMapName) {
             const Company* co = getRosterCompany(n);
             const int32_t a = co->managerCandidates[0], b = co->managerCandidates[1];
             EXPECT_EQ(a != b, c.picks) << a << " " << b;
-            if (c.picks) EXPECT_TRUE(a >= 0 && a < 40 && b >= 0 && b < 40) << a << " " << b;
+            if (c.picks) {
+                EXPECT_TRUE(a >= 0 && a < 40 && b >= 0 && b < 40) << a << " " << b;
+            }
         }
         EXPECT_STREQ(g_scenario.mapName, c.mapName);
     }
