@@ -106,7 +106,9 @@ void Company::applyManagerEffects(Company* company, int32_t manager, int32_t rem
     const ManagerRecord* m = managerRecord(manager);
     if (!m) return;
     for (const ManagerEffect& e : m->effects) {
-        if (e.effect == 0 || e.effect >= kEffectCount) continue;
+        // An effect byte always names a row of the effect sets.
+        static_assert(kEffectCount > UINT8_MAX);
+        if (e.effect == 0) continue;
         const int32_t p = remove ? -e.percent : e.percent;
         company->effects.p[e.effect] = int16_t(std::clamp(company->effects.p[e.effect] + p, -127, 127));
     }

@@ -38,8 +38,8 @@ constexpr int32_t kPaperX = 112, kPaperY = 8;
 constexpr uint32_t kAutoCloseMs = 6000;
 constexpr uint8_t kVolume = 100;
 constexpr int32_t kInkColour = 3; // the text colour index of black
-// The shared interface images of the paper: name plates, the two strip sets and the pictures.
-constexpr int32_t kPlateImages = 35, kTopStripImages = 36, kBottomStripImages = 37, kPictureImages = 38;
+// The shared interface images of the paper's name plates.
+constexpr int32_t kPlateImages = 35;
 constexpr int kHeadlineFont = 9, kBodyFont = 8, kColumnFont = 3;
 constexpr int32_t kColumnWidth = 243, kColumnStep = 133, kPageTextWidth = 642;
 

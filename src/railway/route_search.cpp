@@ -26,7 +26,6 @@ constexpr int64_t kStartCost = 1; // of the start cell itself, seeded with a giv
 constexpr int32_t kWaterTerrainType = 18;
 constexpr uint8_t kRunRight = 0x01;         // CompanyTerritoryBlock access
 constexpr uint8_t kBuildRight = 0x02;
-constexpr uint8_t kNoGoalCheck = 0;
 
 int32_t opposite(int32_t d) {
     return (d + 4) & 7;

@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr uint8_t kNoCargo = 127;
 constexpr int32_t kNewWorldTerrain = 6; // the terrain a new world is laid with
 constexpr uint8_t kNoSeat = 255;
 constexpr uint8_t kSlotInUse = 1;

@@ -452,15 +452,20 @@ bool saveWorldFile(const char* name, bool inMemory) {
         Stream::write(slot, &state, sizeof state);
         Stream::write(slot, &g_gameSetup, sizeof g_gameSetup);
         idle();
+        // A span the stream cannot give fails the save: a file without its map would read as damaged.
         const int32_t cells = g_mapWidth * g_mapHeight;
         if (uint8_t* out = Stream::writeSpan(slot, cells * int32_t(kWorldFileCellBytes)))
             for (int32_t i = 0; i < cells; ++i)
                 std::memcpy(out + size_t(i) * kWorldFileCellBytes, &g_mapCells[i], kWorldFileCellBytes);
+        else
+            ok = false;
         idle();
         const int32_t corners = (g_mapWidth + 1) * (g_mapHeight + 1);
         if (uint8_t* out = Stream::writeSpan(slot, corners * 2))
             for (int32_t i = 0; i < corners; ++i)
                 std::memcpy(out + size_t(i) * 2, &g_mapCorners[i].height, 2);
+        else
+            ok = false;
         idle();
         syncTrainRecords();
         for (const SavedTable& t : kSavedTables)
@@ -476,7 +481,10 @@ bool saveWorldFile(const char* name, bool inMemory) {
         putU32(st.buffer.data() + offsetof(ScenarioBlock, checksum), sum);
         g_scenario.checksum = sum;
         lastSaveBytes = std::max(st.length, 2000000);
-        if (inMemory) {
+        if (!ok) {
+            why = "the map did not fit in memory";
+            Stream::discard(slot);
+        } else if (inMemory) {
             Stream::close(slot);
         } else {
             ok = plat::writeFileAtomic(name, st.buffer.data(), size_t(st.length), &why);
