@@ -61,7 +61,7 @@ enum : uint16_t {
     kLastLabel = 33199,
     kFirstWeightText = 33200, // + 4k; the slider is the next id
 };
-constexpr int32_t kPageX = 309, kPageY = 44, kPageW = 389, kPageH = 405;
+constexpr int32_t kPageX = 309, kPageY = 44, kPageW = 389;
 constexpr int32_t kWeightRowStep = 40; // a weight row's two lines and the gap under them
 // Row 4 of the style list stands for style 5; 4 is never stored.
 constexpr int32_t kStyleRows = 5, kStyleOfLastRow = 5;

@@ -50,7 +50,7 @@ constexpr ListTabControls kTabs[4] = {
 };
 constexpr int32_t kStationMode = 3, kTrainMode = 2;
 constexpr int kFoundCompanyText = 519, kCashText = 31, kNetIncomeText = 37,
-              kCollateralText = 2245, kNoNextStopText = 184, kServiceText = 3325, kRunSettingHelpText = 185;
+              kCollateralText = 2245, kNoNextStopText = 184, kRunSettingHelpText = 185;
 constexpr const char* kRowPictures = "mwlist.imb";
 constexpr const char* kUnitPictures = "side06_5.imb";
 constexpr const char* kSpeedDial = "speed.imb";

@@ -236,7 +236,7 @@ TEST_F(ProductionTest, HouseVariantsWalkTheRowsCyclically) {
 }
 
 TEST_F(ProductionTest, TheSeventhDayPassFillsTheStationsOfAMine) {
-    const uint32_t mine = place("cmine", 24, 24);
+    place("cmine", 24, 24);
     const uint32_t s = getBuilding(createBuilding(21, 24, stationTypeRow(2, 0), 0, -1, 0, -1))->station;
     // A year of seventh days: about two units at rate 2, whatever the timer's random phase.
     for (int pass = 0; pass < 48; ++pass) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int8_t kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int8_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 struct Slot {
