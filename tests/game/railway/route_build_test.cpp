@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int8_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-
 struct Slot {
     int32_t x, y, bridge, water;
     bool operator==(const Slot&) const = default;
