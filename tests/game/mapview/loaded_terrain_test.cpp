@@ -16,10 +16,13 @@
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,20 +70,64 @@ class LoadedTerrainTest : public EngineTest {
     }
 };
 
+// Every map and saved game the kit writes, as the names a load takes.
+std::vector<std::string> kitWorldFiles(const std::filesystem::path& root) {
+    std::vector<std::string> files;
+    for (const char* folder : {"maps", "games"})
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+            const std::string name = entry.path().filename().string();
+            const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+            if (ext == ".MP2" || ext == ".GM2") files.push_back(std::string(folder) + "\\" + name);
+        }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 TEST_F(LoadedTerrainTest, EachKitMapLoadsToThePinnedDerivedTerrain) {
     ASSERT_TRUE(writeKitFolder(root.path));
     const std::map<std::string, std::string> pins = {
-        {"KITBENCH", "9961d8221cca2ea4"}, {"KITERA1", "5d21e9d07c8b4e5b"}, {"KITSMALL", "0a7b6dd93accecac"},
-        {"KITTOWNS", "660e9a09494124d4"}, {"KITVALE", "c6f5636c29b3d6ad"},
+        {"maps\\KITBENCH.MP2", "9961d8221cca2ea4"}, {"maps\\KITERA1.MP2", "5d21e9d07c8b4e5b"},
+        {"maps\\KITSMALL.MP2", "0a7b6dd93accecac"}, {"maps\\KITTOWNS.MP2", "660e9a09494124d4"},
+        {"maps\\KITVALE.MP2", "c6f5636c29b3d6ad"},
         // The saved games: their track's pieces and corner fillers are derived too.
         {"games\\KITCOAL.GM2", "ae6500ed3e8770ea"}, {"games\\KITRIVALS.GM2", "c15a1355c1c07e3b"},
+        // The campaign maps and the kit's other worlds.
+        {"maps\\#01B&o~1.MP2", "b33ff9ffcfbf770c"},
+        {"maps\\#08ORI~1.MP2", "ba143f8d62daaa90"},
+        {"maps\\#18CAP~1.MP2", "9c88e16fffa34d1c"},
+        {"maps\\#E01CAMP.MP2", "2125d1949ee0e4e3"},
+        {"maps\\#E02CAMP.MP2", "fb2a27101f41b064"},
+        {"maps\\#E03CAMP.MP2", "f960124f090ee43f"},
+        {"maps\\#E04CAMP.MP2", "b84cec6b323b8d1a"},
+        {"maps\\#E05CAMP.MP2", "a3c194b62d6845f3"},
+        {"maps\\#E06CAMP.MP2", "6ecf278b961c2c98"},
+        {"maps\\#E07CAMP.MP2", "6e127fb68e2ce47d"},
+        {"maps\\#E08CAMP.MP2", "4e4970642bcbd58e"},
+        {"maps\\#E09CAMP.MP2", "b2747cc757d58758"},
+        {"maps\\#E10CAMP.MP2", "fc5bee817cf3309b"},
+        {"maps\\#E11CAMP.MP2", "43e999dc46737e07"},
+        {"maps\\#E12CAMP.MP2", "75035fc9a821fe74"},
+        {"maps\\#E13CAMP.MP2", "490e77e1ae036038"},
+        {"maps\\#E14CAMP.MP2", "b1b5dd363746104e"},
+        {"maps\\#E15CAMP.MP2", "36fba511dc2b8f77"},
+        {"maps\\#E16CAMP.MP2", "f3e6ff49725ee0dc"},
+        {"maps\\#E17CAMP.MP2", "774a0315bfc3af8f"},
+        {"maps\\#E18CAMP.MP2", "540e0faef0a50732"},
+        {"maps\\KITEVENT.MP2", "f0b25c1e6f9a8783"},
+        {"maps\\KITPLAY.MP2", "5c2a573b95d440b2"},
+        {"maps\\KITRIVALS.MP2", "c15a1355c1c07e3b"},
+        {"maps\\KITTERR.MP2", "544c52ac6b60f022"},
+        {"maps\\KITTEXT.MP2", "f050893f605816e3"},
     };
-    for (const auto& [map, digest] : pins) {
-        SCOPED_TRACE(map);
+    for (const std::string& path : kitWorldFiles(root.path)) {
+        SCOPED_TRACE(path);
         resetCellDrawCache();
-        const std::string path = map.find('\\') == std::string::npos ? "maps\\" + map + ".MP2" : map;
         ASSERT_TRUE(loadWorldFile(path.c_str(), false)) << g_worldFileError;
-        EXPECT_EQ(derivedTerrainDigest(), digest);
+        const auto pin = pins.find(path);
+        if (pin == pins.end())
+            ADD_FAILURE() << "unpinned, derives " << derivedTerrainDigest();
+        else
+            EXPECT_EQ(derivedTerrainDigest(), pin->second);
     }
 }
 
