@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tables.h"
+#include "mapview/track_graphics.h"
 #include "ui/control.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
@@ -90,6 +91,22 @@ bool outsidePlainRange(uint16_t tileWord) {
     return tileFacts().outsidePlain[tileWord >> 6];
 }
 
+// A tile outside its type's plain tiles gets a plain one again, drawn from the game stream.
+inline void keepPlainTile(MapCell& c) {
+    const TileFacts& facts = tileFacts();
+    if (!facts.outsidePlain[c.tile >> 6]) return;
+    const TerrainTypeRow& r = terrainTables().types[facts.type[c.tile >> 6]];
+    const int32_t tile = randomRange(r.firstPlain, r.firstPlain + r.plainCount - 1);
+    c.tile = uint16_t(tile << 6 | (c.tile & 0x3F));
+}
+
+inline void setCellDrawFlags(MapCell& c) {
+    const bool hasNodes = c.drawList != 0;
+    c.flags = uint8_t(hasNodes ? c.flags | kCellHasDrawNodes : c.flags & ~kCellHasDrawNodes);
+    const bool special = hasNodes || outsidePlainRange(c.tile);
+    c.content = uint8_t(special ? c.content | kCellSpecialTile : c.content & ~kCellSpecialTile);
+}
+
 // Inserted before the first node whose layer is not higher, so equal layers keep the newest first.
 void insertNode(MapCell& c, const CellDrawNode& value) {
     const uint32_t index = newNode(value);
@@ -171,12 +188,7 @@ void resetCellDrawCache() {
 }
 
 void updateCellDrawFlags(int32_t x, int32_t y) {
-    if (!onMap(x, y)) return;
-    MapCell& c = cell(x, y);
-    const bool hasNodes = c.drawList != 0;
-    c.flags = uint8_t(hasNodes ? c.flags | kCellHasDrawNodes : c.flags & ~kCellHasDrawNodes);
-    const bool special = hasNodes || outsidePlainRange(c.tile);
-    c.content = uint8_t(special ? c.content | kCellSpecialTile : c.content & ~kCellSpecialTile);
+    if (onMap(x, y)) setCellDrawFlags(cell(x, y));
 }
 
 void addCellDrawNode(int32_t x, int32_t y, const CellDrawNode& node) {
@@ -201,11 +213,7 @@ bool clearCellDrawCache(int32_t x, int32_t y, int32_t layer, bool all) {
         }
         at = next;
     }
-    if ((all || layer == kBlendLayer) && outsidePlainRange(c.tile)) {
-        const TerrainTypeRow& r = terrainTables().types[cellTerrainType(c.tile)];
-        const int32_t tile = randomRange(r.firstPlain, r.firstPlain + r.plainCount - 1);
-        c.tile = uint16_t(tile << 6 | (c.tile & 0x3F));
-    }
+    if (all || layer == kBlendLayer) keepPlainTile(c);
     if (!g_boundsOnlyMode) updateCellDrawFlags(x, y);
     return removed;
 }
@@ -291,69 +299,157 @@ void pickBlendPiece(uint8_t& mask, int32_t& kind, int32_t& turn) {
         mask = uint8_t(mask & ~(1u << ((s + i) & 7)));
 }
 
+namespace {
+
+// Each cell's terrain type read once into a grid with a ring of one cell around the box (kOffMap off
+// the map): every cell then finds its own and its eight neighbours' types there.
+constexpr uint8_t kOffMap = 0xFF;
+struct TypeGrid {
+    std::vector<uint8_t> types;
+    int32_t x0 = 0, y0 = 0, width = 0;
+    int32_t step[8] = {};
+    void fill(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
+        x0 = bx0, y0 = by0, width = bx1 - bx0 + 3;
+        types.assign(size_t(width) * size_t(by1 - by0 + 3), kOffMap);
+        const TileFacts& facts = tileFacts();
+        const int32_t cx0 = std::max(bx0 - 1, 0), cx1 = std::min(bx1 + 1, g_mapWidth - 1);
+        for (int32_t cy = std::max(by0 - 1, 0); cy <= std::min(by1 + 1, g_mapHeight - 1); ++cy) {
+            const MapCell* row = &cell(0, cy);
+            uint8_t* out = &types[size_t(cy - by0 + 1) * size_t(width) + size_t(cx0 - bx0 + 1)];
+            for (int32_t cx = cx0; cx <= cx1; ++cx)
+                *out++ = facts.type[row[cx].tile >> 6];
+        }
+        for (int d = 0; d < 8; ++d)
+            step[d] = kDirY[d] * width + kDirX[d];
+    }
+    const uint8_t* at(int32_t x, int32_t y) const {
+        return &types[size_t(y - y0 + 1) * size_t(width) + size_t(x - x0 + 1)];
+    }
+};
+
+// The blend pieces of a cell toward its neighbours of other types, added to its list.
+void addBlendPieces(MapCell& c, const uint8_t* here, const int32_t step[8], const TerrainTables& t) {
+    const int32_t type = *here;
+    uint8_t around[8];
+    uint32_t present = 0; // the types among the neighbours: no other type adds a piece
+    for (int d = 0; d < 8; ++d) {
+        around[d] = here[step[d]];
+        if (around[d] != kOffMap) present |= 1u << around[d];
+    }
+    for (int32_t n = 0; n < kTerrainTypes; ++n) {
+        if (!(present & 1u << n)) continue;
+        if (n == type || n == kWaterType || (n == kBaseGroundType && type != kWaterType)) continue;
+        const int32_t base = t.types[n].blendBase[type];
+        auto add = [&](int32_t kind, int32_t turn) {
+            if (base) insertNode(c, makeNode(kBlendLayer, kGroundSet, t.tileImage[base + kind], turn));
+        };
+        const bool landPair = type != kBaseGroundType && type != kWaterType && !isUnblendedType(n);
+        if (landPair) {
+            // North, north-west and west (directions 0, 7, 6).
+            const int32_t m = (around[0] == n ? 1 : 0) | (around[7] == n ? 2 : 0) | (around[6] == n ? 4 : 0);
+            static constexpr int8_t kKind[8] = {-1, 0, 0, 1, 0, -1, 1, 2};
+            static constexpr int8_t kTurn[8] = {0, 0, 1, 0, 2, 0, 1, 0};
+            if (m == 5) {
+                add(0, 0);
+                add(0, 2);
+            } else if (m && kKind[m] >= 0) {
+                add(kKind[m], kTurn[m]);
+            }
+            continue;
+        }
+        uint8_t mask = 0;
+        for (int d = 0; d < 8; ++d)
+            if (around[d] == n) mask = uint8_t(mask | 1u << d);
+        for (int guard = 0; mask && guard < 8; ++guard) {
+            int32_t kind = 0, turn = 0;
+            pickBlendPiece(mask, kind, turn);
+            if (kind <= 4) add(kind, turn);
+        }
+    }
+}
+
+// A cell's turning blend pieces, set for the view's rotation.
+void reorientCell(const MapCell& c, int32_t rotation, const TerrainTables& t) {
+    for (uint32_t i = c.drawList; i; i = g_pool[i].next) {
+        CellDrawNode& n = g_pool[i];
+        if (nodeLayer(n) != kBlendLayer) continue;
+        const int32_t image = nodeImage(n);
+        for (int k = 0; k < 4; ++k)
+            if (image >= t.remapFirst[k] && image <= t.remapLast[k]) {
+                const int32_t turned = remapTurningImage(k, image, n.rotation, rotation);
+                n.image = drawNodeImageWord(kBlendLayer, (n.image >> 3) & 7, turned);
+                n.rotation = uint8_t((4 - rotation) & 3);
+                break;
+            }
+    }
+}
+
+int32_t mainViewRotation() {
+    const MapView* main = findMainMapView();
+    return main ? main->rotation & 3 : 1;
+}
+
+// Which of the 256 territory numbers are live top-level territories, asked once per rebuild.
+struct TopLevelTerritories {
+    bool is[256] = {};
+    TopLevelTerritories() {
+        if (!g_territoryTable) return;
+        for (uint32_t id = 0; id < 256; ++id)
+            is[id] = isLiveRecord(g_territoryTable, id) && getTerritory(id)->topLevel;
+    }
+};
+
+// The border pieces of a land cell toward each higher top-level territory among its land neighbours,
+// lowest first. True when it got any.
+bool addBorderPieces(MapCell& c, const uint8_t* here, const int32_t step[8], const int32_t cellStep[8],
+                     const TopLevelTerritories& top) {
+    int32_t level = c.territory;
+    bool added = false;
+    for (;;) {
+        int32_t next = 256;
+        for (int d = 0; d < 8; ++d) {
+            const uint8_t type = here[step[d]];
+            if (type == kOffMap || type == kWaterType) continue;
+            const int32_t t = (&c)[cellStep[d]].territory;
+            if (t > level && t < next && top.is[t]) next = t;
+        }
+        if (next == 256) return added;
+        uint8_t mask = 0;
+        for (int d = 0; d < 8; ++d) {
+            const uint8_t type = here[step[d]];
+            if (type != kOffMap && type != kWaterType && (&c)[cellStep[d]].territory == next)
+                mask = uint8_t(mask | 1u << d);
+        }
+        level = next;
+        for (int guard = 0; mask && guard < 8; ++guard) {
+            int32_t kind = 0, turn = 0;
+            pickBlendPiece(mask, kind, turn);
+            if (kind > 4) continue;
+            insertNode(c, makeNode(kBorderLayer, kTerritorySet, kind, turn));
+            added = true;
+        }
+    }
+}
+
+// Offsets of the eight neighbours in the map's cell array.
+void neighbourCellSteps(int32_t out[8]) {
+    for (int d = 0; d < 8; ++d)
+        out[d] = kDirY[d] * g_mapWidth + kDirX[d];
+}
+
+} // namespace
+
 void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     int32_t x0 = x, y0 = y, x1 = x + width - 1, y1 = y + height - 1;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
     const TerrainTables& t = terrainTables();
-    // Each cell's type read once, with a ring of one cell around the box (kOffMap off the map): every
-    // cell then finds its own and its eight neighbours' types in this grid.
-    constexpr uint8_t kOffMap = 0xFF;
-    const int32_t gridWidth = x1 - x0 + 3;
-    static std::vector<uint8_t> grid;
-    grid.assign(size_t(gridWidth) * size_t(y1 - y0 + 3), kOffMap);
-    for (int32_t cy = std::max(y0 - 1, 0); cy <= std::min(y1 + 1, g_mapHeight - 1); ++cy)
-        for (int32_t cx = std::max(x0 - 1, 0); cx <= std::min(x1 + 1, g_mapWidth - 1); ++cx)
-            grid[size_t(cy - y0 + 1) * size_t(gridWidth) + size_t(cx - x0 + 1)] = uint8_t(typeAt(cx, cy));
-    int32_t step[8];
-    for (int d = 0; d < 8; ++d)
-        step[d] = kDirY[d] * gridWidth + kDirX[d];
+    static TypeGrid grid;
+    grid.fill(x0, y0, x1, y1);
     for (int32_t cy = y0; cy <= y1; ++cy)
         for (int32_t cx = x0; cx <= x1; ++cx) {
             clearCellDrawCache(cx, cy, kBlendLayer, false);
-            const uint8_t* here = &grid[size_t(cy - y0 + 1) * size_t(gridWidth) + size_t(cx - x0 + 1)];
-            const int32_t c = *here;
-            if (isUnblendedType(c)) {
-                updateCellDrawFlags(cx, cy);
-                continue;
-            }
-            uint8_t around[8];
-            uint32_t present = 0; // the types among the neighbours: no other type adds a piece
-            for (int d = 0; d < 8; ++d) {
-                around[d] = here[step[d]];
-                if (around[d] != kOffMap) present |= 1u << around[d];
-            }
-            for (int32_t n = 0; n < kTerrainTypes; ++n) {
-                if (!(present & 1u << n)) continue;
-                if (n == c || n == kWaterType || (n == kBaseGroundType && c != kWaterType)) continue;
-                const int32_t base = t.types[n].blendBase[c];
-                auto add = [&](int32_t kind, int32_t turn) {
-                    if (!base) return;
-                    addCellDrawNode(cx, cy, makeNode(kBlendLayer, kGroundSet, t.tileImage[base + kind], turn));
-                };
-                const bool landPair = c != kBaseGroundType && c != kWaterType && !isUnblendedType(n);
-                if (landPair) {
-                    // North, north-west and west (directions 0, 7, 6).
-                    const int32_t m =
-                        (around[0] == n ? 1 : 0) | (around[7] == n ? 2 : 0) | (around[6] == n ? 4 : 0);
-                    static constexpr int8_t kKind[8] = {-1, 0, 0, 1, 0, -1, 1, 2};
-                    static constexpr int8_t kTurn[8] = {0, 0, 1, 0, 2, 0, 1, 0};
-                    if (m == 5) {
-                        add(0, 0);
-                        add(0, 2);
-                    } else if (m && kKind[m] >= 0) {
-                        add(kKind[m], kTurn[m]);
-                    }
-                    continue;
-                }
-                uint8_t mask = 0;
-                for (int d = 0; d < 8; ++d)
-                    if (around[d] == n) mask = uint8_t(mask | 1u << d);
-                for (int guard = 0; mask && guard < 8; ++guard) {
-                    int32_t kind = 0, turn = 0;
-                    pickBlendPiece(mask, kind, turn);
-                    if (kind <= 4) add(kind, turn);
-                }
-            }
+            const uint8_t* here = grid.at(cx, cy);
+            if (!isUnblendedType(*here)) addBlendPieces(cell(cx, cy), here, grid.step, t);
             updateCellDrawFlags(cx, cy);
         }
     reorientCellDrawCache(x0, y0, x1, y1);
@@ -363,23 +459,11 @@ void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 void reorientCellDrawCache(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!clipRectToMap(x0, y0, x1, y1)) return;
-    const MapView* main = findMainMapView();
-    const int32_t rotation = main ? main->rotation & 3 : 1;
+    const int32_t rotation = mainViewRotation();
     const TerrainTables& t = terrainTables();
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x)
-            for (uint32_t i = cell(x, y).drawList; i; i = g_pool[i].next) {
-                CellDrawNode& n = g_pool[i];
-                if (nodeLayer(n) != kBlendLayer) continue;
-                const int32_t image = nodeImage(n);
-                for (int k = 0; k < 4; ++k)
-                    if (image >= t.remapFirst[k] && image <= t.remapLast[k]) {
-                        const int32_t turned = remapTurningImage(k, image, n.rotation, rotation);
-                        n.image = drawNodeImageWord(kBlendLayer, (n.image >> 3) & 7, turned);
-                        n.rotation = uint8_t((4 - rotation) & 3);
-                        break;
-                    }
-            }
+            reorientCell(cell(x, y), rotation, t);
 }
 
 void paintTerritoryRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t territory) {
@@ -391,45 +475,20 @@ void paintTerritoryRect(int32_t x, int32_t y, int32_t width, int32_t height, int
     rebuildTerritoryBorders(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
 }
 
-namespace {
-bool isTopLevelTerritory(uint32_t id) {
-    return g_territoryTable && isLiveRecord(g_territoryTable, id) && getTerritory(id)->topLevel;
-}
-} // namespace
-
 void rebuildTerritoryBorders(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!clipRectToMap(x0, y0, x1, y1)) return;
+    static TypeGrid grid;
+    grid.fill(x0, y0, x1, y1);
+    const TopLevelTerritories top;
+    int32_t cellStep[8];
+    neighbourCellSteps(cellStep);
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x) {
             clearCellDrawCache(x, y, kBorderLayer, false);
-            if (typeAt(x, y) == kWaterType) continue;
-            int32_t level = cell(x, y).territory;
-            for (;;) {
-                int32_t next = 256;
-                for (int d = 0; d < 8; ++d) {
-                    const int32_t nx = x + kDirX[d], ny = y + kDirY[d];
-                    if (!onMap(nx, ny)) continue;
-                    // Most cells border none higher: the territory is the cheap test, so it comes first.
-                    const int32_t t = cell(nx, ny).territory;
-                    if (t > level && t < next && typeAt(nx, ny) != kWaterType && isTopLevelTerritory(uint32_t(t)))
-                        next = t;
-                }
-                if (next == 256) break;
-                uint8_t mask = 0;
-                for (int d = 0; d < 8; ++d) {
-                    const int32_t nx = x + kDirX[d], ny = y + kDirY[d];
-                    if (onMap(nx, ny) && typeAt(nx, ny) != kWaterType && cell(nx, ny).territory == next)
-                        mask = uint8_t(mask | 1u << d);
-                }
-                level = next;
-                for (int guard = 0; mask && guard < 8; ++guard) {
-                    int32_t kind = 0, turn = 0;
-                    pickBlendPiece(mask, kind, turn);
-                    if (kind > 4) continue;
-                    insertNode(cell(x, y), makeNode(kBorderLayer, kTerritorySet, kind, turn));
-                    updateCellDrawFlags(x, y);
-                }
-            }
+            const uint8_t* here = grid.at(x, y);
+            if (*here == kWaterType) continue;
+            MapCell& c = cell(x, y);
+            if (addBorderPieces(c, here, grid.step, cellStep, top)) setCellDrawFlags(c);
         }
 }
 
@@ -476,6 +535,7 @@ bool hasRiver(int32_t x, int32_t y) {
 }
 } // namespace
 
+
 int32_t riverPieceEntry(int32_t direction, int32_t mask) {
     return kRiverPieces[direction & 3][mask & 15];
 }
@@ -495,43 +555,72 @@ void roadPieceFor(int32_t mask, int32_t bendMask, int32_t& piece, int32_t& turn)
     piece = inA && inB ? 5 : inA ? 6 : inB ? 7 : 1;
 }
 
+
+namespace {
+
+// The river piece of a river cell, or a mouth on water; true when one was added. A base-ground coast
+// piece already on the cell turns into the mouth.
+bool addRiverPiece(int32_t x, int32_t y) {
+    int32_t m = 0;
+    for (int s = 0; s < 4; ++s) {
+        const int32_t nx = x + kSideX[s], ny = y + kSideY[s];
+        if (!onMap(nx, ny) || hasRiver(nx, ny)) m |= 1 << s;
+    }
+    const int32_t d = (cell(x, y).tile >> 1) & 3;
+    const int32_t variant = hashedRandomRange(uint32_t(7 * x + 19 * y), 0, 5);
+    int32_t image = -1, turn = 0;
+    if (typeAt(x, y) == kWaterType) {
+        const int32_t nx = x + kSideX[d], ny = y + kSideY[d];
+        // Pointing off the map or into the last row: the mouth toward open water.
+        image = 7;
+        if (nx >= 0 && nx < g_mapWidth && ny >= 0 && ny <= g_mapHeight - 2)
+            image = typeAt(nx, ny) == kWaterType ? 7 : 8;
+        const int32_t coastFrom = firstPlainTile(kBaseGroundType) + kCoastMouthFromImage;
+        const int32_t coastTo = firstPlainTile(kBaseGroundType) + kCoastMouthToImage;
+        for (uint32_t i = cell(x, y).drawList; i; i = g_pool[i].next) {
+            CellDrawNode& n = g_pool[i];
+            if (nodeLayer(n) == kBlendLayer && nodeImage(n) == coastFrom)
+                n.image = drawNodeImageWord(kBlendLayer, (n.image >> 3) & 7, coastTo);
+        }
+        turn = riverPieceEntry((d + 2) & 3, 0) & 15;
+    } else {
+        int32_t e = riverPieceEntry(d, m);
+        if (e < 0) e = riverPieceEntry((d + 2) & 3, m);
+        if (e < 0) return false;
+        image = riverImage(e >> 4, variant);
+        turn = e & 15;
+    }
+    insertNode(cell(x, y), makeNode(kRiverLayer, kRiverSet, image, turn));
+    return true;
+}
+
+// The road piece of a marked cell, joined to its marked sides; a side that shows a bend (or lies off
+// the map) bends the piece toward it.
+void addCellMarkPiece(int32_t x, int32_t y) {
+    int32_t m = 0, j = 0;
+    for (int s = 0; s < 4; ++s) {
+        const int32_t nx = x + kSideX[s], ny = y + kSideY[s];
+        const bool off = !onMap(nx, ny);
+        if (off || hasCellMark(nx, ny)) {
+            m |= 1 << s;
+            if (off || showsBend(nx, ny)) j |= 1 << s;
+        }
+    }
+    int32_t piece = 0, turn = 0;
+    roadPieceFor(m, j, piece, turn);
+    const int32_t variant = hashedRandomRange(uint32_t(7 * x + 19 * y), 0, 8);
+    insertNode(cell(x, y), makeNode(kCellMarkLayer, kRoadSet, roadImage(piece, variant), turn));
+}
+
+} // namespace
+
 void rebuildRiverPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!clipRectToMap(x0, y0, x1, y1)) return;
-    const int32_t coastFrom = firstPlainTile(kBaseGroundType) + kCoastMouthFromImage;
-    const int32_t coastTo = firstPlainTile(kBaseGroundType) + kCoastMouthToImage;
     CellBox box;
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x) {
             if (clearCellDrawCache(x, y, kRiverLayer, false)) box.add(x, y);
-            if (!hasRiver(x, y)) continue;
-            int32_t m = 0;
-            for (int s = 0; s < 4; ++s) {
-                const int32_t nx = x + kSideX[s], ny = y + kSideY[s];
-                if (!onMap(nx, ny) || hasRiver(nx, ny)) m |= 1 << s;
-            }
-            const int32_t d = (cell(x, y).tile >> 1) & 3;
-            const int32_t variant = hashedRandomRange(uint32_t(7 * x + 19 * y), 0, 5);
-            int32_t image = -1, turn = 0;
-            if (typeAt(x, y) == kWaterType) {
-                const int32_t nx = x + kSideX[d], ny = y + kSideY[d];
-                // Pointing off the map or into the last row: the mouth toward open water.
-                image = 7;
-                if (nx >= 0 && nx < g_mapWidth && ny >= 0 && ny <= g_mapHeight - 2)
-                    image = typeAt(nx, ny) == kWaterType ? 7 : 8;
-                for (uint32_t i = cell(x, y).drawList; i; i = g_pool[i].next) {
-                    CellDrawNode& n = g_pool[i];
-                    if (nodeLayer(n) == kBlendLayer && nodeImage(n) == coastFrom)
-                        n.image = drawNodeImageWord(kBlendLayer, (n.image >> 3) & 7, coastTo);
-                }
-                turn = riverPieceEntry((d + 2) & 3, 0) & 15;
-            } else {
-                int32_t e = riverPieceEntry(d, m);
-                if (e < 0) e = riverPieceEntry((d + 2) & 3, m);
-                if (e < 0) continue;
-                image = riverImage(e >> 4, variant);
-                turn = e & 15;
-            }
-            insertNode(cell(x, y), makeNode(kRiverLayer, kRiverSet, image, turn));
+            if (!hasRiver(x, y) || !addRiverPiece(x, y)) continue;
             updateCellDrawFlags(x, y);
             box.add(x, y);
         }
@@ -547,23 +636,72 @@ void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
                 if (pass == 1 && !showsBend(x, y)) continue;
                 if (clearCellDrawCache(x, y, kCellMarkLayer, false)) box.add(x, y);
                 if (!hasCellMark(x, y)) continue;
-                int32_t m = 0, j = 0;
-                for (int s = 0; s < 4; ++s) {
-                    const int32_t nx = x + kSideX[s], ny = y + kSideY[s];
-                    const bool off = !onMap(nx, ny);
-                    if (off || hasCellMark(nx, ny)) {
-                        m |= 1 << s;
-                        if (off || showsBend(nx, ny)) j |= 1 << s;
-                    }
-                }
-                int32_t piece = 0, turn = 0;
-                roadPieceFor(m, j, piece, turn);
-                const int32_t variant = hashedRandomRange(uint32_t(7 * x + 19 * y), 0, 8);
-                insertNode(cell(x, y), makeNode(kCellMarkLayer, kRoadSet, roadImage(piece, variant), turn));
+                addCellMarkPiece(x, y);
                 updateCellDrawFlags(x, y);
                 box.add(x, y);
             }
     if (box.set) redrawMapCells(box.x0, box.y0, box.x1, box.y1);
+}
+
+void buildLoadedCellPictures() {
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    if (w <= 0 || h <= 0) return;
+    const TerrainTables& t = terrainTables();
+    const TileFacts& facts = tileFacts();
+    static TypeGrid grid;
+    grid.fill(0, 0, w - 1, h - 1);
+    const TopLevelTerritories top;
+    const int32_t rotation = mainViewRotation();
+    int32_t cellStep[8];
+    neighbourCellSteps(cellStep);
+    CellBox box;
+    std::vector<int32_t> marked; // the marked cells, in map order, for the bends' second look
+    for (int32_t y = 0; y < h; ++y) {
+        MapCell* row = &cell(0, y);
+        const MapCell* above = y > 0 ? row - w : nullptr;
+        const MapCell* below = y + 1 < h ? row + w : nullptr;
+        const uint8_t* types = grid.at(0, y);
+        for (int32_t x = 0; x < w; ++x) {
+            MapCell& c = row[x];
+            // Track: the cell's own pieces, and corner fillers from the diagonals of its four sides.
+            if (c.trackPiece || (above && above[x].trackPiece) || (below && below[x].trackPiece) ||
+                (x > 0 && row[x - 1].trackPiece) || (x + 1 < w && row[x + 1].trackPiece))
+                if (addLaidTrackNodes(x, y)) box.add(x, y);
+            if ((c.tile & kTileRiver) && addRiverPiece(x, y)) box.add(x, y);
+            if (c.subtype & kCellRoad) {
+                addCellMarkPiece(x, y);
+                marked.push_back(y * w + x);
+                box.add(x, y);
+            }
+            // The tiles are made plain in map order, as the game stream's draws must come.
+            if (facts.outsidePlain[c.tile >> 6]) keepPlainTile(c);
+            const uint8_t* here = types + x;
+            const uint8_t type = *here;
+            bool mixed = false, higher = false;
+            for (int d = 0; d < 8; ++d) {
+                const uint8_t n = here[grid.step[d]];
+                mixed |= n != type && n != kOffMap;
+                higher |= n != kOffMap && (&c)[cellStep[d]].territory > c.territory;
+            }
+            if (mixed && !isUnblendedType(type)) {
+                addBlendPieces(c, here, grid.step, t);
+                reorientCell(c, rotation, t);
+            }
+            if (higher && type != kWaterType) addBorderPieces(c, here, grid.step, cellStep, top);
+            setCellDrawFlags(c);
+        }
+    }
+    // A bend seen only once its later neighbours have their pieces is drawn again, as the rectangle's
+    // rebuild does.
+    for (const int32_t i : marked) {
+        const int32_t x = i % w, y = i / w;
+        if (!showsBend(x, y)) continue;
+        clearCellDrawCache(x, y, kCellMarkLayer, false);
+        addCellMarkPiece(x, y);
+        setCellDrawFlags(g_mapCells[i]);
+    }
+    if (box.set) redrawMapCells(box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1);
+    addDirtyRect(0, 0, w - 1, h - 1);
 }
 
 void rebuildCellsInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -69,5 +69,10 @@ int32_t riverPieceEntry(int32_t direction, int32_t mask);
 // Road piece for a mask and bend mask: (piece, turn).
 void roadPieceFor(int32_t mask, int32_t bendMask, int32_t& piece, int32_t& turn);
 
+// Every cell's pictures (track, rivers, marks, blends, borders) and draw flags, for a world just
+// loaded whose draw lists are all empty: one pass over the map, alike to the rectangles' rebuilds run
+// one after another over the whole map.
+void buildLoadedCellPictures();
+
 // Layers 1 to 3 and the decoration flags over a rectangle (x, y, width, height): what a load rebuilds.
 void rebuildCellsInRect(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -125,6 +125,40 @@ int32_t trackImageCount() {
 }
 
 namespace {
+// The nodes of one cell, added to a list holding none of its track layers; true when it got any.
+bool addTrackNodes(int32_t x, int32_t y, bool previewMode, bool& allDrawn) {
+    const int32_t single = previewMode ? kPreviewTrackLayer : kTrackLayer;
+    const int32_t twin = previewMode ? kPreviewDoubleLayer : kDoubleTrackLayer;
+    const MapCell& c = g_mapCells[int64_t(y) * g_mapWidth + x];
+    const TrackPiece* p = pieceAt(x, y);
+    bool isDouble = false;
+    const uint8_t mask = maskAt(x, y, previewMode, &isDouble);
+    const int32_t layer = isDouble ? twin : single;
+    const int32_t tint = p ? tintOf(p, x, y) : 0;
+    bool added = false;
+    if (mask) {
+        const int32_t image = trackImageForMask(mask, isDouble);
+        if (image < 0) allDrawn = false;
+        else addCellDrawNode(x, y, node(layer, kTrackSet, image, tint));
+        if (!previewMode) {
+            if (p->flags & kTrackElectrified)
+                addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kTrackFittingImage, tint));
+            if (c.tile & kTileRiver)
+                addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kRiverCrossingImage, tint));
+            if (c.flags & kCellStation)
+                addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kStationCellImage, tint));
+            if (p->structureType >= 1 && p->structureType <= 5)
+                addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kBridgeImageBase + p->structureType, tint));
+        }
+        added = true;
+    }
+    if (const int32_t corners = crossedCorners(x, y, previewMode)) {
+        addCellDrawNode(x, y, node(single, kTrackSet, cornerFillerImage(corners), 0));
+        added = true;
+    }
+    return added;
+}
+
 // The nodes alone; `changed` gets the box of the cells whose nodes changed.
 bool rebuildTrackNodes(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode, int32_t changedBox[4]) {
     changedBox[0] = changedBox[1] = 0, changedBox[2] = changedBox[3] = -1;
@@ -135,34 +169,9 @@ bool rebuildTrackNodes(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool prev
     int32_t bx0 = x1 + 1, by0 = y1 + 1, bx1 = x0 - 1, by1 = y0 - 1;
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x) {
-            const MapCell& c = g_mapCells[int64_t(y) * g_mapWidth + x];
             bool changed = clearCellDrawCache(x, y, single, false);
             changed = clearCellDrawCache(x, y, twin, false) || changed;
-            const TrackPiece* p = pieceAt(x, y);
-            bool isDouble = false;
-            const uint8_t mask = maskAt(x, y, previewMode, &isDouble);
-            const int32_t layer = isDouble ? twin : single;
-            const int32_t tint = p ? tintOf(p, x, y) : 0;
-            if (mask) {
-                const int32_t image = trackImageForMask(mask, isDouble);
-                if (image < 0) allDrawn = false;
-                else addCellDrawNode(x, y, node(layer, kTrackSet, image, tint));
-                if (!previewMode) {
-                    if (p->flags & kTrackElectrified)
-                        addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kTrackFittingImage, tint));
-                    if (c.tile & kTileRiver)
-                        addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kRiverCrossingImage, tint));
-                    if (c.flags & kCellStation)
-                        addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kStationCellImage, tint));
-                    if (p->structureType >= 1 && p->structureType <= 5)
-                        addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kBridgeImageBase + p->structureType, tint));
-                }
-                changed = true;
-            }
-            if (const int32_t corners = crossedCorners(x, y, previewMode)) {
-                addCellDrawNode(x, y, node(single, kTrackSet, cornerFillerImage(corners), 0));
-                changed = true;
-            }
+            changed = addTrackNodes(x, y, previewMode, allDrawn) || changed;
             if (changed) {
                 bx0 = std::min(bx0, x), by0 = std::min(by0, y);
                 bx1 = std::max(bx1, x), by1 = std::max(by1, y);
@@ -172,6 +181,11 @@ bool rebuildTrackNodes(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool prev
     return allDrawn;
 }
 } // namespace
+
+bool addLaidTrackNodes(int32_t x, int32_t y) {
+    bool allDrawn = true;
+    return addTrackNodes(x, y, false, allDrawn);
+}
 
 bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode) {
     int32_t b[4];

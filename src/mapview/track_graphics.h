@@ -31,3 +31,6 @@ extern bool (*g_trackPreviewAt)(int32_t x, int32_t y, uint8_t* mask, bool* isDou
 bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode = false);
 // The laid track's nodes of a rectangle the world marked, drawn again; the world has set its own flags.
 void redrawTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// The laid track's nodes of one cell whose list holds none yet (a world just loaded); true when it got
+// any.
+bool addLaidTrackNodes(int32_t x, int32_t y);

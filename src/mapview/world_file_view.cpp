@@ -8,7 +8,6 @@
 #include "mapview/overview_map.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
-#include "mapview/track_graphics.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
 
@@ -33,14 +32,7 @@ void captureCamera(WorldViewBlock& view) {
 
 // The cells' pictures (track, borders, rivers, marks, blends) of the whole world just read.
 void drawLoadedCells() {
-    const int32_t w = g_mapWidth, h = g_mapHeight;
-    redrawTrackGraphicsRect(0, 0, w - 1, h - 1);
-    idle();
-    // The borders come with the blends: refreshTerrainRect rebuilds them last.
-    rebuildRiverPieces(0, 0, w - 1, h - 1);
-    rebuildCellMarkPieces(0, 0, w - 1, h - 1);
-    idle();
-    refreshTerrainRect(0, 0, w, h);
+    buildLoadedCellPictures();
     idle();
 }
 

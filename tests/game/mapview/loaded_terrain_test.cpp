@@ -1,8 +1,8 @@
 // The pictures a world's load derives from its cells (blend pieces, borders, rivers, marks, track and
-// each cell's draw flags), for every kit map and saved game, against digests pinned from the former
-// rebuilds: the maps' from the one that looked up every neighbour's type afresh for each type it blends
-// with, the games' from the one that built the borders twice and read each side of a cell twice for its
-// track's corners.
+// each cell's draw flags), for every kit map and saved game, against the rectangles' rebuilds and
+// against digests pinned from the former rebuilds: the maps' from the one that looked up every
+// neighbour's type afresh for each type it blends with, the games' from the one that built the borders
+// twice and read each side of a cell twice for its track's corners.
 #include "app/game_files.h"
 #include "sim/commands.h"
 #include "world/map_grid.h"
@@ -11,6 +11,7 @@
 #include "world/world_file.h"
 #include "world/world_tables.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
 #include "mapview/world_file_view.h"
 #include "railway/cargo_types.h"
 #include "support/engine_fixture.h"
@@ -124,10 +125,21 @@ TEST_F(LoadedTerrainTest, EachKitMapLoadsToThePinnedDerivedTerrain) {
         resetCellDrawCache();
         ASSERT_TRUE(loadWorldFile(path.c_str(), false)) << g_worldFileError;
         const auto pin = pins.find(path);
+        const std::string loaded = derivedTerrainDigest();
         if (pin == pins.end())
-            ADD_FAILURE() << "unpinned, derives " << derivedTerrainDigest();
+            ADD_FAILURE() << "unpinned, derives " << loaded;
         else
-            EXPECT_EQ(derivedTerrainDigest(), pin->second);
+            EXPECT_EQ(loaded, pin->second);
+        // The load's one pass over the map derives what the rectangles' rebuilds, run one after another
+        // over the whole map, derive from empty lists.
+        resetCellDrawCache();
+        for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
+            g_mapCells[i].drawList = 0;
+        redrawTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        rebuildRiverPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        rebuildCellMarkPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        refreshTerrainRect(0, 0, g_mapWidth, g_mapHeight);
+        EXPECT_EQ(derivedTerrainDigest(), loaded);
     }
 }
 

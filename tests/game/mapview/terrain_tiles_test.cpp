@@ -4,8 +4,12 @@
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
+#include "mapview/track_graphics.h"
 #include "../world_fixture.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -248,6 +252,58 @@ TEST_F(TerrainTilesTest, RedrawOnlyRebuildsKeepTheHashAndTheStream) {
     refreshTerrainRect(0, 0, g_mapWidth, g_mapHeight);
     EXPECT_EQ(computeWorldHash(), hash);
     EXPECT_EQ(getRandomSeed(), seed);
+}
+
+// What a cell's pictures leave in it: its own bytes but the list's slot, and its nodes in order.
+std::string derivedCells() {
+    std::string out;
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) {
+            const MapCell* c = cellAt(x, y);
+            out += std::to_string(c->tile) + " " + std::to_string(c->content) + " " + std::to_string(c->flags) + ":";
+            for (const CellDrawNode& n : nodesOf(x, y))
+                out += " " + std::to_string(n.image) + "/" + std::to_string(n.rotation);
+            out += "\n";
+        }
+    return out;
+}
+
+TEST_F(TerrainTilesTest, TheLoadsOnePassDerivesAndDrawsFromTheStreamAsTheRectanglesRebuildsDo) {
+    // A 2 x 2 block of marks: each of its corners shows a bend only once its later neighbours have
+    // their pieces.
+    for (int32_t y = 5; y <= 6; ++y)
+        for (int32_t x = 5; x <= 6; ++x)
+            cellAt(x, y)->subtype |= kCellRoad;
+    for (int32_t y = 4; y <= 6; ++y)
+        cellAt(9, y)->tile |= kTileRiver;
+    paint(2, 2, 2, 2, kWaterType);
+    paint(11, 3, 3, 2, 3);
+    // Tiles outside their types' plain tiles: each draws a plain one from the stream, in map order.
+    for (const auto [x, y] : {std::pair{1, 8}, {12, 9}, {7, 2}})
+        cellAt(x, y)->tile = uint16_t(1000 << 6 | (cellAt(x, y)->tile & 63));
+    const std::vector<MapCell> start(g_mapCells, g_mapCells + g_mapWidth * g_mapHeight);
+    const int32_t seed = getRandomSeed();
+    auto fromEmptyLists = [&] {
+        resetCellDrawCache();
+        std::copy(start.begin(), start.end(), g_mapCells);
+        for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
+            g_mapCells[i].drawList = 0;
+        setRandomSeed(seed);
+    };
+    fromEmptyLists();
+    redrawTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    rebuildRiverPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    rebuildCellMarkPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    refreshTerrainRect(0, 0, g_mapWidth, g_mapHeight);
+    const std::string byRectangles = derivedCells();
+    const int32_t seedAfter = getRandomSeed();
+    ASSERT_NE(seedAfter, seed);
+    ASSERT_EQ(nodeImage(layerOf(5, 5, kCellMarkLayer).at(0)), 5); // the corner bent toward both sides
+
+    fromEmptyLists();
+    buildLoadedCellPictures();
+    EXPECT_EQ(derivedCells(), byRectangles);
+    EXPECT_EQ(getRandomSeed(), seedAfter);
 }
 
 TEST_F(TerrainTilesTest, ClippingAndOffMapRectanglesDoNothing) {
