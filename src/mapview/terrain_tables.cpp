@@ -181,8 +181,7 @@ const TerrainTables& terrainTables() {
 }
 
 int32_t tileTerrainType(int32_t tile) {
-    const TerrainTables& t = terrainTables();
-    return tile >= 0 && tile < t.tileCount ? t.tileType[tile] : kBaseGroundType;
+    return tileTerrainType(terrainTables(), tile);
 }
 int32_t tileGroundImage(int32_t tile) {
     const TerrainTables& t = terrainTables();

@@ -63,6 +63,10 @@ const TerrainTables& terrainTables();
 // The type of a tile number; a tile beyond the tables (file tile numbers have 10 bits) reads as
 // base ground.
 int32_t tileTerrainType(int32_t tile);
+// The same from tables a whole-map pass holds, inline.
+inline int32_t tileTerrainType(const TerrainTables& t, int32_t tile) {
+    return tile >= 0 && tile < t.tileCount ? t.tileType[tile] : kBaseGroundType;
+}
 // The ground image of a tile number (image 0 for a tile beyond the tables).
 int32_t tileGroundImage(int32_t tile);
 int32_t firstPlainTile(int32_t type);

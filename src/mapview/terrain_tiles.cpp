@@ -12,6 +12,8 @@
 #include "ui/screen_update.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -64,7 +66,7 @@ const TileFacts* g_tileFacts = nullptr;
         TileFacts f{};
         for (int32_t tile = 0; tile < 1024; ++tile) {
             const bool known = tile < t.tileCount;
-            f.type[tile] = uint8_t(known ? t.tileType[tile] : kBaseGroundType);
+            f.type[tile] = uint8_t(tileTerrainType(t, tile));
             const TerrainTypeRow& r = t.types[f.type[tile]];
             f.outsidePlain[tile] = !known || tile < r.firstPlain || tile > r.transitionBase;
         }
@@ -301,44 +303,70 @@ void pickBlendPiece(uint8_t& mask, int32_t& kind, int32_t& turn) {
 
 namespace {
 
-// Each cell's terrain type read once into a grid with a ring of one cell around the box (kOffMap off
-// the map): every cell then finds its own and its eight neighbours' types there.
+// Each cell's terrain type (low byte) and territory (high byte) read once into a grid with a ring of
+// one cell around the box (kOffMap off the map): every cell then finds its own and its eight
+// neighbours' there.
 constexpr uint8_t kOffMap = 0xFF;
-struct TypeGrid {
-    std::vector<uint8_t> types;
+constexpr uint16_t kOffMapEntry = 0xFFFF;
+inline uint8_t typeOf(uint16_t entry) {
+    return uint8_t(entry);
+}
+inline uint8_t territoryOf(uint16_t entry) {
+    return uint8_t(entry >> 8);
+}
+struct GroundGrid {
+    std::vector<uint16_t> entries;
     int32_t x0 = 0, y0 = 0, width = 0;
     int32_t step[8] = {};
-    void fill(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
+    int32_t cx0 = 0, cx1 = -1;
+    // The grid's size and ring, rows still to fill.
+    void prepare(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
         x0 = bx0, y0 = by0, width = bx1 - bx0 + 3;
-        types.assign(size_t(width) * size_t(by1 - by0 + 3), kOffMap);
-        const TileFacts& facts = tileFacts();
-        const int32_t cx0 = std::max(bx0 - 1, 0), cx1 = std::min(bx1 + 1, g_mapWidth - 1);
-        for (int32_t cy = std::max(by0 - 1, 0); cy <= std::min(by1 + 1, g_mapHeight - 1); ++cy) {
-            const MapCell* row = &cell(0, cy);
-            uint8_t* out = &types[size_t(cy - by0 + 1) * size_t(width) + size_t(cx0 - bx0 + 1)];
-            for (int32_t cx = cx0; cx <= cx1; ++cx)
-                *out++ = facts.type[row[cx].tile >> 6];
-        }
+        // Four entries more: a row's three are read as one word of four.
+        entries.assign(size_t(width) * size_t(by1 - by0 + 3) + 4, kOffMapEntry);
+        cx0 = std::max(bx0 - 1, 0), cx1 = std::min(bx1 + 1, g_mapWidth - 1);
         for (int d = 0; d < 8; ++d)
             step[d] = kDirY[d] * width + kDirX[d];
     }
-    const uint8_t* at(int32_t x, int32_t y) const {
-        return &types[size_t(y - y0 + 1) * size_t(width) + size_t(x - x0 + 1)];
+    void fillRow(int32_t cy) {
+        const TileFacts& facts = tileFacts();
+        const MapCell* row = &cell(0, cy);
+        uint16_t* out = &entries[size_t(cy - y0 + 1) * size_t(width) + size_t(cx0 - x0 + 1)];
+        for (int32_t cx = cx0; cx <= cx1; ++cx)
+            *out++ = uint16_t(facts.type[row[cx].tile >> 6] | row[cx].territory << 8);
+    }
+    void fill(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
+        prepare(bx0, by0, bx1, by1);
+        for (int32_t cy = std::max(by0 - 1, 0); cy <= std::min(by1 + 1, g_mapHeight - 1); ++cy)
+            fillRow(cy);
+    }
+    const uint16_t* at(int32_t x, int32_t y) const {
+        return &entries[size_t(y - y0 + 1) * size_t(width) + size_t(x - x0 + 1)];
+    }
+    // The cell and its eight neighbours all hold its entry: it blends with none and borders none.
+    bool uniformAround(const uint16_t* here) const {
+        constexpr uint64_t kThree = 0xFFFFFFFFFFFFull;
+        const uint64_t same = uint64_t(*here) * 0x000100010001ull;
+        uint64_t above, middle, below;
+        std::memcpy(&above, here - width - 1, 8);
+        std::memcpy(&middle, here - 1, 8);
+        std::memcpy(&below, here + width - 1, 8);
+        return (((above ^ same) | (middle ^ same) | (below ^ same)) & kThree) == 0;
     }
 };
 
 // The blend pieces of a cell toward its neighbours of other types, added to its list.
-void addBlendPieces(MapCell& c, const uint8_t* here, const int32_t step[8], const TerrainTables& t) {
-    const int32_t type = *here;
+void addBlendPieces(MapCell& c, const uint16_t* here, const int32_t step[8], const TerrainTables& t) {
+    const int32_t type = typeOf(*here);
     uint8_t around[8];
     uint32_t present = 0; // the types among the neighbours: no other type adds a piece
     for (int d = 0; d < 8; ++d) {
-        around[d] = here[step[d]];
+        around[d] = typeOf(here[step[d]]);
         if (around[d] != kOffMap) present |= 1u << around[d];
     }
-    for (int32_t n = 0; n < kTerrainTypes; ++n) {
-        if (!(present & 1u << n)) continue;
-        if (n == type || n == kWaterType || (n == kBaseGroundType && type != kWaterType)) continue;
+    present &= ~(1u << type | 1u << kWaterType | (type != kWaterType ? 1u << kBaseGroundType : 0u));
+    for (; present; present &= present - 1) {
+        const int32_t n = std::countr_zero(present);
         const int32_t base = t.types[n].blendBase[type];
         auto add = [&](int32_t kind, int32_t turn) {
             if (base) insertNode(c, makeNode(kBlendLayer, kGroundSet, t.tileImage[base + kind], turn));
@@ -401,23 +429,22 @@ struct TopLevelTerritories {
 
 // The border pieces of a land cell toward each higher top-level territory among its land neighbours,
 // lowest first. True when it got any.
-bool addBorderPieces(MapCell& c, const uint8_t* here, const int32_t step[8], const int32_t cellStep[8],
-                     const TopLevelTerritories& top) {
-    int32_t level = c.territory;
+bool addBorderPieces(MapCell& c, const uint16_t* here, const int32_t step[8], const TopLevelTerritories& top) {
+    int32_t level = territoryOf(*here);
     bool added = false;
     for (;;) {
         int32_t next = 256;
         for (int d = 0; d < 8; ++d) {
-            const uint8_t type = here[step[d]];
-            if (type == kOffMap || type == kWaterType) continue;
-            const int32_t t = (&c)[cellStep[d]].territory;
+            const uint16_t entry = here[step[d]];
+            if (typeOf(entry) == kOffMap || typeOf(entry) == kWaterType) continue;
+            const int32_t t = territoryOf(entry);
             if (t > level && t < next && top.is[t]) next = t;
         }
         if (next == 256) return added;
         uint8_t mask = 0;
         for (int d = 0; d < 8; ++d) {
-            const uint8_t type = here[step[d]];
-            if (type != kOffMap && type != kWaterType && (&c)[cellStep[d]].territory == next)
+            const uint16_t entry = here[step[d]];
+            if (typeOf(entry) != kOffMap && typeOf(entry) != kWaterType && territoryOf(entry) == next)
                 mask = uint8_t(mask | 1u << d);
         }
         level = next;
@@ -431,25 +458,19 @@ bool addBorderPieces(MapCell& c, const uint8_t* here, const int32_t step[8], con
     }
 }
 
-// Offsets of the eight neighbours in the map's cell array.
-void neighbourCellSteps(int32_t out[8]) {
-    for (int d = 0; d < 8; ++d)
-        out[d] = kDirY[d] * g_mapWidth + kDirX[d];
-}
-
 } // namespace
 
 void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     int32_t x0 = x, y0 = y, x1 = x + width - 1, y1 = y + height - 1;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
     const TerrainTables& t = terrainTables();
-    static TypeGrid grid;
+    static GroundGrid grid;
     grid.fill(x0, y0, x1, y1);
     for (int32_t cy = y0; cy <= y1; ++cy)
         for (int32_t cx = x0; cx <= x1; ++cx) {
             clearCellDrawCache(cx, cy, kBlendLayer, false);
-            const uint8_t* here = grid.at(cx, cy);
-            if (!isUnblendedType(*here)) addBlendPieces(cell(cx, cy), here, grid.step, t);
+            const uint16_t* here = grid.at(cx, cy);
+            if (!isUnblendedType(typeOf(*here))) addBlendPieces(cell(cx, cy), here, grid.step, t);
             updateCellDrawFlags(cx, cy);
         }
     reorientCellDrawCache(x0, y0, x1, y1);
@@ -477,18 +498,16 @@ void paintTerritoryRect(int32_t x, int32_t y, int32_t width, int32_t height, int
 
 void rebuildTerritoryBorders(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!clipRectToMap(x0, y0, x1, y1)) return;
-    static TypeGrid grid;
+    static GroundGrid grid;
     grid.fill(x0, y0, x1, y1);
     const TopLevelTerritories top;
-    int32_t cellStep[8];
-    neighbourCellSteps(cellStep);
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x) {
             clearCellDrawCache(x, y, kBorderLayer, false);
-            const uint8_t* here = grid.at(x, y);
-            if (*here == kWaterType) continue;
+            const uint16_t* here = grid.at(x, y);
+            if (typeOf(*here) == kWaterType) continue;
             MapCell& c = cell(x, y);
-            if (addBorderPieces(c, here, grid.step, cellStep, top)) setCellDrawFlags(c);
+            if (addBorderPieces(c, here, grid.step, top)) setCellDrawFlags(c);
         }
 }
 
@@ -648,19 +667,20 @@ void buildLoadedCellPictures() {
     if (w <= 0 || h <= 0) return;
     const TerrainTables& t = terrainTables();
     const TileFacts& facts = tileFacts();
-    static TypeGrid grid;
-    grid.fill(0, 0, w - 1, h - 1);
+    // Each row's entries are read as the row above it is built: one pass over the cells.
+    static GroundGrid grid;
+    grid.prepare(0, 0, w - 1, h - 1);
+    grid.fillRow(0);
     const TopLevelTerritories top;
     const int32_t rotation = mainViewRotation();
-    int32_t cellStep[8];
-    neighbourCellSteps(cellStep);
     CellBox box;
     std::vector<int32_t> marked; // the marked cells, in map order, for the bends' second look
     for (int32_t y = 0; y < h; ++y) {
+        if (y + 1 < h) grid.fillRow(y + 1);
         MapCell* row = &cell(0, y);
         const MapCell* above = y > 0 ? row - w : nullptr;
         const MapCell* below = y + 1 < h ? row + w : nullptr;
-        const uint8_t* types = grid.at(0, y);
+        const uint16_t* entries = grid.at(0, y);
         for (int32_t x = 0; x < w; ++x) {
             MapCell& c = row[x];
             // Track: the cell's own pieces, and corner fillers from the diagonals of its four sides.
@@ -675,19 +695,15 @@ void buildLoadedCellPictures() {
             }
             // The tiles are made plain in map order, as the game stream's draws must come.
             if (facts.outsidePlain[c.tile >> 6]) keepPlainTile(c);
-            const uint8_t* here = types + x;
-            const uint8_t type = *here;
-            bool mixed = false, higher = false;
-            for (int d = 0; d < 8; ++d) {
-                const uint8_t n = here[grid.step[d]];
-                mixed |= n != type && n != kOffMap;
-                higher |= n != kOffMap && (&c)[cellStep[d]].territory > c.territory;
+            const uint16_t* here = entries + x;
+            if (!grid.uniformAround(here)) {
+                const uint8_t type = typeOf(*here);
+                if (!isUnblendedType(type)) {
+                    addBlendPieces(c, here, grid.step, t);
+                    reorientCell(c, rotation, t);
+                }
+                if (type != kWaterType) addBorderPieces(c, here, grid.step, top);
             }
-            if (mixed && !isUnblendedType(type)) {
-                addBlendPieces(c, here, grid.step, t);
-                reorientCell(c, rotation, t);
-            }
-            if (higher && type != kWaterType) addBorderPieces(c, here, grid.step, cellStep, top);
             setCellDrawFlags(c);
         }
     }

@@ -385,14 +385,16 @@ void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     x1 = std::min(x1, g_mapWidth - 1), y1 = std::min(y1, g_mapHeight - 1);
     if (x0 > x1 || y0 > y1) return;
     constexpr int32_t kSideX[4] = {0, 1, 0, -1}, kSideY[4] = {-1, 0, 1, 0};
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x) {
+    const TerrainTables& tables = terrainTables();
+    // One pass down the rows: a row's edges are set once the row below has its own bits.
+    for (int32_t y = y0; y <= y1 + 1; ++y) {
+        for (int32_t x = x0; x <= x1 && y <= y1; ++x) {
             MapCell& c = *cellAt(x, y);
-            const int32_t type = cellTerrainType(&c);
+            const int32_t type = tileTerrainType(tables, c.tile >> 6);
             int32_t kind = c.content & kCellKindMask;
             bool none = type == kWaterType || (type == kBaseGroundType && kind != 4) || type == 9 || type == 10 ||
                         type == 11 || c.trackPiece != 0 || (c.tile & kTileRiver);
-            if (!none) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
+            if (!none && c.objectHead) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
             c.flags = uint8_t(none ? c.flags | kCellNoDecoration : c.flags & ~kCellNoDecoration);
             if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & kCellSubtypeMask) == 0) {
                 c.content &= 0xF0;
@@ -401,13 +403,14 @@ void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
             const bool has = !none && kind != 0;
             c.flags = uint8_t(has ? c.flags | kCellDecorated : c.flags & ~kCellDecorated);
         }
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x) {
-            MapCell& c = *cellAt(x, y);
+        const int32_t above = y - 1;
+        for (int32_t x = x0; x <= x1 && above >= y0; ++x) {
+            MapCell& c = *cellAt(x, above);
             if (!(c.flags & kCellDecorated)) continue;
-            bool edge = x == 0 || x == g_mapWidth - 1 || y <= 1 || y == g_mapHeight - 1;
+            bool edge = x == 0 || x == g_mapWidth - 1 || above <= 1 || above == g_mapHeight - 1;
             for (int s = 0; s < 4 && !edge; ++s)
-                edge = cellAt(x + kSideX[s], y + kSideY[s])->flags & kCellNoDecoration;
+                edge = cellAt(x + kSideX[s], above + kSideY[s])->flags & kCellNoDecoration;
             c.flags = uint8_t(edge ? c.flags | kCellDecorationEdge : c.flags & ~kCellDecorationEdge);
         }
+    }
 }

@@ -128,14 +128,11 @@ void setGameStateDefaults() {
     setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
 }
 
-void resetCells() {
-    const int64_t cells = int64_t(g_mapWidth) * g_mapHeight;
-    for (int64_t i = 0; i < cells; ++i) {
-        MapCell& c = g_mapCells[i];
-        c.drawList = 0;
-        c.light = 0;
-    }
+// The cells come zeroed; laying the ground draws from the game stream.
+void resetCells(bool layGround) {
     resetCellDrawCache();
+    if (!layGround) return;
+    const int64_t cells = int64_t(g_mapWidth) * g_mapHeight;
     paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
     for (int64_t i = 0; i < cells; ++i) {
         MapCell& c = g_mapCells[i];
@@ -153,9 +150,7 @@ void resetCells() {
         g_mapCorners[i].height = 0;
 }
 
-} // namespace
-
-void createNewWorld(uint32_t width, uint32_t height) {
+void createWorld(uint32_t width, uint32_t height, bool layGround) {
     holdView();
     destroyWorldTables();
     if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) width = height = 0;
@@ -191,12 +186,22 @@ void createNewWorld(uint32_t width, uint32_t height) {
     for (int32_t kind = 0; kind < kRegionRows; ++kind)
         updateRegionAvailability(kind);
     rebuildAvailableCargoKinds();
-    resetCells();
+    resetCells(layGround);
     if (g_viewMarkHooks.worldReplaced) g_viewMarkHooks.worldReplaced(sizeChanged);
     rebuildStationGroups();
     setScreenMode(kMainMapScreenMode);
     syncDebugMenuChecks();
     releaseView();
+}
+
+} // namespace
+
+void createNewWorld(uint32_t width, uint32_t height) {
+    createWorld(width, height, true);
+}
+
+void createWorldToLoad(uint32_t width, uint32_t height) {
+    createWorld(width, height, false);
 }
 
 void destroyWorldTables() {

@@ -130,7 +130,7 @@ void setFirstEngineYear() {
 
 void commitWorld(StagedWorld& s) {
     const int32_t seed = getRandomSeed();
-    createNewWorld(s.view.mapWidth, s.view.mapHeight);
+    createWorldToLoad(s.view.mapWidth, s.view.mapHeight);
     setRandomSeed(seed);
     g_scenario = s.header;
     if (s.hasOptions) g_gameOptions = s.options;
