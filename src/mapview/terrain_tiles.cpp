@@ -102,10 +102,10 @@ inline void keepPlainTile(MapCell& c) {
     c.tile = uint16_t(tile << 6 | (c.tile & 0x3F));
 }
 
-inline void setCellDrawFlags(MapCell& c) {
+inline void setCellDrawFlags(MapCell& c, const TileFacts& facts = tileFacts()) {
     const bool hasNodes = c.drawList != 0;
     c.flags = uint8_t(hasNodes ? c.flags | kCellHasDrawNodes : c.flags & ~kCellHasDrawNodes);
-    const bool special = hasNodes || outsidePlainRange(c.tile);
+    const bool special = hasNodes || facts.outsidePlain[c.tile >> 6];
     c.content = uint8_t(special ? c.content | kCellSpecialTile : c.content & ~kCellSpecialTile);
 }
 
@@ -704,7 +704,7 @@ void buildLoadedCellPictures() {
                 }
                 if (type != kWaterType) addBorderPieces(c, here, grid.step, top);
             }
-            setCellDrawFlags(c);
+            setCellDrawFlags(c, facts);
         }
     }
     // A bend seen only once its later neighbours have their pieces is drawn again, as the rectangle's

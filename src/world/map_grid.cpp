@@ -392,8 +392,10 @@ void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
             MapCell& c = *cellAt(x, y);
             const int32_t type = tileTerrainType(tables, c.tile >> 6);
             int32_t kind = c.content & kCellKindMask;
-            bool none = type == kWaterType || (type == kBaseGroundType && kind != 4) || type == 9 || type == 10 ||
-                        type == 11 || c.trackPiece != 0 || (c.tile & kTileRiver);
+            // Tested without branches: the terrain of a map changes from cell to cell.
+            constexpr uint32_t kBareTypes = 1u << kWaterType | 1u << 9 | 1u << 10 | 1u << 11;
+            bool none = ((kBareTypes >> type) & 1) | ((type == kBaseGroundType) & (kind != 4)) |
+                        (c.trackPiece != 0) | (c.tile & kTileRiver);
             if (!none && c.objectHead) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
             c.flags = uint8_t(none ? c.flags | kCellNoDecoration : c.flags & ~kCellNoDecoration);
             if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & kCellSubtypeMask) == 0) {
