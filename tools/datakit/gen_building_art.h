@@ -3,6 +3,8 @@
 #include "datakit/gen_images.h"
 #include "world/tables/fixed_tables.h"
 
+#include <string>
+
 namespace kit {
 
 // A picture and its origin: the centre of the cell the map draws the building at in that rotation
@@ -13,5 +15,9 @@ struct BuildingPicture {
     int ox, oy;
 };
 BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1);
+
+// A piece of the station screen's scene, w x h, seen from the front: a station building ("STAT1" to
+// "STAT3", its roof in the art style's colour), an improvement, track, road or trees.
+Canvas stationScenePicture(const std::string& name, int w, int h, int style);
 
 } // namespace kit

@@ -3,6 +3,7 @@
 // purchase dialog's "buildbuy.imb" and its previews "bm<code>.imb", the cargo box's bar block
 // "cargobar.imb", the station list's row backgrounds "statnlst.imb" and the buy buttons' marks
 // "sdaction.imb".
+#include "datakit/gen_building_art.h"
 #include "datakit/gen_images.h"
 #include "ui/layouts/station_screens.h"
 #include "world/tables/fixed_tables.h"
@@ -79,13 +80,7 @@ constexpr Piece kPieces[] = {
 constexpr char kStyles[6] = {'V', 'C', 'M', 'T', 'B', 'K'};
 
 Canvas pieceCanvas(const Piece& p, int style) {
-    // Station buildings and restaurants carry their style in the roof colour.
-    const uint8_t roof = cube(style % 6, (style * 2 + 1) % 6, (5 - style) % 6);
-    const bool building = p.colour == 0;
-    Canvas c = labelled(p.w, p.h, building ? kLightGrey : p.colour, kBlack, p.name);
-    if (building || std::strncmp(p.name, "REST", 4) == 0) c.fill(1, 1, p.w - 2, std::max(3, p.h / 4), roof);
-    if (building) c.text(4, p.h - 8, std::string(1, kStyles[style]), kBlack);
-    return c;
+    return stationScenePicture(p.name, p.w, p.h, style);
 }
 
 void writeStationPictures(Output& out) {
