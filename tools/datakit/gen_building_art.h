@@ -19,5 +19,7 @@ BuildingPicture buildingPicture(const BuildingType& type, int rotation, int only
 // A piece of the station screen's scene, w x h, seen from the front: a station building ("STAT1" to
 // "STAT3", its roof in the art style's colour), an improvement, track, road or trees.
 Canvas stationScenePicture(const std::string& name, int w, int h, int style);
+// A purchase preview, w x h: the piece enlarged on a patch of ground under the sky.
+Canvas improvementPreview(const Canvas& piece, int w, int h);
 
 } // namespace kit

@@ -240,3 +240,25 @@ Canvas stationScenePicture(const std::string& name, int w, int h, int style) {
 }
 
 } // namespace kit
+
+namespace kit {
+
+Canvas improvementPreview(const Canvas& piece, int w, int h) {
+    Canvas c{uint32_t(w), uint32_t(h)};
+    const int ground = h * 4 / 5;
+    for (int y = 0; y < ground; ++y)
+        c.fill(0, y, w, 1, cube(2 + y * 3 / ground, 3 + y * 2 / ground, 5));
+    c.fill(0, ground, w, h - ground, cube(1, 3, 0));
+    c.fill(0, ground, w, 1, cube(2, 4, 1));
+    // The largest whole enlargement that fits, standing on the ground line.
+    const int scale = std::max(1, std::min((w - 16) / int(piece.width), (ground - 8) / int(piece.height)));
+    const int x0 = (w - int(piece.width) * scale) / 2, y0 = ground + 4 - int(piece.height) * scale;
+    for (int y = 0; y < int(piece.height); ++y)
+        for (int x = 0; x < int(piece.width); ++x)
+            if (const uint8_t v = piece.pixels[size_t(y) * piece.width + size_t(x)]; v != kClear)
+                c.fill(x0 + x * scale, y0 + y * scale, scale, scale, v);
+    c.frame(0, 0, w, h, kBlack);
+    return c;
+}
+
+} // namespace kit

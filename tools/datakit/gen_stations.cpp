@@ -83,6 +83,20 @@ Canvas pieceCanvas(const Piece& p, int style) {
     return stationScenePicture(p.name, p.w, p.h, style);
 }
 
+// The scene piece an improvement's purchase preview shows, by the improvement's code.
+Canvas previewPiece(const std::string& code) {
+    static constexpr const char* kByCode[][2] = {
+        {"STATNA", "STAT1"}, {"STATNB", "STAT2"}, {"STATNC", "STAT3"}, {"TELEP", "PHONE"},  {"TELEGR", "GRAPH"},
+        {"RESTS", "RESTS"},  {"RESTL", "RESTB"},  {"SALOO", "SALOO"},  {"POST", "POSTO"},   {"CUSTOM", "CUSTM"},
+        {"SAND", "SANDT"},   {"WATER", "WATER"},  {"HOTELL", "HOTLB"}, {"HOTELS", "HOTLS"}, {"LIQUID", "LIQID"},
+        {"REFRIG", "REFRG"}, {"GRAIN", "GRAIN"},  {"WAREH", "WAREH"},  {"ROUND", "ROUND"},  {"ENGIN", "ENGIN"}};
+    for (const auto& [improvement, name] : kByCode)
+        if (code == improvement)
+            for (const Piece& p : kPieces)
+                if (!std::strcmp(p.name, name)) return stationScenePicture(name, p.w, p.h, 0);
+    return labelled(120, 60, kLightGrey, kBlack, code);
+}
+
 void writeStationPictures(Output& out) {
     for (const Piece& p : kPieces) {
         const std::string name = p.name;
@@ -126,8 +140,7 @@ void writeDialogPictures(Output& out) {
         const StationImprovementType& t = kStationImprovements[r];
         const std::string code(t.code, strnlen(t.code, sizeof t.code));
         if (code.empty()) continue;
-        Canvas c = labelled(400, 200, cube(r % 4 + 1, 3, 5 - r % 3), kBlack, code);
-        out.addPackItem(kMainPack, "bm" + code + ".imb", setOf({pieceImage(c)}));
+        out.addPackItem(kMainPack, "bm" + code + ".imb", setOf({pieceImage(improvementPreview(previewPiece(code), 400, 200))}));
     }
 }
 

@@ -65,7 +65,8 @@ void drawPiece(const Bitmap& piece, uint32_t shrink, Canvas& sheet, int ox, int 
         }
 }
 
-// The pieces an image shows at the zoom-5 level, first animation step, both layers.
+// The pieces an image shows at the zoom-5 level, first animation step, both layers, each at the size
+// it was drawn: a map object's own zoom-5 picture, a screen's picture unreduced.
 template <class F>
 void forEachShownPiece(const ImageRecord& image, F f) {
     constexpr uint32_t kLevel = 2;
@@ -76,7 +77,7 @@ void forEachShownPiece(const ImageRecord& image, F f) {
         std::vector<const Bitmap*> shown{&frame->pieces[0]};
         if (frame->steps >= 2 && frame->pieces.size() >= 2) shown.push_back(&frame->pieces[frame->order[0]]);
         for (const Bitmap* piece : shown)
-            if (piece->level <= kLevel) f(*piece, kLevel - piece->level);
+            f(*piece, 0u);
     }
 }
 
