@@ -2,6 +2,7 @@
 // car sets "cr<rotation><code>.imb" (eight headings each), building sets "bl<rotation><code>.imb"
 // (station rows once per art style, the style letter as the name's sixth character), and the names
 // of cargo kinds, building kinds and engine types.
+#include "datakit/gen_building_art.h"
 #include "datakit/gen_images.h"
 #include "datakit/railway_kit.h"
 #include "railway/building_types.h"
@@ -188,87 +189,6 @@ Canvas carPicture(const CarType& car, int heading, int rotation) {
     c.fill(int(kW / 2 + half * dx) - 2, int(kH / 2 + 4 + half * dy) - 2, 5, 5, kRed);
     c.text((kW - Canvas::textWidth(car.code)) / 2, 1, car.code, kWhite);
     return c;
-}
-
-uint8_t footprintColour(uint16_t mask, uint8_t body) {
-    if (mask & kFootEntrance) return kYellow;
-    if (mask & kFootStationBuilding) return kRed;
-    if (mask & kFootPlatform) return kGrey;
-    if (mask & kFootWaterEdge) return kNavy;
-    if (mask & kFootWater) return kBlue;
-    if (mask & kFootField) return kGreen;
-    if (mask & kFootFieldEdge) return kBrown;
-    if (mask & kFootPrepared) return kLightGrey;
-    return body;
-}
-
-uint8_t kindColour(int kind) {
-    static constexpr uint8_t kColours[] = {kRed, kBrown, kGrey, kYellow, kNavy, kGreen, kDarkGrey};
-    return kColours[kind % 7];
-}
-
-// The footprint seen in the rotation, each cell a diamond, the building's body cells raised as
-// blocks, with the code written over it. The picture's origin is the centre of the cell the map
-// draws the building at in that rotation (its forward-most body cell). `only` >= 0 draws that one
-// cell alone.
-struct BuildingPicture {
-    Canvas canvas;
-    int ox, oy;
-};
-BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1) {
-    struct Cell {
-        double sx, sy;
-        uint8_t colour;
-        int lift;
-    };
-    // The draw cell: as the placed building chooses it, by the largest score in the rotation.
-    int drawI = 0, drawJ = 0;
-    long best = -1000000000L;
-    for (int j = 0; j < 10; ++j)
-        for (int i = 0; i < 10; ++i) {
-            if (!(type.mask(i, j) & 0x03)) continue;
-            const long x = -i, y = -j;
-            const long score[4] = {x * 1001 + y * 1000, y * 1001 - x * 1000, -y * 1001 - x * 1000,
-                                   -y * 1001 + x * 1000};
-            if (score[rotation] > best) best = score[rotation], drawI = i, drawJ = j;
-        }
-    double baseX = 0, baseY = 0;
-    screenOf(-drawI, -drawJ, rotation, baseX, baseY);
-    std::vector<Cell> cells;
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int j = 0; j < 10; ++j)
-        for (int i = 0; i < 10; ++i) {
-            const uint16_t m = type.mask(i, j);
-            if (!m || (onlyI >= 0 && (i != onlyI || j != onlyJ))) continue;
-            Cell cell{};
-            screenOf(-i, -j, rotation, cell.sx, cell.sy);
-            cell.sx -= baseX, cell.sy -= baseY;
-            cell.colour = footprintColour(m, kindColour(type.kind));
-            const bool body = (m & (kFootLand | kFootWater)) && !(m & (kFootPlatform | kFootField | kFootFieldEdge));
-            cell.lift = body ? 6 + int(type.drawHeight % 7) : 0;
-            minX = std::min(minX, cell.sx), maxX = std::max(maxX, cell.sx);
-            minY = std::min(minY, cell.sy - cell.lift), maxY = std::max(maxY, cell.sy);
-            cells.push_back(cell);
-        }
-    const int left = int(minX) - 16, top = int(minY) - 8 - 8;
-    Canvas c(uint32_t(maxX - minX) + 33, uint32_t(maxY - minY) + 25);
-    auto diamond = [&](int cx, int cy, uint8_t colour) {
-        for (int r = -7; r <= 7; ++r) {
-            const int span = 16 - 2 * std::abs(r);
-            c.fill(cx - span, cy + r, 2 * span, 1, colour);
-        }
-    };
-    // Back to front so nearer cells overlap farther ones.
-    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.sy < b.sy; });
-    for (const Cell& cell : cells) {
-        const int cx = int(cell.sx) - left, cy = int(cell.sy) - top;
-        for (int k = 0; k < cell.lift; ++k)
-            diamond(cx, cy - k, kDarkGrey);
-        diamond(cx, cy - cell.lift, cell.colour);
-    }
-    const std::string code = type.code;
-    c.text((int(c.width) - Canvas::textWidth(code)) / 2, 1, code, kWhite);
-    return {std::move(c), -left, -top};
 }
 
 Bytes imageSetOf(std::vector<ImageSource> images) {

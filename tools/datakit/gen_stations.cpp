@@ -3,6 +3,7 @@
 // purchase dialog's "buildbuy.imb" and its previews "bm<code>.imb", the cargo box's bar block
 // "cargobar.imb", the station list's row backgrounds "statnlst.imb" and the buy buttons' marks
 // "sdaction.imb".
+#include "datakit/gen_building_art.h"
 #include "datakit/gen_images.h"
 #include "ui/layouts/station_screens.h"
 #include "world/tables/fixed_tables.h"
@@ -79,13 +80,21 @@ constexpr Piece kPieces[] = {
 constexpr char kStyles[6] = {'V', 'C', 'M', 'T', 'B', 'K'};
 
 Canvas pieceCanvas(const Piece& p, int style) {
-    // Station buildings and restaurants carry their style in the roof colour.
-    const uint8_t roof = cube(style % 6, (style * 2 + 1) % 6, (5 - style) % 6);
-    const bool building = p.colour == 0;
-    Canvas c = labelled(p.w, p.h, building ? kLightGrey : p.colour, kBlack, p.name);
-    if (building || std::strncmp(p.name, "REST", 4) == 0) c.fill(1, 1, p.w - 2, std::max(3, p.h / 4), roof);
-    if (building) c.text(4, p.h - 8, std::string(1, kStyles[style]), kBlack);
-    return c;
+    return stationScenePicture(p.name, p.w, p.h, style);
+}
+
+// The scene piece an improvement's purchase preview shows, by the improvement's code.
+Canvas previewPiece(const std::string& code) {
+    static constexpr const char* kByCode[][2] = {
+        {"STATNA", "STAT1"}, {"STATNB", "STAT2"}, {"STATNC", "STAT3"}, {"TELEP", "PHONE"},  {"TELEGR", "GRAPH"},
+        {"RESTS", "RESTS"},  {"RESTL", "RESTB"},  {"SALOO", "SALOO"},  {"POST", "POSTO"},   {"CUSTOM", "CUSTM"},
+        {"SAND", "SANDT"},   {"WATER", "WATER"},  {"HOTELL", "HOTLB"}, {"HOTELS", "HOTLS"}, {"LIQUID", "LIQID"},
+        {"REFRIG", "REFRG"}, {"GRAIN", "GRAIN"},  {"WAREH", "WAREH"},  {"ROUND", "ROUND"},  {"ENGIN", "ENGIN"}};
+    for (const auto& [improvement, name] : kByCode)
+        if (code == improvement)
+            for (const Piece& p : kPieces)
+                if (!std::strcmp(p.name, name)) return stationScenePicture(name, p.w, p.h, 0);
+    return labelled(120, 60, kLightGrey, kBlack, code);
 }
 
 void writeStationPictures(Output& out) {
@@ -131,8 +140,7 @@ void writeDialogPictures(Output& out) {
         const StationImprovementType& t = kStationImprovements[r];
         const std::string code(t.code, strnlen(t.code, sizeof t.code));
         if (code.empty()) continue;
-        Canvas c = labelled(400, 200, cube(r % 4 + 1, 3, 5 - r % 3), kBlack, code);
-        out.addPackItem(kMainPack, "bm" + code + ".imb", setOf({pieceImage(c)}));
+        out.addPackItem(kMainPack, "bm" + code + ".imb", setOf({pieceImage(improvementPreview(previewPiece(code), 400, 200))}));
     }
 }
 

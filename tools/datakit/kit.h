@@ -53,5 +53,8 @@ Output generateAll();
 // Writes the output into a game folder (packs under DATA\, each with a list of its item names
 // beside it); false with a message on the first problem.
 bool writeDataFolder(const Output& out, const std::string& folder, std::string* error);
+// Writes a contact sheet of every image set (PCX, named as the set) into the folder, made with its
+// parents; false with a message when the folder can't be made or a sheet written.
+bool writeSheets(const Output& out, const std::string& folder, std::string* error);
 
 } // namespace kit

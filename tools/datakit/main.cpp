@@ -1,15 +1,18 @@
 // kdx-datakit [folder]: writes the kit's game data into the folder (default: the current one).
+// kdx-datakit --sheet folder: writes a contact sheet of every picture set into the folder instead.
 #include "datakit/kit.h"
 #include "engine/pack_archive.h"
 #include "platform/platform.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: kdx-datakit [folder]\n");
+    const bool sheets = argc >= 2 && std::string(argv[1]) == "--sheet";
+    if (sheets ? argc != 3 : argc > 2) {
+        std::fprintf(stderr, "usage: kdx-datakit [folder]\n       kdx-datakit --sheet folder\n");
         return 2;
     }
     plat::init(plat::Backend::Headless);
@@ -18,7 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kdx-datakit: name hash A gives the wrong value for \"A\"\n");
         return 1;
     }
-    std::string folder = argc == 2 ? argv[1] : ".";
+    std::string folder = sheets ? argv[2] : argc == 2 ? argv[1] : ".";
     // Make the folder (and its parents) before the generators' seconds of work, so a folder that can't
     // be made is refused at once.
     std::error_code made;
@@ -29,7 +32,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!kit::writeDataFolder(kit::generateAll(), folder, &error)) {
+    if (!(sheets ? kit::writeSheets(kit::generateAll(), folder, &error)
+                 : kit::writeDataFolder(kit::generateAll(), folder, &error))) {
         std::fprintf(stderr, "kdx-datakit: %s\n", error.c_str());
         return 1;
     }

@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "f33aa709d2355fd6"}, {part, "territory-part", "129554d58a315931"}};
+    } golden[] = {{group, "territory-group", "e16479f4f697595b"}, {part, "territory-part", "164d162642055356"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();

@@ -576,7 +576,7 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     makeRailwayWorld();
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 16043289612747543998u);
+    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 13461998193099526222u);
 }
 
 // The puffs of the running engine are drawn from the map view's effect layer, over their cells, in
