@@ -78,11 +78,46 @@ double smoothNoise(uint32_t seed, uint32_t lattice, double x, double y) {
     return top + (bottom - top) * sy;
 }
 
+// The grain laid over each type's broad patches, so grass, sand and rock read as what they are at
+// the near zooms; every pattern repeats every 64 texels, so tiles meet without a seam.
+enum class Grain { Soil, Grass, Sand, Rock, Smooth, Furrows };
+constexpr Grain kGrain[kTerrainTypes] = {
+    Grain::Soil,  Grain::Grass,  Grain::Grass,   Grain::Grass, Grain::Grass,   Grain::Grass, Grain::Grass,
+    Grain::Grass, Grain::Sand,   Grain::Rock,    Grain::Smooth, Grain::Smooth, Grain::Sand,  Grain::Furrows,
+    Grain::Grass, Grain::Grass,  Grain::Grass,   Grain::Rock,  Grain::Smooth,
+};
+
 uint8_t groundTexel(int32_t type, uint32_t seed, int32_t x, int32_t y) {
     const TypeColours& c = kTypeColours[type];
-    const double n = 0.65 * smoothNoise(seed, 8, x, y) + 0.35 * smoothNoise(seed + 1, 16, x, y);
-    if (hash3(seed + 2, uint32_t(x), uint32_t(y)) % 23 == 0) return c.speck;
-    return c.c[std::min(3, int(n * 4))];
+    double n = 0.65 * smoothNoise(seed, 8, x, y) + 0.35 * smoothNoise(seed + 1, 16, x, y);
+    const uint32_t h = hash3(seed + 2, uint32_t(x), uint32_t(y));
+    constexpr double kTwoPi = 6.283185307179586;
+    switch (kGrain[type]) {
+    case Grain::Grass: { // short blades: a texel darker under a lighter one, scattered
+        const uint32_t blade = hash3(seed + 3, uint32_t(x), uint32_t(y / 2 * 2));
+        if (blade % 9 == 0) n += (y % 2 ? -0.22 : 0.22);
+        break;
+    }
+    case Grain::Sand: // wind ripples across the patches
+        n += 0.12 * std::sin(kTwoPi * (x + 2 * y) / 16 + 4 * smoothNoise(seed + 4, 4, x, y));
+        break;
+    case Grain::Rock: { // cracks where a coarse noise crosses its middle, and light facets
+        const double crack = std::abs(smoothNoise(seed + 5, 8, x, y) - 0.5);
+        if (crack < 0.025) return c.speck;
+        n += 0.2 * (smoothNoise(seed + 6, 32, x, y) - 0.5);
+        break;
+    }
+    case Grain::Furrows: // ploughed rows
+        n += (y % 4 < 2 ? 0.15 : -0.15);
+        break;
+    case Grain::Smooth:
+        break;
+    case Grain::Soil:
+        if (h % 11 == 0) n -= 0.2;
+        break;
+    }
+    if (kGrain[type] != Grain::Smooth && h % 41 == 0) return c.speck;
+    return c.c[std::clamp(int(n * 4), 0, 3)];
 }
 
 // Where a blend piece of a kind covers the texture (north up, east right): 0 a corner, 1 one side,
