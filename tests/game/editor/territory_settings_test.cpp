@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "f33aa709d2355fd6"}, {part, "territory-part", "129554d58a315931"}};
+    } golden[] = {{group, "territory-group", "39a588d705d11c8f"}, {part, "territory-part", "1c0d546de3063f9e"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();

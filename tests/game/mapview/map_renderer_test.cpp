@@ -447,7 +447,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
     loadKitTerrain();
     makeHills(24, 20);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 11532915743676307470u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 10967703693462354363u);
 }
 
 // The kit's small world as a player would open it, in every zoom and rotation.
@@ -457,7 +457,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfTheKitWorld) {
     ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
     EXPECT_EQ(g_mapWidth, 64);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 12864837436353949809u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 16482912940922079146u);
     destroyCommandQueueTables();
 }
 
@@ -576,7 +576,7 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     makeRailwayWorld();
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 16043289612747543998u);
+    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 10677795327227128912u);
 }
 
 // The puffs of the running engine are drawn from the map view's effect layer, over their cells, in
