@@ -12,6 +12,7 @@
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
 #include "economy/players.h"
+#include "world/tables/fixed_tables.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/log.h"
@@ -304,7 +305,9 @@ void openRow(uint16_t list, int32_t data, bool open) {
         if (data > 0) g_listPlayerId = data;
         if (open && data > 0) setScreenMode(5);
         if (data == kNewPlayerRow && g_mapEditorMode) {
-            createPlayer(-1, nullptr, nullptr, 0);
+            // The default name ("Player" and the id) with profile 0's portrait: -1 left a byte of
+            // 255, outside the portrait set, and the chairman showed no face.
+            createPlayer(kChairmanProfiles[0].portrait, nullptr, nullptr, 0);
             refillPlayerListPanel();
         }
         if (data == kNextPlayerRow && g_mapEditorMode && getPlayerCount() > 0) {

@@ -169,6 +169,7 @@ void addEditField(Window* w, int32_t top, char* editBuffer, int32_t editLength) 
     t.common.layer = 2;
     t.common.x = 104, t.common.y = int16_t(top + 3);
     t.common.width = 329, t.common.height = 25;
+    t.common.style = 3; // the dark ink of the box's own texts: the field's picture is pale
     t.editable = 1;
     t.keepText = 1;
     t.maxLength = uint32_t(editLength);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -87,6 +88,50 @@ TEST(RailwayKit, CargoKindAndEngineNamesAreTexts) {
     EXPECT_EQ(engineNameText(58), 775);
     EXPECT_EQ(engineNameText(59), 2636);
     EXPECT_EQ(engineNameText(65), 3049);
+}
+
+} // namespace
+
+namespace {
+
+// The palette indices of a run-coded piece, row by row (0 where clear).
+std::vector<uint8_t> decodedPiece(const Bitmap& piece) {
+    std::vector<uint8_t> out(size_t(piece.width) * piece.height, 0);
+    const uint8_t* p = piece.pixels;
+    for (uint32_t y = 0; y < piece.height; ++y) {
+        p += (*p & 0x80) ? 2 : 1; // the row's length
+        for (uint32_t x = 0; *p != 0;) {
+            const uint8_t code = *p++;
+            if ((code & 0xC0) == 0xC0) {
+                x += code & 0x3F;
+                continue;
+            }
+            for (uint8_t k = 0; k < code && x < piece.width; ++k)
+                out[size_t(y) * piece.width + x++] = *p++;
+        }
+        ++p;
+    }
+    return out;
+}
+
+// A car's eight pictures show eight headings, and at the farthest zoom a car is still a mark of a few
+// pixels rather than the one pixel (or none) a plain reduction of a small picture leaves.
+TEST(RailwayKit, EveryCarShowsItsHeadingAndStaysAMarkAtTheFarthestZoom) {
+    for (const std::string& name : kit::carImageSetNames()) {
+        if (name[2] != '1') continue; // the other rotations share the drawings
+        const kit::Bytes& bytes = railwayItems().at(name);
+        auto set = parseImageSet(bytes.data(), bytes.size(), nullptr);
+        ASSERT_TRUE(set) << name;
+        std::vector<std::vector<uint8_t>> near;
+        for (uint32_t n = 0; n < set->imageCount; ++n) {
+            const ImageRecord* image = ImageSet::image(set.get(), n);
+            near.push_back(decodedPiece(frameOf(image, 2, 0)->pieces[0]));
+            const std::vector<uint8_t> far = decodedPiece(frameOf(image, kLevels - 1, 0)->pieces[0]);
+            EXPECT_GE(std::count_if(far.begin(), far.end(), [](uint8_t v) { return v != 0; }), 4) << name << " " << n;
+        }
+        for (size_t n = 0; n + 2 < near.size(); ++n)
+            EXPECT_NE(near[n], near[n + 2]) << name << ": headings " << n << " and " << n + 2 << " look alike";
+    }
 }
 
 } // namespace

@@ -74,3 +74,47 @@ TEST(KitTerrain, TerrainSetsHoldEveryImageTheTablesName) {
 }
 
 } // namespace
+
+namespace {
+
+// The track pictures are drawn afresh at each level: a run keeps a bed at least two texels wide at
+// the far zooms (a thinned copy left one texel or none, a hairline on the map) and reaches both cell
+// edges at every level, so neighbouring cells join without a gap.
+TEST(KitTerrain, TrackRunsKeepAWholeBedAtEveryLevel) {
+    kit::Output out;
+    for (const kit::NamedGenerator& g : kit::generators())
+        if (std::string(g.name) == "terrain sets") g.generator(out);
+    const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at("tracks.imb");
+    std::string why;
+    auto set = parseImageSet(bytes.data(), bytes.size(), &why);
+    ASSERT_TRUE(set) << why;
+    struct Run {
+        uint8_t mask; // directions 0 north .. 7 north-west
+        bool twin;
+        bool diagonal;
+    };
+    for (const Run run : {Run{0x11, false, false}, Run{0x11, true, false}, Run{0x22, false, true}, Run{0x22, true, true}}) {
+        const ImageRecord* image = ImageSet::image(set.get(), uint32_t(trackImageForMask(run.mask, run.twin)));
+        for (uint32_t level = 0; level < kLevels; ++level) {
+            const Bitmap& piece = frameOf(image, level, 0)->pieces[0];
+            const uint32_t side = piece.width;
+            auto at = [&](uint32_t x, uint32_t y) { return piece.pixels[size_t(y) * side + x] != 0; };
+            const std::string where = std::to_string(run.mask) + (run.twin ? " twin" : "") + " level " +
+                                      std::to_string(level);
+            if (!run.diagonal) { // north to south: every row crossed by a bed of two texels or more
+                for (uint32_t y = 0; y < side; ++y) {
+                    uint32_t n = 0;
+                    for (uint32_t x = 0; x < side; ++x)
+                        n += at(x, y);
+                    EXPECT_GE(n, 2u) << where << " row " << y;
+                }
+            } else { // north-east to south-west: both far corners carry track
+                EXPECT_TRUE(at(side - 1, 0)) << where;
+                EXPECT_TRUE(at(0, side - 1)) << where;
+                EXPECT_FALSE(at(0, 0) && level < 4) << where; // not a filled cell where there is room
+            }
+        }
+    }
+}
+
+} // namespace

@@ -53,39 +53,49 @@ Canvas flagPicture(int logo) {
 
 constexpr int kDeckW = 56, kDeckH = 36, kDeckOX = 28, kDeckOY = 14;
 
-// A deck along axis a, centred on the origin, half a cell either way.
+// A deck along axis a, centred on the origin, half a cell either way (a hair more, so decks of
+// neighbouring cells meet): ballast, sleepers and rails on top like the track on the ground, and
+// sides of steel girders (a bridge) or brick (raised track), the side toward the light lit.
 Canvas deckPicture(int axis, bool doubleTrack, bool raised) {
     Canvas c(kDeckW, kDeckH);
-    const float vx = float(kScreenStep[axis][0]) / 2, vy = float(kScreenStep[axis][1]) / 2;
-    const float half = doubleTrack ? 5.0f : 3.0f, side = 3.0f;
-    const uint8_t top = raised ? grey(13) : cube(3, 2, 1), edge = raised ? grey(7) : cube(2, 1, 0);
-    const uint8_t rail = grey(3), sleeper = raised ? grey(10) : cube(2, 1, 1);
-    const float len2 = vx * vx + vy * vy;
+    // The axis in map cells: screen x = 16 (mx - my), y = 8 (mx + my).
+    const double sx = kScreenStep[axis][0], sy = kScreenStep[axis][1];
+    const double ax = (sx / 16 + sy / 8) / 2, ay = (sy / 8 - sx / 16) / 2, step = std::sqrt(ax * ax + ay * ay);
+    const double reach = step / 2 + 0.03, dx = ax / step, dy = ay / step;
+    const double half = doubleTrack ? 0.36 : 0.21;
+    constexpr int kThickness = 3;
+    const uint8_t sideLit = raised ? cube(3, 1, 1) : cube(1, 1, 2), sideShade = raised ? cube(2, 0, 0) : cube(0, 0, 1);
     for (int y = 0; y < kDeckH; ++y)
-        for (int x = 0; x < kDeckW; ++x) {
-            // Distance across the deck, measured on a surface seen from above (half height).
-            for (int lift = 0; lift <= int(side); ++lift) {
-                const float px = float(x - kDeckOX), py = float(y - kDeckOY - lift) * 2.0f;
-                const float t = std::clamp((px * vx + py * vy * 2.0f) / (vx * vx + 4.0f * vy * vy), -1.0f, 1.0f);
-                const float dx = px - t * vx, dy = py - t * vy * 2.0f;
-                const float across = std::sqrt(dx * dx + dy * dy);
-                if (across > half * 2.0f || len2 == 0) continue;
-                uint8_t colour = lift > 0 ? edge : top;
-                if (lift == 0) {
-                    if (across > half * 2.0f - 1.5f) colour = rail; // parapet
-                    else if (int(std::lround(t * 8.0f)) % 2 == 0) colour = sleeper;
+        for (int x = 0; x < kDeckW; ++x)
+            for (int lift = 0; lift <= kThickness; ++lift) {
+                const double px = x - kDeckOX + 0.5, py = y - kDeckOY - lift + 0.5;
+                const double mx = (px / 16 + py / 8) / 2, my = (py / 8 - px / 16) / 2;
+                const double along = mx * dx + my * dy, across = -mx * dy + my * dx;
+                if (std::abs(along) > reach || std::abs(across) > half) continue;
+                uint8_t colour;
+                if (lift > 0) {
+                    // Which long side this is: its outward normal against light from the screen's left.
+                    const double nx = -dy * (across < 0 ? -1 : 1), ny = dx * (across < 0 ? -1 : 1);
+                    const bool lit = nx * -0.35 + ny * 0.94 > 0;
+                    const bool joint = raised ? (lift == 2) : (int(std::floor(along * 12)) % 2 == 0 && lift == 2);
+                    colour = joint ? grey(4) : lit ? sideLit : sideShade;
+                } else {
+                    const double t = doubleTrack ? std::abs(std::abs(across) - 0.17) : std::abs(across);
+                    if (std::abs(across) > half - 0.04) colour = raised ? cube(3, 2, 2) : cube(1, 1, 2); // the parapet
+                    else if (t > 0.065 && t < 0.1) colour = grey(20);                                    // a rail
+                    else if (t < 0.13 && std::fmod(std::abs(along) * 8 + 8, 1.0) < 0.4) colour = cube(2, 1, 0);
+                    else colour = grey(14);
                 }
                 put(c, x, y, colour);
                 break;
             }
-        }
     return c;
 }
 
 Canvas supportPicture(int axis, bool raised) {
     Canvas c(16, 24);
     const int w = axis == 1 ? 4 : 6;
-    const uint8_t lit = raised ? grey(12) : cube(3, 2, 1), shade = raised ? grey(7) : cube(2, 1, 0);
+    const uint8_t lit = raised ? cube(3, 1, 1) : cube(1, 1, 2), shade = raised ? cube(2, 0, 0) : cube(0, 0, 1);
     for (int y = 2; y < 20; ++y)
         for (int x = 8 - w / 2; x < 8 + w / 2; ++x)
             put(c, x, y, x < 8 ? lit : shade);

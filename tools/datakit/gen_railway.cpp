@@ -4,6 +4,7 @@
 // of cargo kinds, building kinds and engine types.
 #include "datakit/gen_building_art.h"
 #include "datakit/gen_images.h"
+#include "datakit/gen_train_art.h"
 #include "datakit/railway_kit.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
@@ -147,50 +148,6 @@ constexpr const char* kEngineNames[kEngineTypes] = {"C-55",
                                                     "Maglev",
                                                     "TGV Record"};
 
-// Screen steps of the eight headings in a view of rotation 0 (half-size tiles: a cell is 32 x 16).
-constexpr int kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-
-void screenOf(double x, double y, int rotation, double& sx, double& sy) {
-    for (int q = 0; q < rotation; ++q) {
-        const double t = x;
-        x = -y;
-        y = t;
-    }
-    sx = 16 * (x - y);
-    sy = 8 * (x + y);
-}
-
-uint8_t carColour(const CarType& car) {
-    if (car.kind == kCarKindTender) return kDarkGrey;
-    if (car.kind == kCarKindCar) return car.cargo <= 1 || car.cargo >= kCargoDining ? kGreen : kBrown;
-    switch (kEngineTypeRows[car.engineType].powerKind) {
-    case 0:
-        return kBlack;
-    case 1:
-        return kYellow;
-    default:
-        return kBlue;
-    }
-}
-
-// One picture of a unit: its body along the heading, a nose mark at the front, the code above.
-Canvas carPicture(const CarType& car, int heading, int rotation) {
-    constexpr int kW = 48, kH = 36;
-    Canvas c(kW, kH);
-    double dx = 0, dy = 0;
-    screenOf(kStepX[heading], kStepY[heading], rotation, dx, dy);
-    const double len = std::sqrt(dx * dx + dy * dy);
-    dx /= len, dy /= len;
-    const double half = 8 + car.length / 6.0;
-    const uint8_t colour = carColour(car);
-    for (double t = -half; t <= half; t += 0.5)
-        c.fill(int(kW / 2 + t * dx) - 3, int(kH / 2 + 4 + t * dy) - 3, 7, 7, colour);
-    c.fill(int(kW / 2 + half * dx) - 2, int(kH / 2 + 4 + half * dy) - 2, 5, 5, kRed);
-    c.text((kW - Canvas::textWidth(car.code)) / 2, 1, car.code, kWhite);
-    return c;
-}
-
 Bytes imageSetOf(std::vector<ImageSource> images) {
     return encodeImageSet(images);
 }
@@ -205,8 +162,7 @@ void writeCarImages(Output& out) {
         // Image n shows the car heading (n + 2 rotation - 1) mod 8, as the map picks it.
         std::vector<ImageSource> images;
         for (int n = 0; n < 8; ++n)
-            images.push_back(levelledImage(carPicture(*car, (n + 2 * rotation + 7) & 7, rotation), 24, 22,
-                                           kInterfacePalette));
+            images.push_back(carImage(*car, (n + 2 * rotation + 7) & 7, rotation));
         out.addPackItem(kMainPack, name, imageSetOf(std::move(images)));
     }
 }

@@ -78,11 +78,46 @@ double smoothNoise(uint32_t seed, uint32_t lattice, double x, double y) {
     return top + (bottom - top) * sy;
 }
 
+// The grain laid over each type's broad patches, so grass, sand and rock read as what they are at
+// the near zooms; every pattern repeats every 64 texels, so tiles meet without a seam.
+enum class Grain { Soil, Grass, Sand, Rock, Smooth, Furrows };
+constexpr Grain kGrain[kTerrainTypes] = {
+    Grain::Soil,  Grain::Grass,  Grain::Grass,   Grain::Grass, Grain::Grass,   Grain::Grass, Grain::Grass,
+    Grain::Grass, Grain::Sand,   Grain::Rock,    Grain::Smooth, Grain::Smooth, Grain::Sand,  Grain::Furrows,
+    Grain::Grass, Grain::Grass,  Grain::Grass,   Grain::Rock,  Grain::Smooth,
+};
+
 uint8_t groundTexel(int32_t type, uint32_t seed, int32_t x, int32_t y) {
     const TypeColours& c = kTypeColours[type];
-    const double n = 0.65 * smoothNoise(seed, 8, x, y) + 0.35 * smoothNoise(seed + 1, 16, x, y);
-    if (hash3(seed + 2, uint32_t(x), uint32_t(y)) % 23 == 0) return c.speck;
-    return c.c[std::min(3, int(n * 4))];
+    double n = 0.65 * smoothNoise(seed, 8, x, y) + 0.35 * smoothNoise(seed + 1, 16, x, y);
+    const uint32_t h = hash3(seed + 2, uint32_t(x), uint32_t(y));
+    constexpr double kTwoPi = 6.283185307179586;
+    switch (kGrain[type]) {
+    case Grain::Grass: { // short blades: a texel darker under a lighter one, scattered
+        const uint32_t blade = hash3(seed + 3, uint32_t(x), uint32_t(y / 2 * 2));
+        if (blade % 9 == 0) n += (y % 2 ? -0.22 : 0.22);
+        break;
+    }
+    case Grain::Sand: // wind ripples across the patches
+        n += 0.12 * std::sin(kTwoPi * (x + 2 * y) / 16 + 4 * smoothNoise(seed + 4, 4, x, y));
+        break;
+    case Grain::Rock: { // cracks where a coarse noise crosses its middle, and light facets
+        const double crack = std::abs(smoothNoise(seed + 5, 8, x, y) - 0.5);
+        if (crack < 0.025) return c.speck;
+        n += 0.2 * (smoothNoise(seed + 6, 32, x, y) - 0.5);
+        break;
+    }
+    case Grain::Furrows: // ploughed rows
+        n += (y % 4 < 2 ? 0.15 : -0.15);
+        break;
+    case Grain::Smooth:
+        break;
+    case Grain::Soil:
+        if (h % 11 == 0) n -= 0.2;
+        break;
+    }
+    if (kGrain[type] != Grain::Smooth && h % 41 == 0) return c.speck;
+    return c.c[std::clamp(int(n * 4), 0, 3)];
 }
 
 // Where a blend piece of a kind covers the texture (north up, east right): 0 a corner, 1 one side,
@@ -246,6 +281,73 @@ void writeBordersRiversRoads(Output& out) {
     out.addPackItem(kMainPack, "road.imb", encodeImageSet(roads));
 }
 
+// A texture drawn afresh at each level rather than thinned: texel(level, x, y) gets the texel's centre
+// in the full 64-unit frame, so a thin feature can widen as the cell shrinks instead of falling
+// between the kept texels.
+using LevelTexel = std::function<uint8_t(uint32_t level, double x, double y)>;
+ImageSource levelTexture(const LevelTexel& texel) {
+    ImageSource image;
+    image.paletteNumber = kLitPalette;
+    for (uint32_t level = 0; level < kLevels; ++level) {
+        const uint32_t side = uint32_t(kSide) >> level;
+        const double unit = double(1u << level);
+        Canvas c(side, side);
+        for (uint32_t y = 0; y < side; ++y)
+            for (uint32_t x = 0; x < side; ++x)
+                c.pixels[size_t(y) * side + x] = texel(level, (x + 0.5) * unit, (y + 0.5) * unit);
+        image.frameIndex[level * 2] = level;
+        image.frames.push_back({{}, {plainPiece(c, false, 0, 0, level)}});
+    }
+    return image;
+}
+
+// One straight run of track seen across it: d the distance from the centre line, a the distance
+// along it, both in 64ths of a cell. Near zooms show ballast, sleepers and two rails; far ones a bed
+// wide enough to survive the cell's few texels, light enough to read against grass.
+constexpr uint8_t kBallast = grey(15), kBallastDark = grey(11), kBallastGrain = cube(3, 3, 2);
+constexpr uint8_t kFarBallast = grey(18);
+constexpr uint8_t kSleeper = cube(2, 1, 0), kRailHead = grey(21), kRailShade = grey(5);
+struct TrackTexel {
+    int rank; // what lies on top where runs meet: 0 nothing, 1 ballast, 2 sleeper, 3 rail
+    uint8_t colour;
+};
+TrackTexel trackRun(uint32_t level, bool twin, double d, double a) {
+    static constexpr double kBedHalf[kLevels] = {12, 12, 12, 12, 18, 36};
+    const double bed = twin ? std::max(22.0, kBedHalf[level]) : kBedHalf[level];
+    if (std::abs(d) > bed) return {0, kClear};
+    if (level >= 4) return {1, kFarBallast};
+    // Each track's own offset from its centre line; a twin bed carries two.
+    const double t = twin ? std::abs(d) - 10 : d;
+    if (level == 3) {
+        if (std::abs(t) <= 4.5) return {3, kRailShade};
+        return {1, kBallast};
+    }
+    const double r = std::abs(t);
+    if (r >= 5 && r < 7) return {3, t < 0 ? kRailHead : (r < 6 ? kRailHead : kRailShade)};
+    if (r < 9 && std::fmod(std::abs(a) + 64, 8) < 3) return {2, kSleeper};
+    if (std::abs(d) > bed - 2) return {1, kBallastDark}; // the bed's sloping shoulder
+    const bool grain = hash3(7, uint32_t(a * 4 + 512), uint32_t(d * 4 + 512)) % 7 == 0;
+    return {1, grain ? kBallastGrain : kBallast};
+}
+
+// Track toward each side in `sides` (band sides as onBand numbers them) from the cell's centre.
+uint8_t trackTexel(int32_t sides, bool twin, uint32_t level, double x, double y) {
+    static const double r = std::sqrt(0.5);
+    static const double kUnit[8][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {r, -r}, {r, r}, {-r, r}, {-r, -r}};
+    const double px = x - kSide / 2.0, py = y - kSide / 2.0;
+    TrackTexel best{0, kClear};
+    for (int s = 0; s < 8; ++s) {
+        if (!(sides & (1 << s))) continue;
+        const double along = px * kUnit[s][0] + py * kUnit[s][1];
+        const double across = px * kUnit[s][1] - py * kUnit[s][0];
+        // Runs overlap a little past the centre so a bend has no notch on its outer side.
+        if (along < -(twin ? 22 : 12)) continue;
+        const TrackTexel t = trackRun(level, twin, across, along);
+        if (t.rank > best.rank) best = t;
+    }
+    return best.colour;
+}
+
 void writeTrack(Output& out) {
     std::vector<ImageSource> images(static_cast<size_t>(trackImageCount()));
     for (int32_t mask = 1; mask < 256; ++mask) {
@@ -257,22 +359,28 @@ void writeTrack(Output& out) {
         for (int d = 0; d < 8; ++d)
             if (mask & (1 << d)) sides |= 1 << kBandOfDirection[d];
         for (int twin = 0; twin < 2; ++twin)
-            images[size_t(trackImageForMask(uint8_t(mask), twin != 0))] = texture([sides, twin](int32_t x, int32_t y) {
-                const int32_t bed = twin ? 13 : 7;
-                if (!onBands(sides, bed, x, y)) return uint8_t(kClear);
-                const bool rail = twin ? (onBands(sides, 11, x, y) && !onBands(sides, 9, x, y)) ||
-                                             (onBands(sides, 3, x, y) && !onBands(sides, 1, x, y))
-                                       : onBands(sides, 5, x, y) && !onBands(sides, 3, x, y);
-                return rail ? grey(17) : ((x + y) % 6 < 2 ? cube(2, 1, 0) : grey(7));
-            });
+            images[size_t(trackImageForMask(uint8_t(mask), twin != 0))] =
+                levelTexture([sides, twin](uint32_t level, double x, double y) {
+                    return trackTexel(sides, twin != 0, level, x, y);
+                });
     }
+    // A diagonal run between two neighbours cuts across this cell's corner: the filler draws that
+    // corner of the same run, so the bed is whole where it crosses the cell edge.
     for (int32_t corners = 1; corners <= 15; ++corners)
-        images[size_t(cornerFillerImage(corners))] = texture([corners](int32_t x, int32_t y) {
-            const bool ne = corners & 1 && x + (kSide - 1 - y) > 2 * kSide - 14;
-            const bool se = corners & 2 && x + y > 2 * kSide - 14;
-            const bool sw = corners & 4 && (kSide - 1 - x) + y > 2 * kSide - 14;
-            const bool nw = corners & 8 && x + y < 12;
-            return ne || se || sw || nw ? grey(7) : uint8_t(kClear);
+        images[size_t(cornerFillerImage(corners))] = levelTexture([corners](uint32_t level, double x, double y) {
+            static const double r = std::sqrt(0.5);
+            static constexpr double kCorner[4][2] = {{kSide, 0}, {kSide, kSide}, {0, kSide}, {0, 0}};
+            TrackTexel best{0, kClear};
+            for (int k = 0; k < 4; ++k) {
+                if (!(corners & (1 << k))) continue;
+                const double px = x - kCorner[k][0], py = y - kCorner[k][1];
+                // The run through corner k runs at right angles to the corner's diagonal.
+                const double across = (k % 2 == 0 ? px - py : px + py) * r;
+                const double along = (k % 2 == 0 ? px + py : px - py) * r;
+                const TrackTexel t = trackRun(level, false, across, along);
+                if (t.rank > best.rank) best = t;
+            }
+            return best.colour;
         });
     for (ImageSource& image : images)
         if (image.frames.empty()) image = texture([](int32_t, int32_t) { return uint8_t(kClear); });

@@ -371,7 +371,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "ba7b125fcc6940c4"}, {1, "a2ef2a8c419afbc8"}};
+    } golden[] = {{0, "7d6e74d783288715"}, {1, "ec07819fbb8aed4d"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;
