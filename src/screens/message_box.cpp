@@ -641,7 +641,15 @@ Window* openMessageBox() {
     return g_box.window;
 }
 
+// Besides the modal windows, a held refresh and the set-up and campaign screens: a video playing, a drag
+// and drop holding the keys, and the scenario editor at work.
+bool screensHoldMessages() {
+    return g_modalDepth > 0 || g_refreshSuspended > 0 || g_screenMode == 11 || g_screenMode == 12 ||
+           g_videoPlaying || g_keyBlockFlag || g_editorBusy;
+}
+
 void installMessageBoxHooks() {
+    g_messageWindowHooks.interfaceBusy = screensHoldMessages;
     g_messageWindowHooks.showMessageBox = plainBox;
     g_messageWindowHooks.showTimedMessage = timedMessageBox;
     g_messageWindowHooks.askYesNo = question;
@@ -650,6 +658,7 @@ void installMessageBoxHooks() {
 }
 
 void resetMessageBoxState() {
+    g_messageWindowHooks.interfaceBusy = nullptr;
     g_messageWindowHooks.showMessageBox = nullptr;
     g_messageWindowHooks.showTimedMessage = nullptr;
     g_messageWindowHooks.askYesNo = nullptr;
