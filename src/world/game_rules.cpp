@@ -3,7 +3,6 @@
 
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "economy/economy_calls.h"
 #include "railway/track_laying.h"
