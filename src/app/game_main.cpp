@@ -36,6 +36,7 @@
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
+#include "railway/train_incidents.h"
 #include "engine/alloc_tracker.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
@@ -70,7 +71,6 @@
 char g_commandLine[kCommandLineCopy + 1] = {};
 int32_t g_gameStartCount = 0;
 uint32_t g_autoNetStart = 0;
-uint32_t g_noWreck = 0;
 std::string g_secondDataFolder;
 uint32_t g_secondDataFound = 0;
 

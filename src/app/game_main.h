@@ -9,8 +9,6 @@ extern char g_commandLine[kCommandLineCopy + 1];
 extern int32_t g_gameStartCount;
 // The digit of "/A": the multiplayer set-up starts a session by itself; 0 = none.
 extern uint32_t g_autoNetStart;
-// "/nowreck": train accidents almost never happen in a game of at most one seat.
-extern uint32_t g_noWreck;
 // The base game's data folder and whether "\DATA\kdx.PAK" was found under it.
 extern std::string g_secondDataFolder;
 extern uint32_t g_secondDataFound;

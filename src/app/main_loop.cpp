@@ -48,7 +48,6 @@
 #include <cstdio>
 #include <cstring>
 
-FramePacing g_pacing{};
 int32_t g_keepAliveDisabled = 0;
 double g_framesPerSecond = 0, g_gameRate = 0;
 

@@ -2,31 +2,10 @@
 // rate, the screen ambience, the clock bells and the display-change hooks.
 #pragma once
 #include "engine/ui_event.h"
+#include "sim/calendar.h" // the frame's pacing, which the clock and the command pipeline restart
 
 #include <cstdint>
 
-struct FramePacing {
-    uint32_t lastDue;
-    uint32_t lastStep;
-    uint32_t firstStep;
-    uint32_t previousLastDue;
-    bool forceStep;
-    bool stepBusy;
-    uint32_t bellCounter;
-    uint32_t stepTimeTotal;
-    uint32_t halfDayTicks;
-    uint32_t remainder100; // real time not yet turned into animation ticks
-    uint32_t lastInfoRefresh;
-    uint32_t lastTrainRefresh;
-    // Look-ahead values published for the first of the two paints; 0 otherwise.
-    uint32_t lookAheadAnimationTick;
-    uint32_t lookAheadHalfDay;
-    int32_t stillTime; // raised for paints with nothing moving
-    bool painting;     // the step's two paints are under way
-    bool farDetail, nearDetail;
-    bool spriteRedraw;
-};
-extern FramePacing g_pacing;
 // Raised by the main screen while it shows a help-line message: the idle hook then does nothing.
 extern int32_t g_keepAliveDisabled;
 // Frames per second and game rate last measured (shown with text 66).

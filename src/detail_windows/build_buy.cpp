@@ -23,6 +23,7 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "ui/control_record.h"
 
 #include <cmath>
 #include <cstdio>
@@ -102,11 +103,8 @@ void preview(int32_t, int32_t row) {
 void createCheck(ListBoxControl* list, int32_t, int32_t row, int32_t x, int32_t y, int32_t, int32_t) {
     if (!g_dialog || row < 0 || row >= kStationImprovementRows) return;
     CheckBoxRecord c;
-    c.common.id = uint16_t(kBuildBuyFirstCheck + row);
-    c.common.typeBit = kCheckBoxControl;
-    c.common.layer = int8_t(list->rec.layer + 1);
-    c.common.x = int16_t(x), c.common.y = int16_t(y);
-    c.common.width = 21, c.common.height = 22;
+    c.common = commonRecord(kCheckBoxControl, uint16_t(kBuildBuyFirstCheck + row), list->rec.layer + 1, x, y,
+                            21, 22);
     c.common.imageSetName = kDialogImages;
     c.common.helpText = getText(kCheckHelpText);
     c.untickedImage = kUntickedFrame, c.tickedImage = kTickedFrame;

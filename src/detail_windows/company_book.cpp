@@ -25,6 +25,7 @@
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/zone.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <array>
@@ -413,13 +414,7 @@ Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t
 
 Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* helpText) {
     ZoneRecord r;
-    r.common.id = uint16_t(id);
-    r.common.typeBit = kZoneControl;
-    r.common.layer = 3;
-    r.common.x = int16_t(x);
-    r.common.y = int16_t(y);
-    r.common.width = int16_t(w);
-    r.common.height = int16_t(h);
+    r.common = commonRecord(kZoneControl, uint16_t(id), 3, x, y, w, h);
     r.common.options = kOptNoPixelHitTest;
     r.common.helpText = helpText;
     auto* zone = new ZoneControl(&r);

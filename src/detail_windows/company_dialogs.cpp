@@ -25,6 +25,7 @@
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,17 +34,10 @@
 
 CompanyDialogState g_companyDialogs;
 
-void addOfferText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const std::string& s) {
-    addDialogText(w, id, x, y, width, height, s.c_str());
-}
 void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
                int16_t pressed, const char* caption) {
     ButtonRecord b;
-    b.common.id = id;
-    b.common.typeBit = kButtonControl;
-    b.common.layer = 1;
-    b.common.x = int16_t(x), b.common.y = int16_t(y);
-    b.common.width = int16_t(width), b.common.height = int16_t(height);
+    b.common = commonRecord(kButtonControl, id, 1, x, y, width, height);
     b.common.options = kOptNoPixelHitTest;
     b.common.imageSetName = "eagled.imb";
     b.normalImage = normal, b.pressedImage = pressed;
@@ -112,9 +106,7 @@ Window* g_dividendBox = nullptr;
 
 void addPicture(Window* w, int32_t x, int32_t y, const char* set, int16_t frame) {
     PictureRecord p;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 1;
-    p.common.x = int16_t(x), p.common.y = int16_t(y);
+    p.common = commonRecord(kPictureControl, 0, 1, x, y);
     p.common.options = kOptNoPress;
     p.common.imageSetName = set;
     p.image = frame;
@@ -233,12 +225,12 @@ void buildDividendDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t
     g_dividendBox = w;
     g_companyDialogs.workingDividend = c ? c->dividendPerShare : 0.0f;
     const int32_t shares = c ? c->sharesOutstanding : 0;
-    addOfferText(w, 0, x, y + 20, width, 20, text(296));
-    addOfferText(w, 0, x, y + 77, width - 40, 20, captionLine(162, number(1, shares)));
-    addOfferText(w, kDividendText, x, y + 107, width - 40, 20, " ");
+    addDialogText(w, 0, x, y + 20, width, 20, text(296).c_str());
+    addDialogText(w, 0, x, y + 77, width - 40, 20, captionLine(162, number(1, shares)).c_str());
+    addDialogText(w, kDividendText, x, y + 107, width - 40, 20, " ");
     addEagleButton(w, kDividendUp, x + width - 34, y + 92, 34, 18, 10, 11, " ");
     addEagleButton(w, kDividendDown, x + width - 34, y + 114, 34, 18, 12, 13, " ");
-    addOfferText(w, kPayoutText, x, y + 137, width - 40, 20, " ");
+    addDialogText(w, kPayoutText, x, y + 137, width - 40, 20, " ");
     updateDividendTexts();
 }
 
@@ -325,10 +317,10 @@ void buildManagerDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t)
         g_companyDialogs.candidateCost[k] = int32_t(std::clamp<int64_t>(cost, INT32_MIN, INT32_MAX));
         const std::string head = text(m->nameText) + text(1) + formatMessage(text(113), money(2, double(salary)).c_str()) +
                                  text(1) + formatMessage(text(224), money(2, double(cost)).c_str());
-        addOfferText(w, 0, x + 70, row, width - 180, 60, head);
+        addDialogText(w, 0, x + 70, row, width - 180, 60, head.c_str());
         std::string effects = managerEffectLines(m, font, width - 20);
         effects += text(1) + text(m->descriptionText);
-        addOfferText(w, 0, x + 10, row + 70, width - 20, 132, effects);
+        addDialogText(w, 0, x + 10, row + 70, width - 20, 132, effects.c_str());
         addPicture(w, x + 10, row, "portmang.imb", int16_t(m->picture));
     }
     if (font) releaseResource(font);

@@ -21,6 +21,7 @@
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
 #include "ui/window.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,11 +102,7 @@ void targetChosen(int32_t, int32_t data) {
 
 void addTargetList(Window* w, int32_t x, int32_t y) {
     ListBoxRecord r;
-    r.common.id = kProposalTargetList;
-    r.common.typeBit = kListBoxControl;
-    r.common.layer = 1;
-    r.common.x = int16_t(x), r.common.y = int16_t(y);
-    r.common.width = 340, r.common.height = 190;
+    r.common = commonRecord(kListBoxControl, kProposalTargetList, 1, x, y, 340, 190);
     r.visibleRows = 9, r.rowWidth = 320, r.rowHeight = 19, r.rowGap = 2, r.scrollBarX = 322;
     r.keysEnabled = 1, r.scrollBarAuto = 1;
     r.rowImageSetName = "tbbuillb.imb";

@@ -28,6 +28,7 @@
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -91,11 +92,8 @@ void markScreen() {
 
 void addPicture(Window* w, uint16_t id, int8_t layer, const char* set, const char* help) {
     PictureRecord p;
-    p.common.id = id;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = layer;
-    p.common.x = kStationPictureX, p.common.y = kStationPictureY;
-    p.common.width = kStationPictureW, p.common.height = kStationPictureH;
+    p.common = commonRecord(kPictureControl, id, layer, kStationPictureX, kStationPictureY, kStationPictureW,
+                            kStationPictureH);
     p.common.options = kOptNoPixelHitTest;
     p.common.imageSetName = set;
     p.common.helpText = help;

@@ -28,6 +28,7 @@
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/zone.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,11 +118,7 @@ void removeDrawnControls() {
 void addZone(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* help) {
     if (w->findControl(id)) return;
     ZoneRecord r;
-    r.common.id = id;
-    r.common.typeBit = kZoneControl;
-    r.common.layer = 3;
-    r.common.x = int16_t(x), r.common.y = int16_t(y);
-    r.common.width = int16_t(width), r.common.height = int16_t(height);
+    r.common = commonRecord(kZoneControl, id, 3, x, y, width, height);
     r.common.options = kOptNoPixelHitTest;
     r.common.helpText = help;
     w->addControl(new ZoneControl(&r));
@@ -131,11 +128,7 @@ void addPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int
                 int16_t image, PicturePaintFn paint, const char* help) {
     if (w->findControl(id)) return;
     PictureRecord p;
-    p.common.id = id;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 3;
-    p.common.x = int16_t(x), p.common.y = int16_t(y);
-    p.common.width = int16_t(width), p.common.height = int16_t(height);
+    p.common = commonRecord(kPictureControl, id, 3, x, y, width, height);
     // A painted box takes clicks anywhere inside it, not only on drawn pixels.
     p.common.options = paint ? kOptNoPixelHitTest : kOptNoPress;
     p.common.imageSetName = set;

@@ -3,6 +3,7 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_dialogs.h"
 #include "detail_windows/company_pages.h"
+#include "detail_windows/dialog_controls.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
 #include "economy/territory_rights.h"
@@ -310,7 +311,8 @@ void buildTerritoryRightsDialog(Window* w, int32_t x, int32_t y, int32_t width, 
     int32_t row = y + h - kOfferHeight;
     for (const TerritoryOffer& o : territoryRightsOffers(c->id, g_dialogTerritory)) {
         const std::string offer = formatMessage(getText(o.text), bookMoney(2, o.price).c_str());
-        addOfferText(w, uint16_t(kFirstRightsOffer + o.right), x, row, width - 124, kOfferHeight, offer);
+        addDialogText(w, uint16_t(kFirstRightsOffer + o.right), x, row, width - 124, kOfferHeight,
+                      offer.c_str());
         addEagleButton(w, uint16_t(kFirstRightsButton + o.right), x + width - 106, row, kBuyButtonWidth, kOfferHeight,
                        7, 8, getText(2350));
         row -= kOfferRowStep;

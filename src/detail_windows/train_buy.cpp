@@ -25,6 +25,7 @@
 #include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "ui/control_record.h"
 
 int32_t g_lastBoughtEngineKind = 0;
 int32_t g_buySelectedEngine = -1;
@@ -91,13 +92,7 @@ void engineChosen(int32_t row, int32_t data) {
 
 void addClassButton(uint16_t id, int32_t y, int16_t normal) {
     ButtonRecord b;
-    b.common.id = id;
-    b.common.typeBit = kButtonControl;
-    b.common.layer = 2;
-    b.common.x = 616;
-    b.common.y = int16_t(y);
-    b.common.width = 17;
-    b.common.height = 9;
+    b.common = commonRecord(kButtonControl, id, 2, 616, y, 17, 9);
     b.common.options = kOptNoPixelHitTest;
     b.common.imageSetName = "trainbuy.imb";
     b.normalImage = normal;

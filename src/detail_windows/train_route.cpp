@@ -32,6 +32,7 @@
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "ui/control_record.h"
 
 RouteDrag g_routeDrag;
 int32_t g_stopListSavedTop = -1;
@@ -500,14 +501,7 @@ uint32_t routeEditEvent(UiEvent* event) {
 
 ControlRecord codeControlRecord(uint16_t id, uint16_t kind, int32_t x, int32_t y, int32_t w, int32_t h,
                                 const char* help, Control* parent) {
-    ControlRecord r;
-    r.id = id;
-    r.typeBit = kind;
-    r.layer = 3;
-    r.x = int16_t(x);
-    r.y = int16_t(y);
-    r.width = int16_t(w);
-    r.height = int16_t(h);
+    ControlRecord r = commonRecord(kind, id, 3, x, y, w, h);
     r.options = kOptNoPixelHitTest;
     r.helpText = help;
     r.parent = parent;

@@ -19,6 +19,7 @@
 #include "ui/window_manager.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "ui/control_record.h"
 
 int32_t g_trainStatsYearOffset = 0;
 
@@ -64,11 +65,7 @@ uint32_t unitDrawFlags(const TrainUnit* unit, const CarType& car) {
 void addPicture(Window* w, uint16_t id, int32_t x, int32_t y, const char* set, int32_t image, uint32_t flags,
                 const std::string* help) {
     PictureRecord p;
-    p.common.id = id;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 3;
-    p.common.x = int16_t(x);
-    p.common.y = int16_t(y);
+    p.common = commonRecord(kPictureControl, id, 3, x, y);
     p.common.options = kOptNoPress;
     p.common.imageSetName = set;
     p.common.helpText = help ? help->c_str() : nullptr;
@@ -80,13 +77,7 @@ void addPicture(Window* w, uint16_t id, int32_t x, int32_t y, const char* set, i
 void addButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
                int text, int help = 0) {
     ButtonRecord b;
-    b.common.id = id;
-    b.common.typeBit = kButtonControl;
-    b.common.layer = 3;
-    b.common.x = int16_t(x);
-    b.common.y = int16_t(y);
-    b.common.width = int16_t(width);
-    b.common.height = int16_t(height);
+    b.common = commonRecord(kButtonControl, id, 3, x, y, width, height);
     b.common.options = kOptNoPixelHitTest;
     b.common.imageSetName = kRowButtons;
     b.common.helpText = help ? getText(help) : nullptr;

@@ -35,6 +35,7 @@
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -271,11 +272,8 @@ void fillCargoFilter() {
         const int32_t picture = cargoPictureIndex(g_cargoRows[i]);
         if (picture >= 0) {
             ButtonRecord p;
-            p.common.id = uint16_t(kCargoPictureBase + i);
-            p.common.typeBit = kButtonControl;
+            p.common = commonRecord(kButtonControl, uint16_t(kCargoPictureBase + i), 0, x, y, kPictureW, 16);
             p.common.group = 3606;
-            p.common.x = x, p.common.y = y;
-            p.common.width = kPictureW, p.common.height = 16;
             p.common.options = kOptNoPixelHitTest;
             p.common.imageSetName = kUnitPictureSet;
             p.normalImage = p.pressedImage = int16_t(picture);
@@ -284,24 +282,18 @@ void fillCargoFilter() {
             g_panelWindow->addControl(button);
         }
         ButtonRecord b;
-        b.common.id = uint16_t(kCargoToggleBase + i);
-        b.common.typeBit = kButtonControl;
+        b.common = commonRecord(kButtonControl, uint16_t(kCargoToggleBase + i), 0, x + kPictureW + 2, y + 1,
+                                kToggleW, kH);
         b.common.group = 3606;
-        b.common.x = int16_t(x + kPictureW + 2);
-        b.common.y = int16_t(y + 1);
-        b.common.width = kToggleW, b.common.height = kH;
         b.common.options = kOptNoPixelHitTest;
         b.common.imageSetName = "buttons.imb";
         b.normalImage = 0, b.pressedImage = 1;
         b.isToggle = 1;
         g_panelWindow->addControl(new ButtonControl(&b));
         TextRecord t;
-        t.common.id = uint16_t(kCargoLabelBase + i);
-        t.common.typeBit = kTextControl;
+        t.common = commonRecord(kTextControl, uint16_t(kCargoLabelBase + i), 0, x + kPictureW + kToggleW + 4,
+                                y + 1, kCell - kPictureW - kToggleW - 6, kH);
         t.common.group = 3606;
-        t.common.x = int16_t(x + kPictureW + kToggleW + 4);
-        t.common.y = int16_t(y + 1);
-        t.common.width = int16_t(kCell - kPictureW - kToggleW - 6), t.common.height = kH;
         t.text = g_cargoNames[i].c_str();
         auto* label = new TextControl(&t);
         label->notifyCb = onCargoRowPointed;

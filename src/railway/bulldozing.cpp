@@ -1,7 +1,6 @@
 #include "railway/bulldozing.h"
 
 #include "world/game_rules.h"
-#include "sim/calendar.h"
 #include "railway/railway_commands.h"
 #include "world/map_grid.h"
 #include "world/records/economy.h"

@@ -7,7 +7,6 @@
 
 #include "sim/core_commands.h"
 #include "sim/commands.h"
-#include "app/game_main.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
@@ -26,6 +25,8 @@
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_performance.h"
+
+uint32_t g_noWreck = 0;
 
 namespace {
 

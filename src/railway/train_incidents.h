@@ -15,3 +15,5 @@ void rollForIncident(Train* train);
 // Index + 1 of the first available reward row in the draw (claimed or not), 0 when none is available.
 // Draws from the synchronised stream only when a row is available.
 int32_t drawRewardRow();
+// "/nowreck" on the command line: train accidents almost never happen in a game of at most one seat.
+extern uint32_t g_noWreck;

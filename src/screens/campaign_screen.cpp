@@ -31,6 +31,7 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_file_services.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -211,11 +212,7 @@ void drawRow(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32
 }
 
 ControlRecord common(uint16_t id, uint16_t type, int32_t x, int32_t y, int32_t w, int32_t h, int help) {
-    ControlRecord c;
-    c.id = id;
-    c.typeBit = type;
-    c.layer = 2;
-    c.x = int16_t(x), c.y = int16_t(y), c.width = int16_t(w), c.height = int16_t(h);
+    ControlRecord c = commonRecord(type, id, 2, x, y, w, h);
     if (help) c.helpText = getText(help);
     return c;
 }

@@ -33,6 +33,7 @@
 #include "world/records/railway.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cctype>
@@ -241,11 +242,7 @@ void buildBuildingPopup(Window* w, int32_t x, int32_t y, int32_t width, int32_t 
     const BuildingPopupLayout& l = g_state.layout;
     if (l.developer) {
         CheckBoxRecord c;
-        c.common.id = kAllowanceCheck;
-        c.common.typeBit = kCheckBoxControl;
-        c.common.layer = 2;
-        c.common.x = int16_t(x + 20), c.common.y = int16_t(y + 120);
-        c.common.width = int16_t(width - 40), c.common.height = 24;
+        c.common = commonRecord(kCheckBoxControl, kAllowanceCheck, 2, x + 20, y + 120, width - 40, 24);
         c.common.imageSetName = kEditorImages;
         c.untickedImage = 0, c.tickedImage = 1;
         c.label = getText(3327);
@@ -253,20 +250,13 @@ void buildBuildingPopup(Window* w, int32_t x, int32_t y, int32_t width, int32_t 
         c.ticked = (b->allowance & kAllowanceTopBit) ? 1 : 0;
         w->addControl(new CheckBoxControl(&c));
         TextRecord t;
-        t.common.typeBit = kTextControl;
-        t.common.layer = 2;
-        t.common.x = int16_t(x + 20), t.common.y = int16_t(y + 160);
-        t.common.width = 200, t.common.height = 24;
+        t.common = commonRecord(kTextControl, 0, 2, x + 20, y + 160, 200, 24);
         t.text = getText(3328);
         w->addControl(new TextControl(&t));
         addPicture(w, x + 220, y + 156, kEditorImages, 20);
         const std::string number = std::to_string(b->allowance & kAllowanceMask);
         TextRecord f;
-        f.common.id = kAllowanceField;
-        f.common.typeBit = kTextControl;
-        f.common.layer = 3;
-        f.common.x = int16_t(x + 226), f.common.y = int16_t(y + 160);
-        f.common.width = 60, f.common.height = 24;
+        f.common = commonRecord(kTextControl, kAllowanceField, 3, x + 226, y + 160, 60, 24);
         f.editable = 1, f.maxLength = 3;
         f.text = number.c_str();
         w->addControl(new TextControl(&f));
@@ -275,11 +265,8 @@ void buildBuildingPopup(Window* w, int32_t x, int32_t y, int32_t width, int32_t 
     addContent(w, x, y + 105, width, height - 105, drawBuildingPopup);
     if (!l.buy && !l.sell) return;
     ButtonRecord button;
-    button.common.id = l.buy ? kBuyButton : kSellButton;
-    button.common.typeBit = kButtonControl;
-    button.common.layer = 2;
-    button.common.x = int16_t(x + width - 102), button.common.y = int16_t(y + 124);
-    button.common.width = 110, button.common.height = 54;
+    button.common =
+        commonRecord(kButtonControl, l.buy ? kBuyButton : kSellButton, 2, x + width - 102, y + 124, 110, 54);
     button.common.options = kOptNoPixelHitTest;
     button.common.imageSetName = sharedImageName(kBoxImages);
     button.common.helpText = getText(l.buy ? 2336 : 2338);

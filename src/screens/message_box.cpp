@@ -29,6 +29,7 @@
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -155,20 +156,13 @@ void setUpButtons(Window* w, int32_t kind) {
 
 void addEditField(Window* w, int32_t top, char* editBuffer, int32_t editLength) {
     PictureRecord p;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 1;
-    p.common.x = 100, p.common.y = int16_t(top);
-    p.common.width = 337, p.common.height = 31;
+    p.common = commonRecord(kPictureControl, 0, 1, 100, top, 337, 31);
     p.common.options = kOptNoPress;
     p.common.imageSetName = kBoxImages;
     p.image = kBoxEditImage;
     w->addControl(new PictureControl(&p));
     TextRecord t;
-    t.common.id = kBoxEditField;
-    t.common.typeBit = kTextControl;
-    t.common.layer = 2;
-    t.common.x = 104, t.common.y = int16_t(top + 3);
-    t.common.width = 329, t.common.height = 25;
+    t.common = commonRecord(kTextControl, kBoxEditField, 2, 104, top + 3, 329, 25);
     t.common.style = 3; // the dark ink of the box's own texts: the field's picture is pale
     t.editable = 1;
     t.keepText = 1;
@@ -301,10 +295,8 @@ int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, cha
         tell(w, CMD_MOVE_GROUP, kBoxBottom, 0, uintptr_t(stretch));
         for (int32_t r = 0; r < rows; ++r) {
             PictureRecord p;
-            p.common.typeBit = kPictureControl;
-            p.common.layer = 0;
-            p.common.y = int16_t(g.firstRowY + r * g.rowHeight);
-            p.common.width = int16_t(g.boxWidth), p.common.height = int16_t(g.rowHeight);
+            p.common = commonRecord(kPictureControl, 0, 0, 0, g.firstRowY + r * g.rowHeight, g.boxWidth,
+                                    g.rowHeight);
             p.common.options = kOptNoPress;
             p.common.imageSetName = help ? kHelpBoxImages : kBoxImages;
             p.image = kBoxRowImage;
@@ -390,27 +382,17 @@ void rowChosen(int32_t, int32_t data) {
 void buildListChoice(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
     const ListChoice& c = g_list;
     TextRecord t;
-    t.common.typeBit = kTextControl;
-    t.common.layer = 1;
-    t.common.x = int16_t(x), t.common.y = int16_t(y + 10);
-    t.common.width = int16_t(width), t.common.height = int16_t(std::max(c.captionHeight, 1));
+    t.common = commonRecord(kTextControl, 0, 1, x, y + 10, width, std::max(c.captionHeight, 1));
     t.common.style = 3;
     t.text = c.caption && *c.caption ? c.caption : " ";
     w->addControl(new TextControl(&t));
     PictureRecord p;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 1;
-    p.common.x = int16_t(x + 30), p.common.y = int16_t(y + c.captionHeight + 20);
-    p.common.width = 319, p.common.height = 202;
+    p.common = commonRecord(kPictureControl, 0, 1, x + 30, y + c.captionHeight + 20, 319, 202);
     p.common.options = kOptNoPress;
     p.common.imageSetName = "trainbuy.imb";
     w->addControl(new PictureControl(&p));
     ListBoxRecord l;
-    l.common.id = 116;
-    l.common.typeBit = kListBoxControl;
-    l.common.layer = 2;
-    l.common.x = int16_t(x + 36), l.common.y = int16_t(y + c.captionHeight + 26);
-    l.common.width = 307, l.common.height = 190;
+    l.common = commonRecord(kListBoxControl, 116, 2, x + 36, y + c.captionHeight + 26, 307, 190);
     l.common.style = 3;
     l.common.imageSetName = "tbbuillb.imb";
     l.visibleRows = 10, l.rowsLeft = 4, l.rowsTop = 4, l.rowWidth = 270, l.rowHeight = 16, l.rowGap = 2;
@@ -452,10 +434,7 @@ int32_t g_locatorX = 0, g_locatorY = 0;
 
 void addLocatorPicture(Window* w, uint16_t id, int32_t x, int32_t y, const char* set, int16_t image) {
     PictureRecord p;
-    p.common.id = id;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 2;
-    p.common.x = int16_t(x), p.common.y = int16_t(y);
+    p.common = commonRecord(kPictureControl, id, 2, x, y);
     p.common.options = kOptNoPress;
     p.common.imageSetName = set;
     p.image = image;
@@ -466,12 +445,7 @@ void addLocatorPicture(Window* w, uint16_t id, int32_t x, int32_t y, const char*
 
 void buildLocator(Window* w, int32_t x, int32_t y, int32_t width, int32_t height) {
     const int32_t left = x + (width - kLocatorSide) / 2, top = y + (height - kLocatorSide) / 2;
-    ControlRecord r;
-    r.id = 120;
-    r.typeBit = kRadarSectionControl;
-    r.layer = 1;
-    r.x = int16_t(left), r.y = int16_t(top);
-    r.width = r.height = kLocatorSide;
+    ControlRecord r = commonRecord(kRadarSectionControl, 120, 1, left, top, kLocatorSide, kLocatorSide);
     auto* radar = new RadarSectionControl(&r);
     radar->radarDraw = drawOverviewMap;
     w->addControl(radar);
@@ -502,11 +476,7 @@ constexpr uint32_t kTipsBox = 127, kHintsBox = 128;
 void addSwitchBox(Window* w, uint32_t id, int32_t x, int32_t y, int32_t width, int32_t label, int32_t help,
                   bool ticked) {
     CheckBoxRecord c;
-    c.common.id = uint16_t(id);
-    c.common.typeBit = kCheckBoxControl;
-    c.common.layer = 2;
-    c.common.x = int16_t(x), c.common.y = int16_t(y);
-    c.common.width = int16_t(width), c.common.height = 35;
+    c.common = commonRecord(kCheckBoxControl, uint16_t(id), 2, x, y, width, 35);
     c.common.style = 3;
     c.common.imageSetName = "eventset.imb";
     c.boxOffsetY = 9;
@@ -672,7 +642,15 @@ Window* openMessageBox() {
     return g_box.window;
 }
 
+// Besides the modal windows, a held refresh and the set-up and campaign screens: a video playing, a drag
+// and drop holding the keys, and the scenario editor at work.
+bool screensHoldMessages() {
+    return g_modalDepth > 0 || g_refreshSuspended > 0 || g_screenMode == 11 || g_screenMode == 12 ||
+           g_videoPlaying || g_keyBlockFlag || g_editorBusy;
+}
+
 void installMessageBoxHooks() {
+    g_messageWindowHooks.interfaceBusy = screensHoldMessages;
     g_messageWindowHooks.showMessageBox = plainBox;
     g_messageWindowHooks.showTimedMessage = timedMessageBox;
     g_messageWindowHooks.askYesNo = question;
@@ -681,6 +659,7 @@ void installMessageBoxHooks() {
 }
 
 void resetMessageBoxState() {
+    g_messageWindowHooks.interfaceBusy = nullptr;
     g_messageWindowHooks.showMessageBox = nullptr;
     g_messageWindowHooks.showTimedMessage = nullptr;
     g_messageWindowHooks.askYesNo = nullptr;

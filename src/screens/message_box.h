@@ -57,4 +57,7 @@ Window* openMessageBox();
 
 // The box's members of the message windows' hooks (world/message_windows.h).
 void installMessageBoxHooks();
+// Whether a modal window, a held refresh, a screen, a video, a drag and drop or the editor holds the
+// game's deferred messages back.
+bool screensHoldMessages();
 void resetMessageBoxState();

@@ -28,6 +28,7 @@
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/world.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <string>
@@ -380,11 +381,8 @@ void moveUp(uint32_t id, int32_t by) {
 
 void addCheckBox(uint16_t id, uint16_t group, int32_t x, int32_t y, int caption, int help) {
     CheckBoxRecord r;
-    r.common.id = id;
-    r.common.typeBit = kCheckBoxControl;
-    r.common.layer = 1;
+    r.common = commonRecord(kCheckBoxControl, id, 1, x, y, 315, 30);
     r.common.group = group;
-    r.common.x = int16_t(x), r.common.y = int16_t(y), r.common.width = 315, r.common.height = 30;
     r.common.imageSetName = "eventset.imb";
     r.common.helpText = getText(help);
     r.common.hJustify = 2; // beside the box, as the layout's own boxes
@@ -397,19 +395,13 @@ void addCheckBox(uint16_t id, uint16_t group, int32_t x, int32_t y, int caption,
 void addLanguageControls() {
     addCheckBox(kOptOption576, kOptPageFirst + 2, 371, 318, 2914, 2915);
     TextRecord t;
-    t.common.id = kOptOption572Text;
-    t.common.typeBit = kTextControl;
-    t.common.layer = 1;
+    t.common = commonRecord(kTextControl, kOptOption572Text, 1, 319, 356, 80, 28);
     t.common.group = kOptPageFirst + 2;
-    t.common.x = 319, t.common.y = 356, t.common.width = 80, t.common.height = 28;
     t.text = getText(2901);
     g_window->addControl(new TextControl(&t));
     ListBoxRecord l;
-    l.common.id = kOptOption572;
-    l.common.typeBit = kListBoxControl;
-    l.common.layer = 1;
+    l.common = commonRecord(kListBoxControl, kOptOption572, 1, 409, 356, 228, 33);
     l.common.group = kOptPageFirst + 2;
-    l.common.x = 409, l.common.y = 356, l.common.width = 228, l.common.height = 33;
     l.common.imageSetName = "trainbdl.imb";
     l.common.helpText = getText(2902);
     l.visibleRows = 5, l.rowsLeft = 6, l.rowWidth = 200, l.rowHeight = 16, l.textJustifyV = 1, l.dropDown = 1;

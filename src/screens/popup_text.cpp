@@ -2,6 +2,7 @@
 
 #include "engine/format.h"
 #include "ui/window.h"
+#include "ui/control_record.h"
 
 #include <cctype>
 
@@ -30,11 +31,7 @@ std::string pair(const std::string& name, const std::string& value) {
 PictureControl* addContent(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                            PicturePaintFn paint) {
     PictureRecord p;
-    p.common.id = id;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 1;
-    p.common.x = int16_t(x), p.common.y = int16_t(y);
-    p.common.width = int16_t(width), p.common.height = int16_t(height);
+    p.common = commonRecord(kPictureControl, id, 1, x, y, width, height);
     p.common.options = kOptNoPress;
     auto* picture = new PictureControl(&p);
     picture->paintCb = paint;
@@ -43,9 +40,7 @@ PictureControl* addContent(Window* w, uint16_t id, int32_t x, int32_t y, int32_t
 }
 void addPicture(Window* w, int32_t x, int32_t y, const char* set, int32_t image) {
     PictureRecord p;
-    p.common.typeBit = kPictureControl;
-    p.common.layer = 1;
-    p.common.x = int16_t(x), p.common.y = int16_t(y);
+    p.common = commonRecord(kPictureControl, 0, 1, x, y);
     p.common.options = kOptNoPress;
     p.common.imageSetName = set;
     p.image = int16_t(image);

@@ -45,6 +45,7 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/zone.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cstring>
@@ -282,13 +283,8 @@ void buildPlayerRow(ListBoxControl*, int32_t row, int32_t data, int32_t x, int32
         return;
     for (int32_t zone = 0; zone < 6; ++zone) {
         ZoneRecord z;
-        z.common.id = uint16_t(kSetupFirstPlayerRow + row);
-        z.common.typeBit = kZoneControl;
-        z.common.layer = 3;
-        z.common.x = int16_t(x + zoneLeft(zone));
-        z.common.y = int16_t(y);
-        z.common.width = int16_t(kZoneWidths[zone]);
-        z.common.height = int16_t(h);
+        z.common = commonRecord(kZoneControl, uint16_t(kSetupFirstPlayerRow + row), 3, x + zoneLeft(zone), y,
+                                kZoneWidths[zone], h);
         z.common.helpText = getText(kZoneTexts[zone]);
         z.stepKind = uint16_t(row);
         auto* control = new ZoneControl(&z);

@@ -28,6 +28,7 @@
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <array>
@@ -236,11 +237,8 @@ void trainRowShown(ListBoxControl* list, int32_t row, int32_t data, int32_t x, i
     if (!list->window || data <= 0 || !isLiveRecord(g_trainTable, uint32_t(data))) return;
     const Train* train = getTrain(uint32_t(data));
     ButtonRecord b;
-    b.common.id = uint16_t(kRunSettingButtonBase + row);
-    b.common.typeBit = kButtonControl;
-    b.common.layer = int8_t(list->rec.layer + 1);
-    b.common.x = int16_t(x + 5);
-    b.common.y = int16_t(y + 5);
+    b.common = commonRecord(kButtonControl, uint16_t(kRunSettingButtonBase + row), list->rec.layer + 1, x + 5,
+                            y + 5);
     b.common.options = kOptNoPixelHitTest;
     b.common.imageSetName = kRowPictures;
     // A child of its list: hidden with it when another tab or the other list size is shown.

@@ -8,6 +8,7 @@
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 #include <string>
@@ -37,11 +38,7 @@ void sliderMoved(ScrollBarControl* bar, int32_t position) {
 
 void addText(Window* w, uint16_t id, int32_t x, int32_t y, const char* text, uint8_t style) {
     TextRecord t;
-    t.common.id = id;
-    t.common.typeBit = kTextControl;
-    t.common.layer = 1;
-    t.common.x = int16_t(x), t.common.y = int16_t(y);
-    t.common.width = 75, t.common.height = 37;
+    t.common = commonRecord(kTextControl, id, 1, x, y, 75, 37);
     t.common.style = style;
     t.text = text;
     w->addControl(new TextControl(&t));
@@ -52,10 +49,7 @@ void buildSliders(Window* w, int32_t x, int32_t y, int32_t, int32_t h) {
     for (int k = 0; k < 2; ++k) {
         const int32_t rowY = y + h - 85 + k * kRowStep;
         ScrollBarRecord s;
-        s.common.id = uint16_t(kFirstBar + k);
-        s.common.typeBit = kScrollBarControl;
-        s.common.layer = 1;
-        s.common.x = int16_t(x + 82), s.common.y = int16_t(rowY);
+        s.common = commonRecord(kScrollBarControl, uint16_t(kFirstBar + k), 1, x + 82, rowY);
         s.common.imageSetName = "horsb_2.imb";
         s.range = kBarRange, s.page = kBarPage, s.horizontal = 1, s.insetX = 4, s.insetY = 6;
         auto* bar = new ScrollBarControl(&s);

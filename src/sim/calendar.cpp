@@ -31,6 +31,7 @@ int32_t g_clockDepth;
 bool g_stationGroupsDirty;
 bool g_reportDue;
 ClockTimings g_clockTimings;
+FramePacing g_pacing{};
 SimWatchHooks g_simWatch;
 
 uint32_t yearsToMinutes(uint32_t years) {

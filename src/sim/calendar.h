@@ -38,6 +38,30 @@ struct ClockTimings {
     uint32_t lastEndTick;
 };
 extern ClockTimings g_clockTimings;
+// The real-time pacing of the simulation step, run by the game frame (app/main_loop.cpp); a new date
+// and an arriving command restart or force it.
+struct FramePacing {
+    uint32_t lastDue;
+    uint32_t lastStep;
+    uint32_t firstStep;
+    uint32_t previousLastDue;
+    bool forceStep;
+    bool stepBusy;
+    uint32_t bellCounter;
+    uint32_t stepTimeTotal;
+    uint32_t halfDayTicks;
+    uint32_t remainder100; // real time not yet turned into animation ticks
+    uint32_t lastInfoRefresh;
+    uint32_t lastTrainRefresh;
+    // Look-ahead values published for the first of the two paints; 0 otherwise.
+    uint32_t lookAheadAnimationTick;
+    uint32_t lookAheadHalfDay;
+    int32_t stillTime; // raised for paints with nothing moving
+    bool painting;     // the step's two paints are under way
+    bool farDetail, nearDetail;
+    bool spriteRedraw;
+};
+extern FramePacing g_pacing;
 
 enum class ClockPass { DayChange, Weekly, Monthly, Yearly };
 struct GameCommand;

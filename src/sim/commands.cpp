@@ -7,7 +7,6 @@
 
 #include "sim/calendar.h"
 #include "sim/command_table.h"
-#include "app/main_loop.h"
 #include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -5,12 +5,12 @@
 
 #include "sim/command_table.h"
 #include "world/game_rules.h"
-#include "app/main_loop.h"
 #include "world/net_session.h"
 #include "world/world_screens.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/format.h"
+#include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
@@ -32,7 +32,7 @@ void setGameSpeed(const SetGameSpeedCommand& c) {
     showTimedStatusText(status.c_str(), false, 2000);
     layoutSpeedControls();
     saveOptionsFile();
-    syncDebugMenuChecks();
+    if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();
 }
 
 void improveStation(const ImproveStationCommand& c) {

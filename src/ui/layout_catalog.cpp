@@ -8,6 +8,7 @@
 #include "ui/win_fields.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/control_record.h"
 
 #include <iterator>
 #include <string_view>
@@ -644,14 +645,8 @@ WinLayout catalogWinLayout(const CatalogLayout& c) {
     for (const CatalogControl& k : c.controls) {
         WinControlEntry e;
         e.typeBit = k.typeBit;
-        e.common.id = k.id;
-        e.common.typeBit = k.typeBit;
-        e.common.layer = k.layer;
+        e.common = commonRecord(k.typeBit, k.id, k.layer, k.x, k.y, k.width, k.height);
         e.common.group = k.group;
-        e.common.x = k.x;
-        e.common.y = k.y;
-        e.common.width = k.width;
-        e.common.height = k.height;
         e.common.options = k.options;
         e.common.style = k.style;
         e.common.hJustify = k.hJustify;

@@ -16,6 +16,7 @@
 #include "ui/win_layout.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 
@@ -133,17 +134,12 @@ void ListBoxControl::measureDropDown() {
 // The common part of a child's record: the list's group, layer, image set and help, owned by the list.
 static ControlRecord childRecord(const ListBoxControl* list, uint16_t id, uint16_t typeBit, int32_t x,
                                  int32_t y) {
-    ControlRecord r;
-    r.id = id;
-    r.typeBit = typeBit;
+    ControlRecord r = commonRecord(typeBit, id, list->rec.layer, clampGeometry(x), clampGeometry(y));
     r.group = list->rec.group;
-    r.layer = list->rec.layer;
     r.imageSetName = list->imageSetName ? list->imageSetName->c_str() : nullptr;
     r.helpText = list->helpText.c_str();
     r.helpTopic = list->helpTopic.c_str();
     r.parent = const_cast<ListBoxControl*>(list);
-    r.x = int16_t(clampGeometry(x));
-    r.y = int16_t(clampGeometry(y));
     return r;
 }
 

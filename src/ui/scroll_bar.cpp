@@ -10,6 +10,7 @@
 #include "ui/win_layout.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/control_record.h"
 
 #include <algorithm>
 
@@ -78,14 +79,12 @@ void ScrollBarControl::onAttached() {
     if (window && !arrows[0]) {
         for (int i = 0; i < 2; ++i) {
             ButtonRecord b;
-            b.common.id = arrowIds[i] = allocDynamicControlId();
-            b.common.typeBit = kButtonControl;
+            arrowIds[i] = allocDynamicControlId();
+            b.common = commonRecord(kButtonControl, arrowIds[i], rec.layer, rec.x + (i ? troughEndX : 0),
+                                    rec.y + (i ? troughEndY : 0));
             b.common.group = rec.group;
-            b.common.layer = rec.layer;
             b.common.imageSetName = imageSetName ? imageSetName->c_str() : nullptr;
             b.common.parent = this;
-            b.common.x = int16_t(rec.x + (i ? troughEndX : 0));
-            b.common.y = int16_t(rec.y + (i ? troughEndY : 0));
             b.normalImage = int16_t(2 * i);
             b.pressedImage = int16_t(2 * i + 1);
             if (arrowKeys) b.hotKeys[0] = int16_t(horizontal ? 37 + 2 * i : 38 + 2 * i);

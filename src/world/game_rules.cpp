@@ -3,7 +3,6 @@
 
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "economy/economy_calls.h"
 #include "railway/track_laying.h"
@@ -19,10 +18,6 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
-#include "ui/control.h"
-#include "ui/control_commands.h"
-#include "ui/screen_update.h"
-#include "ui/window_manager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -475,15 +470,4 @@ void resetGameRulesState() {
     g_stationGroupsGuard = false;
     g_placementNesting = 0;
     g_trackOptions = TrackOptions{};
-}
-
-bool isMainMapSectionDirty() {
-    Control* section = findMainMapSection();
-    if (!section) return false;
-    const int32_t left = section->screenX(), top = section->screenY();
-    return isRectInDirtyList(left, top, left + section->width() - 1, top + section->height() - 1);
-}
-
-void requestControlRefresh() {
-    routeEventArgs(CMD_RESCALE_RADAR, 0, 0, 0);
 }

@@ -40,8 +40,6 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits);
 void cancelPendingPlacement();
 void restorePlacementCursor();
 void runPlayerInvestmentPasses();
-bool isMainMapSectionDirty();
-void requestControlRefresh();
 
 // Stations per group number (index 0 unused), rebuilt with the groups.
 extern std::vector<uint16_t> g_stationGroupCounts;

@@ -40,6 +40,9 @@ struct MessageWindowHooks {
     // A purchase proposal asks this machine's player (src/detail_windows/company_proposals.cpp; values:
     // the proposal, the player, its proposing and target companies) and sends his answer.
     void (*answerCompanyProposal)(const char* question, const uint32_t* values) = nullptr;
+    // Whether the screens hold the deferred messages back (src/screens/message_box.cpp): null, nothing
+    // on screen is in their way.
+    bool (*interfaceBusy)() = nullptr;
 };
 extern MessageWindowHooks g_messageWindowHooks;
 

@@ -8,7 +8,6 @@
 #include "economy/economy_calls.h"
 #include "world/message_windows.h"
 #include "railway/railway_calls.h"
-#include "screens/staged_screens.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
@@ -16,8 +15,6 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/timing.h"
-#include "ui/screen_update.h"
-#include "ui/window_manager.h"
 
 MessageList g_messageList{{}, 0, -1, 0, 0};
 uint8_t g_currentArrivalReport[kArrivalReportSize];
@@ -104,11 +101,8 @@ void announceNewEngineTypes() {
     }
 }
 
-// Besides the modal windows and screens: a video playing, a drag and drop holding the keys, and the
-// scenario editor at work.
 bool interfaceBusy() {
-    return g_modalDepth > 0 || g_refreshSuspended > 0 || g_cursorBusy || g_screenMode == 11 ||
-           g_screenMode == 12 || g_videoPlaying || g_keyBlockFlag || g_editorBusy;
+    return g_cursorBusy || (g_messageWindowHooks.interfaceBusy && g_messageWindowHooks.interfaceBusy());
 }
 
 // At most the field's size, whatever a file put there.

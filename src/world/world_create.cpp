@@ -6,7 +6,6 @@
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
-#include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "economy/economy_calls.h"
@@ -20,6 +19,7 @@
 #include "app/game_files.h"
 #include "world/view_marks.h"
 #include "engine/format.h"
+#include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/memory.h"
 #include "engine/options.h"
@@ -190,7 +190,7 @@ void createWorld(uint32_t width, uint32_t height, bool layGround) {
     if (g_viewMarkHooks.worldReplaced) g_viewMarkHooks.worldReplaced(sizeChanged);
     rebuildStationGroups();
     setScreenMode(kMainMapScreenMode);
-    syncDebugMenuChecks();
+    if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();
     releaseView();
 }
 

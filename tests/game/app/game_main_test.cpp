@@ -4,6 +4,7 @@
 #include "world/world_tables.h"
 #include "app/game_files.h"
 #include "railway/cargo_types.h"
+#include "railway/train_incidents.h"
 #include "engine/alloc_tracker.h"
 #include "engine/bitmap.h"
 #include "engine/hooks.h"

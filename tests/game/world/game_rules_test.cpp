@@ -240,11 +240,6 @@ TEST_F(WorldTest, PlacementSettingsAreSavedAndRestored) {
     EXPECT_EQ(g_refreshSuspended, 0) << "every suspension is lifted again";
 }
 
-TEST_F(WorldTest, WithoutAMapSectionNothingIsDirty) {
-    EXPECT_FALSE(isMainMapSectionDirty());
-    requestControlRefresh();
-}
-
 TEST_F(WorldTest, ElectricEnginesAreAvailableByYearOrSwitch) {
     EXPECT_FALSE(anyEngineAvailable()) << "no electric engine in 1830";
     OptionsRecord options{};

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "screens/message_box.h"
+#include "world/message_windows.h"
 #include "ui/screen_update.h"
 
 class MessagesTest : public ClockTest {
@@ -65,12 +67,14 @@ TEST_F(MessagesTest, DeferredMessagesWaitForAFreeInterfaceAndKeepTheirOrder) {
     ASSERT_NE(firstDeferredMessage(), nullptr);
     EXPECT_STREQ(firstDeferredMessage()->text, "first");
     EXPECT_EQ(firstDeferredMessage()->next->values[2], 7u);
+    g_messageWindowHooks.interfaceBusy = screensHoldMessages;
     ++g_refreshSuspended;
     processPendingEvents();
     EXPECT_NE(firstDeferredMessage(), nullptr);
     --g_refreshSuspended;
     processPendingEvents();
     EXPECT_EQ(firstDeferredMessage(), nullptr);
+    g_messageWindowHooks.interfaceBusy = nullptr;
 }
 
 #include "world/game_rules.h"
@@ -198,6 +202,8 @@ TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
         {"drag and drop", [](int on) { g_keyBlockFlag = on != 0; }},
         {"scenario editor", [](int on) { g_editorBusy = uint32_t(on); }},
     };
+    // Besides the cursor, the screens say what holds the messages: the member their start-up fills.
+    g_messageWindowHooks.interfaceBusy = screensHoldMessages;
     for (const Busy& b : states) {
         SCOPED_TRACE(b.what);
         walkedAt(1850, 3);
@@ -220,6 +226,7 @@ TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
         EXPECT_EQ(+g_gameState.walkMonth, 3);
         log.clear();
     }
+    g_messageWindowHooks.interfaceBusy = nullptr;
 }
 
 TEST_F(PendingEventsTest, StepsRunInOrder) {
