@@ -279,7 +279,7 @@ TEST_F(TerrainTilesTest, TheLoadsOnePassDerivesAndDrawsFromTheStreamAsTheRectang
     paint(2, 2, 2, 2, kWaterType);
     paint(11, 3, 3, 2, 3);
     // Tiles outside their types' plain tiles: each draws a plain one from the stream, in map order.
-    for (const auto [x, y] : {std::pair{1, 8}, {12, 9}, {7, 2}})
+    for (const auto& [x, y] : {std::pair{1, 8}, {12, 9}, {7, 2}})
         cellAt(x, y)->tile = uint16_t(1000 << 6 | (cellAt(x, y)->tile & 63));
     const std::vector<MapCell> start(g_mapCells, g_mapCells + g_mapWidth * g_mapHeight);
     const int32_t seed = getRandomSeed();

@@ -137,5 +137,6 @@ TEST_F(TrackGraphicsTest, ScenarioRulesDarkenMarkedTrackAndTrackBesideAMarkedSta
         EXPECT_EQ(layerOf(4, 4, kTrackLayer)[0].lightDelta, c.marked) << c.trackRule << c.cargoRule;
         EXPECT_EQ(layerOf(8, 4, kTrackLayer)[0].lightDelta, c.beside) << c.trackRule << c.cargoRule;
     }
-    g_worldOptions.trackRule = g_scenario.specialCargo = false;
+    g_worldOptions.trackRule = false;
+    g_scenario.specialCargo = false;
 }

@@ -142,9 +142,9 @@ class SessionTest : public ::testing::Test {
         std::vector<uint32_t> ids;
         for (int32_t n = 0; CommandQueueEntry* e = getNthLocalCommandEntry(n); ++n) {
             RemovePlayerCommand c;
-            std::memcpy(&c, e->command, 12);
+            std::memcpy(static_cast<void*>(&c), e->command, 12);
             if (c.header.type != RemovePlayerCommand::kId) continue;
-            std::memcpy(&c, e->command, sizeof c);
+            std::memcpy(static_cast<void*>(&c), e->command, sizeof c);
             ids.push_back(c.netPlayerId);
         }
         return ids;
