@@ -24,6 +24,7 @@ void followPool() {
 }
 
 uint32_t newNode(const CellDrawNode& value) {
+    ++g_mapMarkGeneration; // a cell's decals change: what was drawn of it is stale
     uint32_t index = g_freeNodes;
     if (index) {
         g_freeNodes = g_pool[index].next;
@@ -38,6 +39,7 @@ uint32_t newNode(const CellDrawNode& value) {
 }
 
 void freeNode(uint32_t index) {
+    ++g_mapMarkGeneration;
     g_pool[index] = {};
     g_pool[index].next = g_freeNodes;
     g_freeNodes = index;
@@ -164,6 +166,7 @@ int32_t cellDrawNodes(int32_t x, int32_t y, CellDrawNode* out, int32_t max) {
 }
 
 void resetCellDrawCache() {
+    ++g_mapMarkGeneration;
     g_pool.assign(1, CellDrawNode{});
     g_pool.shrink_to_fit();
     g_freeNodes = 0;
@@ -362,6 +365,7 @@ void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 void reorientCellDrawCache(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ++g_mapMarkGeneration;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
     const MapView* main = findMainMapView();
     const int32_t rotation = main ? main->rotation & 3 : 1;
@@ -496,6 +500,7 @@ void roadPieceFor(int32_t mask, int32_t bendMask, int32_t& piece, int32_t& turn)
 }
 
 void rebuildRiverPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ++g_mapMarkGeneration;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
     const int32_t coastFrom = firstPlainTile(kBaseGroundType) + kCoastMouthFromImage;
     const int32_t coastTo = firstPlainTile(kBaseGroundType) + kCoastMouthToImage;
