@@ -231,8 +231,10 @@ void setUpRasteriser(int32_t sectionX, int32_t sectionY, int32_t sectionW, int32
 struct GroundPicture {
     const MapView* view = nullptr;
     Bitmap picture{};
-    std::vector<intptr_t> key;
+    std::vector<intptr_t> key; // of the picture; empty while it holds none
     MapDetailSwitches detail;
+    std::vector<intptr_t> lastKey; // of the view's last frame, and its switches and tints
+    MapDetailSwitches lastDetail;
     std::vector<uint8_t> overlay;
     uint32_t lastUse = 0;
 };
@@ -409,16 +411,23 @@ bool drawFromGround(MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y
             if (c.lastUse < g->lastUse) g = &c;
     }
     g->lastUse = ++g_groundUses;
-    const bool fresh = g->view == view && g->key == key && g->detail == f.detail &&
-                       g->overlay.size() == overlayBytes &&
-                       (overlayBytes == 0 || std::memcmp(g->overlay.data(), overlay, overlayBytes) == 0);
+    const bool sameTints = g->view == view && g->overlay.size() == overlayBytes &&
+                           (overlayBytes == 0 || std::memcmp(g->overlay.data(), overlay, overlayBytes) == 0);
+    const bool fresh = sameTints && g->key == key && g->detail == f.detail;
     if (!fresh) {
+        // Keeping pays from a view's third frame alike on: while the ground changes from frame to
+        // frame (animated water, marks at every step) the frame is drawn in one walk, as drawing the
+        // ground apart and then walking for the sprites costs more.
+        const bool steady = sameTints && g->lastKey == key && g->lastDetail == f.detail;
         g->view = view;
         g->key.clear();
+        g->lastKey = key;
+        g->lastDetail = f.detail;
+        if (!sameTints) g->overlay.assign(overlay, overlay + overlayBytes);
+        if (!steady) return false;
         drawGround(*g, view, x0, y0, x1, y1);
         g->key = std::move(key);
         g->detail = f.detail;
-        g->overlay.assign(overlay, overlay + overlayBytes);
     }
     drawOverGround(*g, view, x0, y0, x1, y1);
     return true;

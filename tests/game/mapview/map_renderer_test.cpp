@@ -187,16 +187,16 @@ class MapRendererTest : public MapPictureTest {
         g_keepMapGround = true;
         return hashRect(0, 0, 512, 320);
     }
-    // In every zoom and rotation, the frame that keeps the ground and the one drawn over it equal a
-    // frame drawn in one walk.
+    // In every zoom and rotation, the frames that draw, keep and then use the ground equal a frame
+    // drawn in one walk.
     static void expectKeptFramesEqualOneWalk(MapView* view) {
         for (int32_t zoom = 2; zoom <= 7; ++zoom)
             for (int32_t r = 0; r < 4; ++r) {
                 drawCentred(view, r, zoom);
                 const uint64_t walked = redrawn(view, false);
                 forgetKeptGround();
-                EXPECT_EQ(redrawn(view, true), walked) << "kept now, zoom " << zoom << " rotation " << r;
-                EXPECT_EQ(redrawn(view, true), walked) << "kept before, zoom " << zoom << " rotation " << r;
+                for (const char* frame : {"first", "keeping", "kept"})
+                    EXPECT_EQ(redrawn(view, true), walked) << frame << ", zoom " << zoom << " rotation " << r;
             }
     }
     // The view with the map's middle at the section's middle.
@@ -1558,11 +1558,13 @@ TEST_F(MapSpritesTest, TheNextFrameAfterAChangeEqualsOneDrawnFromNothing) {
     centre(view);
     for (const Change& change : changes) {
         redrawn(view, true);
+        redrawn(view, true);
         const uint64_t before = redrawn(view, true); // over the kept ground
         change.apply();
-        const uint64_t after = redrawn(view, true);
-        EXPECT_NE(after, before) << change.name << ": the change is in view";
-        EXPECT_EQ(after, redrawn(view, false)) << change.name;
+        const uint64_t walked = redrawn(view, false);
+        EXPECT_NE(walked, before) << change.name << ": the change is in view";
+        for (const char* frame : {"first", "keeping", "kept"})
+            EXPECT_EQ(redrawn(view, true), walked) << change.name << ", " << frame << " frame after it";
     }
     for (PaletteSet* set : terrainPalettes()) {
         for (uint16_t& c : set->source)
