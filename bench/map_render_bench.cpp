@@ -134,7 +134,8 @@ void BM_MapFrame(benchmark::State& state) {
     if (!w.ready(state)) return;
     MapView v = *w.view;
     v = w.at(int32_t(state.range(0)), int32_t(state.range(1)));
-    w.draw(v); // caches of the rotation and the kept ground built
+    w.draw(v); // caches of the rotation built
+    w.draw(v); // the second alike frame keeps the ground
     timeAgainstBaseline(
         state,
         [&] {
