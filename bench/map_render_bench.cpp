@@ -127,13 +127,15 @@ struct StandardWorld {
     }
 };
 
-// A full redraw of the section: zoom x rotation.
+// A full redraw of the section with nothing changed since the last: zoom x rotation. The ground is
+// the view's kept one; BM_MapColdRotate times a frame that draws it anew.
 void BM_MapFrame(benchmark::State& state) {
     StandardWorld w;
     if (!w.ready(state)) return;
     MapView v = *w.view;
     v = w.at(int32_t(state.range(0)), int32_t(state.range(1)));
     w.draw(v); // caches of the rotation built
+    w.draw(v); // the second alike frame keeps the ground
     timeAgainstBaseline(
         state,
         [&] {

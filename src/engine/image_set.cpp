@@ -383,7 +383,7 @@ void destroyPaletteSet(void* object) {
 void refreshPalette(void* object) {
     PaletteSet* set = static_cast<PaletteSet*>(object);
     if (g_isPalettized)
-        set->stale = true;
+        set->stale = true, ++g_paletteGeneration;
     else
         convertPaletteSet(*set);
 }

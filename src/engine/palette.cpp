@@ -45,7 +45,10 @@ std::unique_ptr<PaletteSet> parsePaletteSet(const uint8_t* data, size_t size, st
     return set;
 }
 
+uint32_t g_paletteGeneration = 0;
+
 void convertPaletteSet(PaletteSet& set) {
+    ++g_paletteGeneration;
     set.convertedPalettized = g_pixelFormat == 6;
     set.loadedColorTables = g_loadedColorTables;
     set.colors16.clear();

@@ -31,6 +31,9 @@ struct PaletteSet {
 std::unique_ptr<PaletteSet> parsePaletteSet(const uint8_t* data, size_t size, std::string* error);
 // Converts the stored colours for the pixel format in force (also after a format change).
 void convertPaletteSet(PaletteSet& set);
+// Counts conversions and pending reconversions of any palette set: a picture kept from drawn colours
+// is stale once it moves.
+extern uint32_t g_paletteGeneration;
 // Colour 0 of every palette draws black; stays so across reconversions.
 void preparePaletteSet(PaletteSet& set);
 // Marks the set for conversion at its next use, unless nothing it depends on has changed.

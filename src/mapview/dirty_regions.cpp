@@ -174,10 +174,14 @@ const uint64_t* rotationBackFacingBits(int32_t rotation) {
 }
 
 void freeRotationCaches(int32_t rotation) {
+    ++g_mapMarkGeneration;
     g_caches[rotation & 3] = RotationCaches{};
 }
 
+uint64_t g_mapMarkGeneration = 0;
+
 void addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ++g_mapMarkGeneration;
     g_heightBox.grow(x0, y0, x1, y1);
     g_lightBox.grow(x0, y0, x1, y1);
     for (int32_t r = 0; r < 4; ++r)
@@ -185,16 +189,19 @@ void addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 void addPendingDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ++g_mapMarkGeneration;
     g_lightBox.grow(x0, y0, x1, y1);
 }
 
 void addLayerDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rotation) {
+    ++g_mapMarkGeneration;
     g_rotationBox[rotation & 3].grow(x0, y0, x1, y1);
     for (MapView* view = g_firstView; view; view = view->nextView)
         if (view->rotation == (rotation & 3)) view->addDirtyRect(x0, y0, x1, y1);
 }
 
 void MapView::addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ++g_mapMarkGeneration;
     if (!reclassify) {
         dirtyRect[0] = x0, dirtyRect[1] = x1, dirtyRect[2] = y0, dirtyRect[3] = y1;
         reclassify = 1;
@@ -207,6 +214,7 @@ void MapView::addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 void markAllViewsRedrawn() {
+    ++g_mapMarkGeneration;
     for (MapView* view = g_firstView; view; view = view->nextView)
         view->fullRedraw = 1;
 }
@@ -265,6 +273,7 @@ void flushDirtyRegion() {
 }
 
 void rebuildRotationCache(int32_t rotation) {
+    ++g_mapMarkGeneration;
     const int32_t r = rotation & 3;
     RotationCaches& caches = g_caches[r];
     const int32_t w = g_mapWidth, h = g_mapHeight;

@@ -3,6 +3,7 @@
 
 #include "world/map_grid.h"
 #include "engine/bitmap.h"
+#include "engine/font.h"
 #include "engine/geometry.h"
 #include "engine/options.h"
 #include "engine/tile_raster.h"
@@ -11,9 +12,12 @@
 #include "mapview/dirty_regions.h"
 #include "engine/image_set.h"
 #include "engine/palette.h"
+#include "engine/pixel_format.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
 #include "mapview/map_tools.h"
+#include "railway/building.h"
+#include "railway/map_effects.h"
 #include "railway/track_laying.h"
 #include "world/world.h"
 #include "mapview/terrain_graphics.h"
@@ -29,6 +33,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 MapFrame g_mapFrame;
 const int8_t kDiagonalStep[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
@@ -143,6 +148,33 @@ BandColumns bandColumns() {
     return b;
 }
 
+// Whether a cell can queue anything in this frame, from its own record alone: the frame-wide passes
+// (effects, ghost buildings, the track tool's preview) are asked once a frame.
+struct SpriteGate {
+    bool everyCell = false;
+    uint8_t flagBits = 0, contentBits = 0, subtypeBits = 0;
+    bool trackPieces = false;
+    bool mayQueue(const MapCell& cell) const {
+        return everyCell || cell.objectHead || (cell.flags & flagBits) || (cell.content & contentBits) ||
+               (cell.subtype & subtypeBits) || (trackPieces && cell.trackPiece);
+    }
+};
+
+SpriteGate spriteGate() {
+    const FrameContext& f = g_frame;
+    const MapDetailSwitches& d = f.detail;
+    SpriteGate g;
+    const bool cellPasses = !f.modes.objectPass;
+    g.everyCell = (cellPasses && d.previewLabels) ||
+                  (!g_animationOnlyMode && d.movingObjects && mapEffectCount() > 0) ||
+                  (!f.modes.objectPass && d.buildings && ghostBuildingCount() > 0);
+    g.flagBits = cellPasses && d.decorations ? kCellDecorated : 0;
+    g.trackPieces = cellPasses && d.trackFittings;
+    g.contentBits = uint8_t(kCellRaised | (cellPasses && d.gradeLabels ? kCellTrack : 0));
+    g.subtypeBits = kCellRaisedCrossing;
+    return g;
+}
+
 // Steps 10b-10d: what stands on the cell goes to the sprite list.
 void queueCellSprites(int32_t x, int32_t y) {
     const FrameContext& f = g_frame;
@@ -191,7 +223,226 @@ void setUpRasteriser(int32_t sectionX, int32_t sectionY, int32_t sectionW, int32
     s.animationTick = g_animationTick;
 }
 
+// A whole frame's terrain (the background under it included) is kept per view and used again while
+// nothing it was drawn from has moved: the view's place and size, zoom and rotation, the detail
+// switches, the tool's tints, the palettes, and the map (every mark of cells, lights or heights).
+// Such a frame only walks the cells for what stands on them. Terrain drawn after a mid-walk flush
+// covers what that flush drew; those later cells are drawn again where the flushed sprites can reach.
+struct GroundPicture {
+    const MapView* view = nullptr;
+    Bitmap picture{};
+    std::vector<intptr_t> key; // of the picture; empty while it holds none
+    MapDetailSwitches detail;
+    std::vector<intptr_t> lastKey; // of the view's last frame, and its switches and tints
+    MapDetailSwitches lastDetail;
+    std::vector<uint8_t> overlay;
+    uint32_t lastUse = 0;
+};
+GroundPicture g_grounds[2];
+uint32_t g_groundUses = 0;
+
+std::vector<intptr_t> groundKey(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const FrameContext& f = g_frame;
+    const TileRasterState& s = g_tileRasterState;
+    std::vector<intptr_t> key = {
+        f.sectionX, f.sectionY, view->width, view->height, view->originX, view->originY, f.rotation, f.shift,
+        f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, x0, y0, x1, y1, intptr_t(f.target->width),
+        intptr_t(f.target->height), f.target->isEightBit(), g_mapWidth, g_mapHeight,
+        intptr_t(f.target->pixels), intptr_t(g_mapCells), intptr_t(g_mapCorners), intptr_t(f.vertices),
+        intptr_t(f.cells), intptr_t(view->cellFlags), intptr_t(s.terrainImages), intptr_t(s.tileImage),
+        intptr_t(s.terrainTypeOf), intptr_t(s.terrainTileCount), intptr_t(s.colourRamps), s.waterImageBase,
+        intptr_t(s.nodePool), intptr_t(s.nodePoolSize), s.markCells, intptr_t(s.markColour), s.outline,
+        s.outlineFromRamp, s.outlineDiagonal, intptr_t(s.outlineColour), intptr_t(s.highlightMap),
+        intptr_t(g_mapMarkGeneration), intptr_t(g_mapMarkGeneration >> 32), intptr_t(g_paletteGeneration),
+        g_isPalettized,
+        // Animated water moves with the clock's animation steps.
+        f.detail.waterAnimation ? intptr_t(g_animationTick) : -1};
+    for (ImageSet* set : s.layerImages)
+        key.push_back(intptr_t(set));
+    return key;
+}
+
+bool cellTerrainDrawn(uint8_t flag, bool backFacing) {
+    return !g_frame.modes.objectPass && (flag & kViewCellTerrainVisible) && !backFacing && !g_frame.modes.pickMode;
+}
+
+// The ground's background: outside the map's silhouette, or everything at the lowest terrain level.
+void drawGroundBackground() {
+    const FrameContext& f = g_frame;
+    if (f.detail.terrainLevel == kTerrainLevelLowest)
+        clearRect(f.target, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom);
+    else
+        drawMapBackground();
+}
+
+void drawGround(GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    FrameContext& f = g_frame;
+    TileRasterState& s = g_tileRasterState;
+    Bitmap* target = f.target;
+    Bitmap& p = g.picture;
+    if (!p.pixels || p.width != target->width || p.height != target->height ||
+        p.isEightBit() != target->isEightBit()) {
+        p.freePixels();
+        p = Bitmap{};
+        p.init(Bitmap::kPlain, target->width, target->height, target->isEightBit());
+    }
+    // Where neither background nor terrain lands, the target keeps what it held.
+    const size_t bpp = target->bytesPerPixel(), stride = target->stride();
+    const size_t from = size_t(f.clipLeft) * bpp, bytes = size_t(f.clipRight - f.clipLeft + 1) * bpp;
+    for (int32_t y = f.clipTop; y <= f.clipBottom; ++y)
+        std::memcpy(p.pixels + size_t(y) * stride + from, target->pixels + size_t(y) * stride + from, bytes);
+    f.target = &p, s.target = &p, s.targetPixels = p.pixels;
+    drawGroundBackground();
+    const int32_t w = g_mapWidth;
+    forEachCellBackToFront(f.rotation, x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+        const uint8_t flag = view->cellFlags[size_t(y) * w + x];
+        if (!(flag & kViewCellDrawable)) return;
+        if (cellTerrainDrawn(flag, f.cells[size_t(y) * w + x].flags & kCellBackFacing)) drawCellTerrain(x, y, flag);
+    });
+    f.target = target, s.target = target, s.targetPixels = target->pixels;
+}
+
+// A screen box: left, top, right, bottom; empty while left > right.
+struct ScreenBox {
+    int32_t l = 0, t = 0, r = -1, b = -1;
+    bool empty() const { return l > r || t > b; }
+    void grow(int32_t al, int32_t at, int32_t ar, int32_t ab) {
+        if (empty())
+            l = al, t = at, r = ar, b = ab;
+        else
+            l = std::min(l, al), t = std::min(t, at), r = std::max(r, ar), b = std::max(b, ab);
+    }
+};
+
+// A cell's four corners on the target: leftmost, highest, rightmost, lowest.
+ScreenBox cellCorners(int32_t x, int32_t y) {
+    const FrameContext& f = g_frame;
+    const int32_t row = ((f.rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
+    const RotationVertex* p = f.vertices + cellIndexRotated(x, y, f.rotation);
+    const int32_t s = f.shift;
+    const int32_t y0 = p[0].y, y1 = p[1].y, y2 = p[row + 1].y, y3 = p[row].y;
+    return {(p[row].x >> s) + f.offsetX, (std::min({y0, y1, y2, y3}) >> s) + f.offsetY, (p[1].x >> s) + f.offsetX,
+            (std::max({y0, y1, y2, y3}) >> s) + f.offsetY};
+}
+
+// Where the list's sprites can have drawn: each as far as what stands on its cell reaches, labels
+// over their whole text box.
+ScreenBox queuedSpriteReach() {
+    const FrameContext& f = g_frame;
+    ScreenBox box;
+    const SpriteEntry* list = queuedSprites();
+    const int32_t side = kObjectReachSide >> f.shift, up = kObjectReachUp >> f.shift, down = kBandReachDown >> f.shift;
+    for (int32_t i = 0, n = queuedSpriteCount(); i < n; ++i) {
+        const SpriteEntry& e = list[i];
+        if (e.kind == kSpriteText) {
+            const int32_t h = e.font ? int32_t(e.font->height) : 0;
+            box.grow(e.x - 200, e.y - h - 50, e.x + 200, e.y + 50);
+        }
+        if (e.cellX >= g_mapWidth || e.cellY >= g_mapHeight) {
+            box.grow(f.clipLeft, f.clipTop, f.clipRight, f.clipBottom);
+            continue;
+        }
+        const ScreenBox c = cellCorners(e.cellX, e.cellY);
+        box.grow(c.l - side, c.t - up, c.r + side, c.b + down);
+    }
+    box.l = std::max(box.l, f.clipLeft), box.t = std::max(box.t, f.clipTop);
+    box.r = std::min(box.r, f.clipRight), box.b = std::min(box.b, f.clipBottom);
+    return box;
+}
+
+void drawOverGround(const GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const FrameContext& f = g_frame;
+    TileRasterState& s = g_tileRasterState;
+    const size_t bpp = f.target->bytesPerPixel(), stride = f.target->stride();
+    const size_t from = size_t(f.clipLeft) * bpp, bytes = size_t(f.clipRight - f.clipLeft + 1) * bpp;
+    for (int32_t y = f.clipTop; y <= f.clipBottom; ++y)
+        std::memcpy(f.target->pixels + size_t(y) * stride + from, g.picture.pixels + size_t(y) * stride + from, bytes);
+    ScreenBox covered; // what sprites flushed so far can have drawn
+    const int32_t w = g_mapWidth;
+    const SpriteGate gate = spriteGate();
+    const uint64_t* backFacingBits = rotationBackFacingBits(f.rotation);
+    forEachCellBackToFront(f.rotation, x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+        const size_t at = size_t(y) * w + x;
+        const uint8_t flag = view->cellFlags[at];
+        if (!(flag & kViewCellDrawable)) return;
+        const bool backFacing = (backFacingBits[at >> 6] >> (at & 63)) & 1;
+        if (!covered.empty() && cellTerrainDrawn(flag, backFacing)) {
+            const ScreenBox c = cellCorners(x, y);
+            if (c.r + 1 >= covered.l && c.l - 1 <= covered.r && c.b + 1 >= covered.t && c.t - 1 <= covered.b) {
+                const bool whole = s.clipIsWholeView;
+                s.clipLeft = covered.l, s.clipTop = covered.t, s.clipRight = covered.r, s.clipBottom = covered.b;
+                s.clipIsWholeView = false;
+                drawCellTerrain(x, y, flag);
+                s.clipLeft = f.clipLeft, s.clipTop = f.clipTop, s.clipRight = f.clipRight, s.clipBottom = f.clipBottom;
+                s.clipIsWholeView = whole;
+            }
+        }
+        if (gate.mayQueue(g_mapCells[at])) {
+            const int32_t queued = queuedSpriteCount();
+            queueCellSprites(x, y);
+            // A full list is drawn on the spot, whatever it held: the later terrain is drawn again
+            // over the whole frame.
+            if (queuedSpriteCount() < queued) covered.grow(f.clipLeft, f.clipTop, f.clipRight, f.clipBottom);
+        }
+        if (backFacing && (flag & kViewCellTerrainVisible)) {
+            if (queuedSpriteCount() > 0) {
+                const ScreenBox reach = queuedSpriteReach();
+                if (!reach.empty()) covered.grow(reach.l, reach.t, reach.r, reach.b);
+            }
+            flushSpriteList();
+        }
+    });
+}
+
+// Draws the frame's cells over its kept ground, the ground drawn first when it is stale; false when
+// this frame cannot use one.
+bool drawFromGround(MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const FrameContext& f = g_frame;
+    if (!g_keepMapGround || f.savedClipMode || specialMode() || !f.target->pixels) return false;
+    std::vector<intptr_t> key = groundKey(view, x0, y0, x1, y1);
+    const uint8_t* overlay = g_tileRasterState.highlightMap;
+    const size_t overlayBytes = overlay ? toolOverlayBytes() : 0;
+    GroundPicture* g = nullptr;
+    for (GroundPicture& c : g_grounds)
+        if (c.view == view) g = &c;
+    if (!g) {
+        g = &g_grounds[0];
+        for (GroundPicture& c : g_grounds)
+            if (c.lastUse < g->lastUse) g = &c;
+    }
+    g->lastUse = ++g_groundUses;
+    const bool sameTints = g->view == view && g->overlay.size() == overlayBytes &&
+                           (overlayBytes == 0 || std::memcmp(g->overlay.data(), overlay, overlayBytes) == 0);
+    const bool fresh = sameTints && g->key == key && g->detail == f.detail;
+    if (!fresh) {
+        // Keeping pays from a view's third frame alike on: while the ground changes from frame to
+        // frame (animated water, marks at every step) the frame is drawn in one walk, as drawing the
+        // ground apart and then walking for the sprites costs more.
+        const bool steady = sameTints && g->lastKey == key && g->lastDetail == f.detail;
+        g->view = view;
+        g->key.clear();
+        g->lastKey = key;
+        g->lastDetail = f.detail;
+        if (!sameTints) g->overlay.assign(overlay, overlay + overlayBytes);
+        if (!steady) return false;
+        drawGround(*g, view, x0, y0, x1, y1);
+        g->key = std::move(key);
+        g->detail = f.detail;
+    }
+    drawOverGround(*g, view, x0, y0, x1, y1);
+    return true;
+}
+
 } // namespace
+
+bool g_keepMapGround = true;
+
+void forgetKeptGround() {
+    for (GroundPicture& g : g_grounds) {
+        g.picture.freePixels();
+        g = GroundPicture{};
+    }
+}
 
 const MapDetailSwitches& mapDetailSwitches() {
     return g_frame.detail;
@@ -516,18 +767,16 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
     }
     if (!openMapFrame(view, target, sectionX, sectionY, &x0, &y0, &x1, &y1)) return;
     FrameContext& f = g_frame;
-    // 8. Background.
-    if (!specialMode()) {
-        if (f.detail.terrainLevel == kTerrainLevelLowest)
-            clearRect(target, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom);
-        else
-            drawMapBackground();
-    }
     // 9-10. The drawable cells, back to front.
     x0 = std::max(x0, view->drawnCellBounds[0]), y0 = std::max(y0, view->drawnCellBounds[1]);
     x1 = std::min(x1, view->drawnCellBounds[2]), y1 = std::min(y1, view->drawnCellBounds[3]);
-    if (x0 <= x1 && y0 <= y1 && view->cellFlags) {
-        setUpRasteriser(sectionX, sectionY, view->width, view->height);
+    const bool cells = x0 <= x1 && y0 <= y1 && view->cellFlags;
+    if (cells) setUpRasteriser(sectionX, sectionY, view->width, view->height);
+    if (cells && drawFromGround(view, x0, y0, x1, y1)) {
+        // The kept ground holds step 8's background.
+    } else if (cells) {
+        // 8. Background.
+        if (!specialMode()) drawGroundBackground();
         const int32_t w = g_mapWidth;
         // A band drawn in clip mode (a scroll) passes over a cell rectangle far wider than the band:
         // cells whose terrain, or whose objects within the classification's margins, cannot reach the
@@ -548,14 +797,14 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
             if (!(flag & kViewCellDrawable)) return;
             const bool backFacing = f.cells[size_t(y) * w + x].flags & kCellBackFacing;
             const uint8_t reach = band ? cellReachOfClip(x, y) : kReachesAll;
-            if (!f.modes.objectPass && (flag & kViewCellTerrainVisible) && !backFacing && !f.modes.pickMode &&
-                (reach & kReachesTerrain))
-                drawCellTerrain(x, y, flag);
+            if (cellTerrainDrawn(flag, backFacing) && (reach & kReachesTerrain)) drawCellTerrain(x, y, flag);
             if (reach & kReachesObjects) queueCellSprites(x, y);
             // A back-facing cell lets what stands behind it show over its neighbours: what was queued
             // so far is drawn now.
             if (backFacing && (flag & kViewCellTerrainVisible)) flushSpriteList();
         });
+    } else if (!specialMode()) {
+        drawGroundBackground();
     }
     // 11. What is left of the list.
     flushSpriteList();

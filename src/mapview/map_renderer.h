@@ -28,6 +28,7 @@ struct MapDetailSwitches {
     bool cargoLabels = false;  // the overview tool's cargo-label mode
     bool stationBoxes = false; // the overview tool's station-box mode, main view only
     uint32_t ownershipFlags = 0; // options word 22: 0 none, 1 other companies', 2 every company's
+    bool operator==(const MapDetailSwitches&) const = default;
 };
 enum : int32_t { kTerrainLevelFull = 0, kTerrainLevelReduced = 1, kTerrainLevelLowest = 2 };
 
@@ -111,3 +112,8 @@ extern const int32_t kWallPalette[4][2];
 // The renderer's diagonal parity bit: bit 0 of the main view's rotation (0 without a main view). A
 // diagonal direction whose bit 1 equals it runs across the screen in that view, not up and down.
 int32_t mapDiagonalParity();
+
+// Frees the terrain kept from earlier frames (it is drawn again when next needed).
+void forgetKeptGround();
+// Off, every frame draws its terrain and what stands on it in the one walk, keeping nothing.
+extern bool g_keepMapGround;

@@ -27,6 +27,7 @@ void followPool() {
 }
 
 uint32_t newNode(const CellDrawNode& value) {
+    ++g_mapMarkGeneration; // a cell's decals change: what was drawn of it is stale
     uint32_t index = g_freeNodes;
     if (index) {
         g_freeNodes = g_pool[index].next;
@@ -41,6 +42,7 @@ uint32_t newNode(const CellDrawNode& value) {
 }
 
 void freeNode(uint32_t index) {
+    ++g_mapMarkGeneration;
     g_pool[index] = {};
     g_pool[index].next = g_freeNodes;
     g_freeNodes = index;
@@ -183,6 +185,7 @@ int32_t cellDrawNodes(int32_t x, int32_t y, CellDrawNode* out, int32_t max) {
 }
 
 void resetCellDrawCache() {
+    ++g_mapMarkGeneration;
     g_pool.assign(1, CellDrawNode{});
     g_pool.shrink_to_fit();
     g_freeNodes = 0;
@@ -479,6 +482,7 @@ void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 void reorientCellDrawCache(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ++g_mapMarkGeneration;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
     const int32_t rotation = mainViewRotation();
     const TerrainTables& t = terrainTables();
@@ -634,6 +638,7 @@ void addCellMarkPiece(int32_t x, int32_t y) {
 } // namespace
 
 void rebuildRiverPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ++g_mapMarkGeneration;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
     CellBox box;
     for (int32_t y = y0; y <= y1; ++y)

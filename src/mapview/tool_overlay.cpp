@@ -162,6 +162,10 @@ const uint8_t* toolOverlay() {
     return g_overlay.empty() ? nullptr : g_overlay.data();
 }
 
+size_t toolOverlayBytes() {
+    return g_overlay.size();
+}
+
 int32_t toolOverlayAt(int32_t x, int32_t y) {
     if (g_overlay.empty() || x < 0 || y < 0 || x >= g_overlayWidth || y >= g_overlayHeight) return 0;
     return at(x, y);

@@ -4,6 +4,7 @@
 // marked in a table of the map view, never in the shared building records: a preview stays out of the
 // world and its hash.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The current map tool.
@@ -59,6 +60,7 @@ int32_t paintRadius(int32_t size);    // 9, 12, 18
 void computeToolOverlay(int32_t clear);
 // The buffer (W x H, row by row), null while released; the renderer hands it to the rasteriser.
 const uint8_t* toolOverlay();
+size_t toolOverlayBytes();
 // The intensity of a cell; 0 off the map or while released.
 int32_t toolOverlayAt(int32_t x, int32_t y);
 

@@ -7,6 +7,7 @@
 #include "engine/resource_cache.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
+#include "mapview/map_renderer.h"
 #include "mapview/terrain_tables.h"
 #include "railway/building.h"
 #include "railway/car_images.h"
@@ -150,6 +151,7 @@ void MapView::detach() {
     cellFlags = nullptr;
     releaseFont(labelFont);
     releaseFont(trackLabelFont);
+    forgetKeptGround();
     updateRotationImageSets();
 }
 

@@ -24,6 +24,11 @@
 #include "world/world_tables.h"
 #include "world/world_file.h"
 #include "mapview/cell_contents.h"
+#include "mapview/mark_drain.h"
+#include "mapview/terrain_heights.h"
+#include "railway/railway_commands.h"
+#include "economy/economy_commands.h"
+#include "world/view_marks.h"
 #include "mapview/sprites.h"
 #include "mapview/track_graphics.h"
 #include "mapview/map_tools.h"
@@ -48,6 +53,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <set>
@@ -172,6 +178,26 @@ class MapRendererTest : public MapPictureTest {
         for (uint64_t h : hashes)
             all = all * 31 + h;
         return all;
+    }
+    // The 512 x 320 section drawn again over the unused colour, over the kept ground or in one walk.
+    static uint64_t redrawn(MapView* view, bool keepGround) {
+        g_keepMapGround = keepGround;
+        paintAll(0x1234);
+        drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
+        g_keepMapGround = true;
+        return hashRect(0, 0, 512, 320);
+    }
+    // In every zoom and rotation, the frames that draw, keep and then use the ground equal a frame
+    // drawn in one walk.
+    static void expectKeptFramesEqualOneWalk(MapView* view) {
+        for (int32_t zoom = 2; zoom <= 7; ++zoom)
+            for (int32_t r = 0; r < 4; ++r) {
+                drawCentred(view, r, zoom);
+                const uint64_t walked = redrawn(view, false);
+                forgetKeptGround();
+                for (const char* frame : {"first", "keeping", "kept"})
+                    EXPECT_EQ(redrawn(view, true), walked) << frame << ", zoom " << zoom << " rotation " << r;
+            }
     }
     // The view with the map's middle at the section's middle.
     static void centre(MapView* view) {
@@ -1454,4 +1480,97 @@ TEST_F(MapSpritesTest, TheObjectPassRedrawsOnlyWhatMoves) {
     EXPECT_GT(whole, 512 * 320 * 9 / 10);
     EXPECT_GT(moving, 0) << "the train is drawn";
     EXPECT_LT(moving, 512 * 320 / 50) << "and little else";
+}
+
+// ---- The kept ground ----
+
+// A frame drawn over the ground kept from the last one, the one that kept it, and a frame drawn in
+// one walk keeping nothing give the same picture: in every zoom and rotation, over back-facing
+// cells with trees, buildings, a town's name and a train standing before and behind them.
+TEST_F(MapSpritesTest, AFrameOverTheKeptGroundEqualsOneDrawnInOneWalk) {
+    makeRailwayWorld();
+    for (const auto& c : {std::pair{4, 4}, {10, 6}, {17, 3}, {20, 16}, {8, 17}, {12, 9}, {13, 12}})
+        setHeight(c.first, c.second, 170);
+    addDirtyRect(0, 0, 23, 19);
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    MapView* view = &map->view;
+    expectKeptFramesEqualOneWalk(view);
+}
+
+// The same on the benchmark world as it opens, everything on it standing.
+TEST_F(MapRendererTest, OnTheBenchmarkWorldAFrameOverTheKeptGroundEqualsOneDrawnInOneWalk) {
+    loadKitTerrain();
+    createCommandQueueTables();
+    ASSERT_TRUE(loadWorldFile("maps\\KITBENCH.MP2", false));
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    MapView* view = &map->view;
+    expectKeptFramesEqualOneWalk(view);
+    destroyCommandQueueTables();
+}
+
+// Each change of what the ground is drawn from shows in the next frame, which equals a frame drawn
+// in one walk: track bulldozed through the game's command, ground raised by the terrain brush (its
+// heights and lights), a turn, a zoom and the terrain's palettes converted anew.
+TEST_F(MapSpritesTest, TheNextFrameAfterAChangeEqualsOneDrawnFromNothing) {
+    makeRailwayWorld();
+    installMarkDrain(); // as the game's frame drains the world's marks
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    MapView* view = &map->view;
+    auto terrainPalettes = [] {
+        std::set<PaletteSet*> sets;
+        ImageSet* terrain = g_tileRasterState.terrainImages;
+        for (uint32_t n = 0; terrain && n < terrain->imageCount; ++n)
+            if (const ImageRecord* image = ImageSet::image(terrain, n); image && image->paletteSet)
+                sets.insert(image->paletteSet);
+        return sets;
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"bulldozed",
+         [&] {
+             AdjustCompanyCashCommand cash{};
+             initGameCommand(&cash, AdjustCompanyCashCommand::kId, sizeof cash);
+             cash.company = int8_t(company), cash.amount = 1000000;
+             executeGameCommand(&cash);
+             BulldozeCommand c{};
+             initGameCommand(&c, BulldozeCommand::kId, sizeof c);
+             c.company = int8_t(company), c.x = 11, c.y = 11, c.radius = 0;
+             executeGameCommand(&c);
+             ASSERT_EQ(cellAt(11, 11)->trackPiece, 0) << "the command took the track";
+             drawWorldMarks();
+         }},
+        {"raised", [] { applyTerrainBrush(12, 7, 0, 2, 40); }},
+        {"turned", [&] { view->setRotation(1), centre(view); }},
+        {"zoomed", [&] { view->setZoom(4), centre(view); }},
+        {"recoloured",
+         [&] {
+             for (PaletteSet* set : terrainPalettes()) {
+                 for (uint16_t& c : set->source)
+                     c ^= 0x1CE7;
+                 convertPaletteSet(*set);
+             }
+         }},
+    };
+    view->setZoom(5);
+    view->setRotation(0);
+    centre(view);
+    for (const Change& change : changes) {
+        redrawn(view, true);
+        redrawn(view, true);
+        const uint64_t before = redrawn(view, true); // over the kept ground
+        change.apply();
+        const uint64_t walked = redrawn(view, false);
+        EXPECT_NE(walked, before) << change.name << ": the change is in view";
+        for (const char* frame : {"first", "keeping", "kept"})
+            EXPECT_EQ(redrawn(view, true), walked) << change.name << ", " << frame << " frame after it";
+    }
+    for (PaletteSet* set : terrainPalettes()) {
+        for (uint16_t& c : set->source)
+            c ^= 0x1CE7;
+        convertPaletteSet(*set);
+    }
+    watchViewMarks(false);
+    resetViewMarks();
 }
