@@ -13,12 +13,6 @@ namespace kit {
 
 namespace {
 
-constexpr uint8_t cube(int r, int g, int b) {
-    return uint8_t(16 + 36 * r + 6 * g + b);
-}
-constexpr uint8_t grey(int n) {
-    return uint8_t(232 + n);
-}
 
 struct Ramp {
     uint8_t tone[4];

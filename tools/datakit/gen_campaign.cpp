@@ -12,9 +12,6 @@ namespace kit {
 
 namespace {
 
-constexpr uint8_t cube(int r, int g, int b) {
-    return uint8_t(16 + 36 * r + 6 * g + b);
-}
 
 ImageSource imageOf(const Canvas& c) {
     ImageSource image;

@@ -26,6 +26,13 @@ enum KitColour : uint8_t {
     kNavy = 11,
 };
 uint16_t kitColour555(uint8_t index);
+// A colour of the cube by its red, green and blue steps (0..5 each), and grey n of the ramp (0 black .. 23 white).
+constexpr uint8_t cube(int r, int g, int b) {
+    return uint8_t(16 + 36 * r + 6 * g + b);
+}
+constexpr uint8_t grey(int n) {
+    return uint8_t(232 + n);
+}
 
 // The kit's palette sets: "PALT0000.PAL" for the interface (slot 16 normal, 11 inactive (greyed),
 // 20 hover (lighter); other slots fall back to 16) and "PALT0001.PAL" with 32 light levels in

@@ -16,10 +16,7 @@ namespace kit {
 
 namespace {
 
-constexpr uint8_t cube(int r, int g, int b) {
-    return uint8_t(16 + 36 * r + 6 * g + b);
-}
-constexpr uint8_t grey(int level) { // 0 black .. 23 white
+constexpr uint8_t clampedGrey(int level) { // 0 black .. 23 white
     return uint8_t(232 + std::clamp(level, 0, 23));
 }
 
@@ -41,9 +38,9 @@ constexpr int kScreenStep[8][2] = {{16, -8}, {32, 0}, {16, 8}, {0, 16}, {-16, 8}
 
 Canvas flagPicture(int logo) {
     Canvas c(12, 20);
-    c.fill(1, 2, 1, 18, grey(4)); // pole
-    put(c, 1, 1, grey(20));
-    c.fill(2, 2, 10, 7, grey(2));
+    c.fill(1, 2, 1, 18, clampedGrey(4)); // pole
+    put(c, 1, 1, clampedGrey(20));
+    c.fill(2, 2, 10, 7, clampedGrey(2));
     c.fill(3, 3, 8, 5, logoColour(logo));
     c.fill(3, 5, 8, 1, letteringOn(logo)); // a stripe, so flags of near colours differ
     return c;
@@ -78,13 +75,13 @@ Canvas deckPicture(int axis, bool doubleTrack, bool raised) {
                     const double nx = -dy * (across < 0 ? -1 : 1), ny = dx * (across < 0 ? -1 : 1);
                     const bool lit = nx * -0.35 + ny * 0.94 > 0;
                     const bool joint = raised ? (lift == 2) : (int(std::floor(along * 12)) % 2 == 0 && lift == 2);
-                    colour = joint ? grey(4) : lit ? sideLit : sideShade;
+                    colour = joint ? clampedGrey(4) : lit ? sideLit : sideShade;
                 } else {
                     const double t = doubleTrack ? std::abs(std::abs(across) - 0.17) : std::abs(across);
                     if (std::abs(across) > half - 0.04) colour = raised ? cube(3, 2, 2) : cube(1, 1, 2); // the parapet
-                    else if (t > 0.065 && t < 0.1) colour = grey(20);                                    // a rail
+                    else if (t > 0.065 && t < 0.1) colour = clampedGrey(20);                                    // a rail
                     else if (t < 0.13 && std::fmod(std::abs(along) * 8 + 8, 1.0) < 0.4) colour = cube(2, 1, 0);
-                    else colour = grey(14);
+                    else colour = clampedGrey(14);
                 }
                 put(c, x, y, colour);
                 break;
@@ -128,7 +125,7 @@ constexpr int kMastW = 40, kMastH = 36, kMastOX = 20, kMastOY = 28;
 // A mast beside the track at (side x offset), its arm reaching over, and the wire along the track's
 // directions as seen in this rotation.
 void drawMast(Canvas& c, int sideX, uint8_t screenMask) {
-    const uint8_t pole = grey(5), wire = grey(2);
+    const uint8_t pole = clampedGrey(5), wire = clampedGrey(2);
     const int foot = kMastOY, top = kMastOY - 18;
     c.fill(kMastOX + sideX, top, 1, foot - top, pole);
     line(c, float(kMastOX + sideX), float(top + 1), float(kMastOX), float(top + 1), pole);
@@ -191,10 +188,10 @@ Bytes cargoBoxFrame() {
 }
 
 Bytes cargoBoxBack() {
-    Canvas c(kCargoBoxTile, kCargoBoxTile, grey(19));
+    Canvas c(kCargoBoxTile, kCargoBoxTile, clampedGrey(19));
     for (int y = 0; y < kCargoBoxTile; ++y)
         for (int x = 0; x < kCargoBoxTile; ++x)
-            if ((x + y) % 8 == 0) put(c, x, y, grey(17));
+            if ((x + y) % 8 == 0) put(c, x, y, clampedGrey(17));
     return encodeImageSet({unscaledImage(c)});
 }
 
@@ -203,7 +200,7 @@ Bytes cargoBoxBack() {
 Canvas markerPicture(int marker, int rotation) {
     Canvas c(16, 24);
     static constexpr uint8_t kColour[kCityMarkerImages] = {kYellow, kRed, kGreen, kBlue};
-    c.fill(7, 4, 2, 20, grey(4));
+    c.fill(7, 4, 2, 20, clampedGrey(4));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8 - std::abs(y - 4); ++x)
             put(c, (rotation & 1) ? 6 - x : 9 + x, y + 1, kColour[marker]);

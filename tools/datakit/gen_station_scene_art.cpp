@@ -11,12 +11,6 @@ namespace kit {
 
 namespace {
 
-constexpr uint8_t cube(int r, int g, int b) {
-    return uint8_t(16 + 36 * r + 6 * g + b);
-}
-constexpr uint8_t grey(int n) {
-    return uint8_t(232 + n);
-}
 
 struct Tones {
     uint8_t shade, face, lit;

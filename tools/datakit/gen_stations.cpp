@@ -15,9 +15,6 @@
 namespace kit {
 namespace {
 
-constexpr uint8_t cube(int r, int g, int b) {
-    return uint8_t(16 + 36 * r + 6 * g + b);
-}
 
 // One image of one frame: the canvas placed at (x, y) of the picture, run-coded with 0 clear.
 ImageSource pieceImage(const Canvas& c, int x = 0, int y = 0) {

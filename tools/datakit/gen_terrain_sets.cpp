@@ -23,12 +23,6 @@ namespace {
 constexpr int32_t kSide = 64;
 using Texel = std::function<uint8_t(int32_t x, int32_t y)>;
 
-constexpr uint8_t cube(int r, int g, int b) {
-    return uint8_t(16 + 36 * r + 6 * g + b);
-}
-constexpr uint8_t grey(int level) {
-    return uint8_t(232 + level);
-}
 
 ImageSource texture(const Texel& texel) {
     Canvas full(kSide, kSide);
