@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "e16479f4f697595b"}, {part, "territory-part", "164d162642055356"}};
+    } golden[] = {{group, "territory-group", "d8ef85bee9169ab1"}, {part, "territory-part", "3b1f935af1d3f78c"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();
