@@ -122,17 +122,24 @@ std::vector<uint8_t> shapeMasks() {
 
 constexpr int kMastW = 40, kMastH = 36, kMastOX = 20, kMastOY = 28;
 
-// A mast beside the track at (side x offset), its arm reaching over, and the wire along the track's
-// directions as seen in this rotation.
+// A mast beside the track at (side x offset): a steel pole on a concrete footing, lit on its left
+// like the map's buildings, its braced arm reaching over the track to an insulator, and the wire along
+// the track's directions as seen in this rotation.
 void drawMast(Canvas& c, int sideX, uint8_t screenMask) {
-    const uint8_t pole = clampedGrey(5), wire = clampedGrey(2);
-    const int foot = kMastOY, top = kMastOY - 18;
-    c.fill(kMastOX + sideX, top, 1, foot - top, pole);
-    line(c, float(kMastOX + sideX), float(top + 1), float(kMastOX), float(top + 1), pole);
+    const uint8_t lit = clampedGrey(11), shade = clampedGrey(5), arm = clampedGrey(8), wire = clampedGrey(2);
+    const uint8_t footing = clampedGrey(15), footingShade = clampedGrey(10), insulator = cube(4, 3, 2);
+    const int foot = kMastOY, top = kMastOY - 18, x = kMastOX + sideX;
+    c.fill(x, top, 1, foot - top, lit);
+    c.fill(x + 1, top, 1, foot - top, shade);
+    c.fill(x - 1, foot - 1, 2, 2, footing);
+    c.fill(x + 1, foot - 1, 2, 2, footingShade);
+    line(c, float(x), float(top + 1), float(kMastOX), float(top + 1), arm);
+    line(c, float(x), float(top + 5), float((x + kMastOX) / 2), float(top + 1), arm);
+    c.fill(kMastOX - 1, top + 2, 1, 2, insulator);
     for (int s = 0; s < 8; ++s)
         if (screenMask & (1u << s))
-            line(c, float(kMastOX), float(top + 1), float(kMastOX + kScreenStep[s][0] / 2),
-                 float(top + 1 + kScreenStep[s][1] / 2), wire);
+            line(c, float(kMastOX), float(top + 3), float(kMastOX + kScreenStep[s][0] / 2),
+                 float(top + 3 + kScreenStep[s][1] / 2), wire);
 }
 
 uint8_t screenMask(uint8_t mask, int rotation) {
