@@ -747,6 +747,13 @@ void farmstead(Scene& s, const Lot& lot, bool silo) {
         s.gable(hu, hv, hu + 0.55, hv + 0.45, 9, 6, false, kTiles, kWhiteWall);
     }
 }
+// A farm of crop fields inside its fence, with the farmstead on its lot.
+void cropFarm(Scene& s, const BuildingType& t, const Lot& lot, Ramp crop, int bushes, Ramp bush, double bushSize,
+              bool silo) {
+    fields(s, t, crop, bushes, bush, bushSize);
+    fence(s, t);
+    farmstead(s, lot, silo);
+}
 void ranch(Scene& s, const Lot& lot, Ramp coat, bool silo) {
     yard(s, lot, kGrass);
     farmstead(s, lot, silo);
@@ -1026,34 +1033,22 @@ void drawKind(Scene& s, const BuildingType& t, const Lot& lot) {
         ranch(s, lot, kTar, true);
         return;
     case 16:
-        fields(s, t, kWheat, 0, kLeaf, 0);
-        fence(s, t);
-        farmstead(s, lot, true);
+        cropFarm(s, t, lot, kWheat, 0, kLeaf, 0, true);
         return;
     case 29:
-        fields(s, t, kGrass, 0, kLeaf, 0);
-        fence(s, t);
-        farmstead(s, lot, false);
+        cropFarm(s, t, lot, kGrass, 0, kLeaf, 0, false);
         return;
     case 11:
-        fields(s, t, kSoil, 4, kWhiteWall, 4);
-        fence(s, t);
-        farmstead(s, lot, false);
+        cropFarm(s, t, lot, kSoil, 4, kWhiteWall, 4, false);
         return;
     case 10:
-        fields(s, t, kSoil, 4, kLeaf, 8);
-        fence(s, t);
-        farmstead(s, lot, false);
+        cropFarm(s, t, lot, kSoil, 4, kLeaf, 8, false);
         return;
     case 30:
-        fields(s, t, kGrass, 1, kLeaf, 22);
-        fence(s, t);
-        farmstead(s, lot, false);
+        cropFarm(s, t, lot, kGrass, 1, kLeaf, 22, false);
         return;
     case 33:
-        fields(s, t, kGrass, 4, kCopper, 10);
-        fence(s, t);
-        farmstead(s, lot, false);
+        cropFarm(s, t, lot, kGrass, 4, kCopper, 10, false);
         return;
     default:
         factory(s, lot);
