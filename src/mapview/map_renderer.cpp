@@ -275,6 +275,13 @@ void drawGroundBackground() {
         drawMapBackground();
 }
 
+// The frame's clip box from one picture of the frame's size to another.
+void copyClipBox(const Bitmap* from, Bitmap* to) {
+    const FrameContext& f = g_frame;
+    copyRect(from, to, f.clipLeft, f.clipTop, f.clipLeft, f.clipTop, f.clipRight - f.clipLeft + 1,
+             f.clipBottom - f.clipTop + 1);
+}
+
 void drawGround(GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     FrameContext& f = g_frame;
     TileRasterState& s = g_tileRasterState;
@@ -287,10 +294,7 @@ void drawGround(GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, i
         p.init(Bitmap::kPlain, target->width, target->height, target->isEightBit());
     }
     // Where neither background nor terrain lands, the target keeps what it held.
-    const size_t bpp = target->bytesPerPixel(), stride = target->stride();
-    const size_t from = size_t(f.clipLeft) * bpp, bytes = size_t(f.clipRight - f.clipLeft + 1) * bpp;
-    for (int32_t y = f.clipTop; y <= f.clipBottom; ++y)
-        std::memcpy(p.pixels + size_t(y) * stride + from, target->pixels + size_t(y) * stride + from, bytes);
+    copyClipBox(target, &p);
     f.target = &p, s.target = &p, s.targetPixels = p.pixels;
     drawGroundBackground();
     const int32_t w = g_mapWidth;
@@ -353,10 +357,7 @@ ScreenBox queuedSpriteReach() {
 void drawOverGround(const GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     const FrameContext& f = g_frame;
     TileRasterState& s = g_tileRasterState;
-    const size_t bpp = f.target->bytesPerPixel(), stride = f.target->stride();
-    const size_t from = size_t(f.clipLeft) * bpp, bytes = size_t(f.clipRight - f.clipLeft + 1) * bpp;
-    for (int32_t y = f.clipTop; y <= f.clipBottom; ++y)
-        std::memcpy(f.target->pixels + size_t(y) * stride + from, g.picture.pixels + size_t(y) * stride + from, bytes);
+    copyClipBox(&g.picture, f.target);
     ScreenBox covered; // what sprites flushed so far can have drawn
     const int32_t w = g_mapWidth;
     const SpriteGate gate = spriteGate();
