@@ -7,16 +7,23 @@
 
 namespace {
 
-// The tile rasteriser takes a texture only as a plain 8-bit square piece per level whose side and
-// level field match the level; anything else draws no ground. Every ground image has them all.
-TEST(KitTerrain, GroundTexturesHaveEveryLevelTheRasteriserReads) {
+// One picture set of the terrain generator's, parsed.
+std::unique_ptr<ImageSet> terrainSet(const char* name) {
     kit::Output out;
     for (const kit::NamedGenerator& g : kit::generators())
         if (std::string(g.name) == "terrain sets") g.generator(out);
-    const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at("ground.imb");
+    const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at(name);
     std::string why;
     auto set = parseImageSet(bytes.data(), bytes.size(), &why);
-    ASSERT_TRUE(set) << why;
+    EXPECT_TRUE(set) << name << ": " << why;
+    return set;
+}
+
+// The tile rasteriser takes a texture only as a plain 8-bit square piece per level whose side and
+// level field match the level; anything else draws no ground. Every ground image has them all.
+TEST(KitTerrain, GroundTexturesHaveEveryLevelTheRasteriserReads) {
+    const auto set = terrainSet("ground.imb");
+    ASSERT_TRUE(set);
     ASSERT_GT(set->imageCount, 0);
     for (uint32_t n = 0; n < set->imageCount; ++n) {
         const ImageRecord* image = ImageSet::image(set.get(), n);
@@ -81,13 +88,8 @@ namespace {
 // the far zooms (a thinned copy left one texel or none, a hairline on the map) and reaches both cell
 // edges at every level, so neighbouring cells join without a gap.
 TEST(KitTerrain, TrackRunsKeepAWholeBedAtEveryLevel) {
-    kit::Output out;
-    for (const kit::NamedGenerator& g : kit::generators())
-        if (std::string(g.name) == "terrain sets") g.generator(out);
-    const kit::Bytes& bytes = out.packs().at(kit::kMainPack).at("tracks.imb");
-    std::string why;
-    auto set = parseImageSet(bytes.data(), bytes.size(), &why);
-    ASSERT_TRUE(set) << why;
+    const auto set = terrainSet("tracks.imb");
+    ASSERT_TRUE(set);
     struct Run {
         uint8_t mask; // directions 0 north .. 7 north-west
         bool twin;
