@@ -23,7 +23,7 @@
 #include "platform/platform.h"
 #include "railway/building.h"
 #include "railway/cargo_types.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "track_walk.h"

@@ -5,7 +5,7 @@
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "economy/condition_language.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/stream.h"

@@ -2,7 +2,7 @@
 // reads evaluates safely and writes back to what the current layout reads again.
 #include "world/world_create.h"
 #include "economy/condition_language.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "engine/log.h"
 #include "engine/stream.h"
 

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "world/world_file_services.h"
+
 constexpr size_t kCommandLineCopy = 60;
 
 extern char g_commandLine[kCommandLineCopy + 1];
 extern int32_t g_gameStartCount;
 // The digit of "/A": the multiplayer set-up starts a session by itself; 0 = none.
 extern uint32_t g_autoNetStart;
-// The base game's data folder and whether "\DATA\kdx.PAK" was found under it.
-extern std::string g_secondDataFolder;
-extern uint32_t g_secondDataFound;
+// The base game's data folder: world/world_file_services.h.
 // The set-up layout name, g_setupLayoutName, is kept by the toolkit's control-text table.
 
 [[noreturn]] void startGame(const char* commandLine);

@@ -8,7 +8,7 @@
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "railway/cargo_types.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "screens/screen_switch.h"
 #include "world/records/railway.h"
 #include "world/world.h"

@@ -12,7 +12,7 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "railway/cargo_types.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "world/message_windows.h"

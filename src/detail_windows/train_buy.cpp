@@ -6,7 +6,7 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "mapview/map_tools.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train_commands.h"
 #include "screens/car_type_popup.h"
 #include "screens/row_drawing.h"

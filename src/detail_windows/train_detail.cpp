@@ -11,7 +11,7 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "screens/message_box.h"

@@ -6,7 +6,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "railway/cargo_types.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train_statistics.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"

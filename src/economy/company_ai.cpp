@@ -17,7 +17,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/timing.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // territories its words speak of, and applying its messages and effects; the runs at each trigger.
 #pragma once
 #include "world/records/economy.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 
 #include <array>
 #include <cstddef>

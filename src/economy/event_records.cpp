@@ -1,6 +1,6 @@
 // Event records: defaults, copies and the world-file form, which checks every length, id and setting
 // before it keeps anything, since records come from files and from peers.
-#include "economy/event_records.h"
+#include "world/event_records.h"
 
 #include "economy/condition_language.h"
 #include "economy/event_effects.h"

@@ -27,7 +27,7 @@
 #include "railway/building_types.h"
 #include "railway/city.h"
 #include "railway/city_station_site.h"
-#include "railway/route_path.h"
+#include "world/route_path.h"
 #include "railway/route_search.h"
 
 uint32_t g_plannerCompanyId = 0;

@@ -16,7 +16,7 @@
 #include "engine/geometry.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 

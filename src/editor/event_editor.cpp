@@ -2,7 +2,7 @@
 
 #include "detail_windows/dialog_controls.h"
 #include "economy/event_effects.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "editor/effect_names.h"
 #include "editor/scenario_settings.h"
 #include "world/message_windows.h"

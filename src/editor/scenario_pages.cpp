@@ -6,7 +6,7 @@
 #include "editor/scenario_settings.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "engine/format.h"

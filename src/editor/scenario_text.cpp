@@ -1,6 +1,6 @@
 #include "editor/scenario_text.h"
 
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "screens/screen_switch.h"
 #include "world/message_windows.h"
 #include "world/world.h"

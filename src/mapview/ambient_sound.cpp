@@ -9,7 +9,7 @@
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/map_camera.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"

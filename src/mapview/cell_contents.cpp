@@ -2,7 +2,7 @@
 
 #include "world/map_grid.h"
 #include "engine/random.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 #include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
 #include "mapview/track_tool.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "railway/track_laying.h"

@@ -9,8 +9,6 @@
 extern uint32_t g_lastViewMoveTime;
 // Tick time before which the ambient sounds are not recomputed.
 extern uint32_t g_nextAmbientUpdateTime;
-// The map name the view keeps for the world on screen; empty until one is named.
-extern char g_viewMapName[31];
 
 constexpr int32_t kMinZoom = 2, kMaxZoom = 7;
 

@@ -21,7 +21,7 @@
 #include "railway/track_laying.h"
 #include "world/world.h"
 #include "mapview/terrain_graphics.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/sprites.h"

@@ -8,7 +8,7 @@
 #include "engine/image_set.h"
 #include "engine/resource_cache.h"
 #include "mapview/terrain_colours.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "railway/map_effects.h"
 #include "railway/train.h"
 #include "ui/map_section.h"

@@ -7,7 +7,7 @@
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "engine/tile_raster_state.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "ui/map_section_hooks.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "engine/resource_cache.h"
 #include "engine/tile_raster_state.h"
 #include "mapview/terrain_colours.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/view_list.h"
 
 ImageSet* g_terrainImageSets[kTerrainImageSets] = {};

@@ -5,7 +5,7 @@
 #include "engine/bitmap.h"
 #include "engine/random.h"
 #include "mapview/dirty_regions.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/track_graphics.h"
 #include "ui/control.h"
 #include "ui/map_section.h"

@@ -6,7 +6,7 @@
 #include "world/world.h"
 #include "world/records/railway.h"
 #include "railway/station.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "ui/control.h"
 #include "ui/screen_update.h"

@@ -8,7 +8,7 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "railway/building.h"
 #include "railway/car_images.h"
 

@@ -27,7 +27,7 @@
 #include "railway/cargo_load.h"
 #include "railway/catchment.h"
 #include "railway/city.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-// Money value of the track removed since bulldozing last reset it (the cell track code adds to it).
-extern int32_t g_bulldozeTotal;
+#include "world/track_options.h"
+
 // Raised while the fill tool runs a bulk terrain fill: buildings in the way are cleared unasked.
 extern int32_t g_bulkFillDepth;
 

@@ -4,7 +4,7 @@
 #include "mapview/view_list.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 
 #include <array>
 #include <cstring>

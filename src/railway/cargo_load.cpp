@@ -5,7 +5,7 @@
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
 #include "railway/id_list.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 
 namespace {
 

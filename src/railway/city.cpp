@@ -13,7 +13,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 
 namespace {
 

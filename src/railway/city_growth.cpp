@@ -20,7 +20,7 @@
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/production.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/random.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/image_set.h"
 #include "engine/random.h"
 #include "engine/resource_cache.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 

@@ -15,7 +15,7 @@
 #include "world/world_tables.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The railway's calls that the world below it makes (scenario start, load, teardown, rules and
-// messages), defined across src/railway; the record operations are declared with their records. Each
-// include of this header from the world is an exception of the include rule
-// (tests/layers/include_exceptions.txt) until the caller reaches it through a hook.
+// messages), defined across src/railway; the record operations are declared with their records. The
+// world reaches them through WorldLayerHooks (world/world_layer_hooks.h), filled in
+// app/world_layer_hooks.cpp.
 #pragma once
 #include <cstdint>
 

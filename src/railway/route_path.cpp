@@ -1,4 +1,4 @@
-#include "railway/route_path.h"
+#include "world/route_path.h"
 
 #include <algorithm>
 

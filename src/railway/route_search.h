@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "railway/railway_calls.h" // findRoute
-#include "railway/route_path.h"
+#include "world/route_path.h"
 
 constexpr int32_t kAnyDirection = -1;
 constexpr int64_t kRunCostCeiling = 999999999;

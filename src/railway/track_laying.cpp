@@ -8,7 +8,7 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
 #include "mapview/terrain_heights.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/track_graphics.h"
 #include "railway/route_search.h"
 #include "railway/train.h"

@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "railway/railway_commands.h"
+#include "world/track_options.h"
 
 struct Company;
-
-// The track options: the build panel's choices (single track, electrify, bridge type, straight only),
-// in force while an operation runs, so the prices and the pieces laid read them.
-struct TrackOptions {
-    uint8_t electrify = 0;
-    uint8_t bridgeType = 1; // 0..4 priced; the panel offers 1, 2, 3
-    uint8_t single = 0;     // clear: double track
-    uint8_t straightOnly = 0;
-};
-extern TrackOptions g_trackOptions;
-constexpr int32_t kBridgeTypes = 5;
 
 // One cell of the preview shown now: never written into cells or track pieces.
 struct TrackPreviewCell {

@@ -9,7 +9,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/language.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train_arrival.h"
 #include "railway/train_movement.h"
 

@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "world/records/railway.h"
-#include "railway/route_path.h"
+#include "world/train_sides.h"
 #include "railway/train_performance.h"
-
-// The next-stop index is an i8.
-constexpr int32_t kMaxTrainStops = 128;
 
 enum : uint8_t {
     kHaltBlocked = 1,
@@ -24,24 +21,6 @@ enum : uint8_t {
     kHaltNoStops = 7,
     kHaltCustoms = 9,
 };
-
-// What a train keeps outside its record: the stop array and the path ring. Walked in train-id order
-// by the world file and the world hash.
-struct TrainSide {
-    std::vector<TrainRouteStop> stops;
-    RoutePath path;
-    SpeedFactorMemo speedFactor;
-};
-extern std::map<uint16_t, TrainSide> g_trainSides;
-
-TrainSide& trainSide(const Train* train);
-// The side if the train has one; never adds one (a side's presence is part of the world's hash).
-TrainSide* findTrainSide(const Train* train);
-inline std::vector<TrainRouteStop>& trainStops(const Train* train) { return trainSide(train).stops; }
-inline RoutePath& trainPath(const Train* train) { return trainSide(train).path; }
-// Writes each train's stop count and ring counters into its record (before saving or hashing).
-void syncTrainRecords();
-void clearTrainSides();
 
 // A live train's own record, null otherwise.
 Train* liveTrain(uint32_t id);

@@ -18,7 +18,7 @@
 #include "mapview/ambient_sound.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 #include "railway/train_statistics.h"

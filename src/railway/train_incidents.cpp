@@ -21,7 +21,7 @@
 #include "engine/language.h"
 #include "engine/random.h"
 #include "engine/sound.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_performance.h"

@@ -9,7 +9,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "mapview/ambient_sound.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "railway/train_incidents.h"

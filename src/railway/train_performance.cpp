@@ -6,7 +6,7 @@
 #include "world/game_rules.h"
 #include "world/sim_math.h"
 #include "world/world_tables.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 
 TrainSpeedEffects trainSpeedEffects(int32_t powerKind, uint32_t owner, uint32_t territory) {

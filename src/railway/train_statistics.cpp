@@ -10,7 +10,7 @@
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 

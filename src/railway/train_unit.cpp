@@ -8,7 +8,7 @@
 #include "world/world_tables.h"
 #include "world/view_marks.h"
 #include "railway/map_effects.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"

@@ -12,7 +12,7 @@
 #include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/resource_cache.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "screens/info_panel.h"
 #include "screens/row_drawing.h"

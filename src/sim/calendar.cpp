@@ -21,7 +21,7 @@
 #include "engine/hooks.h"
 #include "railway/cargo_types.h"
 #include "railway/map_effects.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"

@@ -1,19 +1,16 @@
 #include "world/game_rules.h"
 #include "world/world_screens.h"
 
-#include "sim/calendar.h"
-#include "sim/commands.h"
 #include "world/map_grid.h"
-#include "economy/economy_calls.h"
-#include "railway/track_laying.h"
+#include "world/track_options.h"
 #include "world/net_session.h"
-#include "railway/railway_calls.h"
 #include "world/view_marks.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_create.h"
+#include "world/world_layer_hooks.h"
 #include "world/world_tables.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -220,10 +217,11 @@ bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int
 }
 
 void renumberOrFlagStationGroups() {
-    if (getSessionMinimumVersion() >= 9007 && g_stationTable && g_stationTable->count >= 20)
-        g_stationGroupsDirty = true;
-    else
+    if (getSessionMinimumVersion() >= 9007 && g_stationTable && g_stationTable->count >= 20) {
+        if (g_worldLayerHooks.stationGroupsDue) g_worldLayerHooks.stationGroupsDue();
+    } else {
         rebuildStationGroups();
+    }
 }
 
 // Group numbers run as far as the u16 field allows; the count table grows with them, so a map with
@@ -247,8 +245,9 @@ void rebuildStationGroups() {
             if (skipGrouped && other->group != 0) continue;
             if (skipRemoved && other->deleted) continue;
             station = getStation(s);
-            if (findRoute(static_cast<int32_t>(station->x), static_cast<int32_t>(station->y),
-                          static_cast<int32_t>(other->x), static_cast<int32_t>(other->y))) {
+            const auto route = g_worldLayerHooks.findRoute;
+            if (route && route(static_cast<int32_t>(station->x), static_cast<int32_t>(station->y),
+                               static_cast<int32_t>(other->x), static_cast<int32_t>(other->y))) {
                 other->group = static_cast<uint16_t>(next);
                 ++g_stationGroupCounts[next];
             }
@@ -277,7 +276,7 @@ void rebuildStationGroups() {
                 home && home->group < g_stationGroupCounts.size() ? g_stationGroupCounts[home->group] : 0;
         }
     }
-    runEventsForTrigger(4);
+    if (g_worldLayerHooks.runEventsForTrigger) g_worldLayerHooks.runEventsForTrigger(4);
 }
 
 void updateEconomyClimate() {
@@ -302,8 +301,9 @@ void updateEconomyClimate() {
         !g_scenario.economyMessagesOff[1]) {
         const int32_t row = level + (level > oldLevel ? 5 : 0);
         const int32_t title = row < 5 ? 1189 + 2 * row : 1202 + 2 * (row - 5);
-        if (getSeatCount() == 1 && !(g_options && g_options->economyNewsAlone))
-            addNewsItem(getText(title), getText(title + 1), -1);
+        const auto addNews = g_worldLayerHooks.addNewsItem;
+        if (getSeatCount() == 1 && !(g_options && g_options->economyNewsAlone) && addNews)
+            addNews(getText(title), getText(title + 1), -1);
         // Otherwise the text goes to the status line and the message history, which arrive with the
         // deferred messages.
     }
@@ -361,9 +361,7 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
     g_gameState.drift = 0;
     g_gameState.driftAccumulator = 0;
     // The frame step counts afresh from the next frame, and a host change is settled by the new date.
-    g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 0;
-    g_commands.afterHostChange = false;
-    g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
+    if (g_worldLayerHooks.dateSet) g_worldLayerHooks.dateSet();
     resetRecordsForNewDate<Company>(g_companyTable, [](Company* c) { Company::initDates(c); });
     resetRecordsForNewDate(g_playerTable, Player::resetForNewDate);
     resetRecordsForNewDate(g_trainTable, Train::startNewYearStatistics);

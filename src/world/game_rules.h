@@ -8,7 +8,7 @@
 #include "world/records/effects.h"
 #include "world/tables/fixed_tables.h"
 #include "engine/game_date.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 
 float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
 // Several effects' factors of the same company, player and territory, each as getEffectFactor gives it,

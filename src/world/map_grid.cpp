@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "railway/track_laying.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "railway/bulldozing.h"
+#include "world/track_options.h"
 
 int32_t g_mapWidth;
 int32_t g_mapHeight;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "world/records/map.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 
 extern int32_t g_mapWidth;
 extern int32_t g_mapHeight;

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "world/game_rules.h"
-#include "economy/economy_calls.h"
 #include "world/message_windows.h"
-#include "railway/railway_calls.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
+#include "world/world_layer_hooks.h"
 #include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -63,7 +62,8 @@ int32_t handleNode(const DeferredMessage& node) {
             showCarTypeInfo(-1, -1, g_engineTypes[v[0]].engineCarRow, false, formatMessage("\n%s\n", getText(409)).c_str());
         return 1;
     case kBallotQuestionMessage:
-        answerShareholderVote(node.text, v[0], v[1], v[2], v[3]);
+        if (g_worldLayerHooks.answerShareholderVote)
+            g_worldLayerHooks.answerShareholderVote(node.text, v[0], v[1], v[2], v[3]);
         return 0;
     case kProposalQuestionMessage:
         if (g_messageWindowHooks.answerCompanyProposal) g_messageWindowHooks.answerCompanyProposal(node.text, v);
@@ -128,7 +128,8 @@ void enterMonth(uint32_t year, uint32_t month) {
         {1840, 410, 411}, {1880, 412, 413}, {1920, 2309, 2310}, {1958, 2311, 2312}};
     if (month == 2)
         for (const YearNews& n : kYearNews)
-            if (n.year == year) addNewsItem(getText(n.headline), getText(n.body), 0);
+            if (n.year == year && g_worldLayerHooks.addNewsItem)
+                g_worldLayerHooks.addNewsItem(getText(n.headline), getText(n.body), 0);
     if (month == 6) announceNewEngineTypes();
 }
 
@@ -206,11 +207,13 @@ void processPendingEvents() {
     while (g_deferredHead)
         showFirstNode();
     while (g_gameState.unreadNews) {
-        const uint32_t news = findOldestNewsItem(1);
+        // Without a newspaper to open, nothing is left to read.
+        const WorldLayerHooks& h = g_worldLayerHooks;
+        const uint32_t news = h.findOldestNewsItem && h.openNewspaper ? h.findOldestNewsItem(1) : 0;
         if (news == 0)
             g_gameState.unreadNews = 0;
         else
-            openNewspaper(news);
+            h.openNewspaper(news);
     }
     walkMonths();
     g_processingEvents = false;
@@ -292,7 +295,8 @@ void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId) {
     std::string place;
     if (isLiveRecord(g_stationTable, stationId)) {
         const Station* station = getStation(stationId);
-        const uint32_t city = nearestCity(int32_t(station->x), int32_t(station->y));
+        const auto nearest = g_worldLayerHooks.nearestCity;
+        const uint32_t city = nearest ? nearest(int32_t(station->x), int32_t(station->y)) : 0;
         place = city > 0 && isLiveRecord(g_cityTable, city)
                     ? boundedText(getCity(city)->name, sizeof City::name)
                     : boundedText(station->name, sizeof Station::name);

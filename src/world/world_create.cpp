@@ -1,22 +1,16 @@
 #include "world/world_create.h"
-#include "railway/production_table.h"
-#include "railway/map_effects.h"
-#include "railway/train.h"
+#include "world/production_table.h"
+#include "world/train_sides.h"
 
-#include "sim/calendar.h"
-#include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
-#include "economy/economy_calls.h"
 #include "world/net_session.h"
-#include "railway/railway_calls.h"
-#include "screens/staged_screens.h"
 #include "world/world_screens.h"
 #include "world/world.h"
 #include "world/world_file.h"
+#include "world/world_layer_hooks.h"
 #include "world/world_tables.h"
-#include "app/game_files.h"
 #include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
@@ -24,15 +18,6 @@
 #include "engine/memory.h"
 #include "engine/options.h"
 #include "engine/random.h"
-#include "mapview/build_panels.h"
-#include "railway/bulldozing.h"
-#include "mapview/dirty_regions.h"
-#include "mapview/cell_contents.h"
-#include "mapview/terrain_heights.h"
-#include "mapview/terrain_tiles.h"
-#include "mapview/tool_clicks.h"
-#include "mapview/tool_overlay.h"
-#include "mapview/map_camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,10 +115,11 @@ void setGameStateDefaults() {
 
 // The cells come zeroed; laying the ground draws from the game stream.
 void resetCells(bool layGround) {
-    resetCellDrawCache();
+    const WorldLayerHooks& h = g_worldLayerHooks;
+    if (h.resetCellDrawCache) h.resetCellDrawCache();
     if (!layGround) return;
     const int64_t cells = int64_t(g_mapWidth) * g_mapHeight;
-    paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
+    if (h.paintTerrainRect) h.paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
     for (int64_t i = 0; i < cells; ++i) {
         MapCell& c = g_mapCells[i];
         c.tile &= 0xFFC0;
@@ -189,7 +175,7 @@ void createWorld(uint32_t width, uint32_t height, bool layGround) {
     resetCells(layGround);
     if (g_viewMarkHooks.worldReplaced) g_viewMarkHooks.worldReplaced(sizeChanged);
     rebuildStationGroups();
-    setScreenMode(kMainMapScreenMode);
+    if (g_worldLayerHooks.showMainMap) g_worldLayerHooks.showMainMap();
     if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();
     releaseView();
 }
@@ -212,9 +198,9 @@ void destroyWorldTables() {
     resetWorldSelections();
     teardown(&g_companyProposalTable, deleteCompanyProposal);
     teardown(&g_shareholderVoteTable, deleteShareholderVote);
-    teardown(&g_trainTable, deleteTrain);
+    teardown(&g_trainTable, g_worldLayerHooks.deleteTrain);
     clearTrainSides();
-    clearMapEffects();
+    if (g_worldLayerHooks.clearMapEffects) g_worldLayerHooks.clearMapEffects();
     teardown(&g_trainUnitTable, nullptr);
     teardown(&g_eventTable, deleteEvent);
     teardown(&g_buildingTable, deleteBuilding);
@@ -234,7 +220,7 @@ void destroyWorldTables() {
     freeAndClear(&g_mapCells);
     freeAndClear(&g_mapCorners);
     g_mapWidth = g_mapHeight = 0;
-    g_commands.clockStarted = false;
+    if (g_worldLayerHooks.clockStops) g_worldLayerHooks.clockStops();
     clearMessageHistory();
     g_worldTearingDown = false;
     clearDeferredMessages();
@@ -309,7 +295,8 @@ void setUpScenarioRoster() {
         const int32_t year = clampStartYear(static_cast<int32_t>(g_scenario.startYear));
         g_scenario.startYear = static_cast<uint32_t>(year);
         setGameDate(GameDate{static_cast<uint16_t>(year), 1, 1, 1, 1}, 61);
-        if (recordCount(g_playerTable) == 0)
+        const auto createPlayer = g_worldLayerHooks.createPlayer;
+        if (recordCount(g_playerTable) == 0 && createPlayer)
             createPlayer(g_playerNames[0].portrait, g_playerNames[0].name, g_playerNames[0].secondName, 0);
         for (int32_t n = 0; n < getPlayerCount(); ++n)
             if (Player* player = getRosterPlayer(n)) player->human = 1;
@@ -317,7 +304,8 @@ void setUpScenarioRoster() {
     } else {
         seatRosterFromSetup();
     }
-    if (g_gameState.v14482 != 0 && g_currentCompanyId <= 0 && g_localPlayerId > 0)
+    const auto createCompany = g_worldLayerHooks.createCompany;
+    if (g_gameState.v14482 != 0 && g_currentCompanyId <= 0 && g_localPlayerId > 0 && createCompany)
         createCompany(g_localPlayerId, 0, getText(29), 500000);
     for (int32_t n = 0; n < getCompanyCount(); ++n)
         if (Company* company = getRosterCompany(n)) Company::initTerritoryAccess(company);
@@ -337,7 +325,8 @@ void setUpScenarioRoster() {
 void beginScenario() {
     if (g_gameState.speed < 3) g_gameState.speed = 3;
     g_gameState.worldBegun = 1;
-    showSpeedAfterLoad();
+    const WorldLayerHooks& h = g_worldLayerHooks;
+    if (h.showSpeedAfterLoad) h.showSpeedAfterLoad();
     const int32_t a = g_gameSetup.difficulty & 7, b = (g_gameSetup.difficulty >> 3) & 7;
     uint8_t* d = g_gameState.difficulty;
     d[0] = d[1] = b >= 2;
@@ -352,15 +341,12 @@ void beginScenario() {
         date.year = static_cast<uint16_t>(clampStartYear(g_gameSetup.startYear));
         setGameDate(date, date.hour * 60 + date.minute);
     }
-    g_commands.catchUpTime = 0;
-    setCommandTimeOverride(g_gameState.minuteCounter);
-    g_commands.lastReleaseTime = 0;
-    g_commands.gameStarted = g_commands.clockStarted = true;
+    if (h.clockStarts) h.clockStarts(g_gameState.minuteCounter);
     g_worldStarted = true;
-    refreshCityLinks();
-    countCellsPerTerritory();
-    updateAllCities(1);
-    runWeeklyUpdate();
+    if (h.refreshCityLinks) h.refreshCityLinks();
+    if (h.countCellsPerTerritory) h.countCellsPerTerritory();
+    if (h.updateAllCities) h.updateAllCities(1);
+    if (h.runWeeklyUpdate) h.runWeeklyUpdate();
     if (g_companyTable)
         for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
             getCompany(id)->revenueFactor = 1.0f;
@@ -462,15 +448,7 @@ void resetWorldState() {
     g_worldOptions = WorldOptionSwitches{};
     g_mapEditorMode = g_sandboxMode = g_worldStarted = g_worldLoading = false;
     g_lastWidth = g_lastHeight = -1;
-    resetDirtyRegions();
-    resetMapCamera();
-    resetCellDrawCache();
-    resetCellContentsState();
-    resetTerrainHeightsState();
-    resetToolOverlayState();
-    resetBulldozingState();
-    resetBuildPanels();
-    resetToolClicksState();
+    if (g_worldLayerHooks.resetState) g_worldLayerHooks.resetState();
     resetGameRulesState();
     resetViewMarks();
     g_worldFileHooks = {};

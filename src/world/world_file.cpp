@@ -1,7 +1,7 @@
 #include "world/world_file.h"
 #include "world/world_file_parts.h"
 
-#include "app/game_main.h"
+#include "world/world_file_services.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/net_session.h"
@@ -9,19 +9,19 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_create.h"
+#include "world/world_layer_hooks.h"
 #include "world/world_tables.h"
 #include "engine/cd_music.h"
 #include "world/view_marks.h"
 #include "engine/checksum.h"
 #include "engine/format.h"
-#include "railway/building.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
-#include "railway/train.h"
+#include "world/train_sides.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -334,9 +334,10 @@ bool checkReferences(StagedWorld& s) {
     RecordTable& stations = s.tables[kStations];
     for (uint32_t id = 1; id < stations.capacity; ++id)
         if (!stations.isFree(id)) reinterpret_cast<Station*>(stations.at(id))->name[30] = 0;
-    if (const char* reason = checkSavedRailwayRecords(stations, s.tables[kBuildings], s.tables[kStationLinks],
-                                                      s.tables[kCargoLoads], s.tables[kGroundCells]))
-        return fail(reason);
+    if (const auto check = g_worldLayerHooks.checkSavedRailwayRecords)
+        if (const char* reason = check(stations, s.tables[kBuildings], s.tables[kStationLinks],
+                                       s.tables[kCargoLoads], s.tables[kGroundCells]))
+            return fail(reason);
     // A cell's territory byte and the companies' 32 rights blocks can name no territory past 31.
     RecordTable& territories = s.tables[kTerritories];
     for (uint32_t id = 1; id < territories.capacity; ++id) {

@@ -9,11 +9,11 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world_create.h"
 #include "world/world_file_parts.h"
+#include "world/world_layer_hooks.h"
 #include "world/view_marks.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
-#include "mapview/terrain_tiles.h" // the terrain of files below 9027, painted again
-#include "railway/train.h"
+#include "world/train_sides.h"
 
 namespace worldfile {
 
@@ -31,10 +31,10 @@ void applyCells(const StagedWorld& s) {
             c.tile = uint16_t(firstPlainTile(type) * 64 + (c.tile & 63));
         }
     }
-    if (s.version < 9027)
+    if (s.version < 9027 && g_worldLayerHooks.paintTerrainRect)
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
-                paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
+                g_worldLayerHooks.paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
     for (int32_t i = 0; i < (w + 1) * (h + 1); ++i) {
         std::memcpy(&g_mapCorners[i].height, s.corners.data() + size_t(i) * 2, 2);
         g_mapCorners[i].light = 0;

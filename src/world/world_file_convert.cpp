@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "world/records/economy.h"
-#include "mapview/map_camera.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_file_parts.h"
 

@@ -12,8 +12,8 @@
 #include "world/world.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
-#include "economy/event_records.h"
-#include "mapview/terrain_tables.h"
+#include "world/event_records.h"
+#include "world/terrain_tables.h"
 
 namespace worldfile {
 

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <string>
 
+// The base game's data folder and whether "\DATA\kdx.PAK" was found under it (start-up looks; worlds
+// missing here are looked for there).
+extern std::string g_secondDataFolder;
+extern uint32_t g_secondDataFound;
+
 // A world file's name without folder or extension: 1 to 30 characters, none of <>:"/\|?* or a control
 // character, and not "." or "..". Anything else could name a path outside the game's folders.
 bool isSafeFileName(const char* name);

@@ -1,6 +1,6 @@
 #include "world/world_hash.h"
 
-#include "economy/event_records.h"
+#include "world/event_records.h"
 
 #include <cstddef>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/random.h"
-#include "railway/train.h"
+#include "world/train_sides.h"
 
 namespace {
 constexpr size_t kSavedCellBytes = 10;

@@ -3,7 +3,7 @@
 #include "world/map_grid.h"
 #include "world/net_session.h"
 #include "world/world.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "engine/memory.h"
 #include "engine/options.h"
 

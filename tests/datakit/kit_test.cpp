@@ -1,7 +1,7 @@
 #include "support/kit_folder.h"
 #include "datakit/kit.h"
 #include "ui/layout_catalog.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "datakit/texts.h"
 #include "engine/color_tables.h"
 #include "engine/font.h"

@@ -4,7 +4,7 @@
 #include "engine/sound.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "datakit/kit.h"
 #include "engine/image_set.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/track_graphics.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "datakit/railway_kit.h"
 #include "engine/pack_archive.h"
 #include "game_fixture.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 
 #include <set>

@@ -10,7 +10,7 @@
 #include "world/world_create.h"
 #include "world/world_tables.h"
 #include "engine/random.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "railway/city.h"
 
 #include <cstdio>

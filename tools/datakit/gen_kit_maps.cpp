@@ -16,7 +16,7 @@
 #include "mapview/cell_contents.h"
 #include "mapview/map_projection.h"
 #include "ui/map_view.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "railway/city.h"
 

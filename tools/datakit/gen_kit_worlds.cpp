@@ -31,7 +31,7 @@
 #include "engine/random.h"
 #include "railway/bulldozing.h"
 #include "mapview/cell_contents.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "railway/track_laying.h"
 #include "railway/building.h"
@@ -39,7 +39,7 @@
 #include "railway/cargo_types.h"
 #include "railway/city.h"
 #include "railway/city_station_site.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 

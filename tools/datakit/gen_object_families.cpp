@@ -4,7 +4,7 @@
 // shifts the light side so the four sets can be told apart.
 #include "datakit/gen_images.h"
 #include "datakit/hash3.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "datakit/railway_kit.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 
 #include <algorithm>
 #include <cmath>

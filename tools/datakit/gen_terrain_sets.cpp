@@ -7,7 +7,7 @@
 #include "datakit/color_tables.h"
 #include "datakit/gen_images.h"
 #include "datakit/hash3.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/track_graphics.h"
 #include "world/tables/track_shapes.h"
 

@@ -7,7 +7,7 @@
 #include "datakit/worlds.h"
 
 #include "economy/economy_calls.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "editor/scenario_text.h"
 #include "railway/city_station_site.h"
 #include "railway/railway_calls.h"

@@ -24,7 +24,7 @@
 #include "railway/building.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 
 #include <algorithm>

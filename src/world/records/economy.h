@@ -421,7 +421,7 @@ static_assert(offsetof(NewsItem, serial) == 8 && offsetof(NewsItem, headline) ==
               offsetof(NewsItem, kind) == 375);
 
 // A scenario event's fixed part, as it lies in world files; its texts and token arrays are kept apart
-// (EventTexts, economy/event_records.h), so the four reference slots hold 0.
+// (EventTexts, world/event_records.h), so the four reference slots hold 0.
 struct EventTexts;
 struct EventRecord {
     uint32_t conditionRef;   // 0: kept 0

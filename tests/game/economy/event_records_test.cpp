@@ -1,4 +1,4 @@
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "engine/stream.h"
 
 #include <gtest/gtest.h>

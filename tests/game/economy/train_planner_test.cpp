@@ -5,7 +5,7 @@
 #include "economy/economy_calls.h"
 #include "railway/train.h"
 #include "game/economy/economy_fixture.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 
 #include <cstring>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "editor/event_editor.h"
 #include "editor/scenario_settings.h"
 #include "economy/event_effects.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
 #include "world/message_windows.h"

@@ -1,7 +1,7 @@
 // The scenario text file on the program's own path: a kit map opened for editing from the set-up
 // screen, its texts exported to "<map>.lng" in the game folder and read back.
 #include "editor/scenario_text.h"
-#include "economy/event_records.h"
+#include "world/event_records.h"
 #include "game/game_fixture.h"
 #include "world/message_windows.h"
 #include "world/world_tables.h"

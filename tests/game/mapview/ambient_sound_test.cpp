@@ -12,7 +12,7 @@
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/ambient_sound.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "platform/clock.h"
 #include "platform/sound.h"

@@ -1,6 +1,6 @@
 // Vegetation seeding, the content brush with its fences, and the river and cell marks.
 #include "mapview/cell_contents.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "../world_fixture.h"
 

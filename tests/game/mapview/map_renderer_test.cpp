@@ -10,7 +10,7 @@
 #include "engine/tile_raster.h"
 #include "mapview/map_renderer.h"
 #include "mapview/terrain_graphics.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "map_picture_fixture.h"
 #include "support/image_builder.h"

@@ -11,7 +11,7 @@
 #include "engine/tile_raster_state.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
 #include "ui/map_section_hooks.h"

@@ -2,7 +2,7 @@
 // world creation.
 #include "world/world_hash.h"
 #include "mapview/cell_contents.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "../world_fixture.h"

@@ -1,6 +1,6 @@
 // The draw nodes of laid track: images by shape, tints, corner fillers and masks without an image.
 #include "world/tables/track_shapes.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
 #include "world/records/railway.h"

@@ -2,7 +2,7 @@
 
 #include "engine/options.h"
 #include "engine/pack_archive.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "engine/resource_cache.h"
 
 #include <set>

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "../world_fixture.h"
 #include "railway_fixture.h"
 #include "world/map_grid.h"

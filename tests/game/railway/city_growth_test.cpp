@@ -8,7 +8,7 @@
 #include "world/records/economy.h"
 #include "railway/railway_calls.h"
 #include "world/world_hash.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"

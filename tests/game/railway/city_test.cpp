@@ -8,7 +8,7 @@
 #include "railway/railway_calls.h"
 #include "engine/format.h"
 #include "engine/language.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "platform/files.h"
 #include "railway/building.h"
 #include "railway/building_types.h"

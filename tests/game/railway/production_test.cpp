@@ -15,7 +15,7 @@
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/production.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 #include "railway/station.h"
 #include "engine/options.h"
 #include "world/net_session.h"

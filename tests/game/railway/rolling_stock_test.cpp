@@ -5,8 +5,8 @@
 #include <set>
 
 #include "../world_fixture.h"
-#include "railway/production_table.h"
-#include "railway/rolling_stock.h"
+#include "world/production_table.h"
+#include "world/rolling_stock.h"
 
 // A world's start links every engine type to its own engine row and, for all but the tank engine,
 // its tender row, and both rows take the type's years.

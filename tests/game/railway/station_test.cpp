@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "../world_fixture.h"
 #include "railway_fixture.h"
 #include "sim/calendar.h"
@@ -18,7 +18,7 @@
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/catchment.h"
-#include "railway/production_table.h"
+#include "world/production_table.h"
 #include "railway/station.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "../world_fixture.h"
 #include "world/records/economy.h"
 #include "railway/railway_calls.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "railway/territory.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/resource_cache.h"
 #include "engine/tile_raster_state.h"
 #include "mapview/terrain_graphics.h"
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 #include "world/message_windows.h"
 
 #include <functional>

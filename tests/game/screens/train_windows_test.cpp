@@ -4,7 +4,7 @@
 #include "detail_windows/train_detail.h"
 #include "detail_windows/train_row.h"
 #include "game/screens/main_screen_fixture.h"
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_statistics.h"

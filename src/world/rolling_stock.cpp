@@ -1,4 +1,4 @@
-#include "railway/rolling_stock.h"
+#include "world/rolling_stock.h"
 
 #include "world/world.h"
 

@@ -2,7 +2,7 @@
 // (not ports, airports, commercial and retail) gain a raw slot making their main output, almost every
 // kind converts cargo 37 into 38, houses and town houses make 37, 36 and 39 and take 38, the cannery
 // keeps only its 1910 slots and the power station makes power from 1960 only.
-#include "railway/production_table.h"
+#include "world/production_table.h"
 
 #include "world/records/railway.h"
 #include "engine/hooks.h"

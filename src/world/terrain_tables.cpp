@@ -1,4 +1,4 @@
-#include "mapview/terrain_tables.h"
+#include "world/terrain_tables.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,0 +1,71 @@
+// The world's calls into the layers above it (world/world_layer_hooks.h), filled here at compile time:
+// kdx-sim, the kit and the tests run the world without the program's start-up.
+#include "world/world_layer_hooks.h"
+
+#include "app/game_files.h"
+#include "economy/economy_calls.h"
+#include "mapview/build_panels.h"
+#include "mapview/cell_contents.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/terrain_heights.h"
+#include "mapview/terrain_tiles.h"
+#include "mapview/tool_clicks.h"
+#include "mapview/tool_overlay.h"
+#include "railway/building.h"
+#include "railway/bulldozing.h"
+#include "railway/map_effects.h"
+#include "railway/railway_calls.h"
+#include "screens/screen_switch.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+
+constinit WorldLayerHooks g_worldLayerHooks{
+    .findRoute = findRoute,
+    .refreshCityLinks = refreshCityLinks,
+    .countCellsPerTerritory = countCellsPerTerritory,
+    .updateAllCities = updateAllCities,
+    .deleteTrain = deleteTrain,
+    .clearMapEffects = clearMapEffects,
+    .nearestCity = nearestCity,
+    .checkSavedRailwayRecords = checkSavedRailwayRecords,
+    .runEventsForTrigger = runEventsForTrigger,
+    .createPlayer = createPlayer,
+    .createCompany = createCompany,
+    .addNewsItem = addNewsItem,
+    .answerShareholderVote = answerShareholderVote,
+    .findOldestNewsItem = findOldestNewsItem,
+    .openNewspaper = openNewspaper,
+    .dateSet =
+        [] {
+            g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 0;
+            g_commands.afterHostChange = false;
+            g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
+        },
+    .stationGroupsDue = [] { g_stationGroupsDirty = true; },
+    .clockStarts =
+        [](uint32_t minute) {
+            g_commands.catchUpTime = 0;
+            setCommandTimeOverride(minute);
+            g_commands.lastReleaseTime = 0;
+            g_commands.gameStarted = g_commands.clockStarted = true;
+        },
+    .runWeeklyUpdate = runWeeklyUpdate,
+    .clockStops = [] { g_commands.clockStarted = false; },
+    .showMainMap = [] { setScreenMode(kMainMapScreenMode); },
+    .showSpeedAfterLoad = showSpeedAfterLoad,
+    .paintTerrainRect = paintTerrainRect,
+    .resetCellDrawCache = resetCellDrawCache,
+    .resetState =
+        [] {
+            resetDirtyRegions();
+            resetMapCamera();
+            resetCellDrawCache();
+            resetCellContentsState();
+            resetTerrainHeightsState();
+            resetToolOverlayState();
+            resetBulldozingState();
+            resetBuildPanels();
+            resetToolClicksState();
+        },
+};

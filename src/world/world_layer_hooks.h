@@ -1,0 +1,64 @@
+// What the world asks of the layers above it: the railway's rules, the economy's records and news, the
+// clock's state, the screens' mode and the view's terrain and caches. One place fills them all
+// (app/world_layer_hooks.cpp), at compile time, so every program that links the game, headless ones and
+// tests included, has them before anything runs; no start-up installs them. A member left null answers
+// as a world without that layer: nothing done, no record made (0), no route, no reason to refuse.
+#pragma once
+#include <cstdint>
+
+struct RecordTable;
+
+struct WorldLayerHooks {
+    // The railway.
+    // Whether track joins the two cells.
+    bool (*findRoute)(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = nullptr;
+    // Every city's box from the cells it claims, then every building joins the city claiming its place.
+    void (*refreshCityLinks)() = nullptr;
+    void (*countCellsPerTerritory)() = nullptr;
+    void (*updateAllCities)(int32_t flag) = nullptr;
+    void (*deleteTrain)(uint32_t trainId) = nullptr;
+    void (*clearMapEffects)() = nullptr;
+    // Id of the ordinary city nearest the cell; 0 when there is none.
+    uint32_t (*nearestCity)(int32_t x, int32_t y) = nullptr;
+    // The railway records of a world read from a file or a peer: null when they are sound, else why not.
+    const char* (*checkSavedRailwayRecords)(const RecordTable& stations, const RecordTable& buildings,
+                                            const RecordTable& links, const RecordTable& loads,
+                                            const RecordTable& groundCells) = nullptr;
+
+    // The economy.
+    // Scenario events at their triggers.
+    void (*runEventsForTrigger)(int32_t kind) = nullptr;
+    uint32_t (*createPlayer)(int32_t portrait, const char* name, const char* secondName,
+                             int32_t flag) = nullptr;
+    uint32_t (*createCompany)(int32_t player, int32_t logo, const char* name, int32_t startMoney) = nullptr;
+    uint32_t (*addNewsItem)(const char* headline, const char* body, int32_t kind) = nullptr;
+    void (*answerShareholderVote)(const char* question, uint32_t ballot, uint32_t player, uint32_t company,
+                                  uint32_t proposer) = nullptr;
+    uint32_t (*findOldestNewsItem)(int32_t unreadOnly) = nullptr;
+    void (*openNewspaper)(uint32_t newsId) = nullptr;
+
+    // The clock and the command pipeline.
+    // A new date: the frame's pacing and the clock's timings count afresh, a host change is settled.
+    void (*dateSet)() = nullptr;
+    // The station groups are renumbered at the clock's next pass.
+    void (*stationGroupsDue)() = nullptr;
+    // A scenario begins at this game minute: the command clock starts there.
+    void (*clockStarts)(uint32_t minute) = nullptr;
+    void (*runWeeklyUpdate)() = nullptr;
+    // The world is torn down: the command clock stops.
+    void (*clockStops)() = nullptr;
+
+    // The screens.
+    // A new world is shown on the main map screen.
+    void (*showMainMap)() = nullptr;
+    // The speed controls after a world is loaded or begun (and the paused notice).
+    void (*showSpeedAfterLoad)() = nullptr;
+
+    // The view, whose terrain tiles and draw lists are also the world's.
+    void (*paintTerrainRect)(int32_t x, int32_t y, int32_t width, int32_t height, int32_t terrainType,
+                             int32_t redraw, int32_t useType, int32_t fixEdges, int32_t force) = nullptr;
+    void (*resetCellDrawCache)() = nullptr;
+    // Back to the state before any world: the view's caches, tools and panels, and the bulldozer's.
+    void (*resetState)() = nullptr;
+};
+extern WorldLayerHooks g_worldLayerHooks;
