@@ -18,6 +18,7 @@
 #include "net/session.h"
 #include "net/setup_protocol.h"
 #include "screens/campaign_screen.h"
+#include "screens/newspaper.h"
 #include "screens/screen_switch.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
@@ -53,6 +54,8 @@
 #include "engine/text_utils.h"
 #include "engine/tile_raster.h"
 #include "mapview/map_camera.h"
+#include "mapview/view_screen_hooks.h"
+#include "world/world_screens.h"
 #include "platform/dev_menu.h"
 #include "platform/files.h"
 #include "platform/music.h"
@@ -168,7 +171,9 @@ void installGameHooks() {
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
     installStatusAreaHooks();
+    installScreenSwitchHooks();
     installMessageBoxHooks();
+    installNewspaperHooks();
     installMainScreenHooks();
     installCompanyBookRoutines();
     installStationScreens();
@@ -192,6 +197,7 @@ void installGameHooks() {
         routeEventArgs(101, 3151, 1, 0);
         updateScreen();
     };
+    g_netSessionUiHooks.showCornerText = [](const char* text) { showCornerText(text, true); };
     g_netSessionUiHooks.messageBox = [](const char* text) { showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0); };
     // The set-up screen opens, hosts and joins sessions on the program's own machine.
     installSetupSessionCalls();
@@ -205,6 +211,8 @@ void removeGameHooks() {
     g_netHooks.sessionOpen = nullptr;
     g_netSessionUiHooks = {};
     g_messageWindowHooks = {};
+    g_viewScreenHooks = {};
+    g_worldScreenHooks.companyLeftGame = nullptr;
     g_gameFileHooks = {};
     uninstallMainScreenHooks();
     uninstallSetupScreen();

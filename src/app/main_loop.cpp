@@ -7,6 +7,7 @@
 #include "screens/campaign_screen.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
+#include "screens/screen_ambience.h"
 #include "screens/staged_screens.h"
 #include "detail_windows/station_detail.h"
 #include "world/net_session.h"
@@ -79,11 +80,6 @@ struct FrameRate {
     uint32_t times[10];
     uint32_t totals[10];
 } g_frameRate{};
-
-struct Ambience {
-    uint32_t lastCheck;
-    uint32_t waitStart;
-} g_ambience{};
 
 bool keepRunning() {
     return g_options && g_options->option80 != 0;
@@ -373,80 +369,6 @@ void countFrameRate() {
     ++r.frames;
 }
 
-void resetAmbientSoundTimers() {
-    const uint32_t now = getTickMs();
-    g_ambience.lastCheck = now;
-    g_ambience.waitStart = now - 30000;
-}
-
-void playScreenAmbience() {
-    const uint32_t now = getTickMs();
-    Ambience& a = g_ambience;
-    if (now - a.lastCheck < 1000) return;
-    const uint32_t sinceCheck = now - a.lastCheck;
-    if (int32_t(now - a.waitStart) > 65000 && uint32_t(randomRangeUnseeded(0, 300)) * 1000 < sinceCheck) {
-        switch (g_screenMode) {
-        case kMainScreen: {
-            const int32_t zoom = mainViewZoom();
-            if (g_ambientFarmVolume != 0 && 7 - zoom < 3) {
-                playNamedSound("roost61m.raw", int32_t(g_ambientFarmVolume));
-                resetAmbientSoundTimers();
-            } else if (g_ambientJungleVolume != 0) {
-                playNamedSound("AFRIC61m.raw", int32_t(g_ambientJungleVolume));
-            } else {
-                int32_t volume = 0;
-                switch (zoom) {
-                case 2:
-                    volume = 30;
-                    break;
-                case 3:
-                    volume = 100;
-                    break;
-                case 4:
-                    volume = 70;
-                    break;
-                case 5:
-                    volume = 40;
-                    break;
-                default:
-                    break;
-                }
-                if (volume == 0) {
-                    resetAmbientSoundTimers();
-                    return;
-                }
-                const uint32_t month = g_gameState.date.month;
-                const bool geese = (month >= 3 && month <= 5) || (month >= 9 && month <= 11);
-                playNamedSound(g_ambientAirfieldNear ? "flyby61m.raw"
-                               : geese     ? "GEESE61m.raw"
-                                           : "hawk_61m.raw",
-                               volume);
-                a.waitStart = now;
-            }
-            break;
-        }
-        case 4:
-        case 5:
-        case 10:
-            playNamedSound("tr_in61m.raw", 90);
-            resetAmbientSoundTimers();
-            break;
-        case kCampaignScreen: {
-            if (g_gameOptions.campaignSet == 1) break;
-            a.waitStart = now + 30000;
-            // Loudest where the pigeons sit on the strip, fainter the farther the view stands.
-            const int32_t d = std::abs(campaignScroll() - 701);
-            const int32_t fall = int32_t(d / 2048.0 * 40);
-            playNamedSound("pigeo61m.raw", std::max(25, (d > 512 ? 90 : 100) - fall));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    a.lastCheck = now;
-}
-
 namespace {
 // A developer word of the options record by its offset.
 int64_t optionWordAt(size_t offset) {
@@ -624,5 +546,5 @@ void resetMainLoopState() {
     g_framesPerSecond = g_gameRate = 0;
     g_keepAlive = KeepAlive{};
     g_frameRate = FrameRate{};
-    g_ambience = Ambience{};
+    resetScreenAmbienceState();
 }

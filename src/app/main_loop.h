@@ -19,8 +19,6 @@ uint32_t stepGameMinutes(int32_t elapsedMs);
 void pumpGameFrame(int32_t delayMs);
 void keepUiAlive();
 void countFrameRate();
-void playScreenAmbience();
-void resetAmbientSoundTimers();
 void ringClockBells();
 void syncDebugMenuChecks();
 void reinitForPixelFormat();

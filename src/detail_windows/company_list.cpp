@@ -7,6 +7,8 @@
 #include "world/records/economy.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/world_screens.h"
+#include "ui/window_manager.h"
 #include "engine/format.h"
 #include "engine/image_set.h"
 #include "engine/language.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr const char* kLogos = "clogo_56.imb";
 constexpr int32_t kLogoColumn = 115, kYears = 5;
 constexpr int32_t kNoCompanyText = 336;
+constexpr uint32_t kRemoveCompanyRowCommand = 148;
 // The list's balance labels: items 5 and 7 read apart from the book's captions.
 constexpr int32_t kBalanceLabels[kBalanceItems] = {974, 975, 976, 977, 978, 190, 979, 2891};
 
@@ -177,4 +180,8 @@ uint32_t companyListScreenHandler(UiEvent* e) {
 
 void installCompanyListRoutines() {
     g_screenRoutines[kCompanyListScreen] = {companyListScreenHandler, openCompanyListScreen, nullptr, nullptr};
+    // A company that left the game leaves the list's rows.
+    g_worldScreenHooks.companyLeftGame = [](uint32_t company) {
+        routeEventArgs(kRemoveCompanyRowCommand, kCompanyListRows, company, 0);
+    };
 }

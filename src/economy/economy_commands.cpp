@@ -2,7 +2,7 @@
 // trades and take-overs.
 #include "economy/economy_commands.h"
 
-#include "sim/command_table.h"
+#include "world/command_rows.h"
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -1,8 +1,8 @@
 #include "economy/players.h"
 
-#include "sim/calendar.h"
-#include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/game_dates.h"
+#include "world/command_record.h"
+#include "world/core_commands.h"
 #include "world/game_rules.h"
 #include "world/messages.h"
 #include "economy/economy_calls.h"

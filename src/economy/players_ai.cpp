@@ -3,7 +3,7 @@
 #include "economy/company_ai.h"
 #include "economy/players.h"
 
-#include "sim/calendar.h"
+#include "world/game_dates.h"
 #include "world/messages.h"
 #include "economy/economy_calls.h"
 #include "world/sim_math.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/commands.h"
+#include "world/command_record.h"
 #include "economy/economy_commands.h"
 #include "world/messages.h"
 #include "world/records/economy.h"

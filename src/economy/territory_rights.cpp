@@ -1,7 +1,7 @@
 #include "economy/territory_rights.h"
 
 #include "economy/economy_commands.h"
-#include "sim/commands.h"
+#include "world/command_record.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/world.h"

@@ -1,7 +1,7 @@
 #include "economy/year_end.h"
 
 #include "economy/economy_commands.h"
-#include "sim/commands.h"
+#include "world/command_record.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "economy/economy_calls.h"
@@ -21,7 +21,6 @@
 #include "engine/options.h"
 #include "engine/random.h"
 #include "railway/train.h"
-#include "ui/window_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,8 +96,6 @@ constexpr int32_t kNoIndustryCashText = 2289;
 constexpr uint8_t kBuyBuildingsRight = 4;
 constexpr int32_t kDemolishOnFailureVersion = 9005;
 constexpr int32_t kSkipRemovedStationsFrom = 9008;
-constexpr uint32_t kRemoveRowCommand = 148; // a company that left the game leaves the windows' lists
-constexpr uint32_t kCompanyListControl = 1401;
 
 int32_t year() {
     return g_gameState.date.year;
@@ -570,7 +567,7 @@ void Company::detachFromGame(Company* company) {
     holdView();
     if (company->active) removeRosterCompany(company->id);
     if (g_currentCompanyId > 0 && uint32_t(g_currentCompanyId) == company->id) setCurrentCompany(0);
-    routeEventArgs(kRemoveRowCommand, kCompanyListControl, company->id, 0);
+    companyLeftGame(company->id);
     refreshCompanyListPanel();
     releaseView();
 }

@@ -4,6 +4,8 @@
 #include "editor/territory_settings.h"
 #include "mapview/build_panels.h"
 #include "mapview/map_tools.h"
+#include "mapview/view_screen_hooks.h"
+#include "editor/undo_redo.h"
 #include "railway/building_types.h"
 #include "screens/message_box.h"
 #include "world/message_windows.h"
@@ -404,9 +406,11 @@ uint32_t handleCitySettingsControl(UiEvent* ev) {
 void installEditorWindowHooks() {
     g_worldScreenHooks.openCitySettingsDialog = runCitySettingsWindow;
     g_worldScreenHooks.openTerritorySettings = runTerritorySettingsBox;
+    g_viewScreenHooks.saveUndoPoint = saveUndoPoint;
 }
 
 void removeEditorWindowHooks() {
     g_worldScreenHooks.openCitySettingsDialog = nullptr;
     g_worldScreenHooks.openTerritorySettings = nullptr;
+    g_viewScreenHooks.saveUndoPoint = nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "world/map_grid.h"
 #include "world/messages.h"
-#include "screens/staged_screens.h"
+#include "world/screen_mode.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_tables.h"
 #include "engine/display.h"

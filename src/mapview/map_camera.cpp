@@ -4,7 +4,7 @@
 #include "world/messages.h"
 #include "world/sim_math.h"
 #include "world/view_marks.h"
-#include "screens/staged_screens.h"
+#include "world/screen_mode.h"
 #include "world/world_file.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
@@ -35,6 +35,8 @@
 #include <vector>
 
 uint32_t g_lastViewMoveTime = 0;
+int32_t g_followMode = 0;
+uint32_t g_followedObject = 0;
 uint32_t g_nextAmbientUpdateTime = 0;
 char g_viewMapName[31];
 MapPixelBounds g_mapPixelBounds[kMaxZoom + 1];

@@ -22,6 +22,11 @@ void fillMapPixelBounds();
 
 // The main map view's zoom, 0 without a main view.
 int32_t mainViewZoom();
+// The main view's follow mode, and the object it follows (in follow mode 2 a train id); every manual
+// move of the view clears it.
+extern int32_t g_followMode;
+extern uint32_t g_followedObject;
+constexpr int32_t kFollowTrain = 2;
 // Every map section showing the view redraws.
 void redrawSectionsOf(const MapView* view);
 

@@ -2,10 +2,11 @@
 #include "mapview/map_tools.h"
 
 #include "world/game_rules.h"
-#include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "world/net_session.h"
-#include "screens/staged_screens.h"
+#include "mapview/help_line.h"
+#include "mapview/view_screen_hooks.h"
+#include "ui/map_section_hooks.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/hooks.h"
@@ -298,7 +299,7 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     const int32_t old = st.currentTool;
     const bool changed = old != tool;
     ++g_refreshSuspended;
-    if (tool != ToolSelect) saveUndoPoint();
+    if (tool != ToolSelect && g_viewScreenHooks.saveUndoPoint) g_viewScreenHooks.saveUndoPoint();
     // Step 12.
     lightToolbar(tool);
     // Step 13.
@@ -351,7 +352,7 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     // Step 16.
     if (buildPanelKind() != 0) refreshBuildPanel();
     --g_refreshSuspended;
-    pumpGameFrame(0);
+    pumpGameFrameThroughHook(0);
     st.busy = false;
 }
 

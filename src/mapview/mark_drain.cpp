@@ -1,7 +1,8 @@
 #include "mapview/mark_drain.h"
 
 #include "world/map_grid.h"
-#include "screens/staged_screens.h"
+#include "mapview/view_screen_hooks.h"
+#include "world/screen_mode.h"
 #include "world/view_marks.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tiles.h"
@@ -29,6 +30,7 @@ void drawWorldMarks() {
         redrawAllMapSections();
         --g_refreshSuspended;
     }
-    if (m.statusDisplays && g_screenMode == kMainMapScreenMode) drawDateDisplay();
+    if (m.statusDisplays && g_screenMode == kMainMapScreenMode && g_viewScreenHooks.drawDateDisplay)
+        g_viewScreenHooks.drawDateDisplay();
     if (m.wholeScreen) invalidateWholeScreen();
 }

@@ -1,6 +1,6 @@
 #include "mapview/terrain_colours.h"
 
-#include "screens/staged_screens.h"
+#include "world/screen_mode.h"
 #include "engine/color.h"
 #include "engine/image_set.h"
 #include "engine/pack_archive.h"

@@ -3,7 +3,7 @@
 #include "railway/map_effects.h"
 
 #include "sim/commands.h"
-#include "screens/staged_screens.h"
+#include "mapview/shared_images.h"
 #include "world/world_tables.h"
 #include "engine/markup.h"
 #include "engine/options.h"

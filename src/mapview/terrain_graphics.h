@@ -14,8 +14,9 @@ extern bool g_terrainImagesLoaded;
 // Fonts 1, 2 and 7, kept for the run.
 extern Font* g_terrainFonts[3];
 
-// Declared with the screens' start-up calls (screens/staged_screens.h).
 void loadTerrainGraphics();
+// The map view's shade buffers, green-to-red ramp and fixed pixel colours, rebuilt for new colour tables.
+void rebuildMapColours();
 void releaseMapViewImages();
 // The river, ocean and beach sets of the coast-detail option; the old ones are released after.
 void loadCoastImages();

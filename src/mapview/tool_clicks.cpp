@@ -3,10 +3,12 @@
 #include "railway/railway_commands.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
-#include "app/main_loop.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
-#include "screens/staged_screens.h"
+#include "mapview/help_line.h"
+#include "mapview/view_screen_hooks.h"
+#include "ui/map_section_hooks.h"
+#include "world/screen_mode.h"
 #include "world/world_screens.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -330,7 +332,7 @@ int32_t selectTrainPress(uint32_t trainId, uint32_t now) {
     }
     if (m.train == trainId && now - m.time < kDoublePressMs) {
         g_selectedTrainId = int32_t(trainId);
-        setScreenMode(3);
+        if (g_viewScreenHooks.setScreenMode) g_viewScreenHooks.setScreenMode(kTrainDetailScreen, 0);
         return 2;
     }
     setListPanelTab(1, false);
@@ -401,7 +403,7 @@ int32_t selectStationPress(uint32_t stationId, uint32_t now) {
     SelectMemory& m = g_selectMemory;
     if (m.station == stationId && now - m.time < kDoublePressMs) {
         g_selectedStationId = int32_t(stationId);
-        setScreenMode(2);
+        if (g_viewScreenHooks.setScreenMode) g_viewScreenHooks.setScreenMode(kStationDetailScreen, 0);
         return 2;
     }
     const Station* s = isLiveRecord(g_stationTable, stationId) ? getStation(stationId) : nullptr;
@@ -550,7 +552,7 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
         if (changed) {
             previewBuildingAt(x, y);
             if (st.hoverX < 0 && st.previewBuilding == 0) {
-                pumpGameFrame(3000);
+                pumpGameFrameThroughHook(3000);
                 return;
             }
         }
@@ -584,7 +586,7 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
         const int32_t bx = oldX >= 0 ? std::max(oldX, x) : x, by = oldY >= 0 ? std::max(oldY, y) : y;
         redrawMapRect(ax - r, ay - r, bx + r, by + r);
     }
-    pumpGameFrame(0);
+    pumpGameFrameThroughHook(0);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include "mapview/view_list.h"
 
 #include "world/map_grid.h"
-#include "screens/staged_screens.h"
+#include "mapview/shared_images.h"
 #include "engine/options.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"

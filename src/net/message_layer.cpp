@@ -8,7 +8,7 @@
 #include "engine/timing.h"
 #include "net/dispatch.h"
 #include "net/net_machine.h"
-#include "ui/screen_update.h"
+#include "net/session.h"
 
 #include <algorithm>
 #include <cstring>
@@ -331,8 +331,10 @@ void updateNetStatisticsText(NetMachine& m) {
     uint32_t now = getTickMs();
     if (!o || !o->showMultiplayerStats || now - m.layer.lastStatisticsText < 500) return;
     m.layer.lastStatisticsText = now;
-    showCornerText(netStatisticsText(m.layer.counters, m.transport ? m.transport->dropCounts() : plat::NetDropCounts{}).c_str(),
-                   true);
+    if (!g_netSessionUiHooks.showCornerText) return;
+    const std::string text =
+        netStatisticsText(m.layer.counters, m.transport ? m.transport->dropCounts() : plat::NetDropCounts{});
+    g_netSessionUiHooks.showCornerText(text.c_str());
 }
 
 void initNetMessageLayer(NetMachine& m) {

@@ -38,6 +38,8 @@ struct NetSessionUiHooks {
     void (*becameHost)() = nullptr;
     // A message box with a text and an OK button.
     void (*messageBox)(const char* text) = nullptr;
+    // The screen's corner text: the session's statistics while the options ask for them.
+    void (*showCornerText)(const char* text) = nullptr;
 };
 extern NetSessionUiHooks g_netSessionUiHooks;
 

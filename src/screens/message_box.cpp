@@ -653,6 +653,7 @@ void installMessageBoxHooks() {
     g_messageWindowHooks.interfaceBusy = screensHoldMessages;
     g_messageWindowHooks.showMessageBox = plainBox;
     g_messageWindowHooks.showTimedMessage = timedMessageBox;
+    g_messageWindowHooks.showStatusText = showTimedStatusText;
     g_messageWindowHooks.askYesNo = question;
     g_messageWindowHooks.showChoiceBox = choiceBox;
     g_messageWindowHooks.showYesNoBox = yesNoBox;
@@ -662,6 +663,7 @@ void resetMessageBoxState() {
     g_messageWindowHooks.interfaceBusy = nullptr;
     g_messageWindowHooks.showMessageBox = nullptr;
     g_messageWindowHooks.showTimedMessage = nullptr;
+    g_messageWindowHooks.showStatusText = nullptr;
     g_messageWindowHooks.askYesNo = nullptr;
     g_messageWindowHooks.showChoiceBox = nullptr;
     g_messageWindowHooks.showYesNoBox = nullptr;

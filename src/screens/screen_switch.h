@@ -1,7 +1,9 @@
-// The twelve game screens, the one switch between them, the current selections they share and the
-// shared interface image cache that screens and dialogs hold their images through.
+// The twelve game screens and the one switch between them (the screen modes are world/screen_mode.h,
+// the shared interface images mapview/shared_images.h).
 #pragma once
 #include "engine/ui_event.h"
+#include "mapview/shared_images.h"
+#include "world/screen_mode.h"
 
 #include <cstdint>
 
@@ -9,29 +11,6 @@ class Window;
 struct ImageSet;
 struct Font;
 
-// The current screen. 0 until the first screen is shown and again after the world is torn down.
-enum ScreenMode : int32_t {
-    kNoScreen = 0,
-    kMainMapScreen = 1,
-    kStationDetailScreen = 2,
-    kTrainDetailScreen = 3,
-    kCompanyDetailScreen = 4,
-    kPlayerDetailScreen = 5,
-    kStationListScreen = 6,
-    kTrainListScreen = 7,
-    kCompanyListScreen = 8,
-    kPlayerListScreen = 9,
-    kStockScreen = 10,
-    kGameSetupScreen = 11,
-    kCampaignScreen = 12,
-};
-constexpr int32_t kLastScreenMode = kCampaignScreen;
-// The names the frame, the map view and the world's callers use.
-constexpr int32_t kMainMapScreenMode = kMainMapScreen, kSetupScreenMode = kGameSetupScreen;
-// World teardown asks for this: the screen is hidden and no screen is current.
-constexpr int32_t kLeaveScreens = -1;
-
-extern int32_t g_screenMode;
 
 // The one way to change screens. A nonzero updateNow updates the screen at the end. Asking for the
 // current mode does nothing at all.
@@ -76,16 +55,8 @@ Window* createStockWindow();
 Window* createGameSetupWindow();
 Window* createCampaignWindow();
 
-// The shared interface image cache: 58 image sets by index, each loaded with its first holder and
-// released with its last. Index 33 names nothing and loads nothing.
-constexpr int32_t kSharedImageCount = 58;
-void acquireSharedImage(int32_t index);
-void releaseSharedImage(int32_t index);
-int32_t sharedImageUses(int32_t index);
-// The loaded set of an index its caller holds; null when the data lacks it.
-ImageSet* sharedImage(int32_t index);
-const char* sharedImageName(int32_t index);
-
 // Closes every screen window, the kept main window too, releasing their images: the program's end.
 void closeScreenWindows();
+// Lets the map view open the detail screens.
+void installScreenSwitchHooks();
 void resetScreenSwitchState();

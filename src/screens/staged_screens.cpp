@@ -54,13 +54,6 @@
 #include <string>
 
 uint32_t g_editorBusy = 0;
-int32_t g_followMode = 0;
-uint32_t g_followedObject = 0;
-
-namespace {
-std::string g_helpLine;
-int32_t g_helpLinePriority = 0;
-} // namespace
 
 uint32_t handleStagedScreenEvent(UiEvent*) {
     return 1;
@@ -106,8 +99,7 @@ void resetScreenServicesState() {
     releaseMapViewImages();
     resetTrackLayingState();
     resetTrackToolState();
-    g_helpLine.clear();
-    g_helpLinePriority = 0;
+    resetHelpLine();
     resetMessageBoxState();
     resetChatState();
     resetMainScreenState();
@@ -124,22 +116,6 @@ void resetScreenServicesState() {
     resetInfoPopupState();
     resetCampaignScreenState();
     resetCreditsState();
-}
-
-void setHelpLine(const char* text, int32_t priority) {
-    if (!g_helpLine.empty() && priority < g_helpLinePriority) return;
-    g_helpLine = text ? text : "";
-    g_helpLinePriority = priority;
-    showHelpMessage(g_helpLine.c_str(), priority, true, false, 0);
-}
-void clearHelpLine(int32_t priority) {
-    if (priority < g_helpLinePriority) return;
-    g_helpLine.clear();
-    g_helpLinePriority = 0;
-    showHelpMessage("", priority, true, false, 0);
-}
-const char* helpLineText() {
-    return g_helpLine.c_str();
 }
 
 void showTextPopup(int32_t, int32_t, const char* text) {

@@ -15,6 +15,9 @@
 #include "screens/video_window.h"
 #include "editor/undo_redo.h"
 #include "editor/developer_commands.h"
+#include "mapview/help_line.h"
+#include "mapview/map_camera.h"
+#include "mapview/terrain_graphics.h"
 
 // The events of screens still to come; nothing takes them yet. 0 when the event was taken.
 uint32_t handleStagedScreenEvent(UiEvent* event);
@@ -26,12 +29,6 @@ uint32_t handleScreenFrameEvent(UiEvent* event);
 extern uint8_t g_scenarioEndHandled;
 // Game minutes are counted by the command pipeline's msToGameMinutes.
 
-// The main screen's help line (a higher priority is not overwritten by a lower one until cleared),
-// shown through the toolkit's help line.
-void setHelpLine(const char* text, int32_t priority);
-void clearHelpLine(int32_t priority);
-const char* helpLineText();
-
 
 // A text pop-up at (x, y); until it lands it writes its text to the service-call log.
 void showTextPopup(int32_t x, int32_t y, const char* text);
@@ -40,15 +37,5 @@ void showTextPopup(int32_t x, int32_t y, const char* text);
 // The scenario editor holds the frame while set.
 extern uint32_t g_editorBusy;
 
-// Replaced by src/mapview.
-// Map view: terrain graphics, the main view's zoom and follow mode (the ambient sounds are mapview/ambient_sound.h).
-void loadTerrainGraphics();
-// The map view's shade buffers, green-to-red ramp and fixed pixel colours, rebuilt for new colour tables.
-void rebuildMapColours();
-void releaseMapViewImages();
-extern int32_t g_followMode;
-// The object the main view follows (in follow mode 2 a train id); every manual move of the view clears it.
-extern uint32_t g_followedObject;
-constexpr int32_t kFollowTrain = 2;
 
 void resetScreenServicesState();

@@ -20,6 +20,7 @@
 #include "ui/map_view.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
+#include "mapview/view_screen_hooks.h"
 
 #include <string>
 
@@ -137,6 +138,7 @@ void placeSpeedControls() {
 void installStatusAreaHooks() {
     g_worldScreenHooks.layoutSpeedControls = placeSpeedControls;
     g_worldScreenHooks.drawCompassButtons = drawCompassButtons;
+    g_viewScreenHooks.drawDateDisplay = drawDateDisplay;
 }
 
 void resetStatusAreaState() {

@@ -1,23 +1,10 @@
-// The game calendar (12 months of 28 days) and the clock that moves the world through it: due
-// commands run at their exact minute, midnights are crossed one at a time with the weekly, monthly
+// The clock that moves the world through the game calendar (world/game_dates.h): due commands run at
+// their exact minute, midnights are crossed one at a time with the weekly, monthly
 // and yearly passes, and the trains move with the clock.
 #pragma once
 #include <cstdint>
 
-#include "engine/game_date.h"
-
-constexpr uint32_t kMinutesPerHour = 60;
-constexpr uint32_t kMinutesPerDay = 1440;
-constexpr uint32_t kMinutesPerMonth = 40320;
-constexpr uint32_t kMinutesPerYear = 483840;
-
-uint32_t yearsToMinutes(uint32_t years);
-uint32_t gameDateToMinutes(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute);
-uint32_t gameDateRecordToMinutes(const GameDate& date);
-GameDate makeGameDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute);
-GameDate minutesToGameDate(uint32_t minutes);
-// a - b in minutes; negative when a is earlier.
-int32_t minutesBetweenDates(const GameDate& a, const GameDate& b);
+#include "world/game_dates.h"
 
 void advanceGameClock(uint32_t minutes);
 void runWeeklyUpdate();

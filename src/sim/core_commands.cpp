@@ -1,10 +1,11 @@
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 
 #include <cstring>
 #include <string>
 
 #include "sim/command_table.h"
 #include "world/game_rules.h"
+#include "world/message_windows.h"
 #include "world/net_session.h"
 #include "world/world_screens.h"
 #include "world/world.h"
@@ -15,7 +16,6 @@
 #include "engine/options.h"
 #include "engine/random.h"
 #include "engine/sound.h"
-#include "ui/screen_update.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void setGameSpeed(const SetGameSpeedCommand& c) {
     if (g_gameState.speed != 0) g_gameState.paused = g_gameState.speed;
     g_gameState.speed = static_cast<uint32_t>(wanted);
     const std::string status = wanted > 0 ? formatMessage(getText(100), getText(991 + wanted)) : getText(99);
-    showTimedStatusText(status.c_str(), false, 2000);
+    showStatusText(status.c_str(), false, 2000);
     layoutSpeedControls();
     saveOptionsFile();
     if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();

@@ -1,6 +1,6 @@
-// A game command's record as it travels: the header every payload type opens with, and what makes a
-// payload type. The payload types themselves live with the subsystems that own them; the pipeline that
-// carries the records is sim/commands.h.
+// A game command's record as it travels: the header every payload type opens with, what makes a
+// payload type, and how a record is submitted. The payload types themselves live with the subsystems
+// that own them; the pipeline that carries the records (sim/commands.h) implements the submission.
 #pragma once
 #include <concepts>
 #include <cstddef>
@@ -41,4 +41,12 @@ template <GameCommandPayload Command> Command commandRecord(Command command) {
     static_assert(offsetof(Command, header) == 0 && sizeof(Command) <= kLargestCommandSize);
     command.header = CommandHeader{Command::kId, uint32_t(sizeof(Command)), 0};
     return command;
+}
+
+// Hands a record to the pipeline: run at once when playing alone, sent to the host in a session.
+void submitGameCommand(const void* record);
+// Submits a typed value: postCommand(BulldozeCommand{.company = 1, .x = 5, .y = 5}).
+template <GameCommandPayload Command> void postCommand(const Command& command) {
+    const Command record = commandRecord(command);
+    submitGameCommand(&record);
 }

@@ -36,6 +36,9 @@ void showTimedMessage(const char* text, uint32_t a, uint32_t b) {
     if (g_messageWindowHooks.showTimedMessage) return g_messageWindowHooks.showTimedMessage(text, a, b);
     logServiceCall("showTimedMessage", text);
 }
+void showStatusText(const char* text, bool updateNow, uint32_t durationMs) {
+    if (g_messageWindowHooks.showStatusText) g_messageWindowHooks.showStatusText(text, updateNow, durationMs);
+}
 void showYearEndReport() {
     if (g_messageWindowHooks.showYearEndReport) return g_messageWindowHooks.showYearEndReport();
     logServiceCall("showYearEndReport");

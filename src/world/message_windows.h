@@ -18,8 +18,12 @@ struct MessageWindowHooks {
                              bool allowTrade) = nullptr;
     void (*showCarTypeInfo)(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text) = nullptr;
     void (*showTimedMessage)(const char* text, uint32_t a, uint32_t b) = nullptr;
+    // The main screen's status line: a text shown for durationMs, the screen updated at once if asked.
+    void (*showStatusText)(const char* text, bool updateNow, uint32_t durationMs) = nullptr;
     // src/detail_windows.
     void (*showYearEndReport)() = nullptr;
+    // The newspaper (src/screens), opened on a news item; null, the item is only marked read.
+    void (*openNewspaper)(uint32_t newsId) = nullptr;
     // Asks a question; with an edit buffer (of maxChars + 1 bytes) the answer is typed into it. Answers 1
     // for yes, also when the box closed itself after timeoutMs (0 = never), and 0 for no.
     int32_t (*askYesNo)(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs) = nullptr;
@@ -51,6 +55,8 @@ void showMessageBox(const char* text, uint32_t timeoutMs);
 void showBuildingInfo(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text, bool allowTrade);
 void showCarTypeInfo(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text);
 void showTimedMessage(const char* text, uint32_t a, uint32_t b);
+// Without the main screen there is no status line: nothing is shown.
+void showStatusText(const char* text, bool updateNow, uint32_t durationMs);
 void showYearEndReport();
 int32_t askYesNo(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs);
 // Without the message boxes the answers come from g_scriptedChoices (front first), else 102.

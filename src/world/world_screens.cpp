@@ -66,6 +66,10 @@ void stockHoldingsChanged(bool companyDissolved) {
     if (g_worldScreenHooks.stockHoldingsChanged) g_worldScreenHooks.stockHoldingsChanged(companyDissolved);
 }
 
+void companyLeftGame(uint32_t companyId) {
+    if (g_worldScreenHooks.companyLeftGame) g_worldScreenHooks.companyLeftGame(companyId);
+}
+
 void trainRouteChanged(bool lastStopGone) {
     if (g_worldScreenHooks.trainRouteChanged) g_worldScreenHooks.trainRouteChanged(lastStopGone);
 }

@@ -49,6 +49,8 @@ struct WorldScreenHooks {
     // The stock screen (src/detail_windows) after a share trade, a margin call or a company's
     // dissolution was applied: its links rebuilt with fresh prices and holdings.
     void (*stockHoldingsChanged)(bool companyDissolved) = nullptr;
+    // The company list screen (src/detail_windows): a company that left the game leaves its rows.
+    void (*companyLeftGame)(uint32_t companyId) = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 
@@ -81,3 +83,4 @@ void refreshTrainListWindow(int32_t update, int32_t rebuild);
 void trainRouteChanged(bool lastStopGone);
 // Without the stock screen nothing is rebuilt.
 void stockHoldingsChanged(bool companyDissolved);
+void companyLeftGame(uint32_t companyId);

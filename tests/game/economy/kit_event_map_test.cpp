@@ -8,6 +8,7 @@
 #include "world/message_windows.h"
 #include "economy/economy_calls.h"
 #include "economy/news.h"
+#include "screens/newspaper.h"
 #include "engine/hooks.h"
 #include "game/game_fixture.h"
 
@@ -49,11 +50,13 @@ class KitEventMapTest : public GameMainTest {
     void SetUp() override {
         GameMainTest::SetUp();
         resetNewsState();
+        resetNewspaperState();
         g_shown.clear();
         startAtSetUpScreen();
     }
     void TearDown() override {
         resetNewsState();
+        resetNewspaperState();
         GameMainTest::TearDown();
     }
 };

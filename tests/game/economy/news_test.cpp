@@ -2,6 +2,7 @@
 #include "world/message_windows.h"
 #include "world/world_hash.h"
 #include "economy/news.h"
+#include "screens/newspaper.h"
 #include "economy_fixture.h"
 #include "engine/ui_event.h"
 
@@ -16,9 +17,13 @@ class NewsTest : public EconomyTest {
     void SetUp() override {
         EconomyTest::SetUp();
         resetNewsState();
+        // Without the screens: opening the paper only marks the item read.
+        g_messageWindowHooks.openNewspaper = nullptr;
+        resetNewspaperState();
     }
     void TearDown() override {
         resetNewsState();
+        resetNewspaperState();
         EconomyTest::TearDown();
     }
 };

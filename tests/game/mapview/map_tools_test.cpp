@@ -23,6 +23,9 @@
 #include "railway/building_types.h"
 #include "railway/city.h"
 #include "screens/staged_screens.h"
+#include "app/main_loop.h"
+#include "mapview/view_screen_hooks.h"
+#include "ui/screen_hooks.h"
 #include "world/message_windows.h"
 #include "railway/cargo_types.h"
 #include "railway/train.h"
@@ -69,12 +72,17 @@ class MapToolsTest : public ClockTest {
         getCompany(company)->balance[0] = 1e7;
         g_currentCompanyId = int32_t(company);
         g_netHooks.sessionMinimumVersion = minimumVersion;
+        // The program's frame and screen switch, as the tools reach them through the game's hooks.
+        g_screenHooks.pumpGameFrame = pumpGameFrame;
+        installScreenSwitchHooks();
     }
     void TearDown() override {
         g_netHooks.sessionMinimumVersion = nullptr;
         g_netHooks.isHost = nullptr;
         g_netHooks.sendToAll = nullptr;
         g_netHooks.sendToPlayer = nullptr;
+        g_screenHooks.pumpGameFrame = nullptr;
+        g_viewScreenHooks = {};
         g_minimumVersion = 9012;
         g_sent.clear();
         clearGhostBuildings();

@@ -7,6 +7,7 @@
 #include "world/world_tables.h"
 #include "app/game_files.h"
 #include "economy/news.h"
+#include "screens/newspaper.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
@@ -73,6 +74,7 @@ class NewspaperTest : public GameMainTest {
     void SetUp() override {
         GameMainTest::SetUp();
         resetNewsState();
+        resetNewspaperState();
         startAtSetUpScreen();
         ASSERT_TRUE(startScenarioFromMap("KITSMALL"));
         g_engineHooks.idle = paperPass;
@@ -81,6 +83,7 @@ class NewspaperTest : public GameMainTest {
         g_visit = nullptr;
         g_script.clear();
         resetNewsState();
+        resetNewspaperState();
         GameMainTest::TearDown();
     }
     // An item pinned to a known id, so the name plate and side column are the same at every run.

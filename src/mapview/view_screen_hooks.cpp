@@ -1,0 +1,3 @@
+#include "mapview/view_screen_hooks.h"
+
+ViewScreenHooks g_viewScreenHooks;

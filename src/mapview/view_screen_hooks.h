@@ -1,0 +1,15 @@
+// What the map view asks of the screens and the editor above it. They fill the members where they
+// install their hooks; a member left null answers as a program without them: no screen opens, the
+// status area is not drawn, no undo point is kept.
+#pragma once
+#include <cstdint>
+
+struct ViewScreenHooks {
+    // The screen switch (src/screens): a second press on a station or train opens its detail screen.
+    void (*setScreenMode)(int32_t mode, int32_t updateNow) = nullptr;
+    // The main screen's status area (src/screens): the date display after the world marked a new day.
+    void (*drawDateDisplay)() = nullptr;
+    // The scenario editor (src/editor): an undo point before a tool other than the selection is taken.
+    void (*saveUndoPoint)() = nullptr;
+};
+extern ViewScreenHooks g_viewScreenHooks;
