@@ -14,7 +14,7 @@
 #include "net/net_machine.h"
 #include "platform/clock.h"
 #include "platform/net.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "world/message_windows.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
 #include "ui/layouts/station_screens.h"

@@ -2,7 +2,7 @@
 
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "world/game_rules.h"
 #include "world/messages.h"
 #include "economy/economy_calls.h"

@@ -12,3 +12,8 @@ struct GameDate {
 };
 #pragma pack(pop)
 static_assert(sizeof(GameDate) == 6);
+
+constexpr uint32_t kMinutesPerHour = 60;
+constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kMinutesPerMonth = 40320;
+constexpr uint32_t kMinutesPerYear = 483840;

@@ -8,7 +8,7 @@
 #include "net/session.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "world/net_session.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim/core_commands.h"
-#include "sim/commands.h"
+#include "world/core_commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/messages.h"

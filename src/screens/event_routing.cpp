@@ -9,7 +9,7 @@
 #include "economy/event_effects.h"
 #include "economy/news.h"
 #include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/world.h"

@@ -39,7 +39,7 @@
 #include "screens/side_list.h"
 #include "screens/staged_screens.h"
 #include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/main_window.h"

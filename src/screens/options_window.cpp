@@ -13,7 +13,7 @@
 #include "mapview/terrain_graphics.h"
 #include "screens/status_area.h"
 #include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"

@@ -6,11 +6,6 @@
 
 #include "engine/game_date.h"
 
-constexpr uint32_t kMinutesPerHour = 60;
-constexpr uint32_t kMinutesPerDay = 1440;
-constexpr uint32_t kMinutesPerMonth = 40320;
-constexpr uint32_t kMinutesPerYear = 483840;
-
 uint32_t yearsToMinutes(uint32_t years);
 uint32_t gameDateToMinutes(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute);
 uint32_t gameDateRecordToMinutes(const GameDate& date);

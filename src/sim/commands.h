@@ -29,13 +29,7 @@ const char* commandName(uint32_t type);
 // A raw record: zeroed, then its type and size set. Senders post typed values instead (below); this
 // stays for records whose type and size come from elsewhere.
 void initGameCommand(void* record, uint32_t type, uint32_t size);
-void submitGameCommand(const void* record);
-
-// Submits a typed value: postCommand(BulldozeCommand{.company = 1, .x = 5, .y = 5}).
-template <GameCommandPayload Command> void postCommand(const Command& command) {
-    const Command record = commandRecord(command);
-    submitGameCommand(&record);
-}
+// submitGameCommand and postCommand, the senders' door, are in world/command_record.h.
 void runQueuedCommands();
 // Outside a running game the queue carries set-up commands: the set-up protocol (net/setup_protocol.cpp)
 // runs them.

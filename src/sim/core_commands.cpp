@@ -1,4 +1,4 @@
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 
 #include <cstring>
 #include <string>

@@ -42,3 +42,13 @@ template <GameCommandPayload Command> Command commandRecord(Command command) {
     command.header = CommandHeader{Command::kId, uint32_t(sizeof(Command)), 0};
     return command;
 }
+
+// Sends a record into the pipeline (sim/commands.cpp), which runs it at once when playing alone and
+// through the host's batches in a network game. Any layer may send; none waits for it.
+void submitGameCommand(const void* record);
+
+// Submits a typed value: postCommand(BulldozeCommand{.company = 1, .x = 5, .y = 5}).
+template <GameCommandPayload Command> void postCommand(const Command& command) {
+    const Command record = commandRecord(command);
+    submitGameCommand(&record);
+}

@@ -27,7 +27,7 @@
 #include <cstdlib>
 #include "engine/ui_settings.h"
 #include "ui/layouts/main_window.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "screens/message_box.h"
 #include "ui/layouts/message_box.h"
 #include "ui/text_control.h"

@@ -1,6 +1,6 @@
 #include "sim/calendar.h"
 #include "railway/railway_commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"

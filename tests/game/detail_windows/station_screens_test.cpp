@@ -9,7 +9,7 @@
 #include "engine/bitmap.h"
 #include "platform/input_script.h"
 #include "railway/building_types.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/station_screens.h"
 #include "ui/list_box.h"

@@ -6,7 +6,7 @@
 #include "support/temp_dir.h"
 #include "net/net_hooks.h"
 #include "net/setup_protocol.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "world/world_tables.h"
 
 #include <string>

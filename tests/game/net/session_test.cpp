@@ -19,7 +19,7 @@
 #include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "world/messages.h"
 #include "world/net_session.h"
 #include "world/records/economy.h"

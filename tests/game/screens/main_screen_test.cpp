@@ -12,7 +12,7 @@
 #include "mapview/tool_overlay.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"

@@ -8,7 +8,7 @@
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
 #include "screens/status_area.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "app/game_files.h"
 #include "app/main_loop.h"
 #include "world/message_windows.h"

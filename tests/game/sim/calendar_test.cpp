@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/language.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 
 namespace {
 std::vector<ClockPass> g_passes;

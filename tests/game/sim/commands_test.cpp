@@ -9,7 +9,7 @@
 #include "app/main_loop.h"
 #include "world/world_hash.h"
 #include "engine/log.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 #include "detail_windows/company_proposals.h"
 #include "detail_windows/found_company.h"
 #include "net/session_commands.h"

@@ -7,7 +7,7 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "support/sound_voices.h"
-#include "sim/core_commands.h"
+#include "world/core_commands.h"
 
 namespace {
 size_t speedSoundVoices() {
