@@ -12,6 +12,7 @@
 #include "ui/window_manager.h"
 #include "world/message_windows.h"
 #include "world/world_screens.h"
+#include "world/world_tables.h"
 
 void installTrainWindowHooks() {
     g_screenRoutines[kTrainDetailScreen] = {trainDetailWindowHandler, openTrainDetailWindow, closeTrainDetailLists,
@@ -33,6 +34,9 @@ void installTrainWindowHooks() {
         updateTrainConsistView(g_stopEdit.editMode ? 1 : 0, 1);
         refreshTrainDetailScreen(1);
     };
+    g_worldScreenHooks.showsTrainInDetail = [](uint32_t trainId) {
+        return g_screenMode == kTrainDetailScreen && uint32_t(g_selectedTrainId) == trainId;
+    };
 }
 
 void removeTrainWindowHooks() {
@@ -44,6 +48,7 @@ void removeTrainWindowHooks() {
     g_worldScreenHooks.refreshDetailTrainRow = nullptr;
     g_worldScreenHooks.refreshTrainListWindow = nullptr;
     g_worldScreenHooks.trainRouteChanged = nullptr;
+    g_worldScreenHooks.showsTrainInDetail = nullptr;
 }
 
 void resetTrainWindowsState() {

@@ -16,10 +16,12 @@
 #include "mapview/map_renderer.h"
 #include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
+#include "mapview/railway_view_hooks.h"
 #include "mapview/track_tool.h"
 #include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
+#include "railway/railway_view.h"
 #include "railway/track_laying.h"
 #include "mapview/view_list.h"
 #include "ui/layouts/main_window.h"
@@ -502,6 +504,7 @@ void installMapViewHooks() {
     installMarkDrain();
     g_viewMarkHooks.worldReplaced = cameraForNewWorld;
     installWorldFileView();
+    installRailwayViewHooks();
 }
 
 void removeMapViewHooks() {
@@ -511,6 +514,7 @@ void removeMapViewHooks() {
     watchViewMarks(false);
     g_viewMarkHooks = {};
     g_worldFileHooks = {};
+    g_railwayViewHooks = {};
 }
 
 void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) {

@@ -30,8 +30,6 @@ inline int32_t nodeImage(const CellDrawNode& n) {
     return n.image >> 6;
 }
 
-// Clamps the rectangle to the map; false when nothing of it lies on the map (also for an inverted one).
-bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
 // Entry of cell (x, y)'s corner 0 in the vertex cache of a rotation (rows of W+1 or H+1 entries).
 int32_t cellIndexRotated(int32_t x, int32_t y, int32_t rotation);
 

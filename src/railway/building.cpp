@@ -5,7 +5,6 @@
 #include "world/messages.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
-#include "mapview/view_list.h"
 #include "railway/track_laying.h"
 #include "railway/railway_calls.h"
 #include "world/world_screens.h"
@@ -19,7 +18,6 @@
 #include "engine/random.h"
 #include "engine/record_table.h"
 #include "engine/resource_cache.h"
-#include "mapview/ambient_sound.h"
 #include "mapview/cell_contents.h"
 #include "mapview/terrain_heights.h"
 #include "mapview/terrain_tiles.h"
@@ -27,6 +25,7 @@
 #include "railway/cargo_load.h"
 #include "railway/catchment.h"
 #include "railway/city.h"
+#include "railway/railway_view.h"
 #include "world/production_table.h"
 
 #include <algorithm>
@@ -317,7 +316,7 @@ void Building::loadImages(Building* b) {
     ImageUse& use = g_imageUse[{b->typeRow, b->artStyle}];
     if (use.count++ > 0) return;
     for (int32_t r = 0; r < 4; ++r)
-        if (rotationImageSetsShown(r)) use.sets[r] = loadBuildingSet(b->typeRow, b->artStyle, r);
+        if (rotationShown(r)) use.sets[r] = loadBuildingSet(b->typeRow, b->artStyle, r);
 }
 
 ImageSet* buildingImageSet(const Building* b, int32_t rotation) {
@@ -475,7 +474,7 @@ void Building::demolish(Building* b, int32_t keepStationRecord) {
     }
     if (b->kind != 0 && g_gameState.nonStationBuildings > 0) --g_gameState.nonStationBuildings;
     leaveCity(b);
-    stopObjectSound(b);
+    buildingSoundStops(b);
     b->sound = 0;
     std::vector<uint32_t> loads;
     for (uint32_t l = b->loadList; l && loads.size() < 65536;) {

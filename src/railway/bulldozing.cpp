@@ -14,15 +14,11 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "mapview/cell_contents.h"
-#include "mapview/dirty_regions.h"
-#include "mapview/terrain_tiles.h"
-#include "mapview/tool_overlay.h"
 #include "mapview/track_graphics.h"
 #include "railway/building.h"
 #include "railway/city.h"
+#include "railway/railway_view.h"
 #include "railway/train.h"
-#include "ui/control.h"
-#include "ui/screen_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +156,7 @@ void removeRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t company,
     for (const RemovalPlan::Step& s : plan.steps)
         takeBits(s.x, s.y, s.bits);
     refreshTrackGraphicsRect(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
-    addDirtyRect(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    cellsChanged(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
     afterTrackRemoved();
 }
 
@@ -205,7 +201,7 @@ bool removeTrackBits(int32_t x, int32_t y, uint8_t mask, int32_t company, int32_
         }
     takeBits(x, y, mask);
     refreshTrackGraphicsRect(x - 1, y - 1, x + 1, y + 1);
-    addDirtyRect(x - 1, y - 1, x + 1, y + 1);
+    cellsChanged(x - 1, y - 1, x + 1, y + 1);
     return true;
 }
 
@@ -252,7 +248,7 @@ void bulldozeTrackCell(int32_t x, int32_t y, int32_t company, int32_t* outError,
 int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, int32_t estimate, int32_t* outPrice,
                        int32_t* outError, int32_t showMessage, int32_t noOverlay) {
     const int32_t r = std::clamp(radius, 0, std::max(g_mapWidth, g_mapHeight));
-    if (!estimate) redrawControlsOfType(kMapSectionControl, x - r - 1, y - r - 1, x + r + 1, y + r + 1);
+    if (!estimate) redrawMapSections(x - r - 1, y - r - 1, x + r + 1, y + r + 1);
     Company* owner = liveCompany(company);
     const bool editor = g_mapEditorMode, editing = g_mapEditorMode || g_sandboxMode;
     const bool bulkFill = g_bulkFillDepth > 0;
@@ -350,7 +346,7 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
         }
     }
     if (outPrice) *outPrice = int32_t(std::min<int64_t>(quoted / 1000 * 1000, INT32_MAX));
-    if (!estimate && !noOverlay) computeToolOverlay(0);
+    if (!estimate && !noOverlay) toolOverlayStale();
     if (outError) *outError = 0;
     return 1;
 }

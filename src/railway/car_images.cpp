@@ -1,9 +1,9 @@
 #include "railway/car_images.h"
 
 #include "world/records/railway.h"
-#include "mapview/view_list.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
+#include "railway/railway_view.h"
 #include "world/rolling_stock.h"
 
 #include <array>
@@ -33,7 +33,7 @@ void TrainUnit::loadImages(TrainUnit* unit) {
     CarImages& images = g_carImages[unit->carType];
     if (images.users++ > 0) return;
     for (int32_t r = 0; r < 4; ++r)
-        if (rotationImageSetsShown(r)) images.sets[size_t(r)] = loadCarSet(unit->carType, r);
+        if (rotationShown(r)) images.sets[size_t(r)] = loadCarSet(unit->carType, r);
 }
 
 void TrainUnit::releaseImages(TrainUnit* unit) {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "sim/calendar.h"
 #include "world/game_rules.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
@@ -13,6 +12,7 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "engine/game_date.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"
 #include "world/production_table.h"

@@ -2,7 +2,7 @@
 // track_laying.cpp) and placing buildings; the train commands are in train_commands.cpp.
 #include "railway/railway_commands.h"
 
-#include "sim/command_table.h"
+#include "world/command_rows.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/records/economy.h"

@@ -10,9 +10,8 @@
 #include "world/view_marks.h"
 #include "engine/language.h"
 #include "mapview/tool_clicks.h"
+#include "railway/railway_view.h"
 #include "railway/train.h"
-#include "ui/cursor.h"
-#include "ui/screen_update.h"
 
 namespace {
 
@@ -164,13 +163,12 @@ bool lowestTerritoryCell(uint32_t tid, int32_t* outX, int32_t* outY, int32_t* ou
 
 void Territory::floodFromLowestCell(uint32_t tid, int32_t level) {
     if (!territoryById(tid)) return;
-    showTimedStatusText(getText(3392), true, 3000);
-    if (g_cursorManager) g_cursorManager->beginBusy();
+    beginLongChange(getText(3392));
     int32_t x = 0, y = 0, sum = 0;
     if (lowestTerritoryCell(tid, &x, &y, &sum)) {
         holdView();
         floodFillTerrain(x, y, kWaterTerrain, 3, false, sum / 4 + level);
         releaseView();
     }
-    if (g_cursorManager) g_cursorManager->endBusy();
+    endLongChange();
 }

@@ -5,14 +5,12 @@
 #include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "mapview/dirty_regions.h"
-#include "mapview/map_renderer.h"
 #include "mapview/terrain_heights.h"
 #include "world/terrain_tables.h"
 #include "mapview/track_graphics.h"
+#include "railway/railway_view.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
-#include "ui/screen_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +114,7 @@ void previewPriceText(const Company* company, double price, int32_t newTrack) {
 void redrawBox(const int32_t* box, bool preview) {
     if (box[2] < box[0]) return;
     refreshTrackGraphicsRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1, preview);
-    addDirtyRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
+    cellsChanged(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
 }
 
 // A train taken off the map while track under it turns double, and where its engine stood.
@@ -281,7 +279,7 @@ void clearTrackPreview(bool updateScreenNow, bool redraw) {
     if (redraw) redrawBox(box, true);
     g_preview.box[0] = g_preview.box[1] = 9999;
     g_preview.box[2] = g_preview.box[3] = -1;
-    if (updateScreenNow) updateScreen();
+    if (updateScreenNow) refreshScreenNow();
 }
 
 bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
@@ -357,7 +355,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
             p.previewDouble = !single && (plain || (c.bridgeKind != 0 && g_trackOptions.bridgeType != 1));
             p.priceShare = stepPrices[size_t(std::min(i, kPathCells - 1))] / 8;
             const int32_t dir = i + 1 < n ? c.forward : c.back;
-            p.parity = (dir & 1) && ((dir >> 1) & 1) == mapDiagonalParity();
+            p.parity = (dir & 1) && ((dir >> 1) & 1) == viewDiagonalParity();
             cells.push_back(p);
             continue;
         }
@@ -417,7 +415,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
 
     if (preview) {
         undoHeightChanges();
-        addDirtyRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
+        cellsChanged(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
     } else {
         discardHeightUndo();
     }
@@ -495,7 +493,7 @@ void runLayTrackCommand(const LayTrackCommand& c) {
                  false, (c.flags & 0x02) != 0, (c.flags & 0x04) != 0, (c.flags >> 3) & 7);
     g_routeStraightOnly = false;
     const int32_t x1 = noEnd ? c.x0 : c.x1, y1 = noEnd ? c.y0 : c.y1;
-    addDirtyRect(std::min<int32_t>(c.x0, x1) - 3, std::min<int32_t>(c.y0, y1) - 3, std::max<int32_t>(c.x0, x1) + 3,
+    cellsChanged(std::min<int32_t>(c.x0, x1) - 3, std::min<int32_t>(c.y0, y1) - 3, std::max<int32_t>(c.x0, x1) + 3,
                  std::max<int32_t>(c.y0, y1) + 3);
 }
 

@@ -15,9 +15,9 @@
 #include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
-#include "mapview/ambient_sound.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_view.h"
 #include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
@@ -252,8 +252,8 @@ void removeTrainUnit(Train* train, uint32_t unitId) {
 void Train::arriveAtStation(Train* train) {
     // The brakes are heard near the view only; the draw is local, off the game stream.
     if (const TrainUnit* engine = leadUnit(train); engine && engine->onMap &&
-                                                   ambientVolumeAt(engine->x, engine->y) > 5)
-        playSoundAtCell(randomRangeUnseeded(39, 42), engine->x, engine->y);
+                                                   soundVolumeAtCell(engine->x, engine->y) > 5)
+        playSoundAtCellIfHeard(randomRangeUnseeded(39, 42), engine->x, engine->y);
     const TrainRouteStop* stop = currentStop(train);
     Station* station = stopStation(stop);
     if (station) station->served = 1;

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "sim/command_table.h"
+#include "world/command_rows.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
-#include "screens/staged_screens.h"
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_screens.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t kTrainDetailScreenMode = 3;
 constexpr uint8_t kNoCar = 255;
 constexpr uint8_t kEveryStop = 255;
 constexpr uint8_t kSpecialCargo = 17;
@@ -40,7 +38,8 @@ void playNamedSound(const char* name, uint8_t volume) {
 }
 
 bool shownInDetailScreen(const Train* train) {
-    return g_screenMode == kTrainDetailScreenMode && g_selectedTrainId == train->id;
+    const auto shows = g_worldScreenHooks.showsTrainInDetail;
+    return shows && shows(uint32_t(train->id));
 }
 
 // A route command changed this train: the detail screen showing it redraws its stops and cars, on

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "world/core_commands.h"
-#include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/messages.h"

@@ -8,7 +8,7 @@
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "mapview/ambient_sound.h"
+#include "railway/railway_view.h"
 #include "world/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
@@ -596,7 +596,7 @@ void updateSpeed(Train* train, uint32_t now) {
         if (train->nextStop == 1) train->roundStartTime = now;
         if (const TrainUnit* engine = leadUnit(train); engine && engine->onMap) {
             if (const int32_t type = trainEngineType(train); type >= 0)
-                playSoundAtCell(g_engineTypes[size_t(type)].whistleSound, engine->x, engine->y);
+                playSoundAtCellIfHeard(g_engineTypes[size_t(type)].whistleSound, engine->x, engine->y);
         }
         train->lastDepartureTime = now;
         train->departed = 1;

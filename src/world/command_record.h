@@ -1,6 +1,6 @@
-// A game command's record as it travels: the header every payload type opens with, what makes a
-// payload type, and how a record is submitted. The payload types themselves live with the subsystems
-// that own them; the pipeline that carries the records (sim/commands.h) implements the submission.
+// A game command's record as it travels: the header every payload type opens with, and what makes a
+// payload type. The payload types themselves live with the subsystems that own them; the pipeline that
+// carries the records is sim/commands.h.
 #pragma once
 #include <concepts>
 #include <cstddef>
@@ -43,8 +43,10 @@ template <GameCommandPayload Command> Command commandRecord(Command command) {
     return command;
 }
 
-// Hands a record to the pipeline: run at once when playing alone, sent to the host in a session.
+// Sends a record into the pipeline (sim/commands.cpp), which runs it at once when playing alone and
+// through the host's batches in a network game. Any layer may send; none waits for it.
 void submitGameCommand(const void* record);
+
 // Submits a typed value: postCommand(BulldozeCommand{.company = 1, .x = 5, .y = 5}).
 template <GameCommandPayload Command> void postCommand(const Command& command) {
     const Command record = commandRecord(command);

@@ -1,5 +1,5 @@
-// The commands the game core runs itself: the game speed, station improvements and names, and the
-// reseed that ends a desync. Payloads are packed from byte 0 as they travel.
+// The commands the game core runs itself (sim/core_commands.cpp): the game speed, station improvements
+// and names, and the reseed that ends a desync. Payloads are packed from byte 0 as they travel.
 #pragma once
 #include <cstddef>
 #include <cstdint>

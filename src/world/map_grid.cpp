@@ -379,6 +379,14 @@ void MapCell::setTrackRecord(MapCell* cell, uint8_t bits, int32_t kind, bool ext
     cell->flags |= kCellPreviewTrack;
 }
 
+bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, g_mapWidth - 1);
+    y1 = std::min(y1, g_mapHeight - 1);
+    return x0 <= x1 && y0 <= y1;
+}
+
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, g_mapWidth - 1), y1 = std::min(y1, g_mapHeight - 1);

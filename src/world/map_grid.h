@@ -31,6 +31,8 @@ void refreshBuildingFlag(MapCell* cell);
 // and buildings; a cell's decoration kind whose subtype is gone is cleared. Shared state, unlike the
 // draw lists the view builds from it.
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// Clamps the rectangle to the map; false when nothing of it lies on the map (also for an inverted one).
+bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);
 CellObject* findCellObject(const MapCell* cell, uint8_t kind);
 uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id);

@@ -44,6 +44,8 @@ struct WorldScreenHooks {
     // The detail screen's route and car editing after a route command changed the train it shows: the
     // stop list, the car panel and the screen redrawn (edit mode left first when the last stop went).
     void (*trainRouteChanged)(bool lastStopGone) = nullptr;
+    // Whether the detail screen is up and shows this train; null: no screen shows one.
+    bool (*showsTrainInDetail)(uint32_t trainId) = nullptr;
     // The main screen's status area (src/screens): the compass and its buttons after the main view turned.
     void (*drawCompassButtons)() = nullptr;
     // The stock screen (src/detail_windows) after a share trade, a margin call or a company's

@@ -356,6 +356,35 @@ TEST_F(TrackLayingTest, TheMachineThatDraggedAndOneThatOnlyReceivedEndWithOneHas
     EXPECT_EQ(machine(false), dragged);
 }
 
+// The view's side of laying and clearing track (pictures, dirty cells, the overlay, the sections drawn
+// again) is this machine's: a world changed with the map view's hooks installed hashes as one changed
+// by a program without a view.
+TEST_F(TrackLayingTest, WhatTheViewIsToldChangesNothingShared) {
+    auto machine = [&](bool shown) {
+        resetTrackLayingState();
+        resetTerrainHeightsState();
+        resetWorldState();
+        resetRandomState();
+        removeMapViewHooks();
+        if (shown) installMapViewHooks();
+        createNewWorld(40, 30);
+        company = addCompany();
+        getCompany(company)->trackRightsEverywhere = 1;
+        getCompany(company)->balance[kCashItem] = 1e7;
+        roughen(7);
+        const LayTrackCommand lay = command(company, 4, 4, 30, 20, -1, 0x04 | (2 << 3));
+        executeGameCommand(&lay);
+        EXPECT_NE(mask(4, 4), 0);
+        const BulldozeCommand clear =
+            commandRecord(BulldozeCommand{.company = int8_t(company), .x = 4, .y = 4, .radius = 1});
+        executeGameCommand(&clear);
+        EXPECT_EQ(mask(4, 4), 0);
+        return computeWorldHash();
+    };
+    const uint64_t headless = machine(false);
+    EXPECT_EQ(machine(true), headless);
+}
+
 // Laying and removing track renumber the station groups at once, except that a session of version
 // 9007 or later with 20 or more stations only flags them for the next clock pass.
 TEST_F(TrackLayingTest, TrackChangesRenumberStationGroupsOrFlagThemOnLargeWorlds) {

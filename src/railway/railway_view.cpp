@@ -1,0 +1,47 @@
+#include "railway/railway_view.h"
+
+RailwayViewHooks g_railwayViewHooks;
+
+bool rotationShown(int32_t rotation) {
+    return g_railwayViewHooks.rotationShown && g_railwayViewHooks.rotationShown(rotation);
+}
+
+int32_t soundVolumeAtCell(int32_t x, int32_t y) {
+    return g_railwayViewHooks.soundVolumeAt ? g_railwayViewHooks.soundVolumeAt(x, y) : 0;
+}
+
+void playSoundAtCellIfHeard(int32_t row, int32_t x, int32_t y) {
+    if (g_railwayViewHooks.playSoundAtCell) g_railwayViewHooks.playSoundAtCell(row, x, y);
+}
+
+void buildingSoundStops(Building* building) {
+    if (g_railwayViewHooks.buildingRemoved) g_railwayViewHooks.buildingRemoved(building);
+}
+
+void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_railwayViewHooks.redrawMapSections) g_railwayViewHooks.redrawMapSections(x0, y0, x1, y1);
+}
+
+void refreshScreenNow() {
+    if (g_railwayViewHooks.updateScreen) g_railwayViewHooks.updateScreen();
+}
+
+void beginLongChange(const char* status) {
+    if (g_railwayViewHooks.beginLongChange) g_railwayViewHooks.beginLongChange(status);
+}
+
+void endLongChange() {
+    if (g_railwayViewHooks.endLongChange) g_railwayViewHooks.endLongChange();
+}
+
+void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_railwayViewHooks.cellsChanged) g_railwayViewHooks.cellsChanged(x0, y0, x1, y1);
+}
+
+void toolOverlayStale() {
+    if (g_railwayViewHooks.toolOverlayStale) g_railwayViewHooks.toolOverlayStale();
+}
+
+int32_t viewDiagonalParity() {
+    return g_railwayViewHooks.viewDiagonalParity ? g_railwayViewHooks.viewDiagonalParity() : 0;
+}

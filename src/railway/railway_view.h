@@ -1,0 +1,45 @@
+// What the railway asks of whatever shows and sounds the map, on this machine only: nothing here
+// changes the shared world. The map view fills it when it starts (installRailwayViewHooks); a null
+// member answers as a program that shows nothing and plays nothing.
+#pragma once
+#include <cstdint>
+
+struct Building;
+
+struct RailwayViewHooks {
+    // Whether a view shows the map turned this way, so the pictures for it are wanted.
+    bool (*rotationShown)(int32_t rotation) = nullptr;
+    // How loud a sound at the cell is heard (0..100); null: not at all.
+    int32_t (*soundVolumeAt)(int32_t x, int32_t y) = nullptr;
+    // Plays a row of the sound table at the cell, as loud as it is heard there.
+    void (*playSoundAtCell)(int32_t row, int32_t x, int32_t y) = nullptr;
+    // The building goes: its loop, if one plays, stops.
+    void (*buildingRemoved)(Building* building) = nullptr;
+    // The cells' pictures changed: the views draw them again at their next frame.
+    void (*cellsChanged)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
+    // The tool's overlay (ownership, catchment, the tool's cells) is worked out again.
+    void (*toolOverlayStale)() = nullptr;
+    // Which diagonal of a turned map a preview's pieces keep to: the main view's rotation & 1; 0 without one.
+    int32_t (*viewDiagonalParity)() = nullptr;
+    // The map sections over the cell box are drawn again at once.
+    void (*redrawMapSections)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
+    // The screen is brought up to date now.
+    void (*updateScreen)() = nullptr;
+    // A long change is under way: a status line, and the busy cursor until it ends.
+    void (*beginLongChange)(const char* status) = nullptr;
+    void (*endLongChange)() = nullptr;
+};
+extern RailwayViewHooks g_railwayViewHooks;
+
+// The calls through the hooks, each the least behaviour while its member is null.
+bool rotationShown(int32_t rotation);
+int32_t soundVolumeAtCell(int32_t x, int32_t y);
+void playSoundAtCellIfHeard(int32_t row, int32_t x, int32_t y);
+void buildingSoundStops(Building* building);
+void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void toolOverlayStale();
+int32_t viewDiagonalParity();
+void refreshScreenNow();
+void beginLongChange(const char* status);
+void endLongChange();
