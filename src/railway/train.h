@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "world/records/railway.h"
+#include "world/world_tables.h"
+#include "railway/rolling_stock.h"
 #include "railway/route_path.h"
 #include "railway/train_performance.h"
 
@@ -34,9 +36,20 @@ struct TrainSide {
 };
 extern std::map<uint16_t, TrainSide> g_trainSides;
 
-TrainSide& trainSide(const Train* train);
+// The sides by train id, filled as sides are first asked for; inline below, as every train asks for its
+// side several times a step.
+extern std::vector<TrainSide*> g_trainSideById;
+TrainSide& indexTrainSide(const Train* train);
+TrainSide* findUnindexedTrainSide(const Train* train);
+inline TrainSide& trainSide(const Train* train) {
+    const uint16_t id = uint16_t(train->id);
+    return id < g_trainSideById.size() && g_trainSideById[id] ? *g_trainSideById[id] : indexTrainSide(train);
+}
 // The side if the train has one; never adds one (a side's presence is part of the world's hash).
-TrainSide* findTrainSide(const Train* train);
+inline TrainSide* findTrainSide(const Train* train) {
+    const uint16_t id = uint16_t(train->id);
+    return id < g_trainSideById.size() && g_trainSideById[id] ? g_trainSideById[id] : findUnindexedTrainSide(train);
+}
 inline std::vector<TrainRouteStop>& trainStops(const Train* train) { return trainSide(train).stops; }
 inline RoutePath& trainPath(const Train* train) { return trainSide(train).path; }
 // Writes each train's stop count and ring counters into its record (before saving or hashing).
@@ -44,7 +57,11 @@ void syncTrainRecords();
 void clearTrainSides();
 
 // A live train's own record, null otherwise.
-Train* liveTrain(uint32_t id);
+inline Train* liveTrain(uint32_t id) {
+    if (!g_trainTable || !isLiveRecord(g_trainTable, id)) return nullptr;
+    Train* t = getTrain(id);
+    return t->deleted ? nullptr : t;
+}
 
 // -1 with fewer than two stations (message 352); else the new train's id.
 int32_t createTrain(int32_t engineType, uint32_t owner);
@@ -55,9 +72,16 @@ void markAllTrainsForReroute();
 // Drops every stop of every train naming the station (a waypoint names none); the trains that lost one.
 std::vector<uint16_t> dropStopsNamingStation(uint32_t stationId);
 
+inline TrainUnit* leadUnit(const Train* train) {
+    return isLiveRecord(g_trainUnitTable, train->firstUnit) ? getTrainCar(train->firstUnit) : nullptr;
+}
 // The engine type of the train (its first unit's car row), -1 without one.
-int32_t trainEngineType(const Train* train);
-TrainUnit* leadUnit(const Train* train);
+inline int32_t trainEngineType(const Train* train) {
+    const TrainUnit* lead = leadUnit(train);
+    if (!lead || !isCarTypeRow(lead->carType)) return -1;
+    const int32_t e = g_carTypes[lead->carType].engineType;
+    return isEngineTypeRow(e) ? e : -1;
+}
 // The total and cargo weights from the units.
 void sumTrainWeights(Train* train);
 int32_t countTrainUnits(const Train* train);
