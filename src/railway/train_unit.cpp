@@ -58,12 +58,12 @@ int32_t oldestSlot(const RoutePath& p) {
 // On the cell's second slot of a turn back (the way out, its back direction reversed), a unit that
 // turned there has not yet left the cell: it drives only the half from the middle back to the edge.
 bool onWayOutOfTurn(const TrainUnit* unit, const RoutePath& p, int32_t slot) {
-    if (!p.allocated || p.count < 2 || slot < 0 || slot == oldestSlot(p) || (p.flags[size_t(slot)] & kPathSlotTurn))
-        return false;
+    if (!p.allocated || p.count < 2 || slot < 0 || (p.flags[size_t(slot)] & kPathSlotTurn)) return false;
+    // Asked for every unit on every move: the rare turn flag is tested before the ring's arithmetic.
     const int32_t before = (slot + kTrainPathSlots - 1) % kTrainPathSlots;
-    return (p.flags[size_t(before)] & kPathSlotTurn) && p.x[size_t(before)] == p.x[size_t(slot)] &&
-           p.y[size_t(before)] == p.y[size_t(slot)] && unit->lastX == p.x[size_t(slot)] &&
-           unit->lastY == p.y[size_t(slot)];
+    return (p.flags[size_t(before)] & kPathSlotTurn) && slot != oldestSlot(p) &&
+           p.x[size_t(before)] == p.x[size_t(slot)] && p.y[size_t(before)] == p.y[size_t(slot)] &&
+           unit->lastX == p.x[size_t(slot)] && unit->lastY == p.y[size_t(slot)];
 }
 
 // The unit's step on its slot: the way into a turn back is half a step, and so is the way out.
