@@ -186,6 +186,8 @@ EffectPoint effectPointInCell(int32_t cellX, int32_t cellY, int32_t x, int32_t y
 void TrainUnit::emitMapEffects(TrainUnit* unit) {
     if (!unit->onMap || !isCarTypeRow(unit->carType)) return;
     const Train* train = liveTrain(unit->train);
+    // Only an emitter car or the lead puffs, whatever the engine: most cars leave before its look-up.
+    if (!g_carTypes[unit->carType].emitter && (!train || train->firstUnit != unit->id)) return;
     const int32_t engine = train ? trainEngineType(train) : -1;
     if (engine < 0) return;
     const EngineType& type = g_engineTypes[size_t(engine)];

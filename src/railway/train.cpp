@@ -15,25 +15,20 @@
 
 std::map<uint16_t, TrainSide> g_trainSides;
 
-namespace {
 // The map's entries by id: every train asks for its side several times a step, and a map's entries
 // stay where they are until erased. Entries leave only through deleteTrain and clearTrainSides.
-std::vector<TrainSide*> g_sideById;
-} // namespace
+std::vector<TrainSide*> g_trainSideById;
 
-TrainSide* findTrainSide(const Train* train) {
-    const uint16_t id = uint16_t(train->id);
-    if (id < g_sideById.size() && g_sideById[id]) return g_sideById[id];
-    const auto it = g_trainSides.find(id);
+TrainSide* findUnindexedTrainSide(const Train* train) {
+    const auto it = g_trainSides.find(uint16_t(train->id));
     return it == g_trainSides.end() ? nullptr : &it->second;
 }
 
-TrainSide& trainSide(const Train* train) {
+TrainSide& indexTrainSide(const Train* train) {
     const uint16_t id = uint16_t(train->id);
-    if (id < g_sideById.size() && g_sideById[id]) return *g_sideById[id];
     TrainSide& side = g_trainSides[id];
-    if (id >= g_sideById.size()) g_sideById.resize(size_t(id) + 1);
-    g_sideById[id] = &side;
+    if (id >= g_trainSideById.size()) g_trainSideById.resize(size_t(id) + 1);
+    g_trainSideById[id] = &side;
     return side;
 }
 
@@ -58,25 +53,9 @@ void syncTrainRecords() {
 
 void clearTrainSides() {
     g_trainSides.clear();
-    g_sideById.clear();
+    g_trainSideById.clear();
 }
 
-Train* liveTrain(uint32_t id) {
-    if (!g_trainTable || !isLiveRecord(g_trainTable, id)) return nullptr;
-    Train* t = getTrain(id);
-    return t->deleted ? nullptr : t;
-}
-
-TrainUnit* leadUnit(const Train* train) {
-    return isLiveRecord(g_trainUnitTable, train->firstUnit) ? getTrainCar(train->firstUnit) : nullptr;
-}
-
-int32_t trainEngineType(const Train* train) {
-    const TrainUnit* lead = leadUnit(train);
-    if (!lead || !isCarTypeRow(lead->carType)) return -1;
-    const int32_t e = g_carTypes[lead->carType].engineType;
-    return isEngineTypeRow(e) ? e : -1;
-}
 
 int32_t countTrainUnits(const Train* train) {
     int32_t n = 0;
@@ -190,7 +169,7 @@ void deleteTrain(uint32_t trainId) {
     train->firstUnit = train->lastUnit = 0;
     setReservedSpan(train, -1, -1);
     g_trainSides.erase(uint16_t(trainId));
-    if (trainId < g_sideById.size()) g_sideById[trainId] = nullptr;
+    if (trainId < g_trainSideById.size()) g_trainSideById[trainId] = nullptr;
     g_trainTable->remove(trainId);
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "world/records/railway.h"
+#include "world/rolling_stock.h"
 #include "world/train_sides.h"
+#include "world/world_tables.h"
 #include "railway/train_performance.h"
 
 enum : uint8_t {
@@ -23,7 +25,11 @@ enum : uint8_t {
 };
 
 // A live train's own record, null otherwise.
-Train* liveTrain(uint32_t id);
+inline Train* liveTrain(uint32_t id) {
+    if (!g_trainTable || !isLiveRecord(g_trainTable, id)) return nullptr;
+    Train* t = getTrain(id);
+    return t->deleted ? nullptr : t;
+}
 
 // -1 with fewer than two stations (message 352); else the new train's id.
 int32_t createTrain(int32_t engineType, uint32_t owner);
@@ -34,9 +40,16 @@ void markAllTrainsForReroute();
 // Drops every stop of every train naming the station (a waypoint names none); the trains that lost one.
 std::vector<uint16_t> dropStopsNamingStation(uint32_t stationId);
 
+inline TrainUnit* leadUnit(const Train* train) {
+    return isLiveRecord(g_trainUnitTable, train->firstUnit) ? getTrainCar(train->firstUnit) : nullptr;
+}
 // The engine type of the train (its first unit's car row), -1 without one.
-int32_t trainEngineType(const Train* train);
-TrainUnit* leadUnit(const Train* train);
+inline int32_t trainEngineType(const Train* train) {
+    const TrainUnit* lead = leadUnit(train);
+    if (!lead || !isCarTypeRow(lead->carType)) return -1;
+    const int32_t e = g_carTypes[lead->carType].engineType;
+    return isEngineTypeRow(e) ? e : -1;
+}
 // The total and cargo weights from the units.
 void sumTrainWeights(Train* train);
 int32_t countTrainUnits(const Train* train);

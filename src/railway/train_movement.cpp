@@ -45,11 +45,14 @@ constexpr uint8_t kArcLong[73] = {19, 19, 20, 20, 20, 20, 20, 20, 20, 21, 21, 21
                                   28, 29, 29, 30, 30, 31, 31, 32, 32, 33, 34, 34, 35, 36, 37, 37, 38, 39, 40,
                                   40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55};
 
-TrackPiece* pieceAt(int32_t x, int32_t y) {
-    const MapCell* cell = cellAt(x, y);
+TrackPiece* pieceOfCell(const MapCell* cell) {
     return cell && cell->trackPiece && isLiveRecord(g_trackPieceTable, cell->trackPiece)
                ? getTrackPiece(cell->trackPiece)
                : nullptr;
+}
+
+TrackPiece* pieceAt(int32_t x, int32_t y) {
+    return pieceOfCell(cellAt(x, y));
 }
 
 int32_t opposite(int32_t d) {
@@ -457,8 +460,8 @@ int32_t targetSpeed(Train* train, bool* curve, const TrainSpeedEffects& effects)
             break;
         }
         const MapCell* cell = cellAt(unit->x, unit->y);
-        const TrackPiece* piece = pieceAt(unit->x, unit->y);
-        if (!cell || !piece) continue;
+        const TrackPiece* piece = pieceOfCell(cell);
+        if (!piece) continue;
         if ((cell->content & kCellRaised) && piece->structureType < 5 &&
             kRank[piece->structureType] > kRank[speedClass])
             speedClass = piece->structureType;

@@ -58,12 +58,12 @@ int32_t oldestSlot(const RoutePath& p) {
 // On the cell's second slot of a turn back (the way out, its back direction reversed), a unit that
 // turned there has not yet left the cell: it drives only the half from the middle back to the edge.
 bool onWayOutOfTurn(const TrainUnit* unit, const RoutePath& p, int32_t slot) {
-    if (!p.allocated || p.count < 2 || slot < 0 || slot == oldestSlot(p) || (p.flags[size_t(slot)] & kPathSlotTurn))
-        return false;
+    if (!p.allocated || p.count < 2 || slot < 0 || (p.flags[size_t(slot)] & kPathSlotTurn)) return false;
+    // Asked for every unit on every move: the rare turn flag is tested before the ring's arithmetic.
     const int32_t before = (slot + kTrainPathSlots - 1) % kTrainPathSlots;
-    return (p.flags[size_t(before)] & kPathSlotTurn) && p.x[size_t(before)] == p.x[size_t(slot)] &&
-           p.y[size_t(before)] == p.y[size_t(slot)] && unit->lastX == p.x[size_t(slot)] &&
-           unit->lastY == p.y[size_t(slot)];
+    return (p.flags[size_t(before)] & kPathSlotTurn) && slot != oldestSlot(p) &&
+           p.x[size_t(before)] == p.x[size_t(slot)] && p.y[size_t(before)] == p.y[size_t(slot)] &&
+           unit->lastX == p.x[size_t(slot)] && unit->lastY == p.y[size_t(slot)];
 }
 
 // The unit's step on its slot: the way into a turn back is half a step, and so is the way out.
@@ -168,12 +168,15 @@ float TrainUnit::grade(const TrainUnit* unit) {
     const MapCell* cell = cellAt(unit->x, unit->y);
     const TrackPiece* piece = cell && cell->trackPiece ? getTrackPiece(cell->trackPiece) : nullptr;
     if (!piece || piece->grade == 0) return 0.0f;
+    // A cell on the map has all four corners: read them in place rather than look each one up.
+    if (!g_mapCorners) return float(std::min<uint8_t>(piece->grade, 120)) / 1000.0f;
+    const int32_t stride = g_mapWidth + 1;
+    const MapCorner* corner = g_mapCorners + (int64_t(unit->y) * stride + unit->x);
     auto edge = [&](int32_t d) {
         // The mean height of the corners on that side of the cell.
-        const int32_t x0 = unit->x + (kDx[d] > 0 ? 1 : 0), y0 = unit->y + (kDy[d] > 0 ? 1 : 0);
-        const MapCorner* a = cornerAt(x0, y0);
-        const MapCorner* b = cornerAt(kDx[d] == 0 ? x0 + 1 : x0, kDy[d] == 0 ? y0 + 1 : y0);
-        return (a ? a->height : 0) + (b ? b->height : 0);
+        const int32_t x0 = kDx[d] > 0 ? 1 : 0, y0 = kDy[d] > 0 ? 1 : 0;
+        const int32_t x1 = kDx[d] == 0 ? x0 + 1 : x0, y1 = kDy[d] == 0 ? y0 + 1 : y0;
+        return int32_t(corner[y0 * stride + x0].height) + int32_t(corner[y1 * stride + x1].height);
     };
     const int32_t rise = edge(unit->fwdDir & 7) - edge(unit->backDir & 7);
     const float g = float(std::min<uint8_t>(piece->grade, 120)) / 1000.0f;
@@ -434,9 +437,11 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
     unit->frameDistance += int32_t(moved);
     if (isCarTypeRow(unit->carType) && g_carTypes[unit->carType].frameLength) {
         const int32_t length = g_carTypes[unit->carType].frameLength * 65536;
-        while (unit->frameDistance >= length) {
-            unit->frameDistance -= length;
-            unit->frame = uint8_t(unit->frame + 1);
+        // A frame for each whole length driven; the frame number wraps as its byte does.
+        if (unit->frameDistance >= length) {
+            const int32_t frames = unit->frameDistance / length;
+            unit->frameDistance -= frames * length;
+            unit->frame = uint8_t(unit->frame + frames);
         }
     }
     placeDrawing(unit, p);

@@ -74,6 +74,7 @@ float factorOf(int32_t effect, const EffectSources& sources) {
     for (const EffectPercentages* set : sources.sets) {
         if (!set) continue;
         int32_t p = set->p[effect];
+        if (p == 0) continue; // a factor of exactly 1 changes nothing
         if (p < -98) p = -99;
         factor *= 1.0f + static_cast<float>(p) / 100.0f;
     }
