@@ -228,9 +228,46 @@ void setUpRasteriser(int32_t sectionX, int32_t sectionY, int32_t sectionW, int32
 // switches, the tool's tints, the palettes, and the map (every mark of cells, lights or heights).
 // Such a frame only walks the cells for what stands on them. Terrain drawn after a mid-walk flush
 // covers what that flush drew; those later cells are drawn again where the flushed sprites can reach.
+// The cells are laid out by diagonal, a bit a cell in drawing order, each diagonal in whole words: a
+// frame over the kept ground visits only the cells whose bits are set.
+struct DiagonalLayout {
+    int32_t rotation = 0, x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    int32_t diagonals = 0, words = 0; // words a diagonal
+    DiagonalLayout() = default;
+    DiagonalLayout(int32_t r, int32_t ax0, int32_t ay0, int32_t ax1, int32_t ay1)
+        : rotation(r & 3), x0(ax0), y0(ay0), x1(ax1), y1(ay1) {
+        const int32_t w = x1 - x0 + 1, h = y1 - y0 + 1;
+        diagonals = w + h - 1;
+        words = (std::min(w, h) + 63) / 64;
+    }
+    size_t bitCount() const { return size_t(diagonals) * size_t(words) * 64; }
+    // The cell's diagonal times the stride, plus its place along it.
+    size_t bitOf(int32_t x, int32_t y) const {
+        int32_t a, b, along, length;
+        switch (rotation) {
+        case 0: a = x - x0, b = y - y0, along = a, length = y1 - y0 + 1; break;
+        case 1: a = x1 - x, b = y - y0, along = b, length = x1 - x0 + 1; break;
+        case 2: a = x1 - x, b = y1 - y, along = a, length = y1 - y0 + 1; break;
+        default: a = x - x0, b = y1 - y, along = b, length = x1 - x0 + 1; break;
+        }
+        const int32_t k = a + b;
+        return size_t(k) * size_t(words) * 64 + size_t(along - std::max(0, k - length + 1));
+    }
+};
+
+void setBit(std::vector<uint64_t>& bits, size_t n) {
+    bits[n >> 6] |= uint64_t(1) << (n & 63);
+}
+
 struct GroundPicture {
     const MapView* view = nullptr;
     Bitmap picture{};
+    // What a frame over the picture visits whatever stands on the cells: the back-facing cells that
+    // flush the sprite list, and the cells whose terrain may be drawn again over flushed sprites,
+    // with how far up and down those reach on each diagonal.
+    DiagonalLayout layout;
+    std::vector<uint64_t> flushBits, terrainBits;
+    std::vector<int32_t> terrainTop, terrainBottom;
     std::vector<intptr_t> key; // of the picture; empty while it holds none
     MapDetailSwitches detail;
     std::vector<intptr_t> lastKey; // of the view's last frame, and its switches and tints
@@ -282,30 +319,6 @@ void copyClipBox(const Bitmap* from, Bitmap* to) {
              f.clipBottom - f.clipTop + 1);
 }
 
-void drawGround(GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    FrameContext& f = g_frame;
-    TileRasterState& s = g_tileRasterState;
-    Bitmap* target = f.target;
-    Bitmap& p = g.picture;
-    if (!p.pixels || p.width != target->width || p.height != target->height ||
-        p.isEightBit() != target->isEightBit()) {
-        p.freePixels();
-        p = Bitmap{};
-        p.init(Bitmap::kPlain, target->width, target->height, target->isEightBit());
-    }
-    // Where neither background nor terrain lands, the target keeps what it held.
-    copyClipBox(target, &p);
-    f.target = &p, s.target = &p, s.targetPixels = p.pixels;
-    drawGroundBackground();
-    const int32_t w = g_mapWidth;
-    forEachCellBackToFront(f.rotation, x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-        const uint8_t flag = view->cellFlags[size_t(y) * w + x];
-        if (!(flag & kViewCellDrawable)) return;
-        if (cellTerrainDrawn(flag, f.cells[size_t(y) * w + x].flags & kCellBackFacing)) drawCellTerrain(x, y, flag);
-    });
-    f.target = target, s.target = target, s.targetPixels = target->pixels;
-}
-
 // A screen box: left, top, right, bottom; empty while left > right.
 struct ScreenBox {
     int32_t l = 0, t = 0, r = -1, b = -1;
@@ -327,6 +340,43 @@ ScreenBox cellCorners(int32_t x, int32_t y) {
     const int32_t y0 = p[0].y, y1 = p[1].y, y2 = p[row + 1].y, y3 = p[row].y;
     return {(p[row].x >> s) + f.offsetX, (std::min({y0, y1, y2, y3}) >> s) + f.offsetY, (p[1].x >> s) + f.offsetX,
             (std::max({y0, y1, y2, y3}) >> s) + f.offsetY};
+}
+
+void drawGround(GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    FrameContext& f = g_frame;
+    TileRasterState& s = g_tileRasterState;
+    Bitmap* target = f.target;
+    Bitmap& p = g.picture;
+    if (!p.pixels || p.width != target->width || p.height != target->height ||
+        p.isEightBit() != target->isEightBit()) {
+        p.freePixels();
+        p = Bitmap{};
+        p.init(Bitmap::kPlain, target->width, target->height, target->isEightBit());
+    }
+    // Where neither background nor terrain lands, the target keeps what it held.
+    copyClipBox(target, &p);
+    f.target = &p, s.target = &p, s.targetPixels = p.pixels;
+    drawGroundBackground();
+    const int32_t w = g_mapWidth;
+    const DiagonalLayout& layout = g.layout = DiagonalLayout(f.rotation, x0, y0, x1, y1);
+    g.flushBits.assign(layout.bitCount() / 64, 0);
+    g.terrainBits.assign(layout.bitCount() / 64, 0);
+    g.terrainTop.assign(size_t(layout.diagonals), INT32_MAX);
+    g.terrainBottom.assign(size_t(layout.diagonals), INT32_MIN);
+    forEachCellBackToFront(f.rotation, x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+        const uint8_t flag = view->cellFlags[size_t(y) * w + x];
+        if (!(flag & kViewCellDrawable)) return;
+        const bool backFacing = f.cells[size_t(y) * w + x].flags & kCellBackFacing;
+        const size_t bit = layout.bitOf(x, y);
+        if (backFacing && (flag & kViewCellTerrainVisible)) setBit(g.flushBits, bit);
+        if (!cellTerrainDrawn(flag, backFacing)) return;
+        drawCellTerrain(x, y, flag);
+        setBit(g.terrainBits, bit);
+        const ScreenBox c = cellCorners(x, y);
+        const size_t k = bit / (size_t(layout.words) * 64);
+        g.terrainTop[k] = std::min(g.terrainTop[k], c.t), g.terrainBottom[k] = std::max(g.terrainBottom[k], c.b);
+    });
+    f.target = target, s.target = target, s.targetPixels = target->pixels;
 }
 
 // Where the list's sprites can have drawn: each as far as what stands on its cell reaches, labels
@@ -354,6 +404,35 @@ ScreenBox queuedSpriteReach() {
     return box;
 }
 
+// The cells that may queue sprites in this frame, from their records as they stand now (cars move
+// from cell to cell between marks), set in the ground's layout. Read in the records' own order, which
+// costs far less than reading them along the diagonals.
+const std::vector<uint64_t>& queueingCells(const GroundPicture& g, const MapView* view, const SpriteGate& gate) {
+    static std::vector<uint64_t> bits;
+    const DiagonalLayout& layout = g.layout;
+    bits.assign(layout.bitCount() / 64, 0);
+    // The gate's test as one mask over the record's bytes from its content on (content, subtype,
+    // object list, flags, track piece): a cell may queue when any masked bit is set.
+    constexpr size_t kFrom = offsetof(MapCell, content);
+    static_assert(offsetof(MapCell, trackPiece) + sizeof(uint16_t) <= kFrom + 8 && kFrom + 8 <= sizeof(MapCell));
+    MapCell pattern{};
+    pattern.content = gate.contentBits, pattern.subtype = gate.subtypeBits, pattern.objectHead = 0xFFFF;
+    pattern.flags = gate.flagBits, pattern.trackPiece = gate.trackPieces ? 0xFFFF : 0;
+    uint64_t mask;
+    std::memcpy(&mask, reinterpret_cast<const uint8_t*>(&pattern) + kFrom, 8);
+    const int32_t w = g_mapWidth;
+    for (int32_t y = layout.y0; y <= layout.y1; ++y) {
+        const uint8_t* record = reinterpret_cast<const uint8_t*>(g_mapCells + size_t(y) * w + layout.x0) + kFrom;
+        const uint8_t* flags = view->cellFlags + size_t(y) * w;
+        for (int32_t x = layout.x0; x <= layout.x1; ++x, record += sizeof(MapCell)) {
+            uint64_t v;
+            std::memcpy(&v, record, 8);
+            if ((v & mask) && (flags[x] & kViewCellDrawable)) setBit(bits, layout.bitOf(x, y));
+        }
+    }
+    return bits;
+}
+
 void drawOverGround(const GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     const FrameContext& f = g_frame;
     TileRasterState& s = g_tileRasterState;
@@ -362,7 +441,7 @@ void drawOverGround(const GroundPicture& g, const MapView* view, int32_t x0, int
     const int32_t w = g_mapWidth;
     const SpriteGate gate = spriteGate();
     const uint64_t* backFacingBits = rotationBackFacingBits(f.rotation);
-    forEachCellBackToFront(f.rotation, x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+    auto visit = [&](int32_t x, int32_t y) {
         const size_t at = size_t(y) * w + x;
         const uint8_t flag = view->cellFlags[at];
         if (!(flag & kViewCellDrawable)) return;
@@ -392,7 +471,37 @@ void drawOverGround(const GroundPicture& g, const MapView* view, int32_t x0, int
             }
             flushSpriteList();
         }
-    });
+    };
+    if (gate.everyCell) {
+        forEachCellBackToFront(f.rotation, x0, y0, x1, y1, visit);
+        return;
+    }
+    // Every other cell would do nothing: it queues nothing, flushes nothing and has no terrain
+    // under what a flush drew. The terrain's bits join in on the diagonals that reach the flushed box.
+    const DiagonalLayout& layout = g.layout;
+    const uint64_t* queueing = queueingCells(g, view, gate).data();
+    const int32_t dx = kDiagonalStep[f.rotation][0], dy = kDiagonalStep[f.rotation][1];
+    for (int32_t k = 0; k < layout.diagonals; ++k) {
+        const size_t first = size_t(k) * size_t(layout.words);
+        int32_t sx, sy;
+        diagonalStart(f.rotation, x0, y0, x1, y1, k, &sx, &sy);
+        for (int32_t word = 0; word < layout.words; ++word) {
+            const size_t n = first + size_t(word);
+            uint64_t done = 0; // this word's bits up to the last cell visited
+            for (;;) {
+                uint64_t bits = queueing[n] | g.flushBits[n];
+                if (!covered.empty() && g.terrainTop[size_t(k)] - 1 <= covered.b &&
+                    g.terrainBottom[size_t(k)] + 1 >= covered.t)
+                    bits |= g.terrainBits[n];
+                bits &= ~done;
+                if (!bits) break;
+                const int32_t b = __builtin_ctzll(bits);
+                const int32_t along = word * 64 + b;
+                visit(sx + along * dx, sy + along * dy);
+                done = (uint64_t(2) << b) - 1;
+            }
+        }
+    }
 }
 
 // Draws the frame's cells over its kept ground, the ground drawn first when it is stale; false when

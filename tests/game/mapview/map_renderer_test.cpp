@@ -9,6 +9,7 @@
 #include "engine/color.h"
 #include "engine/tile_raster.h"
 #include "mapview/map_renderer.h"
+#include "mapview/dirty_regions.h"
 #include "mapview/terrain_graphics.h"
 #include "world/terrain_tables.h"
 #include "mapview/terrain_tiles.h"
@@ -1495,6 +1496,34 @@ TEST_F(MapSpritesTest, AFrameOverTheKeptGroundEqualsOneDrawnInOneWalk) {
     MapSectionControl* map = addMap(kMainId, 512, 320);
     MapView* view = &map->view;
     expectKeptFramesEqualOneWalk(view);
+}
+
+// Cars step from cell to cell without marking the map: frames over the kept ground draw a car in
+// the cell it enters, which held nothing when the ground was kept, and no longer where it stood.
+TEST_F(MapSpritesTest, AFrameOverTheKeptGroundDrawsCarsWhereTheyHaveMovedTo) {
+    makeRailwayWorld();
+    MapSectionControl* map = addMap(kMainId, 512, 320);
+    MapView* view = &map->view;
+    TrainUnit* car = nullptr;
+    for (uint32_t u = getTrain(train)->firstUnit; isLiveRecord(g_trainUnitTable, u); u = getTrainCar(u)->behind)
+        if (getTrainCar(u)->onMap) car = getTrainCar(u);
+    ASSERT_NE(car, nullptr);
+    for (const auto& [zoom, rotation] : {std::pair{5, 0}, {5, 3}, {4, 1}, {3, 2}}) {
+        drawCentred(view, rotation, zoom);
+        redrawn(view, true);
+        const uint64_t standing = redrawn(view, true); // keeps the ground the next frames use
+        const uint64_t marks = g_mapMarkGeneration;
+        // A step along the line into a cell that holds nothing, as the train's own step links it.
+        const int32_t x = car->x + (car->x < 12 ? 3 : -3), y = car->y;
+        ASSERT_EQ(int32_t(cellAt(x, y)->objectHead), 0) << x << "," << y;
+        removeCellObject(cellAt(car->x, car->y), kCellObjectTrainUnit, car->id);
+        car->x = uint16_t(x);
+        ASSERT_NE(insertCellObject(cellAt(x, y), kCellObjectTrainUnit, car->id), 0u);
+        ASSERT_EQ(g_mapMarkGeneration, marks) << "the step marked nothing: the ground is still the kept one";
+        const uint64_t kept = redrawn(view, true);
+        EXPECT_NE(kept, standing) << "the step shows, zoom " << zoom << " rotation " << rotation;
+        EXPECT_EQ(kept, redrawn(view, false)) << "zoom " << zoom << " rotation " << rotation;
+    }
 }
 
 // The same on the benchmark world as it opens, everything on it standing.
