@@ -1,3 +1,4 @@
+#include "datakit/gen_building_art.h"
 #include "datakit/kit.h"
 #include "datakit/railway_kit.h"
 #include "engine/image_set.h"
@@ -131,6 +132,29 @@ TEST(RailwayKit, EveryCarShowsItsHeadingAndStaysAMarkAtTheFarthestZoom) {
         }
         for (size_t n = 0; n + 2 < near.size(); ++n)
             EXPECT_NE(near[n], near[n + 2]) << name << ": headings " << n << " and " << n + 2 << " look alike";
+    }
+}
+
+// Zooms 4 and 3 show each building as drawn for that scale, about its own origin; the other levels
+// stay the zoom-5 picture enlarged or reduced.
+TEST(RailwayKit, BuildingsAtZoomsFourAndThreeAreDrawnForTheirScale) {
+    for (int row = 0; row < kBuildingTypeRows; ++row) {
+        const BuildingType& type = kBuildingTypes[row];
+        if (type.kind == 0 || (row > 0 && !std::strcmp(kBuildingTypes[row - 1].code, type.code))) continue;
+        const kit::Bytes& bytes = railwayItems().at(kit::buildingImageSetName(row, 1, 0));
+        auto set = parseImageSet(bytes.data(), bytes.size(), nullptr);
+        ASSERT_TRUE(set) << type.code;
+        const ImageRecord* image = ImageSet::image(set.get(), 0);
+        for (int level : {3, 4}) {
+            const kit::BuildingPicture drawn = kit::buildingPicture(type, 1, -1, -1, level);
+            const Bitmap& piece = frameOf(image, uint32_t(level), 0)->pieces[0];
+            SCOPED_TRACE(std::string(type.code) + " level " + std::to_string(level));
+            EXPECT_EQ(piece.x, -drawn.ox);
+            EXPECT_EQ(piece.y, -drawn.oy);
+            EXPECT_EQ(decodedPiece(piece), drawn.canvas.pixels);
+        }
+        const kit::BuildingPicture near = kit::buildingPicture(type, 1);
+        EXPECT_EQ(decodedPiece(frameOf(image, 2, 0)->pieces[0]), near.canvas.pixels) << type.code;
     }
 }
 

@@ -57,6 +57,7 @@ struct Surface {
     double a, b;       // along the face's two edges, in pixels (a cell is 16 across)
     double lenA, lenB; // the edges' lengths
     Facing facing;
+    double scale; // screen pixels per zoom-5 pixel: a pattern finer than a pixel or two is left out
 };
 // A palette index, or -1 for the lit tone, -2 one darker, -3 one lighter.
 using Pattern = std::function<int(const Surface&)>;
@@ -84,39 +85,66 @@ struct Face {
     int cell;
 };
 
-// Windows in rows of storeys on a wall; a door on the lit wall when asked.
+// Whether a sample at `at` is the one nearest `centre` along its axis: at the far zooms a window or a
+// band of glazing shows as one crisp pixel rather than whichever samples happen to fall on it.
+bool nearest(double at, double centre, double scale) {
+    return std::abs(at - centre) < 0.5 / scale;
+}
+
+// Windows in rows of storeys on a wall; a door on the lit wall when asked. Drawn smaller than the
+// zoom-5 picture, each window is a dot; where the dots would crowd into a speckle only the door is left.
 Pattern windows(double storey, bool door, uint8_t glass = kWindow, double spacing = 6) {
     return [=](const Surface& s) {
         if (s.facing == kTop || s.lenA < 5) return -1;
         const double fromEnd = std::min(s.a, s.lenA - s.a);
         if (door && s.facing == kLeftWall && std::abs(s.a - s.lenA / 2) < 2 && s.b < std::min(7.0, storey - 1))
             return int(kDoor);
-        if (fromEnd < 2 || s.b < 2) return -1;
+        if (fromEnd < 2 || s.b < 2 || s.lenB - s.b < 2) return -1;
+        const double tall = std::min(5.0, storey * 0.5), bottom = storey * 0.35;
+        if (s.scale < 1) {
+            if (spacing * s.scale < 2.5 || storey * s.scale < 2.5) return -1;
+            const double col = std::floor((s.a - 2) / spacing), row = std::floor(s.b / storey);
+            const bool on = nearest(s.a, 2 + col * spacing + 1.25, s.scale) &&
+                            nearest(s.b, row * storey + bottom + tall / 2, s.scale);
+            return on ? int(glass) : -1;
+        }
         const double inStorey = std::fmod(s.b, storey), col = std::fmod(s.a - 2, spacing);
-        if (s.lenB - s.b < 2) return -1;
-        if (inStorey >= storey * 0.35 && inStorey < storey * 0.35 + std::min(5.0, storey * 0.5) && col < 2.5)
-            return int(glass);
+        if (inStorey >= bottom && inStorey < bottom + tall && col < 2.5) return int(glass);
         return -1;
     };
 }
-// Long bands of glazing, as a works' hall has.
+// Long bands of glazing, as a works' hall has; a pixel's line at the far zooms.
 Pattern bands(double every, uint8_t glass = kWindow) {
     return [=](const Surface& s) {
-        if (s.facing == kTop) return -1;
+        if (s.facing == kTop || s.b <= 3 || s.lenB - s.b <= 2) return -1;
+        if (s.scale < 1)
+            return every * s.scale >= 3 && nearest(s.b, std::floor(s.b / every) * every + every * 0.6, s.scale)
+                       ? int(glass)
+                       : -1;
         const double in = std::fmod(s.b, every);
-        return in > every * 0.45 && in < every * 0.75 && s.b > 3 && s.lenB - s.b > 2 ? int(glass) : -1;
+        return in > every * 0.45 && in < every * 0.75 ? int(glass) : -1;
     };
 }
-// Courses across a roof or a field: every `every` pixels along b, a darker line.
+// Courses across a roof or a field: every `every` pixels along b, a darker line; left out where
+// they would come closer than three pixels.
 Pattern courses(double every, int shade = -2) {
-    return [=](const Surface& s) { return std::fmod(s.b, every) < 1 ? shade : -1; };
+    return [=](const Surface& s) {
+        if (s.scale < 1)
+            return every * s.scale >= 3 && nearest(s.b, std::floor(s.b / every) * every + 0.5, s.scale) ? shade : -1;
+        return std::fmod(s.b, every) < 1 ? shade : -1;
+    };
 }
 Pattern rows(double every, int shade = -2) {
-    return [=](const Surface& s) { return std::fmod(s.a, every) < every / 2 ? shade : -1; };
+    return [=](const Surface& s) {
+        if (every * s.scale < 2) return -1;
+        return std::fmod(s.a, every) < every / 2 ? shade : -1;
+    };
 }
 
 class Scene {
   public:
+    // scale: screen pixels per zoom-5 pixel, 1 for zoom 5, a half for zoom 4, a quarter for zoom 3.
+    explicit Scene(double scale) : scale_(scale) {}
     int cell = -1; // the footprint cell the next faces belong to (a large station's pieces)
 
     void quad(V3 p, V3 u, V3 v, Ramp ramp, Pattern pattern = {}) {
@@ -167,6 +195,7 @@ class Scene {
     }
     // Saw-tooth roof: teeth along u, each a glazed upright face and a slope.
     void sawtooth(double u0, double v0, double u1, double v1, double z, double h, int teeth, Ramp roof) {
+        if (scale_ < 0.5) teeth = std::max(2, teeth / 2); // narrower teeth would show as a checkerboard
         const double w = (u1 - u0) / teeth;
         for (int k = 0; k < teeth; ++k) {
             const double a = u0 + k * w;
@@ -178,6 +207,7 @@ class Scene {
     }
     void cylinder(double cu, double cv, double r, double z0, double z1, Ramp side, Ramp top,
                   const Pattern& pattern = {}, int n = 12) {
+        r = std::max(r, thinnest() / 2);
         frustum(cu, cv, r, r, z0, z1, side, pattern, n);
         disc(cu, cv, r, z1, top, n);
     }
@@ -205,6 +235,7 @@ class Scene {
     }
     // A beam of square section w (cells) between two points.
     void beam(V3 a, V3 b, double w, Ramp ramp) {
+        w = std::max(w, thinnest());
         const V3 d = b - a;
         quad(a - V3{w / 2, 0, 0}, d, {w, 0, 0}, ramp);
         quad(a - V3{0, w / 2, 0}, d, {0, w, 0}, ramp);
@@ -222,6 +253,11 @@ class Scene {
     BuildingPicture render(int rotation, double originU, double originV, int only) const;
 
   private:
+    // Drawn smaller, a mast or a chimney keeps at least a pixel's width rather than falling between
+    // the pixels; at zoom 5 every width is as asked.
+    double thinnest() const { return scale_ < 1 ? 1.2 / (16 * scale_) : 0; }
+
+    double scale_;
     std::vector<Face> faces_;
 };
 
@@ -244,7 +280,7 @@ BuildingPicture Scene::render(int rotation, double originU, double originV, int 
     };
     auto project = [&](V3 p) {
         const V3 w = toWorld(p, rotation) - origin;
-        return Projected{16 * (w.x - w.y), 8 * (w.x + w.y) - w.z, w.x + w.y + w.z / 16};
+        return Projected{16 * scale_ * (w.x - w.y), (8 * (w.x + w.y) - w.z) * scale_, w.x + w.y + w.z / 16};
     };
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
     std::vector<const Face*> drawn;
@@ -297,7 +333,7 @@ BuildingPicture Scene::render(int rotation, double originU, double originV, int 
                 const size_t at = size_t(py) * c.width + size_t(px);
                 if (d < depth[at] - 1e-7) continue;
                 int colour = -1;
-                if (f.pattern) colour = f.pattern({s * lenA, t * lenB, lenA, lenB, facing});
+                if (f.pattern) colour = f.pattern({s * lenA, t * lenB, lenA, lenB, facing, scale_});
                 if (colour == -2) colour = f.ramp.tone[std::max(0, tone - 1)];
                 if (colour == -3) colour = f.ramp.tone[std::min(3, tone + 1)];
                 if (colour < 0) colour = f.ramp.tone[tone];
@@ -311,8 +347,11 @@ BuildingPicture Scene::render(int rotation, double originU, double originV, int 
         for (int px = 0; px < int(c.width); ++px) {
             const size_t at = size_t(py) * c.width + size_t(px);
             if (owner[at] < 0) continue;
-            const bool edge = py == 0 || owner[at - c.width] < 0 || px == 0 || owner[at - 1] < 0 ||
-                              px + 1 == int(c.width) || owner[at + 1] < 0;
+            // Drawn smaller, a rim down the sides would take a wall's worth of pixels: only the
+            // outline against the sky above is kept.
+            const bool sides =
+                scale_ >= 1 && (px == 0 || owner[at - 1] < 0 || px + 1 == int(c.width) || owner[at + 1] < 0);
+            const bool edge = py == 0 || owner[at - c.width] < 0 || sides;
             const Face& f = *drawn[size_t(owner[at])];
             const bool standing = std::abs(f.u.z) + std::abs(f.v.z) > 0;
             if (edge && standing) rimmed.pixels[at] = f.ramp.tone[0];
@@ -1058,7 +1097,7 @@ void drawKind(Scene& s, const BuildingType& t, const Lot& lot) {
 
 } // namespace
 
-BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI, int onlyJ) {
+BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI, int onlyJ, int level) {
     // The draw cell: as the placed building chooses it, by the largest score in the rotation.
     int drawI = 0, drawJ = 0;
     long best = -1000000000L;
@@ -1077,7 +1116,7 @@ BuildingPicture buildingPicture(const BuildingType& type, int rotation, int only
                 lot.i0 = std::min(lot.i0, i), lot.j0 = std::min(lot.j0, j), lot.i1 = std::max(lot.i1, i),
                 lot.j1 = std::max(lot.j1, j);
     if (lot.i1 < 0) lot.i0 = lot.j0 = lot.i1 = lot.j1 = 0;
-    Scene scene;
+    Scene scene(1.0 / (1 << (level - 2)));
     drawKind(scene, type, lot);
     return scene.render(rotation, drawI + 0.5, drawJ + 0.5, onlyI >= 0 ? onlyI + 10 * onlyJ : -1);
 }

@@ -9,12 +9,14 @@ namespace kit {
 
 // A picture and its origin: the centre of the cell the map draws the building at in that rotation
 // (its forward-most body cell). onlyI/onlyJ >= 0 draws that footprint cell's part alone, at the
-// same origin, as the map stacks a large station's pieces.
+// same origin, as the map stacks a large station's pieces. level is the image level drawn for: 2
+// zoom 5 (cells 32 pixels wide), 3 zoom 4, 4 zoom 3; the scene is drawn at that scale with its
+// patterns simplified, not reduced from the zoom-5 picture.
 struct BuildingPicture {
     Canvas canvas;
     int ox, oy;
 };
-BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1);
+BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1, int level = 2);
 
 // A piece of the station screen's scene, w x h, seen from the front: a station building ("STAT1" to
 // "STAT3", its roof in the art style's colour), an improvement, track, road or trees.

@@ -148,14 +148,20 @@ ImageSource reducedTexture(const Canvas& full, uint32_t paletteNumber) {
     return image;
 }
 
-ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumber) {
+ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumber,
+                          const std::vector<DrawnLevel>& drawn) {
     ImageSource image;
     image.paletteNumber = paletteNumber;
     for (uint32_t level = 0; level < kLevels; ++level) {
         image.frameIndex[level * 2] = level;
         Canvas out(1, 1);
         int px, py;
-        if (level <= 2) {
+        const auto own =
+            std::find_if(drawn.begin(), drawn.end(), [level](const DrawnLevel& d) { return d.level == level; });
+        if (own != drawn.end()) {
+            out = *own->canvas;
+            px = -own->ox, py = -own->oy;
+        } else if (level <= 2) {
             const int k = 1 << (2 - level);
             out = Canvas(c.width * uint32_t(k), c.height * uint32_t(k));
             for (uint32_t y = 0; y < out.height; ++y)

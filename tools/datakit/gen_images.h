@@ -59,8 +59,15 @@ PieceSource plainPiece(const Canvas& c, bool zeroClear, int32_t x = 0, int32_t y
 
 // A map object's picture at every zoom: the canvas is drawn for zoom 5 (cells 32 pixels wide, image
 // level 2) with its origin at canvas pixel (ox, oy); levels 0 and 1 enlarge it 4 and 2 times,
-// levels 3 to 5 reduce it (a block keeps its first coloured pixel, so thin lines stay).
-ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumber);
+// levels 3 to 5 reduce it (a block keeps its first coloured pixel, so thin lines stay). A level
+// given in `drawn` takes that picture, drawn for its own scale, instead.
+struct DrawnLevel {
+    uint32_t level;
+    const Canvas* canvas;
+    int ox, oy;
+};
+ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumber,
+                          const std::vector<DrawnLevel>& drawn = {});
 
 // A square texture at every level: level l keeps every 2^l-th texel of every 2^l-th row.
 ImageSource reducedTexture(const Canvas& full, uint32_t paletteNumber);

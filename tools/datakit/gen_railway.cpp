@@ -168,8 +168,12 @@ void writeCarImages(Output& out) {
 }
 
 ImageSource buildingImage(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1) {
-    BuildingPicture p = buildingPicture(type, rotation, onlyI, onlyJ);
-    return levelledImage(p.canvas, p.ox, p.oy, kInterfacePalette);
+    // Zooms 4 and 3 get the scene drawn at their own scale: reduced from zoom 5 it reads as mush.
+    const BuildingPicture p = buildingPicture(type, rotation, onlyI, onlyJ);
+    const BuildingPicture near = buildingPicture(type, rotation, onlyI, onlyJ, 3);
+    const BuildingPicture far = buildingPicture(type, rotation, onlyI, onlyJ, 4);
+    return levelledImage(p.canvas, p.ox, p.oy, kInterfacePalette,
+                         {{3, &near.canvas, near.ox, near.oy}, {4, &far.canvas, far.ox, far.oy}});
 }
 
 void writeBuildingImages(Output& out) {
