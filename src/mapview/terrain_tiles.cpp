@@ -672,13 +672,44 @@ void buildLoadedCellPictures() {
     const int32_t rotation = mainViewRotation();
     CellBox box;
     std::vector<int32_t> marked; // the marked cells, in map order, for the bends' second look
+    std::vector<int32_t> busy(size_t(w) + 1);
     for (int32_t y = 0; y < h; ++y) {
         if (y + 1 < h) grid.fillRow(y + 1);
         MapCell* row = &cell(0, y);
         const MapCell* above = y > 0 ? row - w : nullptr;
         const MapCell* below = y + 1 < h ? row + w : nullptr;
         const uint16_t* entries = grid.at(0, y);
-        for (int32_t x = 0; x < w; ++x) {
+        // Most cells get no piece at all: a tight first look settles them and lists the others, which
+        // alone take the full steps below, still in map order. A cell on the map's edge is never
+        // uniform with the ring beyond it, so the first look reads no cell off the map.
+        int32_t busyCount = 0;
+        if (above && below && w > 2) {
+            int32_t* out = busy.data();
+            *out++ = 0;
+            for (int32_t x = 1; x < w - 1; ++x) {
+                MapCell& c = row[x];
+                const uint16_t tile = c.tile;
+                const bool calm = (c.trackPiece | above[x].trackPiece | below[x].trackPiece | row[x - 1].trackPiece |
+                                   row[x + 1].trackPiece) == 0 &&
+                                  ((tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6]) == 0 &&
+                                  c.drawList == 0 && grid.uniformAround(entries + x);
+                if (!calm) {
+                    *out++ = x;
+                    continue;
+                }
+                // What setCellDrawFlags gives a cell without nodes on a plain tile.
+                c.flags &= uint8_t(~kCellHasDrawNodes);
+                c.content &= uint8_t(~kCellSpecialTile);
+            }
+            *out++ = w - 1;
+            busyCount = int32_t(out - busy.data());
+        } else {
+            for (int32_t x = 0; x < w; ++x)
+                busy[size_t(x)] = x;
+            busyCount = w;
+        }
+        for (int32_t k = 0; k < busyCount; ++k) {
+            const int32_t x = busy[size_t(k)];
             MapCell& c = row[x];
             // Track: the cell's own pieces, and corner fillers from the diagonals of its four sides.
             if (c.trackPiece || (above && above[x].trackPiece) || (below && below[x].trackPiece) ||

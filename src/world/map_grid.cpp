@@ -1,6 +1,7 @@
 #include "world/map_grid.h"
 
 #include <algorithm>
+#include <array>
 
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -387,38 +388,66 @@ bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
     return x0 <= x1 && y0 <= y1;
 }
 
+namespace {
+// Per tile number: bit 0 a type that never carries decoration, bit 1 base ground (bare unless its
+// content is kind 4). The tables never change, so a whole-map pass reads one byte per cell.
+enum : uint8_t { kBareTile = 1, kBaseGroundTile = 2 };
+const uint8_t* bareTileBits() {
+    static const auto bits = [] {
+        const TerrainTables& tables = terrainTables();
+        constexpr uint32_t kBareTypes = 1u << kWaterType | 1u << 9 | 1u << 10 | 1u << 11;
+        std::array<uint8_t, 1024> b{};
+        for (int32_t tile = 0; tile < 1024; ++tile) {
+            const int32_t type = tileTerrainType(tables, tile);
+            b[size_t(tile)] = uint8_t(((kBareTypes >> type) & 1) | (type == kBaseGroundType ? kBaseGroundTile : 0));
+        }
+        return b;
+    }();
+    return bits.data();
+}
+} // namespace
+
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, g_mapWidth - 1), y1 = std::min(y1, g_mapHeight - 1);
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
     if (x0 > x1 || y0 > y1) return;
-    constexpr int32_t kSideX[4] = {0, 1, 0, -1}, kSideY[4] = {-1, 0, 1, 0};
-    const TerrainTables& tables = terrainTables();
+    // Locals throughout: every byte written to a cell might alias a global, so none is read in the loops.
+    const uint8_t* tileBits = bareTileBits();
+    MapCell* const cells = g_mapCells;
     // One pass down the rows: a row's edges are set once the row below has its own bits.
     for (int32_t y = y0; y <= y1 + 1; ++y) {
-        for (int32_t x = x0; x <= x1 && y <= y1; ++x) {
-            MapCell& c = *cellAt(x, y);
-            const int32_t type = tileTerrainType(tables, c.tile >> 6);
-            int32_t kind = c.content & kCellKindMask;
-            // Tested without branches: the terrain of a map changes from cell to cell.
-            constexpr uint32_t kBareTypes = 1u << kWaterType | 1u << 9 | 1u << 10 | 1u << 11;
-            bool none = ((kBareTypes >> type) & 1) | ((type == kBaseGroundType) & (kind != 4)) |
-                        (c.trackPiece != 0) | (c.tile & kTileRiver);
-            if (!none && c.objectHead) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
-            c.flags = uint8_t(none ? c.flags | kCellNoDecoration : c.flags & ~kCellNoDecoration);
-            if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & kCellSubtypeMask) == 0) {
-                c.content &= 0xF0;
-                kind = 0;
+        if (y <= y1) {
+            MapCell* row = cells + int64_t(y) * w;
+            for (int32_t x = x0; x <= x1; ++x) {
+                MapCell& c = row[x];
+                const uint16_t tile = c.tile;
+                const uint8_t bits = tileBits[tile >> 6];
+                int32_t kind = c.content & kCellKindMask;
+                // Tested without branches: the terrain of a map changes from cell to cell.
+                bool none = (bits & kBareTile) | ((bits >> 1) & (kind != 4)) | (c.trackPiece != 0) |
+                            (tile & kTileRiver);
+                if (!none && c.objectHead) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
+                if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & kCellSubtypeMask) == 0) {
+                    c.content &= 0xF0;
+                    kind = 0;
+                }
+                const bool has = !none && kind != 0;
+                c.flags = uint8_t((c.flags & ~(kCellNoDecoration | kCellDecorated)) | (none ? kCellNoDecoration : 0) |
+                                  (has ? kCellDecorated : 0));
             }
-            const bool has = !none && kind != 0;
-            c.flags = uint8_t(has ? c.flags | kCellDecorated : c.flags & ~kCellDecorated);
         }
         const int32_t above = y - 1;
-        for (int32_t x = x0; x <= x1 && above >= y0; ++x) {
-            MapCell& c = *cellAt(x, above);
+        if (above < y0) continue;
+        MapCell* row = cells + int64_t(above) * w;
+        // The map's outer ring and its second row are edges throughout.
+        const bool rowEdge = above <= 1 || above == h - 1;
+        for (int32_t x = x0; x <= x1; ++x) {
+            MapCell& c = row[x];
             if (!(c.flags & kCellDecorated)) continue;
-            bool edge = x == 0 || x == g_mapWidth - 1 || above <= 1 || above == g_mapHeight - 1;
-            for (int s = 0; s < 4 && !edge; ++s)
-                edge = cellAt(x + kSideX[s], above + kSideY[s])->flags & kCellNoDecoration;
+            const bool edge = rowEdge || x == 0 || x == w - 1 ||
+                              ((row[x - w].flags | row[x + w].flags | row[x - 1].flags | row[x + 1].flags) &
+                               kCellNoDecoration);
             c.flags = uint8_t(edge ? c.flags | kCellDecorationEdge : c.flags & ~kCellDecorationEdge);
         }
     }

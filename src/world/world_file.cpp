@@ -179,10 +179,21 @@ bool readGameState(int slot, StagedWorld& s) {
 }
 
 bool readCells(int slot, StagedWorld& s, uint32_t w, uint32_t h) {
-    s.cells.resize(size_t(w) * h * kWorldFileCellBytes);
-    s.corners.resize(size_t(w + 1) * (h + 1) * 2);
-    return readExact(slot, s.cells.data(), s.cells.size()) &&
-           readExact(slot, s.corners.data(), s.corners.size());
+    s.cellCount = size_t(w) * h;
+    const size_t cellBytes = s.cellCount * kWorldFileCellBytes, cornerBytes = size_t(w + 1) * (h + 1) * 2;
+    // A buffered stream lends its bytes: the map is checked and committed without a staging copy.
+    StreamSlot& st = g_streamSlots[slot];
+    if (st.mode != kStreamFileRead) {
+        if (cellBytes + cornerBytes > size_t(std::max(0, st.length - st.position))) return false;
+        s.cells = st.buffer.data() + st.position;
+        s.corners = s.cells + cellBytes;
+        st.position += int32_t(cellBytes + cornerBytes);
+        return true;
+    }
+    s.mapBytes.resize(cellBytes + cornerBytes);
+    s.cells = s.mapBytes.data();
+    s.corners = s.cells + cellBytes;
+    return readExact(slot, s.mapBytes.data(), s.mapBytes.size());
 }
 
 bool liveIn(const RecordTable& t, uint32_t id) {
@@ -319,8 +330,8 @@ bool checkTrains(StagedWorld& s) {
 bool checkReferences(StagedWorld& s) {
     const RecordTable& objects = s.tables[kCellObjects];
     const RecordTable& pieces = s.tables[kTrackPieces];
-    for (size_t i = 0; i < s.cells.size(); i += kWorldFileCellBytes) {
-        const uint8_t* c = s.cells.data() + i;
+    for (size_t i = 0; i < s.cellCount * kWorldFileCellBytes; i += kWorldFileCellBytes) {
+        const uint8_t* c = s.cells + i;
         if (!liveIn(objects, getU16(c + 4)) || !liveIn(pieces, getU16(c + 7)))
             return fail("a map cell names a missing record");
     }
@@ -521,8 +532,8 @@ bool loadWorldFile(const char* name, bool inMemory) {
     if (g_worldFileHooks.loading) g_worldFileHooks.loading();
     auto staged = std::make_unique<StagedWorld>();
     const bool ok = readWorld(slot, *staged);
-    Stream::close(slot);
     if (ok) commitWorld(*staged);
+    Stream::close(slot); // after the commit: the staged map lives in the stream's buffer
     if (g_worldFileHooks.loaded) g_worldFileHooks.loaded(ok);
     g_worldLoading = false;
     releaseView();

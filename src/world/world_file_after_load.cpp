@@ -21,23 +21,31 @@ namespace {
 
 void applyCells(const StagedWorld& s) {
     const int32_t w = g_mapWidth, h = g_mapHeight;
-    for (int32_t i = 0; i < w * h; ++i) {
-        MapCell& c = g_mapCells[i];
-        std::memcpy(&c, s.cells.data() + size_t(i) * kWorldFileCellBytes, kWorldFileCellBytes);
+    // Locals only: each byte stored into a cell may alias any global, which would be read again.
+    MapCell* const cells = g_mapCells;
+    const uint8_t* from = s.cells;
+    const size_t count = size_t(w) * size_t(h);
+    for (size_t i = 0; i < count; ++i, from += kWorldFileCellBytes) {
+        MapCell& c = cells[i];
+        std::memcpy(&c, from, kWorldFileCellBytes);
         c.drawList = 0;
         c.light = 0;
-        if (s.version < 9026) {
+    }
+    if (s.version < 9026)
+        for (size_t i = 0; i < count; ++i) {
+            MapCell& c = cells[i];
             const int32_t type = remapTerrain(c.tile >> 6, s.version);
             c.tile = uint16_t(firstPlainTile(type) * 64 + (c.tile & 63));
         }
-    }
     if (s.version < 9027 && g_worldLayerHooks.paintTerrainRect)
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
                 g_worldLayerHooks.paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
-    for (int32_t i = 0; i < (w + 1) * (h + 1); ++i) {
-        std::memcpy(&g_mapCorners[i].height, s.corners.data() + size_t(i) * 2, 2);
-        g_mapCorners[i].light = 0;
+    MapCorner* const corners = g_mapCorners;
+    const size_t cornerCount = size_t(w + 1) * size_t(h + 1);
+    for (size_t i = 0; i < cornerCount; ++i) {
+        std::memcpy(&corners[i].height, s.corners + i * 2, 2);
+        corners[i].light = 0;
     }
 }
 

@@ -77,8 +77,12 @@ struct StagedWorld {
     WorldViewBlock view{};
     std::vector<uint8_t> gameState;
     GameSetupRecord setup{};
-    std::vector<uint8_t> cells;
-    std::vector<uint8_t> corners;
+    // The map's bytes, read in place from the stream's buffer (open until the world is committed) or,
+    // for a stream read piecewise, from `mapBytes`.
+    const uint8_t* cells = nullptr;
+    const uint8_t* corners = nullptr;
+    size_t cellCount = 0;
+    std::vector<uint8_t> mapBytes;
     RecordTable tables[kSavedTableCount];
     std::map<uint16_t, TrainRouteArrays> routes;
     std::vector<uint16_t> routesToValidate; // trains whose fifth path array was dropped
