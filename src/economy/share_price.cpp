@@ -1,5 +1,6 @@
 #include "economy/share_price.h"
 
+#include "world/game_dates.h"
 #include "world/game_rules.h"
 #include "world/sim_math.h"
 #include "world/world.h"

@@ -12,7 +12,7 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "engine/game_date.h"
+#include "world/game_dates.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"
 #include "world/production_table.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/economy_calls.h"
+#include "world/game_dates.h"
 #include "world/game_rules.h"
 #include "world/messages.h"
 #include "world/records/economy.h"
