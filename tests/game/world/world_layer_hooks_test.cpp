@@ -41,7 +41,7 @@ TEST_F(WorldWithoutUpperLayersTest, AWorldStartsRunsAndEndsWithoutThem) {
     beginScenario();
     EXPECT_TRUE(g_worldStarted);
     renumberOrFlagStationGroups();
-    EXPECT_NE(getStation(a)->group, getStation(b)->group) << "no route search: no station joins another";
+    EXPECT_NE(+getStation(a)->group, +getStation(b)->group) << "no route search: no station joins another";
     g_gameState.unreadNews = 3;
     processPendingEvents();
     EXPECT_EQ(+g_gameState.unreadNews, 0) << "with no newspaper the unread news is given up";
