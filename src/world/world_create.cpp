@@ -148,9 +148,8 @@ void createWorld(uint32_t width, uint32_t height, bool layGround) {
     const size_t cornerBytes = size_t(width + 1) * (height + 1) * sizeof(MapCorner);
     g_mapCells = static_cast<MapCell*>(memAlloc(cellBytes));
     g_mapCorners = static_cast<MapCorner*>(memAlloc(cornerBytes));
-    // A world to load gets every byte of its cells and corners from the file before anything reads them.
-    if (layGround && g_mapCells) std::memset(static_cast<void*>(g_mapCells), 0, cellBytes);
-    if (layGround && g_mapCorners) std::memset(static_cast<void*>(g_mapCorners), 0, cornerBytes);
+    if (g_mapCells) std::memset(static_cast<void*>(g_mapCells), 0, cellBytes);
+    if (g_mapCorners) std::memset(static_cast<void*>(g_mapCorners), 0, cornerBytes);
     if (!g_mapCells || !g_mapCorners) {
         freeAndClear(&g_mapCells);
         freeAndClear(&g_mapCorners);
