@@ -22,7 +22,6 @@ void installRailwayViewHooks() {
     h.redrawMapSections = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         redrawControlsOfType(kMapSectionControl, x0, y0, x1, y1);
     };
-    h.updateScreen = [] { updateScreen(); };
     h.beginLongChange = [](const char* status) {
         showTimedStatusText(status, true, 3000);
         if (g_cursorManager) g_cursorManager->beginBusy();

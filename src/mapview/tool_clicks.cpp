@@ -658,7 +658,7 @@ void eraseMapToolHover() {
 
 void clearTrackPreviewOfTool() {
     g_trackDrag.active = false;
-    clearTrackPreview(false, true);
+    clearTrackPreview(true);
 }
 
 void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY) {

@@ -209,7 +209,7 @@ void trackToolMove(MapView* view, int32_t px, int32_t py, bool) {
         return;
     }
     if (!onMap) {
-        clearTrackPreview(false, true);
+        clearTrackPreview(true);
         g_trackDrag.endX = -1;
         return;
     }
@@ -233,7 +233,7 @@ void confirmLayTrack() {
     if (!g_mapEditorMode && c && trackPreview().price > Company::balanceItem(c, kCashItem)) {
         g_toolMessage = getText(kTextShortOfMoney);
         showMessageBox(g_toolMessage.c_str(), 0);
-        clearTrackPreview(false, true);
+        clearTrackPreview(true);
         return;
     }
     if (const SoundEntry* e = findSoundEntry("laytr61m.raw")) {
@@ -241,7 +241,7 @@ void confirmLayTrack() {
         playSound(e, 0, 100, -1, 0);
     }
     const TrackOptions& o = g_trackOptions;
-    clearTrackPreview(false, true);
+    clearTrackPreview(true);
     requestBuildTrack(c ? c->id : 0, g_trackDrag.startX, g_trackDrag.startY, g_trackDrag.endX, g_trackDrag.endY, -1,
                       -1, false, o.single, o.electrify, o.bridgeType, g_trackDrag.straight);
 }

@@ -22,10 +22,6 @@ void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (g_railwayViewHooks.redrawMapSections) g_railwayViewHooks.redrawMapSections(x0, y0, x1, y1);
 }
 
-void refreshScreenNow() {
-    if (g_railwayViewHooks.updateScreen) g_railwayViewHooks.updateScreen();
-}
-
 void beginLongChange(const char* status) {
     if (g_railwayViewHooks.beginLongChange) g_railwayViewHooks.beginLongChange(status);
 }

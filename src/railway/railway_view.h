@@ -23,8 +23,6 @@ struct RailwayViewHooks {
     int32_t (*viewDiagonalParity)() = nullptr;
     // The map sections over the cell box are drawn again at once.
     void (*redrawMapSections)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
-    // The screen is brought up to date now.
-    void (*updateScreen)() = nullptr;
     // A long change is under way: a status line, and the busy cursor until it ends.
     void (*beginLongChange)(const char* status) = nullptr;
     void (*endLongChange)() = nullptr;
@@ -40,6 +38,5 @@ void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void toolOverlayStale();
 int32_t viewDiagonalParity();
-void refreshScreenNow();
 void beginLongChange(const char* status);
 void endLongChange();

@@ -268,7 +268,7 @@ int32_t trackCellPriceWith(int32_t x, int32_t y, uint8_t bits, uint32_t companyI
     return int32_t(std::clamp<double>(price, INT32_MIN, INT32_MAX));
 }
 
-void clearTrackPreview(bool updateScreenNow, bool redraw) {
+void clearTrackPreview(bool redraw) {
     if (!g_preview.shown) return;
     g_preview.shown = false;
     int32_t box[4] = {g_preview.box[0], g_preview.box[1], g_preview.box[2], g_preview.box[3]};
@@ -279,7 +279,6 @@ void clearTrackPreview(bool updateScreenNow, bool redraw) {
     if (redraw) redrawBox(box, true);
     g_preview.box[0] = g_preview.box[1] = 9999;
     g_preview.box[2] = g_preview.box[3] = -1;
-    if (updateScreenNow) refreshScreenNow();
 }
 
 bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
@@ -295,7 +294,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
 
     int32_t oldBox[4] = {9999, 9999, -1, -1};
     if (g_preview.shown && preview) std::copy(g_preview.box, g_preview.box + 4, oldBox);
-    clearTrackPreview(false, !preview || !g_preview.shown);
+    clearTrackPreview(!preview || !g_preview.shown);
     g_preview.overAllowance = false;
 
     if (!cellAt(x0, y0)) return false;

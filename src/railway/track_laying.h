@@ -42,7 +42,7 @@ const TrackPreviewCell* previewCellAt(int32_t x, int32_t y);
 // The whole operation, in preview or lay mode; false when no path was found.
 bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t startDir,
                   int32_t endDir, bool preview, bool single, bool electrify, int32_t bridgeType);
-void clearTrackPreview(bool updateScreenNow, bool redraw);
+void clearTrackPreview(bool redraw);
 
 // The price of one cell of a path (directions -1 where the path has none) with the company's base track
 // price B and electrification price E, and the options in force.

@@ -267,7 +267,7 @@ TEST_F(TrackLayingTest, PreviewsLeaveHeightsAndTheWorldHashExactlyAsTheyWere) {
     EXPECT_EQ(heights(), before);
     EXPECT_EQ(computeWorldHash(), hash);
     EXPECT_EQ(mask(5, 15), 0) << "a preview writes no track";
-    clearTrackPreview(false, true);
+    clearTrackPreview(true);
     EXPECT_FALSE(trackPreview().shown);
 }
 
@@ -318,7 +318,7 @@ TEST_F(TrackLayingTest, ThePreviewIsDrawnOnItsOwnLayersAndGoesWithIt) {
     ASSERT_TRUE(requestBuildTrack(company, 5, 16, 12, 16, -1, -1, true, true, false, 1, false));
     EXPECT_EQ(layer(8, 6, kPreviewDoubleLayer), 0) << "the last preview's cells are cleared";
     EXPECT_EQ(layer(8, 16, kPreviewTrackLayer), 1) << "single track previews on layer 6";
-    clearTrackPreview(false, false);
+    clearTrackPreview(false);
     EXPECT_EQ(layer(8, 16, kPreviewTrackLayer), 0);
     g_trackPreviewAt = nullptr;
     // Diagonal pieces carry the drawing parity where their direction's bit 1 matches the renderer's
