@@ -77,7 +77,7 @@ void BM_TrackPreviewDragStep(benchmark::State& state) {
     state.counters["us/step"] = seconds * 1e6 / double(state.iterations());
     state.counters["path cells"] = double(trackPreview().cells.size());
     freeRouteResult(&ring);
-    clearTrackPreview(false, false);
+    clearTrackPreview(false);
     resetTerrainHeightsState();
     resetRouteSearchState();
     resetWorldState();
