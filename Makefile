@@ -11,8 +11,9 @@ KIT_DIR := build/game
 GAME_DIR ?= $(KIT_DIR)
 
 # make test's second build: clang's UndefinedBehaviorSanitizer on the unit tests and the headless runs
-# of the kit's worlds (its reports land in $(UBSAN_DIR)/ubsan-report.*).
-UBSAN_TARGETS := platform_tests engine_tests ui_tests game_tests datakit_tests launcher_tests kdx-sim kdx-datakit
+# of the kit's worlds (its reports land in $(UBSAN_DIR)/ubsan-report.*). It also builds the benchmarks, so
+# that `make bench` keeps building.
+UBSAN_TARGETS := platform_tests engine_tests ui_tests game_tests datakit_tests launcher_tests kdx-sim kdx-datakit kdx_bench
 UBSAN_TESTS := ^(platform_tests|engine_tests|ui_tests|game_tests_[0-9]+|datakit_tests|launcher_tests|kdx_sim_world|milestone_a|milestone_c|kit_worlds_sim)$$
 
 .PHONY: setup data play test bench fuzz clean
@@ -25,7 +26,7 @@ test: setup
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
-	CC=clang CXX=clang++ cmake -S . -B $(UBSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKDX_UBSAN=ON
+	CC=clang CXX=clang++ cmake -S . -B $(UBSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKDX_UBSAN=ON -DKDX_BENCH=ON
 	cmake --build $(UBSAN_DIR) -j $(JOBS) --target $(UBSAN_TARGETS)
 	rm -f $(UBSAN_DIR)/ubsan-report.*
 	UBSAN_OPTIONS=print_stacktrace=1:log_path=$(abspath $(UBSAN_DIR))/ubsan-report \
