@@ -18,30 +18,26 @@ int32_t cornerHeight(int32_t cx, int32_t cy) {
     return c ? c->height : 0;
 }
 
-// Texture corners (u, v) of the two triangles by texture orientation.
-constexpr int32_t kFirstTriangle[4][3][2] = {
-    {{0, 0}, {64, 0}, {64, 64}},
-    {{64, 0}, {64, 64}, {0, 64}},
-    {{64, 64}, {0, 64}, {0, 0}},
-    {{0, 64}, {0, 0}, {64, 0}},
-};
-constexpr int32_t kSecondTriangle[4][3][2] = {
-    {{0, 0}, {64, 64}, {0, 64}},
-    {{64, 0}, {0, 0}, {0, 64}},
-    {{64, 64}, {64, 0}, {0, 0}},
-    {{0, 64}, {64, 64}, {64, 0}},
+// Texture corners (u, v) of a cell's corners 0..3 by texture orientation: the points the rasteriser
+// pins the texture to, so both triangles take theirs from this one table.
+constexpr int32_t kCornerTexels[4][4][2] = {
+    {{0, 0}, {64, 0}, {64, 64}, {0, 64}},
+    {{64, 0}, {64, 64}, {0, 64}, {0, 0}},
+    {{64, 64}, {0, 64}, {0, 0}, {64, 0}},
+    {{0, 64}, {0, 0}, {64, 0}, {64, 64}},
 };
 
 // The texture's u axis on the screen for one triangle: the texture point on edge a-c at b's screen
 // height, and b's offset from it, scaled by 16. cos(atan2(dv, du)) x 16 |(du, dv)| is exactly 16 du,
 // so the values come from the offset itself and no library trigonometry enters the picture.
-void triangleAxis(const RotationVertex& a, const RotationVertex& b, const RotationVertex& c,
-                  const int32_t (&tex)[3][2], double sign, int16_t* cosValue, int16_t* sinValue) {
+// a-c is the diagonal both triangles share, so a planar cell's two halves measure one axis.
+void triangleAxis(const RotationVertex& a, const RotationVertex& b, const RotationVertex& c, const int32_t* ta,
+                  const int32_t* tb, const int32_t* tc, double sign, int16_t* cosValue, int16_t* sinValue) {
     const int32_t denominator = c.y - a.y;
     const double t = denominator == 0 ? 1.0 : double(b.y - a.y) / double(denominator);
-    const double u = tex[0][0] + t * (tex[2][0] - tex[0][0]);
-    const double v = tex[0][1] + t * (tex[2][1] - tex[0][1]);
-    const double du = sign * (tex[1][0] - u), dv = sign * (tex[1][1] - v);
+    const double u = ta[0] + t * (tc[0] - ta[0]);
+    const double v = ta[1] + t * (tc[1] - ta[1]);
+    const double du = sign * (tb[0] - u), dv = sign * (tb[1] - v);
     auto limit = [](double value) { return int16_t(std::clamp(saturatingToInt32(value), -32767, 32767)); };
     *cosValue = limit(16.0 * du);
     *sinValue = limit(16.0 * dv);
@@ -148,8 +144,10 @@ void computeTileTextureAxes(int32_t x, int32_t y, int32_t rotation) {
     const RotationVertex& p1 = vertices[at + 1];
     const RotationVertex& p2 = vertices[at + row + 1];
     const RotationVertex& p3 = vertices[at + row];
-    triangleAxis(p0, p1, p2, kFirstTriangle[o], 1.0, &entry.axes[1], &entry.axes[3]);
-    triangleAxis(p0, p2, p3, kSecondTriangle[o], -1.0, &entry.axes[0], &entry.axes[2]);
+    const int32_t(&tex)[4][2] = kCornerTexels[o];
+    triangleAxis(p0, p1, p2, tex[0], tex[1], tex[2], 1.0, &entry.axes[1], &entry.axes[3]);
+    // The second triangle's tip is corner 3; its spans run from the diagonal leftwards, hence the sign.
+    triangleAxis(p0, p3, p2, tex[0], tex[3], tex[2], -1.0, &entry.axes[0], &entry.axes[2]);
     if (!flat) return;
     for (int16_t& value : entry.axes) {
         if (value == -512) value = -511;

@@ -371,7 +371,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "7d6e74d783288715"}, {1, "ec07819fbb8aed4d"}};
+    } golden[] = {{0, "2d71fee31e27ace7"}, {1, "f135fd7f7752d487"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

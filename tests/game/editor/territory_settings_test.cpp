@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "d8ef85bee9169ab1"}, {part, "territory-part", "3b1f935af1d3f78c"}};
+    } golden[] = {{group, "territory-group", "489f6b71a421c374"}, {part, "territory-part", "79b9e7db89202de0"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();

@@ -182,6 +182,58 @@ TEST_F(DirtyRegionsTest, FlatCellsShareTheirTextureAxesAndStayWithinRange) {
     EXPECT_EQ(std::memcmp(flat.axes, rotationCells(1)[7 * 16 + 9].axes, sizeof flat.axes), 0);
 }
 
+// A planar cell is one texture laid flat over it, so both triangles carry one axis: 1024 times the
+// texel change per full-scale pixel across the screen, solved here from the cell's corners 0, 1, 3
+// and their texels. A half measured elsewhere shows its ground turned and at another rate, and a
+// decal's run stops short of the cell's edge. Flat and sloped cells, every orientation and rotation.
+TEST_F(DirtyRegionsTest, BothHalvesOfAPlanarCellCarryTheTexturesAxis) {
+    setHeight(9, 3, 40);
+    setHeight(9, 4, 40); // cells (8, 3) and (9, 3) slope evenly across x
+    setHeight(6, 8, 16);
+    setHeight(5, 9, 24);
+    setHeight(6, 9, 40); // cell (5, 8) slopes across both
+    const int32_t planar[][2] = {{3, 3}, {8, 3}, {9, 3}, {5, 8}};
+    // Corner k of a cell in orientation o is pinned to the texture's corner k + o.
+    const int32_t texel[4][2] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+    for (int32_t o = 0; o < 4; ++o) {
+        for (const auto& c : planar)
+            cellAt(c[0], c[1])->tile = uint16_t((cellAt(c[0], c[1])->tile & ~0x30) | (o << 4));
+        addDirtyRect(0, 0, 15, 11);
+        flushDirtyRegion();
+        for (int32_t r = 0; r < 4; ++r) {
+            rebuildRotationCache(r);
+            const int32_t to = (o + r) & 3; // the texture turns with the view
+            for (const auto& c : planar) {
+                SCOPED_TRACE("cell " + std::to_string(c[0]) + "," + std::to_string(c[1]) + " orientation " +
+                             std::to_string(o) + " rotation " + std::to_string(r));
+                double px[4], py[4];
+                for (int32_t k = 0; k < 4; ++k) {
+                    int32_t cx, cy, x, y;
+                    cellCornerForRotation(r, c[0], c[1], k, &cx, &cy);
+                    projectCornerPoint(r, c[0], c[1], cornerAt(cx, cy)->height, k, &x, &y);
+                    px[k] = x, py[k] = y;
+                }
+                const double e1x = px[1] - px[0], e1y = py[1] - py[0], e3x = px[3] - px[0], e3y = py[3] - py[0];
+                const double det = e1x * e3y - e3x * e1y;
+                double expected[2];
+                for (int32_t i = 0; i < 2; ++i) {
+                    const double t1 = texel[(1 + to) & 3][i] - texel[to][i];
+                    const double t3 = texel[(3 + to) & 3][i] - texel[to][i];
+                    expected[i] = 1024 * (t1 * e3y - t3 * e1y) / det;
+                }
+                const int16_t* axes = rotationCells(r)[c[1] * 16 + c[0]].axes;
+                EXPECT_NEAR(axes[1], expected[0], 1);
+                EXPECT_NEAR(axes[0], expected[0], 1);
+                EXPECT_NEAR(axes[3], expected[1], 1);
+                EXPECT_NEAR(axes[2], expected[1], 1);
+            }
+        }
+    }
+    // Flat, all four values are half a texel a pixel, kept below 512 by the flat-cell rule.
+    for (int16_t value : rotationCells(2)[3 * 16 + 3].axes)
+        EXPECT_EQ(std::abs(value), 511);
+}
+
 // Only what drawing derives changes when a copy of the world is drawn: the world hash leaves it out.
 TEST_F(DirtyRegionsTest, ADrawnAndAnUndrawnWorldHashAlike) {
     setHeight(3, 3, 50);

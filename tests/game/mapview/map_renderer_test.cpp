@@ -474,7 +474,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
     loadKitTerrain();
     makeHills(24, 20);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 10967703693462354363u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 12208909095629107622u);
 }
 
 // The kit's small world as a player would open it, in every zoom and rotation.
@@ -484,7 +484,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfTheKitWorld) {
     ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
     EXPECT_EQ(g_mapWidth, 64);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 16482912940922079146u);
+    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 15391496659526977929u);
     destroyCommandQueueTables();
 }
 
@@ -603,7 +603,7 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     makeRailwayWorld();
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 17127038861544751262u);
+    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 6679435906426918093u);
 }
 
 // The puffs of the running engine are drawn from the map view's effect layer, over their cells, in
