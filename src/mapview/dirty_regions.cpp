@@ -178,8 +178,6 @@ void freeRotationCaches(int32_t rotation) {
     g_caches[rotation & 3] = RotationCaches{};
 }
 
-uint64_t g_mapMarkGeneration = 0;
-
 void addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     ++g_mapMarkGeneration;
     g_heightBox.grow(x0, y0, x1, y1);

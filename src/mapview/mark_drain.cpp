@@ -7,11 +7,22 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/terrain_tiles.h"
 #include "mapview/track_graphics.h"
+#include "ui/control.h"
+#include "ui/map_section.h"
+#include "ui/map_view.h"
 #include "ui/screen_update.h"
 
 void installMarkDrain() {
     g_viewMarkHooks.held = [] { ++g_refreshSuspended; };
     g_viewMarkHooks.released = [] { --g_refreshSuspended; };
+    g_viewMarkHooks.cellsChanged = addDirtyRect;
+    g_viewMarkHooks.redrawMapSections = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        redrawControlsOfType(kMapSectionControl, x0, y0, x1, y1);
+    };
+    g_viewMarkHooks.mainViewRotation = [] {
+        const MapView* main = findMainMapView();
+        return main ? main->rotation & 3 : 1;
+    };
     watchViewMarks(true);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/sound.h"
 #include "mapview/map_camera.h"
 #include "mapview/terrain_heights.h"
+#include "mapview/cell_region.h"
 #include "mapview/track_graphics.h"
 #include "railway/railway_commands.h"
 #include "railway/route_search.h"

@@ -18,20 +18,12 @@ void buildingSoundStops(Building* building) {
     if (g_railwayViewHooks.buildingRemoved) g_railwayViewHooks.buildingRemoved(building);
 }
 
-void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (g_railwayViewHooks.redrawMapSections) g_railwayViewHooks.redrawMapSections(x0, y0, x1, y1);
-}
-
 void beginLongChange(const char* status) {
     if (g_railwayViewHooks.beginLongChange) g_railwayViewHooks.beginLongChange(status);
 }
 
 void endLongChange() {
     if (g_railwayViewHooks.endLongChange) g_railwayViewHooks.endLongChange();
-}
-
-void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (g_railwayViewHooks.cellsChanged) g_railwayViewHooks.cellsChanged(x0, y0, x1, y1);
 }
 
 void toolOverlayStale() {

@@ -12,6 +12,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
 #include "mapview/terrain_heights.h"
+#include "mapview/cell_region.h"
 #include "world/terrain_tables.h"
 #include "ui/map_view.h"
 #include "mapview/track_graphics.h"
