@@ -2,7 +2,7 @@
 
 #include "world/map_grid.h"
 #include "mapview/dirty_regions.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "ui/map_view.h"
 
 #include <cstdint>

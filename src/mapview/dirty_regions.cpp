@@ -4,7 +4,7 @@
 #include "world/world_create.h"
 #include "engine/geometry.h"
 #include "mapview/map_projection.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "mapview/view_list.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "engine/sound.h"
 #include "mapview/build_panels.h"
 #include "mapview/tool_clicks.h"
-#include "mapview/track_graphics.h"
+#include "railway/track_graphics.h"
 #include "mapview/track_tool.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"

@@ -1,4 +1,4 @@
-#include "mapview/track_graphics.h"
+#include "railway/track_graphics.h"
 
 #include "world/map_grid.h"
 #include "world/tables/track_shapes.h"
@@ -7,7 +7,7 @@
 #include "world/records/railway.h"
 #include "railway/station.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "world/view_marks.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "mapview/terrain_heights.h"
+#include "world/terrain_heights.h"
 
 #include "world/map_grid.h"
 #include "world/world_tables.h"
