@@ -356,6 +356,3 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     st.busy = false;
 }
 
-void refreshTrackGraphicsWholeMap() {
-    if (g_mapWidth > 0 && g_mapHeight > 0) refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
-}

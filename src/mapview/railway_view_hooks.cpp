@@ -5,6 +5,7 @@
 #include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
 #include "railway/railway_view.h"
+#include "ui/control.h"
 #include "ui/cursor.h"
 #include "ui/screen_update.h"
 
@@ -16,6 +17,11 @@ void installRailwayViewHooks() {
     h.buildingRemoved = stopObjectSound;
     h.toolOverlayStale = [] { computeToolOverlay(0); };
     h.viewDiagonalParity = mapDiagonalParity;
+    h.regionRepainted = [] {
+        redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
+        redrawControlsOfType(kRadarSectionControl, -1, -1, -1, -1);
+        updateScreen();
+    };
     h.beginLongChange = [](const char* status) {
         showTimedStatusText(status, true, 3000);
         if (g_cursorManager) g_cursorManager->beginBusy();

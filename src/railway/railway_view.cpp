@@ -18,6 +18,10 @@ void buildingSoundStops(Building* building) {
     if (g_railwayViewHooks.buildingRemoved) g_railwayViewHooks.buildingRemoved(building);
 }
 
+void regionRepainted() {
+    if (g_railwayViewHooks.regionRepainted) g_railwayViewHooks.regionRepainted();
+}
+
 void beginLongChange(const char* status) {
     if (g_railwayViewHooks.beginLongChange) g_railwayViewHooks.beginLongChange(status);
 }

@@ -197,6 +197,10 @@ bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bo
     return allDrawn;
 }
 
+void refreshTrackGraphicsWholeMap() {
+    if (g_mapWidth > 0 && g_mapHeight > 0) refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+}
+
 void redrawTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     int32_t b[4];
     rebuildTrackNodes(x0, y0, x1, y1, false, b);

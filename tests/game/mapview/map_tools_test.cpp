@@ -17,6 +17,7 @@
 #include "world/terrain_heights.h"
 #include "world/terrain_tiles.h"
 #include "mapview/tool_clicks.h"
+#include "railway/terrain_fill.h"
 #include "mapview/track_tool.h"
 #include "support/loopback_host.h"
 #include "railway/building.h"
