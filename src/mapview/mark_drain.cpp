@@ -34,6 +34,8 @@ void drawWorldMarks() {
                            m.ground.y1 - m.ground.y0 + 1);
     if (!m.cells.empty()) addDirtyRect(m.cells.x0, m.cells.y0, m.cells.x1, m.cells.y1);
     if (!m.track.empty()) redrawTrackGraphicsRect(m.track.x0, m.track.y0, m.track.x1, m.track.y1);
+    if (!m.sections.empty())
+        redrawControlsOfType(kMapSectionControl, m.sections.x0, m.sections.y0, m.sections.x1, m.sections.y1);
     if (m.wholeMap) {
         ++g_refreshSuspended;
         addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);

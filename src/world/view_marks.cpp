@@ -36,6 +36,10 @@ void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (g_watched) g_marks.cells.merge(box(x0, y0, x1, y1));
 }
 
+void markMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_watched) g_marks.sections.merge(box(x0, y0, x1, y1));
+}
+
 void markWholeMap() {
     if (g_watched) g_marks.wholeMap = true;
 }

@@ -17,17 +17,19 @@ struct ViewMarks {
     CellBox track;               // cells whose track pictures changed
     CellBox ground;              // cells whose ground blends changed
     CellBox cells;               // cells whose objects changed: drawn again as they are
+    CellBox sections;            // cells the map sections draw again
     bool wholeMap = false;       // every map view drawn again
     bool statusDisplays = false; // the date and money displays
     bool wholeScreen = false;    // every window drawn again
     bool any() const {
-        return !track.empty() || !ground.empty() || !cells.empty() || wholeMap || statusDisplays || wholeScreen;
+        return !track.empty() || !ground.empty() || !cells.empty() || !sections.empty() || wholeMap || statusDisplays || wholeScreen;
     }
 };
 
 void markTrackCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markGroundCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void markMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markWholeMap();
 void markStatusDisplays();
 void markWholeScreen();
