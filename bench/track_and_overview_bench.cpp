@@ -13,7 +13,7 @@
 #include "engine/pack_archive.h"
 #include "mapview/overview_map.h"
 #include "mapview/terrain_colours.h"
-#include "mapview/terrain_heights.h"
+#include "world/terrain_heights.h"
 #include "mapview/track_tool.h"
 #include "platform/files.h"
 #include "platform/platform.h"

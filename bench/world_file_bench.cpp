@@ -6,7 +6,7 @@
 #include "world/world_create.h"
 #include "world/world_file.h"
 #include "engine/stream.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "mapview/world_file_view.h"
 
 #include <benchmark/benchmark.h>

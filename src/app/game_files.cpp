@@ -15,7 +15,7 @@
 #include "world/world_tables.h"
 #include "engine/cd_music.h"
 #include "engine/language.h"
-#include "mapview/cell_contents.h"
+#include "world/cell_contents.h"
 #include "mapview/editor_frame.h"
 #include "net/setup_protocol.h"
 #include "platform/files.h"

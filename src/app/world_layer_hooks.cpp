@@ -5,11 +5,11 @@
 #include "app/game_files.h"
 #include "economy/economy_calls.h"
 #include "mapview/build_panels.h"
-#include "mapview/cell_contents.h"
+#include "world/cell_contents.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
-#include "mapview/terrain_heights.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tiles.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "railway/building.h"
@@ -54,8 +54,6 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .clockStops = [] { g_commands.clockStarted = false; },
     .showMainMap = [] { setScreenMode(kMainMapScreenMode); },
     .showSpeedAfterLoad = showSpeedAfterLoad,
-    .paintTerrainRect = paintTerrainRect,
-    .resetCellDrawCache = resetCellDrawCache,
     .resetState =
         [] {
             resetDirtyRegions();

@@ -1,7 +1,7 @@
 // The economy's calls that the layers below it make (the world's scenario start, load, rules and
 // messages; the railway's news and computer trains), defined across src/economy; the record operations
-// are declared with their records. Each include of this header from below the economy is an exception
-// of the include rule (tests/layers/include_exceptions.txt) until the caller reaches it through a hook.
+// are declared with their records. The layers below reach them through their hooks (WorldLayerHooks,
+// RailwayEconomyHooks), never by including this header.
 #pragma once
 #include <cstdint>
 

@@ -16,7 +16,7 @@
 #include "mapview/editor_frame.h"
 #include "mapview/map_renderer.h"
 #include "mapview/tool_overlay.h"
-#include "mapview/track_graphics.h"
+#include "railway/track_graphics.h"
 #include "mapview/view_list.h"
 #include "screens/screen_switch.h"
 #include "screens/staged_screens.h"

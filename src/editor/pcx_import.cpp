@@ -1,8 +1,8 @@
 #include "editor/pcx_import.h"
 
 #include "mapview/dirty_regions.h"
-#include "mapview/terrain_heights.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tiles.h"
 #include "screens/message_box.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"

@@ -18,7 +18,7 @@
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "engine/sound.h"
-#include "mapview/cell_contents.h"
+#include "world/cell_contents.h"
 #include "mapview/map_tools.h"
 #include "world/terrain_tables.h"
 #include "railway/track_laying.h"

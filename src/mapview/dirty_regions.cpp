@@ -4,7 +4,7 @@
 #include "world/world_create.h"
 #include "engine/geometry.h"
 #include "mapview/map_projection.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "mapview/view_list.h"
 
 #include <algorithm>
@@ -177,8 +177,6 @@ void freeRotationCaches(int32_t rotation) {
     ++g_mapMarkGeneration;
     g_caches[rotation & 3] = RotationCaches{};
 }
-
-uint64_t g_mapMarkGeneration = 0;
 
 void addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     ++g_mapMarkGeneration;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/view_marks.h" // g_mapMarkGeneration
+
 struct MapView;
 
 // A cell rectangle, inclusive; an unset box holds no cells. Boxes grow unclipped and are clipped to
@@ -58,9 +60,6 @@ const uint64_t* rotationBackFacingBits(int32_t rotation);
 void freeRotationCaches(int32_t rotation);
 
 void addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-// Moves on every mark of cells, lights, heights or a view's classification: what was drawn from
-// the map before it may differ now.
-extern uint64_t g_mapMarkGeneration;
 void addPendingDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Grows one rotation's box and the dirty rectangle of every listed view shown in that rotation.
 void addLayerDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rotation);

@@ -3,7 +3,7 @@
 #include "world/map_grid.h"
 #include "world/sim_math.h"
 #include "mapview/dirty_regions.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 
 #include <algorithm>
 

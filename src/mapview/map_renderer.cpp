@@ -22,7 +22,7 @@
 #include "world/world.h"
 #include "mapview/terrain_graphics.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/sprites.h"
 #include "ui/map_section.h"

@@ -15,7 +15,7 @@
 #include "engine/sound.h"
 #include "mapview/build_panels.h"
 #include "mapview/tool_clicks.h"
-#include "mapview/track_graphics.h"
+#include "railway/track_graphics.h"
 #include "mapview/track_tool.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
@@ -356,6 +356,3 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     st.busy = false;
 }
 
-void refreshTrackGraphicsWholeMap() {
-    if (g_mapWidth > 0 && g_mapHeight > 0) refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
-}

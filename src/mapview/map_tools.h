@@ -63,5 +63,3 @@ struct OverviewDisplay {
 };
 extern OverviewDisplay g_overviewDisplay;
 
-// Redraws the track graphics of the whole map.
-void refreshTrackGraphicsWholeMap();

@@ -1,7 +1,6 @@
 #include "mapview/railway_view_hooks.h"
 
 #include "mapview/ambient_sound.h"
-#include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
@@ -16,11 +15,12 @@ void installRailwayViewHooks() {
     h.soundVolumeAt = ambientVolumeAt;
     h.playSoundAtCell = [](int32_t row, int32_t x, int32_t y) { playSoundAtCell(row, x, y); };
     h.buildingRemoved = stopObjectSound;
-    h.cellsChanged = addDirtyRect;
     h.toolOverlayStale = [] { computeToolOverlay(0); };
     h.viewDiagonalParity = mapDiagonalParity;
-    h.redrawMapSections = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        redrawControlsOfType(kMapSectionControl, x0, y0, x1, y1);
+    h.regionRepainted = [] {
+        redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
+        redrawControlsOfType(kRadarSectionControl, -1, -1, -1, -1);
+        updateScreen();
     };
     h.beginLongChange = [](const char* status) {
         showTimedStatusText(status, true, 3000);

@@ -5,7 +5,7 @@
 #include "mapview/terrain_colours.h"
 #include "railway/station.h"
 #include "railway/track_laying.h"
-#include "mapview/terrain_heights.h"
+#include "world/terrain_heights.h"
 #include <cmath>
 #include "railway/cargo_types.h"
 #include "world/production_table.h"
@@ -23,7 +23,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"

@@ -29,15 +29,6 @@ void clearTrackPreviewOfTool();
 // window closes, raising or lowering the pressed cell's brush as the pointer moves up or down.
 void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY);
 
-// Fills. Mode 0: cells whose corner sum is at least the start's (or level x 4); 1 and 3: at most;
-// other modes: the start cell's terrain type. Mode 3 drowns: trains on the region's track are
-// deleted, then its stations and track removed. Preview marks the region with 7 in `previewOut`
-// (W x H) and changes nothing. level -999999 = the start cell's average corner height.
-constexpr int32_t kStartCellLevel = -999999;
-void floodFillTerrain(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview, int32_t level,
-                      uint8_t* previewOut = nullptr);
-void fillMatchingCells(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview,
-                       uint8_t* previewOut = nullptr);
 // Scatters the weighted mix 0..17 of terrain types 1..7 over the cells of types 1..7 in the rectangle,
 // each taking the type of its nearest seed; the seeds come from the game's random stream.
 void scatterTerrainMix(int32_t x0, int32_t y0, int32_t width, int32_t height, int32_t mix);

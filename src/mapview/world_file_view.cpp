@@ -6,7 +6,7 @@
 #include "mapview/ambient_sound.h"
 #include "mapview/map_tools.h"
 #include "mapview/overview_map.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"

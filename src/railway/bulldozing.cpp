@@ -13,8 +13,8 @@
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/sound.h"
-#include "mapview/cell_contents.h"
-#include "mapview/track_graphics.h"
+#include "world/cell_contents.h"
+#include "railway/track_graphics.h"
 #include "railway/building.h"
 #include "railway/city.h"
 #include "railway/railway_view.h"
@@ -248,7 +248,7 @@ void bulldozeTrackCell(int32_t x, int32_t y, int32_t company, int32_t* outError,
 int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, int32_t estimate, int32_t* outPrice,
                        int32_t* outError, int32_t showMessage, int32_t noOverlay) {
     const int32_t r = std::clamp(radius, 0, std::max(g_mapWidth, g_mapHeight));
-    if (!estimate) redrawMapSections(x - r - 1, y - r - 1, x + r + 1, y + r + 1);
+    if (!estimate) markMapSections(x - r - 1, y - r - 1, x + r + 1, y + r + 1);
     Company* owner = liveCompany(company);
     const bool editor = g_mapEditorMode, editing = g_mapEditorMode || g_sandboxMode;
     const bool bulkFill = g_bulkFillDepth > 0;

@@ -18,8 +18,8 @@ void buildingSoundStops(Building* building) {
     if (g_railwayViewHooks.buildingRemoved) g_railwayViewHooks.buildingRemoved(building);
 }
 
-void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (g_railwayViewHooks.redrawMapSections) g_railwayViewHooks.redrawMapSections(x0, y0, x1, y1);
+void regionRepainted() {
+    if (g_railwayViewHooks.regionRepainted) g_railwayViewHooks.regionRepainted();
 }
 
 void beginLongChange(const char* status) {
@@ -28,10 +28,6 @@ void beginLongChange(const char* status) {
 
 void endLongChange() {
     if (g_railwayViewHooks.endLongChange) g_railwayViewHooks.endLongChange();
-}
-
-void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (g_railwayViewHooks.cellsChanged) g_railwayViewHooks.cellsChanged(x0, y0, x1, y1);
 }
 
 void toolOverlayStale() {

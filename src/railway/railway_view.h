@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/view_marks.h" // cellsChanged, redrawMapSections: the world's, which the railway calls too
+
 struct Building;
 
 struct RailwayViewHooks {
@@ -15,14 +17,13 @@ struct RailwayViewHooks {
     void (*playSoundAtCell)(int32_t row, int32_t x, int32_t y) = nullptr;
     // The building goes: its loop, if one plays, stops.
     void (*buildingRemoved)(Building* building) = nullptr;
-    // The cells' pictures changed: the views draw them again at their next frame.
-    void (*cellsChanged)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
     // The tool's overlay (ownership, catchment, the tool's cells) is worked out again.
     void (*toolOverlayStale)() = nullptr;
     // Which diagonal of a turned map a preview's pieces keep to: the main view's rotation & 1; 0 without one.
     int32_t (*viewDiagonalParity)() = nullptr;
-    // The map sections over the cell box are drawn again at once.
-    void (*redrawMapSections)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
+    // A region of the map was repainted: every map and overview section is drawn again and the screen
+    // updated, at once.
+    void (*regionRepainted)() = nullptr;
     // A long change is under way: a status line, and the busy cursor until it ends.
     void (*beginLongChange)(const char* status) = nullptr;
     void (*endLongChange)() = nullptr;
@@ -34,9 +35,8 @@ bool rotationShown(int32_t rotation);
 int32_t soundVolumeAtCell(int32_t x, int32_t y);
 void playSoundAtCellIfHeard(int32_t row, int32_t x, int32_t y);
 void buildingSoundStops(Building* building);
-void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void toolOverlayStale();
 int32_t viewDiagonalParity();
+void regionRepainted();
 void beginLongChange(const char* status);
 void endLongChange();

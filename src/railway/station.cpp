@@ -7,7 +7,7 @@
 #include "world/map_grid.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
-#include "economy/economy_calls.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_calls.h"
 #include "world/world.h"
 #include "world/world_file_parts.h"
@@ -314,5 +314,5 @@ void Station::markRemoved(Station* s, int32_t) {
         if (const Train* train = liveTrain(t))
             if (const Company* owner = isLiveRecord(g_companyTable, train->owner) ? getCompany(train->owner) : nullptr;
                 owner && !Company::isHumanControlled(owner))
-                aiReplanTrainRoute(t);
+                if (g_railwayEconomyHooks.aiReplanTrainRoute) g_railwayEconomyHooks.aiReplanTrainRoute(t);
 }

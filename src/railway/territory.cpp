@@ -9,7 +9,7 @@
 #include "world/world_tables.h"
 #include "world/view_marks.h"
 #include "engine/language.h"
-#include "mapview/tool_clicks.h"
+#include "railway/terrain_fill.h"
 #include "railway/railway_view.h"
 #include "railway/train.h"
 

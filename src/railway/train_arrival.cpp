@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "economy/economy_calls.h"
+#include "railway/railway_economy_hooks.h"
 #include "world/game_dates.h"
 #include "world/game_rules.h"
 #include "world/messages.h"
@@ -399,7 +399,7 @@ void rebuildConsist(Train* train) {
         return;
     }
     if (const Company* owner = liveCompany(train->owner); owner && !Company::isHumanControlled(owner))
-        aiChooseCargoForStop(train);
+        if (g_railwayEconomyHooks.aiChooseCargoForStop) g_railwayEconomyHooks.aiChooseCargoForStop(train);
     const TrainRouteStop wanted = *stop;
     const int32_t positions = std::min<int32_t>(int32_t(wanted.carCount), 6);
     std::vector<TrainUnit*> cars = cargoCars(train);

@@ -9,7 +9,7 @@
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
-#include "economy/economy_calls.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_calls.h"
 #include "world/sim_math.h"
 #include "world/world.h"
@@ -221,7 +221,7 @@ void rollForIncident(Train* train) {
     } else {
         message = getText(2227);
     }
-    addNewsItem(getText(2228), message.c_str(), 0);
+    if (g_railwayEconomyHooks.addNewsItem) g_railwayEconomyHooks.addNewsItem(getText(2228), message.c_str(), 0);
     g_gameState.banditLevel = int16_t(g_gameState.banditLevel / 3);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 ViewMarkHooks g_viewMarkHooks;
+uint64_t g_mapMarkGeneration = 0;
 
 namespace {
 bool g_watched = false;
@@ -35,6 +36,10 @@ void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (g_watched) g_marks.cells.merge(box(x0, y0, x1, y1));
 }
 
+void markMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_watched) g_marks.sections.merge(box(x0, y0, x1, y1));
+}
+
 void markWholeMap() {
     if (g_watched) g_marks.wholeMap = true;
 }
@@ -45,6 +50,18 @@ void markStatusDisplays() {
 
 void markWholeScreen() {
     if (g_watched) g_marks.wholeScreen = true;
+}
+
+void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_viewMarkHooks.cellsChanged) g_viewMarkHooks.cellsChanged(x0, y0, x1, y1);
+}
+
+void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_viewMarkHooks.redrawMapSections) g_viewMarkHooks.redrawMapSections(x0, y0, x1, y1);
+}
+
+int32_t mainViewRotation() {
+    return g_viewMarkHooks.mainViewRotation ? g_viewMarkHooks.mainViewRotation() : 1;
 }
 
 void holdView() {

@@ -17,17 +17,19 @@ struct ViewMarks {
     CellBox track;               // cells whose track pictures changed
     CellBox ground;              // cells whose ground blends changed
     CellBox cells;               // cells whose objects changed: drawn again as they are
+    CellBox sections;            // cells the map sections draw again
     bool wholeMap = false;       // every map view drawn again
     bool statusDisplays = false; // the date and money displays
     bool wholeScreen = false;    // every window drawn again
     bool any() const {
-        return !track.empty() || !ground.empty() || !cells.empty() || wholeMap || statusDisplays || wholeScreen;
+        return !track.empty() || !ground.empty() || !cells.empty() || !sections.empty() || wholeMap || statusDisplays || wholeScreen;
     }
 };
 
 void markTrackCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markGroundCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void markMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markWholeMap();
 void markStatusDisplays();
 void markWholeScreen();
@@ -50,8 +52,24 @@ struct ViewMarkHooks {
     // A new world replaced the old one (of another size when told): the view's caches of the old go now,
     // before anything of the new is drawn or asked.
     void (*worldReplaced)(bool sizeChanged) = nullptr;
+    // The cells' pictures changed: the views draw them again at their next frame.
+    void (*cellsChanged)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
+    // The map sections over the cell box are drawn again at once.
+    void (*redrawMapSections)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
+    // The main view's rotation 0..3, which the cells' turning pieces are set for.
+    int32_t (*mainViewRotation)() = nullptr;
 };
 extern ViewMarkHooks g_viewMarkHooks;
+
+// The calls through the hooks, each the least behaviour while its member is null (the rotation 1, as
+// without a main view).
+void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+int32_t mainViewRotation();
+
+// Moves on every change to what the cells' pictures are drawn from: what was drawn of the map before
+// may differ now.
+extern uint64_t g_mapMarkGeneration;
 
 // The view starts and stops watching; marks made while nobody watches are dropped.
 void watchViewMarks(bool on);

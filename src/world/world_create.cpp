@@ -11,6 +11,7 @@
 #include "world/world_file.h"
 #include "world/world_layer_hooks.h"
 #include "world/world_tables.h"
+#include "world/terrain_tiles.h"
 #include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
@@ -115,11 +116,10 @@ void setGameStateDefaults() {
 
 // The cells come zeroed; laying the ground draws from the game stream.
 void resetCells(bool layGround) {
-    const WorldLayerHooks& h = g_worldLayerHooks;
-    if (h.resetCellDrawCache) h.resetCellDrawCache();
+    resetCellDrawCache();
     if (!layGround) return;
     const int64_t cells = int64_t(g_mapWidth) * g_mapHeight;
-    if (h.paintTerrainRect) h.paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
+    paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
     for (int64_t i = 0; i < cells; ++i) {
         MapCell& c = g_mapCells[i];
         c.tile &= 0xFFC0;

@@ -10,6 +10,7 @@
 #include "world/world_create.h"
 #include "world/world_file_parts.h"
 #include "world/world_layer_hooks.h"
+#include "world/terrain_tiles.h"
 #include "world/view_marks.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
@@ -37,10 +38,10 @@ void applyCells(const StagedWorld& s) {
             const int32_t type = remapTerrain(c.tile >> 6, s.version);
             c.tile = uint16_t(firstPlainTile(type) * 64 + (c.tile & 63));
         }
-    if (s.version < 9027 && g_worldLayerHooks.paintTerrainRect)
+    if (s.version < 9027)
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
-                g_worldLayerHooks.paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
+                paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
     MapCorner* const corners = g_mapCorners;
     const size_t cornerCount = size_t(w + 1) * size_t(h + 1);
     for (size_t i = 0; i < cornerCount; ++i) {

@@ -1,5 +1,5 @@
 // What the world asks of the layers above it: the railway's rules, the economy's records and news, the
-// clock's state, the screens' mode and the view's terrain and caches. One place fills them all
+// clock's state, the screens' mode and the view's caches. One place fills them all
 // (app/world_layer_hooks.cpp), at compile time, so every program that links the game, headless ones and
 // tests included, has them before anything runs; no start-up installs them. A member left null answers
 // as a world without that layer: nothing done, no record made (0), no route, no reason to refuse.
@@ -54,10 +54,7 @@ struct WorldLayerHooks {
     // The speed controls after a world is loaded or begun (and the paused notice).
     void (*showSpeedAfterLoad)() = nullptr;
 
-    // The view, whose terrain tiles and draw lists are also the world's.
-    void (*paintTerrainRect)(int32_t x, int32_t y, int32_t width, int32_t height, int32_t terrainType,
-                             int32_t redraw, int32_t useType, int32_t fixEdges, int32_t force) = nullptr;
-    void (*resetCellDrawCache)() = nullptr;
+    // The view.
     // Back to the state before any world: the view's caches, tools and panels, and the bulldozer's.
     void (*resetState)() = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "datakit/kit.h"
 #include "engine/image_set.h"
 #include "world/terrain_tables.h"
-#include "mapview/track_graphics.h"
+#include "railway/track_graphics.h"
 
 #include <gtest/gtest.h>
 

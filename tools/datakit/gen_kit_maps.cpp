@@ -13,11 +13,11 @@
 #include "world/world_tables.h"
 #include "engine/random.h"
 #include "engine/stream.h"
-#include "mapview/cell_contents.h"
+#include "world/cell_contents.h"
 #include "mapview/map_projection.h"
 #include "ui/map_view.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "railway/city.h"
 
 #include <algorithm>

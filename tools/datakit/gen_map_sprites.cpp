@@ -5,7 +5,7 @@
 #include "datakit/gen_company_art.h"
 #include "datakit/gen_images.h"
 #include "mapview/sprites.h"
-#include "mapview/track_graphics.h"
+#include "railway/track_graphics.h"
 
 #include <algorithm>
 #include <cmath>

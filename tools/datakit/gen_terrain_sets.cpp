@@ -8,7 +8,7 @@
 #include "datakit/gen_images.h"
 #include "datakit/hash3.h"
 #include "world/terrain_tables.h"
-#include "mapview/track_graphics.h"
+#include "railway/track_graphics.h"
 #include "world/tables/track_shapes.h"
 
 #include <algorithm>

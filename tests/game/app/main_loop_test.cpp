@@ -15,7 +15,7 @@
 #include "engine/sound.h"
 #include "engine/ui_settings.h"
 #include "game/game_fixture.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
 #include "platform/dev_menu.h"

@@ -1,6 +1,6 @@
 #include "world/map_grid.h"
 #include "economy/condition_language.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "economy_fixture.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "app/game_files.h"
-#include "mapview/terrain_heights.h"
+#include "world/terrain_heights.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"

@@ -5,7 +5,7 @@
 #include "mapview/editor_frame.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
-#include "mapview/terrain_heights.h"
+#include "world/terrain_heights.h"
 #include "mapview/tool_overlay.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"

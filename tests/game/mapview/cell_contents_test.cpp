@@ -1,7 +1,7 @@
 // Vegetation seeding, the content brush with its fences, and the river and cell marks.
-#include "mapview/cell_contents.h"
+#include "world/cell_contents.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "../world_fixture.h"
 
 namespace {

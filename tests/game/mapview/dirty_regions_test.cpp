@@ -4,7 +4,7 @@
 #include "engine/options.h"
 #include "mapview/map_projection.h"
 #include "mapview/mark_drain.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 
 #include <cstring>
 

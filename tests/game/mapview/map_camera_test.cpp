@@ -3,7 +3,7 @@
 #include "engine/display.h"
 #include "engine/timing.h"
 #include "world/world_tables.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 #include "platform/clock.h"
 
 #include <tuple>

@@ -1,7 +1,8 @@
 // Corner writes, the height journal, the editor's brushes, levelling under track steps, grades and
 // the region of a cell under the pointer.
 #include "mapview/dirty_regions.h"
-#include "mapview/terrain_heights.h"
+#include "world/terrain_heights.h"
+#include "mapview/cell_region.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "engine/input_queue.h"
@@ -39,6 +40,7 @@ class TerrainHeightsTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
+        g_viewMarkHooks.cellsChanged = addDirtyRect; // as the map view answers changed cells
         clearHeightBox();
     }
 };

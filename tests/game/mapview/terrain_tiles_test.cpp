@@ -1,10 +1,10 @@
 // Terrain tiles, blend pieces and the cell draw lists, on a small world from the program's own
 // world creation.
 #include "world/world_hash.h"
-#include "mapview/cell_contents.h"
+#include "world/cell_contents.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
-#include "mapview/track_graphics.h"
+#include "world/terrain_tiles.h"
+#include "railway/track_graphics.h"
 #include "../world_fixture.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "world/world_hash.h"
 #include "engine/pcx.h"
 #include "mapview/map_renderer.h"
-#include "mapview/terrain_heights.h"
+#include "world/terrain_heights.h"
 #include "mapview/tool_overlay.h"
 #include "map_picture_fixture.h"
 #include "railway/building.h"

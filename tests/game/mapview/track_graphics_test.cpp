@@ -1,8 +1,8 @@
 // The draw nodes of laid track: images by shape, tints, corner fillers and masks without an image.
 #include "world/tables/track_shapes.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
-#include "mapview/track_graphics.h"
+#include "world/terrain_tiles.h"
+#include "railway/track_graphics.h"
 #include "world/records/railway.h"
 #include "../world_fixture.h"
 

@@ -5,6 +5,7 @@
 #include "railway/railway_commands.h"
 #include "sim/command_table.h"
 #include "world/records/economy.h"
+#include "world/view_marks.h"
 #include "world/world_hash.h"
 #include "railway/bulldozing.h"
 #include "railway/building.h"
@@ -104,6 +105,16 @@ TEST_F(BulldozingTest, TheAreaIsTheTruncatedDistance) {
     EXPECT_EQ(contentKind(9, 12), 1);
     // A radius past the map is held to it and stays on it.
     ASSERT_EQ(bulldozeSquare(int32_t(company), 0, 0, 1 << 30, 1, nullptr, nullptr, 0, 0), 1);
+}
+
+// The map sections over a clearing are drawn again at the view's next frame, not inside the command;
+// an estimate changes nothing and marks nothing.
+TEST_F(BulldozingTest, ClearingMarksTheSectionsOverItsSquareForTheNextFrame) {
+    watchViewMarks(true); // as the map view does when it starts
+    ASSERT_EQ(bulldozeSquare(int32_t(company), 12, 12, 2, 1, nullptr, nullptr, 0, 0), 1);
+    EXPECT_TRUE(drainViewMarks().sections.empty());
+    ASSERT_EQ(bulldozeSquare(int32_t(company), 12, 12, 2, 0, nullptr, nullptr, 0, 0), 1);
+    EXPECT_EQ(drainViewMarks().sections, (CellBox{9, 9, 15, 15}));
 }
 
 TEST_F(BulldozingTest, PricesAreTrackBuildingsAndVegetationRoundedDownToThousands) {

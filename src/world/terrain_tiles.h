@@ -6,7 +6,6 @@
 
 #include "world/map_grid.h" // updateCellDecorationFlags, which the rebuilds here run
 #include "engine/tile_raster_state.h"
-#include "mapview/map_projection.h"
 
 // Layers of the cell draw lists.
 enum : uint8_t {
@@ -66,6 +65,14 @@ void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 int32_t riverPieceEntry(int32_t direction, int32_t mask);
 // Road piece for a mask and bend mask: (piece, turn).
 void roadPieceFor(int32_t mask, int32_t bendMask, int32_t& piece, int32_t& turn);
+
+// What the cells' pictures take from the railway above: the laid track's nodes of one cell whose list
+// holds none yet, true when it got any. The railway fills it at compile time (its track graphics); null,
+// no cell gets track nodes.
+struct CellPictureHooks {
+    bool (*addLaidTrackNodes)(int32_t x, int32_t y) = nullptr;
+};
+extern CellPictureHooks g_cellPictureHooks;
 
 // Every cell's pictures (track, rivers, marks, blends, borders) and draw flags, for a world just
 // loaded whose draw lists are all empty: one pass over the map, alike to the rectangles' rebuilds run

@@ -1,15 +1,11 @@
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 
 #include "world/map_grid.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/random.h"
-#include "mapview/dirty_regions.h"
 #include "world/terrain_tables.h"
-#include "mapview/track_graphics.h"
-#include "ui/control.h"
-#include "ui/map_section.h"
-#include "ui/screen_update.h"
+#include "world/view_marks.h"
 
 #include <algorithm>
 #include <bit>
@@ -131,12 +127,8 @@ CellDrawNode makeNode(int32_t layer, int32_t set, int32_t image, int32_t rotatio
     return n;
 }
 
-void redrawMapCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    redrawControlsOfType(kMapSectionControl, x0, y0, x1, y1);
-}
-
 // A redraw box of the cells a rebuild touched.
-struct CellBox {
+struct TouchedBox {
     int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     bool set = false;
     void add(int32_t x, int32_t y) {
@@ -225,7 +217,7 @@ void paintTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height, int32
     if (useType && (terrainType < 0 || terrainType >= kTerrainTypes)) return;
     int32_t x0 = x, y0 = y, x1 = x + width - 1, y1 = y + height - 1;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
-    ++g_refreshSuspended;
+    holdView();
     bool changed = false;
     for (int32_t cy = y0; cy <= y1; ++cy)
         for (int32_t cx = x0; cx <= x1; ++cx) {
@@ -243,12 +235,12 @@ void paintTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height, int32
             c.tile &= ~0x30;
         }
     if (fixEdges) fixTerrainEdgesRect(x - 1, y - 1, x + width + 1, y + height + 1);
-    addDirtyRect(x0 - 1, y0 - 1, x1, y1);
+    cellsChanged(x0 - 1, y0 - 1, x1, y1);
     if (redraw && changed) {
         const int32_t grow = fixEdges ? 3 : 1;
         refreshTerrainRect(x0 - grow, y0 - grow, x1 - x0 + 1 + 2 * grow, y1 - y0 + 1 + 2 * grow);
     }
-    --g_refreshSuspended;
+    releaseView();
 }
 
 // Our tiles need no repainting by their neighbours: blending is done by pieces drawn over the
@@ -407,11 +399,6 @@ void reorientCell(const MapCell& c, int32_t rotation, const TerrainTables& t) {
     }
 }
 
-int32_t mainViewRotation() {
-    const MapView* main = findMainMapView();
-    return main ? main->rotation & 3 : 1;
-}
-
 // Which of the 256 territory numbers are live top-level territories, asked once per rebuild.
 struct TopLevelTerritories {
     bool is[256] = {};
@@ -470,7 +457,7 @@ void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
         }
     reorientCellDrawCache(x0, y0, x1, y1);
     rebuildTerritoryBorders(x0, y0, x1, y1);
-    addDirtyRect(x0, y0, x1, y1);
+    cellsChanged(x0, y0, x1, y1);
 }
 
 void reorientCellDrawCache(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -632,7 +619,7 @@ void addCellMarkPiece(int32_t x, int32_t y) {
 void rebuildRiverPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     ++g_mapMarkGeneration;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
-    CellBox box;
+    TouchedBox box;
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x) {
             if (clearCellDrawCache(x, y, kRiverLayer, false)) box.add(x, y);
@@ -640,12 +627,12 @@ void rebuildRiverPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
             updateCellDrawFlags(x, y);
             box.add(x, y);
         }
-    if (box.set) redrawMapCells(box.x0, box.y0, box.x1, box.y1);
+    if (box.set) redrawMapSections(box.x0, box.y0, box.x1, box.y1);
 }
 
 void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!clipRectToMap(x0, y0, x1, y1)) return;
-    CellBox box;
+    TouchedBox box;
     for (int pass = 0; pass < 2; ++pass)
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x) {
@@ -656,7 +643,7 @@ void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
                 updateCellDrawFlags(x, y);
                 box.add(x, y);
             }
-    if (box.set) redrawMapCells(box.x0, box.y0, box.x1, box.y1);
+    if (box.set) redrawMapSections(box.x0, box.y0, box.x1, box.y1);
 }
 
 void buildLoadedCellPictures() {
@@ -670,7 +657,7 @@ void buildLoadedCellPictures() {
     grid.fillRow(0);
     const TopLevelTerritories top;
     const int32_t rotation = mainViewRotation();
-    CellBox box;
+    TouchedBox box;
     std::vector<int32_t> marked; // the marked cells, in map order, for the bends' second look
     std::vector<int32_t> busy(size_t(w) + 1);
     for (int32_t y = 0; y < h; ++y) {
@@ -714,7 +701,7 @@ void buildLoadedCellPictures() {
             // Track: the cell's own pieces, and corner fillers from the diagonals of its four sides.
             if (c.trackPiece || (above && above[x].trackPiece) || (below && below[x].trackPiece) ||
                 (x > 0 && row[x - 1].trackPiece) || (x + 1 < w && row[x + 1].trackPiece))
-                if (addLaidTrackNodes(x, y)) box.add(x, y);
+                if (g_cellPictureHooks.addLaidTrackNodes && g_cellPictureHooks.addLaidTrackNodes(x, y)) box.add(x, y);
             if ((c.tile & kTileRiver) && addRiverPiece(x, y)) box.add(x, y);
             if (c.subtype & kCellRoad) {
                 addCellMarkPiece(x, y);
@@ -744,8 +731,8 @@ void buildLoadedCellPictures() {
         addCellMarkPiece(x, y);
         setCellDrawFlags(g_mapCells[i]);
     }
-    if (box.set) redrawMapCells(box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1);
-    addDirtyRect(0, 0, w - 1, h - 1);
+    if (box.set) redrawMapSections(box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1);
+    cellsChanged(0, 0, w - 1, h - 1);
 }
 
 void rebuildCellsInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -1,9 +1,9 @@
-#include "mapview/cell_contents.h"
+#include "world/cell_contents.h"
 
 #include "world/map_grid.h"
 #include "engine/random.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
+#include "world/terrain_tiles.h"
 
 #include <algorithm>
 #include <cstdlib>

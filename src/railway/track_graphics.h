@@ -29,6 +29,8 @@ extern bool (*g_trackPreviewAt)(int32_t x, int32_t y, uint8_t* mask, bool* isDou
 // Rebuilds the track nodes of the rectangle (x0, y0)-(x1, y1); false when a piece's mask has no
 // image (the rest is drawn). A preview leaves the decoration flags alone: it changes no shared state.
 bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode = false);
+// Rebuilds the track nodes of the whole map.
+void refreshTrackGraphicsWholeMap();
 // The laid track's nodes of a rectangle the world marked, drawn again; the world has set its own flags.
 void redrawTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The laid track's nodes of one cell whose list holds none yet (a world just loaded); true when it got

@@ -1,12 +1,10 @@
 // Every write to the terrain's corner heights: single corners, the journal that lets the track layer
 // try a path and take its earthworks back, the editor's circular brush, the levelling of corners under
-// a track step, the grade of a track piece through a cell, and which part of a cell the pointer is over.
+// a track step and the grade of a track piece through a cell.
 #pragma once
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
-
-struct MapView;
 
 constexpr int32_t kMinCornerHeight = -255;
 constexpr int32_t kMaxCornerHeight = 510;
@@ -69,11 +67,6 @@ int32_t trackStepAllowed(int32_t x, int32_t y, int32_t dir, int32_t checkOnly, i
 int32_t levelDiagonalStep(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t cornerC, int32_t cornerA,
                           int32_t cornerB, int32_t checkOnly, int32_t shape);
 int32_t levelStepJoint(int32_t x0, int32_t y0, int32_t dir, int32_t x1, int32_t y1);
-
-// Which part of cell (x, y) the full-scale point (X, Y) of the view's rotation falls in, as the eight
-// sectors round its middle seen on screen: 7 the top corner, then clockwise 0 edge, 1 corner, 2 edge,
-// 3 the bottom corner, 4 edge, 5 corner, 6 edge.
-int32_t cellRegionAt(const MapView* view, int32_t x, int32_t y, int32_t pointX, int32_t pointY);
 
 // Drops the journal (a world is replaced).
 void resetTerrainHeightsState();

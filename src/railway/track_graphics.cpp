@@ -1,4 +1,4 @@
-#include "mapview/track_graphics.h"
+#include "railway/track_graphics.h"
 
 #include "world/map_grid.h"
 #include "world/tables/track_shapes.h"
@@ -7,13 +7,13 @@
 #include "world/records/railway.h"
 #include "railway/station.h"
 #include "world/terrain_tables.h"
-#include "mapview/terrain_tiles.h"
-#include "ui/control.h"
-#include "ui/screen_update.h"
+#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
 
 #include <algorithm>
 
 int32_t g_highlightedTrackCompany = 0;
+constinit CellPictureHooks g_cellPictureHooks{.addLaidTrackNodes = addLaidTrackNodes};
 
 namespace {
 
@@ -192,13 +192,17 @@ bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bo
     const bool allDrawn = rebuildTrackNodes(x0, y0, x1, y1, previewMode, b);
     if (b[0] <= b[2]) {
         if (!previewMode) updateCellDecorationFlags(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
-        redrawControlsOfType(kMapSectionControl, b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
+        redrawMapSections(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
     }
     return allDrawn;
+}
+
+void refreshTrackGraphicsWholeMap() {
+    if (g_mapWidth > 0 && g_mapHeight > 0) refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
 }
 
 void redrawTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     int32_t b[4];
     rebuildTrackNodes(x0, y0, x1, y1, false, b);
-    if (b[0] <= b[2]) redrawControlsOfType(kMapSectionControl, b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
+    if (b[0] <= b[2]) redrawMapSections(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
 }

@@ -1,11 +1,9 @@
-#include "mapview/terrain_heights.h"
+#include "world/terrain_heights.h"
 
 #include "world/map_grid.h"
 #include "world/world_tables.h"
 #include "engine/geometry.h"
-#include "mapview/dirty_regions.h"
-#include "mapview/terrain_tiles.h"
-#include "ui/map_view.h"
+#include "world/view_marks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,14 +93,14 @@ int32_t cellCornerHeight(int32_t x, int32_t y, int32_t corner) {
 void setVertexHeight(int32_t x, int32_t y, int32_t corner, int32_t height, int32_t markDirty) {
     const int32_t cx = x + kCornerDx[corner & 3], cy = y + kCornerDy[corner & 3];
     if (!cornerAt(cx, cy)) return;
-    if (writeHeight(cy * rowLength() + cx, height) && markDirty) addDirtyRect(x - 1, y - 1, x + 1, y + 1);
+    if (writeHeight(cy * rowLength() + cx, height) && markDirty) cellsChanged(x - 1, y - 1, x + 1, y + 1);
 }
 
 void setVertexHeightByIndex(int32_t index, int32_t height, int32_t markDirty) {
     if (!validCornerIndex(index)) return;
     if (writeHeight(index, height) && markDirty) {
         const int32_t cx = index % rowLength(), cy = index / rowLength();
-        addDirtyRect(cx - 1, cy - 1, cx + 1, cy + 1);
+        cellsChanged(cx - 1, cy - 1, cx + 1, cy + 1);
     }
 }
 
@@ -194,7 +192,7 @@ void applyTerrainBrush(int32_t cx, int32_t cy, int32_t mode, int32_t radius, int
     default:
         break;
     }
-    addDirtyRect(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1);
+    cellsChanged(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1);
 }
 
 void terrainBrushAdd(int32_t cx, int32_t cy, int32_t radius, int32_t strength) {
@@ -328,58 +326,4 @@ int32_t levelStepJoint(int32_t x0, int32_t y0, int32_t dir, int32_t x1, int32_t 
     setCellCorner(x1, y1, c1a, m);
     setCellCorner(x1, y1, c1b, m);
     return 1;
-}
-
-int32_t cellRegionAt(const MapView* view, int32_t x, int32_t y, int32_t pointX, int32_t pointY) {
-    if (!view || !cellOnMap(x, y)) return 6;
-    const int32_t r = view->rotation & 3;
-    // A rotation no view has shown yet has no cache: it is built whole.
-    if (!rotationVertices(r)) g_rotationBox[r].grow(0, 0, g_mapWidth - 1, g_mapHeight - 1);
-    if (g_rotationBox[r].set) rebuildRotationCache(r);
-    const RotationVertex* v = rotationVertices(r);
-    if (!v) return 6;
-    const int32_t row = ((r & 1) ? g_mapHeight : g_mapWidth) + 1;
-    const int32_t at = cellIndexRotated(x, y, r);
-    const RotationVertex p[4] = {v[at], v[at + 1], v[at + row + 1], v[at + row]};
-    struct Point {
-        float x, y;
-    };
-    auto quarter = [&](int32_t near, int32_t far) {
-        return Point{(3.0f * float(p[near].x) + float(p[far].x)) / 4.0f,
-                     (3.0f * float(p[near].y) + float(p[far].y)) / 4.0f};
-    };
-    // Lines between quarter points: L1 (3P0+P1)/4 - (3P2+P3)/4, L2 (3P1+P0)/4 - (3P3+P2)/4,
-    // L3 (3P1+P2)/4 - (3P3+P0)/4, L4 (3P2+P1)/4 - (3P0+P3)/4.
-    const Point lines[4][2] = {{quarter(0, 1), quarter(2, 3)},
-                               {quarter(1, 0), quarter(3, 2)},
-                               {quarter(1, 2), quarter(3, 0)},
-                               {quarter(2, 1), quarter(0, 3)}};
-    int32_t bits = 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        const Point a = lines[i][0], b = lines[i][1];
-        bool above = false;
-        if (a.x != b.x) {
-            const float lineY = a.y + (b.y - a.y) * ((float(pointX) - a.x) / (b.x - a.x));
-            above = float(pointY) < lineY;
-        }
-        bits = bits << 1 | (above ? 1 : 0);
-    }
-    switch (bits) {
-    case 0b1111:
-        return 7;
-    case 0b0111:
-        return 0;
-    case 0b0011:
-        return 1;
-    case 0b0001:
-        return 2;
-    case 0b0000:
-        return 3;
-    case 0b1000:
-        return 4;
-    case 0b1100:
-        return 5;
-    default:
-        return 6;
-    }
 }
