@@ -1,4 +1,5 @@
 #include "screens/screen_switch.h"
+#include "world/world_layer_hooks.h"
 
 #include "screens/main_screen.h"
 #include "screens/side_list.h"
@@ -455,6 +456,10 @@ void setScreenMode(int32_t newMode, int32_t updateNow) {
 
 void installScreenSwitchHooks() {
     g_viewScreenHooks.setScreenMode = setScreenMode;
+}
+
+void installNewWorldScreen() {
+    g_worldLayerHooks.showMainMap = [] { setScreenMode(kMainMapScreenMode); };
 }
 
 void closeScreenWindows() {

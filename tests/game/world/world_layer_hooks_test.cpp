@@ -6,21 +6,26 @@
 #include "world/world_file.h"
 #include "game/world_fixture.h"
 
+#include <cstddef>
 #include <cstring>
 
-// A member added to the struct but not filled would leave the game, kdx-sim and the kit quietly without
-// that call. The struct holds function pointers alone, so each word must be set.
-TEST(WorldLayerHooksTest, TheProgramFillsEveryMember) {
+// A member added to the struct but not filled would leave kdx-sim and the kit quietly without that call.
+// The struct holds function pointers alone, so each word must be set before any start-up, except the
+// two that the screens and the view fill as they start.
+TEST(WorldLayerHooksTest, TheSimulationFillsEveryMemberButTheScreensAndTheView) {
     constexpr size_t kWords = sizeof(WorldLayerHooks) / sizeof(void (*)());
     static_assert(kWords * sizeof(void (*)()) == sizeof(WorldLayerHooks));
+    const size_t startUp[] = {offsetof(WorldLayerHooks, showSpeedAfterLoad) / sizeof(void (*)()),
+                              offsetof(WorldLayerHooks, resetView) / sizeof(void (*)())};
     void (*words[kWords])();
     std::memcpy(static_cast<void*>(words), &g_worldLayerHooks, sizeof words);
     for (size_t i = 0; i < kWords; ++i)
-        EXPECT_NE(words[i], nullptr) << "member " << i << " is not filled";
+        if (i != startUp[0] && i != startUp[1]) EXPECT_NE(words[i], nullptr) << "member " << i << " is not filled";
 }
 
 class WorldWithoutUpperLayersTest : public WorldTest {
   protected:
+    WorldWithoutUpperLayersTest() { withUpperLayers_ = false; }
     void SetUp() override {
         saved_ = g_worldLayerHooks;
         g_worldLayerHooks = {};
