@@ -41,7 +41,6 @@
 #include <initializer_list>
 #include <iterator>
 
-int32_t g_screenMode = kNoScreen;
 ScreenRoutines g_screenRoutines[kLastScreenMode + 1];
 const char* g_trainScreenLoopSound = nullptr;
 uint32_t g_screenSwitchTime = 0;
