@@ -4,6 +4,7 @@
 
 #include "world/messages.h"
 #include "world/world_file.h"
+#include "sim/commands.h"
 #include "game/world_fixture.h"
 
 #include <cstddef>
@@ -55,4 +56,25 @@ TEST_F(WorldWithoutUpperLayersTest, AWorldStartsRunsAndEndsWithoutThem) {
     EXPECT_EQ(g_mapWidth, 16);
     destroyWorldTables();
     EXPECT_EQ(g_mapCells, nullptr);
+}
+
+class WorldWithoutScreensTest : public WorldTest {
+  protected:
+    WorldWithoutScreensTest() { withUpperLayers_ = false; }
+};
+
+// kdx-sim and the kit show no main map: the simulation's own answer lets a lone seat's game run, so its
+// commands run as commands, not as set-up commands; with more seats the set-up's start decides.
+TEST_F(WorldWithoutScreensTest, ANewWorldRunsALoneSeatsGameOnly) {
+    g_worldLayerHooks.showMainMap = runGameWithoutScreens;
+    const int32_t players = g_netPlayerCount;
+    const bool running = g_commands.gameRunning;
+    for (const int32_t seats : {1, 2}) {
+        g_netPlayerCount = seats;
+        g_commands.gameRunning = false;
+        createNewWorld(16, 12);
+        EXPECT_EQ(g_commands.gameRunning, seats == 1) << seats << " seats";
+    }
+    g_netPlayerCount = players;
+    g_commands.gameRunning = running;
 }
