@@ -1,4 +1,5 @@
 #include "app/game_files.h"
+#include "sim/game_start.h"
 
 #include "sim/commands.h"
 #include "world/game_rules.h"
@@ -67,12 +68,6 @@ bool loadGame(const char* name, int32_t flag) {
     refreshCompanyListPanel();
     startLoadedGame();
     return true;
-}
-
-void startLoadedGame() {
-    if (getSeatCount() >= 2) seatLoadedPlayers();
-    waitForAllPlayersAck();
-    g_commands.clockStarted = true;
 }
 
 namespace {

@@ -4,12 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "sim/game_start.h" // startLoadedGame
+
 bool saveGame(const char* name, bool inMemory);
 // "games\name.GM2", or ".GAM" when that is missing and the flag is 0.
 bool loadGame(const char* name, int32_t flag);
-// A loaded game starts: a network game's players take their seats and the clock starts. What loadGame
-// runs after the screens' steps, and kdx-sim after its load.
-void startLoadedGame();
 bool loadMapForEdit(const char* name);
 bool saveMap(const char* name);
 // Starts a new game from "maps\name.MP2" (or ".MAP"), keeping the chosen options and set-up.

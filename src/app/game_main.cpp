@@ -1,5 +1,5 @@
 #include "app/game_main.h"
-#include "app/lobby_start.h"
+#include "net/lobby_start.h"
 
 #include "detail_windows/train_windows.h"
 #include "detail_windows/player_windows.h"
@@ -35,6 +35,8 @@
 #include "detail_windows/company_list.h"
 #include "detail_windows/year_end_report.h"
 #include "world/world_create.h"
+#include "world/world_layer_hooks.h"
+#include "sim/commands.h"
 #include "world/world_tables.h"
 #include "railway/cargo_types.h"
 #include "railway/train_incidents.h"
@@ -71,11 +73,7 @@
 
 #include <cstring>
 
-char g_commandLine[kCommandLineCopy + 1] = {};
 int32_t g_gameStartCount = 0;
-uint32_t g_autoNetStart = 0;
-std::string g_secondDataFolder;
-uint32_t g_secondDataFound = 0;
 
 namespace {
 constexpr int kMissingDataText = 2930;
@@ -170,6 +168,9 @@ void installGameHooks() {
     // Until the multiplayer layer lands, its stand-in answers whether a session is open.
     g_netHooks.sessionOpen = isNetSessionOpen;
     installMapViewHooks();
+    // The world's calls that the screens answer; the simulation filled its own at compile time.
+    installNewWorldScreen();
+    g_worldLayerHooks.showSpeedAfterLoad = showSpeedAfterLoad;
     installStatusAreaHooks();
     installScreenSwitchHooks();
     installMessageBoxHooks();
@@ -214,6 +215,8 @@ void removeGameHooks() {
     g_viewScreenHooks = {};
     g_worldScreenHooks.companyLeftGame = nullptr;
     g_gameFileHooks = {};
+    g_worldLayerHooks.showMainMap = runGameWithoutScreens;
+    g_worldLayerHooks.showSpeedAfterLoad = nullptr;
     uninstallMainScreenHooks();
     uninstallSetupScreen();
     removeCompanyBookRoutines();
@@ -226,41 +229,6 @@ void removeGameHooks() {
     removePcxImport();
 }
 } // namespace
-
-void installLobbyStart() {
-    g_setupSessionCalls.lobbyStart = [](bool* join, std::string* name) {
-        LobbySettings lobby;
-        if (!readLobbySettings(g_autoNetStart != 0, lobby)) return false;
-        programNetMachine().connection.lobby = lobby;
-        *join = lobby.join;
-        *name = lobby.sessionName;
-        return true;
-    };
-}
-
-bool readCommandLineSwitches() {
-    bool use800 = false;
-    const char* s = g_commandLine;
-    const size_t n = std::strlen(s);
-    for (size_t i = 0; i < n; ++i) {
-        if (s[i] != '/' || i + 1 >= n) continue;
-        const char c = toUpperChar(s[i + 1]);
-        const char digit = i + 2 < n ? s[i + 2] : 0;
-        if (c == '8') {
-            use800 = true;
-        } else if (c == 'A' && digit >= '0' && digit <= '9') {
-            g_autoNetStart = uint32_t(digit - '0');
-        } else if (c == 'D' && digit >= '0' && digit <= '9') {
-            g_logLevel = digit - '0';
-        } else if (c == 'N' && n - (i + 1) >= 7) {
-            bool same = true;
-            for (size_t k = 0; k < 7; ++k)
-                same = same && toUpperChar(s[i + 1 + k]) == toUpperChar("nowreck"[k]);
-            if (same) g_noWreck = 1;
-        }
-    }
-    return use800;
-}
 
 void detectLanguage() {
     const char* t28 = getText(28);
@@ -373,11 +341,6 @@ void runMainLoopPass() {
     waitForEvent(&ev);
     dispatchInputEvent(&ev);
     flushPendingScreenUpdate();
-}
-
-void copyCommandLine(const char* commandLine) {
-    std::strncpy(g_commandLine, commandLine ? commandLine : "", kCommandLineCopy);
-    g_commandLine[kCommandLineCopy] = 0;
 }
 
 void startGame(const char* commandLine) {

@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/command_line.h" // the command line and its switches
 #include "world/world_file_services.h"
 
-constexpr size_t kCommandLineCopy = 60;
-
-extern char g_commandLine[kCommandLineCopy + 1];
 extern int32_t g_gameStartCount;
-// The digit of "/A": the multiplayer set-up starts a session by itself; 0 = none.
-extern uint32_t g_autoNetStart;
 // The base game's data folder: world/world_file_services.h.
 // The set-up layout name, g_setupLayoutName, is kept by the toolkit's control-text table.
 
@@ -23,10 +19,6 @@ void destroyWorld();
 // One pass of the main loop: messages, one input event routed, the pending screen update.
 void runMainLoopPass();
 
-// Keeps the first 60 characters of the command line.
-void copyCommandLine(const char* commandLine);
-// Reads the switches of the command-line copy; answers whether "/8" was given.
-bool readCommandLineSwitches();
 // Sets the language number from texts 28 and 67 of the loaded tables.
 void detectLanguage();
 // The 800x600 switch against the options record and the engine settings: a forced mode lasts one run.

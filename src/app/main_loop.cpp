@@ -1,4 +1,5 @@
 #include "app/main_loop.h"
+#include "sim/game_start.h"
 
 #include "sim/calendar.h"
 #include "sim/commands.h"
@@ -119,34 +120,8 @@ void paintAnimationTicks(int32_t elapsed, uint32_t minutes) {
 }
 } // namespace
 
-uint32_t stepGameMinutes(int32_t elapsedMs) {
-    const uint32_t elapsed = elapsedMs > 0 ? uint32_t(elapsedMs) : 0;
-    int64_t m = msToGameMinutes(elapsed);
-    if (g_screenMode == kSetupScreen || g_screenMode == kCampaignScreen || g_commands.executing) m = 0;
-    const bool manySeats = getSeatCount() > 1;
-    if (!manySeats && !keepRunning() && g_modalDepth > 0) m = 0;
-    if (manySeats) {
-        const int64_t M = g_gameState.minuteCounter;
-        const int64_t R = getCommandTime();
-        const int64_t lead = R - M + m;
-        if (lead > 0) {
-            const int64_t s = msToGameMinutes(1000);
-            if (s <= 0) {
-                m = R - M;
-            } else {
-                const double ratio = double(lead) / double(s);
-                if (ratio > 10)
-                    m = R - M;
-                else if (ratio > 3)
-                    m = int64_t(ratio * double(m) / 3);
-            }
-        }
-        const int64_t K = g_commands.catchUpTime;
-        if (K > M + m && R != 0) m = R - M;
-        if (M + m > R) m = R - M;
-    }
-    // A release minute behind the counter must not turn into a huge unsigned step.
-    return m > 0 ? uint32_t(m) : 0;
+bool modalWindowStopsClock() {
+    return !keepRunning() && g_modalDepth > 0;
 }
 
 void runSimulationStep(int32_t elapsed, uint32_t noClock) {
@@ -154,7 +129,7 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
     g_pacing.stepBusy = true;
     ++g_refreshSuspended;
     const uint32_t started = getTickMs();
-    const uint32_t m = stepGameMinutes(elapsed);
+    const uint32_t m = stepGameMinutes(elapsed, modalWindowStopsClock());
 
     if (g_screenMode == kMainScreen && g_options) {
         const int32_t depth = 7 - mainViewZoom();

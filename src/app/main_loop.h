@@ -13,9 +13,8 @@ extern double g_framesPerSecond, g_gameRate;
 
 void runGameFrame();
 void runSimulationStep(int32_t elapsedMs, uint32_t noClock);
-// Game minutes the step takes from elapsedMs: 0 where the clock stands, the speed's worth otherwise,
-// adjusted in a game of several seats to catch up with the release minute but never pass it.
-uint32_t stepGameMinutes(int32_t elapsedMs);
+// An open modal window stops a lone seat's clock unless the game keeps running (stepGameMinutes).
+bool modalWindowStopsClock();
 void pumpGameFrame(int32_t delayMs);
 void keepUiAlive();
 void countFrameRate();

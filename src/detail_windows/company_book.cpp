@@ -5,9 +5,11 @@
 #include "detail_windows/finance_pages.h"
 #include "detail_windows/territory_pages.h"
 #include "detail_windows/company_dialogs.h"
+#include "screens/info_panel.h"
 #include "screens/screen_switch.h"
 #include "world/records/economy.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "railway/territory.h"
 #include "engine/checksum.h"
@@ -24,6 +26,7 @@
 #include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
+#include "ui/window_manager.h"
 #include "ui/zone.h"
 #include "ui/control_record.h"
 
@@ -442,10 +445,17 @@ void installCompanyBookRoutines() {
     g_screenRoutines[kCompanyDetailScreen].handler = companyDetailScreenHandler;
     g_screenRoutines[kCompanyDetailScreen].fill = fillBook;
     g_screenRoutines[kCompanyDetailScreen].cleanUp = cleanUpBook;
+    g_worldScreenHooks.companyRenamed = [](uint32_t companyId) {
+        constexpr uint32_t kSideCompanyList = 321;
+        if (companyId == localPlayerCompanyId()) reloadCompanyLogo();
+        for (uint32_t list : {kSideCompanyList, uint32_t(kBookLeftPage), uint32_t(kBookRightPage)})
+            routeEventArgs(CMD_REFRESH, list, 0, 0);
+    };
 }
 
 void removeCompanyBookRoutines() {
     g_screenRoutines[kCompanyDetailScreen] = ScreenRoutines{};
+    g_worldScreenHooks.companyRenamed = nullptr;
 }
 
 void resetCompanyBookState() {

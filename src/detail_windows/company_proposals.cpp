@@ -39,10 +39,6 @@ Company* liveCompany(uint32_t id) {
     return id != 0 && isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
 }
 
-Company* activeCompany(uint32_t id) {
-    Company* c = liveCompany(id);
-    return c && c->active ? c : nullptr;
-}
 
 
 std::string money(double value) {
@@ -142,44 +138,7 @@ uint32_t handleWindow(Window*, UiEvent* e) {
     return 1;
 }
 
-// The proposal's question for this machine's player, who holds shares of the target.
-std::string question(const Company* proposing, const Company* target, uint32_t price, const Player* holder) {
-    const int32_t holding = ballotHolding(holder, target);
-    const double share = target->sharesOutstanding > 0 ? double(holding) / target->sharesOutstanding : 0.0;
-    return formatMessage(getText(kProposalQuestionText), proposing->name, target->name, money(price).c_str(),
-                         number(holding, 1).c_str(), target->name, number(share, 4).c_str());
-}
-
-bool validProposal(const ProposeToCompanyCommand& c) {
-    return c.company != c.otherCompany && c.amount >= 1;
-}
-bool validAnswer(const ProposalAnswerCommand& c) {
-    return c.yes <= 1;
-}
-
-void runProposal(const ProposeToCompanyCommand& c) {
-    applyCompanyProposalCommand(&c);
-}
-void runAnswer(const ProposalAnswerCommand& c) {
-    applyCompanyProposalAnswer(&c);
-}
-
-constexpr CommandRow kRows[] = {
-    commandRow<ProposeToCompanyCommand, runProposal, validProposal>(CommandActor::Company,
-                                                                    offsetof(ProposeToCompanyCommand, company)),
-    commandRow<ProposalAnswerCommand, runAnswer, validAnswer>(CommandActor::Player,
-                                                              offsetof(ProposalAnswerCommand, player)),
-};
-
 } // namespace
-
-std::span<const CommandRow> proposalCommandRows() {
-    return kRows;
-}
-
-bool companyPurchasesAllowed() {
-    return g_scenario.companyPurchaseForbidden == 0;
-}
 
 uint32_t openCompanyProposalWindow(uint32_t proposingCompany) {
     auto refuse = [](int32_t text) {
@@ -205,37 +164,6 @@ uint32_t openCompanyProposalWindow(uint32_t proposingCompany) {
                                         .otherCompany = uint8_t(chosen.target),
                                         .amount = uint16_t(std::min(chosen.offeredPrice, int32_t(UINT16_MAX)))});
     return 1;
-}
-
-void applyCompanyProposalCommand(const ProposeToCompanyCommand* command) {
-    if (!command || !validProposal(*command)) return;
-    const Company* proposing = activeCompany(command->company);
-    const Company* target = activeCompany(command->otherCompany);
-    if (!proposing || !target) return;
-    const uint32_t id = createCompanyProposal(proposing->id, target->id, command->amount);
-    // Only a proposal still waiting for this machine's player asks him; the question waits for the end
-    // of the command batch (the box is modal and runs game frames), and the answer goes out as command 35.
-    if (id == 0 || !isLiveRecord(g_companyProposalTable, id)) return;
-    const Player* local = g_localPlayerId > 0 ? getLocalPlayer() : nullptr;
-    if (!local || proposing->controllingPlayer == local->id) return;
-    const int32_t place = ballotPlace(local);
-    const CompanyProposal* p = getCompanyProposal(id);
-    if (place < 0 || p->answered[place] != 0) return;
-    queueDeferredMessage(question(proposing, target, command->amount, local).c_str(), kProposalQuestionMessage, id,
-                         local->id, proposing->id, target->id);
-}
-
-void applyCompanyProposalAnswer(const ProposalAnswerCommand* command) {
-    if (!command || !validAnswer(*command)) return;
-    if (command->ballot == 0 || !isLiveRecord(g_companyProposalTable, command->ballot)) return;
-    if (command->player == 0 || !isLiveRecord(g_playerTable, command->player)) return;
-    const int32_t place = ballotPlace(getPlayer(command->player));
-    CompanyProposal* p = getCompanyProposal(command->ballot);
-    // Only an awaited answer counts: a second answer, or one for a player never asked, changes nothing.
-    if (place < 0 || p->answered[place] != 0) return;
-    p->answered[place] = 1;
-    p->vote[place] = command->yes;
-    evaluateCompanyProposal(command->ballot);
 }
 
 void answerCompanyProposal(const char* question, const uint32_t* values) {

@@ -6,17 +6,21 @@
 #include "world/view_marks.h"
 #include "world/screen_mode.h"
 #include "world/world_file.h"
+#include "world/world_layer_hooks.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/options.h"
 #include "engine/timing.h"
+#include "mapview/build_panels.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_renderer.h"
 #include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
 #include "mapview/railway_view_hooks.h"
+#include "mapview/tool_clicks.h"
+#include "mapview/tool_overlay.h"
 #include "mapview/track_tool.h"
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
@@ -40,7 +44,6 @@ uint32_t g_lastViewMoveTime = 0;
 int32_t g_followMode = 0;
 uint32_t g_followedObject = 0;
 uint32_t g_nextAmbientUpdateTime = 0;
-char g_viewMapName[31];
 MapPixelBounds g_mapPixelBounds[kMaxZoom + 1];
 
 namespace {
@@ -505,6 +508,15 @@ void installMapViewHooks() {
     g_viewMarkHooks.worldReplaced = cameraForNewWorld;
     installWorldFileView();
     installRailwayViewHooks();
+    g_worldLayerHooks.resetView = resetMapViewState;
+}
+
+void resetMapViewState() {
+    resetDirtyRegions();
+    resetMapCamera();
+    resetToolOverlayState();
+    resetBuildPanels();
+    resetToolClicksState();
 }
 
 void removeMapViewHooks() {
@@ -528,7 +540,6 @@ void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32
 
 void resetMapCamera() {
     g_lastViewMoveTime = g_nextAmbientUpdateTime = 0;
-    std::memset(g_viewMapName, 0, sizeof g_viewMapName);
     std::memset(g_mapPixelBounds, 0, sizeof g_mapPixelBounds);
     forgetTerrainPick();
 }

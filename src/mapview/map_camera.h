@@ -60,3 +60,6 @@ void installMapViewHooks();
 // Empties them again when the game ends, so nothing started later reaches a view that has gone.
 void removeMapViewHooks();
 void resetMapCamera();
+// The view's state back to before any world (the camera, dirty regions, tools and panels): what a new
+// world asks of the view (WorldLayerHooks::resetView).
+void resetMapViewState();

@@ -1,8 +1,10 @@
 #include "net/lobby_start.h"
 
 #include "net/connections.h"
+#include "net/net_machine.h"
 #include "net/session.h"
 #include "net/setup_protocol.h"
+#include "sim/command_line.h"
 #include "engine/language.h"
 #include "engine/log.h"
 
@@ -34,4 +36,15 @@ LobbyOutcome autoHostOrJoin(const std::string& playerName) {
     statusLine("");
     if (g_setupHooks.endBusy) g_setupHooks.endBusy();
     return outcome;
+}
+
+void installLobbyStart() {
+    g_setupSessionCalls.lobbyStart = [](bool* join, std::string* name) {
+        LobbySettings lobby;
+        if (!readLobbySettings(g_autoNetStart != 0, lobby)) return false;
+        programNetMachine().connection.lobby = lobby;
+        *join = lobby.join;
+        *name = lobby.sessionName;
+        return true;
+    };
 }

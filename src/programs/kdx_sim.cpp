@@ -16,7 +16,7 @@
 #include "world/world_file.h"
 #include "world/world_hash.h"
 #include "world/world_tables.h"
-#include "app/game_files.h"
+#include "sim/game_start.h"
 #include "railway/cargo_types.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"

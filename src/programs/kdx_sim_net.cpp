@@ -4,9 +4,8 @@
 #include "programs/kdx_sim_net.h"
 
 #include "app/game_files.h"
-#include "app/game_main.h"
-#include "app/lobby_start.h"
-#include "app/main_loop.h"
+#include "sim/command_line.h"
+#include "sim/game_start.h"
 #include "engine/hooks.h"
 #include "engine/timing.h"
 #include "net/connections.h"

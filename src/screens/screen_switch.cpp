@@ -1,4 +1,5 @@
 #include "screens/screen_switch.h"
+#include "world/world_layer_hooks.h"
 
 #include "screens/main_screen.h"
 #include "screens/side_list.h"
@@ -40,7 +41,6 @@
 #include <initializer_list>
 #include <iterator>
 
-int32_t g_screenMode = kNoScreen;
 ScreenRoutines g_screenRoutines[kLastScreenMode + 1];
 const char* g_trainScreenLoopSound = nullptr;
 uint32_t g_screenSwitchTime = 0;
@@ -455,6 +455,10 @@ void setScreenMode(int32_t newMode, int32_t updateNow) {
 
 void installScreenSwitchHooks() {
     g_viewScreenHooks.setScreenMode = setScreenMode;
+}
+
+void installNewWorldScreen() {
+    g_worldLayerHooks.showMainMap = [] { setScreenMode(kMainMapScreenMode); };
 }
 
 void closeScreenWindows() {

@@ -15,6 +15,9 @@ struct Font;
 // The one way to change screens. A nonzero updateNow updates the screen at the end. Asking for the
 // current mode does nothing at all.
 void setScreenMode(int32_t mode, int32_t updateNow = 0);
+// A new world shows the main map (WorldLayerHooks::showMainMap); without screens a lone seat's game
+// only starts running.
+void installNewWorldScreen();
 // Builds when needed, fills and shows the mode's window; hides the main window, destroys any other.
 void showScreen(int32_t mode);
 void hideScreen(int32_t mode);

@@ -214,6 +214,10 @@ void processBatch(uint32_t size, const uint8_t* batch) {
 
 } // namespace
 
+void runGameWithoutScreens() {
+    if (seatCount() < 2) g_commands.gameRunning = true;
+}
+
 uint32_t commandSizeOfType(uint32_t type) {
     const CommandRow* row = findCommandRow(type);
     return row && row->minSize == row->maxSize ? row->maxSize : 0;

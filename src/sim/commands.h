@@ -48,6 +48,9 @@ const GameCommand* peekLocalCommand();
 void dropFirstLocalCommand();
 void executeGameCommand(const void* record);
 
+// A new world with no screens to show it: a lone seat's game runs, as it does once the main map shows.
+void runGameWithoutScreens();
+
 // Game minutes that a span of real time is worth at the current speed.
 uint32_t msToGameMinutes(uint32_t ms);
 

@@ -81,5 +81,5 @@ std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
 std::span<const CommandRow> economyCommandRows();
 std::span<const CommandRow> setupCommandRows(); // net/setup_protocol.cpp: the set-up commands 2..9
 std::span<const CommandRow> sessionCommandRows(); // net/session_commands.cpp
-std::span<const CommandRow> foundingCommandRows(); // detail_windows/found_company_commands.cpp
-std::span<const CommandRow> proposalCommandRows(); // detail_windows/company_proposals.cpp
+std::span<const CommandRow> foundingCommandRows(); // economy/found_company_commands.cpp
+std::span<const CommandRow> proposalCommandRows(); // economy/company_proposals.cpp

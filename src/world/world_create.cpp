@@ -448,7 +448,9 @@ void resetWorldState() {
     g_worldOptions = WorldOptionSwitches{};
     g_mapEditorMode = g_sandboxMode = g_worldStarted = g_worldLoading = false;
     g_lastWidth = g_lastHeight = -1;
+    fillBytes(g_viewMapName, 0);
     if (g_worldLayerHooks.resetState) g_worldLayerHooks.resetState();
+    if (g_worldLayerHooks.resetView) g_worldLayerHooks.resetView();
     resetGameRulesState();
     resetViewMarks();
     g_worldFileHooks = {};

@@ -31,6 +31,7 @@
 #include <memory>
 
 WorldViewBlock g_worldView{};
+char g_viewMapName[31];
 std::string g_worldFileError;
 WorldFileHooks g_worldFileHooks;
 

@@ -44,7 +44,7 @@ static_assert(sizeof(WorldViewBlock) == 64);
 // The main map view's saved fields; the map view takes them over when it lands.
 extern WorldViewBlock g_worldView;
 // The map name the view keeps for the world on screen (files below 9018 take it as their map's name);
-// empty until one is named. Kept by the view (mapview/map_camera.cpp).
+// empty until one is named.
 extern char g_viewMapName[31];
 
 // A train's stops and path arrays as a file holds them, staged while a world loads.

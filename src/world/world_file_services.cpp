@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+std::string g_secondDataFolder;
+uint32_t g_secondDataFound = 0;
+
 bool isSafeFileName(const char* name) {
     const size_t length = strnlen(name, 31);
     if (length < 1 || length > 30) return false;

@@ -1,8 +1,9 @@
 // What the world asks of the layers above it: the railway's rules, the economy's records and news, the
-// clock's state, the screens' mode and the view's caches. One place fills them all
-// (app/world_layer_hooks.cpp), at compile time, so every program that links the game, headless ones and
-// tests included, has them before anything runs; no start-up installs them. A member left null answers
-// as a world without that layer: nothing done, no record made (0), no route, no reason to refuse.
+// clock's state, the screens' mode and the view's caches. The simulation fills its members at
+// compile time (sim/world_layer_hooks.cpp), so every program that links it, headless ones and tests
+// included, has them before anything runs; the screens and the view fill theirs as they start. A member
+// left null answers as a world without that layer: nothing done, no record made (0), no route, no reason
+// to refuse.
 #pragma once
 #include <cstdint>
 
@@ -49,13 +50,16 @@ struct WorldLayerHooks {
     void (*clockStops)() = nullptr;
 
     // The screens.
-    // A new world is shown on the main map screen.
+    // A new world is shown on the main map screen. Without screens (the simulation's own answer) a lone
+    // seat's game runs, as it does once the main map shows.
     void (*showMainMap)() = nullptr;
     // The speed controls after a world is loaded or begun (and the paused notice).
     void (*showSpeedAfterLoad)() = nullptr;
 
     // The view.
-    // Back to the state before any world: the view's caches, tools and panels, and the bulldozer's.
+    // Back to the state before any world: the cells' draw lists, contents and heights, the bulldozer's.
     void (*resetState)() = nullptr;
+    // The same for the view's own: its dirty regions, camera, tools and panels.
+    void (*resetView)() = nullptr;
 };
 extern WorldLayerHooks g_worldLayerHooks;

@@ -1,7 +1,11 @@
 // The world files' screen calls: through the hooks, else what a game without those screens answers.
 #include "world/world_screens.h"
+#include "world/screen_mode.h"
 
 #include "world/world_tables.h"
+
+// Kept here so that the clock's step reads it in a program without screens.
+int32_t g_screenMode = kNoScreen;
 
 WorldScreenHooks g_worldScreenHooks;
 int32_t g_listPanelTab;

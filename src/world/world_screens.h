@@ -53,6 +53,9 @@ struct WorldScreenHooks {
     void (*stockHoldingsChanged)(bool companyDissolved) = nullptr;
     // The company list screen (src/detail_windows): a company that left the game leaves its rows.
     void (*companyLeftGame)(uint32_t companyId) = nullptr;
+    // The company windows (src/detail_windows) after command 39 renamed a company or changed its logo:
+    // the local chairman's logo reloaded, the side company list and the book's pages refreshed.
+    void (*companyRenamed)(uint32_t companyId) = nullptr;
 };
 extern WorldScreenHooks g_worldScreenHooks;
 

@@ -6,6 +6,8 @@
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
+#include "world/world_layer_hooks.h"
+#include "mapview/map_camera.h"
 #include "screens/screen_switch.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
@@ -21,6 +23,13 @@
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What the program's start-up fills for the world: a new world on the main map, the view reset
+        // with it.
+        startUpHooks_ = g_worldLayerHooks;
+        if (withUpperLayers_) {
+            installNewWorldScreen();
+            g_worldLayerHooks.resetView = resetMapViewState;
+        }
         shutdownStreamTable(); // named in-memory files are gone, as at the process's start
         resetWorldState();
         resetRandomState();
@@ -32,7 +41,11 @@ class WorldTest : public ::testing::Test {
         g_netSessionOpen = 0;
         g_netHooks.sessionOpen = nullptr;
         resetWorldState();
+        g_worldLayerHooks = startUpHooks_;
     }
+
+    bool withUpperLayers_ = true;
+    WorldLayerHooks startUpHooks_;
 
     // Makes these lines ("number \"text\"") the game's text table.
     static void useTexts(const std::string& lng) {

@@ -1,3 +1,4 @@
+#include "sim/game_start.h"
 #include "sim/calendar.h"
 #include "railway/railway_commands.h"
 #include "world/core_commands.h"
@@ -199,9 +200,9 @@ TEST_F(MainLoopTest, TheClockStandsOnTheSetUpScreenAndBehindModalWindowsInASingl
     EXPECT_EQ(stepGameMinutes(100), 0u);
     g_screenMode = 1;
     ++g_modalDepth;
-    EXPECT_EQ(stepGameMinutes(100), 0u);
+    EXPECT_EQ(stepGameMinutes(100, modalWindowStopsClock()), 0u);
     g_options->option80 = 1; // keep running
-    EXPECT_EQ(stepGameMinutes(100), 320u);
+    EXPECT_EQ(stepGameMinutes(100, modalWindowStopsClock()), 320u);
     --g_modalDepth;
 }
 

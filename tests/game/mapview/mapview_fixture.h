@@ -3,6 +3,8 @@
 #include "world/map_grid.h"
 #include "screens/staged_screens.h"
 #include "world/world_create.h"
+#include "world/world_layer_hooks.h"
+#include "screens/screen_switch.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/view_list.h"
@@ -21,6 +23,8 @@ class MapViewTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         placeFamilyPack();
+        startUpHooks_ = g_worldLayerHooks;
+        installNewWorldScreen(); // a new world shows the main map, as in the program
         resetWorldState();
         resetScreenServicesState();
         resetMapSectionHooks();
@@ -34,9 +38,11 @@ class MapViewTest : public UiTest {
         removeMapViewHooks(); // as the program takes them down when it ends
         resetMapSectionHooks();
         resetWorldState();
+        g_worldLayerHooks = startUpHooks_;
         resetScreenServicesState();
         UiTest::TearDown();
     }
+    WorldLayerHooks startUpHooks_;
     // The kit's object families (and the palette sets they name), which attached views load.
     static void placeFamilyPack() {
         static const std::vector<uint8_t> pack = [] {

@@ -4,23 +4,29 @@
 
 #include "world/messages.h"
 #include "world/world_file.h"
+#include "sim/commands.h"
 #include "game/world_fixture.h"
 
+#include <cstddef>
 #include <cstring>
 
-// A member added to the struct but not filled would leave the game, kdx-sim and the kit quietly without
-// that call. The struct holds function pointers alone, so each word must be set.
-TEST(WorldLayerHooksTest, TheProgramFillsEveryMember) {
+// A member added to the struct but not filled would leave kdx-sim and the kit quietly without that call.
+// The struct holds function pointers alone, so each word must be set before any start-up, except the
+// two that the screens and the view fill as they start.
+TEST(WorldLayerHooksTest, TheSimulationFillsEveryMemberButTheScreensAndTheView) {
     constexpr size_t kWords = sizeof(WorldLayerHooks) / sizeof(void (*)());
     static_assert(kWords * sizeof(void (*)()) == sizeof(WorldLayerHooks));
+    const size_t startUp[] = {offsetof(WorldLayerHooks, showSpeedAfterLoad) / sizeof(void (*)()),
+                              offsetof(WorldLayerHooks, resetView) / sizeof(void (*)())};
     void (*words[kWords])();
     std::memcpy(static_cast<void*>(words), &g_worldLayerHooks, sizeof words);
     for (size_t i = 0; i < kWords; ++i)
-        EXPECT_NE(words[i], nullptr) << "member " << i << " is not filled";
+        if (i != startUp[0] && i != startUp[1]) EXPECT_NE(words[i], nullptr) << "member " << i << " is not filled";
 }
 
 class WorldWithoutUpperLayersTest : public WorldTest {
   protected:
+    WorldWithoutUpperLayersTest() { withUpperLayers_ = false; }
     void SetUp() override {
         saved_ = g_worldLayerHooks;
         g_worldLayerHooks = {};
@@ -50,4 +56,25 @@ TEST_F(WorldWithoutUpperLayersTest, AWorldStartsRunsAndEndsWithoutThem) {
     EXPECT_EQ(g_mapWidth, 16);
     destroyWorldTables();
     EXPECT_EQ(g_mapCells, nullptr);
+}
+
+class WorldWithoutScreensTest : public WorldTest {
+  protected:
+    WorldWithoutScreensTest() { withUpperLayers_ = false; }
+};
+
+// kdx-sim and the kit show no main map: the simulation's own answer lets a lone seat's game run, so its
+// commands run as commands, not as set-up commands; with more seats the set-up's start decides.
+TEST_F(WorldWithoutScreensTest, ANewWorldRunsALoneSeatsGameOnly) {
+    g_worldLayerHooks.showMainMap = runGameWithoutScreens;
+    const int32_t players = g_netPlayerCount;
+    const bool running = g_commands.gameRunning;
+    for (const int32_t seats : {1, 2}) {
+        g_netPlayerCount = seats;
+        g_commands.gameRunning = false;
+        createNewWorld(16, 12);
+        EXPECT_EQ(g_commands.gameRunning, seats == 1) << seats << " seats";
+    }
+    g_netPlayerCount = players;
+    g_commands.gameRunning = running;
 }

@@ -1,22 +1,16 @@
-// The world's calls into the layers above it (world/world_layer_hooks.h), filled here at compile time:
-// kdx-sim, the kit and the tests run the world without the program's start-up.
+// The world's calls into the layers above it (world/world_layer_hooks.h). The simulation's members are
+// filled here at compile time: kdx-sim, the kit and the tests run the world without the program's
+// start-up. The screens and the view fill theirs when they start (installGameHooks, installMapViewHooks).
 #include "world/world_layer_hooks.h"
 
-#include "app/game_files.h"
 #include "economy/economy_calls.h"
-#include "mapview/build_panels.h"
 #include "world/cell_contents.h"
-#include "mapview/dirty_regions.h"
-#include "mapview/map_camera.h"
 #include "world/terrain_heights.h"
 #include "world/terrain_tiles.h"
-#include "mapview/tool_clicks.h"
-#include "mapview/tool_overlay.h"
 #include "railway/building.h"
 #include "railway/bulldozing.h"
 #include "railway/map_effects.h"
 #include "railway/railway_calls.h"
-#include "screens/screen_switch.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 
@@ -52,18 +46,12 @@ constinit WorldLayerHooks g_worldLayerHooks{
         },
     .runWeeklyUpdate = runWeeklyUpdate,
     .clockStops = [] { g_commands.clockStarted = false; },
-    .showMainMap = [] { setScreenMode(kMainMapScreenMode); },
-    .showSpeedAfterLoad = showSpeedAfterLoad,
+    .showMainMap = runGameWithoutScreens,
     .resetState =
         [] {
-            resetDirtyRegions();
-            resetMapCamera();
             resetCellDrawCache();
             resetCellContentsState();
             resetTerrainHeightsState();
-            resetToolOverlayState();
             resetBulldozingState();
-            resetBuildPanels();
-            resetToolClicksState();
         },
 };

@@ -1,20 +1,17 @@
 // Commands 38 and 39: the founding rules and slider ranges the window offers, and the appliers, which
 // take a record from any machine only when it keeps the same rules on the same world.
-#include "detail_windows/found_company.h"
+#include "economy/found_company_commands.h"
 
-#include "detail_windows/company_book.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
 #include "economy/founding.h"
 #include "economy/players.h"
-#include "screens/info_panel.h"
-#include "sim/command_table.h"
+#include "world/command_rows.h"
 #include "world/records/economy.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "engine/format.h"
-#include "ui/control_commands.h"
-#include "ui/window_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +21,6 @@ namespace {
 
 constexpr int32_t kControlsCompanyText = 2863, kTooManyCompaniesText = 144, kTooSoonText = 2708,
                   kTooPoorText = 145, kTooPoorOnMarginText = 2317;
-constexpr uint32_t kSideCompanyList = 321;
 
 // The game state's switch that lets a chairman found a company while he controls one: no setting of the
 // world writes it yet, so it stays clear.
@@ -85,10 +81,8 @@ void renameCompany(const RenameCompanyCommand& c) {
     Company* company = getCompany(c.company);
     if (!company->active || logoTaken(c.logo, company->id)) return;
     company->logo = c.logo;
-    if (company->id == localPlayerCompanyId()) reloadCompanyLogo();
     copyStringN(company->name, c.name, sizeof company->name - 1);
-    for (uint32_t list : {kSideCompanyList, uint32_t(kBookLeftPage), uint32_t(kBookRightPage)})
-        routeEventArgs(CMD_REFRESH, list, 0, 0);
+    if (g_worldScreenHooks.companyRenamed) g_worldScreenHooks.companyRenamed(company->id);
 }
 
 constexpr CommandRow kRows[] = {
