@@ -309,6 +309,16 @@ inline uint8_t typeOf(uint16_t entry) {
 inline uint8_t territoryOf(uint16_t entry) {
     return uint8_t(entry >> 8);
 }
+// The entry's bits under `mask` (one entry's repeated three times) match in the cell's nine entries of a
+// grid row `width` long. A row's three entries are read as one word of four.
+inline bool sameAround(const uint16_t* here, int32_t width, uint64_t mask) {
+    const uint64_t same = uint64_t(*here) * 0x000100010001ull;
+    uint64_t above, middle, below;
+    std::memcpy(&above, here - width - 1, 8);
+    std::memcpy(&middle, here - 1, 8);
+    std::memcpy(&below, here + width - 1, 8);
+    return (((above ^ same) | (middle ^ same) | (below ^ same)) & mask) == 0;
+}
 struct GroundGrid {
     std::vector<uint16_t> entries;
     int32_t x0 = 0, y0 = 0, width = 0;
@@ -339,16 +349,13 @@ struct GroundGrid {
         return &entries[size_t(y - y0 + 1) * size_t(width) + size_t(x - x0 + 1)];
     }
     // The cell and its eight neighbours all hold its entry: it blends with none and borders none.
-    bool uniformAround(const uint16_t* here) const {
-        constexpr uint64_t kThree = 0xFFFFFFFFFFFFull;
-        const uint64_t same = uint64_t(*here) * 0x000100010001ull;
-        uint64_t above, middle, below;
-        std::memcpy(&above, here - width - 1, 8);
-        std::memcpy(&middle, here - 1, 8);
-        std::memcpy(&below, here + width - 1, 8);
-        return (((above ^ same) | (middle ^ same) | (below ^ same)) & kThree) == 0;
-    }
+    bool uniformAround(const uint16_t* here) const { return sameAround(here, width, 0xFFFFFFFFFFFFull); }
 };
+
+// The cell's eight neighbours lie in its territory (off the map counts as another).
+bool sameTerritoryAround(const uint16_t* here, int32_t width) {
+    return sameAround(here, width, 0xFF00FF00FF00ull);
+}
 
 // The blend pieces of a cell toward its neighbours of other types, added to its list.
 void addBlendPieces(MapCell& c, const uint16_t* here, const int32_t step[8], const TerrainTables& t) {
@@ -426,6 +433,8 @@ struct TopLevelTerritories {
 // lowest first. True when it got any.
 bool addBorderPieces(MapCell& c, const uint16_t* here, const int32_t step[8], const TopLevelTerritories& top) {
     int32_t level = territoryOf(*here);
+    // Most cells that meet other ground meet no other territory: their nine territory bytes match.
+    if (sameTerritoryAround(here, step[6] - step[7])) return false;
     bool added = false;
     for (;;) {
         int32_t next = 256;
@@ -689,15 +698,15 @@ void buildLoadedCellPictures() {
             for (int32_t x = 1; x < w - 1; ++x) {
                 MapCell& c = row[x];
                 const uint16_t tile = c.tile;
-                const bool calm = (c.trackPiece | above[x].trackPiece | below[x].trackPiece | row[x - 1].trackPiece |
-                                   row[x + 1].trackPiece) == 0 &&
-                                  ((tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6]) == 0 &&
-                                  c.drawList == 0 && grid.uniformAround(entries + x);
-                if (!calm) {
-                    *out++ = x;
-                    continue;
-                }
-                // What setCellDrawFlags gives a cell without nodes on a plain tile.
+                // Tested without branches: which cells are busy follows the map, not a pattern.
+                const uint32_t track = c.trackPiece | above[x].trackPiece | below[x].trackPiece |
+                                       row[x - 1].trackPiece | row[x + 1].trackPiece;
+                const uint32_t own = (tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6];
+                const bool busyCell = ((track | own | c.drawList) != 0) | !grid.uniformAround(entries + x);
+                *out = x;
+                out += busyCell;
+                // What setCellDrawFlags gives a cell without nodes on a plain tile; a busy cell gets its
+                // own bits at the end of its steps, and nothing before reads them.
                 c.flags &= uint8_t(~kCellHasDrawNodes);
                 c.content &= uint8_t(~kCellSpecialTile);
             }
