@@ -324,12 +324,25 @@ struct GroundGrid {
     int32_t x0 = 0, y0 = 0, width = 0;
     int32_t step[8] = {};
     int32_t cx0 = 0, cx1 = -1;
-    // The grid's size and ring, rows still to fill.
+    // The grid's size and ring, rows still to fill: the entries fillRow writes next are left as they are.
     void prepare(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
         x0 = bx0, y0 = by0, width = bx1 - bx0 + 3;
+        const int32_t rows = by1 - by0 + 3;
         // Four entries more: a row's three are read as one word of four.
-        entries.assign(size_t(width) * size_t(by1 - by0 + 3) + 4, kOffMapEntry);
+        entries.resize(size_t(width) * size_t(rows) + 4);
         cx0 = std::max(bx0 - 1, 0), cx1 = std::min(bx1 + 1, g_mapWidth - 1);
+        const int32_t firstRow = std::max(by0 - 1, 0) - by0 + 1, lastRow = std::min(by1 + 1, g_mapHeight - 1) - by0 + 1;
+        uint16_t* const e = entries.data();
+        for (int32_t r = 0; r < rows; ++r) {
+            uint16_t* const row = e + size_t(r) * size_t(width);
+            if (r < firstRow || r > lastRow) {
+                std::fill(row, row + width, kOffMapEntry);
+                continue;
+            }
+            std::fill(row, row + (cx0 - x0 + 1), kOffMapEntry);
+            std::fill(row + (cx1 - x0 + 2), row + width, kOffMapEntry);
+        }
+        std::fill(e + size_t(width) * size_t(rows), e + entries.size(), kOffMapEntry);
         for (int d = 0; d < 8; ++d)
             step[d] = kDirY[d] * width + kDirX[d];
     }
