@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -30,10 +31,16 @@ template <typename Work> void besideMemcpyOfFile(benchmark::State& state, Work w
     }
     const size_t bytes = kitBenchFile().size();
     std::vector<uint8_t> from(bytes, 1), to(bytes);
+    // Page faults cost about 16 us each on these machines: a grid block handed back to the system and
+    // faulted in afresh on every load would be ~5x the load itself, so the count is shown beside the time.
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     const double seconds = timeAgainstBaseline(state, work, [&] {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::ClobberMemory();
     });
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["faults/op"] = double(after.ru_minflt - before.ru_minflt) / double(state.iterations());
     reportThroughput(state, bytes, seconds);
     closeKitBenchWorld();
     resetCellDrawCache();

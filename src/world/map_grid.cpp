@@ -405,50 +405,87 @@ const uint8_t* bareTileBits() {
     }();
     return bits.data();
 }
+
+
+// The walk of findCellObject for a building, over a table that need not be the world's yet (a load's
+// staged one).
+bool holdsBuilding(const RecordTable* objects, uint32_t head) {
+    if (!objects) return false;
+    for (uint32_t cur = head, steps = objects->capacity; cur != 0 && steps-- > 0;) {
+        if (objects->isFree(cur)) return false;
+        const CellObject* link = reinterpret_cast<const CellObject*>(objects->at(cur));
+        if (link->kind == kCellObjectBuilding) return true;
+        cur = link->next;
+    }
+    return false;
+}
 } // namespace
+
+void setRowDecoration(int32_t y, int32_t x0, int32_t x1, const RecordTable* objects) {
+    // What a cell's decoration bits are, by its tile's two bits, content kind, a cleared subtype and
+    // track or river: the bits for a cell without a building, the content kept, and whether a building
+    // in its object list takes the decoration away. One look-up a cell, no branch on its terrain.
+    struct Outcome {
+        uint8_t flags, content;
+        bool buildingMatters;
+    };
+    static const auto outcomes = [] {
+        // Content kinds 1, 2 and 4-9 are cleared with their subtype.
+        constexpr uint32_t kKindsWithSubtype = 0x3F6;
+        std::array<Outcome, 256> table{};
+        for (uint32_t key = 0; key < 256; ++key) {
+            const uint32_t bits = key & 3, kind = (key >> 2) & 15;
+            const bool noSubtype = key & 64, trackOrRiver = key & 128;
+            const bool none = (bits & kBareTile) || ((bits & kBaseGroundTile) && kind != 4) || trackOrRiver;
+            const bool drop = ((kKindsWithSubtype >> kind) & 1) && noSubtype;
+            const bool has = !none && kind != 0 && !drop;
+            table[key] = {uint8_t(none ? kCellNoDecoration : has ? kCellDecorated : 0), uint8_t(drop ? 0xF0 : 0xFF),
+                          !none && kind < 10};
+        }
+        return table;
+    }();
+    // Locals throughout: every byte written to a cell might alias a global, so none is read in the loop.
+    const uint8_t* tileBits = bareTileBits();
+    const Outcome* const outcome = outcomes.data();
+    MapCell* const row = g_mapCells + int64_t(y) * g_mapWidth;
+    for (int32_t x = x0; x <= x1; ++x) {
+        MapCell& c = row[x];
+        const uint16_t tile = c.tile;
+        const uint8_t content = c.content;
+        const uint32_t key = tileBits[tile >> 6] | (content & kCellKindMask) << 2 |
+                             uint32_t((c.subtype & kCellSubtypeMask) == 0) << 6 |
+                             uint32_t((c.trackPiece != 0) | (tile & kTileRiver)) << 7;
+        const Outcome o = outcome[key];
+        uint8_t flags = o.flags;
+        if (o.buildingMatters && c.objectHead && holdsBuilding(objects, c.objectHead)) flags = kCellNoDecoration;
+        c.content = uint8_t(content & o.content);
+        c.flags = uint8_t((c.flags & ~(kCellNoDecoration | kCellDecorated)) | flags);
+    }
+}
+
+void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1) {
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    MapCell* const row = g_mapCells + int64_t(y) * w;
+    // The map's outer ring and its second row are edges throughout.
+    const bool rowEdge = y <= 1 || y == h - 1;
+    for (int32_t x = x0; x <= x1; ++x) {
+        MapCell& c = row[x];
+        if (!(c.flags & kCellDecorated)) continue;
+        const bool edge = rowEdge || x == 0 || x == w - 1 ||
+                          ((row[x - w].flags | row[x + w].flags | row[x - 1].flags | row[x + 1].flags) &
+                           kCellNoDecoration);
+        c.flags = uint8_t(edge ? c.flags | kCellDecorationEdge : c.flags & ~kCellDecorationEdge);
+    }
+}
 
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    const int32_t w = g_mapWidth, h = g_mapHeight;
-    x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
+    x1 = std::min(x1, g_mapWidth - 1), y1 = std::min(y1, g_mapHeight - 1);
     if (x0 > x1 || y0 > y1) return;
-    // Locals throughout: every byte written to a cell might alias a global, so none is read in the loops.
-    const uint8_t* tileBits = bareTileBits();
-    MapCell* const cells = g_mapCells;
     // One pass down the rows: a row's edges are set once the row below has its own bits.
-    for (int32_t y = y0; y <= y1 + 1; ++y) {
-        if (y <= y1) {
-            MapCell* row = cells + int64_t(y) * w;
-            for (int32_t x = x0; x <= x1; ++x) {
-                MapCell& c = row[x];
-                const uint16_t tile = c.tile;
-                const uint8_t bits = tileBits[tile >> 6];
-                int32_t kind = c.content & kCellKindMask;
-                // Tested without branches: the terrain of a map changes from cell to cell.
-                bool none = (bits & kBareTile) | ((bits >> 1) & (kind != 4)) | (c.trackPiece != 0) |
-                            (tile & kTileRiver);
-                if (!none && c.objectHead) none = findCellObject(&c, kCellObjectBuilding) != nullptr && kind < 10;
-                if (kind >= 1 && kind <= 9 && kind != 3 && (c.subtype & kCellSubtypeMask) == 0) {
-                    c.content &= 0xF0;
-                    kind = 0;
-                }
-                const bool has = !none && kind != 0;
-                c.flags = uint8_t((c.flags & ~(kCellNoDecoration | kCellDecorated)) | (none ? kCellNoDecoration : 0) |
-                                  (has ? kCellDecorated : 0));
-            }
-        }
-        const int32_t above = y - 1;
-        if (above < y0) continue;
-        MapCell* row = cells + int64_t(above) * w;
-        // The map's outer ring and its second row are edges throughout.
-        const bool rowEdge = above <= 1 || above == h - 1;
-        for (int32_t x = x0; x <= x1; ++x) {
-            MapCell& c = row[x];
-            if (!(c.flags & kCellDecorated)) continue;
-            const bool edge = rowEdge || x == 0 || x == w - 1 ||
-                              ((row[x - w].flags | row[x + w].flags | row[x - 1].flags | row[x + 1].flags) &
-                               kCellNoDecoration);
-            c.flags = uint8_t(edge ? c.flags | kCellDecorationEdge : c.flags & ~kCellDecorationEdge);
-        }
+    for (int32_t y = y0; y <= y1; ++y) {
+        setRowDecoration(y, x0, x1, g_cellObjectTable);
+        if (y > y0) setRowDecorationEdges(y - 1, x0, x1);
     }
+    setRowDecorationEdges(y1, x0, x1);
 }

@@ -5,6 +5,8 @@
 #include "world/records/map.h"
 #include "world/terrain_tables.h"
 
+struct RecordTable;
+
 extern int32_t g_mapWidth;
 extern int32_t g_mapHeight;
 extern MapCell* g_mapCells;     // width x height, row by row
@@ -31,6 +33,10 @@ void refreshBuildingFlag(MapCell* cell);
 // and buildings; a cell's decoration kind whose subtype is gone is cleared. Shared state, unlike the
 // draw lists the view builds from it.
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// The same by rows, for a grid written row by row (a load), with the cell objects of `objects`: a row's
+// own bits, then its edges once the rows on both sides of it have theirs.
+void setRowDecoration(int32_t y, int32_t x0, int32_t x1, const RecordTable* objects);
+void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1);
 // Clamps the rectangle to the map; false when nothing of it lies on the map (also for an inverted one).
 bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);

@@ -301,17 +301,40 @@ inline uint8_t typeOf(uint16_t entry) {
 inline uint8_t territoryOf(uint16_t entry) {
     return uint8_t(entry >> 8);
 }
+// The entry's bits under `mask` (one entry's repeated three times) match in the cell's nine entries of a
+// grid row `width` long. A row's three entries are read as one word of four.
+inline bool sameAround(const uint16_t* here, int32_t width, uint64_t mask) {
+    const uint64_t same = uint64_t(*here) * 0x000100010001ull;
+    uint64_t above, middle, below;
+    std::memcpy(&above, here - width - 1, 8);
+    std::memcpy(&middle, here - 1, 8);
+    std::memcpy(&below, here + width - 1, 8);
+    return (((above ^ same) | (middle ^ same) | (below ^ same)) & mask) == 0;
+}
 struct GroundGrid {
     std::vector<uint16_t> entries;
     int32_t x0 = 0, y0 = 0, width = 0;
     int32_t step[8] = {};
     int32_t cx0 = 0, cx1 = -1;
-    // The grid's size and ring, rows still to fill.
+    // The grid's size and ring, rows still to fill: the entries fillRow writes next are left as they are.
     void prepare(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
         x0 = bx0, y0 = by0, width = bx1 - bx0 + 3;
+        const int32_t rows = by1 - by0 + 3;
         // Four entries more: a row's three are read as one word of four.
-        entries.assign(size_t(width) * size_t(by1 - by0 + 3) + 4, kOffMapEntry);
+        entries.resize(size_t(width) * size_t(rows) + 4);
         cx0 = std::max(bx0 - 1, 0), cx1 = std::min(bx1 + 1, g_mapWidth - 1);
+        const int32_t firstRow = std::max(by0 - 1, 0) - by0 + 1, lastRow = std::min(by1 + 1, g_mapHeight - 1) - by0 + 1;
+        uint16_t* const e = entries.data();
+        for (int32_t r = 0; r < rows; ++r) {
+            uint16_t* const row = e + size_t(r) * size_t(width);
+            if (r < firstRow || r > lastRow) {
+                std::fill(row, row + width, kOffMapEntry);
+                continue;
+            }
+            std::fill(row, row + (cx0 - x0 + 1), kOffMapEntry);
+            std::fill(row + (cx1 - x0 + 2), row + width, kOffMapEntry);
+        }
+        std::fill(e + size_t(width) * size_t(rows), e + entries.size(), kOffMapEntry);
         for (int d = 0; d < 8; ++d)
             step[d] = kDirY[d] * width + kDirX[d];
     }
@@ -331,16 +354,13 @@ struct GroundGrid {
         return &entries[size_t(y - y0 + 1) * size_t(width) + size_t(x - x0 + 1)];
     }
     // The cell and its eight neighbours all hold its entry: it blends with none and borders none.
-    bool uniformAround(const uint16_t* here) const {
-        constexpr uint64_t kThree = 0xFFFFFFFFFFFFull;
-        const uint64_t same = uint64_t(*here) * 0x000100010001ull;
-        uint64_t above, middle, below;
-        std::memcpy(&above, here - width - 1, 8);
-        std::memcpy(&middle, here - 1, 8);
-        std::memcpy(&below, here + width - 1, 8);
-        return (((above ^ same) | (middle ^ same) | (below ^ same)) & kThree) == 0;
-    }
+    bool uniformAround(const uint16_t* here) const { return sameAround(here, width, 0xFFFFFFFFFFFFull); }
 };
+
+// The cell's eight neighbours lie in its territory (off the map counts as another).
+bool sameTerritoryAround(const uint16_t* here, int32_t width) {
+    return sameAround(here, width, 0xFF00FF00FF00ull);
+}
 
 // The blend pieces of a cell toward its neighbours of other types, added to its list.
 void addBlendPieces(MapCell& c, const uint16_t* here, const int32_t step[8], const TerrainTables& t) {
@@ -413,6 +433,8 @@ struct TopLevelTerritories {
 // lowest first. True when it got any.
 bool addBorderPieces(MapCell& c, const uint16_t* here, const int32_t step[8], const TopLevelTerritories& top) {
     int32_t level = territoryOf(*here);
+    // Most cells that meet other ground meet no other territory: their nine territory bytes match.
+    if (sameTerritoryAround(here, step[6] - step[7])) return false;
     bool added = false;
     for (;;) {
         int32_t next = 256;
@@ -676,15 +698,15 @@ void buildLoadedCellPictures() {
             for (int32_t x = 1; x < w - 1; ++x) {
                 MapCell& c = row[x];
                 const uint16_t tile = c.tile;
-                const bool calm = (c.trackPiece | above[x].trackPiece | below[x].trackPiece | row[x - 1].trackPiece |
-                                   row[x + 1].trackPiece) == 0 &&
-                                  ((tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6]) == 0 &&
-                                  c.drawList == 0 && grid.uniformAround(entries + x);
-                if (!calm) {
-                    *out++ = x;
-                    continue;
-                }
-                // What setCellDrawFlags gives a cell without nodes on a plain tile.
+                // Tested without branches: which cells are busy follows the map, not a pattern.
+                const uint32_t track = c.trackPiece | above[x].trackPiece | below[x].trackPiece |
+                                       row[x - 1].trackPiece | row[x + 1].trackPiece;
+                const uint32_t own = (tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6];
+                const bool busyCell = ((track | own | c.drawList) != 0) | !grid.uniformAround(entries + x);
+                *out = x;
+                out += busyCell;
+                // What setCellDrawFlags gives a cell without nodes on a plain tile; a busy cell gets its
+                // own bits at the end of its steps, and nothing before reads them.
                 c.flags &= uint8_t(~kCellHasDrawNodes);
                 c.content &= uint8_t(~kCellSpecialTile);
             }

@@ -136,7 +136,12 @@ void resetCells(bool layGround) {
         g_mapCorners[i].height = 0;
 }
 
-void createWorld(uint32_t width, uint32_t height, bool layGround) {
+struct GridFill {
+    void (*fill)(const void*) = nullptr;
+    const void* context = nullptr;
+};
+
+void createWorld(uint32_t width, uint32_t height, bool layGround, GridFill fill = {}) {
     holdView();
     destroyWorldTables();
     if (width == 0 || height == 0 || width > kMaxMapSide || height > kMaxMapSide) width = height = 0;
@@ -148,12 +153,16 @@ void createWorld(uint32_t width, uint32_t height, bool layGround) {
     const size_t cornerBytes = size_t(width + 1) * (height + 1) * sizeof(MapCorner);
     g_mapCells = static_cast<MapCell*>(memAlloc(cellBytes));
     g_mapCorners = static_cast<MapCorner*>(memAlloc(cornerBytes));
-    if (g_mapCells) std::memset(static_cast<void*>(g_mapCells), 0, cellBytes);
-    if (g_mapCorners) std::memset(static_cast<void*>(g_mapCorners), 0, cornerBytes);
     if (!g_mapCells || !g_mapCorners) {
         freeAndClear(&g_mapCells);
         freeAndClear(&g_mapCorners);
         g_mapWidth = g_mapHeight = 0;
+    } else if (fill.fill) {
+        fill.fill(fill.context);
+    } else {
+        // The screen shown while the world is made reads the cells' draw lists.
+        std::memset(static_cast<void*>(g_mapCells), 0, cellBytes);
+        std::memset(static_cast<void*>(g_mapCorners), 0, cornerBytes);
     }
     // The map view's rotation caches are freed only for a new size.
     const bool sizeChanged = g_mapWidth != g_lastWidth || g_mapHeight != g_lastHeight;
@@ -186,8 +195,8 @@ void createNewWorld(uint32_t width, uint32_t height) {
     createWorld(width, height, true);
 }
 
-void createWorldToLoad(uint32_t width, uint32_t height) {
-    createWorld(width, height, false);
+void createWorldToLoad(uint32_t width, uint32_t height, void (*fillGrid)(const void*), const void* context) {
+    createWorld(width, height, false, {fillGrid, context});
 }
 
 void destroyWorldTables() {

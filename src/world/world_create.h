@@ -8,9 +8,10 @@
 constexpr uint32_t kMaxMapSide = 4096;
 
 void createNewWorld(uint32_t width, uint32_t height);
-// A new world whose every cell and corner a load writes next: its cells are left zeroed, not laid with
-// ground the file replaces.
-void createWorldToLoad(uint32_t width, uint32_t height);
+// A new world whose every cell and corner byte a load writes: `fillGrid(context)` writes them as soon as
+// the grid exists (before anything can read it), so the grid is neither zeroed nor laid with ground the
+// file replaces.
+void createWorldToLoad(uint32_t width, uint32_t height, void (*fillGrid)(const void*), const void* context);
 void destroyWorldTables();
 void resetGameOptions(uint32_t first, uint8_t campaignByte);
 void setUpScenarioRoster();

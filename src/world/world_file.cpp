@@ -333,7 +333,9 @@ bool checkReferences(StagedWorld& s) {
     const RecordTable& pieces = s.tables[kTrackPieces];
     for (size_t i = 0; i < s.cellCount * kWorldFileCellBytes; i += kWorldFileCellBytes) {
         const uint8_t* c = s.cells + i;
-        if (!liveIn(objects, getU16(c + 4)) || !liveIn(pieces, getU16(c + 7)))
+        const uint16_t object = getU16(c + 4), piece = getU16(c + 7);
+        // Most cells name neither.
+        if ((object | piece) != 0 && (!liveIn(objects, object) || !liveIn(pieces, piece)))
             return fail("a map cell names a missing record");
     }
     for (uint32_t id = 1; id < objects.capacity; ++id)

@@ -20,21 +20,58 @@ namespace worldfile {
 
 namespace {
 
-void applyCells(const StagedWorld& s) {
+// Whether the grid's fill sets the decoration bits: a file from before 9027 changes its tiles after the
+// copy, and the effects a file carries leave their cells' object lists after it.
+bool decoratedInFill(const StagedWorld& s) {
+    return s.version >= 9027 && s.tables[kMapEffects].count == 0;
+}
+
+// The station bits are set again from the stations after the load; a route validated before that reads
+// them as the file has them.
+bool stationBitsClearedInFill(const StagedWorld& s) {
+    return s.routesToValidate.empty();
+}
+
+// The file's cells and corner heights, the run-time bytes cleared, written into the new grid row by row
+// with the decoration bits that need nothing else: one pass over the map.
+void fillGrid(const void* context) {
+    const StagedWorld& s = *static_cast<const StagedWorld*>(context);
     const int32_t w = g_mapWidth, h = g_mapHeight;
     // Locals only: each byte stored into a cell may alias any global, which would be read again.
     MapCell* const cells = g_mapCells;
+    const uint8_t keptFlags = stationBitsClearedInFill(s) ? uint8_t(~kCellStation) : uint8_t(0xFF);
+    const bool decorate = decoratedInFill(s);
+    const RecordTable* objects = &s.tables[kCellObjects];
     const uint8_t* from = s.cells;
-    const size_t count = size_t(w) * size_t(h);
-    for (size_t i = 0; i < count; ++i, from += kWorldFileCellBytes) {
-        MapCell& c = cells[i];
-        std::memcpy(&c, from, kWorldFileCellBytes);
-        c.drawList = 0;
-        c.light = 0;
+    for (int32_t y = 0; y < h; ++y) {
+        MapCell* const row = cells + size_t(y) * size_t(w);
+        for (int32_t x = 0; x < w; ++x, from += kWorldFileCellBytes) {
+            MapCell& c = row[x];
+            std::memcpy(&c, from, kWorldFileCellBytes);
+            c.flags &= keptFlags;
+            c.drawList = 0;
+            c.light = 0;
+        }
+        if (!decorate) continue;
+        setRowDecoration(y, 0, w - 1, objects);
+        if (y > 0) setRowDecorationEdges(y - 1, 0, w - 1);
     }
+    if (decorate && h > 0) setRowDecorationEdges(h - 1, 0, w - 1);
+    MapCorner* const corners = g_mapCorners;
+    const size_t cornerCount = size_t(w + 1) * size_t(h + 1);
+    for (size_t i = 0; i < cornerCount; ++i) {
+        std::memcpy(&corners[i].height, s.corners + i * 2, 2);
+        corners[i].light = 0;
+    }
+}
+
+// The conversions of older files' tiles, on the filled grid.
+void convertOldTiles(const StagedWorld& s) {
+    const int32_t w = g_mapWidth, h = g_mapHeight;
+    const size_t count = size_t(w) * size_t(h);
     if (s.version < 9026)
         for (size_t i = 0; i < count; ++i) {
-            MapCell& c = cells[i];
+            MapCell& c = g_mapCells[i];
             const int32_t type = remapTerrain(c.tile >> 6, s.version);
             c.tile = uint16_t(firstPlainTile(type) * 64 + (c.tile & 63));
         }
@@ -42,12 +79,6 @@ void applyCells(const StagedWorld& s) {
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
                 paintTerrainRect(x, y, 1, 1, cellTerrainClass(*cellAt(x, y)), 1, 0, 0, 0);
-    MapCorner* const corners = g_mapCorners;
-    const size_t cornerCount = size_t(w + 1) * size_t(h + 1);
-    for (size_t i = 0; i < cornerCount; ++i) {
-        std::memcpy(&corners[i].height, s.corners + i * 2, 2);
-        corners[i].light = 0;
-    }
 }
 
 // Territories of buildings and stations come from their cells; a cell byte naming no territory gives 0.
@@ -92,9 +123,10 @@ void fixHeaderYears() {
     if (b < 1800 || b > 2100 || b < start) g_scenario.latestYear = 0;
 }
 
-void markStationCells() {
-    for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
-        g_mapCells[i].flags &= ~kCellStation;
+void markStationCells(const StagedWorld& s) {
+    if (!stationBitsClearedInFill(s))
+        for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
+            g_mapCells[i].flags &= ~kCellStation;
     for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
         MapCell* c = cellAtChecked(int32_t(getStation(id)->x), int32_t(getStation(id)->y));
         if (c) c->flags |= kCellStation;
@@ -139,7 +171,7 @@ void setFirstEngineYear() {
 
 void commitWorld(StagedWorld& s) {
     const int32_t seed = getRandomSeed();
-    createWorldToLoad(s.view.mapWidth, s.view.mapHeight);
+    createWorldToLoad(s.view.mapWidth, s.view.mapHeight, fillGrid, &s);
     setRandomSeed(seed);
     g_scenario = s.header;
     if (s.hasOptions) g_gameOptions = s.options;
@@ -161,7 +193,7 @@ void commitWorld(StagedWorld& s) {
     g_gameState.randomSeed = 0;
     rebuildAvailableCargoKinds();
     g_gameSetup = s.setup;
-    applyCells(s);
+    convertOldTiles(s);
     for (int i = 0; i < kSavedTableCount; ++i)
         std::swap(**kSavedTables[i].table, s.tables[i]);
     // Effects belong to the map view's own layer: any a file carries, with their cell objects, go.
@@ -179,7 +211,7 @@ void commitWorld(StagedWorld& s) {
 
     // The view builds its pictures of the cells after the load (WorldFileHooks::loaded); the decoration
     // bits they draw from are shared.
-    updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    if (!decoratedInFill(s)) updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     restoreViewSelection(g_worldView);
     rebuildStationGroups();
     GameStateBlock& gs = g_gameState;
@@ -192,7 +224,7 @@ void commitWorld(StagedWorld& s) {
         updateRegionAvailability(row);
     fixHeaderYears();
     applyOlderFixUps(s.version);
-    markStationCells();
+    markStationCells(s);
     if (uint16_t first = g_trainTable->firstId()) {
         const std::vector<TrainRouteStop>& stops = trainStops(getTrain(first));
         if (!stops.empty()) std::memcpy(gs.defaultStop, stops.data(), sizeof gs.defaultStop);
