@@ -1,6 +1,7 @@
 #include "detail_windows/company_proposals.h"
 
 #include "detail_windows/dialog_controls.h"
+#include "economy/company_proposals.h"
 #include "economy/players.h"
 #include "economy/shareholder_vote.h"
 #include "screens/message_box.h"
@@ -39,20 +40,6 @@ Company* liveCompany(uint32_t id) {
     return id != 0 && isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
 }
 
-
-
-std::string money(double value) {
-    std::string s;
-    formatMoney(s, 2, value, 16);
-    return s;
-}
-
-std::string number(double value, int style) {
-    std::string s;
-    formatNumber(s, style, value, 40, false);
-    return s;
-}
-
 // The window's state while it is open.
 struct ProposalWindow {
     uint32_t proposing = 0;
@@ -67,9 +54,9 @@ void writeSummary() {
     const Company* target = g_proposal.target > 0 ? liveCompany(uint32_t(g_proposal.target)) : nullptr;
     if (!g_proposal.window || !target) return;
     std::string text = formatMessage("{[HJL]%s}{[HJR]%s}\n{[HJL]%s}{[U1][HJR]%s}\n{[HJL]%s}{[HJR]%s}",
-                                     getText(kPriceText), money(g_proposal.offeredPrice).c_str(), getText(kSharesText),
-                                     number(target->sharesOutstanding, 1).c_str(), getText(kTotalText),
-                                     money(double(g_proposal.totalCost)).c_str());
+                                     getText(kPriceText), proposalMoney(g_proposal.offeredPrice).c_str(), getText(kSharesText),
+                                     proposalNumber(target->sharesOutstanding, 1).c_str(), getText(kTotalText),
+                                     proposalMoney(double(g_proposal.totalCost)).c_str());
     text += formatMessage("\n\n[hjc]%1", getText(kOfferNoteText));
     g_proposal.window->sendEvent(CMD_SET_TEXT, kProposalSummary, reinterpret_cast<uintptr_t>(text.c_str()), 0);
 }
@@ -113,7 +100,7 @@ void buildWindow(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
     g_proposal.window = w;
     const Company* proposing = liveCompany(g_proposal.proposing);
     const double cash = proposing ? Company::balanceItem(proposing, 0) : 0.0;
-    addDialogText(w, 0, x, y + 2, width, 12, formatMessage(getText(kCashText), money(cash).c_str()).c_str());
+    addDialogText(w, 0, x, y + 2, width, 12, formatMessage(getText(kCashText), proposalMoney(cash).c_str()).c_str());
     addDialogText(w, 0, x, y + 23, width, 14, getText(kChooseTargetText));
     addDialogPicture(w, 0, x + 30, y + 37, 360, 200, "trainbuy.imb", 13);
     addTargetList(w, x + 36, y + 43);

@@ -32,24 +32,13 @@ Company* activeCompany(uint32_t id) {
     return c && c->active ? c : nullptr;
 }
 
-std::string money(double value) {
-    std::string s;
-    formatMoney(s, 2, value, 16);
-    return s;
-}
-
-std::string number(double value, int style) {
-    std::string s;
-    formatNumber(s, style, value, 40, false);
-    return s;
-}
 
 // The proposal's question for this machine's player, who holds shares of the target.
 std::string question(const Company* proposing, const Company* target, uint32_t price, const Player* holder) {
     const int32_t holding = ballotHolding(holder, target);
     const double share = target->sharesOutstanding > 0 ? double(holding) / target->sharesOutstanding : 0.0;
-    return formatMessage(getText(kProposalQuestionText), proposing->name, target->name, money(price).c_str(),
-                         number(holding, 1).c_str(), target->name, number(share, 4).c_str());
+    return formatMessage(getText(kProposalQuestionText), proposing->name, target->name, proposalMoney(price).c_str(),
+                         proposalNumber(holding, 1).c_str(), target->name, proposalNumber(share, 4).c_str());
 }
 
 bool validProposal(const ProposeToCompanyCommand& c) {
@@ -74,6 +63,18 @@ constexpr CommandRow kRows[] = {
 };
 
 } // namespace
+
+std::string proposalMoney(double value) {
+    std::string s;
+    formatMoney(s, 2, value, 16);
+    return s;
+}
+
+std::string proposalNumber(double value, int style) {
+    std::string s;
+    formatNumber(s, style, value, 40, false);
+    return s;
+}
 
 std::span<const CommandRow> proposalCommandRows() {
     return kRows;

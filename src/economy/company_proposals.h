@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "world/command_record.h"
 
@@ -53,3 +54,7 @@ void evaluateCompanyProposal(uint32_t id);
 // A holder gone from the game or from the session: every proposal still waiting for his answer counts
 // him no and is evaluated.
 void countDepartedHolder(const Player* player);
+
+// A proposal's sums as its question and its window print them.
+std::string proposalMoney(double value);
+std::string proposalNumber(double value, int style);
