@@ -507,8 +507,8 @@ void layoutTrackPanel(Window* window) {
         for (uint32_t m = 0; m < 6; ++m)
             send(CMD_SET_TEXT, 2228 + m, uintptr_t(g_trackModeCaptions[std::min<uint32_t>(m, 2)].c_str()));
     }
-    if (!electric) g_mapTool.optionB = 0, g_trackOptions.electrify = 0;
-    if (era == 1) g_mapTool.optionC = 1, g_trackOptions.bridgeType = 1;
+    if (!electric) g_mapTool.optionB = 0, g_trackToolOptions.electrify = 0;
+    if (era == 1) g_mapTool.optionC = 1, g_trackToolOptions.bridgeType = 1;
 }
 
 int32_t stationRowForSize(int32_t optionA, int32_t size) {

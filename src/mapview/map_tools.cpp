@@ -29,6 +29,7 @@
 #include <algorithm>
 
 int8_t g_toolGroupOptions[kMapToolCount][4];
+TrackOptions g_trackToolOptions = kStandingTrackOptions;
 int32_t g_groupLastTool[4];
 
 namespace {
@@ -183,9 +184,9 @@ const MapToolInfo& mapToolInfo(int32_t tool) {
 }
 
 void resetTrackToolOptions() {
-    g_trackOptions.single = 1;
-    g_trackOptions.electrify = 0;
-    g_trackOptions.bridgeType = 1;
+    g_trackToolOptions.single = 1;
+    g_trackToolOptions.electrify = 0;
+    g_trackToolOptions.bridgeType = 1;
 }
 
 void resetMapToolMemory() {
@@ -290,9 +291,9 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     }
     // Step 10.
     if (tool == ToolTrack) {
-        g_trackOptions.single = uint8_t(opt[0] != 0);
-        g_trackOptions.electrify = uint8_t(opt[1] != 0);
-        g_trackOptions.bridgeType = uint8_t(std::clamp(opt[2], 0, kBridgeTypes - 1));
+        g_trackToolOptions.single = uint8_t(opt[0] != 0);
+        g_trackToolOptions.electrify = uint8_t(opt[1] != 0);
+        g_trackToolOptions.bridgeType = uint8_t(std::clamp(opt[2], 0, kBridgeTypes - 1));
         g_trackDrag.optionD = opt[3];
     }
     // Step 11.

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "world/track_options.h"
+
 // Pseudo ids: the tool last used in the paint, fill, height or tree group.
 enum : int32_t { kPseudoPaint = 100, kPseudoFill = 101, kPseudoHeight = 102, kPseudoTrees = 103 };
 constexpr int32_t kMapToolCount = 20;
@@ -28,9 +30,11 @@ const MapToolInfo& mapToolInfo(int32_t tool);
 extern int8_t g_toolGroupOptions[kMapToolCount][4];
 extern int32_t g_groupLastTool[4]; // paint, fill, height, trees
 
-// The track tool's options (track laying's `g_trackOptions`) take A, B and C whenever tool 4 is selected,
-// and D goes to its drag; after every world file is loaded they are single track, no electrification,
-// bridge type 1.
+// The track tool's own options take A, B and C whenever tool 4 is selected, and D goes to its drag; the
+// tool passes them with each request to lay track. After every world file is loaded they are single
+// track, no electrification, bridge type 1. They are this machine's: the simulation's own options
+// (`g_trackOptions`) never follow them.
+extern TrackOptions g_trackToolOptions;
 void resetTrackToolOptions();
 
 // Map editing is allowed in the map editor and in sandbox mode. The editing tools change the map

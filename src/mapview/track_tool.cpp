@@ -10,6 +10,7 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "mapview/map_camera.h"
+#include "mapview/map_tools.h"
 #include "world/terrain_heights.h"
 #include "mapview/cell_region.h"
 #include "railway/track_graphics.h"
@@ -139,7 +140,7 @@ uint32_t toolCompany() {
 // The preview of a drag step with the one retry of a fixed offset, and the help line on failure.
 void previewStep(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool straight) {
     const uint32_t company = toolCompany();
-    const TrackOptions& o = g_trackOptions;
+    const TrackOptions& o = g_trackToolOptions;
     bool ok = requestBuildTrack(company, x0, y0, x1, y1, -1, -1, true, o.single, o.electrify, o.bridgeType, straight);
     if (!ok && g_trackDrag.optionD >= 2) {
         fixedStepEnd(view, g_trackDrag.optionD, x0, y0, 1, &x1, &y1);
@@ -241,7 +242,7 @@ void confirmLayTrack() {
         stopSound(e);
         playSound(e, 0, 100, -1, 0);
     }
-    const TrackOptions& o = g_trackOptions;
+    const TrackOptions& o = g_trackToolOptions;
     clearTrackPreview(true);
     requestBuildTrack(c ? c->id : 0, g_trackDrag.startX, g_trackDrag.startY, g_trackDrag.endX, g_trackDrag.endY, -1,
                       -1, false, o.single, o.electrify, o.bridgeType, g_trackDrag.straight);

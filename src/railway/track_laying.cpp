@@ -18,7 +18,7 @@
 #include <string>
 #include <unordered_map>
 
-TrackOptions g_trackOptions;
+TrackOptions g_trackOptions = kStandingTrackOptions;
 TrackLayingHooks g_trackLayingHooks;
 
 namespace {
@@ -497,7 +497,7 @@ void runLayTrackCommand(const LayTrackCommand& c) {
 }
 
 void resetTrackLayingState() {
-    g_trackOptions = TrackOptions{};
+    g_trackOptions = kStandingTrackOptions;
     g_preview = TrackPreview{};
     g_previewIndex.clear();
 }

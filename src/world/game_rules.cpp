@@ -468,5 +468,5 @@ void resetGameRulesState() {
     g_stationGroupCounts.clear();
     g_stationGroupsGuard = false;
     g_placementNesting = 0;
-    g_trackOptions = TrackOptions{};
+    g_trackOptions = kStandingTrackOptions;
 }

@@ -12,6 +12,10 @@ struct TrackOptions {
     uint8_t single = 0;     // clear: double track
     uint8_t straightOnly = 0;
 };
+// What every operation starts from and returns to. A computer player's prices and pieces read them
+// too, so they are the same on every machine, whatever its player's track tool holds (that tool keeps
+// its own choices and passes them with each command).
+constexpr TrackOptions kStandingTrackOptions{.electrify = 0, .bridgeType = 1, .single = 1, .straightOnly = 0};
 extern TrackOptions g_trackOptions;
 constexpr int32_t kBridgeTypes = 5;
 

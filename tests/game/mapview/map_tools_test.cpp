@@ -133,14 +133,28 @@ TEST_F(MapToolsTest, PseudoIdsSelectTheGroupsLastTool) {
     EXPECT_EQ(g_mapTool.optionB, 6);
 }
 
+// The computer players price and lay track with the simulation's options: the local player's choices
+// in the track tool must not reach them, or machines whose players chose differently part.
+TEST_F(MapToolsTest, TheTrackToolsChoicesStayOutOfTheSimulationsOptions) {
+    g_sandboxMode = true; // electric traction offered, so the tool keeps "electrify"
+    selectMapTool(ToolTrack, true, 0, 1, 3, -1);
+    g_sandboxMode = false;
+    ASSERT_EQ(+g_trackToolOptions.single, 0);
+    ASSERT_EQ(+g_trackToolOptions.electrify, 1);
+    ASSERT_EQ(+g_trackToolOptions.bridgeType, 3);
+    EXPECT_EQ(+g_trackOptions.single, +kStandingTrackOptions.single);
+    EXPECT_EQ(+g_trackOptions.electrify, +kStandingTrackOptions.electrify);
+    EXPECT_EQ(+g_trackOptions.bridgeType, +kStandingTrackOptions.bridgeType);
+}
+
 TEST_F(MapToolsTest, TheTrackToolsDrawingModeNeedsTheNewerSession) {
     for (int32_t version : {9004, 9005}) {
         g_minimumVersion = version;
         selectMapTool(ToolTrack, true, 1, 0, 1, 3);
         // The kit's pack has no newer track panel here, so 9005 alone does not keep it either.
         EXPECT_EQ(g_mapTool.optionD, 0) << version;
-        EXPECT_EQ(+g_trackOptions.single, 1);
-        EXPECT_EQ(+g_trackOptions.bridgeType, 1);
+        EXPECT_EQ(+g_trackToolOptions.single, 1);
+        EXPECT_EQ(+g_trackToolOptions.bridgeType, 1);
         EXPECT_EQ(g_trackDrag.optionD, 0);
     }
     selectMapTool(ToolTrack, true, -1, -1, 3, -1);

@@ -1,6 +1,7 @@
 // The BUILD-mode route search and the step rules of new track, on hand-set cells of the fixture's
 // 16 x 12 map (and a long map for the path limit).
 #include "world/terrain_tables.h"
+#include "world/track_options.h"
 #include "railway/city_station_site.h"
 #include "railway/route_search.h"
 
@@ -80,6 +81,7 @@ TEST_F(RouteBuildTest, BearingCostsFavourTheGoalAndLevelOpenGroundGivesAStraight
     piece(7, 5, 0x44, 0);
     EXPECT_EQ(routeBuildStepCost(0, 2, 5, 12, 5, 6, 5, 2, 2), 20) << "along track";
 
+    g_trackOptions.single = 0; // priced as double track, as an operation laying it sets
     ASSERT_TRUE(build(2, 5, 12, 5));
     EXPECT_EQ(cellCount, 11);
     const std::vector<Slot> slots = slotsOf(ring);
