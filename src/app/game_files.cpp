@@ -1,5 +1,6 @@
 #include "app/game_files.h"
 #include "sim/game_start.h"
+#include "sim/world_loads.h"
 
 #include "sim/commands.h"
 #include "world/game_rules.h"
@@ -29,19 +30,30 @@
 
 namespace {
 
-std::string folderName(const char* folder, const char* name, const char* ext) {
-    return std::string(folder) + "\\" + name + ext;
+// What the program's screens do around a world's load.
+void panelsAfterRead() {
+    resetMainWindowPanels();
 }
 
-// The file name to read: the current extension, else the older one when that exists.
-std::string withFallback(const char* folder, const char* name, const char* ext, const char* oldExt) {
-    std::string path = folderName(folder, name, ext);
-    if (!plat::fileExists(path)) {
-        std::string old = folderName(folder, name, oldExt);
-        if (plat::fileExists(old)) return old;
-    }
-    return path;
+void beginScenarioStart() {
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    ++g_refreshSuspended;
+    setEditorFrame(false);
+    keepUiAlive();
 }
+
+void endScenarioStart() {
+    --g_refreshSuspended;
+    updateScreen();
+    if (g_cursorManager) g_cursorManager->endBusy();
+}
+
+constexpr WorldLoadScreens kProgramScreens{
+    .panelsAfterRead = panelsAfterRead,
+    .beginScenarioStart = beginScenarioStart,
+    .endScenarioStart = endScenarioStart,
+    .keepAlive = keepUiAlive,
+};
 
 } // namespace
 
@@ -51,7 +63,7 @@ bool saveGame(const char* name, bool inMemory) {
     recountPlayerTallies();
     if (inMemory) return saveWorldFile(name, true);
     plat::makeDir("games");
-    return saveWorldFile(folderName("games", name, ".GM2").c_str(), false);
+    return saveWorldFile(folderFileName("games", name, ".GM2").c_str(), false);
 }
 
 void showSpeedAfterLoad() {
@@ -60,37 +72,11 @@ void showSpeedAfterLoad() {
 }
 
 bool loadGame(const char* name, int32_t flag) {
-    const std::string path =
-        flag == 0 ? withFallback("games", name, ".GM2", ".GAM") : folderName("games", name, ".GM2");
-    if (!loadWorldFile(path.c_str(), false)) return false;
-    resetMainWindowPanels();
-    showSpeedAfterLoad();
-    refreshCompanyListPanel();
-    startLoadedGame();
-    return true;
+    return loadGameWorld(name, flag, &kProgramScreens);
 }
-
-namespace {
-
-// Reads a map keeping the set-up record the player chose; the sandbox flag comes from it.
-bool readMapKeepingSetup(const char* name) {
-    const GameSetupRecord kept = g_gameSetup;
-    const bool ok = loadWorldFile(withFallback("maps", name, ".MP2", ".MAP").c_str(), false);
-    g_gameSetup = kept;
-    if (!ok) return false;
-    g_sandboxMode = (g_gameSetup.difficulty >> 6) & 1;
-    resetMainWindowPanels();
-    setUpScenarioRoster();
-    // The main window was built before the map was read: its company tab lists the map's companies
-    // as after a loaded game.
-    refreshCompanyListPanel();
-    return true;
-}
-
-} // namespace
 
 bool loadMapForEdit(const char* name) {
-    return readMapKeepingSetup(name);
+    return readMapKeepingSetup(name, &kProgramScreens);
 }
 
 bool saveMap(const char* name) {
@@ -104,40 +90,13 @@ bool saveMap(const char* name) {
     countCellsPerTerritory();
     std::memcpy(g_scenario.worldNameCopy, g_scenario.name, sizeof g_scenario.worldNameCopy);
     plat::makeDir("maps");
-    const bool ok = saveWorldFile(folderName("maps", name, ".MP2").c_str(), false);
+    const bool ok = saveWorldFile(folderFileName("maps", name, ".MP2").c_str(), false);
     if (g_cursorManager) g_cursorManager->endBusy();
     return ok;
 }
 
 bool startScenarioFromMap(const char* name) {
-    g_commands.newMapStart = true;
-    if (g_cursorManager) g_cursorManager->beginBusy();
-    ++g_refreshSuspended;
-    setEditorFrame(false);
-    keepUiAlive();
-    const GameOptionsBlock options = g_gameOptions;
-    const bool ok = readMapKeepingSetup(name);
-    g_gameOptions = options;
-    if (ok) beginScenario();
-    --g_refreshSuspended;
-    updateScreen();
-    if (g_cursorManager) g_cursorManager->endBusy();
-    if (!ok) {
-        g_commands.newMapStart = false;
-        return false;
-    }
-    setMusicMood(-2);
-    keepUiAlive();
-    std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "%s", name);
-    g_gameState.networkGame = getSeatCount() >= 2 ? 1 : 0;
-    for (int32_t trigger : {6, 0, 2})
-        runEventsForTrigger(trigger);
-    g_commands.newMapStart = false;
-    for (int32_t t = 0; t < kEngineTypes; ++t)
-        g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
-    // As after a load: no machine's clock moves before every machine has its world.
-    waitForAllPlayersAck();
-    return true;
+    return startScenarioWorld(name, &kProgramScreens);
 }
 
 void startRandomMap(uint32_t width, uint32_t height, bool fromPicture) {

@@ -3,9 +3,9 @@
 // clock at speed 10, then print the date, the hash and what the desync check reported.
 #include "programs/kdx_sim_net.h"
 
-#include "app/game_files.h"
 #include "sim/command_line.h"
 #include "sim/game_start.h"
+#include "sim/world_loads.h"
 #include "engine/hooks.h"
 #include "engine/timing.h"
 #include "net/connections.h"
@@ -176,6 +176,14 @@ void frame(uint32_t& lastStep, uint32_t targetMinute) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The set-up protocol's loaders without screens: the world steps the program's loaders take, nothing
+// shown; the editor's frame is only its flag here.
+void installHeadlessSetupLoaders() {
+    g_setupHooks.loadGame = [](const char* name, int32_t flag) { return loadGameWorld(name, flag, nullptr); };
+    g_setupHooks.startScenarioFromMap = [](const char* name) { return startScenarioWorld(name, nullptr); };
+    g_setupHooks.setEditorFrame = [](bool editor) { g_mapEditorMode = editor; };
+}
+
 } // namespace
 
 int runNetworkGame(const NetSimOptions& o) {
@@ -216,7 +224,7 @@ int runNetworkGame(const NetSimOptions& o) {
     // As the set-up screen holds it: no game running, the queue for set-up commands, and the program's
     // loaders and session calls behind the set-up protocol.
     g_commands.gameRunning = g_commands.gameStarted = g_commands.clockStarted = false;
-    installSetupLoaders();
+    installHeadlessSetupLoaders();
     installSetupSessionCalls();
     if (o.lobby) {
         // The program's own switches and lobby start: "/A" lets KDX_LOBBY through.
