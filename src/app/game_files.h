@@ -18,5 +18,5 @@ void startRandomMap(uint32_t width, uint32_t height, bool fromPicture);
 // "Paused" in the status line when the speed is 0, and the speed controls laid out.
 void showSpeedAfterLoad();
 // The set-up protocol's loaders (`g_setupHooks`): a start by command 6 reads its world through
-// loadGame or startScenarioFromMap, whether the set-up screen or kdx-sim asked for it.
+// loadGame or startScenarioFromMap, with the screens' steps (kdx-sim installs its own, without them).
 void installSetupLoaders();
