@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -421,18 +422,19 @@ bool holdsBuilding(const RecordTable* objects, uint32_t head) {
 }
 } // namespace
 
-void setRowDecoration(int32_t y, int32_t x0, int32_t x1, const RecordTable* objects) {
-    // What a cell's decoration bits are, by its tile's two bits, content kind, a cleared subtype and
-    // track or river: the bits for a cell without a building, the content kept, and whether a building
-    // in its object list takes the decoration away. One look-up a cell, no branch on its terrain.
-    struct Outcome {
-        uint8_t flags, content;
-        bool buildingMatters;
-    };
+namespace {
+// What a cell's decoration bits are, by its tile's two bits, content kind, a cleared subtype and track or
+// river: the bits for a cell without a building, the content kept, and whether a building in its object
+// list takes the decoration away. One look-up a cell, no branch on its terrain.
+struct DecorationOutcome {
+    uint8_t flags, content;
+    bool buildingMatters;
+};
+const DecorationOutcome* decorationOutcomes() {
     static const auto outcomes = [] {
         // Content kinds 1, 2 and 4-9 are cleared with their subtype.
         constexpr uint32_t kKindsWithSubtype = 0x3F6;
-        std::array<Outcome, 256> table{};
+        std::array<DecorationOutcome, 256> table{};
         for (uint32_t key = 0; key < 256; ++key) {
             const uint32_t bits = key & 3, kind = (key >> 2) & 15;
             const bool noSubtype = key & 64, trackOrRiver = key & 128;
@@ -444,22 +446,79 @@ void setRowDecoration(int32_t y, int32_t x0, int32_t x1, const RecordTable* obje
         }
         return table;
     }();
-    // Locals throughout: every byte written to a cell might alias a global, so none is read in the loop.
+    return outcomes.data();
+}
+
+// A cell's decoration bits, with its content as they leave it. Its fields come by value: the load reads
+// them straight from the file's bytes.
+struct CellDecoration {
     const uint8_t* tileBits = bareTileBits();
-    const Outcome* const outcome = outcomes.data();
+    const DecorationOutcome* outcome = decorationOutcomes();
+    const RecordTable* objects;
+    // Sets `content`; returns the bits for kCellNoDecoration | kCellDecorated.
+    uint8_t operator()(uint16_t tile, uint8_t& content, uint8_t subtype, uint16_t objectHead, uint16_t trackPiece) const {
+        const uint32_t key = tileBits[tile >> 6] | (content & kCellKindMask) << 2 |
+                             uint32_t((subtype & kCellSubtypeMask) == 0) << 6 |
+                             uint32_t((trackPiece != 0) | (tile & kTileRiver)) << 7;
+        const DecorationOutcome o = outcome[key];
+        content = uint8_t(content & o.content);
+        if ((o.buildingMatters & (objectHead != 0)) && holdsBuilding(objects, objectHead)) [[unlikely]]
+            return kCellNoDecoration;
+        return o.flags;
+    }
+};
+} // namespace
+
+namespace {
+void setRowDecoration(int32_t y, int32_t x0, int32_t x1, const RecordTable* objects) {
+    // Locals throughout: every byte written to a cell might alias a global, so none is read in the loop.
+    const CellDecoration decoration{.objects = objects};
     MapCell* const row = g_mapCells + int64_t(y) * g_mapWidth;
     for (int32_t x = x0; x <= x1; ++x) {
         MapCell& c = row[x];
-        const uint16_t tile = c.tile;
-        const uint8_t content = c.content;
-        const uint32_t key = tileBits[tile >> 6] | (content & kCellKindMask) << 2 |
-                             uint32_t((c.subtype & kCellSubtypeMask) == 0) << 6 |
-                             uint32_t((c.trackPiece != 0) | (tile & kTileRiver)) << 7;
-        const Outcome o = outcome[key];
-        uint8_t flags = o.flags;
-        if (o.buildingMatters && c.objectHead && holdsBuilding(objects, c.objectHead)) flags = kCellNoDecoration;
-        c.content = uint8_t(content & o.content);
+        uint8_t content = c.content;
+        const uint8_t flags = decoration(c.tile, content, c.subtype, c.objectHead, c.trackPiece);
+        c.content = content;
         c.flags = uint8_t((c.flags & ~(kCellNoDecoration | kCellDecorated)) | flags);
+    }
+}
+} // namespace
+
+void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith) {
+    static_assert(kSavedCellBytes == 10 && offsetof(MapCell, flags) == 6 && sizeof(MapCell) == 15);
+    const int32_t w = g_mapWidth;
+    uint8_t* out = reinterpret_cast<uint8_t*>(g_mapCells + int64_t(y) * w);
+    // The last cell of the grid is written by fields: the others' second word reaches one byte into the
+    // next cell, written after it.
+    const bool lastRow = y == g_mapHeight - 1;
+    const int32_t byWords = lastRow ? w - 1 : w;
+    const CellDecoration decoration{.objects = decorateWith};
+    // The saved bytes are read once, as two words whose fields are taken out by shifts.
+    auto cellWords = [&](const uint8_t* in, uint64_t& low, uint64_t& high) {
+        uint16_t tail;
+        std::memcpy(&low, in, 8);
+        std::memcpy(&tail, in + 8, 2);
+        uint8_t flags = uint8_t(low >> 48) & keptFlags;
+        uint8_t content = uint8_t(low >> 16);
+        if (decorateWith) {
+            const uint16_t track = uint16_t(low >> 56 | uint32_t(tail & 0xFF) << 8);
+            flags = uint8_t((flags & ~(kCellNoDecoration | kCellDecorated)) |
+                            decoration(uint16_t(low), content, uint8_t(low >> 24), uint16_t(low >> 32), track));
+        }
+        low = (low & ~(0xFFull << 16 | 0xFFull << 48)) | uint64_t(content) << 16 | uint64_t(flags) << 48;
+        high = tail; // the run-time draw list and light start at 0
+    };
+    for (int32_t x = 0; x < byWords; ++x, from += kSavedCellBytes, out += sizeof(MapCell)) {
+        uint64_t low, high;
+        cellWords(from, low, high);
+        std::memcpy(out, &low, 8);
+        std::memcpy(out + 8, &high, 8);
+    }
+    if (lastRow && w > 0) {
+        uint64_t low, high;
+        cellWords(from, low, high);
+        std::memcpy(out, &low, 8);
+        std::memcpy(out + 8, &high, sizeof(MapCell) - 8);
     }
 }
 

@@ -1,5 +1,6 @@
 // The map grid of cells and corners, the cells' object lists and track pieces.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "world/records/map.h"
@@ -33,9 +34,12 @@ void refreshBuildingFlag(MapCell* cell);
 // and buildings; a cell's decoration kind whose subtype is gone is cleared. Shared state, unlike the
 // draw lists the view builds from it.
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-// The same by rows, for a grid written row by row (a load), with the cell objects of `objects`: a row's
-// own bits, then its edges once the rows on both sides of it have theirs.
-void setRowDecoration(int32_t y, int32_t x0, int32_t x1, const RecordTable* objects);
+// A cell's saved bytes: the record's first ten, its run-time ones after them.
+constexpr size_t kSavedCellBytes = offsetof(MapCell, drawList);
+// A load writes its grid row by row: row y from its cells' saved bytes, the run-time bytes 0 and the flags
+// outside keptFlags cleared; with decorateWith (the cell objects to look in) the row's own decoration bits
+// set in the same pass, as updateCellDecorationFlags sets them. A row's edges wait for the row below it.
+void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith);
 void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1);
 // Clamps the rectangle to the map; false when nothing of it lies on the map (also for an inverted one).
 bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);

@@ -338,12 +338,16 @@ struct GroundGrid {
         for (int d = 0; d < 8; ++d)
             step[d] = kDirY[d] * width + kDirX[d];
     }
+    static uint16_t entryOf(const MapCell& c, const TileFacts& facts) {
+        return uint16_t(facts.type[c.tile >> 6] | c.territory << 8);
+    }
+    uint16_t* rowEntries(int32_t cy) { return &entries[size_t(cy - y0 + 1) * size_t(width) + size_t(cx0 - x0 + 1)]; }
     void fillRow(int32_t cy) {
         const TileFacts& facts = tileFacts();
         const MapCell* row = &cell(0, cy);
-        uint16_t* out = &entries[size_t(cy - y0 + 1) * size_t(width) + size_t(cx0 - x0 + 1)];
+        uint16_t* out = rowEntries(cy);
         for (int32_t cx = cx0; cx <= cx1; ++cx)
-            *out++ = uint16_t(facts.type[row[cx].tile >> 6] | row[cx].territory << 8);
+            *out++ = entryOf(row[cx], facts);
     }
     void fill(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
         prepare(bx0, by0, bx1, by1);
@@ -360,6 +364,73 @@ struct GroundGrid {
 // The cell's eight neighbours lie in its territory (off the map counts as another).
 bool sameTerritoryAround(const uint16_t* here, int32_t width) {
     return sameAround(here, width, 0xFF00FF00FF00ull);
+}
+
+// What the load's first look asks of each cell of a whole-map row, read with the row's ground entries in
+// one pass over its cells: whether it carries track, and whether it is busy on its own account (a river,
+// a mark, a tile outside its plain ones, nodes listed before). Kept for the three rows a row looks at;
+// indexed x + 1, with room for a block's reads on both sides.
+struct RowLooks {
+    static constexpr size_t kBlock = 8; // a 16-byte vector of entries
+    std::vector<uint16_t> track[3], own[3]; // entry-sized, so a block's tests stay in one kind of vector
+    void prepare(int32_t w) {
+        for (int i = 0; i < 3; ++i) {
+            track[i].assign(size_t(w) + 2 + kBlock, 0);
+            own[i].assign(size_t(w) + 2 + kBlock, 0);
+        }
+    }
+    uint16_t* trackOf(int32_t y) { return track[y % 3].data() + 1; }
+    uint16_t* ownOf(int32_t y) { return own[y % 3].data() + 1; }
+};
+
+// The grid's entries of row y with its looks. The two bits the steps give a busy cell at their end are
+// cleared here, as a cell without nodes on a plain tile has them; nothing before those steps reads them.
+void fillRowLooking(GroundGrid& grid, RowLooks& looks, int32_t y, const TileFacts& facts) {
+    MapCell* const row = &cell(0, y);
+    uint16_t* const out = grid.rowEntries(y);
+    uint16_t* const track = looks.trackOf(y);
+    uint16_t* const own = looks.ownOf(y);
+    for (int32_t x = 0, w = g_mapWidth; x < w; ++x) {
+        MapCell& c = row[x];
+        const uint16_t tile = c.tile;
+        out[x] = GroundGrid::entryOf(c, facts);
+        track[x] = c.trackPiece != 0;
+        own[x] = ((tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6] | c.drawList) != 0;
+        c.flags &= uint8_t(~kCellHasDrawNodes);
+        c.content &= uint8_t(~kCellSpecialTile);
+    }
+}
+
+// Marks in busy[x] the cells of an inner row (x from 1 to w - 2) that need the full steps: those busy on
+// their own, next to track, or whose nine ground entries differ. Eight cells a block, no branches:
+// which cells are busy follows the map, not a pattern.
+void markBusyCells(const uint16_t* entries, int32_t gridWidth, RowLooks& looks, int32_t y, int32_t w, uint16_t* busy) {
+    using Entries = uint16_t __attribute__((vector_size(2 * RowLooks::kBlock)));
+    const uint16_t* const track = looks.trackOf(y);
+    const uint16_t* const above = looks.trackOf(y - 1);
+    const uint16_t* const below = looks.trackOf(y + 1);
+    const uint16_t* const own = looks.ownOf(y);
+    auto entriesAt = [](const uint16_t* p) {
+        Entries v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const int32_t up = -gridWidth, down = gridWidth;
+    int32_t x = 1;
+    for (; x + int32_t(RowLooks::kBlock) <= w - 1; x += int32_t(RowLooks::kBlock)) {
+        const uint16_t* const e = entries + x;
+        const Entries m = entriesAt(e);
+        const auto differ = (entriesAt(e + up - 1) != m) | (entriesAt(e + up) != m) | (entriesAt(e + up + 1) != m) |
+                            (entriesAt(e - 1) != m) | (entriesAt(e + 1) != m) | (entriesAt(e + down - 1) != m) |
+                            (entriesAt(e + down) != m) | (entriesAt(e + down + 1) != m);
+        const Entries near = entriesAt(track + x - 1) | entriesAt(track + x) | entriesAt(track + x + 1) |
+                             entriesAt(above + x) | entriesAt(below + x) | entriesAt(own + x);
+        const Entries result = near | (Entries(differ) & 1);
+        std::memcpy(busy + x, &result, sizeof result);
+    }
+    for (; x < w - 1; ++x)
+        busy[x] = uint16_t(track[x - 1] | track[x] | track[x + 1] | above[x] | below[x] | own[x] |
+                          !sameAround(entries + x, gridWidth, 0xFFFFFFFFFFFFull));
 }
 
 // The blend pieces of a cell toward its neighbours of other types, added to its list.
@@ -675,15 +746,18 @@ void buildLoadedCellPictures() {
     const TileFacts& facts = tileFacts();
     // Each row's entries are read as the row above it is built: one pass over the cells.
     static GroundGrid grid;
+    static RowLooks looks;
     grid.prepare(0, 0, w - 1, h - 1);
-    grid.fillRow(0);
+    looks.prepare(w);
+    fillRowLooking(grid, looks, 0, facts);
     const TopLevelTerritories top;
     const int32_t rotation = mainViewRotation();
     TouchedBox box;
     std::vector<int32_t> marked; // the marked cells, in map order, for the bends' second look
     std::vector<int32_t> busy(size_t(w) + 1);
+    std::vector<uint16_t> busyFlags(static_cast<size_t>(w));
     for (int32_t y = 0; y < h; ++y) {
-        if (y + 1 < h) grid.fillRow(y + 1);
+        if (y + 1 < h) fillRowLooking(grid, looks, y + 1, facts);
         MapCell* row = &cell(0, y);
         const MapCell* above = y > 0 ? row - w : nullptr;
         const MapCell* below = y + 1 < h ? row + w : nullptr;
@@ -693,22 +767,12 @@ void buildLoadedCellPictures() {
         // uniform with the ring beyond it, so the first look reads no cell off the map.
         int32_t busyCount = 0;
         if (above && below && w > 2) {
+            markBusyCells(entries, grid.width, looks, y, w, busyFlags.data());
             int32_t* out = busy.data();
             *out++ = 0;
             for (int32_t x = 1; x < w - 1; ++x) {
-                MapCell& c = row[x];
-                const uint16_t tile = c.tile;
-                // Tested without branches: which cells are busy follows the map, not a pattern.
-                const uint32_t track = c.trackPiece | above[x].trackPiece | below[x].trackPiece |
-                                       row[x - 1].trackPiece | row[x + 1].trackPiece;
-                const uint32_t own = (tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6];
-                const bool busyCell = ((track | own | c.drawList) != 0) | !grid.uniformAround(entries + x);
                 *out = x;
-                out += busyCell;
-                // What setCellDrawFlags gives a cell without nodes on a plain tile; a busy cell gets its
-                // own bits at the end of its steps, and nothing before reads them.
-                c.flags &= uint8_t(~kCellHasDrawNodes);
-                c.content &= uint8_t(~kCellSpecialTile);
+                out += busyFlags[size_t(x)];
             }
             *out++ = w - 1;
             busyCount = int32_t(out - busy.data());

@@ -37,24 +37,14 @@ bool stationBitsClearedInFill(const StagedWorld& s) {
 void fillGrid(const void* context) {
     const StagedWorld& s = *static_cast<const StagedWorld*>(context);
     const int32_t w = g_mapWidth, h = g_mapHeight;
-    // Locals only: each byte stored into a cell may alias any global, which would be read again.
-    MapCell* const cells = g_mapCells;
+    static_assert(kWorldFileCellBytes == kSavedCellBytes);
     const uint8_t keptFlags = stationBitsClearedInFill(s) ? uint8_t(~kCellStation) : uint8_t(0xFF);
     const bool decorate = decoratedInFill(s);
     const RecordTable* objects = &s.tables[kCellObjects];
     const uint8_t* from = s.cells;
-    for (int32_t y = 0; y < h; ++y) {
-        MapCell* const row = cells + size_t(y) * size_t(w);
-        for (int32_t x = 0; x < w; ++x, from += kWorldFileCellBytes) {
-            MapCell& c = row[x];
-            std::memcpy(&c, from, kWorldFileCellBytes);
-            c.flags &= keptFlags;
-            c.drawList = 0;
-            c.light = 0;
-        }
-        if (!decorate) continue;
-        setRowDecoration(y, 0, w - 1, objects);
-        if (y > 0) setRowDecorationEdges(y - 1, 0, w - 1);
+    for (int32_t y = 0; y < h; ++y, from += size_t(w) * kWorldFileCellBytes) {
+        fillRowFromSavedCells(y, from, keptFlags, decorate ? objects : nullptr);
+        if (decorate && y > 0) setRowDecorationEdges(y - 1, 0, w - 1);
     }
     if (decorate && h > 0) setRowDecorationEdges(h - 1, 0, w - 1);
     MapCorner* const corners = g_mapCorners;

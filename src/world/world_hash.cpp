@@ -12,7 +12,6 @@
 #include "world/train_sides.h"
 
 namespace {
-constexpr size_t kSavedCellBytes = 10;
 constexpr uint8_t kLocalDrawBits = 0x01 | 0x20 | 0x80; // byte 6: flat, uniform light, draw nodes
 // FNV-1a, 64 bits.
 struct Hasher {
