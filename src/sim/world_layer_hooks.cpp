@@ -4,9 +4,6 @@
 #include "world/world_layer_hooks.h"
 
 #include "economy/economy_calls.h"
-#include "world/cell_contents.h"
-#include "world/terrain_heights.h"
-#include "world/terrain_tiles.h"
 #include "railway/building.h"
 #include "railway/bulldozing.h"
 #include "railway/map_effects.h"
@@ -23,6 +20,7 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .clearMapEffects = clearMapEffects,
     .nearestCity = nearestCity,
     .checkSavedRailwayRecords = checkSavedRailwayRecords,
+    .resetRailwayState = resetBulldozingState,
     .runEventsForTrigger = runEventsForTrigger,
     .createPlayer = createPlayer,
     .createCompany = createCompany,
@@ -47,11 +45,4 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .runWeeklyUpdate = runWeeklyUpdate,
     .clockStops = [] { g_commands.clockStarted = false; },
     .showMainMap = runGameWithoutScreens,
-    .resetState =
-        [] {
-            resetCellDrawCache();
-            resetCellContentsState();
-            resetTerrainHeightsState();
-            resetBulldozingState();
-        },
 };

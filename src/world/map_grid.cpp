@@ -32,25 +32,42 @@ CellObject* liveLink(uint32_t id) {
     return isLiveRecord(g_cellObjectTable, id) ? getCellObject(id) : nullptr;
 }
 
+// The id of the first link of the list from `head` (a cell's) that `match` takes, 0 when none; `prev`,
+// when given, gets the link before it (0 at the head). The table need not be the world's yet (a load's
+// staged one).
+template <typename Match>
+uint32_t findLink(const RecordTable* objects, uint32_t head, Match match, uint32_t* prev = nullptr) {
+    uint32_t before = 0;
+    for (uint32_t cur = head, steps = objects ? objects->capacity : 0; cur != 0 && steps-- > 0;) {
+        if (!isLiveRecord(objects, cur)) return 0;
+        const CellObject& link = *reinterpret_cast<const CellObject*>(objects->at(cur));
+        if (match(cur, link)) {
+            if (prev) *prev = before;
+            return cur;
+        }
+        before = cur;
+        cur = link.next;
+    }
+    return 0;
+}
+
+auto ofKind(uint8_t kind) {
+    return [kind](uint32_t, const CellObject& link) { return link.kind == kind; };
+}
+
 // Unlinks the first link that matches, frees it and returns true.
 template <typename Match> bool unlinkFirst(MapCell* cell, Match match) {
-    uint32_t prev = 0, cur = cell->objectHead, steps = walkLimit();
-    while (cur != 0 && steps-- > 0) {
-        CellObject* link = liveLink(cur);
-        if (!link) return false;
-        if (match(cur, *link)) {
-            if (prev)
-                getCellObject(prev)->next = link->next;
-            else
-                cell->objectHead = link->next;
-            g_cellObjectTable->remove(cur);
-            refreshBuildingFlag(cell);
-            return true;
-        }
-        prev = cur;
-        cur = link->next;
-    }
-    return false;
+    uint32_t prev = 0;
+    const uint32_t cur = findLink(g_cellObjectTable, cell->objectHead, match, &prev);
+    if (!cur) return false;
+    const uint16_t next = getCellObject(cur)->next;
+    if (prev)
+        getCellObject(prev)->next = next;
+    else
+        cell->objectHead = next;
+    g_cellObjectTable->remove(cur);
+    refreshBuildingFlag(cell);
+    return true;
 }
 
 Company* liveCompany(uint32_t id) {
@@ -104,25 +121,12 @@ void refreshBuildingFlag(MapCell* cell) {
 }
 
 CellObject* findCellObject(const MapCell* cell, uint8_t kind) {
-    uint32_t cur = cell->objectHead, steps = walkLimit();
-    while (cur != 0 && steps-- > 0) {
-        CellObject* link = liveLink(cur);
-        if (!link) return nullptr;
-        if (link->kind == kind) return link;
-        cur = link->next;
-    }
-    return nullptr;
+    return getCellObject(findLink(g_cellObjectTable, cell->objectHead, ofKind(kind)));
 }
 
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id) {
-    uint32_t cur = cell->objectHead, steps = walkLimit();
-    while (cur != 0 && steps-- > 0) {
-        CellObject* link = liveLink(cur);
-        if (!link) return false;
-        if (link->kind == kind && link->id == id) return true;
-        cur = link->next;
-    }
-    return false;
+    return findLink(g_cellObjectTable, cell->objectHead,
+                    [&](uint32_t, const CellObject& link) { return link.kind == kind && link.id == id; }) != 0;
 }
 
 uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id) {
@@ -406,20 +410,6 @@ const uint8_t* bareTileBits() {
     }();
     return bits.data();
 }
-
-
-// The walk of findCellObject for a building, over a table that need not be the world's yet (a load's
-// staged one).
-bool holdsBuilding(const RecordTable* objects, uint32_t head) {
-    if (!objects) return false;
-    for (uint32_t cur = head, steps = objects->capacity; cur != 0 && steps-- > 0;) {
-        if (objects->isFree(cur)) return false;
-        const CellObject* link = reinterpret_cast<const CellObject*>(objects->at(cur));
-        if (link->kind == kCellObjectBuilding) return true;
-        cur = link->next;
-    }
-    return false;
-}
 } // namespace
 
 namespace {
@@ -456,13 +446,16 @@ struct CellDecoration {
     const DecorationOutcome* outcome = decorationOutcomes();
     const RecordTable* objects;
     // Sets `content`; returns the bits for kCellNoDecoration | kCellDecorated.
-    uint8_t operator()(uint16_t tile, uint8_t& content, uint8_t subtype, uint16_t objectHead, uint16_t trackPiece) const {
+    uint8_t operator()(uint16_t tile, uint8_t& content, uint8_t subtype, uint16_t objectHead,
+                       uint16_t trackPiece) const {
         const uint32_t key = tileBits[tile >> 6] | (content & kCellKindMask) << 2 |
                              uint32_t((subtype & kCellSubtypeMask) == 0) << 6 |
                              uint32_t((trackPiece != 0) | (tile & kTileRiver)) << 7;
         const DecorationOutcome o = outcome[key];
         content = uint8_t(content & o.content);
-        if ((o.buildingMatters & (objectHead != 0)) && holdsBuilding(objects, objectHead)) [[unlikely]]
+        const bool building = (o.buildingMatters & (objectHead != 0)) &&
+                              findLink(objects, objectHead, ofKind(kCellObjectBuilding));
+        if (building) [[unlikely]]
             return kCellNoDecoration;
         return o.flags;
     }

@@ -11,6 +11,8 @@
 #include "world/world_file.h"
 #include "world/world_layer_hooks.h"
 #include "world/world_tables.h"
+#include "world/cell_contents.h"
+#include "world/terrain_heights.h"
 #include "world/terrain_tiles.h"
 #include "world/view_marks.h"
 #include "engine/format.h"
@@ -458,7 +460,10 @@ void resetWorldState() {
     g_mapEditorMode = g_sandboxMode = g_worldStarted = g_worldLoading = false;
     g_lastWidth = g_lastHeight = -1;
     fillBytes(g_viewMapName, 0);
-    if (g_worldLayerHooks.resetState) g_worldLayerHooks.resetState();
+    resetCellDrawCache();
+    resetCellContentsState();
+    resetTerrainHeightsState();
+    if (g_worldLayerHooks.resetRailwayState) g_worldLayerHooks.resetRailwayState();
     if (g_worldLayerHooks.resetView) g_worldLayerHooks.resetView();
     resetGameRulesState();
     resetViewMarks();

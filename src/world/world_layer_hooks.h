@@ -25,6 +25,8 @@ struct WorldLayerHooks {
     const char* (*checkSavedRailwayRecords)(const RecordTable& stations, const RecordTable& buildings,
                                             const RecordTable& links, const RecordTable& loads,
                                             const RecordTable& groundCells) = nullptr;
+    // Back to the state before any world: the bulldozer's.
+    void (*resetRailwayState)() = nullptr;
 
     // The economy.
     // Scenario events at their triggers.
@@ -57,9 +59,7 @@ struct WorldLayerHooks {
     void (*showSpeedAfterLoad)() = nullptr;
 
     // The view.
-    // Back to the state before any world: the cells' draw lists, contents and heights, the bulldozer's.
-    void (*resetState)() = nullptr;
-    // The same for the view's own: its dirty regions, camera, tools and panels.
+    // Back to the state before any world: the view's dirty regions, camera, tools and panels.
     void (*resetView)() = nullptr;
 };
 extern WorldLayerHooks g_worldLayerHooks;

@@ -2,8 +2,12 @@
 
 #include "world/world_file.h"
 #include "mapview/world_file_view.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
 #include "engine/stream.h"
 #include "ui/cursor.h"
+
+#include <vector>
 
 class ViewFileTest : public MapViewTest {
   protected:
@@ -43,6 +47,28 @@ TEST_F(ViewFileTest, AWorldKeepsItsViewThroughSaveAndLoad) {
     EXPECT_EQ(main.originX, saved.originX);
     EXPECT_EQ(main.originY, saved.originY);
     EXPECT_EQ(main.field0, 77);
+}
+
+// The world file keeps no cell pictures: the view builds them once the load is done.
+TEST_F(ViewFileTest, ALoadedWorldHasTheCellPicturesItWasSavedWith) {
+    paintTerrainRect(4, 4, 3, 3, kWaterType, 1, 1, 0, 0); // blends round the water
+    auto pictures = [] {
+        std::vector<int32_t> all;
+        for (int32_t y = 0; y < g_mapHeight; ++y)
+            for (int32_t x = 0; x < g_mapWidth; ++x) {
+                CellDrawNode nodes[32];
+                const int32_t n = cellDrawNodes(x, y, nodes, 32);
+                for (int32_t i = 0; i < n; ++i)
+                    all.insert(all.end(), {x, y, nodes[i].image, nodes[i].rotation});
+            }
+        return all;
+    };
+    const std::vector<int32_t> saved = pictures();
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(saveWorldFile("pictures", true));
+    createNewWorld(40, 24);
+    ASSERT_TRUE(loadWorldFile("pictures", true)) << g_worldFileError;
+    EXPECT_EQ(pictures(), saved);
 }
 
 // A zoom outside 2..7 leaves the zoom alone; the rotation turns by the difference mod 4.

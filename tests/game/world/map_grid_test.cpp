@@ -40,11 +40,26 @@ TEST_F(WorldTest, ObjectListKeepsDescendingKindsInArrivalOrder) {
     EXPECT_EQ(kindsOf(cell).size(), 4u);
     EXPECT_EQ(+cell->objectHead, head);
 
-    removeCellObject(cell, 3, 11);
-    EXPECT_TRUE(cell->content & kCellBuilding);
+    // The second building from behind the first, then the first from the head.
     removeCellObject(cell, 3, 13);
+    EXPECT_TRUE(cell->content & kCellBuilding);
+    EXPECT_EQ(kindsOf(cell), (std::vector<int>{3, 2, 1}));
+    removeCellObject(cell, 3, 11);
     EXPECT_FALSE(cell->content & kCellBuilding);
     EXPECT_EQ(kindsOf(cell), (std::vector<int>{2, 1}));
+}
+
+TEST_F(WorldTest, ABuildingAnywhereInACellsListTakesItsDecorationAway) {
+    MapCell* cell = cellAt(6, 6);
+    cell->content = uint8_t((cell->content & ~kCellKindMask) | 3); // seeded vegetation
+    cell->subtype = 0;
+    insertCellObject(cell, kCellObjectCity, 1);
+    updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    ASSERT_TRUE(cell->flags & kCellDecorated);
+    insertCellObject(cell, kCellObjectBuilding, 1); // behind the city's link
+    updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    EXPECT_TRUE(cell->flags & kCellNoDecoration);
+    EXPECT_FALSE(cell->flags & kCellDecorated);
 }
 
 TEST_F(WorldTest, RemovingAnObjectEverywhereAndByKind) {
@@ -66,6 +81,10 @@ TEST_F(WorldTest, ACycleInALoadedListEndsTheWalk) {
     getCellObject(b)->next = static_cast<uint16_t>(a);
     EXPECT_EQ(findCellObject(cell, 3), nullptr);
     EXPECT_FALSE(hasCellObject(cell, 1, 1));
+    removeCellObject(cell, 1, 1);
+    updateCellDecorationFlags(1, 1, 1, 1);
+    EXPECT_EQ(+cell->objectHead, a) << "nothing matched: the list is left as it is";
+    EXPECT_EQ(+getCellObject(b)->next, a);
     insertCellObject(cell, 1, 3);
     getCellObject(a)->next = 500; // a dead link
     EXPECT_EQ(findCellObject(cell, 5), nullptr);

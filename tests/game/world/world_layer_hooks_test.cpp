@@ -2,7 +2,9 @@
 // left null answering as a world without that layer.
 #include "world/world_layer_hooks.h"
 
+#include "world/cell_contents.h"
 #include "world/messages.h"
+#include "world/terrain_heights.h"
 #include "world/world_file.h"
 #include "sim/commands.h"
 #include "game/world_fixture.h"
@@ -21,7 +23,9 @@ TEST(WorldLayerHooksTest, TheSimulationFillsEveryMemberButTheScreensAndTheView) 
     void (*words[kWords])();
     std::memcpy(static_cast<void*>(words), &g_worldLayerHooks, sizeof words);
     for (size_t i = 0; i < kWords; ++i)
-        if (i != startUp[0] && i != startUp[1]) EXPECT_NE(words[i], nullptr) << "member " << i << " is not filled";
+        if (i != startUp[0] && i != startUp[1]) {
+            EXPECT_NE(words[i], nullptr) << "member " << i << " is not filled";
+        }
 }
 
 class WorldWithoutUpperLayersTest : public WorldTest {
@@ -56,6 +60,17 @@ TEST_F(WorldWithoutUpperLayersTest, AWorldStartsRunsAndEndsWithoutThem) {
     EXPECT_EQ(g_mapWidth, 16);
     destroyWorldTables();
     EXPECT_EQ(g_mapCells, nullptr);
+}
+
+// The world's own state goes with a reset whatever answers above it.
+TEST_F(WorldWithoutUpperLayersTest, AResetEmptiesTheWorldsOwnStateWithoutThem) {
+    g_treeKind = 3;
+    beginHeightUndo();
+    setVertexHeight(3, 3, 0, 60, 0);
+    resetWorldState();
+    EXPECT_EQ(g_treeKind, 1);
+    EXPECT_FALSE(heightJournal().recording);
+    EXPECT_TRUE(heightJournal().corners.empty());
 }
 
 class WorldWithoutScreensTest : public WorldTest {

@@ -3,7 +3,6 @@
 // against digests pinned from the former rebuilds: the maps' from the one that looked up every
 // neighbour's type afresh for each type it blends with, the games' from the one that built the borders
 // twice and read each side of a cell twice for its track's corners.
-#include "app/game_files.h"
 #include "sim/commands.h"
 #include "world/map_grid.h"
 #include "world/world.h"
@@ -12,7 +11,6 @@
 #include "world/world_tables.h"
 #include "world/terrain_tiles.h"
 #include "railway/track_graphics.h"
-#include "mapview/world_file_view.h"
 #include "railway/cargo_types.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
@@ -61,7 +59,6 @@ class LoadedTerrainTest : public EngineTest {
         resetCommandState();
         createCommandQueueTables();
         prepareCargoTypes();
-        installWorldFileView(); // as the map view does when the program starts
     }
     void TearDown() override {
         destroyCommandQueueTables();
@@ -124,6 +121,7 @@ TEST_F(LoadedTerrainTest, EachKitMapLoadsToThePinnedDerivedTerrain) {
         SCOPED_TRACE(path);
         resetCellDrawCache();
         ASSERT_TRUE(loadWorldFile(path.c_str(), false)) << g_worldFileError;
+        buildLoadedCellPictures(); // as a view showing the world does after the load
         const auto pin = pins.find(path);
         const std::string loaded = derivedTerrainDigest();
         if (pin == pins.end())

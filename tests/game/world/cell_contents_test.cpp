@@ -2,7 +2,7 @@
 #include "world/cell_contents.h"
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
-#include "../world_fixture.h"
+#include "game/world_fixture.h"
 
 namespace {
 

@@ -1,14 +1,7 @@
-// Corner writes, the height journal, the editor's brushes, levelling under track steps, grades and
-// the region of a cell under the pointer.
-#include "mapview/dirty_regions.h"
+// Corner writes, the height journal, the editor's brushes, levelling under track steps and grades.
 #include "world/terrain_heights.h"
-#include "mapview/cell_region.h"
-#include "mapview/tool_clicks.h"
-#include "mapview/tool_overlay.h"
-#include "engine/input_queue.h"
-#include "ui/map_view.h"
-#include "../world_fixture.h"
-#include "mapview_fixture.h"
+#include "world/view_marks.h"
+#include "game/world_fixture.h"
 
 #include <vector>
 
@@ -20,8 +13,10 @@ int32_t heightOf(int32_t cx, int32_t cy) {
 void setHeight(int32_t cx, int32_t cy, int32_t h) {
     cornerAt(cx, cy)->height = int16_t(h);
 }
-void clearHeightBox() {
-    g_heightBox = DirtyBox{};
+// The cells the corner writes reported changed, as a view watching them would take them.
+CellBox marked;
+void clearMarked() {
+    marked = CellBox{};
 }
 void layTrack(int32_t x, int32_t y, uint8_t bits) {
     MapCell::addTrackPiece(cellAt(x, y), bits, 0, false, 0, false);
@@ -40,8 +35,10 @@ class TerrainHeightsTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        g_viewMarkHooks.cellsChanged = addDirtyRect; // as the map view answers changed cells
-        clearHeightBox();
+        g_viewMarkHooks.cellsChanged = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+            marked.merge(CellBox{x0, y0, x1, y1});
+        };
+        clearMarked();
     }
 };
 
@@ -54,19 +51,19 @@ TEST_F(TerrainHeightsTest, CornerWritesClampAndMarkOnlyChanges) {
         setVertexHeight(5, 5, 2, c.height, 1);
         EXPECT_EQ(heightOf(6, 6), c.stored) << c.height;
     }
-    EXPECT_TRUE(g_heightBox.set);
-    EXPECT_EQ(g_heightBox.x0, 4);
-    EXPECT_EQ(g_heightBox.x1, 6);
+    EXPECT_FALSE(marked.empty());
+    EXPECT_EQ(marked.x0, 4);
+    EXPECT_EQ(marked.x1, 6);
     // The stored height again marks nothing.
-    clearHeightBox();
+    clearMarked();
     setVertexHeight(5, 5, 2, 17, 1);
     setVertexHeightByIndex(6 * 17 + 6, 17, 1);
-    EXPECT_FALSE(g_heightBox.set);
+    EXPECT_TRUE(marked.empty());
     // The index form marks round the corner itself; corners off the map are ignored.
     setVertexHeightByIndex(6 * 17 + 6, 40, 1);
     EXPECT_EQ(heightOf(6, 6), 40);
-    EXPECT_EQ(g_heightBox.x0, 5);
-    EXPECT_EQ(g_heightBox.y1, 7);
+    EXPECT_EQ(marked.x0, 5);
+    EXPECT_EQ(marked.y1, 7);
     const std::vector<int32_t> before = allHeights();
     setVertexHeightByIndex(17 * 13, 90, 1);
     setVertexHeightByIndex(-1, 90, 1);
@@ -119,9 +116,9 @@ TEST_F(TerrainHeightsTest, BrushAmountsFallWithDistance) {
     const std::vector<int32_t> before = allHeights();
     terrainBrushAdd(6, 6, 0, 50);
     EXPECT_EQ(allHeights(), before);
-    ASSERT_TRUE(g_heightBox.set);
-    EXPECT_EQ(g_heightBox.x0, 5);
-    EXPECT_EQ(g_heightBox.x1, 7);
+    ASSERT_FALSE(marked.empty());
+    EXPECT_EQ(marked.x0, 5);
+    EXPECT_EQ(marked.x1, 7);
     // Add, radius 2, strength 10: (2 x 10 + 1) / 2 = 10 at the centre, 5 at distance 1, none at 2.
     terrainBrushAdd(6, 6, 2, 10);
     EXPECT_EQ(heightOf(6, 6), 10);
@@ -268,52 +265,4 @@ TEST_F(TerrainHeightsTest, GradesFollowTheEdgesAndShortenDiagonals) {
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(trackGradeInCell(5, 5, c.entry, c.exit), c.grade) << c.entry << "->" << c.exit;
     EXPECT_EQ(trackGradeInCell(-1, 5, 4, 0), 0.0);
-}
-
-TEST_F(TerrainHeightsTest, TheRegionOfACellIsItsSectorOnScreen) {
-    // Flat cell (5, 5) in rotation 0: corners at (0, 320), (64, 352), (0, 384), (-64, 352).
-    MapView view;
-    view.rotation = 0;
-    struct Case {
-        int32_t x, y, region;
-    } cases[] = {
-        {0, 325, 7},   {32, 336, 0},  {58, 352, 1},  {32, 368, 2},
-        {0, 380, 3},   {-32, 368, 4}, {-58, 352, 5}, {-32, 336, 6},
-    };
-    for (const Case& c : cases) EXPECT_EQ(cellRegionAt(&view, 5, 5, c.x, c.y), c.region) << c.x << "," << c.y;
-    // A raised top corner moves the sectors with it.
-    setVertexHeight(5, 5, 0, 16, 1);
-    EXPECT_EQ(cellRegionAt(&view, 5, 5, 0, 300), 7);
-    EXPECT_EQ(cellRegionAt(&view, 99, 5, 0, 325), 6);
-}
-
-// The height drag: each move inside the main map section whose y differs from the last one applied
-// adds to the pressed cell by the brush, (last y - y) << (7 - zoom) halved, so that moving up raises
-// and moving down lowers; moves outside the section, or along the same row, change nothing.
-class HeightDragTest : public MapViewTest {};
-
-TEST_F(HeightDragTest, MovesInsideTheSectionRaiseAndLowerThePressedCell) {
-    createNewWorld(32, 32);
-    MapSectionControl* map = addMap(kMainId, 400, 300);
-    map->view.setZoom(5); // strength (last y - y) x 4 / 2
-    g_mapTool.optionA = 1;
-    const int32_t radius = brushRadius(1);
-    const std::vector<int32_t> flat = allHeights();
-    for (auto [x, y] : {std::pair{100, 150}, {100, 140}, {100, 145}, {100, 400}, {500, 100}, {-3, 90}}) {
-        pushInputEvent(makeEvent(EV_MOUSE_MOVE, x, y));
-        pushInputEvent(makeEvent(EV_KEY_DOWN)); // keeps the moves apart, and is passed over
-    }
-    pushInputEvent(makeEvent(EV_LEFT_UP, 100, 90));
-    dragTerrainHeight(16, 16, 150);
-    EXPECT_EQ(inputEventCount(), 0);
-    const std::vector<int32_t> dragged = allHeights();
-    EXPECT_NE(dragged, flat);
-    // The same by the brush alone: up 10 rows, then down 5 from there.
-    for (int32_t y = 0; y <= g_mapHeight; ++y)
-        for (int32_t x = 0; x <= g_mapWidth; ++x)
-            setHeight(x, y, int16_t(flat[size_t(y) * size_t(g_mapWidth + 1) + size_t(x)]));
-    terrainBrushAdd(16, 16, radius, 20);
-    terrainBrushAdd(16, 16, radius, -10);
-    EXPECT_EQ(allHeights(), dragged);
-    g_mapTool = MapToolState{};
 }

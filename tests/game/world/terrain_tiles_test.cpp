@@ -5,7 +5,7 @@
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
 #include "railway/track_graphics.h"
-#include "../world_fixture.h"
+#include "game/world_fixture.h"
 
 #include <algorithm>
 #include <string>
