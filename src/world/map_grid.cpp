@@ -413,106 +413,98 @@ const uint8_t* bareTileBits() {
 } // namespace
 
 namespace {
+// A cell's first eight bytes as one word (tile, content, subtype, object list, flags, the track piece's
+// low byte): the decoration pass reads and writes them so, from the grid or straight from a file.
+constexpr int kContentShift = 16, kSubtypeShift = 24, kObjectShift = 32, kFlagsShift = 48, kTrackLowShift = 56;
+static_assert(offsetof(MapCell, content) * 8 == kContentShift && offsetof(MapCell, subtype) * 8 == kSubtypeShift &&
+              offsetof(MapCell, objectHead) * 8 == kObjectShift && offsetof(MapCell, flags) * 8 == kFlagsShift &&
+              offsetof(MapCell, trackPiece) * 8 == kTrackLowShift);
+
 // What a cell's decoration bits are, by its tile's two bits, content kind, a cleared subtype and track or
-// river: the bits for a cell without a building, the content kept, and whether a building in its object
-// list takes the decoration away. One look-up a cell, no branch on its terrain.
-struct DecorationOutcome {
-    uint8_t flags, content;
+// river: the bits of its word it keeps (a kind whose subtype is gone is cleared) and the flags it gets
+// without a building, and whether a building in its object list takes the decoration away. One look-up
+// a cell, no branch on its terrain.
+struct DecorationStep {
+    uint64_t keep, set;
     bool buildingMatters;
 };
-const DecorationOutcome* decorationOutcomes() {
-    static const auto outcomes = [] {
+const DecorationStep* decorationSteps() {
+    static const auto steps = [] {
         // Content kinds 1, 2 and 4-9 are cleared with their subtype.
         constexpr uint32_t kKindsWithSubtype = 0x3F6;
-        std::array<DecorationOutcome, 256> table{};
+        constexpr uint64_t kDecorationFlags = uint64_t(kCellNoDecoration | kCellDecorated) << kFlagsShift;
+        std::array<DecorationStep, 256> table{};
         for (uint32_t key = 0; key < 256; ++key) {
             const uint32_t bits = key & 3, kind = (key >> 2) & 15;
             const bool noSubtype = key & 64, trackOrRiver = key & 128;
             const bool none = (bits & kBareTile) || ((bits & kBaseGroundTile) && kind != 4) || trackOrRiver;
             const bool drop = ((kKindsWithSubtype >> kind) & 1) && noSubtype;
             const bool has = !none && kind != 0 && !drop;
-            table[key] = {uint8_t(none ? kCellNoDecoration : has ? kCellDecorated : 0), uint8_t(drop ? 0xF0 : 0xFF),
-                          !none && kind < 10};
+            const uint64_t dropped = drop ? uint64_t(kCellKindMask) << kContentShift : 0;
+            const uint8_t flags = none ? kCellNoDecoration : has ? kCellDecorated : 0;
+            table[key] = {~(kDecorationFlags | dropped), uint64_t(flags) << kFlagsShift, !none && kind < 10};
         }
         return table;
     }();
-    return outcomes.data();
+    return steps.data();
 }
 
-// A cell's decoration bits, with its content as they leave it. Its fields come by value: the load reads
-// them straight from the file's bytes.
+// A cell's word with its decoration bits set; `high` is the byte after it (the track piece's high byte).
 struct CellDecoration {
     const uint8_t* tileBits = bareTileBits();
-    const DecorationOutcome* outcome = decorationOutcomes();
+    const DecorationStep* steps = decorationSteps();
     const RecordTable* objects;
-    // Sets `content`; returns the bits for kCellNoDecoration | kCellDecorated.
-    uint8_t operator()(uint16_t tile, uint8_t& content, uint8_t subtype, uint16_t objectHead,
-                       uint16_t trackPiece) const {
-        const uint32_t key = tileBits[tile >> 6] | (content & kCellKindMask) << 2 |
-                             uint32_t((subtype & kCellSubtypeMask) == 0) << 6 |
-                             uint32_t((trackPiece != 0) | (tile & kTileRiver)) << 7;
-        const DecorationOutcome o = outcome[key];
-        content = uint8_t(content & o.content);
-        const bool building = (o.buildingMatters & (objectHead != 0)) &&
-                              findLink(objects, objectHead, ofKind(kCellObjectBuilding));
+    uint64_t operator()(uint64_t word, uint8_t high) const {
+        const uint32_t tile = uint32_t(word) & 0xFFFF;
+        const uint32_t key = tileBits[tile >> 6] | (uint32_t(word >> (kContentShift - 2)) & kCellKindMask << 2) |
+                             uint32_t((uint32_t(word >> kSubtypeShift) & kCellSubtypeMask) == 0) << 6 |
+                             uint32_t(((word >> kTrackLowShift) | high | (tile & kTileRiver)) != 0) << 7;
+        const DecorationStep& step = steps[key];
+        const uint32_t head = uint32_t(word >> kObjectShift) & 0xFFFF;
+        const bool building = step.buildingMatters && head != 0 && findLink(objects, head, ofKind(kCellObjectBuilding));
         if (building) [[unlikely]]
-            return kCellNoDecoration;
-        return o.flags;
+            return (word & step.keep) | uint64_t(kCellNoDecoration) << kFlagsShift;
+        return (word & step.keep) | step.set;
     }
 };
-} // namespace
 
-namespace {
 void setRowDecoration(int32_t y, int32_t x0, int32_t x1, const RecordTable* objects) {
     // Locals throughout: every byte written to a cell might alias a global, so none is read in the loop.
     const CellDecoration decoration{.objects = objects};
-    MapCell* const row = g_mapCells + int64_t(y) * g_mapWidth;
+    uint8_t* const row = reinterpret_cast<uint8_t*>(g_mapCells + int64_t(y) * g_mapWidth);
     for (int32_t x = x0; x <= x1; ++x) {
-        MapCell& c = row[x];
-        uint8_t content = c.content;
-        const uint8_t flags = decoration(c.tile, content, c.subtype, c.objectHead, c.trackPiece);
-        c.content = content;
-        c.flags = uint8_t((c.flags & ~(kCellNoDecoration | kCellDecorated)) | flags);
+        uint8_t* const c = row + size_t(x) * sizeof(MapCell);
+        uint64_t word;
+        std::memcpy(&word, c, 8);
+        word = decoration(word, c[8]);
+        std::memcpy(c, &word, 8);
     }
 }
 } // namespace
 
 void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith) {
-    static_assert(kSavedCellBytes == 10 && offsetof(MapCell, flags) == 6 && sizeof(MapCell) == 15);
+    static_assert(kSavedCellBytes == 10 && sizeof(MapCell) == 15);
     const int32_t w = g_mapWidth;
     uint8_t* out = reinterpret_cast<uint8_t*>(g_mapCells + int64_t(y) * w);
-    // The last cell of the grid is written by fields: the others' second word reaches one byte into the
-    // next cell, written after it.
-    const bool lastRow = y == g_mapHeight - 1;
-    const int32_t byWords = lastRow ? w - 1 : w;
+    const uint64_t kept = ~(uint64_t(uint8_t(~keptFlags)) << kFlagsShift);
     const CellDecoration decoration{.objects = decorateWith};
-    // The saved bytes are read once, as two words whose fields are taken out by shifts.
-    auto cellWords = [&](const uint8_t* in, uint64_t& low, uint64_t& high) {
-        uint16_t tail;
-        std::memcpy(&low, in, 8);
+    // Each cell is read as two words and written as two: the second carries the saved bytes 8 and 9 and
+    // the run-time ones, 0, and reaches one byte into the next cell, written after it. The grid's last
+    // cell is written short.
+    auto cell = [&](uint8_t* to, const uint8_t* in, size_t secondBytes) {
+        uint64_t word, tail = 0;
+        std::memcpy(&word, in, 8);
         std::memcpy(&tail, in + 8, 2);
-        uint8_t flags = uint8_t(low >> 48) & keptFlags;
-        uint8_t content = uint8_t(low >> 16);
-        if (decorateWith) {
-            const uint16_t track = uint16_t(low >> 56 | uint32_t(tail & 0xFF) << 8);
-            flags = uint8_t((flags & ~(kCellNoDecoration | kCellDecorated)) |
-                            decoration(uint16_t(low), content, uint8_t(low >> 24), uint16_t(low >> 32), track));
-        }
-        low = (low & ~(0xFFull << 16 | 0xFFull << 48)) | uint64_t(content) << 16 | uint64_t(flags) << 48;
-        high = tail; // the run-time draw list and light start at 0
+        word &= kept;
+        if (decorateWith) word = decoration(word, uint8_t(tail));
+        std::memcpy(to, &word, 8);
+        std::memcpy(to + 8, &tail, secondBytes);
     };
-    for (int32_t x = 0; x < byWords; ++x, from += kSavedCellBytes, out += sizeof(MapCell)) {
-        uint64_t low, high;
-        cellWords(from, low, high);
-        std::memcpy(out, &low, 8);
-        std::memcpy(out + 8, &high, 8);
-    }
-    if (lastRow && w > 0) {
-        uint64_t low, high;
-        cellWords(from, low, high);
-        std::memcpy(out, &low, 8);
-        std::memcpy(out + 8, &high, sizeof(MapCell) - 8);
-    }
+    const bool lastRow = y == g_mapHeight - 1;
+    const int32_t whole = lastRow ? w - 1 : w;
+    for (int32_t x = 0; x < whole; ++x, from += kSavedCellBytes, out += sizeof(MapCell))
+        cell(out, from, 8);
+    if (lastRow && w > 0) cell(out, from, sizeof(MapCell) - 8);
 }
 
 void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1) {
