@@ -401,10 +401,12 @@ void fillRowLooking(GroundGrid& grid, RowLooks& looks, int32_t y, const TileFact
     }
 }
 
-// Marks in busy[x] the cells of an inner row (x from 1 to w - 2) that need the full steps: those busy on
-// their own, next to track, or whose nine ground entries differ. Eight cells a block, no branches:
-// which cells are busy follows the map, not a pattern.
-void markBusyCells(const uint16_t* entries, int32_t gridWidth, RowLooks& looks, int32_t y, int32_t w, uint16_t* busy) {
+// Lists from `out` on, in order, the cells of an inner row (x from 1 to w - 2) that need the full steps:
+// those busy on their own, next to track, or whose nine ground entries differ; returns the list's end.
+// Eight cells a block, tested without branches (which cells are busy follows the map, not a pattern); a
+// block without any, as most are, lists nothing.
+int32_t* listBusyCells(const uint16_t* entries, int32_t gridWidth, RowLooks& looks, int32_t y, int32_t w,
+                       int32_t* out) {
     using Entries = uint16_t __attribute__((vector_size(2 * RowLooks::kBlock)));
     const uint16_t* const track = looks.trackOf(y);
     const uint16_t* const above = looks.trackOf(y - 1);
@@ -425,12 +427,21 @@ void markBusyCells(const uint16_t* entries, int32_t gridWidth, RowLooks& looks, 
                             (entriesAt(e + down) != m) | (entriesAt(e + down + 1) != m);
         const Entries near = entriesAt(track + x - 1) | entriesAt(track + x) | entriesAt(track + x + 1) |
                              entriesAt(above + x) | entriesAt(below + x) | entriesAt(own + x);
-        const Entries result = near | (Entries(differ) & 1);
-        std::memcpy(busy + x, &result, sizeof result);
+        const Entries busy = near | (Entries(differ) & 1);
+        uint64_t halves[2];
+        std::memcpy(halves, &busy, sizeof halves);
+        if ((halves[0] | halves[1]) == 0) continue;
+        for (int32_t i = 0; i < int32_t(RowLooks::kBlock); ++i) {
+            *out = x + i;
+            out += busy[i] != 0;
+        }
     }
-    for (; x < w - 1; ++x)
-        busy[x] = uint16_t(track[x - 1] | track[x] | track[x + 1] | above[x] | below[x] | own[x] |
-                          !sameAround(entries + x, gridWidth, 0xFFFFFFFFFFFFull));
+    for (; x < w - 1; ++x) {
+        *out = x;
+        out += (track[x - 1] | track[x] | track[x + 1] | above[x] | below[x] | own[x]) != 0 ||
+               !sameAround(entries + x, gridWidth, 0xFFFFFFFFFFFFull);
+    }
+    return out;
 }
 
 // The blend pieces of a cell toward its neighbours of other types, added to its list.
@@ -755,7 +766,6 @@ void buildLoadedCellPictures() {
     TouchedBox box;
     std::vector<int32_t> marked; // the marked cells, in map order, for the bends' second look
     std::vector<int32_t> busy(size_t(w) + 1);
-    std::vector<uint16_t> busyFlags(static_cast<size_t>(w));
     for (int32_t y = 0; y < h; ++y) {
         if (y + 1 < h) fillRowLooking(grid, looks, y + 1, facts);
         MapCell* row = &cell(0, y);
@@ -767,13 +777,9 @@ void buildLoadedCellPictures() {
         // uniform with the ring beyond it, so the first look reads no cell off the map.
         int32_t busyCount = 0;
         if (above && below && w > 2) {
-            markBusyCells(entries, grid.width, looks, y, w, busyFlags.data());
             int32_t* out = busy.data();
             *out++ = 0;
-            for (int32_t x = 1; x < w - 1; ++x) {
-                *out = x;
-                out += busyFlags[size_t(x)];
-            }
+            out = listBusyCells(entries, grid.width, looks, y, w, out);
             *out++ = w - 1;
             busyCount = int32_t(out - busy.data());
         } else {
