@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "world/tables/fixed_tables.h"
@@ -416,6 +417,7 @@ namespace {
 // A cell's first eight bytes as one word (tile, content, subtype, object list, flags, the track piece's
 // low byte): the decoration pass reads and writes them so, from the grid or straight from a file.
 constexpr int kContentShift = 16, kSubtypeShift = 24, kObjectShift = 32, kFlagsShift = 48, kTrackLowShift = 56;
+static_assert(std::endian::native == std::endian::little);
 static_assert(offsetof(MapCell, content) * 8 == kContentShift && offsetof(MapCell, subtype) * 8 == kSubtypeShift &&
               offsetof(MapCell, objectHead) * 8 == kObjectShift && offsetof(MapCell, flags) * 8 == kFlagsShift &&
               offsetof(MapCell, trackPiece) * 8 == kTrackLowShift);
@@ -482,7 +484,8 @@ void setRowDecoration(int32_t y, int32_t x0, int32_t x1, const RecordTable* obje
 }
 } // namespace
 
-void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith) {
+void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith,
+                           uint8_t* flagsOut) {
     static_assert(kSavedCellBytes == 10 && sizeof(MapCell) == 15);
     const int32_t w = g_mapWidth;
     uint8_t* out = reinterpret_cast<uint8_t*>(g_mapCells + int64_t(y) * w);
@@ -491,20 +494,54 @@ void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, co
     // Each cell is read as two words and written as two: the second carries the saved bytes 8 and 9 and
     // the run-time ones, 0, and reaches one byte into the next cell, written after it. The grid's last
     // cell is written short.
-    auto cell = [&](uint8_t* to, const uint8_t* in, size_t secondBytes) {
+    auto cell = [&](int32_t x, size_t secondBytes) {
         uint64_t word, tail = 0;
-        std::memcpy(&word, in, 8);
-        std::memcpy(&tail, in + 8, 2);
+        std::memcpy(&word, from, 8);
+        std::memcpy(&tail, from + 8, 2);
         word &= kept;
-        if (decorateWith) word = decoration(word, uint8_t(tail));
-        std::memcpy(to, &word, 8);
-        std::memcpy(to + 8, &tail, secondBytes);
+        if (decorateWith) {
+            word = decoration(word, uint8_t(tail));
+            flagsOut[x] = uint8_t(word >> kFlagsShift);
+        }
+        std::memcpy(out, &word, 8);
+        std::memcpy(out + 8, &tail, secondBytes);
+        from += kSavedCellBytes, out += sizeof(MapCell);
     };
     const bool lastRow = y == g_mapHeight - 1;
     const int32_t whole = lastRow ? w - 1 : w;
-    for (int32_t x = 0; x < whole; ++x, from += kSavedCellBytes, out += sizeof(MapCell))
-        cell(out, from, 8);
-    if (lastRow && w > 0) cell(out, from, sizeof(MapCell) - 8);
+    for (int32_t x = 0; x < whole; ++x)
+        cell(x, 8);
+    if (lastRow && w > 0) cell(w - 1, sizeof(MapCell) - 8);
+}
+
+void setLoadedRowDecorationEdges(int32_t y, const uint8_t* above, const uint8_t* here, const uint8_t* below) {
+    using Bytes = uint8_t __attribute__((vector_size(kLoadedFlagsBlock)));
+    auto at = [](const uint8_t* p) {
+        Bytes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    constexpr uint8_t kNone = kCellNoDecoration, kDecorated = kCellDecorated, kEdge = kCellDecorationEdge;
+    const int32_t w = g_mapWidth;
+    // The map's outer ring and its second row are edges throughout; the columns past a row's ends read
+    // as cells without decoration, so its first and last cells are edges too.
+    const bool rowEdge = y <= 1 || y == g_mapHeight - 1;
+    MapCell* const row = g_mapCells + int64_t(y) * w;
+    for (int32_t x = 0; x < w; x += int32_t(kLoadedFlagsBlock)) {
+        const Bytes own = at(here + x);
+        Bytes around = at(here + x - 1) | at(here + x + 1);
+        if (!rowEdge) around |= at(above + x) | at(below + x);
+        const Bytes edge = rowEdge ? Bytes{} + kEdge : Bytes((around & kNone) != 0) & kEdge;
+        const Bytes wrong = ((own & kEdge) ^ edge) & Bytes((own & kDecorated) != 0);
+        uint64_t halves[kLoadedFlagsBlock / 8];
+        std::memcpy(halves, &wrong, sizeof halves);
+        uint64_t any = 0;
+        for (const uint64_t half : halves)
+            any |= half;
+        if (any == 0) continue;
+        for (int32_t i = 0; i < int32_t(kLoadedFlagsBlock) && x + i < w; ++i)
+            row[x + i].flags ^= wrong[i];
+    }
 }
 
 void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1) {

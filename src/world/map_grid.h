@@ -38,9 +38,14 @@ void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 constexpr size_t kSavedCellBytes = offsetof(MapCell, drawList);
 // A load writes its grid row by row: row y from its cells' saved bytes, the run-time bytes 0 and the flags
 // outside keptFlags cleared; with decorateWith (the cell objects to look in) the row's own decoration bits
-// set in the same pass, as updateCellDecorationFlags sets them. A row's edges wait for the row below it.
-void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith);
-void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1);
+// set in the same pass, as updateCellDecorationFlags sets them, and each cell's flags byte copied to
+// flagsOut[x]. A row's edges wait for the row below it: setLoadedRowDecorationEdges sets them from the
+// three rows' flags, each row readable from one byte before it to kLoadedFlagsBlock bytes past its end,
+// those bytes kCellNoDecoration.
+constexpr size_t kLoadedFlagsBlock = 16;
+void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith,
+                           uint8_t* flagsOut);
+void setLoadedRowDecorationEdges(int32_t y, const uint8_t* above, const uint8_t* here, const uint8_t* below);
 // Clamps the rectangle to the map; false when nothing of it lies on the map (also for an inverted one).
 bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);

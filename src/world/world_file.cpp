@@ -25,6 +25,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -331,12 +332,16 @@ bool checkTrains(StagedWorld& s) {
 bool checkReferences(StagedWorld& s) {
     const RecordTable& objects = s.tables[kCellObjects];
     const RecordTable& pieces = s.tables[kTrackPieces];
+    // Most cells name neither: bytes 2-9 are read as one word, whose bytes 2-3 (4-5 of the cell) are its
+    // object list and 5-6 (7-8) its track piece.
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t kNamed = 0x00FFFF00FFFF0000ull;
     for (size_t i = 0; i < s.cellCount * kWorldFileCellBytes; i += kWorldFileCellBytes) {
-        const uint8_t* c = s.cells + i;
-        const uint16_t object = getU16(c + 4), piece = getU16(c + 7);
-        // Most cells name neither.
-        if ((object | piece) != 0 && (!liveIn(objects, object) || !liveIn(pieces, piece)))
-            return fail("a map cell names a missing record");
+        uint64_t word;
+        std::memcpy(&word, s.cells + i + 2, 8);
+        if ((word & kNamed) == 0) continue;
+        const uint16_t object = uint16_t(word >> 16), piece = uint16_t(word >> 40);
+        if (!liveIn(objects, object) || !liveIn(pieces, piece)) return fail("a map cell names a missing record");
     }
     for (uint32_t id = 1; id < objects.capacity; ++id)
         if (!objects.isFree(id) &&

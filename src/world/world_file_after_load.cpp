@@ -2,6 +2,10 @@
 // (territories of buildings, station groups, the cells' decoration bits) is rebuilt from it. The cells'
 // draw lists and the track graphics are the view's, built by its own step after the load.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "world/game_rules.h"
 #include "world/map_grid.h"
@@ -41,17 +45,35 @@ void fillGrid(const void* context) {
     const uint8_t keptFlags = stationBitsClearedInFill(s) ? uint8_t(~kCellStation) : uint8_t(0xFF);
     const bool decorate = decoratedInFill(s);
     const RecordTable* objects = &s.tables[kCellObjects];
+    // The last three rows' flags, for the edges of the row in the middle.
+    std::vector<uint8_t> flags[3];
+    for (std::vector<uint8_t>& row : flags)
+        row.assign(size_t(w) + 1 + kLoadedFlagsBlock, kCellNoDecoration);
+    auto flagsOf = [&](int32_t y) { return flags[y % 3].data() + 1; };
     const uint8_t* from = s.cells;
     for (int32_t y = 0; y < h; ++y, from += size_t(w) * kWorldFileCellBytes) {
-        fillRowFromSavedCells(y, from, keptFlags, decorate ? objects : nullptr);
-        if (decorate && y > 0) setRowDecorationEdges(y - 1, 0, w - 1);
+        fillRowFromSavedCells(y, from, keptFlags, decorate ? objects : nullptr, flagsOf(y));
+        if (decorate && y > 0) setLoadedRowDecorationEdges(y - 1, flagsOf(y + 1), flagsOf(y - 1), flagsOf(y));
     }
-    if (decorate && h > 0) setRowDecorationEdges(h - 1, 0, w - 1);
-    MapCorner* const corners = g_mapCorners;
+    if (decorate && h > 0) setLoadedRowDecorationEdges(h - 1, flagsOf(h), flagsOf(h - 1), flagsOf(h));
+    // The corners four at a time: four saved heights as one word, written as four 3-byte corners (their
+    // run-time light 0) in a word and a half.
+    static_assert(sizeof(MapCorner) == 3 && offsetof(MapCorner, light) == 2);
+    static_assert(std::endian::native == std::endian::little);
+    uint8_t* const corners = reinterpret_cast<uint8_t*>(g_mapCorners);
     const size_t cornerCount = size_t(w + 1) * size_t(h + 1);
-    for (size_t i = 0; i < cornerCount; ++i) {
-        std::memcpy(&corners[i].height, s.corners + i * 2, 2);
-        corners[i].light = 0;
+    size_t i = 0;
+    for (; i + 4 <= cornerCount; i += 4) {
+        uint64_t heights;
+        std::memcpy(&heights, s.corners + i * 2, 8);
+        const uint64_t first = (heights & 0xFFFF) | (heights >> 16 & 0xFFFF) << 24 | (heights >> 32 & 0xFFFF) << 48;
+        const uint32_t rest = uint32_t(heights >> 48) << 8;
+        std::memcpy(corners + i * 3, &first, 8);
+        std::memcpy(corners + i * 3 + 8, &rest, 4);
+    }
+    for (; i < cornerCount; ++i) {
+        std::memcpy(corners + i * 3, s.corners + i * 2, 2);
+        corners[i * 3 + 2] = 0;
     }
 }
 

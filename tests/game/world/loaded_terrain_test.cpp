@@ -14,6 +14,7 @@
 #include "railway/cargo_types.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
+#include "engine/stream.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -49,6 +50,33 @@ std::string derivedTerrainDigest() {
     char text[17];
     std::snprintf(text, sizeof text, "%016" PRIx64, h);
     return text;
+}
+
+// The decoration bits are the world's, whatever a file says of them: a file whose bits are scrambled
+// loads to the bits the whole map's rebuild gives the same cells (a cell without decoration keeps its
+// edge bit, as the rebuild leaves it).
+void expectDecorationRebuiltFromAScrambledFile() {
+    constexpr uint8_t kDecorationBits = kCellNoDecoration | kCellDecorated | kCellDecorationEdge;
+    const size_t cells = size_t(g_mapWidth) * size_t(g_mapHeight);
+    for (size_t i = 0; i < cells; ++i)
+        g_mapCells[i].flags ^= uint8_t(kCellDecorationEdge | (i % 3 == 0 ? kCellDecorated : 0) |
+                                       (i % 5 == 0 ? kCellNoDecoration : 0));
+    ASSERT_TRUE(saveWorldFile("scrambled", true));
+    updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    std::vector<uint8_t> flags(cells), content(cells);
+    size_t decorated = 0, edges = 0;
+    for (size_t i = 0; i < cells; ++i) {
+        flags[i] = g_mapCells[i].flags & kDecorationBits, content[i] = g_mapCells[i].content & kCellKindMask;
+        decorated += (flags[i] & kCellDecorated) != 0, edges += (flags[i] & kCellDecorationEdge) != 0;
+    }
+    ASSERT_GT(decorated, cells / 100) << "too few decorated cells to show the rule";
+    ASSERT_TRUE(loadWorldFile("scrambled", true)) << g_worldFileError;
+    size_t wrong = 0;
+    for (size_t i = 0; i < cells; ++i)
+        wrong += (g_mapCells[i].flags & kDecorationBits) != flags[i] ||
+                 (g_mapCells[i].content & kCellKindMask) != content[i];
+    EXPECT_EQ(wrong, 0u) << "of " << cells << " cells, " << decorated << " decorated, " << edges << " with edges";
+    Stream::discard(Stream::open("scrambled", kStreamMemoryRead));
 }
 
 class LoadedTerrainTest : public EngineTest {
@@ -138,6 +166,8 @@ TEST_F(LoadedTerrainTest, EachKitMapLoadsToThePinnedDerivedTerrain) {
         rebuildCellMarkPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
         refreshTerrainRect(0, 0, g_mapWidth, g_mapHeight);
         EXPECT_EQ(derivedTerrainDigest(), loaded);
+        if (path == "maps\\KITBENCH.MP2" || path == "maps\\KITVALE.MP2")
+            expectDecorationRebuiltFromAScrambledFile();
     }
 }
 
