@@ -336,12 +336,21 @@ bool checkReferences(StagedWorld& s) {
     // object list and 5-6 (7-8) its track piece.
     static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t kNamed = 0x00FFFF00FFFF0000ull;
-    for (size_t i = 0; i < s.cellCount * kWorldFileCellBytes; i += kWorldFileCellBytes) {
+    auto named = [&, cells = s.cells](size_t i) {
         uint64_t word;
-        std::memcpy(&word, s.cells + i + 2, 8);
-        if ((word & kNamed) == 0) continue;
-        const uint16_t object = uint16_t(word >> 16), piece = uint16_t(word >> 40);
-        if (!liveIn(objects, object) || !liveIn(pieces, piece)) return fail("a map cell names a missing record");
+        std::memcpy(&word, cells + i * kWorldFileCellBytes + 2, 8);
+        return word & kNamed;
+    };
+    // Four cells a step: a step whose four name nothing, as most do, is passed at once.
+    for (size_t i = 0; i < s.cellCount; i += 4) {
+        const size_t n = std::min<size_t>(4, s.cellCount - i);
+        if (n == 4 && (named(i) | named(i + 1) | named(i + 2) | named(i + 3)) == 0) continue;
+        for (size_t k = i; k < i + n; ++k)
+            if (const uint64_t word = named(k)) {
+                const uint16_t object = uint16_t(word >> 16), piece = uint16_t(word >> 40);
+                if (!liveIn(objects, object) || !liveIn(pieces, piece))
+                    return fail("a map cell names a missing record");
+            }
     }
     for (uint32_t id = 1; id < objects.capacity; ++id)
         if (!objects.isFree(id) &&

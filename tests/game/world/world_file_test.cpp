@@ -382,6 +382,8 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
         {"table capacity", [&](auto& b) { b[firstTable + 3] = 0x40; }},
         {"table record size", [&](auto& b) { b[firstTable + 4] = 8; }},
         {"dead cell object", [](auto& b) { b[kWorldFileCellsOffset + 4] = 0xEE; }},
+        {"dead cell object in a later cell", [](auto& b) { b[kWorldFileCellsOffset + 6 * 10 + 5] = 0xEE; }},
+        {"dead track piece in the last cell", [](auto& b) { b[kWorldFileCellsOffset + 191 * 10 + 8] = 0xEE; }},
         {"an event", [](auto& b) { b[b.size() - 4] = 1; }},
     };
     for (const Case& c : cases) {
