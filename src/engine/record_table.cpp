@@ -5,6 +5,7 @@
 #include "engine/stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -267,22 +268,39 @@ bool RecordTable::load(int stream, uint32_t readSize) {
 
     t.freeBits.resize(freeBytesFor(n));
     if (!readExact(stream, t.freeBits.data(), t.freeBits.size())) return false;
-    // Slot 0 and the bits past the capacity are always free; a table that grows copies them.
+    // Slot 0 and the bits past the capacity are always free; a table that grows copies them. The slots
+    // in use are counted a byte at a time.
     uint32_t used = 0;
-    for (uint32_t id = 0; id < t.freeBits.size() * 8; ++id) {
-        bool isFreeSlot = bitFree(t.freeBits, id);
-        if (id == 0 || id >= n) {
-            if (!isFreeSlot) return false;
-        } else if (!isFreeSlot) {
-            ++used;
-        }
+    for (size_t byte = 0; byte < t.freeBits.size(); ++byte) {
+        const uint32_t first = uint32_t(byte) * 8;
+        // The byte's bits for slots 1..n-1; the others must be free.
+        uint32_t inside = first + 8 <= n ? 0xFF : first < n ? (1u << (n - first)) - 1 : 0;
+        if (byte == 0) inside &= ~1u;
+        const uint32_t inUse = ~uint32_t(t.freeBits[byte]) & 0xFF;
+        if (inUse & ~inside) return false;
+        used += uint32_t(std::popcount(inUse));
     }
     if (used != t.count) return false;
 
+    // The records in use come in runs of consecutive ids, each read whole when the file's records are
+    // ours in size.
     t.records.assign(size_t(n) * t.recordSize, 0);
-    for (uint32_t id = 1; id < n; ++id) {
-        if (bitFree(t.freeBits, id)) continue;
-        if (!readExact(stream, t.records.data() + size_t(id) * t.recordSize, bytesPerRecord)) return false;
+    for (uint32_t id = 1; id < n;) {
+        if (bitFree(t.freeBits, id)) {
+            ++id;
+            continue;
+        }
+        uint32_t end = id + 1;
+        while (end < n && !bitFree(t.freeBits, end))
+            ++end;
+        uint8_t* const to = t.records.data() + size_t(id) * t.recordSize;
+        if (bytesPerRecord == t.recordSize) {
+            if (!readExact(stream, to, size_t(end - id) * t.recordSize)) return false;
+        } else {
+            for (uint32_t k = 0; k < end - id; ++k)
+                if (!readExact(stream, to + size_t(k) * t.recordSize, bytesPerRecord)) return false;
+        }
+        id = end;
     }
 
     if (t.hasOrderList) {
