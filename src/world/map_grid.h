@@ -41,7 +41,8 @@ constexpr size_t kSavedCellBytes = offsetof(MapCell, drawList);
 // set in the same pass, as updateCellDecorationFlags sets them, and each cell's flags byte copied to
 // flagsOut[x]. A row's edges wait for the row below it: setLoadedRowDecorationEdges sets them from the
 // three rows' flags, each row readable from one byte before it to kLoadedFlagsBlock bytes past its end,
-// those bytes kCellNoDecoration.
+// those bytes kCellNoDecoration. The map's first two rows and its last, all edges, read no other row
+// (above and below may be null there).
 constexpr size_t kLoadedFlagsBlock = 16;
 void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith,
                            uint8_t* flagsOut);
