@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
@@ -463,7 +464,8 @@ struct CellDecoration {
                              uint32_t(((word >> kTrackLowShift) | high | (tile & kTileRiver)) != 0) << 7;
         const DecorationStep& step = steps[key];
         const uint32_t head = uint32_t(word >> kObjectShift) & 0xFFFF;
-        const bool building = step.buildingMatters && head != 0 && findLink(objects, head, ofKind(kCellObjectBuilding));
+        const bool building =
+            step.buildingMatters && head != 0 && findLink(objects, head, ofKind(kCellObjectBuilding));
         if (building) [[unlikely]]
             return (word & step.keep) | uint64_t(kCellNoDecoration) << kFlagsShift;
         return (word & step.keep) | step.set;
@@ -514,59 +516,61 @@ void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, co
     if (lastRow && w > 0) cell(w - 1, sizeof(MapCell) - 8);
 }
 
-void setLoadedRowDecorationEdges(int32_t y, const uint8_t* above, const uint8_t* here, const uint8_t* below) {
-    using Bytes = uint8_t __attribute__((vector_size(kLoadedFlagsBlock)));
+void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1, const uint8_t* above, const uint8_t* here,
+                           const uint8_t* below) {
+    using Bytes = uint8_t __attribute__((vector_size(kDecorationFlagsBlock)));
     auto at = [](const uint8_t* p) {
         Bytes v;
         std::memcpy(&v, p, sizeof v);
         return v;
     };
     constexpr uint8_t kNone = kCellNoDecoration, kDecorated = kCellDecorated, kEdge = kCellDecorationEdge;
-    const int32_t w = g_mapWidth;
-    // The map's outer ring and its second row are edges throughout; the columns past a row's ends read
+    // The map's outer ring and its second row are edges throughout; the columns past the map's sides read
     // as cells without decoration, so its first and last cells are edges too.
     const bool rowEdge = y <= 1 || y == g_mapHeight - 1;
-    MapCell* const row = g_mapCells + int64_t(y) * w;
-    for (int32_t x = 0; x < w; x += int32_t(kLoadedFlagsBlock)) {
-        const Bytes own = at(here + x);
-        Bytes around = at(here + x - 1) | at(here + x + 1);
-        if (!rowEdge) around |= at(above + x) | at(below + x);
+    MapCell* const row = g_mapCells + int64_t(y) * g_mapWidth + x0;
+    const int32_t n = x1 - x0 + 1;
+    for (int32_t i = 0; i < n; i += int32_t(kDecorationFlagsBlock)) {
+        const Bytes own = at(here + i);
+        Bytes around = at(here + i - 1) | at(here + i + 1);
+        if (!rowEdge) around |= at(above + i) | at(below + i);
         const Bytes edge = rowEdge ? Bytes{} + kEdge : Bytes((around & kNone) != 0) & kEdge;
         const Bytes wrong = ((own & kEdge) ^ edge) & Bytes((own & kDecorated) != 0);
-        uint64_t halves[kLoadedFlagsBlock / 8];
+        uint64_t halves[kDecorationFlagsBlock / 8];
         std::memcpy(halves, &wrong, sizeof halves);
         uint64_t any = 0;
         for (const uint64_t half : halves)
             any |= half;
         if (any == 0) continue;
-        for (int32_t i = 0; i < int32_t(kLoadedFlagsBlock) && x + i < w; ++i)
-            row[x + i].flags ^= wrong[i];
-    }
-}
-
-void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1) {
-    const int32_t w = g_mapWidth, h = g_mapHeight;
-    MapCell* const row = g_mapCells + int64_t(y) * w;
-    // The map's outer ring and its second row are edges throughout.
-    const bool rowEdge = y <= 1 || y == h - 1;
-    for (int32_t x = x0; x <= x1; ++x) {
-        MapCell& c = row[x];
-        if (!(c.flags & kCellDecorated)) continue;
-        const bool edge = rowEdge || x == 0 || x == w - 1 ||
-                          ((row[x - w].flags | row[x + w].flags | row[x - 1].flags | row[x + 1].flags) &
-                           kCellNoDecoration);
-        c.flags = uint8_t(edge ? c.flags | kCellDecorationEdge : c.flags & ~kCellDecorationEdge);
+        // Lanes past x1 may be cells beyond the box: only the box's are written.
+        for (int32_t k = 0; k < int32_t(kDecorationFlagsBlock) && i + k < n; ++k)
+            row[i + k].flags ^= wrong[k];
     }
 }
 
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_worldTearingDown) return; // the grid goes as a whole: its buildings' demolitions need no bits
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, g_mapWidth - 1), y1 = std::min(y1, g_mapHeight - 1);
     if (x0 > x1 || y0 > y1) return;
-    // One pass down the rows: a row's edges are set once the row below has its own bits.
-    for (int32_t y = y0; y <= y1; ++y) {
+    for (int32_t y = y0; y <= y1; ++y)
         setRowDecoration(y, x0, x1, g_cellObjectTable);
-        if (y > y0) setRowDecorationEdges(y - 1, x0, x1);
+    // The edges read the rows on both sides of each row, with their new bits, and the cells beside the
+    // box: the flags of three rows from x0 - 1 to x1 + 1, a cell off the map as one without decoration.
+    const size_t stride = size_t(x1 - x0 + 1) + 2 + kDecorationFlagsBlock;
+    std::vector<uint8_t> flags(3 * stride, kCellNoDecoration);
+    auto flagsOf = [&](int32_t y) {
+        return y >= 0 && y < g_mapHeight ? flags.data() + size_t(y % 3) * stride + 1 : nullptr;
+    };
+    auto gather = [&](int32_t y) {
+        if (uint8_t* const out = flagsOf(y))
+            for (int32_t x = std::max(x0 - 1, 0); x <= std::min(x1 + 1, g_mapWidth - 1); ++x)
+                out[x - x0] = g_mapCells[int64_t(y) * g_mapWidth + x].flags;
+    };
+    gather(y0 - 1);
+    gather(y0);
+    for (int32_t y = y0; y <= y1; ++y) {
+        gather(y + 1);
+        setRowDecorationEdges(y, x0, x1, flagsOf(y - 1), flagsOf(y), flagsOf(y + 1));
     }
-    setRowDecorationEdges(y1, x0, x1);
 }

@@ -39,14 +39,16 @@ constexpr size_t kSavedCellBytes = offsetof(MapCell, drawList);
 // A load writes its grid row by row: row y from its cells' saved bytes, the run-time bytes 0 and the flags
 // outside keptFlags cleared; with decorateWith (the cell objects to look in) the row's own decoration bits
 // set in the same pass, as updateCellDecorationFlags sets them, and each cell's flags byte copied to
-// flagsOut[x]. A row's edges wait for the row below it: setLoadedRowDecorationEdges sets them from the
-// three rows' flags, each row readable from one byte before it to kLoadedFlagsBlock bytes past its end,
-// those bytes kCellNoDecoration. The map's first two rows and its last, all edges, read no other row
-// (above and below may be null there).
-constexpr size_t kLoadedFlagsBlock = 16;
+// flagsOut[x].
 void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, const RecordTable* decorateWith,
                            uint8_t* flagsOut);
-void setLoadedRowDecorationEdges(int32_t y, const uint8_t* above, const uint8_t* here, const uint8_t* below);
+// The decoration edges of row y's cells x0..x1, from the flags of the row and of the rows above and below,
+// each given from x0 - 1 to kDecorationFlagsBlock bytes past x1 (a cell off the map as kCellNoDecoration):
+// a decorated cell's edge bit is written where it is wrong. The map's first two rows and its last, all
+// edges, read no other row (above and below may be null there).
+constexpr size_t kDecorationFlagsBlock = 16;
+void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1, const uint8_t* above, const uint8_t* here,
+                           const uint8_t* below);
 // Clamps the rectangle to the map; false when nothing of it lies on the map (also for an inverted one).
 bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);

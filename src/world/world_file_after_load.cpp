@@ -48,14 +48,14 @@ void fillGrid(const void* context) {
     // The last three rows' flags, for the edges of the row in the middle.
     std::vector<uint8_t> flags[3];
     for (std::vector<uint8_t>& row : flags)
-        row.assign(size_t(w) + 1 + kLoadedFlagsBlock, kCellNoDecoration);
+        row.assign(size_t(w) + 2 + kDecorationFlagsBlock, kCellNoDecoration);
     auto flagsOf = [&](int32_t y) { return y >= 0 && y < h ? flags[y % 3].data() + 1 : nullptr; };
     const uint8_t* from = s.cells;
     for (int32_t y = 0; y < h; ++y, from += size_t(w) * kWorldFileCellBytes) {
         fillRowFromSavedCells(y, from, keptFlags, decorate ? objects : nullptr, flagsOf(y));
-        if (decorate && y > 0) setLoadedRowDecorationEdges(y - 1, flagsOf(y - 2), flagsOf(y - 1), flagsOf(y));
+        if (decorate && y > 0) setRowDecorationEdges(y - 1, 0, w - 1, flagsOf(y - 2), flagsOf(y - 1), flagsOf(y));
     }
-    if (decorate && h > 0) setLoadedRowDecorationEdges(h - 1, flagsOf(h - 2), flagsOf(h - 1), nullptr);
+    if (decorate && h > 0) setRowDecorationEdges(h - 1, 0, w - 1, flagsOf(h - 2), flagsOf(h - 1), nullptr);
     // The corners four at a time: four saved heights as one word, written as four 3-byte corners (their
     // run-time light 0) in a word and a half.
     static_assert(sizeof(MapCorner) == 3 && offsetof(MapCorner, light) == 2);

@@ -62,6 +62,42 @@ TEST_F(WorldTest, ABuildingAnywhereInACellsListTakesItsDecorationAway) {
     EXPECT_FALSE(cell->flags & kCellDecorated);
 }
 
+// A box's update sets its decorated cells' edges as the whole map's does, and writes no cell beside it,
+// though its neighbours in the row are read with it.
+TEST_F(WorldTest, ABoxsDecorationEdgesMatchTheWholeMapsAndLeaveItsNeighbours) {
+    const size_t cells = size_t(g_mapWidth) * size_t(g_mapHeight);
+    for (size_t i = 0; i < cells; ++i) {
+        g_mapCells[i].content = uint8_t((g_mapCells[i].content & ~kCellKindMask) | 3); // seeded vegetation
+        g_mapCells[i].subtype = 0;
+    }
+    cellAt(6, 5)->tile |= kTileRiver; // no decoration there: its neighbours are edges
+    updateCellDecorationFlags(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    // The box's edge bits flipped, the cells outside it left as the whole map's update set them.
+    const int32_t x0 = 3, y0 = 2, x1 = 9, y1 = 8;
+    auto inside = [&](int32_t x, int32_t y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+    std::vector<uint8_t> whole(cells);
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) {
+            const size_t i = size_t(y * g_mapWidth + x);
+            whole[i] = g_mapCells[i].flags;
+            if (inside(x, y)) g_mapCells[i].flags ^= kCellDecorationEdge;
+        }
+    ASSERT_TRUE(whole[size_t(5 * g_mapWidth + 5)] & kCellDecorationEdge);
+    // Beside the box, decorated and inside its decoration.
+    ASSERT_TRUE(whole[size_t(8 * g_mapWidth + 10)] & kCellDecorated);
+    ASSERT_FALSE(whole[size_t(8 * g_mapWidth + 10)] & kCellDecorationEdge);
+
+    updateCellDecorationFlags(x0, y0, x1, y1);
+    for (int32_t y = 0; y < g_mapHeight; ++y)
+        for (int32_t x = 0; x < g_mapWidth; ++x) {
+            const size_t i = size_t(y * g_mapWidth + x);
+            // A cell without decoration keeps its edge bit, here the flipped one.
+            const uint8_t want =
+                inside(x, y) && !(whole[i] & kCellDecorated) ? uint8_t(whole[i] ^ kCellDecorationEdge) : whole[i];
+            EXPECT_EQ(+g_mapCells[i].flags, +want) << x << "," << y;
+        }
+}
+
 TEST_F(WorldTest, RemovingAnObjectEverywhereAndByKind) {
     for (int x = 0; x < 3; ++x)
         insertCellObject(cellAt(x, 0), 5, 7);
