@@ -179,9 +179,11 @@ int Stream::open(const char* name, uint32_t mode, int32_t initialSize, bool fata
         break;
     case kStreamMemoryWrite:
     case kStreamWriteAtClose:
+        // A file written again keeps its storage as it is: nothing past the written length is ever read,
+        // so it need not be cleared first.
         s.capacity = std::max(initialSize, 0);
         s.buffer = std::move(storage);
-        s.buffer.assign(size_t(s.capacity), 0);
+        s.buffer.resize(size_t(s.capacity));
         break;
     }
     return found;

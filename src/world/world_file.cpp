@@ -450,6 +450,45 @@ void restoreViewSelection(const WorldViewBlock& view) {
     if (isLiveRecord(g_companyTable, view.currentCompany)) setCurrentCompany(view.currentCompany);
 }
 
+namespace {
+
+// The cells' saved bytes, each cell read and written as one 16-byte block: the block's last six bytes
+// spill into the next cell's place and are written over by it. The last cell, whose block would run
+// past the span, is copied alone.
+void writeSavedCells(uint8_t* out, int32_t cells) {
+    static_assert(kWorldFileCellBytes == 10 && sizeof(MapCell) == 15);
+    if (cells <= 0) return;
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(g_mapCells);
+    for (int32_t i = 0; i < cells - 1; ++i) {
+        uint8_t block[16];
+        std::memcpy(block, from + size_t(i) * sizeof(MapCell), 16);
+        std::memcpy(out + size_t(i) * kWorldFileCellBytes, block, 16);
+    }
+    std::memcpy(out + size_t(cells - 1) * kWorldFileCellBytes, &g_mapCells[cells - 1], kWorldFileCellBytes);
+}
+
+// The corners' heights four at a time: four 3-byte corners read as a word and a half, their heights
+// written as one word.
+void writeSavedHeights(uint8_t* out, int32_t corners) {
+    static_assert(sizeof(MapCorner) == 3 && offsetof(MapCorner, height) == 0);
+    static_assert(std::endian::native == std::endian::little);
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(g_mapCorners);
+    int32_t i = 0;
+    for (; i + 4 <= corners; i += 4) {
+        uint64_t first;
+        uint32_t rest;
+        std::memcpy(&first, from + size_t(i) * 3, 8);
+        std::memcpy(&rest, from + size_t(i) * 3 + 8, 4);
+        const uint64_t heights =
+            (first & 0xFFFF) | (first >> 24 & 0xFFFF) << 16 | (first >> 48 & 0xFFFF) << 32 | uint64_t(rest >> 8 & 0xFFFF) << 48;
+        std::memcpy(out + size_t(i) * 2, &heights, 8);
+    }
+    for (; i < corners; ++i)
+        std::memcpy(out + size_t(i) * 2, &g_mapCorners[i].height, 2);
+}
+
+} // namespace
+
 bool saveWorldFile(const char* name, bool inMemory) {
     holdView();
     fillHeaderForSave();
@@ -484,15 +523,13 @@ bool saveWorldFile(const char* name, bool inMemory) {
         // A span the stream cannot give fails the save: a file without its map would read as damaged.
         const int32_t cells = g_mapWidth * g_mapHeight;
         if (uint8_t* out = Stream::writeSpan(slot, cells * int32_t(kWorldFileCellBytes)))
-            for (int32_t i = 0; i < cells; ++i)
-                std::memcpy(out + size_t(i) * kWorldFileCellBytes, &g_mapCells[i], kWorldFileCellBytes);
+            writeSavedCells(out, cells);
         else
             ok = false;
         idle();
         const int32_t corners = (g_mapWidth + 1) * (g_mapHeight + 1);
         if (uint8_t* out = Stream::writeSpan(slot, corners * 2))
-            for (int32_t i = 0; i < corners; ++i)
-                std::memcpy(out + size_t(i) * 2, &g_mapCorners[i].height, 2);
+            writeSavedHeights(out, corners);
         else
             ok = false;
         idle();

@@ -1,5 +1,5 @@
 // World files: saved games (.GM2) and maps (.MP2), also kept as named in-memory files for the
-// editor's undo snapshots and network transfer. Written as version 9032; 9012 to 9031 are read
+// editor's undo snapshots and network transfer. Written as version 9033; 9012 to 9032 are read
 // and converted to the current layout.
 #pragma once
 #include <cstdint>
@@ -16,7 +16,7 @@ constexpr size_t kHeaderSizeOld = 34707;
 
 constexpr size_t kWorldFileCellBytes = 10;
 constexpr size_t kRouteStopBytes = 14;
-// Offset of the first map cell in a 9032 file.
+// Offset of the first map cell in a file of the current version.
 constexpr size_t kWorldFileCellsOffset = 50558;
 
 // The train record's fields behind the per-train arrays (world/records/railway.h).

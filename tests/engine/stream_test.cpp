@@ -96,8 +96,9 @@ TEST_F(Streams, NamedMemoryFileIsReadBackByAnyCaseAsOftenAsWanted) {
         EXPECT_EQ(readAll(r), "first data");
         Stream::close(r);
     }
-    // Writing the name again replaces the data in the same slot.
-    int again = Stream::open("snapshot", kStreamMemoryWrite, 0);
+    // Writing the name again replaces the data in the same slot: sized for more than is written, the
+    // old bytes still in its storage are not read back.
+    int again = Stream::open("snapshot", kStreamMemoryWrite, 10);
     EXPECT_EQ(again, w);
     Stream::write(again, "new", 3);
     Stream::close(again);

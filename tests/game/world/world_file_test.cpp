@@ -210,6 +210,27 @@ TEST_F(WorldFileTest, RunTimeBytesAreClearedOnLoad) {
     EXPECT_EQ(g_mapCorners[3].light, 0);
 }
 
+// The map: each cell's saved bytes, then each corner's height, with none of the run-time bytes beside
+// them. The map's 192 cells and 221 corners take the save's last-cell and odd-corner steps too.
+TEST_F(WorldFileTest, TheMapIsWrittenCellByCellThenCornerByCorner) {
+    const size_t cells = size_t(g_mapWidth) * size_t(g_mapHeight);
+    const size_t corners = size_t(g_mapWidth + 1) * size_t(g_mapHeight + 1);
+    for (size_t i = 0; i < cells; ++i)
+        g_mapCells[i].light = 0x77;
+    for (size_t i = 0; i < corners; ++i)
+        g_mapCorners[i].light = 0x55;
+    const std::vector<uint8_t> file = saveToMemory("snap");
+    size_t at = kWorldFileCellsOffset;
+    ASSERT_GE(file.size(), at + cells * kWorldFileCellBytes + corners * 2);
+    for (size_t i = 0; i < cells; ++i, at += kWorldFileCellBytes)
+        if (std::memcmp(file.data() + at, &g_mapCells[i], kWorldFileCellBytes) != 0) ADD_FAILURE() << "cell " << i;
+    for (size_t i = 0; i < corners; ++i, at += 2) {
+        int16_t height;
+        std::memcpy(&height, file.data() + at, 2);
+        if (height != g_mapCorners[i].height) ADD_FAILURE() << "corner " << i;
+    }
+}
+
 TEST_F(WorldFileTest, ChecksumCoversTheFileWithItsFieldZero) {
     std::vector<uint8_t> file = saveToMemory("snap");
     const uint32_t stored = u32At(file, kHeaderChecksum);
