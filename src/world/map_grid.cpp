@@ -550,18 +550,12 @@ void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1, const uint8_t* abo
 
 void updateCellDecorationFlags(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (g_worldTearingDown) return; // the grid goes as a whole: its buildings' demolitions need no bits
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, g_mapWidth - 1), y1 = std::min(y1, g_mapHeight - 1);
-    if (x0 > x1 || y0 > y1) return;
+    if (!clipRectToMap(x0, y0, x1, y1)) return;
     for (int32_t y = y0; y <= y1; ++y)
         setRowDecoration(y, x0, x1, g_cellObjectTable);
     // The edges read the rows on both sides of each row, with their new bits, and the cells beside the
     // box: the flags of three rows from x0 - 1 to x1 + 1, a cell off the map as one without decoration.
-    const size_t stride = size_t(x1 - x0 + 1) + 2 + kDecorationFlagsBlock;
-    std::vector<uint8_t> flags(3 * stride, kCellNoDecoration);
-    auto flagsOf = [&](int32_t y) {
-        return y >= 0 && y < g_mapHeight ? flags.data() + size_t(y % 3) * stride + 1 : nullptr;
-    };
+    DecorationFlagRows flagsOf(x1 - x0 + 1);
     auto gather = [&](int32_t y) {
         if (uint8_t* const out = flagsOf(y))
             for (int32_t x = std::max(x0 - 1, 0); x <= std::min(x1 + 1, g_mapWidth - 1); ++x)

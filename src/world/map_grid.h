@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "world/records/map.h"
 #include "world/terrain_tables.h"
@@ -49,6 +50,21 @@ void fillRowFromSavedCells(int32_t y, const uint8_t* from, uint8_t keptFlags, co
 constexpr size_t kDecorationFlagsBlock = 16;
 void setRowDecorationEdges(int32_t y, int32_t x0, int32_t x1, const uint8_t* above, const uint8_t* here,
                            const uint8_t* below);
+// The flags of the last three rows read, laid out as setRowDecorationEdges reads them for cells x0..x1
+// (width x1 - x0 + 1): rows(y) points at x0's byte, null for a row off the map; every byte left unset
+// reads as a cell without decoration.
+class DecorationFlagRows {
+  public:
+    explicit DecorationFlagRows(int32_t width)
+        : stride_(size_t(width) + 2 + kDecorationFlagsBlock), bytes_(3 * stride_, kCellNoDecoration) {}
+    uint8_t* operator()(int32_t y) {
+        return y >= 0 && y < g_mapHeight ? bytes_.data() + size_t(y % 3) * stride_ + 1 : nullptr;
+    }
+
+  private:
+    size_t stride_;
+    std::vector<uint8_t> bytes_;
+};
 // Clamps the rectangle to the map; false when nothing of it lies on the map (also for an inverted one).
 bool clipRectToMap(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id);

@@ -46,10 +46,7 @@ void fillGrid(const void* context) {
     const bool decorate = decoratedInFill(s);
     const RecordTable* objects = &s.tables[kCellObjects];
     // The last three rows' flags, for the edges of the row in the middle.
-    std::vector<uint8_t> flags[3];
-    for (std::vector<uint8_t>& row : flags)
-        row.assign(size_t(w) + 2 + kDecorationFlagsBlock, kCellNoDecoration);
-    auto flagsOf = [&](int32_t y) { return y >= 0 && y < h ? flags[y % 3].data() + 1 : nullptr; };
+    DecorationFlagRows flagsOf(w);
     const uint8_t* from = s.cells;
     for (int32_t y = 0; y < h; ++y, from += size_t(w) * kWorldFileCellBytes) {
         fillRowFromSavedCells(y, from, keptFlags, decorate ? objects : nullptr, flagsOf(y));
