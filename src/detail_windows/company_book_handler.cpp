@@ -295,28 +295,27 @@ uint32_t companyDetailScreenHandler(UiEvent* e) {
     if (e->type != EV_CONTROL_ACTIVATED && e->type != EV_CONTROL_RELEASED) return 1;
     const int32_t id = int32_t(e->p1);
     if (e->type == EV_CONTROL_ACTIVATED) {
-        if (id >= kBookFirstTab && id < kBookFirstTab + kBookTabs) {
-            setCompanyBookTab(id - kBookFirstTab, 1);
-        } else if (id == kBookPreviousPages) {
-            if (companyBookHasPreviousPages()) turnTo(g_companyBook.page - 2);
-        } else if (id == kBookNextPages) {
-            if (companyBookHasNextPages()) turnTo(g_companyBook.page + 2);
-        } else if (id == kBookPlayerButton || id == kBookChairmanButton) {
-            setScreenMode(kPlayerDetailScreen);
-        } else if (id == kBookStockButton) {
-            if (stockTradingAllowed())
-                setScreenMode(kStockScreen);
-            else
-                message(kNotAllowedText);
-        } else if (id == kBookStationButton) {
-            openOwnStation();
-        } else if (id == kBookTrainButton) {
-            openOwnTrain();
-        }
+        if (id >= kBookFirstTab && id < kBookFirstTab + kBookTabs) setCompanyBookTab(id - kBookFirstTab, 1);
         return 1;
     }
     Company* c = bookCompany();
     switch (id) {
+    case kBookPreviousPages:
+        if (companyBookHasPreviousPages()) turnTo(g_companyBook.page - 2);
+        return 1;
+    case kBookNextPages:
+        if (companyBookHasNextPages()) turnTo(g_companyBook.page + 2);
+        return 1;
+    case kBookPlayerButton:
+    case kBookChairmanButton: setScreenMode(kPlayerDetailScreen); return 1;
+    case kBookStockButton:
+        if (stockTradingAllowed())
+            setScreenMode(kStockScreen);
+        else
+            message(kNotAllowedText);
+        return 1;
+    case kBookStationButton: openOwnStation(); return 1;
+    case kBookTrainButton: openOwnTrain(); return 1;
     case kBookPreviousCompany: stepCompany(false); return 1;
     case kBookNextCompany: stepCompany(true); return 1;
     case kBookMainMapButton: setScreenMode(kMainMapScreen); return 0;

@@ -153,13 +153,16 @@ uint32_t companyListScreenHandler(UiEvent* e) {
     if (e->type == EV_CONTROL_ACTIVATED) {
         switch (e->p1) {
         case kCompanyListRows: setScreenMode(kCompanyDetailScreen); return 1;
-        case kCompanyListStations: setScreenMode(kStationListScreen); return 1;
-        case kCompanyListTrains: setScreenMode(kTrainListScreen); return 1;
-        case kCompanyListPlayers: setScreenMode(kPlayerListScreen); return 1;
         default: return 1;
         }
     }
     if (e->type != EV_CONTROL_RELEASED) return 1;
+    switch (e->p1) {
+    case kCompanyListStations: setScreenMode(kStationListScreen); return 1;
+    case kCompanyListTrains: setScreenMode(kTrainListScreen); return 1;
+    case kCompanyListPlayers: setScreenMode(kPlayerListScreen); return 1;
+    default: break;
+    }
     if (e->p1 == kCompanyListMainMap) {
         setScreenMode(kMainMapScreen);
         return 0;

@@ -349,24 +349,18 @@ uint32_t playerDetailScreenHandler(UiEvent* e) {
         return 1;
     }
     const int32_t id = int32_t(e->p1);
-    if (e->type == EV_CONTROL_ACTIVATED) {
-        switch (id) {
-        case kPlayerCompanyButton:
-        case kPlayerChairmanCompanyButton: openCompanyScreen(); break;
-        case kPlayerStockButton:
-            if (stockTradingAllowed())
-                setScreenMode(kStockScreen);
-            else
-                message(kNotAllowedText);
-            break;
-        case kPlayerStationButton: openOwnStationScreen(); break;
-        case kPlayerTrainButton: openOwnTrainScreen(); break;
-        default: break;
-        }
-        return 1;
-    }
     if (e->type != EV_CONTROL_RELEASED) return 1;
     switch (id) {
+    case kPlayerCompanyButton:
+    case kPlayerChairmanCompanyButton: openCompanyScreen(); return 1;
+    case kPlayerStockButton:
+        if (stockTradingAllowed())
+            setScreenMode(kStockScreen);
+        else
+            message(kNotAllowedText);
+        return 1;
+    case kPlayerStationButton: openOwnStationScreen(); return 1;
+    case kPlayerTrainButton: openOwnTrainScreen(); return 1;
     case kPreviousPlayerButton: stepPlayer(false); return 1;
     case kNextPlayerButton: stepPlayer(true); return 1;
     case kPlayerMainMapButton: setScreenMode(kMainMapScreen); return 0;

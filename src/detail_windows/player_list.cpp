@@ -129,9 +129,6 @@ uint32_t playerListScreenHandler(UiEvent* e) {
     if (e->type == EV_CONTROL_ACTIVATED) {
         switch (e->p1) {
         case kPlayerListRows: setScreenMode(kPlayerDetailScreen); return 1;
-        case kPlayerListStations: setScreenMode(kStationListScreen); return 1;
-        case kPlayerListTrains: setScreenMode(kTrainListScreen); return 1;
-        case kPlayerListCompanies: setScreenMode(kCompanyListScreen); return 1;
         default: return 1;
         }
     }
@@ -139,6 +136,9 @@ uint32_t playerListScreenHandler(UiEvent* e) {
         switch (e->p1) {
         case kPlayerListMainMap: setScreenMode(kMainMapScreen); return 0;
         case kPlayerListDetail: setScreenMode(kPlayerDetailScreen); return 1;
+        case kPlayerListStations: setScreenMode(kStationListScreen); return 1;
+        case kPlayerListTrains: setScreenMode(kTrainListScreen); return 1;
+        case kPlayerListCompanies: setScreenMode(kCompanyListScreen); return 1;
         default: return 1;
         }
     }

@@ -372,15 +372,10 @@ uint32_t stationDetailWindowHandler(UiEvent* ev) {
     case EV_CONTROL_ACTIVATED:
         switch (ev->p1) {
         case kStationName: rename(w); return 0;
-        case kStationTrainButton: openTrainScreen(); return 0;
-        case kStationCompanyButton: openCompanyScreen(); return 0;
-        case kStationPlayerButton: setScreenMode(kPlayerDetailScreen, 1); return 0;
         default: return 1;
         }
     case EV_CONTROL_RELEASED:
         switch (ev->p1) {
-        // A mouse press on a push button becomes its release before the screen sees it: the three
-        // neighbour buttons answer the release too, or only their hot keys would work them.
         case kStationTrainButton: openTrainScreen(); return 0;
         case kStationCompanyButton: openCompanyScreen(); return 0;
         case kStationPlayerButton: setScreenMode(kPlayerDetailScreen, 1); return 0;

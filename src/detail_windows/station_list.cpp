@@ -101,9 +101,6 @@ uint32_t stationListWindowHandler(UiEvent* ev) {
     if (ev->type == EV_CONTROL_ACTIVATED) {
         switch (ev->p1) {
         case kStationListRows: openDetail(true); return 0;
-        case kStationListTrains: setScreenMode(kTrainListScreen, 1); return 0;
-        case kStationListCompanies: setScreenMode(kCompanyListScreen, 1); return 0;
-        case kStationListPlayers: setScreenMode(kPlayerListScreen, 1); return 0;
         default: return 1;
         }
     }
@@ -111,6 +108,9 @@ uint32_t stationListWindowHandler(UiEvent* ev) {
         switch (ev->p1) {
         case kStationListMain: setScreenMode(kMainMapScreen, 1); return 0;
         case kStationListDetail: openDetail(false); return 0;
+        case kStationListTrains: setScreenMode(kTrainListScreen, 1); return 0;
+        case kStationListCompanies: setScreenMode(kCompanyListScreen, 1); return 0;
+        case kStationListPlayers: setScreenMode(kPlayerListScreen, 1); return 0;
         default: return 1;
         }
     }

@@ -560,18 +560,14 @@ uint32_t stockWindowHandler(UiEvent* e) {
         return 1;
     }
     const int32_t id = int32_t(e->p1);
-    // A click on a plain button reaches the screen as its release, a key as its activation: the four
-    // screen buttons answer both.
-    if (e->type == EV_CONTROL_ACTIVATED || e->type == EV_CONTROL_RELEASED) {
-        switch (id) {
-        case kStockOverviewButton: changeStockPage(1, 0); return 1;
-        case kStockCompanyViewButton: changeStockPage(2, 0); return 1;
-        case kStockCompanyButton: openCompanyBook(); return 1;
-        case kStockPlayerButton: setScreenMode(kPlayerDetailScreen, 1); return 1;
-        default: break;
-        }
-    }
     if (e->type != EV_CONTROL_RELEASED) return 1;
+    switch (id) {
+    case kStockOverviewButton: changeStockPage(1, 0); return 1;
+    case kStockCompanyViewButton: changeStockPage(2, 0); return 1;
+    case kStockCompanyButton: openCompanyBook(); return 1;
+    case kStockPlayerButton: setScreenMode(kPlayerDetailScreen, 1); return 1;
+    default: break;
+    }
     const int32_t first = g_stock.page * g_stock.companiesPerPage;
     if (id >= kStockPortraits && id < kStockPortraits + 32) {
         g_stock.chosenPlayer = portraitPlayer(id);

@@ -431,8 +431,6 @@ uint32_t stopCarsEvent(UiEvent* event) {
             else
                 enterStopEditing();
             return 0;
-        case kLeaveEdit: updateTrainConsistView(0, 0); return 0;
-        case kEnterEdit:
         case kStopList: enterStopEditing(); return 0;
         case kStopRadioFirst:
         case kAllStopsLabel:
@@ -462,6 +460,8 @@ uint32_t stopCarsEvent(UiEvent* event) {
         else
             sendStopCars();
         return 0;
+    case kLeaveEdit: updateTrainConsistView(0, 0); return 0;
+    case kEnterEdit:
     case kEnterEditButton: enterStopEditing(); return 0;
     default: return 1;
     }

@@ -183,9 +183,6 @@ void stepTrain(bool forwards) {
 
 uint32_t onActivated(UiEvent* event) {
     switch (event->p1) {
-    case kToStationDetail: openStationDetail(); return 0;
-    case kToCompanyDetail: openCompanyDetail(); return 0;
-    case kToPlayerDetail: setScreenMode(kPlayerDetailScreen, 1); return 0;
     case kRunSlider:
         // The press's own point: the pointer may have moved on by the time the event is handled.
         sendRunSetting(event->x, event->y);
@@ -206,10 +203,9 @@ uint32_t onReleased(UiEvent* event) {
         return 0;
     }
     switch (id) {
-    // A mouse press on a push button reaches the screen only as its release.
-    case kToStationDetail:
-    case kToCompanyDetail:
-    case kToPlayerDetail: return onActivated(event);
+    case kToStationDetail: openStationDetail(); return 0;
+    case kToCompanyDetail: openCompanyDetail(); return 0;
+    case kToPlayerDetail: setScreenMode(kPlayerDetailScreen, 1); return 0;
     case kPreviousTrain: stepTrain(false); return 0;
     case kNextTrain: stepTrain(true); return 0;
     case kTrainDetailBack: setScreenMode(kMainMapScreen, 1); return 0;

@@ -102,6 +102,9 @@ uint32_t onReleased(uint32_t id) {
     case kYearFurtherBack: scrollTrainStatistics(1, false); return 0;
     case kTrainListBack: setScreenMode(kMainMapScreen, 1); return 0;
     case kToTrainDetail: openCurrentTrain(); return 0;
+    case kToStationList: setScreenMode(kStationListScreen, 1); return 0;
+    case kToCompanyList: setScreenMode(kCompanyListScreen, 1); return 0;
+    case kToPlayerList: setScreenMode(kPlayerListScreen, 1); return 0;
     default: return 1;
     }
 }
@@ -109,9 +112,6 @@ uint32_t onReleased(uint32_t id) {
 uint32_t onActivated(uint32_t id) {
     switch (id) {
     case kTrainRows: setScreenMode(kTrainDetailScreen, 1); return 0;
-    case kToStationList: setScreenMode(kStationListScreen, 1); return 0;
-    case kToCompanyList: setScreenMode(kCompanyListScreen, 1); return 0;
-    case kToPlayerList: setScreenMode(kPlayerListScreen, 1); return 0;
     default: return 1;
     }
 }

@@ -381,12 +381,6 @@ uint32_t yearEndBookHandler(UiEvent* e) {
         default: return 1;
         }
     }
-    if (e->type == EV_CONTROL_ACTIVATED) {
-        if (e->p1 == kYearEndClose) closeBook(e);
-        if (e->p1 >= kYearEndTabButtons && e->p1 < kYearEndTabButtons + 4u)
-            switchYearEndChapter(int32_t(e->p1 - kYearEndTabButtons) + 1, 0);
-        return 1;
-    }
     if (e->type == EV_CONTROL_RELEASED) {
         if (e->p1 == kYearEndClose) closeBook(e);
         else if (e->p1 >= kYearEndTabButtons && e->p1 < kYearEndTabButtons + 4u)

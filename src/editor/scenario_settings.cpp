@@ -286,7 +286,8 @@ void refillPlayers() {
     ++g_refreshSuspended;
     send(isFirstPlayer(g_state.selectedPlayer) ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, kFirstPlayerGroup, kEnableInput);
     showPageControl(kAddPlayer, getPlayerCount() < kMaxRosterShown);
-    recountPlayerTallies();
+    // A shown window leaves the scenario's tallies as they are: they are the game's.
+    if (!g_state.viewOnly) recountPlayerTallies();
     uint32_t t[6];
     std::memcpy(t, g_state.editedBlock->playerTallies, sizeof t);
     for (int32_t i = 0; i < 3; ++i)
@@ -470,6 +471,15 @@ const char* pageFieldText(uint32_t id) {
     return t ? t->text.c_str() : "";
 }
 
+// Only the page list and the closing buttons stay usable in a window that shows the settings.
+void leaveOnlyNavigation(Window* w) {
+    if (!g_state.viewOnly) return;
+    for (Control* c = w->firstControl; c; c = c->next) {
+        const uint32_t id = c->parent ? c->parent->rec.id : c->rec.id;
+        if (id != kSettingsPageList && id != kSettingsOk && id != kSettingsCancel) c->clearState(kStateActive);
+    }
+}
+
 bool beginScenarioSettings(ScenarioBlock* block) {
     if (g_state.settingsWindow || !block) return false;
     auto* w = new Window;
@@ -479,6 +489,7 @@ bool beginScenarioSettings(ScenarioBlock* block) {
     }
     g_state = ScenarioSettingsState{};
     g_state.editedBlock = block;
+    g_state.viewOnly = !mapEditingToolsUsable();
     const auto* bytes = reinterpret_cast<const uint8_t*>(block);
     g_state.blockBackup.assign(bytes, bytes + sizeof(ScenarioBlock));
     g_state.settingsWindow = w;
@@ -492,6 +503,7 @@ bool beginScenarioSettings(ScenarioBlock* block) {
     if (g_state.page < 0) showScenarioSettingsPage(0, 0);
     --g_refreshSuspended;
     w->sendEvent(CMD_SET_PAINT_CALLBACK, kSettingsPageArea, 0, 0);
+    leaveOnlyNavigation(w);
     return true;
 }
 
@@ -506,7 +518,7 @@ void endScenarioSettings() {
 }
 
 bool openScenarioSettings(ScenarioBlock* block) {
-    if (!mapEditingToolsUsable() || !beginScenarioSettings(block)) return false;
+    if (!beginScenarioSettings(block)) return false;
     const uint32_t result = runModalWindow(g_state.settingsWindow, filter, 0, 0, false, 0);
     endScenarioSettings();
     return result != kSettingsCancel;
@@ -525,6 +537,7 @@ void showScenarioSettingsPage(int32_t, int32_t page) {
     g_nextLabelId = kFirstLabelId;
     g_state.page = page;
     drawPage(page);
+    leaveOnlyNavigation(w);
     --g_refreshSuspended;
     w->invalidate();
     updateScreen();
@@ -532,6 +545,7 @@ void showScenarioSettingsPage(int32_t, int32_t page) {
 
 uint32_t handleScenarioSettingsControl(UiEvent* ev) {
     if (!g_state.editedBlock) return 1;
+    if (g_state.viewOnly && ev->p1 != kSettingsOk && ev->p1 != kSettingsCancel) return 1;
     ScenarioBlock& b = *g_state.editedBlock;
     const uint32_t id = uint32_t(ev->p1);
     if (ev->type == EV_CONTROL_ACTIVATED) {

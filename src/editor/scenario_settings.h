@@ -23,12 +23,13 @@ struct ScenarioSettingsState {
     uint32_t selectedPlayer = 0;      // page 3
     int32_t playerListBusy = 0;       // page 3's list selection does nothing while raised
     int32_t page = -1;
+    bool viewOnly = false; // outside the map editor: the settings are shown, never changed
 };
 ScenarioSettingsState& scenarioSettings();
 
 // Runs the window modally over the block (the world's scenario when none is given); false when it was
-// left with Cancel. It opens only where the map-editing tools are usable (map-editor mode, one seat),
-// since it edits the game state and the players directly.
+// left with Cancel. It edits the game state and the players directly, so only where the map-editing
+// tools are usable (map-editor mode, one seat); elsewhere it only shows the settings.
 bool openScenarioSettings();
 bool openScenarioSettings(ScenarioBlock* block);
 // The opening steps and the close, which the modal run puts around its loop.

@@ -336,9 +336,40 @@ uint32_t refuseByScenario() {
     return 1;
 }
 
+// The train tab's row buttons step the row's train to its next run setting.
+void stepRowRunSetting(uint32_t id) {
+    auto* list = dynamic_cast<ListBoxControl*>(findControlInAnyWindow(kTrainList));
+    const int32_t row = int32_t(id - kRunSettingButtonBase);
+    if (!list || row >= list->rowCount()) return;
+    const int32_t train = list->rowData(row);
+    if (train > 0 && isLiveRecord(g_trainTable, uint32_t(train)))
+        postCommand(SetRunSettingCommand{.train = uint16_t(train),
+                                         .setting = uint8_t((getTrain(uint32_t(train))->runSetting + 1) % 4)});
+}
+
+void showNextMessage() {
+    if (g_messageList.shown + 1 < g_messageList.count) {
+        openMessageListEntry(g_messageList.shown + 1);
+        updateInfoPanel(g_infoPanelMode, int32_t(g_infoPanelObject), true, true);
+    } else {
+        updateInfoPanel(0, 0, true, false);
+    }
+}
+
 uint32_t toolbarRelease(UiEvent* e) {
     MapView* view = findMainMapView();
+    if (e->p1 >= 7000 && e->p1 <= 8998) {
+        stepRowRunSetting(uint32_t(e->p1));
+        return 0;
+    }
     switch (uint32_t(e->p1)) {
+    case kMessageNextButton: showNextMessage(); return 0;
+    case kInfoLockButton:
+        g_infoPanelLocked = !g_infoPanelLocked;
+        playSoundNamed(g_infoPanelLocked ? "LOCKC61m.raw" : "LOCKO61m.raw");
+        routeEventArgs(CMD_SET_NORMAL_IMAGE, kInfoLockButton, g_infoPanelLocked ? 1 : 2, 0);
+        g_infoPanelChangedAt = getTickMs();
+        return 0;
     case kUndoButton:
         if (!g_undoAvailable && g_redoAvailable)
             editorRedo();
@@ -394,17 +425,6 @@ uint32_t toolbarRelease(UiEvent* e) {
 
 uint32_t activation(UiEvent* e) {
     const uint32_t id = uint32_t(e->p1);
-    if (id >= 7000 && id <= 8998) {
-        auto* list = dynamic_cast<ListBoxControl*>(findControlInAnyWindow(kTrainList));
-        const int32_t row = int32_t(id - kRunSettingButtonBase);
-        if (list && row < list->rowCount()) {
-            const int32_t train = list->rowData(row);
-            if (train > 0 && isLiveRecord(g_trainTable, uint32_t(train)))
-                postCommand(SetRunSettingCommand{.train = uint16_t(train),
-                                                 .setting = uint8_t((getTrain(uint32_t(train))->runSetting + 1) % 4)});
-        }
-        return 0;
-    }
     const bool open = e->p4 & 2;
     switch (id) {
     case kMainMapSection:
@@ -430,20 +450,8 @@ uint32_t activation(UiEvent* e) {
         }
         return 0;
     }
-    case kStationTabButton: showListPanelTab(kStationTab, false); return 0;
-    case kTrainTabButton: showListPanelTab(kTrainTab, false); return 0;
-    case kCompanyTabButton: showListPanelTab(kCompanyTab, false); return 0;
-    case kPlayerTabButton: showListPanelTab(kPlayerTab, false); return 0;
     case kSelectionView:
-    case kInfoPage:
-    case kMessageNextButton:
-        if (g_messageList.shown + 1 < g_messageList.count) {
-            openMessageListEntry(g_messageList.shown + 1);
-            updateInfoPanel(g_infoPanelMode, int32_t(g_infoPanelObject), true, true);
-        } else {
-            updateInfoPanel(0, 0, true, false);
-        }
-        return 0;
+    case kInfoPage: showNextMessage(); return 0;
     case kDateDisplay:
         if (g_mapEditorMode) askGameYear();
         return 0;
@@ -452,13 +460,6 @@ uint32_t activation(UiEvent* e) {
         drawMoneyDisplay();
         return 0;
     case kMainOverviewMap: g_nextAmbientUpdateTime = 0; return 0;
-    case kInfoLockButton: {
-        g_infoPanelLocked = !g_infoPanelLocked;
-        playSoundNamed(g_infoPanelLocked ? "LOCKC61m.raw" : "LOCKO61m.raw");
-        routeEventArgs(CMD_SET_NORMAL_IMAGE, kInfoLockButton, g_infoPanelLocked ? 1 : 2, 0);
-        g_infoPanelChangedAt = getTickMs();
-        return 0;
-    }
     case kTurnThreeButton:
     case kTurnTwoButton:
     case kTurnOneButton:

@@ -395,13 +395,30 @@ TEST_F(ScenarioSettingsTest, EventsPage) {
     EXPECT_EQ(list->rowTexts.size(), size_t(events - 1));
 }
 
-// The window edits the world outside the commands, so it opens only in map-editor mode with one seat.
-TEST_F(ScenarioSettingsTest, OpensOnlyWhereTheMapEditingToolsAreUsable) {
+// The window edits the world outside the commands: in a game it shows the settings and changes nothing.
+TEST_F(ScenarioSettingsTest, InAGameTheWindowOnlyShowsTheSettings) {
     endScenarioSettings();
     ASSERT_TRUE(toggleMapEditorFromMenu());
     ASSERT_FALSE(g_mapEditorMode);
-    EXPECT_FALSE(openScenarioSettings());
-    EXPECT_EQ(scenarioSettings().settingsWindow, nullptr);
+    const std::vector<uint8_t> before(reinterpret_cast<const uint8_t*>(&g_scenario),
+                                      reinterpret_cast<const uint8_t*>(&g_scenario) + sizeof g_scenario);
+    ASSERT_TRUE(beginScenarioSettings(&g_scenario));
+    for (int32_t n : {0, 3}) {
+        page(n);
+        for (const Control* c = w()->firstControl; c; c = c->next) {
+            const uint32_t id = c->parent ? c->parent->rec.id : c->rec.id;
+            const bool navigation = id == kSettingsPageList || id == kSettingsOk || id == kSettingsCancel;
+            EXPECT_EQ((c->state & kStateActive) != 0, navigation) << "page " << n << " control " << c->rec.id;
+        }
+    }
+    page(0);
+    typeInto(kSettingsName, "CHANGED");
+    page(3);
+    const int32_t players = getPlayerCount();
+    press(33553); // add a player
+    EXPECT_EQ(getPlayerCount(), players);
+    EXPECT_EQ(close(kSettingsOk), uint32_t(kSettingsOk));
+    EXPECT_EQ(std::memcmp(before.data(), &g_scenario, sizeof g_scenario), 0);
 }
 
 } // namespace

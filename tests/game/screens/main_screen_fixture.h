@@ -6,6 +6,13 @@
 #include "platform/clock.h"
 #include "world/world_tables.h"
 
+// A left click at a screen point, as the window delivers it: a move there, the press, the release.
+inline void postClick(int32_t x, int32_t y) {
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(x, y), -1});
+    plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(x, y), -1});
+}
+
 class MainScreenTest : public GameMainTest {
   protected:
     static void pass(int32_t n = 3) {
@@ -13,9 +20,7 @@ class MainScreenTest : public GameMainTest {
             runMainLoopPass();
     }
     static void click(int32_t x, int32_t y) {
-        plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
-        plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(x, y), -1});
-        plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(x, y), -1});
+        postClick(x, y);
         pass();
     }
     void openKitMap() {

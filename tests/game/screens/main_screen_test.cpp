@@ -285,7 +285,7 @@ TEST_F(MainScreen, CompanyTabListsTheWorldsCompaniesFromTheStart) {
 TEST_F(MainScreen, PanelSwapKeepsEachTabsSelectionAndScroll) {
     const int32_t train = ownTrain();
     ASSERT_GT(train, 0);
-    send(EV_CONTROL_ACTIVATED, kTrainTabButton);
+    send(EV_CONTROL_RELEASED, kTrainTabButton);
     selectListPanelTrain(uint32_t(train));
     ListBoxControl* narrow = list(kTrainList);
     ASSERT_NE(narrow, nullptr);
@@ -325,11 +325,11 @@ TEST_F(MainScreen, InfoPanelModesLockAndFollow) {
     // A locked panel keeps what it shows whatever is selected.
     selectListPanelStation(station);
     EXPECT_EQ(g_infoPanelShownMode, 3);
-    send(EV_CONTROL_ACTIVATED, kInfoLockButton);
+    send(EV_CONTROL_RELEASED, kInfoLockButton);
     updateInfoPanel(2, train, true, false);
     EXPECT_EQ(g_infoPanelShownMode, 3);
     EXPECT_EQ(g_infoPanelShownObject, station);
-    send(EV_CONTROL_ACTIVATED, kInfoLockButton);
+    send(EV_CONTROL_RELEASED, kInfoLockButton);
     // A train shown follows for 5000 ms, then the panel returns to the default.
     g_gameState.speed = 3;
     updateInfoPanel(2, train, true, false);
@@ -354,7 +354,7 @@ TEST_F(MainScreen, ToolChangeShowsItsHintKindAndTheNextToolClosesIt) {
 
 // After a world load the side list shows its tab again: the load's panel reset forces it.
 TEST_F(MainScreen, PanelResetShowsTheCurrentTabAgain) {
-    send(EV_CONTROL_ACTIVATED, kTrainTabButton);
+    send(EV_CONTROL_RELEASED, kTrainTabButton);
     ASSERT_TRUE(groupShown(kTrainList));
     routeEventArgs(CMD_CLEAR_ENABLE_BITS, kTrainTabGroup, 1, 0);
     ASSERT_FALSE(groupShown(kTrainList));

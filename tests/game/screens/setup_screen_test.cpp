@@ -339,12 +339,6 @@ void modalStep() {
     }
 }
 
-void postClick(int32_t x, int32_t y) {
-    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
-    plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(x, y), -1});
-    plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(x, y), -1});
-}
-
 // The centre of a control of the set-up screen as it stands.
 std::pair<int32_t, int32_t> centreOf(uint32_t id) {
     const Control* c = screenWindow(kGameSetupScreen)->findControl(id);
