@@ -38,7 +38,6 @@ constexpr int32_t kBankruptcyTooSoonText = 297, kBankruptcyRefusedText = 3412, k
 constexpr int32_t kNoStationText = 348, kNoTrainText = 349;
 constexpr int32_t kResignQuestion = 362, kTakeOverQuestion = 363, kVoteQuestion = 365;
 constexpr int32_t kNumberEntryText = 230;
-constexpr int32_t kResignRule = 10;
 constexpr int32_t kBankruptcyWait = 5, kCompanySteps = 1000;
 constexpr int32_t kTerritoryLinks = 32;
 constexpr int32_t kHintOfTheBook = 12;
@@ -123,7 +122,7 @@ void bankruptcy() {
     Company* c = bookCompany();
     if (!c) return;
     const int32_t year = int32_t(g_gameState.date.year);
-    if (!scenarioRule(kBankruptcyRule)) return message(kNotAllowedText);
+    if (!bankruptcyAllowed()) return message(kNotAllowedText);
     if (year - c->bankruptcyYear < kBankruptcyWait) {
         std::string a, b;
         formatNumber(a, 7, double(c->bankruptcyYear), 20, false);
@@ -332,7 +331,7 @@ uint32_t companyDetailScreenHandler(UiEvent* e) {
     case kLinkIssueBond: offerBondIssue(); return 1;
     case kLinkBankruptcy: bankruptcy(); return 1;
     case kLinkResign:
-        if (scenarioRule(kResignRule)) resign();
+        if (resignationAllowed()) resign();
         return 1;
     case kLinkTakeOver: takeOver(); return 1;
     case kLinkSetCash: setCash(); return 1;

@@ -48,7 +48,6 @@ void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width,
 namespace {
 
 constexpr int32_t kNotAllowedText = 23;
-constexpr int32_t kIssueSharesRule = 4;
 constexpr int32_t kMinimumBlock = 1000;
 constexpr double kIssueShare = 0.95, kIssueCommission = 0.05, kBondFee = 0.02, kRepayPremium = 1.02;
 constexpr double kBuyBackCashMargin = 1.2, kTradedShare = 0.7;
@@ -137,7 +136,7 @@ void offerShareIssue() {
     if (!c) return;
     const int32_t block = std::max(shareBlock(c->sharesOutstanding), kMinimumBlock);
     const int64_t price = quotedPrice(c, -kTradedShare * block);
-    if (!scenarioRule(kIssueSharesRule)) return message(kNotAllowedText);
+    if (!shareChangeAllowed(block)) return message(kNotAllowedText);
     if (price < kMinimumIssuePrice && !editorOrSandbox())
         return messageText(formatMessage(text(276), money(2, double(price)).c_str()));
     if (minutesBetweenDates(g_gameState.date, c->lastIssueDate) < int32_t(kIssueWaitMinutes) && !editorOrSandbox())
@@ -155,7 +154,7 @@ void offerShareIssue() {
 void offerShareBuyBack() {
     const Company* c = bookCompany();
     if (!c) return;
-    if (!scenarioRule(kBuyBackRule)) return message(kNotAllowedText);
+    if (!shareChangeAllowed(-kMinimumBlock)) return message(kNotAllowedText);
     int64_t block = shareBlock(c->sharesOutstanding);
     int64_t price = quotedPrice(c, kTradedShare * double(block));
     const double cash = cashOf(c);
@@ -183,7 +182,7 @@ void offerShareBuyBack() {
 void offerBondIssue() {
     const Company* c = bookCompany();
     if (!c) return;
-    if (!scenarioRule(kIssueBondsRule)) return message(kNotAllowedText);
+    if (!bondIssueAllowed()) return message(kNotAllowedText);
     if (c->bondCount >= kMostBonds) return messageText(formatMessage(text(289), number(1, kMostBonds).c_str()));
     const int32_t rating = std::clamp(int32_t(Company::creditRating(c, 0)), 0, kTopRating);
     const float minimum = g_gameState.minimumCreditRating;
@@ -208,7 +207,7 @@ void offerBondIssue() {
 void offerBondRepayment(int32_t bond) {
     const Company* c = bookCompany();
     if (!c || bond < 0 || bond >= std::min(int32_t(c->bondCount), kMostBonds)) return;
-    if (!scenarioRule(kRepayBondsRule)) return message(kNotAllowedText);
+    if (!bondRepaymentAllowed()) return message(kNotAllowedText);
     const double principal = c->bonds[bond].principal;
     if (principal * kRepayPremium > cashOf(c)) return message(361);
     const std::string s =
@@ -270,7 +269,7 @@ uint32_t handleDividendDialog(Window*, UiEvent* e) {
 }
 
 void sendDividendCommand() {
-    if (!scenarioRule(kDividendRule)) return message(kNotAllowedText);
+    if (!dividendsAllowed()) return message(kNotAllowedText);
     Window* const saved = g_dividendBox;
     showOkMessage(kDividendBoxHeight, buildDividendDialog, handleDividendDialog);
     g_dividendBox = saved;

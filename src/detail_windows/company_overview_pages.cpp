@@ -5,6 +5,7 @@
 #include "detail_windows/company_pages.h"
 #include "detail_windows/finance_pages.h"
 #include "economy/company_books.h"
+#include "economy/economy_commands.h"
 #include "economy/event_effects.h"
 #include "economy/managers.h"
 #include "economy/players.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr int32_t kPortraitImages = 13, kManagerPortraits = 22;
-constexpr int32_t kResignRule = 10;
 constexpr int32_t kSalaryEffect = 16;
 constexpr int32_t kFirstRatingText = 1223, kFirstGoodwillText = 2489;
 constexpr int32_t kLinkStep = 19, kPortraitBand = 110;
@@ -144,7 +144,7 @@ std::vector<PageLink> overviewPageLinks(int32_t page, int32_t y, int32_t h) {
     };
     if (page == 0) {
         const Player* me = getLocalPlayer();
-        const OwnerLinkInputs in{localPlayerChairsShown(), scenarioRule(kResignRule), financeLevel(),
+        const OwnerLinkInputs in{localPlayerChairsShown(), resignationAllowed(), financeLevel(),
                                  scenarioRule(kTakeOverRule), free, me ? Player::shareOfCompany(me, c) : 0.0};
         int32_t top = y + 370;
         for (int32_t id : ownerLinkIds(in)) {

@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
+#include "engine/log.h"
 #include "engine/options.h"
 #include "engine/resource_cache.h"
 #include "platform/files.h"
@@ -40,10 +41,25 @@ void mend(HighScoreTable& t) {
     }
 }
 
+// False only when the file cannot be opened. A file of another size is read as far as it goes (the rest
+// of the table stays zero) and left as it is: it may be a player's table from elsewhere, never to be
+// replaced by the defaults.
 bool readTable(HighScoreTable& t) {
-    const auto bytes = plat::readWholeFile(kHighScoreFile, sizeof t);
-    if (!bytes || bytes->size() != sizeof t) return false;
-    std::memcpy(&t, bytes->data(), sizeof t);
+    const plat::FileHandle file = plat::openFileForReading(kHighScoreFile);
+    if (file < 0) return false;
+    std::memset(&t, 0, sizeof t);
+    auto* at = reinterpret_cast<uint8_t*>(&t);
+    size_t got = 0;
+    while (got < sizeof t) {
+        const int64_t n = plat::readFromFile(file, at + got, sizeof t - got);
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    uint8_t more = 0;
+    const bool longer = got == sizeof t && plat::readFromFile(file, &more, 1) > 0;
+    plat::closeFile(file);
+    if (got != sizeof t || longer)
+        logMessage(std::string(kHighScoreFile) + " is not " + std::to_string(sizeof t) + " bytes; read as far as it goes");
     mend(t);
     return true;
 }

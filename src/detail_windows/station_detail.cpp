@@ -204,10 +204,6 @@ uint32_t playerCompanyId() {
     return id > 0 && g_companyTable && isLiveRecord(g_companyTable, uint32_t(id)) ? uint32_t(id) : 0;
 }
 
-bool stationImprovementsAllowed() {
-    return g_scenario.improvementsForbidden == 0;
-}
-
 uint32_t deriveStationBits(uint32_t m, uint8_t trackFlags) {
     m = (m & (bit(5) | bit(6) | bit(7) | bit(8) | bit(9))) ? m | bit(26) : m & ~bit(26);
     m &= ~bit(25);

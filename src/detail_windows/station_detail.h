@@ -49,8 +49,6 @@ int32_t stationArtStyleOf(uint32_t stationId);
 // "SD<style letter><name>.imb" for an owned bit, empty for a bit without a picture.
 const char* stationPictureName(int32_t bit, int32_t artStyle);
 
-// The scenario's permission to improve stations.
-bool stationImprovementsAllowed();
 // The company the player plays (0 none).
 uint32_t playerCompanyId();
 

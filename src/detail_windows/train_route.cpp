@@ -341,10 +341,6 @@ std::string stopLabel(const TrainRouteStop& stop, int32_t index) {
     return std::string(s->name, strnlen(s->name, sizeof s->name));
 }
 
-bool routeLocked() {
-    return g_scenario.routeLock != 0;
-}
-
 int32_t insertionSlot(int32_t pageSlot, int32_t lowerHalf, int32_t oldSlot, int32_t rows, int32_t topRow) {
     const int32_t slot = pageSlot >= 0 ? pageSlot + (lowerHalf == 1 ? 1 : 0) : oldSlot;
     return std::clamp(slot, 0, std::max(rows - topRow, 0));

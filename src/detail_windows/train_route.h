@@ -44,8 +44,6 @@ uint32_t routeEditEvent(UiEvent* event);
 void refreshRouteEnableStates();
 // The label of stop `index` (from 0): a station's name, or text 3325 and the stop's number.
 std::string stopLabel(const TrainRouteStop& stop, int32_t index);
-// The scenario's route lock.
-bool routeLocked();
 
 // The slot a hover gives: the hovered page slot (+1 in a row's lower half), or the old slot where no row
 // is hovered, never beyond the rows below the top row.

@@ -119,9 +119,6 @@ Train* liveTrainById(int32_t id) {
 bool trainStatisticsHidden() {
     return false;
 }
-bool runSettingAllowed() {
-    return g_scenario.runSettingForbidden == 0;
-}
 
 void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w, int32_t) {
     Window* win = ownerWindow(ownerControl);

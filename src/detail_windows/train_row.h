@@ -17,9 +17,8 @@ extern int32_t g_trainStatsYearOffset;
 // The live train with this id; null for 0, negative or dead ids.
 Train* liveTrainById(int32_t id);
 
-// Scenario switches: no record lays out the first yet (statistics shown); the run setting's permission.
+// Scenario switch: no record lays out it yet (statistics shown).
 bool trainStatisticsHidden();
-bool runSettingAllowed();
 
 void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w, int32_t h);
 void removeTrainRow(uint32_t ownerControl, int32_t row);

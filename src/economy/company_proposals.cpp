@@ -85,7 +85,7 @@ bool companyPurchasesAllowed() {
 }
 
 void applyCompanyProposalCommand(const ProposeToCompanyCommand* command) {
-    if (!command || !validProposal(*command)) return;
+    if (!command || !validProposal(*command) || !companyPurchasesAllowed()) return;
     const Company* proposing = activeCompany(command->company);
     const Company* target = activeCompany(command->otherCompany);
     if (!proposing || !target) return;

@@ -6,6 +6,7 @@
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "economy/company_ai.h"
 #include "economy/company_books.h"
 #include "economy/managers.h"
 #include "economy/players.h"
@@ -17,6 +18,9 @@
 #include <cmath>
 
 namespace {
+
+constexpr int kIssueSharesRule = 4;
+constexpr int kResignRule = 10;
 
 // The company a command names, when it is live and in play; null otherwise, and the command does nothing.
 Company* companyInPlay(int8_t id) {
@@ -63,7 +67,7 @@ void hireManager(const HireManagerCommand& c) {
 // A count of 0 only commits the price.
 void changeShares(const ChangeSharesCommand& c) {
     Company* company = companyInPlay(c.company);
-    if (!company || !validShareCount(c)) return;
+    if (!company || !validShareCount(c) || !shareChangeAllowed(c.count)) return;
     if (c.count > 0) {
         if (int64_t(company->sharesOutstanding) + c.count <= INT32_MAX)
             Company::issueShares(company, c.count, 0, 0);
@@ -73,21 +77,23 @@ void changeShares(const ChangeSharesCommand& c) {
 }
 
 void setDividend(const SetDividendCommand& c) {
-    if (Company* company = companyInPlay(c.company); company && validDividend(c))
+    if (Company* company = companyInPlay(c.company); company && validDividend(c) && dividendsAllowed())
         Company::setDividendPerShare(company, c.dividend);
 }
 
 void declareBankruptcy(const DeclareBankruptcyCommand& c) {
-    if (Company* company = companyInPlay(c.company)) Company::declareBankruptcy(company);
+    if (Company* company = companyInPlay(c.company); company && bankruptcyAllowed())
+        Company::declareBankruptcy(company);
 }
 
 void issueBond(const IssueBondCommand& c) {
-    if (Company* company = companyInPlay(c.company); company && validBond(c))
+    if (Company* company = companyInPlay(c.company); company && validBond(c) && bondIssueAllowed())
         Company::issueBond(company, c.principal, c.term, 1);
 }
 
 void repayBond(const RepayBondCommand& c) {
-    if (Company* company = companyInPlay(c.company)) Company::repayBond(company, c.bondIndex, 1);
+    if (Company* company = companyInPlay(c.company); company && bondRepaymentAllowed())
+        Company::repayBond(company, c.bondIndex, 1);
 }
 
 void adjustCompanyCash(const AdjustCompanyCashCommand& c) {
@@ -109,6 +115,7 @@ void tradeShares(const TradeSharesCommand& c) {
     const int32_t slot = Company::activeSlot(company);
     if (slot < 0 || slot >= kRosterSize) return;
     const bool buying = c.direction >= 1;
+    if (!buying && !shareSaleAllowed()) return;
     const int32_t lot = Player::largestAllowedTrade(player, slot, buying ? 1 : 0);
     if (buying)
         Player::buyShares(player, slot, lot, c.option, 0);
@@ -119,7 +126,7 @@ void tradeShares(const TradeSharesCommand& c) {
 void resignChairman(const ResignChairmanCommand& c) {
     Player* player = activePlayer(uint8_t(c.player));
     Company* company = companyInPlay(c.company);
-    if (player && company) Company::dropControllingPlayer(company, player->id);
+    if (player && company && resignationAllowed()) Company::dropControllingPlayer(company, player->id);
 }
 
 void takeOverCompany(const TakeOverCompanyCommand& c) {
@@ -169,7 +176,7 @@ void grantTerritoryRights(const BuyTerritoryRightsCommand& c) {
 // company's own industry.
 void tradeIndustry(const IndustryTradeCommand& c) {
     Company* company = companyInPlay(c.company);
-    if (!company || !isLiveRecord(g_buildingTable, c.building)) return;
+    if (!company || !industryTradeAllowed() || !isLiveRecord(g_buildingTable, c.building)) return;
     const Building* b = getBuilding(c.building);
     if (b->kind == 0) return;
     if (c.buySell) {
@@ -226,4 +233,29 @@ bool mayTakeOverCompany(const Player* player, const Company* company) {
     return player && company &&
            mayTakeOver(scenarioRule(kTakeOverRule), g_mapEditorMode || g_sandboxMode,
                        Player::shareOfCompany(player, company));
+}
+
+bool shareChangeAllowed(int32_t count) {
+    return count > 0 ? scenarioRule(kIssueSharesRule) : count < 0 ? scenarioRule(kBuyBackRule) : true;
+}
+bool dividendsAllowed() {
+    return scenarioRule(kDividendRule);
+}
+bool bankruptcyAllowed() {
+    return scenarioRule(kBankruptcyRule);
+}
+bool bondIssueAllowed() {
+    return scenarioRule(kIssueBondsRule);
+}
+bool bondRepaymentAllowed() {
+    return scenarioRule(kRepayBondsRule);
+}
+bool resignationAllowed() {
+    return scenarioRule(kResignRule);
+}
+bool shareSaleAllowed() {
+    return scenarioRule(kSellSharesRule);
+}
+bool industryTradeAllowed() {
+    return scenarioRule(kBuyIndustryRule);
 }

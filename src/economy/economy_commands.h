@@ -137,3 +137,14 @@ static_assert(sizeof(TakeOverCompanyCommand) == 14);
 #pragma pack(pop)
 static_assert(offsetof(IndustryTradeCommand, buySell) == 17);
 static_assert(offsetof(BuyTerritoryRightsCommand, price) == 15 && offsetof(IssueBondCommand, term) == 17);
+
+// The scenario's rights a command needs. The window refuses with them before it sends; the command asks
+// them again when it runs, so a record from a peer that breaks one changes nothing on any machine.
+bool shareChangeAllowed(int32_t count); // issue (count > 0) or buy back (count < 0); 0 only quotes
+bool dividendsAllowed();
+bool bankruptcyAllowed();
+bool bondIssueAllowed();
+bool bondRepaymentAllowed();
+bool resignationAllowed();
+bool shareSaleAllowed();
+bool industryTradeAllowed();

@@ -1,6 +1,7 @@
 #include "economy/players.h"
 
 #include "world/game_dates.h"
+#include "economy/economy_commands.h"
 #include "world/command_record.h"
 #include "world/core_commands.h"
 #include "world/game_rules.h"
@@ -92,9 +93,6 @@ void markFreeProfile() {
 
 } // namespace
 
-bool scenarioRule(int rule) {
-    return rule >= 0 && rule < int(sizeof g_gameState.rules) && g_gameState.rules[rule] != 0;
-}
 bool stockTradingAllowed() {
     return scenarioRule(kSellSharesRule) || scenarioRule(kBuySharesRule);
 }
@@ -304,7 +302,7 @@ int32_t Player::canBuyShares(Player* player, int32_t slot, int32_t allowMargin, 
 
 int32_t Player::canSellShares(Player* player, int32_t slot, int32_t allowShort, int32_t flag, int32_t count) {
     Company* company = companyInSlot(slot);
-    if (!company || !scenarioRule(kSellSharesRule)) return 0;
+    if (!company || !shareSaleAllowed()) return 0;
     if (count == 0) count = largestAllowedTrade(player, slot, 0);
     if (player->holdings[slot] >= count) return 1;
     if (!scenarioRule(kShortSellingRule) || !allowShortSelling() || !allowShort) return 0;

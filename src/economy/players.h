@@ -2,6 +2,7 @@
 // and lot sizes, monthly interest, the yearly worth history and the margin call. createPlayer is declared
 // with the world core's calls (economy/economy_calls.h); the record's operations with the record.
 #pragma once
+#include "world/game_rules.h"
 #include "world/records/economy.h"
 
 #include <cstdint>
@@ -15,7 +16,6 @@ constexpr int kSellSharesRule = 0;
 constexpr int kBuySharesRule = 1;
 constexpr int kStockSplitNewsRule = 2;
 constexpr int kTakeOverRule = 9; // take-overs and shareholder votes
-constexpr int kBuyTrainsRule = 11;
 constexpr int kYearEndWarningsRule = 17;
 constexpr int kShortSellingRule = 22;
 constexpr int kMarginBuyingRule = 23;
@@ -28,7 +28,6 @@ constexpr int32_t kMarginCoveredText = 2272;   // %1 shares, %2 company
 constexpr int32_t kShortSqueezeText = 2273;    // %1 shares, %2 company
 constexpr int32_t kFirstMonthNameText = 1441;  // January; + month mod 12 names the month after
 
-bool scenarioRule(int rule);
 // The stock screen opens while the scenario lets players sell or buy shares.
 bool stockTradingAllowed();
 // Whether the player may take control of the company (command 46, and the book's take-over link): the

@@ -8,6 +8,7 @@
 
 #include "world/command_record.h"
 #include "economy/economy_commands.h"
+#include "economy/players.h"
 #include "world/messages.h"
 #include "world/records/economy.h"
 #include "economy/economy_calls.h"
@@ -96,7 +97,8 @@ void proposeShareholderVote(uint32_t company, uint32_t player) {
 int32_t shareholderVoteRefusal(uint32_t company, uint32_t player) {
     const Company* c = liveCompany(company);
     const Player* p = livePlayer(player);
-    if (!c || !c->active || !p || !p->active || c->controllingPlayer == player) return -1;
+    if (!c || !c->active || !p || !p->active || c->controllingPlayer == player || !scenarioRule(kTakeOverRule))
+        return -1;
     const int64_t since = int64_t(g_gameState.minuteCounter) - int64_t(p->lastFailedVoteTime);
     if (p->lastFailedVoteTime != 0 && since < int64_t(kVoteBarMinutes)) return kVoteTooSoonText;
     return 0;

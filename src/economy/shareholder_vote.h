@@ -24,8 +24,9 @@ constexpr uint32_t kVoteBarMinutes = 483840;
 // Fills and submits command 36 for the player's proposal on the company (the company book's button).
 void proposeShareholderVote(uint32_t company, uint32_t player);
 // Why the player may not call a vote on the company: 0 when he may, kVoteTooSoonText within a year of
-// his last failed proposal, -1 when the company or he is out of play or he already chairs it. The
-// company book asks it before offering the vote, and every machine again when command 36 runs.
+// his last failed proposal, -1 when the company or he is out of play, he already chairs it or the
+// scenario allows no votes (its take-over rule). The company book asks it before offering the vote, and
+// every machine again when command 36 runs.
 int32_t shareholderVoteRefusal(uint32_t company, uint32_t player);
 // A player leaving the game: every ballot still waiting for his vote counts him no and is evaluated.
 void countDepartedVoter(const Player* player);

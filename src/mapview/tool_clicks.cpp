@@ -801,11 +801,11 @@ bool buttonPressed(uint32_t id) {
 
 // A tool the scenario's rules do not allow: the button is released and says so.
 bool refusedByScenario(uint32_t id) {
-    const int32_t rule = id == kTrackButton      ? kRuleLayTrack
-                         : id == kBulldozeButton ? kRuleBulldoze
-                         : id == kStationButton  ? kRuleBuildStations
-                                                 : -1;
-    if (rule < 0 || scenarioRule(rule)) return false;
+    bool (*const allowed)() = id == kTrackButton      ? trackLayingAllowed
+                              : id == kBulldozeButton ? bulldozingAllowed
+                              : id == kStationButton  ? stationBuildingAllowed
+                                                      : nullptr;
+    if (!allowed || allowed()) return false;
     refuseToolbar(id, kToolNotAllowedText);
     return true;
 }

@@ -5,6 +5,7 @@
 // off with two or more seats. Previews (ghosts, hover, overlay, help line) change nothing shared.
 #pragma once
 #include "engine/ui_event.h"
+#include "railway/railway_commands.h"
 
 #include <cstdint>
 
@@ -79,6 +80,4 @@ void resetToolClicksState();
 // kBuildingButton and kOverviewButton (event 203; a button whose lit bit is clear after the click
 // selects tool 0), and press, move and release over kMainMapSection. 0 when the event was taken, 1
 // when not.
-// The scenario's rules (game-state rule bytes) that allow the track, bulldoze and station tools.
-constexpr int32_t kRuleLayTrack = 18, kRuleBulldoze = 19, kRuleBuildStations = 20;
 uint32_t handleMapToolScreenEvent(UiEvent* event);

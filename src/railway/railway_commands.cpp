@@ -43,7 +43,7 @@ void placeBuilding(const PlaceBuildingCommand& c) {
         if (!company->active) return;
     }
     const BuildingType& type = kBuildingTypes[c.buildingType];
-    if (type.kind != 0 && !editing) return;
+    if ((type.kind != 0 && !editing) || (type.kind == 0 && !stationBuildingAllowed())) return;
     const MapCell* cell = cellAt(c.x, c.y);
     if (!cell) return;
     if (!canPlaceBuilding(c.x, c.y, c.buildingType, uint32_t(c.company), false, nullptr, false, nullptr, nullptr,
@@ -61,10 +61,18 @@ void placeBuilding(const PlaceBuildingCommand& c) {
         g_worldScreenHooks.stationPlaced(getBuilding(building)->station);
 }
 
+void bulldoze(const BulldozeCommand& c) {
+    if (bulldozingAllowed()) runBulldozeCommand(c);
+}
+
+void layTrack(const LayTrackCommand& c) {
+    if (trackLayingAllowed()) runLayTrackCommand(c);
+}
+
 constexpr CommandRow kRows[] = {
-    commandRow<BulldozeCommand, runBulldozeCommand, acceptBulldozeCommand>(CommandActor::Company,
-                                                                         offsetof(BulldozeCommand, company)),
-    commandRow<LayTrackCommand, runLayTrackCommand, layTrackCommandValid>(CommandActor::Company,
+    commandRow<BulldozeCommand, bulldoze, acceptBulldozeCommand>(CommandActor::Company,
+                                                                 offsetof(BulldozeCommand, company)),
+    commandRow<LayTrackCommand, layTrack, layTrackCommandValid>(CommandActor::Company,
                                                                           offsetof(LayTrackCommand, company)),
     commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
 };
@@ -73,4 +81,14 @@ constexpr CommandRow kRows[] = {
 
 std::span<const CommandRow> railwayCommandRows() {
     return kRows;
+}
+
+bool trackLayingAllowed() {
+    return scenarioRule(kRuleLayTrack);
+}
+bool bulldozingAllowed() {
+    return scenarioRule(kRuleBulldoze);
+}
+bool stationBuildingAllowed() {
+    return scenarioRule(kRuleBuildStations);
 }

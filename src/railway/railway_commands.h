@@ -44,3 +44,11 @@ struct PlaceBuildingCommand {
 static_assert(sizeof(PlaceBuildingCommand) == 19);
 #pragma pack(pop)
 static_assert(offsetof(LayTrackCommand, flags) == 25);
+
+// The scenario's rules (game-state rule bytes) for the track, bulldoze and station tools. The toolbar
+// refuses the tool with them; the commands ask them again when they run, so a peer's record that breaks
+// one changes nothing anywhere.
+constexpr int32_t kRuleLayTrack = 18, kRuleBulldoze = 19, kRuleBuildStations = 20;
+bool trackLayingAllowed();     // command 22
+bool bulldozingAllowed();      // command 10
+bool stationBuildingAllowed(); // command 23 for a station

@@ -65,7 +65,7 @@ bool buyTrainFromPeer(const BuyTrainCommand& c) {
     return isEngineTypeRow(c.engineType) && c.company > 0;
 }
 void buyTrain(const BuyTrainCommand& c) {
-    if (!buyTrainFromPeer(c) || !isLiveRecord(g_companyTable, uint32_t(c.company))) return;
+    if (!buyTrainFromPeer(c) || !trainPurchaseAllowed() || !isLiveRecord(g_companyTable, uint32_t(c.company))) return;
     if (!getCompany(uint32_t(c.company))->active || !isEngineTypeAvailable(c.engineType, uint32_t(c.company))) return;
     if (c.routeSource != 0 && !liveTrain(c.routeSource)) return;
     const int32_t id = createTrain(c.engineType, uint32_t(c.company));
@@ -97,7 +97,7 @@ bool stopOptionMidFromPeer(const SetStopOptionMidCommand& c) {
 }
 void setStopOptionHigh(const SetStopOptionHighCommand& c) {
     Train* train = liveTrain(c.train);
-    if (!train || !stopIndexOk(train, c.stop) || !stopOptionFromPeer(c.value)) return;
+    if (!train || routeLocked() || !stopIndexOk(train, c.stop) || !stopOptionFromPeer(c.value)) return;
     Train::setStopOptionHigh(train, c.stop, c.value);
     Train::propagateConsist(train);
     routeChangedOnScreen(c.train);
@@ -115,7 +115,7 @@ bool stopCargoFromPeer(const SetStopCargoCommand& c) {
 }
 void setStopCargo(const SetStopCargoCommand& c) {
     Train* train = liveTrain(c.train);
-    if (!train || !stopCargoFromPeer(c) || (c.stop != kEveryStop && !stopIndexOk(train, c.stop))) return;
+    if (!train || routeLocked() || !stopCargoFromPeer(c) || (c.stop != kEveryStop && !stopIndexOk(train, c.stop))) return;
     std::vector<TrainRouteStop>& stops = trainStops(train);
     const TrainRouteStop* next = Train::routeStop(train, train->nextStop);
     const TrainRouteStop before = next ? *next : TrainRouteStop{};
@@ -167,7 +167,7 @@ void removeStop(const RemoveStopCommand& c) {
 
 void deleteTrainCommand(const DeleteTrainCommand& c) {
     const Train* train = liveTrain(c.train);
-    if (!train) return;
+    if (!train || !trainChangesAllowed()) return;
     const bool shown = shownInDetailScreen(train), local = isLocalPlayersTrain(train);
     deleteTrain(c.train);
     if (shown) refreshTrainDetailWindow(1);
@@ -179,7 +179,7 @@ bool replaceEngineFromPeer(const ReplaceEngineCommand& c) {
 }
 void replaceEngine(const ReplaceEngineCommand& c) {
     Train* train = liveTrain(c.train);
-    if (!train || !replaceEngineFromPeer(c) || !isEngineTypeAvailable(c.engineType, uint32_t(train->owner))) return;
+    if (!train || !trainChangesAllowed() || !replaceEngineFromPeer(c) || !isEngineTypeAvailable(c.engineType, uint32_t(train->owner))) return;
     Train::replaceEngine(train, c.engineType, false);
     if ((train = liveTrain(c.train)) && shownInDetailScreen(train)) refreshTrainDetailWindow(1);
 }
@@ -198,7 +198,7 @@ bool throttleFromPeer(const SetRunSettingGateCommand& c) {
 }
 void setThrottle(const SetRunSettingGateCommand& c) {
     Train* train = liveTrain(c.train);
-    if (!train || !throttleFromPeer(c)) return;
+    if (!train || !runSettingAllowed() || !throttleFromPeer(c)) return;
     Train::setRunSettingGate(train, float(c.value));
     if (shownInDetailScreen(train)) refreshDetailTrainRow();
 }
@@ -446,8 +446,21 @@ void Train::formatInfoLines(const Train* train, std::string& text) {
     text += separator + formatMessage(getText(g_scenario.hideTrainAges ? 3411 : 2702), chance.c_str());
 }
 
+bool trainPurchaseAllowed() {
+    return scenarioRule(kBuyTrainsRule);
+}
+bool trainChangesAllowed() {
+    return g_scenario.trainChangeForbidden == 0;
+}
+bool runSettingAllowed() {
+    return g_scenario.runSettingForbidden == 0;
+}
+bool routeLocked() {
+    return g_scenario.routeLock != 0;
+}
+
 bool checkTrainAction(const Train* train, bool confirm) {
-    if (g_gameState.actionsLocked) {
+    if (!trainChangesAllowed()) {
         showMessageBox(getText(23), 0);
         return false;
     }

@@ -8,10 +8,12 @@
 #include "screens/staged_screens.h"
 #include "world/message_windows.h"
 #include "world/world.h"
+#include "world/world_file.h"
 #include "world/world_file_services.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/fatal.h"
+#include "engine/format.h"
 #include "engine/language.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
@@ -30,6 +32,7 @@ namespace {
 
 constexpr int32_t kCampaignScreenMode = 12;
 constexpr int32_t kTutorialTrigger = 6;
+constexpr int32_t kFileErrorText = 7; // "File error opening '%1'"
 
 bool inCampaignGame() {
     return g_scenario.previewKind != 0;
@@ -69,6 +72,12 @@ void restartScenario() {
     call(g_gameFileHooks.startScenarioFromMap, map.c_str());
 }
 
+// A failed save keeps the old file; the player is told so, with the reason, so that he does not go on
+// thinking the game is saved.
+void reportFailedSave(bool saved) {
+    if (!saved) showMessageBox(formatMessage(getText(kFileErrorText), g_worldFileError.c_str()).c_str(), 0);
+}
+
 } // namespace
 
 void saveFromFileOptions() {
@@ -76,9 +85,9 @@ void saveFromFileOptions() {
     std::string name;
     if (!openFileChooser(mode, &name, nullptr)) return;
     if (g_mapEditorMode)
-        call(g_gameFileHooks.saveMap, name.c_str());
+        reportFailedSave(call(g_gameFileHooks.saveMap, name.c_str()));
     else
-        call(g_gameFileHooks.saveGame, name.c_str(), false);
+        reportFailedSave(call(g_gameFileHooks.saveGame, name.c_str(), false));
 }
 
 void loadFromFileOptions() {

@@ -2,6 +2,7 @@
 
 #include "detail_windows/station_cargo_box.h"
 #include "economy/company_ai.h"
+#include "economy/economy_commands.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "economy/territory_rights.h"
@@ -499,7 +500,7 @@ BuildingPopupLayout buildingPopupLayout(const Building* b, bool pinned, bool all
     BuildingPopupLayout l;
     if (!b) return l;
     // Industries change hands only in a running game whose scenario lets companies buy them.
-    l.trade = allowTrade && !g_mapEditorMode && scenarioRule(kBuyIndustryRule) && ownableKind(b->kind);
+    l.trade = allowTrade && !g_mapEditorMode && industryTradeAllowed() && ownableKind(b->kind);
     if (const Company* c = playersCompany(); l.trade && !pinned && c) {
         l.sell = b->owner == c->id;
         l.buy = b->owner == 0;

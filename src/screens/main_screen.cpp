@@ -381,7 +381,7 @@ uint32_t toolbarRelease(UiEvent* e) {
         updateScreen();
         return 0;
     case kTrainButton: {
-        if (!scenarioRule(kBuyTrainsRule)) return refuseByScenario();
+        if (!trainPurchaseAllowed()) return refuseByScenario();
         if (g_currentCompanyId <= 0) {
             showMessageBox(getText(kTrainNeedsCompanyText), 0);
             return 0;

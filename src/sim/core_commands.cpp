@@ -36,7 +36,7 @@ void setGameSpeed(const SetGameSpeedCommand& c) {
 }
 
 void improveStation(const ImproveStationCommand& c) {
-    if (isLiveRecord(g_stationTable, uint32_t(uint16_t(c.station))))
+    if (stationImprovementsAllowed() && isLiveRecord(g_stationTable, uint32_t(uint16_t(c.station))))
         applyStationImprovements(uint32_t(c.station), c.improvements);
 }
 
@@ -69,6 +69,10 @@ constexpr CommandRow kRows[] = {
 };
 
 } // namespace
+
+bool stationImprovementsAllowed() {
+    return g_scenario.improvementsForbidden == 0;
+}
 
 std::span<const CommandRow> coreCommandRows() {
     return kRows;

@@ -144,6 +144,10 @@ int32_t groupCargoKind(int32_t cargo) {
     }
 }
 
+bool scenarioRule(int rule) {
+    return rule >= 0 && rule < int(sizeof g_gameState.rules) && g_gameState.rules[rule] != 0;
+}
+
 bool isStructureTypeAvailable(int32_t row) {
     if (row < 0 || row >= kStationImprovementRows) return false;
     if (g_scenario.cargoSet != 0) {

@@ -40,6 +40,8 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits);
 void cancelPendingPlacement();
 void restorePlacementCursor();
 void runPlayerInvestmentPasses();
+// One of the scenario's rule bytes: on when the scenario allows what it names.
+bool scenarioRule(int rule);
 
 // Stations per group number (index 0 unused), rebuilt with the groups.
 extern std::vector<uint16_t> g_stationGroupCounts;

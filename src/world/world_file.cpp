@@ -559,8 +559,8 @@ bool saveWorldFile(const char* name, bool inMemory) {
     }
     releaseView();
     if (g_worldFileHooks.saved) g_worldFileHooks.saved(inMemory);
-    if (!ok)
-        logMessage(std::string("World file not written: ") + name + (why.empty() ? "" : " (" + why + ")"));
+    g_worldFileError = ok ? std::string() : std::string(name) + (why.empty() ? "" : ": " + why);
+    if (!ok) logMessage("World file not written: " + g_worldFileError);
     return ok;
 }
 

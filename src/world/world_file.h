@@ -55,11 +55,12 @@ struct TrainRouteArrays {
     std::vector<uint16_t> path4;
 };
 
-// Why the last load failed; empty after a good one.
+// Why the last load or save failed; empty after a good one.
 extern std::string g_worldFileError;
 
 // Writes the world to a file (through a temporary name and a rename) or to a named in-memory
-// file. False when the file could not be written; the old file is then left as it was.
+// file. False when the file could not be written (the file's name and why in g_worldFileError); the
+// old file is then left as it was.
 bool saveWorldFile(const char* name, bool inMemory);
 // Reads a world. A missing, unknown-version, truncated or inconsistent file is refused (false,
 // reason in g_worldFileError) before the world in memory is touched.

@@ -283,7 +283,7 @@ struct GameStateBlock {
     uint8_t trackUseDisplay; // ours: the map shows track use
     uint16_t unitSerial;     // ours: serial of the next train unit
     uint8_t incidentPause;   // ours: no train incidents are rolled
-    uint8_t actionsLocked;   // ours: the train windows refuse player actions (text 23)
+    uint8_t reserved14874;   // ours: unused
     uint8_t crashNotice;     // ours: a crash of the local player's train queues a deferred message
     uint8_t eraFlags[5];     // ours: which history notices the scenario's eras show
     uint8_t pad14881[5];

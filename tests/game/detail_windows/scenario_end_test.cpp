@@ -115,6 +115,23 @@ TEST_F(HighScores, ADamagedFileReadsInsideTheTable) {
     EXPECT_EQ(+t.count[0], 8u);
 }
 
+// A file one byte short or one byte long is a player's table all the same: it is read as far as it goes
+// and left as it is, never replaced by the defaults.
+TEST_F(HighScores, AFileOfAnotherSizeIsReadAndKept) {
+    for (const size_t size : {size_t(1703), size_t(1705)}) {
+        writeEight();
+        std::vector<uint8_t> bytes = fileBytes(file());
+        bytes.resize(size, 0x5A);
+        std::ofstream(file(), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        HighScoreTable t;
+        ASSERT_TRUE(loadHighScores(t)) << size;
+        EXPECT_EQ(scores(t, 0), (std::vector<uint32_t>{80, 70, 60, 50, 40, 30, 20, 10})) << size;
+        EXPECT_STREQ(t.entries[0][7].name, "P7") << size;
+        EXPECT_EQ(fileBytes(file()), bytes) << size;
+    }
+}
+
 TEST_F(HighScores, AnUnwritableFolderStillReportsThePosition) {
     plat::setFileRoot(root.host("missing/folder"));
     HighScoreTable t;

@@ -528,7 +528,7 @@ TEST_F(TrainCommandsTest, ActionChecksRefuseIncidentsAndLockedActions) {
     t->brokenDown = 0, t->robbed = 1;
     EXPECT_FALSE(checkTrainAction(t, false));
     t->robbed = 0;
-    g_gameState.actionsLocked = 1;
+    g_scenario.trainChangeForbidden = 1;
     EXPECT_FALSE(checkTrainAction(t, false));
     g_serviceCallLog = nullptr;
     std::string all;

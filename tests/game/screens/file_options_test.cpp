@@ -10,6 +10,8 @@
 #include "ui/button.h"
 #include "world/world_tables.h"
 
+#include <filesystem>
+
 namespace {
 
 std::vector<std::string> g_calls;
@@ -221,6 +223,38 @@ TEST_F(FileOptionsTest, TheMainScreensFileButtonSavesAndControlLLoadsTheGame) {
     }});
     send(EV_KEY_DOWN, 0, 'S', MOD_CTRL);
     EXPECT_EQ(mode, kChooseSaveGame);
+}
+
+// A save that cannot be written (its folder is a file here) tells the player so, naming the file and why,
+// whether the game is saved from the file button or a map from the editor with Control+S.
+TEST_F(FileOptionsTest, AFailedSaveSaysSoWithTheReason) {
+    startKitMapFromSetUpScreen();
+    for (const bool editor : {false, true}) {
+        const char* folder = editor ? "maps" : "games";
+        std::filesystem::remove_all(plat::resolvePath(folder));
+        ASSERT_TRUE(plat::writeFile(folder, "x", 1));
+        g_mapEditorMode = editor;
+        s_messages.clear();
+        script({[] { release(kFileOptionsSave); }, [] { type("LOST"); }, [] { release(kChooserConfirm); }});
+        if (editor) {
+            script({[] { type("LOST"); }, [] { release(kChooserConfirm); }});
+            UiEvent key{};
+            key.type = EV_KEY_DOWN;
+            key.p2 = 'S';
+            key.p4 = MOD_CTRL;
+            dispatchScreenEvent(&key);
+        } else {
+            UiEvent press{};
+            press.type = EV_CONTROL_RELEASED;
+            press.p1 = kFileButton;
+            dispatchScreenEvent(&press);
+        }
+        ASSERT_EQ(s_messages.size(), 1u) << folder;
+        EXPECT_EQ(s_messages[0].rfind("File error opening '", 0), 0u) << s_messages[0];
+        EXPECT_NE(s_messages[0].find(std::string(folder) + "\\LOST."), std::string::npos) << s_messages[0];
+        EXPECT_GT(s_messages[0].size(), std::string("File error opening ''").size() + 16) << "and why";
+        ASSERT_TRUE(plat::removeFile(folder));
+    }
 }
 
 } // namespace

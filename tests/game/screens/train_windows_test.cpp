@@ -443,7 +443,7 @@ TEST_F(TrainWindows, DeleteAndReplaceChecks) {
         std::function<void(Train*, bool)> set;
         int deleteText, replaceText;
     } cases[] = {
-        {"lock", [](Train*, bool on) { g_gameState.actionsLocked = on; }, 23, 23},
+        {"lock", [](Train*, bool on) { g_scenario.trainChangeForbidden = on; }, 23, 23},
         {"crash", [](Train* t, bool on) { t->crashed = on; }, 2237, 2240},
         {"breakdown", [](Train* t, bool on) { t->brokenDown = on; }, 2238, 2241},
         {"robbery", [](Train* t, bool on) { t->robbed = on; }, 2239, 2242},
