@@ -20,6 +20,7 @@
 #include "engine/sound.h"
 #include "world/cell_contents.h"
 #include "mapview/map_tools.h"
+#include "mapview/view_screen_hooks.h"
 #include "world/terrain_tables.h"
 #include "railway/track_laying.h"
 #include "railway/building_types.h"
@@ -391,9 +392,11 @@ void openBuildPanel(int32_t kind) {
             delete window;
         }
     }
+    if (g_panelWindow && g_viewScreenHooks.setMainPanelMode) g_viewScreenHooks.setMainPanelMode(0);
     // The side panel's switch keeps bit 2 while no panel is shown.
     routeEventArgs(g_panelWindow ? CMD_CLEAR_STATE : CMD_SET_STATE, kSidePanelButton, 4, 0);
     --g_refreshSuspended;
+    updateScreen();
 }
 
 void closeBuildPanel() {

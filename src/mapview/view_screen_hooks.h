@@ -9,6 +9,9 @@ struct ViewScreenHooks {
     void (*setScreenMode)(int32_t mode, int32_t updateNow) = nullptr;
     // The main screen's status area (src/screens): the date display after the world marked a new day.
     void (*drawDateDisplay)() = nullptr;
+    // The main screen's side list (src/screens): a build panel takes the narrow list's side, so the
+    // wide list would cover it and the turn and zoom buttons.
+    void (*setMainPanelMode)(int32_t mode) = nullptr;
     // The scenario editor (src/editor): an undo point before a tool other than the selection is taken.
     void (*saveUndoPoint)() = nullptr;
 };

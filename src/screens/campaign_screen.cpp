@@ -448,7 +448,7 @@ uint32_t activated(uint32_t id) {
     } else if (id >= kCampaignBackZone && id < kCampaignBackZone + 3) {
         leaveToStartScreen();
     }
-    return 0;
+    return 1;
 }
 
 uint32_t key(uint32_t code) {
@@ -469,7 +469,7 @@ uint32_t key(uint32_t code) {
     }
     default: break;
     }
-    return 0;
+    return 1;
 }
 
 } // namespace
@@ -572,13 +572,14 @@ void fillCampaignScreen() {
     updateScreen();
 }
 
+// Every event of the screen counts as handled (1), whatever it did.
 uint32_t runCampaignScreen(UiEvent* ev) {
     switch (ev->type) {
-    case EV_NULL: idle(); return 0;
+    case EV_NULL: idle(); return 1;
     case EV_KEY_DOWN: return key(uint32_t(ev->p2));
     case EV_CONTROL_ACTIVATED: return activated(uint32_t(ev->p1));
-    case EV_CONTROL_RELEASED: activity(); return 0;
-    default: return 0;
+    case EV_CONTROL_RELEASED: activity(); return 1;
+    default: return 1;
     }
 }
 

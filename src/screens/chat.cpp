@@ -134,7 +134,9 @@ void applyChatPhrase(const char* typed) {
     }
     if (saidText(2732)) g_hiddenSwitches.doubleTrainResult = 1;
     // Text 2733's running-result booking waits for the train calculation's kind 39.
-    if (saidText(2734) && company) eachOwnTrain(uint32_t(company->id), false, [](Train* t) { Train::crash(t, true); });
+    // Without a company every train is another's.
+    if (saidText(2734))
+        eachOwnTrain(company ? uint32_t(company->id) : 0, false, [](Train* t) { Train::crash(t, true); });
     if (saidText(2735)) g_hiddenSwitches.allEnginesAvailable = 1;
     if (saidText(2736)) g_hiddenSwitches.fastProduction = 1;
     if (saidText(2737)) {

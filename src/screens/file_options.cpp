@@ -5,6 +5,7 @@
 #include "mapview/ambient_sound.h"
 #include "screens/campaign_screen.h"
 #include "screens/file_chooser.h"
+#include "screens/main_screen.h"
 #include "screens/staged_screens.h"
 #include "world/message_windows.h"
 #include "world/world.h"
@@ -170,6 +171,8 @@ void runFileOption(uint32_t result) {
     case kFileOptionsRestart:
         return inCampaignGame() ? giveUpCampaignScenario() : restartScenario();
     case kFileOptionsTutorial:
+        // The tutorial's opening runs again as the tutorial's start runs it.
+        g_tutorialRunning = true;
         runEventsForTrigger(kTutorialTrigger);
         return;
     default:

@@ -12,6 +12,8 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
+#include "mapview/tool_overlay.h"
+#include "detail_windows/stock_screen.h"
 #include "railway/train.h"
 #include "screens/car_type_popup.h"
 #include "screens/info_popups.h"
@@ -33,6 +35,7 @@
 #include "world/messages.h"
 #include "world/world.h"
 #include "world/world_screens.h"
+#include "world/rolling_stock.h"
 #include "world/world_tables.h"
 
 #include <cstdio>
@@ -47,6 +50,9 @@ bool g_infoPanelLocked = false;
 namespace {
 constexpr int32_t kPanelLeft = 766, kPanelTop = 497, kPanelRight = 1003, kPanelBottom = 711;
 constexpr int kShowOnMapText = 241, kNoHelpText = 450;
+// Controls of the detail screens whose help names a person: the player screen's portrait, the company
+// book's chairman and manager heads, the stock screen's chosen chairman.
+constexpr uint32_t kPlayerPortraitHelp = 1005, kChairmanHelp = 1619, kManagerHelp = 1620, kStockChairmanHelp = 1908;
 constexpr int kSummaryTitleText = 130, kSummaryFirstText = 131, kSummarySecondText = 132, kSummaryRevenueText = 133,
               kSummaryDeliveredText = 110, kSummaryFeesText = 134, kSummaryCostText = 135, kSummaryProfitText = 136;
 constexpr int kMessageFont = 2;
@@ -290,6 +296,15 @@ int32_t showDefaultHelp(int32_t x, int32_t y, const char* text) {
     return 1;
 }
 
+int32_t carTypeInUse(int32_t value) {
+    const uint32_t year = g_gameState.date.year;
+    for (int32_t row = 0; row < kCarTypeRows; ++row) {
+        const CarType& car = g_carTypes[row];
+        if (car.cargo == value && car.firstYear <= year && year <= car.lastYear) return row;
+    }
+    return 0;
+}
+
 int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row) {
     // A row's data: the object of that row of the list the control shows.
     const auto rowData = [&](uint16_t list) -> int32_t {
@@ -311,11 +326,25 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
     case kPlayerList:
         if (const int32_t id = rowData(kPlayerList); id >= 1) showPlayerInfo(x, y, uint32_t(id), true, "");
         return 1;
+    case kPlayerPortraitHelp:
+        if (g_shownPlayerId >= 1) showPlayerInfo(x, y, uint32_t(g_shownPlayerId), true, "");
+        return 1;
+    case kChairmanHelp:
+        if (const Company* c = getShownCompany(); c && isLiveRecord(g_playerTable, c->controllingPlayer))
+            showPlayerInfo(x, y, c->controllingPlayer, true, "");
+        return 1;
+    case kManagerHelp:
+        if (const Company* c = getShownCompany(); c && c->manager >= 0) showManagerInfo(x, y, c->manager, true, "");
+        return 1;
+    case kStockChairmanHelp:
+        if (g_stock.chosenPlayer >= 1) showPlayerInfo(x, y, uint32_t(g_stock.chosenPlayer), true, "");
+        return 1;
     default: break;
     }
     Control* c = findControlInAnyWindow(controlId);
     const std::string topic = c ? c->helpTopic : std::string();
-    // A topic "kind value" names a pop-up: 1 station, 2 train, 3 company, 4 player, 5 car, 6 car type, 8 text.
+    // A topic "kind value" names a pop-up: 1 station, 2 train, 3 company, 4 player, 5 a unit's car type,
+    // 6 a car type, 7 the car type of a value in use this year, 8 a text.
     int kind = 0, value = 0;
     if (std::sscanf(topic.c_str(), "%d %d", &kind, &value) != 2) return 0;
     switch (kind) {
@@ -323,10 +352,12 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
     case 2: showTrainInfo(x, y, uint32_t(value), true, ""); return 1;
     case 3: showCompanyInfo(x, y, uint32_t(value), true, ""); return 1;
     case 4: showPlayerInfo(x, y, uint32_t(value), true, ""); return 1;
-    case 5:
-    case 7: showCarInfo(x, y, value, true, ""); return 1;
+    case 5: showCarInfo(x, y, value, true, ""); return 1;
     case 6: showCarTypeInfo(x, y, value, true, ""); return 1;
-    case 8: showTextPopup(x, y, getText(value)); return 1;
+    case 7: showCarTypeInfo(x, y, carTypeInUse(value), true, ""); return 1;
+    case 8:
+        showMessageBox(getText(value), kBoxHelp, x, y, nullptr, 0, -1, nullptr, nullptr, 1, 0);
+        return 1;
     default: return 0;
     }
 }
@@ -352,6 +383,8 @@ void viewCompany(uint32_t companyId) {
     drawMoneyDisplay();
     refreshStationListPanel();
     refreshTrainListPanel();
+    // The overlay tints the viewed company's territories.
+    if (g_options && g_options->territoryOverlay) computeToolOverlay(0);
     reloadCompanyLogo();
     --g_refreshSuspended;
     updateScreen();

@@ -26,6 +26,7 @@
 #include "mapview/build_panels.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
+#include "mapview/view_screen_hooks.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_tool.h"
@@ -36,6 +37,7 @@
 #include "screens/file_options.h"
 #include "world/world_screens.h"
 #include "screens/info_panel.h"
+#include "screens/message_box.h"
 #include "screens/side_list.h"
 #include "screens/staged_screens.h"
 #include "sim/commands.h"
@@ -46,6 +48,7 @@
 #include "ui/map_section.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
+#include "ui/video_section.h"
 #include "ui/window_manager.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
@@ -215,7 +218,10 @@ uint32_t keyDown(UiEvent* e) {
         // The selection's detail screen: station 2, train 3, player 5, company 4.
         const int32_t ids[4] = {g_selectedStationId, g_selectedTrainId, g_listPlayerId, g_listCompanyId};
         const int32_t modes[4] = {2, 3, 5, 4};
-        if (ids[g_listPanelTab] > 0) setScreenMode(modes[g_listPanelTab]);
+        if (ids[g_listPanelTab] <= 0) return 1;
+        if (g_listPanelTab == kPlayerTab) g_shownPlayerId = g_listPlayerId;
+        if (g_listPanelTab == kCompanyTab) g_shownCompanyId = g_listCompanyId;
+        setScreenMode(modes[g_listPanelTab]);
         return 1;
     }
     case 'E':
@@ -303,6 +309,8 @@ void openRow(uint16_t list, int32_t data, bool open) {
         return;
     default:
         if (data > 0) g_listPlayerId = data;
+        // The player's screen shows the player whose row opened it.
+        if (open && data > 0) g_shownPlayerId = data;
         if (open && data > 0) setScreenMode(5);
         if (data == kNewPlayerRow && g_mapEditorMode) {
             // The default name ("Player" and the id) with profile 0's portrait: -1 left a byte of
@@ -419,6 +427,12 @@ uint32_t toolbarRelease(UiEvent* e) {
     case kPlayerTabButton: showListPanelTab(kPlayerTab, false); return 0;
     case 3603:
     case 3604: return handleMapToolScreenEvent(e);
+    case kStationButton: {
+        // The station tool taken is what hint 6 asks for.
+        const uint32_t r = handleMapToolScreenEvent(e);
+        if (g_mapTool.currentTool == ToolStation) markHintShown(6);
+        return r;
+    }
     default: return handleMapToolScreenEvent(e);
     }
 }
@@ -550,6 +564,10 @@ int32_t boughtTrainSelectionKind() {
     return g_lastBoughtEngineKind == 0 ? 7 : g_lastBoughtEngineKind == 1 ? 8 : 9;
 }
 
+void endSelectionView() {
+    updateInfoPanel(5, 0, true, false);
+}
+
 void closeSelectionView(int32_t id) {
     if (g_infoPanelShownMode == kSelectionMode && g_selectionViewKind == id) updateInfoPanel(5, 0, true, false);
 }
@@ -565,6 +583,11 @@ void playCashChime(int32_t count) {
 
 void autoFollowStep() {
     if (g_screenMode != kMainMapScreenMode) return;
+    // The selection view's film steps with the frame.
+    if (g_infoPanelShownMode == kSelectionMode) {
+        if (auto* film = dynamic_cast<SmackSectionControl*>(findControlInAnyWindow(kSelectionView))) film->advanceIfDue(1);
+        return;
+    }
     const uint32_t since = getTickMs() - g_infoPanelChangedAt;
     const bool paused = g_gameState.speed == 0;
     if (g_followMode == kTrainMode || g_followMode == kStationMode) {
@@ -628,6 +651,7 @@ uint32_t handleMainScreenCommand(UiEvent* event) {
 
 void prepareMainWindow() {
     routeEventArgs(CMD_SET_PAINT_CALLBACK, kInfoPage, reinterpret_cast<uintptr_t>(&drawCompanySummaryPage), 0);
+    routeEventArgs(CMD_SET_COMPLETION_CALLBACK, kSelectionView, reinterpret_cast<uintptr_t>(&endSelectionView), 0);
     for (uint16_t group : {kDefaultPanelGroup, kSelectionGroup, kInfoObjectGroup, kInfoPageGroup})
         routeEventArgs(CMD_CLEAR_ENABLE_BITS, group, 3, 0);
     prepareSideList();
@@ -655,6 +679,7 @@ void uninstallMainScreenHooks() {
     g_worldScreenHooks.refreshCompanyListPanel = nullptr;
     g_worldScreenHooks.selectCompanyView = nullptr;
     g_worldScreenHooks.setCurrentCompany = nullptr;
+    g_viewScreenHooks.setMainPanelMode = nullptr;
     g_messageWindowHooks.centreViewOnSelection = nullptr;
     g_messageWindowHooks.closeInfoPanelFor = nullptr;
     g_messageWindowHooks.mainSelectionKind = nullptr;

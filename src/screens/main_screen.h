@@ -16,7 +16,8 @@ extern ViewBookmark g_viewBookmarks[kViewBookmarks];
 extern int32_t g_overviewKind, g_overviewKindShown;
 // The game was started new from a map, not loaded (the tutorial starts only then).
 extern bool g_startedFromMap;
-// The game's tutorial flag, raised once the tutorial's events ran.
+// The game's tutorial flag and start marker, raised as the tutorial's events run (at its start and
+// from the file options' replay).
 extern bool g_tutorialRunning;
 
 // 0 when the event was taken, 1 otherwise.
@@ -32,6 +33,8 @@ void showSelectionView(int32_t kind);
 int32_t boughtTrainSelectionKind();
 // The info panel leaves the selection view when it shows `id`.
 void closeSelectionView(int32_t id);
+// The selection view's film ended: the default panel comes back.
+void endSelectionView();
 void playCashChime(int32_t count);
 // Keeps the followed train or station in the info panel's small map and returns the panel to the
 // default after a while. The frame runs it.

@@ -91,9 +91,10 @@ void stopLoop(const char* name) {
     if (const SoundEntry* e = name ? findSoundEntry(name) : nullptr) stopSound(e);
 }
 
-// The sandbox, outside the map editor, takes the buttons that change the world's layout away.
+// The sandbox or the second restriction, outside the map editor, takes the buttons that change the
+// world's layout away.
 bool restrictedPlay() {
-    return g_sandboxMode && !g_mapEditorMode;
+    return playRestricted() && !g_mapEditorMode;
 }
 void setGroupEnabled(uint32_t group, bool enabled) {
     routeEventArgs(enabled ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, group, 1, 0);
@@ -258,7 +259,7 @@ void pointListPanelAt(int32_t oldMode) {
     case kStationDetailScreen:
     case kStationListScreen:
         setListPanelTab(0, false);
-        selectListPanelRow(uint32_t(g_selectedStationId));
+        selectListPanelStation(g_selectedStationId);
         break;
     case kTrainDetailScreen:
     case kTrainListScreen:
@@ -268,12 +269,12 @@ void pointListPanelAt(int32_t oldMode) {
     case kCompanyDetailScreen:
     case kCompanyListScreen:
         setListPanelTab(3, false);
-        selectListPanelRow(uint32_t(g_shownCompanyId));
+        selectListPanelCompany(g_shownCompanyId);
         break;
     case kPlayerDetailScreen:
     case kPlayerListScreen:
         setListPanelTab(2, false);
-        selectListPanelRow(uint32_t(g_shownPlayerId));
+        selectListPanelPlayer(g_shownPlayerId);
         break;
     default: break;
     }

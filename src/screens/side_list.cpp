@@ -2,6 +2,7 @@
 #include "screens/side_list.h"
 
 #include "detail_windows/station_cargo_box.h"
+#include "detail_windows/train_route.h"
 #include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
@@ -13,6 +14,7 @@
 #include "engine/pixel_format.h"
 #include "engine/resource_cache.h"
 #include "world/rolling_stock.h"
+#include "mapview/view_screen_hooks.h"
 #include "railway/train.h"
 #include "screens/info_panel.h"
 #include "screens/row_drawing.h"
@@ -27,6 +29,7 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_screens.h"
+#include "world/train_sides.h"
 #include "world/world_tables.h"
 #include "ui/control_record.h"
 
@@ -78,7 +81,7 @@ ListBoxControl* listOf(uint16_t id) {
 }
 
 bool restricted() {
-    return g_sandboxMode;
+    return playRestricted();
 }
 
 uint32_t pixel(uint16_t rgb555) {
@@ -175,15 +178,7 @@ void paintTrainRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, i
     for (int32_t i = 0; i < std::min(loaded, 3 * 46); ++i)
         drawSetImage(kRowPictures, 0, x + 23 + (i % 46) * 5, y + 38 + (i / 46) * 5, x, y, w, h);
     // The status line: the row number (the id in map-editor mode), the next stop, the train's state.
-    const int32_t row = rowIndexOf(kTrainList, data);
-    std::string line = std::to_string(g_mapEditorMode ? data : row + 1) + ") ";
-    if (const uint16_t next = nextStationId(train); next && isLiveRecord(g_stationTable, next))
-        line += getStation(next)->name;
-    else
-        line += getText(kNoNextStopText);
-    std::string state;
-    Train::statusText(train, state);
-    if (!state.empty()) line += " " + state;
+    const std::string line = trainRowStatusLine(train, rowIndexOf(kTrainList, data));
     d.text(line, x + 23, y + 7, w - 70, 12, x, y, w, h);
     // The progress line: the share of the way to the next stop, coloured by the speed.
     const int32_t engine = trainEngineType(train);
@@ -275,6 +270,23 @@ void markSelections() {
 }
 
 } // namespace
+
+std::string trainRowStatusLine(const Train* train, int32_t row) {
+    std::string line = std::to_string(g_mapEditorMode ? int32_t(train->id) : row + 1) + ") ";
+    const std::vector<TrainRouteStop>& stops = trainStops(train);
+    const bool toWaypoint = train->nextStop >= 0 && train->nextStop < int32_t(stops.size()) &&
+                            (stops[size_t(train->nextStop)].flags & kStopWaypoint);
+    if (toWaypoint)
+        line += stopLabel(stops[size_t(train->nextStop)], train->nextStop);
+    else if (const uint16_t next = nextStationId(train); next && isLiveRecord(g_stationTable, next))
+        line += getStation(next)->name;
+    else
+        line += getText(kNoNextStopText);
+    std::string state;
+    Train::statusText(train, state);
+    if (!state.empty()) line += " " + state;
+    return line;
+}
 
 const ListTabControls& listTabControls(int32_t tab) {
     return kTabs[std::clamp(tab, 0, 3)];
@@ -450,6 +462,7 @@ void installSideListHooks() {
     g_worldScreenHooks.selectListPanelTrain = [](uint32_t id) { selectListPanelTrainRow(int32_t(id)); };
     g_worldScreenHooks.refreshPlayerListPanel = refillPlayerListPanel;
     g_worldScreenHooks.refreshCompanyListPanel = refillCompanyListPanel;
+    g_viewScreenHooks.setMainPanelMode = setMainPanelMode;
 }
 
 void resetSideListState() {

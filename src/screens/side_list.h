@@ -2,6 +2,7 @@
 // company), each a list in a narrow and a wide size, drawn row by row by this module.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "world/world_screens.h"
 
@@ -37,6 +38,9 @@ void refillCompanyListPanel();
 void refillPlayerListPanel();
 void setMainPanelMode(int32_t mode);
 void drawTrainStatusIcons(const Train* train, int32_t right, int32_t y);
+// A train row's status line: "n) ", where the train heads (a map point as its stop's label, a station
+// by name, or none) and the train's state.
+std::string trainRowStatusLine(const Train* train, int32_t row);
 
 // The main window's lists get their row callbacks and the wide set is hidden; then every tab is
 // filled and the current tab shown.

@@ -118,7 +118,3 @@ void resetScreenServicesState() {
     resetCreditsState();
 }
 
-void showTextPopup(int32_t, int32_t, const char* text) {
-    logServiceCall("showTextPopup", text);
-}
-

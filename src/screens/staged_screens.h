@@ -30,9 +30,6 @@ extern uint8_t g_scenarioEndHandled;
 // Game minutes are counted by the command pipeline's msToGameMinutes.
 
 
-// A text pop-up at (x, y); until it lands it writes its text to the service-call log.
-void showTextPopup(int32_t x, int32_t y, const char* text);
-
 // Replaced by src/editor.
 // The scenario editor holds the frame while set.
 extern uint32_t g_editorBusy;

@@ -81,8 +81,21 @@ void drawMapFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t
     clearRect(&g_backBuffer, r.right + 1, r.top, right, r.bottom);
 }
 
+bool playRestricted() {
+    return g_sandboxMode || g_gameState.secondRestriction;
+}
+
 void drawDateDisplay() {
     std::string date, days;
+    if (g_gameState.detailedTime) {
+        // The day of the year mapped onto one day, and the time of that day under it.
+        std::string clock;
+        formatTimeOfDay(date, int32_t(g_gameState.startDate.year), 1, g_gameState.date, 3, 0);
+        formatTimeOfDay(clock, int32_t(g_gameState.startDate.year), 1, g_gameState.date, 4, 0);
+        setControlText(kDateDisplay, date + "\n[n1]" + clock);
+        routeEventArgs(CMD_SET_HELP_TEXT, kDateDisplay, reinterpret_cast<uintptr_t>(""), 0);
+        return;
+    }
     formatDate(date, g_gameState.date, 1);
     formatNumber(days, 7, double(g_gameState.minuteCounter / kMinutesPerDay), 20, false);
     setControlText(kDateDisplay, date);
@@ -92,7 +105,7 @@ void drawDateDisplay() {
 
 void drawMoneyDisplay() {
     std::string text;
-    if (!g_sandboxMode) {
+    if (!playRestricted()) {
         if (g_moneyDisplayMode == 1) {
             if (const Player* p = getLocalPlayer()) {
                 std::string cash;

@@ -17,6 +17,8 @@ void refreshStatusDisplays();
 // Draw callback of control 268: clears the strips around a framed map.
 void drawMapFrame(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t width,
                   int32_t height, int32_t e);
+// The sandbox or the world's second restriction: no money to show, the layout buttons locked.
+bool playRestricted();
 void drawDateDisplay();
 void drawMoneyDisplay();
 void drawCompassButtons();

@@ -1,6 +1,7 @@
 // The one source of the layouts the data kit writes, of the program's control-text rows and of the
 // English texts those rows name, so that layouts, rows and texts never drift apart.
 #pragma once
+#include "ui/control.h"
 #include "ui/win_layout.h"
 
 #include <cstdint>
@@ -35,6 +36,10 @@ struct CatalogControl {
     uint8_t style = 0; // the colour index of its text
     uint8_t hJustify = 0; // its text's placement: 0 centre, 2 left, other right
 };
+
+// A picture whose right press shows the pop-up of the person it stands for: it takes presses, not
+// hovers, over its whole rectangle.
+constexpr uint32_t kPersonHelp = kOptNoHover | kOptNoPixelHitTest;
 
 struct CatalogLayout {
     const char* name;

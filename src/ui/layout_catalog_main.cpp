@@ -18,6 +18,8 @@ constexpr RecordField kTab[] = {{button::normalImage, 2, 0}, {button::pressedIma
                                 {button::marginX, 2, 2}, {button::marginY, 2, 4}};
 constexpr RecordField kSmallButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1}};
 constexpr RecordField kBackdrop[] = {{picture::image, 2, 0}};
+// A video section's stretch, sound and hold-last-frame words.
+constexpr RecordField kSelectionFilm[] = {{57, 4, 1}, {61, 4, 1}, {65, 4, 0}};
 constexpr RecordField kRowList[] = {{list::visibleRows, 4, 4}, {list::rowsLeft, 4, 2},    {list::rowsTop, 4, 2},
                                     {list::rowWidth, 4, 220},  {list::rowHeight, 4, 52},  {list::rowGap, 4, 2},
                                     {list::scrollBarX, 4, 224}, {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};
@@ -54,7 +56,8 @@ constexpr CatalogControl kPanelControls[] = {
     // The info panel's pages, over the map's lower right corner.
     {kPictureControl, kDefaultPanelGroup, 1, kDefaultPanelGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
     {kPictureControl, kSelectionGroup, 1, kSelectionGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
-    {kPictureControl, kSelectionView, 2, kSelectionGroup, kPanelX + 10, kPanelY + 10, kPanelW - 20, kPanelH - 40, 0, {}, {}},
+    // The selection view plays a tool's or a new train's film, stretched to the page, with its sound.
+    {kSmackSectionControl, kSelectionView, 2, kSelectionGroup, kPanelX + 10, kPanelY + 10, kPanelW - 20, kPanelH - 40, 0, {}, {}, nullptr, nullptr, kSelectionFilm},
     {kButtonControl, kMessageNextButton, 2, kSelectionGroup, kPanelX + kPanelW - 54, kPanelY + kPanelH - 26, 44, 20, kOptNoPixelHitTest, {}, {}, kButtons, ">>", kSmallButton},
     {kPictureControl, kInfoObjectGroup, 1, kInfoObjectGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
     // The small map: a second view of the map, let go of while its page is hidden.

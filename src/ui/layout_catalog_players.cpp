@@ -46,7 +46,7 @@ constexpr CatalogControl kDetailControls[] = {
     {kPictureControl, 0, 0, 0, 190, 100, 640, 530, kPassive, {}, {}, kPlayerImages, nullptr, kBookFrame},
     {kPictureControl, 1001, 1, 0, 217, 117, 296, 490, kPassive, {}, {}},
     {kPictureControl, 1002, 1, 0, 517, 117, 296, 490, kPassive, {}, {}},
-    {kPictureControl, 1005, 2, 0, 150, 110, 40, 200, kPassive, {}, {}, kPlayerImages, nullptr, kRibbon},
+    {kPictureControl, 1005, 2, 0, 150, 110, 40, 200, kPersonHelp, {}, {}, kPlayerImages, nullptr, kRibbon},
     screenButton(1076, 20, 640, "<"),
     screenButton(1077, 140, 640, ">"),
     screenButton(1003, 20, 690, "COMPANY"),

@@ -36,7 +36,7 @@ constexpr CatalogControl kControls[] = {
     {kPictureControl, kStockViewMarker, 1, 0, 340, 538, 80, 30, kPassive, {}, {}, kStockImages, nullptr, kViewMarker},
     {kButtonControl, kStockFirstTab, 2, 0, 431, 538, 86, 30, kOptNoPixelHitTest, {}, {}, kStockImages, " ", kFirstTab},
     {kButtonControl, kStockSecondTab, 2, 0, 522, 539, 86, 30, kOptNoPixelHitTest, {}, {}, kStockImages, " ", kSecondTab},
-    {kPictureControl, kStockOverviewOnly, 1, 0, 60, 530, 260, 6, kPassive, {}, {}, kStockImages, nullptr, kOverviewRule},
+    {kPictureControl, kStockOverviewOnly, 1, 0, 60, 530, 260, 6, kPersonHelp, {}, {}, kStockImages, nullptr, kOverviewRule},
     screenButton(kStockOverviewButton, 20, 640, "MARKET"),
     screenButton(kStockCompanyViewButton, 140, 640, "COMPANY VIEW"),
     screenButton(kStockCompanyButton, 20, 690, "COMPANY"),

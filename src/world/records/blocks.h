@@ -286,7 +286,13 @@ struct GameStateBlock {
     uint8_t reserved14874;   // ours: unused
     uint8_t crashNotice;     // ours: a crash of the local player's train queues a deferred message
     uint8_t eraFlags[5];     // ours: which history notices the scenario's eras show
-    uint8_t pad14881[5];
+    // The second restriction flag: with the sandbox's, the side list's restricted headers, no money
+    // display and the main screen's and list screens' locked buttons; nothing the Parts name sets it,
+    // a world carries it.
+    uint8_t secondRestriction;
+    // The date display shows the time of day beside the date (set the same way).
+    uint8_t detailedTime;
+    uint8_t pad14883[3];
     // The default stop (a TrainRouteStop) a train's first stop copies under the fixed-load rule; a load
     // fills it from the first route stop of the first train.
     uint8_t defaultStop[14];
@@ -322,6 +328,7 @@ static_assert(offsetof(GameStateBlock, yearEndReport) == 1434 && offsetof(GameSt
 static_assert(offsetof(GameStateBlock, newTrainName) == 14443 && offsetof(GameStateBlock, routeBufferCount) == 14694);
 static_assert(offsetof(GameStateBlock, seedSaved) == 14863 && offsetof(GameStateBlock, randomSeed) == 14864);
 static_assert(offsetof(GameStateBlock, validateRoutes) == 14868 && offsetof(GameStateBlock, eraFlags) == 14876);
+static_assert(offsetof(GameStateBlock, secondRestriction) == 14881 && offsetof(GameStateBlock, detailedTime) == 14882);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
 static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);

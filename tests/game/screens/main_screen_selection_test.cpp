@@ -1,0 +1,204 @@
+// What the main screen's side list opens and shows, driven as a player drives it: rows double-clicked,
+// the D key, the tab buttons.
+#include "game/screens/main_screen_fixture.h"
+
+#include "economy/players.h"
+#include "screens/screen_switch.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "mapview/build_panels.h"
+#include "railway/train_commands.h"
+#include "screens/status_area.h"
+#include "sim/commands.h"
+#include "ui/picture.h"
+#include "ui/video_section.h"
+#include "ui/text_control.h"
+#include "world/train_sides.h"
+#include "screens/info_panel.h"
+#include "screens/side_list.h"
+#include "ui/control.h"
+#include "ui/layouts/main_window.h"
+#include "ui/list_box.h"
+#include "ui/window_manager.h"
+#include "world/world.h"
+
+namespace {
+
+class MainScreenRows : public MainScreenTest {
+  protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        openKitMap();
+    }
+    static void clickControl(uint16_t id) {
+        const Control* c = findControlInAnyWindow(id);
+        ASSERT_NE(c, nullptr) << id;
+        click(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    }
+    // A click on row `row` of the shown list; twice is the double click that opens it.
+    static void clickRow(uint16_t list, int32_t row, int32_t times) {
+        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+        ASSERT_NE(l, nullptr);
+        for (int32_t i = 0; i < times; ++i)
+            click(l->screenX() + 100, l->screenY() + 20 + row * 54);
+    }
+    static void pressKey(uint32_t key) {
+        UiEvent e{};
+        e.type = EV_KEY_DOWN;
+        e.p2 = key;
+        e.p3 = key;
+        pushInputEvent(e);
+        pass();
+    }
+    static int32_t rowOf(uint16_t list, int32_t data) {
+        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+        return l ? l->findRow(data) : -1;
+    }
+    // A roster player who is not the local one.
+    static int32_t otherPlayer() {
+        for (int32_t n = 0; n < getPlayerCount(); ++n)
+            if (int32_t(getRosterPlayer(n)->id) != g_localPlayerId) return int32_t(getRosterPlayer(n)->id);
+        return 0;
+    }
+};
+
+// Opening a player's row, by a double click or by the D key, shows that player, not the local one;
+// a company's row likewise shows its company.
+TEST_F(MainScreenRows, OpeningARowShowsThatRowsObject) {
+    const int32_t other = otherPlayer();
+    ASSERT_GT(other, 0) << "the kit map has a second player";
+    struct Case {
+        bool byKey;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.byKey ? "D key" : "double click");
+        plat::advanceFakeTime(1000); // no click of the last case makes this one's a double click
+        g_shownPlayerId = g_localPlayerId;
+        clickControl(kPlayerTabButton);
+        ASSERT_EQ(g_listPanelTab, kPlayerTab);
+        const int32_t row = rowOf(kPlayerList, other);
+        ASSERT_GE(row, 0);
+        clickRow(kPlayerList, row, c.byKey ? 1 : 2);
+        if (c.byKey) pressKey('D');
+        ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
+        EXPECT_EQ(g_shownPlayerId, other);
+        EXPECT_EQ(getShownPlayer(), getPlayer(uint32_t(other)));
+        setScreenMode(kMainMapScreen, 1);
+        pass();
+    }
+    // The company tab: the second company of the roster, as the row shows it.
+    const Company* second = getRosterCompany(1);
+    ASSERT_NE(second, nullptr);
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.byKey ? "D key" : "double click");
+        plat::advanceFakeTime(1000);
+        g_shownCompanyId = 0;
+        clickControl(kCompanyTabButton);
+        const int32_t row = rowOf(kCompanyList, int32_t(second->id));
+        ASSERT_GE(row, 0);
+        clickRow(kCompanyList, row, c.byKey ? 1 : 2);
+        if (c.byKey) pressKey('D');
+        ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
+        EXPECT_EQ(g_shownCompanyId, int32_t(second->id));
+        setScreenMode(kMainMapScreen, 1);
+        pass();
+    }
+}
+
+// Taking a tool shows its hint film in the info panel's selection view; the film's end gives the
+// default panel back.
+TEST_F(MainScreenRows, TheSelectionViewPlaysItsFilmAndGivesThePanelBack) {
+    ASSERT_TRUE(g_options->centreOnSelection);
+    clickControl(kTrackButton);
+    ASSERT_EQ(g_infoPanelShownMode, 1);
+    auto* view = dynamic_cast<SmackSectionControl*>(findControlInAnyWindow(kSelectionView));
+    ASSERT_NE(view, nullptr) << "a video section";
+    EXPECT_GT(view->videoNumber, 0);
+    EXPECT_NE(view->video, nullptr) << "its film plays";
+    // The film steps on the loop's passes between game frames.
+    for (int32_t i = 0; i < 600 && g_infoPanelShownMode == 1; ++i) {
+        plat::advanceFakeTime(100);
+        pass(2);
+    }
+    EXPECT_EQ(g_infoPanelShownMode, 0) << "the film's end gives the default panel back";
+}
+
+// The second restriction of a world, like the sandbox, leaves no money to show, gives the side list
+// its restricted headers and locks the main screen's layout buttons.
+TEST_F(MainScreenRows, TheSecondRestrictionActsAsTheSandboxDoes) {
+    g_gameState.secondRestriction = 1;
+    const auto* money = dynamic_cast<const TextControl*>(findControlInAnyWindow(kMoneyDisplay));
+    ASSERT_NE(money, nullptr);
+    clickControl(kMoneyDisplay);
+    EXPECT_EQ(money->text, "") << "no money shown";
+    clickControl(kTrainTabButton);
+    const auto* header = dynamic_cast<const PictureControl*>(findControlInAnyWindow(kListHeader));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->image, listTabControls(kTrainTab).restrictedHeader);
+    // The screen entered again locks group 354.
+    setScreenMode(kTrainListScreen, 1);
+    setScreenMode(kMainMapScreen, 1);
+    EXPECT_FALSE(money->enable & 1) << "the locked group";
+}
+
+// With the world's detailed-time flag the date shows the day and, under it, the time of day, and
+// has no help text; without it, month and year.
+TEST_F(MainScreenRows, TheDateShowsTheTimeOfDayWhenDetailed) {
+    const auto* date = dynamic_cast<const TextControl*>(findControlInAnyWindow(kDateDisplay));
+    ASSERT_NE(date, nullptr);
+    std::string plain, day;
+    formatDate(plain, g_gameState.date, 1);
+    EXPECT_EQ(date->text, plain);
+    EXPECT_NE(date->helpText, "");
+    g_gameState.detailedTime = 1;
+    // The date is drawn again as the clock moves it on.
+    for (int32_t i = 0; i < 2000 && date->text == plain; ++i) {
+        plat::advanceFakeTime(1000);
+        pass(1);
+    }
+    ASSERT_NE(date->text, plain) << "the date was drawn again";
+    // The day's line, then the time of day at the moment the day turned (the clock has run on since).
+    formatTimeOfDay(day, int32_t(g_gameState.startDate.year), 1, g_gameState.date, 3, 0);
+    EXPECT_EQ(date->text.rfind(day + "\n[n1]", 0), 0u) << date->text;
+    EXPECT_NE(date->text.find(':', day.size()), std::string::npos) << "a time of day: " << date->text;
+    EXPECT_EQ(date->helpText, "");
+}
+
+// A train heading for a point of the map names it by text 3325 and the stop's number in its row.
+TEST_F(MainScreenRows, ATrainRowNamesAMapPointStopByItsNumber) {
+    uint32_t trainId = 0;
+    for (uint32_t id = 1; id < g_trainTable->capacity && !trainId; ++id)
+        if (isLiveRecord(g_trainTable, id) && getTrain(id)->owner == g_currentCompanyId) trainId = id;
+    ASSERT_GT(trainId, 0u);
+    const Train* train = getTrain(trainId);
+    const int32_t at = int32_t(trainStops(train).size());
+    // A point of the map with track: the first stop's station.
+    const Station* s = getStation(trainStops(train)[0].station);
+    postCommand(InsertStopCommand{.train = uint16_t(trainId), .position = uint8_t(at),
+                                  .flags = uint16_t(1 | (int32_t(s->x) << 1)), .cellY = uint16_t(s->y)});
+    pass();
+    runQueuedCommands();
+    ASSERT_EQ(int32_t(trainStops(train).size()), at + 1) << "the map point was added";
+    postCommand(SetNextStopCommand{.train = uint16_t(trainId), .stop = uint8_t(at)});
+    pass();
+    runQueuedCommands();
+    ASSERT_EQ(int32_t(train->nextStop), at);
+    const std::string line = trainRowStatusLine(train, 0);
+    EXPECT_EQ(line.rfind("1) " + formatMessage("%1 %2", getText(3325), std::to_string(at + 1).c_str()), 0), 0u)
+        << line;
+}
+
+// Opening a build panel takes the narrow side list back: the wide one would lie over the panel and
+// the turn and zoom buttons.
+TEST_F(MainScreenRows, OpeningABuildPanelNarrowsTheSideList) {
+    clickControl(kSidePanelButton);
+    ASSERT_EQ(g_mainPanelMode, 1);
+    clickControl(kTrackButton);
+    ASSERT_NE(buildPanelWindow(), nullptr) << "the track tool's panel";
+    EXPECT_EQ(g_mainPanelMode, 0);
+    const Control* narrow = findControlInAnyWindow(kStationList);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_GE(narrow->screenX(), 500) << "the narrow list beside the panel";
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The right-click help of every control the help hook names, and of help topics by kind: a right press
+// through the window manager on the control, and what the pop-up or help box then shows.
+#include "game/screens/main_screen_fixture.h"
+
+#include "detail_windows/stock_screen.h"
+#include "screens/screen_switch.h"
+#include "engine/language.h"
+#include "screens/car_type_popup.h"
+#include "screens/info_panel.h"
+#include "screens/info_popups.h"
+#include "screens/side_list.h"
+#include "ui/control.h"
+#include "ui/layouts/main_window.h"
+#include "ui/list_box.h"
+#include "ui/window_manager.h"
+#include "world/records/economy.h"
+#include "world/rolling_stock.h"
+#include "world/world.h"
+
+#include <functional>
+
+namespace {
+
+// What the first box opened by a right press showed.
+struct Seen {
+    bool box = false;
+    std::string text;
+    InfoPopupState popups;
+    int32_t carRow = -1;
+};
+Seen g_seen;
+
+void recordFirstBox() {
+    if (Window* box = openMessageBox(); box && !g_seen.box) {
+        g_seen.box = true;
+        const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+        g_seen.text = text ? text->text : "";
+        g_seen.popups = infoPopupState();
+        g_seen.carRow = carTypePopupState().row;
+    }
+    answerMessageBoxes();
+}
+
+class RightClickHelp : public MainScreenTest {
+  protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        openKitMap();
+        g_engineHooks.idle = recordFirstBox;
+    }
+    void TearDown() override {
+        g_engineHooks.idle = keepUiAlive;
+        MainScreenTest::TearDown();
+    }
+    // A right press on the middle of the control (or a point inside it); the help box closes on the
+    // release the idle hook gives it.
+    static Seen rightPress(uint16_t id, int32_t dy = -1) {
+        g_seen = {};
+        const Control* c = findControlInAnyWindow(id);
+        EXPECT_NE(c, nullptr) << id;
+        if (!c) return g_seen;
+        const int32_t x = c->screenX() + c->rec.width / 2;
+        const int32_t y = c->screenY() + (dy < 0 ? c->rec.height / 2 : dy);
+        plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
+        plat::postMessage({plat::WM_RBUTTONDOWN, 2, plat::packPoint(x, y), -1});
+        pass();
+        return g_seen;
+    }
+    static int32_t firstRow(uint16_t list) {
+        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+        return l && l->rowCount() > 0 ? l->rowData(0) : 0;
+    }
+};
+
+// One row per control of the help hook's table, each on the screen that shows it.
+TEST_F(RightClickHelp, EachNamedControlShowsItsObjectsPopUp) {
+    const Company* shown = getCurrentCompany();
+    ASSERT_NE(shown, nullptr);
+    struct Row {
+        int32_t screen;
+        int32_t tab; // side list tab to show first, -1 none
+        uint16_t control;
+        int32_t dy;                              // press this far into the control, -1 the middle
+        std::function<int32_t(const Seen&)> got; // what the pop-up shows
+        std::function<int32_t()> wanted;
+    };
+    const Row rows[] = {
+        {kMainMapScreen, kStationTab, kStationList, 20, [](const Seen& s) { return s.popups.station; },
+         [] { return firstRow(kStationList); }},
+        {kMainMapScreen, kTrainTab, kTrainList, 20, [](const Seen& s) { return s.popups.train; },
+         [] { return firstRow(kTrainList); }},
+        {kMainMapScreen, kCompanyTab, kCompanyList, 20, [](const Seen& s) { return s.popups.company; },
+         [] { return firstRow(kCompanyList); }},
+        {kMainMapScreen, kPlayerTab, kPlayerList, 20, [](const Seen& s) { return s.popups.player; },
+         [] { return firstRow(kPlayerList); }},
+        {kPlayerDetailScreen, -1, 1005, -1, [](const Seen& s) { return s.popups.player; },
+         [] { return g_shownPlayerId; }},
+        {kCompanyDetailScreen, -1, 1619, -1, [](const Seen& s) { return s.popups.player; },
+         [] { return int32_t(getShownCompany()->controllingPlayer); }},
+        {kCompanyDetailScreen, -1, 1620, -1, [](const Seen& s) { return s.popups.manager; },
+         [] { return getShownCompany()->manager; }},
+        {kStockScreen, -1, 1908, -1, [](const Seen& s) { return s.popups.player; },
+         [] { return g_stock.chosenPlayer; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.control);
+        g_shownCompanyId = int32_t(shown->id);
+        setScreenMode(r.screen, 1);
+        if (r.tab >= 0) showListPanelTab(r.tab, false);
+        pass();
+        ASSERT_EQ(g_screenMode, r.screen);
+        const int32_t wanted = r.wanted();
+        const Seen seen = rightPress(r.control, r.dy);
+        if (wanted < 0 || (r.control != 1620 && wanted == 0)) {
+            EXPECT_FALSE(seen.box) << "nothing to show";
+            continue;
+        }
+        EXPECT_TRUE(seen.box);
+        EXPECT_EQ(r.got(seen), wanted);
+        EXPECT_EQ(openMessageBox(), nullptr) << "the release closed it";
+    }
+    // The map describes the cell under the pointer.
+    setScreenMode(kMainMapScreen, 1);
+    pass();
+    const Seen map = rightPress(kMainMapSection);
+    EXPECT_NE(map.text.find("x: "), std::string::npos) << map.text;
+}
+
+// A control's help topic "kind value" opens the pop-up of its kind: 1 a station, 2 a train, 3 a
+// company, 4 a player, 5 a unit's car type, 6 a car type, 7 the car type in use this year for a cargo,
+// 8 a text; an unknown kind leaves the topic to the default help.
+TEST_F(RightClickHelp, HelpTopicsOpenThePopUpOfTheirKind) {
+    const int32_t station = firstRow(kStationList);
+    showListPanelTab(kTrainTab, false);
+    const int32_t trainId = firstRow(kTrainList);
+    ASSERT_GT(station, 0);
+    ASSERT_GT(trainId, 0);
+    const Train* train = getTrain(uint32_t(trainId));
+    const int32_t unitType = getTrainCar(train->firstUnit)->carType;
+    const int32_t passengers = 0;
+    Control* target = findControlInAnyWindow(kDateDisplay);
+    ASSERT_NE(target, nullptr);
+    struct Row {
+        int kind;
+        int32_t value;
+        std::function<int32_t(const Seen&)> got;
+        int32_t wanted;
+    };
+    const Row rows[] = {
+        {1, station, [](const Seen& s) { return s.popups.station; }, station},
+        {2, trainId, [](const Seen& s) { return s.popups.train; }, trainId},
+        {3, g_currentCompanyId, [](const Seen& s) { return s.popups.company; }, g_currentCompanyId},
+        {4, g_localPlayerId, [](const Seen& s) { return s.popups.player; }, g_localPlayerId},
+        {5, int32_t(train->firstUnit), [](const Seen& s) { return s.carRow; }, unitType},
+        {6, unitType, [](const Seen& s) { return s.carRow; }, unitType},
+        {7, passengers, [](const Seen& s) { return s.carRow; }, carTypeInUse(passengers)},
+        {8, 2407, [](const Seen& s) { return s.text == getText(2407) ? 1 : 0; }, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        target->helpTopic = std::to_string(r.kind) + " " + std::to_string(r.value);
+        const Seen seen = rightPress(kDateDisplay);
+        ASSERT_TRUE(seen.box);
+        EXPECT_EQ(r.got(seen), r.wanted);
+    }
+    // Kind 7 takes the first car of the cargo whose years hold the current year.
+    const CarType& inUse = g_carTypes[size_t(carTypeInUse(passengers))];
+    const int32_t cargo = inUse.cargo, first = inUse.firstYear, last = inUse.lastYear,
+                  year = g_gameState.date.year;
+    EXPECT_EQ(cargo, passengers);
+    EXPECT_LE(first, year);
+    EXPECT_GE(last, year);
+    EXPECT_EQ(carTypeInUse(1000), 0) << "no car carries it: row 0";
+    target->helpTopic = "9 1";
+    const Seen other = rightPress(kDateDisplay);
+    EXPECT_EQ(other.text, "9 1") << "the default help shows the topic";
+}
+
+} // namespace
