@@ -25,6 +25,7 @@
 #include "world/world_tables.h"
 #include "ui/control_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -179,7 +180,10 @@ std::vector<int32_t> offeredImprovementRows(const Station* s) {
 
 int64_t improvementPrice(const Station* s, int32_t row) {
     if (!s || row < 0 || row >= kStationImprovementRows) return 0;
-    const float factor = getEffectFactor(kEffectStationPrice, s->owner, 0, s->territory);
+    // The player's company and the player himself: the station's owner and its chairman, whom the
+    // purchase is charged with, since only the owner's chairman may improve a station.
+    const float factor = getEffectFactor(kEffectStationPrice, playerCompanyId(), uint32_t(std::max(g_localPlayerId, 0)),
+                                         s->territory);
     return int64_t(std::trunc(double(factor) * double(kStationImprovements[row].price)));
 }
 

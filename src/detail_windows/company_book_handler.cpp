@@ -242,14 +242,17 @@ void managerDialog() {
     openManagerDialog();
 }
 
+// The mouse over the territory map: the territory under it names itself on the help line and
+// becomes the map's help topic.
 void territoryHelp(const UiEvent* e) {
     Window* w = bookWindow();
     Control* map = w ? w->findControl(kBookTerritoryMap) : nullptr;
-    if (!map) return;
+    if (!map || e->target != map) return;
     const int32_t t = territoryUnderBookMap(e->x, e->y);
     const Territory* territory = t >= 0 ? territoryById(uint32_t(t)) : nullptr;
-    const char* text = territory ? territory->name : "";
-    if (showHelpMessage(text, 1, true, true, uint32_t(-1))) g_updatePending = true;
+    map->helpTopic = territory ? "8 " + std::to_string(t) : "0 0";
+    map->helpText = territory ? territory->name : "";
+    if (showHelpMessage(map->helpText.c_str(), 1, true, true, uint32_t(-1))) g_updatePending = true;
 }
 
 } // namespace

@@ -83,12 +83,16 @@ void targetChosen(int32_t, int32_t data) {
     priceMoved(slider, 0);
 }
 
+constexpr uint8_t kChosenInk = 10;
+
 void addTargetList(Window* w, int32_t x, int32_t y) {
     ListBoxRecord r;
     r.common = commonRecord(kListBoxControl, kProposalTargetList, 1, x, y, 340, 190);
     r.visibleRows = 9, r.rowWidth = 320, r.rowHeight = 19, r.rowGap = 2, r.scrollBarX = 322;
     r.keysEnabled = 1, r.scrollBarAuto = 1;
     r.rowImageSetName = "tbbuillb.imb";
+    // White names on the backing's dark paper, the chosen one in yellow.
+    r.common.style = kChosenInk;
     auto* list = new ListBoxControl(&r);
     w->addControl(list);
     list->selectionCb = targetChosen;

@@ -93,6 +93,8 @@ struct Shown {
 };
 Shown* g_shown = nullptr;
 
+constexpr int32_t kHighlightRight = 10 + 1004;
+
 void drawIn(Font* font, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t justify) {
     if (!font) return;
     Font::drawText(font, &g_backBuffer, text.c_str(), x, y, w, h, kInk, justify, 1, false, 0, 0, 0, 0, 1);
@@ -184,6 +186,9 @@ void drawHighScoreTable(const HighScoreTable& table, int32_t x, int32_t y) {
         for (int col = 0; col < 5; ++col) {
             int32_t hx = kHeadingX[col], hw = kHeadingW[col];
             if (kind == 1 && col == 3) hx = 740, hw = 160;
+            // The score's heading box would run past the 1024-wide screen and cut its text: it ends
+            // where the highlight frame does.
+            hw = std::min(hw, kHighlightRight - hx);
             drawIn(headingFont, getText(headings[col]), x + hx, headingY, hw, 24, col < 2 ? 2 : 3);
         }
         const int32_t rows = int32_t(std::min<uint32_t>(+table.count[kind], kHighScoreRows));

@@ -84,8 +84,11 @@ std::string text(int32_t n) {
 }
 
 // "[C3]" before an amount of 0 or more, "[C5]" before a negative one.
+const char* moneyMark(double value) {
+    return value < 0.0 ? "[C5]" : "[C3]";
+}
 std::string markedMoney(double value) {
-    return std::string(value < 0.0 ? "[C5]" : "[C3]") + bookMoney(1, value);
+    return moneyMark(value) + bookMoney(1, value);
 }
 
 void drawBlock(Bitmap* page, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -294,7 +297,9 @@ void renderPlayerReportPage(Bitmap* page, int32_t, int32_t w, int32_t h, int32_t
         s += chaired ? formatMessage(text(212), chaired->name) : text(106);
         s += text(1) + text(1) + text(107) + ":\n";
         s += "{[HJL]" + popup_text::label(text(31)) + ":}{[HJR]" + markedMoney(p->cash) + " }\n";
-        s += "{[HJL]" + popup_text::label(text(42)) + ":}{[U1][HJR]" + markedMoney(portfolio) + "   }\n";
+        // The spaces stand between the colour mark and the amount, so the underline runs under them too.
+        s += "{[HJL]" + popup_text::label(text(42)) + ":}{[U1][HJR]" + moneyMark(portfolio) + "   " +
+             bookMoney(1, portfolio) + " }\n";
         s += "{[HJL]" + popup_text::label(text(139)) + ":}{[HJR]" + markedMoney(p->cash + portfolio) + " }\n";
         if (allowMarginBuying())
             s += text(1) + "{[HJL]" + popup_text::label(text(2261)) + ":}{[HJR]" +

@@ -34,6 +34,13 @@ constexpr int kFirstBarText = 96, kSecondBarText = 97;
 constexpr int32_t kMainFont = 5, kSmallFont = 2;
 constexpr int32_t kBlockStep = 5, kLayerRise = 4, kBlocksPerLayer = 8;
 constexpr int32_t kFigureBlock = 10000, kSixth = 1666;
+constexpr int32_t kSmallLabelW = 60;
+bool fullLayout() {
+    return !g_cargoBoxCompact && !g_cargoBoxPopup;
+}
+int32_t labelLines() {
+    return fullLayout() ? 2 : 1;
+}
 // Ink on the box's light ground, the side list's ink on its dark rows, and the two amount colours
 // (below 10, from 10 on).
 constexpr int32_t kInk = 3, kSideListInk = 0;
@@ -112,8 +119,10 @@ ImageSet* carSet(const Tools& t, int32_t kind, int32_t* frame) {
     return t.cars;
 }
 
+// In the full layout the amount stands on a line of its own under the name: beside it the main
+// font's long names ran into the next column, or lost the amount to the ellipsis.
 std::string amountLabel(const std::string& name, int32_t amount, char mark) {
-    std::string s = name + "{[HJR][N1]";
+    std::string s = name + (fullLayout() ? "\n" : "") + "{[HJR][N1]";
     s += mark;
     s += amount < 10 ? kFewColour : kManyColour;
     s += std::to_string(amount) + "}";
@@ -135,7 +144,7 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
     for (size_t i = 0; i < kinds.size(); ++i) {
         const int32_t column = int32_t(i) % l.firstRowKinds;
         if (column == 0 && i > 0) {
-            y += stackH + lineH + 2;
+            y += stackH + labelLines() * lineH + 2;
             // A continuation row is headed in the full layout.
             if (!g_cargoBoxCompact && !g_cargoBoxPopup) {
                 text(t, getText(kMoreHeading), x + 4, y, l.width - 8, lineH, c);
@@ -155,8 +164,9 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
             const int32_t rise = (j / 2) * step + (j % 2) * step / 2;
             image(set, frame, baseX + dx, baseY - rise, c);
         }
-        const std::string name =
-            upper(getText(g_cargoBoxCompact ? cargoShortNameText(k) : cargoNameText(k)));
+        std::string name = upper(getText(g_cargoBoxCompact ? cargoShortNameText(k) : cargoNameText(k)));
+        // A name wider than its column would break in two and push its amount out of the label.
+        if (t.font && Font::textWidth(t.font, name.c_str()) > columnW - 4) name = upper(getText(cargoShortNameText(k)));
         std::string label;
         if (!demanded)
             label = amountLabel(name, amount, 'x');
@@ -164,15 +174,16 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
             label = amountLabel(name, amount, '@');
         else
             label = "[HJC]" + name;
-        text(t, label, colX + 2, y + stackH + 1, columnW - 4, lineH, c);
+        text(t, label, colX + 2, y + stackH + 1, columnW - 4, labelLines() * lineH, c);
     }
-    return y + stackH + lineH + 2;
+    return y + stackH + labelLines() * lineH + 2;
 }
 
+// The label takes the room up to the next bar, or to the box's edge.
 void drawBar(const Tools& t, const CargoBoxLayout& l, int64_t figure, int textNumber, int32_t x, int32_t baseY,
-             const Clip& c) {
+             int32_t labelW, const Clip& c) {
     const int32_t lineH = l.font == kMainFont ? 14 : 10;
-    text(t, getText(textNumber), x, baseY + 2, 60, lineH, c);
+    text(t, getText(textNumber), x, baseY + 2, labelW, lineH, c);
     const CargoBar bar = cargoBarBlocks(figure, l.maxBlocks);
     const ImageRecord* block = t.bars && t.bars->imageCount > 0 ? ImageSet::image(t.bars, 0) : nullptr;
     if (!block) return;
@@ -224,8 +235,10 @@ void drawBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h) {
     const int64_t figures[2] = {hidden ? 0 : int64_t(s->revenueSent), hidden ? 0 : int64_t(s->revenueReceived)};
     const int32_t barX = compact ? x + l.width - 110 : x + 4;
     const int32_t baseY = compact ? y + h - lineH - 2 : at + (l.maxBlocks / kBlocksPerLayer) * kLayerRise + 8;
-    drawBar(t, l, figures[0], kFirstBarText, barX, baseY, clip);
-    drawBar(t, l, figures[1], kSecondBarText, barX + l.secondBarX, baseY, clip);
+    const int32_t firstLabelW = fullLayout() ? l.secondBarX - 2 : kSmallLabelW;
+    const int32_t secondLabelW = fullLayout() ? x + w - 4 - (barX + l.secondBarX) : kSmallLabelW;
+    drawBar(t, l, figures[0], kFirstBarText, barX, baseY, firstLabelW, clip);
+    drawBar(t, l, figures[1], kSecondBarText, barX + l.secondBarX, baseY, secondLabelW, clip);
 }
 
 } // namespace

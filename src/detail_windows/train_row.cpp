@@ -1,4 +1,5 @@
 #include "detail_windows/train_row.h"
+#include "detail_windows/train_route.h"
 
 #include <algorithm>
 #include <string>
@@ -33,13 +34,16 @@ constexpr int kTotalText = 1, kLifetimeText = 54, kSumText = 139, kFirstFigureTe
 constexpr int kDeleteText = 427, kReplaceText = 429, kTowardsNowText = 431, kFurtherBackText = 432;
 constexpr int32_t kYearNumberStyle = 7;
 constexpr int32_t kFirstListRowTopLimit = 100;
+// The dark ink: every row stands on a light ground (the list's four backgrounds, the detail
+// screen's backing of 780).
+constexpr int32_t kRowInk = 3;
 
 // The row whose build added the year buttons; -1 while none has them.
 int32_t g_yearButtonsRow = -1;
 
-void removeYearButtons(Window* win) {
+void removeYearButtons(Window* win, const Control* owner) {
     for (uint32_t id : {kYearTowardsNow, kYearFurtherBack})
-        win->removeControls(id, 65520, nullptr);
+        win->removeControls(id, 65520, owner);
     g_yearButtonsRow = -1;
 }
 
@@ -47,9 +51,10 @@ bool detailScreen() {
     return g_screenMode == kTrainDetailScreen;
 }
 
-Window* ownerWindow(uint32_t ownerControl) {
-    Control* c = findControlInAnyWindow(ownerControl);
-    return c ? c->window : nullptr;
+// The row's controls are the owner's children, so they hide with it (the car panel hides the
+// detail screen's row).
+Control* ownerOf(uint32_t ownerControl) {
+    return findControlInAnyWindow(ownerControl);
 }
 
 std::string unitName(const CarType& car) {
@@ -59,36 +64,38 @@ std::string unitName(const CarType& car) {
 // The empty cargo car is marked (flag 4) unless the scenario locks the routes' loads.
 uint32_t unitDrawFlags(const TrainUnit* unit, const CarType& car) {
     const bool cargoCar = car.cargo != kCargoNone && car.cargo != kCargoDining && car.cargo != kCargoCaboose;
-    return cargoCar && unit->load == 0 && !g_gameState.flags336[0] ? 7 : 3;
+    return cargoCar && unit->load == 0 && !routeLocked() ? 7 : 3;
 }
 
-void addPicture(Window* w, uint16_t id, int32_t x, int32_t y, const char* set, int32_t image, uint32_t flags,
+void addPicture(Control* owner, uint16_t id, int32_t x, int32_t y, const char* set, int32_t image, uint32_t flags,
                 const std::string* help) {
     PictureRecord p;
     p.common = commonRecord(kPictureControl, id, 3, x, y);
+    p.common.parent = owner;
     p.common.options = kOptNoPress;
     p.common.imageSetName = set;
     p.common.helpText = help ? help->c_str() : nullptr;
     p.image = int16_t(image);
     p.drawFlags = flags;
-    w->addControl(new PictureControl(&p));
+    owner->window->addControl(new PictureControl(&p));
 }
 
-void addButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
+void addButton(Control* owner, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
                int text, int help = 0) {
     ButtonRecord b;
     b.common = commonRecord(kButtonControl, id, 3, x, y, width, height);
+    b.common.parent = owner;
     b.common.options = kOptNoPixelHitTest;
     b.common.imageSetName = kRowButtons;
     b.common.helpText = help ? getText(help) : nullptr;
     b.normalImage = normal;
     b.pressedImage = int16_t(normal + 1);
     b.caption = getText(text);
-    w->addControl(new ButtonControl(&b));
+    owner->window->addControl(new ButtonControl(&b));
 }
 
 std::string figure(int32_t value) {
-    return std::string("{") + (value < 0 ? "[C6]" : "[C0]") + money(double(value)) + "}\n";
+    return std::string("{") + (value < 0 ? "[C6]" : "[C3]") + money(double(value)) + "}\n";
 }
 
 std::string yearColumn(const Train* train, uint32_t year) {
@@ -121,8 +128,8 @@ bool trainStatisticsHidden() {
 }
 
 void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w, int32_t) {
-    Window* win = ownerWindow(ownerControl);
-    if (!win || !train || row < 0 || row > kMaxTrainRowIndex) return;
+    Control* owner = ownerOf(ownerControl);
+    if (!owner || !owner->window || !train || row < 0 || row > kMaxTrainRowIndex) return;
     int32_t px = x + 10, k = 0;
     for (uint32_t u = train->firstUnit, n = 0; k < kRowUnits && isLiveRecord(g_trainUnitTable, u) &&
                                                n <= g_trainUnitTable->count;
@@ -132,39 +139,41 @@ void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32
         const CarType& car = g_carTypes[unit->carType];
         if (car.imageIndex == 0xFFFF) continue;
         const std::string help = unitName(car);
-        addPicture(win, uint16_t(kRowUnitBase + kRowIdSpan * k + row), px, y + 4, kUnitPictures, car.imageIndex,
+        addPicture(owner, uint16_t(kRowUnitBase + kRowIdSpan * k + row), px, y + 4, kUnitPictures, car.imageIndex,
                    unitDrawFlags(unit, car), &help);
         px += setImageWidth(kUnitPictures, car.imageIndex) - 3;
         ++k;
     }
-    addPicture(win, uint16_t(kRowEndBase + row), x + w - 77, y + 52, kRowPictures, kEndPicture, 3, nullptr);
-    addButton(win, uint16_t(kRowDeleteBase + row), x + w - 75, y + 54, 60, 25, 10, kDeleteText, kDeleteText + 1);
-    addButton(win, uint16_t(kRowReplaceBase + row), x + w - 75, y + 94, 60, 25, 10, kReplaceText, kReplaceText + 1);
+    addPicture(owner, uint16_t(kRowEndBase + row), x + w - 77, y + 52, kRowPictures, kEndPicture, 3, nullptr);
+    addButton(owner, uint16_t(kRowDeleteBase + row), x + w - 75, y + 54, 60, 25, 10, kDeleteText, kDeleteText + 1);
+    addButton(owner, uint16_t(kRowReplaceBase + row), x + w - 75, y + 94, 60, 25, 10, kReplaceText, kReplaceText + 1);
     if (g_sandboxMode || (!detailScreen() && y >= kFirstListRowTopLimit)) return;
-    if (g_yearButtonsRow >= 0) removeYearButtons(win);
+    if (g_yearButtonsRow >= 0) removeYearButtons(owner->window, owner);
     g_yearButtonsRow = row;
-    addButton(win, kYearTowardsNow, x + 645, y + 38, 24, 14, 12, kTowardsNowText);
-    addButton(win, kYearFurtherBack, x + 821, y + 38, 24, 14, 14, kFurtherBackText);
+    addButton(owner, kYearTowardsNow, x + 645, y + 38, 24, 14, 12, kTowardsNowText);
+    addButton(owner, kYearFurtherBack, x + 821, y + 38, 24, 14, 14, kFurtherBackText);
     setTrainYearButtons(train);
 }
 
 void removeTrainRow(uint32_t ownerControl, int32_t row) {
-    Window* win = ownerWindow(ownerControl);
+    const Control* owner = ownerOf(ownerControl);
+    Window* win = owner ? owner->window : nullptr;
     if (!win || row < 0 || row > kMaxTrainRowIndex) return;
     for (int32_t k = 0; k < kRowUnits; ++k)
-        win->removeControls(uint32_t(kRowUnitBase + kRowIdSpan * k + row), 65520, nullptr);
+        win->removeControls(uint32_t(kRowUnitBase + kRowIdSpan * k + row), 65520, owner);
     for (uint32_t base : {kRowEndBase, kRowDeleteBase, kRowReplaceBase})
-        win->removeControls(base + uint32_t(row), 65520, nullptr);
-    if (row == g_yearButtonsRow) removeYearButtons(win);
+        win->removeControls(base + uint32_t(row), 65520, owner);
+    if (row == g_yearButtonsRow) removeYearButtons(win, owner);
 }
 
 TrainRowColumns trainRowColumns(const Train* train) {
     TrainRowColumns c;
-    c.labels = std::string(getText(kTotalText)) + "\n";
+    // Text 1 is itself the line break that keeps the labels level with the year column's figures.
+    c.labels = getText(kTotalText);
     for (int i = 0; i < 4; ++i)
         c.labels += std::string(getText(kFirstFigureText + i)) + ":\n";
     c.labels += std::string(getText(kSumText)) + ":";
-    c.lifetime = std::string(getText(kLifetimeText)) + "\n" + getText(kTotalText) + "\n";
+    c.lifetime = std::string(getText(kLifetimeText)) + getText(kTotalText);
     for (int32_t i = 0; i < 4; ++i)
         c.lifetime += figure(trainStatisticForYear(train, kLifetimeYear, i));
     c.lifetime += figure(trainLifetimeStatisticsSum(train));
@@ -178,7 +187,7 @@ TrainRowColumns trainRowColumns(const Train* train) {
 
 void drawTrainRow(int32_t x, int32_t y, int32_t w, int32_t h, const Train* train) {
     if (!train) return;
-    const Drawing d;
+    const Drawing d(kRowInk);
     drawTrainStatusIcons(train, x + w - 4, y + 16);
     std::string lines;
     Train::formatInfoLines(train, lines);

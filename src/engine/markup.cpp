@@ -16,6 +16,7 @@ int32_t g_textStyleDepth = 0;
 Font* g_alternativeFonts[2] = {};
 uint32_t g_textBoxDebug = 0;
 uint32_t g_debugColour555 = 0x7C1F;
+void (*g_glyphProbe)(const GlyphProbe&) = nullptr;
 
 const uint16_t kTextColours555[kTextColourCount] = {0x7FFF, 0x7FF0, 0x6318, 0x0001, 0x7FF0, 0x6000, 0x7E0C,
                                                     0x39C4, 0x4A46, 0x03E0, 0x7FE0, 0x7C00, 0x14A2, 0x2D84};
@@ -236,7 +237,8 @@ struct Pen {
 };
 
 // Draws one single-byte or double-byte character (or only advances past it) and underlines it.
-void drawChar(const Layout& L, Pen& pen, const uint8_t* p, int32_t top, bool lastFitting, bool draw) {
+void drawChar(const Layout& L, Pen& pen, const uint8_t* p, int32_t top, bool lastFitting, bool draw,
+              bool inEllipsis = false) {
     Font* f = L.font;
     const TextStyle& st = currentTextStyle();
     uint8_t c = p[0];
@@ -261,10 +263,15 @@ void drawChar(const Layout& L, Pen& pen, const uint8_t* p, int32_t top, bool las
         if (draw && index != 0 && f->glyphs) {
             int32_t gx = pen.x;
             if (numberMode && g_numberChars[c]) gx += (advance - fontCharWidth(f, c, pen.prev, false)) / 2;
+            GlyphProbe probe{L.bitmap, L.x, L.y, L.w, L.h, L.x + pen.x, L.y + top, advance, f->height, st.colour,
+                             c, inEllipsis, false};
+            if (g_glyphProbe) g_glyphProbe(probe);
             drawImage(ImageSet::image(f->glyphs, uint32_t(index)), L.bitmap, L.x + gx,
                       L.y + top + f->height - 1, L.useClip, int32_t(L.clip.left), int32_t(L.clip.top),
                       int32_t(L.clip.right), int32_t(L.clip.bottom), kDefaultPaletteSlot, 0,
                       st.drawingStyle > 0 ? 3 : 1, st.colour);
+            probe.drawn = true;
+            if (g_glyphProbe) g_glyphProbe(probe);
         }
         pen.prev = c;
     }
@@ -316,7 +323,7 @@ void walkLine(const Layout& L, const LineBreak& line, size_t pos, int32_t top, b
     for (const uint8_t* p = reinterpret_cast<const uint8_t*>(ellipsis); *p;) {
         size_t len = *p >= 128 && usesDoubleBytes(L.font) ? 2 : 1;
         if (len == 2 && !p[1]) break;
-        drawChar(L, pen, p, top, lastFitting, true);
+        drawChar(L, pen, p, top, lastFitting, true, true);
         p += len;
     }
 }

@@ -35,6 +35,21 @@ constexpr size_t kTextBufferSize = 6000;
 extern uint32_t g_textBoxDebug;
 extern uint32_t g_debugColour555;
 
+// Told of each glyph a drawing lays down, once before it is drawn and once after: the text's box,
+// the glyph's cell (its advance wide, the font's height high, whatever the clip keeps of it) and
+// whether it belongs to the ellipsis of a cut line. Tests measure what a window shows with it; it
+// stays null in play.
+struct GlyphProbe {
+    const Bitmap* bitmap;
+    int32_t boxX, boxY, boxW, boxH;
+    int32_t x, y, w, h;
+    uint32_t colour;
+    uint8_t ch;
+    bool ellipsis;
+    bool drawn;
+};
+extern void (*g_glyphProbe)(const GlyphProbe&);
+
 // Text 6, appended to a last line that overflows.
 constexpr int kEllipsisText = 6;
 

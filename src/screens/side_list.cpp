@@ -170,7 +170,7 @@ void paintTrainRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, i
         const bool emptyCar = !unit->load && car.cargo != kCargoNone && car.cargo != kCargoDining &&
                               car.cargo != kCargoCaboose;
         drawSetImage(kUnitPictures, car.imageIndex, px, y + 24, x, y, w, h,
-                     emptyCar && !g_gameState.flags336[0] ? 7 : 3);
+                     emptyCar && !routeLocked() ? 7 : 3);
         px += setImageWidth(kUnitPictures, car.imageIndex) + 1;
         if (unit->load) ++loaded;
         if (u == train->lastUnit) break;

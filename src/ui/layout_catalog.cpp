@@ -566,7 +566,7 @@ constexpr CatalogLayout kCatalog[] = {
     {"KITTEST.WIN", 240, 120, 0, 0, 240, 120, 1, 5, kKitTestControls},
     {kGalleryLayoutName, 1024, 768, 0, 0, 1024, 768, 0, 20, kGalleryControls},
     {kPaperLayout, 800, 750, 0, 0, 800, 750, 0, 0, kPaperControls},
-    {kCompanyDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, {}},
+    {kCompanyDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, kCompanyDetailHelpLine, {}},
     {kPlayerDetailLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerDetailFrame},
     {kCompanyListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kCompanyListFrame},
     {kPlayerListLayout, 1024, 768, 0, 0, 1024, 768, 0, 0, kPlayerListFrame},

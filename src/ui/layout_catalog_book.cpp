@@ -57,6 +57,7 @@ constexpr CatalogControl kBookControls[] = {
     KDX_BOOK_BUTTON(1618, 620, "STOCK"),
     KDX_BOOK_BUTTON(1679, 740, "COMPANIES"),
     KDX_BOOK_BUTTON(kCompanyDetailBack, 880, "MAP"),
+    {kTextControl, kCompanyDetailHelpLine, 0, 0, 20, 722, 980, 16, 0, {}, {}, nullptr, " "},
     {kTextControl, kScreenChatText, 0, 0, 20, 740, 980, 16, 0, {}, {}, nullptr, " "},
 };
 #undef KDX_BOOK_TAB

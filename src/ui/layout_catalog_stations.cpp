@@ -30,7 +30,7 @@ constexpr RecordField kFirstFrame[] = {{picture::image, 2, 0}};
 constexpr RecordField kActionFrame[] = {{picture::image, 2, 11}};
 constexpr RecordField kRowFrame[][1] = {{{picture::image, 2, 2}}, {{picture::image, 2, 3}}, {{picture::image, 2, 4}},
                                         {{picture::image, 2, 5}}};
-constexpr RecordField kStationRowList[] = {{list::visibleRows, 4, 4},
+constexpr RecordField kStationRowList[] = {{list::visibleRows, 4, kStationRowsShown},
                                            {list::rowsLeft, 4, 0},
                                            {list::rowsTop, 4, 0},
                                            {list::rowWidth, 4, 405},
@@ -67,13 +67,16 @@ constexpr CatalogControl kDetailControls[] = {
     {kTextControl, kScreenChatText, 0, 0, 20, 740, 980, 16, 0, {}, {}, nullptr, " "},
 };
 
+// The list scrolls four backgrounds with its rows; those past the rows shown have nothing to stand
+// behind and wait below the screen's edge.
 constexpr CatalogControl rowBackground(int i) {
+    const bool shown = i < kStationRowsShown;
     return {kPictureControl,
             uint16_t(kStationFirstRowBackground + i),
             0,
             0,
             kStationRowsLeft,
-            int16_t(kStationRowsTop + i * kStationRowHeight),
+            int16_t(shown ? kStationRowsTop + i * kStationRowHeight : 768),
             405,
             kStationRowHeight - 2,
             kOptNoPress,
@@ -91,7 +94,7 @@ constexpr CatalogControl kListControls[] = {
     rowBackground(1),
     rowBackground(2),
     rowBackground(3),
-    {kListBoxControl, kStationListRows, 1, 0, kStationRowsLeft, kStationRowsTop, 430, 4 * kStationRowHeight, 0, {},
+    {kListBoxControl, kStationListRows, 1, 0, kStationRowsLeft, kStationRowsTop, 430, kStationRowsShown * kStationRowHeight, 0, {},
      {}, kLists, nullptr, kStationRowList},
     screenButton(kStationListTrains, 0, 560, 60, "TRAINS"),
     screenButton(kStationListCompanies, 0, 560, 110, "COMPANIES"),

@@ -18,6 +18,7 @@ namespace picture = win_field::picture;
 constexpr RecordField kPlainButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                         {button::marginX, 2, 4}, {button::marginY, 2, 10}};
 constexpr RecordField kFirstImage[] = {{picture::image, 2, 0}};
+constexpr RecordField kRowBacking[] = {{picture::image, 2, 2}};
 // A tiled backdrop needs a plain 128 x 128 tile: the kit's backdrop tile, image 2 of "pictures.imb".
 constexpr RecordField kTiled[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
 constexpr const char* kBackdropTile = "pictures.imb";
@@ -124,6 +125,9 @@ std::vector<CatalogControl> detailControls() {
                  kRouteGroup);
     b.picture(kTrainDetailActionPicture, 940, 130, 60, 60, "statnsym.imb", kTrainDetailAction);
     // The row of the current train and the way to the neighbouring screens.
+    // The row draws itself on the list's first row background, as the list's rows stand on theirs.
+    b.picture(kDetailTrainRowBacking, kDetailRowX, kDetailRowY, kDetailRowW, kDetailRowH, "trainlst.imb");
+    b.c.back().fields = kRowBacking;
     b.picture(kDetailTrainRow, kDetailRowX, kDetailRowY, kDetailRowW, kDetailRowH);
     b.button(kToStationDetail, 20, 550, 100, 28, "STATION");
     b.button(kToCompanyDetail, 124, 550, 100, 28, "COMPANY");

@@ -339,11 +339,12 @@ Bytes helpBoxImages() {
 // The list choice's backing "trainbuy.imb" (its list "tbbuillb.imb" is drawn as "listbox.imb"), the tips' and
 // hints' check box "eventset.imb" (0 unticked, 1 ticked; 6 and 7 the event editor's choice buttons) and the two-value sliders "horsb_2.imb" (0/1
 // the left arrow, 2/3 the right, 4 the trough, 5 the thumb).
-// Image 0 the list choice's backing; 25/26 and 27/28 the train buy window's car-class buttons (up, down).
+// Image 0 the list choice's backing; 13 the purchase proposal's company list backing; 25/26 and 27/28
+// the train buy window's car-class buttons (up, down).
 Bytes listChoiceBacking() {
     std::vector<Picture> pictures{box(319, 202, kNavy, kBrown)};
     while (pictures.size() < 25)
-        pictures.push_back(box(4, 4, kClear, kClear));
+        pictures.push_back(pictures.size() == 13 ? box(352, 202, kNavy, kBrown) : box(4, 4, kClear, kClear));
     for (const char* arrow : {"+", "+", "-", "-"})
         pictures.push_back(box(17, 9, pictures.size() % 2 ? kLightGrey : kGrey, kBlack, arrow));
     return imageSetOf(pictures);

@@ -32,6 +32,7 @@ enum ScreenFrameControl : uint16_t {
     kCompanyDetailBackground = 1698,
     kCompanyDetailTitle = 1699,
     kCompanyDetailBack = 1678,
+    kCompanyDetailHelpLine = 1697, // the book's help line: the territory under the mouse, a link's help
     kPlayerDetailBackground = 1098,
     kPlayerDetailTitle = 1099,
     kPlayerDetailBack = 1078,

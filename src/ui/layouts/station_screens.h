@@ -31,7 +31,10 @@ enum StationListControl : uint16_t {
     kStationListDetail = 1282,
     kStationFirstRowBackground = 1283, // four, to 1286
 };
-constexpr int16_t kStationRowHeight = 150, kStationRowsTop = 60, kStationRowsLeft = 60;
+// A row holds the whole cargo box of a station with up to five kinds supplied and five demanded:
+// both groups and the two bars below them. Two rows fit the screen.
+constexpr int16_t kStationRowHeight = 318, kStationRowsTop = 60, kStationRowsLeft = 60;
+constexpr int16_t kStationRowsShown = 2;
 
 enum BuildBuyControl : uint16_t {
     kBuildBuyList = 3301,

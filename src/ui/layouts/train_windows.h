@@ -42,6 +42,7 @@ enum TrainDetailControl : uint16_t {
     kNextTrain = 777,
     kToTrainList = 779,
     kDetailTrainRow = 780,
+    kDetailTrainRowBacking = 783, // the light ground under 780
     kRouteGroup = 791,
     kCarGroup = 792,
 };

@@ -19,6 +19,7 @@
 #include "engine/sound.h"
 #include "ui/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -347,10 +348,31 @@ TEST_F(CompanyBook, BondAndDividendDialogsKeepTheirLimits) {
     EXPECT_EQ(lastBox(), getText(2370));
     EXPECT_EQ(g_companyDialogs.workingDividend, atLimit);
 
-    // The dividend box's close sends the dividend every time, changed or not.
+    // The dividend box's close sends the dividend every time, changed or not: twice unchanged, two
+    // commands 18 naming the company and its dividend.
+    // A command may run while the next box's loop moves the game on: those run count with those queued.
+    static std::vector<std::vector<uint8_t>> ran;
+    ran.clear();
+    g_simWatch.commandExecuted = [](const GameCommand* c) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c);
+        if (c->type == SetDividendCommand::kId) ran.emplace_back(bytes, bytes + c->size);
+    };
     const float dividend = own->dividendPerShare;
+    const size_t before = queued(SetDividendCommand::kId).size();
     release(kLinkDividend);
-    EXPECT_FLOAT_EQ(val(own->dividendPerShare), dividend);
+    release(kLinkDividend);
+    g_simWatch.commandExecuted = nullptr;
+    std::vector<std::vector<uint8_t>> sent = ran;
+    const auto waiting = queued(SetDividendCommand::kId);
+    sent.insert(sent.end(), waiting.begin() + std::ptrdiff_t(std::min(before, waiting.size())), waiting.end());
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& bytes : sent) {
+        SetDividendCommand c{};
+        ASSERT_EQ(bytes.size(), sizeof c);
+        std::memcpy(&c, bytes.data(), sizeof c);
+        EXPECT_EQ(uint32_t(uint8_t(c.company)), uint32_t(val(own->id)));
+        EXPECT_FLOAT_EQ(val(c.dividend), dividend);
+    }
 }
 
 TEST_F(CompanyBook, HiringWithExactlyTheSigningCostIsAllowed) {

@@ -23,7 +23,9 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "ui/control.h"
+#include "ui/layouts/screen_frames.h"
 #include "ui/picture.h"
+#include "ui/text_control.h"
 #include "ui/window.h"
 
 #include <cmath>
@@ -247,12 +249,8 @@ TEST_F(CompanyPages, TerritoryTabListsTenAPageAndItsViewsColourTheMap) {
     const int32_t mx = map->screenX(), my = map->screenY();
     const int32_t left = territoryUnderBookMap(mx + 1, my + map->rec.height / 2);
     const int32_t right = territoryUnderBookMap(mx + map->rec.width - 2, my + map->rec.height / 2);
-    if (left >= 0) {
-        EXPECT_EQ(left, 1);
-    }
-    if (right >= 0) {
-        EXPECT_EQ(right, 12);
-    }
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 12);
 
     // Views 1 and 2 have two pages; a part of a territory takes its parent's look unless the parent
     // is gone.
@@ -415,6 +413,44 @@ TEST_F(CompanyPages, TheTerritoryKitMapHoldsTwelveTerritoriesTwoPartsAndTwoCompa
     for (int32_t c = 0; c < 2; ++c)
         for (int32_t n = 1; nthTerritory(n); ++n)
             EXPECT_EQ(getRosterCompany(c)->territories[nthTerritory(n)].access, 0) << c << " " << n;
+}
+
+} // namespace
+
+namespace {
+
+// What the mouse shows on the book's help line, moved there through the window manager as a player
+// moves it: the territory under it on the map (none over water or off the map), and a link's help.
+TEST_F(CompanyPages, TheHelpLineNamesTheTerritoryAndTheLinkUnderTheMouse) {
+    openBook();
+    ASSERT_NO_FATAL_FAILURE(twelveTerritories());
+    setCompanyBookTab(3, 0);
+    draw();
+    Control* map = book()->findControl(kBookTerritoryMap);
+    ASSERT_NE(map, nullptr);
+    const auto* line = dynamic_cast<TextControl*>(book()->findControl(kCompanyDetailHelpLine));
+    ASSERT_NE(line, nullptr);
+    const int32_t mx = map->screenX(), my = map->screenY(), midY = my + map->rec.height / 2;
+    const auto moveTo = [](int32_t x, int32_t y) {
+        plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
+        pass();
+    };
+    const struct {
+        int32_t x, y;
+    } points[] = {{mx + 1, midY}, {mx + map->rec.width - 2, midY}};
+    for (const auto& p : points) {
+        moveTo(p.x, p.y);
+        const int32_t t = territoryUnderBookMap(p.x, p.y);
+        ASSERT_GE(t, 1) << p.x;
+        EXPECT_EQ(line->text, territoryById(uint32_t(t))->name) << p.x;
+        EXPECT_EQ(map->helpTopic, "8 " + std::to_string(t));
+    }
+    // Off the map the map's own help goes; a link shows its help text.
+    const Control* link = book()->findControl(kLinkFirstTerritory);
+    ASSERT_NE(link, nullptr);
+    moveTo(link->screenX() + link->rec.width / 2, link->screenY() + link->rec.height / 2);
+    EXPECT_EQ(line->text, link->helpText);
+    EXPECT_FALSE(link->helpText.empty());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,34 @@ TEST_F(ScenarioEnd, WithTwoSeatsTheGameGoesOnWithoutAHighScore) {
     EXPECT_EQ(g_boxTexts, (std::vector<std::string>{getText(2862)}));
     EXPECT_EQ(g_windows, (std::vector<std::string>{kWinLoseLayout}));
     EXPECT_FALSE(plat::fileExists(kHighScoreFile));
+}
+
+// The last scenario of campaign set 2 won: no question, the campaign's wins enter the campaign table
+// (the prompt asks the name) and the game goes to the start screen.
+TEST_F(ScenarioEnd, AWonLastCampaignScenarioEntersTheCampaignTable) {
+    start();
+    g_scenario.previewKind = 1;
+    g_gameOptions.campaignSet = 2;
+    g_gameOptions.v22 = 2;
+    std::fill(std::begin(g_gameOptions.bestResults), std::end(g_gameOptions.bestResults), uint8_t(0));
+    g_gameOptions.bestResults[0] = 3;
+    g_gameOptions.bestResults[1] = 2;
+    const GameFileHooks kept = g_gameFileHooks;
+    g_gameFileHooks.saveGame = [](const char*, bool) { return true; };
+    decideScenarioResult(3, "Won.");
+    dispatchOnce();
+    g_gameFileHooks = kept;
+    EXPECT_EQ(g_boxTexts, (std::vector<std::string>{getText(2762)})) << "no keep-playing question";
+    EXPECT_EQ(g_windows, (std::vector<std::string>{kWinLoseLayout, kHighScoreLayout}));
+    HighScoreTable t;
+    loadHighScores(t);
+    int32_t entered = 0;
+    for (uint32_t i = 0; i < t.count[1]; ++i)
+        entered += std::string(t.entries[1][i].name) == me->name && t.entries[1][i].b == 0 &&
+                   t.entries[1][i].c == 1 && t.entries[1][i].d == 2;
+    EXPECT_EQ(entered, 1) << "one silver, two gold";
+    EXPECT_NE(g_screenMode, 12) << "not back to the campaign screen";
+    EXPECT_NE(g_screenMode, kMainMapScreenMode);
 }
 
 // The last scenario of campaign set 2 lost: the best result becomes 4, the progress is saved under

@@ -522,6 +522,49 @@ TEST_F(TrainWindows, TheListShowsTheCompanysTrainsAndNoneGivesText349) {
     EXPECT_EQ(g_screenMode, kTrainListScreen);
 }
 
+// The row's controls stand inside 780: the car panel's cargo box hides them with it. An empty cargo
+// car is marked (draw flag 4) unless the scenario locks the routes.
+TEST_F(TrainWindows, TheRowsPicturesFollowTheRowAndMarkEmptyCarsUnlessRoutesAreLocked) {
+    const int32_t id = ownTrains().front();
+    int32_t emptyCar = -1;
+    int32_t k = 0;
+    for (uint32_t u = getTrain(uint32_t(id))->firstUnit; u && emptyCar < 0; u = getTrainCar(u)->behind) {
+        TrainUnit* unit = getTrainCar(u);
+        const CarType& car = g_carTypes[unit->carType];
+        if (car.imageIndex == 0xFFFF) continue;
+        if (car.cargo != kCargoNone && car.cargo != kCargoDining && car.cargo != kCargoCaboose) {
+            unit->load = 0;
+            emptyCar = k;
+        }
+        ++k;
+        if (u == getTrain(uint32_t(id))->lastUnit) break;
+    }
+    ASSERT_GE(emptyCar, 0) << "the kit's train pulls a cargo car";
+    const uint8_t lock = g_scenario.routeLock;
+    const struct {
+        uint8_t routeLock;
+        uint32_t flags;
+    } cases[] = {{0, 7}, {1, 3}};
+    for (const auto& c : cases) {
+        g_scenario.routeLock = c.routeLock;
+        showDetail(id);
+        setTrainDetailTrain(id, 1);
+        const auto* picture = dynamic_cast<PictureControl*>(detailControl(uint32_t(kRowUnitBase + kRowIdSpan * emptyCar)));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->drawFlags, c.flags) << "route lock " << int(c.routeLock);
+    }
+    g_scenario.routeLock = lock;
+    routeEventArgs(CMD_CLEAR_STATE, kDetailTrainRow, kStateShown | kStateActive, 0);
+    for (uint32_t row : {uint32_t(kRowUnitBase), uint32_t(kRowEndBase), uint32_t(kRowDeleteBase), uint32_t(kRowReplaceBase)}) {
+        const Control* c = detailControl(row);
+        ASSERT_NE(c, nullptr) << row;
+        EXPECT_FALSE(c->isShown()) << row;
+        EXPECT_FALSE(c->isActive()) << row;
+    }
+    routeEventArgs(CMD_SET_STATE, kDetailTrainRow, kStateShown | kStateActive, 0);
+    EXPECT_TRUE(detailControl(kRowDeleteBase)->isShown());
+}
+
 TEST_F(TrainWindows, NegativeFiguresAreMarkedInTheWarningColour) {
     Train* t = getTrain(uint32_t(ownTrains().front()));
     t->yearBought = uint16_t(g_gameState.date.year - 3);
