@@ -166,7 +166,6 @@ bool readHeader(int slot, StagedWorld& s) {
     uint8_t* afterVersion = reinterpret_cast<uint8_t*>(&s.header) + sizeof s.header.version;
     if (!readExact(slot, afterVersion, storedHeaderBytes(s.version))) return false;
     if (s.version < 9025) convertOldHeader(s.header);
-    if (s.version < 9033) convertCargoSettings(s.header);
     return true;
 }
 
@@ -399,7 +398,7 @@ bool readEvents(int slot, StagedWorld& s, uint32_t count) {
 
 bool readWorld(int slot, StagedWorld& s) {
     if (!readExact(slot, &s.version, 4)) return fail("the file is too short");
-    if (s.version < kOldestWorldFileVersion || s.version > kWorldFileVersion)
+    if (s.version < kOldestWorldFileVersion || s.version > kNewestReadableVersion)
         return fail("unknown world file version");
     if (!readHeader(slot, s)) return fail("the file is too short");
     s.hasOptions = s.version >= 9013;

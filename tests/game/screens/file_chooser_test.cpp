@@ -106,7 +106,7 @@ TEST_F(FileChooserTest, TheListNamesSortsAndJoinsTheFoldersAndLeavesOutUnreadabl
     }
     HeaderFile old, young;
     old.version = 9011;
-    young.version = kWorldFileVersion + 1; // newer than this program writes
+    young.version = kNewestReadableVersion + 1; // newer than this program reads
     writeHeaderFile("games\\old.GM2", old);
     writeHeaderFile("games\\young.GM2", young);
     ASSERT_TRUE(plat::writeFile("games\\short.GM2", "\x28\x23\0\0abc", 7));
