@@ -10,6 +10,7 @@
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_layer_hooks.h"
+#include "world/world_preview.h"
 #include "world/world_tables.h"
 #include "engine/cd_music.h"
 #include "world/view_marks.h"
@@ -71,10 +72,9 @@ void writePreview() {
     const uint8_t kind = g_scenario.previewKind;
     g_scenario.previewKindCopy = kind != 0;
     if (kind == 0) {
-        // The colour overview picture, drawn by the overview mini-map; blank without colour tables.
         std::memset(g_scenario.preview, 0, kColourPreviewRow * kColourPreviewRow * 2);
-        if (g_worldFileHooks.drawPreview)
-            g_worldFileHooks.drawPreview(g_scenario.preview, kColourPreviewSide, kColourPreviewRow);
+        (g_worldFileHooks.drawPreview ? g_worldFileHooks.drawPreview : drawWorldPreview)(
+            g_scenario.preview, kColourPreviewSide, kColourPreviewRow);
         return;
     }
     uint8_t* out = g_scenario.preview;

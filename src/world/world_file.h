@@ -89,7 +89,8 @@ struct WorldFileHooks {
     void (*loaded)(bool ok) = nullptr;                            // the records are in (or refused)
     void (*saving)(WorldViewBlock& view, bool inMemory) = nullptr; // the camera goes into the block
     void (*saved)(bool inMemory) = nullptr;
-    // The colour overview picture, side x side pixels into rows of rowPixels.
+    // Draws the colour preview in place of drawWorldPreview: for the kit, which builds worlds before
+    // any pack holds the flat colours.
     void (*drawPreview)(uint8_t* picture, int32_t side, int32_t rowPixels) = nullptr;
 };
 extern WorldFileHooks g_worldFileHooks;

@@ -6,6 +6,7 @@
 #include "app/game_files.h"
 #include "net/dispatch.h"
 #include "world/world_file_services.h"
+#include "world/world_preview.h"
 #include "engine/color.h"
 #include "engine/format.h"
 #include "mapview/overview_map.h"
@@ -267,7 +268,7 @@ TEST_F(FileChooserTest, TheChooserDrawsASavedWorldsPreviewUnsheared) {
     ASSERT_TRUE(startScenarioFromMap("KITVALE"));
     ASSERT_TRUE(saveMap("Shown"));
     std::vector<uint8_t> picture(116 * 116 * 2);
-    drawOverviewPreview(picture.data(), 116, 116);
+    drawWorldPreview(picture.data(), 116, 116);
     int32_t differing = -1, drawn = 0;
     script({[&] {
         ASSERT_GE(rowOf("Shown"), 0);
