@@ -49,6 +49,7 @@ constexpr size_t kHeaderPreviewKindCopy = 34555;
 constexpr size_t kHeaderPreviewKind = 34556;
 constexpr size_t kHeaderGameTypeA = 35191;
 constexpr size_t kHeaderGameTypeB = 35192;
+constexpr size_t kWorldFileSetupOffset = 50376;
 
 std::vector<uint8_t> memoryFile(const char* name) {
     int s = Stream::open(name, kStreamMemoryRead);
@@ -194,6 +195,24 @@ TEST_F(WorldFileTest, ASavedWorldGoesOnWithItsRandomStream) {
     setRandomSeed(99);
     ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
     EXPECT_EQ(randomRange(0, 30000), fromRunning);
+}
+
+// The set-up seed reseeds the stream each day in a network game, so it is part of the world: a world
+// that differs in it alone hashes apart, and a saved game brings it back.
+TEST_F(WorldFileTest, TheSetUpSeedIsHashedAndTravelsWithTheSavedGame) {
+    saveToMemory("built");
+    ASSERT_TRUE(loadWorldFile("built", true));
+    const uint64_t hash = computeWorldHash();
+    g_gameSetup.seed = 4321;
+    EXPECT_NE(computeWorldHash(), hash);
+    g_gameSetup.seed = 1234;
+    EXPECT_EQ(computeWorldHash(), hash);
+    const std::vector<uint8_t> file = saveToMemory("snap");
+    EXPECT_EQ(u32At(file, kWorldFileSetupOffset + offsetof(GameSetupRecord, seed)), 1234u);
+    g_gameSetup.seed = 999;
+    ASSERT_TRUE(loadWorldFile("snap", true)) << g_worldFileError;
+    EXPECT_EQ(uint32_t{g_gameSetup.seed}, 1234u);
+    EXPECT_EQ(computeWorldHash(), hash);
 }
 
 TEST_F(WorldFileTest, RunTimeBytesAreClearedOnLoad) {
@@ -1029,25 +1048,6 @@ TEST_F(OlderWorldFileTest, OlderWorldsAreFixedUp) {
     }
 }
 
-// Placed stations, buildings, their links and loads come back whole; a file whose railway records
-// name missing or disagreeing records, or run in a cycle, is refused and the world in memory kept.
-TEST_F(WorldFileTest, RailwayRecordsRoundTripAndBrokenOnesAreRefused) {
-    int32_t mineRow = -1;
-    for (int32_t r = 0; r < kBuildingTypeRows && mineRow < 0; ++r)
-        if (std::strcmp(kBuildingTypes[r].code, "cmine") == 0) mineRow = r;
-    const uint32_t mine = createBuilding(11, 6, mineRow, 0, -1, 0, -1);
-    const uint32_t depot = createBuilding(5, 6, stationTypeRow(2, 0), 0, int32_t(company), 0, 2);
-    ASSERT_NE(mine, 0u);
-    ASSERT_NE(depot, 0u);
-    const uint32_t placed = getBuilding(depot)->station;
-    ASSERT_EQ(+getBuilding(mine)->linkCount, 1);
-    const uint32_t load = addCargoLoadAtBuilding(mine, 18);
-    ASSERT_NE(load, 0u);
-    const std::vector<uint8_t> good = saveToMemory("good");
-    if (const char* dir = std::getenv("KDX_WORLD_CORPUS")) {
-        if (FILE* f = std::fopen((std::string(dir) + "/railway.wld").c_str(), "wb")) {
-            std::fwrite(good.data(), 1, good.size(), f);
-            std::fclose(f);
 // A file is written as 9032 and holds the cargo settings where a 9032 file holds them (second cargo at
 // byte 6, the factor a float at 2). The managers' flags lie in bytes of our own, 0 for "may be hired"
 // as any 9032 file holds there; our own earlier 9033 files kept them the other way round and convert.
@@ -1092,6 +1092,25 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
     }
 }
 
+// Placed stations, buildings, their links and loads come back whole; a file whose railway records
+// name missing or disagreeing records, or run in a cycle, is refused and the world in memory kept.
+TEST_F(WorldFileTest, RailwayRecordsRoundTripAndBrokenOnesAreRefused) {
+    int32_t mineRow = -1;
+    for (int32_t r = 0; r < kBuildingTypeRows && mineRow < 0; ++r)
+        if (std::strcmp(kBuildingTypes[r].code, "cmine") == 0) mineRow = r;
+    const uint32_t mine = createBuilding(11, 6, mineRow, 0, -1, 0, -1);
+    const uint32_t depot = createBuilding(5, 6, stationTypeRow(2, 0), 0, int32_t(company), 0, 2);
+    ASSERT_NE(mine, 0u);
+    ASSERT_NE(depot, 0u);
+    const uint32_t placed = getBuilding(depot)->station;
+    ASSERT_EQ(+getBuilding(mine)->linkCount, 1);
+    const uint32_t load = addCargoLoadAtBuilding(mine, 18);
+    ASSERT_NE(load, 0u);
+    const std::vector<uint8_t> good = saveToMemory("good");
+    if (const char* dir = std::getenv("KDX_WORLD_CORPUS")) {
+        if (FILE* f = std::fopen((std::string(dir) + "/railway.wld").c_str(), "wb")) {
+            std::fwrite(good.data(), 1, good.size(), f);
+            std::fclose(f);
         }
     }
     ASSERT_TRUE(loadWorldFile("good", true)) << g_worldFileError;
