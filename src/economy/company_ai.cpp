@@ -317,7 +317,7 @@ void aiChooseManager() {
     company->managerReviewYear = thisYear();
     int32_t best = -1, bestValue = -9999999;
     for (int32_t m = 0; m < kManagerRows; ++m) {
-        if (!g_gameState.managerAvailable[m] || employedElsewhere(m, company)) continue;
+        if (g_gameState.managerWithheld[m] || employedElsewhere(m, company)) continue;
         const int32_t value = managerNetValue(m);
         if (value > bestValue) best = m, bestValue = value;
     }

@@ -60,9 +60,10 @@ int32_t Company::pickManagerCandidate(Company* company, int32_t start) {
     int32_t rejectedRound = 0;
     for (int32_t tries = kManagerPickTries; tries > 0; --tries) {
         const double ratio = kManagers[i].salary / level;
-        const bool accepted =
-            !managerEmployed(i) && company->managerCandidates[0] != i && company->managerCandidates[1] != i &&
-            (!band || (low < ratio && ratio < high)) && (!availability || g_gameState.managerAvailable[i] != 0);
+        const bool accepted = !managerEmployed(i) && company->managerCandidates[0] != i &&
+                              company->managerCandidates[1] != i &&
+                              (!band || (low < ratio && ratio < high)) &&
+                              (!availability || g_gameState.managerWithheld[i] == 0);
         if (accepted) return i;
         const bool walking = g_mapEditorMode || tries <= kRandomWalkTries; // one by one through the cast
         if (!band && !availability && walking && ++rejectedRound >= kManagerRows) return -1;

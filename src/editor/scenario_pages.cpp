@@ -85,18 +85,20 @@ const RowList* rowListOf(int32_t page) {
     return nullptr;
 }
 
-// The flag behind row r of a list, ticked when set. Page 9's rule bytes hold 1 for an allowed action.
+// The flag behind row r of a list, ticked when set (page 5's when clear: it withholds the manager).
+// Page 9's rule bytes hold 1 for an allowed action.
 uint8_t* rowFlag(int32_t page, int32_t r) {
     switch (page) {
     case 4: return &block().profileAllowed[r + 1];
-    case 5: return &g_gameState.managerAvailable[r];
+    case 5: return &g_gameState.managerWithheld[r];
     case 7: return &g_gameState.engineEnabled[r];
     case 9: return &g_gameState.rules[r];
     default: return nullptr;
     }
 }
+constexpr int32_t kWithheldRowsPage = 5;
 bool rowTicked(int32_t page, int32_t r) {
-    return *rowFlag(page, r) != 0;
+    return (*rowFlag(page, r) != 0) != (page == kWithheldRowsPage);
 }
 const char* rowName(int32_t page, int32_t r) {
     switch (page) {
@@ -482,7 +484,7 @@ bool handleScenarioPageControl(UiEvent* ev) {
     ScenarioBlock& b = block();
     for (const RowList& l : kRowLists)
         if (inRange(id, l.firstId, l.rows)) {
-            *rowFlag(l.page, int32_t(id - l.firstId)) = ev->p2 ? 1 : 0;
+            *rowFlag(l.page, int32_t(id - l.firstId)) = (ev->p2 != 0) != (l.page == kWithheldRowsPage);
             showRowCount(l);
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "world/map_grid.h"
 #include "world/sim_math.h"
+#include "world/terrain_heights.h"
 #include "mapview/dirty_regions.h"
 #include "world/terrain_tiles.h"
 
@@ -12,11 +13,6 @@ namespace {
 // Corner offsets from a cell's map position, numbered round the cell from (x, y).
 constexpr int32_t kCornerDX[4] = {0, 1, 1, 0};
 constexpr int32_t kCornerDY[4] = {0, 0, 1, 1};
-
-int32_t cornerHeight(int32_t cx, int32_t cy) {
-    const MapCorner* c = cornerAt(cx, cy);
-    return c ? c->height : 0;
-}
 
 // Texture corners (u, v) of a cell's corners 0..3 by texture orientation: the points the rasteriser
 // pins the texture to, so both triangles take theirs from this one table.
@@ -88,19 +84,7 @@ void projectCornerPoint(int32_t rotation, int32_t x, int32_t y, int32_t height, 
 }
 
 void computeCellLight(int32_t x, int32_t y) {
-    MapCell* cell = cellAt(x, y);
-    if (!cell) return;
-    const int32_t h00 = cornerHeight(x, y), h10 = cornerHeight(x + 1, y);
-    const int32_t h11 = cornerHeight(x + 1, y + 1), h01 = cornerHeight(x, y + 1);
-    const int32_t gx = (h10 + h11 - h00 - h01) >> 1;
-    const int32_t gy = (h01 + h11 - h00 - h10) >> 1;
-    auto slope = [](int32_t g) {
-        double a = simAtan(g * 0.046875) + 0.6108202443280978;
-        if (a > 1.570796325) a = 3.14159265 - a;
-        return std::clamp(a * 0.8186930282002028, 0.01, 1.0);
-    };
-    const double a = slope(gx), b = slope(gy);
-    cell->light = uint8_t(31 - saturatingToInt32((0.75 * a + 0.25 * b) * 31.99));
+    if (MapCell* cell = cellAt(x, y)) cell->light = uint8_t(cellLightFromHeights(x, y));
 }
 
 void computeCornerLight(int32_t x, int32_t y) {

@@ -187,15 +187,6 @@ OverviewScale OverviewScale::of(const RadarSectionControl* radar) {
     return s;
 }
 
-uint32_t overviewNoise(int32_t row, int32_t firstColumn, int32_t column) {
-    // Unsigned wrap-around throughout: the products are meant to overflow.
-    const uint32_t r = uint32_t(row);
-    const uint32_t m = uint32_t(std::max(713 - row, 1));
-    uint32_t k = (r * kNoiseStep) % m + uint32_t(firstColumn) * kNoiseStep + 2173u;
-    k += uint32_t(column - firstColumn) * kNoiseStep;
-    return k & 31;
-}
-
 void buildOverviewMapImage(Bitmap* target, const OverviewBox& box, const OverviewScale& s) {
     if (!target->pixels || box.right < box.left || box.bottom < box.top) return;
     const bool eight = target->isEightBit();
@@ -405,38 +396,6 @@ void drawOverviewMap(uint32_t controlId, int32_t, int32_t, int32_t, int32_t, int
 void overviewHoverAt(uint32_t controlId, int32_t x, int32_t y) {
     auto* radar = dynamic_cast<RadarSectionControl*>(findControlInAnyWindow(uint16_t(controlId)));
     if (radar) overviewHover(radar, radar->screenX() + x, radar->screenY() + y);
-}
-
-void drawOverviewPreview(uint8_t* out, int32_t side, int32_t rowPixels) {
-    if (side <= 0 || rowPixels < side) return;
-    std::memset(out, 0, size_t(side) * size_t(rowPixels) * 2);
-    const int32_t m = std::max(g_mapWidth, g_mapHeight);
-    if (!g_mapCells || m <= 0 || flatColourTable().empty()) return;
-    Bitmap picture{};
-    picture.init(Bitmap::kPlain, uint32_t(side), uint32_t(side), g_backBuffer.isEightBit());
-    OverviewScale s{};
-    s.width = s.height = side;
-    // A non-square map is centred, as on the radar.
-    s.originX = int64_t((g_mapWidth - m) / 2) << 16;
-    s.originY = int64_t((g_mapHeight - m) / 2) << 16;
-    s.sx = s.sy = uint32_t(int64_t(side) * 65536 / m);
-    s.stepX = s.stepY = uint32_t((int64_t(m) << 16) / side);
-    const OverviewBox box{0, 0, side - 1, side - 1};
-    buildOverviewMapImage(&picture, box, s);
-    drawOverviewTrack(&picture, box, s, false);
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x) {
-            const size_t i = size_t(y) * size_t(side) + size_t(x);
-            const size_t o = size_t(y) * size_t(rowPixels) + size_t(x);
-            const uint32_t native = picture.isEightBit() ? picture.pixels[i]
-                                                         : reinterpret_cast<const uint16_t*>(picture.pixels)[i];
-            uint32_t r = 0, g = 0, b = 0;
-            unpackColor(native, &r, &g, &b);
-            const uint16_t v = uint16_t((r & 31) << 10 | (g & 31) << 5 | (b & 31));
-            out[2 * o] = uint8_t(v & 0xFF);
-            out[2 * o + 1] = uint8_t(v >> 8);
-        }
-    picture.freePixels();
 }
 
 OverviewHit overviewHitTest(RadarSectionControl* radar, int32_t mouseX, int32_t mouseY) {

@@ -53,14 +53,6 @@ void drawOverviewViewFrame(Bitmap* target, const OverviewBox& box, RadarSectionC
 void drawOverviewMarkers(Bitmap* target, const OverviewBox& box, const OverviewScale& s, uint32_t trainId,
                          bool drawTrains, uint32_t highlightTrain);
 
-// The world file's colour preview: the whole map drawn as the overview draws it into side x side
-// pixels, each stored as RGB555 (u16, little-endian, rows of rowPixels), whatever the display's
-// format; blank while the colour tables are not loaded.
-void drawOverviewPreview(uint8_t* out, int32_t side, int32_t rowPixels);
-
-// Shade (0..31) of the screen pixel (column, row) of a row drawn from firstColumn on.
-uint32_t overviewNoise(int32_t row, int32_t firstColumn, int32_t column);
-
 struct OverviewHit {
     int32_t item; // a station id, kOverviewTrackItem for a track cell, 0 for nothing
     int32_t cellX, cellY;

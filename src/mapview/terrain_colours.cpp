@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/tile_raster_state.h"
 #include "world/terrain_tables.h"
+#include "world/world_preview.h"
 #include "ui/map_section_hooks.h"
 
 #include <algorithm>
@@ -130,33 +131,21 @@ void loadFlatColourTable() {
 void buildTerrainNoiseColours() {
     g_noise.assign(size_t(kTerrainTypes) * kLightLevels * 32 * (wide() ? 2 : 1), 0);
     if (g_flat.empty()) return;
-    const int32_t saved = getRandomSeed();
-    setRandomSeed(123);
-    const TerrainTables& t = terrainTables();
-    for (int32_t type = 0; type < kTerrainTypes; ++type) {
-        const int32_t image = std::min<int32_t>(t.tileImage[t.types[type].firstPlain], kGroundImages - 1);
-        for (int32_t l = 0; l < kLightLevels; ++l) {
-            uint32_t r0, g0, b0;
-            unpackColor(flatEntry(image, l), &r0, &g0, &b0);
-            for (int32_t v = 0; v < 32; ++v) {
-                int32_t rgb[3] = {int32_t(r0), int32_t(g0), int32_t(b0)};
-                if (v > 0) {
-                    const int32_t k = randomRange(0, 100) < 50 ? 1 : 2;
-                    for (int32_t& c : rgb)
-                        c = std::clamp(c + randomRange(-k, k), 0, 31);
-                }
-                const uint32_t colour = packColor(uint32_t(rgb[0]), uint32_t(rgb[1]), uint32_t(rgb[2]));
-                const size_t i = (size_t(type) * kLightLevels + size_t(l)) * 32 + size_t(v);
-                if (wide()) {
-                    const uint16_t c16 = uint16_t(colour);
-                    std::memcpy(g_noise.data() + 2 * i, &c16, 2);
-                } else {
-                    g_noise[i] = uint8_t(colour);
-                }
+    buildTerrainNoise(
+        [](int32_t image, int32_t light, int32_t rgb[3]) {
+            uint32_t r, g, b;
+            unpackColor(flatEntry(image, light), &r, &g, &b);
+            rgb[0] = int32_t(r), rgb[1] = int32_t(g), rgb[2] = int32_t(b);
+        },
+        [](size_t i, const int32_t rgb[3]) {
+            const uint32_t colour = packColor(uint32_t(rgb[0]), uint32_t(rgb[1]), uint32_t(rgb[2]));
+            if (wide()) {
+                const uint16_t c16 = uint16_t(colour);
+                std::memcpy(g_noise.data() + 2 * i, &c16, 2);
+            } else {
+                g_noise[i] = uint8_t(colour);
             }
-        }
-    }
-    setRandomSeed(saved);
+        });
 }
 
 int32_t shadeChannel(int32_t k, int32_t c) {

@@ -85,6 +85,4 @@ void installWorldFileView() {
     h.saved = [](bool inMemory) {
         if (!inMemory) busy(false);
     };
-    // The colour overview picture, drawn by the overview mini-map; blank without colour tables.
-    h.drawPreview = drawOverviewPreview;
 }

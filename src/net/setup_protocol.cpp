@@ -458,9 +458,10 @@ void runSetupCommands() {
     uint8_t record[kLargestCommandSize];
     while (const GameCommand* command = peekLocalCommand()) {
         const uint32_t type = command->type, size = command->size;
-        // The game's own commands wait in the queue for the game's clock.
-        if (type < kSetupRemovePlayer || type > kSetupFileReport) break;
-        const bool runnable = isValidCommandSize(type, size);
+        // A game command has no world to act on before the start: it is dropped, not left to block the
+        // set-up commands queued behind it.
+        const bool runnable =
+            type >= kSetupRemovePlayer && type <= kSetupFileReport && isValidCommandSize(type, size);
         if (runnable) std::memcpy(record, command, size);
         // Dropped before it runs: starting a world rebuilds the queues.
         dropFirstLocalCommand();

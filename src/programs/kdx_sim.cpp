@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
                     int32_t(t->lifetimeStatistics[3]));
     }
     int rc = 0;
-    if (save && !saveWorldFile(save, false)) {
+    if (save && !saveSimWorld(save)) {
         std::fprintf(stderr, "kdx-sim: cannot write %s\n", save);
         rc = 1;
     }

@@ -7,6 +7,7 @@
 #include "sim/game_start.h"
 #include "sim/world_loads.h"
 #include "engine/hooks.h"
+#include "engine/pack_archive.h"
 #include "engine/timing.h"
 #include "net/connections.h"
 #include "net/dispatch.h"
@@ -185,6 +186,13 @@ void installHeadlessSetupLoaders() {
 }
 
 } // namespace
+
+bool saveSimWorld(const char* path) {
+    openPackArchives();
+    const bool saved = saveWorldFile(path, false);
+    closePackArchives();
+    return saved;
+}
 
 int runNetworkGame(const NetSimOptions& o) {
     g_clockBase = std::chrono::steady_clock::now();
@@ -366,7 +374,7 @@ int runNetworkGame(const NetSimOptions& o) {
                         g_gameState.minuteCounter);
             std::printf("hash %016" PRIx64 "\n", computeWorldHash());
             std::fflush(stdout);
-            if (o.save && !saveWorldFile(o.save, false)) std::fprintf(stderr, "kdx-sim: cannot write %s\n", o.save);
+            if (o.save && !saveSimWorld(o.save)) std::fprintf(stderr, "kdx-sim: cannot write %s\n", o.save);
             std::fprintf(stderr, "%u days in %.3f s (%.0f days/s)\n", o.days, seconds,
                          seconds > 0 ? o.days / seconds : 0.0);
         }

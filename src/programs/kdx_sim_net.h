@@ -18,6 +18,10 @@ struct NetSimOptions {
     const char* folder = nullptr;
 };
 
+// Saves the world to a file, its preview drawn with the flat colours of the packs in ".\data\" (the
+// kit's folder as the current one), which are open for the save alone: the run itself loads no pictures.
+bool saveSimWorld(const char* path);
+
 // Starts the world as one machine of a network game, through the set-up commands as the set-up screen
 // starts one, and plays it; 0 when it printed its hash.
 int runNetworkGame(const NetSimOptions& options);

@@ -41,12 +41,16 @@ Company* payerOf(const CargoLoad* load) {
 
 int32_t houseUnits(int32_t kind) { return kind == 18 ? 1 : kind == 39 ? 2 : 0; }
 
+// The distance factor's divisor in 1771, the last year it is positive.
+constexpr double kEarliestDistanceDivisor = 0.5;
+
 } // namespace
 
 double deliveryDistanceFactor(double weight, int32_t dist, int32_t year) {
     const int32_t y = std::min(year, 2000);
-    // Before 1771 the divisor would reach 0 or turn negative; it is held at 1.
-    const double divisor = std::max(1.0, (y - 1800) * 0.5 + 15.0);
+    // The divisor falls by a half a year going back and is 0.5 in 1771; earlier it would reach 0 (an
+    // endless factor) or turn negative (negative pay), so those years keep 1771's.
+    const double divisor = std::max(kEarliestDistanceDivisor, (y - 1800) * 0.5 + 15.0);
     return (1.0 - weight) + weight * (dist * 1.4) / divisor;
 }
 
@@ -218,8 +222,9 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
         if (bits & (1u << 7)) add(current ? 0.05 : 0.1);
     }
     const bool owned = dest->owner != 0 && isLiveRecord(g_companyTable, dest->owner);
+    // The owner's effect factor is added to the bonus, not multiplied in.
     bonus = cut(std::trunc(
-        getEffectFactor(kEffectStationOwnerBonus, owned ? dest->owner : 0, 0, dest->territory) * bonus));
+        getEffectFactor(kEffectStationOwnerBonus, owned ? dest->owner : 0, 0, dest->territory) + bonus));
 
     // 23, 24
     dest->revenueReceived += uint32_t(payment + bonus);

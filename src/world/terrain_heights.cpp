@@ -1,6 +1,7 @@
 #include "world/terrain_heights.h"
 
 #include "world/map_grid.h"
+#include "world/sim_math.h"
 #include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "world/view_marks.h"
@@ -88,6 +89,20 @@ void resetTerrainHeightsState() {
 int32_t cellCornerHeight(int32_t x, int32_t y, int32_t corner) {
     const MapCorner* c = cornerAt(x + kCornerDx[corner & 3], y + kCornerDy[corner & 3]);
     return c ? c->height : 0;
+}
+
+int32_t cellLightFromHeights(int32_t x, int32_t y) {
+    const int32_t h00 = cellCornerHeight(x, y, 0), h10 = cellCornerHeight(x, y, 1);
+    const int32_t h11 = cellCornerHeight(x, y, 2), h01 = cellCornerHeight(x, y, 3);
+    const int32_t gx = (h10 + h11 - h00 - h01) >> 1;
+    const int32_t gy = (h01 + h11 - h00 - h10) >> 1;
+    auto slope = [](int32_t g) {
+        double a = simAtan(g * 0.046875) + 0.6108202443280978;
+        if (a > 1.570796325) a = 3.14159265 - a;
+        return std::clamp(a * 0.8186930282002028, 0.01, 1.0);
+    };
+    const double a = slope(gx), b = slope(gy);
+    return 31 - saturatingToInt32((0.75 * a + 0.25 * b) * 31.99);
 }
 
 void setVertexHeight(int32_t x, int32_t y, int32_t corner, int32_t height, int32_t markDirty) {

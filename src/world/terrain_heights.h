@@ -20,6 +20,8 @@ void setVertexHeight(int32_t x, int32_t y, int32_t corner, int32_t height, int32
 void setVertexHeightByIndex(int32_t index, int32_t height, int32_t markDirty = 0);
 // The height of corner k of cell (x, y); 0 off the map.
 int32_t cellCornerHeight(int32_t x, int32_t y, int32_t corner);
+// The light (0 dark .. 31) of cell (x, y) from its slope: its corners' heights alone.
+int32_t cellLightFromHeights(int32_t x, int32_t y);
 
 // The journal of corner heights. It grows as needed (a long path's earthworks touch more corners than
 // any fixed size) and stays bounded: a corner enters once, so it never holds more than the map's

@@ -112,7 +112,6 @@ void setGameStateDefaults() {
         seat.firstYear = 0;
     }
     s.referenceValue = 10;
-    std::memset(s.managerAvailable, 1, sizeof s.managerAvailable);
     setGameDate(GameDate{1830, 1, 1, 0, 0}, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_layer_hooks.h"
+#include "world/world_preview.h"
 #include "world/world_tables.h"
 #include "engine/cd_music.h"
 #include "world/view_marks.h"
@@ -71,10 +72,9 @@ void writePreview() {
     const uint8_t kind = g_scenario.previewKind;
     g_scenario.previewKindCopy = kind != 0;
     if (kind == 0) {
-        // The colour overview picture, drawn by the overview mini-map; blank without colour tables.
         std::memset(g_scenario.preview, 0, kColourPreviewRow * kColourPreviewRow * 2);
-        if (g_worldFileHooks.drawPreview)
-            g_worldFileHooks.drawPreview(g_scenario.preview, kColourPreviewSide, kColourPreviewRow);
+        (g_worldFileHooks.drawPreview ? g_worldFileHooks.drawPreview : drawWorldPreview)(
+            g_scenario.preview, kColourPreviewSide, kColourPreviewRow);
         return;
     }
     uint8_t* out = g_scenario.preview;
@@ -166,7 +166,6 @@ bool readHeader(int slot, StagedWorld& s) {
     uint8_t* afterVersion = reinterpret_cast<uint8_t*>(&s.header) + sizeof s.header.version;
     if (!readExact(slot, afterVersion, storedHeaderBytes(s.version))) return false;
     if (s.version < 9025) convertOldHeader(s.header);
-    if (s.version < 9033) convertCargoSettings(s.header);
     return true;
 }
 
@@ -399,7 +398,7 @@ bool readEvents(int slot, StagedWorld& s, uint32_t count) {
 
 bool readWorld(int slot, StagedWorld& s) {
     if (!readExact(slot, &s.version, 4)) return fail("the file is too short");
-    if (s.version < kOldestWorldFileVersion || s.version > kWorldFileVersion)
+    if (s.version < kOldestWorldFileVersion || s.version > kNewestReadableVersion)
         return fail("unknown world file version");
     if (!readHeader(slot, s)) return fail("the file is too short");
     s.hasOptions = s.version >= 9013;

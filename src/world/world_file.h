@@ -1,14 +1,18 @@
 // World files: saved games (.GM2) and maps (.MP2), also kept as named in-memory files for the
-// editor's undo snapshots and network transfer. Written as version 9033; 9012 to 9032 are read
-// and converted to the current layout.
+// editor's undo snapshots and network transfer. Written as version 9032; 9012 to 9031, and our own
+// files of 9033, are read and converted to the current layout.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-constexpr uint32_t kWorldFileVersion = 9033;
+constexpr uint32_t kWorldFileVersion = 9032;
 constexpr uint32_t kOldestWorldFileVersion = 9012;
+// Files this program wrote for a while, with the managers' flags in the sense opposite to today's.
+// Never written again; read so that such saves still load.
+constexpr uint32_t kOwnLayoutVersion = 9033;
+constexpr uint32_t kNewestReadableVersion = kOwnLayoutVersion;
 
 // The header's fields are named in ScenarioBlock (world/records/blocks.h). Files below 9025 have a
 // shorter header.
@@ -86,7 +90,8 @@ struct WorldFileHooks {
     void (*loaded)(bool ok) = nullptr;                            // the records are in (or refused)
     void (*saving)(WorldViewBlock& view, bool inMemory) = nullptr; // the camera goes into the block
     void (*saved)(bool inMemory) = nullptr;
-    // The colour overview picture, side x side pixels into rows of rowPixels.
+    // Draws the colour preview in place of drawWorldPreview: for the kit, which builds worlds before
+    // any pack holds the flat colours.
     void (*drawPreview)(uint8_t* picture, int32_t side, int32_t rowPixels) = nullptr;
 };
 extern WorldFileHooks g_worldFileHooks;

@@ -2,6 +2,7 @@
 // current layout on the staged copies; what older worlds lack is filled in on the committed world.
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "world/records/economy.h"
 #include "world/tables/fixed_tables.h"
@@ -87,18 +88,10 @@ void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {
         zero(gs.data(), offsetof(GameStateBlock, yearEndReport), offsetof(GameStateBlock, yearlyCounters));
         for (const Moved& m : moved) move(old, gs.data(), m.from, m.to, m.n);
     }
-    // Before 9033 the managers' availability had no place: every manager may be hired.
-    if (version < 9033) std::memset(gs.data() + offsetof(GameStateBlock, managerAvailable), 1, 40);
-}
-
-void convertCargoSettings(ScenarioBlock& header) {
-    for (CargoSettingSlot& slot : header.cargoSlots) {
-        uint8_t second;
-        std::memcpy(&second, &slot.factor, 1);
-        slot.secondCargo = second;
-        slot.factor = 1.0f;
-        slot.modeZero = slot.mode == 0 ? 1 : 0;
-    }
+    // Our own 9033 files kept the managers' flags as "may be hired".
+    if (version == kOwnLayoutVersion)
+        for (uint8_t& flag : std::span(gs.data() + offsetof(GameStateBlock, managerWithheld), 40))
+            flag = flag == 0 ? 1 : 0;
 }
 
 void convertRecord(int table, uint8_t* r, uint32_t recordSize, uint32_t version) {

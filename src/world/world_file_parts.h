@@ -93,8 +93,6 @@ struct StagedWorld {
 uint32_t storedRecordSize(const SavedTable& t, uint32_t version);
 // A header below 9025 (read to its old size) to the current layout.
 void convertOldHeader(ScenarioBlock& header);
-// Before 9033 a cargo setting's second cargo sat in the factor's first byte.
-void convertCargoSettings(ScenarioBlock& header);
 // Game state of any accepted version to the current 14964 bytes.
 void convertGameState(std::vector<uint8_t>& gs, uint32_t version);
 void convertRecord(int table, uint8_t* r, uint32_t recordSize, uint32_t version);

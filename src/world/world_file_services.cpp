@@ -64,7 +64,7 @@ bool readWorldFileHeaderAt(const std::string& path, ScenarioBlock* headerOut, Ga
     const auto readExact = [&](void* dst, size_t n) { return plat::readFromFile(file, dst, n) == int64_t(n); };
     uint32_t version = 0;
     bool ok = readExact(&version, sizeof version) && version >= kOldestWorldFileVersion &&
-              version <= kWorldFileVersion;
+              version <= kNewestReadableVersion;
     ok = ok && readExact(reinterpret_cast<uint8_t*>(headerOut) + sizeof version, storedHeaderBytes(version));
     // Options came in with 9013, as the loader reads them.
     if (ok && optionsOut && version >= 9013) ok = readExact(optionsOut, sizeof *optionsOut);
@@ -76,7 +76,6 @@ bool readWorldFileHeaderAt(const std::string& path, ScenarioBlock* headerOut, Ga
     }
     headerOut->version = version;
     if (version < 9025) worldfile::convertOldHeader(*headerOut);
-    if (version < 9033) worldfile::convertCargoSettings(*headerOut);
     return true;
 }
 

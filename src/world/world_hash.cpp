@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "world/map_grid.h"
+#include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/random.h"
@@ -60,6 +61,9 @@ uint64_t computeWorldHash() {
     std::memset(shared.defaultStop, 0, sizeof shared.defaultStop);
     h.add(&shared, sizeof shared);
     h.addValue(getRandomSeed());
+    // With several seats every day change reseeds the stream from the set-up seed: machines that hold
+    // different ones part at the first day.
+    h.addValue(g_gameSetup.seed);
     h.addValue(g_mapWidth);
     h.addValue(g_mapHeight);
     // What only drawing derives stays out, so a drawn and an undrawn copy of a world hash alike: the

@@ -6,7 +6,7 @@
 # act on KITBENCH's computer chairmen). To take the new values after such a change:
 #   bash tests/e2e/kit_worlds.sh build/test/kdx-sim build/test/kdx-datakit --repin
 set -eu
-sim=$1
+sim=$(realpath "$1")
 kit=$2
 repin=${3:-}
 pins="$(dirname "$0")/kit_worlds.hash"
@@ -29,6 +29,11 @@ two=$("$sim" --world "$bench" --days 336 2>/dev/null)
 rest=$("$sim" --world "$dir/half.GM2" --days 168 2>/dev/null)
 [ "$one" = "$rest" ] || { echo "the resumed KITBENCH run differs:"; diff <(echo "$one") <(echo "$rest"); exit 1; }
 got[KITBENCH-year]=$(hashOf "$one")
+# Run in the kit's folder, kdx-sim saves a world with its colour preview (117 x 117 u16 at 903), drawn
+# from the packs of ./data as the game draws it.
+(cd "$dir" && "$sim" --world maps/KITVALE.MP2 --days 0 --save games/SIMVALE.GM2 >/dev/null 2>&1)
+drawn=$(od -An -v -tu2 -j903 -N27378 "$dir/games/SIMVALE.GM2" | tr -s ' ' '\n' | grep -c '[1-9]' || true)
+[ "$drawn" -gt 12000 ] || { echo "kdx-sim's save has no colour preview ($drawn pixels drawn)"; exit 1; }
 if [ "$repin" = "--repin" ]; then
     : >"$pins"
     for key in KITBENCH KITVALE KITTOWNS KITERA1 KITSMALL KITPLAY KITBENCH-year; do echo "$key ${got[$key]}" >>"$pins"; done

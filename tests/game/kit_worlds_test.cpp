@@ -2,6 +2,7 @@
 // promises, and every building and car it holds has its pictures in the kit's pack.
 #include "world/map_grid.h"
 #include "world/world_file.h"
+#include "world/world_file_services.h"
 #include "world/world_tables.h"
 #include "app/game_files.h"
 #include "datakit/kit_maps.h"
@@ -9,6 +10,7 @@
 #include "engine/pack_archive.h"
 #include "game_fixture.h"
 #include "world/rolling_stock.h"
+#include "platform/files.h"
 #include "railway/train.h"
 
 #include <set>
@@ -66,6 +68,21 @@ TEST_F(KitWorldsTest, EachMapStartsAGameWithWhatItPromisesAndItsPicturesInThePac
         for (const std::string& name : sets)
             EXPECT_TRUE(packItemExists(name)) << name;
     }
+}
+
+// Every world the kit writes, map or saved game, is a file of the version the program writes.
+TEST_F(KitWorldsTest, EveryKitWorldIsWrittenAsTheCurrentVersion) {
+    writeKit();
+    int32_t worlds = 0;
+    for (const char* folder : {"maps", "games"})
+        for (const std::string& name : plat::listFiles(folder, "*.*")) {
+            SCOPED_TRACE(name);
+            ScenarioBlock header;
+            ASSERT_TRUE(readWorldFileHeaderAt(std::string(folder) + "\\" + name, &header, nullptr));
+            EXPECT_EQ(+header.version, kWorldFileVersion);
+            ++worlds;
+        }
+    EXPECT_GE(worlds, int32_t(kit::kitWorlds().size()));
 }
 
 } // namespace

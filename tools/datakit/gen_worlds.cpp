@@ -135,30 +135,8 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
     return takeWorldFile("kitcoal", file) || fail(error, "not saved");
 }
 
-bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
-    const std::string memoryName = std::string("\x01") + name; // a memory stream, not a disk file
-    // A human chairman is saved with his machine's identity; the kit's files are the same on every
-    // machine, and built with the engine started or not, so they carry none.
-    EngineSettings* const settings = std::exchange(g_engineSettings, nullptr);
-    const bool saved = saveWorldFile(memoryName.c_str(), true);
-    g_engineSettings = settings;
-    if (saved) {
-        const int slot = Stream::open(memoryName.c_str(), kStreamMemoryRead);
-        const uint8_t* data = nullptr;
-        int32_t length = 0;
-        Stream::buffer(slot, &data, &length);
-        file->assign(data, data + length);
-        // Dropped, not closed: a named memory file stays in its slot, and the kit's worlds would fill
-        // the ten slots.
-        Stream::discard(slot);
-    }
-    destroyWorldTables();
-    destroyCommandQueueTables();
-    return saved;
-}
-
 namespace {
-// A map's colour preview drawn by the kit, which has no display and so no overview colours: each pixel
+// A world's colour preview drawn by the kit, which has no display and so no overview colours: each pixel
 // the 5-5-5 colour of the cell it falls on (water, track or open land), a non-square map centred.
 void drawKitPreview(uint8_t* picture, int32_t side, int32_t rowPixels) {
     const int32_t w = g_mapWidth, h = g_mapHeight, m = std::max(w, h);
@@ -175,6 +153,31 @@ void drawKitPreview(uint8_t* picture, int32_t side, int32_t rowPixels) {
 }
 } // namespace
 
+bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
+    const std::string memoryName = std::string("\x01") + name; // a memory stream, not a disk file
+    // A human chairman is saved with his machine's identity; the kit's files are the same on every
+    // machine, and built with the engine started or not, so they carry none.
+    EngineSettings* const settings = std::exchange(g_engineSettings, nullptr);
+    const auto drawn = std::exchange(g_worldFileHooks.drawPreview, drawKitPreview);
+    const bool saved = saveWorldFile(memoryName.c_str(), true);
+    g_worldFileHooks.drawPreview = drawn;
+    g_engineSettings = settings;
+    if (saved) {
+        const int slot = Stream::open(memoryName.c_str(), kStreamMemoryRead);
+        const uint8_t* data = nullptr;
+        int32_t length = 0;
+        Stream::buffer(slot, &data, &length);
+        file->assign(data, data + length);
+        // Dropped, not closed: a named memory file stays in its slot, and the kit's worlds would fill
+        // the ten slots.
+        Stream::discard(slot);
+    }
+    destroyWorldTables();
+    destroyCommandQueueTables();
+    return saved;
+}
+
+
 bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEverySeat) {
     // A new game of one seat may start on every kit map, one without a human chairman too: the player
     // limits are written as the map editor keeps them, one to the human chairmen (at least one).
@@ -188,13 +191,10 @@ bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEvery
     const uint32_t tallies[6] = {uint32_t(players), uint32_t(players), 1, uint32_t(std::max(1, humans)),
                                  uint32_t(players - humans), uint32_t(std::max(0, players - 1))};
     std::memcpy(g_scenario.playerTallies, tallies, sizeof tallies);
-    const WorldFileHooks kept = g_worldFileHooks;
     const bool editor = g_mapEditorMode;
-    g_worldFileHooks.drawPreview = drawKitPreview;
     g_mapEditorMode = true;
     const bool saved = takeWorldFile(name, file);
     g_mapEditorMode = editor;
-    g_worldFileHooks = kept;
     return saved;
 }
 

@@ -301,9 +301,10 @@ struct GameStateBlock {
     // from level 1)
     uint8_t scenarioFeatures;
     uint8_t pad14905[19];
-    uint8_t managerAvailable[40]; // ours: 1 = the manager may be hired
+    // ours: 1 = the scenario withholds the manager; 0, as a file that never set them holds, may be hired.
+    uint8_t managerWithheld[40];
 };
-static_assert(sizeof(GameStateBlock) == 14964 && offsetof(GameStateBlock, managerAvailable) == 14924);
+static_assert(sizeof(GameStateBlock) == 14964 && offsetof(GameStateBlock, managerWithheld) == 14924);
 static_assert(offsetof(GameStateBlock, date) == 16 && offsetof(GameStateBlock, startDate) == 32);
 static_assert(offsetof(GameStateBlock, speed) == 38 && offsetof(GameStateBlock, v50) == 50);
 static_assert(offsetof(GameStateBlock, priceLevel) == 233 && offsetof(GameStateBlock, cargoAvailable) == 237);

@@ -88,7 +88,7 @@ TEST_F(Managers, HiringACandidateOfferedElsewhereDrawsThatCompanyANewOne) {
 TEST_F(Managers, AYoungCompanyIsOfferedACheapFreeAvailableManager) {
     const uint32_t id = foundCompany();
     getCompany(id)->managerCandidates[0] = 1;
-    g_gameState.managerAvailable[4] = 0;
+    g_gameState.managerWithheld[4] = 1;
     for (int i = 0; i < 50; ++i) {
         const int32_t m = Company::pickManagerCandidate(getCompany(id), -1);
         ASSERT_TRUE(m >= 0 && m < kManagerRows);
@@ -112,7 +112,7 @@ TEST_F(Managers, TheBandEndsAfter3000TriesAndAvailabilityAfter3500) {
 
     const uint32_t young = foundCompany();
     employAllBut({1});
-    g_gameState.managerAvailable[1] = 0;
+    g_gameState.managerWithheld[1] = 1;
     EXPECT_GE(drawsOfPick(young, picked), 3500);
     EXPECT_EQ(picked, 1);
 }

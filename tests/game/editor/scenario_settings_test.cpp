@@ -157,7 +157,7 @@ TEST_F(ScenarioSettingsTest, CancelRestoresTheScenarioBlockOnly) {
     EXPECT_EQ(close(kSettingsCancel), kSettingsCancel);
 
     EXPECT_EQ(std::memcmp(&g_scenario, &before, sizeof before), 0) << "every scenario byte is back";
-    EXPECT_EQ(+g_gameState.managerAvailable[0], 0);
+    EXPECT_EQ(+g_gameState.managerWithheld[0], 1);
     EXPECT_EQ(+g_gameState.engineEnabled[0], 0);
     EXPECT_EQ(+g_gameState.rules[0], 0);
     EXPECT_EQ(std::string(g_gameState.rewards[0].name), "Black Bart");
@@ -306,11 +306,11 @@ TEST_F(ScenarioSettingsTest, ProfilesAndManagersAreSeparateLists) {
     page(4);
     click(35405); // profile 5
     EXPECT_EQ(+g_scenario.profileAllowed[5], 0);
-    EXPECT_EQ(+g_gameState.managerAvailable[4], 1);
-    EXPECT_EQ(+g_gameState.managerAvailable[5], 1);
+    EXPECT_EQ(+g_gameState.managerWithheld[4], 0);
+    EXPECT_EQ(+g_gameState.managerWithheld[5], 0);
     page(5);
     click(35305); // manager 5
-    EXPECT_EQ(+g_gameState.managerAvailable[5], 0);
+    EXPECT_EQ(+g_gameState.managerWithheld[5], 1);
     EXPECT_EQ(+g_scenario.profileAllowed[5], 0);
     EXPECT_EQ(+g_scenario.profileAllowed[6], 1);
     EXPECT_EQ(tickedRows(5), 39);

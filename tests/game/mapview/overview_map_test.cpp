@@ -177,18 +177,4 @@ TEST_F(OverviewMapTest, AHoveredStationsLabelMovesOffAnotherSymbol) {
     EXPECT_FALSE(moved.left <= bx + 4 && bx - 4 <= moved.right && moved.top <= by + 4 && by - 4 <= moved.bottom);
 }
 
-TEST_F(OverviewMapTest, TheWorldFilesColourPreviewIsTheOverviewInFixedRgb555) {
-    lay(20, 12, rival);
-    std::vector<uint8_t> picture(117 * 117 * 2, 0xAB);
-    drawOverviewPreview(picture.data(), 116, 117);
-    auto at = [&](int32_t x, int32_t y) {
-        const size_t i = (size_t(y) * 117 + size_t(x)) * 2;
-        return uint16_t(picture[i] | picture[i + 1] << 8);
-    };
-    // 2.9 pixels a cell, the 24 rows centred: rows above the map stay 0, the map has colour.
-    EXPECT_EQ(at(58, 5), 0u);
-    EXPECT_NE(at(58, 40), 0u);
-    EXPECT_EQ(at(58, 58), 0x7C00u) << "another company's track in red, whatever the display's format";
-}
-
 } // namespace

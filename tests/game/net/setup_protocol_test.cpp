@@ -7,6 +7,8 @@
 #include "sim/command_table.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
+#include "engine/random.h"
+#include "world/core_commands.h"
 #include "world/records/economy.h"
 #include "world/world_tables.h"
 
@@ -263,6 +265,58 @@ TEST_F(SetupProtocolTest, TheStartEndsThePassAndLaterCommandsDoNotRunAsSetUp) {
     EXPECT_TRUE(g_commands.gameRunning);
     // It was left to the running game, whose clock runs nothing of a set-up row.
     EXPECT_EQ(g_gameSetup.gameType, typeBefore) << "the command behind the start ran as a set-up command";
+}
+
+// A game command in the set-up queue is dropped where it stands: the set-up commands queued behind it
+// still run in the same pass, and the game command itself never runs.
+TEST_F(SetupProtocolTest, TheSetUpPassDropsGameCommandsAndRunsWhatFollows) {
+    using Record = std::vector<uint8_t>;
+    auto bytes = [](const auto& command) {
+        const auto r = commandRecord(command);
+        const auto* p = reinterpret_cast<const uint8_t*>(&r);
+        return Record(p, p + sizeof r);
+    };
+    auto gameType = [&](uint8_t t) {
+        SetupGameTypeCommand c{};
+        c.gameType = t;
+        return bytes(c);
+    };
+    SetupOptionsCommand options{};
+    options.optionA = 2;
+    options.optionB = 1;
+    options.percent1 = 3;
+    options.percent2 = 7;
+    const Record reseed = bytes(ReseedRandomCommand{.seed = 4242});
+    const Record speed = bytes(SetGameSpeedCommand{.step = 0, .speed = 3});
+    struct Case {
+        const char* name;
+        std::vector<Record> batch;
+        uint8_t gameType;   // the record's game type after the pass
+        uint8_t difficulty; // options A and B: set by the options command and by game types 0 to 3
+    } cases[] = {
+        {"options behind a game command", {reseed, bytes(options)}, 0, 2 | 1 << 3},
+        {"set-up commands on both sides", {gameType(3), speed, gameType(1)}, 1, 1 | 1 << 3},
+        {"game commands only", {reseed, speed, reseed}, 0, 0},
+        {"game commands between set-up commands", {gameType(2), reseed, bytes(options), speed, gameType(4)}, 4,
+         2 | 1 << 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_gameSetup.gameType = 0;
+        g_gameSetup.difficulty = 0;
+        setRandomSeed(77);
+        // The whole batch waits before the pass runs, as when it comes in one release.
+        g_commands.running = true;
+        for (const Record& r : c.batch)
+            submitGameCommand(r.data());
+        g_commands.running = false;
+        runSetupCommands();
+        EXPECT_EQ(peekLocalCommand(), nullptr) << "every command of the batch left the queue";
+        EXPECT_EQ(g_gameSetup.gameType, c.gameType);
+        EXPECT_EQ(g_gameSetup.difficulty & 0x3F, c.difficulty);
+        EXPECT_EQ(getRandomSeed(), 77) << "a game command ran as set-up";
+        EXPECT_FALSE(g_commands.gameRunning);
+    }
 }
 
 TEST_F(SetupProtocolTest, PercentagesShowTheirSignedStepOrTheNeutralText) {

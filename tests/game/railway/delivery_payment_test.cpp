@@ -124,11 +124,68 @@ TEST_F(DeliveryPaymentTest, TheSoftCapsDropAQuarterOfEachExcessInTurn) {
     for (const auto& [in, out] : cases) EXPECT_EQ(softCapPayment(in), out) << in;
 }
 
-TEST_F(DeliveryPaymentTest, TheDistanceFactorsDivisorStaysPositiveInEarlyYears) {
-    EXPECT_DOUBLE_EQ(deliveryDistanceFactor(0.25, 10, 1900), 0.75 + 0.25 * 14.0 / 65.0);
+// The earliest years: the divisor (Y - 1800) x 0.5 + 15 is 0.5 in 1771, 0 in 1770 and negative before;
+// those two keep 1771's 0.5. A fresh coal load (base 49000, w = 0.25), computer payer, difficulty 0,
+// not demanded, every other factor 1:
+//   1771, 30 cells: F = 0.75 + 0.25 x 42 / 0.5 = 21.75; 49000 x 0.8 = 39200; age 0 so r = 1:
+//     39200 x 21.75 = 852600; x 21.75 = 18544050; caps: 13928038, 10476029, 7902022, 5989017.
+//   1771, 10 cells: F = 0.75 + 0.25 x 14 / 0.5 = 7.75; 39200 -> 11 x 39200 / 21 = 20533 (step 8);
+//     x 7.75 = 159130; x 7.75 = 1233257; caps: 944943, 738708, 599031, 511774.
+//   1770 and 1700: as 1771 (a divisor of 1 would give F = 11.25 and 1691334 at 30 cells).
+//   1900, 30 cells: F = 0.75 + 0.25 x 42 / 65; 39200 x F x F = 32571 (below every cap).
+TEST_F(DeliveryPaymentTest, TheDistanceFactorInTheEarliestYearsFollowsItsDivisorDownToHalf) {
+    const struct {
+        int32_t year, dist, expected;
+    } cases[] = {
+        {1771, 30, 5989017}, {1771, 10, 511774}, {1770, 30, 5989017},
+        {1700, 30, 5989017}, {1000, 10, 511774}, {1900, 30, 32571},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << ", " << c.dist << " cells");
+        setGameDate(GameDate{uint16_t(c.year), 1, 1, 0, 0}, 0);
+        const uint32_t origin = addStation(0, 10, 10), dest = addStation(0, 10 + uint32_t(c.dist), 10);
+        EXPECT_EQ(pay(dest, loadFrom(origin)), c.expected);
+    }
+    EXPECT_DOUBLE_EQ(deliveryDistanceFactor(0.25, 30, 1771), 21.75);
+    EXPECT_DOUBLE_EQ(deliveryDistanceFactor(0.25, 30, 1770), 21.75);
     EXPECT_DOUBLE_EQ(deliveryDistanceFactor(0.25, 10, 2100), 0.75 + 0.25 * 14.0 / 115.0);
-    for (const int32_t year : {1770, 1700, 1000})
-        EXPECT_DOUBLE_EQ(deliveryDistanceFactor(0.25, 10, year), 0.75 + 0.25 * 14.0) << year;
+}
+
+// The station owner's bonus: the improvements' shares of the payment, then the owner's effect factor 60
+// added (not multiplied). A fresh passenger load (base 78400, w = 0.45f), computer payer, difficulty 0,
+// not demanded, 30 cells in 1900, at a station the company owns:
+//   F = 0.55 + 0.45 x 42 / 65 = 0.8407692; 78400 x 0.8 = 62720; x F = 52733; x F = 44336 (the payment).
+//   Bits 6, 15, 7: 44336 x 0.15 = 6650; + 44336 x 0.25 = 17734; + 44336 x 0.05 = 19950.
+//   Bits 5, 16: 44336 x 0.10 = 4433; + 44336 x 0.15 = 11083.
+//   bonus = trunc(factor + shares): factor 1 (no effect) adds 1, 2 (+100 %) adds 2, 0.5 (-50 %) adds 0.
+//   Coal earns no shares: its bonus is the factor alone, 1.
+TEST_F(DeliveryPaymentTest, TheStationOwnersBonusAddsTheOwnersEffectFactorToTheImprovementShares) {
+    const struct {
+        const char* name;
+        int32_t cargo;
+        uint32_t improvements;
+        int16_t effect60;
+        int32_t payment, bonus;
+    } cases[] = {
+        {"no improvements", 0, 0, 0, 44336, 1},
+        {"the larger shares", 0, 1u << 6 | 1u << 15 | 1u << 7, 0, 44336, 19951},
+        {"the larger shares, +100 %", 0, 1u << 6 | 1u << 15 | 1u << 7, 100, 44336, 19952},
+        {"the smaller shares, -50 %", 0, 1u << 5 | 1u << 16, -50, 44336, 11083},
+        {"freight", kCoal, 1u << 6 | 1u << 15 | 1u << 7, 0, 32571, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_gameState.effects.p[kEffectStationOwnerBonus] = c.effect60;
+        const uint32_t origin = addStation(company, 10, 10), dest = addStation(company, 40, 10);
+        getStation(dest)->improvements = c.improvements;
+        const uint32_t load = loadFrom(origin);
+        getCargoLoad(load)->cargo = uint8_t(c.cargo);
+        int32_t payment = -1;
+        const int32_t bonus = Station::payDelivery(getStation(dest), load, &payment, nullptr, nullptr, false);
+        EXPECT_EQ(payment, c.payment);
+        EXPECT_EQ(bonus, c.bonus);
+        EXPECT_EQ(uint32_t(getStation(dest)->revenueReceived), uint32_t(c.payment + c.bonus));
+    }
 }
 
 TEST_F(DeliveryPaymentTest, AHumansLoadBackToItsOriginPaysNothingAndReturnsWhileYoung) {

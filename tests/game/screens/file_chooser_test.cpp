@@ -6,6 +6,7 @@
 #include "app/game_files.h"
 #include "net/dispatch.h"
 #include "world/world_file_services.h"
+#include "world/world_preview.h"
 #include "engine/color.h"
 #include "engine/format.h"
 #include "mapview/overview_map.h"
@@ -106,7 +107,7 @@ TEST_F(FileChooserTest, TheListNamesSortsAndJoinsTheFoldersAndLeavesOutUnreadabl
     }
     HeaderFile old, young;
     old.version = 9011;
-    young.version = kWorldFileVersion + 1; // newer than this program writes
+    young.version = kNewestReadableVersion + 1; // newer than this program reads
     writeHeaderFile("games\\old.GM2", old);
     writeHeaderFile("games\\young.GM2", young);
     ASSERT_TRUE(plat::writeFile("games\\short.GM2", "\x28\x23\0\0abc", 7));
@@ -267,7 +268,7 @@ TEST_F(FileChooserTest, TheChooserDrawsASavedWorldsPreviewUnsheared) {
     ASSERT_TRUE(startScenarioFromMap("KITVALE"));
     ASSERT_TRUE(saveMap("Shown"));
     std::vector<uint8_t> picture(116 * 116 * 2);
-    drawOverviewPreview(picture.data(), 116, 116);
+    drawWorldPreview(picture.data(), 116, 116);
     int32_t differing = -1, drawn = 0;
     script({[&] {
         ASSERT_GE(rowOf("Shown"), 0);

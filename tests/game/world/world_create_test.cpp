@@ -23,8 +23,8 @@ TEST_F(WorldTest, ANewWorldHasItsDefaults) {
     EXPECT_EQ(+g_scenario.startYear, 1830u);
     EXPECT_EQ(+g_scenario.profileAllowed[0], 0);
     EXPECT_EQ(+g_scenario.profileAllowed[40], 1);
-    EXPECT_EQ(+g_gameState.managerAvailable[0], 1) << "every manager may be hired in a new game";
-    EXPECT_EQ(+g_gameState.managerAvailable[39], 1);
+    EXPECT_EQ(+g_gameState.managerWithheld[0], 0) << "every manager may be hired in a new game";
+    EXPECT_EQ(+g_gameState.managerWithheld[39], 0);
     EXPECT_FLOAT_EQ(g_scenario.inflation, 0.005f);
     EXPECT_EQ(+g_scenario.regions[48].disabled, 0);
     EXPECT_EQ(+g_scenario.regions[49].disabled, 1);

@@ -49,6 +49,7 @@ constexpr size_t kHeaderPreviewKindCopy = 34555;
 constexpr size_t kHeaderPreviewKind = 34556;
 constexpr size_t kHeaderGameTypeA = 35191;
 constexpr size_t kHeaderGameTypeB = 35192;
+constexpr size_t kWorldFileSetupOffset = 50376;
 
 std::vector<uint8_t> memoryFile(const char* name) {
     int s = Stream::open(name, kStreamMemoryRead);
@@ -194,6 +195,24 @@ TEST_F(WorldFileTest, ASavedWorldGoesOnWithItsRandomStream) {
     setRandomSeed(99);
     ASSERT_TRUE(loadWorldFile("old", true)) << g_worldFileError;
     EXPECT_EQ(randomRange(0, 30000), fromRunning);
+}
+
+// The set-up seed reseeds the stream each day in a network game, so it is part of the world: a world
+// that differs in it alone hashes apart, and a saved game brings it back.
+TEST_F(WorldFileTest, TheSetUpSeedIsHashedAndTravelsWithTheSavedGame) {
+    saveToMemory("built");
+    ASSERT_TRUE(loadWorldFile("built", true));
+    const uint64_t hash = computeWorldHash();
+    g_gameSetup.seed = 4321;
+    EXPECT_NE(computeWorldHash(), hash);
+    g_gameSetup.seed = 1234;
+    EXPECT_EQ(computeWorldHash(), hash);
+    const std::vector<uint8_t> file = saveToMemory("snap");
+    EXPECT_EQ(u32At(file, kWorldFileSetupOffset + offsetof(GameSetupRecord, seed)), 1234u);
+    g_gameSetup.seed = 999;
+    ASSERT_TRUE(loadWorldFile("snap", true)) << g_worldFileError;
+    EXPECT_EQ(uint32_t{g_gameSetup.seed}, 1234u);
+    EXPECT_EQ(computeWorldHash(), hash);
 }
 
 TEST_F(WorldFileTest, RunTimeBytesAreClearedOnLoad) {
@@ -398,7 +417,8 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
         {"in the cells", [](auto& b) { b.resize(kWorldFileCellsOffset + 15); }},
         {"last byte missing", [](auto& b) { b.pop_back(); }},
         {"version too old", [](auto& b) { b[0] = 9011 & 0xFF, b[1] = 9011 >> 8; }},
-        {"version too new", [](auto& b) { b[0] = (kWorldFileVersion + 1) & 0xFF, b[1] = (kWorldFileVersion + 1) >> 8; }},
+        {"version too new",
+         [](auto& b) { b[0] = (kNewestReadableVersion + 1) & 0xFF, b[1] = (kNewestReadableVersion + 1) >> 8; }},
         {"huge map", [](auto& b) { b[35348 + 28 + 2] = 0x7F; }},
         {"table capacity", [&](auto& b) { b[firstTable + 3] = 0x40; }},
         {"table record size", [&](auto& b) { b[firstTable + 4] = 8; }},
@@ -589,7 +609,6 @@ const MovedField kMovedFields[] = {
 
 std::vector<uint8_t> olderGameState(const std::vector<uint8_t>& gs, uint32_t version) {
     std::vector<uint8_t> l = gs;
-    if (version < 9033) std::fill(l.begin() + 14924, l.begin() + 14964, uint8_t{0});
     if (version < 9032) {
         // Our own fields lay where the year-end report lies now.
         std::fill(l.begin() + 1434, l.begin() + 14365, uint8_t{0});
@@ -632,10 +651,6 @@ std::vector<uint8_t> olderFile(const std::vector<uint8_t>& file, uint32_t versio
     Cursor c{file};
     std::vector<uint8_t> header = c.take(35214);
     std::memcpy(header.data(), &version, 4);
-    for (size_t slot = 34567; slot < 34567 + 4 * 32 && version < 9033; slot += 32) {
-        header[slot + 2] = header[slot + 6]; // the second cargo, over the factor
-        std::fill(header.begin() + slot + 3, header.begin() + slot + 8, uint8_t{0});
-    }
     if (version < 9025) {
         std::vector<uint8_t> old(header.begin(), header.begin() + 34707);
         copyBytes(old, 34197, header, 34707, 38 * 9);
@@ -777,8 +792,7 @@ class OlderWorldFileTest : public WorldFileTest {
         gs[14889] &= ~0x08;
         std::memset(gs + 174, 0, 222 + 4 - 174);
         std::memcpy(gs + 14900, gs + 14896, 4);
-        std::memset(gs + 14904, 0, sizeof g_gameState - 14904);
-        std::memset(gs + 14924, 1, 40); // older files load with every manager available
+        std::memset(gs + 14904, 0, sizeof g_gameState - 14904); // every manager may be hired
         std::memset(gs + 321, 0, 15);
         std::memset(gs + 1280, 0, 154);
         std::memset(reinterpret_cast<uint8_t*>(getCompany(company)) + 976, 0, 154);
@@ -1031,6 +1045,50 @@ TEST_F(OlderWorldFileTest, OlderWorldsAreFixedUp) {
         EXPECT_EQ(getBuilding(building)->value, c.value);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(getBuilding(building))[82], c.style);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(getCity(city))[17], c.style);
+    }
+}
+
+// A file is written as 9032 and holds the cargo settings where a 9032 file holds them (second cargo at
+// byte 6, the factor a float at 2). The managers' flags lie in bytes of our own, 0 for "may be hired"
+// as any 9032 file holds there; our own earlier 9033 files kept them the other way round and convert.
+TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
+    saveToMemory("built");
+    ASSERT_TRUE(loadWorldFile("built", true));
+    g_scenario.cargoSlots[1].secondCargo = 9;
+    g_scenario.cargoSlots[1].factor = 3.5f;
+    g_gameState.managerWithheld[3] = 1;
+    g_gameState.managerWithheld[39] = 1;
+    const std::vector<uint8_t> current = saveToMemory("current");
+    ASSERT_EQ(u32At(current, 0), 9032u);
+    constexpr size_t kSlot1 = 34567 + 32;
+    EXPECT_EQ(current[kSlot1 + 6], 9);
+    float factor;
+    std::memcpy(&factor, current.data() + kSlot1 + 2, 4);
+    EXPECT_FLOAT_EQ(factor, 3.5f);
+    constexpr size_t kManagers = 35412 + 14924;
+    std::vector<uint8_t> own = current;
+    own[0] = kOwnLayoutVersion & 0xFF;
+    own[1] = kOwnLayoutVersion >> 8;
+    for (size_t m = 0; m < 40; ++m)
+        own[kManagers + m] = current[kManagers + m] ? 0 : 1;
+    for (const auto& [name, file] : {std::pair{"9032", current}, std::pair{"our own 9033", own}}) {
+        SCOPED_TRACE(name);
+        g_gameState.managerWithheld[3] = 0;
+        putMemoryFile("file", file);
+        ASSERT_TRUE(loadWorldFile("file", true)) << g_worldFileError;
+        EXPECT_EQ(+g_gameState.managerWithheld[3], 1);
+        EXPECT_EQ(+g_gameState.managerWithheld[39], 1);
+        EXPECT_EQ(+g_gameState.managerWithheld[4], 0);
+        EXPECT_EQ(+g_scenario.cargoSlots[1].secondCargo, 9);
+        EXPECT_FLOAT_EQ(g_scenario.cargoSlots[1].factor, 3.5f);
+        const std::vector<uint8_t> again = saveToMemory("again");
+        ASSERT_EQ(again.size(), current.size());
+        EXPECT_EQ(u32At(again, 0), 9032u);
+        for (size_t i = 0; i < again.size(); ++i)
+            if (again[i] != current[i] && (i < kHeaderChecksum || i >= kHeaderChecksum + 4)) {
+                ADD_FAILURE() << "differs first at " << i;
+                break;
+            }
     }
 }
 
