@@ -66,7 +66,7 @@ bool Train::insertStop(Train* train, int32_t position, const TrainRouteStop* sou
     } else {
         if (!stops.empty()) {
             stop = stops[size_t(position == 0 ? stops.size() - 1 : size_t(position) - 1)];
-        } else if (g_worldOptions.fixedLoadRule) {
+        } else if (fixedLoadRuleOn()) {
             std::memcpy(&stop, g_gameState.defaultStop, sizeof stop);
         } else if (g_scenario.specialCargo) {
             stop.flags = 0x30; // loading option 3

@@ -103,7 +103,7 @@ TEST_F(TrainTest, AFirstStopCopiesTheDefaultStopUnderTheFixedLoadRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "fixed load " << c.fixedLoad << " special cargo " << c.specialCargo);
-        g_worldOptions.fixedLoadRule = c.fixedLoad;
+        g_scenario.fixedLoadRule = c.fixedLoad;
         g_scenario.specialCargo = c.specialCargo;
         Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
         ASSERT_TRUE(Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 2, 3));
