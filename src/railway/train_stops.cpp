@@ -3,10 +3,12 @@
 
 #include "world/map_grid.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
 #include "railway/train.h"
+#include "railway/train_commands.h"
 #include "railway/train_movement.h"
 
 namespace {
@@ -87,6 +89,9 @@ bool Train::insertStop(Train* train, int32_t position, const TrainRouteStop* sou
         Train::setNextStop(train, 0, true);
     }
     recomputeRouteLength(train);
+    const auto shows = g_worldScreenHooks.showsTrainInDetail;
+    if (g_worldScreenHooks.stopInserted && shows && shows(uint32_t(train->id)) && isLocalPlayersTrain(train))
+        g_worldScreenHooks.stopInserted();
     return true;
 }
 
