@@ -6,9 +6,12 @@
 #include "detail_windows/train_list.h"
 #include "detail_windows/train_route.h"
 #include "detail_windows/train_row.h"
+#include "engine/sound.h"
 #include "screens/screen_switch.h"
+#include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/train_windows.h"
+#include "ui/screen_update.h"
 #include "ui/window_manager.h"
 #include "world/message_windows.h"
 #include "world/world_screens.h"
@@ -37,6 +40,13 @@ void installTrainWindowHooks() {
     g_worldScreenHooks.showsTrainInDetail = [](uint32_t trainId) {
         return g_screenMode == kTrainDetailScreen && uint32_t(g_selectedTrainId) == trainId;
     };
+    g_worldScreenHooks.stopInserted = [] {
+        if (const SoundEntry* entry = findSoundEntry("adds161m.raw")) playSound(entry, 0, 100, -1, 0);
+        refreshTrainDetailStops(0, 1);
+        for (uint32_t id = kInsertMarkers; id < kInsertMarkers + 10u; ++id)
+            routeEventArgs(CMD_CLEAR_STATE, id, kStateShown, 0);
+        updateScreen();
+    };
 }
 
 void removeTrainWindowHooks() {
@@ -49,6 +59,7 @@ void removeTrainWindowHooks() {
     g_worldScreenHooks.refreshTrainListWindow = nullptr;
     g_worldScreenHooks.trainRouteChanged = nullptr;
     g_worldScreenHooks.showsTrainInDetail = nullptr;
+    g_worldScreenHooks.stopInserted = nullptr;
 }
 
 void resetTrainWindowsState() {

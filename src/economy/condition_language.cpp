@@ -494,8 +494,8 @@ int32_t averageSpeed(int32_t distanceSpeed, int32_t distance) {
     return int32_t(int64_t(distanceSpeed) / (distance < 2 ? 1 : int64_t(distance)));
 }
 
-// The value of a word for one company, player and territory. Quantities whose records the world does
-// not keep yet answer 0.
+// The value of a word for one company, player and territory; a word about a company, player or
+// territory that is not there answers 0.
 int32_t wordValue(uint32_t word, int32_t parameter, uint32_t company, uint32_t player, uint32_t territory,
                   bool unsynchronised) {
     const GameDate date = g_gameState.date;

@@ -234,6 +234,10 @@ void updateHeightFlags() {
     const int32_t start[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     const int32_t end[4][2] = {{w, 0}, {w, h}, {0, h}, {0, 0}};
     const bool reached[4] = {y0 <= 0, x1 >= w - 1, y1 >= h - 1, x0 <= 0};
+    // Only the edges the box reaches are worked out again; the others read as unknown until then (their
+    // wall segments keep where they were drawn).
+    for (int32_t& lowest : g_edgeLowestHeight)
+        lowest = 999999;
     for (int32_t e = 0; e < 4; ++e) {
         if (!reached[e]) continue;
         int32_t lowest = INT32_MAX;

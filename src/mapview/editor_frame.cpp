@@ -117,8 +117,8 @@ void setEditorFrame(bool editor) {
 }
 
 void resetMainWindowPanels() {
-    setListPanelTab(g_listPanelTab, true);
     routeEventArgs(g_sandboxMode ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, 354, 1, 0);
+    setListPanelTab(g_listPanelTab, true);
     setEditorFrame(g_mapEditorMode);
 }
 

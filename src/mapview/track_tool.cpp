@@ -155,7 +155,7 @@ void previewStep(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_
         const Territory* t = getTerritory(start->territory);
         showToolMessage(std::string(getText(kTextClosedTerritory)) + " " + (t ? t->name : ""), 2);
     } else if (!canCompanyUseCell(company, x0, y0) && !canCompanyUseCell(company, x1, y1)) {
-        showToolMessage(getText(g_worldOptions.freeBuilding ? kTextNoCellFreeBuilding : kTextNoCell), 2);
+        showToolMessage(getText(freeBuildingOn() ? kTextNoCellFreeBuilding : kTextNoCell), 2);
     } else {
         showToolMessage(getText(trackPreview().overAllowance ? kTextOverAllowance : kTextNoPath), 2);
     }

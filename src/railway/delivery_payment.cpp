@@ -106,7 +106,7 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     // 3 to 5: who takes it and the base payment.
     bool accepted = false;
     if (!(human && backToOrigin)) {
-        const double level = g_worldOptions.demandPrice ? 0.5 + 0.1 * dest->priceLevel[c] : 1.0;
+        const double level = demandPriceOn() ? 0.5 + 0.1 * dest->priceLevel[c] : 1.0;
         if (dest->demanded[c]) {
             const int32_t links = std::max(int32_t(dest->linkCount), 0);
             const int32_t start = links > 0 ? hashedRandomRange(loadId, 0, links - 1) : 0;
@@ -181,7 +181,7 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
         }
     payment = cut(payment * revenueSettingFactor(human, k));
     static constexpr double kCost[5] = {0.8, 0.9, 1.0, 1.1, 1.2};
-    payment = cut(payment * kCost[std::clamp(g_worldOptions.costLevel, 0, 4)]);
+    payment = cut(payment * kCost[costLevel()]);
     if (payer) payment = cut(payment * double(payer->revenueFactor));
 
     // 17, 18

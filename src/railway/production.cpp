@@ -118,7 +118,7 @@ void Building::produce(Building* b, int32_t refreshStations) {
     if (!b || b->deleted || b->kind == 0 || b->preview) return;
     const uint32_t id = b->id;
     bool any = false;
-    if (g_worldOptions.quotaRule) {
+    if (quotaRuleOn()) {
         any = produceByQuota(id);
     } else {
         for (int32_t s = 0; s < 4; ++s)
@@ -131,7 +131,7 @@ void addBuildingCargoUnit(Building* b, int32_t cargo) {
     if (g_mapEditorMode || !b || b->deleted || b->preview) return;
     const int32_t slot = industryCargoSlot(b, cargo);
     if (slot < 0) return;
-    if (b->waitingLoads[slot] >= kMaxWaitingLoads && !g_worldOptions.quotaRule) return;
+    if (b->waitingLoads[slot] >= kMaxWaitingLoads && !quotaRuleOn()) return;
     const uint32_t id = b->id;
     // A full load table makes no unit: the counts stay with the loads that exist.
     if (addCargoLoadAtBuilding(id, cargo) == 0) return;

@@ -512,12 +512,12 @@ void setBearingCosts(RouteSearch& r) {
 
 bool canUseCell(uint32_t companyId, const Company* company, int32_t x, int32_t y) {
     if (!companyId || !company || !isHumanCompany(company)) return true;
-    if (g_worldOptions.freeBuilding && g_worldOptions.freeBuildingTrack) return true;
+    if (freeBuildingOn() && freeBuildingTrackOn()) return true;
     if (company->trackCells == 0) return true;
     const MapCell* cell = cellAt(x, y);
     if (!cell) return true;
     if (!isTrackCell(cell)) return false;
-    if (g_worldOptions.freeBuildingTrack) return true;
+    if (freeBuildingTrackOn()) return true;
     for (int32_t j = -2; j <= 2; ++j)
         for (int32_t i = -2; i <= 2; ++i) {
             const TrackPiece* piece = pieceOf(cellAt(x + i, y + j));

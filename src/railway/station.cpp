@@ -198,7 +198,7 @@ void Station::recomputeCargoSupplyDemand(Station* s) {
             }
             s->waiting[c] = uint16_t(s->waiting[c] + b->waitingLoads[slot]);
         }
-        if (g_worldOptions.demandRule && !(b->allowance & 0x80)) continue;
+        if (demandRuleOn() && !(b->allowance & 0x80)) continue;
         if (k == 18 || k == 39) {
             const int32_t units = k == 18 ? 1 : 2;
             houseUnits += units;

@@ -89,7 +89,7 @@ int32_t tintOf(const TrackPiece* p, int32_t x, int32_t y) {
     else
         tint = int32_t(p->owner) != g_currentCompanyId ? -8 : 0;
     // The scenario's rules darken marked track, and track beside a marked station.
-    if (g_worldOptions.trackRule && (p->flags & kTrackMarked)) tint -= 8;
+    if (trackRuleOn() && (p->flags & kTrackMarked)) tint -= 8;
     if (g_scenario.specialCargo && besideMarkedStation(x, y)) tint -= 8;
     return tint;
 }

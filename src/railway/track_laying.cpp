@@ -248,7 +248,7 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
     }
     const float terrain = terrainTables().types[std::clamp(cellTerrainType(cell), 0, kTerrainTypes - 1)].costFactor;
     price = std::trunc(price * double(terrain));
-    price = std::trunc(price * kCostLevel[std::clamp<int32_t>(g_worldOptions.costLevel, 0, 4)]);
+    price = std::trunc(price * kCostLevel[costLevel()]);
     *outPrice = price;
     *outSecond = second;
 }

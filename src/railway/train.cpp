@@ -6,6 +6,7 @@
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/sim_math.h"
+#include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/language.h"
@@ -154,14 +155,18 @@ void deleteTrain(uint32_t trainId) {
     if (!g_trainTable || !isLiveRecord(g_trainTable, trainId)) return;
     Train* train = getTrain(trainId);
     train->deleted = 1;
-    if (g_selectedTrainId == int32_t(trainId)) g_selectedTrainId = 0;
-    train->flags &= uint8_t(~0x10);
-    if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
-                                                                                : nullptr) {
-        Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
-        if (company->trainCount > 0) company->trainCount -= 1;
+    // A world torn down goes with its companies: nothing of it is booked or shown any more.
+    if (!g_worldTearingDown) {
+        if (g_selectedTrainId == int32_t(trainId)) g_selectedTrainId = 0;
+        train->flags &= uint8_t(~0x10);
+        if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner))
+                                   ? getCompany(uint32_t(train->owner))
+                                   : nullptr) {
+            Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
+            if (company->trainCount > 0) company->trainCount -= 1;
+        }
+        train->owner = 0;
     }
-    train->owner = 0;
     // Units from the last one; a cycle in a damaged chain ends at the table's count.
     for (uint32_t n = 0; isLiveRecord(g_trainUnitTable, train->lastUnit) && n <= g_trainUnitTable->count; ++n) {
         removeTrainUnit(train, train->lastUnit);
@@ -307,7 +312,11 @@ void Train::countCell(Train* train, int32_t x, int32_t y) {
     if (piece) {
         piece->traffic[0] += train->totalWeight;
         piece->traffic[1] += train->totalWeight;
-        piece->flags |= kTrackMarked;
+        if (!(piece->flags & kTrackMarked)) {
+            piece->flags |= kTrackMarked;
+            // The track-use display shows the newly used piece, with its neighbours' joins.
+            if (g_gameState.trackUseDisplay) markTrackCells(x - 1, y - 1, x + 1, y + 1);
+        }
     }
     recomputePriority(train);
     const uint16_t owner = piece ? piece->owner : 0;

@@ -124,7 +124,7 @@ bool laterStopAccepts(const Train* train, int32_t cargo) {
     for (const TrainRouteStop& stop : stops) {
         if ((stop.flags & kStopWaypoint) || stop.station == hereStation) continue;
         const Station* s = liveStation(stop.station);
-        if (s && s->demanded[cargo] && (!g_worldOptions.demandPrice || s->priceLevel[cargo] > 0)) return true;
+        if (s && s->demanded[cargo] && (!demandPriceOn() || s->priceLevel[cargo] > 0)) return true;
     }
     return false;
 }
@@ -134,13 +134,13 @@ bool transferTest(Train* train, int32_t car) {
     const TrainUnit* unit = cargoCar(train, car);
     const CargoLoad* load = unit ? loadOf(unit) : nullptr;
     const Station* station = stopStation(stop);
-    if (g_worldOptions.fixedLoadRule || !station || !load || ((stop->flags >> 4) & 3) != 1) return false;
+    if (fixedLoadRuleOn() || !station || !load || ((stop->flags >> 4) & 3) != 1) return false;
     return !isCargoTypeRow(load->cargo) || !station->demanded[load->cargo];
 }
 
 bool unloadTest(Train* train, int32_t car) {
     const TrainRouteStop* stop = currentStop(train);
-    if (g_worldOptions.fixedLoadRule) return false;
+    if (fixedLoadRuleOn()) return false;
     if (trainStops(train).empty()) return true;
     if (!stop || (stop->flags & kStopWaypoint) || transferTest(train, car)) return false;
     const std::vector<TrainUnit*> cars = cargoCars(train);
@@ -153,7 +153,7 @@ bool unloadTest(Train* train, int32_t car) {
     const int32_t option = (stop->flags >> 4) & 3;
     bool later = false;
     if (option != 2) {
-        later = g_worldOptions.keepAboardRule;
+        later = keepAboardRuleOn();
         const std::vector<TrainRouteStop>& stops = trainStops(train);
         for (size_t i = 0; !later && i < stops.size(); ++i) {
             if (int32_t(i) == train->nextStop || (stops[i].flags & kStopWaypoint)) continue;
@@ -197,7 +197,7 @@ bool TrainUnit::unloadAt(TrainUnit* unit, Station* station, int32_t* outPayment,
 }
 
 bool TrainUnit::takeCargoAt(TrainUnit* unit, Station* station) {
-    if (g_worldOptions.fixedLoadRule || unit->load || !station) return false;
+    if (fixedLoadRuleOn() || unit->load || !station) return false;
     int32_t cargo = carCargo(unit);
     if (cargo == kCargoDining || cargo == kCargoCaboose || !isCargoTypeRow(cargo)) return false;
     if (g_cargoTypes[cargo].remapFlag) {
@@ -270,7 +270,7 @@ void Train::arriveAtStation(Train* train) {
         const Building* source = isLiveRecord(g_buildingTable, load->building) ? getBuilding(load->building) : nullptr;
         const Building* taker = isLiveRecord(g_buildingTable, acceptor) ? getBuilding(acceptor) : nullptr;
         if (source && territoryParent(source->territory) != territoryParent(station->territory) &&
-            !(taker && taker->kind == 28) && !g_worldOptions.noCustomsRule)
+            !(taker && taker->kind == 28) && !noCustomsRuleOn())
             delay += (station->improvements & (1u << 9)) ? 5760 : 11520;
     }
     if (delay == 0) {

@@ -145,7 +145,7 @@ void Train::monthlyUpkeep(Train* train) {
     }
     train->distanceThisMonth += train->cellsSinceUpkeep * 200;
     const double wear = (age + 100) * 0.01;
-    const int32_t level = g_worldOptions.powerCostLevel[k];
+    const int32_t level = powerCostLevel(k);
     const int32_t running =
         saturatingToInt32(effect(train, kEffectPowerKindRunningCost + k) * effect(train, kEffectRunningCost) *
                           wear * wear * -double(train->distanceThisMonth) * trainRunningCostRate(level) *

@@ -3,10 +3,12 @@
 
 #include "world/map_grid.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
 #include "railway/train.h"
+#include "railway/train_commands.h"
 #include "railway/train_movement.h"
 
 namespace {
@@ -66,7 +68,7 @@ bool Train::insertStop(Train* train, int32_t position, const TrainRouteStop* sou
     } else {
         if (!stops.empty()) {
             stop = stops[size_t(position == 0 ? stops.size() - 1 : size_t(position) - 1)];
-        } else if (g_worldOptions.fixedLoadRule) {
+        } else if (fixedLoadRuleOn()) {
             std::memcpy(&stop, g_gameState.defaultStop, sizeof stop);
         } else if (g_scenario.specialCargo) {
             stop.flags = 0x30; // loading option 3
@@ -87,6 +89,9 @@ bool Train::insertStop(Train* train, int32_t position, const TrainRouteStop* sou
         Train::setNextStop(train, 0, true);
     }
     recomputeRouteLength(train);
+    const auto shows = g_worldScreenHooks.showsTrainInDetail;
+    if (g_worldScreenHooks.stopInserted && shows && shows(uint32_t(train->id)) && isLocalPlayersTrain(train))
+        g_worldScreenHooks.stopInserted();
     return true;
 }
 

@@ -153,7 +153,7 @@ uint32_t TrainUnit::weightValue(const TrainUnit* unit) {
     if (!isCarTypeRow(unit->carType)) return 0;
     const CarType& car = g_carTypes[unit->carType];
     // Under the fixed-load rule every car counts as full.
-    return unit->load || g_worldOptions.fixedLoadRule ? car.loadedWeight : car.emptyWeight;
+    return unit->load || fixedLoadRuleOn() ? car.loadedWeight : car.emptyWeight;
 }
 
 int32_t TrainUnit::laneFor(int32_t x, int32_t y, int32_t direction) {

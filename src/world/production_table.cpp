@@ -183,7 +183,7 @@ bool isCargoInUse(int32_t cargo) {
 }
 
 bool isProductionSlotActive(const ProductionSlot& slot, int32_t year) {
-    return productionSlotHolds(slot, year, g_worldOptions.quotaRule);
+    return productionSlotHolds(slot, year, quotaRuleOn());
 }
 
 bool productionSlotHolds(const ProductionSlot& slot, int32_t year, bool missingInputsAllowed) {
@@ -255,7 +255,7 @@ double Building::slotRate(const Building* building, int32_t slotIndex) {
     if (!s.raw) {
         // Converters make units on their own only at the lowest difficulty or under the quota rule, and
         // then only the lead slot does.
-        if ((g_gameState.difficulty[6] & 7) != 0 && !g_worldOptions.quotaRule) return 0.0;
+        if ((g_gameState.difficulty[6] & 7) != 0 && !quotaRuleOn()) return 0.0;
         const int32_t lead = !inYears(e.slots[0]) && inYears(e.slots[1]) ? 1 : 0;
         if (slotIndex != lead) return 0.0;
         return building->kind == 32 ? 3.0 : building->kind == 14 ? 1.0 : 2.0;

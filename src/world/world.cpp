@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include <algorithm>
+
 #include "engine/options.h"
 #include "world/net_session.h"
 
@@ -43,4 +45,41 @@ bool allImprovementsOn() {
 
 bool computerInvestmentOn() {
     return localOptionsCount() && g_options->computerInvestment;
+}
+
+bool quotaRuleOn() {
+    return g_scenario.noExpiry != 0;
+}
+bool demandRuleOn() {
+    return g_scenario.demandRule != 0;
+}
+bool trackRuleOn() {
+    return g_scenario.trackRule != 0;
+}
+bool fixedLoadRuleOn() {
+    return g_scenario.fixedLoadRule != 0;
+}
+bool keepAboardRuleOn() {
+    return g_scenario.keepAboardRule != 0;
+}
+bool noCustomsRuleOn() {
+    return g_scenario.noCustomsRule != 0;
+}
+bool demandPriceOn() {
+    return g_scenario.demandPrice != 0;
+}
+bool freeBuildingOn() {
+    return g_scenario.freeBuilding != 0;
+}
+bool freeBuildingTrackOn() {
+    return g_scenario.freeBuildingTrack != 0;
+}
+
+int32_t costLevel() {
+    return std::clamp(2 + g_scenario.costLevelStep, 0, 4);
+}
+
+int32_t powerCostLevel(int32_t kind) {
+    if (kind < 0 || kind > 2) return 1;
+    return std::clamp(1 + g_scenario.powerCostLevelStep[kind], 0, 3);
 }

@@ -16,28 +16,31 @@ extern bool g_worldTearingDown; // set while destroyWorldTables empties every ta
 
 // Switches the world rules read, kept with the world.
 struct WorldOptionSwitches {
-    bool trackRule;        // the scenario's track rule: marked track (piece flag bit 7) is drawn darker
-    bool demandRule;       // only buildings with their demand bit count their demand
-    bool quotaRule;        // production by allowance instead of by time
-    bool freeBuilding;      // first free-building switch: with the second, any company builds anywhere
-    bool freeBuildingTrack; // second: any company may join any track
     bool trackLimit;        // companies lay at most their track allowance
     bool trackLimitReached; // a search found more new track than the company may still lay
     int32_t computerPass;   // raised while the computer opponents' pass runs
-    int32_t costLevel = 2; // 0 to 4: deliveries pay x 0.8 to x 1.2
-    bool demandPrice;      // a demanding station pays by its price level of the cargo
-    bool gameTypeOverride; // scenario events for single-player or multiplayer games run in either
-    // Per engine power kind (steam, diesel, electric) the scenario's cost level 0 to 3: running cost
-    // x 1.15, 1.0, 0.85, 0; upkeep x 1.05, 1.0, 0.95, 0.
-    uint8_t powerCostLevel[3] = {1, 1, 1};
-    bool fixedLoadRule;   // cars keep their loads for ever; nothing is loaded or unloaded
-    bool keepAboardRule;  // a load stays aboard as if a later stop took it
-    bool noCustomsRule;   // loads cross territories without waiting at customs
+    bool gameTypeOverride;  // scenario events for single-player or multiplayer games run in either
     // The scenario's founding switches, off = allowed: founding companies, and founding another once
     // the player has founded one.
     bool foundingOff, repeatFoundingOff;
 };
 extern WorldOptionSwitches g_worldOptions;
+
+// The scenario's railway rules, read from its block at each use (so a loaded or edited scenario
+// rules at once).
+bool quotaRuleOn();
+bool demandRuleOn();
+bool trackRuleOn();
+bool fixedLoadRuleOn();
+bool keepAboardRuleOn();
+bool noCustomsRuleOn();
+bool demandPriceOn();
+bool freeBuildingOn();
+bool freeBuildingTrackOn();
+int32_t costLevel(); // 0 to 4: deliveries and track pay x 0.8 to x 1.2
+// Per engine power kind (steam, diesel, electric) the cost level 0 to 3: running cost x 1.15, 1.0,
+// 0.85, 0; upkeep x 1.05, 1.0, 0.95, 0.
+int32_t powerCostLevel(int32_t kind);
 
 // The switches a lone player's chat phrases turn on; they last until the world is torn down.
 struct HiddenGameSwitches {

@@ -190,10 +190,8 @@ void commitWorld(StagedWorld& s) {
         g_scenario.regions[row].disabled = 1;
     if (s.version < 9020)
         g_scenario.setting565 = g_scenario.setting566 = g_scenario.timeoutSetting = g_scenario.factorSetting = 1;
-    if (s.version < 9024) {
-        g_scenario.noExpiry = 0;
-        std::memset(g_scenario.expiryBytes, 0, sizeof g_scenario.expiryBytes);
-    }
+    if (s.version < kScenarioRulesVersion)
+        g_scenario.noExpiry = g_scenario.demandRule = g_scenario.trackRule = 0;
     applyScenarioTuning();
     std::memcpy(&g_gameState, s.gameState.data(), sizeof g_gameState);
     // A file that carries the stream's seed continues it; one written without keeps the running seed.

@@ -20,6 +20,8 @@ namespace worldfile {
 constexpr size_t kGameStateSize = sizeof(GameStateBlock);
 constexpr size_t kGameStateOld = 10696;    // below 9023
 constexpr size_t kGameStateMiddle = 14795; // 9023 and 9024
+// The first version whose header holds the quota, demand and track rules (older files hold other bytes).
+constexpr uint32_t kScenarioRulesVersion = 9024;
 
 // The fifteen saved tables in file order, with the record sizes of older versions.
 struct SavedTable {

@@ -46,6 +46,9 @@ struct WorldScreenHooks {
     void (*trainRouteChanged)(bool lastStopGone) = nullptr;
     // Whether the detail screen is up and shows this train; null: no screen shows one.
     bool (*showsTrainInDetail)(uint32_t trainId) = nullptr;
+    // A stop was put into the route of the local company's train the detail screen shows: the insert
+    // sound, the stop list refreshed, its insert markers hidden and the screen updated.
+    void (*stopInserted)() = nullptr;
     // The main screen's status area (src/screens): the compass and its buttons after the main view turned.
     void (*drawCompassButtons)() = nullptr;
     // The stock screen (src/detail_windows) after a share trade, a margin call or a company's

@@ -78,8 +78,11 @@ struct ScenarioBlock {
     uint8_t oldRegionRows[342]; // where headers before 9025 kept 38 region rows
 
     uint32_t pricePercent;
+    // The quota rule: buildings produce by their allowance, their loads never expire, and converters
+    // and slots missing an input work. With the next two it came in version 9024.
     uint8_t noExpiry;
-    uint8_t expiryBytes[2]; // cleared with noExpiry in files below 9024
+    uint8_t demandRule;           // only buildings with their demand bit count their demand
+    uint8_t trackRule;            // marked track is drawn darker
     uint8_t hideRevenueEstimates; // the train information leaves out the estimate at the next stop
     float inflation;
     uint32_t checksum;
@@ -116,7 +119,17 @@ struct ScenarioBlock {
     uint8_t companyPurchaseForbidden;
     uint8_t calendarSwitch;
     uint8_t alternativeTerritoryScale;
-    uint8_t pad35201[13];
+    // Ours: the railway's rules that no settings page edits; 0, as older files hold them, is the rule
+    // off and a level at its default.
+    int8_t costLevelStep;         // cost level 2 + this (0 to 4)
+    int8_t powerCostLevelStep[3]; // per engine power kind, cost level 1 + this (0 to 3)
+    uint8_t fixedLoadRule;        // cars keep their loads for ever; nothing is loaded or unloaded
+    uint8_t keepAboardRule;       // a load stays aboard as if a later stop took it
+    uint8_t noCustomsRule;        // loads cross territories without waiting at customs
+    uint8_t demandPrice;          // a demanding station pays by its price level of the cargo
+    uint8_t freeBuilding;         // with the next, any company builds anywhere
+    uint8_t freeBuildingTrack;    // any company may join any track
+    uint8_t pad35211[3];
 };
 static_assert(sizeof(ScenarioBlock) == 35214);
 static_assert(offsetof(ScenarioBlock, playerTallies) == 336 && offsetof(ScenarioBlock, playerStatus) == 360);
@@ -133,6 +146,7 @@ static_assert(offsetof(ScenarioBlock, regions) == 34707 && offsetof(ScenarioBloc
 static_assert(offsetof(ScenarioBlock, worldNameCopy) == 571 && offsetof(ScenarioBlock, preview) == 903);
 static_assert(offsetof(ScenarioBlock, previewKindCopy) == 34555 && offsetof(ScenarioBlock, clearedOnSave) == 34557);
 static_assert(offsetof(ScenarioBlock, gameTypeA) == 35191 && offsetof(ScenarioBlock, elapsedTimeDate) == 35193);
+static_assert(offsetof(ScenarioBlock, trackRule) == 34545 && offsetof(ScenarioBlock, costLevelStep) == 35201);
 // The region rows from here on are always disabled after a world loads.
 constexpr int kFirstClosedRegionRow = 49;
 static_assert(offsetof(ScenarioBlock, oldRegionRows) == 34197);

@@ -215,6 +215,24 @@ TEST_F(EventTest, TriggersApplyOnceToWhomTheyConcern) {
     EXPECT_EQ(uint32_t(getEvent(news)->hasFired), 1u);
 }
 
+// The loop's company by either of its placeholders, the result as money (in thousands: 2500000 shows
+// as $2,500K), the company's lifetime loads and the territory words' last count (none computed: 0).
+TEST_F(EventTest, MessagePlaceholdersFillFromTheLoopsCompanyAndResult) {
+    const uint32_t player = joinPlayer(true);
+    g_localPlayerId = int32_t(player); // the message reaches the local chairman's company
+    const uint32_t rich = foundCompany(10000, 50.0f, 3000000.0, player);
+    Company* c = getCompany(rich);
+    std::snprintf(c->name, sizeof c->name, "%s", "Rich Lines");
+    c->balance[0] = 2500000.0;
+    c->loads = 12;
+    const uint32_t id = addEvent("CompanyCash");
+    getEvent(id)->messageMode = 1;
+    eventTexts(id).messages[0] =
+        "(GESELLSCHAFT): (TRIGGER_MONEY), (COMPANY_LOADS) loads, (COMPANY_T2T_LOADS) between";
+    runEventsForTrigger(2);
+    EXPECT_EQ(logged("addNewsItem Rich Lines: $2,500K, 12 loads, 0 between"), 1u);
+}
+
 // Kind 5 belongs to a founding by a chairman or a computer player; creating a company (as a scenario's
 // set-up does) runs nothing.
 TEST_F(EventTest, FoundingEventsRunOnlyWhenAskedFor) {

@@ -113,6 +113,8 @@ TEST_F(DirtyRegionsTest, OneDirtyCellIsRelitAloneAndEachRotationRebuildsLazily) 
     EXPECT_EQ(a.reclassify, 0);
 }
 
+// Each flush of heights resets every edge's lowest height to 999999 and works out again only the edges
+// its box reaches.
 TEST_F(DirtyRegionsTest, AnEdgesLowestHeightIsRecomputedOnlyWhenTouched) {
     flushDirtyRegion();
     EXPECT_EQ(g_edgeLowestHeight[0], 0);
@@ -120,12 +122,12 @@ TEST_F(DirtyRegionsTest, AnEdgesLowestHeightIsRecomputedOnlyWhenTouched) {
     setHeight(16, 5, -40); // edge 1, the column x = W
     addDirtyRect(3, 3, 5, 5);
     flushDirtyRegion();
-    EXPECT_EQ(g_edgeLowestHeight[0], 0);
-    EXPECT_EQ(g_edgeLowestHeight[1], 0);
+    EXPECT_EQ(g_edgeLowestHeight[0], 999999);
+    EXPECT_EQ(g_edgeLowestHeight[1], 999999);
     addDirtyRect(3, 0, 5, 1);
     flushDirtyRegion();
     EXPECT_EQ(g_edgeLowestHeight[0], -30);
-    EXPECT_EQ(g_edgeLowestHeight[1], 0);
+    EXPECT_EQ(g_edgeLowestHeight[1], 999999);
     // Rotation 0 draws its back edge 0 at the lowest height and its front edge 1 down to -255;
     // rotation 1 draws edge 1 at its lowest height, still the one from before the untouched change.
     int32_t x, y;

@@ -206,12 +206,12 @@ TEST_F(TrackLayingTest, CellPricesFollowWaterBridgesDirectionsAndTheCostLevel) {
     for (const Case& c : cases) {
         g_trackOptions.single = c.single, g_trackOptions.electrify = c.electrify;
         g_trackOptions.bridgeType = c.bridgeType;
-        g_worldOptions.costLevel = c.costLevel;
+        g_scenario.costLevelStep = int8_t(c.costLevel - 2);
         double price = -1, second = -1;
         trackCellPrice(company, 20, 20, c.forward, c.back, c.bridgeKind, c.waterKind, 2000, 8000, &price, &second);
         EXPECT_DOUBLE_EQ(price, std::trunc(c.price)) << c.what;
     }
-    g_worldOptions.costLevel = 2;
+    g_scenario.costLevelStep = 0;
     crossed->subtype |= kCellRaisedCrossing; // a cell already crossed
     double price = -1, second = -1;
     trackCellPrice(company, 20, 20, 2, 6, 0, 1, 2000, 8000, &price, &second);

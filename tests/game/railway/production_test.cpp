@@ -131,12 +131,12 @@ TEST_F(ProductionTest, FiftyWaitingLoadsStopASlotUntilAStationTakesOne) {
     EXPECT_EQ(loadsAt(mine, 18), 50);
     EXPECT_EQ(+getBuilding(mine)->produced[0], 51);
     // Under the quota rule the cap does not hold; a cargo the building does not make adds nothing.
-    g_worldOptions.quotaRule = true;
+    g_scenario.noExpiry = 1;
     addBuildingCargoUnit(getBuilding(mine), 18);
     addBuildingCargoUnit(getBuilding(mine), 6);
     EXPECT_EQ(loadsAt(mine, 18), 51);
     EXPECT_EQ(loadsAt(mine, 6), 0);
-    g_worldOptions.quotaRule = false;
+    g_scenario.noExpiry = 0;
 }
 
 TEST_F(ProductionTest, ASteelWorksConvertsOnlyWithBothInputs) {
@@ -178,7 +178,7 @@ TEST_F(ProductionTest, AFutureFirstYearProducesNothingBeforeIt) {
 }
 
 TEST_F(ProductionTest, TheQuotaRuleSpendsTheAllowanceAndKeepsItsHighBit) {
-    g_worldOptions.quotaRule = true;
+    g_scenario.noExpiry = 1;
     const uint32_t mine = place("cmine", 24, 24);
     getBuilding(mine)->allowance = 0x80 | 5;
     Building::produce(getBuilding(mine), 0);
@@ -186,7 +186,7 @@ TEST_F(ProductionTest, TheQuotaRuleSpendsTheAllowanceAndKeepsItsHighBit) {
     EXPECT_EQ(+getBuilding(mine)->allowance, 0x80);
     Building::produce(getBuilding(mine), 0);
     EXPECT_EQ(loadsAt(mine, 18), 5);
-    g_worldOptions.quotaRule = false;
+    g_scenario.noExpiry = 0;
 }
 
 TEST_F(ProductionTest, TheYearlyRatingWeighsShippingAndUseAndPaysTheOwner) {

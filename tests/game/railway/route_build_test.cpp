@@ -227,12 +227,12 @@ TEST_F(RouteBuildTest, CompaniesUseCellsNearTheirOwnTrack) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(canCompanyUseCell(row.company, row.x, row.y), row.usable) << row.x << "," << row.y;
-    g_worldOptions.freeBuildingTrack = true;
+    g_scenario.freeBuildingTrack = 1;
     EXPECT_TRUE(canCompanyUseCell(human, 10, 3)) << "the second free-building switch: any track";
     EXPECT_FALSE(canCompanyUseCell(human, 4, 4));
-    g_worldOptions.freeBuilding = true;
+    g_scenario.freeBuilding = 1;
     EXPECT_TRUE(canCompanyUseCell(human, 4, 4)) << "both switches: anywhere";
-    g_worldOptions = {};
+    g_scenario.freeBuilding = g_scenario.freeBuildingTrack = 0;
     getCompany(human)->trackCells = 0;
     EXPECT_TRUE(canCompanyUseCell(human, 4, 4)) << "a company without track starts anywhere";
 

@@ -131,12 +131,12 @@ TEST_F(TrackGraphicsTest, ScenarioRulesDarkenMarkedTrackAndTrackBesideAMarkedSta
     };
     const Case cases[] = {{false, false, 0, 0}, {true, false, -8, 0}, {false, true, 0, -8}, {true, true, -8, -8}};
     for (const Case& c : cases) {
-        g_worldOptions.trackRule = c.trackRule;
+        g_scenario.trackRule = c.trackRule;
         g_scenario.specialCargo = c.cargoRule;
         refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
         EXPECT_EQ(layerOf(4, 4, kTrackLayer)[0].lightDelta, c.marked) << c.trackRule << c.cargoRule;
         EXPECT_EQ(layerOf(8, 4, kTrackLayer)[0].lightDelta, c.beside) << c.trackRule << c.cargoRule;
     }
-    g_worldOptions.trackRule = false;
+    g_scenario.trackRule = 0;
     g_scenario.specialCargo = false;
 }

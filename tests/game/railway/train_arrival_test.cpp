@@ -271,7 +271,7 @@ TEST_F(ArrivalTest, TheKeepAboardRuleKeepsWhatTheConsistStillWants) {
                      << "rule " << k.rule << " option " << k.option << " wanted " << k.wanted);
         TearDown();
         SetUp();
-        g_worldOptions.keepAboardRule = k.rule;
+        g_scenario.keepAboardRule = k.rule;
         stop(b, k.option, std::vector<uint8_t>(size_t(k.wanted), kCoal));
         stop(c, 0, {kCoal}); // no station of the route takes coal
         const uint32_t coal = car(kCoal);
@@ -294,7 +294,7 @@ TEST_F(ArrivalTest, ACarWeighsItsLoadedWeightWhenFullOrUnderTheFixedLoadRule) {
     for (const Case k : {Case{false, false, false}, Case{false, true, true}, Case{true, false, true},
                          Case{true, true, true}}) {
         SCOPED_TRACE(testing::Message() << "fixed load " << k.fixedLoad << " loaded " << k.loaded);
-        g_worldOptions.fixedLoadRule = k.fixedLoad;
+        g_scenario.fixedLoadRule = k.fixedLoad;
         getTrainCar(coal)->load = k.loaded ? held : 0;
         const uint32_t weight = k.heavy ? type.loadedWeight : type.emptyWeight;
         EXPECT_EQ(TrainCar::weightValue(getTrainCar(coal)), weight);
@@ -329,7 +329,7 @@ TEST_F(ArrivalTest, ALaterStopTakesACargoItDemandsAtADemandLevelAboveZero) {
         getStation(a)->demanded[kCoal] = k.here;
         getStation(b)->demanded[kCoal] = k.later;
         getStation(b)->priceLevel[kCoal] = k.level;
-        g_worldOptions.demandPrice = k.demandPrice;
+        g_scenario.demandPrice = k.demandPrice;
         EXPECT_EQ(laterStopAccepts(t(), kCoal), k.takes);
     }
 }
@@ -368,7 +368,7 @@ TEST_F(ArrivalTest, LoadsFromAnotherCountryWaitAtCustoms) {
         Building mine{};
         mine.territory = int8_t(k.abroad ? abroad : province);
         const uint32_t source = add(g_buildingTable, mine);
-        g_worldOptions.noCustomsRule = k.noCustoms;
+        g_scenario.noCustomsRule = k.noCustoms;
         stop(b, 0, std::vector<uint8_t>(size_t(k.cars), kCoal));
         std::vector<uint32_t> cars;
         for (int32_t i = 0; i < k.cars; ++i) {

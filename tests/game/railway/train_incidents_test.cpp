@@ -106,6 +106,49 @@ TEST_F(TrainIncidentsTest, TheChanceScalesAsTheRulesSay) {
     EXPECT_NEAR(late / incidentChance(x, 100, true), 0.7f / 0.85f, 1e-5);
 }
 
+// The chance worked out from its rules for an American 4-4-0 (reliability class 2: 1/875 a cell) off the
+// map (grade 0), in 1860, with the owner's effects at 1:
+//   P = n/875 x throttle factor x (excess + 150) x 0.005 [x 0.75 caboose] x (a + 30) x 0.0333333
+//       [x 0.3 at age 0, x 0.6 at age 1] x (c < 1 ? 3 : (200 - c) x 0.01) x 0.7
+// with the throttle factor 85 x 0.0117647061 = 1.0 at 85, (100 - 85) x 3 x 0.0666667 + 1 = 4.0000015 at
+// 100, and the excess the train's weight above the engine's load capacity and its own weight.
+//   100 cells, throttle 85, no excess, age 10, c 100:   0.114285714 x 0.75 x 1.333332 x 1 x 0.7 = 0.0799999
+//   the same with a caboose, age 1, c 0.5:             ... x 0.75 x 1.0333323 x 0.6 x 3 x 0.7 = 0.0836999
+//   50 cells, throttle 100, excess 50, age 10, c 150:   0.057142857 x 4.0000015 x 1.0 x 1.333332 x 0.5 x 0.7
+//                                                                                            = 0.1066666
+//   100 cells, age 0 (no first-year test), c 100:      0.085714287 x 0.999999 x 0.3 x 0.7 = 0.0180000
+TEST_F(TrainIncidentsTest, TheChanceIsTheRulesFigure) {
+    g_netHooks.sessionMinimumVersion = sessionVersion;
+    Train* x = t();
+    x->onMap = 0;
+    const EngineType& engine = g_engineTypes[size_t(kAmerican)];
+    struct Case {
+        const char* what;
+        int32_t cells;
+        float throttle;
+        uint32_t excess;
+        bool caboose;
+        int32_t age;
+        float supply;
+        float chance;
+    };
+    const Case cases[] = {
+        {"plain", 100, 85.0f, 0, false, 10, 100.0f, 0.0799999f},
+        {"caboose, second year, no supply", 100, 85.0f, 0, true, 1, 0.5f, 0.0836999f},
+        {"full throttle, heavy, well supplied", 50, 100.0f, 50, false, 10, 150.0f, 0.1066666f},
+        {"new", 100, 85.0f, 0, false, 0, 100.0f, 0.0180000f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x->throttle = c.throttle;
+        x->totalWeight = c.excess ? engine.loadCapacity + engine.weight + c.excess : 0;
+        x->flags = uint8_t(c.caboose ? x->flags | 0x02 : x->flags & ~0x02);
+        x->serviceYear = uint16_t(1860 - c.age);
+        x->supply[1] = c.supply;
+        EXPECT_NEAR(incidentChance(x, c.cells, false), c.chance, c.chance * 2e-5);
+    }
+}
+
 // ---- The roll ----
 
 TEST_F(TrainIncidentsTest, UnderTenCellsNothingIsRolled) {

@@ -4,9 +4,12 @@
 #include "railway/train.h"
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"
+#include "railway/train_statistics.h"
 
 #include "world/world_file.h"
 #include "world/world_hash.h"
+#include "world/view_marks.h"
+#include "world/world_screens.h"
 #include "game/clock_fixture.h"
 #include "game/railway/train_fixture.h"
 
@@ -103,7 +106,7 @@ TEST_F(TrainTest, AFirstStopCopiesTheDefaultStopUnderTheFixedLoadRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "fixed load " << c.fixedLoad << " special cargo " << c.specialCargo);
-        g_worldOptions.fixedLoadRule = c.fixedLoad;
+        g_scenario.fixedLoadRule = c.fixedLoad;
         g_scenario.specialCargo = c.specialCargo;
         Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
         ASSERT_TRUE(Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 2, 3));
@@ -156,6 +159,113 @@ TEST_F(TrainTest, CreationNeedsTwoStationsAndBooksThePurchase) {
     Station::markRemoved(getStation(stationB), 0);
     g_stationTable->remove(stationB);
     EXPECT_EQ(createTrain(kAmerican, company), -1);
+}
+
+// A world torn down books nothing: the train's purchase stays where it was and so does the count.
+TEST_F(TrainTest, ATrainGoneWithItsWorldBooksNothing) {
+    const uint32_t id = uint32_t(createTrain(kAmerican, company));
+    const double trains = getCompany(company)->balance[kTrainsItem];
+    g_worldTearingDown = true;
+    deleteTrain(id);
+    g_worldTearingDown = false;
+    EXPECT_EQ(+getCompany(company)->trainCount, 1u);
+    EXPECT_EQ(+getCompany(company)->balance[kTrainsItem], trains);
+}
+
+// A steam train's month by the scenario's steam cost level, worked out for the American 4-4-0 (running
+// cost base 7, upkeep base 10900) with the owner's effects at 1 and 10 cells run (distance 2000):
+//   running = trunc(((a + 100) x 0.01)^2 x -2000 x rate x 7 x 0.005 x 0.35), rates 1.15, 1.0, 0.85, 0
+//   upkeep  = trunc(10900 x rate x 1.0 x ((a x 4 + 100) x 0.01)^2 x -0.083333336), rates 1.05, 1.0, 0.95, 0
+//   level 0, age 0:  -2000 x 1.15 x 0.01225 = -28.175 -> -28;  10900 x 1.05 x -0.083333336 = -953.75 -> -953
+//   level 1, age 0:  -24.5 -> -24;                             -908.33 -> -908
+//   level 2, age 0:  -20.825 -> -20;                           -862.92 -> -862
+//   level 3, age 0:  0;                                        0
+//   level 1, age 10: -24.5 x 1.21 = -29.645 -> -29;            -908.33 x 1.96 = -1780.33 -> -1780
+TEST_F(TrainTest, AMonthsRunningCostAndUpkeepFollowTheCostLevel) {
+    const EngineType& e = g_engineTypes[size_t(kAmerican)];
+    ASSERT_EQ(e.runningCostBase, 7u);
+    ASSERT_EQ(e.upkeepBase, 10900u);
+    ASSERT_EQ(+e.powerKind, 0);
+    struct Case {
+        int8_t level;
+        int32_t age, running, upkeep;
+    };
+    const Case cases[] = {
+        {0, 0, -28, -953}, {1, 0, -24, -908}, {2, 0, -20, -862}, {3, 0, 0, 0}, {1, 10, -29, -1780}};
+    const uint32_t year = g_gameState.date.year;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << int(c.level) << " age " << c.age);
+        g_scenario.powerCostLevelStep[0] = int8_t(c.level - 1);
+        Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+        t->serviceYear = uint16_t(year - uint32_t(c.age));
+        t->cellsSinceUpkeep = 10;
+        Train::monthlyUpkeep(t);
+        EXPECT_EQ(trainStatisticForYear(t, year, kTrainRunningCost), c.running);
+        EXPECT_EQ(trainStatisticForYear(t, year, kTrainUpkeep), c.upkeep);
+    }
+    g_scenario.powerCostLevelStep[0] = 0;
+}
+
+// A piece a train uses for the first time is drawn again with its neighbours while the track-use
+// display is on; a piece used before, or the display off, asks for nothing.
+TEST_F(TrainTest, AFirstUsedPieceRedrawsItsNeighboursWhileTrackUseShows) {
+    lay({3, 5}, {7, 5});
+    Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+    TrackPiece* piece = getTrackPiece(cellAt(5, 5)->trackPiece);
+    watchViewMarks(true);
+    struct Case {
+        const char* what;
+        bool display, usedBefore;
+        CellBox track;
+    };
+    const Case cases[] = {
+        {"first use, display on", true, false, {4, 4, 6, 6}},
+        {"used before", true, true, {}},
+        {"display off", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_gameState.trackUseDisplay = c.display;
+        piece->flags = uint8_t(c.usedBefore ? piece->flags | kTrackMarked : piece->flags & ~kTrackMarked);
+        t->lastCellX = t->lastCellY = -1;
+        drainViewMarks();
+        Train::countCell(t, 5, 5);
+        EXPECT_EQ(drainViewMarks().track, c.track);
+        EXPECT_TRUE(piece->flags & kTrackMarked);
+    }
+    watchViewMarks(false);
+}
+
+// The detail screen hears of a stop put in only for the local company's train it shows.
+TEST_F(TrainTest, AStopPutIntoTheShownLocalTrainTellsTheDetailScreen) {
+    static int told;
+    static uint32_t shown;
+    const WorldScreenHooks kept = g_worldScreenHooks;
+    g_worldScreenHooks.showsTrainInDetail = [](uint32_t train) { return train == shown; };
+    g_worldScreenHooks.stopInserted = [] { ++told; };
+    g_currentCompanyId = int32_t(company);
+    Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
+    struct Case {
+        const char* what;
+        bool shownHere;
+        int32_t localCompany;
+        int told;
+    };
+    const Case cases[] = {
+        {"shown, local", true, int32_t(company), 1},
+        {"another train shown", false, int32_t(company), 0},
+        {"another company's", true, int32_t(company) + 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        told = 0;
+        shown = c.shownHere ? uint32_t(t->id) : 0;
+        g_currentCompanyId = c.localCompany;
+        ASSERT_TRUE(Train::insertStop(t, 0, nullptr, uint16_t(stationA), false, 0, 0));
+        EXPECT_EQ(told, c.told);
+    }
+    g_worldScreenHooks = kept;
+    g_currentCompanyId = 0;
 }
 
 // A new train takes its name from the game state's new-train name buffer, cut to 30 characters.

@@ -459,15 +459,12 @@ TEST_F(InfoPopups, RuleAvailabilityAsOneTable) {
         g_gameState.cargoAvailable[3] = !c.absent1;
         g_gameState.cargoAvailable[4] = !c.absent2;
         g_gameState.cargoAvailable[5] = !c.absent3;
+        // The pop-up's test and the railway's own read the one scenario byte.
         g_scenario.noExpiry = c.allTypes;
-        g_worldOptions.quotaRule = false;
         EXPECT_EQ(isUnitTypeAvailable(r), c.want);
-        // The railway's own test decides by its own switch, beside the scenario's flag.
-        g_scenario.noExpiry = 0;
-        g_worldOptions.quotaRule = c.allTypes;
         EXPECT_EQ(isProductionSlotActive(r, year), c.want);
     }
-    g_worldOptions.quotaRule = false;
+    g_scenario.noExpiry = 0;
 }
 
 TEST_F(InfoPopups, ATenderShowsItsEngineAndOnlyATenderEngineLoadsTwoSets) {
