@@ -54,6 +54,7 @@ enum : uint16_t {
     kKindList = 33523,
     kKindFirstYear = 33524,
     kKindEnabled = 33529,
+    kKindRegion = 33522, // ours: the selected kind's region value
     kModeOne = 33605,
     kModeZero = 33617,
     kFactor = 33629,
@@ -204,6 +205,7 @@ void showKind() {
     if (Control* picture = window()->findControl(kKindPicture)) picture->invalidate();
     setPageText(kKindFirstYear, std::to_string(kBuildingKinds[size_t(kind)].firstYear).c_str());
     tickPageBox(kKindEnabled, block().regions[kind].disabled == 0);
+    setPageText(kKindRegion, getText(regionValueText(block().regions[kind].value2)));
 }
 
 void kindSelected(int32_t row, int32_t) {
@@ -226,6 +228,7 @@ void drawKindsPage() {
     refillKinds();
     addPageLabel(kKindFirstYear, x, kPageY + 312, 80, " ");
     addPageCheckBox(kKindEnabled, x, kPageY + 336, 160, getText(509), false);
+    addPageLabel(kKindRegion, x, kPageY + 360, 160, " ");
     addDialogPicture(window(), kKindPicture, x + 170, kPageY + 310, kPageW - 190, 92, nullptr, 0);
     window()->sendEvent(CMD_SET_PAINT_CALLBACK, kKindPicture, reinterpret_cast<uintptr_t>(&drawKindPicture), 0);
     showKind();
@@ -292,7 +295,7 @@ void drawCargoPage() {
         addPageList(uint16_t(kSecondCargo + r), cx, y + 58, cw, 132, 14);
         for (int32_t c = 0; c < kCargoRows; ++c) {
             const char* name = getText(cargoNameText(c));
-            const std::string first = formatMessage(getText(2308), std::to_string(c + 1).c_str(), name);
+            const std::string first = formatMessage("%1 - %2", getText(2308), name);
             window()->sendEvent(CMD_ADD_ROW, kFirstCargo + r, reinterpret_cast<uintptr_t>(first.c_str()), uintptr_t(c));
             const std::string second = formatMessage("%s - %s", getText(193), name);
             window()->sendEvent(CMD_ADD_ROW, kSecondCargo + r, reinterpret_cast<uintptr_t>(second.c_str()), uintptr_t(c));
@@ -450,20 +453,21 @@ void refreshCargoSlots() {
 void drawScenarioPage(int32_t page) {
     if (const RowList* l = rowListOf(page)) {
         const int32_t x = kPageX + 10;
-        if (page == 4) {
+        if (page == 4 || page == 7) {
+            // Three preset buttons, each with its label under it, then the heading and the hint.
+            const bool engines = page == 7;
             for (int32_t i = 0; i < 3; ++i) {
-                addPageButton(uint16_t(kProfileGroups + i), x + 125 * i, kPageY + 4, getText(2848 + i));
+                addPageButton(uint16_t((engines ? kEnginePresets : kProfileGroups) + i), x + 125 * i, kPageY + 4,
+                              getText(489 + 2 * i));
+                addPageLabel(0, x + 125 * i, kPageY + 30, 120, getText(engines ? 490 + 2 * i : 2848 + i));
             }
-            addPageLabel(0, x, kPageY + 48, 360, getText(2306));
-        } else if (page == 7) {
-            for (int32_t i = 0; i < 3; ++i)
-                addPageButton(uint16_t(kEnginePresets + i), x + 125 * i, kPageY + 4, getText(489 + 2 * i));
-            addPageLabel(0, x, kPageY + 48, 360, getText(488));
+            addPageLabel(0, x, kPageY + 50, 360, getText(engines ? 488 : 2306));
+            addPageLabel(0, x, kPageY + 68, 360, getText(engines ? 495 : 2307));
         } else {
             addPageLabel(0, x, kPageY + 4, 360, getText(page == 5 ? 496 : 486));
             addPageLabel(0, x, kPageY + 24, 360, getText(page == 5 ? 497 : 487));
         }
-        return drawRowList(*l, page == 4 || page == 7 ? 70 : 48);
+        return drawRowList(*l, page == 4 || page == 7 ? 88 : 48);
     }
     switch (page) {
     case 6: return drawBasePage();
@@ -518,9 +522,9 @@ bool handleScenarioPageControl(UiEvent* ev) {
             int32_t factor = 0;
             if (parseInteger(pageFieldText(id), &factor)) s.factor = float(factor);
         } else if (id < kFirstCargo + kSlots) {
-            s.firstCargo = uint8_t(ev->p2);
+            s.firstCargo = uint8_t(ev->p3); // the row's data: the rows need not follow the cargo numbers
         } else {
-            s.secondCargo = uint8_t(ev->p2);
+            s.secondCargo = uint8_t(ev->p3);
         }
         refreshCargoSlots();
         return true;

@@ -557,7 +557,7 @@ uint32_t handleScenarioSettingsControl(UiEvent* ev) {
         case kLatestYear: boundYearTyped(id); return 0;
         case kCampaignBox: b.previewKind = b.previewKind ? 0 : 1; return 0;
         case kEventList:
-            if (ev->p3 == 2) editEvent(); // a double-click
+            if (ev->p4 == 2) editEvent(); // a double-click (p3 is the row's data, the event id)
             return 0;
         default:
             if (g_state.page == 3 && playerControl(id, ev->p2)) return 0;

@@ -5,7 +5,7 @@
 # back; opened again, a player is added and OK keeps him; opened a third time, the year is as before
 # and the player there. The events page's New opens the event editor: a condition typed, the trigger
 # page's second kind chosen, the two-answer message, an effect moved by its slider in each answer's set, OK lists the event;
-# its message mode changed and cancelled, the list is as it was. Print Screen shoots each step; every shot must
+# its message mode changed and cancelled, the list is as it was; a double-click on its row opens it. Print Screen shoots each step; every shot must
 # differ from the one before, and the pinned ones match. Exit 77 (skipped) when no virtual display
 # can start.
 set -u
@@ -20,7 +20,7 @@ backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
 # Shots: 1 the general page with the start year 1900; 2-14 the other pages; 15 a player added; 16 the
 # general page opened again (1850); 17 the players page (two players); 18 the new event; 19 its
 # condition; 20 the trigger page, its second kind chosen; 21 the two-answer message; 22 and 23 each answer's effects; 24 the
-# event listed; 25 the list after an edit cancelled.
+# event listed; 25 the list after an edit cancelled; 26 that event opened by a double-click on its row.
 {
     printf '6000 key 13\n6500 key 13\n7000 click 528 710\n7500 click 810 204\n8500 key 35\n'
     {
@@ -84,13 +84,17 @@ backspaces() { for _ in $(seq "$1"); do echo "60 key 8"; done; }
         echo "800 click 450 174"
         echo "500 click 730 570"
         echo "1500 key 44"
+        echo "500 click 640 258"
+        echo "150 click 640 258"
+        echo "1500 key 44"
+        echo "1000 click 730 570"
         echo "500 click 570 570"
         echo "1000 close"
     } | timed 8500
 } | inputScript
 runUnderXvfb 900 "$KDX"
 [ "$code" -eq 0 ] || fail "exit code $code"
-numberedShots 25 "${KDX_EDITOR_WINDOWS_SHOTS:-}"
+numberedShots 26 "${KDX_EDITOR_WINDOWS_SHOTS:-}"
 checkEachShotNew "${shots[@]}"
 checkShots "$here/editor_windows.sha256" "${shots[@]}"
 echo "the map editor's scenario settings and event editor under a virtual display: passed"

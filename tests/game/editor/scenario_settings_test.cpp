@@ -7,6 +7,7 @@
 #include "economy/economy_calls.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
+#include "world/event_records.h"
 #include "world/message_windows.h"
 #include "world/world_tables.h"
 #include "engine/format.h"
@@ -35,6 +36,7 @@ class ScenarioSettingsTest : public MainScreenTest {
 
     void SetUp() override {
         MainScreenTest::SetUp();
+        s_stacked = false;
         openKitMap();
         ASSERT_TRUE(toggleMapEditorFromMenu());
         ASSERT_TRUE(g_mapEditorMode);
@@ -98,6 +100,51 @@ class ScenarioSettingsTest : public MainScreenTest {
     static void page(int32_t n) {
         showScenarioSettingsPage(0, n);
         ASSERT_EQ(scenarioSettings().page, n);
+    }
+    // A press and release of the pointer on a row of a list, each handed to the window as the modal
+    // loop hands it (shown on the modal layer), and what the window makes of it to the handler.
+    static void clickRow(uint32_t id, int32_t row) {
+        auto* list = dynamic_cast<ListBoxControl*>(w()->findControl(id));
+        ASSERT_NE(list, nullptr) << id;
+        if (!s_stacked) addWindowToStack(w(), 1, true, 0);
+        s_stacked = true;
+        const int32_t pitch = list->cfg.rowHeight + list->cfg.rowGap;
+        const int32_t x = list->screenX() + list->cfg.rowsLeft + 8;
+        const int32_t y = list->screenY() + list->cfg.rowsTop + (row - list->topRow) * pitch + pitch / 2;
+        for (const uint32_t type : {EV_LEFT_DOWN, EV_LEFT_UP}) {
+            UiEvent ev{};
+            ev.type = type;
+            ev.x = x;
+            ev.y = y;
+            for (;;) {
+                const UiEvent before = ev;
+                if (w()->handleEvent(&ev) != 1 || std::memcmp(&before, &ev, sizeof ev) == 0) break;
+            }
+            handleScenarioSettingsControl(&ev);
+        }
+    }
+    static void doubleClickRow(uint32_t id, int32_t row) {
+        clickRow(id, row);
+        clickRow(id, row);
+    }
+    static inline bool s_stacked = false;
+    // Events as the editor's new-event button leaves them, each with its own message; their ids.
+    static std::vector<uint32_t> addEvents(int32_t n) {
+        std::vector<uint32_t> ids;
+        for (int32_t i = 0; i < n; ++i) {
+            EventRecord record{};
+            EventTexts texts;
+            EventRecord::init(&record, &texts);
+            std::string error;
+            EventRecord::compile(&record, &texts, "Random1To10000 < 1000", error);
+            texts.messages[0] = "Event number " + std::to_string(i + 1);
+            const uint32_t id = g_eventTable->add(nullptr);
+            std::memset(static_cast<void*>(getEvent(id)), 0, sizeof(EventRecord));
+            EventRecord::copyFrom(getEvent(id), &eventTexts(id), &record, &texts);
+            EventRecord::destroy(&record, &texts);
+            ids.push_back(id);
+        }
+        return ids;
     }
     static uint32_t close(uint32_t button) {
         s_ended = 0;
@@ -282,7 +329,7 @@ TEST_F(ScenarioSettingsTest, CargoSlotsKeepTheirFactorToTheirMode) {
         float factor;
         const char* shown;
     } cases[] = {{"0", 1.0f, "1"}, {"9", 7.0f, "7"}, {"7", 7.0f, "7"}, {"3", 3.0f, "3"}};
-    send(EV_CONTROL_ACTIVATED, 33652, 5); // a first cargo chosen shows the factor
+    doubleClickRow(33652, 6); // a first cargo chosen shows the factor
     for (const auto& c : cases) {
         typeInto(33631, c.typed);
         EXPECT_FLOAT_EQ(s.factor, c.factor) << c.typed;
@@ -370,7 +417,21 @@ TEST_F(ScenarioSettingsTest, BaseLevelProjectionAndRewardEntries) {
 // A new event left with Cancel in the event editor is not added. Edit and delete want a selected event.
 TEST_F(ScenarioSettingsTest, EventsPage) {
     page(2);
-    const uint32_t events = g_eventTable ? g_eventTable->count : 0;
+    auto* list = dynamic_cast<ListBoxControl*>(w()->findControl(33544));
+    ASSERT_NE(list, nullptr);
+    const uint32_t none = g_eventTable ? g_eventTable->count : 0;
+    ASSERT_EQ(list->rowTexts.size(), size_t(none));
+    if (none == 0) {
+        press(33551);
+        ASSERT_EQ(g_boxes.size(), 1u);
+        EXPECT_EQ(g_boxes[0], getText(371));
+        g_boxes.clear();
+    }
+    const std::vector<uint32_t> ids = addEvents(3);
+    page(2);
+    const uint32_t events = g_eventTable->count;
+    list = dynamic_cast<ListBoxControl*>(w()->findControl(33544));
+    ASSERT_NE(list, nullptr);
     g_engineHooks.idle = [] {
         keepUiAlive();
         UiEvent cancel{};
@@ -380,19 +441,69 @@ TEST_F(ScenarioSettingsTest, EventsPage) {
     };
     press(33549);
     g_engineHooks.idle = keepUiAlive;
-    EXPECT_EQ(g_eventTable ? g_eventTable->count : 0, events);
-    auto* list = dynamic_cast<ListBoxControl*>(w()->findControl(33544));
-    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(g_eventTable->count, events);
     EXPECT_EQ(list->rowTexts.size(), size_t(events));
-    if (events == 0) {
-        press(33551);
-        ASSERT_EQ(g_boxes.size(), 1u);
-        EXPECT_EQ(g_boxes[0], getText(371));
-        return;
-    }
+
+    list->select(list->findRow(int32_t(ids[1])), false);
     press(33551);
     EXPECT_EQ(g_eventTable->count, events - 1);
+    EXPECT_FALSE(isLiveRecord(g_eventTable, ids[1]));
     EXPECT_EQ(list->rowTexts.size(), size_t(events - 1));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+// A double-click on an event's row opens that event in the event editor, whatever its id; a single
+// click only selects. The modal loop hands the pointer to the window, the window's answer to the handler.
+TEST_F(ScenarioSettingsTest, ADoubleClickOnAnEventOpensThatEvent) {
+    const std::vector<uint32_t> ids = addEvents(3);
+    page(2);
+    auto* list = dynamic_cast<ListBoxControl*>(w()->findControl(33544));
+    ASSERT_NE(list, nullptr);
+    static std::vector<uint32_t> opened;
+    opened.clear();
+    g_engineHooks.idle = [] {
+        keepUiAlive();
+        if (!eventEditor().window) return;
+        for (uint32_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id))
+            if (getEvent(id) == eventEditor().event && (opened.empty() || opened.back() != id)) opened.push_back(id);
+        UiEvent cancel{};
+        cancel.type = EV_CONTROL_RELEASED;
+        cancel.p1 = kEvCancel;
+        pushInputEvent(cancel);
+    };
+    const int32_t third = list->findRow(int32_t(ids[2]));
+    ASSERT_GE(third, 2);
+    clickRow(33544, third);
+    EXPECT_TRUE(opened.empty()) << "a single click only selects";
+    EXPECT_EQ(list->selectedRow, third);
+    doubleClickRow(33544, 0);
+    doubleClickRow(33544, third);
+    g_engineHooks.idle = keepUiAlive;
+    EXPECT_EQ(opened, (std::vector<uint32_t>{uint32_t(list->rowDataWords[0]), ids[2]}));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+// The cargo lists store the chosen row's data: a single click stores nothing, a double-click on the
+// first row chooses no cargo, on the third the second cargo kind.
+TEST_F(ScenarioSettingsTest, TheCargoListsStoreTheChosenRowsData) {
+    page(11);
+    const CargoSettingSlot& s = g_scenario.cargoSlots[1];
+    auto* list = dynamic_cast<ListBoxControl*>(w()->findControl(33651));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(+s.mode, 1);
+    EXPECT_EQ(list->rowTexts[2].rfind("Scaled - ", 0), 0u) << list->rowTexts[2];
+    const uint8_t before = s.firstCargo;
+    clickRow(33651, 4);
+    EXPECT_EQ(+s.firstCargo, +before) << "a single click stores nothing";
+    doubleClickRow(33651, 2);
+    EXPECT_EQ(+s.firstCargo, list->rowDataWords[2]);
+    EXPECT_EQ(+s.firstCargo, 1);
+    doubleClickRow(33651, 0);
+    EXPECT_EQ(+s.firstCargo, 127);
+
+    click(33618); // mode 0 shows the second cargo's list
+    doubleClickRow(33671, 2);
+    EXPECT_EQ(+s.secondCargo, 2);
 }
 
 // The window edits the world outside the commands: in a game it shows the settings and changes nothing.
