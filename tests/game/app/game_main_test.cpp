@@ -293,7 +293,7 @@ TEST_F(GameMainTest, MainLoopPassRunsAFrameForTheNullEventAndTakesScreenShots) {
     EXPECT_FALSE(plat::listFiles("", "kdx24_001.pcx").empty());
 }
 
-TEST_F(GameMainTest, ALoneCommandRunsOnceAWorldIsUpAndWaitsOnTheSetUpScreen) {
+TEST_F(GameMainTest, ALoneCommandRunsOnceAWorldIsUpAndIsDroppedOnTheSetUpScreen) {
     startUp();
     showStartScreen();
     startRandomMap(16, 16, false);
@@ -306,10 +306,10 @@ TEST_F(GameMainTest, ALoneCommandRunsOnceAWorldIsUpAndWaitsOnTheSetUpScreen) {
     EXPECT_EQ(peekLocalCommand(), nullptr);
     EXPECT_EQ(+g_gameState.speed, 7u);
 
-    showStartScreen(); // the set-up screen runs only set-up commands
+    showStartScreen(); // the set-up screen runs only set-up commands and drops the others
     speed[13] = 2;
     submitGameCommand(speed.data());
-    EXPECT_NE(peekLocalCommand(), nullptr);
+    EXPECT_EQ(peekLocalCommand(), nullptr);
     EXPECT_EQ(+g_gameState.speed, 7u);
 }
 

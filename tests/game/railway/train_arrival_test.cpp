@@ -152,7 +152,8 @@ TEST_F(ArrivalTest, FeesGoToTheStationOwnersAndTheNetIsSharedByTrack) {
         t()->foreignOwners[0] = uint16_t(lender), t()->foreignCells[0] = uint16_t(k.foreign);
         unloadAndPay(t());
         const int32_t net = gross - 2000;
-        EXPECT_EQ(line(other, 2) - before[2], 2000) << "this station's fee to its owner";
+        // The owner also books the delivery's bonus: no improvement shares for coal, the effect factor 1 added.
+        EXPECT_EQ(line(other, 2) - before[2], 2000 + 1) << "this station's fee and bonus to its owner";
         EXPECT_EQ(line(company, 2) - before[1], 2000) << "the own station's fee, not deducted";
         EXPECT_EQ(line(lender, 4) - before[3], k.foreign ? int32_t(net * 0.4) : 0);
         EXPECT_EQ(line(company, 1) - before[0], int32_t(net * k.ownShare)) << "freight revenue";
