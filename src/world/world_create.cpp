@@ -444,8 +444,14 @@ void rebuildAvailableCargoKinds() {
 }
 
 void refreshAfterWorldChange() {
-    // The list panels, build panel and info panel of the main screen will refresh on this mark too.
+    holdView();
     markWholeMap();
+    const int32_t tab = g_gameState.v14482 != 0 || g_scenario.byte34560 != 0 ? 0 : 3;
+    if (g_worldScreenHooks.panelsAfterWorldChange)
+        g_worldScreenHooks.panelsAfterWorldChange(tab);
+    else
+        g_listPanelTab = tab;
+    releaseView();
 }
 
 void resetWorldState() {
