@@ -365,6 +365,6 @@ void updateAllCities(int32_t initial) {
         c->departures = uint16_t(decayCityCount(c->departures));
     }
     g_gameState.worldDeliveries = uint32_t(decayCityCount(int32_t(g_gameState.worldDeliveries)));
-    markWholeMap();
     releaseView();
+    refreshAfterWorldChange();
 }

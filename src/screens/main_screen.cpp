@@ -648,7 +648,6 @@ void installMainScreenHooks() {
 
 void uninstallMainScreenHooks() {
     g_worldScreenHooks.setListPanelTab = nullptr;
-    g_worldScreenHooks.panelsAfterWorldChange = nullptr;
     g_worldScreenHooks.selectListPanelRow = nullptr;
     g_worldScreenHooks.selectListPanelTrain = nullptr;
     g_worldScreenHooks.refreshPlayerListPanel = nullptr;

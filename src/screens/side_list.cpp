@@ -12,7 +12,6 @@
 #include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/resource_cache.h"
-#include "mapview/build_panels.h"
 #include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "screens/info_panel.h"
@@ -447,15 +446,6 @@ void releaseSideListPictures() {
 
 void installSideListHooks() {
     g_worldScreenHooks.setListPanelTab = showListPanelTab;
-    g_worldScreenHooks.panelsAfterWorldChange = [](int32_t tab) {
-        showListPanelTab(tab, false);
-        closeBuildPanel();
-        refreshStationListPanel();
-        refreshTrainListPanel();
-        refillCompanyListPanel();
-        refillPlayerListPanel();
-        updateInfoPanel(5, 0, false, true);
-    };
     g_worldScreenHooks.selectListPanelRow = [](uint32_t id) { markListPanelRow(int32_t(id)); };
     g_worldScreenHooks.selectListPanelTrain = [](uint32_t id) { selectListPanelTrainRow(int32_t(id)); };
     g_worldScreenHooks.refreshPlayerListPanel = refillPlayerListPanel;

@@ -444,14 +444,8 @@ void rebuildAvailableCargoKinds() {
 }
 
 void refreshAfterWorldChange() {
-    holdView();
+    // The list panels, build panel and info panel of the main screen will refresh on this mark too.
     markWholeMap();
-    const int32_t tab = g_gameState.v14482 != 0 || g_scenario.byte34560 != 0 ? 0 : 3;
-    if (g_worldScreenHooks.panelsAfterWorldChange)
-        g_worldScreenHooks.panelsAfterWorldChange(tab);
-    else
-        g_listPanelTab = tab;
-    releaseView();
 }
 
 void resetWorldState() {

@@ -20,9 +20,6 @@ struct WorldScreenHooks {
     void (*selectListPanelRow)(uint32_t id) = nullptr;
     void (*selectListPanelTrain)(uint32_t trainId) = nullptr;
     void (*refreshPlayerListPanel)() = nullptr;
-    // After a world change: the side list on the tab, no build panel, the four lists refilled and the
-    // info panel's default page.
-    void (*panelsAfterWorldChange)(int32_t listTab) = nullptr;
     // The scenario editor (src/editor): the city settings window and the territory settings box edit the
     // record in place; false when they ended with Cancel.
     bool (*openCitySettingsDialog)(City* city) = nullptr;

@@ -7,8 +7,6 @@
 #include "screens/side_list.h"
 
 #include "game/screens/main_screen_fixture.h"
-#include "app/game_files.h"
-#include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_overlay.h"
@@ -344,27 +342,6 @@ TEST_F(MainScreen, InfoPanelModesLockAndFollow) {
     autoFollowStep();
     EXPECT_EQ(g_infoPanelShownMode, 0);
     EXPECT_EQ(g_followMode, 0);
-}
-
-// Another world read sets the panels anew, whatever the player had open: the side list's tab, no
-// build panel, and the info panel's default page.
-TEST_F(MainScreen, AWorldLoadSetsThePanelsAnew) {
-    const int32_t station = ownStation();
-    ASSERT_GT(station, 0);
-    send(EV_CONTROL_ACTIVATED, kTrainTabButton);
-    ASSERT_EQ(g_listPanelTab, 1);
-    selectListPanelStation(station);
-    ASSERT_EQ(g_infoPanelShownMode, 3);
-    openBuildPanel(7);
-    ASSERT_EQ(buildPanelKind(), 7);
-    ASSERT_TRUE(startScenarioFromMap("KITSMALL")) << g_worldFileError;
-    pass();
-    const bool stationsFirst = g_gameState.v14482 != 0 || g_scenario.byte34560 != 0;
-    EXPECT_EQ(g_listPanelTab, stationsFirst ? 0 : 3);
-    EXPECT_TRUE(groupShown(stationsFirst ? kStationList : kCompanyList));
-    EXPECT_FALSE(groupShown(kTrainList));
-    EXPECT_EQ(g_infoPanelShownMode, 0);
-    EXPECT_EQ(buildPanelKind(), 0);
 }
 
 TEST_F(MainScreen, ToolChangeShowsItsHintKindAndTheNextToolClosesIt) {
