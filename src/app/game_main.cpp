@@ -160,7 +160,6 @@ void installGameHooks() {
     g_engineHooks.setCursorIfCurrent = [](int32_t cursor, int32_t force) {
         setCursorIfCurrent(cursor, force != 0);
     };
-    g_screenHooks.defaultEventHandler = handleGlobalKeys;
     g_screenHooks.screenDispatcher = dispatchScreenEvent;
     g_screenHooks.commandKeyHandler = handleCommandKey;
     g_screenHooks.runGameFrame = runGameFrame;
@@ -290,6 +289,7 @@ void initGame() {
         if (g_engineSettings && g_engineSettings->displayMode == 2 && g_options) g_options->use800x600 = 1;
         return;
     }
+    g_screenHooks.defaultEventHandler = handleGlobalKeys;
     g_logLevel = 0;
     const bool use800 = readCommandLineSwitches();
     loadLanguageTables();

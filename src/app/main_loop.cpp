@@ -15,6 +15,8 @@
 #include "net/session.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/world_screens.h"
+#include "world/records/railway.h"
 #include "engine/alloc_tracker.h"
 #include "engine/bitmap.h"
 #include "engine/cd_music.h"
@@ -33,6 +35,7 @@
 #include "engine/ui_settings.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/map_camera.h"
+#include "mapview/map_renderer.h"
 #include "mapview/mark_drain.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
@@ -41,6 +44,7 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
+#include "ui/layouts/main_window.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
 #include "ui/window_manager.h"
@@ -118,6 +122,24 @@ void paintAnimationTicks(int32_t elapsed, uint32_t minutes) {
     g_pacing.lookAheadAnimationTick = g_pacing.lookAheadHalfDay = 0;
     if (still) g_pacing.stillTime -= 1;
 }
+
+// Each building's animation, with map drawing held until the sections are redrawn after it.
+void animateBuildings() {
+    RecordTable* table = g_buildingTable;
+    if (!table) return;
+    ++g_animatedImageRefreshDepth;
+    for (uint32_t id = table->firstId(); id != 0; id = table->nextId(id))
+        Building::animate(getBuilding(id));
+    --g_animatedImageRefreshDepth;
+}
+
+// The side list's tab in view is refreshed; the date shows with any of them.
+void refreshShownListPanel() {
+    static constexpr uint32_t kListOfTab[4] = {kStationList, kTrainList, kPlayerList, kCompanyList};
+    if (g_listPanelTab < 0 || g_listPanelTab > 3) return;
+    routeEventArgs(CMD_REFRESH, kListOfTab[g_listPanelTab], 0, 0);
+    drawDateDisplay();
+}
 } // namespace
 
 bool modalWindowStopsClock() {
@@ -143,7 +165,12 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
     g_clipToDrawRect = false;
     if (g_ambientRestartPending || g_lastViewMoveTime) {
         updateAmbientSounds(0, 0);
-        if (g_lastViewMoveTime && started - g_lastViewMoveTime >= 2000) g_lastViewMoveTime = 0;
+        if (g_lastViewMoveTime && started - g_lastViewMoveTime >= 2000) {
+            // The view was drawn the quick way while it moved: now in full.
+            if (g_options && g_options->detailLevels[10] != 0)
+                routeEventArgs(CMD_REFRESH, kMainMapSection, 0, 0);
+            g_lastViewMoveTime = 0;
+        }
     }
     paintAnimationTicks(elapsed, m);
     g_boundsOnlyMode = false;
@@ -153,6 +180,7 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
     const bool mainScreenFree = g_screenMode == kMainScreen && g_modalDepth == 0;
     if (keepRunning() || getSeatCount() > 1 || mainScreenFree) {
         if (g_screenMode == kMainScreen && !g_pacing.farDetail) {
+            animateBuildings();
             g_pacing.spriteRedraw = true;
             redrawAllMapSections();
         } else if (g_pacing.farDetail && g_pacing.nearDetail) {
@@ -178,7 +206,7 @@ void runSimulationStep(int32_t elapsed, uint32_t noClock) {
         const uint32_t period = g_logLevel != 0 ? 1 : 1000;
         if (g_screenMode == kMainScreen && started - g_pacing.lastInfoRefresh >= period) {
             g_pacing.lastInfoRefresh = started;
-            drawDateDisplay();
+            refreshShownListPanel();
             drawMoneyDisplay();
         }
     }
@@ -253,13 +281,7 @@ void pumpGameFrame(int32_t delay) {
         return;
     }
     const uint32_t now = getTickMs();
-    Control* main = findMainMapSection();
-    bool mainDirty = false;
-    if (main) {
-        const ControlRecord& r = main->rec;
-        mainDirty = isRectInDirtyList(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1);
-    }
-    if (mainDirty) {
+    if (isMainMapSectionDirty()) {
         ++g_refreshSuspended;
         if (single && int32_t(g_pacing.lastDue - g_pacing.previousLastDue) < 2000) {
             const uint32_t floor = g_pacing.lastDue - 300;

@@ -128,10 +128,36 @@ void probeDesktop() {
     logMessage("Screen height", d.height);
 }
 
+namespace {
+std::string g_modeReportText;
+}
+
+const std::string& displayModeReportText() {
+    return g_modeReportText;
+}
+
 int onDisplayModeReported(const plat::DisplayModeReport& m) {
     using namespace plat;
     constexpr uint32_t need = DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT;
     if ((m.fields & need) != need || !(m.pixelFlags & DDPF_RGB)) return 1;
+    g_modeReportText = "\n\nDirect Draw Mode Reported -\n";
+    const struct {
+        const char* label;
+        uint32_t value;
+    } lines[] = {{"Width", m.width},
+                 {"Height", m.height},
+                 {"Pitch", m.pitch},
+                 {"Pitch valid", (m.fields & DDSD_PITCH) ? 1u : 0u},
+                 {"RGB Bit count", m.bitCount},
+                 {"R mask", m.rMask},
+                 {"G mask", m.gMask},
+                 {"B mask", m.bMask},
+                 {"A mask", m.aMask}};
+    for (const auto& line : lines) {
+        std::string number;
+        formatNumber(number, 1, line.value, 20, false);
+        g_modeReportText += std::string("   ") + line.label + "  " + number + "\n";
+    }
     uint32_t mode = m.width == 1024 && m.height == 768  ? 1
                     : m.width == 800 && m.height == 600 ? 2
                     : m.width == 640 && m.height == 480 ? 3

@@ -5,6 +5,7 @@
 #include "platform/display.h"
 
 #include <cstdint>
+#include <string>
 
 // Display size table, indexed by display mode: 0 = the window's client size, 1 = 1024 x 768,
 // 2 = 800 x 600, 3 = 640 x 480.
@@ -45,6 +46,8 @@ void probeDesktop();
 void probeDisplayModes();
 // The mode-enumeration callback: fills the table. Always answers 1 (go on).
 int onDisplayModeReported(const plat::DisplayModeReport& mode);
+// The text of the last mode the display reported with every field the table needs.
+const std::string& displayModeReportText();
 void chooseDisplayMode(bool setUp);
 void setupDisplay();
 void releaseDisplay();

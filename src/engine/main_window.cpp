@@ -154,7 +154,10 @@ void pumpWindowMessages() {
 void setWindowedMode(uint32_t framed) {
     if (currentDisplayMode() != 0 && framed) return;
     if (g_engineSettings) g_engineSettings->framedWindow = framed;
-    ++g_frameChangeGuard; // the menu bar comes and goes with the frame
+    // The menu (the developer overlay here) leaves with the frame; the guard keeps the window from
+    // taking the change for a move of its own.
+    ++g_frameChangeGuard;
+    plat::setDevMenuOpen(false);
     --g_frameChangeGuard;
     saveOptionsFile();
     g_windowStyle = (framed ? WS_FRAMED : WS_CLIPSIBLINGS) | (g_windowShown ? WS_VISIBLE : 0);

@@ -3,6 +3,7 @@
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/log.h"
+#include "engine/main_window.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/tile_raster_settings.h"
@@ -85,7 +86,7 @@ void sanitizeLoadedRecords() {
     e.displayMode = inRange<uint32_t>(e.displayMode, 0, 3, 1);
     e.colourKind = inRange<uint32_t>(e.colourKind, 0, 1, 0);
     e.pixelFormatOverride = inRange<uint32_t>(e.pixelFormatOverride, 0, 2, 0);
-    e.musicVolume = inRange<uint32_t>(e.musicVolume, 0, 100, 100);
+    e.musicVolume = inRange<uint32_t>(e.musicVolume, 0, 100, 40);
     e.soundVolume = inRange<uint32_t>(e.soundVolume, 0, 100, 100);
     e.clientWidth = inRange<uint32_t>(e.clientWidth, 1, 4096, 1024);
     e.clientHeight = inRange<uint32_t>(e.clientHeight, 1, 4096, 768);
@@ -128,6 +129,7 @@ void measureCpuSpeedAndMemory(uint32_t* rating, uint32_t* memoryMb) {
     uint32_t best = UINT32_MAX;
     for (int pass = 0; pass < 3; ++pass) {
         if (g_engineHooks.idle) g_engineHooks.idle();
+        pumpWindowMessages();
         best = std::min(best, g_cpuPassTimer());
     }
     if (g_engineHooks.idle) g_engineHooks.idle();

@@ -481,6 +481,7 @@ void cameraForNewWorld(bool sizeChanged) {
     fillMapPixelBounds();
     forgetTerrainPick();
     dirtyRegionsForNewWorld(sizeChanged);
+    if (sizeChanged) requestControlRefresh();
 }
 
 void installMapViewHooks() {

@@ -2,6 +2,7 @@
 // standard generator's seed, then the game, which ends the process itself.
 #include "app/game_main.h"
 #include "engine/timing.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
     plat::init(plat::Backend::Sdl);
     plat::showSystemCursor(plat::SystemCursor::AppStarting);
     resetTickBase();
-    std::srand(getTickMs());
+    getTickMs();
+    std::srand(plat::tickCount());
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

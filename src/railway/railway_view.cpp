@@ -1,5 +1,7 @@
 #include "railway/railway_view.h"
 
+#include "world/records/railway.h"
+
 RailwayViewHooks g_railwayViewHooks;
 
 bool rotationShown(int32_t rotation) {
@@ -16,6 +18,10 @@ void playSoundAtCellIfHeard(int32_t row, int32_t x, int32_t y) {
 
 void buildingSoundStops(Building* building) {
     if (g_railwayViewHooks.buildingRemoved) g_railwayViewHooks.buildingRemoved(building);
+}
+
+void Building::animate(Building* building) {
+    if (g_railwayViewHooks.buildingAnimates) g_railwayViewHooks.buildingAnimates(building);
 }
 
 void regionRepainted() {

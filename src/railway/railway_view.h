@@ -17,6 +17,8 @@ struct RailwayViewHooks {
     void (*playSoundAtCell)(int32_t row, int32_t x, int32_t y) = nullptr;
     // The building goes: its loop, if one plays, stops.
     void (*buildingRemoved)(Building* building) = nullptr;
+    // The building's pictures step with the animation counter: the view draws its cells again.
+    void (*buildingAnimates)(const Building* building) = nullptr;
     // The tool's overlay (ownership, catchment, the tool's cells) is worked out again.
     void (*toolOverlayStale)() = nullptr;
     // Which diagonal of a turned map a preview's pieces keep to: the main view's rotation & 1; 0 without one.

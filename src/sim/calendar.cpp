@@ -87,14 +87,14 @@ void expireCargoLoads() {
     for (uint32_t id = t->capacity; id-- > 1;) {
         if (!isLiveRecord(t, id)) continue;
         const CargoLoad* load = getCargoLoad(id);
-        if (load->trainUnit != 0 || now < load->created || now - load->created < 216000) continue;
+        // A load once picked up (its origin station set) is past the building's expiry.
+        if (load->originStation != 0 || now < load->created || now - load->created < 216000) continue;
         if (load->building == 0 || !isLiveRecord(g_buildingTable, load->building)) {
             deleteCargoLoad(id);
             continue;
         }
         if (load->cargo < 0 || load->cargo >= kCargoTypeRows) continue;
         const Building* building = getBuilding(load->building);
-        if (load->originStation != 0) continue;
         const uint32_t lifetime =
             g_cargoTypes[load->cargo].lifetimeMinutes / (building->linkCount != 0 ? 2 : 4);
         if (now - load->created < lifetime) continue;
@@ -204,8 +204,7 @@ void runYearlyUpdate() {
     forEachInOrder<Player>(g_playerTable, [](Player* p) { Player::closeYear(p); });
     forEachInOrder<Train>(g_trainTable, [](Train* t) { Train::clearStatistics(t); });
     forEachInOrder<Territory>(g_territoryTable, [](Territory* t) { Territory::clearCount(t); });
-    // The scenario's no-city-growth switch has no field yet, so cities always grow.
-    updateAllCities(0);
+    if (!g_scenario.noCityGrowth) updateAllCities(0);
     runWeeklyUpdate();
     forEachInOrder<Building>(g_buildingTable, [](Building* b) { Building::recalculate(b); });
     if (RecordTable* t = g_trackPieceTable)

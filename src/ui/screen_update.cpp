@@ -363,6 +363,19 @@ void redrawAllMapSections() {
     redrawControlsOfType(kMapSectionControl, 0, 0, 9999, 9999);
 }
 
+bool isMainMapSectionDirty() {
+    const Control* main = findMainMapSection();
+    if (!main) return false;
+    const int32_t x = main->screenX(), y = main->screenY();
+    return isRectInDirtyList(x, y, x + main->rec.width - 1, y + main->rec.height - 1);
+}
+
+void requestControlRefresh() {
+    UiEvent ev{};
+    ev.type = CMD_RESCALE_RADAR;
+    routeEvent(&ev);
+}
+
 uint32_t showHelpMessage(const char* text, int32_t priority, bool noUpdate, bool sticky, uint32_t ownerTag) {
     if (!text) text = "";
     if (drawingSwitchedOff() || g_helpSuppressCount > 0) return 0;

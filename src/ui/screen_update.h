@@ -40,6 +40,10 @@ bool isScreenUpdating();
 
 void redrawControlsOfType(uint32_t mask, int32_t a, int32_t b, int32_t c, int32_t d);
 void redrawAllMapSections();
+// Whether the main map section's rectangle on the screen lies wholly inside one dirty rectangle.
+bool isMainMapSectionDirty();
+// Event 155 to every control: the radars take their scale from the map's size again.
+void requestControlRefresh();
 
 // Map sections redraw through their own full redraw; the map-section kind installs it.
 using MapSectionRedraw = void (*)(class Control* section, int32_t a, int32_t b, int32_t c, int32_t d);

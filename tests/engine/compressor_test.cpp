@@ -1,3 +1,4 @@
+#include "engine/checksum.h"
 #include "engine/compressor.h"
 #include "engine/lz_coder.h"
 
@@ -48,6 +49,55 @@ TEST(Compressor, FixedVectors) {
         EXPECT_EQ(compress(bytes(c.src)), c.block);
         EXPECT_EQ(decompress(c.block), bytes(c.src));
     }
+}
+
+// Bytes of a plain linear congruential sequence (x = x * 1103515245 + 12345, bits 16-23), which
+// repeats no three bytes near each other, so every match in the sources below is the one put there.
+std::vector<uint8_t> sequenceBytes(size_t n, uint32_t& x) {
+    std::vector<uint8_t> out(n);
+    for (uint8_t& b : out) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 16);
+    }
+    return out;
+}
+
+// The lengths and checksums of these blocks were worked out by a model of the block format kept
+// apart from this coder (its tree, its rebuild, the position groups and a plain longest-match parse
+// that takes the nearest of equal matches), not by running this one; a fault that coder and decoder
+// share still changes the block.
+TEST(Compressor, BlocksOfAModelParse) {
+    // 2100 sequence bytes, then for each position group g a copy of 3 + g % 5 bytes from
+    // 64 g + 1 + (37 g) % 30 bytes back and 20 more sequence bytes: 32 matches, one in each group
+    // (position values 0, 71, 142, ..., 1920, 1991), among 2801 literals.
+    uint32_t x = 1;
+    std::vector<uint8_t> groups = sequenceBytes(2100, x);
+    for (uint32_t g = 0; g < 32; ++g) {
+        const size_t back = 64 * g + 1 + (37 * g) % 30;
+        for (uint32_t k = 0; k < 3 + g % 5; ++k)
+            groups.push_back(groups[groups.size() - back]);
+        const std::vector<uint8_t> more = sequenceBytes(20, x);
+        groups.insert(groups.end(), more.begin(), more.end());
+    }
+    // 34000 sequence bytes from seed 7: past the root frequency of 32768, so the tree is rebuilt once.
+    uint32_t y = 7;
+    const std::vector<uint8_t> rebuilt = sequenceBytes(34000, y);
+    struct Case {
+        const std::vector<uint8_t>& src;
+        size_t blockSize;
+        uint32_t blockChecksum;
+    } cases[] = {{groups, 2890, 0xE1C4C46Cu}, {rebuilt, 34115, 0x4DFE6F04u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.src.size());
+        const std::vector<uint8_t> block = compress(c.src);
+        EXPECT_EQ(block.size(), c.blockSize);
+        EXPECT_EQ(checksum(block.data(), block.size()), c.blockChecksum);
+        EXPECT_EQ(decompress(block), c.src);
+    }
+    ASSERT_EQ(groups.size(), 2897u);
+    const std::vector<uint8_t> head = {0x51, 0x0B, 0x00, 0x00, 0x8E, 0x46,
+                                       0x49, 0x33, 0x13, 0xC3, 0xAA, 0xDE};
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), compress(groups).begin()));
 }
 
 TEST(Compressor, RoundTrips) {

@@ -113,6 +113,15 @@ TEST_F(Display, FiveSixFiveWinsInEitherReportOrderAndOddModesArePassedOver) {
     EXPECT_EQ(g_displayModeTable[0][2].formatCode, 1u);
 }
 
+TEST_F(Display, AReportedModeIsWrittenOutWithGroupedNumbers) {
+    DisplayModeReport m = mode16(1024, 768, 0xF800, 0x07E0, 0x001F);
+    m.pitch = 2048;
+    onDisplayModeReported(m);
+    EXPECT_EQ(displayModeReportText(), "\n\nDirect Draw Mode Reported -\n   Width  1,024\n   Height  768\n"
+                                       "   Pitch  2,048\n   Pitch valid  1\n   RGB Bit count  16\n"
+                                       "   R mask  63,488\n   G mask  2,016\n   B mask  31\n   A mask  0\n");
+}
+
 TEST_F(Display, ProbeFallsBackThroughTheChainOrStops) {
     struct Case {
         std::vector<DisplayModeReport> modes;

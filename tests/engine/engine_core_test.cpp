@@ -49,11 +49,16 @@ TEST(Checksum, KnownVectors) {
         {{0x01}, 0x30005},
         // h = 2 * 0x20001 + 0x20001 = 0x60003, s = 2; t = 0x60003 + 0x20002 = 0x80005.
         {{0x01, 0x01}, 0x80005 + 0x8},
+        // Nine bytes 0xFF, where the top byte of h feeds back (f = (h AND 0xFF000000) >> 22) from
+        // the second byte on and 2h wraps from the eighth; b x 0x20001 = 0x1FE00FF:
+        //   f 0x000 h 0x01FE00FF   f 0x004 h 0x05FA0301   f 0x014 h 0x0DF20715
+        //   f 0x034 h 0x1DE20F5D   f 0x074 h 0x3DC2202D   f 0x0F4 h 0x7D82424D
+        //   f 0x1F4 h 0xFD02878D   f 0x3F4 h 0xFC03140D   f 0x3F0 h 0xFA042D09
+        // s = 9 x 0xFF = 0x8F7; t = 0 + 0xFA042D09 + 0x8F7 x 0x10001 = 0x02FB3600 (wrapped);
+        // result = t + (t >> 16) = 0x02FB38FB.
+        {std::vector<uint8_t>(9, 0xFF), 0x02FB38FB},
     };
     for (auto& c : cases) EXPECT_EQ(checksum(c.bytes.data(), c.bytes.size()), c.sum);
-    // The top byte of h feeds back in: 0xFF repeated must differ from a plain shift-add.
-    std::vector<uint8_t> ff(64, 0xFF);
-    EXPECT_NE(checksum(ff.data(), ff.size()), 0u);
 }
 
 TEST_F(EngineCore, StartupIsCountedAndOnlyTheLastShutdownReleases) {

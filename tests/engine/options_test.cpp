@@ -197,6 +197,7 @@ TEST_F(Options, LoadedTextsEndInTheirFieldsAndValuesStayInRange) {
     poke<uint32_t>(file, 647 + 4 * 7, 2);          // colour kind
     poke<uint32_t>(file, 647 + 4 * 4, 0x7FFFFFFF); // client width
     poke<uint32_t>(file, 647 + 4 * 14, 5);         // pixel format override
+    poke<uint32_t>(file, 647 + 4 * 12, 101);       // music volume
     writeBytes(file);
     loadOptionsFileWithDefaults();
     const OptionsRecord& o = *g_options;
@@ -211,6 +212,7 @@ TEST_F(Options, LoadedTextsEndInTheirFieldsAndValuesStayInRange) {
     EXPECT_EQ(e.colourKind, 0u);
     EXPECT_EQ(e.clientWidth, 1024u);
     EXPECT_EQ(e.pixelFormatOverride, 0u);
+    EXPECT_EQ(e.musicVolume, 40u) << "the default, as for a new installation";
 }
 
 TEST_F(Options, PresetsOutsideOneToFiveOnlyRecordTheLevel) {

@@ -66,7 +66,8 @@ struct ScenarioBlock {
     uint8_t setting565, setting566;
     uint8_t timeoutSetting; // 0, 1, 2: 8000, 6000, 5000 ms
     uint8_t factorSetting;
-    uint8_t pad569[2];
+    uint8_t noCityGrowth; // ours: the yearly pass leaves the cities as they are
+    uint8_t pad570;
     char worldNameCopy[31]; // the world name as the scenario was first saved
     char description[301];
     uint8_t preview[28900]; // 117 x 117 5-5-5 colour picture in rows of 117 (or the 170 x 170 campaign map)

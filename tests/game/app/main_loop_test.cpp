@@ -19,6 +19,12 @@
 #include "world/terrain_tiles.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_view.h"
+#include "mapview/map_renderer.h"
+#include "mapview/map_camera.h"
+#include "engine/timing.h"
+#include "world/world_screens.h"
+#include "world/records/railway.h"
 #include "platform/dev_menu.h"
 #include "support/sound_voices.h"
 #include "ui/control.h"
@@ -136,15 +142,16 @@ TEST_F(MainLoopTest, ABatchForcesTheNextFrameToStep) {
     EXPECT_EQ(+g_gameState.minuteCounter, minutes + msToGameMinutes(50));
 }
 
+struct Counter : Control {
+    int* refreshes;
+    Counter(const ControlRecord* r, int* n) : Control(r), refreshes(n) {}
+    uint32_t handleEvent(UiEvent* ev) override {
+        if (ev->type == 150 && ev->p1 == rec.id) ++*refreshes;
+        return Control::handleEvent(ev);
+    }
+};
+
 TEST_F(MainLoopTest, TheTrainScreenRefreshesItsThreeControlsEveryThreeSeconds) {
-    struct Counter : Control {
-        int* refreshes;
-        Counter(const ControlRecord* r, int* n) : Control(r), refreshes(n) {}
-        uint32_t handleEvent(UiEvent* ev) override {
-            if (ev->type == 150 && ev->p1 == rec.id) ++*refreshes;
-            return Control::handleEvent(ev);
-        }
-    };
     int refreshes = 0;
     Window screen;
     for (uint16_t id : {703, 780, 717, 704}) {
@@ -159,6 +166,85 @@ TEST_F(MainLoopTest, TheTrainScreenRefreshesItsThreeControlsEveryThreeSeconds) {
     for (int i = 0; i < 40; ++i) // 6 s in steps of 150 ms
         frameAt(150);
     EXPECT_EQ(refreshes, 6); // at 3 s and at 6 s, control 704 never
+    g_screenMode = -1;
+    closeWindow(&screen);
+}
+
+// The step animates every building in table order on the main map screen, with map drawing held
+// meanwhile; not at far detail, and not on another screen.
+std::vector<uint32_t> g_animated;
+bool g_drawingHeld = true;
+TEST_F(MainLoopTest, TheStepAnimatesEveryBuildingInTableOrderUnlessFar) {
+    createNewWorld(8, 8); // the main map screen
+    const uint32_t depth = uint32_t(7 - mainViewZoom());
+    std::vector<uint32_t> order;
+    for (int i = 0; i < 4; ++i) {
+        Building record{};
+        order.push_back(g_buildingTable->add(&record));
+        getBuilding(order.back())->id = uint16_t(order.back());
+    }
+    g_buildingTable->remove(order[1]);
+    order.erase(order.begin() + 1);
+    const auto installed = g_railwayViewHooks.buildingAnimates;
+    g_railwayViewHooks.buildingAnimates = [](const Building* b) {
+        g_animated.push_back(b->id);
+        g_drawingHeld = g_drawingHeld && g_animatedImageRefreshDepth > 0;
+    };
+    struct Case {
+        int32_t screen;
+        uint32_t nearestFarDepth; // the far flag: the view's detail depth above it
+        bool animated;
+    };
+    g_options->option80 = 1; // the clock's steps run on every screen
+    for (const Case c : {Case{1, depth, true}, Case{1, depth - 1, false}, Case{3, depth, false}}) {
+        g_screenMode = c.screen;
+        g_options->detailLevels[0] = c.nearestFarDepth;
+        g_animated.clear();
+        frameAt(300);
+        EXPECT_EQ(g_animated, c.animated ? order : std::vector<uint32_t>{})
+            << c.screen << " " << c.nearestFarDepth;
+    }
+    EXPECT_TRUE(g_drawingHeld);
+    EXPECT_EQ(g_animatedImageRefreshDepth, 0);
+    g_railwayViewHooks.buildingAnimates = installed;
+    g_screenMode = -1;
+}
+
+// On the main map screen the side list's shown tab is refreshed once a second, the others never; the
+// main map section is drawn in full 2 s after the view last moved, when the options ask for it.
+TEST_F(MainLoopTest, TheMainScreenRefreshesItsShownListEverySecondAndTheMapAfterAScroll) {
+    createNewWorld(8, 8);
+    const uint16_t ids[] = {313, 317, 325, 321, 253};
+    int refreshes[5] = {};
+    Window screen; // over the main screen's own controls, so the refreshes reach these first
+    for (int i = 0; i < 5; ++i) {
+        ControlRecord rec{};
+        rec.id = ids[i];
+        screen.addControl(new Counter(&rec, &refreshes[i]));
+    }
+    addWindowToStack(&screen, 0, true, 0);
+    g_screenMode = 1;
+    g_listPanelTab = 1;
+    for (int i = 0; i < 20 && refreshes[1] == 0; ++i)
+        frameAt(150);
+    ASSERT_EQ(refreshes[1], 1);
+    const int first = refreshes[1];
+    frameAt(450);
+    frameAt(450);
+    EXPECT_EQ(refreshes[1], first) << "not within the second";
+    frameAt(150);
+    EXPECT_EQ(refreshes[1], first + 1);
+    EXPECT_EQ(refreshes[0] + refreshes[2] + refreshes[3], 0);
+
+    for (const uint32_t fullAfterMove : {0u, 1u}) {
+        g_options->detailLevels[10] = fullAfterMove;
+        refreshes[4] = 0;
+        g_lastViewMoveTime = getTickMs();
+        for (int i = 0; i < 14; ++i) // 2.1 s
+            frameAt(150);
+        EXPECT_EQ(refreshes[4], int(fullAfterMove));
+        EXPECT_EQ(g_lastViewMoveTime, 0u);
+    }
     g_screenMode = -1;
     closeWindow(&screen);
 }

@@ -66,6 +66,23 @@ TEST_F(CityGrowthTest, TheInitialPassGrowsEachCityToItsTargetWithAStableHash) {
     EXPECT_EQ(grownWorld(&again), hash);
 }
 
+// The year's end runs the city pass, unless the scenario holds its cities as they are.
+TEST_F(CityGrowthTest, ANoGrowthScenarioKeepsItsCitiesThroughTheYear) {
+    for (const bool held : {false, true}) {
+        uint32_t first = 0;
+        grownWorld(&first);
+        g_scenario.noCityGrowth = held;
+        getCity(first)->size = 4;
+        const int32_t before = buildingsOf(first);
+        setGameDate(GameDate{1900, 12, 28, 23, 59}, 23 * 60 + 59);
+        g_gameState.lastCityPass = 0;
+        advanceGameClock(1);
+        ASSERT_EQ(+g_gameState.date.year, 1901);
+        EXPECT_EQ(g_gameState.lastCityPass != 0, !held) << held;
+        if (held) EXPECT_EQ(buildingsOf(first), before);
+    }
+}
+
 TEST_F(CityGrowthTest, WhenEveryCandidateKindFailsGrowthEnds) {
     for (int32_t y = 0; y < g_mapHeight; ++y)
         for (int32_t x = 0; x < g_mapWidth; ++x)

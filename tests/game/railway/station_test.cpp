@@ -256,6 +256,27 @@ TEST_F(StationTest, LoadsAtTheirBuildingExpireAtHalfOrAQuarterOfTheirLifetime) {
     EXPECT_FALSE(isLiveRecord(g_cargoLoadTable, a)) << "linked: half";
 }
 
+// The monthly expiry looks only at loads never picked up: one with an origin station is passed
+// over at any age, even without a building.
+TEST_F(StationTest, ExpiryPassesOverALoadOnceItWasPickedUp) {
+    const uint32_t mine = place("cmine", 40, 10);
+    const uint32_t s = placeStation(21, 24, 2);
+    g_gameState.minuteCounter = 0;
+    const uint32_t fresh = addCargoLoadAtBuilding(mine, 18), taken = addCargoLoadAtBuilding(mine, 18);
+    getCargoLoad(taken)->originStation = uint16_t(s);
+    CargoLoad loose{}; // no building: left at a station, or its building long gone
+    loose.cargo = 18;
+    const uint32_t orphan = g_cargoLoadTable->add(&loose);
+    loose.originStation = uint16_t(s);
+    const uint32_t orphanTaken = g_cargoLoadTable->add(&loose);
+    g_gameState.minuteCounter = g_cargoTypes[18].lifetimeMinutes;
+    runMonthlyUpdate();
+    EXPECT_FALSE(isLiveRecord(g_cargoLoadTable, fresh));
+    EXPECT_FALSE(isLiveRecord(g_cargoLoadTable, orphan)) << "no building";
+    EXPECT_TRUE(isLiveRecord(g_cargoLoadTable, taken));
+    EXPECT_TRUE(isLiveRecord(g_cargoLoadTable, orphanTaken));
+}
+
 TEST_F(StationTest, AFullLoadTableMakesNoLoadAndMovesNoCounter) {
     const uint32_t mine = place("cmine", 24, 24);
     const uint32_t s = placeStation(21, 24, 2);
