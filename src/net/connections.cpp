@@ -3,6 +3,7 @@
 #include "engine/fatal.h"
 #include "engine/language.h"
 #include "net/net_machine.h"
+#include "net/session.h"
 #include "platform/message_box.h"
 
 #include <cstdio>
@@ -59,7 +60,13 @@ bool openNetConnection(NetConnection& c, NetMachine& m, int32_t type, const std:
             return true;
         }
     }
-    if (int32_t text = connectionFailureText(type)) plat::messageBox(getText(text), "", plat::MB_OK);
+    // The game's own box where the program shows one; the system's before it does.
+    if (int32_t text = connectionFailureText(type)) {
+        if (g_netSessionUiHooks.messageBox)
+            g_netSessionUiHooks.messageBox(getText(text));
+        else
+            plat::messageBox(getText(text), "", plat::MB_OK);
+    }
     return false;
 }
 

@@ -80,7 +80,6 @@ void join(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32_t
     if (!findNetPlayer(m, row.playerId)) {
         // One row per machine: a second id from the same transport is refused.
         if (findNetPlayerByTransport(m, senderTransport)) return;
-        row.lastHeardMs = getTickMs();
         if (!addNetPlayerRow(m, row)) return;
     }
     if (!isHost(m)) return;
@@ -111,9 +110,7 @@ void roster(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32
     m.hostPlayerId = session.hostPlayerId;
     m.rosterReceived = true;
     for (uint32_t i = 0; i < n; ++i) {
-        NetPlayerRow row = cleanRow(body + 87 + i * sizeof(NetPlayerRow), 0);
-        row.lastHeardMs = getTickMs();
-        addNetPlayerRow(m, row);
+        addNetPlayerRow(m, cleanRow(body + 87 + i * sizeof(NetPlayerRow), 0));
     }
 }
 
@@ -140,12 +137,16 @@ void command(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t lengt
 }
 
 void pong(NetMachine& m, uint32_t sender) {
-    if (NetPlayerRow* row = findNetPlayer(m, sender)) row->roundTripMs = getTickMs() - row->pingSentMs;
+    NetPlayerRow* row = findNetPlayer(m, sender);
+    if (!row) return;
+    row->roundTripMs = getTickMs() - row->pingSentMs;
+    if (g_netSessionUiHooks.redrawPlayerRows) g_netSessionUiHooks.redrawPlayerRows();
 }
 
 void file(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t length) {
     if (!m.awaitingFile || sender != m.hostPlayerId || length < 12) return;
     answer(m, 18, sender);
+    if (g_netSessionUiHooks.showStatus) g_netSessionUiHooks.showStatus(getText(2706), 0x7FFFFFFF);
     uint32_t size = readU32(body), saved = readU32(body + 4), sum = readU32(body + 8);
     if (checksum(body + 12, length - 12) != sum) {
         shutDown(getText(2865));

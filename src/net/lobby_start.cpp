@@ -5,8 +5,10 @@
 #include "net/session.h"
 #include "net/setup_protocol.h"
 #include "sim/command_line.h"
+#include "engine/format.h"
 #include "engine/language.h"
 #include "engine/log.h"
+#include "engine/options.h"
 
 namespace {
 void statusLine(const char* text) {
@@ -14,7 +16,7 @@ void statusLine(const char* text) {
 }
 } // namespace
 
-LobbyOutcome autoHostOrJoin(const std::string& playerName) {
+LobbyOutcome startFromLobby(const std::string& playerName) {
     bool join = false;
     std::string name;
     if (!g_setupSessionCalls.lobbyStart || !g_setupSessionCalls.lobbyStart(&join, &name)) return LobbyOutcome::kNotLobbied;
@@ -43,6 +45,11 @@ void installLobbyStart() {
         LobbySettings lobby;
         if (!readLobbySettings(g_autoNetStart != 0, lobby)) return false;
         programNetMachine().connection.lobby = lobby;
+        // The lobby names the player: his name in the options from now on.
+        if (g_options) {
+            copyStringN(g_options->playerName, lobby.playerName.c_str(), sizeof g_options->playerName - 1);
+            saveOptionsFile();
+        }
         *join = lobby.join;
         *name = lobby.sessionName;
         return true;

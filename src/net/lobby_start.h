@@ -8,7 +8,7 @@ enum class LobbyOutcome { kNotLobbied, kNoSession, kJoinFailed, kHostFailed, kJo
 // When the program was lobbied (`g_setupSessionCalls.lobbyStart`), opens the session at the lobby's
 // address and joins the lobby's session, or hosts one under the lobby's name (else under the player's
 // name given).
-LobbyOutcome autoHostOrJoin(const std::string& playerName);
+LobbyOutcome startFromLobby(const std::string& playerName);
 // Fills the set-up's lobby-start call: lobbied ("/A" read into `g_autoNetStart` and KDX_LOBBY of its
 // form), the settings go to the program's connection and the set-up is told to join or host.
 void installLobbyStart();

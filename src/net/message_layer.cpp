@@ -2,6 +2,7 @@
 
 #include "engine/checksum.h"
 #include "engine/format.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/random.h"
@@ -153,6 +154,17 @@ void complete(NetMachine& m, uint32_t sender, uint16_t id, NetPartialMessage& ms
     dispatchNetMessage(m, type, player, sender, buffer.data() + kNetMessageHeader, total - kNetMessageHeader);
 }
 
+// While a client awaits the chosen world file, how far a long message has come: every 64 stored
+// fragments past 100.
+void showTransferProgress(NetMachine& m, size_t stored, uint32_t count) {
+    if (!m.awaitingFile || stored <= 100 || stored % 64 != 0 || stored == m.layer.lastProgressShown) return;
+    m.layer.lastProgressShown = uint32_t(stored);
+    const std::string percent = std::to_string(stored * 100 / std::max<uint32_t>(count, 1)) + "%";
+    const std::string text = formatMessage(getText(2707), percent.c_str());
+    logMessage(text);
+    if (g_netSessionUiHooks.showStatus) g_netSessionUiHooks.showStatus(text.c_str(), 0x7FFFFFFF);
+}
+
 void receive(NetMachine& m, uint32_t sender, const uint8_t* packet, uint32_t length) {
     NetMessageLayer& l = m.layer;
     NetPlayerRow* row = findNetPlayerByTransport(m, sender);
@@ -205,6 +217,7 @@ void receive(NetMachine& m, uint32_t sender, const uint8_t* packet, uint32_t len
             return;
         }
     }
+    showTransferProgress(m, it == l.partial.end() ? 0 : it->second.fragments.size(), count);
     const bool joining = m.joinedSessionId && !m.rosterReceived;
     uint32_t cap = row       ? kNetKnownSenderFragments * (kNetMaxPayload + kNetPacketHeader)
                    : joining ? kNetJoiningSenderBytes

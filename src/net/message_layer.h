@@ -81,6 +81,7 @@ struct NetMessageLayer {
     uint32_t nextThroughputSend = 0;
     uint32_t lastFragmentCheck = 0, lastResendCheck = 0, lastCompletedCheck = 0;
     uint32_t lastStatisticsText = 0;
+    uint32_t lastProgressShown = 0; // the stored-fragment count the transfer line last showed
     bool inMaintenance = false;
     int depth = 0;
 };

@@ -1,6 +1,8 @@
 #include "net/net_machine.h"
 
 #include "net/dispatch.h"
+#include "net/setup_protocol.h"
+#include "engine/timing.h"
 
 #include <algorithm>
 
@@ -25,7 +27,13 @@ bool addNetPlayerRow(NetMachine& m, const NetPlayerRow& row) {
     if (m.roster.size() >= size_t(kMaxNetPlayers)) return false;
     auto at = std::lower_bound(m.roster.begin(), m.roster.end(), row.playerId,
                                [](const NetPlayerRow& r, uint32_t id) { return r.playerId < id; });
-    m.roster.insert(at, row);
+    const uint32_t now = getTickMs();
+    NetPlayerRow& added = *m.roster.insert(at, row);
+    added.lastHeardMs = added.lastSentMs = now;
+    // The seats change: the set-up seats them again and shows them.
+    assignPlayerSlots(false);
+    validatePlayerCounts();
+    if (g_setupHooks.marksChanged) g_setupHooks.marksChanged();
     return true;
 }
 

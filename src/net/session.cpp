@@ -92,7 +92,6 @@ NetPlayerRow ownRow(NetMachine& m, uint32_t playerId, uint8_t flags) {
 
 void addOwnRow(NetMachine& m, const NetPlayerRow& row) {
     addNetPlayerRow(m, row);
-    if (NetPlayerRow* added = findNetPlayer(m, row.playerId)) added->lastHeardMs = added->lastSentMs = getTickMs();
     m.ownPlayerId = row.playerId;
 }
 

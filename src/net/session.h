@@ -36,6 +36,8 @@ struct NetSessionUiHooks {
     bool (*onSetupScreen)() = nullptr;
     // The set-up screen's host control (3151) turned on after this machine took over as host.
     void (*becameHost)() = nullptr;
+    // The set-up screen's player list redraws its rows (a round trip changed).
+    void (*redrawPlayerRows)() = nullptr;
     // A message box with a text and an OK button.
     void (*messageBox)(const char* text) = nullptr;
     // The screen's corner text: the session's statistics while the options ask for them.

@@ -333,6 +333,12 @@ void runFull(const SetupFullCommand& c) {
     clearAllReady();
     loadScenarioForSetup(g_gameSetup.name, true, g_gameSetup.savedGame != 0);
     assignPlayerSlots(true);
+    // A client seats as the host did: it may lack the scenario's file (and so its slot table) until
+    // the start, and its roster may not yet hold a seat the host's does.
+    if (isClient()) {
+        std::memcpy(g_gameSetup.slots, c.setup.slots, sizeof g_gameSetup.slots);
+        g_gameSetup.computerPlayers = c.setup.computerPlayers;
+    }
     const bool pending = g_setupHooks.fileChoicePending && g_setupHooks.fileChoicePending();
     if (!pending && !g_gameSetup.savedGame) mark(kSetupMarkGameTypeButtons);
     mark(kSetupMarkDifficulty | kSetupMarkUpdate);
@@ -746,8 +752,9 @@ void sendScenarioFileToPlayers() {
         forEachRow([&](NetPlayerRow& row) {
             if (!(row.flags & kNetFileReported)) {
                 waiting = true;
-            } else if (!(row.flags & kNetHasFile) && !(row.flags & kNetFileSent)) {
-                if (g_netHooks.sendToPlayer)
+            } else if (!(row.flags & kNetHasFile)) {
+                // Sent once; the row keeps the loop going until its message 18 says the file came.
+                if (!(row.flags & kNetFileSent) && g_netHooks.sendToPlayer)
                     g_netHooks.sendToPlayer(row.playerId, kFileMessage, body.data(), uint32_t(body.size()));
                 row.flags |= kNetFileSent;
                 waiting = true;

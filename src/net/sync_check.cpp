@@ -1,6 +1,7 @@
 #include "net/sync_check.h"
 
 #include "engine/language.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "net/dispatch.h"
@@ -13,8 +14,11 @@
 #include "world/records/economy.h"
 #include "world/records/railway.h"
 #include "world/world.h"
+#include "world/world_hash.h"
 #include "world/world_tables.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -95,6 +99,13 @@ uint32_t syncDayCounter() {
 
 void sendSyncCheck(NetMachine& m) {
     if (!m.open) return;
+    // A logged network game writes the whole world's hash at each day's change, the moment every
+    // machine reaches alike: two logs compare day by day.
+    if (g_logLevel >= 2) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Day %u hash %016" PRIx64, syncDayCounter(), computeWorldHash());
+        logMessage(line);
+    }
     if (g_gameState.date.day != 1 && !debugMode()) return;
     SyncReport report{};
     report.day = syncDayCounter();

@@ -91,14 +91,16 @@ std::vector<ScriptStep> parseInputScript(std::string_view text) {
         } else if (verb == "keyup" && parseNumber(arg, vk) && vk > 0 && vk < 256 && arg2.empty()) {
             message(WM_KEYUP, vk, keyParam(scanCodeForVirtualKey(vk), true));
         } else if (verb == "text" && !arg.empty()) {
-            // The rest of the line, typed: letters (capitals under Shift), digits and spaces, a key every
-            // kTypedKeyMs as a hand types, so a long text never floods the game's input queue in one pass.
+            // The rest of the line, typed: letters (capitals under Shift), digits, dots and spaces, a key
+            // every kTypedKeyMs as a hand types, so a long text never floods the game's input queue in one
+            // pass.
             const size_t from = line.find(arg, line.find("text") + 4);
             for (char c : line.substr(from)) {
                 const bool capital = c >= 'A' && c <= 'Z';
                 const uint32_t key = capital || (c >= '0' && c <= '9') || c == ' ' ? uint32_t(c)
-                                     : c >= 'a' && c <= 'z'                         ? uint32_t(c - 'a' + 'A')
-                                                                                    : 0;
+                                     : c >= 'a' && c <= 'z'                        ? uint32_t(c - 'a' + 'A')
+                                     : c == '.'                                    ? VK_OEM_PERIOD
+                                                                                   : 0;
                 if (!key) continue;
                 if (capital) message(WM_KEYDOWN, VK_SHIFT, keyParam(scanCodeForVirtualKey(VK_SHIFT), false));
                 message(WM_KEYDOWN, key, keyParam(scanCodeForVirtualKey(key), false));

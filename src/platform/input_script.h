@@ -14,7 +14,7 @@
 //   "<ms> rdown <x> <y>", "<ms> rup <x> <y>"
 //                            the right button's press (help) and its release, each after a move there;
 //   "<ms> text <characters>" the rest of the line typed key by key, 50 ms apart: letters (capitals
-//                            under Shift), digits and spaces;
+//                            under Shift), digits, dots and spaces;
 //   "<ms> close";
 //   "<ms> mark <file>"       creates the empty file, telling a runner that every line before it has
 //                            been delivered;

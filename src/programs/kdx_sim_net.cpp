@@ -247,7 +247,7 @@ int runNetworkGame(const NetSimOptions& o) {
     }
     NetMachine& m = programNetMachine();
     if (o.lobby) {
-        const LobbyOutcome outcome = autoHostOrJoin("kdx-sim");
+        const LobbyOutcome outcome = startFromLobby("kdx-sim");
         hosting = outcome == LobbyOutcome::kHosted;
         if (!hosting && outcome != LobbyOutcome::kJoined) {
             std::fprintf(stderr, "kdx-sim: the lobby start opened no session (outcome %d)\n", int(outcome));

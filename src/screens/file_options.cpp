@@ -91,6 +91,15 @@ void saveFromFileOptions() {
         reportFailedSave(call(g_gameFileHooks.saveGame, name.c_str(), false));
 }
 
+bool readSavedGameHeader(const std::string& name, GameOptionsBlock* options, bool* atCampaignStep) {
+    std::string file = name + ".GM2";
+    if (!gameFileExists(file.c_str(), true, true)) file = name + ".GAM";
+    ScenarioBlock header;
+    if (!readGameFileHeader(file.c_str(), &header, options)) return false;
+    *atCampaignStep = header.previewKind && options->campaignRunning == 0;
+    return true;
+}
+
 void loadFromFileOptions() {
     if (getSeatCount() >= 2) return showMessageBox(getText(2738), 0);
     const int32_t mode = g_mapEditorMode ? kChooseLoadMap : inCampaignGame() ? kChooseLoadCampaignGame : kChooseLoadGame;
@@ -100,14 +109,12 @@ void loadFromFileOptions() {
         call(g_gameFileHooks.loadMapForEdit, name.c_str());
         return;
     }
-    std::string file = name + ".GM2";
-    if (!gameFileExists(file.c_str(), true, true)) file = name + ".GAM";
-    ScenarioBlock header;
     GameOptionsBlock options;
+    bool atStep = false;
     // The file went between the choice and now: nothing to load.
-    if (!readGameFileHeader(file.c_str(), &header, &options)) return;
+    if (!readSavedGameHeader(name, &options, &atStep)) return;
     g_gameOptions = options;
-    if (header.previewKind && options.campaignRunning == 0)
+    if (atStep)
         setScreenMode(kCampaignScreenMode);
     else
         call(g_gameFileHooks.loadGame, name.c_str(), 0);

@@ -4,6 +4,9 @@
 #include "engine/ui_event.h"
 
 #include <cstdint>
+#include <string>
+
+struct GameOptionsBlock;
 
 // The world-file operations the window hands names to; the program fills them at start-up. A member
 // left null does nothing and answers false.
@@ -20,6 +23,9 @@ extern GameFileHooks g_gameFileHooks;
 void openFileOptionsWindow();
 void saveFromFileOptions();
 void loadFromFileOptions();
+// Reads a saved game's header (name + ".GM2", else ".GAM") and its options block: false when it cannot
+// be read; atCampaignStep says whether it is a campaign game waiting at a campaign step.
+bool readSavedGameHeader(const std::string& name, GameOptionsBlock* options, bool* atCampaignStep);
 uint32_t fileOptionsFilter(UiEvent* event);
 // What the window's answer (the control released, 0 when closed otherwise) does.
 void runFileOption(uint32_t result);

@@ -1,5 +1,7 @@
 #include "screens/setup_screen.h"
 
+#include "detail_windows/high_scores.h"
+#include "detail_windows/player_edit_dialog.h"
 #include "editor/pcx_import.h"
 
 #include "screens/credits.h"
@@ -104,7 +106,7 @@ const std::initializer_list<uint16_t> kStatePanels[kStates + 1] = {
     {3100, 3103, 3105},
     {3100, 3101, 3105, 3118, 3122},
     {3100, 3101, 3118, 3120, 3121, 3122},
-    {3100, 3101, 3123},
+    {3100, 3101, 3123, 3105},
     {3100, 3101, 3125, 3126},
     {3100, 3101, 3126},
 };
@@ -361,7 +363,7 @@ void hostNewSession(const std::string& given) {
 // The program started by a lobby opens its session on the first idle event: joins or hosts as asked.
 void takeLobbyStart() {
     g_screen.lobbyTaken = true;
-    const LobbyOutcome outcome = autoHostOrJoin(ownSessionName());
+    const LobbyOutcome outcome = startFromLobby(ownSessionName());
     if (outcome == LobbyOutcome::kNotLobbied) return;
     if (outcome != LobbyOutcome::kNoSession) {
         setDown(kSetupNetwork, true);
@@ -496,6 +498,21 @@ void releaseOtherMainButtons(uint32_t kept) {
         if (id != kept) setDown(id, false);
 }
 
+// The address typed into 3220: at most 60 characters, the blanks around them dropped. None typed (the
+// edit starts as a blank) is empty, which the connection reads as this machine.
+std::string typedAddress() {
+    const auto* edit = dynamic_cast<const TextControl*>(control(kSetupAddressEdit));
+    const std::string text = edit ? edit->text.substr(0, 60) : "";
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool openSession(int32_t type) {
+    const std::string address = type == kNetConnectionTcpIp ? typedAddress() : "";
+    return g_setupSessionCalls.openNetSession && g_setupSessionCalls.openNetSession(type, address.c_str());
+}
+
 void openConnection(uint32_t id) {
     if (!isDown(id)) {
         if (confirmLeaving(id)) setSetupState(5);
@@ -503,14 +520,99 @@ void openConnection(uint32_t id) {
     }
     if (!confirmLeaving(id)) return;
     const int32_t type = int32_t(id - kSetupTcpIp) + 2;
-    std::string address;
-    if (const auto* edit = dynamic_cast<const TextControl*>(control(kSetupAddressEdit))) address = edit->text.substr(0, 60);
-    const bool opened = g_setupSessionCalls.openNetSession && g_setupSessionCalls.openNetSession(type, address.c_str());
-    if (!opened) {
+    if (!openSession(type)) {
         setDown(id, false);
         return;
     }
     setSetupState(6);
+    if (type == kNetConnectionTcpIp || type == kNetConnectionIpx) fillSessionList();
+}
+
+// The address edit activated: the session is opened again at the address typed and its sessions listed.
+void reopenAtTypedAddress() {
+    closeNetSession();
+    if (openSession(kNetConnectionTcpIp)) fillSessionList();
+}
+
+// One frame of the program while the screen waits for the network, as a join's wait runs them.
+void runFrame() {
+    if (g_netSessionUiHooks.runFrame)
+        g_netSessionUiHooks.runFrame();
+    else
+        pollNetSession();
+    waitMs(1);
+}
+
+// AUTO HOST hosts "KDX_Host" and waits until a second seat has joined; AUTO JOIN joins the first
+// session the connection lists, looking again every 3 s while it lists none. Either way the session's
+// panel follows; a connection that cannot host or list ends it there.
+void autoHostOrJoin(bool host) {
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    bool inSession = false;
+    if (host) {
+        inSession = g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession("KDX_Host");
+        if (inSession) {
+            showCornerText(getText(518), true);
+            while (sessionOpen() && getSeatCount() < 2)
+                runFrame();
+            showCornerText("", true);
+        }
+    } else {
+        while (!inSession && g_setupSessionCalls.refreshSessionList &&
+               g_setupSessionCalls.refreshSessionList()) {
+            const NetSessionRow* first =
+                g_setupSessionCalls.sessionCount && g_setupSessionCalls.sessionCount() > 0
+                    ? g_setupSessionCalls.sessionRow(1)
+                    : nullptr;
+            if (!first) {
+                const uint32_t began = getTickMs();
+                while (getTickMs() - began < 3000)
+                    runFrame();
+                continue;
+            }
+            inSession = g_setupSessionCalls.joinNetSession &&
+                        g_setupSessionCalls.joinNetSession(int32_t(first->sessionId));
+        }
+    }
+    if (inSession) setSetupState(7);
+    if (g_cursorManager) g_cursorManager->endBusy();
+}
+
+// A saved campaign game: one waiting at a campaign step opens the campaign screen, any other is loaded.
+void chooseCampaignGame(uint32_t id) {
+    if (!isDown(id)) {
+        setSetupState(2);
+        return;
+    }
+    showPanel(3123, false);
+    showPanel(kSetupScenarioPanel, false);
+    setSetupState(16);
+    std::string name;
+    if (!openFileChooser(kChooseSetupCampaignGame, &name, nullptr)) {
+        setDown(id, false);
+        setSetupState(2);
+        return;
+    }
+    GameOptionsBlock options;
+    bool atStep = false;
+    if (!readSavedGameHeader(name, &options, &atStep)) return;
+    if (atStep) {
+        g_gameOptions = options;
+        setScreenMode(kCampaignScreen, 0);
+        return;
+    }
+    if (g_cursorManager) g_cursorManager->beginBusy();
+    setEditorFrame(false);
+    if (g_gameFileHooks.loadGame) g_gameFileHooks.loadGame(name.c_str(), 0);
+    if (g_cursorManager) g_cursorManager->endBusy();
+    setMusicMood(1);
+}
+
+// The player's name and portrait for new games, edited in their dialog.
+void editPlayer() {
+    if (!loadPlayerEditFields(0) || !g_options) return;
+    tell(CMD_SET_IMAGE, kSetupPortrait, g_options->portrait);
+    setText(kSetupPlayerName, g_options->playerName);
 }
 
 uint32_t onPressed(uint32_t id) {
@@ -552,7 +654,9 @@ uint32_t onPressed(uint32_t id) {
         setSetupState(isDown(id) ? 11 : 1);
         return 0;
     case kSetupHighScores:
-        if (confirmLeaving(id)) setSetupState(1);
+        if (!confirmLeaving(id)) return 0;
+        setSetupState(1);
+        showHighScores(false, false, 0, 0);
         return 0;
     case kSetupCredits:
         if (confirmLeaving(id)) showCredits();
@@ -611,6 +715,16 @@ uint32_t onPressed(uint32_t id) {
     case kSetupIpx:
     case kSetupModem:
     case kSetupSerial: openConnection(id); return 0;
+    case kSetupAutoHost:
+    case kSetupAutoJoin:
+        autoHostOrJoin(id == kSetupAutoHost);
+        return 0;
+    case kSetupCampaignGame:
+        chooseCampaignGame(id);
+        return 0;
+    case kSetupEditPlayer:
+        editPlayer();
+        return 0;
     case kSetupOptionsButton:
         if (isDown(id)) {
             g_screen.kept = g_gameSetup;
@@ -717,6 +831,15 @@ uint32_t onActivated(uint32_t id) {
     }
     if (id == kSetupPlayerList) {
         message(376);
+        return 0;
+    }
+    if (id == kSetupAddressEdit) {
+        reopenAtTypedAddress();
+        return 0;
+    }
+    if (id == kSetupPlayerName) {
+        if (const auto* name = dynamic_cast<const TextControl*>(control(kSetupPlayerName)); name && g_options)
+            copyStringN(g_options->playerName, name->text.c_str(), sizeof g_options->playerName - 1);
         return 0;
     }
     if (id == kSetupChatEdit || id == kSetupChatSend) {
@@ -831,6 +954,8 @@ void setSetupState(int32_t s) {
             setOn(id, !saved);
     }
     setOn(kSetupChooseMap, !sessionOpen() || isHost());
+    if (s == 6 && type == kNetConnectionTcpIp)
+        setText(kSetupHostAddress, getLocalHostAddress().substr(0, 100));
     if (g_refreshSuspended > 0) --g_refreshSuspended;
     invalidateWholeScreen();
 }
@@ -908,6 +1033,7 @@ void installSetupScreen() {
     g_setupHooks.endBusy = [] {
         if (g_cursorManager) g_cursorManager->endBusy();
     };
+    g_netSessionUiHooks.redrawPlayerRows = [] { tell(CMD_REFRESH, kSetupPlayerList); };
     // Chat lines go to the set-up screen's list while it is up, to the game's chat otherwise.
     g_otherChatLine = g_netDispatchHooks.chatLine;
     g_netDispatchHooks.chatLine = [](NetMachine& m, uint32_t sender, const char* text) {
@@ -923,6 +1049,7 @@ void uninstallSetupScreen() {
     g_otherChatLine = nullptr;
     g_screenRoutines[kGameSetupScreen] = ScreenRoutines{};
     g_setupHooks = SetupHooks{};
+    g_netSessionUiHooks.redrawPlayerRows = nullptr;
 }
 
 void resetSetupScreenState() {

@@ -46,6 +46,8 @@ constexpr RecordField kChooserRows[] = {{list::visibleRows, 4, 12}, {list::rowsL
                                         {list::scrollBarX, 4, 270}, {list::textJustifyV, 4, 1},
                                         {list::keysEnabled, 4, 1},  {list::scrollBarAuto, 4, 1}};
 constexpr RecordField kEdit[] = {{text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 60}};
+constexpr RecordField kNameEdit[] = {
+    {text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 30}};
 constexpr RecordField kPercent[] = {{scroll::range, 4, 9}, {scroll::page, 4, 1}, {scroll::horizontal, 4, 1}};
 
 struct Builder {
@@ -83,7 +85,7 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
     b.label(0, 3100, 20, 20, 600, 24, "KDX");
     b.label(kSetupVersion, 3100, 20, 740, 300, 16, " ");
     b.picture(kSetupPortrait, 3100, 860, 20, 56, 56);
-    b.label(kSetupPlayerName, 3100, 700, 84, 300, 16, " ");
+    b.label(kSetupPlayerName, 3100, 700, 84, 300, 16, " ", kNameEdit);
     b.push(kSetupEditPlayer, 3100, 920, 20, 90, 30, "PLAYER");
     const struct {
         uint16_t id;
@@ -176,7 +178,8 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
         b.picture(uint16_t(kSetupFirstTypeMark + t), 3118, int16_t(30 + t * 96), 284, 90, 6);
     }
     b.label(kSetupMovedB, 3118, 30, 334, 200, 16, "PLAYERS");
-    b.listBox(kSetupPlayerList, 3118, 30, 354, 470, 230, kPlayerRows);
+    // The players are listed with the start button's panel, shown alone and in a session alike.
+    b.listBox(kSetupPlayerList, 3122, 30, 354, 470, 230, kPlayerRows);
     b.picture(kSetupMovedC, 3118, 300, 298, 200, 30);
 
     b.panel(3119, 531, 90, 480, 40);

@@ -22,6 +22,9 @@ const std::vector<KitText>& setupTexts() {
         {2695, "Preparing the map for the other players..."},
         {2696, "Sending the map to the other players..."},
         {2697, "The map has been sent."},
+        // A client receiving the map: the file has come, and how far its transfer is (%1 a percentage).
+        {2706, "The map has arrived."},
+        {2707, "Receiving the map: %1"},
         // Refusals.
         {2212, "You can only mark your own row as ready."},
         {2213, "The players cannot be seated on this map, so you cannot be ready."},
@@ -35,6 +38,12 @@ const std::vector<KitText>& setupTexts() {
         {379, "No more computer players fit on this map."},
         {380, "No fewer computer players are allowed on this map."},
         {381, "No network session could be opened."},
+        // A connection this machine cannot open: TCP/IP, IPX, modem, serial.
+        {457, "No TCP/IP connection could be opened. Check the address typed, or leave it empty to look on "
+              "this machine."},
+        {372, "No IPX connection is available on this machine."},
+        {382, "No modem connection is available on this machine."},
+        {383, "No serial connection is available on this machine."},
         {3319, "Network games need every player on the same version, connected to the host's network."},
         // Hosting and the automatic start.
         {373, "You are already hosting a session. Close it and host a new one?"},

@@ -1,12 +1,13 @@
-#include "world/net_session.h"
 #include "engine/fatal.h"
+#include "engine/hooks.h"
+#include "net/net_hooks.h"
+#include "net/setup_protocol.h"
 #include "net_fixture.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/temp_dir.h"
-#include "net/net_hooks.h"
-#include "net/setup_protocol.h"
 #include "world/core_commands.h"
+#include "world/net_session.h"
 #include "world/world_tables.h"
 
 #include <string>
@@ -43,6 +44,10 @@ class DispatchTest : public NetTest {
         g_netDispatchHooks.gameFileExists = fakeExists;
         g_gm2Exists = false;
     }
+    // The network stepped from a hook of the code under test.
+    static inline DispatchTest* current = nullptr;
+    static void step() { current->run(0); }
+    static NetMachine& machine(int i) { return current->at(i); }
     static std::vector<uint8_t> bytesOf(const NetPlayerRow& row) {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(&row);
         return std::vector<uint8_t>(p, p + sizeof row);
@@ -296,4 +301,37 @@ TEST_F(DispatchTest, OneClientsCommandsKeepTheirOrderThroughReordering) {
     std::vector<uint32_t> sent(kCommands);
     for (uint32_t i = 0; i < kCommands; ++i) sent[i] = i + 1;
     EXPECT_EQ(seeds, sent);
+}
+
+// The host's start sends the chosen world once to a client that reported lacking it, and goes on only
+// when the client's message 18 says it has come.
+TEST_F(DispatchTest, TheStartWaitsUntilTheSentFileHasCome) {
+    QueueTables tables;
+    TempRoot root;
+    ASSERT_TRUE(plat::makeDir("games"));
+    const std::vector<uint8_t> world = savedGameBytes("Ok", 3000, 5);
+    ASSERT_TRUE(plat::writeFileAtomic("games\\Ok.GM2", world.data(), world.size()));
+    makeSession(2);
+    NetMachine& host = at(0);
+    host.open = true;
+    at(1).awaitingFile = true;
+    findNetPlayer(host, 1000)->flags = kNetFileReported | kNetHasFile;
+    findNetPlayer(host, 1001)->flags = kNetFileReported;
+    std::strcpy(g_gameSetup.name, "Ok");
+    g_gameSetup.savedGame = 1;
+    installNetHooks(&host);
+    static int32_t hadFileWhenDone;
+    current = this;
+    hadFileWhenDone = -1;
+    g_engineHooks.idle = step;
+    g_setupHooks.endBusy = [] { hadFileWhenDone = (findNetPlayer(machine(0), 1001)->flags & kNetHasFile) != 0; };
+    sendScenarioFileToPlayers();
+    g_engineHooks.idle = nullptr;
+    g_setupHooks = SetupHooks{};
+    EXPECT_EQ(hadFileWhenDone, 1) << "the loop ended before the client had the file";
+    EXPECT_TRUE(findNetPlayer(host, 1001)->flags & kNetFileSent);
+    const auto landed = plat::readWholeFile("games\\Ok.GAM", 1 << 20);
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(*landed, world);
+    host.open = false;
 }

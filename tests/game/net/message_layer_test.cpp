@@ -1,4 +1,7 @@
 #include "engine/checksum.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "net/session.h"
 #include "net_fixture.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -232,4 +235,31 @@ TEST_F(MessageLayerTest, AMebibyteFileArrivesOnceIntactThroughADamagedHub) {
     std::vector<uint8_t> got((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(got == file);
     EXPECT_TRUE(findNetPlayer(at(0), 1001)->flags & kNetHasFile);
+}
+
+// While a client awaits the chosen world, a long file message shows how far it has come each 64 stored
+// fragments past 100 (text 2707), then its arrival (text 2706); the same message not awaited shows
+// neither.
+TEST_F(MessageLayerTest, AnAwaitedFileShowsItsProgressThenItsArrival) {
+    TempRoot root;
+    ASSERT_TRUE(plat::makeDir("games"));
+    static std::vector<std::string> shown;
+    g_netSessionUiHooks.showStatus = [](const char* text, uint32_t) { shown.push_back(text); };
+    makeSession(2);
+    const std::vector<uint8_t> body = fileMessageBody(savedGameBytes("Transfer", 100000, 99));
+    const uint32_t count = uint32_t(body.size() + 2) / 248 + 1;
+    ASSERT_GT(count, 200u);
+    std::vector<std::string> expected;
+    for (uint32_t k = 128; k + 1 < count; k += 64)
+        expected.push_back(formatMessage(getText(2707), (std::to_string(k * 100 / count) + "%").c_str()));
+    expected.push_back(getText(2706));
+    for (const bool awaited : {false, true}) {
+        shown.clear();
+        at(1).awaitingFile = awaited;
+        sendNetMessage(at(0), 16, 1001, body.data(), uint32_t(body.size()));
+        run(3000);
+        EXPECT_EQ(shown, awaited ? expected : std::vector<std::string>{}) << "awaited " << awaited;
+        EXPECT_FALSE(at(1).awaitingFile);
+    }
+    g_netSessionUiHooks.showStatus = nullptr;
 }

@@ -471,7 +471,7 @@ TEST_F(SetupProtocolTest, TheLobbyStartJoinsOrHostsAsTheLobbyAsks) {
         now = &c;
         joinedId = 0;
         hostedName.clear();
-        EXPECT_EQ(autoHostOrJoin("Pat"), c.outcome) << c.what;
+        EXPECT_EQ(startFromLobby("Pat"), c.outcome) << c.what;
         EXPECT_EQ(joinedId, c.joinedId) << c.what;
         EXPECT_EQ(hostedName, c.hostedName) << c.what;
     }

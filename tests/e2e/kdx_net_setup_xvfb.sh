@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# Two kdx programs under two virtual displays, each in its own copy of the data kit, set up one network
+# game on the set-up screen over 127.0.0.1 as two players would and play it. A picks KITRIVALS for a new
+# game, types his name, then NETWORK, TCP/IP and HOST; B: NETWORK, TCP/IP, the address typed into the
+# address edit with Enter (the session list filled again), JOIN on the listed session. Each marks his
+# own row ready, A starts, both play on the main map for more than 30 game days; each logs the world's
+# hash at every day's change and the two logs agree on every day both reached. Then both programs are
+# started again: A presses AUTO HOST, B AUTO JOIN, and both show one session of two rows.
+# Each side's input script waits for the other side's marks, never for a time; the pinned clock makes
+# the shots repeat. Shots of the set-up screen are pinned (net_setup.sha256) with what depends on the
+# machine or on which player drew the lower id blacked out: the memory and round-trip columns, the
+# host's address, and the rows of a session of two, whose order follows the random player ids.
+#   kdx_net_setup_xvfb.sh <kdx> <kdx-datakit> <kdx-window-check>
+set -u
+KDX=$1
+DATAKIT=$2
+CHECK=$3
+golden=$(cd "$(dirname "$0")" && pwd)/net_setup.sha256
+command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
+xvfb-run -a true >/dev/null 2>&1 || { echo "Xvfb cannot start: skipped"; exit 77; }
+command -v convert >/dev/null || { echo "ImageMagick's convert not installed: skipped"; exit 77; }
+dir=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    [ -n "${KEEP_DIR:-}" ] && cp -r "$dir" "$KEEP_DIR"
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+source "$(dirname "$0")/kit_copy.sh"
+writeKitInto "$dir/a" "$DATAKIT" || { echo "data kit failed"; exit 1; }
+cp -r "$dir/a" "$dir/b"
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+export SDL_AUDIODRIVER=dummy
+# A port range of its own, below the other network runs' (net_lockstep, net_lobby, the UDP tests).
+export KDX_NET_PORT=$((20000 + ($$ % 600) * 16))
+
+fail() {
+    echo "FAILED: $*"
+    for side in a b; do
+        echo "--- $side"
+        cat "$dir/$side.out" 2>/dev/null
+        grep -v "^$" "$dir/$side/kdx.LOG" 2>/dev/null | tail -40
+    done
+    exit 1
+}
+# run SIDE: kdx in the side's folder on the side's script ($dir/SIDE.input), in a virtual display of
+# its own, in the background.
+run() {
+    (cd "$dir/$1" && KDX_TEST_INPUT_SCRIPT="$dir/$1.input" timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$KDX" /D2 >"$dir/$1.out" 2>&1) &
+    pids+=($!)
+}
+finish() {
+    local bad=0 p
+    for p in "${pids[@]}"; do wait "$p" || bad=1; done
+    pids=()
+    [ $bad -eq 0 ] || fail "a program failed"
+}
+# Lines "DELTA verb ..." made absolute, each DELTA counting from the line before; "wait" lines pass as
+# they are and start the count again.
+timed() { awk '$1 == "wait" { print; t = 0; next } { t += $1; $1 = t; print }'; }
+backspaces() { for _ in $(seq 1 "$1"); do echo "60 key 8"; done; }
+
+# The first visit: the two hints closed, a new game on KITRIVALS (the second map the chooser lists), the
+# host's name typed, then the network panel with its one-time notice closed, and TCP/IP.
+{
+    echo "clock 10"
+    timed <<LINES
+6000 key 13
+500 key 13
+500 click 820 710
+500 click 620 488
+500 click 105 147
+1000 click 160 223
+500 click 93 415
+1000 click 850 92
+$(backspaces 30)
+200 text HOSTA
+200 key 13
+500 click 956 710
+500 key 13
+500 click 85 605
+2000 click 250 357
+2000 key 44
+500 mark $dir/a_hosted
+wait file $dir/b_joined
+2000 key 44
+500 click 100 367
+500 key 13
+500 click 100 387
+500 key 13
+500 mark $dir/a_ready
+wait file $dir/b_ready
+3000 click 930 630
+3000 key 44
+30000 key 44
+500 mark $dir/a_played
+wait file $dir/b_played
+500 close
+LINES
+} >"$dir/a.input"
+{
+    echo "clock 10"
+    timed <<LINES
+6000 key 13
+500 key 13
+wait file $dir/a_hosted
+500 click 956 710
+500 key 13
+500 click 85 605
+2000 click 180 488
+200 text 127.0.0.1
+200 key 13
+2000 key 44
+500 click 100 357
+2000 key 44
+500 mark $dir/b_joined
+wait file $dir/a_ready
+500 click 100 367
+500 key 13
+500 click 100 387
+500 key 13
+500 mark $dir/b_ready
+wait file $dir/a_played
+3000 key 44
+500 mark $dir/b_played
+500 close
+LINES
+} >"$dir/b.input"
+run a
+run b
+finish
+
+# Each log: the day hashes written at each day's change; every day both reached carries one hash, and
+# they reached at least 30 days of play.
+hashes() { grep -a -o "Day [0-9]* hash [0-9a-f]*" "$dir/$1/kdx.LOG" | sort -u; }
+hashes a >"$dir/a.days"
+hashes b >"$dir/b.days"
+[ -s "$dir/a.days" ] && [ -s "$dir/b.days" ] || fail "no day hashes logged"
+first=$(awk 'NR == 1 { print $2 }' "$dir/a.days")
+common=$(join <(awk '{ print $2, $4 }' "$dir/a.days" | sort) <(awk '{ print $2, $4 }' "$dir/b.days" | sort))
+[ -n "$common" ] || fail "the two machines share no day"
+echo "$common" | awk '$2 != $3 { bad = 1; print "day " $1 ": " $2 " against " $3 } END { exit bad }' ||
+    fail "the machines' worlds differ"
+last=$(echo "$common" | sort -n | tail -1 | cut -d' ' -f1)
+[ $((last - first)) -ge 30 ] || fail "only $((last - first)) days played together"
+echo "played days $first to $last in step: $(echo "$common" | sort -n | tail -1)"
+
+# Shots: A hosted alone (1), with B joined (2), on the map (3, 4); B's session list (1), joined (2).
+for side in a b; do
+    for n in 1 2; do
+        [ -f "$dir/$side/kdx24_00$n.pcx" ] || fail "no shot $n of $side"
+    done
+done
+[ -f "$dir/a/kdx24_004.pcx" ] || fail "A took no shot on the map"
+changed=$("$CHECK" --diff "$dir/a/kdx24_002.pcx" "$dir/a/kdx24_003.pcx" 60,20,880,440) || fail "cannot compare the shots"
+[ "$changed" -gt 200000 ] || fail "A's map did not take the screen ($changed pixels changed)"
+# The lower row of the player list holds a second player on both sides once B has joined.
+rows=34,378,440,18
+[ "$("$CHECK" --diff "$dir/a/kdx24_001.pcx" "$dir/a/kdx24_002.pcx" $rows)" -gt 50 ] || fail "A shows one row"
+# Second phase: both programs again; B's AUTO JOIN looks until A's AUTO HOST session is listed.
+{
+    echo "clock 10"
+    timed <<LINES
+3000 click 956 710
+500 click 85 605
+2000 click 105 652
+2000 key 44
+500 mark $dir/a_auto
+wait file $dir/b_auto
+500 close
+LINES
+} >"$dir/a.input"
+{
+    echo "clock 10"
+    timed <<LINES
+3000 click 956 710
+500 click 85 605
+2000 click 265 652
+2000 key 44
+500 mark $dir/b_auto
+wait file $dir/a_auto
+500 close
+LINES
+} >"$dir/b.input"
+for side in a b; do mkdir -p "$dir/$side/first" && mv "$dir/$side"/kdx24_*.pcx "$dir/$side/first/"; done
+run a
+run b
+finish
+for side in a b; do
+    [ -f "$dir/$side/kdx24_001.pcx" ] || fail "no shot of $side's automatic session"
+    [ "$("$CHECK" --diff "$dir/$side/first/kdx24_001.pcx" "$dir/$side/kdx24_001.pcx" $rows)" -gt 50 ] ||
+        fail "$side's automatic session shows one row"
+done
+
+# The pinned shots, what depends on the machine blacked out: the host's address, the memory and
+# round-trip columns; with "rows", every row of the list.
+masked() {
+    local rows=()
+    [ "${2:-}" = rows ] && rows=(-draw "rectangle 30,354 500,584")
+    convert "$1" -fill black -draw "rectangle 30,400 510,430" -draw "rectangle 200,354 300,584" "${rows[@]}" rgb:- |
+        sha256sum | cut -d' ' -f1
+}
+{
+    echo "a1 $(masked "$dir/a/first/kdx24_001.pcx")"
+    echo "a2 $(masked "$dir/a/first/kdx24_002.pcx" rows)"
+    echo "b1 $(masked "$dir/b/first/kdx24_001.pcx")"
+    echo "b2 $(masked "$dir/b/first/kdx24_002.pcx" rows)"
+} >"$dir/shots.sha256"
+if [ "${KDX_E2E_UPDATE_GOLDEN:-0}" = 1 ]; then
+    cp "$dir/shots.sha256" "$golden"
+    echo "golden hashes rewritten: $golden"
+fi
+diff "$golden" "$dir/shots.sha256" || fail "the shots differ from the golden ones in $(basename "$golden")"
+echo "kdx network set-up: passed"
