@@ -8,6 +8,7 @@
 #include "engine/language.h"
 #include "railway/cargo_types.h"
 #include "world/rolling_stock.h"
+#include "railway/train_commands.h"
 #include "railway/train_statistics.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"

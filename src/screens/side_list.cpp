@@ -16,6 +16,7 @@
 #include "world/rolling_stock.h"
 #include "mapview/view_screen_hooks.h"
 #include "railway/train.h"
+#include "railway/train_commands.h"
 #include "screens/info_panel.h"
 #include "screens/row_drawing.h"
 #include "screens/staged_screens.h"
