@@ -53,7 +53,8 @@ Territory& territory() {
 }
 
 void label(Window* w, int32_t x, int32_t y, int32_t width, const char* text) {
-    addDialogText(w, g_nextLabel < kLastBodyControl ? g_nextLabel++ : kLastBodyControl, x, y, width, 16, text);
+    addDialogText(w, g_nextLabel < kLastBodyControl ? g_nextLabel++ : uint16_t(kLastBodyControl), x, y, width,
+                  16, text);
 }
 void field(Window* w, uint16_t id, uint16_t picture, int32_t x, int32_t y, int32_t width, const std::string& text,
            uint32_t maxLength) {

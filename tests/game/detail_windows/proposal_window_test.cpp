@@ -53,7 +53,7 @@ class ProposalWindow : public DrivenBoxTest {
         g_simWatch.commandExecuted = [](const GameCommand* c) {
             if (c->type != ProposeToCompanyCommand::kId || c->size != sizeof(ProposeToCompanyCommand)) return;
             ProposeToCompanyCommand p;
-            std::memcpy(&p, c, sizeof p);
+            std::memcpy(static_cast<void*>(&p), c, sizeof p);
             ran.push_back(p);
         };
     }

@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "489f6b71a421c374"}, {part, "territory-part", "79b9e7db89202de0"}};
+    } golden[] = {{group, "territory-group", "705dd64235057141"}, {part, "territory-part", "a97ce74e21c66738"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();

@@ -437,6 +437,8 @@ TEST_F(SessionTest, RemovedPlayerGoesToTheComputer) {
 int g_seedsRun;
 TEST_F(SessionTest, ClientCommandComesBackInABatch) {
     makeSession(2);
+    // A game command waits for the game: on the set-up screen the set-up pass drops it.
+    g_commands.gameRunning = g_commands.clockStarted = true;
     g_seedsRun = 0;
     g_simWatch.commandExecuted = [](const GameCommand* c) {
         uint32_t seed;
@@ -499,14 +501,26 @@ class SyncCheckTest : public SessionTest {
     void SetUp() override {
         SessionTest::SetUp();
         makeSession(2);
+        // Sync reports and their reseeds belong to a running game, where a reseed due at once runs.
+        g_commands.gameRunning = g_commands.clockStarted = true;
+        s_reseedsRun = 0;
+        g_simWatch.commandExecuted = [](const GameCommand* c) {
+            s_reseedsRun += c->type == ReseedRandomCommand::kId;
+        };
         installNetHooks(&at(0));
+    }
+    void TearDown() override {
+        g_simWatch.commandExecuted = nullptr;
+        SessionTest::TearDown();
     }
     uint32_t report(uint32_t day, const SyncSummary& s) {
         const SyncReport r{day, s};
         return checkSyncReport(at(0), at(1).ownPlayerId, reinterpret_cast<const uint8_t*>(&r));
     }
+    static inline int s_reseedsRun = 0;
+    // Each reseed sent: run already or waiting in the queue.
     static int reseeds() {
-        int n = 0;
+        int n = s_reseedsRun;
         for (int32_t i = 0; CommandQueueEntry* e = getNthLocalCommandEntry(i); ++i)
             n += static_cast<const GameCommand*>(e->command)->type == ReseedRandomCommand::kId;
         return n;

@@ -79,7 +79,9 @@ TEST_F(CityGrowthTest, ANoGrowthScenarioKeepsItsCitiesThroughTheYear) {
         advanceGameClock(1);
         ASSERT_EQ(+g_gameState.date.year, 1901);
         EXPECT_EQ(g_gameState.lastCityPass != 0, !held) << held;
-        if (held) EXPECT_EQ(buildingsOf(first), before);
+        if (held) {
+            EXPECT_EQ(buildingsOf(first), before);
+        }
     }
 }
 

@@ -335,7 +335,7 @@ void modalStep() {
     if (g_inModal && g_modalDepth > 0 && g_inModal()) g_inModal = nullptr;
     if (!g_inModal && g_modalDepth > 0 && ++idleInLoop == 500) {
         ADD_FAILURE() << "the loop did not end on its own";
-        pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel});
+        pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
     }
 }
 
@@ -382,7 +382,7 @@ TEST_F(SetupScreenTest, AMapChosenInTheChooserHeadsTheNewGamePanel) {
             std::string rows;
             for (const auto& t : list->rowTexts) rows += "[" + t + "]";
             ADD_FAILURE() << "KITTERR is not listed: " << rows;
-            pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel});
+            pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
             return true;
         }
         // The row as the player clicks it (rows 16 high, 4 apart, 4 in from the list's corner), then OK.
