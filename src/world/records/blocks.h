@@ -302,7 +302,7 @@ struct GameStateBlock {
     uint8_t crashNotice;     // ours: a crash of the local player's train queues a deferred message
     uint8_t eraFlags[5];     // ours: which history notices the scenario's eras show
     // The second restriction flag: with the sandbox's, the side list's restricted headers, no money
-    // display and the main screen's and list screens' locked buttons; nothing the Parts name sets it,
+    // display and the main screen's and list screens' locked buttons; nothing in the game sets it,
     // a world carries it.
     uint8_t secondRestriction;
     // The date display shows the time of day beside the date (set the same way).

@@ -183,8 +183,8 @@ TEST_F(TrainTest, ATrainGoneWithItsWorldBooksNothing) {
 //   level 1, age 10: -24.5 x 1.21 = -29.645 -> -29;            -908.33 x 1.96 = -1780.33 -> -1780
 TEST_F(TrainTest, AMonthsRunningCostAndUpkeepFollowTheCostLevel) {
     const EngineType& e = g_engineTypes[size_t(kAmerican)];
-    ASSERT_EQ(e.runningCostBase, 7u);
-    ASSERT_EQ(e.upkeepBase, 10900u);
+    ASSERT_EQ(uint32_t(e.runningCostBase), 7u); // copied out: the table is packed
+    ASSERT_EQ(uint32_t(e.upkeepBase), 10900u);
     ASSERT_EQ(+e.powerKind, 0);
     struct Case {
         int8_t level;
