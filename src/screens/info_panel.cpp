@@ -296,15 +296,6 @@ int32_t showDefaultHelp(int32_t x, int32_t y, const char* text) {
     return 1;
 }
 
-int32_t carTypeInUse(int32_t value) {
-    const uint32_t year = g_gameState.date.year;
-    for (int32_t row = 0; row < kCarTypeRows; ++row) {
-        const CarType& car = g_carTypes[row];
-        if (car.cargo == value && car.firstYear <= year && year <= car.lastYear) return row;
-    }
-    return 0;
-}
-
 int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row) {
     // A row's data: the object of that row of the list the control shows.
     const auto rowData = [&](uint16_t list) -> int32_t {
@@ -354,7 +345,7 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
     case 4: showPlayerInfo(x, y, uint32_t(value), true, ""); return 1;
     case 5: showCarInfo(x, y, value, true, ""); return 1;
     case 6: showCarTypeInfo(x, y, value, true, ""); return 1;
-    case 7: showCarTypeInfo(x, y, carTypeInUse(value), true, ""); return 1;
+    case 7: showCarTypeInfo(x, y, findEngineModel(value), true, ""); return 1;
     case 8:
         showMessageBox(getText(value), kBoxHelp, x, y, nullptr, 0, -1, nullptr, nullptr, 1, 0);
         return 1;

@@ -20,9 +20,6 @@ void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force);
 // The help of a map point: the pop-up of what lies there, else a text of the cell.
 void describeMapCell(int32_t x, int32_t y);
 std::string describeCellText(int32_t cellX, int32_t cellY);
-// The car type in use this year that carries cargo `value` (the first such row), row 0 when none: what
-// a help topic of kind 7 shows.
-int32_t carTypeInUse(int32_t value);
 int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row);
 int32_t showDefaultHelp(int32_t x, int32_t y, const char* text);
 void reloadCompanyLogo();

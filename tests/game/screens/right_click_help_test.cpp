@@ -153,7 +153,7 @@ TEST_F(RightClickHelp, HelpTopicsOpenThePopUpOfTheirKind) {
         {4, g_localPlayerId, [](const Seen& s) { return s.popups.player; }, g_localPlayerId},
         {5, int32_t(train->firstUnit), [](const Seen& s) { return s.carRow; }, unitType},
         {6, unitType, [](const Seen& s) { return s.carRow; }, unitType},
-        {7, passengers, [](const Seen& s) { return s.carRow; }, carTypeInUse(passengers)},
+        {7, passengers, [](const Seen& s) { return s.carRow; }, findEngineModel(passengers)},
         {8, 2407, [](const Seen& s) { return s.text == getText(2407) ? 1 : 0; }, 1},
     };
     for (const Row& r : rows) {
@@ -164,13 +164,13 @@ TEST_F(RightClickHelp, HelpTopicsOpenThePopUpOfTheirKind) {
         EXPECT_EQ(r.got(seen), r.wanted);
     }
     // Kind 7 takes the first car of the cargo whose years hold the current year.
-    const CarType& inUse = g_carTypes[size_t(carTypeInUse(passengers))];
+    const CarType& inUse = g_carTypes[size_t(findEngineModel(passengers))];
     const int32_t cargo = inUse.cargo, first = inUse.firstYear, last = inUse.lastYear,
                   year = g_gameState.date.year;
     EXPECT_EQ(cargo, passengers);
     EXPECT_LE(first, year);
     EXPECT_GE(last, year);
-    EXPECT_EQ(carTypeInUse(1000), 0) << "no car carries it: row 0";
+    EXPECT_EQ(findEngineModel(1000), 0) << "no car carries it: row 0";
     target->helpTopic = "9 1";
     const Seen other = rightPress(kDateDisplay);
     EXPECT_EQ(other.text, "9 1") << "the default help shows the topic";
