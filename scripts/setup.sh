@@ -9,6 +9,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libx11-dev x11-apps
+    python3  # test scripts read shots and check the docs
     ccache  # optional: -DCMAKE_CXX_COMPILER_LAUNCHER=ccache lets several checkouts share objects
 )
 
