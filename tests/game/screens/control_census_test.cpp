@@ -10,6 +10,7 @@
 #include "detail_windows/stock_screen.h"
 #include "detail_windows/stop_cars.h"
 #include "editor/scenario_settings.h"
+#include "engine/options.h"
 #include "game/detail_windows/box_driver.h"
 #include "mapview/map_tools.h"
 #include "net/setup_protocol.h"
@@ -17,11 +18,13 @@
 #include "platform/window.h"
 #include "screens/info_panel.h"
 #include "screens/main_screen.h"
+#include "screens/options_window.h"
 #include "screens/screen_switch.h"
 #include "screens/setup_screen.h"
 #include "screens/side_list.h"
 #include "ui/layouts/file_windows.h"
 #include "ui/layouts/main_window.h"
+#include "ui/layouts/options_window.h"
 #include "ui/layouts/scenario_window.h"
 #include "ui/layouts/screen_frames.h"
 #include "ui/layouts/setup_window.h"
@@ -43,6 +46,9 @@ namespace {
 
 // A window a click opened, seen and left with its Cancel button clicked; message boxes are answered.
 bool g_settingsSeen = false;
+std::vector<uint32_t> g_optionsClicks;
+constexpr uint32_t kTabRow = 0x10000; // + n: the options window's tab row n
+uint32_t g_optionsMissed = 0;
 void leaveOpenedWindows() {
     static const Window* left = nullptr;
     Window* w = scenarioSettings().settingsWindow;
@@ -51,6 +57,34 @@ void leaveOpenedWindows() {
         g_settingsSeen = true;
         if (Control* cancel = w->findControl(kSettingsCancel))
             postClick(cancel->screenX() + cancel->rec.width / 2, cancel->screenY() + cancel->rec.height / 2);
+    }
+    // The clicks a case makes inside the options window's own loop, one each 50 idle calls (the last
+    // click's messages all taken) while the window is on top; a control no pointer reaches is noted and the
+    // window closed.
+    static int sincePosted = 0;
+    if (Window* o = optionsWindow();
+        o && g_topWindow == o && !g_optionsClicks.empty() && ++sincePosted > 50) {
+        sincePosted = 0;
+        const uint32_t id = g_optionsClicks.front();
+        g_optionsClicks.erase(g_optionsClicks.begin());
+        if (id >= kTabRow) {
+            // A row of the tab list: the page it names.
+            if (const auto* tabs = dynamic_cast<const ListBoxControl*>(o->findControl(kOptTabs))) {
+                const ListBoxRecord& r = tabs->cfg;
+                postClick(tabs->screenX() + r.rowsLeft + r.rowWidth / 2,
+                          tabs->screenY() + r.rowsTop + int32_t(id - kTabRow) * (r.rowHeight + r.rowGap) +
+                              r.rowHeight / 2);
+            }
+            box_driver::driveBoxes();
+            return;
+        }
+        Control* c = o->findControl(id);
+        if (!c || !c->isShown() || !c->isActive()) {
+            g_optionsMissed = id;
+            g_optionsClicks.clear();
+            c = o->findControl(kOptClose);
+        }
+        if (c) postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
     }
     box_driver::driveBoxes();
 }
@@ -134,6 +168,20 @@ class ControlCensus : public ControlCensusBase {
     std::function<void()> on(int32_t mode) {
         return [this, mode] { screen(mode); };
     }
+    // The options window opened on the main screen, the control clicked in it, the window closed; the
+    // value the control sets is taken before.
+    std::function<void()> inOptions(uint32_t id, std::function<uint32_t()> value, int32_t tab = 0) {
+        return [this, id, value, tab] {
+            screen(kMainMapScreen);
+            g_optionsMissed = 0;
+            g_optionsClicks = {kTabRow + uint32_t(tab), id, kOptClose};
+            before = int32_t(value());
+        };
+    }
+    std::function<bool()> changedAndClosed(std::function<uint32_t()> value) {
+        return
+            [this, value] { return !optionsWindow() && g_optionsMissed == 0 && int32_t(value()) != before; };
+    }
     static std::function<bool()> goesTo(int32_t mode) {
         return [mode] { return g_screenMode == mode; };
     }
@@ -186,6 +234,20 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
              g_settingsSeen = false;
          },
          [] { return g_settingsSeen && !scenarioSettings().settingsWindow; }},
+        // The options window from the main screen: a tab, a control of its page, then its close button.
+        {"options window: tips", kOptionsButton,
+         inOptions(
+             kOptOption455, [] { return +g_options->tipsOn; }, 2),
+         changedAndClosed([] { return +g_options->tipsOn; })},
+        {"options window: hints again", kOptionsButton,
+         inOptions(
+             kOptHintsAgain, [] { return +g_options->tutorialFlag; }, 2),
+         changedAndClosed([] { return +g_options->tutorialFlag; })},
+        {"options window: opening video", kOptionsButton,
+         inOptions(kOptOpeningVideo, [] { return +g_options->playOpeningVideo; }),
+         changedAndClosed([] { return +g_options->playOpeningVideo; })},
+        {"options window: close", kOptionsButton, inOptions(kOptClose, [] { return 0; }),
+         [] { return !optionsWindow() && g_optionsMissed == 0; }},
         // The station screen.
         {"station screen", kStationTrainButton, on(kStationDetailScreen), goesTo(kTrainDetailScreen)},
         {"station screen", kStationCompanyButton, on(kStationDetailScreen), goesTo(kCompanyDetailScreen)},
