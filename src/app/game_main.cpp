@@ -344,6 +344,12 @@ void runMainLoopPass() {
 }
 
 void startGame(const char* commandLine) {
+    openStartScreen(commandLine);
+    for (;;)
+        runMainLoopPass();
+}
+
+void openStartScreen(const char* commandLine) {
     copyCommandLine(commandLine);
     g_startupFinished = false;
     initGame();
@@ -363,8 +369,6 @@ void startGame(const char* commandLine) {
     }
     resumeMusic();
     setMusicMood(0);
-    for (;;)
-        runMainLoopPass();
 }
 
 void destroyWorld() {

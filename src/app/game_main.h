@@ -11,6 +11,8 @@ extern int32_t g_gameStartCount;
 // The set-up layout name, g_setupLayoutName, is kept by the toolkit's control-text table.
 
 [[noreturn]] void startGame(const char* commandLine);
+// The start before the main loop: the program started, its set-up screen shown, the opening video.
+void openStartScreen(const char* commandLine);
 void initGame();
 void playOpeningVideo();
 void shutdownGame();

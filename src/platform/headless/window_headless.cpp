@@ -1,5 +1,6 @@
 // The window as a record and a queue of posted messages: no screen, no events of its own.
 #include "platform/headless/headless_backend.h"
+#include "platform/input_script.h"
 #include "platform/window_driver.h"
 
 namespace plat::headless {
@@ -14,8 +15,13 @@ void destroy() {}
 void applyStyle(uint32_t) {}
 void setClientSize(int, int) {}
 void show() {}
-bool poll(WindowMessage&) {
+bool pollNothing(WindowMessage&) {
     return false;
+}
+// A test's input script plays into this window as into the real one: its pinned clock moves at each
+// poll that finds nothing, so the program's own waits end as they do on a screen.
+bool poll(WindowMessage& out) {
+    return pollWithScript(out, pollNothing);
 }
 // A scripted move carries its new client position, as the real message does.
 void taken(const WindowMessage& m) {
