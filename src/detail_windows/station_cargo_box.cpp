@@ -47,12 +47,14 @@ constexpr int32_t kInk = 3, kSideListInk = 0;
 constexpr const char* kFewColour = "[C3]";
 constexpr const char* kManyColour = "[C9]";
 
-// Fonts and image sets held for one drawing, released with it.
+// Fonts and image sets held for one drawing, released with it. A measuring pass holds none and so
+// draws nothing, while every position is worked out as for the drawing.
 struct Tools {
     Font* font = nullptr;
     ImageSet* cars = nullptr;
     ImageSet* bars = nullptr;
-    explicit Tools(int32_t fontNumber) {
+    Tools(int32_t fontNumber, bool draw) {
+        if (!draw) return;
         font = loadFont(fontNumber);
         if (packItemExists(kCarPictures)) cars = loadImageSet(kCarPictures);
         if (packItemExists(kBarPictures)) bars = loadImageSet(kBarPictures);
@@ -119,10 +121,11 @@ ImageSet* carSet(const Tools& t, int32_t kind, int32_t* frame) {
     return t.cars;
 }
 
-// In the full layout the amount stands on a line of its own under the name: beside it the main
-// font's long names ran into the next column, or lost the amount to the ellipsis.
+// In the full layout the amount stands on a line of its own, centred under the name as the stack is
+// over it: beside the name the main font's long names ran into the next column or lost the amount to
+// the ellipsis, and at the column's right end it read as the next kind's.
 std::string amountLabel(const std::string& name, int32_t amount, char mark) {
-    std::string s = name + (fullLayout() ? "\n" : "") + "{[HJR][N1]";
+    std::string s = fullLayout() ? "[HJC]" + name + "\n{[N1]" : name + "{[HJR][N1]";
     s += mark;
     s += amount < 10 ? kFewColour : kManyColour;
     s += std::to_string(amount) + "}";
@@ -202,18 +205,19 @@ bool shownStation(int32_t id) {
     return id > 0 && g_stationTable && isLiveRecord(g_stationTable, uint32_t(id)) && !getStation(uint32_t(id))->deleted;
 }
 
-void drawBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h) {
+// Draws the box, or only measures it; returns the height it takes (0 when nothing is shown).
+int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, bool draw) {
     int32_t id = rowStation;
     if (!g_cargoBoxCompact && !g_cargoBoxPopup) {
         if (g_screenMode == kStationDetailScreen) id = g_selectedStationId;
         if (g_screenMode == kTrainDetailScreen) id = g_trainScreenCargoStation;
     }
     // A station gone while shown draws nothing.
-    if (!shownStation(id) || w <= 0 || h <= 0) return;
+    if (!shownStation(id) || w <= 0 || h <= 0) return 0;
     const Station* s = getStation(uint32_t(id));
     const CargoBoxLayout l = cargoBoxLayout(w);
     const Clip clip{x, y, x + w - 1, y + h - 1};
-    const Tools t(l.font);
+    const Tools t(l.font, draw);
     const int32_t lineH = l.font == kMainFont ? 14 : 10;
     int32_t at = y + 2;
     if (l.title) {
@@ -239,6 +243,7 @@ void drawBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h) {
     const int32_t secondLabelW = fullLayout() ? x + w - 4 - (barX + l.secondBarX) : kSmallLabelW;
     drawBar(t, l, figures[0], kFirstBarText, barX, baseY, firstLabelW, clip);
     drawBar(t, l, figures[1], kSecondBarText, barX + l.secondBarX, baseY, secondLabelW, clip);
+    return baseY + 2 + lineH + 2 - y;
 }
 
 } // namespace
@@ -302,9 +307,13 @@ int32_t cargoBoxAmount(const Station* s, int32_t k, bool demanded, int32_t stack
 }
 
 void drawStationCargoBox(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
-    drawBox(0, x, y, w, h);
+    layBox(0, x, y, w, h, true);
 }
 
 void drawStationCargoBoxRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
-    drawBox(data, x, y, w, h);
+    layBox(data, x, y, w, h, true);
+}
+
+int32_t cargoBoxRowHeight(int32_t station, int32_t w) {
+    return layBox(station, 0, 0, w, 1, false);
 }
