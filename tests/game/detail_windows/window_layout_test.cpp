@@ -5,6 +5,7 @@
 #include "detail_windows/high_scores.h"
 #include "detail_windows/player_detail.h"
 #include "detail_windows/station_list.h"
+#include "detail_windows/stop_cars.h"
 #include "engine/color.h"
 #include "engine/language.h"
 #include "engine/markup.h"
@@ -18,6 +19,7 @@
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "world/records/economy.h"
+#include "railway/train.h"
 #include "world/records/railway.h"
 #include "world/screen_mode.h"
 #include "world/world.h"
@@ -117,16 +119,21 @@ struct Recorder {
                           region});
     }
     static void start() {
-        glyphs.clear(), regions.clear(), region = -1, texts = 0, lastBox = {-1, -1, -1, -1};
+        glyphs.clear(), regions.clear(), enclosing.clear(), region = -1, texts = 0, lastBox = {-1, -1, -1, -1};
         g_glyphProbe = probe;
     }
     static void stop() { g_glyphProbe = nullptr; }
-    // Glyphs drawn while the region is open belong to it.
+    // Glyphs drawn while the region is open belong to it; closing it reopens the one it was opened in.
+    static inline std::vector<int32_t> enclosing;
     static void open(Rect r) {
+        enclosing.push_back(region);
         regions.push_back(r);
         region = int32_t(regions.size()) - 1;
     }
-    static void close() { region = -1; }
+    static void close() {
+        region = enclosing.empty() ? -1 : enclosing.back();
+        if (!enclosing.empty()) enclosing.pop_back();
+    }
 };
 
 // The row and box drawers, wrapped so that what they draw is told apart by row.
@@ -379,6 +386,55 @@ TEST_F(WindowLayout, CargoBoxesHoldTheirGroupsAndBarsAndKeepTheirLabelsApart) {
     wrapBox(kStationCargoBox);
     paintScreen();
     expectReadableRegions("station screen");
+}
+
+// The train screen's stops and its car panel, entered as a player does (the first stop, then EDIT
+// CARS), with a train not yet on the map: the stop's status, each offered kind's name under its car
+// and the panel's captions stand apart, whole and readable; the station's cargo box shows in place of
+// the train row.
+TEST_F(WindowLayout, TheCarPanelsNamesAndTheStopsStatusStandApart) {
+    g_selectedTrainId = Company::nextTrain(getCompany(uint32_t(g_currentCompanyId)), 0);
+    ASSERT_GT(g_selectedTrainId, 0);
+    Train* train = getTrain(uint32_t(g_selectedTrainId));
+    train->onMap = false;
+    setScreenMode(kTrainDetailScreen, 1);
+    ASSERT_EQ(g_screenMode, kTrainDetailScreen);
+    click(kStopListX + 200, kStopListY + 20);
+    click(437, 281); // EDIT CARS
+    ASSERT_TRUE(g_stopEdit.editMode);
+    wrapBox(kTrainCargoBox);
+    Recorder::start();
+    Recorder::open({0, 0, 1024, 768});
+    invalidateWholeScreen();
+    updateScreen(true, true);
+    Recorder::close();
+    Recorder::stop();
+    expectReadableRegions("car panel", false);
+    // No text stands on a car: the panel's cars (801 on) and the stop's chosen ones (881 on).
+    Window* w = screenWindow(kTrainDetailScreen);
+    int32_t cars = 0;
+    for (uint32_t id = 801; id < 899; ++id) {
+        const Control* car = w->findControl(id);
+        if (!car || !(car->state & kStateShown)) continue;
+        ++cars;
+        const Rect r{car->screenX(), car->screenY(), car->rec.width, car->rec.height};
+        for (const Glyph& g : Recorder::glyphs) {
+            if (g.ch == ' ' || g.region != 0) continue;
+            EXPECT_FALSE(g.cell.x < r.x + r.w && r.x < g.cell.x + g.cell.w && g.cell.y < r.y + r.h &&
+                         r.y < g.cell.y + g.cell.h)
+                << "'" << textOf(g.text) << "' stands on car " << id;
+        }
+    }
+    EXPECT_GT(cars, 10);
+    std::vector<std::string> texts;
+    for (int32_t t = 1; t <= Recorder::texts; ++t)
+        texts.push_back(textOf(t));
+    const auto glyphsOf = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    };
+    for (int32_t text : {2313, 140, 141, 142, 143, 191})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end()) << "text " << text;
 }
 
 // The chairman's money: the three amounts end at one right edge, the portfolio's underlined spaces
