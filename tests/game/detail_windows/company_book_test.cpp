@@ -486,7 +486,9 @@ TEST_F(CompanyBook, FinanceLinksAndTheStationButtonAnswerAClick) {
              ++i)
             pass(1);
         EXPECT_EQ(g_screenMode, kCompanyDetailScreen);
-        if (c.command) EXPECT_NE(std::find(ran.begin(), ran.end(), c.command), ran.end());
+        if (c.command) {
+            EXPECT_NE(std::find(ran.begin(), ran.end(), c.command), ran.end());
+        }
         EXPECT_EQ(int32_t(own->bondCount), bonds + c.bondsAdded);
         if (c.refusal) {
             EXPECT_EQ(lastBox(), getText(c.refusal));

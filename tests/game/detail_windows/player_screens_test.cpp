@@ -169,10 +169,11 @@ TEST_F(PlayerScreens, TheButtonsLeadToTheirScreensOrSayWhyNot) {
         g_boxTexts.clear();
         click(button->screenX() + button->rec.width / 2, button->screenY() + button->rec.height / 2);
         EXPECT_EQ(g_screenMode, c.mode);
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_EQ(g_boxTexts, std::vector<std::string>{getText(c.refusal)});
-        else
-            EXPECT_TRUE(g_boxTexts.empty()) << g_boxTexts.front();
+        } else {
+            EXPECT_TRUE(g_boxTexts.empty()) << testing::PrintToString(g_boxTexts);
+        }
     }
 }
 
