@@ -233,17 +233,27 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
         if (compact) g.width = l.width - 110;
         return g;
     }();
+    // A full box as wide as two groups and the bars (the train screen's, in the row's place) sets the
+    // demanded group beside the supplied one and the bars beside both, so its height holds them.
+    const bool wide = fullLayout() && w >= 2 * l.width + l.secondBarX + kSmallLabelW + 8;
+    const int32_t groupsTop = at;
     at = drawGroup(t, groups, s, false, x, at, clip);
-    if (l.demanded) at = drawGroup(t, groups, s, true, x, at, clip);
+    if (l.demanded) {
+        const int32_t demandedEnd = drawGroup(t, groups, s, true, wide ? x + l.width : x, wide ? groupsTop : at, clip);
+        at = wide ? std::max(at, demandedEnd) : demandedEnd;
+    }
     const bool hidden = scenarioHidesStatistics();
     const int64_t figures[2] = {hidden ? 0 : int64_t(s->revenueSent), hidden ? 0 : int64_t(s->revenueReceived)};
-    const int32_t barX = compact ? x + l.width - 110 : x + 4;
-    const int32_t baseY = compact ? y + h - lineH - 2 : at + (l.maxBlocks / kBlocksPerLayer) * kLayerRise + 8;
+    const int32_t barsRise = (l.maxBlocks / kBlocksPerLayer) * kLayerRise + 8;
+    const int32_t barX = compact ? x + l.width - 110 : wide ? x + 2 * l.width + 4 : x + 4;
+    // Beside the groups the bars stand on the box's foot, as in the compact row.
+    const int32_t baseY = compact ? y + h - lineH - 2 : wide ? y + h - lineH - 4 : at + barsRise;
     const int32_t firstLabelW = fullLayout() ? l.secondBarX - 2 : kSmallLabelW;
-    const int32_t secondLabelW = fullLayout() ? x + w - 4 - (barX + l.secondBarX) : kSmallLabelW;
+    const int32_t secondLabelW =
+        fullLayout() ? std::min(x + w - 4 - (barX + l.secondBarX), l.width - l.secondBarX - 4) : kSmallLabelW;
     drawBar(t, l, figures[0], kFirstBarText, barX, baseY, firstLabelW, clip);
     drawBar(t, l, figures[1], kSecondBarText, barX + l.secondBarX, baseY, secondLabelW, clip);
-    return baseY + 2 + lineH + 2 - y;
+    return std::max(at, baseY + 2 + lineH) + 2 - y;
 }
 
 } // namespace
