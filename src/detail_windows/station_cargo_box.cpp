@@ -47,12 +47,14 @@ constexpr int32_t kInk = 3, kSideListInk = 0;
 constexpr const char* kFewColour = "[C3]";
 constexpr const char* kManyColour = "[C9]";
 
-// Fonts and image sets held for one drawing, released with it.
+// Fonts and image sets held for one drawing, released with it. A measuring pass holds none and so
+// draws nothing, while every position is worked out as for the drawing.
 struct Tools {
     Font* font = nullptr;
     ImageSet* cars = nullptr;
     ImageSet* bars = nullptr;
-    explicit Tools(int32_t fontNumber) {
+    Tools(int32_t fontNumber, bool draw) {
+        if (!draw) return;
         font = loadFont(fontNumber);
         if (packItemExists(kCarPictures)) cars = loadImageSet(kCarPictures);
         if (packItemExists(kBarPictures)) bars = loadImageSet(kBarPictures);
@@ -119,10 +121,11 @@ ImageSet* carSet(const Tools& t, int32_t kind, int32_t* frame) {
     return t.cars;
 }
 
-// In the full layout the amount stands on a line of its own under the name: beside it the main
-// font's long names ran into the next column, or lost the amount to the ellipsis.
+// In the full layout the amount stands on a line of its own, centred under the name as the stack is
+// over it: beside the name the main font's long names ran into the next column or lost the amount to
+// the ellipsis, and at the column's right end it read as the next kind's.
 std::string amountLabel(const std::string& name, int32_t amount, char mark) {
-    std::string s = name + (fullLayout() ? "\n" : "") + "{[HJR][N1]";
+    std::string s = fullLayout() ? "[HJC]" + name + "\n{[N1]" : name + "{[HJR][N1]";
     s += mark;
     s += amount < 10 ? kFewColour : kManyColour;
     s += std::to_string(amount) + "}";
@@ -202,18 +205,19 @@ bool shownStation(int32_t id) {
     return id > 0 && g_stationTable && isLiveRecord(g_stationTable, uint32_t(id)) && !getStation(uint32_t(id))->deleted;
 }
 
-void drawBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h) {
+// Draws the box, or only measures it; returns the height it takes (0 when nothing is shown).
+int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, bool draw) {
     int32_t id = rowStation;
     if (!g_cargoBoxCompact && !g_cargoBoxPopup) {
         if (g_screenMode == kStationDetailScreen) id = g_selectedStationId;
         if (g_screenMode == kTrainDetailScreen) id = g_trainScreenCargoStation;
     }
     // A station gone while shown draws nothing.
-    if (!shownStation(id) || w <= 0 || h <= 0) return;
+    if (!shownStation(id) || w <= 0 || h <= 0) return 0;
     const Station* s = getStation(uint32_t(id));
     const CargoBoxLayout l = cargoBoxLayout(w);
     const Clip clip{x, y, x + w - 1, y + h - 1};
-    const Tools t(l.font);
+    const Tools t(l.font, draw);
     const int32_t lineH = l.font == kMainFont ? 14 : 10;
     int32_t at = y + 2;
     if (l.title) {
@@ -229,16 +233,27 @@ void drawBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h) {
         if (compact) g.width = l.width - 110;
         return g;
     }();
+    // A full box as wide as two groups and the bars (the train screen's, in the row's place) sets the
+    // demanded group beside the supplied one and the bars beside both, so its height holds them.
+    const bool wide = fullLayout() && w >= 2 * l.width + l.secondBarX + kSmallLabelW + 8;
+    const int32_t groupsTop = at;
     at = drawGroup(t, groups, s, false, x, at, clip);
-    if (l.demanded) at = drawGroup(t, groups, s, true, x, at, clip);
+    if (l.demanded) {
+        const int32_t demandedEnd = drawGroup(t, groups, s, true, wide ? x + l.width : x, wide ? groupsTop : at, clip);
+        at = wide ? std::max(at, demandedEnd) : demandedEnd;
+    }
     const bool hidden = scenarioHidesStatistics();
     const int64_t figures[2] = {hidden ? 0 : int64_t(s->revenueSent), hidden ? 0 : int64_t(s->revenueReceived)};
-    const int32_t barX = compact ? x + l.width - 110 : x + 4;
-    const int32_t baseY = compact ? y + h - lineH - 2 : at + (l.maxBlocks / kBlocksPerLayer) * kLayerRise + 8;
+    const int32_t barsRise = (l.maxBlocks / kBlocksPerLayer) * kLayerRise + 8;
+    const int32_t barX = compact ? x + l.width - 110 : wide ? x + 2 * l.width + 4 : x + 4;
+    // Beside the groups the bars stand on the box's foot, as in the compact row.
+    const int32_t baseY = compact ? y + h - lineH - 2 : wide ? y + h - lineH - 4 : at + barsRise;
     const int32_t firstLabelW = fullLayout() ? l.secondBarX - 2 : kSmallLabelW;
-    const int32_t secondLabelW = fullLayout() ? x + w - 4 - (barX + l.secondBarX) : kSmallLabelW;
+    const int32_t secondLabelW =
+        fullLayout() ? std::min(x + w - 4 - (barX + l.secondBarX), l.width - l.secondBarX - 4) : kSmallLabelW;
     drawBar(t, l, figures[0], kFirstBarText, barX, baseY, firstLabelW, clip);
     drawBar(t, l, figures[1], kSecondBarText, barX + l.secondBarX, baseY, secondLabelW, clip);
+    return std::max(at, baseY + 2 + lineH) + 2 - y;
 }
 
 } // namespace
@@ -302,9 +317,13 @@ int32_t cargoBoxAmount(const Station* s, int32_t k, bool demanded, int32_t stack
 }
 
 void drawStationCargoBox(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
-    drawBox(0, x, y, w, h);
+    layBox(0, x, y, w, h, true);
 }
 
 void drawStationCargoBoxRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
-    drawBox(data, x, y, w, h);
+    layBox(data, x, y, w, h, true);
+}
+
+int32_t cargoBoxRowHeight(int32_t station, int32_t w) {
+    return layBox(station, 0, 0, w, 1, false);
 }

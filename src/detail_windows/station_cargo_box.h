@@ -20,6 +20,9 @@ void drawStationCargoBox(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x
 // on the station and train screens as above.
 void drawStationCargoBoxRow(const char* text, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h,
                             int32_t selected);
+// The height a list row's box of the station takes at the given width, in the layout the switches
+// choose: every group, every row of kinds and both bars.
+int32_t cargoBoxRowHeight(int32_t station, int32_t w);
 
 // The bar pictures held by a screen that redraws boxes on every repaint (the side list's rows), so
 // they are decoded once for the screen's life and not at every row; each hold is released once.

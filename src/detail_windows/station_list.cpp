@@ -14,10 +14,17 @@
 #include "world/records/railway.h"
 #include "world/world_tables.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNoStationText = 348;
-constexpr int32_t kRowBackgrounds = 4, kFirstRowFrame = 2;
+constexpr int32_t kRowBackgrounds = 4, kFirstRowFrame = 2, kFirstTallRowFrame = 7;
+constexpr int32_t kRowGap = 2, kRowsHeight = kStationRowsShown * kStationRowHeight;
+
+// Whether the list shows one tall row over its whole height, for a station whose kinds need more
+// than a row of the layout.
+bool g_tallRows = false;
 
 Window* listWindow() {
     return screenWindow(kStationListScreen);
@@ -31,9 +38,29 @@ void rowChosen(int32_t, int32_t data) {
 void rowsScrolled(int32_t topRow, int32_t) {
     Window* w = listWindow();
     if (!w) return;
+    const int32_t first = g_tallRows ? kFirstTallRowFrame : kFirstRowFrame;
     for (int32_t i = 0; i < kRowBackgrounds; ++i)
         w->sendEvent(CMD_SET_IMAGE, uint32_t(kStationFirstRowBackground + i),
-                     uintptr_t(kFirstRowFrame + (topRow + i) % kRowBackgrounds), 0);
+                     uintptr_t(first + (topRow + i) % kRowBackgrounds), 0);
+}
+
+// Every row takes the height of the tallest station's box, so no station loses a kind or a bar: two
+// rows of the layout while each fits, else one row over the list's whole height. The backgrounds
+// follow: the first stands behind the one row, the others wait below the screen's edge.
+void fitRowsToTallestBox(ListBoxControl* list, const std::vector<int32_t>& rows) {
+    int32_t tallest = 0;
+    for (int32_t id : rows)
+        tallest = std::max(tallest, cargoBoxRowHeight(id, list->cfg.rowWidth));
+    g_tallRows = tallest > kStationRowHeight - kRowGap;
+    list->cfg.visibleRows = g_tallRows ? 1 : kStationRowsShown;
+    list->cfg.rowHeight = (g_tallRows ? kRowsHeight : kStationRowHeight) - kRowGap;
+    Window* w = listWindow();
+    for (int32_t i = 0; i < kRowBackgrounds; ++i)
+        if (Control* c = w->findControl(uint32_t(kStationFirstRowBackground + i))) {
+            const bool shown = i < list->cfg.visibleRows;
+            c->rec.y = int16_t(shown ? kStationRowsTop + i * kStationRowHeight : 768);
+            c->rec.height = int16_t(list->cfg.rowHeight);
+        }
 }
 
 bool ownStation(int32_t id) {
@@ -83,6 +110,7 @@ void openStationListWindow() {
         list->topRowCb = rowsScrolled;
         list->clear();
         const std::vector<int32_t> rows = stationListRows(playerCompanyId());
+        fitRowsToTallestBox(list, rows);
         for (int32_t id : rows)
             list->addRow("", id, false);
         if (!rows.empty() && g_selectedStationId >= 1) {

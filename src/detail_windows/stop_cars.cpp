@@ -8,6 +8,7 @@
 #include "detail_windows/train_detail.h"
 #include "detail_windows/train_route.h"
 #include "detail_windows/train_row.h"
+#include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
@@ -43,6 +44,9 @@ constexpr const char* kCarPictures = "side10_7.imb";
 constexpr int32_t kButtonsLeft = 496, kButtonTextLeft = 500, kCellWidth = 99, kColumns = 5;
 constexpr int32_t kEntriesLeft = 502, kEntriesTop = 76, kEntryZoneTop = 112, kEntryZoneHeight = 32;
 constexpr int32_t kHighlightOption = 64;
+// A car's name stands at the foot of its cell, under the car; the line of the separator between the
+// two groups stands above the second, which is laid that much lower so the line covers no car.
+constexpr int32_t kNameWidth = 91, kNameHeight = 20, kSeparatorHeight = 16;
 constexpr int kLabelText = 138, kRemappedSuffix = 3348, kPanelCaption = 140, kCarsCaptionText = 141,
               kButtonsCaptionText = 142, kSeparatorText = 143, kFullText = 2913, kSecondCabooseText = 2314,
               kSecondDinerText = 2315, kLockedText = 2868, kMapPointText = 3349;
@@ -161,7 +165,7 @@ void layOutCarButtons(uint32_t station) {
         const bool inFirst = n < first;
         const int32_t i = inFirst ? n : n - first;
         const int32_t column = i % kColumns, row = i / kColumns + (inFirst ? 0 : firstRows);
-        const int32_t y = grid.top + row * grid.pitch;
+        const int32_t y = grid.top + row * grid.pitch + (inFirst ? 0 : kSeparatorHeight);
         const int32_t image = carKindImage(kind);
         if (image >= 0)
             addPicture(w, uint16_t(kButtonPictures + n),
@@ -170,10 +174,14 @@ void layOutCarButtons(uint32_t station) {
         TextRecord t;
         const std::string name = getText(cargoNameText(kind));
         t.common = codeRecord(uint16_t(kButtonTexts + n), kTextControl, kButtonTextLeft + kCellWidth * column,
-                              y + grid.pitch - 20, 91, 20, nullptr);
+                              y + grid.pitch - kNameHeight, kNameWidth, kNameHeight, nullptr);
         t.common.options |= kOptNoPress;
         t.text = name.c_str();
-        w->addControl(new TextControl(&t));
+        auto* label = new TextControl(&t);
+        w->addControl(label);
+        // A name wider than its cell would lose its end to the ellipsis: the short name is whole.
+        if (label->font && Font::textWidth(static_cast<Font*>(label->font), name.c_str()) > kNameWidth)
+            setText(t.common.id, getText(cargoShortNameText(kind)));
         std::string help = name;
         if (kind == kRemappedKind) help += getText(kRemappedSuffix);
         addZone(w, uint16_t(kButtonZones + n), kButtonsLeft + kCellWidth * column, y, kCellWidth, grid.pitch, help,

@@ -174,7 +174,9 @@ void prepareStopRow(ListBoxControl* list, int32_t row, int32_t, int32_t x, int32
                   getText(next ? kNextStopText : kNextStopText + 1), true);
     if (next) {
         TextRecord t;
-        t.common = rowRecord(kNextStopStatus, kTextControl, x + 4, y + 32, 92, 14, nullptr, list);
+        // The status has the line under the stop's name, up to the row's switches: under the button
+        // alone "Not on the map yet" lost its end.
+        t.common = rowRecord(kNextStopStatus, kTextControl, x + 4, y + 34, 250, 14, nullptr, list);
         t.text = getText(train->onMap ? kOnMapText : kNotOnMapText);
         win->addControl(new TextControl(&t));
     }

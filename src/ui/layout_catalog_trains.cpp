@@ -107,7 +107,6 @@ std::vector<CatalogControl> detailControls() {
         x = int16_t(x + 32);
     }
     routeEditingControls(b);
-    b.picture(kTrainCargoBox, kDetailRowX, kDetailRowY, kDetailRowW, kDetailRowH);
     // The cab, its gauges, the run setting and the kind lights.
     // They stand where the car panel opens in edit mode, so they leave with the route controls.
     for (uint16_t i = 0; i < 3; ++i)
@@ -129,6 +128,8 @@ std::vector<CatalogControl> detailControls() {
     b.picture(kDetailTrainRowBacking, kDetailRowX, kDetailRowY, kDetailRowW, kDetailRowH, "trainlst.imb");
     b.c.back().fields = kRowBacking;
     b.picture(kDetailTrainRow, kDetailRowX, kDetailRowY, kDetailRowW, kDetailRowH);
+    // The station's cargo box takes the row's place on the same backing: under it, it was covered.
+    b.picture(kTrainCargoBox, kDetailRowX, kDetailRowY, kDetailRowW, kDetailRowH);
     b.button(kToStationDetail, 20, 550, 100, 28, "STATION");
     b.button(kToCompanyDetail, 124, 550, 100, 28, "COMPANY");
     b.button(kToPlayerDetail, 228, 550, 100, 28, "PLAYER");

@@ -11,6 +11,7 @@
 #include "world/rolling_stock.h"
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <set>
 
@@ -229,12 +230,15 @@ std::string buildingImageSetName(int row, int rotation, int artStyle) {
 
 std::vector<KitText> railwayTexts() {
     std::vector<KitText> texts;
-    // The short forms: the first four letters, with a stop when the name is longer.
+    // The short forms: the first four letters, with a stop when the name is longer. Spaces are not
+    // letters: "Air Passengers" and "Air Freight" would both read "Air .".
     static const std::vector<std::string> shortNames = [] {
         std::vector<std::string> out;
         for (const char* name : kCargoNames) {
             const std::string s = name;
-            out.push_back(s.size() > 5 ? s.substr(0, 4) + "." : s);
+            std::string letters = s;
+            std::erase(letters, ' ');
+            out.push_back(s.size() > 5 ? letters.substr(0, 4) + "." : s);
         }
         return out;
     }();

@@ -151,6 +151,10 @@ void writeBoxPictures(Output& out) {
         rows.push_back(pieceImage(labelled(405, kStationRowHeight - 2, cube(5 - i % 2, 5, 4 + i % 2), kDarkGrey, "")));
     // 6: the station screen's cargo box panel.
     rows.push_back(pieceImage(labelled(414, 510, cube(4, 4, 3), kDarkGrey, "")));
+    // 7-10: the four backgrounds again, for one row over the list's whole height.
+    for (int i = 2; i < 6; ++i)
+        rows.push_back(pieceImage(labelled(405, kStationRowsShown * kStationRowHeight - 2,
+                                           cube(5 - i % 2, 5, 4 + i % 2), kDarkGrey, "")));
     out.addPackItem(kMainPack, "statnlst.imb", setOf(rows));
     std::vector<ImageSource> marks;
     for (int i = 0; i < 17; ++i)

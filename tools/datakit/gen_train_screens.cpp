@@ -139,7 +139,8 @@ void writeTrainScreenImages(Output& out) {
     out.addPackItem(kMainPack, "tdedit.imb", editSwitches());
     // The stops' car pictures in the stop list and the car panel's bigger ones.
     out.addPackItem(kMainPack, "side08_2.imb", unitPictureSet(20, 14, 0));
-    out.addPackItem(kMainPack, "side10_7.imb", unitPictureSet(60, 30, 0));
+    // Low enough that a car and its name, under it, share the car panel's closest row pitch (33).
+    out.addPackItem(kMainPack, "side10_7.imb", unitPictureSet(60, 16, 0));
     out.addPackItem(kMainPack, "trainlst.imb", listPictures());
     out.addPackItem(kMainPack, "trndbut.imb", rowButtons());
 }

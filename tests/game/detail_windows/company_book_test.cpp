@@ -434,3 +434,69 @@ TEST_F(CompanyBook, EditorEditsNeedOneSeatAndLinksStayInRange) {
 }
 
 } // namespace
+
+namespace {
+
+// The book's finance links and station button clicked as a player does, each box answered yes: an
+// accepted bond issue adds a bond and an accepted repayment takes the first away, by their commands;
+// the station button of a chairman without a company says text 348 and stays on the book.
+TEST_F(CompanyBook, FinanceLinksAndTheStationButtonAnswerAClick) {
+    openBook();
+    g_sandboxMode = false;
+    g_gameState.rules[kIssueBondsRule] = g_gameState.rules[kRepayBondsRule] = 1;
+    g_gameState.minimumCreditRating = 0.0f;
+    setCash(5000000.0);
+    static std::vector<uint32_t> ran;
+    ran.clear();
+    g_simWatch.commandExecuted = [](const GameCommand* c) { ran.push_back(c->type); };
+    struct Case {
+        const char* what;
+        int32_t tab;      // the tab clicked first, -1 none
+        uint32_t control; // then this control of the book
+        bool seated;
+        uint32_t command; // the command that runs, 0 none
+        int32_t bondsAdded;
+        int32_t refusal; // the message shown, 0 none
+    };
+    const Case cases[] = {
+        {"bond issue", 4, kLinkIssueBond, true, IssueBondCommand::kId, 1, 0},
+        {"bond repayment", 4, kLinkFirstBond, true, RepayBondCommand::kId, -1, 0},
+        {"station button, no company", -1, kBookStationButton, false, 0, 0, 348},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.seated)
+            Company::setControllingPlayer(own, uint32_t(g_localPlayerId));
+        else
+            Company::dropControllingPlayer(own, uint32_t(g_localPlayerId));
+        g_selectedStationId = 0;
+        if (c.tab >= 0) {
+            const Control* tab = book()->findControl(uint32_t(kBookFirstTab + c.tab));
+            ASSERT_NE(tab, nullptr);
+            click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
+        }
+        draw();
+        const Control* target = book()->findControl(c.control);
+        ASSERT_NE(target, nullptr) << "not offered";
+        const int32_t bonds = own->bondCount;
+        ran.clear();
+        g_boxTexts.clear();
+        click(target->screenX() + target->rec.width / 2, target->screenY() + target->rec.height / 2);
+        for (int32_t i = 0; i < 200 && c.command && std::find(ran.begin(), ran.end(), c.command) == ran.end();
+             ++i)
+            pass(1);
+        EXPECT_EQ(g_screenMode, kCompanyDetailScreen);
+        if (c.command) {
+            EXPECT_NE(std::find(ran.begin(), ran.end(), c.command), ran.end());
+        }
+        EXPECT_EQ(int32_t(own->bondCount), bonds + c.bondsAdded);
+        if (c.refusal) {
+            EXPECT_EQ(lastBox(), getText(c.refusal));
+        } else {
+            EXPECT_EQ(g_boxTexts.size(), 1u) << "the offer";
+        }
+    }
+    g_simWatch.commandExecuted = nullptr;
+}
+
+} // namespace

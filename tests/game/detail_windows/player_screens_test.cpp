@@ -1,10 +1,12 @@
 // The chairman's screen, the chairmen's list and the name and portrait dialog as a player meets them:
 // KITBENCH started from the set-up screen and the screens opened through the screen switch.
+#include "detail_windows/company_book.h"
 #include "detail_windows/player_detail.h"
 #include "detail_windows/player_edit_dialog.h"
 #include "detail_windows/player_list.h"
 
 #include "economy/economy_calls.h"
+#include "economy/players.h"
 #include "game/detail_windows/box_driver.h"
 #include "world/records/economy.h"
 #include "engine/options.h"
@@ -126,6 +128,53 @@ TEST_F(PlayerScreens, TheScreenShowsTheChairmanTurnsItsPagesAndStepsThroughActiv
     EXPECT_EQ(release(kPlayerMainMapButton), 0u);
     EXPECT_EQ(g_screenMode, kMainMapScreenMode);
     EXPECT_EQ(g_playerDetail.bigPortrait, nullptr);
+}
+
+// The chairman screen's buttons clicked as a player does: each leads to its screen, or refuses with its
+// message while its rule or the chairman's company says no, and then stays.
+TEST_F(PlayerScreens, TheButtonsLeadToTheirScreensOrSayWhyNot) {
+    start();
+    struct Case {
+        uint32_t button;
+        bool seated, trading;
+        int32_t mode, refusal; // the screen reached, or the refusal's text on the chairman's screen
+    };
+    const Case cases[] = {
+        {kPlayerCompanyButton, false, false, kCompanyDetailScreen, 0},
+        {kPlayerChairmanCompanyButton, false, false, kCompanyDetailScreen, 0},
+        {kPlayerStockButton, false, true, kStockScreen, 0},
+        {kPlayerStockButton, false, false, kPlayerDetailScreen, 23},
+        {kPlayerStationButton, true, false, kStationDetailScreen, 0},
+        {kPlayerStationButton, false, false, kPlayerDetailScreen, 348},
+        {kPlayerTrainButton, true, false, kTrainDetailScreen, 0},
+        {kPlayerTrainButton, false, false, kPlayerDetailScreen, 349},
+    };
+    Company* company = getCurrentCompany();
+    ASSERT_NE(company, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << (c.seated ? ", seated" : "")
+                                        << (c.trading ? ", trading" : ""));
+        if (c.seated)
+            Company::setControllingPlayer(company, uint32_t(g_localPlayerId));
+        else
+            Company::dropControllingPlayer(company, uint32_t(g_localPlayerId));
+        ASSERT_EQ(localPlayerCompanyId() != 0, c.seated);
+        g_gameState.rules[kSellSharesRule] = g_gameState.rules[kBuySharesRule] = c.trading ? 1 : 0;
+        g_selectedStationId = g_selectedTrainId = 0;
+        g_shownPlayerId = int32_t(me->id);
+        setScreenMode(kPlayerDetailScreen, 1);
+        ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
+        const Control* button = detail()->findControl(c.button);
+        ASSERT_NE(button, nullptr);
+        g_boxTexts.clear();
+        click(button->screenX() + button->rec.width / 2, button->screenY() + button->rec.height / 2);
+        EXPECT_EQ(g_screenMode, c.mode);
+        if (c.refusal) {
+            EXPECT_EQ(g_boxTexts, std::vector<std::string>{getText(c.refusal)});
+        } else {
+            EXPECT_TRUE(g_boxTexts.empty()) << testing::PrintToString(g_boxTexts);
+        }
+    }
 }
 
 TEST_F(PlayerScreens, TheListShowsEveryChairmanAndHisFourLargestHoldings) {

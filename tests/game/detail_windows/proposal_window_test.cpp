@@ -7,13 +7,18 @@
 #include "game/detail_windows/box_driver.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "railway/territory.h"
+#include "screens/message_box.h"
+#include "ui/button.h"
 #include "ui/list_box.h"
+#include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "world/records/economy.h"
 #include "world/world_tables.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +126,80 @@ TEST_F(ProposalWindow, RefusalsTooDearAndAnOffer) {
         }
     }
     g_scenario.companyPurchaseForbidden = barred;
+}
+
+// The price slider's increase arrow clicked twice, then OK: the target holds a territory right the
+// proposer lacks, so a yes/no box names it; No keeps the window open, and the second OK's Yes sends
+// the offer at the share price plus two.
+TEST_F(ProposalWindow, TheSliderRaisesThePriceAndTheTerritoryBoxAsksBeforeTheOffer) {
+    start();
+    setCash(1e9);
+    Company* target = nullptr;
+    for (int32_t n = 0; Company* c = getRosterCompany(n); ++n)
+        if (c->active && c != own && !target) target = c;
+    ASSERT_NE(target, nullptr);
+    const uint32_t right = nthEnabledTerritory(1);
+    ASSERT_GT(right, 0u);
+    own->territories[right].access = 0;
+    target->territories[right].access = 1;
+    const int32_t base = int32_t(std::trunc(Company::quoteSharePrice(target, 0)));
+    watch();
+
+    // One step at each pass with a box open, settled and nothing queued: the steps click as a player.
+    static std::vector<std::function<void(Window*)>> steps;
+    static std::vector<std::string> summaries;
+    summaries.clear();
+    const auto clickOn = [](const Control* c) {
+        ASSERT_NE(c, nullptr);
+        postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    };
+    const auto increase = [clickOn](Window* box) {
+        auto* slider = dynamic_cast<ScrollBarControl*>(box->findControl(kProposalPriceSlider));
+        ASSERT_NE(slider, nullptr);
+        clickOn(slider->arrows[1]);
+    };
+    const auto readSummary = [](Window* box) {
+        const auto* t = dynamic_cast<const TextControl*>(box->findControl(kProposalSummary));
+        summaries.push_back(t ? t->text : "");
+    };
+    const auto button = [clickOn](uint32_t id) {
+        return [clickOn, id](Window* box) { clickOn(box->findControl(id)); };
+    };
+    const auto recordQuestion = [](Window* box) {
+        const auto* t = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+        g_boxTexts.push_back(t ? t->text : "");
+    };
+    steps = {increase,
+             increase,
+             readSummary,
+             button(kBoxFirstButton),
+             [=](Window* box) { recordQuestion(box), button(kBoxSecondButton)(box); },
+             button(kBoxFirstButton),
+             [=](Window* box) { recordQuestion(box), button(kBoxFirstButton)(box); }};
+    g_engineHooks.idle = [] {
+        plat::advanceFakeTime(10);
+        keepUiAlive();
+        UiEvent waiting{};
+        peekInputEvent(waiting);
+        Window* box = openMessageBox();
+        if (!box || steps.empty() || waiting.type != EV_NULL || !screenSettled()) return;
+        const auto step = steps.front();
+        steps.erase(steps.begin());
+        step(box);
+    };
+    g_boxTexts.clear();
+    EXPECT_EQ(openCompanyProposalWindow(own->id), 1u);
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_NE(summaries[0].find(proposalMoney(base + 2)), std::string::npos) << summaries[0];
+    std::string question;
+    Company::describeTerritoryAccess(own, target->id, question);
+    ASSERT_FALSE(question.empty());
+    EXPECT_EQ(g_boxTexts, (std::vector<std::string>{question, question})) << "asked at each OK";
+    const std::vector<ProposeToCompanyCommand> offers = sent();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(uint32_t(offers[0].otherCompany), uint32_t(+target->id));
+    EXPECT_EQ(int32_t(offers[0].amount), base + 2);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "detail_windows/high_scores.h"
 #include "detail_windows/player_detail.h"
 #include "detail_windows/station_list.h"
+#include "detail_windows/stop_cars.h"
 #include "engine/color.h"
 #include "engine/language.h"
 #include "engine/markup.h"
+#include "railway/cargo_types.h"
 #include "game/screens/main_screen_fixture.h"
 #include "screens/screen_switch.h"
 #include "ui/layouts/station_screens.h"
@@ -17,6 +19,7 @@
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "world/records/economy.h"
+#include "railway/train.h"
 #include "world/records/railway.h"
 #include "world/screen_mode.h"
 #include "world/world.h"
@@ -116,16 +119,21 @@ struct Recorder {
                           region});
     }
     static void start() {
-        glyphs.clear(), regions.clear(), region = -1, texts = 0, lastBox = {-1, -1, -1, -1};
+        glyphs.clear(), regions.clear(), enclosing.clear(), region = -1, texts = 0, lastBox = {-1, -1, -1, -1};
         g_glyphProbe = probe;
     }
     static void stop() { g_glyphProbe = nullptr; }
-    // Glyphs drawn while the region is open belong to it.
+    // Glyphs drawn while the region is open belong to it; closing it reopens the one it was opened in.
+    static inline std::vector<int32_t> enclosing;
     static void open(Rect r) {
+        enclosing.push_back(region);
         regions.push_back(r);
         region = int32_t(regions.size()) - 1;
     }
-    static void close() { region = -1; }
+    static void close() {
+        region = enclosing.empty() ? -1 : enclosing.back();
+        if (!enclosing.empty()) enclosing.pop_back();
+    }
 };
 
 // The row and box drawers, wrapped so that what they draw is told apart by row.
@@ -229,6 +237,29 @@ std::vector<int32_t> lineTops(int32_t text, const std::function<bool(uint8_t)>& 
     return tops;
 }
 
+// A kind's amount, on the line under its name, stands under that name: its middle lies within the
+// name's width, where it cannot be read as the neighbouring kind's.
+void expectAmountsUnderTheirNames(const std::string& window) {
+    int32_t amounts = 0;
+    for (int32_t t = 1; t <= Recorder::texts; ++t) {
+        std::map<int32_t, std::pair<int32_t, int32_t>> spanOfLine; // line top -> left, right
+        for (const Glyph& g : Recorder::glyphs) {
+            if (g.text != t || g.region < 0 || g.ch == ' ') continue;
+            auto [it, added] = spanOfLine.try_emplace(g.cell.y, g.cell.x, g.cell.x + g.cell.w);
+            it->second.first = std::min(it->second.first, g.cell.x);
+            it->second.second = std::max(it->second.second, g.cell.x + g.cell.w);
+        }
+        if (spanOfLine.size() != 2 || textOf(t).find('x') == std::string::npos) continue;
+        const auto [nameLeft, nameRight] = spanOfLine.begin()->second;
+        const auto [amountLeft, amountRight] = spanOfLine.rbegin()->second;
+        const int32_t middle = (amountLeft + amountRight) / 2;
+        EXPECT_TRUE(middle >= nameLeft && middle <= nameRight)
+            << window << ": the amount of '" << textOf(t) << "' stands away from its name";
+        ++amounts;
+    }
+    EXPECT_GT(amounts, 0) << window;
+}
+
 // In each train row the labels' lines are those of the figures in every column: the lifetime
 // column and each year column (their first line is the column's heading).
 void expectFiguresBesideLabels(const std::string& window) {
@@ -282,37 +313,65 @@ TEST_F(WindowLayout, TrainRowsStandBesideTheirLabelsInsideTheRowAndReadable) {
 }
 
 // The station list's rows and the station screen's box: every kind's name and amount, both groups and
-// both bars. A list row holds a station of up to five kinds in each group (one row of kinds each); the
-// station screen holds the kit's largest station whole.
+// both bars. One station is given twelve kinds supplied and nine demanded, more than a row of kinds
+// holds: its list row grows to show each of them; the station screen holds the kit's largest station
+// whole.
 TEST_F(WindowLayout, CargoBoxesHoldTheirGroupsAndBarsAndKeepTheirLabelsApart) {
     const std::vector<int32_t> stations = stationListRows(uint32_t(g_currentCompanyId));
     ASSERT_FALSE(stations.empty());
     std::vector<Station> kept;
-    for (int32_t id : stations) {
-        Station* s = getStation(uint32_t(id));
-        kept.push_back(*s);
-        for (uint8_t* kinds : {s->supplied, s->demanded})
-            for (int32_t k = 0, n = 0; k < 44; ++k)
-                if (kinds[k] && ++n > 5) kinds[k] = 0;
+    for (int32_t id : stations)
+        kept.push_back(*getStation(uint32_t(id)));
+    Station* big = getStation(uint32_t(stations[0]));
+    std::vector<int32_t> supplied, demanded;
+    for (int32_t k = 0; k < 44; ++k) {
+        big->supplied[k] = big->demanded[k] = 0;
+        if (!isCargoTypeRow(k)) continue;
+        if (supplied.size() < 12) {
+            big->supplied[k] = 1;
+            big->waiting[k] = uint16_t(k % 10);
+            supplied.push_back(k);
+        } else if (demanded.size() < 9) {
+            big->demanded[k] = 1;
+            demanded.push_back(k);
+        }
     }
+    ASSERT_EQ(supplied.size() + demanded.size(), 21u);
     setScreenMode(kStationListScreen, 1);
     ASSERT_EQ(g_screenMode, kStationListScreen);
     wrapList(kStationListRows);
     paintScreen();
     expectReadableRegions("station list");
-    const std::string demands = getText(192), received = getText(97);
-    bool demandsShown = false, receivedShown = false;
-    for (int32_t t = 1; t <= Recorder::texts; ++t) {
-        demandsShown |= textOf(t) == demands;
-        receivedShown |= textOf(t) == received;
-    }
-    EXPECT_TRUE(demandsShown) << "the demanded group's heading";
-    EXPECT_TRUE(receivedShown) << "the second bar's label";
+    std::vector<std::string> texts;
+    for (int32_t t = 1; t <= Recorder::texts; ++t)
+        texts.push_back(textOf(t));
+    const auto shown = [&](const std::string& s) {
+        return std::find(texts.begin(), texts.end(), s) != texts.end();
+    };
+    EXPECT_TRUE(shown(getText(192))) << "the demanded group's heading";
+    EXPECT_TRUE(shown(getText(97))) << "the second bar's label";
+    const auto upper = [](std::string s) {
+        for (char& c : s)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    // A label is the kind's name (or its short name where the long one is too wide), then its amount.
+    const auto labelled = [&](int32_t k, const std::string& amount) {
+        for (int32_t name : {cargoNameText(k), cargoShortNameText(k)})
+            if (shown(upper(getText(name)) + amount)) return true;
+        return false;
+    };
+    for (int32_t k : supplied)
+        EXPECT_TRUE(labelled(k, "x" + std::to_string(k % 10))) << "supplied kind " << k;
+    expectAmountsUnderTheirNames("station list");
+    for (int32_t k : demanded)
+        EXPECT_TRUE(labelled(k, "")) << "demanded kind " << k;
+    for (size_t i = 0; i < stations.size(); ++i)
+        *getStation(uint32_t(stations[i])) = kept[i];
 
     // The station with the most kinds, whole.
     size_t most = 0;
     for (size_t i = 0; i < stations.size(); ++i) {
-        *getStation(uint32_t(stations[i])) = kept[i];
         const auto kinds = [](const Station& s) {
             return std::count_if(std::begin(s.supplied), std::end(s.supplied),
                                  [](uint8_t v) { return v != 0; }) +
@@ -327,6 +386,55 @@ TEST_F(WindowLayout, CargoBoxesHoldTheirGroupsAndBarsAndKeepTheirLabelsApart) {
     wrapBox(kStationCargoBox);
     paintScreen();
     expectReadableRegions("station screen");
+}
+
+// The train screen's stops and its car panel, entered as a player does (the first stop, then EDIT
+// CARS), with a train not yet on the map: the stop's status, each offered kind's name under its car
+// and the panel's captions stand apart, whole and readable; the station's cargo box shows in place of
+// the train row.
+TEST_F(WindowLayout, TheCarPanelsNamesAndTheStopsStatusStandApart) {
+    g_selectedTrainId = Company::nextTrain(getCompany(uint32_t(g_currentCompanyId)), 0);
+    ASSERT_GT(g_selectedTrainId, 0);
+    Train* train = getTrain(uint32_t(g_selectedTrainId));
+    train->onMap = false;
+    setScreenMode(kTrainDetailScreen, 1);
+    ASSERT_EQ(g_screenMode, kTrainDetailScreen);
+    click(kStopListX + 200, kStopListY + 20);
+    click(437, 281); // EDIT CARS
+    ASSERT_TRUE(g_stopEdit.editMode);
+    wrapBox(kTrainCargoBox);
+    Recorder::start();
+    Recorder::open({0, 0, 1024, 768});
+    invalidateWholeScreen();
+    updateScreen(true, true);
+    Recorder::close();
+    Recorder::stop();
+    expectReadableRegions("car panel", false);
+    // No text stands on a car: the panel's cars (801 on) and the stop's chosen ones (881 on).
+    Window* w = screenWindow(kTrainDetailScreen);
+    int32_t cars = 0;
+    for (uint32_t id = 801; id < 899; ++id) {
+        const Control* car = w->findControl(id);
+        if (!car || !(car->state & kStateShown)) continue;
+        ++cars;
+        const Rect r{car->screenX(), car->screenY(), car->rec.width, car->rec.height};
+        for (const Glyph& g : Recorder::glyphs) {
+            if (g.ch == ' ' || g.region != 0) continue;
+            EXPECT_FALSE(g.cell.x < r.x + r.w && r.x < g.cell.x + g.cell.w && g.cell.y < r.y + r.h &&
+                         r.y < g.cell.y + g.cell.h)
+                << "'" << textOf(g.text) << "' stands on car " << id;
+        }
+    }
+    EXPECT_GT(cars, 10);
+    std::vector<std::string> texts;
+    for (int32_t t = 1; t <= Recorder::texts; ++t)
+        texts.push_back(textOf(t));
+    const auto glyphsOf = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    };
+    for (int32_t text : {2313, 140, 141, 142, 143, 191})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end()) << "text " << text;
 }
 
 // The chairman's money: the three amounts end at one right edge, the portfolio's underlined spaces

@@ -477,6 +477,39 @@ TEST_F(TrainWindows, DeleteAndReplaceChecks) {
     EXPECT_NE(g_selectedTrainId, train) << "the screen moves on to a train that exists";
 }
 
+// REPLACE clicked on the train screen's row, then in the buy window the engine's row and BUY: command
+// 32 names the train and the engine, and no train is bought.
+TEST_F(TrainWindows, ReplaceClickedSendsCommand32ForTheTrainAndTheChosenEngine) {
+    const int32_t train = ownTrains().front();
+    showDetail(train);
+    const int32_t engine = cheapestOffered();
+    ASSERT_GE(engine, 0);
+    const auto clickOn = [](const Control* c) {
+        postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    };
+    s_steps = {[engine, this] {
+                   auto* list = dynamic_cast<ListBoxControl*>(trainBuyWindow()->findControl(kBuyEngineList));
+                   const int32_t row = list->findRow(engine) - list->topRow;
+                   ASSERT_GE(row, 0);
+                   const int32_t pitch = list->cfg.rowHeight + list->cfg.rowGap;
+                   postClick(list->screenX() + list->cfg.rowsLeft + 20,
+                             list->screenY() + list->cfg.rowsTop + row * pitch + pitch / 2);
+               },
+               [clickOn] { clickOn(trainBuyWindow()->findControl(kBuyButton)); }};
+    const Control* replace = detailControl(kRowReplaceBase);
+    ASSERT_NE(replace, nullptr);
+    click(replace->screenX() + replace->rec.width / 2, replace->screenY() + replace->rec.height / 2);
+    runQueuedCommands();
+    ASSERT_EQ(sentOf(ReplaceEngineCommand::kId), 1);
+    ReplaceEngineCommand c{};
+    for (const auto& bytes : g_sent)
+        if (reinterpret_cast<const GameCommand*>(bytes.data())->type == ReplaceEngineCommand::kId)
+            std::memcpy(&c, bytes.data(), sizeof c);
+    EXPECT_EQ(int32_t(c.train), train);
+    EXPECT_EQ(int32_t(c.engineType), engine);
+    EXPECT_EQ(sentOf(BuyTrainCommand::kId), 0) << "the train is replaced, not another bought";
+}
+
 TEST_F(TrainWindows, TheTrainRowIsRebuiltEveryTwoSeconds) {
     showDetail(ownTrains().front());
     const Control* unit = detailControl(kRowUnitBase);
