@@ -95,6 +95,8 @@ class NetTransport {
     virtual bool receive(NetEvent& event) = 0;
     // Which peer now answers enumerations and admits joins (the game's host rule decides).
     virtual void setSessionHost(uint32_t transportId) = 0;
+    // The peer this transport takes as session host: after a join, the one that admitted it.
+    virtual uint32_t sessionHostId() const = 0;
     virtual void disableJoining() = 0;
 };
 

@@ -398,6 +398,7 @@ class UdpTransport final : public NetTransport {
     }
 
     void setSessionHost(uint32_t transportId) override { protocol_.setSessionHost(transportId); }
+    uint32_t sessionHostId() const override { return protocol_.sessionHost(); }
     void disableJoining() override { protocol_.disableJoining(); }
 
   private:

@@ -133,6 +133,7 @@ TEST_F(MessageLayerTest, UnknownSendersKeepOnlyAFewHundredBytes) {
 
 TEST_F(MessageLayerTest, LostAcknowledgementIsReplacedAndTheMessageDispatchedOnce) {
     makeSession(2);
+    at(1).departed.insert(1000); // the receiver has found the host gone, so it takes the new host
     uint32_t newHost = 1001;
     sendNetMessage(at(0), 9, 1001, &newHost, 4);
     pumpNetworkMessages(at(1));
