@@ -59,6 +59,7 @@ enum class NetDrop : uint8_t {
     WrongAddress, // claims a peer, or answers a request, from an address that is not its own
     Unexpected,   // a kind this machine does not take now (an accept while not joining, ...)
     RateLimited,  // one address asking or answering faster than any peer would
+    WrongToken,   // claims a peer from its address without the secret the peer was given
     Count
 };
 struct NetDropCounts {

@@ -3,7 +3,8 @@
 // socket around it; the fuzzer drives it directly, several machines in one process.
 //
 // Whom it believes: a peer is the address the join path gave it (the host's accept, the host's
-// peer list), and a datagram claiming a peer counts only from that address. An accept counts only
+// peer list) and the secret token the host drew for it, and a datagram claiming a peer counts only
+// from that address and with that token (an address alone is easily forged). An accept counts only
 // while this machine's join runs and only from the address its request went to; a peer list only
 // from the transport host; enumeration replies only while an enumeration runs.
 #pragma once
@@ -22,8 +23,10 @@ namespace plat::udp {
 
 constexpr uint8_t kMagic[4] = {'K', 'D', 'X', '1'};
 enum Kind : uint8_t { Data = 1, EnumReq, EnumReply, JoinReq, JoinAccept, JoinReject, Peers, Bye };
-// magic, kind, session hash, source id, destination id
-constexpr size_t kHeader = 4 + 1 + 4 + 4 + 4;
+// magic, kind, session hash, source id, destination id, the source's token (0 before it has one)
+constexpr size_t kHeader = 4 + 1 + 4 + 4 + 4 + 4;
+// A peer in a peer list or accept: id, address, port, token.
+constexpr size_t kPeerEntry = 16;
 // Sessions an enumeration keeps; a full list drops its oldest.
 constexpr size_t kMaxFoundSessions = 64;
 // Requests and replies one address may send: a burst, then so many a second. Far above what an
@@ -98,7 +101,7 @@ class Protocol {
     void drop(NetDrop reason) { drops_[size_t(reason)].fetch_add(1, std::memory_order_relaxed); }
     bool allow(const Address& from, uint32_t now);
     // The peer a datagram claims to come from, when it comes from that peer's address.
-    const Address* provenPeer(uint32_t src, const Address& from);
+    const Address* provenPeer(uint32_t src, uint32_t token, const Address& from);
     bool isTransportHost() const { return id_ && host_ == id_; }
     uint32_t newId() { return uint32_t(rng_() % 0x3FFFFFFF) + 0x100; }
 
@@ -106,18 +109,24 @@ class Protocol {
     void noteSession(uint32_t hash, const uint8_t* p, size_t size, const Address& from);
     void admit(const Address& from);
     std::vector<uint8_t> acceptFor(uint32_t joiner) const;
-    void takeAccept(uint32_t src, uint32_t dst, const uint8_t* p, size_t size, const Address& from);
+    void takeAccept(uint32_t src, uint32_t dst, uint32_t token, const uint8_t* p, size_t size, const Address& from);
     void addPeers(const uint8_t* p, size_t size);
+    struct Peer;
+    static void putPeer(std::vector<uint8_t>& out, uint32_t id, const Peer& peer);
 
     std::mt19937_64 rng_;
     std::vector<Found> found_;
     bool enumerating_ = false;
-    std::map<uint32_t, Address> peers_;
+    struct Peer {
+        Address address;
+        uint32_t token;
+    };
+    std::map<uint32_t, Peer> peers_;
     std::map<Address, Rate> rates_;
     std::deque<NetEvent> events_;
     NetGuid instance_{};
     std::string name_;
-    uint32_t sessionId_ = 0, id_ = 0, host_ = 0, hash_ = 0, nextId_ = 0;
+    uint32_t sessionId_ = 0, id_ = 0, host_ = 0, hash_ = 0, nextId_ = 0, token_ = 0;
     JoinState join_ = JoinState::Idle;
     Address joinAddress_{};
     bool joinDisabled_ = false;

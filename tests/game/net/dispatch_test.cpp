@@ -248,7 +248,8 @@ TEST_F(DispatchTest, StatisticsTextListsEveryCounter) {
     drops.byReason[size_t(plat::NetDrop::RateLimited)] = 1200;
     EXPECT_TRUE(netStatisticsText(c, drops)
                     .ends_with("Raw BPS:150\n\nDropped Malformed:0\nDropped Other Session:0\nDropped Unknown Peer:0\n"
-                               "Dropped Wrong Address:3\nDropped Unexpected:0\nDropped Rate Limited:1,200"))
+                               "Dropped Wrong Address:3\nDropped Unexpected:0\nDropped Rate Limited:1,200\n"
+                               "Dropped Wrong Token:0"))
         << netStatisticsText(c, drops);
 }
 

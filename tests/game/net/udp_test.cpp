@@ -83,22 +83,24 @@ uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 std::vector<uint8_t> forged(uint8_t kind, uint32_t hash, uint32_t src, uint32_t dst,
-                            const std::vector<uint8_t>& payload = {}) {
+                            const std::vector<uint8_t>& payload = {}, uint32_t token = 0) {
     std::vector<uint8_t> d{'K', 'D', 'X', '1', kind};
     put32(d, hash);
     put32(d, src);
     put32(d, dst);
+    put32(d, token);
     d.insert(d.end(), payload.begin(), payload.end());
     return d;
 }
-// Peer list entries: id, address, port.
+// Peer list entries: id, address, port, token.
 std::vector<uint8_t> entries(const std::vector<std::pair<uint32_t, plat::udp::Address>>& peers, bool acceptHead = false) {
     std::vector<uint8_t> p;
-    if (acceptHead) put32(p, 0);
+    if (acceptHead) put32(p, 0x1234);
     for (auto& [id, a] : peers) {
         put32(p, id);
         put32(p, a.ip);
         put32(p, a.port);
+        put32(p, 0x5678);
     }
     return p;
 }
@@ -493,4 +495,83 @@ TEST_F(UdpForgeryTest, JunkClaimingTheClientIsDropped) {
     }
     EXPECT_EQ(host->dropCounts().total(), before + kJunk);
     expectSessionUnbroken("after the junk");
+}
+
+// The protocols of a host and two clients wired in process, each datagram handed over with its
+// sender's address: a datagram forged from a member's own address (what a raw socket can do) but
+// without the member's token changes nothing and counts as a wrong token.
+TEST(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing) {
+    using namespace plat::udp;
+    Protocol machines[3] = {Protocol(1), Protocol(2), Protocol(3)};
+    const Address at[3] = {{0x0100007F, 47624}, {0x0100007F, 40001}, {0x0100007F, 40002}};
+    std::vector<plat::NetEvent> events[3];
+    const auto deliver = [&] {
+        for (bool any = true; any;) {
+            any = false;
+            for (int from = 0; from < 3; ++from) {
+                std::vector<Datagram> out;
+                out.swap(machines[from].out);
+                for (const Datagram& d : out)
+                    for (int to = 0; to < 3; ++to)
+                        if (d.to == at[to] && to != from) {
+                            machines[to].handle(d.bytes.data(), d.bytes.size(), at[from], 1000);
+                            any = true;
+                        }
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            for (plat::NetEvent e; machines[i].nextEvent(e);) events[i].push_back(e);
+    };
+    machines[0].host("Tokens", 1);
+    uint32_t hash = 0;
+    for (int i : {1, 2}) {
+        machines[i].beginEnumeration();
+        const std::vector<uint8_t> request = machines[i].enumerationRequest();
+        machines[0].handle(request.data(), request.size(), at[i], 1000);
+        deliver();
+        const std::vector<plat::NetSessionInfo> list = machines[i].endEnumeration();
+        ASSERT_EQ(list.size(), 1u);
+        hash = Protocol::sessionHash(list[0].instance);
+        ASSERT_TRUE(machines[i].beginJoin(list[0].instance));
+        machines[i].requestJoin();
+        deliver();
+        machines[i].abandonJoin();
+        ASSERT_NE(machines[i].ownId(), 0u);
+    }
+    const uint32_t host = machines[0].ownId(), a = machines[1].ownId(), b = machines[2].ownId();
+    const auto traffic = [&](const char* what) {
+        for (auto& e : events) e.clear();
+        const char text[] = "real";
+        machines[1].send(plat::kNetAllPeers, text, sizeof text);
+        deliver();
+        EXPECT_EQ(events[0].size(), 1u) << what;
+        EXPECT_EQ(events[2].size(), 1u) << what << ": the mesh";
+        for (int i : {0, 2}) EXPECT_EQ(machines[i].peerCount(), 2u) << what;
+    };
+    traffic("before");
+
+    const std::vector<uint8_t> fake{'f', 'a', 'k', 'e', 0};
+    struct Case {
+        const char* what;
+        int to, as;
+        std::vector<uint8_t> datagram;
+    } cases[] = {
+        {"data as a client, no token", 0, 1, forged(Data, hash, a, host, fake)},
+        {"data as a client, a guess", 0, 1, forged(Data, hash, a, host, fake, 0x9E3779B9)},
+        {"a client's bye", 0, 1, forged(Bye, hash, a, host)},
+        {"a client's bye to the other", 2, 1, forged(Bye, hash, a, b)},
+        {"the host's peer list", 2, 0, forged(Peers, hash, host, b, entries({{0x7777, at[1]}}), 1)},
+        {"the host's bye", 1, 0, forged(Bye, hash, host, a, {}, 0xFFFFFFFF)},
+        {"data as the host", 2, 0, forged(Data, hash, host, b, fake, 2)},
+    };
+    for (const Case& c : cases) {
+        for (auto& e : events) e.clear();
+        const uint32_t before = machines[c.to].dropCounts()[plat::NetDrop::WrongToken];
+        for (int copy = 0; copy < 3; ++copy)
+            machines[c.to].handle(c.datagram.data(), c.datagram.size(), at[c.as], 1000);
+        deliver();
+        EXPECT_EQ(machines[c.to].dropCounts()[plat::NetDrop::WrongToken], before + 3) << c.what;
+        EXPECT_TRUE(events[c.to].empty()) << c.what;
+        traffic(c.what);
+    }
 }
