@@ -274,7 +274,9 @@ void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t s
         if (length == 2) answerStatusRequest(m, readU16(body), sender);
         break;
     case 4:
-        chat(m, sender, body, length);
+        // A machine that never joined the roster is no player: its lines are not shown.
+        if (known) chat(m, sender, body, length);
+        else refuse(m, 4);
         break;
     case 5: join(m, senderTransport, body, length); break;
     case 6: roster(m, senderTransport, body, length); break;

@@ -80,6 +80,14 @@ void Protocol::host(const std::string& name, uint32_t sessionId) {
     join_ = JoinState::Idle;
 }
 
+// A machine that takes the host's part numbers its joiners after every id in use.
+void Protocol::setSessionHost(uint32_t id) {
+    host_ = id;
+    if (!isTransportHost()) return;
+    nextId_ = std::max(nextId_, id_ + 1);
+    for (auto& [peer, _] : peers_) nextId_ = std::max(nextId_, peer + 1);
+}
+
 void Protocol::beginEnumeration() {
     found_.clear();
     enumerating_ = true;

@@ -75,7 +75,7 @@ class Protocol {
 
     uint32_t ownId() const { return id_; }
     bool open() const { return id_ != 0; }
-    void setSessionHost(uint32_t id) { host_ = id; }
+    void setSessionHost(uint32_t id);
     uint32_t sessionHost() const { return host_; }
     void disableJoining() { joinDisabled_ = true; }
     size_t peerCount() const { return peers_.size(); }

@@ -497,56 +497,76 @@ TEST_F(UdpForgeryTest, JunkClaimingTheClientIsDropped) {
     expectSessionUnbroken("after the junk");
 }
 
-// The protocols of a host and two clients wired in process, each datagram handed over with its
-// sender's address: a datagram forged from a member's own address (what a raw socket can do) but
-// without the member's token changes nothing and counts as a wrong token.
-TEST(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing) {
-    using namespace plat::udp;
-    Protocol machines[3] = {Protocol(1), Protocol(2), Protocol(3)};
-    const Address at[3] = {{0x0100007F, 47624}, {0x0100007F, 40001}, {0x0100007F, 40002}};
-    std::vector<plat::NetEvent> events[3];
-    const auto deliver = [&] {
+// Protocols wired in process, each datagram handed over with its sender's address: what a raw
+// socket can forge, without sockets or real time.
+class UdpProtocolTest : public ::testing::Test {
+  protected:
+    using Protocol = plat::udp::Protocol;
+    using Address = plat::udp::Address;
+    void SetUp() override {
+        for (uint16_t i = 0; i < 4; ++i) {
+            machines.push_back(std::make_unique<Protocol>(i + 1));
+            at.push_back(Address{0x0100007F, uint16_t(40000 + i)});
+        }
+        events.resize(4);
+    }
+    void deliver() {
         for (bool any = true; any;) {
             any = false;
-            for (int from = 0; from < 3; ++from) {
-                std::vector<Datagram> out;
-                out.swap(machines[from].out);
-                for (const Datagram& d : out)
-                    for (int to = 0; to < 3; ++to)
+            for (size_t from = 0; from < machines.size(); ++from) {
+                std::vector<plat::udp::Datagram> out;
+                out.swap(machines[from]->out);
+                for (const plat::udp::Datagram& d : out)
+                    for (size_t to = 0; to < machines.size(); ++to)
                         if (d.to == at[to] && to != from) {
-                            machines[to].handle(d.bytes.data(), d.bytes.size(), at[from], 1000);
+                            machines[to]->handle(d.bytes.data(), d.bytes.size(), at[from], 1000);
                             any = true;
                         }
             }
         }
-        for (int i = 0; i < 3; ++i)
-            for (plat::NetEvent e; machines[i].nextEvent(e);) events[i].push_back(e);
-    };
-    machines[0].host("Tokens", 1);
-    uint32_t hash = 0;
-    for (int i : {1, 2}) {
-        machines[i].beginEnumeration();
-        const std::vector<uint8_t> request = machines[i].enumerationRequest();
-        machines[0].handle(request.data(), request.size(), at[i], 1000);
+        for (size_t i = 0; i < machines.size(); ++i)
+            for (plat::NetEvent e; machines[i]->nextEvent(e);) events[i].push_back(e);
+    }
+    // Machine i lists the session of machine `host` and joins it.
+    void join(int i, int host) {
+        Protocol& p = *machines[size_t(i)];
+        p.beginEnumeration();
+        const std::vector<uint8_t> request = p.enumerationRequest();
+        machines[size_t(host)]->handle(request.data(), request.size(), at[size_t(i)], 1000);
         deliver();
-        const std::vector<plat::NetSessionInfo> list = machines[i].endEnumeration();
+        const std::vector<plat::NetSessionInfo> list = p.endEnumeration();
         ASSERT_EQ(list.size(), 1u);
         hash = Protocol::sessionHash(list[0].instance);
-        ASSERT_TRUE(machines[i].beginJoin(list[0].instance));
-        machines[i].requestJoin();
+        ASSERT_TRUE(p.beginJoin(list[0].instance));
+        p.requestJoin();
         deliver();
-        machines[i].abandonJoin();
-        ASSERT_NE(machines[i].ownId(), 0u);
+        p.abandonJoin();
+        ASSERT_NE(p.ownId(), 0u);
     }
-    const uint32_t host = machines[0].ownId(), a = machines[1].ownId(), b = machines[2].ownId();
+    Protocol& operator[](int i) { return *machines[size_t(i)]; }
+
+    std::vector<std::unique_ptr<Protocol>> machines;
+    std::vector<Address> at;
+    std::vector<std::vector<plat::NetEvent>> events;
+    uint32_t hash = 0;
+};
+
+// A datagram forged from a member's own address but without the member's token changes nothing and
+// counts as a wrong token.
+TEST_F(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing) {
+    using namespace plat::udp;
+    (*this)[0].host("Tokens", 1);
+    join(1, 0);
+    join(2, 0);
+    const uint32_t host = (*this)[0].ownId(), a = (*this)[1].ownId(), b = (*this)[2].ownId();
     const auto traffic = [&](const char* what) {
         for (auto& e : events) e.clear();
         const char text[] = "real";
-        machines[1].send(plat::kNetAllPeers, text, sizeof text);
+        (*this)[1].send(plat::kNetAllPeers, text, sizeof text);
         deliver();
         EXPECT_EQ(events[0].size(), 1u) << what;
         EXPECT_EQ(events[2].size(), 1u) << what << ": the mesh";
-        for (int i : {0, 2}) EXPECT_EQ(machines[i].peerCount(), 2u) << what;
+        for (int i : {0, 2}) EXPECT_EQ((*this)[i].peerCount(), 2u) << what;
     };
     traffic("before");
 
@@ -566,12 +586,36 @@ TEST(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing) {
     };
     for (const Case& c : cases) {
         for (auto& e : events) e.clear();
-        const uint32_t before = machines[c.to].dropCounts()[plat::NetDrop::WrongToken];
+        const uint32_t before = (*this)[c.to].dropCounts()[plat::NetDrop::WrongToken];
         for (int copy = 0; copy < 3; ++copy)
-            machines[c.to].handle(c.datagram.data(), c.datagram.size(), at[c.as], 1000);
+            (*this)[c.to].handle(c.datagram.data(), c.datagram.size(), at[size_t(c.as)], 1000);
         deliver();
-        EXPECT_EQ(machines[c.to].dropCounts()[plat::NetDrop::WrongToken], before + 3) << c.what;
-        EXPECT_TRUE(events[c.to].empty()) << c.what;
+        EXPECT_EQ((*this)[c.to].dropCounts()[plat::NetDrop::WrongToken], before + 3) << c.what;
+        EXPECT_TRUE(events[size_t(c.to)].empty()) << c.what;
         traffic(c.what);
+    }
+}
+
+// After the host left, the machine that took its part admits a joiner with an id no peer holds.
+TEST_F(UdpProtocolTest, TheNewHostNumbersJoinersAfterTheIdsInUse) {
+    (*this)[0].host("Handover", 1);
+    join(1, 0);
+    join(2, 0);
+    (*this)[0].close();
+    deliver();
+    for (int i : {1, 2}) (*this)[i].setSessionHost((*this)[1].ownId());
+    join(3, 1);
+    const uint32_t joiner = (*this)[3].ownId();
+    EXPECT_NE(joiner, (*this)[1].ownId());
+    EXPECT_NE(joiner, (*this)[2].ownId());
+    EXPECT_EQ((*this)[1].peerCount(), 2u);
+    EXPECT_EQ((*this)[2].peerCount(), 2u) << "the other member heard of the joiner";
+    events.assign(4, {});
+    const char text[] = "hi";
+    (*this)[3].send(plat::kNetAllPeers, text, sizeof text);
+    deliver();
+    for (int i : {1, 2}) {
+        ASSERT_EQ(events[size_t(i)].size(), 1u) << i;
+        EXPECT_EQ(events[size_t(i)][0].from, joiner);
     }
 }
