@@ -87,6 +87,7 @@ void join(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32_t
         if (!addNetPlayerRow(m, row)) return;
     }
     if (!isHost(m)) return;
+    if (m.transport) m.transport->confirmPeer(senderTransport);
     sendNetRoster(m, row.playerId, g_commands.batchSerial);
     g_netDispatchHooks.broadcastGameSetup(m);
 }

@@ -99,6 +99,8 @@ class NetTransport {
     // The peer this transport takes as session host: after a join, the one that admitted it.
     virtual uint32_t sessionHostId() const = 0;
     virtual void disableJoining() = 0;
+    // On the host: the game took this peer's join (a peer that never joins is dropped in time).
+    virtual void confirmPeer(uint32_t) {}
 };
 
 // The in-process network of a test or benchmark: every endpoint made from one hub can reach the

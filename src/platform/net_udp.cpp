@@ -63,7 +63,7 @@ std::vector<uint8_t> Protocol::header(Kind kind, uint32_t from, uint32_t to) con
     put32(out, from);
     put32(out, to);
     // Only members hear this machine's token: never in an answer to anyone who asks.
-    const bool toMembers = kind == Data || kind == Bye || kind == Peers || kind == JoinAccept;
+    const bool toMembers = kind == Data || kind == Bye || kind == Peers || kind == JoinAccept || kind == Forget;
     put32(out, toMembers ? token_ : 0);
     return out;
 }
@@ -192,7 +192,7 @@ const Address* Protocol::provenPeer(uint32_t src, uint32_t token, const Address&
 }
 
 void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t now) {
-    if (n < kHeader || n > kMaxNetDatagram || std::memcmp(b, kMagic, 4) != 0 || b[4] < Data || b[4] > Bye)
+    if (n < kHeader || n > kMaxNetDatagram || std::memcmp(b, kMagic, 4) != 0 || b[4] < Data || b[4] > Forget)
         return drop(NetDrop::Malformed);
     Kind kind = Kind(b[4]);
     uint32_t hash = get32(b + 5), src = get32(b + 9), dst = get32(b + 13), token = get32(b + 17);
@@ -209,11 +209,12 @@ void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t 
         return noteSession(hash, payload, size, from);
     }
     if (!hash_ || hash != hash_) return drop(NetDrop::OtherSession);
+    expirePending(now);
     switch (kind) {
     case JoinReq:
         if (!isTransportHost()) return drop(NetDrop::Unexpected);
         if (!allow(from, now)) return drop(NetDrop::RateLimited);
-        return admit(from);
+        return admit(from, now);
     case JoinAccept:
         if (join_ != JoinState::Joining) return drop(NetDrop::Unexpected);
         if (from != joinAddress_) return drop(NetDrop::WrongAddress);
@@ -227,6 +228,14 @@ void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t 
         if (!id_ || dst != id_ || src != host_ || src == id_) return drop(NetDrop::Unexpected);
         if (provenPeer(src, token, from)) addPeers(payload, size);
         return;
+    case Forget: {
+        if (!id_ || dst != id_ || src != host_ || src == id_ || size != 4) return drop(NetDrop::Unexpected);
+        if (!provenPeer(src, token, from)) return;
+        const uint32_t gone = get32(payload);
+        if (gone == src || !peers_.erase(gone)) return;
+        events_.push_back(NetEvent{NetEventKind::PeerGone, gone, {}});
+        return;
+    }
     case Bye:
         if (!id_ || dst != id_) return drop(NetDrop::Unexpected);
         if (!provenPeer(src, token, from)) return;
@@ -271,12 +280,23 @@ void Protocol::noteSession(uint32_t hash, const uint8_t* p, size_t size, const A
     found_.push_back(f);
 }
 
-void Protocol::admit(const Address& from) {
+// The members hear of the joiner at once (its join goes to every member), but the accept names the
+// members only: a machine admitted and not yet joined is no concern of the next.
+void Protocol::admit(const Address& from, uint32_t now) {
     for (auto& [id, peer] : peers_)
         if (peer.address == from) return post(from, acceptFor(id));
-    if (joinDisabled_ || peers_.size() + 1 >= size_t(kMaxSessionPlayers)) return post(from, header(JoinReject, id_, 0));
+    if (joinDisabled_) return post(from, header(JoinReject, id_, 0));
+    size_t pending = 0;
+    uint32_t oldest = 0;
+    for (auto& [id, peer] : peers_) {
+        if (!peer.admittedAt) continue;
+        ++pending;
+        if (!oldest || int32_t(peer.admittedAt - peers_.at(oldest).admittedAt) < 0) oldest = id;
+    }
+    if (pending >= kMaxPendingJoins) forget(oldest);
+    if (peers_.size() + 1 >= size_t(kMaxSessionPlayers)) return post(from, header(JoinReject, id_, 0));
     const uint32_t joiner = nextId_++;
-    const Peer added{from, secureToken()};
+    const Peer added{from, secureToken(), now ? now : 1};
     for (auto& [id, peer] : peers_) {
         std::vector<uint8_t> p = header(Peers, id_, id);
         putPeer(p, joiner, added);
@@ -286,12 +306,41 @@ void Protocol::admit(const Address& from) {
     post(from, acceptFor(joiner));
 }
 
+void Protocol::expirePending(uint32_t now) {
+    std::vector<uint32_t> late;
+    for (auto& [id, peer] : peers_)
+        if (peer.admittedAt && now - peer.admittedAt > kJoinTimeoutMs) late.push_back(id);
+    for (uint32_t id : late) forget(id);
+}
+
+void Protocol::forget(uint32_t gone) {
+    peers_.erase(gone);
+    for (auto& [id, peer] : peers_) {
+        std::vector<uint8_t> p = header(Forget, id_, id);
+        put32(p, gone);
+        post(peer.address, std::move(p));
+    }
+}
+
+// A peer admitted after this one was not told of it: now every peer is (a known one keeps its entry).
+void Protocol::confirmPeer(uint32_t id) {
+    auto joined = peers_.find(id);
+    if (!isTransportHost() || joined == peers_.end() || !joined->second.admittedAt) return;
+    joined->second.admittedAt = 0;
+    for (auto& [other, peer] : peers_) {
+        if (other == id) continue;
+        std::vector<uint8_t> p = header(Peers, id_, other);
+        putPeer(p, id, joined->second);
+        post(peer.address, std::move(p));
+    }
+}
+
 // The joiner's own token, then every other peer; the host is the accept's sender.
 std::vector<uint8_t> Protocol::acceptFor(uint32_t joiner) const {
     std::vector<uint8_t> p = header(JoinAccept, id_, joiner);
     put32(p, peers_.at(joiner).token);
     for (auto& [id, peer] : peers_)
-        if (id != joiner) putPeer(p, id, peer);
+        if (id != joiner && !peer.admittedAt) putPeer(p, id, peer);
     return p;
 }
 
@@ -430,6 +479,10 @@ class UdpTransport final : public NetTransport {
     void setSessionHost(uint32_t transportId) override { protocol_.setSessionHost(transportId); }
     uint32_t sessionHostId() const override { return protocol_.sessionHost(); }
     void disableJoining() override { protocol_.disableJoining(); }
+    void confirmPeer(uint32_t transportId) override {
+        protocol_.confirmPeer(transportId);
+        flushOut();
+    }
 
   private:
     udp::Address endpoint(uint16_t port) const { return udp::Address{target_.s_addr, port}; }

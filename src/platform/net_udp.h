@@ -22,7 +22,8 @@
 namespace plat::udp {
 
 constexpr uint8_t kMagic[4] = {'K', 'D', 'X', '1'};
-enum Kind : uint8_t { Data = 1, EnumReq, EnumReply, JoinReq, JoinAccept, JoinReject, Peers, Bye };
+// Forget: the host tells the members that a machine it admitted never joined.
+enum Kind : uint8_t { Data = 1, EnumReq, EnumReply, JoinReq, JoinAccept, JoinReject, Peers, Bye, Forget };
 // magic, kind, session hash, source id, destination id, the source's token (0 before it has one)
 constexpr size_t kHeader = 4 + 1 + 4 + 4 + 4 + 4;
 // A peer in a peer list or accept: id, address, port, token.
@@ -35,6 +36,10 @@ constexpr uint32_t kRateBurst = 32;
 constexpr uint32_t kRatePerSecond = 16;
 // Addresses whose rate is followed; the one heard from longest ago makes room.
 constexpr size_t kRateAddresses = 256;
+// An admitted machine that has not become a member (the game took its join) within this time is
+// dropped; of such machines at most so many are held at once, the oldest making room.
+constexpr uint32_t kJoinTimeoutMs = 35000;
+constexpr size_t kMaxPendingJoins = 4;
 
 struct Address {
     uint32_t ip = 0; // as on the wire (network order)
@@ -78,6 +83,8 @@ class Protocol {
     void setSessionHost(uint32_t id);
     uint32_t sessionHost() const { return host_; }
     void disableJoining() { joinDisabled_ = true; }
+    // On the transport host: the game took this peer's join; the others learn of it now.
+    void confirmPeer(uint32_t id);
     size_t peerCount() const { return peers_.size(); }
     size_t foundCount() const { return found_.size(); }
     size_t pendingEvents() const { return events_.size(); }
@@ -107,7 +114,9 @@ class Protocol {
 
     void answerEnumeration(const Address& from);
     void noteSession(uint32_t hash, const uint8_t* p, size_t size, const Address& from);
-    void admit(const Address& from);
+    void admit(const Address& from, uint32_t now);
+    void expirePending(uint32_t now);
+    void forget(uint32_t id);
     std::vector<uint8_t> acceptFor(uint32_t joiner) const;
     void takeAccept(uint32_t src, uint32_t dst, uint32_t token, const uint8_t* p, size_t size, const Address& from);
     void addPeers(const uint8_t* p, size_t size);
@@ -120,6 +129,8 @@ class Protocol {
     struct Peer {
         Address address;
         uint32_t token;
+        // Admitted by this host at this time and not yet a member (0: a member).
+        uint32_t admittedAt = 0;
     };
     std::map<uint32_t, Peer> peers_;
     std::map<Address, Rate> rates_;

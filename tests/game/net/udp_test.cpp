@@ -271,6 +271,9 @@ TEST_F(UdpTest, HostJoinSendAndLeaveOnTheLoopback) {
         ASSERT_TRUE(ours(b->enumerateSessions()));
         ASSERT_TRUE(b->joinSession(instance));
     }
+    // The game takes both joins.
+    host->confirmPeer(a->ownId());
+    host->confirmPeer(b->ownId());
     EXPECT_NE(a->ownId(), b->ownId());
     EXPECT_NE(a->ownId(), host->ownId());
 
@@ -278,6 +281,7 @@ TEST_F(UdpTest, HostJoinSendAndLeaveOnTheLoopback) {
     plat::NetEvent e;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(a->receive(e)) << "the host's news of b is no event";
+    EXPECT_FALSE(b->receive(e)) << "nor its news of a, admitted before b";
     b->send(plat::kNetAllPeers, hello, sizeof hello);
     for (auto* t : {host.get(), a.get()}) {
         ASSERT_TRUE(next(*t, e));
@@ -542,6 +546,9 @@ class UdpProtocolTest : public ::testing::Test {
         deliver();
         p.abandonJoin();
         ASSERT_NE(p.ownId(), 0u);
+        // The game takes its join.
+        machines[size_t(host)]->confirmPeer(p.ownId());
+        deliver();
     }
     Protocol& operator[](int i) { return *machines[size_t(i)]; }
 
@@ -618,4 +625,33 @@ TEST_F(UdpProtocolTest, TheNewHostNumbersJoinersAfterTheIdsInUse) {
         ASSERT_EQ(events[size_t(i)].size(), 1u) << i;
         EXPECT_EQ(events[size_t(i)][0].from, joiner);
     }
+}
+
+// Forty join requests from forty addresses that never join the game: the host holds a few of them
+// at a time and forgets each within the join time-out, its members with it; a real machine that
+// joins meanwhile is admitted and told of the members only.
+TEST_F(UdpProtocolTest, AFloodOfJoinsLeavesRoomForARealMachine) {
+    (*this)[0].host("Flood", 1);
+    join(1, 0);
+    for (uint16_t i = 0; i < 40; ++i) {
+        const std::vector<uint8_t> request = forged(plat::udp::JoinReq, hash, 0, 0);
+        (*this)[0].handle(request.data(), request.size(), Address{0x0A000000u + i, uint16_t(5000 + i)}, 1000 + i);
+    }
+    (*this)[0].out.clear(); // the accepts go to the flooders
+    deliver();
+    EXPECT_LE((*this)[0].peerCount(), 1 + plat::udp::kMaxPendingJoins);
+    EXPECT_LE((*this)[1].peerCount(), 1 + plat::udp::kMaxPendingJoins) << "the member forgot the ones pushed out";
+    join(2, 0);
+    EXPECT_EQ((*this)[2].peerCount(), 2u) << "the accept named the host and the member only";
+
+    // Past the time-out, the next datagram the host takes drops those never joined.
+    const char text[] = "x";
+    (*this)[1].send(plat::kNetAllPeers, text, sizeof text);
+    for (auto& d : (*this)[1].out)
+        if (d.to == at[0]) (*this)[0].handle(d.bytes.data(), d.bytes.size(), at[1], 1000 + plat::udp::kJoinTimeoutMs + 100);
+    (*this)[1].out.clear();
+    deliver();
+    EXPECT_EQ((*this)[0].peerCount(), 2u);
+    EXPECT_EQ((*this)[1].peerCount(), 2u);
+    EXPECT_EQ((*this)[2].peerCount(), 2u);
 }
