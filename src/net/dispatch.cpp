@@ -58,6 +58,10 @@ void chat(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t length) 
     g_netDispatchHooks.chatLine(m, sender, text.c_str());
 }
 
+void refuse(NetMachine& m, uint8_t type) {
+    ++m.refused[type];
+}
+
 bool validRowId(uint32_t id) {
     return id != 0 && id != kNetAllPlayers && id != kNetUnknownPlayer;
 }
@@ -83,28 +87,23 @@ void join(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32_t
         if (!addNetPlayerRow(m, row)) return;
     }
     if (!isHost(m)) return;
+    if (m.transport) m.transport->confirmPeer(senderTransport);
     sendNetRoster(m, row.playerId, g_commands.batchSerial);
     g_netDispatchHooks.broadcastGameSetup(m);
 }
 
-// Message 6 once, while joining. Other joiners' rows may already have arrived. The roster comes from
-// the machine joined through: the one named, else the one whose row the roster gives as host.
+// Message 6 once, while joining, and only from the machine that admitted this one. Other joiners' rows
+// may already have arrived.
 void roster(NetMachine& m, uint32_t senderTransport, const uint8_t* body, uint32_t length) {
-    if (m.rosterReceived || !senderTransport || (m.joinedThrough && senderTransport != m.joinedThrough)) return;
+    if (m.rosterReceived || !senderTransport || senderTransport != m.joinedThrough) return refuse(m, 6);
     if (length < 87) return;
     uint32_t n = readU32(body + 83);
     if (n > uint32_t(kMaxNetPlayers - 1) || length != 87 + n * sizeof(NetPlayerRow)) return;
     NetSessionRow session;
     std::memcpy(&session, body + 4, sizeof session);
     session.nameEnd = 0;
-    bool fromHost = m.joinedThrough != 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint8_t* row = body + 87 + i * sizeof(NetPlayerRow);
-        if (!validRowId(readU32(row))) return;
-        fromHost |= readU32(row) == session.hostPlayerId && readU32(row + 4) == senderTransport;
-    }
-    if (!fromHost) return;
-    m.joinedThrough = senderTransport;
+    for (uint32_t i = 0; i < n; ++i)
+        if (!validRowId(readU32(body + 87 + i * sizeof(NetPlayerRow)))) return;
     rememberReceivedSerial(readU32(body));
     m.session = session;
     m.hostPlayerId = session.hostPlayerId;
@@ -134,6 +133,27 @@ void command(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t lengt
         ++s->second.next;
         queueOutgoingCommand(sender, record.data(), uint32_t(record.size()));
     }
+}
+
+// A machine that has not yet found the host gone may hear from the next host, or as the next host,
+// before it does: what it hears is kept until then.
+void keepEarly(NetMachine& m, uint8_t type, uint32_t sender, const uint8_t* body, uint32_t length) {
+    if (m.early.size() >= kMaxEarlyMessages) {
+        m.early.erase(m.early.begin());
+        refuse(m, type);
+    }
+    m.early.push_back(NetMachine::EarlyMessage{type, sender, std::vector<uint8_t>(body, body + length)});
+}
+
+// On the host, one report per member and day: a later day than the member's last.
+void syncReport(NetMachine& m, uint32_t sender, const uint8_t* body) {
+    const uint32_t day = readU32(body);
+    auto [last, first] = m.reportedDays.try_emplace(sender, day);
+    if (!first) {
+        if (day <= last->second) return refuse(m, 15);
+        last->second = day;
+    }
+    g_netDispatchHooks.checkSyncReport(m, sender, body);
 }
 
 void pong(NetMachine& m, uint32_t sender) {
@@ -227,6 +247,16 @@ void sendGameCommand(NetMachine& m, uint32_t host, const void* record, uint32_t 
     sendNetMessage(m, uint8_t(kNetMessageCommand), host, numbered.data(), size);
 }
 
+void takeEarlyMessages(NetMachine& m) {
+    std::vector<NetMachine::EarlyMessage> early;
+    early.swap(m.early);
+    for (const NetMachine::EarlyMessage& e : early) {
+        if (!findNetPlayer(m, e.sender)) continue;
+        if (e.type == 7 && isHost(m)) command(m, e.sender, e.body.data(), uint32_t(e.body.size()));
+        if (e.type == 8 && e.sender == m.hostPlayerId) receiveCommandMessage(uint32_t(e.body.size()), e.body.data());
+    }
+}
+
 void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t senderTransport,
                         const uint8_t* body, uint32_t length) {
     if (sender != m.ownPlayerId) {
@@ -245,19 +275,29 @@ void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t s
         if (length == 2) answerStatusRequest(m, readU16(body), sender);
         break;
     case 4:
-        chat(m, sender, body, length);
+        // A machine that never joined the roster is no player: its lines are not shown.
+        if (known) chat(m, sender, body, length);
+        else refuse(m, 4);
         break;
     case 5: join(m, senderTransport, body, length); break;
     case 6: roster(m, senderTransport, body, length); break;
     case 7:
-        if (known) command(m, sender, body, length);
+        if (!known) break;
+        if (!isHost(m) && nextSessionHost(m, m.hostPlayerId) == m.ownPlayerId) return keepEarly(m, type, sender, body, length);
+        command(m, sender, body, length);
         break;
     case 8:
-        if (known && sender == m.hostPlayerId && length >= kBatchHeaderSize) receiveCommandMessage(length, body);
+        if (!known || length < kBatchHeaderSize) break;
+        if (sender != m.hostPlayerId && sender == nextSessionHost(m, m.hostPlayerId))
+            return keepEarly(m, type, sender, body, length);
+        if (sender == m.hostPlayerId) receiveCommandMessage(length, body);
         break;
     case 9:
-        if (known && length == 4 && findNetPlayer(m, readU32(body)))
+        if (!known || length != 4 || !findNetPlayer(m, readU32(body))) break;
+        if (believesNewHost(m, readU32(body)))
             g_netDispatchHooks.setSessionHost(m, readU32(body));
+        else
+            refuse(m, 9);
         break;
     case 10:
         if (known) answer(m, 11, sender);
@@ -272,7 +312,7 @@ void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t s
         if (known) answer(m, 13, sender);
         break;
     case 15:
-        if (known && length == 30 && isHost(m)) g_netDispatchHooks.checkSyncReport(m, sender, body);
+        if (known && length == 30 && isHost(m)) syncReport(m, sender, body);
         break;
     case 16: file(m, sender, body, length); break;
     case 17: setFlag(m, sender, kNetAcknowledged); break;

@@ -29,6 +29,9 @@ void resetNetDispatchHooks();
 void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t senderPlayer, uint32_t senderTransport,
                         const uint8_t* body, uint32_t length);
 
+// After a host change: the commands and batches kept while this machine had not yet seen it.
+void takeEarlyMessages(NetMachine& m);
+
 // Message 7 to the host: the record numbered in this machine's order of commands to that host.
 void sendGameCommand(NetMachine& m, uint32_t host, const void* record, uint32_t size);
 

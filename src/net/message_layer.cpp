@@ -333,7 +333,8 @@ std::string netStatisticsText(const NetTrafficCounters& c, const plat::NetDropCo
     text += "\n";
     static const char* const kDropLines[] = {"\nDropped Malformed:%s", "\nDropped Other Session:%s",
                                              "\nDropped Unknown Peer:%s", "\nDropped Wrong Address:%s",
-                                             "\nDropped Unexpected:%s", "\nDropped Rate Limited:%s"};
+                                             "\nDropped Unexpected:%s", "\nDropped Rate Limited:%s",
+                                             "\nDropped Wrong Token:%s"};
     static_assert(std::size(kDropLines) == size_t(plat::NetDrop::Count));
     for (size_t i = 0; i < std::size(kDropLines); ++i) line(kDropLines[i], drops.byReason[i]);
     return text;

@@ -25,7 +25,7 @@ bool addNetPlayerRow(NetMachine& m, const NetPlayerRow& row) {
         return true;
     }
     if (m.roster.size() >= size_t(kMaxNetPlayers)) return false;
-    auto at = std::lower_bound(m.roster.begin(), m.roster.end(), row.playerId,
+    auto at = std::lower_bound(m.roster.begin(), m.roster.end(), uint32_t(row.playerId),
                                [](const NetPlayerRow& r, uint32_t id) { return r.playerId < id; });
     const uint32_t now = getTickMs();
     NetPlayerRow& added = *m.roster.insert(at, row);

@@ -8,6 +8,7 @@
 #include "world/net_records.h"
 #include "platform/net.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@ struct NetCommandOrder {
 };
 // A client's commands held at most this far ahead of the one awaited; later ones are refused.
 constexpr uint32_t kMaxHeldCommands = 64;
+// Messages kept for a hand-over this machine has not yet seen itself.
+constexpr size_t kMaxEarlyMessages = 64;
 
 struct NetMachine {
     plat::NetTransport* transport = nullptr;
@@ -61,6 +64,21 @@ struct NetMachine {
     uint32_t lastPollMs = 0, lastPingMs = 0;
     // Players whose removal (command 1) this machine has submitted and not yet seen run.
     std::set<uint32_t> removalsSubmitted;
+    // Players this machine itself found silent or gone; a hand-over passes them over. Only with the
+    // host among them is a new host named by another machine believed.
+    std::set<uint32_t> departed;
+    // On the host: the last game day each member reported; one report per member and day.
+    std::map<uint32_t, uint32_t> reportedDays;
+    // Commands to this machine as the host to come, and batches from the host to come, that arrived
+    // before this machine found the host gone; taken when it does (a few, oldest dropped first).
+    struct EarlyMessage {
+        uint8_t type;
+        uint32_t sender;
+        std::vector<uint8_t> body;
+    };
+    std::vector<EarlyMessage> early;
+    // Messages refused, by type: claims their sender may not make.
+    std::array<uint32_t, 20> refused{};
     // Set while this machine waits for every player's acknowledgement: it watches every row then.
     bool waitingForAcks = false;
     // The host's table of sync reports (net/sync_check.cpp).

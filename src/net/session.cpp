@@ -95,12 +95,16 @@ void addOwnRow(NetMachine& m, const NetPlayerRow& row) {
     m.ownPlayerId = row.playerId;
 }
 
-// The first roster row other than the one leaving: every machine holds the same sorted roster, so
-// every machine names the same new host.
-uint32_t firstOtherPlayer(const NetMachine& m, uint32_t leaving) {
-    for (const NetPlayerRow& row : m.roster)
-        if (row.playerId != leaving) return row.playerId;
-    return 0;
+bool keepsSilentPlayers() {
+    return g_engineSettings && g_engineSettings->networkIgnoreHeartbeats;
+}
+
+// A row passed over by a hand-over: found gone, or unheard for half the silence time (every machine
+// keeps its links to every other alive, so a live one is heard far more often).
+bool passedOver(const NetMachine& m, const NetPlayerRow& row, uint32_t now) {
+    if (row.playerId == m.ownPlayerId) return false;
+    if (m.departed.count(uint32_t(row.playerId))) return true;
+    return !keepsSilentPlayers() && int32_t(now - row.lastHeardMs) > int32_t(kHandOverSilenceMs);
 }
 
 // From the own-id test on: take over when it is this machine, record the new host, tell the
@@ -109,6 +113,8 @@ void takeHost(NetMachine& m, uint32_t playerId) {
     if (playerId == m.ownPlayerId) {
         m.hostedSessionId = m.joinedSessionId;
         g_commands.afterHostChange = true;
+        // Removals sent to the host that went were lost with it: this machine submits them again.
+        m.removalsSubmitted.clear();
         if (onSetupScreen() && g_netSessionUiHooks.becameHost) g_netSessionUiHooks.becameHost();
     }
     if (m.hostPlayerId != playerId) m.formerHostPlayerId = m.hostPlayerId;
@@ -120,6 +126,7 @@ void takeHost(NetMachine& m, uint32_t playerId) {
         m.transport->setSessionHost(row->transportId);
     const uint32_t now = getTickMs();
     for (NetPlayerRow& row : m.roster) row.lastSentMs = row.lastHeardMs = row.areYouThereMs = now;
+    takeEarlyMessages(m);
 }
 
 void announceHost(NetMachine& m, uint32_t playerId) {
@@ -139,24 +146,36 @@ void removeDeparted(NetMachine& m, uint32_t playerId) {
     removeNetPlayer(m, playerId);
 }
 
+// The host is gone: the first row not passed over hosts, the rows passed over are gone too, and every
+// departed row still held is removed (by the new host's command when there are more than two seats).
+void handOver(NetMachine& m, uint32_t leaving) {
+    const uint32_t next = nextSessionHost(m, leaving);
+    if (!next) return;
+    const uint32_t now = getTickMs();
+    for (const NetPlayerRow& row : m.roster)
+        if (row.playerId != leaving && passedOver(m, row, now)) m.departed.insert(uint32_t(row.playerId));
+    m.departed.insert(leaving);
+    announceHost(m, next);
+    if (next != m.hostPlayerId) takeHost(m, next);
+    m.session.hostPlayerId = next;
+    const std::vector<uint32_t> gone(m.departed.begin(), m.departed.end());
+    for (uint32_t id : gone) removeDeparted(m, id);
+}
+
 void dropSilent(NetMachine& m, uint32_t playerId) {
-    if (playerId == m.hostPlayerId) {
-        if (const uint32_t next = firstOtherPlayer(m, playerId)) {
-            announceHost(m, next);
-            setSessionHost(m, next);
-            m.session.hostPlayerId = next;
-        }
-    }
+    if (playerId == m.hostPlayerId) return handOver(m, playerId);
+    m.departed.insert(playerId);
     removeDeparted(m, playerId);
 }
 
+// Every machine keeps its link to every other alive (so a hand-over can tell the live from the
+// silent), but a client drops only the host: the host watches the clients.
 void watchRows(NetMachine& m) {
     if (m.roster.size() < 2) return;
-    const bool everyRow = hosting(m) || m.waitingForAcks;
+    const bool dropsAny = hosting(m) || m.waitingForAcks;
     std::vector<uint32_t> ids;
     for (const NetPlayerRow& row : m.roster)
-        if (row.playerId != m.ownPlayerId && (everyRow || row.playerId == m.hostPlayerId)) ids.push_back(uint32_t(row.playerId));
-    const bool keepSilent = g_engineSettings && g_engineSettings->networkIgnoreHeartbeats;
+        if (row.playerId != m.ownPlayerId) ids.push_back(uint32_t(row.playerId));
     for (uint32_t id : ids) {
         NetPlayerRow* row = findNetPlayer(m, id);
         if (!row) continue;
@@ -170,7 +189,8 @@ void watchRows(NetMachine& m) {
             row->areYouThereMs = now;
             sendNetMessage(m, kMessageAreYouThere, id, nullptr, 0);
         }
-        if (silent >= int32_t(kDropAfterMs) && !keepSilent) dropSilent(m, id);
+        if (silent >= int32_t(kDropAfterMs) && !keepsSilentPlayers() && (dropsAny || id == m.hostPlayerId))
+            dropSilent(m, id);
     }
 }
 
@@ -222,6 +242,10 @@ bool openNetSession(NetMachine& m, int32_t connectionType, const std::string& ad
     m.rosterReceived = m.awaitingFile = m.waitingForAcks = false;
     m.commands = NetCommandOrder{};
     m.removalsSubmitted.clear();
+    m.departed.clear();
+    m.reportedDays.clear();
+    m.early.clear();
+    m.refused = {};
     m.lastPingMs = m.lastPollMs = 0;
     m.syncReports = SyncReportTable{};
     // The lockstep starts again: no time override, no batch serial, no release or catch-up time.
@@ -256,6 +280,9 @@ void closeNetSession(NetMachine& m) {
     m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.joinedThrough = m.joinedSessionId = 0;
     m.rosterReceived = false;
     m.removalsSubmitted.clear();
+    m.departed.clear();
+    m.reportedDays.clear();
+    m.early.clear();
     freeNetMessageLayer(m);
     clearCommandQueues();
     m.open = false;
@@ -297,8 +324,9 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
     }
     const NetSessionRow* found = findSessionRowById(m, uint32_t(sessionId));
     m.rosterReceived = false;
-    m.joinedThrough = 0;
     if (!joinTransport(m, found)) return false;
+    // The roster is taken only from the machine that admitted this one.
+    m.joinedThrough = m.transport->sessionHostId();
     m.session = *found;
     m.joinedSessionId = found->sessionId;
     m.hostPlayerId = m.formerHostPlayerId = 0;
@@ -425,20 +453,28 @@ void grantTimeoutGrace(NetMachine& m) {
 void handleNetPlayerLeft(NetMachine& m, uint32_t playerId) {
     ActingFor acting(m);
     if (playerId != m.hostPlayerId) {
+        if (findNetPlayer(m, playerId)) m.departed.insert(playerId);
         removeDeparted(m, playerId);
         return;
     }
-    const uint32_t next = firstOtherPlayer(m, playerId);
-    if (!next) return;
-    announceHost(m, next);
-    if (next != m.hostPlayerId) takeHost(m, next);
-    m.session.hostPlayerId = next;
-    removeDeparted(m, playerId);
+    handOver(m, playerId);
 }
 
 void setSessionHost(NetMachine& m, uint32_t playerId) {
     if (playerId == m.hostPlayerId) return;
     takeHost(m, playerId);
+}
+
+uint32_t nextSessionHost(const NetMachine& m, uint32_t leaving) {
+    const uint32_t now = getTickMs();
+    for (const NetPlayerRow& row : m.roster)
+        if (row.playerId != leaving && !passedOver(m, row, now)) return row.playerId;
+    return 0;
+}
+
+bool believesNewHost(const NetMachine& m, uint32_t named) {
+    if (named == m.hostPlayerId) return true;
+    return m.departed.count(m.hostPlayerId) && named == nextSessionHost(m, m.hostPlayerId);
 }
 
 void removeNetPlayer(NetMachine& m, uint32_t playerId) {
@@ -447,6 +483,8 @@ void removeNetPlayer(NetMachine& m, uint32_t playerId) {
     const std::string text = formatMessage(getText(kPlayerLeftText), row->name);
     removeNetPlayerRow(m, playerId);
     m.removalsSubmitted.erase(playerId);
+    m.departed.erase(playerId);
+    m.reportedDays.erase(playerId);
     if (onSetupScreen()) {
         // The seats left are seated again, so the set-up shows no slot for the departed player.
         assignPlayerSlots(false);

@@ -21,6 +21,8 @@ constexpr uint32_t kStillHereAfterMs = 10000;
 constexpr uint32_t kProbeAfterMs = 23000;
 constexpr uint32_t kProbeGapMs = 5000;
 constexpr uint32_t kDropAfterMs = 90001;
+// A hand-over passes over a row unheard for longer than this.
+constexpr uint32_t kHandOverSilenceMs = kDropAfterMs / 2;
 constexpr uint32_t kPingGapMs = 5000;
 constexpr uint32_t kTimeoutGraceMs = 45000;
 constexpr uint32_t kNestedPollGapMs = 100;
@@ -79,6 +81,12 @@ void sendKeepAlive(NetMachine& m);
 void grantTimeoutGrace(NetMachine& m);
 void handleNetPlayerLeft(NetMachine& m, uint32_t playerId);
 void setSessionHost(NetMachine& m, uint32_t playerId);
+// The host after `leaving`: the first roster row that is neither found gone nor long silent (this
+// machine's own row always qualifies); 0 when none.
+uint32_t nextSessionHost(const NetMachine& m, uint32_t leaving);
+// Whether a new host named by another machine may be taken: it is the host already, or this machine
+// found the host gone and names the same one.
+bool believesNewHost(const NetMachine& m, uint32_t named);
 void removeNetPlayer(NetMachine& m, uint32_t playerId);
 // Sends the acknowledgement and waits until every row has acknowledged (two seats or more).
 void waitForAllPlayersAck(NetMachine& m);

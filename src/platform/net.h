@@ -59,6 +59,7 @@ enum class NetDrop : uint8_t {
     WrongAddress, // claims a peer, or answers a request, from an address that is not its own
     Unexpected,   // a kind this machine does not take now (an accept while not joining, ...)
     RateLimited,  // one address asking or answering faster than any peer would
+    WrongToken,   // claims a peer from its address without the secret the peer was given
     Count
 };
 struct NetDropCounts {
@@ -95,7 +96,11 @@ class NetTransport {
     virtual bool receive(NetEvent& event) = 0;
     // Which peer now answers enumerations and admits joins (the game's host rule decides).
     virtual void setSessionHost(uint32_t transportId) = 0;
+    // The peer this transport takes as session host: after a join, the one that admitted it.
+    virtual uint32_t sessionHostId() const = 0;
     virtual void disableJoining() = 0;
+    // On the host: the game took this peer's join (a peer that never joins is dropped in time).
+    virtual void confirmPeer(uint32_t) {}
 };
 
 // The in-process network of a test or benchmark: every endpoint made from one hub can reach the

@@ -144,6 +144,10 @@ class HubEndpoint final : public NetTransport {
     void setSessionHost(uint32_t transportId) override {
         if (NetHub::Session* s = hub_->sessionOf(id_)) s->host = transportId;
     }
+    uint32_t sessionHostId() const override {
+        const NetHub::Session* s = id_ ? hub_->sessionOf(id_) : nullptr;
+        return s ? s->host : 0;
+    }
     void disableJoining() override {
         if (NetHub::Session* s = hub_->sessionOf(id_)) s->joinDisabled = true;
     }

@@ -14,6 +14,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +29,17 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 uint32_t get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// A peer's token proves its datagrams: drawn from the system's secure source, which no peer can
+// predict from what it sees (never the game's or the transport's own stream); never 0, which
+// stands for none.
+uint32_t secureToken() {
+    uint32_t token = 0;
+    while (!token) {
+        if (::getrandom(&token, sizeof token, 0) != ssize_t(sizeof token)) token = std::random_device{}();
+    }
+    return token;
 }
 
 } // namespace
@@ -50,6 +62,9 @@ std::vector<uint8_t> Protocol::header(Kind kind, uint32_t from, uint32_t to) con
     put32(out, hash_);
     put32(out, from);
     put32(out, to);
+    // Only members hear this machine's token: never in an answer to anyone who asks.
+    const bool toMembers = kind == Data || kind == Bye || kind == Peers || kind == JoinAccept || kind == Forget;
+    put32(out, toMembers ? token_ : 0);
     return out;
 }
 
@@ -61,7 +76,16 @@ void Protocol::host(const std::string& name, uint32_t sessionId) {
     id_ = nextId_ = newId();
     ++nextId_;
     host_ = id_;
+    token_ = secureToken();
     join_ = JoinState::Idle;
+}
+
+// A machine that takes the host's part numbers its joiners after every id in use.
+void Protocol::setSessionHost(uint32_t id) {
+    host_ = id;
+    if (!isTransportHost()) return;
+    nextId_ = std::max(nextId_, id_ + 1);
+    for (auto& [peer, _] : peers_) nextId_ = std::max(nextId_, peer + 1);
 }
 
 void Protocol::beginEnumeration() {
@@ -102,9 +126,9 @@ void Protocol::abandonJoin() {
 void Protocol::close() {
     if (!id_) return;
     for (int i = 0; i < 3; ++i)
-        for (auto& [peer, addr] : peers_) post(addr, header(Bye, id_, peer));
+        for (auto& [id, peer] : peers_) post(peer.address, header(Bye, id_, id));
     peers_.clear();
-    id_ = host_ = hash_ = 0;
+    id_ = host_ = hash_ = token_ = 0;
     join_ = JoinState::Idle;
     joinDisabled_ = false;
 }
@@ -112,11 +136,11 @@ void Protocol::close() {
 void Protocol::send(uint32_t to, const void* data, size_t size) {
     if (!id_ || size + kHeader > kMaxNetDatagram) return;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    for (auto& [peer, addr] : peers_) {
-        if (to != kNetAllPeers && to != peer) continue;
-        std::vector<uint8_t> d = header(Data, id_, peer);
+    for (auto& [id, peer] : peers_) {
+        if (to != kNetAllPeers && to != id) continue;
+        std::vector<uint8_t> d = header(Data, id_, id);
         d.insert(d.end(), bytes, bytes + size);
-        out.push_back(Datagram{addr, std::move(d), true});
+        out.push_back(Datagram{peer.address, std::move(d), true});
     }
 }
 
@@ -150,24 +174,28 @@ bool Protocol::allow(const Address& from, uint32_t now) {
     return true;
 }
 
-const Address* Protocol::provenPeer(uint32_t src, const Address& from) {
+const Address* Protocol::provenPeer(uint32_t src, uint32_t token, const Address& from) {
     auto peer = peers_.find(src);
     if (peer == peers_.end()) {
         drop(NetDrop::UnknownPeer);
         return nullptr;
     }
-    if (peer->second != from) {
+    if (peer->second.address != from) {
         drop(NetDrop::WrongAddress);
         return nullptr;
     }
-    return &peer->second;
+    if (peer->second.token != token) {
+        drop(NetDrop::WrongToken);
+        return nullptr;
+    }
+    return &peer->second.address;
 }
 
 void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t now) {
-    if (n < kHeader || n > kMaxNetDatagram || std::memcmp(b, kMagic, 4) != 0 || b[4] < Data || b[4] > Bye)
+    if (n < kHeader || n > kMaxNetDatagram || std::memcmp(b, kMagic, 4) != 0 || b[4] < Data || b[4] > Forget)
         return drop(NetDrop::Malformed);
     Kind kind = Kind(b[4]);
-    uint32_t hash = get32(b + 5), src = get32(b + 9), dst = get32(b + 13);
+    uint32_t hash = get32(b + 5), src = get32(b + 9), dst = get32(b + 13), token = get32(b + 17);
     const uint8_t* payload = b + kHeader;
     size_t size = n - kHeader;
     if (kind == EnumReq) {
@@ -181,15 +209,16 @@ void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t 
         return noteSession(hash, payload, size, from);
     }
     if (!hash_ || hash != hash_) return drop(NetDrop::OtherSession);
+    expirePending(now);
     switch (kind) {
     case JoinReq:
         if (!isTransportHost()) return drop(NetDrop::Unexpected);
         if (!allow(from, now)) return drop(NetDrop::RateLimited);
-        return admit(from);
+        return admit(from, now);
     case JoinAccept:
         if (join_ != JoinState::Joining) return drop(NetDrop::Unexpected);
         if (from != joinAddress_) return drop(NetDrop::WrongAddress);
-        return takeAccept(src, dst, payload, size, from);
+        return takeAccept(src, dst, token, payload, size, from);
     case JoinReject:
         if (join_ != JoinState::Joining) return drop(NetDrop::Unexpected);
         if (from != joinAddress_) return drop(NetDrop::WrongAddress);
@@ -197,17 +226,25 @@ void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t 
         return;
     case Peers:
         if (!id_ || dst != id_ || src != host_ || src == id_) return drop(NetDrop::Unexpected);
-        if (provenPeer(src, from)) addPeers(payload, size);
+        if (provenPeer(src, token, from)) addPeers(payload, size);
         return;
+    case Forget: {
+        if (!id_ || dst != id_ || src != host_ || src == id_ || size != 4) return drop(NetDrop::Unexpected);
+        if (!provenPeer(src, token, from)) return;
+        const uint32_t gone = get32(payload);
+        if (gone == src || !peers_.erase(gone)) return;
+        events_.push_back(NetEvent{NetEventKind::PeerGone, gone, {}});
+        return;
+    }
     case Bye:
         if (!id_ || dst != id_) return drop(NetDrop::Unexpected);
-        if (!provenPeer(src, from)) return;
+        if (!provenPeer(src, token, from)) return;
         peers_.erase(src);
         events_.push_back(NetEvent{NetEventKind::PeerGone, src, {}});
         return;
     case Data:
         if (!id_ || dst != id_) return drop(NetDrop::Unexpected);
-        if (!provenPeer(src, from)) return;
+        if (!provenPeer(src, token, from)) return;
         events_.push_back(NetEvent{NetEventKind::Data, src, std::vector<uint8_t>(payload, payload + size)});
         return;
     default: return;
@@ -243,54 +280,96 @@ void Protocol::noteSession(uint32_t hash, const uint8_t* p, size_t size, const A
     found_.push_back(f);
 }
 
-void Protocol::admit(const Address& from) {
-    for (auto& [peer, addr] : peers_)
-        if (addr == from) return post(from, acceptFor(peer));
-    if (joinDisabled_ || peers_.size() + 1 >= size_t(kMaxSessionPlayers)) return post(from, header(JoinReject, id_, 0));
-    uint32_t joiner = nextId_++;
-    for (auto& [peer, addr] : peers_) {
-        std::vector<uint8_t> p = header(Peers, id_, peer);
-        put32(p, joiner);
-        put32(p, from.ip);
-        put32(p, from.port);
-        post(addr, std::move(p));
+// The members hear of the joiner at once (its join goes to every member), but the accept names the
+// members only: a machine admitted and not yet joined is no concern of the next.
+void Protocol::admit(const Address& from, uint32_t now) {
+    for (auto& [id, peer] : peers_)
+        if (peer.address == from) return post(from, acceptFor(id));
+    if (joinDisabled_) return post(from, header(JoinReject, id_, 0));
+    size_t pending = 0;
+    uint32_t oldest = 0;
+    for (auto& [id, peer] : peers_) {
+        if (!peer.admittedAt) continue;
+        ++pending;
+        if (!oldest || int32_t(peer.admittedAt - peers_.at(oldest).admittedAt) < 0) oldest = id;
     }
-    peers_[joiner] = from;
+    if (pending >= kMaxPendingJoins) forget(oldest);
+    if (peers_.size() + 1 >= size_t(kMaxSessionPlayers)) return post(from, header(JoinReject, id_, 0));
+    const uint32_t joiner = nextId_++;
+    const Peer added{from, secureToken(), now ? now : 1};
+    for (auto& [id, peer] : peers_) {
+        std::vector<uint8_t> p = header(Peers, id_, id);
+        putPeer(p, joiner, added);
+        post(peer.address, std::move(p));
+    }
+    peers_[joiner] = added;
     post(from, acceptFor(joiner));
 }
 
+void Protocol::expirePending(uint32_t now) {
+    std::vector<uint32_t> late;
+    for (auto& [id, peer] : peers_)
+        if (peer.admittedAt && now - peer.admittedAt > kJoinTimeoutMs) late.push_back(id);
+    for (uint32_t id : late) forget(id);
+}
+
+void Protocol::forget(uint32_t gone) {
+    peers_.erase(gone);
+    for (auto& [id, peer] : peers_) {
+        std::vector<uint8_t> p = header(Forget, id_, id);
+        put32(p, gone);
+        post(peer.address, std::move(p));
+    }
+}
+
+// A peer admitted after this one was not told of it: now every peer is (a known one keeps its entry).
+void Protocol::confirmPeer(uint32_t id) {
+    auto joined = peers_.find(id);
+    if (!isTransportHost() || joined == peers_.end() || !joined->second.admittedAt) return;
+    joined->second.admittedAt = 0;
+    for (auto& [other, peer] : peers_) {
+        if (other == id) continue;
+        std::vector<uint8_t> p = header(Peers, id_, other);
+        putPeer(p, id, joined->second);
+        post(peer.address, std::move(p));
+    }
+}
+
+// The joiner's own token, then every other peer; the host is the accept's sender.
 std::vector<uint8_t> Protocol::acceptFor(uint32_t joiner) const {
     std::vector<uint8_t> p = header(JoinAccept, id_, joiner);
-    put32(p, 0);
-    put32(p, id_);
-    put32(p, 0); // our own address is where the datagram came from
-    put32(p, 0);
-    for (auto& [peer, addr] : peers_) {
-        if (peer == joiner) continue;
-        put32(p, peer);
-        put32(p, addr.ip);
-        put32(p, addr.port);
-    }
+    put32(p, peers_.at(joiner).token);
+    for (auto& [id, peer] : peers_)
+        if (id != joiner && !peer.admittedAt) putPeer(p, id, peer);
     return p;
 }
 
-void Protocol::takeAccept(uint32_t src, uint32_t dst, const uint8_t* p, size_t size, const Address& from) {
-    if (size < 4 || !src || !dst || src == dst) return drop(NetDrop::Malformed);
+void Protocol::takeAccept(uint32_t src, uint32_t dst, uint32_t token, const uint8_t* p, size_t size,
+                          const Address& from) {
+    if (size < 4 || !src || !dst || src == dst || !token || !get32(p)) return drop(NetDrop::Malformed);
     id_ = dst;
     host_ = src;
-    peers_[src] = from;
+    token_ = get32(p);
+    peers_[src] = Peer{from, token};
     addPeers(p + 4, size - 4);
     join_ = JoinState::Accepted;
 }
 
-// Peers named by the host join the mesh; a known peer keeps the address it has.
+// Peers named by the host join the mesh; a known peer keeps the address and token it has.
 void Protocol::addPeers(const uint8_t* p, size_t size) {
-    for (size_t at = 0; at + 12 <= size && peers_.size() + 1 < size_t(kMaxSessionPlayers); at += 12) {
-        uint32_t peer = get32(p + at), ip = get32(p + at + 4), port = get32(p + at + 8);
-        if (peer == id_ || !peer || peers_.count(peer)) continue;
-        if (!ip || !port || port > 65535) continue;
-        peers_[peer] = Address{ip, uint16_t(port)};
+    for (size_t at = 0; at + kPeerEntry <= size && peers_.size() + 1 < size_t(kMaxSessionPlayers); at += kPeerEntry) {
+        uint32_t id = get32(p + at), ip = get32(p + at + 4), port = get32(p + at + 8), token = get32(p + at + 12);
+        if (id == id_ || !id || peers_.count(id)) continue;
+        if (!ip || !port || port > 65535 || !token) continue;
+        peers_[id] = Peer{Address{ip, uint16_t(port)}, token};
     }
+}
+
+void Protocol::putPeer(std::vector<uint8_t>& out, uint32_t id, const Peer& peer) {
+    put32(out, id);
+    put32(out, peer.address.ip);
+    put32(out, peer.address.port);
+    put32(out, peer.token);
 }
 
 } // namespace udp
@@ -398,7 +477,12 @@ class UdpTransport final : public NetTransport {
     }
 
     void setSessionHost(uint32_t transportId) override { protocol_.setSessionHost(transportId); }
+    uint32_t sessionHostId() const override { return protocol_.sessionHost(); }
     void disableJoining() override { protocol_.disableJoining(); }
+    void confirmPeer(uint32_t transportId) override {
+        protocol_.confirmPeer(transportId);
+        flushOut();
+    }
 
   private:
     udp::Address endpoint(uint16_t port) const { return udp::Address{target_.s_addr, port}; }

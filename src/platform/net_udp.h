@@ -3,7 +3,8 @@
 // socket around it; the fuzzer drives it directly, several machines in one process.
 //
 // Whom it believes: a peer is the address the join path gave it (the host's accept, the host's
-// peer list), and a datagram claiming a peer counts only from that address. An accept counts only
+// peer list) and the secret token the host drew for it, and a datagram claiming a peer counts only
+// from that address and with that token (an address alone is easily forged). An accept counts only
 // while this machine's join runs and only from the address its request went to; a peer list only
 // from the transport host; enumeration replies only while an enumeration runs.
 #pragma once
@@ -21,9 +22,12 @@
 namespace plat::udp {
 
 constexpr uint8_t kMagic[4] = {'K', 'D', 'X', '1'};
-enum Kind : uint8_t { Data = 1, EnumReq, EnumReply, JoinReq, JoinAccept, JoinReject, Peers, Bye };
-// magic, kind, session hash, source id, destination id
-constexpr size_t kHeader = 4 + 1 + 4 + 4 + 4;
+// Forget: the host tells the members that a machine it admitted never joined.
+enum Kind : uint8_t { Data = 1, EnumReq, EnumReply, JoinReq, JoinAccept, JoinReject, Peers, Bye, Forget };
+// magic, kind, session hash, source id, destination id, the source's token (0 before it has one)
+constexpr size_t kHeader = 4 + 1 + 4 + 4 + 4 + 4;
+// A peer in a peer list or accept: id, address, port, token.
+constexpr size_t kPeerEntry = 16;
 // Sessions an enumeration keeps; a full list drops its oldest.
 constexpr size_t kMaxFoundSessions = 64;
 // Requests and replies one address may send: a burst, then so many a second. Far above what an
@@ -32,6 +36,10 @@ constexpr uint32_t kRateBurst = 32;
 constexpr uint32_t kRatePerSecond = 16;
 // Addresses whose rate is followed; the one heard from longest ago makes room.
 constexpr size_t kRateAddresses = 256;
+// An admitted machine that has not become a member (the game took its join) within this time is
+// dropped; of such machines at most so many are held at once, the oldest making room.
+constexpr uint32_t kJoinTimeoutMs = 35000;
+constexpr size_t kMaxPendingJoins = 4;
 
 struct Address {
     uint32_t ip = 0; // as on the wire (network order)
@@ -72,8 +80,11 @@ class Protocol {
 
     uint32_t ownId() const { return id_; }
     bool open() const { return id_ != 0; }
-    void setSessionHost(uint32_t id) { host_ = id; }
+    void setSessionHost(uint32_t id);
+    uint32_t sessionHost() const { return host_; }
     void disableJoining() { joinDisabled_ = true; }
+    // On the transport host: the game took this peer's join; the others learn of it now.
+    void confirmPeer(uint32_t id);
     size_t peerCount() const { return peers_.size(); }
     size_t foundCount() const { return found_.size(); }
     size_t pendingEvents() const { return events_.size(); }
@@ -97,26 +108,36 @@ class Protocol {
     void drop(NetDrop reason) { drops_[size_t(reason)].fetch_add(1, std::memory_order_relaxed); }
     bool allow(const Address& from, uint32_t now);
     // The peer a datagram claims to come from, when it comes from that peer's address.
-    const Address* provenPeer(uint32_t src, const Address& from);
+    const Address* provenPeer(uint32_t src, uint32_t token, const Address& from);
     bool isTransportHost() const { return id_ && host_ == id_; }
     uint32_t newId() { return uint32_t(rng_() % 0x3FFFFFFF) + 0x100; }
 
     void answerEnumeration(const Address& from);
     void noteSession(uint32_t hash, const uint8_t* p, size_t size, const Address& from);
-    void admit(const Address& from);
+    void admit(const Address& from, uint32_t now);
+    void expirePending(uint32_t now);
+    void forget(uint32_t id);
     std::vector<uint8_t> acceptFor(uint32_t joiner) const;
-    void takeAccept(uint32_t src, uint32_t dst, const uint8_t* p, size_t size, const Address& from);
+    void takeAccept(uint32_t src, uint32_t dst, uint32_t token, const uint8_t* p, size_t size, const Address& from);
     void addPeers(const uint8_t* p, size_t size);
+    struct Peer;
+    static void putPeer(std::vector<uint8_t>& out, uint32_t id, const Peer& peer);
 
     std::mt19937_64 rng_;
     std::vector<Found> found_;
     bool enumerating_ = false;
-    std::map<uint32_t, Address> peers_;
+    struct Peer {
+        Address address;
+        uint32_t token;
+        // Admitted by this host at this time and not yet a member (0: a member).
+        uint32_t admittedAt = 0;
+    };
+    std::map<uint32_t, Peer> peers_;
     std::map<Address, Rate> rates_;
     std::deque<NetEvent> events_;
     NetGuid instance_{};
     std::string name_;
-    uint32_t sessionId_ = 0, id_ = 0, host_ = 0, hash_ = 0, nextId_ = 0;
+    uint32_t sessionId_ = 0, id_ = 0, host_ = 0, hash_ = 0, nextId_ = 0, token_ = 0;
     JoinState join_ = JoinState::Idle;
     Address joinAddress_{};
     bool joinDisabled_ = false;

@@ -50,6 +50,9 @@ constexpr uint32_t kStartDelayMs = 3000;
 constexpr uint32_t kReadyRetryMs = 5000;
 // After its last day a machine keeps the session going this long, so that slower ones finish.
 constexpr uint32_t kLingerMs = 10000;
+// The host stays until every client has left after its own last day (at most this long): a host that
+// left first would have its player removed on a slower machine before that machine's last day.
+constexpr uint32_t kHostLingerMs = 120000;
 constexpr uint32_t kFindSessionMs = 60000;
 constexpr uint32_t kStartWaitMs = 120000;
 
@@ -146,6 +149,12 @@ std::vector<uint32_t> otherClients(const NetMachine& m) {
 bool everyRowReported(const NetMachine& m) {
     return std::all_of(m.roster.begin(), m.roster.end(),
                        [](const NetPlayerRow& row) { return (row.flags & kNetFileReported) != 0; });
+}
+
+bool everyClientLeft(const NetMachine& m) {
+    for (const NetPlayerRow& row : m.roster)
+        if (row.playerId != m.ownPlayerId && !m.departed.count(uint32_t(row.playerId))) return false;
+    return true;
 }
 
 // The set-up record as the set-up screen opens it on a chosen world: its entry, the neutral game type.
@@ -378,7 +387,9 @@ int runNetworkGame(const NetSimOptions& o) {
             std::fprintf(stderr, "%u days in %.3f s (%.0f days/s)\n", o.days, seconds,
                          seconds > 0 ? o.days / seconds : 0.0);
         }
-        if (printed && getTickMs() - reachedAt >= kLingerMs) break;
+        if (printed && (isNetHost(m) ? everyClientLeft(m) || getTickMs() - reachedAt >= kHostLingerMs
+                                     : getTickMs() - reachedAt >= kLingerMs))
+            break;
     }
     closeNetSession(m);
     g_engineHooks.idle = nullptr;

@@ -148,6 +148,11 @@ TEST_F(DispatchTest, PeerInputOutsideItsFormIsRefused) {
     ASSERT_EQ(g_lines.size(), 1u);
     EXPECT_EQ(g_lines[0].size(), 900u);
     EXPECT_EQ(g_lines[0].substr(0, 9), "((HJL)x) ");
+    // From a machine outside the roster (a transport peer that never joined): not shown.
+    const char hello[] = "hello";
+    dispatchNetMessage(host, 4, 0x999, 0, reinterpret_cast<const uint8_t*>(hello), sizeof hello);
+    EXPECT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(host.refused[4], 1u);
 
     // A bitmap claiming more fragments than it carries, and short acknowledgements.
     sendNetMessage(host, 17, 1001, nullptr, 0);
@@ -248,7 +253,8 @@ TEST_F(DispatchTest, StatisticsTextListsEveryCounter) {
     drops.byReason[size_t(plat::NetDrop::RateLimited)] = 1200;
     EXPECT_TRUE(netStatisticsText(c, drops)
                     .ends_with("Raw BPS:150\n\nDropped Malformed:0\nDropped Other Session:0\nDropped Unknown Peer:0\n"
-                               "Dropped Wrong Address:3\nDropped Unexpected:0\nDropped Rate Limited:1,200"))
+                               "Dropped Wrong Address:3\nDropped Unexpected:0\nDropped Rate Limited:1,200\n"
+                               "Dropped Wrong Token:0"))
         << netStatisticsText(c, drops);
 }
 

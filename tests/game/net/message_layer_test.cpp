@@ -128,11 +128,13 @@ TEST_F(MessageLayerTest, UnknownSendersKeepOnlyAFewHundredBytes) {
     // The same message id from a second unknown machine is a message of its own.
     auto other = packetsOf(4, chatBody(20), 3);
     handleNetPacket(at(1), 0x998, other[0].data(), uint32_t(other[0].size()));
-    EXPECT_EQ(g_chat.size(), 1u);
+    EXPECT_EQ(at(1).refused[4], 1u) << "complete and dispatched";
+    EXPECT_TRUE(g_chat.empty()) << "a chat from outside the roster is not shown";
 }
 
 TEST_F(MessageLayerTest, LostAcknowledgementIsReplacedAndTheMessageDispatchedOnce) {
     makeSession(2);
+    at(1).departed.insert(1000); // the receiver has found the host gone, so it takes the new host
     uint32_t newHost = 1001;
     sendNetMessage(at(0), 9, 1001, &newHost, 4);
     pumpNetworkMessages(at(1));

@@ -304,9 +304,145 @@ TEST_F(SessionTest, SilentHostMovesToTheLowestOtherId) {
         EXPECT_EQ(isNetHost(at(i)) != 0, at(i).ownPlayerId == expected);
     }
     EXPECT_TRUE(g_commands.afterHostChange) << "the new host's next batch leaves time for the change";
-    // With four seats the old host leaves through command 1, which the new host batches.
-    const std::vector<uint32_t> queued = queuedRemovals();
-    EXPECT_NE(std::find(queued.begin(), queued.end(), oldHost), queued.end());
+    // With four seats the old host leaves through command 1: the new host's set-up pass ran its own;
+    // the others asked the new host for it and hold the row until its batch runs there.
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const bool hosts = at(i).ownPlayerId == expected;
+        EXPECT_EQ(findNetPlayer(at(i), oldHost) == nullptr, hosts);
+        EXPECT_EQ(at(i).removalsSubmitted.count(oldHost), hosts ? 0u : 1u);
+    }
+}
+
+// A member's claims the receiver cannot confirm change nothing and are counted: a new host named
+// while the host lives or other than the roster's next, and a second sync report of one day.
+int g_reportsChecked;
+TEST_F(SessionTest, ClaimsAMemberMayNotMakeAreRefused) {
+    makeSession(4);
+    g_reportsChecked = 0;
+    g_netDispatchHooks.checkSyncReport = [](NetMachine&, uint32_t, const uint8_t*) { ++g_reportsChecked; };
+    const uint32_t host = at(0).ownPlayerId;
+    int next = 1, last = 1;
+    for (int i = 2; i < 4; ++i) {
+        if (at(i).ownPlayerId < at(next).ownPlayerId) next = i;
+        if (at(i).ownPlayerId > at(last).ownPlayerId) last = i;
+    }
+    const auto nameHost = [&](int from, uint32_t named) {
+        sendNetMessage(at(from), 9, kNetAllPlayers, &named, 4);
+        run(500);
+    };
+    nameHost(last, at(last).ownPlayerId);
+    nameHost(next, at(next).ownPlayerId);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(at(i).hostPlayerId, host) << "the host lives";
+        EXPECT_EQ(at(i).refused[9], i == last || i == next ? 1u : 2u);
+    }
+
+    const auto report = [&](int from, int to, uint32_t day) {
+        const SyncReport r{day, SyncSummary{}};
+        sendNetMessage(at(from), 15, at(to).ownPlayerId, &r, sizeof r);
+        run(100);
+    };
+    report(1, 0, 30);
+    report(1, 0, 30);
+    report(1, 0, 29);
+    report(2, 1, 31); // to a client
+    report(2, 0, 30);
+    EXPECT_EQ(g_reportsChecked, 2) << "one per member and day, only on the host";
+    EXPECT_EQ(at(0).refused[15], 2u);
+
+    // The host gone: the next one hosts on every machine, whoever names another.
+    kill(0);
+    run(kDropAfterMs + 2000);
+    const uint32_t before = at(next).refused[9];
+    nameHost(last, at(last).ownPlayerId);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(at(i).hostPlayerId, at(next).ownPlayerId) << i;
+    EXPECT_EQ(at(next).refused[9], before + 1);
+}
+
+// Every claim a member or an outsider (a transport peer that never joined the roster) may send, played
+// against a running game of three machines: no roster, host or chat changes and no reseed is asked
+// for; what the outsider leaves in memory stays bounded.
+int g_attackChats, g_attackReseeds;
+TEST_F(SessionTest, AttacksOnARunningSessionChangeNothing) {
+    makeSession(3);
+    g_commands.gameRunning = g_commands.clockStarted = true;
+    g_attackChats = g_attackReseeds = 0;
+    g_netDispatchHooks.chatLine = [](NetMachine&, uint32_t, const char*) { ++g_attackChats; };
+    g_simWatch.commandExecuted = [](const GameCommand* c) { g_attackReseeds += c->type == ReseedRandomCommand::kId; };
+    Machine& outsider = add();
+    ASSERT_TRUE(outsider.transport->joinSession(outsider.transport->enumerateSessions().at(0).instance));
+    outsider.m.ownPlayerId = 777;
+    for (int i = 0; i < 3; ++i) addNetPlayerRow(outsider.m, *findNetPlayer(at(i), at(i).ownPlayerId));
+    int next = 1, last = 2;
+    if (at(2).ownPlayerId < at(1).ownPlayerId) std::swap(next, last);
+    const uint32_t host = at(0).ownPlayerId;
+    const std::vector<uint32_t> roster = rosterIds(0);
+
+    const auto bytes = [](const auto& value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        return std::vector<uint8_t>(p, p + sizeof value);
+    };
+    std::vector<uint8_t> rosterBody(87);
+    std::memcpy(&rosterBody[8], &at(last).ownPlayerId, 4);
+    const SyncReport honest{30, SyncSummary{}}, forged{30, SyncSummary{1, 2, 3, 4, 5}};
+    struct Case {
+        const char* what;
+        int from; // 3: the outsider
+        int to;   // -1: all
+        uint8_t type;
+        std::vector<uint8_t> body;
+    } cases[] = {
+        {"a client names itself host", last, -1, 9, bytes(at(last).ownPlayerId)},
+        {"the next client names itself host", next, -1, 9, bytes(at(next).ownPlayerId)},
+        {"an outsider names a host", 3, -1, 9, bytes(at(last).ownPlayerId)},
+        {"an outsider chats", 3, -1, 4, {'h', 'i', 0}},
+        {"a client sends a roster", next, last, 6, rosterBody},
+        {"an outsider sends a roster", 3, -1, 6, rosterBody},
+        {"a client reports a day", next, 0, 15, bytes(honest)},
+        {"and reports it again otherwise", next, 0, 15, bytes(forged)},
+        {"a client reports to a client", last, next, 15, bytes(forged)},
+        {"an outsider reports", 3, 0, 15, bytes(forged)},
+        {"an outsider leaves", 3, -1, 12, {}},
+        {"an outsider's long chat", 3, 0, 4, std::vector<uint8_t>(5000, 'x')},
+    };
+    for (const Case& c : cases) {
+        NetMachine& sender = c.from == 3 ? outsider.m : at(c.from);
+        sendNetMessage(sender, c.type, c.to < 0 ? kNetAllPlayers : at(c.to).ownPlayerId, c.body.data(),
+                       uint32_t(c.body.size()));
+        run(1000);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(rosterIds(i), roster) << c.what << ", machine " << i;
+            EXPECT_EQ(at(i).hostPlayerId, host) << c.what << ", machine " << i;
+            EXPECT_LE(at(i).layer.storedBytes[outsider.transport->ownId()], kNetUnknownSenderBytes) << c.what;
+            EXPECT_TRUE(at(i).early.empty()) << c.what;
+        }
+        EXPECT_EQ(g_attackChats, 0) << c.what;
+        EXPECT_EQ(g_attackReseeds + int(queuedRemovals().size()), 0) << c.what;
+    }
+    EXPECT_EQ(at(0).refused[15], 1u);
+    g_simWatch.commandExecuted = nullptr;
+}
+
+// Host and one client gone at once on a network losing 30 % of its datagrams: the last client passes
+// over the silent client, hosts alone within the silence time and removes both rows; no hand-over
+// goes round the departed machines.
+TEST_F(SessionTest, TheLastClientCarriesOnAloneWhenHostAndClientGoTogether) {
+    impairment = plat::NetImpairment{300, 0, 0, 0, 0, 17};
+    makeSession(3);
+    run(20000);
+    const int survivor = at(1).ownPlayerId > at(2).ownPlayerId ? 1 : 2;
+    kill(0);
+    kill(3 - survivor);
+    const uint32_t killed = getTickMs();
+    while (at(survivor).roster.size() > 1 && getTickMs() - killed < 3 * kDropAfterMs) run(100);
+    EXPECT_LE(getTickMs() - killed, kDropAfterMs + 1000);
+    EXPECT_EQ(at(survivor).roster.size(), 1u);
+    EXPECT_EQ(at(survivor).hostPlayerId, at(survivor).ownPlayerId);
+    EXPECT_NE(isNetHost(at(survivor)), 0u);
+    run(kDropAfterMs);
+    EXPECT_EQ(at(survivor).hostPlayerId, at(survivor).ownPlayerId) << "and stays host";
 }
 
 // From a client the host takes command 1 only for the host it replaced; every other departure it

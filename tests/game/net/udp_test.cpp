@@ -83,22 +83,24 @@ uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 std::vector<uint8_t> forged(uint8_t kind, uint32_t hash, uint32_t src, uint32_t dst,
-                            const std::vector<uint8_t>& payload = {}) {
+                            const std::vector<uint8_t>& payload = {}, uint32_t token = 0) {
     std::vector<uint8_t> d{'K', 'D', 'X', '1', kind};
     put32(d, hash);
     put32(d, src);
     put32(d, dst);
+    put32(d, token);
     d.insert(d.end(), payload.begin(), payload.end());
     return d;
 }
-// Peer list entries: id, address, port.
+// Peer list entries: id, address, port, token.
 std::vector<uint8_t> entries(const std::vector<std::pair<uint32_t, plat::udp::Address>>& peers, bool acceptHead = false) {
     std::vector<uint8_t> p;
-    if (acceptHead) put32(p, 0);
+    if (acceptHead) put32(p, 0x1234);
     for (auto& [id, a] : peers) {
         put32(p, id);
         put32(p, a.ip);
         put32(p, a.port);
+        put32(p, 0x5678);
     }
     return p;
 }
@@ -269,6 +271,9 @@ TEST_F(UdpTest, HostJoinSendAndLeaveOnTheLoopback) {
         ASSERT_TRUE(ours(b->enumerateSessions()));
         ASSERT_TRUE(b->joinSession(instance));
     }
+    // The game takes both joins.
+    host->confirmPeer(a->ownId());
+    host->confirmPeer(b->ownId());
     EXPECT_NE(a->ownId(), b->ownId());
     EXPECT_NE(a->ownId(), host->ownId());
 
@@ -276,6 +281,7 @@ TEST_F(UdpTest, HostJoinSendAndLeaveOnTheLoopback) {
     plat::NetEvent e;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(a->receive(e)) << "the host's news of b is no event";
+    EXPECT_FALSE(b->receive(e)) << "nor its news of a, admitted before b";
     b->send(plat::kNetAllPeers, hello, sizeof hello);
     for (auto* t : {host.get(), a.get()}) {
         ASSERT_TRUE(next(*t, e));
@@ -493,4 +499,159 @@ TEST_F(UdpForgeryTest, JunkClaimingTheClientIsDropped) {
     }
     EXPECT_EQ(host->dropCounts().total(), before + kJunk);
     expectSessionUnbroken("after the junk");
+}
+
+// Protocols wired in process, each datagram handed over with its sender's address: what a raw
+// socket can forge, without sockets or real time.
+class UdpProtocolTest : public ::testing::Test {
+  protected:
+    using Protocol = plat::udp::Protocol;
+    using Address = plat::udp::Address;
+    void SetUp() override {
+        for (uint16_t i = 0; i < 4; ++i) {
+            machines.push_back(std::make_unique<Protocol>(i + 1));
+            at.push_back(Address{0x0100007F, uint16_t(40000 + i)});
+        }
+        events.resize(4);
+    }
+    void deliver() {
+        for (bool any = true; any;) {
+            any = false;
+            for (size_t from = 0; from < machines.size(); ++from) {
+                std::vector<plat::udp::Datagram> out;
+                out.swap(machines[from]->out);
+                for (const plat::udp::Datagram& d : out)
+                    for (size_t to = 0; to < machines.size(); ++to)
+                        if (d.to == at[to] && to != from) {
+                            machines[to]->handle(d.bytes.data(), d.bytes.size(), at[from], 1000);
+                            any = true;
+                        }
+            }
+        }
+        for (size_t i = 0; i < machines.size(); ++i)
+            for (plat::NetEvent e; machines[i]->nextEvent(e);) events[i].push_back(e);
+    }
+    // Machine i lists the session of machine `host` and joins it.
+    void join(int i, int host) {
+        Protocol& p = *machines[size_t(i)];
+        p.beginEnumeration();
+        const std::vector<uint8_t> request = p.enumerationRequest();
+        machines[size_t(host)]->handle(request.data(), request.size(), at[size_t(i)], 1000);
+        deliver();
+        const std::vector<plat::NetSessionInfo> list = p.endEnumeration();
+        ASSERT_EQ(list.size(), 1u);
+        hash = Protocol::sessionHash(list[0].instance);
+        ASSERT_TRUE(p.beginJoin(list[0].instance));
+        p.requestJoin();
+        deliver();
+        p.abandonJoin();
+        ASSERT_NE(p.ownId(), 0u);
+        // The game takes its join.
+        machines[size_t(host)]->confirmPeer(p.ownId());
+        deliver();
+    }
+    Protocol& operator[](int i) { return *machines[size_t(i)]; }
+
+    std::vector<std::unique_ptr<Protocol>> machines;
+    std::vector<Address> at;
+    std::vector<std::vector<plat::NetEvent>> events;
+    uint32_t hash = 0;
+};
+
+// A datagram forged from a member's own address but without the member's token changes nothing and
+// counts as a wrong token.
+TEST_F(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing) {
+    using namespace plat::udp;
+    (*this)[0].host("Tokens", 1);
+    join(1, 0);
+    join(2, 0);
+    const uint32_t host = (*this)[0].ownId(), a = (*this)[1].ownId(), b = (*this)[2].ownId();
+    const auto traffic = [&](const char* what) {
+        for (auto& e : events) e.clear();
+        const char text[] = "real";
+        (*this)[1].send(plat::kNetAllPeers, text, sizeof text);
+        deliver();
+        EXPECT_EQ(events[0].size(), 1u) << what;
+        EXPECT_EQ(events[2].size(), 1u) << what << ": the mesh";
+        for (int i : {0, 2}) EXPECT_EQ((*this)[i].peerCount(), 2u) << what;
+    };
+    traffic("before");
+
+    const std::vector<uint8_t> fake{'f', 'a', 'k', 'e', 0};
+    struct Case {
+        const char* what;
+        int to, as;
+        std::vector<uint8_t> datagram;
+    } cases[] = {
+        {"data as a client, no token", 0, 1, forged(Data, hash, a, host, fake)},
+        {"data as a client, a guess", 0, 1, forged(Data, hash, a, host, fake, 0x9E3779B9)},
+        {"a client's bye", 0, 1, forged(Bye, hash, a, host)},
+        {"a client's bye to the other", 2, 1, forged(Bye, hash, a, b)},
+        {"the host's peer list", 2, 0, forged(Peers, hash, host, b, entries({{0x7777, at[1]}}), 1)},
+        {"the host's bye", 1, 0, forged(Bye, hash, host, a, {}, 0xFFFFFFFF)},
+        {"data as the host", 2, 0, forged(Data, hash, host, b, fake, 2)},
+    };
+    for (const Case& c : cases) {
+        for (auto& e : events) e.clear();
+        const uint32_t before = (*this)[c.to].dropCounts()[plat::NetDrop::WrongToken];
+        for (int copy = 0; copy < 3; ++copy)
+            (*this)[c.to].handle(c.datagram.data(), c.datagram.size(), at[size_t(c.as)], 1000);
+        deliver();
+        EXPECT_EQ((*this)[c.to].dropCounts()[plat::NetDrop::WrongToken], before + 3) << c.what;
+        EXPECT_TRUE(events[size_t(c.to)].empty()) << c.what;
+        traffic(c.what);
+    }
+}
+
+// After the host left, the machine that took its part admits a joiner with an id no peer holds.
+TEST_F(UdpProtocolTest, TheNewHostNumbersJoinersAfterTheIdsInUse) {
+    (*this)[0].host("Handover", 1);
+    join(1, 0);
+    join(2, 0);
+    (*this)[0].close();
+    deliver();
+    for (int i : {1, 2}) (*this)[i].setSessionHost((*this)[1].ownId());
+    join(3, 1);
+    const uint32_t joiner = (*this)[3].ownId();
+    EXPECT_NE(joiner, (*this)[1].ownId());
+    EXPECT_NE(joiner, (*this)[2].ownId());
+    EXPECT_EQ((*this)[1].peerCount(), 2u);
+    EXPECT_EQ((*this)[2].peerCount(), 2u) << "the other member heard of the joiner";
+    events.assign(4, {});
+    const char text[] = "hi";
+    (*this)[3].send(plat::kNetAllPeers, text, sizeof text);
+    deliver();
+    for (int i : {1, 2}) {
+        ASSERT_EQ(events[size_t(i)].size(), 1u) << i;
+        EXPECT_EQ(events[size_t(i)][0].from, joiner);
+    }
+}
+
+// Forty join requests from forty addresses that never join the game: the host holds a few of them
+// at a time and forgets each within the join time-out, its members with it; a real machine that
+// joins meanwhile is admitted and told of the members only.
+TEST_F(UdpProtocolTest, AFloodOfJoinsLeavesRoomForARealMachine) {
+    (*this)[0].host("Flood", 1);
+    join(1, 0);
+    for (uint16_t i = 0; i < 40; ++i) {
+        const std::vector<uint8_t> request = forged(plat::udp::JoinReq, hash, 0, 0);
+        (*this)[0].handle(request.data(), request.size(), Address{0x0A000000u + i, uint16_t(5000 + i)}, 1000 + i);
+    }
+    (*this)[0].out.clear(); // the accepts go to the flooders
+    deliver();
+    EXPECT_LE((*this)[0].peerCount(), 1 + plat::udp::kMaxPendingJoins);
+    EXPECT_LE((*this)[1].peerCount(), 1 + plat::udp::kMaxPendingJoins) << "the member forgot the ones pushed out";
+    join(2, 0);
+    EXPECT_EQ((*this)[2].peerCount(), 2u) << "the accept named the host and the member only";
+
+    // Past the time-out, the next datagram the host takes drops those never joined.
+    const char text[] = "x";
+    (*this)[1].send(plat::kNetAllPeers, text, sizeof text);
+    for (auto& d : (*this)[1].out)
+        if (d.to == at[0]) (*this)[0].handle(d.bytes.data(), d.bytes.size(), at[1], 1000 + plat::udp::kJoinTimeoutMs + 100);
+    (*this)[1].out.clear();
+    deliver();
+    EXPECT_EQ((*this)[0].peerCount(), 2u);
+    EXPECT_EQ((*this)[1].peerCount(), 2u);
+    EXPECT_EQ((*this)[2].peerCount(), 2u);
 }
