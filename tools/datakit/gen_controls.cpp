@@ -1,10 +1,12 @@
 // The control kinds' image sets in the index conventions the kinds read, and the cursor sets: the
 // software cursors in "mousco.imb" and one 32 x 32 system-cursor picture per cursor number.
 #include "datakit/gen_images.h"
+#include "datakit/gen_ui_art.h"
 #include "world/tables/fixed_tables.h"
 #include "ui/cursor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -47,13 +49,30 @@ Bytes buttonImages() {
     // The map editor's undo button turns its images to 28, 29 (undo) and 40, 41 (redo). The rows
     // between are clear: a button whose state looks past its own pair (the info panel's lock button)
     // must find nothing there to draw, as it did while the set held only the plain pair.
-    std::vector<Picture> pictures{box(120, 30, kLightGrey, kDarkGrey), box(120, 30, kGrey, kBlack)};
+    auto raised = [](bool pressed) {
+        return Picture{120, 30, [pressed](Canvas& c) { slab(c, 0, 0, 120, 30, kConcrete, pressed); }};
+    };
+    std::vector<Picture> pictures{raised(false), raised(true)};
     while (pictures.size() < 42)
         pictures.push_back(box(4, 4, kClear, kClear));
-    pictures[28] = box(40, 40, kLightGrey, kDarkGrey, "UNDO");
-    pictures[29] = box(40, 40, kGrey, kBlack, "UNDO");
-    pictures[40] = box(40, 40, kLightGrey, kDarkGrey, "REDO");
-    pictures[41] = box(40, 40, kGrey, kBlack, "REDO");
+    // Undo turns back (an arrow curling to the left), redo forward.
+    auto turn = [](bool redo, bool pressed) {
+        return Picture{40, 40, [=](Canvas& c) {
+                           slab(c, 0, 0, 40, 40, kConcrete, pressed);
+                           const int d = pressed ? 1 : 0, dir = redo ? -1 : 1;
+                           for (int a = 0; a <= 18; ++a) {
+                               const double t = 3.14159 * a / 18;
+                               c.fill(20 + d + int(std::lround(dir * 10 * std::cos(t))) - 1,
+                                      22 + d - int(std::lround(10 * std::sin(t))) - 1, 3, 3, kNavy);
+                           }
+                           const int tip = 20 + d - dir * 10;
+                           triangle(c, tip - 6, 22 + d, tip + 6, 22 + d, tip, 30 + d, kNavy);
+                       }};
+    };
+    pictures[28] = turn(false, false);
+    pictures[29] = turn(false, true);
+    pictures[40] = turn(true, false);
+    pictures[41] = turn(true, true);
     return imageSetOf(pictures);
 }
 
