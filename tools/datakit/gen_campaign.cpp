@@ -96,9 +96,14 @@ Bytes misc() {
 Bytes glass() {
     std::vector<ImageSource> images;
     for (int p = 0; p < 3; ++p) {
+        // Each panel's glass has its own tint; a glint across its upper left corner, where the light is.
+        static const uint8_t kTints[3][2] = {
+            {cube(3, 4, 5), cube(4, 5, 5)}, {cube(3, 5, 4), cube(4, 5, 4)}, {cube(4, 4, 5), cube(5, 5, 5)}};
         Canvas c(438, 378, kClear);
-        c.frame(0, 0, 438, 378, cube(3, 4, 5));
-        c.frame(3, 3, 432, 372, cube(4, 5, 5));
+        c.frame(0, 0, 438, 378, kTints[p][0]);
+        c.frame(3, 3, 432, 372, kTints[p][1]);
+        for (int k = 0; k < 40 + 10 * p; ++k)
+            c.fill(8 + k, 48 + 10 * p - k, 2, 1, kTints[p][1]);
         images.push_back(imageOf(c));
     }
     return encodeImageSet(images);
