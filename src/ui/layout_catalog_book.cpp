@@ -21,7 +21,8 @@ constexpr RecordField kTabImage[] = {{picture::image, 2, 8}};
 constexpr RecordField kFirstHead[] = {{picture::image, 2, 1}};
 constexpr RecordField kSecondHead[] = {{picture::image, 2, 2}};
 // The screen behind the book: the kit's backdrop tile, image 2 of "pictures.imb", as the other screens.
-constexpr RecordField kBackdropTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+// The book lies on a walnut desk, the backdrops' first tile.
+constexpr RecordField kBackdropTile[] = {{picture::image, 2, 0}, {picture::fillMode, 4, 1}};
 constexpr uint32_t kPassive = kOptNoPress | kOptNoHover;
 
 // Tab i starts where the first tab stands, on the right edge (the book moves them).
@@ -33,7 +34,19 @@ constexpr uint32_t kPassive = kOptNoPress | kOptNoHover;
     {kButtonControl, id, 1, 0, x, 690, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, caption, kButton}
 
 constexpr CatalogControl kBookControls[] = {
-    {kPictureControl, kCompanyDetailBackground, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, "pictures.imb", nullptr,
+    {kPictureControl,
+     kCompanyDetailBackground,
+     -1,
+     0,
+     0,
+     0,
+     1024,
+     768,
+     kOptNoPress,
+     {},
+     {},
+     "scenebg.imb",
+     nullptr,
      kBackdropTile},
     {kPictureControl, 1603, 0, 0, 190, 100, 640, 530, kPassive, {}, {}, kBookImages, nullptr, kBookFrame},
     {kPictureControl, 1601, 1, 0, 230, 117, 240, 490, kPassive, {}, {}},

@@ -21,19 +21,47 @@ constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressed
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
 // Under the frame, the kit's backdrop tile (image 2 of "pictures.imb"), as under the book: over the map
 // alone the window's words could not be read.
-constexpr RecordField kBackdropTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+// Behind the window: a drafting table, a tile of the screens' backdrops.
+constexpr RecordField kBackdropTile[] = {{picture::image, 2, 4}, {picture::fillMode, 4, 1}};
 constexpr RecordField kPageList[] = {{list::visibleRows, 4, 2},   {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 250},   {list::rowHeight, 4, 22}, {list::rowGap, 4, 4},
                                      {list::textJustifyV, 4, 1}, {list::keysEnabled, 4, 1},
                                      {list::scrollBarX, 4, 256}, {list::scrollBarAuto, 4, 1}};
 
 constexpr CatalogControl kControls[] = {
-    {kPictureControl, 0, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, "pictures.imb", nullptr, kBackdropTile},
+    {kPictureControl, 0, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, "scenebg.imb", nullptr, kBackdropTile},
     {kPictureControl, 3400, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
-    {kListBoxControl, kCityPageList, 0, 0, 20, 44, 270, 60, 0, {}, {}, kLists, nullptr, kPageList, kYellowText},
+    {kListBoxControl,
+     kCityPageList,
+     0,
+     0,
+     20,
+     44,
+     270,
+     60,
+     0,
+     {},
+     {},
+     kLists,
+     nullptr,
+     kPageList,
+     kYellowText},
     {kPictureControl, kCityPageArea, 0, 0, 309, 44, 389, 405, kOptNoPress, {}, {}, nullptr, nullptr, {}},
     {kButtonControl, kCityOk, 1, 0, 400, 460, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton},
-    {kButtonControl, kCityCancel, 1, 0, 560, 460, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "CANCEL", kButton},
+    {kButtonControl,
+     kCityCancel,
+     1,
+     0,
+     560,
+     460,
+     0,
+     0,
+     kOptNoPixelHitTest,
+     {},
+     {},
+     kButtons,
+     "CANCEL",
+     kButton},
 };
 
 constexpr CatalogLayout kLayouts[] = {

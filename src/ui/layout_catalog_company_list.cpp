@@ -19,6 +19,7 @@ constexpr const char* kDecorations = "plroller.imb";
 
 constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4},     {button::marginY, 2, 10}};
+// The screen's backdrop: the exchange hall's marble, a tile of the screens' backdrops.
 constexpr RecordField kTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
 constexpr RecordField kDecoration[] = {{picture::image, 2, 2}};
 constexpr uint32_t kPassive = kOptNoPress | kOptNoHover;
@@ -44,9 +45,35 @@ constexpr CatalogControl decoration(int i) {
 }
 
 constexpr CatalogControl kControls[] = {
-    {kPictureControl, kCompanyListBackground, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, kPictures, nullptr, kTile},
+    {kPictureControl,
+     kCompanyListBackground,
+     -1,
+     0,
+     0,
+     0,
+     1024,
+     768,
+     kOptNoPress,
+     {},
+     {},
+     "scenebg.imb",
+     nullptr,
+     kTile},
     {kTextControl, kCompanyListTitle, 0, 0, 20, 12, 600, 20, 0, {}, {}, nullptr, "COMPANIES"},
-    {kListBoxControl, 1401, 1, 0, 8, 50, 936, 4 * kCompanyRowHeight, 0, {}, {}, kLists, nullptr, kCompanyRows},
+    {kListBoxControl,
+     1401,
+     1,
+     0,
+     8,
+     50,
+     936,
+     4 * kCompanyRowHeight,
+     0,
+     {},
+     {},
+     kLists,
+     nullptr,
+     kCompanyRows},
     decoration(0),
     decoration(1),
     decoration(2),

@@ -26,7 +26,8 @@ constexpr int16_t kX = 309, kW = 389;
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
 // Under the frame, the kit's backdrop tile (image 2 of "pictures.imb"), as under the book: over the map
 // alone the window's words could not be read.
-constexpr RecordField kBackdropTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+// Behind the window: a drafting table, a tile of the screens' backdrops.
+constexpr RecordField kBackdropTile[] = {{picture::image, 2, 4}, {picture::fillMode, 4, 1}};
 constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4}, {button::marginY, 2, 10}};
 // The trigger and permanence buttons: the editor sets frame 7 on the chosen one, 6 on the others.
@@ -72,7 +73,20 @@ struct Builder {
 
 std::vector<CatalogControl> eventEditorControls() {
     Builder b;
-    b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, "pictures.imb", nullptr, kBackdropTile});
+    b.c.push_back({kPictureControl,
+                   0,
+                   -1,
+                   0,
+                   0,
+                   0,
+                   720,
+                   510,
+                   kOptNoPress,
+                   {},
+                   {},
+                   "scenebg.imb",
+                   nullptr,
+                   kBackdropTile});
     b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop});
     b.c.push_back({kListBoxControl, kEvPageList, 0, 0, 20, 44, 270, 405, 0, {}, {}, kLists, nullptr, kPageList, kYellowText});
     b.c.push_back({kButtonControl, kEvOk, 1, 0, 400, 460, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton});

@@ -24,7 +24,8 @@ constexpr const char* kSliders = "horsb_2.imb";
 
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
 // Under the frame, a tiled ground: without it the map shows through the window.
-constexpr RecordField kBackdropTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+// Behind the window: a club room's wallpaper, a tile of the screens' backdrops.
+constexpr RecordField kBackdropTile[] = {{picture::image, 2, 5}, {picture::fillMode, 4, 1}};
 constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4}, {button::marginY, 2, 8}};
 constexpr RecordField kTabs[] = {{list::visibleRows, 4, 3}, {list::rowsLeft, 4, 4}, {list::rowsTop, 4, 4},
@@ -65,7 +66,20 @@ struct Builder {
 
 std::vector<CatalogControl> optionsControls() {
     Builder b;
-    b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 760, 560, kOptNoPress, {}, {}, "pictures.imb", nullptr, kBackdropTile});
+    b.c.push_back({kPictureControl,
+                   0,
+                   -1,
+                   0,
+                   0,
+                   0,
+                   760,
+                   560,
+                   kOptNoPress,
+                   {},
+                   {},
+                   "scenebg.imb",
+                   nullptr,
+                   kBackdropTile});
     b.c.push_back({kPictureControl, 0, -1, 0, 0, 0, 760, 560, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop});
     b.c.push_back({kListBoxControl, kOptTabs, 1, 0, 20, 20, 200, 80, 0, {}, {}, kLists, nullptr, kTabs, 10});
     b.c.push_back({kButtonControl, kOptClose, 1, 0, 600, 500, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "CLOSE", kButton});

@@ -20,7 +20,9 @@ constexpr const char* kRollers = "plroller.imb";
 
 constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4},     {button::marginY, 2, 10}};
-constexpr RecordField kTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+// The backdrops: the chairman's desk, and the club room's wallpaper behind the chairmen's list.
+constexpr RecordField kTile[] = {{picture::image, 2, 0}, {picture::fillMode, 4, 1}};
+constexpr RecordField kClubTile[] = {{picture::image, 2, 5}, {picture::fillMode, 4, 1}};
 constexpr RecordField kBookFrame[] = {{picture::image, 2, 0}};
 constexpr RecordField kRibbon[] = {{picture::image, 2, 1}};
 constexpr RecordField kRoller[] = {{picture::image, 2, 2}};
@@ -41,7 +43,20 @@ constexpr CatalogControl screenButton(uint16_t id, int16_t x, int16_t y, const c
 }
 
 constexpr CatalogControl kDetailControls[] = {
-    {kPictureControl, kPlayerDetailBackground, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, kPictures, nullptr, kTile},
+    {kPictureControl,
+     kPlayerDetailBackground,
+     -1,
+     0,
+     0,
+     0,
+     1024,
+     768,
+     kOptNoPress,
+     {},
+     {},
+     "scenebg.imb",
+     nullptr,
+     kTile},
     {kTextControl, kPlayerDetailTitle, 0, 0, 20, 12, 600, 20, 0, {}, {}, nullptr, "PLAYER"},
     {kPictureControl, 0, 0, 0, 190, 100, 640, 530, kPassive, {}, {}, kPlayerImages, nullptr, kBookFrame},
     {kPictureControl, 1001, 1, 0, 217, 117, 296, 490, kPassive, {}, {}},
@@ -65,7 +80,20 @@ constexpr CatalogControl roller(int k) {
 }
 
 constexpr CatalogControl kListControls[] = {
-    {kPictureControl, kPlayerListBackground, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, kPictures, nullptr, kTile},
+    {kPictureControl,
+     kPlayerListBackground,
+     -1,
+     0,
+     0,
+     0,
+     1024,
+     768,
+     kOptNoPress,
+     {},
+     {},
+     "scenebg.imb",
+     nullptr,
+     kClubTile},
     {kTextControl, kPlayerListTitle, 0, 0, 20, 12, 600, 20, 0, {}, {}, nullptr, "PLAYERS"},
     {kListBoxControl, 1501, 1, 0, 20, 50, 850, 6 * kPlayerRowHeight, 0, {}, {}, kLists, nullptr, kPlayerRows},
     roller(0),

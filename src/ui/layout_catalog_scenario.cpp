@@ -22,7 +22,8 @@ constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressed
 constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
 // Under the frame, the kit's backdrop tile (image 2 of "pictures.imb"), as under the book: over the map
 // alone the window's words could not be read.
-constexpr RecordField kBackdropTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+// Behind the window: a drafting table, a tile of the screens' backdrops.
+constexpr RecordField kBackdropTile[] = {{picture::image, 2, 4}, {picture::fillMode, 4, 1}};
 constexpr RecordField kPageList[] = {{list::visibleRows, 4, 15}, {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 250},   {list::rowHeight, 4, 22}, {list::rowGap, 4, 4},
                                      {list::textJustifyV, 4, 1}, {list::keysEnabled, 4, 1},
@@ -31,13 +32,40 @@ constexpr RecordField kPageList[] = {{list::visibleRows, 4, 15}, {list::rowsLeft
 constexpr RecordField kNameField[] = {{text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 30}};
 
 constexpr CatalogControl kControls[] = {
-    {kPictureControl, 0, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, "pictures.imb", nullptr, kBackdropTile},
+    {kPictureControl, 0, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, "scenebg.imb", nullptr, kBackdropTile},
     {kPictureControl, 3500, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
-    {kListBoxControl, kSettingsPageList, 0, 0, 20, 44, 270, 405, 0, {}, {}, kLists, nullptr, kPageList, kYellowText},
+    {kListBoxControl,
+     kSettingsPageList,
+     0,
+     0,
+     20,
+     44,
+     270,
+     405,
+     0,
+     {},
+     {},
+     kLists,
+     nullptr,
+     kPageList,
+     kYellowText},
     {kTextControl, kSettingsName, 0, 0, 309, 14, 389, 20, 0, {}, {}, nullptr, " ", kNameField},
     {kPictureControl, kSettingsPageArea, 0, 0, 309, 44, 389, 405, kOptNoPress, {}, {}, nullptr, nullptr, {}},
     {kButtonControl, kSettingsOk, 1, 0, 400, 460, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton},
-    {kButtonControl, kSettingsCancel, 1, 0, 560, 460, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "CANCEL", kButton},
+    {kButtonControl,
+     kSettingsCancel,
+     1,
+     0,
+     560,
+     460,
+     0,
+     0,
+     kOptNoPixelHitTest,
+     {},
+     {},
+     kButtons,
+     "CANCEL",
+     kButton},
 };
 
 constexpr CatalogLayout kLayouts[] = {

@@ -1,7 +1,7 @@
 // The game set-up screen ("SETUP.WIN", 1024 x 768): the start panel's row of buttons along the bottom,
 // the single-player and network choices on the right, the new game's panel on the left, the file
 // chooser's list beside it, the session's player list, chat and options. Every panel 3100 to 3126 is
-// a group: a framed backdrop showing its number, and the controls it holds. Positions are our own.
+// a group: a framed backdrop and the controls it holds. Positions are our own.
 #include "ui/layout_catalog.h"
 
 #include "ui/control.h"
@@ -32,9 +32,11 @@ constexpr RecordField kToggle[] = {{button::normalImage, 2, 0}, {button::pressed
                                    {button::marginX, 2, 4}, {button::marginY, 2, 10}, {button::isToggle, 1, 1}};
 constexpr RecordField kFramed[] = {{picture::fillMode, 4, 5}};
 constexpr RecordField kCampaignEmblem[] = {{picture::image, 2, 22}};
-// The start panel covers the screen with the tiled backdrop of the row pictures' set, so every redraw
-// clears what a closed box left on it.
-constexpr RecordField kBackdrop[] = {{picture::image, 2, 0}, {picture::fillMode, 4, 1}};
+// The start panel covers the screen with the title picture of the row pictures' set, so every redraw
+// clears what a closed box left on it; the other panels tile that set's slate, so their texts read
+// over the picture.
+constexpr RecordField kTitle[] = {{picture::image, 2, 0}};
+constexpr RecordField kBackdrop[] = {{picture::image, 2, 1}, {picture::fillMode, 4, 1}};
 constexpr RecordField kPlayerRows[] = {{list::visibleRows, 4, 10}, {list::rowsLeft, 4, 4},    {list::rowsTop, 4, 4},
                                        {list::rowWidth, 4, 440},   {list::rowHeight, 4, 18},  {list::rowGap, 4, 2},
                                        {list::scrollBarX, 4, 450}, {list::textJustifyV, 4, 1}, {list::scrollBarAuto, 4, 1}};
@@ -52,13 +54,10 @@ constexpr RecordField kPercent[] = {{scroll::range, 4, 9}, {scroll::page, 4, 1},
 
 struct Builder {
     std::vector<CatalogControl> controls;
-    std::vector<std::string> labels; // the panels' numbers, kept while the catalog lives
-
     void panel(uint16_t id, int16_t x, int16_t y, int16_t w, int16_t h) {
         const bool start = id == kSetupStartPanel;
-        controls.push_back({kPictureControl, id, -1, id, x, y, w, h, kOptNoPress, {}, {}, start ? kSetupRowImages : nullptr,
-                            nullptr, start ? std::span<const RecordField>(kBackdrop) : kFramed});
-        labels.push_back(std::to_string(id));
+        controls.push_back({kPictureControl, id, -1, id, x, y, w, h, kOptNoPress, {}, {}, kSetupRowImages, nullptr,
+                            start ? std::span<const RecordField>(kTitle) : kBackdrop});
     }
     void push(uint16_t id, uint16_t group, int16_t x, int16_t y, int16_t w, int16_t h, const char* caption,
               bool toggle = false) {
@@ -78,14 +77,16 @@ struct Builder {
     }
 };
 
-std::vector<CatalogControl> build(std::vector<std::string>& labels) {
+std::vector<CatalogControl> build() {
     Builder b;
     // The start panel: the whole screen, its buttons along the bottom, the player's portrait and name.
     b.panel(3100, 0, 0, 1024, 768);
     b.label(0, 3100, 20, 20, 600, 24, "KDX");
     b.label(kSetupVersion, 3100, 20, 740, 300, 16, " ");
-    b.picture(kSetupPortrait, 3100, 860, 20, 56, 56);
-    b.label(kSetupPlayerName, 3100, 700, 84, 300, 16, " ", kNameEdit);
+    // The player's portrait, a picture of the chairmen's set the options name.
+    b.controls.push_back({kPictureControl, kSetupPortrait, 1, 3100, 860, 20, 56, 70, kOptNoPress, {}, {}, "port_56.imb",
+                          nullptr, {}});
+    b.label(kSetupPlayerName, 3100, 700, 94, 300, 16, " ", kNameEdit);
     b.push(kSetupEditPlayer, 3100, 920, 20, 90, 30, "PLAYER");
     const struct {
         uint16_t id;
@@ -243,24 +244,13 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
             c.fields = kBackdrop;
         }
     }
-    labels = std::move(b.labels);
-    // Every panel shows its number at its corner.
-    std::vector<CatalogControl> numbered = b.controls;
-    size_t n = 0;
-    for (const CatalogControl& c : b.controls)
-        if (c.typeBit == kPictureControl && c.id == c.group && c.id >= kSetupFirstPanel && c.id <= kSetupLastPanel)
-            numbered.push_back({kTextControl, 0, 0, c.id, int16_t(c.x + 4), int16_t(c.y + 2), 40, 12, kOptNoPress, {}, {},
-                                nullptr, labels[n++].c_str(), {}, kYellowText});
-    for (CatalogControl& c : numbered)
-        if (c.group == kSetupScenarioPanel && c.typeBit == kTextControl && c.id == 0) c.layer = 3;
-    return numbered;
+    return b.controls;
 }
 
 } // namespace
 
 std::span<const CatalogLayout> setupScreenCatalog() {
-    static std::vector<std::string> labels;
-    static const std::vector<CatalogControl> controls = build(labels);
+    static const std::vector<CatalogControl> controls = build();
     static const CatalogLayout layouts[] = {{"SETUP.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, controls}};
     return layouts;
 }

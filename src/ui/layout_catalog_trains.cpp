@@ -20,8 +20,9 @@ constexpr RecordField kPlainButton[] = {{button::normalImage, 2, 0}, {button::pr
 constexpr RecordField kFirstImage[] = {{picture::image, 2, 0}};
 constexpr RecordField kRowBacking[] = {{picture::image, 2, 2}};
 // A tiled backdrop needs a plain 128 x 128 tile: the kit's backdrop tile, image 2 of "pictures.imb".
-constexpr RecordField kTiled[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
-constexpr const char* kBackdropTile = "pictures.imb";
+// The train screens stand in a depot: its brick wall, a tile of the screens' backdrops.
+constexpr RecordField kTiled[] = {{picture::image, 2, 1}, {picture::fillMode, 4, 1}};
+constexpr const char* kBackdropTile = "scenebg.imb";
 constexpr RecordField kEngineList[] = {{list::visibleRows, 4, 5},   {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                        {list::rowWidth, 4, 300},    {list::rowHeight, 4, 60}, {list::rowGap, 4, 2},
                                        {list::scrollBarX, 4, 310},  {list::keysEnabled, 4, 1}, {list::scrollBarAuto, 4, 1}};

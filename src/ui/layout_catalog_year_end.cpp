@@ -20,7 +20,8 @@ constexpr uint32_t kPassive = kOptNoPress | kOptNoHover;
 
 constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4},     {button::marginY, 2, 10}};
-constexpr RecordField kTile[] = {{picture::image, 2, 2}, {picture::fillMode, 4, 1}};
+// The screen's backdrop: the walnut desk, a tile of the screens' backdrops.
+constexpr RecordField kTile[] = {{picture::image, 2, 0}, {picture::fillMode, 4, 1}};
 constexpr RecordField kFirstImage[] = {{picture::image, 2, 0}};
 constexpr RecordField kResultImage[] = {{picture::image, 2, 1}};
 constexpr RecordField kCornerImage[] = {{picture::image, 2, 6}};
@@ -64,7 +65,7 @@ constexpr CatalogControl kBookControls[] = {
 };
 
 constexpr CatalogControl kHighScoreControls[] = {
-    {kPictureControl, 0, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, kPictures, nullptr, kTile},
+    {kPictureControl, 0, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, "scenebg.imb", nullptr, kTile},
     {kPictureControl, kHighScoreTable, 0, 0, 0, 0, 1024, 768, kPassive, {}, {}},
 };
 

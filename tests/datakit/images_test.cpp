@@ -119,14 +119,18 @@ TEST_F(KitImages, PaletteSetsAreInThePackWithTheirSlots) {
     releaseResource(lit);
 }
 
-TEST_F(KitImages, LabelledImagesShowTheirNumber) {
-    kit::Bytes file = kit::labelledImageSet("BTN", 12, 40, 12);
+TEST_F(KitImages, LetteringDrawsItsGlyphs) {
+    kit::Canvas card(40, 12, kit::kLightGrey);
+    card.text((40 - kit::Canvas::textWidth("BTN11")) / 2, (12 - 5) / 2, "BTN11", kit::kBlack);
+    ImageSource source;
+    source.paletteNumber = kit::kInterfacePalette;
+    source.frames.push_back({{}, {kit::runCodedPiece(card)}});
+    kit::Bytes file = encodeImageSet({source});
     auto labels = parseImageSet(file.data(), file.size(), nullptr);
     ASSERT_TRUE(labels);
-    ASSERT_EQ(labels->imageCount, 12);
-    labels->images[11].paletteSet = palette;
+    labels->images[0].paletteSet = palette;
     makeBackBuffer(40, 12, false, 0);
-    drawImage(&labels->images[11], &g_backBuffer, 0, 0, false, 0, 0, 0, 0, 16, 0, 1, kNoTint);
+    drawImage(&labels->images[0], &g_backBuffer, 0, 0, false, 0, 0, 0, 0, 16, 0, 1, kNoTint);
     // "BTN11", 19 pixels wide, centred from column 10: the top rows of B, T, N, 1, 1.
     std::vector<std::string> rows = picture(g_backBuffer, packColor(24, 24, 24), {{packColor(1, 1, 1), '#'}});
     EXPECT_EQ(rows[3].substr(10, 20), "##..###.##...#...#..");

@@ -381,8 +381,14 @@ TEST_F(Kit, FolderHoldsEverythingTheProgramAsksFor) {
     const ImageSet* marks = loadImageSet("setupb.imb");
     ASSERT_NE(marks, nullptr);
     EXPECT_GE(marks->imageCount, 29);
-    // Image 0 is the screen's backdrop: only a plain 128 x 128 block tiles.
-    const Bitmap* backdrop = pieceAt(ImageSet::image(const_cast<ImageSet*>(marks), 0), 0, 0, 0);
+    // Image 0 is the title picture over the whole screen, opaque; image 1 the panels' backdrop, which
+    // tiles: only a plain 128 x 128 block does.
+    const Bitmap* title = pieceAt(ImageSet::image(const_cast<ImageSet*>(marks), 0), 0, 0, 0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->kind, Bitmap::kPlain);
+    EXPECT_EQ(title->width, 1024u);
+    EXPECT_EQ(title->height, 768u);
+    const Bitmap* backdrop = pieceAt(ImageSet::image(const_cast<ImageSet*>(marks), 1), 0, 0, 0);
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->kind, Bitmap::kPlain);
     EXPECT_EQ(backdrop->width, 128u);

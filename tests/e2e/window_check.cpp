@@ -1,4 +1,4 @@
-// kdx-window-check WINDOW.xwd SHOT.pcx [--radius N] [--allow N] [--ignore X,Y,W,H]...
+// kdx-window-check WINDOW.xwd SHOT.pcx [--radius N] [--allow N] [--ignore X,Y,W,H]... [--colours N]
 // kdx-window-check --diff SHOT1.pcx SHOT2.pcx X,Y,W,H
 // Compares a capture of a program's X window (xwd) with the program's own PCX shot of the same frame.
 // The shot is scaled into the window as the presentation scales the picture: fitted with its aspect
@@ -9,6 +9,8 @@
 // pixels differ, 1 when more do or the shot is wholly black, 2 when a file cannot be read.
 // With --diff it prints how many pixels of the rectangle differ between two shots of one size (5 bits
 // a channel), so a scripted run can tell which parts of the screen changed between its shots.
+// With --colours N the window must also show at least N colours (5 bits a channel), so a screen drawn
+// in a few flat colours fails.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,7 +142,7 @@ struct Box {
 
 int usage() {
     std::fprintf(stderr, "usage: kdx-window-check WINDOW.xwd SHOT.pcx [--radius N] [--allow N] "
-                         "[--ignore X,Y,W,H]...\n       kdx-window-check --diff SHOT1.pcx SHOT2.pcx X,Y,W,H\n");
+                         "[--ignore X,Y,W,H]... [--colours N]\n       kdx-window-check --diff SHOT1.pcx SHOT2.pcx X,Y,W,H\n");
     return 2;
 }
 
@@ -167,7 +170,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--diff") return diffShots(argv[2], argv[3], argv[4]);
     if (argc < 3) return usage();
     int radius = -1;
-    long allow = 0;
+    long allow = 0, colours = 0;
     std::vector<Box> ignored;
     for (int i = 3; i < argc; ++i) {
         std::string a = argv[i];
@@ -177,6 +180,8 @@ int main(int argc, char** argv) {
             radius = std::atoi(v);
         } else if (a == "--allow") {
             allow = std::atol(v);
+        } else if (a == "--colours") {
+            colours = std::atol(v);
         } else if (a == "--ignore") {
             Box b{};
             if (std::sscanf(v, "%d,%d,%d,%d", &b.x, &b.y, &b.w, &b.h) != 4) return usage();
@@ -241,6 +246,13 @@ int main(int argc, char** argv) {
     if (drawn == 0) {
         std::printf("the shot is black: a black window would match it, so it proves nothing\n");
         return 1;
+    }
+    if (colours > 0) {
+        std::set<uint32_t> seen;
+        for (uint32_t pixel : window->rgb)
+            seen.insert(pixel & 0xF8F8F8);
+        std::printf("the window shows %zu colours (%ld wanted)\n", seen.size(), colours);
+        if (long(seen.size()) < colours) return 1;
     }
     return differing <= allow ? 0 : 1;
 }

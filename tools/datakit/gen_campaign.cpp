@@ -3,8 +3,11 @@
 // row first), "campmisc.imb" (0 and 1 the choice box unticked and ticked, 2 to 5 the medals of
 // results 1 to 4, 21 and 22 the emblems of campaign sets 1 and 0), "campglas.imb" (the three panels' glass frames) and "campbrok.imb" (15 broken panes).
 #include "datakit/gen_images.h"
+#include "datakit/gen_ui_art.h"
 #include "datakit/kit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,7 @@ ImageSource imageOf(const Canvas& c) {
 }
 
 // One tile of a strip: a sky over hills and rails, the tiles joined side by side into one landscape;
-// the second look is a night scene. Each tile carries its number.
+// the second look is a night scene with stars.
 Canvas stripTile(int tile, bool night) {
     constexpr int kW = 128, kH = 384;
     const bool lower = tile >= 24;
@@ -30,18 +33,27 @@ Canvas stripTile(int tile, bool night) {
     const uint8_t ground = night ? cube(0, 1, 0) : cube(1, 3, 1);
     Canvas c(kW, kH, lower ? ground : sky);
     if (!lower) {
-        // Hills along the bottom of the upper row, rising and falling across the strip.
+        verticalGradient(c, 0, 0, kW, 300,
+                         night ? std::vector<uint8_t>{cube(0, 0, 1), cube(0, 0, 2), cube(1, 1, 3)}
+                               : std::vector<uint8_t>{cube(1, 2, 4), cube(2, 4, 5), cube(4, 5, 5)});
+        if (night)
+            for (int k = 0; k < 12; ++k)
+                c.fill(int(mix(uint32_t(column), uint32_t(k)) % kW),
+                       int(mix(uint32_t(column), uint32_t(k), 1) % 220), 1, 1, grey(22));
+        // Hills along the bottom of the upper row, rising and falling across the strip, lit on the
+        // slopes that face the upper left.
         for (int x = 0; x < kW; ++x) {
             const int g = column * kW + x;
-            const int top = 300 - (g % 700 < 350 ? g % 350 : 350 - g % 350) / 6;
+            const bool rising = g % 700 < 350;
+            const int top = 300 - (rising ? g % 350 : 350 - g % 350) / 6;
             c.fill(x, top, 1, kH - top, ground);
+            c.fill(x, top, 1, 3, night ? cube(0, 2, 1) : rising ? cube(2, 4, 1) : cube(1, 2, 0));
         }
     } else {
         c.fill(0, 300, kW, 6, cube(2, 1, 0));
         for (int x = 4; x < kW; x += 16)
             c.fill(x, 296, 6, 14, cube(3, 2, 1));
     }
-    c.text(4, lower ? 370 : 4, "T" + std::to_string(tile), night ? kLightGrey : kBlack);
     return c;
 }
 
@@ -59,24 +71,56 @@ Canvas box(bool ticked) {
     return c;
 }
 
-// A medal: a disc of its colour with the result's number; 4 (played without success) is grey.
+// A medal on its ribbon: gold, silver and bronze for results 1 to 3, lit from the upper left; 4
+// (played without success) a plain grey disc without a ribbon.
 Canvas medal(int result) {
-    static constexpr uint8_t kColours[4] = {cube(5, 4, 0), cube(4, 4, 4), cube(4, 2, 1), cube(2, 2, 2)};
+    static const Ramp kMetals[4] = {{{cube(3, 2, 0), cube(4, 3, 0), cube(5, 4, 1), cube(5, 5, 3)}},
+                                    {{grey(10), grey(14), grey(18), grey(23)}},
+                                    {{cube(2, 1, 0), cube(3, 1, 0), cube(4, 2, 1), cube(5, 3, 2)}},
+                                    {{grey(6), grey(8), grey(10), grey(12)}}};
     Canvas c(32, 32, kClear);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 15 * 15) c.pixels[size_t(y * 32 + x)] = kColours[result - 1];
-    c.text(15, 14, std::to_string(result), kBlack);
+    if (result < 4) {
+        triangle(c, 9, 0, 15, 0, 16, 14, cube(4, 0, 0));
+        triangle(c, 17, 0, 23, 0, 16, 14, cube(0, 1, 4));
+    }
+    ball(c, 16, 20, 11, kMetals[result - 1]);
     return c;
 }
 
-// A campaign's emblem for the set-up screen's choice: a shield in the set's colour with its number.
+// A campaign's emblem for the set-up screen's choice: a shield in the set's colour, a winged wheel on
+// set 1's, a star on set 0's.
 Canvas emblem(int set) {
     Canvas c(200, 120, cube(1, 1, 2));
     c.frame(0, 0, 200, 120, kBlack);
-    c.fill(60, 10, 80, 90, set == 1 ? cube(4, 1, 0) : cube(0, 2, 4));
-    c.frame(60, 10, 80, 90, cube(5, 5, 3));
-    c.text(88, 50, "SET " + std::to_string(set), kLightGrey);
+    const uint8_t field = set == 1 ? cube(4, 1, 0) : cube(0, 2, 4), rim = cube(5, 5, 3);
+    for (int y = 10; y < 104; ++y) { // a shield: straight above, rounding to a point below
+        const int half =
+            y < 60 ? 40 : int(40 * std::sqrt(std::max(0.0, 1.0 - (y - 60) * (y - 60) / (44.0 * 44.0))));
+        c.fill(100 - half, y, 2 * half, 1, rim);
+        if (half > 3) c.fill(100 - half + 3, y, 2 * half - 6, 1, field);
+    }
+    if (set == 1) {
+        disc(c, 100, 52, 16, rim);
+        disc(c, 100, 52, 12, field);
+        for (int a = 0; a < 8; ++a)
+            line(c, 100, 52, 100 + int(std::lround(12 * std::cos(a * 0.785))),
+                 52 + int(std::lround(12 * std::sin(a * 0.785))), rim);
+        for (int k = 0; k < 3; ++k) { // the wings
+            line(c, 84, 46 + k * 5, 66 + k * 3, 40 + k * 7, rim, 2);
+            line(c, 116, 46 + k * 5, 134 - k * 3, 40 + k * 7, rim, 2);
+        }
+    } else {
+        for (int a = 0; a < 5; ++a) {
+            const double t = -3.14159 / 2 + a * 2 * 3.14159 / 5, u = t + 3.14159 / 5;
+            triangle(c, 100, 54, 100 + int(std::lround(26 * std::cos(t))),
+                     54 + int(std::lround(26 * std::sin(t))), 100 + int(std::lround(10 * std::cos(u))),
+                     54 + int(std::lround(10 * std::sin(u))), rim);
+            triangle(c, 100, 54, 100 + int(std::lround(26 * std::cos(t))),
+                     54 + int(std::lround(26 * std::sin(t))),
+                     100 + int(std::lround(10 * std::cos(t - 3.14159 / 5))),
+                     54 + int(std::lround(10 * std::sin(t - 3.14159 / 5))), rim);
+        }
+    }
     return c;
 }
 
@@ -96,9 +140,14 @@ Bytes misc() {
 Bytes glass() {
     std::vector<ImageSource> images;
     for (int p = 0; p < 3; ++p) {
+        // Each panel's glass has its own tint; a glint across its upper left corner, where the light is.
+        static const uint8_t kTints[3][2] = {
+            {cube(3, 4, 5), cube(4, 5, 5)}, {cube(3, 5, 4), cube(4, 5, 4)}, {cube(4, 4, 5), cube(5, 5, 5)}};
         Canvas c(438, 378, kClear);
-        c.frame(0, 0, 438, 378, cube(3, 4, 5));
-        c.frame(3, 3, 432, 372, cube(4, 5, 5));
+        c.frame(0, 0, 438, 378, kTints[p][0]);
+        c.frame(3, 3, 432, 372, kTints[p][1]);
+        for (int k = 0; k < 40 + 10 * p; ++k)
+            c.fill(8 + k, 48 + 10 * p - k, 2, 1, kTints[p][1]);
         images.push_back(imageOf(c));
     }
     return encodeImageSet(images);

@@ -1,9 +1,10 @@
 // The companies' 41 logos in their four sizes, the 40 managers' and the 41 chairmen's portraits. A logo is a disc in its
 // own colour with its number, so two companies are told apart at a glance on the map, in the lists
-// and in the company book; a portrait is a face with the manager's number under it.
+// and in the company book; a portrait is a face of its own.
 #include "datakit/gen_company_art.h"
 
 #include "datakit/gen_images.h"
+#include "datakit/gen_ui_art.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,12 +30,6 @@ void bigText(Canvas& c, int cx, int cy, const std::string& s, int scale, uint8_t
                 c.fill(x0 + int(x) * scale, y0 + int(y) * scale, scale, scale, colour);
 }
 
-void disc(Canvas& c, int cx, int cy, int r, uint8_t colour) {
-    for (int y = -r; y <= r; ++y)
-        for (int x = -r; x <= r; ++x)
-            if (x * x + y * y <= r * r) c.fill(cx + x, cy + y, 1, 1, colour);
-}
-
 Canvas logoPicture(int logo, int size) {
     Canvas c{uint32_t(size), uint32_t(size), kClear};
     const int r = size / 2 - 1, mid = size / 2;
@@ -57,31 +52,11 @@ Bytes logoSet(int size) {
     return encodeImageSet(images);
 }
 
-// A head and shoulders whose hair, skin and coat change with the number, on a plain ground; a chairman
-// wears a top hat.
+// A head and shoulders that differ by the number (hair, skin, features, coat); a chairman in a
+// dark coat and a bow tie.
 Canvas portrait(int manager, bool chairman = false) {
-    constexpr int w = 64, h = 80;
-    Canvas c(w, h, kLightGrey);
-    c.frame(0, 0, w, h, kBlack);
-    const uint8_t coat = logoColour((manager * 7) % kLogos);
-    const uint8_t skin = uint8_t(16 + 36 * 5 + 6 * (3 + manager % 2) + 2 + manager % 3 / 2);
-    const uint8_t hair = manager % 4 == 0   ? kGrey
-                         : manager % 4 == 1 ? kBrown
-                         : manager % 4 == 2 ? kBlack
-                                            : kYellow;
-    c.fill(10, 52, 44, 20, coat);  // shoulders
-    c.fill(28, 52, 8, 10, kWhite); // collar
-    disc(c, 32, 32, 14, skin);     // head
-    c.fill(18, 16, 28, 8, hair);   // hair
-    c.fill(26, 30, 3, 3, kBlack);  // eyes
-    c.fill(36, 30, 3, 3, kBlack);
-    c.fill(28, 39, 8, 2, kRed);                        // mouth
-    if (manager % 3 == 0) c.fill(24, 42, 16, 3, hair); // a moustache
-    if (chairman) {
-        c.fill(20, 1, 24, 15, kBlack); // top hat
-        c.fill(14, 14, 36, 3, kBlack);
-    }
-    bigText(c, w / 2, 76, std::to_string(manager), 1, kBlack);
+    Canvas c(64, 80);
+    face(c, 0, 0, 64, 80, chairman ? manager + 100 : manager, chairman);
     return c;
 }
 

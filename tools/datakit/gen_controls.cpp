@@ -1,10 +1,14 @@
 // The control kinds' image sets in the index conventions the kinds read, and the cursor sets: the
 // software cursors in "mousco.imb" and one 32 x 32 system-cursor picture per cursor number.
+#include "datakit/gen_building_art.h"
 #include "datakit/gen_images.h"
-#include "world/tables/fixed_tables.h"
+#include "datakit/gen_train_art.h"
+#include "datakit/gen_ui_art.h"
 #include "ui/cursor.h"
+#include "world/tables/fixed_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -33,12 +37,32 @@ Bytes imageSetOf(const std::vector<Picture>& pictures) {
     return encodeImageSet(images);
 }
 
-Picture box(uint32_t w, uint32_t h, uint8_t fill, uint8_t edge, const std::string& label = "") {
+Picture box(uint32_t w, uint32_t h, uint8_t fill, uint8_t edge) {
     return {w, h, [=](Canvas& c) {
                 c.fill(0, 0, int(w), int(h), fill);
                 c.frame(0, 0, int(w), int(h), edge);
-                if (!label.empty())
-                    c.text((int(w) - Canvas::textWidth(label)) / 2, (int(h) - 5) / 2, label, kBlack);
+            }};
+}
+
+// A square raised key with an arrowhead pointing up (0), right (1), down (2) or left (3).
+Picture arrowKey(uint32_t size, int direction, bool pressed) {
+    return {size, size, [=](Canvas& c) {
+                const int n = int(size), d = pressed ? 1 : 0, m = n / 2 + d, r = n / 4;
+                slab(c, 0, 0, n, n, kConcrete, pressed);
+                switch (direction) {
+                case 0:
+                    triangle(c, m - r, m + r / 2, m + r, m + r / 2, m, m - r, kNavy);
+                    break;
+                case 1:
+                    triangle(c, m - r / 2, m - r, m - r / 2, m + r, m + r, m, kNavy);
+                    break;
+                case 2:
+                    triangle(c, m - r, m - r / 2, m + r, m - r / 2, m, m + r, kNavy);
+                    break;
+                default:
+                    triangle(c, m + r / 2, m - r, m + r / 2, m + r, m - r, m, kNavy);
+                    break;
+                }
             }};
 }
 
@@ -47,13 +71,30 @@ Bytes buttonImages() {
     // The map editor's undo button turns its images to 28, 29 (undo) and 40, 41 (redo). The rows
     // between are clear: a button whose state looks past its own pair (the info panel's lock button)
     // must find nothing there to draw, as it did while the set held only the plain pair.
-    std::vector<Picture> pictures{box(120, 30, kLightGrey, kDarkGrey), box(120, 30, kGrey, kBlack)};
+    auto raised = [](bool pressed) {
+        return Picture{120, 30, [pressed](Canvas& c) { slab(c, 0, 0, 120, 30, kConcrete, pressed); }};
+    };
+    std::vector<Picture> pictures{raised(false), raised(true)};
     while (pictures.size() < 42)
         pictures.push_back(box(4, 4, kClear, kClear));
-    pictures[28] = box(40, 40, kLightGrey, kDarkGrey, "UNDO");
-    pictures[29] = box(40, 40, kGrey, kBlack, "UNDO");
-    pictures[40] = box(40, 40, kLightGrey, kDarkGrey, "REDO");
-    pictures[41] = box(40, 40, kGrey, kBlack, "REDO");
+    // Undo turns back (an arrow curling to the left), redo forward.
+    auto turn = [](bool redo, bool pressed) {
+        return Picture{40, 40, [=](Canvas& c) {
+                           slab(c, 0, 0, 40, 40, kConcrete, pressed);
+                           const int d = pressed ? 1 : 0, dir = redo ? -1 : 1;
+                           for (int a = 0; a <= 18; ++a) {
+                               const double t = 3.14159 * a / 18;
+                               c.fill(20 + d + int(std::lround(dir * 10 * std::cos(t))) - 1,
+                                      22 + d - int(std::lround(10 * std::sin(t))) - 1, 3, 3, kNavy);
+                           }
+                           const int tip = 20 + d - dir * 10;
+                           triangle(c, tip - 6, 22 + d, tip + 6, 22 + d, tip, 30 + d, kNavy);
+                       }};
+    };
+    pictures[28] = turn(false, false);
+    pictures[29] = turn(false, true);
+    pictures[40] = turn(true, false);
+    pictures[41] = turn(true, true);
     return imageSetOf(pictures);
 }
 
@@ -71,39 +112,47 @@ Bytes checkBoxImages() {
 // Scroll bars and lists: 0/1 first arrow, 2/3 second arrow, 4 trough, 5 thumb; for drop-downs
 // 6 the closed box, 7/8 its button, 9/10/11 the pop-up's top, row and bottom.
 Bytes listImages() {
-    return imageSetOf({box(16, 16, kLightGrey, kBlack, "U"), box(16, 16, kGrey, kBlack, "U"),
-                       box(16, 16, kLightGrey, kBlack, "D"), box(16, 16, kGrey, kBlack, "D"),
-                       box(16, 100, kDarkGrey, kBlack), box(16, 16, kYellow, kBlack),
-                       box(140, 20, kNavy, kWhite), box(20, 20, kLightGrey, kBlack, "V"),
-                       box(20, 20, kGrey, kBlack, "V"), box(160, 4, kGrey, kBlack),
-                       box(160, 16, kNavy, kGrey), box(160, 4, kGrey, kBlack)});
+    return imageSetOf({arrowKey(16, 0, false),
+                       arrowKey(16, 0, true),
+                       arrowKey(16, 2, false),
+                       arrowKey(16, 2, true),
+                       box(16, 100, kDarkGrey, kBlack),
+                       {16, 16, [](Canvas& c) { slab(c, 0, 0, 16, 16, kWheat); }},
+                       box(140, 20, kNavy, kWhite),
+                       arrowKey(20, 2, false),
+                       arrowKey(20, 2, true),
+                       box(160, 4, kGrey, kBlack),
+                       box(160, 16, kNavy, kGrey),
+                       box(160, 4, kGrey, kBlack)});
 }
 
-// Pictures: 0 a plain picture, 1 four pieces played once (the image has four frames, as many as the
-// steps it plays), 2 a 128 x 128 backdrop tile.
+// Pictures: 0 a plain picture (a small landscape), 1 four pieces played once (a lamp going red,
+// amber, green, blue; the image has four frames, as many as the steps it plays), 2 a 128 x 128
+// backdrop tile (a dark woven cloth) for the screens that have no backdrop of their own.
 Bytes pictureImages() {
     std::vector<ImageSource> images(3);
     Canvas plain(96, 64);
-    plain.fill(0, 0, 96, 64, kBlue);
-    plain.frame(0, 0, 96, 64, kWhite);
-    plain.text(20, 28, "PICTURE", kWhite);
+    verticalGradient(plain, 0, 0, 96, 30, {cube(1, 2, 4), cube(3, 4, 5)});
+    landscape(plain, 30, 2);
+    plain.frame(0, 0, 96, 64, grey(3));
     images[0].frames.push_back({{}, {runCodedPiece(plain)}});
     FrameSource played{{0, 1, 2, 3}, {}};
-    const uint8_t colours[] = {kRed, kYellow, kGreen, kNavy};
-    for (int i = 0; i < 4; ++i) {
+    const Ramp lamps[] = {
+        kRedBarn, kYellowWall, {{cube(0, 2, 0), cube(0, 3, 0), cube(1, 5, 1), cube(4, 5, 4)}}, kBlueWall};
+    for (const Ramp& lamp : lamps) {
         Canvas c(64, 48);
-        c.fill(0, 0, 64, 48, colours[i]);
-        c.frame(0, 0, 64, 48, kBlack);
-        c.text(30, 20, std::to_string(i + 1), kBlack);
+        slab(c, 0, 0, 64, 48, kTar);
+        ball(c, 32, 24, 16, lamp);
         played.pieces.push_back(runCodedPiece(c));
     }
     images[1].frames.push_back(played);
     for (int i = 1; i < 4; ++i)
         images[1].frames.push_back({{}, {played.pieces[3]}});
     Canvas tile(128, 128);
-    for (int y = 0; y < 128; y += 16)
-        for (int x = 0; x < 128; x += 16)
-            tile.fill(x, y, 16, 16, ((x + y) / 16) % 2 ? kDarkGrey : kNavy);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            tile.fill(x, y, 1, 1,
+                      ((x / 2 + y / 2) % 2) ? (y % 2 ? grey(5) : grey(6)) : (x % 2 ? grey(4) : grey(5)));
     images[2].frames.push_back({{}, {plainPiece(tile, false)}});
     for (ImageSource& image : images)
         image.paletteNumber = kInterfacePalette;
@@ -123,10 +172,20 @@ Bytes softwareCursors() {
                                     c.fill(12, n == 19 ? 10 : 30, 11, 11, n == 19 ? kWhite : kRed);
                                     return;
                                 }
-                                c.frame(0, 0, int(w), int(h), kBlack);
-                                c.text(3, 3, std::to_string(n), kYellow);
-                                c.fill(hx - 2, hy, 5, 1, kWhite);
-                                c.fill(hx, hy - 2, 1, 5, kWhite);
+                                // A pointer whose tip is the hot spot, white in a black rim; a cross
+                                // where the spot lies inside the picture rather than at its corner.
+                                if (hx <= int(w) / 4 && hy <= int(h) / 4) {
+                                    const int len = std::min(int(w) - hx, int(h) - hy) - 1;
+                                    triangle(c, hx, hy, hx, hy + len, hx + len * 2 / 3, hy + len * 2 / 3,
+                                             kBlack);
+                                    triangle(c, hx + 1, hy + 2, hx + 1, hy + len - 2, hx + len * 2 / 3 - 2,
+                                             hy + len * 2 / 3 - 1, kWhite);
+                                    return;
+                                }
+                                c.fill(hx - 4, hy - 1, 9, 3, kBlack);
+                                c.fill(hx - 1, hy - 4, 3, 9, kBlack);
+                                c.fill(hx - 3, hy, 7, 1, kWhite);
+                                c.fill(hx, hy - 3, 1, 7, kWhite);
                             }});
     }
     return imageSetOf(pictures);
@@ -148,24 +207,33 @@ Bytes systemCursor(int n) {
 
 // The paint panel's set "bppaint.imb": 0 unused, 1 the panel's backdrop, 2..19 the paint tool's 18
 // swatches (terrain types 0..8, then 12..20 of which 19 and 20 stay blank: no such types) and 20..37
-// the mix tool's (mixes 0..17), each a colour of the cube with its number.
+// the mix tool's (mixes 0..17): a patch of the colour, grained with its darker and lighter steps.
 Bytes terrainSwatches() {
     std::vector<Picture> pictures{box(4, 4, kClear, kClear), box(460, 230, kLightGrey, kDarkGrey)};
-    auto cube = [](int r, int g, int b) { return uint8_t(16 + 36 * r + 6 * g + b); };
+    auto swatch = [](Rgb6 colour, uint32_t seed) {
+        return Picture{50, 24, [=](Canvas& c) {
+                           for (int y = 0; y < 24; ++y)
+                               for (int x = 0; x < 50; ++x) {
+                                   const uint32_t n = mix(uint32_t(x), uint32_t(y), seed) % 8;
+                                   c.fill(x, y, 1, 1, pick(colour, n == 0 ? -1 : n == 7 ? 1 : 0));
+                               }
+                           c.frame(0, 0, 50, 24, grey(2));
+                       }};
+    };
     for (int i = 0; i < 18; ++i) {
         const int type = i < 9 ? i : i + 3;
-        pictures.push_back(type > 18 ? box(50, 24, kGrey, kBlack)
-                                     : box(50, 24, type == 18 ? cube(0, 1, 5) : cube(type % 3 + 1, 5 - type / 4, type % 2),
-                                           kBlack, std::to_string(type)));
+        pictures.push_back(
+            type > 18 ? box(50, 24, kGrey, kBlack)
+                      : swatch(type == 18 ? Rgb6{0, 1, 5} : Rgb6{type % 3 + 1, 5 - type / 4, type % 2},
+                               uint32_t(type)));
     }
     for (int m = 0; m < 18; ++m)
-        pictures.push_back(box(50, 24, cube(2, 5 - m / 4, m % 3), kBlack, "M" + std::to_string(m)));
+        pictures.push_back(swatch(Rgb6{2, 5 - m / 4, m % 3}, uint32_t(100 + m)));
     return imageSetOf(pictures);
 }
 
-// The small engine and car pictures "side06_5.imb", one per picture index of the unit types: a body
-// on two wheels (engines navy, tenders grey, cars in a colour of their cargo) with the unit's code, so
-// a cargo's car reads at a glance in the panels that list cargos by picture.
+// The small engine and car pictures "side06_5.imb", one per picture index of the unit types: each
+// unit in side view, so a cargo's car reads at a glance in the panels that list cargos by picture.
 Bytes unitPictures() {
     int last = 0;
     for (const CarType& t : kCarTypes)
@@ -173,19 +241,8 @@ Bytes unitPictures() {
     std::vector<Picture> pictures(size_t(last) + 1, box(4, 4, kClear, kClear));
     for (const CarType& t : kCarTypes) {
         if (t.imageIndex == 0xFFFF) continue;
-        std::string code;
-        for (size_t i = 0; i < strnlen(t.code, sizeof t.code); ++i)
-            if (t.code[i] != '_') code += char(std::toupper(static_cast<unsigned char>(t.code[i])));
-        const uint8_t body = t.kind == 0   ? uint8_t(kNavy)
-                             : t.kind == 1 ? uint8_t(kGrey)
-                                           : uint8_t(16 + 36 * (t.cargo % 5 + 1) + 6 * (t.cargo / 5 % 6) + t.cargo % 4);
-        pictures[t.imageIndex] = {40, 16, [body, code](Canvas& c) {
-                                      c.fill(0, 1, 40, 11, body);
-                                      c.frame(0, 1, 40, 11, kBlack);
-                                      c.fill(2, 4, Canvas::textWidth(code) + 2, 7, kWhite);
-                                      c.text(3, 5, code, kBlack);
-                                      for (int wx : {5, 30}) c.fill(wx, 12, 5, 4, kBlack);
-                                  }};
+        const Canvas side = carSideView(t, 40, 16);
+        pictures[t.imageIndex] = {40, 16, [side](Canvas& c) { c = side; }};
     }
     return imageSetOf(pictures);
 }
@@ -201,47 +258,69 @@ Bytes panelBackdrops() {
 }
 
 // The station panel's picture "bpstatn.imb": 0 blank, 1..6 a station of art style 1..6 (or, with any
-// style, of size 1..3), drawn as a platform under a roof.
+// style, of size 1..3): the station building as the station screen draws it, on its platform.
 Bytes stationPictures() {
     std::vector<Picture> pictures{box(4, 4, kClear, kClear)};
     for (int i = 1; i <= 6; ++i)
         pictures.push_back({90, 70, [i](Canvas& c) {
-                                c.fill(0, 0, 90, 70, kLightGrey);
-                                c.frame(0, 0, 90, 70, kDarkGrey);
-                                c.fill(8, 18, 74, 8, uint8_t(16 + 36 * (i % 6) + 6 * 2));
-                                c.fill(14, 26, 62, 22, kYellow);
-                                c.fill(4, 52, 82, 6, kDarkGrey);
-                                c.text(42, 33, std::to_string(i), kBlack);
+                                verticalGradient(c, 0, 0, 90, 50, {cube(2, 3, 5), cube(4, 5, 5)});
+                                c.fill(0, 50, 90, 20, kPlatform.tone[2]);
+                                const char* names[3] = {"STAT1", "STAT2", "STAT3"};
+                                paste(c, stationScenePicture(names[(i - 1) % 3], 80, 54, i - 1), 5, 4);
+                                c.fill(0, 62, 90, 3, kSteel.tone[3]);
+                                c.frame(0, 0, 90, 70, grey(3));
                             }});
     return imageSetOf(pictures);
 }
 
-// The track panel's backdrops "bptrack.imb": 2 + (era - 1) + 3 x electric, labelled by both.
+// The track panel's backdrops "bptrack.imb": 2 + (era - 1) + 3 x electric: track on its ballast as
+// the era laid it (timber sleepers on earth, on gravel, concrete sleepers), under wires when electric.
 Bytes trackBackdrops() {
     std::vector<Picture> pictures{box(4, 4, kClear, kClear), box(4, 4, kClear, kClear)};
     for (int electric = 0; electric < 2; ++electric)
         for (int era = 1; era <= 3; ++era)
-            pictures.push_back(box(460, 230, electric ? kNavy : kDarkGrey, kLightGrey,
-                                   "ERA " + std::to_string(era) + (electric ? " ELECTRIC" : "")));
+            pictures.push_back({460, 230, [=](Canvas& c) {
+                                    verticalGradient(c, 0, 0, 460, 120, {cube(2, 3, 5), cube(4, 5, 5)});
+                                    landscape(c, 110, uint32_t(era));
+                                    speckle(c, 0, 150, 460, 50, era == 1 ? kSoil : kGravel, uint32_t(era), 2);
+                                    for (int x = 4; x < 460; x += 14)
+                                        slab(c, x, 160, 8, 30, era == 3 ? kConcrete : kTimber);
+                                    for (int y : {166, 182}) {
+                                        c.fill(0, y, 460, 3, kSteel.tone[3]);
+                                        c.fill(0, y + 3, 460, 1, kSteel.tone[0]);
+                                    }
+                                    if (electric) {
+                                        for (int x = 40; x < 460; x += 140) {
+                                            slab(c, x, 60, 6, 110, kSteel);
+                                            c.fill(x, 64, 60, 3, kSteel.tone[1]);
+                                        }
+                                        c.fill(0, 84, 460, 1, grey(2));
+                                        line(c, 0, 70, 460, 70, grey(3));
+                                    }
+                                    c.frame(0, 0, 460, 230, grey(3));
+                                }});
     return imageSetOf(pictures);
 }
 
-// The building panel's pictures "bpbuild.imb", one per picture index of the building kinds, each
-// labelled with the code of the first building type that shows it.
+// The building panel's pictures "bpbuild.imb", one per picture index of the building kinds: the
+// first building type that shows it, as the map draws it, on grass under the sky.
 Bytes buildingPictures() {
     int last = 0;
     for (const BuildingType& t : kBuildingTypes)
         last = std::max(last, int(t.picture));
     std::vector<Picture> pictures;
-    for (int n = 0; n <= last; ++n) {
-        std::string code = "?";
-        for (const BuildingType& t : kBuildingTypes)
-            if (t.picture == n && t.kind != 0) {
-                code.assign(t.code, strnlen(t.code, sizeof t.code));
-                break;
-            }
-        pictures.push_back(box(200, 90, uint8_t(16 + 36 * (n % 5 + 1) + 6 * (n / 5 % 6) + n % 3), kBlack, code));
-    }
+    for (int n = 0; n <= last; ++n)
+        pictures.push_back({200, 90, [n](Canvas& c) {
+                                verticalGradient(c, 0, 0, 200, 60, {cube(2, 3, 5), cube(4, 5, 5)});
+                                speckle(c, 0, 60, 200, 30, kGrass, uint32_t(n), 2);
+                                for (const BuildingType& t : kBuildingTypes)
+                                    if (t.picture == n && t.kind != 0) {
+                                        const BuildingPicture p = buildingPicture(t, 0);
+                                        paste(c, p.canvas, 100 - p.ox, 80 - p.oy);
+                                        break;
+                                    }
+                                c.frame(0, 0, 200, 90, grey(3));
+                            }});
     return imageSetOf(pictures);
 }
 
@@ -284,12 +363,12 @@ void boxDialogButtons(std::vector<Picture>& pictures) {
 // The message box "eagled.imb": 0 the top part, 1 a stretch row, 2 the bottom part, 3 a button's
 // frame, 7 and 8 a large offer button (up, down), 9 the text field's backing, 10/11 and 12/13 the
 // small step buttons (up, down), 14 the frame around a car picture, 15 the frame around a building
-// picture, 21 and 22 the locator's frame strips, 23 a long field's frame; the others numbered frames.
+// picture, 21 and 22 the locator's frame strips, 23 a long field's frame; the others plain frames.
 // The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
 Bytes messageBoxImages() {
     std::vector<Picture> pictures;
     for (int n = 0; n < 24; ++n)
-        pictures.push_back(box(40, 40, kParchmentDark, kBrown, std::to_string(n)));
+        pictures.push_back(box(40, 40, kParchmentDark, kBrown));
     pictures[0] = {489, 137, [](Canvas& c) {
                        c.fill(0, 0, 489, 137, kParchment);
                        c.fill(0, 0, 489, 4, kBrown);
@@ -331,7 +410,6 @@ Bytes helpBoxImages() {
     return imageSetOf({{355, 195, [=](Canvas& c) {
                             c.fill(0, 0, 355, 195, paper);
                             c.frame(0, 0, 355, 195, kNavy);
-                            c.text(12, 12, "HELP", kNavy);
                         }},
                        box(355, 58, paper, paper), box(355, 98, paper, kNavy), box(355, 73, paper, kNavy)});
 }
@@ -345,8 +423,14 @@ Bytes listChoiceBacking() {
     std::vector<Picture> pictures{box(319, 202, kNavy, kBrown)};
     while (pictures.size() < 25)
         pictures.push_back(pictures.size() == 13 ? box(352, 202, kNavy, kBrown) : box(4, 4, kClear, kClear));
-    for (const char* arrow : {"+", "+", "-", "-"})
-        pictures.push_back(box(17, 9, pictures.size() % 2 ? kLightGrey : kGrey, kBlack, arrow));
+    for (int k = 0; k < 4; ++k) // up (more), then down (fewer); each up and pressed
+        pictures.push_back({17, 9, [k](Canvas& c) {
+                                slab(c, 0, 0, 17, 9, kConcrete, k % 2);
+                                if (k < 2)
+                                    triangle(c, 5, 6, 11, 6, 8, 2, kNavy);
+                                else
+                                    triangle(c, 5, 2, 11, 2, 8, 6, kNavy);
+                            }});
     return imageSetOf(pictures);
 }
 Bytes switchBoxImages() {
@@ -365,9 +449,12 @@ Bytes switchBoxImages() {
     return imageSetOf(pictures);
 }
 Bytes sliderImages() {
-    return imageSetOf({box(16, 16, kLightGrey, kBlack, "L"), box(16, 16, kGrey, kBlack, "L"),
-                       box(16, 16, kLightGrey, kBlack, "R"), box(16, 16, kGrey, kBlack, "R"),
-                       box(220, 16, kDarkGrey, kBlack), box(12, 16, kYellow, kBlack)});
+    return imageSetOf({arrowKey(16, 3, false),
+                       arrowKey(16, 3, true),
+                       arrowKey(16, 1, false),
+                       arrowKey(16, 1, true),
+                       box(220, 16, kDarkGrey, kBlack),
+                       {12, 16, [](Canvas& c) { slab(c, 0, 0, 12, 16, kWheat); }}});
 }
 
 void writeControlImages(Output& out) {

@@ -188,31 +188,6 @@ ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumbe
     return image;
 }
 
-Canvas labelledCanvas(uint32_t w, uint32_t h, uint8_t fill, const std::string& label) {
-    Canvas c(w, h);
-    c.fill(0, 0, int(w), int(h), fill);
-    c.frame(0, 0, int(w), int(h), kBlack);
-    c.text((int(w) - Canvas::textWidth(label)) / 2, (int(h) - 5) / 2, label, kBlack);
-    return c;
-}
-
-Bytes labelledImageSet(const std::string& label, int count, uint32_t w, uint32_t h, uint32_t paletteNumber) {
-    std::vector<ImageSource> images;
-    for (int n = 0; n < count; ++n) {
-        Canvas c(w, h, kLightGrey);
-        c.frame(0, 0, int(w), int(h), kBlack);
-        std::string name = label + std::to_string(n);
-        int tw = Canvas::textWidth(name);
-        if (tw + 4 > int(w)) name = std::to_string(n), tw = Canvas::textWidth(name);
-        c.text((int(w) - tw) / 2, (int(h) - 5) / 2, name, kBlack);
-        ImageSource image;
-        image.paletteNumber = paletteNumber;
-        image.frames.push_back({{}, {runCodedPiece(c)}});
-        images.push_back(std::move(image));
-    }
-    return encodeImageSet(images);
-}
-
 namespace {
 void writePaletteSets(Output& out) {
     out.addPackItem(kMainPack, "PALT0000.PAL", interfacePaletteSet());

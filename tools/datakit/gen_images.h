@@ -1,5 +1,5 @@
-// Drawing the kit's pictures: a canvas of palette indices, a small built-in lettering so every
-// picture can show its name or number, and the pieces, image sets and palette sets made from it.
+// Drawing the kit's pictures: a canvas of palette indices, a small built-in lettering for the
+// pictures whose subject is text, and the pieces, image sets and palette sets made from it.
 #pragma once
 #include "datakit/kit.h"
 #include "engine/image_set.h"
@@ -72,11 +72,7 @@ ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumbe
 // A square texture at every level: level l keeps every 2^l-th texel of every 2^l-th row.
 ImageSource reducedTexture(const Canvas& full, uint32_t paletteNumber);
 
-// A framed w x h picture filled with fill, the label centred in black.
-Canvas labelledCanvas(uint32_t w, uint32_t h, uint8_t fill, const std::string& label);
-
-// count framed w x h pictures, each showing label + its number; origin at the top-left corner.
-Bytes labelledImageSet(const std::string& label, int count, uint32_t w, uint32_t h,
-                       uint32_t paletteNumber = kInterfacePalette);
+// A piece's palette indices row by row, -1 where it is clear (a shadow run shows as dark grey).
+std::vector<int> piecePixels(const Bitmap& piece);
 
 } // namespace kit

@@ -1,11 +1,10 @@
-// The information pop-ups' pictures: "bpbuildi.imb", one per building kind (a framed picture
-// labelled with the code of the kind's first building type), and the car-type pop-up's backdrop
+// The information pop-ups' pictures: "bpbuildi.imb", one per building kind (the kind's first building
+// type as the map draws it, on a patch of ground under the sky), and the car-type pop-up's backdrop
 // "carbkg.imb" (sky over a slope of ground the engine stands on).
+#include "datakit/gen_building_art.h"
 #include "datakit/gen_images.h"
+#include "datakit/gen_ui_art.h"
 #include "world/tables/fixed_tables.h"
-
-#include <cstring>
-#include <string>
 
 namespace kit {
 namespace {
@@ -20,16 +19,18 @@ ImageSource imageOf(const Canvas& c) {
 Bytes buildingKindPictures() {
     std::vector<ImageSource> images;
     for (int kind = 0; kind < kRegionRows; ++kind) {
-        std::string code = "?";
+        Canvas c(160, 90);
+        verticalGradient(c, 0, 0, 160, 60, {cube(2, 3, 5), cube(3, 4, 5), cube(4, 5, 5)});
+        speckle(c, 0, 60, 160, 30, kGrass, uint32_t(kind), 2);
         for (const BuildingType& t : kBuildingTypes)
             if (t.kind == kind) {
-                code.assign(t.code, strnlen(t.code, sizeof t.code));
+                const BuildingPicture p = buildingPicture(t, 0);
+                // Standing on the ground's middle, its origin at the foot of the frame's centre.
+                paste(c, p.canvas, 80 - p.ox, 78 - p.oy);
                 break;
             }
-        for (char& ch : code)
-            ch = char(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
-        const uint8_t fill = uint8_t(16 + 36 * (kind % 5 + 1) + 6 * (kind / 5 % 6) + kind % 3);
-        images.push_back(imageOf(labelledCanvas(160, 90, fill, code)));
+        c.frame(0, 0, 160, 90, grey(3));
+        images.push_back(imageOf(c));
     }
     return encodeImageSet(images);
 }

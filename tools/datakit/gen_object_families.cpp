@@ -144,18 +144,22 @@ Canvas picture(const FamilyLook& look, int subtype, int rotation) {
         c.fill(cx + 2, base - size - 3, 2, 2, cube(g, -1));
         break;
     }
-    case 5: // rows of a field, each row a ridge lit on its near face
-        for (int row = 0; row < 4; ++row) {
-            c.fill(2, base - 4 * row - 2, kW - 4, 1, cube(g, 1));
+    case 5: { // rows of a field, each row a ridge lit on its near face; more and taller rows as it grows
+        const int rows = 1 + subtype % 4, tall = 1 + subtype / 8;
+        for (int row = 0; row < rows; ++row) {
+            c.fill(2, base - 4 * row - 1 - tall, kW - 4, tall, cube(g, 1));
             c.fill(2, base - 4 * row - 1, kW - 4, 1, cube(g, -1));
         }
         break;
-    case 6: // a fence: posts and rails
-        for (int x = 2; x < kW - 2; x += 6)
+    }
+    case 6: { // a fence: posts and rails, longer as it grows
+        const int end = std::min(kW - 2, 8 + subtype);
+        for (int x = 2; x < end; x += 6)
             trunk(c, look.trunk, x + 1, base - 8, base, 2, litLeft);
-        c.fill(2, base - 7, kW - 4, 1, cube(g, 1));
-        c.fill(2, base - 4, kW - 4, 1, cube(g, 0));
+        c.fill(2, base - 7, end - 2, 1, cube(g, 1));
+        c.fill(2, base - 4, end - 2, 1, cube(g, 0));
         break;
+    }
     default: // low bush: two or three lumps on the ground
         foliage(c, g, cx - size * 0.35, base - size * 0.45, size * 0.6, size * 0.45, l, seed);
         foliage(c, g, cx + size * 0.35, base - size * 0.4, size * 0.55, size * 0.42, l, seed + 1);

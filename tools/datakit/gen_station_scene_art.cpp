@@ -220,9 +220,13 @@ Canvas stationScenePicture(const std::string& name, int w, int h, int style) {
         windowRows(c, 2, h / 3 + 8, w - 4, base - h / 3 - 10, 10, kLitPane, 6);
         door(c, w / 2 - 3, base, 6, 9);
     } else if (name == "GRAPH") {
-        c.fill(w / 2 - 1, 0, 2, h, cube(2, 1, 0));
-        for (int y : {2, 7})
+        c.fill(w / 2 - 1, 0, 1, h, cube(3, 2, 1)); // the pole, lit on its left
+        c.fill(w / 2, 0, 1, h, cube(2, 1, 0));
+        for (int y : {2, 7}) {
             c.fill(0, y, w, 1, cube(2, 1, 0));
+            c.fill(0, y - 1, 1, 1, grey(22)); // the insulators
+            c.fill(w - 1, y - 1, 1, 1, grey(22));
+        }
     } else if (name == "PHONE") {
         wall(c, 0, 4, w, base - 4, {cube(3, 0, 0), cube(5, 0, 0), cube(5, 1, 1)});
         c.fill(0, 2, w, 3, cube(3, 0, 0));

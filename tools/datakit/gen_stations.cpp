@@ -5,6 +5,7 @@
 // "sdaction.imb".
 #include "datakit/gen_building_art.h"
 #include "datakit/gen_images.h"
+#include "datakit/gen_ui_art.h"
 #include "ui/layouts/station_screens.h"
 #include "world/tables/fixed_tables.h"
 
@@ -28,12 +29,11 @@ Bytes setOf(const std::vector<ImageSource>& images) {
     return encodeImageSet(images);
 }
 
-Canvas labelled(int w, int h, uint8_t fill, uint8_t edge, const std::string& label) {
+// A framed panel of paper or card, nothing written on it.
+Canvas card(int w, int h, uint8_t fill, uint8_t edge) {
     Canvas c{uint32_t(w), uint32_t(h)};
     c.fill(0, 0, w, h, fill);
     c.frame(0, 0, w, h, edge);
-    if (!label.empty() && Canvas::textWidth(label) + 2 <= w && h >= 7)
-        c.text((w - Canvas::textWidth(label)) / 2, (h - 5) / 2, label, kBlack);
     return c;
 }
 
@@ -91,7 +91,7 @@ Canvas previewPiece(const std::string& code) {
         if (code == improvement)
             for (const Piece& p : kPieces)
                 if (!std::strcmp(p.name, name)) return stationScenePicture(name, p.w, p.h, 0);
-    return labelled(120, 60, kLightGrey, kBlack, code);
+    return stationScenePicture("STAT1", 110, 60, 0);
 }
 
 void writeStationPictures(Output& out) {
@@ -113,7 +113,6 @@ void writeStationPictures(Output& out) {
             c.fill(0, y, kStationPictureW, 1, cube(2 + y * 3 / horizon, 3 + y * 2 / horizon, 5));
         c.fill(0, horizon, kStationPictureW, kStationPictureH - horizon, cube(n % 3, 2 + n % 2, n / 4));
         c.frame(0, 0, kStationPictureW, kStationPictureH, kBlack);
-        c.text(8, 8, "SCENE " + std::to_string(n), kBlack);
         ImageSource image;
         image.paletteNumber = kInterfacePalette;
         image.frames.push_back({{}, {plainPiece(c, false)}});
@@ -122,17 +121,17 @@ void writeStationPictures(Output& out) {
 }
 
 void writeDialogPictures(Output& out) {
-    Canvas back = labelled(kBuildBuyW, kBuildBuyH, kLightGrey, kBlack, "");
+    Canvas back = card(kBuildBuyW, kBuildBuyH, cube(5, 5, 4), kBlack);
     back.frame(2, 2, kBuildBuyW - 4, kBuildBuyH - 4, kDarkGrey);
-    Canvas unticked = labelled(21, 22, kWhite, kBlack, "");
-    Canvas ticked = labelled(21, 22, kWhite, kBlack, "");
+    Canvas unticked = card(21, 22, kWhite, kBlack);
+    Canvas ticked = card(21, 22, kWhite, kBlack);
     for (int i = 0; i < 13; ++i) {
         ticked.fill(4 + i, 4 + i, 2, 2, kBlack);
         ticked.fill(16 - i, 4 + i, 2, 2, kBlack);
     }
     out.addPackItem(kMainPack, "buildbuy.imb",
-                    setOf({pieceImage(back), pieceImage(labelled(4, 4, kClear, kClear, "")),
-                           pieceImage(labelled(4, 4, kClear, kClear, "")), pieceImage(unticked), pieceImage(ticked)}));
+                    setOf({pieceImage(back), pieceImage(Canvas(4, 4)), pieceImage(Canvas(4, 4)),
+                           pieceImage(unticked), pieceImage(ticked)}));
     for (int r = 0; r < kStationImprovementRows; ++r) {
         const StationImprovementType& t = kStationImprovements[r];
         const std::string code(t.code, strnlen(t.code, sizeof t.code));
@@ -148,17 +147,27 @@ void writeBoxPictures(Output& out) {
     out.addPackItem(kMainPack, "cargobar.imb", setOf({pieceImage(block)}));
     std::vector<ImageSource> rows;
     for (int i = 0; i < 6; ++i)
-        rows.push_back(pieceImage(labelled(405, kStationRowHeight - 2, cube(5 - i % 2, 5, 4 + i % 2), kDarkGrey, "")));
+        rows.push_back(
+            pieceImage(card(405, kStationRowHeight - 2, cube(5 - i % 2, 5, 4 + i % 2), kDarkGrey)));
     // 6: the station screen's cargo box panel.
-    rows.push_back(pieceImage(labelled(414, 510, cube(4, 4, 3), kDarkGrey, "")));
+    rows.push_back(pieceImage(card(414, 510, cube(4, 4, 3), kDarkGrey)));
     // 7-10: the four backgrounds again, for one row over the list's whole height.
     for (int i = 2; i < 6; ++i)
-        rows.push_back(pieceImage(labelled(405, kStationRowsShown * kStationRowHeight - 2,
-                                           cube(5 - i % 2, 5, 4 + i % 2), kDarkGrey, "")));
+        rows.push_back(
+            pieceImage(card(405, kStationRowsShown * kStationRowHeight - 2, cube(5 - i % 2, 5, 4 + i % 2), kDarkGrey)));
     out.addPackItem(kMainPack, "statnlst.imb", setOf(rows));
     std::vector<ImageSource> marks;
-    for (int i = 0; i < 17; ++i)
-        marks.push_back(pieceImage(labelled(30, 30, i == 11 ? uint8_t(kYellow) : uint8_t(kGrey), kBlack, i == 11 ? "$" : "")));
+    // 11 the buy mark: a stack of gold coins on a raised plate; the others plain plates.
+    for (int i = 0; i < 17; ++i) {
+        Canvas c(30, 30);
+        slab(c, 0, 0, 30, 30, i == 11 ? kYellowWall : kConcrete);
+        if (i == 11)
+            for (int k = 0; k < 4; ++k) {
+                ellipse(c, 15, 21 - 3 * k, 8, 3, kWheat.tone[0]);
+                ellipse(c, 15, 20 - 3 * k, 8, 3, k == 3 ? kWheat.tone[3] : kWheat.tone[2]);
+            }
+        marks.push_back(pieceImage(c));
+    }
     out.addPackItem(kMainPack, "sdaction.imb", setOf(marks));
 }
 

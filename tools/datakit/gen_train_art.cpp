@@ -4,6 +4,7 @@
 // to the screen, the nearest kept, so any heading comes out of the same description. Light comes
 // from the screen's left: roofs lightest, walls facing down-left lit, walls facing down-right shaded.
 #include "datakit/gen_train_art.h"
+#include "datakit/gen_ui_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,23 @@ void addCarBody(std::vector<Part>& parts, const CargoLook& look, double half) {
     }
 }
 
+int powerOf(const CarType& car) {
+    const bool known = car.engineType >= 0 && car.engineType < int(kEngineTypes);
+    return known ? kEngineTypeRows[size_t(car.engineType)].powerKind : 0;
+}
+
+// An engine's era by the year its type came in, as its builders' fashions changed: 0 the early
+// engines, 1 the middle years, 2 the late and streamlined ones.
+int eraOf(const CarType& car) {
+    const bool known = car.engineType >= 0 && car.engineType < int(kEngineTypes);
+    const int year = known ? kEngineTypeRows[size_t(car.engineType)].firstYear : 1900;
+    switch (powerOf(car)) {
+    case 0: return year < 1870 ? 0 : year < 1915 ? 1 : 2;
+    case 1: return year < 1955 ? 1 : 2;
+    default: return year < 1935 ? 1 : 2;
+    }
+}
+
 // Engine liveries by power kind, varied by engine type.
 Rgb livery(int powerKind, int engineType) {
     static constexpr Rgb kSteam[4] = {{0, 2, 1}, {1, 1, 1}, {2, 0, 0}, {0, 1, 3}};
@@ -195,15 +213,25 @@ Rgb livery(int powerKind, int engineType) {
     return powerKind == 0 ? kSteam[k] : powerKind == 1 ? kDiesel[k] : kElectric[k];
 }
 
-void addSteamEngine(std::vector<Part>& parts, Rgb c, double half) {
+void addSteamEngine(std::vector<Part>& parts, Rgb c, double half, int era) {
     const double w = kWidth / 2, cabBack = -half + 0.3, cabFront = -half + 2 * half * 0.3;
     // Cab with a darker roof and a window each side, boiler, smokebox, chimney and dome.
     parts.push_back({Part::Box, cabBack, cabFront, -w, w, 7.8, 8.4, kChassis});
     parts.push_back({Part::Box, cabBack, cabFront, -w, w, kFloor, 7.8, c, [c, cabFront](double u, double v, double z) {
                          return z > 5.6 && z < 7.2 && u > cabFront - 1.6 && std::abs(v) > kWidth / 2 - 0.5 ? kGlass : c;
                      }});
-    parts.push_back({Part::UprightCylinder, half - 2.4, half - 1.2, -0.6, 0.6, 5.0, 8.6, kChassis});
-    parts.push_back({Part::UprightCylinder, -0.4, 1.0, -0.7, 0.7, 5.5, 7.4, c});
+    // The early engines' wide funnel chimney and brass dome; the late ones' smoke deflectors.
+    if (era == 0) {
+        parts.push_back({Part::UprightCylinder, half - 2.8, half - 0.8, -1.0, 1.0, 8.2, 9.6, kChassis});
+        parts.push_back({Part::UprightCylinder, half - 2.3, half - 1.3, -0.5, 0.5, 5.0, 8.4, kChassis});
+        parts.push_back({Part::UprightCylinder, -0.4, 1.0, -0.7, 0.7, 5.5, 7.6, {4, 3, 0}});
+    } else {
+        parts.push_back({Part::UprightCylinder, half - 2.4, half - 1.2, -0.6, 0.6, 5.0, era == 2 ? 7.6 : 8.6, kChassis});
+        parts.push_back({Part::UprightCylinder, -0.4, 1.0, -0.7, 0.7, 5.5, 7.4, c});
+    }
+    if (era == 2)
+        for (double v0 : {-w, w - 0.2})
+            parts.push_back({Part::Box, half - 3.2, half - 0.8, v0, v0 + 0.2, 3.4, 7.2, kChassis});
     parts.push_back({Part::AlongCylinder, half - 3.0, half - 0.6, -w + 0.3, w - 0.3, 2.6, 6.8, kChassis});
     parts.push_back({Part::AlongCylinder, cabFront - 0.4, half - 2.9, -w + 0.3, w - 0.3, 2.6, 6.8, c});
     parts.push_back({Part::Box, half - 0.6, half, -w + 0.4, w - 0.4, 1.4, 2.6, kBuffer});
@@ -211,8 +239,9 @@ void addSteamEngine(std::vector<Part>& parts, Rgb c, double half) {
     // Three coupled driving wheels each side, red hubs, and a small leading wheel.
     for (double side : {-1.0, 1.0}) {
         const double v0 = side < 0 ? -w : w - 0.7;
-        for (int k = 0; k < 3; ++k) {
-            const double at = -half + 2.6 + k * 2.5;
+        const int drivers = era == 0 ? 2 : 3;
+        for (int k = 0; k < drivers; ++k) {
+            const double at = -half + 2.6 + k * (era == 0 ? 3.2 : 2.5);
             parts.push_back({Part::Wheel, at - 0.45, at + 0.45, v0 - 0.05, v0 + 0.75, 0.85, 1.75, kBuffer});
             parts.push_back({Part::Wheel, at - 1.2, at + 1.2, v0, v0 + 0.7, 0, 2.4, kWheel});
         }
@@ -220,10 +249,20 @@ void addSteamEngine(std::vector<Part>& parts, Rgb c, double half) {
     }
 }
 
-void addDieselEngine(std::vector<Part>& parts, Rgb c, double half) {
+void addDieselEngine(std::vector<Part>& parts, Rgb c, double half, int era) {
     const double w = kWidth / 2, cab0 = -half + 2 * half * 0.2, cab1 = cab0 + 2.4;
     const Rgb stripe{c.r - 2, c.g - 2, c.b - 2};
     auto band = [c, stripe](double, double, double z) { return z > 3.2 && z < 4.0 ? stripe : c; };
+    if (era < 2) { // the early cab unit: a full-width body, rounded roof, the cab's windows at its nose
+        parts.push_back({Part::AlongCylinder, -half + 0.4, half - 0.4, -w + 0.2, w - 0.2, 6.4, 8.4, c});
+        parts.push_back({Part::Box, -half + 0.4, half - 0.4, -w, w, kFloor, 7.4, c, [c, band, half](double u, double v, double z) {
+                             if (z > 5.6 && z < 6.8 && (u > half - 2.2 || (std::abs(v) > kWidth / 2 - 0.5 && std::fmod(u + 64, 3.0) < 0.8)))
+                                 return kGlass;
+                             return band(u, v, z);
+                         }});
+        addRunningGear(parts, half);
+        return;
+    }
     parts.push_back({Part::Box, cab0, cab1, -w, w, kFloor, 7.6, c, [c, band](double u, double v, double z) {
                          return z > 5.8 && z < 7.0 && std::abs(v) > kWidth / 2 - 0.5 ? kGlass : band(u, v, z);
                      }});
@@ -329,23 +368,33 @@ Canvas thickReduction(const Canvas& c, uint32_t k, uint32_t margin) {
     return out;
 }
 
-ImageSource drawnCarImage(const CarType& car, double sx, double sy) {
-    // Drawn half as long again as the train spaces them: at true length a car is barely longer than
-    // wide; the overlap hides only the couplings, as each car is drawn over the one behind it.
-    const double half = car.length / 64.0 * kAxisPixels * 1.5 / 2;
+// Drawn half as long again as the train spaces them: at true length a car is barely longer than
+// wide; the overlap hides only the couplings, as each car is drawn over the one behind it.
+double halfLengthOf(const CarType& car, double stretch = 1.5) {
+    return car.length / 64.0 * kAxisPixels * stretch / 2;
+}
+// Seen from the side nothing foreshortens a car: it is drawn longer still, to a car's proportions.
+constexpr double kSideStretch = 2.8;
+
+std::vector<Part> partsOf(const CarType& car, double half) {
     std::vector<Part> parts;
     if (car.kind == kCarKindCar) {
         addCarBody(parts, kCargoLooks[std::min<int>(car.cargo, 45)], half);
         addRunningGear(parts, half);
     } else {
-        const bool known = car.engineType >= 0 && car.engineType < int(kEngineTypes);
-        const int power = known ? kEngineTypeRows[size_t(car.engineType)].powerKind : 0;
+        const int power = powerOf(car);
         const Rgb c = livery(power, car.engineType);
         if (car.kind == kCarKindTender) addTender(parts, c, half);
-        else if (power == 0) addSteamEngine(parts, c, half);
-        else if (power == 1) addDieselEngine(parts, c, half);
-        else addElectricEngine(parts, c, half, power >= 3);
+        else if (power == 0) addSteamEngine(parts, c, half, eraOf(car));
+        else if (power == 1) addDieselEngine(parts, c, half, eraOf(car));
+        else addElectricEngine(parts, c, half, eraOf(car) == 2);
     }
+    return parts;
+}
+
+ImageSource drawnCarImage(const CarType& car, double sx, double sy) {
+    const double half = halfLengthOf(car);
+    const std::vector<Part> parts = partsOf(car, half);
     const Canvas picture = drawCar(parts, half, sx, sy);
     ImageSource image = levelledImage(picture, kOX, kOY, kInterfacePalette);
     for (uint32_t level = 3; level < kLevels; ++level) {
@@ -356,7 +405,65 @@ ImageSource drawnCarImage(const CarType& car, double sx, double sy) {
     return image;
 }
 
+// The side view: orthographic, the near side (v < 0) toward the viewer, looked at a little from
+// above so roofs show, the front to the left; light from the upper left and in front.
+Canvas sideView(const std::vector<Part>& parts, double half, double scale, int w, int h, int baseY, int leftX) {
+    constexpr double kTilt = 0.22;
+    const double cosT = std::cos(kTilt), sinT = std::sin(kTilt), wv = kWidth / 2 + 0.3;
+    const double lu = 0.55, lv = -0.55, lz = 0.63; // toward the light
+    Canvas c{uint32_t(w), uint32_t(h)};
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const double u = half - (px + 0.5 - leftX) / scale;
+            if (u < -half - 0.5 || u > half + 0.5) continue;
+            // Screen height above the base for a point on the near plane; marching away lifts it.
+            const double up = (baseY - py - 0.5) / scale;
+            Sample s{};
+            bool hit = false;
+            for (double v = -wv; v <= wv && !hit; v += 0.08) {
+                const double z = (up + (v + wv) * sinT) / cosT;
+                if (z < 0) continue;
+                for (const Part& p : parts)
+                    if ((hit = sampleOf(p, u, v, z, s))) break;
+            }
+            if (!hit) continue;
+            const double lit = s.nu * lu + s.nv * lv + s.nz * lz;
+            int light = s.nz > 0.7 ? 2 : lit > 0.45 ? 1 : lit > -0.1 ? 0 : -1;
+            if (light < 2 && s.nz > 0.35) ++light;
+            c.pixels[size_t(py) * size_t(w) + size_t(px)] = tone(s.colour, light);
+        }
+    return c;
+}
+
+double topOf(const std::vector<Part>& parts) {
+    double top = 0;
+    for (const Part& p : parts)
+        top = std::max(top, p.z1);
+    return top;
+}
+
 } // namespace
+
+Canvas carSideView(const CarType& car, int w, int h) {
+    const double half = halfLengthOf(car, kSideStretch);
+    const std::vector<Part> parts = partsOf(car, half);
+    // One scale for every unit of a size, so a long engine shows longer than a short car.
+    constexpr double kLongest = 41 / 64.0 * kAxisPixels * kSideStretch + 0.6, kTallest = 11.8;
+    const double scale = std::min((w - 2) / kLongest, (h - 2) / kTallest);
+    const int leftX = int(std::lround((w - 2 * half * scale) / 2));
+    Canvas c = sideView(parts, half, scale, w, h, h - 1, leftX);
+    if (w >= 40) rimFigure(c, grey(1));
+    return c;
+}
+
+Canvas carSideViewAt(const CarType& car, double scale) {
+    const double half = halfLengthOf(car, kSideStretch);
+    const std::vector<Part> parts = partsOf(car, half);
+    const int w = int(std::ceil(2 * half * scale)) + 2, h = int(std::ceil((topOf(parts) + kWidth * 0.25) * scale)) + 2;
+    Canvas c = sideView(parts, half, scale, w, h, h - 1, 1);
+    rimFigure(c, grey(1));
+    return c;
+}
 
 ImageSource carImage(const CarType& car, int heading, int rotation) {
     static constexpr int kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};

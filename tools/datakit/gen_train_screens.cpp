@@ -5,10 +5,13 @@
 // "trainlst.imb" (0 backdrop, 2-5 row backgrounds, 6 the consist's end), the rows' unit pictures
 // "side15_1.imb" and buttons "trndbut.imb" (10/11 delete and replace, 12/13 and 14/15 the years).
 #include "datakit/gen_images.h"
+#include "datakit/gen_train_art.h"
+#include "datakit/gen_ui_art.h"
 #include "ui/layouts/train_windows.h"
 #include "world/tables/fixed_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace kit {
@@ -21,15 +24,11 @@ ImageSource imageOf(const Canvas& c, int32_t y = 0) {
     return image;
 }
 
-Canvas labelled(uint32_t w, uint32_t h, uint8_t fill, const std::string& label) {
-    return labelledCanvas(w, h, fill, label);
-}
-
-std::string codeOf(const CarType& t) {
-    std::string code;
-    for (size_t i = 0; i < sizeof t.code && t.code[i]; ++i)
-        if (t.code[i] != '_') code += t.code[i];
-    return code;
+// A plain raised face in the ramp, with nothing on it.
+Canvas plate(uint32_t w, uint32_t h, const Ramp& ramp = kConcrete, bool pressed = false) {
+    Canvas c(w, h);
+    slab(c, 0, 0, int(w), int(h), ramp, pressed);
+    return c;
 }
 
 // One picture per unit picture index; y is the pictures' offset below their origin.
@@ -39,101 +38,235 @@ Bytes unitPictureSet(uint32_t w, uint32_t h, int32_t y) {
         if (t.imageIndex != 0xFFFF) last = std::max(last, int(t.imageIndex));
     std::vector<ImageSource> images(size_t(last) + 1, imageOf(Canvas(4, 4), y));
     for (const CarType& t : kCarTypes)
-        if (t.imageIndex != 0xFFFF)
-            images[t.imageIndex] = imageOf(labelled(w, h, t.kind == 0 ? kNavy : kLightGrey, codeOf(t)), y);
+        if (t.imageIndex != 0xFFFF) images[t.imageIndex] = imageOf(carSideView(t, int(w), int(h)), y);
     return encodeImageSet(images);
 }
 
-// A gauge: a dial whose bar grows with the frame number.
-Bytes gaugeSet(const std::string& label, int frames) {
-    std::vector<ImageSource> images;
-    for (int n = 0; n < frames; ++n) {
-        Canvas c(80, 80, kLightGrey);
-        c.frame(0, 0, 80, 80, kBlack);
-        c.text(4, 4, label, kBlack);
-        const int bar = frames > 1 ? 70 * n / (frames - 1) : 0;
-        c.fill(5, 60, bar, 10, kRed);
-        c.text(4, 50, std::to_string(n), kBlack);
-        images.push_back(imageOf(c));
+// A gauge: a round dial in a brass bezel, its needle sweeping from the left stop to the right one
+// as the frame number grows; the face's tint and the mark at its foot tell sand, oil and the
+// throttle's dial apart.
+enum class Gauge { Sand, Oil, Dial };
+Canvas dial(Gauge kind, int n, int frames) {
+    Canvas c(80, 80);
+    static const Ramp kBrass{{cube(2, 1, 0), cube(3, 2, 0), cube(4, 3, 1), cube(5, 5, 2)}};
+    ball(c, 40, 40, 38, kBrass);
+    const uint8_t face = kind == Gauge::Sand ? cube(5, 5, 4) : kind == Gauge::Oil ? cube(4, 5, 5) : grey(23);
+    disc(c, 40, 40, 32, face);
+    for (int k = 0; k <= 10; ++k) { // the scale
+        const double a = 3.14159 * (1.25 - 1.5 * k / 10);
+        line(c, 40 + int(std::lround(26 * std::cos(a))), 40 - int(std::lround(26 * std::sin(a))),
+             40 + int(std::lround(31 * std::cos(a))), 40 - int(std::lround(31 * std::sin(a))),
+             k >= 8 ? cube(4, 0, 0) : grey(3));
     }
+    if (kind == Gauge::Sand)
+        for (int j = 0; j < 6; ++j)
+            c.fill(40 - j, 56 + j, 2 * j + 1, 1, kSand.tone[2]);
+    if (kind == Gauge::Oil) {
+        triangle(c, 40, 52, 36, 59, 44, 59, cube(1, 1, 0));
+        disc(c, 40, 60, 4, cube(1, 1, 0));
+    }
+    const double f = frames > 1 ? double(n) / (frames - 1) : 0, a = 3.14159 * (1.25 - 1.5 * f);
+    line(c, 40, 40, 40 + int(std::lround(27 * std::cos(a))), 40 - int(std::lround(27 * std::sin(a))),
+         cube(3, 0, 0), 2);
+    disc(c, 40, 40, 3, grey(4));
+    return c;
+}
+
+// The throttle: a lever on its notched quadrant, pulled from closed (left) to full (right).
+Canvas lever(int n, int frames) {
+    Canvas c(80, 80);
+    for (int k = 0; k < 9; ++k) {
+        const double a = 3.14159 * (0.85 - 0.7 * k / 8);
+        disc(c, 40 + int(std::lround(34 * std::cos(a))), 66 - int(std::lround(34 * std::sin(a))), 3,
+             kSteel.tone[3]);
+    }
+    const double f = frames > 1 ? double(n) / (frames - 1) : 0, a = 3.14159 * (0.85 - 0.7 * f);
+    const int tx = 40 + int(std::lround(40 * std::cos(a))), ty = 66 - int(std::lround(40 * std::sin(a)));
+    line(c, 40, 66, tx, ty, kSteel.tone[1], 4);
+    line(c, 39, 65, tx - 1, ty - 1, kSteel.tone[3], 1);
+    ball(c, tx, ty, 6, kRedBarn);
+    ball(c, 40, 68, 9, kSteel);
+    return c;
+}
+
+Bytes dialSet(Gauge kind, int frames) {
+    std::vector<ImageSource> images;
+    for (int n = 0; n < frames; ++n)
+        images.push_back(imageOf(dial(kind, n, frames)));
     return encodeImageSet(images);
 }
 
-Bytes labelledSet(const std::vector<Canvas>& canvases) {
+Bytes leverSet(int frames) {
+    std::vector<ImageSource> images;
+    for (int n = 0; n < frames; ++n)
+        images.push_back(imageOf(lever(n, frames)));
+    return encodeImageSet(images);
+}
+
+Bytes setOf(const std::vector<Canvas>& canvases) {
     std::vector<ImageSource> images;
     for (const Canvas& c : canvases)
         images.push_back(imageOf(c));
     return encodeImageSet(images);
 }
 
+// The train list: 0 the backdrop (a dark panel), 2 to 5 the rows (paper, alternating), 6 the
+// consist's end (a buffer stop), 7 to 17 small slate plates.
 Bytes listPictures() {
-    std::vector<Canvas> v{labelled(64, 64, kDarkGrey, ""), labelled(8, 8, kGrey, "")};
-    for (uint8_t fill : {kLightGrey, kWhite, kLightGrey, kWhite})
-        v.push_back(labelled(kListRowW, kListRowH, fill, ""));
-    v.push_back(labelled(12, 30, kBrown, ""));
+    std::vector<Canvas> v{plate(64, 64, kTar), plate(8, 8)};
+    for (int k = 0; k < 4; ++k) {
+        Canvas row(kListRowW, kListRowH);
+        verticalGradient(row, 0, 0, kListRowW, kListRowH,
+                         k % 2 ? std::vector<uint8_t>{grey(23), grey(21)}
+                               : std::vector<uint8_t>{cube(5, 5, 4), cube(4, 4, 3)});
+        row.frame(0, 0, kListRowW, kListRowH, grey(12));
+        v.push_back(row);
+    }
+    Canvas end(12, 30);
+    end.fill(2, 8, 8, 14, kTimber.tone[2]);
+    end.fill(2, 8, 2, 14, kTimber.tone[3]);
+    end.fill(0, 12, 12, 3, cube(4, 0, 0));
+    end.fill(4, 22, 4, 8, kSteel.tone[1]);
+    v.push_back(end);
     for (int n = 7; n < 18; ++n)
-        v.push_back(labelled(40, 28, kLightGrey, std::to_string(n)));
-    return labelledSet(v);
+        v.push_back(plate(40, 28, kSlate));
+    return setOf(v);
 }
 
+// The row buttons: 10 and 11 a long plate up and pressed, 12 to 15 the year arrows (left, right; up
+// and pressed).
 Bytes rowButtons() {
     std::vector<Canvas> v;
     for (int n = 0; n < 10; ++n)
-        v.push_back(labelled(8, 8, kGrey, ""));
-    for (uint8_t fill : {kLightGrey, kGrey})
-        v.push_back(labelled(60, 25, fill, ""));
-    for (const char* arrow : {"<", "<", ">", ">"})
-        v.push_back(labelled(24, 14, kLightGrey, arrow));
-    return labelledSet(v);
+        v.push_back(plate(8, 8));
+    for (bool pressed : {false, true})
+        v.push_back(plate(60, 25, kConcrete, pressed));
+    for (int k = 0; k < 4; ++k) {
+        Canvas b = plate(24, 14, kConcrete, k % 2);
+        const int dir = k < 2 ? -1 : 1;
+        triangle(b, 12 + 4 * dir, 7, 12 - 3 * dir, 3, 12 - 3 * dir, 10, kNavy);
+        v.push_back(b);
+    }
+    return setOf(v);
 }
 
-Bytes cabs(const std::string& kind) {
+// The cab seen from the driver's place, three views a kind: the steam engine's backhead with its
+// firebox door, glowing brighter each view; the diesel's and the electric's desks with their dials.
+Bytes cabs(int kind) {
     std::vector<Canvas> v;
-    for (int n = 0; n < 3; ++n)
-        v.push_back(labelled(110, 80, kLightGrey, kind + " " + std::to_string(n)));
-    return labelledSet(v);
+    for (int n = 0; n < 3; ++n) {
+        Canvas c(110, 80);
+        verticalGradient(c, 0, 0, 110, 30, {cube(2, 3, 4), cube(3, 4, 5)}); // through the front windows
+        c.fill(0, 12, 110, 3, grey(3));
+        c.fill(53, 0, 4, 30, grey(3));
+        if (kind == 0) {
+            speckle(c, 0, 30, 110, 50, kTar, 5, 2);
+            ball(c, 55, 58, 22, kSteel);
+            c.fill(42, 56, 26, 16, grey(2));
+            const uint8_t fire[3] = {cube(3, 1, 0), cube(5, 2, 0), cube(5, 4, 1)};
+            c.fill(44, 58, 22, 12, fire[n]);
+            c.fill(48, 60, 14, 8, n == 2 ? cube(5, 5, 3) : fire[n]);
+            for (int g : {20, 90}) { // the steam and boiler pressure gauges
+                disc(c, g, 40, 8, grey(3));
+                disc(c, g, 40, 7, grey(22));
+                line(c, g, 40, g + 4, 36, grey(2));
+            }
+        } else {
+            c.fill(0, 30, 110, 50, kind == 1 ? cube(1, 1, 1) : cube(0, 1, 2));
+            slab(c, 6, 40, 98, 34, kind == 1 ? kOlive : kBlueWall);
+            for (int g = 0; g < 3; ++g) {
+                disc(c, 24 + g * 31, 54, 9, grey(2));
+                disc(c, 24 + g * 31, 54, 8, grey(22));
+                line(c, 24 + g * 31, 54, 24 + g * 31 + 3 + n * 2, 48 + g, cube(4, 0, 0));
+            }
+            for (int l = 0; l < 3; ++l)
+                c.fill(18 + l * 6, 66, 4, 4, l <= n ? cube(0, 5, 0) : cube(1, 2, 1));
+        }
+        v.push_back(c);
+    }
+    return setOf(v);
 }
 
-// The detail screen's set with the route editing's pictures: 2 and 3 the next-stop marks, 4 the
-// insertion marker, 5 a stop row's background, 6-8 the waiting option, 25-28 the loading option.
+// The detail screen's set with the route editing's pictures: 2 and 3 the next-stop marks (a green
+// signal, a plain one), 4 the insertion marker (a red arrowhead), 5 a stop row's background, 6-8
+// the waiting option (none, a half-filled and a full clock) and 25-28 the loading option (nothing,
+// a quarter, half, a full load).
 Bytes detailMiscSet() {
-    std::vector<Canvas> v{labelled(64, 64, kGrey, "")};
+    std::vector<Canvas> v{plate(64, 64, kSlate)};
     for (int n = 1; n < 29; ++n)
-        v.push_back(labelled(40, 28, kLightGrey, std::to_string(n)));
-    v[2] = labelled(40, 28, kGreen, "NEXT");
-    v[3] = labelled(40, 28, kLightGrey, "GO");
-    v[4] = labelled(10, 10, kRed, "");
+        v.push_back(plate(40, 28, kSlate));
+    auto signal = [](bool green) {
+        Canvas c = plate(40, 28, kSlate);
+        c.fill(12, 4, 16, 20, grey(2));
+        disc(c, 20, 9, 4, green ? cube(1, 1, 1) : cube(5, 0, 0));
+        disc(c, 20, 19, 4, green ? cube(0, 5, 1) : cube(1, 1, 1));
+        return c;
+    };
+    v[2] = signal(true);
+    v[3] = signal(false);
+    Canvas marker(10, 10);
+    triangle(marker, 0, 0, 0, 9, 9, 5, cube(5, 0, 0));
+    v[4] = marker;
     // The stop rows' background: dark, so the stop's name and status, drawn in the light ink, read on it.
-    v[5] = labelled(kStopRowW, kStopRowH, kDarkGrey, "");
-    for (int n = 0; n < 3; ++n)
-        v[size_t(6 + n)] = labelled(36, 20, n == 0 ? kLightGrey : kYellow, "W" + std::to_string(n));
-    for (int n = 0; n < 4; ++n)
-        v[size_t(25 + n)] = labelled(34, 20, n == 0 ? kLightGrey : kBlue, "L" + std::to_string(n));
-    return labelledSet(v);
+    Canvas row(kStopRowW, kStopRowH);
+    verticalGradient(row, 0, 0, kStopRowW, kStopRowH, {cube(0, 1, 2), cube(0, 0, 1)});
+    row.frame(0, 0, kStopRowW, kStopRowH, grey(8));
+    v[5] = row;
+    for (int n = 0; n < 3; ++n) {
+        Canvas c = plate(36, 20, n == 0 ? kConcrete : kYellowWall);
+        disc(c, 18, 10, 7, grey(23));
+        for (int a = 0; n && a <= 12 * n; ++a) // the part of the dial the wait fills
+            line(c, 18, 10, 18 + int(std::lround(6 * std::sin(a * 0.2618))),
+                 10 - int(std::lround(6 * std::cos(a * 0.2618))), cube(4, 2, 0));
+        line(c, 18, 10, 18, 5, grey(2));
+        v[size_t(6 + n)] = c;
+    }
+    for (int n = 0; n < 4; ++n) {
+        Canvas c = plate(34, 20, n == 0 ? kConcrete : kBlueWall);
+        c.fill(6, 5, 22, 10, grey(4)); // a wagon's open body
+        c.fill(7, 6, 20, 8, grey(18));
+        const int filled = 8 * n / 3;
+        c.fill(7, 14 - filled, 20, filled, kCoal.tone[2]);
+        c.fill(8, 15, 3, 3, grey(2));
+        c.fill(23, 15, 3, 3, grey(2));
+        v[size_t(25 + n)] = c;
+    }
+    return setOf(v);
 }
 
-// The edit-mode toggle and the all-stops radio pair: 6 and 7 a radio off and on, 8 and 9 the toggle.
+// The edit-mode toggle and the all-stops radio pair: 6 and 7 a radio off and on, 8 and 9 the toggle
+// (a pencil, up and pressed).
 Bytes editSwitches() {
-    std::vector<Canvas> v(6, labelled(8, 8, kGrey, ""));
-    v.push_back(labelled(20, 20, kWhite, ""));
-    v.push_back(labelled(20, 20, kRed, "X"));
-    v.push_back(labelled(40, 28, kLightGrey, "EDIT"));
-    v.push_back(labelled(40, 28, kRed, "EDIT"));
-    return labelledSet(v);
+    std::vector<Canvas> v(6, plate(8, 8));
+    Canvas off(20, 20), on(20, 20);
+    disc(off, 10, 10, 8, grey(3));
+    disc(off, 10, 10, 6, grey(22));
+    on = off;
+    ball(on, 10, 10, 4, kRedBarn);
+    v.push_back(off);
+    v.push_back(on);
+    for (bool pressed : {false, true}) {
+        Canvas c = plate(40, 28, pressed ? kYellowWall : kConcrete, pressed);
+        line(c, 12, 20, 27, 6, kWheat.tone[2], 4);
+        line(c, 12, 20, 14, 18, grey(2), 2);
+        line(c, 26, 7, 28, 5, cube(4, 2, 2), 4);
+        v.push_back(c);
+    }
+    return setOf(v);
 }
 
 void writeTrainScreenImages(Output& out) {
     out.addPackItem(kMainPack, "side11_8.imb", unitPictureSet(120, 40, 45));
     out.addPackItem(kMainPack, "side15_1.imb", unitPictureSet(48, 20, 0));
-    out.addPackItem(kMainPack, "td_steam.imb", cabs("STEAM"));
-    out.addPackItem(kMainPack, "td_diese.imb", cabs("DIESEL"));
-    out.addPackItem(kMainPack, "td_elect.imb", cabs("ELECTRIC"));
+    out.addPackItem(kMainPack, "td_steam.imb", cabs(0));
+    out.addPackItem(kMainPack, "td_diese.imb", cabs(1));
+    out.addPackItem(kMainPack, "td_elect.imb", cabs(2));
     for (const char* kind : {"tds", "tdd", "tde"}) {
         const std::string k = kind;
-        out.addPackItem(kMainPack, k + "_sand.imb", gaugeSet("SAND", kSandGaugeFrames));
-        out.addPackItem(kMainPack, k + "_oil.imb", gaugeSet("OIL", kOilGaugeFrames));
-        out.addPackItem(kMainPack, k + "_thro.imb", gaugeSet("THROTTLE", kThrottleGaugeFrames));
-        out.addPackItem(kMainPack, k + "_thdi.imb", gaugeSet("DIAL", kThrottleDialFrames));
+        out.addPackItem(kMainPack, k + "_sand.imb", dialSet(Gauge::Sand, kSandGaugeFrames));
+        out.addPackItem(kMainPack, k + "_oil.imb", dialSet(Gauge::Oil, kOilGaugeFrames));
+        out.addPackItem(kMainPack, k + "_thro.imb", leverSet(kThrottleGaugeFrames));
+        out.addPackItem(kMainPack, k + "_thdi.imb", dialSet(Gauge::Dial, kThrottleDialFrames));
     }
     out.addPackItem(kMainPack, "tdmisc.imb", detailMiscSet());
     out.addPackItem(kMainPack, "tdedit.imb", editSwitches());

@@ -1,4 +1,7 @@
 #include "datakit/gen_videos.h"
+#include "datakit/gen_train_art.h"
+#include "datakit/gen_ui_art.h"
+#include "world/tables/fixed_tables.h"
 
 #include "datakit/gen_images.h"
 #include "ui/video_section.h"
@@ -277,8 +280,19 @@ std::string kitVideoPath(const std::string& name) {
     return "anim\\" + name + ".SMK";
 }
 
-// A title card: the name large on a colour of its own, a bar that grows frame by frame and the
-// frame number small in the corner; a rising tone under it.
+namespace {
+
+const CarType* unitByCode(const char* code) {
+    for (const CarType& t : kCarTypes)
+        if (!std::strncmp(t.code, code, sizeof t.code)) return &t;
+    return nullptr;
+}
+
+} // namespace
+
+// A scene of its own for each film: a train running across a landscape under a sky the name picks
+// (morning, noon or evening); the won films end the day in fireworks, the lost ones under rain with
+// the train standing. A tone rises under it.
 SmackClip kitVideoClip(const std::string& name) {
     SmackClip clip;
     clip.width = 320;
@@ -292,29 +306,57 @@ SmackClip kitVideoClip(const std::string& name) {
         }
     }
     uint32_t key = 2166136261u;
-    for (char ch : name)
+    std::string lower;
+    for (char ch : name) {
         key = (key ^ uint8_t(ch)) * 16777619u;
-    const uint8_t background = uint8_t(16 + key % 216);
-    std::string label;
-    for (char ch : name)
-        label.push_back(char(std::toupper(static_cast<unsigned char>(ch))));
+        lower.push_back(char(std::tolower(static_cast<unsigned char>(ch))));
+    }
+    const bool won = lower.find("win") != std::string::npos;
+    const bool lost = lower.find("los") != std::string::npos;
 
-    Canvas small(80, 60, background); // drawn at 4 x 4 pixels a point
-    small.fill(2, 18, 76, 9, kBlack);
-    small.text(40 - Canvas::textWidth(label) / 2, 20, label, kWhite);
-    small.frame(0, 0, 80, 60, kWhite);
+    Canvas scene(80, 60); // drawn at 4 x 4 pixels a point
+    static const std::vector<uint8_t> kSkies[3] = {{cube(1, 2, 4), cube(3, 4, 5), cube(5, 4, 3)},
+                                                   {cube(0, 2, 5), cube(2, 3, 5), cube(3, 4, 5)},
+                                                   {cube(1, 0, 2), cube(3, 1, 2), cube(5, 3, 1)}};
+    verticalGradient(scene, 0, 0, 80, 36,
+                     lost ? std::vector<uint8_t>{grey(8), grey(12), grey(15)} : kSkies[won ? 2 : key % 3]);
+    landscape(scene, 30, key);
+    for (int x = 0; x < 80; ++x) { // the line along the foot of the hills
+        scene.fill(x, 46, 1, 3, kGravel.tone[x % 3 == 0 ? 1 : 2]);
+        scene.fill(x, 46, 1, 1, kSteel.tone[3]);
+    }
+    const CarType* engine = unitByCode(key % 2 ? "s440_" : "d449_");
+    const CarType* car = unitByCode(key % 3 ? "FPAS1" : "fgud1");
+    const Canvas front = engine ? carSideViewAt(*engine, 0.7) : Canvas(1, 1);
+    const Canvas behind = car ? carSideViewAt(*car, 0.7) : Canvas(1, 1);
     const int frames = 10;
     for (int f = 0; f < frames; ++f) {
-        small.fill(4, 50, 72 * (f + 1) / frames, 4, kYellow);
+        Canvas c = scene;
+        const int x = lost ? 30 : 84 - f * 11; // the lost film's train stands still
+        paste(c, front, x, 47 - int(front.height));
+        for (int k = 0; k < 2; ++k)
+            paste(c, behind, x + int(front.width) - 1 + k * (int(behind.width) - 1), 47 - int(behind.height));
+        if (won)
+            for (int b = 0; b <= f / 3; ++b) { // bursts of fireworks, one more every third frame
+                const int cx = 15 + int(mix(key, uint32_t(b)) % 50),
+                          cy = 6 + int(mix(key, uint32_t(b), 1) % 14);
+                const uint8_t colour = b % 3 == 0   ? cube(5, 5, 1)
+                                       : b % 3 == 1 ? cube(5, 1, 1)
+                                                    : cube(2, 5, 5);
+                for (int a = 0; a < 8; ++a)
+                    c.fill(cx + int(std::lround((2 + f % 3) * std::cos(a * 0.785))),
+                           cy + int(std::lround((2 + f % 3) * std::sin(a * 0.785))), 1, 1, colour);
+            }
+        if (lost)
+            for (int k = 0; k < 60; ++k) // rain, falling a step each frame
+                c.fill(int(mix(key, uint32_t(k)) % 80),
+                       int((mix(key, uint32_t(k), 2) % 60 + uint32_t(f) * 3) % 60), 1, 2, grey(18));
+        else if (engine && x + 3 < 80) // a puff above the chimney
+            c.fill(std::max(0, x + 3), 47 - int(front.height) - 3 - f % 2, 3, 2, grey(21));
         std::vector<uint8_t> px(size_t(clip.width) * clip.height);
         for (uint32_t y = 0; y < clip.height; ++y)
-            for (uint32_t x = 0; x < clip.width; ++x)
-                px[y * clip.width + x] = small.pixels[(y / 4) * 80 + x / 4];
-        Canvas number(12, 6, kBlack);
-        number.text(1, 0, std::to_string(f), kWhite);
-        for (uint32_t y = 0; y < 6; ++y)
-            for (uint32_t x = 0; x < 12; ++x)
-                px[(8 + y) * clip.width + 300 + x] = number.pixels[y * 12 + x];
+            for (uint32_t xx = 0; xx < clip.width; ++xx)
+                px[y * clip.width + xx] = c.pixels[(y / 4) * 80 + xx / 4];
         clip.frames.push_back(std::move(px));
     }
     clip.soundRate = 11025;

@@ -1,5 +1,5 @@
 // The kit's videos: a minimal Smacker writer of our own (palette, solid, skipped and full 4 x 4
-// blocks under balanced trees, uncompressed 16-bit sound) and a short labelled clip per video name.
+// blocks under balanced trees, uncompressed 16-bit sound) and a short scene per video name.
 #pragma once
 #include "datakit/kit.h"
 

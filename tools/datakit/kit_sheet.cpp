@@ -15,47 +15,55 @@ namespace kit {
 namespace {
 constexpr int kLabelHeight = 7, kGap = 4, kSheetWidth = 1024;
 constexpr uint8_t kSheetBackground = 16 + 36 * 2 + 6 * 2 + 3; // a neutral blue-grey both inks read on
+} // namespace
 
-// A piece's pixels into the sheet, the origin at (ox, oy), reduced 2^shrink times as the map would
-// for a piece made for a finer level.
-void drawPiece(const Bitmap& piece, uint32_t shrink, Canvas& sheet, int ox, int oy) {
+std::vector<int> piecePixels(const Bitmap& piece) {
     std::vector<int> pixels(size_t(piece.width) * piece.height, -1);
     if (piece.kind == Bitmap::kPlain) {
         for (size_t i = 0; i < pixels.size(); ++i)
             if (piece.pixels[i] || !(piece.flags & Bitmap::kTransparentZero)) pixels[i] = piece.pixels[i];
-    } else {
-        // Parsing checked the runs, so the walk only follows them.
-        const uint8_t* p = piece.pixels;
-        for (uint32_t row = 0; row < piece.height && (*p & 0xC0) != 0xC0; ++row) {
-            const size_t len = (*p & 0x80) ? size_t(p[0] & 0x3F) << 8 | p[1] : p[0];
-            const uint8_t* end = p + len;
-            p += (*p & 0x80) ? 2 : 1;
-            size_t x = 0, at = size_t(row) * piece.width;
-            while (p < end && *p != 0 && *p != 0xC0) {
-                const uint8_t c = *p++;
-                size_t n;
-                if (c < 0x80) {
-                    n = c;
-                    for (size_t k = 0; k < n; ++k)
-                        pixels[at + x + k] = p[k];
-                    p += n;
-                } else if (c > 0xC0) {
-                    n = c & 0x3F;
-                } else if (c < 0xA0) {
-                    n = (c & 7) ? c & 7 : *p++;
-                    for (size_t k = 0; k < n; ++k)
-                        pixels[at + x + k] = kDarkGrey; // a shadow over whatever lies below
-                } else {
-                    n = (c & 0x1F) ? c & 0x1F : *p++;
-                    for (size_t k = 0; k < n; ++k)
-                        pixels[at + x + k] = p[k];
-                    p += n;
-                }
-                x += n;
-            }
-            p = end;
-        }
+        return pixels;
     }
+    // Parsing checked the runs, so the walk only follows them.
+    const uint8_t* p = piece.pixels;
+    for (uint32_t row = 0; row < piece.height && (*p & 0xC0) != 0xC0; ++row) {
+        const size_t len = (*p & 0x80) ? size_t(p[0] & 0x3F) << 8 | p[1] : p[0];
+        const uint8_t* end = p + len;
+        p += (*p & 0x80) ? 2 : 1;
+        size_t x = 0, at = size_t(row) * piece.width;
+        while (p < end && *p != 0 && *p != 0xC0) {
+            const uint8_t c = *p++;
+            size_t n;
+            if (c < 0x80) {
+                n = c;
+                for (size_t k = 0; k < n; ++k)
+                    pixels[at + x + k] = p[k];
+                p += n;
+            } else if (c > 0xC0) {
+                n = c & 0x3F;
+            } else if (c < 0xA0) {
+                n = (c & 7) ? c & 7 : *p++;
+                for (size_t k = 0; k < n; ++k)
+                    pixels[at + x + k] = kDarkGrey; // a shadow over whatever lies below
+            } else {
+                n = (c & 0x1F) ? c & 0x1F : *p++;
+                for (size_t k = 0; k < n; ++k)
+                    pixels[at + x + k] = p[k];
+                p += n;
+            }
+            x += n;
+        }
+        p = end;
+    }
+    return pixels;
+}
+
+namespace {
+
+// A piece's pixels into the sheet, the origin at (ox, oy), reduced 2^shrink times as the map would
+// for a piece made for a finer level.
+void drawPiece(const Bitmap& piece, uint32_t shrink, Canvas& sheet, int ox, int oy) {
+    const std::vector<int> pixels = piecePixels(piece);
     const uint32_t step = 1u << shrink;
     for (uint32_t y = 0; y < piece.height; y += step)
         for (uint32_t x = 0; x < piece.width; x += step) {

@@ -371,7 +371,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "2d71fee31e27ace7"}, {1, "f135fd7f7752d487"}};
+    } golden[] = {{0, "70b5ad6dc2513298"}, {1, "80a6d85a66959b4a"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

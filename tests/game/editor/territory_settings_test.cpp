@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "705dd64235057141"}, {part, "territory-part", "a97ce74e21c66738"}};
+    } golden[] = {{group, "territory-group", "db17473cb97ff7fb"}, {part, "territory-part", "bb1c5483451c5e6f"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();

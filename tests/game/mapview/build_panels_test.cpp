@@ -50,7 +50,7 @@ class BuildPanelsTest : public UiTest {
         static const std::vector<uint8_t> pack = [] {
             kit::Output out;
             for (const kit::NamedGenerator& g : kit::generators())
-                for (const char* name : {"layouts", "control images", "main screen images", "fonts", "palette sets"})
+                for (const char* name : {"layouts", "control images", "main screen images", "toolbar pictures", "fonts", "palette sets"})
                     if (std::string(g.name) == name) g.generator(out);
             return kit::buildPack(out.packs().at(kit::kMainPack));
         }();

@@ -603,7 +603,7 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     makeRailwayWorld();
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 6679435906426918093u);
+    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 11365642317082488556u);
 }
 
 // The puffs of the running engine are drawn from the map view's effect layer, over their cells, in

@@ -482,9 +482,9 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "3045deac88e77f37"}, {2, "a60b74b7bf8a200e"}, {3, "1d70ec41eba387ee"},
-                  {4, "afbff0fd2fc340fe"}, {5, "eece8346cadbabd3"}, {6, "d8eb8cc304f7e390"},
-                  {7, "703a933d5479e369"}};
+    } golden[] = {{1, "efffa176bc525644"}, {2, "152faa0dd0e7537d"}, {3, "36d81daba4799a20"},
+                  {4, "4cf91ea2da2b8c43"}, {5, "304dcd66347f3609"}, {6, "7942821842ef8e90"},
+                  {7, "32304724ce878694"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});
