@@ -3,10 +3,14 @@
 // allows it runs. Each case is measured against the same stretch of game time run without the command.
 #include "economy/company_proposals.h"
 #include "economy/economy_commands.h"
+#include "railway/building.h"
+#include "railway/building_types.h"
 #include "railway/railway_commands.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
+#include "sim/commands.h"
 #include "world/core_commands.h"
+#include "world/map_grid.h"
 #include "world/world_file.h"
 #include "world/world_hash.h"
 
@@ -21,6 +25,11 @@ namespace {
 constexpr uint32_t kClient = 77;
 
 class CommandRights : public EconomyTest {
+  public:
+    struct Cell {
+        int32_t x = 0, y = 0;
+    };
+
   protected:
     void SetUp() override {
         EconomyTest::SetUp();
@@ -32,7 +41,8 @@ class CommandRights : public EconomyTest {
     }
 
     // The coal world with its company chaired by the client's player, one bond, shares held by him, an
-    // owned station and train, a second company to buy, and every rule on.
+    // owned station and train, a second company to buy, a spur of its track that no train uses, open
+    // land beside its track for the map tools, and every rule on.
     void build() {
         resetRandomState();
         ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
@@ -64,6 +74,41 @@ class CommandRights : public EconomyTest {
         g_gameState.minimumCreditRating = 0.0f; // a bond at any rating
         g_scenario.improvementsForbidden = g_scenario.trainChangeForbidden = 0;
         g_scenario.runSettingForbidden = g_scenario.companyPurchaseForbidden = g_scenario.routeLock = 0;
+        // A human company's new track starts from its own, so each map tool works beside a branch point.
+        const std::vector<Cell> points = branchPoints();
+        ASSERT_GE(points.size(), 3u) << "the coal world has room for the map tools";
+        spurEnd = {points[0].x, points[0].y - 8}, trackStart = points[1];
+        stationAt = {points[2].x, points[2].y - 6};
+        const LayTrackCommand spur = commandRecord(branch(points[0]));
+        executeGameCommand(&spur);
+        const uint16_t laid = cellAt(spurEnd.x, spurEnd.y)->trackPiece; // read by value: the record is packed
+        ASSERT_NE(laid, 0) << "a spur no train uses";
+        ASSERT_TRUE(canPlaceBuilding(stationAt.x, stationAt.y, stationTypeRow(0, 0), company, false, nullptr,
+                                     false, nullptr, nullptr, false));
+    }
+
+    // Cells of the company's plain track with open land for nine cells north and two cells each side,
+    // read from the map, each at least eight columns from the one before, so what one case builds there
+    // touches none of the others.
+    std::vector<Cell> branchPoints() const {
+        auto open = [](int32_t x, int32_t y) {
+            const MapCell* cell = cellAt(x, y);
+            return cell && !cell->trackPiece && !(cell->content & kCellKindMask) && !buildingAtCell(x, y);
+        };
+        std::vector<Cell> points;
+        for (int32_t y = 0; y < g_mapHeight; ++y)
+            for (int32_t x = 0; x < g_mapWidth; ++x) {
+                const MapCell* cell = cellAt(x, y);
+                const uint16_t id = cell->trackPiece;
+                if (!id || getTrackPiece(id)->owner != company || buildingAtCell(x, y)) continue;
+                if (!points.empty() && (points.back().y != y || x < points.back().x + 8)) continue;
+                bool clear = true;
+                for (int32_t j = y - 9; j < y && clear; ++j)
+                    for (int32_t i = x - 2; i <= x + 2 && clear; ++i)
+                        clear = open(i, j);
+                if (clear) points.push_back({x, y});
+            }
+        return points;
     }
 
     // The world's hash after the client's record (or none) went through the host and the game ran on.
@@ -90,8 +135,20 @@ class CommandRights : public EconomyTest {
         payload.header = blank.header;
         return recordBytes(payload);
     }
+    // Single track from a branch point eight cells north.
+    LayTrackCommand branch(Cell from) const {
+        return {.company = int8_t(company),
+                .x0 = int16_t(from.x),
+                .y0 = int16_t(from.y),
+                .x1 = int16_t(from.x),
+                .y1 = int16_t(from.y - 8),
+                .startDir = -1,
+                .endDir = -1,
+                .flags = 0x02};
+    }
 
     uint32_t train = 0, company = 0, station = 0, player = 0, other = 0, industry = 0;
+    Cell spurEnd, trackStart, stationAt;
 };
 
 TEST_F(CommandRights, ACommandTheScenarioOrOwnershipForbidsChangesNothingAndRunsWhereAllowed) {
@@ -156,6 +213,22 @@ TEST_F(CommandRights, ACommandTheScenarioOrOwnershipForbidsChangesNothingAndRuns
         {"buy a company", [] { g_scenario.companyPurchaseForbidden = 1; },
          [](CommandRights& t) {
              return t.bytes(ProposeToCompanyCommand{.company = uint8_t(t.company), .otherCompany = uint8_t(t.other), .amount = 90});
+         }},
+        {"bulldoze", rule(kRuleBulldoze),
+         [](CommandRights& t) {
+             return t.bytes(BulldozeCommand{.company = int8_t(t.company),
+                                            .x = int16_t(t.spurEnd.x),
+                                            .y = int16_t(t.spurEnd.y),
+                                            .radius = 1});
+         }},
+        {"lay track", rule(kRuleLayTrack), [](CommandRights& t) { return t.bytes(t.branch(t.trackStart)); }},
+        {"build a station", rule(kRuleBuildStations),
+         [](CommandRights& t) {
+             return t.bytes(PlaceBuildingCommand{.company = int8_t(t.company),
+                                                 .x = int16_t(t.stationAt.x),
+                                                 .y = int16_t(t.stationAt.y),
+                                                 .buildingType = uint8_t(stationTypeRow(0, 0)),
+                                                 .artStyle = 0xFF});
          }},
         {"another player's company", nullptr,
          [](CommandRights& t) {
