@@ -17,6 +17,7 @@
 #include "ui/video_section.h"
 #include "ui/text_control.h"
 #include "world/train_sides.h"
+#include "screens/file_options.h"
 #include "screens/info_panel.h"
 #include "screens/side_list.h"
 #include "ui/control.h"
@@ -246,6 +247,15 @@ TEST_F(MainScreenRows, TakingTheStationToolMarksItsHint) {
     clickControl(kStationButton);
     ASSERT_EQ(g_mapTool.currentTool, ToolStation);
     EXPECT_EQ(+g_options->tutorialProgress[6], 1);
+}
+
+// The tutorial starts only in a game started new from a map: the start marks the game so, a loaded saved
+// game is not.
+TEST_F(MainScreenRows, ANewGameFromAMapIsMarkedSoAndALoadedOneIsNot) {
+    EXPECT_EQ(+g_gameState.startedFromMap, 1);
+    ASSERT_TRUE(g_gameFileHooks.saveGame("FROMMAP", false));
+    ASSERT_TRUE(g_gameFileHooks.loadGame("FROMMAP", 0));
+    EXPECT_EQ(+g_gameState.startedFromMap, 0);
 }
 
 } // namespace
