@@ -64,7 +64,6 @@
 
 ViewBookmark g_viewBookmarks[kViewBookmarks];
 int32_t g_overviewKind = 0, g_overviewKindShown = 0;
-bool g_startedFromMap = false;
 bool g_tutorialRunning = false;
 
 namespace {
@@ -501,7 +500,7 @@ bool startTutorialOnce() {
     if (!g_options || g_options->tutorialStarted) return false;
     const GameDate d = g_gameState.date;
     if (d.year != 1870 || d.month > 2 || g_mapWidth != 300 || g_mapHeight != 300 || getPlayerCount() != 2 ||
-        getSeatCount() != 1 || !g_startedFromMap)
+        getSeatCount() != 1 || !g_gameState.startedFromMap)
         return false;
     g_tutorialRunning = true;
     g_options->tutorialStarted = 1;
@@ -695,7 +694,7 @@ void resetMainScreenState() {
     g_overviewKind = g_overviewKindShown = 0;
     g_lastSearch.clear();
     g_selectionViewKind = 0;
-    g_startedFromMap = g_tutorialRunning = false;
+    g_tutorialRunning = false;
     resetSideListState();
     resetInfoPanelState();
 }

@@ -14,8 +14,6 @@ struct ViewBookmark {
 constexpr int32_t kViewBookmarks = 12;
 extern ViewBookmark g_viewBookmarks[kViewBookmarks];
 extern int32_t g_overviewKind, g_overviewKindShown;
-// The game was started new from a map, not loaded (the tutorial starts only then).
-extern bool g_startedFromMap;
 // The game's tutorial flag and start marker, raised as the tutorial's events run (at its start and
 // from the file options' replay).
 extern bool g_tutorialRunning;

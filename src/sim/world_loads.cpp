@@ -42,6 +42,7 @@ bool loadGameWorld(const char* name, int32_t flag, const WorldLoadScreens* scree
     const std::string path =
         flag == 0 ? withFallback("games", name, ".GM2", ".GAM") : folderFileName("games", name, ".GM2");
     if (!loadWorldFile(path.c_str(), false)) return false;
+    g_gameState.startedFromMap = 0;
     run(screens, &WorldLoadScreens::panelsAfterRead);
     if (g_worldLayerHooks.showSpeedAfterLoad) g_worldLayerHooks.showSpeedAfterLoad();
     refreshCompanyListPanel();
@@ -80,6 +81,7 @@ bool startScenarioWorld(const char* name, const WorldLoadScreens* screens) {
     setMusicMood(-2);
     run(screens, &WorldLoadScreens::keepAlive);
     std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "%s", name);
+    g_gameState.startedFromMap = 1;
     g_gameState.networkGame = getSeatCount() >= 2 ? 1 : 0;
     for (int32_t trigger : {6, 0, 2})
         runEventsForTrigger(trigger);

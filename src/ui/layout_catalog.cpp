@@ -131,6 +131,8 @@ constexpr RecordField kTool[] = {u16(button::normalImage, 2 * N), u16(button::pr
                                  u8(button::isToggle, Toggle)};
 constexpr RecordField kUndoPicture[] = {u16(button::normalImage, 28), u16(button::pressedImage, 29),
                                         u16(button::marginX, 4), u16(button::marginY, 10)};
+constexpr RecordField kSmallToolbarButton[] = {u16(button::normalImage, 0), u16(button::pressedImage, 1),
+                                               u16(button::marginX, 2), u16(button::marginY, 4)};
 constexpr RecordField kMarkerFill[] = {u32(picture::fillMode, 4)};
 constexpr RecordField kBandTile[] = {u16(picture::image, 0), u32(picture::fillMode, 1)};
 constexpr RecordField kSliderTrack[] = {u16(picture::image, 0)}, kSliderKnob[] = {u16(picture::image, 1)};
@@ -156,10 +158,12 @@ constexpr CatalogControl kMainScreenControls[] = {
      nullptr,
      kBandTile},
     {kRadarSectionControl, kMainOverviewMap, 0, 0, 8, 516, 244, 244, 0, {}, {}},
-    {kButtonControl, kTurnPlusButton, 0, 0, 274, 530, 0, 0, 0, {}, {}, kButtons, "TURN +", kToolbarButton},
-    {kButtonControl, kTurnMinusButton, 0, 0, 396, 530, 0, 0, 0, {}, {}, kButtons, "TURN -", kToolbarButton},
-    {kButtonControl, kZoomMinusButton, 0, 0, 274, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM -", kToolbarButton},
-    {kButtonControl, kZoomPlusButton, 0, 0, 396, 590, 0, 0, 0, {}, {}, kButtons, "ZOOM +", kToolbarButton},
+    // Turn and zoom over the map's lower left corner: the band beside the overview map is where the build
+    // panels and the wide side list go.
+    {kButtonControl, kTurnPlusButton, 1, 0, 16, 456, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "TURN +", kSmallToolbarButton},
+    {kButtonControl, kTurnMinusButton, 1, 0, 76, 456, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "TURN -", kSmallToolbarButton},
+    {kButtonControl, kZoomMinusButton, 1, 0, 136, 456, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "ZOOM -", kSmallToolbarButton},
+    {kButtonControl, kZoomPlusButton, 1, 0, 196, 456, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "ZOOM +", kSmallToolbarButton},
     // The map tools' toolbar (toggles, over the map's left and right edges where the game look places
     // them) and the markers beside the tools' buttons.
     {kButtonControl,

@@ -59,6 +59,8 @@ uint64_t computeWorldHash() {
     // The report's company part is each machine's own player's.
     std::memset(&shared.yearEndReport, 0, sizeof shared.yearEndReport);
     std::memset(shared.defaultStop, 0, sizeof shared.defaultStop);
+    // A load clears the started-from-map flag: like the default stop, it is the way in, not the world.
+    shared.startedFromMap = 0;
     h.add(&shared, sizeof shared);
     h.addValue(getRandomSeed());
     // With several seats every day change reseeds the stream from the set-up seed: machines that hold

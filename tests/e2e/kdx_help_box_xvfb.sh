@@ -12,9 +12,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/kit_under_xvfb.sh"
 inputScript <<'SCRIPT'
 road to map
-12000 rdown 300 540
+12000 rdown 45 467
 13000 key 44
-14000 rup 300 540
+14000 rup 45 467
 15000 key 44
 16000 close
 SCRIPT

@@ -17,7 +17,7 @@ road to map
 13000 key 44
 13500 click 874 751
 14500 key 44
-15000 click 335 545
+15000 click 45 467
 16000 key 44
 16500 close
 SCRIPT

@@ -15,7 +15,7 @@ source "$(dirname "$0")/kit_under_xvfb.sh"
 inputScript <<'SCRIPT'
 road to map
 13000 key 44
-13500 click 440 610
+13500 click 225 467
 15000 key 44
 15500 click 36 105
 16000 down 430 300

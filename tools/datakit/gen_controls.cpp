@@ -366,26 +366,29 @@ void boxDialogButtons(std::vector<Picture>& pictures) {
 // picture, 21 and 22 the locator's frame strips, 23 a long field's frame; the others plain frames.
 // The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
 Bytes messageBoxImages() {
+    // Leather: mid-dark, so that both the dark ink of a box's text and the pale yellow of a hint's or
+    // tip's title read on it (each above 4:1); on parchment the title was yellow on yellow.
+    constexpr uint8_t kLeather = cube(3, 2, 1), kLeatherDark = cube(2, 1, 0);
     std::vector<Picture> pictures;
     for (int n = 0; n < 24; ++n)
         pictures.push_back(box(40, 40, kParchmentDark, kBrown));
     pictures[0] = {489, 137, [](Canvas& c) {
-                       c.fill(0, 0, 489, 137, kParchment);
+                       c.fill(0, 0, 489, 137, kLeather);
                        c.fill(0, 0, 489, 4, kBrown);
                        c.fill(0, 0, 4, 137, kBrown);
                        c.fill(485, 0, 4, 137, kBrown);
                    }};
     pictures[1] = {489, 46, [](Canvas& c) {
-                       c.fill(0, 0, 489, 46, kParchment);
+                       c.fill(0, 0, 489, 46, kLeather);
                        c.fill(0, 0, 4, 46, kBrown);
                        c.fill(485, 0, 4, 46, kBrown);
                    }};
     pictures[2] = {489, 244, [](Canvas& c) {
-                       c.fill(0, 0, 489, 244, kParchment);
+                       c.fill(0, 0, 489, 244, kLeather);
                        c.fill(0, 0, 4, 244, kBrown);
                        c.fill(485, 0, 4, 244, kBrown);
                        c.fill(0, 240, 489, 4, kBrown);
-                       c.fill(20, 150, 449, 1, kParchmentDark);
+                       c.fill(20, 150, 449, 1, kLeatherDark);
                    }};
     pictures[3] = box(130, 40, kParchmentDark, kBrown);
     pictures[9] = box(337, 31, kWhite, kDarkGrey);

@@ -307,7 +307,9 @@ struct GameStateBlock {
     uint8_t secondRestriction;
     // The date display shows the time of day beside the date (set the same way).
     uint8_t detailedTime;
-    uint8_t pad14883[3];
+    // The game was started new from a map, not loaded from a saved game: the tutorial starts only then.
+    uint8_t startedFromMap;
+    uint8_t pad14884[2];
     // The default stop (a TrainRouteStop) a train's first stop copies under the fixed-load rule; a load
     // fills it from the first route stop of the first train.
     uint8_t defaultStop[14];

@@ -1,8 +1,11 @@
 #include "screens/chat.h"
 
 #include "economy/event_effects.h"
+#include "engine/language.h"
 #include "game/screens/main_screen_fixture.h"
 #include "ui/text_control.h"
+#include "world/records/railway.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -75,6 +78,23 @@ TEST_F(ChatTest, WithTwoSeatsTypedPhrasesAreOnlyChatAndMarkUpIsShownPlain) {
 TEST_F(ChatTest, SetUpScreenTakesNoChat) {
     showStartScreen();
     EXPECT_EQ(showChatWindow(), 0u);
+}
+
+// Without a company of his own every train is another's: the phrase of text 2734 crashes them all.
+TEST_F(ChatTest, TheCrashPhraseWithoutACompanyCrashesEveryTrain) {
+    ASSERT_NE(g_trainTable, nullptr);
+    int32_t trains = 0;
+    for (uint32_t id = 1; id < g_trainTable->capacity; ++id)
+        if (isLiveRecord(g_trainTable, id)) ++trains, getTrain(id)->crashed = 0;
+    ASSERT_GT(trains, 0) << "the kit map runs trains";
+    getLocalPlayer()->company = 0; // as before founding or after resigning
+    type(getText(2734));
+    showChatWindow();
+    for (uint32_t id = 1; id < g_trainTable->capacity; ++id) {
+        if (isLiveRecord(g_trainTable, id)) {
+            EXPECT_EQ(+getTrain(id)->crashed, 1) << "train " << id;
+        }
+    }
 }
 
 } // namespace

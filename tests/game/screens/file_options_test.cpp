@@ -4,6 +4,7 @@
 
 #include "app/game_files.h"
 #include "screens/event_routing.h"
+#include "screens/main_screen.h"
 #include "sim/calendar.h"
 #include "ui/layouts/main_window.h"
 #include "world/world.h"
@@ -223,6 +224,19 @@ TEST_F(FileOptionsTest, TheMainScreensFileButtonSavesAndControlLLoadsTheGame) {
     }});
     send(EV_KEY_DOWN, 0, 'S', MOD_CTRL);
     EXPECT_EQ(mode, kChooseSaveGame);
+}
+
+// The window's tutorial button runs the tutorial's opening as the tutorial's own start does, with the
+// tutorial marked running.
+TEST_F(FileOptionsTest, TheTutorialButtonMarksTheTutorialRunning) {
+    startKitMapFromSetUpScreen();
+    ASSERT_FALSE(g_tutorialRunning);
+    script({[] { release(kFileOptionsTutorial); }});
+    UiEvent e{};
+    e.type = EV_CONTROL_RELEASED;
+    e.p1 = kFileButton;
+    dispatchScreenEvent(&e);
+    EXPECT_TRUE(g_tutorialRunning);
 }
 
 // A save that cannot be written (its folder is a file here) tells the player so, naming the file and why,

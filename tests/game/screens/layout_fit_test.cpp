@@ -96,6 +96,7 @@ TEST_F(LayoutFit, EveryControlAndCaptionFitsAndShows) {
         {"set-up screen, campaign panel", [&] { clickId(kSetupCampaign); }},
         {"main screen, narrow side list", [&] { startKitMapFromSetUpScreen(); }},
         {"main screen, train tab", [&] { clickId(kTrainTabButton); }},
+        {"main screen, wide side list", [&] { clickId(kSidePanelButton); }},
         {"main screen, the track tool's panel", [&] { clickId(kTrackButton); }},
     };
     startAtSetUpScreen();

@@ -2,11 +2,14 @@
 // the D key, the tab buttons.
 #include "game/screens/main_screen_fixture.h"
 
+#include "detail_windows/company_book.h"
 #include "economy/players.h"
 #include "screens/screen_switch.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "mapview/build_panels.h"
+#include "mapview/tool_overlay.h"
 #include "railway/train_commands.h"
 #include "screens/status_area.h"
 #include "sim/commands.h"
@@ -14,10 +17,12 @@
 #include "ui/video_section.h"
 #include "ui/text_control.h"
 #include "world/train_sides.h"
+#include "screens/file_options.h"
 #include "screens/info_panel.h"
 #include "screens/side_list.h"
 #include "ui/control.h"
 #include "ui/layouts/main_window.h"
+#include "ui/layouts/station_screens.h"
 #include "ui/list_box.h"
 #include "ui/window_manager.h"
 #include "world/world.h"
@@ -199,6 +204,58 @@ TEST_F(MainScreenRows, OpeningABuildPanelNarrowsTheSideList) {
     const Control* narrow = findControlInAnyWindow(kStationList);
     ASSERT_NE(narrow, nullptr);
     EXPECT_GE(narrow->screenX(), 500) << "the narrow list beside the panel";
+}
+
+// Back on the map from a station's or a company's screen, the side list points at the object that screen
+// showed last, not the row it was opened from: the station in the info panel, the company made current.
+TEST_F(MainScreenRows, ReturningToTheMapPointsTheSideListAtTheLeftScreensObject) {
+    clickControl(kStationTabButton);
+    clickRow(kStationList, 0, 2);
+    ASSERT_EQ(g_screenMode, kStationDetailScreen);
+    const int32_t opened = g_selectedStationId;
+    clickControl(kStationNext);
+    const int32_t next = g_selectedStationId;
+    ASSERT_NE(next, opened) << "the company has a second station";
+    clickControl(kStationMainButton);
+    ASSERT_EQ(g_screenMode, kMainMapScreen);
+    EXPECT_EQ(g_listPanelTab, kStationTab);
+    EXPECT_EQ(g_infoPanelShownMode, 3);
+    EXPECT_EQ(g_infoPanelShownObject, next);
+    const auto* stations = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kStationList));
+    ASSERT_NE(stations, nullptr);
+    EXPECT_EQ(stations->selectedRow, rowOf(kStationList, next));
+
+    plat::advanceFakeTime(1000);
+    clickControl(kCompanyTabButton);
+    const Company* first = getRosterCompany(0);
+    ASSERT_NE(first, nullptr);
+    clickRow(kCompanyList, rowOf(kCompanyList, int32_t(first->id)), 2);
+    ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
+    clickControl(kBookNextCompany);
+    const int32_t shown = g_shownCompanyId;
+    ASSERT_NE(shown, int32_t(first->id)) << "the book stepped to another company";
+    clickControl(kBookMainMapButton);
+    ASSERT_EQ(g_screenMode, kMainMapScreen);
+    EXPECT_EQ(g_listPanelTab, kCompanyTab);
+    EXPECT_EQ(g_listCompanyId, shown);
+}
+
+// Taking the station tool is what hint 6 waits for: it counts as shown.
+TEST_F(MainScreenRows, TakingTheStationToolMarksItsHint) {
+    g_options->hintsOn = 1;
+    g_options->tutorialProgress[6] = 0;
+    clickControl(kStationButton);
+    ASSERT_EQ(g_mapTool.currentTool, ToolStation);
+    EXPECT_EQ(+g_options->tutorialProgress[6], 1);
+}
+
+// The tutorial starts only in a game started new from a map: the start marks the game so, a loaded saved
+// game is not.
+TEST_F(MainScreenRows, ANewGameFromAMapIsMarkedSoAndALoadedOneIsNot) {
+    EXPECT_EQ(+g_gameState.startedFromMap, 1);
+    ASSERT_TRUE(g_gameFileHooks.saveGame("FROMMAP", false));
+    ASSERT_TRUE(g_gameFileHooks.loadGame("FROMMAP", 0));
+    EXPECT_EQ(+g_gameState.startedFromMap, 0);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "world/net_session.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
+#include "engine/color.h"
 #include "engine/language.h"
+#include "engine/markup.h"
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "game/game_fixture.h"
@@ -23,9 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -452,6 +457,45 @@ TEST_F(MessageBoxTest, HintsShowOnceAndTurnOffAfterTheLast) {
     EXPECT_TRUE(g_steps.empty());
 }
 
+// A hint's pale title and the box's dark ink both read on the box's paper (the commonest pixel under
+// the text).
+TEST_F(MessageBoxTest, AHintsTitleAndTextReadOnTheBox) {
+    const auto luminance = [](uint32_t pixel) {
+        uint32_t rgb[3] = {};
+        unpackColor(pixel, &rgb[0], &rgb[1], &rgb[2]);
+        double l = 0;
+        const double weight[3] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double c = rgb[i] / 31.0;
+            l += weight[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    const auto contrast = [&](uint32_t a, uint32_t b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    uint32_t paper = 0;
+    g_steps.push_back([&](Window* w) {
+        const Control* text = w->findControl(kBoxText);
+        ASSERT_NE(text, nullptr);
+        ASSERT_FALSE(g_backBuffer.isEightBit());
+        std::map<uint32_t, int> counts;
+        for (int32_t y = text->screenY(); y < text->screenY() + text->rec.height; ++y)
+            for (int32_t x = text->screenX(); x < text->screenX() + text->rec.width; ++x)
+                ++counts[*reinterpret_cast<const uint16_t*>(g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() +
+                                                            size_t(x) * 2)];
+        paper = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
+                    ->first;
+        key(13);
+    });
+    g_options->hintsOn = 1;
+    std::fill(std::begin(g_options->tutorialProgress), std::end(g_options->tutorialProgress), uint8_t(0));
+    showHintOnce(3);
+    EXPECT_GE(contrast(textColour(1), paper), 3.0) << "the title";
+    EXPECT_GE(contrast(textColour(3), paper), 3.0) << "the text";
+}
+
 // The game's messages reach the box through the hooks: a plain message, a vote's yes/no, a scenario's
 // two-button choice with its own captions.
 TEST_F(MessageBoxTest, TheGamesQuestionsAreAskedInTheBox) {
@@ -482,9 +526,9 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "efffa176bc525644"}, {2, "152faa0dd0e7537d"}, {3, "36d81daba4799a20"},
-                  {4, "4cf91ea2da2b8c43"}, {5, "304dcd66347f3609"}, {6, "7942821842ef8e90"},
-                  {7, "32304724ce878694"}};
+    } golden[] = {{1, "49b65b5472385aff"}, {2, "4f16ae25bba35bf2"}, {3, "b52723d3bb54e27a"},
+                  {4, "afbff0fd2fc340fe"}, {5, "22e5fd6a527b2b57"}, {6, "e8e72b5fc9bc5fd4"},
+                  {7, "93f263be64f4a2c9"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});
