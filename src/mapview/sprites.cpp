@@ -783,15 +783,10 @@ void queueTrackPreviewLabel(int32_t x, int32_t y) {
                 0, kSpriteLabel, 0, kNoTint);
 }
 
-void queueCellDecoration(int32_t x, int32_t y) {
-    const MapFrame& f = g_mapFrame;
+int32_t cellDecorationItems(int32_t x, int32_t y, DecorationItem items[kMaxDecorationItems]) {
     const MapCell* cell = cellAt(x, y);
-    if (!cell) return;
+    if (!cell) return 0;
     const int32_t kind = cell->content & kCellKindMask, subtype = cell->subtype & kCellSubtypeMask;
-    const int32_t family = contentKindFamily(kind);
-    if (family < 0) return;
-    ImageSet* set = familyImageSet(family, f.rotation);
-    if (!set || set->imageCount == 0) return;
     uint32_t k = uint32_t(cell->tile >> 6) + uint32_t(x) + 1103515245u * uint32_t(y);
     uint16_t barred = 0;
     if (cell->flags & kCellDecorationEdge) {
@@ -801,14 +796,9 @@ void queueCellDecoration(int32_t x, int32_t y) {
             if (n && (n->flags & kCellNoDecoration)) barred |= kSideBars[s];
         }
     }
-    const uint8_t palette = uint8_t(objectPalette(cell->light, f.rotation));
-    struct Item {
-        int32_t u, v, image, sx, sy;
-    };
-    Item items[32];
     int32_t n = 0;
     auto add = [&](int32_t u, int32_t v, int32_t image) {
-        if (n < 32 && image >= 0 && image < set->imageCount) items[n++] = {u, v, image, 0, 0};
+        if (n < kMaxDecorationItems) items[n++] = {u, v, image};
     };
     switch (kind) {
     case 10:
@@ -827,7 +817,7 @@ void queueCellDecoration(int32_t x, int32_t y) {
         break;
     default: {
         int32_t slot = int32_t(k & 15);
-        for (int32_t item = 0; item < subtype && n < 16; ++item) {
+        for (int32_t item = 0; item < subtype; ++item) {
             k += 1103515245u;
             // Variants beyond a family's range are drawn again with the key advanced once more.
             int32_t variant;
@@ -855,6 +845,28 @@ void queueCellDecoration(int32_t x, int32_t y) {
         break;
     }
     }
+    return n;
+}
+
+void queueCellDecoration(int32_t x, int32_t y) {
+    const MapFrame& f = g_mapFrame;
+    const MapCell* cell = cellAt(x, y);
+    if (!cell) return;
+    const int32_t family = contentKindFamily(cell->content & kCellKindMask);
+    if (family < 0) return;
+    ImageSet* set = familyImageSet(family, f.rotation);
+    if (!set || set->imageCount == 0) return;
+    const uint8_t palette = uint8_t(objectPalette(cell->light, f.rotation));
+    struct Item {
+        int32_t u, v, image, sx, sy;
+    };
+    Item items[kMaxDecorationItems];
+    DecorationItem wanted[kMaxDecorationItems];
+    const int32_t count = cellDecorationItems(x, y, wanted);
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (wanted[i].image >= 0 && wanted[i].image < set->imageCount)
+            items[n++] = {wanted[i].u, wanted[i].v, wanted[i].image, 0, 0};
     for (int32_t i = 0; i < n; ++i) {
         int32_t X, Y;
         cellPointForRotation(f.rotation, cellIndexRotated(x, y, f.rotation), items[i].u, items[i].v, &X, &Y);

@@ -82,6 +82,14 @@ extern MapPick g_mapPick;
 // The per-cell passes, on cell (x, y) of the running frame.
 void queueCellObjects(int32_t x, int32_t y);
 void queueCellDecoration(int32_t x, int32_t y);
+// What the decoration pass shows on cell (x, y), in the order the cell's key gives it: each item's
+// sub-cell point (0..63 each way, on the unturned map) and image number. The key is stateless, so a
+// cell looks the same at every frame.
+struct DecorationItem {
+    int32_t u, v, image;
+};
+constexpr int32_t kMaxDecorationItems = 32;
+int32_t cellDecorationItems(int32_t x, int32_t y, DecorationItem items[kMaxDecorationItems]);
 void queueGradeLabel(int32_t x, int32_t y);
 void queueTrackPreviewLabel(int32_t x, int32_t y);
 void queueGhostBuildings(int32_t x, int32_t y);

@@ -1111,6 +1111,66 @@ TEST_F(SpriteListTest, OnlyANeighbourCellBarsDecorationSlots) {
     }
 }
 
+// Where a decorated cell's items stand and which pictures they show, worked from the cell's key
+// k = (tile word >> 6) + x + 1103515245 y (32 bits), with the tile word 0x1240 (73 after the shift):
+//   (3, 2): k = 0x838C9D26, k & 15 = 6;  (4, 2): k = 0x838C9D27, slot 7;
+//   (5, 3): k = 0xC552EB95;              (6, 5): k = 0x48DF8870, slot 0.
+// Kinds 10 and 12 at (3, 2): (30 + (k & 3), 14 + (k >> 2 & 3)) = (32, 15), (30 + (k >> 4 & 3),
+// 46 + (k >> 6 & 3)) = (32, 46); kind 12's pictures k mod 3 = 1 and (k >> 2) mod 3 = 2.
+// Kind 11 at (5, 3): ((k & 31) + 16, (k >> 5 & 31) + 16) = (37, 44).
+// Kind 3 takes slot k & 15 of our slot table: slot 6 is (40, 24); at (6, 5) slot 0 is barred by the
+// left neighbour, so nothing.
+// Other kinds: the key is advanced by 1103515245 before each item; the slots run down from k & 15.
+// At (3, 2) the advanced keys end in ...3, ...0, ...D, ...2: kind 0 takes k & 7 = 3, 0, 5 in slots
+// 6, 5, 4; kind 6 takes k & 3 = 3, 0, 1; kind 4 passes over 3 (above 2) to the next key's 0, then
+// 1, 2, and for its fourth item over 3 to 0, in slot 3 (56, 8). Kind 5 at (4, 2) passes over 7 for
+// its third item: 4, 1, 3, 0. At (6, 5) with the left side barred (slots 0, 4, 8, 12) kind 0 starts
+// at slot 0, passes to 15 (after 0 comes 15) and takes 5, 2, 7 in slots 15, 14, 13.
+TEST_F(SpriteListTest, DecorationItemsStandWhereTheCellsKeyPutsThem) {
+    struct Item {
+        int32_t u, v, image;
+        bool operator==(const Item&) const = default;
+    };
+    struct Case {
+        const char* what;
+        int32_t x, y, kind, subtype;
+        bool leftBarred;
+        std::vector<Item> items;
+    };
+    const Case cases[] = {
+        {"kind 10", 3, 2, 10, 0, false, {{32, 15, 0}, {32, 46, 0}}},
+        {"kind 12", 3, 2, 12, 0, false, {{32, 15, 1}, {32, 46, 2}}},
+        {"kind 11", 5, 3, 11, 7, false, {{37, 44, 7}}},
+        {"kind 3", 3, 2, 3, 9, false, {{40, 24, 9}}},
+        {"kind 3 in a barred slot", 6, 5, 3, 9, true, {}},
+        {"kind 0", 3, 2, 0, 3, false, {{40, 24, 3}, {22, 22, 0}, {6, 24, 5}}},
+        {"kind 6", 3, 2, 6, 3, false, {{40, 24, 3}, {22, 22, 0}, {6, 24, 1}}},
+        {"kind 4 draws again above 2", 3, 2, 4, 4, false, {{40, 24, 0}, {22, 22, 1}, {6, 24, 2}, {56, 8, 0}}},
+        {"kind 5 draws again above 5", 4, 2, 5, 4, false, {{56, 24, 4}, {40, 24, 1}, {22, 22, 3}, {6, 24, 0}}},
+        {"kind 0 past a barred slot", 6, 5, 0, 3, true, {{56, 56, 5}, {40, 56, 2}, {24, 56, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t y = c.y - 1; y <= c.y + 1; ++y)
+            for (int32_t x = c.x - 1; x <= c.x + 1; ++x)
+                cellAt(x, y)->flags &= uint8_t(~(kCellDecorationEdge | kCellNoDecoration));
+        MapCell* cell = cellAt(c.x, c.y);
+        cell->tile = 0x1240;
+        cell->content = uint8_t((cell->content & 0xF0) | c.kind);
+        cell->subtype = uint8_t((cell->subtype & 0xE0) | c.subtype);
+        if (c.leftBarred) {
+            cell->flags |= kCellDecorationEdge;
+            cellAt(c.x - 1, c.y)->flags |= kCellNoDecoration;
+        }
+        DecorationItem got[kMaxDecorationItems];
+        const int32_t n = cellDecorationItems(c.x, c.y, got);
+        std::vector<Item> items;
+        for (int32_t i = 0; i < n; ++i)
+            items.push_back({got[i].u, got[i].v, got[i].image});
+        EXPECT_EQ(items, c.items);
+    }
+}
+
 // The animation pass redraws the water and nothing else.
 TEST_F(MapRendererTest, TheAnimationPassRedrawsOnlyWater) {
     loadKitTerrain();

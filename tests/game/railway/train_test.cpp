@@ -341,6 +341,44 @@ TEST_F(TrainTest, SpeedFactor) {
     EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 0, company, 1, false), top);
 }
 
+// The speed factor's grade path worked out for the American 4-4-0 (top speed 49, power 185, capacity
+// 298, engine and tender 86 + 41 = 127, so 425 pulled freely), no effects, so Q = 185 x 0.92 = 170.2:
+//   G > 0 becomes G (4G + 1); load = (20G + 1)^2.3 above 0, else 10 max(G, -0.03) + 1;
+//   excess = trunc(load x W') - 425 (at least 0); X = trunc((1 + A) excess); S = trunc(49 x 65536 x
+//   0.98^(X / Q)), then trunc(S (1 - A)), then trunc(S x 0.6) on a curve.
+//   G 0.01, W 400:  0.0104, load 1.54438, 617 - 425 = 192, 0.98^(1.12808) -> 3138905
+//   G 0.02, W 400:  0.0216, load 2.28386, 913 - 425 = 488 -> 3030534
+//   G 0.05, W 400:  0.06, load 6.13158, 2452 - 425 = 2027 -> 2524543
+//   G 0, W 400:     load 1, 400 < 425 -> 49 x 65536 = 3211264
+//   G -0.01, W 601: load 0.9, 540 - 425 = 115 -> 3167726
+//   G -0.05, W 601: counts as -0.03, load 0.7, 420 < 425 -> 3211264
+//   G 0.01, W 400, curve: W' = 560, 864 - 425 = 439 -> 3048212, x 0.6 -> 1828927
+//   G 0.01, W 400, 10 years: A = 0.05, X = trunc(1.05 x 192) = 201 -> 3135554, x 0.95 -> 2978776
+//   G 0.12, W 2000: 0.1776, load 32.6486, excess 64872 -> 1453, raised to the floor 65536
+TEST_F(TrainTest, TheSpeedFactorsGradePathGivesTheWorkedFigures) {
+    const EngineType& e = g_engineTypes[kAmerican];
+    ASSERT_EQ(uint32_t(e.topSpeed), 49u); // copied out: the table is packed
+    ASSERT_EQ(uint32_t(e.power), 185u);
+    ASSERT_EQ(uint32_t(e.loadCapacity), 298u);
+    ASSERT_EQ(uint32_t(e.weight), 127u);
+    struct Case {
+        double grade;
+        uint32_t weight;
+        bool curve;
+        int32_t age, speed;
+    };
+    const Case cases[] = {
+        {0.01, 400, false, 0, 3138905},  {0.02, 400, false, 0, 3030534}, {0.05, 400, false, 0, 2524543},
+        {0, 400, false, 0, 3211264},     {-0.01, 601, false, 0, 3167726}, {-0.05, 601, false, 0, 3211264},
+        {0.01, 400, true, 0, 1828927},   {0.01, 400, false, 10, 2978776}, {0.12, 2000, false, 0, 65536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grade " << c.grade << " weight " << c.weight << " curve " << c.curve
+                                        << " age " << c.age);
+        EXPECT_EQ(trainSpeedFactor(kAmerican, c.weight, c.grade, c.curve, c.age, company, 1, true), c.speed);
+    }
+}
+
 // A train keeps its last speed factor: each input it was worked out from, changed alone, changes the
 // target speed, and changed back gives the first one again.
 TEST_F(TrainTest, ATrainsTargetSpeedFollowsEachInputOfItsKeptSpeedFactor) {

@@ -139,15 +139,27 @@ TEST_F(WorldTest, BeginScenarioSetsDifficultyPatienceAndSeats) {
     EXPECT_EQ(+g_gameState.rewards[1].flags & 3, 0);
 }
 
-TEST_F(WorldTest, TheSpecialCargoSetOf1941OffersExactlyItsThreeKinds) {
+// The flag's set is its three kinds alone, in its own example's world of 1941 and in any other year;
+// a non-zero cargo set still offers its own seven.
+TEST_F(WorldTest, TheSpecialCargoFlagOffersExactlyItsThreeKinds) {
     createNewWorld(300, 500);
     addRosterCompany(addCompany(addPlayer()));
-    g_scenario.startYear = 1941;
-    setGameDate(GameDate{1941, 1, 1, 0, 0}, 0);
-    g_scenario.specialCargo = 1;
-    rebuildAvailableCargoKinds();
-    for (int k = 0; k < kCargoKinds; ++k)
-        EXPECT_EQ(g_gameState.cargoAvailable[k], k >= 32 && k <= 34 ? 1 : 0) << k;
+    struct Case {
+        uint16_t year;
+        uint8_t cargoSet;
+        int first, last;
+    };
+    for (const Case c : {Case{1941, 0, 32, 34}, Case{1850, 0, 32, 34}, Case{1941, 1, 36, 42}}) {
+        SCOPED_TRACE(testing::Message() << c.year << " cargo set " << int(c.cargoSet));
+        g_scenario.startYear = c.year;
+        setGameDate(GameDate{c.year, 1, 1, 0, 0}, 0);
+        g_scenario.specialCargo = 1;
+        g_scenario.cargoSet = c.cargoSet;
+        rebuildAvailableCargoKinds();
+        for (int k = 0; k < kCargoKinds; ++k)
+            EXPECT_EQ(g_gameState.cargoAvailable[k], k >= c.first && k <= c.last ? 1 : 0) << k;
+    }
+    g_scenario.cargoSet = 0;
 }
 
 TEST_F(WorldTest, AGameStartSeatsTheRosterByTheSetUpSlots) {
