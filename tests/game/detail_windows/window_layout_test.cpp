@@ -437,6 +437,55 @@ TEST_F(WindowLayout, TheCarPanelsNamesAndTheStopsStatusStandApart) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end()) << "text " << text;
 }
 
+// The book's finance tab clicked as a player does: on page 0 the cash, the bonds and the share price
+// each stand on their own label's line, written as the company's own figures.
+TEST_F(WindowLayout, FinancePageZeroPutsEachFigureOnItsLabelsLine) {
+    g_shownCompanyId = g_currentCompanyId;
+    setScreenMode(kCompanyDetailScreen, 1);
+    ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
+    const Control* tab = control(kBookFirstTab + 4);
+    ASSERT_NE(tab, nullptr);
+    click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
+    ASSERT_EQ(g_companyBook.tab, 4);
+    ASSERT_EQ(g_companyBook.page, 0);
+    Recorder::start();
+    Recorder::open({0, 0, 1024, 768});
+    invalidateWholeScreen();
+    updateScreen(true, true);
+    Recorder::close();
+    Recorder::stop();
+    // The drawn lines, each its glyphs from left to right.
+    std::map<std::pair<const Bitmap*, int32_t>, std::vector<const Glyph*>> lines;
+    for (const Glyph& g : Recorder::glyphs)
+        if (g.ch != ' ') lines[{g.bitmap, g.cell.y}].push_back(&g);
+    std::vector<std::string> shown;
+    for (auto& [at, glyphs] : lines) {
+        std::sort(glyphs.begin(), glyphs.end(), [](const Glyph* a, const Glyph* b) { return a->cell.x < b->cell.x; });
+        std::string text;
+        for (const Glyph* g : glyphs)
+            text += char(g->ch);
+        shown.push_back(text);
+    }
+    const auto glyphsOf = [](std::string s) {
+        std::erase(s, ' ');
+        return s;
+    };
+    const Company* c = getCompany(uint32_t(g_currentCompanyId));
+    const struct {
+        int label;
+        std::string figure;
+    } figures[] = {
+        {268, bookMoney(1, Company::balanceItem(c, kCashItem))},
+        {57, bookMoney(1, Company::balanceItem(c, kBondsItem))},
+        {267, bookMoney(2, Company::quoteSharePrice(c, 0))},
+    };
+    for (const auto& f : figures) {
+        const std::string line = glyphsOf(getText(f.label)) + (f.label == 267 ? "" : ":") + glyphsOf(f.figure);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end())
+            << line << " in " << testing::PrintToString(shown);
+    }
+}
+
 // The chairman's money: the three amounts end at one right edge, the portfolio's underlined spaces
 // before its amount.
 TEST_F(WindowLayout, PlayerPageAmountsEndAtOneEdge) {
