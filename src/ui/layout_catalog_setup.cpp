@@ -84,8 +84,9 @@ std::vector<CatalogControl> build(std::vector<std::string>& labels) {
     b.panel(3100, 0, 0, 1024, 768);
     b.label(0, 3100, 20, 20, 600, 24, "KDX");
     b.label(kSetupVersion, 3100, 20, 740, 300, 16, " ");
-    b.picture(kSetupPortrait, 3100, 860, 20, 56, 56);
-    b.label(kSetupPlayerName, 3100, 700, 84, 300, 16, " ", kNameEdit);
+    b.controls.push_back({kPictureControl, kSetupPortrait, 1, 3100, 860, 20, 56, 70, kOptNoPress, {}, {},
+                          "port_56.imb"});
+    b.label(kSetupPlayerName, 3100, 700, 94, 300, 16, " ", kNameEdit);
     b.push(kSetupEditPlayer, 3100, 920, 20, 90, 30, "PLAYER");
     const struct {
         uint16_t id;
