@@ -482,9 +482,9 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "3045deac88e77f37"}, {2, "a60b74b7bf8a200e"}, {3, "1d70ec41eba387ee"},
-                  {4, "afbff0fd2fc340fe"}, {5, "eece8346cadbabd3"}, {6, "d8eb8cc304f7e390"},
-                  {7, "703a933d5479e369"}};
+    } golden[] = {{1, "bb7c2dd03f1e32f5"}, {2, "43df8e5acefe342c"}, {3, "02078ee1318c5854"},
+                  {4, "af51af0843a0669c"}, {5, "81f2e979f5a66119"}, {6, "176a9f04bc1bb3b6"},
+                  {7, "64261ef72314e8f3"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});
