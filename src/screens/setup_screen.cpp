@@ -275,9 +275,9 @@ void drawPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, i
     text(std::to_string(row->playerId == getOwnNetPlayerId() ? 0 : row->roundTripMs), 4, kZoneWidths[4]);
 }
 
-void toggleOwnReady(int32_t row);
-
-// A seat's row in a session gets its zones: a press on any of them is the row's ready toggle.
+// A seat's row in a session gets its zones: a press on any of them activates the row's id, which the
+// screen takes as the row's ready toggle. They have no press callback: that would toggle a second time,
+// and the toggle rebuilds the list, freeing the zone still handling the press.
 void buildPlayerRow(ListBoxControl*, int32_t row, int32_t data, int32_t x, int32_t y, int32_t, int32_t h) {
     Window* w = window();
     if (!w || !(uint32_t(data) & kSeatRow) || !sessionOpen() || row < 0 ||
@@ -289,9 +289,7 @@ void buildPlayerRow(ListBoxControl*, int32_t row, int32_t data, int32_t x, int32
                                 kZoneWidths[zone], h);
         z.common.helpText = getText(kZoneTexts[zone]);
         z.stepKind = uint16_t(row);
-        auto* control = new ZoneControl(&z);
-        control->zonePressCb = [](int32_t kind, int32_t) { toggleOwnReady(kind); };
-        w->addControl(control);
+        w->addControl(new ZoneControl(&z));
     }
 }
 void removePlayerRow(ListBoxControl*, int32_t row, int32_t) {
@@ -899,7 +897,10 @@ void openGameSetupWindow() {
     for (uint32_t id = kSetupFirstChoice; id <= kSetupLastChoice; ++id)
         setDown(id, id == kSetupFirstChoice || id == kSetupFirstChoice + 2);
     setText(kSetupVersion, formatMessage("[c7]%1 %2", getText(2413), kVersion));
-    if (g_options) setText(kSetupPlayerName, g_options->playerName);
+    if (g_options) {
+        tell(CMD_SET_IMAGE, kSetupPortrait, g_options->portrait);
+        setText(kSetupPlayerName, g_options->playerName);
+    }
     tell(CMD_SET_POSITION_CALLBACK, kSetupPercent1, reinterpret_cast<uintptr_t>(&percentageMoved));
     tell(CMD_SET_POSITION_CALLBACK, kSetupPercent2, reinterpret_cast<uintptr_t>(&percentageMoved));
     for (uint32_t bar : {uint32_t(kSetupPercent1), uint32_t(kSetupPercent2)})

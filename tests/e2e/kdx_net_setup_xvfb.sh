@@ -74,7 +74,7 @@ backspaces() { for _ in $(seq 1 "$1"); do echo "60 key 8"; done; }
 500 click 105 147
 1000 click 160 223
 500 click 93 415
-1000 click 850 92
+1000 click 850 100
 $(backspaces 30)
 200 text HOSTA
 200 key 13

@@ -1,0 +1,403 @@
+// The set-up screen's network and player buttons, each pressed as a player does: the pointer's press
+// and release on the control through the window manager, typing into an edit, and boxes answered with
+// Enter. TCP/IP and the address edit open real sessions on the loopback.
+#include "game/screens/main_screen_fixture.h"
+
+#include "detail_windows/player_edit_dialog.h"
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/options.h"
+#include "net/net_machine.h"
+#include "net/session.h"
+#include "net/setup_protocol.h"
+#include "screens/message_box.h"
+#include "screens/setup_screen.h"
+#include "ui/button.h"
+#include "ui/layouts/file_windows.h"
+#include "ui/layouts/setup_window.h"
+#include "ui/layouts/year_end.h"
+#include "ui/list_box.h"
+#include "ui/picture.h"
+#include "ui/screen_update.h"
+#include "ui/text_control.h"
+#include "ui/window_manager.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a row does inside a modal loop its press opens (a chooser, a dialog, the high-score table);
+// true once it has acted. Boxes it leaves alone are answered with Enter and their texts kept.
+std::function<bool()> g_inModal;
+std::vector<std::string> g_modalsSeen;
+
+void pushKey(uint32_t key, uint32_t ch) {
+    for (uint32_t type : {EV_KEY_DOWN, EV_KEY_UP}) {
+        UiEvent e{};
+        e.type = type;
+        e.p2 = key;
+        e.p3 = ch;
+        pushInputEvent(e);
+    }
+}
+
+void pushKeyPress(uint32_t key, uint32_t ch) {
+    UiEvent e{};
+    e.type = EV_KEY_DOWN;
+    e.p2 = key;
+    e.p3 = ch;
+    pushInputEvent(e);
+}
+
+void idleStep() {
+    static const Window* answered = nullptr;
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    if (g_inModal && g_modalDepth > 0 && g_inModal()) {
+        g_inModal = nullptr;
+        answered = openMessageBox();
+        return;
+    }
+    Window* box = openMessageBox();
+    if (!box) answered = nullptr;
+    if (!box || box == answered) return;
+    answered = box;
+    const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+    g_boxTexts.push_back(text ? text->text : "");
+    pushKey(13, 13);
+}
+
+Control* setupControl(uint32_t id) {
+    Window* w = screenWindow(kGameSetupScreen);
+    return w ? w->findControl(id) : nullptr;
+}
+
+std::string textOf(uint32_t id) {
+    const auto* t = dynamic_cast<const TextControl*>(setupControl(id));
+    return t ? t->text : "<none>";
+}
+
+void centreClick(const Control* c) {
+    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+}
+
+// One step of a row: press a control of the screen, then, for an edit, type a line and Enter after
+// rubbing out what it held.
+struct Act {
+    uint32_t control;
+    const char* typed = nullptr;
+};
+
+struct Row {
+    const char* name;
+    std::vector<Act> acts;
+    int32_t state;                // the set-up state afterwards
+    std::function<void()> before; // what the row's peers or boxes do (set before the first act)
+    std::function<void()> check;
+};
+
+int32_t g_hostedSeats = 0;
+uint32_t g_joinedSession = 0;
+int32_t g_listings = 0;
+uint32_t g_firstListingAt = 0, g_joinAt = 0;
+int32_t g_portraitAtStart = 0;
+
+// A session the connection lists from its third listing on.
+const NetSessionRow g_listed = [] {
+    NetSessionRow r{};
+    r.sessionId = 77;
+    r.players = 1;
+    return r;
+}();
+
+bool boxSaid(int32_t text) {
+    return std::find(g_boxTexts.begin(), g_boxTexts.end(), getText(text)) != g_boxTexts.end();
+}
+
+bool isDown(uint32_t id) {
+    const auto* b = dynamic_cast<const ButtonControl*>(setupControl(id));
+    return b && (b->state & kStateHighlighted);
+}
+
+const ListBoxControl* list(uint32_t id) {
+    return dynamic_cast<const ListBoxControl*>(setupControl(id));
+}
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {
+        {"TcpIpOpensThisMachinesSession",
+         {{kSetupNetwork}, {kSetupTcpIp}},
+         6,
+         nullptr,
+         [] {
+             EXPECT_TRUE(boxSaid(3319)) << "the first visit's notice";
+             EXPECT_TRUE(isNetSessionOpen());
+             EXPECT_EQ(programNetMachine().connectionType, kNetConnectionTcpIp);
+             EXPECT_TRUE(isDown(kSetupTcpIp));
+             EXPECT_TRUE(setupControl(kSetupAddressEdit)->isShown());
+             EXPECT_TRUE(setupControl(kSetupSessionList)->isShown());
+             EXPECT_EQ(textOf(kSetupHostAddress), getLocalHostAddress());
+         }},
+        {"TheAddressEditOpensAgainAtATypedAddress",
+         {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAddressEdit, " 127.0.0.1 "}},
+         6,
+         nullptr,
+         [] {
+             EXPECT_FALSE(boxSaid(457));
+             EXPECT_TRUE(isNetSessionOpen());
+             EXPECT_EQ(programNetMachine().connectionType, kNetConnectionTcpIp);
+         }},
+        {"ABadAddressSaysSoAndClosesTheSession",
+         {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAddressEdit, "no host"}},
+         6,
+         nullptr,
+         [] {
+             EXPECT_TRUE(boxSaid(457));
+             EXPECT_FALSE(isNetSessionOpen());
+         }},
+        {"TcpIpAtABadAddressIsReleased",
+         {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAddressEdit, "no host"}, {kSetupTcpIp}, {kSetupTcpIp}},
+         5,
+         nullptr,
+         [] {
+             EXPECT_EQ(std::count(g_boxTexts.begin(), g_boxTexts.end(), getText(457)), 2);
+             EXPECT_FALSE(isDown(kSetupTcpIp));
+             EXPECT_FALSE(isNetSessionOpen());
+         }},
+        {"AutoHostWaitsForASecondSeat",
+         {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAutoHost}},
+         7,
+         [] {
+             // A second player arrives while the corner says the session waits.
+             g_inModal = nullptr;
+             g_engineHooks.idle = [] {
+                 idleStep();
+                 if (cornerText() == getText(518) && programNetMachine().roster.size() == 1) {
+                     NetPlayerRow peer{};
+                     peer.playerId = 9001;
+                     copyStringN(peer.name, "Peer", sizeof peer.name - 1);
+                     addNetPlayerRow(programNetMachine(), peer);
+                     g_hostedSeats = getSeatCount();
+                 }
+             };
+         },
+         [] {
+             EXPECT_EQ(g_hostedSeats, 2) << "the corner text shows while the host waits";
+             EXPECT_TRUE(cornerText().empty());
+             EXPECT_STREQ(programNetMachine().session.name, "KDX_Host");
+             EXPECT_TRUE(isNetHost(programNetMachine()));
+             EXPECT_EQ(list(kSetupPlayerList)->rowCount(), 2 + int32_t(g_gameSetup.computerPlayers));
+         }},
+        {"AutoJoinLooksAgainUntilASessionIsListed",
+         {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAutoJoin}},
+         7,
+         [] {
+             // TCP/IP lists once; AUTO JOIN finds nothing, waits and finds the session.
+             g_setupSessionCalls.refreshSessionList = [] {
+                 if (++g_listings == 2) g_firstListingAt = getTickMs();
+                 return true;
+             };
+             g_setupSessionCalls.sessionCount = [] { return g_listings >= 3 ? 1 : 0; };
+             g_setupSessionCalls.sessionRow = [](int32_t n) { return n == 1 ? &g_listed : nullptr; };
+             g_setupSessionCalls.joinNetSession = [](int32_t id) {
+                 g_joinedSession = uint32_t(id);
+                 g_joinAt = getTickMs();
+                 return true;
+             };
+         },
+         [] {
+             EXPECT_EQ(g_listings, 3);
+             EXPECT_EQ(g_joinedSession, 77u);
+             EXPECT_GE(g_joinAt - g_firstListingAt, 3000u);
+         }},
+        {"HighScoresShowTheTableAndTheStart",
+         {{kSetupSinglePlayer}, {kSetupHighScores}},
+         1,
+         [] {
+             g_inModal = [] {
+                 if (!findControlInAnyWindow(kHighScoreTable)) return false;
+                 g_modalsSeen.push_back("high scores");
+                 pushKey(13, 13);
+                 return true;
+             };
+         },
+         [] { EXPECT_EQ(g_modalsSeen, std::vector<std::string>{"high scores"}); }},
+        {"CampaignGameOpensItsChooserAndNothingChosenGoesBack",
+         {{kSetupSinglePlayer}, {kSetupCampaignGame}},
+         2,
+         [] {
+             g_inModal = [] {
+                 if (!findControlInAnyWindow(kChooserList)) return false;
+                 g_modalsSeen.push_back("chooser in state " + std::to_string(setupState()));
+                 centreClick(findControlInAnyWindow(kChooserCancel));
+                 return true;
+             };
+         },
+         [] {
+             EXPECT_EQ(g_modalsSeen, std::vector<std::string>{"chooser in state 16"});
+             EXPECT_FALSE(isDown(kSetupCampaignGame));
+         }},
+        {"PlayerEditsThePortraitTheScreenShows",
+         {{kSetupEditPlayer}},
+         1,
+         [] {
+             g_inModal = [] {
+                 const Control* next = findControlInAnyWindow(kNextPortraitButton);
+                 if (!next) return false;
+                 centreClick(next);
+                 pumpWindowMessages();
+                 pushKey(13, 13);
+                 return true;
+             };
+         },
+         [] {
+             const int32_t next = steppedPortrait(g_portraitAtStart, true);
+             EXPECT_EQ(g_options->portrait, next);
+             const auto* portrait = dynamic_cast<const PictureControl*>(setupControl(kSetupPortrait));
+             ASSERT_NE(portrait, nullptr);
+             EXPECT_EQ(portrait->image, next);
+         }},
+        {"ThePlayersNameGoesIntoTheOptions",
+         {{kSetupPlayerName, "Zed"}},
+         1,
+         nullptr,
+         [] {
+             EXPECT_STREQ(g_options->playerName, "Zed");
+             EXPECT_EQ(textOf(kSetupPlayerName), "Zed");
+         }},
+    };
+    return table;
+}
+
+} // namespace
+
+class SetupButtonsTest : public MainScreenTest {
+  protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        // A port range of this process's own, as the transport's tests take.
+        setenv("KDX_NET_PORT", std::to_string(32000 + (getpid() % 1500) * 16).c_str(), 1);
+        g_inModal = nullptr;
+        g_modalsSeen.clear();
+        g_hostedSeats = g_listings = 0;
+        g_joinedSession = g_firstListingAt = g_joinAt = 0;
+    }
+    void TearDown() override {
+        closeNetSession();
+        g_engineHooks.idle = nullptr;
+        unsetenv("KDX_NET_PORT");
+        MainScreenTest::TearDown();
+    }
+    // Passes until the queue is empty: a box's closing key leaves its release queued before the click.
+    static void settle() {
+        pass(1);
+        for (int32_t n = 0; inputEventCount() > 0 && n < 100; ++n)
+            pass(1);
+    }
+
+  public:
+    static void act(const Act& a) {
+        const Control* c = setupControl(a.control);
+        ASSERT_NE(c, nullptr) << a.control;
+        ASSERT_TRUE(c->isShown()) << a.control << " is not shown in state " << setupState();
+        centreClick(c);
+        if (a.typed) {
+            // Key presses only: the queue holds 30 events, and the edit reads no key's release.
+            const std::string rubbed = dynamic_cast<const TextControl*>(c)->text;
+            pumpWindowMessages();
+            for (size_t i = 0; i < rubbed.size(); ++i)
+                pushKeyPress(8, 0);
+            // A dot's key is the period key's (190), not the code of its character (46, delete).
+            for (const char* p = a.typed; *p; ++p)
+                pushKeyPress(*p == '.' ? 190u : uint32_t(std::toupper(static_cast<unsigned char>(*p))),
+                             uint8_t(*p));
+            pushKeyPress(13, 13);
+            ASSERT_LE(inputEventCount(), kInputQueueSlots);
+        }
+        settle();
+    }
+};
+
+class SetupButtons : public SetupButtonsTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(SetupButtons, APressDoesWhatTheButtonSays) {
+    const Row& row = rows()[GetParam()];
+    startAtSetUpScreen();
+    const auto* portrait = dynamic_cast<const PictureControl*>(setupControl(kSetupPortrait));
+    ASSERT_NE(portrait, nullptr);
+    g_portraitAtStart = g_options->portrait;
+    EXPECT_EQ(portrait->image, g_portraitAtStart) << "the screen opens on the options' portrait";
+    g_engineHooks.idle = idleStep;
+    if (row.before) row.before();
+    for (const Act& a : row.acts)
+        ASSERT_NO_FATAL_FAILURE(act(a));
+    EXPECT_EQ(setupState(), row.state);
+    row.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetupButtons, ::testing::Range(size_t(0), rows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return rows()[info.param].name;
+                         });
+
+// In a session of two, a press on the own row marks it ready once; a press on the other's row says it
+// cannot and changes nothing.
+TEST_F(SetupButtonsTest, ARowPressTogglesOnlyTheOwnRowAndOnce) {
+    startAtSetUpScreen();
+    g_engineHooks.idle = idleStep;
+    // KITRIVALS seats two players: chosen from the maps as a player does, before hosting.
+    act({kSetupSinglePlayer});
+    act({kSetupNewGame});
+    g_inModal = [] {
+        auto* rows = dynamic_cast<ListBoxControl*>(findControlInAnyWindow(kChooserList));
+        if (!rows || rows->selectedRow < 0) return false;
+        const auto at = std::find(rows->rowTexts.begin(), rows->rowTexts.end(), "KITRIVALS");
+        if (at == rows->rowTexts.end()) {
+            ADD_FAILURE() << "KITRIVALS is not listed";
+            centreClick(findControlInAnyWindow(kChooserCancel));
+            return true;
+        }
+        const int32_t index = int32_t(at - rows->rowTexts.begin()) - rows->topRow;
+        postClick(rows->screenX() + 40, rows->screenY() + 4 + index * 20 + 8);
+        centreClick(findControlInAnyWindow(kChooserConfirm));
+        return true;
+    };
+    act({kSetupChooseMap});
+    ASSERT_STREQ(g_gameSetup.name, "KITRIVALS");
+    act({kSetupNetwork});
+    act({kSetupTcpIp});
+    ASSERT_TRUE(isNetSessionOpen());
+    ASSERT_TRUE(g_setupSessionCalls.hostNetSession("Two"));
+    NetPlayerRow peer{};
+    peer.playerId = 9001;
+    copyStringN(peer.name, "Peer", sizeof peer.name - 1);
+    addNetPlayerRow(programNetMachine(), peer);
+    setSetupState(7);
+    ASSERT_EQ(getSeatCount(), 2);
+    const int32_t own = getLocalSeatIndex();
+    const auto readyRows = [] {
+        std::vector<bool> v;
+        for (const NetPlayerRow& r : programNetMachine().roster)
+            v.push_back((r.flags & kNetReady) != 0);
+        return v;
+    };
+    const auto ownReady = [] {
+        const NetPlayerRow* r = findNetPlayer(programNetMachine(), programNetMachine().ownPlayerId);
+        return r && (r->flags & kNetReady);
+    };
+    act({uint32_t(kSetupFirstPlayerRow + own)});
+    EXPECT_TRUE(ownReady());
+    EXPECT_FALSE(boxSaid(2212));
+    const std::vector<bool> before = readyRows();
+    act({uint32_t(kSetupFirstPlayerRow + 1 - own)});
+    EXPECT_EQ(std::count(g_boxTexts.begin(), g_boxTexts.end(), getText(2212)), 1);
+    EXPECT_EQ(readyRows(), before);
+    EXPECT_EQ(openMessageBox(), nullptr) << "one box, answered";
+}
