@@ -6,7 +6,8 @@
 # run-setting button; the train screen's EDIT CARS and DONE; the train list's STATIONS, the station
 # list's COMPANIES, the company list's PLAYERS, the player list's COMPANIES, the company book's >>
 # and PLAYER, the chairman screen's COMPANY. Print Screen shoots each step: every shot must differ
-# from the one before (the click did something), and the pinned ones match (controls.sha256).
+# from the one before (the click did something), and those without running trains match the pinned
+# ones (controls.sha256).
 #   kdx_controls_xvfb.sh <kdx> <kdx-datakit> <kdx-window-check>
 set -u
 KDX=$1
@@ -74,5 +75,7 @@ numberedShots 19 "${KDX_CONTROLS_SHOTS:-}"
 [ -f "$dir/window.xwd" ] || fail "no window captured"
 "$CHECK" "$dir/window.xwd" "${shots[0]}" || fail "the window before any key differs from the first hint's shot"
 checkEachShotNew "${shots[@]}"
-checkShots "$here/controls.sha256" "${shots[@]}"
+# Shots 6 to 8, 10 and 11 show running trains, which on a loaded machine were caught at other places:
+# they are checked only as new; the rest are pinned.
+checkShots "$here/controls.sha256" "${shots[@]:0:5}" "${shots[8]}" "${shots[@]:11}"
 echo "a control of every screen clicked under a virtual display: passed"
