@@ -353,9 +353,9 @@ TEST_F(GameMainTest, StartOpensTheKitMapOnTheMainScreen) {
     if (const char* folder = std::getenv("KDX_SHOTS"))
         writePcxScreenshot((std::string(folder) + "/kitbench-default.pcx").c_str(), g_backBuffer, true, 0, 0, 1024, 768);
     const int32_t rotation = view->rotation, zoom = view->zoom;
-    click(330, 550); // turn +
+    click(45, 467); // turn +
     EXPECT_EQ(view->rotation, (rotation + 1) & 3);
-    click(470, 610); // zoom +
+    click(225, 467); // zoom +
     EXPECT_EQ(view->zoom, zoom + 1);
 }
 

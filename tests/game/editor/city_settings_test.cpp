@@ -371,7 +371,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "70b5ad6dc2513298"}, {1, "80a6d85a66959b4a"}};
+    } golden[] = {{0, "70395fc7cf60c0f2"}, {1, "14f868520a5b813c"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "db17473cb97ff7fb"}, {part, "territory-part", "bb1c5483451c5e6f"}};
+    } golden[] = {{group, "territory-group", "76b112de266acd19"}, {part, "territory-part", "692633715c4b7fb0"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();

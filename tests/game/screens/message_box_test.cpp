@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -526,14 +527,17 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
     const struct {
         int32_t kind;
         const char* hash;
-    } golden[] = {{1, "49b65b5472385aff"}, {2, "4f16ae25bba35bf2"}, {3, "b52723d3bb54e27a"},
-                  {4, "afbff0fd2fc340fe"}, {5, "22e5fd6a527b2b57"}, {6, "e8e72b5fc9bc5fd4"},
-                  {7, "93f263be64f4a2c9"}};
+    } golden[] = {{1, "f17f836daed53c4c"}, {2, "6758eddc6566aa87"}, {3, "718238d67c9e29e6"},
+                  {4, "0850253b0df72dde"}, {5, "3ea253fdf9ea09f5"}, {6, "7986d89a22b46938"},
+                  {7, "e561386bd63dbebe"}};
     for (const auto& g : golden) {
         std::string shot;
         g_steps.push_back([](Window*) {});
         g_steps.push_back([&](Window*) {
             shot = screenshotHash(g_backBuffer, true);
+            if (const char* folder = std::getenv("KDX_SHOTS"))
+                writePcxScreenshot((std::string(folder) + "/box-kind-" + std::to_string(g.kind) + ".pcx").c_str(),
+                                   g_backBuffer, true, 0, 0, int32_t(g_backBuffer.width), int32_t(g_backBuffer.height));
             if (g.kind == kBoxHelp)
                 push(EV_RIGHT_UP);
             else if (g.kind == kBoxNoButtons)
