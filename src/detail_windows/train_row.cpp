@@ -103,8 +103,8 @@ std::string yearColumn(const Train* train, uint32_t year) {
     std::string number;
     std::string column = formatNumber(number, kYearNumberStyle, double(year), 40, false) + "\n";
     for (int32_t i = 0; i < 4; ++i)
-        column += figure(trainStatisticForYear(train, year, i));
-    return column + figure(trainStatisticsSumForYear(train, year));
+        column += figure(Train::statisticForYear(train, year, i));
+    return column + figure(Train::statisticsSumForYear(train, year));
 }
 
 void setShown(uint32_t id, bool on) {
@@ -176,8 +176,8 @@ TrainRowColumns trainRowColumns(const Train* train) {
     c.labels += std::string(getText(kSumText)) + ":";
     c.lifetime = std::string(getText(kLifetimeText)) + getText(kTotalText);
     for (int32_t i = 0; i < 4; ++i)
-        c.lifetime += figure(trainStatisticForYear(train, kLifetimeYear, i));
-    c.lifetime += figure(trainLifetimeStatisticsSum(train));
+        c.lifetime += figure(Train::statisticForYear(train, kLifetimeYear, i));
+    c.lifetime += figure(Train::lifetimeStatisticsSum(train));
     const int32_t current = int32_t(g_gameState.date.year);
     for (int32_t back = 0; back < 2; ++back) {
         const int32_t year = current - g_trainStatsYearOffset - back;

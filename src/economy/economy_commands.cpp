@@ -157,7 +157,9 @@ bool validRightsMask(const BuyTerritoryRightsCommand& c) {
            (c.access == 1 || c.access == 2 || c.access == 4 || c.access == 8 || c.access == kAllRights);
 }
 
-void grantTerritoryRights(const BuyTerritoryRightsCommand& c) {
+} // namespace
+
+void Company::grantTerritoryRights(const BuyTerritoryRightsCommand& c) {
     Company* company = companyInPlay(uint32_t(c.company));
     const Territory* t = validRightsMask(c) && isLiveRecord(g_territoryTable, c.territory) ? getTerritory(c.territory) : nullptr;
     if (!company || !t || !t->inUse) return;
@@ -171,6 +173,8 @@ void grantTerritoryRights(const BuyTerritoryRightsCommand& c) {
     const uint32_t price = territoryRightsPrice(company->id, c.territory, right);
     Company::grantTerritoryRightsDirect(company, c.territory, c.access, saturatingToInt32(double(price)));
 }
+
+namespace {
 
 // A buy needs no owner, the right to buy buildings there and the cash, as the request checks; a sale the
 // company's own industry.
@@ -214,7 +218,7 @@ constexpr CommandRow kRows[] = {
     playerRow<OpenShareholderVoteCommand, openShareholderVote>(),
     commandRow<CastVoteCommand, castVote, validVoteAnswer>(CommandActor::Player,
                                                            offsetof(CastVoteCommand, player)),
-    companyRow<BuyTerritoryRightsCommand, grantTerritoryRights, validRightsMask>(),
+    companyRow<BuyTerritoryRightsCommand, Company::grantTerritoryRights, validRightsMask>(),
     companyRow<IndustryTradeCommand, tradeIndustry>(),
     playerRow<TakeOverCompanyCommand, takeOverCompany>(),
 };

@@ -230,7 +230,7 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
         if (!c || !t) return;
         static constexpr int32_t kFlags[5] = {0, 2, 1, 8, 4};
         for (int32_t flag : {1, 2, 4, 8})
-            if (i == 50 || flag == kFlags[i - 50]) setTerritoryAccessFlag(m.territory, flag, p > 0, m.company, false);
+            if (i == 50 || flag == kFlags[i - 50]) Territory::setAccessFlag(m.territory, flag, p > 0, m.company, false);
         return;
     }
     case 189:

@@ -152,7 +152,7 @@ struct StationSite {
 bool findSite(uint32_t cityId, uint32_t company, int32_t d, StationSite* site) {
     const StationSizeChoice sizes = aiStationSizeForCity(cityId);
     site->direction = d;
-    return findStationSite(getCity(cityId), company, d, sizes.fromCity, sizes.chosen, &site->x, &site->y,
+    return City::findStationSite(getCity(cityId), company, d, sizes.fromCity, sizes.chosen, &site->x, &site->y,
                            &site->orientation, &site->size);
 }
 
@@ -265,7 +265,7 @@ int32_t chooseCityPair(int32_t estimateOnly) {
     for (uint32_t id = g_cityTable->firstId(); id && ids.size() < 128; id = g_cityTable->nextId(id)) {
         const City* city = getCity(id);
         int32_t w = 0;
-        if (city->kind == 0 && countNearbyStations(city) == 0) {
+        if (city->kind == 0 && City::countNearbyStations(city) == 0) {
             const double v = randomRange(70, 130) * 0.01 * (City::demandForCompany(city, companyId) >> 10);
             w = static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
         }
@@ -407,7 +407,7 @@ int32_t aiBuildStationToward(uint32_t cityId, int32_t tx, int32_t ty, int32_t si
     for (const int32_t d : tries) {
         StationSite site;
         site.direction = d;
-        if (!findStationSite(city, company, d, sizeA, sizeB, &site.x, &site.y, &site.orientation, &site.size))
+        if (!City::findStationSite(city, company, d, sizeA, sizeB, &site.x, &site.y, &site.orientation, &site.size))
             continue;
         bool ok;
         {
@@ -470,8 +470,8 @@ int32_t aiConnectCity(uint32_t cityId, int32_t estimate, double* cost) {
             }
         if (bx < 0) return 0;
         int32_t ok = 0;
-        if (countNearbyStations(city) > 0) {
-            const Station* s = getStation(nthNearbyStation(city, 1));
+        if (City::countNearbyStations(city) > 0) {
+            const Station* s = getStation(City::nthNearbyStation(city, 1));
             ok = s ? aiLayTrack(int32_t(s->x), int32_t(s->y), bx, by, estimate, cost) : 0;
         } else {
             ok = aiBuildStationToward(cityId, bx, by, sizes.fromCity, sizes.fromCity, estimate, cost);

@@ -208,7 +208,7 @@ int32_t Company::requestBuyTerritoryRights(Company* company, uint32_t territory,
 void Company::grantTerritoryRightsDirect(Company* company, uint32_t territory, int32_t mask, int32_t price) {
     if (!liveTerritory(territory)) return;
     for (int32_t bit = 1; bit <= 8; bit <<= 1)
-        if (mask & bit) setTerritoryAccessFlag(territory, bit, 1, company->id, false);
+        if (mask & bit) Territory::setAccessFlag(territory, bit, 1, company->id, false);
     moveCash(company, kTerritoryRightsItem, price); // out of the cash
 }
 

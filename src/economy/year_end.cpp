@@ -591,7 +591,7 @@ void Company::releaseTrack(Company* company, int32_t territory, int32_t demolish
                 if (holders.size() < 64) holders.push_back(getTrackReservation(r)->train);
             for (uint32_t t : holders)
                 if (isLiveRecord(g_trainTable, t)) deleteTrain(t);
-            MapCell::setTrackOwner(cell, 0, 0, true);
+            MapCell::setTrackMask(cell, 0, 0, true);
             removed = true;
         }
     if (removed) rebuildTrackGraphics();

@@ -85,7 +85,7 @@ void groupClicked() {
         t.topLevel = 1;
     else if (t.id == 1)
         showMessageBox(getText(2392), 0);
-    else if (countChildTerritories(t.id) > 0)
+    else if (Territory::countChildren(t.id) > 0)
         showMessageBox(getText(2393), 0);
     else
         t.topLevel = 0;
@@ -129,7 +129,7 @@ void applyAccessChanges() {
         const uint8_t now = t.access[r];
         if (now == before->access[r]) continue;
         t.access[r] = before->access[r];
-        setTerritoryAccessFlag(t.id, 1 << r, now ? 1 : 0, 0, false);
+        Territory::setAccessFlag(t.id, 1 << r, now ? 1 : 0, 0, false);
     }
 }
 

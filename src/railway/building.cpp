@@ -285,11 +285,11 @@ void announceFirstOfKind(const Building& b) {
 void joinCity(Building& b, int32_t city) {
     b.city = 0;
     b.nextInCity = 0;
-    if (city >= 1 && isLiveRecord(g_cityTable, uint32_t(city))) addBuildingToCity(getCity(uint32_t(city)), &b);
+    if (city >= 1 && isLiveRecord(g_cityTable, uint32_t(city))) City::addBuilding(getCity(uint32_t(city)), &b);
 }
 
 void leaveCity(Building* b) {
-    if (isLiveRecord(g_cityTable, b->city)) removeBuildingFromCity(getCity(b->city), b);
+    if (isLiveRecord(g_cityTable, b->city)) City::removeBuilding(getCity(b->city), b);
 }
 
 } // namespace

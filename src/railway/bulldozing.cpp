@@ -122,7 +122,7 @@ void takeBits(int32_t x, int32_t y, uint8_t bits) {
     MapCell* cell = cellAt(x, y);
     TrackPiece* piece = pieceOf(cell);
     if (!piece) return;
-    MapCell::setTrackOwner(cell, uint8_t(piece->directions & ~bits), piece->owner, true);
+    MapCell::setTrackMask(cell, uint8_t(piece->directions & ~bits), piece->owner, true);
 }
 
 // While the bulldozer clears an area, the follow-up of its removals runs once at the end.

@@ -58,7 +58,7 @@ int32_t cityStationNameRadius(int32_t size) {
     return kStationNameRadius[sizeIndex(size)];
 }
 
-void initCity(City* c, uint32_t id, int32_t x, int32_t y) {
+void City::init(City* c, uint32_t id, int32_t x, int32_t y) {
     std::memset(static_cast<void*>(c), 0, sizeof *c);
     c->id = uint16_t(id);
     c->x = int16_t(x);
@@ -81,7 +81,7 @@ uint32_t createCityAt(int32_t x, int32_t y) {
     City record{};
     const uint32_t id = g_cityTable->add(&record);
     if (id == 0) return 0;
-    initCity(getCity(id), id, x, y);
+    City::init(getCity(id), id, x, y);
     return id;
 }
 
@@ -98,17 +98,17 @@ void deleteCityAtCell(int32_t x, int32_t y) {
 // Leaves the map: its cell object goes, and its buildings belong to no city.
 void City::detachFromMap(City* c) {
     if (MapCell* cell = cellAt(c->x, c->y)) removeCellObject(cell, kCellObjectCity, c->id);
-    clearCityBuildingList(c);
+    City::clearBuildingList(c);
     markGroundCells(c->x - 10, c->y - 10, c->x + 10, c->y + 10);
 }
 
-void addBuildingToCity(City* c, Building* b) {
+void City::addBuilding(City* c, Building* b) {
     b->city = c->id;
     b->nextInCity = c->buildingList;
     c->buildingList = b->id;
 }
 
-void removeBuildingFromCity(City* c, Building* b) {
+void City::removeBuilding(City* c, Building* b) {
     Building* prev = nullptr;
     for (uint32_t id = c->buildingList, guard = 0; id && guard < 65536; ++guard) {
         if (!isLiveRecord(g_buildingTable, id)) break;
@@ -124,7 +124,7 @@ void removeBuildingFromCity(City* c, Building* b) {
     b->nextInCity = 0;
 }
 
-void clearCityBuildingList(City* c) {
+void City::clearBuildingList(City* c) {
     for (uint32_t id = c->buildingList, guard = 0; id && guard < 65536; ++guard) {
         if (!isLiveRecord(g_buildingTable, id)) break;
         Building* b = getBuilding(id);
@@ -209,12 +209,12 @@ void rejoinAllBuildings() {
     if (!g_buildingTable) return;
     for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
         Building* b = getBuilding(id);
-        if (isLiveRecord(g_cityTable, b->city)) removeBuildingFromCity(getCity(b->city), b);
+        if (isLiveRecord(g_cityTable, b->city)) City::removeBuilding(getCity(b->city), b);
         b->city = 0;
         b->nextInCity = 0;
         if (b->deleted || b->kind == 0) continue;
         if (const uint32_t city = nearestCityContaining(b->originX, b->originY, 0))
-            addBuildingToCity(getCity(city), b);
+            City::addBuilding(getCity(city), b);
     }
 }
 
@@ -223,7 +223,7 @@ void refreshCityLinks() {
     rejoinAllBuildings();
 }
 
-std::string cityStationName(City* c, int32_t x, int32_t y) {
+std::string City::stationName(City* c, int32_t x, int32_t y) {
     const double dx = x - c->x, dy = y - c->y;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double radius = cityStationNameRadius(c->size) + 1;
@@ -236,14 +236,14 @@ std::string cityStationName(City* c, int32_t x, int32_t y) {
     return name;
 }
 
-int32_t countNearbyStations(const City* c) {
+int32_t City::countNearbyStations(const City* c) {
     int32_t n = 0;
     for (uint32_t id = g_stationTable ? g_stationTable->firstId() : 0; id; id = g_stationTable->nextId(id))
         n += isNearbyStation(c, getStation(id));
     return n;
 }
 
-uint32_t nthNearbyStation(const City* c, int32_t n) {
+uint32_t City::nthNearbyStation(const City* c, int32_t n) {
     if (n <= 0) return 0;
     for (uint32_t id = g_stationTable ? g_stationTable->firstId() : 0; id; id = g_stationTable->nextId(id))
         if (isNearbyStation(c, getStation(id)) && --n == 0) return id;

@@ -10,25 +10,15 @@
 uint32_t createCityAt(int32_t x, int32_t y);
 City* cityAtCell(int32_t x, int32_t y);
 void deleteCityAtCell(int32_t x, int32_t y);
-void initCity(City* city, uint32_t id, int32_t x, int32_t y);
-// Pushes the building at the head of the city's list; unlinks it.
-void addBuildingToCity(City* city, Building* building);
-void removeBuildingFromCity(City* city, Building* building);
-void clearCityBuildingList(City* city);
 // Every city's box and area from the cells it claims.
 void refreshCityBoxes();
 // Every building leaves its city and joins the one that now claims its place.
 void rejoinAllBuildings();
-// The name for a station at (x, y) near the city, from the city's name patterns.
-std::string cityStationName(City* city, int32_t x, int32_t y);
 // Squared claim radius and station-name radius of a city size (0 to 4; others read as 0).
 int32_t cityClaimRadiusSquared(int32_t size);
 int32_t cityStationNameRadius(int32_t size);
 // A decaying delivery count after one more year: 0.8 of it, rounded.
 int32_t decayCityCount(int32_t value);
-// Stations whose anchor lies inside the city box and closer than 9 cells to its centre.
-int32_t countNearbyStations(const City* city);
-uint32_t nthNearbyStation(const City* city, int32_t n);
 // The straight direction (0 north, 2 east, 4 south, 6 west) from one city toward another, along the
 // larger of the two distances; a line between them leaves the first city that way.
 int32_t cityDirectionToward(const City* from, const City* to);

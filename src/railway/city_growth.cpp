@@ -330,7 +330,7 @@ int32_t City::demandForCompany(const City* c, uint32_t companyId) {
     if (territory >= 32 || (getCompany(companyId)->territories[territory].access & 3) != 3) return 0;
     int32_t n = 0;
     for (int32_t k = 1;; ++k) {
-        const uint32_t sid = nthNearbyStation(c, k);
+        const uint32_t sid = City::nthNearbyStation(c, k);
         if (!sid) break;
         if (!isLiveStation(sid)) continue;
         if (getStation(sid)->owner == companyId) return 0;

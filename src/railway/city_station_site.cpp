@@ -31,7 +31,7 @@ int32_t firstBlockedStep(uint32_t companyId, int32_t x, int32_t y, int32_t back)
 }
 } // namespace
 
-bool findStationSite(const City* city, uint32_t companyId, int32_t d, int32_t smallestSize, int32_t largestSize,
+bool City::findStationSite(const City* city, uint32_t companyId, int32_t d, int32_t smallestSize, int32_t largestSize,
                      int32_t* outX, int32_t* outY, int32_t* outOrientation, int32_t* outSize) {
     if (!city || d < 0 || d > 7) return false;
     smallestSize = std::max(smallestSize, 0);

@@ -126,7 +126,7 @@ void Station::construct(Station* s, uint32_t id, uint32_t building, int32_t size
                         uint32_t owner) {
     std::memset(static_cast<void*>(s), 0, sizeof *s);
     if (uint32_t city = nearestCity(x, y); city && isLiveRecord(g_cityTable, city)) {
-        const std::string name = cityStationName(getCity(city), x, y);
+        const std::string name = City::stationName(getCity(city), x, y);
         std::snprintf(s->name, sizeof s->name, "%s", name.c_str());
     } else {
         const int32_t text = 1301 + int32_t(g_gameState.stationNameCounter % 4);

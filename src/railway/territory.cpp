@@ -87,7 +87,7 @@ uint32_t nthTerritory(int32_t n) {
     return 0;
 }
 
-int32_t countChildTerritories(uint32_t parent) {
+int32_t Territory::countChildren(uint32_t parent) {
     int32_t n = 0;
     for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id; id = g_territoryTable->nextId(id))
         if (const Territory* t = territoryById(id); t && isChildOf(t, parent)) ++n;
@@ -100,12 +100,12 @@ uint32_t nthChildTerritory(int32_t n, uint32_t parent) {
     return 0;
 }
 
-void setTerritoryAccessFlag(uint32_t tid, int32_t flag, int32_t value, uint32_t company, bool fromParent) {
+void Territory::setAccessFlag(uint32_t tid, int32_t flag, int32_t value, uint32_t company, bool fromParent) {
     if (!territoryById(tid)) return;
     if (!fromParent)
         for (uint32_t id = g_territoryTable->lastId(); id; id = g_territoryTable->prevId(id))
             if (const Territory* child = territoryById(id); child && isChildOf(child, tid))
-                setTerritoryAccessFlag(id, flag, value, company, true);
+                Territory::setAccessFlag(id, flag, value, company, true);
     const int index = flagIndex(flag);
     if (company == 0 && index >= 0) getTerritory(tid)->access[index] = uint8_t(value);
     if (!g_companyTable) return;

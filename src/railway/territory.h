@@ -12,12 +12,7 @@ int32_t countEnabledTerritories();
 uint32_t nthEnabledTerritory(int32_t n);
 // The n-th territory in use (1-based), 0 past the end.
 uint32_t nthTerritory(int32_t n);
-// Direct children of t: other territories, not top level, naming t as parent.
-int32_t countChildTerritories(uint32_t t);
 uint32_t nthChildTerritory(int32_t n, uint32_t t);
-// Sets access flag 1, 2, 4 or 8 of the territory (company 0) or of one company's rights there, passing
-// the change to the direct children unless it comes from a parent.
-void setTerritoryAccessFlag(uint32_t t, int32_t flag, int32_t value, uint32_t company, bool fromParent);
 // The territory's cell with the smallest sum of its four corner heights (the first in row order on a
 // tie) and that sum; false when no cell names the territory.
 bool lowestTerritoryCell(uint32_t t, int32_t* outX, int32_t* outY, int32_t* outSum);

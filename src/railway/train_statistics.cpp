@@ -96,20 +96,20 @@ void recordTrainStatistic(Train* train, int32_t kind, int32_t amount) {
     if (isLocalPlayersTrain(train)) refreshTrainListWindow(1, 1);
 }
 
-int32_t trainStatisticForYear(const Train* train, uint32_t year, int32_t counter) {
+int32_t Train::statisticForYear(const Train* train, uint32_t year, int32_t counter) {
     const int32_t block = blockOffset(year);
     return block >= 0 && counter >= 0 && counter < 4 ? int32_t(counterAt(train, block, counter)) : 0;
 }
 
-int32_t trainStatisticsSumForYear(const Train* train, uint32_t year) {
+int32_t Train::statisticsSumForYear(const Train* train, uint32_t year) {
     return sumOf(train, blockOffset(year));
 }
 
-int32_t trainLifetimeStatisticsSum(const Train* train) {
+int32_t Train::lifetimeStatisticsSum(const Train* train) {
     return sumOf(train, int32_t(offsetof(Train, lifetimeStatistics)));
 }
 
-int32_t trainCurrentStatisticsSum(const Train* train) {
+int32_t Train::currentStatisticsSum(const Train* train) {
     return sumOf(train, int32_t(offsetof(Train, statistics)));
 }
 

@@ -21,11 +21,6 @@ constexpr uint32_t kLifetimeYear = 9001;
 // Adds the amount to the current and lifetime counters and books it to the owner's ledger: kinds 1, 2,
 // 3 to lines 6, 7, 8 (and the running result), 101 to line 0, 102 and 103 to line 1.
 void recordTrainStatistic(Train* train, int32_t kind, int32_t amount);
-// The current year's block, 9001 the lifetime's, the three years before in turn; 0 beyond.
-int32_t trainStatisticForYear(const Train* train, uint32_t year, int32_t counter);
-int32_t trainStatisticsSumForYear(const Train* train, uint32_t year);
-int32_t trainLifetimeStatisticsSum(const Train* train);
-int32_t trainCurrentStatisticsSum(const Train* train);
 
 // The running-cost and upkeep rates by the scenario's cost level of a power kind (0 to 3).
 double trainRunningCostRate(int32_t level);

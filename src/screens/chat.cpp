@@ -129,7 +129,7 @@ void applyChatPhrase(const char* typed) {
     if (company && saidText(2731)) {
         for (int32_t n = 1; uint32_t t = nthTerritory(n); ++n)
             for (int32_t flag : {1, 2, 4, 8})
-                setTerritoryAccessFlag(t, flag, 1, uint32_t(company->id), false);
+                Territory::setAccessFlag(t, flag, 1, uint32_t(company->id), false);
         redrawWholeScreen();
     }
     if (saidText(2732)) g_hiddenSwitches.doubleTrainResult = 1;

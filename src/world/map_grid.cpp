@@ -257,7 +257,7 @@ void MapCell::setTrackFlag(MapCell* cell, int32_t) {
     piece->flags |= kTrackDouble;
 }
 
-void MapCell::setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count) {
+void MapCell::setTrackMask(MapCell* cell, uint8_t bits, uint32_t owner, bool count) {
     TrackPiece* piece = pieceOf(cell);
     g_gameState.validateRoutes = 1; // waypoints may have lost their track
     if (bits != 0) {

@@ -214,7 +214,7 @@ struct Site {
 bool findSite(const City* city, uint32_t company, int32_t d, Site* site) {
     for (int32_t turn : {0, 2, 6, 4}) {
         site->direction = (d + turn) & 7;
-        if (findStationSite(city, company, site->direction, 0, 1, &site->x, &site->y, &site->orientation,
+        if (City::findStationSite(city, company, site->direction, 0, 1, &site->x, &site->y, &site->orientation,
                             &site->size))
             return true;
     }

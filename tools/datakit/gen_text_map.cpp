@@ -71,7 +71,7 @@ bool buildTextMapWorld(std::vector<uint8_t>* file, std::string* lng, std::string
     int32_t x = 0, y = 0, orientation = 0, size = 0;
     bool placed = false;
     for (int32_t d = 0; d < 8 && !placed; d += 2)
-        placed = findStationSite(getCity(first), company, d, 0, 1, &x, &y, &orientation, &size) &&
+        placed = City::findStationSite(getCity(first), company, d, 0, 1, &x, &y, &orientation, &size) &&
                  buildStationAt(company, size, orientation, x, y) != 0;
     if (!placed) return failWith(error, "no station");
     for (const TextEvent& k : kTextEvents) {

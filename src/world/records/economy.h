@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+struct BuyTerritoryRightsCommand;
+
 #pragma pack(push, 1)
 // A company's standing in one territory: its rights (1 run trains, 2 lay track, 4 buy buildings, 8 build
 // stations), its goodwill base and the loads it hauled there. The counters wrap at 16 bits.
@@ -264,6 +266,9 @@ struct Company {
     static int32_t territoryGoodwill(const Company* company, uint32_t territory);
     static int32_t requestBuyTerritoryRights(Company* company, uint32_t territory, uint32_t right);
     static void grantTerritoryRightsDirect(Company* company, uint32_t territory, int32_t mask, int32_t price);
+    // The apply side of command 42 (economy_commands.cpp): the right or bundle the record names, if the
+    // territory sells it and the company lacks it, at the price worked out again here.
+    static void grantTerritoryRights(const BuyTerritoryRightsCommand& command);
     static void describeTerritoryAccess(const Company* company, uint32_t otherId, std::string& text);
 };
 static_assert(sizeof(Company) == 20102);

@@ -29,7 +29,7 @@ struct MapCell {
     static int32_t testRightOfWay(MapCell* cell, int32_t value, uint32_t trainId, int32_t a, int32_t b,
                                   bool testOnly = false);
     static void setTrackFlag(MapCell* cell, int32_t on);
-    static void setTrackOwner(MapCell* cell, uint8_t bits, uint32_t owner, bool count);
+    static void setTrackMask(MapCell* cell, uint8_t bits, uint32_t owner, bool count);
     static void addTrackBits(MapCell* cell, uint8_t bits);
     static void addTrackPiece(MapCell* cell, uint8_t bits, int32_t kind, bool extra, uint32_t owner,
                               bool count);

@@ -106,6 +106,12 @@ struct Train {
     static void step(Train* train, int32_t minutes, int32_t checkStop);
     static void monthlyUpkeep(Train* train);
     static void clearStatistics(Train* train);
+    // The money counters (train_statistics.cpp): the current year's block, 9001 the lifetime's, the three
+    // years before in turn; 0 beyond.
+    static int32_t statisticForYear(const Train* train, uint32_t year, int32_t counter);
+    static int32_t statisticsSumForYear(const Train* train, uint32_t year);
+    static int32_t lifetimeStatisticsSum(const Train* train);
+    static int32_t currentStatisticsSum(const Train* train);
     // The yearly shift, then the train starts afresh at the new date (run when the date is set).
     static void startNewYearStatistics(Train* train);
     static void validateRoute(Train* train);
@@ -492,6 +498,22 @@ struct City {
     uint16_t kindWeights[53];      // percent per building kind
 
     static void detachFromMap(City* city);
+    static void init(City* city, uint32_t id, int32_t x, int32_t y);
+    // Pushes the building at the head of the city's list; unlinks it.
+    static void addBuilding(City* city, Building* building);
+    static void removeBuilding(City* city, Building* building);
+    static void clearBuildingList(City* city);
+    // The name for a station at (x, y) near the city, from the city's name patterns.
+    static std::string stationName(City* city, int32_t x, int32_t y);
+    // Stations whose anchor lies inside the city box and closer than 9 cells to its centre.
+    static int32_t countNearbyStations(const City* city);
+    static uint32_t nthNearbyStation(const City* city, int32_t n);
+    // A computer opponent's station site (city_station_site.cpp): the cells around the centre searched
+    // for a station of the sizes from largest down to smallest whose line leaves in direction d. Found:
+    // the best site's entrance cell, its orientation and the size it was found for.
+    static bool findStationSite(const City* city, uint32_t companyId, int32_t d, int32_t smallestSize,
+                                int32_t largestSize, int32_t* outX, int32_t* outY, int32_t* outOrientation,
+                                int32_t* outSize);
     static void resetForNewDate(City* city);
     // Growth (city_growth.cpp). One building of the kind near the centre (anywhere in the box for an
     // open district) on a cell the city claims and whose ground suits the kind; 1 when one was built.
@@ -560,6 +582,11 @@ struct Territory {
     // Floods the territory with water from its lowest cell up to level above that cell's mean height
     // (railway/territory.cpp); a territory with no cells is left as it is.
     static void floodFromLowestCell(uint32_t territory, int32_t level);
+    // Direct children of t: other territories, not top level, naming t as parent.
+    static int32_t countChildren(uint32_t t);
+    // Sets access flag 1, 2, 4 or 8 of the territory (company 0) or of one company's rights there,
+    // passing the change to the direct children unless it comes from a parent.
+    static void setAccessFlag(uint32_t t, int32_t flag, int32_t value, uint32_t company, bool fromParent);
 };
 static_assert(sizeof(Territory) == 788);
 static_assert(offsetof(Territory, inUse) == 35 && offsetof(Territory, access) == 38 &&

@@ -337,7 +337,7 @@ TEST_F(CityPairTest, TheNextCityIsJoinedToTheNetwork) {
     EXPECT_EQ(stationsOf(company), 3);
     EXPECT_LT(+getCompany(company)->balance[kCashItem], cash);
     const City* city = getCity(third);
-    EXPECT_EQ(countNearbyStations(city), 1);
+    EXPECT_EQ(City::countNearbyStations(city), 1);
 }
 
 // A computer train that loses a stop with its station is given a new route by its company.
@@ -374,8 +374,8 @@ TEST_F(CityPairTest, ACityWithAStationNearItsCentreIsJoinedFromIt) {
     const uint32_t other = foundCompany();
     const int32_t row = stationTypeRow(0, 0);
     ASSERT_NE(createBuilding(39, 46, row, 0, int32_t(other), 0, -1), 0u);
-    ASSERT_EQ(countNearbyStations(getCity(third)), 1);
-    const Station* s = getStation(nthNearbyStation(getCity(third), 1));
+    ASSERT_EQ(City::countNearbyStations(getCity(third)), 1);
+    const Station* s = getStation(City::nthNearbyStation(getCity(third), 1));
     double cost = 0;
     ASSERT_EQ(aiConnectCity(third, 1, &cost), 1);
     EXPECT_GT(cost, 0.0);

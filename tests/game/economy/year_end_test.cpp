@@ -222,7 +222,7 @@ TEST_F(YearEnd, AMergerRedrawsTheTakenTrackWhenForeignTrackIsDimmed) {
         Company::absorbCompany(getCompany(buyer), target, 20);
         drawWorldMarks();
         EXPECT_EQ(tint(), dim ? 0 : -8) << dim;
-        MapCell::setTrackOwner(cellAt(5, 5), 0, 0, true);
+        MapCell::setTrackMask(cellAt(5, 5), 0, 0, true);
     }
     g_currentCompanyId = 0;
     g_options = saved;
@@ -292,7 +292,7 @@ TEST_F(YearEnd, DissolvingLeavesOrRemovesThePropertyOnTheMap) {
             ASSERT_NE(+cellAt(9, 9)->trackPiece, 0);
             EXPECT_EQ(+getTrackPiece(cellAt(9, 9)->trackPiece)->owner, 0);
             Building::demolish(getBuilding(building), 0);
-            MapCell::setTrackOwner(cellAt(9, 9), 0, 0, true);
+            MapCell::setTrackMask(cellAt(9, 9), 0, 0, true);
         }
     }
 }

@@ -47,7 +47,7 @@ class TerritorySettingsTest : public DrivenBoxTest {
         }
         for (int32_t n = 1; nthTerritory(n); ++n) {
             const uint32_t id = nthTerritory(n);
-            if (id != 1 && territoryById(id)->topLevel && countChildTerritories(id) == 0) lone = id;
+            if (id != 1 && territoryById(id)->topLevel && Territory::countChildren(id) == 0) lone = id;
         }
         ASSERT_TRUE(group && part && lone);
     }

@@ -97,15 +97,15 @@ TEST_F(CityTest, StationNamesRunThroughTheSixPatternsThenTheLast) {
     const uint32_t id = createCityAt(20, 20);
     City* c = getCity(id);
     std::snprintf(c->name, sizeof c->name, "Avonlea");
-    EXPECT_EQ(cityStationName(c, 35, 20), "Avonlea Central") << "far from the centre skips the plain name";
-    EXPECT_EQ(cityStationName(c, 21, 20), "Avonlea");
+    EXPECT_EQ(City::stationName(c, 35, 20), "Avonlea Central") << "far from the centre skips the plain name";
+    EXPECT_EQ(City::stationName(c, 21, 20), "Avonlea");
     for (const char* name : {"Avonlea North", "Avonlea South", "Avonlea Junction", "Avonlea Halt"})
-        EXPECT_EQ(cityStationName(c, 21, 20), name);
+        EXPECT_EQ(City::stationName(c, 21, 20), name);
     EXPECT_EQ(+c->stationNamesUsed, 0x3f);
-    EXPECT_EQ(cityStationName(c, 21, 21), "Avonlea Halt") << "the seventh takes the last pattern again";
+    EXPECT_EQ(City::stationName(c, 21, 21), "Avonlea Halt") << "the seventh takes the last pattern again";
     std::snprintf(c->name, sizeof c->name, "%s", "Abcdefghijklmnopqrstu");
     c->stationNamesUsed = 0x1f;
-    EXPECT_EQ(cityStationName(c, 21, 20).size(), 26u);
+    EXPECT_EQ(City::stationName(c, 21, 20).size(), 26u);
 }
 
 TEST_F(CityTest, AStationBuiltNearACityTakesItsNameAndArtStyle) {

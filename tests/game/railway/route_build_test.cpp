@@ -304,14 +304,14 @@ TEST_F(RouteBuildTest, TheStationSiteIsTheBestNearTheCentreAndTheFirstOnTies) {
     city.x = 8;
     city.y = 6;
     int32_t x = -1, y = -1, orientation = -1, size = -1;
-    ASSERT_TRUE(findStationSite(&city, 0, 2, 0, 1, &x, &y, &orientation, &size));
+    ASSERT_TRUE(City::findStationSite(&city, 0, 2, 0, 1, &x, &y, &orientation, &size));
     EXPECT_EQ(x, 8);
     EXPECT_EQ(y, 6);
     EXPECT_EQ(orientation, 4);
     EXPECT_EQ(size, 1) << "the largest size found first keeps the site on the later ties";
 
     building(8, 6);
-    ASSERT_TRUE(findStationSite(&city, 0, 2, 0, 0, &x, &y, &orientation, &size));
+    ASSERT_TRUE(City::findStationSite(&city, 0, 2, 0, 0, &x, &y, &orientation, &size));
     EXPECT_EQ(x, 8) << "of the four cells one step out the first in row order wins";
     EXPECT_EQ(y, 5);
     EXPECT_EQ(size, 0);
@@ -319,14 +319,14 @@ TEST_F(RouteBuildTest, TheStationSiteIsTheBestNearTheCentreAndTheFirstOnTies) {
     // Three cells behind (8, 5) the line cannot go on: the other free cell one step out wins ((7, 6)
     // and (9, 6) have the centre's building on their track).
     building(5, 5);
-    ASSERT_TRUE(findStationSite(&city, 0, 2, 0, 0, &x, &y, &orientation, &size));
+    ASSERT_TRUE(City::findStationSite(&city, 0, 2, 0, 0, &x, &y, &orientation, &size));
     EXPECT_EQ(x, 8);
     EXPECT_EQ(y, 7);
 
     for (int32_t j = 2; j <= 10; ++j)
         for (int32_t i = 4; i <= 12; ++i)
             water(i, j);
-    EXPECT_FALSE(findStationSite(&city, 0, 2, 0, 2, &x, &y, &orientation, &size));
+    EXPECT_FALSE(City::findStationSite(&city, 0, 2, 0, 2, &x, &y, &orientation, &size));
 }
 
 } // namespace

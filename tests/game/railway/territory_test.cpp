@@ -46,7 +46,7 @@ TEST_F(TerritoryTest, ANewTerritoryIsInUseTopLevelWithEveryFlagAndIdsStopAt31) {
 TEST_F(TerritoryTest, ClearingAParentsFlagReachesItsChildrenButNotGrandchildren) {
     const uint32_t parent = make(), child = make(parent), grandchild = make(child), other = make();
     const uint32_t a = companyWithRights(), b = companyWithRights();
-    setTerritoryAccessFlag(parent, 1, 0, 0, false);
+    Territory::setAccessFlag(parent, 1, 0, 0, false);
     for (uint32_t t : {parent, child}) {
         EXPECT_EQ(+getTerritory(t)->access[0], 0) << t;
         EXPECT_EQ(rights(a, t) & 1, 0) << t;
@@ -59,7 +59,7 @@ TEST_F(TerritoryTest, ClearingAParentsFlagReachesItsChildrenButNotGrandchildren)
     }
     EXPECT_EQ(+getCompany(a)->trainRightsEverywhere, 0);
     EXPECT_EQ(+getCompany(a)->trackRightsEverywhere, 1);
-    EXPECT_EQ(countChildTerritories(parent), 1);
+    EXPECT_EQ(Territory::countChildren(parent), 1);
     EXPECT_EQ(nthChildTerritory(1, parent), child);
     EXPECT_EQ(nthChildTerritory(2, parent), 0u);
     EXPECT_EQ(countEnabledTerritories(), 2);
@@ -70,12 +70,12 @@ TEST_F(TerritoryTest, ClearingAParentsFlagReachesItsChildrenButNotGrandchildren)
 TEST_F(TerritoryTest, AOneCompanyChangeLeavesTheTerritoryAndTheOthersAlone) {
     const uint32_t t = make();
     const uint32_t a = companyWithRights(), b = companyWithRights();
-    setTerritoryAccessFlag(t, 2, 0, a, false);
+    Territory::setAccessFlag(t, 2, 0, a, false);
     EXPECT_EQ(rights(a, t), 0x0d);
     EXPECT_EQ(rights(b, t), 0x0f);
     EXPECT_EQ(+getTerritory(t)->access[1], 1);
     EXPECT_EQ(+getCompany(a)->trackRightsEverywhere, 0);
-    setTerritoryAccessFlag(t, 2, 1, a, false);
+    Territory::setAccessFlag(t, 2, 1, a, false);
     EXPECT_EQ(rights(a, t), 0x0f);
     EXPECT_EQ(+getCompany(a)->trackRightsEverywhere, 1);
 }
@@ -98,12 +98,12 @@ TEST_F(TerritoryTest, TrainsReRouteOnlyWhenARunRightChanges) {
     const uint32_t t = make();
     companyWithRights();
     const uint32_t train = addTrain(0);
-    setTerritoryAccessFlag(t, 2, 0, 0, false);
+    Territory::setAccessFlag(t, 2, 0, 0, false);
     EXPECT_EQ(+getTrain(train)->reroute, 0) << "a build right";
-    setTerritoryAccessFlag(t, 1, 0, 0, false);
+    Territory::setAccessFlag(t, 1, 0, 0, false);
     EXPECT_EQ(+getTrain(train)->reroute, 1);
     getTrain(train)->reroute = 0;
-    setTerritoryAccessFlag(t, 1, 0, 0, false);
+    Territory::setAccessFlag(t, 1, 0, 0, false);
     EXPECT_EQ(+getTrain(train)->reroute, 0) << "already cleared: no change";
 }
 

@@ -449,15 +449,15 @@ TEST_F(ArrivalTest, StatisticsAddressTheYearsAndBookEveryAmountToTheLedger) {
     Train* tr = t();
     recordTrainStatistic(tr, kTrainFreightRevenue, 500);
     recordTrainStatistic(tr, kTrainPassengerRevenue, 300);
-    EXPECT_EQ(trainStatisticForYear(tr, 1850, 0), 800);
-    EXPECT_EQ(trainStatisticForYear(tr, kLifetimeYear, 0), 800);
+    EXPECT_EQ(Train::statisticForYear(tr, 1850, 0), 800);
+    EXPECT_EQ(Train::statisticForYear(tr, kLifetimeYear, 0), 800);
     EXPECT_EQ(line(company, 0), 300);
     EXPECT_EQ(line(company, 1), 500);
     Train::clearStatistics(tr); // the yearly shift
-    EXPECT_EQ(trainStatisticForYear(tr, 1850, 0), 0);
-    EXPECT_EQ(trainStatisticForYear(tr, 1849, 0), 800) << "last year's row";
-    EXPECT_EQ(trainStatisticForYear(tr, 1846, 0), 0) << "beyond the three rows";
-    EXPECT_EQ(trainLifetimeStatisticsSum(tr), 800);
+    EXPECT_EQ(Train::statisticForYear(tr, 1850, 0), 0);
+    EXPECT_EQ(Train::statisticForYear(tr, 1849, 0), 800) << "last year's row";
+    EXPECT_EQ(Train::statisticForYear(tr, 1846, 0), 0) << "beyond the three rows";
+    EXPECT_EQ(Train::lifetimeStatisticsSum(tr), 800);
 
     // An idle month of a new train: upkeep with an age factor of 1.0, car upkeep, no running cost.
     car(kCoal);
@@ -466,29 +466,29 @@ TEST_F(ArrivalTest, StatisticsAddressTheYearsAndBookEveryAmountToTheLedger) {
     const int32_t upkeep = int32_t(double(e.upkeepBase) * double(-0.083333336f));
     tr->runningResult = 0;
     Train::monthlyUpkeep(tr);
-    EXPECT_EQ(trainStatisticForYear(tr, 1850, kTrainRunningCost), 0);
-    EXPECT_EQ(trainStatisticForYear(tr, 1850, kTrainUpkeep), upkeep);
-    EXPECT_EQ(trainStatisticForYear(tr, 1850, kTrainCarUpkeep), -400);
+    EXPECT_EQ(Train::statisticForYear(tr, 1850, kTrainRunningCost), 0);
+    EXPECT_EQ(Train::statisticForYear(tr, 1850, kTrainUpkeep), upkeep);
+    EXPECT_EQ(Train::statisticForYear(tr, 1850, kTrainCarUpkeep), -400);
     EXPECT_EQ(line(company, 6), upkeep);
     EXPECT_EQ(line(company, 7), -400);
     EXPECT_EQ(int32_t(tr->runningResult), upkeep - 400);
     // Two years of age: (1 + 8 %) squared.
     tr->serviceYear = 1848;
     Train::monthlyUpkeep(tr);
-    EXPECT_EQ(trainStatisticForYear(tr, 1850, kTrainUpkeep),
+    EXPECT_EQ(Train::statisticForYear(tr, 1850, kTrainUpkeep),
               upkeep + int32_t(double(e.upkeepBase) * 1.08 * 1.08 * double(-0.083333336f)));
     // Cells run this month cost running costs.
     tr->cellsSinceUpkeep = 10;
     Train::monthlyUpkeep(tr);
-    EXPECT_LT(trainStatisticForYear(tr, 1850, kTrainRunningCost), 0);
+    EXPECT_LT(Train::statisticForYear(tr, 1850, kTrainRunningCost), 0);
     EXPECT_EQ(uint32_t{tr->distanceThisMonth}, 0u);
     EXPECT_EQ(uint32_t{tr->cellsSinceUpkeep}, 0u);
     // A new date starts the year's counters afresh.
     g_gameState.date.year = 1852;
     Train::startNewYearStatistics(tr);
     EXPECT_EQ(+tr->serviceYear, 1852);
-    EXPECT_EQ(trainStatisticForYear(tr, 1852, 0), 0);
-    EXPECT_EQ(trainStatisticForYear(tr, kLifetimeYear, 0), 800);
+    EXPECT_EQ(Train::statisticForYear(tr, 1852, 0), 0);
+    EXPECT_EQ(Train::statisticForYear(tr, kLifetimeYear, 0), 800);
 }
 
 // The kit's coal world with coal waiting at the mine: the train earns, and whichever company is the

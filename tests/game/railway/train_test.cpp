@@ -200,8 +200,8 @@ TEST_F(TrainTest, AMonthsRunningCostAndUpkeepFollowTheCostLevel) {
         t->serviceYear = uint16_t(year - uint32_t(c.age));
         t->cellsSinceUpkeep = 10;
         Train::monthlyUpkeep(t);
-        EXPECT_EQ(trainStatisticForYear(t, year, kTrainRunningCost), c.running);
-        EXPECT_EQ(trainStatisticForYear(t, year, kTrainUpkeep), c.upkeep);
+        EXPECT_EQ(Train::statisticForYear(t, year, kTrainRunningCost), c.running);
+        EXPECT_EQ(Train::statisticForYear(t, year, kTrainUpkeep), c.upkeep);
     }
     g_scenario.powerCostLevelStep[0] = 0;
 }
@@ -757,7 +757,7 @@ TEST_F(TrainTest, ABulldozedWaypointGoesAtValidation) {
     Train::insertStop(getTrain(id), 2, nullptr, 0, true, 14, 7);
     release(id);
     runHours(3);
-    MapCell::setTrackOwner(cellAt(14, 7), 0, company, true);
+    MapCell::setTrackMask(cellAt(14, 7), 0, company, true);
     EXPECT_EQ(+g_gameState.validateRoutes, 1);
     runHours(1);
     EXPECT_EQ(+g_gameState.validateRoutes, 0);

@@ -608,10 +608,10 @@ TEST_F(TrainWindows, NegativeFiguresAreMarkedInTheWarningColour) {
     EXPECT_NE(c.years[0].find("[C6]"), std::string::npos);
     EXPECT_EQ(c.labels.find("[C6]"), std::string::npos);
     recordTrainStatistic(t, kTrainPassengerRevenue, 10 * 123456);
-    EXPECT_EQ(trainStatisticsSumForYear(t, g_gameState.date.year), trainStatisticForYear(t, g_gameState.date.year, 0) +
-                                                                      trainStatisticForYear(t, g_gameState.date.year, 1) +
-                                                                      trainStatisticForYear(t, g_gameState.date.year, 2) +
-                                                                      trainStatisticForYear(t, g_gameState.date.year, 3));
+    EXPECT_EQ(Train::statisticsSumForYear(t, g_gameState.date.year), Train::statisticForYear(t, g_gameState.date.year, 0) +
+                                                                      Train::statisticForYear(t, g_gameState.date.year, 1) +
+                                                                      Train::statisticForYear(t, g_gameState.date.year, 2) +
+                                                                      Train::statisticForYear(t, g_gameState.date.year, 3));
 }
 
 } // namespace

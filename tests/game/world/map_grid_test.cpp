@@ -158,7 +158,7 @@ TEST_F(WorldTest, RightOfWay) {
         EXPECT_EQ(MapCell::mustTrainWait(cell, entering, c.a, c.b), c.expected);
         piece->slotTrain[0] = static_cast<uint16_t>(entering);
         EXPECT_EQ(MapCell::mustTrainWait(cell, entering, c.a, c.b), 0) << "its own slot";
-        MapCell::setTrackOwner(cell, 0, 0, false);
+        MapCell::setTrackMask(cell, 0, 0, false);
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(WorldTest, TrackTalliesFollowPiecesAndDoubleTrack) {
     EXPECT_EQ(+g_gameState.worldSingleTrack, 0);
 
     getTrackPiece(cell->trackPiece)->costUnits = 5;
-    MapCell::setTrackOwner(cell, 0, company, true);
+    MapCell::setTrackMask(cell, 0, company, true);
     EXPECT_EQ(+cell->trackPiece, 0);
     EXPECT_EQ(+c->trackCells, 0);
     EXPECT_EQ(+c->doubleTrackCells, 0);
@@ -212,7 +212,7 @@ TEST_F(WorldTest, ElectrifiedTrackIsCounted) {
     EXPECT_EQ(+getTrackPiece(cell->trackPiece)->directions, 0x44);
     EXPECT_EQ(+getCompany(company)->electricTrackCells, 1);
     EXPECT_EQ(+g_gameState.worldElectricTrack, 1);
-    MapCell::setTrackOwner(cell, 0, company, true);
+    MapCell::setTrackMask(cell, 0, company, true);
     EXPECT_EQ(+getCompany(company)->electricTrackCells, 0);
     EXPECT_EQ(+g_gameState.worldElectricTrack, 0);
 }
@@ -244,6 +244,6 @@ TEST_F(WorldTest, StructurePiecesMarkTheCell) {
     EXPECT_TRUE(piece->flags & kTrackRaisedLayout);
     EXPECT_TRUE(piece->waterFlags & kTrackWater);
     EXPECT_TRUE(MapCell::isBlocked(cell));
-    MapCell::setTrackOwner(cell, 0, 0, false);
+    MapCell::setTrackMask(cell, 0, 0, false);
     EXPECT_FALSE(MapCell::isBlocked(cell));
 }
