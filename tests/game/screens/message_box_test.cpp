@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -535,9 +534,6 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
         g_steps.push_back([](Window*) {});
         g_steps.push_back([&](Window*) {
             shot = screenshotHash(g_backBuffer, true);
-            if (const char* folder = std::getenv("KDX_SHOTS"))
-                writePcxScreenshot((std::string(folder) + "/box-kind-" + std::to_string(g.kind) + ".pcx").c_str(),
-                                   g_backBuffer, true, 0, 0, int32_t(g_backBuffer.width), int32_t(g_backBuffer.height));
             if (g.kind == kBoxHelp)
                 push(EV_RIGHT_UP);
             else if (g.kind == kBoxNoButtons)
