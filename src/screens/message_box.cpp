@@ -530,17 +530,18 @@ std::string headed(int32_t heading, int32_t body) {
     return buffer;
 }
 
-bool buildingOfTypeAt(int32_t type, int32_t x, int32_t y) {
+// The landmarks are known by their building ids (the game has fewer building types than 138).
+bool buildingStandsAt(uint32_t id, int32_t x, int32_t y) {
     if (x >= g_mapWidth || y >= g_mapHeight) return false;
     const Building* b = buildingAtCell(x, y);
-    return b && b->typeRow == type;
+    return b && b->id == id;
 }
 
 // The tutorial game: one seat, its 300 x 300 map of two players in 1870 or 1871, its two landmarks.
 bool inTutorialGame() {
     const uint32_t year = g_gameState.date.year;
     return getSeatCount() == 1 && g_mapWidth == 300 && g_mapHeight == 300 && getPlayerCount() == 2 &&
-           (year == 1870 || year == 1871) && buildingOfTypeAt(138, 228, 204) && buildingOfTypeAt(139, 229, 209);
+           (year == 1870 || year == 1871) && buildingStandsAt(138, 228, 204) && buildingStandsAt(139, 229, 209);
 }
 
 } // namespace

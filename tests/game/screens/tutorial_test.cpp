@@ -1,0 +1,172 @@
+// The tutorial as a player meets it: its map chosen for a new single-player game on the set-up screen,
+// the opening once per installation, and the hints the clock and the player's doing bring up.
+#include "game/screens/main_screen_fixture.h"
+#include "game/screens/tutorial_world.h"
+
+#include "mapview/tool_overlay.h"
+#include "screens/main_screen.h"
+#include "screens/setup_screen.h"
+#include "screens/side_list.h"
+#include "ui/layouts/main_window.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/options.h"
+#include "ui/layouts/file_windows.h"
+#include "ui/layouts/setup_window.h"
+#include "ui/list_box.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A step run inside the file chooser's loop once it is up; true once it has done its part.
+std::function<bool()> g_inChooser;
+
+// The idle hook: the chooser's step while one waits, else every box answered with Enter.
+void idleStep() {
+    if (g_inChooser && g_modalDepth > 0) {
+        plat::advanceFakeTime(10);
+        keepUiAlive();
+        if (g_inChooser()) g_inChooser = nullptr;
+        return;
+    }
+    answerMessageBoxes();
+}
+
+std::pair<int32_t, int32_t> centreOf(uint32_t id) {
+    const Control* c = screenWindow(kGameSetupScreen)->findControl(id);
+    return {c->rec.x + c->rec.width / 2, c->rec.y + c->rec.height / 2};
+}
+
+// The tutorial map's row clicked in the set-up screen's chooser, then OK.
+bool chooseTutorialMap() {
+    auto* list = dynamic_cast<ListBoxControl*>(screenWindow(kGameSetupScreen)->findControl(kChooserList));
+    if (!list || list->selectedRow < 0) return false;
+    const auto row = std::find(list->rowTexts.begin(), list->rowTexts.end(), tutorial_world::kMapName);
+    if (row == list->rowTexts.end()) {
+        ADD_FAILURE() << "the tutorial map is not listed";
+        pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
+        return true;
+    }
+    const int32_t index = int32_t(row - list->rowTexts.begin()) - list->topRow;
+    postClick(list->rec.x + 40, list->rec.y + 4 + index * 20 + 8);
+    const auto [x, y] = centreOf(kChooserConfirm);
+    postClick(x, y);
+    return true;
+}
+
+} // namespace
+
+class Tutorial : public MainScreenTest {
+  protected:
+    void TearDown() override {
+        g_inChooser = nullptr;
+        MainScreenTest::TearDown();
+    }
+    // The program started in a folder holding the tutorial's map, on the set-up screen.
+    void startWithTutorialMap() {
+        writeKit();
+        ASSERT_TRUE(tutorial_world::writeTutorialMap());
+        startAtSetUpScreen();
+    }
+    // Single player, a new game, the tutorial's map chosen, start: the main map screen.
+    static void startTutorialGame() {
+        g_engineHooks.idle = idleStep;
+        click(770, 710);
+        click(620, 488);
+        g_inChooser = chooseTutorialMap;
+        const auto [x, y] = centreOf(kSetupChooseMap);
+        click(x, y);
+        ASSERT_EQ(std::string(g_gameSetup.name), tutorial_world::kMapName);
+        g_boxTexts.clear();
+        click(930, 630);
+        ASSERT_EQ(g_screenMode, kMainMapScreenMode);
+        ASSERT_EQ(g_mapWidth, 300);
+        ASSERT_EQ(getPlayerCount(), 2);
+        ASSERT_EQ(g_gameState.date.year, 1870);
+    }
+    static bool boxShown(int32_t text) {
+        return std::any_of(g_boxTexts.begin(), g_boxTexts.end(),
+                           [&](const std::string& t) { return t.find(getText(uint32_t(text))) != std::string::npos; });
+    }
+};
+
+// The opening runs in the first tutorial game of an installation; after the program is shut down and
+// started again in the same folder, a new tutorial game goes without it.
+TEST_F(Tutorial, TheOpeningRunsOncePerInstallation) {
+    startWithTutorialMap();
+    ASSERT_EQ(g_options->tutorialStarted, 0);
+    startTutorialGame();
+    pass();
+    EXPECT_EQ(g_options->tutorialStarted, 1);
+    EXPECT_TRUE(g_tutorialRunning);
+
+    shutdownGame();
+    g_tutorialRunning = false;
+    startAtSetUpScreen();
+    EXPECT_EQ(g_options->tutorialStarted, 1) << "the options file keeps the flag";
+    startTutorialGame();
+    pass();
+    EXPECT_FALSE(g_tutorialRunning) << "the opening ran a second time";
+}
+
+// Each step of the tutorial game, in order, and the hint it brings up: the clock's (the first idle,
+// 30 s, 10 s with the select tool, 600 s for the late-tutorial flag) and the player's (a company founded
+// from the company tab's row, cash run down).
+TEST_F(Tutorial, HintsComeUpByTheClockAndThePlayersDoing) {
+    startWithTutorialMap();
+    startTutorialGame();
+    ASSERT_TRUE(g_tutorialRunning);
+    struct Step {
+        const char* what;
+        std::function<void()> doing;
+        std::vector<int32_t> hints;
+    };
+    const Step steps[] = {
+        {"the opening and the idles after it", [] {}, {1}},
+        {"30 s later", [] { plat::advanceFakeTime(30000); }, {2}},
+        {"a company founded from the company tab",
+         [] {
+             const Control* tab = findControlInAnyWindow(kCompanyTabButton);
+             ASSERT_NE(tab, nullptr);
+             click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
+             const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kCompanyList));
+             ASSERT_NE(list, nullptr);
+             const int32_t row = list->findRow(kFoundCompanyRow);
+             ASSERT_GE(row, 0) << "the found-company row";
+             for (int i = 0; i < 2; ++i)
+                 click(list->screenX() + 100, list->screenY() + 20 + row * 54);
+             pass();
+             ASSERT_NE(getCurrentCompany(), nullptr) << "founded";
+         },
+         {3, 4}},
+        {"10 s with the select tool", [] { plat::advanceFakeTime(10000); }, {6}},
+        {"the company's cash run down",
+         [] {
+             plat::advanceFakeTime(10000);
+             getCurrentCompany()->balance[0] = 150000;
+         },
+         {14}},
+    };
+    // The boxes since the last step's: the start's first.
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.doing();
+        pass();
+        for (int32_t hint : s.hints) {
+            EXPECT_TRUE(boxShown(2420 + hint)) << "hint " << hint;
+            EXPECT_EQ(g_options->tutorialProgress[hint], 1) << "hint " << hint;
+        }
+        const auto hintBoxes = std::count_if(g_boxTexts.begin(), g_boxTexts.end(), [](const std::string& t) {
+            return t.find(getText(2410)) != std::string::npos;
+        });
+        EXPECT_EQ(size_t(hintBoxes), s.hints.size()) << "no other hint";
+        g_boxTexts.clear();
+    }
+    EXPECT_EQ(g_options->lateTutorial, 0);
+    plat::advanceFakeTime(600000);
+    pass();
+    EXPECT_EQ(g_options->lateTutorial, 1) << "600 s after the hint clock started";
+}
