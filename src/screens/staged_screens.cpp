@@ -14,6 +14,7 @@
 #include "screens/message_box.h"
 #include "screens/campaign_screen.h"
 #include "screens/credits.h"
+#include "screens/file_chooser.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/setup_screen.h"
@@ -116,5 +117,6 @@ void resetScreenServicesState() {
     resetInfoPopupState();
     resetCampaignScreenState();
     resetCreditsState();
+    resetFileChooserState();
 }
 

@@ -1,6 +1,7 @@
 // The set-up screen as a player meets it: its panels by state, the single-player road to the map, and a
 // session's start and leaving.
 #include "game/screens/main_screen_fixture.h"
+#include "game/screens/setup_chooser.h"
 
 #include "net/dispatch.h"
 #include "net/net_machine.h"
@@ -373,25 +374,7 @@ TEST_F(SetupScreenTest, AMapChosenInTheChooserHeadsTheNewGamePanel) {
     const auto* title = dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupDescription));
     ASSERT_NE(title, nullptr);
     ASSERT_EQ(title->text.rfind("KITBENCH", 0), 0u) << title->text;
-    g_inModal = [] {
-        auto* list = dynamic_cast<ListBoxControl*>(screenWindow(kGameSetupScreen)->findControl(kChooserList));
-        // The chooser fills its list on its first event and selects a row once it is full.
-        if (!list || list->selectedRow < 0) return false;
-        const auto row = std::find(list->rowTexts.begin(), list->rowTexts.end(), "KITTERR");
-        if (row == list->rowTexts.end()) {
-            std::string rows;
-            for (const auto& t : list->rowTexts) rows += "[" + t + "]";
-            ADD_FAILURE() << "KITTERR is not listed: " << rows;
-            pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
-            return true;
-        }
-        // The row as the player clicks it (rows 16 high, 4 apart, 4 in from the list's corner), then OK.
-        const int32_t index = int32_t(row - list->rowTexts.begin()) - list->topRow;
-        postClick(list->rec.x + 40, list->rec.y + 4 + index * 20 + 8);
-        const auto [x, y] = centreOf(kChooserConfirm);
-        postClick(x, y);
-        return true;
-    };
+    g_inModal = [] { return clickSetupChooserRow("KITTERR"); };
     const auto [x, y] = centreOf(kSetupChooseMap);
     click(x, y);
     EXPECT_EQ(setupState(), 3);

@@ -1,6 +1,7 @@
 // The tutorial as a player meets it: its map chosen for a new single-player game on the set-up screen,
 // the opening once per installation, and the hints the clock and the player's doing bring up.
 #include "game/screens/main_screen_fixture.h"
+#include "game/screens/setup_chooser.h"
 #include "game/screens/tutorial_world.h"
 
 #include "mapview/tool_overlay.h"
@@ -40,23 +41,6 @@ std::pair<int32_t, int32_t> centreOf(uint32_t id) {
     return {c->rec.x + c->rec.width / 2, c->rec.y + c->rec.height / 2};
 }
 
-// The tutorial map's row clicked in the set-up screen's chooser, then OK.
-bool chooseTutorialMap() {
-    auto* list = dynamic_cast<ListBoxControl*>(screenWindow(kGameSetupScreen)->findControl(kChooserList));
-    if (!list || list->selectedRow < 0) return false;
-    const auto row = std::find(list->rowTexts.begin(), list->rowTexts.end(), tutorial_world::kMapName);
-    if (row == list->rowTexts.end()) {
-        ADD_FAILURE() << "the tutorial map is not listed";
-        pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
-        return true;
-    }
-    const int32_t index = int32_t(row - list->rowTexts.begin()) - list->topRow;
-    postClick(list->rec.x + 40, list->rec.y + 4 + index * 20 + 8);
-    const auto [x, y] = centreOf(kChooserConfirm);
-    postClick(x, y);
-    return true;
-}
-
 } // namespace
 
 class Tutorial : public MainScreenTest {
@@ -76,7 +60,7 @@ class Tutorial : public MainScreenTest {
         g_engineHooks.idle = idleStep;
         click(770, 710);
         click(620, 488);
-        g_inChooser = chooseTutorialMap;
+        g_inChooser = [] { return clickSetupChooserRow(tutorial_world::kMapName); };
         const auto [x, y] = centreOf(kSetupChooseMap);
         click(x, y);
         ASSERT_EQ(std::string(g_gameSetup.name), tutorial_world::kMapName);
