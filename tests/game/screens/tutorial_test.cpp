@@ -4,7 +4,11 @@
 #include "game/screens/setup_chooser.h"
 #include "game/screens/tutorial_world.h"
 
+#include "mapview/map_camera.h"
 #include "mapview/tool_overlay.h"
+#include "ui/map_section.h"
+#include "ui/map_view.h"
+#include "platform/window.h"
 #include "screens/main_screen.h"
 #include "screens/setup_screen.h"
 #include "screens/side_list.h"
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -98,7 +103,7 @@ TEST_F(Tutorial, TheOpeningRunsOncePerInstallation) {
 
 // Each step of the tutorial game, in order, and the hint it brings up: the clock's (the first idle,
 // 30 s, 10 s with the select tool, 600 s for the late-tutorial flag) and the player's (a company founded
-// from the company tab's row, cash run down).
+// from the company tab's row, track dragged out with the track tool, cash run down).
 TEST_F(Tutorial, HintsComeUpByTheClockAndThePlayersDoing) {
     startWithTutorialMap();
     startTutorialGame();
@@ -127,6 +132,36 @@ TEST_F(Tutorial, HintsComeUpByTheClockAndThePlayersDoing) {
          },
          {3, 4}},
         {"10 s with the select tool", [] { plat::advanceFakeTime(10000); }, {6}},
+        {"track laid with the track tool",
+         [] {
+             const Control* button = findControlInAnyWindow(kTrackButton);
+             ASSERT_NE(button, nullptr);
+             click(button->screenX() + button->rec.width / 2, button->screenY() + button->rec.height / 2);
+             ASSERT_EQ(g_mapTool.currentTool, ToolTrack);
+             // A drag along ten cells of the flat map's middle, as the pointer makes it.
+             const Control* section = findControlInAnyWindow(kMainMapSection);
+             const MapView* view = findMainMapView();
+             ASSERT_TRUE(section && view);
+             const auto at = [&](int32_t x, int32_t y) {
+                 int32_t wx = 0, wy = 0;
+                 cellPointToWorldPixel(view, x, y, 32, 32, &wx, &wy);
+                 const int32_t shift = 7 - view->zoom;
+                 return std::pair{section->screenX() + (wx >> shift) - view->originX,
+                                  section->screenY() + (wy >> shift) - view->originY};
+             };
+             const auto [x0, y0] = at(150, 145);
+             const auto [x1, y1] = at(150, 155);
+             for (auto [message, buttons, x, y] : {std::tuple{plat::WM_MOUSEMOVE, 0, x0, y0},
+                                                   std::tuple{plat::WM_LBUTTONDOWN, 1, x0, y0},
+                                                   std::tuple{plat::WM_MOUSEMOVE, 1, x1, y1},
+                                                   std::tuple{plat::WM_LBUTTONUP, 0, x1, y1}}) {
+                 plat::setHeadlessCursorPos(x, y);
+                 plat::postMessage({message, uintptr_t(buttons), plat::packPoint(x, y), -1});
+                 pass();
+             }
+             ASSERT_GT(getCurrentCompany()->trackCells, 5) << "laid";
+         },
+         {5}},
         {"the company's cash run down",
          [] {
              plat::advanceFakeTime(10000);
