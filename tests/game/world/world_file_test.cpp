@@ -145,6 +145,20 @@ class WorldFileTest : public WorldTest {
     uint32_t player = 0, company = 0, territory = 0, station = 0, train = 0;
 };
 
+// A save writes summaries into the header (name, version, seat tallies, map size, game type) and each
+// human's identity word; none of them is the world, so the world hash is the same after it.
+TEST_F(WorldFileTest, SavingLeavesTheWorldHashAlone) {
+    g_scenario.version = 0;
+    g_gameSetup.gameType = 3;
+    getPlayer(player)->identity = 77;
+    const uint64_t before = computeWorldHash();
+    ASSERT_TRUE(saveGame("Saved under a new name", true));
+    EXPECT_STREQ(g_scenario.name, "Saved under a new name");
+    EXPECT_EQ(+g_scenario.gameTypeA, 1);
+    EXPECT_NE(getPlayer(player)->identity, 77u);
+    EXPECT_EQ(computeWorldHash(), before);
+}
+
 // The load puts a world into its loaded form (station flags of cells, territories from cells, the
 // reset header records); a loaded world then saves back byte for byte.
 TEST_F(WorldFileTest, SaveLoadSaveIsByteIdentical) {
