@@ -98,7 +98,7 @@ void setGameStateDefaults() {
     s.tradeFeeRate = 0.03f;
     s.marketStability = 100.0f;
     s.minimumCreditRating = 5.0f;
-    s.worldGrowthFactor = 1.0f;
+    s.worldGrowthFactor = kStartingGrowthFactor;
     s.v497 = 2;
     s.trainNameSuffix = static_cast<uint16_t>(randomRange(0, 4));
     s.random721 = static_cast<uint32_t>(randomRange(0, 1000));

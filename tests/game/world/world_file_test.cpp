@@ -805,6 +805,11 @@ class OlderWorldFileTest : public WorldFileTest {
         std::memcpy(gs + 14886, side.stops.data(), 14);
         gs[14889] &= ~0x08;
         std::memset(gs + 174, 0, 222 + 4 - 174);
+        // Our own economy fields as a new world starts them, which files hold as zeros.
+        g_gameState.interestLevel = kStartingInterestLevel;
+        g_gameState.baseRate = kStartingBaseRate;
+        g_gameState.economyYear = g_gameState.date.year;
+        g_gameState.economyMonth = g_gameState.date.month;
         std::memcpy(gs + 14900, gs + 14896, 4);
         std::memset(gs + 14904, 0, sizeof g_gameState - 14904); // every manager may be hired
         std::memset(gs + 321, 0, 15);
@@ -1072,6 +1077,9 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
     g_scenario.cargoSlots[1].factor = 3.5f;
     g_gameState.managerWithheld[3] = 1;
     g_gameState.managerWithheld[39] = 1;
+    g_gameState.interestLevel = 3;
+    g_gameState.baseRate = 0.06f;
+    g_gameState.worldGrowthFactor = 1.25f;
     const std::vector<uint8_t> current = saveToMemory("current");
     ASSERT_EQ(u32At(current, 0), 9032u);
     constexpr size_t kSlot1 = 34567 + 32;
@@ -1085,6 +1093,12 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
     own[1] = kOwnLayoutVersion >> 8;
     for (size_t m = 0; m < 40; ++m)
         own[kManagers + m] = current[kManagers + m] ? 0 : 1;
+    // and held our own economy fields as they stand in memory.
+    GameStateBlock plain = g_gameState;
+    std::memcpy(own.data() + 35412 + offsetof(GameStateBlock, interestLevel),
+                reinterpret_cast<const uint8_t*>(&plain) + offsetof(GameStateBlock, interestLevel),
+                offsetof(GameStateBlock, economyMonth) + 1 - offsetof(GameStateBlock, interestLevel));
+    std::memcpy(own.data() + 35412 + offsetof(GameStateBlock, worldGrowthFactor), &plain.worldGrowthFactor, 4);
     for (const auto& [name, file] : {std::pair{"9032", current}, std::pair{"our own 9033", own}}) {
         SCOPED_TRACE(name);
         g_gameState.managerWithheld[3] = 0;
@@ -1095,6 +1109,9 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
         EXPECT_EQ(+g_gameState.managerWithheld[4], 0);
         EXPECT_EQ(+g_scenario.cargoSlots[1].secondCargo, 9);
         EXPECT_FLOAT_EQ(g_scenario.cargoSlots[1].factor, 3.5f);
+        EXPECT_EQ(+g_gameState.interestLevel, 3);
+        EXPECT_EQ(float(g_gameState.baseRate), 0.06f);
+        EXPECT_EQ(float(g_gameState.worldGrowthFactor), 1.25f);
         const std::vector<uint8_t> again = saveToMemory("again");
         ASSERT_EQ(again.size(), current.size());
         EXPECT_EQ(u32At(again, 0), 9032u);
@@ -1104,6 +1121,53 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
                 break;
             }
     }
+}
+
+// Our own economy fields keep their values through a file, and a file that leaves their bytes zero (as
+// a 9032 file of another writer does) loads them as a new world starts them: level 2, base rate 0.08,
+// growth 1.0, the economy last stepped on the world's date.
+TEST_F(OlderWorldFileTest, OwnEconomyFieldsAFileLeavesZeroLoadAsANewWorldStartsThem) {
+    constexpr size_t kState = 35412;
+    const size_t fields[][2] = {{offsetof(GameStateBlock, interestLevel), 4},
+                                {offsetof(GameStateBlock, baseRate), 4},
+                                {offsetof(GameStateBlock, economyYear), 3},
+                                {offsetof(GameStateBlock, worldGrowthFactor), 4}};
+    auto allZero = [&](const std::vector<uint8_t>& file) {
+        for (const auto& f : fields)
+            for (size_t i = 0; i < f[1]; ++i)
+                if (file[kState + f[0] + i]) return false;
+        return true;
+    };
+    GameStateBlock& gs = g_gameState;
+    gs.date = GameDate{1850, 3, 5, 0, 0};
+    setGameDate(gs.date, -1);
+    gs.worldGrowthFactor = 1.0f;
+    EXPECT_TRUE(allZero(saveToMemory("new"))) << "a new world's values are held as zeros";
+
+    gs.interestLevel = 4;
+    gs.baseRate = 0.05f;
+    gs.worldGrowthFactor = 1.5f;
+    gs.economyYear = 1849;
+    gs.economyMonth = 11;
+    std::vector<uint8_t> file = saveToMemory("moved");
+    EXPECT_FALSE(allZero(file));
+    putMemoryFile("file", file);
+    ASSERT_TRUE(loadWorldFile("file", true)) << g_worldFileError;
+    EXPECT_EQ(+gs.interestLevel, 4);
+    EXPECT_EQ(float(gs.baseRate), 0.05f);
+    EXPECT_EQ(float(gs.worldGrowthFactor), 1.5f);
+    EXPECT_EQ(+gs.economyYear, 1849);
+    EXPECT_EQ(+gs.economyMonth, 11);
+
+    for (const auto& f : fields)
+        std::memset(file.data() + kState + f[0], 0, f[1]);
+    putMemoryFile("file", file);
+    ASSERT_TRUE(loadWorldFile("file", true)) << g_worldFileError;
+    EXPECT_EQ(+gs.interestLevel, 2);
+    EXPECT_EQ(float(gs.baseRate), 0.08f);
+    EXPECT_EQ(float(gs.worldGrowthFactor), 1.0f);
+    EXPECT_EQ(+gs.economyYear, 1850);
+    EXPECT_EQ(+gs.economyMonth, 3);
 }
 
 // Placed stations, buildings, their links and loads come back whole; a file whose railway records
