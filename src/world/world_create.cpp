@@ -443,8 +443,10 @@ void rebuildAvailableCargoKinds() {
 }
 
 void refreshAfterWorldChange() {
-    // The list panels, build panel and info panel of the main screen will refresh on this mark too.
+    // The main screen sets its list tab, build panel, lists and info panel when it draws the marks.
+    ViewHold hold;
     markWholeMap();
+    markNewWorld();
 }
 
 void resetWorldState() {
