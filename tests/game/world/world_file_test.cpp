@@ -1138,36 +1138,42 @@ TEST_F(OlderWorldFileTest, OwnEconomyFieldsAFileLeavesZeroLoadAsANewWorldStartsT
                 if (file[kState + f[0] + i]) return false;
         return true;
     };
+    struct Economy {
+        int32_t level;
+        float rate, growth;
+        uint16_t year;
+        uint8_t month;
+    };
     GameStateBlock& gs = g_gameState;
+    auto set = [&](const Economy& e) {
+        gs.interestLevel = e.level;
+        gs.baseRate = e.rate;
+        gs.worldGrowthFactor = e.growth;
+        gs.economyYear = e.year;
+        gs.economyMonth = e.month;
+    };
+    auto loadsAs = [&](const std::vector<uint8_t>& file, const Economy& e) {
+        putMemoryFile("file", file);
+        ASSERT_TRUE(loadWorldFile("file", true)) << g_worldFileError;
+        EXPECT_EQ(+gs.interestLevel, e.level);
+        EXPECT_EQ(float(gs.baseRate), e.rate);
+        EXPECT_EQ(float(gs.worldGrowthFactor), e.growth);
+        EXPECT_EQ(+gs.economyYear, e.year);
+        EXPECT_EQ(+gs.economyMonth, e.month);
+    };
     gs.date = GameDate{1850, 3, 5, 0, 0};
-    setGameDate(gs.date, -1);
-    gs.worldGrowthFactor = 1.0f;
+    const Economy fresh{2, 0.08f, 1.0f, 1850, 3}, moved{4, 0.05f, 1.5f, 1849, 11};
+    set(fresh);
     EXPECT_TRUE(allZero(saveToMemory("new"))) << "a new world's values are held as zeros";
 
-    gs.interestLevel = 4;
-    gs.baseRate = 0.05f;
-    gs.worldGrowthFactor = 1.5f;
-    gs.economyYear = 1849;
-    gs.economyMonth = 11;
+    set(moved);
     std::vector<uint8_t> file = saveToMemory("moved");
     EXPECT_FALSE(allZero(file));
-    putMemoryFile("file", file);
-    ASSERT_TRUE(loadWorldFile("file", true)) << g_worldFileError;
-    EXPECT_EQ(+gs.interestLevel, 4);
-    EXPECT_EQ(float(gs.baseRate), 0.05f);
-    EXPECT_EQ(float(gs.worldGrowthFactor), 1.5f);
-    EXPECT_EQ(+gs.economyYear, 1849);
-    EXPECT_EQ(+gs.economyMonth, 11);
+    loadsAs(file, moved);
 
     for (const auto& f : fields)
         std::memset(file.data() + kState + f[0], 0, f[1]);
-    putMemoryFile("file", file);
-    ASSERT_TRUE(loadWorldFile("file", true)) << g_worldFileError;
-    EXPECT_EQ(+gs.interestLevel, 2);
-    EXPECT_EQ(float(gs.baseRate), 0.08f);
-    EXPECT_EQ(float(gs.worldGrowthFactor), 1.0f);
-    EXPECT_EQ(+gs.economyYear, 1850);
-    EXPECT_EQ(+gs.economyMonth, 3);
+    loadsAs(file, fresh);
 }
 
 // Placed stations, buildings, their links and loads come back whole; a file whose railway records
