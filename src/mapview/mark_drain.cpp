@@ -46,4 +46,5 @@ void drawWorldMarks() {
     if (m.statusDisplays && g_screenMode == kMainMapScreenMode && g_viewScreenHooks.drawDateDisplay)
         g_viewScreenHooks.drawDateDisplay();
     if (m.wholeScreen) invalidateWholeScreen();
+    if (m.newWorld && g_viewScreenHooks.panelsForNewWorld) g_viewScreenHooks.panelsForNewWorld();
 }

@@ -12,6 +12,9 @@ struct ViewScreenHooks {
     // The main screen's side list (src/screens): a build panel takes the narrow list's side, so the
     // wide list would cover it and the turn and zoom buttons.
     void (*setMainPanelMode)(int32_t mode) = nullptr;
+    // The main screen's panels after a world was set up: the side list's tab, no build panel, every list
+    // filled again and the default info panel.
+    void (*panelsForNewWorld)() = nullptr;
     // The scenario editor (src/editor): an undo point before a tool other than the selection is taken.
     void (*saveUndoPoint)() = nullptr;
 };

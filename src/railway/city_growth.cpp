@@ -366,5 +366,5 @@ void updateAllCities(int32_t initial) {
     }
     g_gameState.worldDeliveries = uint32_t(decayCityCount(int32_t(g_gameState.worldDeliveries)));
     releaseView();
-    refreshAfterWorldChange();
+    markWholeMap();
 }

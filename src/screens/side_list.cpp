@@ -14,6 +14,7 @@
 #include "engine/pixel_format.h"
 #include "engine/resource_cache.h"
 #include "world/rolling_stock.h"
+#include "mapview/build_panels.h"
 #include "mapview/view_screen_hooks.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
@@ -414,6 +415,22 @@ void setMainPanelMode(int32_t mode) {
     updateScreen();
 }
 
+void setPanelsForNewWorld() {
+    ++g_refreshSuspended;
+    // A world that gives the player a company at its start (or whose scenario sets byte 34560) opens on
+    // his stations.
+    const bool ownStations = g_gameState.v14482 != 0 || g_scenario.byte34560 != 0;
+    showListPanelTab(ownStations ? kStationTab : kCompanyTab, true);
+    openBuildPanel(0);
+    refreshStationListPanel();
+    refreshTrainListPanel();
+    refillCompanyListPanel();
+    refillPlayerListPanel();
+    updateInfoPanel(5, 0, false, false);
+    --g_refreshSuspended;
+    updateScreen();
+}
+
 void drawTrainStatusIcons(const Train* train, int32_t right, int32_t y) {
     // The three supply levels (the first not needed by electric engines) and four state bytes.
     const int32_t engine = trainEngineType(train);
@@ -464,6 +481,7 @@ void installSideListHooks() {
     g_worldScreenHooks.refreshPlayerListPanel = refillPlayerListPanel;
     g_worldScreenHooks.refreshCompanyListPanel = refillCompanyListPanel;
     g_viewScreenHooks.setMainPanelMode = setMainPanelMode;
+    g_viewScreenHooks.panelsForNewWorld = setPanelsForNewWorld;
 }
 
 void resetSideListState() {

@@ -37,6 +37,10 @@ void refreshTrainListPanel();
 void refillCompanyListPanel();
 void refillPlayerListPanel();
 void setMainPanelMode(int32_t mode);
+// After a world was set up (a new world's mark): the companies' tab, or the stations' tab when the world
+// gives the player a company at its start (game-state word 14482) or the scenario's byte 34560 asks for
+// it; no build panel; every list filled again; the default info panel.
+void setPanelsForNewWorld();
 void drawTrainStatusIcons(const Train* train, int32_t right, int32_t y);
 // A train row's status line: "n) ", where the train heads (a map point as its stop's label, a station
 // by name, or none) and the train's state.

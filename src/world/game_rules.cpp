@@ -361,8 +361,8 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
     g_gameState.economyMonth = date.month;
     g_gameState.minuteCounter = minutesOfDate(date);
     g_gameState.priceLevel = static_cast<float>(g_scenario.pricePercent * 0.01);
-    g_gameState.baseRate = 0.08f;
-    g_gameState.interestLevel = 2;
+    g_gameState.baseRate = kStartingBaseRate;
+    g_gameState.interestLevel = kStartingInterestLevel;
     g_gameState.drift = 0;
     g_gameState.driftAccumulator = 0;
     // The frame step counts afresh from the next frame, and a host change is settled by the new date.

@@ -33,6 +33,10 @@ void rebuildStationGroups();
 // with 20 or more stations, only flagged for the clock's next pass.
 void renumberOrFlagStationGroups();
 void updateEconomyClimate();
+// What a new world's economy starts with (world files hold these fields as their distance from them).
+constexpr int32_t kStartingInterestLevel = 2;
+constexpr float kStartingBaseRate = 0.08f;
+constexpr float kStartingGrowthFactor = 1.0f;
 void setGameDate(GameDate date, int32_t timeOfDay);
 // The scenario header's six player tallies and per-player status table, from the roster players.
 void recountPlayerTallies();

@@ -52,6 +52,10 @@ void markWholeScreen() {
     if (g_watched) g_marks.wholeScreen = true;
 }
 
+void markNewWorld() {
+    if (g_watched) g_marks.newWorld = true;
+}
+
 void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (g_viewMarkHooks.cellsChanged) g_viewMarkHooks.cellsChanged(x0, y0, x1, y1);
 }

@@ -21,8 +21,10 @@ struct ViewMarks {
     bool wholeMap = false;       // every map view drawn again
     bool statusDisplays = false; // the date and money displays
     bool wholeScreen = false;    // every window drawn again
+    bool newWorld = false;       // a world just set up: the main screen's panels start as for one
     bool any() const {
-        return !track.empty() || !ground.empty() || !cells.empty() || !sections.empty() || wholeMap || statusDisplays || wholeScreen;
+        return !track.empty() || !ground.empty() || !cells.empty() || !sections.empty() || wholeMap || statusDisplays ||
+               wholeScreen || newWorld;
     }
 };
 
@@ -33,6 +35,7 @@ void markMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markWholeMap();
 void markStatusDisplays();
 void markWholeScreen();
+void markNewWorld();
 
 // While the world is mid-change (a command, a clock pass, a company merging) a view must not show it
 // half done, whatever draws in between (a message box, the newspaper). Holds nest.

@@ -98,7 +98,7 @@ void setGameStateDefaults() {
     s.tradeFeeRate = 0.03f;
     s.marketStability = 100.0f;
     s.minimumCreditRating = 5.0f;
-    s.worldGrowthFactor = 1.0f;
+    s.worldGrowthFactor = kStartingGrowthFactor;
     s.v497 = 2;
     s.trainNameSuffix = static_cast<uint16_t>(randomRange(0, 4));
     s.random721 = static_cast<uint32_t>(randomRange(0, 1000));
@@ -443,8 +443,10 @@ void rebuildAvailableCargoKinds() {
 }
 
 void refreshAfterWorldChange() {
-    // The list panels, build panel and info panel of the main screen will refresh on this mark too.
+    // The main screen sets its list tab, build panel, lists and info panel when it draws the marks.
+    ViewHold hold;
     markWholeMap();
+    markNewWorld();
 }
 
 void resetWorldState() {

@@ -516,6 +516,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
         GameStateBlock state = g_gameState;
         state.seedSaved = 1;
         state.randomSeed = getRandomSeed();
+        storeOwnFieldSenses(state);
         Stream::write(slot, &state, sizeof state);
         Stream::write(slot, &g_gameSetup, sizeof g_gameSetup);
         idle();

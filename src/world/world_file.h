@@ -9,7 +9,8 @@
 
 constexpr uint32_t kWorldFileVersion = 9032;
 constexpr uint32_t kOldestWorldFileVersion = 9012;
-// Files this program wrote for a while, with the managers' flags in the sense opposite to today's.
+// Files this program wrote for a while, with the managers' flags in the sense opposite to today's and
+// our own economy fields held as plain values.
 // Never written again; read so that such saves still load.
 constexpr uint32_t kOwnLayoutVersion = 9033;
 constexpr uint32_t kNewestReadableVersion = kOwnLayoutVersion;

@@ -194,6 +194,7 @@ void commitWorld(StagedWorld& s) {
         g_scenario.noExpiry = g_scenario.demandRule = g_scenario.trackRule = 0;
     applyScenarioTuning();
     std::memcpy(&g_gameState, s.gameState.data(), sizeof g_gameState);
+    loadOwnFieldSenses(g_gameState, s.version);
     // A file that carries the stream's seed continues it; one written without keeps the running seed.
     if (g_gameState.seedSaved == 1) setRandomSeed(g_gameState.randomSeed);
     g_gameState.seedSaved = 0;

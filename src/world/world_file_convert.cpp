@@ -1,9 +1,11 @@
 // Conversions of files written by older versions: header, game state and records are brought to the
 // current layout on the staged copies; what older worlds lack is filled in on the committed world.
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <span>
 
+#include "world/game_rules.h"
 #include "world/records/economy.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_file_parts.h"
@@ -92,6 +94,33 @@ void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {
     if (version == kOwnLayoutVersion)
         for (uint8_t& flag : std::span(gs.data() + offsetof(GameStateBlock, managerWithheld), 40))
             flag = flag == 0 ? 1 : 0;
+}
+
+namespace {
+
+// A float held as its bits XOR the bits of its starting value: zero bits read back as that value.
+float flipAgainst(float value, float start) {
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(value) ^ std::bit_cast<uint32_t>(start));
+}
+
+// Both ways but the level's shift are their own inverse.
+void turnOwnFieldSenses(GameStateBlock& gs, int32_t levelShift) {
+    gs.interestLevel += levelShift;
+    gs.baseRate = flipAgainst(gs.baseRate, kStartingBaseRate);
+    gs.worldGrowthFactor = flipAgainst(gs.worldGrowthFactor, kStartingGrowthFactor);
+    // The economy's last step as its distance back from the date: a new world steps last on its date.
+    gs.economyYear = uint16_t(gs.date.year - gs.economyYear);
+    gs.economyMonth = uint8_t(gs.date.month - gs.economyMonth);
+}
+
+} // namespace
+
+void storeOwnFieldSenses(GameStateBlock& gs) {
+    turnOwnFieldSenses(gs, -kStartingInterestLevel);
+}
+
+void loadOwnFieldSenses(GameStateBlock& gs, uint32_t version) {
+    if (version != kOwnLayoutVersion) turnOwnFieldSenses(gs, kStartingInterestLevel);
 }
 
 void convertRecord(int table, uint8_t* r, uint32_t recordSize, uint32_t version) {

@@ -97,6 +97,11 @@ uint32_t storedRecordSize(const SavedTable& t, uint32_t version);
 void convertOldHeader(ScenarioBlock& header);
 // Game state of any accepted version to the current 14964 bytes.
 void convertGameState(std::vector<uint8_t>& gs, uint32_t version);
+// Our own economy fields are held in a file in senses whose zero is what a new world starts with, so a
+// file that leaves them zero (another writer's 9032 file, or one older than the fields) loads them as a
+// new world starts them. In memory they are plain values. Our own 9033 files held them plain.
+void storeOwnFieldSenses(GameStateBlock& gs);
+void loadOwnFieldSenses(GameStateBlock& gs, uint32_t version);
 void convertRecord(int table, uint8_t* r, uint32_t recordSize, uint32_t version);
 // The terrain type an old tile number stood for.
 int32_t remapTerrain(uint32_t tileNumber, uint32_t version);

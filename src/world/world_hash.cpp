@@ -9,6 +9,7 @@
 #include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/records/economy.h"
 #include "engine/random.h"
 #include "world/train_sides.h"
 
@@ -26,7 +27,8 @@ struct Hasher {
     template <typename T> void addValue(T v) { add(&v, sizeof v); }
 };
 
-void addTable(Hasher& h, const RecordTable* t) {
+// `skip` bytes from `skipAt` of each record are left out.
+void addTable(Hasher& h, const RecordTable* t, size_t skipAt = 0, size_t skip = 0) {
     if (!t) {
         h.addValue(uint32_t{0});
         return;
@@ -36,7 +38,15 @@ void addTable(Hasher& h, const RecordTable* t) {
     h.add(t->freeBits.data(), t->freeBits.size());
     // Free slots may hold stale bytes; only records in use count.
     for (uint32_t id = 1; id < t->capacity; ++id)
-        if (!t->isFree(id)) h.add(t->at(id), t->recordSize);
+        if (!t->isFree(id)) {
+            const uint8_t* r = t->at(id);
+            if (skip == 0 || skipAt + skip > t->recordSize) {
+                h.add(r, t->recordSize);
+                continue;
+            }
+            h.add(r, skipAt);
+            h.add(r + skipAt + skip, t->recordSize - skipAt - skip);
+        }
 }
 } // namespace
 
@@ -50,6 +60,16 @@ uint64_t computeWorldHash() {
     scenario.checksum = 0;
     std::memset(scenario.preview, 0, sizeof scenario.preview);
     scenario.previewKindCopy = 0;
+    // So do the summaries a save writes into the header for the file chooser: the name it is saved as,
+    // the version, the seat tallies and status copies, the map size (hashed below from the map itself)
+    // and the game-type bytes.
+    scenario.version = 0;
+    std::memset(scenario.name, 0, sizeof scenario.name);
+    std::memset(scenario.playerTallies, 0, sizeof scenario.playerTallies);
+    std::memset(scenario.playerStatus, 0, sizeof scenario.playerStatus);
+    scenario.mapWidth = scenario.mapHeight = 0;
+    scenario.gameTypeA = scenario.gameTypeB = 0;
+    scenario.clearedOnSave = 0;
     h.add(&scenario, sizeof scenario);
     // The unread-news flag is this machine's, like the news items themselves. The default stop is the
     // first train's first stop copied in by a load, so like the checksum it belongs to the file read:
@@ -87,8 +107,13 @@ uint64_t computeWorldHash() {
          {g_stationTable, g_trainTable, g_playerTable, g_companyTable, g_trainUnitTable, g_buildingTable,
           g_mapEffectTable, g_cellObjectTable, g_cargoLoadTable, g_trackReservationTable, g_trackPieceTable,
           g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_eventTable,
-          g_territoryTable})
-        addTable(h, t);
+          g_territoryTable}) {
+        // A player's identity word names the machine that saved him, written by every save.
+        if (t == g_playerTable)
+            addTable(h, t, offsetof(Player, identity), sizeof(Player::identity));
+        else
+            addTable(h, t);
+    }
     // Each train's stops and path ring in train-id order, as the world file saves them.
     for (uint32_t id = 1; g_trainTable && id < g_trainTable->capacity; ++id) {
         if (g_trainTable->isFree(id)) continue;

@@ -2,7 +2,7 @@
 # The controls a player once found dead, each clicked with the pointer under a virtual display from a
 # fresh start, one of every screen: the set-up screen's first hint is on the window before any key
 # (the window captured and compared with the program's own shot); PLAYER opens the player dialog;
-# on the kit's map a station row's lock (L) in the info panel, the train tab and a train row's
+# on the kit's map the stations' tab (a game opens on the companies'), a station row's lock (L) in the info panel, the train tab and a train row's
 # run-setting button; the train screen's EDIT CARS and DONE; the train list's STATIONS, the station
 # list's COMPANIES, the company list's PLAYERS, the player list's COMPANIES, the company book's >>
 # and PLAYER, the chairman screen's COMPANY. Print Screen shoots each step: every shot must differ
@@ -32,7 +32,8 @@ source "$here/kit_under_xvfb.sh"
 500 click 770 710
 500 click 620 488
 500 click 930 630
-4000 key 44
+3000 click 549 527
+1000 key 44
 500 click 600 560
 1500 key 44
 500 click 982 692

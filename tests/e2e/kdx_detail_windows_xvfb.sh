@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The detail windows as a new player meets them, under a virtual display: Start opens the kit's map,
-# whose side list shows the company's stations as compact cargo boxes; a double click on the first row
-# opens the station screen with its full cargo box; its TRAIN button opens the train screen, whose
+# whose side list's stations' tab shows the company's stations as compact cargo boxes; a double click
+# on the first row opens the station screen with its full cargo box; its TRAIN button opens the train screen, whose
 # TRAINS button lists the company's three trains; back on the map the buy button opens the buy window,
 # which is cancelled; then a train row of the side list opens the train screen, whose COMPANY button
 # opens the company book, and every tab of it is turned to. Print Screen shoots each step; every shot must differ
@@ -15,6 +15,7 @@ source "$here/kit_under_xvfb.sh"
 # 5 the buy window; 6-10 the book's tabs 0 to 4.
 inputScript <<'SCRIPT'
 road to map
+11000 click 549 527
 12000 key 44
 12500 click 600 560
 12600 click 600 560

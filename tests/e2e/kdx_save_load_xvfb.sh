@@ -4,7 +4,8 @@
 # opens the file options window, Save its chooser, the typed name is confirmed and games\MYLINE.GM2 is
 # on disk. The game runs on some days, then Control+L opens the chooser listing the file with its
 # preview, and loading it brings back the date: the date display and the day count that the help line
-# shows while the pointer is on it read as at the save. kdx-sim --world runs the saved file from its date. The load
+# shows while the pointer is on it read as at the save. kdx-sim --world runs the saved file from its date, and its
+# own save of it holds the same preview. The load
 # chooser's shot is golden. The two hints the set-up screen shows a new player first are closed with
 # Enter; the name field's keys go in one by one, so the field takes each before the next comes.
 # Exit 77 (skipped) when no virtual display can start.
@@ -84,5 +85,11 @@ minute() { echo "$1" | sed -n 's/^date .* minute \([0-9]*\)$/\1/p'; }
 # The month the date display showed at the save and after the load.
 echo "$first" | grep -q "^date 1900-01-" || fail "kdx-sim does not start from January 1900: $first"
 [ $(($(minute "$later") - $(minute "$first"))) -eq $((30 * 1440)) ] || fail "kdx-sim did not run 30 days: $first / $later"
+# The preview is drawn from the world alone: kdx-sim's save of the same world holds the game's picture
+# (117 x 117 u16 at 903), and a drawn one.
+"$SIM" --world games/MYLINE.GM2 --days 0 --save games/SIMLINE.GM2 >/dev/null 2>&1 || fail "kdx-sim cannot save the game"
+cmp -s -i 903:903 -n 27378 games/MYLINE.GM2 games/SIMLINE.GM2 || fail "kdx-sim's save and the game's hold different previews"
+drawn=$(od -An -v -tu2 -j903 -N27378 games/MYLINE.GM2 | tr -s ' ' '\n' | grep -c '[1-9]' || true)
+[ "$drawn" -gt 12000 ] || fail "the game's save has no colour preview ($drawn pixels drawn)"
 checkShots "$here/save_load.sha256" "$(shot 4)"
 echo "saving and loading under a virtual display: passed"

@@ -11,7 +11,9 @@
 
 int main(int argc, char** argv) {
     const bool sheets = argc >= 2 && std::string(argv[1]) == "--sheet";
-    if (sheets ? argc != 3 : argc > 2) {
+    // A word starting with '-' is a mistyped option (--help, say), never a folder to fill.
+    const char* named = sheets ? (argc == 3 ? argv[2] : nullptr) : argc == 2 ? argv[1] : ".";
+    if ((sheets ? argc != 3 : argc > 2) || !named || named[0] == '-') {
         std::fprintf(stderr, "usage: kdx-datakit [folder]\n       kdx-datakit --sheet folder\n");
         return 2;
     }
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kdx-datakit: name hash A gives the wrong value for \"A\"\n");
         return 1;
     }
-    std::string folder = sheets ? argv[2] : argc == 2 ? argv[1] : ".";
+    const std::string folder = named;
     // Make the folder (and its parents) before the generators' seconds of work, so a folder that can't
     // be made is refused at once.
     std::error_code made;

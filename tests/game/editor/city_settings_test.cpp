@@ -371,7 +371,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "70395fc7cf60c0f2"}, {1, "14f868520a5b813c"}};
+    } golden[] = {{0, "bc924492853279aa"}, {1, "74a3cfc26bc231f0"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;

@@ -253,7 +253,7 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "76b112de266acd19"}, {part, "territory-part", "692633715c4b7fb0"}};
+    } golden[] = {{group, "territory-group", "fe0767927ff2756f"}, {part, "territory-part", "b0791044f6f9dda0"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();

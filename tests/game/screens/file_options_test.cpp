@@ -5,6 +5,9 @@
 #include "app/game_files.h"
 #include "screens/event_routing.h"
 #include "screens/main_screen.h"
+#include "screens/info_panel.h"
+#include "screens/side_list.h"
+#include "mapview/build_panels.h"
 #include "sim/calendar.h"
 #include "ui/layouts/main_window.h"
 #include "world/world.h"
@@ -224,6 +227,48 @@ TEST_F(FileOptionsTest, TheMainScreensFileButtonSavesAndControlLLoadsTheGame) {
     }});
     send(EV_KEY_DOWN, 0, 'S', MOD_CTRL);
     EXPECT_EQ(mode, kChooseSaveGame);
+}
+
+// Restarting sets the main screen's panels as for a world just begun, whatever the player had open: the
+// companies' tab, or the stations' tab when the map's scenario byte 34560 or its game-state word 14482
+// (a company for the player at the start) is set; no build panel; the default info panel.
+TEST_F(FileOptionsTest, RestartingSetsThePanelsAsForAWorldJustBegun) {
+    startKitMapFromSetUpScreen();
+    EXPECT_EQ(g_listPanelTab, kCompanyTab) << "a game just started from the set-up screen";
+    auto send = [](uint32_t type, uint32_t p1) {
+        UiEvent e{};
+        e.type = type;
+        e.p1 = p1;
+        dispatchScreenEvent(&e);
+    };
+    const std::string map = std::string("maps\\") + g_scenario.mapName + ".MP2";
+    const auto read = plat::readWholeFile(map);
+    ASSERT_TRUE(read.has_value()) << map;
+    const std::vector<uint8_t>& file = *read;
+    const struct {
+        const char* what;
+        size_t at;
+        int32_t tab;
+    } cases[] = {{"as the kit writes it", 0, kCompanyTab},
+                 {"scenario byte 34560 set", 34560, kStationTab},
+                 {"game-state word 14482 set", 35412 + 14482, kStationTab}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> changed = file;
+        if (c.at) changed[c.at] = 1;
+        ASSERT_TRUE(plat::writeFile(map, changed.data(), changed.size()));
+        send(EV_CONTROL_RELEASED, listTabControls(kTrainTab).button);
+        send(EV_CONTROL_RELEASED, kTrackButton);
+        pass();
+        ASSERT_EQ(g_listPanelTab, kTrainTab);
+        ASSERT_NE(buildPanelKind(), 0);
+        script({[] { release(kFileOptionsRestart); }});
+        send(EV_CONTROL_RELEASED, kFileButton);
+        pass();
+        EXPECT_EQ(g_listPanelTab, c.tab);
+        EXPECT_EQ(buildPanelKind(), 0);
+        EXPECT_EQ(g_infoPanelShownMode, 0);
+    }
 }
 
 // The window's tutorial button runs the tutorial's opening as the tutorial's own start does, with the

@@ -414,6 +414,11 @@ std::vector<uint32_t> paintedPixels(int32_t left, int32_t top, int32_t width, in
 // A click on a station row turns the info panel to the station's page: its small map shows the map
 // around the station, at zoom 7 and the main view's rotation, where the default panel is plain.
 TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
+    // The game opens on the companies' tab: the player clicks the stations' tab first.
+    const Control* stationTab = findControlInAnyWindow(kStationTabButton);
+    ASSERT_NE(stationTab, nullptr);
+    click(stationTab->screenX() + stationTab->rec.width / 2, stationTab->screenY() + stationTab->rec.height / 2);
+    ASSERT_EQ(g_listPanelTab, kStationTab);
     const Control* rowsList = findControlInAnyWindow(kStationList);
     const Control* place = findControlInAnyWindow(kInfoMap);
     ASSERT_NE(rowsList, nullptr);
@@ -510,7 +515,7 @@ TEST_F(MainScreen, MoneyDisplayShowsTheCompanyThenAClickThePlayersCash) {
 
 // The run-setting buttons of the train rows show only with the train tab and its shown list.
 TEST_F(MainScreen, TrainRowButtonsShowOnlyWithTheTrainTab) {
-    ASSERT_EQ(g_listPanelTab, kStationTab);
+    ASSERT_EQ(g_listPanelTab, kCompanyTab) << "a world just begun";
     ASSERT_FALSE(rows(kTrainList).empty());
     const auto button = [] { return findControlInAnyWindow(kRunSettingButtonBase); };
     // The tabs as a player clicks them.
@@ -520,14 +525,14 @@ TEST_F(MainScreen, TrainRowButtonsShowOnlyWithTheTrainTab) {
         click(b->screenX() + b->rec.width / 2, b->screenY() + b->rec.height / 2);
     };
     ASSERT_NE(button(), nullptr) << "the first train row has its button";
-    EXPECT_FALSE(button()->isShown()) << "hidden under the station tab";
+    EXPECT_FALSE(button()->isShown()) << "hidden under the companies' tab";
     EXPECT_FALSE(button()->isActive());
     tab(kTrainTabButton);
     ASSERT_NE(button(), nullptr);
     EXPECT_TRUE(button()->isShown());
     EXPECT_EQ(g_listPanelTab, kTrainTab);
-    tab(kCompanyTabButton);
-    EXPECT_EQ(g_listPanelTab, kCompanyTab);
+    tab(kStationTabButton);
+    EXPECT_EQ(g_listPanelTab, kStationTab);
     EXPECT_FALSE(button()->isShown());
     // The wide list carries its own buttons; those of the list it replaced go with it.
     tab(kTrainTabButton);

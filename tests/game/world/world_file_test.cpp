@@ -145,6 +145,20 @@ class WorldFileTest : public WorldTest {
     uint32_t player = 0, company = 0, territory = 0, station = 0, train = 0;
 };
 
+// A save writes summaries into the header (name, version, seat tallies, map size, game type) and each
+// human's identity word; none of them is the world, so the world hash is the same after it.
+TEST_F(WorldFileTest, SavingLeavesTheWorldHashAlone) {
+    g_scenario.version = 0;
+    g_gameSetup.gameType = 3;
+    getPlayer(player)->identity = 77;
+    const uint64_t before = computeWorldHash();
+    ASSERT_TRUE(saveGame("Saved under a new name", true));
+    EXPECT_STREQ(g_scenario.name, "Saved under a new name");
+    EXPECT_EQ(+g_scenario.gameTypeA, 1);
+    EXPECT_NE(getPlayer(player)->identity, 77u);
+    EXPECT_EQ(computeWorldHash(), before);
+}
+
 // The load puts a world into its loaded form (station flags of cells, territories from cells, the
 // reset header records); a loaded world then saves back byte for byte.
 TEST_F(WorldFileTest, SaveLoadSaveIsByteIdentical) {
@@ -791,6 +805,11 @@ class OlderWorldFileTest : public WorldFileTest {
         std::memcpy(gs + 14886, side.stops.data(), 14);
         gs[14889] &= ~0x08;
         std::memset(gs + 174, 0, 222 + 4 - 174);
+        // Our own economy fields as a new world starts them, which files hold as zeros.
+        g_gameState.interestLevel = kStartingInterestLevel;
+        g_gameState.baseRate = kStartingBaseRate;
+        g_gameState.economyYear = g_gameState.date.year;
+        g_gameState.economyMonth = g_gameState.date.month;
         std::memcpy(gs + 14900, gs + 14896, 4);
         std::memset(gs + 14904, 0, sizeof g_gameState - 14904); // every manager may be hired
         std::memset(gs + 321, 0, 15);
@@ -1058,6 +1077,9 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
     g_scenario.cargoSlots[1].factor = 3.5f;
     g_gameState.managerWithheld[3] = 1;
     g_gameState.managerWithheld[39] = 1;
+    g_gameState.interestLevel = 3;
+    g_gameState.baseRate = 0.06f;
+    g_gameState.worldGrowthFactor = 1.25f;
     const std::vector<uint8_t> current = saveToMemory("current");
     ASSERT_EQ(u32At(current, 0), 9032u);
     constexpr size_t kSlot1 = 34567 + 32;
@@ -1071,6 +1093,12 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
     own[1] = kOwnLayoutVersion >> 8;
     for (size_t m = 0; m < 40; ++m)
         own[kManagers + m] = current[kManagers + m] ? 0 : 1;
+    // and held our own economy fields as they stand in memory.
+    GameStateBlock plain = g_gameState;
+    std::memcpy(own.data() + 35412 + offsetof(GameStateBlock, interestLevel),
+                reinterpret_cast<const uint8_t*>(&plain) + offsetof(GameStateBlock, interestLevel),
+                offsetof(GameStateBlock, economyMonth) + 1 - offsetof(GameStateBlock, interestLevel));
+    std::memcpy(own.data() + 35412 + offsetof(GameStateBlock, worldGrowthFactor), &plain.worldGrowthFactor, 4);
     for (const auto& [name, file] : {std::pair{"9032", current}, std::pair{"our own 9033", own}}) {
         SCOPED_TRACE(name);
         g_gameState.managerWithheld[3] = 0;
@@ -1081,6 +1109,9 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
         EXPECT_EQ(+g_gameState.managerWithheld[4], 0);
         EXPECT_EQ(+g_scenario.cargoSlots[1].secondCargo, 9);
         EXPECT_FLOAT_EQ(g_scenario.cargoSlots[1].factor, 3.5f);
+        EXPECT_EQ(+g_gameState.interestLevel, 3);
+        EXPECT_EQ(float(g_gameState.baseRate), 0.06f);
+        EXPECT_EQ(float(g_gameState.worldGrowthFactor), 1.25f);
         const std::vector<uint8_t> again = saveToMemory("again");
         ASSERT_EQ(again.size(), current.size());
         EXPECT_EQ(u32At(again, 0), 9032u);
@@ -1090,6 +1121,59 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
                 break;
             }
     }
+}
+
+// Our own economy fields keep their values through a file, and a file that leaves their bytes zero (as
+// a 9032 file of another writer does) loads them as a new world starts them: level 2, base rate 0.08,
+// growth 1.0, the economy last stepped on the world's date.
+TEST_F(OlderWorldFileTest, OwnEconomyFieldsAFileLeavesZeroLoadAsANewWorldStartsThem) {
+    constexpr size_t kState = 35412;
+    const size_t fields[][2] = {{offsetof(GameStateBlock, interestLevel), 4},
+                                {offsetof(GameStateBlock, baseRate), 4},
+                                {offsetof(GameStateBlock, economyYear), 3},
+                                {offsetof(GameStateBlock, worldGrowthFactor), 4}};
+    auto allZero = [&](const std::vector<uint8_t>& file) {
+        for (const auto& f : fields)
+            for (size_t i = 0; i < f[1]; ++i)
+                if (file[kState + f[0] + i]) return false;
+        return true;
+    };
+    struct Economy {
+        int32_t level;
+        float rate, growth;
+        uint16_t year;
+        uint8_t month;
+    };
+    GameStateBlock& gs = g_gameState;
+    auto set = [&](const Economy& e) {
+        gs.interestLevel = e.level;
+        gs.baseRate = e.rate;
+        gs.worldGrowthFactor = e.growth;
+        gs.economyYear = e.year;
+        gs.economyMonth = e.month;
+    };
+    auto loadsAs = [&](const std::vector<uint8_t>& file, const Economy& e) {
+        putMemoryFile("file", file);
+        ASSERT_TRUE(loadWorldFile("file", true)) << g_worldFileError;
+        EXPECT_EQ(+gs.interestLevel, e.level);
+        EXPECT_EQ(float(gs.baseRate), e.rate);
+        EXPECT_EQ(float(gs.worldGrowthFactor), e.growth);
+        EXPECT_EQ(+gs.economyYear, e.year);
+        EXPECT_EQ(+gs.economyMonth, e.month);
+    };
+    gs.date = GameDate{1850, 3, 5, 0, 0};
+    const Economy fresh{2, 0.08f, 1.0f, 1850, 3}, moved{4, 0.05f, 1.5f, 1849, 11};
+    set(fresh);
+    EXPECT_TRUE(allZero(saveToMemory("new"))) << "a new world's values are held as zeros";
+
+    set(moved);
+    std::vector<uint8_t> file = saveToMemory("moved");
+    EXPECT_FALSE(allZero(file));
+    loadsAs(file, moved);
+
+    for (const auto& f : fields)
+        std::memset(file.data() + kState + f[0], 0, f[1]);
+    loadsAs(file, fresh);
 }
 
 // Placed stations, buildings, their links and loads come back whole; a file whose railway records
