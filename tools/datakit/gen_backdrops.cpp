@@ -1,7 +1,7 @@
 // The screens' backdrops "scenebg.imb", each a 128 x 128 tile that repeats without a seam, a material
 // that says where the screen is: 0 an oak desk (the company book, the chairman's papers, the
 // high-score table), 1 a depot's brick wall (the train screens), 2 the exchange hall's green marble
-// (the stock screen, the company list), 3 a station concourse's paving (the station screens), 4 a
+// (the stock screen, the company list), 3 a station concourse's flagstones (the station screens), 4 a
 // drafting table's blueprint (the map editor's windows), 5 a club room's striped wallpaper (the
 // options, the chairmen's list). Each is calm and of a tone the inks its screens write on it read
 // against.
@@ -85,22 +85,24 @@ Canvas marble() {
     return c;
 }
 
-// A station concourse paved in setts: rows of oblong stones in a running bond, each a grey of its
-// own with a lit upper edge and a shaded lower one, dark joints between.
+// A station concourse paved in square flagstones laid in staggered rows, each a grey of its own with
+// a worn, lit upper edge and a shaded lower one, fine dark joints between.
 Canvas stoneFloor() {
     Canvas c(kTile, kTile, grey(3));
-    static const Ramp kSetts[3] = {{{grey(5), grey(7), grey(9), grey(11)}},
+    static const Ramp kFlags[3] = {{{grey(5), grey(7), grey(9), grey(11)}},
                                    {{grey(6), grey(8), grey(10), grey(12)}},
                                    {{grey(4), grey(6), grey(8), grey(10)}}};
-    for (int row = 0; row < kTile / 16; ++row)
+    for (int row = 0; row < kTile / 32; ++row)
         for (int col = -1; col < kTile / 32 + 1; ++col) {
-            const int x0 = col * 32 + (row % 2) * 16, y0 = row * 16;
-            const Ramp& r = kSetts[mix(uint32_t(row), uint32_t((col + 4) % 4), 13) % 3];
-            for (int y = 1; y < 15; ++y)
+            const int x0 = col * 32 + (row % 2) * 16, y0 = row * 32;
+            const Ramp& r = kFlags[mix(uint32_t(row), uint32_t((col + 4) % 4), 13) % 3];
+            for (int y = 1; y < 31; ++y)
                 for (int x = 1; x < 31; ++x) {
-                    const int t = y == 1 ? 3 : y == 14 || x == 30 ? 0 : x == 1 ? 3 : 2;
+                    if ((x == 1 || x == 30) && (y == 1 || y == 30)) continue; // worn corners
+                    const int t = y == 1 || x == 1 ? 3 : y == 30 || x == 30 ? 0 : 2;
+                    const double wear = wrapNoise(x0 + x, y0 + y, 7);
                     c.fill((x0 + x + kTile) % kTile, y0 + y, 1, 1,
-                           t == 2 && wrapNoise(x0 + x, y0 + y, 7) < 0.06 ? r.tone[1] : r.tone[t]);
+                           t == 2 && wear < 0.05 ? r.tone[1] : t == 2 && wear > 0.97 ? r.tone[3] : r.tone[t]);
                 }
         }
     return c;

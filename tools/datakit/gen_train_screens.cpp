@@ -43,8 +43,9 @@ Bytes unitPictureSet(uint32_t w, uint32_t h, int32_t y) {
 }
 
 // The small cargo pictures, one per unit picture index like the unit sets: a car that carries a
-// cargo shows its cargo, rimmed so it reads on any row; the engines, tenders, the dining car and
-// the caboose, which carry none, show their side view.
+// cargo shows its cargo on a pale raised badge, so it reads on the dark stop rows and the light
+// pages alike; the engines, tenders, the dining car and the caboose, which carry none, show their
+// side view.
 Bytes cargoPictureSet(uint32_t w, uint32_t h) {
     int last = 0;
     for (const CarType& t : kCarTypes)
@@ -57,8 +58,8 @@ Bytes cargoPictureSet(uint32_t w, uint32_t h) {
             continue;
         }
         Canvas c(w, h);
+        slab(c, 0, 0, int(w), int(h), Ramp{{cube(4, 4, 3), cube(5, 4, 3), cube(5, 5, 4), cube(5, 5, 5)}});
         cargoPicture(c, int(w - h) / 2 + 1, 1, int(h) - 2, t.cargo);
-        rimFigure(c, grey(2));
         images[t.imageIndex] = imageOf(c);
     }
     return encodeImageSet(images);

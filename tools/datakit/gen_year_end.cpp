@@ -115,9 +115,6 @@ Canvas chapterPage(int chapter) {
     ledger(c, 20, 20, 450, 520, uint32_t(chapter));
     c.fill(466, 20, 4, 520, kPaperTones.tone[0]);
     for (int t = 0; t < 4; ++t) tab(c, 478, 46 + 92 * t, 70, 84, t + 1 == chapter);
-    // A ribbon marker hanging from the head of the page.
-    for (int y = 20; y < 80 + 12 * chapter; ++y) c.fill(430, y, 10, 1, y % 4 ? cube(4, 0, 0) : cube(3, 0, 0));
-    triangle(c, 430, 80 + 12 * chapter, 439, 80 + 12 * chapter, 434, 74 + 12 * chapter, kPaper);
     return c;
 }
 
