@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,7 +24,7 @@ TEST(CompanyArt, EveryLogoHasItsOwnColourAndEverySizeHoldsAllOfThem) {
     std::set<uint8_t> colours;
     for (int logo = 0; logo < kit::kCompanyLogoCount; ++logo) {
         colours.insert(kit::logoColour(logo));
-        EXPECT_NE(kit::letteringOn(logo), kit::logoColour(logo));
+        EXPECT_NE(kit::emblemInk(logo), kit::logoColour(logo));
     }
     EXPECT_EQ(colours.size(), size_t(kit::kCompanyLogoCount));
     for (auto [name, size] : {std::pair{"clogo_56.imb", 56u}, {"clogo_14.imb", 14u}, {"clogom14.imb", 14u}}) {
@@ -57,5 +59,12 @@ TEST(OverviewSymbols, HoldEverySymbolTheMapNamesEachTellingApart) {
         looks.insert(std::vector<uint8_t>(piece->pixels, piece->pixels + 40));
     }
     EXPECT_EQ(looks.size(), 9u);
+    // A stop's or a waypoint's place shows in pips: each count of a range looks its own.
+    for (auto [first, last] : {std::pair{0, 8}, {22, 32}, {33, 43}, {44, 54}, {55, 65}, {67, 76}, {9, 16}}) {
+        std::set<std::vector<int>> counts;
+        for (int n = first; n <= last; ++n)
+            counts.insert(kit::piecePixels(*pieceAt(ImageSet::image(set.get(), uint32_t(n)), 0, 0, 0)));
+        EXPECT_EQ(counts.size(), size_t(last - first + 1)) << first << ".." << last;
+    }
 }
 } // namespace

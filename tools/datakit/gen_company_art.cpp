@@ -1,14 +1,16 @@
-// The companies' 41 logos in their four sizes, the 40 managers' and the 41 chairmen's portraits. A logo is a disc in its
-// own colour with its number, so two companies are told apart at a glance on the map, in the lists
-// and in the company book; a portrait is a face of its own.
+// The companies' 41 logos in their four sizes, the 40 managers' and the 41 chairmen's portraits. A logo
+// is a badge in its own colour with a device on it, so two companies are told apart at a glance on
+// the map, in the lists and in the company book; a portrait is a face of its own.
 #include "datakit/gen_company_art.h"
 
 #include "datakit/gen_images.h"
 #include "datakit/gen_ui_art.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -19,25 +21,86 @@ constexpr int kLogos = kCompanyLogoCount;
 constexpr int kManagerPortraits = 40;
 constexpr int kChairmanPortraits = 41;
 
-// The built-in 3 x 5 lettering drawn s times as large, centred on (cx, cy).
-void bigText(Canvas& c, int cx, int cy, const std::string& s, int scale, uint8_t colour) {
-    Canvas small(uint32_t(Canvas::textWidth(s)), 5, kClear);
-    small.text(0, 0, s, kWhite);
-    const int x0 = cx - int(small.width) * scale / 2, y0 = cy - 5 * scale / 2;
-    for (uint32_t y = 0; y < small.height; ++y)
-        for (uint32_t x = 0; x < small.width; ++x)
-            if (small.pixels[y * small.width + x] != kClear)
-                c.fill(x0 + int(x) * scale, y0 + int(y) * scale, scale, scale, colour);
+// A point inside a polygon (even-odd rule).
+bool inside(double u, double v, const std::vector<std::pair<double, double>>& poly) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const auto [ui, vi] = poly[i];
+        const auto [uj, vj] = poly[j];
+        if ((vi > v) != (vj > v) && u < (uj - ui) * (v - vi) / (vj - vi) + ui) in = !in;
+    }
+    return in;
 }
 
+// The badge's outline: a disc, a shield, an octagon or a lozenge, by the tens of the logo.
+bool inField(int logo, double u, double v) {
+    switch (logo / 10 % 4) {
+    case 0: return u * u + v * v <= 0.9;
+    case 1: return std::abs(u) <= 0.88 && v >= -0.9 && (v <= 0.15 || u * u + (v - 0.15) * (v - 0.15) / 0.6 <= 0.72);
+    case 2: return std::abs(u) <= 0.9 && std::abs(v) <= 0.9 && std::abs(u) + std::abs(v) <= 1.3;
+    default: return std::abs(u) / 0.98 + std::abs(v) / 0.98 <= 1.0 || (std::abs(u) <= 0.55 && std::abs(v) <= 0.55);
+    }
+}
+
+// The device on the badge, by the units of the logo: a star, a wheel, a chevron, a diamond, a
+// crescent, a cross, a lightning bolt, twin peaks, three bars, a pair of rails on their sleepers.
+bool inDevice(int logo, double u, double v) {
+    const double r = std::sqrt(u * u + v * v), a = std::atan2(v, u);
+    switch (logo % 10) {
+    case 0: { // five points, one up
+        const double k = std::fmod(a + 3.14159265 / 2 + 20 * 3.14159265, 2 * 3.14159265 / 5) / (2 * 3.14159265 / 5);
+        return r <= 0.22 + 0.36 * std::abs(1 - 2 * k) + 0.02;
+    }
+    case 1: {
+        if (r >= 0.4 && r <= 0.58) return true;
+        if (r <= 0.16) return true;
+        for (int s = 0; s < 6; ++s) {
+            const double sa = s * 3.14159265 / 3;
+            if (r < 0.45 && std::abs(-u * std::sin(sa) + v * std::cos(sa)) < 0.06) return true;
+        }
+        return false;
+    }
+    case 2: return (std::abs(v + 0.5 * std::abs(u) - 0.05) < 0.14 || std::abs(v + 0.5 * std::abs(u) - 0.45) < 0.14) &&
+                   std::abs(u) < 0.6;
+    case 3: return std::abs(u) + std::abs(v) <= 0.58 && !(std::abs(u) + std::abs(v) <= 0.22);
+    case 4: return r <= 0.58 && (u - 0.25) * (u - 0.25) + (v + 0.12) * (v + 0.12) > 0.2;
+    case 5: return (std::abs(u) < 0.15 && std::abs(v) < 0.6) || (std::abs(v + 0.12) < 0.15 && std::abs(u) < 0.45);
+    case 6: return inside(u, v, {{0.15, -0.65}, {-0.35, 0.08}, {-0.02, 0.08}, {-0.15, 0.65}, {0.35, -0.08}, {0.02, -0.08}});
+    case 7: return inside(u, v, {{-0.65, 0.4}, {-0.25, -0.45}, {0.0, 0.0}, {0.2, -0.3}, {0.65, 0.4}});
+    case 8: return std::abs(u) < 0.55 && (std::abs(v) < 0.1 || std::abs(v - 0.36) < 0.1 || std::abs(v + 0.36) < 0.1);
+    default:
+        return (std::abs(std::abs(u) - 0.3) < 0.08 && std::abs(v) < 0.65) ||
+               (std::abs(u) < 0.5 && (std::abs(v + 0.4) < 0.07 || std::abs(v) < 0.07 || std::abs(v - 0.4) < 0.07));
+    }
+}
+
+// A logo: its badge in the company's colour, lit from the upper left and darkening to the lower
+// right inside a dark rim, and the device in its ink. Each pixel takes what most of a 4 x 4 grid
+// of samples inside it shows, so the small sizes keep the shapes.
 Canvas logoPicture(int logo, int size) {
     Canvas c{uint32_t(size), uint32_t(size), kClear};
-    const int r = size / 2 - 1, mid = size / 2;
-    disc(c, mid, mid, r, kBlack);
-    disc(c, mid, mid, r - std::max(1, size / 28), logoColour(logo));
-    const std::string number = std::to_string(logo);
-    const int scale = std::max(1, size / 14);
-    bigText(c, mid, mid, number, scale, letteringOn(logo));
+    const uint8_t k = uint8_t(logoColour(logo) - 16);
+    const Rgb6 field{k / 36, k / 6 % 6, k % 6};
+    const uint8_t ink = emblemInk(logo);
+    const std::vector<uint8_t> shades{pick(field, -1), pick(field), pick(field, 1)};
+    const double rim = std::max(0.08, 2.2 / size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int inBadge = 0, inCore = 0, onDevice = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const double u = ((x + (sx + 0.5) / 4) / size) * 2 - 1, v = ((y + (sy + 0.5) / 4) / size) * 2 - 1;
+                    if (!inField(logo, u, v)) continue;
+                    ++inBadge;
+                    if (inField(logo, u / (1 - rim), v / (1 - rim))) ++inCore;
+                    if (inDevice(logo, u, v)) ++onDevice;
+                }
+            if (inBadge < 8) continue;
+            const double u = (x + 0.5) / size * 2 - 1, v = (y + 0.5) / size * 2 - 1;
+            if (inCore < 8) c.fill(x, y, 1, 1, grey(2));
+            else if (onDevice >= 8) c.fill(x, y, 1, 1, ink);
+            else c.fill(x, y, 1, 1, ramped(shades, 0.5 - (u + v) * 0.45, x, y));
+        }
     return c;
 }
 
@@ -128,8 +191,8 @@ uint8_t logoColour(int logo) {
     return uint8_t(16 + 36 * c[0] + 6 * c[1] + c[2]);
 }
 
-// White lettering on dark colours, black on light ones.
-uint8_t letteringOn(int logo) {
+// A white device on dark colours, a near-black one on light ones.
+uint8_t emblemInk(int logo) {
     const uint8_t k = uint8_t(logoColour(logo) - 16);
     const int brightness = 3 * (k / 36) + 6 * (k / 6 % 6) + (k % 6);
     return brightness >= 24 ? kBlack : kWhite;

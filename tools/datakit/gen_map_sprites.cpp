@@ -42,7 +42,7 @@ Canvas flagPicture(int logo) {
     put(c, 1, 1, clampedGrey(20));
     c.fill(2, 2, 10, 7, clampedGrey(2));
     c.fill(3, 3, 8, 5, logoColour(logo));
-    c.fill(3, 5, 8, 1, letteringOn(logo)); // a stripe, so flags of near colours differ
+    c.fill(3, 5, 8, 1, emblemInk(logo)); // a stripe, so flags of near colours differ
     return c;
 }
 

@@ -1,7 +1,7 @@
 // The train windows' image sets: the buy window's engine pictures "side11_8.imb" (one per picture
 // index, drawn below their origin since the list places them 39 pixels above the row), the detail
 // screen's cabs, the twelve gauge sets, its backdrop and picture set "tdmisc.imb", its switches
-// "tdedit.imb", the stops' car pictures "side08_2.imb" and "side10_7.imb", the list's
+// "tdedit.imb", the stops' cargo pictures "side08_2.imb" and car pictures "side10_7.imb", the list's
 // "trainlst.imb" (0 backdrop, 2-5 row backgrounds, 6 the consist's end), the rows' unit pictures
 // "side15_1.imb" and buttons "trndbut.imb" (10/11 delete and replace, 12/13 and 14/15 the years).
 #include "datakit/gen_images.h"
@@ -39,6 +39,29 @@ Bytes unitPictureSet(uint32_t w, uint32_t h, int32_t y) {
     std::vector<ImageSource> images(size_t(last) + 1, imageOf(Canvas(4, 4), y));
     for (const CarType& t : kCarTypes)
         if (t.imageIndex != 0xFFFF) images[t.imageIndex] = imageOf(carSideView(t, int(w), int(h)), y);
+    return encodeImageSet(images);
+}
+
+// The small cargo pictures, one per unit picture index like the unit sets: a car that carries a
+// cargo shows its cargo on a pale raised badge, so it reads on the dark stop rows and the light
+// pages alike; the engines, tenders, the dining car and the caboose, which carry none, show their
+// side view.
+Bytes cargoPictureSet(uint32_t w, uint32_t h) {
+    int last = 0;
+    for (const CarType& t : kCarTypes)
+        if (t.imageIndex != 0xFFFF) last = std::max(last, int(t.imageIndex));
+    std::vector<ImageSource> images(size_t(last) + 1, imageOf(Canvas(4, 4)));
+    for (const CarType& t : kCarTypes) {
+        if (t.imageIndex == 0xFFFF) continue;
+        if (t.cargo >= kCargoTypeRows) {
+            images[t.imageIndex] = imageOf(carSideView(t, int(w), int(h)));
+            continue;
+        }
+        Canvas c(w, h);
+        slab(c, 0, 0, int(w), int(h), Ramp{{cube(4, 4, 3), cube(5, 4, 3), cube(5, 5, 4), cube(5, 5, 5)}});
+        cargoPicture(c, int(w - h) / 2 + 1, 1, int(h) - 2, t.cargo);
+        images[t.imageIndex] = imageOf(c);
+    }
     return encodeImageSet(images);
 }
 
@@ -270,8 +293,9 @@ void writeTrainScreenImages(Output& out) {
     }
     out.addPackItem(kMainPack, "tdmisc.imb", detailMiscSet());
     out.addPackItem(kMainPack, "tdedit.imb", editSwitches());
-    // The stops' car pictures in the stop list and the car panel's bigger ones.
-    out.addPackItem(kMainPack, "side08_2.imb", unitPictureSet(20, 14, 0));
+    // The stops' cargo pictures in the stop list (and the further pictures of a cargo's stack), and
+    // the car panel's bigger car pictures.
+    out.addPackItem(kMainPack, "side08_2.imb", cargoPictureSet(20, 14));
     // Low enough that a car and its name, under it, share the car panel's closest row pitch (33).
     out.addPackItem(kMainPack, "side10_7.imb", unitPictureSet(60, 16, 0));
     out.addPackItem(kMainPack, "trainlst.imb", listPictures());

@@ -113,8 +113,8 @@ TEST_F(NewspaperTest, PagesAreDrawnAsBeforeAndThePaperClosesItselfWhenTimed) {
     const uint32_t plain = addPinned("Markets steady", "Shares in the railways held their price through the week.", -1, 7);
     const PaperVisit a = visit(picture);
     const PaperVisit b = visit(plain);
-    EXPECT_EQ(a.shot, "6020241908302e4f");
-    EXPECT_EQ(b.shot, "7d4b783653d5e281");
+    EXPECT_EQ(a.shot, "7ff5455aa5aa97be");
+    EXPECT_EQ(b.shot, "80371f181cb4e580");
     EXPECT_NE(a.shot, b.shot);
     // Timed: the paper closes itself a little after 6000 ms.
     EXPECT_GE(a.closedAt - a.openedAt, 5990u);
