@@ -5,6 +5,7 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/high_scores.h"
 #include "detail_windows/player_detail.h"
+#include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_list.h"
 #include "detail_windows/stop_cars.h"
 #include "detail_windows/train_buy.h"
@@ -476,6 +477,18 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
             c = char(std::toupper(static_cast<unsigned char>(c)));
         return s;
     };
+    const auto shown = [](const std::string& s) {
+        for (int32_t t = 1; t <= Recorder::texts; ++t)
+            if (textOf(t) == s) return true;
+        return false;
+    };
+    // A cargo label is the kind's name (or its short name where the long one is too wide), then its
+    // amount.
+    const auto labelled = [&](int32_t k, const std::string& amount) {
+        for (int32_t name : {cargoNameText(k), cargoShortNameText(k)})
+            if (shown(upper(getText(name)) + amount)) return true;
+        return false;
+    };
 
     const struct Case {
         const char* window;
@@ -555,9 +568,49 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
                  EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end())
                      << "text " << text;
          }},
+        // The car panel's box for a stop at a station of more kinds than a group's row holds: eight
+        // supplied and four demanded, each name and amount whole inside the row's 123 pixels.
+        {"car panel's box", true,
+         [&] {
+             selectOwnTrain();
+             getTrain(uint32_t(g_selectedTrainId))->onMap = false;
+             setScreenMode(kTrainDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kTrainDetailScreen);
+             click(kStopListX + 200, kStopListY + 20);
+             click(437, 281); // EDIT CARS
+             ASSERT_TRUE(g_stopEdit.editMode);
+             getTrain(uint32_t(g_selectedTrainId))->onMap = true;
+             ASSERT_GT(g_trainScreenCargoStation, 0);
+             Station* s = getStation(uint32_t(g_trainScreenCargoStation));
+             const Station before = *s;
+             supplied.clear(), demanded.clear();
+             for (int32_t k = 0; k < 44; ++k) {
+                 s->supplied[k] = s->demanded[k] = 0;
+                 if (!isCargoTypeRow(k)) continue;
+                 if (supplied.size() < 8) {
+                     s->supplied[k] = 1;
+                     s->waiting[k] = uint16_t(k % 10);
+                     supplied.push_back(k);
+                 } else if (demanded.size() < 4) {
+                     s->demanded[k] = 1;
+                     demanded.push_back(k);
+                 }
+             }
+             wrapBox(kTrainCargoBox);
+             paintScreen();
+             *s = before;
+         },
+         [&] {
+             for (int32_t k : supplied)
+                 EXPECT_TRUE(labelled(k, "x" + std::to_string(k % 10))) << "supplied kind " << k;
+             expectAmountsUnderTheirNames("car panel's box");
+             for (int32_t k : demanded)
+                 EXPECT_TRUE(labelled(k, "")) << "demanded kind " << k;
+         }},
         {"station list", true,
          [&] {
              Station* big = getStation(uint32_t(stations[0]));
+             supplied.clear(), demanded.clear();
              for (int32_t k = 0; k < 44; ++k) {
                  big->supplied[k] = big->demanded[k] = 0;
                  if (!isCargoTypeRow(k)) continue;
@@ -579,21 +632,8 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
                  *getStation(uint32_t(stations[i])) = kept[i];
          },
          [&] {
-             std::vector<std::string> texts;
-             for (int32_t t = 1; t <= Recorder::texts; ++t)
-                 texts.push_back(textOf(t));
-             const auto shown = [&](const std::string& s) {
-                 return std::find(texts.begin(), texts.end(), s) != texts.end();
-             };
              EXPECT_TRUE(shown(getText(192))) << "the demanded group's heading";
              EXPECT_TRUE(shown(getText(97))) << "the second bar's label";
-             // A label is the kind's name (or its short name where the long one is too wide), then its
-             // amount.
-             const auto labelled = [&](int32_t k, const std::string& amount) {
-                 for (int32_t name : {cargoNameText(k), cargoShortNameText(k)})
-                     if (shown(upper(getText(name)) + amount)) return true;
-                 return false;
-             };
              for (int32_t k : supplied)
                  EXPECT_TRUE(labelled(k, "x" + std::to_string(k % 10))) << "supplied kind " << k;
              expectAmountsUnderTheirNames("station list");
