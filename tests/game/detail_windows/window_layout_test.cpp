@@ -385,6 +385,23 @@ class WindowLayout : public MainScreenTest {
         if (whole) Recorder::close();
         Recorder::stop();
     }
+    // The train screen's car panel, entered as a player does (the first stop, then EDIT CARS), with a
+    // train not yet on the map.
+    static void openCarPanel() {
+        selectOwnTrain();
+        getTrain(uint32_t(g_selectedTrainId))->onMap = false;
+        setScreenMode(kTrainDetailScreen, 1);
+        ASSERT_EQ(g_screenMode, kTrainDetailScreen);
+        click(kStopListX + 200, kStopListY + 20);
+        click(437, 281); // EDIT CARS
+        ASSERT_TRUE(g_stopEdit.editMode);
+    }
+    // A book's two pages, measured each as a region of its own.
+    static void paintPages(uint32_t left, uint32_t right) {
+        wrapBox(left);
+        wrapBox(right);
+        paintScreen();
+    }
     static void selectOwnTrain() {
         g_selectedTrainId = Company::nextTrain(getCompany(uint32_t(g_currentCompanyId)), 0);
         ASSERT_GT(g_selectedTrainId, 0);
@@ -489,6 +506,31 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
             if (shown(upper(getText(name)) + amount)) return true;
         return false;
     };
+    // A station given kinds beyond a row of them: the first cargo kinds supplied, with waiting amounts,
+    // the next demanded.
+    const auto giveKinds = [&](Station* s, size_t supplies, size_t demands) {
+        supplied.clear(), demanded.clear();
+        for (int32_t k = 0; k < 44; ++k) {
+            s->supplied[k] = s->demanded[k] = 0;
+            if (!isCargoTypeRow(k)) continue;
+            if (supplied.size() < supplies) {
+                s->supplied[k] = 1;
+                s->waiting[k] = uint16_t(k % 10);
+                supplied.push_back(k);
+            } else if (demanded.size() < demands) {
+                s->demanded[k] = 1;
+                demanded.push_back(k);
+            }
+        }
+        ASSERT_EQ(supplied.size() + demanded.size(), supplies + demands);
+    };
+    const auto expectEveryKindLabelled = [&](const std::string& window) {
+        for (int32_t k : supplied)
+            EXPECT_TRUE(labelled(k, "x" + std::to_string(k % 10))) << window << ": supplied kind " << k;
+        expectAmountsUnderTheirNames(window);
+        for (int32_t k : demanded)
+            EXPECT_TRUE(labelled(k, "")) << window << ": demanded kind " << k;
+    };
 
     const struct Case {
         const char* window;
@@ -533,13 +575,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
         // of the train row.
         {"car panel", false,
          [] {
-             selectOwnTrain();
-             getTrain(uint32_t(g_selectedTrainId))->onMap = false;
-             setScreenMode(kTrainDetailScreen, 1);
-             ASSERT_EQ(g_screenMode, kTrainDetailScreen);
-             click(kStopListX + 200, kStopListY + 20);
-             click(437, 281); // EDIT CARS
-             ASSERT_TRUE(g_stopEdit.editMode);
+             ASSERT_NO_FATAL_FAILURE(openCarPanel());
              wrapBox(kTrainCargoBox);
              paintScreen(true);
              getTrain(uint32_t(g_selectedTrainId))->onMap = true;
@@ -572,58 +608,21 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
         // supplied and four demanded, each name and amount whole inside the row's 123 pixels.
         {"car panel's box", true,
          [&] {
-             selectOwnTrain();
-             getTrain(uint32_t(g_selectedTrainId))->onMap = false;
-             setScreenMode(kTrainDetailScreen, 1);
-             ASSERT_EQ(g_screenMode, kTrainDetailScreen);
-             click(kStopListX + 200, kStopListY + 20);
-             click(437, 281); // EDIT CARS
-             ASSERT_TRUE(g_stopEdit.editMode);
+             ASSERT_NO_FATAL_FAILURE(openCarPanel());
              getTrain(uint32_t(g_selectedTrainId))->onMap = true;
              ASSERT_GT(g_trainScreenCargoStation, 0);
              Station* s = getStation(uint32_t(g_trainScreenCargoStation));
              const Station before = *s;
-             supplied.clear(), demanded.clear();
-             for (int32_t k = 0; k < 44; ++k) {
-                 s->supplied[k] = s->demanded[k] = 0;
-                 if (!isCargoTypeRow(k)) continue;
-                 if (supplied.size() < 8) {
-                     s->supplied[k] = 1;
-                     s->waiting[k] = uint16_t(k % 10);
-                     supplied.push_back(k);
-                 } else if (demanded.size() < 4) {
-                     s->demanded[k] = 1;
-                     demanded.push_back(k);
-                 }
-             }
+             ASSERT_NO_FATAL_FAILURE(giveKinds(s, 8, 4));
              wrapBox(kTrainCargoBox);
              paintScreen();
              *s = before;
          },
-         [&] {
-             for (int32_t k : supplied)
-                 EXPECT_TRUE(labelled(k, "x" + std::to_string(k % 10))) << "supplied kind " << k;
-             expectAmountsUnderTheirNames("car panel's box");
-             for (int32_t k : demanded)
-                 EXPECT_TRUE(labelled(k, "")) << "demanded kind " << k;
-         }},
+         [&] { expectEveryKindLabelled("car panel's box"); }},
         {"station list", true,
          [&] {
              Station* big = getStation(uint32_t(stations[0]));
-             supplied.clear(), demanded.clear();
-             for (int32_t k = 0; k < 44; ++k) {
-                 big->supplied[k] = big->demanded[k] = 0;
-                 if (!isCargoTypeRow(k)) continue;
-                 if (supplied.size() < 12) {
-                     big->supplied[k] = 1;
-                     big->waiting[k] = uint16_t(k % 10);
-                     supplied.push_back(k);
-                 } else if (demanded.size() < 9) {
-                     big->demanded[k] = 1;
-                     demanded.push_back(k);
-                 }
-             }
-             ASSERT_EQ(supplied.size() + demanded.size(), 21u);
+             ASSERT_NO_FATAL_FAILURE(giveKinds(big, 12, 9));
              setScreenMode(kStationListScreen, 1);
              ASSERT_EQ(g_screenMode, kStationListScreen);
              wrapList(kStationListRows);
@@ -634,11 +633,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
          [&] {
              EXPECT_TRUE(shown(getText(192))) << "the demanded group's heading";
              EXPECT_TRUE(shown(getText(97))) << "the second bar's label";
-             for (int32_t k : supplied)
-                 EXPECT_TRUE(labelled(k, "x" + std::to_string(k % 10))) << "supplied kind " << k;
-             expectAmountsUnderTheirNames("station list");
-             for (int32_t k : demanded)
-                 EXPECT_TRUE(labelled(k, "")) << "demanded kind " << k;
+             expectEveryKindLabelled("station list");
          }},
         // The station with the most kinds, whole, in the station screen's box.
         {"station screen", true,
@@ -666,9 +661,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
              ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
              ASSERT_EQ(g_companyBook.tab, 0);
              ASSERT_EQ(g_companyBook.page, 0);
-             wrapBox(kBookLeftPage);
-             wrapBox(kBookRightPage);
-             paintScreen();
+             paintPages(kBookLeftPage, kBookRightPage);
          },
          [own] {
              expectFiguresOnTheirLabelsLines(
@@ -695,9 +688,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
              eventTexts(id).messages[0] = goals;
              pressControl(kBookNextPages);
              ASSERT_EQ(g_companyBook.page, 2);
-             wrapBox(kBookLeftPage);
-             wrapBox(kBookRightPage);
-             paintScreen();
+             paintPages(kBookLeftPage, kBookRightPage);
              // Both pages lay the whole text out; each shows its own stretch through its clip, and
              // the lines clipped away are not seen.
              std::erase_if(Recorder::glyphs, [](const Glyph& g) { return g.ch != ' ' && g.contrast == 1.0; });
@@ -721,9 +712,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
              pressControl(kBookFirstTab + 4);
              ASSERT_EQ(g_companyBook.tab, 4);
              ASSERT_EQ(g_companyBook.page, 0);
-             wrapBox(kBookLeftPage);
-             wrapBox(kBookRightPage);
-             paintScreen();
+             paintPages(kBookLeftPage, kBookRightPage);
          },
          [own] {
              expectFiguresOnTheirLabelsLines("company book finance",
@@ -738,9 +727,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
              g_shownPlayerId = g_localPlayerId;
              setScreenMode(kPlayerDetailScreen, 1);
              ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
-             wrapBox(kPlayerLeftPage);
-             wrapBox(kPlayerRightPage);
-             paintScreen();
+             paintPages(kPlayerLeftPage, kPlayerRightPage);
          },
          [] { expectAmountsEndAtOneEdge("player pages", regionAt(control(kPlayerRightPage))); }},
         // His holdings, bought as the stock screen buys them, a page further by the page's own link.
@@ -753,9 +740,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
              ASSERT_GE(Player::holdingCount(getLocalPlayer(), 1), 1);
              pressControl(kLinkPlayerNextPages);
              ASSERT_EQ(g_playerDetail.leftPage, 2);
-             wrapBox(kPlayerLeftPage);
-             wrapBox(kPlayerRightPage);
-             paintScreen();
+             paintPages(kPlayerLeftPage, kPlayerRightPage);
          },
          [] {
              const std::vector<std::string> lines = shownLines();
