@@ -164,8 +164,13 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
         const int32_t step = l.stackStep > 0 && !demanded && s->supplied[k] == 2 ? 6 : l.stackStep;
         const int32_t baseX = colX + (columnW - carW) / 2;
         const int32_t baseY = l.stackStep > 0 ? y + stackH - carH : y;
+        // A pair's second car stands half a car to the right, or in a column narrowed to hold a car as
+        // far as the column leaves room for, so it never stands on the next kind's stack. (The compact
+        // row's columns are narrower than a car: its stacks overlap by design.)
+        const int32_t spare = columnW - carW;
+        const int32_t pairShift = spare >= 0 ? std::min(spare - spare / 2, carW / 2) : carW / 2;
         for (int32_t j = 0; j < amount; ++j) {
-            const int32_t dx = (j % 2) * carW / 2;
+            const int32_t dx = (j % 2) * pairShift;
             const int32_t rise = (j / 2) * step + (j % 2) * step / 2;
             image(set, frame, baseX + dx, baseY - rise, c);
         }

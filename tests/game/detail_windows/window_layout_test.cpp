@@ -604,8 +604,8 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
                  EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end())
                      << "text " << text;
          }},
-        // The car panel's box for a stop at a station of more kinds than a group's row holds: eight
-        // supplied and four demanded, each name and amount whole inside the row's 123 pixels.
+        // The car panel's box for a stop at a station of more kinds than a group's row holds: twelve
+        // supplied and six demanded, each name and amount whole inside the row's 123 pixels.
         {"car panel's box", true,
          [&] {
              ASSERT_NO_FATAL_FAILURE(openCarPanel());
@@ -613,7 +613,7 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
              ASSERT_GT(g_trainScreenCargoStation, 0);
              Station* s = getStation(uint32_t(g_trainScreenCargoStation));
              const Station before = *s;
-             ASSERT_NO_FATAL_FAILURE(giveKinds(s, 8, 4));
+             ASSERT_NO_FATAL_FAILURE(giveKinds(s, 12, 6));
              wrapBox(kTrainCargoBox);
              paintScreen();
              *s = before;
