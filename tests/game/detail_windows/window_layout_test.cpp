@@ -3,6 +3,7 @@
 // into another, a figure stands on its label's line, and the ink stands out from the paper under it.
 // One table over the windows, each opened as a player opens it.
 #include "detail_windows/company_book.h"
+#include "detail_windows/company_proposals.h"
 #include "detail_windows/high_scores.h"
 #include "detail_windows/player_detail.h"
 #include "detail_windows/station_cargo_box.h"
@@ -424,6 +425,35 @@ class WindowLayout : public MainScreenTest {
     }
 };
 
+// The purchase proposal's company list, modal over the book: measured once it stands painted, each
+// list row a region of its own (the list draws its names itself, each in its row's box), then left
+// with the box's second button. A box met before it is answered.
+bool g_proposalMeasured = false;
+void measureTheProposal() {
+    Window* top = g_topWindow;
+    const Control* list = top ? top->findControl(kProposalTargetList) : nullptr;
+    if (!list) {
+        answerMessageBoxes();
+        return;
+    }
+    keepUiAlive();
+    if (g_proposalMeasured || !box_driver::screenSettled()) return;
+    g_proposalMeasured = true;
+    Recorder::start();
+    invalidateWholeScreen();
+    updateScreen(true, true);
+    Recorder::stop();
+    const Rect at{list->screenX(), list->screenY(), list->rec.width, list->rec.height};
+    for (Glyph& g : Recorder::glyphs) {
+        if (!at.holds(g.box.x, g.box.y, g.box.w, g.box.h)) continue;
+        const auto same = [&](const Rect& r) { return r.x == g.box.x && r.y == g.box.y && r.w == g.box.w && r.h == g.box.h; };
+        const auto it = std::find_if(Recorder::regions.begin(), Recorder::regions.end(), same);
+        g.region = int32_t(it - Recorder::regions.begin());
+        if (it == Recorder::regions.end()) Recorder::regions.push_back(g.box);
+    }
+    box_driver::push(EV_CONTROL_RELEASED, kBoxSecondButton);
+}
+
 // Every window as a player opens it, then measured whole: the common checks of every row and box,
 // and what the window adds to them.
 TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
@@ -720,6 +750,19 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
                                              {57, bookMoney(1, Company::balanceItem(own, kBondsItem))},
                                              {267, bookMoney(2, Company::quoteSharePrice(own, 0))}});
          }},
+        // The finance page's purchase proposal, as a player clicks its link: the companies' names on
+        // the list's rows.
+        {"purchase proposal", true,
+         [] {
+             const Control* link = control(kLinkProposal);
+             ASSERT_NE(link, nullptr);
+             g_proposalMeasured = false;
+             g_engineHooks.idle = measureTheProposal;
+             click(link->screenX() + link->rec.width / 2, link->screenY() + link->rec.height / 2);
+             g_engineHooks.idle = keepUiAlive;
+             ASSERT_TRUE(g_proposalMeasured);
+         },
+         [] { EXPECT_GE(Recorder::regions.size(), 1u) << "a company to propose to"; }},
         // The chairman's front page and his money: the three amounts end at one right edge, the
         // portfolio's underlined spaces before its amount.
         {"player pages", true,
