@@ -6,6 +6,7 @@
 #include "detail_windows/territory_pages.h"
 #include "detail_windows/company_dialogs.h"
 #include "screens/info_panel.h"
+#include "screens/popup_text.h"
 #include "screens/screen_switch.h"
 #include "world/records/economy.h"
 #include "world/world.h"
@@ -225,8 +226,9 @@ std::string bookNumber(int style, double value) {
 }
 
 std::string bookAmountLine(int32_t label, double value) {
-    return std::string("{[HJL]") + getText(label) + ":}{[HJR]" + (value < 0 ? "[C5]" : "[C3]") + bookMoney(1, value) +
-           "}\n";
+    // Some captions (text 31) carry their own colon; the line adds one of its own.
+    return std::string("{[HJL]") + popup_text::label(getText(label)) + ":}{[HJR]" + (value < 0 ? "[C5]" : "[C3]") +
+           bookMoney(1, value) + "}\n";
 }
 
 void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,

@@ -231,12 +231,16 @@ void drawCompanyGoalsPage(Bitmap* bitmap, int32_t page, int32_t x, int32_t y, in
         return;
     }
     drawBookText(font, bitmap, text(3326), x, y, w, h);
-    // The whole text is laid out on both pages; each shows its own stretch through the clip.
+    // The whole text is laid out on both pages; each shows its own stretch through the clip. The right
+    // page takes up at the first line the left one could not show whole, and neither shows a line cut:
+    // moved by the page's height less its margins, the lines between the two clips were on neither.
     std::string goals;
     runTextEvents(goals);
-    const int32_t top = y - (h - 34) * page + 30;
-    Font::drawText(font, bitmap, goals.c_str(), x, top, w, kUnlimitedHeight, kBookTextColour, 2, 1, true, x, y + 30,
-                   x + w - 1, y + h - 28, 0);
+    const int32_t step = std::max(font->height + font->lineGap, 1), lineHeight = font->height + font->descent;
+    const int32_t room = h - 57; // rows from y + 30 to y + h - 28
+    const int32_t shift = (room >= lineHeight ? (room - lineHeight) / step + 1 : 1) * step;
+    Font::drawText(font, bitmap, goals.c_str(), x, y + 30 - shift * page, w, kUnlimitedHeight, kBookTextColour, 2, 1,
+                   true, x, y + 30, x + w - 1, y + 30 + shift - 1, 0);
     releaseResource(font);
 }
 

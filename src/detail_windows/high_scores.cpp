@@ -27,7 +27,8 @@ namespace {
 
 constexpr int kNamePromptText = 2762;
 constexpr int kRowFont = 5, kHeadingFont = 3, kTitleFont = 4;
-constexpr int32_t kInk = 3;
+// Light ink: the table stands on the dark wood of the screens' backdrop, where the dark ink hardly showed.
+constexpr int32_t kInk = 0;
 constexpr uint32_t kHighlightColour = 0x7FF0;
 
 // Mends what a damaged file could hold: counts beyond the table and unterminated strings.

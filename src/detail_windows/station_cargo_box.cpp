@@ -35,6 +35,8 @@ constexpr int32_t kMainFont = 5, kSmallFont = 2;
 constexpr int32_t kBlockStep = 5, kLayerRise = 4, kBlocksPerLayer = 8;
 constexpr int32_t kFigureBlock = 10000, kSixth = 1666;
 constexpr int32_t kSmallLabelW = 60;
+// A column as narrow as a car and a little room on each side.
+constexpr int32_t kNarrowestColumn = 44;
 bool fullLayout() {
     return !g_cargoBoxCompact && !g_cargoBoxPopup;
 }
@@ -162,8 +164,13 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
         const int32_t step = l.stackStep > 0 && !demanded && s->supplied[k] == 2 ? 6 : l.stackStep;
         const int32_t baseX = colX + (columnW - carW) / 2;
         const int32_t baseY = l.stackStep > 0 ? y + stackH - carH : y;
+        // A pair's second car stands half a car to the right, or in a column narrowed to hold a car as
+        // far as the column leaves room for, so it never stands on the next kind's stack. (The compact
+        // row's columns are narrower than a car: its stacks overlap by design.)
+        const int32_t spare = columnW - carW;
+        const int32_t pairShift = spare >= 0 ? std::min(spare - spare / 2, carW / 2) : carW / 2;
         for (int32_t j = 0; j < amount; ++j) {
-            const int32_t dx = (j % 2) * carW / 2;
+            const int32_t dx = (j % 2) * pairShift;
             const int32_t rise = (j / 2) * step + (j % 2) * step / 2;
             image(set, frame, baseX + dx, baseY - rise, c);
         }
@@ -236,10 +243,29 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
     // A full box as wide as two groups and the bars (the train screen's, in the row's place) sets the
     // demanded group beside the supplied one and the bars beside both, so its height holds them.
     const bool wide = fullLayout() && w >= 2 * l.width + l.secondBarX + kSmallLabelW + 8;
+    // There a group of more kinds than a row holds would need a second row the box has no height for:
+    // the two groups share the room of both in one row, a column to each kind, the columns narrowed as
+    // far as a car's width where the kinds need it.
+    CargoBoxLayout supplies = groups, demands = groups;
+    int32_t demandsX = wide ? x + l.width : x;
+    if (wide) {
+        const int32_t ns = std::max<int32_t>(int32_t(groupKinds(s, false).size()), 1);
+        const int32_t nd = l.demanded ? std::max<int32_t>(int32_t(groupKinds(s, true).size()), 1) : 0;
+        if (ns > l.firstRowKinds || nd > l.firstRowKinds) {
+            // Beyond the narrowest columns' count the kinds left over still go to a row of their own.
+            const int32_t most = 2 * l.width / kNarrowestColumn;
+            const int32_t cs = std::min(ns, std::max(most - nd, most / 2));
+            const int32_t cd = nd > 0 ? std::max(std::min(nd, most - cs), 1) : 0;
+            const int32_t columnW = std::max(2 * l.width / std::max(cs + cd, 2 * l.firstRowKinds), kNarrowestColumn);
+            supplies.firstRowKinds = cs, supplies.width = cs * columnW;
+            demands.firstRowKinds = std::max(cd, 1), demands.width = cd * columnW;
+            demandsX = x + supplies.width;
+        }
+    }
     const int32_t groupsTop = at;
-    at = drawGroup(t, groups, s, false, x, at, clip);
+    at = drawGroup(t, supplies, s, false, x, at, clip);
     if (l.demanded) {
-        const int32_t demandedEnd = drawGroup(t, groups, s, true, wide ? x + l.width : x, wide ? groupsTop : at, clip);
+        const int32_t demandedEnd = drawGroup(t, demands, s, true, demandsX, wide ? groupsTop : at, clip);
         at = wide ? std::max(at, demandedEnd) : demandedEnd;
     }
     const bool hidden = scenarioHidesStatistics();

@@ -1,23 +1,37 @@
-// What a player sees of the detail windows' rows and boxes, measured on the drawn pixels while the
-// program paints them: every text lies inside its row or box and fits its own column, no text runs
+// What a player sees of the detail windows' rows, boxes and pages, measured on the drawn pixels while
+// the program paints them: every text lies inside its row or box and fits its own column, no text runs
 // into another, a figure stands on its label's line, and the ink stands out from the paper under it.
+// One table over the windows, each opened as a player opens it.
 #include "detail_windows/company_book.h"
+#include "detail_windows/company_proposals.h"
 #include "detail_windows/high_scores.h"
 #include "detail_windows/player_detail.h"
+#include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_list.h"
 #include "detail_windows/stop_cars.h"
+#include "detail_windows/train_buy.h"
+#include "economy/company_books.h"
+#include "world/event_records.h"
+#include "economy/economy_commands.h"
+#include "economy/players.h"
 #include "engine/color.h"
 #include "engine/language.h"
 #include "engine/markup.h"
 #include "railway/cargo_types.h"
+#include "railway/train_commands.h"
+#include "game/detail_windows/box_driver.h"
 #include "game/screens/main_screen_fixture.h"
 #include "screens/screen_switch.h"
+#include "ui/layouts/setup_window.h"
 #include "ui/layouts/station_screens.h"
 #include "ui/layouts/train_windows.h"
+#include "ui/layouts/year_end.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
+#include "ui/window_manager.h"
+#include "world/command_record.h"
 #include "world/records/economy.h"
 #include "railway/train.h"
 #include "world/records/railway.h"
@@ -27,6 +41,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -109,9 +124,11 @@ struct Recorder {
                 if (i < before.size() && now != before[i] && now == p.colour)
                     sum += contrastOf(now, before[i]), ++inked;
             }
+        // A page drawn into a bitmap of its own is copied to where its region stands on the screen.
+        const int32_t dx = p.bitmap == &g_backBuffer ? 0 : origin.x, dy = p.bitmap == &g_backBuffer ? 0 : origin.y;
         glyphs.push_back({p.bitmap,
-                          box,
-                          {p.x, p.y, p.w, p.h},
+                          {box.x + dx, box.y + dy, box.w, box.h},
+                          {p.x + dx, p.y + dy, p.w, p.h},
                           p.ch,
                           p.ellipsis,
                           inked ? sum / inked : 1.0,
@@ -120,19 +137,23 @@ struct Recorder {
     }
     static void start() {
         glyphs.clear(), regions.clear(), enclosing.clear(), region = -1, texts = 0, lastBox = {-1, -1, -1, -1};
+        origin = {0, 0, 0, 0};
         g_glyphProbe = probe;
     }
     static void stop() { g_glyphProbe = nullptr; }
     // Glyphs drawn while the region is open belong to it; closing it reopens the one it was opened in.
     static inline std::vector<int32_t> enclosing;
+    static inline Rect origin{0, 0, 0, 0};
     static void open(Rect r) {
         enclosing.push_back(region);
         regions.push_back(r);
         region = int32_t(regions.size()) - 1;
+        origin = r;
     }
     static void close() {
         region = enclosing.empty() ? -1 : enclosing.back();
         if (!enclosing.empty()) enclosing.pop_back();
+        origin = region >= 0 ? regions[size_t(region)] : Rect{0, 0, 0, 0};
     }
 };
 
@@ -143,50 +164,13 @@ void listRow(const char* text, int32_t data, int32_t x, int32_t y, int32_t w, in
     g_listRows(text, data, x, y, w, h, selected);
     Recorder::close();
 }
-PicturePaintFn g_box = nullptr;
+std::map<uint32_t, PicturePaintFn> g_boxes;
 void boxPainted(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
                 int32_t f) {
     Recorder::open({x, y, w, h});
-    g_box(id, a, b, c, x, y, w, h, f);
+    g_boxes.at(id)(id, a, b, c, x, y, w, h, f);
     Recorder::close();
 }
-
-class WindowLayout : public MainScreenTest {
-  protected:
-    void SetUp() override {
-        MainScreenTest::SetUp();
-        openKitMap();
-        ASSERT_GT(g_currentCompanyId, 0);
-    }
-    void TearDown() override {
-        Recorder::stop();
-        MainScreenTest::TearDown();
-    }
-    static Control* control(uint32_t id) {
-        Window* w = screenWindow(g_screenMode);
-        return w ? w->findControl(id) : nullptr;
-    }
-    static void wrapList(uint32_t id) {
-        auto* list = dynamic_cast<ListBoxControl*>(control(id));
-        ASSERT_NE(list, nullptr);
-        ASSERT_NE(list->paintRowCb, nullptr);
-        g_listRows = list->paintRowCb;
-        list->paintRowCb = listRow;
-    }
-    static void wrapBox(uint32_t id) {
-        auto* box = dynamic_cast<PictureControl*>(control(id));
-        ASSERT_NE(box, nullptr);
-        ASSERT_NE(box->paintCb, nullptr);
-        g_box = box->paintCb;
-        box->paintCb = boxPainted;
-    }
-    static void paintScreen() {
-        Recorder::start();
-        invalidateWholeScreen();
-        updateScreen(true, true);
-        Recorder::stop();
-    }
-};
 
 std::string textOf(int32_t text) {
     std::string s;
@@ -215,6 +199,8 @@ void expectReadableRegions(const std::string& window, bool checkInk = true) {
             EXPECT_GE(g->contrast, 3.0) << what << " is hard to read";
         }
     }
+    for (int32_t t = 1; t <= Recorder::texts; ++t)
+        EXPECT_EQ(textOf(t).find("::"), std::string::npos) << window << ": '" << textOf(t) << "' doubles its colon";
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const Glyph& a = *shown[i];
@@ -292,172 +278,12 @@ void expectFiguresBesideLabels(const std::string& window) {
     EXPECT_GT(rows, 0) << window;
 }
 
-// The train list's rows on each of their backgrounds, and the train screen's row 780.
-TEST_F(WindowLayout, TrainRowsStandBesideTheirLabelsInsideTheRowAndReadable) {
-    setScreenMode(kTrainListScreen, 1);
-    ASSERT_EQ(g_screenMode, kTrainListScreen);
-    wrapList(kTrainRows);
-    paintScreen();
-    EXPECT_GE(Recorder::regions.size(), 3u) << "the company's three trains";
-    expectReadableRegions("train list");
-    expectFiguresBesideLabels("train list");
-
-    g_selectedTrainId = Company::nextTrain(getCompany(uint32_t(g_currentCompanyId)), 0);
-    ASSERT_GT(g_selectedTrainId, 0);
-    setScreenMode(kTrainDetailScreen, 1);
-    ASSERT_EQ(g_screenMode, kTrainDetailScreen);
-    wrapBox(kDetailTrainRow);
-    paintScreen();
-    expectReadableRegions("train screen");
-    expectFiguresBesideLabels("train screen");
-}
-
-// The station list's rows and the station screen's box: every kind's name and amount, both groups and
-// both bars. One station is given twelve kinds supplied and nine demanded, more than a row of kinds
-// holds: its list row grows to show each of them; the station screen holds the kit's largest station
-// whole.
-TEST_F(WindowLayout, CargoBoxesHoldTheirGroupsAndBarsAndKeepTheirLabelsApart) {
-    const std::vector<int32_t> stations = stationListRows(uint32_t(g_currentCompanyId));
-    ASSERT_FALSE(stations.empty());
-    std::vector<Station> kept;
-    for (int32_t id : stations)
-        kept.push_back(*getStation(uint32_t(id)));
-    Station* big = getStation(uint32_t(stations[0]));
-    std::vector<int32_t> supplied, demanded;
-    for (int32_t k = 0; k < 44; ++k) {
-        big->supplied[k] = big->demanded[k] = 0;
-        if (!isCargoTypeRow(k)) continue;
-        if (supplied.size() < 12) {
-            big->supplied[k] = 1;
-            big->waiting[k] = uint16_t(k % 10);
-            supplied.push_back(k);
-        } else if (demanded.size() < 9) {
-            big->demanded[k] = 1;
-            demanded.push_back(k);
-        }
-    }
-    ASSERT_EQ(supplied.size() + demanded.size(), 21u);
-    setScreenMode(kStationListScreen, 1);
-    ASSERT_EQ(g_screenMode, kStationListScreen);
-    wrapList(kStationListRows);
-    paintScreen();
-    expectReadableRegions("station list");
-    std::vector<std::string> texts;
-    for (int32_t t = 1; t <= Recorder::texts; ++t)
-        texts.push_back(textOf(t));
-    const auto shown = [&](const std::string& s) {
-        return std::find(texts.begin(), texts.end(), s) != texts.end();
-    };
-    EXPECT_TRUE(shown(getText(192))) << "the demanded group's heading";
-    EXPECT_TRUE(shown(getText(97))) << "the second bar's label";
-    const auto upper = [](std::string s) {
-        for (char& c : s)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
-    // A label is the kind's name (or its short name where the long one is too wide), then its amount.
-    const auto labelled = [&](int32_t k, const std::string& amount) {
-        for (int32_t name : {cargoNameText(k), cargoShortNameText(k)})
-            if (shown(upper(getText(name)) + amount)) return true;
-        return false;
-    };
-    for (int32_t k : supplied)
-        EXPECT_TRUE(labelled(k, "x" + std::to_string(k % 10))) << "supplied kind " << k;
-    expectAmountsUnderTheirNames("station list");
-    for (int32_t k : demanded)
-        EXPECT_TRUE(labelled(k, "")) << "demanded kind " << k;
-    for (size_t i = 0; i < stations.size(); ++i)
-        *getStation(uint32_t(stations[i])) = kept[i];
-
-    // The station with the most kinds, whole.
-    size_t most = 0;
-    for (size_t i = 0; i < stations.size(); ++i) {
-        const auto kinds = [](const Station& s) {
-            return std::count_if(std::begin(s.supplied), std::end(s.supplied),
-                                 [](uint8_t v) { return v != 0; }) +
-                   std::count_if(std::begin(s.demanded), std::end(s.demanded),
-                                 [](uint8_t v) { return v != 0; });
-        };
-        if (kinds(kept[i]) > kinds(kept[most])) most = i;
-    }
-    g_selectedStationId = stations[most];
-    setScreenMode(kStationDetailScreen, 1);
-    ASSERT_EQ(g_screenMode, kStationDetailScreen);
-    wrapBox(kStationCargoBox);
-    paintScreen();
-    expectReadableRegions("station screen");
-}
-
-// The train screen's stops and its car panel, entered as a player does (the first stop, then EDIT
-// CARS), with a train not yet on the map: the stop's status, each offered kind's name under its car
-// and the panel's captions stand apart, whole and readable; the station's cargo box shows in place of
-// the train row.
-TEST_F(WindowLayout, TheCarPanelsNamesAndTheStopsStatusStandApart) {
-    g_selectedTrainId = Company::nextTrain(getCompany(uint32_t(g_currentCompanyId)), 0);
-    ASSERT_GT(g_selectedTrainId, 0);
-    Train* train = getTrain(uint32_t(g_selectedTrainId));
-    train->onMap = false;
-    setScreenMode(kTrainDetailScreen, 1);
-    ASSERT_EQ(g_screenMode, kTrainDetailScreen);
-    click(kStopListX + 200, kStopListY + 20);
-    click(437, 281); // EDIT CARS
-    ASSERT_TRUE(g_stopEdit.editMode);
-    wrapBox(kTrainCargoBox);
-    Recorder::start();
-    Recorder::open({0, 0, 1024, 768});
-    invalidateWholeScreen();
-    updateScreen(true, true);
-    Recorder::close();
-    Recorder::stop();
-    expectReadableRegions("car panel", false);
-    // No text stands on a car: the panel's cars (801 on) and the stop's chosen ones (881 on).
-    Window* w = screenWindow(kTrainDetailScreen);
-    int32_t cars = 0;
-    for (uint32_t id = 801; id < 899; ++id) {
-        const Control* car = w->findControl(id);
-        if (!car || !(car->state & kStateShown)) continue;
-        ++cars;
-        const Rect r{car->screenX(), car->screenY(), car->rec.width, car->rec.height};
-        for (const Glyph& g : Recorder::glyphs) {
-            if (g.ch == ' ' || g.region != 0) continue;
-            EXPECT_FALSE(g.cell.x < r.x + r.w && r.x < g.cell.x + g.cell.w && g.cell.y < r.y + r.h &&
-                         r.y < g.cell.y + g.cell.h)
-                << "'" << textOf(g.text) << "' stands on car " << id;
-        }
-    }
-    EXPECT_GT(cars, 10);
-    std::vector<std::string> texts;
-    for (int32_t t = 1; t <= Recorder::texts; ++t)
-        texts.push_back(textOf(t));
-    const auto glyphsOf = [](std::string s) {
-        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-        return s;
-    };
-    for (int32_t text : {2313, 140, 141, 142, 143, 191})
-        EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end()) << "text " << text;
-}
-
-// The book's finance tab clicked as a player does: on page 0 the cash, the bonds and the share price
-// each stand on their own label's line, written as the company's own figures.
-TEST_F(WindowLayout, FinancePageZeroPutsEachFigureOnItsLabelsLine) {
-    g_shownCompanyId = g_currentCompanyId;
-    setScreenMode(kCompanyDetailScreen, 1);
-    ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
-    const Control* tab = control(kBookFirstTab + 4);
-    ASSERT_NE(tab, nullptr);
-    click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
-    ASSERT_EQ(g_companyBook.tab, 4);
-    ASSERT_EQ(g_companyBook.page, 0);
-    Recorder::start();
-    Recorder::open({0, 0, 1024, 768});
-    invalidateWholeScreen();
-    updateScreen(true, true);
-    Recorder::close();
-    Recorder::stop();
-    // The drawn lines, each its glyphs from left to right.
-    std::map<std::pair<const Bitmap*, int32_t>, std::vector<const Glyph*>> lines;
+// The drawn lines, each its glyphs from left to right without spaces, the region's lines alone when
+// one is given.
+std::vector<std::string> shownLines(int32_t region = -1) {
+    std::map<std::pair<int32_t, int32_t>, std::vector<const Glyph*>> lines; // (region, top) -> glyphs
     for (const Glyph& g : Recorder::glyphs)
-        if (g.ch != ' ') lines[{g.bitmap, g.cell.y}].push_back(&g);
+        if (g.ch != ' ' && (region < 0 || g.region == region)) lines[{g.region, g.cell.y}].push_back(&g);
     std::vector<std::string> shown;
     for (auto& [at, glyphs] : lines) {
         std::sort(glyphs.begin(), glyphs.end(), [](const Glyph* a, const Glyph* b) { return a->cell.x < b->cell.x; });
@@ -466,61 +292,510 @@ TEST_F(WindowLayout, FinancePageZeroPutsEachFigureOnItsLabelsLine) {
             text += char(g->ch);
         shown.push_back(text);
     }
-    const auto glyphsOf = [](std::string s) {
-        std::erase(s, ' ');
-        return s;
-    };
-    const Company* c = getCompany(uint32_t(g_currentCompanyId));
-    const struct {
-        int label;
-        std::string figure;
-    } figures[] = {
-        {268, bookMoney(1, Company::balanceItem(c, kCashItem))},
-        {57, bookMoney(1, Company::balanceItem(c, kBondsItem))},
-        {267, bookMoney(2, Company::quoteSharePrice(c, 0))},
-    };
-    for (const auto& f : figures) {
-        const std::string line = glyphsOf(getText(f.label)) + (f.label == 267 ? "" : ":") + glyphsOf(f.figure);
-        EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end())
-            << line << " in " << testing::PrintToString(shown);
+    return shown;
+}
+
+std::string glyphsOf(std::string s) {
+    std::erase(s, ' ');
+    return s;
+}
+
+// Each figure stands on the line of its label, after it: a drawn line begins with the label's words,
+// one colon after them, and ends with the figure.
+struct Figure {
+    int32_t label;
+    std::string figure;
+};
+void expectFiguresOnTheirLabelsLines(const std::string& window, const std::vector<Figure>& figures) {
+    const std::vector<std::string> shown = shownLines();
+    for (const Figure& f : figures) {
+        std::string label = glyphsOf(getText(f.label));
+        if (!label.empty() && label.back() == ':') label.pop_back();
+        const std::string figure = glyphsOf(f.figure);
+        const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::string& line) {
+            if (line.rfind(label, 0) != 0 || line.size() < label.size() + figure.size()) return false;
+            if (line.compare(line.size() - figure.size(), figure.size(), figure) != 0) return false;
+            const std::string between = line.substr(label.size(), line.size() - label.size() - figure.size());
+            return between.empty() || between == ":";
+        });
+        EXPECT_TRUE(found) << window << ": " << label << " ... " << figure << " in " << testing::PrintToString(shown);
     }
 }
 
-// The chairman's money: the three amounts end at one right edge, the portfolio's underlined spaces
-// before its amount.
-TEST_F(WindowLayout, PlayerPageAmountsEndAtOneEdge) {
-    g_shownPlayerId = g_localPlayerId;
-    setScreenMode(kPlayerDetailScreen, 1);
-    ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
-    wrapBox(kPlayerRightPage);
-    paintScreen();
+// The regions' amounts (a '$' and its digits on one line) end at one right edge.
+void expectAmountsEndAtOneEdge(const std::string& window, int32_t region) {
     std::map<int32_t, int32_t> rightOfLine; // line top of an amount -> right edge of its last digit
     for (const Glyph& g : Recorder::glyphs)
-        if (g.region >= 0 && g.ch == '$') rightOfLine[g.cell.y] = 0;
+        if (g.region == region && g.ch == '$') rightOfLine[g.cell.y] = 0;
     for (const Glyph& g : Recorder::glyphs)
-        if (g.region >= 0 && std::isdigit(g.ch) && rightOfLine.count(g.cell.y))
+        if (g.region == region && std::isdigit(g.ch) && rightOfLine.count(g.cell.y))
             rightOfLine[g.cell.y] = std::max(rightOfLine[g.cell.y], g.cell.x + g.cell.w);
-    ASSERT_GE(rightOfLine.size(), 3u) << "cash, portfolio and their sum";
+    ASSERT_GE(rightOfLine.size(), 3u) << window << ": cash, portfolio and their sum";
     for (const auto& [top, right] : rightOfLine)
-        EXPECT_EQ(right, rightOfLine.begin()->second) << "line at " << top;
+        EXPECT_EQ(right, rightOfLine.begin()->second) << window << ": line at " << top;
 }
 
-// The high-score table keeps every heading and row on the 1024-pixel screen.
-TEST_F(WindowLayout, HighScoresStayOnTheScreen) {
-    HighScoreTable table{};
-    table.count[0] = table.count[1] = 1;
-    for (int kind : {0, 1}) {
-        std::snprintf(table.entries[kind][0].name, sizeof table.entries[kind][0].name, "Ada");
-        std::snprintf(table.entries[kind][0].text, sizeof table.entries[kind][0].text, "Kitbench");
-        table.entries[kind][0].score = 180;
+// The region of the given screen rectangle (a wrapped control's), or -1.
+int32_t regionAt(const Control* c) {
+    for (size_t i = 0; i < Recorder::regions.size(); ++i) {
+        const Rect& r = Recorder::regions[i];
+        if (c && r.x == c->screenX() && r.y == c->screenY() && r.w == c->rec.width && r.h == c->rec.height)
+            return int32_t(i);
     }
+    return -1;
+}
+
+class WindowLayout : public MainScreenTest {
+  protected:
+    void TearDown() override {
+        Recorder::stop();
+        g_engineHooks.idle = keepUiAlive;
+        MainScreenTest::TearDown();
+    }
+    static Control* control(uint32_t id) {
+        Window* w = screenWindow(g_screenMode);
+        return w ? w->findControl(id) : nullptr;
+    }
+    static void pressControl(uint32_t id) {
+        const Control* c = control(id);
+        ASSERT_NE(c, nullptr) << id;
+        click(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    }
+    static void wrapList(uint32_t id) {
+        auto* list = dynamic_cast<ListBoxControl*>(control(id));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->paintRowCb, nullptr);
+        if (list->paintRowCb != listRow) g_listRows = list->paintRowCb;
+        list->paintRowCb = listRow;
+    }
+    static void wrapBox(Window* w, uint32_t id) {
+        auto* box = dynamic_cast<PictureControl*>(w ? w->findControl(id) : nullptr);
+        ASSERT_NE(box, nullptr) << id;
+        ASSERT_NE(box->paintCb, nullptr) << id;
+        if (box->paintCb != boxPainted) g_boxes[id] = box->paintCb;
+        box->paintCb = boxPainted;
+    }
+    static void wrapBox(uint32_t id) { wrapBox(screenWindow(g_screenMode), id); }
+    // The screen painted whole; with whole, what is drawn outside the wrapped rows and boxes counts as
+    // the screen's own region.
+    static void paintScreen(bool whole = false) {
+        Recorder::start();
+        if (whole) Recorder::open({0, 0, 1024, 768});
+        invalidateWholeScreen();
+        updateScreen(true, true);
+        if (whole) Recorder::close();
+        Recorder::stop();
+    }
+    // The train screen's car panel, entered as a player does (the first stop, then EDIT CARS), with a
+    // train not yet on the map.
+    static void openCarPanel() {
+        selectOwnTrain();
+        getTrain(uint32_t(g_selectedTrainId))->onMap = false;
+        setScreenMode(kTrainDetailScreen, 1);
+        ASSERT_EQ(g_screenMode, kTrainDetailScreen);
+        click(kStopListX + 200, kStopListY + 20);
+        click(437, 281); // EDIT CARS
+        ASSERT_TRUE(g_stopEdit.editMode);
+    }
+    // A book's two pages, measured each as a region of its own.
+    static void paintPages(uint32_t left, uint32_t right) {
+        wrapBox(left);
+        wrapBox(right);
+        paintScreen();
+    }
+    static void selectOwnTrain() {
+        g_selectedTrainId = Company::nextTrain(getCompany(uint32_t(g_currentCompanyId)), 0);
+        ASSERT_GT(g_selectedTrainId, 0);
+    }
+
+    // The high-score table, modal over the set-up screen: measured once it stands painted, then left
+    // with a key as a player leaves it.
+    static inline bool s_tableMeasured = false;
+    static void measureTheTable() {
+        keepUiAlive();
+        Window* top = g_topWindow;
+        if (s_tableMeasured || !top || !top->findControl(kHighScoreTable) || !box_driver::screenSettled()) return;
+        s_tableMeasured = true;
+        wrapBox(top, kHighScoreTable);
+        paintScreen();
+        UiEvent e{};
+        e.type = EV_KEY_DOWN;
+        e.p2 = e.p3 = 32;
+        pushInputEvent(e);
+    }
+};
+
+// The purchase proposal's company list, modal over the book: measured once it stands painted, each
+// list row a region of its own (the list draws its names itself, each in its row's box), then left
+// with the box's second button. A box met before it is answered.
+bool g_proposalMeasured = false;
+void measureTheProposal() {
+    Window* top = g_topWindow;
+    const Control* list = top ? top->findControl(kProposalTargetList) : nullptr;
+    if (!list) {
+        answerMessageBoxes();
+        return;
+    }
+    keepUiAlive();
+    if (g_proposalMeasured || !box_driver::screenSettled()) return;
+    g_proposalMeasured = true;
     Recorder::start();
-    Recorder::open({0, 0, 1024, 768});
-    drawHighScoreTable(table, 0, 0);
-    Recorder::close();
+    invalidateWholeScreen();
+    updateScreen(true, true);
     Recorder::stop();
-    // The table is drawn over whatever the screen held: its paper is the window's, not measured here.
-    expectReadableRegions("high scores", false);
+    const Rect at{list->screenX(), list->screenY(), list->rec.width, list->rec.height};
+    for (Glyph& g : Recorder::glyphs) {
+        if (!at.holds(g.box.x, g.box.y, g.box.w, g.box.h)) continue;
+        const auto same = [&](const Rect& r) { return r.x == g.box.x && r.y == g.box.y && r.w == g.box.w && r.h == g.box.h; };
+        const auto it = std::find_if(Recorder::regions.begin(), Recorder::regions.end(), same);
+        g.region = int32_t(it - Recorder::regions.begin());
+        if (it == Recorder::regions.end()) Recorder::regions.push_back(g.box);
+    }
+    box_driver::push(EV_CONTROL_RELEASED, kBoxSecondButton);
+}
+
+// Every window as a player opens it, then measured whole: the common checks of every row and box,
+// and what the window adds to them.
+TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
+    // The high-score table, from the set-up screen's button: a campaign row with its wins and a
+    // scenario row, on the table's own background.
+    startAtSetUpScreen();
+    {
+        HighScoreTable table{};
+        table.count[0] = table.count[1] = 1;
+        for (int kind : {0, 1}) {
+            HighScoreEntry& e = table.entries[kind][0];
+            std::snprintf(e.name, sizeof e.name, "Ada");
+            std::snprintf(e.text, sizeof e.text, "Kitbench");
+            e.a = kind == 0 ? 90 : 1, e.b = 4, e.c = 5, e.d = 9, e.e = 1;
+            e.score = highScoreOf(kind, e.a, e.b, e.c, e.d, e.e);
+        }
+        ASSERT_TRUE(saveHighScores(table));
+    }
+    s_tableMeasured = false;
+    g_engineHooks.idle = measureTheTable;
+    {
+        const Control* button = g_topWindow ? g_topWindow->findControl(kSetupHighScores) : nullptr;
+        ASSERT_NE(button, nullptr);
+        click(button->screenX() + button->rec.width / 2, button->screenY() + button->rec.height / 2);
+    }
+    g_engineHooks.idle = keepUiAlive;
+    ASSERT_TRUE(s_tableMeasured);
+    expectReadableRegions("high scores");
+    {
+        std::vector<std::string> texts;
+        for (int32_t t = 1; t <= Recorder::texts; ++t)
+            texts.push_back(textOf(t));
+        for (int heading : {2750, 2751, 2752, 2753, 2754, 2755})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(heading))), texts.end())
+                << "heading " << heading << " in " << testing::PrintToString(texts);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(startKitMapFromSetUpScreen());
+    ASSERT_GT(g_currentCompanyId, 0);
+    Company* own = getCompany(uint32_t(g_currentCompanyId));
+    // Nobody is seated when a map starts without a set-up record: the player takes the chair of the
+    // company the screens show, as the take-over and founding commands seat him, so the book shows
+    // him his own company's goals.
+    ASSERT_NE(getLocalPlayer(), nullptr);
+    Company::setControllingPlayer(own, uint32_t(g_localPlayerId));
+
+    // A fourth train, bought by the command the buy window sends, fills the list's fourth background.
+    {
+        const std::vector<int32_t> engines = offeredEngineTypes(uint32_t(g_currentCompanyId));
+        ASSERT_FALSE(engines.empty());
+        own->balance[kCashItem] += 1e7;
+        postCommand(BuyTrainCommand{.company = int8_t(g_currentCompanyId), .engineType = uint8_t(engines.front())});
+        pass();
+        EXPECT_EQ(+own->trainCount, 4u);
+    }
+
+    // The station list's first station is given twelve kinds supplied and nine demanded, more than a
+    // row of kinds holds: its list row grows to show each of them.
+    const std::vector<int32_t> stations = stationListRows(uint32_t(g_currentCompanyId));
+    ASSERT_FALSE(stations.empty());
+    std::vector<Station> kept;
+    for (int32_t id : stations)
+        kept.push_back(*getStation(uint32_t(id)));
+    std::vector<int32_t> supplied, demanded;
+
+    const auto upper = [](std::string s) {
+        for (char& c : s)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const auto shown = [](const std::string& s) {
+        for (int32_t t = 1; t <= Recorder::texts; ++t)
+            if (textOf(t) == s) return true;
+        return false;
+    };
+    // A cargo label is the kind's name (or its short name where the long one is too wide), then its
+    // amount.
+    const auto labelled = [&](int32_t k, const std::string& amount) {
+        for (int32_t name : {cargoNameText(k), cargoShortNameText(k)})
+            if (shown(upper(getText(name)) + amount)) return true;
+        return false;
+    };
+    // A station given kinds beyond a row of them: the first cargo kinds supplied, with waiting amounts,
+    // the next demanded.
+    const auto giveKinds = [&](Station* s, size_t supplies, size_t demands) {
+        supplied.clear(), demanded.clear();
+        for (int32_t k = 0; k < 44; ++k) {
+            s->supplied[k] = s->demanded[k] = 0;
+            if (!isCargoTypeRow(k)) continue;
+            if (supplied.size() < supplies) {
+                s->supplied[k] = 1;
+                s->waiting[k] = uint16_t(k % 10);
+                supplied.push_back(k);
+            } else if (demanded.size() < demands) {
+                s->demanded[k] = 1;
+                demanded.push_back(k);
+            }
+        }
+        ASSERT_EQ(supplied.size() + demanded.size(), supplies + demands);
+    };
+    const auto expectEveryKindLabelled = [&](const std::string& window) {
+        for (int32_t k : supplied)
+            EXPECT_TRUE(labelled(k, "x" + std::to_string(k % 10))) << window << ": supplied kind " << k;
+        expectAmountsUnderTheirNames(window);
+        for (int32_t k : demanded)
+            EXPECT_TRUE(labelled(k, "")) << window << ": demanded kind " << k;
+    };
+
+    const struct Case {
+        const char* window;
+        bool ink; // the paper under the text is measured (the car panel's texts stand on pictures of cars)
+        std::function<void()> open;  // gets there as a player does, wraps what is measured and paints
+        std::function<void()> check; // what the window adds to the common checks
+    } cases[] = {
+        {"train list", true,
+         [] {
+             setScreenMode(kTrainListScreen, 1);
+             ASSERT_EQ(g_screenMode, kTrainListScreen);
+             wrapList(kTrainRows);
+             paintScreen();
+         },
+         [] {
+             EXPECT_GE(Recorder::regions.size(), 4u) << "the company's four trains";
+             expectFiguresBesideLabels("train list");
+             // Each of the four row backgrounds has measured text over it.
+             for (uint32_t id = kFirstRowBackground; id < kFirstRowBackground + 4; ++id) {
+                 const Control* back = control(id);
+                 ASSERT_NE(back, nullptr) << id;
+                 const Rect r{back->screenX(), back->screenY(), back->rec.width, back->rec.height};
+                 const bool read = std::any_of(Recorder::glyphs.begin(), Recorder::glyphs.end(), [&](const Glyph& g) {
+                     return g.region >= 0 && g.ch != ' ' && g.contrast > 1.0 &&
+                            r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h);
+                 });
+                 EXPECT_TRUE(read) << "no measured text over background " << id;
+             }
+         }},
+        {"train screen", true,
+         [] {
+             selectOwnTrain();
+             setScreenMode(kTrainDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kTrainDetailScreen);
+             wrapBox(kDetailTrainRow);
+             paintScreen();
+         },
+         [] { expectFiguresBesideLabels("train screen"); }},
+        // The train screen's stops and its car panel, entered as a player does (the first stop, then
+        // EDIT CARS), with a train not yet on the map: the stop's status, each offered kind's name under
+        // its car and the panel's captions stand apart, whole; the station's cargo box shows in place
+        // of the train row.
+        {"car panel", false,
+         [] {
+             ASSERT_NO_FATAL_FAILURE(openCarPanel());
+             wrapBox(kTrainCargoBox);
+             paintScreen(true);
+             getTrain(uint32_t(g_selectedTrainId))->onMap = true;
+         },
+         [] {
+             // No text stands on a car: the panel's cars (801 on) and the stop's chosen ones (881 on).
+             Window* w = screenWindow(kTrainDetailScreen);
+             int32_t cars = 0;
+             for (uint32_t id = 801; id < 899; ++id) {
+                 const Control* car = w->findControl(id);
+                 if (!car || !(car->state & kStateShown)) continue;
+                 ++cars;
+                 const Rect r{car->screenX(), car->screenY(), car->rec.width, car->rec.height};
+                 for (const Glyph& g : Recorder::glyphs) {
+                     if (g.ch == ' ' || g.region != 0) continue;
+                     EXPECT_FALSE(g.cell.x < r.x + r.w && r.x < g.cell.x + g.cell.w && g.cell.y < r.y + r.h &&
+                                  r.y < g.cell.y + g.cell.h)
+                         << "'" << textOf(g.text) << "' stands on car " << id;
+                 }
+             }
+             EXPECT_GT(cars, 10);
+             std::vector<std::string> texts;
+             for (int32_t t = 1; t <= Recorder::texts; ++t)
+                 texts.push_back(textOf(t));
+             for (int32_t text : {2313, 140, 141, 142, 143, 191})
+                 EXPECT_NE(std::find(texts.begin(), texts.end(), glyphsOf(getText(text))), texts.end())
+                     << "text " << text;
+         }},
+        // The car panel's box for a stop at a station of more kinds than a group's row holds: twelve
+        // supplied and six demanded, each name and amount whole inside the row's 123 pixels.
+        {"car panel's box", true,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openCarPanel());
+             getTrain(uint32_t(g_selectedTrainId))->onMap = true;
+             ASSERT_GT(g_trainScreenCargoStation, 0);
+             Station* s = getStation(uint32_t(g_trainScreenCargoStation));
+             const Station before = *s;
+             ASSERT_NO_FATAL_FAILURE(giveKinds(s, 12, 6));
+             wrapBox(kTrainCargoBox);
+             paintScreen();
+             *s = before;
+         },
+         [&] { expectEveryKindLabelled("car panel's box"); }},
+        {"station list", true,
+         [&] {
+             Station* big = getStation(uint32_t(stations[0]));
+             ASSERT_NO_FATAL_FAILURE(giveKinds(big, 12, 9));
+             setScreenMode(kStationListScreen, 1);
+             ASSERT_EQ(g_screenMode, kStationListScreen);
+             wrapList(kStationListRows);
+             paintScreen();
+             for (size_t i = 0; i < stations.size(); ++i)
+                 *getStation(uint32_t(stations[i])) = kept[i];
+         },
+         [&] {
+             EXPECT_TRUE(shown(getText(192))) << "the demanded group's heading";
+             EXPECT_TRUE(shown(getText(97))) << "the second bar's label";
+             expectEveryKindLabelled("station list");
+         }},
+        // The station with the most kinds, whole, in the station screen's box.
+        {"station screen", true,
+         [&] {
+             const auto kinds = [](const Station& s) {
+                 return std::count_if(std::begin(s.supplied), std::end(s.supplied), [](uint8_t v) { return v != 0; }) +
+                        std::count_if(std::begin(s.demanded), std::end(s.demanded), [](uint8_t v) { return v != 0; });
+             };
+             size_t most = 0;
+             for (size_t i = 0; i < stations.size(); ++i)
+                 if (kinds(kept[i]) > kinds(kept[most])) most = i;
+             g_selectedStationId = stations[most];
+             setScreenMode(kStationDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kStationDetailScreen);
+             wrapBox(kStationCargoBox);
+             paintScreen();
+         },
+         [] {}},
+        // The company book opens on the overview: the chairman's page and the company's summary, each
+        // figure on its label's line.
+        {"company book overview", true,
+         [] {
+             g_shownCompanyId = g_currentCompanyId;
+             setScreenMode(kCompanyDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
+             ASSERT_EQ(g_companyBook.tab, 0);
+             ASSERT_EQ(g_companyBook.page, 0);
+             paintPages(kBookLeftPage, kBookRightPage);
+         },
+         [own] {
+             expectFiguresOnTheirLabelsLines(
+                 "company book overview",
+                 {{33, bookMoney(1, Company::currentYearLine(own, kRevenueCode))},
+                  {36, bookMoney(1, Company::currentYearLine(own, kNetIncomeCode))},
+                  {31, bookMoney(1, Company::balanceItem(own, kCashItem))},
+                  {32, bookMoney(1, Company::balanceItem(own, kBondsItem))}});
+         }},
+        // The goals, two pages further: a goal text longer than a page runs on from the left page to
+        // the right one, no line lost or shown twice.
+        {"company book goals", true,
+         [] {
+             EventRecord e;
+             EventTexts t;
+             EventRecord::init(&e, &t);
+             e.trigger = 7;
+             const uint32_t id = g_eventTable->add(&e);
+             std::string message;
+             ASSERT_TRUE(EventRecord::compile(getEvent(id), &eventTexts(id), "1", message)) << message;
+             std::string goals;
+             for (int i = 1; i <= 60; ++i)
+                 goals += "Goal" + std::to_string(i) + "\n";
+             eventTexts(id).messages[0] = goals;
+             pressControl(kBookNextPages);
+             ASSERT_EQ(g_companyBook.page, 2);
+             paintPages(kBookLeftPage, kBookRightPage);
+             // Both pages lay the whole text out; each shows its own stretch through its clip, and
+             // the lines clipped away are not seen.
+             std::erase_if(Recorder::glyphs, [](const Glyph& g) { return g.ch != ' ' && g.contrast == 1.0; });
+         },
+         [] {
+             std::vector<int32_t> shown;
+             size_t onLeft = 0;
+             for (uint32_t page : {kBookLeftPage, kBookRightPage}) {
+                 for (const std::string& line : shownLines(regionAt(control(page))))
+                     if (line.rfind("Goal", 0) == 0) shown.push_back(std::atoi(line.c_str() + 4));
+                 if (page == kBookLeftPage) onLeft = shown.size();
+             }
+             EXPECT_GT(onLeft, 0u);
+             EXPECT_GT(shown.size(), onLeft) << "the right page goes on";
+             for (size_t i = 0; i < shown.size(); ++i)
+                 EXPECT_EQ(shown[i], int32_t(i) + 1) << testing::PrintToString(shown);
+         }},
+        // The finance tab clicked as a player does: on page 0 the cash, the bonds and the share price.
+        {"company book finance", true,
+         [] {
+             pressControl(kBookFirstTab + 4);
+             ASSERT_EQ(g_companyBook.tab, 4);
+             ASSERT_EQ(g_companyBook.page, 0);
+             paintPages(kBookLeftPage, kBookRightPage);
+         },
+         [own] {
+             expectFiguresOnTheirLabelsLines("company book finance",
+                                            {{268, bookMoney(1, Company::balanceItem(own, kCashItem))},
+                                             {57, bookMoney(1, Company::balanceItem(own, kBondsItem))},
+                                             {267, bookMoney(2, Company::quoteSharePrice(own, 0))}});
+         }},
+        // The finance page's purchase proposal, as a player clicks its link: the companies' names on
+        // the list's rows.
+        {"purchase proposal", true,
+         [] {
+             const Control* link = control(kLinkProposal);
+             ASSERT_NE(link, nullptr);
+             g_proposalMeasured = false;
+             g_engineHooks.idle = measureTheProposal;
+             click(link->screenX() + link->rec.width / 2, link->screenY() + link->rec.height / 2);
+             g_engineHooks.idle = keepUiAlive;
+             ASSERT_TRUE(g_proposalMeasured);
+         },
+         [] { EXPECT_GE(Recorder::regions.size(), 1u) << "a company to propose to"; }},
+        // The chairman's front page and his money: the three amounts end at one right edge, the
+        // portfolio's underlined spaces before its amount.
+        {"player pages", true,
+         [] {
+             g_shownPlayerId = g_localPlayerId;
+             setScreenMode(kPlayerDetailScreen, 1);
+             ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
+             paintPages(kPlayerLeftPage, kPlayerRightPage);
+         },
+         [] { expectAmountsEndAtOneEdge("player pages", regionAt(control(kPlayerRightPage))); }},
+        // His holdings, bought as the stock screen buys them, a page further by the page's own link.
+        {"player holdings", true,
+         [] {
+             ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
+             for (int32_t n = 0; const Company* c = getRosterCompany(n); ++n)
+                 postCommand(TradeSharesCommand{.player = int8_t(g_localPlayerId), .company = uint8_t(c->id), .direction = 1});
+             pass();
+             ASSERT_GE(Player::holdingCount(getLocalPlayer(), 1), 1);
+             pressControl(kLinkPlayerNextPages);
+             ASSERT_EQ(g_playerDetail.leftPage, 2);
+             paintPages(kPlayerLeftPage, kPlayerRightPage);
+         },
+         [] {
+             const std::vector<std::string> lines = shownLines();
+             EXPECT_NE(std::find(lines.begin(), lines.end(), glyphsOf(getText(40))), lines.end()) << "the heading";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        expectReadableRegions(c.window, c.ink);
+        c.check();
+    }
 }
 
 } // namespace
