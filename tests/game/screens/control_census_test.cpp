@@ -14,6 +14,7 @@
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "game/detail_windows/box_driver.h"
+#include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
 #include "net/setup_protocol.h"
 #include "platform/keys.h"
@@ -42,11 +43,13 @@
 #include "world/net_records.h"
 #include "world/net_session.h"
 #include "world/records/economy.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -755,3 +758,130 @@ TEST_F(SetupControlCensus, ExitEndsTheProgram) {
 }
 
 } // namespace
+
+// The map editor's windows: KITBENCH turned into the map editor from the menu, each window opened from
+// the toolbar as the player opens it, and its controls clicked inside the window's own loop, one step at
+// a time while the window is on top.
+namespace editor_census {
+
+std::vector<std::function<bool()>> g_steps; // each posts one click or line; false: no pointer reaches it
+bool g_missed = false;
+std::set<uint32_t> g_clicked;              // the controls clicked inside the windows
+constexpr uint32_t kCampaignBoxId = 33596; // the general page's campaign box
+
+Window* settings() {
+    return scenarioSettings().settingsWindow;
+}
+
+bool clickIn(Window* w, uint32_t id) {
+    Control* c = w ? w->findControl(id) : nullptr;
+    if (!c || !c->isShown() || !c->isActive()) return false;
+    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    g_clicked.insert(id);
+    return true;
+}
+std::function<bool()> clickStep(uint32_t id) {
+    return [id] { return clickIn(settings(), id); };
+}
+// The field clicked and the line typed into it at once: the field's edit takes keys in a loop of its own.
+std::function<bool()> typedInto(uint32_t id, const std::string& line) {
+    return [id, line] {
+        if (!clickIn(settings(), id)) return false;
+        setup_census::typeLine(line);
+        return true;
+    };
+}
+
+void drive() {
+    static int sincePosted = 0;
+    box_driver::driveBoxes();
+    Window* w = settings();
+    if (!w || g_topWindow != w || g_steps.empty() || ++sincePosted <= 50) return;
+    sincePosted = 0;
+    const std::function<bool()> step = g_steps.front();
+    g_steps.erase(g_steps.begin());
+    if (!step()) {
+        g_missed = true;
+        g_steps.clear();
+        clickIn(w, kSettingsCancel);
+    }
+}
+
+} // namespace editor_census
+
+class EditorControlCensus : public ControlCensusBase {
+  protected:
+    void SetUp() override {
+        ControlCensusBase::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openKitMap());
+        ASSERT_TRUE(toggleMapEditorFromMenu());
+        ASSERT_TRUE(g_mapEditorMode);
+        g_engineHooks.idle = editor_census::drive;
+    }
+    void TearDown() override {
+        editor_census::g_steps.clear();
+        editor_census::g_clicked.clear();
+        ControlCensusBase::TearDown();
+    }
+    // The scenario settings opened from the toolbar, these steps taken inside.
+    std::function<void()> inSettings(std::vector<std::function<bool()>> steps,
+                                     std::function<void()> first = nullptr) {
+        return [steps, first] {
+            if (first) first();
+            editor_census::g_missed = false;
+            editor_census::g_steps = steps;
+        };
+    }
+    static std::function<bool()> closedAnd(std::function<bool()> effect) {
+        return [effect] { return !editor_census::settings() && !editor_census::g_missed && effect(); };
+    }
+};
+
+TEST_F(EditorControlCensus, EveryHandledControlAnswersAClick) {
+    using namespace editor_census;
+    int32_t before = 0;
+    int32_t pageShown = -1;
+    auto campaignKind = [] { return int32_t(g_scenario.previewKind); };
+    auto recordPage = [&] {
+        pageShown = scenarioSettings().page;
+        return true;
+    };
+    // The page list's second row, where the list stands.
+    auto secondPage = [] {
+        const auto* l = settings()
+                            ? dynamic_cast<const ListBoxControl*>(settings()->findControl(kSettingsPageList))
+                            : nullptr;
+        if (!l || l->rowCount() < 2 || !l->isShown()) return false;
+        const auto [x, y] = listRowCentre(*l, l->topRow + 1);
+        postClick(x, y);
+        g_clicked.insert(kSettingsPageList);
+        return true;
+    };
+    auto nameEndsWith = [](const char* tail) {
+        return [tail] {
+            const std::string name(g_scenario.name, strnlen(g_scenario.name, sizeof g_scenario.name));
+            return name.size() >= std::strlen(tail) &&
+                   name.compare(name.size() - std::strlen(tail), std::string::npos, tail) == 0;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"scenario settings: name", kScenarioButton,
+         inSettings({typedInto(kSettingsName, "KDX"), clickStep(kSettingsOk)}),
+         closedAnd(nameEndsWith("kdx"))},
+        {"scenario settings: campaign box", kScenarioButton,
+         inSettings({clickStep(kCampaignBoxId), clickStep(kSettingsOk)}, [&] { before = campaignKind(); }),
+         closedAnd([&] { return campaignKind() != before; })},
+        {"scenario settings: cancel", kScenarioButton,
+         inSettings({clickStep(kCampaignBoxId), clickStep(kSettingsCancel)},
+                    [&] { before = campaignKind(); }),
+         closedAnd([&] { return campaignKind() == before; })},
+        {"scenario settings: page list", kScenarioButton,
+         inSettings({secondPage, recordPage, clickStep(kSettingsOk)}, [&] { pageShown = -1; }),
+         closedAnd([&] { return pageShown > 0; })},
+    };
+    const int pressed = run(cases);
+    std::printf("control census (map editor): %d toolbar presses, %zu controls clicked in the windows\n",
+                pressed, g_clicked.size());
+    EXPECT_EQ(pressed, int(cases.size()));
+    EXPECT_EQ(g_clicked.size(), 5u);
+}
