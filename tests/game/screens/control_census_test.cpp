@@ -225,8 +225,18 @@ class ControlCensus : public ControlCensusBase {
     static std::function<bool()> goesToOrSays(int32_t mode) {
         return [mode] { return g_screenMode == mode || !g_boxTexts.empty(); };
     }
+    // A list screen opened, the data of its first row kept.
+    std::function<void()> firstRowOn(int32_t mode, uint32_t list) {
+        return [this, mode, list] {
+            screen(mode);
+            const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+            ASSERT_TRUE(l && l->rowCount() > 0);
+            rowData = l->rowData(l->topRow);
+        };
+    }
     int32_t station = 0, train = 0;
     int32_t before = 0;
+    int32_t rowData = 0;
 };
 
 TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
@@ -358,6 +368,17 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         {"player list", kPlayerListCompanies, on(kPlayerListScreen), goesTo(kCompanyListScreen)},
         {"player list", kPlayerListMainMap, on(kPlayerListScreen), goesTo(kMainMapScreen)},
         {"player list", kPlayerListDetail, on(kPlayerListScreen), goesTo(kPlayerDetailScreen)},
+        // A double click on a list's first row opens that record's screen.
+        {"station list", kStationListRows, firstRowOn(kStationListScreen, kStationListRows),
+         [&] { return g_screenMode == kStationDetailScreen && g_selectedStationId == rowData; }, nullptr,
+         secondClick(kStationListRows)},
+        {"train list", kTrainRows, firstRowOn(kTrainListScreen, kTrainRows),
+         [&] { return g_screenMode == kTrainDetailScreen && g_selectedTrainId == rowData; }, nullptr,
+         secondClick(kTrainRows)},
+        {"company list", kCompanyListRows, firstRowOn(kCompanyListScreen, kCompanyListRows),
+         goesTo(kCompanyDetailScreen), nullptr, secondClick(kCompanyListRows)},
+        {"player list", kPlayerListRows, firstRowOn(kPlayerListScreen, kPlayerListRows),
+         goesTo(kPlayerDetailScreen), nullptr, secondClick(kPlayerListRows)},
         // The stock screen.
         {"stock screen", kStockCompanyViewButton, on(kStockScreen), [] { return g_stock.view == 2; }},
         {"stock screen", kStockOverviewButton, nullptr, [] { return g_stock.view == 1; }},
