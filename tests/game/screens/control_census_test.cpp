@@ -218,6 +218,9 @@ class ControlCensus : public ControlCensusBase {
         return
             [this, value] { return !optionsWindow() && g_optionsMissed == 0 && int32_t(value()) != before; };
     }
+    static std::function<bool()> bookTab(int32_t tab) {
+        return [tab] { return g_companyBook.tab == tab; };
+    }
     static std::function<bool()> goesTo(int32_t mode) {
         return [mode] { return g_screenMode == mode; };
     }
@@ -338,6 +341,15 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         {"company book", kBookTrainButton, on(kCompanyDetailScreen), goesTo(kTrainDetailScreen)},
         {"company book", kBookMainMapButton, on(kCompanyDetailScreen), goesTo(kMainMapScreen)},
         {"company book", kBookCompanyListButton, on(kCompanyDetailScreen), goesTo(kCompanyListScreen)},
+        // The book's tabs, and the territory tab's map views.
+        {"company book", kBookFirstTab + 3, on(kCompanyDetailScreen), bookTab(3)},
+        {"company book", kLinkFirstView + 1, nullptr, [] { return g_companyBook.territoryView == 1; }},
+        {"company book", kLinkFirstView + 2, nullptr, [] { return g_companyBook.territoryView == 2; }},
+        {"company book", kLinkFirstView, nullptr, [] { return g_companyBook.territoryView == 0; }},
+        {"company book", kBookFirstTab + 1, nullptr, bookTab(1)},
+        {"company book", kBookFirstTab + 2, nullptr, bookTab(2)},
+        {"company book", kBookFirstTab + 4, nullptr, bookTab(4)},
+        {"company book", kBookFirstTab, nullptr, bookTab(0)},
         // The chairman's screen.
         {"player screen", kPlayerCompanyButton, on(kPlayerDetailScreen), goesTo(kCompanyDetailScreen)},
         {"player screen", kPlayerChairmanCompanyButton, on(kPlayerDetailScreen),
