@@ -240,6 +240,7 @@ class ControlCensus : public ControlCensusBase {
     int32_t station = 0, train = 0;
     int32_t before = 0;
     int32_t rowData = 0;
+    double cash = 0;
 };
 
 TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
@@ -394,6 +395,25 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         // The stock screen.
         {"stock screen", kStockCompanyViewButton, on(kStockScreen), [] { return g_stock.view == 2; }},
         {"stock screen", kStockOverviewButton, nullptr, [] { return g_stock.view == 1; }},
+        // The overview's first row: its buy and sell links trade a share (the money moves once the command
+        // has
+        // run), its detail link shows that company; then a series box of the company view.
+        {"stock screen", kStockBuyLinks,
+         [&] {
+             screen(kStockScreen);
+             if (g_stock.view != 1) press(kStockOverviewButton);
+             cash = getLocalPlayer()->cash;
+         },
+         [&] { return getLocalPlayer()->cash < cash; }},
+        {"stock screen", kStockSellLinks, [&] { cash = getLocalPlayer()->cash; },
+         [&] { return getLocalPlayer()->cash > cash; }},
+        // The second chairman's portrait: the overview shows his money and holdings (the first is the
+        // player's).
+        {"stock screen", kStockPortraits + 1, [&] { before = g_stock.chosenPlayer; },
+         [&] { return g_stock.chosenPlayer != before && g_stock.chosenPlayer >= 0; }},
+        {"stock screen", kStockDetailLinks, nullptr, [] { return g_stock.view == 2 && g_stock.page == 0; }},
+        {"stock screen", kStockSeriesBoxes, [&] { before = g_stock.seriesShown[0]; },
+         [&] { return g_stock.seriesShown[0] == 1 - before; }},
         {"stock screen", kStockCompanyButton, on(kStockScreen), goesTo(kCompanyDetailScreen)},
         {"stock screen", kStockPlayerButton, on(kStockScreen), goesTo(kPlayerDetailScreen)},
         {"stock screen", kStockBack, on(kStockScreen), goesTo(kMainMapScreen)},
