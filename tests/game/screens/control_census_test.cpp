@@ -27,6 +27,7 @@
 #include "screens/screen_switch.h"
 #include "screens/setup_screen.h"
 #include "screens/side_list.h"
+#include "screens/status_area.h"
 #include "ui/button.h"
 #include "ui/layouts/file_windows.h"
 #include "ui/layouts/main_window.h"
@@ -39,6 +40,7 @@
 #include "ui/layouts/train_windows.h"
 #include "ui/layouts/year_end.h"
 #include "ui/list_box.h"
+#include "ui/map_section.h"
 #include "ui/scroll_bar.h"
 #include "world/net_records.h"
 #include "world/net_session.h"
@@ -277,6 +279,32 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
          },
          [&] { return runSetting() == (before + 1) % 4; }},
         {"side list", kStationTabButton, nullptr, [] { return g_listPanelTab == 0; }},
+        // The side list's other tabs and its screen button, the panel switch, the money display, the view's
+        // turn and zoom buttons, the speed slider.
+        {"side list", kCompanyTabButton, nullptr, [] { return g_listPanelTab == kCompanyTab; }},
+        {"side list", kPlayerTabButton, nullptr, [] { return g_listPanelTab == kPlayerTab; }},
+        {"toolbar", 220, nullptr, nullptr, nullptr, nullptr,
+         "the kit's toolbar lays out no button 220 (the side list tab's list screen)"},
+        {"main screen", kSidePanelButton,
+         [&] {
+             screen(kMainMapScreen);
+             before = g_mainPanelMode;
+         },
+         [&] { return g_mainPanelMode != before; }},
+        {"main screen", kSidePanelButton, [&] { before = g_mainPanelMode; },
+         [&] { return g_mainPanelMode != before; }},
+        {"main screen", kMoneyDisplay, [&] { before = g_moneyDisplayMode; },
+         [&] { return g_moneyDisplayMode != before; }},
+        {"main screen", kZoomMinusButton, [&] { before = findMainMapView()->zoom; },
+         [&] { return findMainMapView()->zoom == before - 1; }},
+        {"main screen", kZoomPlusButton, [&] { before = findMainMapView()->zoom; },
+         [&] { return findMainMapView()->zoom == before + 1; }},
+        {"main screen", kTurnPlusButton, [&] { before = findMainMapView()->rotation; },
+         [&] { return findMainMapView()->rotation == (before + 1) % 4; }},
+        {"main screen", kTurnMinusButton, [&] { before = findMainMapView()->rotation; },
+         [&] { return findMainMapView()->rotation == (before + 3) % 4; }},
+        {"main screen", kSpeedSlider, [&] { before = g_gameState.speed; },
+         [&] { return g_gameState.speed != before; }},
         // The scenario settings, shown in a game.
         {"toolbar", kScenarioButton,
          [&] {
