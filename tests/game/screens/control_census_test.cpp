@@ -69,6 +69,8 @@ bool g_settingsSeen = false;
 std::vector<uint32_t> g_optionsClicks;
 constexpr uint32_t kTabRow = 0x10000; // + n: the options window's tab row n
 uint32_t g_optionsMissed = 0;
+std::vector<uint32_t> g_topClicks;
+uint32_t g_topMissed = 0;
 void leaveOpenedWindows() {
     static const Window* left = nullptr;
     Window* w = scenarioSettings().settingsWindow;
@@ -77,6 +79,31 @@ void leaveOpenedWindows() {
         g_settingsSeen = true;
         if (Control* cancel = w->findControl(kSettingsCancel))
             postClick(cancel->screenX() + cancel->rec.width / 2, cancel->screenY() + cancel->rec.height / 2);
+    }
+    // The clicks a case makes in the window on top, a box's buttons among them, one each 50 idle calls; a
+    // box met on the way is recorded, not answered.
+    static int sinceTopClick = 0;
+    static const Window* boxSeen = nullptr;
+    if (!g_topClicks.empty() && g_modalDepth > 0 && g_topWindow && g_topWindow != optionsWindow()) {
+        if (Window* box = openMessageBox(); box && box != boxSeen) {
+            boxSeen = box;
+            const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+            g_boxTexts.push_back(text ? text->text : "");
+        }
+        plat::advanceFakeTime(10);
+        keepUiAlive();
+        if (++sinceTopClick <= 50) return;
+        sinceTopClick = 0;
+        const uint32_t id = g_topClicks.front();
+        g_topClicks.erase(g_topClicks.begin());
+        const Control* c = g_topWindow->findControl(id);
+        if (!c || !c->isShown() || !c->isActive()) {
+            g_topMissed = id;
+            g_topClicks.clear();
+            return;
+        }
+        postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+        return;
     }
     // The clicks a case makes inside the options window's own loop, one each 50 idle calls (the last
     // click's messages all taken) while the window is on top; a control no pointer reaches is noted and the
@@ -219,6 +246,20 @@ class ControlCensus : public ControlCensusBase {
     std::function<bool()> changedAndClosed(std::function<uint32_t()> value) {
         return
             [this, value] { return !optionsWindow() && g_optionsMissed == 0 && int32_t(value()) != before; };
+    }
+    // The screen shown, then these controls clicked one by one in whatever window is on top.
+    std::function<void()> inTop(int32_t mode, std::vector<uint32_t> clicks) {
+        return [this, mode, clicks] {
+            screen(mode);
+            g_topMissed = 0;
+            g_topClicks = clicks;
+        };
+    }
+    // A box whose words begin with the text's.
+    static bool said(int32_t text) {
+        const std::string words = getText(text);
+        return std::any_of(g_boxTexts.begin(), g_boxTexts.end(),
+                           [&](const std::string& t) { return t.compare(0, words.size(), words) == 0; });
     }
     static std::function<bool()> bookTab(int32_t tab) {
         return [tab] { return g_companyBook.tab == tab; };
@@ -420,6 +461,12 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
          goesTo(kCompanyDetailScreen), nullptr, secondClick(kCompanyListRows)},
         {"player list", kPlayerListRows, firstRowOn(kPlayerListScreen, kPlayerListRows),
          goesTo(kPlayerDetailScreen), nullptr, secondClick(kPlayerListRows)},
+        // The file window's quit, its question answered No by a click: the game goes on.
+        {"file window: quit", kFileButton, inTop(kMainMapScreen, {kFileOptionsQuit, kBoxSecondButton}),
+         [] {
+             return g_topClicks.empty() && g_topMissed == 0 && said(358) && g_screenMode == kMainMapScreen &&
+                    !isShuttingDown();
+         }},
         // The stock screen.
         {"stock screen", kStockCompanyViewButton, on(kStockScreen), [] { return g_stock.view == 2; }},
         {"stock screen", kStockOverviewButton, nullptr, [] { return g_stock.view == 1; }},
@@ -445,6 +492,10 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         {"stock screen", kStockCompanyButton, on(kStockScreen), goesTo(kCompanyDetailScreen)},
         {"stock screen", kStockPlayerButton, on(kStockScreen), goesTo(kPlayerDetailScreen)},
         {"stock screen", kStockBack, on(kStockScreen), goesTo(kMainMapScreen)},
+        // Last, as it leaves the game: the file window's start screen, its question answered Yes by a click.
+        {"file window: start screen", kFileButton,
+         inTop(kMainMapScreen, {kFileOptionsStartScreen, kBoxFirstButton}),
+         [] { return g_topMissed == 0 && said(357) && g_screenMode == kGameSetupScreen; }},
     };
     const int pressed = run(cases);
     std::printf("control census: %d controls pressed\n", pressed);
