@@ -298,6 +298,14 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
          },
          [] { return g_infoPanelLocked; }},
         {"info panel", kInfoLockButton, nullptr, [] { return !g_infoPanelLocked; }},
+        // The info panel's small map brings the main view back to the station it shows.
+        {"info panel", kInfoMap,
+         [&] {
+             findMainMapView()->scrollBy(1500, 900);
+             pass();
+             before = findMainMapView()->originX;
+         },
+         [&] { return findMainMapView()->originX != before; }},
         {"info panel", kMessageNextButton,
          [&] {
              screen(kMainMapScreen);
