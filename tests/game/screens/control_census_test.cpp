@@ -692,22 +692,17 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
         if (setupState() != 1) showStartScreen();
         pass();
     };
-    auto single = [fresh] {
-        fresh();
-        downOnly(kSetupSinglePlayer);
+    // A panel reached from another by its toggle button.
+    auto after = [](std::function<void()> first, uint32_t button) {
+        return [first, button] {
+            first();
+            downOnly(button);
+        };
     };
-    auto newGame = [single] {
-        single();
-        downOnly(kSetupNewGame);
-    };
-    auto options = [newGame] {
-        newGame();
-        downOnly(kSetupOptionsButton);
-    };
-    auto network = [fresh] {
-        fresh();
-        downOnly(kSetupNetwork);
-    };
+    const auto single = after(fresh, kSetupSinglePlayer);
+    const auto newGame = after(single, kSetupNewGame);
+    const auto options = after(newGame, kSetupOptionsButton);
+    const auto network = after(fresh, kSetupNetwork);
     auto connected = [network] {
         network();
         downOnly(kSetupTcpIp);
@@ -719,14 +714,9 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
         g_asked.clear();
         g_opened.clear();
     };
-    auto editor = [fresh] {
-        fresh();
-        downOnly(kSetupEditor);
-    };
-    auto campaign = [fresh] {
-        fresh();
-        downOnly(kSetupCampaign);
-    };
+    const auto editor = after(fresh, kSetupEditor);
+    const auto campaign = after(fresh, kSetupCampaign);
+    const auto campaignOne = after(campaign, kSetupCampaignOne);
     auto state = [](int32_t s) {
         return [s] { return g_screenMode == kGameSetupScreen && setupState() == s; };
     };
@@ -852,30 +842,10 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
         // The campaigns: each set chosen, then each entry, which opens the campaign screen.
         {"campaign", kSetupCampaignOne, campaign, [] { return isDownNow(kSetupCampaignOne); }},
         {"campaign", kSetupCampaignOther, campaign, [] { return isDownNow(kSetupCampaignOther); }},
-        {"campaign", kSetupCampaignEntry,
-         [campaign] {
-             campaign();
-             downOnly(kSetupCampaignOne);
-         },
-         [] { return g_screenMode == kCampaignScreen; }},
-        {"campaign", kSetupCampaignEntry + 1,
-         [campaign] {
-             campaign();
-             downOnly(kSetupCampaignOne);
-         },
-         [] { return g_screenMode == kCampaignScreen; }},
-        {"campaign", kSetupCampaignEntry + 2,
-         [campaign] {
-             campaign();
-             downOnly(kSetupCampaignOne);
-         },
-         [] { return g_screenMode == kCampaignScreen; }},
-        {"campaign", kSetupCampaignFirstStep,
-         [campaign] {
-             campaign();
-             downOnly(kSetupCampaignOne);
-         },
-         [] { return g_screenMode == kCampaignScreen; }},
+        {"campaign", kSetupCampaignEntry, campaignOne, [] { return g_screenMode == kCampaignScreen; }},
+        {"campaign", kSetupCampaignEntry + 1, campaignOne, [] { return g_screenMode == kCampaignScreen; }},
+        {"campaign", kSetupCampaignEntry + 2, campaignOne, [] { return g_screenMode == kCampaignScreen; }},
+        {"campaign", kSetupCampaignFirstStep, campaignOne, [] { return g_screenMode == kCampaignScreen; }},
         // Last: the game starts.
         {"new game", kSetupStart, newGame, [] { return g_screenMode == kMainMapScreen; }},
     };
