@@ -10,6 +10,7 @@
 #include "detail_windows/stock_screen.h"
 #include "detail_windows/stop_cars.h"
 #include "editor/scenario_settings.h"
+#include "editor/territory_settings.h"
 #include "engine/fatal.h"
 #include "engine/options.h"
 #include "engine/settings.h"
@@ -878,6 +879,7 @@ std::vector<std::function<bool()>> g_steps; // each posts one click or line; fal
 bool g_missed = false;
 std::set<uint32_t> g_clicked;              // the controls clicked inside the windows
 constexpr uint32_t kCampaignBoxId = 33596; // the general page's campaign box
+constexpr uint32_t kTerritoryList = 4301;  // the territory tool's panel list
 
 Window* settings() {
     return scenarioSettings().settingsWindow;
@@ -891,29 +893,36 @@ bool clickIn(Window* w, uint32_t id) {
     return true;
 }
 std::function<bool()> clickStep(uint32_t id) {
-    return [id] { return clickIn(settings(), id); };
+    return [id] { return clickIn(g_topWindow, id); };
 }
 // The field clicked and the line typed into it at once: the field's edit takes keys in a loop of its own.
 std::function<bool()> typedInto(uint32_t id, const std::string& line) {
     return [id, line] {
-        if (!clickIn(settings(), id)) return false;
+        if (!clickIn(g_topWindow, id)) return false;
         setup_census::typeLine(line);
         return true;
     };
 }
 
+// The steps are taken in whatever window is on top while one runs its own loop (a box among them);
+// without steps, boxes are answered.
 void drive() {
     static int sincePosted = 0;
-    box_driver::driveBoxes();
-    Window* w = settings();
-    if (!w || g_topWindow != w || g_steps.empty() || ++sincePosted <= 50) return;
+    if (g_steps.empty() || g_modalDepth == 0 || !g_topWindow) {
+        box_driver::driveBoxes();
+        return;
+    }
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    if (++sincePosted <= 50) return;
     sincePosted = 0;
+    Window* w = g_topWindow;
     const std::function<bool()> step = g_steps.front();
     g_steps.erase(g_steps.begin());
     if (!step()) {
         g_missed = true;
         g_steps.clear();
-        clickIn(w, kSettingsCancel);
+        if (!clickIn(w, kSettingsCancel)) clickIn(w, kBoxSecondButton);
     }
 }
 
@@ -985,13 +994,22 @@ TEST_F(EditorControlCensus, EveryHandledControlAnswersAClick) {
          inSettings({clickStep(kCampaignBoxId), clickStep(kSettingsCancel)},
                     [&] { before = campaignKind(); }),
          closedAnd([&] { return campaignKind() == before; })},
+        // The territory tool's list: a double click on its first row opens the territory settings box, which
+        // its OK button closes.
+        {"territory settings: OK", kTerritoryList,
+         inSettings({clickStep(kBoxFirstButton)}, [] { ASSERT_TRUE(press(kTerritoryButton)); }),
+         [] {
+             return g_steps.empty() && !g_missed && g_clicked.count(kBoxFirstButton) &&
+                    !territorySettings().window;
+         },
+         nullptr, secondClick(kTerritoryList)},
         {"scenario settings: page list", kScenarioButton,
          inSettings({secondPage, recordPage, clickStep(kSettingsOk)}, [&] { pageShown = -1; }),
          closedAnd([&] { return pageShown > 0; })},
     };
     const int pressed = run(cases);
-    std::printf("control census (map editor): %d toolbar presses, %zu controls clicked in the windows\n",
-                pressed, g_clicked.size());
+    std::printf("control census (map editor): %d presses, %zu controls clicked in the windows\n", pressed,
+                g_clicked.size());
     EXPECT_EQ(pressed, int(cases.size()));
-    EXPECT_EQ(g_clicked.size(), 5u);
+    EXPECT_EQ(g_clicked.size(), 6u);
 }
