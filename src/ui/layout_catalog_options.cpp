@@ -43,7 +43,8 @@ constexpr RecordField kRadio[] = {{check::boxOffsetY, 4, 2},   {check::untickedI
                                   {check::labelWidth, 4, 200}, {check::labelHeight, 4, 20},
                                   {check::radioGroup, 4, Group}};
 template <int Range>
-constexpr RecordField kSlider[] = {{scroll::range, 4, Range}, {scroll::page, 4, 1}, {scroll::horizontal, 4, 1}};
+// Page 0: a click in the trough puts the thumb there; page 1 would move it by nothing.
+constexpr RecordField kSlider[] = {{scroll::range, 4, Range}, {scroll::page, 4, 0}, {scroll::horizontal, 4, 1}};
 
 // A box's label starts beside it: centred in its wide label area it drifted far from the box it names.
 constexpr uint8_t kLabelLeft = 2;

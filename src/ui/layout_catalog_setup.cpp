@@ -50,7 +50,8 @@ constexpr RecordField kChooserRows[] = {{list::visibleRows, 4, 12}, {list::rowsL
 constexpr RecordField kEdit[] = {{text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 60}};
 constexpr RecordField kNameEdit[] = {
     {text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 30}};
-constexpr RecordField kPercent[] = {{scroll::range, 4, 9}, {scroll::page, 4, 1}, {scroll::horizontal, 4, 1}};
+// Page 0: a click in the trough puts the thumb there; page 1 would move it by nothing.
+constexpr RecordField kPercent[] = {{scroll::range, 4, 9}, {scroll::page, 4, 0}, {scroll::horizontal, 4, 1}};
 
 struct Builder {
     std::vector<CatalogControl> controls;

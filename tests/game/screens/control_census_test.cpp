@@ -10,18 +10,26 @@
 #include "detail_windows/stock_screen.h"
 #include "detail_windows/stop_cars.h"
 #include "editor/scenario_settings.h"
+#include "editor/territory_settings.h"
+#include "engine/fatal.h"
 #include "engine/options.h"
+#include "engine/settings.h"
 #include "game/detail_windows/box_driver.h"
+#include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
 #include "net/setup_protocol.h"
 #include "platform/keys.h"
+#include "platform/process.h"
 #include "platform/window.h"
+#include "screens/credits.h"
 #include "screens/info_panel.h"
 #include "screens/main_screen.h"
 #include "screens/options_window.h"
 #include "screens/screen_switch.h"
 #include "screens/setup_screen.h"
 #include "screens/side_list.h"
+#include "screens/status_area.h"
+#include "ui/button.h"
 #include "ui/layouts/file_windows.h"
 #include "ui/layouts/main_window.h"
 #include "ui/layouts/options_window.h"
@@ -33,22 +41,37 @@
 #include "ui/layouts/train_windows.h"
 #include "ui/layouts/year_end.h"
 #include "ui/list_box.h"
+#include "ui/map_section.h"
+#include "ui/scroll_bar.h"
 #include "world/net_records.h"
 #include "world/net_session.h"
 #include "world/records/economy.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
+#include <tuple>
+#include <utility>
 
 namespace {
+
+// The centre of a list's row on screen.
+std::pair<int32_t, int32_t> listRowCentre(const ListBoxControl& l, int32_t row) {
+    const ListBoxRecord& r = l.cfg;
+    return {l.screenX() + r.rowsLeft + r.rowWidth / 2,
+            l.screenY() + r.rowsTop + (row - l.topRow) * (r.rowHeight + r.rowGap) + r.rowHeight / 2};
+}
 
 // A window a click opened, seen and left with its Cancel button clicked; message boxes are answered.
 bool g_settingsSeen = false;
 std::vector<uint32_t> g_optionsClicks;
 constexpr uint32_t kTabRow = 0x10000; // + n: the options window's tab row n
 uint32_t g_optionsMissed = 0;
+std::vector<uint32_t> g_topClicks;
+uint32_t g_topMissed = 0;
 void leaveOpenedWindows() {
     static const Window* left = nullptr;
     Window* w = scenarioSettings().settingsWindow;
@@ -57,6 +80,31 @@ void leaveOpenedWindows() {
         g_settingsSeen = true;
         if (Control* cancel = w->findControl(kSettingsCancel))
             postClick(cancel->screenX() + cancel->rec.width / 2, cancel->screenY() + cancel->rec.height / 2);
+    }
+    // The clicks a case makes in the window on top, a box's buttons among them, one each 50 idle calls; a
+    // box met on the way is recorded, not answered.
+    static int sinceTopClick = 0;
+    static const Window* boxSeen = nullptr;
+    if (!g_topClicks.empty() && g_modalDepth > 0 && g_topWindow && g_topWindow != optionsWindow()) {
+        if (Window* box = openMessageBox(); box && box != boxSeen) {
+            boxSeen = box;
+            const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+            g_boxTexts.push_back(text ? text->text : "");
+        }
+        plat::advanceFakeTime(10);
+        keepUiAlive();
+        if (++sinceTopClick <= 50) return;
+        sinceTopClick = 0;
+        const uint32_t id = g_topClicks.front();
+        g_topClicks.erase(g_topClicks.begin());
+        const Control* c = g_topWindow->findControl(id);
+        if (!c || !c->isShown() || !c->isActive()) {
+            g_topMissed = id;
+            g_topClicks.clear();
+            return;
+        }
+        postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+        return;
     }
     // The clicks a case makes inside the options window's own loop, one each 50 idle calls (the last
     // click's messages all taken) while the window is on top; a control no pointer reaches is noted and the
@@ -70,10 +118,8 @@ void leaveOpenedWindows() {
         if (id >= kTabRow) {
             // A row of the tab list: the page it names.
             if (const auto* tabs = dynamic_cast<const ListBoxControl*>(o->findControl(kOptTabs))) {
-                const ListBoxRecord& r = tabs->cfg;
-                postClick(tabs->screenX() + r.rowsLeft + r.rowWidth / 2,
-                          tabs->screenY() + r.rowsTop + int32_t(id - kTabRow) * (r.rowHeight + r.rowGap) +
-                              r.rowHeight / 2);
+                const auto [x, y] = listRowCentre(*tabs, tabs->topRow + int32_t(id - kTabRow));
+                postClick(x, y);
             }
             box_driver::driveBoxes();
             return;
@@ -95,33 +141,53 @@ class ControlCensusBase : public DrivenBoxTest {
     struct Case {
         const char* where;
         uint32_t id;
-        std::function<void()> open;   // brings the control on screen
-        std::function<bool()> effect; // the handler's action ran
-        const char* exempt = nullptr; // reached only by a key or by code: why
-        std::function<void()> then{}; // what the player does next, before the screen answers (typing)
+        std::function<void()> open;    // brings the control on screen
+        std::function<bool()> effect;  // the handler's action ran
+        const char* exempt = nullptr;  // reached only by a key or by code: why
+        std::function<void()> then{};  // what the player does next, before the screen answers (typing)
+        const char* waiting = nullptr; // not yet pressed: what the census still lacks to press it
     };
 
-    // Presses and releases the pointer at the control's centre; false when no pointer reaches it.
+    // Presses and releases the pointer at the control's centre (a list's first row); false when no
+    // pointer reaches it. What the player does next may be a second click or typing: the main loop takes
+    // one event a pass, so those get passes enough.
     static bool press(uint32_t id, const std::function<void()>& then = nullptr) {
         Control* c = findControlInAnyWindow(id);
         if (!c || !c->isShown() || !c->isActive()) return false;
-        const int32_t x = c->screenX() + c->rec.width / 2, y = c->screenY() + c->rec.height / 2;
+        int32_t x = c->screenX() + c->rec.width / 2, y = c->screenY() + c->rec.height / 2;
+        if (const auto* list = dynamic_cast<const ListBoxControl*>(c); list && list->rowCount() > 0)
+            std::tie(x, y) = listRowCentre(*list, list->topRow);
         postClick(x, y);
         if (then) then();
-        pass();
+        pass(then ? 8 : 3);
         return true;
+    }
+    // A second click on a list's top row, while the first still counts: the list's activation.
+    static std::function<void()> secondClick(uint32_t list) {
+        return [list] {
+            if (const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list))) {
+                const auto [x, y] = listRowCentre(*l, l->topRow);
+                postClick(x, y);
+            }
+        };
     }
 
     // Runs the census: every case pressed, its effect checked; returns the number pressed.
     int run(const std::vector<Case>& cases) {
         int pressed = 0;
         for (const Case& c : cases) {
-            if (c.exempt) continue;
+            if (c.waiting)
+                std::printf("control census: waiting: %s control %u: %s\n", c.where, c.id, c.waiting);
+            if (c.exempt || c.waiting) continue;
             SCOPED_TRACE(std::string(c.where) + " control " + std::to_string(c.id));
             if (c.open) c.open();
             g_boxTexts.clear();
             if (!press(c.id, c.then)) {
-                ADD_FAILURE() << "no pointer reaches the control";
+                const Control* found = findControlInAnyWindow(c.id);
+                ADD_FAILURE() << "no pointer reaches the control: "
+                              << (!found              ? "none"
+                                  : !found->isShown() ? "hidden"
+                                                      : "inactive");
                 continue;
             }
             ++pressed;
@@ -182,6 +248,23 @@ class ControlCensus : public ControlCensusBase {
         return
             [this, value] { return !optionsWindow() && g_optionsMissed == 0 && int32_t(value()) != before; };
     }
+    // The screen shown, then these controls clicked one by one in whatever window is on top.
+    std::function<void()> inTop(int32_t mode, std::vector<uint32_t> clicks) {
+        return [this, mode, clicks] {
+            screen(mode);
+            g_topMissed = 0;
+            g_topClicks = clicks;
+        };
+    }
+    // A box whose words begin with the text's.
+    static bool said(int32_t text) {
+        const std::string words = getText(text);
+        return std::any_of(g_boxTexts.begin(), g_boxTexts.end(),
+                           [&](const std::string& t) { return t.compare(0, words.size(), words) == 0; });
+    }
+    static std::function<bool()> bookTab(int32_t tab) {
+        return [tab] { return g_companyBook.tab == tab; };
+    }
     static std::function<bool()> goesTo(int32_t mode) {
         return [mode] { return g_screenMode == mode; };
     }
@@ -189,8 +272,19 @@ class ControlCensus : public ControlCensusBase {
     static std::function<bool()> goesToOrSays(int32_t mode) {
         return [mode] { return g_screenMode == mode || !g_boxTexts.empty(); };
     }
+    // A list screen opened, the data of its first row kept.
+    std::function<void()> firstRowOn(int32_t mode, uint32_t list) {
+        return [this, mode, list] {
+            screen(mode);
+            const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+            ASSERT_TRUE(l && l->rowCount() > 0);
+            rowData = l->rowData(l->topRow);
+        };
+    }
     int32_t station = 0, train = 0;
     int32_t before = 0;
+    int32_t rowData = 0;
+    double cash = 0;
 };
 
 TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
@@ -205,6 +299,14 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
          },
          [] { return g_infoPanelLocked; }},
         {"info panel", kInfoLockButton, nullptr, [] { return !g_infoPanelLocked; }},
+        // The info panel's small map brings the main view back to the station it shows.
+        {"info panel", kInfoMap,
+         [&] {
+             findMainMapView()->scrollBy(1500, 900);
+             pass();
+             before = findMainMapView()->originX;
+         },
+         [&] { return findMainMapView()->originX != before; }},
         {"info panel", kMessageNextButton,
          [&] {
              screen(kMainMapScreen);
@@ -227,6 +329,32 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
          },
          [&] { return runSetting() == (before + 1) % 4; }},
         {"side list", kStationTabButton, nullptr, [] { return g_listPanelTab == 0; }},
+        // The side list's other tabs and its screen button, the panel switch, the money display, the view's
+        // turn and zoom buttons, the speed slider.
+        {"side list", kCompanyTabButton, nullptr, [] { return g_listPanelTab == kCompanyTab; }},
+        {"side list", kPlayerTabButton, nullptr, [] { return g_listPanelTab == kPlayerTab; }},
+        {"toolbar", 220, nullptr, nullptr, nullptr, nullptr,
+         "the kit's toolbar lays out no button 220 (the side list tab's list screen)"},
+        {"main screen", kSidePanelButton,
+         [&] {
+             screen(kMainMapScreen);
+             before = g_mainPanelMode;
+         },
+         [&] { return g_mainPanelMode != before; }},
+        {"main screen", kSidePanelButton, [&] { before = g_mainPanelMode; },
+         [&] { return g_mainPanelMode != before; }},
+        {"main screen", kMoneyDisplay, [&] { before = g_moneyDisplayMode; },
+         [&] { return g_moneyDisplayMode != before; }},
+        {"main screen", kZoomMinusButton, [&] { before = findMainMapView()->zoom; },
+         [&] { return findMainMapView()->zoom == before - 1; }},
+        {"main screen", kZoomPlusButton, [&] { before = findMainMapView()->zoom; },
+         [&] { return findMainMapView()->zoom == before + 1; }},
+        {"main screen", kTurnPlusButton, [&] { before = findMainMapView()->rotation; },
+         [&] { return findMainMapView()->rotation == (before + 1) % 4; }},
+        {"main screen", kTurnMinusButton, [&] { before = findMainMapView()->rotation; },
+         [&] { return findMainMapView()->rotation == (before + 3) % 4; }},
+        {"main screen", kSpeedSlider, [&] { before = g_gameState.speed; },
+         [&] { return g_gameState.speed != before; }},
         // The scenario settings, shown in a game.
         {"toolbar", kScenarioButton,
          [&] {
@@ -246,6 +374,20 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         {"options window: opening video", kOptionsButton,
          inOptions(kOptOpeningVideo, [] { return +g_options->playOpeningVideo; }),
          changedAndClosed([] { return +g_options->playOpeningVideo; })},
+        // A click in a volume slider's trough puts its thumb there (the volume saved at nothing, the thumb
+        // at the trough's start).
+        {"options window: sound volume", kOptionsButton,
+         [open = inOptions(kOptSound, [] { return g_engineSettings->soundVolume; })] {
+             g_engineSettings->soundVolume = 0;
+             open();
+         },
+         changedAndClosed([] { return g_engineSettings->soundVolume; })},
+        {"options window: music volume", kOptionsButton,
+         [open = inOptions(kOptMusic, [] { return g_engineSettings->musicVolume; })] {
+             g_engineSettings->musicVolume = 0;
+             open();
+         },
+         changedAndClosed([] { return g_engineSettings->musicVolume; })},
         {"options window: close", kOptionsButton, inOptions(kOptClose, [] { return 0; }),
          [] { return !optionsWindow() && g_optionsMissed == 0; }},
         // The station screen.
@@ -278,6 +420,15 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         {"company book", kBookTrainButton, on(kCompanyDetailScreen), goesTo(kTrainDetailScreen)},
         {"company book", kBookMainMapButton, on(kCompanyDetailScreen), goesTo(kMainMapScreen)},
         {"company book", kBookCompanyListButton, on(kCompanyDetailScreen), goesTo(kCompanyListScreen)},
+        // The book's tabs, and the territory tab's map views.
+        {"company book", kBookFirstTab + 3, on(kCompanyDetailScreen), bookTab(3)},
+        {"company book", kLinkFirstView + 1, nullptr, [] { return g_companyBook.territoryView == 1; }},
+        {"company book", kLinkFirstView + 2, nullptr, [] { return g_companyBook.territoryView == 2; }},
+        {"company book", kLinkFirstView, nullptr, [] { return g_companyBook.territoryView == 0; }},
+        {"company book", kBookFirstTab + 1, nullptr, bookTab(1)},
+        {"company book", kBookFirstTab + 2, nullptr, bookTab(2)},
+        {"company book", kBookFirstTab + 4, nullptr, bookTab(4)},
+        {"company book", kBookFirstTab, nullptr, bookTab(0)},
         // The chairman's screen.
         {"player screen", kPlayerCompanyButton, on(kPlayerDetailScreen), goesTo(kCompanyDetailScreen)},
         {"player screen", kPlayerChairmanCompanyButton, on(kPlayerDetailScreen),
@@ -308,12 +459,52 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         {"player list", kPlayerListCompanies, on(kPlayerListScreen), goesTo(kCompanyListScreen)},
         {"player list", kPlayerListMainMap, on(kPlayerListScreen), goesTo(kMainMapScreen)},
         {"player list", kPlayerListDetail, on(kPlayerListScreen), goesTo(kPlayerDetailScreen)},
+        // A double click on a list's first row opens that record's screen.
+        {"station list", kStationListRows, firstRowOn(kStationListScreen, kStationListRows),
+         [&] { return g_screenMode == kStationDetailScreen && g_selectedStationId == rowData; }, nullptr,
+         secondClick(kStationListRows)},
+        {"train list", kTrainRows, firstRowOn(kTrainListScreen, kTrainRows),
+         [&] { return g_screenMode == kTrainDetailScreen && g_selectedTrainId == rowData; }, nullptr,
+         secondClick(kTrainRows)},
+        {"company list", kCompanyListRows, firstRowOn(kCompanyListScreen, kCompanyListRows),
+         goesTo(kCompanyDetailScreen), nullptr, secondClick(kCompanyListRows)},
+        {"player list", kPlayerListRows, firstRowOn(kPlayerListScreen, kPlayerListRows),
+         goesTo(kPlayerDetailScreen), nullptr, secondClick(kPlayerListRows)},
+        // The file window's quit, its question answered No by a click: the game goes on.
+        {"file window: quit", kFileButton, inTop(kMainMapScreen, {kFileOptionsQuit, kBoxSecondButton}),
+         [] {
+             return g_topClicks.empty() && g_topMissed == 0 && said(358) && g_screenMode == kMainMapScreen &&
+                    !isShuttingDown();
+         }},
         // The stock screen.
         {"stock screen", kStockCompanyViewButton, on(kStockScreen), [] { return g_stock.view == 2; }},
         {"stock screen", kStockOverviewButton, nullptr, [] { return g_stock.view == 1; }},
+        // The overview's first row: its buy and sell links trade a share (the money moves once the command
+        // has
+        // run), its detail link shows that company; then a series box of the company view.
+        {"stock screen", kStockBuyLinks,
+         [&] {
+             screen(kStockScreen);
+             if (g_stock.view != 1) press(kStockOverviewButton);
+             cash = getLocalPlayer()->cash;
+         },
+         [&] { return getLocalPlayer()->cash < cash; }},
+        {"stock screen", kStockSellLinks, [&] { cash = getLocalPlayer()->cash; },
+         [&] { return getLocalPlayer()->cash > cash; }},
+        // The second chairman's portrait: the overview shows his money and holdings (the first is the
+        // player's).
+        {"stock screen", kStockPortraits + 1, [&] { before = g_stock.chosenPlayer; },
+         [&] { return g_stock.chosenPlayer != before && g_stock.chosenPlayer >= 0; }},
+        {"stock screen", kStockDetailLinks, nullptr, [] { return g_stock.view == 2 && g_stock.page == 0; }},
+        {"stock screen", kStockSeriesBoxes, [&] { before = g_stock.seriesShown[0]; },
+         [&] { return g_stock.seriesShown[0] == 1 - before; }},
         {"stock screen", kStockCompanyButton, on(kStockScreen), goesTo(kCompanyDetailScreen)},
         {"stock screen", kStockPlayerButton, on(kStockScreen), goesTo(kPlayerDetailScreen)},
         {"stock screen", kStockBack, on(kStockScreen), goesTo(kMainMapScreen)},
+        // Last, as it leaves the game: the file window's start screen, its question answered Yes by a click.
+        {"file window: start screen", kFileButton,
+         inTop(kMainMapScreen, {kFileOptionsStartScreen, kBoxFirstButton}),
+         [] { return g_topMissed == 0 && said(357) && g_screenMode == kGameSetupScreen; }},
     };
     const int pressed = run(cases);
     std::printf("control census: %d controls pressed\n", pressed);
@@ -321,8 +512,9 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
 }
 
 // The set-up screen's controls, before any game: the connection is the test's, which records what the
-// screen asked of it; every window a press opens (a box, the high scores, the chooser) is recorded and
-// left as a player leaves it.
+// screen asked of it and keeps the roster a real one keeps (the own seat once a session is open); every
+// window a press opens (a box, the high scores, the credits, the file chooser) is recorded and left as a
+// player leaves it.
 namespace setup_census {
 
 std::vector<std::string> g_asked;  // the connection's calls, "open 2 <address>", "host <name>", "join <id>"
@@ -349,12 +541,36 @@ void typeLine(const std::string& text) {
     pressKey(plat::VK_RETURN);
 }
 
+// The session the fake connection opens: this machine's seat first in its roster, a peer's after it.
+void seatPlayers(int32_t seats) {
+    g_netSessionOpen = 1;
+    g_netPlayerRows.assign(size_t(seats), NetPlayerRow{});
+    for (int32_t i = 0; i < seats; ++i) {
+        g_netPlayerRows[size_t(i)].playerId = uint32_t(i + 1);
+        std::strcpy(g_netPlayerRows[size_t(i)].name, i ? "PEER" : "RAILER");
+    }
+    g_netPlayerCount = seats;
+    g_ownNetPlayerId = 1;
+    // The seats changed: the set-up screen shows them again, as the session's roster tells it.
+    if (g_setupHooks.marksChanged) g_setupHooks.marksChanged();
+}
+
 void leaveWindows() {
     static const Window* left = nullptr;
+    static int32_t chooserState = 0;
     plat::advanceFakeTime(10);
     keepUiAlive();
     if (g_modalDepth == 0 || !g_topWindow) {
         left = nullptr;
+        chooserState = 0;
+        return;
+    }
+    // The file chooser runs inside the set-up window itself: each state it opens in is one opening.
+    const Control* cancel = findControlInAnyWindow(kChooserCancel);
+    if (!openMessageBox() && cancel && cancel->isShown() && setupState() != chooserState) {
+        chooserState = setupState();
+        g_opened.push_back("chooser " + std::to_string(chooserState));
+        clickShown(kChooserCancel);
         return;
     }
     if (g_topWindow == left) return;
@@ -368,9 +584,9 @@ void leaveWindows() {
         // The player dialog's own buttons make it the one with the portrait arrows.
         if (openMessageBox()->findControl(kNextPortraitButton)) g_opened.back() = "player dialog";
         if (!clickShown(kBoxSecondButton)) clickShown(kBoxSingleButton);
-    } else if (setupState() == 16) {
-        g_opened.push_back("campaign games");
-        clickShown(kChooserCancel);
+    } else if (creditsPageCount() > 0) {
+        g_opened.push_back("credits");
+        pressKey(plat::VK_ESCAPE);
     } else {
         g_opened.push_back("other");
         pressKey(plat::VK_ESCAPE);
@@ -398,26 +614,35 @@ class SetupControlCensus : public ControlCensusBase {
         };
         g_setupSessionCalls.hostNetSession = [](const char* name) {
             g_asked.push_back(std::string("host ") + name);
+            // AUTO HOST's session is the one a peer's AUTO JOIN is waiting for.
+            seatPlayers(std::string(name) == "KDX_Host" ? 2 : 1);
             return true;
         };
-        g_setupSessionCalls.refreshSessionList = [] { return true; };
+        g_setupSessionCalls.refreshSessionList = [] {
+            g_asked.push_back("refresh");
+            return true;
+        };
         g_setupSessionCalls.sessionCount = [] { return int32_t(1); };
         g_setupSessionCalls.sessionRow = [](int32_t) { return static_cast<const NetSessionRow*>(&g_listed); };
         g_setupSessionCalls.joinNetSession = [](int32_t id) {
             g_asked.push_back("join " + std::to_string(id));
+            seatPlayers(2);
             return true;
         };
     }
     void TearDown() override {
         g_setupSessionCalls = SetupSessionCalls{};
         g_netSessionOpen = 0;
+        g_netPlayerRows.clear();
+        g_netPlayerCount = 0;
+        g_ownNetPlayerId = 0;
         ControlCensusBase::TearDown();
     }
-    // The screen as a player brings it there: the bottom button of its panel pressed, when not yet down.
+    // The screen as a player brings it there: the toggle button pressed down, released first when it
+    // was left down.
     static void downOnly(uint32_t button) {
-        if (const Control* b = findControlInAnyWindow(button); b && !(b->state & kStateHighlighted)) {
-            EXPECT_TRUE(press(button)) << "no pointer reaches " << button;
-        }
+        if (isDownNow(button)) EXPECT_TRUE(press(button)) << "no pointer reaches " << button;
+        EXPECT_TRUE(press(button)) << "no pointer reaches " << button;
     }
     static bool asked(const std::string& call) {
         const auto& a = setup_census::g_asked;
@@ -427,27 +652,152 @@ class SetupControlCensus : public ControlCensusBase {
         const auto& o = setup_census::g_opened;
         return std::find(o.begin(), o.end(), what) != o.end();
     }
+    // A box whose words begin with the text's.
+    static bool said(int32_t text) {
+        const std::string words = std::string("box ") + getText(text);
+        for (const std::string& o : setup_census::g_opened)
+            if (o.compare(0, words.size(), words) == 0) return true;
+        return false;
+    }
+    // A slider's thumb clicked by its first arrow to the trough's start, away from the centre.
+    static void towardsStart(uint32_t bar) {
+        const auto* b = dynamic_cast<const ScrollBarControl*>(findControlInAnyWindow(bar));
+        ASSERT_TRUE(b && b->arrows[0]);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_TRUE(press(b->arrows[0]->rec.id));
+    }
+    static bool isDownNow(uint32_t id) {
+        const Control* c = findControlInAnyWindow(id);
+        return c && (c->state & kStateHighlighted);
+    }
+    static int32_t rows(uint32_t list) {
+        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+        return l ? l->rowCount() : -1;
+    }
 };
 
 TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
     using namespace setup_census;
-    auto network = [] {
-        g_netSessionOpen = 0;
+    // Each panel as a player reaches it from the start panel: the first time by its buttons, afterwards
+    // with the screen opened afresh where a press left it.
+    auto fresh = [] {
+        g_opened.clear();
         g_asked.clear();
-        downOnly(kSetupNetwork);
+        g_netSessionOpen = 0;
+        g_netPlayerRows.clear();
+        g_netPlayerCount = 0;
+        if (g_screenMode != kGameSetupScreen) showStartScreen();
+        pass();
+        for (uint32_t id : {kSetupSinglePlayer, kSetupNetwork, kSetupEditor, kSetupCampaign})
+            if (isDownNow(id)) press(id);
+        if (setupState() != 1) showStartScreen();
+        pass();
     };
+    // A panel reached from another by its toggle button.
+    auto after = [](std::function<void()> first, uint32_t button) {
+        return [first, button] {
+            first();
+            downOnly(button);
+        };
+    };
+    const auto single = after(fresh, kSetupSinglePlayer);
+    const auto newGame = after(single, kSetupNewGame);
+    const auto options = after(newGame, kSetupOptionsButton);
+    const auto network = after(fresh, kSetupNetwork);
+    auto connected = [network] {
+        network();
+        downOnly(kSetupTcpIp);
+        g_asked.clear();
+    };
+    auto inSession = [connected] {
+        connected();
+        press(kSetupHostSession);
+        g_asked.clear();
+        g_opened.clear();
+    };
+    const auto editor = after(fresh, kSetupEditor);
+    const auto campaign = after(fresh, kSetupCampaign);
+    const auto campaignOne = after(campaign, kSetupCampaignOne);
+    auto state = [](int32_t s) {
+        return [s] { return g_screenMode == kGameSetupScreen && setupState() == s; };
+    };
+    int32_t before = 0;
+    auto gameType = [](uint8_t t) { return [t] { return g_gameSetup.gameType == t; }; };
     const std::vector<Case> cases = {
-        {"set-up screen", kSetupHighScores, nullptr, [] { return opened("high scores"); }},
-        {"set-up screen", kSetupEditPlayer, nullptr, [] { return opened("player dialog"); }},
-        {"set-up screen", kSetupPlayerName, nullptr,
+        // The start panel.
+        {"start panel", kSetupHighScores, fresh, [] { return opened("high scores"); }},
+        {"start panel", kSetupCredits, fresh, [] { return opened("credits"); }},
+        {"start panel", kSetupEditPlayer, fresh, [] { return opened("player dialog"); }},
+        {"start panel", kSetupPlayerName, fresh,
          [] { return g_options && std::string(g_options->playerName) == "Playerrailer"; }, nullptr,
          [] { typeLine("RAILER"); }},
-        {"single player", kSetupCampaignGame,
-         [] {
-             g_opened.clear();
-             downOnly(kSetupSinglePlayer);
+        {"start panel", kSetupSinglePlayer, fresh, state(2)},
+        {"start panel", kSetupSinglePlayer, nullptr, state(1)},
+        {"start panel", kSetupEditor, fresh, state(11)},
+        {"start panel", kSetupCampaign, fresh, [] { return setupState() == 17 || setupState() == 18; }},
+        {"start panel", kSetupNetwork, fresh, state(5)},
+        // Single player.
+        {"single player", kSetupCampaignGame, single,
+         [] { return opened("campaign games") || opened("chooser 16") ? setupState() == 2 : false; }},
+        {"single player", kSetupSavedGame, single, [] { return opened("chooser 4") && setupState() == 3; }},
+        {"single player", kSetupNewGame, single, state(3)},
+        // A new game.
+        {"new game", kSetupChooseMap, newGame, [] { return opened("chooser 14") && setupState() == 3; }},
+        {"new game", kSetupComputerMore,
+         [&] {
+             newGame();
+             before = g_gameSetup.computerPlayers;
          },
-         [] { return opened("campaign games") && setupState() == 2; }},
+         [&] { return g_gameSetup.computerPlayers == before + 1 || said(379); }},
+        {"new game", kSetupComputerFewer, [&] { before = g_gameSetup.computerPlayers; },
+         [&] { return g_gameSetup.computerPlayers == before - 1 || said(380); }},
+        {"new game", kSetupFirstTypeButton + 2, newGame, gameType(2)},
+        {"new game", kSetupFirstTypeButton + 3, nullptr, gameType(3)},
+        {"new game", kSetupFirstTypeButton + 1, nullptr, gameType(1)},
+        {"new game", kSetupFirstTypeButton + 4, nullptr, gameType(4)},
+        {"new game", kSetupFirstTypeButton, nullptr, gameType(0)},
+        {"new game", kSetupPlayerList, nullptr, [] { return said(376); }, nullptr,
+         secondClick(kSetupPlayerList)},
+        {"new game", kSetupLeaveGame, newGame, state(2)},
+        {"new game", kSetupOptionsButton, newGame, state(15)},
+        // The options of a new game: the custom type's rows, the flag, the percentages, OK and Cancel.
+        {"options", kSetupFirstOptionA + 2,
+         [options] {
+             options();
+             downOnly(kSetupFirstTypeButton + 4);
+         },
+         [] { return setupOptionA() == 2; }},
+        {"options", kSetupFirstOptionA, nullptr, [] { return setupOptionA() == 0; }},
+        {"options", kSetupFirstOptionA + 1, nullptr, [] { return setupOptionA() == 1; }},
+        {"options", kSetupFirstOptionB + 2, nullptr, [] { return setupOptionB() == 2; }},
+        {"options", kSetupFirstOptionB, nullptr, [] { return setupOptionB() == 0; }},
+        {"options", kSetupFirstOptionB + 1, nullptr, [] { return setupOptionB() == 1; }},
+        {"options", kSetupOptionFlag, [&] { before = g_gameSetup.difficulty & 0x40; },
+         [&] { return (g_gameSetup.difficulty & 0x40) != before; }},
+        // A click in a percentage's trough beside its thumb moves the thumb there.
+        {"options", kSetupPercent1,
+         [&] {
+             towardsStart(kSetupPercent1);
+             before = g_gameSetup.percentages[0];
+         },
+         [&] { return g_gameSetup.percentages[0] > before; }},
+        {"options", kSetupPercent2,
+         [&] {
+             towardsStart(kSetupPercent2);
+             before = g_gameSetup.percentages[1];
+         },
+         [&] { return g_gameSetup.percentages[1] > before; }},
+        {"options", kSetupOptionsOk, nullptr,
+         [] { return setupState() == 3 && !isDownNow(kSetupOptionsButton); }},
+        {"options", kSetupOptionsCancel,
+         [&] {
+             downOnly(kSetupOptionsButton);
+             before = g_gameSetup.difficulty & 0x40;
+             press(kSetupOptionFlag);
+         },
+         [&] { return setupState() == 3 && (g_gameSetup.difficulty & 0x40) == before; }},
+        // The network panel and a connection's.
+        {"network", kSetupNetworkHelp, network, [] { return said(376); }},
         {"network", kSetupAutoHost, network, [] { return asked("host KDX_Host") && setupState() == 7; }},
         {"network", kSetupAutoJoin, network, [] { return asked("join 7") && setupState() == 7; }},
         {"network", kSetupTcpIp, network, [] { return asked("open 2 ") && setupState() == 6; }},
@@ -457,10 +807,209 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
         {"network", kSetupIpx, network, [] { return asked("open 3 ") && setupState() == 6; }},
         {"network", kSetupModem, network, [] { return asked("open 4 ") && setupState() == 6; }},
         {"network", kSetupSerial, network, [] { return asked("open 5 ") && setupState() == 6; }},
+        {"connection", kSetupRefreshSessions, connected,
+         [] { return asked("refresh") && rows(kSetupSessionList) == 1; }},
+        {"connection", kSetupJoinSession, connected, [] { return asked("join 7") && setupState() == 7; }},
+        {"connection", kSetupHostSession, connected,
+         [] {
+             return g_options && asked(std::string("host ") + g_options->playerName) && setupState() == 7;
+         }},
+        {"connection", kSetupSessionList, connected, [] { return asked("join 7") && setupState() == 7; },
+         nullptr, secondClick(kSetupSessionList)},
+        // A session: the own seat's row, the chat, the choices, the options, the way back.
+        {"session", kSetupFirstPlayerRow, inSession,
+         [] {
+             return said(2213) || said(2212) ||
+                    !g_netPlayerRows.empty() && (g_netPlayerRows[0].flags & kNetReady);
+         }},
+        {"session", kSetupChatEdit, [&] { before = rows(kSetupChatList); },
+         [&] { return rows(kSetupChatList) == before + 1; }, nullptr, [] { typeLine("ALL ABOARD"); }},
+        {"session", kSetupChatSend, nullptr, nullptr,
+         "the chat edit's own Enter or Tab sends and clears its line: no click finds one left to send"},
+        // The choices take a kind of file other than the one chosen: a saved game in the folder first.
+        {"session", kSetupFirstChoice + 1, nullptr, nullptr, nullptr, nullptr,
+         "a saved game in the census's folder, for the chooser to list"},
+        {"session", kSetupFirstChoice + 3, nullptr, nullptr, nullptr, nullptr,
+         "a saved game in the census's folder, for the chooser to list"},
+        {"session", kSetupFirstChoice, nullptr, nullptr, nullptr, nullptr,
+         "a session whose choice is a saved game: MAPS with a map chosen takes nothing"},
+        {"session", kSetupFirstChoice + 2, nullptr, nullptr, nullptr, nullptr,
+         "a session whose choice is a saved game: MAPS with a map chosen takes nothing"},
+        {"session", kSetupLeaveGame, inSession, state(5)},
+        // The map editor: both open a window of their own, left as a player leaves it.
+        {"map editor", kSetupEditMap, editor, [] { return opened("chooser 13") && setupState() == 11; }},
+        {"map editor", kSetupRandomMap, editor,
+         [] { return !g_opened.empty() && g_opened.front().rfind("box ", 0) == 0; }},
+        // The campaigns: each set chosen, then each entry, which opens the campaign screen.
+        {"campaign", kSetupCampaignOne, campaign, [] { return isDownNow(kSetupCampaignOne); }},
+        {"campaign", kSetupCampaignOther, campaign, [] { return isDownNow(kSetupCampaignOther); }},
+        {"campaign", kSetupCampaignEntry, campaignOne, [] { return g_screenMode == kCampaignScreen; }},
+        {"campaign", kSetupCampaignEntry + 1, campaignOne, [] { return g_screenMode == kCampaignScreen; }},
+        {"campaign", kSetupCampaignEntry + 2, campaignOne, [] { return g_screenMode == kCampaignScreen; }},
+        {"campaign", kSetupCampaignFirstStep, campaignOne, [] { return g_screenMode == kCampaignScreen; }},
+        // Last: the game starts.
+        {"new game", kSetupStart, newGame, [] { return g_screenMode == kMainMapScreen; }},
     };
     const int pressed = run(cases);
     std::printf("control census (set-up screen): %d controls pressed\n", pressed);
-    EXPECT_EQ(pressed, int(cases.size()));
+    EXPECT_EQ(pressed, int(std::count_if(cases.begin(), cases.end(),
+                                         [](const Case& c) { return !c.exempt && !c.waiting; })));
+}
+
+// EXIT ends the program there and then, with the code of a normal end.
+TEST_F(SetupControlCensus, ExitEndsTheProgram) {
+    int code = -1;
+    try {
+        press(kSetupExit);
+    } catch (const plat::ProcessExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(isShuttingDown());
 }
 
 } // namespace
+
+// The map editor's windows: KITBENCH turned into the map editor from the menu, each window opened from
+// the toolbar as the player opens it, and its controls clicked inside the window's own loop, one step at
+// a time while the window is on top.
+namespace editor_census {
+
+std::vector<std::function<bool()>> g_steps; // each posts one click or line; false: no pointer reaches it
+bool g_missed = false;
+std::set<uint32_t> g_clicked;              // the controls clicked inside the windows
+constexpr uint32_t kCampaignBoxId = 33596; // the general page's campaign box
+constexpr uint32_t kTerritoryList = 4301;  // the territory tool's panel list
+
+Window* settings() {
+    return scenarioSettings().settingsWindow;
+}
+
+bool clickIn(Window* w, uint32_t id) {
+    Control* c = w ? w->findControl(id) : nullptr;
+    if (!c || !c->isShown() || !c->isActive()) return false;
+    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    g_clicked.insert(id);
+    return true;
+}
+std::function<bool()> clickStep(uint32_t id) {
+    return [id] { return clickIn(g_topWindow, id); };
+}
+// The field clicked and the line typed into it at once: the field's edit takes keys in a loop of its own.
+std::function<bool()> typedInto(uint32_t id, const std::string& line) {
+    return [id, line] {
+        if (!clickIn(g_topWindow, id)) return false;
+        setup_census::typeLine(line);
+        return true;
+    };
+}
+
+// The steps are taken in whatever window is on top while one runs its own loop (a box among them);
+// without steps, boxes are answered.
+void drive() {
+    static int sincePosted = 0;
+    if (g_steps.empty() || g_modalDepth == 0 || !g_topWindow) {
+        box_driver::driveBoxes();
+        return;
+    }
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    if (++sincePosted <= 50) return;
+    sincePosted = 0;
+    Window* w = g_topWindow;
+    const std::function<bool()> step = g_steps.front();
+    g_steps.erase(g_steps.begin());
+    if (!step()) {
+        g_missed = true;
+        g_steps.clear();
+        if (!clickIn(w, kSettingsCancel)) clickIn(w, kBoxSecondButton);
+    }
+}
+
+} // namespace editor_census
+
+class EditorControlCensus : public ControlCensusBase {
+  protected:
+    void SetUp() override {
+        ControlCensusBase::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openKitMap());
+        ASSERT_TRUE(toggleMapEditorFromMenu());
+        ASSERT_TRUE(g_mapEditorMode);
+        g_engineHooks.idle = editor_census::drive;
+    }
+    void TearDown() override {
+        editor_census::g_steps.clear();
+        editor_census::g_clicked.clear();
+        ControlCensusBase::TearDown();
+    }
+    // The scenario settings opened from the toolbar, these steps taken inside.
+    std::function<void()> inSettings(std::vector<std::function<bool()>> steps,
+                                     std::function<void()> first = nullptr) {
+        return [steps, first] {
+            if (first) first();
+            editor_census::g_missed = false;
+            editor_census::g_steps = steps;
+        };
+    }
+    static std::function<bool()> closedAnd(std::function<bool()> effect) {
+        return [effect] { return !editor_census::settings() && !editor_census::g_missed && effect(); };
+    }
+};
+
+TEST_F(EditorControlCensus, EveryHandledControlAnswersAClick) {
+    using namespace editor_census;
+    int32_t before = 0;
+    int32_t pageShown = -1;
+    auto campaignKind = [] { return int32_t(g_scenario.previewKind); };
+    auto recordPage = [&] {
+        pageShown = scenarioSettings().page;
+        return true;
+    };
+    // The page list's second row, where the list stands.
+    auto secondPage = [] {
+        const auto* l = settings()
+                            ? dynamic_cast<const ListBoxControl*>(settings()->findControl(kSettingsPageList))
+                            : nullptr;
+        if (!l || l->rowCount() < 2 || !l->isShown()) return false;
+        const auto [x, y] = listRowCentre(*l, l->topRow + 1);
+        postClick(x, y);
+        g_clicked.insert(kSettingsPageList);
+        return true;
+    };
+    auto nameEndsWith = [](const char* tail) {
+        return [tail] {
+            const std::string name(g_scenario.name, strnlen(g_scenario.name, sizeof g_scenario.name));
+            return name.size() >= std::strlen(tail) &&
+                   name.compare(name.size() - std::strlen(tail), std::string::npos, tail) == 0;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"scenario settings: name", kScenarioButton,
+         inSettings({typedInto(kSettingsName, "KDX"), clickStep(kSettingsOk)}),
+         closedAnd(nameEndsWith("kdx"))},
+        {"scenario settings: campaign box", kScenarioButton,
+         inSettings({clickStep(kCampaignBoxId), clickStep(kSettingsOk)}, [&] { before = campaignKind(); }),
+         closedAnd([&] { return campaignKind() != before; })},
+        {"scenario settings: cancel", kScenarioButton,
+         inSettings({clickStep(kCampaignBoxId), clickStep(kSettingsCancel)},
+                    [&] { before = campaignKind(); }),
+         closedAnd([&] { return campaignKind() == before; })},
+        // The territory tool's list: a double click on its first row opens the territory settings box, which
+        // its OK button closes.
+        {"territory settings: OK", kTerritoryList,
+         inSettings({clickStep(kBoxFirstButton)}, [] { ASSERT_TRUE(press(kTerritoryButton)); }),
+         [] {
+             return g_steps.empty() && !g_missed && g_clicked.count(kBoxFirstButton) &&
+                    !territorySettings().window;
+         },
+         nullptr, secondClick(kTerritoryList)},
+        {"scenario settings: page list", kScenarioButton,
+         inSettings({secondPage, recordPage, clickStep(kSettingsOk)}, [&] { pageShown = -1; }),
+         closedAnd([&] { return pageShown > 0; })},
+    };
+    const int pressed = run(cases);
+    std::printf("control census (map editor): %d presses, %zu controls clicked in the windows\n", pressed,
+                g_clicked.size());
+    EXPECT_EQ(pressed, int(cases.size()));
+    EXPECT_EQ(g_clicked.size(), 6u);
+}
