@@ -33,11 +33,7 @@ BEGIN {
     status = 1
 }
 END {
-    for (key in listed)
-        if (!(key in seen)) {
-            printf "%s: \"%s\" no longer occurs: remove it from the list\n", exceptions, key
-            status = 1
-        }
+    if (staleEntries(exceptions, listed, seen, "no longer occurs: remove it from the list")) status = 1
     exit status
 }
 AWK

@@ -54,11 +54,7 @@ END {
         print key
         status = 1
     }
-    for (key in listed)
-        if (!(key in seen)) {
-            printf "%s: \"%s\" is no longer needed: remove it from the list\n", list, key
-            status = 1
-        }
+    if (staleEntries(list, listed, seen, "is no longer needed: remove it from the list")) status = 1
     exit status
 }
 AWK

@@ -37,3 +37,13 @@ function readList(file, listed,    line) {
     }
     close(file)
 }
+# Prints each listed line no longer seen, so that a list only shrinks; answers whether there was one.
+function staleEntries(file, listed, seen, message,    key, found) {
+    found = 0
+    for (key in listed)
+        if (!(key in seen)) {
+            printf "%s: \"%s\" %s\n", file, key, message
+            found = 1
+        }
+    return found
+}
