@@ -92,7 +92,8 @@ ViewMarks drainViewMarks() {
 
 void markRecord(RecordKind kind, uint32_t id) {
     const RecordMark mark{kind, id};
-    if (g_recordsWatched && std::find(g_recordMarks.begin(), g_recordMarks.end(), mark) == g_recordMarks.end())
+    if (g_recordsWatched &&
+        std::find(g_recordMarks.begin(), g_recordMarks.end(), mark) == g_recordMarks.end())
         g_recordMarks.push_back(mark);
 }
 
