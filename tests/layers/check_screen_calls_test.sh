@@ -7,6 +7,7 @@ check=$(dirname "$0")/check_screen_calls.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
+source "$(dirname "$0")/case_judge.sh"
 
 run() { # folder line exceptions-text -> check's exit status, output in $tmp/out
     rm -rf "$tmp/repo"
@@ -18,12 +19,7 @@ run() { # folder line exceptions-text -> check's exit status, output in $tmp/out
 
 expect() { # folder line pass|fail
     run "$1" "$2" ""
-    local status=$?
-    if [ "$3" = pass ] && [ $status -ne 0 ]; then
-        echo "FAIL: \"$2\" in src/$1 was refused:"; cat "$tmp/out"; failures=$((failures + 1))
-    elif [ "$3" = fail ] && { [ $status -eq 0 ] || ! grep -q "^src/$1/a.cpp:2: " "$tmp/out"; }; then
-        echo "FAIL: \"$2\" in src/$1 was not refused at src/$1/a.cpp:2"; cat "$tmp/out"; failures=$((failures + 1))
-    fi
+    judge $? "$3" "\"$2\" in src/$1" "^src/$1/a.cpp:2: "
 }
 
 expect railway '    refreshTrainListWindow(1, 1);' fail

@@ -7,6 +7,7 @@ check=$(dirname "$0")/check_symbols.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
+source "$(dirname "$0")/case_judge.sh"
 
 object() { # folder file C-text: compiles src/folder/file.o
     mkdir -p "$tmp/src/$1"
@@ -24,12 +25,7 @@ run() { # needing-folder defining-folder list-text -> check's exit status, outpu
 
 expect() { # needing-folder defining-folder pass|fail
     run "$1" "$2" ""
-    local status=$?
-    if [ "$3" = pass ] && [ $status -ne 0 ]; then
-        echo "FAIL: src/$1 needing a name of src/$2 was refused:"; cat "$tmp/out"; failures=$((failures + 1))
-    elif [ "$3" = fail ] && { [ $status -eq 0 ] || ! grep -qx "$1 -> $2: shared" "$tmp/out"; }; then
-        echo "FAIL: src/$1 needing a name of src/$2 was not refused as $1 -> $2"; cat "$tmp/out"; failures=$((failures + 1))
-    fi
+    judge $? "$3" "src/$1 needing a name of src/$2" "^$1 -> $2: shared$"
 }
 
 expect railway world pass
