@@ -181,6 +181,7 @@ void installGameHooks() {
     installPlayerWindowHooks();
     installCompanyListRoutines();
     installStockWindowHooks();
+    watchRecordMarks(true);
     installEditorWindowHooks();
     installCampaignScreen();
     installYearEndReport();
@@ -223,6 +224,7 @@ void removeGameHooks() {
     removeTrainWindowHooks();
     removePlayerWindowHooks();
     removeStockWindowHooks();
+    watchRecordMarks(false);
     removeEditorWindowHooks();
     removeMapViewHooks();
     removePcxImport();

@@ -11,6 +11,8 @@
 #include "screens/screen_ambience.h"
 #include "screens/staged_screens.h"
 #include "detail_windows/station_detail.h"
+#include "detail_windows/stock_windows.h"
+#include "detail_windows/train_windows.h"
 #include "world/net_session.h"
 #include "net/session.h"
 #include "world/world.h"
@@ -69,6 +71,11 @@ constexpr uint32_t kTrainRefreshMs = 3000;
 
 // A frame ends with the screen update, after the view has drawn what the world marked since the last.
 void presentFrame() {
+    const std::vector<RecordMark> records = drainRecordMarks();
+    if (!records.empty()) {
+        refreshMarkedTrains(records);
+        refreshMarkedHoldings(records);
+    }
     drawWorldMarks();
     updateScreen();
 }

@@ -16,16 +16,23 @@ void holdingsChanged(bool companyDissolved) {
 
 } // namespace
 
+void refreshMarkedHoldings(const std::vector<RecordMark>& marks) {
+    bool holdings = false, dissolved = false;
+    for (const RecordMark& mark : marks) {
+        holdings = holdings || mark.kind == RecordKind::Holdings;
+        dissolved = dissolved || mark.kind == RecordKind::DissolvedCompany;
+    }
+    if (holdings || dissolved) holdingsChanged(dissolved);
+}
+
 void installStockWindowHooks() {
     g_screenRoutines[kStockScreen] = {stockWindowHandler, openStockWindow, closeStockWindow, nullptr};
     g_messageWindowHooks.answerCompanyProposal = answerCompanyProposal;
-    g_worldScreenHooks.stockHoldingsChanged = holdingsChanged;
 }
 
 void removeStockWindowHooks() {
     g_screenRoutines[kStockScreen] = {};
     g_messageWindowHooks.answerCompanyProposal = nullptr;
-    g_worldScreenHooks.stockHoldingsChanged = nullptr;
 }
 
 void resetStockWindowsState() {

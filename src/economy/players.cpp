@@ -12,6 +12,7 @@
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "economy/company_proposals.h"
 #include "economy/shareholder_vote.h"
@@ -337,7 +338,7 @@ void Player::buyShares(Player* player, int32_t slot, int32_t count, int32_t allo
     player->holdings[slot] = saturated(int64_t(player->holdings[slot]) + count);
     player->cash -= std::trunc(cost * (1.0 + fee()));
     runPlayerInvestmentPasses();
-    stockHoldingsChanged(false);
+    markRecord(RecordKind::Holdings, player->id);
 }
 
 void Player::sellShares(Player* player, int32_t slot, int32_t count, int32_t allowShort) {
@@ -349,7 +350,7 @@ void Player::sellShares(Player* player, int32_t slot, int32_t count, int32_t all
     player->holdings[slot] = saturated(int64_t(player->holdings[slot]) - count);
     player->cash += std::trunc(proceeds * (1.0 - fee()));
     runPlayerInvestmentPasses();
-    stockHoldingsChanged(false);
+    markRecord(RecordKind::Holdings, player->id);
 }
 
 void Player::payMonthlyInterest(Player* player) {
@@ -419,7 +420,7 @@ bool Player::checkMarginCall(Player* player) {
         report(player, kShortSqueezeText, covered, company);
         acted = acted || covered != 0;
     }
-    if (acted) stockHoldingsChanged(false);
+    if (acted) markRecord(RecordKind::Holdings, player->id);
     return acted;
 }
 

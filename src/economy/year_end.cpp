@@ -559,7 +559,7 @@ void Company::dissolve(Company* company, int32_t demolish) {
     company->active = 0;
     removeRosterCompany(company->id);
     refreshCompanyListPanel();
-    stockHoldingsChanged(true);
+    markRecord(RecordKind::DissolvedCompany, company->id);
     releaseView();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/sound.h"
 #include "world/production_table.h"
 #include "world/rolling_stock.h"
+#include "world/view_marks.h"
 #include "railway/train.h"
 #include "railway/train_incidents.h"
 #include "railway/train_performance.h"
@@ -168,10 +169,8 @@ void removeStop(const RemoveStopCommand& c) {
 void deleteTrainCommand(const DeleteTrainCommand& c) {
     const Train* train = liveTrain(c.train);
     if (!train || !trainChangesAllowed()) return;
-    const bool shown = shownInDetailScreen(train), local = isLocalPlayersTrain(train);
     deleteTrain(c.train);
-    if (shown) refreshTrainDetailWindow(1);
-    if (local) refreshTrainListWindow(1, 1);
+    markRecord(RecordKind::Train, c.train);
 }
 
 bool replaceEngineFromPeer(const ReplaceEngineCommand& c) {
@@ -181,7 +180,7 @@ void replaceEngine(const ReplaceEngineCommand& c) {
     Train* train = liveTrain(c.train);
     if (!train || !trainChangesAllowed() || !replaceEngineFromPeer(c) || !isEngineTypeAvailable(c.engineType, uint32_t(train->owner))) return;
     Train::replaceEngine(train, c.engineType, false);
-    if ((train = liveTrain(c.train)) && shownInDetailScreen(train)) refreshTrainDetailWindow(1);
+    markRecord(RecordKind::Train, c.train);
 }
 
 // The run setting indexes texts 1109 to 1112.
@@ -200,7 +199,7 @@ void setThrottle(const SetRunSettingGateCommand& c) {
     Train* train = liveTrain(c.train);
     if (!train || !runSettingAllowed() || !throttleFromPeer(c)) return;
     Train::setRunSettingGate(train, float(c.value));
-    if (shownInDetailScreen(train)) refreshDetailTrainRow();
+    markRecord(RecordKind::TrainRunSetting, c.train);
 }
 
 // Releases a bought train for service: its engine may now be placed on the map.

@@ -8,9 +8,9 @@
 #include "world/records/economy.h"
 #include "world/sim_math.h"
 #include "world/world.h"
-#include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "world/rolling_stock.h"
+#include "world/view_marks.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 
@@ -92,8 +92,7 @@ void recordTrainStatistic(Train* train, int32_t kind, int32_t amount) {
     }
     if (kind <= kTrainRunningCost) train->runningResult += uint32_t(amount);
     if (Company* owner = ownerOf(train)) Company::bookIncome(owner, line, double(amount));
-    // The list of the local company's trains shows the figures: a redraw on this machine only.
-    if (isLocalPlayersTrain(train)) refreshTrainListWindow(1, 1);
+    markRecord(RecordKind::TrainFigures, uint32_t(train->id));
 }
 
 int32_t Train::statisticForYear(const Train* train, uint32_t year, int32_t counter) {

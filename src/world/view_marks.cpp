@@ -1,6 +1,7 @@
 #include "world/view_marks.h"
 
 #include <algorithm>
+#include <utility>
 
 ViewMarkHooks g_viewMarkHooks;
 uint64_t g_mapMarkGeneration = 0;
@@ -8,6 +9,8 @@ uint64_t g_mapMarkGeneration = 0;
 namespace {
 bool g_watched = false;
 ViewMarks g_marks;
+bool g_recordsWatched = false;
+std::vector<RecordMark> g_recordMarks;
 
 CellBox box(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return CellBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
@@ -91,8 +94,26 @@ ViewMarks drainViewMarks() {
     return taken;
 }
 
+void markRecord(RecordKind kind, uint32_t id) {
+    const RecordMark mark{kind, id};
+    if (g_recordsWatched &&
+        std::find(g_recordMarks.begin(), g_recordMarks.end(), mark) == g_recordMarks.end())
+        g_recordMarks.push_back(mark);
+}
+
+void watchRecordMarks(bool on) {
+    g_recordsWatched = on;
+    if (!on) g_recordMarks.clear();
+}
+
+std::vector<RecordMark> drainRecordMarks() {
+    return std::exchange(g_recordMarks, {});
+}
+
 void resetViewMarks() {
     g_watched = false;
     g_marks = {};
+    g_recordsWatched = false;
+    g_recordMarks.clear();
     g_viewMarkHooks = {};
 }

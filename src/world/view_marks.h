@@ -3,6 +3,7 @@
 // and with no view watching a mark records nothing, so a headless run pays for none of it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // An inclusive box of map cells; empty while x0 > x1.
 struct CellBox {
@@ -79,5 +80,26 @@ void watchViewMarks(bool on);
 bool viewMarksWatched();
 // Takes the marks made since the last drain and forgets them.
 ViewMarks drainViewMarks();
+
+// Records the simulation changed in a way a window shows, by kind and id. The screens drain them once a
+// frame, before the view's marks, and refresh whatever shows the record; like the view's marks they are
+// dropped while nobody watches.
+enum class RecordKind : uint8_t {
+    Train,            // a train's consist replaced or the train removed: what shows it, whole
+    TrainRunSetting,  // a train's run setting: its row and gauges
+    TrainFigures,     // a train's yearly figures: the list of the company's trains
+    Holdings,         // a player's share holdings (by player)
+    DissolvedCompany, // a company dissolved: its shares left the market
+};
+struct RecordMark {
+    RecordKind kind;
+    uint32_t id;
+    bool operator==(const RecordMark&) const = default;
+};
+// Marked once however often it changes within a frame.
+void markRecord(RecordKind kind, uint32_t id);
+void watchRecordMarks(bool on);
+// Takes the record marks made since the last drain, in the order first made, and forgets them.
+std::vector<RecordMark> drainRecordMarks();
 
 void resetViewMarks();

@@ -60,15 +60,6 @@ void waitForAllPlayersAck() {
 void showNewTrain(uint32_t trainId, int32_t engineKind) {
     if (g_worldScreenHooks.showNewTrain) g_worldScreenHooks.showNewTrain(trainId, engineKind);
 }
-void refreshTrainDetailWindow(int32_t update) {
-    if (g_worldScreenHooks.refreshTrainDetailWindow) g_worldScreenHooks.refreshTrainDetailWindow(update);
-}
-void refreshDetailTrainRow() {
-    if (g_worldScreenHooks.refreshDetailTrainRow) g_worldScreenHooks.refreshDetailTrainRow();
-}
-void stockHoldingsChanged(bool companyDissolved) {
-    if (g_worldScreenHooks.stockHoldingsChanged) g_worldScreenHooks.stockHoldingsChanged(companyDissolved);
-}
 
 void companyLeftGame(uint32_t companyId) {
     if (g_worldScreenHooks.companyLeftGame) g_worldScreenHooks.companyLeftGame(companyId);
@@ -76,7 +67,4 @@ void companyLeftGame(uint32_t companyId) {
 
 void trainRouteChanged(bool lastStopGone) {
     if (g_worldScreenHooks.trainRouteChanged) g_worldScreenHooks.trainRouteChanged(lastStopGone);
-}
-void refreshTrainListWindow(int32_t update, int32_t rebuild) {
-    if (g_worldScreenHooks.refreshTrainListWindow) g_worldScreenHooks.refreshTrainListWindow(update, rebuild);
 }

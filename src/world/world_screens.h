@@ -33,14 +33,10 @@ struct WorldScreenHooks {
     // owns it). Neither changes the world.
     void (*stationImproved)(uint32_t stationId, uint32_t bits) = nullptr;
     void (*stationPlaced)(uint32_t stationId) = nullptr;
-    // The train screens (src/detail_windows), for what the train commands and counters change on this
-    // machine: the local company's new train shown in the detail screen with its engine's kind
-    // remembered; the detail screen after a change to its train (its train gone: the next one); the
-    // detail screen's train row; the list's rows (rebuilt when rebuild is set).
+    // The train screens (src/detail_windows): the local company's new train shown in the detail screen
+    // with its engine's kind remembered. What the train commands and counters change reaches them as
+    // record marks (world/view_marks.h).
     void (*showNewTrain)(uint32_t trainId, int32_t engineKind) = nullptr;
-    void (*refreshTrainDetailWindow)(int32_t update) = nullptr;
-    void (*refreshDetailTrainRow)() = nullptr;
-    void (*refreshTrainListWindow)(int32_t update, int32_t rebuild) = nullptr;
     // The detail screen's route and car editing after a route command changed the train it shows: the
     // stop list, the car panel and the screen redrawn (edit mode left first when the last stop went).
     void (*trainRouteChanged)(bool lastStopGone) = nullptr;
@@ -51,9 +47,6 @@ struct WorldScreenHooks {
     void (*stopInserted)() = nullptr;
     // The main screen's status area (src/screens): the compass and its buttons after the main view turned.
     void (*drawCompassButtons)() = nullptr;
-    // The stock screen (src/detail_windows) after a share trade, a margin call or a company's
-    // dissolution was applied: its links rebuilt with fresh prices and holdings.
-    void (*stockHoldingsChanged)(bool companyDissolved) = nullptr;
     // The company list screen (src/detail_windows): a company that left the game leaves its rows.
     void (*companyLeftGame)(uint32_t companyId) = nullptr;
     // The company windows (src/detail_windows) after command 39 renamed a company or changed its logo:
@@ -85,10 +78,5 @@ void convertPcxToTerrain();
 void waitForAllPlayersAck();
 // Without the train screens nothing is shown or redrawn.
 void showNewTrain(uint32_t trainId, int32_t engineKind);
-void refreshTrainDetailWindow(int32_t update);
-void refreshDetailTrainRow();
-void refreshTrainListWindow(int32_t update, int32_t rebuild);
 void trainRouteChanged(bool lastStopGone);
-// Without the stock screen nothing is rebuilt.
-void stockHoldingsChanged(bool companyDissolved);
 void companyLeftGame(uint32_t companyId);

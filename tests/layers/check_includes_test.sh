@@ -7,6 +7,7 @@ check=$(dirname "$0")/check_includes.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
+source "$(dirname "$0")/case_judge.sh"
 
 run() { # folder header exceptions-text -> check's exit status, output in $tmp/out
     rm -rf "$tmp/repo"
@@ -18,12 +19,7 @@ run() { # folder header exceptions-text -> check's exit status, output in $tmp/o
 
 expect() { # folder header pass|fail
     run "$1" "$2" ""
-    local status=$?
-    if [ "$3" = pass ] && [ $status -ne 0 ]; then
-        echo "FAIL: src/$1 including $2 was refused:"; cat "$tmp/out"; failures=$((failures + 1))
-    elif [ "$3" = fail ] && { [ $status -eq 0 ] || ! grep -q "^src/$1/a.cpp:2: " "$tmp/out"; }; then
-        echo "FAIL: src/$1 including $2 was not refused at src/$1/a.cpp:2"; cat "$tmp/out"; failures=$((failures + 1))
-    fi
+    judge $? "$3" "src/$1 including $2" "^src/$1/a.cpp:2: "
 }
 
 expect world engine/hooks.h pass

@@ -14,6 +14,21 @@ upper=(
     "initGame()"                # app
     "initUi()"                  # ui
 )
+# The folders the layer rule keeps out of the simulation's reach, but programs, where kdx-sim's own
+# start lies.
+upperFolders=$(awk -f "$(dirname "$0")/layer_rule.awk" -f <(cat <<'AWK'
+BEGIN {
+    simulation = "world railway economy sim net"
+    count = split(simulation, simFolders, " ")
+    for (folder in rank) {
+        if (folder == "programs") continue
+        reached = 0
+        for (i = 1; i <= count; i++) if (allowed(simFolders[i], folder)) reached = 1
+        if (!reached) printf "%s%s", (n++ ? "|" : ""), folder
+    }
+}
+AWK
+))
 defined=$(nm -C --defined-only "$binary")
 status=0
 for name in "${upper[@]}"; do
@@ -22,7 +37,7 @@ for name in "${upper[@]}"; do
         status=1
     fi
 done
-if nm -l --defined-only "$binary" | grep -E '/src/(mapview|screens|detail_windows|editor|app|ui)/' | head -20 | grep .; then
+if nm -l --defined-only "$binary" | grep -E "/src/($upperFolders)/" | head -20 | grep .; then
     status=1
 fi
 exit $status

@@ -1,6 +1,7 @@
 // The stock screen as a player meets it: KITBENCH started from the set-up screen, the screen opened
 // with the main screen's stock button, its pages drawn and its links released.
 #include "detail_windows/stock_screen.h"
+#include "detail_windows/stock_windows.h"
 
 #include "economy/economy_calls.h"
 #include "economy/economy_commands.h"
@@ -155,7 +156,8 @@ TEST_F(StockScreen, TheOverviewsLabelsReadOnce) {
     EXPECT_EQ(headings.figures.find(':'), std::string::npos) << headings.figures;
 }
 
-// A sale goes out as command 14 with 0xFF at offset 14; the trade rebuilds the links.
+// A sale goes out as command 14 with 0xFF at offset 14; the trade marks the holdings, and the frame's
+// drain rebuilds the links.
 TEST_F(StockScreen, ASaleCarriesMinusOneAndRebuildsTheLinks) {
     start();
     Company* first = getRosterCompany(0);
@@ -170,7 +172,9 @@ TEST_F(StockScreen, ASaleCarriesMinusOneAndRebuildsTheLinks) {
     EXPECT_EQ(bytes[12], uint8_t(me->id));
     EXPECT_EQ(bytes[13], uint8_t(first->id));
     EXPECT_LT(+me->holdings[Company::activeSlot(first)], 5000);
-    EXPECT_FALSE(has(kStockSellLinks)) << "removed by the applied trade, made again at the next drawing";
+    EXPECT_TRUE(has(kStockSellLinks)) << "the trade draws nothing itself";
+    refreshMarkedHoldings(drainRecordMarks()); // the frame's drain, before its drawing
+    EXPECT_FALSE(has(kStockSellLinks)) << "removed for the applied trade, made again at the next drawing";
     draw();
     EXPECT_TRUE(has(kStockDetailLinks));
 }
@@ -216,7 +220,9 @@ TEST_F(StockScreen, PagesFollowTheRosterAndTheChairmen) {
     release(kStockDetailLinks);
     ASSERT_EQ(g_stock.view, 2);
     while (Company* c = getRosterCompany(0)) Company::dissolve(c, 0);
-    EXPECT_EQ(g_stock.view, 1) << "a dissolution with the company view shown returns to the overview";
+    EXPECT_EQ(g_stock.view, 2) << "the simulation marks the dissolution, it draws nothing";
+    runMainLoopPass();
+    EXPECT_EQ(g_stock.view, 1) << "a dissolution with the company view shown returns to the overview at the next frame";
     draw();
     EXPECT_EQ(stockPageCount(), 1);
     EXPECT_EQ(linksAmong(kStockPreviousPage, kStockNextPage) + linksAmong(kStockBuyLinks, kStockDetailLinks + 7), 0);

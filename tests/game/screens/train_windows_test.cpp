@@ -474,7 +474,8 @@ TEST_F(TrainWindows, DeleteAndReplaceChecks) {
     send(EV_CONTROL_RELEASED, kRowDeleteBase);
     runQueuedCommands();
     EXPECT_EQ(liveTrainById(train), nullptr);
-    EXPECT_NE(g_selectedTrainId, train) << "the screen moves on to a train that exists";
+    pass(1);
+    EXPECT_NE(liveTrainById(g_selectedTrainId), nullptr) << "the next frame moves the screen on to a train that exists";
 }
 
 // REPLACE clicked on the train screen's row, then in the buy window the engine's row and BUY: command
@@ -548,7 +549,9 @@ TEST_F(TrainWindows, TheListShowsTheCompanysTrainsAndNoneGivesText349) {
     for (int32_t id : ownTrains())
         postCommand(DeleteTrainCommand{.train = uint16_t(id)});
     runQueuedCommands();
-    EXPECT_TRUE(list->rowDataWords.empty());
+    EXPECT_FALSE(list->rowDataWords.empty()) << "the commands mark the trains, they draw nothing";
+    pass(1);
+    EXPECT_TRUE(list->rowDataWords.empty()) << "the next frame rebuilds the list";
     g_boxTexts.clear();
     send(EV_CONTROL_RELEASED, kToTrainDetail);
     EXPECT_TRUE(boxShown(349));

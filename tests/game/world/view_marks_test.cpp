@@ -44,3 +44,26 @@ TEST_F(ViewMarksTest, WithNoViewWatchingNothingIsKept) {
     watchViewMarks(true);
     EXPECT_FALSE(drainViewMarks().any());
 }
+
+// A record marked again within a frame is marked once, records of one kind stay apart by id, and the
+// drain gives them in the order first made; with nobody watching nothing is kept.
+TEST_F(ViewMarksTest, RecordMarksComeOnceEachInOrderAndOnlyWhileWatched) {
+    markRecord(RecordKind::Train, 3);
+    EXPECT_TRUE(drainRecordMarks().empty());
+    watchRecordMarks(true);
+    markRecord(RecordKind::TrainFigures, 3);
+    markRecord(RecordKind::Train, 3);
+    markRecord(RecordKind::TrainFigures, 3);
+    markRecord(RecordKind::TrainFigures, 4);
+    markRecord(RecordKind::Holdings, 1);
+    const std::vector<RecordMark> expected = {{RecordKind::TrainFigures, 3},
+                                              {RecordKind::Train, 3},
+                                              {RecordKind::TrainFigures, 4},
+                                              {RecordKind::Holdings, 1}};
+    EXPECT_EQ(drainRecordMarks(), expected);
+    EXPECT_TRUE(drainRecordMarks().empty()) << "a drained mark is gone";
+    markRecord(RecordKind::DissolvedCompany, 2);
+    watchRecordMarks(false);
+    watchRecordMarks(true);
+    EXPECT_TRUE(drainRecordMarks().empty()) << "marks not drained are dropped when watching stops";
+}
