@@ -489,7 +489,13 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
              cash = getLocalPlayer()->cash;
          },
          [&] { return getLocalPlayer()->cash < cash; }},
-        {"stock screen", kStockSellLinks, [&] { cash = getLocalPlayer()->cash; },
+        // The links are rebuilt from the holdings' mark when the next frame drains it.
+        {"stock screen", kStockSellLinks,
+         [&] {
+             for (int i = 0; i < 20 && !findControlInAnyWindow(kStockSellLinks); ++i)
+                 pass(1);
+             cash = getLocalPlayer()->cash;
+         },
          [&] { return getLocalPlayer()->cash > cash; }},
         // The second chairman's portrait: the overview shows his money and holdings (the first is the
         // player's).
