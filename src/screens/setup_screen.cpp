@@ -750,7 +750,8 @@ uint32_t onPressed(uint32_t id) {
         g_gameSetup.gameType = k.gameType;
         refreshOptionControls();
         setDown(kSetupOptionsButton, false);
-        setSetupState(3);
+        // As OK: a session's options go back to the session's panel, not to the lone player's.
+        setSetupState(g_screen.state == 10 ? 7 : 3);
         return 0;
     }
     case kSetupCampaign:

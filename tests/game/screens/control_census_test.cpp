@@ -457,6 +457,17 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
         {"network", kSetupIpx, network, [] { return asked("open 3 ") && setupState() == 6; }},
         {"network", kSetupModem, network, [] { return asked("open 4 ") && setupState() == 6; }},
         {"network", kSetupSerial, network, [] { return asked("open 5 ") && setupState() == 6; }},
+        // A session's options, and back to the session by OK or Cancel.
+        {"session", kSetupOptionsButton,
+         [=] {
+             network();
+             EXPECT_TRUE(press(kSetupTcpIp));
+             EXPECT_TRUE(press(kSetupAutoJoin));
+         },
+         [] { return setupState() == 10; }},
+        {"session options", kSetupOptionsOk, nullptr, [] { return setupState() == 7; }},
+        {"session options", kSetupOptionsCancel, [] { EXPECT_TRUE(press(kSetupOptionsButton)); },
+         [] { return setupState() == 7; }},
     };
     const int pressed = run(cases);
     std::printf("control census (set-up screen): %d controls pressed\n", pressed);
