@@ -154,6 +154,16 @@ const std::vector<Row>& rows() {
              EXPECT_TRUE(isNetSessionOpen());
              EXPECT_EQ(programNetMachine().connectionType, kNetConnectionTcpIp);
          }},
+        {"AnAddressRubbedOutOpensThisMachinesSession",
+         {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAddressEdit, ""}},
+         6,
+         nullptr,
+         [] {
+             EXPECT_EQ(textOf(kSetupAddressEdit), "");
+             EXPECT_FALSE(boxSaid(457));
+             EXPECT_TRUE(isNetSessionOpen());
+             EXPECT_EQ(programNetMachine().connectionType, kNetConnectionTcpIp);
+         }},
         {"ABadAddressSaysSoAndClosesTheSession",
          {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAddressEdit, "no host"}},
          6,
