@@ -524,7 +524,12 @@ void waitForAllPlayersAck(NetMachine& m) {
             if (!(row.flags & kNetAcknowledged)) waitingFor.push_back(uint32_t(row.playerId));
         for (uint32_t id : waitingFor) sendNetMessage(m, kMessageAskAcknowledge, id, nullptr, 0);
         const uint32_t began = getTickMs();
-        while (m.open && !everyoneAcknowledged() && getTickMs() - began < 1000) waitAFrame(m);
+        // No game frame runs meanwhile: a frame would show the start's news in a modal box, whose
+        // loop this wait could not leave until a player closed it, and no clock should move yet.
+        while (m.open && !everyoneAcknowledged() && getTickMs() - began < 1000) {
+            pollNetSession(m);
+            waitMs(1);
+        }
     }
     m.waitingForAcks = false;
     showStatus("", 0);

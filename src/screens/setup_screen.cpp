@@ -750,7 +750,8 @@ uint32_t onPressed(uint32_t id) {
         g_gameSetup.gameType = k.gameType;
         refreshOptionControls();
         setDown(kSetupOptionsButton, false);
-        setSetupState(3);
+        // As OK: a session's options go back to the session's panel, not to the lone player's.
+        setSetupState(g_screen.state == 10 ? 7 : 3);
         return 0;
     }
     case kSetupCampaign:
@@ -1013,8 +1014,10 @@ uint32_t gameSetupWindowHandler(UiEvent* ev) {
         return 1;
     case EV_CONTROL_ACTIVATED: return onActivated(uint32_t(ev->p1));
     // A button's press reaches the screen as its release: the buttons of the activation table come
-    // that way too.
+    // that way too. A player row's zone reports its press as activated and then its release: only the
+    // press toggles, or a client, whose list is rebuilt when the host's batch comes back, toggles twice.
     case EV_CONTROL_RELEASED:
+        if (ev->p1 >= kSetupFirstPlayerRow && ev->p1 <= kSetupLastPlayerRow) return 1;
         return onPressed(uint32_t(ev->p1)) == 0 ? 0 : onActivated(uint32_t(ev->p1));
     default: return 1;
     }

@@ -19,6 +19,10 @@ uint32_t stepGameMinutes(int32_t elapsedMs, bool modalHold) {
     int64_t m = msToGameMinutes(elapsed);
     if (g_screenMode == kGameSetupScreen || g_screenMode == kCampaignScreen || g_commands.executing) m = 0;
     const bool manySeats = getSeatCount() > 1;
+    // With several seats the clock waits for this machine's own world: a release can come while the
+    // start still reads the world, and minutes run on it then would be lost to the start's reset,
+    // leaving this machine's stream and trains apart from the others'.
+    if (manySeats && !g_commands.clockStarted) return 0;
     if (!manySeats && modalHold) m = 0;
     if (manySeats) {
         const int64_t M = g_gameState.minuteCounter;

@@ -168,7 +168,6 @@ std::vector<CatalogControl> build() {
     b.panel(3118, 20, 90, 500, 580);
     b.label(kChooserSetupName, 3118, 30, 100, 480, 18, " ");
     b.push(kSetupChooseMap, 3118, 30, 130, 150, 34, "CHOOSE MAP", true);
-    b.push(kSetupOptionsButton, 3118, 190, 130, 150, 34, "OPTIONS", true);
     b.push(kSetupComputerMore, 3118, 30, 180, 40, 30, "+");
     b.push(kSetupComputerFewer, 3118, 76, 180, 40, 30, "-");
     b.label(kSetupComputerCountText, 3118, 126, 188, 60, 16, "0");
@@ -202,8 +201,9 @@ std::vector<CatalogControl> build() {
     b.push(kSetupOptionsOk, 3121, 545, 408, 120, 34, "OK");
     b.push(kSetupOptionsCancel, 3121, 680, 408, 120, 34, "CANCEL");
 
-    // The start and the way back.
+    // The start, the way back and the game's options, shown alone and in a session alike.
     b.panel(3122, 531, 600, 480, 60);
+    b.push(kSetupOptionsButton, 3122, 545, 610, 140, 40, "OPTIONS", true);
     b.push(kSetupLeaveGame, 3122, 700, 610, 140, 40, "BACK");
     b.push(kSetupStart, 3122, 860, 610, 140, 40, "START");
     // Campaign panels.

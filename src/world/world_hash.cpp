@@ -81,6 +81,12 @@ uint64_t computeWorldHash() {
     std::memset(shared.defaultStop, 0, sizeof shared.defaultStop);
     // A load clears the started-from-map flag: like the default stop, it is the way in, not the world.
     shared.startedFromMap = 0;
+    // Each machine's own pacing: the frames' elapsed times, and the date up to which its screens have
+    // shown the months' notices, which moves only while no box is open there.
+    shared.lastElapsed = 0;
+    shared.totalElapsed = 0;
+    shared.walkYear = shared.walkMonth = shared.walkTime = 0;
+    shared.walkCounter = 0;
     h.add(&shared, sizeof shared);
     h.addValue(getRandomSeed());
     // With several seats every day change reseeds the stream from the set-up seed: machines that hold

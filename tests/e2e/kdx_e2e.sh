@@ -28,7 +28,7 @@ inputScript <<'SCRIPT'
 10100 key 115
 10600 key 115
 11100 key 114
-12600 click 265 147
+12600 click 615 630
 13100 click 655 125
 13600 click 605 425
 14100 click 930 630

@@ -4,7 +4,8 @@
 # game, types his name, then NETWORK, TCP/IP and HOST; B: NETWORK, TCP/IP, the address typed into the
 # address edit with Enter (the session list filled again), JOIN on the listed session. Each marks his
 # own row ready, A starts, both play on the main map for more than 30 game days; each logs the world's
-# hash at every day's change and the two logs agree on every day both reached. Then both programs are
+# hash at every day's change and the two logs agree on every day both reached while both played (the
+# logs are taken before either program leaves). Then both programs are
 # started again: A presses AUTO HOST, B AUTO JOIN, and both show one session of two rows.
 # Each side's input script waits for the other side's marks, never for a time; the pinned clock makes
 # the shots repeat. Shots of the set-up screen are pinned (net_setup.sha256) with what depends on the
@@ -61,6 +62,9 @@ finish() {
 # they are and start the count again.
 timed() { awk '$1 == "wait" { print; t = 0; next } { t += $1; $1 = t; print }'; }
 backspaces() { for _ in $(seq 1 "$1"); do echo "60 key 8"; done; }
+# While a game runs, Enter every half second closes whatever news box the clock opened: a box opened
+# by the clock's own pass holds that program's clock until it is closed.
+enters() { for _ in $(seq 1 "$1"); do echo "500 key 13"; done; }
 
 # The first visit: the two hints closed, a new game on KITRIVALS (the second map the chooser lists), the
 # host's name typed, then the network panel with its one-time notice closed, and TCP/IP.
@@ -93,10 +97,13 @@ wait file $dir/b_joined
 500 mark $dir/a_ready
 wait file $dir/b_ready
 3000 click 930 630
-3000 key 44
-30000 key 44
+500 mark $dir/a_started
+2500 key 44
+$(enters 80)
+500 key 44
 500 mark $dir/a_played
 wait file $dir/b_played
+wait file $dir/compared
 500 close
 LINES
 } >"$dir/a.input"
@@ -122,19 +129,32 @@ wait file $dir/a_ready
 500 click 100 387
 500 key 13
 500 mark $dir/b_ready
-wait file $dir/a_played
-3000 key 44
+wait file $dir/a_started
+5000 key 44
+$(enters 80)
 500 mark $dir/b_played
+wait file $dir/a_played
+wait file $dir/compared
 500 close
 LINES
 } >"$dir/b.input"
 run a
 run b
+# Once both have played, and before either leaves, each log holds only days played together: after
+# one program closes, the other hands its chairman to the computer.
+until [ -f "$dir/a_played" ] && [ -f "$dir/b_played" ]; do
+    alive=0
+    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+    [ $alive -eq 1 ] || break
+    sleep 0.2
+done
+for side in a b; do cp "$dir/$side/kdx.LOG" "$dir/$side.log" 2>/dev/null; done
+touch "$dir/compared"
 finish
 
 # Each log: the day hashes written at each day's change; every day both reached carries one hash, and
 # they reached at least 30 days of play.
-hashes() { grep -a -o "Day [0-9]* hash [0-9a-f]*" "$dir/$1/kdx.LOG" | sort -u; }
+hashes() { grep -a -o "Day [0-9]* hash [0-9a-f]*" "$dir/$1.log" | sort -u; }
 hashes a >"$dir/a.days"
 hashes b >"$dir/b.days"
 [ -s "$dir/a.days" ] && [ -s "$dir/b.days" ] || fail "no day hashes logged"
@@ -159,16 +179,19 @@ changed=$("$CHECK" --diff "$dir/a/kdx24_002.pcx" "$dir/a/kdx24_003.pcx" 60,20,88
 # The lower row of the player list holds a second player on both sides once B has joined.
 rows=34,378,440,18
 [ "$("$CHECK" --diff "$dir/a/kdx24_001.pcx" "$dir/a/kdx24_002.pcx" $rows)" -gt 50 ] || fail "A shows one row"
-# Second phase: both programs again; B's AUTO JOIN looks until A's AUTO HOST session is listed.
+# Second phase: both programs again. B presses AUTO JOIN once A's AUTO HOST session is open; A takes
+# its shot once B has joined. B's lines after the press last past a second look at the sessions, which
+# AUTO JOIN makes 3 s after an empty one, before its script waits.
 {
     echo "clock 10"
     timed <<LINES
 3000 click 956 710
 500 click 85 605
 2000 click 105 652
-2000 key 44
-500 mark $dir/a_auto
+500 mark $dir/a_hosting
 wait file $dir/b_auto
+1000 key 44
+500 mark $dir/a_auto
 500 close
 LINES
 } >"$dir/a.input"
@@ -177,8 +200,9 @@ LINES
     timed <<LINES
 3000 click 956 710
 500 click 85 605
+wait file $dir/a_hosting
 2000 click 265 652
-2000 key 44
+8000 key 44
 500 mark $dir/b_auto
 wait file $dir/a_auto
 500 close
@@ -194,18 +218,22 @@ for side in a b; do
         fail "$side's automatic session shows one row"
 done
 
-# The pinned shots, what depends on the machine blacked out: the host's address, the memory and
-# round-trip columns; with "rows", every row of the list.
+# The pinned shots, what depends on the machine blacked out: on the session list the host's address;
+# on a player list its memory and round-trip columns, or with "rows" every row, whose order follows
+# the random player ids.
 masked() {
-    local rows=()
-    [ "${2:-}" = rows ] && rows=(-draw "rectangle 30,354 500,584")
-    convert "$1" -fill black -draw "rectangle 30,400 510,430" -draw "rectangle 200,354 300,584" "${rows[@]}" rgb:- |
-        sha256sum | cut -d' ' -f1
+    local area
+    case $2 in
+    sessions) area="rectangle 30,400 510,430" ;;
+    list) area="rectangle 200,354 300,584" ;;
+    rows) area="rectangle 30,354 500,584" ;;
+    esac
+    convert "$1" -fill black -draw "$area" rgb:- | sha256sum | cut -d' ' -f1
 }
 {
-    echo "a1 $(masked "$dir/a/first/kdx24_001.pcx")"
+    echo "a1 $(masked "$dir/a/first/kdx24_001.pcx" list)"
     echo "a2 $(masked "$dir/a/first/kdx24_002.pcx" rows)"
-    echo "b1 $(masked "$dir/b/first/kdx24_001.pcx")"
+    echo "b1 $(masked "$dir/b/first/kdx24_001.pcx" sessions)"
     echo "b2 $(masked "$dir/b/first/kdx24_002.pcx" rows)"
 } >"$dir/shots.sha256"
 if [ "${KDX_E2E_UPDATE_GOLDEN:-0}" = 1 ]; then

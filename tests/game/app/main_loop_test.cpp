@@ -253,6 +253,11 @@ TEST_F(MainLoopTest, ManySeatCatchUpFollowsTheLeadInSecondsOfPlay) {
     g_netPlayerCount = 2;
     g_gameState.speed = 3; // 3.2 minutes a millisecond: 3200 a second, 320 a step of 100 ms
     g_gameState.minuteCounter = 100000;
+    // A release that came while this machine still reads the world moves nothing before its start.
+    g_commands.clockStarted = false;
+    setCommandTimeOverride(100000 + 35200);
+    EXPECT_EQ(stepGameMinutes(100), 0u) << "before this machine's world has started";
+    g_commands.clockStarted = true;
     // lead = R - M + m with m = 320; one second of play is 3200 minutes.
     struct Case {
         int32_t releaseAhead; // R - M
@@ -276,6 +281,7 @@ TEST_F(MainLoopTest, SpeedZeroInNetworkPlayJumpsToTheReleaseMinute) {
     setCommandTimeOverride(5050);
     EXPECT_EQ(stepGameMinutes(100), 0u); // one seat: paused is paused
     g_netPlayerCount = 3;
+    g_commands.clockStarted = true;
     EXPECT_EQ(stepGameMinutes(100), 50u);
 }
 

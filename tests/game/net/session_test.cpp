@@ -631,6 +631,23 @@ TEST_F(SessionTest, DeadLoaderDoesNotHangTheAcknowledgeWait) {
     EXPECT_FALSE(at(0).waitingForAcks);
 }
 
+// The acknowledge wait polls and waits and runs no game frame: a frame there showed the start's news in
+// a modal box, whose loop held the wait until a player closed it.
+TEST_F(SessionTest, TheAcknowledgeWaitRunsNoGameFrame) {
+    makeSession(2);
+    static int frames;
+    frames = 0;
+    g_netSessionUiHooks.runFrame = [] { ++frames; };
+    // The peer has its world: it acknowledged, and answers the host's asking.
+    findNetPlayer(at(1), at(1).ownPlayerId)->flags |= kNetAcknowledged;
+    limitMs = getTickMs() + 20000;
+    waitForAllPlayersAck(at(0));
+    const NetPlayerRow* peer = findNetPlayer(at(0), at(1).ownPlayerId);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_TRUE(peer->flags & kNetAcknowledged);
+    EXPECT_EQ(frames, 0);
+}
+
 // The host's comparison of sync reports.
 class SyncCheckTest : public SessionTest {
   protected:

@@ -4,12 +4,14 @@
 
 #include "net/lobby_start.h"
 #include "net/setup_protocol.h"
+#include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"
 #include "world/core_commands.h"
 #include "world/records/economy.h"
+#include "world/world_hash.h"
 #include "world/world_tables.h"
 
 #include <cstring>
@@ -427,6 +429,54 @@ TEST_F(SetupProtocolTest, TheStartSeatsFromTheHostsRecordWithTheSeatsPresentThen
         ++(getPlayer(id)->human ? humans : computers);
     EXPECT_EQ(humans, 4);
     EXPECT_EQ(computers, seatedForThree - 1);
+}
+
+// A joiner reads the world the start names while the host already plays: the host's releases far ahead
+// can have come by then, and a frame runs during the read. The joiner's world must start as the
+// host's did, and not run on from the file it reads before the start sets it up.
+TEST_F(SetupProtocolTest, AJoinerStartsTheWorldTheHostStartedWhateverReleaseHasCome) {
+    static std::vector<std::vector<uint8_t>> batches;
+    batches.clear();
+    uint8_t entry[kScenarioEntrySize];
+    ASSERT_TRUE(loadScenarioSummary(entry, "KITRIVALS", false));
+    // As the screen's chooser does: the chosen file's name, then the choice.
+    g_setupLocalFileName = "KITRIVALS";
+    sendScenarioChoice(entry);
+    hostSession(2);
+    g_netHooks.sendToAll = [](uint32_t type, const void* data, uint32_t size) {
+        if (type != kNetMessageBatch) return;
+        const auto* b = static_cast<const uint8_t*>(data);
+        batches.emplace_back(b, b + size);
+    };
+    broadcastGameSetup();
+    for (NetPlayerRow& row : g_netPlayerRows) row.flags |= kNetReady | kNetFileReported | kNetHasFile;
+    sendStartGame();
+    ASSERT_TRUE(g_commands.clockStarted);
+    const uint32_t startMinute = g_gameState.minuteCounter;
+    const uint64_t hostStart = computeWorldHash();
+    // The host plays on, more than ten seconds of play ahead of the joiner, a batch a second.
+    while (g_gameState.minuteCounter - startMinute < msToGameMinutes(12000)) {
+        plat::advanceFakeTime(1000);
+        flushHostCommandBatch();
+        advanceGameClock(msToGameMinutes(1000));
+    }
+    ASSERT_GE(batches.size(), 3u);
+    g_netHooks.sendToAll = nullptr;
+
+    // The program again, now the joiner: every batch the host sent has come before a frame takes them.
+    while (g_gameStartCount > 0)
+        shutdownGame();
+    resetGame();
+    startAtSetUpScreen();
+    hostSession(2);
+    g_ownNetPlayerId = 2;
+    g_netHooks.isHost = nullptr;
+    for (const std::vector<uint8_t>& b : batches)
+        receiveCommandMessage(uint32_t(b.size()), b.data());
+    runQueuedCommands();
+    ASSERT_TRUE(g_commands.clockStarted) << "the joiner started";
+    EXPECT_EQ(g_gameState.minuteCounter, startMinute);
+    EXPECT_EQ(computeWorldHash(), hostStart);
 }
 
 // The lobby start opens the session the lobby asked for: nothing unless lobbied, then a join of the

@@ -841,6 +841,17 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
          "a session whose choice is a saved game: MAPS with a map chosen takes nothing"},
         {"session", kSetupFirstChoice + 2, nullptr, nullptr, nullptr, nullptr,
          "a session whose choice is a saved game: MAPS with a map chosen takes nothing"},
+        // A session's options, and back to the session by OK or Cancel.
+        {"session", kSetupOptionsButton,
+         [=] {
+             network();
+             EXPECT_TRUE(press(kSetupTcpIp));
+             EXPECT_TRUE(press(kSetupAutoJoin));
+         },
+         [] { return setupState() == 10; }},
+        {"session options", kSetupOptionsOk, nullptr, [] { return setupState() == 7; }},
+        {"session options", kSetupOptionsCancel, [] { EXPECT_TRUE(press(kSetupOptionsButton)); },
+         [] { return setupState() == 7; }},
         {"session", kSetupLeaveGame, inSession, state(5)},
         // The map editor: both open a window of their own, left as a player leaves it.
         {"map editor", kSetupEditMap, editor, [] { return opened("chooser 13") && setupState() == 11; }},

@@ -154,6 +154,16 @@ const std::vector<Row>& rows() {
              EXPECT_TRUE(isNetSessionOpen());
              EXPECT_EQ(programNetMachine().connectionType, kNetConnectionTcpIp);
          }},
+        {"AnAddressRubbedOutOpensThisMachinesSession",
+         {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAddressEdit, ""}},
+         6,
+         nullptr,
+         [] {
+             EXPECT_EQ(textOf(kSetupAddressEdit), "");
+             EXPECT_FALSE(boxSaid(457));
+             EXPECT_TRUE(isNetSessionOpen());
+             EXPECT_EQ(programNetMachine().connectionType, kNetConnectionTcpIp);
+         }},
         {"ABadAddressSaysSoAndClosesTheSession",
          {{kSetupNetwork}, {kSetupTcpIp}, {kSetupAddressEdit, "no host"}},
          6,
@@ -348,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SetupButtons, ::testing::Range(size_t(0), rows()
                          });
 
 // In a session of two, a press on the own row marks it ready once; a press on the other's row says it
-// cannot and changes nothing.
+// cannot and changes nothing. A client sends the host one toggle for a press.
 TEST_F(SetupButtonsTest, ARowPressTogglesOnlyTheOwnRowAndOnce) {
     startAtSetUpScreen();
     g_engineHooks.idle = idleStep;
@@ -400,4 +410,12 @@ TEST_F(SetupButtonsTest, ARowPressTogglesOnlyTheOwnRowAndOnce) {
     EXPECT_EQ(std::count(g_boxTexts.begin(), g_boxTexts.end(), getText(2212)), 1);
     EXPECT_EQ(readyRows(), before);
     EXPECT_EQ(openMessageBox(), nullptr) << "one box, answered";
+
+    // On a client the toggle goes to the host, and the row stands as it was until the host's batch
+    // comes back: the row's release, which follows the press, sends no second toggle.
+    NetMachine& m = programNetMachine();
+    m.hostPlayerId = 9001;
+    const uint32_t sent = m.commands.lastSent;
+    act({uint32_t(kSetupFirstPlayerRow + own)});
+    EXPECT_EQ(m.commands.lastSent, sent + 1) << "the toggles sent to the host";
 }

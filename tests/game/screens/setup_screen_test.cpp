@@ -417,7 +417,7 @@ TEST_F(SetupScreenTest, APercentageSliderFollowsItsArrowAndADragOfItsThumb) {
     startAtSetUpScreen();
     click(820, 710);
     click(620, 488);
-    click(265, 147); // options
+    click(615, 630); // options, beside BACK and START
     ASSERT_EQ(setupState(), 15);
     auto* bar = dynamic_cast<ScrollBarControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupPercent1));
     ASSERT_NE(bar, nullptr);
