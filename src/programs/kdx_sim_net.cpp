@@ -8,6 +8,7 @@
 #include "sim/world_loads.h"
 #include "engine/hooks.h"
 #include "engine/pack_archive.h"
+#include "engine/random.h"
 #include "engine/timing.h"
 #include "net/connections.h"
 #include "net/dispatch.h"
@@ -55,9 +56,10 @@ constexpr uint32_t kLingerMs = 10000;
 constexpr uint32_t kHostLingerMs = 120000;
 constexpr uint32_t kFindSessionMs = 60000;
 // A join round is seven join messages, each answered by a roster; both are unguaranteed messages of
-// several packets, so on a lossy network a round may well get no roster (at 30 % loss a two-row
-// roster and its join arrive whole one time in ten). A joiner tries this many rounds...
-constexpr uint32_t kJoinRounds = 4;
+// several packets that arrive only whole, so on a lossy network a round may well get no roster: at
+// 30 % loss a join (2 packets) and a two-row roster (3) both arrive one time in six, and a round of
+// seven fails about one time in four. A joiner tries this many rounds...
+constexpr uint32_t kJoinRounds = 6;
 // ...and the host waits for them all before it gives the start up.
 constexpr uint32_t kStartWaitMs = kJoinRounds * kJoinAttempts * kJoinAttemptMs + 60000;
 
@@ -291,6 +293,7 @@ int runNetworkGame(const NetSimOptions& o) {
             }
             ++rounds;
             joined = joinNetSession(m, int32_t(getSessionRowByIndex(m, 1)->sessionId));
+            if (!joined) std::fprintf(stderr, "kdx-sim: join round %u got no roster\n", rounds);
             began = getTickMs();
         }
         if (!joined) {
@@ -373,7 +376,10 @@ int runNetworkGame(const NetSimOptions& o) {
     if (!m.open || !g_commands.gameRunning) return 1;
 
     g_gameState.speed = 10;
-    std::fprintf(stderr, "kdx-sim: %u seats, seed %u\n", uint32_t(m.roster.size()), g_gameSetup.seed);
+    std::fprintf(stderr, "kdx-sim: %u seats, seed %u, stream at %d, players", uint32_t(m.roster.size()), g_gameSetup.seed,
+                 getRandomSeed());
+    for (const NetPlayerRow& row : m.roster) std::fprintf(stderr, " %u", row.playerId);
+    std::fprintf(stderr, "\n");
     // Machines that part later started alike only if this agrees.
     std::printf("start hash %016" PRIx64 "\n", computeWorldHash());
     std::fflush(stdout);
