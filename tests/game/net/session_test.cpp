@@ -231,6 +231,33 @@ TEST_F(SessionTest, JoinsUnderLoss) {
     EXPECT_EQ(at(2).hostPlayerId, at(0).ownPlayerId);
 }
 
+// Joins on a network losing 30 % of its datagrams, each joiner trying rounds until one gets its
+// roster: a round that fails leaves its row on the machines its join reached, and when that was a
+// client and not the host, only the client itself can take the row away when the joiner's goodbye
+// comes. No machine keeps a row the host does not have.
+TEST_F(SessionTest, AFailedJoinRoundLeavesNoRowBehind) {
+    int failedRounds = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        impairment = plat::NetImpairment{300, 0, 0, 0, 0, seed};
+        ASSERT_TRUE(hostNetSession(add().m, "Test"));
+        for (int i = 1; i < 3; ++i) {
+            Machine& joiner = add();
+            int rounds = 1;
+            for (; !join(joiner) && rounds < 6; ++rounds) {}
+            failedRounds += rounds - 1;
+        }
+        run(30000);
+        const std::vector<uint32_t> host = rosterIds(0);
+        for (int i = 1; i < 3; ++i)
+            for (uint32_t id : rosterIds(i))
+                EXPECT_NE(std::find(host.begin(), host.end(), id), host.end()) << "machine " << i << " keeps " << id;
+    }
+    EXPECT_GT(failedRounds, 0) << "some round failed";
+}
+
 // A joiner that hears another joiner before its own roster still takes the roster.
 TEST_F(SessionTest, RosterArrivesAfterAnotherJoiner) {
     makeSession(2);
