@@ -60,7 +60,7 @@ void build(World& w) {
     w.m[Host]->host("Fuzz", 1);
     w.hostId = w.m[Host]->ownId();
     for (int i : {Client, Joiner, Enumerator}) {
-        w.m[i]->beginEnumeration();
+        w.m[i]->beginEnumeration({w.at[Host]});
         const std::vector<uint8_t> request = w.m[i]->enumerationRequest();
         w.m[Host]->handle(request.data(), request.size(), w.at[i], w.now);
         deliver(w);

@@ -453,7 +453,12 @@ void grantTimeoutGrace(NetMachine& m) {
 void handleNetPlayerLeft(NetMachine& m, uint32_t playerId) {
     ActingFor acting(m);
     if (playerId != m.hostPlayerId) {
-        if (findNetPlayer(m, playerId)) m.departed.insert(playerId);
+        if (!findNetPlayer(m, playerId)) return;
+        // Before the game a client takes a member's leave at once: the host may never have had that
+        // row (a join that reached this machine but not the host, as a join round that fails does), and
+        // would then never send the command that removes it. The start seats as the host's record says.
+        if (!hosting(m) && !g_commands.gameRunning) return removeNetPlayer(m, playerId);
+        m.departed.insert(playerId);
         removeDeparted(m, playerId);
         return;
     }

@@ -31,7 +31,7 @@ uint32_t get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// A peer's token proves its datagrams: drawn from the system's secure source, which no peer can
+// A pair's token proves its datagrams: drawn from the system's secure source, which no peer can
 // predict from what it sees (never the game's or the transport's own stream); never 0, which
 // stands for none.
 uint32_t secureToken() {
@@ -62,9 +62,10 @@ std::vector<uint8_t> Protocol::header(Kind kind, uint32_t from, uint32_t to) con
     put32(out, hash_);
     put32(out, from);
     put32(out, to);
-    // Only members hear this machine's token: never in an answer to anyone who asks.
+    // Only the peer of the pair hears its token: never in an answer to anyone who asks.
     const bool toMembers = kind == Data || kind == Bye || kind == Peers || kind == JoinAccept || kind == Forget;
-    put32(out, toMembers ? token_ : 0);
+    const auto peer = peers_.find(to);
+    put32(out, toMembers && peer != peers_.end() ? peer->second.token : 0);
     return out;
 }
 
@@ -76,7 +77,6 @@ void Protocol::host(const std::string& name, uint32_t sessionId) {
     id_ = nextId_ = newId();
     ++nextId_;
     host_ = id_;
-    token_ = secureToken();
     join_ = JoinState::Idle;
 }
 
@@ -88,13 +88,22 @@ void Protocol::setSessionHost(uint32_t id) {
     for (auto& [peer, _] : peers_) nextId_ = std::max(nextId_, peer + 1);
 }
 
-void Protocol::beginEnumeration() {
+void Protocol::beginEnumeration(std::vector<Address> asked) {
     found_.clear();
+    asked_ = std::move(asked);
     enumerating_ = true;
+}
+
+std::vector<Address> Protocol::unanswered() const {
+    std::vector<Address> left;
+    for (const Address& a : asked_)
+        if (std::none_of(found_.begin(), found_.end(), [&](const Found& f) { return f.from == a; })) left.push_back(a);
+    return left;
 }
 
 std::vector<NetSessionInfo> Protocol::endEnumeration() {
     enumerating_ = false;
+    asked_.clear();
     std::vector<NetSessionInfo> list;
     for (auto& f : found_) list.push_back(f.info);
     return list;
@@ -128,7 +137,8 @@ void Protocol::close() {
     for (int i = 0; i < 3; ++i)
         for (auto& [id, peer] : peers_) post(peer.address, header(Bye, id_, id));
     peers_.clear();
-    id_ = host_ = hash_ = token_ = 0;
+    pairTokens_.clear();
+    id_ = host_ = hash_ = 0;
     join_ = JoinState::Idle;
     joinDisabled_ = false;
 }
@@ -205,6 +215,7 @@ void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t 
     }
     if (kind == EnumReply) {
         if (!enumerating_) return drop(NetDrop::Unexpected);
+        if (std::find(asked_.begin(), asked_.end(), from) == asked_.end()) return drop(NetDrop::WrongAddress);
         if (!allow(from, now)) return drop(NetDrop::RateLimited);
         return noteSession(hash, payload, size, from);
     }
@@ -218,7 +229,7 @@ void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t 
     case JoinAccept:
         if (join_ != JoinState::Joining) return drop(NetDrop::Unexpected);
         if (from != joinAddress_) return drop(NetDrop::WrongAddress);
-        return takeAccept(src, dst, token, payload, size, from);
+        return takeAccept(src, dst, payload, size, from);
     case JoinReject:
         if (join_ != JoinState::Joining) return drop(NetDrop::Unexpected);
         if (from != joinAddress_) return drop(NetDrop::WrongAddress);
@@ -232,14 +243,15 @@ void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t 
         if (!id_ || dst != id_ || src != host_ || src == id_ || size != 4) return drop(NetDrop::Unexpected);
         if (!provenPeer(src, token, from)) return;
         const uint32_t gone = get32(payload);
-        if (gone == src || !peers_.erase(gone)) return;
+        if (gone == src || !peers_.count(gone)) return;
+        removePeer(gone);
         events_.push_back(NetEvent{NetEventKind::PeerGone, gone, {}});
         return;
     }
     case Bye:
         if (!id_ || dst != id_) return drop(NetDrop::Unexpected);
         if (!provenPeer(src, token, from)) return;
-        peers_.erase(src);
+        removePeer(src);
         events_.push_back(NetEvent{NetEventKind::PeerGone, src, {}});
         return;
     case Data:
@@ -296,14 +308,25 @@ void Protocol::admit(const Address& from, uint32_t now) {
     if (pending >= kMaxPendingJoins) forget(oldest);
     if (peers_.size() + 1 >= size_t(kMaxSessionPlayers)) return post(from, header(JoinReject, id_, 0));
     const uint32_t joiner = nextId_++;
-    const Peer added{from, secureToken(), now ? now : 1};
     for (auto& [id, peer] : peers_) {
+        const uint32_t token = secureToken();
+        pairTokens_[std::minmax(id, joiner)] = token;
         std::vector<uint8_t> p = header(Peers, id_, id);
-        putPeer(p, joiner, added);
+        putPeer(p, joiner, from, token);
         post(peer.address, std::move(p));
     }
-    peers_[joiner] = added;
+    peers_[joiner] = Peer{from, secureToken(), now ? now : 1};
     post(from, acceptFor(joiner));
+}
+
+uint32_t Protocol::pairToken(uint32_t a, uint32_t b) const {
+    const auto found = pairTokens_.find(std::minmax(a, b));
+    return found == pairTokens_.end() ? 0 : found->second;
+}
+
+void Protocol::removePeer(uint32_t gone) {
+    peers_.erase(gone);
+    std::erase_if(pairTokens_, [gone](const auto& pair) { return pair.first.first == gone || pair.first.second == gone; });
 }
 
 void Protocol::expirePending(uint32_t now) {
@@ -314,7 +337,7 @@ void Protocol::expirePending(uint32_t now) {
 }
 
 void Protocol::forget(uint32_t gone) {
-    peers_.erase(gone);
+    removePeer(gone);
     for (auto& [id, peer] : peers_) {
         std::vector<uint8_t> p = header(Forget, id_, id);
         put32(p, gone);
@@ -329,28 +352,30 @@ void Protocol::confirmPeer(uint32_t id) {
     joined->second.admittedAt = 0;
     for (auto& [other, peer] : peers_) {
         if (other == id) continue;
+        const uint32_t token = pairToken(id, other);
+        if (!token) continue;
         std::vector<uint8_t> p = header(Peers, id_, other);
-        putPeer(p, id, joined->second);
+        putPeer(p, id, joined->second.address, token);
         post(peer.address, std::move(p));
     }
 }
 
-// The joiner's own token, then every other peer; the host is the accept's sender.
+// The joiner's token with the host, then every member with the joiner's token for it; the host is
+// the accept's sender.
 std::vector<uint8_t> Protocol::acceptFor(uint32_t joiner) const {
     std::vector<uint8_t> p = header(JoinAccept, id_, joiner);
     put32(p, peers_.at(joiner).token);
     for (auto& [id, peer] : peers_)
-        if (id != joiner && !peer.admittedAt) putPeer(p, id, peer);
+        if (const uint32_t token = pairToken(joiner, id); id != joiner && !peer.admittedAt && token)
+            putPeer(p, id, peer.address, token);
     return p;
 }
 
-void Protocol::takeAccept(uint32_t src, uint32_t dst, uint32_t token, const uint8_t* p, size_t size,
-                          const Address& from) {
-    if (size < 4 || !src || !dst || src == dst || !token || !get32(p)) return drop(NetDrop::Malformed);
+void Protocol::takeAccept(uint32_t src, uint32_t dst, const uint8_t* p, size_t size, const Address& from) {
+    if (size < 4 || !src || !dst || src == dst || !get32(p)) return drop(NetDrop::Malformed);
     id_ = dst;
     host_ = src;
-    token_ = get32(p);
-    peers_[src] = Peer{from, token};
+    peers_[src] = Peer{from, get32(p)};
     addPeers(p + 4, size - 4);
     join_ = JoinState::Accepted;
 }
@@ -365,11 +390,11 @@ void Protocol::addPeers(const uint8_t* p, size_t size) {
     }
 }
 
-void Protocol::putPeer(std::vector<uint8_t>& out, uint32_t id, const Peer& peer) {
+void Protocol::putPeer(std::vector<uint8_t>& out, uint32_t id, const Address& address, uint32_t token) {
     put32(out, id);
-    put32(out, peer.address.ip);
-    put32(out, peer.address.port);
-    put32(out, peer.token);
+    put32(out, address.ip);
+    put32(out, address.port);
+    put32(out, token);
 }
 
 } // namespace udp
@@ -378,6 +403,7 @@ namespace {
 
 constexpr uint16_t kDefaultBase = 47624;
 constexpr int kPortRange = 16;
+constexpr uint32_t kEnumerationReaskMs = 100;
 
 uint32_t nowMs() {
     using namespace std::chrono;
@@ -429,10 +455,14 @@ class UdpTransport final : public NetTransport {
     }
 
     std::vector<NetSessionInfo> enumerateSessions() override {
-        protocol_.beginEnumeration();
-        for (int i = 0; i < kPortRange; ++i)
-            rawSend(endpoint(uint16_t(portBase() + i)), protocol_.enumerationRequest());
-        wait(enumerationTimeoutMs() + 100, [] { return false; });
+        std::vector<udp::Address> ports;
+        for (int i = 0; i < kPortRange; ++i) ports.push_back(endpoint(uint16_t(portBase() + i)));
+        protocol_.beginEnumeration(ports);
+        const uint32_t start = nowMs(), span = enumerationTimeoutMs() + 100;
+        while (nowMs() - start < span) {
+            for (const udp::Address& port : protocol_.unanswered()) rawSend(port, protocol_.enumerationRequest());
+            wait(std::min<uint32_t>(kEnumerationReaskMs, span - (nowMs() - start)), [] { return false; });
+        }
         return protocol_.endEnumeration();
     }
 

@@ -3,10 +3,13 @@
 // socket around it; the fuzzer drives it directly, several machines in one process.
 //
 // Whom it believes: a peer is the address the join path gave it (the host's accept, the host's
-// peer list) and the secret token the host drew for it, and a datagram claiming a peer counts only
-// from that address and with that token (an address alone is easily forged). An accept counts only
+// peer list) and the secret token the host drew for that pair of machines, and a datagram claiming a
+// peer counts only from that address and with that token (an address alone is easily forged). A token
+// is known to its two machines and the host that drew it only, so no member can speak for another.
+// An accept counts only
 // while this machine's join runs and only from the address its request went to; a peer list only
-// from the transport host; enumeration replies only while an enumeration runs.
+// from the transport host; enumeration replies only while an enumeration runs and only from the
+// addresses it asked.
 #pragma once
 #include "platform/net.h"
 
@@ -17,6 +20,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat::udp {
@@ -24,9 +28,9 @@ namespace plat::udp {
 constexpr uint8_t kMagic[4] = {'K', 'D', 'X', '1'};
 // Forget: the host tells the members that a machine it admitted never joined.
 enum Kind : uint8_t { Data = 1, EnumReq, EnumReply, JoinReq, JoinAccept, JoinReject, Peers, Bye, Forget };
-// magic, kind, session hash, source id, destination id, the source's token (0 before it has one)
+// magic, kind, session hash, source id, destination id, the pair's token (0 outside the session)
 constexpr size_t kHeader = 4 + 1 + 4 + 4 + 4 + 4;
-// A peer in a peer list or accept: id, address, port, token.
+// A peer in a peer list or accept: id, address, port, the token of that peer and the receiver.
 constexpr size_t kPeerEntry = 16;
 // Sessions an enumeration keeps; a full list drops its oldest.
 constexpr size_t kMaxFoundSessions = 64;
@@ -62,7 +66,11 @@ class Protocol {
 
     // Hosting: a fresh instance, hash and own id.
     void host(const std::string& name, uint32_t sessionId);
-    void beginEnumeration();
+    // Asks these addresses (the caller sends them `enumerationRequest`); a reply from elsewhere is dropped.
+    void beginEnumeration(std::vector<Address> asked);
+    // The asked addresses no reply has come from yet: asked again while the enumeration runs, so a
+    // reply lost (or crowded out of the socket's buffer by a flood) is answered anew.
+    std::vector<Address> unanswered() const;
     std::vector<NetSessionInfo> endEnumeration();
     // Starts joining a listed session; false when it is not listed (or a session is open).
     bool beginJoin(const NetGuid& instance);
@@ -117,27 +125,34 @@ class Protocol {
     void admit(const Address& from, uint32_t now);
     void expirePending(uint32_t now);
     void forget(uint32_t id);
+    void removePeer(uint32_t id);
     std::vector<uint8_t> acceptFor(uint32_t joiner) const;
-    void takeAccept(uint32_t src, uint32_t dst, uint32_t token, const uint8_t* p, size_t size, const Address& from);
+    void takeAccept(uint32_t src, uint32_t dst, const uint8_t* p, size_t size, const Address& from);
     void addPeers(const uint8_t* p, size_t size);
+    // On the transport host: the token it drew for two other machines (0: none drawn here).
+    uint32_t pairToken(uint32_t a, uint32_t b) const;
     struct Peer;
-    static void putPeer(std::vector<uint8_t>& out, uint32_t id, const Peer& peer);
+    static void putPeer(std::vector<uint8_t>& out, uint32_t id, const Address& address, uint32_t token);
 
     std::mt19937_64 rng_;
     std::vector<Found> found_;
+    std::vector<Address> asked_;
     bool enumerating_ = false;
     struct Peer {
         Address address;
+        // Shared by this machine and the peer, both ways.
         uint32_t token;
         // Admitted by this host at this time and not yet a member (0: a member).
         uint32_t admittedAt = 0;
     };
     std::map<uint32_t, Peer> peers_;
+    // The tokens this host drew for pairs of its peers (lower id first), kept while both are peers.
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> pairTokens_;
     std::map<Address, Rate> rates_;
     std::deque<NetEvent> events_;
     NetGuid instance_{};
     std::string name_;
-    uint32_t sessionId_ = 0, id_ = 0, host_ = 0, hash_ = 0, nextId_ = 0, token_ = 0;
+    uint32_t sessionId_ = 0, id_ = 0, host_ = 0, hash_ = 0, nextId_ = 0;
     JoinState join_ = JoinState::Idle;
     Address joinAddress_{};
     bool joinDisabled_ = false;

@@ -8,6 +8,7 @@
 #include "sim/world_loads.h"
 #include "engine/hooks.h"
 #include "engine/pack_archive.h"
+#include "engine/random.h"
 #include "engine/timing.h"
 #include "net/connections.h"
 #include "net/dispatch.h"
@@ -54,7 +55,13 @@ constexpr uint32_t kLingerMs = 10000;
 // left first would have its player removed on a slower machine before that machine's last day.
 constexpr uint32_t kHostLingerMs = 120000;
 constexpr uint32_t kFindSessionMs = 60000;
-constexpr uint32_t kStartWaitMs = 120000;
+// A join round is seven join messages, each answered by a roster; both are unguaranteed messages of
+// several packets that arrive only whole, so on a lossy network a round may well get no roster: at
+// 30 % loss a join (2 packets) and a two-row roster (3) both arrive one time in six, and a round of
+// seven fails about one time in four. A joiner tries this many rounds...
+constexpr uint32_t kJoinRounds = 6;
+// ...and the host waits for them all before it gives the start up.
+constexpr uint32_t kStartWaitMs = kJoinRounds * kJoinAttempts * kJoinAttemptMs + 60000;
 
 // --corrupt: the day (counted from the start) on whose change a figure is changed outside commands.
 uint32_t g_corruptDay, g_startMinute;
@@ -276,18 +283,25 @@ int runNetworkGame(const NetSimOptions& o) {
         closeNetSession(m);
         return 1;
     } else if (!hosting) {
-        const uint32_t began = getTickMs();
+        uint32_t began = getTickMs(), rounds = 0;
         bool joined = false;
-        while (!joined && getTickMs() - began < kFindSessionMs) {
+        while (!joined && rounds < kJoinRounds && getTickMs() - began < kFindSessionMs) {
             refreshSessionList(m);
             if (getSessionCount(m) == 0) {
                 waitMs(500);
                 continue;
             }
+            ++rounds;
             joined = joinNetSession(m, int32_t(getSessionRowByIndex(m, 1)->sessionId));
+            if (!joined) std::fprintf(stderr, "kdx-sim: join round %u got no roster\n", rounds);
+            began = getTickMs();
         }
         if (!joined) {
-            std::fprintf(stderr, "kdx-sim: no session to join at %s\n", o.joinAddress);
+            if (rounds)
+                std::fprintf(stderr, "kdx-sim: no roster from the session at %s after %u join rounds\n",
+                             o.joinAddress, rounds);
+            else
+                std::fprintf(stderr, "kdx-sim: no session to join at %s\n", o.joinAddress);
             closeNetSession(m);
             return 1;
         }
@@ -311,7 +325,16 @@ int runNetworkGame(const NetSimOptions& o) {
     const uint32_t waitingSince = getTickMs();
     while (m.open && !g_commands.gameRunning) {
         if (getTickMs() - waitingSince > kStartWaitMs) {
-            std::fprintf(stderr, "kdx-sim: the game did not start\n");
+            // Why, so that a run that never started can be told from one that stalled later.
+            uint32_t ready = 0, reported = 0;
+            for (const NetPlayerRow& row : m.roster) {
+                ready += (row.flags & kNetReady) != 0;
+                reported += (row.flags & kNetFileReported) != 0;
+            }
+            std::fprintf(stderr, "kdx-sim: the game did not start: %s; %zu rows, %u ready, %u reported the file\n",
+                         hosting ? (m.roster.size() < o.seats ? "seats still empty" : "rows not ready or not reported")
+                                 : "no start from the host",
+                         m.roster.size(), ready, reported);
             closeNetSession(m);
             return 1;
         }
@@ -353,7 +376,10 @@ int runNetworkGame(const NetSimOptions& o) {
     if (!m.open || !g_commands.gameRunning) return 1;
 
     g_gameState.speed = 10;
-    std::fprintf(stderr, "kdx-sim: %u seats, seed %u\n", uint32_t(m.roster.size()), g_gameSetup.seed);
+    std::fprintf(stderr, "kdx-sim: %u seats, seed %u, stream at %d, players", uint32_t(m.roster.size()), g_gameSetup.seed,
+                 getRandomSeed());
+    for (const NetPlayerRow& row : m.roster) std::fprintf(stderr, " %u", row.playerId);
+    std::fprintf(stderr, "\n");
     // Machines that part later started alike only if this agrees.
     std::printf("start hash %016" PRIx64 "\n", computeWorldHash());
     std::fflush(stdout);

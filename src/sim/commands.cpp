@@ -323,7 +323,10 @@ void flushHostCommandBatch() {
         g_commands.lastReleaseTime = 0;
         g_commands.catchUpTime = 0;
     } else {
-        execTime = g_commands.lastReleaseTime;
+        // A host that has released nothing yet (the clock just started, or it took the host's part)
+        // runs its first batch at the release limit it holds: a minute no machine has passed yet. At
+        // 0 every machine would run it at once, each at the minute its own clock stands at.
+        execTime = g_commands.lastReleaseTime ? g_commands.lastReleaseTime : getCommandTime();
         uint32_t r = g_gameState.minuteCounter + msToGameMinutes(2000) + 1;
         if (g_commands.afterHostChange) {
             g_commands.afterHostChange = false;

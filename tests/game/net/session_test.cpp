@@ -23,7 +23,9 @@
 #include "world/messages.h"
 #include "world/net_session.h"
 #include "world/records/economy.h"
+#include "world/world.h"
 #include "world/world_create.h"
+#include "world/world_hash.h"
 #include "world/world_tables.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +231,33 @@ TEST_F(SessionTest, JoinsUnderLoss) {
     EXPECT_EQ(at(2).hostPlayerId, at(0).ownPlayerId);
 }
 
+// Joins on a network losing 30 % of its datagrams, each joiner trying rounds until one gets its
+// roster: a round that fails leaves its row on the machines its join reached, and when that was a
+// client and not the host, only the client itself can take the row away when the joiner's goodbye
+// comes. No machine keeps a row the host does not have.
+TEST_F(SessionTest, AFailedJoinRoundLeavesNoRowBehind) {
+    int failedRounds = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        impairment = plat::NetImpairment{300, 0, 0, 0, 0, seed};
+        ASSERT_TRUE(hostNetSession(add().m, "Test"));
+        for (int i = 1; i < 3; ++i) {
+            Machine& joiner = add();
+            int rounds = 1;
+            for (; !join(joiner) && rounds < 6; ++rounds) {}
+            failedRounds += rounds - 1;
+        }
+        run(30000);
+        const std::vector<uint32_t> host = rosterIds(0);
+        for (int i = 1; i < 3; ++i)
+            for (uint32_t id : rosterIds(i))
+                EXPECT_NE(std::find(host.begin(), host.end(), id), host.end()) << "machine " << i << " keeps " << id;
+    }
+    EXPECT_GT(failedRounds, 0) << "some round failed";
+}
+
 // A joiner that hears another joiner before its own roster still takes the roster.
 TEST_F(SessionTest, RosterArrivesAfterAnotherJoiner) {
     makeSession(2);
@@ -362,12 +391,26 @@ TEST_F(SessionTest, ClaimsAMemberMayNotMakeAreRefused) {
 }
 
 // Every claim a member or an outsider (a transport peer that never joined the roster) may send, played
-// against a running game of three machines: no roster, host or chat changes and no reseed is asked
-// for; what the outsider leaves in memory stays bounded.
+// against a running game of three machines: no roster, host or chat changes, no reseed is asked for
+// and the world's hash stays; what the outsider leaves in memory stays bounded.
 int g_attackChats, g_attackReseeds;
 TEST_F(SessionTest, AttacksOnARunningSessionChangeNothing) {
+    createWorldTables();
+    struct Tables {
+        ~Tables() { destroyWorldTables(); }
+    } tables;
     makeSession(3);
     g_commands.gameRunning = g_commands.clockStarted = true;
+    // Each member seated as a human chairman: a removal would hand one to the computer.
+    for (int i = 0; i < 3; ++i) {
+        Player p{};
+        p.active = p.human = 1;
+        p.netPlayerId = at(i).ownPlayerId;
+        const uint32_t id = g_playerTable->add(&p);
+        ASSERT_NE(id, 0u);
+        getPlayer(id)->id = id;
+    }
+    const uint64_t hash = computeWorldHash();
     g_attackChats = g_attackReseeds = 0;
     g_netDispatchHooks.chatLine = [](NetMachine&, uint32_t, const char*) { ++g_attackChats; };
     g_simWatch.commandExecuted = [](const GameCommand* c) { g_attackReseeds += c->type == ReseedRandomCommand::kId; };
@@ -417,7 +460,10 @@ TEST_F(SessionTest, AttacksOnARunningSessionChangeNothing) {
             EXPECT_EQ(at(i).hostPlayerId, host) << c.what << ", machine " << i;
             EXPECT_LE(at(i).layer.storedBytes[outsider.transport->ownId()], kNetUnknownSenderBytes) << c.what;
             EXPECT_TRUE(at(i).early.empty()) << c.what;
+            for (const NetResendEntry& e : at(i).layer.resends)
+                EXPECT_TRUE(findNetPlayer(at(i), e.destination)) << c.what << ": nothing kept for an outsider";
         }
+        EXPECT_EQ(computeWorldHash(), hash) << c.what;
         EXPECT_EQ(g_attackChats, 0) << c.what;
         EXPECT_EQ(g_attackReseeds + int(queuedRemovals().size()), 0) << c.what;
     }
@@ -475,8 +521,14 @@ TEST_F(SessionTest, TheHostTakesARemovalFromAClientOnlyOfTheHostItReplaced) {
 // it on every machine that runs it. A client watches only the host, so the other client loses the row
 // only by the command. On the set-up screen no clock runs: the set-up pass runs the command as its
 // batch arrives, the host's own batch at once. In a running game it waits in the queue for its
-// batch's game minute.
+// batch's game minute, which the host's clock reaches within the release it runs to: the removal runs
+// as soon as any command of its batch, not days of play later.
 TEST_F(SessionTest, SilentClientRemoval) {
+    const GameStateBlock state = g_gameState;
+    struct Restore {
+        const GameStateBlock& state;
+        ~Restore() { g_gameState = state; }
+    } restore{state};
     struct Case {
         int seats;
         bool gameRunning;
@@ -487,6 +539,9 @@ TEST_F(SessionTest, SilentClientRemoval) {
         SetUp();
         makeSession(c.seats);
         g_commands.gameRunning = g_commands.clockStarted = c.gameRunning;
+        // Well into a game at the fastest speed, where two seconds of play are some eighty days.
+        g_gameState.minuteCounter = 1000000;
+        g_gameState.speed = 10;
         const int silent = c.seats - 1;
         const uint32_t id = at(silent).ownPlayerId;
         kill(silent);
@@ -502,6 +557,10 @@ TEST_F(SessionTest, SilentClientRemoval) {
             EXPECT_TRUE(findNetPlayer(at(0), id)) << "not before the command's minute";
             ASSERT_FALSE(queued.empty());
             EXPECT_EQ(queued[0], id);
+            const uint32_t due = peekLocalCommand()->time;
+            EXPECT_GE(due, g_gameState.minuteCounter);
+            EXPECT_LE(due, getCommandTime()) << "within the release the host's clock runs to";
+            EXPECT_LE(due - g_gameState.minuteCounter, msToGameMinutes(2000) + 1);
         } else {
             EXPECT_FALSE(findNetPlayer(at(0), id)) << "the host's set-up pass ran its command";
             EXPECT_TRUE(queued.empty());

@@ -134,6 +134,17 @@ class UdpTest : public NetTest {
         }
         return false;
     }
+    // A socket on one of the ports an enumeration asks, other than the host's: the highest that binds
+    // (another process's socket may hold one of them). Null when none does.
+    static std::unique_ptr<Forger> onAskedPort(uint16_t hostPort) {
+        const uint16_t base = uint16_t(std::atoi(std::getenv("KDX_NET_PORT")));
+        for (uint16_t port = uint16_t(base + 15); port > base; --port) {
+            if (port == hostPort) continue;
+            auto forger = std::make_unique<Forger>(port);
+            if (forger->bound) return forger;
+        }
+        return nullptr;
+    }
     std::string name;
 };
 
@@ -362,8 +373,9 @@ TEST_F(UdpTest, AJoinTakesOnlyTheHostsAccept) {
     auto host = open(), joiner = open();
     ASSERT_TRUE(host && joiner);
     ASSERT_TRUE(host->hostSession(name, 1));
-    Forger forger(uint16_t(std::atoi(std::getenv("KDX_NET_PORT")) + 15));
-    ASSERT_TRUE(forger.bound);
+    std::unique_ptr<Forger> asked = onAskedPort(uint16_t(std::atoi(std::getenv("KDX_NET_PORT"))));
+    ASSERT_TRUE(asked);
+    Forger& forger = *asked;
     plat::NetGuid instance{};
     {
         HostPump pump(*host);
@@ -396,11 +408,13 @@ TEST_F(UdpTest, AJoinTakesOnlyTheHostsAccept) {
     plat::NetEvent e;
     ASSERT_TRUE(next(*host, e));
     EXPECT_EQ(e.from, joiner->ownId());
-    EXPECT_FALSE(forger.next(d)) << "the forger is no peer";
+    // The forger's port was asked for sessions (again while none answered there); it is sent nothing else.
+    while (forger.next(d)) EXPECT_EQ(d.at(4), EnumReq) << "the forger is no peer";
 }
 
-// Enumeration replies count only while this machine enumerates, one session per answering address,
-// at most 64 sessions: a flood of replies costs neither memory nor time.
+// Enumeration replies count only while this machine enumerates, only from the ports it asked and one
+// session per answering address: a flood of replies costs neither memory nor time, and hides no host
+// (a reply crowded out of the socket's buffer is asked for again).
 TEST_F(UdpTest, EnumerationRepliesAreTakenOnlyWhileEnumeratingAndBounded) {
     using namespace plat::udp;
     auto host = open(), other = open();
@@ -445,13 +459,19 @@ TEST_F(UdpTest, EnumerationRepliesAreTakenOnlyWhileEnumeratingAndBounded) {
     }
     EXPECT_EQ(host->dropCounts()[plat::NetDrop::Unexpected], kFlood);
 
-    // During an enumeration: one address answering thousands of times is one session; eighty
-    // addresses answering are the latest 64.
+    // During an enumeration: an asked port answering thousands of times is one session; eighty
+    // addresses nobody asked answer for nothing.
     setenv("KDX_NET_TIMEOUT", "1000", 1);
-    Forger listener(uint16_t(base + 15));
-    ASSERT_TRUE(listener.bound);
+    std::unique_ptr<Forger> asked = onAskedPort(hostPort);
+    ASSERT_TRUE(asked);
+    Forger& listener = *asked;
     std::vector<std::unique_ptr<Forger>> crowd;
-    for (int i = 0; i < 80; ++i) crowd.push_back(std::make_unique<Forger>());
+    std::vector<std::unique_ptr<Forger>> onAsked; // held, so that the crowd gets other ports
+    while (crowd.size() < 80) {
+        auto f = std::make_unique<Forger>();
+        const bool inRange = f->address.port >= base && f->address.port < base + 16;
+        (inRange ? onAsked : crowd).push_back(std::move(f));
+    }
     auto flood = [&](bool many) {
         return std::thread([&, many] {
             std::vector<uint8_t> req;
@@ -469,10 +489,11 @@ TEST_F(UdpTest, EnumerationRepliesAreTakenOnlyWhileEnumeratingAndBounded) {
             list = other->enumerateSessions();
         }
         t.join();
+        EXPECT_TRUE(ours(list)) << "the real host is still listed";
         if (many) {
-            EXPECT_EQ(list.size(), kMaxFoundSessions);
+            EXPECT_EQ(list.size(), 1u);
+            EXPECT_GE(other->dropCounts()[plat::NetDrop::WrongAddress], 80u);
         } else {
-            EXPECT_TRUE(ours(list)) << "the real host is still listed";
             EXPECT_EQ(list.size(), 2u);
             EXPECT_GT(other->dropCounts()[plat::NetDrop::RateLimited], 0u);
         }
@@ -534,7 +555,7 @@ class UdpProtocolTest : public ::testing::Test {
     // Machine i lists the session of machine `host` and joins it.
     void join(int i, int host) {
         Protocol& p = *machines[size_t(i)];
-        p.beginEnumeration();
+        p.beginEnumeration({at[size_t(host)]});
         const std::vector<uint8_t> request = p.enumerationRequest();
         machines[size_t(host)]->handle(request.data(), request.size(), at[size_t(i)], 1000);
         deliver();
@@ -558,8 +579,8 @@ class UdpProtocolTest : public ::testing::Test {
     uint32_t hash = 0;
 };
 
-// A datagram forged from a member's own address but without the member's token changes nothing and
-// counts as a wrong token.
+// A datagram forged from a member's own address but without the pair's token changes nothing and
+// counts as a wrong token; a member forging another with the tokens it holds itself is no better off.
 TEST_F(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing) {
     using namespace plat::udp;
     (*this)[0].host("Tokens", 1);
@@ -576,6 +597,12 @@ TEST_F(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing)
         for (int i : {0, 2}) EXPECT_EQ((*this)[i].peerCount(), 2u) << what;
     };
     traffic("before");
+    // The tokens the second client holds: the one it shares with the host, the one with the first client.
+    uint32_t bWithHost = 0, bWithA = 0;
+    (*this)[2].send(plat::kNetAllPeers, "b", 2);
+    for (const Datagram& d : (*this)[2].out) (d.to == at[0] ? bWithHost : bWithA) = get32(d.bytes, 17);
+    (*this)[2].out.clear();
+    ASSERT_TRUE(bWithHost && bWithA && bWithHost != bWithA);
 
     const std::vector<uint8_t> fake{'f', 'a', 'k', 'e', 0};
     struct Case {
@@ -590,6 +617,11 @@ TEST_F(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing)
         {"the host's peer list", 2, 0, forged(Peers, hash, host, b, entries({{0x7777, at[1]}}), 1)},
         {"the host's bye", 1, 0, forged(Bye, hash, host, a, {}, 0xFFFFFFFF)},
         {"data as the host", 2, 0, forged(Data, hash, host, b, fake, 2)},
+        {"a member as a client, with its own token for the host", 0, 1, forged(Data, hash, a, host, fake, bWithHost)},
+        {"a member as a client, with their shared token", 0, 1, forged(Data, hash, a, host, fake, bWithA)},
+        {"a member's bye for a client", 0, 1, forged(Bye, hash, a, host, {}, bWithA)},
+        {"a member as the host", 1, 0, forged(Data, hash, host, a, fake, bWithA)},
+        {"a member's peer list as the host", 1, 0, forged(Peers, hash, host, a, entries({{0x7777, at[3]}}), bWithA)},
     };
     for (const Case& c : cases) {
         for (auto& e : events) e.clear();

@@ -182,7 +182,7 @@ TEST_F(CommandsTest, HeartbeatIsAnEmptyTwelveByteBatchAfterASecond) {
 TEST_F(CommandsTest, ReleaseNeverGoesDownAndClearsTheLimitAfterAHostChange) {
     becomeHost();
     g_gameState.speed = 3;
-    uint32_t last = 0;
+    uint32_t last = getCommandTime(); // the first batch runs at the limit the clock started with
     for (int32_t back : {0, 500, 0}) {
         g_gameState.minuteCounter -= back;
         plat::advanceFakeTime(1000);
@@ -199,6 +199,27 @@ TEST_F(CommandsTest, ReleaseNeverGoesDownAndClearsTheLimitAfterAHostChange) {
     flushHostCommandBatch();
     EXPECT_GE(u32(g_sent.back(), 8), limit + 1);
     EXPECT_FALSE(g_commands.afterHostChange);
+}
+
+// A client that takes the host's part has released nothing: its first batch runs at the release limit
+// the host before gave it, which no machine's clock has passed, never at once (minute 0) wherever each
+// machine's clock stands; its release leaves time for the change.
+TEST_F(CommandsTest, ANewHostsFirstBatchRunsAtTheLimitItHad) {
+    g_gameState.minuteCounter = 500000;
+    g_gameState.speed = 10;
+    g_commands.clockStarted = true;
+    g_commands.releaseLimit = 520000; // the last release the host before sent
+    g_commands.lastReleaseTime = 0;
+    becomeHost();
+    g_commands.afterHostChange = true;
+    plat::advanceFakeTime(1000);
+    flushHostCommandBatch();
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(u32(g_sent[0], 4), 520000u);
+    EXPECT_GE(u32(g_sent[0], 8), 520001u);
+    plat::advanceFakeTime(1000);
+    flushHostCommandBatch();
+    EXPECT_EQ(u32(g_sent[1], 4), u32(g_sent[0], 8)) << "then each batch at the one before's release";
 }
 
 TEST_F(CommandsTest, LargeBatchesGrowTheirBuffer) {
