@@ -3,7 +3,8 @@
 # opens the menu overlay and "Draw dirty rectangles" outlines what the screen presents; a 2 x 4
 # multi-screen shot writes one picture of twice the map section's width and four times its height;
 # "Map editor mode" puts the editor's frame on; back out of it, a double click on the side list's
-# first station opens the station screen, where "Add all buildings" draws every building. A second run
+# first station (on the stations' tab: a game opens on the companies') opens the station screen, where
+# "Add all buildings" draws every building. A second run
 # imports the kit's prepared scenario texts into KITTEXT in the editor and exports them. Print Screen
 # shoots each step; every shot must differ from the one before, and the pinned ones match. Exit 77
 # (skipped) when no virtual display can start.
@@ -29,6 +30,7 @@ road to map
 21500 key 44
 22000 key 121
 22500 click 362 351
+23500 click 549 527
 24000 click 600 560
 24100 click 600 560
 26000 key 121

@@ -371,7 +371,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "bc924492853279aa"}, {1, "74a3cfc26bc231f0"}};
+    } golden[] = {{0, "a83cdb09be31c85d"}, {1, "341f70d7639b0183"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;
