@@ -557,10 +557,10 @@ TEST_F(SessionTest, SilentClientRemoval) {
             EXPECT_TRUE(findNetPlayer(at(0), id)) << "not before the command's minute";
             ASSERT_FALSE(queued.empty());
             EXPECT_EQ(queued[0], id);
-            const uint32_t due = peekLocalCommand()->time;
-            EXPECT_GE(due, g_gameState.minuteCounter);
+            const uint32_t due = peekLocalCommand()->time, now = g_gameState.minuteCounter;
+            EXPECT_GE(due, now);
             EXPECT_LE(due, getCommandTime()) << "within the release the host's clock runs to";
-            EXPECT_LE(due - g_gameState.minuteCounter, msToGameMinutes(2000) + 1);
+            EXPECT_LE(due - now, msToGameMinutes(2000) + 1);
         } else {
             EXPECT_FALSE(findNetPlayer(at(0), id)) << "the host's set-up pass ran its command";
             EXPECT_TRUE(queued.empty());

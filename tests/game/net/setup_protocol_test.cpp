@@ -475,7 +475,7 @@ TEST_F(SetupProtocolTest, AJoinerStartsTheWorldTheHostStartedWhateverReleaseHasC
         receiveCommandMessage(uint32_t(b.size()), b.data());
     runQueuedCommands();
     ASSERT_TRUE(g_commands.clockStarted) << "the joiner started";
-    EXPECT_EQ(g_gameState.minuteCounter, startMinute);
+    EXPECT_EQ(uint32_t{g_gameState.minuteCounter}, startMinute);
     EXPECT_EQ(computeWorldHash(), hostStart);
 }
 
