@@ -9,6 +9,7 @@
 #include "detail_windows/player_list.h"
 #include "detail_windows/stock_screen.h"
 #include "detail_windows/stop_cars.h"
+#include "detail_windows/year_end_report.h"
 #include "editor/scenario_settings.h"
 #include "editor/territory_settings.h"
 #include "engine/fatal.h"
@@ -1029,4 +1030,94 @@ TEST_F(EditorControlCensus, EveryHandledControlAnswersAClick) {
                 g_clicked.size());
     EXPECT_EQ(pressed, int(cases.size()));
     EXPECT_EQ(g_clicked.size(), 6u);
+}
+
+// A world a year in, reached by the game's own clock on the main loop: the boxes the year brings are
+// answered by clicks on their buttons (a train's name by Enter), and the year-end book the new year
+// opens is walked by its tabs and left by its close button, each clicked where it is drawn.
+namespace year_in {
+
+struct Step {
+    uint32_t id;
+    int32_t chapter; // the chapter the click shows; -1: the book closed
+};
+std::vector<Step> g_script;
+std::vector<int32_t> g_seen; // the chapter found before each click, and after the last (-1: closed)
+bool g_bookOpened = false;
+uint32_t g_missed = 0;
+
+void clickCentre(const Control* c) {
+    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+}
+
+void drive() {
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    static const Window* answered = nullptr;
+    static int idleCalls = 0;
+    Window* top = g_modalDepth > 0 ? g_topWindow : nullptr;
+    if (!top) {
+        answered = nullptr;
+        return;
+    }
+    ++idleCalls;
+    if (top == g_yearEndBook.window) {
+        g_bookOpened = true;
+        if (idleCalls < 50 || g_script.empty() || g_missed) return;
+        idleCalls = 0;
+        g_seen.push_back(g_yearEndBook.chapter);
+        const Control* c = top->findControl(uint16_t(g_script.front().id));
+        if (!c || !c->isShown() || !c->isActive()) {
+            g_missed = g_script.front().id;
+            c = top->findControl(kYearEndClose);
+        }
+        g_script.erase(g_script.begin());
+        if (c) clickCentre(c);
+        return;
+    }
+    Window* box = openMessageBox();
+    // The same box is answered again when the first answer did not close it (its place may be
+    // taken by the next box at the same address).
+    if (box != top || (box == answered && idleCalls < 300)) return;
+    answered = box;
+    idleCalls = 0;
+    if (box->findControl(kBoxEditField)) {
+        setup_census::pressKey(plat::VK_RETURN);
+        return;
+    }
+    for (uint32_t id : {kBoxFirstButton, kBoxSingleButton})
+        if (const Control* c = box->findControl(uint16_t(id)); c && c->isShown()) return clickCentre(c);
+}
+
+} // namespace year_in
+
+TEST_F(ControlCensus, AYearInTheBookAnswersItsTabsAndClose) {
+    using namespace year_in;
+    const std::vector<Step> script = {{kYearEndTabButtons + 3, 4}, {kYearEndTabButtons, 1},
+                                      {kYearEndTabButtons + 1, 2}, {kYearEndTabButtons + 2, 3},
+                                      {kYearEndClose, -1}};
+    g_script = script;
+    g_seen.clear();
+    g_bookOpened = false;
+    g_missed = 0;
+    g_engineHooks.idle = drive;
+    const uint32_t startYear = g_gameState.date.year;
+    // The game at its fastest, as the player's keys set it.
+    for (int i = 0; i < 10; ++i)
+        setup_census::pressKey(plat::VK_ADD);
+    pass(12);
+    for (int i = 0; i < 200 && !(g_bookOpened && !g_yearEndBook.window && g_script.empty()); ++i) {
+        plat::advanceFakeTime(1000);
+        pass(1);
+    }
+    EXPECT_TRUE(g_bookOpened) << "the new year opened no book";
+    EXPECT_GT(g_gameState.date.year, startYear);
+    EXPECT_EQ(g_missed, 0u);
+    EXPECT_TRUE(g_script.empty());
+    g_seen.push_back(g_yearEndBook.window ? g_yearEndBook.chapter : -1);
+    std::vector<int32_t> expected = {0}; // the cover, before the first click
+    for (const Step& s : script)
+        expected.push_back(s.chapter);
+    EXPECT_EQ(g_seen, expected);
+    std::printf("control census (a year in): %zu controls pressed in the year-end book\n", script.size());
 }
