@@ -2,291 +2,11 @@
 // player does (the platform's messages, the window manager, the screen's handler), with the effect the
 // handler's case gives. A case no pointer can reach is listed with the reason; any other case whose
 // control is missing, hidden, covered or answered by nothing fails.
-#include "detail_windows/company_book.h"
-#include "detail_windows/company_list.h"
-#include "detail_windows/player_detail.h"
-#include "detail_windows/player_edit_dialog.h"
-#include "detail_windows/player_list.h"
-#include "detail_windows/stock_screen.h"
-#include "detail_windows/stop_cars.h"
-#include "detail_windows/year_end_report.h"
-#include "editor/scenario_settings.h"
-#include "editor/territory_settings.h"
-#include "engine/fatal.h"
-#include "engine/options.h"
-#include "engine/settings.h"
-#include "game/detail_windows/box_driver.h"
-#include "mapview/editor_frame.h"
-#include "mapview/map_tools.h"
-#include "net/setup_protocol.h"
-#include "platform/keys.h"
-#include "platform/process.h"
-#include "platform/window.h"
-#include "screens/credits.h"
-#include "screens/info_panel.h"
-#include "screens/main_screen.h"
-#include "screens/options_window.h"
-#include "screens/screen_switch.h"
-#include "screens/setup_screen.h"
-#include "screens/side_list.h"
-#include "screens/status_area.h"
-#include "ui/button.h"
-#include "ui/layouts/file_windows.h"
-#include "ui/layouts/main_window.h"
-#include "ui/layouts/options_window.h"
-#include "ui/layouts/scenario_window.h"
-#include "ui/layouts/screen_frames.h"
-#include "ui/layouts/setup_window.h"
-#include "ui/layouts/station_screens.h"
-#include "ui/layouts/stock_screen.h"
-#include "ui/layouts/train_windows.h"
-#include "ui/layouts/year_end.h"
-#include "ui/list_box.h"
-#include "ui/map_section.h"
-#include "ui/scroll_bar.h"
-#include "world/net_records.h"
-#include "world/net_session.h"
-#include "world/records/economy.h"
-#include "world/world.h"
+#include "game/screens/control_census.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <set>
-#include <tuple>
-#include <utility>
+using namespace census;
 
 namespace {
-
-// The centre of a list's row on screen.
-std::pair<int32_t, int32_t> listRowCentre(const ListBoxControl& l, int32_t row) {
-    const ListBoxRecord& r = l.cfg;
-    return {l.screenX() + r.rowsLeft + r.rowWidth / 2,
-            l.screenY() + r.rowsTop + (row - l.topRow) * (r.rowHeight + r.rowGap) + r.rowHeight / 2};
-}
-
-// A window a click opened, seen and left with its Cancel button clicked; message boxes are answered.
-bool g_settingsSeen = false;
-std::vector<uint32_t> g_optionsClicks;
-constexpr uint32_t kTabRow = 0x10000; // + n: the options window's tab row n
-uint32_t g_optionsMissed = 0;
-std::vector<uint32_t> g_topClicks;
-uint32_t g_topMissed = 0;
-void leaveOpenedWindows() {
-    static const Window* left = nullptr;
-    Window* w = scenarioSettings().settingsWindow;
-    if (w && w != left && g_topWindow == w) {
-        left = w;
-        g_settingsSeen = true;
-        if (Control* cancel = w->findControl(kSettingsCancel))
-            postClick(cancel->screenX() + cancel->rec.width / 2, cancel->screenY() + cancel->rec.height / 2);
-    }
-    // The clicks a case makes in the window on top, a box's buttons among them, one each 50 idle calls; a
-    // box met on the way is recorded, not answered.
-    static int sinceTopClick = 0;
-    static const Window* boxSeen = nullptr;
-    if (!g_topClicks.empty() && g_modalDepth > 0 && g_topWindow && g_topWindow != optionsWindow()) {
-        if (Window* box = openMessageBox(); box && box != boxSeen) {
-            boxSeen = box;
-            const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
-            g_boxTexts.push_back(text ? text->text : "");
-        }
-        plat::advanceFakeTime(10);
-        keepUiAlive();
-        if (++sinceTopClick <= 50) return;
-        sinceTopClick = 0;
-        const uint32_t id = g_topClicks.front();
-        g_topClicks.erase(g_topClicks.begin());
-        const Control* c = g_topWindow->findControl(id);
-        if (!c || !c->isShown() || !c->isActive()) {
-            g_topMissed = id;
-            g_topClicks.clear();
-            return;
-        }
-        postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
-        return;
-    }
-    // The clicks a case makes inside the options window's own loop, one each 50 idle calls (the last
-    // click's messages all taken) while the window is on top; a control no pointer reaches is noted and the
-    // window closed.
-    static int sincePosted = 0;
-    if (Window* o = optionsWindow();
-        o && g_topWindow == o && !g_optionsClicks.empty() && ++sincePosted > 50) {
-        sincePosted = 0;
-        const uint32_t id = g_optionsClicks.front();
-        g_optionsClicks.erase(g_optionsClicks.begin());
-        if (id >= kTabRow) {
-            // A row of the tab list: the page it names.
-            if (const auto* tabs = dynamic_cast<const ListBoxControl*>(o->findControl(kOptTabs))) {
-                const auto [x, y] = listRowCentre(*tabs, tabs->topRow + int32_t(id - kTabRow));
-                postClick(x, y);
-            }
-            box_driver::driveBoxes();
-            return;
-        }
-        Control* c = o->findControl(id);
-        if (!c || !c->isShown() || !c->isActive()) {
-            g_optionsMissed = id;
-            g_optionsClicks.clear();
-            c = o->findControl(kOptClose);
-        }
-        if (c) postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
-    }
-    box_driver::driveBoxes();
-}
-
-// The census's table and its presses; each screen's census starts where its controls are.
-class ControlCensusBase : public DrivenBoxTest {
-  protected:
-    struct Case {
-        const char* where;
-        uint32_t id;
-        std::function<void()> open;    // brings the control on screen
-        std::function<bool()> effect;  // the handler's action ran
-        const char* exempt = nullptr;  // reached only by a key or by code: why
-        std::function<void()> then{};  // what the player does next, before the screen answers (typing)
-        const char* waiting = nullptr; // not yet pressed: what the census still lacks to press it
-    };
-
-    // Presses and releases the pointer at the control's centre (a list's first row); false when no
-    // pointer reaches it. What the player does next may be a second click or typing: the main loop takes
-    // one event a pass, so those get passes enough.
-    static bool press(uint32_t id, const std::function<void()>& then = nullptr) {
-        Control* c = findControlInAnyWindow(id);
-        if (!c || !c->isShown() || !c->isActive()) return false;
-        int32_t x = c->screenX() + c->rec.width / 2, y = c->screenY() + c->rec.height / 2;
-        if (const auto* list = dynamic_cast<const ListBoxControl*>(c); list && list->rowCount() > 0)
-            std::tie(x, y) = listRowCentre(*list, list->topRow);
-        postClick(x, y);
-        if (then) then();
-        pass(then ? 8 : 3);
-        return true;
-    }
-    // A second click on a list's top row, while the first still counts: the list's activation.
-    static std::function<void()> secondClick(uint32_t list) {
-        return [list] {
-            if (const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list))) {
-                const auto [x, y] = listRowCentre(*l, l->topRow);
-                postClick(x, y);
-            }
-        };
-    }
-
-    // Runs the census: every case pressed, its effect checked; returns the number pressed.
-    int run(const std::vector<Case>& cases) {
-        int pressed = 0;
-        for (const Case& c : cases) {
-            if (c.waiting)
-                std::printf("control census: waiting: %s control %u: %s\n", c.where, c.id, c.waiting);
-            if (c.exempt || c.waiting) continue;
-            SCOPED_TRACE(std::string(c.where) + " control " + std::to_string(c.id));
-            if (c.open) c.open();
-            g_boxTexts.clear();
-            if (!press(c.id, c.then)) {
-                const Control* found = findControlInAnyWindow(c.id);
-                ADD_FAILURE() << "no pointer reaches the control: "
-                              << (!found              ? "none"
-                                  : !found->isShown() ? "hidden"
-                                                      : "inactive");
-                continue;
-            }
-            ++pressed;
-            EXPECT_TRUE(c.effect()) << "the click did nothing";
-        }
-        return pressed;
-    }
-};
-
-class ControlCensus : public ControlCensusBase {
-  protected:
-    void SetUp() override {
-        ControlCensusBase::SetUp();
-        ASSERT_NO_FATAL_FAILURE(openDriven());
-        g_engineHooks.idle = leaveOpenedWindows;
-        // The player takes the chair of the company the screens show, as founding or a take-over seats him.
-        ASSERT_NE(getCurrentCompany(), nullptr);
-        Company::setControllingPlayer(getCurrentCompany(), uint32_t(g_localPlayerId));
-        g_shownCompanyId = g_currentCompanyId;
-        g_shownPlayerId = g_localPlayerId;
-        station = ownStation();
-        train = ownTrain();
-        ASSERT_GT(station, 0);
-        ASSERT_GT(train, 0);
-    }
-    static int32_t ownStation() {
-        for (uint32_t id = 1; id < g_stationTable->capacity; ++id)
-            if (isLiveRecord(g_stationTable, id) && getStation(id)->owner == uint32_t(g_currentCompanyId))
-                return int32_t(id);
-        return 0;
-    }
-    static int32_t ownTrain() {
-        for (uint32_t id = 1; id < g_trainTable->capacity; ++id)
-            if (isLiveRecord(g_trainTable, id) && getTrain(id)->owner == g_currentCompanyId)
-                return int32_t(id);
-        return 0;
-    }
-    void screen(int32_t mode) {
-        g_selectedStationId = station;
-        g_selectedTrainId = train;
-        if (g_screenMode != mode) setScreenMode(mode, 1);
-        pass();
-    }
-    std::function<void()> on(int32_t mode) {
-        return [this, mode] { screen(mode); };
-    }
-    // The options window opened on the main screen, the control clicked in it, the window closed; the
-    // value the control sets is taken before.
-    std::function<void()> inOptions(uint32_t id, std::function<uint32_t()> value, int32_t tab = 0) {
-        return [this, id, value, tab] {
-            screen(kMainMapScreen);
-            g_optionsMissed = 0;
-            g_optionsClicks = {kTabRow + uint32_t(tab), id, kOptClose};
-            before = int32_t(value());
-        };
-    }
-    std::function<bool()> changedAndClosed(std::function<uint32_t()> value) {
-        return
-            [this, value] { return !optionsWindow() && g_optionsMissed == 0 && int32_t(value()) != before; };
-    }
-    // The screen shown, then these controls clicked one by one in whatever window is on top.
-    std::function<void()> inTop(int32_t mode, std::vector<uint32_t> clicks) {
-        return [this, mode, clicks] {
-            screen(mode);
-            g_topMissed = 0;
-            g_topClicks = clicks;
-        };
-    }
-    // A box whose words begin with the text's.
-    static bool said(int32_t text) {
-        const std::string words = getText(text);
-        return std::any_of(g_boxTexts.begin(), g_boxTexts.end(),
-                           [&](const std::string& t) { return t.compare(0, words.size(), words) == 0; });
-    }
-    static std::function<bool()> bookTab(int32_t tab) {
-        return [tab] { return g_companyBook.tab == tab; };
-    }
-    static std::function<bool()> goesTo(int32_t mode) {
-        return [mode] { return g_screenMode == mode; };
-    }
-    // A box or a screen: the stock screen says so in a box where the scenario forbids share trading.
-    static std::function<bool()> goesToOrSays(int32_t mode) {
-        return [mode] { return g_screenMode == mode || !g_boxTexts.empty(); };
-    }
-    // A list screen opened, the data of its first row kept.
-    std::function<void()> firstRowOn(int32_t mode, uint32_t list) {
-        return [this, mode, list] {
-            screen(mode);
-            const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
-            ASSERT_TRUE(l && l->rowCount() > 0);
-            rowData = l->rowData(l->topRow);
-        };
-    }
-    int32_t station = 0, train = 0;
-    int32_t before = 0;
-    int32_t rowData = 0;
-    double cash = 0;
-};
 
 TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
     auto inEdit = [] { return g_stopEdit.editMode; };
@@ -533,19 +253,6 @@ bool clickShown(uint32_t id) {
     if (!c || !c->isShown()) return false;
     postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
     return true;
-}
-
-void pressKey(uint32_t vk) {
-    const uint32_t scan = plat::scanCodeForVirtualKey(vk);
-    plat::postMessage({plat::WM_KEYDOWN, vk, plat::keyParam(scan, false), -1});
-    plat::postMessage({plat::WM_KEYUP, vk, plat::keyParam(scan, true), -1});
-}
-
-// Typed into the edit the click opened, then Enter.
-void typeLine(const std::string& text) {
-    for (char ch : text)
-        pressKey(uint32_t(ch));
-    pressKey(plat::VK_RETURN);
 }
 
 // The session the fake connection opens: this machine's seat first in its roster, a peer's after it.
@@ -917,7 +624,7 @@ std::function<bool()> clickStep(uint32_t id) {
 std::function<bool()> typedInto(uint32_t id, const std::string& line) {
     return [id, line] {
         if (!clickIn(g_topWindow, id)) return false;
-        setup_census::typeLine(line);
+        census::typeLine(line);
         return true;
     };
 }
@@ -1082,7 +789,7 @@ void drive() {
     answered = box;
     idleCalls = 0;
     if (box->findControl(kBoxEditField)) {
-        setup_census::pressKey(plat::VK_RETURN);
+        census::pressKey(plat::VK_RETURN);
         return;
     }
     for (uint32_t id : {kBoxFirstButton, kBoxSingleButton})
@@ -1104,7 +811,7 @@ TEST_F(ControlCensus, AYearInTheBookAnswersItsTabsAndClose) {
     const uint32_t startYear = g_gameState.date.year;
     // The game at its fastest, as the player's keys set it.
     for (int i = 0; i < 10; ++i)
-        setup_census::pressKey(plat::VK_ADD);
+        census::pressKey(plat::VK_ADD);
     pass(12);
     for (int i = 0; i < 200 && !(g_bookOpened && !g_yearEndBook.window && g_script.empty()); ++i) {
         plat::advanceFakeTime(1000);
