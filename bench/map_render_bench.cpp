@@ -15,7 +15,7 @@
 #include "engine/startup.h"
 #include "engine/stream.h"
 #include "screens/setup_screen.h"
-#include "screens/staged_screens.h"
+#include "screens/screen_switch.h"
 #include "support/game_reset.h"
 #include "world/world_file.h"
 #include "datakit/kit.h"

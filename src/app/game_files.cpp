@@ -9,7 +9,6 @@
 #include "economy/economy_calls.h"
 #include "world/net_session.h"
 #include "railway/railway_calls.h"
-#include "screens/staged_screens.h"
 #include "world/world_screens.h"
 #include "world/world.h"
 #include "world/world_create.h"

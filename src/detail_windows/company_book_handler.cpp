@@ -6,7 +6,6 @@
 #include "detail_windows/found_company.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
-#include "screens/staged_screens.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
 #include "economy/players.h"

@@ -9,7 +9,6 @@
 #include "screens/file_options.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
-#include "screens/staged_screens.h"
 #include "screens/video_window.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/year_end.h"
@@ -49,6 +48,8 @@ void showRecordedScore(int32_t kind, int32_t position) {
 }
 
 } // namespace
+
+uint8_t g_scenarioEndHandled = 0;
 
 uint8_t bestCampaignResult(uint8_t stored, int32_t level) {
     if (stored == 0 || stored == kLost) return uint8_t(level);

@@ -11,7 +11,6 @@
 #include "screens/car_type_popup.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
-#include "screens/staged_screens.h"
 #include "sim/commands.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"

@@ -17,7 +17,6 @@
 #include "screens/message_box.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
-#include "screens/staged_screens.h"
 #include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"

@@ -14,12 +14,12 @@
 #include "engine/ui_settings.h"
 #include "engine/hooks.h"
 #include "mapview/editor_frame.h"
+#include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
 #include "mapview/tool_overlay.h"
 #include "railway/track_graphics.h"
 #include "mapview/view_list.h"
 #include "screens/screen_switch.h"
-#include "screens/staged_screens.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
@@ -34,6 +34,7 @@
 #include <string>
 
 uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
+uint32_t g_editorBusy = 0;
 void* (*g_multiShotAlloc)(size_t bytes) = std::malloc;
 
 namespace {
@@ -304,5 +305,6 @@ void runDisplayBenchmark(int32_t kind) {
 
 void resetDeveloperCommandsState() {
     g_testVariable1 = g_testVariable2 = 0;
+    g_editorBusy = 0;
     g_multiShotAlloc = std::malloc;
 }

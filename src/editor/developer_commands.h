@@ -11,6 +11,9 @@
 
 // Read by whatever code is under test; not kept in the options file.
 extern uint32_t g_testVariable1, g_testVariable2;
+// Above 0 while the display benchmark runs: the game frame stops after the queued commands and the
+// pending messages wait.
+extern uint32_t g_editorBusy;
 
 // A menu command from the screen framework.
 void handleDeveloperMenuCommand(uint32_t id);

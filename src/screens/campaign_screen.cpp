@@ -15,7 +15,7 @@
 #include "net/setup_protocol.h"
 #include "screens/file_chooser.h"
 #include "screens/screen_switch.h"
-#include "screens/staged_screens.h"
+#include "mapview/help_line.h"
 #include "screens/video_window.h"
 #include "sim/commands.h"
 #include "ui/check_box.h"

@@ -7,7 +7,6 @@
 #include "net/dispatch.h"
 #include "railway/railway_calls.h"
 #include "railway/territory.h"
-#include "screens/staged_screens.h"
 #include "net/session.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
@@ -15,6 +14,7 @@
 #include "ui/window_manager.h"
 #include "ui/control_commands.h"
 #include "world/net_session.h"
+#include "world/screen_mode.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 

@@ -4,7 +4,8 @@
 #include "screens/chat.h"
 #include "screens/main_screen.h"
 #include "screens/screen_switch.h"
-#include "screens/staged_screens.h"
+#include "screens/video_window.h"
+#include "editor/developer_commands.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
 #include "economy/news.h"
@@ -14,14 +15,38 @@
 #include "world/messages.h"
 #include "world/world.h"
 #include "engine/language.h"
+#include "ui/layouts/screen_frames.h"
 #include "ui/screen_hooks.h"
 
 namespace {
 
 constexpr int kNothingPendingText = 2246, kNoNewsText = 343;
 
-// The main map has its own handler; the set-up screen's Start is staged until that screen lands; the
-// others are frames with a back button.
+// The detail and list screens' frames while their routines are not installed in g_screenRoutines: the
+// back button returns to the main map.
+uint32_t handleScreenFrameEvent(UiEvent* event) {
+    struct Back {
+        int32_t mode;
+        uint32_t button;
+    };
+    static constexpr Back kBacks[] = {
+        {kStationDetailScreen, kStationDetailBack}, {kTrainDetailScreen, kTrainDetailBack},
+        {kCompanyDetailScreen, kCompanyDetailBack}, {kPlayerDetailScreen, kPlayerDetailBack},
+        {kStationListScreen, kStationListBack},     {kTrainListScreen, kTrainListBack},
+        {kCompanyListScreen, kCompanyListBack},     {kPlayerListScreen, kPlayerListBack},
+        {kStockScreen, kStockBack},
+    };
+    if (event->type != EV_CONTROL_RELEASED) return 1;
+    for (const Back& b : kBacks) {
+        if (b.mode != g_screenMode || b.button != event->p1) continue;
+        setScreenMode(kMainMapScreen, 1);
+        return 0;
+    }
+    return 1;
+}
+
+// The screens' handlers while no routines are installed: the main map's own, the frames' back button; the
+// set-up and campaign screens answer nothing then.
 constexpr ScreenEventHandler kScreenHandlers[kLastScreenMode + 1] = {
     nullptr,
     handleMainScreenCommand, // 1 main map
@@ -34,8 +59,8 @@ constexpr ScreenEventHandler kScreenHandlers[kLastScreenMode + 1] = {
     handleScreenFrameEvent,  // 8 company list
     handleScreenFrameEvent,  // 9 player list
     handleScreenFrameEvent,  // 10 stock
-    handleStagedScreenEvent, // 11 game set-up
-    handleScreenFrameEvent,  // 12 campaign
+    nullptr,                 // 11 game set-up
+    nullptr,                 // 12 campaign
 };
 
 bool onSetupOrCampaign() {

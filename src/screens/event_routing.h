@@ -13,7 +13,8 @@ uint32_t handleGlobalKeys(UiEvent* event);
 // Starts the scenario end once it is decided, runs a game frame on every null event, hands menu
 // commands to the developer commands and everything else to the current screen's handler.
 uint32_t dispatchScreenEvent(UiEvent* event);
-// The handler of a screen mode; null outside 1 to 12.
+// The handler of a screen mode: the one installed in g_screenRoutines, else the main map's own or a
+// frame's back button; null outside 1 to 12 and for a set-up or campaign screen not installed.
 ScreenEventHandler screenEventHandler(int32_t mode);
 
 // Key codes and the control bit the global keys read.

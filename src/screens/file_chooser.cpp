@@ -2,11 +2,11 @@
 #include "screens/setup_screen.h"
 
 #include "mapview/map_tools.h"
-#include "screens/staged_screens.h"
 #include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_file.h"
 #include "world/world_file_services.h"
+#include "world/screen_mode.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/checksum.h"

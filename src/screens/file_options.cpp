@@ -6,7 +6,7 @@
 #include "screens/campaign_screen.h"
 #include "screens/file_chooser.h"
 #include "screens/main_screen.h"
-#include "screens/staged_screens.h"
+#include "screens/screen_switch.h"
 #include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_file.h"

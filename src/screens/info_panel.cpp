@@ -20,7 +20,8 @@
 #include "screens/main_screen.h"
 #include "screens/message_box.h"
 #include "screens/side_list.h"
-#include "screens/staged_screens.h"
+#include "screens/status_area.h"
+#include "screens/video_window.h"
 #include "ui/control.h"
 #include "ui/list_box.h"
 #include <cstring>

@@ -1,11 +1,13 @@
 #include "screens/message_box.h"
 
-#include "screens/staged_screens.h"
+#include "screens/video_window.h"
+#include "editor/developer_commands.h"
 #include "mapview/overview_map.h"
 #include "railway/building.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/records/railway.h"
+#include "world/screen_mode.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/bitmap.h"
@@ -644,7 +646,7 @@ Window* openMessageBox() {
 }
 
 // Besides the modal windows, a held refresh and the set-up and campaign screens: a video playing, a drag
-// and drop holding the keys, and the scenario editor at work.
+// and drop holding the keys, and the display benchmark at work.
 bool screensHoldMessages() {
     return g_modalDepth > 0 || g_refreshSuspended > 0 || g_screenMode == 11 || g_screenMode == 12 ||
            g_videoPlaying || g_keyBlockFlag || g_editorBusy;

@@ -3,7 +3,6 @@
 
 #include "screens/main_screen.h"
 #include "screens/side_list.h"
-#include "screens/staged_screens.h"
 #include "net/session.h"
 #include "screens/status_area.h"
 #include "screens/screen_ambience.h"

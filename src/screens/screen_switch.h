@@ -29,7 +29,8 @@ void showStartScreen();
 
 // What the screens of other subsystems hand the switch: the fill routine run each time the window is
 // shown, the clean-up run before it is destroyed, what leaving the screen must send first, and the
-// event handler the dispatcher gives the screen's events (the staged one while null).
+// event handler the dispatcher gives the screen's events (while null, the dispatcher's own:
+// the main map's, or a frame's back button).
 struct ScreenRoutines {
     uint32_t (*handler)(UiEvent* event) = nullptr;
     void (*fill)() = nullptr;

@@ -10,7 +10,6 @@
 #include "screens/message_box.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
-#include "screens/staged_screens.h"
 #include "screens/two_value_dialog.h"
 #include "net/connections.h"
 #include "net/dispatch.h"

@@ -20,7 +20,7 @@
 #include "railway/train_commands.h"
 #include "screens/info_panel.h"
 #include "screens/row_drawing.h"
-#include "screens/staged_screens.h"
+#include "screens/status_area.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/layouts/main_window.h"

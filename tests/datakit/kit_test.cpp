@@ -17,7 +17,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "screens/staged_screens.h"
 #include "screens/campaign_screen.h"
 #include "world/world_file_services.h"
 #include "detail_windows/station_detail.h"

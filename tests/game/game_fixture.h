@@ -6,7 +6,7 @@
 #include "world/messages.h"
 #include "world/net_session.h"
 #include "screens/message_box.h"
-#include "screens/staged_screens.h"
+#include "screens/screen_switch.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "engine/options.h"

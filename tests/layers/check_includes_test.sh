@@ -29,7 +29,7 @@ expect sim economy/news.h pass
 expect net sim/commands.h pass
 expect mapview ui/window.h pass
 expect screens mapview/map_camera.h pass
-expect editor screens/staged_screens.h pass
+expect editor screens/screen_switch.h pass
 expect app mapview/map_camera.h pass
 expect programs launcher/launcher.h pass
 expect world world_local.h pass
@@ -39,7 +39,7 @@ expect economy sim/commands.h fail
 expect sim net/dispatch.h fail
 expect sim ui/screen_update.h fail
 expect world mapview/map_camera.h fail
-expect mapview screens/staged_screens.h fail
+expect mapview screens/screen_switch.h fail
 expect screens app/main_loop.h fail
 expect ui world/world.h fail
 expect engine ui/window.h fail

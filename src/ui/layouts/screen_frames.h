@@ -1,6 +1,6 @@
 // Layout names and control ids of the game screens whose own layouts are frames so far: a background,
 // a title, a button back to where the screen was entered from and the chat text 4900. The catalog
-// writes them; the screen switch and the staged handlers name them.
+// writes them; the screen switch and the screen dispatcher's frame handler name them.
 #pragma once
 #include <cstdint>
 

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "world/messages.h"
-#include "screens/staged_screens.h"
+#include "screens/screen_switch.h"
+#include "mapview/map_camera.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_tables.h"
 #include "engine/pack_archive.h"

@@ -1,7 +1,7 @@
 // A world and a window of map sections on the started toolkit, with the map view's hooks installed.
 #pragma once
 #include "world/map_grid.h"
-#include "screens/staged_screens.h"
+#include "support/game_reset.h"
 #include "world/world_create.h"
 #include "world/world_layer_hooks.h"
 #include "screens/screen_switch.h"

@@ -1,5 +1,4 @@
 // The terrain colour and shading tables, and the terrain start-up on the data kit.
-#include "screens/staged_screens.h"
 #include "engine/color.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
@@ -11,6 +10,7 @@
 #include "engine/tile_raster_state.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
+#include "world/screen_mode.h"
 #include "world/terrain_tables.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"

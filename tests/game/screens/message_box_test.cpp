@@ -3,7 +3,6 @@
 // the hints, and the hooks the game's messages reach it through.
 #include "screens/message_box.h"
 
-#include "screens/staged_screens.h"
 #include "world/message_windows.h"
 #include "world/net_session.h"
 #include "engine/hooks.h"

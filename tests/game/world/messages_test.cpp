@@ -79,7 +79,8 @@ TEST_F(MessagesTest, DeferredMessagesWaitForAFreeInterfaceAndKeepTheirOrder) {
 
 #include "world/game_rules.h"
 #include "world/message_windows.h"
-#include "screens/staged_screens.h"
+#include "screens/video_window.h"
+#include "editor/developer_commands.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/language.h"
@@ -200,7 +201,7 @@ TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
         {"campaign screen", [](int on) { g_screenMode = on ? 12 : -1; }},
         {"video playing", [](int on) { g_videoPlaying = uint32_t(on); }},
         {"drag and drop", [](int on) { g_keyBlockFlag = on != 0; }},
-        {"scenario editor", [](int on) { g_editorBusy = uint32_t(on); }},
+        {"display benchmark", [](int on) { g_editorBusy = uint32_t(on); }},
     };
     // Besides the cursor, the screens say what holds the messages: the member their start-up fills.
     g_messageWindowHooks.interfaceBusy = screensHoldMessages;
