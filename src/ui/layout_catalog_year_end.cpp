@@ -66,7 +66,8 @@ constexpr CatalogControl kBookControls[] = {
 
 constexpr CatalogControl kHighScoreControls[] = {
     {kPictureControl, 0, -1, 0, 0, 0, 1024, 768, kOptNoPress, {}, {}, "scenebg.imb", nullptr, kTile},
-    {kPictureControl, kHighScoreTable, 0, 0, 0, 0, 1024, 768, kPassive, {}, {}},
+    // Pressed anywhere, the table closes: the picture takes the press, which its window ends on.
+    {kPictureControl, kHighScoreTable, 0, 0, 0, 0, 1024, 768, kOptNoHover | kOptNoPixelHitTest, {}, {}},
 };
 
 } // namespace

@@ -540,15 +540,6 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
          [&] { return rows(kSetupChatList) == before + 1; }, nullptr, [] { typeLine("ALL ABOARD"); }},
         {"session", kSetupChatSend, nullptr, nullptr,
          "the chat edit's own Enter or Tab sends and clears its line: no click finds one left to send"},
-        // The choices take a kind of file other than the one chosen: a saved game in the folder first.
-        {"session", kSetupFirstChoice + 1, nullptr, nullptr, nullptr, nullptr,
-         "a saved game in the census's folder, for the chooser to list"},
-        {"session", kSetupFirstChoice + 3, nullptr, nullptr, nullptr, nullptr,
-         "a saved game in the census's folder, for the chooser to list"},
-        {"session", kSetupFirstChoice, nullptr, nullptr, nullptr, nullptr,
-         "a session whose choice is a saved game: MAPS with a map chosen takes nothing"},
-        {"session", kSetupFirstChoice + 2, nullptr, nullptr, nullptr, nullptr,
-         "a session whose choice is a saved game: MAPS with a map chosen takes nothing"},
         // A session's options, and back to the session by OK or Cancel.
         {"session", kSetupOptionsButton,
          [=] {
