@@ -506,10 +506,10 @@ uint32_t handleEventEditorControl(UiEvent* ev) {
     if (!g_state.event) return 1;
     const uint32_t id = uint32_t(ev->p1);
     // A button's click reaches the handler as its release (the press is tracked inside the button), so
-    // the trigger and permanence buttons act on either.
+    // the trigger and permanence buttons act on that alone, as every other button does.
     const bool choiceButton = (id >= kEvTriggerFirst && id < uint32_t(kEvTriggerFirst + kEvTriggerKinds)) ||
                               id == kEvPermanentOn || id == kEvPermanentOff;
-    if (ev->type == EV_CONTROL_ACTIVATED || (ev->type == EV_CONTROL_RELEASED && choiceButton))
+    if (ev->type == (choiceButton ? EV_CONTROL_RELEASED : EV_CONTROL_ACTIVATED))
         return controlActivated(id, ev->p2) ? 0 : 1;
     if (ev->type != EV_CONTROL_RELEASED) return 1;
     switch (id) {

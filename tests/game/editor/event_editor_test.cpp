@@ -197,7 +197,7 @@ TEST_F(EventEditorTest, DurationIsAtLeastOneMonthAndFitsItsField) {
     page(3);
     EXPECT_EQ(uint32_t(record.permanentEffects), 1u);
     EXPECT_FALSE(shown(kEvYears));
-    activate(kEvPermanentOff);
+    press(kEvPermanentOff);
     EXPECT_EQ(uint32_t(record.permanentEffects), 0u);
     EXPECT_TRUE(shown(kEvYears));
     const struct {
@@ -218,7 +218,7 @@ TEST_F(EventEditorTest, DurationIsAtLeastOneMonthAndFitsItsField) {
         EXPECT_EQ(textOf(kEvMonths), c.shownMonths);
     }
     EXPECT_EQ(uint32_t(record.temporaryMonths2), 1u) << "the second set keeps its own";
-    activate(kEvPermanentOn);
+    press(kEvPermanentOn);
     EXPECT_EQ(uint32_t(record.permanentEffects), 1u);
     EXPECT_FALSE(shown(kEvYears));
 }
@@ -227,7 +227,7 @@ TEST_F(EventEditorTest, DurationIsAtLeastOneMonthAndFitsItsField) {
 TEST_F(EventEditorTest, TextTriggerRelabelsTheOption) {
     EXPECT_EQ(textOf(kEvOption), getText(2019));
     page(2);
-    activate(kEvTriggerFirst + 7);
+    press(kEvTriggerFirst + 7);
     EXPECT_EQ(uint32_t(record.trigger), 7u);
     for (int32_t k = 0; k < kEvTriggerKinds; ++k) {
         const auto* b = dynamic_cast<const ButtonControl*>(w()->findControl(uint32_t(kEvTriggerFirst + k)));
@@ -242,10 +242,10 @@ TEST_F(EventEditorTest, TextTriggerRelabelsTheOption) {
     EXPECT_EQ(uint32_t(record.textEventApplies), 1u);
     EXPECT_EQ(uint32_t(record.firesOnce), once);
     page(2);
-    activate(kEvTriggerFirst + 6);
+    press(kEvTriggerFirst + 6);
     page(0);
     EXPECT_FALSE(shown(kEvOption));
-    activate(kEvTriggerFirst + 2);
+    press(kEvTriggerFirst + 2);
     page(0);
     EXPECT_TRUE(shown(kEvOption));
     EXPECT_EQ(textOf(kEvOption), getText(2019));
@@ -410,9 +410,9 @@ TEST_F(EventEditorTest, CancelRestoresTheRecordAndItsTextsExactly) {
     slide(9, -40);
     page(4);
     slide(7, 20);
-    activate(kEvPermanentOff);
+    press(kEvPermanentOff);
     page(2);
-    activate(kEvTriggerFirst + 4);
+    press(kEvTriggerFirst + 4);
     ASSERT_NE(std::memcmp(&record, &before, sizeof record), 0);
     EXPECT_EQ(press(kEvCancel), uint32_t(kEvCancel));
     EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
@@ -548,7 +548,7 @@ TEST_F(EventEditorRunTest, NewEventIsListedAndAnEditCancelledChangesNothing) {
     const uint32_t before = g_eventTable ? g_eventTable->count : 0;
     typeStep(kEvCondition, "GameYear >= 1850");
     pageStep(2);
-    g_steps.push_back([] { pushControl(EV_CONTROL_ACTIVATED, kEvTriggerFirst + 1); });
+    g_steps.push_back([] { pushControl(EV_CONTROL_RELEASED, kEvTriggerFirst + 1); });
     pageStep(1);
     g_steps.push_back([] { pushControl(EV_CONTROL_ACTIVATED, kEvModeFirst + 2, 1); });
     typeStep(kEvModeTwoFirst, "Build the branch line?");

@@ -11,6 +11,10 @@
 #include "detail_windows/year_end_report.h"
 #include "editor/scenario_settings.h"
 #include "editor/territory_settings.h"
+#include "editor/city_settings.h"
+#include "editor/event_editor.h"
+#include "ui/layouts/city_window.h"
+#include "ui/layouts/event_window.h"
 #include "engine/fatal.h"
 #include "engine/options.h"
 #include "engine/settings.h"
@@ -303,3 +307,100 @@ inline void typeLine(const std::string& text) {
 }
 
 } // namespace census
+
+// The map editor's windows: KITBENCH turned into the map editor from the menu, each window opened from
+// the toolbar as the player opens it, and its controls clicked inside the window's own loop, one step at
+// a time while the window is on top.
+namespace editor_census {
+
+inline std::vector<std::function<bool()>> g_steps; // each posts one click or line; false: no pointer reaches it
+inline bool g_missed = false;
+inline std::set<uint32_t> g_clicked;              // the controls clicked inside the windows
+constexpr uint32_t kCampaignBoxId = 33596; // the general page's campaign box
+constexpr uint32_t kTerritoryList = 4301;  // the territory tool's panel list
+
+inline Window* settings() {
+    return scenarioSettings().settingsWindow;
+}
+
+inline bool clickIn(Window* w, uint32_t id) {
+    Control* c = w ? w->findControl(id) : nullptr;
+    if (!c || !c->isShown() || !c->isActive()) return false;
+    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    g_clicked.insert(id);
+    return true;
+}
+inline std::function<bool()> clickStep(uint32_t id) {
+    return [id] { return clickIn(g_topWindow, id); };
+}
+// The field clicked and the line typed into it at once: the field's edit takes keys in a loop of its own.
+inline std::function<bool()> typedInto(uint32_t id, const std::string& line) {
+    return [id, line] {
+        if (!clickIn(g_topWindow, id)) return false;
+        census::typeLine(line);
+        return true;
+    };
+}
+
+// The steps are taken in whatever window is on top while one runs its own loop (a box among them);
+// without steps, boxes are answered.
+// After a miss every window still open is left by its Cancel (a window opened from another among them).
+inline bool cancelTop() {
+    for (uint32_t id : {uint32_t(kSettingsCancel), uint32_t(kEvCancel), uint32_t(kCityCancel),
+                        uint32_t(kBoxSecondButton), uint32_t(kBoxSingleButton)})
+        if (clickIn(g_topWindow, id)) return true;
+    return false;
+}
+inline void drive() {
+    static int sincePosted = 0;
+    if ((g_steps.empty() && !g_missed) || g_modalDepth == 0 || !g_topWindow) {
+        box_driver::driveBoxes();
+        return;
+    }
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    if (++sincePosted <= 50) return;
+    sincePosted = 0;
+    if (g_missed) {
+        cancelTop();
+        return;
+    }
+    const std::function<bool()> step = g_steps.front();
+    g_steps.erase(g_steps.begin());
+    if (!step()) {
+        g_missed = true;
+        g_steps.clear();
+        cancelTop();
+    }
+}
+
+} // namespace editor_census
+
+class EditorControlCensus : public census::ControlCensusBase {
+  protected:
+    void SetUp() override {
+        ControlCensusBase::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openKitMap());
+        ASSERT_TRUE(toggleMapEditorFromMenu());
+        ASSERT_TRUE(g_mapEditorMode);
+        g_engineHooks.idle = editor_census::drive;
+    }
+    void TearDown() override {
+        editor_census::g_steps.clear();
+        editor_census::g_clicked.clear();
+        editor_census::g_missed = false;
+        ControlCensusBase::TearDown();
+    }
+    // The scenario settings opened from the toolbar, these steps taken inside.
+    std::function<void()> inSettings(std::vector<std::function<bool()>> steps,
+                                     std::function<void()> first = nullptr) {
+        return [steps, first] {
+            if (first) first();
+            editor_census::g_missed = false;
+            editor_census::g_steps = steps;
+        };
+    }
+    static std::function<bool()> closedAnd(std::function<bool()> effect) {
+        return [effect] { return !editor_census::settings() && !editor_census::g_missed && effect(); };
+    }
+};
