@@ -427,8 +427,6 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
          {tap(kPaperOlder), tap(kBoxSingleButton), tap(kPaperNewer), tap(kBoxSingleButton), tap(kPaperClose)},
          [] { return said(384) && said(385) && !newspaperWindow() && findNewestNewsItem() != 0 && !g_gameState.unreadNews; },
          nullptr, [] { return newspaperWindow() != nullptr; }},
-        {"scenario end", nullptr, {}, nullptr,
-         "not yet pressed: a box the decided game brings before the result's window is not yet told apart"},
         {"arrival box", nullptr, {}, nullptr,
          "a record delivery's box names the train in its field and has no button: Enter alone answers it"},
     };
