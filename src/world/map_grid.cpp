@@ -15,6 +15,10 @@ int32_t g_mapWidth;
 int32_t g_mapHeight;
 MapCell* g_mapCells;
 MapCorner* g_mapCorners;
+// The railway sets and resets these (track_laying.cpp, bulldozing.cpp); the cells' track code reads
+// and adds to them.
+TrackOptions g_trackOptions = kStandingTrackOptions;
+int32_t g_bulldozeTotal;
 
 
 MapCorner* cornerAt(int32_t x, int32_t y) {

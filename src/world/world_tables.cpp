@@ -371,6 +371,13 @@ void CargoLoad::uncountAtStation(uint32_t loadId) {
     }
 }
 
+// A station belongs to its owner and to every company whose main network its group is.
+bool Station::isOwnedBy(const Station* station, uint32_t companyId) {
+    if (station->owner == companyId) return true;
+    const Company* company = getCompany(companyId);
+    return company && company->mainGroup == station->group;
+}
+
 namespace {
 template <typename T> T* selection(int32_t id, T* (*get)(uint32_t)) {
     return id > 0 ? get(static_cast<uint32_t>(id)) : nullptr;
