@@ -296,14 +296,6 @@ void recountPlayerTallies() {
     }
 }
 
-namespace {
-template <typename T> void resetRecordsForNewDate(RecordTable* table, void (*reset)(T*)) {
-    if (!table) return;
-    for (uint32_t id = table->firstId(); id != 0; id = table->nextId(id))
-        reset(reinterpret_cast<T*>(table->at(id)));
-}
-} // namespace
-
 void setGameDate(GameDate date, int32_t timeOfDay) {
     if (timeOfDay >= 0 && timeOfDay < 1440) {
         date.hour = static_cast<uint8_t>(timeOfDay / 60);
@@ -321,11 +313,7 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
     g_gameState.driftAccumulator = 0;
     // The frame step counts afresh from the next frame, and a host change is settled by the new date.
     if (g_worldLayerHooks.dateSet) g_worldLayerHooks.dateSet();
-    resetRecordsForNewDate<Company>(g_companyTable, [](Company* c) { Company::initDates(c); });
-    resetRecordsForNewDate(g_playerTable, Player::resetForNewDate);
-    resetRecordsForNewDate(g_trainTable, Train::startNewYearStatistics);
-    resetRecordsForNewDate(g_buildingTable, Building::resetForNewDate);
-    resetRecordsForNewDate(g_cityTable, City::resetForNewDate);
+    if (g_worldLayerHooks.recordsAtNewDate) g_worldLayerHooks.recordsAtNewDate();
     if (g_trackPieceTable) {
         for (uint32_t id = g_trackPieceTable->capacity; id-- > 1;)
             if (isLiveRecord(g_trackPieceTable, id)) {

@@ -10,6 +10,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "world/track_options.h"
+#include "world/world_layer_hooks.h"
 
 int32_t g_mapWidth;
 int32_t g_mapHeight;
@@ -242,7 +243,8 @@ int32_t MapCell::testRightOfWay(MapCell* cell, int32_t, uint32_t trainId, int32_
         }
         Train* occupant = getTrain(occupantId);
         if (r - 1 < 1 || occupant->priority > r - 1) return 1;
-        if (!testOnly) Train::setState(occupant, 1, 1, 1);
+        if (const auto setState = g_worldLayerHooks.setTrainState; !testOnly && setState)
+            setState(occupant, 1, 1, 1);
     }
     return 0;
 }
