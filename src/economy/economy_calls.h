@@ -32,3 +32,7 @@ void answerShareholderVote(const char* question, uint32_t ballot, uint32_t playe
 // paper opened on an item.
 uint32_t findOldestNewsItem(int32_t unreadOnly);
 void openNewspaper(uint32_t newsId);
+// A record taken out of its table (economy/economy_records.cpp): the company leaves the game, the
+// player retires.
+void deleteCompany(uint32_t id);
+void deletePlayer(uint32_t id);

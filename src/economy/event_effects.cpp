@@ -6,6 +6,7 @@
 // scenario's outcome with more than one seat, fire-once marks of events limited to the local company
 // or player) stays on this machine, outside the world hash.
 #include "economy/event_effects.h"
+#include "economy/economy_climate.h"
 
 #include "world/game_rules.h"
 #include "world/messages.h"

@@ -64,3 +64,11 @@ void resetLocalEventState();
 
 // Set while the main screen re-runs kind-6 events: they then apply no effects.
 extern bool g_suppressEventEffects;
+
+// Drops every event's heap parts and starts the local event state afresh: a world replacing the one in
+// memory.
+void clearEventTexts();
+// The corrections of particular scenario maps' events, run once after a world loads: each applies when
+// the game has one seat or the session's minimum version reaches its gate, and the world matches its
+// key (map size, roster, year, events present and some of their bytes).
+void applyScenarioCorrections();

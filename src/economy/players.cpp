@@ -330,6 +330,25 @@ int32_t Player::largestAllowedTrade(Player* player, int32_t slot, int32_t buying
     return int32_t(std::clamp<int64_t>(lot, kComputerLot, INT32_MAX / 1000 * 1000));
 }
 
+// After trades and price changes: every roster player's margin check, and the computer players'
+// investing when it is on, repeated while a pass sold, covered or traded (at most 100 passes).
+void runPlayerInvestmentPasses() {
+    static bool running = false;
+    if (running) return;
+    running = true;
+    bool again = true;
+    for (int pass = 0; again && pass < 100; ++pass) {
+        again = false;
+        for (int32_t n = 0; n < getPlayerCount(); ++n) {
+            Player* player = getRosterPlayer(n);
+            if (!player) continue;
+            again = Player::checkMarginCall(player) || again;
+            if (computerInvestmentOn() && !player->human) again = Player::aiInvest(player) || again;
+        }
+    }
+    running = false;
+}
+
 void Player::buyShares(Player* player, int32_t slot, int32_t count, int32_t allowMargin, int32_t force) {
     Company* company = companyInSlot(slot);
     if (!company || count <= 0) return;

@@ -59,3 +59,7 @@ struct ShareQuoteScope {
     ShareQuoteScope(const ShareQuoteScope&) = delete;
     ShareQuoteScope& operator=(const ShareQuoteScope&) = delete;
 };
+
+// After trades and price changes: each roster player's margin check and, when computer investing is
+// on, the computer players' investing, pass after pass while any traded.
+void runPlayerInvestmentPasses();

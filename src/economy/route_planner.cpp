@@ -13,6 +13,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/station_improvements.h"
 #include "economy/year_end.h"
 #include "world/messages.h"
 #include "world/tables/fixed_tables.h"

@@ -25,7 +25,6 @@
 #include <unordered_map>
 #include <vector>
 
-int32_t g_bulldozeTotal;
 int32_t g_bulkFillDepth;
 
 namespace {

@@ -1,4 +1,5 @@
 #include "railway/cargo_load.h"
+#include "railway/railway_calls.h"
 
 #include "world/records/railway.h"
 #include "world/world.h"

@@ -1,6 +1,7 @@
 // What a load earns where it is unloaded, and what becomes of it. Every product is cut to an integer
 // through the saturating conversion; the distance factor stays in floating point.
 #include "railway/delivery_payment.h"
+#include "railway/railway_calls.h"
 
 #include <algorithm>
 #include <cmath>

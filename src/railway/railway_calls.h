@@ -1,7 +1,7 @@
 // The railway's calls that the world below it makes (scenario start, load, teardown, rules and
 // messages), defined across src/railway; the record operations are declared with their records. The
 // world reaches them through WorldLayerHooks (world/world_layer_hooks.h), filled in
-// app/world_layer_hooks.cpp.
+// sim/world_layer_hooks.cpp.
 #pragma once
 #include <cstdint>
 
@@ -23,3 +23,10 @@ uint32_t nearestCity(int32_t x, int32_t y);
 // Id of the city claiming the cell (within its claim radius, else the nearest open district), boxes
 // ignored when any is set; 0 when none does.
 uint32_t nearestCityContaining(int32_t x, int32_t y, int32_t any = 0);
+// Built in src/railway (railway_records.cpp): a record taken out of its table with what it holds
+// elsewhere.
+void deleteStationRecord(uint32_t id);
+void deleteBuilding(uint32_t id);
+void deleteCity(uint32_t id);
+void deleteTrainCar(uint32_t id);
+void deleteCargoLoad(uint32_t id);

@@ -266,12 +266,6 @@ int32_t Station::nthDemandedCargoType(const Station* s, int32_t n) {
     return -1;
 }
 
-bool Station::isOwnedBy(const Station* station, uint32_t companyId) {
-    if (station->owner == companyId) return true;
-    const Company* company = getCompany(companyId);
-    return company && company->mainGroup == station->group;
-}
-
 int32_t Station::groupSize(const Station* station) {
     int32_t n = 0;
     for (uint32_t id = g_stationTable ? g_stationTable->firstId() : 0; id; id = g_stationTable->nextId(id))

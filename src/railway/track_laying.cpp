@@ -18,7 +18,6 @@
 #include <string>
 #include <unordered_map>
 
-TrackOptions g_trackOptions = kStandingTrackOptions;
 TrackLayingHooks g_trackLayingHooks;
 
 namespace {

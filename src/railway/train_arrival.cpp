@@ -1,6 +1,7 @@
 // A train at a station stop. The phases are halt reasons that the speed update runs as their restart
 // times come: 9 customs -> 2 unloaded and paid -> 6 consist rebuilt -> 3 loading / 4 waiting.
 #include "railway/train_arrival.h"
+#include "railway/railway_calls.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,6 +9,8 @@
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_climate.h"
+#include "economy/players.h"
 #include "economy/year_end_report.h"
 #include "world/net_session.h"
 #include "railway/railway_calls.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/command_table.h"
+#include "economy/station_improvements.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/net_session.h"

@@ -4,12 +4,15 @@
 #include "world/world_layer_hooks.h"
 
 #include "economy/economy_calls.h"
+#include "economy/event_effects.h"
 #include "railway/building.h"
 #include "railway/bulldozing.h"
 #include "railway/map_effects.h"
 #include "railway/railway_calls.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/world_records.h"
+#include "world/world_tables.h"
 
 constinit WorldLayerHooks g_worldLayerHooks{
     .findRoute = findRoute,
@@ -17,10 +20,19 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .countCellsPerTerritory = countCellsPerTerritory,
     .updateAllCities = updateAllCities,
     .deleteTrain = deleteTrain,
+    .setTrainState = Train::setState,
+    .deleteStation = deleteStationRecord,
+    .deleteBuilding = deleteBuilding,
+    .deleteCity = deleteCity,
+    .deleteCargoLoad = deleteCargoLoad,
     .clearMapEffects = clearMapEffects,
     .nearestCity = nearestCity,
     .checkSavedRailwayRecords = checkSavedRailwayRecords,
     .resetRailwayState = resetBulldozingState,
+    .loadTrainUnitImages = TrainUnit::loadImages,
+    .loadBuildingImages = Building::loadImages,
+    .validateTrainRoute = Train::validateRoute,
+    .rebuildStationCatchment = rebuildStationCatchment,
     .runEventsForTrigger = runEventsForTrigger,
     .createPlayer = createPlayer,
     .createCompany = createCompany,
@@ -28,6 +40,14 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .answerShareholderVote = answerShareholderVote,
     .findOldestNewsItem = findOldestNewsItem,
     .openNewspaper = openNewspaper,
+    .deleteCompany = deleteCompany,
+    .deletePlayer = deletePlayer,
+    .retirePlayer = Player::remove,
+    .initTerritoryAccess = Company::initTerritoryAccess,
+    .eventsReplaced = resetLocalEventState,
+    .applyScenarioCorrections = applyScenarioCorrections,
+    .pickManagerCandidate = Company::pickManagerCandidate,
+    .recordsAtNewDate = startRecordsAtNewDate,
     .dateSet =
         [] {
             g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 0;

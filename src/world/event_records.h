@@ -24,14 +24,13 @@ constexpr uint32_t kEventLayoutVersion = 9025;
 constexpr uint32_t kMaxEventConditionBytes = 5000;
 constexpr uint32_t kMaxEventMessageBytes = 5000;
 
+// Token ids run below the condition language's word count (economy/condition_language.h checks it).
+constexpr uint32_t kConditionWordLimit = 118;
+
 // The heap parts of the world's events, by event id (made empty on first use).
 EventTexts& eventTexts(uint32_t id);
-// Drops every event's heap parts: a world replacing the one in memory.
-void clearEventTexts();
+// Drops every event's heap parts: a world replacing the one in memory (the economy's clearEventTexts
+// also starts its local event state afresh).
+void dropAllEventTexts();
 // Drops one event's heap parts, so a later event given the same id starts empty.
 void dropEventTexts(uint32_t id);
-
-// The corrections of particular scenario maps' events, run once after a world loads: each applies when
-// the game has one seat or the session's minimum version reaches its gate, and the world matches its
-// key (map size, roster, year, events present and some of their bytes).
-void applyScenarioCorrections();

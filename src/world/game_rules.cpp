@@ -59,12 +59,6 @@ int32_t currentMonth() {
     return g_gameState.date.month;
 }
 
-void recomputeSharePrices() {
-    if (!g_companyTable) return;
-    for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
-        Company::sharePrice(getCompany(id), 0, 1);
-}
-
 } // namespace
 
 namespace {
@@ -108,13 +102,6 @@ int32_t getEffectPercentSum(int32_t effect, uint32_t companyId, uint32_t playerI
 double getPrimeRate(uint32_t companyId) {
     double r = getEffectPercentSum(32, companyId, 0, 0) * 0.01 + g_gameState.baseRate + 0.001;
     return std::trunc(r * 100.0) * 0.01;
-}
-
-void setInterestLevel(int32_t level) {
-    if (level == g_gameState.interestLevel) return;
-    g_gameState.interestLevel = level;
-    g_gameState.baseRate = static_cast<float>(0.09 - level * 0.01);
-    recomputeSharePrices();
 }
 
 int32_t getEraForYear() {
@@ -284,39 +271,6 @@ void rebuildStationGroups() {
     if (g_worldLayerHooks.runEventsForTrigger) g_worldLayerHooks.runEventsForTrigger(4);
 }
 
-void updateEconomyClimate() {
-    if (g_scenario.economyFrozen) return;
-    const int32_t now = currentYear() * 12 + currentMonth();
-    const int32_t last = g_gameState.economyYear * 12 + g_gameState.economyMonth;
-    if (now == last) return;
-    const int32_t m = now - last;
-    g_gameState.economyYear = g_gameState.date.year;
-    g_gameState.economyMonth = g_gameState.date.month;
-    const int32_t oldLevel = g_gameState.interestLevel;
-    g_gameState.driftAccumulator =
-        static_cast<int32_t>(std::trunc(g_gameState.driftAccumulator * 0.8)) + m * (oldLevel - 2);
-    double drift = randomRange(-5, 5) + 2 - g_gameState.driftAccumulator * 0.1 + g_gameState.drift;
-    int32_t d = static_cast<int32_t>(std::trunc(drift));
-    d = d < -5 ? -5 : (d > 5 ? 5 : d);
-    g_gameState.drift = d;
-    int32_t level = oldLevel;
-    if (std::abs(d) > randomRange(0, 10)) level += d < 1 ? -1 : 1;
-    level = level < 0 ? 0 : (level > 4 ? 4 : level);
-    if (level != oldLevel && !g_sandboxMode && !g_scenario.economyMessagesOff[0] &&
-        !g_scenario.economyMessagesOff[1]) {
-        const int32_t row = level + (level > oldLevel ? 5 : 0);
-        const int32_t title = row < 5 ? 1189 + 2 * row : 1202 + 2 * (row - 5);
-        const auto addNews = g_worldLayerHooks.addNewsItem;
-        if (getSeatCount() == 1 && !(g_options && g_options->economyNewsAlone) && addNews)
-            addNews(getText(title), getText(title + 1), -1);
-        // Otherwise the text goes to the status line and the message history, which arrive with the
-        // deferred messages.
-    }
-    g_gameState.interestLevel = level;
-    g_gameState.baseRate = static_cast<float>(0.09 - level * 0.01);
-    recomputeSharePrices();
-}
-
 uint32_t minutesOfDate(const GameDate& d) {
     return ((((uint32_t(d.year) * 12 + d.month) * 28 + d.day - 29) * 24 + d.hour) * 60) + d.minute;
 }
@@ -342,14 +296,6 @@ void recountPlayerTallies() {
     }
 }
 
-namespace {
-template <typename T> void resetRecordsForNewDate(RecordTable* table, void (*reset)(T*)) {
-    if (!table) return;
-    for (uint32_t id = table->firstId(); id != 0; id = table->nextId(id))
-        reset(reinterpret_cast<T*>(table->at(id)));
-}
-} // namespace
-
 void setGameDate(GameDate date, int32_t timeOfDay) {
     if (timeOfDay >= 0 && timeOfDay < 1440) {
         date.hour = static_cast<uint8_t>(timeOfDay / 60);
@@ -367,11 +313,7 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
     g_gameState.driftAccumulator = 0;
     // The frame step counts afresh from the next frame, and a host change is settled by the new date.
     if (g_worldLayerHooks.dateSet) g_worldLayerHooks.dateSet();
-    resetRecordsForNewDate<Company>(g_companyTable, [](Company* c) { Company::initDates(c); });
-    resetRecordsForNewDate(g_playerTable, Player::resetForNewDate);
-    resetRecordsForNewDate(g_trainTable, Train::startNewYearStatistics);
-    resetRecordsForNewDate(g_buildingTable, Building::resetForNewDate);
-    resetRecordsForNewDate(g_cityTable, City::resetForNewDate);
+    if (g_worldLayerHooks.recordsAtNewDate) g_worldLayerHooks.recordsAtNewDate();
     if (g_trackPieceTable) {
         for (uint32_t id = g_trackPieceTable->capacity; id-- > 1;)
             if (isLiveRecord(g_trackPieceTable, id)) {
@@ -384,51 +326,6 @@ void setGameDate(GameDate date, int32_t timeOfDay) {
     for (int32_t k = 0; k < kRegionRows; ++k)
         g_gameState.kindArrived[k] = date.year >= kBuildingKinds[k].firstYear ? 1 : 0;
     markStatusDisplays();
-}
-
-void applyStationImprovements(uint32_t stationId, uint32_t bits) {
-    if (!isLiveRecord(g_stationTable, stationId)) return;
-    Station* station = getStation(stationId);
-    uint32_t oldPrice = 0;
-    Building* building =
-        isLiveRecord(g_buildingTable, station->building) ? getBuilding(station->building) : nullptr;
-    if (bits & 6) {
-        const uint16_t size = station->size < kStationImprovementRows ? station->size : 0;
-        oldPrice = kStationImprovements[size].price;
-        Station::clearCatchment(stationId);
-        if (building) {
-            for (int32_t y = building->box[1]; y <= building->box[3]; ++y)
-                for (int32_t x = building->box[0]; x <= building->box[2]; ++x)
-                    if (MapCell* cell = cellAt(x, y))
-                        removeCellObject(cell, kCellObjectBuilding, station->building);
-            Building::releaseImages(building);
-            // A row from a file may be anything: the larger station row must still be a station row.
-            const int32_t grown = building->typeRow + (((bits & 4) && station->size == 0) ? 16 : 8);
-            if (grown < kStationRows) building->typeRow = static_cast<uint8_t>(grown);
-        }
-        station->size = (bits & 2) ? 1 : 2;
-        Station::rebuildCatchment(stationId);
-        if (building) {
-            Building::loadImages(building);
-            Building::resetCargoSlots(building);
-        }
-        Station::recomputeCargoSupplyDemand(station);
-    }
-    uint32_t total = 0;
-    for (int32_t k = 0; k < kStationImprovementRows; ++k)
-        if (bits & (1u << k))
-            total = static_cast<uint32_t>(std::trunc(
-                total + getEffectFactor(kEffectStationPrice, station->owner, 0, station->territory) *
-                            static_cast<double>(kStationImprovements[k].price)));
-    if (isLiveRecord(g_companyTable, station->owner)) {
-        Company* owner = getCompany(station->owner);
-        Company::moveCash(owner, kStationsItem, static_cast<double>(total) - oldPrice);
-        Company::bookIncome(owner, kOtherRevenueLine, -static_cast<double>(oldPrice));
-    }
-    if (building) building->value += total - oldPrice;
-    station->improvements |= bits;
-    // Every machine ORs the bits; the one whose station screen shows this station then reveals them.
-    if (g_worldScreenHooks.stationImproved) g_worldScreenHooks.stationImproved(stationId, bits);
 }
 
 namespace {
@@ -446,25 +343,6 @@ void restorePlacementCursor() {
     if (g_placementNesting <= 0) return;
     if (--g_placementNesting == 0) g_trackOptions = g_savedTrackOptions;
     releaseView();
-}
-
-// After trades and price changes: every roster player's margin check, and the computer players'
-// investing when it is on, repeated while a pass sold, covered or traded (at most 100 passes).
-void runPlayerInvestmentPasses() {
-    static bool running = false;
-    if (running) return;
-    running = true;
-    bool again = true;
-    for (int pass = 0; again && pass < 100; ++pass) {
-        again = false;
-        for (int32_t n = 0; n < getPlayerCount(); ++n) {
-            Player* player = getRosterPlayer(n);
-            if (!player) continue;
-            again = Player::checkMarginCall(player) || again;
-            if (computerInvestmentOn() && !player->human) again = Player::aiInvest(player) || again;
-        }
-    }
-    running = false;
 }
 
 void resetGameRulesState() {

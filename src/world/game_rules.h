@@ -1,5 +1,5 @@
-// Small rules many parts ask: availability by year and region, eras, effect factors, interest and
-// the economy's drift, station groups, setting the date, station improvements and placement save.
+// Small rules many parts ask: availability by year and region, eras, effect factors, the prime rate,
+// station groups, setting the date and placement save.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,7 +17,6 @@ void getEffectFactors(const int32_t* effects, int32_t count, uint32_t companyId,
                       uint32_t territoryId, float* factors);
 int32_t getEffectPercentSum(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
 double getPrimeRate(uint32_t companyId);
-void setInterestLevel(int32_t level);
 int32_t getEraForYear();
 int32_t remapCargoForDisplay(int32_t cargo);
 int32_t groupCargoKind(int32_t cargo);
@@ -32,7 +31,6 @@ void rebuildStationGroups();
 // After a change of track: the groups are numbered again, or, in a session of version 9007 or later
 // with 20 or more stations, only flagged for the clock's next pass.
 void renumberOrFlagStationGroups();
-void updateEconomyClimate();
 // What a new world's economy starts with (world files hold these fields as their distance from them).
 constexpr int32_t kStartingInterestLevel = 2;
 constexpr float kStartingBaseRate = 0.08f;
@@ -40,10 +38,8 @@ constexpr float kStartingGrowthFactor = 1.0f;
 void setGameDate(GameDate date, int32_t timeOfDay);
 // The scenario header's six player tallies and per-player status table, from the roster players.
 void recountPlayerTallies();
-void applyStationImprovements(uint32_t stationId, uint32_t bits);
 void cancelPendingPlacement();
 void restorePlacementCursor();
-void runPlayerInvestmentPasses();
 // One of the scenario's rule bytes: on when the scenario allows what it names.
 bool scenarioRule(int rule);
 

@@ -10,11 +10,16 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "world/track_options.h"
+#include "world/world_layer_hooks.h"
 
 int32_t g_mapWidth;
 int32_t g_mapHeight;
 MapCell* g_mapCells;
 MapCorner* g_mapCorners;
+// The railway sets and resets these (track_laying.cpp, bulldozing.cpp); the cells' track code reads
+// and adds to them.
+TrackOptions g_trackOptions = kStandingTrackOptions;
+int32_t g_bulldozeTotal;
 
 
 MapCorner* cornerAt(int32_t x, int32_t y) {
@@ -238,7 +243,8 @@ int32_t MapCell::testRightOfWay(MapCell* cell, int32_t, uint32_t trainId, int32_
         }
         Train* occupant = getTrain(occupantId);
         if (r - 1 < 1 || occupant->priority > r - 1) return 1;
-        if (!testOnly) Train::setState(occupant, 1, 1, 1);
+        if (const auto setState = g_worldLayerHooks.setTrainState; !testOnly && setState)
+            setState(occupant, 1, 1, 1);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
-// A train's side tables, kept by train id beside the train table. The railway keeps them
-// (railway/train.cpp); the world file and the world hash walk them in train-id order.
+// A train's side tables, kept by train id beside the train table. The railway fills them; the world file
+// and the world hash walk them in train-id order.
 #pragma once
 #include <cstdint>
 #include <map>

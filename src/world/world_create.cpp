@@ -213,17 +213,17 @@ void destroyWorldTables() {
     if (g_worldLayerHooks.clearMapEffects) g_worldLayerHooks.clearMapEffects();
     teardown(&g_trainUnitTable, nullptr);
     teardown(&g_eventTable, deleteEvent);
-    teardown(&g_buildingTable, deleteBuilding);
+    teardown(&g_buildingTable, g_worldLayerHooks.deleteBuilding);
     teardown(&g_buildingGroundCellTable, nullptr);
-    teardown(&g_cityTable, deleteCity);
+    teardown(&g_cityTable, g_worldLayerHooks.deleteCity);
     teardown(&g_territoryTable, deleteTerritory);
-    teardown(&g_companyTable, deleteCompany);
-    teardown(&g_stationTable, deleteStationRecord);
+    teardown(&g_companyTable, g_worldLayerHooks.deleteCompany);
+    teardown(&g_stationTable, g_worldLayerHooks.deleteStation);
     teardown(&g_stationLinkTable, nullptr);
     teardown(&g_mapEffectTable, deleteSmokePuff);
     teardown(&g_newsItemTable, deleteNewsItem);
-    teardown(&g_playerTable, deletePlayer);
-    teardown(&g_cargoLoadTable, deleteCargoLoad);
+    teardown(&g_playerTable, g_worldLayerHooks.deletePlayer);
+    teardown(&g_cargoLoadTable, g_worldLayerHooks.deleteCargoLoad);
     teardown(&g_trackReservationTable, deleteTrackReservation);
     teardown(&g_trackPieceTable, deleteTrackPiece);
     teardown(&g_cellObjectTable, nullptr);
@@ -275,7 +275,7 @@ void seatRosterFromSetup() {
         std::memset(player->cleared1332, 0, sizeof player->cleared1332); // the four per-player counters
         const uint8_t* slot = n < int32_t(std::size(g_gameSetup.slots)) ? g_gameSetup.slots[n] : nullptr;
         if (!slot || !(slot[3] & kSlotInUse)) {
-            Player::remove(player);
+            if (g_worldLayerHooks.retirePlayer) g_worldLayerHooks.retirePlayer(player);
             continue;
         }
         const uint8_t seat = slot[1];
@@ -317,8 +317,9 @@ void setUpScenarioRoster() {
     const auto createCompany = g_worldLayerHooks.createCompany;
     if (g_gameState.v14482 != 0 && g_currentCompanyId <= 0 && g_localPlayerId > 0 && createCompany)
         createCompany(g_localPlayerId, 0, getText(29), 500000);
-    for (int32_t n = 0; n < getCompanyCount(); ++n)
-        if (Company* company = getRosterCompany(n)) Company::initTerritoryAccess(company);
+    if (const auto initAccess = g_worldLayerHooks.initTerritoryAccess)
+        for (int32_t n = 0; n < getCompanyCount(); ++n)
+            if (Company* company = getRosterCompany(n)) initAccess(company);
     if (g_territoryTable)
         for (uint32_t id = g_territoryTable->firstId(); id != 0; id = g_territoryTable->nextId(id)) {
             Territory* territory = getTerritory(id);

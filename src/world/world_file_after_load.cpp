@@ -102,7 +102,7 @@ void setTerritoriesFromCells() {
         if (g_buildingTable->isFree(id)) continue;
         Building* b = getBuilding(id);
         b->sound = 0;
-        Building::loadImages(b);
+        if (g_worldLayerHooks.loadBuildingImages) g_worldLayerHooks.loadBuildingImages(b);
         if (b->station && isLiveRecord(g_stationTable, b->station)) {
             b->territory = int8_t(getStation(b->station)->territory);
         } else {
@@ -207,14 +207,18 @@ void commitWorld(StagedWorld& s) {
     // Effects belong to the map view's own layer: any a file carries, with their cell objects, go.
     for (uint32_t id = g_mapEffectTable->capacity; id-- > 1;)
         deleteSmokePuff(id);
-    for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
-        if (!g_trainUnitTable->isFree(id)) TrainCar::loadImages(getTrainCar(id));
+    const WorldLayerHooks& h = g_worldLayerHooks;
+    if (h.loadTrainUnitImages)
+        for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
+            if (!g_trainUnitTable->isFree(id)) h.loadTrainUnitImages(getTrainCar(id));
     adoptTrainArrays(s);
-    clearEventTexts();
+    dropAllEventTexts();
+    if (h.eventsReplaced) h.eventsReplaced();
     for (auto& [event, texts] : s.events)
         if (const uint16_t id = g_eventTable->add(&event)) eventTexts(id) = std::move(texts);
-    for (uint16_t id : s.routesToValidate)
-        Train::validateRoute(getTrain(id));
+    if (h.validateTrainRoute)
+        for (uint16_t id : s.routesToValidate)
+            h.validateTrainRoute(getTrain(id));
     setTerritoriesFromCells();
 
     // The view builds its pictures of the cells after the load (WorldFileHooks::loaded); the decoration
@@ -237,12 +241,10 @@ void commitWorld(StagedWorld& s) {
         const std::vector<TrainRouteStop>& stops = trainStops(getTrain(first));
         if (!stops.empty()) std::memcpy(gs.defaultStop, stops.data(), sizeof gs.defaultStop);
     }
-    applyScenarioCorrections();
-    if (s.version < 9028)
-        for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
-            Station::clearCatchment(id);
-            Station::rebuildCatchment(id);
-        }
+    if (h.applyScenarioCorrections) h.applyScenarioCorrections();
+    if (s.version < 9028 && h.rebuildStationCatchment)
+        for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
+            h.rebuildStationCatchment(id);
     setFirstEngineYear();
     for (CargoSettingSlot& slot : g_scenario.cargoSlots) {
         slot.byte17 = kNoCargoChoice;

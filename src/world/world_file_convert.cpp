@@ -9,6 +9,7 @@
 #include "world/records/economy.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_file_parts.h"
+#include "world/world_layer_hooks.h"
 
 namespace worldfile {
 
@@ -197,11 +198,12 @@ constexpr size_t kCityStyleByte = 17;
 constexpr uint32_t kStationSizeValue[3] = {50000, 100000, 200000};
 
 void applyOlderFixUps(uint32_t version) {
-    if (version < 9014)
+    const auto pickManager = g_worldLayerHooks.pickManagerCandidate;
+    if (version < 9014 && pickManager)
         for (int32_t n = 0; n < getCompanyCount(); ++n)
             if (Company* c = getRosterCompany(n)) {
-                c->managerCandidates[0] = Company::pickManagerCandidate(c, -1);
-                c->managerCandidates[1] = Company::pickManagerCandidate(c, -1);
+                c->managerCandidates[0] = pickManager(c, -1);
+                c->managerCandidates[1] = pickManager(c, -1);
             }
     if (version < 9015)
         for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {

@@ -7,7 +7,12 @@
 #pragma once
 #include <cstdint>
 
+struct Building;
+struct Company;
+struct Player;
 struct RecordTable;
+struct Train;
+struct TrainUnit;
 
 struct WorldLayerHooks {
     // The railway.
@@ -18,6 +23,14 @@ struct WorldLayerHooks {
     void (*countCellsPerTerritory)() = nullptr;
     void (*updateAllCities)(int32_t flag) = nullptr;
     void (*deleteTrain)(uint32_t trainId) = nullptr;
+    // A train's run state, halt detail and reason (Train::setState): the right of way halts the holder
+    // of a slot that a train of higher priority takes.
+    void (*setTrainState)(Train* train, int32_t state, int32_t detail, int32_t reason) = nullptr;
+    // A record taken out of its table with what it holds elsewhere (cells, links, loads, pictures).
+    void (*deleteStation)(uint32_t id) = nullptr;
+    void (*deleteBuilding)(uint32_t id) = nullptr;
+    void (*deleteCity)(uint32_t id) = nullptr;
+    void (*deleteCargoLoad)(uint32_t id) = nullptr;
     void (*clearMapEffects)() = nullptr;
     // Id of the ordinary city nearest the cell; 0 when there is none.
     uint32_t (*nearestCity)(int32_t x, int32_t y) = nullptr;
@@ -27,6 +40,12 @@ struct WorldLayerHooks {
                                             const RecordTable& groundCells) = nullptr;
     // Back to the state before any world: the bulldozer's.
     void (*resetRailwayState)() = nullptr;
+    // A world just read: a unit's and a building's pictures, a train's route checked against the
+    // stations it names, a station's catchment built afresh (files older than the catchment rule).
+    void (*loadTrainUnitImages)(TrainUnit* unit) = nullptr;
+    void (*loadBuildingImages)(Building* building) = nullptr;
+    void (*validateTrainRoute)(Train* train) = nullptr;
+    void (*rebuildStationCatchment)(uint32_t stationId) = nullptr;
 
     // The economy.
     // Scenario events at their triggers.
@@ -39,6 +58,22 @@ struct WorldLayerHooks {
                                   uint32_t proposer) = nullptr;
     uint32_t (*findOldestNewsItem)(int32_t unreadOnly) = nullptr;
     void (*openNewspaper)(uint32_t newsId) = nullptr;
+    // A company leaving the game and a player retiring as the record goes.
+    void (*deleteCompany)(uint32_t id) = nullptr;
+    void (*deletePlayer)(uint32_t id) = nullptr;
+    // A game's start: a player whose seat is not in use retires; every company's territory rights start.
+    void (*retirePlayer)(Player* player) = nullptr;
+    void (*initTerritoryAccess)(Company* company) = nullptr;
+    // A world just read: the events' local state starts afresh as its events replace those in memory;
+    // the corrections of particular scenario maps' events; a manager candidate for a company of an
+    // older file (start -1: a random start; -1 when none suits).
+    void (*eventsReplaced)() = nullptr;
+    void (*applyScenarioCorrections)() = nullptr;
+    int32_t (*pickManagerCandidate)(Company* company, int32_t start) = nullptr;
+
+    // The records' own steps, which the railway and the economy take (sim/world_records.cpp).
+    // Every company, player, train, building and city starts afresh at a date just set.
+    void (*recordsAtNewDate)() = nullptr;
 
     // The clock and the command pipeline.
     // A new date: the frame's pacing and the clock's timings count afresh, a host change is settled.

@@ -139,23 +139,18 @@ HeldCommandMessage* getNthHeldCommandMessage(int32_t n);
 DelayedNetMessage* getNthDelayedNetMessage(int32_t n);
 
 // Deletes: the record's teardown, then its slot is freed. Those that "must be live" ignore a dead id
-// too, since a stale id from a file must not free a slot twice.
+// too, since a stale id from a file must not free a slot twice. The railway's and the economy's records
+// that hold more than their slot are deleted by their layers (railway/railway_calls.h,
+// economy/economy_calls.h).
 void deleteTrackPiece(uint32_t id);
 void deleteEvent(uint32_t id);
 void deleteTrackReservation(uint32_t id);
-void deleteCargoLoad(uint32_t id);
-void deleteStationRecord(uint32_t id);
-void deleteBuilding(uint32_t id);
-void deleteCity(uint32_t id);
 void deleteTerritory(uint32_t id);
 void deleteCompanyProposal(uint32_t id);
 void deleteShareholderVote(uint32_t id);
 void deleteSmokePuff(uint32_t id);
 void deleteNewsItem(uint32_t id);
 void deleteBuildingGroundCell(uint32_t id);
-void deleteCompany(uint32_t id);
-void deletePlayer(uint32_t id);
-void deleteTrainCar(uint32_t id);
 void deleteLocalCommandEntry(uint32_t id);
 void deleteOutgoingCommandEntry(uint32_t id);
 void deleteHeldCommandMessage(uint32_t id);

@@ -4,6 +4,7 @@
 
 #include "app/game_files.h"
 #include "economy/players.h"
+#include "economy/economy_calls.h"
 #include "economy/shareholder_vote.h"
 #include "game/economy/economy_fixture.h"
 #include "sim/command_table.h"

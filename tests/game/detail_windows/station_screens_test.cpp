@@ -8,6 +8,7 @@
 #include "game/screens/main_screen_fixture.h"
 #include "engine/bitmap.h"
 #include "platform/input_script.h"
+#include "economy/station_improvements.h"
 #include "railway/building_types.h"
 #include "world/core_commands.h"
 #include "ui/control_commands.h"

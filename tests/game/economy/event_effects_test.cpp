@@ -5,6 +5,7 @@
 #include "world/world_create.h"
 #include "economy/condition_language.h"
 #include "economy/event_effects.h"
+#include "economy/economy_climate.h"
 #include "economy_fixture.h"
 #include "economy/economy_calls.h"
 #include "world/message_windows.h"

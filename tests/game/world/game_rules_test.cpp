@@ -1,3 +1,5 @@
+#include "economy/economy_climate.h"
+#include "economy/station_improvements.h"
 #include "railway/track_laying.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"

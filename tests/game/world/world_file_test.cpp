@@ -1,4 +1,5 @@
 #include "sim/commands.h"
+#include "economy/event_effects.h"
 #include "app/game_main.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
