@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libx11-dev x11-apps
     python3  # test scripts read shots and check the docs
+    imagemagick  # the network set-up run blanks the rows that differ run to run before hashing its shots
     ccache  # optional: -DCMAKE_CXX_COMPILER_LAUNCHER=ccache lets several checkouts share objects
 )
 
