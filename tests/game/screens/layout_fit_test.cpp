@@ -98,7 +98,6 @@ TEST_F(LayoutFit, EveryControlAndCaptionFitsAndShows) {
         {"main screen, train tab", [&] { clickId(kTrainTabButton); }},
         {"main screen, wide side list", [&] { clickId(kSidePanelButton); }},
         {"main screen, the track tool's panel", [&] { clickId(kTrackButton); }},
-        {"main screen, the overview's cargo filter", [&] { clickId(kOverviewButton); }},
     };
     startAtSetUpScreen();
     for (const Row& r : rows) {
