@@ -322,6 +322,17 @@ void toggleCargoFilter(int32_t index) {
     redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
 }
 
+void setAllCargoFilter(bool shown) {
+    const int32_t year = g_gameState.date.year;
+    for (int32_t c = 0; c < kCargoTypeRows; ++c) {
+        const bool on = shown && int32_t(kCargoTypes[c].firstYear) <= year;
+        g_cargoFilter[c] = uint8_t((g_cargoFilter[c] & ~1u) | (on ? 1u : 0u));
+    }
+    refreshCargoFilterButtons();
+    playPanelSound("resou61m.raw");
+    redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
+}
+
 void highlightCargo(uint32_t control, bool on) {
     // A row's picture, name and toggle stand 100 ids apart, counting from 3701.
     if (control < kCargoPictureBase || control >= kCargoPictureBase + 400) return;
@@ -590,6 +601,10 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
         break;
     case 11:
         if (n >= 3611 && n <= 3615) return chooseOption(0, n - 3611, true, "radio61m.raw"), false;
+        if (n == kCargoFilterAll || n == kCargoFilterNone) {
+            if (type == EV_CONTROL_RELEASED) setAllCargoFilter(n == kCargoFilterAll);
+            return false;
+        }
         for (uint32_t base : {kCargoPictureBase, kCargoToggleBase})
             if (n >= int32_t(base) && n < int32_t(base) + kCargoTypeRows) {
                 if (type == EV_CONTROL_RELEASED) toggleCargoFilter(n - int32_t(base));

@@ -74,6 +74,10 @@ constexpr int32_t kMaxPanelTerritories = 31;
 std::vector<int32_t> offeredCargoFilter();
 void fillCargoFilter();
 void toggleCargoFilter(int32_t index);
+// The filter's all and none buttons: every cargo shown, or none; a cargo whose first year is still to
+// come is never shown.
+void setAllCargoFilter(bool shown);
+constexpr int32_t kCargoFilterAll = 3603, kCargoFilterNone = 3604;
 void refreshCargoFilterButtons();
 void highlightCargo(uint32_t control, bool on);
 uint8_t overviewCargoFlags(int32_t cargo);

@@ -416,7 +416,7 @@ uint32_t toolbarRelease(UiEvent* e) {
         if (view) view->zoomBy(e->p1 == kZoomMinusButton ? -1 : 1);
         updateScreen();
         return 0;
-    case 220: {
+    case kListScreenButton: {
         const int32_t modes[4] = {6, 7, 9, 8};
         setScreenMode(modes[g_listPanelTab]);
         return 0;

@@ -40,6 +40,8 @@ constexpr int16_t kListX = 520, kListY = 542, kWideListX = 280;
 
 constexpr CatalogControl kPanelControls[] = {
     // The side list.
+    // The list screen of the tab shown, on the tabs' row before them.
+    {kButtonControl, kListScreenButton, 0, 0, kListX - 62, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "LIST", kTab},
     {kButtonControl, kStationTabButton, 0, 0, kListX, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "STN", kTab},
     {kButtonControl, kTrainTabButton, 0, 0, kListX + 60, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "TRN", kTab},
     {kButtonControl, kCompanyTabButton, 0, 0, kListX + 120, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "CO", kTab},

@@ -187,6 +187,9 @@ Panel overviewPanel() {
     const char* const kModes[5] = {"Cargo", "Stations", "Grades", "Overlay", "Company"};
     for (int16_t m = 0; m < 5; ++m)
         p.button(uint16_t(3611 + m), int16_t(10 + 88 * m), 30, 84, 24, kModes[m]);
+    // The cargo filter's all and none, in mode 0 only (group 3606) beside the panel's caption.
+    p.button(3603, 250, 4, 80, 22, "All", 3606);
+    p.button(3604, 336, 4, 80, 22, "None", 3606);
     // The company list answers in mode 4 only (group 3610).
     p.listBox(3605, 10, 64, 230, 150);
     p.controls.back().group = 3610;

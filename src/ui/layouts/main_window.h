@@ -26,6 +26,7 @@ enum MainWindowControl : uint16_t {
     kTurnMinusButton = 217, // and back
     kZoomMinusButton = 218,
     kZoomPlusButton = 219,
+    kListScreenButton = 220, // the list screen of the side list's tab
     kOverviewButton = 221,
     kSidePanelButton = 222, // shows or hides the side panel; bit 2 while no build panel is shown
     // Groups whose enable bits follow whether the map may be edited.
