@@ -54,8 +54,6 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         // turn and zoom buttons, the speed slider.
         {"side list", kCompanyTabButton, nullptr, [] { return g_listPanelTab == kCompanyTab; }},
         {"side list", kPlayerTabButton, nullptr, [] { return g_listPanelTab == kPlayerTab; }},
-        {"toolbar", 220, nullptr, nullptr, nullptr, nullptr,
-         "the kit's toolbar lays out no button 220 (the side list tab's list screen)"},
         {"main screen", kSidePanelButton,
          [&] {
              screen(kMainMapScreen);
