@@ -359,10 +359,10 @@ inline void drive() {
     }
     plat::advanceFakeTime(10);
     keepUiAlive();
-    // The window still busy with the last step (its events not all taken: a line being typed, a page
+    // The window still busy with the last step, its events not all taken (a line being typed, a page
     // being built while its click's release waits): the next step waits for it, as a player would.
     static int busy = 0;
-    if ((inputEventCount() > 0 || g_refreshSuspended > 0) && ++busy < 5000) {
+    if (inputEventCount() > 0 && ++busy < 1000) {
         sincePosted = 0;
         return;
     }
