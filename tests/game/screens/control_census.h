@@ -359,6 +359,14 @@ inline void drive() {
     }
     plat::advanceFakeTime(10);
     keepUiAlive();
+    // The window still busy with the last step, its events not all taken (a line being typed, a page
+    // being built while its click's release waits): the next step waits for it, as a player would.
+    static int busy = 0;
+    if (inputEventCount() > 0 && ++busy < 1000) {
+        sincePosted = 0;
+        return;
+    }
+    busy = 0;
     if (++sincePosted <= 50) return;
     sincePosted = 0;
     if (g_missed) {

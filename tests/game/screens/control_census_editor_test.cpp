@@ -80,6 +80,19 @@ std::function<bool()> sliderStep(uint32_t id, double along) {
         return true;
     };
 }
+// A slider nudged one place by its arrow (the right one, the left at the right end): a click on its
+// trough moves it by its page less one, and a slider's page is a single place.
+std::function<bool()> nudged(uint32_t id) {
+    return [=] {
+        auto* bar = dynamic_cast<ScrollBarControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr);
+        if (!bar || !bar->isShown()) return false;
+        const ButtonControl* arrow = bar->arrows[bar->position < bar->range - 1 ? 1 : 0];
+        if (!arrow || !arrow->isShown() || !arrow->isActive()) return false;
+        postClick(arrow->screenX() + arrow->rec.width / 2, arrow->screenY() + arrow->rec.height / 2);
+        g_clicked.insert(id);
+        return true;
+    };
+}
 // A field's text rubbed out and the line typed in its place; no more keys than that, as the input
 // queue holds only so many events and the field's edit takes them all at once.
 std::function<bool()> retyped(uint32_t id, const std::string& line) {
@@ -150,7 +163,7 @@ std::function<bool()> effectSlider() {
     return [] {
         for (uint32_t id = kEvEffectSliderBase; id < uint32_t(kEvEffectSliderBase) + 350; ++id)
             if (const Control* c = g_topWindow ? g_topWindow->findControl(id) : nullptr; c && c->isShown())
-                return sliderStep(id, 0.8)();
+                return nudged(id)();
         return false;
     };
 }
@@ -176,18 +189,12 @@ Territory& territory() {
 // into, so not yet counted.
 constexpr const char* kUnseen = "the click lands, but the census saw no change: not yet looked into";
 const std::vector<std::pair<std::string, const char*>> kNotYet = {
-    {"players: cash", kUnseen},       {"prices: base", kUnseen},         {"prices: growth", kUnseen},
-    {"kinds: list", kUnseen},         {"kinds: enabled", kUnseen},       {"rewards: target", kUnseen},
-    {"cargo: mode one", kUnseen},     {"cargo: mode zero", kUnseen},     {"cargo: first cargo", kUnseen},
-    {"cargo: factor", kUnseen},       {"cargo: second cargo", kUnseen},  {"rewards: name", kUnseen},
-    {"rewards: year", kUnseen},       {"event: clear effects", kUnseen}, {"event: list name", kUnseen},
-    {"event: OK", kUnseen},           {"event: cancel", kUnseen},        {"event: trigger", kUnseen},
     {"city: name", kUnseen},          {"city: kind", kUnseen},           {"city: size", kUnseen},
     {"city: choice", kUnseen},        {"city: style", kUnseen},          {"city: pages", kUnseen},
     {"city: weight slider", kUnseen}, {"city: weight list", kUnseen},    {"city: all 0%", kUnseen},
     {"city: all 100%", kUnseen},      {"city: copy", kUnseen},           {"city: OK", kUnseen},
-    {"city: cancel", kUnseen},        {"event: effect slider", kUnseen}, {"territory: name", kUnseen},
-    {"territory: percent", kUnseen},  {"territory: amount", kUnseen},    {"territory: group", kUnseen},
+    {"city: cancel", kUnseen},        {"territory: name", kUnseen},      {"territory: percent", kUnseen},
+    {"territory: amount", kUnseen},   {"territory: group", kUnseen},
 };
 
 class EditorWindowsCensus : public EditorControlCensus {
@@ -215,9 +222,9 @@ class EditorWindowsCensus : public EditorControlCensus {
         return settings(where, Steps{page(p)} + before + Steps{remember(value), clickStep(id)},
                         [value] { return value() != g_before; });
     }
-    // A slider clicked at four fifths of its trough.
+    // A slider nudged by its arrow.
     Case slides(const char* where, int32_t p, uint32_t id, Value value) {
-        return settings(where, {page(p), remember(value), sliderStep(id, 0.8)},
+        return settings(where, {page(p), remember(value), nudged(id)},
                         [value] { return value() != g_before; });
     }
     // A radio box clicked after another of its group: the value it stands for set.
@@ -425,7 +432,7 @@ TEST_F(EditorWindowsCensus, TheScenarioPages) {
                               {33699, offsetof(ScenarioBlock, cargoSet)}})
         pages.push_back(changes("switch", 10, uint32_t(id), blockByte(offset)));
     // The cargo settings: each slot's two modes, its first cargo and factor in mode 1, its second cargo
-    // in mode 0.
+    // in mode 0; a cargo is chosen by a second click on its row, as every list's row is.
     for (int32_t r = 0; r < 4; ++r) {
         const uint32_t one = uint32_t(33605 + r), zero = uint32_t(33617 + r);
         pages.push_back(settings("cargo: mode one", {page(11), clickStep(zero), clickStep(one)},
@@ -433,16 +440,16 @@ TEST_F(EditorWindowsCensus, TheScenarioPages) {
         pages.push_back(settings("cargo: mode zero", {page(11), clickStep(one), clickStep(zero)},
                                  [=] { return slot(r).mode == 0 && slot(r).secondCargo != kNoCargoChoice; }));
         pages.push_back(settings("cargo: first cargo",
-                                 {page(11), clickStep(one), nthRowStep(uint32_t(33650 + r), 2)},
+                                 {page(11), clickStep(one), nthRowStep(uint32_t(33650 + r), 2, true)},
                                  [=] { return slot(r).firstCargo != kNoCargoChoice; }));
         pages.push_back(settings(
             "cargo: factor",
-            {page(11), clickStep(one), nthRowStep(uint32_t(33650 + r), 2), retyped(uint32_t(33629 + r), "3")},
+            {page(11), clickStep(one), nthRowStep(uint32_t(33650 + r), 2, true), retyped(uint32_t(33629 + r), "3")},
             [=] { return slot(r).factor == 3.0f; }));
         pages.push_back(settings(
             "cargo: second cargo",
             {page(11), clickStep(zero), remember([=] { return int32_t(slot(r).secondCargo); }),
-             nthRowStep(uint32_t(33670 + r), 1)},
+             nthRowStep(uint32_t(33670 + r), 1, true)},
             [=] { return slot(r).secondCargo != g_before && slot(r).secondCargo != kNoCargoChoice; }));
     }
     for (int32_t i = 0; i < 4; ++i) {
