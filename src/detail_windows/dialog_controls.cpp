@@ -67,7 +67,8 @@ ScrollBarControl* addDialogSlider(Window* w, uint16_t id, int32_t x, int32_t y, 
     ScrollBarRecord s;
     place(s.common, id, kScrollBarControl, x, y, 0, 0);
     s.common.imageSetName = "horsb_2.imb";
-    s.range = positions, s.page = 1, s.horizontal = 1, s.insetX = 4, s.insetY = 6;
+    // Page 0: a click in the trough puts the thumb there; page 1 would move it by nothing.
+    s.range = positions, s.page = 0, s.horizontal = 1, s.insetX = 4, s.insetY = 6;
     auto* bar = new ScrollBarControl(&s);
     w->addControl(bar);
     return bar;

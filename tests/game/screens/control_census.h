@@ -2,6 +2,12 @@
 // The control census's shared fixture: a control pressed and released with the pointer at its centre
 // through the platform's messages, the window manager and the screen's handler, and the effect checked.
 #include "detail_windows/company_book.h"
+#include "detail_windows/build_buy.h"
+#include "detail_windows/high_scores.h"
+#include "detail_windows/train_buy.h"
+#include "detail_windows/train_row.h"
+#include "screens/newspaper.h"
+#include "ui/layouts/paper.h"
 #include "detail_windows/company_list.h"
 #include "detail_windows/player_detail.h"
 #include "detail_windows/player_edit_dialog.h"
@@ -412,3 +418,218 @@ class EditorControlCensus : public census::ControlCensusBase {
         return [effect] { return !editor_census::settings() && !editor_census::g_missed && effect(); };
     }
 };
+
+namespace census {
+
+// The in-game boxes' step driver: clicks taken one at a time inside the window on top, each box met
+// on the way recorded.
+namespace boxes_census {
+
+// A step posts one click (or a click and a typed line) in the window on top; false: nothing to click.
+using Step = std::function<bool()>;
+inline std::vector<Step> g_steps;
+inline std::function<bool()> g_ready; // the steps wait until the window they are for is on top
+inline bool g_missed = false;
+inline std::set<uint32_t> g_clicked;
+inline int g_idle = 0;
+
+inline bool clickIn(Window* w, uint32_t id) {
+    Control* c = w ? w->findControl(id) : nullptr;
+    if (!c || !c->isShown() || !c->isActive()) return false;
+    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    g_clicked.insert(id);
+    return true;
+}
+inline Step tap(uint32_t id) {
+    return [id] { return clickIn(g_topWindow, id); };
+}
+// A row of a list in the window on top; a second click on it within 700 ms (the next step) activates it.
+inline Step clickRow(uint32_t list, std::function<int32_t()> row) {
+    return [list, row] {
+        const auto* l = g_topWindow ? dynamic_cast<const ListBoxControl*>(g_topWindow->findControl(list)) : nullptr;
+        const int32_t r = row();
+        if (!l || !l->isShown() || r < 0 || l->rowCount() <= r) return false;
+        const auto [x, y] = listRowCentre(*l, r);
+        postClick(x, y);
+        g_clicked.insert(list);
+        return true;
+    };
+}
+inline Step clickRow(uint32_t list, int32_t row) {
+    return clickRow(list, [row] { return row; });
+}
+// The field clicked and the line typed into it at once: the field's edit takes keys in a loop of its own.
+inline Step typed(uint32_t field, const std::string& line) {
+    return [field, line] {
+        if (!clickIn(g_topWindow, field)) return false;
+        typeLine(line);
+        return true;
+    };
+}
+// Something noted or checked between two clicks.
+inline Step note(std::function<bool()> f) {
+    return [f] {
+        g_idle = 50; // no click posted: the next step follows at once
+        return f();
+    };
+}
+
+// Whatever window is still up once the steps are done (or one missed) is left as a player leaves it.
+inline void leaveTop() {
+    Window* w = g_topWindow;
+    if (w && w == openMessageBox() && w->findControl(kBoxEditField)) return pressKey(plat::VK_RETURN);
+    for (uint32_t id : {uint32_t(kBoxSingleButton), uint32_t(kBoxSecondButton), uint32_t(kBuyCancel), uint32_t(kBuildBuyCancel),
+                        uint32_t(kPaperClose), uint32_t(kWinLoseDone)})
+        if (clickIn(w, id)) return;
+    pressKey(plat::VK_ESCAPE);
+}
+
+inline void drive() {
+    plat::advanceFakeTime(10);
+    keepUiAlive();
+    static const Window* boxSeen = nullptr;
+    if (Window* box = openMessageBox(); box && box != boxSeen) {
+        boxSeen = box;
+        const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
+        g_boxTexts.push_back(text ? text->text : "");
+    }
+    if (g_modalDepth == 0 || !g_topWindow) {
+        g_idle = 0;
+        return;
+    }
+    if (++g_idle <= 50) return;
+    g_idle = 0;
+    if (g_steps.empty() || (g_ready && !g_ready())) return leaveTop();
+    const Step step = g_steps.front();
+    g_steps.erase(g_steps.begin());
+    if (!step()) {
+        g_missed = true;
+        g_steps.clear();
+        leaveTop();
+    }
+}
+
+} // namespace boxes_census
+
+class BoxesControlCensus : public ControlCensus {
+  protected:
+    struct BoxCase {
+        const char* where;
+        std::function<void()> bring;       // opens the window as a player opens it
+        std::vector<boxes_census::Step> steps; // taken inside it
+        std::function<bool()> effect;
+        const char* exempt = nullptr;      // reached only by a key or by code: why
+        std::function<bool()> ready{};     // the window the steps are for is on top
+    };
+    void SetUp() override {
+        ControlCensus::SetUp();
+        g_engineHooks.idle = boxes_census::drive;
+    }
+    void TearDown() override {
+        boxes_census::g_steps.clear();
+        boxes_census::g_ready = nullptr;
+        boxes_census::g_clicked.clear();
+        ControlCensus::TearDown();
+    }
+    int runBoxes(const std::vector<BoxCase>& cases) {
+        using namespace boxes_census;
+        int run = 0;
+        for (const BoxCase& c : cases) {
+            if (c.exempt) {
+                std::printf("control census (in-game boxes): exempt: %s: %s\n", c.where, c.exempt);
+                continue;
+            }
+            SCOPED_TRACE(c.where);
+            g_boxTexts.clear();
+            g_missed = false;
+            g_steps = c.steps;
+            g_ready = c.ready;
+            g_idle = 0;
+            c.bring();
+            pass(6);
+            g_ready = nullptr;
+            EXPECT_FALSE(g_missed) << "a click in the window reached nothing";
+            EXPECT_TRUE(g_steps.empty()) << g_steps.size() << " clicks never made";
+            g_steps.clear();
+            EXPECT_TRUE(c.effect()) << "the clicks did nothing";
+            ++run;
+        }
+        return run;
+    }
+    // The company book's link: each tab and its pages turned by their buttons until the link is there.
+    std::function<void()> bookLink(uint32_t link) {
+        return [this, link] {
+            screen(kCompanyDetailScreen);
+            auto shown = [link] {
+                const Control* c = findControlInAnyWindow(link);
+                return c && c->isShown();
+            };
+            for (int32_t tab = 0; tab < kBookTabs && !shown(); ++tab) {
+                press(kBookFirstTab + uint32_t(tab));
+                for (int page = 0; page < 6 && !shown(); ++page) {
+                    const int32_t before = g_companyBook.page;
+                    if (!press(kBookNextPages) || g_companyBook.page == before) break;
+                }
+            }
+            ASSERT_TRUE(shown()) << "no page of the book shows link " << link;
+            EXPECT_TRUE(press(link));
+        };
+    }
+    // The game at its fastest, as the player's keys set it, run by the main loop's clock until the
+    // condition holds (and the windows it brought are gone).
+    static void runClock(const std::function<bool()>& until) {
+        for (int i = 0; i < 10; ++i)
+            pressKey(plat::VK_ADD);
+        pass(12);
+        bool met = false;
+        for (int i = 0; i < 400 && !(met && g_modalDepth == 0 && boxes_census::g_steps.empty()); ++i) {
+            plat::advanceFakeTime(1000);
+            pass(1);
+            met = met || until();
+        }
+        EXPECT_TRUE(met) << "the clock never brought it";
+    }
+    static int32_t liveTrains() {
+        int32_t n = 0;
+        for (uint32_t id = 1; id < g_trainTable->capacity; ++id)
+            n += isLiveRecord(g_trainTable, id) && getTrain(id)->owner == g_currentCompanyId ? 1 : 0;
+        return n;
+    }
+    static int32_t firstListTrain() {
+        const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kTrainRows));
+        return l && l->rowCount() > 0 ? l->rowData(l->topRow) : 0;
+    }
+    static uint32_t leadCarType(int32_t trainId) {
+        const Train* t = liveTrainById(trainId);
+        return t && isLiveRecord(g_trainUnitTable, t->firstUnit) ? getTrainCar(t->firstUnit)->carType : ~0u;
+    }
+    static Company* own() {
+        return getCompany(uint32_t(g_currentCompanyId));
+    }
+};
+
+// The hint and the tip of the day, each met where a player meets it: the first hint on the set-up
+// screen once it has stood idle, the tip as the first game opens. The hint's check box turns hints
+// off; the tip's NEXT shows the next tip, its check box turns tips off, OK closes it.
+class TipBoxesControlCensus : public ControlCensusBase {
+  protected:
+    void TearDown() override {
+        boxes_census::g_steps.clear();
+        boxes_census::g_ready = nullptr;
+        boxes_census::g_clicked.clear();
+        ControlCensusBase::TearDown();
+    }
+    static std::function<bool()> boxWith(uint32_t id) {
+        return [id] { return openMessageBox() && g_topWindow == openMessageBox() && openMessageBox()->findControl(id); };
+    }
+    static bool stepsTaken(int32_t passes) {
+        for (int32_t i = 0; i < passes && !boxes_census::g_steps.empty(); ++i) {
+            plat::advanceFakeTime(100);
+            pass(1);
+        }
+        pass(3);
+        return boxes_census::g_steps.empty() && !boxes_census::g_missed;
+    }
+};
+
+} // namespace census
