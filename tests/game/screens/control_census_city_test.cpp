@@ -1,0 +1,322 @@
+// The map editor's city settings and territory box pressed with the pointer as a player presses them:
+// the city settings opened by the select tool's click on the city's marker (the flag the editor draws on
+// the top corner of the city's cell), the territory box by a double click on the territory tool's row.
+// Each case clicks inside the windows' own loops, one step at a time, looks at what the click changed
+// while the window is still open, and leaves the windows by their buttons.
+#include "game/screens/control_census.h"
+
+#include "mapview/map_camera.h"
+#include "mapview/tool_clicks.h"
+#include "screens/main_screen.h"
+#include "screens/message_box.h"
+#include "ui/layouts/message_box.h"
+#include "ui/map_section_hooks.h"
+#include "ui/screen_update.h"
+#include "ui/text_control.h"
+
+#include <optional>
+
+using namespace census;
+using namespace editor_census;
+
+namespace {
+
+bool g_probed = false;
+int32_t g_before = 0;
+
+std::function<bool()> probe(std::function<bool()> seen) {
+    return [seen] {
+        g_probed = seen();
+        return true;
+    };
+}
+std::function<bool()> remember(std::function<int32_t()> value) {
+    return [value] {
+        g_before = value();
+        return true;
+    };
+}
+// The list's row at the given place from its top.
+std::function<bool()> nthRowStep(uint32_t list, int32_t n) {
+    return [=] {
+        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(list) : nullptr);
+        if (!l || !l->isShown() || l->topRow + n >= l->rowCount() || n >= l->cfg.visibleRows) return false;
+        const auto [x, y] = listRowCentre(*l, l->topRow + n);
+        postClick(x, y);
+        g_clicked.insert(list);
+        return true;
+    };
+}
+// The row whose data is the given value.
+std::function<bool()> rowStep(uint32_t list, int32_t data) {
+    return [=] {
+        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(list) : nullptr);
+        if (!l || !l->isShown()) return false;
+        const int32_t row = l->findRow(data);
+        if (row < l->topRow || row >= l->topRow + l->cfg.visibleRows) return false;
+        const auto [x, y] = listRowCentre(*l, row);
+        postClick(x, y);
+        g_clicked.insert(list);
+        return true;
+    };
+}
+std::function<bool()> sliderStep(uint32_t id, double along) {
+    return [=] {
+        Control* c = g_topWindow ? g_topWindow->findControl(id) : nullptr;
+        if (!c || !c->isShown() || !c->isActive()) return false;
+        const auto* bar = dynamic_cast<ScrollBarControl*>(c);
+        const bool across = !bar || bar->horizontal;
+        postClick(c->screenX() + (across ? int32_t(c->rec.width * along) : c->rec.width / 2),
+                  c->screenY() + (across ? c->rec.height / 2 : int32_t(c->rec.height * along)));
+        g_clicked.insert(id);
+        return true;
+    };
+}
+// A bar's thumb pressed and dragged to the given fraction of the bar's length: a press on a slider's
+// trough moves it by its page less one, which is nothing for a slider.
+bool dragThumb(ScrollBarControl* bar, double along) {
+    if (!bar || !bar->isShown() || !bar->isActive()) return false;
+    const int32_t x0 = bar->screenX(), y0 = bar->screenY();
+    const int32_t tx = x0 + bar->thumbX + bar->thumbWidth / 2, ty = y0 + bar->thumbY + bar->thumbHeight / 2;
+    const int32_t ex = bar->horizontal ? x0 + int32_t(bar->rec.width * along) : tx;
+    const int32_t ey = bar->horizontal ? ty : y0 + int32_t(bar->rec.height * along);
+    plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(tx, ty), -1});
+    plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(tx, ty), -1});
+    plat::postMessage({plat::WM_MOUSEMOVE, 1, plat::packPoint((tx + ex) / 2, (ty + ey) / 2), -1});
+    plat::postMessage({plat::WM_MOUSEMOVE, 1, plat::packPoint(ex, ey), -1});
+    plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(ex, ey), -1});
+    g_clicked.insert(bar->rec.id);
+    return true;
+}
+std::function<bool()> dragStep(uint32_t id, double along) {
+    return [=] {
+        return dragThumb(dynamic_cast<ScrollBarControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr), along);
+    };
+}
+// The scroll bar of a list in the window on top dragged to its end.
+std::function<bool()> listToEnd(uint32_t list) {
+    return [=] {
+        Control* l = g_topWindow ? g_topWindow->findControl(list) : nullptr;
+        for (Control* c = g_topWindow ? g_topWindow->firstControl : nullptr; c && l; c = c->next)
+            if (auto* bar = dynamic_cast<ScrollBarControl*>(c); bar && bar->scrolledList == l)
+                return dragThumb(bar, 1.0);
+        return false;
+    };
+}
+// A weight row's upper line (its text; the slider lies under the row's middle).
+std::function<bool()> weightRowStep(int32_t n) {
+    return [=] {
+        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(33132) : nullptr);
+        if (!l || !l->isShown() || l->topRow + n >= l->rowCount() || n >= l->cfg.visibleRows) return false;
+        const auto [x, y] = listRowCentre(*l, l->topRow + n);
+        postClick(l->screenX() + l->rec.width - 40, y);
+        g_clicked.insert(33132);
+        return true;
+    };
+}
+std::function<bool()> retyped(uint32_t id, const std::string& line) {
+    return [id, line] {
+        const auto* field =
+            dynamic_cast<const TextControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr);
+        if (!field || !clickIn(g_topWindow, id)) return false;
+        for (size_t i = 0; i < field->text.size(); ++i)
+            pressKey(plat::VK_BACK);
+        typeLine(line);
+        return true;
+    };
+}
+// The box on top shows the text, and its button is clicked.
+std::function<bool()> answered(int32_t text) {
+    return [text] {
+        Window* box = openMessageBox();
+        const auto* t = dynamic_cast<const TextControl*>(box ? box->findControl(kBoxText) : nullptr);
+        if (!t || box != g_topWindow || t->text.rfind(getText(text), 0) != 0) return false;
+        return clickIn(box, kBoxSingleButton) || clickIn(box, kBoxFirstButton);
+    };
+}
+
+std::function<bool()> waitStep() { return [] { return true; }; }
+using Steps = std::vector<std::function<bool()>>;
+Steps operator+(Steps a, const Steps& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+City& city() {
+    return *citySettings().city;
+}
+Territory& territory() {
+    return *territorySettings().territory;
+}
+
+// The windows driven only between their passes: the idle hook also runs inside an update, where a
+// page may be half built.
+void driveSettled() {
+    if (isScreenUpdating() || g_refreshSuspended > 0) return;
+    drive();
+}
+
+class CityCensus : public EditorControlCensus {
+  protected:
+    void SetUp() override {
+        EditorControlCensus::SetUp();
+        g_engineHooks.idle = driveSettled;
+    }
+    void finish(const char* group, const std::vector<Case>& cases) {
+        const int pressed = run(cases);
+        std::printf("control census (%s): %d controls pressed\n", group, pressed);
+        EXPECT_EQ(pressed, int(std::count_if(cases.begin(), cases.end(),
+                                             [](const Case& c) { return !c.exempt && !c.waiting; })));
+    }
+    // The city settings opened by the select tool's click on a city: the steps, the probe, the button
+    // that closes the window.
+    // After: what the closed window left in the city.
+    Case cityCase(const char* where, Steps steps, std::function<bool()> seen, uint32_t close = kCityOk,
+                  std::function<bool()> after = nullptr) {
+        steps.push_back(probe(seen));
+        steps.push_back(clickStep(close));
+        return {where, kMainMapSection,
+                inSettings(steps,
+                           [this] {
+                               g_probed = false;
+                               cityInView();
+                           }),
+                [after] { return g_probed && !citySettings().window && !g_missed && (!after || after()); }};
+    }
+    // The territory box opened by a double click on the territory tool's row: the steps, the probe, OK.
+    Case territoryCase(const char* where, Steps steps, std::function<bool()> seen, int32_t row = 0) {
+        steps.push_back(probe(seen));
+        steps.push_back(clickStep(kBoxFirstButton));
+        return {where,
+                kTerritoryList,
+                inSettings(steps,
+                           [this, row] {
+                               g_probed = false;
+                               ASSERT_TRUE(press(kTerritoryButton));
+                               territoryRow = row;
+                           }),
+                [] { return g_probed && !territorySettings().window && !g_missed; },
+                nullptr,
+                [] {
+                    if (const auto* l =
+                            dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kTerritoryList))) {
+                        const auto [x, y] = listRowCentre(*l, l->topRow + territoryRow);
+                        postClick(x, y);
+                        postClick(x, y);
+                    }
+                }};
+    }
+    static inline int32_t territoryRow = 0;
+    static inline std::pair<uint32_t, std::pair<int32_t, int32_t>> s_found{}; // the city and its scroll
+
+    // The select tool taken and the view scrolled so that the marker of a city stands at the map
+    // section's middle, where the census presses the section.
+    void cityInView() {
+        for (int i = 0; i < 2 && g_mapTool.currentTool != ToolSelect; ++i)
+            press(kHeightsButton);
+        ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
+        auto* section = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kMainMapSection));
+        ASSERT_NE(section, nullptr);
+        MapView* view = &section->view;
+        const int32_t mx = section->screenX() + section->rec.width / 2,
+                      my = section->screenY() + section->rec.height / 2;
+        const int32_t shift = 7 - view->zoom;
+        auto picked = [&](uint32_t id) {
+            return findMapCellAtScreenPoint(UiEvent{}, mx, my) == MapObjectAtPoint{kPickCity, id};
+        };
+        if (s_found.first) {
+            view->scrollTo(s_found.second.first, s_found.second.second);
+            pass();
+            if (picked(s_found.first)) return;
+        }
+        for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id)) {
+            const City* c = getCity(id);
+            // The top corner of the cell's tile at ground level, put at the section's middle: the
+            // marker's pole rises from the corner, lifted by the ground's height.
+            int32_t wx = 0, wy = INT32_MAX;
+            for (auto [u, v] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
+                int32_t px = 0, py = 0;
+                cellPointToWorldPixel(view, c->x, c->y, u, v, &px, &py);
+                if (py < wy) wx = px, wy = py;
+            }
+            const int32_t ox = (wx >> shift) - view->width / 2, oy = (wy >> shift) - view->height / 2;
+            for (int32_t dy = -2; dy > -80; --dy)
+                for (int32_t dx : {0, -1}) {
+                    view->scrollTo(ox + dx, oy + dy);
+                    if (!picked(id)) continue;
+                    s_found = {id, {ox + dx, oy + dy}};
+                    pass();
+                    return;
+                }
+        }
+        FAIL() << "no city whose marker the select tool picks";
+    }
+};
+
+TEST_F(CityCensus, TheCitySettings) {
+    auto kindRow = [](int32_t kind) { return nthRowStep(33111, kind); };
+    auto weightsPage = [&](int32_t kind) { return Steps{kindRow(kind), waitStep(), rowStep(kCityPageList, 1)}; };
+    auto allWeights = [](int32_t w) {
+        return std::all_of(std::begin(city().kindWeights), std::end(city().kindWeights),
+                           [w](uint16_t v) { return v == w; });
+    };
+    std::vector<Case> cases = {
+        cityCase(
+            "city: name", {typedInto(33103, "12")},
+            [] {
+                return std::string(city().name, strnlen(city().name, sizeof city().name)).ends_with("12");
+            }),
+        cityCase("city: kind", {kindRow(0), waitStep(), kindRow(1)}, [] { return city().kind == 1; }),
+        cityCase("city: size", {kindRow(1), waitStep(), nthRowStep(33105, 4)}, [] { return city().growthClass == 2; }),
+        cityCase("city: choice", {kindRow(0), waitStep(), nthRowStep(33117, 0), nthRowStep(33117, 3)},
+                 [] { return city().size == 3; }),
+        cityCase("city: style", {kindRow(1), waitStep(), nthRowStep(33123, 4)}, [] { return city().artStyle == 5; }),
+        cityCase("city: pages", weightsPage(0), [] { return citySettings().page == 1; }),
+        cityCase("city: weight slider",
+                 weightsPage(0) + Steps{clickStep(33138), dragStep(33201, 0.7)},
+                 [] { return city().kindWeights[0] > 0; }),
+        cityCase("city: last weight slider",
+                 weightsPage(0) + Steps{clickStep(33138), listToEnd(33132), dragStep(33201 + 4 * 52, 0.7)},
+                 [] { return city().kindWeights[52] > 0; }),
+        cityCase("city: weight list", weightsPage(0) + Steps{weightRowStep(1)},
+                 [] { return citySettings().selectedKind == 1; }),
+        cityCase("city: all 0%", weightsPage(0) + Steps{clickStep(33138)}, [=] { return allWeights(0); }),
+        cityCase("city: all 100%", weightsPage(0) + Steps{clickStep(33138), clickStep(33139)},
+                 [=] { return allWeights(100); }),
+        cityCase("city: copy",
+                 weightsPage(0) + Steps{clickStep(33138), clickStep(33140), waitStep(), nthRowStep(116, 0),
+                                        clickStep(kBoxFirstButton)},
+                 [=] { return !allWeights(0); }),
+        // OK keeps the kind chosen, Cancel puts it back.
+        cityCase("city: OK", {kindRow(0), waitStep(), kindRow(2)}, [] { return city().kind == 2; }, kCityOk,
+                 [] { return getCity(s_found.first)->kind == 2; }),
+        cityCase("city: cancel", {kindRow(0)}, [] { return city().kind == 0; }, kCityCancel,
+                 [] { return getCity(s_found.first)->kind == 2; }),
+    };
+    finish("map editor: city settings", cases);
+}
+
+TEST_F(CityCensus, TheTerritoryBox) {
+    // The cases alternate between the two rows: each double click then chooses a row not yet chosen.
+    std::vector<Case> cases = {
+        territoryCase(
+            "territory: name", {typedInto(4401, "12")},
+            [] { return std::string(territory().name, strnlen(territory().name, 31)).ends_with("12"); }),
+        // Another territory, ungrouped by its box, becomes a child: its switch and parent field show.
+        territoryCase("territory: ungrouped", {clickStep(4402)}, [] { return territory().topLevel == 0; }, 1),
+        territoryCase("territory: percent", {retyped(4432, "40")},
+                      [] { return territory().counters[kTerritoryPercentCounter] == 4000; }),
+        territoryCase("territory: child switch",
+                      {remember([] { return int32_t(territory().flag3); }), clickStep(4403)},
+                      [] { return territory().flag3 != g_before; }, 1),
+        territoryCase("territory: amount", {retyped(4418, "7000")},
+                      [] { return territory().settings[0] == 7; }),
+        territoryCase("territory: parent", {retyped(4429, "1")}, [] { return territory().parent == 1; }, 1),
+        // The first territory stays a group: the refusal is answered by its button.
+        territoryCase("territory: group refused", {clickStep(4402), answered(2392)},
+                      [] { return territory().topLevel == 1; }),
+    };
+    finish("map editor: territory box", cases);
+}
+
+} // namespace
