@@ -222,7 +222,8 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
          [] { return g_screenMode == kCompanyDetailScreen && g_shownCompanyId == g_currentCompanyId; }},
         {"company row: found a company", kCompanyTabButton, kCompanyList, [] { return kFoundCompanyRow; }, true,
          [] { return g_topMissed == 0 && g_topClicks.empty() && g_modalDepth == 0; }, {kBoxSecondButton},
-         "KITBENCH's chairman has founded his company, so the tab offers no founding row"},
+         "the founding row is the fifth, below the four in view, and the side list's scroll bar has no pictures "
+         "to click"},
         {"player row", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, false,
          [] { return g_listPlayerId == g_localPlayerId; }},
         {"player row twice", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, true,
