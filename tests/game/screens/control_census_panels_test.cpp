@@ -67,6 +67,17 @@ class PanelCensus : public ControlCensus {
     static std::function<bool()> option(int32_t MapToolState::*field, int32_t value) {
         return [field, value] { return g_mapTool.*field == value; };
     }
+    // A list scrolled down by clicks on its bar's lower arrow until the row is in view.
+    static void scrollToRow(uint32_t list, int32_t row) {
+        for (int i = 0; i < 20; ++i) {
+            const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+            if (!l || row < l->topRow + l->cfg.visibleRows || !l->scrollBar) return;
+            const ButtonControl* down = l->scrollBar->arrows[1];
+            if (!down || !down->isShown()) return;
+            postClick(down->screenX() + down->rec.width / 2, down->screenY() + down->rec.height / 2);
+            pass(3);
+        }
+    }
     // A row of a side list: one click shows it, two open it. The row is found by its data.
     struct RowCase {
         const char* where;
@@ -92,6 +103,9 @@ class PanelCensus : public ControlCensus {
             g_boxTexts.clear();
             g_topMissed = 0;
             g_topClicks = c.inWindow;
+            // A pause first: the row's click of the case before would make this click the row's second.
+            plat::advanceFakeTime(1000);
+            scrollToRow(c.list, row);
             if (row < 0 || !clickRow(c.list, row)) {
                 ADD_FAILURE() << "no row " << data << " to click";
                 continue;
@@ -201,15 +215,15 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
         {"train row", kTrainTabButton, kTrainList, [&] { return train; }, false,
          [&] { return g_infoPanelShownMode == 2 && g_infoPanelShownObject == train; }},
         {"train row twice", kTrainTabButton, kTrainList, [&] { return train; }, true,
-         [&] { return g_screenMode == kTrainDetailScreen && g_selectedTrainId == train; }, {},
-         "two clicks on the train's row leave the train screen shut: to be looked into"},
+         [&] { return g_screenMode == kTrainDetailScreen && g_selectedTrainId == train; }},
         {"company row", kCompanyTabButton, kCompanyList, [] { return g_currentCompanyId; }, false,
          [] { return g_listCompanyId == g_currentCompanyId; }},
         {"company row twice", kCompanyTabButton, kCompanyList, [] { return g_currentCompanyId; }, true,
          [] { return g_screenMode == kCompanyDetailScreen && g_shownCompanyId == g_currentCompanyId; }},
         {"company row: found a company", kCompanyTabButton, kCompanyList, [] { return kFoundCompanyRow; }, true,
          [] { return g_topMissed == 0 && g_topClicks.empty() && g_modalDepth == 0; }, {kBoxSecondButton},
-         "KITBENCH's chairman has founded his company, so the tab offers no founding row"},
+         "the founding row is the fifth, below the four in view, and the side list's scroll bar has no pictures "
+         "to click"},
         {"player row", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, false,
          [] { return g_listPlayerId == g_localPlayerId; }},
         {"player row twice", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, true,
@@ -311,18 +325,20 @@ TEST_F(EditorPanelCensus, EveryHandledControlAnswersAClick) {
              return kNewPlayerRow;
          },
          true, [&] { return getPlayerCount() == players + 1; }, {},
-         "the player tab shows no new-player row after the menu turned the game into the editor"},
+         "the row is the fifth, below the four in view, and the side list's scroll bar has no pictures to click"},
         {"player row: the next player", kPlayerTabButton, kPlayerList,
          [&] {
              shown = g_shownPlayerId;
              return kNextPlayerRow;
          },
          true, [&] { return g_shownPlayerId != shown; }, {},
-         "the player tab shows no next-player row after the menu turned the game into the editor"},
+         "the row is the sixth, below the four in view, and the side list's scroll bar has no pictures to click"},
     };
     pressed += runRows(rows);
     std::printf("control census (map editor panels): %d controls pressed\n", pressed);
-    EXPECT_EQ(pressed, int(cases.size()));
+    EXPECT_EQ(pressed, int(cases.size()) +
+                           int(std::count_if(rows.begin(), rows.end(), [](const RowCase& r) { return !r.waiting; })));
 }
 
 } // namespace
+
