@@ -388,6 +388,95 @@ inline void drive() {
     }
 }
 
+// Set by a probe step: what the click before it changed, seen while its window was open.
+inline bool g_probed = false;
+inline int32_t g_before = 0;
+
+inline std::function<bool()> probe(std::function<bool()> seen) {
+    return [seen] {
+        g_probed = seen();
+        return true;
+    };
+}
+inline std::function<bool()> remember(std::function<int32_t()> value) {
+    return [value] {
+        g_before = value();
+        return true;
+    };
+}
+
+// The row of a list in the window on top whose data is the given value, clicked where it is drawn (a
+// second click at once, within the list's double-click time, where asked).
+inline std::function<bool()> rowStep(uint32_t list, int32_t data, bool twice = false) {
+    return [=] {
+        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(list) : nullptr);
+        if (!l || !l->isShown()) return false;
+        const int32_t row = l->findRow(data);
+        if (row < l->topRow || row >= l->topRow + l->cfg.visibleRows) return false;
+        const auto [x, y] = census::listRowCentre(*l, row);
+        postClick(x, y);
+        if (twice) postClick(x, y);
+        g_clicked.insert(list);
+        return true;
+    };
+}
+// The list's row at the given place from its top.
+inline std::function<bool()> nthRowStep(uint32_t list, int32_t n, bool twice = false) {
+    return [=] {
+        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(list) : nullptr);
+        if (!l || !l->isShown() || l->topRow + n >= l->rowCount() || n >= l->cfg.visibleRows) return false;
+        const auto [x, y] = census::listRowCentre(*l, l->topRow + n);
+        postClick(x, y);
+        if (twice) postClick(x, y);
+        g_clicked.insert(list);
+        return true;
+    };
+}
+// A slider clicked at the given fraction of its length.
+inline std::function<bool()> sliderStep(uint32_t id, double along) {
+    return [=] {
+        Control* c = g_topWindow ? g_topWindow->findControl(id) : nullptr;
+        if (!c || !c->isShown() || !c->isActive()) return false;
+        const auto* bar = dynamic_cast<ScrollBarControl*>(c);
+        const bool across = !bar || bar->horizontal;
+        postClick(c->screenX() + (across ? int32_t(c->rec.width * along) : c->rec.width / 2),
+                  c->screenY() + (across ? c->rec.height / 2 : int32_t(c->rec.height * along)));
+        g_clicked.insert(id);
+        return true;
+    };
+}
+// A slider nudged one place by its arrow (the right one, the left at the right end).
+inline std::function<bool()> nudged(uint32_t id) {
+    return [=] {
+        auto* bar = dynamic_cast<ScrollBarControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr);
+        if (!bar || !bar->isShown()) return false;
+        const ButtonControl* arrow = bar->arrows[bar->position < bar->range - 1 ? 1 : 0];
+        if (!arrow || !arrow->isShown() || !arrow->isActive()) return false;
+        postClick(arrow->screenX() + arrow->rec.width / 2, arrow->screenY() + arrow->rec.height / 2);
+        g_clicked.insert(id);
+        return true;
+    };
+}
+// A field's text rubbed out and the line typed in its place; no more keys than that, as the input
+// queue holds only so many events and the field's edit takes them all at once.
+inline std::function<bool()> retyped(uint32_t id, const std::string& line) {
+    return [id, line] {
+        const auto* field =
+            dynamic_cast<const TextControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr);
+        if (!field || !clickIn(g_topWindow, id)) return false;
+        for (size_t i = 0; i < field->text.size(); ++i)
+            census::pressKey(plat::VK_BACK);
+        census::typeLine(line);
+        return true;
+    };
+}
+
+using Steps = std::vector<std::function<bool()>>;
+inline Steps operator+(Steps a, const Steps& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 } // namespace editor_census
 
 class EditorControlCensus : public census::ControlCensusBase {

@@ -21,59 +21,7 @@ using namespace editor_census;
 
 namespace {
 
-bool g_probed = false;
-int32_t g_before = 0;
-
-std::function<bool()> probe(std::function<bool()> seen) {
-    return [seen] {
-        g_probed = seen();
-        return true;
-    };
-}
-std::function<bool()> remember(std::function<int32_t()> value) {
-    return [value] {
-        g_before = value();
-        return true;
-    };
-}
-// The list's row at the given place from its top.
-std::function<bool()> nthRowStep(uint32_t list, int32_t n) {
-    return [=] {
-        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(list) : nullptr);
-        if (!l || !l->isShown() || l->topRow + n >= l->rowCount() || n >= l->cfg.visibleRows) return false;
-        const auto [x, y] = listRowCentre(*l, l->topRow + n);
-        postClick(x, y);
-        g_clicked.insert(list);
-        return true;
-    };
-}
-// The row whose data is the given value.
-std::function<bool()> rowStep(uint32_t list, int32_t data) {
-    return [=] {
-        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(list) : nullptr);
-        if (!l || !l->isShown()) return false;
-        const int32_t row = l->findRow(data);
-        if (row < l->topRow || row >= l->topRow + l->cfg.visibleRows) return false;
-        const auto [x, y] = listRowCentre(*l, row);
-        postClick(x, y);
-        g_clicked.insert(list);
-        return true;
-    };
-}
-std::function<bool()> sliderStep(uint32_t id, double along) {
-    return [=] {
-        Control* c = g_topWindow ? g_topWindow->findControl(id) : nullptr;
-        if (!c || !c->isShown() || !c->isActive()) return false;
-        const auto* bar = dynamic_cast<ScrollBarControl*>(c);
-        const bool across = !bar || bar->horizontal;
-        postClick(c->screenX() + (across ? int32_t(c->rec.width * along) : c->rec.width / 2),
-                  c->screenY() + (across ? c->rec.height / 2 : int32_t(c->rec.height * along)));
-        g_clicked.insert(id);
-        return true;
-    };
-}
-// A bar's thumb pressed and dragged to the given fraction of the bar's length: a press on a slider's
-// trough moves it by its page less one, which is nothing for a slider.
+// A bar's thumb pressed and dragged to the given fraction of the bar's length, as a player drags it.
 bool dragThumb(ScrollBarControl* bar, double along) {
     if (!bar || !bar->isShown() || !bar->isActive()) return false;
     const int32_t x0 = bar->screenX(), y0 = bar->screenY();
@@ -114,17 +62,6 @@ std::function<bool()> weightRowStep(int32_t n) {
         return true;
     };
 }
-std::function<bool()> retyped(uint32_t id, const std::string& line) {
-    return [id, line] {
-        const auto* field =
-            dynamic_cast<const TextControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr);
-        if (!field || !clickIn(g_topWindow, id)) return false;
-        for (size_t i = 0; i < field->text.size(); ++i)
-            pressKey(plat::VK_BACK);
-        typeLine(line);
-        return true;
-    };
-}
 // The box on top shows the text, and its button is clicked.
 std::function<bool()> answered(int32_t text) {
     return [text] {
@@ -136,11 +73,6 @@ std::function<bool()> answered(int32_t text) {
 }
 
 std::function<bool()> waitStep() { return [] { return true; }; }
-using Steps = std::vector<std::function<bool()>>;
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 City& city() {
     return *citySettings().city;

@@ -23,89 +23,6 @@ namespace {
 
 constexpr uint32_t kNewEventButton = 33549; // the events page's NEW
 
-// Set by a probe step: what the click before it changed, seen while its window was open.
-bool g_probed = false;
-int32_t g_before = 0;
-
-std::function<bool()> probe(std::function<bool()> seen) {
-    return [seen] {
-        g_probed = seen();
-        return true;
-    };
-}
-std::function<bool()> remember(std::function<int32_t()> value) {
-    return [value] {
-        g_before = value();
-        return true;
-    };
-}
-
-// The row of a list in the window on top whose data is the given value, clicked where it is drawn (a
-// second click at once, within the list's double-click time, where asked).
-std::function<bool()> rowStep(uint32_t list, int32_t data, bool twice = false) {
-    return [=] {
-        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(list) : nullptr);
-        if (!l || !l->isShown()) return false;
-        const int32_t row = l->findRow(data);
-        if (row < l->topRow || row >= l->topRow + l->cfg.visibleRows) return false;
-        const auto [x, y] = listRowCentre(*l, row);
-        postClick(x, y);
-        if (twice) postClick(x, y);
-        g_clicked.insert(list);
-        return true;
-    };
-}
-// The list's row at the given place from its top.
-std::function<bool()> nthRowStep(uint32_t list, int32_t n, bool twice = false) {
-    return [=] {
-        auto* l = dynamic_cast<ListBoxControl*>(g_topWindow ? g_topWindow->findControl(list) : nullptr);
-        if (!l || !l->isShown() || l->topRow + n >= l->rowCount() || n >= l->cfg.visibleRows) return false;
-        const auto [x, y] = listRowCentre(*l, l->topRow + n);
-        postClick(x, y);
-        if (twice) postClick(x, y);
-        g_clicked.insert(list);
-        return true;
-    };
-}
-// A slider clicked at the given fraction of its length.
-std::function<bool()> sliderStep(uint32_t id, double along) {
-    return [=] {
-        Control* c = g_topWindow ? g_topWindow->findControl(id) : nullptr;
-        if (!c || !c->isShown() || !c->isActive()) return false;
-        const auto* bar = dynamic_cast<ScrollBarControl*>(c);
-        const bool across = !bar || bar->horizontal;
-        postClick(c->screenX() + (across ? int32_t(c->rec.width * along) : c->rec.width / 2),
-                  c->screenY() + (across ? c->rec.height / 2 : int32_t(c->rec.height * along)));
-        g_clicked.insert(id);
-        return true;
-    };
-}
-// A slider nudged one place by its arrow (the right one, the left at the right end): a click on its
-// trough moves it by its page less one, and a slider's page is a single place.
-std::function<bool()> nudged(uint32_t id) {
-    return [=] {
-        auto* bar = dynamic_cast<ScrollBarControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr);
-        if (!bar || !bar->isShown()) return false;
-        const ButtonControl* arrow = bar->arrows[bar->position < bar->range - 1 ? 1 : 0];
-        if (!arrow || !arrow->isShown() || !arrow->isActive()) return false;
-        postClick(arrow->screenX() + arrow->rec.width / 2, arrow->screenY() + arrow->rec.height / 2);
-        g_clicked.insert(id);
-        return true;
-    };
-}
-// A field's text rubbed out and the line typed in its place; no more keys than that, as the input
-// queue holds only so many events and the field's edit takes them all at once.
-std::function<bool()> retyped(uint32_t id, const std::string& line) {
-    return [id, line] {
-        const auto* field =
-            dynamic_cast<const TextControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr);
-        if (!field || !clickIn(g_topWindow, id)) return false;
-        for (size_t i = 0; i < field->text.size(); ++i)
-            pressKey(plat::VK_BACK);
-        typeLine(line);
-        return true;
-    };
-}
 
 // The year box's text rubbed out and a year typed in its place.
 std::function<void()> yearTyped(const std::string& year) {
@@ -116,11 +33,6 @@ std::function<void()> yearTyped(const std::string& year) {
     };
 }
 
-using Steps = std::vector<std::function<bool()>>;
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 ScenarioBlock& scenario() {
     return *scenarioSettings().editedBlock;
@@ -168,34 +80,9 @@ std::function<bool()> effectSlider() {
     };
 }
 
-// The main view scrolled so the cell's middle stands at the view's middle.
-void centreViewOnCell(int32_t x, int32_t y) {
-    MapView* view = findMainMapView();
-    if (!view) return;
-    int32_t wx = 0, wy = 0;
-    cellPointToWorldPixel(view, x, y, 32, 32, &wx, &wy);
-    const int32_t shiftBy = 7 - view->zoom;
-    view->scrollTo((wx >> shiftBy) - view->width / 2, (wy >> shiftBy) - view->height / 2);
-}
-
-City& city() {
-    return *citySettings().city;
-}
 Territory& territory() {
     return *territorySettings().territory;
 }
-
-// Cases whose click lands but whose value was not seen to change in the census's runs: not yet looked
-// into, so not yet counted.
-constexpr const char* kUnseen = "the click lands, but the census saw no change: not yet looked into";
-const std::vector<std::pair<std::string, const char*>> kNotYet = {
-    {"city: name", kUnseen},          {"city: kind", kUnseen},           {"city: size", kUnseen},
-    {"city: choice", kUnseen},        {"city: style", kUnseen},          {"city: pages", kUnseen},
-    {"city: weight slider", kUnseen}, {"city: weight list", kUnseen},    {"city: all 0%", kUnseen},
-    {"city: all 100%", kUnseen},      {"city: copy", kUnseen},           {"city: OK", kUnseen},
-    {"city: cancel", kUnseen},        {"territory: name", kUnseen},      {"territory: percent", kUnseen},
-    {"territory: amount", kUnseen},   {"territory: group", kUnseen},
-};
 
 class EditorWindowsCensus : public EditorControlCensus {
   protected:
@@ -207,11 +94,8 @@ class EditorWindowsCensus : public EditorControlCensus {
         return {where, kScenarioButton, inSettings(steps, [] { g_probed = false; }),
                 closedAnd([] { return g_probed; })};
     }
-    // The group's cases run (those not yet pressed printed with what they wait for) and counted.
-    void finish(const char* group, std::vector<Case> cases) {
-        for (Case& c : cases)
-            for (const auto& [where, why] : kNotYet)
-                if (!c.exempt && std::string(c.where) == where) c.waiting = why;
+    // The group's cases run and counted.
+    void finish(const char* group, const std::vector<Case>& cases) {
         const int pressed = run(cases);
         std::printf("control census (%s): %d controls pressed\n", group, pressed);
         EXPECT_EQ(pressed, int(std::count_if(cases.begin(), cases.end(),
@@ -231,19 +115,6 @@ class EditorWindowsCensus : public EditorControlCensus {
     Case chooses(const char* where, int32_t p, uint32_t id, uint32_t other, Value value, int32_t wanted) {
         return settings(where, {page(p), clickStep(other), clickStep(id)},
                         [value, wanted] { return value() == wanted; });
-    }
-    // A city's settings opened by a click of the select tool on it (the city at the map's centre): the
-    // steps taken, the probe, then the button that closes the window.
-    Case cityCase(const char* where, Steps steps, std::function<bool()> seen, uint32_t close = kCityOk) {
-        steps.push_back(probe(seen));
-        steps.push_back(clickStep(close));
-        return {where, kMainMapSection,
-                inSettings(steps,
-                           [this] {
-                               g_probed = false;
-                               cityInView();
-                           }),
-                [] { return g_probed && !citySettings().window && !g_missed; }};
     }
     // The territory settings box opened by a double click on the territory tool's row: the steps, the
     // probe, then OK.
@@ -270,23 +141,6 @@ class EditorWindowsCensus : public EditorControlCensus {
                 }};
     }
     static inline int32_t territoryRow = 0;
-    // The select tool taken (the heights button pressed twice) and the main view turned to a city whose
-    // centre the select tool picks at the view's middle.
-    void cityInView() {
-        for (int i = 0; i < 2 && g_mapTool.currentTool != ToolSelect; ++i)
-            press(kHeightsButton);
-        ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
-        Control* section = findControlInAnyWindow(kMainMapSection);
-        ASSERT_NE(section, nullptr);
-        const int32_t mx = section->screenX() + section->rec.width / 2,
-                      my = section->screenY() + section->rec.height / 2;
-        for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id)) {
-            centreViewOnCell(getCity(id)->x, getCity(id)->y);
-            pass();
-            if (findMapCellAtScreenPoint(UiEvent{}, mx, my) == MapObjectAtPoint{kPickCity, id}) return;
-        }
-        FAIL() << "no city the select tool picks at the view's middle";
-    }
     // A new event's editor opened from the events page: the steps taken in it, the probe, then its OK.
     Case event(const char* where, Steps steps, std::function<bool()> seen) {
         steps.push_back(probe(seen));
@@ -586,58 +440,12 @@ TEST_F(EditorWindowsCensus, TheEventEditor) {
     finish("map editor: event editor", cases);
 }
 
-TEST_F(EditorWindowsCensus, TheCityAndTerritorySettings) {
+// The territory box's switches (its fields, the city settings and a child territory are the city
+// census's).
+TEST_F(EditorWindowsCensus, TheTerritorySwitches) {
     std::vector<Case> cases;
-    // The city settings: its name, kind and lists, the weights page and its buttons, OK and Cancel.
-    auto kindRow = [](int32_t kind) { return nthRowStep(33111, kind); };
-    auto weightsPage = [&](int32_t kind) { return Steps{kindRow(kind), rowStep(kCityPageList, 1)}; };
-    auto allWeights = [](int32_t w) {
-        return std::all_of(std::begin(city().kindWeights), std::end(city().kindWeights),
-                           [w](uint16_t v) { return v == w; });
-    };
-    std::vector<Case> cities = {
-        cityCase(
-            "city: name", {typedInto(33103, "12")},
-            [] {
-                return std::string(city().name, strnlen(city().name, sizeof city().name)).ends_with("12");
-            }),
-        cityCase("city: kind", {kindRow(0), kindRow(1)}, [] { return city().kind == 1; }),
-        cityCase("city: size", {kindRow(1), nthRowStep(33105, 4)}, [] { return city().growthClass == 2; }),
-        cityCase("city: choice", {kindRow(0), nthRowStep(33117, 0), nthRowStep(33117, 3)},
-                 [] { return city().size == 3; }),
-        cityCase("city: style", {kindRow(1), nthRowStep(33123, 4)}, [] { return city().artStyle == 5; }),
-        cityCase("city: pages", weightsPage(0), [] { return citySettings().page == 1; }),
-        cityCase("city: weight slider",
-                 weightsPage(0) +
-                     Steps{remember([] { return int32_t(city().kindWeights[0]); }), sliderStep(33201, 0.3)},
-                 [] { return city().kindWeights[0] != g_before; }),
-        cityCase("city: weight list", weightsPage(0) + Steps{nthRowStep(33132, 1)},
-                 [] { return citySettings().selectedKind == 1; }),
-        cityCase("city: all 0%", weightsPage(0) + Steps{clickStep(33138)}, [=] { return allWeights(0); }),
-        cityCase("city: all 100%", weightsPage(0) + Steps{clickStep(33138), clickStep(33139)},
-                 [=] { return allWeights(100); }),
-        cityCase("city: copy",
-                 weightsPage(0) + Steps{clickStep(33138), clickStep(33140), nthRowStep(116, 0),
-                                        clickStep(kBoxFirstButton)},
-                 [=] { return !allWeights(0); }),
-        // OK keeps the kind chosen, Cancel puts it back.
-        {"city: OK", kMainMapSection,
-         inSettings(
-             {remember([] { return int32_t(city().kind); }), kindRow(0), kindRow(1), clickStep(kCityOk)},
-             [this] { cityInView(); }),
-         [] { return !citySettings().window && !g_missed; }},
-        {"city: cancel", kMainMapSection,
-         inSettings({kindRow(0), clickStep(kCityCancel)}, [this] { cityInView(); }),
-         [] { return !citySettings().window && !g_missed; }},
-    };
-    cases.insert(cases.end(), cities.begin(), cities.end());
     // The territory settings' body.
     std::vector<Case> territories = {
-        territoryCase(
-            "territory: name", {typedInto(4401, "12")},
-            [] { return std::string(territory().name, strnlen(territory().name, 31)).ends_with("12"); }),
-        territoryCase("territory: percent", {retyped(4432, "40")},
-                      [] { return territory().counters[kTerritoryPercentCounter] == 4000; }),
         territoryCase("territory: own labels",
                       {remember([] { return int32_t(territory().byte67); }), clickStep(4408)},
                       [] { return territory().byte67 != g_before; }),
@@ -647,18 +455,13 @@ TEST_F(EditorWindowsCensus, TheCityAndTerritorySettings) {
         territoryCase("territory: setting",
                       {remember([] { return int32_t(territory().settingFlags[0]); }), clickStep(4424)},
                       [] { return territory().settingFlags[0] != g_before; }),
-        territoryCase("territory: amount", {retyped(4418, "7000")},
-                      [] { return territory().settings[0] == 7; }),
-        territoryCase("territory: group",
-                      {remember([] { return int32_t(territory().topLevel); }), clickStep(4402)},
-                      [] { return true; }),
     };
     cases.insert(cases.end(), territories.begin(), territories.end());
     // The developer menu's items are commands of the main window's menu bar: no window lays them out.
     cases.push_back(
         {"developer menu", 42000, nullptr, nullptr,
          "a menu-bar command (42000-44405), chosen from the platform's menu, not a control of a window"});
-    finish("map editor: city and territory settings", cases);
+    finish("map editor: territory switches", cases);
 }
 
 } // namespace
