@@ -84,6 +84,26 @@ constexpr uint32_t kTabRow = 0x10000; // + n: the options window's tab row n
 inline uint32_t g_optionsMissed = 0;
 inline std::vector<uint32_t> g_topClicks;
 inline uint32_t g_topMissed = 0;
+// A message box opened since the last look, with its words. A box is told from the one before by its
+// words as well as its place, since a box often opens where the last one closed; no box open forgets it.
+struct BoxWatch {
+    const Window* box = nullptr;
+    std::string words;
+    bool newBox(std::string& text) {
+        Window* open = openMessageBox();
+        if (!open) {
+            box = nullptr;
+            return false;
+        }
+        const auto* t = dynamic_cast<const TextControl*>(open->findControl(kBoxText));
+        text = t ? t->text : "";
+        if (open == box && text == words) return false;
+        box = open;
+        words = text;
+        return true;
+    }
+};
+
 inline void leaveOpenedWindows() {
     static const Window* left = nullptr;
     Window* w = scenarioSettings().settingsWindow;
@@ -96,13 +116,9 @@ inline void leaveOpenedWindows() {
     // The clicks a case makes in the window on top, a box's buttons among them, one each 50 idle calls; a
     // box met on the way is recorded, not answered.
     static int sinceTopClick = 0;
-    static const Window* boxSeen = nullptr;
+    static BoxWatch boxes;
     if (!g_topClicks.empty() && g_modalDepth > 0 && g_topWindow && g_topWindow != optionsWindow()) {
-        if (Window* box = openMessageBox(); box && box != boxSeen) {
-            boxSeen = box;
-            const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
-            g_boxTexts.push_back(text ? text->text : "");
-        }
+        if (std::string text; boxes.newBox(text)) g_boxTexts.push_back(text);
         plat::advanceFakeTime(10);
         keepUiAlive();
         if (++sinceTopClick <= 50) return;
@@ -576,12 +592,8 @@ inline void leaveTop() {
 inline void drive() {
     plat::advanceFakeTime(10);
     keepUiAlive();
-    static const Window* boxSeen = nullptr;
-    if (Window* box = openMessageBox(); box && box != boxSeen) {
-        boxSeen = box;
-        const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
-        g_boxTexts.push_back(text ? text->text : "");
-    }
+    static BoxWatch boxes;
+    if (std::string text; boxes.newBox(text)) g_boxTexts.push_back(text);
     if (g_modalDepth == 0 || !g_topWindow) {
         g_idle = 0;
         return;

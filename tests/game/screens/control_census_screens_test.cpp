@@ -87,12 +87,8 @@ std::function<bool()> fileRow(const std::string& part, bool twice = true) {
 
 void drive() {
     static int since = 0, idleInWindow = 0;
-    static const Window* seen = nullptr;
-    if (Window* box = openMessageBox(); box && box != seen) {
-        seen = box;
-        const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
-        g_said.push_back(text ? text->text : "");
-    }
+    static BoxWatch boxes;
+    if (std::string text; boxes.newBox(text)) g_said.push_back(text);
     // A box met on the way is accepted by a click on its first (or only) button.
     static const Window* answered = nullptr;
     if (Window* box = openMessageBox(); box && box == g_topWindow && !g_steps.empty()) {
