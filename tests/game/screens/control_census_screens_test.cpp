@@ -88,15 +88,18 @@ std::function<bool()> fileRow(const std::string& part, bool twice = true) {
 void drive() {
     static int since = 0, idleInWindow = 0;
     static BoxWatch boxes;
-    if (std::string text; boxes.newBox(text)) g_said.push_back(text);
-    // A box met on the way is accepted by a click on its first (or only) button.
-    static const Window* answered = nullptr;
+    static bool answered = false;
+    if (std::string text; boxes.newBox(text)) {
+        g_said.push_back(text);
+        answered = false;
+    }
+    // A box met on the way is accepted by a click on its first (or only) button, once.
     if (Window* box = openMessageBox(); box && box == g_topWindow && !g_steps.empty()) {
         plat::advanceFakeTime(10);
         keepUiAlive();
-        if (box == answered || ++since <= 50) return;
+        if (answered || ++since <= 50) return;
         since = 0;
-        answered = box;
+        answered = true;
         if (!clickOn(kBoxFirstButton)()) clickOn(kBoxSingleButton)();
         return;
     }
