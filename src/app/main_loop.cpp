@@ -47,6 +47,7 @@
 #include "mapview/terrain_graphics.h"
 #include "mapview/tool_clicks.h"
 #include "platform/dev_menu.h"
+#include "platform/input_script.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
@@ -246,6 +247,7 @@ void ringClockBells() {
 }
 
 void runGameFrame() {
+    plat::markScriptFrameStart();
     keepUiAlive();
     playScreenAmbience();
     runQueuedCommands();

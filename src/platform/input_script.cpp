@@ -19,6 +19,8 @@ constexpr size_t kMaxScriptLines = 1000;
 constexpr uint32_t kTypedKeyMs = 50;
 // A nonzero start, as the headless clock's: tick 0 means "never" to some timers.
 constexpr uint32_t kPinnedStartMs = 100000;
+// Polls a wait that is over goes on waiting for a frame's start, in a program that has shown frames.
+constexpr uint32_t kFrameStartPolls = 1000;
 
 struct ScriptState {
     bool loaded = false;  // a script is in force
@@ -27,6 +29,8 @@ struct ScriptState {
     uint32_t clockStep = 0;
     bool shown = false;
     bool pointerMoved = false;
+    bool framesSeen = false, frameStarted = false;
+    uint32_t pollsSinceFrame = 0;
     int pointerX = 0, pointerY = 0;
     std::deque<ScriptStep> steps;
 };
@@ -151,11 +155,16 @@ bool pollWithScript(WindowMessage& out, bool (*poll)(WindowMessage&)) {
         s.started = true;
         s.base = tickCount();
     }
+    // A wait ends on the first poll of a frame: ended anywhere inside one, the frames after it would
+    // fall at other times of the pinned clock from run to run, and the world steps with them.
+    const bool frameStart = !s.framesSeen || s.frameStarted || ++s.pollsSinceFrame > kFrameStartPolls;
+    if (s.frameStarted) s.pollsSinceFrame = 0;
+    s.frameStarted = false;
     bool holding = false;
     while (!s.steps.empty()) {
         ScriptStep& step = s.steps.front();
         if (step.kind == ScriptStep::WaitShown || step.kind == ScriptStep::WaitFile) {
-            if (!waitOver(step)) {
+            if (!waitOver(step) || !frameStart) {
                 holding = true;
                 break;
             }
@@ -188,6 +197,10 @@ bool pollWithScript(WindowMessage& out, bool (*poll)(WindowMessage&)) {
     }
     if (s.clockStep) advancePinnedClock(s.clockStep);
     return false;
+}
+
+void markScriptFrameStart() {
+    g_script.framesSeen = g_script.frameStarted = true;
 }
 
 bool scriptedPointer(int& x, int& y) {

@@ -20,8 +20,8 @@
 //                            been delivered;
 //   "wait shown"             holds the lines after it until the window has been exposed;
 //   "wait file <file>"       holds them until the file exists (a runner's answer).
-// <ms> counts from the first message poll, or from the end of the last wait; the pinned clock stands
-// still while a wait holds. While a script runs it owns the pointer: the real pointer's events are
+// <ms> counts from the first message poll, or from the end of the last wait (at a frame's start); the
+// pinned clock stands still while a wait holds. While a script runs it owns the pointer: the real pointer's events are
 // dropped and the pointer reads where the script last put it. Other lines are ignored. Never used by
 // the game itself.
 #pragma once
@@ -53,6 +53,10 @@ void loadInputScriptFromEnvironment();
 // real one (without pointer events while a script runs); a poll that finds nothing moves the pinned
 // clock.
 bool pollWithScript(WindowMessage& out, bool (*poll)(WindowMessage&));
+
+// The program starts a frame: a wait that is over lets the lines after it go on only here, so that
+// the frames after it fall at the same times of the pinned clock in every run.
+void markScriptFrameStart();
 
 // Where the script last put the pointer, in the picture's pixels; false when no script moved it.
 bool scriptedPointer(int& x, int& y);

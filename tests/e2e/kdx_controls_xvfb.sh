@@ -76,7 +76,8 @@ numberedShots 19 "${KDX_CONTROLS_SHOTS:-}"
 [ -f "$dir/window.xwd" ] || fail "no window captured"
 "$CHECK" "$dir/window.xwd" "${shots[0]}" || fail "the window before any key differs from the first hint's shot"
 checkEachShotNew "${shots[@]}"
-# Shots 6 to 8, 10 and 11 show running trains, which on a loaded machine were caught at other places:
+# Shot 3 (the stations' rows as a station's first load shows) and shots 6 to 8, 10 and 11 (running
+# trains) show the world at a moment that a loaded machine was seen to catch a step earlier or later:
 # they are checked only as new; the rest are pinned.
-checkShots "$here/controls.sha256" "${shots[@]:0:5}" "${shots[8]}" "${shots[@]:11}"
+checkShots "$here/controls.sha256" "${shots[@]:0:2}" "${shots[@]:3:2}" "${shots[8]}" "${shots[@]:11}"
 echo "a control of every screen clicked under a virtual display: passed"
