@@ -33,6 +33,8 @@ constexpr RecordField kRose[] = {{picture::image, 2, 0}}, kHeading[] = {{picture
                       kTurnThree[] = {{picture::image, 2, 2}}, kTurnTwo[] = {{picture::image, 2, 3}},
                       kTurnOne[] = {{picture::image, 2, 4}};
 constexpr const char* kRows = "mwlist.imb";
+// The list boxes' set: the scroll bar's arrows, trough and thumb.
+constexpr const char* kLists = "listbox.imb";
 constexpr const char* kPanelBack = "brbase.imb";
 // The info panel's corner and size.
 constexpr int16_t kPanelX = 766, kPanelY = 497, kPanelW = 238, kPanelH = 215;
@@ -47,14 +49,14 @@ constexpr CatalogControl kPanelControls[] = {
     {kButtonControl, kCompanyTabButton, 0, 0, kListX + 120, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "CO", kTab},
     {kButtonControl, kPlayerTabButton, 0, 0, kListX + 180, 516, 58, 22, kOptNoPixelHitTest, {}, {}, kButtons, "PLR", kTab},
     {kPictureControl, kListHeader, 0, 0, kListX, 538, 240, 4, 0, {}, {}},
-    {kListBoxControl, kStationList, 0, kStationTabGroup, kListX, kListY, 240, 218, 0, {}, {}, nullptr, kRows, kRowList},
-    {kListBoxControl, kTrainList, 0, kTrainTabGroup, kListX, kListY, 240, 218, 0, {}, {}, nullptr, kRows, kRowList},
-    {kListBoxControl, kCompanyList, 0, kCompanyTabGroup, kListX, kListY, 240, 218, 0, {}, {}, nullptr, kRows, kRowList},
-    {kListBoxControl, kPlayerList, 0, kPlayerTabGroup, kListX, kListY, 240, 218, 0, {}, {}, nullptr, kRows, kRowList},
-    {kListBoxControl, kWideStationList, 0, kStationTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, nullptr, kRows, kWideRowList},
-    {kListBoxControl, kWideTrainList, 0, kTrainTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, nullptr, kRows, kWideRowList},
-    {kListBoxControl, kWideCompanyList, 0, kCompanyTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, nullptr, kRows, kWideRowList},
-    {kListBoxControl, kWidePlayerList, 0, kPlayerTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, nullptr, kRows, kWideRowList},
+    {kListBoxControl, kStationList, 0, kStationTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kLists, kRows, kRowList},
+    {kListBoxControl, kTrainList, 0, kTrainTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kLists, kRows, kRowList},
+    {kListBoxControl, kCompanyList, 0, kCompanyTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kLists, kRows, kRowList},
+    {kListBoxControl, kPlayerList, 0, kPlayerTabGroup, kListX, kListY, 240, 218, 0, {}, {}, kLists, kRows, kRowList},
+    {kListBoxControl, kWideStationList, 0, kStationTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kLists, kRows, kWideRowList},
+    {kListBoxControl, kWideTrainList, 0, kTrainTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kLists, kRows, kWideRowList},
+    {kListBoxControl, kWideCompanyList, 0, kCompanyTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kLists, kRows, kWideRowList},
+    {kListBoxControl, kWidePlayerList, 0, kPlayerTabGroup, kWideListX, kListY, 480, 218, 0, {}, {}, kLists, kRows, kWideRowList},
     // The info panel's pages, over the map's lower right corner.
     {kPictureControl, kDefaultPanelGroup, 1, kDefaultPanelGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},
     {kPictureControl, kSelectionGroup, 1, kSelectionGroup, kPanelX, kPanelY, kPanelW, kPanelH, 0, {}, {}, kPanelBack, nullptr, kBackdrop},

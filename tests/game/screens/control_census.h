@@ -166,6 +166,17 @@ inline void leaveOpenedWindows() {
 // The census's table and its presses; each screen's census starts where its controls are.
 class ControlCensusBase : public DrivenBoxTest {
   protected:
+    // A list scrolled down by clicks on its bar's lower arrow until the row is in view.
+    static void scrollToRow(uint32_t list, int32_t row) {
+        for (int i = 0; i < 20; ++i) {
+            const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
+            if (!l || row < l->topRow + l->cfg.visibleRows || !l->scrollBar) return;
+            const ButtonControl* down = l->scrollBar->arrows[1];
+            if (!down || !down->isShown()) return;
+            postClick(down->screenX() + down->rec.width / 2, down->screenY() + down->rec.height / 2);
+            pass(3);
+        }
+    }
     struct Case {
         const char* where;
         uint32_t id;

@@ -9,6 +9,7 @@
 #include "detail_windows/company_proposals.h"
 #include "detail_windows/found_company.h"
 #include "detail_windows/territory_pages.h"
+#include "economy/found_company_commands.h"
 #include "economy/territory_rights.h"
 #include "railway/territory.h"
 #include "world/map_grid.h"
@@ -134,43 +135,48 @@ TEST_F(BoxesControlCensus, TheBooksProposalAndManagerDialogsAnswerClicks) {
                 g_clicked.size());
 }
 
-// A chairman with no company of his own founds one from the company tab's last row: each slider takes a
-// click in its trough and moves its amount; OK founds the company.
-TEST_F(TipBoxesControlCensus, TheFoundCompanyWindowsSlidersAnswerClicks) {
-    GTEST_SKIP() << "waiting: the founding row, scrolled into view and clicked twice, opens no window yet: to be "
-                    "looked into";
+// A chairman who resigns his chair founds a company of his own from the company tab's last row, below
+// the four in view, once the game's clock has run the two years the rules ask since his last founding: each slider of the found-company window takes a click in its trough and moves its
+// amount; OK founds the company.
+TEST_F(BoxesControlCensus, AChairmanWhoResignedFoundsACompanyFromTheCompanyTab) {
     using namespace boxes_census;
-    ASSERT_NO_FATAL_FAILURE(openDriven());
-    g_engineHooks.idle = drive;
-    g_options->hintsOn = 0;
-    const int32_t companies = getCompanyCount();
-    ASSERT_TRUE(press(kCompanyTabButton));
-    const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kCompanyList));
-    ASSERT_NE(list, nullptr);
-    const int32_t row = list->findRow(kFoundCompanyRow);
-    ASSERT_GE(row, 0) << "the tab offers no founding row";
+    const uint32_t chaired = uint32_t(g_currentCompanyId);
+    int32_t companies = 0;
     std::string amounts[4];
-    g_missed = false;
-    g_ready = boxWith(kInvestmentSlider);
-    g_steps = {noteText(kInvestmentAmount, amounts[0]), tapAt(kInvestmentSlider, 0.9),
-               noteText(kInvestmentAmount, amounts[1]), noteText(kOutsideAmount, amounts[2]),
-               tapAt(kOutsideSlider, 0.1), noteText(kOutsideAmount, amounts[3]), tap(kBoxFirstButton)};
-    // The row lies below the visible ones: the list's scroll bar clicked near its end brings it up.
-    for (int i = 0; i < 4 && row >= list->topRow + int32_t(list->cfg.visibleRows); ++i) {
-        const ScrollBarControl* bar = list->scrollBar;
-        ASSERT_TRUE(bar && bar->isShown()) << "the list shows no scroll bar";
-        postClick(bar->screenX() + bar->rec.width / 2, bar->screenY() + bar->rec.height - 4);
-        pass(3);
-    }
-    const auto [x, y] = listRowCentre(*list, row);
-    postClick(x, y);
-    postClick(x, y);
-    EXPECT_TRUE(stepsTaken(100)) << "the found-company window or a slider of it was never reached";
-    EXPECT_NE(amounts[0], amounts[1]) << "the investment slider's click moved no amount";
-    EXPECT_NE(amounts[2], amounts[3]) << "the outside slider's click moved no amount";
-    pass(3);
-    EXPECT_EQ(getCompanyCount(), companies + 1);
-    std::printf("control census (more: found company): %zu controls pressed\n", g_clicked.size());
+    const std::vector<BoxCase> cases = {
+        {"resign as chairman", bookLink(kLinkResign), {tap(kBoxFirstButton)},
+         [&] { return getCompany(chaired)->controllingPlayer != uint32_t(g_localPlayerId); }},
+        {"found a company",
+         [&] {
+             // Two years after the company he founded at the start, as the rules ask, on the map's screen,
+             // where the clock runs.
+             screen(kMainMapScreen);
+             runClock([] { return foundingRefusal(getLocalPlayer()) == 0; });
+             companies = getCompanyCount();
+             screen(kMainMapScreen);
+             ASSERT_TRUE(press(kCompanyTabButton));
+             const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kCompanyList));
+             ASSERT_NE(list, nullptr);
+             const int32_t row = list->findRow(kFoundCompanyRow);
+             ASSERT_GE(row, 0) << "the tab offers no founding row";
+             scrollToRow(kCompanyList, row);
+             const auto [x, y] = listRowCentre(*list, row);
+             postClick(x, y);
+             postClick(x, y);
+         },
+         {noteText(kInvestmentAmount, amounts[0]), tapAt(kInvestmentSlider, 0.9),
+          noteText(kInvestmentAmount, amounts[1]), noteText(kOutsideAmount, amounts[2]), tapAt(kOutsideSlider, 0.1),
+          noteText(kOutsideAmount, amounts[3]), tap(kBoxFirstButton)},
+         [&] {
+             pass(3);
+             return amounts[0] != amounts[1] && amounts[2] != amounts[3] && getCompanyCount() == companies + 1;
+         },
+         nullptr,
+         [] { return openMessageBox() && g_topWindow == openMessageBox() && g_topWindow->findControl(kInvestmentSlider); }},
+    };
+    const int pressed = runBoxes(cases);
+    std::printf("control census (more: found company): %d controls pressed (%zu inside the windows)\n", pressed,
+                g_clicked.size());
 }
 
 // KITTERR, the kit's territory world, chosen on the set-up screen as a player chooses it: the company

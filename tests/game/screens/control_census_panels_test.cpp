@@ -33,6 +33,9 @@ int32_t rowOf(uint32_t list, int32_t data) {
     return -1;
 }
 
+// "You already control a company."
+constexpr int32_t kControlsCompanyText = 2863;
+
 bool toolIs(int32_t tool, int32_t panel) {
     return g_mapTool.currentTool == tool && buildPanelKind() == panel;
 }
@@ -66,17 +69,6 @@ class PanelCensus : public ControlCensus {
     }
     static std::function<bool()> option(int32_t MapToolState::*field, int32_t value) {
         return [field, value] { return g_mapTool.*field == value; };
-    }
-    // A list scrolled down by clicks on its bar's lower arrow until the row is in view.
-    static void scrollToRow(uint32_t list, int32_t row) {
-        for (int i = 0; i < 20; ++i) {
-            const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
-            if (!l || row < l->topRow + l->cfg.visibleRows || !l->scrollBar) return;
-            const ButtonControl* down = l->scrollBar->arrows[1];
-            if (!down || !down->isShown()) return;
-            postClick(down->screenX() + down->rec.width / 2, down->screenY() + down->rec.height / 2);
-            pass(3);
-        }
     }
     // A row of a side list: one click shows it, two open it. The row is found by its data.
     struct RowCase {
@@ -220,10 +212,10 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
          [] { return g_listCompanyId == g_currentCompanyId; }},
         {"company row twice", kCompanyTabButton, kCompanyList, [] { return g_currentCompanyId; }, true,
          [] { return g_screenMode == kCompanyDetailScreen && g_shownCompanyId == g_currentCompanyId; }},
+        // The chairman controls a company already: the founding row says so, and OK closes the box.
         {"company row: found a company", kCompanyTabButton, kCompanyList, [] { return kFoundCompanyRow; }, true,
-         [] { return g_topMissed == 0 && g_topClicks.empty() && g_modalDepth == 0; }, {kBoxSecondButton},
-         "the founding row is the fifth, below the four in view, and the side list's scroll bar has no pictures "
-         "to click"},
+         [] { return said(kControlsCompanyText) && g_topMissed == 0 && g_topClicks.empty() && g_modalDepth == 0; },
+         {kBoxSingleButton}},
         {"player row", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, false,
          [] { return g_listPlayerId == g_localPlayerId; }},
         {"player row twice", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, true,
@@ -324,15 +316,13 @@ TEST_F(EditorPanelCensus, EveryHandledControlAnswersAClick) {
              players = getPlayerCount();
              return kNewPlayerRow;
          },
-         true, [&] { return getPlayerCount() == players + 1; }, {},
-         "the row is the fifth, below the four in view, and the side list's scroll bar has no pictures to click"},
+         true, [&] { return getPlayerCount() == players + 1; }},
         {"player row: the next player", kPlayerTabButton, kPlayerList,
          [&] {
              shown = g_shownPlayerId;
              return kNextPlayerRow;
          },
-         true, [&] { return g_shownPlayerId != shown; }, {},
-         "the row is the sixth, below the four in view, and the side list's scroll bar has no pictures to click"},
+         true, [&] { return g_shownPlayerId != shown; }},
     };
     pressed += runRows(rows);
     std::printf("control census (map editor panels): %d controls pressed\n", pressed);
