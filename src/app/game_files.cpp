@@ -59,10 +59,12 @@ constexpr WorldLoadScreens kProgramScreens{
 bool saveGame(const char* name, bool inMemory) {
     char* worldName = g_scenario.name;
     std::snprintf(worldName, sizeof g_scenario.name, "%s", name);
-    recountPlayerTallies();
-    if (inMemory) return saveWorldFile(name, true);
+    if (inMemory) {
+        recountPlayerTallies();
+        return saveWorldFile(name, true);
+    }
     plat::makeDir("games");
-    return saveWorldFile(folderFileName("games", name, ".GM2").c_str(), false);
+    return saveGameFile(folderFileName("games", name, ".GM2").c_str());
 }
 
 void showSpeedAfterLoad() {

@@ -17,6 +17,7 @@
 #include "world/world_hash.h"
 #include "world/world_tables.h"
 #include "sim/game_start.h"
+#include "sim/world_loads.h"
 #include "railway/cargo_types.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
         return rc;
     }
     if (world) {
-        if (!loadWorldFile(world, false)) {
+        // Read and started as the program reads a saved game.
+        if (!loadGameFile(world, nullptr)) {
             std::fprintf(stderr, "kdx-sim: %s: %s\n", world, g_worldFileError.c_str());
             destroyCommandQueueTables();
             return 1;
@@ -103,8 +105,8 @@ int main(int argc, char** argv) {
         GameDate start = g_gameState.startDate;
         if (start.month == 0) start = GameDate{1830, 1, 1, 0, 0};
         setGameDate(start, 0);
+        startLoadedGame(); // as the program starts a game it has read
     }
-    startLoadedGame(); // as the program starts a game it has read
 
     const uint64_t total = uint64_t(days) * kMinutesPerDay;
     const auto began = std::chrono::steady_clock::now();

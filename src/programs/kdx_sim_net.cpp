@@ -205,7 +205,7 @@ void installHeadlessSetupLoaders() {
 
 bool saveSimWorld(const char* path) {
     openPackArchives();
-    const bool saved = saveWorldFile(path, false);
+    const bool saved = saveGameFile(path);
     closePackArchives();
     return saved;
 }

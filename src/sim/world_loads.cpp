@@ -41,13 +41,22 @@ void run(const WorldLoadScreens* screens, void (*WorldLoadScreens::*step)()) {
 bool loadGameWorld(const char* name, int32_t flag, const WorldLoadScreens* screens) {
     const std::string path =
         flag == 0 ? withFallback("games", name, ".GM2", ".GAM") : folderFileName("games", name, ".GM2");
-    if (!loadWorldFile(path.c_str(), false)) return false;
+    return loadGameFile(path.c_str(), screens);
+}
+
+bool loadGameFile(const char* path, const WorldLoadScreens* screens) {
+    if (!loadWorldFile(path, false)) return false;
     g_gameState.startedFromMap = 0;
     run(screens, &WorldLoadScreens::panelsAfterRead);
     if (g_worldLayerHooks.showSpeedAfterLoad) g_worldLayerHooks.showSpeedAfterLoad();
     refreshCompanyListPanel();
     startLoadedGame();
     return true;
+}
+
+bool saveGameFile(const char* path) {
+    recountPlayerTallies();
+    return saveWorldFile(path, false);
 }
 
 bool readMapKeepingSetup(const char* name, const WorldLoadScreens* screens) {

@@ -18,8 +18,13 @@ struct WorldLoadScreens {
 // "folder\name" + ext, the form the file service reads.
 std::string folderFileName(const char* folder, const char* name, const char* ext);
 
+// A saved game read from its file and started: the one way in for the game and kdx-sim alike.
+bool loadGameFile(const char* path, const WorldLoadScreens* screens);
 // "games\name.GM2", or ".GAM" when that is missing and the flag is 0; the game starts.
 bool loadGameWorld(const char* name, int32_t flag, const WorldLoadScreens* screens);
+// The playing world written to its file, the players' tallies counted first: the one way out for the
+// game and kdx-sim alike.
+bool saveGameFile(const char* path);
 // "maps\name.MP2" (or ".MAP") read keeping the set-up record the player chose.
 bool readMapKeepingSetup(const char* name, const WorldLoadScreens* screens);
 // A new game from a map, keeping the chosen options and set-up.
