@@ -21,9 +21,9 @@
 //   "wait shown"             holds the lines after it until the window has been exposed;
 //   "wait file <file>"       holds them until the file exists (a runner's answer).
 // <ms> counts from the first message poll, or from the end of the last wait (at a frame's start); the
-// pinned clock stands still while a wait holds. While a script runs it owns the pointer: the real pointer's events are
-// dropped and the pointer reads where the script last put it. Other lines are ignored. Never used by
-// the game itself.
+// pinned clock stands still while a wait holds. While a script runs it owns the pointer: the real
+// pointer's events are dropped and the pointer reads where the script last put it. Other lines are
+// ignored. Never used by the game itself.
 #pragma once
 #include "platform/window.h"
 

@@ -136,8 +136,9 @@ TEST_F(BoxesControlCensus, TheBooksProposalAndManagerDialogsAnswerClicks) {
 }
 
 // A chairman who resigns his chair founds a company of his own from the company tab's last row, below
-// the four in view, once the game's clock has run the two years the rules ask since his last founding: each slider of the found-company window takes a click in its trough and moves its
-// amount; OK founds the company.
+// the four in view, once the game's clock has run the two years the rules ask since his last founding:
+// each slider of the found-company window takes a click in its trough and moves its amount; OK founds
+// the company.
 TEST_F(BoxesControlCensus, AChairmanWhoResignedFoundsACompanyFromTheCompanyTab) {
     using namespace boxes_census;
     const uint32_t chaired = uint32_t(g_currentCompanyId);
@@ -172,7 +173,10 @@ TEST_F(BoxesControlCensus, AChairmanWhoResignedFoundsACompanyFromTheCompanyTab) 
              return amounts[0] != amounts[1] && amounts[2] != amounts[3] && getCompanyCount() == companies + 1;
          },
          nullptr,
-         [] { return openMessageBox() && g_topWindow == openMessageBox() && g_topWindow->findControl(kInvestmentSlider); }},
+         [] {
+             return openMessageBox() && g_topWindow == openMessageBox() &&
+                    g_topWindow->findControl(kInvestmentSlider);
+         }},
     };
     const int pressed = runBoxes(cases);
     std::printf("control census (more: found company): %d controls pressed (%zu inside the windows)\n", pressed,
