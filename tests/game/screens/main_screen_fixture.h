@@ -25,14 +25,18 @@ inline std::pair<int32_t, int32_t> pointedAt(int32_t x, int32_t y) {
     if (g_shrinkMode)
         return {first(x, 800, shrinkScale), first(y, 600, shrinkScale)};
     if (!panning()) return {x, y};
-    // The pan offset is a third of the pointer's place, held within the picture's spare width and height.
-    const auto panned = [](int32_t spare) {
-        return [spare](int32_t c) { return c + std::clamp(int32_t(c * 0.33334), 0, spare); };
-    };
-    const int32_t cx = first(x, 800, panned(223)), cy = first(y, 600, panned(167));
     int ox = 0, oy = 0;
     plat::clientOrigin(ox, oy);
-    plat::setHeadlessCursorPos(ox + cx, oy + cy);
+    // The picture's point under the pointer put at a place of the window.
+    const auto under = [ox, oy](int32_t cx, int32_t cy) {
+        plat::setHeadlessCursorPos(ox + cx, oy + cy);
+        int32_t px = 0, py = 0;
+        panOffsetFromCursor(px, py);
+        return std::pair{cx + px, cy + py};
+    };
+    const int32_t cx = first(x, 800, [&](int32_t c) { return under(c, 0).first; });
+    const int32_t cy = first(y, 600, [&](int32_t c) { return under(cx, c).second; });
+    under(cx, cy);
     return {cx, cy};
 }
 
