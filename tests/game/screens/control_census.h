@@ -26,7 +26,9 @@
 #include "engine/settings.h"
 #include "game/detail_windows/box_driver.h"
 #include "mapview/editor_frame.h"
+#include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
+#include "mapview/tool_clicks.h"
 #include "net/setup_protocol.h"
 #include "platform/keys.h"
 #include "platform/process.h"
@@ -62,6 +64,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -532,6 +535,43 @@ class EditorControlCensus : public census::ControlCensusBase {
     }
     static std::function<bool()> closedAnd(std::function<bool()> effect) {
         return [effect] { return !editor_census::settings() && !editor_census::g_missed && effect(); };
+    }
+    void takeSelectTool() {
+        for (int i = 0; i < 2 && g_mapTool.currentTool != ToolSelect; ++i)
+            press(kHeightsButton);
+        ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
+    }
+    static MapSectionControl* mainSection() {
+        return dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kMainMapSection));
+    }
+    // The select tool picks the object at the map section's middle, where the census presses it.
+    static bool pickedAtMiddle(const MapObjectAtPoint& object) {
+        const MapSectionControl* section = mainSection();
+        return section && findMapCellAtScreenPoint(UiEvent{}, section->screenX() + section->rec.width / 2,
+                                                   section->screenY() + section->rec.height / 2) == object;
+    }
+    // The view scrolled so that the select tool picks the object at the section's middle: the top corner
+    // of its cell's tile at ground level put there, then the view lowered a step at a time, as a marker's
+    // pole and a building's picture rise over that corner. The scroll that does it, if any.
+    static std::optional<std::pair<int32_t, int32_t>> scrolledToMiddle(const MapObjectAtPoint& object, int32_t cellX,
+                                                                       int32_t cellY) {
+        MapSectionControl* section = mainSection();
+        if (!section) return std::nullopt;
+        MapView* view = &section->view;
+        const int32_t shift = 7 - view->zoom;
+        int32_t wx = 0, wy = INT32_MAX;
+        for (auto [u, v] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
+            int32_t px = 0, py = 0;
+            cellPointToWorldPixel(view, cellX, cellY, u, v, &px, &py);
+            if (py < wy) wx = px, wy = py;
+        }
+        const int32_t ox = (wx >> shift) - view->width / 2, oy = (wy >> shift) - view->height / 2;
+        for (int32_t dy = -2; dy > -80; --dy)
+            for (int32_t dx : {0, -1}) {
+                view->scrollTo(ox + dx, oy + dy);
+                if (pickedAtMiddle(object)) return std::pair{ox + dx, oy + dy};
+            }
+        return std::nullopt;
     }
 };
 

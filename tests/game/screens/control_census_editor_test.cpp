@@ -464,4 +464,67 @@ TEST_F(EditorWindowsCensus, TheTerritorySwitches) {
     finish("map editor: territory switches", cases);
 }
 
+// A building's pop-up in the map editor: with the scenario's quota switch on, it offers the building's
+// allowance, the switch of its top bit and the number of its low seven bits.
+class BuildingPopupCensus : public EditorWindowsCensus {
+  protected:
+    static inline uint32_t s_building = 0;
+    static Building& building() {
+        return *getBuilding(s_building);
+    }
+    // The quota switch of the settings' switches page ticked by a click, where it is not already, and
+    // the settings kept by OK.
+    void quotaSwitchOn() {
+        inSettings({page(10),
+                    [] {
+                        const auto* box =
+                            dynamic_cast<const CheckBoxControl*>(editor_census::settings() ? editor_census::settings()->findControl(33691) : nullptr);
+                        return box && (box->ticked || clickIn(g_topWindow, 33691));
+                    },
+                    clickStep(kSettingsOk)})();
+        ASSERT_TRUE(press(kScenarioButton));
+        ASSERT_FALSE(g_missed);
+        ASSERT_EQ(editor_census::settings(), nullptr);
+        ASSERT_NE(g_scenario.noExpiry, 0);
+    }
+    // The select tool taken and a building other than a station scrolled to the map section's middle,
+    // where the census presses the section.
+    void buildingInView() {
+        ASSERT_NO_FATAL_FAILURE(takeSelectTool());
+        for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
+            const Building* b = getBuilding(id);
+            if (b->deleted || b->kind == 0) continue;
+            if (scrolledToMiddle({kPickBuilding, id}, b->anchorX, b->anchorY)) {
+                s_building = id;
+                pass();
+                return;
+            }
+        }
+        FAIL() << "no building the select tool picks";
+    }
+    // The pop-up opened by the select tool's click on the building: the steps, the probe, then OK.
+    Case popupCase(const char* where, Steps steps, std::function<bool()> seen) {
+        steps.push_back(probe(seen));
+        steps.push_back(clickStep(kBoxSingleButton));
+        return {where, kMainMapSection, [this, steps] {
+                    ASSERT_NO_FATAL_FAILURE(quotaSwitchOn());
+                    ASSERT_NO_FATAL_FAILURE(buildingInView());
+                    g_probed = false;
+                    inSettings(steps)();
+                },
+                [] { return g_probed && !g_missed && !openMessageBox(); }};
+    }
+};
+
+TEST_F(BuildingPopupCensus, TheAllowanceControls) {
+    const std::vector<Case> cases = {
+        popupCase("building pop-up: allowance switch",
+                  {remember([] { return int32_t(building().allowance & 0x80); }), clickStep(135)},
+                  [] { return int32_t(building().allowance & 0x80) != g_before; }),
+        popupCase("building pop-up: allowance", {retyped(136, "42")},
+                  [] { return (building().allowance & 0x7f) == 42; }),
+    };
+    finish("map editor: building pop-up", cases);
+}
+
 } // namespace

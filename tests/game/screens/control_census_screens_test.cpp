@@ -54,6 +54,10 @@ std::function<bool()> typedInto(uint32_t id, const std::string& line) {
         return true;
     };
 }
+// A step taken only where the condition does not hold yet.
+std::function<bool()> unless(std::function<bool()> holds, std::function<bool()> step) {
+    return [holds, step] { return holds() || step(); };
+}
 // A row of a list clicked, and clicked again while the first click still counts (a pop-up's row once).
 bool clickRow(const ListBoxControl* l, int32_t row, bool twice) {
     if (!l || !l->isShown() || row >= l->rowCount()) return false;
@@ -246,6 +250,9 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
     };
     auto palettized = [] { return int32_t(g_isPalettized); };
     auto mode = [] { return int32_t(currentDisplayMode()); };
+    auto fullScreen = [] { return currentDisplayMode() != 0; };
+    auto use800x600 = [&] { return int32_t(o.use800x600); };
+    auto pan = [&] { return int32_t(o.panIn800x600); };
     std::vector<Case> cases = {
         // The file window: a game saved under a typed name with OK, loaded again by a double click on
         // the chooser's row, the window closed, the tutorial's opening run again.
@@ -282,14 +289,21 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
         {"options: game cursor", kOptionsButton,
          option(0, kOptGameCursor, keep([] { return int32_t(g_uiSettings->softwareCursor); })),
          changed([] { return int32_t(g_uiSettings->softwareCursor); })},
+        // 800 x 600 is offered in full screen only, its panning only at 800 x 600: each is clicked there, the
+        // game put there first by the window's own boxes where it is not.
+        {"options: 800 x 600", kOptionsButton,
+         option(0, {unless(fullScreen, clickOn(kOptFullScreen)), clickOn(kOptHighResolution)}, keep(use800x600)),
+         closedAnd([&] { return use800x600() != before && mode() == (use800x600() ? 2 : 1); })},
+        {"options: panning", kOptionsButton,
+         option(0,
+                {unless(fullScreen, clickOn(kOptFullScreen)), unless(use800x600, clickOn(kOptHighResolution)),
+                 clickOn(kOptHighResolutionPan)},
+                keep(pan)),
+         closedAnd([&] { return pan() != before && mode() == 2 && panning() == (pan() != 0); })},
+        // Last of the display's, as it leaves the game in a window for the cases after it.
         {"options: full screen", kOptionsButton, option(0, kOptFullScreen, keep(mode)),
          closedAnd([&] { return mode() != before || saidText(392); })},
         // The second page: a preset by a double click on its row, the coast pair, the three levels.
-        // 800 x 600 and its panning are enabled in full screen only.
-        {"options: 800 x 600", kOptHighResolution, nullptr, nullptr, nullptr, nullptr,
-         "the game in full screen, the options window opened there"},
-        {"options: panning", kOptHighResolutionPan, nullptr, nullptr, nullptr, nullptr,
-         "the game in full screen at 800 x 600, the options window opened there"},
         {"options: preset", kOptionsButton, option(1, {rowOf(kOptPreset, 2)}), closedAnd([&] { return o.detailPreset == 2; })},
         {"options: plain coast", kOptionsButton, option(1, kOptCoastOff), closedAnd([&] { return o.enoughMemory == 0; })},
         {"options: detailed coast", kOptionsButton, option(1, kOptCoastOn), closedAnd([&] { return o.enoughMemory == 1; })},

@@ -2,12 +2,47 @@
 // KITBENCH by the set-up screen: single player, a new game, start.
 #pragma once
 #include "game/game_fixture.h"
+#include "engine/display.h"
 #include "engine/input_queue.h"
 #include "platform/clock.h"
+#include "platform/window.h"
 #include "world/world_tables.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+// Where in the window a player points to reach a point of the picture. At 800 x 600 the picture is
+// shown shrunk, or panned by the pointer's own place (the pointer is put there, as a real one would be);
+// otherwise the window shows it as it is.
+inline std::pair<int32_t, int32_t> pointedAt(int32_t x, int32_t y) {
+    const auto first = [](int32_t to, int32_t end, auto reaches) {
+        int32_t c = 0;
+        while (c < end - 1 && reaches(c) < to)
+            ++c;
+        return c;
+    };
+    if (g_shrinkMode)
+        return {first(x, 800, shrinkScale), first(y, 600, shrinkScale)};
+    if (!panning()) return {x, y};
+    int ox = 0, oy = 0;
+    plat::clientOrigin(ox, oy);
+    // The picture's point under the pointer put at a place of the window.
+    const auto under = [ox, oy](int32_t cx, int32_t cy) {
+        plat::setHeadlessCursorPos(ox + cx, oy + cy);
+        int32_t px = 0, py = 0;
+        panOffsetFromCursor(px, py);
+        return std::pair{cx + px, cy + py};
+    };
+    const int32_t cx = first(x, 800, [&](int32_t c) { return under(c, 0).first; });
+    const int32_t cy = first(y, 600, [&](int32_t c) { return under(cx, c).second; });
+    under(cx, cy);
+    return {cx, cy};
+}
 
 // A left click at a screen point, as the window delivers it: a move there, the press, the release.
 inline void postClick(int32_t x, int32_t y) {
+    std::tie(x, y) = pointedAt(x, y);
     plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
     plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(x, y), -1});
     plat::postMessage({plat::WM_LBUTTONUP, 0, plat::packPoint(x, y), -1});
