@@ -27,7 +27,9 @@ struct SubtitleState {
     int32_t slot = -1, line = -1;
     const char* text = nullptr;
     uint32_t startMs = 0;
-    Font* font = nullptr; // built once, never freed
+    // Held while a subtitled video plays: its glyphs live in the resource cache, which an engine shutdown
+    // empties, so a font kept past the video would draw from freed pictures at the next one.
+    Font* font = nullptr;
 };
 SubtitleState S;
 
@@ -144,6 +146,8 @@ void subtitleStop() {
     S.slot = -1;
     S.line = -1;
     S.text = nullptr;
+    if (S.font) Font::free(S.font);
+    S.font = nullptr;
 }
 
 int32_t currentSubtitleSlot() {
@@ -171,6 +175,4 @@ void drawSubtitle() {
 void resetVideoSubtitles() {
     S.videos.clear();
     subtitleStop();
-    if (S.font) Font::free(S.font);
-    S.font = nullptr;
 }
