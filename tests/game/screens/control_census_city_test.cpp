@@ -139,49 +139,25 @@ class CityCensus : public EditorControlCensus {
                 }};
     }
     static inline int32_t territoryRow = 0;
-    static inline std::pair<uint32_t, std::pair<int32_t, int32_t>> s_found{}; // the city and its scroll
+    static inline uint32_t s_city = 0; // the city the cases click, found once
 
-    // The select tool taken and the view scrolled so that the marker of a city stands at the map
-    // section's middle, where the census presses the section.
+    // The select tool taken and the view scrolled so that the marker of a city (the one found before,
+    // while its marker is picked) stands at the map section's middle, where the census presses the
+    // section.
     void cityInView() {
         for (int i = 0; i < 2 && g_mapTool.currentTool != ToolSelect; ++i)
             press(kHeightsButton);
         ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
-        auto* section = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kMainMapSection));
-        ASSERT_NE(section, nullptr);
-        MapView* view = &section->view;
-        const int32_t mx = section->screenX() + section->rec.width / 2,
-                      my = section->screenY() + section->rec.height / 2;
-        const int32_t shift = 7 - view->zoom;
-        auto picked = [&](uint32_t id) {
-            return findMapCellAtScreenPoint(UiEvent{}, mx, my) == MapObjectAtPoint{kPickCity, id};
+        auto atMiddle = [](uint32_t id) {
+            return id && pickedAtMiddle({kPickCity, id}, getCity(id)->x, getCity(id)->y);
         };
-        if (s_found.first) {
-            view->scrollTo(s_found.second.first, s_found.second.second);
-            pass();
-            if (picked(s_found.first)) return;
+        if (!atMiddle(s_city)) {
+            s_city = g_cityTable->firstId();
+            while (s_city && !atMiddle(s_city))
+                s_city = g_cityTable->nextId(s_city);
         }
-        for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id)) {
-            const City* c = getCity(id);
-            // The top corner of the cell's tile at ground level, put at the section's middle: the
-            // marker's pole rises from the corner, lifted by the ground's height.
-            int32_t wx = 0, wy = INT32_MAX;
-            for (auto [u, v] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
-                int32_t px = 0, py = 0;
-                cellPointToWorldPixel(view, c->x, c->y, u, v, &px, &py);
-                if (py < wy) wx = px, wy = py;
-            }
-            const int32_t ox = (wx >> shift) - view->width / 2, oy = (wy >> shift) - view->height / 2;
-            for (int32_t dy = -2; dy > -80; --dy)
-                for (int32_t dx : {0, -1}) {
-                    view->scrollTo(ox + dx, oy + dy);
-                    if (!picked(id)) continue;
-                    s_found = {id, {ox + dx, oy + dy}};
-                    pass();
-                    return;
-                }
-        }
-        FAIL() << "no city whose marker the select tool picks";
+        ASSERT_NE(s_city, 0u) << "no city whose marker the select tool picks";
+        pass();
     }
 };
 
@@ -221,9 +197,9 @@ TEST_F(CityCensus, TheCitySettings) {
                  [=] { return !allWeights(0); }),
         // OK keeps the kind chosen, Cancel puts it back.
         cityCase("city: OK", {kindRow(0), waitStep(), kindRow(2)}, [] { return city().kind == 2; }, kCityOk,
-                 [] { return getCity(s_found.first)->kind == 2; }),
+                 [] { return getCity(s_city)->kind == 2; }),
         cityCase("city: cancel", {kindRow(0)}, [] { return city().kind == 0; }, kCityCancel,
-                 [] { return getCity(s_found.first)->kind == 2; }),
+                 [] { return getCity(s_city)->kind == 2; }),
     };
     finish("map editor: city settings", cases);
 }
