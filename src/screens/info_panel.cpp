@@ -397,6 +397,10 @@ void installInfoPanelHooks() {
     g_screenHooks.defaultHelp = showDefaultHelp;
     g_worldScreenHooks.selectCompanyView = viewPlayer;
     g_worldScreenHooks.setCurrentCompany = viewCompany;
+    // Forced: a new arrival or message replaces the one the page shows in the same mode.
+    g_messageWindowHooks.showMessagePage = [] {
+        updateInfoPanel(g_infoPanelMode, int32_t(g_infoPanelObject), false, true);
+    };
 }
 
 void resetInfoPanelState() {

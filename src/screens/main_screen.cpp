@@ -684,6 +684,7 @@ void uninstallMainScreenHooks() {
     g_viewScreenHooks.setMainPanelMode = nullptr;
     g_messageWindowHooks.centreViewOnSelection = nullptr;
     g_messageWindowHooks.closeInfoPanelFor = nullptr;
+    g_messageWindowHooks.showMessagePage = nullptr;
     g_messageWindowHooks.mainSelectionKind = nullptr;
     g_messageWindowHooks.playCashSound = nullptr;
     g_screenHooks.controlHelp = nullptr;

@@ -41,6 +41,8 @@ struct MessageWindowHooks {
     void (*playCashSound)(int32_t count) = nullptr;
     // The info panel leaves the selection view when that view shows `id` (a tool's hint kind).
     void (*closeInfoPanelFor)(int32_t id) = nullptr;
+    // The info panel shows the message list's entry just chosen (g_infoPanelMode and g_infoPanelObject).
+    void (*showMessagePage)() = nullptr;
     // A purchase proposal asks this machine's player (src/detail_windows/company_proposals.cpp; values:
     // the proposal, the player, its proposing and target companies) and sends his answer.
     void (*answerCompanyProposal)(const char* question, const uint32_t* values) = nullptr;

@@ -171,6 +171,7 @@ void showEntry(int32_t index) {
         g_infoPanelMode = g_currentTextMessage.values[3] >= 1 ? 2 : 7;
         g_infoPanelObject = g_infoPanelMode == 2 ? uint32_t(g_currentTextMessage.values[3]) : 0;
     }
+    if (g_messageWindowHooks.showMessagePage) g_messageWindowHooks.showMessagePage();
 }
 } // namespace
 

@@ -166,6 +166,26 @@ inline void leaveOpenedWindows() {
     box_driver::driveBoxes();
 }
 
+inline void pressKey(uint32_t vk) {
+    const uint32_t scan = plat::scanCodeForVirtualKey(vk);
+    plat::postMessage({plat::WM_KEYDOWN, vk, plat::keyParam(scan, false), -1});
+    plat::postMessage({plat::WM_KEYUP, vk, plat::keyParam(scan, true), -1});
+}
+
+// Typed into the edit the click opened, then Enter.
+inline void typeLine(const std::string& text) {
+    for (char ch : text)
+        pressKey(uint32_t(ch));
+    pressKey(plat::VK_RETURN);
+}
+
+// The in-game boxes' steps (their driver is below): each posts one click (or a click and a typed line)
+// in the window on top; false: nothing to click.
+namespace boxes_census {
+using Step = std::function<bool()>;
+inline std::vector<Step> g_steps;
+} // namespace boxes_census
+
 // The census's table and its presses; each screen's census starts where its controls are.
 class ControlCensusBase : public DrivenBoxTest {
   protected:
@@ -196,19 +216,23 @@ class ControlCensusBase : public DrivenBoxTest {
     static bool press(uint32_t id, const std::function<void()>& then = nullptr) {
         Control* c = findControlInAnyWindow(id);
         if (!c || !c->isShown() || !c->isActive()) return false;
-        int32_t x = c->screenX() + c->rec.width / 2, y = c->screenY() + c->rec.height / 2;
-        if (const auto* list = dynamic_cast<const ListBoxControl*>(c); list && list->rowCount() > 0)
-            std::tie(x, y) = listRowCentre(*list, list->topRow);
+        const auto [x, y] = pressPoint(*c);
         postClick(x, y);
         if (then) then();
         pass(then ? 8 : 3);
         return true;
     }
-    // A second click on a list's top row, while the first still counts: the list's activation.
-    static std::function<void()> secondClick(uint32_t list) {
-        return [list] {
-            if (const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list))) {
-                const auto [x, y] = listRowCentre(*l, l->topRow);
+    static std::pair<int32_t, int32_t> pressPoint(const Control& c) {
+        if (const auto* list = dynamic_cast<const ListBoxControl*>(&c); list && list->rowCount() > 0)
+            return listRowCentre(*list, list->topRow);
+        return {c.screenX() + c.rec.width / 2, c.screenY() + c.rec.height / 2};
+    }
+    // A second click where the first was, while the first still counts: a list's activation, the map's
+    // second pick.
+    static std::function<void()> secondClick(uint32_t id) {
+        return [id] {
+            if (const Control* c = findControlInAnyWindow(id)) {
+                const auto [x, y] = pressPoint(*c);
                 postClick(x, y);
             }
         };
@@ -238,6 +262,32 @@ class ControlCensusBase : public DrivenBoxTest {
         return pressed;
     }
 };
+
+// The main view scrolled so that the select tool picks the object at the map section's middle, where the
+// census presses the section: the top corner of the object's cell at ground level put at the middle, then
+// the view moved up a pixel at a time, as ground and buildings stand above the flat map. False when no
+// place within reach shows the object there.
+inline bool pickedAtMiddle(const MapObjectAtPoint& object, int32_t cellX, int32_t cellY) {
+    auto* section = dynamic_cast<MapSectionControl*>(findMainMapSection());
+    if (!section) return false;
+    MapView* view = &section->view;
+    const int32_t mx = section->screenX() + section->rec.width / 2,
+                  my = section->screenY() + section->rec.height / 2;
+    const int32_t shift = 7 - view->zoom;
+    int32_t wx = 0, wy = INT32_MAX;
+    for (auto [u, v] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
+        int32_t px = 0, py = 0;
+        cellPointToWorldPixel(view, cellX, cellY, u, v, &px, &py);
+        if (py < wy) wx = px, wy = py;
+    }
+    const int32_t ox = (wx >> shift) - view->width / 2, oy = (wy >> shift) - view->height / 2;
+    for (int32_t dy = -2; dy > -160; --dy)
+        for (int32_t dx : {0, -1}) {
+            view->scrollTo(ox + dx, oy + dy);
+            if (findMapCellAtScreenPoint(UiEvent{}, mx, my) == object) return true;
+        }
+    return false;
+}
 
 class ControlCensus : public ControlCensusBase {
   protected:
@@ -323,24 +373,26 @@ class ControlCensus : public ControlCensusBase {
             rowData = l->rowData(l->topRow);
         };
     }
+    // The game at its fastest, as the player's keys set it, run by the main loop's clock until the
+    // condition holds (and the windows it brought are gone, the clicks meant for them made).
+    static void runClock(const std::function<bool()>& until) {
+        for (int i = 0; i < 10; ++i)
+            pressKey(plat::VK_ADD);
+        pass(12);
+        bool met = false;
+        for (int i = 0; i < 400 && !(met && g_modalDepth == 0 && boxes_census::g_steps.empty() &&
+                                   g_topClicks.empty()); ++i) {
+            plat::advanceFakeTime(1000);
+            pass(1);
+            met = met || until();
+        }
+        EXPECT_TRUE(met) << "the clock never brought it";
+    }
     int32_t station = 0, train = 0;
     int32_t before = 0;
     int32_t rowData = 0;
     double cash = 0;
 };
-
-inline void pressKey(uint32_t vk) {
-    const uint32_t scan = plat::scanCodeForVirtualKey(vk);
-    plat::postMessage({plat::WM_KEYDOWN, vk, plat::keyParam(scan, false), -1});
-    plat::postMessage({plat::WM_KEYUP, vk, plat::keyParam(scan, true), -1});
-}
-
-// Typed into the edit the click opened, then Enter.
-inline void typeLine(const std::string& text) {
-    for (char ch : text)
-        pressKey(uint32_t(ch));
-    pressKey(plat::VK_RETURN);
-}
 
 } // namespace census
 
@@ -541,38 +593,6 @@ class EditorControlCensus : public census::ControlCensusBase {
             press(kHeightsButton);
         ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
     }
-    static MapSectionControl* mainSection() {
-        return dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kMainMapSection));
-    }
-    // The select tool picks the object at the map section's middle, where the census presses it.
-    static bool pickedAtMiddle(const MapObjectAtPoint& object) {
-        const MapSectionControl* section = mainSection();
-        return section && findMapCellAtScreenPoint(UiEvent{}, section->screenX() + section->rec.width / 2,
-                                                   section->screenY() + section->rec.height / 2) == object;
-    }
-    // The view scrolled so that the select tool picks the object at the section's middle: the top corner
-    // of its cell's tile at ground level put there, then the view lowered a step at a time, as a marker's
-    // pole and a building's picture rise over that corner. The scroll that does it, if any.
-    static std::optional<std::pair<int32_t, int32_t>> scrolledToMiddle(const MapObjectAtPoint& object, int32_t cellX,
-                                                                       int32_t cellY) {
-        MapSectionControl* section = mainSection();
-        if (!section) return std::nullopt;
-        MapView* view = &section->view;
-        const int32_t shift = 7 - view->zoom;
-        int32_t wx = 0, wy = INT32_MAX;
-        for (auto [u, v] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
-            int32_t px = 0, py = 0;
-            cellPointToWorldPixel(view, cellX, cellY, u, v, &px, &py);
-            if (py < wy) wx = px, wy = py;
-        }
-        const int32_t ox = (wx >> shift) - view->width / 2, oy = (wy >> shift) - view->height / 2;
-        for (int32_t dy = -2; dy > -80; --dy)
-            for (int32_t dx : {0, -1}) {
-                view->scrollTo(ox + dx, oy + dy);
-                if (pickedAtMiddle(object)) return std::pair{ox + dx, oy + dy};
-            }
-        return std::nullopt;
-    }
 };
 
 namespace census {
@@ -581,9 +601,6 @@ namespace census {
 // on the way recorded.
 namespace boxes_census {
 
-// A step posts one click (or a click and a typed line) in the window on top; false: nothing to click.
-using Step = std::function<bool()>;
-inline std::vector<Step> g_steps;
 inline std::function<bool()> g_ready; // the steps wait until the window they are for is on top
 inline bool g_missed = false;
 inline std::set<uint32_t> g_clicked;
@@ -644,7 +661,12 @@ inline void drive() {
     plat::advanceFakeTime(10);
     keepUiAlive();
     static BoxWatch boxes;
-    if (std::string text; boxes.newBox(text)) g_boxTexts.push_back(text);
+    if (std::string text; boxes.newBox(text)) {
+        g_boxTexts.push_back(text);
+        // A box that asks for a name in its field (a record delivery's train) takes keys in a loop of its
+        // own, which runs this only as the box opens: with no step for it, Enter keeps the name at once.
+        if (g_steps.empty() && boxes.box->findControl(kBoxEditField)) return pressKey(plat::VK_RETURN);
+    }
     if (g_modalDepth == 0 || !g_topWindow) {
         g_idle = 0;
         return;
@@ -726,20 +748,6 @@ class BoxesControlCensus : public ControlCensus {
             ASSERT_TRUE(shown()) << "no page of the book shows link " << link;
             EXPECT_TRUE(press(link));
         };
-    }
-    // The game at its fastest, as the player's keys set it, run by the main loop's clock until the
-    // condition holds (and the windows it brought are gone).
-    static void runClock(const std::function<bool()>& until) {
-        for (int i = 0; i < 10; ++i)
-            pressKey(plat::VK_ADD);
-        pass(12);
-        bool met = false;
-        for (int i = 0; i < 400 && !(met && g_modalDepth == 0 && boxes_census::g_steps.empty()); ++i) {
-            plat::advanceFakeTime(1000);
-            pass(1);
-            met = met || until();
-        }
-        EXPECT_TRUE(met) << "the clock never brought it";
     }
     static int32_t liveTrains() {
         int32_t n = 0;

@@ -248,6 +248,48 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
 }
 
 
+// The pop-up a select click on an industry opens in the running game: BUY on one nobody owns buys it,
+// SELL then sells it back, each by the trade command the press queues, as the owner and the cash show.
+TEST_F(BoxesControlCensus, TheIndustryPopUpsTradeButtonsAnswerClicks) {
+    using namespace boxes_census;
+    constexpr uint32_t kPopupBuy = 129, kPopupSell = 130;
+    screen(kMainMapScreen);
+    ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
+    // An industry for sale that the company may buy and pay for, drawn where the select tool picks it.
+    Company* company = own();
+    const double cash = Company::balanceItem(company, kCashItem);
+    uint32_t industry = g_buildingTable->firstId();
+    for (; industry; industry = g_buildingTable->nextId(industry)) {
+        const Building* b = getBuilding(industry);
+        const uint32_t t = uint8_t(b->territory);
+        if (!b->deleted && b->kind != 0 && kBuildingKinds[size_t(b->kind)].flag && b->owner == 0 &&
+            t < uint32_t(kMaxTerritories) && (company->territories[t].access & 4) /* the right to buy */ &&
+            Building::price(b, company->id) <= cash && pickedAtMiddle({kPickBuilding, industry}, b->box[0], b->box[1]))
+            break;
+    }
+    ASSERT_NE(industry, 0u) << "no industry for sale that the select tool picks";
+    double before = 0;
+    auto clickIndustry = [&] {
+        screen(kMainMapScreen);
+        const Building* b = getBuilding(industry);
+        ASSERT_TRUE(pickedAtMiddle({kPickBuilding, industry}, b->box[0], b->box[1]));
+        pass();
+        before = Company::balanceItem(own(), kCashItem);
+        ASSERT_TRUE(press(kMainMapSection));
+    };
+    const std::vector<BoxCase> cases = {
+        {"industry pop-up: BUY", clickIndustry, {tap(kPopupBuy)},
+         [&] {
+             return getBuilding(industry)->owner == own()->id && Company::balanceItem(own(), kCashItem) < before;
+         }},
+        {"industry pop-up: SELL", clickIndustry, {tap(kPopupSell)},
+         [&] { return getBuilding(industry)->owner == 0 && Company::balanceItem(own(), kCashItem) > before; }},
+    };
+    const int pressed = runBoxes(cases);
+    EXPECT_EQ(g_clicked, (std::set<uint32_t>{kPopupBuy, kPopupSell}));
+    std::printf("control census (industry pop-up): %d controls pressed\n", pressed);
+}
+
 TEST_F(TipBoxesControlCensus, TheHintBoxAnswersClicks) {
     using namespace boxes_census;
     constexpr uint32_t kHintsBox = 128;

@@ -139,24 +139,23 @@ class CityCensus : public EditorControlCensus {
                 }};
     }
     static inline int32_t territoryRow = 0;
-    static inline std::pair<uint32_t, std::pair<int32_t, int32_t>> s_found{}; // the city and its scroll
+    static inline uint32_t s_city = 0; // the city the cases click, found once
 
-    // The select tool taken and the view scrolled so that the marker of a city stands at the map
-    // section's middle, where the census presses the section.
+    // The select tool taken and the view scrolled so that the marker of a city (the one found before,
+    // while its marker is picked) stands at the map section's middle, where the census presses the
+    // section.
     void cityInView() {
         ASSERT_NO_FATAL_FAILURE(takeSelectTool());
-        if (s_found.first) {
-            mainSection()->view.scrollTo(s_found.second.first, s_found.second.second);
-            pass();
-            if (pickedAtMiddle({kPickCity, s_found.first})) return;
+        auto atMiddle = [](uint32_t id) {
+            return id && pickedAtMiddle({kPickCity, id}, getCity(id)->x, getCity(id)->y);
+        };
+        if (!atMiddle(s_city)) {
+            s_city = g_cityTable->firstId();
+            while (s_city && !atMiddle(s_city))
+                s_city = g_cityTable->nextId(s_city);
         }
-        for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id))
-            if (const auto at = scrolledToMiddle({kPickCity, id}, getCity(id)->x, getCity(id)->y)) {
-                s_found = {id, *at};
-                pass();
-                return;
-            }
-        FAIL() << "no city whose marker the select tool picks";
+        ASSERT_NE(s_city, 0u) << "no city whose marker the select tool picks";
+        pass();
     }
 };
 
@@ -196,9 +195,9 @@ TEST_F(CityCensus, TheCitySettings) {
                  [=] { return !allWeights(0); }),
         // OK keeps the kind chosen, Cancel puts it back.
         cityCase("city: OK", {kindRow(0), waitStep(), kindRow(2)}, [] { return city().kind == 2; }, kCityOk,
-                 [] { return getCity(s_found.first)->kind == 2; }),
+                 [] { return getCity(s_city)->kind == 2; }),
         cityCase("city: cancel", {kindRow(0)}, [] { return city().kind == 0; }, kCityCancel,
-                 [] { return getCity(s_found.first)->kind == 2; }),
+                 [] { return getCity(s_city)->kind == 2; }),
     };
     finish("map editor: city settings", cases);
 }

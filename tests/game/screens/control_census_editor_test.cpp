@@ -494,7 +494,7 @@ class BuildingPopupCensus : public EditorWindowsCensus {
         for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
             const Building* b = getBuilding(id);
             if (b->deleted || b->kind == 0) continue;
-            if (scrolledToMiddle({kPickBuilding, id}, b->anchorX, b->anchorY)) {
+            if (pickedAtMiddle({kPickBuilding, id}, b->anchorX, b->anchorY)) {
                 s_building = id;
                 pass();
                 return;

@@ -186,15 +186,10 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
              return !f.empty() && std::count(f.begin(), f.end(), 1) == int(f.size());
          }},
         {"overview panel", 2015, nullptr, [] { return toolIs(ToolSelect, 0); }},
-        {"info panel", kInfoPage, nullptr, nullptr, nullptr, nullptr,
-         "a message's page comes with the running game, whose newspaper the census does not yet close"},
         // Reached by no click.
         {"main screen", 3578, nullptr, nullptr,
          "no window lays out a control 3578; the overview panel's company mode button (3615) selects the "
          "same tool and mode"},
-        {"main screen", kMainMapSection, nullptr, nullptr, nullptr, nullptr,
-         "the select tool's two clicks at the map's centre, the view brought to the station by the small "
-         "map, open no station screen: the pick at the centre is to be looked into"},
     };
     int pressed = run(cases);
     // The side list's rows: a click shows the row in the info panel, a second one opens its screen; the
@@ -222,10 +217,42 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
          [] { return g_screenMode == kPlayerDetailScreen && g_shownPlayerId == g_localPlayerId; }},
     };
     pressed += runRows(rows);
+    // After the rows: the map's select click marks the station's row, where a row's first click only
+    // marks what is unmarked; the game run for a message goes on past where the rows begin.
+    const std::vector<Case> late = {
+        // The map with the select tool: two clicks on the station's building open its screen.
+        {"main screen", kMainMapSection,
+         [&] {
+             screen(kMainMapScreen);
+             ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
+             const Building* b = getBuilding(getStation(uint32_t(station))->building);
+             ASSERT_TRUE(pickedAtMiddle({kPickBuilding, b->id}, b->box[0], b->box[1]));
+             pass();
+         },
+         [&] { return g_screenMode == kStationDetailScreen && g_selectedStationId == station; }, nullptr,
+         secondClick(kMainMapSection)},
+        // A message's page: the game run until the info panel shows a message, the windows it brings (its
+        // newspaper among them) left as a player leaves them, then paused; a click on the page goes on to
+        // the next message, or closes the panel after the last.
+        {"info panel", kInfoPage,
+         [&] {
+             screen(kMainMapScreen);
+             g_engineHooks.idle = boxes_census::drive;
+             runClock([] { return g_infoPanelShownMode == 6 || g_infoPanelShownMode == 7; });
+             pressKey(plat::VK_PAUSE);
+             pass(3);
+             g_engineHooks.idle = leaveOpenedWindows;
+             ASSERT_TRUE(g_infoPanelShownMode == 6 || g_infoPanelShownMode == 7);
+             before = g_messageList.shown;
+         },
+         [&] { return g_messageList.shown == before + 1 || g_infoPanelShownMode == 0; }},
+    };
+    pressed += run(late);
     std::printf("control census (main screen panels): %d controls pressed\n", pressed);
     EXPECT_EQ(pressed, int(std::count_if(cases.begin(), cases.end(),
                                          [](const Case& c) { return !c.exempt && !c.waiting; })) +
-                           int(std::count_if(rows.begin(), rows.end(), [](const RowCase& r) { return !r.waiting; })));
+                           int(std::count_if(rows.begin(), rows.end(), [](const RowCase& r) { return !r.waiting; })) +
+                           int(late.size()));
 }
 
 // A box too long for one page: its next and previous page buttons, clicked where they are drawn, show
@@ -331,4 +358,5 @@ TEST_F(EditorPanelCensus, EveryHandledControlAnswersAClick) {
 }
 
 } // namespace
+
 
