@@ -763,7 +763,7 @@ void drawBuildingPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t
 
 void drawBuildingKindPicture(int32_t kind, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (kind < 1 || !g_backBuffer.pixels) return;
-    Font* font = packItemExists("font2.dat") ? loadFont(2) : nullptr;
+    Font* font = loadFont(2);
     ImageSet* cars = packItemExists(kUnitPictureSet) ? loadImageSet(kUnitPictureSet) : nullptr;
     // Two columns: what the kind produces and what it needs, each cargo once by its car's picture.
     const int32_t column = w / 2, line = font ? std::max<int32_t>(font->height + 2, 10) : 10;

@@ -133,7 +133,7 @@ void drawFirstImage(void* image, int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void drawPanelText(const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t justify) {
-    if (!packItemExists("font2.dat")) return;
+    // Built from its number and glyph set: no pack item of its own is needed.
     Font* font = loadFont(kMessageFont);
     Font::drawText(font, &g_backBuffer, text.c_str(), x, y, w, h, 0, justify, 1, true, x, y, x + w - 1, y + h - 1, 1);
     releaseResource(font);

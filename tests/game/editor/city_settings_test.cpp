@@ -371,7 +371,7 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
     const struct {
         int32_t page;
         const char* hash;
-    } golden[] = {{0, "14fc3e14cf1df806"}, {1, "bffd0d28c9c41f74"}};
+    } golden[] = {{0, "14fc3e14cf1df806"}, {1, "6370e93efaca0556"}};
     for (const auto& g : golden) {
         s_page = g.page;
         s_passes = 0;
