@@ -593,6 +593,33 @@ class EditorControlCensus : public census::ControlCensusBase {
             press(kHeightsButton);
         ASSERT_EQ(g_mapTool.currentTool, ToolSelect);
     }
+    // The territory settings box opened by a double click on the territory tool's row: the steps, the
+    // probe, then OK.
+    static inline int32_t territoryRow = 0;
+    Case territoryCase(const char* where, editor_census::Steps steps, std::function<bool()> seen,
+                       int32_t row = 0) {
+        steps.push_back(editor_census::probe(seen));
+        steps.push_back(editor_census::clickStep(kBoxFirstButton));
+        return {
+            where,
+            editor_census::kTerritoryList,
+            inSettings(steps,
+                       [row] {
+                           editor_census::g_probed = false;
+                           ASSERT_TRUE(press(kTerritoryButton));
+                           territoryRow = row;
+                       }),
+            [] { return editor_census::g_probed && !territorySettings().window && !editor_census::g_missed; },
+            nullptr,
+            [] {
+                if (const auto* l = dynamic_cast<const ListBoxControl*>(
+                        findControlInAnyWindow(editor_census::kTerritoryList))) {
+                    const auto [x, y] = census::listRowCentre(*l, l->topRow + territoryRow);
+                    postClick(x, y);
+                    postClick(x, y);
+                }
+            }};
+    }
 };
 
 namespace census {

@@ -115,30 +115,6 @@ class CityCensus : public EditorControlCensus {
                            }),
                 [after] { return g_probed && !citySettings().window && !g_missed && (!after || after()); }};
     }
-    // The territory box opened by a double click on the territory tool's row: the steps, the probe, OK.
-    Case territoryCase(const char* where, Steps steps, std::function<bool()> seen, int32_t row = 0) {
-        steps.push_back(probe(seen));
-        steps.push_back(clickStep(kBoxFirstButton));
-        return {where,
-                kTerritoryList,
-                inSettings(steps,
-                           [this, row] {
-                               g_probed = false;
-                               ASSERT_TRUE(press(kTerritoryButton));
-                               territoryRow = row;
-                           }),
-                [] { return g_probed && !territorySettings().window && !g_missed; },
-                nullptr,
-                [] {
-                    if (const auto* l =
-                            dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kTerritoryList))) {
-                        const auto [x, y] = listRowCentre(*l, l->topRow + territoryRow);
-                        postClick(x, y);
-                        postClick(x, y);
-                    }
-                }};
-    }
-    static inline int32_t territoryRow = 0;
     static inline uint32_t s_city = 0; // the city the cases click, found once
 
     // The select tool taken and the view scrolled so that the marker of a city (the one found before,

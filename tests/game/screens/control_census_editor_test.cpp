@@ -116,31 +116,6 @@ class EditorWindowsCensus : public EditorControlCensus {
         return settings(where, {page(p), clickStep(other), clickStep(id)},
                         [value, wanted] { return value() == wanted; });
     }
-    // The territory settings box opened by a double click on the territory tool's row: the steps, the
-    // probe, then OK.
-    Case territoryCase(const char* where, Steps steps, std::function<bool()> seen, int32_t row = 0) {
-        steps.push_back(probe(seen));
-        steps.push_back(clickStep(kBoxFirstButton));
-        return {where,
-                kTerritoryList,
-                inSettings(steps,
-                           [row] {
-                               g_probed = false;
-                               ASSERT_TRUE(press(kTerritoryButton));
-                               territoryRow = row;
-                           }),
-                [] { return g_probed && !territorySettings().window && !g_missed; },
-                nullptr,
-                [] {
-                    if (const auto* l =
-                            dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kTerritoryList))) {
-                        const auto [x, y] = listRowCentre(*l, l->topRow + territoryRow);
-                        postClick(x, y);
-                        postClick(x, y);
-                    }
-                }};
-    }
-    static inline int32_t territoryRow = 0;
     // A new event's editor opened from the events page: the steps taken in it, the probe, then its OK.
     Case event(const char* where, Steps steps, std::function<bool()> seen) {
         steps.push_back(probe(seen));
