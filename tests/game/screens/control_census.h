@@ -73,6 +73,15 @@
 namespace census {
 
 
+// A click at the centre of a window's control, shown and taking input; the control noted as clicked.
+inline bool clickControl(Window* w, uint32_t id, std::set<uint32_t>& clicked) {
+    Control* c = w ? w->findControl(id) : nullptr;
+    if (!c || !c->isShown() || !c->isActive()) return false;
+    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
+    clicked.insert(id);
+    return true;
+}
+
 // The centre of a list's row on screen.
 inline std::pair<int32_t, int32_t> listRowCentre(const ListBoxControl& l, int32_t row) {
     const ListBoxRecord& r = l.cfg;
@@ -412,11 +421,7 @@ inline Window* settings() {
 }
 
 inline bool clickIn(Window* w, uint32_t id) {
-    Control* c = w ? w->findControl(id) : nullptr;
-    if (!c || !c->isShown() || !c->isActive()) return false;
-    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
-    g_clicked.insert(id);
-    return true;
+    return census::clickControl(w, id, g_clicked);
 }
 inline std::function<bool()> clickStep(uint32_t id) {
     return [id] { return clickIn(g_topWindow, id); };
@@ -634,11 +639,7 @@ inline std::set<uint32_t> g_clicked;
 inline int g_idle = 0;
 
 inline bool clickIn(Window* w, uint32_t id) {
-    Control* c = w ? w->findControl(id) : nullptr;
-    if (!c || !c->isShown() || !c->isActive()) return false;
-    postClick(c->screenX() + c->rec.width / 2, c->screenY() + c->rec.height / 2);
-    g_clicked.insert(id);
-    return true;
+    return census::clickControl(w, id, g_clicked);
 }
 inline Step tap(uint32_t id) {
     return [id] { return clickIn(g_topWindow, id); };
