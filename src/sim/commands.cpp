@@ -240,7 +240,7 @@ void initGameCommand(void* record, uint32_t type, uint32_t size) {
     std::memcpy(header + offsetof(CommandHeader, size), &size, sizeof size);
 }
 
-void submitGameCommand(const void* record) {
+void runOrSendCommandRecord(const void* record) {
     const CommandHeader header = headerOf(record);
     const uint32_t type = header.type, size = header.size;
     if (!isValidCommandSize(type, size)) return;

@@ -30,6 +30,9 @@ const char* commandName(uint32_t type);
 // stays for records whose type and size come from elsewhere.
 void initGameCommand(void* record, uint32_t type, uint32_t size);
 // Records are submitted with submitGameCommand or postCommand (world/command_record.h).
+// The pipeline's entry behind submitGameCommand: run at once when playing alone, else sent through the
+// host's batches.
+void runOrSendCommandRecord(const void* record);
 void runQueuedCommands();
 // Outside a running game the queue carries set-up commands: the set-up protocol (net/setup_protocol.cpp)
 // runs them.

@@ -15,6 +15,7 @@
 #include "world/world_tables.h"
 
 constinit WorldLayerHooks g_worldLayerHooks{
+    .submitCommand = runOrSendCommandRecord,
     .findRoute = findRoute,
     .refreshCityLinks = refreshCityLinks,
     .countCellsPerTerritory = countCellsPerTerritory,

@@ -4,6 +4,8 @@
 
 #include "engine/options.h"
 #include "world/net_session.h"
+#include "world/command_record.h"
+#include "world/world_layer_hooks.h"
 
 ScenarioBlock g_scenario;
 GameStateBlock g_gameState;
@@ -82,4 +84,9 @@ int32_t costLevel() {
 int32_t powerCostLevel(int32_t kind) {
     if (kind < 0 || kind > 2) return 1;
     return std::clamp(1 + g_scenario.powerCostLevelStep[kind], 0, 3);
+}
+
+// Defined down here so the layers under the simulation send their records without naming it.
+void submitGameCommand(const void* record) {
+    if (g_worldLayerHooks.submitCommand) g_worldLayerHooks.submitCommand(record);
 }

@@ -15,6 +15,9 @@ struct Train;
 struct TrainUnit;
 
 struct WorldLayerHooks {
+    // The simulation's command pipeline, which every layer sends its records into (submitGameCommand).
+    void (*submitCommand)(const void* record) = nullptr;
+
     // The railway.
     // Whether track joins the two cells.
     bool (*findRoute)(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = nullptr;
