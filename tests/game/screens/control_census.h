@@ -216,7 +216,6 @@ class ControlCensusBase : public DrivenBoxTest {
         std::function<bool()> effect;  // the handler's action ran
         const char* exempt = nullptr;  // reached only by a key or by code: why
         std::function<void()> then{};  // what the player does next, before the screen answers (typing)
-        const char* waiting = nullptr; // not yet pressed: what the census still lacks to press it
     };
 
     // Presses and releases the pointer at the control's centre (a list's first row); false when no
@@ -251,9 +250,7 @@ class ControlCensusBase : public DrivenBoxTest {
     int run(const std::vector<Case>& cases) {
         int pressed = 0;
         for (const Case& c : cases) {
-            if (c.waiting)
-                std::printf("control census: waiting: %s control %u: %s\n", c.where, c.id, c.waiting);
-            if (c.exempt || c.waiting) continue;
+            if (c.exempt) continue;
             SCOPED_TRACE(std::string(c.where) + " control " + std::to_string(c.id));
             if (c.open) c.open();
             g_boxTexts.clear();
@@ -667,6 +664,12 @@ inline Step typed(uint32_t field, const std::string& line) {
         return true;
     };
 }
+// The steps' readiness: a message box holding the control is on top.
+inline std::function<bool()> boxWith(uint32_t id) {
+    return [id] {
+        return openMessageBox() && g_topWindow == openMessageBox() && openMessageBox()->findControl(id);
+    };
+}
 // Something noted or checked between two clicks.
 inline Step note(std::function<bool()> f) {
     return [f] {
@@ -806,9 +809,6 @@ class TipBoxesControlCensus : public ControlCensusBase {
         boxes_census::g_ready = nullptr;
         boxes_census::g_clicked.clear();
         ControlCensusBase::TearDown();
-    }
-    static std::function<bool()> boxWith(uint32_t id) {
-        return [id] { return openMessageBox() && g_topWindow == openMessageBox() && openMessageBox()->findControl(id); };
     }
     static bool stepsTaken(int32_t passes) {
         for (int32_t i = 0; i < passes && !boxes_census::g_steps.empty(); ++i) {

@@ -97,8 +97,8 @@ class CityCensus : public EditorControlCensus {
     void finish(const char* group, const std::vector<Case>& cases) {
         const int pressed = run(cases);
         std::printf("control census (%s): %d controls pressed\n", group, pressed);
-        EXPECT_EQ(pressed, int(std::count_if(cases.begin(), cases.end(),
-                                             [](const Case& c) { return !c.exempt && !c.waiting; })));
+        EXPECT_EQ(pressed,
+                  int(std::count_if(cases.begin(), cases.end(), [](const Case& c) { return !c.exempt; })));
     }
     // The city settings opened by the select tool's click on a city: the steps, the probe, the button
     // that closes the window.

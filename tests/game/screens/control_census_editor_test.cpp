@@ -98,8 +98,8 @@ class EditorWindowsCensus : public EditorControlCensus {
     void finish(const char* group, const std::vector<Case>& cases) {
         const int pressed = run(cases);
         std::printf("control census (%s): %d controls pressed\n", group, pressed);
-        EXPECT_EQ(pressed, int(std::count_if(cases.begin(), cases.end(),
-                                             [](const Case& c) { return !c.exempt && !c.waiting; })));
+        EXPECT_EQ(pressed,
+                  int(std::count_if(cases.begin(), cases.end(), [](const Case& c) { return !c.exempt; })));
     }
     // A page's control clicked: the value it stands for changed.
     Case changes(const char* where, int32_t p, uint32_t id, Value value, Steps before = {}) {

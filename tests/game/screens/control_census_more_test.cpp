@@ -145,7 +145,9 @@ TEST_F(BoxesControlCensus, AChairmanWhoResignedFoundsACompanyFromTheCompanyTab) 
     int32_t companies = 0;
     std::string amounts[4];
     const std::vector<BoxCase> cases = {
-        {"resign as chairman", bookLink(kLinkResign), {tap(kBoxFirstButton)},
+        {"resign as chairman",
+         bookLink(kLinkResign),
+         {tap(kBoxFirstButton)},
          [&] { return getCompany(chaired)->controllingPlayer != uint32_t(g_localPlayerId); }},
         {"found a company",
          [&] {
@@ -166,17 +168,14 @@ TEST_F(BoxesControlCensus, AChairmanWhoResignedFoundsACompanyFromTheCompanyTab) 
              postClick(x, y);
          },
          {noteText(kInvestmentAmount, amounts[0]), tapAt(kInvestmentSlider, 0.9),
-          noteText(kInvestmentAmount, amounts[1]), noteText(kOutsideAmount, amounts[2]), tapAt(kOutsideSlider, 0.1),
-          noteText(kOutsideAmount, amounts[3]), tap(kBoxFirstButton)},
+          noteText(kInvestmentAmount, amounts[1]), noteText(kOutsideAmount, amounts[2]),
+          tapAt(kOutsideSlider, 0.1), noteText(kOutsideAmount, amounts[3]), tap(kBoxFirstButton)},
          [&] {
              pass(3);
              return amounts[0] != amounts[1] && amounts[2] != amounts[3] && getCompanyCount() == companies + 1;
          },
          nullptr,
-         [] {
-             return openMessageBox() && g_topWindow == openMessageBox() &&
-                    g_topWindow->findControl(kInvestmentSlider);
-         }},
+         boxWith(kInvestmentSlider)},
     };
     const int pressed = runBoxes(cases);
     std::printf("control census (more: found company): %d controls pressed (%zu inside the windows)\n", pressed,

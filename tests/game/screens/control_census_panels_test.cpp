@@ -78,15 +78,10 @@ class PanelCensus : public ControlCensus {
         bool twice;
         std::function<bool()> effect;
         std::vector<uint32_t> inWindow{}; // clicked in the window the row opens
-        const char* waiting = nullptr;    // not yet pressed: what the census still lacks to press it
     };
     int runRows(const std::vector<RowCase>& rows) {
         int pressed = 0;
         for (const RowCase& c : rows) {
-            if (c.waiting) {
-                std::printf("control census: waiting: %s: %s\n", c.where, c.waiting);
-                continue;
-            }
             SCOPED_TRACE(c.where);
             screen(kMainMapScreen);
             if (!press(c.tabButton)) ADD_FAILURE() << "no pointer reaches the tab";
@@ -249,10 +244,9 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
     };
     pressed += run(late);
     std::printf("control census (main screen panels): %d controls pressed\n", pressed);
-    EXPECT_EQ(pressed, int(std::count_if(cases.begin(), cases.end(),
-                                         [](const Case& c) { return !c.exempt && !c.waiting; })) +
-                           int(std::count_if(rows.begin(), rows.end(), [](const RowCase& r) { return !r.waiting; })) +
-                           int(late.size()));
+    EXPECT_EQ(pressed,
+              int(std::count_if(cases.begin(), cases.end(), [](const Case& c) { return !c.exempt; })) +
+                  int(rows.size()) + int(late.size()));
 }
 
 // A box too long for one page: its next and previous page buttons, clicked where they are drawn, show
@@ -353,8 +347,7 @@ TEST_F(EditorPanelCensus, EveryHandledControlAnswersAClick) {
     };
     pressed += runRows(rows);
     std::printf("control census (map editor panels): %d controls pressed\n", pressed);
-    EXPECT_EQ(pressed, int(cases.size()) +
-                           int(std::count_if(rows.begin(), rows.end(), [](const RowCase& r) { return !r.waiting; })));
+    EXPECT_EQ(pressed, int(cases.size()) + int(rows.size()));
 }
 
 } // namespace

@@ -354,7 +354,7 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
     const int pressed = run(cases);
     std::printf("control census (screens: file and options windows): %d controls pressed\n", pressed);
     EXPECT_EQ(pressed,
-              int(std::count_if(cases.begin(), cases.end(), [](const Case& c) { return !c.exempt && !c.waiting; })));
+              int(std::count_if(cases.begin(), cases.end(), [](const Case& c) { return !c.exempt; })));
 }
 
 // The set-up screen and what it opens: the chooser's year and second buttons, the high scores, the

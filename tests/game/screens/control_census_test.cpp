@@ -566,8 +566,8 @@ TEST_F(SetupControlCensus, EveryHandledControlAnswersAClick) {
     };
     const int pressed = run(cases);
     std::printf("control census (set-up screen): %d controls pressed\n", pressed);
-    EXPECT_EQ(pressed, int(std::count_if(cases.begin(), cases.end(),
-                                         [](const Case& c) { return !c.exempt && !c.waiting; })));
+    EXPECT_EQ(pressed,
+              int(std::count_if(cases.begin(), cases.end(), [](const Case& c) { return !c.exempt; })));
 }
 
 // EXIT ends the program there and then, with the code of a normal end.
