@@ -12,6 +12,7 @@
 #include "world/core_commands.h"
 #include "detail_windows/company_proposals.h"
 #include "detail_windows/found_company.h"
+#include "net/net_hooks.h"
 #include "net/session_commands.h"
 #include "economy/economy_commands.h"
 #include "railway/railway_commands.h"
@@ -62,6 +63,7 @@ class CommandsTest : public ClockTest {
   protected:
     void SetUp() override {
         ClockTest::SetUp();
+        installNetHooks(nullptr); // alone, whatever session an earlier test left open
         g_sent.clear();
         g_executed.clear();
         g_simWatch.commandExecuted = noteExecuted;
@@ -187,6 +189,9 @@ TEST_F(CommandsTest, ReleaseNeverGoesDownAndClearsTheLimitAfterAHostChange) {
         g_gameState.minuteCounter -= back;
         plat::advanceFakeTime(1000);
         flushHostCommandBatch();
+        ASSERT_FALSE(g_sent.empty()) << "no batch: host " << (g_netHooks.isHost && g_netHooks.isHost())
+                                     << ", seats " << getSeatCount() << ", new map " << g_commands.newMapStart
+                                     << ", clock started " << g_commands.clockStarted;
         const uint32_t release = u32(g_sent.back(), 8);
         EXPECT_GE(release, last);
         EXPECT_EQ(u32(g_sent.back(), 4), last); // each batch runs at the previous release
@@ -197,6 +202,7 @@ TEST_F(CommandsTest, ReleaseNeverGoesDownAndClearsTheLimitAfterAHostChange) {
     const uint32_t limit = g_commands.releaseLimit;
     plat::advanceFakeTime(1000);
     flushHostCommandBatch();
+    ASSERT_FALSE(g_sent.empty());
     EXPECT_GE(u32(g_sent.back(), 8), limit + 1);
     EXPECT_FALSE(g_commands.afterHostChange);
 }
