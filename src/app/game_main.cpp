@@ -6,6 +6,7 @@
 #include "detail_windows/stock_windows.h"
 #include "editor/city_settings.h"
 #include "app/game_files.h"
+#include "app/layout_catalog.h"
 #include "editor/pcx_import.h"
 #include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
@@ -66,7 +67,7 @@
 #include "ui/control.h"
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
@@ -296,6 +297,7 @@ void initGame() {
     g_logLevel = 0;
     const bool use800 = readCommandLineSwitches();
     loadLanguageTables();
+    setControlTextCatalog(layoutCatalog());
     detectLanguage();
     loadOptionsFileWithDefaults();
     if (!g_engineSettings) initEngineSettings();

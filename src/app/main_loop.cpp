@@ -51,7 +51,7 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
 #include "ui/window_manager.h"

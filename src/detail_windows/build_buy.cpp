@@ -9,7 +9,7 @@
 #include "railway/building_types.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/station_screens.h"
+#include "detail_windows/station_screens_ids.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/screen_hooks.h"

@@ -10,7 +10,7 @@
 #include "engine/resource_cache.h"
 #include "platform/files.h"
 #include "screens/message_box.h"
-#include "ui/layouts/year_end.h"
+#include "detail_windows/year_end_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"

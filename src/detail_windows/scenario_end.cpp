@@ -11,7 +11,7 @@
 #include "screens/screen_switch.h"
 #include "screens/video_window.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/year_end.h"
+#include "detail_windows/year_end_ids.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"

@@ -15,7 +15,7 @@
 #include "world/core_commands.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "ui/layouts/station_screens.h"
+#include "detail_windows/station_screens_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"

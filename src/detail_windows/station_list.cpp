@@ -5,7 +5,7 @@
 #include "engine/language.h"
 #include "screens/screen_switch.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/station_screens.h"
+#include "detail_windows/station_screens_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"

@@ -21,7 +21,7 @@
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"

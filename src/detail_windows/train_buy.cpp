@@ -14,7 +14,7 @@
 #include "sim/commands.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"

@@ -21,7 +21,7 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"

@@ -9,7 +9,7 @@
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"

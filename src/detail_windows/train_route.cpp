@@ -20,7 +20,7 @@
 #include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/picture.h"

@@ -15,7 +15,7 @@
 #include "screens/side_list.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "ui/picture.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"

@@ -11,7 +11,7 @@
 #include "screens/screen_switch.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 #include "world/message_windows.h"

@@ -22,7 +22,7 @@
 #include "engine/resource_cache.h"
 #include "engine/sound.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/year_end.h"
+#include "detail_windows/year_end_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"

@@ -13,7 +13,7 @@
 #include "engine/text_utils.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/event_window.h"
+#include "editor/event_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"

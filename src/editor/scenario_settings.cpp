@@ -20,7 +20,7 @@
 #include "ui/check_box.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/scenario_window.h"
+#include "editor/scenario_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"

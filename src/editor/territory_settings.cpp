@@ -9,7 +9,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/text_utils.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"

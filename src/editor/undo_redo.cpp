@@ -9,7 +9,7 @@
 #include "engine/options.h"
 #include "engine/stream.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 

@@ -30,7 +30,7 @@
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"

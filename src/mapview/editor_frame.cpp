@@ -8,7 +8,7 @@
 #include "mapview/map_tools.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 

@@ -28,7 +28,7 @@
 #include "railway/railway_view.h"
 #include "railway/track_laying.h"
 #include "mapview/view_list.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/world_file_view.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"

@@ -3,7 +3,7 @@
 // main screen's overview, control 269) or the stations, waypoints and trains of the train window's
 // route map (control 703). It also answers which station or track cell lies under the pointer.
 #pragma once
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include <cstdint>
 
 class RadarSectionControl;

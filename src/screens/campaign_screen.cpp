@@ -20,7 +20,7 @@
 #include "sim/commands.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/campaign.h"
+#include "screens/campaign_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"

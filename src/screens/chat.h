@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 
 constexpr const char* kChatLayout = kChatWindowLayout;
 constexpr uint16_t kChatTextControl = kChatText, kChatEntryControl = kChatEntryField;

@@ -8,7 +8,7 @@
 #include "engine/ui_event.h"
 #include "screens/video_window.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/credits.h"
+#include "screens/credits_ids.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"

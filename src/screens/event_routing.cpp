@@ -15,7 +15,7 @@
 #include "world/messages.h"
 #include "world/world.h"
 #include "engine/language.h"
-#include "ui/layouts/screen_frames.h"
+#include "screens/screen_frames_ids.h"
 #include "ui/screen_hooks.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/file_windows.h"
+#include "screens/file_windows_ids.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"

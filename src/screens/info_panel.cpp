@@ -26,7 +26,7 @@
 #include "ui/list_box.h"
 #include <cstring>
 #include "ui/control_commands.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/map_section.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"

@@ -22,7 +22,7 @@
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/picture.h"

@@ -1,6 +1,6 @@
 // The newspaper: the news items (economy/news.h) shown one at a time in a modal window, paged by serial.
 #pragma once
-#include "ui/layouts/paper.h"
+#include "screens/paper_ids.h"
 
 #include <cstdint>
 

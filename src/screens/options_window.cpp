@@ -17,7 +17,7 @@
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "ui/layouts/options_window.h"
+#include "screens/options_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/scroll_bar.h"
 #include "ui/screen_hooks.h"

@@ -23,7 +23,7 @@
 #include "screens/status_area.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"

@@ -15,7 +15,7 @@
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/map_section.h"
 #include "ui/map_view.h"
 #include "ui/screen_update.h"

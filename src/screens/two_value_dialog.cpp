@@ -4,7 +4,7 @@
 #include "world/map_grid.h"
 #include "engine/language.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"

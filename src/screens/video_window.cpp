@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "ui/layouts/video_window.h"
+#include "screens/video_window_ids.h"
 #include "ui/screen_hooks.h"
 #include "engine/ui_event.h"
 #include "ui/screen_update.h"

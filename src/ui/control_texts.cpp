@@ -15,22 +15,26 @@ const char* const kLayoutNames[kLayoutNameCount] = {
     "hiscore.WIN",  "BPADDTR2.WIN",
 };
 
-const std::vector<ControlTextRow>& controlTextRows() {
-    static const std::vector<ControlTextRow> rows = [] {
-        std::vector<ControlTextRow> out;
-        for (const CatalogLayout& l : layoutCatalog()) {
-            int index = -1;
-            for (int i = 0; i < kLayoutNameCount; ++i)
-                if (strcasecmp(l.name, kLayoutNames[i]) == 0) index = i;
-            if (index < 0) continue;
-            for (const CatalogControl& c : l.controls) {
-                if (c.caption.number) out.push_back({uint8_t(index), 0, c.id, c.caption.number});
-                if (c.help.number) out.push_back({uint8_t(index), 1, c.id, c.help.number});
-            }
+namespace {
+std::vector<ControlTextRow> g_textRows;
+} // namespace
+
+void setControlTextCatalog(std::span<const CatalogLayout> catalog) {
+    g_textRows.clear();
+    for (const CatalogLayout& l : catalog) {
+        int index = -1;
+        for (int i = 0; i < kLayoutNameCount; ++i)
+            if (strcasecmp(l.name, kLayoutNames[i]) == 0) index = i;
+        if (index < 0) continue;
+        for (const CatalogControl& c : l.controls) {
+            if (c.caption.number) g_textRows.push_back({uint8_t(index), 0, c.id, c.caption.number});
+            if (c.help.number) g_textRows.push_back({uint8_t(index), 1, c.id, c.help.number});
         }
-        return out;
-    }();
-    return rows;
+    }
+}
+
+const std::vector<ControlTextRow>& controlTextRows() {
+    return g_textRows;
 }
 
 std::string g_setupLayoutName;

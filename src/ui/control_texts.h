@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct ControlTextRow {
 
 constexpr int kLayoutNameCount = 44;
 extern const char* const kLayoutNames[kLayoutNameCount];
+struct CatalogLayout;
+// The catalog the rows come from. The layouts lie in the layers above the toolkit, so the program's
+// start hands the joined catalog over before any window loads; until then there are no rows.
+void setControlTextCatalog(std::span<const CatalogLayout> catalog);
 // In table order: each catalog layout's controls in order, caption row before help row.
 const std::vector<ControlTextRow>& controlTextRows();
 

@@ -1,5 +1,5 @@
-// The one source of the layouts the data kit writes, of the program's control-text rows and of the
-// English texts those rows name, so that layouts, rows and texts never drift apart.
+// The catalog's types: the one source of the layouts the data kit writes, of the program's control-text
+// rows and of the English texts those rows name, so that layouts, rows and texts never drift apart.
 #pragma once
 #include "ui/control.h"
 #include "ui/win_layout.h"
@@ -18,6 +18,19 @@ struct RecordField {
     uint8_t size;
     int32_t value;
 };
+
+// Fields four, two and one bytes wide, for the layouts' record tables.
+namespace record_field {
+constexpr RecordField u32(uint16_t at, int32_t v) {
+    return {at, 4, v};
+}
+constexpr RecordField u16(uint16_t at, int32_t v) {
+    return {at, 2, v};
+}
+constexpr RecordField u8(uint16_t at, int32_t v) {
+    return {at, 1, v};
+}
+} // namespace record_field
 
 struct CatalogControl {
     uint16_t typeBit;
@@ -50,49 +63,9 @@ struct CatalogLayout {
     std::span<const CatalogControl> controls;
 };
 
-std::span<const CatalogLayout> layoutCatalog();
-// The map tools' build panels, part of the catalog.
-std::span<const CatalogLayout> buildPanelCatalog();
-// The message box's layouts, part of the catalog.
-std::span<const CatalogLayout> messageBoxCatalog();
-// The file chooser and the file options window, part of the catalog.
-std::span<const CatalogLayout> fileWindowCatalog();
-// The train buy window, the train detail screen and the train list screen, part of the catalog.
-std::span<const CatalogLayout> trainWindowCatalog();
-// The main screen's chat window, part of the catalog, and the side list, info panel, status area and
-// chat text of "MAINWIN.WIN".
-std::span<const CatalogLayout> mainScreenCatalog();
-// The game set-up screen, "SETUP.WIN" (layout_catalog_setup.cpp).
-std::span<const CatalogLayout> setupScreenCatalog();
-std::span<const CatalogControl> mainScreenPanelControls();
-// The company book's controls of "COMPNDTL.WIN".
-std::span<const CatalogControl> companyBookControls();
-// The station screen, the station list and the improvement purchase dialog, part of the catalog.
-std::span<const CatalogLayout> stationScreensCatalog();
-// The chairman's screen and the chairmen's list, "PLAYRDTL.WIN" and "PLAYRLST.WIN" (layout_catalog_players.cpp).
-std::span<const CatalogControl> playerDetailControls();
-std::span<const CatalogControl> playerListControls();
-// The company list screen, "COMPNLST.WIN" (layout_catalog_company_list.cpp).
-std::span<const CatalogControl> companyListControls();
-// The stock screen, "STOCKDTL.WIN" (layout_catalog_stock.cpp).
-std::span<const CatalogControl> stockScreenControls();
-// The scenario settings window, "mapset.win" (layout_catalog_scenario.cpp).
-std::span<const CatalogLayout> scenarioSettingsCatalog();
-// The video playback windows, the options window, the credits and the campaign screen
-// (layout_catalog_periphery.cpp).
-std::span<const CatalogLayout> peripheryCatalog();
-// The options window, "settings.win" (layout_catalog_options.cpp).
-std::span<const CatalogLayout> optionsWindowCatalog();
-// The map editor's city settings window, "cityset.win" (layout_catalog_city.cpp).
-std::span<const CatalogLayout> citySettingsCatalog();
-// The event editor, "eventset.win" (layout_catalog_events.cpp).
-std::span<const CatalogLayout> eventEditorCatalog();
-// The credits, "credits.win", and the campaign screen's own controls of "CAMPAIGN.WIN"
-// (layout_catalog_campaign.cpp).
-std::span<const CatalogLayout> creditsCatalog();
-std::span<const CatalogControl> campaignScreenControls();
-// The scenario's result dialog, the year-end book and the high-score table (layout_catalog_year_end.cpp).
-std::span<const CatalogLayout> yearEndCatalog();
+// The toolkit's own layouts in the catalog: the kit's test dialog and the gallery. The windows' layouts
+// lie beside the windows that own them; app/layout_catalog.h joins them all.
+std::span<const CatalogLayout> toolkitCatalog();
 // The gallery: one or more controls of every kind the toolkit draws by itself, in the kit's image sets.
 constexpr const char* kGalleryLayoutName = "GALLERY.WIN";
 enum : uint16_t {

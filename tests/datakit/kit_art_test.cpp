@@ -6,7 +6,7 @@
 #include "engine/markup.h"
 #include "support/kit_folder.h"
 #include "ui/control.h"
-#include "ui/layout_catalog.h"
+#include "app/layout_catalog.h"
 #include "ui/win_fields.h"
 
 #include <gtest/gtest.h>

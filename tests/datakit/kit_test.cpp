@@ -1,6 +1,6 @@
 #include "support/kit_folder.h"
 #include "datakit/kit.h"
-#include "ui/layout_catalog.h"
+#include "app/layout_catalog.h"
 #include "world/terrain_tables.h"
 #include "datakit/texts.h"
 #include "engine/color_tables.h"
@@ -20,11 +20,11 @@
 #include "screens/campaign_screen.h"
 #include "world/world_file_services.h"
 #include "detail_windows/station_detail.h"
-#include "ui/layouts/screen_frames.h"
-#include "ui/layouts/station_screens.h"
+#include "screens/screen_frames_ids.h"
+#include "detail_windows/station_screens_ids.h"
 #include "world/tables/fixed_tables.h"
 #include <cstring>
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "editor/pcx_import.h"
 #include "platform/files.h"
 

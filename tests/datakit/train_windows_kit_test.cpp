@@ -2,7 +2,7 @@
 #include "datakit/kit.h"
 #include "detail_windows/train_detail.h"
 #include "engine/image_set.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "support/kit_folder.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"

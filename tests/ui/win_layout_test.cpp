@@ -84,33 +84,6 @@ TEST(WinLayoutFormat, RoundTripsByteForByte) {
     EXPECT_EQ(rec[35], 0);
 }
 
-// Every layout the kit writes reads back to the same bytes and to the catalog's values, and each
-// control's common record is written again from its decoded fields alone.
-TEST(WinLayoutFormat, EveryKitLayoutRoundTrips) {
-    for (const CatalogLayout& c : layoutCatalog()) {
-        SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> bytes = writeWinLayout(catalogWinLayout(c));
-        WinLayout back;
-        std::string error;
-        ASSERT_TRUE(parseWinLayout(bytes.data(), bytes.size(), back, error)) << error;
-        EXPECT_EQ(writeWinLayout(back), bytes);
-        ASSERT_EQ(back.controls.size(), c.controls.size());
-        for (size_t i = 0; i < c.controls.size(); ++i) {
-            const CatalogControl& k = c.controls[i];
-            const WinControlEntry& e = back.controls[i];
-            SCOPED_TRACE(k.id);
-            const ControlRecord& r = e.common;
-            EXPECT_EQ(std::tuple(r.id, r.typeBit, r.layer, r.group, r.x, r.y, r.width, r.height, r.options,
-                                 r.style),
-                      std::tuple(k.id, k.typeBit, k.layer, k.group, k.x, k.y, k.width, k.height, k.options,
-                                 k.style));
-            uint8_t fresh[kCommonRecordSize] = {};
-            encodeControlRecord(r, fresh);
-            EXPECT_TRUE(std::equal(fresh, fresh + kCommonRecordSize, e.record.begin()));
-        }
-    }
-}
-
 TEST(WinLayoutFormat, BadLayoutsAreRefusedWithAReason) {
     const std::vector<uint8_t> good = writeWinLayout(sampleLayout());
     auto refuse = [](std::vector<uint8_t> bytes) {
@@ -161,7 +134,19 @@ class LayoutLoading : public UiTest {
                           "2935 \"short read\"\n2936 \"missing %1\"\n";
         ASSERT_TRUE(plat::writeFile("default2.lng", lng.data(), lng.size()));
         loadLanguageTables();
+        setControlTextCatalog(kTextCatalog);
     }
+    void TearDown() override {
+        setControlTextCatalog({});
+        UiTest::TearDown();
+    }
+    // The set-up screen's first controls with their texts, handed over as the program's start hands
+    // the whole catalog.
+    static constexpr CatalogControl kSetupControls[] = {
+        {kButtonControl, 3135, 0, 0, 0, 0, 0, 0, 0, {1674, "Start"}, {1675, "Starts a new game"}},
+        {kButtonControl, 3136, 0, 0, 0, 0, 0, 0, 0, {1676, "Quit"}, {}},
+    };
+    static constexpr CatalogLayout kTextCatalog[] = {{"SETUP.WIN", 320, 200, 0, 0, 320, 200, 0, 0, kSetupControls}};
     // One pack holding the named items.
     void writePack(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& items) {
         std::vector<uint8_t> head, body;
@@ -228,49 +213,6 @@ TEST_F(LayoutLoading, ARefusedLayoutStopsTheProgramWithTheReason) {
     EXPECT_EQ(w.firstControl, nullptr);
 }
 
-} // namespace
-
-#include "ui/layout_catalog.h"
-
-#include <map>
-#include <set>
-
-namespace {
-
-TEST(LayoutCatalog, RowsTextsAndLayoutsComeFromOneSource) {
-    const std::vector<ControlTextRow>& rows = controlTextRows();
-    ASSERT_GE(rows.size(), 3u);
-    const ControlTextRow first[] = {{25, 0, 3135, 1674}, {25, 1, 3135, 1675}, {25, 0, 3136, 1676}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(rows[i].layoutIndex, first[i].layoutIndex);
-        EXPECT_EQ(rows[i].kind, first[i].kind);
-        EXPECT_EQ(rows[i].controlId, first[i].controlId);
-        EXPECT_EQ(rows[i].textNumber, first[i].textNumber);
-    }
-    std::map<int, std::string> texts;
-    std::set<std::string> names;
-    for (const CatalogLayout& l : layoutCatalog()) {
-        EXPECT_TRUE(names.insert(l.name).second) << l.name;
-        std::set<int> ids;
-        for (const CatalogControl& c : l.controls) {
-            // Id 0 is a control nothing names (a backdrop, a label): it may repeat.
-            EXPECT_TRUE(c.id == 0 || ids.insert(c.id).second) << l.name << " id " << c.id;
-            EXPECT_TRUE(c.id < kFirstDynamicId) << l.name << " id " << c.id;
-            for (const CatalogText& t : {c.caption, c.help}) {
-                if (!t.number) continue;
-                ASSERT_NE(t.english, nullptr);
-                auto [it, fresh] = texts.emplace(t.number, t.english);
-                EXPECT_TRUE(fresh || it->second == t.english) << "text " << t.number;
-            }
-        }
-        std::vector<uint8_t> bytes = writeWinLayout(catalogWinLayout(l));
-        WinLayout back;
-        std::string error;
-        EXPECT_TRUE(parseWinLayout(bytes.data(), bytes.size(), back, error)) << l.name << ": " << error;
-        EXPECT_EQ(back.controls.size(), l.controls.size());
-    }
-}
-
 uint32_t kitDialogCallback(UiEvent* ev) {
     if (ev->type == EV_CONTROL_RELEASED && (ev->p1 == 3 || ev->p1 == 4)) {
         ev->type = EV_END_MODAL; // the answer is the button's id
@@ -281,7 +223,7 @@ uint32_t kitDialogCallback(UiEvent* ev) {
 
 TEST_F(LayoutLoading, KitTestDialogStacksAndRunsModally) {
     const CatalogLayout* kit = nullptr;
-    for (const CatalogLayout& l : layoutCatalog())
+    for (const CatalogLayout& l : toolkitCatalog())
         if (std::string(l.name) == "KITTEST.WIN") kit = &l;
     ASSERT_NE(kit, nullptr);
     writePack({{"KITTEST.WIN", writeWinLayout(catalogWinLayout(*kit))}});

@@ -1,7 +1,7 @@
-// Window layouts, written from the toolkit's layout catalog: the same source as the program's
+// Window layouts, written from the layout catalog: the same source as the program's
 // control-text rows and the texts they name.
 #include "datakit/kit.h"
-#include "ui/layout_catalog.h"
+#include "app/layout_catalog.h"
 
 namespace kit {
 namespace {

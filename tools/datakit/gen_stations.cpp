@@ -6,7 +6,7 @@
 #include "datakit/gen_building_art.h"
 #include "datakit/gen_images.h"
 #include "datakit/gen_ui_art.h"
-#include "ui/layouts/station_screens.h"
+#include "detail_windows/station_screens_ids.h"
 #include "world/tables/fixed_tables.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "datakit/gen_images.h"
 #include "datakit/gen_train_art.h"
 #include "datakit/gen_ui_art.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "world/tables/fixed_tables.h"
 
 #include <algorithm>

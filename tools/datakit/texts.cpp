@@ -6,7 +6,7 @@
 #include "datakit/kit.h"
 #include "datakit/railway_kit.h"
 #include "engine/language.h"
-#include "ui/layout_catalog.h"
+#include "app/layout_catalog.h"
 
 #include <algorithm>
 #include <string>

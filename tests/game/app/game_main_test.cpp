@@ -26,10 +26,10 @@
 #include "engine/pcx.h"
 #include <cstdlib>
 #include "engine/ui_settings.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "world/core_commands.h"
 #include "screens/message_box.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "engine/input_queue.h"

@@ -3,7 +3,7 @@
 // its first button or, when the step says so, left with its second.
 #pragma once
 #include "game/screens/main_screen_fixture.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "support/screenshot.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"

@@ -23,7 +23,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "ui/control.h"
-#include "ui/layouts/screen_frames.h"
+#include "screens/screen_frames_ids.h"
 #include "ui/picture.h"
 #include "ui/text_control.h"
 #include "ui/window.h"

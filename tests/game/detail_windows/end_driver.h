@@ -2,7 +2,7 @@
 // released and the high-score table is left with a key, once each is up. The windows met are recorded.
 #pragma once
 #include "engine/input_queue.h"
-#include "ui/layouts/year_end.h"
+#include "detail_windows/year_end_ids.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 

@@ -8,7 +8,7 @@
 #include "game/detail_windows/end_driver.h"
 #include "screens/event_routing.h"
 #include "screens/file_options.h"
-#include "ui/layouts/year_end.h"
+#include "detail_windows/year_end_ids.h"
 #include "world/records/blocks.h"
 #include "engine/font.h"
 #include "engine/format.h"

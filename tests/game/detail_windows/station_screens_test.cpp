@@ -12,7 +12,7 @@
 #include "railway/building_types.h"
 #include "world/core_commands.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/station_screens.h"
+#include "detail_windows/station_screens_ids.h"
 #include "ui/list_box.h"
 #include "world/game_rules.h"
 #include "world/records/economy.h"

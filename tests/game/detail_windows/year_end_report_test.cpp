@@ -4,7 +4,7 @@
 
 #include "economy/year_end_report.h"
 #include "game/detail_windows/box_driver.h"
-#include "ui/layouts/year_end.h"
+#include "detail_windows/year_end_ids.h"
 #include "world/message_windows.h"
 #include "world/records/blocks.h"
 #include "world/records/economy.h"

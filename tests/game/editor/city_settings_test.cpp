@@ -19,7 +19,7 @@
 #include "engine/language.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/city_window.h"
+#include "editor/city_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"

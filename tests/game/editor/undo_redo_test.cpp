@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "ui/button.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
 

@@ -33,7 +33,7 @@
 #include "ui/ui_fixture.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 
 #include <algorithm>
 #include <set>

@@ -31,7 +31,7 @@
 #include "world/message_windows.h"
 #include "railway/cargo_types.h"
 #include "railway/train.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "engine/pack_archive.h"
 #include "mapview/overview_map.h"
 #include "screens/screen_switch.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/terrain_colours.h"
 #include "support/kit_folder.h"
 

@@ -8,7 +8,7 @@
 #include "screens/file_options.h"
 #include "screens/video_window.h"
 #include "ui/check_box.h"
-#include "ui/layouts/campaign.h"
+#include "screens/campaign_ids.h"
 #include "ui/picture.h"
 #include "world/world_file_services.h"
 

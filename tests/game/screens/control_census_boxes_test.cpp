@@ -18,7 +18,7 @@
 #include "economy/territory_rights.h"
 #include "railway/territory.h"
 #include "screens/newspaper.h"
-#include "ui/layouts/paper.h"
+#include "screens/paper_ids.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/tables/fixed_tables.h"

@@ -9,7 +9,7 @@
 #include "mapview/tool_clicks.h"
 #include "screens/main_screen.h"
 #include "screens/message_box.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"

@@ -8,9 +8,9 @@
 #include "mapview/tool_overlay.h"
 #include "world/cell_contents.h"
 #include "screens/message_box.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/text_control.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 
 using namespace census;
 

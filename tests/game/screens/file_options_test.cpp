@@ -9,7 +9,7 @@
 #include "screens/side_list.h"
 #include "mapview/build_panels.h"
 #include "sim/calendar.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "world/world.h"
 #include "ui/button.h"
 #include "world/world_tables.h"

@@ -12,7 +12,7 @@
 #include "engine/language.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/file_windows.h"
+#include "screens/file_windows_ids.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 

@@ -12,7 +12,7 @@
 #include "screens/screen_switch.h"
 #include "ui/button.h"
 #include "ui/control.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
 #include "world/records/economy.h"

@@ -18,7 +18,7 @@
 #include "ui/control_commands.h"
 #include <cstring>
 #include <set>
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
@@ -37,7 +37,7 @@
 #include "world/world_file.h"
 #include "world/view_marks.h"
 #include "mapview/mark_drain.h"
-#include "ui/layouts/city_window.h"
+#include "editor/city_window_ids.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "support/screenshot.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"

@@ -10,7 +10,7 @@
 #include "screens/info_popups.h"
 #include "screens/side_list.h"
 #include "ui/control.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/window_manager.h"
 #include "world/records/economy.h"

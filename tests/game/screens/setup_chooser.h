@@ -2,7 +2,7 @@
 #pragma once
 #include "game/screens/main_screen_fixture.h"
 #include "screens/setup_screen.h"
-#include "ui/layouts/file_windows.h"
+#include "screens/file_windows_ids.h"
 #include "ui/list_box.h"
 
 #include <algorithm>

@@ -18,12 +18,12 @@
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "ui/layouts/file_windows.h"
+#include "screens/file_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/scroll_bar.h"
 #include "ui/window_manager.h"
-#include "ui/layouts/setup_window.h"
+#include "screens/setup_window_ids.h"
 
 #include <algorithm>
 #include <functional>

@@ -12,12 +12,12 @@
 #include "screens/main_screen.h"
 #include "screens/setup_screen.h"
 #include "screens/side_list.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
-#include "ui/layouts/file_windows.h"
-#include "ui/layouts/setup_window.h"
+#include "screens/file_windows_ids.h"
+#include "screens/setup_window_ids.h"
 #include "ui/list_box.h"
 
 #include <algorithm>

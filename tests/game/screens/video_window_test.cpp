@@ -6,7 +6,7 @@
 #include "screens/video_window.h"
 #include "engine/display.h"
 #include "engine/pixel_format.h"
-#include "ui/layouts/video_window.h"
+#include "screens/video_window_ids.h"
 
 #include <functional>
 

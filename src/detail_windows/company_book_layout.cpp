@@ -1,10 +1,10 @@
 // "COMPNDTL.WIN", the company book: the book picture and its two pages, five tabs down its edges, the
 // page and company steps and the buttons to the neighbouring screens. Positions are our own, except
 // the pages' and tabs' places, which the book's drawing is tied to.
-#include "ui/layout_catalog.h"
+#include "detail_windows/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/screen_frames.h"
+#include "screens/screen_frames_ids.h"
 #include "ui/win_fields.h"
 
 namespace {

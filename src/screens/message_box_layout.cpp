@@ -1,10 +1,10 @@
 // The message box's layouts: "eagled.win" (every kind but the help box) and "helpd.win" (the help
 // box). Everything under the text shares group kBoxBottom, so one move by group carries the bottom
 // part, the buttons and their frames down by the box's stretch.
-#include "ui/layout_catalog.h"
+#include "screens/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/win_fields.h"
 
 namespace {

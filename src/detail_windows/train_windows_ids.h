@@ -1,10 +1,10 @@
 // Layout names and control ids of the train buy window, the train detail screen and the train list
 // screen. The catalog writes them; the train windows name them. The back buttons (778, 1378), the
-// backgrounds, titles and the sandbox-restricted picture keep the ids of src/ui/layouts/screen_frames.h.
+// backgrounds, titles and the sandbox-restricted picture keep the ids of src/screens/screen_frames_ids.h.
 #pragma once
 #include <cstdint>
 
-#include "ui/layouts/screen_frames.h"
+#include "screens/screen_frames_ids.h"
 
 constexpr const char* kTrainBuyLayout = "TRAINBUY.WIN";
 constexpr int32_t kTrainBuyX = 130, kTrainBuyY = 98;

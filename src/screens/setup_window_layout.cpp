@@ -2,11 +2,11 @@
 // the single-player and network choices on the right, the new game's panel on the left, the file
 // chooser's list beside it, the session's player list, chat and options. Every panel 3100 to 3126 is
 // a group: a framed backdrop and the controls it holds. Positions are our own.
-#include "ui/layout_catalog.h"
+#include "screens/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/file_windows.h"
-#include "ui/layouts/setup_window.h"
+#include "screens/file_windows_ids.h"
+#include "screens/setup_window_ids.h"
 #include "ui/win_fields.h"
 
 #include <string>

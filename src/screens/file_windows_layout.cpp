@@ -1,9 +1,9 @@
 // The file chooser ("filerq.win") and the file options window ("fileopt.win"). Positions are our own;
 // the chooser is 562 x 572 and the options window 456 wide, as the screens centre them.
-#include "ui/layout_catalog.h"
+#include "screens/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/file_windows.h"
+#include "screens/file_windows_ids.h"
 #include "ui/win_fields.h"
 
 namespace {

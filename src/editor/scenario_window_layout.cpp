@@ -1,9 +1,9 @@
-// The map editor's city settings window ("cityset.win"): the page list on the left, the page area on the
-// right (309, 44, 389 x 405) and OK and Cancel under it. Positions are our own.
-#include "ui/layout_catalog.h"
+// The scenario settings window ("mapset.win"): the page list on the left, the name above the page, the
+// page area on the right (309, 44, 389 x 405) and OK and Cancel under it. Positions are our own.
+#include "editor/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/city_window.h"
+#include "editor/scenario_window_ids.h"
 #include "ui/win_fields.h"
 
 namespace {
@@ -11,6 +11,7 @@ namespace {
 namespace button = win_field::button;
 namespace picture = win_field::picture;
 namespace list = win_field::list;
+namespace text = win_field::text;
 
 constexpr const char* kButtons = "buttons.imb";
 constexpr const char* kLists = "listbox.imb";
@@ -23,22 +24,24 @@ constexpr RecordField kBackdrop[] = {{picture::fillMode, 4, 5}};
 // alone the window's words could not be read.
 // Behind the window: a drafting table, a tile of the screens' backdrops.
 constexpr RecordField kBackdropTile[] = {{picture::image, 2, 4}, {picture::fillMode, 4, 1}};
-constexpr RecordField kPageList[] = {{list::visibleRows, 4, 2},   {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
+constexpr RecordField kPageList[] = {{list::visibleRows, 4, 15}, {list::rowsLeft, 4, 4},   {list::rowsTop, 4, 4},
                                      {list::rowWidth, 4, 250},   {list::rowHeight, 4, 22}, {list::rowGap, 4, 4},
                                      {list::textJustifyV, 4, 1}, {list::keysEnabled, 4, 1},
                                      {list::scrollBarX, 4, 256}, {list::scrollBarAuto, 4, 1}};
+// The scenario's name: 30 characters and its end in the 31-byte field.
+constexpr RecordField kNameField[] = {{text::editable, 4, 1}, {text::keepText, 4, 1}, {text::maxLength, 4, 30}};
 
 constexpr CatalogControl kControls[] = {
     {kPictureControl, 0, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, "scenebg.imb", nullptr, kBackdropTile},
-    {kPictureControl, 3400, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
+    {kPictureControl, 3500, -1, 0, 0, 0, 720, 510, kOptNoPress, {}, {}, nullptr, nullptr, kBackdrop},
     {kListBoxControl,
-     kCityPageList,
+     kSettingsPageList,
      0,
      0,
      20,
      44,
      270,
-     60,
+     405,
      0,
      {},
      {},
@@ -46,10 +49,11 @@ constexpr CatalogControl kControls[] = {
      nullptr,
      kPageList,
      kYellowText},
-    {kPictureControl, kCityPageArea, 0, 0, 309, 44, 389, 405, kOptNoPress, {}, {}, nullptr, nullptr, {}},
-    {kButtonControl, kCityOk, 1, 0, 400, 460, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton},
+    {kTextControl, kSettingsName, 0, 0, 309, 14, 389, 20, 0, {}, {}, nullptr, " ", kNameField},
+    {kPictureControl, kSettingsPageArea, 0, 0, 309, 44, 389, 405, kOptNoPress, {}, {}, nullptr, nullptr, {}},
+    {kButtonControl, kSettingsOk, 1, 0, 400, 460, 0, 0, kOptNoPixelHitTest, {}, {}, kButtons, "OK", kButton},
     {kButtonControl,
-     kCityCancel,
+     kSettingsCancel,
      1,
      0,
      560,
@@ -65,11 +69,11 @@ constexpr CatalogControl kControls[] = {
 };
 
 constexpr CatalogLayout kLayouts[] = {
-    {kCitySettingsLayout, 720, 510, 0, 0, 720, 510, 0, 0, kControls},
+    {kScenarioSettingsLayout, 720, 510, 0, 0, 720, 510, 0, 0, kControls},
 };
 
 } // namespace
 
-std::span<const CatalogLayout> citySettingsCatalog() {
+std::span<const CatalogLayout> scenarioSettingsCatalog() {
     return kLayouts;
 }

@@ -1,9 +1,9 @@
 // The chairman's screen "PLAYRDTL.WIN" and the chairmen's list "PLAYRLST.WIN". Positions are our own,
 // except the pages' widths, which the page bend is tied to.
-#include "ui/layout_catalog.h"
+#include "detail_windows/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/screen_frames.h"
+#include "screens/screen_frames_ids.h"
 #include "ui/win_fields.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The result dialog "winlose.win", the year-end book "yearend.win" and the high-score table
 // "hiscore.win". Positions are our own, except the book's tabs, which the book moves per chapter, and
 // the page area, whose width and height the book's page counts are tied to.
-#include "ui/layout_catalog.h"
+#include "detail_windows/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/year_end.h"
+#include "detail_windows/year_end_ids.h"
 #include "ui/win_fields.h"
 
 #include <vector>

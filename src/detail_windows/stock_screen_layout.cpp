@@ -1,9 +1,9 @@
 // The stock screen "STOCKDTL.WIN". Positions are our own, except the view tabs, which the screen moves.
-#include "ui/layout_catalog.h"
+#include "detail_windows/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/screen_frames.h"
-#include "ui/layouts/stock_screen.h"
+#include "screens/screen_frames_ids.h"
+#include "detail_windows/stock_screen_ids.h"
 #include "ui/win_fields.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The video playback windows ("smackwi4.win", "smackwin.win", "smackwi2.win"). The small window
 // holds the kit's 320 x 240 clips; the full-screen ones hold a 640 x 480 area, alone on a 640 x 480
 // display or framed in the middle of the 1024 x 768 one.
-#include "ui/layout_catalog.h"
+#include "screens/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/video_window.h"
+#include "screens/video_window_ids.h"
 #include "ui/win_fields.h"
 
 #include <vector>

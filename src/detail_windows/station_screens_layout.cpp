@@ -1,10 +1,10 @@
 // The station screen "STATNDTL.WIN", the station list "STATNLST.WIN" and the improvement purchase dialog
 // "BUILDBUY.WIN". Positions are our own.
-#include "ui/layout_catalog.h"
+#include "detail_windows/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/screen_frames.h"
-#include "ui/layouts/station_screens.h"
+#include "screens/screen_frames_ids.h"
+#include "detail_windows/station_screens_ids.h"
 #include "ui/win_fields.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The company list screen "COMPNLST.WIN": a list of tall company rows, four decorations beside it that
 // turn with the list, and the buttons to the other lists, the book and the map. Positions are our own.
-#include "ui/layout_catalog.h"
+#include "detail_windows/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/screen_frames.h"
+#include "screens/screen_frames_ids.h"
 #include "ui/win_fields.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The train windows' layouts: the buy window "TRAINBUY.WIN", the detail screen "TRAINDTL.WIN" and the
 // list screen "TRAINLST.WIN". Positions are our own, except the detail screen's train row (780) and
 // the buy window's car-class buttons.
-#include "ui/layout_catalog.h"
+#include "detail_windows/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/train_windows.h"
+#include "detail_windows/train_windows_ids.h"
 #include "ui/win_fields.h"
 
 #include <vector>

@@ -1,10 +1,10 @@
 // The event editor ("eventset.win"): the page list on the left, every page's controls in its group
 // over the one page area (309, 44, 389 x 405), OK and Cancel under it. Positions are our own; the
 // labels the editor sets from texts start as a blank.
-#include "ui/layout_catalog.h"
+#include "editor/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/event_window.h"
+#include "editor/event_window_ids.h"
 #include "ui/win_fields.h"
 
 #include <vector>

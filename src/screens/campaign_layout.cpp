@@ -1,12 +1,12 @@
 // The credits ("credits.win": one picture the pages scroll through) and the campaign screen
 // ("CAMPAIGN.WIN": the background strip's two rows, the two scroll buttons and the chat text; its
 // panels are made by the screen).
-#include "ui/layout_catalog.h"
+#include "screens/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/campaign.h"
-#include "ui/layouts/credits.h"
-#include "ui/layouts/screen_frames.h"
+#include "screens/campaign_ids.h"
+#include "screens/credits_ids.h"
+#include "screens/screen_frames_ids.h"
 #include "ui/win_fields.h"
 
 namespace {

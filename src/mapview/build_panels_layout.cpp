@@ -1,6 +1,6 @@
 // The map tools' build panels: eleven layouts docked below the map, each with the control ids the
 // panels' handler and refresh name. Positions are our own; every panel is 460 x 230.
-#include "ui/layout_catalog.h"
+#include "mapview/layout_parts.h"
 
 #include "ui/control.h"
 #include "ui/win_fields.h"

@@ -1,9 +1,9 @@
 // The options window ("settings.win"): a tab list over four pages. The controls the screen makes
 // itself for English and German are not here; the ones it moves up leave room for them.
-#include "ui/layout_catalog.h"
+#include "screens/layout_parts.h"
 
 #include "ui/control.h"
-#include "ui/layouts/options_window.h"
+#include "screens/options_window_ids.h"
 #include "ui/win_fields.h"
 
 #include <vector>
