@@ -13,6 +13,7 @@
 #include "screens/video_window.h"
 #include "editor/developer_commands.h"
 #include "editor/undo_redo.h"
+#include "detail_windows/company_book.h"
 #include "detail_windows/station_detail.h"
 #include "detail_windows/stock_windows.h"
 #include "detail_windows/train_windows.h"
@@ -81,6 +82,7 @@ void presentFrame() {
         refreshMarkedTrains(records);
         refreshMarkedHoldings(records);
     }
+    refreshMarkedCompanyBook(records); // also when no mark came: the year may have moved on
     drawWorldMarks();
     updateScreen();
 }

@@ -13,7 +13,6 @@
 #include "world/world_screens.h"
 #include "world/world_tables.h"
 #include "railway/territory.h"
-#include "engine/checksum.h"
 #include "engine/color.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
@@ -41,8 +40,8 @@ CompanyBookState g_companyBook;
 namespace {
 
 Font* g_bookFont = nullptr;
-// The shown company as the pages last drew it: a change redraws them.
-uint32_t g_drawnFingerprint = 0;
+// The year the pages were last drawn for: their years count back from it.
+int32_t g_drawnYear = 0;
 
 struct LinkContext {
     Window* window = nullptr;
@@ -109,13 +108,6 @@ void redrawPages() {
         w->sendEvent(CMD_REFRESH, kBookLeftPage, 0, 0);
         w->sendEvent(CMD_REFRESH, kBookRightPage, 0, 0);
     }
-}
-
-uint32_t companyFingerprint() {
-    const Company* c = bookCompany();
-    if (!c) return 0;
-    // The shown figures follow the record and the year; the window's own state does not count.
-    return checksum(c, sizeof *c) ^ (uint32_t(g_gameState.date.year) << 16) ^ uint32_t(g_shownCompanyId);
 }
 
 int32_t currentYear() {
@@ -189,7 +181,7 @@ void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
     copyRectColourKeyed(&page, &g_backBuffer, 0, 0, x, y, w, h);
     page.freePixels();
     g_companyBook.pageContext = -1;
-    g_drawnFingerprint = companyFingerprint();
+    g_drawnYear = currentYear();
 }
 
 template <int Context> void linkHover(uint32_t id, int32_t, int32_t entering, int32_t, int32_t, int32_t, int32_t) {
@@ -432,10 +424,13 @@ void setReportLinkContext(int32_t context, Window* window, ReportLinkHoverFn hov
     g_linkContexts[context] = {window, hover};
 }
 
-void refreshBookIfCompanyChanged() {
+void refreshMarkedCompanyBook(const std::vector<RecordMark>& marks) {
     if (g_screenMode != kCompanyDetailScreen || !bookCompany()) return;
-    if (companyFingerprint() == g_drawnFingerprint) return;
-    g_drawnFingerprint = companyFingerprint();
+    const auto shown = [](const RecordMark& m) {
+        return (m.kind == RecordKind::CompanyFigures || m.kind == RecordKind::DissolvedCompany) &&
+               m.id == uint32_t(g_shownCompanyId);
+    };
+    if (currentYear() == g_drawnYear && std::none_of(marks.begin(), marks.end(), shown)) return;
     // The page may have gone with the change (a repaid bond, a new year's count).
     if (g_companyBook.page >= companyBookPageCount()) g_companyBook.page = 0;
     removeDynamicControls();
@@ -450,8 +445,7 @@ void installCompanyBookRoutines() {
     g_worldScreenHooks.companyRenamed = [](uint32_t companyId) {
         constexpr uint32_t kSideCompanyList = 321;
         if (companyId == localPlayerCompanyId()) reloadCompanyLogo();
-        for (uint32_t list : {kSideCompanyList, uint32_t(kBookLeftPage), uint32_t(kBookRightPage)})
-            routeEventArgs(CMD_REFRESH, list, 0, 0);
+        routeEventArgs(CMD_REFRESH, kSideCompanyList, 0, 0);
     };
 }
 
@@ -463,7 +457,7 @@ void removeCompanyBookRoutines() {
 void resetCompanyBookState() {
     cleanUpBook();
     g_companyBook = CompanyBookState{};
-    g_drawnFingerprint = 0;
+    g_drawnYear = 0;
     for (LinkContext& c : g_linkContexts)
         c = LinkContext{};
     resetCompanyDialogState();

@@ -3,9 +3,11 @@
 // that every report page of the program draws.
 #pragma once
 #include "engine/ui_event.h"
+#include "world/view_marks.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Bitmap;
 struct Company;
@@ -124,5 +126,6 @@ const uint8_t* pageCurve();
 void installCompanyBookRoutines();
 void removeCompanyBookRoutines();
 void resetCompanyBookState();
-// Redraws the pages when the company shown changed since they were drawn (a command, the clock).
-void refreshBookIfCompanyChanged();
+// The frame's drain: the pages are drawn again when the company shown was marked changed (a command,
+// the clock, a load) or the year moved on since they were drawn.
+void refreshMarkedCompanyBook(const std::vector<RecordMark>& marks);

@@ -286,7 +286,6 @@ int32_t territoryUnderBookMap(int32_t x, int32_t y) {
 uint32_t companyDetailScreenHandler(UiEvent* e) {
     if (e->type == EV_NULL) {
         showHintOnce(kHintOfTheBook);
-        refreshBookIfCompanyChanged();
         return 1;
     }
     if (e->type == EV_MOUSE_MOVE) {

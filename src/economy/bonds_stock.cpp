@@ -5,6 +5,7 @@
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "economy/players.h"
 #include "engine/format.h"
@@ -56,6 +57,7 @@ Holdings holdings(const Company* company) {
 
 void markValueStale(Company* company) {
     company->valueCacheTime = 0;
+    markRecord(RecordKind::CompanyFigures, company->id);
 }
 
 bool announcesSplit() {
@@ -164,6 +166,7 @@ int32_t Company::highestRateBond(const Company* company) {
 
 void Company::setDividendPerShare(Company* company, float value) {
     company->dividendPerShare = storedFloat(value);
+    markRecord(RecordKind::CompanyFigures, company->id);
 }
 
 int32_t Company::publicShares(const Company* company) {

@@ -5,6 +5,7 @@
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/managers.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -19,8 +20,10 @@ uint32_t thisYear() {
     return g_gameState.date.year;
 }
 
+// Every money writer comes through here, so the pages showing the company are told here too.
 void markValueStale(Company* company) {
     company->valueCacheTime = 0;
+    markRecord(RecordKind::CompanyFigures, company->id);
 }
 
 // The ledgers and balance rows sit unaligned in the packed record, so they are read element by element

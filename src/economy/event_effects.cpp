@@ -16,6 +16,7 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/condition_language.h"
 #include "economy/year_end.h"
 #include "engine/format.h"
@@ -384,6 +385,8 @@ void applyEvent(uint32_t id, EventRecord* e, const EventTexts* texts, const Loop
     Application a;
     for (int i = 0; i < kEffectCount; ++i)
         if (set[i]) applyEffect(i, set[i], m, result, a);
+    // The loop's company: its allowance, variables or percentages may have moved.
+    if (liveCompany(m.company)) markRecord(RecordKind::CompanyFigures, m.company);
     if (a.rebuildSupply && g_stationTable)
         for (uint32_t s = g_stationTable->firstId(); s; s = g_stationTable->nextId(s))
             Station::recomputeCargoSupplyDemand(getStation(s));

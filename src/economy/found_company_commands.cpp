@@ -11,6 +11,7 @@
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/format.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ void renameCompany(const RenameCompanyCommand& c) {
     if (!company->active || logoTaken(c.logo, company->id)) return;
     company->logo = c.logo;
     copyStringN(company->name, c.name, sizeof company->name - 1);
+    markRecord(RecordKind::CompanyFigures, company->id);
     if (g_worldScreenHooks.companyRenamed) g_worldScreenHooks.companyRenamed(company->id);
 }
 

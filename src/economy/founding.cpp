@@ -5,6 +5,7 @@
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "economy/managers.h"
 #include "engine/format.h"
@@ -49,6 +50,7 @@ void setName(Company* company, const char* name) {
         g_gameState.defaultNameCounter = uint8_t((counter + 1) % kDefaultNames);
     }
     copyStringN(company->name, name, sizeof company->name - 1);
+    markRecord(RecordKind::CompanyFigures, company->id);
 }
 
 const Player* livePlayer(int32_t player) {
@@ -207,6 +209,7 @@ uint32_t Company::initDates(Company* company) {
     company->loads = company->carDistance = company->carDistanceSpeed = 0;
     for (int32_t line = 0; line < kLedgerLines; ++line) // element by element: the record is packed
         company->ledger[line] = 0.0;
+    markRecord(RecordKind::CompanyFigures, company->id);
     return 0;
 }
 

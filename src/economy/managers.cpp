@@ -3,6 +3,7 @@
 #include "world/game_rules.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "engine/random.h"
 
@@ -91,6 +92,7 @@ void Company::hireManager(Company* company, int32_t manager, int32_t pay) {
         g_gameState.managerOwners[company->manager] = 0;
     }
     company->manager = manager;
+    markRecord(RecordKind::CompanyFigures, company->id);
     applyManagerEffects(company, manager, 0);
     g_gameState.managerOwners[manager] = ownerByte(company->id);
     if (pay) bookIncome(company, kSalariesLine, -signing);

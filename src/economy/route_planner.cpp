@@ -12,6 +12,7 @@
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "economy/station_improvements.h"
 #include "economy/year_end.h"
@@ -322,6 +323,7 @@ int32_t chooseCityPair(int32_t estimateOnly) {
                     std::string name;
                     makeNameFromTwoCities(name, linked->a, linked->b);
                     if (!name.empty()) std::snprintf(c->name, sizeof c->name, "%s", name.c_str());
+                    markRecord(RecordKind::CompanyFigures, c->id);
                 }
                 const std::string message = formatMessage(getText(166), chairman->name, c->name);
                 postTimedMessage(message.c_str(), 3, 0, 0, c->id);

@@ -4,6 +4,7 @@
 #include "world/game_rules.h"
 #include "world/sim_math.h"
 #include "world/world.h"
+#include "world/view_marks.h"
 #include "economy/company_books.h"
 
 #include <algorithm>
@@ -227,6 +228,7 @@ double Company::sharePrice(Company* company, int32_t traded, int32_t commit) {
     if (commit) {
         if (traded != 0) company->tradingPressure = storedFloat(q.pressure);
         company->price = storedFloat(q.price);
+        markRecord(RecordKind::CompanyFigures, company->id);
     }
     return q.price;
 }

@@ -6,6 +6,7 @@
 #include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -81,6 +82,8 @@ void Company::initTerritoryAccess(Company* company) {
 void Company::updateAccessEverywhere(Company* company) {
     company->trackRightsEverywhere = 1;
     company->trainRightsEverywhere = 1;
+    // Every change of a territory's rights ends here.
+    markRecord(RecordKind::CompanyFigures, company->id);
     forEachTerritory([company](uint32_t id, const Territory*) {
         const uint8_t rights = company->territories[id].access;
         if (!(rights & 2)) company->trackRightsEverywhere = 0;
@@ -99,6 +102,7 @@ int32_t updateAccessEverywhereForAll() {
 void Company::recordLoadsHauled(Company* company, int32_t loads, int32_t carDistance, int32_t speed,
                                 uint32_t origin, uint32_t destination, std::span<const uint8_t> cargo) {
     if (loads <= 0) return;
+    markRecord(RecordKind::CompanyFigures, company->id);
     const int64_t distanceSpeed = int64_t(carDistance) * speed;
     company->loadsThisYear = plus(company->loadsThisYear, loads);
     company->loads = plus(company->loads, loads);

@@ -60,6 +60,7 @@ void Company::setControllingPlayer(Company* company, uint32_t player) {
     }
     company->chairmanSalary = 10000;
     company->chairmanSince = g_gameState.date.year;
+    markRecord(RecordKind::CompanyFigures, company->id);
 }
 
 void Company::dropControllingPlayer(Company* company, uint32_t player) {
@@ -358,6 +359,7 @@ void releaseIndustries(Company* company, int32_t territory) {
 
 void Company::closeYear(Company* company) {
     if (!company->active || g_mapEditorMode) return;
+    markRecord(RecordKind::CompanyFigures, company->id);
     const int32_t age = companyAge(company);
     const bool foundedThisYear = company->foundingYear >= year();
 
@@ -411,6 +413,7 @@ void Company::closeYear(Company* company) {
 
 void Company::openYear(Company* company) {
     if (!company->active || g_mapEditorMode) return;
+    markRecord(RecordKind::CompanyFigures, company->id);
     shiftHistory(company, offsetof(Company, statisticsHistory), sizeof company->statisticsHistory[0]);
     for (int32_t i = 0; i < kCompanyStatistics; ++i)
         company->statisticsHistory[0][i] = statistic(company, i);

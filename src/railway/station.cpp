@@ -12,6 +12,7 @@
 #include "world/world.h"
 #include "world/world_file_parts.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/language.h"
 #include "railway/cargo_types.h"
 #include "railway/cargo_load.h"
@@ -149,6 +150,7 @@ void Station::construct(Station* s, uint32_t id, uint32_t building, int32_t size
     if (Company* c = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {
         if (c->homeStation == 0) c->homeStation = id;
         ++c->stationCount;
+        markRecord(RecordKind::CompanyFigures, c->id);
     }
     if (isLiveRecord(g_cityTable, s->city))
         getCity(s->city)->nextReview = g_gameState.minuteCounter + kNewStationSparesCity;
@@ -283,6 +285,7 @@ void Station::markRemoved(Station* s, int32_t) {
     const uint32_t id = s->id;
     if (Company* c = isLiveRecord(g_companyTable, s->owner) ? getCompany(s->owner) : nullptr) {
         if (c->stationCount > 0) --c->stationCount;
+        markRecord(RecordKind::CompanyFigures, c->id);
         if (const Building* b = buildingOf(s))
             Company::bookToAccount(c, kStationsItem, -double(b->value), kTrackUpkeepLine);
     }

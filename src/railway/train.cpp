@@ -86,8 +86,10 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     train->lastCellX = train->lastCellY = -1;
     train->owner = int32_t(owner);
     g_trainSides[uint16_t(id)] = TrainSide{};
-    if (Company* company = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr)
+    if (Company* company = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {
         company->trainCount += 1;
+        markRecord(RecordKind::CompanyFigures, owner);
+    }
 
     const EngineType& engine = g_engineTypes[size_t(engineType)];
     TrainCar::init(id, engine.engineCarRow, -1, 0);

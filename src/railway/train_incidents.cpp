@@ -14,6 +14,7 @@
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
@@ -95,6 +96,7 @@ void loseGoodwill(const Train* train, double numerator) {
     const double d = numerator / (simPow(double(company->trainCount), 0.66) + 4.0);
     const int32_t loss = saturatingToInt32(d);
     company->baseGoodwill = std::max(0, company->baseGoodwill - loss);
+    markRecord(RecordKind::CompanyFigures, owner);
     const TrainUnit* lead = leadUnit(train);
     const MapCell* cell = lead && lead->onMap ? cellAt(lead->x, lead->y) : nullptr;
     const uint32_t territory = cell ? cell->territory : 1;

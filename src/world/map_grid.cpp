@@ -9,6 +9,7 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
+#include "world/view_marks.h"
 #include "world/track_options.h"
 #include "world/world_layer_hooks.h"
 
@@ -89,6 +90,7 @@ void adjustTallies(uint32_t owner, uint8_t territory, int pieces, int single, in
         company->doubleTrackCells += dbl;
         company->electricTrackCells += electric;
         if (territory < 32) company->territories[territory].trackCells += pieces;
+        markRecord(RecordKind::CompanyFigures, owner);
     }
     if (isLiveRecord(g_territoryTable, territory)) getTerritory(territory)->trackPieces += pieces;
     g_gameState.worldTrackCells += pieces;
@@ -257,6 +259,7 @@ void MapCell::setTrackFlag(MapCell* cell, int32_t) {
     if (Company* company = liveCompany(piece->owner)) {
         company->doubleTrackCells += 1;
         company->singleTrackCells -= 1;
+        markRecord(RecordKind::CompanyFigures, company->id);
     }
     g_gameState.worldDoubleTrack += 1;
     g_gameState.worldSingleTrack -= 1;

@@ -90,6 +90,7 @@ enum class RecordKind : uint8_t {
     TrainFigures,     // a train's yearly figures: the list of the company's trains
     Holdings,         // a player's share holdings (by player)
     DissolvedCompany, // a company dissolved: its shares left the market
+    CompanyFigures,   // a company's figures or books (by company): the pages that show them
 };
 struct RecordMark {
     RecordKind kind;

@@ -251,6 +251,9 @@ void commitWorld(StagedWorld& s) {
         std::memset(slot.cleared, 0, sizeof slot.cleared);
     }
     markStatusDisplays();
+    // Every company's books came with the file.
+    for (uint32_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id))
+        markRecord(RecordKind::CompanyFigures, id);
 }
 
 

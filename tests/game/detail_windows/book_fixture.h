@@ -6,7 +6,10 @@
 #include "detail_windows/company_book_handler.h"
 #include "game/screens/main_screen_fixture.h"
 #include "world/records/economy.h"
+#include "ui/layouts/main_window.h"
+#include "ui/list_box.h"
 #include "ui/window.h"
+#include "ui/window_manager.h"
 
 class BookTest : public MainScreenTest {
   protected:
@@ -30,6 +33,24 @@ class BookTest : public MainScreenTest {
         setScreenMode(kCompanyDetailScreen, 1);
         ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
         ASSERT_NE(book(), nullptr);
+    }
+    // The book of a roster company as a player opens it: the side list's company tab, then a double
+    // click on the company's row.
+    static void openBookFromSideList(uint32_t company) {
+        const auto clickOn = [](const Control* c, int32_t x, int32_t y) {
+            ASSERT_NE(c, nullptr);
+            click(c->screenX() + x, c->screenY() + y);
+        };
+        clickOn(findControlInAnyWindow(kCompanyTabButton), 10, 10);
+        const auto* list = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kCompanyList));
+        ASSERT_NE(list, nullptr);
+        const int32_t row = list->findRow(int32_t(company));
+        ASSERT_GE(row, 0);
+        plat::advanceFakeTime(1000); // no earlier click makes the first of these a double click
+        for (int i = 0; i < 2; ++i)
+            clickOn(list, 100, 20 + row * 54);
+        ASSERT_EQ(g_screenMode, kCompanyDetailScreen);
+        ASSERT_EQ(g_shownCompanyId, int32_t(company));
     }
     static Window* book() { return screenWindow(kCompanyDetailScreen); }
     static bool has(uint32_t id) { return book()->findControl(id) != nullptr; }

@@ -8,18 +8,22 @@
 #include "game/detail_windows/book_fixture.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
+#include "economy/found_company_commands.h"
 #include "economy/shareholder_vote.h"
 #include "railway/territory.h"
 #include "sim/calendar.h"
 #include "support/sound_voices.h"
+#include "world/command_record.h"
 #include "world/records/economy.h"
 #include "world/world_hash.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "engine/options.h"
 #include "engine/sound.h"
 #include "ui/window.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -497,6 +501,84 @@ TEST_F(CompanyBook, FinanceLinksAndTheStationButtonAnswerAClick) {
         }
     }
     g_simWatch.commandExecuted = nullptr;
+}
+
+// The open book follows its company as the game changes it: a command, the clock's month and year ends.
+// After the change's frame, one without a clock step, the two pages on the screen are what a fresh
+// drawing of the book shows, and that differs from what they showed before.
+TEST_F(CompanyBook, TheOpenBookShowsEachChangeOfItsCompanyAtTheNextFrame) {
+    openKitMap();
+    g_engineHooks.idle = answerMessageBoxes;
+    Company* shown = getRosterCompany(1);
+    ASSERT_NE(shown, nullptr);
+    openBookFromSideList(shown->id);
+    g_sandboxMode = false;
+    g_gameState.rules[kIssueBondsRule] = g_gameState.rules[kDividendRule] = 1;
+    g_gameState.minimumCreditRating = 0.0f;
+    g_options->yearEndReport = 2; // the player's option: no report screen at the new year
+    const uint8_t id = uint8_t(shown->id);
+    // Both pages as the screen holds them.
+    const auto pages = [] {
+        std::vector<uint8_t> bytes;
+        const Bitmap& b = g_backBuffer;
+        for (uint32_t page : {uint32_t(kBookLeftPage), uint32_t(kBookRightPage)}) {
+            const Control* c = book()->findControl(page);
+            for (int32_t y = c->screenY(); y < c->screenY() + c->rec.height; ++y) {
+                const uint8_t* row = b.pixels + size_t(y) * b.stride() + size_t(c->screenX()) * b.bytesPerPixel();
+                bytes.insert(bytes.end(), row, row + size_t(c->rec.width) * b.bytesPerPixel());
+            }
+        }
+        return bytes;
+    };
+    const auto runClockUntil = [](auto reached) {
+        for (int32_t day = 0; day < 400 && !reached(); ++day)
+            advanceGameClock(kMinutesPerDay);
+        ASSERT_TRUE(reached());
+    };
+    struct Case {
+        const char* what;
+        int32_t tab; // the tab open while it happens
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a bond issued", 4, [id] { postCommand(IssueBondCommand{.company = int8_t(id), .principal = 500000, .term = 10}); }},
+        {"renamed", 0,
+         [id, logo = shown->logo] {
+             RenameCompanyCommand c{.company = id, .logo = logo};
+             std::strcpy(c.name, "Renamed Line");
+             postCommand(c);
+         }},
+        {"a month's end", 1,
+         [&] {
+             const uint32_t month = g_gameState.date.month;
+             runClockUntil([month] { return g_gameState.date.month != month; });
+         }},
+        {"a year's end", 2,
+         [&] {
+             const uint32_t year = g_gameState.date.year;
+             runClockUntil([year] { return g_gameState.date.year != year; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Control* tab = book()->findControl(uint32_t(kBookFirstTab + c.tab));
+        ASSERT_NE(tab, nullptr);
+        click(tab->screenX() + tab->rec.width / 2, tab->screenY() + tab->rec.height / 2);
+        ASSERT_EQ(g_companyBook.tab, c.tab);
+        // A clock step paints every window whole; the change's frame comes too soon after one for
+        // another, so only the frame's marks can bring the change to the pages.
+        plat::advanceFakeTime(200);
+        pass(1);
+        draw();
+        const std::vector<uint8_t> before = pages();
+        c.change();
+        pass(1);
+        const std::vector<uint8_t> afterFrame = pages();
+        draw();
+        const std::vector<uint8_t> fresh = pages();
+        EXPECT_TRUE(fresh != before) << "the change shows on the open tab";
+        EXPECT_TRUE(afterFrame == fresh) << "the pages were not drawn again";
+    }
 }
 
 } // namespace
