@@ -22,6 +22,7 @@
 #include "railway/railway_view.h"
 #include "mapview/map_renderer.h"
 #include "mapview/map_camera.h"
+#include "editor/developer_commands.h"
 #include "engine/timing.h"
 #include "world/world_screens.h"
 #include "world/records/railway.h"

@@ -1,7 +1,7 @@
 // A world and a window of map sections on the started toolkit, with the map view's hooks installed.
 #pragma once
 #include "world/map_grid.h"
-#include "support/game_reset.h"
+#include "app/state_registry.h"
 #include "world/world_create.h"
 #include "world/world_layer_hooks.h"
 #include "screens/screen_switch.h"
@@ -26,7 +26,7 @@ class MapViewTest : public UiTest {
         startUpHooks_ = g_worldLayerHooks;
         installNewWorldScreen(); // a new world shows the main map, as in the program
         resetWorldState();
-        resetScreenServicesState();
+        resetScreensAndViewState();
         resetMapSectionHooks();
         installMapViewHooks();
         g_mainViewId = kMainId;
@@ -39,7 +39,7 @@ class MapViewTest : public UiTest {
         resetMapSectionHooks();
         resetWorldState();
         g_worldLayerHooks = startUpHooks_;
-        resetScreenServicesState();
+        resetScreensAndViewState();
         UiTest::TearDown();
     }
     WorldLayerHooks startUpHooks_;

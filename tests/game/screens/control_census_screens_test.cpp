@@ -6,6 +6,7 @@
 #include "game/screens/control_census.h"
 
 #include "detail_windows/high_scores.h"
+#include "detail_windows/scenario_end.h"
 #include "economy/event_effects.h"
 #include "screens/campaign_screen.h"
 #include "screens/chat.h"
