@@ -27,7 +27,7 @@
 #include "mapview/map_projection.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "ui/layouts/setup_window.h"
+#include "screens/setup_window_ids.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 

@@ -6,7 +6,7 @@
 #include "detail_windows/company_book_handler.h"
 #include "game/screens/main_screen_fixture.h"
 #include "world/records/economy.h"
-#include "ui/layouts/main_window.h"
+#include "mapview/main_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
