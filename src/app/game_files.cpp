@@ -72,12 +72,18 @@ void showSpeedAfterLoad() {
     layoutSpeedControls();
 }
 
+// What the loaded world changed is shown before the load returns: the step that follows (a box over
+// the main window, the editor's tools) may draw it before the next frame.
 bool loadGame(const char* name, int32_t flag) {
-    return loadGameWorld(name, flag, &kProgramScreens);
+    const bool ok = loadGameWorld(name, flag, &kProgramScreens);
+    answerRecordMarks();
+    return ok;
 }
 
 bool loadMapForEdit(const char* name) {
-    return readMapKeepingSetup(name, &kProgramScreens);
+    const bool ok = readMapKeepingSetup(name, &kProgramScreens);
+    answerRecordMarks();
+    return ok;
 }
 
 bool saveMap(const char* name) {

@@ -76,11 +76,7 @@ constexpr uint32_t kTrainRefreshMs = 3000;
 
 // A frame ends with the screen update, after the view has drawn what the world marked since the last.
 void presentFrame() {
-    const std::vector<RecordMark> records = drainRecordMarks();
-    if (!records.empty()) {
-        refreshMarkedTrains(records);
-        refreshMarkedHoldings(records);
-    }
+    answerRecordMarks();
     drawWorldMarks();
     updateScreen();
 }
@@ -244,6 +240,14 @@ void ringClockBells() {
         if (v % 40 == 15) playNamedSound("bella61m.raw", 70);
     }
     b = a + 1;
+}
+
+void answerRecordMarks() {
+    const std::vector<RecordMark> records = drainRecordMarks();
+    if (records.empty()) return;
+    refreshMarkedTrains(records);
+    refreshMarkedHoldings(records);
+    refreshMarkedMainScreen(records);
 }
 
 void runGameFrame() {

@@ -35,6 +35,7 @@
 #include "railway/train_commands.h"
 #include "screens/chat.h"
 #include "screens/file_options.h"
+#include "world/view_marks.h"
 #include "world/world_screens.h"
 #include "screens/info_panel.h"
 #include "screens/message_box.h"
@@ -663,6 +664,20 @@ void prepareMainWindow() {
     refreshChatText();
 }
 
+void refreshMarkedMainScreen(const std::vector<RecordMark>& marks) {
+    bool companies = false, speed = false;
+    for (const RecordMark& mark : marks) {
+        companies = companies || mark.kind == RecordKind::Companies;
+        speed = speed || mark.kind == RecordKind::GameSpeed;
+    }
+    if (!companies && !speed) return;
+    // Shown by the frame's own screen update, with the rest of what the world changed.
+    ++g_refreshSuspended;
+    if (companies) refillCompanyListPanel();
+    if (speed) layoutSpeedControls();
+    --g_refreshSuspended;
+}
+
 void installMainScreenHooks() {
     installSideListHooks();
     installInfoPanelHooks();
@@ -678,7 +693,6 @@ void uninstallMainScreenHooks() {
     g_worldScreenHooks.selectListPanelRow = nullptr;
     g_worldScreenHooks.selectListPanelTrain = nullptr;
     g_worldScreenHooks.refreshPlayerListPanel = nullptr;
-    g_worldScreenHooks.refreshCompanyListPanel = nullptr;
     g_worldScreenHooks.selectCompanyView = nullptr;
     g_worldScreenHooks.setCurrentCompany = nullptr;
     g_viewScreenHooks.setMainPanelMode = nullptr;
