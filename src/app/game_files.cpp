@@ -72,18 +72,12 @@ void showSpeedAfterLoad() {
     layoutSpeedControls();
 }
 
-// What the loaded world changed is shown before the load returns: the step that follows (a box over
-// the main window, the editor's tools) may draw it before the next frame.
 bool loadGame(const char* name, int32_t flag) {
-    const bool ok = loadGameWorld(name, flag, &kProgramScreens);
-    answerRecordMarks();
-    return ok;
+    return loadGameWorld(name, flag, &kProgramScreens);
 }
 
 bool loadMapForEdit(const char* name) {
-    const bool ok = readMapKeepingSetup(name, &kProgramScreens);
-    answerRecordMarks();
-    return ok;
+    return readMapKeepingSetup(name, &kProgramScreens);
 }
 
 bool saveMap(const char* name) {

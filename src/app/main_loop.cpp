@@ -76,7 +76,12 @@ constexpr uint32_t kTrainRefreshMs = 3000;
 
 // A frame ends with the screen update, after the view has drawn what the world marked since the last.
 void presentFrame() {
-    answerRecordMarks();
+    const std::vector<RecordMark> records = drainRecordMarks();
+    if (!records.empty()) {
+        refreshMarkedTrains(records);
+        refreshMarkedHoldings(records);
+        refreshMarkedMainScreen(records);
+    }
     drawWorldMarks();
     updateScreen();
 }
@@ -240,14 +245,6 @@ void ringClockBells() {
         if (v % 40 == 15) playNamedSound("bella61m.raw", 70);
     }
     b = a + 1;
-}
-
-void answerRecordMarks() {
-    const std::vector<RecordMark> records = drainRecordMarks();
-    if (records.empty()) return;
-    refreshMarkedTrains(records);
-    refreshMarkedHoldings(records);
-    refreshMarkedMainScreen(records);
 }
 
 void runGameFrame() {

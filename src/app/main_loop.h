@@ -12,8 +12,6 @@ extern int32_t g_keepAliveDisabled;
 extern double g_framesPerSecond, g_gameRate;
 
 void runGameFrame();
-// The record marks made since the frame's last drain, handed to the windows that show the records.
-void answerRecordMarks();
 void runSimulationStep(int32_t elapsedMs, uint32_t noClock);
 // An open modal window stops a lone seat's clock unless the game keeps running (stepGameMinutes).
 bool modalWindowStopsClock();

@@ -1,7 +1,7 @@
 #include "economy/founding.h"
 
 #include "economy/economy_calls.h"
-#include "world/view_marks.h"
+#include "world/world_screens.h"
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
@@ -131,7 +131,7 @@ uint32_t createCompany(int32_t player, int32_t logo, const char* name, int32_t s
     const uint32_t id = g_companyTable->add(nullptr);
     if (id == 0) return 0;
     Company::init(getCompany(id), id, player, logo, name, startMoney);
-    markRecord(RecordKind::Companies, 0);
+    refreshCompanyListPanel();
     return id;
 }
 

@@ -665,16 +665,13 @@ void prepareMainWindow() {
 }
 
 void refreshMarkedMainScreen(const std::vector<RecordMark>& marks) {
-    bool companies = false, speed = false;
-    for (const RecordMark& mark : marks) {
-        companies = companies || mark.kind == RecordKind::Companies;
+    bool speed = false;
+    for (const RecordMark& mark : marks)
         speed = speed || mark.kind == RecordKind::GameSpeed;
-    }
-    if (!companies && !speed) return;
+    if (!speed) return;
     // Shown by the frame's own screen update, with the rest of what the world changed.
     ++g_refreshSuspended;
-    if (companies) refillCompanyListPanel();
-    if (speed) layoutSpeedControls();
+    layoutSpeedControls();
     --g_refreshSuspended;
 }
 
@@ -693,6 +690,7 @@ void uninstallMainScreenHooks() {
     g_worldScreenHooks.selectListPanelRow = nullptr;
     g_worldScreenHooks.selectListPanelTrain = nullptr;
     g_worldScreenHooks.refreshPlayerListPanel = nullptr;
+    g_worldScreenHooks.refreshCompanyListPanel = nullptr;
     g_worldScreenHooks.selectCompanyView = nullptr;
     g_worldScreenHooks.setCurrentCompany = nullptr;
     g_viewScreenHooks.setMainPanelMode = nullptr;

@@ -12,7 +12,6 @@
 #include "world/world_file.h"
 #include "world/world_layer_hooks.h"
 #include "world/world_screens.h"
-#include "world/view_marks.h"
 #include "world/world_tables.h"
 
 #include <cstdio>
@@ -50,7 +49,7 @@ bool loadGameFile(const char* path, const WorldLoadScreens* screens) {
     g_gameState.startedFromMap = 0;
     run(screens, &WorldLoadScreens::panelsAfterRead);
     if (g_worldLayerHooks.showSpeedAfterLoad) g_worldLayerHooks.showSpeedAfterLoad();
-    markRecord(RecordKind::Companies, 0);
+    refreshCompanyListPanel();
     startLoadedGame();
     return true;
 }
@@ -70,7 +69,7 @@ bool readMapKeepingSetup(const char* name, const WorldLoadScreens* screens) {
     setUpScenarioRoster();
     // The main window was built before the map was read: its company tab lists the map's companies
     // as after a loaded game.
-    markRecord(RecordKind::Companies, 0);
+    refreshCompanyListPanel();
     return true;
 }
 

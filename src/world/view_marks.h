@@ -85,7 +85,6 @@ enum class RecordKind : uint8_t {
     TrainFigures,     // a train's yearly figures: the list of the company's trains
     Holdings,         // a player's share holdings (by player)
     DissolvedCompany, // a company dissolved: its shares left the market
-    Companies,        // a company founded, gone or dissolved, or a world of them loaded: the company list
     GameSpeed,        // the game's speed setting: the speed controls
 };
 struct RecordMark {

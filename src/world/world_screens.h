@@ -8,9 +8,10 @@ struct City;
 struct Territory;
 
 struct WorldScreenHooks {
-    // The main screen (src/screens). The simulation's own changes to the speed and the companies reach it
-    // as record marks (world/view_marks.h); this is for the program's file and screen steps.
+    // The main screen (src/screens). The speed command's change reaches it as a record mark
+    // (world/view_marks.h); this is for the program's file and screen steps.
     void (*layoutSpeedControls)() = nullptr;
+    void (*refreshCompanyListPanel)() = nullptr;
     // Makes the player the one shown and his company the current company.
     void (*selectCompanyView)(uint32_t playerId) = nullptr;
     void (*setCurrentCompany)(uint32_t companyId) = nullptr;
@@ -61,6 +62,7 @@ extern int32_t g_listPanelTab;
 
 // The calls, each through its hook or with the least behaviour while it is null.
 void layoutSpeedControls();
+void refreshCompanyListPanel();
 // Without the main screen there is no logo or panel to reload: only the selection changes.
 void selectCompanyView(uint32_t playerId);
 void setCurrentCompany(uint32_t companyId);

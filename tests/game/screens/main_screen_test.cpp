@@ -17,7 +17,6 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include <cstring>
-#include <functional>
 #include <set>
 #include "ui/layouts/main_window.h"
 #include "ui/list_box.h"
@@ -31,7 +30,6 @@
 #include "engine/resource_cache.h"
 #include "screens/screen_switch.h"
 #include "economy/players.h"
-#include "economy/economy_calls.h"
 #include "mapview/map_camera.h"
 #include "screens/chat.h"
 #include "screens/status_area.h"
@@ -265,7 +263,7 @@ TEST_F(MainScreen, FoundingRowFollowsTheFoundingSwitches) {
         g_worldOptions.foundingOff = c.foundingOff;
         g_worldOptions.repeatFoundingOff = c.repeatOff;
         me->companiesFounded = c.founded;
-        refillCompanyListPanel();
+        refreshCompanyListPanel();
         const std::vector<int32_t> r = rows(kCompanyList);
         ASSERT_FALSE(r.empty());
         EXPECT_EQ(r.back() == kFoundCompanyRow, c.row) << c.foundingOff << c.repeatOff << c.founded;
@@ -273,40 +271,14 @@ TEST_F(MainScreen, FoundingRowFollowsTheFoundingSwitches) {
     }
 }
 
-// What the simulation changes reaches the main screen by its marks, at the frame: the company tab and
-// the speed knob stay as they were until the frame's drain, which answers two changes within one frame
-// with one refill.
-TEST_F(MainScreen, CompanyAndSpeedChangesReachTheScreenAtTheFrame) {
-    const auto listed = [](uint32_t id) {
-        const std::vector<int32_t> r = rows(kCompanyList);
-        return std::find(r.begin(), r.end(), int32_t(id)) != r.end();
-    };
-    uint32_t first = 0, second = 0;
-    int32_t knob = 0;
-    struct Case {
-        const char* what;
-        std::function<void()> change;
-        std::function<bool()> shown;
-    } const cases[] = {
-        {"two companies founded",
-         [&] {
-             first = createCompany(0, 1, "Marked One", 1000);
-             second = createCompany(0, 2, "Marked Two", 1000);
-         },
-         [&] { return first && second && listed(first) && listed(second); }},
-        {"the speed set",
-         [&] {
-             knob = findControlInAnyWindow(kSpeedKnob)->rec.y;
-             postCommand(SetGameSpeedCommand{.step = 127, .speed = int8_t(g_gameState.speed == 3 ? 7 : 3)});
-         },
-         [&] { return findControlInAnyWindow(kSpeedKnob)->rec.y != knob; }},
-    };
-    for (const Case& c : cases) {
-        c.change();
-        EXPECT_FALSE(c.shown()) << c.what << ": shown before the frame";
-        pass(1);
-        EXPECT_TRUE(c.shown()) << c.what << ": not shown after the frame";
-    }
+// What the simulation changes reaches the main screen by its marks, at the frame: the speed knob stays
+// where it was until the frame's drain.
+TEST_F(MainScreen, SpeedChangesReachTheScreenAtTheFrame) {
+    const int32_t knob = findControlInAnyWindow(kSpeedKnob)->rec.y;
+    postCommand(SetGameSpeedCommand{.step = 127, .speed = int8_t(g_gameState.speed == 3 ? 7 : 3)});
+    EXPECT_EQ(findControlInAnyWindow(kSpeedKnob)->rec.y, knob) << "moved before the frame";
+    pass(1);
+    EXPECT_NE(findControlInAnyWindow(kSpeedKnob)->rec.y, knob) << "not moved after the frame";
 }
 
 // The company tab as Start leaves it: every company of the world, then the founding row.
