@@ -81,6 +81,7 @@ void presentFrame() {
     if (!records.empty()) {
         refreshMarkedTrains(records);
         refreshMarkedHoldings(records);
+        refreshMarkedMainScreen(records);
     }
     refreshMarkedCompanyBook(records); // also when no mark came: the year may have moved on
     drawWorldMarks();

@@ -2,6 +2,7 @@
 
 #include "world/map_grid.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/mark_drain.h"
 #include "world/terrain_tiles.h"
 #include "ui/map_view.h"
 
@@ -10,6 +11,7 @@
 int32_t cellRegionAt(const MapView* view, int32_t x, int32_t y, int32_t pointX, int32_t pointY) {
     if (!view || !cellAt(x, y)) return 6;
     const int32_t r = view->rotation & 3;
+    takeMarkedCells();
     // A rotation no view has shown yet has no cache: it is built whole.
     if (!rotationVertices(r)) g_rotationBox[r].grow(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     if (g_rotationBox[r].set) rebuildRotationCache(r);

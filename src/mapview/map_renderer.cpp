@@ -16,6 +16,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
 #include "mapview/map_tools.h"
+#include "mapview/mark_drain.h"
 #include "railway/building.h"
 #include "railway/map_effects.h"
 #include "railway/track_laying.h"
@@ -822,6 +823,7 @@ bool openMapFrame(MapView* view, Bitmap* target, int32_t sectionX, int32_t secti
     f.offsetY = sectionY - view->originY;
     f.sectionX = sectionX, f.sectionY = sectionY;
     // 5. Pending light work, the view's classification, its full-redraw mark.
+    takeMarkedCells();
     flushDirtyRegion();
     if (g_rotationBox[f.rotation].set || !rotationVertices(f.rotation)) rebuildRotationCache(f.rotation);
     if (view->reclassify) classifyViewCells(view);

@@ -15,10 +15,6 @@
 void installMarkDrain() {
     g_viewMarkHooks.held = [] { ++g_refreshSuspended; };
     g_viewMarkHooks.released = [] { --g_refreshSuspended; };
-    g_viewMarkHooks.cellsChanged = addDirtyRect;
-    g_viewMarkHooks.redrawMapSections = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        redrawControlsOfType(kMapSectionControl, x0, y0, x1, y1);
-    };
     g_viewMarkHooks.mainViewRotation = [] {
         const MapView* main = findMainMapView();
         return main ? main->rotation & 3 : 1;
@@ -26,14 +22,24 @@ void installMarkDrain() {
     watchViewMarks(true);
 }
 
+void takeMarkedCells() {
+    const CellBox cells = drainMarkedCells();
+    if (!cells.empty()) addDirtyRect(cells.x0, cells.y0, cells.x1, cells.y1);
+}
+
 void drawWorldMarks() {
-    const ViewMarks m = drainViewMarks();
+    ViewMarks m = drainViewMarks();
     if (!m.any()) return;
+    // The ground and track pictures rebuilt here mark cells and sections of their own, drawn with the rest.
     if (!m.ground.empty())
         refreshTerrainRect(m.ground.x0, m.ground.y0, m.ground.x1 - m.ground.x0 + 1,
                            m.ground.y1 - m.ground.y0 + 1);
-    if (!m.cells.empty()) addDirtyRect(m.cells.x0, m.cells.y0, m.cells.x1, m.cells.y1);
     if (!m.track.empty()) redrawTrackGraphicsRect(m.track.x0, m.track.y0, m.track.x1, m.track.y1);
+    const ViewMarks rebuilt = drainViewMarks();
+    m.cells.merge(rebuilt.cells);
+    m.sections.merge(rebuilt.sections);
+    m.wholeMap = m.wholeMap || rebuilt.wholeMap;
+    if (!m.cells.empty()) addDirtyRect(m.cells.x0, m.cells.y0, m.cells.x1, m.cells.y1);
     if (!m.sections.empty())
         redrawControlsOfType(kMapSectionControl, m.sections.x0, m.sections.y0, m.sections.x1, m.sections.y1);
     if (m.wholeMap) {

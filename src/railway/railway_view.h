@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/view_marks.h" // cellsChanged, redrawMapSections: the world's, which the railway calls too
+#include "world/view_marks.h" // markCells, markMapSections: the world's marks, which the railway makes too
 
 struct Building;
 

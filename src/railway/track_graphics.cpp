@@ -192,7 +192,7 @@ bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bo
     const bool allDrawn = rebuildTrackNodes(x0, y0, x1, y1, previewMode, b);
     if (b[0] <= b[2]) {
         if (!previewMode) updateCellDecorationFlags(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
-        redrawMapSections(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
+        markMapSections(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
     }
     return allDrawn;
 }
@@ -204,5 +204,5 @@ void refreshTrackGraphicsWholeMap() {
 void redrawTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     int32_t b[4];
     rebuildTrackNodes(x0, y0, x1, y1, false, b);
-    if (b[0] <= b[2]) redrawMapSections(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
+    if (b[0] <= b[2]) markMapSections(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1);
 }

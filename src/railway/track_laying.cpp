@@ -113,7 +113,7 @@ void previewPriceText(const Company* company, double price, int32_t newTrack) {
 void redrawBox(const int32_t* box, bool preview) {
     if (box[2] < box[0]) return;
     refreshTrackGraphicsRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1, preview);
-    cellsChanged(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
+    markCells(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
 }
 
 // A train taken off the map while track under it turns double, and where its engine stood.
@@ -413,7 +413,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
 
     if (preview) {
         undoHeightChanges();
-        cellsChanged(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
+        markCells(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
     } else {
         discardHeightUndo();
     }
@@ -491,7 +491,7 @@ void runLayTrackCommand(const LayTrackCommand& c) {
                  false, (c.flags & 0x02) != 0, (c.flags & 0x04) != 0, (c.flags >> 3) & 7);
     g_routeStraightOnly = false;
     const int32_t x1 = noEnd ? c.x0 : c.x1, y1 = noEnd ? c.y0 : c.y1;
-    cellsChanged(std::min<int32_t>(c.x0, x1) - 3, std::min<int32_t>(c.y0, y1) - 3, std::max<int32_t>(c.x0, x1) + 3,
+    markCells(std::min<int32_t>(c.x0, x1) - 3, std::min<int32_t>(c.y0, y1) - 3, std::max<int32_t>(c.x0, x1) + 3,
                  std::max<int32_t>(c.y0, y1) + 3);
 }
 

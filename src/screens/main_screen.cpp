@@ -35,6 +35,7 @@
 #include "railway/train_commands.h"
 #include "screens/chat.h"
 #include "screens/file_options.h"
+#include "world/view_marks.h"
 #include "world/world_screens.h"
 #include "screens/info_panel.h"
 #include "screens/message_box.h"
@@ -661,6 +662,17 @@ void prepareMainWindow() {
     g_infoPanelShownMode = -2; // drawn anew for the new window
     updateInfoPanel(mode, g_infoPanelShownObject, false, true);
     refreshChatText();
+}
+
+void refreshMarkedMainScreen(const std::vector<RecordMark>& marks) {
+    bool speed = false;
+    for (const RecordMark& mark : marks)
+        speed = speed || mark.kind == RecordKind::GameSpeed;
+    if (!speed) return;
+    // Shown by the frame's own screen update, with the rest of what the world changed.
+    ++g_refreshSuspended;
+    layoutSpeedControls();
+    --g_refreshSuspended;
 }
 
 void installMainScreenHooks() {

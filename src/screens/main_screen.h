@@ -4,6 +4,9 @@
 #include "engine/ui_event.h"
 
 #include <cstdint>
+#include <vector>
+
+struct RecordMark;
 
 // The main screen's state for the run: bookmarks, the tutorial's timers, the overview kind, the
 // last city search.
@@ -39,6 +42,10 @@ void playCashChime(int32_t count);
 void autoFollowStep();
 // Builds the main window's callbacks, side list and info panel once "mainwin.win" is on screen.
 void prepareMainWindow();
+
+// The frame's record marks the main screen answers: the speed controls laid out when the speed
+// changed, once however often marked.
+void refreshMarkedMainScreen(const std::vector<RecordMark>& marks);
 
 // Fills the world's, the message windows', the network's and the toolkit's hooks with the main
 // screen's side list, info panel, help and chat. Run on every start path.

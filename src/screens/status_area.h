@@ -24,8 +24,9 @@ void drawMoneyDisplay();
 void drawCompassButtons();
 // The slider's top by play mode: 80 in the map editor, 222 in sandbox play, 370 otherwise.
 int32_t speedSliderTop();
-// Fills the world's screen hooks the status area answers (layoutSpeedControls, which the speed
-// command and the loads call); every start path runs it.
+// Fills the world's screen hooks the status area answers (layoutSpeedControls, which the loads and
+// the screen switches call; the speed command marks the speed for the frame instead); every start
+// path runs it.
 void installStatusAreaHooks();
 
 void resetStatusAreaState();

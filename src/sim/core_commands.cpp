@@ -8,7 +8,7 @@
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/net_session.h"
-#include "world/world_screens.h"
+#include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include "engine/format.h"
@@ -31,7 +31,7 @@ void setGameSpeed(const SetGameSpeedCommand& c) {
     g_gameState.speed = static_cast<uint32_t>(wanted);
     const std::string status = wanted > 0 ? formatMessage(getText(100), getText(991 + wanted)) : getText(99);
     showStatusText(status.c_str(), false, 2000);
-    layoutSpeedControls();
+    markRecord(RecordKind::GameSpeed, 0);
     saveOptionsFile();
     if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();
 }

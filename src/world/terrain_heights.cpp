@@ -108,14 +108,14 @@ int32_t cellLightFromHeights(int32_t x, int32_t y) {
 void setVertexHeight(int32_t x, int32_t y, int32_t corner, int32_t height, int32_t markDirty) {
     const int32_t cx = x + kCornerDx[corner & 3], cy = y + kCornerDy[corner & 3];
     if (!cornerAt(cx, cy)) return;
-    if (writeHeight(cy * rowLength() + cx, height) && markDirty) cellsChanged(x - 1, y - 1, x + 1, y + 1);
+    if (writeHeight(cy * rowLength() + cx, height) && markDirty) markCells(x - 1, y - 1, x + 1, y + 1);
 }
 
 void setVertexHeightByIndex(int32_t index, int32_t height, int32_t markDirty) {
     if (!validCornerIndex(index)) return;
     if (writeHeight(index, height) && markDirty) {
         const int32_t cx = index % rowLength(), cy = index / rowLength();
-        cellsChanged(cx - 1, cy - 1, cx + 1, cy + 1);
+        markCells(cx - 1, cy - 1, cx + 1, cy + 1);
     }
 }
 
@@ -207,7 +207,7 @@ void applyTerrainBrush(int32_t cx, int32_t cy, int32_t mode, int32_t radius, int
     default:
         break;
     }
-    cellsChanged(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1);
+    markCells(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1);
 }
 
 void terrainBrushAdd(int32_t cx, int32_t cy, int32_t radius, int32_t strength) {

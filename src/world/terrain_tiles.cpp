@@ -235,7 +235,7 @@ void paintTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height, int32
             c.tile &= ~0x30;
         }
     if (fixEdges) fixTerrainEdgesRect(x - 1, y - 1, x + width + 1, y + height + 1);
-    cellsChanged(x0 - 1, y0 - 1, x1, y1);
+    markCells(x0 - 1, y0 - 1, x1, y1);
     if (redraw && changed) {
         const int32_t grow = fixEdges ? 3 : 1;
         refreshTerrainRect(x0 - grow, y0 - grow, x1 - x0 + 1 + 2 * grow, y1 - y0 + 1 + 2 * grow);
@@ -561,7 +561,7 @@ void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height) {
         }
     reorientCellDrawCache(x0, y0, x1, y1);
     rebuildTerritoryBorders(x0, y0, x1, y1);
-    cellsChanged(x0, y0, x1, y1);
+    markCells(x0, y0, x1, y1);
 }
 
 void reorientCellDrawCache(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -731,7 +731,7 @@ void rebuildRiverPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
             updateCellDrawFlags(x, y);
             box.add(x, y);
         }
-    if (box.set) redrawMapSections(box.x0, box.y0, box.x1, box.y1);
+    if (box.set) markMapSections(box.x0, box.y0, box.x1, box.y1);
 }
 
 void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -747,7 +747,7 @@ void rebuildCellMarkPieces(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
                 updateCellDrawFlags(x, y);
                 box.add(x, y);
             }
-    if (box.set) redrawMapSections(box.x0, box.y0, box.x1, box.y1);
+    if (box.set) markMapSections(box.x0, box.y0, box.x1, box.y1);
 }
 
 void buildLoadedCellPictures() {
@@ -823,8 +823,8 @@ void buildLoadedCellPictures() {
         addCellMarkPiece(x, y);
         setCellDrawFlags(g_mapCells[i]);
     }
-    if (box.set) redrawMapSections(box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1);
-    cellsChanged(0, 0, w - 1, h - 1);
+    if (box.set) markMapSections(box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1);
+    markCells(0, 0, w - 1, h - 1);
 }
 
 void rebuildCellsInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

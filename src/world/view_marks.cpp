@@ -59,14 +59,6 @@ void markNewWorld() {
     if (g_watched) g_marks.newWorld = true;
 }
 
-void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (g_viewMarkHooks.cellsChanged) g_viewMarkHooks.cellsChanged(x0, y0, x1, y1);
-}
-
-void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (g_viewMarkHooks.redrawMapSections) g_viewMarkHooks.redrawMapSections(x0, y0, x1, y1);
-}
-
 int32_t mainViewRotation() {
     return g_viewMarkHooks.mainViewRotation ? g_viewMarkHooks.mainViewRotation() : 1;
 }
@@ -92,6 +84,10 @@ ViewMarks drainViewMarks() {
     ViewMarks taken = g_marks;
     g_marks = {};
     return taken;
+}
+
+CellBox drainMarkedCells() {
+    return std::exchange(g_marks.cells, {});
 }
 
 void markRecord(RecordKind kind, uint32_t id) {

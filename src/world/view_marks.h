@@ -56,19 +56,12 @@ struct ViewMarkHooks {
     // A new world replaced the old one (of another size when told): the view's caches of the old go now,
     // before anything of the new is drawn or asked.
     void (*worldReplaced)(bool sizeChanged) = nullptr;
-    // The cells' pictures changed: the views draw them again at their next frame.
-    void (*cellsChanged)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
-    // The map sections over the cell box are drawn again at once.
-    void (*redrawMapSections)(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = nullptr;
     // The main view's rotation 0..3, which the cells' turning pieces are set for.
     int32_t (*mainViewRotation)() = nullptr;
 };
 extern ViewMarkHooks g_viewMarkHooks;
 
-// The calls through the hooks, each the least behaviour while its member is null (the rotation 1, as
-// without a main view).
-void cellsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-void redrawMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// The rotation 1 while the view left its member null, as without a main view.
 int32_t mainViewRotation();
 
 // Moves on every change to what the cells' pictures are drawn from: what was drawn of the map before
@@ -80,6 +73,8 @@ void watchViewMarks(bool on);
 bool viewMarksWatched();
 // Takes the marks made since the last drain and forgets them.
 ViewMarks drainViewMarks();
+// Takes only the changed cells: what a view draws or picks from them must not wait for the frame's drain.
+CellBox drainMarkedCells();
 
 // Records the simulation changed in a way a window shows, by kind and id. The screens drain them once a
 // frame, before the view's marks, and refresh whatever shows the record; like the view's marks they are
@@ -91,6 +86,7 @@ enum class RecordKind : uint8_t {
     Holdings,         // a player's share holdings (by player)
     DissolvedCompany, // a company dissolved: its shares left the market
     CompanyFigures,   // a company's figures or books (by company): the pages that show them
+    GameSpeed,        // the game's speed setting: the speed controls
 };
 struct RecordMark {
     RecordKind kind;

@@ -8,7 +8,8 @@ struct City;
 struct Territory;
 
 struct WorldScreenHooks {
-    // The main screen (src/screens).
+    // The main screen (src/screens). The speed command's change reaches it as a record mark
+    // (world/view_marks.h); this is for the program's file and screen steps.
     void (*layoutSpeedControls)() = nullptr;
     void (*refreshCompanyListPanel)() = nullptr;
     // Makes the player the one shown and his company the current company.

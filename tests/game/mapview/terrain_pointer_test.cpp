@@ -29,7 +29,7 @@ class CellRegionTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        g_viewMarkHooks.cellsChanged = addDirtyRect; // a raised corner reaches the view's projection
+        watchViewMarks(true); // a raised corner reaches the view's projection by the cells it marks
     }
 };
 

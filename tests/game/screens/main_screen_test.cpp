@@ -271,6 +271,16 @@ TEST_F(MainScreen, FoundingRowFollowsTheFoundingSwitches) {
     }
 }
 
+// What the simulation changes reaches the main screen by its marks, at the frame: the speed knob stays
+// where it was until the frame's drain.
+TEST_F(MainScreen, SpeedChangesReachTheScreenAtTheFrame) {
+    const int32_t knob = findControlInAnyWindow(kSpeedKnob)->rec.y;
+    postCommand(SetGameSpeedCommand{.step = 127, .speed = int8_t(g_gameState.speed == 3 ? 7 : 3)});
+    EXPECT_EQ(findControlInAnyWindow(kSpeedKnob)->rec.y, knob) << "moved before the frame";
+    pass(1);
+    EXPECT_NE(findControlInAnyWindow(kSpeedKnob)->rec.y, knob) << "not moved after the frame";
+}
+
 // The company tab as Start leaves it: every company of the world, then the founding row.
 TEST_F(MainScreen, CompanyTabListsTheWorldsCompaniesFromTheStart) {
     std::vector<int32_t> live;

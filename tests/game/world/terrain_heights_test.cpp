@@ -13,10 +13,9 @@ int32_t heightOf(int32_t cx, int32_t cy) {
 void setHeight(int32_t cx, int32_t cy, int32_t h) {
     cornerAt(cx, cy)->height = int16_t(h);
 }
-// The cells the corner writes reported changed, as a view watching them would take them.
-CellBox marked;
-void clearMarked() {
-    marked = CellBox{};
+// The cells the corner writes marked changed since the last look, as a watching view takes them.
+CellBox marked() {
+    return drainViewMarks().cells;
 }
 void layTrack(int32_t x, int32_t y, uint8_t bits) {
     MapCell::addTrackPiece(cellAt(x, y), bits, 0, false, 0, false);
@@ -35,10 +34,7 @@ class TerrainHeightsTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        g_viewMarkHooks.cellsChanged = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-            marked.merge(CellBox{x0, y0, x1, y1});
-        };
-        clearMarked();
+        watchViewMarks(true);
     }
 };
 
@@ -51,19 +47,20 @@ TEST_F(TerrainHeightsTest, CornerWritesClampAndMarkOnlyChanges) {
         setVertexHeight(5, 5, 2, c.height, 1);
         EXPECT_EQ(heightOf(6, 6), c.stored) << c.height;
     }
-    EXPECT_FALSE(marked.empty());
-    EXPECT_EQ(marked.x0, 4);
-    EXPECT_EQ(marked.x1, 6);
+    CellBox cells = marked();
+    EXPECT_FALSE(cells.empty());
+    EXPECT_EQ(cells.x0, 4);
+    EXPECT_EQ(cells.x1, 6);
     // The stored height again marks nothing.
-    clearMarked();
     setVertexHeight(5, 5, 2, 17, 1);
     setVertexHeightByIndex(6 * 17 + 6, 17, 1);
-    EXPECT_TRUE(marked.empty());
+    EXPECT_TRUE(marked().empty());
     // The index form marks round the corner itself; corners off the map are ignored.
     setVertexHeightByIndex(6 * 17 + 6, 40, 1);
     EXPECT_EQ(heightOf(6, 6), 40);
-    EXPECT_EQ(marked.x0, 5);
-    EXPECT_EQ(marked.y1, 7);
+    cells = marked();
+    EXPECT_EQ(cells.x0, 5);
+    EXPECT_EQ(cells.y1, 7);
     const std::vector<int32_t> before = allHeights();
     setVertexHeightByIndex(17 * 13, 90, 1);
     setVertexHeightByIndex(-1, 90, 1);
@@ -116,9 +113,10 @@ TEST_F(TerrainHeightsTest, BrushAmountsFallWithDistance) {
     const std::vector<int32_t> before = allHeights();
     terrainBrushAdd(6, 6, 0, 50);
     EXPECT_EQ(allHeights(), before);
-    ASSERT_FALSE(marked.empty());
-    EXPECT_EQ(marked.x0, 5);
-    EXPECT_EQ(marked.x1, 7);
+    const CellBox cells = marked();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.x0, 5);
+    EXPECT_EQ(cells.x1, 7);
     // Add, radius 2, strength 10: (2 x 10 + 1) / 2 = 10 at the centre, 5 at distance 1, none at 2.
     terrainBrushAdd(6, 6, 2, 10);
     EXPECT_EQ(heightOf(6, 6), 10);
