@@ -42,6 +42,11 @@ namespace {
 Font* g_bookFont = nullptr;
 // The year the pages were last drawn for: their years count back from it.
 int32_t g_drawnYear = 0;
+// The record marks made when the pages were last drawn: a mark the pages already show (a dialog that
+// drew them after its command) would only redraw them again, and lose the link under the pointer.
+uint64_t g_drawnMarkSerial = 0;
+// A mark of the company shown came after the pages were drawn.
+bool g_bookMarked = false;
 
 struct LinkContext {
     Window* window = nullptr;
@@ -182,6 +187,8 @@ void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
     page.freePixels();
     g_companyBook.pageContext = -1;
     g_drawnYear = currentYear();
+    g_drawnMarkSerial = recordMarkSerial();
+    g_bookMarked = false;
 }
 
 template <int Context> void linkHover(uint32_t id, int32_t, int32_t entering, int32_t, int32_t, int32_t, int32_t) {
@@ -430,7 +437,13 @@ void refreshMarkedCompanyBook(const std::vector<RecordMark>& marks) {
         return (m.kind == RecordKind::CompanyFigures || m.kind == RecordKind::DissolvedCompany) &&
                m.id == uint32_t(g_shownCompanyId);
     };
-    if (currentYear() == g_drawnYear && std::none_of(marks.begin(), marks.end(), shown)) return;
+    if (recordMarkSerial() != g_drawnMarkSerial && std::any_of(marks.begin(), marks.end(), shown))
+        g_bookMarked = true;
+}
+
+void redrawMarkedCompanyBook() {
+    if (g_screenMode != kCompanyDetailScreen || !bookCompany()) return;
+    if (!g_bookMarked && currentYear() == g_drawnYear) return;
     // The page may have gone with the change (a repaid bond, a new year's count).
     if (g_companyBook.page >= companyBookPageCount()) g_companyBook.page = 0;
     removeDynamicControls();
@@ -458,6 +471,8 @@ void resetCompanyBookState() {
     cleanUpBook();
     g_companyBook = CompanyBookState{};
     g_drawnYear = 0;
+    g_drawnMarkSerial = 0;
+    g_bookMarked = false;
     for (LinkContext& c : g_linkContexts)
         c = LinkContext{};
     resetCompanyDialogState();

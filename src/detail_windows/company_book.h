@@ -126,6 +126,8 @@ const uint8_t* pageCurve();
 void installCompanyBookRoutines();
 void removeCompanyBookRoutines();
 void resetCompanyBookState();
-// The frame's drain: the pages are drawn again when the company shown was marked changed (a command,
-// the clock, a load) or the year moved on since they were drawn.
+// The frame's drain notes whether the company shown was marked changed (a command, the clock, a load)
+// since the pages were drawn; the book's next idle pass draws them again then, or when the year moved
+// on. Drawing at the idle pass, as the screen's own work, lets the pointer's link take its hover again.
 void refreshMarkedCompanyBook(const std::vector<RecordMark>& marks);
+void redrawMarkedCompanyBook();

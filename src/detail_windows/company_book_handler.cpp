@@ -286,6 +286,7 @@ int32_t territoryUnderBookMap(int32_t x, int32_t y) {
 uint32_t companyDetailScreenHandler(UiEvent* e) {
     if (e->type == EV_NULL) {
         showHintOnce(kHintOfTheBook);
+        redrawMarkedCompanyBook();
         return 1;
     }
     if (e->type == EV_MOUSE_MOVE) {

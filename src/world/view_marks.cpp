@@ -11,6 +11,7 @@ bool g_watched = false;
 ViewMarks g_marks;
 bool g_recordsWatched = false;
 std::vector<RecordMark> g_recordMarks;
+uint64_t g_recordMarkSerial = 0;
 
 CellBox box(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return CellBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
@@ -92,6 +93,7 @@ CellBox drainMarkedCells() {
 
 void markRecord(RecordKind kind, uint32_t id) {
     const RecordMark mark{kind, id};
+    if (g_recordsWatched) ++g_recordMarkSerial;
     if (g_recordsWatched &&
         std::find(g_recordMarks.begin(), g_recordMarks.end(), mark) == g_recordMarks.end())
         g_recordMarks.push_back(mark);
@@ -104,6 +106,10 @@ void watchRecordMarks(bool on) {
 
 std::vector<RecordMark> drainRecordMarks() {
     return std::exchange(g_recordMarks, {});
+}
+
+uint64_t recordMarkSerial() {
+    return g_recordMarkSerial;
 }
 
 void resetViewMarks() {

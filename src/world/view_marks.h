@@ -98,5 +98,8 @@ void markRecord(RecordKind kind, uint32_t id);
 void watchRecordMarks(bool on);
 // Takes the record marks made since the last drain, in the order first made, and forgets them.
 std::vector<RecordMark> drainRecordMarks();
+// Moves on with every record mark made while watched, even one already waiting: a screen that drew
+// after the last one has nothing of them left to show.
+uint64_t recordMarkSerial();
 
 void resetViewMarks();
