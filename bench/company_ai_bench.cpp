@@ -2,22 +2,23 @@
 // two kit worlds read back as kdx-sim reads them: KITBENCH (384 x 384, four companies, three of them
 // under computer chairmen, 60 trains) and KITRIVALS (128 x 128, three computer chairmen who found their
 // companies as the years run), and KITBENCH again with the scenario rules that let computer companies
-// expand, buy trains and manage their money switched on. Over two game years, each month the clock runs its 28 days with the
-// pass held back, then the pass runs on its own and is timed: "ms/month" the pass, "ratio" the pass over
-// the month of the clock it follows, "years/min" the game years a minute of clock and pass together.
-#include "sim/calendar.h"
-#include "sim/commands.h"
-#include "economy/economy_calls.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_file.h"
-#include "world/world_tables.h"
+// expand, buy trains and manage their money switched on. Over two game years, each month the clock runs its
+// 28 days with the pass held back, then the pass runs on its own and is timed: "ms/month" the pass, "ratio"
+// the pass over the month of the clock it follows, "years/min" the game years a minute of clock and pass
+// together.
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
+#include "economy/economy_calls.h"
 #include "engine/log.h"
 #include "engine/stream.h"
 #include "platform/platform.h"
 #include "railway/cargo_types.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +36,15 @@ bool readWorld(const std::vector<uint8_t>& file) {
     createCommandQueueTables();
     prepareCargoTypes();
     if (file.empty()) return false;
-    const int slot = Stream::open("\x01" "companyai", kStreamMemoryWrite, 0);
+    const int slot = Stream::open("\x01"
+                                  "companyai",
+                                  kStreamMemoryWrite, 0);
     Stream::write(slot, file.data(), int32_t(file.size()));
     Stream::close(slot);
-    if (!loadWorldFile("\x01" "companyai", true)) return false;
+    if (!loadWorldFile("\x01"
+                       "companyai",
+                       true))
+        return false;
     g_commands.gameStarted = g_commands.clockStarted = true;
     return true;
 }
@@ -92,6 +98,13 @@ void BM_ComputerTurnPerMonth(benchmark::State& state) {
     destroyWorldTables();
     destroyCommandQueueTables();
 }
-BENCHMARK(BM_ComputerTurnPerMonth)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"world"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ComputerTurnPerMonth)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgNames({"world"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -24,7 +24,8 @@ struct Frame {
         setPixelFormatMasks(0xF800, 0x07E0, 0x001F);
         target.init(Bitmap::kPlain, kWidth, kHeight, false);
         source.init(Bitmap::kPlain, kWidth, kHeight, false);
-        for (size_t i = 0; i < kFrameBytes; ++i) source.pixels[i] = uint8_t(i * 2654435761u >> 24);
+        for (size_t i = 0; i < kFrameBytes; ++i)
+            source.pixels[i] = uint8_t(i * 2654435761u >> 24);
     }
     ~Frame() {
         target.freePixels();
@@ -51,7 +52,8 @@ template <class Draw> void ratioToMemcpy(benchmark::State& state, Frame& f, Draw
 std::unique_ptr<PaletteSet> benchPalette() {
     uint8_t map[kPaletteSlots] = {};
     std::vector<uint16_t> colours(256);
-    for (int i = 0; i < 256; ++i) colours[size_t(i)] = uint16_t(i * 97 + 1);
+    for (int i = 0; i < 256; ++i)
+        colours[size_t(i)] = uint16_t(i * 97 + 1);
     auto file = encodePaletteSet(map, colours);
     return parsePaletteSet(file.data(), file.size(), nullptr);
 }
@@ -67,7 +69,8 @@ BENCHMARK(BM_OpaqueFrameCopy)->UseManualTime();
 void BM_OpaqueFramePiece(benchmark::State& state) {
     Frame f;
     std::vector<uint8_t> indices(size_t(kWidth) * kHeight);
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7 >> 3);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = uint8_t(i * 7 >> 3);
     ImageSource image;
     PieceSource piece;
     piece.kind = Bitmap::kPlain, piece.width = kWidth, piece.height = kHeight, piece.data = indices;
@@ -77,8 +80,7 @@ void BM_OpaqueFramePiece(benchmark::State& state) {
     auto palette = benchPalette();
     set->images[0].paletteSet = palette.get();
     ratioToMemcpy(
-        state, f,
-        [&] { drawImage(&set->images[0], &f.target, 0, 0, false, 0, 0, 0, 0, 16, 0, 1, kNoTint); },
+        state, f, [&] { drawImage(&set->images[0], &f.target, 0, 0, false, 0, 0, 0, 0, 16, 0, 1, kNoTint); },
         kFrameBytes);
 }
 BENCHMARK(BM_OpaqueFramePiece)->UseManualTime();
@@ -117,7 +119,8 @@ BENCHMARK(BM_RunCodedSpritesOverFrame)->UseManualTime();
 void BM_FillFrame(benchmark::State& state) {
     Frame f;
     ratioToMemcpy(
-        state, f, [&] { fillRect(&f.target, 0, 0, kWidth, kHeight, 0x1234, false, 0, 0, 0, 0); }, kFrameBytes);
+        state, f, [&] { fillRect(&f.target, 0, 0, kWidth, kHeight, 0x1234, false, 0, 0, 0, 0); },
+        kFrameBytes);
 }
 BENCHMARK(BM_FillFrame)->UseManualTime();
 

@@ -1,16 +1,16 @@
 // KITBENCH (384 x 384, four companies, 60 trains), built in memory as the kit builds it and read back
 // as kdx-sim reads it, or an empty world of its side: the world the KITBENCH benchmarks run on.
 #pragma once
-#include "sim/commands.h"
-#include "world/game_rules.h"
-#include "world/world_create.h"
-#include "world/world_file.h"
-#include "world/world_tables.h"
 #include "datakit/kit_maps.h"
 #include "engine/log.h"
 #include "engine/stream.h"
 #include "platform/platform.h"
 #include "railway/cargo_types.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 
 #include <cstdint>
 #include <map>

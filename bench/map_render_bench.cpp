@@ -1,8 +1,10 @@
 // The map renderer on the kit's standard world (KITBENCH, 384 x 384), reached as a player reaches
 // it: the program started headless in the kit's folder and the set-up screen's Start. Each is
 // reported as the counter "ratio": its time over memcpy of the 1024 x 508 16-bit section's bytes.
-#include "bench_timing.h"
 #include "app/game_main.h"
+#include "bench_timing.h"
+#include "datakit/kit.h"
+#include "engine/bitmap.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
 #include "engine/input_queue.h"
@@ -14,22 +16,20 @@
 #include "engine/sound.h"
 #include "engine/startup.h"
 #include "engine/stream.h"
-#include "screens/setup_screen.h"
-#include "screens/screen_switch.h"
-#include "support/game_reset.h"
-#include "world/world_file.h"
-#include "datakit/kit.h"
-#include "engine/bitmap.h"
-#include "world/map_grid.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
-#include "mapview/map_renderer.h"
 #include "mapview/map_projection.h"
+#include "mapview/map_renderer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "screens/screen_switch.h"
+#include "screens/setup_screen.h"
 #include "screens/setup_window_ids.h"
+#include "support/game_reset.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
+#include "world/map_grid.h"
+#include "world/world_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,6 @@
 // command batch of 1, 10 or 100 commands costs on the wire, as packets and raw (with the
 // transport's per-datagram overhead).
 #include "bench_timing.h"
-#include "sim/commands.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/timing.h"
@@ -14,6 +13,7 @@
 #include "net/net_machine.h"
 #include "platform/clock.h"
 #include "platform/net.h"
+#include "sim/commands.h"
 #include "world/core_commands.h"
 
 #include <benchmark/benchmark.h>
@@ -73,7 +73,8 @@ void reliable60(benchmark::State& state) {
     double seconds = timeAgainstBaseline(
         state,
         [&] {
-            for (int i = 0; i < 100; ++i) sendNetMessage(pair.m[0], 18, 101, body, sizeof body);
+            for (int i = 0; i < 100; ++i)
+                sendNetMessage(pair.m[0], 18, 101, body, sizeof body);
             pair.settle();
         },
         [&] {
@@ -105,7 +106,8 @@ void wireBytes(benchmark::State& state) {
         rawBytes = pair.m[0].layer.counters.rawBytesSent - before.rawBytesSent;
         pair.m[0].layer.resends.clear();
         plat::NetEvent drop;
-        while (pair.t[1]->receive(drop)) {}
+        while (pair.t[1]->receive(drop)) {
+        }
     }
     state.counters["packet B"] = packetBytes;
     state.counters["raw B"] = rawBytes;

@@ -10,13 +10,13 @@
 // so the free ones 73 cells or more from a network are worth costing only within a budget that large.
 // Each iteration opens its world afresh (untimed), so every call plans on the same world.
 #include "bench_timing.h"
-#include "kit_bench_world.h"
-#include "world/records/economy.h"
-#include "economy/economy_calls.h"
-#include "world/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/economy_calls.h"
 #include "economy/route_planner.h"
+#include "kit_bench_world.h"
 #include "track_walk.h"
+#include "world/records/economy.h"
+#include "world/world_tables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,8 @@ constexpr double kPlannerCash = 100000000.0;
 void readyForPlanning(uint32_t company) {
     Company* c = getCompany(company);
     Company::moveCash(c, kCashItem, kPlannerCash - c->balance[kCashItem]);
-    for (CompanyTerritoryBlock& t : c->territories) t.access |= 3;
+    for (CompanyTerritoryBlock& t : c->territories)
+        t.access |= 3;
     g_plannerCompanyId = company;
 }
 
@@ -54,7 +55,8 @@ void planOnKitWorld(benchmark::State& state, const char* world, uint32_t (*pickC
         }
         readyForPlanning(company);
         walk.x1 = g_mapWidth - 1, walk.y1 = g_mapHeight - 1;
-        const int32_t stationsBefore = recordCount(g_stationTable), piecesBefore = recordCount(g_trackPieceTable);
+        const int32_t stationsBefore = recordCount(g_stationTable),
+                      piecesBefore = recordCount(g_trackPieceTable);
         state.ResumeTiming();
         const auto t0 = Clock::now();
         planned += plan();
@@ -88,12 +90,14 @@ uint32_t kitBenchComputerCompany() {
 }
 
 void BM_KitTownsChooseCityPair(benchmark::State& state) {
-    planOnKitWorld(state, "KITTOWNS", newComputerCompany, [] { return chooseCityPair(0); }, "linked");
+    planOnKitWorld(
+        state, "KITTOWNS", newComputerCompany, [] { return chooseCityPair(0); }, "linked");
 }
 BENCHMARK(BM_KitTownsChooseCityPair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_KitBenchPlanCompanyConnection(benchmark::State& state) {
-    planOnKitWorld(state, "KITBENCH", kitBenchComputerCompany, [] { return planCompanyConnection(); }, "planned");
+    planOnKitWorld(
+        state, "KITBENCH", kitBenchComputerCompany, [] { return planCompanyConnection(); }, "planned");
 }
 BENCHMARK(BM_KitBenchPlanCompanyConnection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,13 +1,13 @@
 // A train's route search across a 384 x 384 network against a plain breadth-first walk of the same
 // track to the same goal: "us/search" is the search's own time, "ratio" search time / walk time.
 #include "bench_timing.h"
+#include "engine/log.h"
+#include "railway/route_search.h"
+#include "track_walk.h"
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
-#include "engine/log.h"
-#include "railway/route_search.h"
-#include "track_walk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,7 +109,7 @@ void buildTerrain() {
         }
     for (int32_t y = 0; y < kBuildSide; ++y)
         cellAt(24, y)->tile |= kTileRiver; // a river north to south
-    layLine(14, 33, 2, 6);           // own track towards the river
+    layLine(14, 33, 2, 6);                 // own track towards the river
     g_worldOptions.computerPass = 1;
 }
 

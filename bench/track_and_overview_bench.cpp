@@ -3,21 +3,21 @@
 // earthworks and giving the terrain back add); and the overview mini-map drawn into a 384 x 384 radar
 // against memcpy of its pixels ("ratio").
 #include "bench_timing.h"
-#include "world/map_grid.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
 #include "datakit/kit.h"
 #include "engine/bitmap.h"
 #include "engine/log.h"
 #include "engine/pack_archive.h"
 #include "mapview/overview_map.h"
 #include "mapview/terrain_colours.h"
-#include "world/terrain_heights.h"
 #include "mapview/track_tool.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "railway/route_search.h"
+#include "world/map_grid.h"
+#include "world/terrain_heights.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,9 +69,9 @@ void BM_TrackPreviewDragStep(benchmark::State& state) {
             freeRouteResult(&ring);
             const int32_t x1 = 220, y1 = 170 + ((step - 1) & 7);
             double total = 0;
-            benchmark::DoNotOptimize(findRouteFull(x0, y0, x1, y1, &ring, 9999, true, false, nullptr, kAnyDirection,
-                                                   kAnyDirection, company, &total, nullptr, false, nullptr, false,
-                                                   false, nullptr));
+            benchmark::DoNotOptimize(findRouteFull(x0, y0, x1, y1, &ring, 9999, true, false, nullptr,
+                                                   kAnyDirection, kAnyDirection, company, &total, nullptr,
+                                                   false, nullptr, false, false, nullptr));
         });
     if (found == 0) state.SkipWithError("no path for the preview");
     state.counters["us/step"] = seconds * 1e6 / double(state.iterations());

@@ -2,12 +2,12 @@
 // "MB/s" is the world file's throughput. The load is the whole road to a playable world: the file read
 // and the pictures the view derives from its cells (blends, borders, rivers, marks, track).
 #include "bench_timing.h"
+#include "engine/stream.h"
 #include "kit_bench_world.h"
+#include "mapview/world_file_view.h"
+#include "world/terrain_tiles.h"
 #include "world/world_create.h"
 #include "world/world_file.h"
-#include "engine/stream.h"
-#include "world/terrain_tiles.h"
-#include "mapview/world_file_view.h"
 
 #include <benchmark/benchmark.h>
 

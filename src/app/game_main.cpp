@@ -1,47 +1,18 @@
 #include "app/game_main.h"
 #include "net/lobby_start.h"
 
-#include "detail_windows/train_windows.h"
-#include "detail_windows/player_windows.h"
-#include "detail_windows/stock_windows.h"
-#include "editor/city_settings.h"
 #include "app/game_files.h"
 #include "app/layout_catalog.h"
-#include "editor/pcx_import.h"
-#include "detail_windows/station_detail.h"
 #include "app/main_loop.h"
-#include "world/map_grid.h"
-#include "world/message_windows.h"
-#include "world/messages.h"
-#include "world/net_session.h"
-#include "net/connections.h"
-#include "net/net_machine.h"
-#include "net/session.h"
-#include "net/setup_protocol.h"
-#include "screens/campaign_screen.h"
-#include "screens/newspaper.h"
-#include "screens/screen_switch.h"
-#include "ui/screen_update.h"
-#include "ui/window_manager.h"
-#include "screens/event_routing.h"
-#include "screens/file_options.h"
-#include "screens/message_box.h"
-#include "screens/info_popups.h"
-#include "screens/chat.h"
-#include "screens/main_screen.h"
-#include "screens/setup_screen.h"
-#include "screens/video_window.h"
-#include "mapview/terrain_graphics.h"
-#include "screens/status_area.h"
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_list.h"
+#include "detail_windows/player_windows.h"
+#include "detail_windows/station_detail.h"
+#include "detail_windows/stock_windows.h"
+#include "detail_windows/train_windows.h"
 #include "detail_windows/year_end_report.h"
-#include "world/world_create.h"
-#include "world/world_layer_hooks.h"
-#include "sim/commands.h"
-#include "world/world_tables.h"
-#include "railway/cargo_types.h"
-#include "railway/train_incidents.h"
+#include "editor/city_settings.h"
+#include "editor/pcx_import.h"
 #include "engine/alloc_tracker.h"
 #include "engine/cd_music.h"
 #include "engine/display.h"
@@ -57,21 +28,48 @@
 #include "engine/startup.h"
 #include "engine/text_utils.h"
 #include "engine/tile_raster.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
+#include "mapview/terrain_graphics.h"
 #include "mapview/view_screen_hooks.h"
-#include "world/world_screens.h"
+#include "net/connections.h"
+#include "net/net_machine.h"
+#include "net/session.h"
+#include "net/setup_protocol.h"
 #include "platform/dev_menu.h"
 #include "platform/files.h"
 #include "platform/music.h"
 #include "platform/settings_store.h"
+#include "railway/cargo_types.h"
+#include "railway/train_incidents.h"
+#include "screens/campaign_screen.h"
+#include "screens/chat.h"
+#include "screens/event_routing.h"
+#include "screens/file_options.h"
+#include "screens/info_popups.h"
+#include "screens/main_screen.h"
+#include "screens/message_box.h"
+#include "screens/newspaper.h"
+#include "screens/screen_switch.h"
+#include "screens/setup_screen.h"
+#include "screens/status_area.h"
+#include "screens/video_window.h"
+#include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
-#include "mapview/main_window_ids.h"
 #include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
 #include "ui/window_manager.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/messages.h"
+#include "world/net_session.h"
+#include "world/world_create.h"
+#include "world/world_layer_hooks.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <cstring>
 
@@ -123,10 +121,11 @@ std::vector<plat::DevMenuItem> developerMenu() {
         for (uint32_t v = 0; v < 20; ++v)
             menu.push_back({base + v, "Value " + std::to_string(v)});
     add(44300, {"Add all buildings", "Remove all buildings"});
-    add(44310, {"Small Station", "Medium Station", "Large Station", "Telephone", "Telegraph", "Small Restaurant",
-                "Large Restaurant", "Saloon", "Post Office", "Customs House", "Sand Tower", "Water Tower",
-                "Turntable", "Double Track", "Station Track", "Large Hotel", "Small Hotel", "Liquid Storage",
-                "Cold Storage", "Grain Elevator", "Warehouse", "Roundhouse", "Engine Shop"});
+    add(44310, {"Small Station",    "Medium Station",   "Large Station",  "Telephone",    "Telegraph",
+                "Small Restaurant", "Large Restaurant", "Saloon",         "Post Office",  "Customs House",
+                "Sand Tower",       "Water Tower",      "Turntable",      "Double Track", "Station Track",
+                "Large Hotel",      "Small Hotel",      "Liquid Storage", "Cold Storage", "Grain Elevator",
+                "Warehouse",        "Roundhouse",       "Engine Shop"});
     for (uint32_t n = 1; n <= 8; ++n)
         menu.push_back({44379 + n, "Landscape " + std::to_string(n)});
     add(44400, {"Victorian", "Colonial ", "Mission Revival", "Tudor", "Byzantine", "Kyoto Revival"});
@@ -141,7 +140,8 @@ std::vector<plat::DevMenuItem> developerMenu() {
         menu.push_back({44199 + n, std::to_string(n) + (n == 1 ? " bit  per channel" : " bits per channel")});
     menu.push_back({42006, "Map editor mode"});
     add(42008, {"None", "All", "Show smacker statistics"});
-    add(41300, {"AddPlayer", "Switch Control To Next Player", "AddCompany", "Switch Control To Next Company"});
+    add(41300,
+        {"AddPlayer", "Switch Control To Next Player", "AddCompany", "Switch Control To Next Company"});
     return menu;
 }
 
@@ -194,14 +194,18 @@ void installGameHooks() {
     installInfoPopupHooks();
     // What the network session shows and runs while it waits.
     g_netSessionUiHooks.runFrame = runGameFrame;
-    g_netSessionUiHooks.showStatus = [](const char* text, uint32_t ms) { showTimedStatusText(text, false, ms); };
+    g_netSessionUiHooks.showStatus = [](const char* text, uint32_t ms) {
+        showTimedStatusText(text, false, ms);
+    };
     g_netSessionUiHooks.onSetupScreen = [] { return g_screenMode == kGameSetupScreen; };
     g_netSessionUiHooks.becameHost = [] {
         routeEventArgs(101, 3151, 1, 0);
         updateScreen();
     };
     g_netSessionUiHooks.showCornerText = [](const char* text) { showCornerText(text, true); };
-    g_netSessionUiHooks.messageBox = [](const char* text) { showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0); };
+    g_netSessionUiHooks.messageBox = [](const char* text) {
+        showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
+    };
     // The set-up screen opens, hosts and joins sessions on the program's own machine.
     installSetupSessionCalls();
     installLobbyStart();

@@ -1,6 +1,7 @@
 #include "detail_windows/build_buy.h"
 
 #include "detail_windows/station_detail.h"
+#include "detail_windows/station_screens_ids.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"
@@ -9,7 +10,7 @@
 #include "railway/building_types.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
-#include "detail_windows/station_screens_ids.h"
+#include "ui/control_record.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/screen_hooks.h"
@@ -23,7 +24,6 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,15 +56,24 @@ const Station* dialogStation() {
 
 int32_t partnerRow(int32_t row) {
     switch (row) {
-    case 1: return 2;
-    case 2: return 1;
-    case 3: return 4;
-    case 4: return 3;
-    case 5: return 6;
-    case 6: return 5;
-    case 15: return 16;
-    case 16: return 15;
-    default: return -1;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    case 3:
+        return 4;
+    case 4:
+        return 3;
+    case 5:
+        return 6;
+    case 6:
+        return 5;
+    case 15:
+        return 16;
+    case 16:
+        return 15;
+    default:
+        return -1;
     }
 }
 
@@ -114,13 +123,16 @@ void createCheck(ListBoxControl* list, int32_t, int32_t row, int32_t x, int32_t 
 }
 
 void removeCheck(ListBoxControl*, int32_t, int32_t row) {
-    if (g_dialog) g_dialog->removeControls(uint32_t(kBuildBuyFirstCheck + row), uint32_t(kBuildBuyFirstCheck + row), nullptr);
+    if (g_dialog)
+        g_dialog->removeControls(uint32_t(kBuildBuyFirstCheck + row), uint32_t(kBuildBuyFirstCheck + row),
+                                 nullptr);
 }
 
 void paintPanel(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t, int32_t) {
     const int32_t row = g_buildBuyPreview;
     if (row < 0 || row >= kStationImprovementRows) return;
-    const std::string body = std::string(getText(kFirstNameText + row)) + "\n\n" + getText(kFirstDescriptionText + row);
+    const std::string body =
+        std::string(getText(kFirstNameText + row)) + "\n\n" + getText(kFirstDescriptionText + row);
     drawText(body.c_str(), x + 26, y + 220, w - 52, 173);
     if (g_sandboxMode) return;
     const BuildBuyFigures f = buildBuyFigures();
@@ -128,8 +140,9 @@ void paintPanel(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32
     for (int32_t r = 0; r < kStationImprovementRows; ++r)
         others = others || (g_buildBuyTicked[r] && r != row);
     const std::string price = money(f.price), total = money(f.total), cash = money(f.cash);
-    const std::string line = others ? formatMessage(getText(kTotalText), price.c_str(), total.c_str(), cash.c_str())
-                                    : formatMessage(getText(kPriceText), price.c_str(), cash.c_str());
+    const std::string line =
+        others ? formatMessage(getText(kTotalText), price.c_str(), total.c_str(), cash.c_str())
+               : formatMessage(getText(kPriceText), price.c_str(), cash.c_str());
     drawText(line.c_str(), x + 26, y + 360, w - 52, 40);
 }
 
@@ -182,8 +195,8 @@ int64_t improvementPrice(const Station* s, int32_t row) {
     if (!s || row < 0 || row >= kStationImprovementRows) return 0;
     // The player's company and the player himself: the station's owner and its chairman, whom the
     // purchase is charged with, since only the owner's chairman may improve a station.
-    const float factor = getEffectFactor(kEffectStationPrice, playerCompanyId(), uint32_t(std::max(g_localPlayerId, 0)),
-                                         s->territory);
+    const float factor = getEffectFactor(kEffectStationPrice, playerCompanyId(),
+                                         uint32_t(std::max(g_localPlayerId, 0)), s->territory);
     return int64_t(std::trunc(double(factor) * double(kStationImprovements[row].price)));
 }
 
@@ -204,7 +217,8 @@ BuildBuyFigures buildBuyFigures() {
         if (g_buildBuyTicked[r]) total += improvementPrice(s, r);
     f.total = roundedThousands(total);
     const uint32_t company = playerCompanyId();
-    if (company) f.cash = int64_t(std::trunc(Company::balanceItem(getCompany(company), kCashItem) / 1000.0)) * 1000;
+    if (company)
+        f.cash = int64_t(std::trunc(Company::balanceItem(getCompany(company), kCashItem) / 1000.0)) * 1000;
     return f;
 }
 
@@ -224,16 +238,19 @@ int32_t decideImprovementPurchase() {
         mask = 1u << g_buildBuyPreview;
         total = improvementPrice(s, g_buildBuyPreview);
     }
-    if (!g_mapEditorMode && !g_sandboxMode && double(total) > Company::balanceItem(getCompany(company), kCashItem))
+    if (!g_mapEditorMode && !g_sandboxMode &&
+        double(total) > Company::balanceItem(getCompany(company), kCashItem))
         return kNoCashText;
     if (mask & 6) {
-        const Building* b =
-            g_buildingTable && isLiveRecord(g_buildingTable, s->building) ? getBuilding(s->building) : nullptr;
+        const Building* b = g_buildingTable && isLiveRecord(g_buildingTable, s->building)
+                                ? getBuilding(s->building)
+                                : nullptr;
         const int32_t row = b ? b->typeRow + (((mask & 4) && s->size == 0) ? 16 : 8) : -1;
         // The larger building keeps the old one's anchor cell; the station's own marked cells are its own.
         if (!b || !isBuildingTypeRow(row) ||
-            !canPlaceBuilding(b->anchorX - kBuildingTypes[row].width / 2, b->anchorY - kBuildingTypes[row].depth / 2,
-                              row, company, true, b, false, nullptr, nullptr, false))
+            !canPlaceBuilding(b->anchorX - kBuildingTypes[row].width / 2,
+                              b->anchorY - kBuildingTypes[row].depth / 2, row, company, true, b, false,
+                              nullptr, nullptr, false))
             return kNoRoomText;
     }
     g_buildBuyChoice = mask;
@@ -264,7 +281,8 @@ int32_t openBuildBuyDialog(uint32_t stationId) {
             list->addRow("", r, false);
         list->select(0, false);
     }
-    if (auto* panel = dynamic_cast<PictureControl*>(w->findControl(kBuildBuyText))) panel->paintCb = paintPanel;
+    if (auto* panel = dynamic_cast<PictureControl*>(w->findControl(kBuildBuyText)))
+        panel->paintCb = paintPanel;
     const uint32_t result = runModalWindow(w, dialogFilter, 0, 0, false, 0);
     closeWindow(w);
     w->freeImages();

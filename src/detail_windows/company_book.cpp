@@ -1,20 +1,12 @@
 #include "detail_windows/company_book.h"
 
 #include "detail_windows/company_book_handler.h"
+#include "detail_windows/company_dialogs.h"
 #include "detail_windows/company_pages.h"
 #include "detail_windows/finance_pages.h"
 #include "detail_windows/territory_pages.h"
-#include "detail_windows/company_dialogs.h"
-#include "screens/info_panel.h"
-#include "screens/popup_text.h"
-#include "screens/screen_switch.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_screens.h"
-#include "world/world_tables.h"
-#include "railway/territory.h"
-#include "engine/color.h"
 #include "engine/bitmap.h"
+#include "engine/color.h"
 #include "engine/display.h"
 #include "engine/font.h"
 #include "engine/format.h"
@@ -22,13 +14,21 @@
 #include "engine/language.h"
 #include "engine/resource_cache.h"
 #include "engine/sound.h"
+#include "railway/territory.h"
+#include "screens/info_panel.h"
+#include "screens/popup_text.h"
+#include "screens/screen_switch.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/zone.h"
-#include "ui/control_record.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -78,9 +78,10 @@ constexpr std::array<uint8_t, kPageCurveColumns> makePageCurve() {
     struct Point {
         int32_t column, lift;
     };
-    constexpr Point points[] = {{0, 9},   {40, 7},  {90, 4},  {150, 1}, {200, 0}, {280, 0},  {310, 3},
-                                {340, 1}, {380, 0}, {440, 2}, {480, 7}, {505, 5}, {530, 7},  {560, 10},
-                                {580, 6}, {600, 2}, {620, 0}, {kPageCurveColumns - 1, 0}};
+    constexpr Point points[] = {
+        {0, 9},   {40, 7},   {90, 4},  {150, 1}, {200, 0}, {280, 0},
+        {310, 3}, {340, 1},  {380, 0}, {440, 2}, {480, 7}, {505, 5},
+        {530, 7}, {560, 10}, {580, 6}, {600, 2}, {620, 0}, {kPageCurveColumns - 1, 0}};
     std::array<uint8_t, kPageCurveColumns> curve{};
     for (size_t i = 0; i + 1 < std::size(points); ++i) {
         const Point a = points[i], b = points[i + 1];
@@ -130,16 +131,24 @@ void buildPage(Bitmap* page, int32_t pageX, int32_t pageY, int32_t p, bool right
         else if (c && c->id == localPlayerCompanyId() && p < 4)
             drawCompanyGoalsPage(page, p - 2, 0, 40, w, h - 40);
         else
-            drawCompanyHistoryPage(page, c && c->id == localPlayerCompanyId() ? p - 4 : p - 2, 0, 40, w, h - 40);
+            drawCompanyHistoryPage(page, c && c->id == localPlayerCompanyId() ? p - 4 : p - 2, 0, 40, w,
+                                   h - 40);
         break;
     case 1:
         drawIncomeStatementPage(page, 0, right ? 50 : 40, !right && p == 0 ? kLifetimeYear : year - p + 1, w,
                                 right ? h - 50 : h - 40);
         break;
-    case 2: drawBalanceSheetPage(page, 0, right ? 50 : 40, year - p, w, right ? h - 50 : h - 40); break;
-    case 3: drawTerritoryPage(page, pageX, pageY, p, 0, 40, w, h - 40); break;
-    case 4: drawFinancePage(page, pageX, pageY, p, 0, 40, w, h - 40); break;
-    default: break;
+    case 2:
+        drawBalanceSheetPage(page, 0, right ? 50 : 40, year - p, w, right ? h - 50 : h - 40);
+        break;
+    case 3:
+        drawTerritoryPage(page, pageX, pageY, p, 0, 40, w, h - 40);
+        break;
+    case 4:
+        drawFinancePage(page, pageX, pageY, p, 0, 40, w, h - 40);
+        break;
+    default:
+        break;
     }
 }
 
@@ -161,13 +170,13 @@ void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
         std::memset(page.pixels, 0xFF, size_t(page.stride()) * page.height);
     const int side = right ? 1 : 0;
     if (ImageSet* set = sharedImage(kBookImages); set && set->imageCount > 0)
-        drawImage(ImageSet::image(set, 0), &page, kPageBackgroundX[side] - x, kPageBackgroundY - y, false, 0, 0, 0, 0,
-                  16, 0, 3, kNoTint);
+        drawImage(ImageSet::image(set, 0), &page, kPageBackgroundX[side] - x, kPageBackgroundY - y, false, 0,
+                  0, 0, 0, 16, 0, 3, kNoTint);
     if (ImageSet* logos = sharedImage(kBookLogos); c && logos && c->logo < logos->imageCount) {
         const ImageRecord* logo = ImageSet::image(logos, c->logo);
         const int32_t lw = frameWidth(logo, 0), lh = frameHeight(logo, 0);
-        drawImage(logo, &page, kLogoX[side] - x + (kLogoBox - lw) / 2, kLogoY - y + (kLogoBox - lh) / 2, false, 0, 0, 0,
-                  0, 16, 0, 3, kNoTint);
+        drawImage(logo, &page, kLogoX[side] - x + (kLogoBox - lw) / 2, kLogoY - y + (kLogoBox - lh) / 2,
+                  false, 0, 0, 0, 0, 16, 0, 3, kNoTint);
     }
     const int32_t p = g_companyBook.page + side;
     if (c && (p < companyBookPageCount() || g_companyBook.tab == 3)) buildPage(&page, x, y, p, right, w, h);
@@ -176,8 +185,8 @@ void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
             addReportTextLink(g_bookFont, &page, getText(kPreviousLabel), x, y, 0, h - 25, w, 19, 0, 0,
                               getText(kPreviousHelp), kLinkPreviousPages);
         if (right && companyBookHasNextPages())
-            addReportTextLink(g_bookFont, &page, getText(kNextLabel), x, y, 0, h - 25, w, 19, 0, 0, getText(kNextHelp),
-                              kLinkNextPages);
+            addReportTextLink(g_bookFont, &page, getText(kNextLabel), x, y, 0, h - 25, w, 19, 0, 0,
+                              getText(kNextHelp), kLinkNextPages);
     }
     const int32_t first = std::clamp(x + (right ? 0 : kLeftCurveShift), 0, kPageCurveColumns);
     const int32_t columns = std::min(w, kPageCurveColumns - first);
@@ -191,11 +200,12 @@ void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
     g_bookMarked = false;
 }
 
-template <int Context> void linkHover(uint32_t id, int32_t, int32_t entering, int32_t, int32_t, int32_t, int32_t) {
+template <int Context>
+void linkHover(uint32_t id, int32_t, int32_t entering, int32_t, int32_t, int32_t, int32_t) {
     if (ReportLinkHoverFn hover = g_linkContexts[Context].hover) hover(int32_t(id), entering);
 }
-constexpr ControlNotifyFn kLinkHovers[kLinkContexts] = {linkHover<0>, linkHover<1>, linkHover<2>, linkHover<3>,
-                                                        linkHover<4>, linkHover<5>, linkHover<6>};
+constexpr ControlNotifyFn kLinkHovers[kLinkContexts] = {
+    linkHover<0>, linkHover<1>, linkHover<2>, linkHover<3>, linkHover<4>, linkHover<5>, linkHover<6>};
 
 Window* contextWindow(int32_t context) {
     if (context == 0 || context == 1) return bookWindow();
@@ -226,15 +236,15 @@ std::string bookNumber(int style, double value) {
 
 std::string bookAmountLine(int32_t label, double value) {
     // Some captions (text 31) carry their own colon; the line adds one of its own.
-    return std::string("{[HJL]") + popup_text::label(getText(label)) + ":}{[HJR]" + (value < 0 ? "[C5]" : "[C3]") +
-           bookMoney(1, value) + "}\n";
+    return std::string("{[HJL]") + popup_text::label(getText(label)) + ":}{[HJR]" +
+           (value < 0 ? "[C5]" : "[C3]") + bookMoney(1, value) + "}\n";
 }
 
-void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
-                  int32_t justification, int32_t verticalAlignment) {
+void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x, int32_t y, int32_t w,
+                  int32_t h, int32_t justification, int32_t verticalAlignment) {
     if (!font || !bitmap) return;
-    Font::drawText(font, bitmap, text.c_str(), x, y, w, h, kBookTextColour, justification, verticalAlignment, true, 0, 0,
-                   int32_t(bitmap->width) - 1, int32_t(bitmap->height) - 1, 0);
+    Font::drawText(font, bitmap, text.c_str(), x, y, w, h, kBookTextColour, justification, verticalAlignment,
+                   true, 0, 0, int32_t(bitmap->width) - 1, int32_t(bitmap->height) - 1, 0);
 }
 
 const uint8_t* pageCurve() {
@@ -274,8 +284,10 @@ void openCompanyDetailScreen() {
     if (g_shownCompanyId >= 1) {
         if (page < 0 || page >= companyBookPageCount() || page % 2) page = 0;
         g_companyBook.page = page;
-        w->sendEvent(CMD_SET_PAINT_CALLBACK, kBookLeftPage, reinterpret_cast<uintptr_t>(&drawCompanyBookLeftPage), 0);
-        w->sendEvent(CMD_SET_PAINT_CALLBACK, kBookRightPage, reinterpret_cast<uintptr_t>(&drawCompanyBookRightPage), 0);
+        w->sendEvent(CMD_SET_PAINT_CALLBACK, kBookLeftPage,
+                     reinterpret_cast<uintptr_t>(&drawCompanyBookLeftPage), 0);
+        w->sendEvent(CMD_SET_PAINT_CALLBACK, kBookRightPage,
+                     reinterpret_cast<uintptr_t>(&drawCompanyBookRightPage), 0);
         for (uint32_t i = 0; i < uint32_t(kBookTabs); ++i)
             w->sendEvent(CMD_SET_PAINT_CALLBACK, kBookFirstLabel + i,
                          reinterpret_cast<uintptr_t>(&drawCompanyBookTabLabel), 0);
@@ -298,7 +310,8 @@ void setCompanyBookTab(int32_t tab, int32_t withSound) {
     for (int32_t i = 0; i < kBookTabs; ++i) {
         const int32_t x = kTabPositions[tab][i][0], y = kTabPositions[tab][i][1];
         w->sendEvent(CMD_MOVE, kBookFirstTab + uint32_t(i), uint32_t(x - 3), uint32_t(y - 5));
-        w->sendEvent(CMD_MOVE, kBookFirstLabel + uint32_t(i), uint32_t(x), uint32_t(i >= tab ? y + 1 : y - 1));
+        w->sendEvent(CMD_MOVE, kBookFirstLabel + uint32_t(i), uint32_t(x),
+                     uint32_t(i >= tab ? y + 1 : y - 1));
     }
     for (uint32_t id : {uint32_t(kBookOverviewOnlyA), uint32_t(kBookOverviewOnlyB)})
         w->sendEvent(tab == 0 ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown, 0);
@@ -312,15 +325,20 @@ int32_t companyBookPageCount() {
     if (!c) return 0;
     const int32_t age = currentYear() - c->foundingYear;
     switch (g_companyBook.tab) {
-    case 0: return std::min(age, 10) + 3 + (c->id == localPlayerCompanyId() ? 2 : 0);
-    case 1: return age > 10 ? 12 : age + 2;
-    case 2: return age > 10 ? 11 : age + 1;
+    case 0:
+        return std::min(age, 10) + 3 + (c->id == localPlayerCompanyId() ? 2 : 0);
+    case 1:
+        return age > 10 ? 12 : age + 2;
+    case 2:
+        return age > 10 ? 11 : age + 1;
     case 3: {
         const int32_t k = (countEnabledTerritories() - 1) / 10;
         return g_companyBook.territoryView != 0 || 2 * k + 2 < 2 ? 2 : 2 * k + 2;
     }
-    case 4: return c->bondCount < 6 ? 2 : (c->bondCount - 6) / 6 + 3;
-    default: return 5;
+    case 4:
+        return c->bondCount < 6 ? 2 : (c->bondCount - 6) / 6 + 3;
+    default:
+        return 5;
     }
 }
 
@@ -361,24 +379,26 @@ bool companyBookHasPreviousPages() {
     return g_companyBook.page >= 1 && !(g_companyBook.territoryView != 0 && g_companyBook.tab == 3);
 }
 
-void drawCompanyBookLeftPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawCompanyBookLeftPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                             int32_t) {
     drawBookPage(false, x, y, w, h);
 }
 
-void drawCompanyBookRightPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawCompanyBookRightPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t) {
     drawBookPage(true, x, y, w, h);
 }
 
-void drawCompanyBookTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
-                             int32_t) {
+void drawCompanyBookTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w,
+                             int32_t h, int32_t) {
     const int32_t i = int32_t(id) - kBookFirstLabel;
     if (i < 0 || i >= kBookTabs || !g_bookFont || drawingSwitchedOff() || g_animationOnlyMode) return;
     if (g_boundsOnlyMode) {
         growDrawRect(x, y, x + w - 1, y + h - 1);
         return;
     }
-    Font::drawTextAt(g_bookFont, getText(kTabLabels[i]), x, y, w, h, kBookTextColour, 0, 0, false, 0, 0, 0, 0, 0,
-                     g_companyBook.tab <= i ? 1 : 3);
+    Font::drawTextAt(g_bookFont, getText(kTabLabels[i]), x, y, w, h, kBookTextColour, 0, 0, false, 0, 0, 0, 0,
+                     0, g_companyBook.tab <= i ? 1 : 3);
 }
 
 void onReportLinkHover(int32_t linkId, int32_t entering) {
@@ -391,15 +411,15 @@ void onReportLinkHover(int32_t linkId, int32_t entering) {
     redrawPages();
 }
 
-Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t pageX, int32_t pageY, int32_t x,
-                           int32_t y, int32_t w, int32_t h, int32_t hJustify, int32_t vJustify, const char* helpText,
-                           int32_t linkId) {
+Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t pageX, int32_t pageY,
+                           int32_t x, int32_t y, int32_t w, int32_t h, int32_t hJustify, int32_t vJustify,
+                           const char* helpText, int32_t linkId) {
     const std::string label = text ? text : "";
     const std::string shown =
         std::string("{") + (linkId == g_companyBook.highlightedLink ? "[C8][U1]" : "[C7][U1]") + label + "}";
     if (font && bitmap)
-        Font::drawText(font, bitmap, shown.c_str(), x, y, w, h, kBookTextColour, hJustify, vJustify, true, x, y, x + w - 1, y + h - 1,
-                       0);
+        Font::drawText(font, bitmap, shown.c_str(), x, y, w, h, kBookTextColour, hJustify, vJustify, true, x,
+                       y, x + w - 1, y + h - 1, 0);
     const int32_t context = g_companyBook.pageContext;
     Window* window = contextWindow(context);
     if (!window) return nullptr;
@@ -410,13 +430,14 @@ Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t
     const int32_t ly = vJustify == 4 ? y + h - th : vJustify == 0 ? y + (h - th) / 2 : y;
     // The page's origin is on the screen, a control's place in its window: a book not at the screen's
     // corner (the year-end book) would put its links beside their text.
-    Control* zone = addPageZone(window, linkId, pageX + lx - 4 - window->originX, pageY + ly - 4 - window->originY,
-                                tw + 8, th + 8, helpText);
+    Control* zone = addPageZone(window, linkId, pageX + lx - 4 - window->originX,
+                                pageY + ly - 4 - window->originY, tw + 8, th + 8, helpText);
     if (context >= 0 && context < kLinkContexts) zone->notifyCb = kLinkHovers[context];
     return zone;
 }
 
-Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* helpText) {
+Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
+                     const char* helpText) {
     ZoneRecord r;
     r.common = commonRecord(kZoneControl, uint16_t(id), 3, x, y, w, h);
     r.common.options = kOptNoPixelHitTest;

@@ -30,7 +30,7 @@ enum CompanyBookControl : uint16_t {
     kBookLeftPage = 1601,
     kBookRightPage = 1602,
     kBookPicture = 1603,
-    kBookFirstTab = 1604,  // to 1608
+    kBookFirstTab = 1604,   // to 1608
     kBookFirstLabel = 1609, // to 1613
     kBookPreviousPages = 1614,
     kBookNextPages = 1615,
@@ -84,8 +84,8 @@ std::string bookNumber(int style, double value);
 // "{[HJL]label:}{[HJR]colour amount}\n": ink 3 for zero or more, 5 for a loss; money style 1.
 std::string bookAmountLine(int32_t label, double value);
 // A page's mark-up text in the box, clipped to the page bitmap; the book font unless another is given.
-void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
-                  int32_t justification = 2, int32_t verticalAlignment = 1);
+void drawBookText(Font* font, Bitmap* bitmap, const std::string& text, int32_t x, int32_t y, int32_t w,
+                  int32_t h, int32_t justification = 2, int32_t verticalAlignment = 1);
 
 // The company the book shows (the screens' current company shown), null when none.
 Company* bookCompany();
@@ -103,17 +103,21 @@ void refreshCompanyBookPages(int32_t update);
 void showCompanyInBook(int32_t company);
 bool companyBookHasNextPages();
 bool companyBookHasPreviousPages();
-void drawCompanyBookLeftPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t);
-void drawCompanyBookRightPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t);
-void drawCompanyBookTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t);
+void drawCompanyBookLeftPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w,
+                             int32_t h, int32_t);
+void drawCompanyBookRightPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w,
+                              int32_t h, int32_t);
+void drawCompanyBookTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w,
+                             int32_t h, int32_t);
 void onReportLinkHover(int32_t linkId, int32_t entering);
 // Draws a link's label on a page bitmap and registers its clickable zone in the window of the current
 // page context, once per drawing of the page; answers the zone (null when that window is missing).
-Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t pageX, int32_t pageY, int32_t x,
-                           int32_t y, int32_t w, int32_t h, int32_t hJustify, int32_t vJustify,
+Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t pageX, int32_t pageY,
+                           int32_t x, int32_t y, int32_t w, int32_t h, int32_t hJustify, int32_t vJustify,
                            const char* helpText, int32_t linkId);
 // A page's clickable zone in a window, at screen position (x, y).
-Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* helpText);
+Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
+                     const char* helpText);
 // The screens of contexts 2 to 6 hand in their window and hover routine while they are shown.
 using ReportLinkHoverFn = void (*)(int32_t linkId, int32_t entering);
 void setReportLinkContext(int32_t context, Window* window, ReportLinkHoverFn hover);

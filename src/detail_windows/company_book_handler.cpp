@@ -4,26 +4,26 @@
 #include "detail_windows/company_dialogs.h"
 #include "detail_windows/company_pages.h"
 #include "detail_windows/found_company.h"
-#include "screens/message_box.h"
-#include "screens/screen_switch.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
 #include "economy/players.h"
 #include "economy/shareholder_vote.h"
-#include "sim/commands.h"
-#include "world/map_grid.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "railway/territory.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "engine/text_utils.h"
+#include "railway/territory.h"
+#include "screens/message_box.h"
+#include "screens/screen_switch.h"
+#include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <climits>
@@ -308,48 +308,88 @@ uint32_t companyDetailScreenHandler(UiEvent* e) {
         if (companyBookHasNextPages()) turnTo(g_companyBook.page + 2);
         return 1;
     case kBookPlayerButton:
-    case kBookChairmanButton: setScreenMode(kPlayerDetailScreen); return 1;
+    case kBookChairmanButton:
+        setScreenMode(kPlayerDetailScreen);
+        return 1;
     case kBookStockButton:
         if (stockTradingAllowed())
             setScreenMode(kStockScreen);
         else
             message(kNotAllowedText);
         return 1;
-    case kBookStationButton: openOwnStation(); return 1;
-    case kBookTrainButton: openOwnTrain(); return 1;
-    case kBookPreviousCompany: stepCompany(false); return 1;
-    case kBookNextCompany: stepCompany(true); return 1;
-    case kBookMainMapButton: setScreenMode(kMainMapScreen); return 0;
-    case kBookCompanyListButton: setScreenMode(kCompanyListScreen); return 1;
-    case kLinkPreviousPages: turnTo(g_companyBook.page - 2); return 1;
-    case kLinkNextPages: turnTo(g_companyBook.page + 2); return 1;
-    case kLinkManager: managerDialog(); return 1;
-    case kLinkDividend: sendDividendCommand(); return 1;
+    case kBookStationButton:
+        openOwnStation();
+        return 1;
+    case kBookTrainButton:
+        openOwnTrain();
+        return 1;
+    case kBookPreviousCompany:
+        stepCompany(false);
+        return 1;
+    case kBookNextCompany:
+        stepCompany(true);
+        return 1;
+    case kBookMainMapButton:
+        setScreenMode(kMainMapScreen);
+        return 0;
+    case kBookCompanyListButton:
+        setScreenMode(kCompanyListScreen);
+        return 1;
+    case kLinkPreviousPages:
+        turnTo(g_companyBook.page - 2);
+        return 1;
+    case kLinkNextPages:
+        turnTo(g_companyBook.page + 2);
+        return 1;
+    case kLinkManager:
+        managerDialog();
+        return 1;
+    case kLinkDividend:
+        sendDividendCommand();
+        return 1;
     case kLinkProposal:
         if (c) openCompanyProposalWindow(c->id);
         return 0;
-    case kLinkIssueShares: offerShareIssue(); return 1;
-    case kLinkBuyBack: offerShareBuyBack(); return 1;
-    case kLinkIssueBond: offerBondIssue(); return 1;
-    case kLinkBankruptcy: bankruptcy(); return 1;
+    case kLinkIssueShares:
+        offerShareIssue();
+        return 1;
+    case kLinkBuyBack:
+        offerShareBuyBack();
+        return 1;
+    case kLinkIssueBond:
+        offerBondIssue();
+        return 1;
+    case kLinkBankruptcy:
+        bankruptcy();
+        return 1;
     case kLinkResign:
         if (resignationAllowed()) resign();
         return 1;
-    case kLinkTakeOver: takeOver(); return 1;
-    case kLinkSetCash: setCash(); return 1;
+    case kLinkTakeOver:
+        takeOver();
+        return 1;
+    case kLinkSetCash:
+        setCash();
+        return 1;
     case kLinkRename:
         if (c) openFoundCompanyWindow(c);
         updateScreen();
         return 1;
-    case kLinkDissolve: return dissolve();
-    case kLinkVote: return shareholderVote();
-    case kLinkSetTrack: setTrackCells(); return 1;
-    default: break;
+    case kLinkDissolve:
+        return dissolve();
+    case kLinkVote:
+        return shareholderVote();
+    case kLinkSetTrack:
+        setTrackCells();
+        return 1;
+    default:
+        break;
     }
     if (id >= kLinkFirstView && id < kLinkFirstView + 3) {
         setTerritoryView(id - kLinkFirstView);
     } else if (id >= kLinkFirstTerritory && id < kLinkFirstTerritory + kTerritoryLinks) {
-        if (id - kLinkFirstTerritory < countEnabledTerritories()) openTerritoryRightsDialog(id - kLinkFirstTerritory);
+        if (id - kLinkFirstTerritory < countEnabledTerritories())
+            openTerritoryRightsDialog(id - kLinkFirstTerritory);
     } else if (id >= kLinkFirstBond && id < kLinkFirstBond + kCompanyBonds) {
         if (c && id - kLinkFirstBond < c->bondCount) offerBondRepayment(id - kLinkFirstBond);
     }

@@ -3,10 +3,12 @@
 // the pages' and tabs' places, which the book's drawing is tied to.
 #include "detail_windows/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/screen_frames_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -81,3 +83,4 @@ constexpr CatalogControl kBookControls[] = {
 std::span<const CatalogControl> companyBookControls() {
     return kBookControls;
 }
+// clang-format on

@@ -3,29 +3,29 @@
 #include "detail_windows/dialog_controls.h"
 
 #include "detail_windows/company_book.h"
-#include "editor/effect_names.h"
-#include "screens/message_box.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
 #include "economy/managers.h"
 #include "economy/players.h"
-#include "sim/calendar.h"
-#include "sim/commands.h"
-#include "world/game_rules.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
+#include "editor/effect_names.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/resource_cache.h"
+#include "screens/message_box.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
-#include "ui/control_record.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +34,8 @@
 
 CompanyDialogState g_companyDialogs;
 
-void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
-               int16_t pressed, const char* caption) {
+void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                    int16_t normal, int16_t pressed, const char* caption) {
     ButtonRecord b;
     b.common = commonRecord(kButtonControl, id, 1, x, y, width, height);
     b.common.options = kOptNoPixelHitTest;
@@ -80,7 +80,8 @@ void messageText(const std::string& s) {
     showMessageBox(s.c_str(), kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
 }
 bool offer(const std::string& s) {
-    return showMessageBox(s.c_str(), kBoxOkCancel, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) == kOfferAccepted;
+    return showMessageBox(s.c_str(), kBoxOkCancel, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) ==
+           kOfferAccepted;
 }
 
 double cashOf(const Company* c) {
@@ -139,7 +140,8 @@ void offerShareIssue() {
     if (!shareChangeAllowed(block)) return message(kNotAllowedText);
     if (price < kMinimumIssuePrice && !editorOrSandbox())
         return messageText(formatMessage(text(276), money(2, double(price)).c_str()));
-    if (minutesBetweenDates(g_gameState.date, c->lastIssueDate) < int32_t(kIssueWaitMinutes) && !editorOrSandbox())
+    if (minutesBetweenDates(g_gameState.date, c->lastIssueDate) < int32_t(kIssueWaitMinutes) &&
+        !editorOrSandbox())
         return message(278);
     const int64_t proceeds = (500 + int64_t(std::trunc(kIssueShare * double(price) * block))) / 1000 * 1000;
     std::string s = text(279) + "\n\n";
@@ -183,12 +185,14 @@ void offerBondIssue() {
     const Company* c = bookCompany();
     if (!c) return;
     if (!bondIssueAllowed()) return message(kNotAllowedText);
-    if (c->bondCount >= kMostBonds) return messageText(formatMessage(text(289), number(1, kMostBonds).c_str()));
+    if (c->bondCount >= kMostBonds)
+        return messageText(formatMessage(text(289), number(1, kMostBonds).c_str()));
     const int32_t rating = std::clamp(int32_t(Company::creditRating(c, 0)), 0, kTopRating);
     const float minimum = g_gameState.minimumCreditRating;
     if (double(rating) < double(minimum) && !editorOrSandbox()) {
         const int32_t needed = std::clamp(int32_t(minimum), 0, kTopRating);
-        return messageText(formatMessage(text(290), getText(kRatingNames + rating), getText(kRatingNames + needed)));
+        return messageText(
+            formatMessage(text(290), getText(kRatingNames + rating), getText(kRatingNames + needed)));
     }
     const double rate = Company::newBondRate(c, kBondPrincipal);
     std::string s = text(291) + text(2);
@@ -314,8 +318,9 @@ void buildManagerDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t)
         const int64_t salary = int64_t(std::trunc(factor * m->salary));
         const int64_t cost = salary / 2 / 1000 * 1000;
         g_companyDialogs.candidateCost[k] = int32_t(std::clamp<int64_t>(cost, INT32_MIN, INT32_MAX));
-        const std::string head = text(m->nameText) + text(1) + formatMessage(text(113), money(2, double(salary)).c_str()) +
-                                 text(1) + formatMessage(text(224), money(2, double(cost)).c_str());
+        const std::string head = text(m->nameText) + text(1) +
+                                 formatMessage(text(113), money(2, double(salary)).c_str()) + text(1) +
+                                 formatMessage(text(224), money(2, double(cost)).c_str());
         addDialogText(w, 0, x + 70, row, width - 180, 60, head.c_str());
         std::string effects = managerEffectLines(m, font, width - 20);
         effects += text(1) + text(m->descriptionText);
@@ -326,7 +331,8 @@ void buildManagerDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t)
 }
 
 uint32_t handleManagerDialog(Window*, UiEvent* e) {
-    if (e->type != EV_CONTROL_RELEASED || (e->p1 != kManagerHireFirst && e->p1 != kManagerHireFirst + 1)) return 1;
+    if (e->type != EV_CONTROL_RELEASED || (e->p1 != kManagerHireFirst && e->p1 != kManagerHireFirst + 1))
+        return 1;
     const Company* c = bookCompany();
     if (!c) return 1;
     const int k = int(e->p1 - kManagerHireFirst);

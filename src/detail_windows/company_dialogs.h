@@ -32,8 +32,8 @@ void offerBondIssue();
 void offerBondRepayment(int32_t bond);
 void openManagerDialog();
 // A box's "eagled.imb" button with a caption, on layer 1.
-void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
-                    int16_t pressed, const char* caption);
+void addEagleButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                    int16_t normal, int16_t pressed, const char* caption);
 // A manager's effects, a line each: name and value on one line when they fit the width, else on two.
 std::string managerEffectLines(const ManagerRecord* manager, Font* font, int32_t width);
 

@@ -1,22 +1,22 @@
 #include "detail_windows/company_list.h"
 
-#include "screens/message_box.h"
-#include "screens/row_drawing.h"
-#include "screens/screen_switch.h"
 #include "economy/company_books.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/world_screens.h"
-#include "ui/window_manager.h"
 #include "engine/format.h"
 #include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/resource_cache.h"
+#include "screens/message_box.h"
+#include "screens/row_drawing.h"
+#include "screens/screen_switch.h"
 #include "ui/control_commands.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
+#include "ui/window_manager.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <cmath>
 
@@ -145,23 +145,33 @@ void setCompanyListDecorFrames(int32_t position) {
     Window* w = listWindow();
     if (!w) return;
     for (int32_t i = 0; i < kCompanyListDecors; ++i)
-        w->sendEvent(CMD_SET_IMAGE, uint32_t(kCompanyListFirstDecor + i), uint32_t(companyListDecorFrame(position, i)),
-                     0);
+        w->sendEvent(CMD_SET_IMAGE, uint32_t(kCompanyListFirstDecor + i),
+                     uint32_t(companyListDecorFrame(position, i)), 0);
 }
 
 uint32_t companyListScreenHandler(UiEvent* e) {
     if (e->type == EV_CONTROL_ACTIVATED) {
         switch (e->p1) {
-        case kCompanyListRows: setScreenMode(kCompanyDetailScreen); return 1;
-        default: return 1;
+        case kCompanyListRows:
+            setScreenMode(kCompanyDetailScreen);
+            return 1;
+        default:
+            return 1;
         }
     }
     if (e->type != EV_CONTROL_RELEASED) return 1;
     switch (e->p1) {
-    case kCompanyListStations: setScreenMode(kStationListScreen); return 1;
-    case kCompanyListTrains: setScreenMode(kTrainListScreen); return 1;
-    case kCompanyListPlayers: setScreenMode(kPlayerListScreen); return 1;
-    default: break;
+    case kCompanyListStations:
+        setScreenMode(kStationListScreen);
+        return 1;
+    case kCompanyListTrains:
+        setScreenMode(kTrainListScreen);
+        return 1;
+    case kCompanyListPlayers:
+        setScreenMode(kPlayerListScreen);
+        return 1;
+    default:
+        break;
     }
     if (e->p1 == kCompanyListMainMap) {
         setScreenMode(kMainMapScreen);
@@ -182,7 +192,8 @@ uint32_t companyListScreenHandler(UiEvent* e) {
 }
 
 void installCompanyListRoutines() {
-    g_screenRoutines[kCompanyListScreen] = {companyListScreenHandler, openCompanyListScreen, nullptr, nullptr};
+    g_screenRoutines[kCompanyListScreen] = {companyListScreenHandler, openCompanyListScreen, nullptr,
+                                            nullptr};
     // A company that left the game leaves the list's rows.
     g_worldScreenHooks.companyLeftGame = [](uint32_t company) {
         routeEventArgs(kRemoveCompanyRowCommand, kCompanyListRows, company, 0);

@@ -2,10 +2,12 @@
 // turn with the list, and the buttons to the other lists, the book and the map. Positions are our own.
 #include "detail_windows/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/screen_frames_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace list = win_field::list;
@@ -91,3 +93,4 @@ constexpr CatalogControl kControls[] = {
 std::span<const CatalogControl> companyListControls() {
     return kControls;
 }
+// clang-format on

@@ -10,17 +10,17 @@
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "economy/territory_rights.h"
-#include "screens/screen_switch.h"
-#include "world/game_rules.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/resource_cache.h"
+#include "screens/screen_switch.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,13 +74,15 @@ void drawPortrait(Bitmap* bitmap, int32_t image, uint32_t frame, int32_t x, int3
     if (!set || frame >= set->imageCount) return;
     const ImageRecord* r = ImageSet::image(set, frame);
     const int32_t pw = frameWidth(r, 0), ph = frameHeight(r, 0);
-    drawImage(r, bitmap, x + w - 1 - pw, top + (kPortraitBand - ph) / 2, false, 0, 0, 0, 0, 16, 0, 3, kNoTint);
+    drawImage(r, bitmap, x + w - 1 - pw, top + (kPortraitBand - ph) / 2, false, 0, 0, 0, 0, 16, 0, 3,
+              kNoTint);
 }
 
 void drawLinks(Font* font, Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, int32_t w,
                const std::vector<PageLink>& links) {
     for (const PageLink& l : links)
-        addReportTextLink(font, bitmap, l.label.c_str(), pageX, pageY, x, l.top, w, 16, 0, 0, l.help.c_str(), l.id);
+        addReportTextLink(font, bitmap, l.label.c_str(), pageX, pageY, x, l.top, w, 16, 0, 0, l.help.c_str(),
+                          l.id);
 }
 
 void drawChairmanAndManager(Font* font, Bitmap* bitmap, const Company* c, int32_t x, int32_t y, int32_t w) {
@@ -88,12 +90,14 @@ void drawChairmanAndManager(Font* font, Bitmap* bitmap, const Company* c, int32_
     const int32_t textWidth = g_languageStyle == 3 ? w - 86 : w - 100;
     if (const Player* chairman = chairmanOf(c)) {
         drawPortrait(bitmap, kPortraitImages, chairman->portrait, x, w, top);
-        const std::string s = text(112) + text(1) + chairman->name + "\n" +
-                              message(113, money(2, double(c->chairmanSalary)));
+        const std::string s =
+            text(112) + text(1) + chairman->name + "\n" + message(113, money(2, double(c->chairmanSalary)));
         drawBookText(font, bitmap, s, x, top + 10, textWidth, 80);
-        const std::string line = Player::ownsAllSharesOf(chairman, c)
-                                     ? message(2364, chairman->name)
-                                     : message(172, text(kFirstRatingText + int32_t(std::min(Company::chairmanRatingLevel(c), 12u))));
+        const std::string line =
+            Player::ownsAllSharesOf(chairman, c)
+                ? message(2364, chairman->name)
+                : message(172,
+                          text(kFirstRatingText + int32_t(std::min(Company::chairmanRatingLevel(c), 12u))));
         drawBookText(font, bitmap, line, x, top + 106, w, 55);
     } else {
         drawPortrait(bitmap, kPortraitImages, 0, x, w, top);
@@ -144,12 +148,16 @@ std::vector<PageLink> overviewPageLinks(int32_t page, int32_t y, int32_t h) {
     };
     if (page == 0) {
         const Player* me = getLocalPlayer();
-        const OwnerLinkInputs in{localPlayerChairsShown(), resignationAllowed(), financeLevel(),
-                                 scenarioRule(kTakeOverRule), free, me ? Player::shareOfCompany(me, c) : 0.0};
+        const OwnerLinkInputs in{localPlayerChairsShown(),
+                                 resignationAllowed(),
+                                 financeLevel(),
+                                 scenarioRule(kTakeOverRule),
+                                 free,
+                                 me ? Player::shareOfCompany(me, c) : 0.0};
         int32_t top = y + 370;
         for (int32_t id : ownerLinkIds(in)) {
-            const auto [label, help] = id == kLinkManager  ? std::pair{325, 326}
-                                       : id == kLinkResign ? std::pair{327, 328}
+            const auto [label, help] = id == kLinkManager    ? std::pair{325, 326}
+                                       : id == kLinkResign   ? std::pair{327, 328}
                                        : id == kLinkTakeOver ? std::pair{329, 330}
                                                              : std::pair{331, 332};
             add(id, label, help, top);
@@ -239,8 +247,8 @@ void drawCompanyGoalsPage(Bitmap* bitmap, int32_t page, int32_t x, int32_t y, in
     const int32_t step = std::max(font->height + font->lineGap, 1), lineHeight = font->height + font->descent;
     const int32_t room = h - 57; // rows from y + 30 to y + h - 28
     const int32_t shift = (room >= lineHeight ? (room - lineHeight) / step + 1 : 1) * step;
-    Font::drawText(font, bitmap, goals.c_str(), x, y + 30 - shift * page, w, kUnlimitedHeight, kBookTextColour, 2, 1,
-                   true, x, y + 30, x + w - 1, y + 30 + shift - 1, 0);
+    Font::drawText(font, bitmap, goals.c_str(), x, y + 30 - shift * page, w, kUnlimitedHeight,
+                   kBookTextColour, 2, 1, true, x, y + 30, x + w - 1, y + 30 + shift - 1, 0);
     releaseResource(font);
 }
 

@@ -12,8 +12,8 @@ void drawCompanyGoalsPage(Bitmap* bitmap, int32_t page, int32_t x, int32_t y, in
 void drawCompanyHistoryPage(Bitmap* bitmap, int32_t k, int32_t x, int32_t y, int32_t w, int32_t h);
 void drawIncomeStatementPage(Bitmap* bitmap, int32_t x, int32_t y, int32_t year, int32_t w, int32_t h);
 void drawBalanceSheetPage(Bitmap* bitmap, int32_t x, int32_t y, int32_t year, int32_t w, int32_t h);
-void drawTerritoryPage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t y, int32_t w,
-                       int32_t h);
+void drawTerritoryPage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t y,
+                       int32_t w, int32_t h);
 // The n-th enabled territory's rights dialog (link 2738 + n).
 void openTerritoryRightsDialog(int32_t n);
 // The purchase proposal of one company for another, proposed by the company shown (link 2704).

@@ -4,25 +4,25 @@
 #include "economy/company_proposals.h"
 #include "economy/players.h"
 #include "economy/shareholder_vote.h"
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/random.h"
 #include "screens/message_box.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
+#include "ui/control_commands.h"
+#include "ui/control_record.h"
+#include "ui/list_box.h"
+#include "ui/screen_update.h"
+#include "ui/scroll_bar.h"
+#include "ui/window.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/records/economy.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "engine/format.h"
-#include "engine/hooks.h"
-#include "engine/language.h"
-#include "engine/random.h"
-#include "ui/control_commands.h"
-#include "ui/list_box.h"
-#include "ui/screen_update.h"
-#include "ui/scroll_bar.h"
-#include "ui/window.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +53,14 @@ ProposalWindow g_proposal;
 void writeSummary() {
     const Company* target = g_proposal.target > 0 ? liveCompany(uint32_t(g_proposal.target)) : nullptr;
     if (!g_proposal.window || !target) return;
-    std::string text = formatMessage("{[HJL]%s}{[HJR]%s}\n{[HJL]%s}{[U1][HJR]%s}\n{[HJL]%s}{[HJR]%s}",
-                                     getText(kPriceText), proposalMoney(g_proposal.offeredPrice).c_str(), getText(kSharesText),
-                                     proposalNumber(target->sharesOutstanding, 1).c_str(), getText(kTotalText),
-                                     proposalMoney(double(g_proposal.totalCost)).c_str());
+    std::string text =
+        formatMessage("{[HJL]%s}{[HJR]%s}\n{[HJL]%s}{[U1][HJR]%s}\n{[HJL]%s}{[HJR]%s}", getText(kPriceText),
+                      proposalMoney(g_proposal.offeredPrice).c_str(), getText(kSharesText),
+                      proposalNumber(target->sharesOutstanding, 1).c_str(), getText(kTotalText),
+                      proposalMoney(double(g_proposal.totalCost)).c_str());
     text += formatMessage("\n\n[hjc]%1", getText(kOfferNoteText));
-    g_proposal.window->sendEvent(CMD_SET_TEXT, kProposalSummary, reinterpret_cast<uintptr_t>(text.c_str()), 0);
+    g_proposal.window->sendEvent(CMD_SET_TEXT, kProposalSummary, reinterpret_cast<uintptr_t>(text.c_str()),
+                                 0);
 }
 
 void priceMoved(ScrollBarControl*, int32_t position) {
@@ -104,14 +106,16 @@ void buildWindow(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
     g_proposal.window = w;
     const Company* proposing = liveCompany(g_proposal.proposing);
     const double cash = proposing ? Company::balanceItem(proposing, 0) : 0.0;
-    addDialogText(w, 0, x, y + 2, width, 12, formatMessage(getText(kCashText), proposalMoney(cash).c_str()).c_str());
+    addDialogText(w, 0, x, y + 2, width, 12,
+                  formatMessage(getText(kCashText), proposalMoney(cash).c_str()).c_str());
     addDialogText(w, 0, x, y + 23, width, 14, getText(kChooseTargetText));
     addDialogPicture(w, 0, x + 30, y + 37, 360, 200, "trainbuy.imb", 13);
     addTargetList(w, x + 36, y + 43);
     addDialogText(w, 0, x, y + 250, width, 14, getText(kChoosePriceText));
     addDialogSlider(w, kProposalPriceSlider, x + 68, y + 264, 1)->positionCb = priceMoved;
     addDialogText(w, kProposalSummary, x, y + 300, width, 140, " ");
-    if (auto* list = dynamic_cast<ListBoxControl*>(w->findControl(kProposalTargetList)); list && list->rowCount() > 0)
+    if (auto* list = dynamic_cast<ListBoxControl*>(w->findControl(kProposalTargetList));
+        list && list->rowCount() > 0)
         list->select(0, false);
 }
 
@@ -151,9 +155,10 @@ uint32_t openCompanyProposalWindow(uint32_t proposingCompany) {
     const ProposalWindow chosen = g_proposal;
     g_proposal = saved;
     if (result != kAccepted || chosen.target <= 0 || chosen.offeredPrice < 1) return 0;
-    postCommand(ProposeToCompanyCommand{.company = uint8_t(proposingCompany),
-                                        .otherCompany = uint8_t(chosen.target),
-                                        .amount = uint16_t(std::min(chosen.offeredPrice, int32_t(UINT16_MAX)))});
+    postCommand(
+        ProposeToCompanyCommand{.company = uint8_t(proposingCompany),
+                                .otherCompany = uint8_t(chosen.target),
+                                .amount = uint16_t(std::min(chosen.offeredPrice, int32_t(UINT16_MAX)))});
     return 1;
 }
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-void place(ControlRecord& r, uint16_t id, uint16_t typeBit, int32_t x, int32_t y, int32_t width, int32_t height) {
+void place(ControlRecord& r, uint16_t id, uint16_t typeBit, int32_t x, int32_t y, int32_t width,
+           int32_t height) {
     r.id = id;
     r.typeBit = typeBit;
     r.layer = 1;
@@ -20,8 +21,8 @@ void place(ControlRecord& r, uint16_t id, uint16_t typeBit, int32_t x, int32_t y
 
 } // namespace
 
-void addDialogText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* text,
-                   uint8_t ink) {
+void addDialogText(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                   const char* text, uint8_t ink) {
     TextRecord t;
     place(t.common, id, kTextControl, x, y, width, height);
     t.common.style = ink;
@@ -42,8 +43,8 @@ TextControl* addDialogField(Window* w, uint16_t id, int32_t x, int32_t y, int32_
     return field;
 }
 
-void addDialogPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* set,
-                      int16_t image) {
+void addDialogPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                      const char* set, int16_t image) {
     PictureRecord p;
     place(p.common, id, kPictureControl, x, y, width, height);
     p.common.options = kOptNoPress;
@@ -52,8 +53,8 @@ void addDialogPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t widt
     w->addControl(new PictureControl(&p));
 }
 
-void addDialogButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const char* set,
-                     int16_t normal, int16_t pressed) {
+void addDialogButton(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                     const char* set, int16_t normal, int16_t pressed) {
     ButtonRecord b;
     place(b.common, id, kButtonControl, x, y, width, height);
     b.common.options = kOptNoPixelHitTest;
@@ -74,8 +75,8 @@ ScrollBarControl* addDialogSlider(Window* w, uint16_t id, int32_t x, int32_t y, 
     return bar;
 }
 
-void addDialogCheckBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, const char* label, bool ticked,
-                       uint32_t radioGroup, uint8_t ink) {
+void addDialogCheckBox(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, const char* label,
+                       bool ticked, uint32_t radioGroup, uint8_t ink) {
     CheckBoxRecord c;
     place(c.common, id, kCheckBoxControl, x, y, width, 18);
     c.common.style = ink;

@@ -1,14 +1,14 @@
 #include "detail_windows/finance_pages.h"
 
 #include "detail_windows/company_book.h"
-#include "world/game_rules.h"
-#include "world/records/economy.h"
-#include "world/world.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/resource_cache.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,10 @@ constexpr int32_t kRowStep = 19, kLinkStep = 19;
 struct FinanceLink {
     int32_t id, label, help;
 };
-constexpr FinanceLink kFinanceLinks[] = {
-    {kLinkIssueBond, 313, 314}, {kLinkIssueShares, 315, 316}, {kLinkBuyBack, 317, 318}, {kLinkDividend, 319, 320}};
+constexpr FinanceLink kFinanceLinks[] = {{kLinkIssueBond, 313, 314},
+                                         {kLinkIssueShares, 315, 316},
+                                         {kLinkBuyBack, 317, 318},
+                                         {kLinkDividend, 319, 320}};
 constexpr FinanceLink kProposalLink{kLinkProposal, 321, 322}, kBankruptcyLink{kLinkBankruptcy, 323, 324};
 
 std::string text(int n) {
@@ -103,17 +105,17 @@ void drawBondList(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, int32
     const int32_t columns[3][2] = {{58, x + 2}, {59, x + 86}, {60, x + 158}};
     for (const auto& column : columns) {
         const std::string head = "[U2]" + text(column[0]);
-        Font::drawText(font, bitmap, head.c_str(), column[1], top + 38, 70, 35, kBookTextColour, 2, 4, true, 0, 0,
-                       int32_t(bitmap->width) - 1, int32_t(bitmap->height) - 1, 0);
+        Font::drawText(font, bitmap, head.c_str(), column[1], top + 38, 70, 35, kBookTextColour, 2, 4, true,
+                       0, 0, int32_t(bitmap->width) - 1, int32_t(bitmap->height) - 1, 0);
     }
     const bool chairman = localPlayerChairsShown();
     last = std::min(last, std::min(int32_t(c->bondCount), kCompanyBonds) - 1);
     for (int32_t i = std::max(first, 0), row = top + 80; i <= last; ++i, row += kRowStep) {
         const Bond& b = c->bonds[i];
-        const std::string s = "{[N1][MR210]" + number(7, b.maturityYear) + "}{[N1][MR118]" + money(1, b.principal) +
-                              "}{[N1][MR60]" + number(4, b.rate) + "}";
-        Font::drawText(font, bitmap, s.c_str(), x, row, w, 16, kBookTextColour, 3, 3, true, 0, 0, int32_t(bitmap->width) - 1,
-                       int32_t(bitmap->height) - 1, 0);
+        const std::string s = "{[N1][MR210]" + number(7, b.maturityYear) + "}{[N1][MR118]" +
+                              money(1, b.principal) + "}{[N1][MR60]" + number(4, b.rate) + "}";
+        Font::drawText(font, bitmap, s.c_str(), x, row, w, 16, kBookTextColour, 3, 3, true, 0, 0,
+                       int32_t(bitmap->width) - 1, int32_t(bitmap->height) - 1, 0);
         if (chairman)
             addReportTextLink(font, bitmap, getText(311), pageX, pageY, x, row, w, 16, 3, 3, getText(312),
                               kLinkFirstBond + i);
@@ -121,8 +123,8 @@ void drawBondList(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, int32
     releaseResource(font);
 }
 
-void drawFinancePage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t y, int32_t w,
-                     int32_t h) {
+void drawFinancePage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t y,
+                     int32_t w, int32_t h) {
     const Company* c = bookCompany();
     Font* font = c ? loadFont(kBookFont) : nullptr;
     if (!font) return;
@@ -143,7 +145,8 @@ void drawFinancePage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page,
     int32_t lineY = y + 63;
     auto link = [&](const FinanceLink& l) {
         if (chairman)
-            addReportTextLink(font, bitmap, getText(l.label), pageX, pageY, x, lineY, w, 16, 0, 0, getText(l.help), l.id);
+            addReportTextLink(font, bitmap, getText(l.label), pageX, pageY, x, lineY, w, 16, 0, 0,
+                              getText(l.help), l.id);
         lineY += kLinkStep;
     };
     for (const FinanceLink& l : kFinanceLinks)

@@ -5,8 +5,8 @@
 
 struct Bitmap;
 
-void drawFinancePage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t y, int32_t w,
-                     int32_t h);
+void drawFinancePage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t y,
+                     int32_t w, int32_t h);
 // Bonds first to last inclusive (nothing when first > last), headed at top.
 void drawBondList(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, int32_t y, int32_t w, int32_t h,
                   int32_t first, int32_t last, int32_t top);

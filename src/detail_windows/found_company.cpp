@@ -6,19 +6,19 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/dialog_controls.h"
 #include "economy/founding.h"
-#include "screens/message_box.h"
-#include "sim/commands.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "screens/message_box.h"
+#include "sim/commands.h"
 #include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,7 +97,8 @@ void recomputeOutside() {
 
 void writeAmounts() {
     if (!g_found.window) return;
-    for (auto [id, amount] : {std::pair{kInvestmentAmount, g_found.investment}, std::pair{kOutsideAmount, g_found.outside}}) {
+    for (auto [id, amount] :
+         {std::pair{kInvestmentAmount, g_found.investment}, std::pair{kOutsideAmount, g_found.outside}}) {
         const std::string s = moneyText(amount);
         g_found.window->sendEvent(CMD_SET_TEXT, id, reinterpret_cast<uintptr_t>(s.c_str()), 0);
     }
@@ -159,9 +160,11 @@ void buildWindow(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
     }
     const int32_t n = founding ? y + 130 : y + 10;
     if (founding) {
-        const std::string standard = getText(kFirstDefaultNameText + g_gameState.defaultNameCounter % kDefaultNames);
+        const std::string standard =
+            getText(kFirstDefaultNameText + g_gameState.defaultNameCounter % kDefaultNames);
         const char* typed = g_options ? g_options->text471 : "";
-        copyStringN(g_found.name, std::strlen(typed) >= 2 ? typed : standard.c_str(), sizeof g_found.name - 1);
+        copyStringN(g_found.name, std::strlen(typed) >= 2 ? typed : standard.c_str(),
+                    sizeof g_found.name - 1);
     } else {
         copyStringN(g_found.name, renamed->name, sizeof g_found.name - 1);
     }
@@ -219,9 +222,10 @@ uint32_t openFoundCompanyWindow(Company* company) {
     const uint32_t renamed = company ? company->id : 0;
     if (!renamed) {
         if (const int32_t refusal = foundingRefusal(getLocalPlayer())) {
-            const std::string text = refusal == 144                     ? withNumber(refusal, 1, kRosterSize)
-                                     : refusal == 145 || refusal == 2317 ? withNumber(refusal, 2, kLeastFoundingFunds)
-                                                                         : std::string(getText(refusal));
+            const std::string text = refusal == 144 ? withNumber(refusal, 1, kRosterSize)
+                                     : refusal == 145 || refusal == 2317
+                                         ? withNumber(refusal, 2, kLeastFoundingFunds)
+                                         : std::string(getText(refusal));
             showMessageBox(text.c_str(), kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
             return 0;
         }

@@ -1,5 +1,6 @@
 #include "detail_windows/high_scores.h"
 
+#include "detail_windows/year_end_ids.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"
@@ -10,7 +11,6 @@
 #include "engine/resource_cache.h"
 #include "platform/files.h"
 #include "screens/message_box.h"
-#include "detail_windows/year_end_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
@@ -60,7 +60,8 @@ bool readTable(HighScoreTable& t) {
     const bool longer = got == sizeof t && plat::readFromFile(file, &more, 1) > 0;
     plat::closeFile(file);
     if (got != sizeof t || longer)
-        logMessage(std::string(kHighScoreFile) + " is not " + std::to_string(sizeof t) + " bytes; read as far as it goes");
+        logMessage(std::string(kHighScoreFile) + " is not " + std::to_string(sizeof t) +
+                   " bytes; read as far as it goes");
     mend(t);
     return true;
 }
@@ -96,7 +97,8 @@ Shown* g_shown = nullptr;
 
 constexpr int32_t kHighlightRight = 10 + 1004;
 
-void drawIn(Font* font, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t justify) {
+void drawIn(Font* font, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
+            int32_t justify) {
     if (!font) return;
     Font::drawText(font, &g_backBuffer, text.c_str(), x, y, w, h, kInk, justify, 1, false, 0, 0, 0, 0, 1);
 }
@@ -142,7 +144,7 @@ bool createDefaultHighScores() {
     };
     // The names are the first five chairmen's; the scenario titles are campaign scenarios'.
     static constexpr Default kDefaults[] = {
-        {1, 1541, 2763, 1, 4, 5, 9, 1},  {1, 1543, 2763, 0, 5, 6, 7, 1},  {0, 1545, 3104, 45, 1, 3, 13, 1},
+        {1, 1541, 2763, 1, 4, 5, 9, 1},   {1, 1543, 2763, 0, 5, 6, 7, 1},   {0, 1545, 3104, 45, 1, 3, 13, 1},
         {0, 1547, 2797, 60, 1, 3, 13, 2}, {0, 1549, 2809, 13, 1, 3, 13, 0},
     };
     // Built whole in memory and written once, so a folder that refuses the file never half-holds it.
@@ -163,8 +165,8 @@ int32_t recordHighScore(int32_t kind, const char* name, const char* text, uint32
     if (!name) {
         const Player* me = getLocalPlayer();
         copyStringN(typed, me ? me->name : g_options ? g_options->playerName : "", kHighScoreNameLength);
-        showMessageBox(getText(kNamePromptText), kBoxOk, -1, -1, typed, kHighScoreNameLength, -1, nullptr, nullptr,
-                       0, 0);
+        showMessageBox(getText(kNamePromptText), kBoxOk, -1, -1, typed, kHighScoreNameLength, -1, nullptr,
+                       nullptr, 0, 0);
         typed[kHighScoreNameLength] = 0;
         name = typed;
     }
@@ -237,7 +239,8 @@ void showHighScores(bool suspendRefresh, bool highlight, int32_t kind, int32_t r
     }
     Shown* const saved = g_shown;
     g_shown = &shown;
-    if (auto* area = dynamic_cast<PictureControl*>(w->findControl(kHighScoreTable))) area->paintCb = paintTable;
+    if (auto* area = dynamic_cast<PictureControl*>(w->findControl(kHighScoreTable)))
+        area->paintCb = paintTable;
     if (suspendRefresh) ++g_refreshSuspended;
     runModalWindow(w, tableFilter, 0, 0, false, 0);
     closeWindow(w);

@@ -12,9 +12,9 @@ constexpr const char* kHighScoreFile = "hiscore.dat";
 // Packed, little-endian, laid out as the file holds it.
 struct HighScoreEntry {
     char name[31];
-    char text[31]; // kind 0: the scenario's title; kind 1: text 2711
-    uint32_t a;    // kind 0: the difficulty rating in percent; kind 1: the campaign difficulty 0..2
-    uint32_t e;    // kind 0: the result level - 1
+    char text[31];    // kind 0: the scenario's title; kind 1: text 2711
+    uint32_t a;       // kind 0: the difficulty rating in percent; kind 1: the campaign difficulty 0..2
+    uint32_t e;       // kind 0: the result level - 1
     uint32_t b, c, d; // kind 1: campaign scenarios won at levels 1, 2 and 3
     uint32_t score;
     uint8_t zero[20];

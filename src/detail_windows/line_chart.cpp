@@ -120,9 +120,9 @@ std::string chartAxisLabel(const ChartAxis& axis, int32_t i, int32_t format) {
 }
 
 void drawLineChart(Bitmap* bitmap, int32_t x, int32_t y, int32_t width, int32_t height, int32_t seriesCount,
-                   ChartSeries* series, Font* font, const char* leftLabelTemplate, const char* rightLabelTemplate,
-                   int32_t firstXLabel, int32_t xLabelStep, int32_t xLabelCount, float axisRatio, int32_t leftFormat,
-                   int32_t rightFormat) {
+                   ChartSeries* series, Font* font, const char* leftLabelTemplate,
+                   const char* rightLabelTemplate, int32_t firstXLabel, int32_t xLabelStep,
+                   int32_t xLabelCount, float axisRatio, int32_t leftFormat, int32_t rightFormat) {
     if (!bitmap || !font) return;
     const uint32_t grid = packColor(24, 23, 20);
     const int32_t plotHeight = height - font->height - 7;
@@ -135,8 +135,8 @@ void drawLineChart(Bitmap* bitmap, int32_t x, int32_t y, int32_t width, int32_t 
     for (int32_t a = 0; a < 2; ++a)
         if (axes.axis[a].inUse)
             for (int32_t i = 0; i < axes.axis[a].labelCount; ++i)
-                columnWidth[a] =
-                    std::max(columnWidth[a], labelWidth(font, chartAxisLabel(axes.axis[a], i, formats[a]).c_str()));
+                columnWidth[a] = std::max(
+                    columnWidth[a], labelWidth(font, chartAxisLabel(axes.axis[a], i, formats[a]).c_str()));
     const int32_t leftColumn = columnWidth[0] ? columnWidth[0] + kLabelGap : 0;
     const int32_t rightColumn = columnWidth[1] ? columnWidth[1] + kLabelGap : 0;
     const int32_t plotLeft = x + 1 + leftColumn, plotTop = y + 1;
@@ -151,12 +151,12 @@ void drawLineChart(Bitmap* bitmap, int32_t x, int32_t y, int32_t width, int32_t 
             const int32_t row = plotBottom - (i * plotHeight) / (axis.labelCount - 1) - 1;
             const std::string text = chartAxisLabel(axis, i, formats[a]);
             if (a == 0) {
-                Font::drawText(font, bitmap, text.c_str(), x, row - 16, columnWidth[0], 20, kLabelColour, 3, 4, false,
-                               0, 0, 0, 0, 0);
+                Font::drawText(font, bitmap, text.c_str(), x, row - 16, columnWidth[0], 20, kLabelColour, 3,
+                               4, false, 0, 0, 0, 0, 0);
                 line(bitmap, plotLeft - 1, row, plotLeft + plotWidth, row, grid);
             } else {
-                Font::drawText(font, bitmap, text.c_str(), plotLeft + plotWidth + kLabelGap, row - 18, columnWidth[1],
-                               20, kLabelColour, 2, 4, false, 0, 0, 0, 0, 0);
+                Font::drawText(font, bitmap, text.c_str(), plotLeft + plotWidth + kLabelGap, row - 18,
+                               columnWidth[1], 20, kLabelColour, 2, 4, false, 0, 0, 0, 0, 0);
             }
         }
     }
@@ -167,8 +167,8 @@ void drawLineChart(Bitmap* bitmap, int32_t x, int32_t y, int32_t width, int32_t 
             line(bitmap, column, plotBottom - 2, column, plotBottom + 2, 0);
             std::string text;
             formatNumber(text, 7, firstXLabel + j * xLabelStep, 10, true);
-            Font::drawText(font, bitmap, text.c_str(), column - 30, plotBottom + 5, 60, 15, kLabelColour, 0, 1, false,
-                           0, 0, 0, 0, 0);
+            Font::drawText(font, bitmap, text.c_str(), column - 30, plotBottom + 5, 60, 15, kLabelColour, 0,
+                           1, false, 0, 0, 0, 0, 0);
         }
 
     frameRect(bitmap, plotLeft - 1, plotTop - 1, plotWidth + 2, plotHeight + 2, 1, 0, false, 0, 0, 0, 0);
@@ -200,8 +200,9 @@ void drawLineChart(Bitmap* bitmap, int32_t x, int32_t y, int32_t width, int32_t 
             const int32_t h = here ? int32_t(std::trunc((c.values[k] - base) / unitsPerPixel)) : 0;
             if (k > 0 && here && hasValue(c.values[k - 1]))
                 drawAntialiasedLine(bitmap, int32_t(std::trunc(float(plotLeft) + lastOffset)),
-                                    plotBottom - lastHeight - 1, int32_t(std::trunc(float(plotLeft) + offset)),
-                                    plotBottom - h - 1, c.colour, true, plotLeft, plotTop, plotWidth, plotHeight, true);
+                                    plotBottom - lastHeight - 1,
+                                    int32_t(std::trunc(float(plotLeft) + offset)), plotBottom - h - 1,
+                                    c.colour, true, plotLeft, plotTop, plotWidth, plotHeight, true);
             lastOffset = offset;
             lastHeight = h;
         }

@@ -44,9 +44,9 @@ ChartAxes chartAxes(int32_t seriesCount, const ChartSeries* series, float axisRa
 std::string chartAxisLabel(const ChartAxis& axis, int32_t i, int32_t format);
 
 void drawLineChart(Bitmap* bitmap, int32_t x, int32_t y, int32_t width, int32_t height, int32_t seriesCount,
-                   ChartSeries* series, Font* font, const char* leftLabelTemplate, const char* rightLabelTemplate,
-                   int32_t firstXLabel, int32_t xLabelStep, int32_t xLabelCount, float axisRatio, int32_t leftFormat,
-                   int32_t rightFormat);
+                   ChartSeries* series, Font* font, const char* leftLabelTemplate,
+                   const char* rightLabelTemplate, int32_t firstXLabel, int32_t xLabelStep,
+                   int32_t xLabelCount, float axisRatio, int32_t leftFormat, int32_t rightFormat);
 
 // The 3 x 3 dot centred on (x, y) that a legend swatch carries.
 void drawChartMarker(Bitmap* bitmap, int32_t x, int32_t y, uint32_t colour);

@@ -5,13 +5,6 @@
 #include "detail_windows/player_edit_dialog.h"
 #include "economy/economy_commands.h"
 #include "economy/players.h"
-#include "screens/message_box.h"
-#include "screens/screen_switch.h"
-#include "screens/popup_text.h"
-#include "sim/commands.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/display.h"
@@ -22,10 +15,17 @@
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "engine/sound.h"
+#include "screens/message_box.h"
+#include "screens/popup_text.h"
+#include "screens/screen_switch.h"
+#include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,13 +45,13 @@ constexpr int32_t kMostSteps = 1000;
 struct Run {
     int32_t value, first, last;
 };
-constexpr Run kLeftRuns[] = {{1, 0, 32},     {0, 33, 123},   {1, 124, 147},  {2, 148, 168}, {3, 169, 185},
-                             {4, 186, 195},  {5, 196, 213},  {6, 214, 230},  {7, 231, 265}, {6, 266, 275},
-                             {5, 276, 282},  {4, 283, 288},  {3, 289, 291},  {2, 292, 292}, {0, 293, 295}};
-constexpr Run kRightRuns[] = {{5, 0, 0},     {6, 1, 5},      {7, 6, 10},     {8, 11, 15},   {9, 16, 24},
-                              {10, 25, 69},  {9, 70, 84},    {8, 85, 96},    {7, 97, 102},  {6, 103, 116},
-                              {5, 117, 126}, {4, 127, 135},  {3, 136, 151},  {2, 152, 173}, {1, 174, 193},
-                              {0, 194, 240}, {1, 241, 266},  {2, 267, 284},  {3, 285, 292}, {0, 293, 295}};
+constexpr Run kLeftRuns[] = {{1, 0, 32},    {0, 33, 123},  {1, 124, 147}, {2, 148, 168}, {3, 169, 185},
+                             {4, 186, 195}, {5, 196, 213}, {6, 214, 230}, {7, 231, 265}, {6, 266, 275},
+                             {5, 276, 282}, {4, 283, 288}, {3, 289, 291}, {2, 292, 292}, {0, 293, 295}};
+constexpr Run kRightRuns[] = {{5, 0, 0},     {6, 1, 5},     {7, 6, 10},    {8, 11, 15},   {9, 16, 24},
+                              {10, 25, 69},  {9, 70, 84},   {8, 85, 96},   {7, 97, 102},  {6, 103, 116},
+                              {5, 117, 126}, {4, 127, 135}, {3, 136, 151}, {2, 152, 173}, {1, 174, 193},
+                              {0, 194, 240}, {1, 241, 266}, {2, 267, 284}, {3, 285, 292}, {0, 293, 295}};
 template <size_t N> constexpr std::array<uint8_t, kPlayerPageColumns> curveOf(const Run (&runs)[N]) {
     std::array<uint8_t, kPlayerPageColumns> curve{};
     for (const Run& r : runs)
@@ -98,7 +98,8 @@ void drawBlock(Bitmap* page, const std::string& s, int32_t x, int32_t y, int32_t
 }
 
 void link(Bitmap* page, int32_t label, int32_t help, int32_t y, int32_t w, int32_t id) {
-    addReportTextLink(g_pageFont, page, getText(label), g_pageX, g_pageY, 0, y, w, 19, 0, 0, getText(help), id);
+    addReportTextLink(g_pageFont, page, getText(label), g_pageX, g_pageY, 0, y, w, 19, 0, 0, getText(help),
+                      id);
 }
 
 bool oneSeat() {
@@ -192,7 +193,8 @@ void stepPlayer(bool forward) {
 
 void openCompanyScreen() {
     const int32_t shown = g_shownCompanyId;
-    const bool keep = shown > 0 && isLiveRecord(g_companyTable, uint32_t(shown)) && getCompany(uint32_t(shown))->active;
+    const bool keep =
+        shown > 0 && isLiveRecord(g_companyTable, uint32_t(shown)) && getCompany(uint32_t(shown))->active;
     if (!keep) {
         const Company* first = getRosterCompany(0);
         g_shownCompanyId = first ? int32_t(first->id) : 0;
@@ -254,8 +256,10 @@ void openPlayerDetailScreen() {
     setReportLinkContext(kRightContext, w, onPlayerPageLinkHover);
     if (shownPlayer()) {
         loadBigPortrait();
-        w->sendEvent(CMD_SET_PAINT_CALLBACK, kPlayerLeftPage, reinterpret_cast<uintptr_t>(&drawPlayerLeftPage), 0);
-        w->sendEvent(CMD_SET_PAINT_CALLBACK, kPlayerRightPage, reinterpret_cast<uintptr_t>(&drawPlayerRightPage), 0);
+        w->sendEvent(CMD_SET_PAINT_CALLBACK, kPlayerLeftPage,
+                     reinterpret_cast<uintptr_t>(&drawPlayerLeftPage), 0);
+        w->sendEvent(CMD_SET_PAINT_CALLBACK, kPlayerRightPage,
+                     reinterpret_cast<uintptr_t>(&drawPlayerRightPage), 0);
     }
     showFirstSpreadPicture(w, g_playerDetail.leftPage);
     --g_refreshSuspended;
@@ -268,11 +272,13 @@ void freeBigPortrait() {
     g_pageFont = nullptr;
 }
 
-void drawPlayerLeftPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawPlayerLeftPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                        int32_t) {
     drawPage(false, x, y, w, h);
 }
 
-void drawPlayerRightPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawPlayerRightPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                         int32_t) {
     drawPage(true, x, y, w, h);
 }
 
@@ -282,10 +288,13 @@ void renderPlayerReportPage(Bitmap* page, int32_t, int32_t w, int32_t h, int32_t
     if (pageNumber == 0) {
         if (ImageSet* big = g_playerDetail.bigPortrait; big && big->imageCount > 0)
             drawImage(ImageSet::image(big, 0), page, 9, 45, false, 0, 0, 0, 0, 16, 0, 3, kNoTint);
-        if (ImageSet* frame = sharedImage(kSharedPlayerImage); frame && frame->imageCount > kFrameOverPortrait)
-            drawImage(ImageSet::image(frame, kFrameOverPortrait), page, 9, 45, false, 0, 0, 0, 0, 16, 0, 3, kNoTint);
+        if (ImageSet* frame = sharedImage(kSharedPlayerImage);
+            frame && frame->imageCount > kFrameOverPortrait)
+            drawImage(ImageSet::image(frame, kFrameOverPortrait), page, 9, 45, false, 0, 0, 0, 0, 16, 0, 3,
+                      kNoTint);
         drawBlock(page, "{[HJC]" + std::string(p->name) + "}", 53, 313, 203, 26);
-        if (oneSeat() && int32_t(p->id) == g_localPlayerId) link(page, kEditLabel, kEditHelp, h - 25, w, kLinkEditPlayer);
+        if (oneSeat() && int32_t(p->id) == g_localPlayerId)
+            link(page, kEditLabel, kEditHelp, h - 25, w, kLinkEditPlayer);
         if (bookEditsAllowed()) link(page, kCashLabel, kCashHelp, h - 48, w, kLinkPlayerCash);
         return;
     }
@@ -329,11 +338,13 @@ void drawPlayerHoldingsTable(Bitmap* page, int32_t, int32_t w, int32_t, int32_t 
         const int32_t held = p->holdings[slot];
         const int32_t y = 123 + 19 * (r - firstRow);
         const char* mark = held < 0 ? "[C5]" : "[C3]";
-        const double share = c->sharesOutstanding != 0 ? double(held) * 100.0 / double(c->sharesOutstanding) : 0.0;
+        const double share =
+            c->sharesOutstanding != 0 ? double(held) * 100.0 / double(c->sharesOutstanding) : 0.0;
         drawBlock(page, c->name, 16, y, 145, 19);
         drawBlock(page,
-                  std::string("{[HJR][MR65]") + mark + bookMoney(1, double(held) * Company::sharePrice(c, 0, 0)) +
-                      "}{[HJR][MR0]" + mark + bookNumber(3, share) + "%}",
+                  std::string("{[HJR][MR65]") + mark +
+                      bookMoney(1, double(held) * Company::sharePrice(c, 0, 0)) + "}{[HJR][MR0]" + mark +
+                      bookNumber(3, share) + "%}",
                   16, y, w - 31, 19);
     }
 }
@@ -357,24 +368,47 @@ uint32_t playerDetailScreenHandler(UiEvent* e) {
     if (e->type != EV_CONTROL_RELEASED) return 1;
     switch (id) {
     case kPlayerCompanyButton:
-    case kPlayerChairmanCompanyButton: openCompanyScreen(); return 1;
+    case kPlayerChairmanCompanyButton:
+        openCompanyScreen();
+        return 1;
     case kPlayerStockButton:
         if (stockTradingAllowed())
             setScreenMode(kStockScreen);
         else
             message(kNotAllowedText);
         return 1;
-    case kPlayerStationButton: openOwnStationScreen(); return 1;
-    case kPlayerTrainButton: openOwnTrainScreen(); return 1;
-    case kPreviousPlayerButton: stepPlayer(false); return 1;
-    case kNextPlayerButton: stepPlayer(true); return 1;
-    case kPlayerMainMapButton: setScreenMode(kMainMapScreen); return 0;
-    case kPlayerListButton: setScreenMode(kPlayerListScreen); return 1;
-    case kLinkEditPlayer: editPlayer(); return 1;
-    case kLinkPlayerPreviousPages: turnPages(std::max(g_playerDetail.leftPage - 2, 0)); return 1;
-    case kLinkPlayerNextPages: turnPages(g_playerDetail.leftPage + 2); return 1;
-    case kLinkPlayerCash: editCash(); return 1;
-    default: return 1;
+    case kPlayerStationButton:
+        openOwnStationScreen();
+        return 1;
+    case kPlayerTrainButton:
+        openOwnTrainScreen();
+        return 1;
+    case kPreviousPlayerButton:
+        stepPlayer(false);
+        return 1;
+    case kNextPlayerButton:
+        stepPlayer(true);
+        return 1;
+    case kPlayerMainMapButton:
+        setScreenMode(kMainMapScreen);
+        return 0;
+    case kPlayerListButton:
+        setScreenMode(kPlayerListScreen);
+        return 1;
+    case kLinkEditPlayer:
+        editPlayer();
+        return 1;
+    case kLinkPlayerPreviousPages:
+        turnPages(std::max(g_playerDetail.leftPage - 2, 0));
+        return 1;
+    case kLinkPlayerNextPages:
+        turnPages(g_playerDetail.leftPage + 2);
+        return 1;
+    case kLinkPlayerCash:
+        editCash();
+        return 1;
+    default:
+        return 1;
     }
 }
 

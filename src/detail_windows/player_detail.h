@@ -50,10 +50,13 @@ std::string bigPortraitName(int32_t portrait);
 void openPlayerDetailScreen();
 uint32_t playerDetailScreenHandler(UiEvent* event);
 void freeBigPortrait();
-void drawPlayerLeftPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t);
-void drawPlayerRightPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t);
+void drawPlayerLeftPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                        int32_t);
+void drawPlayerRightPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                         int32_t);
 void renderPlayerReportPage(Bitmap* page, int32_t x, int32_t w, int32_t h, int32_t pageNumber);
-void drawPlayerHoldingsTable(Bitmap* page, int32_t x, int32_t w, int32_t h, int32_t firstRow, int32_t lastRow);
+void drawPlayerHoldingsTable(Bitmap* page, int32_t x, int32_t w, int32_t h, int32_t firstRow,
+                             int32_t lastRow);
 void onPlayerPageLinkHover(int32_t linkId, int32_t hovered);
 // The holdings the holdings pages list, first to last (first > last: none), for page n >= 2.
 struct HoldingRows {

@@ -1,16 +1,16 @@
 #include "detail_windows/player_edit_dialog.h"
 
 #include "detail_windows/dialog_controls.h"
-#include "screens/message_box.h"
-#include "world/records/economy.h"
-#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "screens/message_box.h"
 #include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/records/economy.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 
@@ -36,7 +36,8 @@ void buildDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
     addDialogPicture(w, 0, 100, y + 98, 337, 127, "edextra.imb", 0);
     addDialogField(w, kPlayerBiographyField, 106, y + 102, 325, 119, g_edit.biography, 250);
     addDialogText(w, 0, x, y + 284, 170, 37, getText(kPortraitCaption));
-    addDialogPicture(w, kPlayerPortraitPicture, 252, y + 254, 100, 100, "port_56.imb", int16_t(g_edit.portraitIndex + 1));
+    addDialogPicture(w, kPlayerPortraitPicture, 252, y + 254, 100, 100, "port_56.imb",
+                     int16_t(g_edit.portraitIndex + 1));
     addDialogButton(w, kPreviousPortraitButton, x + width - 100, y + 282, 34, 18, "eagled.imb", 10, 11);
     addDialogButton(w, kNextPortraitButton, x + width - 100, y + 304, 34, 18, "eagled.imb", 12, 13);
 }
@@ -51,7 +52,8 @@ uint32_t handleDialog(Window* w, UiEvent* e) {
         }
         return 0;
     }
-    if (e->type == EV_CONTROL_RELEASED && (e->p1 == kPreviousPortraitButton || e->p1 == kNextPortraitButton)) {
+    if (e->type == EV_CONTROL_RELEASED &&
+        (e->p1 == kPreviousPortraitButton || e->p1 == kNextPortraitButton)) {
         g_edit.portraitIndex = steppedPortrait(g_edit.portraitIndex + 1, e->p1 == kNextPortraitButton) - 1;
         w->sendEvent(CMD_SET_IMAGE, kPlayerPortraitPicture, uint32_t(g_edit.portraitIndex + 1), 0);
         updateScreen();
@@ -75,7 +77,8 @@ uint32_t loadPlayerEditFields(uint32_t playerId) {
     const int32_t portrait = player ? player->portrait : g_options->portrait;
     g_edit.portraitIndex = std::clamp(portrait, 1, kPortraitChoices) - 1;
     copyStringN(g_edit.name, player ? player->name : g_options->playerName, sizeof g_edit.name - 1);
-    copyStringN(g_edit.biography, player ? player->biography : g_options->text161, sizeof g_edit.biography - 1);
+    copyStringN(g_edit.biography, player ? player->biography : g_options->text161,
+                sizeof g_edit.biography - 1);
     const int32_t result =
         showMessageBox("", kBoxOkCancel, -1, -1, nullptr, 0, kDialogHeight, buildDialog, handleDialog, 0, 0);
     const EditState edited = g_edit;

@@ -1,18 +1,18 @@
 #include "detail_windows/player_list.h"
 
 #include "economy/players.h"
-#include "screens/popup_text.h"
-#include "screens/row_drawing.h"
-#include "screens/screen_switch.h"
-#include "world/records/economy.h"
-#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/resource_cache.h"
+#include "screens/popup_text.h"
+#include "screens/row_drawing.h"
+#include "screens/screen_switch.h"
 #include "ui/control_commands.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
+#include "world/records/economy.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 
@@ -37,7 +37,8 @@ std::string markedMoney(double value) {
 }
 
 std::string moneyLine(int32_t label, double value) {
-    return std::string("{[HJL]") + popup_text::label(getText(label)) + ":}{[HJR]" + markedMoney(value) + "}\n";
+    return std::string("{[HJL]") + popup_text::label(getText(label)) + ":}{[HJR]" + markedMoney(value) +
+           "}\n";
 }
 
 void rollersScrolled(int32_t top, int32_t) {
@@ -56,7 +57,8 @@ std::vector<std::string> playerListHoldingLines(int32_t playerId) {
         const Company* c = companyInSlot(slot);
         if (!c) continue;
         std::string share;
-        formatNumber(share, 4, c->sharesOutstanding ? double(p->holdings[slot]) / double(c->sharesOutstanding) : 0.0,
+        formatNumber(share, 4,
+                     c->sharesOutstanding ? double(p->holdings[slot]) / double(c->sharesOutstanding) : 0.0,
                      16, true);
         lines.push_back(std::string("{[HJL]") + c->name + "}{[HJR]" + share + "}");
     }
@@ -122,24 +124,39 @@ void turnPlayerListRollers(int32_t position) {
     Window* w = listWindow();
     if (!w) return;
     for (int32_t k = 0; k < 4; ++k)
-        w->sendEvent(CMD_SET_IMAGE, uint32_t(kPlayerListFirstRoller + k), uint32_t(2 + (position + k) % 4), 0);
+        w->sendEvent(CMD_SET_IMAGE, uint32_t(kPlayerListFirstRoller + k), uint32_t(2 + (position + k) % 4),
+                     0);
 }
 
 uint32_t playerListScreenHandler(UiEvent* e) {
     if (e->type == EV_CONTROL_ACTIVATED) {
         switch (e->p1) {
-        case kPlayerListRows: setScreenMode(kPlayerDetailScreen); return 1;
-        default: return 1;
+        case kPlayerListRows:
+            setScreenMode(kPlayerDetailScreen);
+            return 1;
+        default:
+            return 1;
         }
     }
     if (e->type == EV_CONTROL_RELEASED) {
         switch (e->p1) {
-        case kPlayerListMainMap: setScreenMode(kMainMapScreen); return 0;
-        case kPlayerListDetail: setScreenMode(kPlayerDetailScreen); return 1;
-        case kPlayerListStations: setScreenMode(kStationListScreen); return 1;
-        case kPlayerListTrains: setScreenMode(kTrainListScreen); return 1;
-        case kPlayerListCompanies: setScreenMode(kCompanyListScreen); return 1;
-        default: return 1;
+        case kPlayerListMainMap:
+            setScreenMode(kMainMapScreen);
+            return 0;
+        case kPlayerListDetail:
+            setScreenMode(kPlayerDetailScreen);
+            return 1;
+        case kPlayerListStations:
+            setScreenMode(kStationListScreen);
+            return 1;
+        case kPlayerListTrains:
+            setScreenMode(kTrainListScreen);
+            return 1;
+        case kPlayerListCompanies:
+            setScreenMode(kCompanyListScreen);
+            return 1;
+        default:
+            return 1;
         }
     }
     return 1;

@@ -21,7 +21,8 @@ constexpr int32_t kPlayerListHoldings = 4;
 
 void openPlayerListScreen();
 uint32_t playerListScreenHandler(UiEvent* event);
-void drawPlayerListRow(const char* text, int32_t playerId, int32_t x, int32_t y, int32_t w, int32_t h, int32_t selected);
+void drawPlayerListRow(const char* text, int32_t playerId, int32_t x, int32_t y, int32_t w, int32_t h,
+                       int32_t selected);
 void choosePlayerListRow(int32_t rowData);
 void turnPlayerListRollers(int32_t position);
 // The holdings a row lists, one line each, the most valuable first.

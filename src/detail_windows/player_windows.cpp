@@ -6,8 +6,8 @@
 #include "screens/screen_switch.h"
 
 void installPlayerWindowHooks() {
-    g_screenRoutines[kPlayerDetailScreen] = {playerDetailScreenHandler, openPlayerDetailScreen, freeBigPortrait,
-                                             nullptr};
+    g_screenRoutines[kPlayerDetailScreen] = {playerDetailScreenHandler, openPlayerDetailScreen,
+                                             freeBigPortrait, nullptr};
     g_screenRoutines[kPlayerListScreen] = {playerListScreenHandler, openPlayerListScreen, nullptr, nullptr};
 }
 

@@ -2,10 +2,12 @@
 // except the pages' widths, which the page bend is tied to.
 #include "detail_windows/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/screen_frames_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace list = win_field::list;
@@ -117,3 +119,4 @@ std::span<const CatalogControl> playerDetailControls() {
 std::span<const CatalogControl> playerListControls() {
     return kListControls;
 }
+// clang-format on

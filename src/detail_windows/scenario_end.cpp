@@ -1,6 +1,7 @@
 #include "detail_windows/scenario_end.h"
 
 #include "detail_windows/high_scores.h"
+#include "detail_windows/year_end_ids.h"
 #include "economy/event_effects.h"
 #include "engine/language.h"
 #include "mapview/ambient_sound.h"
@@ -11,7 +12,6 @@
 #include "screens/screen_switch.h"
 #include "screens/video_window.h"
 #include "ui/control_commands.h"
-#include "detail_windows/year_end_ids.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
@@ -117,8 +117,8 @@ void endScenario() {
         showMessageBox(getText(kNetworkGoesOnText), kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
         goOn = true;
     } else
-        goOn = showMessageBox(getText(kKeepPlayingText), kBoxYesNo, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) ==
-               kYes;
+        goOn = showMessageBox(getText(kKeepPlayingText), kBoxYesNo, -1, -1, nullptr, 0, -1, nullptr, nullptr,
+                              0, 0) == kYes;
 
     bool scoreShown = false;
     if (level != kLost && !campaign && getSeatCount() <= 1) {
@@ -143,8 +143,8 @@ void endScenario() {
         const uint8_t r = g_gameOptions.bestResults[i];
         if (r >= 1 && r <= 3) ++won[r];
     }
-    if (const int32_t p = recordHighScore(1, nullptr, getText(kCampaignScoreText), g_gameOptions.first, won[1], won[2],
-                                          won[3], 0))
+    if (const int32_t p = recordHighScore(1, nullptr, getText(kCampaignScoreText), g_gameOptions.first,
+                                          won[1], won[2], won[3], 0))
         showRecordedScore(1, p);
     showStartScreen();
 }

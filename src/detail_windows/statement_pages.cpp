@@ -3,11 +3,11 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_pages.h"
 #include "economy/company_books.h"
-#include "world/records/economy.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/resource_cache.h"
+#include "world/records/economy.h"
 
 #include <string>
 
@@ -56,7 +56,8 @@ std::string balanceSheetText(const Company* c, uint32_t year) {
 }
 
 void drawIncomeStatementPage(Bitmap* bitmap, int32_t x, int32_t y, int32_t year, int32_t w, int32_t h) {
-    if (const Company* c = bookCompany()) drawPage(bitmap, incomeStatementText(c, uint32_t(year)), x, y, w, h);
+    if (const Company* c = bookCompany())
+        drawPage(bitmap, incomeStatementText(c, uint32_t(year)), x, y, w, h);
 }
 
 void drawBalanceSheetPage(Bitmap* bitmap, int32_t x, int32_t y, int32_t year, int32_t w, int32_t h) {

@@ -1,16 +1,16 @@
 #include "detail_windows/station_cargo_box.h"
 
 #include "engine/bitmap.h"
-#include "engine/format.h"
 #include "engine/font.h"
+#include "engine/format.h"
 #include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "railway/cargo_types.h"
-#include "world/rolling_stock.h"
 #include "screens/screen_switch.h"
 #include "world/records/railway.h"
+#include "world/rolling_stock.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 
@@ -77,14 +77,14 @@ struct Clip {
 void text(const Tools& t, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, const Clip& c) {
     if (t.font)
         Font::drawText(t.font, &g_backBuffer, s.c_str(), x, y, w, h,
-                       g_cargoBoxCompact && !g_cargoBoxPopup ? kSideListInk : kInk, 2, 1, true, c.left, c.top, c.right,
-                       c.bottom, 1);
+                       g_cargoBoxCompact && !g_cargoBoxPopup ? kSideListInk : kInk, 2, 1, true, c.left, c.top,
+                       c.right, c.bottom, 1);
 }
 
 void image(ImageSet* set, int32_t n, int32_t x, int32_t y, const Clip& c) {
     if (!set || n < 0 || uint32_t(n) >= set->imageCount) return;
-    drawImage(ImageSet::image(set, uint32_t(n)), &g_backBuffer, x, y, true, c.left, c.top, c.right, c.bottom, 16, 0, 1,
-              kNoTint);
+    drawImage(ImageSet::image(set, uint32_t(n)), &g_backBuffer, x, y, true, c.left, c.top, c.right, c.bottom,
+              16, 0, 1, kNoTint);
 }
 
 std::string upper(const char* s) {
@@ -107,9 +107,11 @@ bool foldedAway(const uint8_t* flags, int32_t kind) {
 std::vector<int32_t> groupKinds(const Station* s, bool demanded) {
     std::vector<int32_t> kinds;
     const bool merge = cargoMergingOn();
-    const int32_t count = demanded ? Station::countDemandedCargoTypes(s, false) : Station::countSuppliedCargoTypes(s, false);
+    const int32_t count =
+        demanded ? Station::countDemandedCargoTypes(s, false) : Station::countSuppliedCargoTypes(s, false);
     for (int32_t n = 0; n < count; ++n) {
-        const int32_t k = demanded ? Station::nthDemandedCargoType(s, n) : Station::nthSuppliedCargoType(s, n);
+        const int32_t k =
+            demanded ? Station::nthDemandedCargoType(s, n) : Station::nthSuppliedCargoType(s, n);
         if (!isCargoTypeRow(k) || k >= 44) continue;
         if (merge && foldedAway(demanded ? s->demanded : s->supplied, k)) continue;
         kinds.push_back(k);
@@ -119,7 +121,9 @@ std::vector<int32_t> groupKinds(const Station* s, bool demanded) {
 
 ImageSet* carSet(const Tools& t, int32_t kind, int32_t* frame) {
     const int32_t row = findEngineModel(kind);
-    *frame = isCarTypeRow(row) && g_carTypes[size_t(row)].imageIndex != 0xFFFF ? g_carTypes[size_t(row)].imageIndex : -1;
+    *frame = isCarTypeRow(row) && g_carTypes[size_t(row)].imageIndex != 0xFFFF
+                 ? g_carTypes[size_t(row)].imageIndex
+                 : -1;
     return t.cars;
 }
 
@@ -135,8 +139,8 @@ std::string amountLabel(const std::string& name, int32_t amount, char mark) {
 }
 
 // One group: heading, then columns of stacks with their labels. Returns the y below it.
-int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, bool demanded, int32_t x, int32_t y,
-                  const Clip& c) {
+int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, bool demanded, int32_t x,
+                  int32_t y, const Clip& c) {
     const int32_t lineH = l.font == kMainFont ? 14 : 10;
     text(t, getText(demanded ? kDemandedHeading : kSuppliedHeading), x + 4, y, l.width - 8, lineH, c);
     y += lineH;
@@ -176,7 +180,8 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
         }
         std::string name = upper(getText(g_cargoBoxCompact ? cargoShortNameText(k) : cargoNameText(k)));
         // A name wider than its column would break in two and push its amount out of the label.
-        if (t.font && Font::textWidth(t.font, name.c_str()) > columnW - 4) name = upper(getText(cargoShortNameText(k)));
+        if (t.font && Font::textWidth(t.font, name.c_str()) > columnW - 4)
+            name = upper(getText(cargoShortNameText(k)));
         std::string label;
         if (!demanded)
             label = amountLabel(name, amount, 'x');
@@ -190,8 +195,8 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
 }
 
 // The label takes the room up to the next bar, or to the box's edge.
-void drawBar(const Tools& t, const CargoBoxLayout& l, int64_t figure, int textNumber, int32_t x, int32_t baseY,
-             int32_t labelW, const Clip& c) {
+void drawBar(const Tools& t, const CargoBoxLayout& l, int64_t figure, int textNumber, int32_t x,
+             int32_t baseY, int32_t labelW, const Clip& c) {
     const int32_t lineH = l.font == kMainFont ? 14 : 10;
     text(t, getText(textNumber), x, baseY + 2, labelW, lineH, c);
     const CargoBar bar = cargoBarBlocks(figure, l.maxBlocks);
@@ -204,12 +209,14 @@ void drawBar(const Tools& t, const CargoBoxLayout& l, int64_t figure, int textNu
         // The last block shows its sixths from the bottom up.
         const int32_t shown = i == bar.blocks - 1 ? bar.lastSixths : 6;
         const int32_t top = by + blockH - blockH * shown / 6;
-        drawImage(block, &g_backBuffer, bx, by, true, c.left, std::max(c.top, top), c.right, c.bottom, 16, 0, 1, kNoTint);
+        drawImage(block, &g_backBuffer, bx, by, true, c.left, std::max(c.top, top), c.right, c.bottom, 16, 0,
+                  1, kNoTint);
     }
 }
 
 bool shownStation(int32_t id) {
-    return id > 0 && g_stationTable && isLiveRecord(g_stationTable, uint32_t(id)) && !getStation(uint32_t(id))->deleted;
+    return id > 0 && g_stationTable && isLiveRecord(g_stationTable, uint32_t(id)) &&
+           !getStation(uint32_t(id))->deleted;
 }
 
 // Draws the box, or only measures it; returns the height it takes (0 when nothing is shown).
@@ -229,8 +236,8 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
     int32_t at = y + 2;
     if (l.title) {
         const std::string name(s->name, strnlen(s->name, sizeof s->name));
-        text(t, g_mapEditorMode ? formatMessage("%1) %2", std::to_string(id).c_str(), name.c_str()) : name, x + 4, at,
-             l.width - 8, lineH, clip);
+        text(t, g_mapEditorMode ? formatMessage("%1) %2", std::to_string(id).c_str(), name.c_str()) : name,
+             x + 4, at, l.width - 8, lineH, clip);
         at += lineH;
     }
     const bool compact = g_cargoBoxCompact && !g_cargoBoxPopup;
@@ -256,7 +263,8 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
             const int32_t most = 2 * l.width / kNarrowestColumn;
             const int32_t cs = std::min(ns, std::max(most - nd, most / 2));
             const int32_t cd = nd > 0 ? std::max(std::min(nd, most - cs), 1) : 0;
-            const int32_t columnW = std::max(2 * l.width / std::max(cs + cd, 2 * l.firstRowKinds), kNarrowestColumn);
+            const int32_t columnW =
+                std::max(2 * l.width / std::max(cs + cd, 2 * l.firstRowKinds), kNarrowestColumn);
             supplies.firstRowKinds = cs, supplies.width = cs * columnW;
             demands.firstRowKinds = std::max(cd, 1), demands.width = cd * columnW;
             demandsX = x + supplies.width;
@@ -269,7 +277,8 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
         at = wide ? std::max(at, demandedEnd) : demandedEnd;
     }
     const bool hidden = scenarioHidesStatistics();
-    const int64_t figures[2] = {hidden ? 0 : int64_t(s->revenueSent), hidden ? 0 : int64_t(s->revenueReceived)};
+    const int64_t figures[2] = {hidden ? 0 : int64_t(s->revenueSent),
+                                hidden ? 0 : int64_t(s->revenueReceived)};
     const int32_t barsRise = (l.maxBlocks / kBlocksPerLayer) * kLayerRise + 8;
     const int32_t barX = compact ? x + l.width - 110 : wide ? x + 2 * l.width + 4 : x + 4;
     // Beside the groups the bars stand on the box's foot, as in the compact row.
@@ -312,8 +321,9 @@ bool cargoMergingOn() {
 CargoBoxLayout cargoBoxLayout(int32_t rectWidth) {
     if (g_cargoBoxPopup) return {kSmallFont, true, true, 9, 3, rectWidth - 20, 8 * 12, 8, 110};
     if (g_cargoBoxCompact) return {kSmallFont, true, false, 7, 5, 275, 8 * 12, -5, 50};
-    return {kMainFont, g_screenMode != kStationDetailScreen, true, 9, 5, g_screenMode == kStationListScreen ? 385 : 405,
-            8 * 22, 8, 50};
+    return {kMainFont, g_screenMode != kStationDetailScreen,           true,   9,
+            5,         g_screenMode == kStationListScreen ? 385 : 405, 8 * 22, 8,
+            50};
 }
 
 CargoBar cargoBarBlocks(int64_t v, int32_t maxBlocks) {
@@ -342,7 +352,8 @@ int32_t cargoBoxAmount(const Station* s, int32_t k, bool demanded, int32_t stack
     return int32_t(std::clamp<int64_t>(amount, 0, stackMax));
 }
 
-void drawStationCargoBox(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawStationCargoBox(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                         int32_t) {
     layBox(0, x, y, w, h, true);
 }
 

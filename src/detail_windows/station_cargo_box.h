@@ -14,8 +14,8 @@ extern int32_t g_trainScreenCargoStation;
 
 // The draw callback of a picture control: the station is the current station on the station screen,
 // the train screen's station on the train screen.
-void drawStationCargoBox(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
-                         int32_t flags);
+void drawStationCargoBox(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w,
+                         int32_t h, int32_t flags);
 // A list row's draw callback (the station list, the side list): the row's data is the station, except
 // on the station and train screens as above.
 void drawStationCargoBoxRow(const char* text, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h,

@@ -3,32 +3,32 @@
 #include "detail_windows/build_buy.h"
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_list.h"
+#include "detail_windows/station_screens_ids.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/sound.h"
 #include "screens/message_box.h"
-#include "world/message_windows.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
-#include "world/core_commands.h"
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/cursor.h"
-#include "detail_windows/station_screens_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/core_commands.h"
 #include "world/map_grid.h"
+#include "world/message_windows.h"
 #include "world/records/economy.h"
 #include "world/records/map.h"
 #include "world/records/railway.h"
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,7 +81,9 @@ const Station* liveStation(int32_t id) {
 
 uint8_t trackFlagsAt(const Station* s) {
     const MapCell* cell = cellAt(int32_t(s->x), int32_t(s->y));
-    if (!cell || !cell->trackPiece || !g_trackPieceTable || !isLiveRecord(g_trackPieceTable, cell->trackPiece)) return 0;
+    if (!cell || !cell->trackPiece || !g_trackPieceTable ||
+        !isLiveRecord(g_trackPieceTable, cell->trackPiece))
+        return 0;
     return getTrackPiece(cell->trackPiece)->flags;
 }
 
@@ -138,7 +140,8 @@ void openTrainScreen() {
     };
     if (!own(train)) {
         train = 0;
-        for (uint32_t id = g_trainTable ? g_trainTable->firstId() : 0; id && !train; id = g_trainTable->nextId(id))
+        for (uint32_t id = g_trainTable ? g_trainTable->firstId() : 0; id && !train;
+             id = g_trainTable->nextId(id))
             if (own(int32_t(id))) train = int32_t(id);
     }
     if (!train) {
@@ -287,7 +290,8 @@ void rebuildStationPicture() {
         const char* set = stationPictureName(n, g_shown.artStyle);
         if (!*set) continue;
         const char* help = getText(kFirstHelpText + n);
-        addPicture(w, uint16_t(kStationFirstPicture + n), 1, set, help && std::strlen(help) >= 2 ? help : nullptr);
+        addPicture(w, uint16_t(kStationFirstPicture + n), 1, set,
+                   help && std::strlen(help) >= 2 ? help : nullptr);
     }
     addScreenDirtyRect(kStationPictureX, kStationPictureY, kStationPictureX + kStationPictureW - 1,
                        kStationPictureY + kStationPictureH - 1, false);
@@ -320,7 +324,8 @@ void openStationDetailWindow() {
         // A new station's size waits for its reveal.
         if (g_shown.pendingStation == g_shown.station) mask &= ~g_shown.pendingBit;
         g_shown.mask = stationDisplayBits(mask, g_shown.trackFlags);
-        w->sendEvent(CMD_SET_PAINT_CALLBACK, kStationCargoBox, reinterpret_cast<uintptr_t>(&drawStationCargoBox), 0);
+        w->sendEvent(CMD_SET_PAINT_CALLBACK, kStationCargoBox,
+                     reinterpret_cast<uintptr_t>(&drawStationCargoBox), 0);
         const std::string name(s->name, strnlen(s->name, sizeof s->name));
         w->sendEvent(CMD_SET_TEXT, kStationName, reinterpret_cast<uintptr_t>(name.c_str()), 0);
     } else {
@@ -367,24 +372,41 @@ uint32_t stationDetailWindowHandler(UiEvent* ev) {
         return 1;
     case EV_CONTROL_ACTIVATED:
         switch (ev->p1) {
-        case kStationName: rename(w); return 0;
-        default: return 1;
+        case kStationName:
+            rename(w);
+            return 0;
+        default:
+            return 1;
         }
     case EV_CONTROL_RELEASED:
         switch (ev->p1) {
-        case kStationTrainButton: openTrainScreen(); return 0;
-        case kStationCompanyButton: openCompanyScreen(); return 0;
-        case kStationPlayerButton: setScreenMode(kPlayerDetailScreen, 1); return 0;
-        case kStationBuy: buyImprovements(); return 0;
+        case kStationTrainButton:
+            openTrainScreen();
+            return 0;
+        case kStationCompanyButton:
+            openCompanyScreen();
+            return 0;
+        case kStationPlayerButton:
+            setScreenMode(kPlayerDetailScreen, 1);
+            return 0;
+        case kStationBuy:
+            buyImprovements();
+            return 0;
         case kStationPrevious:
         case kStationNext:
             showStation(walkOwnStations(g_selectedStationId, ev->p1 == kStationNext));
             return 0;
-        case kStationMainButton: setScreenMode(kMainMapScreen, 1); return 0;
-        case kStationListButton: setScreenMode(kStationListScreen, 1); return 0;
-        default: return 1;
+        case kStationMainButton:
+            setScreenMode(kMainMapScreen, 1);
+            return 0;
+        case kStationListButton:
+            setScreenMode(kStationListScreen, 1);
+            return 0;
+        default:
+            return 1;
         }
-    default: return 1;
+    default:
+        return 1;
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_detail.h"
+#include "detail_windows/station_screens_ids.h"
 #include "engine/language.h"
 #include "screens/screen_switch.h"
 #include "ui/control_commands.h"
-#include "detail_windows/station_screens_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
@@ -128,18 +128,32 @@ void openStationListWindow() {
 uint32_t stationListWindowHandler(UiEvent* ev) {
     if (ev->type == EV_CONTROL_ACTIVATED) {
         switch (ev->p1) {
-        case kStationListRows: openDetail(true); return 0;
-        default: return 1;
+        case kStationListRows:
+            openDetail(true);
+            return 0;
+        default:
+            return 1;
         }
     }
     if (ev->type == EV_CONTROL_RELEASED) {
         switch (ev->p1) {
-        case kStationListMain: setScreenMode(kMainMapScreen, 1); return 0;
-        case kStationListDetail: openDetail(false); return 0;
-        case kStationListTrains: setScreenMode(kTrainListScreen, 1); return 0;
-        case kStationListCompanies: setScreenMode(kCompanyListScreen, 1); return 0;
-        case kStationListPlayers: setScreenMode(kPlayerListScreen, 1); return 0;
-        default: return 1;
+        case kStationListMain:
+            setScreenMode(kMainMapScreen, 1);
+            return 0;
+        case kStationListDetail:
+            openDetail(false);
+            return 0;
+        case kStationListTrains:
+            setScreenMode(kTrainListScreen, 1);
+            return 0;
+        case kStationListCompanies:
+            setScreenMode(kCompanyListScreen, 1);
+            return 0;
+        case kStationListPlayers:
+            setScreenMode(kPlayerListScreen, 1);
+            return 0;
+        default:
+            return 1;
         }
     }
     return 1;

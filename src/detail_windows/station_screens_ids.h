@@ -20,7 +20,8 @@ enum StationDetailControl : uint16_t {
     kStationCargoBox = 680,
 };
 // Where the station's picture and its background scene stand, and their size.
-constexpr int16_t kStationPictureX = 20, kStationPictureY = 50, kStationPictureW = 580, kStationPictureH = 360;
+constexpr int16_t kStationPictureX = 20, kStationPictureY = 50, kStationPictureW = 580,
+                  kStationPictureH = 360;
 
 enum StationListControl : uint16_t {
     kStationListRows = 1201,

@@ -2,11 +2,13 @@
 // "BUILDBUY.WIN". Positions are our own.
 #include "detail_windows/layout_parts.h"
 
-#include "ui/control.h"
-#include "screens/screen_frames_ids.h"
 #include "detail_windows/station_screens_ids.h"
+#include "screens/screen_frames_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace text = win_field::text;
@@ -191,3 +193,4 @@ constexpr CatalogLayout kLayouts[] = {
 std::span<const CatalogLayout> stationScreensCatalog() {
     return kLayouts;
 }
+// clang-format on

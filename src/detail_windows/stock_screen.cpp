@@ -2,15 +2,9 @@
 
 #include "detail_windows/company_book.h"
 #include "detail_windows/line_chart.h"
+#include "detail_windows/stock_screen_ids.h"
 #include "economy/economy_commands.h"
 #include "economy/players.h"
-#include "screens/message_box.h"
-#include "screens/popup_text.h"
-#include "screens/screen_switch.h"
-#include "sim/commands.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/display.h"
@@ -20,15 +14,21 @@
 #include "engine/language.h"
 #include "engine/resource_cache.h"
 #include "engine/sound.h"
+#include "screens/message_box.h"
+#include "screens/popup_text.h"
+#include "screens/screen_frames_ids.h"
+#include "screens/screen_switch.h"
+#include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "screens/screen_frames_ids.h"
-#include "detail_windows/stock_screen_ids.h"
+#include "ui/control_record.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/zone.h"
-#include "ui/control_record.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,11 +42,13 @@ namespace {
 constexpr int32_t kLinkContext = 4;
 constexpr int32_t kHintOfTheScreen = 11;
 constexpr int32_t kGerman = 1;
-constexpr int32_t kNoCompanyText = 336, kNoRosterText = 351, kMarginNoticeText = 2262, kShortNoticeText = 2263;
+constexpr int32_t kNoCompanyText = 336, kNoRosterText = 351, kMarginNoticeText = 2262,
+                  kShortNoticeText = 2263;
 constexpr int32_t kBuyLabel = 305, kBuyHelp = 306, kBuyOnMarginHelp = 2160, kSellLabel = 307, kSellHelp = 308,
                   kSellShortHelp = 2161, kDetailsLabel = 309, kDetailsHelp = 310;
 constexpr int32_t kNextLabel = 301, kNextHelp = 302, kPreviousLabel = 303, kPreviousHelp = 304;
-constexpr int32_t kPortraitHelp = 234, kSeriesHelp = 421, kFirstStatisticLabel = 1005, kRemainingSharesText = 19;
+constexpr int32_t kPortraitHelp = 234, kSeriesHelp = 421, kFirstStatisticLabel = 1005,
+                  kRemainingSharesText = 19;
 constexpr int32_t kSharedLogos = 12, kSharedPortraits = 14;
 constexpr int32_t kPortraitFrameImage = 8;
 constexpr const char* kPageSound = "page261m.raw";
@@ -152,7 +154,8 @@ void link(Bitmap* page, const std::string& label, int32_t help, int32_t x, int32
 }
 
 void pageLinks(Bitmap* page, int32_t w, int32_t h) {
-    if (g_stock.page > 0) link(page, getText(kPreviousLabel), kPreviousHelp, 10, h - 25, 200, kStockPreviousPage);
+    if (g_stock.page > 0)
+        link(page, getText(kPreviousLabel), kPreviousHelp, 10, h - 25, 200, kStockPreviousPage);
     if (g_stock.page + 1 < stockPageCount())
         addReportTextLink(g_font, page, getText(kNextLabel), g_pageX, g_pageY, w - 210, h - 25, 200, 19, 3, 0,
                           getText(kNextHelp), kStockNextPage);
@@ -220,25 +223,30 @@ void drawOverview(Window* win, Bitmap* page, int32_t w, int32_t) {
             if (Player::canBuyShares(chosen, slotAt(position), 1, 0)) {
                 const bool plain = Player::canBuyShares(chosen, slotAt(position), 0, 0) != 0;
                 link(page, plain ? getText(kBuyLabel) : formatMessage("(%1)", getText(kBuyLabel)),
-                     plain ? kBuyHelp : kBuyOnMarginHelp, right - (german ? 173 : 140), y + 4, 45, kStockBuyLinks + r);
+                     plain ? kBuyHelp : kBuyOnMarginHelp, right - (german ? 173 : 140), y + 4, 45,
+                     kStockBuyLinks + r);
             }
             if (Player::canSellShares(chosen, slotAt(position), 1, 0, 0)) {
                 const bool plain = Player::canSellShares(chosen, slotAt(position), 0, 0, 0) != 0;
                 link(page, plain ? getText(kSellLabel) : formatMessage("(%1)", getText(kSellLabel)),
-                     plain ? kSellHelp : kSellShortHelp, right - (german ? 127 : 97), y + 4, 45, kStockSellLinks + r);
+                     plain ? kSellHelp : kSellShortHelp, right - (german ? 127 : 97), y + 4, 45,
+                     kStockSellLinks + r);
             }
         }
-        link(page, getText(kDetailsLabel), kDetailsHelp, w - 10 - (german ? 53 : 50), y + 4, 50, kStockDetailLinks + r);
+        link(page, getText(kDetailsLabel), kDetailsHelp, w - 10 - (german ? 53 : 50), y + 4, 50,
+             kStockDetailLinks + r);
     }
 }
 
-void paintSeriesBox(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void paintSeriesBox(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                    int32_t) {
     const int32_t s = int32_t(id) - kStockSeriesBoxes;
     if (s < 0 || s >= kStockSeries || w <= 0 || h <= 0) return;
     frameRect(&g_backBuffer, x, y, w, h, 1, 0, false, 0, 0, 0, 0);
     if (!g_stock.seriesShown[s]) return;
     const uint32_t colour = packColor(kSeriesColours[s][0], kSeriesColours[s][1], kSeriesColours[s][2]);
-    drawAntialiasedLine(&g_backBuffer, x + 2, y + h / 2, x + w - 3, y + h / 2, colour, false, 0, 0, 0, 0, false);
+    drawAntialiasedLine(&g_backBuffer, x + 2, y + h / 2, x + w - 3, y + h / 2, colour, false, 0, 0, 0, 0,
+                        false);
     drawChartMarker(&g_backBuffer, x + w / 2, y + h / 2, colour);
 }
 
@@ -264,8 +272,8 @@ void drawCompanyChart(Bitmap* page, const Company* c, int32_t w, int32_t h) {
         series.push_back(cs);
     }
     const float ratio = axes.leftKind == 0 && axes.rightKind == 1 ? 0.1f : 0.0f;
-    drawLineChart(page, 20, h - 170, w - 40, 120, int32_t(series.size()), series.data(), g_font, "00000", "00000",
-                  year - n + 1, 1, n, ratio, axes.leftKind >= 0 ? kKindFormat[axes.leftKind] : -1,
+    drawLineChart(page, 20, h - 170, w - 40, 120, int32_t(series.size()), series.data(), g_font, "00000",
+                  "00000", year - n + 1, 1, n, ratio, axes.leftKind >= 0 ? kKindFormat[axes.leftKind] : -1,
                   axes.rightKind >= 0 ? kKindFormat[axes.rightKind] : -1);
 }
 
@@ -284,10 +292,11 @@ void drawCompanyView(Window* win, Bitmap* page, int32_t w, int32_t h) {
     for (int32_t i = 0; i < kStockSeries; ++i) {
         std::string value;
         Company::formatStatistic(c, value, uint32_t(year), i);
-        drawBlock(page, formatMessage("{[HJL]%s:}{[HJR][N1]%s}", getText(kFirstStatisticLabel + i), value.c_str()),
+        drawBlock(page,
+                  formatMessage("{[HJL]%s:}{[HJR][N1]%s}", getText(kFirstStatisticLabel + i), value.c_str()),
                   left, statTop + 24 + 24 * i, 330, 20);
-        addPicture(win, uint16_t(kStockSeriesBoxes + i), g_pageX + left + 345, g_pageY + statTop + 24 + 24 * i, 19,
-                   19, nullptr, 0, paintSeriesBox, getText(kSeriesHelp));
+        addPicture(win, uint16_t(kStockSeriesBoxes + i), g_pageX + left + 345,
+                   g_pageY + statTop + 24 + 24 * i, 19, 19, nullptr, 0, paintSeriesBox, getText(kSeriesHelp));
     }
     // The largest shareholders, the first row under the one shareholder zone.
     const int32_t holdersX = 727 - g_pageX, holdersY = 177 - g_pageY;
@@ -304,7 +313,8 @@ void drawCompanyView(Window* win, Bitmap* page, int32_t w, int32_t h) {
         if (holding > 0) held += holding;
         const int32_t y = holdersY + 40 * (k - 1);
         drawSetImage(page, kSharedPortraits, p->portrait, holdersX, y + 2);
-        drawBlock(page, formatMessage("{[HJL]%s}{[HJR]%s%s}", p->name, mark(holding), number(holding, 7).c_str()),
+        drawBlock(page,
+                  formatMessage("{[HJL]%s}{[HJR]%s%s}", p->name, mark(holding), number(holding, 7).c_str()),
                   holdersX + 36, y + 10, 250 - 36, 20);
     }
     if (count > 0) addZone(win, kStockPortraits, 727, 177, 250, 40, nullptr);
@@ -319,8 +329,9 @@ void drawCompanyView(Window* win, Bitmap* page, int32_t w, int32_t h) {
 int32_t portraitPlayer(int32_t id) {
     if (g_stock.view == 2) {
         const Company* c = getRosterCompany(g_stock.page);
-        const Player* p = c && Company::shareholderCount(c, 1) > 0 ? getNthPlayer(Company::nthLargestShareholder(c, 1, 1))
-                                                                 : nullptr;
+        const Player* p = c && Company::shareholderCount(c, 1) > 0
+                              ? getNthPlayer(Company::nthLargestShareholder(c, 1, 1))
+                              : nullptr;
         return p ? int32_t(p->id) : -1;
     }
     const Player* p = getNthPlayer(id - kStockPortraits);
@@ -337,7 +348,8 @@ void setPage(int32_t page) {
 
 void openCompanyBook() {
     const int32_t shown = g_shownCompanyId;
-    const bool keep = shown > 0 && isLiveRecord(g_companyTable, uint32_t(shown)) && getCompany(uint32_t(shown))->active;
+    const bool keep =
+        shown > 0 && isLiveRecord(g_companyTable, uint32_t(shown)) && getCompany(uint32_t(shown))->active;
     if (!keep) {
         const Company* first = getRosterCompany(0);
         g_shownCompanyId = first ? int32_t(first->id) : 0;
@@ -357,7 +369,8 @@ void requestTrade(int32_t position, bool buying) {
     const int32_t slot = Company::activeSlot(c);
     const ShareQuoteScope quoting;
     auto allowed = [&](int32_t stretch) {
-        return buying ? Player::canBuyShares(me, slot, stretch, 0) != 0 : Player::canSellShares(me, slot, stretch, 0, 0) != 0;
+        return buying ? Player::canBuyShares(me, slot, stretch, 0) != 0
+                      : Player::canSellShares(me, slot, stretch, 0, 0) != 0;
     };
     uint8_t stretch = 0;
     if (!allowed(0)) {
@@ -366,8 +379,8 @@ void requestTrade(int32_t position, bool buying) {
         int32_t& shown = buying ? g_stock.marginNoticeShown : g_stock.shortNoticeShown;
         if (!shown) {
             shown = 1;
-            if (showMessageBox(getText(buying ? kMarginNoticeText : kShortNoticeText), kBoxYesNo, -1, -1, nullptr, 0, -1,
-                               nullptr, nullptr, 0, 0) != kYes)
+            if (showMessageBox(getText(buying ? kMarginNoticeText : kShortNoticeText), kBoxYesNo, -1, -1,
+                               nullptr, 0, -1, nullptr, nullptr, 0, 0) != kYes)
                 return;
         }
     }
@@ -515,10 +528,11 @@ void drawStockPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, in
     });
 }
 
-void drawReportBlock(Font* font, Bitmap* page, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h) {
+void drawReportBlock(Font* font, Bitmap* page, const std::string& text, int32_t x, int32_t y, int32_t w,
+                     int32_t h) {
     if (!font) return;
-    Font::drawText(font, page, text.c_str(), x, y, w, h, kBookTextColour, 2, 1, true, 0, 0, int32_t(page->width) - 1,
-                   int32_t(page->height) - 1, 0);
+    Font::drawText(font, page, text.c_str(), x, y, w, h, kBookTextColour, 2, 1, true, 0, 0,
+                   int32_t(page->width) - 1, int32_t(page->height) - 1, 0);
 }
 
 void drawSharedSetImage(Bitmap* page, int32_t shared, int32_t image, int32_t x, int32_t y) {
@@ -562,11 +576,20 @@ uint32_t stockWindowHandler(UiEvent* e) {
     const int32_t id = int32_t(e->p1);
     if (e->type != EV_CONTROL_RELEASED) return 1;
     switch (id) {
-    case kStockOverviewButton: changeStockPage(1, 0); return 1;
-    case kStockCompanyViewButton: changeStockPage(2, 0); return 1;
-    case kStockCompanyButton: openCompanyBook(); return 1;
-    case kStockPlayerButton: setScreenMode(kPlayerDetailScreen, 1); return 1;
-    default: break;
+    case kStockOverviewButton:
+        changeStockPage(1, 0);
+        return 1;
+    case kStockCompanyViewButton:
+        changeStockPage(2, 0);
+        return 1;
+    case kStockCompanyButton:
+        openCompanyBook();
+        return 1;
+    case kStockPlayerButton:
+        setScreenMode(kPlayerDetailScreen, 1);
+        return 1;
+    default:
+        break;
     }
     const int32_t first = g_stock.page * g_stock.companiesPerPage;
     if (id >= kStockPortraits && id < kStockPortraits + 32) {

@@ -55,7 +55,8 @@ void changeStockPage(int32_t view, int32_t force);
 void refreshStockWindow();
 void requestShareBuy(int32_t position);
 void requestShareSell(int32_t position);
-void drawStockPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t);
+void drawStockPage(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int32_t);
 void onStockLinkHover(int32_t linkId, int32_t entering);
 void closeStockWindow();
 void resetStockScreenState();
@@ -63,8 +64,8 @@ void resetStockScreenState();
 // The report pages' drawing, which the year-end book shares: a text block in the book's ink, left
 // aligned and clipped to the page; an image of a shared interface set; and the page itself, drawn by
 // `draw` off-screen with its links registered in the link context, then keyed onto the back buffer.
-void drawReportBlock(Font* font, Bitmap* page, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h);
+void drawReportBlock(Font* font, Bitmap* page, const std::string& text, int32_t x, int32_t y, int32_t w,
+                     int32_t h);
 void drawSharedSetImage(Bitmap* page, int32_t shared, int32_t image, int32_t x, int32_t y);
 void drawKeyedReportPage(int32_t linkContext, int32_t hoveredLink, int32_t x, int32_t y, int32_t w, int32_t h,
                          const std::function<void(Bitmap* page)>& draw);
-

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 enum StockScreenControl : uint16_t {
-    kStockPage = 1900,         // drawing area: the page
-    kStockViewMarker = 1901,   // picture: image view + 2
-    kStockFirstTab = 1902,     // the two view tabs
+    kStockPage = 1900,       // drawing area: the page
+    kStockViewMarker = 1901, // picture: image view + 2
+    kStockFirstTab = 1902,   // the two view tabs
     kStockSecondTab = 1903,
     kStockOverviewButton = 1904,
     kStockCompanyViewButton = 1905,
@@ -17,11 +17,11 @@ enum StockScreenControl : uint16_t {
     kStockPreviousPage = 2900,
     kStockNextPage = 2901,
     kStockPortraitFrame = 2902,
-    kStockBuyLinks = 2910,     // + row 0..7
-    kStockSellLinks = 2920,    // + row
-    kStockDetailLinks = 2930,  // + row
-    kStockSeriesBoxes = 2940,  // + series 0..5
-    kStockPortraits = 2950,    // + roster player
+    kStockBuyLinks = 2910,    // + row 0..7
+    kStockSellLinks = 2920,   // + row
+    kStockDetailLinks = 2930, // + row
+    kStockSeriesBoxes = 2940, // + series 0..5
+    kStockPortraits = 2950,   // + roster player
     kStockLastDrawn = 2999,
     kStockCompanyZones = 3020, // + row
     kStockLastCompanyZone = 3055,

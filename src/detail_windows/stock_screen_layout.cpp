@@ -1,11 +1,13 @@
 // The stock screen "STOCKDTL.WIN". Positions are our own, except the view tabs, which the screen moves.
 #include "detail_windows/layout_parts.h"
 
-#include "ui/control.h"
-#include "screens/screen_frames_ids.h"
 #include "detail_windows/stock_screen_ids.h"
+#include "screens/screen_frames_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -117,3 +119,4 @@ constexpr CatalogControl kControls[] = {
 std::span<const CatalogControl> stockScreenControls() {
     return kControls;
 }
+// clang-format on

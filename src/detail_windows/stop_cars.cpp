@@ -8,20 +8,18 @@
 #include "detail_windows/train_detail.h"
 #include "detail_windows/train_route.h"
 #include "detail_windows/train_row.h"
+#include "detail_windows/train_windows_ids.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "railway/cargo_types.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
-#include "world/message_windows.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
 #include "ui/control_commands.h"
-#include "detail_windows/train_windows_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
@@ -29,6 +27,8 @@
 #include "ui/window_manager.h"
 #include "ui/zone.h"
 #include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/rolling_stock.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 
@@ -83,7 +83,8 @@ void setText(uint32_t id, const std::string& text) {
     routeEventArgs(CMD_SET_TEXT, id, reinterpret_cast<uintptr_t>(text.c_str()), 0);
 }
 
-ControlRecord codeRecord(uint16_t id, uint16_t kind, int32_t x, int32_t y, int32_t w, int32_t h, const char* help) {
+ControlRecord codeRecord(uint16_t id, uint16_t kind, int32_t x, int32_t y, int32_t w, int32_t h,
+                         const char* help) {
     return codeControlRecord(id, kind, x, y, w, h, help, nullptr);
 }
 
@@ -97,8 +98,8 @@ void addPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t image) {
     w->addControl(new PictureControl(&p));
 }
 
-void addZone(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, const std::string& help,
-             ControlPointFn hover) {
+void addZone(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+             const std::string& help, ControlPointFn hover) {
     ZoneRecord z;
     z.common = codeRecord(id, kZoneControl, x, y, width, height, help.c_str());
     auto* zone = new ZoneControl(&z);
@@ -107,8 +108,8 @@ void addZone(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int32_
 }
 
 void highlight(uint16_t picture, uint16_t text, bool on) {
-    routeEventArgs(on ? CMD_ADD_OPTIONS : CMD_KEEP_OPTIONS, picture, on ? kHighlightOption : ~uint32_t(kHighlightOption),
-                   0);
+    routeEventArgs(on ? CMD_ADD_OPTIONS : CMD_KEEP_OPTIONS, picture,
+                   on ? kHighlightOption : ~uint32_t(kHighlightOption), 0);
     routeEventArgs(CMD_REFRESH, picture, 0, 0);
     if (text) routeEventArgs(CMD_SET_STYLE, text, on ? 1 : 0, 0);
     g_updatePending = true;
@@ -118,8 +119,8 @@ void hoverButton(uint32_t id, int32_t, int32_t) {
     const int32_t n = int32_t(id) - kButtonZones;
     if (n == g_stopEdit.hoveredButton) return;
     if (g_stopEdit.hoveredButton >= 0)
-        highlight(uint16_t(kButtonPictures + g_stopEdit.hoveredButton), uint16_t(kButtonTexts + g_stopEdit.hoveredButton),
-                  false);
+        highlight(uint16_t(kButtonPictures + g_stopEdit.hoveredButton),
+                  uint16_t(kButtonTexts + g_stopEdit.hoveredButton), false);
     g_stopEdit.hoveredButton = n;
     highlight(uint16_t(kButtonPictures + n), uint16_t(kButtonTexts + n), true);
 }
@@ -127,7 +128,8 @@ void hoverButton(uint32_t id, int32_t, int32_t) {
 void hoverEntry(uint32_t id, int32_t, int32_t) {
     const int32_t k = int32_t(id) - kEntryZones;
     if (k == g_stopEdit.hoveredPicture) return;
-    if (g_stopEdit.hoveredPicture >= 0) highlight(uint16_t(kEntryPictures + g_stopEdit.hoveredPicture), 0, false);
+    if (g_stopEdit.hoveredPicture >= 0)
+        highlight(uint16_t(kEntryPictures + g_stopEdit.hoveredPicture), 0, false);
     g_stopEdit.hoveredPicture = k;
     highlight(uint16_t(kEntryPictures + k), 0, true);
 }
@@ -169,8 +171,9 @@ void layOutCarButtons(uint32_t station) {
         const int32_t image = carKindImage(kind);
         if (image >= 0)
             addPicture(w, uint16_t(kButtonPictures + n),
-                       kButtonsLeft + kCellWidth * column + (kCellWidth - setImageWidth(kCarPictures, image)) / 2, y,
-                       image);
+                       kButtonsLeft + kCellWidth * column +
+                           (kCellWidth - setImageWidth(kCarPictures, image)) / 2,
+                       y, image);
         TextRecord t;
         const std::string name = getText(cargoNameText(kind));
         t.common = codeRecord(uint16_t(kButtonTexts + n), kTextControl, kButtonTextLeft + kCellWidth * column,
@@ -184,15 +187,17 @@ void layOutCarButtons(uint32_t station) {
             setText(t.common.id, getText(cargoShortNameText(kind)));
         std::string help = name;
         if (kind == kRemappedKind) help += getText(kRemappedSuffix);
-        addZone(w, uint16_t(kButtonZones + n), kButtonsLeft + kCellWidth * column, y, kCellWidth, grid.pitch, help,
-                &hoverButton);
+        addZone(w, uint16_t(kButtonZones + n), kButtonsLeft + kCellWidth * column, y, kCellWidth, grid.pitch,
+                help, &hoverButton);
     }
     moveTo(kCarGroupSeparator, kButtonTextLeft, grid.top + firstRows * grid.pitch);
 }
 
 void setEditGroups(bool edit) {
-    routeEventArgs(edit ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, kRouteGroup, kEnableVisible | kEnableInput, 0);
-    routeEventArgs(edit ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, kCarGroup, kEnableVisible | kEnableInput, 0);
+    routeEventArgs(edit ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, kRouteGroup,
+                   kEnableVisible | kEnableInput, 0);
+    routeEventArgs(edit ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, kCarGroup,
+                   kEnableVisible | kEnableInput, 0);
 }
 
 void showCargoBox(bool box) {
@@ -203,10 +208,17 @@ void showCargoBox(bool box) {
 
 void addCar(int32_t kind) {
     switch (addCarEntry(g_stopEdit.buffer, kind)) {
-    case AddCarResult::Full: showHelpMessage(getText(kFullText), 3, false, false, uint32_t(-1)); return;
-    case AddCarResult::SecondCaboose: showMessageBox(getText(kSecondCabooseText), 0); return;
-    case AddCarResult::SecondDiner: showMessageBox(getText(kSecondDinerText), 0); return;
-    case AddCarResult::Added: break;
+    case AddCarResult::Full:
+        showHelpMessage(getText(kFullText), 3, false, false, uint32_t(-1));
+        return;
+    case AddCarResult::SecondCaboose:
+        showMessageBox(getText(kSecondCabooseText), 0);
+        return;
+    case AddCarResult::SecondDiner:
+        showMessageBox(getText(kSecondDinerText), 0);
+        return;
+    case AddCarResult::Added:
+        break;
     }
     playNamed("cargo61m.raw");
     rebuildStopCarPictures();
@@ -232,7 +244,8 @@ bool carKindOffered(int32_t kind) {
 }
 
 CarButtonOrder carButtonOrder(uint32_t stationId) {
-    const Station* station = stationId && isLiveRecord(g_stationTable, stationId) ? getStation(stationId) : nullptr;
+    const Station* station =
+        stationId && isLiveRecord(g_stationTable, stationId) ? getStation(stationId) : nullptr;
     std::vector<int32_t> first, second;
     for (int32_t kind = 0; kind < kCarEntryKinds; ++kind) {
         if (!carKindOffered(kind)) continue;
@@ -268,7 +281,8 @@ CarGrid carGridFor(int32_t rows) {
 int32_t carKindImage(int32_t kind) {
     if (kind < 0 || kind >= kCarEntryKinds) return -1;
     const int32_t row = findEngineModel(kind);
-    if (isCarTypeRow(row) && g_carTypes[size_t(row)].cargo == kind && g_carTypes[size_t(row)].imageIndex != 0xFFFF)
+    if (isCarTypeRow(row) && g_carTypes[size_t(row)].cargo == kind &&
+        g_carTypes[size_t(row)].imageIndex != 0xFFFF)
         return g_carTypes[size_t(row)].imageIndex;
     // A kind no car of this year carries still shows the first car made for it.
     for (const CarType& t : g_carTypes)
@@ -287,7 +301,9 @@ std::string carKindLabel(int32_t kind) {
 
 AddCarResult addCarEntry(TrainRouteStop& stop, int32_t kind) {
     const int32_t count = std::min<int32_t>(stop.carCount, kMaxCarEntries);
-    const auto has = [&](int32_t k) { return std::find(stop.cargo, stop.cargo + count, k) != stop.cargo + count; };
+    const auto has = [&](int32_t k) {
+        return std::find(stop.cargo, stop.cargo + count, k) != stop.cargo + count;
+    };
     if (count >= kMaxCarEntries) return AddCarResult::Full;
     if (kind == kCargoCaboose && has(kCargoCaboose)) return AddCarResult::SecondCaboose;
     if (kind == kCargoDining && has(kCargoDining)) return AddCarResult::SecondDiner;
@@ -333,8 +349,8 @@ void rebuildStopCarPictures() {
             if (image < 0) continue;
             const int32_t width = setImageWidth(kCarPictures, image);
             addPicture(w, uint16_t(kEntryPictures + k), x, kEntriesTop, image);
-            addZone(w, uint16_t(kEntryZones + k), x, kEntryZoneTop, width, kEntryZoneHeight, carKindLabel(kind),
-                    &hoverEntry);
+            addZone(w, uint16_t(kEntryZones + k), x, kEntryZoneTop, width, kEntryZoneHeight,
+                    carKindLabel(kind), &hoverEntry);
             x += width;
         }
     }
@@ -439,7 +455,9 @@ uint32_t stopCarsEvent(UiEvent* event) {
             else
                 enterStopEditing();
             return 0;
-        case kStopList: enterStopEditing(); return 0;
+        case kStopList:
+            enterStopEditing();
+            return 0;
         case kStopRadioFirst:
         case kAllStopsLabel:
         case kStopRadioSecond:
@@ -448,7 +466,8 @@ uint32_t stopCarsEvent(UiEvent* event) {
             rebuildStopRows();
             updateScreen();
             return 0;
-        default: return 1;
+        default:
+            return 1;
         }
     }
     if (event->type != EV_CONTROL_RELEASED) return 1;
@@ -468,10 +487,15 @@ uint32_t stopCarsEvent(UiEvent* event) {
         else
             sendStopCars();
         return 0;
-    case kLeaveEdit: updateTrainConsistView(0, 0); return 0;
+    case kLeaveEdit:
+        updateTrainConsistView(0, 0);
+        return 0;
     case kEnterEdit:
-    case kEnterEditButton: enterStopEditing(); return 0;
-    default: return 1;
+    case kEnterEditButton:
+        enterStopEditing();
+        return 0;
+    default:
+        return 1;
     }
 }
 

@@ -15,10 +15,10 @@ constexpr int32_t kMaxCarEntries = 6;
 struct StopEditState {
     bool editMode = false;
     int32_t selectedStop = -1;
-    uint32_t trainId = 0; // the train whose stop the copies hold: the current one may change first
+    uint32_t trainId = 0;     // the train whose stop the copies hold: the current one may change first
     int32_t cargoStation = 0; // the station whose cargo box the screen shows
-    TrainRouteStop buffer{}; // the entries the player changes
-    TrainRouteStop saved{};  // as the stop was when editing began
+    TrainRouteStop buffer{};  // the entries the player changes
+    TrainRouteStop saved{};   // as the stop was when editing began
     bool allStops = false;
     int32_t hoveredButton = -1, hoveredPicture = -1;
     std::vector<int32_t> buttonKinds; // the kind of car button n

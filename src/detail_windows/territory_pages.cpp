@@ -4,23 +4,23 @@
 #include "detail_windows/company_dialogs.h"
 #include "detail_windows/company_pages.h"
 #include "detail_windows/dialog_controls.h"
-#include "screens/message_box.h"
-#include "screens/screen_switch.h"
 #include "economy/territory_rights.h"
-#include "mapview/terrain_colours.h"
-#include "railway/territory.h"
-#include "world/map_grid.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/resource_cache.h"
+#include "mapview/terrain_colours.h"
+#include "railway/territory.h"
+#include "screens/message_box.h"
+#include "screens/screen_switch.h"
 #include "ui/control.h"
 #include "ui/window.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <bit>
@@ -84,13 +84,13 @@ void drawViewLinks(Font* font, Bitmap* bitmap, int32_t pageX, int32_t pageY, int
     for (int32_t v = 0; v < 3; ++v) {
         const std::string label =
             v == g_companyBook.territoryView ? formatMessage("< %1 >", getText(labels[v])) : text(labels[v]);
-        addReportTextLink(font, bitmap, label.c_str(), pageX, pageY, x, tops[v], w, 16, 0, 0, getText(helps[v]),
-                          kLinkFirstView + v);
+        addReportTextLink(font, bitmap, label.c_str(), pageX, pageY, x, tops[v], w, 16, 0, 0,
+                          getText(helps[v]), kLinkFirstView + v);
     }
 }
 
-void drawTerritoryList(Font* font, Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t top,
-                       int32_t w) {
+void drawTerritoryList(Font* font, Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x,
+                       int32_t top, int32_t w) {
     const Company* c = bookCompany();
     if (ImageSet* heads = sharedImage(kBookImages); heads && heads->imageCount > 2) {
         drawImage(ImageSet::image(heads, 2), bitmap, x + 148, top, false, 0, 0, 0, 0, 16, 0, 3, kNoTint);
@@ -134,8 +134,8 @@ void drawGoodwillLegend(Font* font, Bitmap* bitmap, int32_t x, int32_t top, int3
         const uint32_t colour = alternative && level == 0 ? g_territoryBackground : g_redToGreenRamp[level];
         const int32_t row = top + i * kLegendRowStep;
         drawTerritorySwatch(bitmap, x, row, colour, 0);
-        drawIn(font, bitmap, text((alternative ? kFirstAlternativeText : kFirstGoodwillText) + i), x + 30, row, w - 30,
-               20);
+        drawIn(font, bitmap, text((alternative ? kFirstAlternativeText : kFirstGoodwillText) + i), x + 30,
+               row, w - 30, 20);
     }
 }
 
@@ -152,13 +152,20 @@ int32_t territoryScore(const Territory*, int32_t) {
 bool territoryPatternSelects(int32_t pattern, int32_t c, int32_t r) {
     auto mod = [](int32_t a, int32_t n) { return ((a % n) + n) % n; };
     switch (pattern) {
-    case 0: return mod(c, 2) == 0 && mod(r, 2) == 0;
-    case 1: return mod(c + r, 4) == 0;
-    case 2: return mod(c - r, 4) == 0;
-    case 3: return mod(r, 4) == 0;
-    case 4: return mod(c, 4) == 0;
-    case 5: return mod(c, 6) == 0 || mod(r, 6) == 0;
-    case 6: return mod(c + r, 8) == 0 || mod(c - r, 8) == 0;
+    case 0:
+        return mod(c, 2) == 0 && mod(r, 2) == 0;
+    case 1:
+        return mod(c + r, 4) == 0;
+    case 2:
+        return mod(c - r, 4) == 0;
+    case 3:
+        return mod(r, 4) == 0;
+    case 4:
+        return mod(c, 4) == 0;
+    case 5:
+        return mod(c, 6) == 0 || mod(r, 6) == 0;
+    case 6:
+        return mod(c + r, 8) == 0 || mod(c - r, 8) == 0;
     default:
         return std::abs(mod(c, 8) - 4) + std::abs(mod(r, 8) - 4) <= 1 ||
                std::abs(mod(c - 4, 8) - 4) + std::abs(mod(r - 4, 8) - 4) <= 1;
@@ -186,8 +193,10 @@ std::array<TerritoryPaint, 32> territoryMapPaints(const Company* c, int32_t view
             p.colour = g_territoryColours[kRightsColour[r]];
             p.pattern = r;
         } else {
-            const double raw = alternative ? double(territoryScore(territory, 0) - territoryScore(territory, 1)) * 32.0 / 11.0
-                                           : (c ? Company::territoryGoodwill(c, t) : 0) * 0.0001 * kGoodwillLevels;
+            const double raw =
+                alternative
+                    ? double(territoryScore(territory, 0) - territoryScore(territory, 1)) * 32.0 / 11.0
+                    : (c ? Company::territoryGoodwill(c, t) : 0) * 0.0001 * kGoodwillLevels;
             const int32_t level = std::clamp(int32_t(std::lround(raw)), 0, kGoodwillLevels - 1);
             p.colour = alternative && level == 0 ? g_territoryBackground : g_redToGreenRamp[level];
             p.pattern = 0;
@@ -215,7 +224,8 @@ void drawTerritorySwatch(Bitmap* bitmap, int32_t x, int32_t y, uint32_t colour, 
             if (territoryPatternSelects(pattern, px, py)) put(bitmap, px, py, colour);
 }
 
-void drawTerritoryMap(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, int32_t y, int32_t w, int32_t h) {
+void drawTerritoryMap(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, int32_t y, int32_t w,
+                      int32_t h) {
     if (!bitmap || w <= 0 || h <= 0 || g_mapWidth <= 0 || g_mapHeight <= 0) return;
     // One cell step per pixel in 16.16, the larger of the two axes' so the whole map fits.
     const int64_t stepX = (int64_t(g_mapWidth) << 16) / w, stepY = (int64_t(g_mapHeight) << 16) / h;
@@ -223,21 +233,23 @@ void drawTerritoryMap(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, i
     const int32_t mapW = int32_t(std::min<int64_t>((int64_t(g_mapWidth) << 16) / step, w));
     const int32_t mapH = int32_t(std::min<int64_t>((int64_t(g_mapHeight) << 16) / step, h));
     const int32_t left = x + (w - mapW) / 2, top = y + (h - mapH) / 2;
-    const std::array<TerritoryPaint, 32> paints = territoryMapPaints(bookCompany(), g_companyBook.territoryView);
+    const std::array<TerritoryPaint, 32> paints =
+        territoryMapPaints(bookCompany(), g_companyBook.territoryView);
     for (int32_t r = 0; r < mapH; ++r) {
         const int32_t row = int32_t((int64_t(r) * step) >> 16);
         for (int32_t c = 0; c < mapW; ++c) {
             const MapCell* cell = cellAt(int32_t((int64_t(c) * step) >> 16), row);
             if (!cell || cellTerrainType(cell) == kWaterTerrainKind) continue;
             const TerritoryPaint& p = paints[cell->territory % kMaxTerritories];
-            if (p.painted && territoryPatternSelects(p.pattern, c, r)) put(bitmap, left + c, top + r, p.colour);
+            if (p.painted && territoryPatternSelects(p.pattern, c, r))
+                put(bitmap, left + c, top + r, p.colour);
         }
     }
     addMapZone(pageX + left, pageY + top, mapW, mapH);
 }
 
-void drawTerritoryPage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t y, int32_t w,
-                       int32_t h) {
+void drawTerritoryPage(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t page, int32_t x, int32_t y,
+                       int32_t w, int32_t h) {
     if (!bookCompany()) return;
     const int32_t view = g_companyBook.territoryView;
     if (view != 0 && page > 1) return;
@@ -267,7 +279,8 @@ std::vector<TerritoryOffer> territoryRightsOffers(uint32_t companyId, uint32_t t
     const uint32_t buyable = purchasableTerritoryRights(companyId, territory);
     for (int32_t r = 3; r >= 0; --r)
         if (buyable & (1u << r))
-            offers.push_back({r, t->sellsRightsSingly ? 2459 + r : 2349, territoryRightsPrice(companyId, territory, uint32_t(r))});
+            offers.push_back({r, t->sellsRightsSingly ? 2459 + r : 2349,
+                              territoryRightsPrice(companyId, territory, uint32_t(r))});
     return offers;
 }
 
@@ -276,8 +289,8 @@ std::string territoryRightsText(uint32_t companyId, uint32_t territory) {
     if (!t || !isLiveRecord(g_companyTable, companyId)) return {};
     const Company* c = getCompany(companyId);
     const std::string goodwill = text(goodwillLevelText(Company::territoryGoodwill(c, territory)));
-    std::string s = formatMessage("%1\n\n%2\n\n{[HJL]%3:}{[HJR]%4}\n\n", getText(2351), t->name, getText(2352),
-                                  goodwill.c_str());
+    std::string s = formatMessage("%1\n\n%2\n\n{[HJL]%3:}{[HJR]%4}\n\n", getText(2351), t->name,
+                                  getText(2352), goodwill.c_str());
     const uint8_t access = c->territories[territory].access;
     auto held = [&](int32_t right) { return getText(access & (1u << right) ? 452 : 453); };
     if (t->sellsRightsSingly) {
@@ -288,8 +301,8 @@ std::string territoryRightsText(uint32_t companyId, uint32_t territory) {
     }
     if (alternativeTerritoryScale()) {
         const std::string a = bookNumber(1, territoryScore(t, 0)), b = bookNumber(1, territoryScore(t, 1));
-        s += formatMessage("\n{[HJL]%1:}{[HJR]%2}\n{[HJL]%3:}{[HJR]%4}\n\n", getText(3346), a.c_str(), getText(3347),
-                           b.c_str());
+        s += formatMessage("\n{[HJL]%1:}{[HJR]%2}\n{[HJL]%3:}{[HJR]%4}\n\n", getText(3346), a.c_str(),
+                           getText(3347), b.c_str());
     }
     return s;
 }
@@ -313,14 +326,15 @@ void buildTerritoryRightsDialog(Window* w, int32_t x, int32_t y, int32_t width, 
         const std::string offer = formatMessage(getText(o.text), bookMoney(2, o.price).c_str());
         addDialogText(w, uint16_t(kFirstRightsOffer + o.right), x, row, width - 124, kOfferHeight,
                       offer.c_str());
-        addEagleButton(w, uint16_t(kFirstRightsButton + o.right), x + width - 106, row, kBuyButtonWidth, kOfferHeight,
-                       7, 8, getText(2350));
+        addEagleButton(w, uint16_t(kFirstRightsButton + o.right), x + width - 106, row, kBuyButtonWidth,
+                       kOfferHeight, 7, 8, getText(2350));
         row -= kOfferRowStep;
     }
 }
 
 uint32_t handleTerritoryRightsDialog(Window*, UiEvent* e) {
-    if (e->type != EV_CONTROL_RELEASED || e->p1 < kFirstRightsButton || e->p1 >= kFirstRightsButton + 4u) return 1;
+    if (e->type != EV_CONTROL_RELEASED || e->p1 < kFirstRightsButton || e->p1 >= kFirstRightsButton + 4u)
+        return 1;
     Company* c = bookCompany();
     if (!c || !liveTerritory(g_dialogTerritory)) return 1;
     if (Company::requestBuyTerritoryRights(c, g_dialogTerritory, e->p1 - kFirstRightsButton)) {

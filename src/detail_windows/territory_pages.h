@@ -50,7 +50,8 @@ std::vector<TerritoryOffer> territoryRightsOffers(uint32_t companyId, uint32_t t
 // The dialog's text above its offer rows.
 std::string territoryRightsText(uint32_t companyId, uint32_t territory);
 
-void drawTerritoryMap(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, int32_t y, int32_t w, int32_t h);
+void drawTerritoryMap(Bitmap* bitmap, int32_t pageX, int32_t pageY, int32_t x, int32_t y, int32_t w,
+                      int32_t h);
 void drawTerritorySwatch(Bitmap* bitmap, int32_t x, int32_t y, uint32_t colour, int32_t pattern);
 void buildTerritoryRightsDialog(Window* window, int32_t x, int32_t y, int32_t w, int32_t h);
 uint32_t handleTerritoryRightsDialog(Window* window, UiEvent* event);

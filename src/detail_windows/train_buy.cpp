@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "detail_windows/train_windows_ids.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "mapview/map_tools.h"
-#include "world/rolling_stock.h"
 #include "railway/train_commands.h"
 #include "screens/car_type_popup.h"
 #include "screens/row_drawing.h"
@@ -14,7 +14,7 @@
 #include "sim/commands.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
-#include "detail_windows/train_windows_ids.h"
+#include "ui/control_record.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
@@ -22,9 +22,9 @@
 #include "ui/window_manager.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
+#include "world/rolling_stock.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "ui/control_record.h"
 
 int32_t g_lastBoughtEngineKind = 0;
 int32_t g_buySelectedEngine = -1;
@@ -55,14 +55,15 @@ bool freeOfCost() {
 
 int32_t liveStationCount() {
     int32_t n = 0;
-    for (uint32_t id = g_stationTable ? g_stationTable->firstId() : 0; id != 0; id = g_stationTable->nextId(id))
+    for (uint32_t id = g_stationTable ? g_stationTable->firstId() : 0; id != 0;
+         id = g_stationTable->nextId(id))
         n += getStation(id)->deleted ? 0 : 1;
     return n;
 }
 
 bool offered(int32_t engine, uint32_t company) {
-    return g_sandboxMode || (g_options && g_options->allowAnyEngine) || g_hiddenSwitches.allEnginesAvailable ||
-           isEngineTypeAvailable(engine, company);
+    return g_sandboxMode || (g_options && g_options->allowAnyEngine) ||
+           g_hiddenSwitches.allEnginesAvailable || isEngineTypeAvailable(engine, company);
 }
 
 int32_t introductionYear(int32_t engine) {
@@ -74,8 +75,8 @@ void paintEngineRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, 
     if (!isEngineTypeRow(data)) return;
     const int32_t row = g_engineTypes[size_t(data)].engineCarRow;
     if (isCarTypeRow(row))
-        drawSetImage(sharedImageName(kEnginePicturesImage), g_carTypes[size_t(row)].imageIndex, x + 7, y - 39, x, y,
-                     w, h);
+        drawSetImage(sharedImageName(kEnginePicturesImage), g_carTypes[size_t(row)].imageIndex, x + 7, y - 39,
+                     x, y, w, h);
     const Drawing d;
     d.text(getText(engineNameText(data)), x + 10, y + 41, w - 20, 12, x, y, w, h, 0);
 }
@@ -174,8 +175,8 @@ int32_t sendChoice(Train* train, uint32_t routeSource, int32_t engine) {
     }
     if (!c) return 0;
     if (routeSource == 0 && g_selectedTrainId >= 1) routeSource = uint32_t(g_selectedTrainId);
-    postCommand(BuyTrainCommand{.company = int8_t(c->id), .engineType = uint8_t(engine),
-                                .routeSource = uint16_t(routeSource)});
+    postCommand(BuyTrainCommand{
+        .company = int8_t(c->id), .engineType = uint8_t(engine), .routeSource = uint16_t(routeSource)});
     g_lastBoughtEngineKind = g_engineTypes[size_t(engine)].powerKind;
     return 1;
 }

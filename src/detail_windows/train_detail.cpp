@@ -8,10 +8,10 @@
 
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_row.h"
+#include "detail_windows/train_windows_ids.h"
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "screens/message_box.h"
@@ -21,12 +21,12 @@
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "detail_windows/train_windows_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "world/message_windows.h"
+#include "world/rolling_stock.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 
@@ -36,9 +36,12 @@ uint32_t g_trainRowRebuildTime = 0;
 namespace {
 
 constexpr EngineKindLook kLooks[3] = {
-    {"trdtl61m.raw", "td_steam.imb", "tds_oil.imb", "tds_sand.imb", "tds_thro.imb", "tds_thdi.imb", 445, 7, 50, 158},
-    {"trdtd61m.raw", "td_diese.imb", "tdd_oil.imb", "tdd_sand.imb", "tdd_thro.imb", "tdd_thdi.imb", 92, 224, 195, 56},
-    {"trdte61m.raw", "td_elect.imb", "tde_oil.imb", "tde_sand.imb", "tde_thro.imb", "tde_thdi.imb", 85, 210, 194, 69},
+    {"trdtl61m.raw", "td_steam.imb", "tds_oil.imb", "tds_sand.imb", "tds_thro.imb", "tds_thdi.imb", 445, 7,
+     50, 158},
+    {"trdtd61m.raw", "td_diese.imb", "tdd_oil.imb", "tdd_sand.imb", "tdd_thro.imb", "tdd_thdi.imb", 92, 224,
+     195, 56},
+    {"trdte61m.raw", "td_elect.imb", "tde_oil.imb", "tde_sand.imb", "tde_thro.imb", "tde_thdi.imb", 85, 210,
+     194, 69},
 };
 constexpr int32_t kLoopVolume = 50;
 constexpr uint32_t kRowRebuildMs = 2000;
@@ -76,7 +79,8 @@ void setImageSet(uint32_t id, const char* set) {
 void playLoopFor(int32_t kind) {
     const char* sound = kLooks[kind].loopSound;
     if (g_trainScreenLoopSound == sound) return;
-    if (const SoundEntry* e = g_trainScreenLoopSound ? findSoundEntry(g_trainScreenLoopSound) : nullptr) stopSound(e);
+    if (const SoundEntry* e = g_trainScreenLoopSound ? findSoundEntry(g_trainScreenLoopSound) : nullptr)
+        stopSound(e);
     g_trainScreenLoopSound = sound;
     if (const SoundEntry* e = findSoundEntry(sound)) playSound(e, 1, uint8_t(kLoopVolume), -1, 0);
 }
@@ -89,9 +93,10 @@ void dressForKind(int32_t kind) {
         setState(kFirstKindLight + i, kStateActive, int32_t(i) == kind);
     }
     setState(kThirdGauge, kStateShown, kind == 0);
-    const std::pair<uint32_t, const char*> gauges[] = {
-        {kSandGauge, look.sandGauge}, {kOilGauge, look.oilGauge}, {kThrottleGauge, look.throttleGauge},
-        {kThrottleDial, look.throttleDial}};
+    const std::pair<uint32_t, const char*> gauges[] = {{kSandGauge, look.sandGauge},
+                                                       {kOilGauge, look.oilGauge},
+                                                       {kThrottleGauge, look.throttleGauge},
+                                                       {kThrottleDial, look.throttleDial}};
     for (const auto& [id, set] : gauges) {
         routeEventArgs(CMD_SET_IMAGE, id, 0, 0);
         setImageSet(id, set);
@@ -148,7 +153,8 @@ void openStationDetail() {
     const Company* c = playersCompany();
     int32_t station = g_selectedStationId;
     const bool own = station > 0 && isLiveRecord(g_stationTable, uint32_t(station)) &&
-                     !getStation(uint32_t(station))->deleted && c && getStation(uint32_t(station))->owner == c->id;
+                     !getStation(uint32_t(station))->deleted && c &&
+                     getStation(uint32_t(station))->owner == c->id;
     if (!own) station = c ? Company::nextStation(c, 0) : 0;
     if (station <= 0) return showMessageBox(getText(kNoStationText), 0);
     g_selectedStationId = station;
@@ -174,7 +180,8 @@ void stepTrain(bool forwards) {
     const Company* c = playersCompany();
     const Train* train = currentTrain();
     if (!c || !train) return;
-    const int32_t id = forwards ? Company::nextTrain(c, uint32_t(train->id)) : Company::prevTrain(c, uint32_t(train->id));
+    const int32_t id =
+        forwards ? Company::nextTrain(c, uint32_t(train->id)) : Company::prevTrain(c, uint32_t(train->id));
     if (id <= 0 || id == train->id) return;
     flushTrainDetailEdits();
     setTrainDetailTrain(id, 0);
@@ -186,7 +193,8 @@ uint32_t onActivated(UiEvent* event) {
         // The press's own point: the pointer may have moved on by the time the event is handled.
         sendRunSetting(event->x, event->y);
         return 0;
-    default: return 1;
+    default:
+        return 1;
     }
 }
 
@@ -194,7 +202,8 @@ uint32_t onReleased(UiEvent* event) {
     const uint32_t id = uint32_t(event->p1);
     Train* train = currentTrain();
     if (id >= kRowDeleteBase && id < kRowDeleteBase + kRowIdSpan) {
-        if (train && checkTrainAction(train, true)) postCommand(DeleteTrainCommand{.train = uint16_t(train->id)});
+        if (train && checkTrainAction(train, true))
+            postCommand(DeleteTrainCommand{.train = uint16_t(train->id)});
         return 0;
     }
     if (id >= kRowReplaceBase && id < kRowReplaceBase + kRowIdSpan) {
@@ -202,35 +211,57 @@ uint32_t onReleased(UiEvent* event) {
         return 0;
     }
     switch (id) {
-    case kToStationDetail: openStationDetail(); return 0;
-    case kToCompanyDetail: openCompanyDetail(); return 0;
-    case kToPlayerDetail: setScreenMode(kPlayerDetailScreen, 1); return 0;
-    case kPreviousTrain: stepTrain(false); return 0;
-    case kNextTrain: stepTrain(true); return 0;
-    case kTrainDetailBack: setScreenMode(kMainMapScreen, 1); return 0;
+    case kToStationDetail:
+        openStationDetail();
+        return 0;
+    case kToCompanyDetail:
+        openCompanyDetail();
+        return 0;
+    case kToPlayerDetail:
+        setScreenMode(kPlayerDetailScreen, 1);
+        return 0;
+    case kPreviousTrain:
+        stepTrain(false);
+        return 0;
+    case kNextTrain:
+        stepTrain(true);
+        return 0;
+    case kTrainDetailBack:
+        setScreenMode(kMainMapScreen, 1);
+        return 0;
     case kToTrainList:
         flushTrainDetailEdits();
         setScreenMode(kTrainListScreen, 1);
         return 0;
-    case kYearTowardsNow: scrollTrainStatistics(-1, false); return 0;
-    case kYearFurtherBack: scrollTrainStatistics(1, false); return 0;
-    default: return 1;
+    case kYearTowardsNow:
+        scrollTrainStatistics(-1, false);
+        return 0;
+    case kYearFurtherBack:
+        scrollTrainStatistics(1, false);
+        return 0;
+    default:
+        return 1;
     }
 }
 
 uint32_t dispatch(UiEvent* event) {
     if (routeEditEvent(event) == 0 || stopCarsEvent(event) == 0) return 0;
     switch (event->type) {
-    case EV_CONTROL_ACTIVATED: return onActivated(event);
-    case EV_CONTROL_RELEASED: return onReleased(event);
+    case EV_CONTROL_ACTIVATED:
+        return onActivated(event);
+    case EV_CONTROL_RELEASED:
+        return onReleased(event);
     case EV_MOUSE_MOVE:
         if (event->target && event->target->rec.id == kRunSlider && (event->target->state & kStatePressed)) {
             sendRunSetting(event->x, event->y);
             return 0;
         }
         return 1;
-    case EV_NULL: showHintOnce(kDetailHint); return 1;
-    default: return 1;
+    case EV_NULL:
+        showHintOnce(kDetailHint);
+        return 1;
+    default:
+        return 1;
     }
 }
 
@@ -289,7 +320,8 @@ void setTrainDetailTrain(int32_t trainId, int32_t force) {
     openTrainDetailWindow();
     if (g_screenMode != kTrainDetailScreen) return;
     invalidateWholeScreen();
-    if (const Train* train = currentTrain(); !train || trainStops(train).empty()) updateTrainConsistView(0, 0);
+    if (const Train* train = currentTrain(); !train || trainStops(train).empty())
+        updateTrainConsistView(0, 0);
     refreshTrainDetailStops(0, 1);
     redrawParts();
     updateScreen();
@@ -327,7 +359,8 @@ void refreshTrainGauges() {
     const Train* train = currentTrain();
     if (!train || !screenWindow(kTrainDetailScreen)) return;
     // The levels are copied out of the packed record before use.
-    const float levels[5] = {train->supply[0], train->supply[1], train->supply[2], train->throttle, train->throttle};
+    const float levels[5] = {train->supply[0], train->supply[1], train->supply[2], train->throttle,
+                             train->throttle};
     const uint32_t ids[5] = {kSandGauge, kOilGauge, kThirdGauge, kThrottleGauge, kThrottleDial};
     for (int32_t i = 0; i < 5; ++i) {
         const uint32_t id = ids[i];

@@ -11,9 +11,9 @@ struct Train;
 // The engine-kind tables, by kind 0 (steam), 1 (diesel), 2 (electric).
 struct EngineKindLook {
     const char* loopSound;
-    const char* cabs; // 739-741
-    const char* oilGauge, *sandGauge, *throttleGauge, *throttleDial; // 743, 742, 745, 747
-    int16_t sliderX, sliderY, sliderW, sliderH;                     // 746
+    const char* cabs;                                                // 739-741
+    const char *oilGauge, *sandGauge, *throttleGauge, *throttleDial; // 743, 742, 745, 747
+    int16_t sliderX, sliderY, sliderW, sliderH;                      // 746
 };
 const EngineKindLook& engineKindLook(int32_t kind);
 

@@ -4,12 +4,12 @@
 
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_row.h"
+#include "detail_windows/train_windows_ids.h"
 #include "engine/language.h"
 #include "railway/train_commands.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
 #include "ui/control_commands.h"
-#include "detail_windows/train_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
@@ -54,8 +54,8 @@ void rowChosen(int32_t row, int32_t data) {
 }
 void topRowChanged(int32_t top, int32_t) {
     for (int32_t i = 0; i < 4; ++i)
-        routeEventArgs(CMD_SET_IMAGE, uint32_t(kFirstRowBackground + i), uintptr_t(kFirstBackgroundFrame + (top + i) % 4),
-                       0);
+        routeEventArgs(CMD_SET_IMAGE, uint32_t(kFirstRowBackground + i),
+                       uintptr_t(kFirstBackgroundFrame + (top + i) % 4), 0);
 }
 
 void fillRows() {
@@ -63,7 +63,8 @@ void fillRows() {
     if (!list) return;
     routeEventArgs(CMD_CLEAR_ROWS, kTrainRows, 0, 0);
     const Company* c = playersCompany();
-    for (uint32_t id = g_trainTable && c ? g_trainTable->firstId() : 0; id != 0; id = g_trainTable->nextId(id))
+    for (uint32_t id = g_trainTable && c ? g_trainTable->firstId() : 0; id != 0;
+         id = g_trainTable->nextId(id))
         if (getTrain(id)->owner == int32_t(c->id))
             routeEventArgs(CMD_ADD_ROW, kTrainRows, reinterpret_cast<uintptr_t>(""), uintptr_t(id));
     if (list->rowCount() > 0 && g_selectedTrainId >= 1) {
@@ -98,21 +99,39 @@ uint32_t onReleased(uint32_t id) {
     if (id >= kRowDeleteBase && id < kRowDeleteBase + kRowIdSpan) return deleteRowTrain(id), 0;
     if (id >= kRowReplaceBase && id < kRowReplaceBase + kRowIdSpan) return replaceRowEngine(id), 0;
     switch (id) {
-    case kYearTowardsNow: scrollTrainStatistics(-1, false); return 0;
-    case kYearFurtherBack: scrollTrainStatistics(1, false); return 0;
-    case kTrainListBack: setScreenMode(kMainMapScreen, 1); return 0;
-    case kToTrainDetail: openCurrentTrain(); return 0;
-    case kToStationList: setScreenMode(kStationListScreen, 1); return 0;
-    case kToCompanyList: setScreenMode(kCompanyListScreen, 1); return 0;
-    case kToPlayerList: setScreenMode(kPlayerListScreen, 1); return 0;
-    default: return 1;
+    case kYearTowardsNow:
+        scrollTrainStatistics(-1, false);
+        return 0;
+    case kYearFurtherBack:
+        scrollTrainStatistics(1, false);
+        return 0;
+    case kTrainListBack:
+        setScreenMode(kMainMapScreen, 1);
+        return 0;
+    case kToTrainDetail:
+        openCurrentTrain();
+        return 0;
+    case kToStationList:
+        setScreenMode(kStationListScreen, 1);
+        return 0;
+    case kToCompanyList:
+        setScreenMode(kCompanyListScreen, 1);
+        return 0;
+    case kToPlayerList:
+        setScreenMode(kPlayerListScreen, 1);
+        return 0;
+    default:
+        return 1;
     }
 }
 
 uint32_t onActivated(uint32_t id) {
     switch (id) {
-    case kTrainRows: setScreenMode(kTrainDetailScreen, 1); return 0;
-    default: return 1;
+    case kTrainRows:
+        setScreenMode(kTrainDetailScreen, 1);
+        return 0;
+    default:
+        return 1;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "detail_windows/stop_cars.h"
 #include "detail_windows/train_row.h"
+#include "detail_windows/train_windows_ids.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/format.h"
@@ -13,14 +14,13 @@
 #include "mapview/overview_map.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
-#include "world/message_windows.h"
 #include "screens/row_drawing.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/cursor.h"
-#include "detail_windows/train_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/picture.h"
@@ -30,9 +30,9 @@
 #include "ui/window_manager.h"
 #include "ui/zone.h"
 #include "world/map_grid.h"
+#include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "ui/control_record.h"
 
 RouteDrag g_routeDrag;
 int32_t g_stopListSavedTop = -1;
@@ -40,15 +40,16 @@ int32_t g_stopListSavedTop = -1;
 namespace {
 
 // The row controls, by row index r (and car entry k: + 100 k).
-constexpr uint16_t kRemoveStopBase = 31000, kNextStopBase = 31100, kNextStopStatus = 31300, kStopCarsBase = 31400,
-                   kEditCarsBase = 32000, kHighOptionBase = 32600, kRowZoneBase = 32700, kMidOptionZoneBase = 32800,
-                   kMidOptionBase = 32900, kFirstRowControl = 31000, kLastRowControl = 32999;
+constexpr uint16_t kRemoveStopBase = 31000, kNextStopBase = 31100, kNextStopStatus = 31300,
+                   kStopCarsBase = 31400, kEditCarsBase = 32000, kHighOptionBase = 32600,
+                   kRowZoneBase = 32700, kMidOptionZoneBase = 32800, kMidOptionBase = 32900,
+                   kFirstRowControl = 31000, kLastRowControl = 32999;
 constexpr uint16_t kCarEntryStep = 100;
 constexpr const char* kMisc = "tdmisc.imb";
 constexpr const char* kStopCarPictures = "side08_2.imb";
 constexpr int16_t kNextStopImage = 2, kOtherStopImage = 3, kRowBackImage = 5, kHighImage = 6, kMidImage = 25;
-constexpr int kRemoveText = 422, kNextStopText = 424, kOnMapText = 426, kNotOnMapText = 2313, kHighText = 1114,
-              kMidText = 3305, kMapPointText = 3325, kLockedText = 2869;
+constexpr int kRemoveText = 422, kNextStopText = 424, kOnMapText = 426, kNotOnMapText = 2313,
+              kHighText = 1114, kMidText = 3305, kMapPointText = 3325, kLockedText = 2869;
 constexpr int32_t kEscapeKey = 27;
 constexpr int32_t kCarriedSize = 16;
 
@@ -101,8 +102,8 @@ int32_t midOption(const TrainRouteStop& stop) {
     return stop.flags >> 4 & 3;
 }
 
-ControlRecord rowRecord(uint16_t id, uint16_t kind, int32_t x, int32_t y, int32_t w, int32_t h, const char* help,
-                        ListBoxControl* list) {
+ControlRecord rowRecord(uint16_t id, uint16_t kind, int32_t x, int32_t y, int32_t w, int32_t h,
+                        const char* help, ListBoxControl* list) {
     return codeControlRecord(id, kind, x, y, w, h, help, list);
 }
 
@@ -117,8 +118,8 @@ void addRowPicture(Window* w, ListBoxControl* list, uint16_t id, int32_t x, int3
     w->addControl(new PictureControl(&p));
 }
 
-void addRowZone(Window* w, ListBoxControl* list, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
-                const char* help, uint32_t carried) {
+void addRowZone(Window* w, ListBoxControl* list, uint16_t id, int32_t x, int32_t y, int32_t width,
+                int32_t height, const char* help, uint32_t carried) {
     ZoneRecord z;
     z.common = rowRecord(id, kZoneControl, x, y, width, height, help, list);
     auto* zone = new ZoneControl(&z);
@@ -134,8 +135,8 @@ void addCarPictures(Window* w, ListBoxControl* list, uint16_t base, int32_t row,
         const int32_t image = carKindImage(stop.cargo[k]);
         if (image < 0) continue;
         const std::string label = carKindLabel(stop.cargo[k]);
-        addRowPicture(w, list, uint16_t(base + kCarEntryStep * k + row), x, y, kStopCarPictures, image, label.c_str(),
-                      false);
+        addRowPicture(w, list, uint16_t(base + kCarEntryStep * k + row), x, y, kStopCarPictures, image,
+                      label.c_str(), false);
         x += setImageWidth(kStopCarPictures, image) - 2;
     }
 }
@@ -149,8 +150,8 @@ void prepareStopRow(ListBoxControl* list, int32_t row, int32_t, int32_t x, int32
     // The zone goes first, so the row's own controls lie above it.
     addRowZone(win, list, uint16_t(kRowZoneBase + row), x, y, w, h, nullptr, station ? stop->station : 0);
     if (station) {
-        addRowPicture(win, list, uint16_t(kMidOptionBase + row), x + 256, y + 4, kMisc, kMidImage + midOption(*stop),
-                      nullptr, false);
+        addRowPicture(win, list, uint16_t(kMidOptionBase + row), x + 256, y + 4, kMisc,
+                      kMidImage + midOption(*stop), nullptr, false);
         addRowZone(win, list, uint16_t(kMidOptionZoneBase + row), x + 256, y + 26, 34, 19,
                    getText(kMidText + midOption(*stop)), 0);
     }
@@ -163,15 +164,16 @@ void prepareStopRow(ListBoxControl* list, int32_t row, int32_t, int32_t x, int32
     b.caption = getText(kRemoveText);
     win->addControl(new ButtonControl(&b));
     if (station) {
-        addRowPicture(win, list, uint16_t(kHighOptionBase + row), x + 296, y + 4, kMisc, kHighImage + highOption(*stop),
-                      getText(kHighText + highOption(*stop)), true);
+        addRowPicture(win, list, uint16_t(kHighOptionBase + row), x + 296, y + 4, kMisc,
+                      kHighImage + highOption(*stop), getText(kHighText + highOption(*stop)), true);
         const bool edited = g_stopEdit.editMode && row == g_stopEdit.selectedStop;
         addCarPictures(win, list, edited ? kEditCarsBase : kStopCarsBase, row, x + 100, y + 4,
                        edited ? g_stopEdit.buffer : *stop);
     }
     const bool next = row == train->nextStop;
-    addRowPicture(win, list, uint16_t(kNextStopBase + row), x + 4, y + 4, kMisc, next ? kNextStopImage : kOtherStopImage,
-                  getText(next ? kNextStopText : kNextStopText + 1), true);
+    addRowPicture(win, list, uint16_t(kNextStopBase + row), x + 4, y + 4, kMisc,
+                  next ? kNextStopImage : kOtherStopImage, getText(next ? kNextStopText : kNextStopText + 1),
+                  true);
     if (next) {
         TextRecord t;
         // The status has the line under the stop's name, up to the row's switches: under the button
@@ -201,8 +203,8 @@ void onStopSelected(int32_t row, int32_t) {
     const Train* train = currentTrain();
     const TrainRouteStop* stop = stopOf(train, row);
     ++g_refreshSuspended;
-    routeEventArgs(CMD_SET_TEXT, kStopCaption, reinterpret_cast<uintptr_t>(stop ? stopLabel(*stop, row).c_str() : " "),
-                   0);
+    routeEventArgs(CMD_SET_TEXT, kStopCaption,
+                   reinterpret_cast<uintptr_t>(stop ? stopLabel(*stop, row).c_str() : " "), 0);
     if (g_stopEdit.editMode && g_stopEdit.selectedStop >= 0 && g_stopEdit.selectedStop != row) sendStopCars();
     g_stopEdit.selectedStop = stop ? row : -1;
     if (g_stopEdit.editMode && stop) updateTrainConsistView(isMapPoint(*stop) ? 0 : 1, 1);
@@ -256,8 +258,8 @@ void onRouteMapDrop(uint32_t) {
     ListBoxControl* list = stopList();
     int32_t x = 0, y = 0;
     getMousePosition(&x, &y);
-    const bool over = list && x >= list->screenX() && x < list->screenX() + list->rec.width && y >= list->screenY() &&
-                      y < list->screenY() + list->rec.height;
+    const bool over = list && x >= list->screenX() && x < list->screenX() + list->rec.width &&
+                      y >= list->screenY() && y < list->screenY() + list->rec.height;
     dropOnStopList(over);
 }
 
@@ -266,7 +268,8 @@ void onRouteMapNotify(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int
 }
 
 void onStopListNotify(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t slot, int32_t lower) {
-    if (g_routeDrag.count > 0 && cursorCarriesImage() && carriedControlId() == kTrainRadar) hoverStopList(slot, lower);
+    if (g_routeDrag.count > 0 && cursorCarriesImage() && carriedControlId() == kTrainRadar)
+        hoverStopList(slot, lower);
 }
 
 // The list's top row is kept for the redraw after the command, so the list does not jump.
@@ -290,8 +293,9 @@ uint32_t onRowActivated(uint32_t id, const Train* train) {
         const TrainRouteStop* stop = stopOf(train, int32_t(id - kMidOptionZoneBase));
         if (!stop || isMapPoint(*stop)) return 0;
         playNamed("buttu61m.raw");
-        postCommand(SetStopOptionMidCommand{
-            .train = trainId, .stop = uint8_t(id - kMidOptionZoneBase), .value = uint8_t((midOption(*stop) + 1) % 4)});
+        postCommand(SetStopOptionMidCommand{.train = trainId,
+                                            .stop = uint8_t(id - kMidOptionZoneBase),
+                                            .value = uint8_t((midOption(*stop) + 1) % 4)});
         return 0;
     }
     return 1;
@@ -312,8 +316,9 @@ uint32_t onRowReleased(uint32_t id, const Train* train) {
             return 0;
         }
         playNamed("buttu61m.raw");
-        postCommand(SetStopOptionHighCommand{
-            .train = trainId, .stop = uint8_t(id - kHighOptionBase), .value = uint8_t((highOption(*stop) + 1) % 3)});
+        postCommand(SetStopOptionHighCommand{.train = trainId,
+                                             .stop = uint8_t(id - kHighOptionBase),
+                                             .value = uint8_t((highOption(*stop) + 1) % 3)});
         return 0;
     }
     return 1;
@@ -337,7 +342,8 @@ void finishDrag() {
 } // namespace
 
 std::string stopLabel(const TrainRouteStop& stop, int32_t index) {
-    if (isMapPoint(stop)) return formatMessage("%1 %2", getText(kMapPointText), std::to_string(index + 1).c_str());
+    if (isMapPoint(stop))
+        return formatMessage("%1 %2", getText(kMapPointText), std::to_string(index + 1).c_str());
     if (!isLiveRecord(g_stationTable, stop.station)) return " ";
     const Station* s = getStation(stop.station);
     return std::string(s->name, strnlen(s->name, sizeof s->name));
@@ -354,7 +360,8 @@ bool dropItemValid(int32_t value, int32_t cellX, int32_t cellY) {
         const MapCell* cell = cellAt(cellX, cellY);
         return cell && (cell->content & kCellTrack);
     }
-    return value > 0 && isLiveRecord(g_stationTable, uint32_t(value)) && !getStation(uint32_t(value))->deleted;
+    return value > 0 && isLiveRecord(g_stationTable, uint32_t(value)) &&
+           !getStation(uint32_t(value))->deleted;
 }
 
 void refreshTrainDetailStops(int32_t update, int32_t reselect) {
@@ -452,12 +459,11 @@ void dropOnStopList(bool overList) {
         const int32_t position = std::min(list->topRow + g_routeDrag.slot, count);
         const bool point = g_routeDrag.value == kOverviewTrackItem;
         if (count < kMaxTrainStops)
-            sendKeepingTop(InsertStopCommand{
-                .train = uint16_t(train->id),
-                .position = uint8_t(position),
-                .station = uint16_t(point ? 0 : g_routeDrag.value),
-                .flags = uint16_t(point ? g_routeDrag.cellX * 2 + 1 : 0),
-                .cellY = uint16_t(point ? g_routeDrag.cellY : 0)});
+            sendKeepingTop(InsertStopCommand{.train = uint16_t(train->id),
+                                             .position = uint8_t(position),
+                                             .station = uint16_t(point ? 0 : g_routeDrag.value),
+                                             .flags = uint16_t(point ? g_routeDrag.cellX * 2 + 1 : 0),
+                                             .cellY = uint16_t(point ? g_routeDrag.cellY : 0)});
     }
     finishDrag();
 }

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "detail_windows/train_windows_ids.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "railway/cargo_types.h"
-#include "world/rolling_stock.h"
 #include "railway/train_commands.h"
 #include "railway/train_statistics.h"
 #include "screens/row_drawing.h"
@@ -15,13 +15,13 @@
 #include "screens/side_list.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
-#include "detail_windows/train_windows_ids.h"
+#include "ui/control_record.h"
 #include "ui/picture.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/rolling_stock.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "ui/control_record.h"
 
 int32_t g_trainStatsYearOffset = 0;
 
@@ -68,8 +68,8 @@ uint32_t unitDrawFlags(const TrainUnit* unit, const CarType& car) {
     return cargoCar && unit->load == 0 && !routeLocked() ? 7 : 3;
 }
 
-void addPicture(Control* owner, uint16_t id, int32_t x, int32_t y, const char* set, int32_t image, uint32_t flags,
-                const std::string* help) {
+void addPicture(Control* owner, uint16_t id, int32_t x, int32_t y, const char* set, int32_t image,
+                uint32_t flags, const std::string* help) {
     PictureRecord p;
     p.common = commonRecord(kPictureControl, id, 3, x, y);
     p.common.parent = owner;
@@ -81,8 +81,8 @@ void addPicture(Control* owner, uint16_t id, int32_t x, int32_t y, const char* s
     owner->window->addControl(new PictureControl(&p));
 }
 
-void addButton(Control* owner, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, int16_t normal,
-               int text, int help = 0) {
+void addButton(Control* owner, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+               int16_t normal, int text, int help = 0) {
     ButtonRecord b;
     b.common = commonRecord(kButtonControl, id, 3, x, y, width, height);
     b.common.parent = owner;
@@ -128,26 +128,29 @@ bool trainStatisticsHidden() {
     return false;
 }
 
-void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w, int32_t) {
+void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w,
+                   int32_t) {
     Control* owner = ownerOf(ownerControl);
     if (!owner || !owner->window || !train || row < 0 || row > kMaxTrainRowIndex) return;
     int32_t px = x + 10, k = 0;
-    for (uint32_t u = train->firstUnit, n = 0; k < kRowUnits && isLiveRecord(g_trainUnitTable, u) &&
-                                               n <= g_trainUnitTable->count;
+    for (uint32_t u = train->firstUnit, n = 0;
+         k < kRowUnits && isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
          u = getTrainCar(u)->behind, ++n) {
         const TrainUnit* unit = getTrainCar(u);
         if (!isCarTypeRow(unit->carType)) continue;
         const CarType& car = g_carTypes[unit->carType];
         if (car.imageIndex == 0xFFFF) continue;
         const std::string help = unitName(car);
-        addPicture(owner, uint16_t(kRowUnitBase + kRowIdSpan * k + row), px, y + 4, kUnitPictures, car.imageIndex,
-                   unitDrawFlags(unit, car), &help);
+        addPicture(owner, uint16_t(kRowUnitBase + kRowIdSpan * k + row), px, y + 4, kUnitPictures,
+                   car.imageIndex, unitDrawFlags(unit, car), &help);
         px += setImageWidth(kUnitPictures, car.imageIndex) - 3;
         ++k;
     }
     addPicture(owner, uint16_t(kRowEndBase + row), x + w - 77, y + 52, kRowPictures, kEndPicture, 3, nullptr);
-    addButton(owner, uint16_t(kRowDeleteBase + row), x + w - 75, y + 54, 60, 25, 10, kDeleteText, kDeleteText + 1);
-    addButton(owner, uint16_t(kRowReplaceBase + row), x + w - 75, y + 94, 60, 25, 10, kReplaceText, kReplaceText + 1);
+    addButton(owner, uint16_t(kRowDeleteBase + row), x + w - 75, y + 54, 60, 25, 10, kDeleteText,
+              kDeleteText + 1);
+    addButton(owner, uint16_t(kRowReplaceBase + row), x + w - 75, y + 94, 60, 25, 10, kReplaceText,
+              kReplaceText + 1);
     if (g_sandboxMode || (!detailScreen() && y >= kFirstListRowTopLimit)) return;
     if (g_yearButtonsRow >= 0) removeYearButtons(owner->window, owner);
     g_yearButtonsRow = row;
@@ -219,7 +222,8 @@ void scrollTrainStatistics(int32_t delta, bool force) {
     const Train* train = liveTrainById(g_selectedTrainId);
     int32_t offset = std::min(g_trainStatsYearOffset + delta, 1);
     if (detailScreen())
-        offset = std::min(offset, train ? int32_t(g_gameState.date.year) - int32_t(train->yearBought) - 1 : 0);
+        offset =
+            std::min(offset, train ? int32_t(g_gameState.date.year) - int32_t(train->yearBought) - 1 : 0);
     offset = std::max(offset, 0);
     const bool changed = offset != g_trainStatsYearOffset;
     g_trainStatsYearOffset = offset;

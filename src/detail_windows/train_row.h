@@ -20,7 +20,8 @@ Train* liveTrainById(int32_t id);
 // Scenario switch: no record lays out it yet (statistics shown).
 bool trainStatisticsHidden();
 
-void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w, int32_t h);
+void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32_t x, int32_t y, int32_t w,
+                   int32_t h);
 void removeTrainRow(uint32_t ownerControl, int32_t row);
 void drawTrainRow(int32_t x, int32_t y, int32_t w, int32_t h, const Train* train);
 

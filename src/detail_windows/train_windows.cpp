@@ -6,12 +6,12 @@
 #include "detail_windows/train_list.h"
 #include "detail_windows/train_route.h"
 #include "detail_windows/train_row.h"
+#include "detail_windows/train_windows_ids.h"
 #include "engine/sound.h"
 #include "railway/train_commands.h"
 #include "screens/screen_switch.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "detail_windows/train_windows_ids.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
 #include "world/message_windows.h"
@@ -50,8 +50,8 @@ void refreshMarkedTrains(const std::vector<RecordMark>& marks) {
 }
 
 void installTrainWindowHooks() {
-    g_screenRoutines[kTrainDetailScreen] = {trainDetailWindowHandler, openTrainDetailWindow, closeTrainDetailLists,
-                                            flushTrainDetailEdits};
+    g_screenRoutines[kTrainDetailScreen] = {trainDetailWindowHandler, openTrainDetailWindow,
+                                            closeTrainDetailLists, flushTrainDetailEdits};
     g_screenRoutines[kTrainListScreen] = {trainListWindowHandler, openTrainListWindow, nullptr, nullptr};
     g_messageWindowHooks.drawEnginePicture = drawEnginePicture;
     g_worldScreenHooks.showNewTrain = showNewTrainInDetail;

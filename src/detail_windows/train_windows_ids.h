@@ -67,7 +67,8 @@ constexpr int32_t kRowUnits = 8;
 
 // The frame counts of the gauge image sets, the same for the three engine kinds: the gauge shows frame
 // trunc(level x 0.01 x count).
-constexpr int32_t kSandGaugeFrames = 8, kOilGaugeFrames = 8, kThrottleGaugeFrames = 11, kThrottleDialFrames = 21;
+constexpr int32_t kSandGaugeFrames = 8, kOilGaugeFrames = 8, kThrottleGaugeFrames = 11,
+                  kThrottleDialFrames = 21;
 
 // The route and car editing of the detail screen: the controls the layout adds for them.
 enum RouteEditControl : uint16_t {

@@ -3,12 +3,14 @@
 // the buy window's car-class buttons.
 #include "detail_windows/layout_parts.h"
 
-#include "ui/control.h"
 #include "detail_windows/train_windows_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
 #include <vector>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace list = win_field::list;
@@ -186,3 +188,4 @@ std::span<const CatalogLayout> trainWindowCatalog() {
     };
     return layouts;
 }
+// clang-format on

@@ -20,10 +20,10 @@ enum YearEndControl : uint16_t {
     kYearEndChapterPicture = 34701, // image = the chapter
     kYearEndPage = 34702,           // drawing area: the page
     kYearEndClose = 34706,
-    kYearEndCorner = 34710,         // image = (chapter mod 2) + 6
-    kYearEndCover = 34711,          // shown on the cover only
-    kYearEndTabLabels = 34730,      // + tab 0..3
-    kYearEndTabButtons = 34740,     // + tab 0..3: chapters 1..4
+    kYearEndCorner = 34710,     // image = (chapter mod 2) + 6
+    kYearEndCover = 34711,      // shown on the cover only
+    kYearEndTabLabels = 34730,  // + tab 0..3
+    kYearEndTabButtons = 34740, // + tab 0..3: chapters 1..4
     // Made by the page drawer and removed on every page change.
     kYearEndNextPage = 34800,
     kYearEndPreviousPage = 34801,

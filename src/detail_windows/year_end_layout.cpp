@@ -3,12 +3,14 @@
 // the page area, whose width and height the book's page counts are tied to.
 #include "detail_windows/layout_parts.h"
 
-#include "ui/control.h"
 #include "detail_windows/year_end_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
 #include <vector>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -80,3 +82,4 @@ std::span<const CatalogLayout> yearEndCatalog() {
     };
     return all;
 }
+// clang-format on

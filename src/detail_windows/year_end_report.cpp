@@ -3,14 +3,8 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/line_chart.h"
 #include "detail_windows/stock_screen.h"
+#include "detail_windows/year_end_ids.h"
 #include "economy/managers.h"
-#include "screens/message_box.h"
-#include "screens/screen_switch.h"
-#include "world/message_windows.h"
-#include "world/records/blocks.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/display.h"
@@ -21,13 +15,19 @@
 #include "engine/options.h"
 #include "engine/resource_cache.h"
 #include "engine/sound.h"
+#include "screens/message_box.h"
+#include "screens/screen_switch.h"
 #include "ui/control_commands.h"
-#include "detail_windows/year_end_ids.h"
 #include "ui/picture.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/message_windows.h"
+#include "world/records/blocks.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +53,7 @@ constexpr const char* kChapterSound = "page261m.raw";
 constexpr const char* kPageSound = "paget61m.raw";
 constexpr uint32_t kKeyTab = 9, kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32;
 // The six series colours of the stock screen's chart, row k taking the k-th.
-constexpr uint8_t kRowColours[kRowsPerPage][3] = {{0, 0, 16}, {0, 16, 0}, {20, 0, 0},
+constexpr uint8_t kRowColours[kRowsPerPage][3] = {{0, 0, 16},  {0, 16, 0},  {20, 0, 0},
                                                   {18, 12, 0}, {16, 0, 16}, {0, 24, 14}};
 // The tabs' places per chapter (cover first): label and button move together.
 constexpr int16_t kTabPlaces[5][4][2] = {
@@ -155,8 +155,9 @@ void drawCompanyChapter(Bitmap* page, int32_t w, int32_t h) {
         line(2372, money(r.revenueRatio));
         line(215, plain(r.statistic11));
         drawBlock(page, lines, 135, 40, w - 150, 120);
-        std::string s = r.ownsAllShares ? std::string(getText(2374))
-                                        : formatMessage(getText(172), getText(1223 + int(std::min(+r.ratingLevel, 12u))));
+        std::string s = r.ownsAllShares
+                            ? std::string(getText(2374))
+                            : formatMessage(getText(172), getText(1223 + int(std::min(+r.ratingLevel, 12u))));
         s += getText(2);
         s += changeSentence(r.statistic13Change, r.statistic13);
         s += getText(1);
@@ -164,11 +165,12 @@ void drawCompanyChapter(Bitmap* page, int32_t w, int32_t h) {
         s += getText(1);
         s += getText(1);
         if (r.candidateA != 0xFF)
-            s += formatMessage(getText(2377), managerName(r.candidateA).c_str(), managerName(r.candidateB).c_str());
+            s += formatMessage(getText(2377), managerName(r.candidateA).c_str(),
+                               managerName(r.candidateB).c_str());
         drawBlock(page, s, 15, 170, w - 30, 200);
     }
-    drawBlock(page, formatMessage(getText(2378), getText(1215 + std::min<int>(+r.economyState, 4))), 15, h - 100, w - 30,
-              80);
+    drawBlock(page, formatMessage(getText(2378), getText(1215 + std::min<int>(+r.economyState, 4))), 15,
+              h - 100, w - 30, 80);
 }
 
 void drawEventChapter(Bitmap* page, int32_t w, int32_t h) {
@@ -177,8 +179,8 @@ void drawEventChapter(Bitmap* page, int32_t w, int32_t h) {
     const int32_t area = h - 80;
     if (!g_font || area <= 0) return;
     // Drawn tall and cut at the page's window, so a scrolled page starts where the last ended.
-    Font::drawText(g_font, page, report().eventText, 15, 40 - scroll, kEventTextWidth, scroll + area, kBookTextColour,
-                   2, 1, true, 0, 40, int32_t(page->width) - 1, 40 + area - 1, 0);
+    Font::drawText(g_font, page, report().eventText, 15, 40 - scroll, kEventTextWidth, scroll + area,
+                   kBookTextColour, 2, 1, true, 0, 40, int32_t(page->width) - 1, 40 + area - 1, 0);
 }
 
 // Rows of a ranking page with their ten-year values, and the chart when more than one year is shown.
@@ -195,10 +197,12 @@ void drawRanking(Bitmap* page, int32_t w, int32_t sharedSet, const std::vector<R
     const int32_t top = 64;
     for (size_t k = 0; k < rows.size(); ++k) {
         const int32_t y = top + kRowGap * int32_t(k);
-        if (rows[k].own) fillRect(page, 10, y - 2, w - 20, kRowGap - 4, packColor(28, 28, 20), false, 0, 0, 0, 0);
+        if (rows[k].own)
+            fillRect(page, 10, y - 2, w - 20, kRowGap - 4, packColor(28, 28, 20), false, 0, 0, 0, 0);
         drawSetImage(page, sharedSet, rows[k].picture, 15, y + 4);
-        drawBlock(page, formatMessage("{[hjl]%s}{[hjr]%s}", rows[k].name.c_str(), thousands(rows[k].value).c_str()), 55,
-                  y + 8, w - 80, 20);
+        drawBlock(page,
+                  formatMessage("{[hjl]%s}{[hjr]%s}", rows[k].name.c_str(), thousands(rows[k].value).c_str()),
+                  55, y + 8, w - 80, 20);
         if (r.yearsShown > 1) fillRect(page, w - 22, y + 12, 6, 6, rowColour(int32_t(k)), false, 0, 0, 0, 0);
     }
     if (r.yearsShown <= 1 || rows.empty()) return;
@@ -208,7 +212,8 @@ void drawRanking(Bitmap* page, int32_t w, int32_t sharedSet, const std::vector<R
     values.reserve(rows.size());
     for (size_t k = 0; k < rows.size(); ++k) {
         std::vector<float>& v = values.emplace_back(size_t(n));
-        for (int32_t i = 0; i < n; ++i) v[size_t(i)] = float(rows[k].years[n - 1 - i]);
+        for (int32_t i = 0; i < n; ++i)
+            v[size_t(i)] = float(rows[k].years[n - 1 - i]);
         ChartSeries cs;
         cs.count = n;
         cs.colour = rowColour(int32_t(k));
@@ -232,14 +237,14 @@ void drawCompanyRankings(Bitmap* page, int32_t w) {
     const int32_t ranking = std::min(g_yearEndBook.page / perRanking, 1);
     const int32_t first = (g_yearEndBook.page % perRanking) * kRowsPerPage;
     drawBlock(page,
-              formatMessage("{[hjl][u1]%s}{[hjr][u1]%s}", getText(178), getText(ranking == 0 ? 1246 : 1247)), 55, 40,
-              w - 80, 20);
+              formatMessage("{[hjl][u1]%s}{[hjr][u1]%s}", getText(178), getText(ranking == 0 ? 1246 : 1247)),
+              55, 40, w - 80, 20);
     std::vector<RankRow> rows;
     for (int32_t k = first; k < std::min(count, first + kRowsPerPage); ++k) {
         const uint32_t id = r.companyRanking[ranking][k];
         const Company* c = companyById(id);
-        rows.push_back({c ? c->logo : 0, c ? c->name : "", r.companyYears[ranking][k][0], r.companyYears[ranking][k],
-                        id == r.companyId && id != 0});
+        rows.push_back({c ? c->logo : 0, c ? c->name : "", r.companyYears[ranking][k][0],
+                        r.companyYears[ranking][k], id == r.companyId && id != 0});
     }
     drawRanking(page, w, kSharedLogos, rows);
 }
@@ -247,7 +252,8 @@ void drawCompanyRankings(Bitmap* page, int32_t w) {
 void drawChairmen(Bitmap* page, int32_t w) {
     const YearEndReport& r = report();
     drawBlock(page, std::string("[u1]") + getText(179), 15, 10, w - 30, 24);
-    drawBlock(page, formatMessage("{[hjl][u1]%s}{[hjr][u1]%s}", getText(180), getText(181)), 55, 40, w - 80, 20);
+    drawBlock(page, formatMessage("{[hjl][u1]%s}{[hjr][u1]%s}", getText(180), getText(181)), 55, 40, w - 80,
+              20);
     const int32_t count = int32_t(std::min<uint32_t>(+r.playerCount, 32));
     const int32_t first = g_yearEndBook.page * kRowsPerPage;
     std::vector<RankRow> rows;
@@ -277,21 +283,32 @@ void drawPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t
     g_pageX = x, g_pageY = y;
     drawKeyedReportPage(kLinkContext, g_yearEndBook.hoveredLink, x, y, w, h, [&](Bitmap* page) {
         switch (g_yearEndBook.chapter) {
-        case 0: drawCover(page); break;
-        case 1: drawCompanyChapter(page, w, h); break;
-        case 2: drawEventChapter(page, w, h); break;
-        case 3: drawCompanyRankings(page, w); break;
-        default: drawChairmen(page, w); break;
+        case 0:
+            drawCover(page);
+            break;
+        case 1:
+            drawCompanyChapter(page, w, h);
+            break;
+        case 2:
+            drawEventChapter(page, w, h);
+            break;
+        case 3:
+            drawCompanyRankings(page, w);
+            break;
+        default:
+            drawChairmen(page, w);
+            break;
         }
         pageLinks(page, w, h);
     });
 }
 
-void drawTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                  int32_t) {
     const int32_t tab = int32_t(id) - kYearEndTabLabels;
     if (tab < 0 || tab > 3 || !g_tabFont) return;
-    Font::drawText(g_tabFont, &g_backBuffer, getText(kYearEndTabTexts[tab]), x, y, w, h, kBookTextColour, 0, 0, false,
-                   0, 0, 0, 0, 0);
+    Font::drawText(g_tabFont, &g_backBuffer, getText(kYearEndTabTexts[tab]), x, y, w, h, kBookTextColour, 0,
+                   0, false, 0, 0, 0, 0, 0);
 }
 
 void onLinkHover(int32_t linkId, int32_t entering) {
@@ -313,7 +330,8 @@ void turnPage(int32_t page) {
     playNamed(kPageSound);
     g_yearEndBook.page = page;
     g_yearEndBook.hoveredLink = -1;
-    if (g_yearEndBook.window) g_yearEndBook.window->removeControls(kYearEndNextPage, kYearEndLastDrawn, nullptr);
+    if (g_yearEndBook.window)
+        g_yearEndBook.window->removeControls(kYearEndNextPage, kYearEndLastDrawn, nullptr);
     send(CMD_REFRESH, kYearEndPage, 0, 0);
 }
 
@@ -331,8 +349,10 @@ int32_t yearEndPageCount(const YearEndReport& r, int32_t chapter) {
         const int32_t count = int32_t(std::min<uint32_t>(+r.companyCount, 36));
         return count > 0 ? 2 * ((count - 1) / kRowsPerPage + 1) : 1;
     }
-    case 4: return (std::max<int32_t>(int32_t(std::min<uint32_t>(+r.playerCount, 32)), 1) - 1) / kRowsPerPage + 1;
-    default: return 1;
+    case 4:
+        return (std::max<int32_t>(int32_t(std::min<uint32_t>(+r.playerCount, 32)), 1) - 1) / kRowsPerPage + 1;
+    default:
+        return 1;
     }
 }
 
@@ -366,8 +386,10 @@ uint32_t yearEndBookHandler(UiEvent* e) {
         case kKeyEnter:
         case kKeySpace:
             if (calendarOn()) {
-                if (g_yearEndBook.chapter == 2) closeBook(e);
-                else switchYearEndChapter(2, 0);
+                if (g_yearEndBook.chapter == 2)
+                    closeBook(e);
+                else
+                    switchYearEndChapter(2, 0);
             } else if (g_yearEndBook.chapter >= 4) {
                 closeBook(e);
             } else {
@@ -377,12 +399,16 @@ uint32_t yearEndBookHandler(UiEvent* e) {
             // chat window over the book: a key that turned the page is used up.
             if (e->type == EV_KEY_DOWN) e->type = EV_NULL;
             return 0;
-        case kKeyEscape: closeBook(e); return 1;
-        default: return 1;
+        case kKeyEscape:
+            closeBook(e);
+            return 1;
+        default:
+            return 1;
         }
     }
     if (e->type == EV_CONTROL_RELEASED) {
-        if (e->p1 == kYearEndClose) closeBook(e);
+        if (e->p1 == kYearEndClose)
+            closeBook(e);
         else if (e->p1 >= kYearEndTabButtons && e->p1 < kYearEndTabButtons + 4u)
             switchYearEndChapter(int32_t(e->p1 - kYearEndTabButtons) + 1, 0);
         else if (e->p1 == kYearEndNextPage)
@@ -408,7 +434,8 @@ void openYearEndReport() {
     ++g_yearEndBook.openCount;
     g_font = loadFont(kTextFont);
     g_tabFont = loadFont(kYearEndTabFont);
-    for (int32_t set : kSharedImages) acquireSharedImage(set);
+    for (int32_t set : kSharedImages)
+        acquireSharedImage(set);
     g_yearEndBook.report = &r;
     g_yearEndBook.window = w;
     g_yearEndBook.chapter = -1;
@@ -419,12 +446,14 @@ void openYearEndReport() {
             label->paintCb = drawTabLabel;
     switchYearEndChapter(0, 1);
     playNamed(kOpenSound);
-    runModalWindow(w, yearEndBookHandler, 0, 0, false, g_options && g_options->option451 > 0 ? kAutoCloseMs : 0);
+    runModalWindow(w, yearEndBookHandler, 0, 0, false,
+                   g_options && g_options->option451 > 0 ? kAutoCloseMs : 0);
     closeWindow(w);
     setReportLinkContext(kLinkContext, nullptr, nullptr);
     w->freeImages();
     delete w;
-    for (int32_t set : kSharedImages) releaseSharedImage(set);
+    for (int32_t set : kSharedImages)
+        releaseSharedImage(set);
     if (g_font) releaseResource(g_font);
     if (g_tabFont) releaseResource(g_tabFont);
     g_font = g_tabFont = nullptr;

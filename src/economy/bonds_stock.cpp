@@ -1,17 +1,17 @@
 #include "economy/bonds_stock.h"
 
-#include "world/messages.h"
-#include "economy/economy_calls.h"
-#include "world/sim_math.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "economy/company_books.h"
+#include "economy/economy_calls.h"
 #include "economy/players.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "world/messages.h"
+#include "world/sim_math.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>

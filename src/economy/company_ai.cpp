@@ -1,13 +1,7 @@
 #include "economy/company_ai.h"
 
-#include "world/messages.h"
-#include "world/records/railway.h"
-#include "economy/economy_calls.h"
-#include "world/sim_math.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/economy_calls.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "economy/route_planner.h"
@@ -17,8 +11,14 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/timing.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
+#include "world/messages.h"
+#include "world/records/railway.h"
+#include "world/rolling_stock.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +50,9 @@ uint32_t thisYear() {
 }
 
 Company* currentCompany() {
-    return g_plannerCompanyId && isLiveRecord(g_companyTable, g_plannerCompanyId) ? getCompany(g_plannerCompanyId)
-                                                                                 : nullptr;
+    return g_plannerCompanyId && isLiveRecord(g_companyTable, g_plannerCompanyId)
+               ? getCompany(g_plannerCompanyId)
+               : nullptr;
 }
 
 // The profile of the company's chairman; null without one, and then the company plans by the neutral
@@ -93,7 +94,9 @@ class CurrentCompany {
 struct TrainMix {
     int32_t total = 0;
     int32_t byKind[3] = {};
-    double share(int32_t kind) const { return kind >= 0 && kind < 3 ? byKind[kind] / double(total < 2 ? 1 : total) : 0.0; }
+    double share(int32_t kind) const {
+        return kind >= 0 && kind < 3 ? byKind[kind] / double(total < 2 ? 1 : total) : 0.0;
+    }
 };
 TrainMix trainMixOf(const Company* company) {
     TrainMix mix;
@@ -116,14 +119,21 @@ double managerTerm(const Company* company, int32_t effect, int32_t p, const Trai
     const double revenue = line(kRevenueCode);
     double base = 0.0;
     switch (effect) {
-    case 8: case 9: case 10: case 14: {
-        const double g = age < 3 ? 300000.0
-                                 : std::trunc(1.4 * (Company::balanceItemForYear(company, year - 1, kTrackItem) -
-                                                     Company::balanceItemForYear(company, year - 3, kTrackItem)));
+    case 8:
+    case 9:
+    case 10:
+    case 14: {
+        const double g = age < 3
+                             ? 300000.0
+                             : std::trunc(1.4 * (Company::balanceItemForYear(company, year - 1, kTrackItem) -
+                                                 Company::balanceItemForYear(company, year - 3, kTrackItem)));
         const double f = effect == 8 ? 0.3 : effect == 9 ? 0.7 : effect == 10 ? 0.2 : 0.1;
         return std::trunc(g * p / 100.0 * f);
     }
-    case 26: case 27: case 28: case 29: {
+    case 26:
+    case 27:
+    case 28:
+    case 29: {
         const double a = age < 5 ? 2.0 : std::max(company->trainCount / 15.0, 1.0);
         if (*engine < 0) *engine = chooseEngineType(1);
         const bool known = *engine > 0 && *engine < kEngineTypes;
@@ -138,26 +148,66 @@ double managerTerm(const Company* company, int32_t effect, int32_t p, const Trai
     }
     case 31:
         return std::trunc(Company::balanceItemForYear(company, year - 1, kBondsItem) * -p * 0.004);
-    case 12: base = line(5); break;
-    case 15: base = revenue * 0.01; break;
-    case 17: base = line(8); break;
-    case 18: base = mix.share(0) * line(8); break;
-    case 20: base = mix.share(2) * line(8); break;
-    case 21: base = line(6); break;
-    case 25: base = line(7); break;
-    case 35: base = revenue * 0.3; break;
-    case 36: base = mix.share(0) * revenue * 0.3; break;
-    case 39: base = revenue * 0.03; break;
-    case 41: base = revenue * 0.08; break;
-    case 43: base = mix.share(0) * revenue * 0.18; break;
-    case 46: base = revenue * 0.05; break;
-    case 49: base = mix.share(2) * revenue * 0.05; break;
-    case 60: base = line(2); break;
-    case 61: base = line(0) + line(1); break;
-    case 62: base = line(0); break;
-    case 63: base = line(1) * 0.4; break;
-    case 80: case 89: base = line(1) * 0.03; break;
-    default: return 0.0;
+    case 12:
+        base = line(5);
+        break;
+    case 15:
+        base = revenue * 0.01;
+        break;
+    case 17:
+        base = line(8);
+        break;
+    case 18:
+        base = mix.share(0) * line(8);
+        break;
+    case 20:
+        base = mix.share(2) * line(8);
+        break;
+    case 21:
+        base = line(6);
+        break;
+    case 25:
+        base = line(7);
+        break;
+    case 35:
+        base = revenue * 0.3;
+        break;
+    case 36:
+        base = mix.share(0) * revenue * 0.3;
+        break;
+    case 39:
+        base = revenue * 0.03;
+        break;
+    case 41:
+        base = revenue * 0.08;
+        break;
+    case 43:
+        base = mix.share(0) * revenue * 0.18;
+        break;
+    case 46:
+        base = revenue * 0.05;
+        break;
+    case 49:
+        base = mix.share(2) * revenue * 0.05;
+        break;
+    case 60:
+        base = line(2);
+        break;
+    case 61:
+        base = line(0) + line(1);
+        break;
+    case 62:
+        base = line(0);
+        break;
+    case 63:
+        base = line(1) * 0.4;
+        break;
+    case 80:
+    case 89:
+        base = line(1) * 0.03;
+        break;
+    default:
+        return 0.0;
     }
     return std::trunc(base * p / 100.0);
 }
@@ -197,7 +247,8 @@ int32_t bestRefinancing(Company* company) {
             oldInterest += repayHighestRateBond(company);
         for (int32_t j = 0; j < k && issued; ++j) {
             issued = Company::issueBond(company, kRefinanceBond, kRefinanceTerm, 1) != 0;
-            if (issued) newInterest += double(kRefinanceBond) * double(company->bonds[company->bondCount - 1].rate);
+            if (issued)
+                newInterest += double(kRefinanceBond) * double(company->bonds[company->bondCount - 1].rate);
         }
         if (issued) {
             const double saving = oldInterest - newInterest - kRefinanceOverhead * k;
@@ -257,7 +308,8 @@ void runCompanyAi() {
         const Company* company = getRosterCompany(n);
         if (!company) continue;
         const uint32_t chairman = company->controllingPlayer;
-        const bool computer = chairman == 0 || !isLiveRecord(g_playerTable, chairman) || !getPlayer(chairman)->human;
+        const bool computer =
+            chairman == 0 || !isLiveRecord(g_playerTable, chairman) || !getPlayer(chairman)->human;
         if (computer) aiCompanyStep(company->id);
     }
     const uint32_t end = getTickMs();
@@ -277,12 +329,15 @@ void aiCompanyStep(uint32_t companyId) {
 
     const int32_t engine = chooseEngineType(1);
     company()->electricPlanning =
-        engine > 0 && engine < kEngineTypes && g_engineTypes[size_t(engine)].powerKind == kElectricPowerKind ? 1 : 0;
+        engine > 0 && engine < kEngineTypes && g_engineTypes[size_t(engine)].powerKind == kElectricPowerKind
+            ? 1
+            : 0;
 
     if (expansionAllowed() && int64_t(company()->nextPlanningTime) < int64_t(now())) {
         const int32_t d = randomRange(180, 360);
         const ChairmanProfile* profile = chairmanProfile(company());
-        const double wait = profile ? std::trunc((300.0 - profile->traits[5]) * d * 1440.0 * 0.005) : d * 2880.0;
+        const double wait =
+            profile ? std::trunc((300.0 - profile->traits[5]) * d * 1440.0 * 0.005) : d * 2880.0;
         company()->nextPlanningTime = saturatingToInt32(double(now()) + wait);
         if (company()->mainGroupSize == 0) {
             chooseCityPair(0);
@@ -291,7 +346,8 @@ void aiCompanyStep(uint32_t companyId) {
         } else if (planCompanyConnection()) {
             company()->lastTrainPlanningTime = 0;
         } else {
-            company()->nextPlanningTime = saturatingToInt32(double(company()->nextPlanningTime) + kFruitlessPlanningDelay);
+            company()->nextPlanningTime =
+                saturatingToInt32(double(company()->nextPlanningTime) + kFruitlessPlanningDelay);
         }
     }
 
@@ -357,12 +413,14 @@ void aiConsiderBuyingIndustry() {
     uint32_t chosen = 0;
     for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
         Building* b = getBuilding(id);
-        if (b->deleted || b->kind == 0 || b->kind >= kRegionRows || kBuildingKinds[b->kind].flag != 1) continue;
+        if (b->deleted || b->kind == 0 || b->kind >= kRegionRows || kBuildingKinds[b->kind].flag != 1)
+            continue;
         if (b->rating < 108 || b->owner != 0 || b->typeRow >= kBuildingTypeRows) continue;
         const double price = kBuildingTypes[b->typeRow].basePrice;
         if (price <= 0.0 || price > cash(company)) continue;
         double score = b->profit * 1000.0 / price;
-        if (const uint32_t station = Building::linkedStation(b, 0); station && isLiveRecord(g_stationTable, station))
+        if (const uint32_t station = Building::linkedStation(b, 0);
+            station && isLiveRecord(g_stationTable, station))
             score *= getStation(station)->owner == company->id ? 1.1 : 0.7;
         if (score > best) best = score, chosen = id;
     }

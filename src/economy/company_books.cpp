@@ -1,14 +1,14 @@
 #include "economy/company_books.h"
 
-#include "world/game_rules.h"
-#include "world/messages.h"
-#include "world/sim_math.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "economy/managers.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "world/game_rules.h"
+#include "world/messages.h"
+#include "world/sim_math.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -73,7 +73,7 @@ double growthRate(const Company* company) {
         if (int64_t(y) < company->foundingYear) break;
         const double w = 5 - k;
         const double p = int64_t(y) == company->foundingYear ? company->foundingSharePrice
-                                                              : Company::statisticForYear(company, y - 1, 0);
+                                                             : Company::statisticForYear(company, y - 1, 0);
         const double q = Company::statisticForYear(company, y, 0);
         const double r = p > 0.0 ? (q - p + Company::statisticForYear(company, y, 7)) / p : 1.0;
         const double m = k == 0 ? g_gameState.date.month / 12.0 : 1.0;
@@ -91,8 +91,9 @@ bool isLocalChairmansCompany(const Company* company) {
 
 // Step 1 of the monthly pass: how far computer players steer the company.
 void updateComputerFactor(Company* company) {
-    const Player* chairman =
-        isLiveRecord(g_playerTable, company->controllingPlayer) ? getPlayer(company->controllingPlayer) : nullptr;
+    const Player* chairman = isLiveRecord(g_playerTable, company->controllingPlayer)
+                                 ? getPlayer(company->controllingPlayer)
+                                 : nullptr;
     if (chairman && chairman->human) {
         company->computerFactor = 0.0f;
         return;
@@ -114,13 +115,15 @@ void checkDividend(Company* company) {
     const double after = company->balance[kCashItem] - company->sharesOutstanding * dividend * 0.25;
     if (after < 0.2 * company->balance[kEquityItem] || limit <= 0.01) {
         company->dividendPerShare = 0.0f;
-        if (isLocalChairmansCompany(company)) queueDeferredMessage(getText(kDividendSuspendedText), 0, 0, 0, 0, 0);
+        if (isLocalChairmansCompany(company))
+            queueDeferredMessage(getText(kDividendSuspendedText), 0, 0, 0, 0, 0);
     } else if (limit < 0.75 * dividend) {
         company->dividendPerShare = storedFloat(limit);
         if (isLocalChairmansCompany(company)) {
             std::string money;
             formatMoney(money, 3, company->dividendPerShare, 40);
-            queueDeferredMessage(formatMessage(getText(kDividendCutText), money.c_str()).c_str(), 0, 0, 0, 0, 0);
+            queueDeferredMessage(formatMessage(getText(kDividendCutText), money.c_str()).c_str(), 0, 0, 0, 0,
+                                 0);
         }
     }
 }
@@ -215,7 +218,8 @@ double Company::balanceItemForYear(const Company* company, uint32_t year, int32_
     const int64_t row = int64_t(thisYear()) - year - 1;
     if (!validHistoryRow(row)) return 0.0;
     auto rowItem = [company, row](int32_t i) { return company->balanceHistory[row][i]; };
-    return balanceRowItem(rowItem, item, balanceRowItem(rowItem, kTotalAssetsCode, 0.0) + rowItem(kBondsItem));
+    return balanceRowItem(rowItem, item,
+                          balanceRowItem(rowItem, kTotalAssetsCode, 0.0) + rowItem(kBondsItem));
 }
 
 double Company::currentYearLine(const Company* company, int32_t line) {
@@ -366,7 +370,8 @@ double Company::maxDividendPerShare(const Company* company) {
     }
     bestRevenue = std::max(bestRevenue, bestNet);
     double base = std::min(bestNet, bestRevenue * 0.5);
-    if (age <= 1) base = std::max(base, company->sharesOutstanding * double(company->foundingSharePrice) * 0.05);
+    if (age <= 1)
+        base = std::max(base, company->sharesOutstanding * double(company->foundingSharePrice) * 0.05);
     const double fromEarnings = base / shares * 1.25;
     const double referencePrice = int64_t(thisYear()) == company->foundingYear
                                       ? company->foundingSharePrice

@@ -1,16 +1,16 @@
 #include "economy/company_proposals.h"
 
 #include "economy/shareholder_vote.h"
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/random.h"
 #include "world/command_rows.h"
 #include "world/game_rules.h"
 #include "world/messages.h"
 #include "world/records/economy.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "engine/format.h"
-#include "engine/hooks.h"
-#include "engine/language.h"
-#include "engine/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +32,13 @@ Company* activeCompany(uint32_t id) {
     return c && c->active ? c : nullptr;
 }
 
-
 // The proposal's question for this machine's player, who holds shares of the target.
 std::string question(const Company* proposing, const Company* target, uint32_t price, const Player* holder) {
     const int32_t holding = ballotHolding(holder, target);
     const double share = target->sharesOutstanding > 0 ? double(holding) / target->sharesOutstanding : 0.0;
-    return formatMessage(getText(kProposalQuestionText), proposing->name, target->name, proposalMoney(price).c_str(),
-                         proposalNumber(holding, 1).c_str(), target->name, proposalNumber(share, 4).c_str());
+    return formatMessage(getText(kProposalQuestionText), proposing->name, target->name,
+                         proposalMoney(price).c_str(), proposalNumber(holding, 1).c_str(), target->name,
+                         proposalNumber(share, 4).c_str());
 }
 
 bool validProposal(const ProposeToCompanyCommand& c) {
@@ -56,8 +56,8 @@ void runAnswer(const ProposalAnswerCommand& c) {
 }
 
 constexpr CommandRow kRows[] = {
-    commandRow<ProposeToCompanyCommand, runProposal, validProposal>(CommandActor::Company,
-                                                                    offsetof(ProposeToCompanyCommand, company)),
+    commandRow<ProposeToCompanyCommand, runProposal, validProposal>(
+        CommandActor::Company, offsetof(ProposeToCompanyCommand, company)),
     commandRow<ProposalAnswerCommand, runAnswer, validAnswer>(CommandActor::Player,
                                                               offsetof(ProposalAnswerCommand, player)),
 };
@@ -98,8 +98,8 @@ void applyCompanyProposalCommand(const ProposeToCompanyCommand* command) {
     const int32_t place = ballotPlace(local);
     const CompanyProposal* p = getCompanyProposal(id);
     if (place < 0 || p->answered[place] != 0) return;
-    queueDeferredMessage(question(proposing, target, command->amount, local).c_str(), kProposalQuestionMessage, id,
-                         local->id, proposing->id, target->id);
+    queueDeferredMessage(question(proposing, target, command->amount, local).c_str(),
+                         kProposalQuestionMessage, id, local->id, proposing->id, target->id);
 }
 
 void applyCompanyProposalAnswer(const ProposalAnswerCommand* command) {
@@ -155,7 +155,8 @@ void evaluateCompanyProposal(uint32_t id) {
     }
     if (getSessionMinimumVersion() >= kProposalVersion && (!proposing->active || !target->active)) return;
 
-    const double fair = std::max((Company::sharePrice(target, 0, 0) + Company::valuePerShare(target)) * 0.5, 1.0);
+    const double fair =
+        std::max((Company::sharePrice(target, 0, 0) + Company::valuePerShare(target)) * 0.5, 1.0);
     const double effect = getEffectFactor(34, proposing->id, 0, 0);
     const double standing = Company::statistic(proposing, 5);
     float accept = float(0.1 + 0.7 * (double(p->price) / effect / fair - 1.0) + (standing - 0.1) / 3.0);
@@ -183,8 +184,8 @@ void evaluateCompanyProposal(uint32_t id) {
     yes += publicYes;
     const bool accepted = yes > target->sharesOutstanding / 2;
 
-    const std::string report = ballotReport(accepted ? kProposalAcceptedText : kProposalRejectedText, p->vote, target,
-                                            publicShares, publicYes, yes);
+    const std::string report = ballotReport(accepted ? kProposalAcceptedText : kProposalRejectedText, p->vote,
+                                            target, publicShares, publicYes, yes);
     queueDeferredMessage(report.c_str(), 0, ~0u, ~0u, ~0u, ~0u);
     const int32_t price = p->price;
     deleteCompanyProposal(id);

@@ -23,7 +23,8 @@ enum ConditionRole : uint32_t {
 struct ConditionVariable {
     const char* word;
     uint32_t role;
-    uint8_t level; // 0 class test, 1 value word, 2 parenthesis, 3 constant, 4 "*" "/", 5 "+" "-", 6 comparison, 7 AND OR
+    uint8_t level; // 0 class test, 1 value word, 2 parenthesis, 3 constant, 4 "*" "/", 5 "+" "-", 6
+                   // comparison, 7 AND OR
     uint8_t takesParameter;
     uint8_t company;
     uint8_t player;
@@ -79,9 +80,9 @@ bool evaluateConditionTokens(const EventRecord* event, std::vector<uint32_t> ids
                              int32_t& result);
 
 // One word's value. classTest is kIsHighestInClass, kIsLowestInClass or -1.
-bool conditionVariableValue(int32_t& value, std::string& message, uint32_t word, std::optional<int32_t> parameter,
-                            uint32_t company, uint32_t player, uint32_t territory, int32_t classTest,
-                            bool unsynchronised);
+bool conditionVariableValue(int32_t& value, std::string& message, uint32_t word,
+                            std::optional<int32_t> parameter, uint32_t company, uint32_t player,
+                            uint32_t territory, int32_t classTest, bool unsynchronised);
 
 // The count the territory-to-territory and per-cargo words computed last ("(COMPANY_T2T_LOADS)").
 int32_t lastTerritoryLoadsValue();

@@ -2,10 +2,6 @@
 // trades and take-overs.
 #include "economy/economy_commands.h"
 
-#include "world/command_rows.h"
-#include "world/sim_math.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "economy/company_ai.h"
 #include "economy/company_books.h"
 #include "economy/managers.h"
@@ -13,6 +9,10 @@
 #include "economy/shareholder_vote.h"
 #include "economy/territory_rights.h"
 #include "economy/year_end.h"
+#include "world/command_rows.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <climits>
 #include <cmath>
@@ -132,7 +132,8 @@ void resignChairman(const ResignChairmanCommand& c) {
 void takeOverCompany(const TakeOverCompanyCommand& c) {
     Player* player = activePlayer(uint8_t(c.player));
     Company* company = companyInPlay(c.company);
-    if (player && company && mayTakeOverCompany(player, company)) Company::takeOverByPlayer(company, player->id);
+    if (player && company && mayTakeOverCompany(player, company))
+        Company::takeOverByPlayer(company, player->id);
 }
 
 // A proposal as the company book offers it: company and proposer in play, the proposer not its chairman
@@ -161,7 +162,9 @@ bool validRightsMask(const BuyTerritoryRightsCommand& c) {
 
 void Company::grantTerritoryRights(const BuyTerritoryRightsCommand& c) {
     Company* company = companyInPlay(uint32_t(c.company));
-    const Territory* t = validRightsMask(c) && isLiveRecord(g_territoryTable, c.territory) ? getTerritory(c.territory) : nullptr;
+    const Territory* t = validRightsMask(c) && isLiveRecord(g_territoryTable, c.territory)
+                             ? getTerritory(c.territory)
+                             : nullptr;
     if (!company || !t || !t->inUse) return;
     const uint8_t held = company->territories[c.territory].access;
     if (c.access == kAllRights) {

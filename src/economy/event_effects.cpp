@@ -8,16 +8,8 @@
 #include "economy/event_effects.h"
 #include "economy/economy_climate.h"
 
-#include "world/game_rules.h"
-#include "world/messages.h"
-#include "economy/economy_calls.h"
-#include "world/message_windows.h"
-#include "world/world_screens.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "economy/condition_language.h"
+#include "economy/economy_calls.h"
 #include "economy/year_end.h"
 #include "engine/format.h"
 #include "engine/language.h"
@@ -25,6 +17,14 @@
 #include "railway/station.h"
 #include "railway/territory.h"
 #include "railway/train.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/messages.h"
+#include "world/tables/fixed_tables.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,10 +53,16 @@ struct LocalEventState {
 };
 LocalEventState g_local;
 
-bool oneSeat() { return getSeatCount() <= 1; }
-bool localOnly(const EventRecord* e) { return e->onlyLocalCompany || e->onlyLocalPlayer; }
+bool oneSeat() {
+    return getSeatCount() <= 1;
+}
+bool localOnly(const EventRecord* e) {
+    return e->onlyLocalCompany || e->onlyLocalPlayer;
+}
 
-uint32_t localPlayerId() { return g_localPlayerId > 0 ? uint32_t(g_localPlayerId) : 0; }
+uint32_t localPlayerId() {
+    return g_localPlayerId > 0 ? uint32_t(g_localPlayerId) : 0;
+}
 uint32_t localCompanyId() {
     const Player* p = getLocalPlayer();
     return p ? uint32_t(p->company) : 0;
@@ -84,14 +90,16 @@ std::vector<LoopMember> loopMembers(const EventRecord* e) {
         for (int32_t i = 0; i < getCompanyCount(); ++i) {
             const Company* c = getRosterCompany(i);
             if (!c) continue;
-            if (!(Company::isHumanControlled(c) ? e->includeHumanCompanies : e->includeComputerCompanies)) continue;
+            if (!(Company::isHumanControlled(c) ? e->includeHumanCompanies : e->includeComputerCompanies))
+                continue;
             if (e->onlyLocalCompany && c->id != localCompanyId()) continue;
             companies.push_back(uint32_t(c->id));
         }
     }
     if (e->oncePerTerritory) {
         territories.clear();
-        for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id; id = g_territoryTable->nextId(id)) {
+        for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id;
+             id = g_territoryTable->nextId(id)) {
             if (id >= uint32_t(kMaxTerritories)) continue;
             if (e->territoryFilter > 0 && uint32_t(e->territoryFilter) != id) continue;
             territories.push_back(id);
@@ -121,7 +129,8 @@ Player* livePlayer(uint32_t id) {
     return isLiveRecord(g_playerTable, id) && getPlayer(id)->active ? getPlayer(id) : nullptr;
 }
 Territory* liveTerritory(uint32_t id) {
-    return id && id < uint32_t(kMaxTerritories) && isLiveRecord(g_territoryTable, id) ? getTerritory(id) : nullptr;
+    return id && id < uint32_t(kMaxTerritories) && isLiveRecord(g_territoryTable, id) ? getTerritory(id)
+                                                                                      : nullptr;
 }
 
 // The fire-once mark: on the shared record, except for local-only events with more than one seat,
@@ -150,7 +159,8 @@ std::string fillPlaceholders(std::string text, const LoopMember& m, int32_t resu
     const Player* p = livePlayer(m.player);
     const Company* c = liveCompany(m.company);
     const Territory* t = liveTerritory(m.territory);
-    const std::string company = c ? std::string(c->name, strnlen(c->name, sizeof c->name)) : getText(kNoCompanyText);
+    const std::string company =
+        c ? std::string(c->name, strnlen(c->name, sizeof c->name)) : getText(kNoCompanyText);
     std::string money;
     formatMoney(money, 1, result, 40);
     replaceAll(text, "(PLAYER)", p ? std::string(p->name, strnlen(p->name, sizeof p->name)) : "");
@@ -158,7 +168,8 @@ std::string fillPlaceholders(std::string text, const LoopMember& m, int32_t resu
     replaceAll(text, "(COMPANY_T2T_LOADS)", std::to_string(lastTerritoryLoadsValue()));
     replaceAll(text, "(COMPANY)", company);
     replaceAll(text, "(GESELLSCHAFT)", company);
-    replaceAll(text, "(TERRITORY)", t ? std::string(t->name, strnlen(t->name, sizeof t->name)) : getText(kNoTerritoryText));
+    replaceAll(text, "(TERRITORY)",
+               t ? std::string(t->name, strnlen(t->name, sizeof t->name)) : getText(kNoTerritoryText));
     replaceAll(text, "(NUMBER_OF_STATIONS_VISITED)", std::to_string(countLiveStationsWithFlag()));
     replaceAll(text, "(TRIGGER_MONEY)", money);
     replaceAll(text, "(TRIGGER_TF)", getText(result ? kConditionTrueText : kConditionFalseText));
@@ -216,7 +227,8 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
         return;
     }
     switch (i) {
-    case 0: return;
+    case 0:
+        return;
     case 5:
         if (c) Company::bookIncome(c, kOtherRevenueLine, sliderToMoney(p));
         return;
@@ -228,11 +240,16 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
         setInterestLevel(level);
         return;
     }
-    case 50: case 51: case 52: case 53: case 54: {
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54: {
         if (!c || !t) return;
         static constexpr int32_t kFlags[5] = {0, 2, 1, 8, 4};
         for (int32_t flag : {1, 2, 4, 8})
-            if (i == 50 || flag == kFlags[i - 50]) Territory::setAccessFlag(m.territory, flag, p > 0, m.company, false);
+            if (i == 50 || flag == kFlags[i - 50])
+                Territory::setAccessFlag(m.territory, flag, p > 0, m.company, false);
         return;
     }
     case 189:
@@ -262,7 +279,11 @@ void applyEffect(int i, int32_t p, const LoopMember& m, int32_t result, Applicat
     case 235:
         if (p > 0 && isLiveRecord(g_trainTable, uint32_t(p))) deleteTrain(uint32_t(p));
         return;
-    case 236: case 237: case 238: case 239: case 240: {
+    case 236:
+    case 237:
+    case 238:
+    case 239:
+    case 240: {
         if (!t) return;
         static constexpr int kSwitch[5] = {-1, 1, 0, 2, 3};
         for (int s = 0; s < 4; ++s)
@@ -331,8 +352,8 @@ void queueTemporaryEvent(const EventRecord* e, const int8_t* set, const LoopMemb
     undo.dated = 1;
     undo.datedCompany = m.company;
     undo.datedPlayer = m.player;
-    const int64_t index = int64_t(e->temporaryMonths) + int64_t(g_gameState.date.year) * 12 - 1 +
-                          g_gameState.date.month;
+    const int64_t index =
+        int64_t(e->temporaryMonths) + int64_t(g_gameState.date.year) * 12 - 1 + g_gameState.date.month;
     undo.datedYear = uint32_t(index / 12);
     undo.datedMonth = uint32_t(index % 12 + 1);
     undo.oncePerCompany = m.company != 0;
@@ -362,15 +383,17 @@ void applyEvent(uint32_t id, EventRecord* e, const EventTexts* texts, const Loop
     const int8_t* set = e->effects1;
     const std::string message = fillPlaceholders(texts->messages[0], m, result);
     if (message.size() > 1 && (!delivered || !e->messageOncePerEvaluation)) {
-        const bool forUs = (m.player && m.player == localPlayerId()) || (m.company && m.company == localCompanyId()) ||
-                           (!m.player && !m.company) || e->trigger == 7;
+        const bool forUs = (m.player && m.player == localPlayerId()) ||
+                           (m.company && m.company == localCompanyId()) || (!m.player && !m.company) ||
+                           e->trigger == 7;
         if (forUs) {
             delivered = true;
             bool decides = false, forEveryone = false;
             for (int i = 1; i <= 4; ++i)
                 if (e->effects1[i]) decides = true, forEveryone |= i <= 3;
             if (e->trigger == 7) {
-                if (g_local.textTarget) *g_local.textTarget += std::string(getText(kTextEventSeparator)) + message;
+                if (g_local.textTarget)
+                    *g_local.textTarget += std::string(getText(kTextEventSeparator)) + message;
             } else if (decides && (concernedPlayer(m) == localPlayerId() || forEveryone)) {
                 if (!scenarioDecided()) g_local.endMessage = message;
             } else if (showEventMessage(e, message, fillPlaceholders(texts->messages[1], m, result),
@@ -417,8 +440,8 @@ bool evaluateMembers(uint32_t id, EventRecord* event, const EventTexts* texts, i
     for (const LoopMember& m : loopMembers(event)) {
         if (event->dated) {
             result = datedEventHolds(event, m);
-        } else if (!evaluateConditionTokens(event, texts->ids, texts->values, m.company, m.player, m.territory,
-                                            message, result)) {
+        } else if (!evaluateConditionTokens(event, texts->ids, texts->values, m.company, m.player,
+                                            m.territory, message, result)) {
             return false;
         }
         if (apply) applyEvent(id, event, texts, m, result, firedBefore, delivered);
@@ -461,15 +484,25 @@ int32_t sliderToMoney(int32_t v) {
     return int32_t(std::clamp<int64_t>(s * money, INT32_MIN, INT32_MAX));
 }
 
-int32_t scenarioResult() { return oneSeat() ? g_gameState.scenarioResult : g_local.result; }
-bool scenarioDecided() { return g_gameState.scenarioDecided != 0 || g_gameState.scenarioResult != 0; }
-const std::string& scenarioEndMessage() { return g_local.endMessage; }
-void clearScenarioEndMessage() { g_local.endMessage.clear(); }
+int32_t scenarioResult() {
+    return oneSeat() ? g_gameState.scenarioResult : g_local.result;
+}
+bool scenarioDecided() {
+    return g_gameState.scenarioDecided != 0 || g_gameState.scenarioResult != 0;
+}
+const std::string& scenarioEndMessage() {
+    return g_local.endMessage;
+}
+void clearScenarioEndMessage() {
+    g_local.endMessage.clear();
+}
 void decideScenarioResult(int32_t level, const std::string& message) {
     if (!scenarioDecided()) g_local.endMessage = message;
     setResult(level);
 }
-void resetLocalEventState() { g_local = LocalEventState{}; }
+void resetLocalEventState() {
+    g_local = LocalEventState{};
+}
 
 bool EventRecord::compile(EventRecord* event, EventTexts* texts, const char* newText, std::string& message) {
     if (newText) texts->condition = newText;
@@ -492,15 +525,20 @@ bool EventRecord::compile(EventRecord* event, EventTexts* texts, const char* new
     return ok;
 }
 
-bool EventRecord::evaluate(EventRecord* event, EventTexts* texts, int32_t& result, std::string& message, bool apply) {
+bool EventRecord::evaluate(EventRecord* event, EventTexts* texts, int32_t& result, std::string& message,
+                           bool apply) {
     const bool ok = evaluateMembers(apply ? eventId(event) : 0, event, texts, result, message, apply);
     if (g_local.runDepth == 0) appendTemporaryEvents();
     return ok;
 }
 
-void runEventsForTrigger(int32_t kind) { runEvents(kind); }
+void runEventsForTrigger(int32_t kind) {
+    runEvents(kind);
+}
 
-void runCompanyFoundedEvents() { runEvents(kCompanyFoundedTrigger); }
+void runCompanyFoundedEvents() {
+    runEvents(kCompanyFoundedTrigger);
+}
 
 void runTextEvents(std::string& text) {
     text.clear();

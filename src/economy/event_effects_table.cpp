@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr bool in(int e, int lo, int hi) { return e >= lo && e <= hi; }
+constexpr bool in(int e, int lo, int hi) {
+    return e >= lo && e <= hi;
+}
 
 constexpr EffectType row(int e) {
     EffectType t{};
@@ -24,7 +26,8 @@ constexpr EffectType row(int e) {
     t.shown = uint8_t(e != 0 && !in(e, 309, 349));
     t.needsCompany = uint8_t(e == 5 || in(e, 50, 54) || e == 189 || in(e, 249, 256) || e == 297 || e == 298);
     t.needsPlayer = uint8_t(e == 6 || in(e, 190, 192) || in(e, 257, 264));
-    t.needsTerritory = uint8_t(in(e, 50, 59) || e == 233 || in(e, 236, 240) || in(e, 265, 272) || in(e, 299, 303));
+    t.needsTerritory =
+        uint8_t(in(e, 50, 59) || e == 233 || in(e, 236, 240) || in(e, 265, 272) || in(e, 299, 303));
     for (uint8_t& s : t.switches)
         s = 1;
     t.formatFlag = uint8_t(in(e, 8, 227));

@@ -4,11 +4,11 @@
 
 #include "economy/condition_language.h"
 #include "economy/event_effects.h"
+#include "engine/hooks.h"
+#include "engine/stream.h"
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "engine/hooks.h"
-#include "engine/stream.h"
 
 #include <cstring>
 #include <map>
@@ -22,14 +22,20 @@ void clearEventTexts() {
 
 namespace {
 
-uint8_t* eventBytes(uint32_t id) { return reinterpret_cast<uint8_t*>(getEvent(id)); }
-bool eventExists(uint32_t id) { return isLiveRecord(g_eventTable, id); }
+uint8_t* eventBytes(uint32_t id) {
+    return reinterpret_cast<uint8_t*>(getEvent(id));
+}
+bool eventExists(uint32_t id) {
+    return isLiveRecord(g_eventTable, id);
+}
 uint32_t eventU32(uint32_t id, size_t at) {
     uint32_t v;
     std::memcpy(&v, eventBytes(id) + at, 4);
     return v;
 }
-void setEventU32(uint32_t id, size_t at, uint32_t v) { std::memcpy(eventBytes(id) + at, &v, 4); }
+void setEventU32(uint32_t id, size_t at, uint32_t v) {
+    std::memcpy(eventBytes(id) + at, &v, 4);
+}
 
 bool worldIs(int32_t width, int32_t height, int32_t players, int32_t companies, int32_t year) {
     return g_mapWidth == width && g_mapHeight == height && g_gameState.playerCount == players &&
@@ -42,8 +48,12 @@ void recompile(uint32_t id, const char* condition) {
 }
 
 // Company-evaluated with the human companies left out.
-bool companiesButNoHumans(uint32_t id) { return eventU32(id, 36) != 0 && eventU32(id, 60) == 0; }
-bool companiesAndHumans(uint32_t id) { return eventU32(id, 36) != 0 && eventU32(id, 60) != 0; }
+bool companiesButNoHumans(uint32_t id) {
+    return eventU32(id, 36) != 0 && eventU32(id, 60) == 0;
+}
+bool companiesAndHumans(uint32_t id) {
+    return eventU32(id, 36) != 0 && eventU32(id, 60) != 0;
+}
 
 } // namespace
 
@@ -73,7 +83,8 @@ void applyScenarioCorrections() {
     if (gate(9004) && g_mapWidth == 500 && g_mapHeight == 500 && recordCount(g_cityTable) == 203 &&
         eventExists(4) && eventU32(4, 4) == 11) {
         uint16_t first = 0;
-        if (const City* city = getNthCity(0)) std::memcpy(&first, reinterpret_cast<const uint8_t*>(city) + 4, 2);
+        if (const City* city = getNthCity(0))
+            std::memcpy(&first, reinterpret_cast<const uint8_t*>(city) + 4, 2);
         if (first == 237) {
             setEventU32(4, 72, 1);
             setEventU32(4, 76, 1);
@@ -83,13 +94,14 @@ void applyScenarioCorrections() {
     if (gate(9005) && worldIs(300, 300, 1, 1, 1847) && eventExists(14) && companiesAndHumans(14) &&
         eventBytes(14)[105] == 239 && eventExists(7) && isLiveRecord(g_cityTable, 84)) {
         eventBytes(14)[105] = 17;
-        recompile(7, "TerritoryConnectedToCity(96) and TerritoryId=2 and (TerritoryConnectedToCity(9))=FALSE and "
-                     "GameYear<=1853");
+        recompile(
+            7, "TerritoryConnectedToCity(96) and TerritoryId=2 and (TerritoryConnectedToCity(9))=FALSE and "
+               "GameYear<=1853");
         reinterpret_cast<uint8_t*>(getCity(84))[45] = 0;
     }
 
-    if (oneSeat && worldIs(360, 350, 1, -1, 1960) && eventExists(2) && companiesAndHumans(2) && eventExists(18) &&
-        eventBytes(18)[195] == 20)
+    if (oneSeat && worldIs(360, 350, 1, -1, 1960) && eventExists(2) && companiesAndHumans(2) &&
+        eventExists(18) && eventBytes(18)[195] == 20)
         recompile(2, "GameYear<=1980 and GameVariable1>=4 and CompanyAverageSpeedLifetime>=60 and "
                      "CompanyBookValue>=10000000 and PlayerNetWorth>=5000000 and "
                      "CompanyTypeLoadsHauledLifetime(0)>=200");

@@ -6,13 +6,13 @@
 #include "economy/event_effects.h"
 #include "economy/founding.h"
 #include "economy/players.h"
+#include "engine/format.h"
 #include "world/command_rows.h"
 #include "world/records/economy.h"
+#include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
-#include "world/view_marks.h"
-#include "engine/format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +63,12 @@ void foundCompany(const FoundCompanyCommand& c) {
     const uint32_t id = createCompany(int32_t(player->id), c.logo, c.name, int32_t(c.startCapital));
     if (id == 0) return;
     // The window offered the default name at the counter; the counter moves here, alike everywhere.
-    g_gameState.defaultNameCounter = uint8_t((g_gameState.defaultNameCounter % kDefaultNames + 1) % kDefaultNames);
+    g_gameState.defaultNameCounter =
+        uint8_t((g_gameState.defaultNameCounter % kDefaultNames + 1) % kDefaultNames);
     Company* company = getCompany(id);
     const double price = double(company->price);
-    int64_t shares = price > 0.0 ? (int64_t(std::trunc(double(c.investment) / price)) + 500) / 1000 * 1000 : 0;
+    int64_t shares =
+        price > 0.0 ? (int64_t(std::trunc(double(c.investment) / price)) + 500) / 1000 * 1000 : 0;
     shares = std::clamp<int64_t>(shares, 0, company->sharesOutstanding);
     const int32_t paid = int32_t(std::trunc(double(shares) * price));
     const int32_t slot = Company::activeSlot(company);
@@ -90,8 +92,8 @@ void renameCompany(const RenameCompanyCommand& c) {
 constexpr CommandRow kRows[] = {
     commandRow<FoundCompanyCommand, foundCompany, validFoundingRecord>(CommandActor::Player,
                                                                        offsetof(FoundCompanyCommand, player)),
-    commandRow<RenameCompanyCommand, renameCompany, validRenameRecord>(CommandActor::Company,
-                                                                       offsetof(RenameCompanyCommand, company)),
+    commandRow<RenameCompanyCommand, renameCompany, validRenameRecord>(
+        CommandActor::Company, offsetof(RenameCompanyCommand, company)),
 };
 
 // The largest multiple of unit not above value.
@@ -115,7 +117,8 @@ void applyRenameCompanyAction(const RenameCompanyCommand* command) {
 
 int32_t SliderRange::amountAt(int32_t position) const {
     if (positions <= 1) return minimum;
-    return minimum + int32_t(std::trunc(double(position) * double(maximum - minimum) / double(positions - 1)));
+    return minimum +
+           int32_t(std::trunc(double(position) * double(maximum - minimum) / double(positions - 1)));
 }
 
 int32_t SliderRange::positionOf(int32_t amount) const {
@@ -146,7 +149,8 @@ SliderRange investmentRange(int32_t funds) {
 SliderRange outsideCapitalRange(int32_t investment, double rating) {
     const double product = rating * double(investment);
     const int64_t raised = product >= 1e9 ? int64_t(1000000000) : int64_t(std::max(product, -1e9));
-    const int64_t target = std::clamp<int64_t>(std::max<int64_t>(200000 - int64_t(investment), raised), 50000, 4000000);
+    const int64_t target =
+        std::clamp<int64_t>(std::max<int64_t>(200000 - int64_t(investment), raised), 50000, 4000000);
     SliderRange r;
     const int32_t t = int32_t(target);
     r.unit = t < 100000 ? 1000 : t < 1000000 ? 10000 : 100000;
@@ -166,6 +170,7 @@ int32_t foundingRefusal(const Player* player) {
     if (getCompanyCount() >= kRosterSize) return kTooManyCompaniesText;
     if (!g_mapEditorMode && g_gameState.minuteCounter - player->lastFoundingTime < kFoundingInterval)
         return kTooSoonText;
-    if (foundingFunds(player) < kLeastFoundingFunds) return allowMarginBuying() ? kTooPoorOnMarginText : kTooPoorText;
+    if (foundingFunds(player) < kLeastFoundingFunds)
+        return allowMarginBuying() ? kTooPoorOnMarginText : kTooPoorText;
     return 0;
 }

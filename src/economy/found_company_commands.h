@@ -15,8 +15,8 @@ struct FoundCompanyCommand {
     static constexpr const char* kName = "FoundCompany";
     CommandHeader header{};
     uint8_t player{};
-    char name[31]{}; // at most 30 characters and the terminator
-    uint8_t logo{};  // 0..40
+    char name[31]{};         // at most 30 characters and the terminator
+    uint8_t logo{};          // 0..40
     uint32_t startCapital{}; // outside capital + investment
     uint32_t investment{};   // the chairman's own money
 };

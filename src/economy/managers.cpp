@@ -1,11 +1,11 @@
 #include "economy/managers.h"
 
-#include "world/game_rules.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "engine/random.h"
+#include "world/game_rules.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>

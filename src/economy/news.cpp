@@ -1,11 +1,11 @@
 // News items: this machine's list of what happened, and whether any is unread.
 #include "economy/news.h"
 
+#include "economy/condition_language.h"
 #include "economy/economy_calls.h"
 #include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "economy/condition_language.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,9 @@ namespace {
 
 uint32_t g_nextNewsSerial = 0;
 
-NewsItem* item(uint32_t id) { return isLiveRecord(g_newsItemTable, id) ? getNewsItem(id) : nullptr; }
+NewsItem* item(uint32_t id) {
+    return isLiveRecord(g_newsItemTable, id) ? getNewsItem(id) : nullptr;
+}
 
 // The item whose serial lies nearest to `serial` on one side; 0 when none.
 uint32_t neighbour(uint32_t id, bool older) {
@@ -76,8 +78,12 @@ uint32_t findNewestNewsItem() {
     return best;
 }
 
-uint32_t olderNewsItem(uint32_t id) { return neighbour(id, true); }
-uint32_t newerNewsItem(uint32_t id) { return neighbour(id, false); }
+uint32_t olderNewsItem(uint32_t id) {
+    return neighbour(id, true);
+}
+uint32_t newerNewsItem(uint32_t id) {
+    return neighbour(id, false);
+}
 
 bool markNewsItemRead(uint32_t id) {
     NewsItem* n = item(id);

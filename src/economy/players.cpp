@@ -1,24 +1,24 @@
 #include "economy/players.h"
 
-#include "world/game_dates.h"
-#include "economy/economy_commands.h"
-#include "world/command_record.h"
-#include "world/core_commands.h"
-#include "world/game_rules.h"
-#include "world/messages.h"
-#include "economy/economy_calls.h"
-#include "world/sim_math.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_screens.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "economy/company_proposals.h"
+#include "economy/economy_calls.h"
+#include "economy/economy_commands.h"
 #include "economy/shareholder_vote.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "world/command_record.h"
+#include "world/core_commands.h"
+#include "world/game_dates.h"
+#include "world/game_rules.h"
+#include "world/messages.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,7 +197,8 @@ double Player::portfolioValue(const Player* player, int32_t atStoredPrice) {
         if (player->holdings[slot] == 0) continue;
         Company* company = companyInSlot(slot);
         if (!company) continue;
-        const double price = atStoredPrice ? double(Company::storedSharePrice(company)) : marketPrice(company);
+        const double price =
+            atStoredPrice ? double(Company::storedSharePrice(company)) : marketPrice(company);
         sum += double(player->holdings[slot]) * price;
     }
     return sum;
@@ -319,8 +320,7 @@ int32_t Player::largestAllowedTrade(Player* player, int32_t slot, int32_t buying
     const int64_t held = player->holdings[slot];
     const double start = std::trunc(1000.0 + 0.04 * double(held < 0 ? -held : held));
     int64_t lot = int64_t(start / 1000.0) * 1000;
-    const int32_t permit =
-        buying ? !canBuyShares(player, slot, 0, kComputerLot) : held < kComputerLot;
+    const int32_t permit = buying ? !canBuyShares(player, slot, 0, kComputerLot) : held < kComputerLot;
     while (lot > kComputerLot) {
         lot -= 1000;
         const int32_t n = int32_t(std::min<int64_t>(lot, INT32_MAX));

@@ -21,12 +21,12 @@ constexpr int kShortSellingRule = 22;
 constexpr int kMarginBuyingRule = 23;
 
 // Texts.
-constexpr int32_t kPlayerNameText = 20;        // "Player" before the number of an unnamed player
-constexpr int32_t kMarginCallText = 2270;      // %1 the month by whose end the call is enforced
-constexpr int32_t kMarginSoldText = 2271;      // %1 shares, %2 company
-constexpr int32_t kMarginCoveredText = 2272;   // %1 shares, %2 company
-constexpr int32_t kShortSqueezeText = 2273;    // %1 shares, %2 company
-constexpr int32_t kFirstMonthNameText = 1441;  // January; + month mod 12 names the month after
+constexpr int32_t kPlayerNameText = 20;       // "Player" before the number of an unnamed player
+constexpr int32_t kMarginCallText = 2270;     // %1 the month by whose end the call is enforced
+constexpr int32_t kMarginSoldText = 2271;     // %1 shares, %2 company
+constexpr int32_t kMarginCoveredText = 2272;  // %1 shares, %2 company
+constexpr int32_t kShortSqueezeText = 2273;   // %1 shares, %2 company
+constexpr int32_t kFirstMonthNameText = 1441; // January; + month mod 12 names the month after
 
 // The stock screen opens while the scenario lets players sell or buy shares.
 bool stockTradingAllowed();

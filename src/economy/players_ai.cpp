@@ -3,18 +3,18 @@
 #include "economy/company_ai.h"
 #include "economy/players.h"
 
-#include "world/game_dates.h"
-#include "world/messages.h"
 #include "economy/economy_calls.h"
-#include "world/sim_math.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "economy/event_effects.h"
 #include "economy/route_planner.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "world/game_dates.h"
+#include "world/messages.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int32_t kHoldingSlots = 36;
-constexpr uint32_t kInvestorWait = 483840;   // 336 days
-constexpr uint32_t kNoPairWait = 2419200;    // 1680 days
+constexpr uint32_t kInvestorWait = 483840; // 336 days
+constexpr uint32_t kNoPairWait = 2419200;  // 1680 days
 constexpr double kFoundingCashFloor = 80000.0;
 constexpr double kTradeThreshold = 1.15;
 // Each trade moves the price against the next, so the scores fall below the threshold; the cap only
@@ -58,17 +58,19 @@ void Player::runAi(Player* player) {
         const int64_t sinceStart =
             int64_t(g_gameState.minuteCounter) - int64_t(gameDateRecordToMinutes(g_gameState.startDate));
         if (sinceStart > int64_t(player->nextActionTime) && player->cash > kFoundingCashFloor) {
-            const int32_t years = std::min(int32_t(g_gameState.date.year) - int32_t(g_scenario.startYear), 30);
+            const int32_t years =
+                std::min(int32_t(g_gameState.date.year) - int32_t(g_scenario.startYear), 30);
             const double companies = getCompanyCount();
-            const double pressure = companies /
-                                    ((60 - years) * (computerFoundingDifficulty() * (1.0 / 30000.0) + 2.0) / 60.0) *
-                                    (200.0 - profileOf(player).traits[0]) * 0.01;
+            const double pressure =
+                companies / ((60 - years) * (computerFoundingDifficulty() * (1.0 / 30000.0) + 2.0) / 60.0) *
+                (200.0 - profileOf(player).traits[0]) * 0.01;
             const double score = hashedRandomRange(uint32_t(player->aiKey), 80, 120) * pressure * 0.01;
             if (score > 1.0 && scenarioRule(kBuySharesRule) && allowOutsideTrading()) {
                 player->nextActionTime += kInvestorWait;
                 player->investorOnly = 1;
             } else if (planWithoutCompany()) {
-                const uint32_t companyId = createCompany(int32_t(id), -1, nullptr, computerStartingCapital(player->cash));
+                const uint32_t companyId =
+                    createCompany(int32_t(id), -1, nullptr, computerStartingCapital(player->cash));
                 player = getPlayer(id);
                 if (companyId) {
                     player->investorOnly = 0;

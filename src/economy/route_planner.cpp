@@ -8,29 +8,29 @@
 
 #include <vector>
 
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "economy/company_books.h"
 #include "economy/station_improvements.h"
 #include "economy/year_end.h"
-#include "world/messages.h"
-#include "world/tables/fixed_tables.h"
 #include "engine/format.h"
 #include "engine/geometry.h"
+#include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/log.h"
-#include "engine/hooks.h"
 #include "engine/random.h"
-#include "railway/track_laying.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
 #include "railway/city_station_site.h"
-#include "world/route_path.h"
 #include "railway/route_search.h"
+#include "railway/track_laying.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/route_path.h"
+#include "world/tables/fixed_tables.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 uint32_t g_plannerCompanyId = 0;
 
@@ -154,8 +154,8 @@ struct StationSite {
 bool findSite(uint32_t cityId, uint32_t company, int32_t d, StationSite* site) {
     const StationSizeChoice sizes = aiStationSizeForCity(cityId);
     site->direction = d;
-    return City::findStationSite(getCity(cityId), company, d, sizes.fromCity, sizes.chosen, &site->x, &site->y,
-                           &site->orientation, &site->size);
+    return City::findStationSite(getCity(cityId), company, d, sizes.fromCity, sizes.chosen, &site->x,
+                                 &site->y, &site->orientation, &site->size);
 }
 
 void markSite(FootprintMarks& marks, const StationSite& s, bool estimate) {
@@ -179,8 +179,8 @@ bool estimateRoute(uint32_t company, int32_t x0, int32_t y0, int32_t startDir, i
     int32_t cells = 0, newTrack = 0;
     const bool found = findRouteFull(x0, y0, x1, y1, &ring, 9999, true, false, &cells,
                                      startDir >= 0 && startDir < 8 ? (startDir + 4) & 7 : kAnyDirection,
-                                     endDir >= 0 && endDir < 8 ? endDir : kAnyDirection, company, &total, &second,
-                                     false, nullptr, c && c->electricPlanning, false, &newTrack);
+                                     endDir >= 0 && endDir < 8 ? endDir : kAnyDirection, company, &total,
+                                     &second, false, nullptr, c && c->electricPlanning, false, &newTrack);
     freeRouteResult(&ring);
     if (!found) return false;
     *price = total;
@@ -191,8 +191,8 @@ bool buildStation(uint32_t company, const StationSite& s) {
     const int32_t row = stationTypeRow(s.size, s.orientation);
     int32_t ax = 0, ay = 0;
     if (!FootprintMarks::stationAnchor(s.size, s.orientation, s.x, s.y, &ax, &ay)) return false;
-    const uint32_t id =
-        createBuilding(buildingTypeOriginX(row, ax), buildingTypeOriginY(row, ay), row, 0, int32_t(company), 0, -1);
+    const uint32_t id = createBuilding(buildingTypeOriginX(row, ax), buildingTypeOriginY(row, ay), row, 0,
+                                       int32_t(company), 0, -1);
     if (!id) return false;
     if (const uint32_t station = getBuilding(id)->station) aiBuyStationImprovements(station);
     return true;
@@ -254,7 +254,8 @@ int32_t aiLinkCityPair(uint32_t cityA, uint32_t cityB, int32_t estimate, double*
 int32_t chooseCityPair(int32_t estimateOnly) {
     const uint32_t companyId = g_plannerCompanyId;
     if (const Company* c = getCompany(companyId))
-        if (getSessionMinimumVersion() >= 9011 && c->balance[kCashItem] < 350000.0 && c->computerFactor < 0.7f)
+        if (getSessionMinimumVersion() >= 9011 && c->balance[kCashItem] < 350000.0 &&
+            c->computerFactor < 0.7f)
             return 0;
 
     struct Candidate {
@@ -397,8 +398,8 @@ int32_t aiLayTrack(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t estim
                : 0;
 }
 
-int32_t aiBuildStationToward(uint32_t cityId, int32_t tx, int32_t ty, int32_t sizeA, int32_t sizeB, int32_t estimate,
-                             double* cost) {
+int32_t aiBuildStationToward(uint32_t cityId, int32_t tx, int32_t ty, int32_t sizeA, int32_t sizeB,
+                             int32_t estimate, double* cost) {
     const City* city = getCity(cityId);
     const uint32_t company = g_plannerCompanyId;
     const Company* c = getCompany(company);
@@ -410,7 +411,8 @@ int32_t aiBuildStationToward(uint32_t cityId, int32_t tx, int32_t ty, int32_t si
     for (const int32_t d : tries) {
         StationSite site;
         site.direction = d;
-        if (!City::findStationSite(city, company, d, sizeA, sizeB, &site.x, &site.y, &site.orientation, &site.size))
+        if (!City::findStationSite(city, company, d, sizeA, sizeB, &site.x, &site.y, &site.orientation,
+                                   &site.size))
             continue;
         bool ok;
         {
@@ -480,7 +482,8 @@ int32_t aiConnectCity(uint32_t cityId, int32_t estimate, double* cost) {
             ok = aiBuildStationToward(cityId, bx, by, sizes.fromCity, sizes.fromCity, estimate, cost);
         }
         if (ok) return 1;
-        excluded.push_back({std::max(bx - 5, 0), std::max(by - 5, 0), std::min(bx + 5, int32_t(g_mapWidth) - 1),
+        excluded.push_back({std::max(bx - 5, 0), std::max(by - 5, 0),
+                            std::min(bx + 5, int32_t(g_mapWidth) - 1),
                             std::min(by + 5, int32_t(g_mapHeight) - 1)});
     }
     return 0;
@@ -512,7 +515,8 @@ int32_t planCompanyConnection() {
             const City* city = getCity(id);
             if (city->kind != 0) continue;
             bool taken = false;
-            for (int32_t e = 0; e < k; ++e) taken = taken || slots[e].city == id;
+            for (int32_t e = 0; e < k; ++e)
+                taken = taken || slots[e].city == id;
             if (taken) continue;
             const int32_t w =
                 truncToInt(randomRange(80, 120) * 0.01 * City::demandForCompany(city, company->id));

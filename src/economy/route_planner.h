@@ -48,8 +48,8 @@ int32_t computerExpansionSetting();
 // Joins the track from (x0, y0) to (x1, y1) for the current company (estimate: only its price).
 int32_t aiLayTrack(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t estimate, double* cost);
 // A station for the city with its line laid to the target cell; two attempts, one per axis.
-int32_t aiBuildStationToward(uint32_t cityId, int32_t tx, int32_t ty, int32_t sizeA, int32_t sizeB, int32_t estimate,
-                             double* cost);
+int32_t aiBuildStationToward(uint32_t cityId, int32_t tx, int32_t ty, int32_t sizeA, int32_t sizeB,
+                             int32_t estimate, double* cost);
 // Joins the city to the company's track nearest its centre: from a station already near the centre,
 // else with a new station; three attempts, each failed spot kept out of the next.
 int32_t aiConnectCity(uint32_t cityId, int32_t estimate, double* cost);

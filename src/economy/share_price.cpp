@@ -1,11 +1,11 @@
 #include "economy/share_price.h"
 
+#include "economy/company_books.h"
 #include "world/game_dates.h"
 #include "world/game_rules.h"
 #include "world/sim_math.h"
-#include "world/world.h"
 #include "world/view_marks.h"
-#include "economy/company_books.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +133,8 @@ Quote priceFor(const Company* company, double value, int32_t traded) {
     const double shares = company->sharesOutstanding;
     const double founding = company->foundingSharePrice;
     if (founding < value && thisYear() - company->foundingYear <= 5) {
-        const int64_t months = (int64_t(g_gameState.minuteCounter) - company->foundingTime) / kMinutesPerMonth;
+        const int64_t months =
+            (int64_t(g_gameState.minuteCounter) - company->foundingTime) / kMinutesPerMonth;
         const double m = double(std::clamp<int64_t>(months, 0, 50));
         value = ((50.0 - m) * founding + (50.0 + m) * value) * 0.01;
     }

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "world/command_record.h"
+#include "economy/economy_calls.h"
 #include "economy/economy_commands.h"
 #include "economy/players.h"
-#include "world/messages.h"
-#include "world/records/economy.h"
-#include "economy/economy_calls.h"
-#include "world/message_windows.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "world/command_record.h"
+#include "world/message_windows.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -33,7 +33,6 @@ Player* livePlayer(uint32_t id) {
     return id != 0 && isLiveRecord(g_playerTable, id) ? getPlayer(id) : nullptr;
 }
 
-
 std::string numberText(double value, int style) {
     std::string text;
     formatNumber(text, style, value, 40, false);
@@ -46,8 +45,8 @@ std::string question(const Company* company, const Player* proposer, const Playe
     const double share = company->sharesOutstanding > 0 ? double(holding) / company->sharesOutstanding : 0.0;
     const std::string shares = numberText(holding, 1), percent = numberText(share, 4);
     return formatMessage(getText(kVoteQuestionText), proposer->name, company->name,
-                         chairman ? chairman->name : getText(kVoteNoChairmanText), shares.c_str(), company->name,
-                         percent.c_str(), proposer->name);
+                         chairman ? chairman->name : getText(kVoteNoChairmanText), shares.c_str(),
+                         company->name, percent.c_str(), proposer->name);
 }
 
 } // namespace
@@ -63,7 +62,8 @@ static void appendSection(std::string& report, const uint8_t* vote, const Compan
         if (votedYes != yes) continue;
         report += formatMessage("\n{[HJL]%s}{[HJR]%s}", player->name, numberText(holding, 1).c_str());
     }
-    report += formatMessage("\n{[HJL]%s}{[HJR][u1]%s}", getText(kVotePublicText), numberText(publicShares, 1).c_str());
+    report += formatMessage("\n{[HJL]%s}{[HJR][u1]%s}", getText(kVotePublicText),
+                            numberText(publicShares, 1).c_str());
     report += formatMessage("\n{[HJR]%s}\n\n", numberText(double(total), 1).c_str());
 }
 
@@ -86,7 +86,8 @@ std::string ballotReport(int32_t headline, const uint8_t* vote, const Company* c
     report += getText(2);
     report += getText(kVoteAgainstText);
     report += getText(1);
-    appendSection(report, vote, company, false, publicShares - publicYes, int64_t(company->sharesOutstanding) - yes);
+    appendSection(report, vote, company, false, publicShares - publicYes,
+                  int64_t(company->sharesOutstanding) - yes);
     return report;
 }
 
@@ -97,7 +98,8 @@ void proposeShareholderVote(uint32_t company, uint32_t player) {
 int32_t shareholderVoteRefusal(uint32_t company, uint32_t player) {
     const Company* c = liveCompany(company);
     const Player* p = livePlayer(player);
-    if (!c || !c->active || !p || !p->active || c->controllingPlayer == player || !scenarioRule(kTakeOverRule))
+    if (!c || !c->active || !p || !p->active || c->controllingPlayer == player ||
+        !scenarioRule(kTakeOverRule))
         return -1;
     const int64_t since = int64_t(g_gameState.minuteCounter) - int64_t(p->lastFailedVoteTime);
     if (p->lastFailedVoteTime != 0 && since < int64_t(kVoteBarMinutes)) return kVoteTooSoonText;
@@ -114,7 +116,8 @@ uint32_t ShareholderVote::create(uint32_t company, uint32_t proposer) {
     std::memset(ballot->voted, 1, sizeof ballot->voted);
     const Company* c = liveCompany(company);
     if (!c || (getSessionMinimumVersion() >= kBallotVersion && !c->active)) return id;
-    for (uint32_t p = g_playerTable->firstId(), n = 0; p && n < uint32_t(kBallotPlaces); p = g_playerTable->nextId(p), ++n) {
+    for (uint32_t p = g_playerTable->firstId(), n = 0; p && n < uint32_t(kBallotPlaces);
+         p = g_playerTable->nextId(p), ++n) {
         const Player* player = getPlayer(p);
         if (ballotHolding(player, c) <= 0) continue;
         if (p == proposer)
@@ -140,8 +143,8 @@ void ShareholderVote::open(uint32_t company, uint32_t proposer) {
     if (!local || local->id == proposer) return;
     const int32_t place = ballotPlace(local);
     if (place < 0 || getShareholderVote(id)->voted[place] != 0) return;
-    queueDeferredMessage(question(getCompany(company), getPlayer(proposer), local).c_str(), kBallotQuestionMessage,
-                         id, local->id, company, proposer);
+    queueDeferredMessage(question(getCompany(company), getPlayer(proposer), local).c_str(),
+                         kBallotQuestionMessage, id, local->id, company, proposer);
 }
 
 void ShareholderVote::castVote(uint32_t ballot, uint32_t player, uint8_t yes) {
@@ -193,8 +196,8 @@ void ShareholderVote::evaluate(uint32_t ballot) {
     const bool carried = yes > company->sharesOutstanding / 2;
     if (!carried && proposer) proposer->lastFailedVoteTime = g_gameState.minuteCounter;
 
-    const std::string report =
-        ballotReport(carried ? kVoteCarriedText : kVoteFailedText, v->vote, company, publicShares, publicYes, yes);
+    const std::string report = ballotReport(carried ? kVoteCarriedText : kVoteFailedText, v->vote, company,
+                                            publicShares, publicYes, yes);
     queueDeferredMessage(report.c_str(), 0, ~0u, ~0u, ~0u, ~0u);
     deleteShareholderVote(ballot);
     // Control goes only to a proposer still in the game.
@@ -215,7 +218,8 @@ void countDepartedVoter(const Player* player) {
     }
 }
 
-void answerShareholderVote(const char* text, uint32_t ballot, uint32_t player, uint32_t company, uint32_t proposer) {
+void answerShareholderVote(const char* text, uint32_t ballot, uint32_t player, uint32_t company,
+                           uint32_t proposer) {
     // The ballot may have closed while the question waited (its company gone, the player left), and its
     // id may since name another ballot.
     if (ballot == 0 || !isLiveRecord(g_shareholderVoteTable, ballot)) return;

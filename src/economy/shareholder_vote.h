@@ -9,8 +9,8 @@
 struct Company;
 struct Player;
 
-constexpr int32_t kVoteQuestionText = 165;  // %1 proposer, %2 company, %3 chairman, %4 holding, %5
-                                            // company, %6 share of the company, %7 proposer
+constexpr int32_t kVoteQuestionText = 165; // %1 proposer, %2 company, %3 chairman, %4 holding, %5
+                                           // company, %6 share of the company, %7 proposer
 constexpr int32_t kVoteCarriedText = 26;
 constexpr int32_t kVoteFailedText = 28;
 constexpr int32_t kVoteForText = 63;

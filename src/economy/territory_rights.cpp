@@ -1,16 +1,16 @@
 #include "economy/territory_rights.h"
 
-#include "economy/economy_commands.h"
-#include "world/command_record.h"
-#include "world/game_rules.h"
-#include "world/message_windows.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "economy/company_books.h"
+#include "economy/economy_commands.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "railway/territory.h"
+#include "world/command_record.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <bit>
@@ -56,8 +56,9 @@ bool rightForSale(const Territory* t, uint32_t right) {
 void Company::initTerritoryAccess(Company* company) {
     forEachTerritory([company](uint32_t id, const Territory* t) {
         CompanyTerritoryBlock& block = company->territories[id];
-        block.goodwillBase = int16_t(t->goodwillSetting != 0 ? std::clamp(t->goodwillSetting * 2 - 5000, -10000, 10000)
-                                                             : kNeutralGoodwill);
+        block.goodwillBase =
+            int16_t(t->goodwillSetting != 0 ? std::clamp(t->goodwillSetting * 2 - 5000, -10000, 10000)
+                                            : kNeutralGoodwill);
         const uint16_t trackCells = block.trackCells;
         std::memset(reinterpret_cast<uint8_t*>(&block) + offsetof(CompanyTerritoryBlock, loadsInThisYear), 0,
                     sizeof block - offsetof(CompanyTerritoryBlock, loadsInThisYear));
@@ -111,7 +112,8 @@ void Company::recordLoadsHauled(Company* company, int32_t loads, int32_t carDist
     company->carDistanceSpeedThisYear = plus(company->carDistanceSpeedThisYear, distanceSpeed);
     company->carDistanceSpeed = plus(company->carDistanceSpeed, distanceSpeed);
     const uint16_t n = uint16_t(loads);
-    const bool haveOrigin = origin < uint32_t(kMaxTerritories), haveDestination = destination < uint32_t(kMaxTerritories);
+    const bool haveOrigin = origin < uint32_t(kMaxTerritories),
+               haveDestination = destination < uint32_t(kMaxTerritories);
     if (haveDestination) {
         CompanyTerritoryBlock& d = company->territories[destination];
         d.loadsInThisYear = uint16_t(d.loadsInThisYear + n);
@@ -141,17 +143,20 @@ void Company::recordLoadsHauled(Company* company, int32_t loads, int32_t carDist
 }
 
 int32_t Company::territoryGoodwill(const Company* company, uint32_t territory) {
-    const int32_t years = std::max(int32_t(std::trunc((int32_t(g_gameState.date.year) - company->foundingYear) * 1.5)), 1);
+    const int32_t years =
+        std::max(int32_t(std::trunc((int32_t(g_gameState.date.year) - company->foundingYear) * 1.5)), 1);
     double weights = 0.0, weighted = 0.0;
     forEachTerritory([&](uint32_t id, const Territory*) {
         const CompanyTerritoryBlock& b = company->territories[id];
-        const double x = double(int16_t(b.loadsIn)) / years + int16_t(b.loadsInThisYear) + (int16_t(b.trackCells) >> 4);
+        const double x =
+            double(int16_t(b.loadsIn)) / years + int16_t(b.loadsInThisYear) + (int16_t(b.trackCells) >> 4);
         if (x > 0.0) {
             weights += x;
             weighted += double(b.goodwillBase) * x;
         }
     });
-    double g = weights > 0.0 ? std::trunc((weighted / weights + company->baseGoodwill) * 0.5) : company->baseGoodwill;
+    double g = weights > 0.0 ? std::trunc((weighted / weights + company->baseGoodwill) * 0.5)
+                             : company->baseGoodwill;
     if (territory != 0 && territory < uint32_t(kMaxTerritories) && territoryCount() > 1)
         g = double((int64_t(company->territories[territory].goodwillBase) + int64_t(g)) / 2);
     const double scaled =

@@ -4,21 +4,21 @@
 #include <cmath>
 #include <iterator>
 
-#include "world/game_rules.h"
-#include "economy/economy_calls.h"
-#include "railway/railway_calls.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "economy/company_books.h"
+#include "economy/economy_calls.h"
 #include "economy/players.h"
 #include "economy/route_planner.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
-#include "world/rolling_stock.h"
+#include "railway/railway_calls.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
+#include "world/game_rules.h"
+#include "world/rolling_stock.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 float g_fillRatio = 0.0f;
 
@@ -116,7 +116,8 @@ int32_t aiAssignCars(const RankedCargos& ranked, int32_t limit, uint8_t codes[6]
     }
     int32_t count = 0;
     for (int32_t k = 0; k < n; ++k)
-        for (int32_t c = 0; c < cars[k] && count < 6; ++c) codes[count++] = uint8_t(ranked.cargo[k]);
+        for (int32_t c = 0; c < cars[k] && count < 6; ++c)
+            codes[count++] = uint8_t(ranked.cargo[k]);
     return count;
 }
 
@@ -213,7 +214,8 @@ namespace {
 // The train's route becomes A then B: run setting 3 between stations more than 80 cells apart, else
 // 2; the train waits at B until half its cargo cars are loaded.
 void setTwoStopRoute(Train* train, const TrainRouteStop& a, TrainRouteStop b) {
-    while (train->stopCount > 0) Train::removeStop(train, int32_t(train->stopCount) - 1);
+    while (train->stopCount > 0)
+        Train::removeStop(train, int32_t(train->stopCount) - 1);
     const Station* sa = getStation(a.station);
     const Station* sb = getStation(b.station);
     train->runSetting =
@@ -277,7 +279,8 @@ void aiChooseCargoForStop(Train* train) {
     if ((stop.flags & kStopWaypoint) || (following.flags & kStopWaypoint) || stop.carCount == 0) return;
     if (!isLiveRecord(g_stationTable, stop.station)) return;
     const Station* here = getStation(stop.station);
-    const Station* there = isLiveRecord(g_stationTable, following.station) ? getStation(following.station) : nullptr;
+    const Station* there =
+        isLiveRecord(g_stationTable, following.station) ? getStation(following.station) : nullptr;
     // What the cars before have already claimed of each cargo waiting here.
     int32_t claimed[kCargoTypeRows] = {};
     const int32_t cars = std::min<int32_t>(stop.carCount, int32_t(std::size(stop.cargo)));
@@ -354,7 +357,8 @@ PlanningFigures measureCompanyService(uint32_t company) {
 uint32_t trainDueForReplan(uint32_t company, int32_t year) {
     for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
         const Train* train = getTrain(id);
-        if (!train->deleted && uint32_t(train->owner) == company && year - int32_t(train->routeChangeYear) >= 7)
+        if (!train->deleted && uint32_t(train->owner) == company &&
+            year - int32_t(train->routeChangeYear) >= 7)
             return id;
     }
     return 0;

@@ -1,18 +1,9 @@
 #include "economy/year_end.h"
 
-#include "economy/economy_commands.h"
-#include "world/command_record.h"
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "economy/economy_calls.h"
-#include "world/message_windows.h"
-#include "world/world_screens.h"
-#include "world/sim_math.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "economy/bonds_stock.h"
 #include "economy/company_books.h"
+#include "economy/economy_calls.h"
+#include "economy/economy_commands.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "engine/format.h"
@@ -21,6 +12,15 @@
 #include "engine/options.h"
 #include "engine/random.h"
 #include "railway/train.h"
+#include "world/command_record.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/messages.h"
+#include "world/sim_math.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,14 +161,16 @@ void reviewGoodwill(Company* company) {
         totalOffered += offered[t];
         totalHandled += handled[t];
         if (offered[t] > 3.0)
-            base[t] = clampedInt(0.3 * std::trunc(target + 4000.0 * (handled[t] / offered[t] - 1.0)) + 0.7 * base[t],
+            base[t] = clampedInt(0.3 * std::trunc(target + 4000.0 * (handled[t] / offered[t] - 1.0)) +
+                                     0.7 * base[t],
                                  INT32_MIN / 2, INT32_MAX / 2);
     }
     const double o = totalOffered < 2.0 ? 1.0 : totalOffered;
     const double g = std::trunc(target + 4000.0 * (totalHandled / o - 1.0)) + randomRange(-200, 200);
     int32_t overall = clampedInt(0.3 * g + 0.7 * company->baseGoodwill, INT32_MIN / 2, INT32_MAX / 2);
     for (int32_t t = 0; t < kMaxTerritories; ++t)
-        company->territories[t].goodwillBase = int16_t(std::clamp(base[t] + randomRange(-200, 200), -10000, 10000));
+        company->territories[t].goodwillBase =
+            int16_t(std::clamp(base[t] + randomRange(-200, 200), -10000, 10000));
     company->baseGoodwill = std::clamp(overall, 0, 10000);
 }
 
@@ -195,7 +197,8 @@ void reviewRevenueFactor(Company* company, int32_t age) {
 void drawManagerCandidates(Company* company) {
     bool held[kManagerRows] = {};
     for (int32_t slot = 0; slot < 2; ++slot)
-        if (const int32_t c = company->managerCandidates[slot]; c >= 0 && c < kManagerRows && g_gameState.managerOwners[c] == 0) {
+        if (const int32_t c = company->managerCandidates[slot];
+            c >= 0 && c < kManagerRows && g_gameState.managerOwners[c] == 0) {
             held[c] = true;
             g_gameState.managerOwners[c] = 255;
         }
@@ -208,13 +211,15 @@ void drawManagerCandidates(Company* company) {
 
 // Step 12: shareholders outside the players' hands vote out a chairman after bad years.
 void reviewChairmanVote(Company* company) {
-    Player* chairman =
-        isLiveRecord(g_playerTable, company->controllingPlayer) ? getPlayer(company->controllingPlayer) : nullptr;
+    Player* chairman = isLiveRecord(g_playerTable, company->controllingPlayer)
+                           ? getPlayer(company->controllingPlayer)
+                           : nullptr;
     if (!chairman || !scenarioRule(kTakeOverRule)) return;
     const int32_t slot = Company::activeSlot(company);
     int64_t held = 0;
     for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id))
-        if (const Player* p = getPlayer(id); p->active && slot >= 0 && slot < kRosterSize && p->holdings[slot] > 0)
+        if (const Player* p = getPlayer(id);
+            p->active && slot >= 0 && slot < kRosterSize && p->holdings[slot] > 0)
             held += p->holdings[slot];
     const int64_t shares = company->sharesOutstanding;
     const int64_t publicShares = shares - held;
@@ -261,7 +266,8 @@ bool reviewFailure(Company* company) {
         if (!failing) break;
         ++k;
     }
-    if (k == 2 && warnsLocalChairman(company)) queueDeferredMessage(getText(kFailureWarningText), 0, 0, 0, 0, 0);
+    if (k == 2 && warnsLocalChairman(company))
+        queueDeferredMessage(getText(kFailureWarningText), 0, 0, 0, 0, 0);
     if (k < 3) return false;
     const bool demolish = getSessionMinimumVersion() >= kDemolishOnFailureVersion && getSeatCount() <= 1 &&
                           g_options && g_options->demolishOnFailure != 0;
@@ -331,7 +337,8 @@ void releaseStations(Company* company, int32_t territory, int32_t demolish) {
     if (!g_stationTable) return;
     std::vector<uint32_t> ids;
     for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
-        if (const Station* s = getStation(id); s->owner == company->id && inTerritory(s->territory, territory))
+        if (const Station* s = getStation(id);
+            s->owner == company->id && inTerritory(s->territory, territory))
             ids.push_back(id);
     for (uint32_t id : ids) {
         if (!isLiveRecord(g_stationTable, id)) continue;
@@ -350,7 +357,8 @@ void releaseIndustries(Company* company, int32_t territory) {
     if (!g_buildingTable) return;
     for (uint32_t id = g_buildingTable->firstId(); id != 0; id = g_buildingTable->nextId(id)) {
         Building* b = getBuilding(id);
-        if (b->kind != 0 && b->owner == company->id && inTerritory(uint32_t(int32_t(b->territory)), territory))
+        if (b->kind != 0 && b->owner == company->id &&
+            inTerritory(uint32_t(int32_t(b->territory)), territory))
             b->owner = 0;
     }
 }
@@ -365,34 +373,44 @@ void Company::closeYear(Company* company) {
 
     // 1-3: the year's score from the change of price and of earnings per share.
     const double p = statistic(company, 0);
-    const double q = std::max(foundedThisYear ? double(company->foundingSharePrice) : company->statisticsHistory[0][0], 0.01);
+    const double q = std::max(
+        foundedThisYear ? double(company->foundingSharePrice) : company->statisticsHistory[0][0], 0.01);
     const float x = yearEndChange(p, q);
     double e = statistic(company, 3);
     double f = foundedThisYear ? 1.0 : company->statisticsHistory[0][3];
     if (e == 0.0) e = 0.01;
     if (f == 0.0) f = 0.01;
     double g = 0.0;
-    if (e > 0.0 && f > 0.0) g = e / (f + 1.0) - 1.0;
-    else if (e > 0.0 && f < 0.0) g = e / (1.0 - f) - 1.0;
-    else if (e < 0.0 && f < 0.0) g = f / (e - 1.0) - 1.0;
-    else if (e < 0.0 && f > 0.0) g = -1.0;
+    if (e > 0.0 && f > 0.0)
+        g = e / (f + 1.0) - 1.0;
+    else if (e > 0.0 && f < 0.0)
+        g = e / (1.0 - f) - 1.0;
+    else if (e < 0.0 && f < 0.0)
+        g = f / (e - 1.0) - 1.0;
+    else if (e < 0.0 && f > 0.0)
+        g = -1.0;
     const double gain = compressed(g) * 0.5;
     const double s = yearScore(x, gain, p);
 
     // 4: the chairman's rating and his reputation.
     const double w = age < 3 ? (age * 0.15 + 0.5) * 0.45 : 0.45;
     company->chairmanRating = clampedInt((1.0 - w) * company->chairmanRating + w * s, INT32_MIN, INT32_MAX);
-    Player* chairman =
-        isLiveRecord(g_playerTable, company->controllingPlayer) ? getPlayer(company->controllingPlayer) : nullptr;
-    if (chairman) chairman->reputation = clampedInt(0.55 * chairman->reputation + 0.45 * s, INT32_MIN, INT32_MAX);
+    Player* chairman = isLiveRecord(g_playerTable, company->controllingPlayer)
+                           ? getPlayer(company->controllingPlayer)
+                           : nullptr;
+    if (chairman)
+        chairman->reputation = clampedInt(0.55 * chairman->reputation + 0.45 * s, INT32_MIN, INT32_MAX);
 
     // 5, 6: salary and bonus.
-    company->chairmanSalary = reviewedChairmanSalary(company->chairmanSalary, company->chairmanRating,
-                                                     currentYearLine(company, kRevenueCode), difficultyLevel());
+    company->chairmanSalary =
+        reviewedChairmanSalary(company->chairmanSalary, company->chairmanRating,
+                               currentYearLine(company, kRevenueCode), difficultyLevel());
     if (year() - int32_t(company->lastBonusYear) >= 2 && chairman &&
         randomRange(20, 110) < company->chairmanRating) {
         const int32_t bonus = std::max<int32_t>(
-            5000, clampedInt(double(company->chairmanSalary) * company->chairmanRating / 100000.0, INT32_MIN, INT32_MAX - 1000) + 1000);
+            5000, clampedInt(double(company->chairmanSalary) * company->chairmanRating / 100000.0, INT32_MIN,
+                             INT32_MAX - 1000) +
+                      1000);
         company->lastBonusYear = uint16_t(year());
         Player::addCash(chairman, bonus);
         bookIncome(company, kSalariesLine, -double(bonus));
@@ -424,10 +442,12 @@ void Company::openYear(Company* company) {
     }
     uint8_t* bytes = reinterpret_cast<uint8_t*>(company);
     shiftHistory(company, offsetof(Company, ledgerHistory), sizeof company->ledger);
-    std::memcpy(bytes + offsetof(Company, ledgerHistory), bytes + offsetof(Company, ledger), sizeof company->ledger);
+    std::memcpy(bytes + offsetof(Company, ledgerHistory), bytes + offsetof(Company, ledger),
+                sizeof company->ledger);
     std::memset(bytes + offsetof(Company, ledger), 0, sizeof company->ledger);
     shiftHistory(company, offsetof(Company, balanceHistory), sizeof company->balance);
-    std::memcpy(bytes + offsetof(Company, balanceHistory), bytes + offsetof(Company, balance), sizeof company->balance);
+    std::memcpy(bytes + offsetof(Company, balanceHistory), bytes + offsetof(Company, balance),
+                sizeof company->balance);
     company->dividendsPaidThisYear = 0.0f;
     company->loadsThisYear = company->carDistanceThisYear = company->carDistanceSpeedThisYear = 0;
 
@@ -519,7 +539,8 @@ void Company::absorbCompany(Company* company, uint32_t otherId, int32_t pricePer
     }
     if (g_buildingTable)
         for (uint32_t id = g_buildingTable->firstId(); id != 0; id = g_buildingTable->nextId(id))
-            if (Building* b = getBuilding(id); b->kind != 0 && b->owner == otherId) b->owner = uint16_t(company->id);
+            if (Building* b = getBuilding(id); b->kind != 0 && b->owner == otherId)
+                b->owner = uint16_t(company->id);
     for (int32_t i = 0; i < kBalanceItems; ++i)
         company->balance[i] = company->balance[i] + other->balance[i];
     company->valueCacheTime = 0;
@@ -545,7 +566,8 @@ void Company::dissolve(Company* company, int32_t demolish) {
     if (slot >= 0 && slot < kRosterSize && g_playerTable)
         for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id)) {
             Player* p = getPlayer(id);
-            std::memmove(&p->holdings[slot], &p->holdings[slot + 1], sizeof(int32_t) * (kRosterSize - 1 - slot));
+            std::memmove(&p->holdings[slot], &p->holdings[slot + 1],
+                         sizeof(int32_t) * (kRosterSize - 1 - slot));
             p->holdings[kRosterSize - 1] = 0;
         }
     if (company->manager >= 0 && company->manager < kManagerRows &&
@@ -581,7 +603,8 @@ void Company::releaseTrack(Company* company, int32_t territory, int32_t demolish
     for (int32_t y = 0; y < g_mapHeight; ++y)
         for (int32_t x = 0; x < g_mapWidth; ++x) {
             MapCell* cell = cellAt(x, y);
-            if (!cell || cell->trackPiece == 0 || !isLiveRecord(g_trackPieceTable, cell->trackPiece)) continue;
+            if (!cell || cell->trackPiece == 0 || !isLiveRecord(g_trackPieceTable, cell->trackPiece))
+                continue;
             TrackPiece* piece = getTrackPiece(cell->trackPiece);
             if (piece->owner != owner || !inTerritory(cell->territory, territory)) continue;
             if (!demolish) {
@@ -690,7 +713,8 @@ uint32_t makeNameFromTwoCities(std::string& name, uint32_t cityA, uint32_t cityB
         if (text) name = formatMessage(getText(text), nameA.c_str());
     }
     if (name.size() < 2 || name.size() > kCompanyNameChars)
-        name = formatMessage(getText(randomRange(0, 100) < 40 ? kRailroadNameText : kLinesNameText), nameA.c_str());
+        name = formatMessage(getText(randomRange(0, 100) < 40 ? kRailroadNameText : kLinesNameText),
+                             nameA.c_str());
     if (name.size() > kCompanyNameChars) name.resize(kCompanyNameChars);
     return uint32_t(name.size() + 1);
 }

@@ -21,8 +21,7 @@ double truncated(double v) {
 }
 
 // The picked order: repeatedly the largest remaining value; the first in roster order wins a tie.
-template <typename T, typename Value>
-std::vector<T*> ranked(const std::vector<T*>& roster, Value value) {
+template <typename T, typename Value> std::vector<T*> ranked(const std::vector<T*>& roster, Value value) {
     std::vector<T*> left = roster, order;
     while (!left.empty()) {
         auto best = left.begin();
@@ -44,7 +43,8 @@ void fillCompany(YearEndReport& r, const Company* c, uint32_t year) {
     const double lines = truncated(Company::currentYearLine(c, 0) + Company::currentYearLine(c, 1));
     r.revenueRatio = lines / std::max(+r.statistic9, 1.0);
     r.statistic11 = int16_t(std::clamp(truncated(Company::statistic(c, 11)), -32768.0, 32767.0));
-    const double before = c->foundingYear == int32_t(year) ? 10000.0 : Company::statisticForYear(c, year - 1, 13);
+    const double before =
+        c->foundingYear == int32_t(year) ? 10000.0 : Company::statisticForYear(c, year - 1, 13);
     r.statistic13Change = r.statistic13 - before;
     if (year % 2 == 1) {
         r.candidateA = uint8_t(c->managerCandidates[0]);
@@ -61,9 +61,12 @@ void buildYearEndReport(YearEndReport& r) {
     const uint32_t year = g_gameState.date.year;
     r.valid = 1;
     r.year = year;
-    r.yearsShown = uint32_t(std::clamp<int64_t>(int64_t(year) - int64_t(g_scenario.startYear) + 1, 0, kMaxYearsShown));
+    r.yearsShown =
+        uint32_t(std::clamp<int64_t>(int64_t(year) - int64_t(g_scenario.startYear) + 1, 0, kMaxYearsShown));
     const int32_t id = g_currentCompanyId;
-    const Company* own = id > 0 && g_companyTable && isLiveRecord(g_companyTable, uint32_t(id)) ? getCompany(uint32_t(id)) : nullptr;
+    const Company* own = id > 0 && g_companyTable && isLiveRecord(g_companyTable, uint32_t(id))
+                             ? getCompany(uint32_t(id))
+                             : nullptr;
     r.companyId = own ? uint32_t(id) : 0;
     r.candidateA = r.candidateB = 0xFF;
     if (own) fillCompany(r, own, year);
@@ -76,14 +79,16 @@ void buildYearEndReport(YearEndReport& r) {
     r.companyCount = uint32_t(companies.size());
     for (int ranking = 0; ranking < 2; ++ranking) {
         const int line = ranking == 0 ? kRevenueLine : kNetIncomeLine;
-        const auto order = ranked(companies, [line](const Company* c) { return Company::currentYearLine(c, line); });
+        const auto order =
+            ranked(companies, [line](const Company* c) { return Company::currentYearLine(c, line); });
         for (size_t k = 0; k < order.size(); ++k) {
             r.companyRanking[ranking][k] = order[k]->id;
             for (int32_t y = 0; y < kYears; ++y) {
                 const int64_t when = int64_t(year) - y;
-                r.companyYears[ranking][k][y] = when < order[k]->foundingYear
-                                                    ? kBeforeFounding
-                                                    : Company::ledgerLineForYear(order[k], uint32_t(when), line);
+                r.companyYears[ranking][k][y] =
+                    when < order[k]->foundingYear
+                        ? kBeforeFounding
+                        : Company::ledgerLineForYear(order[k], uint32_t(when), line);
             }
         }
     }

@@ -1,13 +1,27 @@
 #include "editor/city_settings.h"
 
 #include "detail_windows/dialog_controls.h"
+#include "editor/city_window_ids.h"
 #include "editor/territory_settings.h"
+#include "editor/undo_redo.h"
+#include "engine/format.h"
+#include "engine/input_queue.h"
+#include "engine/language.h"
+#include "engine/text_utils.h"
 #include "mapview/build_panels.h"
 #include "mapview/map_tools.h"
 #include "mapview/view_screen_hooks.h"
-#include "editor/undo_redo.h"
 #include "railway/building_types.h"
 #include "screens/message_box.h"
+#include "screens/message_box_ids.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/list_box.h"
+#include "ui/screen_update.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
 #include "world/message_windows.h"
 #include "world/records/blocks.h"
 #include "world/records/railway.h"
@@ -15,20 +29,6 @@
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
-#include "engine/format.h"
-#include "engine/input_queue.h"
-#include "engine/language.h"
-#include "engine/text_utils.h"
-#include "ui/control.h"
-#include "ui/control_commands.h"
-#include "editor/city_window_ids.h"
-#include "screens/message_box_ids.h"
-#include "ui/list_box.h"
-#include "ui/screen_update.h"
-#include "ui/scroll_bar.h"
-#include "ui/text_control.h"
-#include "ui/window.h"
-#include "ui/window_manager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,11 +94,12 @@ void addLabel(int32_t x, int32_t y, int32_t width, const char* text, uint16_t id
 }
 
 // A list of the given row texts with the row shown selected, its choice handed to chosen.
-void addChoiceList(uint16_t id, int32_t x, int32_t y, int32_t width, std::initializer_list<int32_t> texts, int32_t row,
-                   ListRowFn chosen) {
+void addChoiceList(uint16_t id, int32_t x, int32_t y, int32_t width, std::initializer_list<int32_t> texts,
+                   int32_t row, ListRowFn chosen) {
     addDialogList(window(), id, x, y, width, int32_t(texts.size()) * 18 + 4, 16);
     ++g_filling;
-    for (int32_t t : texts) send(CMD_ADD_ROW, id, reinterpret_cast<uintptr_t>(getText(t)), 0);
+    for (int32_t t : texts)
+        send(CMD_ADD_ROW, id, reinterpret_cast<uintptr_t>(getText(t)), 0);
     send(CMD_SET_SELECTION_CALLBACK, id, reinterpret_cast<uintptr_t>(chosen));
     send(CMD_SELECT, id, uintptr_t(std::clamp(row, 0, int32_t(texts.size()) - 1)));
     --g_filling;
@@ -130,8 +131,8 @@ void drawNamePage() {
     const int32_t x = kPageX + 10, w = kPageW - 20;
     addLabel(x, kPageY + 4, w, getText(147));
     addLabel(x, kPageY + 28, w, getText(459));
-    addDialogField(window(), kNameField, x, kPageY + 46, w, 18, std::string(c.name, strnlen(c.name, kNameLength)).c_str(),
-                   kNameLength, kDarkPageInk);
+    addDialogField(window(), kNameField, x, kPageY + 46, w, 18,
+                   std::string(c.name, strnlen(c.name, kNameLength)).c_str(), kNameLength, kDarkPageInk);
     addLabel(x, kPageY + 76, w, getText(460));
     addChoiceList(kKindList, x, kPageY + 94, 200, {1146, 1147, 1148}, c.kind, kindChosen);
     // The size list and the second list stand side by side, so both fit the page.
@@ -145,7 +146,8 @@ void drawNamePage() {
     }
     if (c.kind == 0) {
         addLabel(second, y, column, getText(545));
-        addChoiceList(kChoiceList, second, y + 18, column, {1152, 1153, 1154, 1155, 1156}, c.size, choiceChosen);
+        addChoiceList(kChoiceList, second, y + 18, column, {1152, 1153, 1154, 1155, 1156}, c.size,
+                      choiceChosen);
     } else {
         addLabel(second, y, column, getText(462), kStyleLabel);
         const int32_t row = c.artStyle == kStyleOfLastRow ? kStyleRows - 1 : c.artStyle;
@@ -163,13 +165,15 @@ std::string weightText(int32_t kind) {
 
 void showSummary() {
     const int32_t start = int32_t(g_scenario.startYear);
-    setText(kSummary, formatMessage(getText(2316), number(start).c_str(),
-                                    number(cityKindsAvailable(city(), g_scenario, start)).c_str(),
-                                    number(start + kLookAhead).c_str(),
-                                    number(cityKindsAvailable(city(), g_scenario, start + kLookAhead)).c_str()));
+    setText(kSummary,
+            formatMessage(getText(2316), number(start).c_str(),
+                          number(cityKindsAvailable(city(), g_scenario, start)).c_str(),
+                          number(start + kLookAhead).c_str(),
+                          number(cityKindsAvailable(city(), g_scenario, start + kLookAhead)).c_str()));
 }
 
-void drawKindPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawKindPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                     int32_t) {
     drawBuildingKindPicture(g_state.selectedKind, x, y, w, h);
 }
 
@@ -193,14 +197,16 @@ void weightMoved(ScrollBarControl* bar, int32_t position) {
 void weightRowShown(ListBoxControl*, int32_t, int32_t kind, int32_t x, int32_t y, int32_t, int32_t) {
     if (kind < 0 || kind >= kKinds) return;
     const auto text = uint16_t(kFirstWeightText + 4 * kind);
-    const ScrollBarControl* bar = addDialogSlider(window(), uint16_t(text + 1), x + 2, y + 19, kMaxWeight + 1);
+    const ScrollBarControl* bar =
+        addDialogSlider(window(), uint16_t(text + 1), x + 2, y + 19, kMaxWeight + 1);
     addDialogText(window(), text, x + 2, y + 1, bar->rec.width, 16, weightText(kind).c_str(), kDarkPageInk);
     send(CMD_SELECT, text + 1, city().kindWeights[kind]);
     send(CMD_SET_POSITION_CALLBACK, text + 1, reinterpret_cast<uintptr_t>(&weightMoved));
 }
 void weightRowGone(ListBoxControl*, int32_t, int32_t kind) {
     if (window() && kind >= 0 && kind < kKinds)
-        window()->removeControls(uint32_t(kFirstWeightText + 4 * kind), uint32_t(kFirstWeightText + 4 * kind + 1), nullptr);
+        window()->removeControls(uint32_t(kFirstWeightText + 4 * kind),
+                                 uint32_t(kFirstWeightText + 4 * kind + 1), nullptr);
 }
 void weightKindChosen(int32_t row, int32_t) {
     if (row < 0 || row >= kKinds) return;
@@ -221,11 +227,13 @@ void redrawWeights() {
 
 void drawWeightsPage() {
     const int32_t x = kPageX + 10, w = kPageW - 20;
-    ListBoxControl* list = addDialogList(window(), kWeightList, x, kPageY + 4, w, 6 * kWeightRowStep + 4, kWeightRowStep - 2);
+    ListBoxControl* list =
+        addDialogList(window(), kWeightList, x, kPageY + 4, w, 6 * kWeightRowStep + 4, kWeightRowStep - 2);
     list->prepareCb = weightRowShown;
     list->releaseCb = weightRowGone;
     list->selectionCb = weightKindChosen;
-    for (int32_t kind = 0; kind < kKinds; ++kind) send(CMD_ADD_ROW_QUIETLY, kWeightList, reinterpret_cast<uintptr_t>(""), uintptr_t(kind));
+    for (int32_t kind = 0; kind < kKinds; ++kind)
+        send(CMD_ADD_ROW_QUIETLY, kWeightList, reinterpret_cast<uintptr_t>(""), uintptr_t(kind));
     list->rebuildRows();
     list->updateScrollBarState();
     addLabel(x, kPageY + 274, 80, " ", kKindYear);
@@ -255,17 +263,21 @@ void copyWeights() {
     for (uint32_t id = g_cityTable ? g_cityTable->firstId() : 0; id; id = g_cityTable->nextId(id)) {
         const City* other = getCity(id);
         if (other == g_state.city) continue;
-        rows.push_back(formatMessage("{[HJL]  %s:}{[HJR]%s  }", getText(other->kind == 1 ? 148 : 147),
-                                     std::string(other->name, strnlen(other->name, sizeof other->name)).c_str()));
+        rows.push_back(
+            formatMessage("{[HJL]  %s:}{[HJR]%s  }", getText(other->kind == 1 ? 148 : 147),
+                          std::string(other->name, strnlen(other->name, sizeof other->name)).c_str()));
         ids.push_back(id);
     }
     if (rows.empty()) return showMessageBox(getText(370), 0);
     std::vector<const char*> items;
-    for (const std::string& r : rows) items.push_back(r.c_str());
+    for (const std::string& r : rows)
+        items.push_back(r.c_str());
     int32_t chosen = -1;
-    const int32_t answer = askListChoice(getText(397), kBoxOkCancel, int32_t(items.size()), items.data(), -1, &chosen, true);
+    const int32_t answer =
+        askListChoice(getText(397), kBoxOkCancel, int32_t(items.size()), items.data(), -1, &chosen, true);
     // OK with no row chosen copies nothing; so does a city gone while the list was open.
-    if (answer != kBoxFirstButton || chosen < 0 || chosen >= int32_t(ids.size()) || !isLiveRecord(g_cityTable, ids[size_t(chosen)]))
+    if (answer != kBoxFirstButton || chosen < 0 || chosen >= int32_t(ids.size()) ||
+        !isLiveRecord(g_cityTable, ids[size_t(chosen)]))
         return;
     std::memcpy(city().kindWeights, getCity(ids[size_t(chosen)])->kindWeights, sizeof city().kindWeights);
     redrawWeights();
@@ -284,7 +296,8 @@ void kindChanged(int32_t kind) {
     if (kind < 0 || kind > 2) return;
     city().kind = uint8_t(kind);
     fillPageList();
-    if (auto* list = dynamic_cast<ListBoxControl*>(window()->findControl(kCityPageList))) list->selectedRow = -1;
+    if (auto* list = dynamic_cast<ListBoxControl*>(window()->findControl(kCityPageList)))
+        list->selectedRow = -1;
     ++g_refreshSuspended;
     send(CMD_SELECT, kCityPageList, 0);
     --g_refreshSuspended;
@@ -378,11 +391,14 @@ uint32_t handleCitySettingsControl(UiEvent* ev) {
     const uint32_t id = uint32_t(ev->p1);
     if (ev->type == EV_CONTROL_ACTIVATED) {
         switch (id) {
-        case kNameField: storeName(); return 0;
+        case kNameField:
+            storeName();
+            return 0;
         case kKindList:
             if (int32_t(ev->p2) != city().kind) kindChanged(int32_t(ev->p2));
             return 0;
-        default: return 1;
+        default:
+            return 1;
         }
     }
     if (ev->type != EV_CONTROL_RELEASED) return 1;
@@ -396,10 +412,17 @@ uint32_t handleCitySettingsControl(UiEvent* ev) {
         ev->type = EV_END_MODAL;
         ev->p1 = id;
         return 0;
-    case kAllZero: setAllWeights(0); return 0;
-    case kAllHundred: setAllWeights(100); return 0;
-    case kCopyWeights: copyWeights(); return 0;
-    default: return 1;
+    case kAllZero:
+        setAllWeights(0);
+        return 0;
+    case kAllHundred:
+        setAllWeights(100);
+        return 0;
+    case kCopyWeights:
+        copyWeights();
+        return 0;
+    default:
+        return 1;
     }
 }
 

@@ -2,10 +2,12 @@
 // right (309, 44, 389 x 405) and OK and Cancel under it. Positions are our own.
 #include "editor/layout_parts.h"
 
-#include "ui/control.h"
 #include "editor/city_window_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -73,3 +75,4 @@ constexpr CatalogLayout kLayouts[] = {
 std::span<const CatalogLayout> citySettingsCatalog() {
     return kLayouts;
 }
+// clang-format on

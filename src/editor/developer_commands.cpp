@@ -5,6 +5,7 @@
 #include "editor/undo_redo.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"
+#include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/pcx.h"
@@ -12,13 +13,12 @@
 #include "engine/settings.h"
 #include "engine/timing.h"
 #include "engine/ui_settings.h"
-#include "engine/hooks.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
 #include "mapview/tool_overlay.h"
-#include "railway/track_graphics.h"
 #include "mapview/view_list.h"
+#include "railway/track_graphics.h"
 #include "screens/screen_switch.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
@@ -75,49 +75,96 @@ bool applyDebugToggle(uint32_t id) {
     EngineSettings& e = *g_engineSettings;
     UiSettings& u = *g_uiSettings;
     switch (id) {
-    case 42000: o.detailLevels[10] = flip(o.detailLevels[10]); return true; // the word at 48
-    case 42001: o.playOpeningVideo = flip(o.playOpeningVideo); return true;
-    case 42002: o.devSwitch42002 = flip(o.devSwitch42002); return true;
-    case 42003: o.drawPolygonLines = flip(o.drawPolygonLines); return true;
+    case 42000:
+        o.detailLevels[10] = flip(o.detailLevels[10]);
+        return true; // the word at 48
+    case 42001:
+        o.playOpeningVideo = flip(o.playOpeningVideo);
+        return true;
+    case 42002:
+        o.devSwitch42002 = flip(o.devSwitch42002);
+        return true;
+    case 42003:
+        o.drawPolygonLines = flip(o.drawPolygonLines);
+        return true;
     case 42004:
         o.highlightObjectSquares = flip(o.highlightObjectSquares);
         computeToolOverlay(0);
         return true;
-    case 42005: u.outlinePresented = flip(u.outlinePresented); return true;
+    case 42005:
+        u.outlinePresented = flip(u.outlinePresented);
+        return true;
     case 42006:
         // The editor frame changes the map outside every command.
         return !lockstep() && toggleMapEditorFromMenu();
-    case 42007: o.showInGameVideos = flip(o.showInGameVideos); return true;
-    case 42008: u.controlOutlineMask = 0; return true;
-    case 42009: u.controlOutlineMask = 65535; return true;
-    case 42010: u.videoStatistics = flip(u.videoStatistics); return true;
-    case 42011: o.showMultiplayerStats = flip(o.showMultiplayerStats); return true;
+    case 42007:
+        o.showInGameVideos = flip(o.showInGameVideos);
+        return true;
+    case 42008:
+        u.controlOutlineMask = 0;
+        return true;
+    case 42009:
+        u.controlOutlineMask = 65535;
+        return true;
+    case 42010:
+        u.videoStatistics = flip(u.videoStatistics);
+        return true;
+    case 42011:
+        o.showMultiplayerStats = flip(o.showMultiplayerStats);
+        return true;
     case 42012:
         o.dimForeignTrack = flip(o.dimForeignTrack);
-        if (g_mapWidth > 0 && g_mapHeight > 0) refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        if (g_mapWidth > 0 && g_mapHeight > 0)
+            refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
         return true;
-    case 42014: o.allowAnyEngine = flip(o.allowAnyEngine); return true;
+    case 42014:
+        o.allowAnyEngine = flip(o.allowAnyEngine);
+        return true;
     case 42015:
         o.editorUndo = flip(o.editorUndo);
         setEditorUndoOption();
         return true;
-    case 42016: e.memoryUsageMonitor = flip(e.memoryUsageMonitor); return true;
+    case 42016:
+        e.memoryUsageMonitor = flip(e.memoryUsageMonitor);
+        return true;
     case 42017:
         o.option112 = flip(o.option112);
         updateRotationImageSets();
         return true;
-    case 42018: o.disableBuildingFizzle = flip(o.disableBuildingFizzle); return true;
-    case 42019: o.allowAnyBuilding = flip(o.allowAnyBuilding); return true;
-    case 42020: o.alwaysAllowElectricTrack = flip(o.alwaysAllowElectricTrack); return true;
-    case 42021: o.frameRateMonitor = flip(o.frameRateMonitor); return true;
-    case 42022: o.option80 = flip(o.option80); return true;
-    case 42023: e.showTextRectangles = flip(e.showTextRectangles); return true;
-    case 42024: u.drawWindowFrames = flip(u.drawWindowFrames); return true;
-    case 42025: return true;
-    case 42026: e.networkDebugMode = flip(e.networkDebugMode); return true;
-    case 42027: e.networkIgnoreHeartbeats = flip(e.networkIgnoreHeartbeats); return true;
-    case 42028: o.allowOutOfOrderCampaign = flip(o.allowOutOfOrderCampaign); return true;
-    default: break;
+    case 42018:
+        o.disableBuildingFizzle = flip(o.disableBuildingFizzle);
+        return true;
+    case 42019:
+        o.allowAnyBuilding = flip(o.allowAnyBuilding);
+        return true;
+    case 42020:
+        o.alwaysAllowElectricTrack = flip(o.alwaysAllowElectricTrack);
+        return true;
+    case 42021:
+        o.frameRateMonitor = flip(o.frameRateMonitor);
+        return true;
+    case 42022:
+        o.option80 = flip(o.option80);
+        return true;
+    case 42023:
+        e.showTextRectangles = flip(e.showTextRectangles);
+        return true;
+    case 42024:
+        u.drawWindowFrames = flip(u.drawWindowFrames);
+        return true;
+    case 42025:
+        return true;
+    case 42026:
+        e.networkDebugMode = flip(e.networkDebugMode);
+        return true;
+    case 42027:
+        e.networkIgnoreHeartbeats = flip(e.networkIgnoreHeartbeats);
+        return true;
+    case 42028:
+        o.allowOutOfOrderCampaign = flip(o.allowOutOfOrderCampaign);
+        return true;
+    default:
+        break;
     }
     // The groups: each takes only the values its menu items stand for, as a loaded file's are held.
     if (id >= 42050 && id <= 42059) {

@@ -2,9 +2,9 @@
 
 #include "economy/event_effects.h"
 #include "economy/managers.h"
-#include "world/tables/fixed_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "world/tables/fixed_tables.h"
 
 #include <cctype>
 

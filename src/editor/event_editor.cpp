@@ -2,24 +2,24 @@
 
 #include "detail_windows/dialog_controls.h"
 #include "economy/event_effects.h"
-#include "world/event_records.h"
 #include "editor/effect_names.h"
+#include "editor/event_window_ids.h"
 #include "editor/scenario_settings.h"
-#include "world/message_windows.h"
-#include "world/records/railway.h"
-#include "world/world.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/text_utils.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "editor/event_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/event_records.h"
+#include "world/message_windows.h"
+#include "world/records/railway.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,9 +30,9 @@ namespace {
 
 EventEditorState g_state;
 
-constexpr uint16_t kAllGroups[] = {kEvConditionGroup, kEvMessageGroup, kEvEffectGroup,     kEvTriggerGroup,
-                                   kEvModeZeroGroup,  kEvModeOneGroup, kEvModeTwoGroup,    kEvDurationGroup,
-                                   kEvMessageFourGroup};
+constexpr uint16_t kAllGroups[] = {kEvConditionGroup, kEvMessageGroup,  kEvEffectGroup,
+                                   kEvTriggerGroup,   kEvModeZeroGroup, kEvModeOneGroup,
+                                   kEvModeTwoGroup,   kEvDurationGroup, kEvMessageFourGroup};
 constexpr uintptr_t kGroupBits = kEnableVisible | kEnableInput;
 constexpr int32_t kOptionLabel = 2019, kTextEventLabel = 3351, kCountText = 93, kEachText = 61;
 constexpr int32_t kCompanyForcedText = 333, kPlayerForcedText = 334, kTerritoryForcedText = 2379;
@@ -54,7 +54,8 @@ void send(uint32_t command, uintptr_t id, uintptr_t p2 = 0, uintptr_t p3 = 0) {
 }
 void setText(uint32_t id, const std::string& text) {
     send(CMD_SET_TEXT, id, reinterpret_cast<uintptr_t>(text.empty() ? " " : text.c_str()));
-    if (auto* t = dynamic_cast<TextControl*>(window() ? window()->findControl(id) : nullptr); t && text.empty())
+    if (auto* t = dynamic_cast<TextControl*>(window() ? window()->findControl(id) : nullptr);
+        t && text.empty())
         t->text.clear();
 }
 const char* fieldText(uint32_t id) {
@@ -91,7 +92,8 @@ void refillPageList() {
     ++g_refreshSuspended;
     send(CMD_CLEAR_ROWS, kEvPageList);
     for (int32_t page : eventEditorPages(event()))
-        send(CMD_ADD_ROW, kEvPageList, reinterpret_cast<uintptr_t>(getText(kEventPageTitles[page])), uintptr_t(page));
+        send(CMD_ADD_ROW, kEvPageList, reinterpret_cast<uintptr_t>(getText(kEventPageTitles[page])),
+             uintptr_t(page));
     // Selected again even when the row number stays, since the page behind it may have changed.
     list->selectedRow = -1;
     send(CMD_SELECT, kEvPageList, uintptr_t(row < list->rowCount() ? row : 0));
@@ -118,7 +120,8 @@ void refreshCondition() {
         show(id, e.oncePerTerritory != 0);
     const bool textEvent = e.trigger == uint32_t(kTextTrigger);
     show(kEvOption, e.trigger != uint32_t(kStartTrigger));
-    send(CMD_SET_TEXT, kEvOption, reinterpret_cast<uintptr_t>(getText(textEvent ? kTextEventLabel : kOptionLabel)));
+    send(CMD_SET_TEXT, kEvOption,
+         reinterpret_cast<uintptr_t>(getText(textEvent ? kTextEventLabel : kOptionLabel)));
     tick(kEvOption, (textEvent ? e.textEventApplies : e.firesOnce) != 0);
     tick(kEvCompanyScope, e.oncePerCompany != 0);
     tick(kEvPlayerScope, e.oncePerPlayer != 0);
@@ -170,7 +173,7 @@ void scopeClicked(uint32_t id, uintptr_t state) {
     else if (id == kEvTerritoryScope && (on || !e.usesTerritoryWords))
         e.oncePerTerritory = on;
     else
-        showMessageBox(getText(id == kEvCompanyScope ? kCompanyForcedText
+        showMessageBox(getText(id == kEvCompanyScope  ? kCompanyForcedText
                                : id == kEvPlayerScope ? kPlayerForcedText
                                                       : kTerritoryForcedText),
                        0);
@@ -247,8 +250,9 @@ void rebuildEffectList() {
     std::vector<int32_t> order(kEffectCount);
     for (int32_t e = 0; e < kEffectCount; ++e)
         order[size_t(e)] = e;
-    std::stable_sort(order.begin(), order.end(),
-                     [](int32_t a, int32_t b) { return kEffectTypes[size_t(a)].position < kEffectTypes[size_t(b)].position; });
+    std::stable_sort(order.begin(), order.end(), [](int32_t a, int32_t b) {
+        return kEffectTypes[size_t(a)].position < kEffectTypes[size_t(b)].position;
+    });
     const int8_t* set = currentSet();
     for (bool setFirst : {true, false})
         for (int32_t e : order)
@@ -302,11 +306,12 @@ void prepareEffectRow(ListBoxControl*, int32_t, int32_t e, int32_t x, int32_t y,
     if (t.nameSuffix) name += getText(kEachText);
     addDialogText(w, uint16_t(kEvEffectNameBase + e), x + 2, y + 1, 250, 18, name.c_str(), kDarkPageInk);
     const int32_t value = std::clamp<int32_t>(currentSet()[e], t.lowest, t.highest);
-    addDialogText(w, uint16_t(kEvEffectValueBase + e), x + 256, y + 1, 104, 18, effectValueText(e, value).c_str(),
-                  kDarkPageInk);
+    addDialogText(w, uint16_t(kEvEffectValueBase + e), x + 256, y + 1, 104, 18,
+                  effectValueText(e, value).c_str(), kDarkPageInk);
     // Set on the new slider itself: a message to the whole window would pass controls that the
     // list's rebuild is taking away.
-    ScrollBarControl* bar = addDialogSlider(w, uint16_t(kEvEffectSliderBase + e), x + 2, y + 20, t.highest - t.lowest + 1);
+    ScrollBarControl* bar =
+        addDialogSlider(w, uint16_t(kEvEffectSliderBase + e), x + 2, y + 20, t.highest - t.lowest + 1);
     bar->setPosition(value - t.lowest, false);
     bar->positionCb = &effectMoved;
 }
@@ -331,12 +336,22 @@ bool controlActivated(uint32_t id, uintptr_t state) {
     switch (id) {
     case kEvModeOneFirst:
     case kEvModeZeroMessage:
-    case kEvModeTwoFirst: storeMessage(0, id); return true;
+    case kEvModeTwoFirst:
+        storeMessage(0, id);
+        return true;
     case kEvModeOneSecond:
-    case kEvModeTwoSecond: storeMessage(1, id); return true;
-    case kEvModeTwoThird: storeMessage(2, id); return true;
-    case kEvMessageFour: storeMessage(3, id); return true;
-    case kEvCondition: conditionTyped(); return true;
+    case kEvModeTwoSecond:
+        storeMessage(1, id);
+        return true;
+    case kEvModeTwoThird:
+        storeMessage(2, id);
+        return true;
+    case kEvMessageFour:
+        storeMessage(3, id);
+        return true;
+    case kEvCondition:
+        conditionTyped();
+        return true;
     case kEvOption:
         if (e.trigger == uint32_t(kTextTrigger))
             e.textEventApplies = state ? 1 : 0;
@@ -345,12 +360,24 @@ bool controlActivated(uint32_t id, uintptr_t state) {
         return true;
     case kEvCompanyScope:
     case kEvPlayerScope:
-    case kEvTerritoryScope: scopeClicked(id, state); return true;
-    case kEvPlayerOptionA: e.includePlayersFlag0 = state ? 1 : 0; return true;
-    case kEvPlayerOptionB: e.includePlayersFlag1 = state ? 1 : 0; return true;
-    case kEvCompanyOptionA: e.includeComputerCompanies = state ? 1 : 0; return true;
-    case kEvCompanyOptionB: e.includeHumanCompanies = state ? 1 : 0; return true;
-    case kEvTerritoryCount: territoryCountTyped(); return true;
+    case kEvTerritoryScope:
+        scopeClicked(id, state);
+        return true;
+    case kEvPlayerOptionA:
+        e.includePlayersFlag0 = state ? 1 : 0;
+        return true;
+    case kEvPlayerOptionB:
+        e.includePlayersFlag1 = state ? 1 : 0;
+        return true;
+    case kEvCompanyOptionA:
+        e.includeComputerCompanies = state ? 1 : 0;
+        return true;
+    case kEvCompanyOptionB:
+        e.includeHumanCompanies = state ? 1 : 0;
+        return true;
+    case kEvTerritoryCount:
+        territoryCountTyped();
+        return true;
     case kEvPlayerSwitch:
     case kEvCompanySwitch:
         if (id == kEvPlayerSwitch)
@@ -366,8 +393,11 @@ bool controlActivated(uint32_t id, uintptr_t state) {
         refreshEffectPage(false);
         return true;
     case kEvYears:
-    case kEvMonths: durationTyped(); return true;
-    default: break;
+    case kEvMonths:
+        durationTyped();
+        return true;
+    default:
+        break;
     }
     if (id >= kEvGameTypeFirst && id < uint32_t(kEvGameTypeFirst + 3)) {
         e.gameType = uint8_t(id - kEvGameTypeFirst);
@@ -408,7 +438,8 @@ std::vector<int32_t> eventEditorPages(const EventRecord& e) {
 }
 
 void EventEditor::refreshControls() {
-    const uint32_t mode = std::min<uint32_t>(uint32_t(event().messageMode), 2); // a copy: the record is packed
+    const uint32_t mode =
+        std::min<uint32_t>(uint32_t(event().messageMode), 2); // a copy: the record is packed
     tick(uint32_t(kEvModeFirst + mode), true);
     enableGroup(kEvModeZeroGroup, mode == 0);
     enableGroup(kEvModeOneGroup, mode == 1);
@@ -416,7 +447,8 @@ void EventEditor::refreshControls() {
     const auto& m = texts().messages;
     if (mode == 0) setText(kEvModeZeroMessage, m[0]);
     if (mode == 1) setText(kEvModeOneFirst, m[0]), setText(kEvModeOneSecond, m[1]);
-    if (mode == 2) setText(kEvModeTwoFirst, m[0]), setText(kEvModeTwoSecond, m[1]), setText(kEvModeTwoThird, m[2]);
+    if (mode == 2)
+        setText(kEvModeTwoFirst, m[0]), setText(kEvModeTwoSecond, m[1]), setText(kEvModeTwoThird, m[2]);
 }
 
 void showEventEditorPage(int32_t row, int32_t page) {
@@ -533,6 +565,7 @@ uint32_t handleEventEditorControl(UiEvent* ev) {
         std::fill(currentSet(), currentSet() + kEffectCount, int8_t(0));
         refreshEffectPage(true);
         return 0;
-    default: return 1;
+    default:
+        return 1;
     }
 }

@@ -3,12 +3,14 @@
 // labels the editor sets from texts start as a blank.
 #include "editor/layout_parts.h"
 
-#include "ui/control.h"
 #include "editor/event_window_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
 #include <vector>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -166,3 +168,4 @@ std::span<const CatalogLayout> eventEditorCatalog() {
     static const CatalogLayout layouts[] = {{kEventEditorLayout, 720, 510, 0, 0, 720, 510, 0, 0, controls}};
     return layouts;
 }
+// clang-format on

@@ -1,17 +1,17 @@
 #include "editor/pcx_import.h"
 
-#include "mapview/dirty_regions.h"
-#include "world/terrain_heights.h"
-#include "world/terrain_tiles.h"
-#include "screens/message_box.h"
-#include "world/map_grid.h"
-#include "world/message_windows.h"
-#include "world/world_screens.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/text_utils.h"
+#include "mapview/dirty_regions.h"
 #include "platform/files.h"
+#include "screens/message_box.h"
 #include "ui/screen_update.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tiles.h"
+#include "world/world_screens.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +99,8 @@ bool readPcxFile(const std::string& path, std::vector<std::vector<uint8_t>>& pla
         return false;
     }
     // The largest file a refused picture could not exceed: every pixel of every plane as a two-byte run.
-    constexpr uint64_t kMaxBytes = kHeaderBytes + uint64_t(kMaxPcxSide) * kMaxPcxSide * 3 * 2 + 1 + kPaletteBytes;
+    constexpr uint64_t kMaxBytes =
+        kHeaderBytes + uint64_t(kMaxPcxSide) * kMaxPcxSide * 3 * 2 + 1 + kPaletteBytes;
     const auto bytes = plat::readWholeFile(path, kMaxBytes);
     if (!bytes || !decodePcx(bytes->data(), bytes->size(), planes, width, height, planeCount, palette)) {
         showMessageBox(kPcxReadError, 0);

@@ -2,22 +2,22 @@
 
 #include "detail_windows/dialog_controls.h"
 #include "economy/managers.h"
-#include "mapview/build_panels.h"
 #include "editor/scenario_settings.h"
-#include "railway/building_types.h"
-#include "railway/cargo_types.h"
-#include "world/rolling_stock.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/text_utils.h"
+#include "mapview/build_panels.h"
+#include "railway/building_types.h"
+#include "railway/cargo_types.h"
 #include "ui/check_box.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/list_box.h"
 #include "ui/scroll_bar.h"
 #include "ui/window.h"
+#include "world/rolling_stock.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +39,10 @@ struct RowList {
     int32_t countText;
     int32_t columns;
 };
-constexpr RowList kRowLists[] = {
-    {4, 35401, 40, 2305, 2}, {5, 35300, 40, 264, 2}, {7, 35200, kEngineTypes, 263, 3}, {9, 35100, 28, 262, 2}};
+constexpr RowList kRowLists[] = {{4, 35401, 40, 2305, 2},
+                                 {5, 35300, 40, 264, 2},
+                                 {7, 35200, kEngineTypes, 263, 3},
+                                 {9, 35100, 28, 262, 2}};
 constexpr uint16_t kFirstRowId = 35100, kLastRowId = 35440;
 constexpr uint16_t kRowCount = 33899; // the count label, the page range's last id
 
@@ -90,11 +92,16 @@ const RowList* rowListOf(int32_t page) {
 // Page 9's rule bytes hold 1 for an allowed action.
 uint8_t* rowFlag(int32_t page, int32_t r) {
     switch (page) {
-    case 4: return &block().profileAllowed[r + 1];
-    case 5: return &g_gameState.managerWithheld[r];
-    case 7: return &g_gameState.engineEnabled[r];
-    case 9: return &g_gameState.rules[r];
-    default: return nullptr;
+    case 4:
+        return &block().profileAllowed[r + 1];
+    case 5:
+        return &g_gameState.managerWithheld[r];
+    case 7:
+        return &g_gameState.engineEnabled[r];
+    case 9:
+        return &g_gameState.rules[r];
+    default:
+        return nullptr;
     }
 }
 constexpr int32_t kWithheldRowsPage = 5;
@@ -103,10 +110,14 @@ bool rowTicked(int32_t page, int32_t r) {
 }
 const char* rowName(int32_t page, int32_t r) {
     switch (page) {
-    case 4: return getText(kChairmanProfiles[r + 1].nameText);
-    case 5: return getText(kManagers[r].nameText);
-    case 7: return getText(engineNameText(r));
-    default: return getText(r < 25 ? 1267 + r : r == 25 ? 2171 : r == 26 ? 2842 : 2853);
+    case 4:
+        return getText(kChairmanProfiles[r + 1].nameText);
+    case 5:
+        return getText(kManagers[r].nameText);
+    case 7:
+        return getText(engineNameText(r));
+    default:
+        return getText(r < 25 ? 1267 + r : r == 25 ? 2171 : r == 26 ? 2842 : 2853);
     }
 }
 
@@ -117,7 +128,8 @@ void showRowCount(const RowList& l) {
 }
 
 void refillRows(const RowList& l) {
-    for (int32_t r = 0; r < l.rows; ++r) tickPageBox(uint32_t(l.firstId + r), rowTicked(l.page, r));
+    for (int32_t r = 0; r < l.rows; ++r)
+        tickPageBox(uint32_t(l.firstId + r), rowTicked(l.page, r));
     showRowCount(l);
 }
 
@@ -136,7 +148,8 @@ void drawRowList(const RowList& l, int32_t top) {
 
 void showBaseLevel() {
     const ScenarioBlock& b = block();
-    const std::string projected = std::to_string(int64_t(std::llround(projectedBaseLevel(b.pricePercent, b.inflation))));
+    const std::string projected =
+        std::to_string(int64_t(std::llround(projectedBaseLevel(b.pricePercent, b.inflation))));
     setPageText(kProjection, formatMessage(getText(2292), projected.c_str(), "%").c_str());
     setPageText(kBaseValue, (std::to_string(b.pricePercent) + "%").c_str());
     char growth[32];
@@ -162,7 +175,8 @@ void addSlider(uint16_t id, int32_t x, int32_t y, int32_t positions, int32_t at,
 void drawBasePage() {
     const ScenarioBlock& b = block();
     const int32_t x = kPageX + 10;
-    addPageLabel(0, x, kPageY + 4, 360, formatMessage(getText(259), std::to_string(b.startYear).c_str()).c_str());
+    addPageLabel(0, x, kPageY + 4, 360,
+                 formatMessage(getText(259), std::to_string(b.startYear).c_str()).c_str());
     addPageLabel(0, x, kPageY + 24, 200, getText(471));
     const uint32_t base = b.pricePercent;
     addSlider(kBaseSlider, x, kPageY + 44, 500, int32_t(std::clamp<uint32_t>(base, 1, 500)) - 1, baseMoved);
@@ -196,7 +210,8 @@ std::string kindRow(int32_t kind) {
                          row.disabled ? getText(478) : "", getText(regionValueText(row.value2)));
 }
 
-void drawKindPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawKindPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                     int32_t) {
     drawBuildingKindPicture(scenarioSettings().selectedIndustryKind, x, y, w, h);
 }
 
@@ -216,7 +231,8 @@ void kindSelected(int32_t row, int32_t) {
 void refillKinds() {
     window()->sendEvent(CMD_CLEAR_ROWS, kKindList, 0, 0);
     for (int32_t kind = 1; kind <= kKinds; ++kind)
-        window()->sendEvent(CMD_ADD_ROW, kKindList, reinterpret_cast<uintptr_t>(kindRow(kind).c_str()), uintptr_t(kind));
+        window()->sendEvent(CMD_ADD_ROW, kKindList, reinterpret_cast<uintptr_t>(kindRow(kind).c_str()),
+                            uintptr_t(kind));
     window()->sendEvent(CMD_SELECT, kKindList, uintptr_t(scenarioSettings().selectedIndustryKind - 1), 0);
 }
 
@@ -230,7 +246,8 @@ void drawKindsPage() {
     addPageCheckBox(kKindEnabled, x, kPageY + 336, 160, getText(509), false);
     addPageLabel(kKindRegion, x, kPageY + 360, 160, " ");
     addDialogPicture(window(), kKindPicture, x + 170, kPageY + 310, kPageW - 190, 92, nullptr, 0);
-    window()->sendEvent(CMD_SET_PAINT_CALLBACK, kKindPicture, reinterpret_cast<uintptr_t>(&drawKindPicture), 0);
+    window()->sendEvent(CMD_SET_PAINT_CALLBACK, kKindPicture, reinterpret_cast<uintptr_t>(&drawKindPicture),
+                        0);
     showKind();
 }
 
@@ -291,14 +308,17 @@ void drawCargoPage() {
         addPageField(uint16_t(kFactor + r), cx + 130, y + 18, 40, " ", 3);
         addPageCheckBox(uint16_t(kModeZero + r), cx, y + 38, 120, getText(516), false, uint32_t(10 + r));
         addPageList(uint16_t(kFirstCargo + r), cx, y + 58, cw, 132, 14);
-        window()->sendEvent(CMD_ADD_ROW, kFirstCargo + r, reinterpret_cast<uintptr_t>(getText(188)), kNoCargoChoice);
+        window()->sendEvent(CMD_ADD_ROW, kFirstCargo + r, reinterpret_cast<uintptr_t>(getText(188)),
+                            kNoCargoChoice);
         addPageList(uint16_t(kSecondCargo + r), cx, y + 58, cw, 132, 14);
         for (int32_t c = 0; c < kCargoRows; ++c) {
             const char* name = getText(cargoNameText(c));
             const std::string first = formatMessage("%1 - %2", getText(2308), name);
-            window()->sendEvent(CMD_ADD_ROW, kFirstCargo + r, reinterpret_cast<uintptr_t>(first.c_str()), uintptr_t(c));
+            window()->sendEvent(CMD_ADD_ROW, kFirstCargo + r, reinterpret_cast<uintptr_t>(first.c_str()),
+                                uintptr_t(c));
             const std::string second = formatMessage("%s - %s", getText(193), name);
-            window()->sendEvent(CMD_ADD_ROW, kSecondCargo + r, reinterpret_cast<uintptr_t>(second.c_str()), uintptr_t(c));
+            window()->sendEvent(CMD_ADD_ROW, kSecondCargo + r, reinterpret_cast<uintptr_t>(second.c_str()),
+                                uintptr_t(c));
         }
     }
     refreshCargoSlots();
@@ -324,7 +344,8 @@ void drawRewardsPage() {
         const RewardRow& row = g_gameState.rewards[i];
         const int32_t y = kPageY + 108 + 28 * i;
         addPageLabel(0, x, y, 36, formatMessage(getText(2301), std::to_string(i + 1).c_str()).c_str());
-        addPageField(uint16_t(kRewardName + i), x + 40, y, 200, std::string(row.name, strnlen(row.name, 20)).c_str(), 20);
+        addPageField(uint16_t(kRewardName + i), x + 40, y, 200,
+                     std::string(row.name, strnlen(row.name, 20)).c_str(), 20);
         const int32_t year = row.firstYear;
         addPageField(uint16_t(kRewardYear + i), x + 260, y, 60, yearText(uint32_t(std::max(year, 0))), 4);
     }
@@ -392,7 +413,8 @@ bool inRange(uint32_t id, uint32_t first, int32_t count) {
 bool released(uint32_t id) {
     if (inRange(id, kEnginePresets, 3)) {
         for (int32_t e = 0; e < kEngineTypes; ++e)
-            g_gameState.engineEnabled[e] = kEngineTypeRows[size_t(e)].regionFlags[id - kEnginePresets] ? 1 : 0;
+            g_gameState.engineEnabled[e] =
+                kEngineTypeRows[size_t(e)].regionFlags[id - kEnginePresets] ? 1 : 0;
         refillRows(*rowListOf(7));
         return true;
     }
@@ -415,7 +437,8 @@ int32_t tickedRows(int32_t page) {
     const RowList* l = rowListOf(page);
     if (!l) return 0;
     int32_t n = 0;
-    for (int32_t r = 0; r < l->rows; ++r) n += rowTicked(page, r);
+    for (int32_t r = 0; r < l->rows; ++r)
+        n += rowTicked(page, r);
     return n;
 }
 
@@ -444,8 +467,10 @@ void refreshCargoSlots() {
         showPageControl(uint32_t(kFirstCargo + r), one);
         showPageControl(uint32_t(kFactor + r), firstShown);
         showPageControl(uint32_t(kSecondCargo + r), !one);
-        window()->sendEvent(CMD_SELECT, kFirstCargo + r, s.firstCargo == kNoCargoChoice ? 0 : uintptr_t(s.firstCargo) + 1, 0);
-        window()->sendEvent(CMD_SELECT, kSecondCargo + r, s.secondCargo == kNoCargoChoice ? 0 : uintptr_t(s.secondCargo), 0);
+        window()->sendEvent(CMD_SELECT, kFirstCargo + r,
+                            s.firstCargo == kNoCargoChoice ? 0 : uintptr_t(s.firstCargo) + 1, 0);
+        window()->sendEvent(CMD_SELECT, kSecondCargo + r,
+                            s.secondCargo == kNoCargoChoice ? 0 : uintptr_t(s.secondCargo), 0);
         setPageText(uint32_t(kFactor + r), std::to_string(int32_t(s.factor)).c_str());
     }
 }
@@ -457,8 +482,8 @@ void drawScenarioPage(int32_t page) {
             // Three preset buttons, each with its label under it, then the heading and the hint.
             const bool engines = page == 7;
             for (int32_t i = 0; i < 3; ++i) {
-                addPageButton(uint16_t((engines ? kEnginePresets : kProfileGroups) + i), x + 125 * i, kPageY + 4,
-                              getText(489 + 2 * i));
+                addPageButton(uint16_t((engines ? kEnginePresets : kProfileGroups) + i), x + 125 * i,
+                              kPageY + 4, getText(489 + 2 * i));
                 addPageLabel(0, x + 125 * i, kPageY + 30, 120, getText(engines ? 490 + 2 * i : 2848 + i));
             }
             addPageLabel(0, x, kPageY + 50, 360, getText(engines ? 488 : 2306));
@@ -470,14 +495,22 @@ void drawScenarioPage(int32_t page) {
         return drawRowList(*l, page == 4 || page == 7 ? 88 : 48);
     }
     switch (page) {
-    case 6: return drawBasePage();
-    case 8: return drawKindsPage();
-    case 10: return drawSwitchesPage();
-    case 11: return drawCargoPage();
-    case 12: return drawRewardsPage();
-    case 13: return drawChoicesPage();
-    case 14: return drawThreeWayPage();
-    default: return;
+    case 6:
+        return drawBasePage();
+    case 8:
+        return drawKindsPage();
+    case 10:
+        return drawSwitchesPage();
+    case 11:
+        return drawCargoPage();
+    case 12:
+        return drawRewardsPage();
+    case 13:
+        return drawChoicesPage();
+    case 14:
+        return drawThreeWayPage();
+    default:
+        return;
     }
 }
 
@@ -506,11 +539,11 @@ bool handleScenarioPageControl(UiEvent* ev) {
     if (inRange(id, kModeOne, kSlots) || inRange(id, kModeZero, kSlots) || inRange(id, kFactor, kSlots) ||
         inRange(id, kFirstCargo, kSlots) || inRange(id, kSecondCargo, kSlots)) {
         const int32_t r = int32_t((id - kModeOne) % 4);
-        CargoSettingSlot& s = slot(int32_t(id >= kSecondCargo   ? id - kSecondCargo
-                                           : id >= kFirstCargo  ? id - kFirstCargo
-                                           : id >= kFactor      ? id - kFactor
-                                           : id >= kModeZero    ? id - kModeZero
-                                                                : id - kModeOne));
+        CargoSettingSlot& s = slot(int32_t(id >= kSecondCargo  ? id - kSecondCargo
+                                           : id >= kFirstCargo ? id - kFirstCargo
+                                           : id >= kFactor     ? id - kFactor
+                                           : id >= kModeZero   ? id - kModeZero
+                                                               : id - kModeOne));
         (void)r;
         if (id < kModeOne + kSlots) {
             s.mode = 1;

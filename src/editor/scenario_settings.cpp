@@ -2,11 +2,23 @@
 
 #include "detail_windows/dialog_controls.h"
 #include "economy/economy_calls.h"
-#include "world/event_records.h"
 #include "economy/players.h"
 #include "editor/event_editor.h"
 #include "editor/scenario_pages.h"
+#include "editor/scenario_window_ids.h"
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/text_utils.h"
 #include "mapview/map_tools.h"
+#include "ui/check_box.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/list_box.h"
+#include "ui/screen_update.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+#include "world/event_records.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/tables/fixed_tables.h"
@@ -14,18 +26,6 @@
 #include "world/world_create.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
-#include "engine/format.h"
-#include "engine/language.h"
-#include "engine/text_utils.h"
-#include "ui/check_box.h"
-#include "ui/control.h"
-#include "ui/control_commands.h"
-#include "editor/scenario_window_ids.h"
-#include "ui/list_box.h"
-#include "ui/screen_update.h"
-#include "ui/text_control.h"
-#include "ui/window.h"
-#include "ui/window_manager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,7 +120,8 @@ void drawGeneralPage() {
     ScenarioBlock& b = *g_state.editedBlock;
     const int32_t x = kPageX + 10, w = kPageW - 20;
     addPageLabel(0, x, kPageY + 4, w, getText(474));
-    addPageField(kDescription, x, kPageY + 26, w, clipped(b.description, sizeof b.description).c_str(), kDescriptionLength);
+    addPageField(kDescription, x, kPageY + 26, w, clipped(b.description, sizeof b.description).c_str(),
+                 kDescriptionLength);
     if (auto* d = dynamic_cast<TextControl*>(window()->findControl(kDescription))) d->rec.height = 150;
     addPageLabel(0, x, kPageY + 186, w, getText(475));
     addPageLabel(0, x, kPageY + 216, 200, getText(476));
@@ -156,7 +157,8 @@ void boundYearTyped(uint32_t id) {
     ScenarioBlock& b = *g_state.editedBlock;
     int32_t year = 0;
     const bool earlier = id == kEarliestYear;
-    const bool fits = typedYear(id, &year) && (earlier ? uint32_t(year) <= b.startYear : uint32_t(year) >= b.startYear);
+    const bool fits =
+        typedYear(id, &year) && (earlier ? uint32_t(year) <= b.startYear : uint32_t(year) >= b.startYear);
     if (fits && earlier) b.earliestYear = uint32_t(year);
     if (fits && !earlier) b.latestYear = uint32_t(year);
     setPageText(id, fits ? yearText(uint32_t(year)) : "");
@@ -188,7 +190,8 @@ void drawEventsPage() {
     const int32_t x = kPageX + 10;
     addPageLabel(0, x, kPageY + 4, kPageW - 20, getText(479));
     addPageList(kEventList, x, kPageY + 30, kPageW - 20, 250, 18);
-    for (int32_t t = 480; t <= 485; ++t) addPageLabel(0, x, kPageY + 290 + (t - 480) * 14, kPageW - 20, getText(t));
+    for (int32_t t = 480; t <= 485; ++t)
+        addPageLabel(0, x, kPageY + 290 + (t - 480) * 14, kPageW - 20, getText(t));
     addPageButton(kNewEvent, x, kPageY + 380, "NEW");
     addPageButton(kEditEvent, x + 130, kPageY + 380, "EDIT");
     addPageButton(kDeleteEvent, x + 260, kPageY + 380, "DELETE");
@@ -250,7 +253,8 @@ void drawPlayersPage() {
     // One under the other: side by side the two buttons are wider than the list above them.
     addPageButton(kAddPlayer, x, kPageY + 210, "ADD");
     addPageButton(kRemovePlayer, x, kPageY + 243, "REMOVE");
-    addDialogPicture(window(), kPortrait, x + 200, kPageY + 4, kPortraitWidth, kPortraitHeight, kPortraits, 0);
+    addDialogPicture(window(), kPortrait, x + 200, kPageY + 4, kPortraitWidth, kPortraitHeight, kPortraits,
+                     0);
     addPageButton(kPreviousProfile, x + 200 + kPortraitWidth + 6, kPageY + 6, "<");
     addPageButton(kNextProfile, x + 200 + kPortraitWidth + 6, kPageY + 40, ">");
     addPageLabel(kPlayerName, x + 200, kPageY + 80, 170, " ");
@@ -284,19 +288,22 @@ void refillPlayers() {
     if (!window() || g_state.page != 3) return;
     ++g_state.playerListBusy;
     ++g_refreshSuspended;
-    send(isFirstPlayer(g_state.selectedPlayer) ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS, kFirstPlayerGroup, kEnableInput);
+    send(isFirstPlayer(g_state.selectedPlayer) ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS,
+         kFirstPlayerGroup, kEnableInput);
     showPageControl(kAddPlayer, getPlayerCount() < kMaxRosterShown);
     // A shown window leaves the scenario's tallies as they are: they are the game's.
     if (!g_state.viewOnly) recountPlayerTallies();
     uint32_t t[6];
     std::memcpy(t, g_state.editedBlock->playerTallies, sizeof t);
     for (int32_t i = 0; i < 3; ++i)
-        setPageText(uint32_t(kTallyFirst + i), formatMessage("%s/%s", number(t[2 * i]).c_str(), number(t[2 * i + 1]).c_str()).c_str());
+        setPageText(uint32_t(kTallyFirst + i),
+                    formatMessage("%s/%s", number(t[2 * i]).c_str(), number(t[2 * i + 1]).c_str()).c_str());
     send(CMD_CLEAR_ROWS, kPlayerList);
     for (int32_t n = 0; n < getPlayerCount(); ++n) {
         const Player* p = getRosterPlayer(n);
         if (!p) continue;
-        const std::string row = formatMessage("%s) %s", number(n).c_str(), clipped(p->name, sizeof p->name).c_str());
+        const std::string row =
+            formatMessage("%s) %s", number(n).c_str(), clipped(p->name, sizeof p->name).c_str());
         send(CMD_ADD_ROW, kPlayerList, reinterpret_cast<uintptr_t>(row.c_str()), p->id);
     }
     send(CMD_SELECT_BY_DATA, kPlayerList, g_state.selectedPlayer);
@@ -324,7 +331,8 @@ void applyProfile(Player* p, int32_t profile) {
     p->profile = int8_t(profile);
     p->portrait = row.portrait;
     if (profile == 0)
-        storeText(p->name, sizeof p->name, formatMessage("%s %s", getText(kPlayerNameText), number(p->id).c_str()).c_str());
+        storeText(p->name, sizeof p->name,
+                  formatMessage("%s %s", getText(kPlayerNameText), number(p->id).c_str()).c_str());
     else
         storeText(p->name, kNameLength + 1, getText(row.nameText));
     storeText(p->biography, kBiographyLength + 1, getText(row.biographyText));
@@ -356,7 +364,8 @@ void removePlayer() {
     Player* p = selectedPlayer();
     if (!p || isFirstPlayer(p->id)) return;
     int32_t position = 0;
-    while (position < getPlayerCount() && getRosterPlayer(position) != p) ++position;
+    while (position < getPlayerCount() && getRosterPlayer(position) != p)
+        ++position;
     const bool viewed = g_shownPlayerId == int32_t(p->id);
     Player::remove(p);
     if (position >= getPlayerCount()) position = getPlayerCount() - 1;
@@ -406,7 +415,8 @@ bool playerControl(uint32_t id, uintptr_t state) {
         if (p && parseInteger(pageFieldText(kCash), &cash)) p->cash = cash;
         break;
     }
-    default: return false;
+    default:
+        return false;
     }
     refillPlayers();
     return true;
@@ -414,10 +424,14 @@ bool playerControl(uint32_t id, uintptr_t state) {
 
 void drawPage(int32_t page) {
     switch (page) {
-    case 0: return drawGeneralPage();
-    case 2: return drawEventsPage();
-    case 3: return drawPlayersPage();
-    default: return drawScenarioPage(page);
+    case 0:
+        return drawGeneralPage();
+    case 2:
+        return drawEventsPage();
+    case 3:
+        return drawPlayersPage();
+    default:
+        return drawScenarioPage(page);
     }
 }
 
@@ -457,7 +471,8 @@ void addPageList(uint16_t id, int32_t x, int32_t y, int32_t width, int32_t heigh
 }
 void setPageText(uint32_t id, const char* text) {
     send(CMD_SET_TEXT, id, reinterpret_cast<uintptr_t>(text && *text ? text : " "));
-    if (auto* t = dynamic_cast<TextControl*>(window() ? window()->findControl(id) : nullptr); t && !(text && *text))
+    if (auto* t = dynamic_cast<TextControl*>(window() ? window()->findControl(id) : nullptr);
+        t && !(text && *text))
         t->text.clear();
 }
 void tickPageBox(uint32_t id, bool ticked) {
@@ -476,7 +491,8 @@ void leaveOnlyNavigation(Window* w) {
     if (!g_state.viewOnly) return;
     for (Control* c = w->firstControl; c; c = c->next) {
         const uint32_t id = c->parent ? c->parent->rec.id : c->rec.id;
-        if (id != kSettingsPageList && id != kSettingsOk && id != kSettingsCancel) c->clearState(kStateActive);
+        if (id != kSettingsPageList && id != kSettingsOk && id != kSettingsCancel)
+            c->clearState(kStateActive);
     }
 }
 
@@ -493,11 +509,14 @@ bool beginScenarioSettings(ScenarioBlock* block) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(block);
     g_state.blockBackup.assign(bytes, bytes + sizeof(ScenarioBlock));
     g_state.settingsWindow = w;
-    w->sendEvent(CMD_SET_TEXT, kSettingsName, reinterpret_cast<uintptr_t>(clipped(block->name, sizeof block->name).c_str()), 0);
+    w->sendEvent(CMD_SET_TEXT, kSettingsName,
+                 reinterpret_cast<uintptr_t>(clipped(block->name, sizeof block->name).c_str()), 0);
     for (int32_t page = 0; page < kScenarioPages; ++page)
         if (page != 1)
-            w->sendEvent(CMD_ADD_ROW, kSettingsPageList, reinterpret_cast<uintptr_t>(getText(kPageTitles[page])), uintptr_t(page));
-    w->sendEvent(CMD_SET_SELECTION_CALLBACK, kSettingsPageList, reinterpret_cast<uintptr_t>(&showScenarioSettingsPage), 0);
+            w->sendEvent(CMD_ADD_ROW, kSettingsPageList,
+                         reinterpret_cast<uintptr_t>(getText(kPageTitles[page])), uintptr_t(page));
+    w->sendEvent(CMD_SET_SELECTION_CALLBACK, kSettingsPageList,
+                 reinterpret_cast<uintptr_t>(&showScenarioSettingsPage), 0);
     ++g_refreshSuspended;
     w->sendEvent(CMD_SELECT, kSettingsPageList, 0, 0);
     if (g_state.page < 0) showScenarioSettingsPage(0, 0);
@@ -550,12 +569,22 @@ uint32_t handleScenarioSettingsControl(UiEvent* ev) {
     const uint32_t id = uint32_t(ev->p1);
     if (ev->type == EV_CONTROL_ACTIVATED) {
         switch (id) {
-        case kSettingsName: storeText(b.name, sizeof b.name, pageFieldText(kSettingsName)); return 0;
-        case kDescription: storeText(b.description, sizeof b.description, pageFieldText(kDescription)); return 0;
-        case kStartYear: startYearTyped(); return 0;
+        case kSettingsName:
+            storeText(b.name, sizeof b.name, pageFieldText(kSettingsName));
+            return 0;
+        case kDescription:
+            storeText(b.description, sizeof b.description, pageFieldText(kDescription));
+            return 0;
+        case kStartYear:
+            startYearTyped();
+            return 0;
         case kEarliestYear:
-        case kLatestYear: boundYearTyped(id); return 0;
-        case kCampaignBox: b.previewKind = b.previewKind ? 0 : 1; return 0;
+        case kLatestYear:
+            boundYearTyped(id);
+            return 0;
+        case kCampaignBox:
+            b.previewKind = b.previewKind ? 0 : 1;
+            return 0;
         case kEventList:
             if (ev->p4 == 2) editEvent(); // a double-click (p3 is the row's data, the event id)
             return 0;
@@ -574,13 +603,28 @@ uint32_t handleScenarioSettingsControl(UiEvent* ev) {
         ev->type = EV_END_MODAL;
         ev->p1 = id;
         return 0;
-    case kNewEvent: newEvent(); return 0;
-    case kEditEvent: editEvent(); return 0;
-    case kDeleteEvent: removeEvent(); return 0;
-    case kAddPlayer: addPlayer(); return 0;
-    case kRemovePlayer: removePlayer(); return 0;
-    case kPreviousProfile: stepProfile(-1); return 0;
-    case kNextProfile: stepProfile(1); return 0;
-    default: return handleScenarioPageControl(ev) ? 0 : 1;
+    case kNewEvent:
+        newEvent();
+        return 0;
+    case kEditEvent:
+        editEvent();
+        return 0;
+    case kDeleteEvent:
+        removeEvent();
+        return 0;
+    case kAddPlayer:
+        addPlayer();
+        return 0;
+    case kRemovePlayer:
+        removePlayer();
+        return 0;
+    case kPreviousProfile:
+        stepProfile(-1);
+        return 0;
+    case kNextProfile:
+        stepProfile(1);
+        return 0;
+    default:
+        return handleScenarioPageControl(ev) ? 0 : 1;
     }
 }

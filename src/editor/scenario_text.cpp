@@ -1,14 +1,14 @@
 #include "editor/scenario_text.h"
 
-#include "world/event_records.h"
-#include "screens/screen_switch.h"
-#include "world/message_windows.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/text_utils.h"
 #include "platform/files.h"
+#include "screens/screen_switch.h"
 #include "ui/screen_update.h"
+#include "world/event_records.h"
+#include "world/message_windows.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,8 +106,7 @@ void storeName(char* field, size_t fieldBytes, size_t limit, const std::string& 
     std::memcpy(field, text.data(), n);
     field[n] = 0;
 }
-template <size_t N>
-void storeName(char (&field)[N], size_t limit, const std::string& text) {
+template <size_t N> void storeName(char (&field)[N], size_t limit, const std::string& text) {
     storeName(field, N, limit, text);
 }
 
@@ -116,8 +115,8 @@ bool editorMapLoaded() {
 }
 
 bool fileNameChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-           c == '.' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '_' || c == '.' || c == '-';
 }
 
 } // namespace
@@ -129,7 +128,8 @@ std::string scenarioTextFileName(const char* mapName) {
     return name + ".lng";
 }
 
-void writeScenarioTextLine(std::string& out, uint32_t kind, uint32_t id, uint32_t subIndex, const char* text) {
+void writeScenarioTextLine(std::string& out, uint32_t kind, uint32_t id, uint32_t subIndex,
+                           const char* text) {
     out += std::to_string(kind * 1000000 + id * 10 + subIndex);
     out += "   \"";
     for (const char* c = text; *c; ++c) {
@@ -158,7 +158,8 @@ std::string buildScenarioText() {
     section(out, "; Stations");
     if (g_stationTable)
         for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
-            if (const Station* s = getStation(id); !s->deleted) writeScenarioTextLine(out, kStationText, id, 0, s->name);
+            if (const Station* s = getStation(id); !s->deleted)
+                writeScenarioTextLine(out, kStationText, id, 0, s->name);
     section(out, "; Robbers");
     for (uint32_t slot = 0; slot < 4; ++slot)
         if (nonBlank(g_gameState.rewards[slot].name))
@@ -171,7 +172,8 @@ std::string buildScenarioText() {
     section(out, "; Companies");
     if (g_companyTable)
         for (uint32_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id))
-            if (const Company* c = getCompany(id); c->active) writeScenarioTextLine(out, kCompanyText, id, 0, c->name);
+            if (const Company* c = getCompany(id); c->active)
+                writeScenarioTextLine(out, kCompanyText, id, 0, c->name);
     section(out, "; Events - ");
     for (const char* line : kEventNotes) {
         out += line;
@@ -215,18 +217,23 @@ void exportScenarioText() {
 bool parseScenarioTextLine(const char*& cursor, const char* end, uint32_t& number, std::string& text) {
     while (cursor < end) {
         const char* lineEnd = cursor;
-        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
+            ++lineEnd;
         const char* c = cursor;
         cursor = lineEnd;
-        while (cursor < end && (*cursor == '\r' || *cursor == '\n')) ++cursor;
-        while (c < lineEnd && (*c == ' ' || *c == '\t')) ++c;
+        while (cursor < end && (*cursor == '\r' || *cursor == '\n'))
+            ++cursor;
+        while (c < lineEnd && (*c == ' ' || *c == '\t'))
+            ++c;
         if (c < lineEnd && *c == ';') continue; // a comment, whatever digits and quotes it holds
-        while (c < lineEnd && (*c < '0' || *c > '9')) ++c;
+        while (c < lineEnd && (*c < '0' || *c > '9'))
+            ++c;
         if (c == lineEnd) continue;
         uint32_t value = 0;
         for (; c < lineEnd && *c >= '0' && *c <= '9'; ++c)
             value = value > (UINT32_MAX - 9) / 10 ? UINT32_MAX : value * 10 + uint32_t(*c - '0');
-        while (c < lineEnd && *c != '"') ++c;
+        while (c < lineEnd && *c != '"')
+            ++c;
         if (c == lineEnd) continue;
         ++c;
         std::string found;

@@ -2,10 +2,12 @@
 // page area on the right (309, 44, 389 x 405) and OK and Cancel under it. Positions are our own.
 #include "editor/layout_parts.h"
 
-#include "ui/control.h"
 #include "editor/scenario_window_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -77,3 +79,4 @@ constexpr CatalogLayout kLayouts[] = {
 std::span<const CatalogLayout> scenarioSettingsCatalog() {
     return kLayouts;
 }
+// clang-format on

@@ -1,18 +1,18 @@
 #include "editor/territory_settings.h"
 
 #include "detail_windows/dialog_controls.h"
-#include "railway/territory.h"
-#include "screens/message_box.h"
-#include "world/message_windows.h"
-#include "world/records/railway.h"
-#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/text_utils.h"
+#include "railway/territory.h"
+#include "screens/message_box.h"
 #include "screens/message_box_ids.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/message_windows.h"
+#include "world/records/railway.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,8 +34,8 @@ enum : uint16_t {
     kSwitch3 = 4403,
     kAccessBox = 4404, // + r
     kOwnLabelsBox = 4408,
-    kRowLabel = 4410,  // + r
-    kRowPicture = 4414, // + r
+    kRowLabel = 4410,    // + r
+    kRowPicture = 4414,  // + r
     kAmountField = 4418, // + r
     kNamePicture = 4423,
     kSettingBox = 4424, // + r
@@ -56,8 +56,8 @@ void label(Window* w, int32_t x, int32_t y, int32_t width, const char* text) {
     addDialogText(w, g_nextLabel < kLastBodyControl ? g_nextLabel++ : uint16_t(kLastBodyControl), x, y, width,
                   16, text);
 }
-void field(Window* w, uint16_t id, uint16_t picture, int32_t x, int32_t y, int32_t width, const std::string& text,
-           uint32_t maxLength) {
+void field(Window* w, uint16_t id, uint16_t picture, int32_t x, int32_t y, int32_t width,
+           const std::string& text, uint32_t maxLength) {
     addDialogPicture(w, picture, x - 4, y - 3, width + 8, 24, kBoxImages, kBoxEditImage);
     addDialogField(w, id, x, y, width, 18, text.c_str(), maxLength);
 }
@@ -94,7 +94,8 @@ void groupClicked() {
 // The parent must be another live territory that is a group.
 void parentTyped(Window* w) {
     int32_t id = 0;
-    const Territory* parent = parseInteger(typed(w, kParentField).c_str(), &id) && id >= 1 ? territoryById(uint32_t(id)) : nullptr;
+    const Territory* parent =
+        parseInteger(typed(w, kParentField).c_str(), &id) && id >= 1 ? territoryById(uint32_t(id)) : nullptr;
     if (!parent || !parent->inUse)
         showMessageBox(getText(2390), 0);
     else if (!parent->topLevel || parent == g_state.territory)
@@ -111,7 +112,8 @@ void amountTyped(Window* w, int32_t r) {
 
 void percentTyped(Window* w) {
     int32_t percent = 0;
-    const bool fits = parseInteger(typed(w, kPercentField).c_str(), &percent) && percent >= 1 && percent <= 100;
+    const bool fits =
+        parseInteger(typed(w, kPercentField).c_str(), &percent) && percent >= 1 && percent <= 100;
     territory().counters[kTerritoryPercentCounter] = uint16_t(fits ? percent * 100 : 0);
 }
 
@@ -145,10 +147,12 @@ void buildTerritoryBody(Window* w, int32_t x, int32_t y, int32_t width, int32_t 
     g_nextLabel = kFirstLabel;
     const Territory& t = territory();
     label(w, x, y + 4, width, getText(227));
-    field(w, kNameField, kNamePicture, x + 4, y + 24, width - 8, std::string(t.name, strnlen(t.name, kNameLength)), kNameLength);
+    field(w, kNameField, kNamePicture, x + 4, y + 24, width - 8,
+          std::string(t.name, strnlen(t.name, kNameLength)), kNameLength);
     label(w, x, y + 54, width - 110, getText(2394));
     const uint16_t percent = t.counters[kTerritoryPercentCounter];
-    field(w, kPercentField, kPercentPicture, x + width - 100, y + 54, 96, percent ? std::to_string(percent / 100) : "0", 10);
+    field(w, kPercentField, kPercentPicture, x + width - 100, y + 54, 96,
+          percent ? std::to_string(percent / 100) : "0", 10);
     addDialogCheckBox(w, kGroupBox, x, y + 84, width, getText(2395), t.topLevel != 0);
     label(w, x + 22, y + 104, width - 22, getText(2411));
     if (!t.topLevel) {
@@ -164,7 +168,8 @@ void buildTerritoryBody(Window* w, int32_t x, int32_t y, int32_t width, int32_t 
         const int32_t top = y + 184 + r * 100;
         const int32_t rowText = t.byte67 ? (r == 0 ? 2452 : 2453) : 2353;
         addDialogCheckBox(w, uint16_t(kAccessBox + r), x, top, width, getText(rowText), t.access[r] != 0);
-        addDialogCheckBox(w, uint16_t(kSettingBox + r), x + 22, top + 22, width - 22, getText(2401), t.settingFlags[r] != 0);
+        addDialogCheckBox(w, uint16_t(kSettingBox + r), x + 22, top + 22, width - 22, getText(2401),
+                          t.settingFlags[r] != 0);
         addDialogText(w, uint16_t(kRowLabel + r), x + 22, top + 50, width - 150, 16, getText(2402));
         field(w, uint16_t(kAmountField + r), uint16_t(kRowPicture + r), x + width - 120, top + 50, 116,
               std::to_string(int32_t(t.settings[r]) * 1000), 10);
@@ -212,8 +217,8 @@ bool runTerritorySettingsBox(Territory* t) {
     g_state = TerritorySettingsState{};
     g_state.territory = t;
     std::memcpy(g_state.backup, t, sizeof(Territory));
-    const int32_t result = showMessageBox(getText(2403), kBoxOkCancel, -1, -1, nullptr, 0, kBoxHeight, buildTerritoryBody,
-                                          handleTerritoryBody, 0, 0);
+    const int32_t result = showMessageBox(getText(2403), kBoxOkCancel, -1, -1, nullptr, 0, kBoxHeight,
+                                          buildTerritoryBody, handleTerritoryBody, 0, 0);
     if (result == kBoxFirstButton)
         applyAccessChanges();
     else

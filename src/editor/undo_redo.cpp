@@ -1,17 +1,17 @@
 #include "editor/undo_redo.h"
 
-#include "screens/file_options.h"
-#include "world/message_windows.h"
-#include "world/net_session.h"
-#include "world/world.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/stream.h"
-#include "ui/control_commands.h"
 #include "mapview/main_window_ids.h"
+#include "screens/file_options.h"
+#include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
+#include "world/message_windows.h"
+#include "world/net_session.h"
+#include "world/world.h"
 
 #include <cstring>
 
@@ -120,8 +120,8 @@ void updateUndoRedoButtons() {
     routeEventArgs(CMD_SET_PRESSED_IMAGE, kUndoButton, redoOnly ? 41 : 29, 0);
     if (g_undoAvailable || g_redoAvailable) {
         routeEventArgs(CMD_SET_STATE, kUndoButton, 3, 0);
-        routeEventArgs(CMD_SET_HELP_TEXT, kUndoButton, uintptr_t(getText(redoOnly ? kRedoHelpText : kUndoHelpText)),
-                       0);
+        routeEventArgs(CMD_SET_HELP_TEXT, kUndoButton,
+                       uintptr_t(getText(redoOnly ? kRedoHelpText : kUndoHelpText)), 0);
     } else {
         routeEventArgs(CMD_CLEAR_STATE, kUndoButton, 3, 0);
     }

@@ -47,7 +47,6 @@ extern Bitmap* g_snapshotA;
 extern Bitmap* g_snapshotB;
 extern uint32_t g_presentTimeTotal, g_presentCount;
 
-
 void resetClipRect();
 // The drawing state a piece of drawing changes and puts back.
 struct DrawState {

@@ -18,5 +18,4 @@ void loadColorTables(int32_t n);
 // cached palette sets and runs g_engineHooks.colorTablesChanged.
 void setPaletteNumber(int32_t n);
 
-
 void resetPaletteNumberState();

@@ -195,15 +195,24 @@ void loadLanguageTables() {
 
 const char* builtInStopText(int number) {
     switch (number) {
-    case 2930: return "The game data DATA\\kdx.PK2 was not found. Start the game from its own folder.";
-    case 2933: return "The game window could not be created.";
-    case 2935: return "A game data file ended early; the data may be damaged.";
-    case 2936: return "The game data item '%1' (#%2) is missing.";
-    case 2937: return "KDX - Fatal Error";
-    case 2938: return "File error opening '%1'";
-    case 2939: return "A check failed in %1, line %2.\n\nContinue?";
-    case 2940: return "Check Failed";
-    default: return nullptr;
+    case 2930:
+        return "The game data DATA\\kdx.PK2 was not found. Start the game from its own folder.";
+    case 2933:
+        return "The game window could not be created.";
+    case 2935:
+        return "A game data file ended early; the data may be damaged.";
+    case 2936:
+        return "The game data item '%1' (#%2) is missing.";
+    case 2937:
+        return "KDX - Fatal Error";
+    case 2938:
+        return "File error opening '%1'";
+    case 2939:
+        return "A check failed in %1, line %2.\n\nContinue?";
+    case 2940:
+        return "Check Failed";
+    default:
+        return nullptr;
     }
 }
 

@@ -12,8 +12,12 @@ constexpr size_t kMaxEntry = 1983;
 std::string g_logFileName = "kdx.LOG";
 } // namespace
 
-void setLogFileName(std::string_view name) { g_logFileName = std::string(name.substr(0, kMaxFileName)); }
-const std::string& logFileName() { return g_logFileName; }
+void setLogFileName(std::string_view name) {
+    g_logFileName = std::string(name.substr(0, kMaxFileName));
+}
+const std::string& logFileName() {
+    return g_logFileName;
+}
 
 std::string toCrlf(std::string_view text) {
     std::string out;
@@ -31,8 +35,8 @@ void startLogFile() {
     plat::writeFile(g_logFileName, line.data(), line.size());
 }
 
-void logMessage(std::string_view label, int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t n5, int32_t n6,
-                int32_t n7, int32_t n8, int32_t n9) {
+void logMessage(std::string_view label, int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t n5,
+                int32_t n6, int32_t n7, int32_t n8, int32_t n9) {
     if (g_logLevel < 2) return;
     std::string entry = "\n";
     entry += label;

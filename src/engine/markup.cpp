@@ -263,8 +263,8 @@ void drawChar(const Layout& L, Pen& pen, const uint8_t* p, int32_t top, bool las
         if (draw && index != 0 && f->glyphs) {
             int32_t gx = pen.x;
             if (numberMode && g_numberChars[c]) gx += (advance - fontCharWidth(f, c, pen.prev, false)) / 2;
-            GlyphProbe probe{L.bitmap, L.x, L.y, L.w, L.h, L.x + pen.x, L.y + top, advance, f->height, st.colour,
-                             c, inEllipsis, false};
+            GlyphProbe probe{L.bitmap, L.x,       L.y,       L.w, L.h,        L.x + pen.x, L.y + top,
+                             advance,  f->height, st.colour, c,   inEllipsis, false};
             if (g_glyphProbe) g_glyphProbe(probe);
             drawImage(ImageSet::image(f->glyphs, uint32_t(index)), L.bitmap, L.x + gx,
                       L.y + top + f->height - 1, L.useClip, int32_t(L.clip.left), int32_t(L.clip.top),

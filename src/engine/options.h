@@ -24,11 +24,11 @@ struct OptionsRecord {
     uint32_t allowAnyBuilding;         // 42019
     uint32_t alwaysAllowElectricTrack; // 42020
     uint32_t showInGameVideos;         // 42007
-    uint32_t editorUndo; // 42015: the map editor keeps undo and redo snapshots
-    uint32_t option112;             // 42017, defaults to enoughMemory
-    uint32_t disableBuildingFizzle; // 42018
-    uint32_t oneStartFlag;          // cleared by every load
-    uint32_t playOpeningVideo;      // 42001 toggles it
+    uint32_t editorUndo;               // 42015: the map editor keeps undo and redo snapshots
+    uint32_t option112;                // 42017, defaults to enoughMemory
+    uint32_t disableBuildingFizzle;    // 42018
+    uint32_t oneStartFlag;             // cleared by every load
+    uint32_t playOpeningVideo;         // 42001 toggles it
     char playerName[31];
     uint8_t portrait; // 1..40
     uint8_t unset160;
@@ -36,12 +36,12 @@ struct OptionsRecord {
     char text412[32];
     uint8_t reserved444[3];
     uint32_t simulatedLag; // 42380-42385
-    uint32_t option451; // message boxes and the newspaper close themselves when timed
+    uint32_t option451;    // message boxes and the newspaper close themselves when timed
     uint32_t tipsOn;
-    uint32_t tipCounter; // the next tip is this modulo the tip count
+    uint32_t tipCounter;   // the next tip is this modulo the tip count
     uint32_t tutorialFlag; // 44100 sets it again
-    int32_t option467;  // the company logo the found-company window chose last, -1 = none
-    char text471[31];   // the company name typed there last
+    int32_t option467;     // the company logo the found-company window chose last, -1 = none
+    char text471[31];      // the company name typed there last
     uint8_t tutorialProgress[19];
     // Bytes the defaults leave 0, each one of the screens' choices.
     uint8_t hintsOn;           // the one-time hints; off by itself once all have been shown
@@ -52,8 +52,8 @@ struct OptionsRecord {
     uint8_t secondMapDisplay;  // the P key's
     uint8_t centreOnSelection; // the main view centres on what is selected
     uint8_t territoryOverlay;
-    uint8_t quietCash;         // the cash sound at volume 75
-    uint8_t tutorialStarted;   // the tutorial has been started on this installation
+    uint8_t quietCash;       // the cash sound at volume 75
+    uint8_t tutorialStarted; // the tutorial has been started on this installation
     uint8_t byte531;
     uint32_t speedRating;
     uint32_t slowMachine;         // rating below 180
@@ -103,7 +103,8 @@ static_assert(offsetof(OptionsRecord, devSwitch42410) == 560);
 static_assert(offsetof(OptionsRecord, use800x600) == 580);
 static_assert(offsetof(OptionsRecord, tipsOn) == 455);
 static_assert(offsetof(OptionsRecord, bridgeAvailability) == 610);
-static_assert(offsetof(OptionsRecord, economyNewsAlone) == 584 && offsetof(OptionsRecord, reportFrequency) == 585);
+static_assert(offsetof(OptionsRecord, economyNewsAlone) == 584 &&
+              offsetof(OptionsRecord, reportFrequency) == 585);
 static_assert(offsetof(OptionsRecord, forcedEra) == 586 &&
               offsetof(OptionsRecord, computerInvestment) == 588);
 

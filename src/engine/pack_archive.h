@@ -4,9 +4,9 @@
 #include "engine/resource_cache.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <vector>
 
 constexpr int kMaxPacks = 10;

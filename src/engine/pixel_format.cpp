@@ -24,9 +24,11 @@ ChannelShift shiftFor(uint32_t mask) {
     mask &= 0xFFFF;
     if (mask == 0) return {0, 0, 0};
     int hi = 15;
-    while (!(mask & (1u << hi))) --hi;
+    while (!(mask & (1u << hi)))
+        --hi;
     int lo = 0;
-    while (!(mask & (1u << lo))) ++lo;
+    while (!(mask & (1u << lo)))
+        ++lo;
     int w = hi - lo + 1;
     if (w > 5) w = 5;
     ChannelShift s;

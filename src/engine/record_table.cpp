@@ -154,7 +154,6 @@ void RecordTable::remove(uint32_t id) {
     freeBits[id / 8] |= uint8_t(1u << (id & 7));
 }
 
-
 uint16_t RecordTable::nextIdWrap(uint32_t id) const {
     uint16_t n = nextId(id);
     return n ? n : head;

@@ -8,7 +8,8 @@
 EngineSettings* g_engineSettings = nullptr;
 
 void initEngineSettings() {
-    if (!g_engineSettings) g_engineSettings = static_cast<EngineSettings*>(std::malloc(sizeof(EngineSettings)));
+    if (!g_engineSettings)
+        g_engineSettings = static_cast<EngineSettings*>(std::malloc(sizeof(EngineSettings)));
     EngineSettings& s = *g_engineSettings;
     std::memset(&s, 0, sizeof s);
     s.valid = 1;

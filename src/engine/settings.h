@@ -4,9 +4,9 @@
 #include <cstdint>
 
 struct EngineSettings {
-    uint32_t valid;                   // options file is only written while non-zero
-    uint32_t framedWindow;            // main window has caption and frame
-    uint32_t windowX, windowY;        // window position in display mode 0
+    uint32_t valid;            // options file is only written while non-zero
+    uint32_t framedWindow;     // main window has caption and frame
+    uint32_t windowX, windowY; // window position in display mode 0
     uint32_t clientWidth, clientHeight;
     uint32_t displayMode;             // 0 = in a window, 1..3 full screen
     uint32_t colourKind;              // 0 = 16-bit, 1 = 8-bit palette indices

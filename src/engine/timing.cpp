@@ -27,6 +27,10 @@ void waitUntilMs(uint32_t time) {
     }
 }
 
-void waitMs(uint32_t ms) { waitUntilMs(getTickMs() + ms); }
+void waitMs(uint32_t ms) {
+    waitUntilMs(getTickMs() + ms);
+}
 
-void resetTickBase() { g_haveBase = false; }
+void resetTickBase() {
+    g_haveBase = false;
+}

@@ -77,7 +77,8 @@ std::string webServerHost(LauncherServices& services) {
 
 std::string readClientOpenCommand(LauncherServices& services) {
     std::string className = registryText(services, kClassKey);
-    return registryText(services, "HKEY_LOCAL_MACHINE\\Software\\Classes\\" + className + "\\Shell\\Open\\command\\@");
+    return registryText(services,
+                        "HKEY_LOCAL_MACHINE\\Software\\Classes\\" + className + "\\Shell\\Open\\command\\@");
 }
 
 bool isClientInstalled(LauncherServices& services) {
@@ -157,8 +158,8 @@ int launchWorker(const std::vector<std::string>& arguments, LauncherServices& se
             result = 0;
         } else {
             while ((result = installFromCdrom(services)) == 1) {
-                if (services.messageBox("Please put CD with NOVU installer in CD drive", "INSTALLER NOT FOUND",
-                                        Buttons::OkCancel) == Answer::Cancel)
+                if (services.messageBox("Please put CD with NOVU installer in CD drive",
+                                        "INSTALLER NOT FOUND", Buttons::OkCancel) == Answer::Cancel)
                     break;
             }
         }
@@ -168,7 +169,8 @@ int launchWorker(const std::vector<std::string>& arguments, LauncherServices& se
         openLoginShortcut(services, loginUrl(webServerHost(services), arguments[0]));
         break;
     case 1:
-        services.messageBox("Look for installer at http://" + webServerHost(services), "INSTALLER NOT FOUND", Buttons::Ok);
+        services.messageBox("Look for installer at http://" + webServerHost(services), "INSTALLER NOT FOUND",
+                            Buttons::Ok);
         break;
     case 2:
         services.messageBox("Format is: Ostrivel.exe <game_class_id>", "INVALID ARGUMENT COUNT", Buttons::Ok);

@@ -77,7 +77,8 @@ bool PlatformServices::runAndWait(const std::string& program) {
     return plat::runProgramAndWait(program);
 }
 
-std::optional<std::string> PlatformServices::writeShortcut(const std::string& folder, const std::string& text) {
+std::optional<std::string> PlatformServices::writeShortcut(const std::string& folder,
+                                                           const std::string& text) {
     return plat::writeUniqueFile(folder, ".url", text);
 }
 
@@ -94,7 +95,8 @@ void PlatformServices::openUrl(const std::string& url) {
 }
 
 Answer PlatformServices::messageBox(const std::string& text, const std::string& caption, Buttons buttons) {
-    int answer = plat::messageBox(text, caption, buttons == Buttons::OkCancel ? plat::MB_OKCANCEL : plat::MB_OK);
+    int answer =
+        plat::messageBox(text, caption, buttons == Buttons::OkCancel ? plat::MB_OKCANCEL : plat::MB_OK);
     return answer == plat::IDCANCEL ? Answer::Cancel : Answer::Ok;
 }
 

@@ -8,7 +8,7 @@
 namespace launcher {
 
 class PlatformServices : public LauncherServices {
-public:
+  public:
     bool createWindow() override;
     void destroyWindow() override;
     void postMessage(uint32_t message, int32_t code) override;
@@ -26,7 +26,7 @@ public:
     void showSearchDialog(const std::string& text) override;
     void hideSearchDialog() override;
 
-private:
+  private:
     std::mutex searchLock_;
     std::string searchText_;
 };

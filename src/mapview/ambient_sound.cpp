@@ -1,18 +1,18 @@
 #include "mapview/ambient_sound.h"
 
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "world/screen_mode.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world_tables.h"
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/map_camera.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/rolling_stock.h"
+#include "world/screen_mode.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +140,8 @@ void buildingPass(const AmbientListener& l) {
             continue;
         }
         if (b->kind == 11 || b->kind == 16)
-            g_ambientFarmVolume = std::max<uint32_t>(g_ambientFarmVolume, uint32_t(volumeFor(d, reach, l.loudest)));
+            g_ambientFarmVolume =
+                std::max<uint32_t>(g_ambientFarmVolume, uint32_t(volumeFor(d, reach, l.loudest)));
         if (Building* out = places.offer(b, d)) stopObjectSound(out);
     }
     for (int32_t i = 0; i < places.count; ++i)
@@ -234,7 +235,8 @@ AmbientListener ambientListener() {
     AmbientListener l{false, 0, 0, 0, 0};
     MapView* view = findMainMapView();
     if (!view) return l;
-    const int32_t tall = view->height == 508 && g_displaySizeTable[currentDisplayMode()].width == 1024 ? 487 : view->height;
+    const int32_t tall =
+        view->height == 508 && g_displaySizeTable[currentDisplayMode()].width == 1024 ? 487 : view->height;
     int32_t cx = -1, cy = -1;
     if (!screenToCell(view, view->width / 2, tall / 2, &cx, &cy, true) &&
         !screenToCell(view, view->width / 2, tall / 2, &cx, &cy, false))
@@ -308,7 +310,8 @@ void updateTrainRunningSounds(int32_t force, int32_t silence) {
     for (int32_t n = 0; Train* t = getNthTrain(n); ++n) {
         double d = 999;
         const TrainUnit* engine = getTrainCar(t->firstUnit);
-        if (!t->deleted && engine && engine->onMap) d = std::hypot(double(engine->x - l.x), double(engine->y - l.y));
+        if (!t->deleted && engine && engine->onMap)
+            d = std::hypot(double(engine->x - l.x), double(engine->y - l.y));
         // The train the view follows is heard as if under the centre while its incident lasts.
         if (!t->deleted && g_followMode == kFollowTrain && g_followedObject == uint32_t(t->id) &&
             (t->crashed || t->brokenDown))
@@ -392,7 +395,7 @@ int32_t trainLoopRow(const Train* train) {
     const int32_t type = trainEngineType(train);
     const bool steam = !isEngineTypeRow(type) || g_engineTypes[size_t(type)].powerKind == 0;
     // A crashed or broken-down train's running loop gives way to its incident loop.
-    if (train->crashed) return 109;           // "ENFIR61m.raw"
+    if (train->crashed) return 109;                  // "ENFIR61m.raw"
     if (train->brokenDown) return steam ? 107 : 112; // "ENBR261m.raw", "ENBR361m.raw"
     int32_t row = isEngineTypeRow(type) ? g_engineTypes[size_t(type)].runningSound : 19;
     if (row < 19 || row > 24) row = 19;

@@ -1,14 +1,5 @@
 #include "mapview/build_panels.h"
 
-#include "world/game_rules.h"
-#include "world/records/economy.h"
-#include "world/records/railway.h"
-#include "railway/railway_calls.h"
-#include "world/world_screens.h"
-#include "world/message_windows.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"
@@ -18,32 +9,39 @@
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "engine/sound.h"
-#include "world/cell_contents.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_tools.h"
 #include "mapview/view_screen_hooks.h"
-#include "world/terrain_tables.h"
-#include "railway/track_laying.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
-#include "world/production_table.h"
-#include "world/rolling_stock.h"
+#include "railway/railway_calls.h"
+#include "railway/track_laying.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "mapview/main_window_ids.h"
+#include "ui/control_record.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "ui/control_record.h"
+#include "world/cell_contents.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/production_table.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
+#include "world/rolling_stock.h"
+#include "world/tables/fixed_tables.h"
+#include "world/terrain_tables.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-
 
 namespace {
 
@@ -70,7 +68,8 @@ void lightIf(uint32_t id, bool lit) {
 
 // Rows 2001 to 2007 mark the chosen size (or art style) option.
 void markSizeRow(int32_t value) {
-    for (int32_t i = 0; i < 7; ++i) lightIf(uint32_t(2001 + i), i == value);
+    for (int32_t i = 0; i < 7; ++i)
+        lightIf(uint32_t(2001 + i), i == value);
 }
 
 // Reselects the current tool with one option changed; a value equal to the current one does nothing.
@@ -118,7 +117,8 @@ void refreshStationPanel(const MapToolState& st) {
         toPanel(CMD_SET_TEXT, uint32_t(1804 + s), uintptr_t(g_stationCaptions[s].c_str()));
     }
     markSizeRow(st.optionB);
-    for (int32_t i = 0; i < 9; ++i) lightIf(uint32_t(2030 + i), i == st.optionC);
+    for (int32_t i = 0; i < 9; ++i)
+        lightIf(uint32_t(2030 + i), i == st.optionC);
     toPanel(CMD_SET_IMAGE, 1816, uintptr_t(st.optionB != 0 ? st.optionB : g_ghostStationSize + 1));
 }
 
@@ -207,7 +207,7 @@ int32_t g_ghostStationSize = 0;
 
 namespace {
 uint8_t g_cargoFilter[kCargoTypeRows];
-std::vector<int32_t> g_cargoRows;     // the cargo of each toggle
+std::vector<int32_t> g_cargoRows;      // the cargo of each toggle
 std::vector<std::string> g_cargoNames; // their captions, kept while the buttons show them
 const bool g_cargoFilterReady = (resetOverviewCargoFilter(), true);
 
@@ -248,7 +248,8 @@ void shadeCargoRow(size_t row, bool on) {
     if (Control* picture = g_panelWindow->findControl(uint32_t(kCargoPictureBase + row)))
         on ? picture->setState(kStateHighlighted) : picture->clearState(kStateHighlighted);
     if (Control* label = g_panelWindow->findControl(uint32_t(kCargoLabelBase + row))) {
-        label->rec.options = on ? (label->rec.options | kOptTextShaded) : (label->rec.options & ~kOptTextShaded);
+        label->rec.options =
+            on ? (label->rec.options | kOptTextShaded) : (label->rec.options & ~kOptTextShaded);
         label->refresh();
     }
 }
@@ -265,11 +266,12 @@ void fillCargoFilter() {
     g_cargoNames.assign(g_cargoRows.size(), std::string());
     // Four columns under the mode buttons: each cargo's car picture (a press flips the cargo), its
     // toggle and its name; pointing at the picture or the name highlights the cargo on the map.
-    constexpr int16_t kColumns = 4, kCell = 110, kPictureW = 40, kToggleW = 14, kH = 14, kPitch = 17, kLeft = 10,
-                      kTop = 62;
+    constexpr int16_t kColumns = 4, kCell = 110, kPictureW = 40, kToggleW = 14, kH = 14, kPitch = 17,
+                      kLeft = 10, kTop = 62;
     for (size_t i = 0; i < g_cargoRows.size(); ++i) {
         g_cargoNames[i] = getText(cargoNameText(g_cargoRows[i]));
-        const int16_t x = int16_t(kLeft + kCell * int16_t(i % kColumns)), y = int16_t(kTop + kPitch * int16_t(i / kColumns));
+        const int16_t x = int16_t(kLeft + kCell * int16_t(i % kColumns)),
+                      y = int16_t(kTop + kPitch * int16_t(i / kColumns));
         const int32_t picture = cargoPictureIndex(g_cargoRows[i]);
         if (picture >= 0) {
             ButtonRecord p;
@@ -305,8 +307,8 @@ void fillCargoFilter() {
 
 void refreshCargoFilterButtons() {
     for (size_t i = 0; i < g_cargoRows.size(); ++i)
-        toPanel((g_cargoFilter[g_cargoRows[i]] & 1) ? CMD_SET_STATE : CMD_CLEAR_STATE, uint32_t(kCargoToggleBase + i),
-                kStateHighlighted);
+        toPanel((g_cargoFilter[g_cargoRows[i]] & 1) ? CMD_SET_STATE : CMD_CLEAR_STATE,
+                uint32_t(kCargoToggleBase + i), kStateHighlighted);
 }
 
 void toggleCargoFilter(int32_t index) {
@@ -343,7 +345,8 @@ void highlightCargo(uint32_t control, bool on) {
         g_cargoFilter[g_cargoRows[i]] &= uint8_t(~2u);
         shadeCargoRow(i, false);
     }
-    for (uint8_t& f : g_cargoFilter) f &= uint8_t(~2u);
+    for (uint8_t& f : g_cargoFilter)
+        f &= uint8_t(~2u);
     if (on) {
         g_cargoFilter[g_cargoRows[size_t(index)]] |= 2;
         shadeCargoRow(size_t(index), true);
@@ -353,19 +356,29 @@ void highlightCargo(uint32_t control, bool on) {
 
 const char* buildPanelLayout(int32_t kind) {
     switch (kind) {
-    case 1: return "bpaddstn.win";
-    case 2: return "bpaddbui.win";
-    case 3: return "bpaddtre.win";
-    case 4: return "bpterrit.win";
-    case 5: return "bpraisea.win";
-    case 6: return "bppaintt.win";
+    case 1:
+        return "bpaddstn.win";
+    case 2:
+        return "bpaddbui.win";
+    case 3:
+        return "bpaddtre.win";
+    case 4:
+        return "bpterrit.win";
+    case 5:
+        return "bpraisea.win";
+    case 6:
+        return "bppaintt.win";
     case 7:
         return getSessionMinimumVersion() >= 9005 && packItemExists("bpaddtr2.win") ? "bpaddtr2.win"
-                                                                                      : "bpaddtra.win";
-    case 8: return "bpbulldz.win";
-    case 9: return "bpfillte.win";
-    case 11: return "bpovervw.win";
-    default: return nullptr;
+                                                                                    : "bpaddtra.win";
+    case 8:
+        return "bpbulldz.win";
+    case 9:
+        return "bpfillte.win";
+    case 11:
+        return "bpovervw.win";
+    default:
+        return nullptr;
     }
 }
 
@@ -417,7 +430,9 @@ void closeBuildPanel() {
 void refreshBuildPanel() {
     const MapToolState& st = g_mapTool;
     switch (g_panelKind) {
-    case 1: refreshStationPanel(st); break;
+    case 1:
+        refreshStationPanel(st);
+        break;
     case 2:
         if (st.currentTool == ToolPlaceBuilding && isBuildingTypeRow(st.optionA))
             toPanel(CMD_SET_IMAGE, 2600, kBuildingTypes[size_t(st.optionA)].picture);
@@ -428,16 +443,22 @@ void refreshBuildPanel() {
         lightIf(2118, st.currentTool == ToolPlantTrees);
         lightIf(2119, st.currentTool == ToolCutTrees);
         lightIf(2120, st.currentTool == ToolCutTrees);
-        for (int32_t i = 0; i < 8; ++i) lightIf(uint32_t(2100 + i), g_treeKind == (i < 2 ? i + 1 : i + 2));
+        for (int32_t i = 0; i < 8; ++i)
+            lightIf(uint32_t(2100 + i), g_treeKind == (i < 2 ? i + 1 : i + 2));
         markSizeRow(st.optionA);
         break;
     case 4:
-    case 8: markSizeRow(st.optionA); break;
+    case 8:
+        markSizeRow(st.optionA);
+        break;
     case 5:
         markSizeRow(st.optionA);
-        for (int32_t t = 1; t <= 3; ++t) lightIf(uint32_t(2300 + t), st.currentTool == t);
+        for (int32_t t = 1; t <= 3; ++t)
+            lightIf(uint32_t(2300 + t), st.currentTool == t);
         break;
-    case 6: refreshPaintPanel(st); break;
+    case 6:
+        refreshPaintPanel(st);
+        break;
     case 7:
         lightIf(2200, st.optionA == 1);
         lightIf(2202, st.optionA == 0);
@@ -446,8 +467,10 @@ void refreshBuildPanel() {
             lightIf(2204, st.optionB == 0);
         }
         if (getEraForYear() > 1)
-            for (int32_t b = 1; b <= 3; ++b) lightIf(uint32_t(2206 + 2 * b), st.optionC == b);
-        for (int32_t m = 0; m < 6; ++m) lightIf(uint32_t(2222 + m), st.optionD == m);
+            for (int32_t b = 1; b <= 3; ++b)
+                lightIf(uint32_t(2206 + 2 * b), st.optionC == b);
+        for (int32_t m = 0; m < 6; ++m)
+            lightIf(uint32_t(2222 + m), st.optionD == m);
         break;
     case 9:
         lightIf(2500, st.currentTool == ToolFillMatching);
@@ -464,7 +487,8 @@ void refreshBuildPanel() {
             removeCargoFilterRows();
         routeEventArgs(st.optionA == 0 ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, 3606, 3, 0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -477,7 +501,9 @@ void layoutTrackPanel(Window* window) {
     const int32_t era = std::clamp(getEraForYear(), 1, 3);
     const bool electric = isElectricTractionAvailable();
     const bool newer = window->findControl(2228) != nullptr;
-    auto send = [window](uint32_t type, uint32_t id, uintptr_t a, uintptr_t b = 0) { window->sendEvent(type, id, a, b); };
+    auto send = [window](uint32_t type, uint32_t id, uintptr_t a, uintptr_t b = 0) {
+        window->sendEvent(type, id, a, b);
+    };
     send(CMD_SET_IMAGE, 2000, uintptr_t((era - 1) + 3 * (electric ? 1 : 0) + 2));
     // Each choice is a marker over its button; a row holds the groups shown, rows stack from the top.
     struct Choice {
@@ -486,7 +512,8 @@ void layoutTrackPanel(Window* window) {
     };
     std::vector<std::vector<Choice>> rows;
     std::vector<Choice> first = {{2200, 2201, true}, {2202, 2203, true}};
-    for (uint32_t i = 0; i < 2; ++i) first.push_back({2204 + 2 * i, 2205 + 2 * i, electric});
+    for (uint32_t i = 0; i < 2; ++i)
+        first.push_back({2204 + 2 * i, 2205 + 2 * i, electric});
     rows.push_back(first);
     std::vector<Choice> bridges;
     for (int32_t b = 1; b <= 3; ++b)
@@ -494,17 +521,20 @@ void layoutTrackPanel(Window* window) {
     rows.push_back(bridges);
     if (newer) {
         std::vector<Choice> modes;
-        for (uint32_t m = 0; m < 6; ++m) modes.push_back({2222 + m, 2228 + m, true});
+        for (uint32_t m = 0; m < 6; ++m)
+            modes.push_back({2222 + m, 2228 + m, true});
         rows.push_back(modes);
     }
     int32_t y = 30;
     for (const auto& row : rows) {
         int32_t shown = 0;
-        for (const Choice& c : row) shown += c.shown;
+        for (const Choice& c : row)
+            shown += c.shown;
         const int32_t width = shown > 4 ? 68 : 100, gap = shown > 4 ? 4 : 10;
         int32_t x = 10;
         for (const Choice& c : row) {
-            for (uint32_t id : {c.marker, c.button}) send(c.shown ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown);
+            for (uint32_t id : {c.marker, c.button})
+                send(c.shown ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateShown);
             if (!c.shown) continue;
             send(CMD_MOVE, c.marker, uintptr_t(x), uintptr_t(y - 6));
             send(CMD_SET_WIDTH, c.marker, uintptr_t(width));
@@ -557,7 +587,8 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
         if (n >= 2039 && n <= 2047) return chooseOption(2, n - 2039, true, "radio61m.raw"), false;
         break;
     case 3:
-        if (n == 2116 || n == 2117) return chooseTool(n == 2116 ? ToolPlantTrees : ToolCutTrees, "radio61m.raw"), false;
+        if (n == 2116 || n == 2117)
+            return chooseTool(n == 2116 ? ToolPlantTrees : ToolCutTrees, "radio61m.raw"), false;
         if (n >= 2108 && n <= 2115) {
             const int32_t tree = n - 2107 + (n >= 2110 ? 1 : 0);
             if (tree != g_treeKind || st.currentTool != ToolPlantTrees) {
@@ -573,7 +604,8 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
             UiEvent ask{};
             ask.type = CMD_GET_SELECTION;
             ask.p1 = 4301;
-            if (Control* list = g_panelWindow ? g_panelWindow->findControl(4301) : nullptr) list->handleEvent(&ask);
+            if (Control* list = g_panelWindow ? g_panelWindow->findControl(4301) : nullptr)
+                list->handleEvent(&ask);
             activateTerritoryRow(int32_t(ask.p2));
             return false;
         }
@@ -590,7 +622,8 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
             chooseOption(1, terrain, false, "resou61m.raw");
             return false;
         }
-        if (n == 2456 || n == 2457) return chooseTool(n == 2456 ? ToolPaintTerrain : ToolPaintMix, "radio61m.raw"), false;
+        if (n == 2456 || n == 2457)
+            return chooseTool(n == 2456 ? ToolPaintTerrain : ToolPaintMix, "radio61m.raw"), false;
         break;
     case 7:
         if (n == 2201 || n == 2203) return chooseOption(0, n == 2201 ? 1 : 0, true, "resou61m.raw"), false;
@@ -612,10 +645,13 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
             }
         break;
     case 9:
-        if (n == 2502 || n == 2503) return chooseTool(n == 2502 ? ToolFillMatching : ToolFloodFill, "radio61m.raw"), false;
-        if (n >= 2507 && n <= 2509) return chooseOption(0, n == 2507 ? 2 : n == 2508 ? 0 : 1, false, "radio61m.raw"), false;
+        if (n == 2502 || n == 2503)
+            return chooseTool(n == 2502 ? ToolFillMatching : ToolFloodFill, "radio61m.raw"), false;
+        if (n >= 2507 && n <= 2509)
+            return chooseOption(0, n == 2507 ? 2 : n == 2508 ? 0 : 1, false, "radio61m.raw"), false;
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }
@@ -626,43 +662,68 @@ std::vector<int32_t> buildingListRows() {
     rows.insert(rows.end(), {-4, -5});
     if (!g_sandboxMode) rows.push_back(-6);
     std::vector<int32_t> types;
-    for (int32_t t = 24; t < kBuildingTypeRows; ++t) types.push_back(t);
-    auto name = [](int32_t t) { return std::string(getText(buildingKindNameText(kBuildingTypes[size_t(t)].kind))); };
+    for (int32_t t = 24; t < kBuildingTypeRows; ++t)
+        types.push_back(t);
+    auto name = [](int32_t t) {
+        return std::string(getText(buildingKindNameText(kBuildingTypes[size_t(t)].kind)));
+    };
     std::stable_sort(types.begin(), types.end(), [&](int32_t a, int32_t b) { return name(a) < name(b); });
-    for (int32_t t : types) rows.push_back(t - 24);
+    for (int32_t t : types)
+        rows.push_back(t - 24);
     return rows;
 }
 
 int32_t buildingListRowForTool() {
     const MapToolState& st = g_mapTool;
     switch (st.currentTool) {
-    case ToolPlaceBuilding: return st.optionA - 24;
-    case ToolCity: return -(st.optionA + 1);
-    case ToolRiver: return -4;
-    case ToolPlatformMark: return -6;
-    case ToolCellMark: return -5;
-    default: return 0;
+    case ToolPlaceBuilding:
+        return st.optionA - 24;
+    case ToolCity:
+        return -(st.optionA + 1);
+    case ToolRiver:
+        return -4;
+    case ToolPlatformMark:
+        return -6;
+    case ToolCellMark:
+        return -5;
+    default:
+        return 0;
     }
 }
 
 void onBuildingRowChosen(int32_t row) {
     routeEventArgs(CMD_REFRESH, 2605, 0, 0);
     switch (row) {
-    case -6: selectMapTool(ToolPlatformMark, false, 2, -1, -1, -1); return;
-    case -5: selectMapTool(ToolCellMark, false, -1, -1, -1, -1); return;
-    case -4: selectMapTool(ToolRiver, false, -1, -1, -1, -1); return;
-    case -3: selectMapTool(ToolCity, false, 2, -1, -1, -1); return;
-    case -2: selectMapTool(ToolCity, false, 1, -1, -1, -1); return;
-    case -1: selectMapTool(ToolCity, false, 0, -1, -1, -1); return;
-    default: break;
+    case -6:
+        selectMapTool(ToolPlatformMark, false, 2, -1, -1, -1);
+        return;
+    case -5:
+        selectMapTool(ToolCellMark, false, -1, -1, -1, -1);
+        return;
+    case -4:
+        selectMapTool(ToolRiver, false, -1, -1, -1, -1);
+        return;
+    case -3:
+        selectMapTool(ToolCity, false, 2, -1, -1, -1);
+        return;
+    case -2:
+        selectMapTool(ToolCity, false, 1, -1, -1, -1);
+        return;
+    case -1:
+        selectMapTool(ToolCity, false, 0, -1, -1, -1);
+        return;
+    default:
+        break;
     }
-    if (row >= 0 && row + 24 < kBuildingTypeRows) selectMapTool(ToolPlaceBuilding, false, 24 + row, 0, -1, -1);
+    if (row >= 0 && row + 24 < kBuildingTypeRows)
+        selectMapTool(ToolPlaceBuilding, false, 24 + row, 0, -1, -1);
 }
 
 std::vector<int32_t> territoryListRows() {
     std::vector<int32_t> rows;
     for (uint32_t id = 1; id < uint32_t(kMaxTerritories); ++id)
-        if (const Territory* t = isLiveRecord(g_territoryTable, id) ? getTerritory(id) : nullptr; t && t->inUse)
+        if (const Territory* t = isLiveRecord(g_territoryTable, id) ? getTerritory(id) : nullptr;
+            t && t->inUse)
             rows.push_back(int32_t(id));
     rows.push_back(-1);
     return rows;
@@ -728,8 +789,9 @@ void activateTerritoryRow(int32_t row) {
 
 int32_t buildingPictureKind() {
     const MapToolState& st = g_mapTool;
-    return st.currentTool == ToolPlaceBuilding && isBuildingTypeRow(st.optionA) ? kBuildingTypes[size_t(st.optionA)].kind
-                                                                                 : -1;
+    return st.currentTool == ToolPlaceBuilding && isBuildingTypeRow(st.optionA)
+               ? kBuildingTypes[size_t(st.optionA)].kind
+               : -1;
 }
 
 std::vector<int32_t> buildingKindCargos(int32_t kind, bool produced) {
@@ -746,7 +808,8 @@ std::vector<int32_t> buildingKindCargos(int32_t kind, bool produced) {
         if (produced)
             add(slot.outputCargo);
         else
-            for (const ProductionInput& in : slot.input) add(in.cargo);
+            for (const ProductionInput& in : slot.input)
+                add(in.cargo);
     }
     return cargos;
 }
@@ -757,7 +820,8 @@ int32_t cargoPictureIndex(int32_t cargo) {
     return index == 0xFFFF ? -1 : int32_t(index);
 }
 
-void drawBuildingPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawBuildingPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                         int32_t) {
     drawBuildingKindPicture(buildingPictureKind(), x, y, w, h);
 }
 
@@ -771,8 +835,8 @@ void drawBuildingKindPicture(int32_t kind, int32_t x, int32_t y, int32_t w, int3
         const int32_t cx = x + side * column;
         int32_t cy = y + 2;
         if (font)
-            Font::drawText(font, &g_backBuffer, getText(side == 0 ? 151 : 152), cx + 4, cy, column - 8, line, 10, 2, 1,
-                           true, x, y, x + w - 1, y + h - 1, 0);
+            Font::drawText(font, &g_backBuffer, getText(side == 0 ? 151 : 152), cx + 4, cy, column - 8, line,
+                           10, 2, 1, true, x, y, x + w - 1, y + h - 1, 0);
         cy += line;
         int32_t px = cx + 4, rowHeight = 0;
         for (int32_t cargo : buildingKindCargos(kind, side == 0)) {

@@ -29,7 +29,6 @@ int32_t trackPanelLayoutIndex(int32_t era, bool electric, bool newer);
 // style is chosen.
 extern int32_t g_ghostStationSize;
 
-
 // A panel control was activated (event 202) or released (203); false when it consumed it.
 bool handleBuildPanelControl(uint32_t type, uint32_t controlId);
 
@@ -45,8 +44,8 @@ void onBuildingRowChosen(int32_t row);
 // The building panel's picture 2605: under the captions "Produces" and "Needs", each cargo of the
 // chosen building kind's production in this year once, as the picture of the car that carries it (the
 // picture control's paint callback).
-void drawBuildingPicture(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h,
-                         int32_t e);
+void drawBuildingPicture(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w,
+                         int32_t h, int32_t e);
 // The same picture of the given building kind (none below 1), for the editor's windows that show one.
 void drawBuildingKindPicture(int32_t kind, int32_t x, int32_t y, int32_t w, int32_t h);
 // The kind the picture shows (-1 none) and its cargos, produced or needed.

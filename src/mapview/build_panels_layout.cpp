@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -228,3 +230,4 @@ const Built& built() {
 std::span<const CatalogLayout> buildPanelCatalog() {
     return built().layouts;
 }
+// clang-format on

@@ -1,11 +1,11 @@
 #include "mapview/dirty_regions.h"
 
-#include "world/map_grid.h"
-#include "world/world_create.h"
 #include "engine/geometry.h"
 #include "mapview/map_projection.h"
-#include "world/terrain_tiles.h"
 #include "mapview/view_list.h"
+#include "world/map_grid.h"
+#include "world/terrain_tiles.h"
+#include "world/world_create.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,7 +56,8 @@ int32_t cornerHeight(int32_t cx, int32_t cy) {
 }
 
 // Corner points of a cell from the view rotation's vertex cache: corners 0, 1, 2, 3.
-void cellVertices(const RotationVertex* vertices, int32_t rotation, int32_t x, int32_t y, RotationVertex out[4]) {
+void cellVertices(const RotationVertex* vertices, int32_t rotation, int32_t x, int32_t y,
+                  RotationVertex out[4]) {
     const int32_t row = ((rotation & 1) ? g_mapHeight : g_mapWidth) + 1;
     const int32_t at = cellIndexRotated(x, y, rotation);
     out[0] = vertices[at];
@@ -94,7 +95,8 @@ void classifyStretch(const ViewLimits& v, const RotationVertex* p, int32_t n, ui
         const int32_t y0 = p[k].y, y1 = p[k + 1].y, y2 = p[k + row + 1].y, y3 = p[k + row].y;
         const int32_t top = std::min(std::min(y0, y1), y3) >> s;
         const int32_t bottom = std::max(std::max(y1, y2), y3) >> s;
-        const int32_t hidden = (right < hideLeft) | (left > hideRight) | (top > hideBottom) | (bottom < hideTop);
+        const int32_t hidden =
+            (right < hideLeft) | (left > hideRight) | (top > hideBottom) | (bottom < hideTop);
         const int32_t inside = (left >= v.left) & (right <= v.right) & (top >= v.top) & (bottom <= v.bottom);
         const int32_t outside = (right < v.left) | (left > v.right) | (bottom < v.top) | (top > v.bottom);
         // 0x40 hidden; else 0xA0 inside, 0x60 outside, 0xE0 partly inside.
@@ -112,7 +114,8 @@ void classifyRun(const ViewLimits& v, const RotationVertex* vertices, int32_t at
     // heights: the cells that pass the view's side limits are one stretch, found without reading them.
     const int32_t u = 64 >> v.shift;
     const int32_t left0 = vertices[at + v.row].x >> v.shift, right0 = vertices[at + 1].x >> v.shift;
-    int32_t first, last; // right(k) = right0 + dir*u*k >= left - side; left(k) = left0 + dir*u*k <= right + side
+    int32_t first,
+        last; // right(k) = right0 + dir*u*k >= left - side; left(k) = left0 + dir*u*k <= right + side
     if (dir > 0) {
         first = int32_t(-floorDiv(right0 - (v.left - v.side), u));
         last = int32_t(floorDiv(v.right + v.side - left0, u));
@@ -225,8 +228,8 @@ void updateHeightFlags() {
         for (int32_t x = x0; x <= x1; ++x) {
             MapCell* cell = cellAt(x, y);
             const int32_t h = cornerHeight(x, y);
-            const bool flat = cornerHeight(x + 1, y) == h && cornerHeight(x + 1, y + 1) == h &&
-                              cornerHeight(x, y + 1) == h;
+            const bool flat =
+                cornerHeight(x + 1, y) == h && cornerHeight(x + 1, y + 1) == h && cornerHeight(x, y + 1) == h;
             cell->flags = flat ? uint8_t(cell->flags | kCellFlat) : uint8_t(cell->flags & ~kCellFlat);
         }
     const int32_t w = g_mapWidth, h = g_mapHeight;
@@ -311,7 +314,7 @@ void rebuildRotationCache(int32_t rotation) {
             caches.cells[at].flags = flags;
             const uint64_t bit = uint64_t(1) << (at & 63);
             caches.backFacing[at >> 6] = (flags & kCellBackFacing) ? caches.backFacing[at >> 6] | bit
-                                                                    : caches.backFacing[at >> 6] & ~bit;
+                                                                   : caches.backFacing[at >> 6] & ~bit;
             computeTileTextureAxes(x, y, r);
         }
     box.set = false;
@@ -322,7 +325,8 @@ void classifyViewCells(MapView* view) {
     const int32_t r = view->rotation & 3;
     if (g_rotationBox[r].set) rebuildRotationCache(r);
     const RotationVertex* vertices = rotationVertices(r);
-    int32_t x0 = view->dirtyRect[0], x1 = view->dirtyRect[1], y0 = view->dirtyRect[2], y1 = view->dirtyRect[3];
+    int32_t x0 = view->dirtyRect[0], x1 = view->dirtyRect[1], y0 = view->dirtyRect[2],
+            y1 = view->dirtyRect[3];
     if (!vertices || !view->cellFlags || !clipRectToMap(x0, y0, x1, y1)) {
         view->reclassify = 0;
         return;
@@ -341,7 +345,8 @@ void classifyViewCells(MapView* view) {
             const int32_t x = alongX ? run0 : line, y = alongX ? line : run0;
             uint8_t* flags = view->cellFlags + size_t(y) * w + x;
             int32_t drawable[2];
-            classifyRun(limits, vertices, cellIndexRotated(x, y, r), dir, run1 - run0 + 1, flags, flagStep, drawable);
+            classifyRun(limits, vertices, cellIndexRotated(x, y, r), dir, run1 - run0 + 1, flags, flagStep,
+                        drawable);
             // The line's first and last drawable cells decide the bounds.
             const int32_t first = drawable[0], last = drawable[1];
             if (!takeBounds || first < 0) continue;
@@ -371,7 +376,8 @@ void classifyViewCells(MapView* view) {
     view->reclassify = 0;
 }
 
-void screenPointToCell(const MapView* view, int32_t x, int32_t y, int32_t height, int32_t* cellX, int32_t* cellY) {
+void screenPointToCell(const MapView* view, int32_t x, int32_t y, int32_t height, int32_t* cellX,
+                       int32_t* cellY) {
     const int32_t z = view->zoom, s = 7 - z;
     const int32_t u = 64 >> s;
     const int32_t q = x / u;
@@ -395,8 +401,9 @@ void screenPointToCell(const MapView* view, int32_t x, int32_t y, int32_t height
     }
 }
 
-void screenRectToCellRect(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t out[4]) {
-    const int32_t points[6][3] = {{x0, y0, -255}, {x1, y0, 510}, {x1, y0, -255},
+void screenRectToCellRect(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                          int32_t out[4]) {
+    const int32_t points[6][3] = {{x0, y0, -255}, {x1, y0, 510},  {x1, y0, -255},
                                   {x0, y1, 510},  {x0, y1, -255}, {x1, y1, 510}};
     int32_t lx = INT32_MAX, ly = INT32_MAX, gx = INT32_MIN, gy = INT32_MIN;
     for (const auto& p : points) {

@@ -32,10 +32,10 @@ enum : uint8_t { kCellBackFacing = 0x01, kCellRegular = 0x02 };
 enum : uint8_t {
     kViewCellDrawable = 0x20,
     kViewCellTerrainVisible = 0x80,
-    kViewCellHidden = 0x40,       // not drawable
-    kViewCellObjectsOnly = 0x60,  // drawable, terrain outside the view
-    kViewCellInside = 0xA0,       // drawable, terrain wholly inside
-    kViewCellClipped = 0xE0,      // drawable, terrain partly inside
+    kViewCellHidden = 0x40,      // not drawable
+    kViewCellObjectsOnly = 0x60, // drawable, terrain outside the view
+    kViewCellInside = 0xA0,      // drawable, terrain wholly inside
+    kViewCellClipped = 0xE0,     // drawable, terrain partly inside
 };
 // How far, in full-scale pixels, what stands on a cell may reach past its box sideways and upward:
 // a cell further than this outside a view is not drawable in it.
@@ -73,9 +73,11 @@ void classifyViewCells(MapView* view);
 
 // The cell under world pixel (x, y) of the view (its zoom and rotation) assuming terrain height h;
 // off-map cells are answered as they fall.
-void screenPointToCell(const MapView* view, int32_t x, int32_t y, int32_t height, int32_t* cellX, int32_t* cellY);
+void screenPointToCell(const MapView* view, int32_t x, int32_t y, int32_t height, int32_t* cellX,
+                       int32_t* cellY);
 // The cells that can show inside a world-pixel rectangle of the view, widened by 3 and limited to the map.
-void screenRectToCellRect(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t out[4]);
+void screenRectToCellRect(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                          int32_t out[4]);
 
 // A world of a new size: every rotation's caches freed; then, as after every creation, the whole map
 // is dirty in every box and every view is redrawn in full.

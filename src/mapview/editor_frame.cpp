@@ -1,21 +1,21 @@
 #include "mapview/editor_frame.h"
 
-#include "world/net_session.h"
-#include "world/world_screens.h"
-#include "world/map_grid.h"
-#include "world/world.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_tools.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "mapview/main_window_ids.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
+#include "world/map_grid.h"
+#include "world/net_session.h"
+#include "world/world.h"
+#include "world/world_screens.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 

@@ -57,7 +57,7 @@ enum MainWindowControl : uint16_t {
     kCompassHeading = 281,
     kSpeedKnob = 353,
     kMainLockGroup = 354, // enabled unless the sandbox restricts the player
-    kChatText = 4900,    // the chat log's lines
+    kChatText = 4900,     // the chat log's lines
     // The side list: tab buttons, the header picture, each tab's group and its narrow and wide lists.
     kListHeader = 256,
     kStationTabButton = 257,

@@ -3,14 +3,16 @@
 // panel's corner.
 #include "mapview/layout_parts.h"
 
-#include "ui/control.h"
 #include "mapview/main_window_ids.h"
+#include "ui/control.h"
 #include "ui/map_section.h"
 #include "ui/win_fields.h"
 
 #include <iterator>
 #include <vector>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace text = win_field::text;
@@ -509,3 +511,4 @@ const CatalogLayout& mainWindowLayout() {
 std::span<const CatalogLayout> mainScreenCatalog() {
     return kLayouts;
 }
+// clang-format on

@@ -1,20 +1,12 @@
 #include "mapview/map_camera.h"
 
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "world/sim_math.h"
-#include "world/view_marks.h"
-#include "world/screen_mode.h"
-#include "world/world_file.h"
-#include "world/world_layer_hooks.h"
-#include "world/world_screens.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "mapview/build_panels.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_renderer.h"
 #include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
@@ -22,18 +14,26 @@
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_tool.h"
-#include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
-#include "railway/track_graphics.h"
-#include "railway/railway_view.h"
-#include "railway/track_laying.h"
 #include "mapview/view_list.h"
-#include "mapview/main_window_ids.h"
 #include "mapview/world_file_view.h"
+#include "railway/railway_view.h"
+#include "railway/track_graphics.h"
+#include "railway/track_laying.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/screen_mode.h"
+#include "world/sim_math.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
+#include "world/world_file.h"
+#include "world/world_layer_hooks.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +102,8 @@ struct Rect {
     int32_t left, top, right, bottom;
 };
 MapSectionControl* quickScrollSection(const MapView* view, std::vector<Rect>* over) {
-    if (g_boundsOnlyMode || g_animationOnlyMode || g_mapViewHooks.draw != drawMapView || g_refreshSuspended) return nullptr;
+    if (g_boundsOnlyMode || g_animationOnlyMode || g_mapViewHooks.draw != drawMapView || g_refreshSuspended)
+        return nullptr;
     for (Window* w = g_bottomWindow; w; w = w->above)
         for (Control* k = w->firstControl; k; k = k->next) {
             if (k->rec.typeBit != kMapSectionControl) continue;
@@ -285,8 +286,8 @@ void MapView::scrollTo(int32_t x, int32_t y) {
         addScreenDirtyRect(sx, sy, right, bottom, true);
         for (const Rect& c : over) {
             addScreenDirtyRect(c.left, c.top, c.right, c.bottom, false);
-            const Rect moved{std::max(c.left - dx, sx), std::max(c.top - dy, sy), std::min(c.right - dx, right),
-                             std::min(c.bottom - dy, bottom)};
+            const Rect moved{std::max(c.left - dx, sx), std::max(c.top - dy, sy),
+                             std::min(c.right - dx, right), std::min(c.bottom - dy, bottom)};
             if (moved.left <= moved.right && moved.top <= moved.bottom)
                 addScreenDirtyRect(moved.left, moved.top, moved.right, moved.bottom, false);
         }
@@ -347,8 +348,9 @@ int32_t screenToCellOnTerrain(const MapView* view, int32_t px, int32_t py, int32
         *cellY = c.cellY;
         return c.result;
     }
-    c = TerrainPick{true, view->zoom, view->originX, view->originY, view->width, view->height, view->rotation,
-                    px, py, -1, -1, 0};
+    c = TerrainPick{
+        true, view->zoom, view->originX, view->originY, view->width, view->height, view->rotation, px, py, -1,
+        -1,   0};
     const int32_t r = view->rotation & 3, s = 7 - std::clamp(view->zoom, kMinZoom, kMaxZoom);
     // The bounds are limited to the map, so a view not yet classified for a new world reads nothing
     // beyond it.
@@ -364,7 +366,8 @@ int32_t screenToCellOnTerrain(const MapView* view, int32_t px, int32_t py, int32
         bool found = false;
         for (int32_t cy = dy < 0 ? b[3] : b[1]; !found && cy >= b[1] && cy <= b[3]; cy += dy)
             for (int32_t cx = dx < 0 ? b[2] : b[0]; !found && cx >= b[0] && cx <= b[2]; cx += dx) {
-                if (view->cellFlags && !(view->cellFlags[size_t(cy) * w + cx] & kViewCellTerrainVisible)) continue;
+                if (view->cellFlags && !(view->cellFlags[size_t(cy) * w + cx] & kViewCellTerrainVisible))
+                    continue;
                 RotationVertex p[4];
                 cellCorners(r, cellIndexRotated(cx, cy, r), p);
                 const float x0 = float(p[0].x >> s), y0 = float(p[0].y >> s);
@@ -420,13 +423,14 @@ void projectCellPoint(int32_t rotation, int32_t entry, int32_t u, int32_t v, int
         return;
     }
     const float fu = float(u) / 64.0f, fv = float(v) / 64.0f;
-    *outX = saturatingToInt32(((p[3].x - p[1].x) * fu + (p[2].x - p[0].x) * (1 - fu)) * fv + (p[1].x - p[0].x) * fu +
-                              p[0].x);
-    *outY = saturatingToInt32(((p[3].y - p[1].y) * fu + (p[2].y - p[0].y) * (1 - fu)) * fv + (p[1].y - p[0].y) * fu +
-                              p[0].y);
+    *outX = saturatingToInt32(((p[3].x - p[1].x) * fu + (p[2].x - p[0].x) * (1 - fu)) * fv +
+                              (p[1].x - p[0].x) * fu + p[0].x);
+    *outY = saturatingToInt32(((p[3].y - p[1].y) * fu + (p[2].y - p[0].y) * (1 - fu)) * fv +
+                              (p[1].y - p[0].y) * fu + p[0].y);
 }
 
-void cellPointForRotation(int32_t rotation, int32_t entry, int32_t u, int32_t v, int32_t* outX, int32_t* outY) {
+void cellPointForRotation(int32_t rotation, int32_t entry, int32_t u, int32_t v, int32_t* outX,
+                          int32_t* outY) {
     int32_t tu, tv;
     turnPoint(rotation, u, v, &tu, &tv);
     projectCellPoint(rotation, entry, tu, tv, outX, outY);
@@ -494,9 +498,8 @@ void installMapViewHooks() {
     h.screenToCell = [](MapView* view, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
         return screenToCell(view, x, y, cx, cy, false) != 0;
     };
-    h.cellToScreen = [](MapView* view, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t* ox, int32_t* oy) {
-        cellPointToWorldPixel(view, cx, cy, sx, sy, ox, oy);
-    };
+    h.cellToScreen = [](MapView* view, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t* ox,
+                        int32_t* oy) { cellPointToWorldPixel(view, cx, cy, sx, sy, ox, oy); };
     h.box = growViewBox;
     h.mapSize = [](int32_t* w, int32_t* ht) {
         *w = g_mapWidth;

@@ -45,7 +45,8 @@ void cellPointToWorldPixel(const MapView* view, int32_t x, int32_t y, int32_t sx
 // four projected corners in a rotation's vertex cache; entry is the cell's corner 0.
 void projectCellPoint(int32_t rotation, int32_t entry, int32_t u, int32_t v, int32_t* outX, int32_t* outY);
 // As projectCellPoint, with (u, v) first turned for the rotation.
-void cellPointForRotation(int32_t rotation, int32_t entry, int32_t u, int32_t v, int32_t* outX, int32_t* outY);
+void cellPointForRotation(int32_t rotation, int32_t entry, int32_t u, int32_t v, int32_t* outX,
+                          int32_t* outY);
 // A point on a raised track run at cell (x, y), followed toward the viewer along raised cells.
 void raisedTrackPoint(int32_t rotation, int32_t x, int32_t y, int32_t u, int32_t v, bool turn, int32_t* outX,
                       int32_t* outY);

@@ -1,9 +1,9 @@
 #include "mapview/map_projection.h"
 
+#include "mapview/dirty_regions.h"
 #include "world/map_grid.h"
 #include "world/sim_math.h"
 #include "world/terrain_heights.h"
-#include "mapview/dirty_regions.h"
 #include "world/terrain_tiles.h"
 
 #include <algorithm>
@@ -27,8 +27,9 @@ constexpr int32_t kCornerTexels[4][4][2] = {
 // height, and b's offset from it, scaled by 16. cos(atan2(dv, du)) x 16 |(du, dv)| is exactly 16 du,
 // so the values come from the offset itself and no library trigonometry enters the picture.
 // a-c is the diagonal both triangles share, so a planar cell's two halves measure one axis.
-void triangleAxis(const RotationVertex& a, const RotationVertex& b, const RotationVertex& c, const int32_t* ta,
-                  const int32_t* tb, const int32_t* tc, double sign, int16_t* cosValue, int16_t* sinValue) {
+void triangleAxis(const RotationVertex& a, const RotationVertex& b, const RotationVertex& c,
+                  const int32_t* ta, const int32_t* tb, const int32_t* tc, double sign, int16_t* cosValue,
+                  int16_t* sinValue) {
     const int32_t denominator = c.y - a.y;
     const double t = denominator == 0 ? 1.0 : double(b.y - a.y) / double(denominator);
     const double u = ta[0] + t * (tc[0] - ta[0]);

@@ -1,33 +1,33 @@
 #include "mapview/map_renderer.h"
 #include "ui/screen_update.h"
 
-#include "world/map_grid.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/geometry.h"
+#include "engine/image_set.h"
 #include "engine/options.h"
+#include "engine/palette.h"
+#include "engine/pixel_format.h"
 #include "engine/tile_raster.h"
 #include "engine/tile_raster_state.h"
 #include "engine/timing.h"
 #include "mapview/dirty_regions.h"
-#include "engine/image_set.h"
-#include "engine/palette.h"
-#include "engine/pixel_format.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
 #include "mapview/map_tools.h"
 #include "mapview/mark_drain.h"
+#include "mapview/sprites.h"
+#include "mapview/terrain_graphics.h"
+#include "mapview/tool_overlay.h"
 #include "railway/building.h"
 #include "railway/map_effects.h"
 #include "railway/track_laying.h"
-#include "world/world.h"
-#include "mapview/terrain_graphics.h"
-#include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
-#include "mapview/tool_overlay.h"
-#include "mapview/sprites.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
+#include "world/map_grid.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <climits>
@@ -108,7 +108,8 @@ uint8_t cellReachOfClip(int32_t x, int32_t y) {
     const int32_t top = (std::min({y0, y1, y3}) >> s) + f.offsetY;
     const int32_t bottom = (std::max({y1, y2, y3}) >> s) + f.offsetY;
     // A cell below the clip reaches it with what stands up; one above, with what hangs down.
-    const int32_t side = kObjectReachSide >> s, fromBelow = kObjectReachUp >> s, fromAbove = kBandReachDown >> s;
+    const int32_t side = kObjectReachSide >> s, fromBelow = kObjectReachUp >> s,
+                  fromAbove = kBandReachDown >> s;
     uint8_t reach = 0;
     if (right >= f.clipLeft - side && left <= f.clipRight + side && top <= f.clipBottom + fromBelow &&
         bottom >= f.clipTop - fromAbove)
@@ -124,12 +125,13 @@ uint8_t cellReachOfClip(int32_t x, int32_t y) {
 
 // The frame's clip, widened by how far objects may reach sideways, against a cell's screen columns.
 struct BandColumns {
-    int32_t perX, perY, origin; // full-scale X of a cell's corner 0 = perX * x + perY * y + origin
+    int32_t perX, perY, origin;  // full-scale X of a cell's corner 0 = perX * x + perY * y + origin
     int32_t leftmost, rightmost; // of the four corners, from corner 0
     int32_t shift, offsetX, clipLeft, clipRight;
     bool beside(int32_t x, int32_t y) const {
         const int32_t X = perX * x + perY * y + origin;
-        return ((X + rightmost) >> shift) + offsetX < clipLeft || ((X + leftmost) >> shift) + offsetX > clipRight;
+        return ((X + rightmost) >> shift) + offsetX < clipLeft ||
+               ((X + leftmost) >> shift) + offsetX > clipRight;
     }
 };
 
@@ -204,8 +206,8 @@ void setUpRasteriser(int32_t sectionX, int32_t sectionY, int32_t sectionW, int32
     s.targetHeight = int32_t(f.target->height);
     s.highlightMap = toolOverlay(); // what the current tool would touch, tinted
     s.clipLeft = f.clipLeft, s.clipTop = f.clipTop, s.clipRight = f.clipRight, s.clipBottom = f.clipBottom;
-    s.clipIsWholeView = f.clipLeft == sectionX && f.clipTop == sectionY && f.clipRight == sectionX + sectionW - 1 &&
-                        f.clipBottom == sectionY + sectionH - 1;
+    s.clipIsWholeView = f.clipLeft == sectionX && f.clipTop == sectionY &&
+                        f.clipRight == sectionX + sectionW - 1 && f.clipBottom == sectionY + sectionH - 1;
     s.originX = f.offsetX;
     s.originY = f.offsetY;
     s.zoomShift = f.shift;
@@ -246,10 +248,18 @@ struct DiagonalLayout {
     size_t bitOf(int32_t x, int32_t y) const {
         int32_t a, b, along, length;
         switch (rotation) {
-        case 0: a = x - x0, b = y - y0, along = a, length = y1 - y0 + 1; break;
-        case 1: a = x1 - x, b = y - y0, along = b, length = x1 - x0 + 1; break;
-        case 2: a = x1 - x, b = y1 - y, along = a, length = y1 - y0 + 1; break;
-        default: a = x - x0, b = y1 - y, along = b, length = x1 - x0 + 1; break;
+        case 0:
+            a = x - x0, b = y - y0, along = a, length = y1 - y0 + 1;
+            break;
+        case 1:
+            a = x1 - x, b = y - y0, along = b, length = x1 - x0 + 1;
+            break;
+        case 2:
+            a = x1 - x, b = y1 - y, along = a, length = y1 - y0 + 1;
+            break;
+        default:
+            a = x - x0, b = y1 - y, along = b, length = x1 - x0 + 1;
+            break;
         }
         const int32_t k = a + b;
         return size_t(k) * size_t(words) * 64 + size_t(along - std::max(0, k - length + 1));
@@ -301,7 +311,8 @@ std::vector<intptr_t> groundKey(const MapView* view, int32_t x0, int32_t y0, int
 }
 
 bool cellTerrainDrawn(uint8_t flag, bool backFacing) {
-    return !g_frame.modes.objectPass && (flag & kViewCellTerrainVisible) && !backFacing && !g_frame.modes.pickMode;
+    return !g_frame.modes.objectPass && (flag & kViewCellTerrainVisible) && !backFacing &&
+           !g_frame.modes.pickMode;
 }
 
 // The ground's background: outside the map's silhouette, or everything at the lowest terrain level.
@@ -339,8 +350,8 @@ ScreenBox cellCorners(int32_t x, int32_t y) {
     const RotationVertex* p = f.vertices + cellIndexRotated(x, y, f.rotation);
     const int32_t s = f.shift;
     const int32_t y0 = p[0].y, y1 = p[1].y, y2 = p[row + 1].y, y3 = p[row].y;
-    return {(p[row].x >> s) + f.offsetX, (std::min({y0, y1, y2, y3}) >> s) + f.offsetY, (p[1].x >> s) + f.offsetX,
-            (std::max({y0, y1, y2, y3}) >> s) + f.offsetY};
+    return {(p[row].x >> s) + f.offsetX, (std::min({y0, y1, y2, y3}) >> s) + f.offsetY,
+            (p[1].x >> s) + f.offsetX, (std::max({y0, y1, y2, y3}) >> s) + f.offsetY};
 }
 
 void drawGround(GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -375,7 +386,8 @@ void drawGround(GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, i
         setBit(g.terrainBits, bit);
         const ScreenBox c = cellCorners(x, y);
         const size_t k = bit / (size_t(layout.words) * 64);
-        g.terrainTop[k] = std::min(g.terrainTop[k], c.t), g.terrainBottom[k] = std::max(g.terrainBottom[k], c.b);
+        g.terrainTop[k] = std::min(g.terrainTop[k], c.t),
+        g.terrainBottom[k] = std::max(g.terrainBottom[k], c.b);
     });
     f.target = target, s.target = target, s.targetPixels = target->pixels;
 }
@@ -386,7 +398,8 @@ ScreenBox queuedSpriteReach() {
     const FrameContext& f = g_frame;
     ScreenBox box;
     const SpriteEntry* list = queuedSprites();
-    const int32_t side = kObjectReachSide >> f.shift, up = kObjectReachUp >> f.shift, down = kBandReachDown >> f.shift;
+    const int32_t side = kObjectReachSide >> f.shift, up = kObjectReachUp >> f.shift,
+                  down = kBandReachDown >> f.shift;
     for (int32_t i = 0, n = queuedSpriteCount(); i < n; ++i) {
         const SpriteEntry& e = list[i];
         if (e.kind == kSpriteText) {
@@ -408,14 +421,16 @@ ScreenBox queuedSpriteReach() {
 // The cells that may queue sprites in this frame, from their records as they stand now (cars move
 // from cell to cell between marks), set in the ground's layout. Read in the records' own order, which
 // costs far less than reading them along the diagonals.
-const std::vector<uint64_t>& queueingCells(const GroundPicture& g, const MapView* view, const SpriteGate& gate) {
+const std::vector<uint64_t>& queueingCells(const GroundPicture& g, const MapView* view,
+                                           const SpriteGate& gate) {
     static std::vector<uint64_t> bits;
     const DiagonalLayout& layout = g.layout;
     bits.assign(layout.bitCount() / 64, 0);
     // The gate's test as one mask over the record's bytes from its content on (content, subtype,
     // object list, flags, track piece): a cell may queue when any masked bit is set.
     constexpr size_t kFrom = offsetof(MapCell, content);
-    static_assert(offsetof(MapCell, trackPiece) + sizeof(uint16_t) <= kFrom + 8 && kFrom + 8 <= sizeof(MapCell));
+    static_assert(offsetof(MapCell, trackPiece) + sizeof(uint16_t) <= kFrom + 8 &&
+                  kFrom + 8 <= sizeof(MapCell));
     MapCell pattern{};
     pattern.content = gate.contentBits, pattern.subtype = gate.subtypeBits, pattern.objectHead = 0xFFFF;
     pattern.flags = gate.flagBits, pattern.trackPiece = gate.trackPieces ? 0xFFFF : 0;
@@ -423,7 +438,8 @@ const std::vector<uint64_t>& queueingCells(const GroundPicture& g, const MapView
     std::memcpy(&mask, reinterpret_cast<const uint8_t*>(&pattern) + kFrom, 8);
     const int32_t w = g_mapWidth;
     for (int32_t y = layout.y0; y <= layout.y1; ++y) {
-        const uint8_t* record = reinterpret_cast<const uint8_t*>(g_mapCells + size_t(y) * w + layout.x0) + kFrom;
+        const uint8_t* record =
+            reinterpret_cast<const uint8_t*>(g_mapCells + size_t(y) * w + layout.x0) + kFrom;
         const uint8_t* flags = view->cellFlags + size_t(y) * w;
         for (int32_t x = layout.x0; x <= layout.x1; ++x, record += sizeof(MapCell)) {
             uint64_t v;
@@ -434,7 +450,8 @@ const std::vector<uint64_t>& queueingCells(const GroundPicture& g, const MapView
     return bits;
 }
 
-void drawOverGround(const GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+void drawOverGround(const GroundPicture& g, const MapView* view, int32_t x0, int32_t y0, int32_t x1,
+                    int32_t y1) {
     const FrameContext& f = g_frame;
     TileRasterState& s = g_tileRasterState;
     copyClipBox(&g.picture, f.target);
@@ -449,12 +466,15 @@ void drawOverGround(const GroundPicture& g, const MapView* view, int32_t x0, int
         const bool backFacing = (backFacingBits[at >> 6] >> (at & 63)) & 1;
         if (!covered.empty() && cellTerrainDrawn(flag, backFacing)) {
             const ScreenBox c = cellCorners(x, y);
-            if (c.r + 1 >= covered.l && c.l - 1 <= covered.r && c.b + 1 >= covered.t && c.t - 1 <= covered.b) {
+            if (c.r + 1 >= covered.l && c.l - 1 <= covered.r && c.b + 1 >= covered.t &&
+                c.t - 1 <= covered.b) {
                 const bool whole = s.clipIsWholeView;
-                s.clipLeft = covered.l, s.clipTop = covered.t, s.clipRight = covered.r, s.clipBottom = covered.b;
+                s.clipLeft = covered.l, s.clipTop = covered.t, s.clipRight = covered.r,
+                s.clipBottom = covered.b;
                 s.clipIsWholeView = false;
                 drawCellTerrain(x, y, flag);
-                s.clipLeft = f.clipLeft, s.clipTop = f.clipTop, s.clipRight = f.clipRight, s.clipBottom = f.clipBottom;
+                s.clipLeft = f.clipLeft, s.clipTop = f.clipTop, s.clipRight = f.clipRight,
+                s.clipBottom = f.clipBottom;
                 s.clipIsWholeView = whole;
             }
         }
@@ -566,14 +586,15 @@ void setMapDetailSwitches() {
     d = MapDetailSwitches{};
     d.spritePalette = kSpritePalette[g_frame.rotation & 3];
     d.smoothLight = onWhile(shift, 2);
-    d.terrainLevel = onWhile(shift, 3) ? kTerrainLevelFull : onWhile(shift, 13) ? kTerrainLevelReduced
-                                                                                : kTerrainLevelLowest;
+    d.terrainLevel = onWhile(shift, 3)    ? kTerrainLevelFull
+                     : onWhile(shift, 13) ? kTerrainLevelReduced
+                                          : kTerrainLevelLowest;
     d.waterAnimation = onWhile(shift, 4) && optionWord(14) != 0 && d.terrainLevel == kTerrainLevelFull;
     d.decorations = onWhile(shift, 5);
     d.buildings = onWhile(shift, 6);
     // The overview tool's track modes show track detail at every zoom.
-    d.trackDetail = onWhile(shift, 7) ||
-                    (g_mapTool.currentTool == ToolOverview && g_mapTool.optionA >= 2 && g_mapTool.optionA <= 4);
+    d.trackDetail = onWhile(shift, 7) || (g_mapTool.currentTool == ToolOverview && g_mapTool.optionA >= 2 &&
+                                          g_mapTool.optionA <= 4);
     d.movingObjects = onWhile(shift, 8);
     d.shadows = onWhile(shift, 9);
     d.labels = onWhile(shift, 11);
@@ -735,7 +756,8 @@ void drawWallColumn(Pixel* column, int32_t stride, int32_t top, int32_t bottom, 
 
 void drawMapEdgeWalls() {
     const FrameContext& f = g_frame;
-    if (f.clipLeft > f.clipRight || f.clipTop > f.clipBottom || !f.target || g_mapWidth <= 0 || g_mapHeight <= 0)
+    if (f.clipLeft > f.clipRight || f.clipTop > f.clipBottom || !f.target || g_mapWidth <= 0 ||
+        g_mapHeight <= 0)
         return;
     const bool eightBit = f.target->isEightBit();
     const int32_t stride = int32_t(f.target->width);
@@ -750,10 +772,18 @@ void drawMapEdgeWalls() {
         for (int32_t i = 0; i < cells; ++i) {
             int32_t x, y, ax, ay, bx, by; // the cell and its two map corners on the edge
             switch (edge) {
-            case 0: x = i, y = 0, ax = i, ay = 0, bx = i + 1, by = 0; break;
-            case 1: x = g_mapWidth - 1, y = i, ax = g_mapWidth, ay = i, bx = g_mapWidth, by = i + 1; break;
-            case 2: x = i, y = g_mapHeight - 1, ax = i, ay = g_mapHeight, bx = i + 1, by = g_mapHeight; break;
-            default: x = 0, y = i, ax = 0, ay = i, bx = 0, by = i + 1; break;
+            case 0:
+                x = i, y = 0, ax = i, ay = 0, bx = i + 1, by = 0;
+                break;
+            case 1:
+                x = g_mapWidth - 1, y = i, ax = g_mapWidth, ay = i, bx = g_mapWidth, by = i + 1;
+                break;
+            case 2:
+                x = i, y = g_mapHeight - 1, ax = i, ay = g_mapHeight, bx = i + 1, by = g_mapHeight;
+                break;
+            default:
+                x = 0, y = i, ax = 0, ay = i, bx = 0, by = i + 1;
+                break;
             }
             auto screen = [&](int32_t cx, int32_t cy, int32_t height, int32_t* sx, int32_t* sy) {
                 int32_t X, Y;
@@ -771,7 +801,8 @@ void drawMapEdgeWalls() {
             screen(ax, ay, ha, &x0, &top0);
             screen(bx, by, hb, &x1, &top1);
             if (x0 > x1) std::swap(x0, x1), std::swap(top0, top1), std::swap(bottom0, bottom1);
-            if ((bottom0 < f.clipTop && bottom1 < f.clipTop) || (top0 > f.clipBottom && top1 > f.clipBottom)) continue;
+            if ((bottom0 < f.clipTop && bottom1 < f.clipTop) || (top0 > f.clipBottom && top1 > f.clipBottom))
+                continue;
             // Columns x0..x1-1 (the next cell owns x1), tops and bottoms in 16.16.
             const int32_t width = x1 - x0;
             const int64_t topStep = (int64_t(top1 - top0) << 16) / width;
@@ -788,8 +819,8 @@ void drawMapEdgeWalls() {
                     drawWallColumn(f.target->pixels + col, stride, top, bottom, u, picture, strata, count,
                                    f.clipTop, f.clipBottom);
                 else
-                    drawWallColumn(reinterpret_cast<uint16_t*>(f.target->pixels) + col, stride, top, bottom, u,
-                                   picture, strata, count, f.clipTop, f.clipBottom);
+                    drawWallColumn(reinterpret_cast<uint16_t*>(f.target->pixels) + col, stride, top, bottom,
+                                   u, picture, strata, count, f.clipTop, f.clipBottom);
             }
         }
     }
@@ -864,7 +895,8 @@ void closeMapFrame() {
     // 13. Restore and clear.
     endSpriteFrame();
     g_clipToDrawRect = f.savedClipMode;
-    if (g_boundsOnlyMode) g_drawRect.bottom = std::max(std::min(g_drawRect.bottom, f.clipBottom), f.savedDrawBottom);
+    if (g_boundsOnlyMode)
+        g_drawRect.bottom = std::max(std::min(g_drawRect.bottom, f.clipBottom), f.savedDrawBottom);
     f = FrameContext{};
 }
 
@@ -928,7 +960,8 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
     closeMapFrame();
 }
 
-void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t dx, int32_t dy) {
+void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t dx,
+                      int32_t dy) {
     if (!view || !target || !target->pixels) return;
     view->originX += dx;
     view->originY += dy;
@@ -950,10 +983,12 @@ void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t s
     const int32_t fromX = left + std::max(dx, 0), toX = left + std::max(-dx, 0);
     if (dy >= 0)
         for (int32_t k = 0; k < rows; ++k)
-            std::memmove(row(top + k) + size_t(toX) * bpp, row(top + k + dy) + size_t(fromX) * bpp, size_t(cols) * bpp);
+            std::memmove(row(top + k) + size_t(toX) * bpp, row(top + k + dy) + size_t(fromX) * bpp,
+                         size_t(cols) * bpp);
     else
         for (int32_t k = rows - 1; k >= 0; --k)
-            std::memmove(row(top + k - dy) + size_t(toX) * bpp, row(top + k) + size_t(fromX) * bpp, size_t(cols) * bpp);
+            std::memmove(row(top + k - dy) + size_t(toX) * bpp, row(top + k) + size_t(fromX) * bpp,
+                         size_t(cols) * bpp);
     // The uncovered bands, each drawn in clip mode.
     const bool savedClip = g_clipToDrawRect;
     const auto savedRect = g_drawRect;

@@ -25,8 +25,8 @@ struct MapDetailSwitches {
     bool previewLabels = false;
     bool trackFittings = false;
     bool depthSort = false;
-    bool cargoLabels = false;  // the overview tool's cargo-label mode
-    bool stationBoxes = false; // the overview tool's station-box mode, main view only
+    bool cargoLabels = false;    // the overview tool's cargo-label mode
+    bool stationBoxes = false;   // the overview tool's station-box mode, main view only
     uint32_t ownershipFlags = 0; // options word 22: 0 none, 1 other companies', 2 every company's
     bool operator==(const MapDetailSwitches&) const = default;
 };
@@ -76,7 +76,8 @@ void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectio
 
 // A scroll of the view by (dx, dy) pixels drawn the quick way: the section's picture on the target
 // moves, and only the bands it uncovers are drawn, in clip mode. The result equals a full redraw.
-void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t dx, int32_t dy);
+void scrollMapPicture(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t dx,
+                      int32_t dy);
 
 // Sets the detail switches of the current frame from its zoom shift, rotation and modes.
 void setMapDetailSwitches();

@@ -1,30 +1,30 @@
-#include "world/message_windows.h"
 #include "mapview/map_tools.h"
+#include "world/message_windows.h"
 
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/net_session.h"
-#include "mapview/help_line.h"
-#include "mapview/view_screen_hooks.h"
-#include "ui/map_section_hooks.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/options.h"
 #include "engine/pack_archive.h"
 #include "engine/sound.h"
 #include "mapview/build_panels.h"
+#include "mapview/help_line.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/tool_clicks.h"
-#include "railway/track_graphics.h"
 #include "mapview/track_tool.h"
 #include "mapview/view_list.h"
+#include "mapview/view_screen_hooks.h"
 #include "railway/building.h"
+#include "railway/track_graphics.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "mapview/main_window_ids.h"
+#include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/net_session.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 
@@ -61,11 +61,16 @@ constexpr MapToolInfo kTools[kMapToolCount] = {
 // The group rows of the pseudo ids, and which slot of g_groupLastTool a group keeps.
 int32_t lastToolSlot(int32_t group) {
     switch (group) {
-    case 9: return 0;
-    case 10: return 1;
-    case 1: return 2;
-    case 5: return 3;
-    default: return -1;
+    case 9:
+        return 0;
+    case 10:
+        return 1;
+    case 1:
+        return 2;
+    case 5:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -160,7 +165,9 @@ void enterOverview(int32_t mode, int32_t company) {
         setGradeLabelWord(1);
         redrawAllMapSections();
         break;
-    case 3: computeToolOverlay(0); break;
+    case 3:
+        computeToolOverlay(0);
+        break;
     case 4: {
         ++g_soundSuppressCount;
         g_overviewDisplay.company = company;
@@ -171,7 +178,8 @@ void enterOverview(int32_t mode, int32_t company) {
         --g_soundSuppressCount;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -190,8 +198,10 @@ void resetTrackToolOptions() {
 }
 
 void resetMapToolMemory() {
-    for (auto& row : g_toolGroupOptions) std::fill(std::begin(row), std::end(row), int8_t(0));
-    for (int32_t g : {1, 2, 3}) g_toolGroupOptions[g][0] = 2;
+    for (auto& row : g_toolGroupOptions)
+        std::fill(std::begin(row), std::end(row), int8_t(0));
+    for (int32_t g : {1, 2, 3})
+        g_toolGroupOptions[g][0] = 2;
     g_toolGroupOptions[4][0] = 1, g_toolGroupOptions[4][2] = 1;
     g_toolGroupOptions[5][0] = g_toolGroupOptions[6][0] = 1;
     g_toolGroupOptions[7][0] = 25;
@@ -241,10 +251,11 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
         if (getSessionMinimumVersion() < 9005 || !packItemExists("bpaddtr2.win")) d = 0;
     }
     // Step 2.
-    if (tool >= kPseudoPaint && tool <= kPseudoTrees) tool = g_groupLastTool[tool == kPseudoPaint  ? 0
-                                                                             : tool == kPseudoFill ? 1
-                                                                             : tool == kPseudoHeight ? 2
-                                                                                                      : 3];
+    if (tool >= kPseudoPaint && tool <= kPseudoTrees)
+        tool = g_groupLastTool[tool == kPseudoPaint    ? 0
+                               : tool == kPseudoFill   ? 1
+                               : tool == kPseudoHeight ? 2
+                                                       : 3];
     // Ids outside the tools close the panel and leave the tool as it is (step 15's last rule).
     if (tool < 0 || tool >= kMapToolCount) {
         closeBuildPanel();
@@ -255,8 +266,8 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     if (tool == ToolPlaceBuilding && !isMapEditingAllowed()) tool = ToolSelect;
     // Step 3.
     auto same = [](int32_t arg, int32_t cur) { return arg == -1 || arg == cur; };
-    if (!force && tool == st.currentTool && same(a, st.optionA) && same(b, st.optionB) && same(c, st.optionC) &&
-        same(d, st.optionD))
+    if (!force && tool == st.currentTool && same(a, st.optionA) && same(b, st.optionB) &&
+        same(c, st.optionC) && same(d, st.optionD))
         return;
     // Step 4.
     if (st.busy) return;
@@ -307,19 +318,29 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     switch (old) {
     case 1:
     case 2:
-    case 3: closeInfoPanelFor(3); break;
-    case 5: closeInfoPanelFor(1); break;
-    case 6: closeInfoPanelFor(2); break;
-    case 8: closeInfoPanelFor(4); break;
+    case 3:
+        closeInfoPanelFor(3);
+        break;
+    case 5:
+        closeInfoPanelFor(1);
+        break;
+    case 6:
+        closeInfoPanelFor(2);
+        break;
+    case 8:
+        closeInfoPanelFor(4);
+        break;
     case 7:
     case 14:
         closeInfoPanelFor(6);
         if (st.previewBuilding) deleteGhostBuilding(st.previewBuilding);
         st.previewBuilding = 0;
         break;
-    default: break;
+    default:
+        break;
     }
-    if ((old >= 1 && old <= 3) || (old >= 5 && old <= 16 && old != ToolTrack) || old == 19) eraseMapToolHover();
+    if ((old >= 1 && old <= 3) || (old >= 5 && old <= 16 && old != ToolTrack) || old == 19)
+        eraseMapToolHover();
     if (old == ToolTrack) {
         dropTrackLabelFont();
         closeInfoPanelFor(5);
@@ -342,7 +363,8 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     if (tool == ToolTrack) takeTrackLabelFont();
     openBuildPanel(info.panel);
     if (changed && info.hint) centreViewOnSelection(info.hint);
-    if (tool != ToolSelect) showControl(uint32_t(isMapEditingAllowed() ? info.editMarker : info.marker), true);
+    if (tool != ToolSelect)
+        showControl(uint32_t(isMapEditingAllowed() ? info.editMarker : info.marker), true);
     setCursorNumber(info.cursor);
     if (tool == ToolTerritory) {
         fillTerritoryList();
@@ -356,4 +378,3 @@ void selectMapTool(int32_t tool, bool force, int32_t a, int32_t b, int32_t c, in
     pumpGameFrameThroughHook(0);
     st.busy = false;
 }
-

@@ -14,13 +14,13 @@ enum : int32_t { kPseudoPaint = 100, kPseudoFill = 101, kPseudoHeight = 102, kPs
 constexpr int32_t kMapToolCount = 20;
 
 struct MapToolInfo {
-    bool editing;    // only while map editing is allowed
-    int8_t group;    // row of the remembered options
-    int8_t panel;    // build panel kind
-    int8_t cursor;   // cursor number
-    int8_t hint;     // hint page kind, 0 = none
-    int16_t button;  // toolbar button lit while current, 0 = none
-    int16_t marker;  // marker control shown
+    bool editing;       // only while map editing is allowed
+    int8_t group;       // row of the remembered options
+    int8_t panel;       // build panel kind
+    int8_t cursor;      // cursor number
+    int8_t hint;        // hint page kind, 0 = none
+    int16_t button;     // toolbar button lit while current, 0 = none
+    int16_t marker;     // marker control shown
     int16_t editMarker; // the marker while map editing is allowed
 };
 // The row of a tool 0..19; tools outside answer the row of tool 0.
@@ -66,4 +66,3 @@ struct OverviewDisplay {
     int32_t company = 0;
 };
 extern OverviewDisplay g_overviewDisplay;
-

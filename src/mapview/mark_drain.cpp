@@ -1,16 +1,16 @@
 #include "mapview/mark_drain.h"
 
-#include "world/map_grid.h"
-#include "mapview/view_screen_hooks.h"
-#include "world/screen_mode.h"
-#include "world/view_marks.h"
 #include "mapview/dirty_regions.h"
-#include "world/terrain_tiles.h"
+#include "mapview/view_screen_hooks.h"
 #include "railway/track_graphics.h"
 #include "ui/control.h"
 #include "ui/map_section.h"
 #include "ui/map_view.h"
 #include "ui/screen_update.h"
+#include "world/map_grid.h"
+#include "world/screen_mode.h"
+#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
 
 void installMarkDrain() {
     g_viewMarkHooks.held = [] { ++g_refreshSuspended; };

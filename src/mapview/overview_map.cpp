@@ -1,19 +1,19 @@
 #include "mapview/overview_map.h"
 
-#include "world/map_grid.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/resource_cache.h"
 #include "mapview/terrain_colours.h"
-#include "world/terrain_tables.h"
 #include "railway/map_effects.h"
 #include "railway/train.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
+#include "world/map_grid.h"
+#include "world/terrain_tables.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,8 +87,8 @@ OverviewBox clipBoxOf(const OverviewScale& s) {
 void drawSymbol(Bitmap* target, const OverviewBox& box, int32_t n, int32_t x, int32_t y) {
     ImageSet* set = symbols();
     if (!set || n < 0 || n >= set->imageCount) return;
-    drawImage(ImageSet::image(set, uint32_t(n)), target, x - kSymbolHalf, y - kSymbolHalf, true, box.left, box.top,
-              box.right, box.bottom, 16, 0, 1, kNoTint);
+    drawImage(ImageSet::image(set, uint32_t(n)), target, x - kSymbolHalf, y - kSymbolHalf, true, box.left,
+              box.top, box.right, box.bottom, 16, 0, 1, kNoTint);
 }
 
 OverviewBox symbolBox(int32_t x, int32_t y) {
@@ -133,8 +133,8 @@ OverviewBox placeLabel(const OverviewBox& symbol, const OverviewBox& box) {
 void drawLabel(Bitmap* target, const OverviewBox& box, const OverviewBox& label, const char* text) {
     fillBlock(target, box, label.left, label.top, label.right, label.bottom, packColor(0, 0, 0));
     if (Font* font = loadFont(1)) {
-        Font::drawText(font, target, text, label.left + 2, label.top, kLabelWidth - 4, kLabelHeight, 0, 2, 0, true,
-                       box.left, box.top, box.right, box.bottom, 0);
+        Font::drawText(font, target, text, label.left + 2, label.top, kLabelWidth - 4, kLabelHeight, 0, 2, 0,
+                       true, box.left, box.top, box.right, box.bottom, 0);
         releaseResource(font);
     }
 }
@@ -164,7 +164,8 @@ void terrainRow(Pixel* line, const uint8_t* table, const TerrainRow& r, Pixel bo
             continue;
         }
         Entry entry;
-        std::memcpy(&entry, table + size_t(r.bases[int32_t(fx >> 16) - r.firstCell] + (k & 31)) * sizeof entry,
+        std::memcpy(&entry,
+                    table + size_t(r.bases[int32_t(fx >> 16) - r.firstCell] + (k & 31)) * sizeof entry,
                     sizeof entry);
         line[x] = Pixel(entry);
     }
@@ -240,12 +241,14 @@ void buildOverviewMapImage(Bitmap* target, const OverviewBox& box, const Overvie
 
 void drawOverviewTrack(Bitmap* target, const OverviewBox& box, const OverviewScale& s, bool objectFlag) {
     if (!target->pixels || g_mapWidth < 3 || g_mapHeight < 3 || s.sx == 0 || s.sy == 0) return;
-    const int32_t x0 = std::max<int32_t>(1, int32_t((s.originX + int64_t(box.left - s.left) * s.stepX) >> 16) - 2);
-    const int32_t x1 = std::min<int32_t>(g_mapWidth - 2,
-                                         int32_t((s.originX + int64_t(box.right - s.left) * s.stepX) >> 16) + 2);
-    const int32_t y0 = std::max<int32_t>(1, int32_t((s.originY + int64_t(box.top - s.top) * s.stepY) >> 16) - 2);
-    const int32_t y1 = std::min<int32_t>(g_mapHeight - 2,
-                                         int32_t((s.originY + int64_t(box.bottom - s.top) * s.stepY) >> 16) + 2);
+    const int32_t x0 =
+        std::max<int32_t>(1, int32_t((s.originX + int64_t(box.left - s.left) * s.stepX) >> 16) - 2);
+    const int32_t x1 = std::min<int32_t>(
+        g_mapWidth - 2, int32_t((s.originX + int64_t(box.right - s.left) * s.stepX) >> 16) + 2);
+    const int32_t y0 =
+        std::max<int32_t>(1, int32_t((s.originY + int64_t(box.top - s.top) * s.stepY) >> 16) - 2);
+    const int32_t y1 = std::min<int32_t>(
+        g_mapHeight - 2, int32_t((s.originY + int64_t(box.bottom - s.top) * s.stepY) >> 16) + 2);
     const bool onePixel = s.sx <= 65536 && s.sx == s.sy;
     const Company* own = getCurrentCompany();
     const uint32_t ownId = own ? own->id : 0;
@@ -343,7 +346,8 @@ void drawOverviewMarkers(Bitmap* target, const OverviewBox& box, const OverviewS
         if (g_hover.item.item == int32_t(station->id)) symbol += 11;
         if (stops)
             for (int32_t i = int32_t(stops->size()) - 1; i >= 0; --i)
-                if (!((*stops)[size_t(i)].flags & kStopWaypoint) && (*stops)[size_t(i)].station == station->id) {
+                if (!((*stops)[size_t(i)].flags & kStopWaypoint) &&
+                    (*stops)[size_t(i)].station == station->id) {
                     symbol += 1 + std::min(i, 9);
                     break;
                 }
@@ -377,7 +381,8 @@ void drawOverviewMarkers(Bitmap* target, const OverviewBox& box, const OverviewS
     }
 }
 
-void drawOverviewMap(uint32_t controlId, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+void drawOverviewMap(uint32_t controlId, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                     int32_t) {
     auto* radar = dynamic_cast<RadarSectionControl*>(findControlInAnyWindow(uint16_t(controlId)));
     if (!radar || !g_backBuffer.pixels || !g_mapCells) return;
     const OverviewScale s = OverviewScale::of(radar);
@@ -406,8 +411,8 @@ OverviewHit overviewHitTest(RadarSectionControl* radar, int32_t mouseX, int32_t 
         OverviewHit hit{0, -1, -1};
         for (int32_t n = 0; Station* station = getNthStation(n); ++n) {
             if (station->deleted) continue;
-            const int32_t d = distanceBetween(s.pixelX(int32_t(station->x)), s.pixelY(int32_t(station->y)), mouseX,
-                                              mouseY);
+            const int32_t d =
+                distanceBetween(s.pixelX(int32_t(station->x)), s.pixelY(int32_t(station->y)), mouseX, mouseY);
             if (d < best) best = d, hit = {int32_t(station->id), int32_t(station->x), int32_t(station->y)};
         }
         if (hit.item != 0) return hit;

@@ -25,8 +25,12 @@ struct OverviewScale {
     uint32_t sx, sy;
     uint32_t stepX, stepY;
     static OverviewScale of(const RadarSectionControl* radar);
-    int32_t pixelX(int32_t cellX) const { return left + int32_t(((int64_t(cellX) << 16) - originX) * sx >> 32); }
-    int32_t pixelY(int32_t cellY) const { return top + int32_t(((int64_t(cellY) << 16) - originY) * sy >> 32); }
+    int32_t pixelX(int32_t cellX) const {
+        return left + int32_t(((int64_t(cellX) << 16) - originX) * sx >> 32);
+    }
+    int32_t pixelY(int32_t cellY) const {
+        return top + int32_t(((int64_t(cellY) << 16) - originY) * sy >> 32);
+    }
 };
 
 // Display switches of the local machine, never shared: marked track, every company's trains, marked
@@ -42,7 +46,8 @@ extern OverviewSwitches g_overviewSwitches;
 extern uint32_t g_routeMapTrain;
 
 // The radar's draw callback (ControlDrawFn form: the control id first).
-void drawOverviewMap(uint32_t controlId, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+void drawOverviewMap(uint32_t controlId, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                     int32_t);
 // The radar's hover callback: (x, y) relative to the control.
 void overviewHoverAt(uint32_t controlId, int32_t x, int32_t y);
 

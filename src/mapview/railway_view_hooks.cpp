@@ -1,18 +1,18 @@
 #include "mapview/railway_view_hooks.h"
 
+#include "engine/image_set.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/map_renderer.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
 #include "railway/railway_view.h"
-#include "engine/image_set.h"
-#include "ui/map_section.h"
-#include "world/records/railway.h"
 #include "ui/control.h"
 #include "ui/cursor.h"
+#include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
+#include "world/records/railway.h"
 
 namespace {
 bool pictureAnimates(const ImageSet* set) {

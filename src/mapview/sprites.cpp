@@ -1,39 +1,39 @@
 #include "mapview/sprites.h"
 
-#include "world/map_grid.h"
-#include "world/tables/track_shapes.h"
-#include "mapview/terrain_colours.h"
-#include "railway/station.h"
-#include "railway/track_laying.h"
-#include "world/terrain_heights.h"
-#include <cmath>
-#include "railway/cargo_types.h"
-#include "world/production_table.h"
-#include "mapview/map_tools.h"
-#include "mapview/build_panels.h"
-#include "world/world.h"
-#include "engine/format.h"
-#include "engine/language.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/font.h"
+#include "engine/format.h"
 #include "engine/image_set.h"
+#include "engine/language.h"
+#include "engine/pack_archive.h"
+#include "engine/resource_cache.h"
+#include "mapview/build_panels.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
-#include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
+#include "mapview/map_tools.h"
+#include "mapview/terrain_colours.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/car_images.h"
+#include "railway/cargo_types.h"
 #include "railway/map_effects.h"
-#include "world/rolling_stock.h"
-#include "engine/pack_archive.h"
-#include "engine/resource_cache.h"
+#include "railway/station.h"
+#include "railway/track_laying.h"
 #include "ui/map_view.h"
+#include "world/map_grid.h"
+#include "world/production_table.h"
+#include "world/rolling_stock.h"
+#include "world/tables/track_shapes.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+#include <cmath>
 
 #include <algorithm>
 #include <cstdio>
@@ -100,10 +100,14 @@ class CellBuckets {
 bool inFrontOf(const SpriteEntry& j, const SpriteEntry& i, int32_t rotation) {
     const int32_t jx = j.cellX, jy = j.cellY, ix = i.cellX, iy = i.cellY;
     switch (rotation & 3) {
-    case 0: return jx + jy >= ix + iy;
-    case 1: return jy - jx >= iy - ix;
-    case 2: return jx + jy <= ix + iy;
-    default: return jy - jx <= iy - ix;
+    case 0:
+        return jx + jy >= ix + iy;
+    case 1:
+        return jy - jx >= iy - ix;
+    case 2:
+        return jx + jy <= ix + iy;
+    default:
+        return jy - jx <= iy - ix;
     }
 }
 
@@ -198,7 +202,6 @@ void queueCellEffects(int32_t x, int32_t y) {
     }
 }
 
-
 // The map's own sprite sets, loaded on first use and held until the map view's pictures are released.
 struct NamedSet {
     std::string name;
@@ -235,15 +238,16 @@ const TrackPiece* livePiece(const MapCell* cell) {
 // the options hides the player's own company.
 void queueFlag(uint32_t owner, int32_t X, int32_t Y, int32_t cellX, int32_t cellY, uint32_t id) {
     const MapFrame& f = g_mapFrame;
-    if (owner == 0 || f.detail.ownershipFlags == 0 || !g_companyTable || !isLiveRecord(g_companyTable, owner)) return;
+    if (owner == 0 || f.detail.ownershipFlags == 0 || !g_companyTable || !isLiveRecord(g_companyTable, owner))
+        return;
     if (f.detail.ownershipFlags == 1 && int32_t(owner) == g_currentCompanyId) return;
     const int32_t logo = getCompany(owner)->logo;
     ImageSet* set = usableSet(namedSet(kFlagSetName), logo);
     if (!set) return;
     int32_t sx, sy;
     toScreen(X - 19, Y, &sx, &sy);
-    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(logo), g_animationTick, sx, sy, 16, set, 0, cellX, cellY, 1,
-                0, kSpriteLabel, id, kNoTint);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(logo), g_animationTick, sx, sy, 16, set, 0, cellX,
+                cellY, 1, 0, kSpriteLabel, id, kNoTint);
 }
 
 // ---- Buildings ----
@@ -343,10 +347,12 @@ void queueCityLabel(const City* city, int32_t x, int32_t y) {
     int32_t X, Y, sx, sy;
     cornerZero(x, y, &X, &Y);
     if (g_mapEditorMode)
-        if (ImageSet* set = usableSet(namedSet(cityMarkerSetName(f.rotation)), std::min<int32_t>(city->kind, kCityMarkerImages - 1))) {
+        if (ImageSet* set = usableSet(namedSet(cityMarkerSetName(f.rotation)),
+                                      std::min<int32_t>(city->kind, kCityMarkerImages - 1))) {
             toScreen(X, Y, &sx, &sy);
-            queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(std::min<int32_t>(city->kind, kCityMarkerImages - 1)),
-                        g_animationTick, sx, sy, 16, set, 0, x, y, 0, 0, kSpriteCityMarker, city->id, kNoTint);
+            queueSprite(kSpriteImage, nullptr, nullptr, 0,
+                        uint8_t(std::min<int32_t>(city->kind, kCityMarkerImages - 1)), g_animationTick, sx,
+                        sy, 16, set, 0, x, y, 0, 0, kSpriteCityMarker, city->id, kNoTint);
         }
     if (!f.view || !f.view->labelFont) return;
     toScreen(X, Y - 20, &sx, &sy);
@@ -354,10 +360,11 @@ void queueCityLabel(const City* city, int32_t x, int32_t y) {
     std::memcpy(name, city->name, sizeof city->name);
     // The city the station tool is placing for, or the selected station's, stands out.
     bool chosen = g_mapTool.currentTool == ToolStation && g_highlightedCity == int32_t(city->id);
-    if (g_selectedStationId > 0 && g_stationTable && isLiveRecord(g_stationTable, uint32_t(g_selectedStationId)))
+    if (g_selectedStationId > 0 && g_stationTable &&
+        isLiveRecord(g_stationTable, uint32_t(g_selectedStationId)))
         chosen = chosen || getStation(uint32_t(g_selectedStationId))->city == city->id;
-    queueSprite(kSpriteText, f.view->labelFont, name, chosen ? 6 : 4, 0, g_animationTick, sx, sy, 16, nullptr, 0, x, y,
-                0, 0, kSpriteLabel, city->id, kNoTint);
+    queueSprite(kSpriteText, f.view->labelFont, name, chosen ? 6 : 4, 0, g_animationTick, sx, sy, 16, nullptr,
+                0, x, y, 0, 0, kSpriteLabel, city->id, kNoTint);
 }
 
 // ---- Decorations ----
@@ -365,8 +372,8 @@ void queueCityLabel(const City* city, int32_t x, int32_t y) {
 // Sixteen sub-cell slots spread over the cell (map-relative, so they turn with the map), and the
 // slots each side bars when its neighbour carries nothing: bit s of the mask bars slot s.
 constexpr int8_t kDecorationSlots[16][2] = {
-    {8, 8},   {24, 6},  {40, 8},  {56, 8},  {6, 24},  {22, 22}, {40, 24}, {56, 24},
-    {8, 40},  {24, 40}, {42, 40}, {56, 42}, {8, 56},  {24, 56}, {40, 56}, {56, 56},
+    {8, 8},  {24, 6},  {40, 8},  {56, 8},  {6, 24}, {22, 22}, {40, 24}, {56, 24},
+    {8, 40}, {24, 40}, {42, 40}, {56, 42}, {8, 56}, {24, 56}, {40, 56}, {56, 56},
 };
 constexpr uint16_t kSideBars[4] = {
     0x1111, // left (x - 1): the slots of the first column
@@ -381,7 +388,6 @@ int8_t objectPalette(int32_t light, int32_t rotation) {
     static constexpr int32_t kDivisor[4] = {3, 4, 6, 5};
     return int8_t(std::clamp(16 + (light - 16) / kDivisor[rotation & 3], 0, 31));
 }
-
 
 // ---- Cargo labels (the overview tool's cargo-label mode) ----
 
@@ -408,8 +414,8 @@ void queueCargoLabel(const std::string& text, int32_t x, int32_t y, uint32_t id)
     int32_t X, Y, sx, sy;
     cornerZero(x, y, &X, &Y);
     toScreen(X, Y, &sx, &sy);
-    queueSprite(kSpriteText, f.view->trackLabelFont, text.c_str(), 0, 0, g_animationTick, sx, sy, 16, nullptr, 0, x, y,
-                0, 0, kSpriteLabel, id, kNoTint);
+    queueSprite(kSpriteText, f.view->trackLabelFont, text.c_str(), 0, 0, g_animationTick, sx, sy, 16, nullptr,
+                0, x, y, 0, 0, kSpriteLabel, id, kNoTint);
 }
 
 // What an industry takes (with its stock) and makes this year, one line a cargo.
@@ -442,7 +448,8 @@ void queueIndustryLabel(const Building* b, int32_t x, int32_t y) {
         } else {
             std::snprintf(made, sizeof made, "(%s)", cargoLabelName(slot.outputCargo, shortForm).c_str());
             char line[160];
-            std::snprintf(line, sizeof line, "%s%s%s%s}\n", cargoLineOpening(slot.outputCargo), "[C10]", made, "");
+            std::snprintf(line, sizeof line, "%s%s%s%s}\n", cargoLineOpening(slot.outputCargo), "[C10]", made,
+                          "");
             text += line;
         }
     }
@@ -490,9 +497,10 @@ const SpriteEntry* queuedSprites() {
     return g_list.get();
 }
 
-void queueSprite(uint8_t kind, Font* font, const char* text, uint8_t textColour, uint8_t image, uint32_t drawState,
-                 int32_t x, int32_t y, uint8_t palette, ImageSet* imageSet, uint8_t shadow, int32_t cellX,
-                 int32_t cellY, uint32_t depthKey, uint8_t mode, uint8_t objectClass, uint32_t id, uint32_t tint) {
+void queueSprite(uint8_t kind, Font* font, const char* text, uint8_t textColour, uint8_t image,
+                 uint32_t drawState, int32_t x, int32_t y, uint8_t palette, ImageSet* imageSet,
+                 uint8_t shadow, int32_t cellX, int32_t cellY, uint32_t depthKey, uint8_t mode,
+                 uint8_t objectClass, uint32_t id, uint32_t tint) {
     if (!g_list) return;
     if (g_count >= kSpriteListCapacity) flushSpriteList();
     SpriteEntry& e = g_list[size_t(g_count)];
@@ -549,7 +557,8 @@ void reorderBuildingSprites(SpriteEntry* entries, int32_t count, int32_t rotatio
     // Raised track never moves here, so where it lies is counted once.
     std::vector<int32_t> raisedBefore(size_t(count) + 1, 0);
     for (int32_t i = 0; i < count; ++i)
-        raisedBefore[size_t(i) + 1] = raisedBefore[size_t(i)] + (entries[i].objectClass == kSpriteRaisedTrack);
+        raisedBefore[size_t(i) + 1] =
+            raisedBefore[size_t(i)] + (entries[i].objectClass == kSpriteRaisedTrack);
     for (int32_t sweep = 0; sweep < 4; ++sweep) {
         bool swapped = false;
         for (int32_t i = count - 1; i >= 0; --i) {
@@ -559,12 +568,14 @@ void reorderBuildingSprites(SpriteEntry* entries, int32_t count, int32_t rotatio
             buckets.forNear(a.cellX, a.cellY, [&](int32_t j) {
                 if (j >= i || j <= nearest) return;
                 const SpriteEntry& b = entries[j];
-                if (b.objectClass != kSpriteBuilding && b.objectClass != kSpriteCar && b.objectClass != kSpriteEffect)
+                if (b.objectClass != kSpriteBuilding && b.objectClass != kSpriteCar &&
+                    b.objectClass != kSpriteEffect)
                     return;
                 if (inFrontOf(b, a, rotation)) nearest = j;
             });
             if (nearest < 0) continue;
-            if (entries[nearest].objectClass == kSpriteCar && raisedBefore[size_t(i)] - raisedBefore[size_t(nearest) + 1] > 0)
+            if (entries[nearest].objectClass == kSpriteCar &&
+                raisedBefore[size_t(i)] - raisedBefore[size_t(nearest) + 1] > 0)
                 continue;
             std::swap(entries[i], entries[nearest]);
             buckets.swapped(entries, i, nearest);
@@ -588,8 +599,8 @@ void flushSpriteList() {
         const uint32_t savedTick = g_animationTick;
         auto draw = [&](const SpriteEntry& e, uint32_t mode) {
             const ImageRecord* image = ImageSet::image(e.imageSet, e.image);
-            drawImage(image, f.target, e.x, e.y, true, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, e.palette,
-                      uint32_t(f.shift), mode, e.tint);
+            drawImage(image, f.target, e.x, e.y, true, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom,
+                      e.palette, uint32_t(f.shift), mode, e.tint);
         };
         if (f.detail.shadows)
             for (int32_t i = 0; i < count; ++i)
@@ -630,14 +641,23 @@ uint8_t gradeLabelColour(int32_t gradeTenths) {
     return gradeTenths < 20 ? 9 : gradeTenths < 40 ? 10 : 11;
 }
 
-uint32_t carDepthKey(int32_t rotation, int32_t x, int32_t y, int32_t sx, int32_t sy, uint32_t train, int32_t heading) {
+uint32_t carDepthKey(int32_t rotation, int32_t x, int32_t y, int32_t sx, int32_t sy, uint32_t train,
+                     int32_t heading) {
     const uint32_t p = uint32_t(64 * x + sx), q = uint32_t(64 * y + sy);
     uint32_t low;
     switch (rotation & 3) {
-    case 0: low = 0x1FFFFu - p - q; break;
-    case 1: low = 0x1FFFFu + p - q; break;
-    case 2: low = 0x1FFFFu + p + q; break;
-    default: low = 0x1FFFFu + q - p; break;
+    case 0:
+        low = 0x1FFFFu - p - q;
+        break;
+    case 1:
+        low = 0x1FFFFu + p - q;
+        break;
+    case 2:
+        low = 0x1FFFFu + p + q;
+        break;
+    default:
+        low = 0x1FFFFu + q - p;
+        break;
     }
     // Bits 16-23 tell trains apart; bits 29-30 carry the car's heading class on the screen.
     const uint32_t headingClass = uint32_t(((heading - 2 * rotation) & 7) >> 1);
@@ -673,7 +693,8 @@ void queueCellObjects(int32_t x, int32_t y) {
             // The last unit of an owned train carries its owner's flag, close up only.
             if (f.shift < 3 && u->behind == 0 && isLiveRecord(g_trainTable, u->train)) {
                 int32_t X, Y;
-                cellPoint(x, y, std::clamp(int32_t(u->posX), 0, 63), std::clamp(int32_t(u->posY), 0, 63), &X, &Y);
+                cellPoint(x, y, std::clamp(int32_t(u->posX), 0, 63), std::clamp(int32_t(u->posY), 0, 63), &X,
+                          &Y);
                 const int32_t owner = getTrain(u->train)->owner;
                 if (owner > 0) queueFlag(uint32_t(owner), X, Y - 69, x, y, u->id);
             }
@@ -738,7 +759,8 @@ void queueGhostBuildings(int32_t x, int32_t y) {
     if (f.modes.objectPass || !f.detail.buildings || ghostBuildingCount() == 0) return;
     for (uint32_t id : ghostBuildingIds()) {
         const Building* b = ghostBuilding(id);
-        if (b && b->viewCornerX[f.rotation] == x && b->viewCornerY[f.rotation] == y) queueBuilding(b, x, y, 0);
+        if (b && b->viewCornerX[f.rotation] == x && b->viewCornerY[f.rotation] == y)
+            queueBuilding(b, x, y, 0);
     }
 }
 
@@ -753,8 +775,8 @@ void queueGradeLabel(int32_t x, int32_t y) {
     int32_t X, Y, sx, sy;
     cornerZero(x, y, &X, &Y);
     toScreen(X, Y - 10, &sx, &sy);
-    queueSprite(kSpriteText, f.view->trackLabelFont, text, gradeLabelColour(piece->grade), 0, g_animationTick, sx,
-                sy, 16, nullptr, 0, x, y, 0, 0, kSpriteLabel, 0, kNoTint);
+    queueSprite(kSpriteText, f.view->trackLabelFont, text, gradeLabelColour(piece->grade), 0, g_animationTick,
+                sx, sy, 16, nullptr, 0, x, y, 0, 0, kSpriteLabel, 0, kNoTint);
 }
 
 void queueTrackPreviewLabel(int32_t x, int32_t y) {
@@ -768,19 +790,21 @@ void queueTrackPreviewLabel(int32_t x, int32_t y) {
         if (c->mask & (1u << d)) ends[n++] = d;
     if (n == 1) ends[1] = (ends[0] + 4) & 7;
     const int32_t grade =
-        n == 0 ? 0 : int32_t(std::min(120.0, std::trunc(std::abs(trackGradeInCell(x, y, ends[0], ends[1])) * 1000)));
+        n == 0
+            ? 0
+            : int32_t(std::min(120.0, std::trunc(std::abs(trackGradeInCell(x, y, ends[0], ends[1])) * 1000)));
     static constexpr const char* kColour[3] = {"[C9]", "[C10]", "[C11]"};
     std::string cost;
     if (!g_sandboxMode) formatMoney(cost, 0, double(c->priceShare) * 8.0, 20);
     const char* mark = c->parity ? getText(1) : "   ";
     char text[96];
-    std::snprintf(text, sizeof text, "%s%s%s%.1f", cost.c_str(), mark ? mark : "", kColour[gradeLabelColour(grade) - 9],
-                  grade / 10.0);
+    std::snprintf(text, sizeof text, "%s%s%s%.1f", cost.c_str(), mark ? mark : "",
+                  kColour[gradeLabelColour(grade) - 9], grade / 10.0);
     int32_t X, Y, sx, sy;
     cornerZero(x, y, &X, &Y);
     toScreen(X, Y + 32, &sx, &sy);
-    queueSprite(kSpriteText, f.view->trackLabelFont, text, 0, 0, g_animationTick, sx, sy, 16, nullptr, 0, x, y, 0,
-                0, kSpriteLabel, 0, kNoTint);
+    queueSprite(kSpriteText, f.view->trackLabelFont, text, 0, 0, g_animationTick, sx, sy, 16, nullptr, 0, x,
+                y, 0, 0, kSpriteLabel, 0, kNoTint);
 }
 
 int32_t cellDecorationItems(int32_t x, int32_t y, DecorationItem items[kMaxDecorationItems]) {
@@ -810,10 +834,12 @@ int32_t cellDecorationItems(int32_t x, int32_t y, DecorationItem items[kMaxDecor
         add(int32_t(k & 31) + 16, int32_t((k >> 5) & 31) + 16, subtype);
         break;
     case 13:
-        if (!(barred & (1u << (k & 15)))) add(kYardPoints[subtype & 3][0], kYardPoints[subtype & 3][1], subtype);
+        if (!(barred & (1u << (k & 15))))
+            add(kYardPoints[subtype & 3][0], kYardPoints[subtype & 3][1], subtype);
         break;
     case 3:
-        if (!(barred & (1u << (k & 15)))) add(kDecorationSlots[k & 15][0], kDecorationSlots[k & 15][1], subtype);
+        if (!(barred & (1u << (k & 15))))
+            add(kDecorationSlots[k & 15][0], kDecorationSlots[k & 15][1], subtype);
         break;
     default: {
         int32_t slot = int32_t(k & 15);
@@ -927,10 +953,10 @@ void queueRaisedTrack(int32_t x, int32_t y) {
     int32_t X, Y, sx, sy;
     cellPoint(x, y, 31, 31, &X, &Y);
     toScreen(X, Y, &sx, &sy);
-    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(deck), g_animationTick, sx, sy, palette, set, 0, x, y,
-                0xFEFFFFFFu, 0, kSpriteRaisedTrack, cell->trackPiece, kNoTint);
-    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(8 + axis), g_animationTick, sx, sy, palette, set, 0, x, y,
-                1, 0, kSpriteRaisedTrack, cell->trackPiece, kNoTint);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(deck), g_animationTick, sx, sy, palette, set, 0, x,
+                y, 0xFEFFFFFFu, 0, kSpriteRaisedTrack, cell->trackPiece, kNoTint);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(8 + axis), g_animationTick, sx, sy, palette, set,
+                0, x, y, 1, 0, kSpriteRaisedTrack, cell->trackPiece, kNoTint);
 }
 
 void queueTrackFittings(int32_t x, int32_t y) {
@@ -950,16 +976,16 @@ void queueTrackFittings(int32_t x, int32_t y) {
         ((p->flags & kTrackDouble) && p->directions) || ((p->flags & kTrackPreviewDouble) && p->secondMask);
     if (!twin) {
         if (ImageSet* set = usableSet(namedSet(fittingSetName(false, f.rotation)), shape))
-            queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(shape), g_animationTick, sx, sy, 16, set, 0, x, y,
-                        0, 0, kSpriteFitting, cell->trackPiece, kNoTint);
+            queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(shape), g_animationTick, sx, sy, 16, set,
+                        0, x, y, 0, 0, kSpriteFitting, cell->trackPiece, kNoTint);
         return;
     }
     ImageSet* set = usableSet(namedSet(fittingSetName(true, f.rotation)), 2 * shape + 5);
     if (!set) return;
-    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(2 * shape + 5), g_animationTick, sx, sy, 16, set, 0, x, y,
-                0xFEFFFFFFu, 0, kSpriteFitting, cell->trackPiece, kNoTint);
-    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(2 * (shape + 2)), g_animationTick, sx, sy, 16, set, 0, x,
-                y, 1, 0, kSpriteFitting, cell->trackPiece, kNoTint);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(2 * shape + 5), g_animationTick, sx, sy, 16, set,
+                0, x, y, 0xFEFFFFFFu, 0, kSpriteFitting, cell->trackPiece, kNoTint);
+    queueSprite(kSpriteImage, nullptr, nullptr, 0, uint8_t(2 * (shape + 2)), g_animationTick, sx, sy, 16, set,
+                0, x, y, 1, 0, kSpriteFitting, cell->trackPiece, kNoTint);
 }
 
 // ---- Station cargo boxes ----
@@ -993,7 +1019,8 @@ void drawStationCargoBoxes() {
         toScreen(X, Y, &ax, &ay);
         const int32_t bx = ax + reach, by = ay + reach;
         // The box with its tab and the line back to the station.
-        if (bx - 24 > f.clipRight || by > f.clipBottom || bx + 126 < f.clipLeft || by + 77 < f.clipTop) continue;
+        if (bx - 24 > f.clipRight || by > f.clipBottom || bx + 126 < f.clipLeft || by + 77 < f.clipTop)
+            continue;
         drawAntialiasedLine(f.target, ax, ay, bx, by, ink, true, f.clipLeft, f.clipTop, clipW, clipH, false);
         fillRect(f.target, ax - 2, ay - 2, 5, 5, ink, true, f.clipLeft, f.clipTop, clipW, clipH);
         if (back)
@@ -1003,8 +1030,8 @@ void drawStationCargoBoxes() {
                               std::max(f.clipTop, by + 3), std::min(f.clipRight, bx + 122),
                               std::min(f.clipBottom, by + 72), 16, 0, 1, kNoTint);
         if (frame)
-            drawImage(frame, f.target, bx - 24, by, true, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, 16, 0, 1,
-                      kNoTint);
+            drawImage(frame, f.target, bx - 24, by, true, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom,
+                      16, 0, 1, kNoTint);
         if (!font) continue;
         const int32_t lines = std::min(Station::countSuppliedCargoTypes(st, false), 7);
         for (int32_t n = 0; n < lines; ++n) {
@@ -1013,9 +1040,10 @@ void drawStationCargoBoxes() {
             const int32_t amount = st->waiting[cargo];
             char text[128];
             const char* name = getText(cargoNameText(cargo));
-            std::snprintf(text, sizeof text, "%s{[HJR][N1]%s%d}", name ? name : "", amount < 10 ? " " : "", amount);
-            Font::drawText(font, f.target, text, bx + 7, by + 7 + 10 * n, 40, 12, kBoxInk, 2, 1, true, f.clipLeft,
-                           f.clipTop, f.clipRight, f.clipBottom, 0);
+            std::snprintf(text, sizeof text, "%s{[HJR][N1]%s%d}", name ? name : "", amount < 10 ? " " : "",
+                          amount);
+            Font::drawText(font, f.target, text, bx + 7, by + 7 + 10 * n, 40, 12, kBoxInk, 2, 1, true,
+                           f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, 0);
         }
         // Revenue sent and received as columns of bars, 8 to a row, rising from 67 pixels down.
         const int64_t revenue[2] = {st->revenueSent, st->revenueReceived};
@@ -1023,14 +1051,16 @@ void drawStationCargoBoxes() {
         const uint32_t barColour[2] = {g_terrainColours.darkRed, g_terrainColours.green};
         for (int32_t c = 0; c < 2; ++c) {
             if (const char* heading = getText(96 + c))
-                Font::drawText(font, f.target, heading, bx + columnX[c], by + 4, 34, 12, kBoxInk, 2, 1, true, f.clipLeft,
-                               f.clipTop, f.clipRight, f.clipBottom, 0);
+                Font::drawText(font, f.target, heading, bx + columnX[c], by + 4, 34, 12, kBoxInk, 2, 1, true,
+                               f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, 0);
             const int32_t bars = cargoBoxBars(revenue[c]);
             for (int32_t k = 0; k < bars; ++k) {
                 const int32_t x = bx + columnX[c] + 4 * (k % 8), y = by + 67 - 4 * (k / 8);
                 const int32_t cut = k == bars - 1 ? int32_t((revenue[c] % 10000) / 1000) : 0;
                 const int32_t h = std::max(0, 3 - cut);
-                if (h > 0) fillRect(f.target, x, y - h + 1, 3, h, barColour[c], true, f.clipLeft, f.clipTop, clipW, clipH);
+                if (h > 0)
+                    fillRect(f.target, x, y - h + 1, 3, h, barColour[c], true, f.clipLeft, f.clipTop, clipW,
+                             clipH);
             }
         }
     }

@@ -56,9 +56,10 @@ const SpriteEntry* queuedSprites();
 
 // Appends one entry; a full list is drawn and emptied first, so nothing is dropped. The text is
 // copied.
-void queueSprite(uint8_t kind, Font* font, const char* text, uint8_t textColour, uint8_t image, uint32_t drawState,
-                 int32_t x, int32_t y, uint8_t palette, ImageSet* imageSet, uint8_t shadow, int32_t cellX,
-                 int32_t cellY, uint32_t depthKey, uint8_t mode, uint8_t objectClass, uint32_t id, uint32_t tint);
+void queueSprite(uint8_t kind, Font* font, const char* text, uint8_t textColour, uint8_t image,
+                 uint32_t drawState, int32_t x, int32_t y, uint8_t palette, ImageSet* imageSet,
+                 uint8_t shadow, int32_t cellX, int32_t cellY, uint32_t depthKey, uint8_t mode,
+                 uint8_t objectClass, uint32_t id, uint32_t tint);
 // Draws the list (reordered when depth sorting is on; shadows, images, then texts) and empties it.
 void flushSpriteList();
 
@@ -103,7 +104,8 @@ uint8_t gradeLabelColour(int32_t gradeTenths);
 // At most this many cars of one cell are drawn.
 constexpr int32_t kCarsPerCell = 20;
 // The depth key of a car of `train` at sub-cell point (sx, sy) of cell (x, y), heading h.
-uint32_t carDepthKey(int32_t rotation, int32_t x, int32_t y, int32_t sx, int32_t sy, uint32_t train, int32_t heading);
+uint32_t carDepthKey(int32_t rotation, int32_t x, int32_t y, int32_t sx, int32_t sy, uint32_t train,
+                     int32_t heading);
 
 // ---- The map's own sprite sets in the kit ----
 // Ownership flags: one picture per company logo (0..40), its foot where the pole stands.

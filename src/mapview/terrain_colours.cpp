@@ -1,15 +1,15 @@
 #include "mapview/terrain_colours.h"
 
-#include "world/screen_mode.h"
 #include "engine/color.h"
 #include "engine/image_set.h"
 #include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "engine/tile_raster_state.h"
+#include "ui/map_section_hooks.h"
+#include "world/screen_mode.h"
 #include "world/terrain_tables.h"
 #include "world/world_preview.h"
-#include "ui/map_section_hooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,7 +110,8 @@ void refreshTerrainColourTables() {
 void loadFlatColourTable() {
     g_flat.clear();
     const size_t bytes = size_t(kGroundImages) * kLightLevels * (wide() ? 2 : 1);
-    const std::string name = g_isPalettized ? "FLATC8" + std::to_string(flatFileDigit()) + ".DAT" : "FLATC16.DAT";
+    const std::string name =
+        g_isPalettized ? "FLATC8" + std::to_string(flatFileDigit()) + ".DAT" : "FLATC16.DAT";
     openPackItem(name); // a missing item stops the program
     readPackU32();      // header
     g_flat.resize(bytes);
@@ -262,11 +263,11 @@ void buildGreenToRedRamp() {
 // 1 (none, red), 4 (trains only, yellow) and 15 (track only, blue).
 void buildTerritoryColours() {
     static constexpr uint8_t kColours[kTerritoryColours][3] = {
-        {4, 24, 4},   {28, 4, 4},   {4, 8, 28},   {24, 12, 0},  {28, 26, 2},  {20, 2, 24},  {0, 22, 22},
-        {26, 6, 18},  {14, 22, 0},  {8, 4, 16},   {30, 16, 8},  {2, 14, 8},   {20, 20, 26}, {18, 8, 4},
-        {0, 16, 28},  {6, 12, 30},  {24, 24, 12}, {14, 0, 8},   {10, 26, 18}, {30, 10, 26}, {16, 16, 4},
-        {4, 4, 4},    {28, 20, 16}, {12, 18, 24}, {22, 4, 10},  {6, 28, 28},  {26, 16, 0},  {16, 10, 28},
-        {10, 10, 2},  {30, 28, 20}, {2, 20, 14},  {18, 26, 10},
+        {4, 24, 4},  {28, 4, 4},   {4, 8, 28},   {24, 12, 0},  {28, 26, 2},  {20, 2, 24},  {0, 22, 22},
+        {26, 6, 18}, {14, 22, 0},  {8, 4, 16},   {30, 16, 8},  {2, 14, 8},   {20, 20, 26}, {18, 8, 4},
+        {0, 16, 28}, {6, 12, 30},  {24, 24, 12}, {14, 0, 8},   {10, 26, 18}, {30, 10, 26}, {16, 16, 4},
+        {4, 4, 4},   {28, 20, 16}, {12, 18, 24}, {22, 4, 10},  {6, 28, 28},  {26, 16, 0},  {16, 10, 28},
+        {10, 10, 2}, {30, 28, 20}, {2, 20, 14},  {18, 26, 10},
     };
     for (int32_t i = 0; i < kTerritoryColours; ++i)
         g_territoryColours[i] = packColor(kColours[i][0], kColours[i][1], kColours[i][2]);

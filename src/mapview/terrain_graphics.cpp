@@ -2,16 +2,16 @@
 #include "mapview/sprites.h"
 #include "railway/map_effects.h"
 
-#include "sim/commands.h"
-#include "mapview/shared_images.h"
-#include "world/world_tables.h"
 #include "engine/markup.h"
 #include "engine/options.h"
 #include "engine/resource_cache.h"
 #include "engine/tile_raster_state.h"
+#include "mapview/shared_images.h"
 #include "mapview/terrain_colours.h"
-#include "world/terrain_tables.h"
 #include "mapview/view_list.h"
+#include "sim/commands.h"
+#include "world/terrain_tables.h"
+#include "world/world_tables.h"
 
 ImageSet* g_terrainImageSets[kTerrainImageSets] = {};
 ImageSet* g_templateImageSets[5] = {};
@@ -65,8 +65,9 @@ void loadTerrainGraphics() {
     terrainTables(); // the numbering and the vegetation weight scales
     acquireSharedImage(kStartupSharedImage);
     const bool detail = coastDetail();
-    const char* names[kTerrainImageSets] = {"ground.imb", "territor.imb", riverSetName(detail), "road.imb",
-                                            "tracks.imb", "trackd.imb",   oceanSetName(detail), beachSetName(detail)};
+    const char* names[kTerrainImageSets] = {"ground.imb",         "territor.imb",      riverSetName(detail),
+                                            "road.imb",           "tracks.imb",        "trackd.imb",
+                                            oceanSetName(detail), beachSetName(detail)};
     for (int32_t i = 0; i < kTerrainImageSets; ++i) {
         release(g_terrainImageSets[i]);
         if (names[i]) g_terrainImageSets[i] = loadImageSet(names[i]);

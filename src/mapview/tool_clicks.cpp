@@ -1,18 +1,5 @@
 #include "mapview/tool_clicks.h"
 
-#include "railway/railway_commands.h"
-#include "sim/commands.h"
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/message_windows.h"
-#include "mapview/help_line.h"
-#include "mapview/view_screen_hooks.h"
-#include "ui/map_section_hooks.h"
-#include "world/screen_mode.h"
-#include "world/world_screens.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"
@@ -22,31 +9,44 @@
 #include "engine/timing.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/build_panels.h"
-#include "railway/bulldozing.h"
-#include "world/cell_contents.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/help_line.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
 #include "mapview/map_tools.h"
 #include "mapview/sprites.h"
-#include "world/terrain_heights.h"
-#include "world/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
-#include "railway/track_graphics.h"
-#include "railway/track_laying.h"
 #include "mapview/track_tool.h"
+#include "mapview/view_screen_hooks.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
-#include "railway/terrain_fill.h"
+#include "railway/bulldozing.h"
 #include "railway/city.h"
+#include "railway/railway_commands.h"
+#include "railway/terrain_fill.h"
+#include "railway/track_graphics.h"
+#include "railway/track_laying.h"
 #include "railway/train.h"
+#include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "mapview/main_window_ids.h"
 #include "ui/map_section.h"
+#include "ui/map_section_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
+#include "world/cell_contents.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/screen_mode.h"
+#include "world/tables/fixed_tables.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tiles.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,18 +89,24 @@ int32_t hoverRadius(int32_t tool, int32_t a) {
     switch (tool) {
     case 1:
     case 2:
-    case 3: return brushRadius(a);
+    case 3:
+        return brushRadius(a);
     case 5:
-    case 6: return treeRadius(a);
+    case 6:
+        return treeRadius(a);
     case 8:
-    case 16: return clearingRadius(a);
+    case 16:
+        return clearingRadius(a);
     case 9:
     case 12:
-    case 18: return paintRadius(a);
+    case 18:
+        return paintRadius(a);
     case 13:
     case 15:
-    case 19: return 1;
-    default: return -1;
+    case 19:
+        return 1;
+    default:
+        return -1;
     }
 }
 
@@ -121,7 +127,6 @@ bool bulldozeTest(int32_t x, int32_t y, bool messages, int32_t* price, int32_t* 
     return bulldozeSquare(int32_t(playerCompany()), x, y, clearingRadius(g_mapTool.optionA), 1, price, error,
                           messages ? 1 : 0, 1) != 0;
 }
-
 
 void deleteGhost() {
     MapToolState& st = g_mapTool;
@@ -152,10 +157,11 @@ void previewBuildingAt(int32_t x, int32_t y) {
         return;
     }
     int32_t trackIsNew = 0, trackNeeded = 0;
-    const bool fits = canPlaceBuilding(x, y, row, playerCompany(), false, nullptr, type.kind == 0, &trackIsNew,
-                                       &trackNeeded, false) != 0;
+    const bool fits = canPlaceBuilding(x, y, row, playerCompany(), false, nullptr, type.kind == 0,
+                                       &trackIsNew, &trackNeeded, false) != 0;
     const int32_t preview = !fits ? 3 : (type.kind == 0 && trackIsNew) ? 2 : 1;
-    st.previewBuilding = uint16_t(createGhostBuilding(x, y, row, preview, int32_t(playerCompany()), st.optionB - 1));
+    st.previewBuilding =
+        uint16_t(createGhostBuilding(x, y, row, preview, int32_t(playerCompany()), st.optionB - 1));
     setCursorNumber(preview == 3 ? 22 : 15);
     if (type.kind == 0) {
         g_ghostStationSize = std::clamp<int32_t>(type.stationSize, 0, 2);
@@ -239,8 +245,7 @@ int32_t g_pressScreenY = -1;
 // The station or city last named on the help line.
 MapObjectAtPoint g_lastDescribed;
 
-template <size_t N>
-std::string fieldText(const char (&field)[N]) {
+template <size_t N> std::string fieldText(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
@@ -319,7 +324,8 @@ MapObjectAtPoint findMapCellAtScreenPoint(const UiEvent&, int32_t x, int32_t y) 
             const uint32_t train = getTrainCar(pick.id)->train;
             if (isLiveRecord(g_trainTable, train)) return {kPickTrain, train};
         }
-        if (pick.objectClass == kSpriteCityMarker && isLiveRecord(g_cityTable, pick.id)) return {kPickCity, pick.id};
+        if (pick.objectClass == kSpriteCityMarker && isLiveRecord(g_cityTable, pick.id))
+            return {kPickCity, pick.id};
     }
     return mapObjectOnCell(cx, cy);
 }
@@ -350,15 +356,20 @@ void selectToolPress(const MapObjectAtPoint& at, uint32_t now) {
         if (const Building* b = liveBuilding(at.id); isStationBuilding(b)) {
             selectStationPress(b->station, now);
         } else if (b) {
-            showBuildingInfo(-1, -1, b->id, false, getText(buildingKindNameText(kBuildingTypes[b->typeRow].kind)), true);
+            showBuildingInfo(-1, -1, b->id, false,
+                             getText(buildingKindNameText(kBuildingTypes[b->typeRow].kind)), true);
         }
         break;
-    case kPickTrain: selectTrainPress(at.id, now); break;
+    case kPickTrain:
+        selectTrainPress(at.id, now);
+        break;
     case kPickCity:
         // The city settings change the world outside any command: only where editing tools are usable.
-        if (mapEditingToolsUsable() && isLiveRecord(g_cityTable, at.id)) openCitySettingsDialog(getCity(at.id));
+        if (mapEditingToolsUsable() && isLiveRecord(g_cityTable, at.id))
+            openCitySettingsDialog(getCity(at.id));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -396,9 +407,7 @@ void selectToolHover(const MapObjectAtPoint& at) {
     if (at.kind != kPickCity) setHighlightedCity(0);
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 int32_t selectStationPress(uint32_t stationId, uint32_t now) {
     SelectMemory& m = g_selectMemory;
@@ -424,7 +433,9 @@ void mapToolPress(int32_t x, int32_t y, uint32_t modifiers) {
     const int32_t tool = st.currentTool;
     bool mapRedraw = false, miniRedraw = false;
     switch (tool) {
-    case ToolSelect: selectToolPress(g_eventObject ? *g_eventObject : mapObjectOnCell(x, y), getTickMs()); break;
+    case ToolSelect:
+        selectToolPress(g_eventObject ? *g_eventObject : mapObjectOnCell(x, y), getTickMs());
+        break;
     case ToolHeightDrag: {
         playNamed("raise61m.raw");
         // The drag starts where the button went down; the pointer may have moved on since.
@@ -434,8 +445,11 @@ void mapToolPress(int32_t x, int32_t y, uint32_t modifiers) {
         break;
     }
     case ToolSmoothBrush:
-    case ToolLevelBrush: applyBrush(tool, x, y, modifiers); break;
-    case ToolTrack: break; // the track drag belongs to track laying
+    case ToolLevelBrush:
+        applyBrush(tool, x, y, modifiers);
+        break;
+    case ToolTrack:
+        break; // the track drag belongs to track laying
     case ToolPlantTrees:
     case ToolCutTrees:
         if (tool == ToolCutTrees) {
@@ -447,7 +461,9 @@ void mapToolPress(int32_t x, int32_t y, uint32_t modifiers) {
         applyTrees(tool, x, y);
         break;
     case ToolPlaceBuilding:
-    case ToolStation: pressPlaceBuilding(x, y); break;
+    case ToolStation:
+        pressPlaceBuilding(x, y);
+        break;
     case ToolBulldoze: {
         int32_t price = 0, error = 0;
         if (bulldozeTest(x, y, true, &price, &error)) submitBulldoze(x, y, clearingRadius(st.optionA));
@@ -495,8 +511,11 @@ void mapToolPress(int32_t x, int32_t y, uint32_t modifiers) {
         applyTerritory(x, y);
         mapRedraw = true;
         break;
-    case ToolCellMark: setCellMark(x, y, 1); break;
-    default: break;
+    case ToolCellMark:
+        setCellMark(x, y, 1);
+        break;
+    default:
+        break;
     }
     if (mapRedraw) redrawAllMaps();
     if (miniRedraw) redrawMiniMaps();
@@ -518,7 +537,9 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
     const bool apply = held && changed;
     bool fullRedraw = false;
     switch (tool) {
-    case ToolSelect: selectToolHover(g_eventObject ? *g_eventObject : mapObjectOnCell(x, y)); break;
+    case ToolSelect:
+        selectToolHover(g_eventObject ? *g_eventObject : mapObjectOnCell(x, y));
+        break;
     case ToolSmoothBrush:
     case ToolLevelBrush:
         if (apply) applyBrush(tool, x, y, modifiers), fullRedraw = true, redrawMiniMaps();
@@ -528,7 +549,8 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
         if (apply) applyTrees(tool, x, y);
         break;
     case ToolPaintTerrain:
-        if (apply) paintSquare(x, y, paintRadius(st.optionA), st.optionB), fullRedraw = true, redrawMiniMaps();
+        if (apply)
+            paintSquare(x, y, paintRadius(st.optionA), st.optionB), fullRedraw = true, redrawMiniMaps();
         break;
     case ToolPaintMix:
         if (apply) applyScatter(x, y), fullRedraw = true, redrawMiniMaps();
@@ -547,7 +569,9 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
         fullRedraw = true;
         break;
     case ToolFloodFill:
-    case ToolFillMatching: fullRedraw = true; break;
+    case ToolFillMatching:
+        fullRedraw = true;
+        break;
     case ToolPlaceBuilding:
     case ToolStation:
         if (changed) {
@@ -562,7 +586,8 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
         if (changed) {
             int32_t price = 0, error = 0;
             if (held) {
-                if (bulldozeTest(x, y, false, &price, &error)) submitBulldoze(x, y, clearingRadius(st.optionA));
+                if (bulldozeTest(x, y, false, &price, &error))
+                    submitBulldoze(x, y, clearingRadius(st.optionA));
             } else if (!bulldozeTest(x, y, false, &price, &error)) {
                 if (error > 0) setHelpLine(getText(kBulldozeMessageBase + error), kHelpTool);
             } else if (!g_sandboxMode) {
@@ -572,8 +597,10 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
             }
         }
         break;
-    case ToolOverview: return;
-    default: break;
+    case ToolOverview:
+        return;
+    default:
+        break;
     }
     const int32_t oldX = st.hoverX, oldY = st.hoverY;
     st.hoverX = x, st.hoverY = y;
@@ -582,7 +609,8 @@ void mapToolMove(bool onMap, int32_t x, int32_t y, uint32_t modifiers) {
     if (fullRedraw) {
         redrawAllMaps();
     } else {
-        const int32_t r = (tool == ToolStation ? catchmentRadiusOfRow(st.optionA) : hoverRadius(tool, st.optionA)) + 1;
+        const int32_t r =
+            (tool == ToolStation ? catchmentRadiusOfRow(st.optionA) : hoverRadius(tool, st.optionA)) + 1;
         const int32_t ax = oldX >= 0 ? std::min(oldX, x) : x, ay = oldY >= 0 ? std::min(oldY, y) : y;
         const int32_t bx = oldX >= 0 ? std::max(oldX, x) : x, by = oldY >= 0 ? std::max(oldY, y) : y;
         redrawMapRect(ax - r, ay - r, bx + r, by + r);
@@ -612,7 +640,8 @@ void onMapToolClick(const UiEvent& event) {
     }
     if (!eventCell(event, &x, &y)) return;
     MapObjectAtPoint at;
-    if (g_mapTool.currentTool == ToolSelect) at = findMapCellAtScreenPoint(event, event.x, event.y), g_eventObject = &at;
+    if (g_mapTool.currentTool == ToolSelect)
+        at = findMapCellAtScreenPoint(event, event.x, event.y), g_eventObject = &at;
     g_pressScreenY = event.y;
     mapToolPress(x, y, uint32_t(event.p4));
     g_eventObject = nullptr;
@@ -671,7 +700,8 @@ void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY) {
         Control* section = findMainMapSection();
         if (!section) break;
         const int32_t px = ev.x - section->rec.x, py = ev.y - section->rec.y;
-        if (px < 0 || px >= section->rec.width || py < 0 || py >= section->rec.height || ev.y == lastY) continue;
+        if (px < 0 || px >= section->rec.width || py < 0 || py >= section->rec.height || ev.y == lastY)
+            continue;
         const int32_t zoom = std::clamp(mainViewZoom(), 0, 7);
         terrainBrushAdd(x, y, brushRadius(g_mapTool.optionA), ((lastY - ev.y) * (1 << (7 - zoom))) / 2);
         lastY = ev.y;
@@ -684,10 +714,10 @@ void dragTerrainHeight(int32_t x, int32_t y, int32_t startScreenY) {
 namespace {
 
 constexpr uint8_t kMixWeights[kTerrainMixes][7] = {
-    {70, 30, 0, 0, 0, 0, 0},  {30, 70, 0, 0, 0, 0, 0},  {0, 50, 40, 10, 0, 0, 0},  {0, 25, 55, 20, 0, 0, 0},
-    {0, 15, 40, 45, 0, 0, 0}, {0, 0, 45, 55, 0, 0, 0},  {0, 0, 35, 65, 0, 0, 0},   {0, 0, 30, 60, 10, 0, 0},
-    {0, 0, 25, 50, 25, 0, 0}, {0, 0, 15, 40, 45, 0, 0}, {0, 0, 0, 30, 55, 15, 0},  {0, 0, 0, 15, 60, 25, 0},
-    {0, 0, 0, 15, 45, 40, 0}, {0, 0, 0, 10, 35, 55, 0}, {0, 0, 0, 0, 20, 60, 20},  {0, 0, 0, 0, 10, 60, 30},
+    {70, 30, 0, 0, 0, 0, 0},  {30, 70, 0, 0, 0, 0, 0},  {0, 50, 40, 10, 0, 0, 0}, {0, 25, 55, 20, 0, 0, 0},
+    {0, 15, 40, 45, 0, 0, 0}, {0, 0, 45, 55, 0, 0, 0},  {0, 0, 35, 65, 0, 0, 0},  {0, 0, 30, 60, 10, 0, 0},
+    {0, 0, 25, 50, 25, 0, 0}, {0, 0, 15, 40, 45, 0, 0}, {0, 0, 0, 30, 55, 15, 0}, {0, 0, 0, 15, 60, 25, 0},
+    {0, 0, 0, 15, 45, 40, 0}, {0, 0, 0, 10, 35, 55, 0}, {0, 0, 0, 0, 20, 60, 20}, {0, 0, 0, 0, 10, 60, 30},
     {0, 0, 0, 0, 0, 35, 65},  {0, 0, 0, 0, 0, 15, 85},
 };
 
@@ -733,7 +763,8 @@ void scatterTerrainMix(int32_t x0, int32_t y0, int32_t width, int32_t height, in
                 const int64_t d = int64_t(s.x - i) * (s.x - i) + int64_t(s.y - j) * (s.y - j);
                 if (best < 0 || d < best) best = d, chosen = s.type;
             }
-            if (chosen <= kWaterTerrainKind && chosen != type) paintTerrainRect(x0 + i, y0 + j, 1, 1, chosen, 0, 1, 0, 0);
+            if (chosen <= kWaterTerrainKind && chosen != type)
+                paintTerrainRect(x0 + i, y0 + j, 1, 1, chosen, 0, 1, 0, 0);
         }
     refreshTerrainRect(x0 - 1, y0 - 1, width + 2, height + 2);
 }
@@ -759,8 +790,8 @@ void chooseBuildingOrientation(int32_t* row, int32_t x, int32_t y) {
                     if (std::abs(dx) + std::abs(dy) != d) continue;
                     for (int32_t o = 0; o < 8; ++o) {
                         int32_t isNew = 0, needed = 0;
-                        if (!canPlaceBuilding(x + dx, y + dy, base + o, playerCompany(), false, nullptr, true, &isNew,
-                                              &needed, false))
+                        if (!canPlaceBuilding(x + dx, y + dy, base + o, playerCompany(), false, nullptr, true,
+                                              &isNew, &needed, false))
                             continue;
                         if (pass == 0 && (isNew || !needed)) continue;
                         *row = base + o;
@@ -817,7 +848,8 @@ bool toolbar(uint32_t id) {
     const bool hasCash = company && Company::balanceItem(getCompany(company), kCashItem) > 0;
     switch (id) {
     case kHeightsButton:
-        selectMapTool(buttonPressed(id) ? int32_t(kPseudoHeight) : int32_t(ToolSelect), false, -1, -1, -1, -1);
+        selectMapTool(buttonPressed(id) ? int32_t(kPseudoHeight) : int32_t(ToolSelect), false, -1, -1, -1,
+                      -1);
         return true;
     case kPaintButton:
         selectMapTool(kPseudoPaint, false, -1, -1, -1, -1);
@@ -836,19 +868,22 @@ bool toolbar(uint32_t id) {
             refuseToolbar(id, kTrackNeedsCompanyText);
         else if (!editing && !hasCash)
             refuseToolbar(id, kTrackNeedsCashText);
-        else selectMapTool(ToolTrack, false, 1, -1, -1, -1);
+        else
+            selectMapTool(ToolTrack, false, 1, -1, -1, -1);
         return true;
     case kBulldozeButton:
         if (!company && !editing)
             refuseToolbar(id, kBulldozeNeedsCompanyText);
-        else selectMapTool(ToolBulldoze, false, -1, -1, -1, -1);
+        else
+            selectMapTool(ToolBulldoze, false, -1, -1, -1, -1);
         return true;
     case kStationButton:
         if (!company)
             refuseToolbar(id, kStationNeedsCompanyText);
         else if (!editing && !hasCash)
             refuseToolbar(id, kStationNeedsCashText);
-        else selectMapTool(ToolStation, false, -1, -1, -1, -1);
+        else
+            selectMapTool(ToolStation, false, -1, -1, -1, -1);
         return true;
     case kBuildingButton:
         selectMapTool(ToolRiver, false, -1, -1, -1, -1);
@@ -856,7 +891,8 @@ bool toolbar(uint32_t id) {
     case kOverviewButton:
         selectMapTool(buttonPressed(id) ? ToolOverview : ToolSelect, false, -1, -1, -1, -1);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -874,7 +910,10 @@ uint32_t handleMapToolScreenEvent(UiEvent* event) {
     case EV_CONTROL_ACTIVATED:
     case EV_LIST_ROW_AGAIN:
         if (event->p1 != kMainMapSection)
-            return event->type == EV_CONTROL_ACTIVATED && !handleBuildPanelControl(event->type, uint32_t(event->p1)) ? 0 : 1;
+            return event->type == EV_CONTROL_ACTIVATED &&
+                           !handleBuildPanelControl(event->type, uint32_t(event->p1))
+                       ? 0
+                       : 1;
         // At the point the button went down: by the time the press is handled the pointer may have
         // moved on, and a height drag measured from there would start from the wrong row.
         onMapToolClick(*event);
@@ -891,6 +930,7 @@ uint32_t handleMapToolScreenEvent(UiEvent* event) {
             eraseMapToolHover();
         }
         return 0;
-    default: return 1;
+    default:
+        return 1;
     }
 }

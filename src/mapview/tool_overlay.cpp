@@ -1,19 +1,19 @@
 #include "mapview/tool_overlay.h"
 
-#include "sim/calendar.h"
-#include "world/map_grid.h"
-#include "railway/railway_calls.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "engine/options.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
 #include "railway/catchment.h"
+#include "railway/railway_calls.h"
+#include "sim/calendar.h"
 #include "ui/control.h"
 #include "ui/map_view.h"
 #include "ui/screen_update.h"
+#include "world/map_grid.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -100,7 +100,8 @@ bool showCatchment(const Building* b, int32_t cx, int32_t cy) {
             const int32_t x = b->anchorX - i, y = b->anchorY - j;
             if ((type.mask(i, j) & kFootPlatform) && cellAt(x, y)) at(x, y) = 3;
         }
-    forCellsWithin(cx, cy, catchmentRadius(type.stationSize), [](int32_t x, int32_t y, int32_t) { at(x, y) = 7; });
+    forCellsWithin(cx, cy, catchmentRadius(type.stationSize),
+                   [](int32_t x, int32_t y, int32_t) { at(x, y) = 7; });
     CellRect changed;
     std::unordered_set<uint16_t> inside;
     for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
@@ -205,8 +206,8 @@ void computeToolOverlay(int32_t clear) {
     const bool hover = tool.hoverX >= 0 && tool.hoverY >= 0;
     const bool needed = !clear && g_mapCells &&
                         (ownershipDisplay() != 0 || (tool.currentTool != ToolSelect && hover) ||
-                         tool.currentTool == ToolTerritory || g_selectedStationId > 0 || g_highlightedStation > 0 || g_highlightedCity > 0 ||
-                         overviewTrackUsage());
+                         tool.currentTool == ToolTerritory || g_selectedStationId > 0 ||
+                         g_highlightedStation > 0 || g_highlightedCity > 0 || overviewTrackUsage());
     if (!needed) {
         release(clear != 0);
         clearCatchmentHighlights();
@@ -220,15 +221,18 @@ void computeToolOverlay(int32_t clear) {
     // when none is shown any more, its marks go.
     std::fill(g_overlay.begin(), g_overlay.end(), 0);
     bool catchmentShown = false;
-    const int32_t shownStation = stationBuildingOf(g_highlightedStation) ? g_highlightedStation : g_selectedStationId;
+    const int32_t shownStation =
+        stationBuildingOf(g_highlightedStation) ? g_highlightedStation : g_selectedStationId;
     const uint32_t selectedBuilding = stationBuildingOf(shownStation);
     if (selectedBuilding) {
         const Station* s = getStation(uint32_t(shownStation));
         catchmentShown = showCatchment(getBuilding(selectedBuilding), int32_t(s->x), int32_t(s->y));
     } else if (g_highlightedCity > 0 && isLiveRecord(g_cityTable, uint32_t(g_highlightedCity))) {
         const City* city = getCity(uint32_t(g_highlightedCity));
-        for (int32_t y = std::max<int32_t>(city->box[1], 0); y <= std::min<int32_t>(city->box[3], g_mapHeight - 1); ++y)
-            for (int32_t x = std::max<int32_t>(city->box[0], 0); x <= std::min<int32_t>(city->box[2], g_mapWidth - 1); ++x)
+        for (int32_t y = std::max<int32_t>(city->box[1], 0);
+             y <= std::min<int32_t>(city->box[3], g_mapHeight - 1); ++y)
+            for (int32_t x = std::max<int32_t>(city->box[0], 0);
+                 x <= std::min<int32_t>(city->box[2], g_mapWidth - 1); ++x)
                 if (nearestCityContaining(x, y) == uint32_t(g_highlightedCity)) raise(x, y, 5);
         redrawAllMapSections();
     }
@@ -243,7 +247,8 @@ void computeToolOverlay(int32_t clear) {
         case ToolSmoothBrush:
         case ToolLevelBrush: {
             const int32_t r = brushRadius(tool.optionA);
-            forCellsWithin(hx, hy, r, [r](int32_t x, int32_t y, int32_t d) { at(x, y) = uint8_t(10 - 8 * d / r); });
+            forCellsWithin(hx, hy, r,
+                           [r](int32_t x, int32_t y, int32_t d) { at(x, y) = uint8_t(10 - 8 * d / r); });
             break;
         }
         case ToolPlantTrees:

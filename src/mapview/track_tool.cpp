@@ -1,23 +1,23 @@
 #include "mapview/track_tool.h"
 
-#include "sim/commands.h"
-#include "world/map_grid.h"
-#include "world/message_windows.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "economy/company_books.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
+#include "mapview/cell_region.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
-#include "world/terrain_heights.h"
-#include "mapview/cell_region.h"
-#include "railway/track_graphics.h"
 #include "railway/railway_commands.h"
 #include "railway/route_search.h"
+#include "railway/track_graphics.h"
+#include "sim/commands.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/terrain_heights.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +77,8 @@ bool requestBuildTrack(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int
                        bool straightOnly) {
     if (preview) {
         g_routeStraightOnly = straightOnly;
-        const bool ok = layTrackPath(company, x0, y0, x1, y1, startDir, endDir, true, single, electrify, bridgeType);
+        const bool ok =
+            layTrackPath(company, x0, y0, x1, y1, startDir, endDir, true, single, electrify, bridgeType);
         g_routeStraightOnly = false;
         return ok;
     }
@@ -96,7 +97,8 @@ bool requestBuildTrack(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int
 
 int32_t chooseTrackDirection(uint32_t company, MapView* view, int32_t x, int32_t y, int32_t px, int32_t py) {
     const int32_t shift = std::clamp(7 - view->zoom, 0, 5);
-    const int32_t sector = cellRegionAt(view, x, y, (view->originX + px) << shift, (view->originY + py) << shift);
+    const int32_t sector =
+        cellRegionAt(view, x, y, (view->originX + px) << shift, (view->originY + py) << shift);
     // Sectors are counted on screen; each quarter turn of the view moves the map's directions on by two.
     const int32_t pointed = (sector + 2 * (view->rotation & 3)) & 7;
     bool tried[8] = {};
@@ -121,7 +123,8 @@ constexpr int32_t kOffsets[4][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}};
 
 // The fixed step of D >= 2: the table entry for the option and the view's turn, each axis turned back
 // where it would leave the map, and once more over a river.
-void fixedStepEnd(const MapView* view, int32_t d, int32_t sx, int32_t sy, int32_t extra, int32_t* ex, int32_t* ey) {
+void fixedStepEnd(const MapView* view, int32_t d, int32_t sx, int32_t sy, int32_t extra, int32_t* ex,
+                  int32_t* ey) {
     const int32_t r = view ? view->rotation : 0;
     const int32_t* o = kOffsets[(d + 2 * ((r & 1) + 1)) & 3];
     int32_t dx = o[0], dy = o[1];
@@ -141,10 +144,12 @@ uint32_t toolCompany() {
 void previewStep(const MapView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool straight) {
     const uint32_t company = toolCompany();
     const TrackOptions& o = g_trackToolOptions;
-    bool ok = requestBuildTrack(company, x0, y0, x1, y1, -1, -1, true, o.single, o.electrify, o.bridgeType, straight);
+    bool ok = requestBuildTrack(company, x0, y0, x1, y1, -1, -1, true, o.single, o.electrify, o.bridgeType,
+                                straight);
     if (!ok && g_trackDrag.optionD >= 2) {
         fixedStepEnd(view, g_trackDrag.optionD, x0, y0, 1, &x1, &y1);
-        ok = requestBuildTrack(company, x0, y0, x1, y1, -1, -1, true, o.single, o.electrify, o.bridgeType, straight);
+        ok = requestBuildTrack(company, x0, y0, x1, y1, -1, -1, true, o.single, o.electrify, o.bridgeType,
+                               straight);
     }
     g_trackDrag.endX = x1, g_trackDrag.endY = y1;
     if (ok) return;
@@ -201,7 +206,8 @@ void trackToolMove(MapView* view, int32_t px, int32_t py, bool) {
     if (!g_trackDrag.active) {
         if (!onMap) return;
         const int32_t dir = chooseTrackDirection(toolCompany(), view, x, y, px, py);
-        if (trackPreview().shown && g_trackDrag.startX == x && g_trackDrag.startY == y && g_trackDrag.startDir == dir)
+        if (trackPreview().shown && g_trackDrag.startX == x && g_trackDrag.startY == y &&
+            g_trackDrag.startDir == dir)
             return;
         g_trackDrag.startX = x, g_trackDrag.startY = y, g_trackDrag.startDir = dir;
         int32_t ex = x + kDx[dir], ey = y + kDy[dir];
@@ -219,7 +225,8 @@ void trackToolMove(MapView* view, int32_t px, int32_t py, bool) {
     int32_t ex = x, ey = y;
     if (d == 1) snapTrackEnd(g_trackDrag.startX, g_trackDrag.startY, &ex, &ey);
     if (d >= 2) fixedStepEnd(view, d, g_trackDrag.startX, g_trackDrag.startY, 0, &ex, &ey);
-    if (trackPreview().shown && ex == g_trackDrag.endX && ey == g_trackDrag.endY && dir == g_trackDrag.endDir) return;
+    if (trackPreview().shown && ex == g_trackDrag.endX && ey == g_trackDrag.endY && dir == g_trackDrag.endDir)
+        return;
     g_trackDrag.endDir = dir;
     if (ex == g_trackDrag.startX && ey == g_trackDrag.startY)
         ex += kDx[g_trackDrag.startDir], ey += kDy[g_trackDrag.startDir];
@@ -244,8 +251,9 @@ void confirmLayTrack() {
     }
     const TrackOptions& o = g_trackToolOptions;
     clearTrackPreview(true);
-    requestBuildTrack(c ? c->id : 0, g_trackDrag.startX, g_trackDrag.startY, g_trackDrag.endX, g_trackDrag.endY, -1,
-                      -1, false, o.single, o.electrify, o.bridgeType, g_trackDrag.straight);
+    requestBuildTrack(c ? c->id : 0, g_trackDrag.startX, g_trackDrag.startY, g_trackDrag.endX,
+                      g_trackDrag.endY, -1, -1, false, o.single, o.electrify, o.bridgeType,
+                      g_trackDrag.straight);
 }
 
 const char* trackToolMessage() {

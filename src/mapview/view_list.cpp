@@ -1,16 +1,16 @@
 #include "mapview/view_list.h"
 
-#include "world/map_grid.h"
-#include "mapview/shared_images.h"
 #include "engine/options.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
-#include "world/terrain_tables.h"
+#include "mapview/shared_images.h"
 #include "railway/building.h"
 #include "railway/car_images.h"
+#include "world/map_grid.h"
+#include "world/terrain_tables.h"
 
 #include <algorithm>
 #include <string>
@@ -27,7 +27,8 @@ ImageSet* g_familySets[kObjectFamilies][4] = {};
 void loadFamilySets(int32_t r) {
     for (int32_t f = 0; f < kObjectFamilies; ++f)
         if (kObjectFamilyNames[f] && !g_familySets[f][r])
-            g_familySets[f][r] = loadImageSet(std::string(kObjectFamilyNames[f]) + std::to_string(r + 1) + ".imb");
+            g_familySets[f][r] =
+                loadImageSet(std::string(kObjectFamilyNames[f]) + std::to_string(r + 1) + ".imb");
 }
 void releaseFamilySets(int32_t r) {
     for (int32_t f = 0; f < kObjectFamilies; ++f)
@@ -143,8 +144,10 @@ void MapView::attach() {
 void MapView::detach() {
     if (!attached) return;
     attached = 0;
-    if (prevView) prevView->nextView = nextView;
-    else g_firstView = nextView;
+    if (prevView)
+        prevView->nextView = nextView;
+    else
+        g_firstView = nextView;
     if (nextView) nextView->prevView = prevView;
     prevView = nextView = nullptr;
     delete[] cellFlags;

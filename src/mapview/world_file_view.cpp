@@ -1,15 +1,15 @@
 #include "mapview/world_file_view.h"
 
-#include "world/map_grid.h"
-#include "world/world_file.h"
 #include "engine/hooks.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/map_tools.h"
 #include "mapview/overview_map.h"
-#include "world/terrain_tiles.h"
 #include "mapview/tool_overlay.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
+#include "world/map_grid.h"
+#include "world/terrain_tiles.h"
+#include "world/world_file.h"
 
 namespace {
 

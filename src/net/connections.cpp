@@ -16,11 +16,16 @@ bool g_errorReported;
 
 int32_t connectionFailureText(int32_t type) {
     switch (type) {
-    case kNetConnectionTcpIp: return 457;
-    case kNetConnectionIpx: return 372;
-    case kNetConnectionModem: return 382;
-    case kNetConnectionSerial: return 383;
-    default: return 0;
+    case kNetConnectionTcpIp:
+        return 457;
+    case kNetConnectionIpx:
+        return 372;
+    case kNetConnectionModem:
+        return 382;
+    case kNetConnectionSerial:
+        return 383;
+    default:
+        return 0;
     }
 }
 
@@ -51,7 +56,8 @@ bool isNetConnectionAvailable(const NetConnection& c, int32_t type) {
 
 bool openNetConnection(NetConnection& c, NetMachine& m, int32_t type, const std::string& address) {
     if (isNetConnectionAvailable(c, type)) {
-        c.transport = plat::openUdpTransport(c.lobby.present && !c.lobby.address.empty() ? c.lobby.address : address);
+        c.transport =
+            plat::openUdpTransport(c.lobby.present && !c.lobby.address.empty() ? c.lobby.address : address);
         if (c.transport) {
             c.type = type;
             c.overhead = c.transport->packetOverhead();

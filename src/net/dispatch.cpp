@@ -1,8 +1,5 @@
 #include "net/dispatch.h"
 
-#include "sim/commands.h"
-#include "world/net_session.h"
-#include "world/world_file_services.h"
 #include "engine/checksum.h"
 #include "engine/compressor.h"
 #include "engine/fatal.h"
@@ -12,6 +9,9 @@
 #include "net/session.h"
 #include "net/sync_check.h"
 #include "platform/files.h"
+#include "sim/commands.h"
+#include "world/net_session.h"
+#include "world/world_file_services.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -54,7 +54,8 @@ void answer(NetMachine& m, uint8_t type, uint32_t to) {
 void chat(NetMachine& m, uint32_t sender, const uint8_t* body, uint32_t length) {
     const uint8_t* end = static_cast<const uint8_t*>(std::memchr(body, 0, length));
     if (!end) return;
-    const std::string text = cleanChatText(std::string(reinterpret_cast<const char*>(body), size_t(end - body)));
+    const std::string text =
+        cleanChatText(std::string(reinterpret_cast<const char*>(body), size_t(end - body)));
     g_netDispatchHooks.chatLine(m, sender, text.c_str());
 }
 
@@ -192,9 +193,9 @@ void setFlag(NetMachine& m, uint32_t sender, uint8_t flag) {
 NetDispatchHooks g_netDispatchHooks;
 
 void resetNetDispatchHooks() {
-    g_netDispatchHooks = NetDispatchHooks{defaultChat,           handleNetPlayerLeft,  setSessionHost,
-                                          defaultSyncReport,     defaultBroadcastSetup, defaultFileExists,
-                                          defaultGameRunning};
+    g_netDispatchHooks =
+        NetDispatchHooks{defaultChat,           handleNetPlayerLeft, setSessionHost,    defaultSyncReport,
+                         defaultBroadcastSetup, defaultFileExists,   defaultGameRunning};
 }
 
 namespace {
@@ -253,7 +254,8 @@ void takeEarlyMessages(NetMachine& m) {
     for (const NetMachine::EarlyMessage& e : early) {
         if (!findNetPlayer(m, e.sender)) continue;
         if (e.type == 7 && isHost(m)) command(m, e.sender, e.body.data(), uint32_t(e.body.size()));
-        if (e.type == 8 && e.sender == m.hostPlayerId) receiveCommandMessage(uint32_t(e.body.size()), e.body.data());
+        if (e.type == 8 && e.sender == m.hostPlayerId)
+            receiveCommandMessage(uint32_t(e.body.size()), e.body.data());
     }
 }
 
@@ -269,21 +271,29 @@ void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t s
         if (length == 2) removeAcknowledged(m, readU16(body), sender);
         break;
     case 2:
-        if (length >= 5 && readU16(body + 2) <= (length - 5) * 8) resendMissingFragments(m, body, length, sender);
+        if (length >= 5 && readU16(body + 2) <= (length - 5) * 8)
+            resendMissingFragments(m, body, length, sender);
         break;
     case 3:
         if (length == 2) answerStatusRequest(m, readU16(body), sender);
         break;
     case 4:
         // A machine that never joined the roster is no player: its lines are not shown.
-        if (known) chat(m, sender, body, length);
-        else refuse(m, 4);
+        if (known)
+            chat(m, sender, body, length);
+        else
+            refuse(m, 4);
         break;
-    case 5: join(m, senderTransport, body, length); break;
-    case 6: roster(m, senderTransport, body, length); break;
+    case 5:
+        join(m, senderTransport, body, length);
+        break;
+    case 6:
+        roster(m, senderTransport, body, length);
+        break;
     case 7:
         if (!known) break;
-        if (!isHost(m) && nextSessionHost(m, m.hostPlayerId) == m.ownPlayerId) return keepEarly(m, type, sender, body, length);
+        if (!isHost(m) && nextSessionHost(m, m.hostPlayerId) == m.ownPlayerId)
+            return keepEarly(m, type, sender, body, length);
         command(m, sender, body, length);
         break;
     case 8:
@@ -314,14 +324,21 @@ void dispatchNetMessage(NetMachine& m, uint8_t type, uint32_t sender, uint32_t s
     case 15:
         if (known && length == 30 && isHost(m)) syncReport(m, sender, body);
         break;
-    case 16: file(m, sender, body, length); break;
-    case 17: setFlag(m, sender, kNetAcknowledged); break;
-    case 18: setFlag(m, sender, kNetHasFile); break;
+    case 16:
+        file(m, sender, body, length);
+        break;
+    case 17:
+        setFlag(m, sender, kNetAcknowledged);
+        break;
+    case 18:
+        setFlag(m, sender, kNetHasFile);
+        break;
     case 19: {
         NetPlayerRow* own = findNetPlayer(m, m.ownPlayerId);
         if (known && own && (own->flags & kNetAcknowledged)) answer(m, 17, sender);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }

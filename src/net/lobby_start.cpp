@@ -1,14 +1,14 @@
 #include "net/lobby_start.h"
 
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/log.h"
+#include "engine/options.h"
 #include "net/connections.h"
 #include "net/net_machine.h"
 #include "net/session.h"
 #include "net/setup_protocol.h"
 #include "sim/command_line.h"
-#include "engine/format.h"
-#include "engine/language.h"
-#include "engine/log.h"
-#include "engine/options.h"
 
 namespace {
 void statusLine(const char* text) {
@@ -19,18 +19,21 @@ void statusLine(const char* text) {
 LobbyOutcome startFromLobby(const std::string& playerName) {
     bool join = false;
     std::string name;
-    if (!g_setupSessionCalls.lobbyStart || !g_setupSessionCalls.lobbyStart(&join, &name)) return LobbyOutcome::kNotLobbied;
+    if (!g_setupSessionCalls.lobbyStart || !g_setupSessionCalls.lobbyStart(&join, &name))
+        return LobbyOutcome::kNotLobbied;
     if (g_setupHooks.beginBusy) g_setupHooks.beginBusy();
     statusLine(getText(2861));
     LobbyOutcome outcome = LobbyOutcome::kNoSession;
     if (g_setupSessionCalls.openNetSession && g_setupSessionCalls.openNetSession(kNetConnectionTcpIp, "")) {
         logMessage("DS1");
         if (join) {
-            const bool joined = g_setupSessionCalls.joinNetSession && g_setupSessionCalls.joinNetSession(kLobbySessionId);
+            const bool joined =
+                g_setupSessionCalls.joinNetSession && g_setupSessionCalls.joinNetSession(kLobbySessionId);
             outcome = joined ? LobbyOutcome::kJoined : LobbyOutcome::kJoinFailed;
         } else {
             const std::string session = (!name.empty() ? name : playerName).substr(0, 30);
-            const bool hosted = g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(session.c_str());
+            const bool hosted =
+                g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(session.c_str());
             outcome = hosted ? LobbyOutcome::kHosted : LobbyOutcome::kHostFailed;
         }
         logMessage("DS2");

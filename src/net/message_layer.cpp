@@ -97,8 +97,10 @@ void flushDelayed(NetMachine& m) {
             continue;
         }
         if (level) {
-            while (int32_t(getTickMs() - l.nextThroughputSend) < 0) waitMs(1);
-            l.nextThroughputSend = getTickMs() + uint32_t(l.delayed[i].packet.size() * 1000 / kThroughput[level]);
+            while (int32_t(getTickMs() - l.nextThroughputSend) < 0)
+                waitMs(1);
+            l.nextThroughputSend =
+                getTickMs() + uint32_t(l.delayed[i].packet.size() * 1000 / kThroughput[level]);
         }
         DelayedPacket p = std::move(l.delayed[i]);
         l.delayed.erase(l.delayed.begin() + ptrdiff_t(i));
@@ -110,7 +112,8 @@ uint32_t& storedFor(NetMessageLayer& l, uint32_t sender) {
     return l.storedBytes[sender];
 }
 
-void forgetMessage(NetMessageLayer& l, std::map<std::pair<uint32_t, uint16_t>, NetPartialMessage>::iterator it) {
+void forgetMessage(NetMessageLayer& l,
+                   std::map<std::pair<uint32_t, uint16_t>, NetPartialMessage>::iterator it) {
     uint32_t& used = storedFor(l, it->first.first);
     for (const NetFragmentEntry& f : it->second.fragments)
         used -= std::min<uint32_t>(used, uint32_t(f.packet.size()));
@@ -193,7 +196,8 @@ void receive(NetMachine& m, uint32_t sender, const uint8_t* packet, uint32_t len
             if (f.index == 0) count = readU16(f.packet.data() + 8);
     }
     if (index == 0 && payload < kNetMessageHeader) return;
-    if (payload > kNetMaxPayload || (count && !fragmentFits(index, payload, count)) || (count == 0 && index == 0))
+    if (payload > kNetMaxPayload || (count && !fragmentFits(index, payload, count)) ||
+        (count == 0 && index == 0))
         return;
     if (it != l.partial.end()) {
         for (NetFragmentEntry& f : it->second.fragments)
@@ -237,7 +241,8 @@ void checkFragments(NetMachine& m, uint32_t now) {
         bool gone = msg.senderPlayer == kNetUnknownPlayer ? false : !findNetPlayer(m, msg.senderPlayer);
         bool old = false, quiet = false;
         for (const NetFragmentEntry& f : msg.fragments) {
-            old |= now - f.received > (msg.senderPlayer == kNetUnknownPlayer ? kNetUnknownPartialMs : 1800000u);
+            old |=
+                now - f.received > (msg.senderPlayer == kNetUnknownPlayer ? kNetUnknownPartialMs : 1800000u);
             quiet |= now - f.lastStatus > 3000;
         }
         if (old || gone)
@@ -331,12 +336,13 @@ std::string netStatisticsText(const NetTrafficCounters& c, const plat::NetDropCo
     // What the transport refused shows only once it refused something: normal play keeps the text.
     if (!drops.total()) return text;
     text += "\n";
-    static const char* const kDropLines[] = {"\nDropped Malformed:%s", "\nDropped Other Session:%s",
+    static const char* const kDropLines[] = {"\nDropped Malformed:%s",    "\nDropped Other Session:%s",
                                              "\nDropped Unknown Peer:%s", "\nDropped Wrong Address:%s",
-                                             "\nDropped Unexpected:%s", "\nDropped Rate Limited:%s",
+                                             "\nDropped Unexpected:%s",   "\nDropped Rate Limited:%s",
                                              "\nDropped Wrong Token:%s"};
     static_assert(std::size(kDropLines) == size_t(plat::NetDrop::Count));
-    for (size_t i = 0; i < std::size(kDropLines); ++i) line(kDropLines[i], drops.byReason[i]);
+    for (size_t i = 0; i < std::size(kDropLines); ++i)
+        line(kDropLines[i], drops.byReason[i]);
     return text;
 }
 
@@ -377,7 +383,8 @@ void sendNetMessage(NetMachine& m, uint8_t type, uint32_t destination, const voi
     }
     if (!isReliableNetMessage(type)) return;
     auto keep = [&](uint32_t to) {
-        m.layer.resends.push_back(NetResendEntry{to, id, message, std::vector<uint8_t>(count, 0), getTickMs()});
+        m.layer.resends.push_back(
+            NetResendEntry{to, id, message, std::vector<uint8_t>(count, 0), getTickMs()});
     };
     if (destination != kNetAllPlayers) {
         keep(destination);
@@ -472,8 +479,9 @@ void resendMissingFragments(NetMachine& m, const uint8_t* body, uint32_t length,
 }
 
 void removeAcknowledged(NetMachine& m, uint16_t messageId, uint32_t playerId) {
-    std::erase_if(m.layer.resends,
-                  [&](const NetResendEntry& e) { return e.destination == playerId && e.messageId == messageId; });
+    std::erase_if(m.layer.resends, [&](const NetResendEntry& e) {
+        return e.destination == playerId && e.messageId == messageId;
+    });
 }
 
 void dropResendsFor(NetMachine& m, uint32_t playerId) {

@@ -22,7 +22,8 @@ bool sessionOpen() {
 int32_t minimumVersion() {
     if (g_machine->roster.size() < 2) return int32_t(kNetProgramVersion);
     int32_t lowest = 999999;
-    for (const NetPlayerRow& row : g_machine->roster) lowest = std::min(lowest, int32_t(row.version));
+    for (const NetPlayerRow& row : g_machine->roster)
+        lowest = std::min(lowest, int32_t(row.version));
     return lowest;
 }
 void sendToPlayer(uint32_t playerId, uint32_t type, const void* data, uint32_t size) {

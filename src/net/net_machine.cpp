@@ -1,8 +1,8 @@
 #include "net/net_machine.h"
 
+#include "engine/timing.h"
 #include "net/dispatch.h"
 #include "net/setup_protocol.h"
-#include "engine/timing.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "net/connections.h"
 #include "net/message_layer.h"
 #include "net/sync_check.h"
-#include "world/net_records.h"
 #include "platform/net.h"
+#include "world/net_records.h"
 
 #include <array>
 #include <cstdint>

@@ -125,7 +125,8 @@ void takeHost(NetMachine& m, uint32_t playerId) {
     if (const NetPlayerRow* row = findNetPlayer(m, playerId); row && m.transport)
         m.transport->setSessionHost(row->transportId);
     const uint32_t now = getTickMs();
-    for (NetPlayerRow& row : m.roster) row.lastSentMs = row.lastHeardMs = row.areYouThereMs = now;
+    for (NetPlayerRow& row : m.roster)
+        row.lastSentMs = row.lastHeardMs = row.areYouThereMs = now;
     takeEarlyMessages(m);
 }
 
@@ -159,7 +160,8 @@ void handOver(NetMachine& m, uint32_t leaving) {
     if (next != m.hostPlayerId) takeHost(m, next);
     m.session.hostPlayerId = next;
     const std::vector<uint32_t> gone(m.departed.begin(), m.departed.end());
-    for (uint32_t id : gone) removeDeparted(m, id);
+    for (uint32_t id : gone)
+        removeDeparted(m, id);
 }
 
 void dropSilent(NetMachine& m, uint32_t playerId) {
@@ -238,7 +240,8 @@ bool openNetSession(NetMachine& m, int32_t connectionType, const std::string& ad
     m.sessions.clear();
     m.roster.clear();
     m.session = NetSessionRow{};
-    m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.formerHostPlayerId = m.joinedThrough = m.joinedSessionId = 0;
+    m.ownPlayerId = m.hostedSessionId = m.hostPlayerId = m.formerHostPlayerId = m.joinedThrough =
+        m.joinedSessionId = 0;
     m.rosterReceived = m.awaitingFile = m.waitingForAcks = false;
     m.commands = NetCommandOrder{};
     m.removalsSubmitted.clear();
@@ -291,7 +294,8 @@ void closeNetSession(NetMachine& m) {
 }
 
 bool hostNetSession(NetMachine& m, const char* name) {
-    if (!m.open || m.connectionType < kNetConnectionTcpIp || m.connectionType > kNetConnectionSerial || !m.transport)
+    if (!m.open || m.connectionType < kNetConnectionTcpIp || m.connectionType > kNetConnectionSerial ||
+        !m.transport)
         return false;
     const uint32_t sessionId = drawId();
     const uint32_t own = drawId();
@@ -336,7 +340,8 @@ bool joinNetSession(NetMachine& m, int32_t sessionId) {
     for (uint32_t attempt = 0; attempt < kJoinAttempts; ++attempt) {
         sendNetMessage(m, kMessageJoin, kNetAllPlayers, &own, sizeof own);
         const uint32_t began = getTickMs();
-        while (!m.rosterReceived && getTickMs() - began < kJoinAttemptMs) waitAFrame(m);
+        while (!m.rosterReceived && getTickMs() - began < kJoinAttemptMs)
+            waitAFrame(m);
         if (m.rosterReceived) return true;
     }
     // No answer: leave the transport's session again, so that a later join can start afresh.
@@ -439,7 +444,8 @@ void sendKeepAlive(NetMachine& m) {
     const uint32_t now = getTickMs();
     if (m.lastPingMs && now - m.lastPingMs < kPingGapMs) return;
     m.lastPingMs = now;
-    for (NetPlayerRow& row : m.roster) row.pingSentMs = now;
+    for (NetPlayerRow& row : m.roster)
+        row.pingSentMs = now;
     sendNetMessage(m, kMessagePing, kNetAllPlayers, nullptr, 0);
 }
 
@@ -527,7 +533,8 @@ void waitForAllPlayersAck(NetMachine& m) {
         std::vector<uint32_t> waitingFor;
         for (const NetPlayerRow& row : m.roster)
             if (!(row.flags & kNetAcknowledged)) waitingFor.push_back(uint32_t(row.playerId));
-        for (uint32_t id : waitingFor) sendNetMessage(m, kMessageAskAcknowledge, id, nullptr, 0);
+        for (uint32_t id : waitingFor)
+            sendNetMessage(m, kMessageAskAcknowledge, id, nullptr, 0);
         const uint32_t began = getTickMs();
         // No game frame runs meanwhile: a frame would show the start's news in a modal box, whose
         // loop this wait could not leave until a player closed it, and no clock should move yet.
@@ -565,7 +572,9 @@ void installSetupSessionCalls() {
         return openNetSession(programNetMachine(), type, address ? address : "");
     };
     g_setupSessionCalls.joinNetSession = [](int32_t id) { return joinNetSession(programNetMachine(), id); };
-    g_setupSessionCalls.hostNetSession = [](const char* name) { return hostNetSession(programNetMachine(), name); };
+    g_setupSessionCalls.hostNetSession = [](const char* name) {
+        return hostNetSession(programNetMachine(), name);
+    };
     g_setupSessionCalls.refreshSessionList = [] { return refreshSessionList(programNetMachine()) != 0; };
     g_setupSessionCalls.disableJoining = [] { disableJoining(programNetMachine()); };
     g_setupSessionCalls.grantTimeoutGrace = [] { grantTimeoutGrace(programNetMachine()); };

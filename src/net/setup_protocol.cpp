@@ -1,14 +1,5 @@
 #include "net/setup_protocol.h"
 
-#include "net/dispatch.h"
-#include "net/net_machine.h"
-#include "net/session.h"
-#include "sim/command_table.h"
-#include "sim/commands.h"
-#include "world/net_session.h"
-#include "world/world_file_services.h"
-#include "world/world_tables.h"
-#include "world/world.h"
 #include "engine/checksum.h"
 #include "engine/compressor.h"
 #include "engine/format.h"
@@ -17,7 +8,16 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/timing.h"
+#include "net/dispatch.h"
+#include "net/net_machine.h"
+#include "net/session.h"
 #include "platform/files.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
+#include "world/net_session.h"
+#include "world/world.h"
+#include "world/world_file_services.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -143,7 +143,8 @@ void fillProfiles(bool reset) {
             anyAllowed |= !used[p] && g_setupScenario.allowedProfiles[p] != 0;
         std::vector<uint8_t> candidates;
         for (int32_t p = 1; p <= kProfiles; ++p)
-            if (!used[p] && (!anyAllowed || g_setupScenario.allowedProfiles[p] != 0)) candidates.push_back(uint8_t(p));
+            if (!used[p] && (!anyAllowed || g_setupScenario.allowedProfiles[p] != 0))
+                candidates.push_back(uint8_t(p));
         if (candidates.empty()) continue;
         const int32_t k = hashedRandomRange(g_gameSetup.seed, 0, int32_t(candidates.size()) - 1);
         s[0] = candidates[size_t(k)];
@@ -177,7 +178,8 @@ Round seatingRound(int32_t h, int32_t a) {
     for (;; ++index) {
         bool seated = false;
         for (int32_t i = 0; i < kMaxSetupPlayers && !seated; ++i)
-            seated = inUse(i) && (human ? slot(i)[1] == index : slot(i)[1] == kNoIndex && slot(i)[2] == index);
+            seated =
+                inUse(i) && (human ? slot(i)[1] == index : slot(i)[1] == kNoIndex && slot(i)[2] == index);
         if (!seated) break;
     }
     const int32_t mayByte = human ? 3 : 2, otherByte = human ? 2 : 3;
@@ -271,7 +273,6 @@ const CommandRow kRows[] = {
 template <typename P, void (*Run)(const P&)> void runAs(const uint8_t* record) {
     Run(readCommand<P>(record));
 }
-
 
 template <typename F> void forEachRow(F f) {
     const int32_t n = getNetPlayerCount();
@@ -384,7 +385,8 @@ void runStart(const SetupStartCommand&) {
 }
 
 void runOptions(const SetupOptionsCommand& c) {
-    g_gameSetup.difficulty = uint8_t((g_gameSetup.difficulty & 0xC0) | (c.optionA & 7) | ((c.optionB & 7) << 3));
+    g_gameSetup.difficulty =
+        uint8_t((g_gameSetup.difficulty & 0xC0) | (c.optionA & 7) | ((c.optionB & 7) << 3));
     g_gameSetup.percentages[0] = c.percent1;
     g_gameSetup.percentages[1] = c.percent2;
     clearAllReady();
@@ -398,7 +400,8 @@ void runReady(const SetupReadyCommand& c) {
 
 void runFileReport(const SetupFileReportCommand& c) {
     NetPlayerRow* row = findNetPlayerById(c.playerId);
-    if (c.worldFileId != g_gameSetup.worldFileId || (c.flags & 1) != (g_gameSetup.savedGame & 1) || !row) return;
+    if (c.worldFileId != g_gameSetup.worldFileId || (c.flags & 1) != (g_gameSetup.savedGame & 1) || !row)
+        return;
     row->flags |= kNetFileReported;
     if (c.flags & 2)
         row->flags |= kNetHasFile;
@@ -424,15 +427,32 @@ void runSetupCommand(uint32_t type, const uint8_t* record) {
         // The roster's own command: its row belongs to the session layer.
         if (const CommandRow* row = findCommandRow(type); row && row->run) row->run(record);
         break;
-    case kSetupGameType: runAs<SetupGameTypeCommand, runGameType>(record); break;
-    case kSetupComputerCount: runAs<SetupComputerCountCommand, runComputerCount>(record); break;
-    case kSetupScenarioChoice: runAs<SetupScenarioCommand, runScenario>(record); break;
-    case kSetupFullRecord: runAs<SetupFullCommand, runFull>(record); break;
-    case kSetupStartGame: runAs<SetupStartCommand, runStart>(record); break;
-    case kSetupOptions: runAs<SetupOptionsCommand, runOptions>(record); break;
-    case kSetupReadyToggle: runAs<SetupReadyCommand, runReady>(record); break;
-    case kSetupFileReport: runAs<SetupFileReportCommand, runFileReport>(record); break;
-    default: break;
+    case kSetupGameType:
+        runAs<SetupGameTypeCommand, runGameType>(record);
+        break;
+    case kSetupComputerCount:
+        runAs<SetupComputerCountCommand, runComputerCount>(record);
+        break;
+    case kSetupScenarioChoice:
+        runAs<SetupScenarioCommand, runScenario>(record);
+        break;
+    case kSetupFullRecord:
+        runAs<SetupFullCommand, runFull>(record);
+        break;
+    case kSetupStartGame:
+        runAs<SetupStartCommand, runStart>(record);
+        break;
+    case kSetupOptions:
+        runAs<SetupOptionsCommand, runOptions>(record);
+        break;
+    case kSetupReadyToggle:
+        runAs<SetupReadyCommand, runReady>(record);
+        break;
+    case kSetupFileReport:
+        runAs<SetupFileReportCommand, runFileReport>(record);
+        break;
+    default:
+        break;
     }
 }
 
@@ -678,7 +698,8 @@ void loadScenarioForSetup(const char* name, bool fromCommand, bool saved) {
     if (readGameFileHeader(file.c_str(), &header, nullptr)) {
         std::memcpy(g_setupScenario.slots, header.playerStatus, sizeof g_setupScenario.slots);
         for (int32_t i = 0; i < 6; ++i)
-            g_setupScenario.limits[i] = uint8_t(std::min<uint32_t>(header.playerTallies[i], kMaxSetupPlayers));
+            g_setupScenario.limits[i] =
+                uint8_t(std::min<uint32_t>(header.playerTallies[i], kMaxSetupPlayers));
         g_setupScenario.slotCount = int32_t(std::min<uint32_t>(header.playerTallies[1], kMaxSetupPlayers));
         std::memcpy(g_setupScenario.allowedProfiles, header.profileAllowed, sizeof header.profileAllowed);
         if (fromCommand && !inSession()) g_gameSetup.startYear = uint16_t(header.startYear);

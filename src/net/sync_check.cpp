@@ -54,11 +54,12 @@ uint32_t buildingFigure() {
     for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
         const Building* b = getBuilding(id);
         if (b->deleted || b->preview) continue;
-        s += 11u * b->typeRow + 7u * uint32_t(int32_t(b->originY)) + 3u * uint32_t(int32_t(b->originX)) + b->id +
-             b->station;
+        s += 11u * b->typeRow + 7u * uint32_t(int32_t(b->originY)) + 3u * uint32_t(int32_t(b->originX)) +
+             b->id + b->station;
         if (b->station && isLiveRecord(g_stationTable, b->station)) {
             const Station* st = getStation(b->station);
-            for (uint32_t i = 0; i < 44; ++i) s += uint32_t(st->priceLevel[i]) * i;
+            for (uint32_t i = 0; i < 44; ++i)
+                s += uint32_t(st->priceLevel[i]) * i;
         }
     }
     return s;
@@ -114,8 +115,8 @@ void sendSyncCheck(NetMachine& m) {
         checkSyncReport(m, m.ownPlayerId, reinterpret_cast<const uint8_t*>(&report));
         return;
     }
-    sendNetMessage(m, kMessageSyncReport, m.joinedSessionId ? m.session.hostPlayerId : kNetUnknownPlayer, &report,
-                   sizeof report);
+    sendNetMessage(m, kMessageSyncReport, m.joinedSessionId ? m.session.hostPlayerId : kNetUnknownPlayer,
+                   &report, sizeof report);
 }
 
 uint32_t checkSyncReport(NetMachine& m, uint32_t reporter, const uint8_t* bytes) {

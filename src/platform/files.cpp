@@ -14,7 +14,9 @@ namespace plat {
 namespace {
 std::string g_root = ".";
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -58,9 +60,15 @@ bool writeAll(int fd, const void* data, size_t size) {
 }
 } // namespace
 
-void setFileRoot(const std::string& dir) { g_root = dir.empty() ? "." : dir; }
-const std::string& fileRoot() { return g_root; }
-void resetFiles() { g_root = "."; }
+void setFileRoot(const std::string& dir) {
+    g_root = dir.empty() ? "." : dir;
+}
+const std::string& fileRoot() {
+    return g_root;
+}
+void resetFiles() {
+    g_root = ".";
+}
 
 std::string resolvePath(std::string_view winPath) {
     std::string path(winPath);
@@ -124,7 +132,8 @@ bool wildcardMatch(std::string_view pat, std::string_view name) {
             return false;
         }
     }
-    while (p < pat.size() && pat[p] == '*') ++p;
+    while (p < pat.size() && pat[p] == '*')
+        ++p;
     return p == pat.size();
 }
 
@@ -136,7 +145,8 @@ std::vector<std::string> listFiles(std::string_view winDir, std::string_view pat
     while (dirent* e = ::readdir(d)) {
         if (!wildcardMatch(pattern, e->d_name)) continue;
         struct stat st;
-        if (::stat((dir + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.emplace_back(e->d_name);
+        if (::stat((dir + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            out.emplace_back(e->d_name);
     }
     ::closedir(d);
     std::sort(out.begin(), out.end(), lessNoCase);
@@ -220,17 +230,27 @@ bool writeFileAtomic(std::string_view winPath, const void* data, size_t size, st
     return synced || failed("cannot sync folder", folder);
 }
 
-bool removeFile(std::string_view winPath) { return ::unlink(resolvePath(winPath).c_str()) == 0; }
+bool removeFile(std::string_view winPath) {
+    return ::unlink(resolvePath(winPath).c_str()) == 0;
+}
 
-FileHandle openFileForReading(std::string_view winPath) { return ::open(resolvePath(winPath).c_str(), O_RDONLY); }
+FileHandle openFileForReading(std::string_view winPath) {
+    return ::open(resolvePath(winPath).c_str(), O_RDONLY);
+}
 
 FileHandle openFileForWriting(std::string_view winPath) {
     return ::open(resolvePath(winPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 }
 
-int64_t readFromFile(FileHandle file, void* dst, size_t n) { return ::read(file, dst, n); }
-int64_t writeToFile(FileHandle file, const void* src, size_t n) { return ::write(file, src, n); }
-void closeFile(FileHandle file) { ::close(file); }
+int64_t readFromFile(FileHandle file, void* dst, size_t n) {
+    return ::read(file, dst, n);
+}
+int64_t writeToFile(FileHandle file, const void* src, size_t n) {
+    return ::write(file, src, n);
+}
+void closeFile(FileHandle file) {
+    ::close(file);
+}
 
 bool makeDir(std::string_view winPath) {
     std::string p = resolvePath(winPath);

@@ -7,11 +7,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,11 +115,14 @@ std::vector<FolderEntry> listFolderNoLinks(const std::string& folder) {
         if (name == "." || name == "..") continue;
         struct stat st;
         if (::lstat((folder + "/" + name).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) out.push_back({name, true});
-        else if (S_ISREG(st.st_mode)) out.push_back({name, false});
+        if (S_ISDIR(st.st_mode))
+            out.push_back({name, true});
+        else if (S_ISREG(st.st_mode))
+            out.push_back({name, false});
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return out;
 }
 

@@ -67,7 +67,8 @@ struct NetDropCounts {
     uint32_t operator[](NetDrop reason) const { return byReason[size_t(reason)]; }
     uint32_t total() const {
         uint32_t sum = 0;
-        for (uint32_t n : byReason) sum += n;
+        for (uint32_t n : byReason)
+            sum += n;
         return sum;
     }
 };

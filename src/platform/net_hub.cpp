@@ -74,7 +74,8 @@ class HubEndpoint final : public NetTransport {
     std::vector<NetSessionInfo> enumerateSessions() override {
         std::vector<NetSessionInfo> found;
         for (auto& [key, s] : hub_->sessions)
-            if (!s.joinDisabled) found.push_back({s.instance, s.sessionId, uint32_t(s.members.size()), s.name});
+            if (!s.joinDisabled)
+                found.push_back({s.instance, s.sessionId, uint32_t(s.members.size()), s.name});
         return found;
     }
     bool hostSession(const std::string& name, uint32_t sessionId) override {
@@ -105,7 +106,8 @@ class HubEndpoint final : public NetTransport {
         if (!id_) return;
         if (NetHub::Session* s = hub_->sessionOf(id_)) {
             std::erase(s->members, id_);
-            for (uint32_t peer : s->members) hub_->post(peer, NetEvent{NetEventKind::PeerGone, id_, {}}, false);
+            for (uint32_t peer : s->members)
+                hub_->post(peer, NetEvent{NetEventKind::PeerGone, id_, {}}, false);
             if (s->members.empty())
                 std::erase_if(hub_->sessions, [&](auto& kv) { return &kv.second == s; });
             else if (s->host == id_)

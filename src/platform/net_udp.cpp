@@ -25,7 +25,8 @@ namespace udp {
 namespace {
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
 }
 uint32_t get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -46,13 +47,15 @@ uint32_t secureToken() {
 
 uint32_t Protocol::sessionHash(const NetGuid& g) {
     uint32_t h = 2166136261u;
-    for (uint8_t b : g.bytes) h = (h ^ b) * 16777619u;
+    for (uint8_t b : g.bytes)
+        h = (h ^ b) * 16777619u;
     return h ? h : 1;
 }
 
 NetDropCounts Protocol::dropCounts() const {
     NetDropCounts c;
-    for (size_t i = 0; i < drops_.size(); ++i) c.byReason[i] = drops_[i].load(std::memory_order_relaxed);
+    for (size_t i = 0; i < drops_.size(); ++i)
+        c.byReason[i] = drops_[i].load(std::memory_order_relaxed);
     return c;
 }
 
@@ -63,14 +66,16 @@ std::vector<uint8_t> Protocol::header(Kind kind, uint32_t from, uint32_t to) con
     put32(out, from);
     put32(out, to);
     // Only the peer of the pair hears its token: never in an answer to anyone who asks.
-    const bool toMembers = kind == Data || kind == Bye || kind == Peers || kind == JoinAccept || kind == Forget;
+    const bool toMembers =
+        kind == Data || kind == Bye || kind == Peers || kind == JoinAccept || kind == Forget;
     const auto peer = peers_.find(to);
     put32(out, toMembers && peer != peers_.end() ? peer->second.token : 0);
     return out;
 }
 
 void Protocol::host(const std::string& name, uint32_t sessionId) {
-    for (auto& b : instance_.bytes) b = uint8_t(rng_());
+    for (auto& b : instance_.bytes)
+        b = uint8_t(rng_());
     hash_ = sessionHash(instance_);
     name_ = name.substr(0, 30);
     sessionId_ = sessionId;
@@ -85,7 +90,8 @@ void Protocol::setSessionHost(uint32_t id) {
     host_ = id;
     if (!isTransportHost()) return;
     nextId_ = std::max(nextId_, id_ + 1);
-    for (auto& [peer, _] : peers_) nextId_ = std::max(nextId_, peer + 1);
+    for (auto& [peer, _] : peers_)
+        nextId_ = std::max(nextId_, peer + 1);
 }
 
 void Protocol::beginEnumeration(std::vector<Address> asked) {
@@ -97,7 +103,8 @@ void Protocol::beginEnumeration(std::vector<Address> asked) {
 std::vector<Address> Protocol::unanswered() const {
     std::vector<Address> left;
     for (const Address& a : asked_)
-        if (std::none_of(found_.begin(), found_.end(), [&](const Found& f) { return f.from == a; })) left.push_back(a);
+        if (std::none_of(found_.begin(), found_.end(), [&](const Found& f) { return f.from == a; }))
+            left.push_back(a);
     return left;
 }
 
@@ -105,7 +112,8 @@ std::vector<NetSessionInfo> Protocol::endEnumeration() {
     enumerating_ = false;
     asked_.clear();
     std::vector<NetSessionInfo> list;
-    for (auto& f : found_) list.push_back(f.info);
+    for (auto& f : found_)
+        list.push_back(f.info);
     return list;
 }
 
@@ -135,7 +143,8 @@ void Protocol::abandonJoin() {
 void Protocol::close() {
     if (!id_) return;
     for (int i = 0; i < 3; ++i)
-        for (auto& [id, peer] : peers_) post(peer.address, header(Bye, id_, id));
+        for (auto& [id, peer] : peers_)
+            post(peer.address, header(Bye, id_, id));
     peers_.clear();
     pairTokens_.clear();
     id_ = host_ = hash_ = 0;
@@ -259,7 +268,8 @@ void Protocol::handle(const uint8_t* b, size_t n, const Address& from, uint32_t 
         if (!provenPeer(src, token, from)) return;
         events_.push_back(NetEvent{NetEventKind::Data, src, std::vector<uint8_t>(payload, payload + size)});
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -326,14 +336,16 @@ uint32_t Protocol::pairToken(uint32_t a, uint32_t b) const {
 
 void Protocol::removePeer(uint32_t gone) {
     peers_.erase(gone);
-    std::erase_if(pairTokens_, [gone](const auto& pair) { return pair.first.first == gone || pair.first.second == gone; });
+    std::erase_if(pairTokens_,
+                  [gone](const auto& pair) { return pair.first.first == gone || pair.first.second == gone; });
 }
 
 void Protocol::expirePending(uint32_t now) {
     std::vector<uint32_t> late;
     for (auto& [id, peer] : peers_)
         if (peer.admittedAt && now - peer.admittedAt > kJoinTimeoutMs) late.push_back(id);
-    for (uint32_t id : late) forget(id);
+    for (uint32_t id : late)
+        forget(id);
 }
 
 void Protocol::forget(uint32_t gone) {
@@ -382,8 +394,10 @@ void Protocol::takeAccept(uint32_t src, uint32_t dst, const uint8_t* p, size_t s
 
 // Peers named by the host join the mesh; a known peer keeps the address and token it has.
 void Protocol::addPeers(const uint8_t* p, size_t size) {
-    for (size_t at = 0; at + kPeerEntry <= size && peers_.size() + 1 < size_t(kMaxSessionPlayers); at += kPeerEntry) {
-        uint32_t id = get32(p + at), ip = get32(p + at + 4), port = get32(p + at + 8), token = get32(p + at + 12);
+    for (size_t at = 0; at + kPeerEntry <= size && peers_.size() + 1 < size_t(kMaxSessionPlayers);
+         at += kPeerEntry) {
+        uint32_t id = get32(p + at), ip = get32(p + at + 4), port = get32(p + at + 8),
+                 token = get32(p + at + 12);
         if (id == id_ || !id || peers_.count(id)) continue;
         if (!ip || !port || port > 65535 || !token) continue;
         peers_[id] = Peer{Address{ip, uint16_t(port)}, token};
@@ -456,11 +470,13 @@ class UdpTransport final : public NetTransport {
 
     std::vector<NetSessionInfo> enumerateSessions() override {
         std::vector<udp::Address> ports;
-        for (int i = 0; i < kPortRange; ++i) ports.push_back(endpoint(uint16_t(portBase() + i)));
+        for (int i = 0; i < kPortRange; ++i)
+            ports.push_back(endpoint(uint16_t(portBase() + i)));
         protocol_.beginEnumeration(ports);
         const uint32_t start = nowMs(), span = enumerationTimeoutMs() + 100;
         while (nowMs() - start < span) {
-            for (const udp::Address& port : protocol_.unanswered()) rawSend(port, protocol_.enumerationRequest());
+            for (const udp::Address& port : protocol_.unanswered())
+                rawSend(port, protocol_.enumerationRequest());
             wait(std::min<uint32_t>(kEnumerationReaskMs, span - (nowMs() - start)), [] { return false; });
         }
         return protocol_.endEnumeration();
@@ -540,7 +556,8 @@ class UdpTransport final : public NetTransport {
     // Refused, unreachable and full-buffer sends are losses, never errors.
     void rawSend(const udp::Address& to, const std::vector<uint8_t>& bytes) {
         sockaddr_in a = toSockaddr(to);
-        (void)::sendto(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+        (void)::sendto(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&a),
+                       sizeof a);
     }
     void flushOut() {
         std::vector<udp::Datagram> out;
@@ -555,7 +572,8 @@ class UdpTransport final : public NetTransport {
         }
         ImpairFate fate = decideImpairFate(impairment_, stream_);
         for (int i = 0; i < fate.copies; ++i) {
-            uint32_t delay = fate.delayMs[i] + (fate.holdBack ? impairment_.lagMs + impairment_.jitterMs + 1 : 0);
+            uint32_t delay =
+                fate.delayMs[i] + (fate.holdBack ? impairment_.lagMs + impairment_.jitterMs + 1 : 0);
             if (delay == 0)
                 rawSend(to, bytes);
             else
@@ -589,12 +607,14 @@ class UdpTransport final : public NetTransport {
         for (;;) {
             sockaddr_in from{};
             socklen_t len = sizeof from;
-            ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
+            ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, MSG_DONTWAIT,
+                                   reinterpret_cast<sockaddr*>(&from), &len);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 break; // no more waiting, or an earlier send refused: a loss either way
             }
-            protocol_.handle(buffer, size_t(n), udp::Address{from.sin_addr.s_addr, ntohs(from.sin_port)}, nowMs());
+            protocol_.handle(buffer, size_t(n), udp::Address{from.sin_addr.s_addr, ntohs(from.sin_port)},
+                             nowMs());
         }
         flushOut();
     }

@@ -112,7 +112,9 @@ class Protocol {
     };
 
     std::vector<uint8_t> header(Kind kind, uint32_t from, uint32_t to) const;
-    void post(const Address& to, std::vector<uint8_t> bytes) { out.push_back(Datagram{to, std::move(bytes), false}); }
+    void post(const Address& to, std::vector<uint8_t> bytes) {
+        out.push_back(Datagram{to, std::move(bytes), false});
+    }
     void drop(NetDrop reason) { drops_[size_t(reason)].fetch_add(1, std::memory_order_relaxed); }
     bool allow(const Address& from, uint32_t now);
     // The peer a datagram claims to come from, when it comes from that peer's address.

@@ -201,7 +201,7 @@ void loadSoundTrack(SmackVideo* v) {
 } // namespace
 
 SmackVideo* smackOpenBytes(std::vector<uint8_t> bytes, bool sound) {
-    if (!avLibrary()) return nullptr; // without the system's FFmpeg the game plays on without videos
+    if (!avLibrary()) return nullptr;    // without the system's FFmpeg the game plays on without videos
     av().av_log_set_level(AV_LOG_FATAL); // damaged videos end quietly; the player needs no log
     auto* v = new SmackVideo;
     v->bytes = std::move(bytes);

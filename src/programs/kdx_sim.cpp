@@ -3,27 +3,27 @@
 // given side, and saves the world at the end when asked:
 // kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]
 // Networked, several kdx-sim processes play one world in lockstep over UDP on the real clock:
-// kdx-sim --world FILE --days N --host NAME --seats N [--seed S] [--commands FILE] [--corrupt DAY] [--save FILE]
-// kdx-sim --world FILE --days N --join ADDRESS [--commands FILE] [--corrupt DAY] [--save FILE]
-// Started by a lobby (KDX_LOBBY="host|join;address;session;player"), the host with its world, a joiner
-// in its game folder, where the host's world arrives when it lacks it:
-// kdx-sim --lobby /A1 (--world FILE --seats N [--seed S] | --folder DIR) --days N [...]
+// kdx-sim --world FILE --days N --host NAME --seats N [--seed S] [--commands FILE] [--corrupt DAY] [--save
+// FILE] kdx-sim --world FILE --days N --join ADDRESS [--commands FILE] [--corrupt DAY] [--save FILE] Started
+// by a lobby (KDX_LOBBY="host|join;address;session;player"), the host with its world, a joiner in its game
+// folder, where the host's world arrives when it lacks it: kdx-sim --lobby /A1 (--world FILE --seats N
+// [--seed S] | --folder DIR) --days N [...]
+#include "engine/log.h"
+#include "platform/platform.h"
+#include "programs/kdx_sim_net.h"
+#include "railway/cargo_types.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/game_start.h"
+#include "sim/world_loads.h"
 #include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_file.h"
 #include "world/world_hash.h"
 #include "world/world_tables.h"
-#include "sim/game_start.h"
-#include "sim/world_loads.h"
-#include "railway/cargo_types.h"
-#include "world/records/economy.h"
-#include "world/records/railway.h"
-#include "engine/log.h"
-#include "platform/platform.h"
-#include "programs/kdx_sim_net.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -73,10 +73,13 @@ int main(int argc, char** argv) {
         (networked && !world && !net.folder) || (net.folder && (!net.lobby || world)))
         usage = true;
     if (usage) {
-        std::fprintf(stderr, "usage: kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]\n"
-                             "       kdx-sim --world FILE [--days N] (--host NAME --seats N [--seed S] | --join ADDRESS)\n"
-                             "       kdx-sim --lobby SWITCHES (--world FILE [--seats N] [--seed S] | --folder DIR) [--days N]\n"
-                             "               [--commands FILE] [--corrupt DAY] [--save FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: kdx-sim [--world FILE | --size SIDE] [--days N] [--step MINUTES] [--save FILE]\n"
+            "       kdx-sim --world FILE [--days N] (--host NAME --seats N [--seed S] | --join ADDRESS)\n"
+            "       kdx-sim --lobby SWITCHES (--world FILE [--seats N] [--seed S] | --folder DIR) [--days "
+            "N]\n"
+            "               [--commands FILE] [--corrupt DAY] [--save FILE]\n");
         return 2;
     }
     plat::init(plat::Backend::Headless);

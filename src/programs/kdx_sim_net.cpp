@@ -3,9 +3,6 @@
 // clock at speed 10, then print the date, the hash and what the desync check reported.
 #include "programs/kdx_sim_net.h"
 
-#include "sim/command_line.h"
-#include "sim/game_start.h"
-#include "sim/world_loads.h"
 #include "engine/hooks.h"
 #include "engine/pack_archive.h"
 #include "engine/random.h"
@@ -18,8 +15,11 @@
 #include "net/setup_protocol.h"
 #include "platform/clock.h"
 #include "sim/calendar.h"
+#include "sim/command_line.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
+#include "sim/game_start.h"
+#include "sim/world_loads.h"
 #include "world/net_session.h"
 #include "world/records/economy.h"
 #include "world/world.h"
@@ -67,7 +67,8 @@ constexpr uint32_t kStartWaitMs = kJoinRounds * kJoinAttempts * kJoinAttemptMs +
 uint32_t g_corruptDay, g_startMinute;
 bool g_corrupted = true;
 void corruptOnDayChange(ClockPass pass) {
-    if (pass != ClockPass::DayChange || g_corrupted || g_gameState.minuteCounter - g_startMinute < g_corruptDay * kMinutesPerDay)
+    if (pass != ClockPass::DayChange || g_corrupted ||
+        g_gameState.minuteCounter - g_startMinute < g_corruptDay * kMinutesPerDay)
         return;
     // As a fault would: the first player's cash.
     g_corrupted = true;
@@ -80,7 +81,8 @@ void corruptOnDayChange(ClockPass pass) {
 std::chrono::steady_clock::time_point g_clockBase;
 void followRealClock() {
     const auto real = std::chrono::steady_clock::now() - g_clockBase;
-    const uint32_t ms = 100000u + uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(real).count());
+    const uint32_t ms =
+        100000u + uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(real).count());
     if (int32_t(ms - plat::tickCount()) > 0) plat::setFakeTime(ms);
 }
 void idle() {
@@ -130,7 +132,8 @@ bool enterWorldFolder(const char* path, std::string& name, bool& saved) {
     namespace fs = std::filesystem;
     const fs::path file(path);
     std::string ext = file.extension().string();
-    for (char& ch : ext) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : ext)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
     if (ext == ".GM2" || ext == ".GAM")
         saved = true;
     else if (ext == ".MP2" || ext == ".MAP")
@@ -234,7 +237,8 @@ int runNetworkGame(const NetSimOptions& o) {
     std::string name;
     bool saved = false;
     if (o.world && !enterWorldFolder(o.world, name, saved)) {
-        std::fprintf(stderr, "kdx-sim: %s: not a map or saved game in a game folder's maps or games\n", o.world);
+        std::fprintf(stderr, "kdx-sim: %s: not a map or saved game in a game folder's maps or games\n",
+                     o.world);
         return 2;
     }
     if (o.folder) {
@@ -310,7 +314,8 @@ int runNetworkGame(const NetSimOptions& o) {
         std::fprintf(stderr, "kdx-sim: hosting \"%.30s\" for %u seats\n", m.session.name, o.seats);
         // The host's choice of the world (set-up command 4); joiners get the whole record (5).
         uint8_t entry[kScenarioEntrySize];
-        std::memcpy(entry, reinterpret_cast<const uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, kScenarioEntrySize);
+        std::memcpy(entry, reinterpret_cast<const uint8_t*>(&g_gameSetup) + kScenarioEntryOffset,
+                    kScenarioEntrySize);
         sendScenarioChoice(entry);
     } else {
         std::fprintf(stderr, "kdx-sim: joined as player %u\n", m.ownPlayerId);
@@ -331,10 +336,11 @@ int runNetworkGame(const NetSimOptions& o) {
                 ready += (row.flags & kNetReady) != 0;
                 reported += (row.flags & kNetFileReported) != 0;
             }
-            std::fprintf(stderr, "kdx-sim: the game did not start: %s; %zu rows, %u ready, %u reported the file\n",
-                         hosting ? (m.roster.size() < o.seats ? "seats still empty" : "rows not ready or not reported")
-                                 : "no start from the host",
-                         m.roster.size(), ready, reported);
+            std::fprintf(
+                stderr, "kdx-sim: the game did not start: %s; %zu rows, %u ready, %u reported the file\n",
+                hosting ? (m.roster.size() < o.seats ? "seats still empty" : "rows not ready or not reported")
+                        : "no start from the host",
+                m.roster.size(), ready, reported);
             closeNetSession(m);
             return 1;
         }
@@ -344,7 +350,8 @@ int runNetworkGame(const NetSimOptions& o) {
         const NetPlayerRow* own = findNetPlayer(m, m.ownPlayerId);
         if (own && (own->flags & kNetReady)) {
             readySent = false;
-        } else if (own && g_setupStatus == kSetupFits && (!readySent || getTickMs() - readySentAt >= kReadyRetryMs)) {
+        } else if (own && g_setupStatus == kSetupFits &&
+                   (!readySent || getTickMs() - readySentAt >= kReadyRetryMs)) {
             readySent = true;
             readySentAt = getTickMs();
             sendReadyToggle(m.ownPlayerId);
@@ -352,7 +359,8 @@ int runNetworkGame(const NetSimOptions& o) {
         own = findNetPlayer(m, m.ownPlayerId); // a host's toggle ran its pass at once
         // A file report lost on its way (its row on the host not marked) is sent again: the start waits
         // for every row's report, and no report can run while the start's pass waits.
-        if (!hosting && own && !(own->flags & kNetFileReported) && getTickMs() - reportSentAt >= kReadyRetryMs) {
+        if (!hosting && own && !(own->flags & kNetFileReported) &&
+            getTickMs() - reportSentAt >= kReadyRetryMs) {
             reportSentAt = getTickMs();
             sendFileReport();
         }
@@ -370,15 +378,17 @@ int runNetworkGame(const NetSimOptions& o) {
         if (!hosting && own && getTickMs() - lastAnnounce >= 1000) {
             lastAnnounce = getTickMs();
             const NetPlayerRow row = *own;
-            for (const uint32_t to : otherClients(m)) sendNetMessage(m, 5, to, &row, sizeof row);
+            for (const uint32_t to : otherClients(m))
+                sendNetMessage(m, 5, to, &row, sizeof row);
         }
     }
     if (!m.open || !g_commands.gameRunning) return 1;
 
     g_gameState.speed = 10;
-    std::fprintf(stderr, "kdx-sim: %u seats, seed %u, stream at %d, players", uint32_t(m.roster.size()), g_gameSetup.seed,
-                 getRandomSeed());
-    for (const NetPlayerRow& row : m.roster) std::fprintf(stderr, " %u", row.playerId);
+    std::fprintf(stderr, "kdx-sim: %u seats, seed %u, stream at %d, players", uint32_t(m.roster.size()),
+                 g_gameSetup.seed, getRandomSeed());
+    for (const NetPlayerRow& row : m.roster)
+        std::fprintf(stderr, " %u", row.playerId);
     std::fprintf(stderr, "\n");
     // Machines that part later started alike only if this agrees.
     std::printf("start hash %016" PRIx64 "\n", computeWorldHash());
@@ -397,12 +407,14 @@ int runNetworkGame(const NetSimOptions& o) {
     while (m.open) {
         frame(lastStep, target);
         const uint32_t day = (g_gameState.minuteCounter - startMinute) / kMinutesPerDay;
-        while (nextTimed < timed.size() && timed[nextTimed].day <= day) submitGameCommand(timed[nextTimed++].record.data());
+        while (nextTimed < timed.size() && timed[nextTimed].day <= day)
+            submitGameCommand(timed[nextTimed++].record.data());
         // The last day is done once a batch released beyond it: a later batch runs nothing before it.
         if (!printed && g_gameState.minuteCounter == target && getCommandTime() > target) {
             printed = true;
             reachedAt = getTickMs();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             const GameDate d = g_gameState.date;
             std::printf("days %u\n", o.days);
             std::printf("date %u-%02u-%02u %02u:%02u minute %u\n", d.year, d.month, d.day, d.hour, d.minute,

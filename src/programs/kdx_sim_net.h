@@ -11,7 +11,7 @@ struct NetSimOptions {
     const char* commands = nullptr;    // --commands FILE
     uint32_t corruptDay = 0;           // --corrupt DAY (0: never)
     uint32_t days = 0;
-    const char* save = nullptr;        // --save FILE: the world as it stood when the hash was printed
+    const char* save = nullptr; // --save FILE: the world as it stood when the hash was printed
     // --lobby SWITCHES: the program's command-line switches ("/A1"), so that KDX_LOBBY hosts or joins as
     // the set-up screen's lobby start does; a host chooses its --world, a joiner plays in --folder DIR.
     const char* lobby = nullptr;

@@ -1,16 +1,5 @@
 #include "railway/building.h"
 
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "world/records/economy.h"
-#include "world/records/railway.h"
-#include "railway/track_laying.h"
-#include "railway/railway_calls.h"
-#include "world/world_screens.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
@@ -18,15 +7,26 @@
 #include "engine/random.h"
 #include "engine/record_table.h"
 #include "engine/resource_cache.h"
-#include "world/cell_contents.h"
-#include "world/terrain_heights.h"
-#include "world/terrain_tiles.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
 #include "railway/catchment.h"
 #include "railway/city.h"
+#include "railway/railway_calls.h"
 #include "railway/railway_view.h"
+#include "railway/track_laying.h"
+#include "world/cell_contents.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
 #include "world/production_table.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -91,9 +91,9 @@ void computeFootprint(Building& b) {
         b.box[2] = int16_t(std::max<int32_t>(b.box[2], x));
         b.box[3] = int16_t(std::max<int32_t>(b.box[3], y));
         if (!(m & 0x03)) return;
-        const int64_t score[4] = {int64_t(x) * 1001 + int64_t(y) * 1000, int64_t(y) * 1001 + int64_t(w - x) * 1000,
-                                  int64_t(h - y) * 1001 + int64_t(w - x) * 1000,
-                                  int64_t(h - y) * 1001 + int64_t(x) * 1000};
+        const int64_t score[4] = {
+            int64_t(x) * 1001 + int64_t(y) * 1000, int64_t(y) * 1001 + int64_t(w - x) * 1000,
+            int64_t(h - y) * 1001 + int64_t(w - x) * 1000, int64_t(h - y) * 1001 + int64_t(x) * 1000};
         for (int r = 0; r < 4; ++r)
             if (score[r] > best[r]) {
                 best[r] = score[r];
@@ -127,7 +127,8 @@ void fillRecord(Building& b, int32_t originX, int32_t originY, int32_t row, int3
     if (type.kind == 0)
         b.artStyle = uint8_t(artStyle >= 0 && artStyle <= 5 ? artStyle : cityArtStyle(originX, originY));
     int32_t ex = 0, ey = 0;
-    if (type.kind == 0 && buildingEntranceCell(type.orientation, type.stationSize, originX, originY, &ex, &ey)) {
+    if (type.kind == 0 &&
+        buildingEntranceCell(type.orientation, type.stationSize, originX, originY, &ex, &ey)) {
         b.entranceX = int16_t(ex);
         b.entranceY = int16_t(ey);
     }
@@ -239,13 +240,26 @@ namespace {
 void paintFields(Building& b) {
     int32_t content = 0, terrain = 0;
     switch (b.kind) {
-    case 10: content = 12; break;
-    case 29: content = 10; break;
-    case 30: content = 11; break;
-    case 11: terrain = 10; break;
-    case 16: terrain = 9; break;
-    case 33: terrain = 11; break;
-    default: break;
+    case 10:
+        content = 12;
+        break;
+    case 29:
+        content = 10;
+        break;
+    case 30:
+        content = 11;
+        break;
+    case 11:
+        terrain = 10;
+        break;
+    case 16:
+        terrain = 9;
+        break;
+    case 33:
+        terrain = 11;
+        break;
+    default:
+        break;
     }
     int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
     forFootprint(&b, kFootField, [&](int32_t x, int32_t y, int32_t i, int32_t j, uint16_t) {
@@ -285,7 +299,8 @@ void announceFirstOfKind(const Building& b) {
 void joinCity(Building& b, int32_t city) {
     b.city = 0;
     b.nextInCity = 0;
-    if (city >= 1 && isLiveRecord(g_cityTable, uint32_t(city))) City::addBuilding(getCity(uint32_t(city)), &b);
+    if (city >= 1 && isLiveRecord(g_cityTable, uint32_t(city)))
+        City::addBuilding(getCity(uint32_t(city)), &b);
 }
 
 void leaveCity(Building* b) {
@@ -348,7 +363,8 @@ void Building::initProductionTimers(Building* b) {
     const ProductionEntry& e = productionEntry(b->kind);
     for (int32_t s = 0; s < 4; ++s) {
         const ProductionSlot& slot = e.slots[s];
-        const uint32_t start = minutesOfDate(GameDate{uint16_t(std::max<int32_t>(slot.firstYear, 0)), 1, 1, 0, 0});
+        const uint32_t start =
+            minutesOfDate(GameDate{uint16_t(std::max<int32_t>(slot.firstYear, 0)), 1, 1, 0, 0});
         uint32_t timer = start > now ? start : now;
         if (!b->preview) {
             const double rate = slot.rate < 0.1f ? 1.0 : double(slot.rate);
@@ -405,9 +421,9 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
                                b->entranceY, b->owner);
             if (MapCell* entrance = cellAt(b->entranceX, b->entranceY))
                 insertCellObject(entrance, kCellObjectStation, sid);
-            forFootprint(getBuilding(id), kFootPlatform, [](int32_t x, int32_t y, int32_t, int32_t, uint16_t) {
-                markCellsNearBuilding(x, y, 0);
-            });
+            forFootprint(
+                getBuilding(id), kFootPlatform,
+                [](int32_t x, int32_t y, int32_t, int32_t, uint16_t) { markCellsNearBuilding(x, y, 0); });
         } else if (sid) {
             g_stationTable->remove(sid);
         }
@@ -641,7 +657,8 @@ const char* checkSavedRailwayRecords(const RecordTable& stations, const RecordTa
         const Building& b = as<Building>(buildings.at(id));
         if (b.typeRow >= kBuildingTypeRows || b.kind >= kRegionRows) return "a building has an unknown type";
         if (b.territory < 0 || b.territory >= 32) return "a building lies in an unknown territory";
-        if (b.station != 0 && (!liveId(stations, b.station) || as<Station>(stations.at(b.station)).building != id))
+        if (b.station != 0 &&
+            (!liveId(stations, b.station) || as<Station>(stations.at(b.station)).building != id))
             return "a station building and its station do not name each other";
         if (!soundList(links, b.linkHead, linkOfBuilding) || !soundList(loads, b.loadList, loadOfBuilding) ||
             !soundList(groundCells, b.groundList, nextGround))
@@ -660,13 +677,15 @@ const char* checkSavedRailwayRecords(const RecordTable& stations, const RecordTa
     for (uint32_t id = 1; id < links.capacity; ++id) {
         if (links.isFree(id)) continue;
         const StationLink& l = as<StationLink>(links.at(id));
-        if (!liveId(buildings, l.building) || !liveId(stations, l.station)) return "a catchment link is broken";
+        if (!liveId(buildings, l.building) || !liveId(stations, l.station))
+            return "a catchment link is broken";
     }
     for (uint32_t id = 1; id < loads.capacity; ++id) {
         if (loads.isFree(id)) continue;
         const CargoLoad& l = as<CargoLoad>(loads.at(id));
         if (l.cargo < 0 || l.cargo >= kCargoTypeRows) return "a cargo load has an unknown cargo";
-        if ((l.building != 0 && !liveId(buildings, l.building)) || (l.station != 0 && !liveId(stations, l.station)) ||
+        if ((l.building != 0 && !liveId(buildings, l.building)) ||
+            (l.station != 0 && !liveId(stations, l.station)) ||
             (l.originStation != 0 && !liveId(stations, l.originStation)))
             return "a cargo load names a missing record";
     }

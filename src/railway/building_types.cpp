@@ -2,10 +2,10 @@
 
 #include <iterator>
 
+#include "railway/route_search.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"
 #include "world/world_tables.h"
-#include "railway/route_search.h"
 
 namespace {
 // A cell of the map for a position that may lie anywhere in 64 bits; null off the map.
@@ -152,7 +152,8 @@ int32_t canPlaceBuilding(int32_t x, int32_t y, int32_t row, uint32_t companyId, 
                                         ? (kFootWater | kFootWaterEdge)
                                         : (kFootLand | kFootField | kFootFieldEdge | kFootPrepared);
             if (!(mask & ground)) return 0;
-            if (!replacedCell && (station ? (cell->content & kContentTrackCell) != 0 : MapCell::isBlocked(cell)))
+            if (!replacedCell &&
+                (station ? (cell->content & kContentTrackCell) != 0 : MapCell::isBlocked(cell)))
                 return 0;
         }
     if (!station || !checkStationTrack) return 1;

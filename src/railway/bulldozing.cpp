@@ -1,24 +1,24 @@
 #include "railway/bulldozing.h"
 
-#include "world/game_rules.h"
-#include "railway/railway_commands.h"
-#include "world/map_grid.h"
-#include "world/records/economy.h"
-#include "world/message_windows.h"
-#include "world/world_screens.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/sound.h"
-#include "world/cell_contents.h"
-#include "railway/track_graphics.h"
 #include "railway/building.h"
 #include "railway/city.h"
+#include "railway/railway_commands.h"
 #include "railway/railway_view.h"
+#include "railway/track_graphics.h"
 #include "railway/train.h"
+#include "world/cell_contents.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/records/economy.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,8 @@ constexpr int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int32_t kVegetationPricedFrom = 9009;
 
 TrackPiece* pieceOf(const MapCell* cell) {
-    return cell && isLiveRecord(g_trackPieceTable, cell->trackPiece) ? getTrackPiece(cell->trackPiece) : nullptr;
+    return cell && isLiveRecord(g_trackPieceTable, cell->trackPiece) ? getTrackPiece(cell->trackPiece)
+                                                                     : nullptr;
 }
 
 // The directions of the cell's laid track; 0 on a cell that is not a track cell.
@@ -92,7 +93,8 @@ struct RemovalPlan {
 
 // Plans the rectangle (clipped) and its ring; the first refusal, or 5 when a piece would be left
 // with a shape no track image draws.
-int32_t planRect(RemovalPlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t company, bool testReasons) {
+int32_t planRect(RemovalPlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t company,
+                 bool testReasons) {
     const size_t first = plan.steps.size();
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x)
@@ -218,7 +220,8 @@ void bulldozeTrackCell(int32_t x, int32_t y, int32_t company, int32_t* outError,
     if (cell->subtype & kCellRaisedCrossing) {
         for (int32_t k = 0; k < 8; ++k) {
             if (!(m & (1u << k))) continue;
-            for (int32_t nx = x + kDirX[k], ny = y + kDirY[k]; raisedCell(nx, ny); nx += kDirX[k], ny += kDirY[k])
+            for (int32_t nx = x + kDirX[k], ny = y + kDirY[k]; raisedCell(nx, ny);
+                 nx += kDirX[k], ny += kDirY[k])
                 cells.emplace_back(nx, ny);
         }
     } else if (cell->content & kCellRaised) {
@@ -244,8 +247,8 @@ void bulldozeTrackCell(int32_t x, int32_t y, int32_t company, int32_t* outError,
     if (outError) *outError = reason;
 }
 
-int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, int32_t estimate, int32_t* outPrice,
-                       int32_t* outError, int32_t showMessage, int32_t noOverlay) {
+int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, int32_t estimate,
+                       int32_t* outPrice, int32_t* outError, int32_t showMessage, int32_t noOverlay) {
     const int32_t r = std::clamp(radius, 0, std::max(g_mapWidth, g_mapHeight));
     if (!estimate) markMapSections(x - r - 1, y - r - 1, x + r + 1, y + r + 1);
     Company* owner = liveCompany(company);
@@ -287,7 +290,8 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
             }
             const double factor = getEffectFactor(kEffectBuildingRemoval, uint32_t(std::max(company, 0)), 0,
                                                   uint32_t(std::max<int32_t>(b->territory, 0)));
-            const int64_t value = int64_t(factor * double(kBuildingTypes[b->typeRow].basePrice) * (own ? 0.1 : 0.75));
+            const int64_t value =
+                int64_t(factor * double(kBuildingTypes[b->typeRow].basePrice) * (own ? 0.1 : 0.75));
             price += value;
             buildingValue += value;
         }

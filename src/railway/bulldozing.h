@@ -23,8 +23,8 @@ enum : int32_t {
 constexpr int32_t kBulldozeMessageBase = 1120;
 
 // 1 done (or estimated), 0 refused with nothing changed. The radius is held to the map's larger side.
-int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, int32_t estimate, int32_t* outPrice,
-                       int32_t* outError, int32_t showMessage, int32_t noOverlay);
+int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, int32_t estimate,
+                       int32_t* outPrice, int32_t* outError, int32_t showMessage, int32_t noOverlay);
 // Removes the track of one cell with what belongs to it: a raised run's cells along each of its
 // directions, a bridge's span. With `check` it only tests (the error says what would refuse).
 void bulldozeTrackCell(int32_t x, int32_t y, int32_t company, int32_t* outError, int32_t check);

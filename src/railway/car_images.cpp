@@ -1,9 +1,9 @@
 #include "railway/car_images.h"
 
-#include "world/records/railway.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "railway/railway_view.h"
+#include "world/records/railway.h"
 #include "world/rolling_stock.h"
 
 #include <array>
@@ -21,8 +21,8 @@ std::array<CarImages, kCarTypeRows> g_carImages;
 
 ImageSet* loadCarSet(int32_t carType, int32_t rotation) {
     const CarType& car = g_carTypes[size_t(carType)];
-    const std::string name =
-        "cr" + std::to_string(rotation + 1) + std::string(car.code, strnlen(car.code, sizeof car.code)) + ".imb";
+    const std::string name = "cr" + std::to_string(rotation + 1) +
+                             std::string(car.code, strnlen(car.code, sizeof car.code)) + ".imb";
     return packItemExists(name) ? loadImageSet(name) : nullptr;
 }
 

@@ -1,12 +1,12 @@
 #include "railway/cargo_load.h"
 #include "railway/railway_calls.h"
 
-#include "world/records/railway.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "railway/cargo_types.h"
 #include "railway/id_list.h"
 #include "world/production_table.h"
+#include "world/records/railway.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "railway/catchment.h"
 
-#include "world/records/railway.h"
-#include "world/world_tables.h"
 #include "railway/building_types.h"
 #include "railway/id_list.h"
+#include "world/records/railway.h"
+#include "world/world_tables.h"
 
 #include <cmath>
 
@@ -26,7 +26,8 @@ uint32_t nextOfStation(uint32_t id) {
 // Unlinks the first link of the building's list that names the station; its id, 0 when none.
 uint32_t unlinkFromBuilding(Building* b, uint32_t station) {
     const uint32_t id = unlinkFirstId(
-        b->linkHead, nextOfBuilding, [](uint32_t at, uint32_t next) { getStationLink(at)->nextOfBuilding = next; },
+        b->linkHead, nextOfBuilding,
+        [](uint32_t at, uint32_t next) { getStationLink(at)->nextOfBuilding = next; },
         [b](uint32_t next) { b->linkHead = next; },
         [station](uint32_t at) { return liveStationLink(at) && getStationLink(at)->station == station; });
     if (id) --b->linkCount;
@@ -35,7 +36,8 @@ uint32_t unlinkFromBuilding(Building* b, uint32_t station) {
 
 uint32_t unlinkFromStation(Station* s, uint32_t building) {
     const uint32_t id = unlinkFirstId(
-        s->linkHead, nextOfStation, [](uint32_t at, uint32_t next) { getStationLink(at)->nextOfStation = next; },
+        s->linkHead, nextOfStation,
+        [](uint32_t at, uint32_t next) { getStationLink(at)->nextOfStation = next; },
         [s](uint32_t next) { s->linkHead = next; },
         [building](uint32_t at) { return liveStationLink(at) && getStationLink(at)->building == building; });
     if (id) --s->linkCount;
@@ -74,9 +76,10 @@ bool catchmentDistanceFrom(const Building* b, int32_t cx, int32_t cy, int32_t ra
 bool catchmentDistance(const Building* b, const Building* s, int32_t* outDistance) {
     if (!b || !s) return false;
     if (b->kind == 0 && b != s && b->id != s->id) return false;
-    if (const Station* st = s->preview == 0 && isLiveRecord(g_stationTable, s->station) ? getStation(s->station)
-                                                                                          : nullptr)
-        return catchmentDistanceFrom(b, int32_t(st->x), int32_t(st->y), catchmentRadius(st->size), outDistance);
+    if (const Station* st =
+            s->preview == 0 && isLiveRecord(g_stationTable, s->station) ? getStation(s->station) : nullptr)
+        return catchmentDistanceFrom(b, int32_t(st->x), int32_t(st->y), catchmentRadius(st->size),
+                                     outDistance);
     if (!isBuildingTypeRow(s->typeRow)) return false;
     return catchmentDistanceFrom(b, s->entranceX, s->entranceY,
                                  catchmentRadius(kBuildingTypes[s->typeRow].stationSize), outDistance);
@@ -137,7 +140,8 @@ void Station::rebuildCatchment(uint32_t stationId) {
     Station* s = isLiveRecord(g_stationTable, stationId) ? getStation(stationId) : nullptr;
     const Building* own = stationBuilding(s);
     if (!s || s->deleted || !own) return;
-    for (uint32_t id = g_buildingTable ? g_buildingTable->firstId() : 0; id; id = g_buildingTable->nextId(id)) {
+    for (uint32_t id = g_buildingTable ? g_buildingTable->firstId() : 0; id;
+         id = g_buildingTable->nextId(id)) {
         const Building* b = getBuilding(id);
         int32_t d = 0;
         if (!b->deleted && catchmentDistance(b, getBuilding(getStation(stationId)->building), &d))
@@ -151,7 +155,8 @@ void Building::linkToStations(Building* building) {
         const Station* s = getStation(id);
         const Building* own = stationBuilding(s);
         int32_t d = 0;
-        if (!s->deleted && own && own->id != buildingId && catchmentDistance(getBuilding(buildingId), own, &d))
+        if (!s->deleted && own && own->id != buildingId &&
+            catchmentDistance(getBuilding(buildingId), own, &d))
             StationLink::link(buildingId, id, d);
     }
 }

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "world/world.h"
-#include "railway/railway_calls.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "railway/railway_calls.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
 #include "world/production_table.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ void setWholeMapBox(City* c) {
 
 template <typename F> void forEachCity(F&& f) {
     if (!g_cityTable) return;
-    for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id)) f(id, getCity(id));
+    for (uint32_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id))
+        f(id, getCity(id));
 }
 
 bool isNearbyStation(const City* c, const Station* s) {
@@ -69,7 +70,8 @@ void City::init(City* c, uint32_t id, int32_t x, int32_t y) {
     c->size = 2;
     c->attraction = 100;
     c->growthFactor = uint16_t(randomRange(80, 120));
-    for (int k = 0; k < 53; ++k) c->kindWeights[k] = 100; // packed: no references
+    for (int k = 0; k < 53; ++k)
+        c->kindWeights[k] = 100; // packed: no references
     std::strncpy(c->name, getText(29), sizeof c->name - 1);
     if (MapCell* cell = cellAt(x, y)) insertCellObject(cell, kCellObjectCity, id);
     markGroundCells(x - 10, y - 10, x + 10, y + 10);
@@ -228,7 +230,8 @@ std::string City::stationName(City* c, int32_t x, int32_t y) {
     const double d = std::sqrt(dx * dx + dy * dy);
     const double radius = cityStationNameRadius(c->size) + 1;
     int32_t k = 0;
-    while (k < 6 && ((k == 0 && d > radius) || (c->stationNamesUsed >> k & 1))) ++k;
+    while (k < 6 && ((k == 0 && d > radius) || (c->stationNamesUsed >> k & 1)))
+        ++k;
     const std::string cityName(c->name, strnlen(c->name, sizeof c->name));
     if (k < 6) c->stationNamesUsed = uint8_t(c->stationNamesUsed | 1 << k);
     std::string name = formatMessage(getText(1034 + std::min(k, 5)), cityName.c_str());

@@ -7,20 +7,20 @@
 #include <cmath>
 #include <vector>
 
-#include "world/map_grid.h"
-#include "world/records/economy.h"
-#include "railway/railway_calls.h"
-#include "world/sim_math.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "engine/random.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/production.h"
+#include "railway/railway_calls.h"
+#include "world/map_grid.h"
 #include "world/production_table.h"
+#include "world/records/economy.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -201,7 +201,8 @@ int32_t City::growOnce(City* c, int32_t housesOnly) {
         const uint16_t weight = c->kindWeights[k];
         if (weight == 0 || year < kBuildingKinds[k].firstYear || g_scenario.regions[k].disabled) continue;
         const int32_t scenarioChance = g_scenario.regions[k].chance;
-        chance[k] = saturatingToInt32(double(kBuildingKinds[k].growthWeight) * 0.01 * scenarioChance * 0.01 * weight);
+        chance[k] =
+            saturatingToInt32(double(kBuildingKinds[k].growthWeight) * 0.01 * scenarioChance * 0.01 * weight);
         candidates.push_back(k);
     }
     if (candidates.empty()) return 0;
@@ -263,15 +264,16 @@ void City::grow(City* c, uint32_t elapsedMinutes, int32_t initialPass) {
             if (pass == 0 && fastCityGrowthOn()) f *= 2;
         } else {
             const int32_t cls = c->growthClass >= -2 && c->growthClass <= 6 ? c->growthClass : 0;
-            f = std::trunc(kClassFactor[cls + 2] * economyFactor(c) * c->growthFactor / 100.0 * double(c->area) *
-                           (double(worldGrowth) + 1.0) / 2.0 / 100.0);
+            f = std::trunc(kClassFactor[cls + 2] * economyFactor(c) * c->growthFactor / 100.0 *
+                           double(c->area) * (double(worldGrowth) + 1.0) / 2.0 / 100.0);
         }
         int32_t houses = 0, others = 0, weight = 0;
         City::countBuildings(c, &houses, &others, &weight);
         int32_t current = pass == 0 ? houses : weight;
 
         const uint32_t buildings = g_gameState.nonStationBuildings;
-        const double a = buildings > 0 ? double(pass == 1 ? houses + others : 2 * houses) / double(buildings) : 0.0;
+        const double a =
+            buildings > 0 ? double(pass == 1 ? houses + others : 2 * houses) / double(buildings) : 0.0;
         const uint32_t deliveries = g_gameState.worldDeliveries;
         double t = deliveries > 0 ? double(c->arrivals + c->departures) / (2.0 * double(deliveries)) : a;
         if (c->kind == 1) t *= 1.5;
@@ -351,7 +353,8 @@ void updateAllCities(int32_t initial) {
         row.chance = 100;
     if (!initial) {
         std::array<int32_t, kRegionRows> counts{};
-        for (uint32_t id = g_buildingTable ? g_buildingTable->firstId() : 0; id; id = g_buildingTable->nextId(id))
+        for (uint32_t id = g_buildingTable ? g_buildingTable->firstId() : 0; id;
+             id = g_buildingTable->nextId(id))
             if (const Building* b = getBuilding(id); !b->deleted && b->kind < kRegionRows) ++counts[b->kind];
         for (int32_t k = 0; k < kRegionRows; ++k)
             if (counts[k] < 3) g_scenario.regions[k].chance = 500 / (counts[k] + 1);

@@ -1,11 +1,11 @@
 #include "railway/city_station_site.h"
 
-#include "world/map_grid.h"
-#include "world/records/railway.h"
-#include "world/world.h"
 #include "engine/random.h"
 #include "railway/building_types.h"
 #include "railway/route_search.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,15 +31,17 @@ int32_t firstBlockedStep(uint32_t companyId, int32_t x, int32_t y, int32_t back)
 }
 } // namespace
 
-bool City::findStationSite(const City* city, uint32_t companyId, int32_t d, int32_t smallestSize, int32_t largestSize,
-                     int32_t* outX, int32_t* outY, int32_t* outOrientation, int32_t* outSize) {
+bool City::findStationSite(const City* city, uint32_t companyId, int32_t d, int32_t smallestSize,
+                           int32_t largestSize, int32_t* outX, int32_t* outY, int32_t* outOrientation,
+                           int32_t* outSize) {
     if (!city || d < 0 || d > 7) return false;
     smallestSize = std::max(smallestSize, 0);
     largestSize = std::min(largestSize, 2);
     const int32_t back = (d + 4) & 7;
     const int32_t random = hashedRandomRange(g_gameState.minuteCounter, 0, 7);
     const int32_t x0 = std::max(city->x - 3, kEdgeGap), x1 = std::min(city->x + 3, g_mapWidth - 1 - kEdgeGap);
-    const int32_t y0 = std::max(city->y - 3, kEdgeGap), y1 = std::min(city->y + 3, g_mapHeight - 1 - kEdgeGap);
+    const int32_t y0 = std::max(city->y - 3, kEdgeGap),
+                  y1 = std::min(city->y + 3, g_mapHeight - 1 - kEdgeGap);
     int32_t best = 0, bestX = 0, bestY = 0, bestOrientation = 0, bestSize = 0;
     for (int32_t size = largestSize; size >= smallestSize; --size)
         for (int32_t y = y0; y <= y1; ++y)

@@ -4,4 +4,3 @@
 #include <cstdint>
 
 struct City;
-

@@ -6,24 +6,28 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/game_rules.h"
-#include "world/records/economy.h"
-#include "world/records/railway.h"
-#include "world/net_session.h"
-#include "world/sim_math.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
+#include "world/game_rules.h"
+#include "world/net_session.h"
 #include "world/production_table.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 
-int32_t cut(double value) { return saturatingToInt32(value); }
+int32_t cut(double value) {
+    return saturatingToInt32(value);
+}
 
-Station* liveStation(uint32_t id) { return isLiveRecord(g_stationTable, id) ? getStation(id) : nullptr; }
+Station* liveStation(uint32_t id) {
+    return isLiveRecord(g_stationTable, id) ? getStation(id) : nullptr;
+}
 
 // The train whose unit carries the load; null when the load is not aboard.
 const Train* carrierOf(const CargoLoad* load) {
@@ -40,7 +44,9 @@ Company* payerOf(const CargoLoad* load) {
     return owner > 0 && isLiveRecord(g_companyTable, uint32_t(owner)) ? getCompany(uint32_t(owner)) : nullptr;
 }
 
-int32_t houseUnits(int32_t kind) { return kind == 18 ? 1 : kind == 39 ? 2 : 0; }
+int32_t houseUnits(int32_t kind) {
+    return kind == 18 ? 1 : kind == 39 ? 2 : 0;
+}
 
 // The distance factor's divisor in 1771, the last year it is positive.
 constexpr double kEarliestDistanceDivisor = 0.5;
@@ -162,8 +168,10 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     int64_t age = std::max<int64_t>(0, (int64_t(now) - int64_t(load->pickedUp)) / 1440 + waited);
     if (payer && !human) age = age - int64_t(cut(double(age) * k * 0.25));
     int32_t yPrime = std::min(year, 2000);
-    if (yPrime < 1850) yPrime = 3 * yPrime - 3700;
-    else if (yPrime > 1920) yPrime = 1920 + ((yPrime - 1920) >> 1);
+    if (yPrime < 1850)
+        yPrime = 3 * yPrime - 3700;
+    else if (yPrime > 1920)
+        yPrime = 1920 + ((yPrime - 1920) >> 1);
     int32_t expected = cut(f * type.lifetimeDays);
     expected = std::max(1, cut(expected * (1.0 + 0.005 * (1960 - yPrime))));
     double r = std::max(0.0, double(expected - age) / expected) * 0.7 + 0.3;
@@ -216,10 +224,14 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
         const uint32_t bits = dest->improvements;
         const bool current = getSessionMinimumVersion() >= 9009;
         auto add = [&](double share) { bonus = cut(bonus + payment * share); };
-        if (bits & (1u << 6)) add(current ? 0.15 : 0.3);
-        else if (bits & (1u << 5)) add(current ? 0.10 : 0.2);
-        if (bits & (1u << 15)) add(current ? 0.25 : 0.4);
-        else if (bits & (1u << 16)) add(current ? 0.15 : 0.2);
+        if (bits & (1u << 6))
+            add(current ? 0.15 : 0.3);
+        else if (bits & (1u << 5))
+            add(current ? 0.10 : 0.2);
+        if (bits & (1u << 15))
+            add(current ? 0.25 : 0.4);
+        else if (bits & (1u << 16))
+            add(current ? 0.15 : 0.2);
         if (bits & (1u << 7)) add(current ? 0.05 : 0.1);
     }
     const bool owned = dest->owner != 0 && isLiveRecord(g_companyTable, dest->owner);

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "world/map_grid.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/image_set.h"
 #include "engine/random.h"
 #include "engine/resource_cache.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
+#include "world/map_grid.h"
+#include "world/rolling_stock.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ uint32_t cellKey(int32_t x, int32_t y) {
 
 MapEffect* effectById(uint32_t id) {
     return id >= 1 && id <= g_layer.records.size() && g_layer.records[id - 1].kind ? &g_layer.records[id - 1]
-                                                                                    : nullptr;
+                                                                                   : nullptr;
 }
 
 uint32_t addEffect(const MapEffect& effect) {
@@ -176,10 +176,14 @@ void MapEffect::update(MapEffect* effect) {
 
 EffectPoint effectPointInCell(int32_t cellX, int32_t cellY, int32_t x, int32_t y) {
     EffectPoint p{cellX, cellY, x, y};
-    if (p.x < 0 && cellAt(p.cellX - 1, p.cellY)) p.x += 64, --p.cellX;
-    else if (p.x >= 64 && cellAt(p.cellX + 1, p.cellY)) p.x -= 64, ++p.cellX;
-    if (p.y < 0 && cellAt(p.cellX, p.cellY - 1)) p.y += 64, --p.cellY;
-    else if (p.y >= 64 && cellAt(p.cellX, p.cellY + 1)) p.y -= 64, ++p.cellY;
+    if (p.x < 0 && cellAt(p.cellX - 1, p.cellY))
+        p.x += 64, --p.cellX;
+    else if (p.x >= 64 && cellAt(p.cellX + 1, p.cellY))
+        p.x -= 64, ++p.cellX;
+    if (p.y < 0 && cellAt(p.cellX, p.cellY - 1))
+        p.y += 64, --p.cellY;
+    else if (p.y >= 64 && cellAt(p.cellX, p.cellY + 1))
+        p.y -= 64, ++p.cellY;
     return p;
 }
 
@@ -231,7 +235,8 @@ void TrainUnit::emitMapEffect(TrainUnit* unit, uint32_t time) {
     else
         along = int32_t((unseeded(0, std::max(0, car.length - 1)) - car.length / 2) * 0.7f);
     along += car.positionOffset;
-    const TrackPoint point = trackPointAlongStep(unit->backDir, unit->fwdDir, unit->offset / 65536 + along, unit->lane);
+    const TrackPoint point =
+        trackPointAlongStep(unit->backDir, unit->fwdDir, unit->offset / 65536 + along, unit->lane);
     const EffectPoint at = effectPointInCell(unit->x, unit->y, point.x, point.y);
     e.x = uint16_t(at.cellX);
     e.y = uint16_t(at.cellY);

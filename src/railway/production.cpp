@@ -5,17 +5,17 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/random.h"
+#include "railway/cargo_load.h"
+#include "world/game_dates.h"
 #include "world/game_rules.h"
+#include "world/production_table.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
 #include "world/sim_math.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "world/game_dates.h"
-#include "engine/random.h"
-#include "railway/cargo_load.h"
-#include "world/production_table.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ bool produceSlotByTime(uint32_t id, int32_t s) {
         b->productionTimers[s] = timer + interval;
         const ProductionSlot& slot = productionEntry(b->kind).slots[s];
         for (const ProductionInput& in : slot.input)
-            if (const int32_t i = stockIndex(in); i >= 0 && b->inputStock[i] >= in.bonus) b->inputStock[i] -= in.bonus;
+            if (const int32_t i = stockIndex(in); i >= 0 && b->inputStock[i] >= in.bonus)
+                b->inputStock[i] -= in.bonus;
         addBuildingCargoUnit(b, slot.outputCargo);
         any = true;
     }
@@ -159,8 +160,9 @@ void Building::acceptCargo(Building* b, int32_t cargo) {
         const ProductionSlot& slot = productionEntry(b->kind).slots[s];
         if (slot.raw || slot.outputCargo == N || !inYears(slot, year)) continue;
         // A slot that needs no input would convert forever; it converts nothing.
-        const bool needsInput = std::any_of(std::begin(slot.input), std::end(slot.input),
-                                            [](const ProductionInput& in) { return in.cargo != N && in.amount > 0; });
+        const bool needsInput =
+            std::any_of(std::begin(slot.input), std::end(slot.input),
+                        [](const ProductionInput& in) { return in.cargo != N && in.amount > 0; });
         if (!needsInput) continue;
         const int32_t units = std::max(saturatingToInt32(std::ceil(double(slot.rate))), 0);
         for (;;) {
@@ -241,10 +243,21 @@ int32_t randomHouseVariant(int32_t kind, bool randomize) {
     if (kind >= 49) kind = 18;
     int32_t n = 1;
     switch (kind) {
-    case 10: case 11: case 16: case 18: case 28: case 29: case 30: case 33: case 39: case 40: case 41:
+    case 10:
+    case 11:
+    case 16:
+    case 18:
+    case 28:
+    case 29:
+    case 30:
+    case 33:
+    case 39:
+    case 40:
+    case 41:
         if (randomize) n = randomRange(1, 24);
         break;
-    default: break;
+    default:
+        break;
     }
     int32_t row = -1;
     for (int32_t i = 0; i < n; ++i) {

@@ -2,19 +2,19 @@
 // track_laying.cpp) and placing buildings; the train commands are in train_commands.cpp.
 #include "railway/railway_commands.h"
 
+#include "railway/building.h"
+#include "railway/building_types.h"
+#include "railway/bulldozing.h"
+#include "railway/railway_calls.h"
+#include "railway/track_laying.h"
 #include "world/command_rows.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/records/economy.h"
 #include "world/tables/fixed_tables.h"
-#include "railway/railway_calls.h"
 #include "world/world.h"
-#include "world/world_tables.h"
 #include "world/world_screens.h"
-#include "railway/building.h"
-#include "railway/building_types.h"
-#include "railway/bulldozing.h"
-#include "railway/track_laying.h"
+#include "world/world_tables.h"
 
 #include <cmath>
 
@@ -46,8 +46,8 @@ void placeBuilding(const PlaceBuildingCommand& c) {
     if ((type.kind != 0 && !editing) || (type.kind == 0 && !stationBuildingAllowed())) return;
     const MapCell* cell = cellAt(c.x, c.y);
     if (!cell) return;
-    if (!canPlaceBuilding(c.x, c.y, c.buildingType, uint32_t(c.company), false, nullptr, false, nullptr, nullptr,
-                          false))
+    if (!canPlaceBuilding(c.x, c.y, c.buildingType, uint32_t(c.company), false, nullptr, false, nullptr,
+                          nullptr, false))
         return;
     if (company && !editing) {
         const double price =
@@ -55,9 +55,11 @@ void placeBuilding(const PlaceBuildingCommand& c) {
                        double(type.basePrice));
         if (price > Company::balanceItem(company, kCashItem)) return;
     }
-    const uint32_t building = createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);
+    const uint32_t building =
+        createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);
     // The station screen reveals a new station to the company that placed it; the world is done with.
-    if (type.kind == 0 && building && isLiveRecord(g_buildingTable, building) && g_worldScreenHooks.stationPlaced)
+    if (type.kind == 0 && building && isLiveRecord(g_buildingTable, building) &&
+        g_worldScreenHooks.stationPlaced)
         g_worldScreenHooks.stationPlaced(getBuilding(building)->station);
 }
 
@@ -73,8 +75,9 @@ constexpr CommandRow kRows[] = {
     commandRow<BulldozeCommand, bulldoze, acceptBulldozeCommand>(CommandActor::Company,
                                                                  offsetof(BulldozeCommand, company)),
     commandRow<LayTrackCommand, layTrack, layTrackCommandValid>(CommandActor::Company,
-                                                                          offsetof(LayTrackCommand, company)),
-    commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
+                                                                offsetof(LayTrackCommand, company)),
+    commandRow<PlaceBuildingCommand, placeBuilding, placeBuildingFromPeer>(
+        CommandActor::Company, offsetof(PlaceBuildingCommand, company)),
 };
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "railway/route_search.h"
 
+#include "railway/route_open_list.h"
+#include "railway/track_laying.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
-#include "railway/track_laying.h"
 #include "world/sim_math.h"
 #include "world/tables/track_shapes.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "railway/route_open_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ constexpr int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr uint8_t kNoPredecessor = 0xFF;
 constexpr int64_t kStartCost = 1; // of the start cell itself, seeded with a given start direction
 constexpr int32_t kWaterTerrainType = 18;
-constexpr uint8_t kRunRight = 0x01;         // CompanyTerritoryBlock access
+constexpr uint8_t kRunRight = 0x01; // CompanyTerritoryBlock access
 constexpr uint8_t kBuildRight = 0x02;
 
 int32_t opposite(int32_t d) {
@@ -453,8 +453,7 @@ bool stepAllowed(const RouteSearch& r, int32_t x, int32_t y, int32_t d, int32_t 
     if (holdsBuilding(next)) return false;
     if (r.territoryCheck && !water && !hasBuildRights(r, next)) return false;
     if (!riverStepAllowed(x, y, d, m, bridge)) return false;
-    if ((d & 1) &&
-        (sideBuildingBlocksDiagonal(cellAt(nx, y)) || sideBuildingBlocksDiagonal(cellAt(x, ny))) &&
+    if ((d & 1) && (sideBuildingBlocksDiagonal(cellAt(nx, y)) || sideBuildingBlocksDiagonal(cellAt(x, ny))) &&
         !(piece && (piece->directions & bit(d)) && (piece->directions & bit(prevDir))))
         return false;
     const TrackPiece* nextPiece = pieceOf(next);
@@ -583,8 +582,8 @@ void expandBuild(RouteSearch& r, const RouteOpenEntry& e) {
     };
     if (!r.straightOnly) turn((t + 7) & 7);
     if (stepAllowed(r, e.x, e.y, t, t, false, false, e.bridgeKind, e.waterKind)) {
-        const uint8_t bridge = e.bridgeKind ? nextBridgeKind(e.bridgeKind)
-                                            : bridgeKindAt(e.x + kStepX[t], e.y + kStepY[t], t);
+        const uint8_t bridge =
+            e.bridgeKind ? nextBridgeKind(e.bridgeKind) : bridgeKindAt(e.x + kStepX[t], e.y + kStepY[t], t);
         pushBuildStep(r, e.x, e.y, t, uint8_t(a), e.cost + buildStepCost(r, e.x, e.y, t, t), bridge);
     }
     if (r.straightOnly) return;
@@ -647,9 +646,10 @@ void priceBuildPath(const RouteSearch& r, const RoutePath* ring, int32_t firstSl
         const int32_t slot = (firstSlot + k) % ring->capacity;
         const uint16_t flags = ring->flags[slot];
         double price = 0, extra = 0;
-        trackCellPrice(r.companyId, ring->x[slot], ring->y[slot], k + 1 < written ? ring->forwardDir[slot] : -1,
-                       k > 0 ? ring->backDir[slot] : -1, (flags >> kPathBridgeShift) & 15,
-                       (flags >> kPathWaterShift) & 3, r.basePrice, r.electricPrice, &price, &extra);
+        trackCellPrice(r.companyId, ring->x[slot], ring->y[slot],
+                       k + 1 < written ? ring->forwardDir[slot] : -1, k > 0 ? ring->backDir[slot] : -1,
+                       (flags >> kPathBridgeShift) & 15, (flags >> kPathWaterShift) & 3, r.basePrice,
+                       r.electricPrice, &price, &extra);
         total += price;
         second += extra;
         if (outStepPrices && k < kPathCellLimit) outStepPrices[k] = uint32_t(std::max(price, 0.0));
@@ -688,7 +688,8 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
     r.hasGoal = true;
     r.straightOnly = build && g_routeStraightOnly;
     if (build) {
-        if (isWaterCell(start) || isWaterCell(goal) || holdsBuilding(start) || holdsBuilding(goal)) return false;
+        if (isWaterCell(start) || isWaterCell(goal) || holdsBuilding(start) || holdsBuilding(goal))
+            return false;
         const double distance = std::sqrt(double(x1 - x0) * (x1 - x0) + double(y1 - y0) * (y1 - y0));
         r.ceiling = int64_t((distance + 5) * 240);
         r.territoryCheck = r.company && !r.company->trackRightsEverywhere;
@@ -707,8 +708,8 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
         if (r.startDir != kAnyDirection && !legalEitherWay(r, x0, y0, r.startDir)) r.startDir = kAnyDirection;
         if (r.goalDir != kAnyDirection && !legalEitherWay(r, x1, y1, r.goalDir)) r.goalDir = kAnyDirection;
     } else {
-        r.avoidMarked = avoidMarkedStations && g_scenario.specialCargo &&
-                        (!r.company || isHumanCompany(r.company));
+        r.avoidMarked =
+            avoidMarkedStations && g_scenario.specialCargo && (!r.company || isHumanCompany(r.company));
         r.electricOnly = electricOnly;
         if (r.avoidMarked && isMarkedStationCell(goal)) return false;
         if (electricOnly && (!isElectrifiedCell(start) || !isElectrifiedCell(goal))) return false;
@@ -750,10 +751,12 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
     RoutePath privateRing;
     RoutePath* ring = path ? path : &privateRing;
     const bool ringIsNew = !ring->allocated;
-    if (ringIsNew) RoutePath::allocate(ring, build ? std::max<int32_t>(int32_t(cells.size()), 1) : kTrainPathSlots);
+    if (ringIsNew)
+        RoutePath::allocate(ring, build ? std::max<int32_t>(int32_t(cells.size()), 1) : kTrainPathSlots);
     int32_t firstSlot = -1;
     const int32_t written = fillRing(ring, cells, first, copyLimit, startFree, ringIsNew, !build, &firstSlot);
-    if (build && written > 0) priceBuildPath(r, ring, firstSlot, written, outTotalPrice, outSecondPrice, outStepPrices);
+    if (build && written > 0)
+        priceBuildPath(r, ring, firstSlot, written, outTotalPrice, outSecondPrice, outStepPrices);
     if (!path) freeRouteResult(&privateRing);
     return true;
 }
@@ -774,7 +777,8 @@ bool isTrackStepAllowedForCompany(uint32_t company, int32_t x, int32_t y, int32_
     r.company = company ? getCompany(company) : nullptr;
     r.companyId = r.company ? company : 0;
     r.territoryCheck = r.company && !r.company->trackRightsEverywhere;
-    return stepAllowed(r, x, y, dir, prevDir, strict, ownMaskOnly, uint8_t(bridgeKind & 15), uint8_t(waterKind & 3));
+    return stepAllowed(r, x, y, dir, prevDir, strict, ownMaskOnly, uint8_t(bridgeKind & 15),
+                       uint8_t(waterKind & 3));
 }
 
 int32_t bridgeKind(int32_t x, int32_t y, int32_t dir) {

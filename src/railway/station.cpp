@@ -3,22 +3,22 @@
 
 #include "railway/city.h"
 
+#include "engine/language.h"
+#include "railway/cargo_load.h"
+#include "railway/cargo_types.h"
+#include "railway/catchment.h"
+#include "railway/city.h"
+#include "railway/railway_calls.h"
+#include "railway/railway_economy_hooks.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
+#include "world/production_table.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
-#include "railway/railway_economy_hooks.h"
-#include "railway/railway_calls.h"
+#include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_file_parts.h"
 #include "world/world_tables.h"
-#include "world/view_marks.h"
-#include "engine/language.h"
-#include "railway/cargo_types.h"
-#include "railway/cargo_load.h"
-#include "railway/catchment.h"
-#include "railway/city.h"
-#include "world/production_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,11 +294,13 @@ void Station::markRemoved(Station* s, int32_t) {
     removeCellObjectEverywhere(kCellObjectStation, id);
     if (MapCell* cell = cellAt(int32_t(s->x), int32_t(s->y))) cell->flags &= ~kCellStation;
     s->deleted = 1;
-    for (uint32_t cid = g_companyTable ? g_companyTable->firstId() : 0; cid; cid = g_companyTable->nextId(cid)) {
+    for (uint32_t cid = g_companyTable ? g_companyTable->firstId() : 0; cid;
+         cid = g_companyTable->nextId(cid)) {
         Company* c = getCompany(cid);
         if (c->homeStation != id) continue;
         c->homeStation = 0;
-        for (uint32_t sid = g_stationTable ? g_stationTable->firstId() : 0; sid; sid = g_stationTable->nextId(sid))
+        for (uint32_t sid = g_stationTable ? g_stationTable->firstId() : 0; sid;
+             sid = g_stationTable->nextId(sid))
             if (!getStation(sid)->deleted && getStation(sid)->owner == cid) {
                 c->homeStation = sid;
                 break;
@@ -309,7 +311,8 @@ void Station::markRemoved(Station* s, int32_t) {
     // A computer company plans a new route for each of its trains that lost a stop here.
     for (const uint16_t t : lost)
         if (const Train* train = liveTrain(t))
-            if (const Company* owner = isLiveRecord(g_companyTable, train->owner) ? getCompany(train->owner) : nullptr;
+            if (const Company* owner =
+                    isLiveRecord(g_companyTable, train->owner) ? getCompany(train->owner) : nullptr;
                 owner && !Company::isHumanControlled(owner))
                 if (g_railwayEconomyHooks.aiReplanTrainRoute) g_railwayEconomyHooks.aiReplanTrainRoute(t);
 }

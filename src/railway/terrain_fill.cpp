@@ -1,5 +1,11 @@
 #include "railway/terrain_fill.h"
 
+#include "railway/building.h"
+#include "railway/bulldozing.h"
+#include "railway/railway_calls.h"
+#include "railway/railway_view.h"
+#include "railway/track_graphics.h"
+#include "railway/train.h"
 #include "world/cell_contents.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
@@ -8,12 +14,6 @@
 #include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "railway/building.h"
-#include "railway/bulldozing.h"
-#include "railway/railway_calls.h"
-#include "railway/railway_view.h"
-#include "railway/track_graphics.h"
-#include "railway/train.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,7 +33,8 @@ bool passes(int32_t x, int32_t y, int32_t mode, int32_t compare, int32_t startTy
 }
 
 void setWaterCorners(int32_t x, int32_t y, int32_t level) {
-    for (int32_t k = 0; k < 4; ++k) setVertexHeight(x, y, k, level, 1);
+    for (int32_t k = 0; k < 4; ++k)
+        setVertexHeight(x, y, k, level, 1);
 }
 
 // Deletes the trains holding a reservation on the track of the cell and its neighbours.
@@ -43,8 +44,8 @@ void deleteTrainsAround(int32_t x, int32_t y) {
         for (int32_t dx = -1; dx <= 1; ++dx) {
             const MapCell* c = cellAt(x + dx, y + dy);
             if (!c || !(c->content & kCellTrack) || !isLiveRecord(g_trackPieceTable, c->trackPiece)) continue;
-            for (uint32_t r = getTrackPiece(c->trackPiece)->reservations; r && isLiveRecord(g_trackReservationTable, r);
-                 r = getTrackReservation(r)->next)
+            for (uint32_t r = getTrackPiece(c->trackPiece)->reservations;
+                 r && isLiveRecord(g_trackReservationTable, r); r = getTrackReservation(r)->next)
                 trains.push_back(getTrackReservation(r)->train);
         }
     std::sort(trains.begin(), trains.end());
@@ -69,7 +70,8 @@ void paintRegion(const std::vector<uint8_t>& region, int32_t type, int32_t mode,
                     const bool other = cellTerrainType(c) != type;
                     if (pass == 0 && other) deleteTrainsAround(x, y);
                     if (pass == 1 && other) {
-                        if (const Building* b = buildingAtCell(x, y); b && b->kind == 0) demolishBuildingAtCell(x, y);
+                        if (const Building* b = buildingAtCell(x, y); b && b->kind == 0)
+                            demolishBuildingAtCell(x, y);
                     }
                     if (pass == 2) {
                         if (other) {
@@ -142,7 +144,8 @@ void floodFillTerrain(int32_t x, int32_t y, int32_t terrainType, int32_t mode, b
     applyFill(seen, terrainType, mode, water, preview, previewOut);
 }
 
-void fillMatchingCells(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview, uint8_t* previewOut) {
+void fillMatchingCells(int32_t x, int32_t y, int32_t terrainType, int32_t mode, bool preview,
+                       uint8_t* previewOut) {
     const MapCell* start = cellAt(x, y);
     if (!start || terrainType < 0 || terrainType > kWaterTerrainKind) return;
     const int32_t w = g_mapWidth, h = g_mapHeight;

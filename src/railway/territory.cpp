@@ -3,15 +3,15 @@
 #include <array>
 #include <cstring>
 
+#include "engine/language.h"
+#include "railway/railway_calls.h"
+#include "railway/railway_view.h"
+#include "railway/terrain_fill.h"
+#include "railway/train.h"
 #include "world/map_grid.h"
 #include "world/records/economy.h"
-#include "railway/railway_calls.h"
-#include "world/world_tables.h"
 #include "world/view_marks.h"
-#include "engine/language.h"
-#include "railway/terrain_fill.h"
-#include "railway/railway_view.h"
-#include "railway/train.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -24,11 +24,16 @@ bool isChildOf(const Territory* child, uint32_t parent) {
 
 int flagIndex(int32_t flag) {
     switch (flag) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    default: return -1;
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 8:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -45,9 +50,11 @@ void Territory::init(Territory* t, uint32_t id) {
     t->inUse = 1;
     t->topLevel = 1;
     t->flag3 = 1;
-    for (int i = 0; i < 4; ++i) t->access[i] = 1;
+    for (int i = 0; i < 4; ++i)
+        t->access[i] = 1;
     t->parent = uint8_t(id);
-    for (int i = 0; i < 4; ++i) t->settings[i] = 50, t->settingFlags[i] = 1; // packed: no references
+    for (int i = 0; i < 4; ++i)
+        t->settings[i] = 50, t->settingFlags[i] = 1; // packed: no references
 }
 
 // Ids above 31 cannot be named by a cell's territory byte; such a record is refused.
@@ -70,32 +77,37 @@ void Territory::clearCount(Territory* t) {
 
 int32_t countEnabledTerritories() {
     int32_t n = 0;
-    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id; id = g_territoryTable->nextId(id))
+    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id;
+         id = g_territoryTable->nextId(id))
         if (const Territory* t = territoryById(id); t && t->inUse && t->topLevel) ++n;
     return n;
 }
 
 uint32_t nthEnabledTerritory(int32_t n) {
-    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id; id = g_territoryTable->nextId(id))
+    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id;
+         id = g_territoryTable->nextId(id))
         if (const Territory* t = territoryById(id); t && t->inUse && t->topLevel && --n == 0) return id;
     return 0;
 }
 
 uint32_t nthTerritory(int32_t n) {
-    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id; id = g_territoryTable->nextId(id))
+    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id;
+         id = g_territoryTable->nextId(id))
         if (const Territory* t = territoryById(id); t && t->inUse && --n == 0) return id;
     return 0;
 }
 
 int32_t Territory::countChildren(uint32_t parent) {
     int32_t n = 0;
-    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id; id = g_territoryTable->nextId(id))
+    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id;
+         id = g_territoryTable->nextId(id))
         if (const Territory* t = territoryById(id); t && isChildOf(t, parent)) ++n;
     return n;
 }
 
 uint32_t nthChildTerritory(int32_t n, uint32_t parent) {
-    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id; id = g_territoryTable->nextId(id))
+    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id;
+         id = g_territoryTable->nextId(id))
         if (const Territory* t = territoryById(id); t && isChildOf(t, parent) && --n == 0) return id;
     return 0;
 }
@@ -135,7 +147,8 @@ void countCellsPerTerritory() {
             if (cell->territory < kMaxTerritories) ++counts[cell->territory], ++total;
         }
     g_worldLandCells = total;
-    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id; id = g_territoryTable->nextId(id))
+    for (uint32_t id = g_territoryTable ? g_territoryTable->firstId() : 0; id;
+         id = g_territoryTable->nextId(id))
         if (Territory* t = territoryById(id)) t->cellCount = counts[id];
 }
 

@@ -1,14 +1,14 @@
 #include "railway/track_graphics.h"
 
-#include "world/map_grid.h"
-#include "world/tables/track_shapes.h"
-#include "world/world_tables.h"
-#include "world/world.h"
-#include "world/records/railway.h"
 #include "railway/station.h"
+#include "world/map_grid.h"
+#include "world/records/railway.h"
+#include "world/tables/track_shapes.h"
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
 #include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 
@@ -47,8 +47,7 @@ uint8_t maskAt(int32_t x, int32_t y, bool preview, bool* isDouble = nullptr) {
         return mask;
     }
     if (isDouble)
-        *isDouble =
-            p && (preview ? (p->flags & kTrackPreviewDouble) != 0 : (p->flags & kTrackDouble) != 0);
+        *isDouble = p && (preview ? (p->flags & kTrackPreviewDouble) != 0 : (p->flags & kTrackDouble) != 0);
     return maskOf(p, preview);
 }
 
@@ -74,7 +73,8 @@ int32_t crossedCorners(int32_t x, int32_t y, bool preview) {
 bool besideMarkedStation(int32_t x, int32_t y) {
     for (int32_t dy = -1; dy <= 1; ++dy)
         for (int32_t dx = -1; dx <= 1; ++dx) {
-            if ((dx == 0 && dy == 0) || x + dx < 0 || y + dy < 0 || x + dx >= g_mapWidth || y + dy >= g_mapHeight)
+            if ((dx == 0 && dy == 0) || x + dx < 0 || y + dy < 0 || x + dx >= g_mapWidth ||
+                y + dy >= g_mapHeight)
                 continue;
             for (const Station* st : {stationAtCell(x + dx, y + dy), stationOfCellObject(x + dx, y + dy)})
                 if (st && st->passageMark) return true;
@@ -138,8 +138,10 @@ bool addTrackNodes(int32_t x, int32_t y, bool previewMode, bool& allDrawn) {
     bool added = false;
     if (mask) {
         const int32_t image = trackImageForMask(mask, isDouble);
-        if (image < 0) allDrawn = false;
-        else addCellDrawNode(x, y, node(layer, kTrackSet, image, tint));
+        if (image < 0)
+            allDrawn = false;
+        else
+            addCellDrawNode(x, y, node(layer, kTrackSet, image, tint));
         if (!previewMode) {
             if (p->flags & kTrackElectrified)
                 addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kTrackFittingImage, tint));
@@ -148,7 +150,8 @@ bool addTrackNodes(int32_t x, int32_t y, bool previewMode, bool& allDrawn) {
             if (c.flags & kCellStation)
                 addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kStationCellImage, tint));
             if (p->structureType >= 1 && p->structureType <= 5)
-                addCellDrawNode(x, y, node(layer, kTrackDecorationSet, kBridgeImageBase + p->structureType, tint));
+                addCellDrawNode(x, y,
+                                node(layer, kTrackDecorationSet, kBridgeImageBase + p->structureType, tint));
         }
         added = true;
     }
@@ -160,7 +163,8 @@ bool addTrackNodes(int32_t x, int32_t y, bool previewMode, bool& allDrawn) {
 }
 
 // The nodes alone; `changed` gets the box of the cells whose nodes changed.
-bool rebuildTrackNodes(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode, int32_t changedBox[4]) {
+bool rebuildTrackNodes(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode,
+                       int32_t changedBox[4]) {
     changedBox[0] = changedBox[1] = 0, changedBox[2] = changedBox[3] = -1;
     if (!clipRectToMap(x0, y0, x1, y1)) return true;
     const int32_t single = previewMode ? kPreviewTrackLayer : kTrackLayer;

@@ -12,10 +12,10 @@ int32_t trackImageForMask(uint8_t mask, bool doubleTrack);
 int32_t cornerFillerImage(int32_t cornerMask); // 1..15
 int32_t trackImageCount();
 enum : int32_t {
-    kTrackFittingImage = 0,   // electrification masts
-    kRiverCrossingImage = 1,  // track over a river
-    kStationCellImage = 2,    // platform of a station cell
-    kBridgeImageBase = 3,     // + structure type 1..5
+    kTrackFittingImage = 0,  // electrification masts
+    kRiverCrossingImage = 1, // track over a river
+    kStationCellImage = 2,   // platform of a station cell
+    kBridgeImageBase = 3,    // + structure type 1..5
     kTrackDecorationImages = 9,
 };
 

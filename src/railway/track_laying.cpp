@@ -1,16 +1,16 @@
 #include "railway/track_laying.h"
 
+#include "railway/railway_view.h"
+#include "railway/route_search.h"
+#include "railway/track_graphics.h"
+#include "railway/train.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "world/terrain_heights.h"
 #include "world/terrain_tables.h"
-#include "railway/track_graphics.h"
-#include "railway/railway_view.h"
-#include "railway/route_search.h"
-#include "railway/train.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +24,8 @@ namespace {
 
 constexpr int32_t kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr double kBridgePrice[kBridgeTypes][2] = {{0, 0}, {90000, 60000}, {300000, 200000}, {225000, 150000},
-                                                  {150000, 100000}};
+constexpr double kBridgePrice[kBridgeTypes][2] = {
+    {0, 0}, {90000, 60000}, {300000, 200000}, {225000, 150000}, {150000, 100000}};
 constexpr double kCostLevel[5] = {0.8, 0.9, 1.0, 1.1, 1.2};
 constexpr int32_t kPathCells = 5000;
 
@@ -80,7 +80,8 @@ void shapeTerrain(const std::vector<PathStep>& path) {
     const int32_t n = int32_t(path.size());
     for (int32_t pass = 0; pass < 3; ++pass)
         for (int32_t i = 0; i + 1 < n; ++i)
-            trackStepAllowed(path[size_t(i)].x, path[size_t(i)].y, path[size_t(i)].forward, 0, pass == 0 ? 1 : 0);
+            trackStepAllowed(path[size_t(i)].x, path[size_t(i)].y, path[size_t(i)].forward, 0,
+                             pass == 0 ? 1 : 0);
     for (int32_t i = 1; i + 1 < n; ++i) {
         const PathStep& c = path[size_t(i)];
         const bool bridge = c.bridgeKind == 1 || c.bridgeKind == 4 || c.bridgeKind == 6;
@@ -154,7 +155,8 @@ void putBackTrains(const std::vector<LiftedTrain>& lifted) {
     for (const LiftedTrain& l : lifted) {
         Train* train = liveTrain(l.id);
         TrainUnit* lead = train ? leadUnit(train) : nullptr;
-        if (!lead || l.slot < 0 || !trainPath(train).allocated || l.slot >= trainPath(train).capacity) continue;
+        if (!lead || l.slot < 0 || !trainPath(train).allocated || l.slot >= trainPath(train).capacity)
+            continue;
         lead->slot = int16_t(l.slot);
         TrainCar::advance(lead, l.x, l.y, l.slot);
         train = liveTrain(l.id);
@@ -219,7 +221,8 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
         }
         price = factor14 * kBridgePrice[type][single ? 1 : 0];
     } else {
-        const double b = (bridgeKind == 1 || bridgeKind == 3 || bridgeKind == 5 || bridgeKind == 6) ? 0 : basePrice;
+        const double b =
+            (bridgeKind == 1 || bridgeKind == 3 || bridgeKind == 5 || bridgeKind == 6) ? 0 : basePrice;
         const double e0 = electricPrice;
         // One direction of the piece: B when single (or B for an existing single one, half of it the
         // second price), 1.5 B new double track, x 1.4 diagonally; whether it was there already.
@@ -245,7 +248,8 @@ void trackCellPrice(uint32_t companyId, int32_t x, int32_t y, int32_t forwardDir
         if (backDir >= 0) part(backDir);
         if (!isTrackCell(cell)) price += double(cell->subtype & kCellSubtypeMask) * 1000;
     }
-    const float terrain = terrainTables().types[std::clamp(cellTerrainType(cell), 0, kTerrainTypes - 1)].costFactor;
+    const float terrain =
+        terrainTables().types[std::clamp(cellTerrainType(cell), 0, kTerrainTypes - 1)].costFactor;
     price = std::trunc(price * double(terrain));
     price = std::trunc(price * kCostLevel[costLevel()]);
     *outPrice = price;
@@ -311,8 +315,8 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     g_routeOverAllowance = false;
     const bool found = findRouteFull(x0, y0, x1, y1, &ring, 9999, true, false, &cellCount,
                                      startDir >= 0 && startDir < 8 ? (startDir + 4) & 7 : kAnyDirection,
-                                     endDir >= 0 && endDir < 8 ? endDir : kAnyDirection, company, &total, &second,
-                                     false, stepPrices.data(), false, false, &newTrack);
+                                     endDir >= 0 && endDir < 8 ? endDir : kAnyDirection, company, &total,
+                                     &second, false, stepPrices.data(), false, false, &newTrack);
     g_preview.overAllowance = preview && g_routeOverAllowance;
     g_routePreviewSearch = false;
     g_routeOverAllowance = false;
@@ -368,7 +372,8 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
         }
         const int32_t entry = i > 0 ? c.back : (c.forward + 4) & 7;
         const int32_t exit = i + 1 < n ? c.forward : (c.back + 4) & 7;
-        piece->grade = uint8_t(std::min(120.0, std::trunc(std::abs(trackGradeInCell(c.x, c.y, entry, exit)) * 1000)));
+        piece->grade =
+            uint8_t(std::min(120.0, std::trunc(std::abs(trackGradeInCell(c.x, c.y, entry, exit)) * 1000)));
         addInvested(piece, double(stepPrices[size_t(std::min(i, kPathCells - 1))]) / 8);
     }
 
@@ -376,7 +381,8 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     const Company* owner = getCompany(company);
     const uint32_t territory = cellAt(x0, y0)->territory;
     const double unit = double(getEffectFactor(kEffectEarthworks, company, 0, territory)) * 600;
-    const bool touchesRing = box[0] == 0 || box[1] == 0 || box[2] == g_mapWidth - 1 || box[3] == g_mapHeight - 1;
+    const bool touchesRing =
+        box[0] == 0 || box[1] == 0 || box[2] == g_mapWidth - 1 || box[3] == g_mapHeight - 1;
     const HeightJournal& journal = heightJournal();
     double change = 0;
     const int32_t row = g_mapWidth + 1;
@@ -392,11 +398,10 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
         for (int32_t dy = -1; dy <= 0; ++dy)
             for (int32_t dx = -1; dx <= 0; ++dx) {
                 const int32_t cx = vx + dx, cy = vy + dy;
-                const bool carries = preview ? std::any_of(cells.begin(), cells.end(),
-                                                           [&](const TrackPreviewCell& p) {
-                                                               return p.x == cx && p.y == cy;
-                                                           })
-                                             : isTrackCell(cellAt(cx, cy));
+                const bool carries =
+                    preview ? std::any_of(cells.begin(), cells.end(),
+                                          [&](const TrackPreviewCell& p) { return p.x == cx && p.y == cy; })
+                            : isTrackCell(cellAt(cx, cy));
                 if (carries) around[carriers][0] = cx, around[carriers][1] = cy, ++carriers;
             }
         for (int32_t j = 0; j < carriers; ++j) {
@@ -487,12 +492,13 @@ void runLayTrackCommand(const LayTrackCommand& c) {
     const bool noEnd = uint16_t(c.x1) == 0xFFFF;
     g_routeStraightOnly = (c.flags & 0x40) != 0;
     layTrackPath(uint8_t(c.company), c.x0, c.y0, noEnd ? -1 : c.x1, noEnd ? -1 : c.y1,
-                 uint16_t(c.startDir) == 0xFFFF ? -1 : c.startDir, uint16_t(c.endDir) == 0xFFFF ? -1 : c.endDir,
-                 false, (c.flags & 0x02) != 0, (c.flags & 0x04) != 0, (c.flags >> 3) & 7);
+                 uint16_t(c.startDir) == 0xFFFF ? -1 : c.startDir,
+                 uint16_t(c.endDir) == 0xFFFF ? -1 : c.endDir, false, (c.flags & 0x02) != 0,
+                 (c.flags & 0x04) != 0, (c.flags >> 3) & 7);
     g_routeStraightOnly = false;
     const int32_t x1 = noEnd ? c.x0 : c.x1, y1 = noEnd ? c.y0 : c.y1;
-    markCells(std::min<int32_t>(c.x0, x1) - 3, std::min<int32_t>(c.y0, y1) - 3, std::max<int32_t>(c.x0, x1) + 3,
-                 std::max<int32_t>(c.y0, y1) + 3);
+    markCells(std::min<int32_t>(c.x0, x1) - 3, std::min<int32_t>(c.y0, y1) - 3,
+              std::max<int32_t>(c.x0, x1) + 3, std::max<int32_t>(c.y0, y1) + 3);
 }
 
 void resetTrackLayingState() {

@@ -17,16 +17,16 @@ struct Company;
 struct TrackPreviewCell {
     int16_t x, y;
     uint8_t mask, bridgeKind, waterKind;
-    bool previewDouble; // drawn as double track
-    bool parity;        // diagonal drawing parity
+    bool previewDouble;  // drawn as double track
+    bool parity;         // diagonal drawing parity
     uint32_t priceShare; // x 8 = money
 };
 struct TrackPreview {
     bool shown = false;
     int32_t box[4] = {9999, 9999, -1, -1};
     std::vector<TrackPreviewCell> cells;
-    double price = 0;            // the tool's last price, compared with the cash on release
-    bool overAllowance = false;  // the last preview search found more new track than the allowance
+    double price = 0;           // the tool's last price, compared with the cash on release
+    bool overAllowance = false; // the last preview search found more new track than the allowance
     int32_t newTrack = 0;
 };
 const TrackPreview& trackPreview();
@@ -58,6 +58,5 @@ double companyElectricPrice(uint32_t companyId, uint32_t territory);
 // The lay-track command: its peer checks and its run on every machine.
 bool layTrackCommandValid(const LayTrackCommand& c);
 void runLayTrackCommand(const LayTrackCommand& c);
-
 
 void resetTrackLayingState();

@@ -2,21 +2,22 @@
 
 #include <cstring>
 
+#include "engine/language.h"
+#include "railway/train_arrival.h"
+#include "railway/train_movement.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
+#include "world/rolling_stock.h"
 #include "world/sim_math.h"
 #include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "engine/language.h"
-#include "world/rolling_stock.h"
-#include "railway/train_arrival.h"
-#include "railway/train_movement.h"
 
 int32_t countTrainUnits(const Train* train) {
     int32_t n = 0;
-    for (uint32_t u = train->firstUnit; isLiveRecord(g_trainUnitTable, u) && n <= int32_t(g_trainUnitTable->count);
+    for (uint32_t u = train->firstUnit;
+         isLiveRecord(g_trainUnitTable, u) && n <= int32_t(g_trainUnitTable->count);
          u = getTrainCar(u)->behind)
         ++n;
     return n;
@@ -126,7 +127,8 @@ void deleteTrain(uint32_t trainId) {
         train->owner = 0;
     }
     // Units from the last one; a cycle in a damaged chain ends at the table's count.
-    for (uint32_t n = 0; isLiveRecord(g_trainUnitTable, train->lastUnit) && n <= g_trainUnitTable->count; ++n) {
+    for (uint32_t n = 0; isLiveRecord(g_trainUnitTable, train->lastUnit) && n <= g_trainUnitTable->count;
+         ++n) {
         removeTrainUnit(train, train->lastUnit);
     }
     train->firstUnit = train->lastUnit = 0;
@@ -308,10 +310,9 @@ void Train::resetPosition(Train* train) {
 }
 
 void Train::removeFromMap(Train* train) {
-    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
-         u = getTrainCar(u)->behind, ++n)
+    for (uint32_t u = train->firstUnit, n = 0;
+         isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n)
         TrainCar::clearCellMark(getTrainCar(u));
     setReservedSpan(train, -1, -1);
     train->onMap = 0;
 }
-

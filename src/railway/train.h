@@ -7,11 +7,11 @@
 #include <map>
 #include <vector>
 
+#include "railway/train_performance.h"
 #include "world/records/railway.h"
 #include "world/rolling_stock.h"
 #include "world/train_sides.h"
 #include "world/world_tables.h"
-#include "railway/train_performance.h"
 
 enum : uint8_t {
     kHaltBlocked = 1,

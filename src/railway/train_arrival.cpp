@@ -7,23 +7,23 @@
 #include <cstring>
 #include <vector>
 
-#include "railway/railway_economy_hooks.h"
-#include "world/game_dates.h"
-#include "world/game_rules.h"
-#include "world/messages.h"
-#include "world/records/economy.h"
-#include "world/sim_math.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_view.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 #include "railway/train_statistics.h"
+#include "world/game_dates.h"
+#include "world/game_rules.h"
+#include "world/messages.h"
+#include "world/records/economy.h"
+#include "world/rolling_stock.h"
+#include "world/sim_math.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ uint8_t carCargo(const TrainUnit* unit) {
 
 std::vector<TrainUnit*> cargoCars(const Train* train) {
     std::vector<TrainUnit*> cars;
-    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
-         u = getTrainCar(u)->behind, ++n)
+    for (uint32_t u = train->firstUnit, n = 0;
+         isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n)
         if (carCargo(getTrainCar(u)) != kCargoNone) cars.push_back(getTrainCar(u));
     return cars;
 }
@@ -94,7 +94,8 @@ uint32_t territoryParent(int64_t id) {
 int32_t carRowFor(uint8_t cargo) {
     if (cargo == 255 || cargo == kCargoNone) return 0;
     const int32_t row = findEngineModel(cargo);
-    return isCarTypeRow(row) && g_carTypes[size_t(row)].kind == kCarKindCar && g_carTypes[size_t(row)].cargo == cargo
+    return isCarTypeRow(row) && g_carTypes[size_t(row)].kind == kCarKindCar &&
+                   g_carTypes[size_t(row)].cargo == cargo
                ? row
                : 0;
 }
@@ -108,8 +109,8 @@ void setBit(uint8_t& flags, uint8_t bit, bool on) {
 void recomputeTrainLoad(Train* train) {
     sumTrainWeights(train);
     bool special = false;
-    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
-         u = getTrainCar(u)->behind, ++n)
+    for (uint32_t u = train->firstUnit, n = 0;
+         isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n)
         if (const CargoLoad* load = loadOf(getTrainCar(u)); load && load->cargo == 17) special = true;
     const bool before = train->flags & kTrainSpecialCargo;
     setBit(train->flags, kTrainSpecialCargo, g_scenario.specialCargo && special);
@@ -253,8 +254,8 @@ void removeTrainUnit(Train* train, uint32_t unitId) {
 
 void Train::arriveAtStation(Train* train) {
     // The brakes are heard near the view only; the draw is local, off the game stream.
-    if (const TrainUnit* engine = leadUnit(train); engine && engine->onMap &&
-                                                   soundVolumeAtCell(engine->x, engine->y) > 5)
+    if (const TrainUnit* engine = leadUnit(train);
+        engine && engine->onMap && soundVolumeAtCell(engine->x, engine->y) > 5)
         playSoundAtCellIfHeard(randomRangeUnseeded(39, 42), engine->x, engine->y);
     const TrainRouteStop* stop = currentStop(train);
     Station* station = stopStation(stop);
@@ -268,7 +269,8 @@ void Train::arriveAtStation(Train* train) {
         if (!station || !load || !unloadTest(train, int32_t(i))) continue;
         uint32_t acceptor = 0;
         TrainCar::unloadAt(unit, station, nullptr, nullptr, &acceptor, true);
-        const Building* source = isLiveRecord(g_buildingTable, load->building) ? getBuilding(load->building) : nullptr;
+        const Building* source =
+            isLiveRecord(g_buildingTable, load->building) ? getBuilding(load->building) : nullptr;
         const Building* taker = isLiveRecord(g_buildingTable, acceptor) ? getBuilding(acceptor) : nullptr;
         if (source && territoryParent(source->territory) != territoryParent(station->territory) &&
             !(taker && taker->kind == 28) && !noCustomsRuleOn())
@@ -373,7 +375,9 @@ void unloadAndPay(Train* train) {
     train->runningResult = 0;
     const int64_t elapsed = int64_t(now) - int64_t(train->lastDepartureTime);
     const uint32_t tripSpeed =
-        elapsed > 0 ? uint32_t(std::max(0, saturatingToInt32(double(passed) * 140000.0 / double(elapsed) + 0.5))) : 30;
+        elapsed > 0
+            ? uint32_t(std::max(0, saturatingToInt32(double(passed) * 140000.0 / double(elapsed) + 0.5)))
+            : 30;
     report.tripSpeed = tripSpeed;
     report.train = uint32_t(train->id);
     report.trainIndex = uint32_t(Train::indexAmongCompanyTrains(train));
@@ -381,8 +385,8 @@ void unloadAndPay(Train* train) {
     report.stationId = stop->station;
     if (Company* c = liveCompany(train->owner))
         Company::recordLoadsHauled(c, delivered, saturatingToInt32(double(delivered) * passed * 10.0),
-                                   int32_t(tripSpeed), last ? last->territory : 0, station ? station->territory : 0,
-                                   deliveredCargo);
+                                   int32_t(tripSpeed), last ? last->territory : 0,
+                                   station ? station->territory : 0, deliveredCargo);
     // Every machine raises every company's best trip speed, so no machine's world depends on which
     // company is its own.
     if (Company* c = liveCompany(train->owner))
@@ -425,7 +429,8 @@ void rebuildConsist(Train* train) {
             if (!id) continue;
             train = getTrain(uint32_t(train->id));
             for (uint32_t& load : held)
-                if (CargoLoad* l = load ? liveCargoLoad(load) : nullptr; l && l->cargo == g_carTypes[size_t(row)].cargo) {
+                if (CargoLoad* l = load ? liveCargoLoad(load) : nullptr;
+                    l && l->cargo == g_carTypes[size_t(row)].cargo) {
                     getTrainCar(id)->load = load;
                     l->trainUnit = uint16_t(id);
                     load = 0;

@@ -4,25 +4,25 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/sound.h"
+#include "railway/train.h"
+#include "railway/train_arrival.h"
+#include "railway/train_incidents.h"
+#include "railway/train_movement.h"
+#include "railway/train_performance.h"
 #include "world/command_rows.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
+#include "world/production_table.h"
+#include "world/rolling_stock.h"
 #include "world/sim_math.h"
+#include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
-#include "engine/format.h"
-#include "engine/language.h"
-#include "engine/sound.h"
-#include "world/production_table.h"
-#include "world/rolling_stock.h"
-#include "world/view_marks.h"
-#include "railway/train.h"
-#include "railway/train_incidents.h"
-#include "railway/train_performance.h"
-#include "railway/train_arrival.h"
-#include "railway/train_movement.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ bool stopIndexOk(const Train* train, uint8_t index) {
 }
 
 template <typename Each> void forEachUnit(const Train* train, Each each) {
-    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
-         u = getTrainCar(u)->behind, ++n)
+    for (uint32_t u = train->firstUnit, n = 0;
+         isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n)
         each(getTrainCar(u));
 }
 
@@ -66,8 +66,10 @@ bool buyTrainFromPeer(const BuyTrainCommand& c) {
     return isEngineTypeRow(c.engineType) && c.company > 0;
 }
 void buyTrain(const BuyTrainCommand& c) {
-    if (!buyTrainFromPeer(c) || !trainPurchaseAllowed() || !isLiveRecord(g_companyTable, uint32_t(c.company))) return;
-    if (!getCompany(uint32_t(c.company))->active || !isEngineTypeAvailable(c.engineType, uint32_t(c.company))) return;
+    if (!buyTrainFromPeer(c) || !trainPurchaseAllowed() || !isLiveRecord(g_companyTable, uint32_t(c.company)))
+        return;
+    if (!getCompany(uint32_t(c.company))->active || !isEngineTypeAvailable(c.engineType, uint32_t(c.company)))
+        return;
     if (c.routeSource != 0 && !liveTrain(c.routeSource)) return;
     const int32_t id = createTrain(c.engineType, uint32_t(c.company));
     if (id <= 0) return;
@@ -116,12 +118,14 @@ bool stopCargoFromPeer(const SetStopCargoCommand& c) {
 }
 void setStopCargo(const SetStopCargoCommand& c) {
     Train* train = liveTrain(c.train);
-    if (!train || routeLocked() || !stopCargoFromPeer(c) || (c.stop != kEveryStop && !stopIndexOk(train, c.stop))) return;
+    if (!train || routeLocked() || !stopCargoFromPeer(c) ||
+        (c.stop != kEveryStop && !stopIndexOk(train, c.stop)))
+        return;
     std::vector<TrainRouteStop>& stops = trainStops(train);
     const TrainRouteStop* next = Train::routeStop(train, train->nextStop);
     const TrainRouteStop before = next ? *next : TrainRouteStop{};
-    const uint8_t cars = uint8_t(std::count_if(std::begin(c.cargo), std::end(c.cargo),
-                                               [](uint8_t code) { return code != kNoCar; }));
+    const uint8_t cars = uint8_t(
+        std::count_if(std::begin(c.cargo), std::end(c.cargo), [](uint8_t code) { return code != kNoCar; }));
     for (size_t i = 0; i < stops.size(); ++i) {
         if (c.stop != kEveryStop && i != c.stop) continue;
         stops[i].carCount = cars;
@@ -178,7 +182,9 @@ bool replaceEngineFromPeer(const ReplaceEngineCommand& c) {
 }
 void replaceEngine(const ReplaceEngineCommand& c) {
     Train* train = liveTrain(c.train);
-    if (!train || !trainChangesAllowed() || !replaceEngineFromPeer(c) || !isEngineTypeAvailable(c.engineType, uint32_t(train->owner))) return;
+    if (!train || !trainChangesAllowed() || !replaceEngineFromPeer(c) ||
+        !isEngineTypeAvailable(c.engineType, uint32_t(train->owner)))
+        return;
     Train::replaceEngine(train, c.engineType, false);
     markRecord(RecordKind::Train, c.train);
 }
@@ -213,7 +219,8 @@ void releaseTrain(const ReleaseTrainCommand& c) {
     Train::copyRouteToBuffer(train);
 }
 
-template <typename Payload, void (*Run)(const Payload&), bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
+template <typename Payload, void (*Run)(const Payload&),
+          bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
 constexpr CommandRow trainRow() {
     return commandRow<Payload, Run, Accept>(CommandActor::Train, offsetof(Payload, train));
 }
@@ -249,7 +256,6 @@ void moveTailToFront(Train* train, uint32_t first) {
     train->lastUnit = oldLast;
 }
 
-
 } // namespace
 
 std::span<const CommandRow> trainCommandRows() {
@@ -273,8 +279,9 @@ void Train::replaceEngine(Train* train, int32_t engineType, bool freeOfCharge) {
     const uint32_t id = uint32_t(train->id);
     const EngineType& engine = g_engineTypes[size_t(engineType)];
     train->serviceYear = g_gameState.date.year;
-    if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
-                                                                               : nullptr) {
+    if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner))
+                               ? getCompany(uint32_t(train->owner))
+                               : nullptr) {
         Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
         const double value =
             std::trunc(double(getEffectFactor(kEffectPowerKindCost + engine.powerKind, company->id, 0,
@@ -288,7 +295,8 @@ void Train::replaceEngine(Train* train, int32_t engineType, bool freeOfCharge) {
     train->cellsThisMonth = 0;
     TrainUnit* lead = leadUnit(train);
     const bool placed = lead && lead->onMap && lead->slot >= 0;
-    const int32_t keptX = placed ? lead->x : -1, keptY = placed ? lead->y : -1, keptSlot = placed ? lead->slot : -1;
+    const int32_t keptX = placed ? lead->x : -1, keptY = placed ? lead->y : -1,
+                  keptSlot = placed ? lead->slot : -1;
     const uint8_t reasonBefore = train->haltReason;
     Train::setState(train, 1, 1, kHaltBlocked);
     Train::removeFromMap(train);
@@ -331,7 +339,8 @@ void Train::copyRouteFrom(Train* train, uint32_t source) {
     }
     const Company* owner =
         isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner)) : nullptr;
-    const int32_t own[2] = {owner ? Company::nthStation(owner, 1) : 0, owner ? Company::nthStation(owner, 2) : 0};
+    const int32_t own[2] = {owner ? Company::nthStation(owner, 1) : 0,
+                            owner ? Company::nthStation(owner, 2) : 0};
     uint32_t table[2] = {0, 0};
     if (g_stationTable) {
         table[0] = g_stationTable->firstId();
@@ -368,7 +377,8 @@ void Train::propagateConsist(Train* train) {
     std::memset(carried, kNoCar, sizeof carried);
     uint8_t carriedCount = 0;
     forEachUnit(train, [&](const TrainUnit* unit) {
-        if (!isCarTypeRow(unit->carType) || g_carTypes[unit->carType].kind != kCarKindCar || carriedCount >= 6)
+        if (!isCarTypeRow(unit->carType) || g_carTypes[unit->carType].kind != kCarKindCar ||
+            carriedCount >= 6)
             return;
         carried[carriedCount++] = g_carTypes[unit->carType].cargo;
     });
@@ -391,16 +401,26 @@ void Train::statusText(const Train* train, std::string& text) {
     const int32_t engine = trainEngineType(train);
     const bool steam = engine >= 0 && g_engineTypes[size_t(engine)].powerKind == 0;
     int32_t number = 0;
-    if (train->crashed) number = 2229;
-    else if (train->robbed) number = 2230;
-    else if (train->brokenDown) number = 2231;
-    else if (train->flags & kTrainOffTheWire) number = 2232;
-    else if (train->runSetting == 0) number = 1169 + kHaltStopped;
-    else if (train->state == 1 && train->haltReason <= 9) number = 1169 + train->haltReason;
-    else if (train->noRoute) number = 2233;
-    else if (steam && !(train->supply[2] > 1.0f)) number = 2234;
-    else if (!(train->supply[1] > 1.0f)) number = 2235;
-    else if (!(train->supply[0] > 1.0f)) number = 2236;
+    if (train->crashed)
+        number = 2229;
+    else if (train->robbed)
+        number = 2230;
+    else if (train->brokenDown)
+        number = 2231;
+    else if (train->flags & kTrainOffTheWire)
+        number = 2232;
+    else if (train->runSetting == 0)
+        number = 1169 + kHaltStopped;
+    else if (train->state == 1 && train->haltReason <= 9)
+        number = 1169 + train->haltReason;
+    else if (train->noRoute)
+        number = 2233;
+    else if (steam && !(train->supply[2] > 1.0f))
+        number = 2234;
+    else if (!(train->supply[1] > 1.0f))
+        number = 2235;
+    else if (!(train->supply[0] > 1.0f))
+        number = 2236;
     if (number) text += formatMessage(" (%1)", getText(number));
 }
 
@@ -408,7 +428,8 @@ void Train::formatInfoLines(const Train* train, std::string& text) {
     const std::string separator = getText(1);
     const size_t nameLength = strnlen(train->name, sizeof train->name);
     const std::string number = std::to_string(Train::indexAmongCompanyTrains(train) + 1);
-    text += nameLength > 1 ? std::string(train->name, nameLength) : formatMessage(getText(200), number.c_str());
+    text +=
+        nameLength > 1 ? std::string(train->name, nameLength) : formatMessage(getText(200), number.c_str());
     Train::statusText(train, text);
     text += separator;
 
@@ -432,14 +453,18 @@ void Train::formatInfoLines(const Train* train, std::string& text) {
         text += separator + formatMessage(getText(205), formatMoney(amount, 2, double(estimate), 40).c_str());
     }
     amount.clear();
-    text += separator + formatMessage(getText(2701), formatMoney(amount, 2, double(int32_t(train->runningResult)), 40).c_str());
+    text +=
+        separator + formatMessage(getText(2701),
+                                  formatMoney(amount, 2, double(int32_t(train->runningResult)), 40).c_str());
     const int32_t age = g_gameState.date.year - train->serviceYear;
     if (!g_scenario.hideTrainAges) {
         const std::string years = std::to_string(age);
-        text += separator + (age < 1 ? std::string(getText(237)) : formatMessage(getText(238), years.c_str()));
+        text +=
+            separator + (age < 1 ? std::string(getText(237)) : formatMessage(getText(238), years.c_str()));
     }
     const int32_t engine = trainEngineType(train);
-    const int32_t cells = engine >= 0 ? engineValueScaled(engine, uint32_t(train->owner), train->throttle) : 0;
+    const int32_t cells =
+        engine >= 0 ? engineValueScaled(engine, uint32_t(train->owner), train->throttle) : 0;
     std::string chance;
     formatNumber(chance, 5, double(incidentChance(train, cells, true)), 40, false);
     text += separator + formatMessage(getText(g_scenario.hideTrainAges ? 3411 : 2702), chance.c_str());

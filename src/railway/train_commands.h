@@ -129,10 +129,10 @@ bool isLocalPlayersCompany(int32_t company);
 // The scenario's rights the train commands need: the window refuses with them before it sends, and the
 // command asks them again when it runs, so a peer's record that breaks one changes nothing anywhere.
 constexpr int kBuyTrainsRule = 11;
-bool trainPurchaseAllowed();  // command 25
-bool trainChangesAllowed();   // deleting a train and replacing its engine (31, 32)
-bool runSettingAllowed();     // the run-setting gate (41)
-bool routeLocked();           // the stops' high option and their cars (27, 28)
+bool trainPurchaseAllowed(); // command 25
+bool trainChangesAllowed();  // deleting a train and replacing its engine (31, 32)
+bool runSettingAllowed();    // the run-setting gate (41)
+bool routeLocked();          // the stops' high option and their cars (27, 28)
 
 // The train windows' check before a player action. The plain form allows the action unless it is
 // refused; the confirmation form also asks text 356 and goes ahead on yes.

@@ -5,26 +5,26 @@
 #include <cstring>
 #include <string>
 
-#include "world/core_commands.h"
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "railway/railway_economy_hooks.h"
-#include "railway/railway_calls.h"
-#include "world/sim_math.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"
 #include "engine/sound.h"
-#include "world/rolling_stock.h"
+#include "railway/railway_calls.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_performance.h"
+#include "world/core_commands.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/rolling_stock.h"
+#include "world/sim_math.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 uint32_t g_noWreck = 0;
 
@@ -58,8 +58,8 @@ bool carriesValuables(const TrainUnit* unit) {
 }
 
 template <typename Each> void forEachUnit(const Train* train, Each each) {
-    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
-         u = getTrainCar(u)->behind, ++n)
+    for (uint32_t u = train->firstUnit, n = 0;
+         isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n)
         each(getTrainCar(u));
 }
 
@@ -158,14 +158,18 @@ float incidentChance(const Train* train, int32_t cells, bool firstYearTest) {
     p = (excess + 150.0f) * p * 0.005f;
     if (train->flags & kTrainHasCaboose) p *= 0.75f;
     p = p * float(age + 30) * 0.0333333f;
-    if (age <= 0) p *= 0.3f;
-    else if (age == 1) p *= 0.6f;
+    if (age <= 0)
+        p *= 0.3f;
+    else if (age == 1)
+        p *= 0.6f;
     const float c = train->supply[1];
     p = c < 1.0f ? p * 3.0f : p * (200.0f - c) * 0.01f;
     p *= 0.7f;
     if (getSessionMinimumVersion() >= 9012) {
-        if (currentYear() >= 1970) p *= 0.7f;
-        else if (currentYear() >= 1920) p *= 0.85f;
+        if (currentYear() >= 1970)
+            p *= 0.7f;
+        else if (currentYear() >= 1920)
+            p *= 0.85f;
         if (getSeatCount() <= 1 && (g_noWreck || g_hiddenSwitches.noWreck)) p *= 0.0001f;
     }
     return p;
@@ -183,8 +187,10 @@ void rollForIncident(Train* train) {
     if (p > float(randomRange(0, 1000000)) * 0.000001f) {
         int32_t threshold = 20;
         if (getSessionMinimumVersion() >= 9012) {
-            if (currentYear() >= 1970) threshold = 14;
-            else if (currentYear() >= 1920) threshold = 17;
+            if (currentYear() >= 1970)
+                threshold = 14;
+            else if (currentYear() >= 1920)
+                threshold = 17;
         }
         if (randomRange(0, 100) < threshold && !special)
             Train::crash(train, false);
@@ -223,7 +229,8 @@ void rollForIncident(Train* train) {
     } else {
         message = getText(2227);
     }
-    if (g_railwayEconomyHooks.addNewsItem) g_railwayEconomyHooks.addNewsItem(getText(2228), message.c_str(), 0);
+    if (g_railwayEconomyHooks.addNewsItem)
+        g_railwayEconomyHooks.addNewsItem(getText(2228), message.c_str(), 0);
     g_gameState.banditLevel = int16_t(g_gameState.banditLevel / 3);
 }
 

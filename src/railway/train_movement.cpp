@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "railway/railway_view.h"
+#include "railway/route_search.h"
+#include "railway/train.h"
+#include "railway/train_arrival.h"
+#include "railway/train_incidents.h"
+#include "railway/train_performance.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
+#include "world/rolling_stock.h"
 #include "world/sim_math.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "railway/railway_view.h"
-#include "world/rolling_stock.h"
-#include "railway/route_search.h"
-#include "railway/train.h"
-#include "railway/train_incidents.h"
-#include "railway/train_arrival.h"
-#include "railway/train_performance.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int8_t kCurveTable[8][8] = {
     {-1, 0, -1, 1, -1, -1, -1, -1}, {-1, -1, 0, -1, 1, -1, -1, -1},
 };
 
-constexpr float kVector[8][2] = {{0, 1},  {-0.7071f, 0.7071f},  {-1, 0}, {-0.7071f, -0.7071f},
+constexpr float kVector[8][2] = {{0, 1},  {-0.7071f, 0.7071f}, {-1, 0}, {-0.7071f, -0.7071f},
                                  {0, -1}, {0.7071f, -0.7071f}, {1, 0},  {0.7071f, 0.7071f}};
 
 // Start points of a straight step by entry side, for kinds 0, 1, 2.
@@ -87,12 +87,12 @@ void writePair(TrackPiece* piece, uint32_t train, int32_t entry, int32_t exit) {
     const bool twoWay = piece->flags & kTrackDouble;
     const bool secondFitting =
         piece->slotTrain[1] == 0 || (holdsPair(piece, 1, train) && piece->slotDirection[1] == exit);
-    const bool firstTaken =
-        (piece->slotTrain[0] != 0 && piece->slotTrain[0] != train) ||
-        (holdsPair(piece, 0, train) && piece->slotDirection[0] != exit);
+    const bool firstTaken = (piece->slotTrain[0] != 0 && piece->slotTrain[0] != train) ||
+                            (holdsPair(piece, 0, train) && piece->slotDirection[0] != exit);
     const int32_t pair = twoWay && (secondFitting || firstTaken) ? 1 : 0;
     // Another train's hold stays: it is what keeps this train out until that one has gone.
-    if (piece->slotTrain[pair] != 0 && piece->slotTrain[pair] != train && isLiveRecord(g_trainTable, piece->slotTrain[pair]))
+    if (piece->slotTrain[pair] != 0 && piece->slotTrain[pair] != train &&
+        isLiveRecord(g_trainTable, piece->slotTrain[pair]))
         return;
     piece->slotTrain[pair] = uint16_t(train);
     piece->slotEntry[pair] = uint8_t(entry);
@@ -110,7 +110,8 @@ bool unlinkReservations(TrackPiece* piece, uint32_t train, int32_t exit) {
     bool stillHeld = false;
     uint16_t previous = 0;
     uint16_t at = piece->reservations;
-    for (uint32_t n = 0; at && isLiveRecord(g_trackReservationTable, at) && n <= g_trackReservationTable->count; ++n) {
+    for (uint32_t n = 0;
+         at && isLiveRecord(g_trackReservationTable, at) && n <= g_trackReservationTable->count; ++n) {
         TrackReservation* r = getTrackReservation(at);
         const uint16_t next = r->next;
         if (r->train == train && (exit < 0 || r->direction == exit)) {
@@ -271,7 +272,8 @@ void setReservedSpan(Train* train, int32_t head, int32_t tail) {
     if (p.allocated)
         for (int32_t s : before)
             if (!after.has(s))
-                releaseCell(train, p.x[size_t(s)], p.y[size_t(s)], p.backDir[size_t(s)], p.forwardDir[size_t(s)]);
+                releaseCell(train, p.x[size_t(s)], p.y[size_t(s)], p.backDir[size_t(s)],
+                            p.forwardDir[size_t(s)]);
     for (int32_t s : after)
         if (!before.has(s))
             reserveCell(train, p.x[size_t(s)], p.y[size_t(s)], p.backDir[size_t(s)], p.forwardDir[size_t(s)]);
@@ -300,7 +302,8 @@ void writeReservationPairs(Train* train, bool running) {
         if (!piece) continue;
         if (running) {
             const uint32_t id = uint32_t(train->id);
-            if (piece->slotTrain[0] == 0 || (piece->slotTrain[0] == id && piece->slotDirection[0] == p.forwardDir[size_t(s)]))
+            if (piece->slotTrain[0] == 0 ||
+                (piece->slotTrain[0] == id && piece->slotDirection[0] == p.forwardDir[size_t(s)]))
                 writePair(piece, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)]);
             else if ((piece->flags & kTrackDouble) && piece->slotTrain[1] == 0)
                 writePair(piece, id, p.backDir[size_t(s)], p.forwardDir[size_t(s)]);
@@ -319,8 +322,8 @@ void recomputeReservedSpan(Train* train) {
         int64_t(lead->offset) + (g_carTypes[lead->carType].length / 2) * 65536 >= lead->stepLength)
         head = (head + 1) % kTrainPathSlots;
     const TrainUnit* last = lead;
-    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
-         u = getTrainCar(u)->behind, ++n)
+    for (uint32_t u = train->firstUnit, n = 0;
+         isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n)
         if (getTrainCar(u)->onMap) last = getTrainCar(u);
     int32_t tail = last->slot;
     const int32_t oldest = oldestSlot(p);
@@ -370,9 +373,9 @@ int32_t pathToNextStop(Train* train) {
     const int32_t engine = trainEngineType(train);
     const bool electric = engine >= 0 && g_engineTypes[size_t(engine)].powerKind == 2;
     int32_t added = 0;
-    const bool found = findRouteFull(sx, sy, tx, ty, &p, free, false, appending, &added, startDir, kAnyDirection,
-                                     uint32_t(train->owner), nullptr, nullptr, startFree, nullptr, electric,
-                                     (train->flags & 0x20) != 0, nullptr);
+    const bool found = findRouteFull(sx, sy, tx, ty, &p, free, false, appending, &added, startDir,
+                                     kAnyDirection, uint32_t(train->owner), nullptr, nullptr, startFree,
+                                     nullptr, electric, (train->flags & 0x20) != 0, nullptr);
     train->reroute = 0;
     if (!found) {
         train->noRoute = 1;
@@ -386,8 +389,8 @@ int32_t pathToNextStop(Train* train) {
         const int32_t back = p.backDir[size_t(oldHead)];
         for (int32_t d = 0; d < 8; ++d) {
             static constexpr int8_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-            if (p.x[size_t(oldHead)] + dx[d] == p.x[size_t(next)] && p.y[size_t(oldHead)] + dy[d] == p.y[size_t(next)] &&
-                d != back) {
+            if (p.x[size_t(oldHead)] + dx[d] == p.x[size_t(next)] &&
+                p.y[size_t(oldHead)] + dy[d] == p.y[size_t(next)] && d != back) {
                 p.forwardDir[size_t(oldHead)] = uint8_t(d);
                 p.flags[size_t(oldHead)] &= uint16_t(~kPathSlotTurn);
             }
@@ -427,7 +430,8 @@ int32_t tryToDepart(Train* train) {
     if (train->state != 0) return 0;
     if (TrainUnit* lead = leadUnit(train)) {
         const int32_t moved = TrainCar::move(lead, 65536);
-        for (uint32_t u = lead->behind, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
+        for (uint32_t u = lead->behind, n = 0;
+             isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
              u = getTrainCar(u)->behind, ++n)
             TrainCar::move(getTrainCar(u), moved);
     }
@@ -451,8 +455,8 @@ int32_t targetSpeed(Train* train, bool* curve, const TrainSpeedEffects& effects)
     if (train->crashed || train->brokenDown || train->robbed) return 0;
     static constexpr int32_t kRank[5] = {0, 4, 1, 3, 2};
     int32_t speedClass = 0;
-    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
-         u = getTrainCar(u)->behind, ++n) {
+    for (uint32_t u = train->firstUnit, n = 0;
+         isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n) {
         const TrainUnit* unit = getTrainCar(u);
         if (!unit->onMap) continue;
         if ((unit->backDir & 3) != (unit->fwdDir & 3)) {
@@ -474,8 +478,9 @@ int32_t targetSpeed(Train* train, bool* curve, const TrainSpeedEffects& effects)
     const int32_t engine = trainEngineType(train);
     const int32_t age = int32_t(g_gameState.date.year) - int32_t(train->serviceYear);
     TrainSide* side = findTrainSide(train);
-    const int32_t factor = side ? trainSpeedFactor(side->speedFactor, engine, train->totalWeight, grade, *curve, age, effects)
-                                : trainSpeedFactor(engine, train->totalWeight, grade, *curve, age, &effects);
+    const int32_t factor =
+        side ? trainSpeedFactor(side->speedFactor, engine, train->totalWeight, grade, *curve, age, effects)
+             : trainSpeedFactor(engine, train->totalWeight, grade, *curve, age, &effects);
     int32_t t = saturatingToInt32(double(train->throttle) * 0.011764706 * double(factor));
     if (speedClass == 3) {
         t = saturatingToInt32(double(t) * 0.7);
@@ -500,7 +505,8 @@ void updateSpeed(Train* train, uint32_t now) {
     }
     // A halted train not yet due to leave has no use for its target speed: nothing below it changes
     // the world before this return, so it is taken before the speed's work.
-    if (train->state != 0 && (train->restartTime == 0 || train->restartTime >= uint32_t(train->lastMoveTime))) {
+    if (train->state != 0 &&
+        (train->restartTime == 0 || train->restartTime >= uint32_t(train->lastMoveTime))) {
         train->speed = 0;
         train->lastMoveTime = int32_t(now);
         return;
@@ -565,7 +571,8 @@ void updateSpeed(Train* train, uint32_t now) {
                          isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
                          u = getTrainCar(u)->behind, ++n) {
                         const TrainUnit* unit = getTrainCar(u);
-                        const uint8_t cargo = isCarTypeRow(unit->carType) ? g_carTypes[unit->carType].cargo : kCargoNone;
+                        const uint8_t cargo =
+                            isCarTypeRow(unit->carType) ? g_carTypes[unit->carType].cargo : kCargoNone;
                         if (cargo == kCargoNone || cargo == kCargoDining || cargo == kCargoCaboose) continue;
                         ++cars;
                         loaded += unit->load != 0;
@@ -642,13 +649,15 @@ void Train::step(Train* train, int32_t minutes, int32_t checkStop) {
         if (moving) {
             // A step of no time moves nothing: the distance per minute needs minutes to divide by.
             const float distance = minutes > 0 ? float(train->speed) * 0.000625f * float(minutes) : 0.0f;
-            train->distancePerMinute = minutes > 0 ? uint32_t(std::max(0, saturatingToInt32(distance / float(minutes)))) : 0;
+            train->distancePerMinute =
+                minutes > 0 ? uint32_t(std::max(0, saturatingToInt32(distance / float(minutes)))) : 0;
             train->previousStepTime = uint32_t(int64_t(now) - minutes);
             if (TrainUnit* lead = leadUnit(train)) {
                 const int32_t moved = TrainCar::move(lead, saturatingToInt32(distance));
                 train = getTrain(id);
                 for (uint32_t u = getTrainCar(train->firstUnit)->behind, n = 0;
-                     isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n)
+                     isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
+                     u = getTrainCar(u)->behind, ++n)
                     TrainCar::move(getTrainCar(u), moved);
             }
             recomputeReservedSpan(train);

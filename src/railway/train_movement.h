@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "world/records/railway.h"
 #include "railway/train_performance.h"
+#include "world/records/railway.h"
 
 // Length of one track step in whole units: straight 64 (90 diagonal); a curve 80 in the middle of a
 // single track, 69 or 91 on the two lanes of a double track.

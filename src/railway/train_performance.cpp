@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "railway/train.h"
 #include "world/game_rules.h"
+#include "world/rolling_stock.h"
 #include "world/sim_math.h"
 #include "world/world_tables.h"
-#include "world/rolling_stock.h"
-#include "railway/train.h"
 
 TrainSpeedEffects trainSpeedEffects(int32_t powerKind, uint32_t owner, uint32_t territory) {
     const int32_t effects[6] = {kEffectPower,        kEffectPowerKindPower + powerKind,
@@ -50,8 +50,8 @@ int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade,
     return std::max(result, 65536);
 }
 
-int32_t trainSpeedFactor(SpeedFactorMemo& memo, int32_t engineType, uint32_t totalWeight, double grade, bool curve,
-                         int32_t ageYears, const TrainSpeedEffects& effects) {
+int32_t trainSpeedFactor(SpeedFactorMemo& memo, int32_t engineType, uint32_t totalWeight, double grade,
+                         bool curve, int32_t ageYears, const TrainSpeedEffects& effects) {
     if (!isEngineTypeRow(engineType)) return 65536;
     const EngineType& e = g_engineTypes[size_t(engineType)];
     // Bit for bit: the same bits give the same result, and -0.0 or a NaN grade is no exception.
@@ -73,7 +73,8 @@ double trainGrade(const Train* train) {
     if (!train->onMap) return 0;
     double sum = 0, weights = 0;
     int32_t n = 0;
-    for (uint32_t u = train->firstUnit; isLiveRecord(g_trainUnitTable, u) && n < 2; u = getTrainCar(u)->behind, ++n) {
+    for (uint32_t u = train->firstUnit; isLiveRecord(g_trainUnitTable, u) && n < 2;
+         u = getTrainCar(u)->behind, ++n) {
         const TrainUnit* unit = getTrainCar(u);
         if (!unit->onMap) continue;
         const double w = double(TrainCar::weightValue(unit));
@@ -86,6 +87,7 @@ double trainGrade(const Train* train) {
 int32_t engineValueScaled(int32_t engineType, uint32_t owner, float throttle) {
     if (!isEngineTypeRow(engineType)) return 0;
     const EngineType& e = g_engineTypes[size_t(engineType)];
-    const int32_t top = trainSpeedFactor(engineType, e.weight + 120, 0.0002, false, 0, owner, 0, false) / 65536;
+    const int32_t top =
+        trainSpeedFactor(engineType, e.weight + 120, 0.0002, false, 0, owner, 0, false) / 65536;
     return saturatingToInt32(double(throttle) * 0.011764706 * double(top) * 1.8);
 }

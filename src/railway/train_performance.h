@@ -13,8 +13,8 @@ int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade,
 // The same with the factors looked up already (null: none apply); they are the engine's power kind's.
 int32_t trainSpeedFactor(int32_t engineType, uint32_t totalWeight, double grade, bool curve, int32_t ageYears,
                          const TrainSpeedEffects* effects);
-int32_t trainSpeedFactor(SpeedFactorMemo& memo, int32_t engineType, uint32_t totalWeight, double grade, bool curve,
-                         int32_t ageYears, const TrainSpeedEffects& effects);
+int32_t trainSpeedFactor(SpeedFactorMemo& memo, int32_t engineType, uint32_t totalWeight, double grade,
+                         bool curve, int32_t ageYears, const TrainSpeedEffects& effects);
 // Mean grade under the first two placed units, weighted by their weights.
 double trainGrade(const Train* train);
 // The shown top speed of an engine at a throttle.

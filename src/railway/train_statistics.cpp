@@ -4,21 +4,22 @@
 #include <cstddef>
 #include <cstring>
 
-#include "world/game_rules.h"
-#include "world/records/economy.h"
-#include "world/sim_math.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/rolling_stock.h"
-#include "world/view_marks.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
+#include "world/game_rules.h"
+#include "world/records/economy.h"
+#include "world/rolling_stock.h"
+#include "world/sim_math.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 
 Company* ownerOf(const Train* train) {
-    return train->owner > 0 && isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner))
-                                                                                    : nullptr;
+    return train->owner > 0 && isLiveRecord(g_companyTable, uint32_t(train->owner))
+               ? getCompany(uint32_t(train->owner))
+               : nullptr;
 }
 
 // The counters sit unaligned in the packed record: they are read by offset, never through a pointer.
@@ -34,7 +35,8 @@ int32_t blockOffset(uint32_t year) {
 
 uint32_t counterAt(const Train* train, int32_t blockOffset, int32_t counter) {
     uint32_t value = 0;
-    std::memcpy(&value, reinterpret_cast<const uint8_t*>(train) + blockOffset + counter * int32_t(sizeof value),
+    std::memcpy(&value,
+                reinterpret_cast<const uint8_t*>(train) + blockOffset + counter * int32_t(sizeof value),
                 sizeof value);
     return value;
 }
@@ -65,7 +67,8 @@ double trainUpkeepRate(int32_t level) {
 }
 
 void recordTrainStatistic(Train* train, int32_t kind, int32_t amount) {
-    const int32_t counter = kind >= kTrainPassengerRevenue && kind <= kTrainFreightRevenue ? kTrainRevenue : kind;
+    const int32_t counter =
+        kind >= kTrainPassengerRevenue && kind <= kTrainFreightRevenue ? kTrainRevenue : kind;
     if (counter < 0 || counter > 3) return;
     train->statistics[counter] += uint32_t(amount);
     train->lifetimeStatistics[counter] += uint32_t(amount);
@@ -154,8 +157,8 @@ void Train::monthlyUpkeep(Train* train) {
                           double(type.upkeepBase) * trainUpkeepRate(level) *
                           (train->supply[1] > 1.0f ? 1.0 : 3.0) * a * a * double(-0.083333336f));
     int32_t cars = 0;
-    for (uint32_t u = train->firstUnit, n = 0; isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
-         u = getTrainCar(u)->behind, ++n) {
+    for (uint32_t u = train->firstUnit, n = 0;
+         isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n) {
         const TrainUnit* unit = getTrainCar(u);
         if (isCarTypeRow(unit->carType) && g_carTypes[unit->carType].kind == kCarKindCar) ++cars;
     }

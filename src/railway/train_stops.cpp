@@ -1,15 +1,15 @@
 // A train's route stops: inserting, removing, the next stop, the stop options and the accessors.
 #include <cstring>
 
-#include "world/map_grid.h"
-#include "world/world.h"
-#include "world/world_screens.h"
-#include "world/world_tables.h"
 #include "engine/geometry.h"
 #include "engine/hooks.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_movement.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -134,7 +134,8 @@ void Train::setNextStop(Train* train, int32_t index, bool revalidate) {
         train->reroute = 0;
         train->noRoute = 0;
         for (uint32_t u = train->firstUnit, n = 0;
-             isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count; u = getTrainCar(u)->behind, ++n)
+             isLiveRecord(g_trainUnitTable, u) && n <= g_trainUnitTable->count;
+             u = getTrainCar(u)->behind, ++n)
             getTrainCar(u)->arrived = 0;
         if (revalidate) Train::validateRoute(train);
     }

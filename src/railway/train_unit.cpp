@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "engine/hooks.h"
-#include "world/map_grid.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "railway/map_effects.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"
+#include "world/map_grid.h"
+#include "world/rolling_stock.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -93,8 +93,10 @@ void enterCell(TrainUnit* unit) {
 
 void placeDrawing(TrainUnit* unit, const RoutePath& p) {
     int32_t offset = isCarTypeRow(unit->carType) ? g_carTypes[unit->carType].positionOffset : 0;
-    if (onWayOutOfTurn(unit, p, unit->slot)) offset += trackStepLength(unit->backDir, unit->fwdDir, unit->lane) / 2;
-    const TrackPoint point = trackPointAlongStep(unit->backDir, unit->fwdDir, unit->offset / 65536 + offset, unit->lane);
+    if (onWayOutOfTurn(unit, p, unit->slot))
+        offset += trackStepLength(unit->backDir, unit->fwdDir, unit->lane) / 2;
+    const TrackPoint point =
+        trackPointAlongStep(unit->backDir, unit->fwdDir, unit->offset / 65536 + offset, unit->lane);
     unit->posX = point.x;
     unit->posY = point.y;
     unit->heading = uint8_t(point.heading);
@@ -131,7 +133,8 @@ bool atNextStationStop(const TrainUnit* unit, Train* train, const RoutePath& p) 
 // Movement-paced puffs: the unit's emitter puffs each time it has driven its puff counter, each puff
 // timed by the puff clock, which runs at the train's distance per minute from the step's start.
 void puffAlongTheWay(TrainUnit* unit, const Train* train, int64_t d) {
-    if (!isCarTypeRow(unit->carType) || !g_carTypes[unit->carType].emitter || train->distancePerMinute == 0) return;
+    if (!isCarTypeRow(unit->carType) || !g_carTypes[unit->carType].emitter || train->distancePerMinute == 0)
+        return;
     const uint32_t now = g_gameState.minuteCounter;
     const uint64_t start = uint64_t(train->previousStepTime ? train->previousStepTime : now) << 16;
     const uint64_t end = std::max(uint64_t(now) << 16, start);
@@ -202,8 +205,9 @@ TrackPiece* TrainUnit::trackPieceAhead(const TrainUnit* unit) {
     const TrackPoint middle = trackPointAlongStep(unit->backDir, unit->fwdDir, along, unit->lane);
     const EffectPoint at = effectPointInCell(unit->x, unit->y, middle.x, middle.y);
     const MapCell* cell = cellAt(at.cellX, at.cellY);
-    return cell && cell->trackPiece && isLiveRecord(g_trackPieceTable, cell->trackPiece) ? getTrackPiece(cell->trackPiece)
-                                                                                         : nullptr;
+    return cell && cell->trackPiece && isLiveRecord(g_trackPieceTable, cell->trackPiece)
+               ? getTrackPiece(cell->trackPiece)
+               : nullptr;
 }
 
 void TrainUnit::clearCellMark(TrainUnit* unit) {
@@ -227,7 +231,8 @@ uint32_t TrainUnit::init(uint32_t trainId, int32_t carType, int32_t slot, int32_
     unit->slot = -1;
     Train* train = getTrain(trainId);
     const bool hadUnits = train->firstUnit != 0;
-    if (TrainUnit* last = isLiveRecord(g_trainUnitTable, train->lastUnit) ? getTrainCar(train->lastUnit) : nullptr) {
+    if (TrainUnit* last =
+            isLiveRecord(g_trainUnitTable, train->lastUnit) ? getTrainCar(train->lastUnit) : nullptr) {
         last->behind = uint16_t(id);
         unit->ahead = uint16_t(train->lastUnit);
     } else {
@@ -246,8 +251,10 @@ void TrainUnit::advance(TrainUnit* unit, int32_t x, int32_t y, int32_t) {
     if (!train) return;
     RoutePath& p = trainPath(train);
     if (!isLead(unit, train)) {
-        const TrainUnit* ahead = isLiveRecord(g_trainUnitTable, unit->ahead) ? getTrainCar(unit->ahead) : nullptr;
-        if (!train->onMap || !ahead || !ahead->onMap || !p.allocated || p.count <= 0 || ahead->slot < 0) return;
+        const TrainUnit* ahead =
+            isLiveRecord(g_trainUnitTable, unit->ahead) ? getTrainCar(unit->ahead) : nullptr;
+        if (!train->onMap || !ahead || !ahead->onMap || !p.allocated || p.count <= 0 || ahead->slot < 0)
+            return;
         const int32_t half = halfLength(unit);
         int64_t distance = int64_t(ahead->offset) - halfLength(ahead) - half;
         int32_t slot = ahead->slot;
@@ -256,7 +263,8 @@ void TrainUnit::advance(TrainUnit* unit, int32_t x, int32_t y, int32_t) {
             while (d < 0) {
                 if (s == oldest) return false;
                 s = (s + kTrainPathSlots - 1) % kTrainPathSlots;
-                if (!cellAt(p.x[size_t(s)], p.y[size_t(s)]) || !cellAt(p.x[size_t(s)], p.y[size_t(s)])->trackPiece)
+                if (!cellAt(p.x[size_t(s)], p.y[size_t(s)]) ||
+                    !cellAt(p.x[size_t(s)], p.y[size_t(s)])->trackPiece)
                     return false;
                 d += slotStepLength(p, s);
             }
@@ -368,14 +376,16 @@ bool TrainUnit::stepToNextSlot(TrainUnit* unit) {
             if (improvements & (1u << 11)) train->supply[2] = 100.0f;
         }
         setLaneBits(p, next, TrainCar::laneFor(nx, ny, p.backDir[size_t(next)]));
-    } else if (const TrainUnit* ahead =
-                   !unit->ghost && isLiveRecord(g_trainUnitTable, unit->ahead) ? getTrainCar(unit->ahead) : nullptr) {
+    } else if (const TrainUnit* ahead = !unit->ghost && isLiveRecord(g_trainUnitTable, unit->ahead)
+                                            ? getTrainCar(unit->ahead)
+                                            : nullptr) {
         // The test made for a unit that does not check (the engine's, carried by a tender) covers the
         // units behind it only as it was made: a checking unit entering that cell makes it again.
         if (!ahead->occupancyCheck && ahead->checkX == nx && ahead->checkY == ny) {
             if (unit->occupancyCheck) {
                 unit->checkX = int16_t(nx), unit->checkY = int16_t(ny);
-                if (!TrainCar::isTrackFree(unit) && !TrainCar::trackPieceAhead(unit)) unit->occupancyCheck = 0;
+                if (!TrainCar::isTrackFree(unit) && !TrainCar::trackPieceAhead(unit))
+                    unit->occupancyCheck = 0;
             }
         }
         if (!unit->occupancyCheck) unit->checkX = ahead->checkX, unit->checkY = ahead->checkY;
@@ -430,7 +440,8 @@ int32_t TrainUnit::move(TrainUnit* unit, int32_t distance) {
         d -= rest;
         moved += rest;
         unit->offset = 0;
-        if (lead && turn && !unit->ghost && unit->backDir == ((turnedBack + 4) & 7)) Train::resetPosition(train);
+        if (lead && turn && !unit->ghost && unit->backDir == ((turnedBack + 4) & 7))
+            Train::resetPosition(train);
     }
     unit->offset = int32_t(unit->offset + d);
     moved += d;
@@ -457,7 +468,8 @@ TrainUnit TrainUnit::lookAhead(const TrainUnit* unit, int32_t distance, int32_t*
         LookAheadState* outer = g_lookAhead;
         g_lookAhead = &state;
         ++copy.ghost;
-        moved = TrainCar::move(&copy, int32_t(std::min<int64_t>(int64_t(distance) + halfLength(unit), INT32_MAX)));
+        moved = TrainCar::move(&copy,
+                               int32_t(std::min<int64_t>(int64_t(distance) + halfLength(unit), INT32_MAX)));
         --copy.ghost;
         g_lookAhead = outer;
     }

@@ -3,12 +3,14 @@
 // panels are made by the screen).
 #include "screens/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/campaign_ids.h"
 #include "screens/credits_ids.h"
 #include "screens/screen_frames_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -42,3 +44,4 @@ std::span<const CatalogLayout> creditsCatalog() {
 std::span<const CatalogControl> campaignScreenControls() {
     return kCampaignControls;
 }
+// clang-format on

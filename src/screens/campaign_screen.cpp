@@ -12,15 +12,16 @@
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "engine/ui_event.h"
+#include "mapview/help_line.h"
 #include "net/setup_protocol.h"
+#include "screens/campaign_ids.h"
 #include "screens/file_chooser.h"
 #include "screens/screen_switch.h"
-#include "mapview/help_line.h"
 #include "screens/video_window.h"
 #include "sim/commands.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
-#include "screens/campaign_ids.h"
+#include "ui/control_record.h"
 #include "ui/picture.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
@@ -31,7 +32,6 @@
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_file_services.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,7 +110,8 @@ struct CampaignState {
     int32_t pending = -1;
     uint32_t activity = 0, opened = 0, lastRowClick = 0;
     bool rowClicked = false;
-    bool greeted = false, lookedAway = false, urged = false, waited = false, attract = false, attractRunning = false;
+    bool greeted = false, lookedAway = false, urged = false, waited = false, attract = false,
+         attractRunning = false;
     int32_t reaction = -1;
     bool reactionDue = false;
     uint32_t reactionAt = 0;
@@ -164,19 +165,21 @@ int32_t onScreen(int32_t stripX) {
     return stripX - g_campaign.scroll;
 }
 
-void drawBackground(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawBackground(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                    int32_t) {
     ImageSet* set = sharedImage(kBackgroundImage[variant()]);
     if (!set) return;
     const int32_t first = id == kCampaignTopStrip ? 0 : kTilesPerRow;
     for (int32_t i = 0; i < kTilesPerRow; ++i) {
         const int32_t tx = x + i * kTile - g_campaign.scroll;
         if (tx + kTile <= x || tx >= x + w || first + i >= int32_t(set->imageCount)) continue;
-        drawImage(ImageSet::image(set, first + i), &g_backBuffer, tx, y, true, x, y, x + w - 1, y + h - 1, 16, 0, 3,
-                  kNoTint);
+        drawImage(ImageSet::image(set, first + i), &g_backBuffer, tx, y, true, x, y, x + w - 1, y + h - 1, 16,
+                  0, 3, kNoTint);
     }
 }
 
-void drawPreview(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawPreview(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                 int32_t) {
     const int32_t p = int32_t(id) - kCampaignPreview;
     if (p < 0 || p > 2 || !g_campaign.headers || !g_campaign.headerRead[p]) return;
     const ScenarioBlock& header = g_campaign.headers[size_t(p)];
@@ -198,14 +201,14 @@ void drawRow(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32
     }
     if (g_campaign.font) {
         const int32_t tx = first ? x + 37 : x + 9, tw = first ? w - 69 : w - 23;
-        Font::drawText(g_campaign.font, &g_backBuffer, getText(int32_t(r.titleText)), tx, y + 2, tw, h - 1, 0, 2, 0,
-                       true, x, y, x + w - 1, y + h - 1, 0);
+        Font::drawText(g_campaign.font, &g_backBuffer, getText(int32_t(r.titleText)), tx, y + 2, tw, h - 1, 0,
+                       2, 0, true, x, y, x + w - 1, y + h - 1, 0);
     }
     if (const int32_t result = campaignBestResult(row); result > 0) {
         ImageSet* medals = sharedImage(kCampaignMisc);
         if (medals && result + 1 < int32_t(medals->imageCount))
-            drawImage(ImageSet::image(medals, result + 1), &g_backBuffer, x + w - 35, y + (h - 35) / 2, true, x, y,
-                      x + w - 1, y + h - 1, 16, 0, 3, kNoTint);
+            drawImage(ImageSet::image(medals, result + 1), &g_backBuffer, x + w - 35, y + (h - 35) / 2, true,
+                      x, y, x + w - 1, y + h - 1, 16, 0, 3, kNoTint);
     }
     if (g_campaign.shown[p] == row && g_shadeTables[0])
         remapRect(&g_backBuffer, g_shadeTables[0], x, y, x + w - 1, y + h - 1);
@@ -266,7 +269,9 @@ void addPanel(Window* w, int32_t p) {
     const int32_t px = onScreen(kPanelX[v][p]), py = kPanelY[v];
     const int32_t row = g_campaign.shown[p];
     const CampaignScenarioRow* r = row >= 0 ? &campaignScenarioRow(set(), row) : nullptr;
-    if (v == 0) addPicture(w, uint16_t(kCampaignGlass + p), px, py, kPanelWidth, kPanelHeight, kGlassSet, int16_t(p), nullptr);
+    if (v == 0)
+        addPicture(w, uint16_t(kCampaignGlass + p), px, py, kPanelWidth, kPanelHeight, kGlassSet, int16_t(p),
+                   nullptr);
     addPicture(w, uint16_t(kCampaignPreview + p), px + 14, py + 34, 170, 170, nullptr, 0, drawPreview);
     for (int32_t k = 0; k < rowsPerPanel(); ++k) {
         const Box b{px + 193, py + 15 + 34 * k, 230, 36};
@@ -276,8 +281,8 @@ void addPanel(Window* w, int32_t p) {
     addText(w, uint16_t(kCampaignYear + p), {px + 14, py + 207, 170, 12}, yearText(p).c_str(), 0);
     for (int32_t k = 0; k < 3; ++k) {
         CheckBoxRecord c;
-        c.common = common(uint16_t(kCampaignChoiceBox + p + 3 * k), kCheckBoxControl, px + 20, py + 233 + 29 * k, 403,
-                          31, 2254);
+        c.common = common(uint16_t(kCampaignChoiceBox + p + 3 * k), kCheckBoxControl, px + 20,
+                          py + 233 + 29 * k, 403, 31, 2254);
         c.common.imageSetName = kMiscSet;
         c.untickedImage = 0, c.tickedImage = 1;
         c.label = r ? getText(int32_t(r->choiceTexts[k])) : "";
@@ -287,13 +292,15 @@ void addPanel(Window* w, int32_t p) {
         w->addControl(new CheckBoxControl(&c));
     }
     const bool startHovered = g_campaign.hovered == uint32_t(kCampaignStartZone + p);
-    addText(w, uint16_t(kCampaignStartLabel + p), {px, py + 327, 439, 40}, getText(2255), labelStyle(false, startHovered));
+    addText(w, uint16_t(kCampaignStartLabel + p), {px, py + 327, 439, 40}, getText(2255),
+            labelStyle(false, startHovered));
     addZone(w, uint16_t(kCampaignStartZone + p), {px, py + 327, 439, 40}, 2256)->notifyCb = zoneHover;
     const Box label = kBackLabel[v][p], zone = kBackZone[v][p];
     const bool backHovered = g_campaign.hovered == uint32_t(kCampaignBackZone + p);
-    addText(w, uint16_t(kCampaignBackLabel + p), {onScreen(label.x), label.y, label.w, label.h}, getText(2257),
-            labelStyle(true, backHovered));
-    addZone(w, uint16_t(kCampaignBackZone + p), {onScreen(zone.x), zone.y, zone.w, zone.h}, 2258)->notifyCb = zoneHover;
+    addText(w, uint16_t(kCampaignBackLabel + p), {onScreen(label.x), label.y, label.w, label.h},
+            getText(2257), labelStyle(true, backHovered));
+    addZone(w, uint16_t(kCampaignBackZone + p), {onScreen(zone.x), zone.y, zone.w, zone.h}, 2258)->notifyCb =
+        zoneHover;
 }
 
 void rebuildControls() {
@@ -309,8 +316,10 @@ void rebuildControls() {
     if (variant() == 0 && g_campaign.scroll >= kPaneScroll)
         for (int32_t i = 0; i < kPanes; ++i) {
             const Box b{onScreen(2098 + 49 * (i % 3)), 178 + 71 * (i / 3), 49, 71};
-            addPicture(w, uint16_t(kCampaignPanePicture + i), b.x, b.y, b.w, b.h, kBrokenSet, int16_t(i), nullptr);
-            if (!g_gameOptions.brokenPanes[i]) w->sendEvent(CMD_CLEAR_STATE, kCampaignPanePicture + i, kStateShown, 0);
+            addPicture(w, uint16_t(kCampaignPanePicture + i), b.x, b.y, b.w, b.h, kBrokenSet, int16_t(i),
+                       nullptr);
+            if (!g_gameOptions.brokenPanes[i])
+                w->sendEvent(CMD_CLEAR_STATE, kCampaignPanePicture + i, kStateShown, 0);
             addZone(w, uint16_t(kCampaignPaneZone + i), b, 0);
         }
     if (g_refreshSuspended > 0) --g_refreshSuspended;
@@ -340,10 +349,14 @@ int32_t panelUnderView() {
 
 int32_t introVideo(int32_t row) {
     switch (set()) {
-    case 1: return row + 64;
-    case 2: return row <= 0 ? 13 : row == 1 ? 20 : 30;
-    case 3: return row + 76;
-    default: return row + 13;
+    case 1:
+        return row + 64;
+    case 2:
+        return row <= 0 ? 13 : row == 1 ? 20 : 30;
+    case 3:
+        return row + 76;
+    default:
+        return row + 13;
     }
 }
 
@@ -366,10 +379,14 @@ int32_t greetingVideo() {
         return g_gameOptions.failureVideo;
     }
     switch (set()) {
-    case 1: return s < 0 ? 83 : s + 84;
-    case 2: return s < 0 ? 32 : s == 0 ? 33 : 40;
-    case 3: return s < 0 ? 83 : s + 96;
-    default: return s < 0 ? 32 : s + 33;
+    case 1:
+        return s < 0 ? 83 : s + 84;
+    case 2:
+        return s < 0 ? 32 : s == 0 ? 33 : 40;
+    case 3:
+        return s < 0 ? 83 : s + 96;
+    default:
+        return s < 0 ? 32 : s + 33;
     }
 }
 
@@ -418,7 +435,8 @@ void rowClicked(uint32_t id) {
     const int32_t p = k / 6, row = 6 * p + k % 6;
     if (k % 6 >= rowsPerPanel() || p >= panelCount()) return;
     const uint32_t now = getTickMs();
-    if (g_campaign.shown[p] == row && g_campaign.rowClicked && now - g_campaign.lastRowClick < kDoubleClickMs) {
+    if (g_campaign.shown[p] == row && g_campaign.rowClicked &&
+        now - g_campaign.lastRowClick < kDoubleClickMs) {
         g_campaign.rowClicked = false;
         chooseScenario(row);
         return;
@@ -454,9 +472,13 @@ uint32_t activated(uint32_t id) {
 uint32_t key(uint32_t code) {
     activity();
     switch (code) {
-    case 27: leaveToStartScreen(); break;
+    case 27:
+        leaveToStartScreen();
+        break;
     case 37:
-    case 39: scrollCampaignView(code == 37 ? -1 : 1); break;
+    case 39:
+        scrollCampaignView(code == 37 ? -1 : 1);
+        break;
     case 38:
     case 40: {
         const int32_t p = std::min(panelUnderView(), panelCount() - 1);
@@ -467,7 +489,8 @@ uint32_t key(uint32_t code) {
         showCampaignScenario(p, row);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return 1;
 }
@@ -477,10 +500,14 @@ uint32_t key(uint32_t code) {
 const CampaignScenarioRow& campaignScenarioRow(int32_t set, int32_t row) {
     if (row < 0 || row >= kCampaignRows) row = 0;
     switch (set) {
-    case 1: return kSet1[row];
-    case 2: return row < 3 ? kSet2[row] : kSet0[row];
-    case 3: return row < 6 ? kSet3[row] : kSet1[row];
-    default: return kSet0[row];
+    case 1:
+        return kSet1[row];
+    case 2:
+        return row < 3 ? kSet2[row] : kSet0[row];
+    case 3:
+        return row < 6 ? kSet3[row] : kSet1[row];
+    default:
+        return kSet0[row];
     }
 }
 
@@ -548,7 +575,8 @@ void fillCampaignScreen() {
             w->sendEvent(CMD_SET_PRESS_CALLBACK, id, reinterpret_cast<uintptr_t>(&scrollPress), 0);
     }
     rebuildControls();
-    const int32_t n = std::min(std::clamp(g_gameOptions.v22 + 1, 0, kCampaignRows - 1), campaignRowCount(set()) - 1);
+    const int32_t n =
+        std::min(std::clamp(g_gameOptions.v22 + 1, 0, kCampaignRows - 1), campaignRowCount(set()) - 1);
     const bool scrolls = set() < 2;
     if (n < 6) {
         if (scrolls) setScroll(0);
@@ -575,11 +603,18 @@ void fillCampaignScreen() {
 // Every event of the screen counts as handled (1), whatever it did.
 uint32_t runCampaignScreen(UiEvent* ev) {
     switch (ev->type) {
-    case EV_NULL: idle(); return 1;
-    case EV_KEY_DOWN: return key(uint32_t(ev->p2));
-    case EV_CONTROL_ACTIVATED: return activated(uint32_t(ev->p1));
-    case EV_CONTROL_RELEASED: activity(); return 1;
-    default: return 1;
+    case EV_NULL:
+        idle();
+        return 1;
+    case EV_KEY_DOWN:
+        return key(uint32_t(ev->p2));
+    case EV_CONTROL_ACTIVATED:
+        return activated(uint32_t(ev->p1));
+    case EV_CONTROL_RELEASED:
+        activity();
+        return 1;
+    default:
+        return 1;
     }
 }
 

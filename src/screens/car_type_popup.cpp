@@ -7,8 +7,6 @@
 #include "engine/resource_cache.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
-#include "world/production_table.h"
-#include "world/rolling_stock.h"
 #include "screens/message_box.h"
 #include "screens/popup_text.h"
 #include "screens/row_drawing.h"
@@ -18,7 +16,9 @@
 #include "ui/window_manager.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
+#include "world/production_table.h"
 #include "world/records/railway.h"
+#include "world/rolling_stock.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 

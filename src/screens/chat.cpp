@@ -5,14 +5,14 @@
 #include "engine/language.h"
 #include "engine/timing.h"
 #include "net/dispatch.h"
+#include "net/session.h"
 #include "railway/railway_calls.h"
 #include "railway/territory.h"
-#include "net/session.h"
+#include "ui/control_commands.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "ui/control_commands.h"
 #include "world/net_session.h"
 #include "world/screen_mode.h"
 #include "world/world.h"
@@ -112,7 +112,8 @@ void applyChatPhrase(const char* typed) {
     };
     const auto saidText = [&](int number) { return said(getText(number)); };
     Player* player = getLocalPlayer();
-    Company* company = player && isLiveRecord(g_companyTable, player->company) ? getCompany(player->company) : nullptr;
+    Company* company =
+        player && isLiveRecord(g_companyTable, player->company) ? getCompany(player->company) : nullptr;
 
     constexpr int32_t kLevels[] = {3, 2, 1, 3};
     for (int i = 0; i < 4; ++i)

@@ -6,9 +6,9 @@
 #include "engine/resource_cache.h"
 #include "engine/timing.h"
 #include "engine/ui_event.h"
+#include "screens/credits_ids.h"
 #include "screens/video_window.h"
 #include "ui/control_commands.h"
-#include "screens/credits_ids.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
@@ -63,9 +63,10 @@ void drawPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t
     if (l <= r && t <= b) clearRect(&g_backBuffer, l, t, r, b);
     if (!g_credits.font || g_credits.pages.empty()) return;
     const int32_t top = y + kScreenHeight - int32_t(g_credits.position);
-    Font::drawText(g_credits.font, &g_backBuffer, pageText(g_credits.page), x + (w - g_credits.width) / 2, top,
-                   g_credits.width, g_credits.height, kWhite, 0, 1, true, clipped ? clip.left : x,
-                   clipped ? clip.top : y, clipped ? clip.right : x + w - 1, clipped ? clip.bottom : y + h - 1, 0);
+    Font::drawText(g_credits.font, &g_backBuffer, pageText(g_credits.page), x + (w - g_credits.width) / 2,
+                   top, g_credits.width, g_credits.height, kWhite, 0, 1, true, clipped ? clip.left : x,
+                   clipped ? clip.top : y, clipped ? clip.right : x + w - 1,
+                   clipped ? clip.bottom : y + h - 1, 0);
 }
 
 void markStrip() {
@@ -135,8 +136,11 @@ uint32_t creditsHandler(UiEvent* ev) {
         }
         g_credits.position += kSkip;
         return 0;
-    case EV_CONTROL_ACTIVATED: g_credits.position += kSkip; return 0;
-    default: return 1;
+    case EV_CONTROL_ACTIVATED:
+        g_credits.position += kSkip;
+        return 0;
+    default:
+        return 1;
     }
 }
 

@@ -1,22 +1,22 @@
 #include "screens/event_routing.h"
 
 #include "detail_windows/scenario_end.h"
-#include "screens/chat.h"
-#include "screens/main_screen.h"
-#include "screens/screen_switch.h"
-#include "screens/video_window.h"
-#include "editor/developer_commands.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
 #include "economy/news.h"
+#include "editor/developer_commands.h"
+#include "engine/language.h"
+#include "screens/chat.h"
+#include "screens/main_screen.h"
+#include "screens/screen_frames_ids.h"
+#include "screens/screen_switch.h"
+#include "screens/video_window.h"
 #include "sim/commands.h"
+#include "ui/screen_hooks.h"
 #include "world/core_commands.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/world.h"
-#include "engine/language.h"
-#include "screens/screen_frames_ids.h"
-#include "ui/screen_hooks.h"
 
 namespace {
 
@@ -30,10 +30,14 @@ uint32_t handleScreenFrameEvent(UiEvent* event) {
         uint32_t button;
     };
     static constexpr Back kBacks[] = {
-        {kStationDetailScreen, kStationDetailBack}, {kTrainDetailScreen, kTrainDetailBack},
-        {kCompanyDetailScreen, kCompanyDetailBack}, {kPlayerDetailScreen, kPlayerDetailBack},
-        {kStationListScreen, kStationListBack},     {kTrainListScreen, kTrainListBack},
-        {kCompanyListScreen, kCompanyListBack},     {kPlayerListScreen, kPlayerListBack},
+        {kStationDetailScreen, kStationDetailBack},
+        {kTrainDetailScreen, kTrainDetailBack},
+        {kCompanyDetailScreen, kCompanyDetailBack},
+        {kPlayerDetailScreen, kPlayerDetailBack},
+        {kStationListScreen, kStationListBack},
+        {kTrainListScreen, kTrainListBack},
+        {kCompanyListScreen, kCompanyListBack},
+        {kPlayerListScreen, kPlayerListBack},
         {kStockScreen, kStockBack},
     };
     if (event->type != EV_CONTROL_RELEASED) return 1;
@@ -101,7 +105,8 @@ uint32_t handleGlobalKeys(UiEvent* event) {
     if (event->type != EV_KEY_DOWN) return 1;
     const bool gameScreen = !onSetupOrCampaign();
     switch (event->p2) {
-    case kKeyTab: return showChatWindow() != 0 ? 0 : 1;
+    case kKeyTab:
+        return showChatWindow() != 0 ? 0 : 1;
     case kKeyD:
         if (!(event->p4 & kControlKeyBit)) return 1;
         showPendingOrNothing();
@@ -128,7 +133,8 @@ uint32_t handleGlobalKeys(UiEvent* event) {
         if (!gameScreen) return 1;
         openNewestNews();
         return 0;
-    default: return 1;
+    default:
+        return 1;
     }
 }
 

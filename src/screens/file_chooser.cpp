@@ -1,28 +1,28 @@
 #include "screens/file_chooser.h"
 #include "screens/setup_screen.h"
 
-#include "mapview/map_tools.h"
-#include "world/message_windows.h"
-#include "world/world.h"
-#include "world/world_file.h"
-#include "world/world_file_services.h"
-#include "world/screen_mode.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/checksum.h"
 #include "engine/color.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/pixel_format.h"
+#include "mapview/map_tools.h"
 #include "platform/files.h"
+#include "screens/file_windows_ids.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "screens/file_windows_ids.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/message_windows.h"
+#include "world/screen_mode.h"
+#include "world/world.h"
+#include "world/world_file.h"
+#include "world/world_file_services.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,7 +62,8 @@ bool isSaveMode(int32_t mode) {
     return mode == kChooseSaveGame || mode == kChooseSaveMap || mode == kChooseSaveCampaignGame;
 }
 bool listsMaps(int32_t mode) {
-    return mode == kChooseSaveMap || mode == kChooseLoadMap || mode == kChooseSetupMap || mode == kChooseSetupNewGameMap;
+    return mode == kChooseSaveMap || mode == kChooseLoadMap || mode == kChooseSetupMap ||
+           mode == kChooseSetupNewGameMap;
 }
 bool insideSetupScreen(int32_t mode) {
     return mode >= kChooseSetupGame && mode <= kChooseSetupSavedGame;
@@ -131,7 +132,8 @@ void onSelectionChanged(int32_t row, int32_t) {
     g_chooser.typedName.reset();
     g_chooser.typedIsChoice = false;
     g_chooser.selected = row >= 0 && row < int32_t(g_chooser.entries.size()) ? row : -1;
-    const FileListEntry* entry = g_chooser.selected >= 0 ? &g_chooser.entries[size_t(g_chooser.selected)] : nullptr;
+    const FileListEntry* entry =
+        g_chooser.selected >= 0 ? &g_chooser.entries[size_t(g_chooser.selected)] : nullptr;
     if (entry) tellText(kChooserName, entry->header.name);
     if (entry && setupMapMode(g_fileChooserMode)) {
         if (getSeatCount() < 2) tellText(kChooserSetupName, entry->header.name);
@@ -169,7 +171,9 @@ void fillControls() {
     tell(CMD_SET_SELECTION_CALLBACK, kChooserList, reinterpret_cast<uintptr_t>(&onSelectionChanged));
     const bool typing = isSaveMode(g_fileChooserMode);
     tell(CMD_SET_EDITABLE, kChooserName, typing ? 1 : 0);
-    if (typing) tell(CMD_SET_HELP_TEXT, kChooserName, reinterpret_cast<uintptr_t>(getText(g_fileChooserMode == kChooseSaveMap ? 2346 : 2345)));
+    if (typing)
+        tell(CMD_SET_HELP_TEXT, kChooserName,
+             reinterpret_cast<uintptr_t>(getText(g_fileChooserMode == kChooseSaveMap ? 2346 : 2345)));
     tell(CMD_SELECT, kChooserList, uintptr_t(chosen));
     // The set-up screen's list may not be there to call back, nor a list selecting row -1 again.
     onSelectionChanged(chosen, 0);
@@ -183,7 +187,8 @@ void fillControls() {
 }
 
 void takeTypedName() {
-    auto* field = g_chooser.window ? dynamic_cast<TextControl*>(g_chooser.window->findControl(kChooserName)) : nullptr;
+    auto* field =
+        g_chooser.window ? dynamic_cast<TextControl*>(g_chooser.window->findControl(kChooserName)) : nullptr;
     const std::string typed = field ? field->text : std::string();
     ++g_refreshSuspended;
     tell(CMD_SELECT, kChooserList, uintptr_t(-1));
@@ -305,7 +310,8 @@ int32_t openFileChooser(int32_t mode, std::string* nameOut, std::string* gameNam
         if (row >= 0 && row < int32_t(g_chooser.entries.size())) {
             const FileListEntry& e = g_chooser.entries[size_t(row)];
             *nameOut = e.fileName;
-            if (gameNameOut && mode >= kChooseLoadMap && mode <= kChooseSetupSavedGame) *gameNameOut = e.header.name;
+            if (gameNameOut && mode >= kChooseLoadMap && mode <= kChooseSetupSavedGame)
+                *gameNameOut = e.header.name;
             confirmed = 1;
         } else if (g_chooser.typedIsChoice && g_chooser.typedName) {
             *nameOut = *g_chooser.typedName;
@@ -361,7 +367,8 @@ uint32_t handleFileChooserEvent(UiEvent* ev) {
     return insideSetupScreen(g_fileChooserMode) ? gameSetupWindowHandler(ev) : 1;
 }
 
-void drawFilePreview(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawFilePreview(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                     int32_t) {
     const FileListEntry* entry =
         g_chooser.selected >= 0 && g_chooser.selected < int32_t(g_chooser.entries.size())
             ? &g_chooser.entries[size_t(g_chooser.selected)]
@@ -387,7 +394,9 @@ void drawScaledFilePreview(const ScenarioBlock* header, int32_t x, int32_t y, in
         if (right < left || bottom < top) return;
     }
     if (!header) {
-        if (!campaignMap) fillRect(&g_backBuffer, left, top, right - left + 1, bottom - top + 1, blackPixel(), false, 0, 0, 0, 0);
+        if (!campaignMap)
+            fillRect(&g_backBuffer, left, top, right - left + 1, bottom - top + 1, blackPixel(), false, 0, 0,
+                     0, 0);
         return;
     }
     if (campaignMap) {
@@ -439,7 +448,8 @@ void findDefaultMapName(std::string* nameOut) {
     g_fileChooserMode = kChooseSetupNewGameMap;
     const std::string named = std::string(getText(98)) + ".MP2";
     const std::string patterns[3] = {
-        gameFileExists(named.c_str(), true, true) ? named : std::string(getText(98)) + ".MAP", "*.MP2", "*.MAP"};
+        gameFileExists(named.c_str(), true, true) ? named : std::string(getText(98)) + ".MAP", "*.MP2",
+        "*.MAP"};
     for (const std::string& pattern : patterns) {
         for (const std::string& dir : {std::string("maps"), alternateWorldPath("maps")}) {
             if (dir.empty()) continue;

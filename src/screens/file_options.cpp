@@ -2,27 +2,27 @@
 
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
+#include "engine/bitmap.h"
+#include "engine/fatal.h"
+#include "engine/format.h"
+#include "engine/language.h"
 #include "mapview/ambient_sound.h"
 #include "screens/campaign_screen.h"
 #include "screens/file_chooser.h"
+#include "screens/file_windows_ids.h"
 #include "screens/main_screen.h"
 #include "screens/screen_switch.h"
+#include "ui/control.h"
+#include "ui/control_commands.h"
+#include "ui/screen_hooks.h"
+#include "ui/screen_update.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
 #include "world/message_windows.h"
 #include "world/world.h"
 #include "world/world_file.h"
 #include "world/world_file_services.h"
 #include "world/world_tables.h"
-#include "engine/bitmap.h"
-#include "engine/fatal.h"
-#include "engine/format.h"
-#include "engine/language.h"
-#include "ui/control.h"
-#include "ui/control_commands.h"
-#include "screens/file_windows_ids.h"
-#include "ui/screen_hooks.h"
-#include "ui/screen_update.h"
-#include "ui/window.h"
-#include "ui/window_manager.h"
 
 #include <cstring>
 #include <string>
@@ -39,9 +39,7 @@ bool inCampaignGame() {
     return g_scenario.previewKind != 0;
 }
 
-
-template <typename... Args, typename... Given>
-bool call(bool (*fn)(Args...), Given... args) {
+template <typename... Args, typename... Given> bool call(bool (*fn)(Args...), Given... args) {
     return fn && fn(args...);
 }
 
@@ -82,7 +80,9 @@ void reportFailedSave(bool saved) {
 } // namespace
 
 void saveFromFileOptions() {
-    const int32_t mode = g_mapEditorMode ? kChooseSaveMap : inCampaignGame() ? kChooseSaveCampaignGame : kChooseSaveGame;
+    const int32_t mode = g_mapEditorMode    ? kChooseSaveMap
+                         : inCampaignGame() ? kChooseSaveCampaignGame
+                                            : kChooseSaveGame;
     std::string name;
     if (!openFileChooser(mode, &name, nullptr)) return;
     if (g_mapEditorMode)
@@ -102,7 +102,9 @@ bool readSavedGameHeader(const std::string& name, GameOptionsBlock* options, boo
 
 void loadFromFileOptions() {
     if (getSeatCount() >= 2) return showMessageBox(getText(2738), 0);
-    const int32_t mode = g_mapEditorMode ? kChooseLoadMap : inCampaignGame() ? kChooseLoadCampaignGame : kChooseLoadGame;
+    const int32_t mode = g_mapEditorMode    ? kChooseLoadMap
+                         : inCampaignGame() ? kChooseLoadCampaignGame
+                                            : kChooseLoadGame;
     std::string name;
     if (!openFileChooser(mode, &name, nullptr)) return;
     if (g_mapEditorMode) {

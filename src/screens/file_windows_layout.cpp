@@ -2,10 +2,12 @@
 // the chooser is 562 x 572 and the options window 456 wide, as the screens centre them.
 #include "screens/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/file_windows_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -68,3 +70,4 @@ constexpr CatalogLayout kFileLayouts[] = {
 std::span<const CatalogLayout> fileWindowCatalog() {
     return kFileLayouts;
 }
+// clang-format on

@@ -1,13 +1,13 @@
 #include "screens/hint_schedule.h"
 
-#include "screens/message_box.h"
+#include "engine/options.h"
+#include "engine/timing.h"
 #include "mapview/tool_overlay.h"
+#include "screens/message_box.h"
+#include "ui/window_manager.h"
 #include "world/records/economy.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "engine/options.h"
-#include "engine/timing.h"
-#include "ui/window_manager.h"
 
 namespace {
 

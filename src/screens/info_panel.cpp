@@ -1,6 +1,7 @@
 // The info panel's pages, the right-click help of the main screen and the company view.
 #include "screens/info_panel.h"
 
+#include "detail_windows/stock_screen.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/image_set.h"
@@ -9,11 +10,11 @@
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "engine/timing.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
-#include "detail_windows/stock_screen.h"
 #include "railway/train.h"
 #include "screens/car_type_popup.h"
 #include "screens/info_popups.h"
@@ -23,10 +24,8 @@
 #include "screens/status_area.h"
 #include "screens/video_window.h"
 #include "ui/control.h"
-#include "ui/list_box.h"
-#include <cstring>
 #include "ui/control_commands.h"
-#include "mapview/main_window_ids.h"
+#include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
@@ -34,10 +33,11 @@
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
+#include "world/rolling_stock.h"
 #include "world/world.h"
 #include "world/world_screens.h"
-#include "world/rolling_stock.h"
 #include "world/world_tables.h"
+#include <cstring>
 
 #include <cstdio>
 
@@ -53,24 +53,31 @@ constexpr int32_t kPanelLeft = 766, kPanelTop = 497, kPanelRight = 1003, kPanelB
 constexpr int kShowOnMapText = 241, kNoHelpText = 450;
 // Controls of the detail screens whose help names a person: the player screen's portrait, the company
 // book's chairman and manager heads, the stock screen's chosen chairman.
-constexpr uint32_t kPlayerPortraitHelp = 1005, kChairmanHelp = 1619, kManagerHelp = 1620, kStockChairmanHelp = 1908;
-constexpr int kSummaryTitleText = 130, kSummaryFirstText = 131, kSummarySecondText = 132, kSummaryRevenueText = 133,
-              kSummaryDeliveredText = 110, kSummaryFeesText = 134, kSummaryCostText = 135, kSummaryProfitText = 136;
+constexpr uint32_t kPlayerPortraitHelp = 1005, kChairmanHelp = 1619, kManagerHelp = 1620,
+                   kStockChairmanHelp = 1908;
+constexpr int kSummaryTitleText = 130, kSummaryFirstText = 131, kSummarySecondText = 132,
+              kSummaryRevenueText = 133, kSummaryDeliveredText = 110, kSummaryFeesText = 134,
+              kSummaryCostText = 135, kSummaryProfitText = 136;
 constexpr int kMessageFont = 2;
 constexpr int32_t kSmallMapZoom = 7;
 
-void* g_pageImage = nullptr;   // the logo or portrait of mode 7
-void* g_viewedLogo = nullptr;  // the viewed company's logo
+void* g_pageImage = nullptr;  // the logo or portrait of mode 7
+void* g_viewedLogo = nullptr; // the viewed company's logo
 
 uint16_t groupOf(int32_t mode) {
     switch (mode) {
-    case 0: return kDefaultPanelGroup;
-    case 1: return kSelectionGroup;
+    case 0:
+        return kDefaultPanelGroup;
+    case 1:
+        return kSelectionGroup;
     case 2:
-    case 3: return kInfoObjectGroup;
+    case 3:
+        return kInfoObjectGroup;
     case 6:
-    case 7: return kInfoPageGroup;
-    default: return 0;
+    case 7:
+        return kInfoPageGroup;
+    default:
+        return 0;
     }
 }
 
@@ -90,7 +97,8 @@ void* loadSet(const std::string& name) {
 }
 
 const char* objectName(int32_t mode, int32_t object) {
-    if (mode == 2 && object > 0 && isLiveRecord(g_trainTable, uint32_t(object))) return getTrain(uint32_t(object))->name;
+    if (mode == 2 && object > 0 && isLiveRecord(g_trainTable, uint32_t(object)))
+        return getTrain(uint32_t(object))->name;
     if (mode == 3 && object > 0 && isLiveRecord(g_stationTable, uint32_t(object)))
         return getStation(uint32_t(object))->name;
     return "";
@@ -112,7 +120,8 @@ void showObjectPage(int32_t mode, int32_t object) {
     routeEventArgs(CMD_SET_HELP_TEXT, kInfoMap, reinterpret_cast<uintptr_t>(help.c_str()), 0);
     routeEventArgs(CMD_SET_NORMAL_IMAGE, kInfoLockButton, g_infoPanelLocked ? 1 : 2, 0);
     const bool withText = g_messageList.shown >= 0 && g_messageList.entries[g_messageList.shown].kind == 1;
-    routeEventArgs(CMD_SET_TEXT, kInfoText, reinterpret_cast<uintptr_t>(withText ? g_currentTextMessage.text : ""), 0);
+    routeEventArgs(CMD_SET_TEXT, kInfoText,
+                   reinterpret_cast<uintptr_t>(withText ? g_currentTextMessage.text : ""), 0);
     autoFollowStep();
 }
 
@@ -120,8 +129,8 @@ void drawPanelBase(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (void* base = loadSet("brbase.imb")) {
         auto* set = static_cast<ImageSet*>(base);
         if (set->imageCount > 0)
-            drawImage(ImageSet::image(set, 0), &g_backBuffer, x, y, true, x, y, x + w - 1, y + h - 1, 16, 0, 1,
-                      kNoTint);
+            drawImage(ImageSet::image(set, 0), &g_backBuffer, x, y, true, x, y, x + w - 1, y + h - 1, 16, 0,
+                      1, kNoTint);
         releaseResource(base);
     }
 }
@@ -129,13 +138,15 @@ void drawPanelBase(int32_t x, int32_t y, int32_t w, int32_t h) {
 void drawFirstImage(void* image, int32_t x, int32_t y, int32_t w, int32_t h) {
     auto* set = static_cast<ImageSet*>(image);
     if (set && set->imageCount > 0)
-        drawImage(ImageSet::image(set, 0), &g_backBuffer, x, y, true, x, y, x + w - 1, y + h - 1, 16, 0, 1, kNoTint);
+        drawImage(ImageSet::image(set, 0), &g_backBuffer, x, y, true, x, y, x + w - 1, y + h - 1, 16, 0, 1,
+                  kNoTint);
 }
 
 void drawPanelText(const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t justify) {
     // Built from its number and glyph set: no pack item of its own is needed.
     Font* font = loadFont(kMessageFont);
-    Font::drawText(font, &g_backBuffer, text.c_str(), x, y, w, h, 0, justify, 1, true, x, y, x + w - 1, y + h - 1, 1);
+    Font::drawText(font, &g_backBuffer, text.c_str(), x, y, w, h, 0, justify, 1, true, x, y, x + w - 1,
+                   y + h - 1, 1);
     releaseResource(font);
 }
 
@@ -180,10 +191,13 @@ void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force) {
         if (mode >= 0) routeEventArgs(CMD_SET_ENABLE_BITS, groupOf(mode), 3, 0);
         break;
     case 2:
-    case 3: showObjectPage(mode, object); break;
+    case 3:
+        showObjectPage(mode, object);
+        break;
     case 6:
         routeEventArgs(CMD_SET_ENABLE_BITS, kInfoPageGroup, 3, 0);
-        routeEventArgs(CMD_SET_PAINT_CALLBACK, kInfoPage, reinterpret_cast<uintptr_t>(&drawCompanySummaryPage), 0);
+        routeEventArgs(CMD_SET_PAINT_CALLBACK, kInfoPage,
+                       reinterpret_cast<uintptr_t>(&drawCompanySummaryPage), 0);
         break;
     case 7:
         releaseImage(g_pageImage);
@@ -194,7 +208,8 @@ void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force) {
         routeEventArgs(CMD_SET_ENABLE_BITS, kInfoPageGroup, 3, 0);
         routeEventArgs(CMD_SET_PAINT_CALLBACK, kInfoPage, reinterpret_cast<uintptr_t>(&drawLogoTextPage), 0);
         break;
-    default: break;
+    default:
+        break;
     }
     if (redraw) updateScreen();
 }
@@ -208,7 +223,8 @@ std::string portraitFileFor(int32_t portrait) {
     }
 }
 
-void drawLogoTextPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawLogoTextPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                      int32_t) {
     drawPanelBase(x, y, w, h);
     drawFirstImage(g_pageImage, x, y, w, h);
     drawPanelText(g_infoPanelText, x + 15, y + (g_infoPanelTextCentred ? 14 : 10), w - 30, h - 20,
@@ -216,7 +232,8 @@ void drawLogoTextPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y,
 }
 
 // The arrival report of the message shown, laid out as a company summary page.
-void drawCompanySummaryPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
+void drawCompanySummaryPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                            int32_t) {
     drawPanelBase(x, y, w, h);
     drawFirstImage(g_viewedLogo, x, y, w, h);
     ArrivalReport r;
@@ -229,7 +246,8 @@ void drawCompanySummaryPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int3
     const size_t at = title.find("%1");
     if (at != std::string::npos) title.replace(at, 2, std::to_string(r.trainIndex + 1));
     page += title;
-    const std::string trainName = r.train > 0 && isLiveRecord(g_trainTable, r.train) ? getTrain(r.train)->name : "";
+    const std::string trainName =
+        r.train > 0 && isLiveRecord(g_trainTable, r.train) ? getTrain(r.train)->name : "";
     std::snprintf(line, sizeof line, "{[HJL]%s}{[HJR]%s}\n", getText(kSummaryFirstText), trainName.c_str());
     page += line;
     std::snprintf(line, sizeof line, "{[HJL]%s}{[HJR]%s}\n\n", getText(kSummarySecondText),
@@ -246,8 +264,8 @@ void drawCompanySummaryPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int3
                                            {kSummaryCostText, -double(r.runningCosts)},
                                            {kSummaryProfitText, double(profit)}};
     for (const auto& [text, amount] : rows) {
-        std::snprintf(line, sizeof line, "{[HJL]%s}{[HJR][N1]%s%s}\n", getText(text), amount < 0 ? "[C6]" : "",
-                      moneyText(amount).c_str());
+        std::snprintf(line, sizeof line, "{[HJL]%s}{[HJR][N1]%s%s}\n", getText(text),
+                      amount < 0 ? "[C6]" : "", moneyText(amount).c_str());
         page += line;
     }
     drawPanelText(page, x + 15, y + 10, w - 30, h - 20, 2);
@@ -261,8 +279,8 @@ std::string describeCellText(int32_t cellX, int32_t cellY) {
     const Territory* t = cell->territory && isLiveRecord(g_territoryTable, cell->territory)
                              ? getTerritory(cell->territory)
                              : nullptr;
-    text += "\n\n" + std::string(getText(247)) + ": " + (t ? std::string(t->name, strnlen(t->name, sizeof t->name))
-                                                            : std::string(getText(244)));
+    text += "\n\n" + std::string(getText(247)) + ": " +
+            (t ? std::string(t->name, strnlen(t->name, sizeof t->name)) : std::string(getText(244)));
     if (cell->trackPiece) text += "\n" + std::string(getText(448));
     char coords[64];
     std::snprintf(coords, sizeof coords, "\n\n{[n1]x: %d}\n{[n1]y: %d}", cellX, cellY);
@@ -279,13 +297,19 @@ void describeMapCell(int32_t x, int32_t y) {
     at.x = x, at.y = y;
     const MapObjectAtPoint found = findMapCellAtScreenPoint(at, x, y);
     switch (found.kind) {
-    case kPickBuilding: showBuildingInfo(x, y, found.id, true, "", true); return;
+    case kPickBuilding:
+        showBuildingInfo(x, y, found.id, true, "", true);
+        return;
     case kPickTrain:
         // The pick reports the train: its first unit stands for it.
-        if (isLiveRecord(g_trainTable, found.id)) showCarInfo(x, y, int32_t(getTrain(found.id)->firstUnit), true, "");
+        if (isLiveRecord(g_trainTable, found.id))
+            showCarInfo(x, y, int32_t(getTrain(found.id)->firstUnit), true, "");
         return;
-    case kPickCity: drawCityInfo(x, y, found.id, true, ""); return;
-    default: break;
+    case kPickCity:
+        drawCityInfo(x, y, found.id, true, "");
+        return;
+    default:
+        break;
     }
     showDefaultHelp(x, y, describeCellText(cx, cy).c_str());
 }
@@ -293,7 +317,8 @@ void describeMapCell(int32_t x, int32_t y) {
 int32_t showDefaultHelp(int32_t x, int32_t y, const char* text) {
     if (g_videoPlaying) return 1;
     // The help box beside the pointer, until the right button is let go.
-    showMessageBox(text && *text ? text : getText(kNoHelpText), kBoxHelp, x, y, nullptr, 0, -1, nullptr, nullptr, 1, 0);
+    showMessageBox(text && *text ? text : getText(kNoHelpText), kBoxHelp, x, y, nullptr, 0, -1, nullptr,
+                   nullptr, 1, 0);
     return 1;
 }
 
@@ -304,10 +329,13 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
         return l && row >= 0 && row < l->rowCount() ? l->rowData(row) : 0;
     };
     switch (controlId) {
-    case kMainMapSection: describeMapCell(x, y); return 1;
+    case kMainMapSection:
+        describeMapCell(x, y);
+        return 1;
     case kStationList:
         if (row < 0) return 1;
-        if (const int32_t id = rowData(kStationList); id > 0) messageBoxWithSound(x, y, uint32_t(id), true, "");
+        if (const int32_t id = rowData(kStationList); id > 0)
+            messageBoxWithSound(x, y, uint32_t(id), true, "");
         return 1;
     case kTrainList:
         if (const int32_t id = rowData(kTrainList); id > 0) showTrainInfo(x, y, uint32_t(id), true, "");
@@ -326,12 +354,14 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
             showPlayerInfo(x, y, c->controllingPlayer, true, "");
         return 1;
     case kManagerHelp:
-        if (const Company* c = getShownCompany(); c && c->manager >= 0) showManagerInfo(x, y, c->manager, true, "");
+        if (const Company* c = getShownCompany(); c && c->manager >= 0)
+            showManagerInfo(x, y, c->manager, true, "");
         return 1;
     case kStockChairmanHelp:
         if (g_stock.chosenPlayer >= 1) showPlayerInfo(x, y, uint32_t(g_stock.chosenPlayer), true, "");
         return 1;
-    default: break;
+    default:
+        break;
     }
     Control* c = findControlInAnyWindow(controlId);
     const std::string topic = c ? c->helpTopic : std::string();
@@ -340,17 +370,32 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
     int kind = 0, value = 0;
     if (std::sscanf(topic.c_str(), "%d %d", &kind, &value) != 2) return 0;
     switch (kind) {
-    case 1: messageBoxWithSound(x, y, uint32_t(value), true, ""); return 1;
-    case 2: showTrainInfo(x, y, uint32_t(value), true, ""); return 1;
-    case 3: showCompanyInfo(x, y, uint32_t(value), true, ""); return 1;
-    case 4: showPlayerInfo(x, y, uint32_t(value), true, ""); return 1;
-    case 5: showCarInfo(x, y, value, true, ""); return 1;
-    case 6: showCarTypeInfo(x, y, value, true, ""); return 1;
-    case 7: showCarTypeInfo(x, y, findEngineModel(value), true, ""); return 1;
+    case 1:
+        messageBoxWithSound(x, y, uint32_t(value), true, "");
+        return 1;
+    case 2:
+        showTrainInfo(x, y, uint32_t(value), true, "");
+        return 1;
+    case 3:
+        showCompanyInfo(x, y, uint32_t(value), true, "");
+        return 1;
+    case 4:
+        showPlayerInfo(x, y, uint32_t(value), true, "");
+        return 1;
+    case 5:
+        showCarInfo(x, y, value, true, "");
+        return 1;
+    case 6:
+        showCarTypeInfo(x, y, value, true, "");
+        return 1;
+    case 7:
+        showCarTypeInfo(x, y, findEngineModel(value), true, "");
+        return 1;
     case 8:
         showMessageBox(getText(value), kBoxHelp, x, y, nullptr, 0, -1, nullptr, nullptr, 1, 0);
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -388,7 +433,8 @@ void viewPlayer(uint32_t playerId) {
     g_shownPlayerId = int32_t(playerId);
     const Player* p = getPlayer(playerId);
     // A player who runs no company leaves the view where it is.
-    if (isLiveRecord(g_companyTable, p->company) && int32_t(p->company) != g_currentCompanyId) viewCompany(p->company);
+    if (isLiveRecord(g_companyTable, p->company) && int32_t(p->company) != g_currentCompanyId)
+        viewCompany(p->company);
 }
 } // namespace
 

@@ -26,7 +26,9 @@ void reloadCompanyLogo();
 // The portrait file of a player's portrait number: the nearest lower one that exists, down to 1.
 std::string portraitFileFor(int32_t portrait);
 // Draw callbacks of control 265.
-void drawLogoTextPage(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d);
-void drawCompanySummaryPage(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d);
+void drawLogoTextPage(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w,
+                      int32_t h, int32_t d);
+void drawCompanySummaryPage(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t w,
+                            int32_t h, int32_t d);
 void installInfoPanelHooks();
 void resetInfoPanelState();

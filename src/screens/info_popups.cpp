@@ -15,8 +15,6 @@
 #include "engine/resource_cache.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
-#include "world/production_table.h"
-#include "world/rolling_stock.h"
 #include "railway/territory.h"
 #include "screens/car_type_popup.h"
 #include "screens/message_box.h"
@@ -26,15 +24,17 @@
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/picture.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "world/message_windows.h"
+#include "world/production_table.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
+#include "world/rolling_stock.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 #include <cctype>
@@ -179,8 +179,8 @@ void drawRule(Font* font, const ProductionSlot& rule, int32_t x, int32_t y, int3
     auto arrow = [&](int32_t image) {
         int32_t aw = 0, ah = 0;
         boxImageSize(image, &aw, &ah);
-        drawSetImage(sharedImageName(kBoxImages), image, at, band + std::max(0, (kNameOffset + kStackRise - ah) / 2),
-                     x, y, w, h);
+        drawSetImage(sharedImageName(kBoxImages), image, at,
+                     band + std::max(0, (kNameOffset + kStackRise - ah) / 2), x, y, w, h);
         at += aw + kArrowGap;
     };
     stack(rule.input[0].cargo);
@@ -484,16 +484,16 @@ void drawCargoStack(int32_t cargo, int32_t count, int32_t x, int32_t y, int32_t 
     const int32_t top = y + (h - std::min(h, kStackHeight)) / 2;
     const int32_t cx = x - 5, cy = y, cw = w + 10, ch = h;
     if (count >= 1)
-        drawSetImage(large, image, x + (w - setImageWidth(large, image)) / 2, top - kStackRise, cx, cy - 10, cw,
-                     ch + 10);
+        drawSetImage(large, image, x + (w - setImageWidth(large, image)) / 2, top - kStackRise, cx, cy - 10,
+                     cw, ch + 10);
     const int32_t sw = setImageWidth(small, image);
     for (int32_t i = 1; i < count; ++i) {
         const int32_t px = i % 2 ? x + w / 2 - 3 - sw / 2 : x + w / 2 + 3;
         drawSetImage(small, image, px, y + 11 - 9 * ((i - 1) / 2), cx, cy - 60, cw, ch + 60);
     }
     const Drawing d(kBoxInk);
-    d.text("{[HJC]" + capitalised(text(cargoNameText(cargo))) + "}", x - 5, top + kNameOffset, w + 10, 12, cx, cy, cw,
-           ch + 20);
+    d.text("{[HJC]" + capitalised(text(cargoNameText(cargo))) + "}", x - 5, top + kNameOffset, w + 10, 12, cx,
+           cy, cw, ch + 20);
 }
 
 BuildingPopupLayout buildingPopupLayout(const Building* b, bool pinned, bool allowTrade) {

@@ -3,62 +3,62 @@
 // hooks.
 #include "screens/main_screen.h"
 
-#include "screens/status_area.h"
 #include "screens/hint_schedule.h"
+#include "screens/status_area.h"
 
 #include "detail_windows/found_company.h"
 #include "detail_windows/train_buy.h"
-#include "editor/scenario_settings.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
 #include "economy/players.h"
-#include "world/tables/fixed_tables.h"
+#include "editor/developer_commands.h"
+#include "editor/scenario_settings.h"
+#include "editor/undo_redo.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
-#include "engine/log.h"
-#include "ui/cursor.h"
-#include "ui/list_box.h"
 #include "engine/language.h"
+#include "engine/log.h"
 #include "engine/options.h"
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/build_panels.h"
+#include "mapview/editor_frame.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
-#include "mapview/view_screen_hooks.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_tool.h"
-#include "mapview/editor_frame.h"
+#include "mapview/view_screen_hooks.h"
 #include "net/dispatch.h"
 #include "railway/train_commands.h"
 #include "screens/chat.h"
 #include "screens/file_options.h"
-#include "world/view_marks.h"
-#include "world/world_screens.h"
 #include "screens/info_panel.h"
 #include "screens/message_box.h"
-#include "screens/side_list.h"
-#include "screens/screen_switch.h"
 #include "screens/options_window.h"
-#include "editor/developer_commands.h"
-#include "editor/undo_redo.h"
+#include "screens/screen_switch.h"
+#include "screens/side_list.h"
 #include "sim/commands.h"
-#include "world/core_commands.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
-#include "mapview/main_window_ids.h"
+#include "ui/cursor.h"
+#include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
 #include "ui/window_manager.h"
+#include "world/core_commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
+#include "world/tables/fixed_tables.h"
+#include "world/view_marks.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world/world_tables.h"
 
 #include <algorithm>
@@ -77,8 +77,8 @@ constexpr int kNoTrainText = 2342, kFindCityText = 2866, kNoCityText = 2867, kQu
 constexpr uint32_t kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyF5 = 116;
 constexpr uint32_t kShift = MOD_LEFT_SHIFT | MOD_RIGHT_SHIFT;
 constexpr size_t kSearchChars = 30;
-constexpr int32_t kSelectionMode = 1, kTrainMode = 2, kStationMode = 3, kFollowMs = 5000, kLongFollowMs = 12000,
-                  kPageFollowMs = 9000;
+constexpr int32_t kSelectionMode = 1, kTrainMode = 2, kStationMode = 3, kFollowMs = 5000,
+                  kLongFollowMs = 12000, kPageFollowMs = 9000;
 
 bool g_bookmarksCleared = false;
 std::string g_lastSearch;
@@ -193,16 +193,24 @@ uint32_t keyDown(UiEvent* e) {
     case kKeyDown: {
         const int32_t step = ctrl(e) ? 180 : 60;
         if (view)
-            view->scrollBy(key == kKeyLeft ? -step : key == kKeyRight ? step : 0,
-                           key == kKeyUp ? -step : key == kKeyDown ? step : 0);
+            view->scrollBy(key == kKeyLeft    ? -step
+                           : key == kKeyRight ? step
+                                              : 0,
+                           key == kKeyUp     ? -step
+                           : key == kKeyDown ? step
+                                             : 0);
         if (g_screenHooks.pumpGameFrame) g_screenHooks.pumpGameFrame(0);
         return 1;
     }
-    case '0': overviewKey(4); return 1;
+    case '0':
+        overviewKey(4);
+        return 1;
     case '6':
     case '7':
     case '8':
-    case '9': overviewKey(int32_t(key - '6')); return 1;
+    case '9':
+        overviewKey(int32_t(key - '6'));
+        return 1;
     case '1':
     case '2':
     case '3':
@@ -249,7 +257,8 @@ uint32_t keyDown(UiEvent* e) {
         if (ctrl(e)) saveFromFileOptions();
         return 1;
     case 'Q':
-        if (askYesNo(getText(kQuitText), nullptr, 0, 0) == 1 && g_engineHooks.shutdown) g_engineHooks.shutdown();
+        if (askYesNo(getText(kQuitText), nullptr, 0, 0) == 1 && g_engineHooks.shutdown)
+            g_engineHooks.shutdown();
         return 1;
     case 'T':
         if (!ctrl(e)) return 1;
@@ -258,7 +267,8 @@ uint32_t keyDown(UiEvent* e) {
         else
             showMessageBox(getText(kNoTrainText), 0);
         return 1;
-    default: break;
+    default:
+        break;
     }
     if ((key >= kKeyF5 && key <= kKeyF5 + 4) || key == 122 || key == 123) {
         const int32_t slot = int32_t(key - 112) % kViewBookmarks;
@@ -354,8 +364,8 @@ void stepRowRunSetting(uint32_t id) {
     if (!list || row >= list->rowCount()) return;
     const int32_t train = list->rowData(row);
     if (train > 0 && isLiveRecord(g_trainTable, uint32_t(train)))
-        postCommand(SetRunSettingCommand{.train = uint16_t(train),
-                                         .setting = uint8_t((getTrain(uint32_t(train))->runSetting + 1) % 4)});
+        postCommand(SetRunSettingCommand{
+            .train = uint16_t(train), .setting = uint8_t((getTrain(uint32_t(train))->runSetting + 1) % 4)});
 }
 
 void showNextMessage() {
@@ -374,7 +384,9 @@ uint32_t toolbarRelease(UiEvent* e) {
         return 0;
     }
     switch (uint32_t(e->p1)) {
-    case kMessageNextButton: showNextMessage(); return 0;
+    case kMessageNextButton:
+        showNextMessage();
+        return 0;
     case kInfoLockButton:
         g_infoPanelLocked = !g_infoPanelLocked;
         playSoundNamed(g_infoPanelLocked ? "LOCKC61m.raw" : "LOCKO61m.raw");
@@ -409,9 +421,15 @@ uint32_t toolbarRelease(UiEvent* e) {
         openOptionsWindow();
         updateScreen();
         return 0;
-    case kFileButton: openFileOptionsWindow(); return 0;
-    case kTurnPlusButton: turnMainView(1); return 0;
-    case kTurnMinusButton: turnMainView(-1); return 0;
+    case kFileButton:
+        openFileOptionsWindow();
+        return 0;
+    case kTurnPlusButton:
+        turnMainView(1);
+        return 0;
+    case kTurnMinusButton:
+        turnMainView(-1);
+        return 0;
     case kZoomMinusButton:
     case kZoomPlusButton:
         if (view) view->zoomBy(e->p1 == kZoomMinusButton ? -1 : 1);
@@ -422,21 +440,33 @@ uint32_t toolbarRelease(UiEvent* e) {
         setScreenMode(modes[g_listPanelTab]);
         return 0;
     }
-    case kSidePanelButton: setMainPanelMode(g_mainPanelMode == 0 ? 1 : 0); return 0;
+    case kSidePanelButton:
+        setMainPanelMode(g_mainPanelMode == 0 ? 1 : 0);
+        return 0;
     // A plain button's click reaches the screen as its release (see docs/decisions.md).
-    case kStationTabButton: showListPanelTab(kStationTab, false); return 0;
-    case kTrainTabButton: showListPanelTab(kTrainTab, false); return 0;
-    case kCompanyTabButton: showListPanelTab(kCompanyTab, false); return 0;
-    case kPlayerTabButton: showListPanelTab(kPlayerTab, false); return 0;
+    case kStationTabButton:
+        showListPanelTab(kStationTab, false);
+        return 0;
+    case kTrainTabButton:
+        showListPanelTab(kTrainTab, false);
+        return 0;
+    case kCompanyTabButton:
+        showListPanelTab(kCompanyTab, false);
+        return 0;
+    case kPlayerTabButton:
+        showListPanelTab(kPlayerTab, false);
+        return 0;
     case 3603:
-    case 3604: return handleMapToolScreenEvent(e);
+    case 3604:
+        return handleMapToolScreenEvent(e);
     case kStationButton: {
         // The station tool taken is what hint 6 asks for.
         const uint32_t r = handleMapToolScreenEvent(e);
         if (g_mapTool.currentTool == ToolStation) markHintShown(6);
         return r;
     }
-    default: return handleMapToolScreenEvent(e);
+    default:
+        return handleMapToolScreenEvent(e);
     }
 }
 
@@ -449,16 +479,19 @@ uint32_t activation(UiEvent* e) {
             if (MapView* view = findMainMapView(); view && e->target) {
                 int32_t mx = 0, my = 0;
                 getMousePosition(&mx, &my);
-                view->scrollBy(mx - e->target->screenX() - view->width / 2, my - e->target->screenY() - view->height / 2);
+                view->scrollBy(mx - e->target->screenX() - view->width / 2,
+                               my - e->target->screenY() - view->height / 2);
             }
             return 0;
         }
         return handleMapToolScreenEvent(e);
     case kInfoMap: {
-        if (g_infoPanelShownMode == kStationMode && isLiveRecord(g_stationTable, uint32_t(g_infoPanelShownObject))) {
+        if (g_infoPanelShownMode == kStationMode &&
+            isLiveRecord(g_stationTable, uint32_t(g_infoPanelShownObject))) {
             const Station* s = getStation(uint32_t(g_infoPanelShownObject));
             centreMainViewOnCell(int32_t(s->x), int32_t(s->y));
-        } else if (g_infoPanelShownMode == kTrainMode && isLiveRecord(g_trainTable, uint32_t(g_infoPanelShownObject))) {
+        } else if (g_infoPanelShownMode == kTrainMode &&
+                   isLiveRecord(g_trainTable, uint32_t(g_infoPanelShownObject))) {
             const Train* t = getTrain(uint32_t(g_infoPanelShownObject));
             if (isLiveRecord(g_trainUnitTable, t->firstUnit)) {
                 const TrainUnit* head = getTrainCar(t->firstUnit);
@@ -468,7 +501,9 @@ uint32_t activation(UiEvent* e) {
         return 0;
     }
     case kSelectionView:
-    case kInfoPage: showNextMessage(); return 0;
+    case kInfoPage:
+        showNextMessage();
+        return 0;
     case kDateDisplay:
         if (g_mapEditorMode) askGameYear();
         return 0;
@@ -476,7 +511,9 @@ uint32_t activation(UiEvent* e) {
         g_moneyDisplayMode ^= 1;
         drawMoneyDisplay();
         return 0;
-    case kMainOverviewMap: g_nextAmbientUpdateTime = 0; return 0;
+    case kMainOverviewMap:
+        g_nextAmbientUpdateTime = 0;
+        return 0;
     case kTurnThreeButton:
     case kTurnTwoButton:
     case kTurnOneButton:
@@ -486,10 +523,17 @@ uint32_t activation(UiEvent* e) {
     case kStationList:
     case kTrainList:
     case kCompanyList:
-    case kPlayerList: openRow(uint16_t(id), selectedRowData(uint16_t(id)), open); return 0;
-    case kSpeedSlider: setSpeedFromSlider(e->y); return 0;
-    case 3578: selectMapTool(ToolOverview, false, 4, -1, -1, -1); return 0;
-    default: break;
+    case kPlayerList:
+        openRow(uint16_t(id), selectedRowData(uint16_t(id)), open);
+        return 0;
+    case kSpeedSlider:
+        setSpeedFromSlider(e->y);
+        return 0;
+    case 3578:
+        selectMapTool(ToolOverview, false, 4, -1, -1, -1);
+        return 0;
+    default:
+        break;
     }
     if (id >= 3701 && id <= 3799) {
         const uint32_t r = handleMapToolScreenEvent(e);
@@ -572,7 +616,8 @@ void endSelectionView() {
 }
 
 void closeSelectionView(int32_t id) {
-    if (g_infoPanelShownMode == kSelectionMode && g_selectionViewKind == id) updateInfoPanel(5, 0, true, false);
+    if (g_infoPanelShownMode == kSelectionMode && g_selectionViewKind == id)
+        updateInfoPanel(5, 0, true, false);
 }
 
 void playCashChime(int32_t count) {
@@ -588,7 +633,8 @@ void autoFollowStep() {
     if (g_screenMode != kMainMapScreenMode) return;
     // The selection view's film steps with the frame.
     if (g_infoPanelShownMode == kSelectionMode) {
-        if (auto* film = dynamic_cast<SmackSectionControl*>(findControlInAnyWindow(kSelectionView))) film->advanceIfDue(1);
+        if (auto* film = dynamic_cast<SmackSectionControl*>(findControlInAnyWindow(kSelectionView)))
+            film->advanceIfDue(1);
         return;
     }
     const uint32_t since = getTickMs() - g_infoPanelChangedAt;
@@ -599,7 +645,8 @@ void autoFollowStep() {
         if (g_followMode == kTrainMode && isLiveRecord(g_trainTable, g_followedObject)) {
             const Train* t = getTrain(g_followedObject);
             if (t->brokenDown || t->crashed || t->robbed) wait = kLongFollowMs;
-            if (isLiveRecord(g_trainUnitTable, t->firstUnit)) x = getTrainCar(t->firstUnit)->x, y = getTrainCar(t->firstUnit)->y;
+            if (isLiveRecord(g_trainUnitTable, t->firstUnit))
+                x = getTrainCar(t->firstUnit)->x, y = getTrainCar(t->firstUnit)->y;
         } else if (g_followMode == kStationMode && isLiveRecord(g_stationTable, g_followedObject)) {
             x = int32_t(getStation(g_followedObject)->x), y = int32_t(getStation(g_followedObject)->y);
         }
@@ -612,7 +659,8 @@ void autoFollowStep() {
                 int32_t wx = 0, wy = 0;
                 cellPointToWorldPixel(&section->view, x, y, 32, 32, &wx, &wy);
                 const int32_t s = 7 - section->view.zoom;
-                section->view.scrollTo((wx >> s) - section->view.width / 2, (wy >> s) - section->view.height / 2);
+                section->view.scrollTo((wx >> s) - section->view.width / 2,
+                                       (wy >> s) - section->view.height / 2);
             }
     } else if ((g_infoPanelShownMode == 6 || g_infoPanelShownMode == 7) && since > kPageFollowMs) {
         updateInfoPanel(5, 0, true, false);
@@ -626,7 +674,8 @@ uint32_t handleMainScreenCommand(UiEvent* event) {
         if (startTutorialOnce() || runHintSchedule()) return 1;
         showTipOnIdle();
         return 1;
-    case EV_LEFT_UP: return handleMapToolScreenEvent(event);
+    case EV_LEFT_UP:
+        return handleMapToolScreenEvent(event);
     case EV_MOUSE_MOVE:
         if ((event->target && event->target->rec.id == kSpeedSlider) || speedSliderHeld()) {
             setSpeedFromSlider(event->y);
@@ -644,17 +693,23 @@ uint32_t handleMainScreenCommand(UiEvent* event) {
             return 0;
         }
         return 1;
-    case EV_KEY_DOWN: return keyDown(event);
-    case EV_CONTROL_RELEASED: return toolbarRelease(event);
+    case EV_KEY_DOWN:
+        return keyDown(event);
+    case EV_CONTROL_RELEASED:
+        return toolbarRelease(event);
     case EV_CONTROL_ACTIVATED:
-    case EV_LIST_ROW_AGAIN: return activation(event);
-    default: return 1;
+    case EV_LIST_ROW_AGAIN:
+        return activation(event);
+    default:
+        return 1;
     }
 }
 
 void prepareMainWindow() {
-    routeEventArgs(CMD_SET_PAINT_CALLBACK, kInfoPage, reinterpret_cast<uintptr_t>(&drawCompanySummaryPage), 0);
-    routeEventArgs(CMD_SET_COMPLETION_CALLBACK, kSelectionView, reinterpret_cast<uintptr_t>(&endSelectionView), 0);
+    routeEventArgs(CMD_SET_PAINT_CALLBACK, kInfoPage, reinterpret_cast<uintptr_t>(&drawCompanySummaryPage),
+                   0);
+    routeEventArgs(CMD_SET_COMPLETION_CALLBACK, kSelectionView,
+                   reinterpret_cast<uintptr_t>(&endSelectionView), 0);
     for (uint16_t group : {kDefaultPanelGroup, kSelectionGroup, kInfoObjectGroup, kInfoPageGroup})
         routeEventArgs(CMD_CLEAR_ENABLE_BITS, group, 3, 0);
     prepareSideList();
@@ -682,7 +737,9 @@ void installMainScreenHooks() {
     g_messageWindowHooks.closeInfoPanelFor = closeSelectionView;
     g_messageWindowHooks.mainSelectionKind = [] { return boughtTrainSelectionKind() - 7; };
     g_messageWindowHooks.playCashSound = playCashChime;
-    g_netDispatchHooks.chatLine = [](NetMachine&, uint32_t sender, const char* text) { addChatLine(sender, text); };
+    g_netDispatchHooks.chatLine = [](NetMachine&, uint32_t sender, const char* text) {
+        addChatLine(sender, text);
+    };
 }
 
 void uninstallMainScreenHooks() {

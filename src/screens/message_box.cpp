@@ -1,15 +1,6 @@
 #include "screens/message_box.h"
 
-#include "screens/video_window.h"
 #include "editor/developer_commands.h"
-#include "mapview/overview_map.h"
-#include "railway/building.h"
-#include "world/map_grid.h"
-#include "world/message_windows.h"
-#include "world/records/railway.h"
-#include "world/screen_mode.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"
@@ -18,11 +9,15 @@
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "engine/timing.h"
+#include "mapview/overview_map.h"
+#include "railway/building.h"
+#include "screens/message_box_ids.h"
+#include "screens/video_window.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/cursor.h"
-#include "screens/message_box_ids.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/picture.h"
@@ -31,7 +26,12 @@
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "ui/control_record.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/records/railway.h"
+#include "world/screen_mode.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,8 +44,8 @@ namespace {
 
 // The pixel constants of the two layouts.
 struct BoxGeometry {
-    int32_t boxWidth, textWidth, textX, textTop, firstRowY, rowHeight, topPart, bottomPart, fixedBody, bottomReserve,
-        areaReserve, verticalOffset;
+    int32_t boxWidth, textWidth, textX, textTop, firstRowY, rowHeight, topPart, bottomPart, fixedBody,
+        bottomReserve, areaReserve, verticalOffset;
 };
 constexpr BoxGeometry kHelpGeometry{355, 246, 85, 101, 195, 58, 132, 161, 156, 127, 65, 35};
 constexpr BoxGeometry kBoxGeometry{489, 379, 79, 120, 137, 46, 244, 137, 268, 226, 127, 0};
@@ -225,9 +225,9 @@ bool messageTimeoutsOn() {
 
 } // namespace
 
-int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, char* editBuffer, int32_t editLength,
-                       int32_t extraHeight, BoxLayoutFn layoutCallback, BoxEventFn eventCallback,
-                       int32_t placeNearPoint, uint32_t timeoutMs) {
+int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, char* editBuffer,
+                       int32_t editLength, int32_t extraHeight, BoxLayoutFn layoutCallback,
+                       BoxEventFn eventCallback, int32_t placeNearPoint, uint32_t timeoutMs) {
     const BoxState saved = g_box;
     g_box.pageOne = text ? text : "";
     g_box.pageTwo.clear();
@@ -253,8 +253,11 @@ int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, cha
     int32_t textHeight = measure(g_box.pageOne, g.textWidth);
     const int32_t extra = extraHeight == -1 ? 0 : extraHeight;
     const bool editing = editLength != 0;
-    const int32_t areaOffset = (help ? g.areaReserve - g.bottomReserve : 0) + (editing ? kEditFieldOffset : 0);
-    auto needed = [&] { return textHeight + extra + areaOffset + g.bottomReserve + g.textTop - g.firstRowY - fixedBody; };
+    const int32_t areaOffset =
+        (help ? g.areaReserve - g.bottomReserve : 0) + (editing ? kEditFieldOffset : 0);
+    auto needed = [&] {
+        return textHeight + extra + areaOffset + g.bottomReserve + g.textTop - g.firstRowY - fixedBody;
+    };
     int32_t stretchNeeded = needed();
     const bool compact = help && stretchNeeded < -kCompactStep;
     if (compact) {
@@ -422,8 +425,8 @@ int32_t askListChoice(const char* caption, int32_t kind, int32_t count, const ch
     const ListChoice saved = g_list;
     g_list = {caption, items ? count : 0, items, selectedIndex, result, sorted, 0};
     g_list.captionHeight = measure(caption ? caption : "", kBoxGeometry.textWidth);
-    const int32_t r = showMessageBox("", kind, -1, -1, nullptr, 0, g_list.captionHeight + 230, buildListChoice,
-                                     nullptr, 0, 0);
+    const int32_t r = showMessageBox("", kind, -1, -1, nullptr, 0, g_list.captionHeight + 230,
+                                     buildListChoice, nullptr, 0, 0);
     g_list = saved;
     return r;
 }
@@ -454,8 +457,8 @@ void buildLocator(Window* w, int32_t x, int32_t y, int32_t width, int32_t height
     tell(w, CMD_SET_HELP_TEXT, 120, reinterpret_cast<uintptr_t>(getText(455)));
     radar->computeScale();
     const OverviewScale s = OverviewScale::of(radar);
-    addLocatorPicture(w, 123, left + s.pixelX(g_locatorX) - s.left - 9, top + s.pixelY(g_locatorY) - s.top - 9,
-                      "statnsym.imb", 0);
+    addLocatorPicture(w, 123, left + s.pixelX(g_locatorX) - s.left - 9,
+                      top + s.pixelY(g_locatorY) - s.top - 9, "statnsym.imb", 0);
     addLocatorPicture(w, 121, left - 5, top - 8, kBoxImages, kBoxLocatorTopImage);
     addLocatorPicture(w, 122, left - 5, top + kLocatorSide, kBoxImages, kBoxLocatorBottomImage);
 }
@@ -463,7 +466,8 @@ void buildLocator(Window* w, int32_t x, int32_t y, int32_t width, int32_t height
 void timedMessageBox(const char* text, uint32_t cellX, uint32_t cellY) {
     const int32_t savedX = g_locatorX, savedY = g_locatorY;
     g_locatorX = int32_t(cellX), g_locatorY = int32_t(cellY);
-    showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, kLocatorHeight, buildLocator, nullptr, 0, kLocatorTimeoutMs);
+    showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, kLocatorHeight, buildLocator, nullptr, 0,
+                   kLocatorTimeoutMs);
     g_locatorX = savedX, g_locatorY = savedY;
 }
 
@@ -496,7 +500,8 @@ bool tickedIn(Window* w, uint32_t id) {
 }
 
 void buildTips(Window* w, int32_t x, int32_t y, int32_t width, int32_t height) {
-    addSwitchBox(w, kTipsBox, x + 20, y + height - 35, width - 40, 2404, 2405, g_options && g_options->tipsOn);
+    addSwitchBox(w, kTipsBox, x + 20, y + height - 35, width - 40, 2404, 2405,
+                 g_options && g_options->tipsOn);
     setText(w, kBoxSecondButton, getText(2406));
     if (auto* next = dynamic_cast<ButtonControl*>(w->findControl(kBoxSecondButton))) {
         std::fill(std::begin(next->hotKeys), std::end(next->hotKeys), int16_t(0));
@@ -518,7 +523,8 @@ uint32_t tipsEvent(Window* w, UiEvent* ev) {
 }
 
 void buildHints(Window* w, int32_t x, int32_t y, int32_t width, int32_t height) {
-    addSwitchBox(w, kHintsBox, x + 20, y + height - 35, width - 40, 2408, 2409, g_options && g_options->hintsOn);
+    addSwitchBox(w, kHintsBox, x + 20, y + height - 35, width - 40, 2408, 2409,
+                 g_options && g_options->hintsOn);
 }
 
 uint32_t hintsEvent(Window* w, UiEvent* ev) {
@@ -528,7 +534,8 @@ uint32_t hintsEvent(Window* w, UiEvent* ev) {
 // The headed text of a tip or hint box.
 std::string headed(int32_t heading, int32_t body) {
     char buffer[4096];
-    std::snprintf(buffer, sizeof buffer, "{%s%s}\n\n%s", "[C1]", getText(uint32_t(heading)), getText(uint32_t(body)));
+    std::snprintf(buffer, sizeof buffer, "{%s%s}\n\n%s", "[C1]", getText(uint32_t(heading)),
+                  getText(uint32_t(body)));
     return buffer;
 }
 
@@ -543,7 +550,8 @@ bool buildingStandsAt(uint32_t id, int32_t x, int32_t y) {
 bool inTutorialGame() {
     const uint32_t year = g_gameState.date.year;
     return getSeatCount() == 1 && g_mapWidth == 300 && g_mapHeight == 300 && getPlayerCount() == 2 &&
-           (year == 1870 || year == 1871) && buildingStandsAt(138, 228, 204) && buildingStandsAt(139, 229, 209);
+           (year == 1870 || year == 1871) && buildingStandsAt(138, 228, 204) &&
+           buildingStandsAt(139, 229, 209);
 }
 
 } // namespace
@@ -560,8 +568,8 @@ void showTipOfTheDay() {
         // Every tip opens the box at one height; a text that never measures taller stops the padding.
         for (int i = 0; i < 100 && measure(text, kBoxGeometry.textWidth) < 200; ++i)
             text += "\n";
-        if (showMessageBox(text.c_str(), kBoxOkCancel, -1, -1, nullptr, 0, kCheckBoxExtra, buildTips, tipsEvent, 0,
-                           0) != kBoxSecondButton)
+        if (showMessageBox(text.c_str(), kBoxOkCancel, -1, -1, nullptr, 0, kCheckBoxExtra, buildTips,
+                           tipsEvent, 0, 0) != kBoxSecondButton)
             break;
     }
 }
@@ -605,8 +613,10 @@ void plainBox(const char* text, uint32_t timeoutMs) {
 }
 
 int32_t question(const char* text, char* edit, int32_t maxChars, uint32_t timeoutMs) {
-    return askYesNo(text, edit && maxChars > 0 ? kBoxNoButtons : kBoxYesNo, edit, edit ? maxChars : 0, timeoutMs) ? 1
-                                                                                                                 : 0;
+    return askYesNo(text, edit && maxChars > 0 ? kBoxNoButtons : kBoxYesNo, edit, edit ? maxChars : 0,
+                    timeoutMs)
+               ? 1
+               : 0;
 }
 
 // The captions of a two-button choice, for its layout callback.
@@ -630,7 +640,8 @@ int32_t choiceBox(const char* text, const char* first, const char* second) {
     const char* savedFirst = g_firstCaption;
     const char* savedSecond = g_secondCaption;
     g_firstCaption = first, g_secondCaption = second;
-    const int32_t r = showMessageBox(text, kBoxOkCancel, -1, -1, nullptr, 0, -1, captionChoice, nullptr, 0, 0);
+    const int32_t r =
+        showMessageBox(text, kBoxOkCancel, -1, -1, nullptr, 0, -1, captionChoice, nullptr, 0, 0);
     g_firstCaption = savedFirst, g_secondCaption = savedSecond;
     return r;
 }

@@ -29,9 +29,9 @@ using BoxEventFn = uint32_t (*)(Window* window, UiEvent* event);
 // a text field that starts with editBuffer (editLength + 1 bytes) and writes back into it; extraHeight
 // -1 reserves nothing under the text. timeoutMs 0 means none, and any other time-out applies only in a
 // game of two or more seats or with the options' message time-out flag.
-int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, char* editBuffer, int32_t editLength,
-                       int32_t extraHeight, BoxLayoutFn layoutCallback, BoxEventFn eventCallback,
-                       int32_t placeNearPoint, uint32_t timeoutMs);
+int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, char* editBuffer,
+                       int32_t editLength, int32_t extraHeight, BoxLayoutFn layoutCallback,
+                       BoxEventFn eventCallback, int32_t placeNearPoint, uint32_t timeoutMs);
 // A centred box; true unless the answer is 103 (so a time-out counts as yes).
 bool askYesNo(const char* text, int32_t kind, char* editBuffer, int32_t editLength, uint32_t timeoutMs);
 // A centred one-button box whose whole content comes from the layout callback.

@@ -13,8 +13,8 @@ enum MessageBoxControl : uint16_t {
     kBoxFirstButton = 102,
     kBoxSecondButton = 103,
     kBoxSingleButton = 104,
-    kBoxEditField = 106,   // made by code
-    kBoxBottom = 108,      // also the group of everything under the text, moved down by a stretch
+    kBoxEditField = 106, // made by code
+    kBoxBottom = 108,    // also the group of everything under the text, moved down by a stretch
     kBoxBottomNormal = 109,
     kBoxBottomCompact = 110,
     kBoxFirstFrame = 117,

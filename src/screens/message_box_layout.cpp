@@ -3,10 +3,12 @@
 // part, the buttons and their frames down by the box's stretch.
 #include "screens/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/message_box_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -67,3 +69,4 @@ constexpr CatalogLayout kBoxLayouts[] = {
 std::span<const CatalogLayout> messageBoxCatalog() {
     return kBoxLayouts;
 }
+// clang-format on

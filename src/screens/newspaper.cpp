@@ -2,9 +2,6 @@
 #include "screens/newspaper.h"
 
 #include "economy/news.h"
-#include "world/message_windows.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/font.h"
@@ -22,6 +19,9 @@
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/message_windows.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +45,7 @@ struct NewsState {
     uint32_t shown = 0; // the item the open paper shows, 0 when closed
     bool open = false;
     Window* window = nullptr;
-    Font* fonts[3] = {}; // headline, body, side column
+    Font* fonts[3] = {};    // headline, body, side column
     ImageSet* sets[4] = {}; // plates, top strips, bottom strips, pictures
     int32_t openings = 0;
 };
@@ -58,7 +58,9 @@ void playPaperSound(const char* name, bool restart) {
     playSound(e, 0, kVolume, -1, 0);
 }
 
-uint32_t imageCount(const ImageSet* set) { return set ? set->imageCount : 0; }
+uint32_t imageCount(const ImageSet* set) {
+    return set ? set->imageCount : 0;
+}
 
 // Holds the paper's images through the shared cache while it is open; a set the data lacks stays
 // null and draws nothing.
@@ -120,15 +122,22 @@ int32_t textHeight(Font* font, const char* text, int32_t width) {
 void drawPageText(Font* font, const char* text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t boxRight,
                   int32_t boxBottom) {
     if (!font) return;
-    Font::drawText(font, &g_backBuffer, text, x, y, w, h, kInkColour, 2, 1, true, x, y, boxRight, boxBottom, 1);
+    Font::drawText(font, &g_backBuffer, text, x, y, w, h, kInkColour, 2, 1, true, x, y, boxRight, boxBottom,
+                   1);
 }
 
-NewsItem* item(uint32_t id) { return isLiveRecord(g_newsItemTable, id) ? getNewsItem(id) : nullptr; }
+NewsItem* item(uint32_t id) {
+    return isLiveRecord(g_newsItemTable, id) ? getNewsItem(id) : nullptr;
+}
 
 } // namespace
 
-uint32_t shownNewsItem() { return g_news.shown; }
-Window* newspaperWindow() { return g_news.window; }
+uint32_t shownNewsItem() {
+    return g_news.shown;
+}
+Window* newspaperWindow() {
+    return g_news.window;
+}
 
 void showNewsItem(uint32_t id) {
     if (!markNewsItemRead(id)) return;
@@ -200,8 +209,8 @@ void drawNewsStrip(int32_t x, int32_t y, int32_t width, int32_t height, bool fir
     const int32_t pieces = (width + 40) / kColumnStep;
     const uint32_t start = uint32_t(hashedRandomRange(key, 0, 10000));
     for (int32_t i = 0; i < pieces; ++i)
-        drawImage(&set->images[(start + uint32_t(i)) % count], &g_backBuffer, x - 11 + i * kColumnStep, y, true, x,
-                  y, x + width - 1, y + height - 1, 16, 0, 3, kNoTint);
+        drawImage(&set->images[(start + uint32_t(i)) % count], &g_backBuffer, x - 11 + i * kColumnStep, y,
+                  true, x, y, x + width - 1, y + height - 1, 16, 0, 3, kNoTint);
 }
 
 int32_t newsStripHeight(bool first) {
@@ -248,8 +257,9 @@ void drawNewsPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int
     }
     const int32_t columnX = columnRight ? right - 5 - columnWidth + 1 : x + 5;
     if (columnBottom + 5 <= bottom)
-        drawNewsStrip(columnX, columnBottom + 5, columnWidth, std::min(newsStripHeight(true), bottom - columnBottom - 4),
-                      true, uint32_t(hashedRandomRange(n->id + 1, 0, 20000)));
+        drawNewsStrip(columnX, columnBottom + 5, columnWidth,
+                      std::min(newsStripHeight(true), bottom - columnBottom - 4), true,
+                      uint32_t(hashedRandomRange(n->id + 1, 0, 20000)));
 
     // The body on the other side, and its strip.
     const int32_t bodyWidth = kPageTextWidth - kColumnStep * columns;

@@ -11,24 +11,24 @@
 #include "engine/sound.h"
 #include "engine/ui_settings.h"
 #include "mapview/terrain_graphics.h"
+#include "screens/options_window_ids.h"
 #include "screens/status_area.h"
 #include "sim/commands.h"
-#include "world/core_commands.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/cursor.h"
-#include "screens/options_window_ids.h"
 #include "ui/list_box.h"
-#include "ui/scroll_bar.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
+#include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/core_commands.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/world.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 #include <string>
@@ -117,8 +117,8 @@ void switchTab(int32_t row) {
     if (!g_window) return;
     ++g_refreshSuspended;
     for (uint32_t g = kOptPageFirst; g <= kOptPageLast; ++g)
-        g_window->sendEvent(g == uint32_t(kOptPageFirst + row) ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS, g,
-                            kStateShown | kStateActive, 0);
+        g_window->sendEvent(g == uint32_t(kOptPageFirst + row) ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS,
+                            g, kStateShown | kStateActive, 0);
     --g_refreshSuspended;
     g_window->invalidate();
     updateScreen();
@@ -203,7 +203,8 @@ void setHighResolutionPan(bool on) {
 
 void setFullScreen(bool on) {
     const int32_t mode = on ? (g_options->use800x600 ? 2 : 1) : 0;
-    if (!modeOffered(currentColourKind(), uint32_t(mode)) && !modeOffered(1 - currentColourKind(), uint32_t(mode))) {
+    if (!modeOffered(currentColourKind(), uint32_t(mode)) &&
+        !modeOffered(1 - currentColourKind(), uint32_t(mode))) {
         showMessageBox(getText(on ? 392 : 393), 0);
         return;
     }
@@ -387,7 +388,8 @@ void addCheckBox(uint16_t id, uint16_t group, int32_t x, int32_t y, int caption,
     r.common.helpText = getText(help);
     r.common.hJustify = 2; // beside the box, as the layout's own boxes
     r.label = getText(caption);
-    r.boxOffsetY = 4, r.untickedImage = 0, r.tickedImage = 1, r.labelX = 34, r.labelWidth = 280, r.labelHeight = 30;
+    r.boxOffsetY = 4, r.untickedImage = 0, r.tickedImage = 1, r.labelX = 34, r.labelWidth = 280,
+    r.labelHeight = 30;
     g_window->addControl(new CheckBoxControl(&r));
 }
 
@@ -438,7 +440,9 @@ uint32_t optionsWindowHandler(UiEvent* ev) {
         ev->p1 = id;
         return 0;
     }
-    if (ev->type == EV_CONTROL_ACTIVATED && g_options && g_engineSettings && act(uint32_t(ev->p1), uint32_t(ev->p2 != 0))) return 0;
+    if (ev->type == EV_CONTROL_ACTIVATED && g_options && g_engineSettings &&
+        act(uint32_t(ev->p1), uint32_t(ev->p2 != 0)))
+        return 0;
     return 1;
 }
 
@@ -452,7 +456,8 @@ int32_t openOptionsWindow() {
         for (int k = 0; k < 3; ++k)
             g_window->sendEvent(CMD_ADD_ROW, kOptTabs, textArg(getText(1394 + k)), uintptr_t(k));
         if (g_languageStyle == 0 || g_languageStyle == 1) addLanguageControls();
-        g_window->sendEvent(CMD_SET_SELECTION_CALLBACK, kOptTabs, reinterpret_cast<uintptr_t>(&tabSelected), 0);
+        g_window->sendEvent(CMD_SET_SELECTION_CALLBACK, kOptTabs, reinterpret_cast<uintptr_t>(&tabSelected),
+                            0);
         enable(kOptSpare, false);
         for (uint32_t id = kOptSpeed; id <= kOptMusic; id += 2)
             if (auto* bar = dynamic_cast<ScrollBarControl*>(find(id))) bar->positionCb = sliderMoved;

@@ -33,7 +33,7 @@ enum OptionsWindowControl : uint16_t {
     kOptOption548First = 34965, // to 34967
     kOptOption455 = 34969,
     kOptHintsAgain = 34970,
-    kOptOption552First = 34973, // to 34975
+    kOptOption552First = 34973,   // to 34975
     kOptPixelFormatFirst = 34978, // to 34980
     kOptOption572Text = 34981,
     kOptOption572 = 34982,

@@ -2,12 +2,14 @@
 // itself for English and German are not here; the ones it moves up leave room for them.
 #include "screens/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/options_window_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
 #include <vector>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -149,3 +151,4 @@ std::span<const CatalogLayout> optionsWindowCatalog() {
     static const CatalogLayout layouts[] = {{kOptionsWindowLayout, 760, 560, 0, 0, 760, 560, 0, 0, controls}};
     return layouts;
 }
+// clang-format on

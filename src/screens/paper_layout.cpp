@@ -5,6 +5,8 @@
 #include "ui/control.h"
 #include "ui/win_fields.h"
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -107,3 +109,4 @@ constexpr CatalogLayout kLayouts[] = {
 std::span<const CatalogLayout> paperCatalog() {
     return kLayouts;
 }
+// clang-format on

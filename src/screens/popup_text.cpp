@@ -1,8 +1,8 @@
 #include "screens/popup_text.h"
 
 #include "engine/format.h"
-#include "ui/window.h"
 #include "ui/control_record.h"
+#include "ui/window.h"
 
 #include <cctype>
 

@@ -18,13 +18,13 @@ struct Drawing {
     ~Drawing();
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
-    void text(const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy, int32_t cw,
-              int32_t ch, int32_t justification = 2) const;
+    void text(const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy,
+              int32_t cw, int32_t ch, int32_t justification = 2) const;
 };
 
 // Image n of the set at (x, y), clipped to the rectangle; nothing when the set or image is missing.
-void drawSetImage(const char* set, int32_t n, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t cw, int32_t ch,
-                  uint32_t tint = kNoTint);
+void drawSetImage(const char* set, int32_t n, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t cw,
+                  int32_t ch, uint32_t tint = kNoTint);
 // The width of image n of the set; 0 when missing.
 int32_t setImageWidth(const char* set, int32_t n);
 // The number of images in the set; 0 when missing.

@@ -1,13 +1,13 @@
 #include "screens/screen_ambience.h"
 
-#include "screens/campaign_screen.h"
-#include "screens/screen_switch.h"
-#include "world/world.h"
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/map_camera.h"
+#include "screens/campaign_screen.h"
+#include "screens/screen_switch.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,8 +68,8 @@ void playScreenAmbience() {
                 const uint32_t month = g_gameState.date.month;
                 const bool geese = (month >= 3 && month <= 5) || (month >= 9 && month <= 11);
                 playNamedSound(g_ambientAirfieldNear ? "flyby61m.raw"
-                               : geese     ? "GEESE61m.raw"
-                                           : "hawk_61m.raw",
+                               : geese               ? "GEESE61m.raw"
+                                                     : "hawk_61m.raw",
                                volume);
                 a.waitStart = now;
             }

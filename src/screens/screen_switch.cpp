@@ -1,15 +1,6 @@
 #include "screens/screen_switch.h"
 #include "world/world_layer_hooks.h"
 
-#include "screens/main_screen.h"
-#include "screens/side_list.h"
-#include "net/session.h"
-#include "screens/status_area.h"
-#include "screens/screen_ambience.h"
-#include "sim/commands.h"
-#include "world/world.h"
-#include "world/world_screens.h"
-#include "world/world_tables.h"
 #include "engine/cd_music.h"
 #include "engine/color_tables.h"
 #include "engine/hooks.h"
@@ -20,21 +11,30 @@
 #include "engine/timing.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/editor_frame.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/view_screen_hooks.h"
 #include "mapview/world_file_view.h"
+#include "net/session.h"
+#include "screens/main_screen.h"
+#include "screens/screen_ambience.h"
+#include "screens/screen_frames_ids.h"
+#include "screens/side_list.h"
+#include "screens/status_area.h"
+#include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/control_texts.h"
-#include "mapview/main_window_ids.h"
-#include "screens/screen_frames_ids.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/world.h"
 #include "world/world_file.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -134,32 +134,54 @@ void validateSelection(int32_t& id, const RecordTable* table) {
 void validateModeSelection(int32_t mode) {
     switch (mode) {
     case kStationDetailScreen:
-    case kStationListScreen: validateSelection(g_selectedStationId, g_stationTable); break;
+    case kStationListScreen:
+        validateSelection(g_selectedStationId, g_stationTable);
+        break;
     case kTrainDetailScreen:
-    case kTrainListScreen: validateSelection(g_selectedTrainId, g_trainTable); break;
+    case kTrainListScreen:
+        validateSelection(g_selectedTrainId, g_trainTable);
+        break;
     case kCompanyDetailScreen:
-    case kCompanyListScreen: validateSelection(g_shownCompanyId, g_companyTable); break;
+    case kCompanyListScreen:
+        validateSelection(g_shownCompanyId, g_companyTable);
+        break;
     case kPlayerDetailScreen:
-    case kPlayerListScreen: validateSelection(g_shownPlayerId, g_playerTable); break;
-    default: break;
+    case kPlayerListScreen:
+        validateSelection(g_shownPlayerId, g_playerTable);
+        break;
+    default:
+        break;
     }
 }
 
 Window* createScreenWindow(int32_t mode) {
     switch (mode) {
-    case kMainMapScreen: return createMainScreenWindow();
-    case kStationDetailScreen: return createStationDetailWindow();
-    case kTrainDetailScreen: return createTrainDetailWindow();
-    case kCompanyDetailScreen: return createCompanyDetailWindow();
-    case kPlayerDetailScreen: return buildScreenWindow(mode, kPlayerDetailLayout);
-    case kStationListScreen: return createStationListWindow();
-    case kTrainListScreen: return createTrainListWindow();
-    case kCompanyListScreen: return createCompanyListWindow();
-    case kPlayerListScreen: return createPlayerListWindow();
-    case kStockScreen: return createStockWindow();
-    case kGameSetupScreen: return createGameSetupWindow();
-    case kCampaignScreen: return createCampaignWindow();
-    default: return nullptr;
+    case kMainMapScreen:
+        return createMainScreenWindow();
+    case kStationDetailScreen:
+        return createStationDetailWindow();
+    case kTrainDetailScreen:
+        return createTrainDetailWindow();
+    case kCompanyDetailScreen:
+        return createCompanyDetailWindow();
+    case kPlayerDetailScreen:
+        return buildScreenWindow(mode, kPlayerDetailLayout);
+    case kStationListScreen:
+        return createStationListWindow();
+    case kTrainListScreen:
+        return createTrainListWindow();
+    case kCompanyListScreen:
+        return createCompanyListWindow();
+    case kPlayerListScreen:
+        return createPlayerListWindow();
+    case kStockScreen:
+        return createStockWindow();
+    case kGameSetupScreen:
+        return createGameSetupWindow();
+    case kCampaignScreen:
+        return createCampaignWindow();
+    default:
+        return nullptr;
     }
 }
 
@@ -172,7 +194,9 @@ void fillAndShow(int32_t mode) {
 void leaveOldMode(int32_t oldMode, int32_t newMode) {
     switch (oldMode) {
     // The map's loops end with it; an ambient update would wait for the refresh held over the switch.
-    case kMainMapScreen: stopAmbientSounds(); break;
+    case kMainMapScreen:
+        stopAmbientSounds();
+        break;
     case kStationDetailScreen:
         g_screenMode = newMode; // the menu's marks follow the screen being entered
         if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();
@@ -183,9 +207,14 @@ void leaveOldMode(int32_t oldMode, int32_t newMode) {
         break;
     case kCompanyDetailScreen:
     case kPlayerDetailScreen:
-    case kStockScreen: stopLoop(kClockSound); break;
-    case kCampaignScreen: stopLoop(kCampaignSounds[secondCampaignLook() ? 1 : 0]); break;
-    default: break;
+    case kStockScreen:
+        stopLoop(kClockSound);
+        break;
+    case kCampaignScreen:
+        stopLoop(kCampaignSounds[secondCampaignLook() ? 1 : 0]);
+        break;
+    default:
+        break;
     }
 }
 
@@ -217,7 +246,8 @@ void enterNewMode(int32_t mode) {
         for (const DetailButton& b : kDetailButtons) {
             if (b.mode != mode) continue;
             setGroupEnabled(b.button, !restrictedPlay());
-            routeEventArgs(CMD_SET_IMAGE, b.partner, uint32_t(restrictedPlay() ? b.restrictedImage : b.image), 0);
+            routeEventArgs(CMD_SET_IMAGE, b.partner, uint32_t(restrictedPlay() ? b.restrictedImage : b.image),
+                           0);
         }
         setMusicMood(1);
         // The developer menu's station aids come alive with the station shown.
@@ -230,7 +260,9 @@ void enterNewMode(int32_t mode) {
         setMusicMood(1);
         break;
     case kCompanyListScreen:
-    case kPlayerListScreen: setMusicMood(1); break;
+    case kPlayerListScreen:
+        setMusicMood(1);
+        break;
     case kStockScreen:
         playLoop(kClockSound, 50);
         setMusicMood(1);
@@ -244,11 +276,12 @@ void enterNewMode(int32_t mode) {
         showTimedStatusText("", false, 0);
         stopMusic();
         break;
-    default: break;
+    default:
+        break;
     }
-    const uint32_t chatStyle = mode == kStationDetailScreen                              ? 5
+    const uint32_t chatStyle = mode == kStationDetailScreen                                  ? 5
                                : mode == kCompanyDetailScreen || mode == kPlayerDetailScreen ? 4
-                                                                                            : 0;
+                                                                                             : 0;
     routeEventArgs(CMD_SET_STYLE, kChatTextControl, chatStyle, 0);
 }
 
@@ -275,7 +308,8 @@ void pointListPanelAt(int32_t oldMode) {
         setListPanelTab(2, false);
         selectListPanelPlayer(g_shownPlayerId);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -397,7 +431,8 @@ void hideScreen(int32_t mode) {
     if (mode < kStationDetailScreen || mode > kLastScreenMode) return;
     if (g_screenRoutines[mode].cleanUp) g_screenRoutines[mode].cleanUp();
     destroyScreenWindow(mode);
-    if (mode == kCampaignScreen) releaseSharedImage(secondCampaignLook() ? kSecondCampaignImage : kCampaignImage);
+    if (mode == kCampaignScreen)
+        releaseSharedImage(secondCampaignLook() ? kSecondCampaignImage : kCampaignImage);
     for (int32_t index : modeImages(mode))
         releaseSharedImage(index);
     if (mode == kCampaignScreen)
@@ -413,7 +448,8 @@ void setScreenMode(int32_t newMode, int32_t updateNow) {
     if (newMode == kLeaveScreens) {
         // World teardown: the screen goes, no screen is current and nothing is entered.
         ++g_refreshSuspended;
-        if (oldMode == kTrainDetailScreen && g_screenRoutines[oldMode].leave) g_screenRoutines[oldMode].leave();
+        if (oldMode == kTrainDetailScreen && g_screenRoutines[oldMode].leave)
+            g_screenRoutines[oldMode].leave();
         hideScreen(oldMode);
         leaveOldMode(oldMode, kNoScreen);
         g_screenMode = kNoScreen;

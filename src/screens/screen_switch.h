@@ -11,7 +11,6 @@ class Window;
 struct ImageSet;
 struct Font;
 
-
 // The one way to change screens. A nonzero updateNow updates the screen at the end. Asking for the
 // current mode does nothing at all.
 void setScreenMode(int32_t mode, int32_t updateNow = 0);

@@ -4,25 +4,6 @@
 #include "detail_windows/player_edit_dialog.h"
 #include "editor/pcx_import.h"
 
-#include "screens/credits.h"
-#include "screens/file_chooser.h"
-#include "screens/file_options.h"
-#include "screens/message_box.h"
-#include "screens/row_drawing.h"
-#include "screens/screen_switch.h"
-#include "screens/two_value_dialog.h"
-#include "net/connections.h"
-#include "net/dispatch.h"
-#include "net/lobby_start.h"
-#include "net/session.h"
-#include "net/setup_protocol.h"
-#include "sim/commands.h"
-#include "world/message_windows.h"
-#include "world/net_session.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world_tables.h"
 #include "engine/cd_music.h"
 #include "engine/fatal.h"
 #include "engine/format.h"
@@ -33,12 +14,26 @@
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/editor_frame.h"
+#include "net/connections.h"
+#include "net/dispatch.h"
+#include "net/lobby_start.h"
+#include "net/session.h"
+#include "net/setup_protocol.h"
+#include "screens/credits.h"
+#include "screens/file_chooser.h"
+#include "screens/file_options.h"
+#include "screens/file_windows_ids.h"
+#include "screens/message_box.h"
+#include "screens/row_drawing.h"
+#include "screens/screen_switch.h"
+#include "screens/setup_window_ids.h"
+#include "screens/two_value_dialog.h"
+#include "sim/commands.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/cursor.h"
-#include "screens/file_windows_ids.h"
-#include "screens/setup_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/scroll_bar.h"
@@ -46,7 +41,12 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/zone.h"
-#include "ui/control_record.h"
+#include "world/message_windows.h"
+#include "world/net_session.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,7 +80,7 @@ struct ScreenState {
     uint32_t idleStamp = 0;
     bool stamped = false;
     bool hintsShown = false;
-    bool lobbyTaken = false; // a lobby start is taken on the first idle event, once
+    bool lobbyTaken = false;    // a lobby start is taken on the first idle event, once
     uint8_t campaignChoice = 0; // the campaign set a campaign entry starts
 };
 ScreenState g_screen;
@@ -243,7 +243,8 @@ constexpr int32_t kZoneWidths[6] = {18, 20, 132, 40, 45, 20};
 constexpr int32_t kZoneTexts[6] = {2217, 2699, 2218, 2219, 2220, 2221};
 int32_t zoneLeft(int32_t zone) {
     int32_t x = 0;
-    for (int32_t i = 0; i < zone; ++i) x += kZoneWidths[i];
+    for (int32_t i = 0; i < zone; ++i)
+        x += kZoneWidths[i];
     return x;
 }
 
@@ -266,7 +267,8 @@ void drawPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, i
         text(seatName(value), 2, w - zoneLeft(2));
         return;
     }
-    drawSetImage(kSetupRowImages, 22 + ((row->flags & kNetReady) ? 1 : 0), x + zoneLeft(0) + 1, y + 1, x, y, w, h);
+    drawSetImage(kSetupRowImages, 22 + ((row->flags & kNetReady) ? 1 : 0), x + zoneLeft(0) + 1, y + 1, x, y,
+                 w, h);
     const int32_t file = !(row->flags & kNetFileReported) ? 27 : (row->flags & kNetHasFile) ? 26 : 28;
     drawSetImage(kSetupRowImages, file, x + zoneLeft(1) + 1, y + 1, x, y, w, h);
     text(row->name, 2, kZoneWidths[2]);
@@ -321,13 +323,16 @@ void fillSessionList() {
     bool listed = false;
     const int32_t n = g_setupSessionCalls.sessionCount ? g_setupSessionCalls.sessionCount() : 0;
     for (int32_t i = 1; i <= n; ++i) {
-        const NetSessionRow* row = g_setupSessionCalls.sessionRow ? g_setupSessionCalls.sessionRow(i) : nullptr;
+        const NetSessionRow* row =
+            g_setupSessionCalls.sessionRow ? g_setupSessionCalls.sessionRow(i) : nullptr;
         if (!row) continue;
         const std::string name(row->name, strnlen(row->name, sizeof row->name));
         const std::string players = std::to_string(row->players);
-        const std::string text = formatMessage("{[HJL]  %1}{[HJR]%2 %3  }", name.c_str(), players.c_str(), getText(2860));
+        const std::string text =
+            formatMessage("{[HJL]  %1}{[HJR]%2 %3  }", name.c_str(), players.c_str(), getText(2860));
         if (Window* w = window())
-            w->sendEvent(CMD_ADD_ROW, kSetupSessionList, reinterpret_cast<uintptr_t>(text.c_str()), row->sessionId);
+            w->sendEvent(CMD_ADD_ROW, kSetupSessionList, reinterpret_cast<uintptr_t>(text.c_str()),
+                         row->sessionId);
         listed |= int32_t(row->sessionId) == chosen;
     }
     if (listed)
@@ -351,10 +356,12 @@ std::string ownSessionName() {
 // Hosts a new session under the name given (the player's name when none), after asking to close the
 // one this machine hosts already.
 void hostNewSession(const std::string& given) {
-    if (isHost() && showMessageBox(getText(373), kBoxYesNo, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) == 103)
+    if (isHost() &&
+        showMessageBox(getText(373), kBoxYesNo, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0) == 103)
         return;
     const std::string name = !given.empty() ? given.substr(0, 30) : ownSessionName();
-    if (g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(name.c_str())) setSetupState(7);
+    if (g_setupSessionCalls.hostNetSession && g_setupSessionCalls.hostNetSession(name.c_str()))
+        setSetupState(7);
 }
 
 // The program started by a lobby opens its session on the first idle event: joins or hosts as asked.
@@ -378,9 +385,12 @@ void showSetupChatLine(uint32_t playerId, const char* text) {
     std::string line = text ? text : "";
     if (line.size() > kMaxChatLine) line.resize(kMaxChatLine);
     const NetPlayerRow* row = findNetPlayerById(playerId);
-    const std::string name = row ? std::string(row->name) : g_options ? std::string(g_options->playerName) : "";
+    const std::string name = row         ? std::string(row->name)
+                             : g_options ? std::string(g_options->playerName)
+                                         : "";
     const std::string shown = "{[HJL]" + name + ":  " + line + "}";
-    if (Window* w = window()) w->sendEvent(CMD_ADD_ROW, kSetupChatList, reinterpret_cast<uintptr_t>(shown.c_str()), 0);
+    if (Window* w = window())
+        w->sendEvent(CMD_ADD_ROW, kSetupChatList, reinterpret_cast<uintptr_t>(shown.c_str()), 0);
 }
 
 // The typed line goes to everyone; the session shows it here as it shows a peer's.
@@ -435,7 +445,8 @@ void startChooser(bool saved) {
     const std::string before = setupDescriptionLine();
     if (!saved) setText(kSetupDescription, "");
     std::string name, gameName;
-    const int32_t mode = saved ? (session ? kChooseSetupSavedGame : kChooseSetupGame) : kChooseSetupNewGameMap;
+    const int32_t mode =
+        saved ? (session ? kChooseSetupSavedGame : kChooseSetupGame) : kChooseSetupNewGameMap;
     const int32_t chosen = openFileChooser(mode, &name, &gameName);
     g_screen.choosingFile = false;
     setDown(kSetupChooseMap, false);
@@ -695,7 +706,9 @@ uint32_t onPressed(uint32_t id) {
         }
         return 0;
     }
-    case kSetupNetworkHelp: message(376); return 0;
+    case kSetupNetworkHelp:
+        message(376);
+        return 0;
     case kSetupJoinSession: {
         const auto* list = dynamic_cast<const ListBoxControl*>(control(kSetupSessionList));
         if (!list || list->rowCount() == 0)
@@ -706,12 +719,18 @@ uint32_t onPressed(uint32_t id) {
             joinListedSession(list->rowDataWords[size_t(list->selectedRow)]);
         return 0;
     }
-    case kSetupHostSession: hostNewSession(""); return 0;
-    case kSetupRefreshSessions: fillSessionList(); return 0;
+    case kSetupHostSession:
+        hostNewSession("");
+        return 0;
+    case kSetupRefreshSessions:
+        fillSessionList();
+        return 0;
     case kSetupTcpIp:
     case kSetupIpx:
     case kSetupModem:
-    case kSetupSerial: openConnection(id); return 0;
+    case kSetupSerial:
+        openConnection(id);
+        return 0;
     case kSetupAutoHost:
     case kSetupAutoJoin:
         autoHostOrJoin(id == kSetupAutoHost);
@@ -763,7 +782,8 @@ uint32_t onPressed(uint32_t id) {
     case kSetupCampaignEntry + 2:
     case kSetupCampaignFirstStep:
         // The entry is the campaign's difficulty; the choice of 3163 and 3164 its set.
-        resetGameOptions(id == kSetupCampaignFirstStep ? 0 : id - kSetupCampaignEntry, g_screen.campaignChoice);
+        resetGameOptions(id == kSetupCampaignFirstStep ? 0 : id - kSetupCampaignEntry,
+                         g_screen.campaignChoice);
         setScreenMode(kCampaignScreen, 1);
         return 0;
     case kSetupCampaignOne:
@@ -796,8 +816,11 @@ uint32_t onPressed(uint32_t id) {
             setSetupState(2);
         return 0;
     case kSetupComputerMore:
-    case kSetupComputerFewer: chooseComputerCount(id == kSetupComputerMore); return 0;
-    default: break;
+    case kSetupComputerFewer:
+        chooseComputerCount(id == kSetupComputerMore);
+        return 0;
+    default:
+        break;
     }
     return 1;
 }
@@ -890,7 +913,8 @@ void openGameSetupWindow() {
         first = maps.front().fileName;
         uint8_t entry[kScenarioEntrySize];
         loadScenarioSummary(entry, first.c_str(), false);
-        std::memcpy(reinterpret_cast<uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, entry, kScenarioEntrySize);
+        std::memcpy(reinterpret_cast<uint8_t*>(&g_gameSetup) + kScenarioEntryOffset, entry,
+                    kScenarioEntrySize);
         g_setupLocalFileName = first;
         g_screen.noScenario = false;
     }
@@ -950,8 +974,8 @@ void setSetupState(int32_t s) {
         const bool saved = g_gameSetup.savedGame != 0;
         for (uint32_t id = kSetupFirstTypeButton; id < kSetupFirstTypeButton + 5u; ++id)
             setOn(id, !saved);
-        for (uint32_t id : {3150u, 3201u, 3202u, 3203u, 3233u, 3248u, 3250u, 3266u, 3267u, 3268u, 3242u, 3243u,
-                            3244u, 3269u})
+        for (uint32_t id : {3150u, 3201u, 3202u, 3203u, 3233u, 3248u, 3250u, 3266u, 3267u, 3268u, 3242u,
+                            3243u, 3244u, 3269u})
             setOn(id, !saved);
     }
     setOn(kSetupChooseMap, !sessionOpen() || isHost());
@@ -979,7 +1003,8 @@ void refreshSetupScreen() {
 void fillSetupPlayerRow(uint32_t value) {
     // The row's text is what a reader of the list gets; the row painter draws it with its marks.
     const std::string text = (value & kSeatRow) ? seatName(value) : computerRowName(value);
-    if (Window* w = window()) w->sendEvent(CMD_ADD_ROW, kSetupPlayerList, reinterpret_cast<uintptr_t>(text.c_str()), value);
+    if (Window* w = window())
+        w->sendEvent(CMD_ADD_ROW, kSetupPlayerList, reinterpret_cast<uintptr_t>(text.c_str()), value);
 }
 
 void sendPercentageOption(uint32_t control, int32_t position) {
@@ -1009,22 +1034,25 @@ uint32_t gameSetupWindowHandler(UiEvent* ev) {
         onIdle();
         return 1;
     case EV_KEY_DOWN:
-        if ((ev->p2 == 9 || ev->p2 == 13) && control(kSetupChatEdit) && control(kSetupChatEdit)->isShown()) return 1;
+        if ((ev->p2 == 9 || ev->p2 == 13) && control(kSetupChatEdit) && control(kSetupChatEdit)->isShown())
+            return 1;
         return 1;
-    case EV_CONTROL_ACTIVATED: return onActivated(uint32_t(ev->p1));
+    case EV_CONTROL_ACTIVATED:
+        return onActivated(uint32_t(ev->p1));
     // A button's press reaches the screen as its release: the buttons of the activation table come
     // that way too. A player row's zone reports its press as activated and then its release: only the
     // press toggles, or a client, whose list is rebuilt when the host's batch comes back, toggles twice.
     case EV_CONTROL_RELEASED:
         if (ev->p1 >= kSetupFirstPlayerRow && ev->p1 <= kSetupLastPlayerRow) return 1;
         return onPressed(uint32_t(ev->p1)) == 0 ? 0 : onActivated(uint32_t(ev->p1));
-    default: return 1;
+    default:
+        return 1;
     }
 }
 
 void installSetupScreen() {
-    g_screenRoutines[kGameSetupScreen] = ScreenRoutines{gameSetupWindowHandler, openGameSetupWindow,
-                                                        freeGameSetupBuffer, nullptr};
+    g_screenRoutines[kGameSetupScreen] =
+        ScreenRoutines{gameSetupWindowHandler, openGameSetupWindow, freeGameSetupBuffer, nullptr};
     g_setupHooks.marksChanged = refreshSetupScreen;
     g_setupHooks.setSetupState = setSetupState;
     g_setupHooks.setupState = setupState;

@@ -4,14 +4,16 @@
 // a group: a framed backdrop and the controls it holds. Positions are our own.
 #include "screens/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/file_windows_ids.h"
 #include "screens/setup_window_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
 #include <string>
 #include <vector>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace button = win_field::button;
@@ -255,3 +257,4 @@ std::span<const CatalogLayout> setupScreenCatalog() {
     static const CatalogLayout layouts[] = {{"SETUP.WIN", 1024, 768, 0, 0, 1024, 768, 0, 0, controls}};
     return layouts;
 }
+// clang-format on

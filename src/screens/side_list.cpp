@@ -13,8 +13,8 @@
 #include "engine/pack_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/resource_cache.h"
-#include "world/rolling_stock.h"
 #include "mapview/build_panels.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/view_screen_hooks.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
@@ -23,17 +23,17 @@
 #include "screens/status_area.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
-#include "mapview/main_window_ids.h"
+#include "ui/control_record.h"
 #include "ui/list_box.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/rolling_stock.h"
 #include "world/tables/fixed_tables.h"
+#include "world/train_sides.h"
 #include "world/world.h"
 #include "world/world_screens.h"
-#include "world/train_sides.h"
 #include "world/world_tables.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 #include <array>
@@ -55,8 +55,8 @@ constexpr ListTabControls kTabs[4] = {
     {kCompanyList, kWideCompanyList, kCompanyTabButton, kCompanyTabGroup, 3, 3},
 };
 constexpr int32_t kStationMode = 3, kTrainMode = 2;
-constexpr int kFoundCompanyText = 519, kCashText = 31, kNetIncomeText = 37,
-              kCollateralText = 2245, kNoNextStopText = 184, kRunSettingHelpText = 185;
+constexpr int kFoundCompanyText = 519, kCashText = 31, kNetIncomeText = 37, kCollateralText = 2245,
+              kNoNextStopText = 184, kRunSettingHelpText = 185;
 constexpr const char* kRowPictures = "mwlist.imb";
 constexpr const char* kUnitPictures = "side06_5.imb";
 constexpr const char* kSpeedDial = "speed.imb";
@@ -169,8 +169,8 @@ void paintTrainRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, i
         const TrainUnit* unit = getTrainCar(u);
         const CarType& car = g_carTypes[unit->carType];
         if (car.imageIndex == 0xFFFF) continue;
-        const bool emptyCar = !unit->load && car.cargo != kCargoNone && car.cargo != kCargoDining &&
-                              car.cargo != kCargoCaboose;
+        const bool emptyCar =
+            !unit->load && car.cargo != kCargoNone && car.cargo != kCargoDining && car.cargo != kCargoCaboose;
         drawSetImage(kUnitPictures, car.imageIndex, px, y + 24, x, y, w, h,
                      emptyCar && !routeLocked() ? 7 : 3);
         px += setImageWidth(kUnitPictures, car.imageIndex) + 1;
@@ -190,8 +190,8 @@ void paintTrainRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, i
     double share = train->legExpected > 0 ? double(train->legPassed) / train->legExpected : 0.0;
     share = share >= 0.995 ? 1.0 : std::clamp(share, 0.0, 1.0);
     const int32_t colour = std::clamp(int32_t(speed / top * 63.0), 0, 63);
-    fillRect(&g_backBuffer, x, y + h - 2, int32_t(w * share), 2, pixel(kProgressColours[size_t(colour)]), true, x, y,
-             w, h);
+    fillRect(&g_backBuffer, x, y + h - 2, int32_t(w * share), 2, pixel(kProgressColours[size_t(colour)]),
+             true, x, y, w, h);
     drawSetImage(kSpeedDial, int32_t(std::min(speed, 80.0) * 0.6125), x + w - 43, y + h - 47, x, y, w, h);
     drawTrainStatusIcons(train, x + w - 33, y + h - 17);
 }
@@ -223,10 +223,10 @@ void paintPlayerRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, 
     // Cash in the warning colour when negative; the collateral in it when it is short of the margin.
     const auto amount = [](double v, bool warn) { return std::string(warn ? "[C6]" : "[C0]") + money(v); };
     const double collateral = Player::marginCollateral(p);
-    d.text(std::string(getText(kCashText)) + " " + amount(p->cash, p->cash < 0), x + 24, y + 19, w - 28, 14, x, y,
-           w, h);
-    d.text(std::string(getText(kCollateralText)) + " " + amount(collateral, collateral < 0), x + 24, y + 34, w - 28,
-           14, x, y, w, h);
+    d.text(std::string(getText(kCashText)) + " " + amount(p->cash, p->cash < 0), x + 24, y + 19, w - 28, 14,
+           x, y, w, h);
+    d.text(std::string(getText(kCollateralText)) + " " + amount(collateral, collateral < 0), x + 24, y + 34,
+           w - 28, 14, x, y, w, h);
 }
 
 // A train row came into view: its run-setting button; it went: the button goes.
@@ -308,7 +308,8 @@ void refreshTrainListPanel() {
         const Company* c = viewedCompany();
         if (!c || !g_trainTable) return;
         for (uint32_t id = 1; id < g_trainTable->capacity; ++id)
-            if (isLiveRecord(g_trainTable, id) && uint32_t(getTrain(id)->owner) == c->id) addRow(list, int32_t(id));
+            if (isLiveRecord(g_trainTable, id) && uint32_t(getTrain(id)->owner) == c->id)
+                addRow(list, int32_t(id));
     });
 }
 
@@ -343,11 +344,13 @@ void showListPanelTab(int32_t tab, bool force) {
     if (findControlInAnyWindow(kStationList)) {
         for (const ListTabControls& t : kTabs)
             routeEventArgs(CMD_CLEAR_ENABLE_BITS, t.group, 1, 0);
-        routeEventArgs(CMD_SET_IMAGE, kListHeader, restricted() ? kTabs[tab].restrictedHeader : kTabs[tab].header, 0);
+        routeEventArgs(CMD_SET_IMAGE, kListHeader,
+                       restricted() ? kTabs[tab].restrictedHeader : kTabs[tab].header, 0);
     }
     if (tab == kStationTab && liveStation(g_selectedStationId))
         updateInfoPanel(kStationMode, g_selectedStationId, false, false);
-    if (tab == kTrainTab && placedTrain(g_selectedTrainId)) updateInfoPanel(kTrainMode, g_selectedTrainId, false, false);
+    if (tab == kTrainTab && placedTrain(g_selectedTrainId))
+        updateInfoPanel(kTrainMode, g_selectedTrainId, false, false);
     routeEventArgs(CMD_SET_ENABLE_BITS, kTabs[tab].group, 1, 0);
     --g_refreshSuspended;
     updateScreen();

@@ -1,26 +1,26 @@
 #include "screens/status_area.h"
 
-#include "screens/screen_switch.h"
-#include "sim/calendar.h"
-#include "sim/commands.h"
-#include "world/net_session.h"
-#include "world/records/economy.h"
-#include "world/world.h"
-#include "world/world_screens.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/settings.h"
-#include "ui/control_commands.h"
 #include "mapview/main_window_ids.h"
+#include "mapview/view_screen_hooks.h"
+#include "screens/screen_switch.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "ui/control_commands.h"
 #include "ui/map_section.h"
 #include "ui/map_view.h"
 #include "ui/screen_update.h"
 #include "ui/window_manager.h"
-#include "mapview/view_screen_hooks.h"
+#include "world/net_session.h"
+#include "world/records/economy.h"
+#include "world/world.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <string>
 
@@ -28,7 +28,8 @@ uint8_t g_moneyDisplayMode = 0;
 
 namespace {
 constexpr MapFrameRow kMapFrames[6] = {
-    {0, 1023, 0, 507}, {73, 950, 20, 447}, {113, 910, 40, 437}, {153, 870, 60, 427}, {193, 830, 80, 417}, {0, 0, 0, 0},
+    {0, 1023, 0, 507},   {73, 950, 20, 447},  {113, 910, 40, 437},
+    {153, 870, 60, 427}, {193, 830, 80, 417}, {0, 0, 0, 0},
 };
 constexpr int32_t kFullWidth = 1024;
 constexpr int kDayHelpText = 2892, kSeparatorText = 1;
@@ -59,8 +60,8 @@ void refreshStatusDisplays() {
     const MapFrameRow r = mapFrameRow(mapFrameSetting());
     const int32_t width = r.right - r.left + 1, height = r.bottom - r.top + 1;
     if (MapView* view = findMainMapView())
-        view->setGeometry(view->originX - (width - view->width) / 2, view->originY - (height - view->height) / 2,
-                          width, height);
+        view->setGeometry(view->originX - (width - view->width) / 2,
+                          view->originY - (height - view->height) / 2, width, height);
     routeEventArgs(CMD_SET_X, kMainMapSection, uint32_t(r.left), 0);
     routeEventArgs(CMD_SET_Y, kMainMapSection, uint32_t(r.top), 0);
     routeEventArgs(CMD_SET_WIDTH, kMainMapSection, uint32_t(width), 0);
@@ -71,7 +72,9 @@ void refreshStatusDisplays() {
 
 void drawMapFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
     const uint32_t setting = mapFrameSetting();
-    if (setting == 0 || !fullWidthScreen() || drawingSwitchedOff() || g_boundsOnlyMode || !g_backBuffer.pixels) return;
+    if (setting == 0 || !fullWidthScreen() || drawingSwitchedOff() || g_boundsOnlyMode ||
+        !g_backBuffer.pixels)
+        return;
     const MapFrameRow r = mapFrameRow(setting);
     const int32_t right = kFullWidth - 1;
     const int32_t bottom = int32_t(g_backBuffer.height) - 1;

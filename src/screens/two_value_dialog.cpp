@@ -1,14 +1,14 @@
 #include "screens/two_value_dialog.h"
 
-#include "screens/message_box.h"
-#include "world/map_grid.h"
 #include "engine/language.h"
-#include "ui/control_commands.h"
+#include "screens/message_box.h"
 #include "screens/message_box_ids.h"
+#include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
-#include "ui/control_record.h"
+#include "world/map_grid.h"
 
 #include <algorithm>
 #include <string>
@@ -72,7 +72,8 @@ int32_t askTwoValues(int32_t* first, int32_t* second) {
     g_values[0] = std::max(g_mapWidth, kTwoValueFloor);
     g_values[1] = std::max(g_mapHeight, kTwoValueFloor);
     Window* const saved = g_dialog;
-    const int32_t result = showMessageBox(getText(359), kBoxYesNo, -1, -1, nullptr, 0, 110, buildSliders, nullptr, 0, 0);
+    const int32_t result =
+        showMessageBox(getText(359), kBoxYesNo, -1, -1, nullptr, 0, 110, buildSliders, nullptr, 0, 0);
     g_dialog = saved;
     if (first) *first = g_values[0];
     if (second) *second = g_values[1];

@@ -4,12 +4,12 @@
 #include "engine/cd_music.h"
 #include "engine/display.h"
 #include "engine/timing.h"
+#include "engine/ui_event.h"
 #include "platform/files.h"
+#include "screens/video_window_ids.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "screens/video_window_ids.h"
 #include "ui/screen_hooks.h"
-#include "engine/ui_event.h"
 #include "ui/screen_update.h"
 #include "ui/video_section.h"
 #include "ui/window.h"
@@ -40,7 +40,8 @@ bool closesAtItsEnd(int32_t entry) {
 }
 
 SmackSectionControl* section() {
-    return g_window ? dynamic_cast<SmackSectionControl*>(g_window->findControl(kVideoWindowSection)) : nullptr;
+    return g_window ? dynamic_cast<SmackSectionControl*>(g_window->findControl(kVideoWindowSection))
+                    : nullptr;
 }
 
 void closeVideoWindow() {
@@ -100,7 +101,8 @@ int32_t playVideo(int32_t entry, void (*afterCallback)()) {
         if (closesAtItsEnd(entry)) s->holdLastFrame = 0;
         g_window->sendEvent(CMD_SET_COMPLETION_CALLBACK, kVideoWindowSection,
                             reinterpret_cast<uintptr_t>(&markVideoFinished), 0);
-        g_window->sendEvent(CMD_SET_PAINT_CALLBACK, kVideoWindowFrame, reinterpret_cast<uintptr_t>(&drawVideoFrame), 0);
+        g_window->sendEvent(CMD_SET_PAINT_CALLBACK, kVideoWindowFrame,
+                            reinterpret_cast<uintptr_t>(&drawVideoFrame), 0);
         g_window->sendEvent(CMD_OPEN_VIDEO, kVideoWindowSection, uintptr_t(entry), 0);
     } else {
         // No window or no section: nothing to wait for.
@@ -109,8 +111,7 @@ int32_t playVideo(int32_t entry, void (*afterCallback)()) {
     if (full && g_refreshSuspended > 0) --g_refreshSuspended;
 
     if (!full) {
-        if (g_window)
-            addWindowToStack(g_window, 1, true, 0);
+        if (g_window) addWindowToStack(g_window, 1, true, 0);
         resumeMusic();
         return 1;
     }

@@ -23,7 +23,8 @@ void stopVideo();
 void closeVideoWindowIfFinished();
 uint32_t isVideoPlaying();
 // The frame picture's paint: clears the screen around the 640 x 480 video area.
-void drawVideoFrame(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t);
+void drawVideoFrame(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
+                    int32_t);
 // The modal filter of a full-screen video: any key or control event skips it.
 uint32_t videoEventFilter(UiEvent* event);
 

@@ -3,12 +3,14 @@
 // display or framed in the middle of the 1024 x 768 one.
 #include "screens/layout_parts.h"
 
-#include "ui/control.h"
 #include "screens/video_window_ids.h"
+#include "ui/control.h"
 #include "ui/win_fields.h"
 
 #include <vector>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 namespace picture = win_field::picture;
@@ -44,3 +46,4 @@ std::span<const CatalogLayout> peripheryCatalog() {
     }();
     return all;
 }
+// clang-format on

@@ -4,30 +4,30 @@
 #include <cstring>
 #include <iterator>
 
-#include "sim/commands.h"
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/messages.h"
 #include "economy/economy_calls.h"
 #include "economy/economy_climate.h"
 #include "economy/players.h"
 #include "economy/year_end_report.h"
-#include "world/net_session.h"
-#include "railway/railway_calls.h"
-#include "world/sim_math.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "engine/hooks.h"
-#include "railway/cargo_types.h"
-#include "railway/map_effects.h"
-#include "world/production_table.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
 #include "engine/timing.h"
+#include "railway/cargo_types.h"
+#include "railway/map_effects.h"
+#include "railway/railway_calls.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/net_session.h"
+#include "world/production_table.h"
+#include "world/sim_math.h"
+#include "world/tables/fixed_tables.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 
 int32_t g_clockDepth;
 bool g_stationGroupsDirty;
@@ -101,7 +101,8 @@ void expireCargoLoads() {
             g_cargoTypes[load->cargo].lifetimeMinutes / (building->linkCount != 0 ? 2 : 4);
         if (now - load->created < lifetime) continue;
         Building* source = getBuilding(load->building);
-        if (const int32_t slot = industryCargoSlot(source, load->cargo); slot >= 0 && source->waitingLoads[slot] > 0)
+        if (const int32_t slot = industryCargoSlot(source, load->cargo);
+            slot >= 0 && source->waitingLoads[slot] > 0)
             --source->waitingLoads[slot];
         deleteCargoLoad(id);
     }

@@ -1,8 +1,8 @@
 #include "sim/command_line.h"
 
-#include "railway/train_incidents.h"
 #include "engine/log.h"
 #include "engine/text_utils.h"
+#include "railway/train_incidents.h"
 
 #include <cstring>
 

@@ -13,9 +13,9 @@ struct GatheredTable {
 const GatheredTable& table() {
     static const GatheredTable gathered = [] {
         GatheredTable t;
-        for (auto rows : {coreCommandRows(), setupCommandRows(), railwayCommandRows(),
-                          trainCommandRows(), economyCommandRows(), sessionCommandRows(), foundingCommandRows(),
-                          proposalCommandRows()})
+        for (auto rows :
+             {coreCommandRows(), setupCommandRows(), railwayCommandRows(), trainCommandRows(),
+              economyCommandRows(), sessionCommandRows(), foundingCommandRows(), proposalCommandRows()})
             for (const CommandRow& row : rows) {
                 t.rows.push_back(&row);
                 // The first row of a type is the one that runs; the table test refuses a second.

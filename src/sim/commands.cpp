@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "sim/calendar.h"
-#include "sim/command_table.h"
-#include "world/net_session.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "engine/log.h"
 #include "engine/memory.h"
 #include "engine/timing.h"
+#include "sim/calendar.h"
+#include "sim/command_table.h"
+#include "world/net_session.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 CommandPipelineState g_commands;
 
@@ -259,7 +259,7 @@ void runOrSendCommandRecord(const void* record) {
         g_commands.awaitingOwnCommand = true;
         if (g_netHooks.sendToPlayer)
             g_netHooks.sendToPlayer(g_netHooks.hostPlayerId ? g_netHooks.hostPlayerId() : 0,
-                                      kNetMessageCommand, record, size);
+                                    kNetMessageCommand, record, size);
         return;
     }
     if (runsAtOnce(type))

@@ -91,5 +91,4 @@ struct CommandPipelineState {
 };
 extern CommandPipelineState g_commands;
 
-
 void resetCommandState();

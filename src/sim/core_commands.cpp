@@ -3,20 +3,20 @@
 #include <cstring>
 #include <string>
 
-#include "sim/command_table.h"
 #include "economy/station_improvements.h"
-#include "world/game_rules.h"
-#include "world/message_windows.h"
-#include "world/net_session.h"
-#include "world/view_marks.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "sim/command_table.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/net_session.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 namespace {
 

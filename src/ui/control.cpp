@@ -295,7 +295,8 @@ bool Control::isOverlappedByWindowAbove() const {
     if (!window) return false;
     const int32_t l = screenX(), t = screenY(), r = l + rec.width - 1, b = t + rec.height - 1;
     for (const Window* above = window->above; above; above = above->above)
-        if (above->shown && above->x <= r && above->x + above->w - 1 >= l && above->y <= b && above->y + above->h - 1 >= t)
+        if (above->shown && above->x <= r && above->x + above->w - 1 >= l && above->y <= b &&
+            above->y + above->h - 1 >= t)
             return true;
     return false;
 }

@@ -258,7 +258,8 @@ void CursorManager::followMouse() {
     Guard g(busy);
     int32_t x = 0, y = 0;
     getMousePosition(&x, &y);
-    const bool nowInside = x >= 0 && y >= 0 && x < int32_t(g_backBuffer.width) && y < int32_t(g_backBuffer.height);
+    const bool nowInside =
+        x >= 0 && y >= 0 && x < int32_t(g_backBuffer.width) && y < int32_t(g_backBuffer.height);
     if (nowInside == inside) return;
     inside = nowInside;
     if (nowInside) {

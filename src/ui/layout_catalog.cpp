@@ -1,14 +1,16 @@
 #include "ui/layout_catalog.h"
 
 #include "ui/control_commands.h"
+#include "ui/control_record.h"
 #include "ui/screen_update.h"
 #include "ui/win_fields.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "ui/control_record.h"
 
 #include <string>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 // The set-up screen: only its controls that take texts so far; the set-up screen adds the rest.
@@ -163,3 +165,4 @@ WinLayout catalogWinLayout(const CatalogLayout& c) {
     }
     return l;
 }
+// clang-format on

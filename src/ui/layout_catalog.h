@@ -46,7 +46,7 @@ struct CatalogControl {
     // a check box's label.
     const char* text = nullptr;
     std::span<const RecordField> fields = {};
-    uint8_t style = 0; // the colour index of its text
+    uint8_t style = 0;    // the colour index of its text
     uint8_t hJustify = 0; // its text's placement: 0 centre, 2 left, other right
 };
 

@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/control_kinds.h"
+#include "ui/control_record.h"
 #include "ui/cursor.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
@@ -16,7 +17,6 @@
 #include "ui/win_layout.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 

@@ -74,7 +74,8 @@ void MapSectionControl::redraw(int32_t left, int32_t top, int32_t right, int32_t
     g_mapRedrawInProgress = true;
     resetClipRect();
     if (left == -1) left = 0, top = 0, right = 9999, bottom = 9999;
-    if (g_mapViewHooks.draw) g_mapViewHooks.draw(&view, &g_backBuffer, screenX(), screenY(), left, top, right, bottom);
+    if (g_mapViewHooks.draw)
+        g_mapViewHooks.draw(&view, &g_backBuffer, screenX(), screenY(), left, top, right, bottom);
     if (g_drawRect.right >= g_drawRect.left && g_drawRect.bottom >= g_drawRect.top)
         addScreenDirtyRect(g_drawRect.left, g_drawRect.top, g_drawRect.right, g_drawRect.bottom, false);
     g_mapRedrawInProgress = false;
@@ -202,7 +203,8 @@ uint32_t RadarSectionControl::handleEvent(UiEvent* ev) {
 void RadarSectionControl::onMouseEnter(int32_t x, int32_t y, bool moving, bool notify) {
     hoveredItem = -1;
     const int32_t rx = x - screenX(), ry = y - screenY();
-    if (ControlPointFn hover = hoverCb ? hoverCb : g_mapViewHooks.hoverRadar; moving && hover) hover(rec.id, rx, ry);
+    if (ControlPointFn hover = hoverCb ? hoverCb : g_mapViewHooks.hoverRadar; moving && hover)
+        hover(rec.id, rx, ry);
     if (notify && notifyCb) {
         const bool already = g_hoveredControl == this;
         if (!already || reportedItem != hoveredItem) notifyCb(rec.id, already, 1, rx, ry, hoveredItem, -1);
@@ -219,8 +221,7 @@ void RadarSectionControl::dragStep(MapView* view, int32_t x, int32_t y, float fx
     int32_t sx = 0, sy = 0;
     if (mapCellToScreen(view, cellX, cellY, 32, 32, &sx, &sy)) {
         const int32_t shift = std::clamp(7 - view->zoom, 0, 31);
-        scrollMapViewTo(view, (sx >> shift) - view->width / 2,
-                        (sy >> shift) - view->height / 2);
+        scrollMapViewTo(view, (sx >> shift) - view->width / 2, (sy >> shift) - view->height / 2);
     }
     pumpGameFrameThroughHook(0);
 }

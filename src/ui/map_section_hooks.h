@@ -22,14 +22,15 @@ struct MapViewHooks {
     void (*scrollTo)(MapView* view, int32_t x, int32_t y) = nullptr;
     // True with the cell under the view point; false when no cell lies there.
     bool (*screenToCell)(MapView* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) = nullptr;
-    void (*cellToScreen)(MapView* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY, int32_t* outX,
-                         int32_t* outY) = nullptr;
+    void (*cellToScreen)(MapView* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY,
+                         int32_t* outX, int32_t* outY) = nullptr;
     // For the game's own use; the toolkit never calls it.
     void (*box)(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) = nullptr;
     // The map size in cells; 0 x 0 while null.
     void (*mapSize)(int32_t* width, int32_t* height) = nullptr;
     // A radar section without a draw callback of its own draws and answers hovers through these.
-    void (*drawRadar)(uint32_t id, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) = nullptr;
+    void (*drawRadar)(uint32_t id, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                      int32_t) = nullptr;
     void (*hoverRadar)(uint32_t id, int32_t x, int32_t y) = nullptr;
 };
 extern MapViewHooks g_mapViewHooks;

@@ -8,8 +8,8 @@
 struct Font;
 
 struct MapView {
-    int32_t field0 = 0; // kept as a world file holds it
-    int32_t zoom = 0;   // 2..7; a cell is 2^zoom pixels wide, drawing shift 7 - zoom
+    int32_t field0 = 0;               // kept as a world file holds it
+    int32_t zoom = 0;                 // 2..7; a cell is 2^zoom pixels wide, drawing shift 7 - zoom
     int32_t originX = 0, originY = 0; // world pixel of the top-left corner, never clamped
     int32_t width = 0, height = 0;    // pixels
     int32_t rotation = 0;             // quarter turns 0..3
@@ -17,12 +17,12 @@ struct MapView {
     MapView* prevView = nullptr;
     MapView* nextView = nullptr;
     Font* labelFont = nullptr;
-    Font* trackLabelFont = nullptr;    // none while nobody holds the track label font
-    int32_t drawnCellBounds[4] = {};   // least x, least y, greatest x, greatest y of drawable cells
-    uint8_t* cellFlags = nullptr;      // one flag byte per map cell while attached
-    int32_t reclassify = 0;            // the dirty rectangle holds cells
-    int32_t fullRedraw = 0;            // the renderer's full-redraw mark
-    int32_t dirtyRect[4] = {};         // x0, x1, y0, y1 in cells
+    Font* trackLabelFont = nullptr;  // none while nobody holds the track label font
+    int32_t drawnCellBounds[4] = {}; // least x, least y, greatest x, greatest y of drawable cells
+    uint8_t* cellFlags = nullptr;    // one flag byte per map cell while attached
+    int32_t reclassify = 0;          // the dirty rectangle holds cells
+    int32_t fullRedraw = 0;          // the renderer's full-redraw mark
+    int32_t dirtyRect[4] = {};       // x0, x1, y0, y1 in cells
 
     // The camera: each change keeps the middle of the view in place (rotation and zoom), marks the
     // view for reclassification and redraws the sections showing it.

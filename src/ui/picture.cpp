@@ -74,8 +74,8 @@ void PictureControl::paint() {
         break;
     case 5:
         if (g_shadeTables[1]) remapRect(&g_backBuffer, g_shadeTables[1], l + 1, t + 1, r - 1, b - 1);
-        frameRect(&g_backBuffer, l, t, rec.width, rec.height, 2, packColor(14, 21, 14),
-                  g_clipToDrawRect, g_drawRect.left, g_drawRect.top, g_drawRect.right - g_drawRect.left + 1,
+        frameRect(&g_backBuffer, l, t, rec.width, rec.height, 2, packColor(14, 21, 14), g_clipToDrawRect,
+                  g_drawRect.left, g_drawRect.top, g_drawRect.right - g_drawRect.left + 1,
                   g_drawRect.bottom - g_drawRect.top + 1);
         break;
     case 2:

@@ -5,12 +5,12 @@
 #include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/control_kinds.h"
+#include "ui/control_record.h"
 #include "ui/screen_update.h"
 #include "ui/win_fields.h"
 #include "ui/win_layout.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "ui/control_record.h"
 
 #include <algorithm>
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+// The layout tables keep one control to a line, laid out by hand.
+// clang-format off
 namespace {
 
 constexpr uint32_t kBlockHelpTopic = 3007;
@@ -234,3 +236,4 @@ std::vector<uint8_t> writeWinLayout(const WinLayout& layout) {
     wr.u32(kWinEndMarker);
     return wr.out;
 }
+// clang-format on

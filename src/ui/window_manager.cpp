@@ -178,7 +178,8 @@ void waitForEvent(UiEvent* out) {
     UiEvent ev;
     do {
         popInputEvent(ev);
-    } while (ev.type != EV_NULL && g_screenHooks.commandKeyHandler && g_screenHooks.commandKeyHandler(&ev) == 0);
+    } while (ev.type != EV_NULL && g_screenHooks.commandKeyHandler &&
+             g_screenHooks.commandKeyHandler(&ev) == 0);
     if (ev.type == EV_MOUSE_MOVE && g_cursorManager) {
         g_cursorManager->followMouse();
         if (g_softwareCursorCount) g_cursorManager->drawSoftwareCursor(false);
@@ -274,7 +275,8 @@ void freeDynamicControlId(uint32_t id) {
 }
 
 void resetWindowManagerState() {
-    g_screenHooks.defaultEventHandler = g_screenHooks.screenDispatcher = g_screenHooks.commandKeyHandler = nullptr;
+    g_screenHooks.defaultEventHandler = g_screenHooks.screenDispatcher = g_screenHooks.commandKeyHandler =
+        nullptr;
     g_bottomWindow = g_topWindow = nullptr;
     g_captureControl = g_hoveredControl = g_pressedControl = nullptr;
     g_modalDepth = 0;

@@ -1,7 +1,7 @@
 #include "world/cell_contents.h"
 
-#include "world/map_grid.h"
 #include "engine/random.h"
+#include "world/map_grid.h"
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
 
@@ -143,14 +143,20 @@ void paintCellContent(int32_t cx, int32_t cy, int32_t radius, int32_t amount, in
             }
             switch (kind) {
             case 3:
-                if (amount < 0) removeContent(c);
-                else setSubtype(c, randomRange(0, 31));
+                if (amount < 0)
+                    removeContent(c);
+                else
+                    setSubtype(c, randomRange(0, 31));
                 break;
             case 13:
-                if (amount < 0) removeContent(c);
-                else placeFence(x, y);
+                if (amount < 0)
+                    removeContent(c);
+                else
+                    placeFence(x, y);
                 break;
-            case 10: case 11: case 12:
+            case 10:
+            case 11:
+            case 12:
                 if (amount < 0) {
                     removeContent(c);
                 } else {
@@ -161,8 +167,10 @@ void paintCellContent(int32_t cx, int32_t cy, int32_t radius, int32_t amount, in
                 break;
             default: {
                 const int32_t value = std::min((c.subtype & kCellSubtypeMask) + amount, 8);
-                if (value < 1) removeContent(c);
-                else setSubtype(c, value);
+                if (value < 1)
+                    removeContent(c);
+                else
+                    setSubtype(c, value);
             }
             }
         }
@@ -215,7 +223,9 @@ void orientRiverNetwork(int32_t x, int32_t y, int32_t* ox0, int32_t* oy0, int32_
     if (!onMap(x, y)) return;
     const int32_t w = g_mapWidth, h = g_mapHeight;
     std::vector<uint8_t> reached(size_t(w) * size_t(h), 0);
-    auto at = [&](int32_t cx, int32_t cy) -> uint8_t& { return reached[size_t(cy) * size_t(w) + size_t(cx)]; };
+    auto at = [&](int32_t cx, int32_t cy) -> uint8_t& {
+        return reached[size_t(cy) * size_t(w) + size_t(cx)];
+    };
     at(x, y) = 1;
     int32_t r[4] = {x, y, x, y};
     for (bool more = true; more;) {
@@ -298,7 +308,9 @@ void markCellsNearBuilding(int32_t x, int32_t y, int32_t r) {
 }
 
 void setPlatformMark(int32_t x, int32_t y, int32_t on) {
-    if (onMap(x, y)) cell(x, y).tile = uint16_t(on ? cell(x, y).tile | kPlatformMarkBit : cell(x, y).tile & ~kPlatformMarkBit);
+    if (onMap(x, y))
+        cell(x, y).tile =
+            uint16_t(on ? cell(x, y).tile | kPlatformMarkBit : cell(x, y).tile & ~kPlatformMarkBit);
 }
 
 void togglePlatformMarkSquare(int32_t x, int32_t y, int32_t r) {

@@ -34,7 +34,8 @@ template <typename Command>
 concept GameCommandPayload = requires {
     { Command::kId } -> std::convertible_to<uint32_t>;
     { Command::kName } -> std::convertible_to<const char*>;
-} && std::is_trivially_copyable_v<Command> && std::is_standard_layout_v<Command>;
+}
+&&std::is_trivially_copyable_v<Command>&& std::is_standard_layout_v<Command>;
 
 // The record of a typed value: its header names the value's own type and size, whatever it held.
 template <GameCommandPayload Command> Command commandRecord(Command command) {

@@ -27,7 +27,7 @@ enum class CommandActor : uint8_t {
 struct CommandRow {
     uint32_t type = 0;
     const char* name = nullptr; // the payload type's name, for logs and reports
-    uint32_t minSize = 0; // whole record, header included; equal to maxSize except for set-up commands
+    uint32_t minSize = 0;       // whole record, header included; equal to maxSize except for set-up commands
     uint32_t maxSize = 0;
     CommandActor actor = CommandActor::None;
     uint8_t actorOffset = 0; // from the start of the record
@@ -62,7 +62,8 @@ template <typename Payload> Payload readCommand(const void* record) {
 template <GameCommandPayload Payload, void (*Run)(const Payload&) = commandNotBuilt<Payload>,
           bool (*Accept)(const Payload&) = anyFromPeer<Payload>>
 constexpr CommandRow commandRow(CommandActor actor = CommandActor::None, size_t actorOffset = 0) {
-    static_assert(Payload::kId >= 1 && Payload::kId <= kCommandTypeCount && sizeof(Payload) <= kLargestCommandSize);
+    static_assert(Payload::kId >= 1 && Payload::kId <= kCommandTypeCount &&
+                  sizeof(Payload) <= kLargestCommandSize);
     CommandRow row;
     row.type = Payload::kId;
     row.name = Payload::kName;
@@ -79,7 +80,7 @@ std::span<const CommandRow> coreCommandRows();
 std::span<const CommandRow> railwayCommandRows();
 std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
 std::span<const CommandRow> economyCommandRows();
-std::span<const CommandRow> setupCommandRows(); // net/setup_protocol.cpp: the set-up commands 2..9
-std::span<const CommandRow> sessionCommandRows(); // net/session_commands.cpp
+std::span<const CommandRow> setupCommandRows();    // net/setup_protocol.cpp: the set-up commands 2..9
+std::span<const CommandRow> sessionCommandRows();  // net/session_commands.cpp
 std::span<const CommandRow> foundingCommandRows(); // economy/found_company_commands.cpp
 std::span<const CommandRow> proposalCommandRows(); // economy/company_proposals.cpp

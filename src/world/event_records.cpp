@@ -43,11 +43,17 @@ std::map<uint32_t, EventTexts>& worldEventTexts() {
 
 } // namespace
 
-EventTexts& eventTexts(uint32_t id) { return worldEventTexts()[id]; }
+EventTexts& eventTexts(uint32_t id) {
+    return worldEventTexts()[id];
+}
 
-void dropAllEventTexts() { worldEventTexts().clear(); }
+void dropAllEventTexts() {
+    worldEventTexts().clear();
+}
 
-void dropEventTexts(uint32_t id) { worldEventTexts().erase(id); }
+void dropEventTexts(uint32_t id) {
+    worldEventTexts().erase(id);
+}
 
 EventRecord* EventRecord::init(EventRecord* event, EventTexts* texts) {
     std::memset(event, 0, sizeof *event);
@@ -72,7 +78,9 @@ void EventRecord::free(EventRecord* event, EventTexts* texts) {
     std::memset(event->messageRefs, 0, sizeof event->messageRefs);
 }
 
-void EventRecord::destroy(EventRecord* event, EventTexts* texts) { free(event, texts); }
+void EventRecord::destroy(EventRecord* event, EventTexts* texts) {
+    free(event, texts);
+}
 
 void EventRecord::copyFrom(EventRecord* event, EventTexts* texts, const EventRecord* other,
                            const EventTexts* otherTexts) {
@@ -120,7 +128,8 @@ bool EventRecord::read(EventRecord* event, EventTexts* texts, int slot, uint32_t
     if (n > kMaxEventConditionBytes || int64_t(n) * 8 > bytesLeft(slot)) return false;
     staged.ids.resize(n);
     staged.values.resize(n);
-    if (!readBytes(slot, staged.ids.data(), 4 * size_t(n)) || !readBytes(slot, staged.values.data(), 4 * size_t(n)))
+    if (!readBytes(slot, staged.ids.data(), 4 * size_t(n)) ||
+        !readBytes(slot, staged.values.data(), 4 * size_t(n)))
         return false;
     for (uint32_t id : staged.ids)
         if (id >= kConditionWordLimit) return false;
@@ -133,7 +142,9 @@ bool EventRecord::read(EventRecord* event, EventTexts* texts, int slot, uint32_t
     return true;
 }
 
-void EventRecord::save(const EventRecord* event, const EventTexts* texts, int slot) { write(event, texts, slot); }
+void EventRecord::save(const EventRecord* event, const EventTexts* texts, int slot) {
+    write(event, texts, slot);
+}
 
 bool EventRecord::load(EventRecord* event, EventTexts* texts, int slot, uint32_t version) {
     return read(event, texts, slot, version);

@@ -38,5 +38,6 @@ int32_t minutesBetweenDates(const GameDate& a, const GameDate& b) {
 }
 
 GameDate dateAfterMinutes(const GameDate& d, uint32_t n) {
-    return dateFromMinutes((((uint64_t(d.year) * 12 + d.month) * 28 + d.day - 29) * 24 + d.hour) * 60 + d.minute + n);
+    return dateFromMinutes((((uint64_t(d.year) * 12 + d.month) * 28 + d.day - 29) * 24 + d.hour) * 60 +
+                           d.minute + n);
 }

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/records/effects.h"
-#include "world/tables/fixed_tables.h"
 #include "engine/game_date.h"
+#include "world/records/effects.h"
 #include "world/rolling_stock.h"
+#include "world/tables/fixed_tables.h"
 
 float getEffectFactor(int32_t effect, uint32_t companyId, uint32_t playerId, uint32_t territoryId);
 // Several effects' factors of the same company, player and territory, each as getEffectFactor gives it,
@@ -48,7 +48,6 @@ extern std::vector<uint16_t> g_stationGroupCounts;
 extern bool g_stationGroupsGuard;
 // Depth of cancelPendingPlacement calls not yet restored.
 extern int32_t g_placementNesting;
-
 
 // The minute count of a date: minute 0 is year 0, month 1, day 1, 00:00.
 uint32_t minutesOfDate(const GameDate& date);

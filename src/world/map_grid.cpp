@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_tables.h"
-#include "world/view_marks.h"
 #include "world/track_options.h"
+#include "world/view_marks.h"
+#include "world/world.h"
 #include "world/world_layer_hooks.h"
+#include "world/world_tables.h"
 
 int32_t g_mapWidth;
 int32_t g_mapHeight;
@@ -21,7 +21,6 @@ MapCorner* g_mapCorners;
 // and adds to them.
 TrackOptions g_trackOptions = kStandingTrackOptions;
 int32_t g_bulldozeTotal;
-
 
 MapCorner* cornerAt(int32_t x, int32_t y) {
     if (!g_mapCorners || x < 0 || y < 0 || x > g_mapWidth || y > g_mapHeight) return nullptr;
@@ -134,8 +133,9 @@ CellObject* findCellObject(const MapCell* cell, uint8_t kind) {
 }
 
 bool hasCellObject(const MapCell* cell, uint8_t kind, uint32_t id) {
-    return findLink(g_cellObjectTable, cell->objectHead,
-                    [&](uint32_t, const CellObject& link) { return link.kind == kind && link.id == id; }) != 0;
+    return findLink(g_cellObjectTable, cell->objectHead, [&](uint32_t, const CellObject& link) {
+               return link.kind == kind && link.id == id;
+           }) != 0;
 }
 
 uint32_t insertCellObject(MapCell* cell, uint8_t kind, uint32_t id) {
@@ -415,7 +415,8 @@ const uint8_t* bareTileBits() {
         std::array<uint8_t, 1024> b{};
         for (int32_t tile = 0; tile < 1024; ++tile) {
             const int32_t type = tileTerrainType(tables, tile);
-            b[size_t(tile)] = uint8_t(((kBareTypes >> type) & 1) | (type == kBaseGroundType ? kBaseGroundTile : 0));
+            b[size_t(tile)] =
+                uint8_t(((kBareTypes >> type) & 1) | (type == kBaseGroundType ? kBaseGroundTile : 0));
         }
         return b;
     }();
@@ -426,10 +427,13 @@ const uint8_t* bareTileBits() {
 namespace {
 // A cell's first eight bytes as one word (tile, content, subtype, object list, flags, the track piece's
 // low byte): the decoration pass reads and writes them so, from the grid or straight from a file.
-constexpr int kContentShift = 16, kSubtypeShift = 24, kObjectShift = 32, kFlagsShift = 48, kTrackLowShift = 56;
+constexpr int kContentShift = 16, kSubtypeShift = 24, kObjectShift = 32, kFlagsShift = 48,
+              kTrackLowShift = 56;
 static_assert(std::endian::native == std::endian::little);
-static_assert(offsetof(MapCell, content) * 8 == kContentShift && offsetof(MapCell, subtype) * 8 == kSubtypeShift &&
-              offsetof(MapCell, objectHead) * 8 == kObjectShift && offsetof(MapCell, flags) * 8 == kFlagsShift &&
+static_assert(offsetof(MapCell, content) * 8 == kContentShift &&
+              offsetof(MapCell, subtype) * 8 == kSubtypeShift &&
+              offsetof(MapCell, objectHead) * 8 == kObjectShift &&
+              offsetof(MapCell, flags) * 8 == kFlagsShift &&
               offsetof(MapCell, trackPiece) * 8 == kTrackLowShift);
 
 // What a cell's decoration bits are, by its tile's two bits, content kind, a cleared subtype and track or
@@ -468,7 +472,8 @@ struct CellDecoration {
     const RecordTable* objects;
     uint64_t operator()(uint64_t word, uint8_t high) const {
         const uint32_t tile = uint32_t(word) & 0xFFFF;
-        const uint32_t key = tileBits[tile >> 6] | (uint32_t(word >> (kContentShift - 2)) & kCellKindMask << 2) |
+        const uint32_t key = tileBits[tile >> 6] |
+                             (uint32_t(word >> (kContentShift - 2)) & kCellKindMask << 2) |
                              uint32_t((uint32_t(word >> kSubtypeShift) & kCellSubtypeMask) == 0) << 6 |
                              uint32_t(((word >> kTrackLowShift) | high | (tile & kTileRiver)) != 0) << 7;
         const DecorationStep& step = steps[key];

@@ -23,13 +23,15 @@ void showMessageBox(const char* text, uint32_t timeoutMs) {
     if (g_messageWindowHooks.showMessageBox) return g_messageWindowHooks.showMessageBox(text, timeoutMs);
     logServiceCall("showMessageBox", text);
 }
-void showBuildingInfo(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text, bool allowTrade) {
+void showBuildingInfo(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text,
+                      bool allowTrade) {
     if (g_messageWindowHooks.showBuildingInfo)
         return g_messageWindowHooks.showBuildingInfo(x, y, buildingId, pinned, text, allowTrade);
     logServiceCall("showBuildingInfo", text);
 }
 void showCarTypeInfo(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text) {
-    if (g_messageWindowHooks.showCarTypeInfo) return g_messageWindowHooks.showCarTypeInfo(x, y, carType, pinned, text);
+    if (g_messageWindowHooks.showCarTypeInfo)
+        return g_messageWindowHooks.showCarTypeInfo(x, y, carType, pinned, text);
     logServiceCall("showCarTypeInfo", text);
 }
 void showTimedMessage(const char* text, uint32_t a, uint32_t b) {

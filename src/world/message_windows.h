@@ -54,7 +54,8 @@ extern MessageWindowHooks g_messageWindowHooks;
 
 // The calls, each through its hook or with the least behaviour while it is null.
 void showMessageBox(const char* text, uint32_t timeoutMs);
-void showBuildingInfo(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text, bool allowTrade);
+void showBuildingInfo(int32_t x, int32_t y, uint32_t buildingId, bool pinned, const char* text,
+                      bool allowTrade);
 void showCarTypeInfo(int32_t x, int32_t y, int32_t carType, bool pinned, const char* text);
 void showTimedMessage(const char* text, uint32_t a, uint32_t b);
 // Without the main screen there is no status line: nothing is shown.

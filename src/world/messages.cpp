@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string>
 
+#include "engine/format.h"
+#include "engine/language.h"
+#include "engine/options.h"
+#include "engine/timing.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_layer_hooks.h"
 #include "world/world_tables.h"
-#include "engine/format.h"
-#include "engine/language.h"
-#include "engine/options.h"
-#include "engine/timing.h"
 
 MessageList g_messageList{{}, 0, -1, 0, 0};
 uint8_t g_currentArrivalReport[kArrivalReportSize];
@@ -59,14 +59,16 @@ int32_t handleNode(const DeferredMessage& node) {
         return 0;
     case 5:
         if (v[0] < uint32_t(kEngineTypes))
-            showCarTypeInfo(-1, -1, g_engineTypes[v[0]].engineCarRow, false, formatMessage("\n%s\n", getText(409)).c_str());
+            showCarTypeInfo(-1, -1, g_engineTypes[v[0]].engineCarRow, false,
+                            formatMessage("\n%s\n", getText(409)).c_str());
         return 1;
     case kBallotQuestionMessage:
         if (g_worldLayerHooks.answerShareholderVote)
             g_worldLayerHooks.answerShareholderVote(node.text, v[0], v[1], v[2], v[3]);
         return 0;
     case kProposalQuestionMessage:
-        if (g_messageWindowHooks.answerCompanyProposal) g_messageWindowHooks.answerCompanyProposal(node.text, v);
+        if (g_messageWindowHooks.answerCompanyProposal)
+            g_messageWindowHooks.answerCompanyProposal(node.text, v);
         return 0;
     case 6:
         if (int32_t(v[0]) == g_currentCompanyId && askYesNo(getText(2900), nullptr, 0, 0) == 1 &&
@@ -115,7 +117,8 @@ bool holdsDeliveredLine(const ArrivalReport& report) {
 }
 
 void enterMonth(uint32_t year, uint32_t month) {
-    if (month == 1 && year != g_scenario.startYear && !(g_options && g_options->yearEndReport == 2) && getSeatCount() <= 1)
+    if (month == 1 && year != g_scenario.startYear && !(g_options && g_options->yearEndReport == 2) &&
+        getSeatCount() <= 1)
         showYearEndReport();
     if (g_scenario.noHistory) return;
     // month 9: the station improvement notices need each row's title and body text numbers, which the

@@ -4,8 +4,8 @@
 // keeps only its 1910 slots and the power station makes power from 1960 only.
 #include "world/production_table.h"
 
-#include "world/records/railway.h"
 #include "engine/hooks.h"
+#include "world/records/railway.h"
 #include "world/world.h"
 
 #include <cstring>
@@ -35,7 +35,8 @@ constexpr ProductionSlot slot(bool raw, uint8_t out, float rate, In a = {}, In b
 constexpr ProductionSlot raw(uint8_t out, float rate, In a = {}, int16_t first = 0, int16_t last = 9999) {
     return slot(true, out, rate, a, {}, first, last);
 }
-constexpr ProductionSlot conv(uint8_t out, float rate, In a, In b = {}, int16_t first = 0, int16_t last = 9999) {
+constexpr ProductionSlot conv(uint8_t out, float rate, In a, In b = {}, int16_t first = 0,
+                              int16_t last = 9999) {
     return slot(false, out, rate, a, b, first, last);
 }
 constexpr ProductionSlot none() {
@@ -45,8 +46,8 @@ constexpr In need(uint8_t cargo, uint8_t amount, float bonus = 0.0f) {
     return In{cargo, amount, bonus};
 }
 
-constexpr ProductionEntry entry(ProductionSlot a = none(), ProductionSlot b = none(), ProductionSlot c = none(),
-                                ProductionSlot d = none()) {
+constexpr ProductionEntry entry(ProductionSlot a = none(), ProductionSlot b = none(),
+                                ProductionSlot c = none(), ProductionSlot d = none()) {
     ProductionEntry e{};
     e.slots[0] = a, e.slots[1] = b, e.slots[2] = c, e.slots[3] = d;
     for (uint8_t& v : e.accepted)
@@ -62,8 +63,10 @@ constexpr std::array<ProductionEntry, kRegionRows> eraZero() {
     t[2] = entry(conv(8, 3, need(6, 2), need(22, 1, 2.5f)));
     t[3] = entry(conv(10, 1, need(19, 1)), conv(10, 1, need(23, 1)));
     t[4] = entry(raw(29, 2));
-    t[5] = entry(conv(10, 2, need(21, 1), need(6, 1, 1), 1800, 1930), conv(10, 2, need(28, 1), need(6, 1, 1), 1800, 1930),
-                 conv(10, 2, need(21, 1), need(20, 1, 1), 1910), conv(10, 2, need(28, 1), need(20, 1, 1), 1910));
+    t[5] =
+        entry(conv(10, 2, need(21, 1), need(6, 1, 1), 1800, 1930),
+              conv(10, 2, need(28, 1), need(6, 1, 1), 1800, 1930),
+              conv(10, 2, need(21, 1), need(20, 1, 1), 1910), conv(10, 2, need(28, 1), need(20, 1, 1), 1910));
     t[6] = entry(raw(5, 3, need(19, 1, 0.5f)));
     t[7] = entry(conv(9, 1, need(26, 1)));
     t[8] = entry(raw(15, 2));
@@ -77,7 +80,8 @@ constexpr std::array<ProductionEntry, kRegionRows> eraZero() {
     t[15] = entry(conv(16, 1, need(15, 1)));
     t[16] = entry(raw(19, 2, {}, 1800, 1904), raw(19, 2, need(16, 1, 0.5f), 1905));
     t[17] = entry(raw(26, 2));
-    t[18] = entry(raw(0, 0.5f, {}, 1800, 1919), raw(1, 0.2f), raw(0, 0.4f, {}, 1920, 1957), raw(0, 0.2f, {}, 1958));
+    t[18] = entry(raw(0, 0.5f, {}, 1800, 1919), raw(1, 0.2f), raw(0, 0.4f, {}, 1920, 1957),
+                  raw(0, 0.2f, {}, 1958));
     t[19] = entry(raw(27, 2));
     t[20] = entry(conv(N, 0, need(17, 1)));
     t[21] = entry(raw(3, 2), raw(25, 1));
@@ -98,14 +102,17 @@ constexpr std::array<ProductionEntry, kRegionRows> eraZero() {
     t[36] = entry(conv(7, 1, need(27, 1), {}, 1800, 1876), conv(7, 1, need(6, 1)), conv(7, 1, need(20, 1)));
     t[37] = entry(raw(24, 2));
     t[38] = entry(conv(17, 1, need(15, 1)));
-    t[39] = entry(raw(0, 1, {}, 1800, 1919), raw(1, 0.4f), raw(0, 0.8f, {}, 1920, 1957), raw(0, 0.4f, {}, 1958));
+    t[39] =
+        entry(raw(0, 1, {}, 1800, 1919), raw(1, 0.4f), raw(0, 0.8f, {}, 1920, 1957), raw(0, 0.4f, {}, 1958));
     t[40] = entry(conv(38, 1, need(36, 1, 1)), raw(40, 1), conv(N, 0, need(41, 1, 2), {}, 0, 0));
     t[41] = entry(conv(38, 1, need(36, 1, 1)));
     t[42] = entry(conv(35, 1, need(19, 1)), conv(35, 1, need(23, 1)), conv(35, 1, need(28, 1)));
     t[43] = entry(raw(32, 1), conv(N, 0, need(35, 1)), conv(N, 0, need(10, 1)), conv(N, 0, need(32, 1)));
     t[44] = entry(conv(N, 0, need(30, 1)), conv(N, 0, need(34, 1)), conv(N, 0, need(33, 1)));
-    t[45] = entry(conv(33, 2, need(6, 1), need(15, 1, 3), 1905), conv(33, 2, need(20, 1), need(15, 1, 3), 1910));
-    t[46] = entry(conv(34, 4, need(6, 3), need(31, 1, 1.5f), 1905), conv(34, 3, need(20, 2), need(31, 1, 0.5f), 1910));
+    t[45] =
+        entry(conv(33, 2, need(6, 1), need(15, 1, 3), 1905), conv(33, 2, need(20, 1), need(15, 1, 3), 1910));
+    t[46] = entry(conv(34, 4, need(6, 3), need(31, 1, 1.5f), 1905),
+                  conv(34, 3, need(20, 2), need(31, 1, 0.5f), 1910));
     t[47] = entry(conv(38, 1, need(39, 1)), conv(41, 1, need(40, 1)));
     t[48] = entry(slot(false, N, 0.0f, {}, {}, 0, 9999));
     for (int k = 49; k <= 52; ++k)
@@ -122,7 +129,8 @@ constexpr void addSlot(ProductionEntry& e, const ProductionSlot& s) {
         }
 }
 
-constexpr std::array<ProductionEntry, kRegionRows> eraOne(const std::array<ProductionEntry, kRegionRows>& zero) {
+constexpr std::array<ProductionEntry, kRegionRows>
+eraOne(const std::array<ProductionEntry, kRegionRows>& zero) {
     std::array<ProductionEntry, kRegionRows> t = zero;
     // The cannery keeps its 1910 slots; the power station makes power from 1960 only.
     t[5] = entry(zero[5].slots[2], zero[5].slots[3]);
@@ -250,7 +258,9 @@ double Building::slotRate(const Building* building, int32_t slotIndex) {
     const ProductionEntry& e = entryOf(building);
     const ProductionSlot& s = e.slots[slotIndex];
     const int32_t year = g_gameState.date.year;
-    const auto inYears = [year](const ProductionSlot& x) { return year >= x.firstYear && year <= x.lastYear; };
+    const auto inYears = [year](const ProductionSlot& x) {
+        return year >= x.firstYear && year <= x.lastYear;
+    };
     if (s.outputCargo == N || !inYears(s) || s.rate == 0.0f) return 0.0;
     if (!s.raw) {
         // Converters make units on their own only at the lowest difficulty or under the quota rule, and

@@ -1,10 +1,10 @@
 #include "world/terrain_heights.h"
 
+#include "engine/geometry.h"
 #include "world/map_grid.h"
 #include "world/sim_math.h"
-#include "world/world_tables.h"
-#include "engine/geometry.h"
 #include "world/view_marks.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -247,8 +247,10 @@ double trackGradeInCell(int32_t x, int32_t y, int32_t entry, int32_t exit) {
     entry &= 7, exit &= 7;
     double grade = (heightToward(exit) - heightToward(entry)) * 0.005;
     const int32_t diagonals = (entry & 1) + (exit & 1);
-    if (diagonals == 2) grade *= 0.7092;
-    else if (diagonals == 1) grade *= 0.85;
+    if (diagonals == 2)
+        grade *= 0.7092;
+    else if (diagonals == 1)
+        grade *= 0.85;
     return grade;
 }
 
@@ -293,7 +295,8 @@ int32_t trackStepAllowed(int32_t x, int32_t y, int32_t dir, int32_t checkOnly, i
         return 0;
     if (checkOnly) return 1;
     if (pinnedCellCorner(x, y, e) || pinnedCellCorner(x, y, f)) return 1;
-    const int32_t sum = cellCornerHeight(x, y, e) + cellCornerHeight(x2, y2, e) + cellCornerHeight(x, y, e + 2) + 1;
+    const int32_t sum =
+        cellCornerHeight(x, y, e) + cellCornerHeight(x2, y2, e) + cellCornerHeight(x, y, e + 2) + 1;
     const int32_t mean = sum / 3;
     setCellCorner(x, y, e, mean);
     setCellCorner(x, y, f, mean);
@@ -305,8 +308,8 @@ int32_t levelDiagonalStep(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_
     if (!cellOnMap(x0, y0) || !cellOnMap(x1, y1) || !g_mapCorners) return 0;
     const int32_t a = cornerA & 3, b = cornerB & 3, c = cornerC & 3;
     const int32_t h = cellCornerHeight(x0, y0, a);
-    if (cellCornerHeight(x0, y0, b) == h && cellCornerHeight(x0, y0, c) == h && cellCornerHeight(x1, y1, a) == h &&
-        cellCornerHeight(x1, y1, b) == h)
+    if (cellCornerHeight(x0, y0, b) == h && cellCornerHeight(x0, y0, c) == h &&
+        cellCornerHeight(x1, y1, a) == h && cellCornerHeight(x1, y1, b) == h)
         return 1;
     auto matchBoth = [&] {
         return matchCellCorners(x0, y0, a, b, checkOnly) && matchCellCorners(x1, y1, a, b, checkOnly);
@@ -314,7 +317,8 @@ int32_t levelDiagonalStep(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_
     if (pinnedCellCorner(x0, y0, c)) return !shape || matchBoth() ? 1 : 0;
     if (shape && !matchBoth()) return 0;
     if (checkOnly) return 1;
-    const int32_t sum = cellCornerHeight(x0, y0, c) + cellCornerHeight(x1, y1, a) + cellCornerHeight(x0, y0, a) + 1;
+    const int32_t sum =
+        cellCornerHeight(x0, y0, c) + cellCornerHeight(x1, y1, a) + cellCornerHeight(x0, y0, a) + 1;
     setCellCorner(x0, y0, c, sum / 3);
     return 1;
 }
@@ -333,8 +337,8 @@ int32_t levelStepJoint(int32_t x0, int32_t y0, int32_t dir, int32_t x1, int32_t 
     if (pinnedCellCorner(x0, y0, c0a) || pinnedCellCorner(x0, y0, c0b) || pinnedCellCorner(x1, y1, c1a) ||
         pinnedCellCorner(x1, y1, c1b))
         return 1;
-    const int32_t m = (cellCornerHeight(x1, y1, c1b) + cellCornerHeight(x1, y1, c1a) + cellCornerHeight(x0, y0, c0b) +
-                       cellCornerHeight(x0, y0, c0a) + 2) >>
+    const int32_t m = (cellCornerHeight(x1, y1, c1b) + cellCornerHeight(x1, y1, c1a) +
+                       cellCornerHeight(x0, y0, c0b) + cellCornerHeight(x0, y0, c0a) + 2) >>
                       2;
     setCellCorner(x0, y0, c0a, m);
     setCellCorner(x0, y0, c0b, m);

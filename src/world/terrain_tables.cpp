@@ -19,12 +19,12 @@ struct AuthoredType {
 // the other types' pieces are reached through their blend ranges. With 19 transition tiles a type,
 // this keeps the numbering within 673 tiles.
 constexpr AuthoredType kAuthored[kTerrainTypes] = {
-    {"Bare ground", 1.0f, 5, 0, 8, 8},  {"Grassland", 1.0f, 2, 1, 0, 5},  {"Meadow", 1.0f, 2, 1, 0, 5},
-    {"Scrub", 1.1f, 2, 1, 0, 5},        {"Woodland", 1.2f, 2, 1, 0, 5},   {"Pine forest", 1.3f, 2, 1, 0, 5},
-    {"Temperate", 1.0f, 2, 1, 0, 5},    {"Jungle", 1.5f, 2, 1, 0, 5},     {"Dry plain", 1.0f, 2, 1, 0, 5},
-    {"Rock", 1.8f, 2, 0, 12, 12},       {"Snow", 1.6f, 2, 0, 12, 12},     {"Ice", 1.7f, 2, 0, 12, 12},
-    {"Desert", 1.1f, 2, 1, 0, 5},       {"Farmland", 1.1f, 2, 1, 0, 5},   {"Orchard", 1.1f, 2, 1, 0, 5},
-    {"Swamp", 1.6f, 2, 1, 0, 5},        {"Rainforest", 1.5f, 2, 1, 0, 5}, {"Mountain", 2.0f, 2, 0, 12, 12},
+    {"Bare ground", 1.0f, 5, 0, 8, 8}, {"Grassland", 1.0f, 2, 1, 0, 5},  {"Meadow", 1.0f, 2, 1, 0, 5},
+    {"Scrub", 1.1f, 2, 1, 0, 5},       {"Woodland", 1.2f, 2, 1, 0, 5},   {"Pine forest", 1.3f, 2, 1, 0, 5},
+    {"Temperate", 1.0f, 2, 1, 0, 5},   {"Jungle", 1.5f, 2, 1, 0, 5},     {"Dry plain", 1.0f, 2, 1, 0, 5},
+    {"Rock", 1.8f, 2, 0, 12, 12},      {"Snow", 1.6f, 2, 0, 12, 12},     {"Ice", 1.7f, 2, 0, 12, 12},
+    {"Desert", 1.1f, 2, 1, 0, 5},      {"Farmland", 1.1f, 2, 1, 0, 5},   {"Orchard", 1.1f, 2, 1, 0, 5},
+    {"Swamp", 1.6f, 2, 1, 0, 5},       {"Rainforest", 1.5f, 2, 1, 0, 5}, {"Mountain", 2.0f, 2, 0, 12, 12},
     {"Water", 1.0f, 4, 0, 0, 0},
 };
 
@@ -71,7 +71,10 @@ void fillVegetation(TerrainTables& t) {
             set(r, 8, 10, 5);
             set(r, 11, 14, 10);
             break;
-        case 1: case 2: case 13: case 14:
+        case 1:
+        case 2:
+        case 13:
+        case 14:
             r.chance = 5;
             set(r, 5, 7, 10);
             set(r, 8, 10, 5);
@@ -85,10 +88,24 @@ void fillVegetation(TerrainTables& t) {
             set(r, 20, 24, 10);
             set(r, 25, 25, 5);
             break;
-        case 4: r = four; break;
-        case 5: r = four; set(r, 0, 4, 7); break;
-        case 6: r = four; set(r, 0, 4, 10); break;
-        case 7: case 15: case 16: r = four; r.chance = 9; set(r, 0, 4, 20); break;
+        case 4:
+            r = four;
+            break;
+        case 5:
+            r = four;
+            set(r, 0, 4, 7);
+            break;
+        case 6:
+            r = four;
+            set(r, 0, 4, 10);
+            break;
+        case 7:
+        case 15:
+        case 16:
+            r = four;
+            r.chance = 9;
+            set(r, 0, 4, 20);
+            break;
         case 8:
             r.chance = 2;
             set(r, 11, 14, 10);
@@ -224,7 +241,7 @@ const char* oceanSetName(bool detail) {
 const char* beachSetName(bool detail) {
     return detail ? "grbeacha.imb" : nullptr;
 }
-const char* const kWallStrataSetNames[kWallStrata] = {"wallst1.imb", "wallst2.imb", "wallst3.imb", "wallst4.imb",
-                                                     "wallst5.imb"};
+const char* const kWallStrataSetNames[kWallStrata] = {"wallst1.imb", "wallst2.imb", "wallst3.imb",
+                                                      "wallst4.imb", "wallst5.imb"};
 const char* const kTemplateSetNames[5] = {"tembottm.imb", "temtran2.imb", "temwater.imb", "temtran1.imb",
                                           "temtsoil.imb"};

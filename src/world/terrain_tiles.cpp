@@ -1,11 +1,11 @@
 #include "world/terrain_tiles.h"
 
-#include "world/map_grid.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/random.h"
+#include "world/map_grid.h"
 #include "world/terrain_tables.h"
 #include "world/view_marks.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,7 +15,7 @@
 namespace {
 
 std::vector<CellDrawNode> g_pool(1); // entry 0 stands for the end of a list
-uint32_t g_freeNodes = 0;           // chained through `next`
+uint32_t g_freeNodes = 0;            // chained through `next`
 
 void followPool() {
     g_tileRasterState.nodePool = g_pool.data();
@@ -115,8 +115,10 @@ void insertNode(MapCell& c, const CellDrawNode& value) {
     while (at && nodeLayer(g_pool[at]) > nodeLayer(value))
         prev = at, at = g_pool[at].next;
     g_pool[index].next = at;
-    if (prev) g_pool[prev].next = index;
-    else c.drawList = index;
+    if (prev)
+        g_pool[prev].next = index;
+    else
+        c.drawList = index;
 }
 
 CellDrawNode makeNode(int32_t layer, int32_t set, int32_t image, int32_t rotation, int32_t lightDelta = 0) {
@@ -193,8 +195,10 @@ bool clearCellDrawCache(int32_t x, int32_t y, int32_t layer, bool all) {
     for (uint32_t prev = 0, at = c.drawList; at;) {
         const uint32_t next = g_pool[at].next;
         if (all || nodeLayer(g_pool[at]) == layer) {
-            if (prev) g_pool[prev].next = next;
-            else c.drawList = next;
+            if (prev)
+                g_pool[prev].next = next;
+            else
+                c.drawList = next;
             freeNode(at);
             removed = true;
         } else {
@@ -212,8 +216,8 @@ int32_t tilePositionKey(int32_t x, int32_t y) {
     return int32_t(key) % 40;
 }
 
-void paintTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t terrainType, int32_t redraw,
-                      int32_t useType, int32_t fixEdges, int32_t force) {
+void paintTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t terrainType,
+                      int32_t redraw, int32_t useType, int32_t fixEdges, int32_t force) {
     if (useType && (terrainType < 0 || terrainType >= kTerrainTypes)) return;
     int32_t x0 = x, y0 = y, x1 = x + width - 1, y1 = y + height - 1;
     if (!clipRectToMap(x0, y0, x1, y1)) return;
@@ -278,10 +282,14 @@ void pickBlendPiece(uint8_t& mask, int32_t& kind, int32_t& turn) {
     if (n == 8) {
         kind = 4;
     } else if (s & 1) {
-        if (n == 1) kind = 0;
-        else if (n == 3) kind = 1;
-        else if (n == 5) kind = 2;
-        else if (n == 7) kind = 3;
+        if (n == 1)
+            kind = 0;
+        else if (n == 3)
+            kind = 1;
+        else if (n == 5)
+            kind = 2;
+        else if (n == 7)
+            kind = 3;
     }
     turn = (4 - ((s >> 1) & 3)) & 3;
     for (int i = 0; i < n; ++i)
@@ -323,7 +331,8 @@ struct GroundGrid {
         // Four entries more: a row's three are read as one word of four.
         entries.resize(size_t(width) * size_t(rows) + 4);
         cx0 = std::max(bx0 - 1, 0), cx1 = std::min(bx1 + 1, g_mapWidth - 1);
-        const int32_t firstRow = std::max(by0 - 1, 0) - by0 + 1, lastRow = std::min(by1 + 1, g_mapHeight - 1) - by0 + 1;
+        const int32_t firstRow = std::max(by0 - 1, 0) - by0 + 1,
+                      lastRow = std::min(by1 + 1, g_mapHeight - 1) - by0 + 1;
         uint16_t* const e = entries.data();
         for (int32_t r = 0; r < rows; ++r) {
             uint16_t* const row = e + size_t(r) * size_t(width);
@@ -341,7 +350,9 @@ struct GroundGrid {
     static uint16_t entryOf(const MapCell& c, const TileFacts& facts) {
         return uint16_t(facts.type[c.tile >> 6] | c.territory << 8);
     }
-    uint16_t* rowEntries(int32_t cy) { return &entries[size_t(cy - y0 + 1) * size_t(width) + size_t(cx0 - x0 + 1)]; }
+    uint16_t* rowEntries(int32_t cy) {
+        return &entries[size_t(cy - y0 + 1) * size_t(width) + size_t(cx0 - x0 + 1)];
+    }
     void fillRow(int32_t cy) {
         const TileFacts& facts = tileFacts();
         const MapCell* row = &cell(0, cy);
@@ -371,7 +382,7 @@ bool sameTerritoryAround(const uint16_t* here, int32_t width) {
 // a mark, a tile outside its plain ones, nodes listed before). Kept for the three rows a row looks at;
 // indexed x + 1, with room for a block's reads on both sides.
 struct RowLooks {
-    static constexpr size_t kBlock = 8; // a 16-byte vector of entries
+    static constexpr size_t kBlock = 8;     // a 16-byte vector of entries
     std::vector<uint16_t> track[3], own[3]; // entry-sized, so a block's tests stay in one kind of vector
     void prepare(int32_t w) {
         for (int i = 0; i < 3; ++i) {
@@ -395,7 +406,8 @@ void fillRowLooking(GroundGrid& grid, RowLooks& looks, int32_t y, const TileFact
         const uint16_t tile = c.tile;
         out[x] = GroundGrid::entryOf(c, facts);
         track[x] = c.trackPiece != 0;
-        own[x] = ((tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6] | c.drawList) != 0;
+        own[x] =
+            ((tile & kTileRiver) | (c.subtype & kCellRoad) | facts.outsidePlain[tile >> 6] | c.drawList) != 0;
         c.flags &= uint8_t(~kCellHasDrawNodes);
         c.content &= uint8_t(~kCellSpecialTile);
     }
@@ -422,9 +434,10 @@ int32_t* listBusyCells(const uint16_t* entries, int32_t gridWidth, RowLooks& loo
     for (; x + int32_t(RowLooks::kBlock) <= w - 1; x += int32_t(RowLooks::kBlock)) {
         const uint16_t* const e = entries + x;
         const Entries m = entriesAt(e);
-        const auto differ = (entriesAt(e + up - 1) != m) | (entriesAt(e + up) != m) | (entriesAt(e + up + 1) != m) |
-                            (entriesAt(e - 1) != m) | (entriesAt(e + 1) != m) | (entriesAt(e + down - 1) != m) |
-                            (entriesAt(e + down) != m) | (entriesAt(e + down + 1) != m);
+        const auto differ = (entriesAt(e + up - 1) != m) | (entriesAt(e + up) != m) |
+                            (entriesAt(e + up + 1) != m) | (entriesAt(e - 1) != m) | (entriesAt(e + 1) != m) |
+                            (entriesAt(e + down - 1) != m) | (entriesAt(e + down) != m) |
+                            (entriesAt(e + down + 1) != m);
         const Entries near = entriesAt(track + x - 1) | entriesAt(track + x) | entriesAt(track + x + 1) |
                              entriesAt(above + x) | entriesAt(below + x) | entriesAt(own + x);
         const Entries busy = near | (Entries(differ) & 1);
@@ -513,7 +526,8 @@ struct TopLevelTerritories {
 
 // The border pieces of a land cell toward each higher top-level territory among its land neighbours,
 // lowest first. True when it got any.
-bool addBorderPieces(MapCell& c, const uint16_t* here, const int32_t step[8], const TopLevelTerritories& top) {
+bool addBorderPieces(MapCell& c, const uint16_t* here, const int32_t step[8],
+                     const TopLevelTerritories& top) {
     int32_t level = territoryOf(*here);
     // Most cells that meet other ground meet no other territory: their nine territory bytes match.
     if (sameTerritoryAround(here, step[6] - step[7])) return false;
@@ -606,7 +620,8 @@ constexpr int8_t kRiverPieces[4][16] = {
     {0x60, -1, -1, -1, 0x60, 0x00, 0x13, 0x30, -1, -1, -1, -1, 0x22, 0x52, 0x43, 0x43},
     {0x63, -1, -1, -1, -1, -1, -1, -1, 0x63, 0x21, 0x03, 0x51, 0x12, 0x42, 0x33, 0x42},
 };
-constexpr uint8_t kRiverImages[3][6] = {{0, 9, 12, 15, 16, 17}, {1, 10, 13, 1, 10, 13}, {2, 11, 14, 2, 11, 14}};
+constexpr uint8_t kRiverImages[3][6] = {
+    {0, 9, 12, 15, 16, 17}, {1, 10, 13, 1, 10, 13}, {2, 11, 14, 2, 11, 14}};
 
 int32_t riverImage(int32_t piece, int32_t variant) {
     return piece < 3 ? kRiverImages[piece][variant] : piece;
@@ -615,8 +630,8 @@ int32_t riverImage(int32_t piece, int32_t variant) {
 // piece << 4 | turn by mask.
 constexpr uint8_t kRoadPieces[16] = {0x42, 0x42, 0x41, 0x10, 0x40, 0x00, 0x13, 0x20,
                                      0x43, 0x11, 0x01, 0x21, 0x12, 0x22, 0x23, 0x30};
-constexpr uint8_t kRoadImages[3][9] = {{0, 8, 9, 10, 11, 12, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1},
-                                       {2, 13, 14, 2, 13, 14, 2, 2, 2}};
+constexpr uint8_t kRoadImages[3][9] = {
+    {0, 8, 9, 10, 11, 12, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1}, {2, 13, 14, 2, 13, 14, 2, 2, 2}};
 
 int32_t roadImage(int32_t piece, int32_t variant) {
     return piece <= 2 ? kRoadImages[piece][variant] : piece;
@@ -641,7 +656,6 @@ bool hasRiver(int32_t x, int32_t y) {
 }
 } // namespace
 
-
 int32_t riverPieceEntry(int32_t direction, int32_t mask) {
     return kRiverPieces[direction & 3][mask & 15];
 }
@@ -652,15 +666,22 @@ void roadPieceFor(int32_t mask, int32_t bendMask, int32_t& piece, int32_t& turn)
     if (piece != 1) return;
     int a = 0, b = 0; // the bend's two sides
     switch (mask & 15) {
-    case 3: a = 0, b = 1; break;
-    case 6: a = 1, b = 2; break;
-    case 12: a = 2, b = 3; break;
-    default: a = 3, b = 0; break; // 9
+    case 3:
+        a = 0, b = 1;
+        break;
+    case 6:
+        a = 1, b = 2;
+        break;
+    case 12:
+        a = 2, b = 3;
+        break;
+    default:
+        a = 3, b = 0;
+        break; // 9
     }
     const bool inA = bendMask & (1 << a), inB = bendMask & (1 << b);
     piece = inA && inB ? 5 : inA ? 6 : inB ? 7 : 1;
 }
-
 
 namespace {
 
@@ -793,7 +814,8 @@ void buildLoadedCellPictures() {
             // Track: the cell's own pieces, and corner fillers from the diagonals of its four sides.
             if (c.trackPiece || (above && above[x].trackPiece) || (below && below[x].trackPiece) ||
                 (x > 0 && row[x - 1].trackPiece) || (x + 1 < w && row[x + 1].trackPiece))
-                if (g_cellPictureHooks.addLaidTrackNodes && g_cellPictureHooks.addLaidTrackNodes(x, y)) box.add(x, y);
+                if (g_cellPictureHooks.addLaidTrackNodes && g_cellPictureHooks.addLaidTrackNodes(x, y))
+                    box.add(x, y);
             if ((c.tile & kTileRiver) && addRiverPiece(x, y)) box.add(x, y);
             if (c.subtype & kCellRoad) {
                 addCellMarkPiece(x, y);

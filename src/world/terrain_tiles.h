@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "world/map_grid.h" // updateCellDecorationFlags, which the rebuilds here run
 #include "engine/tile_raster_state.h"
+#include "world/map_grid.h" // updateCellDecorationFlags, which the rebuilds here run
 
 // Layers of the cell draw lists.
 enum : uint8_t {
@@ -48,8 +48,8 @@ bool clearCellDrawCache(int32_t x, int32_t y, int32_t layer, bool all);
 int32_t tilePositionKey(int32_t x, int32_t y);
 // Flags: redraw the blend pieces, take `terrainType` instead of each cell's own, fix the edges
 // around, pick a new tile even when the old one fits. Draws from the game stream.
-void paintTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t terrainType, int32_t redraw,
-                      int32_t useType, int32_t fixEdges, int32_t force);
+void paintTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t terrainType,
+                      int32_t redraw, int32_t useType, int32_t fixEdges, int32_t force);
 void refreshTerrainRect(int32_t x, int32_t y, int32_t width, int32_t height);
 void fixTerrainEdgesRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // (mask by reference) -> kind 0..4, or 255 for a run that makes no piece; the run's bits are cleared.

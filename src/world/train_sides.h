@@ -47,10 +47,15 @@ inline TrainSide& trainSide(const Train* train) {
 // The side if the train has one; never adds one (a side's presence is part of the world's hash).
 inline TrainSide* findTrainSide(const Train* train) {
     const uint16_t id = uint16_t(train->id);
-    return id < g_trainSideById.size() && g_trainSideById[id] ? g_trainSideById[id] : findUnindexedTrainSide(train);
+    return id < g_trainSideById.size() && g_trainSideById[id] ? g_trainSideById[id]
+                                                              : findUnindexedTrainSide(train);
 }
-inline std::vector<TrainRouteStop>& trainStops(const Train* train) { return trainSide(train).stops; }
-inline RoutePath& trainPath(const Train* train) { return trainSide(train).path; }
+inline std::vector<TrainRouteStop>& trainStops(const Train* train) {
+    return trainSide(train).stops;
+}
+inline RoutePath& trainPath(const Train* train) {
+    return trainSide(train).path;
+}
 // Writes each train's stop count and ring counters into its record (before saving or hashing).
 void syncTrainRecords();
 void clearTrainSides();

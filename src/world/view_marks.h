@@ -24,8 +24,8 @@ struct ViewMarks {
     bool wholeScreen = false;    // every window drawn again
     bool newWorld = false;       // a world just set up: the main screen's panels start as for one
     bool any() const {
-        return !track.empty() || !ground.empty() || !cells.empty() || !sections.empty() || wholeMap || statusDisplays ||
-               wholeScreen || newWorld;
+        return !track.empty() || !ground.empty() || !cells.empty() || !sections.empty() || wholeMap ||
+               statusDisplays || wholeScreen || newWorld;
     }
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/options.h"
-#include "world/net_session.h"
 #include "world/command_record.h"
+#include "world/net_session.h"
 #include "world/world_layer_hooks.h"
 
 ScenarioBlock g_scenario;

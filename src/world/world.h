@@ -11,7 +11,7 @@ extern GameOptionsBlock g_gameOptions;
 extern bool g_mapEditorMode; // developer menu item 42006
 extern bool g_sandboxMode;
 extern bool g_worldStarted;
-extern bool g_worldLoading; // set by the world-file loader while it reads
+extern bool g_worldLoading;     // set by the world-file loader while it reads
 extern bool g_worldTearingDown; // set while destroyWorldTables empties every table and the grid
 
 // Switches the world rules read, kept with the world.

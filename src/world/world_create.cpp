@@ -2,30 +2,29 @@
 #include "world/production_table.h"
 #include "world/train_sides.h"
 
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "world/net_session.h"
-#include "world/world_screens.h"
-#include "world/world.h"
-#include "world/world_file.h"
-#include "world/world_layer_hooks.h"
-#include "world/world_tables.h"
-#include "world/cell_contents.h"
-#include "world/terrain_heights.h"
-#include "world/terrain_tiles.h"
-#include "world/view_marks.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/memory.h"
 #include "engine/options.h"
 #include "engine/random.h"
+#include "world/cell_contents.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/net_session.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_file.h"
+#include "world/world_layer_hooks.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
 
 namespace {
 

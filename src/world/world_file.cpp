@@ -1,19 +1,7 @@
 #include "world/world_file.h"
 #include "world/world_file_parts.h"
 
-#include "world/world_file_services.h"
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/net_session.h"
-#include "world/world_screens.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_layer_hooks.h"
-#include "world/world_preview.h"
-#include "world/world_tables.h"
 #include "engine/cd_music.h"
-#include "world/view_marks.h"
 #include "engine/checksum.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
@@ -22,8 +10,20 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
-#include "world/train_sides.h"
 #include "platform/files.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/net_session.h"
+#include "world/tables/fixed_tables.h"
+#include "world/train_sides.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file_services.h"
+#include "world/world_layer_hooks.h"
+#include "world/world_preview.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <bit>
@@ -281,7 +281,8 @@ bool checkTrains(StagedWorld& s) {
     std::vector<uint8_t> owned(units.capacity, 0);
     for (uint16_t id = trains.firstId(); id; id = trains.nextId(id)) {
         const Train* t = reinterpret_cast<const Train*>(trains.at(id));
-        if (t->nextStop < -1 || t->nextStop >= int32_t(t->stopCount) || (t->stopCount == 0 && t->nextStop != -1))
+        if (t->nextStop < -1 || t->nextStop >= int32_t(t->stopCount) ||
+            (t->stopCount == 0 && t->nextStop != -1))
             return fail("a train's next stop is out of range");
         if (!sideOk(t->pathHead) || !sideOk(t->pathTail) || (t->pathHead < 0) != (t->pathTail < 0))
             return fail("a train's reserved span is out of range");
@@ -304,7 +305,8 @@ bool checkTrains(StagedWorld& s) {
                 return fail("a train's units are broken");
             owned[u] = 1;
             const TrainUnit* unit = reinterpret_cast<const TrainUnit*>(units.at(u));
-            if (unit->ahead != ahead || unit->train != id || !isCarTypeRow(unit->carType) || !sideOk(unit->slot))
+            if (unit->ahead != ahead || unit->train != id || !isCarTypeRow(unit->carType) ||
+                !sideOk(unit->slot))
                 return fail("a train's units are broken");
             if (unit->behind == 0 && u != t->lastUnit) return fail("a train's units are broken");
             ahead = u;
@@ -318,7 +320,8 @@ bool checkTrains(StagedWorld& s) {
         const TrackPiece* piece = reinterpret_cast<const TrackPiece*>(pieces.at(id));
         uint32_t n = 0;
         for (uint32_t r = piece->reservations; r; ++n) {
-            if (!liveIn(reservations, r) || n > reservations.count) return fail("a reservation list is broken");
+            if (!liveIn(reservations, r) || n > reservations.count)
+                return fail("a reservation list is broken");
             const TrackReservation* res = reinterpret_cast<const TrackReservation*>(reservations.at(r));
             if (!liveIn(trains, res->train)) return fail("a reservation list is broken");
             r = res->next;
@@ -478,8 +481,8 @@ void writeSavedHeights(uint8_t* out, int32_t corners) {
         uint32_t rest;
         std::memcpy(&first, from + size_t(i) * 3, 8);
         std::memcpy(&rest, from + size_t(i) * 3 + 8, 4);
-        const uint64_t heights =
-            (first & 0xFFFF) | (first >> 24 & 0xFFFF) << 16 | (first >> 48 & 0xFFFF) << 32 | uint64_t(rest >> 8 & 0xFFFF) << 48;
+        const uint64_t heights = (first & 0xFFFF) | (first >> 24 & 0xFFFF) << 16 |
+                                 (first >> 48 & 0xFFFF) << 32 | uint64_t(rest >> 8 & 0xFFFF) << 48;
         std::memcpy(out + size_t(i) * 2, &heights, 8);
     }
     for (; i < corners; ++i)

@@ -25,11 +25,11 @@ constexpr size_t kRouteStopBytes = 14;
 constexpr size_t kWorldFileCellsOffset = 50558;
 
 // The train record's fields behind the per-train arrays (world/records/railway.h).
-constexpr size_t kTrainStopCount = 59;      // u8 stop count
-constexpr size_t kTrainNextStop = 60;       // i8
-constexpr size_t kTrainPathLength = 89;     // i32 ring size
-constexpr size_t kTrainPathFlag = 101;      // i32 ring allocated
-constexpr size_t kTrainCachedValue = 47;    // u32 revenue estimate time, cleared on load
+constexpr size_t kTrainStopCount = 59;   // u8 stop count
+constexpr size_t kTrainNextStop = 60;    // i8
+constexpr size_t kTrainPathLength = 89;  // i32 ring size
+constexpr size_t kTrainPathFlag = 101;   // i32 ring allocated
+constexpr size_t kTrainCachedValue = 47; // u32 revenue estimate time, cleared on load
 
 #pragma pack(push, 1)
 struct WorldViewBlock {
@@ -86,9 +86,9 @@ void restoreViewSelection(const WorldViewBlock& view);
 // a program that shows no world (kdx-sim, the kit, tests of the world alone): a load or save then reads
 // and writes records and nothing else.
 struct WorldFileHooks {
-    void (*leaving)() = nullptr;                                  // a load begins: the world on screen ends
-    void (*loading)() = nullptr;                                  // the file opened: the load is under way
-    void (*loaded)(bool ok) = nullptr;                            // the records are in (or refused)
+    void (*leaving)() = nullptr;                                   // a load begins: the world on screen ends
+    void (*loading)() = nullptr;                                   // the file opened: the load is under way
+    void (*loaded)(bool ok) = nullptr;                             // the records are in (or refused)
     void (*saving)(WorldViewBlock& view, bool inMemory) = nullptr; // the camera goes into the block
     void (*saved)(bool inMemory) = nullptr;
     // Draws the colour preview in place of drawWorldPreview: for the kit, which builds worlds before

@@ -7,18 +7,18 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/hooks.h"
+#include "engine/random.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
-#include "world/world_screens.h"
 #include "world/tables/fixed_tables.h"
+#include "world/terrain_tiles.h"
+#include "world/train_sides.h"
+#include "world/view_marks.h"
 #include "world/world_create.h"
 #include "world/world_file_parts.h"
 #include "world/world_layer_hooks.h"
-#include "world/terrain_tiles.h"
-#include "world/view_marks.h"
-#include "engine/hooks.h"
-#include "engine/random.h"
-#include "world/train_sides.h"
+#include "world/world_screens.h"
 
 namespace worldfile {
 
@@ -50,7 +50,8 @@ void fillGrid(const void* context) {
     const uint8_t* from = s.cells;
     for (int32_t y = 0; y < h; ++y, from += size_t(w) * kWorldFileCellBytes) {
         fillRowFromSavedCells(y, from, keptFlags, decorate ? objects : nullptr, flagsOf(y));
-        if (decorate && y > 0) setRowDecorationEdges(y - 1, 0, w - 1, flagsOf(y - 2), flagsOf(y - 1), flagsOf(y));
+        if (decorate && y > 0)
+            setRowDecorationEdges(y - 1, 0, w - 1, flagsOf(y - 2), flagsOf(y - 1), flagsOf(y));
     }
     if (decorate && h > 0) setRowDecorationEdges(h - 1, 0, w - 1, flagsOf(h - 2), flagsOf(h - 1), nullptr);
     // The corners four at a time: four saved heights as one word, written as four 3-byte corners (their
@@ -63,7 +64,8 @@ void fillGrid(const void* context) {
     for (; i + 4 <= cornerCount; i += 4) {
         uint64_t heights;
         std::memcpy(&heights, s.corners + i * 2, 8);
-        const uint64_t first = (heights & 0xFFFF) | (heights >> 16 & 0xFFFF) << 24 | (heights >> 32 & 0xFFFF) << 48;
+        const uint64_t first =
+            (heights & 0xFFFF) | (heights >> 16 & 0xFFFF) << 24 | (heights >> 32 & 0xFFFF) << 48;
         const uint32_t rest = uint32_t(heights >> 48) << 8;
         std::memcpy(corners + i * 3, &first, 8);
         std::memcpy(corners + i * 3 + 8, &rest, 4);
@@ -154,7 +156,8 @@ void adoptTrainArrays(StagedWorld& s) {
         if (it == s.routes.end()) continue;
         TrainRouteArrays& a = it->second;
         side.stops.resize(a.stops.size() / kRouteStopBytes);
-        if (!side.stops.empty()) std::memcpy(side.stops.data(), a.stops.data(), side.stops.size() * kRouteStopBytes);
+        if (!side.stops.empty())
+            std::memcpy(side.stops.data(), a.stops.data(), side.stops.size() * kRouteStopBytes);
         if (!a.path0.empty()) {
             RoutePath& p = side.path;
             RoutePath::allocate(&p, int32_t(a.path0.size()));
@@ -189,7 +192,8 @@ void commitWorld(StagedWorld& s) {
     for (int row = kFirstClosedRegionRow; row < kRegionRows; ++row)
         g_scenario.regions[row].disabled = 1;
     if (s.version < 9020)
-        g_scenario.setting565 = g_scenario.setting566 = g_scenario.timeoutSetting = g_scenario.factorSetting = 1;
+        g_scenario.setting565 = g_scenario.setting566 = g_scenario.timeoutSetting = g_scenario.factorSetting =
+            1;
     if (s.version < kScenarioRulesVersion)
         g_scenario.noExpiry = g_scenario.demandRule = g_scenario.trackRule = 0;
     applyScenarioTuning();
@@ -255,6 +259,5 @@ void commitWorld(StagedWorld& s) {
     for (uint32_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id))
         markRecord(RecordKind::CompanyFigures, id);
 }
-
 
 } // namespace worldfile

@@ -89,7 +89,8 @@ void convertGameState(std::vector<uint8_t>& gs, uint32_t version) {
             {1806, offsetof(GameStateBlock, newTrainName), 31},
         };
         zero(gs.data(), offsetof(GameStateBlock, yearEndReport), offsetof(GameStateBlock, yearlyCounters));
-        for (const Moved& m : moved) move(old, gs.data(), m.from, m.to, m.n);
+        for (const Moved& m : moved)
+            move(old, gs.data(), m.from, m.to, m.n);
     }
     // Our own 9033 files kept the managers' flags as "may be hired".
     if (version == kOwnLayoutVersion)
@@ -165,7 +166,7 @@ void convertRecord(int table, uint8_t* r, uint32_t recordSize, uint32_t version)
     case kTrains:
         if (version < 9030) {
             r[offsetof(Train, departed)] = 1; // set at creation
-            r[offsetof(Train, spare246)] = 0;  // cleared at creation
+            r[offsetof(Train, spare246)] = 0; // cleared at creation
         }
         break;
     default:
@@ -231,6 +232,5 @@ void applyOlderFixUps(uint32_t version) {
         g_scenario.mapName[sizeof g_scenario.mapName - 1] = 0;
     }
 }
-
 
 } // namespace worldfile

@@ -7,13 +7,13 @@
 #include <map>
 #include <vector>
 
-#include "world/records/blocks.h"
+#include "world/event_records.h"
 #include "world/net_session.h"
+#include "world/records/blocks.h"
+#include "world/terrain_tables.h"
 #include "world/world.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
-#include "world/event_records.h"
-#include "world/terrain_tables.h"
 
 namespace worldfile {
 

@@ -1,8 +1,8 @@
 #include "world/world_file_services.h"
 
+#include "platform/files.h"
 #include "world/world_file.h"
 #include "world/world_file_parts.h"
-#include "platform/files.h"
 
 #include <cctype>
 #include <cstring>
@@ -61,7 +61,9 @@ bool readWorldFileHeaderAt(const std::string& path, ScenarioBlock* headerOut, Ga
     if (path.empty()) return false;
     const plat::FileHandle file = plat::openFileForReading(path);
     if (file < 0) return false;
-    const auto readExact = [&](void* dst, size_t n) { return plat::readFromFile(file, dst, n) == int64_t(n); };
+    const auto readExact = [&](void* dst, size_t n) {
+        return plat::readFromFile(file, dst, n) == int64_t(n);
+    };
     uint32_t version = 0;
     bool ok = readExact(&version, sizeof version) && version >= kOldestWorldFileVersion &&
               version <= kNewestReadableVersion;
@@ -87,7 +89,8 @@ bool listGameFiles(uint32_t checksum, bool savedGames, std::string* nameOut) {
         for (const std::string& name : plat::listFiles(dir, pattern)) {
             if (!isNotDotEntry(name.c_str())) continue;
             ScenarioBlock header;
-            if (!readWorldFileHeaderAt(dir + "\\" + name, &header, nullptr) || header.checksum != checksum) continue;
+            if (!readWorldFileHeaderAt(dir + "\\" + name, &header, nullptr) || header.checksum != checksum)
+                continue;
             *nameOut = name.substr(0, name.find('.'));
             return true;
         }

@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/random.h"
 #include "world/map_grid.h"
 #include "world/net_session.h"
+#include "world/records/economy.h"
+#include "world/train_sides.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "world/records/economy.h"
-#include "engine/random.h"
-#include "world/train_sides.h"
 
 namespace {
 constexpr uint8_t kLocalDrawBits = 0x01 | 0x20 | 0x80; // byte 6: flat, uniform light, draw nodes
@@ -112,8 +112,7 @@ uint64_t computeWorldHash() {
     for (const RecordTable* t :
          {g_stationTable, g_trainTable, g_playerTable, g_companyTable, g_trainUnitTable, g_buildingTable,
           g_mapEffectTable, g_cellObjectTable, g_cargoLoadTable, g_trackReservationTable, g_trackPieceTable,
-          g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_eventTable,
-          g_territoryTable}) {
+          g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_eventTable, g_territoryTable}) {
         // A player's identity word names the machine that saved him, written by every save.
         if (t == g_playerTable)
             addTable(h, t, offsetof(Player, identity), sizeof(Player::identity));
@@ -139,7 +138,8 @@ uint64_t computeWorldHash() {
     if (g_eventTable)
         for (uint16_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id)) {
             const EventTexts& t = eventTexts(id);
-            for (const std::string* text : {&t.condition, &t.messages[0], &t.messages[1], &t.messages[2], &t.messages[3]})
+            for (const std::string* text :
+                 {&t.condition, &t.messages[0], &t.messages[1], &t.messages[2], &t.messages[3]})
                 h.add(text->c_str(), text->size() + 1);
             h.add(t.ids.data(), 4 * t.ids.size());
             h.add(t.values.data(), 4 * t.values.size());

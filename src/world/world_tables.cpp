@@ -1,11 +1,11 @@
 #include "world/world_tables.h"
 
+#include "engine/memory.h"
+#include "engine/options.h"
+#include "world/event_records.h"
 #include "world/map_grid.h"
 #include "world/net_session.h"
 #include "world/world.h"
-#include "world/event_records.h"
-#include "engine/memory.h"
-#include "engine/options.h"
 
 #include <cstring>
 

@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/record_table.h"
 #include "world/records/economy.h"
 #include "world/records/map.h"
 #include "world/records/railway.h"
-#include "engine/record_table.h"
 
 // One pointer per world table; null while no world exists or when the table could not be made.
 extern RecordTable* g_stationTable;

@@ -19,8 +19,8 @@ Ink inkOf(const kit::BuildingPicture& p) {
     for (int y = 0; y < int(p.canvas.height); ++y)
         for (int x = 0; x < int(p.canvas.width); ++x)
             if (p.canvas.pixels[size_t(y) * p.canvas.width + size_t(x)] != kit::kClear)
-                ink = {std::min(ink.left, x - p.ox), std::min(ink.top, y - p.oy), std::max(ink.right, x - p.ox),
-                       std::max(ink.bottom, y - p.oy)};
+                ink = {std::min(ink.left, x - p.ox), std::min(ink.top, y - p.oy),
+                       std::max(ink.right, x - p.ox), std::max(ink.bottom, y - p.oy)};
     return ink;
 }
 
@@ -51,23 +51,24 @@ TEST(BuildingArt, EveryPictureStandsOnItsFootprint) {
                     for (int i = 0; i < 10; ++i) {
                         if (!t.mask(i, j)) continue;
                         int x = -i, y = -j; // the cell's place on the map, from the anchor
-                        const long score[4] = {x * 1001L + y * 1000L, y * 1001L - x * 1000L, -y * 1001L - x * 1000L,
-                                               -y * 1001L + x * 1000L};
+                        const long score[4] = {x * 1001L + y * 1000L, y * 1001L - x * 1000L,
+                                               -y * 1001L - x * 1000L, -y * 1001L + x * 1000L};
                         for (int q = 0; q < r; ++q) // as the map's camera turns the map
                             std::swap(x, y), y = -y;
-                        cells.push_back(
-                            {halfW * (x - y), halfH * (x + y), (t.mask(i, j) & 0x03) ? score[r] : -(1L << 40)});
+                        cells.push_back({halfW * (x - y), halfH * (x + y),
+                                         (t.mask(i, j) & 0x03) ? score[r] : -(1L << 40)});
                     }
                 Cell at{0, 0, -(1L << 41)};
                 for (const Cell& c : cells)
                     if (c.rank > at.rank) at = c;
                 int left = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
                 for (const Cell& c : cells)
-                    left = std::min(left, c.sx - at.sx - halfW), right = std::max(right, c.sx - at.sx + halfW),
+                    left = std::min(left, c.sx - at.sx - halfW),
+                    right = std::max(right, c.sx - at.sx + halfW),
                     bottom = std::max(bottom, c.sy - at.sy + halfH);
                 const Ink ink = inkOf(kit::buildingPicture(t, r, -1, -1, level));
-                SCOPED_TRACE(std::string(t.code) + " row " + std::to_string(row) + " rotation " + std::to_string(r) +
-                             " level " + std::to_string(level));
+                SCOPED_TRACE(std::string(t.code) + " row " + std::to_string(row) + " rotation " +
+                             std::to_string(r) + " level " + std::to_string(level));
                 ASSERT_TRUE(ink.any());
                 EXPECT_GE(ink.left, left - 1);
                 EXPECT_LE(ink.right, right + 1);
@@ -86,7 +87,8 @@ TEST(BuildingArt, NoTwoKindsDrawAlike) {
             std::vector<uint8_t> key = p.canvas.pixels;
             key.push_back(uint8_t(p.canvas.width)), key.push_back(uint8_t(p.canvas.height));
             const auto [it, fresh] = seen.emplace(key, t.kind);
-            EXPECT_TRUE(fresh) << "kind " << int(t.kind) << " draws as kind " << it->second << " at level " << level;
+            EXPECT_TRUE(fresh) << "kind " << int(t.kind) << " draws as kind " << it->second << " at level "
+                               << level;
         }
     }
 }
@@ -124,8 +126,10 @@ TEST(BuildingArt, TownBuildingsRiseWithTheirSize) {
             int lastTop = 1 << 20;
             for (const char* code : codes) {
                 ASSERT_GE(rowOf(code), 0) << code;
-                const Ink ink = inkOf(kit::buildingPicture(kBuildingTypes[size_t(rowOf(code))], 0, -1, -1, level));
-                EXPECT_LT(ink.top, lastTop) << code << " is no taller than the size before at level " << level;
+                const Ink ink =
+                    inkOf(kit::buildingPicture(kBuildingTypes[size_t(rowOf(code))], 0, -1, -1, level));
+                EXPECT_LT(ink.top, lastTop)
+                    << code << " is no taller than the size before at level " << level;
                 lastTop = ink.top;
             }
         }
@@ -147,7 +151,8 @@ TEST(BuildingArt, ALargeStationsPiecesMakeUpTheWhole) {
                         int ink = 0;
                         for (uint8_t v : piece.canvas.pixels)
                             ink += v != kit::kClear;
-                        EXPECT_GT(ink, 0) << "piece " << i << "," << j << " rotation " << r << " level " << level;
+                        EXPECT_GT(ink, 0)
+                            << "piece " << i << "," << j << " rotation " << r << " level " << level;
                         pieceInk += ink;
                     }
             EXPECT_GE(pieceInk, wholeInk) << "rotation " << r << " level " << level;

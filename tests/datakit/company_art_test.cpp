@@ -1,8 +1,8 @@
-#include "support/kit_folder.h"
 #include "datakit/gen_company_art.h"
 #include "datakit/gen_images.h"
 #include "datakit/kit.h"
 #include "engine/image_set.h"
+#include "support/kit_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "support/kit_folder.h"
 #include "datakit/gen_images.h"
 #include "engine/color_tables.h"
 #include "engine/pack_archive.h"
 #include "engine/palette.h"
 #include "support/drawing_fixture.h"
+#include "support/kit_folder.h"
 #include "support/screenshot.h"
 
 namespace {

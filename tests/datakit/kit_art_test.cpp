@@ -1,12 +1,12 @@
 // Every picture set of the kit shows something: a set whose images are each one flat colour, or all
 // alike, is a stand-in left where a picture belongs.
+#include "app/layout_catalog.h"
 #include "datakit/gen_images.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/markup.h"
 #include "support/kit_folder.h"
 #include "ui/control.h"
-#include "app/layout_catalog.h"
 #include "ui/win_fields.h"
 
 #include <gtest/gtest.h>

@@ -128,10 +128,12 @@ TEST(RailwayKit, EveryCarShowsItsHeadingAndStaysAMarkAtTheFarthestZoom) {
             const ImageRecord* image = ImageSet::image(set.get(), n);
             near.push_back(decodedPiece(frameOf(image, 2, 0)->pieces[0]));
             const std::vector<uint8_t> far = decodedPiece(frameOf(image, kLevels - 1, 0)->pieces[0]);
-            EXPECT_GE(std::count_if(far.begin(), far.end(), [](uint8_t v) { return v != 0; }), 4) << name << " " << n;
+            EXPECT_GE(std::count_if(far.begin(), far.end(), [](uint8_t v) { return v != 0; }), 4)
+                << name << " " << n;
         }
         for (size_t n = 0; n + 2 < near.size(); ++n)
-            EXPECT_NE(near[n], near[n + 2]) << name << ": headings " << n << " and " << n + 2 << " look alike";
+            EXPECT_NE(near[n], near[n + 2])
+                << name << ": headings " << n << " and " << n + 2 << " look alike";
     }
 }
 

@@ -30,7 +30,8 @@ std::vector<uint8_t> pcxIndices(const std::string& path, int* width, int* height
     }
     std::vector<uint8_t> out;
     for (int y = 0; y < *height; ++y)
-        out.insert(out.end(), lines.begin() + long(y * bytesPerLine), lines.begin() + long(y * bytesPerLine) + *width);
+        out.insert(out.end(), lines.begin() + long(y * bytesPerLine),
+                   lines.begin() + long(y * bytesPerLine) + *width);
     return out;
 }
 
@@ -43,7 +44,8 @@ TEST(KitSheets, ASheetPerImageSetShowsEveryImageWhole) {
     out.addPackItem(kit::kMainPack, "pair.imb",
                     encodeImageSet({kit::levelledImage(small, 5, 3, kit::kInterfacePalette),
                                     kit::levelledImage(large, 0, 0, kit::kInterfacePalette)}));
-    out.addPackItem(kit::kMainPack, "ring.imb", encodeImageSet({kit::levelledImage(ringed, 4, 4, kit::kInterfacePalette)}));
+    out.addPackItem(kit::kMainPack, "ring.imb",
+                    encodeImageSet({kit::levelledImage(ringed, 4, 4, kit::kInterfacePalette)}));
     out.addPackItem(kit::kMainPack, "words.txt", {'a'});
     TempRoot root;
     std::string error;

@@ -1,4 +1,3 @@
-#include "support/kit_folder.h"
 #include "datakit/kit.h"
 #include "engine/cd_music.h"
 #include "engine/pack_archive.h"
@@ -8,13 +7,14 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "support/engine_fixture.h"
+#include "support/kit_folder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,8 +95,8 @@ TEST(LandscapeLoops, JoinCleanlyAndSoundApart) {
         double crossings, swells;
     };
     std::vector<Look> looks;
-    for (const char* name : {"birds61m.raw", "waves61m.raw", "swamp61m.raw", "river61m.raw", "blizz61m.raw",
-                             "jungL61m.raw"}) {
+    for (const char* name :
+         {"birds61m.raw", "waves61m.raw", "swamp61m.raw", "river61m.raw", "blizz61m.raw", "jungL61m.raw"}) {
         const auto& bytes = items.at(name);
         std::vector<double> v(bytes.size() / 2);
         for (size_t i = 0; i < v.size(); ++i)

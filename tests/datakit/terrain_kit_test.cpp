@@ -1,7 +1,7 @@
 #include "datakit/kit.h"
 #include "engine/image_set.h"
-#include "world/terrain_tables.h"
 #include "railway/track_graphics.h"
+#include "world/terrain_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,8 @@ namespace {
 TEST(KitTerrain, TerrainSetsHoldEveryImageTheTablesName) {
     kit::Output out;
     for (const kit::NamedGenerator& g : kit::generators())
-        if (std::string(g.name) == "terrain sets" || std::string(g.name) == "object families") g.generator(out);
+        if (std::string(g.name) == "terrain sets" || std::string(g.name) == "object families")
+            g.generator(out);
     const auto& items = out.packs().at(kit::kMainPack);
     auto count = [&](const std::string& name) -> int32_t {
         auto it = items.find(name);
@@ -95,14 +96,16 @@ TEST(KitTerrain, TrackRunsKeepAWholeBedAtEveryLevel) {
         bool twin;
         bool diagonal;
     };
-    for (const Run run : {Run{0x11, false, false}, Run{0x11, true, false}, Run{0x22, false, true}, Run{0x22, true, true}}) {
-        const ImageRecord* image = ImageSet::image(set.get(), uint32_t(trackImageForMask(run.mask, run.twin)));
+    for (const Run run :
+         {Run{0x11, false, false}, Run{0x11, true, false}, Run{0x22, false, true}, Run{0x22, true, true}}) {
+        const ImageRecord* image =
+            ImageSet::image(set.get(), uint32_t(trackImageForMask(run.mask, run.twin)));
         for (uint32_t level = 0; level < kLevels; ++level) {
             const Bitmap& piece = frameOf(image, level, 0)->pieces[0];
             const uint32_t side = piece.width;
             auto at = [&](uint32_t x, uint32_t y) { return piece.pixels[size_t(y) * side + x] != 0; };
-            const std::string where = std::to_string(run.mask) + (run.twin ? " twin" : "") + " level " +
-                                      std::to_string(level);
+            const std::string where =
+                std::to_string(run.mask) + (run.twin ? " twin" : "") + " level " + std::to_string(level);
             if (!run.diagonal) { // north to south: every row crossed by a bed of two texels or more
                 for (uint32_t y = 0; y < side; ++y) {
                     uint32_t n = 0;

@@ -1,8 +1,8 @@
 // The train windows' image sets in the kit, with the image counts the screens index into.
 #include "datakit/kit.h"
 #include "detail_windows/train_detail.h"
-#include "engine/image_set.h"
 #include "detail_windows/train_windows_ids.h"
+#include "engine/image_set.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "support/kit_folder.h"
 #include "datakit/gen_videos.h"
 #include "datakit/kit.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "support/kit_folder.h"
 #include "ui/video_section.h"
 
 #include <gtest/gtest.h>

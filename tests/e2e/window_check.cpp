@@ -141,8 +141,10 @@ struct Box {
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: kdx-window-check WINDOW.xwd SHOT.pcx [--radius N] [--allow N] "
-                         "[--ignore X,Y,W,H]... [--colours N]\n       kdx-window-check --diff SHOT1.pcx SHOT2.pcx X,Y,W,H\n");
+    std::fprintf(
+        stderr,
+        "usage: kdx-window-check WINDOW.xwd SHOT.pcx [--radius N] [--allow N] "
+        "[--ignore X,Y,W,H]... [--colours N]\n       kdx-window-check --diff SHOT1.pcx SHOT2.pcx X,Y,W,H\n");
     return 2;
 }
 

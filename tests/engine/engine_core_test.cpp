@@ -58,11 +58,13 @@ TEST(Checksum, KnownVectors) {
         // result = t + (t >> 16) = 0x02FB38FB.
         {std::vector<uint8_t>(9, 0xFF), 0x02FB38FB},
     };
-    for (auto& c : cases) EXPECT_EQ(checksum(c.bytes.data(), c.bytes.size()), c.sum);
+    for (auto& c : cases)
+        EXPECT_EQ(checksum(c.bytes.data(), c.bytes.size()), c.sum);
 }
 
 TEST_F(EngineCore, StartupIsCountedAndOnlyTheLastShutdownReleases) {
-    for (int i = 0; i < 3; ++i) engineStartup();
+    for (int i = 0; i < 3; ++i)
+        engineStartup();
     EXPECT_EQ(engineStartupCount(), 3);
     ASSERT_NE(g_engineSettings, nullptr);
     engineShutdown();
@@ -125,7 +127,8 @@ TEST_F(EngineCore, ShutDownWithTextShowsStopBoxAndEngineChainReleases) {
 }
 
 TEST_F(EngineCore, AssertionBoxesStopAfterFiveAndNoEndsTheProgram) {
-    for (int i = 0; i < 7; ++i) reportAssertion(false, "a.cpp", i);
+    for (int i = 0; i < 7; ++i)
+        reportAssertion(false, "a.cpp", i);
     reportAssertion(true, "a.cpp", 99);
     EXPECT_EQ(plat::shownMessageBoxes().size(), 5u);
     EXPECT_EQ(plat::shownMessageBoxes()[0].style, 0x14u);
@@ -164,7 +167,8 @@ TEST_F(EngineCore, PixelFormatShiftTables) {
         resetPixelFormatState();
         setPixelFormatMasks(c.r, c.g, c.b);
         EXPECT_EQ(g_pixelFormat, c.code);
-        for (auto [got, want] : {std::pair{g_redShift, c.red}, {g_greenShift, c.green}, {g_blueShift, c.blue}}) {
+        for (auto [got, want] :
+             {std::pair{g_redShift, c.red}, {g_greenShift, c.green}, {g_blueShift, c.blue}}) {
             EXPECT_EQ(got.mask, want.mask);
             EXPECT_EQ(got.leftShift, want.leftShift);
             EXPECT_EQ(got.rightShift, want.rightShift);

@@ -1,14 +1,14 @@
 // A small world with the clock, the command queues and the message lists at their start state.
 #pragma once
-#include "sim/calendar.h"
-#include "sim/commands.h"
-#include "world/messages.h"
 #include "engine/language.h"
 #include "engine/memory.h"
 #include "engine/timing.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
 #include "support/temp_dir.h"
+#include "world/messages.h"
 #include "world_fixture.h"
 
 #include <algorithm>

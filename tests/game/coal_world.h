@@ -1,9 +1,9 @@
 // The kit's coal world (a mine, a power station, their two stations joined by track, one coal train),
 // built in memory and left as a memory stream that loadWorldFile reads under the given name.
 #pragma once
-#include "world/world_tables.h"
 #include "datakit/worlds.h"
 #include "engine/stream.h"
+#include "world/world_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,29 +1,29 @@
 // The program's start-up on the headless backend, in a game folder written by the data kit.
 #pragma once
-#include "sim/commands.h"
 #include "app/game_main.h"
 #include "app/main_loop.h"
-#include "world/messages.h"
-#include "world/net_session.h"
-#include "screens/message_box.h"
-#include "screens/screen_switch.h"
-#include "world/world.h"
-#include "world/world_create.h"
+#include "engine/hooks.h"
+#include "engine/input_queue.h"
 #include "engine/options.h"
 #include "engine/tile_raster.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "screens/message_box.h"
+#include "screens/message_box_ids.h"
+#include "screens/screen_switch.h"
+#include "sim/commands.h"
 #include "support/engine_fixture.h"
 #include "support/game_reset.h"
 #include "support/kit_folder.h"
-#include "engine/hooks.h"
-#include "engine/input_queue.h"
-#include "screens/message_box_ids.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/messages.h"
+#include "world/net_session.h"
+#include "world/world.h"
+#include "world/world_create.h"
 
 // The message boxes a test meets on the program's path: each box's text is recorded once and the box
 // answered with Enter (the help box with the right button's release), the clock moving 10 ms a pass.
@@ -64,9 +64,7 @@ class GameMainTest : public EngineTest {
         g_logLevel = 0;
         g_boxTexts.clear();
     }
-    void writeKit() {
-        ASSERT_TRUE(writeKitFolder(root.path));
-    }
+    void writeKit() { ASSERT_TRUE(writeKitFolder(root.path)); }
     // initGame in the kit's folder with this command line.
     void startUp(const char* commandLine = "") {
         writeKit();

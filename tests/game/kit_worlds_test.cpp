@@ -1,17 +1,17 @@
 // The kit's scenario maps as a new game opens them: each starts from the new-game path with what it
 // promises, and every building and car it holds has its pictures in the kit's pack.
-#include "world/map_grid.h"
-#include "world/world_file.h"
-#include "world/world_file_services.h"
-#include "world/world_tables.h"
 #include "app/game_files.h"
 #include "datakit/kit_maps.h"
 #include "datakit/railway_kit.h"
 #include "engine/pack_archive.h"
 #include "game_fixture.h"
-#include "world/rolling_stock.h"
 #include "platform/files.h"
 #include "railway/train.h"
+#include "world/map_grid.h"
+#include "world/rolling_stock.h"
+#include "world/world_file.h"
+#include "world/world_file_services.h"
+#include "world/world_tables.h"
 
 #include <set>
 

@@ -1,20 +1,20 @@
 // A fresh world around each test, torn down afterwards so the sanitiser sees every block freed.
 #pragma once
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/random.h"
+#include "engine/stream.h"
+#include "mapview/map_camera.h"
+#include "platform/files.h"
+#include "screens/screen_switch.h"
+#include "support/temp_dir.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_create.h"
-#include "world/world_tables.h"
 #include "world/world_layer_hooks.h"
-#include "mapview/map_camera.h"
-#include "screens/screen_switch.h"
-#include "engine/hooks.h"
-#include "engine/language.h"
-#include "engine/random.h"
-#include "engine/stream.h"
-#include "platform/files.h"
-#include "support/temp_dir.h"
+#include "world/world_tables.h"
 
 #include <gtest/gtest.h>
 

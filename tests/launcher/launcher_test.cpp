@@ -32,7 +32,7 @@ struct FakeServices : launcher::PlatformServices {
     std::map<std::string, std::string> registry;
     std::vector<std::string> drives;
     std::deque<Answer> answers;
-    std::function<void()> onPrompt;              // what the user does before answering the prompt
+    std::function<void()> onPrompt;                    // what the user does before answering the prompt
     std::function<void(const std::string&)> installer; // what running a found installer does
 
     std::vector<std::string> boxes; // "caption: text"
@@ -225,7 +225,8 @@ TEST_F(LauncherFixture, InstallerThatLeavesNoClientIsAFailure) {
     touch(cd + "/a/b/NovuTest.exe");
     EXPECT_EQ(run({"8"}), 4);
     EXPECT_EQ(services.ran.size(), 1u);
-    EXPECT_EQ(services.boxes, std::vector<std::string>{"INSTALL FAILURE: Installation failed or was cancelled"});
+    EXPECT_EQ(services.boxes,
+              std::vector<std::string>{"INSTALL FAILURE: Installation failed or was cancelled"});
 }
 
 TEST_F(LauncherFixture, RecycledFoldersAndLinkLoopsAreNotSearched) {
@@ -295,7 +296,8 @@ TEST(LauncherSystem, ProgramsRunWithOneBlankArgumentAndFilesThatCannotRunFail) {
 
 TEST(LauncherSystem, ShortcutFilesHaveUniqueNamesAndMissingFoldersGiveNone) {
     TempRoot tmp;
-    auto a = plat::writeUniqueFile(tmp.path, ".url", "one"), b = plat::writeUniqueFile(tmp.path, ".url", "two");
+    auto a = plat::writeUniqueFile(tmp.path, ".url", "one"),
+         b = plat::writeUniqueFile(tmp.path, ".url", "two");
     ASSERT_TRUE(a && b);
     EXPECT_NE(*a, *b);
     EXPECT_EQ(fs::path(*a).extension(), ".url");

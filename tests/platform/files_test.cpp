@@ -8,7 +8,9 @@
 
 namespace {
 
-void touch(const std::string& p, const std::string& content = "x") { std::ofstream(p) << content; }
+void touch(const std::string& p, const std::string& content = "x") {
+    std::ofstream(p) << content;
+}
 
 TEST(Files, ResolvesBackslashesAndCaseAgainstRealFolders) {
     TempRoot root;
@@ -25,10 +27,11 @@ TEST(Files, WildcardsMatchLikeDos) {
         const char *pattern, *name;
         bool match;
     } cases[] = {
-        {"*.pk2", "KDX.PK2", true}, {"*.pk2", "kdx.pk2x", false}, {"?dx.*", "kdx.pak", true},
-        {"*", "", true},            {"a*b*c", "aXbYc", true},     {"a*b*c", "aXbY", false},
+        {"*.pk2", "KDX.PK2", true}, {"*.pk2", "kdx.pk2x", false}, {"?dx.*", "kdx.pak", true}, {"*", "", true},
+        {"a*b*c", "aXbYc", true},   {"a*b*c", "aXbY", false},
     };
-    for (auto& c : cases) EXPECT_EQ(plat::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (auto& c : cases)
+        EXPECT_EQ(plat::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST(Files, ListsMatchingFilesInOneCaseInsensitiveOrder) {

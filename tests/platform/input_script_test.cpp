@@ -27,7 +27,8 @@ TEST(InputScript, KeysBecomePressAndReleaseAndOddLinesAreIgnored) {
 
 // A release alone: one message, its scan code marked released; an odd key or a modifier makes none.
 TEST(InputScript, AKeyUpIsTheReleaseAlone) {
-    const auto script = plat::parseInputScript("100 keyup 44\n200 keyup 0\n300 keyup 44 ctrl\n400 keyup 999\n");
+    const auto script =
+        plat::parseInputScript("100 keyup 44\n200 keyup 0\n300 keyup 44 ctrl\n400 keyup 999\n");
     ASSERT_EQ(script.size(), 1u);
     EXPECT_EQ(script[0].atMs, 100u);
     EXPECT_EQ(script[0].message.message, plat::WM_KEYUP);
@@ -37,10 +38,14 @@ TEST(InputScript, AKeyUpIsTheReleaseAlone) {
 
 TEST(InputScript, AChordHoldsControlOrShiftAroundTheKey) {
     const auto script = plat::parseInputScript("100 key 76 ctrl\n200 key 76 alt\n300 key 116 shift\n");
-    const uint32_t expected[][2] = {{plat::WM_KEYDOWN, plat::VK_CONTROL}, {plat::WM_KEYDOWN, 76},
-                                    {plat::WM_KEYUP, 76},                 {plat::WM_KEYUP, plat::VK_CONTROL},
-                                    {plat::WM_KEYDOWN, plat::VK_SHIFT},   {plat::WM_KEYDOWN, 116},
-                                    {plat::WM_KEYUP, 116},                {plat::WM_KEYUP, plat::VK_SHIFT}};
+    const uint32_t expected[][2] = {{plat::WM_KEYDOWN, plat::VK_CONTROL},
+                                    {plat::WM_KEYDOWN, 76},
+                                    {plat::WM_KEYUP, 76},
+                                    {plat::WM_KEYUP, plat::VK_CONTROL},
+                                    {plat::WM_KEYDOWN, plat::VK_SHIFT},
+                                    {plat::WM_KEYDOWN, 116},
+                                    {plat::WM_KEYUP, 116},
+                                    {plat::WM_KEYUP, plat::VK_SHIFT}};
     ASSERT_EQ(script.size(), 8u); // an unknown modifier makes no line
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(script[i].message.message, expected[i][0]) << i;
@@ -67,8 +72,8 @@ TEST(InputScript, AMoveIsThePointerAlone) {
 TEST(InputScript, ADragIsAPressMovesAndARelease) {
     const auto script = plat::parseInputScript("100 down 10 20\n150 move 30 20\n200 up 40 20\n250 up 5\n");
     ASSERT_EQ(script.size(), 5u);
-    const uint32_t kinds[5] = {plat::WM_MOUSEMOVE, plat::WM_LBUTTONDOWN, plat::WM_MOUSEMOVE, plat::WM_MOUSEMOVE,
-                               plat::WM_LBUTTONUP};
+    const uint32_t kinds[5] = {plat::WM_MOUSEMOVE, plat::WM_LBUTTONDOWN, plat::WM_MOUSEMOVE,
+                               plat::WM_MOUSEMOVE, plat::WM_LBUTTONUP};
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(script[i].message.message, kinds[i]) << i;
     EXPECT_EQ(script[1].message.lParam, plat::packPoint(10, 20));
@@ -79,7 +84,8 @@ TEST(InputScript, ADragIsAPressMovesAndARelease) {
 TEST(InputScript, TheRightButtonPressesAndReleasesWhereItMoved) {
     const auto script = plat::parseInputScript("100 rdown 10 20\n300 rup 12 22\n400 rdown 5\n");
     ASSERT_EQ(script.size(), 4u);
-    const uint32_t kinds[4] = {plat::WM_MOUSEMOVE, plat::WM_RBUTTONDOWN, plat::WM_MOUSEMOVE, plat::WM_RBUTTONUP};
+    const uint32_t kinds[4] = {plat::WM_MOUSEMOVE, plat::WM_RBUTTONDOWN, plat::WM_MOUSEMOVE,
+                               plat::WM_RBUTTONUP};
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(script[i].message.message, kinds[i]) << i;
     EXPECT_EQ(script[1].message.lParam, plat::packPoint(10, 20));
@@ -94,17 +100,23 @@ TEST(InputScript, TextIsTypedKeyByKey) {
     struct Step {
         uint32_t message, key, atMs;
     };
-    const Step expected[] = {{plat::WM_KEYDOWN, plat::VK_SHIFT, 100}, {plat::WM_KEYDOWN, 'A', 100},
-                             {plat::WM_KEYUP, 'A', 100},              {plat::WM_KEYUP, plat::VK_SHIFT, 100},
-                             {plat::WM_KEYDOWN, 'B', 150},            {plat::WM_KEYUP, 'B', 150},
-                             {plat::WM_KEYDOWN, ' ', 200},            {plat::WM_KEYUP, ' ', 200},
-                             {plat::WM_KEYDOWN, '7', 250},            {plat::WM_KEYUP, '7', 250}};
+    const Step expected[] = {{plat::WM_KEYDOWN, plat::VK_SHIFT, 100},
+                             {plat::WM_KEYDOWN, 'A', 100},
+                             {plat::WM_KEYUP, 'A', 100},
+                             {plat::WM_KEYUP, plat::VK_SHIFT, 100},
+                             {plat::WM_KEYDOWN, 'B', 150},
+                             {plat::WM_KEYUP, 'B', 150},
+                             {plat::WM_KEYDOWN, ' ', 200},
+                             {plat::WM_KEYUP, ' ', 200},
+                             {plat::WM_KEYDOWN, '7', 250},
+                             {plat::WM_KEYUP, '7', 250}};
     ASSERT_EQ(script.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(script[i].atMs, expected[i].atMs) << i;
         EXPECT_EQ(script[i].message.message, expected[i].message) << i;
         EXPECT_EQ(script[i].message.wParam, expected[i].key) << i;
-        EXPECT_EQ((uint32_t(script[i].message.lParam) >> 16) & 0xFF, plat::scanCodeForVirtualKey(expected[i].key));
+        EXPECT_EQ((uint32_t(script[i].message.lParam) >> 16) & 0xFF,
+                  plat::scanCodeForVirtualKey(expected[i].key));
     }
 }
 

@@ -71,8 +71,8 @@ inline ::testing::AssertionResult writeKitFolder(const std::string& path) {
     plat::setFileRoot(path);
     std::error_code ec;
     std::string failed;
-    for (std::filesystem::recursive_directory_iterator it(kit.path, ec), end; !ec && failed.empty() && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::recursive_directory_iterator it(kit.path, ec), end;
+         !ec && failed.empty() && it != end; it.increment(ec)) {
         std::string name = std::filesystem::relative(it->path(), kit.path, ec).generic_string();
         std::replace(name.begin(), name.end(), '/', '\\');
         if (it->is_directory(ec)) {
@@ -84,7 +84,7 @@ inline ::testing::AssertionResult writeKitFolder(const std::string& path) {
     }
     plat::setFileRoot(previousRoot);
     if (ec || !failed.empty())
-        return ::testing::AssertionFailure() << "cannot copy the kit into " << path << ": " << failed << " "
-                                             << ec.message();
+        return ::testing::AssertionFailure()
+               << "cannot copy the kit into " << path << ": " << failed << " " << ec.message();
     return ::testing::AssertionSuccess();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Two machines in one process: this one hosts and keeps every command batch it sends to all; a peer
 // built afresh afterwards runs those batches in order, a fixed stretch of game time apart.
+#include "engine/hooks.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "engine/hooks.h"
 
 #include <cstdint>
 #include <vector>

@@ -146,7 +146,8 @@ class LayoutLoading : public UiTest {
         {kButtonControl, 3135, 0, 0, 0, 0, 0, 0, 0, {1674, "Start"}, {1675, "Starts a new game"}},
         {kButtonControl, 3136, 0, 0, 0, 0, 0, 0, 0, {1676, "Quit"}, {}},
     };
-    static constexpr CatalogLayout kTextCatalog[] = {{"SETUP.WIN", 320, 200, 0, 0, 320, 200, 0, 0, kSetupControls}};
+    static constexpr CatalogLayout kTextCatalog[] = {
+        {"SETUP.WIN", 320, 200, 0, 0, 320, 200, 0, 0, kSetupControls}};
     // One pack holding the named items.
     void writePack(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& items) {
         std::vector<uint8_t> head, body;

@@ -38,7 +38,8 @@ Canvas desk() {
         for (int x = 0; x < kTile; ++x) {
             const int plank = y / 32;
             const double wave = std::sin(y * kTurn * 8 + 1.5 * std::sin(x * kTurn * 2 + plank * 1.7));
-            const double grain = 0.2 + 0.55 * std::pow(std::max(0.0, wave), 8) + 0.08 * std::sin(x * kTurn * 3 + plank);
+            const double grain =
+                0.2 + 0.55 * std::pow(std::max(0.0, wave), 8) + 0.08 * std::sin(x * kTurn * 3 + plank);
             c.fill(x, y, 1, 1, ramped(wood, grain + 0.08 * (wrapNoise(x, y, 1) - 0.5), x, y));
         }
     for (int p = 0; p < 4; ++p) { // the seams between the planks: a dark line, a lit edge under it
@@ -74,7 +75,8 @@ Canvas marble() {
         for (int x = 0; x < kTile; ++x) {
             const double vein =
                 std::sin((x + 20 * std::sin(y * kTurn * 2) + 9 * std::sin(x * kTurn * 3)) * kTurn * 2);
-            const double cloud = 0.45 + 0.2 * std::sin(x * kTurn + y * kTurn * 2) * std::sin(y * kTurn * 3 - x * kTurn);
+            const double cloud =
+                0.45 + 0.2 * std::sin(x * kTurn + y * kTurn * 2) * std::sin(y * kTurn * 3 - x * kTurn);
             const uint8_t ground = ramped(stone, cloud + 0.15 * (wrapNoise(x, y, 5) - 0.5), x, y);
             c.fill(x, y, 1, 1, std::abs(vein) < 0.05 ? cube(1, 2, 2) : ground);
         }
@@ -102,7 +104,9 @@ Canvas stoneFloor() {
                     const int t = y == 1 || x == 1 ? 3 : y == 30 || x == 30 ? 0 : 2;
                     const double wear = wrapNoise(x0 + x, y0 + y, 7);
                     c.fill((x0 + x + kTile) % kTile, y0 + y, 1, 1,
-                           t == 2 && wear < 0.05 ? r.tone[1] : t == 2 && wear > 0.97 ? r.tone[3] : r.tone[t]);
+                           t == 2 && wear < 0.05   ? r.tone[1]
+                           : t == 2 && wear > 0.97 ? r.tone[3]
+                                                   : r.tone[t]);
                 }
         }
     return c;

@@ -62,7 +62,8 @@ Pattern windows(double storey, bool door, uint8_t glass = kWindow, double spacin
     return [=](const Surface& s) {
         if (s.facing == kTop || s.lenA < 5) return -1;
         const double fromEnd = std::min(s.a, s.lenA - s.a);
-        if (door && s.facing == kLeftWall && std::abs(s.a - s.lenA / 2) < 2 && s.b < std::min(7.0, storey - 1))
+        if (door && s.facing == kLeftWall && std::abs(s.a - s.lenA / 2) < 2 &&
+            s.b < std::min(7.0, storey - 1))
             return int(kDoor);
         if (fromEnd < 2 || s.b < 2 || s.lenB - s.b < 2) return -1;
         const double tall = std::min(5.0, storey * 0.5), bottom = storey * 0.35;
@@ -83,7 +84,8 @@ Pattern bands(double every, uint8_t glass = kWindow) {
     return [=](const Surface& s) {
         if (s.facing == kTop || s.b <= 3 || s.lenB - s.b <= 2) return -1;
         if (s.scale < 1)
-            return every * s.scale >= 3 && nearest(s.b, std::floor(s.b / every) * every + every * 0.6, s.scale)
+            return every * s.scale >= 3 &&
+                           nearest(s.b, std::floor(s.b / every) * every + every * 0.6, s.scale)
                        ? int(glass)
                        : -1;
         const double in = std::fmod(s.b, every);
@@ -95,7 +97,9 @@ Pattern bands(double every, uint8_t glass = kWindow) {
 Pattern courses(double every, int shade = -2) {
     return [=](const Surface& s) {
         if (s.scale < 1)
-            return every * s.scale >= 3 && nearest(s.b, std::floor(s.b / every) * every + 0.5, s.scale) ? shade : -1;
+            return every * s.scale >= 3 && nearest(s.b, std::floor(s.b / every) * every + 0.5, s.scale)
+                       ? shade
+                       : -1;
         return std::fmod(s.b, every) < 1 ? shade : -1;
     };
 }
@@ -133,20 +137,24 @@ class Scene {
     }
     // A pitched roof over [u0, u1] x [v0, v1] from height z, its ridge h above, running along u
     // (alongU) or v; the gable ends in the walls' material.
-    void gable(double u0, double v0, double u1, double v1, double z, double h, bool alongU, Ramp roof, Ramp walls,
-               double overhang = 0.06) {
+    void gable(double u0, double v0, double u1, double v1, double z, double h, bool alongU, Ramp roof,
+               Ramp walls, double overhang = 0.06) {
         if (alongU) {
             const double mid = (v0 + v1) / 2;
             const V3 run{u1 - u0 + 2 * overhang, 0, 0};
-            quad({u0 - overhang, v0 - overhang, z - 1}, run, {0, mid - v0 + overhang, h + 1}, roof, courses(3));
-            quad({u0 - overhang, v1 + overhang, z - 1}, run, {0, mid - v1 - overhang, h + 1}, roof, courses(3));
+            quad({u0 - overhang, v0 - overhang, z - 1}, run, {0, mid - v0 + overhang, h + 1}, roof,
+                 courses(3));
+            quad({u0 - overhang, v1 + overhang, z - 1}, run, {0, mid - v1 - overhang, h + 1}, roof,
+                 courses(3));
             triangle({u0, v0, z}, {0, v1 - v0, 0}, {0, mid - v0, h}, walls);
             triangle({u1, v0, z}, {0, v1 - v0, 0}, {0, mid - v0, h}, walls);
         } else {
             const double mid = (u0 + u1) / 2;
             const V3 run{0, v1 - v0 + 2 * overhang, 0};
-            quad({u0 - overhang, v0 - overhang, z - 1}, run, {mid - u0 + overhang, 0, h + 1}, roof, courses(3));
-            quad({u1 + overhang, v0 - overhang, z - 1}, run, {mid - u1 - overhang, 0, h + 1}, roof, courses(3));
+            quad({u0 - overhang, v0 - overhang, z - 1}, run, {mid - u0 + overhang, 0, h + 1}, roof,
+                 courses(3));
+            quad({u1 + overhang, v0 - overhang, z - 1}, run, {mid - u1 - overhang, 0, h + 1}, roof,
+                 courses(3));
             triangle({u0, v0, z}, {u1 - u0, 0, 0}, {mid - u0, 0, h}, walls);
             triangle({u0, v1, z}, {u1 - u0, 0, 0}, {mid - u0, 0, h}, walls);
         }
@@ -192,7 +200,8 @@ class Scene {
         for (int k = 0; k < n; ++k) {
             const double t0 = 2 * M_PI * k / n, t1 = 2 * M_PI * (k + 1) / n;
             const V3 c{cu, cv, z};
-            triangle(c, {r * std::cos(t0), r * std::sin(t0), 0}, {r * std::cos(t1), r * std::sin(t1), 0}, ramp);
+            triangle(c, {r * std::cos(t0), r * std::sin(t0), 0}, {r * std::cos(t1), r * std::sin(t1), 0},
+                     ramp);
         }
     }
     void cone(double cu, double cv, double r, double z0, double h, Ramp ramp, int n = 10) {
@@ -274,14 +283,18 @@ BuildingPicture Scene::render(int rotation, double originU, double originV, int 
         // The face's normal in the turned world, lengths in cells, turned toward the viewer.
         const V3 wu = toWorld(f.p + f.u, rotation) - toWorld(f.p, rotation);
         const V3 wv = toWorld(f.p + f.v, rotation) - toWorld(f.p, rotation);
-        V3 nrm{wu.y * wv.z / 16 - wu.z / 16 * wv.y, wu.z / 16 * wv.x - wu.x * wv.z / 16, wu.x * wv.y - wu.y * wv.x};
+        V3 nrm{wu.y * wv.z / 16 - wu.z / 16 * wv.y, wu.z / 16 * wv.x - wu.x * wv.z / 16,
+               wu.x * wv.y - wu.y * wv.x};
         const double len = std::sqrt(nrm.x * nrm.x + nrm.y * nrm.y + nrm.z * nrm.z);
         if (len < 1e-12) continue;
         nrm = nrm * (1 / len);
         if (nrm.x + nrm.y + nrm.z < 0) nrm = nrm * -1;
         const double lit = 0.3 + 0.7 * std::max(0.0, nrm.x * light.x + nrm.y * light.y + nrm.z * light.z);
         const int tone = std::clamp(int(lit * 4), 0, 3);
-        const Facing facing = nrm.z > 0.7 ? kTop : nrm.y > 0.5 ? kLeftWall : nrm.x > 0.5 ? kRightWall : kHidden;
+        const Facing facing = nrm.z > 0.7   ? kTop
+                              : nrm.y > 0.5 ? kLeftWall
+                              : nrm.x > 0.5 ? kRightWall
+                                            : kHidden;
         const double lenA = std::sqrt(f.u.x * f.u.x * 256 + f.u.y * f.u.y * 256 + f.u.z * f.u.z);
         const double lenB = std::sqrt(f.v.x * f.v.x * 256 + f.v.y * f.v.y * 256 + f.v.z * f.v.z);
         const int x0 = int(std::floor(std::min({p0.sx, pu.sx, pv.sx, pu.sx + vx}))) - left - 1;
@@ -339,7 +352,8 @@ struct Lot {
 };
 
 bool isBody(uint16_t m) {
-    return (m & (kFootLand | kFootWater)) && !(m & (kFootPlatform | kFootField | kFootFieldEdge | kFootWaterEdge));
+    return (m & (kFootLand | kFootWater)) &&
+           !(m & (kFootPlatform | kFootField | kFootFieldEdge | kFootWaterEdge));
 }
 
 // A deterministic small number from the row's code, so variants of one kind differ.
@@ -364,7 +378,8 @@ void house(Scene& s, const Lot& lot) {
     s.box(u0, v0, u1, v1, 0, wallH, walls, walls, windows(wallH > 10 ? 7.5 : 9, true));
     s.gable(u0, v0, u1, v1, wallH, 7, alongU, roof, walls);
     // The chimney stack.
-    const double cu = alongU ? u0 + 0.15 : (u0 + u1) / 2 - 0.04, cv = alongU ? (v0 + v1) / 2 - 0.04 : v0 + 0.15;
+    const double cu = alongU ? u0 + 0.15 : (u0 + u1) / 2 - 0.04,
+                 cv = alongU ? (v0 + v1) / 2 - 0.04 : v0 + 0.15;
     s.box(cu, cv, cu + 0.1, cv + 0.1, wallH, wallH + 10, kBrick, kDarkBrick);
     // A garden hedge on the bigger houses.
     if (v >= 3) s.box(lot.u0() + 0.05, lot.v1() - 0.1, lot.u1() - 0.05, lot.v1() - 0.05, 0, 3, kLeaf, kLeaf);
@@ -398,11 +413,12 @@ void office(Scene& s, const Lot& lot) {
     const double h = 16 + 12 * size;
     s.box(lot.u0() + m, lot.v0() + m, lot.u1() - m, lot.v1() - m, 0, h, walls, kConcrete,
           windows(6, true, kGlass.tone[2], 4));
-    s.box(lot.u0() + m + 0.05, lot.v0() + m + 0.05, lot.u1() - m - 0.05, lot.v1() - m - 0.05, h, h + 2, kConcrete,
-          kSteel);
+    s.box(lot.u0() + m + 0.05, lot.v0() + m + 0.05, lot.u1() - m - 0.05, lot.v1() - m - 0.05, h, h + 2,
+          kConcrete, kSteel);
     if (size >= 4) {
         const double cu = (lot.u0() + lot.u1()) / 2, cv = (lot.v0() + lot.v1()) / 2;
-        s.box(cu - 0.45, cv - 0.45, cu + 0.45, cv + 0.45, h, h + 24, kGlass, kSteel, bands(4, kGlass.tone[0]));
+        s.box(cu - 0.45, cv - 0.45, cu + 0.45, cv + 0.45, h, h + 24, kGlass, kSteel,
+              bands(4, kGlass.tone[0]));
     }
 }
 
@@ -415,7 +431,8 @@ void shop(Scene& s, const Lot& lot) {
     const double u0 = lot.u0() + m, v0 = lot.v0() + m, u1 = lot.u1() - m, v1 = lot.v1() - m;
     s.box(u0, v0, u1, v1, 0, h, kPlaster, kConcrete, [=](const Surface& f) {
         if (f.facing == kTop) return -1;
-        if (f.b < 7 && f.b > 1 && std::fmod(f.a, 8) > 1.5 && f.a > 2 && f.lenA - f.a > 2) return int(kGlass.tone[2]);
+        if (f.b < 7 && f.b > 1 && std::fmod(f.a, 8) > 1.5 && f.a > 2 && f.lenA - f.a > 2)
+            return int(kGlass.tone[2]);
         if (f.b > 10 && std::fmod(f.b, 6) > 2 && std::fmod(f.b, 6) < 5 && std::fmod(f.a, 5) < 2 && f.a > 2 &&
             f.lenA - f.a > 2)
             return int(kWindow);
@@ -464,12 +481,18 @@ struct Works {
     Extra extra;
 };
 constexpr Works kWorks[] = {
-    {2, kConcrete, kSteel, 1, 14, 1, 0, kSteel, kCars},      {3, kWhiteWall, kTiles, 0, 11, 1, 0, kSteel, kNoExtra},
-    {5, kBrick, kSteel, 0, 12, 1, 2, kSteel, kNoExtra},      {13, kWhiteWall, kCopper, 0, 12, 0, 2, kWhiteWall, kNoExtra},
-    {15, kYellowWall, kSteel, 2, 14, 1, 2, kConcrete, kNoExtra}, {23, kBrick, kTiles, 0, 12, 1, 0, kSteel, kPens},
-    {27, kConcrete, kSlate, 0, 16, 2, 0, kSteel, kLogPile},  {34, kBrick, kSlate, 2, 30, 1, 0, kSteel, kNoExtra},
-    {35, kDarkBrick, kTar, 1, 13, 1, 0, kSteel, kTyres},     {36, kBlueWall, kSteel, 1, 12, 0, 0, kSteel, kNoExtra},
-    {42, kStone, kSlate, 0, 13, 1, 2, kCopper, kNoExtra},    {45, kOlive, kOlive, 2, 8, 0, 0, kSteel, kMound},
+    {2, kConcrete, kSteel, 1, 14, 1, 0, kSteel, kCars},
+    {3, kWhiteWall, kTiles, 0, 11, 1, 0, kSteel, kNoExtra},
+    {5, kBrick, kSteel, 0, 12, 1, 2, kSteel, kNoExtra},
+    {13, kWhiteWall, kCopper, 0, 12, 0, 2, kWhiteWall, kNoExtra},
+    {15, kYellowWall, kSteel, 2, 14, 1, 2, kConcrete, kNoExtra},
+    {23, kBrick, kTiles, 0, 12, 1, 0, kSteel, kPens},
+    {27, kConcrete, kSlate, 0, 16, 2, 0, kSteel, kLogPile},
+    {34, kBrick, kSlate, 2, 30, 1, 0, kSteel, kNoExtra},
+    {35, kDarkBrick, kTar, 1, 13, 1, 0, kSteel, kTyres},
+    {36, kBlueWall, kSteel, 1, 12, 0, 0, kSteel, kNoExtra},
+    {42, kStone, kSlate, 0, 13, 1, 2, kCopper, kNoExtra},
+    {45, kOlive, kOlive, 2, 8, 0, 0, kSteel, kMound},
     {46, kOlive, kSteel, 1, 16, 2, 0, kSteel, kNoExtra},
 };
 
@@ -492,14 +515,15 @@ void factory(Scene& s, const Lot& lot) {
         hall(s, u0, v0, hu1, hv1, w.height, w.walls, w.roof, w.roofShape == 1);
     }
     // The office block at the hall's end.
-    s.box(u0 - 0.04, v0 - 0.04, u0 + 0.55, v0 + 0.5, 0, std::max(16.0, w.height * 0.8), kStone, kSlate, windows(7, true));
+    s.box(u0 - 0.04, v0 - 0.04, u0 + 0.55, v0 + 0.5, 0, std::max(16.0, w.height * 0.8), kStone, kSlate,
+          windows(7, true));
     const double cu = alongU ? u1 - cut / 2 : (u0 + u1) / 2, cv = alongU ? (v0 + v1) / 2 : v1 - cut / 2;
     const double su = alongU ? 0 : 0.36, sv = alongU ? 0.36 : 0; // across the far part
     for (int k = 0; k < w.tanks; ++k)
         tank(s, cu + (k - 0.5) * su * 1.2, cv + (k - 0.5) * sv * 1.2, 0.2, 18 + 4 * k, w.tankRamp);
     for (int k = 0; k < w.chimneys; ++k)
-        chimney(s, cu - su * (k + 0.5) * 0.8 + (w.tanks ? su : 0), cv - sv * (k + 0.5) * 0.8 + (w.tanks ? sv : 0),
-                0.11 - 0.02 * k, 0, 46 - 10 * k);
+        chimney(s, cu - su * (k + 0.5) * 0.8 + (w.tanks ? su : 0),
+                cv - sv * (k + 0.5) * 0.8 + (w.tanks ? sv : 0), 0.11 - 0.02 * k, 0, 46 - 10 * k);
     const double eu = cu + su * 0.6, ev = cv + sv * 0.6;
     switch (w.extra) {
     case kCars: // finished cars in rows
@@ -511,8 +535,8 @@ void factory(Scene& s, const Lot& lot) {
         s.quad({eu - 0.35, ev - 0.35, 0}, {0.7, 0, 0}, {0, 0, 4}, kTimber, courses(2, -3));
         s.quad({eu - 0.35, ev - 0.35, 0}, {0, 0.7, 0}, {0, 0, 4}, kTimber, courses(2, -3));
         for (int k = 0; k < 3; ++k)
-            s.box(eu - 0.2 + k * 0.15, ev - 0.1 + (k % 2) * 0.15, eu - 0.08 + k * 0.15, ev - 0.04 + (k % 2) * 0.15, 0, 3,
-                  kTimber, kTimber);
+            s.box(eu - 0.2 + k * 0.15, ev - 0.1 + (k % 2) * 0.15, eu - 0.08 + k * 0.15,
+                  ev - 0.04 + (k % 2) * 0.15, 0, 3, kTimber, kTimber);
         break;
     case kLogPile:
         for (int k = 0; k < 3; ++k)
@@ -542,7 +566,8 @@ void mine(Scene& s, const Lot& lot, Ramp spoil) {
     const double wu0 = lot.u0() + m, wv0 = lot.v0() + m;
     s.box(wu0, wv0, wu0 + 0.8, wv0 + 0.7, 0, 12, kBrick, kSlate, windows(12, true));
     s.gable(wu0, wv0, wu0 + 0.8, wv0 + 0.7, 12, 5, true, kSlate, kBrick);
-    const double fu = alongU ? lot.u0() + 1.35 : lot.u0() + 1.2, fv = alongU ? lot.v0() + 1.2 : lot.v0() + 1.35;
+    const double fu = alongU ? lot.u0() + 1.35 : lot.u0() + 1.2,
+                 fv = alongU ? lot.v0() + 1.2 : lot.v0() + 1.35;
     const double top = 46;
     for (double du : {-0.22, 0.22})
         for (double dv : {-0.22, 0.22})
@@ -565,7 +590,8 @@ void pit(Scene& s, const Lot& lot, Ramp ground, Ramp heap) {
     s.ground(cu - 0.45, cv - 0.3, cu + 0.3, cv + 0.3, kSoil, {}, 1);
     s.cone(lot.u1() - 0.45, lot.v0() + 0.45, 0.4, 0, 14, heap);
     s.cone(lot.u0() + 0.45, lot.v1() - 0.45, 0.35, 0, 11, heap);
-    s.box(lot.u0() + 0.1, lot.v0() + 0.1, lot.u0() + 0.6, lot.v0() + 0.5, 0, 9, kTimber, kTar, windows(9, true));
+    s.box(lot.u0() + 0.1, lot.v0() + 0.1, lot.u0() + 0.6, lot.v0() + 0.5, 0, 9, kTimber, kTar,
+          windows(9, true));
     // A conveyor up to the loading bin.
     s.beam({cu, cv, 2}, {lot.u1() - 0.3, lot.v1() - 0.3, 18}, 0.08, kSteel);
     s.box(lot.u1() - 0.5, lot.v1() - 0.5, lot.u1() - 0.1, lot.v1() - 0.1, 10, 20, kRust, kRust);
@@ -578,13 +604,14 @@ void sawmill(Scene& s, const Lot& lot) {
     const double m = 0.12;
     const bool alongU = lot.longU();
     const double u0 = lot.u0() + m, v0 = lot.v0() + m;
-    const double u1 = alongU ? lot.u0() + lot.du() * 0.55 : lot.u1() - m, v1 = alongU ? lot.v1() - m : lot.v0() + lot.dv() * 0.55;
+    const double u1 = alongU ? lot.u0() + lot.du() * 0.55 : lot.u1() - m,
+                 v1 = alongU ? lot.v1() - m : lot.v0() + lot.dv() * 0.55;
     // An open-sided shed on posts over the saws.
     s.box(u0, v0, u1, v1, 0, 4, kTimber, kTimber);
     for (double a : {0.0, 1.0})
         for (double b : {0.0, 1.0})
-            s.beam({u0 + a * (u1 - u0), v0 + b * (v1 - v0), 0}, {u0 + a * (u1 - u0), v0 + b * (v1 - v0), 13}, 0.06,
-                   kTimber);
+            s.beam({u0 + a * (u1 - u0), v0 + b * (v1 - v0), 0}, {u0 + a * (u1 - u0), v0 + b * (v1 - v0), 13},
+                   0.06, kTimber);
     s.gable(u0, v0, u1, v1, 13, 7, alongU, kTar, kTimber);
     chimney(s, u0 + 0.2, v0 + 0.2, 0.08, 0, 32, kSteel);
     // Log piles: stacks of cylinders lying along the lot.
@@ -603,11 +630,12 @@ void sawmill(Scene& s, const Lot& lot) {
 
 void loggingCamp(Scene& s, const Lot& lot) {
     yard(s, lot, kSoil);
-    s.box(lot.u0() + 0.15, lot.v0() + 0.15, lot.u0() + 0.9, lot.v0() + 0.75, 0, 9, kLogs, kTimber, rows(3, -2));
+    s.box(lot.u0() + 0.15, lot.v0() + 0.15, lot.u0() + 0.9, lot.v0() + 0.75, 0, 9, kLogs, kTimber,
+          rows(3, -2));
     s.gable(lot.u0() + 0.15, lot.v0() + 0.15, lot.u0() + 0.9, lot.v0() + 0.75, 9, 6, true, kTar, kLogs);
     for (int k = 0; k < 4; ++k)
-        s.beam({lot.u0() + 1.1, lot.v0() + 0.3 + k * 0.14, 2.0 + (k % 2) * 3}, {lot.u1() - 0.1, lot.v0() + 0.3 + k * 0.14, 2.0 + (k % 2) * 3},
-               0.14, kLogs);
+        s.beam({lot.u0() + 1.1, lot.v0() + 0.3 + k * 0.14, 2.0 + (k % 2) * 3},
+               {lot.u1() - 0.1, lot.v0() + 0.3 + k * 0.14, 2.0 + (k % 2) * 3}, 0.14, kLogs);
     for (int k = 0; k < 3; ++k)
         s.tree(lot.u0() + 0.4 + k * 0.6, lot.v1() - 0.35, 34 + 6 * (k % 2));
 }
@@ -630,9 +658,7 @@ void nuclearPlant(Scene& s, const Lot& lot) {
     // Laid out for its L-shaped lot: the towers where it is deep, reactor and hall where it is wide.
     yard(s, lot);
     const double u0 = lot.u0(), v0 = lot.v0();
-    const struct {
-        double u, v, r;
-    } towers[2] = {{u0 + 1.2, v0 + 3.6, 0.8}, {u0 + 2.3, v0 + 2.5, 0.55}};
+    const struct { double u, v, r; } towers[2] = {{u0 + 1.2, v0 + 3.6, 0.8}, {u0 + 2.3, v0 + 2.5, 0.55}};
     for (const auto& t : towers) {
         s.frustum(t.u, t.v, t.r, t.r * 0.65, 0, 34 * t.r / 0.8, kConcrete, courses(8), 16);
         s.frustum(t.u, t.v, t.r * 0.65, t.r * 0.72, 34 * t.r / 0.8, 48 * t.r / 0.8, kConcrete, {}, 16);
@@ -654,7 +680,8 @@ void refinery(Scene& s, const Lot& lot, Ramp tanks) {
     for (int k = 0; k < 3; ++k)
         s.cylinder(u0 + 1.4 + k * 0.4, v0 + 0.7, 0.1, 0, 34 + k * 6, kSteel, kSteel, courses(5, -3), 8);
     s.beam({u0 + 1.1, v0 + 1.2, 8}, {lot.u1() - 0.2, v0 + 1.2, 8}, 0.08, kRust);
-    s.box(lot.u1() - 0.9, lot.v1() - 0.7, lot.u1() - 0.15, lot.v1() - 0.15, 0, 10, kConcrete, kSteel, windows(10, true));
+    s.box(lot.u1() - 0.9, lot.v1() - 0.7, lot.u1() - 0.15, lot.v1() - 0.15, 0, 10, kConcrete, kSteel,
+          windows(10, true));
     chimney(s, lot.u1() - 0.3, v0 + 0.3, 0.07, 0, 40, kSteel);
 }
 
@@ -698,7 +725,8 @@ void aluminiumMill(Scene& s, const Lot& lot) {
 void cementPlant(Scene& s, const Lot& lot) {
     yard(s, lot, kGravel);
     for (int k = 0; k < 3; ++k)
-        s.cylinder(lot.u0() + 0.4 + k * 0.5, lot.v0() + 0.4, 0.22, 0, 32, kConcrete, kConcrete, courses(8), 10);
+        s.cylinder(lot.u0() + 0.4 + k * 0.5, lot.v0() + 0.4, 0.22, 0, 32, kConcrete, kConcrete, courses(8),
+                   10);
     // The kiln: a long cylinder lying on the lot.
     s.beam({lot.u0() + 0.3, lot.v1() - 0.5, 6}, {lot.u1() - 0.3, lot.v1() - 0.5, 10}, 0.3, kRust);
     chimney(s, lot.u1() - 0.35, lot.v0() + 0.4, 0.1, 0, 44, kConcrete);
@@ -741,7 +769,8 @@ void farmstead(Scene& s, const Lot& lot, bool silo) {
     const double u0 = lot.u0() + 0.1, v0 = lot.v0() + 0.1;
     const double u1 = u0 + std::min(1.3, lot.du() - 0.2), v1 = v0 + std::min(0.8, lot.dv() - 0.2);
     s.box(u0, v0, u1, v1, 0, 12, kRedBarn, kRedBarn, [](const Surface& f) {
-        return f.facing == kLeftWall && std::abs(f.a - f.lenA / 2) < 4 && f.b < 9 ? int(kWhiteWall.tone[3]) : -1;
+        return f.facing == kLeftWall && std::abs(f.a - f.lenA / 2) < 4 && f.b < 9 ? int(kWhiteWall.tone[3])
+                                                                                  : -1;
     });
     s.gable(u0, v0, u1, v1, 12, 9, true, kTar, kRedBarn);
     if (silo) s.cylinder(u1 + 0.2, v0 + 0.25, 0.18, 0, 30, kWhiteWall, kCopper, courses(5), 10);
@@ -752,8 +781,8 @@ void farmstead(Scene& s, const Lot& lot, bool silo) {
     }
 }
 // A farm of crop fields inside its fence, with the farmstead on its lot.
-void cropFarm(Scene& s, const BuildingType& t, const Lot& lot, Ramp crop, int bushes, Ramp bush, double bushSize,
-              bool silo) {
+void cropFarm(Scene& s, const BuildingType& t, const Lot& lot, Ramp crop, int bushes, Ramp bush,
+              double bushSize, bool silo) {
     fields(s, t, crop, bushes, bush, bushSize);
     fence(s, t);
     farmstead(s, lot, silo);
@@ -804,14 +833,16 @@ void warehouse(Scene& s, const Lot& lot, Ramp walls) {
     for (int k = 0; k < n; ++k) {
         const double u0 = lot.u0() + 0.1 + k * lot.du() / n, u1 = lot.u0() + (k + 1) * lot.du() / n - 0.1;
         s.box(u0, lot.v0() + 0.12, u1, lot.v1() - 0.5, 0, 12, walls, walls, [](const Surface& f) {
-            return f.facing == kLeftWall && std::fmod(f.a, 12) > 3 && std::fmod(f.a, 12) < 9 && f.b < 8 ? int(kTar.tone[1]) : -1;
+            return f.facing == kLeftWall && std::fmod(f.a, 12) > 3 && std::fmod(f.a, 12) < 9 && f.b < 8
+                       ? int(kTar.tone[1])
+                       : -1;
         });
         s.gable(u0, lot.v0() + 0.12, u1, lot.v1() - 0.5, 12, 5, false, kSteel, walls);
     }
     // Crates on the apron.
     for (int k = 0; k < 3; ++k)
-        s.box(lot.u0() + 0.3 + k * 0.3, lot.v1() - 0.35, lot.u0() + 0.5 + k * 0.3, lot.v1() - 0.15, 0, 4 + k % 2 * 3, kTimber,
-              kTimber);
+        s.box(lot.u0() + 0.3 + k * 0.3, lot.v1() - 0.35, lot.u0() + 0.5 + k * 0.3, lot.v1() - 0.15, 0,
+              4 + k % 2 * 3, kTimber, kTimber);
 }
 
 void barracks(Scene& s, const Lot& lot) {
@@ -838,7 +869,8 @@ void airport(Scene& s, const Lot& lot, bool terminal) {
         });
     const double u0 = alongU ? lot.u0() + 0.4 : lot.u0() + 1.5, v0 = alongU ? lot.v0() + 1.5 : lot.v0() + 0.4;
     if (terminal) {
-        s.box(u0, v0, u0 + (alongU ? 2.2 : 1.2), v0 + (alongU ? 1.2 : 2.2), 0, 12, kWhiteWall, kConcrete, bands(6, kGlass.tone[1]));
+        s.box(u0, v0, u0 + (alongU ? 2.2 : 1.2), v0 + (alongU ? 1.2 : 2.2), 0, 12, kWhiteWall, kConcrete,
+              bands(6, kGlass.tone[1]));
         s.cylinder(u0 + 0.3, v0 + 0.3, 0.15, 12, 34, kWhiteWall, kWhiteWall, {}, 8);
         s.cylinder(u0 + 0.3, v0 + 0.3, 0.25, 34, 40, kGlass, kSteel, {}, 8);
     } else {
@@ -848,13 +880,15 @@ void airport(Scene& s, const Lot& lot, bool terminal) {
         for (int k = 0; k < 4; ++k) {
             const double a0 = M_PI * k / 4, a1 = M_PI * (k + 1) / 4;
             if (alongU)
-                s.quad({u0, (v0 + v1) / 2 - std::cos(a0) * (v1 - v0) / 2, 6 + std::sin(a0) * 10}, {u1 - u0, 0, 0},
-                       {0, (std::cos(a0) - std::cos(a1)) * (v1 - v0) / 2, (std::sin(a1) - std::sin(a0)) * 10}, kSteel,
-                       courses(4));
+                s.quad({u0, (v0 + v1) / 2 - std::cos(a0) * (v1 - v0) / 2, 6 + std::sin(a0) * 10},
+                       {u1 - u0, 0, 0},
+                       {0, (std::cos(a0) - std::cos(a1)) * (v1 - v0) / 2, (std::sin(a1) - std::sin(a0)) * 10},
+                       kSteel, courses(4));
             else
-                s.quad({(u0 + u1) / 2 - std::cos(a0) * (u1 - u0) / 2, v0, 6 + std::sin(a0) * 10}, {0, v1 - v0, 0},
-                       {(std::cos(a0) - std::cos(a1)) * (u1 - u0) / 2, 0, (std::sin(a1) - std::sin(a0)) * 10}, kSteel,
-                       courses(4));
+                s.quad({(u0 + u1) / 2 - std::cos(a0) * (u1 - u0) / 2, v0, 6 + std::sin(a0) * 10},
+                       {0, v1 - v0, 0},
+                       {(std::cos(a0) - std::cos(a1)) * (u1 - u0) / 2, 0, (std::sin(a1) - std::sin(a0)) * 10},
+                       kSteel, courses(4));
         }
     }
 }
@@ -862,8 +896,8 @@ void airport(Scene& s, const Lot& lot, bool terminal) {
 void landfill(Scene& s, const Lot& lot) {
     yard(s, lot, kSoil);
     for (int k = 0; k < 4; ++k)
-        s.cone(lot.u0() + 0.5 + (k % 2) * 1.4, lot.v0() + 0.5 + (k / 2) * 0.9, 0.45 + 0.1 * (k % 2), 0, 10 + 3 * k,
-               k % 2 ? kGravel : kOlive, 8);
+        s.cone(lot.u0() + 0.5 + (k % 2) * 1.4, lot.v0() + 0.5 + (k / 2) * 0.9, 0.45 + 0.1 * (k % 2), 0,
+               10 + 3 * k, k % 2 ? kGravel : kOlive, 8);
     s.box(lot.u1() - 0.7, lot.v1() - 0.6, lot.u1() - 0.2, lot.v1() - 0.2, 0, 8, kSteel, kSteel);
 }
 
@@ -871,7 +905,8 @@ void geothermal(Scene& s, const Lot& lot) {
     yard(s, lot, kGravel);
     s.frustum(lot.u0() + 0.8, lot.v0() + 0.8, 0.7, 0.5, 0, 26, kConcrete, courses(7), 14);
     s.disc(lot.u0() + 0.8, lot.v0() + 0.8, 0.5, 26, kTar, 14);
-    s.box(lot.u1() - 1.1, lot.v1() - 0.8, lot.u1() - 0.15, lot.v1() - 0.15, 0, 14, kWhiteWall, kSteel, bands(7));
+    s.box(lot.u1() - 1.1, lot.v1() - 0.8, lot.u1() - 0.15, lot.v1() - 0.15, 0, 14, kWhiteWall, kSteel,
+          bands(7));
     s.beam({lot.u0() + 1.3, lot.v0() + 0.8, 6}, {lot.u1() - 0.6, lot.v1() - 0.8, 6}, 0.08, kSteel);
 }
 
@@ -881,9 +916,8 @@ void geothermal(Scene& s, const Lot& lot) {
 void platformCell(Scene& s, int i, int j, uint16_t mask, bool trackAlongU, int size) {
     const double u0 = i, v0 = j, u1 = i + 1, v1 = j + 1;
     // The platform edge faces the track (the row or column the entrance lies in).
-    s.box(u0, v0, u1, v1, 0, 3, kStone, kPlatform, {}, [](const Surface& f) {
-        return f.a < 1.2 || f.b < 1.2 ? int(kYellowWall.tone[3]) : -1;
-    });
+    s.box(u0, v0, u1, v1, 0, 3, kStone, kPlatform, {},
+          [](const Surface& f) { return f.a < 1.2 || f.b < 1.2 ? int(kYellowWall.tone[3]) : -1; });
     if (size == 0 && (mask & kFootPlatform) != kFootPlatform) return;
     const double z = size == 2 ? 22 : 14;
     const Ramp roof = size == 2 ? kGlass : kCopper;
@@ -910,7 +944,8 @@ void stationBuilding(Scene& s, int i, int j, int size, bool trackAlongU) {
         // The clock tower.
         const double cu = (u0 + u1) / 2, cv = (v0 + v1) / 2;
         s.box(cu - 0.14, cv - 0.14, cu + 0.14, cv + 0.14, h, h + 22, kStone, kStone, [](const Surface& f) {
-            return f.facing != kTop && f.lenB - f.b < 8 && f.lenB - f.b > 3 && std::abs(f.a - f.lenA / 2) < 2.5
+            return f.facing != kTop && f.lenB - f.b < 8 && f.lenB - f.b > 3 &&
+                           std::abs(f.a - f.lenA / 2) < 2.5
                        ? int(kWhiteWall.tone[3])
                        : -1;
         });
@@ -929,8 +964,10 @@ void station(Scene& s, const BuildingType& t) {
     bool alongU = true;
     for (int j = 0; j < 10; ++j)
         for (int i = 0; i < 10; ++i)
-            if ((t.mask(i, j) & kFootStationBuilding) && j != ej) alongU = true;
-            else if ((t.mask(i, j) & kFootStationBuilding) && i != ei) alongU = false;
+            if ((t.mask(i, j) & kFootStationBuilding) && j != ej)
+                alongU = true;
+            else if ((t.mask(i, j) & kFootStationBuilding) && i != ei)
+                alongU = false;
     for (int j = 0; j < 10; ++j)
         for (int i = 0; i < 10; ++i) {
             const uint16_t m = t.mask(i, j);

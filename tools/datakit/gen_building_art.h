@@ -16,7 +16,8 @@ struct BuildingPicture {
     Canvas canvas;
     int ox, oy;
 };
-BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1, int level = 2);
+BuildingPicture buildingPicture(const BuildingType& type, int rotation, int onlyI = -1, int onlyJ = -1,
+                                int level = 2);
 
 // A piece of the station screen's scene, w x h, seen from the front: a station building ("STAT1" to
 // "STAT3", its roof in the art style's colour), an improvement, track, road or trees.

@@ -1,7 +1,8 @@
 // The credits text and the campaign screen's pictures: "credits2.lng" (pages with CRLF line ends),
 // the two background strips "campaign.imb" and "campaig2.imb" (24 tiles of 128 x 384 per row, upper
 // row first), "campmisc.imb" (0 and 1 the choice box unticked and ticked, 2 to 5 the medals of
-// results 1 to 4, 21 and 22 the emblems of campaign sets 1 and 0), "campglas.imb" (the three panels' glass frames) and "campbrok.imb" (15 broken panes).
+// results 1 to 4, 21 and 22 the emblems of campaign sets 1 and 0), "campglas.imb" (the three panels' glass
+// frames) and "campbrok.imb" (15 broken panes).
 #include "datakit/gen_images.h"
 #include "datakit/gen_ui_art.h"
 #include "datakit/kit.h"
@@ -14,7 +15,6 @@
 namespace kit {
 
 namespace {
-
 
 ImageSource imageOf(const Canvas& c) {
     ImageSource image;

@@ -61,7 +61,8 @@ void generateCampaignMaps(Output& out) {
                 std::vector<uint8_t> file;
                 const bool built = buildCampaignMap(w.set, row, &file);
                 const CampaignScenarioRow& r = campaignScenarioRow(w.set, row);
-                addWorldFile(out, std::string("maps\\") + r.mapName + campaignMapExtension(w.set == 2 ? 1 : w.set),
+                addWorldFile(out,
+                             std::string("maps\\") + r.mapName + campaignMapExtension(w.set == 2 ? 1 : w.set),
                              built, file, std::string(r.mapName) + ": not saved");
             }
         return true;

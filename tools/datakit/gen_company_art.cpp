@@ -35,10 +35,15 @@ bool inside(double u, double v, const std::vector<std::pair<double, double>>& po
 // The badge's outline: a disc, a shield, an octagon or a lozenge, by the tens of the logo.
 bool inField(int logo, double u, double v) {
     switch (logo / 10 % 4) {
-    case 0: return u * u + v * v <= 0.9;
-    case 1: return std::abs(u) <= 0.88 && v >= -0.9 && (v <= 0.15 || u * u + (v - 0.15) * (v - 0.15) / 0.6 <= 0.72);
-    case 2: return std::abs(u) <= 0.9 && std::abs(v) <= 0.9 && std::abs(u) + std::abs(v) <= 1.3;
-    default: return std::abs(u) / 0.98 + std::abs(v) / 0.98 <= 1.0 || (std::abs(u) <= 0.55 && std::abs(v) <= 0.55);
+    case 0:
+        return u * u + v * v <= 0.9;
+    case 1:
+        return std::abs(u) <= 0.88 && v >= -0.9 &&
+               (v <= 0.15 || u * u + (v - 0.15) * (v - 0.15) / 0.6 <= 0.72);
+    case 2:
+        return std::abs(u) <= 0.9 && std::abs(v) <= 0.9 && std::abs(u) + std::abs(v) <= 1.3;
+    default:
+        return std::abs(u) / 0.98 + std::abs(v) / 0.98 <= 1.0 || (std::abs(u) <= 0.55 && std::abs(v) <= 0.55);
     }
 }
 
@@ -48,7 +53,8 @@ bool inDevice(int logo, double u, double v) {
     const double r = std::sqrt(u * u + v * v), a = std::atan2(v, u);
     switch (logo % 10) {
     case 0: { // five points, one up
-        const double k = std::fmod(a + 3.14159265 / 2 + 20 * 3.14159265, 2 * 3.14159265 / 5) / (2 * 3.14159265 / 5);
+        const double k =
+            std::fmod(a + 3.14159265 / 2 + 20 * 3.14159265, 2 * 3.14159265 / 5) / (2 * 3.14159265 / 5);
         return r <= 0.22 + 0.36 * std::abs(1 - 2 * k) + 0.02;
     }
     case 1: {
@@ -60,17 +66,28 @@ bool inDevice(int logo, double u, double v) {
         }
         return false;
     }
-    case 2: return (std::abs(v + 0.5 * std::abs(u) - 0.05) < 0.14 || std::abs(v + 0.5 * std::abs(u) - 0.45) < 0.14) &&
-                   std::abs(u) < 0.6;
-    case 3: return std::abs(u) + std::abs(v) <= 0.58 && !(std::abs(u) + std::abs(v) <= 0.22);
-    case 4: return r <= 0.58 && (u - 0.25) * (u - 0.25) + (v + 0.12) * (v + 0.12) > 0.2;
-    case 5: return (std::abs(u) < 0.15 && std::abs(v) < 0.6) || (std::abs(v + 0.12) < 0.15 && std::abs(u) < 0.45);
-    case 6: return inside(u, v, {{0.15, -0.65}, {-0.35, 0.08}, {-0.02, 0.08}, {-0.15, 0.65}, {0.35, -0.08}, {0.02, -0.08}});
-    case 7: return inside(u, v, {{-0.65, 0.4}, {-0.25, -0.45}, {0.0, 0.0}, {0.2, -0.3}, {0.65, 0.4}});
-    case 8: return std::abs(u) < 0.55 && (std::abs(v) < 0.1 || std::abs(v - 0.36) < 0.1 || std::abs(v + 0.36) < 0.1);
+    case 2:
+        return (std::abs(v + 0.5 * std::abs(u) - 0.05) < 0.14 ||
+                std::abs(v + 0.5 * std::abs(u) - 0.45) < 0.14) &&
+               std::abs(u) < 0.6;
+    case 3:
+        return std::abs(u) + std::abs(v) <= 0.58 && !(std::abs(u) + std::abs(v) <= 0.22);
+    case 4:
+        return r <= 0.58 && (u - 0.25) * (u - 0.25) + (v + 0.12) * (v + 0.12) > 0.2;
+    case 5:
+        return (std::abs(u) < 0.15 && std::abs(v) < 0.6) || (std::abs(v + 0.12) < 0.15 && std::abs(u) < 0.45);
+    case 6:
+        return inside(
+            u, v, {{0.15, -0.65}, {-0.35, 0.08}, {-0.02, 0.08}, {-0.15, 0.65}, {0.35, -0.08}, {0.02, -0.08}});
+    case 7:
+        return inside(u, v, {{-0.65, 0.4}, {-0.25, -0.45}, {0.0, 0.0}, {0.2, -0.3}, {0.65, 0.4}});
+    case 8:
+        return std::abs(u) < 0.55 &&
+               (std::abs(v) < 0.1 || std::abs(v - 0.36) < 0.1 || std::abs(v + 0.36) < 0.1);
     default:
         return (std::abs(std::abs(u) - 0.3) < 0.08 && std::abs(v) < 0.65) ||
-               (std::abs(u) < 0.5 && (std::abs(v + 0.4) < 0.07 || std::abs(v) < 0.07 || std::abs(v - 0.4) < 0.07));
+               (std::abs(u) < 0.5 &&
+                (std::abs(v + 0.4) < 0.07 || std::abs(v) < 0.07 || std::abs(v - 0.4) < 0.07));
     }
 }
 
@@ -89,7 +106,8 @@ Canvas logoPicture(int logo, int size) {
             int inBadge = 0, inCore = 0, onDevice = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
-                    const double u = ((x + (sx + 0.5) / 4) / size) * 2 - 1, v = ((y + (sy + 0.5) / 4) / size) * 2 - 1;
+                    const double u = ((x + (sx + 0.5) / 4) / size) * 2 - 1,
+                                 v = ((y + (sy + 0.5) / 4) / size) * 2 - 1;
                     if (!inField(logo, u, v)) continue;
                     ++inBadge;
                     if (inField(logo, u / (1 - rim), v / (1 - rim))) ++inCore;
@@ -97,9 +115,12 @@ Canvas logoPicture(int logo, int size) {
                 }
             if (inBadge < 8) continue;
             const double u = (x + 0.5) / size * 2 - 1, v = (y + 0.5) / size * 2 - 1;
-            if (inCore < 8) c.fill(x, y, 1, 1, grey(2));
-            else if (onDevice >= 8) c.fill(x, y, 1, 1, ink);
-            else c.fill(x, y, 1, 1, ramped(shades, 0.5 - (u + v) * 0.45, x, y));
+            if (inCore < 8)
+                c.fill(x, y, 1, 1, grey(2));
+            else if (onDevice >= 8)
+                c.fill(x, y, 1, 1, ink);
+            else
+                c.fill(x, y, 1, 1, ramped(shades, 0.5 - (u + v) * 0.45, x, y));
         }
     return c;
 }

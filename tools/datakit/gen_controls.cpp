@@ -8,8 +8,8 @@
 #include "world/tables/fixed_tables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -327,11 +327,12 @@ Bytes buildingPictures() {
 // The main window's frame around the map for one look: 0 top and 1 bottom (1024 x 6), 2 left and 3
 // right (6 x 508), in the look's colour.
 Bytes mapFrame(uint8_t colour) {
-    return imageSetOf({box(1024, 6, colour, kBlack), box(1024, 6, colour, kBlack), box(6, 508, colour, kBlack),
-                       box(6, 508, colour, kBlack)});
+    return imageSetOf({box(1024, 6, colour, kBlack), box(1024, 6, colour, kBlack),
+                       box(6, 508, colour, kBlack), box(6, 508, colour, kBlack)});
 }
 
-constexpr uint8_t kParchment = uint8_t(16 + 36 * 5 + 6 * 5 + 3), kParchmentDark = uint8_t(16 + 36 * 4 + 6 * 4 + 2);
+constexpr uint8_t kParchment = uint8_t(16 + 36 * 5 + 6 * 5 + 3),
+                  kParchmentDark = uint8_t(16 + 36 * 4 + 6 * 4 + 2);
 
 // The buttons the company dialogs put in a box: 7 and 8 a choice's button (110 x 54, up and pressed),
 // 10 and 11 the step up, 12 and 13 the step down (34 x 18, up and pressed).
@@ -410,18 +411,21 @@ Bytes messageBoxImages() {
 
 Bytes helpBoxImages() {
     const uint8_t paper = uint8_t(16 + 36 * 5 + 6 * 5 + 5);
-    return imageSetOf({{355, 195, [=](Canvas& c) {
+    return imageSetOf({{355, 195,
+                        [=](Canvas& c) {
                             c.fill(0, 0, 355, 195, paper);
                             c.frame(0, 0, 355, 195, kNavy);
                         }},
-                       box(355, 58, paper, paper), box(355, 98, paper, kNavy), box(355, 73, paper, kNavy)});
+                       box(355, 58, paper, paper),
+                       box(355, 98, paper, kNavy),
+                       box(355, 73, paper, kNavy)});
 }
 
 // The list choice's backing "trainbuy.imb" (its list "tbbuillb.imb" is drawn as "listbox.imb"), the tips' and
-// hints' check box "eventset.imb" (0 unticked, 1 ticked; 6 and 7 the event editor's choice buttons) and the two-value sliders "horsb_2.imb" (0/1
-// the left arrow, 2/3 the right, 4 the trough, 5 the thumb).
-// Image 0 the list choice's backing; 13 the purchase proposal's company list backing; 25/26 and 27/28
-// the train buy window's car-class buttons (up, down).
+// hints' check box "eventset.imb" (0 unticked, 1 ticked; 6 and 7 the event editor's choice buttons) and the
+// two-value sliders "horsb_2.imb" (0/1 the left arrow, 2/3 the right, 4 the trough, 5 the thumb). Image 0 the
+// list choice's backing; 13 the purchase proposal's company list backing; 25/26 and 27/28 the train buy
+// window's car-class buttons (up, down).
 Bytes listChoiceBacking() {
     std::vector<Picture> pictures{box(319, 202, kNavy, kBrown)};
     while (pictures.size() < 25)

@@ -5,13 +5,13 @@
 #include "datakit/kit_event_map.h"
 #include "datakit/worlds.h"
 
+#include "engine/random.h"
+#include "railway/city.h"
 #include "railway/railway_calls.h"
+#include "world/event_records.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
-#include "engine/random.h"
-#include "world/event_records.h"
-#include "railway/city.h"
 
 #include <cstdio>
 
@@ -25,7 +25,8 @@ constexpr KitEvent kKitEvents[] = {
     {6, "1", -1, 0, "Welcome to the valley", "A quiet valley waits for its first railway."},
     {2, "1", kKitEventStartEffect, 5, "Track upkeep rises",
      "The valley's surveyors warn that the wet ground will cost more to keep."},
-    {4, "GameMonth >= 1", kKitEventMonthFirstEffect, 7, "Bridges cost more", "Timber for the bridges is scarce."},
+    {4, "GameMonth >= 1", kKitEventMonthFirstEffect, 7, "Bridges cost more",
+     "Timber for the bridges is scarce."},
     {3, "GameMonth >= 1", kKitEventMonthEffect, 10, "Engines cost more", "The foundries raise their prices."},
 };
 

@@ -156,8 +156,8 @@ ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumbe
         image.frameIndex[level * 2] = level;
         Canvas out(1, 1);
         int px, py;
-        const auto own =
-            std::find_if(drawn.begin(), drawn.end(), [level](const DrawnLevel& d) { return d.level == level; });
+        const auto own = std::find_if(drawn.begin(), drawn.end(),
+                                      [level](const DrawnLevel& d) { return d.level == level; });
         if (own != drawn.end()) {
             out = *own->canvas;
             px = -own->ox, py = -own->oy;
@@ -166,7 +166,8 @@ ImageSource levelledImage(const Canvas& c, int ox, int oy, uint32_t paletteNumbe
             out = Canvas(c.width * uint32_t(k), c.height * uint32_t(k));
             for (uint32_t y = 0; y < out.height; ++y)
                 for (uint32_t x = 0; x < out.width; ++x)
-                    out.pixels[size_t(y) * out.width + x] = c.pixels[size_t(y / uint32_t(k)) * c.width + x / uint32_t(k)];
+                    out.pixels[size_t(y) * out.width + x] =
+                        c.pixels[size_t(y / uint32_t(k)) * c.width + x / uint32_t(k)];
             px = -ox * k, py = -oy * k;
         } else {
             const uint32_t k = 1u << (level - 2);

@@ -26,7 +26,8 @@ enum KitColour : uint8_t {
     kNavy = 11,
 };
 uint16_t kitColour555(uint8_t index);
-// A colour of the cube by its red, green and blue steps (0..5 each), and grey n of the ramp (0 black .. 23 white).
+// A colour of the cube by its red, green and blue steps (0..5 each), and grey n of the ramp (0 black .. 23
+// white).
 constexpr uint8_t cube(int r, int g, int b) {
     return uint8_t(16 + 36 * r + 6 * g + b);
 }

@@ -41,7 +41,8 @@ Bytes carBackdrop() {
     Canvas c(208, 125);
     verticalGradient(c, 0, 0, 208, 125, {cube(2, 3, 5), cube(3, 4, 5), cube(4, 5, 5), cube(5, 5, 5)});
     for (const auto& [cx, cy, r] : {std::array<int, 3>{40, 22, 7}, std::array<int, 3>{150, 14, 6}})
-        for (int k = -1; k <= 1; ++k) ball(c, cx + k * r, cy + (k == 0 ? -r / 2 : 0), r, kWhiteWall);
+        for (int k = -1; k <= 1; ++k)
+            ball(c, cx + k * r, cy + (k == 0 ? -r / 2 : 0), r, kWhiteWall);
     // The ground rises to the left along the pictures' slope (12.5 up for every 25 along): grass under
     // a bank of ballast the engine stands on.
     for (int x = 0; x < 208; ++x) {
@@ -49,7 +50,13 @@ Bytes carBackdrop() {
         for (int y = top; y < 125; ++y) {
             const int depth = y - top;
             const uint32_t n = mix(uint32_t(x), uint32_t(y), 17) % 8;
-            c.fill(x, y, 1, 1, depth < 4 ? kGravel.tone[n < 2 ? 1 : n > 6 ? 3 : 2] : kGrass.tone[n < 2 ? 1 : depth < 10 ? 3 : 2]);
+            c.fill(x, y, 1, 1,
+                   depth < 4 ? kGravel.tone[n < 2   ? 1
+                                            : n > 6 ? 3
+                                                    : 2]
+                             : kGrass.tone[n < 2        ? 1
+                                           : depth < 10 ? 3
+                                                        : 2]);
         }
     }
     c.frame(0, 0, 208, 125, kDarkGrey);

@@ -6,19 +6,19 @@
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 
+#include "engine/random.h"
+#include "engine/stream.h"
+#include "mapview/map_projection.h"
+#include "railway/city.h"
+#include "ui/map_view.h"
+#include "world/cell_contents.h"
 #include "world/map_grid.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
-#include "engine/random.h"
-#include "engine/stream.h"
-#include "world/cell_contents.h"
-#include "mapview/map_projection.h"
-#include "ui/map_view.h"
-#include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
-#include "railway/city.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +26,6 @@
 
 namespace kit {
 namespace {
-
 
 uint32_t mix(uint32_t a) {
     a ^= a >> 16;
@@ -54,15 +53,16 @@ int32_t valueNoise(int32_t x, int32_t y, int32_t cell, uint32_t seed) {
 int32_t heightAt(int32_t x, int32_t y, int32_t side) {
     // Features scale with the map, so the small map is a smaller cousin of the large one.
     const int32_t big = std::max(8, side / 4), mid = std::max(4, side / 12), small = std::max(2, side / 40);
-    const int32_t n = valueNoise(x, y, big, 11) * 5 + valueNoise(x, y, mid, 23) * 2 + valueNoise(x, y, small, 37);
+    const int32_t n =
+        valueNoise(x, y, big, 11) * 5 + valueNoise(x, y, mid, 23) * 2 + valueNoise(x, y, small, 37);
     return n * 330 / (8 * 1023) - 60; // -60..270
 }
 
 // The land types in order of height, per band of moisture.
 int32_t landType(int32_t height, int32_t moisture) {
-    static constexpr int32_t kDry[5] = {12, 8, 0, 9, 17};  // desert, dry plain, bare ground, rock, mountain
-    static constexpr int32_t kMid[5] = {13, 1, 6, 5, 10};  // farmland, grassland, temperate, pine, snow
-    static constexpr int32_t kWet[5] = {15, 2, 4, 3, 11};  // swamp, meadow, woodland, scrub, ice
+    static constexpr int32_t kDry[5] = {12, 8, 0, 9, 17};   // desert, dry plain, bare ground, rock, mountain
+    static constexpr int32_t kMid[5] = {13, 1, 6, 5, 10};   // farmland, grassland, temperate, pine, snow
+    static constexpr int32_t kWet[5] = {15, 2, 4, 3, 11};   // swamp, meadow, woodland, scrub, ice
     static constexpr int32_t kLush[5] = {16, 14, 7, 5, 10}; // rainforest, orchard, jungle, pine, snow
     const int32_t band = std::clamp(height / 60, 0, 4);
     const int32_t* row = moisture < 256 ? kDry : moisture < 512 ? kMid : moisture < 768 ? kWet : kLush;
@@ -148,7 +148,8 @@ std::vector<std::pair<int32_t, int32_t>> kitCitySpots(int32_t side) {
     for (int32_t y = step / 2; y < side; y += step)
         for (int32_t x = step / 2; x < side; x += step) {
             const MapCell* cell = cellAt(x, y);
-            if (cell && cellTerrainType(cell) != kWaterType && cornerAt(x, y)->height < 150) spots.push_back({x, y});
+            if (cell && cellTerrainType(cell) != kWaterType && cornerAt(x, y)->height < 150)
+                spots.push_back({x, y});
         }
     return spots;
 }
@@ -184,7 +185,8 @@ namespace {
 void generateMaps(Output& out) {
     std::vector<uint8_t> file;
     std::string error;
-    const bool built = buildKeepingGameState([&] { return buildKitMap(kKitSmallSide, "KITSMALL", &file, &error); });
+    const bool built =
+        buildKeepingGameState([&] { return buildKitMap(kKitSmallSide, "KITSMALL", &file, &error); });
     addWorldFile(out, "maps\\KITSMALL.MP2", built, file, error);
 }
 } // namespace

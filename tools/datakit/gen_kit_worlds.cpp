@@ -17,31 +17,31 @@
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 
-#include "sim/calendar.h"
-#include "railway/train_commands.h"
-#include "sim/commands.h"
-#include "world/game_rules.h"
-#include "world/map_grid.h"
 #include "economy/economy_calls.h"
-#include "railway/railway_calls.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
 #include "engine/random.h"
-#include "railway/bulldozing.h"
-#include "world/cell_contents.h"
-#include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
-#include "railway/track_laying.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
+#include "railway/bulldozing.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
 #include "railway/city_station_site.h"
-#include "world/rolling_stock.h"
+#include "railway/railway_calls.h"
 #include "railway/route_search.h"
+#include "railway/track_laying.h"
 #include "railway/train.h"
+#include "railway/train_commands.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/cell_contents.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/rolling_stock.h"
+#include "world/tables/fixed_tables.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,17 +72,23 @@ struct WorldPlan {
     int32_t trains;     // shared out over the companies' lines
     int32_t maxCars;    // cars of the longest consist
     KitWorldCounts least;
-    bool flat = false;        // flat land in place of the rolling hills
-    int32_t month = 1;        // the month the scenario starts in
-    double founderMoney = 0;  // above 0: one human chairman without a company, with this much to found one
+    bool flat = false;       // flat land in place of the rolling hills
+    int32_t month = 1;       // the month the scenario starts in
+    double founderMoney = 0; // above 0: one human chairman without a company, with this much to found one
     const KitEvent* deciding = nullptr; // an event that decides the scenario
-    int32_t financeLevel = 0; // the scenario's finance level, 0 to 7: from 1 a chairman may propose to buy a company
+    int32_t financeLevel =
+        0; // the scenario's finance level, 0 to 7: from 1 a chairman may propose to buy a company
 };
 
 // KITPLAY's one event: at the year's end, the scenario is won at the third level by the chairman
 // whose company booked revenue in the year.
-constexpr KitEvent kPlayDecided = {1, "PlayerId > 0 AND CompanyRevenueThisYear > 0", 3, 1, "A railway that pays",
-                                   "(COMPANY) carried its first paying loads this year. The towns are joined."};
+constexpr KitEvent kPlayDecided = {
+    1,
+    "PlayerId > 0 AND CompanyRevenueThisYear > 0",
+    3,
+    1,
+    "A railway that pays",
+    "(COMPANY) carried its first paying loads this year. The towns are joined."};
 
 constexpr int32_t kPassengers = 0, kMail = 1;
 
@@ -214,8 +220,8 @@ struct Site {
 bool findSite(const City* city, uint32_t company, int32_t d, Site* site) {
     for (int32_t turn : {0, 2, 6, 4}) {
         site->direction = (d + turn) & 7;
-        if (City::findStationSite(city, company, site->direction, 0, 1, &site->x, &site->y, &site->orientation,
-                            &site->size))
+        if (City::findStationSite(city, company, site->direction, 0, 1, &site->x, &site->y,
+                                  &site->orientation, &site->size))
             return true;
     }
     return false;

@@ -1,7 +1,7 @@
 // Window layouts, written from the layout catalog: the same source as the program's
 // control-text rows and the texts they name.
-#include "datakit/kit.h"
 #include "app/layout_catalog.h"
+#include "datakit/kit.h"
 
 namespace kit {
 namespace {

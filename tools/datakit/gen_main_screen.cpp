@@ -63,7 +63,8 @@ Bytes speedDial() {
         c.frame(0, 0, 40, 40, kDarkGrey);
         const double a = 3.14159265358979 * (1.0 - n / 49.0);
         for (int r = 0; r < 16; ++r)
-            c.fill(20 + int(std::lround(r * std::cos(a))), 30 - int(std::lround(r * std::sin(a))), 1, 1, kRed);
+            c.fill(20 + int(std::lround(r * std::cos(a))), 30 - int(std::lround(r * std::sin(a))), 1, 1,
+                   kRed);
         v.push_back(c);
     }
     return setOf(v);

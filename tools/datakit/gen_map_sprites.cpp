@@ -1,11 +1,11 @@
 // The map's own sprites: ownership flags in each logo's colour, bridge and raised-track decks with
 // their supports, catenary masts per track shape and rotation, the station cargo box, and the map
 // editor's city markers. Drawn for zoom 5 (cells 32 x 16 pixels) unless said otherwise.
-#include "world/tables/track_shapes.h"
 #include "datakit/gen_company_art.h"
 #include "datakit/gen_images.h"
 #include "mapview/sprites.h"
 #include "railway/track_graphics.h"
+#include "world/tables/track_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,8 @@ constexpr uint8_t clampedGrey(int level) { // 0 black .. 23 white
 }
 
 void put(Canvas& c, int x, int y, uint8_t colour) {
-    if (x >= 0 && y >= 0 && x < int(c.width) && y < int(c.height)) c.pixels[size_t(y) * c.width + size_t(x)] = colour;
+    if (x >= 0 && y >= 0 && x < int(c.width) && y < int(c.height))
+        c.pixels[size_t(y) * c.width + size_t(x)] = colour;
 }
 void line(Canvas& c, float x0, float y0, float x1, float y1, uint8_t colour) {
     const int steps = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
@@ -32,7 +33,8 @@ void line(Canvas& c, float x0, float y0, float x1, float y1, uint8_t colour) {
 }
 
 // Screen steps to the next cell's centre at zoom 5, by screen direction (0 up-right, clockwise).
-constexpr int kScreenStep[8][2] = {{16, -8}, {32, 0}, {16, 8}, {0, 16}, {-16, 8}, {-32, 0}, {-16, -8}, {0, -16}};
+constexpr int kScreenStep[8][2] = {{16, -8}, {32, 0},  {16, 8},   {0, 16},
+                                   {-16, 8}, {-32, 0}, {-16, -8}, {0, -16}};
 
 // ---- Flags ----
 
@@ -57,11 +59,13 @@ Canvas deckPicture(int axis, bool doubleTrack, bool raised) {
     Canvas c(kDeckW, kDeckH);
     // The axis in map cells: screen x = 16 (mx - my), y = 8 (mx + my).
     const double sx = kScreenStep[axis][0], sy = kScreenStep[axis][1];
-    const double ax = (sx / 16 + sy / 8) / 2, ay = (sy / 8 - sx / 16) / 2, step = std::sqrt(ax * ax + ay * ay);
+    const double ax = (sx / 16 + sy / 8) / 2, ay = (sy / 8 - sx / 16) / 2,
+                 step = std::sqrt(ax * ax + ay * ay);
     const double reach = step / 2 + 0.03, dx = ax / step, dy = ay / step;
     const double half = doubleTrack ? 0.36 : 0.21;
     constexpr int kThickness = 3;
-    const uint8_t sideLit = raised ? cube(3, 1, 1) : cube(1, 1, 2), sideShade = raised ? cube(2, 0, 0) : cube(0, 0, 1);
+    const uint8_t sideLit = raised ? cube(3, 1, 1) : cube(1, 1, 2),
+                  sideShade = raised ? cube(2, 0, 0) : cube(0, 0, 1);
     for (int y = 0; y < kDeckH; ++y)
         for (int x = 0; x < kDeckW; ++x)
             for (int lift = 0; lift <= kThickness; ++lift) {
@@ -74,14 +78,19 @@ Canvas deckPicture(int axis, bool doubleTrack, bool raised) {
                     // Which long side this is: its outward normal against light from the screen's left.
                     const double nx = -dy * (across < 0 ? -1 : 1), ny = dx * (across < 0 ? -1 : 1);
                     const bool lit = nx * -0.35 + ny * 0.94 > 0;
-                    const bool joint = raised ? (lift == 2) : (int(std::floor(along * 12)) % 2 == 0 && lift == 2);
+                    const bool joint =
+                        raised ? (lift == 2) : (int(std::floor(along * 12)) % 2 == 0 && lift == 2);
                     colour = joint ? clampedGrey(4) : lit ? sideLit : sideShade;
                 } else {
                     const double t = doubleTrack ? std::abs(std::abs(across) - 0.17) : std::abs(across);
-                    if (std::abs(across) > half - 0.04) colour = raised ? cube(3, 2, 2) : cube(1, 1, 2); // the parapet
-                    else if (t > 0.065 && t < 0.1) colour = clampedGrey(20);                                    // a rail
-                    else if (t < 0.13 && std::fmod(std::abs(along) * 8 + 8, 1.0) < 0.4) colour = cube(2, 1, 0);
-                    else colour = clampedGrey(14);
+                    if (std::abs(across) > half - 0.04)
+                        colour = raised ? cube(3, 2, 2) : cube(1, 1, 2); // the parapet
+                    else if (t > 0.065 && t < 0.1)
+                        colour = clampedGrey(20); // a rail
+                    else if (t < 0.13 && std::fmod(std::abs(along) * 8 + 8, 1.0) < 0.4)
+                        colour = cube(2, 1, 0);
+                    else
+                        colour = clampedGrey(14);
                 }
                 put(c, x, y, colour);
                 break;
@@ -92,7 +101,8 @@ Canvas deckPicture(int axis, bool doubleTrack, bool raised) {
 Canvas supportPicture(int axis, bool raised) {
     Canvas c(16, 24);
     const int w = axis == 1 ? 4 : 6;
-    const uint8_t lit = raised ? cube(3, 1, 1) : cube(1, 1, 2), shade = raised ? cube(2, 0, 0) : cube(0, 0, 1);
+    const uint8_t lit = raised ? cube(3, 1, 1) : cube(1, 1, 2),
+                  shade = raised ? cube(2, 0, 0) : cube(0, 0, 1);
     for (int y = 2; y < 20; ++y)
         for (int x = 8 - w / 2; x < 8 + w / 2; ++x)
             put(c, x, y, x < 8 ? lit : shade);
@@ -116,7 +126,8 @@ Bytes deckSet(bool raised) {
 std::vector<uint8_t> shapeMasks() {
     std::vector<uint8_t> masks(size_t(trackShapeCount()), 0);
     for (int m = 255; m > 0; --m)
-        if (kTrackShapes[size_t(m)].directionCount != kNoTrackShape) masks[kTrackShapes[size_t(m)].shape] = uint8_t(m);
+        if (kTrackShapes[size_t(m)].directionCount != kNoTrackShape)
+            masks[kTrackShapes[size_t(m)].shape] = uint8_t(m);
     return masks;
 }
 

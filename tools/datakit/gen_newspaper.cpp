@@ -52,7 +52,9 @@ void engine(Canvas& c, int x, int y, int s, uint8_t colour) {
 // Ornaments at the plate's ends: an engine, a globe, a rising sun, a bridge, a smoking mill, a ship.
 void ornament(Canvas& c, int kind, int x, int y) {
     switch (kind % 6) {
-    case 0: engine(c, x, y + 20, 3, kInk); break;
+    case 0:
+        engine(c, x, y + 20, 3, kInk);
+        break;
     case 1:
         disc(c, x + 22, y + 4, 16, kInk);
         disc(c, x + 22, y + 4, 14, kPaper);
@@ -69,13 +71,16 @@ void ornament(Canvas& c, int kind, int x, int y) {
         break;
     case 3:
         c.fill(x, y + 2, 46, 3, kInk);
-        for (int a = 0; a < 3; ++a) c.frame(x + a * 15, y + 5, 16, 14, kInk);
+        for (int a = 0; a < 3; ++a)
+            c.frame(x + a * 15, y + 5, 16, 14, kInk);
         break;
     case 4:
         c.fill(x + 4, y - 2, 30, 20, kInk);
         c.fill(x + 28, y - 16, 6, 14, kInk);
-        for (int p = 0; p < 4; ++p) disc(c, x + 31 + p * 3, y - 20 - p * 3, 2 + p / 2, kSepia);
-        for (int w = 0; w < 3; ++w) c.fill(x + 8 + w * 8, y + 4, 4, 4, kPaper);
+        for (int p = 0; p < 4; ++p)
+            disc(c, x + 31 + p * 3, y - 20 - p * 3, 2 + p / 2, kSepia);
+        for (int w = 0; w < 3; ++w)
+            c.fill(x + 8 + w * 8, y + 4, 4, 4, kPaper);
         break;
     default:
         c.fill(x, y + 10, 46, 6, kInk);
@@ -115,17 +120,26 @@ Bytes ruleStripSet() {
         c.fill(0, 13, 129, 1, kInk);
         for (int x = 4; x < 125; x += 10) {
             switch (n) {
-            case 0: c.fill(x, 6, 2, 2, kInk); break;
-            case 1: c.fill(x, 4, 1, 6, kInk); break;
+            case 0:
+                c.fill(x, 6, 2, 2, kInk);
+                break;
+            case 1:
+                c.fill(x, 4, 1, 6, kInk);
+                break;
             case 2:
                 c.fill(x, 6, 5, 1, kInk);
                 c.fill(x + 2, 4, 1, 5, kInk);
                 break;
-            case 3: disc(c, x + 2, 7, 2, kInk); break;
-            case 4:
-                for (int k = 0; k < 5; ++k) c.fill(x + k, 4 + (k % 2) * 4, 1, 2, kInk);
+            case 3:
+                disc(c, x + 2, 7, 2, kInk);
                 break;
-            default: c.fill(x, 5, 6, 4, kSepia); break;
+            case 4:
+                for (int k = 0; k < 5; ++k)
+                    c.fill(x + k, 4 + (k % 2) * 4, 1, 2, kInk);
+                break;
+            default:
+                c.fill(x, 5, 6, 4, kSepia);
+                break;
             }
         }
         images.push_back(oneImage(c));
@@ -136,8 +150,9 @@ Bytes ruleStripSet() {
 // Small advertisements under the body, each boxed with its own wording.
 Bytes advertStripSet() {
     static const char* const kAdverts[][2] = {
-        {"BUY RAILWAY BONDS", "FOUR PER CENT"}, {"COAL FOR SALE", "BY THE TON"},    {"TIMETABLES", "AT EVERY STATION"},
-        {"GRAND HOTEL", "BY THE STATION"},      {"FINE TAILORING", "SUITS MADE"},   {"STEAMERS DAILY", "TO THE COAST"},
+        {"BUY RAILWAY BONDS", "FOUR PER CENT"}, {"COAL FOR SALE", "BY THE TON"},
+        {"TIMETABLES", "AT EVERY STATION"},     {"GRAND HOTEL", "BY THE STATION"},
+        {"FINE TAILORING", "SUITS MADE"},       {"STEAMERS DAILY", "TO THE COAST"},
         {"PATENT TONIC", "CURES ALL ILLS"},     {"LAMPS AND OIL", "LOW PRICES"},
     };
     std::vector<ImageSource> images;
@@ -188,7 +203,8 @@ void toneEngine(Canvas& c, int x, int y, int s) {
         disc(c, x + 2 * s + w * 5 * s, y - s, s + s / 2, 9);
         disc(c, x + 2 * s + w * 5 * s, y - s, s / 2, 4);
     }
-    for (int p = 0; p < 5; ++p) disc(c, x + 3 * s - p * 2 * s, y - 11 * s - p * s, s + p * s / 2, 4);
+    for (int p = 0; p < 5; ++p)
+        disc(c, x + 3 * s - p * 2 * s, y - 11 * s - p * s, s + p * s / 2, 4);
 }
 
 Canvas engraving(int n) {
@@ -199,23 +215,29 @@ Canvas engraving(int n) {
     switch (n) {
     case 0: // an engine on the line
         c.fill(0, ground - 2, w, 3, 9);
-        for (int x = 4; x < w; x += 12) c.fill(x, ground + 1, 6, 3, 7);
+        for (int x = 4; x < w; x += 12)
+            c.fill(x, ground + 1, 6, 3, 7);
         toneEngine(c, 60, ground - 3, 8);
         break;
     case 1: // a station: a long building under its roof, the platform in front
         c.fill(30, 60, 190, 70, 3);
         c.fill(150, 60, 70, 70, 6);
         triangle(c, 20, 60, 230, 60, 125, 30, 7);
-        for (int x = 45; x < 210; x += 30) c.fill(x, 80, 14, 24, 9);
+        for (int x = 45; x < 210; x += 30)
+            c.fill(x, 80, 14, 24, 9);
         c.fill(110, 100, 30, 30, 10);
         c.fill(0, ground, w, 8, 1);
         break;
     case 2: // a factory with chimneys and smoke
         c.fill(40, 80, 170, 50, 3);
-        for (int k = 0; k < 4; ++k) triangle(c, 40 + k * 42, 80, 82 + k * 42, 80, 82 + k * 42, 62, 6);
-        for (int x = 60; x < 200; x += 50) c.fill(x, 30, 12, 50, 7);
-        for (int p = 0; p < 6; ++p) disc(c, 66 + p * 8, 22 - p * 3, 4 + p, 4);
-        for (int x = 50; x < 200; x += 20) c.fill(x, 100, 10, 12, 9);
+        for (int k = 0; k < 4; ++k)
+            triangle(c, 40 + k * 42, 80, 82 + k * 42, 80, 82 + k * 42, 62, 6);
+        for (int x = 60; x < 200; x += 50)
+            c.fill(x, 30, 12, 50, 7);
+        for (int p = 0; p < 6; ++p)
+            disc(c, 66 + p * 8, 22 - p * 3, 4 + p, 4);
+        for (int x = 50; x < 200; x += 20)
+            c.fill(x, 100, 10, 12, 9);
         break;
     case 3: // a bank: columns before a shaded hall under a pediment, steps below
         c.fill(55, 60, 140, 60, 8);
@@ -226,11 +248,13 @@ Canvas engraving(int n) {
         c.fill(45, 50, 160, 10, 5);
         triangle(c, 45, 48, 205, 48, 125, 20, 7);
         triangle(c, 65, 44, 185, 44, 125, 28, 3);
-        for (int k = 0; k < 3; ++k) c.fill(45 - 4 * k, 120 + 4 * k, 160 + 8 * k, 4, 3 + k);
+        for (int k = 0; k < 3; ++k)
+            c.fill(45 - 4 * k, 120 + 4 * k, 160 + 8 * k, 4, 3 + k);
         break;
     case 4: // a bridge over water
         c.fill(0, ground - 20, w, h - ground + 20, 5);
-        for (int y = ground - 16; y < h; y += 7) c.fill(int(mix(uint32_t(y)) % 200), y, 40, 1, 1);
+        for (int y = ground - 16; y < h; y += 7)
+            c.fill(int(mix(uint32_t(y)) % 200), y, 40, 1, 1);
         c.fill(10, 80, 230, 8, 7);
         for (int x = 30; x < 230; x += 50) {
             c.fill(x, 88, 10, 80, 4);
@@ -243,7 +267,8 @@ Canvas engraving(int n) {
             const int top = ground - 30 - (b * 37) % 60, x = 15 + b * 25;
             c.fill(x, top, 20, ground - top, 3);
             c.fill(x + 14, top, 6, ground - top, 7);
-            for (int y = top + 6; y < ground - 6; y += 10) c.fill(x + 4, y, 6, 4, 9);
+            for (int y = top + 6; y < ground - 6; y += 10)
+                c.fill(x + 4, y, 6, 4, 9);
         }
         break;
     case 6: // a mine head: the frame and its wheel over the shaft, a spoil heap
@@ -252,19 +277,22 @@ Canvas engraving(int n) {
         c.fill(100, 86, 46, 4, 8);
         disc(c, 123, 36, 16, 9);
         disc(c, 123, 36, 12, 1);
-        for (int s = 0; s < 4; ++s) line(c, 107, 36, 139, 36, 9, 2), line(c, 123, 20, 123, 52, 9, 2);
+        for (int s = 0; s < 4; ++s)
+            line(c, 107, 36, 139, 36, 9, 2), line(c, 123, 20, 123, 52, 9, 2);
         triangle(c, 10, 130, 80, 130, 45, 95, 6);
         c.fill(160, 100, 60, 30, 3);
         c.fill(200, 100, 20, 30, 7);
         break;
     default: // a ship at sea
         c.fill(0, ground - 30, w, h - ground + 30, 5);
-        for (int y = ground - 26; y < h; y += 6) c.fill(int(mix(uint32_t(y), 1) % 200), y, 50, 1, 1);
+        for (int y = ground - 26; y < h; y += 6)
+            c.fill(int(mix(uint32_t(y), 1) % 200), y, 50, 1, 1);
         triangle(c, 40, 110, 210, 110, 190, 130, 8);
         c.fill(50, 100, 150, 10, 3);
         c.fill(90, 70, 12, 30, 7);
         c.fill(130, 70, 12, 30, 7);
-        for (int p = 0; p < 5; ++p) disc(c, 100 - p * 8, 62 - p * 3, 3 + p, 4);
+        for (int p = 0; p < 5; ++p)
+            disc(c, 100 - p * 8, 62 - p * 3, 3 + p, 4);
         break;
     }
     return engraved(c);
@@ -272,7 +300,8 @@ Canvas engraving(int n) {
 
 Bytes pictureSet() {
     std::vector<ImageSource> images;
-    for (int n = 0; n < 8; ++n) images.push_back(oneImage(engraving(n)));
+    for (int n = 0; n < 8; ++n)
+        images.push_back(oneImage(engraving(n)));
     return encodeImageSet(images);
 }
 

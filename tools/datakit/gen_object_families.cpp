@@ -97,7 +97,8 @@ Canvas picture(const FamilyLook& look, int subtype, int rotation) {
         const int height = size * 2 + 4;
         trunk(c, look.trunk, cx, base - 4, base, 2, litLeft);
         for (int y = 0; y < height - 3 && base - 3 - y >= 0; ++y) {
-            const double tier = std::fmod(y, size / 2.0 + 2) / (size / 2.0 + 2); // each tier widest at its foot
+            const double tier =
+                std::fmod(y, size / 2.0 + 2) / (size / 2.0 + 2); // each tier widest at its foot
             const int half = int((height - y) * 0.32 * (1.15 - 0.45 * tier)) + 1;
             for (int x = -half; x <= half; ++x) {
                 const bool lit = (x < 0) == litLeft;
@@ -122,7 +123,8 @@ Canvas picture(const FamilyLook& look, int subtype, int rotation) {
             for (int k = 1; k <= size; ++k) {
                 const double t = double(k) / size;
                 const int x = int(std::lround(hx + (f < 3 ? 1 : -1) * k * (0.5 + 0.5 * std::abs(dx))));
-                const int y = int(std::lround(hy - size * 0.35 * std::sin(3.14159 * t * 0.8) + (f % 3) * t * 2));
+                const int y =
+                    int(std::lround(hy - size * 0.35 * std::sin(3.14159 * t * 0.8) + (f % 3) * t * 2));
                 const bool lit = (x < hx) == litLeft;
                 put(c, x, y, cube(g, lit ? 0 : -1));
                 put(c, x, y + 1, cube(g, -2));

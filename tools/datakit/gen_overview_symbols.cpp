@@ -19,10 +19,16 @@ constexpr int kArrowY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // Pips 1 to 10 on a 3 x 3 grid two pixels apart round the centre, laid as on a die; ten adds a
 // cross through the middle.
 void pips(Canvas& c, int count, uint8_t ink) {
-    static const std::vector<int> kLayouts[10] = {
-        {4},          {0, 8},          {0, 4, 8},          {0, 2, 6, 8},          {0, 2, 4, 6, 8},
-        {0, 2, 3, 5, 6, 8}, {0, 2, 3, 4, 5, 6, 8}, {0, 1, 2, 3, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8},
-        {0, 1, 2, 3, 4, 5, 6, 7, 8}};
+    static const std::vector<int> kLayouts[10] = {{4},
+                                                  {0, 8},
+                                                  {0, 4, 8},
+                                                  {0, 2, 6, 8},
+                                                  {0, 2, 4, 6, 8},
+                                                  {0, 2, 3, 5, 6, 8},
+                                                  {0, 2, 3, 4, 5, 6, 8},
+                                                  {0, 1, 2, 3, 5, 6, 7, 8},
+                                                  {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                                  {0, 1, 2, 3, 4, 5, 6, 7, 8}};
     if (count < 1) return;
     for (int cell : kLayouts[std::min(count, 10) - 1])
         c.fill(2 + 2 * (cell % 3), 2 + 2 * (cell / 3), 1, 1, ink);
@@ -83,15 +89,15 @@ Canvas symbol(int n) {
     static const Ramp kHovered{{cube(3, 3, 0), cube(4, 4, 0), cube(5, 5, 0), cube(5, 5, 3)}};
     static const Ramp kMarked{{cube(0, 2, 0), cube(0, 3, 0), cube(0, 4, 0), cube(2, 5, 2)}};
     static const Ramp kHoveredMarked{{grey(10), grey(13), grey(16), grey(20)}};
-    if (n <= 8) return plate(kOwn, kBlack, kBlack, n);                    // own station, then its stops
-    if (n <= 16) return arrowhead(n - 9, cube(1, 3, 5), kWhite);          // the train window's train
-    if (n <= 24) return arrowhead(n - 17, cube(0, 0, 2), grey(20));       // other trains
-    if (n <= 32) return plate(kRival, kBlack, kWhite, n - 22);            // another company's station
-    if (n <= 43) return plate(kHovered, kBlack, kBlack, n - 33);          // a hovered station
-    if (n <= 54) return plate(kMarked, kWhite, kWhite, n - 44);           // a marked station
-    if (n <= 66) return plate(kHoveredMarked, kWhite, kBlack, n - 55);    // a hovered marked station
-    if (n <= 76) return pin(n - 66);                                      // waypoints 1 to 10
-    Canvas c(kSide, kSide, kClear);                                       // 77: the hovered track cell
+    if (n <= 8) return plate(kOwn, kBlack, kBlack, n);                 // own station, then its stops
+    if (n <= 16) return arrowhead(n - 9, cube(1, 3, 5), kWhite);       // the train window's train
+    if (n <= 24) return arrowhead(n - 17, cube(0, 0, 2), grey(20));    // other trains
+    if (n <= 32) return plate(kRival, kBlack, kWhite, n - 22);         // another company's station
+    if (n <= 43) return plate(kHovered, kBlack, kBlack, n - 33);       // a hovered station
+    if (n <= 54) return plate(kMarked, kWhite, kWhite, n - 44);        // a marked station
+    if (n <= 66) return plate(kHoveredMarked, kWhite, kBlack, n - 55); // a hovered marked station
+    if (n <= 76) return pin(n - 66);                                   // waypoints 1 to 10
+    Canvas c(kSide, kSide, kClear);                                    // 77: the hovered track cell
     c.frame(0, 0, kSide, kSide, kWhite);
     c.frame(2, 2, kSide - 4, kSide - 4, kBlack);
     return c;

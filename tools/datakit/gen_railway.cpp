@@ -11,9 +11,9 @@
 #include "world/rolling_stock.h"
 
 #include <algorithm>
-#include <string>
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace kit {
 
@@ -202,7 +202,8 @@ void writeBuildingImages(Output& out) {
             // An image per orientation: the rows sharing the code, in order.
             std::vector<ImageSource> images;
             for (int other = row; other < kBuildingTypeRows; ++other)
-                if (std::string(kBuildingTypes[other].code) == type.code) images.push_back(buildingImage(kBuildingTypes[other], r));
+                if (std::string(kBuildingTypes[other].code) == type.code)
+                    images.push_back(buildingImage(kBuildingTypes[other], r));
             out.addPackItem(kMainPack, buildingImageSetName(row, r, 0), imageSetOf(std::move(images)));
         }
     }

@@ -8,18 +8,18 @@
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 
+#include "economy/economy_calls.h"
+#include "engine/random.h"
+#include "railway/cargo_types.h"
+#include "railway/city.h"
+#include "railway/railway_calls.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
-#include "economy/economy_calls.h"
-#include "railway/railway_calls.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
-#include "engine/random.h"
-#include "railway/cargo_types.h"
-#include "railway/city.h"
 
 #include <cstdio>
 #include <cstring>
@@ -95,7 +95,8 @@ void generateRivalWorld(Output& out) {
     std::vector<uint8_t> map;
     std::string mapError;
     const bool mapBuilt = buildKeepingGameState([&] { return buildWorld(&map, &mapError, true); });
-    addWorldFile(out, "maps\\KITRIVALS.MP2", mapBuilt, map, mapError.empty() ? "KITRIVALS map: not built" : mapError);
+    addWorldFile(out, "maps\\KITRIVALS.MP2", mapBuilt, map,
+                 mapError.empty() ? "KITRIVALS map: not built" : mapError);
 }
 
 } // namespace

@@ -11,7 +11,6 @@ namespace kit {
 
 namespace {
 
-
 struct Tones {
     uint8_t shade, face, lit;
 };
@@ -62,7 +61,10 @@ void crown(Canvas& c, int cx, int cy, int r) {
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx)
             if (dx * dx + dy * dy <= r * r)
-                c.fill(cx + dx, cy + dy, 1, 1, dx + dy < -r / 2 ? cube(1, 4, 1) : dx + dy > r / 2 ? cube(0, 2, 0) : cube(1, 3, 0));
+                c.fill(cx + dx, cy + dy, 1, 1,
+                       dx + dy < -r / 2  ? cube(1, 4, 1)
+                       : dx + dy > r / 2 ? cube(0, 2, 0)
+                                         : cube(1, 3, 0));
 }
 
 // The station building by size, its roof in the art style's colour.

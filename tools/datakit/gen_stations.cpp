@@ -16,7 +16,6 @@
 namespace kit {
 namespace {
 
-
 // One image of one frame: the canvas placed at (x, y) of the picture, run-coded with 0 clear.
 ImageSource pieceImage(const Canvas& c, int x = 0, int y = 0) {
     ImageSource image;
@@ -83,10 +82,11 @@ Canvas pieceCanvas(const Piece& p, int style) {
 // The scene piece an improvement's purchase preview shows, by the improvement's code.
 Canvas previewPiece(const std::string& code) {
     static constexpr const char* kByCode[][2] = {
-        {"STATNA", "STAT1"}, {"STATNB", "STAT2"}, {"STATNC", "STAT3"}, {"TELEP", "PHONE"},  {"TELEGR", "GRAPH"},
-        {"RESTS", "RESTS"},  {"RESTL", "RESTB"},  {"SALOO", "SALOO"},  {"POST", "POSTO"},   {"CUSTOM", "CUSTM"},
-        {"SAND", "SANDT"},   {"WATER", "WATER"},  {"HOTELL", "HOTLB"}, {"HOTELS", "HOTLS"}, {"LIQUID", "LIQID"},
-        {"REFRIG", "REFRG"}, {"GRAIN", "GRAIN"},  {"WAREH", "WAREH"},  {"ROUND", "ROUND"},  {"ENGIN", "ENGIN"}};
+        {"STATNA", "STAT1"}, {"STATNB", "STAT2"}, {"STATNC", "STAT3"}, {"TELEP", "PHONE"},
+        {"TELEGR", "GRAPH"}, {"RESTS", "RESTS"},  {"RESTL", "RESTB"},  {"SALOO", "SALOO"},
+        {"POST", "POSTO"},   {"CUSTOM", "CUSTM"}, {"SAND", "SANDT"},   {"WATER", "WATER"},
+        {"HOTELL", "HOTLB"}, {"HOTELS", "HOTLS"}, {"LIQUID", "LIQID"}, {"REFRIG", "REFRG"},
+        {"GRAIN", "GRAIN"},  {"WAREH", "WAREH"},  {"ROUND", "ROUND"},  {"ENGIN", "ENGIN"}};
     for (const auto& [improvement, name] : kByCode)
         if (code == improvement)
             for (const Piece& p : kPieces)
@@ -136,7 +136,8 @@ void writeDialogPictures(Output& out) {
         const StationImprovementType& t = kStationImprovements[r];
         const std::string code(t.code, strnlen(t.code, sizeof t.code));
         if (code.empty()) continue;
-        out.addPackItem(kMainPack, "bm" + code + ".imb", setOf({pieceImage(improvementPreview(previewPiece(code), 400, 200))}));
+        out.addPackItem(kMainPack, "bm" + code + ".imb",
+                        setOf({pieceImage(improvementPreview(previewPiece(code), 400, 200))}));
     }
 }
 
@@ -153,8 +154,8 @@ void writeBoxPictures(Output& out) {
     rows.push_back(pieceImage(card(414, 510, cube(4, 4, 3), kDarkGrey)));
     // 7-10: the four backgrounds again, for one row over the list's whole height.
     for (int i = 2; i < 6; ++i)
-        rows.push_back(
-            pieceImage(card(405, kStationRowsShown * kStationRowHeight - 2, cube(5 - i % 2, 5, 4 + i % 2), kDarkGrey)));
+        rows.push_back(pieceImage(
+            card(405, kStationRowsShown * kStationRowHeight - 2, cube(5 - i % 2, 5, 4 + i % 2), kDarkGrey)));
     out.addPackItem(kMainPack, "statnlst.imb", setOf(rows));
     std::vector<ImageSource> marks;
     // 11 the buy mark: a stack of gold coins on a raised plate; the others plain plates.

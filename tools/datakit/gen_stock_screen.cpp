@@ -55,9 +55,10 @@ Canvas portraitFrame() {
 
 void writeStockScreenImages(Output& out) {
     const ImageSource unused = imageOf(Canvas(4, 4, kClear));
-    out.addPackItem(kMainPack, "stockdtl.imb",
-                    encodeImageSet({imageOf(tab(0)), imageOf(tab(1)), imageOf(paper()), imageOf(marker(1)),
-                                    imageOf(marker(2)), imageOf(rule()), unused, unused, imageOf(portraitFrame())}));
+    out.addPackItem(
+        kMainPack, "stockdtl.imb",
+        encodeImageSet({imageOf(tab(0)), imageOf(tab(1)), imageOf(paper()), imageOf(marker(1)),
+                        imageOf(marker(2)), imageOf(rule()), unused, unused, imageOf(portraitFrame())}));
 }
 
 } // namespace

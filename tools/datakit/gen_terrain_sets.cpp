@@ -7,9 +7,9 @@
 #include "datakit/color_tables.h"
 #include "datakit/gen_images.h"
 #include "datakit/hash3.h"
-#include "world/terrain_tables.h"
 #include "railway/track_graphics.h"
 #include "world/tables/track_shapes.h"
+#include "world/terrain_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kSide = 64;
 using Texel = std::function<uint8_t(int32_t x, int32_t y)>;
-
 
 ImageSource texture(const Texel& texel) {
     Canvas full(kSide, kSide);
@@ -47,16 +46,16 @@ constexpr TypeColours kTypeColours[kTerrainTypes] = {
     {{cube(1, 2, 0), cube(1, 3, 0), cube(2, 3, 1), cube(1, 3, 1)}, cube(3, 3, 1)}, // temperate
     {{cube(0, 2, 0), cube(0, 3, 0), cube(0, 3, 1), cube(1, 4, 1)}, cube(0, 1, 0)}, // jungle
     {{cube(3, 3, 1), cube(4, 4, 1), cube(3, 4, 1), cube(4, 4, 2)}, cube(3, 2, 1)}, // dry plain
-    {{grey(8), grey(10), grey(12), grey(14)}, grey(5)},                             // rock
-    {{grey(19), grey(21), grey(22), grey(23)}, cube(4, 4, 5)},                      // snow
-    {{cube(4, 5, 5), cube(3, 4, 5), cube(4, 5, 5), cube(5, 5, 5)}, cube(3, 4, 4)},  // ice
-    {{cube(4, 4, 2), cube(5, 4, 2), cube(5, 4, 3), cube(5, 5, 3)}, cube(3, 3, 2)},  // desert
-    {{cube(3, 3, 0), cube(4, 4, 0), cube(3, 3, 1), cube(4, 3, 0)}, cube(2, 2, 0)},  // farmland
-    {{cube(1, 3, 0), cube(2, 3, 0), cube(1, 2, 0), cube(2, 4, 0)}, cube(4, 1, 1)},  // orchard
-    {{cube(1, 2, 1), cube(1, 2, 2), cube(2, 2, 1), cube(0, 2, 2)}, cube(0, 1, 2)},  // swamp
-    {{cube(0, 2, 0), cube(0, 3, 1), cube(1, 3, 0), cube(0, 4, 1)}, cube(0, 1, 0)},  // rainforest
-    {{grey(6), grey(8), cube(2, 2, 1), grey(11)}, grey(3)},                         // mountain
-    {{cube(0, 1, 3), cube(0, 1, 4), cube(0, 2, 4), cube(0, 2, 5)}, cube(1, 3, 5)},  // water
+    {{grey(8), grey(10), grey(12), grey(14)}, grey(5)},                            // rock
+    {{grey(19), grey(21), grey(22), grey(23)}, cube(4, 4, 5)},                     // snow
+    {{cube(4, 5, 5), cube(3, 4, 5), cube(4, 5, 5), cube(5, 5, 5)}, cube(3, 4, 4)}, // ice
+    {{cube(4, 4, 2), cube(5, 4, 2), cube(5, 4, 3), cube(5, 5, 3)}, cube(3, 3, 2)}, // desert
+    {{cube(3, 3, 0), cube(4, 4, 0), cube(3, 3, 1), cube(4, 3, 0)}, cube(2, 2, 0)}, // farmland
+    {{cube(1, 3, 0), cube(2, 3, 0), cube(1, 2, 0), cube(2, 4, 0)}, cube(4, 1, 1)}, // orchard
+    {{cube(1, 2, 1), cube(1, 2, 2), cube(2, 2, 1), cube(0, 2, 2)}, cube(0, 1, 2)}, // swamp
+    {{cube(0, 2, 0), cube(0, 3, 1), cube(1, 3, 0), cube(0, 4, 1)}, cube(0, 1, 0)}, // rainforest
+    {{grey(6), grey(8), cube(2, 2, 1), grey(11)}, grey(3)},                        // mountain
+    {{cube(0, 1, 3), cube(0, 1, 4), cube(0, 2, 4), cube(0, 2, 5)}, cube(1, 3, 5)}, // water
 };
 
 double smoothNoise(uint32_t seed, uint32_t lattice, double x, double y) {
@@ -64,7 +63,9 @@ double smoothNoise(uint32_t seed, uint32_t lattice, double x, double y) {
     const double fx = x / cell, fy = y / cell;
     const uint32_t ix = uint32_t(fx), iy = uint32_t(fy);
     const double tx = fx - ix, ty = fy - iy;
-    auto at = [&](uint32_t i, uint32_t j) { return (hash3(seed, i % lattice, j % lattice) & 0xFFFF) / 65535.0; };
+    auto at = [&](uint32_t i, uint32_t j) {
+        return (hash3(seed, i % lattice, j % lattice) & 0xFFFF) / 65535.0;
+    };
     auto smooth = [](double t) { return t * t * (3 - 2 * t); };
     const double sx = smooth(tx), sy = smooth(ty);
     const double top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
@@ -76,9 +77,9 @@ double smoothNoise(uint32_t seed, uint32_t lattice, double x, double y) {
 // the near zooms; every pattern repeats every 64 texels, so tiles meet without a seam.
 enum class Grain { Soil, Grass, Sand, Rock, Smooth, Furrows };
 constexpr Grain kGrain[kTerrainTypes] = {
-    Grain::Soil,  Grain::Grass,  Grain::Grass,   Grain::Grass, Grain::Grass,   Grain::Grass, Grain::Grass,
-    Grain::Grass, Grain::Sand,   Grain::Rock,    Grain::Smooth, Grain::Smooth, Grain::Sand,  Grain::Furrows,
-    Grain::Grass, Grain::Grass,  Grain::Grass,   Grain::Rock,  Grain::Smooth,
+    Grain::Soil,  Grain::Grass, Grain::Grass, Grain::Grass,  Grain::Grass,  Grain::Grass, Grain::Grass,
+    Grain::Grass, Grain::Sand,  Grain::Rock,  Grain::Smooth, Grain::Smooth, Grain::Sand,  Grain::Furrows,
+    Grain::Grass, Grain::Grass, Grain::Grass, Grain::Rock,   Grain::Smooth,
 };
 
 uint8_t groundTexel(int32_t type, uint32_t seed, int32_t x, int32_t y) {
@@ -125,11 +126,16 @@ bool inPiece(int32_t kind, int32_t turn, int32_t x, int32_t y, uint32_t seed) {
     const int32_t band = 18 + wobble;
     const bool east = x >= kSide - band, south = y >= kSide - band, west = x < band;
     switch (kind) {
-    case 0: return (kSide - 1 - x) * (kSide - 1 - x) + y * y < (band + 6) * (band + 6);
-    case 1: return east;
-    case 2: return east || south;
-    case 3: return east || south || west;
-    default: return true;
+    case 0:
+        return (kSide - 1 - x) * (kSide - 1 - x) + y * y < (band + 6) * (band + 6);
+    case 1:
+        return east;
+    case 2:
+        return east || south;
+    case 3:
+        return east || south || west;
+    default:
+        return true;
     }
 }
 
@@ -144,10 +150,13 @@ void writeGround(Output& out) {
             continue;
         }
         int32_t e = t.imageEdgeIndex[i], kind = e, turn = 0;
-        if (type == kBaseGroundType) kind = e < 2 ? 1 : std::min(e - 2, 4); // 0, 1: the river mouths
-        else if (isUnblendedType(type)) kind = e % 3, turn = e / 3;
+        if (type == kBaseGroundType)
+            kind = e < 2 ? 1 : std::min(e - 2, 4); // 0, 1: the river mouths
+        else if (isUnblendedType(type))
+            kind = e % 3, turn = e / 3;
         images.push_back(texture([&](int32_t x, int32_t y) {
-            return inPiece(kind, turn, x, y, seed) ? groundTexel(type, uint32_t(100 + type), x, y) : uint8_t(kClear);
+            return inPiece(kind, turn, x, y, seed) ? groundTexel(type, uint32_t(100 + type), x, y)
+                                                   : uint8_t(kClear);
         }));
     }
     out.addPackItem(kMainPack, "ground.imb", encodeImageSet(images));
@@ -197,14 +206,22 @@ bool onBand(int32_t side, int32_t half, int32_t x, int32_t y) {
     const int32_t c = kSide / 2;
     const int32_t dx = x - c, dy = y - c;
     switch (side) {
-    case 0: return std::abs(dx) <= half && dy <= 0;
-    case 1: return std::abs(dy) <= half && dx >= 0;
-    case 2: return std::abs(dx) <= half && dy >= 0;
-    case 3: return std::abs(dy) <= half && dx <= 0;
-    case 4: return std::abs(dx + dy) <= half && dx >= 0;
-    case 5: return std::abs(dx - dy) <= half && dx >= 0;
-    case 6: return std::abs(dx + dy) <= half && dx <= 0;
-    default: return std::abs(dx - dy) <= half && dx <= 0;
+    case 0:
+        return std::abs(dx) <= half && dy <= 0;
+    case 1:
+        return std::abs(dy) <= half && dx >= 0;
+    case 2:
+        return std::abs(dx) <= half && dy >= 0;
+    case 3:
+        return std::abs(dy) <= half && dx <= 0;
+    case 4:
+        return std::abs(dx + dy) <= half && dx >= 0;
+    case 5:
+        return std::abs(dx - dy) <= half && dx >= 0;
+    case 6:
+        return std::abs(dx + dy) <= half && dx <= 0;
+    default:
+        return std::abs(dx - dy) <= half && dx <= 0;
     }
 }
 bool onBands(int32_t sides, int32_t half, int32_t x, int32_t y) {
@@ -216,14 +233,27 @@ bool onBands(int32_t sides, int32_t half, int32_t x, int32_t y) {
 // Sides of the river and road pieces (as north-up pictures; the nodes turn them).
 int32_t riverSides(int32_t image) {
     switch (image) {
-    case 1: case 10: case 13: return 0x3; // bend north-east
-    case 2: case 11: case 14: return 0x7; // junction
-    case 3: return 0xF;                   // crossing
-    case 4: return 0xB;
-    case 5: return 0x1;                   // spring
-    case 6: return 0x4;
-    case 7: case 8: return 0x1;           // mouths
-    default: return 0x5;                  // straight
+    case 1:
+    case 10:
+    case 13:
+        return 0x3; // bend north-east
+    case 2:
+    case 11:
+    case 14:
+        return 0x7; // junction
+    case 3:
+        return 0xF; // crossing
+    case 4:
+        return 0xB;
+    case 5:
+        return 0x1; // spring
+    case 6:
+        return 0x4;
+    case 7:
+    case 8:
+        return 0x1; // mouths
+    default:
+        return 0x5; // straight
     }
 }
 
@@ -231,7 +261,8 @@ void writeBordersRiversRoads(Output& out) {
     std::vector<ImageSource> borders;
     for (int32_t kind = 0; kind < kTerritoryImages; ++kind)
         borders.push_back(texture([kind](int32_t x, int32_t y) {
-            const bool edge = inPiece(kind, 0, x, y, 7) && !inPiece(kind, 0, std::min(x + 4, kSide - 1), y, 7);
+            const bool edge =
+                inPiece(kind, 0, x, y, 7) && !inPiece(kind, 0, std::min(x + 4, kSide - 1), y, 7);
             const bool edge2 = inPiece(kind, 0, x, y, 7) && !inPiece(kind, 0, x, std::max(y - 4, 0), 7);
             if (!(edge || edge2)) return uint8_t(kClear);
             return ((x + y) / 6) % 2 ? uint8_t(kRed) : uint8_t(kWhite);
@@ -259,11 +290,25 @@ void writeBordersRiversRoads(Output& out) {
     for (int32_t image = 0; image < kRoadImages; ++image) {
         int32_t sides = 0x5;
         switch (image) {
-        case 1: case 5: case 6: case 7: sides = 0x3; break;
-        case 2: case 13: case 14: sides = 0x7; break;
-        case 3: sides = 0xF; break;
-        case 4: sides = 0x1; break;
-        default: break;
+        case 1:
+        case 5:
+        case 6:
+        case 7:
+            sides = 0x3;
+            break;
+        case 2:
+        case 13:
+        case 14:
+            sides = 0x7;
+            break;
+        case 3:
+            sides = 0xF;
+            break;
+        case 4:
+            sides = 0x1;
+            break;
+        default:
+            break;
         }
         roads.push_back(texture([image, sides](int32_t x, int32_t y) {
             if (!onBands(sides, 8, x, y)) return uint8_t(kClear);
@@ -361,21 +406,22 @@ void writeTrack(Output& out) {
     // A diagonal run between two neighbours cuts across this cell's corner: the filler draws that
     // corner of the same run, so the bed is whole where it crosses the cell edge.
     for (int32_t corners = 1; corners <= 15; ++corners)
-        images[size_t(cornerFillerImage(corners))] = levelTexture([corners](uint32_t level, double x, double y) {
-            static const double r = std::sqrt(0.5);
-            static constexpr double kCorner[4][2] = {{kSide, 0}, {kSide, kSide}, {0, kSide}, {0, 0}};
-            TrackTexel best{0, kClear};
-            for (int k = 0; k < 4; ++k) {
-                if (!(corners & (1 << k))) continue;
-                const double px = x - kCorner[k][0], py = y - kCorner[k][1];
-                // The run through corner k runs at right angles to the corner's diagonal.
-                const double across = (k % 2 == 0 ? px - py : px + py) * r;
-                const double along = (k % 2 == 0 ? px + py : px - py) * r;
-                const TrackTexel t = trackRun(level, false, across, along);
-                if (t.rank > best.rank) best = t;
-            }
-            return best.colour;
-        });
+        images[size_t(cornerFillerImage(corners))] =
+            levelTexture([corners](uint32_t level, double x, double y) {
+                static const double r = std::sqrt(0.5);
+                static constexpr double kCorner[4][2] = {{kSide, 0}, {kSide, kSide}, {0, kSide}, {0, 0}};
+                TrackTexel best{0, kClear};
+                for (int k = 0; k < 4; ++k) {
+                    if (!(corners & (1 << k))) continue;
+                    const double px = x - kCorner[k][0], py = y - kCorner[k][1];
+                    // The run through corner k runs at right angles to the corner's diagonal.
+                    const double across = (k % 2 == 0 ? px - py : px + py) * r;
+                    const double along = (k % 2 == 0 ? px + py : px - py) * r;
+                    const TrackTexel t = trackRun(level, false, across, along);
+                    if (t.rank > best.rank) best = t;
+                }
+                return best.colour;
+            });
     for (ImageSource& image : images)
         if (image.frames.empty()) image = texture([](int32_t, int32_t) { return uint8_t(kClear); });
     out.addPackItem(kMainPack, "tracks.imb", encodeImageSet(images));
@@ -428,7 +474,8 @@ void writeWater(Output& out) {
     out.addPackItem(kMainPack, "grbeacha.imb", encodeImageSet(beach));
 
     for (int32_t i = 0; i < 5; ++i) {
-        std::vector<ImageSource> one{texture([i](int32_t x, int32_t y) { return grey((x + y + 4 * i) / 6 % 24); })};
+        std::vector<ImageSource> one{
+            texture([i](int32_t x, int32_t y) { return grey((x + y + 4 * i) / 6 % 24); })};
         out.addPackItem(kMainPack, kTemplateSetNames[i], encodeImageSet(one));
     }
 }
@@ -441,11 +488,11 @@ void writeWallStrata(Output& out) {
         uint8_t base, band, speck;
     };
     static constexpr Stratum kStrata[kWallStrata] = {
-        {grey(5), grey(3), grey(9)},                      // bedrock
-        {grey(10), grey(8), grey(14)},                    // grey rock
-        {cube(3, 2, 1), cube(2, 1, 1), cube(4, 3, 2)},    // sandstone
-        {cube(3, 1, 0), cube(2, 1, 0), cube(4, 2, 1)},    // clay
-        {cube(2, 1, 0), cube(1, 1, 0), cube(1, 2, 0)},    // topsoil
+        {grey(5), grey(3), grey(9)},                   // bedrock
+        {grey(10), grey(8), grey(14)},                 // grey rock
+        {cube(3, 2, 1), cube(2, 1, 1), cube(4, 3, 2)}, // sandstone
+        {cube(3, 1, 0), cube(2, 1, 0), cube(4, 2, 1)}, // clay
+        {cube(2, 1, 0), cube(1, 1, 0), cube(1, 2, 0)}, // topsoil
     };
     constexpr int32_t kWall = 128;
     for (int32_t n = 0; n < kWallStrata; ++n) {

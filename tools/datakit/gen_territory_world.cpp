@@ -7,24 +7,24 @@
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 
+#include "economy/economy_calls.h"
+#include "engine/random.h"
+#include "railway/cargo_types.h"
+#include "railway/city.h"
+#include "railway/railway_calls.h"
+#include "railway/territory.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
-#include "economy/economy_calls.h"
-#include "railway/railway_calls.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
-#include "engine/random.h"
-#include "railway/cargo_types.h"
-#include "railway/city.h"
-#include "railway/territory.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace kit {

@@ -7,17 +7,17 @@
 #include "datakit/worlds.h"
 
 #include "economy/economy_calls.h"
-#include "world/event_records.h"
 #include "editor/scenario_text.h"
-#include "railway/city_station_site.h"
-#include "railway/railway_calls.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/pcx.h"
 #include "engine/random.h"
+#include "railway/city_station_site.h"
+#include "railway/railway_calls.h"
+#include "world/event_records.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,7 +97,8 @@ bool buildTextMapWorld(std::vector<uint8_t>* file, std::string* lng, std::string
     // The translation: the map's own export with one city's name changed.
     std::snprintf(getCity(first)->name, sizeof getCity(first)->name, "%s", kRenamedCity);
     std::string text = buildScenarioText();
-    const std::string from = std::string("\"") + kRenamedCity + "\"", to = std::string("\"") + kTranslatedCity + "\"";
+    const std::string from = std::string("\"") + kRenamedCity + "\"",
+                      to = std::string("\"") + kTranslatedCity + "\"";
     *lng = text.replace(text.find(from), from.size(), to);
     const bool saved = takeMapFile(kKitTextMap, file);
     if (!saved && error) *error = std::string(kKitTextMap) + ": not saved";

@@ -62,24 +62,32 @@ bool sampleOf(const Part& p, double u, double v, double z, Sample& s) {
     case Part::AlongCylinder: {
         const double r = (p.v1 - p.v0) / 2, dv = v - cv, dz = (z - cz) * r / ((p.z1 - p.z0) / 2);
         if (dv * dv + dz * dz > r * r) return false;
-        if (p.u1 - u < kSkin) s.nu = 1;
-        else if (u - p.u0 < kSkin) s.nu = -1;
-        else s.nv = dv / r, s.nz = dz / r;
+        if (p.u1 - u < kSkin)
+            s.nu = 1;
+        else if (u - p.u0 < kSkin)
+            s.nu = -1;
+        else
+            s.nv = dv / r, s.nz = dz / r;
         break;
     }
     case Part::UprightCylinder: {
         const double r = (p.u1 - p.u0) / 2, du = u - cu, dv = v - cv;
         if (du * du + dv * dv > r * r) return false;
-        if (p.z1 - z < kSkin) s.nz = 1;
-        else s.nu = du / r, s.nv = dv / r;
+        if (p.z1 - z < kSkin)
+            s.nz = 1;
+        else
+            s.nu = du / r, s.nv = dv / r;
         break;
     }
     case Part::Wheel: {
         const double r = (p.u1 - p.u0) / 2, du = u - cu, dz = z - cz;
         if (du * du + dz * dz > r * r) return false;
-        if (p.v1 - v < kSkin) s.nv = 1;
-        else if (v - p.v0 < kSkin) s.nv = -1;
-        else s.nu = du / r, s.nz = dz / r;
+        if (p.v1 - v < kSkin)
+            s.nv = 1;
+        else if (v - p.v0 < kSkin)
+            s.nv = -1;
+        else
+            s.nu = du / r, s.nz = dz / r;
         break;
     }
     }
@@ -96,18 +104,22 @@ struct CargoLook {
 };
 // By cargo row, then the dining car and the caboose.
 constexpr CargoLook kCargoLooks[46] = {
-    {Body::Coach, {0, 2, 1}},  {Body::Mail, {4, 0, 0}},    {Body::Flat, {4, 3, 1}},   {Body::Flat, {2, 1, 0}},
-    {Body::Tank, {5, 5, 5}},   {Body::Stock, {3, 1, 0}},   {Body::Flat, {2, 2, 3}},   {Body::Van, {3, 1, 0}},
-    {Body::Flat, {4, 0, 0}},   {Body::Hopper, {3, 3, 3}},  {Body::Reefer, {5, 5, 4}}, {Body::Van, {3, 2, 1}},
-    {Body::Van, {3, 1, 1}},    {Body::Van, {2, 2, 1}},     {Body::Tank, {1, 1, 1}},   {Body::Tank, {4, 4, 1}},
-    {Body::Hopper, {2, 3, 1}}, {Body::Open, {2, 2, 1}},    {Body::Open, {0, 0, 0}},   {Body::Hopper, {4, 3, 1}},
-    {Body::Van, {3, 3, 4}},    {Body::Van, {2, 1, 0}},     {Body::Van, {1, 1, 1}},    {Body::Hopper, {4, 4, 4}},
-    {Body::Van, {4, 4, 0}},    {Body::Flat, {3, 2, 1}},    {Body::Open, {3, 3, 3}},   {Body::Open, {3, 1, 0}},
-    {Body::Reefer, {4, 5, 4}}, {Body::Open, {4, 1, 0}},    {Body::Tank, {1, 1, 1}},   {Body::Van, {1, 1, 0}},
-    {Body::Coach, {1, 2, 1}},  {Body::Van, {1, 2, 1}},     {Body::Flat, {1, 2, 1}},   {Body::Tank, {3, 0, 0}},
-    {Body::Coach, {0, 1, 3}},  {Body::Coach, {2, 1, 0}},   {Body::Van, {2, 2, 2}},    {Body::Coach, {4, 4, 4}},
-    {Body::Van, {3, 3, 3}},    {Body::Mail, {0, 1, 3}},    {Body::Van, {3, 1, 0}},    {Body::Van, {3, 1, 0}},
-    {Body::Coach, {0, 1, 2}},  {Body::Caboose, {4, 0, 0}},
+    {Body::Coach, {0, 2, 1}},   {Body::Mail, {4, 0, 0}},   {Body::Flat, {4, 3, 1}},
+    {Body::Flat, {2, 1, 0}},    {Body::Tank, {5, 5, 5}},   {Body::Stock, {3, 1, 0}},
+    {Body::Flat, {2, 2, 3}},    {Body::Van, {3, 1, 0}},    {Body::Flat, {4, 0, 0}},
+    {Body::Hopper, {3, 3, 3}},  {Body::Reefer, {5, 5, 4}}, {Body::Van, {3, 2, 1}},
+    {Body::Van, {3, 1, 1}},     {Body::Van, {2, 2, 1}},    {Body::Tank, {1, 1, 1}},
+    {Body::Tank, {4, 4, 1}},    {Body::Hopper, {2, 3, 1}}, {Body::Open, {2, 2, 1}},
+    {Body::Open, {0, 0, 0}},    {Body::Hopper, {4, 3, 1}}, {Body::Van, {3, 3, 4}},
+    {Body::Van, {2, 1, 0}},     {Body::Van, {1, 1, 1}},    {Body::Hopper, {4, 4, 4}},
+    {Body::Van, {4, 4, 0}},     {Body::Flat, {3, 2, 1}},   {Body::Open, {3, 3, 3}},
+    {Body::Open, {3, 1, 0}},    {Body::Reefer, {4, 5, 4}}, {Body::Open, {4, 1, 0}},
+    {Body::Tank, {1, 1, 1}},    {Body::Van, {1, 1, 0}},    {Body::Coach, {1, 2, 1}},
+    {Body::Van, {1, 2, 1}},     {Body::Flat, {1, 2, 1}},   {Body::Tank, {3, 0, 0}},
+    {Body::Coach, {0, 1, 3}},   {Body::Coach, {2, 1, 0}},  {Body::Van, {2, 2, 2}},
+    {Body::Coach, {4, 4, 4}},   {Body::Van, {3, 3, 3}},    {Body::Mail, {0, 1, 3}},
+    {Body::Van, {3, 1, 0}},     {Body::Van, {3, 1, 0}},    {Body::Coach, {0, 1, 2}},
+    {Body::Caboose, {4, 0, 0}},
 };
 
 constexpr double kWidth = 4.6, kFloor = 2.4;
@@ -125,8 +137,8 @@ void addRunningGear(std::vector<Part>& parts, double half) {
 }
 
 // A row of windows on both long sides between zLow and zHigh, every `pitch` along.
-std::function<Rgb(double, double, double)> windows(Rgb body, double half, double zLow, double zHigh, double pitch,
-                                                   Rgb glass = kGlass) {
+std::function<Rgb(double, double, double)> windows(Rgb body, double half, double zLow, double zHigh,
+                                                   double pitch, Rgb glass = kGlass) {
     return [=](double u, double v, double z) {
         if (std::abs(v) < kWidth / 2 - 0.5 || z < zLow || z > zHigh || std::abs(u) > half - 1.2) return body;
         return std::fmod(u + half + 64 * pitch, pitch) < pitch * 0.55 ? glass : body;
@@ -140,25 +152,29 @@ void addCarBody(std::vector<Part>& parts, const CargoLook& look, double half) {
     case Body::Coach:
     case Body::Mail: {
         const bool coach = look.body == Body::Coach;
-        parts.push_back({Part::AlongCylinder, -half + 0.3, half - 0.3, -w + 0.4, w - 0.4, top - 1.2, top + 1.0, kRoofGrey});
+        parts.push_back({Part::AlongCylinder, -half + 0.3, half - 0.3, -w + 0.4, w - 0.4, top - 1.2,
+                         top + 1.0, kRoofGrey});
         parts.push_back({Part::Box, -half + 0.3, half - 0.3, -w, w, kFloor, top, c,
                          windows(c, half, 4.4, 6.0, coach ? 1.6 : 3.2, coach ? Rgb{4, 5, 5} : kGlass)});
         break;
     }
     case Body::Caboose:
-        parts.push_back({Part::Box, -1.2, 1.2, -w + 0.5, w - 0.5, top, top + 1.8, c, windows(c, 1.2, top, top + 1.4, 1.2)});
-        parts.push_back({Part::Box, -half + 0.8, half - 0.8, -w, w, kFloor, top, c, windows(c, half, 4.4, 6.0, 2.4)});
+        parts.push_back({Part::Box, -1.2, 1.2, -w + 0.5, w - 0.5, top, top + 1.8, c,
+                         windows(c, 1.2, top, top + 1.4, 1.2)});
+        parts.push_back(
+            {Part::Box, -half + 0.8, half - 0.8, -w, w, kFloor, top, c, windows(c, half, 4.4, 6.0, 2.4)});
         break;
     case Body::Van:
     case Body::Reefer:
     case Body::Stock: {
         const Rgb roof = look.body == Body::Reefer ? kRoofGrey : Rgb{c.r + 1, c.g + 1, c.b + 1};
         parts.push_back({Part::Box, -half + 0.3, half - 0.3, -w + 0.1, w - 0.1, top - 0.4, top + 0.3, roof});
-        parts.push_back({Part::Box, -half + 0.3, half - 0.3, -w, w, kFloor, top - 0.4, c,
-                         [c, body = look.body](double u, double, double z) {
-                             if (body == Body::Stock) return std::fmod(z, 1.2) < 0.5 ? Rgb{c.r - 2, c.g - 1, c.b} : c;
-                             return std::abs(u) < 1.0 ? Rgb{c.r - 1, c.g - 1, c.b - 1} : c; // the sliding door
-                         }});
+        parts.push_back(
+            {Part::Box, -half + 0.3, half - 0.3, -w, w, kFloor, top - 0.4, c,
+             [c, body = look.body](double u, double, double z) {
+                 if (body == Body::Stock) return std::fmod(z, 1.2) < 0.5 ? Rgb{c.r - 2, c.g - 1, c.b} : c;
+                 return std::abs(u) < 1.0 ? Rgb{c.r - 1, c.g - 1, c.b - 1} : c; // the sliding door
+             }});
         break;
     }
     case Body::Tank:
@@ -171,16 +187,19 @@ void addCarBody(std::vector<Part>& parts, const CargoLook& look, double half) {
         const Rgb wall = open ? Rgb{2, 1, 1} : c;
         if (open) // the load heaped above the walls
             parts.push_back({Part::AlongCylinder, -half + 1.0, half - 1.0, -w + 0.5, w - 0.5, 3.6, 6.8, c});
-        parts.push_back({Part::Box, -half + 0.3, half - 0.3, -w, w, kFloor, open ? 5.4 : top, wall,
-                         [wall](double u, double, double) {
-                             return std::fmod(u + 64, 1.6) < 0.4 ? Rgb{wall.r - 1, wall.g - 1, wall.b - 1} : wall;
-                         }});
+        parts.push_back(
+            {Part::Box, -half + 0.3, half - 0.3, -w, w, kFloor, open ? 5.4 : top, wall,
+             [wall](double u, double, double) {
+                 return std::fmod(u + 64, 1.6) < 0.4 ? Rgb{wall.r - 1, wall.g - 1, wall.b - 1} : wall;
+             }});
         break;
     }
     case Body::Flat:
         parts.push_back({Part::Box, -half + 1.2, half - 1.2, -w + 0.6, w - 0.6, kFloor + 0.6, 5.6, c,
                          [c](double u, double, double z) {
-                             return std::fmod(z, 1.4) < 0.35 || std::fmod(u + 64, 2.6) < 0.35 ? Rgb{c.r - 1, c.g - 1, c.b - 1} : c;
+                             return std::fmod(z, 1.4) < 0.35 || std::fmod(u + 64, 2.6) < 0.35
+                                        ? Rgb{c.r - 1, c.g - 1, c.b - 1}
+                                        : c;
                          }});
         parts.push_back({Part::Box, -half + 0.3, half - 0.3, -w, w, kFloor, kFloor + 0.6, {2, 1, 0}});
         break;
@@ -198,9 +217,12 @@ int eraOf(const CarType& car) {
     const bool known = car.engineType >= 0 && car.engineType < int(kEngineTypes);
     const int year = known ? kEngineTypeRows[size_t(car.engineType)].firstYear : 1900;
     switch (powerOf(car)) {
-    case 0: return year < 1870 ? 0 : year < 1915 ? 1 : 2;
-    case 1: return year < 1955 ? 1 : 2;
-    default: return year < 1935 ? 1 : 2;
+    case 0:
+        return year < 1870 ? 0 : year < 1915 ? 1 : 2;
+    case 1:
+        return year < 1955 ? 1 : 2;
+    default:
+        return year < 1935 ? 1 : 2;
     }
 }
 
@@ -217,16 +239,18 @@ void addSteamEngine(std::vector<Part>& parts, Rgb c, double half, int era) {
     const double w = kWidth / 2, cabBack = -half + 0.3, cabFront = -half + 2 * half * 0.3;
     // Cab with a darker roof and a window each side, boiler, smokebox, chimney and dome.
     parts.push_back({Part::Box, cabBack, cabFront, -w, w, 7.8, 8.4, kChassis});
-    parts.push_back({Part::Box, cabBack, cabFront, -w, w, kFloor, 7.8, c, [c, cabFront](double u, double v, double z) {
-                         return z > 5.6 && z < 7.2 && u > cabFront - 1.6 && std::abs(v) > kWidth / 2 - 0.5 ? kGlass : c;
-                     }});
+    parts.push_back(
+        {Part::Box, cabBack, cabFront, -w, w, kFloor, 7.8, c, [c, cabFront](double u, double v, double z) {
+             return z > 5.6 && z < 7.2 && u > cabFront - 1.6 && std::abs(v) > kWidth / 2 - 0.5 ? kGlass : c;
+         }});
     // The early engines' wide funnel chimney and brass dome; the late ones' smoke deflectors.
     if (era == 0) {
         parts.push_back({Part::UprightCylinder, half - 2.8, half - 0.8, -1.0, 1.0, 8.2, 9.6, kChassis});
         parts.push_back({Part::UprightCylinder, half - 2.3, half - 1.3, -0.5, 0.5, 5.0, 8.4, kChassis});
         parts.push_back({Part::UprightCylinder, -0.4, 1.0, -0.7, 0.7, 5.5, 7.6, {4, 3, 0}});
     } else {
-        parts.push_back({Part::UprightCylinder, half - 2.4, half - 1.2, -0.6, 0.6, 5.0, era == 2 ? 7.6 : 8.6, kChassis});
+        parts.push_back(
+            {Part::UprightCylinder, half - 2.4, half - 1.2, -0.6, 0.6, 5.0, era == 2 ? 7.6 : 8.6, kChassis});
         parts.push_back({Part::UprightCylinder, -0.4, 1.0, -0.7, 0.7, 5.5, 7.4, c});
     }
     if (era == 2)
@@ -255,11 +279,14 @@ void addDieselEngine(std::vector<Part>& parts, Rgb c, double half, int era) {
     auto band = [c, stripe](double, double, double z) { return z > 3.2 && z < 4.0 ? stripe : c; };
     if (era < 2) { // the early cab unit: a full-width body, rounded roof, the cab's windows at its nose
         parts.push_back({Part::AlongCylinder, -half + 0.4, half - 0.4, -w + 0.2, w - 0.2, 6.4, 8.4, c});
-        parts.push_back({Part::Box, -half + 0.4, half - 0.4, -w, w, kFloor, 7.4, c, [c, band, half](double u, double v, double z) {
-                             if (z > 5.6 && z < 6.8 && (u > half - 2.2 || (std::abs(v) > kWidth / 2 - 0.5 && std::fmod(u + 64, 3.0) < 0.8)))
-                                 return kGlass;
-                             return band(u, v, z);
-                         }});
+        parts.push_back(
+            {Part::Box, -half + 0.4, half - 0.4, -w, w, kFloor, 7.4, c,
+             [c, band, half](double u, double v, double z) {
+                 if (z > 5.6 && z < 6.8 &&
+                     (u > half - 2.2 || (std::abs(v) > kWidth / 2 - 0.5 && std::fmod(u + 64, 3.0) < 0.8)))
+                     return kGlass;
+                 return band(u, v, z);
+             }});
         addRunningGear(parts, half);
         return;
     }
@@ -279,14 +306,15 @@ void addElectricEngine(std::vector<Part>& parts, Rgb c, double half, bool stream
     parts.push_back({Part::Box, at - 0.3, at + 0.3, -w + 0.6, w - 0.6, 10.0, 10.5, kChassis});
     for (int k = 0; k < 8; ++k) {
         const double f = k / 7.0;
-        parts.push_back({Part::Box, at - 1.4 * (1 - f) - 0.2, at - 1.4 * (1 - f) + 0.2, -0.3, 0.3, 7.8 + 2.2 * f,
-                         8.1 + 2.2 * f, kChassis});
+        parts.push_back({Part::Box, at - 1.4 * (1 - f) - 0.2, at - 1.4 * (1 - f) + 0.2, -0.3, 0.3,
+                         7.8 + 2.2 * f, 8.1 + 2.2 * f, kChassis});
     }
     parts.push_back({Part::Box, -half + 0.3, half - 0.3, -w + 0.3, w - 0.3, 7.6, 8.0, kRoofGrey});
     parts.push_back({Part::Box, -half + 0.3, half - 0.3, -w, w, kFloor, 7.6, c,
                      [c, stripe, half, streamlined](double u, double v, double z) {
                          if (z > 5.6 && z < 6.8 && (u > half - 1.6 || u < -half + 1.6)) return kGlass;
-                         if (z > 5.6 && z < 6.8 && std::abs(v) > kWidth / 2 - 0.5 && std::fmod(u + 64, 2.2) < 1.0)
+                         if (z > 5.6 && z < 6.8 && std::abs(v) > kWidth / 2 - 0.5 &&
+                             std::fmod(u + 64, 2.2) < 1.0)
                              return streamlined ? kGlass : c;
                          return z > 3.4 && z < 4.0 ? stripe : c;
                      }});
@@ -295,7 +323,8 @@ void addElectricEngine(std::vector<Part>& parts, Rgb c, double half, bool stream
 
 void addTender(std::vector<Part>& parts, Rgb c, double half) {
     const double w = kWidth / 2;
-    parts.push_back({Part::AlongCylinder, -half + 0.8, half - 0.8, -w + 0.6, w - 0.6, 5.2, 7.2, {0, 0, 0}}); // coal
+    parts.push_back(
+        {Part::AlongCylinder, -half + 0.8, half - 0.8, -w + 0.6, w - 0.6, 5.2, 7.2, {0, 0, 0}}); // coal
     parts.push_back({Part::Box, -half + 0.3, half - 0.3, -w, w, kFloor, 6.4, c});
     addRunningGear(parts, half);
 }
@@ -330,7 +359,8 @@ Canvas drawCar(const std::vector<Part>& parts, double half, double sx, double sy
                     if ((hit = sampleOf(p, u, v, z, s))) break;
                 if (!hit) continue;
                 const double mx = (u * ax + v * bx) / kAxisPixels, my = (u * ay + v * by) / kAxisPixels;
-                const int px = kOX + int(std::lround(16 * (mx - my))), py = kOY + int(std::lround(8 * (mx + my) - z * kHeightScale));
+                const int px = kOX + int(std::lround(16 * (mx - my))),
+                          py = kOY + int(std::lround(8 * (mx + my) - z * kHeightScale));
                 if (px < 0 || py < 0 || px >= kW || py >= kH) continue;
                 const double d = mx + my + z / 16;
                 double& at = depth[size_t(py) * kW + size_t(px)];
@@ -355,12 +385,15 @@ Canvas thickReduction(const Canvas& c, uint32_t k, uint32_t margin) {
             for (int64_t j = int64_t(y * k) - margin; j < int64_t((y + 1) * k + margin); ++j)
                 for (int64_t i = int64_t(x * k) - margin; i < int64_t((x + 1) * k + margin); ++i)
                     if (i >= 0 && j >= 0 && i < int64_t(c.width) && j < int64_t(c.height))
-                        if (const uint8_t p = c.pixels[size_t(j) * c.width + size_t(i)]; p != kClear) ++count[p];
+                        if (const uint8_t p = c.pixels[size_t(j) * c.width + size_t(i)]; p != kClear)
+                            ++count[p];
             // Wheels and shade count little: the mark takes the body's colour where there is one.
             uint8_t best = kClear;
             int most = 0;
             for (const auto& [colour, n] : count) {
-                const int k = colour - 16, weight = colour >= 16 && colour < 232 && k / 36 + k / 6 % 6 + k % 6 <= 2 ? n : 4 * n;
+                const int k = colour - 16,
+                          weight =
+                              colour >= 16 && colour < 232 && k / 36 + k / 6 % 6 + k % 6 <= 2 ? n : 4 * n;
                 if (weight > most) best = colour, most = weight;
             }
             out.pixels[size_t(y) * out.width + x] = best;
@@ -384,10 +417,14 @@ std::vector<Part> partsOf(const CarType& car, double half) {
     } else {
         const int power = powerOf(car);
         const Rgb c = livery(power, car.engineType);
-        if (car.kind == kCarKindTender) addTender(parts, c, half);
-        else if (power == 0) addSteamEngine(parts, c, half, eraOf(car));
-        else if (power == 1) addDieselEngine(parts, c, half, eraOf(car));
-        else addElectricEngine(parts, c, half, eraOf(car) == 2);
+        if (car.kind == kCarKindTender)
+            addTender(parts, c, half);
+        else if (power == 0)
+            addSteamEngine(parts, c, half, eraOf(car));
+        else if (power == 1)
+            addDieselEngine(parts, c, half, eraOf(car));
+        else
+            addElectricEngine(parts, c, half, eraOf(car) == 2);
     }
     return parts;
 }
@@ -407,7 +444,8 @@ ImageSource drawnCarImage(const CarType& car, double sx, double sy) {
 
 // The side view: orthographic, the near side (v < 0) toward the viewer, looked at a little from
 // above so roofs show, the front to the left; light from the upper left and in front.
-Canvas sideView(const std::vector<Part>& parts, double half, double scale, int w, int h, int baseY, int leftX) {
+Canvas sideView(const std::vector<Part>& parts, double half, double scale, int w, int h, int baseY,
+                int leftX) {
     constexpr double kTilt = 0.22;
     const double cosT = std::cos(kTilt), sinT = std::sin(kTilt), wv = kWidth / 2 + 0.3;
     const double lu = 0.55, lv = -0.55, lz = 0.63; // toward the light
@@ -459,7 +497,8 @@ Canvas carSideView(const CarType& car, int w, int h) {
 Canvas carSideViewAt(const CarType& car, double scale) {
     const double half = halfLengthOf(car, kSideStretch);
     const std::vector<Part> parts = partsOf(car, half);
-    const int w = int(std::ceil(2 * half * scale)) + 2, h = int(std::ceil((topOf(parts) + kWidth * 0.25) * scale)) + 2;
+    const int w = int(std::ceil(2 * half * scale)) + 2,
+              h = int(std::ceil((topOf(parts) + kWidth * 0.25) * scale)) + 2;
     Canvas c = sideView(parts, half, scale, w, h, h - 1, 1);
     rimFigure(c, grey(1));
     return c;

@@ -5,18 +5,7 @@
 #include "datakit/texts.h"
 #include "datakit/worlds.h"
 
-#include "sim/calendar.h"
-#include "railway/train_commands.h"
-#include "sim/commands.h"
-#include "world/game_rules.h"
-#include "world/map_grid.h"
 #include "economy/economy_calls.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_file.h"
-#include "world/world_file_parts.h"
-#include "world/world_tables.h"
 #include "engine/language.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -24,8 +13,19 @@
 #include "railway/building.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
+#include "railway/train_commands.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/rolling_stock.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_file_parts.h"
+#include "world/world_tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,7 +114,8 @@ bool buildCoalWorld(std::vector<uint8_t>* file, std::string* error) {
     if (!mine || !plant) return fail(error, "no industries");
     const Station* from = getStation(getBuilding(a)->station);
     const Station* to = getStation(getBuilding(b)->station);
-    if (!from->supplied[kCoal] || !to->demanded[kCoal]) return fail(error, "industries out of the catchments");
+    if (!from->supplied[kCoal] || !to->demanded[kCoal])
+        return fail(error, "industries out of the catchments");
 
     // The train: coal cars loaded at the mine, unloaded at the power station.
     const int32_t engine = steamEngine(1850);
@@ -141,7 +142,8 @@ namespace {
 void drawKitPreview(uint8_t* picture, int32_t side, int32_t rowPixels) {
     const int32_t w = g_mapWidth, h = g_mapHeight, m = std::max(w, h);
     if (!g_mapCells || m <= 0) return;
-    constexpr uint16_t kWater = 3 << 10 | 9 << 5 | 22, kTrack = 6 << 10 | 6 << 5 | 6, kLand = 9 << 10 | 19 << 5 | 7;
+    constexpr uint16_t kWater = 3 << 10 | 9 << 5 | 22, kTrack = 6 << 10 | 6 << 5 | 6,
+                       kLand = 9 << 10 | 19 << 5 | 7;
     for (int32_t py = 0; py < side; ++py)
         for (int32_t px = 0; px < side; ++px) {
             const int32_t x = px * m / side - (m - w) / 2, y = py * m / side - (m - h) / 2;
@@ -177,7 +179,6 @@ bool takeWorldFile(const char* name, std::vector<uint8_t>* file) {
     return saved;
 }
 
-
 bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEverySeat) {
     // A new game of one seat may start on every kit map, one without a human chairman too: the player
     // limits are written as the map editor keeps them, one to the human chairmen (at least one).
@@ -188,8 +189,12 @@ bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEvery
     for (int32_t n = 0; n < players; ++n)
         if (const Player* p = getRosterPlayer(n)) humans += p->human != 0;
     if (humanInEverySeat) humans = players;
-    const uint32_t tallies[6] = {uint32_t(players), uint32_t(players), 1, uint32_t(std::max(1, humans)),
-                                 uint32_t(players - humans), uint32_t(std::max(0, players - 1))};
+    const uint32_t tallies[6] = {uint32_t(players),
+                                 uint32_t(players),
+                                 1,
+                                 uint32_t(std::max(1, humans)),
+                                 uint32_t(players - humans),
+                                 uint32_t(std::max(0, players - 1))};
     std::memcpy(g_scenario.playerTallies, tallies, sizeof tallies);
     const bool editor = g_mapEditorMode;
     g_mapEditorMode = true;
@@ -200,7 +205,7 @@ bool takeMapFile(const char* name, std::vector<uint8_t>* file, bool humanInEvery
 
 uint32_t createNamedKitCity(int32_t x, int32_t y) {
     static constexpr const char* kNames[] = {
-        "Ashford",   "Brampton",  "Caldwell", "Dunmore",   "Elmstead",  "Fairhaven", "Glenrock",  "Hartley",
+        "Ashford",    "Brampton", "Caldwell",  "Dunmore",   "Elmstead",  "Fairhaven", "Glenrock", "Hartley",
         "Ironbridge", "Juniper",  "Kingsmead", "Larkfield", "Millbrook", "Northcote", "Oakridge", "Pinewood",
         "Queensbury", "Redcliff", "Stonehill", "Thornbury", "Underwood", "Valewood",  "Westmoor", "Yarrow"};
     constexpr uint32_t kCount = sizeof kNames / sizeof kNames[0];

@@ -46,7 +46,8 @@ void giltFrame(Canvas& c, int x, int y, int w, int h) {
 // A ledger page: ruled in faint blue every 20 pixels under a red double margin.
 void ledger(Canvas& c, int x, int y, int w, int h, uint32_t seed) {
     paperAt(c, x, y, w, h, seed);
-    for (int ry = y + 38; ry < y + h - 4; ry += 20) c.fill(x + 4, ry, w - 8, 1, kRule);
+    for (int ry = y + 38; ry < y + h - 4; ry += 20)
+        c.fill(x + 4, ry, w - 8, 1, kRule);
     c.fill(x + 4, y + 30, w - 8, 1, kMargin);
     c.fill(x + 4, y + 32, w - 8, 1, kMargin);
     c.fill(x + 12, y + 4, 1, h - 8, kMargin);
@@ -82,9 +83,12 @@ Canvas cover() {
     giltFrame(c, 14, 14, 532, 532);
     giltFrame(c, 22, 22, 516, 516);
     // Corner fleurons: a gilt lozenge with a dot in each inner corner.
-    for (const auto& [cx, cy] : {std::pair{40, 40}, std::pair{520, 40}, std::pair{40, 520}, std::pair{520, 520}}) {
-        for (int k = 0; k < 8; ++k) c.fill(cx - k, cy - 8 + k, 2 * k + 1, 1, kGilt.tone[2]);
-        for (int k = 0; k < 8; ++k) c.fill(cx - 7 + k, cy + k, 15 - 2 * k, 1, kGilt.tone[1]);
+    for (const auto& [cx, cy] :
+         {std::pair{40, 40}, std::pair{520, 40}, std::pair{40, 520}, std::pair{520, 520}}) {
+        for (int k = 0; k < 8; ++k)
+            c.fill(cx - k, cy - 8 + k, 2 * k + 1, 1, kGilt.tone[2]);
+        for (int k = 0; k < 8; ++k)
+            c.fill(cx - 7 + k, cy + k, 15 - 2 * k, 1, kGilt.tone[1]);
         ball(c, cx, cy, 2, kGilt);
     }
     // The labels the cover's lines are written on (the page area starts at 30, 20).
@@ -98,12 +102,13 @@ Canvas cover() {
     ball(c, 280, 470, 20, kGilt);
     disc(c, 280, 470, 14, kLeather.tone[1]);
     for (int s = 0; s < 8; ++s)
-        line(c, 280, 470, 280 + int(std::lround(14 * std::cos(s * 0.785))), 470 + int(std::lround(14 * std::sin(s * 0.785))),
-             kGilt.tone[2]);
+        line(c, 280, 470, 280 + int(std::lround(14 * std::cos(s * 0.785))),
+             470 + int(std::lround(14 * std::sin(s * 0.785))), kGilt.tone[2]);
     ball(c, 280, 470, 4, kGilt);
     for (int side : {-1, 1})
         for (int f = 0; f < 4; ++f)
-            line(c, 280 + side * 24, 462 + 5 * f, 280 + side * (70 - 10 * f), 452 + 7 * f, kGilt.tone[2 - f % 2], 2);
+            line(c, 280 + side * 24, 462 + 5 * f, 280 + side * (70 - 10 * f), 452 + 7 * f,
+                 kGilt.tone[2 - f % 2], 2);
     return c;
 }
 
@@ -114,14 +119,16 @@ Canvas chapterPage(int chapter) {
     leather(c, 0, 0, 560, 560);
     ledger(c, 20, 20, 450, 520, uint32_t(chapter));
     c.fill(466, 20, 4, 520, kPaperTones.tone[0]);
-    for (int t = 0; t < 4; ++t) tab(c, 478, 46 + 92 * t, 70, 84, t + 1 == chapter);
+    for (int t = 0; t < 4; ++t)
+        tab(c, 478, 46 + 92 * t, 70, 84, t + 1 == chapter);
     return c;
 }
 
 // The paper tabs standing out from the cover's edge.
 Canvas tabStrip() {
     Canvas c(80, 520, kClear);
-    for (int t = 0; t < 4; ++t) tab(c, 8, 26 + 92 * t, 70, 84, false);
+    for (int t = 0; t < 4; ++t)
+        tab(c, 8, 26 + 92 * t, 70, 84, false);
     return c;
 }
 
@@ -132,8 +139,12 @@ Canvas corner(bool odd) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
             const int u = odd ? x : 39 - x;
-            if (u + (29 - y) * 4 / 3 < 40) c.fill(x, y, 1, 1, ramped({kPaperTones.tone[0], kPaperTones.tone[2], kPaperTones.tone[3]}, double(u) / 40 + 0.2, x, y));
-            else if (u + (29 - y) * 4 / 3 < 44) c.fill(x, y, 1, 1, grey(6));
+            if (u + (29 - y) * 4 / 3 < 40)
+                c.fill(x, y, 1, 1,
+                       ramped({kPaperTones.tone[0], kPaperTones.tone[2], kPaperTones.tone[3]},
+                              double(u) / 40 + 0.2, x, y));
+            else if (u + (29 - y) * 4 / 3 < 44)
+                c.fill(x, y, 1, 1, grey(6));
         }
     return c;
 }
@@ -144,7 +155,8 @@ Canvas dialogSheet() {
     leather(c, 0, 0, 628, 560);
     giltFrame(c, 6, 6, 616, 548);
     paperAt(c, 12, 12, 604, 536, 21);
-    for (int ry = 296; ry < 480; ry += 20) c.fill(24, ry, 580, 1, kRule);
+    for (int ry = 296; ry < 480; ry += 20)
+        c.fill(24, ry, 580, 1, kRule);
     c.frame(16, 16, 596, 528, kGilt.tone[0]);
     return c;
 }
@@ -161,7 +173,8 @@ Canvas medal(int grade) {
     for (int side : {-1, 1})
         for (int k = 0; k < 48; ++k) {
             const int x0 = 130 + side * (58 - k / 2) - 24, y0 = 4 + k * 2;
-            for (int s = 0; s < 3; ++s) c.fill(x0 + s * 16, y0, 16, 2, stripes[grade - 1][s]);
+            for (int s = 0; s < 3; ++s)
+                c.fill(x0 + s * 16, y0, 16, 2, stripes[grade - 1][s]);
         }
     triangle(c, 82, 8, 106, 8, 94, 20, kPaper);
     triangle(c, 154, 8, 178, 8, 166, 20, kPaper);
@@ -174,10 +187,11 @@ Canvas medal(int grade) {
     for (int pass = 0; pass < 2; ++pass) {
         const int d = pass ? 0 : 2;
         const uint8_t tone = pass ? metal.tone[3] : metal.tone[0];
-        c.fill(96 + d, 150 + d, 56, 18, tone);              // boiler
-        c.fill(146 + d, 136 + d, 18, 32, tone);             // cab
-        c.fill(104 + d, 136 + d, 8, 14, tone);              // chimney
-        for (int w = 0; w < 3; ++w) disc(c, 108 + w * 20 + d, 174 + d, 7, tone);
+        c.fill(96 + d, 150 + d, 56, 18, tone);  // boiler
+        c.fill(146 + d, 136 + d, 18, 32, tone); // cab
+        c.fill(104 + d, 136 + d, 8, 14, tone);  // chimney
+        for (int w = 0; w < 3; ++w)
+            disc(c, 108 + w * 20 + d, 174 + d, 7, tone);
     }
     return c;
 }
@@ -192,7 +206,8 @@ Canvas signalAtDanger() {
     }
     verticalGradient(c, 0, 190, 260, 50, {kSoil.tone[2], kSoil.tone[1], kSoil.tone[0]});
     c.fill(0, 214, 260, 4, grey(6)); // the rail
-    for (int x = 6; x < 260; x += 22) c.fill(x, 218, 12, 4, kTimber.tone[1]);
+    for (int x = 6; x < 260; x += 22)
+        c.fill(x, 218, 12, 4, kTimber.tone[1]);
     slab(c, 120, 30, 12, 186, kSteel); // the post
     ball(c, 126, 26, 6, kSteel);
     // The arm, level: red with a white band, its spectacle beside the post.
@@ -202,7 +217,8 @@ Canvas signalAtDanger() {
     disc(c, 110, 61, 7, cube(5, 1, 0));
     disc(c, 108, 59, 3, cube(5, 4, 3));
     // The ladder up the post.
-    for (int y = 80; y < 214; y += 10) c.fill(136, y, 14, 2, grey(5));
+    for (int y = 80; y < 214; y += 10)
+        c.fill(136, y, 14, 2, grey(5));
     c.fill(136, 80, 2, 134, grey(5));
     c.fill(148, 80, 2, 134, grey(5));
     c.frame(0, 0, 260, 240, grey(4));
@@ -214,7 +230,8 @@ void writeYearEndImages(Output& out) {
                     encodeImageSet({imageOf(dialogSheet()), imageOf(medal(1)), imageOf(medal(2)),
                                     imageOf(medal(3)), imageOf(signalAtDanger())}));
     std::vector<ImageSource> book = {imageOf(cover())};
-    for (int chapter = 1; chapter <= 4; ++chapter) book.push_back(imageOf(chapterPage(chapter)));
+    for (int chapter = 1; chapter <= 4; ++chapter)
+        book.push_back(imageOf(chapterPage(chapter)));
     book.push_back(imageOf(tabStrip()));
     book.push_back(imageOf(corner(true)));
     book.push_back(imageOf(corner(false)));

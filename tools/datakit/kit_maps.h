@@ -32,9 +32,9 @@ struct KitWorldCounts {
     int32_t singleTrack = 0, doubleTrack = 0, electrified = 0, bridges = 0;
 };
 struct KitWorldEntry {
-    const char* file;      // under the game folder
+    const char* file; // under the game folder
     int32_t side;
-    KitWorldCounts least;  // the promise
+    KitWorldCounts least; // the promise
 };
 // Every kit world with what it promises.
 const std::vector<KitWorldEntry>& kitWorlds();

@@ -69,14 +69,14 @@ void drawPiece(const Bitmap& piece, uint32_t shrink, Canvas& sheet, int ox, int 
         for (uint32_t x = 0; x < piece.width; x += step) {
             const int v = pixels[size_t(y) * piece.width + x];
             if (v >= 0)
-                sheet.fill(ox + ((piece.x + int(x)) >> shrink), oy + ((piece.y + int(y)) >> shrink), 1, 1, uint8_t(v));
+                sheet.fill(ox + ((piece.x + int(x)) >> shrink), oy + ((piece.y + int(y)) >> shrink), 1, 1,
+                           uint8_t(v));
         }
 }
 
 // The pieces an image shows at the zoom-5 level, first animation step, both layers, each at the size
 // it was drawn: a map object's own zoom-5 picture, a screen's picture unreduced.
-template <class F>
-void forEachShownPiece(const ImageRecord& image, F f) {
+template <class F> void forEachShownPiece(const ImageRecord& image, F f) {
     constexpr uint32_t kLevel = 2;
     for (uint32_t layer = 0; layer < 2; ++layer) {
         if (!(image.layers & (1u << layer))) continue;
@@ -101,18 +101,21 @@ Canvas sheetOf(const ImageSet& set) {
         forEachShownPiece(image, [&](const Bitmap& p, uint32_t s) {
             const int l = p.x >> s, t = p.y >> s, r = l + int(p.width >> s), btm = t + int(p.height >> s);
             b = first ? Box{l, t, r, btm}
-                      : Box{std::min(b.left, l), std::min(b.top, t), std::max(b.right, r), std::max(b.bottom, btm)};
+                      : Box{std::min(b.left, l), std::min(b.top, t), std::max(b.right, r),
+                            std::max(b.bottom, btm)};
             first = false;
         });
         boxes.push_back(b);
         cellW = std::max(cellW, b.right - b.left), cellH = std::max(cellH, b.bottom - b.top);
     }
-    const int columns = std::clamp((kSheetWidth - kGap) / (cellW + kGap), 1, std::max<int>(1, int(set.images.size())));
+    const int columns =
+        std::clamp((kSheetWidth - kGap) / (cellW + kGap), 1, std::max<int>(1, int(set.images.size())));
     const int rows = (int(set.images.size()) + columns - 1) / columns;
-    Canvas sheet(uint32_t(kGap + columns * (cellW + kGap)), uint32_t(kGap + std::max(rows, 1) * (cellH + kLabelHeight + kGap)),
-                 kSheetBackground);
+    Canvas sheet(uint32_t(kGap + columns * (cellW + kGap)),
+                 uint32_t(kGap + std::max(rows, 1) * (cellH + kLabelHeight + kGap)), kSheetBackground);
     for (size_t n = 0; n < set.images.size(); ++n) {
-        const int x = kGap + int(n) % columns * (cellW + kGap), y = kGap + int(n) / columns * (cellH + kLabelHeight + kGap);
+        const int x = kGap + int(n) % columns * (cellW + kGap),
+                  y = kGap + int(n) / columns * (cellH + kLabelHeight + kGap);
         sheet.fill(x, y, cellW, kLabelHeight - 1, kBlack);
         sheet.text(x + 1, y, std::to_string(n), kWhite);
         forEachShownPiece(set.images[n], [&](const Bitmap& p, uint32_t s) {

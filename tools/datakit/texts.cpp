@@ -3,10 +3,10 @@
 // language, so they must never hold another language's detection words.
 #include "datakit/texts.h"
 
+#include "app/layout_catalog.h"
 #include "datakit/kit.h"
 #include "datakit/railway_kit.h"
 #include "engine/language.h"
-#include "app/layout_catalog.h"
 
 #include <algorithm>
 #include <string>
@@ -103,7 +103,7 @@ const std::vector<KitText>& englishTexts() {
         // The first building of a kind: near a city (%1 its name), or where no city is.
         {94, "The first of its kind has been built near %1."},
         {95, "The first of its kind has been built."},
-        {96, "Sent"},     // the cargo box's revenue columns
+        {96, "Sent"}, // the cargo box's revenue columns
         {97, "Received"},
         // A game-speed change in the status line: paused, or text 100 with the speed's name (991 + speed).
         // The map a new game starts from when the player has chosen none.

@@ -15,10 +15,10 @@ constexpr const char* kFirstSet[18] = {
     "The Great Market", "Down the Line",   "Capital Express",
 };
 constexpr const char* kSecondSet[18] = {
-    "New Rails",        "River Ports",     "Mountain Iron",  "Salt and Timber", "The Coast Road",
-    "Border Towns",     "Factory Belt",    "Across the Plain", "Frozen North",  "City Ring",
-    "Grain Country",    "Mail by Night",   "Island Hopping", "High Passes",     "Chalk and Stone",
-    "Market Day",       "Last Stop",       "Grand Central",
+    "New Rails",     "River Ports",   "Mountain Iron",    "Salt and Timber", "The Coast Road",
+    "Border Towns",  "Factory Belt",  "Across the Plain", "Frozen North",    "City Ring",
+    "Grain Country", "Mail by Night", "Island Hopping",   "High Passes",     "Chalk and Stone",
+    "Market Day",    "Last Stop",     "Grand Central",
 };
 constexpr const char* kChoices[3] = {"Build a few strong lines", "Spread wide and reach every town",
                                      "Buy into rivals and grow by trade"};

@@ -8,14 +8,14 @@ namespace kit {
 
 namespace {
 // Chairman ratings 0 to 12, goodwill levels 0 to 9 and the alternative scale's 13 levels.
-constexpr const char* kRatings[13] = {"dismal",    "very poor", "poor",     "weak",      "below average",
-                                      "fair",      "average",   "decent",   "good",      "very good",
+constexpr const char* kRatings[13] = {"dismal",    "very poor", "poor",     "weak", "below average",
+                                      "fair",      "average",   "decent",   "good", "very good",
                                       "excellent", "superb",    "legendary"};
-constexpr const char* kGoodwill[10] = {"Hated",    "Resented", "Disliked",   "Distrusted", "Tolerated",
-                                       "Accepted", "Liked",    "Respected",  "Admired",    "Beloved"};
-constexpr const char* kScale[13] = {"Unknown", "Barely known", "Noticed", "Heard of", "Familiar", "Known",
-                                    "Regarded", "Valued",      "Trusted", "Praised",  "Honoured", "Famous",
-                                    "Revered"};
+constexpr const char* kGoodwill[10] = {"Hated",    "Resented", "Disliked",  "Distrusted", "Tolerated",
+                                       "Accepted", "Liked",    "Respected", "Admired",    "Beloved"};
+constexpr const char* kScale[13] = {"Unknown",  "Barely known", "Noticed", "Heard of", "Familiar",
+                                    "Known",    "Regarded",     "Valued",  "Trusted",  "Praised",
+                                    "Honoured", "Famous",       "Revered"};
 } // namespace
 
 const std::vector<KitText>& companyPageTexts() {

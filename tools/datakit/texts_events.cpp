@@ -11,22 +11,68 @@ namespace {
 // The line of effect e: its row's text number and name (the patterned ranges named by their member).
 std::string effectName(int e) {
     auto n = [](int v) { return std::to_string(v); };
-    static const char* const fixed[] = {
-        "General", "", "", "", "", "Company cash", "Chairman's cash", "Economy",
-        "Station and building prices", "Track prices", "Earthworks", "Electrification", "Track upkeep",
-        "Industry prices", "Bridges and water crossings", "Company overhead", "Manager salaries",
-        "Train speed", "Train speed, power kind 1", "Train speed, power kind 2", "Train speed, power kind 3",
-        "Engine upkeep", "Engine upkeep, power kind 1", "Engine upkeep, power kind 2",
-        "Engine upkeep, power kind 3", "Car weight", "Engine prices", "Engine prices, power kind 1",
-        "Engine prices, power kind 2", "Engine prices, power kind 3", "Share value", "Credit rating",
-        "Interest rate", "Train reliability", "Train effect 34", "Train acceleration",
-        "Acceleration, power kind 1", "Acceleration, power kind 2", "Acceleration, power kind 3",
-        "Breakdowns", "Goodwill", "Train maintenance", "Engine power", "Engine power, power kind 1",
-        "Engine power, power kind 2", "Engine power, power kind 3", "Fuel costs", "Fuel costs, power kind 1",
-        "Fuel costs, power kind 2", "Fuel costs, power kind 3", "All territory rights", "Track rights",
-        "Train rights", "Station rights", "Industry purchase rights", "Clear the territory",
-        "Release the track", "Delete the trains", "Release the stations", "Release the industries",
-        "Station owner's bonus", "Delivery payment"};
+    static const char* const fixed[] = {"General",
+                                        "",
+                                        "",
+                                        "",
+                                        "",
+                                        "Company cash",
+                                        "Chairman's cash",
+                                        "Economy",
+                                        "Station and building prices",
+                                        "Track prices",
+                                        "Earthworks",
+                                        "Electrification",
+                                        "Track upkeep",
+                                        "Industry prices",
+                                        "Bridges and water crossings",
+                                        "Company overhead",
+                                        "Manager salaries",
+                                        "Train speed",
+                                        "Train speed, power kind 1",
+                                        "Train speed, power kind 2",
+                                        "Train speed, power kind 3",
+                                        "Engine upkeep",
+                                        "Engine upkeep, power kind 1",
+                                        "Engine upkeep, power kind 2",
+                                        "Engine upkeep, power kind 3",
+                                        "Car weight",
+                                        "Engine prices",
+                                        "Engine prices, power kind 1",
+                                        "Engine prices, power kind 2",
+                                        "Engine prices, power kind 3",
+                                        "Share value",
+                                        "Credit rating",
+                                        "Interest rate",
+                                        "Train reliability",
+                                        "Train effect 34",
+                                        "Train acceleration",
+                                        "Acceleration, power kind 1",
+                                        "Acceleration, power kind 2",
+                                        "Acceleration, power kind 3",
+                                        "Breakdowns",
+                                        "Goodwill",
+                                        "Train maintenance",
+                                        "Engine power",
+                                        "Engine power, power kind 1",
+                                        "Engine power, power kind 2",
+                                        "Engine power, power kind 3",
+                                        "Fuel costs",
+                                        "Fuel costs, power kind 1",
+                                        "Fuel costs, power kind 2",
+                                        "Fuel costs, power kind 3",
+                                        "All territory rights",
+                                        "Track rights",
+                                        "Train rights",
+                                        "Station rights",
+                                        "Industry purchase rights",
+                                        "Clear the territory",
+                                        "Release the track",
+                                        "Delete the trains",
+                                        "Release the stations",
+                                        "Release the industries",
+                                        "Station owner's bonus",
+                                        "Delivery payment"};
     if (e < 62) return fixed[e];
     if (e <= 93) return "Payment for cargo " + n(e - 62);
     if (e == 94) return "All production";
@@ -48,10 +94,10 @@ std::string effectName(int e) {
     }
     if (e <= 284) return "Payment for cargo " + n(e - 241);
     if (e <= 296) return "Production of cargo " + n(e - 253);
-    static const char* const late[] = {"Add to the track allowance", "Set the track allowance",
+    static const char* const late[] = {"Add to the track allowance",   "Set the track allowance",
                                        "Clear the territory for good", "Demolish the track",
-                                       "Demolish the trains", "Demolish the stations",
-                                       "Demolish the industries", "Effect 304"};
+                                       "Demolish the trains",          "Demolish the stations",
+                                       "Demolish the industries",      "Effect 304"};
     if (e <= 304) return late[e - 297];
     if (e <= 308) return "Engine " + n(e - 243) + " available";
     return "Scenario setting " + n(e);
@@ -136,7 +182,8 @@ const std::vector<KitText>& eventTexts() {
         {2200, "%1 needs a number in parentheses after it, as in %1 ( 1 )."},
         // %1 the number given, %2 the word.
         {2201, "%2 takes no number in parentheses, but ( %1 ) follows it."},
-        {2859, "%1 can't be ranked here: the event isn't tested for each company, player or territory it measures."},
+        {2859, "%1 can't be ranked here: the event isn't tested for each company, player or territory it "
+               "measures."},
     });
     return texts;
 }

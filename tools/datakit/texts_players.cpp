@@ -13,14 +13,16 @@ namespace {
 
 // The chairmen of the 41 profiles (row 0 is the neutral profile).
 constexpr const char* kChairmanNames[kChairmanProfileRows] = {
-    "Arthur Pemberton",  "Cornelius Vandermeer", "Josiah Blackwood",   "Eleanor Ashcombe",  "Silas Whitfield",
-    "Augusta Fairweather", "Thaddeus Crane",     "Ignatius Holloway",  "Beatrice Lockhart", "Ezekiel Thorne",
-    "Margaret Ellery",   "Obadiah Finch",        "Lucius Hartwell",    "Henrietta Marsh",   "Bartholomew Keane",
-    "Clara Montrose",    "Ambrose Pettigrew",    "Winifred Calloway",  "Jedediah Stroud",   "Philippa Greaves",
-    "Rufus Kingsley",    "Theodora Blythe",      "Mortimer Quaile",    "Esther Langley",    "Barnaby Colfax",
-    "Dorothea Wren",     "Horatio Mabry",        "Lavinia Pryce",      "Cyrus Abernethy",   "Rosalind Harker",
-    "Gideon Farrow",     "Millicent Thornbury",  "Percival Dunmore",   "Adelaide Ramsey",   "Leopold Varga",
-    "Cordelia Fenwick",  "Nathaniel Brisbane",   "Octavia Sterling",   "Ebenezer Colt",     "Harriet Vance",
+    "Arthur Pemberton",   "Cornelius Vandermeer", "Josiah Blackwood",  "Eleanor Ashcombe",
+    "Silas Whitfield",    "Augusta Fairweather",  "Thaddeus Crane",    "Ignatius Holloway",
+    "Beatrice Lockhart",  "Ezekiel Thorne",       "Margaret Ellery",   "Obadiah Finch",
+    "Lucius Hartwell",    "Henrietta Marsh",      "Bartholomew Keane", "Clara Montrose",
+    "Ambrose Pettigrew",  "Winifred Calloway",    "Jedediah Stroud",   "Philippa Greaves",
+    "Rufus Kingsley",     "Theodora Blythe",      "Mortimer Quaile",   "Esther Langley",
+    "Barnaby Colfax",     "Dorothea Wren",        "Horatio Mabry",     "Lavinia Pryce",
+    "Cyrus Abernethy",    "Rosalind Harker",      "Gideon Farrow",     "Millicent Thornbury",
+    "Percival Dunmore",   "Adelaide Ramsey",      "Leopold Varga",     "Cordelia Fenwick",
+    "Nathaniel Brisbane", "Octavia Sterling",     "Ebenezer Colt",     "Harriet Vance",
     "Maximilian Rook",
 };
 
@@ -30,8 +32,9 @@ std::string biography(int row) {
     if (row == 0) return "A steady chairman who takes every decision on its merits.";
     std::string text;
     auto trait = [&p](int t) { return int(p.traits[t]); };
-    text += trait(0) < 80 ? "Eager to found a railway of his own." : trait(0) > 140 ? "Slow to found a railway of his own."
-                                                                                    : "Founds a railway when the time is right.";
+    text += trait(0) < 80    ? "Eager to found a railway of his own."
+            : trait(0) > 140 ? "Slow to found a railway of his own."
+                             : "Founds a railway when the time is right.";
     if (trait(1) > 130) text += " Buys shares on margin without a second thought.";
     if (trait(1) < 60) text += " Never buys on margin.";
     if (trait(2) > 130) text += " Loves to sell short.";
@@ -82,8 +85,9 @@ std::vector<KitText> makePlayerTexts() {
         {2842, "Scenario rule 26"},
         {2853, "Computer players may found more than one company"},
         // Margin calls (%1 the month, or the shares and %2 the company).
-        {2270, "MARGIN CALL! Your debts exceed what your shares will secure. Cover your position by the end of "
-               "%1, or your broker will sell your shares."},
+        {2270,
+         "MARGIN CALL! Your debts exceed what your shares will secure. Cover your position by the end of "
+         "%1, or your broker will sell your shares."},
         {2271, "Margin call: %1 shares of %2 sold."},
         {2272, "Margin call: %1 shares of %2 bought back to cover a short sale."},
         {2273, "Short squeeze: %1 shares of %2 bought back."},
@@ -97,8 +101,9 @@ std::vector<KitText> makePlayerTexts() {
         // The year end.
         {2275, "The shareholders have voted %1 out as chairman of %2."},
         {2276, "CHAIRMAN OUSTED!"},
-        {2277, "The shareholders are unhappy with your company's results. Unless they improve, they will vote "
-               "you out at the end of next year."},
+        {2277,
+         "The shareholders are unhappy with your company's results. Unless they improve, they will vote "
+         "you out at the end of next year."},
         {2278, "Your company is close to ruin. One more year of losses and debts and it will be dissolved."},
         {2279, "%1 has failed and been dissolved."},
         {2280, "RAILROAD FAILS!"},
@@ -128,8 +133,9 @@ std::vector<KitText> makePlayerTexts() {
         {26, "The motion carries: the shareholders hand control of the company to the challenger."},
         {63, "Voting for "},
         {64, "Voting against "},
-        {165, "%1 asks the shareholders of %2 to hand over control of the company, now chaired by %3. You hold "
-              "%4 shares of %5 (%6 of the company). Do you vote for %7?"},
+        {165,
+         "%1 asks the shareholders of %2 to hand over control of the company, now chaired by %3. You hold "
+         "%4 shares of %5 (%6 of the company). Do you vote for %7?"},
         {364, "You cannot call another shareholders' vote within a year of your last failed one."},
         {531, "no chairman"},
     };

@@ -48,7 +48,8 @@ const std::vector<KitText>& stockTexts() {
         {388, "The company's last offer was rejected less than a year ago."},
         {529, "Choose the company to buy:"},
         {530, "Choose the price per share:"},
-        {2864, "The shareholders vote on the offer; it is accepted when more than half of the shares vote yes."},
+        {2864,
+         "The shareholders vote on the offer; it is accepted when more than half of the shares vote yes."},
     };
     return texts;
 }

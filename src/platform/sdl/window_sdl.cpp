@@ -319,7 +319,8 @@ bool menuTakesScripted(const WindowMessage& m) {
     } else if (m.message == WM_LBUTTONDOWN) {
         const int x = int(int16_t(m.lParam & 0xFFFF)), y = int(int16_t((m.lParam >> 16) & 0xFFFF));
         if (!chooseDevMenuRow(devMenuRowAt(x, y))) setDevMenuOpen(false);
-    } else if (!key && m.message != WM_LBUTTONUP && m.message != WM_RBUTTONDOWN && m.message != WM_RBUTTONUP) {
+    } else if (!key && m.message != WM_LBUTTONUP && m.message != WM_RBUTTONDOWN &&
+               m.message != WM_RBUTTONUP) {
         return false;
     }
     presentPrimary({});

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/records/effects.h"
 #include "engine/game_date.h"
+#include "world/records/effects.h"
 
 #pragma pack(push, 1)
 // One 32-byte row of the scenario's tuning table and of the region rows' industry entries (layout ours
@@ -61,7 +61,7 @@ struct ScenarioBlock {
     uint8_t pad66[270];
     uint32_t playerTallies[6];
     uint8_t playerStatus[32][5]; // the five status bytes of each roster player
-    uint8_t profileAllowed[41]; // 520 + i: chairman profile i may be chosen (1) or not (0)
+    uint8_t profileAllowed[41];  // 520 + i: chairman profile i may be chosen (1) or not (0)
     uint16_t mapWidth, mapHeight;
     uint8_t setting565, setting566;
     uint8_t timeoutSetting; // 0, 1, 2: 8000, 6000, 5000 ms
@@ -105,13 +105,13 @@ struct ScenarioBlock {
     CargoSettingSlot cargoSlots[4];
     uint8_t tuningTail[12];
     ScenarioRegionRow regions[kRegionRows];
-    uint32_t dayCount; // 0 to 364
-    uint8_t cargoSet; // the region set: 0 normal, else the alternative (only cargo kinds 36-42)
+    uint32_t dayCount;        // 0 to 364
+    uint8_t cargoSet;         // the region set: 0 normal, else the alternative (only cargo kinds 36-42)
     uint8_t trackPriceChoice; // 0, 1, 2: electrification base 8000, 6000, 5000
     uint8_t choice35190;      // 0 to 2
-    uint8_t gameTypeA; // the game type is 3
-    uint8_t gameTypeB; // the game type is 4
-    uint8_t elapsedTimeDate; // ours: the newspaper dates by time since the start
+    uint8_t gameTypeA;        // the game type is 3
+    uint8_t gameTypeB;        // the game type is 4
+    uint8_t elapsedTimeDate;  // ours: the newspaper dates by time since the start
     // Ours: scenario switches with no other place, each 0 (as older files hold it) for allowed or off.
     uint8_t routeLock;
     uint8_t improvementsForbidden;
@@ -141,12 +141,16 @@ static_assert(offsetof(ScenarioBlock, startYear) == 34185 && offsetof(ScenarioBl
 static_assert(offsetof(ScenarioBlock, noExpiry) == 34543 && offsetof(ScenarioBlock, inflation) == 34547);
 static_assert(offsetof(ScenarioBlock, checksum) == 34551 && offsetof(ScenarioBlock, noHistory) == 34559);
 static_assert(offsetof(ScenarioBlock, specialCargo) == 34562 && offsetof(ScenarioBlock, cargoSlots) == 34567);
-static_assert(offsetof(ScenarioBlock, computerOpponentsOff) == 34561 && offsetof(ScenarioBlock, dayCount) == 35184);
-static_assert(offsetof(ScenarioBlock, trackPriceChoice) == 35189 && offsetof(ScenarioBlock, routeLock) == 35194);
+static_assert(offsetof(ScenarioBlock, computerOpponentsOff) == 34561 &&
+              offsetof(ScenarioBlock, dayCount) == 35184);
+static_assert(offsetof(ScenarioBlock, trackPriceChoice) == 35189 &&
+              offsetof(ScenarioBlock, routeLock) == 35194);
 static_assert(offsetof(ScenarioBlock, regions) == 34707 && offsetof(ScenarioBlock, cargoSet) == 35188);
 static_assert(offsetof(ScenarioBlock, worldNameCopy) == 571 && offsetof(ScenarioBlock, preview) == 903);
-static_assert(offsetof(ScenarioBlock, previewKindCopy) == 34555 && offsetof(ScenarioBlock, clearedOnSave) == 34557);
-static_assert(offsetof(ScenarioBlock, gameTypeA) == 35191 && offsetof(ScenarioBlock, elapsedTimeDate) == 35193);
+static_assert(offsetof(ScenarioBlock, previewKindCopy) == 34555 &&
+              offsetof(ScenarioBlock, clearedOnSave) == 34557);
+static_assert(offsetof(ScenarioBlock, gameTypeA) == 35191 &&
+              offsetof(ScenarioBlock, elapsedTimeDate) == 35193);
 static_assert(offsetof(ScenarioBlock, trackRule) == 34545 && offsetof(ScenarioBlock, costLevelStep) == 35201);
 // The region rows from here on are always disabled after a world loads.
 constexpr int kFirstClosedRegionRow = 49;
@@ -165,21 +169,21 @@ constexpr int kRosterSize = 36;
 // The year-end book's record, filled by the yearly pass (packed, 12931 bytes). Rankings hold up to
 // 36 companies and 32 chairmen; ten-year series run from the report year (index 0) backwards.
 struct YearEndReport {
-    uint32_t valid;      // 1 once built
+    uint32_t valid; // 1 once built
     uint32_t year;
-    uint32_t yearsShown; // year - start year + 1, at most 9
-    uint32_t companyId;  // the local player's company, 0 = none
-    double revenue;      // this year's ledger line 14
-    double netIncome;    // line 13
+    uint32_t yearsShown;  // year - start year + 1, at most 9
+    uint32_t companyId;   // the local player's company, 0 = none
+    double revenue;       // this year's ledger line 14
+    double netIncome;     // line 13
     uint32_t ratingLevel; // chairman rating 0..12
     double statistic13;
-    double bonus;        // the chairman's year-end bonus, shown with text 174
+    double bonus; // the chairman's year-end bonus, shown with text 174
     uint32_t four;
     uint8_t economyState; // 0..4
     double statistic9;
     double revenueRatio; // (lines 0 + 1, truncated) / max(statistic 9, 1)
     int16_t statistic11;
-    double statistic13Change; // against last year, or against 10000 in the founding year
+    double statistic13Change;       // against last year, or against 10000 in the founding year
     uint8_t candidateA, candidateB; // manager table rows, 0xFF = none (odd years only)
     uint8_t ownsAllShares;
     char eventText[4101];
@@ -261,7 +265,7 @@ struct GameStateBlock {
     YearEndReport yearEndReport;
     uint32_t yearlyCounters[3];
     uint8_t engineAvailable[kEngineTypes]; // ours
-    char newTrainName[31]; // ours: the name the train buy window gives the next train it buys
+    char newTrainName[31];                 // ours: the name the train buy window gives the next train it buys
     // 14474..14480, set when the scenario begins: 0 margin buying, 1 short selling, 2 trading in
     // companies chaired by others (see kMarginBuyingSwitch...), 6 the computer level.
     uint8_t difficulty[7];
@@ -276,7 +280,7 @@ struct GameStateBlock {
     int16_t banditLevel;
     uint8_t pad14620[4];
     uint8_t referenceValue;
-    uint8_t managerOwners[40]; // ours: company id employing each manager, 0 = free
+    uint8_t managerOwners[40];  // ours: company id employing each manager, 0 = free
     uint8_t defaultNameCounter; // ours: the next default company name, 0..39
     uint8_t lastEditorManager;  // ours: the manager picked last in map-editor mode
     int32_t worldVariables[4];  // ours: "GameVariable1" to 4, set and raised by scenario events
@@ -286,7 +290,7 @@ struct GameStateBlock {
     // (its station cap and spending limit) and how it finances itself (buy-backs, dividends).
     uint8_t computerExpansion;
     uint8_t computerFinance;
-    uint32_t markedStations; // ours: stations passed under the special-cargo rule (passageMark set)
+    uint32_t markedStations;     // ours: stations passed under the special-cargo rule (passageMark set)
     uint8_t routeBufferCount;    // ours: stops held in the route buffer
     uint8_t routeBuffer[12][14]; // ours: a copied route's stops (TrainRouteStop records)
     // ours: the synchronised random stream as it stood when the file was written (seedSaved = 1), so
@@ -313,7 +317,7 @@ struct GameStateBlock {
     // The default stop (a TrainRouteStop) a train's first stop copies under the fixed-load rule; a load
     // fills it from the first route stop of the first train.
     uint8_t defaultStop[14];
-    uint32_t networkGame;       // the game was started with two or more seats
+    uint32_t networkGame; // the game was started with two or more seats
     // ours: the scenario's feature byte; bits 3 to 5 are its finance level (proposals to buy a company
     // from level 1)
     uint8_t scenarioFeatures;
@@ -341,12 +345,17 @@ static_assert(offsetof(GameStateBlock, firstOfKindShown) == 567 &&
 static_assert(offsetof(GameStateBlock, worldGrowthFactor) == 628 &&
               offsetof(GameStateBlock, worldDeliveries) == 713);
 static_assert(offsetof(GameStateBlock, random721) == 721 && offsetof(GameStateBlock, speedSetting) == 730);
-static_assert(offsetof(GameStateBlock, kindArrived) == 283 && offsetof(GameStateBlock, engineAnnounced) == 632);
-static_assert(offsetof(GameStateBlock, yearEndReport) == 1434 && offsetof(GameStateBlock, engineAvailable) == 14377);
-static_assert(offsetof(GameStateBlock, newTrainName) == 14443 && offsetof(GameStateBlock, routeBufferCount) == 14694);
+static_assert(offsetof(GameStateBlock, kindArrived) == 283 &&
+              offsetof(GameStateBlock, engineAnnounced) == 632);
+static_assert(offsetof(GameStateBlock, yearEndReport) == 1434 &&
+              offsetof(GameStateBlock, engineAvailable) == 14377);
+static_assert(offsetof(GameStateBlock, newTrainName) == 14443 &&
+              offsetof(GameStateBlock, routeBufferCount) == 14694);
 static_assert(offsetof(GameStateBlock, seedSaved) == 14863 && offsetof(GameStateBlock, randomSeed) == 14864);
-static_assert(offsetof(GameStateBlock, validateRoutes) == 14868 && offsetof(GameStateBlock, eraFlags) == 14876);
-static_assert(offsetof(GameStateBlock, secondRestriction) == 14881 && offsetof(GameStateBlock, detailedTime) == 14882);
+static_assert(offsetof(GameStateBlock, validateRoutes) == 14868 &&
+              offsetof(GameStateBlock, eraFlags) == 14876);
+static_assert(offsetof(GameStateBlock, secondRestriction) == 14881 &&
+              offsetof(GameStateBlock, detailedTime) == 14882);
 static_assert(offsetof(GameStateBlock, effects) == 734 && offsetof(GameStateBlock, yearlyCounters) == 14365);
 static_assert(offsetof(GameStateBlock, difficulty) == 14474 && offsetof(GameStateBlock, v14482) == 14482);
 static_assert(offsetof(GameStateBlock, boxMin) == 14486 && offsetof(GameStateBlock, boxMax) == 14494);
@@ -358,7 +367,8 @@ static_assert(offsetof(GameStateBlock, rewards) == 14522 && offsetof(GameStateBl
 static_assert(offsetof(GameStateBlock, referenceValue) == 14624 &&
               offsetof(GameStateBlock, managerOwners) == 14625);
 static_assert(offsetof(GameStateBlock, defaultNameCounter) == 14665);
-static_assert(offsetof(GameStateBlock, worldVariables) == 14667 && offsetof(GameStateBlock, computerExpansion) == 14688);
+static_assert(offsetof(GameStateBlock, worldVariables) == 14667 &&
+              offsetof(GameStateBlock, computerExpansion) == 14688);
 
 // The new-game options: mostly the campaign's progress, which travels with every world file.
 // Laid out packed in field order.
@@ -367,21 +377,25 @@ struct GameOptionsBlock {
         uint32_t first;             // what resetGameOptions is given
         uint8_t campaignDifficulty; // 0 to 2, chosen on the set-up screen
     };
-    uint8_t bestResults[18];  // per campaign row: 0 none, 1 to 3 reached (higher is better), 4 played and lost
-    int32_t v22;              // the campaign row started last, -1 none
-    int32_t campaignRunning;  // 1 from a campaign scenario's start until it ends
-    int32_t campaignResult;   // the result last stored as a best result
-    int32_t failureVideo;     // the last of the two videos after a lost scenario, 59 or 60
+    uint8_t bestResults[18]; // per campaign row: 0 none, 1 to 3 reached (higher is better), 4 played and lost
+    int32_t v22;             // the campaign row started last, -1 none
+    int32_t campaignRunning; // 1 from a campaign scenario's start until it ends
+    int32_t campaignResult;  // the result last stored as a best result
+    int32_t failureVideo;    // the last of the two videos after a lost scenario, 59 or 60
     uint8_t bytes38[4];
-    int32_t campaignChoice;   // 0 to 2, the choice taken for the running scenario
-    uint8_t brokenPanes[15];  // the campaign screen's hidden glass panes already broken
-    uint8_t campaignSet;      // 0 to 3
-    uint8_t quietCampaign;    // set: no narrator videos, a chosen scenario starts without its introduction
+    int32_t campaignChoice;  // 0 to 2, the choice taken for the running scenario
+    uint8_t brokenPanes[15]; // the campaign screen's hidden glass panes already broken
+    uint8_t campaignSet;     // 0 to 3
+    uint8_t quietCampaign;   // set: no narrator videos, a chosen scenario starts without its introduction
     uint8_t bytes63[71];
 };
 static_assert(sizeof(GameOptionsBlock) == 134 && offsetof(GameOptionsBlock, v22) == 22);
-static_assert(offsetof(GameOptionsBlock, bestResults) == 4 && offsetof(GameOptionsBlock, campaignRunning) == 26 &&
-              offsetof(GameOptionsBlock, campaignResult) == 30 && offsetof(GameOptionsBlock, failureVideo) == 34);
-static_assert(offsetof(GameOptionsBlock, campaignChoice) == 42 && offsetof(GameOptionsBlock, brokenPanes) == 46 &&
-              offsetof(GameOptionsBlock, campaignSet) == 61 && offsetof(GameOptionsBlock, quietCampaign) == 62);
+static_assert(offsetof(GameOptionsBlock, bestResults) == 4 &&
+              offsetof(GameOptionsBlock, campaignRunning) == 26 &&
+              offsetof(GameOptionsBlock, campaignResult) == 30 &&
+              offsetof(GameOptionsBlock, failureVideo) == 34);
+static_assert(offsetof(GameOptionsBlock, campaignChoice) == 42 &&
+              offsetof(GameOptionsBlock, brokenPanes) == 46 &&
+              offsetof(GameOptionsBlock, campaignSet) == 61 &&
+              offsetof(GameOptionsBlock, quietCampaign) == 62);
 #pragma pack(pop)

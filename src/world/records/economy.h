@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/records/effects.h"
 #include "engine/game_date.h"
+#include "world/records/effects.h"
 
 #include <span>
 #include <string>
@@ -21,7 +21,7 @@ struct CompanyTerritoryBlock {
     int16_t goodwillBase;
     uint16_t trackCells;
     uint16_t loadsInThisYear;
-    uint16_t loadsIn; // since the block was set up
+    uint16_t loadsIn;       // since the block was set up
     uint16_t loadsFrom[32]; // by the territory of the station worked last
     uint16_t loadsInByCargo[44];
     uint16_t loadsInByCargoThisYear[44];
@@ -32,10 +32,12 @@ struct CompanyTerritoryBlock {
     uint16_t loadsOutByCargoThisYear[44];
 };
 static_assert(sizeof(CompanyTerritoryBlock) == 493);
-static_assert(offsetof(CompanyTerritoryBlock, loadsInThisYear) == 5 && offsetof(CompanyTerritoryBlock, loadsFrom) == 9);
+static_assert(offsetof(CompanyTerritoryBlock, loadsInThisYear) == 5 &&
+              offsetof(CompanyTerritoryBlock, loadsFrom) == 9);
 static_assert(offsetof(CompanyTerritoryBlock, loadsInByCargo) == 73 &&
               offsetof(CompanyTerritoryBlock, loadsInByCargoThisYear) == 161);
-static_assert(offsetof(CompanyTerritoryBlock, loadsOutThisYear) == 249 && offsetof(CompanyTerritoryBlock, loadsTo) == 253);
+static_assert(offsetof(CompanyTerritoryBlock, loadsOutThisYear) == 249 &&
+              offsetof(CompanyTerritoryBlock, loadsTo) == 253);
 static_assert(offsetof(CompanyTerritoryBlock, loadsOutByCargo) == 317 &&
               offsetof(CompanyTerritoryBlock, loadsOutByCargoThisYear) == 405);
 
@@ -298,10 +300,12 @@ static_assert(offsetof(Company, chairmanSince) == 1136 && offsetof(Company, last
 static_assert(offsetof(Company, chairmanBonus) == 1140 && offsetof(Company, foundingPreview) == 1144);
 static_assert(offsetof(Company, territories) == 1145 && offsetof(Company, variables) == 16921);
 static_assert(offsetof(Company, baseGoodwill) == 16937 && offsetof(Company, trackRightsEverywhere) == 16941);
-static_assert(offsetof(Company, trainRightsEverywhere) == 16942 && offsetof(Company, managerReviewYear) == 16943);
+static_assert(offsetof(Company, trainRightsEverywhere) == 16942 &&
+              offsetof(Company, managerReviewYear) == 16943);
 static_assert(offsetof(Company, networkBox) == 16947 && offsetof(Company, engineReviewYear) == 16963);
 static_assert(offsetof(Company, routeReviewYear) == 16965 && offsetof(Company, firstPlanDone) == 16967);
-static_assert(offsetof(Company, revenueFactor) == 16968 && offsetof(Company, lastIndustryReviewTime) == 16972);
+static_assert(offsetof(Company, revenueFactor) == 16968 &&
+              offsetof(Company, lastIndustryReviewTime) == 16972);
 static_assert(offsetof(Company, valueCacheTime) == 16976 && offsetof(Company, cachedValuePerShare) == 16980);
 static_assert(offsetof(Company, foundingTime) == 16988 && offsetof(Company, trackAllowance) == 16992);
 static_assert(offsetof(Company, electricPlanning) == 16996 && offsetof(Company, state16997) == 16997);
@@ -381,7 +385,8 @@ struct Player {
     static int32_t tenurePenalty(const Player* player);
     static int32_t indexOf(const Player* player);
     static int32_t canBuyShares(Player* player, int32_t slot, int32_t allowMargin, int32_t count);
-    static int32_t canSellShares(Player* player, int32_t slot, int32_t allowShort, int32_t flag, int32_t count);
+    static int32_t canSellShares(Player* player, int32_t slot, int32_t allowShort, int32_t flag,
+                                 int32_t count);
     static int32_t largestAllowedTrade(Player* player, int32_t slot, int32_t buying);
     static void buyShares(Player* player, int32_t slot, int32_t count, int32_t allowMargin, int32_t force);
     static void sellShares(Player* player, int32_t slot, int32_t count, int32_t allowShort);
@@ -422,8 +427,8 @@ struct NewsItem {
     int16_t kind; // picture in the news picture set, -1 none
 };
 static_assert(sizeof(NewsItem) == 377);
-static_assert(offsetof(NewsItem, serial) == 8 && offsetof(NewsItem, headline) == 13 && offsetof(NewsItem, body) == 134 &&
-              offsetof(NewsItem, kind) == 375);
+static_assert(offsetof(NewsItem, serial) == 8 && offsetof(NewsItem, headline) == 13 &&
+              offsetof(NewsItem, body) == 134 && offsetof(NewsItem, kind) == 375);
 
 // A scenario event's fixed part, as it lies in world files; its texts and token arrays are kept apart
 // (EventTexts, world/event_records.h), so the four reference slots hold 0.
@@ -477,17 +482,20 @@ struct EventRecord {
     // random stream as it was. evaluate runs the event over its loops; result is the last condition
     // value; with apply clear nothing in the world changes. Both: false with the error text in message.
     static bool compile(EventRecord* event, EventTexts* texts, const char* newText, std::string& message);
-    static bool evaluate(EventRecord* event, EventTexts* texts, int32_t& result, std::string& message, bool apply);
+    static bool evaluate(EventRecord* event, EventTexts* texts, int32_t& result, std::string& message,
+                         bool apply);
 };
 static_assert(sizeof(EventRecord) == 866);
 static_assert(offsetof(EventRecord, trigger) == 52 && offsetof(EventRecord, messageRefs) == 80);
 static_assert(offsetof(EventRecord, messageMode) == 96 && offsetof(EventRecord, effects1) == 100);
 static_assert(offsetof(EventRecord, effects2) == 450 && offsetof(EventRecord, usesTerritoryWords) == 800);
-static_assert(offsetof(EventRecord, territoryFilter) == 808 && offsetof(EventRecord, textEventApplies) == 810);
+static_assert(offsetof(EventRecord, territoryFilter) == 808 &&
+              offsetof(EventRecord, textEventApplies) == 810);
 static_assert(offsetof(EventRecord, messageOncePerEvaluation) == 814 &&
               offsetof(EventRecord, furtherSettings) == 818);
 static_assert(offsetof(EventRecord, onlyLocalCompany) == 847 && offsetof(EventRecord, gameType) == 849);
-static_assert(offsetof(EventRecord, permanentEffects) == 850 && offsetof(EventRecord, temporaryMonths) == 858);
+static_assert(offsetof(EventRecord, permanentEffects) == 850 &&
+              offsetof(EventRecord, temporaryMonths) == 858);
 static_assert(offsetof(EventRecord, temporaryMonths2) == 862);
 
 // An open offer of one company for another (74 bytes, fields packed in order), held while human
@@ -497,9 +505,9 @@ struct CompanyProposal {
     uint32_t id;
     uint16_t proposing;
     uint16_t target;
-    uint16_t price;             // offered per share, whole money units
-    uint8_t answered[32];       // 1 = nothing awaited from this place, 0 = waiting for its answer
-    uint8_t vote[32];           // 1 = yes, 0 = no
+    uint16_t price;       // offered per share, whole money units
+    uint8_t answered[32]; // 1 = nothing awaited from this place, 0 = waiting for its answer
+    uint8_t vote[32];     // 1 = yes, 0 = no
 };
 #pragma pack(pop)
 static_assert(sizeof(CompanyProposal) == 74);

@@ -15,11 +15,11 @@ struct TrackPiece;
 #pragma pack(push, 1)
 // One stop of a train's route (14 bytes), kept in the train's stop array.
 struct TrainRouteStop {
-    uint16_t station;  // not used by a waypoint
-    uint8_t carCount;  // cars the consist is to have after this stop
-    uint8_t flags;     // bit 3 waypoint; bits 4-5 loading option; bits 6-7 waiting option
-    uint8_t cargo[6];  // cargo code of each car position of the new consist; 255 none
-    uint16_t x, y;     // waypoint cell
+    uint16_t station; // not used by a waypoint
+    uint8_t carCount; // cars the consist is to have after this stop
+    uint8_t flags;    // bit 3 waypoint; bits 4-5 loading option; bits 6-7 waiting option
+    uint8_t cargo[6]; // cargo code of each car position of the new consist; 255 none
+    uint16_t x, y;    // waypoint cell
 };
 static_assert(sizeof(TrainRouteStop) == 14);
 constexpr uint8_t kStopWaypoint = 0x08;
@@ -151,7 +151,8 @@ struct Train {
     static void rob(Train* train, bool force);
 };
 static_assert(sizeof(Train) == 333);
-static_assert(offsetof(Train, name) == 12 && offsetof(Train, stopsSlot) == 55 && offsetof(Train, stopCount) == 59);
+static_assert(offsetof(Train, name) == 12 && offsetof(Train, stopsSlot) == 55 &&
+              offsetof(Train, stopCount) == 59);
 static_assert(offsetof(Train, owner) == 65 && offsetof(Train, pathArraySlots) == 69);
 static_assert(offsetof(Train, pathSize) == 89 && offsetof(Train, pathValid) == 101);
 static_assert(offsetof(Train, lastMoveTime) == 109 && offsetof(Train, released) == 151);
@@ -283,8 +284,8 @@ struct Station {
     uint8_t background;
     uint8_t spare[5];
 
-    static void construct(Station* station, uint32_t id, uint32_t building, int32_t size, int32_t x, int32_t y,
-                          uint32_t owner);
+    static void construct(Station* station, uint32_t id, uint32_t building, int32_t size, int32_t x,
+                          int32_t y, uint32_t owner);
     static void markRemoved(Station* station, int32_t flag);
     static void unlinkAttachedObject(Station* station, uint32_t id);
     static void attachLoad(Station* station, uint32_t loadId);
@@ -336,7 +337,7 @@ struct Building {
     int16_t originX, originY;               // anchor - half size
     int16_t anchorX, anchorY;               // footprint cell (0, 0)
     int16_t labelX, labelY;
-    int16_t box[4]; // smallest x, smallest y, largest x, largest y
+    int16_t box[4];  // smallest x, smallest y, largest x, largest y
     uint8_t preview; // 0 real; 1 to 3 a ghost of the local layer (never in the shared table)
     uint32_t linkHead;
     int8_t linkCount;
@@ -432,7 +433,7 @@ struct MapEffect {
     uint16_t drawZ;
     int8_t startX, startY;
     uint16_t baseZ;
-    uint32_t born; // game minute
+    uint32_t born;                    // game minute
     float driftX, driftY, rise, rate; // per time unit of 2160 minutes
 
     static void update(MapEffect* effect);
@@ -537,7 +538,8 @@ struct City {
 };
 static_assert(sizeof(City) == 180);
 static_assert(offsetof(City, name) == 22 && offsetof(City, size) == 44 && offsetof(City, attraction) == 46);
-static_assert(offsetof(City, offer) == 54 && offsetof(City, arrivals) == 62 && offsetof(City, nextReview) == 66);
+static_assert(offsetof(City, offer) == 54 && offsetof(City, arrivals) == 62 &&
+              offsetof(City, nextReview) == 66);
 static_assert(offsetof(City, growthClass) == 73 && offsetof(City, kindWeights) == 74);
 
 // The ground of one field cell a building painted, given back when it goes.
@@ -555,13 +557,13 @@ struct Territory {
     uint32_t id;
     char name[31];
     uint8_t inUse;
-    uint8_t topLevel; // 0 for a child territory
-    uint8_t flag3;    // set at creation; no rule reads it
+    uint8_t topLevel;  // 0 for a child territory
+    uint8_t flag3;     // set at creation; no rule reads it
     uint8_t access[4]; // flags 1, 2, 4, 8, each 0 or 1
     uint8_t parent;
-    // The rights trade (laid out in the reserved bytes, zero at creation): the goodwill setting (0 = neutral),
-    // whether rights are sold one by one, whether the train and track rights are for sale, and the loads
-    // delivered into the territory since the scenario began.
+    // The rights trade (laid out in the reserved bytes, zero at creation): the goodwill setting (0 =
+    // neutral), whether rights are sold one by one, whether the train and track rights are for sale, and the
+    // loads delivered into the territory since the scenario began.
     uint16_t goodwillSetting;
     uint8_t sellsRightsSingly;
     uint8_t trainRightForSale;

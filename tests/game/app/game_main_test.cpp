@@ -1,38 +1,38 @@
-#include "world/message_windows.h"
-#include "world/view_marks.h"
-#include "world/world_file.h"
-#include "world/world_tables.h"
 #include "app/game_files.h"
-#include "railway/cargo_types.h"
-#include "railway/train_incidents.h"
 #include "engine/alloc_tracker.h"
 #include "engine/bitmap.h"
 #include "engine/hooks.h"
+#include "engine/input_queue.h"
 #include "engine/language.h"
+#include "engine/pcx.h"
 #include "engine/settings.h"
+#include "engine/ui_settings.h"
 #include "game/game_fixture.h"
+#include "mapview/main_window_ids.h"
+#include "mapview/map_camera.h"
 #include "platform/dev_menu.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "platform/window.h"
+#include "railway/cargo_types.h"
+#include "railway/train_incidents.h"
+#include "screens/message_box.h"
+#include "screens/message_box_ids.h"
 #include "ui/control.h"
 #include "ui/control_texts.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
 #include "ui/map_section_hooks.h"
 #include "ui/map_view.h"
-#include "mapview/map_camera.h"
-#include "world/map_grid.h"
-#include "platform/window.h"
-#include "engine/pcx.h"
-#include <cstdlib>
-#include "engine/ui_settings.h"
-#include "mapview/main_window_ids.h"
-#include "world/core_commands.h"
-#include "screens/message_box.h"
-#include "screens/message_box_ids.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
-#include "engine/input_queue.h"
+#include "world/core_commands.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/view_marks.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
+#include <cstdlib>
 
 #include <string>
 
@@ -186,7 +186,8 @@ TEST_F(GameMainTest, StartUpStartsEveryLayerAndShutDownReleasesThemInOrder) {
     g_engineHooks.idle = [] {
         if (Window* box = openMessageBox(); box && helpShown.size() < 2) {
             const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
-            if (text && (helpShown.empty() || helpShown.back() != text->text)) helpShown.push_back(text->text);
+            if (text && (helpShown.empty() || helpShown.back() != text->text))
+                helpShown.push_back(text->text);
         }
     };
     for (const char* topic : {"", "Start the game"}) {
@@ -245,7 +246,7 @@ TEST_F(GameMainTest, StartUpInstallsTheEngineFollowUps) {
     g_refreshSuspended = 0; // as the start screen leaves it
     g_startupFinished = true;
     g_options->playOpeningVideo = 0; // the player skips it
-    playOpeningVideo(); // the display opens
+    playOpeningVideo();              // the display opens
     const int32_t right = int32_t(g_backBuffer.width) - 1, bottom = int32_t(g_backBuffer.height) - 1;
     updateScreen();
     ASSERT_FALSE(isRectInDirtyList(0, 0, right, bottom));
@@ -347,11 +348,14 @@ TEST_F(GameMainTest, StartOpensTheKitMapOnTheMainScreen) {
     int32_t lit = 0;
     for (int32_t y = 0; y < 508; y += 4)
         for (int32_t x = 0; x < 1024; x += 4)
-            lit += g_backBuffer.isEightBit() ? g_backBuffer.pixels[size_t(y) * g_backBuffer.width + x] != 0
-                                             : reinterpret_cast<const uint16_t*>(g_backBuffer.pixels)[size_t(y) * g_backBuffer.width + x] != 0;
+            lit += g_backBuffer.isEightBit()
+                       ? g_backBuffer.pixels[size_t(y) * g_backBuffer.width + x] != 0
+                       : reinterpret_cast<const uint16_t*>(
+                             g_backBuffer.pixels)[size_t(y) * g_backBuffer.width + x] != 0;
     EXPECT_GT(lit, 128 * 127 / 2) << "the map fills the section";
     if (const char* folder = std::getenv("KDX_SHOTS"))
-        writePcxScreenshot((std::string(folder) + "/kitbench-default.pcx").c_str(), g_backBuffer, true, 0, 0, 1024, 768);
+        writePcxScreenshot((std::string(folder) + "/kitbench-default.pcx").c_str(), g_backBuffer, true, 0, 0,
+                           1024, 768);
     const int32_t rotation = view->rotation, zoom = view->zoom;
     click(45, 467); // turn +
     EXPECT_EQ(view->rotation, (rotation + 1) & 3);

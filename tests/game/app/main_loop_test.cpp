@@ -1,35 +1,35 @@
-#include "sim/game_start.h"
-#include "sim/calendar.h"
-#include "railway/railway_commands.h"
-#include "world/core_commands.h"
-#include "sim/commands.h"
-#include "world/game_rules.h"
-#include "world/map_grid.h"
-#include "world/view_marks.h"
-#include "world/message_windows.h"
-#include "world/world_tables.h"
+#include "editor/developer_commands.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/language.h"
 #include "engine/pixel_format.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
+#include "engine/timing.h"
 #include "engine/ui_settings.h"
 #include "game/game_fixture.h"
-#include "world/terrain_tiles.h"
+#include "mapview/map_camera.h"
+#include "mapview/map_renderer.h"
+#include "platform/dev_menu.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_commands.h"
 #include "railway/railway_view.h"
-#include "mapview/map_renderer.h"
-#include "mapview/map_camera.h"
-#include "editor/developer_commands.h"
-#include "engine/timing.h"
-#include "world/world_screens.h"
-#include "world/records/railway.h"
-#include "platform/dev_menu.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "sim/game_start.h"
 #include "support/sound_voices.h"
 #include "ui/control.h"
 #include "ui/window.h"
+#include "world/core_commands.h"
+#include "world/game_rules.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/records/railway.h"
+#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <cstring>
 
@@ -110,8 +110,12 @@ TEST_F(MainLoopTest, ACommandsChangeShowsOnTheNextFrame) {
     getCompany(company)->id = company;
     getCompany(company)->balance[0] = 1e7;
     addRosterCompany(company);
-    const PlaceBuildingCommand place = commandRecord(PlaceBuildingCommand{
-        .company = int8_t(company), .x = 10, .y = 10, .buildingType = uint8_t(stationTypeRow(0, 0)), .artStyle = 0});
+    const PlaceBuildingCommand place =
+        commandRecord(PlaceBuildingCommand{.company = int8_t(company),
+                                           .x = 10,
+                                           .y = 10,
+                                           .buildingType = uint8_t(stationTypeRow(0, 0)),
+                                           .artStyle = 0});
     executeGameCommand(&place);
     ASSERT_EQ(recordCount(g_stationTable), 1);
     const Building* b = getBuilding(getStation(g_stationTable->firstId())->building);
@@ -371,7 +375,7 @@ TEST_F(MainLoopTest, DisplayKeysSwitchColourKindAndWindowOrRefuseWithTheirText) 
 
 TEST_F(MainLoopTest, CommandKeysActOnTheReleaseAndF12OnlyWhileLogging) {
     g_options->playOpeningVideo = 0; // the player skips it
-    playOpeningVideo(); // opens the display
+    playOpeningVideo();              // opens the display
     EXPECT_EQ(releaseKey(kF3, EV_KEY_DOWN), 1u);
     EXPECT_EQ(releaseKey(kF12), 1u);
     EXPECT_EQ(releaseKey('A'), 1u);

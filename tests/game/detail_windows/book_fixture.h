@@ -5,11 +5,11 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_book_handler.h"
 #include "game/screens/main_screen_fixture.h"
-#include "world/records/economy.h"
 #include "mapview/main_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/records/economy.h"
 
 class BookTest : public MainScreenTest {
   protected:

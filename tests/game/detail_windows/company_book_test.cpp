@@ -5,27 +5,27 @@
 #include "detail_windows/company_book_handler.h"
 #include "detail_windows/company_dialogs.h"
 #include "detail_windows/finance_pages.h"
-#include "game/detail_windows/book_fixture.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
 #include "economy/found_company_commands.h"
 #include "economy/shareholder_vote.h"
-#include "railway/territory.h"
-#include "sim/calendar.h"
-#include "support/sound_voices.h"
-#include "world/command_record.h"
-#include "world/records/economy.h"
-#include "world/world_hash.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/sound.h"
+#include "game/detail_windows/book_fixture.h"
+#include "railway/territory.h"
+#include "sim/calendar.h"
+#include "support/sound_voices.h"
 #include "ui/window.h"
+#include "world/command_record.h"
+#include "world/records/economy.h"
+#include "world/world_hash.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -63,10 +63,13 @@ class CompanyBook : public BookTest {
             const double price = std::trunc(Company::quoteSharePrice(own, int32_t(traded)));
             setCash(double(shares) * price * 1.2 + 1.0);
         }
-        const double price = std::trunc(Company::quoteSharePrice(own, int32_t(0.7 * shareBlock(own->sharesOutstanding))));
+        const double price =
+            std::trunc(Company::quoteSharePrice(own, int32_t(0.7 * shareBlock(own->sharesOutstanding))));
         ASSERT_EQ(int32_t(std::trunc(Company::balanceItem(own, kCashItem) / (price * 1.2))), shares);
     }
-    void setCash(double amount) { Company::moveCash(own, kCashItem, amount - Company::balanceItem(own, kCashItem)); }
+    void setCash(double amount) {
+        Company::moveCash(own, kCashItem, amount - Company::balanceItem(own, kCashItem));
+    }
 };
 
 TEST_F(CompanyBook, PageCountsFollowTheTabTheCompanyAndItsBonds) {
@@ -278,7 +281,8 @@ TEST_F(CompanyBook, AVoteIsOfferedAYearAfterAFailedOneAndItsYesProposesIt) {
     pass(3);
     // Command 36 ran the ballot: the computer holders voted at once, so it was carried (the player
     // chairs the company) or failed (his bar starts again).
-    EXPECT_TRUE(val(other->controllingPlayer) == uint32_t(g_localPlayerId) || me->lastFailedVoteTime != failedBefore);
+    EXPECT_TRUE(val(other->controllingPlayer) == uint32_t(g_localPlayerId) ||
+                me->lastFailedVoteTime != failedBefore);
 }
 
 TEST_F(CompanyBook, ShareOffersTakeBlocksOfAThousandAfterTheCashLimit) {
@@ -368,7 +372,8 @@ TEST_F(CompanyBook, BondAndDividendDialogsKeepTheirLimits) {
     g_simWatch.commandExecuted = nullptr;
     std::vector<std::vector<uint8_t>> sent = ran;
     const auto waiting = queued(SetDividendCommand::kId);
-    sent.insert(sent.end(), waiting.begin() + std::ptrdiff_t(std::min(before, waiting.size())), waiting.end());
+    sent.insert(sent.end(), waiting.begin() + std::ptrdiff_t(std::min(before, waiting.size())),
+                waiting.end());
     ASSERT_EQ(sent.size(), 2u);
     for (const auto& bytes : sent) {
         SetDividendCommand c{};
@@ -524,7 +529,8 @@ TEST_F(CompanyBook, TheOpenBookShowsEachChangeOfItsCompanyAtTheNextFrame) {
         for (uint32_t page : {uint32_t(kBookLeftPage), uint32_t(kBookRightPage)}) {
             const Control* c = book()->findControl(page);
             for (int32_t y = c->screenY(); y < c->screenY() + c->rec.height; ++y) {
-                const uint8_t* row = b.pixels + size_t(y) * b.stride() + size_t(c->screenX()) * b.bytesPerPixel();
+                const uint8_t* row =
+                    b.pixels + size_t(y) * b.stride() + size_t(c->screenX()) * b.bytesPerPixel();
                 bytes.insert(bytes.end(), row, row + size_t(c->rec.width) * b.bytesPerPixel());
             }
         }
@@ -541,7 +547,8 @@ TEST_F(CompanyBook, TheOpenBookShowsEachChangeOfItsCompanyAtTheNextFrame) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"a bond issued", 4, [id] { postCommand(IssueBondCommand{.company = int8_t(id), .principal = 500000, .term = 10}); }},
+        {"a bond issued", 4,
+         [id] { postCommand(IssueBondCommand{.company = int8_t(id), .principal = 500000, .term = 10}); }},
         {"renamed", 0,
          [id, logo = shown->logo] {
              RenameCompanyCommand c{.company = id, .logo = logo};

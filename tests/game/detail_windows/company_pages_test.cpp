@@ -1,32 +1,32 @@
 // The company book's overview, statement and territory pages and the company list as a player meets
 // them: KITBENCH started from the set-up screen, the player seated in the company the screens show,
 // the pages drawn by the book and their links and dialogs driven through the handlers.
+#include "app/game_files.h"
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_book_handler.h"
 #include "detail_windows/company_list.h"
 #include "detail_windows/company_overview_pages.h"
 #include "detail_windows/statement_pages.h"
 #include "detail_windows/territory_pages.h"
-#include "game/detail_windows/book_fixture.h"
 #include "economy/company_books.h"
 #include "economy/players.h"
 #include "economy/territory_rights.h"
-#include "mapview/terrain_colours.h"
-#include "railway/railway_calls.h"
-#include "railway/territory.h"
-#include "world/map_grid.h"
-#include "world/world_file.h"
-#include "app/game_files.h"
-#include "world/records/economy.h"
-#include "world/world_hash.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/language.h"
-#include "ui/control.h"
+#include "game/detail_windows/book_fixture.h"
+#include "mapview/terrain_colours.h"
+#include "railway/railway_calls.h"
+#include "railway/territory.h"
 #include "screens/screen_frames_ids.h"
+#include "ui/control.h"
 #include "ui/picture.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/map_grid.h"
+#include "world/records/economy.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 
 #include <cmath>
 #include <cstring>
@@ -116,14 +116,15 @@ TEST(TerritoryPatterns, SelectTheirPixels) {
         int32_t pattern, c, r;
         bool on;
     } pixels[] = {
-        {0, 2, 4, true},  {0, 1, 4, false}, {1, 1, 3, true},  {1, 1, 2, false}, {2, 5, 1, true},
-        {2, 1, 5, true},  {2, 2, 1, false}, {3, 7, 8, true},  {3, 7, 9, false}, {4, 8, 3, true},
-        {4, 9, 3, false}, {5, 6, 1, true},  {5, 1, 12, true}, {5, 1, 1, false}, {6, 3, 5, true},
-        {6, 2, 10, true}, {6, 1, 2, false}, {7, 4, 4, true},  {7, 5, 4, true},  {7, 0, 0, true},
+        {0, 2, 4, true},  {0, 1, 4, false}, {1, 1, 3, true},  {1, 1, 2, false},  {2, 5, 1, true},
+        {2, 1, 5, true},  {2, 2, 1, false}, {3, 7, 8, true},  {3, 7, 9, false},  {4, 8, 3, true},
+        {4, 9, 3, false}, {5, 6, 1, true},  {5, 1, 12, true}, {5, 1, 1, false},  {6, 3, 5, true},
+        {6, 2, 10, true}, {6, 1, 2, false}, {7, 4, 4, true},  {7, 5, 4, true},   {7, 0, 0, true},
         {7, 2, 2, false}, {7, 4, 6, false}, {9, 8, 1, true},  {0, -2, -4, true}, {1, -1, -3, true},
     };
     for (const auto& p : pixels)
-        EXPECT_EQ(territoryPatternSelects(p.pattern, p.c, p.r), p.on) << p.pattern << " " << p.c << "," << p.r;
+        EXPECT_EQ(territoryPatternSelects(p.pattern, p.c, p.r), p.on)
+            << p.pattern << " " << p.c << "," << p.r;
     // Twelve territories: the list pages show ten and two.
     EXPECT_EQ(territoryListRows(1, 12).first, 0);
     EXPECT_EQ(territoryListRows(1, 12).last, 9);
@@ -181,7 +182,8 @@ TEST_F(CompanyPages, HistoryAndStatementsShowTheYearsFigures) {
     own->ledgerHistory[row][kOverheadLine] = -50000.0; // expenses are booked negative: a loss year
     own->statisticsHistory[row][9] = 0.0;
     own->statisticsHistory[row][10] = 0.0;
-    const double revenue = Company::ledgerLineForYear(own, last, 0) + Company::ledgerLineForYear(own, last, 1);
+    const double revenue =
+        Company::ledgerLineForYear(own, last, 0) + Company::ledgerLineForYear(own, last, 1);
     const double expense = -Company::ledgerLineForYear(own, last, 8);
     auto line = [](int32_t label, const std::string& value) {
         return std::string("{[HJL]") + getText(label) + "}{[HJR]" + value + "}\n";
@@ -204,7 +206,9 @@ TEST_F(CompanyPages, HistoryAndStatementsShowTheYearsFigures) {
     EXPECT_NE(income.find("[C5]" + money(1, net)), std::string::npos) << income;
     // Every ledger line under the book's own captions.
     for (int32_t l = 0; l < kLedgerLines; ++l)
-        EXPECT_NE(income.find(std::string("{[HJL]") + getText(kLedgerCaptionTexts[l]) + ":}"), std::string::npos) << l;
+        EXPECT_NE(income.find(std::string("{[HJL]") + getText(kLedgerCaptionTexts[l]) + ":}"),
+                  std::string::npos)
+            << l;
 
     // Liabilities and equity show negated: a normal balance reads positive.
     const std::string sheet = balanceSheetText(own, g_gameState.date.year);
@@ -286,7 +290,9 @@ TEST_F(CompanyPages, TerritoryTabListsTenAPageAndItsViewsColourTheMap) {
     std::memset(page.pixels, 0xFF, size_t(page.stride()) * page.height);
     const uint32_t colour = g_territoryColours[2] & 0xFFFF;
     drawTerritorySwatch(&page, 10, 10, colour, 3);
-    auto pixel = [&](int32_t x, int32_t y) { return uint32_t(reinterpret_cast<uint16_t*>(page.pixels)[y * 40 + x]); };
+    auto pixel = [&](int32_t x, int32_t y) {
+        return uint32_t(reinterpret_cast<uint16_t*>(page.pixels)[y * 40 + x]);
+    };
     EXPECT_EQ(pixel(13, 12), colour);
     EXPECT_NE(pixel(13, 13), colour);
     EXPECT_EQ(pixel(10, 10), g_territoryBackground & 0xFFFF) << "the frame";
@@ -369,7 +375,8 @@ TEST_F(CompanyPages, CompanyListShowsLossesTurnsItsDecorationsAndOpensALiveBook)
     ASSERT_EQ(g_screenMode, kCompanyListScreen);
     draw();
     // The first decoration steps through frames 2 to 5 as the list moves down a row at a time.
-    auto* first = dynamic_cast<PictureControl*>(screenWindow(kCompanyListScreen)->findControl(kCompanyListFirstDecor));
+    auto* first =
+        dynamic_cast<PictureControl*>(screenWindow(kCompanyListScreen)->findControl(kCompanyListFirstDecor));
     ASSERT_NE(first, nullptr);
     for (int32_t n = 0; n < 6; ++n) {
         setCompanyListDecorFrames(n);
@@ -435,9 +442,7 @@ TEST_F(CompanyPages, TheHelpLineNamesTheTerritoryAndTheLinkUnderTheMouse) {
         plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
         pass();
     };
-    const struct {
-        int32_t x, y;
-    } points[] = {{mx + 1, midY}, {mx + map->rec.width - 2, midY}};
+    const struct { int32_t x, y; } points[] = {{mx + 1, midY}, {mx + map->rec.width - 2, midY}};
     for (const auto& p : points) {
         moveTo(p.x, p.y);
         const int32_t t = territoryUnderBookMap(p.x, p.y);

@@ -3,18 +3,18 @@
 #include "detail_windows/company_proposals.h"
 
 #include "app/game_files.h"
-#include "economy/players.h"
 #include "economy/economy_calls.h"
+#include "economy/players.h"
 #include "economy/shareholder_vote.h"
+#include "engine/format.h"
 #include "game/economy/economy_fixture.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
+#include "support/loopback_host.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
 #include "world/world_file.h"
 #include "world/world_hash.h"
-#include "engine/format.h"
-#include "support/loopback_host.h"
 
 #include <cstdio>
 #include <string>
@@ -29,7 +29,8 @@ class CompanyProposals : public EconomyTest {
 
     void SetUp() override {
         EconomyTest::SetUp();
-        useTexts("19 \"Public\"\n24 \"Accepted.\"\n25 \"Rejected.\"\n63 \"For\"\n64 \"Against\"\n1 \":\"\n2 \"|\"\n"
+        useTexts("19 \"Public\"\n24 \"Accepted.\"\n25 \"Rejected.\"\n63 \"For\"\n64 \"Against\"\n1 \":\"\n2 "
+                 "\"|\"\n"
                  "164 \"%1 bids %3 for %2: you hold %4 of %5 (%6).\"\n");
         populate();
         g_localPlayerId = int32_t(me);
@@ -100,7 +101,8 @@ TEST_F(CompanyProposals, WithoutAHumanHolderTheApplierDecides) {
     EXPECT_EQ(deferredCount(), 1);
     const std::string report = lastReport();
     EXPECT_EQ(report.rfind("Accepted.For:\n{[HJL]Cy}{[HJR]" + grouped(3000) + "}", 0), 0u) << report;
-    EXPECT_NE(report.find("{[HJR][u1]" + grouped(7000) + "}\n{[HJR]" + grouped(10000) + "}"), std::string::npos)
+    EXPECT_NE(report.find("{[HJR][u1]" + grouped(7000) + "}\n{[HJR]" + grouped(10000) + "}"),
+              std::string::npos)
         << "A clamped to 1: all public shares vote yes: " << report;
     EXPECT_TRUE(absorbed(target));
     EXPECT_EQ(+getCompany(buyer)->lastFailedMergerTime, 0u);
@@ -115,7 +117,9 @@ TEST_F(CompanyProposals, TheBuyersChairmanCountsYesAndAPriceOfOneWinsNoPublicSha
     for (const DeferredMessage* m = firstDeferredMessage(); m; m = m->next)
         EXPECT_NE(m->type, kProposalQuestionMessage);
     const std::string report = lastReport();
-    EXPECT_EQ(report.rfind("Accepted.For:\n{[HJL]Ada}{[HJR]" + grouped(6000) + "}\n{[HJL]Public}{[HJR][u1]0}", 0), 0u)
+    EXPECT_EQ(
+        report.rfind("Accepted.For:\n{[HJL]Ada}{[HJR]" + grouped(6000) + "}\n{[HJL]Public}{[HJR][u1]0}", 0),
+        0u)
         << report << " growth " << Company::statistic(getCompany(buyer), 5);
     EXPECT_TRUE(absorbed(target));
 }
@@ -136,7 +140,8 @@ TEST_F(CompanyProposals, AHumanHolderIsAskedAfterTheBatchAndExactlyHalfIsRejecte
     const DeferredMessage* asked = firstDeferredMessage();
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->type, kProposalQuestionMessage);
-    EXPECT_EQ(std::string(asked->text).rfind("Iron Co bids $1 for Coal Co: you hold " + grouped(5000) + " of Coal Co (50", 0),
+    EXPECT_EQ(std::string(asked->text)
+                  .rfind("Iron Co bids $1 for Coal Co: you hold " + grouped(5000) + " of Coal Co (50", 0),
               0u)
         << asked->text;
 
@@ -325,7 +330,8 @@ class CompanyProposalsNet : public CompanyProposals {
     loopback::Batches host(const std::vector<std::vector<uint8_t>>& answers) {
         build(false);
         loopback::startHost();
-        postCommand(ProposeToCompanyCommand{.company = uint8_t(buyer), .otherCompany = uint8_t(target), .amount = 60});
+        postCommand(ProposeToCompanyCommand{
+            .company = uint8_t(buyer), .otherCompany = uint8_t(target), .amount = 60});
         advanceGameClock(100000);
         for (const auto& a : answers) {
             queueOutgoingCommand(77, a.data(), uint32_t(a.size()));
@@ -361,7 +367,8 @@ TEST_F(CompanyProposalsNet, TheClientsHolderAnswersAndBothMachinesEndAlike) {
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(open(), 0);
     const std::string report = lastReport();
-    EXPECT_LT(report.find("{[HJL]Bo}{[HJR]" + grouped(6000) + "}"), report.find("Against")) << "Bo voted yes: " << report;
+    EXPECT_LT(report.find("{[HJL]Bo}{[HJR]" + grouped(6000) + "}"), report.find("Against"))
+        << "Bo voted yes: " << report;
     EXPECT_TRUE(absorbed(target)) << "Bo's 6,000 of 10,000 carry it";
     const uint64_t hostHash = computeWorldHash();
 

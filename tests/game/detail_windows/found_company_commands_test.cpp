@@ -7,8 +7,8 @@
 #include "game/economy/economy_fixture.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
-#include "world/world_hash.h"
 #include "support/loopback_host.h"
+#include "world/world_hash.h"
 
 #include <cstring>
 #include <string>
@@ -125,7 +125,9 @@ TEST_F(FoundCompanyCommands, MalformedOrForbiddenRecordsAreRefusedWithTheWorldUn
     getCompany(idle)->active = 0;
     const uint32_t third = foundCompany();
     getCompany(third)->logo = 20;
-    auto bytes = [](const auto& c) { return std::vector<uint8_t>((const uint8_t*)&c, (const uint8_t*)&c + sizeof c); };
+    auto bytes = [](const auto& c) {
+        return std::vector<uint8_t>((const uint8_t*)&c, (const uint8_t*)&c + sizeof c);
+    };
     auto unterminated = found(founder);
     std::memset(unterminated.name, 'A', sizeof unterminated.name);
     auto renameUnterminated = rename(other, 9);

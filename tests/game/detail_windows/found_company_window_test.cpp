@@ -5,11 +5,11 @@
 
 #include "economy/economy_calls.h"
 #include "economy/founding.h"
-#include "game/detail_windows/box_driver.h"
-#include "world/records/economy.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "game/detail_windows/box_driver.h"
+#include "world/records/economy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,8 @@ TEST_F(FoundCompanyWindow, TheRulesRefuseInTheirOrder) {
          },
          getText(2708)},
         {[&] { me->lastFoundingTime = 0; }, formatMessage(getText(145), money.c_str())},
-        {[&] { g_gameState.difficulty[kMarginBuyingSwitch] = 1; }, formatMessage(getText(2317), money.c_str())},
+        {[&] { g_gameState.difficulty[kMarginBuyingSwitch] = 1; },
+         formatMessage(getText(2317), money.c_str())},
     };
     for (const auto& s : steps) {
         s.mend();
@@ -126,7 +127,8 @@ TEST_F(FoundCompanyWindow, ATypedNameIsOfferedAgainAndOkFoundsOnce) {
     const StartCapital capital = startCapital(1000000 + outside.amountAt((outside.positions - 1) / 2));
     EXPECT_EQ(+founded->sharesOutstanding, capital.shares);
     const double price = double(founded->price);
-    const int64_t shares = std::min<int64_t>((int64_t(1000000.0 / price) + 500) / 1000 * 1000, capital.shares);
+    const int64_t shares =
+        std::min<int64_t>((int64_t(1000000.0 / price) + 500) / 1000 * 1000, capital.shares);
     EXPECT_EQ(+me->holdings[Company::activeSlot(founded)], int32_t(shares));
     EXPECT_DOUBLE_EQ(+me->cash, cash - std::trunc(double(shares) * price));
 }

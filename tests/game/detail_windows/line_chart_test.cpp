@@ -17,7 +17,7 @@ TEST(ChartAxes, NiceRangesWidenToFourSimpleSteps) {
     const struct {
         float min, max, wantMin, wantMax, wantStep;
     } rows[] = {
-        {0, 37, 0, 40, 10},      {0, 5, 0, 6, 1.5f},       {0, 100, 0, 160, 40},
+        {0, 37, 0, 40, 10},     {0, 5, 0, 6, 1.5f},        {0, 100, 0, 160, 40},
         {-120, 0, -160, 0, 40}, {-5, 230, -400, 400, 200}, {-0.01f, 0.01f, -0.01f, 0.01f, 0.005f},
     };
     for (const auto& r : rows) {
@@ -93,8 +93,8 @@ class LineChart : public FontTest {
         ASSERT_NE(font, nullptr);
     }
     void draw(std::vector<ChartSeries> series, int32_t xLabels, const char* left = "00000") {
-        drawLineChart(canvas, 10, 10, 280, 140, int32_t(series.size()), series.data(), font, left, left, 1990, 1,
-                      xLabels, 0, kChartMoney, -1);
+        drawLineChart(canvas, 10, 10, 280, 140, int32_t(series.size()), series.data(), font, left, left, 1990,
+                      1, xLabels, 0, kChartMoney, -1);
     }
     // A series pixel: the smoothed line blends its colour into the page, so anything that is neither
     // page, grid, black nor label ink.
@@ -187,10 +187,11 @@ class LineChartShots : public FontCacheTest {
         font = loadFont(2);
         ASSERT_NE(font, nullptr);
     }
-    std::string shot(const char* name, std::vector<ChartSeries> series, float ratio, int32_t left, int32_t right) {
+    std::string shot(const char* name, std::vector<ChartSeries> series, float ratio, int32_t left,
+                     int32_t right) {
         Bitmap* page = make(380, 190, false, packColor(31, 31, 31));
-        drawLineChart(page, 20, 20, 340, 120, int32_t(series.size()), series.data(), font, "00000", "00000", 1921, 1,
-                      series.front().count, ratio, left, right);
+        drawLineChart(page, 20, 20, 340, 120, int32_t(series.size()), series.data(), font, "00000", "00000",
+                      1921, 1, series.front().count, ratio, left, right);
         if (const char* folder = std::getenv("KDX_SHOTS"))
             writePcxScreenshot((std::string(folder) + "/chart-" + name + ".pcx").c_str(), *page, true, 0, 0,
                                int32_t(page->width), int32_t(page->height));
@@ -213,13 +214,22 @@ TEST_F(LineChartShots, ThreeChartsLookAsBefore) {
         int32_t left, right;
         const char* hash;
     } charts[] = {
-        {"price", {{10, blue, 0, 0, price.data()}, {10, amber, 0, 1, earnings.data()}}, 0.1f, kChartMoney,
-         kChartMoney, "4c18a9496c0a80be"},
-        {"growth", {{10, teal, 0, 0, growth.data()}, {10, purple, 0, 2, own.data()}}, 0, kChartPercent, -1,
+        {"price",
+         {{10, blue, 0, 0, price.data()}, {10, amber, 0, 1, earnings.data()}},
+         0.1f,
+         kChartMoney,
+         kChartMoney,
+         "4c18a9496c0a80be"},
+        {"growth",
+         {{10, teal, 0, 0, growth.data()}, {10, purple, 0, 2, own.data()}},
+         0,
+         kChartPercent,
+         -1,
          "55b5d28e62f45d77"},
         {"dividend", {{10, amber, 0, 0, dividend.data()}}, 0, kChartMoney, -1, "9538bc3284289259"},
     };
-    for (const auto& c : charts) EXPECT_EQ(shot(c.name, c.series, c.ratio, c.left, c.right), c.hash) << c.name;
+    for (const auto& c : charts)
+        EXPECT_EQ(shot(c.name, c.series, c.ratio, c.left, c.right), c.hash) << c.name;
 }
 
 } // namespace

@@ -7,11 +7,11 @@
 
 #include "economy/economy_calls.h"
 #include "economy/players.h"
-#include "game/detail_windows/box_driver.h"
-#include "world/records/economy.h"
 #include "engine/options.h"
+#include "game/detail_windows/box_driver.h"
 #include "ui/list_box.h"
 #include "ui/text_control.h"
+#include "world/records/economy.h"
 
 #include <cstring>
 #include <string>
@@ -22,9 +22,7 @@ using namespace box_driver;
 
 class PlayerScreens : public DrivenBoxTest {
   protected:
-    void start() {
-        ASSERT_NO_FATAL_FAILURE(openDriven());
-    }
+    void start() { ASSERT_NO_FATAL_FAILURE(openDriven()); }
     static Window* detail() { return screenWindow(kPlayerDetailScreen); }
     static void draw() {
         invalidateWholeScreen();

@@ -3,21 +3,21 @@
 #include "detail_windows/high_scores.h"
 #include "detail_windows/scenario_end.h"
 
+#include "detail_windows/year_end_ids.h"
 #include "economy/event_effects.h"
+#include "engine/font.h"
+#include "engine/format.h"
+#include "engine/resource_cache.h"
 #include "game/detail_windows/box_driver.h"
 #include "game/detail_windows/end_driver.h"
 #include "screens/event_routing.h"
 #include "screens/file_options.h"
-#include "detail_windows/year_end_ids.h"
 #include "world/records/blocks.h"
-#include "engine/font.h"
-#include "engine/format.h"
-#include "engine/resource_cache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,8 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
 
 std::vector<uint32_t> scores(const HighScoreTable& t, int kind) {
     std::vector<uint32_t> v;
-    for (uint32_t i = 0; i < t.count[kind]; ++i) v.push_back(+t.entries[kind][i].score);
+    for (uint32_t i = 0; i < t.count[kind]; ++i)
+        v.push_back(+t.entries[kind][i].score);
     return v;
 }
 
@@ -104,8 +105,10 @@ TEST_F(HighScores, ADamagedFileReadsInsideTheTable) {
     std::vector<uint8_t> bytes(1704, 'A');
     const uint32_t counts[2] = {200, 9};
     std::memcpy(bytes.data(), counts, sizeof counts);
-    for (int i = 0; i < 16; ++i) std::memset(bytes.data() + 8 + 106 * i + 82, 0, 4); // scores 0
-    std::ofstream(file(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (int i = 0; i < 16; ++i)
+        std::memset(bytes.data() + 8 + 106 * i + 82, 0, 4); // scores 0
+    std::ofstream(file(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     HighScoreTable t;
     ASSERT_TRUE(loadHighScores(t));
     EXPECT_EQ(+t.count[0], 8u);
@@ -157,9 +160,7 @@ TEST_F(HighScoreTableDrawing, ACampaignsWinsShowWholeBetweenTheirNeighbours) {
         return p[0] || (pixel == 2 && p[1]);
     };
     const int32_t rowY = 110; // the first campaign row: the title at 40, its headings 40 and the row 30 below
-    const struct {
-        uint32_t a, b, c, d;
-    } rows[] = {{1, 4, 5, 9}, {2, 0, 0, 18}, {1, 12, 3, 3}};
+    const struct { uint32_t a, b, c, d; } rows[] = {{1, 4, 5, 9}, {2, 0, 0, 18}, {1, 12, 3, 3}};
     for (const auto& r : rows) {
         HighScoreTable t{};
         t.count[1] = 1;
@@ -178,11 +179,13 @@ TEST_F(HighScoreTableDrawing, ACampaignsWinsShowWholeBetweenTheirNeighbours) {
         // The difficulty ends by x 710; the wins start at the first ink after it and run the text's
         // width, with blank columns on both sides before the score.
         int32_t left = 711;
-        while (left < int32_t(g_backBuffer.width) && !column[size_t(left)]) ++left;
+        while (left < int32_t(g_backBuffer.width) && !column[size_t(left)])
+            ++left;
         const int32_t end = left + width - font->spacing; // one past the last ink column the text can have
         ASSERT_LT(end + 4, int32_t(g_backBuffer.width)) << wins;
         int32_t last = end - 1;
-        while (last > left && !column[size_t(last)]) --last;
+        while (last > left && !column[size_t(last)])
+            --last;
         EXPECT_GE(last, end - 3) << wins << ": cut at " << last;
         for (int32_t x = 1; x <= 4; ++x) {
             EXPECT_FALSE(column[size_t(left - x)]) << wins << ": touches the difficulty";

@@ -5,22 +5,22 @@
 #include "detail_windows/station_detail.h"
 #include "detail_windows/station_list.h"
 
-#include "game/screens/main_screen_fixture.h"
-#include "engine/bitmap.h"
-#include "platform/input_script.h"
-#include "economy/station_improvements.h"
-#include "railway/building_types.h"
-#include "world/core_commands.h"
-#include "ui/control_commands.h"
 #include "detail_windows/station_screens_ids.h"
+#include "economy/station_improvements.h"
+#include "engine/bitmap.h"
+#include "game/screens/main_screen_fixture.h"
+#include "platform/input_script.h"
+#include "railway/building_types.h"
+#include "screens/event_routing.h"
+#include "ui/control_commands.h"
 #include "ui/list_box.h"
+#include "world/core_commands.h"
 #include "world/game_rules.h"
+#include "world/map_grid.h"
 #include "world/records/economy.h"
 #include "world/records/map.h"
 #include "world/world_hash.h"
-#include "world/map_grid.h"
 #include "world/world_screens.h"
-#include "screens/event_routing.h"
 
 #include <cstring>
 
@@ -81,7 +81,8 @@ TEST(StationDerivedBits, EachRuleOnTheDisplayMask) {
         {"large restaurant clears small; road", bit(5) | bit(6), 0, bit(6) | bit(26), bit(5)},
         {"electric track shows ELEC1", bit(0), 16, bit(23) | bit(14), bit(25) | bit(24) | bit(13)},
         {"electric track with a roundhouse adds ELEC3", bit(0) | bit(21), 16, bit(23) | bit(12) | bit(25), 0},
-        {"electric track with an engine shop adds ELEC3", bit(0) | bit(22), 16, bit(23) | bit(12) | bit(25), 0},
+        {"electric track with an engine shop adds ELEC3", bit(0) | bit(22), 16, bit(23) | bit(12) | bit(25),
+         0},
         {"double electric track adds ELEC2", bit(0), 1 | 16, bit(13) | bit(23) | bit(24), 0},
         {"plain track: no wires, no turntable", bit(0) | bit(23) | bit(24) | bit(25) | bit(12), 0, bit(14),
          bit(23) | bit(24) | bit(25) | bit(12) | bit(13)},
@@ -155,7 +156,7 @@ TEST(StationCargoBar, BlocksAndSixths) {
         int64_t figure;
         int32_t blocks, lastSixths;
     };
-    const Case cases[] = {{0, 0, 0},      {-5, 0, 0},     {1, 1, 6},       {1665, 1, 6},  {1666, 1, 1},
+    const Case cases[] = {{0, 0, 0},     {-5, 0, 0},    {1, 1, 6},     {1665, 1, 6},      {1666, 1, 1},
                           {10000, 1, 6}, {11666, 2, 1}, {21666, 3, 1}, {5000000, 176, 6}, {1751666, 176, 1}};
     for (const Case& c : cases) {
         const CargoBar b = cargoBarBlocks(c.figure, 176);
@@ -272,7 +273,8 @@ TEST_F(StationScreens, ALargerStationThatDoesNotFitIsRefused) {
         for (int32_t i = 0; i < 10 && !blocked; ++i) {
             const int32_t cx = ox + type.width / 2 - i, cy = oy + type.depth / 2 - j;
             if (!(type.mask(i, j) & kFootOccupied) || !cellAt(cx, cy)) continue;
-            if (const CellObject* link = findCellObject(cellAt(cx, cy), kCellObjectBuilding); link && link->id == b->id)
+            if (const CellObject* link = findCellObject(cellAt(cx, cy), kCellObjectBuilding);
+                link && link->id == b->id)
                 continue;
             insertCellObject(cellAt(cx, cy), kCellObjectBuilding, 9999);
             blocked = true;
@@ -320,7 +322,8 @@ TEST_F(StationScreens, TheListHoldsTheCompanysLiveStationsInTableOrder) {
     EXPECT_EQ(list->rowDataWords, ownStations());
     Station::markRemoved(st(), 1);
     ASSERT_TRUE(st()->deleted);
-    for (int32_t id : stationListRows(uint32_t(g_currentCompanyId))) EXPECT_NE(id, station);
+    for (int32_t id : stationListRows(uint32_t(g_currentCompanyId)))
+        EXPECT_NE(id, station);
     setScreenMode(kMainMapScreen, 1);
     setScreenMode(kStationListScreen, 1);
     list = dynamic_cast<ListBoxControl*>(findControlInAnyWindow(kStationListRows));
@@ -330,7 +333,8 @@ TEST_F(StationScreens, TheListHoldsTheCompanysLiveStationsInTableOrder) {
 
 TEST_F(StationScreens, NoStationsGiveAnEmptyListAndText348) {
     g_engineHooks.idle = answerMessageBoxes;
-    for (int32_t id : ownStations()) Station::markRemoved(getStation(uint32_t(id)), 1);
+    for (int32_t id : ownStations())
+        Station::markRemoved(getStation(uint32_t(id)), 1);
     setScreenMode(kStationListScreen, 1);
     auto* list = dynamic_cast<ListBoxControl*>(findControlInAnyWindow(kStationListRows));
     ASSERT_NE(list, nullptr);
@@ -353,7 +357,8 @@ TEST_F(StationScreens, NextAndPreviousWalkOwnStationsAndStayWithOnlyOne) {
         send(EV_CONTROL_RELEASED, kStationPrevious);
         EXPECT_EQ(g_selectedStationId, own.back()) << "the walk wraps";
     }
-    for (size_t i = 1; i < own.size(); ++i) Station::markRemoved(getStation(uint32_t(own[i])), 1);
+    for (size_t i = 1; i < own.size(); ++i)
+        Station::markRemoved(getStation(uint32_t(own[i])), 1);
     showStationScreen(own[0]);
     send(EV_CONTROL_RELEASED, kStationNext);
     EXPECT_EQ(g_selectedStationId, own[0]);

@@ -3,15 +3,15 @@
 #include "detail_windows/stock_screen.h"
 #include "detail_windows/stock_windows.h"
 
+#include "detail_windows/stock_screen_ids.h"
 #include "economy/economy_calls.h"
 #include "economy/economy_commands.h"
 #include "economy/players.h"
 #include "game/detail_windows/box_driver.h"
-#include "screens/event_routing.h"
-#include "sim/calendar.h"
 #include "mapview/main_window_ids.h"
+#include "screens/event_routing.h"
 #include "screens/screen_frames_ids.h"
-#include "detail_windows/stock_screen_ids.h"
+#include "sim/calendar.h"
 #include "world/records/blocks.h"
 #include "world/records/economy.h"
 #include "world/world_hash.h"
@@ -77,8 +77,10 @@ TEST(StockPages, RowsPerPageAndChartAxes) {
         int32_t players;
         bool margin;
         int32_t rows;
-    } pages[] = {{25, false, 4}, {32, true, 4}, {24, false, 5}, {17, false, 5}, {16, true, 5}, {16, false, 6}, {1, false, 6}};
-    for (const auto& p : pages) EXPECT_EQ(stockCompaniesPerPage(p.players, p.margin), p.rows) << p.players;
+    } pages[] = {{25, false, 4}, {32, true, 4},  {24, false, 5}, {17, false, 5},
+                 {16, true, 5},  {16, false, 6}, {1, false, 6}};
+    for (const auto& p : pages)
+        EXPECT_EQ(stockCompaniesPerPage(p.players, p.margin), p.rows) << p.players;
 
     // Kinds 0, 0, 1, 1, 2, 3: the first shown fixes the left axis, another kind takes the right one once,
     // and any further kind gets a scale of its own.
@@ -95,7 +97,8 @@ TEST(StockPages, RowsPerPageAndChartAxes) {
     };
     for (const auto& c : charts) {
         const StockChartAxes a = stockChartAxes(c.shown);
-        EXPECT_EQ(std::vector<int32_t>(a.axis, a.axis + kStockSeries), std::vector<int32_t>(c.axis, c.axis + kStockSeries));
+        EXPECT_EQ(std::vector<int32_t>(a.axis, a.axis + kStockSeries),
+                  std::vector<int32_t>(c.axis, c.axis + kStockSeries));
         EXPECT_EQ(a.leftKind, c.left);
         EXPECT_EQ(a.rightKind, c.right);
     }
@@ -194,7 +197,8 @@ TEST_F(StockScreen, TheMarginNoticeComesOncePerRun) {
     EXPECT_EQ(g_trades[0].direction, 1);
     EXPECT_EQ(g_trades[0].option, 1);
     int notices = 0;
-    for (const std::string& text : g_boxTexts) notices += text == getText(2262);
+    for (const std::string& text : g_boxTexts)
+        notices += text == getText(2262);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(g_stock.marginNoticeShown, 1);
 }
@@ -212,20 +216,25 @@ TEST_F(StockScreen, PagesFollowTheRosterAndTheChairmen) {
     EXPECT_EQ(linksAmong(kStockDetailLinks, kStockDetailLinks + 7), 1);
     EXPECT_TRUE(has(kStockPreviousPage));
 
-    while (getPlayerCount() < 25) ASSERT_NE(createPlayer(1, "Extra", "", 0), 0u);
+    while (getPlayerCount() < 25)
+        ASSERT_NE(createPlayer(1, "Extra", "", 0), 0u);
     openStockWindow();
     EXPECT_EQ(g_stock.companiesPerPage, 4);
     EXPECT_EQ(stockPageCount(), 2);
 
     release(kStockDetailLinks);
     ASSERT_EQ(g_stock.view, 2);
-    while (Company* c = getRosterCompany(0)) Company::dissolve(c, 0);
+    while (Company* c = getRosterCompany(0))
+        Company::dissolve(c, 0);
     EXPECT_EQ(g_stock.view, 2) << "the simulation marks the dissolution, it draws nothing";
     runMainLoopPass();
-    EXPECT_EQ(g_stock.view, 1) << "a dissolution with the company view shown returns to the overview at the next frame";
+    EXPECT_EQ(g_stock.view, 1)
+        << "a dissolution with the company view shown returns to the overview at the next frame";
     draw();
     EXPECT_EQ(stockPageCount(), 1);
-    EXPECT_EQ(linksAmong(kStockPreviousPage, kStockNextPage) + linksAmong(kStockBuyLinks, kStockDetailLinks + 7), 0);
+    EXPECT_EQ(linksAmong(kStockPreviousPage, kStockNextPage) +
+                  linksAmong(kStockBuyLinks, kStockDetailLinks + 7),
+              0);
     g_boxTexts.clear();
     changeStockPage(2, 0);
     EXPECT_EQ(g_stock.view, 1);

@@ -8,32 +8,32 @@
 #include "detail_windows/player_detail.h"
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_list.h"
+#include "detail_windows/station_screens_ids.h"
 #include "detail_windows/stop_cars.h"
 #include "detail_windows/train_buy.h"
+#include "detail_windows/train_windows_ids.h"
+#include "detail_windows/year_end_ids.h"
 #include "economy/company_books.h"
-#include "world/event_records.h"
 #include "economy/economy_commands.h"
 #include "economy/players.h"
 #include "engine/color.h"
 #include "engine/language.h"
 #include "engine/markup.h"
-#include "railway/cargo_types.h"
-#include "railway/train_commands.h"
 #include "game/detail_windows/box_driver.h"
 #include "game/screens/main_screen_fixture.h"
+#include "railway/cargo_types.h"
+#include "railway/train.h"
+#include "railway/train_commands.h"
 #include "screens/screen_switch.h"
 #include "screens/setup_window_ids.h"
-#include "detail_windows/station_screens_ids.h"
-#include "detail_windows/train_windows_ids.h"
-#include "detail_windows/year_end_ids.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "world/command_record.h"
+#include "world/event_records.h"
 #include "world/records/economy.h"
-#include "railway/train.h"
 #include "world/records/railway.h"
 #include "world/screen_mode.h"
 #include "world/world.h"
@@ -41,9 +41,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -125,7 +125,8 @@ struct Recorder {
                     sum += contrastOf(now, before[i]), ++inked;
             }
         // A page drawn into a bitmap of its own is copied to where its region stands on the screen.
-        const int32_t dx = p.bitmap == &g_backBuffer ? 0 : origin.x, dy = p.bitmap == &g_backBuffer ? 0 : origin.y;
+        const int32_t dx = p.bitmap == &g_backBuffer ? 0 : origin.x,
+                      dy = p.bitmap == &g_backBuffer ? 0 : origin.y;
         glyphs.push_back({p.bitmap,
                           {box.x + dx, box.y + dy, box.w, box.h},
                           {p.x + dx, p.y + dy, p.w, p.h},
@@ -136,7 +137,8 @@ struct Recorder {
                           region});
     }
     static void start() {
-        glyphs.clear(), regions.clear(), enclosing.clear(), region = -1, texts = 0, lastBox = {-1, -1, -1, -1};
+        glyphs.clear(), regions.clear(), enclosing.clear(), region = -1, texts = 0,
+                                                            lastBox = {-1, -1, -1, -1};
         origin = {0, 0, 0, 0};
         g_glyphProbe = probe;
     }
@@ -200,7 +202,8 @@ void expectReadableRegions(const std::string& window, bool checkInk = true) {
         }
     }
     for (int32_t t = 1; t <= Recorder::texts; ++t)
-        EXPECT_EQ(textOf(t).find("::"), std::string::npos) << window << ": '" << textOf(t) << "' doubles its colon";
+        EXPECT_EQ(textOf(t).find("::"), std::string::npos)
+            << window << ": '" << textOf(t) << "' doubles its colon";
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const Glyph& a = *shown[i];
@@ -286,7 +289,8 @@ std::vector<std::string> shownLines(int32_t region = -1) {
         if (g.ch != ' ' && (region < 0 || g.region == region)) lines[{g.region, g.cell.y}].push_back(&g);
     std::vector<std::string> shown;
     for (auto& [at, glyphs] : lines) {
-        std::sort(glyphs.begin(), glyphs.end(), [](const Glyph* a, const Glyph* b) { return a->cell.x < b->cell.x; });
+        std::sort(glyphs.begin(), glyphs.end(),
+                  [](const Glyph* a, const Glyph* b) { return a->cell.x < b->cell.x; });
         std::string text;
         for (const Glyph* g : glyphs)
             text += char(g->ch);
@@ -318,7 +322,8 @@ void expectFiguresOnTheirLabelsLines(const std::string& window, const std::vecto
             const std::string between = line.substr(label.size(), line.size() - label.size() - figure.size());
             return between.empty() || between == ":";
         });
-        EXPECT_TRUE(found) << window << ": " << label << " ... " << figure << " in " << testing::PrintToString(shown);
+        EXPECT_TRUE(found) << window << ": " << label << " ... " << figure << " in "
+                           << testing::PrintToString(shown);
     }
 }
 
@@ -414,7 +419,8 @@ class WindowLayout : public MainScreenTest {
     static void measureTheTable() {
         keepUiAlive();
         Window* top = g_topWindow;
-        if (s_tableMeasured || !top || !top->findControl(kHighScoreTable) || !box_driver::screenSettled()) return;
+        if (s_tableMeasured || !top || !top->findControl(kHighScoreTable) || !box_driver::screenSettled())
+            return;
         s_tableMeasured = true;
         wrapBox(top, kHighScoreTable);
         paintScreen();
@@ -446,7 +452,9 @@ void measureTheProposal() {
     const Rect at{list->screenX(), list->screenY(), list->rec.width, list->rec.height};
     for (Glyph& g : Recorder::glyphs) {
         if (!at.holds(g.box.x, g.box.y, g.box.w, g.box.h)) continue;
-        const auto same = [&](const Rect& r) { return r.x == g.box.x && r.y == g.box.y && r.w == g.box.w && r.h == g.box.h; };
+        const auto same = [&](const Rect& r) {
+            return r.x == g.box.x && r.y == g.box.y && r.w == g.box.w && r.h == g.box.h;
+        };
         const auto it = std::find_if(Recorder::regions.begin(), Recorder::regions.end(), same);
         g.region = int32_t(it - Recorder::regions.begin());
         if (it == Recorder::regions.end()) Recorder::regions.push_back(g.box);
@@ -505,7 +513,8 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
         const std::vector<int32_t> engines = offeredEngineTypes(uint32_t(g_currentCompanyId));
         ASSERT_FALSE(engines.empty());
         own->balance[kCashItem] += 1e7;
-        postCommand(BuyTrainCommand{.company = int8_t(g_currentCompanyId), .engineType = uint8_t(engines.front())});
+        postCommand(
+            BuyTrainCommand{.company = int8_t(g_currentCompanyId), .engineType = uint8_t(engines.front())});
         pass();
         EXPECT_EQ(+own->trainCount, 4u);
     }
@@ -583,10 +592,11 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
                  const Control* back = control(id);
                  ASSERT_NE(back, nullptr) << id;
                  const Rect r{back->screenX(), back->screenY(), back->rec.width, back->rec.height};
-                 const bool read = std::any_of(Recorder::glyphs.begin(), Recorder::glyphs.end(), [&](const Glyph& g) {
-                     return g.region >= 0 && g.ch != ' ' && g.contrast > 1.0 &&
-                            r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h);
-                 });
+                 const bool read =
+                     std::any_of(Recorder::glyphs.begin(), Recorder::glyphs.end(), [&](const Glyph& g) {
+                         return g.region >= 0 && g.ch != ' ' && g.contrast > 1.0 &&
+                                r.holds(g.cell.x, g.cell.y, g.cell.w, g.cell.h);
+                     });
                  EXPECT_TRUE(read) << "no measured text over background " << id;
              }
          }},
@@ -669,8 +679,10 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
         {"station screen", true,
          [&] {
              const auto kinds = [](const Station& s) {
-                 return std::count_if(std::begin(s.supplied), std::end(s.supplied), [](uint8_t v) { return v != 0; }) +
-                        std::count_if(std::begin(s.demanded), std::end(s.demanded), [](uint8_t v) { return v != 0; });
+                 return std::count_if(std::begin(s.supplied), std::end(s.supplied),
+                                      [](uint8_t v) { return v != 0; }) +
+                        std::count_if(std::begin(s.demanded), std::end(s.demanded),
+                                      [](uint8_t v) { return v != 0; });
              };
              size_t most = 0;
              for (size_t i = 0; i < stations.size(); ++i)
@@ -695,11 +707,10 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
          },
          [own] {
              expectFiguresOnTheirLabelsLines(
-                 "company book overview",
-                 {{33, bookMoney(1, Company::currentYearLine(own, kRevenueCode))},
-                  {36, bookMoney(1, Company::currentYearLine(own, kNetIncomeCode))},
-                  {31, bookMoney(1, Company::balanceItem(own, kCashItem))},
-                  {32, bookMoney(1, Company::balanceItem(own, kBondsItem))}});
+                 "company book overview", {{33, bookMoney(1, Company::currentYearLine(own, kRevenueCode))},
+                                           {36, bookMoney(1, Company::currentYearLine(own, kNetIncomeCode))},
+                                           {31, bookMoney(1, Company::balanceItem(own, kCashItem))},
+                                           {32, bookMoney(1, Company::balanceItem(own, kBondsItem))}});
          }},
         // The goals, two pages further: a goal text longer than a page runs on from the left page to
         // the right one, no line lost or shown twice.
@@ -746,9 +757,9 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
          },
          [own] {
              expectFiguresOnTheirLabelsLines("company book finance",
-                                            {{268, bookMoney(1, Company::balanceItem(own, kCashItem))},
-                                             {57, bookMoney(1, Company::balanceItem(own, kBondsItem))},
-                                             {267, bookMoney(2, Company::quoteSharePrice(own, 0))}});
+                                             {{268, bookMoney(1, Company::balanceItem(own, kCashItem))},
+                                              {57, bookMoney(1, Company::balanceItem(own, kBondsItem))},
+                                              {267, bookMoney(2, Company::quoteSharePrice(own, 0))}});
          }},
         // The finance page's purchase proposal, as a player clicks its link: the companies' names on
         // the list's rows.
@@ -778,7 +789,8 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
          [] {
              ASSERT_EQ(g_screenMode, kPlayerDetailScreen);
              for (int32_t n = 0; const Company* c = getRosterCompany(n); ++n)
-                 postCommand(TradeSharesCommand{.player = int8_t(g_localPlayerId), .company = uint8_t(c->id), .direction = 1});
+                 postCommand(TradeSharesCommand{
+                     .player = int8_t(g_localPlayerId), .company = uint8_t(c->id), .direction = 1});
              pass();
              ASSERT_GE(Player::holdingCount(getLocalPlayer(), 1), 1);
              pressControl(kLinkPlayerNextPages);
@@ -787,7 +799,8 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
          },
          [] {
              const std::vector<std::string> lines = shownLines();
-             EXPECT_NE(std::find(lines.begin(), lines.end(), glyphsOf(getText(40))), lines.end()) << "the heading";
+             EXPECT_NE(std::find(lines.begin(), lines.end(), glyphsOf(getText(40))), lines.end())
+                 << "the heading";
          }},
     };
     for (const Case& c : cases) {

@@ -2,16 +2,16 @@
 // pages, its refusals and its keys.
 #include "detail_windows/year_end_report.h"
 
-#include "economy/year_end_report.h"
-#include "game/detail_windows/box_driver.h"
 #include "detail_windows/year_end_ids.h"
+#include "economy/year_end_report.h"
+#include "engine/font.h"
+#include "engine/resource_cache.h"
+#include "game/detail_windows/box_driver.h"
+#include "ui/window.h"
 #include "world/message_windows.h"
 #include "world/records/blocks.h"
 #include "world/records/economy.h"
 #include "world/world_hash.h"
-#include "ui/window.h"
-#include "engine/font.h"
-#include "engine/resource_cache.h"
 
 #include <cstring>
 #include <string>
@@ -43,7 +43,8 @@ TEST_F(YearEndBookTest, TheCompanyPartFollowsTheYearAndTheFounding) {
         EXPECT_EQ(+report().valid, 1u);
         EXPECT_EQ(+report().companyId, +own->id);
         EXPECT_EQ(+report().four, 4u);
-        EXPECT_DOUBLE_EQ(+report().statistic13Change, Company::statistic(own, 13) - 10000.0) << "founded this year";
+        EXPECT_DOUBLE_EQ(+report().statistic13Change, Company::statistic(own, 13) - 10000.0)
+            << "founded this year";
         if (y % 2) {
             EXPECT_EQ(+report().candidateA, 3);
             EXPECT_EQ(+report().candidateB, 7);
@@ -55,11 +56,14 @@ TEST_F(YearEndBookTest, TheCompanyPartFollowsTheYearAndTheFounding) {
     own->foundingYear = int32_t(g_gameState.date.year) - 3;
     buildYearEndReport(report());
     EXPECT_DOUBLE_EQ(+report().statistic13Change,
-                     Company::statistic(own, 13) - Company::statisticForYear(own, g_gameState.date.year - 1, 13));
+                     Company::statistic(own, 13) -
+                         Company::statisticForYear(own, g_gameState.date.year - 1, 13));
     for (uint32_t k = 0; k < report().companyCount; ++k)
         if (report().companyRanking[0][k] == +own->id) {
-            EXPECT_DOUBLE_EQ(+report().companyYears[0][k][3], Company::ledgerLineForYear(own, g_gameState.date.year - 3, 14));
-            EXPECT_DOUBLE_EQ(+report().companyYears[0][k][4], kBeforeFounding) << "four years back is before the founding";
+            EXPECT_DOUBLE_EQ(+report().companyYears[0][k][3],
+                             Company::ledgerLineForYear(own, g_gameState.date.year - 3, 14));
+            EXPECT_DOUBLE_EQ(+report().companyYears[0][k][4], kBeforeFounding)
+                << "four years back is before the founding";
         }
 
     g_currentCompanyId = 0;
@@ -77,13 +81,15 @@ TEST_F(YearEndBookTest, RankingsKeepRosterOrderOnEqualValues) {
     ASSERT_GE(n, 3);
     buildYearEndReport(report());
     ASSERT_EQ(+report().companyCount, uint32_t(n));
-    for (int32_t k = 0; k < n; ++k) EXPECT_EQ(+report().companyRanking[0][k], +getRosterCompany(k)->id) << k;
+    for (int32_t k = 0; k < n; ++k)
+        EXPECT_EQ(+report().companyRanking[0][k], +getRosterCompany(k)->id) << k;
     Company* last = getRosterCompany(n - 1);
     Company::bookIncome(last, kPassengerRevenueLine, 50000.0);
     buildYearEndReport(report());
     EXPECT_EQ(+report().companyRanking[0][0], +last->id);
     EXPECT_EQ(+report().companyRanking[1][0], +last->id);
-    for (int32_t k = 1; k < n; ++k) EXPECT_EQ(+report().companyRanking[0][k], +getRosterCompany(k - 1)->id) << k;
+    for (int32_t k = 1; k < n; ++k)
+        EXPECT_EQ(+report().companyRanking[0][k], +getRosterCompany(k - 1)->id) << k;
     EXPECT_EQ(+report().playerCount, uint32_t(getPlayerCount()));
 }
 
@@ -106,12 +112,13 @@ TEST(YearEndPages, CountsPerChapter) {
         int32_t chapter;
         uint32_t companies, players;
         int32_t pages;
-    } cases[] = {{0, 7, 7, 1}, {1, 36, 32, 1}, {3, 7, 1, 4}, {3, 6, 1, 2}, {3, 0, 1, 1},
-                 {3, 36, 1, 12}, {4, 0, 0, 1}, {4, 0, 6, 1}, {4, 0, 7, 2}, {4, 0, 32, 6}};
+    } cases[] = {{0, 7, 7, 1},   {1, 36, 32, 1}, {3, 7, 1, 4}, {3, 6, 1, 2}, {3, 0, 1, 1},
+                 {3, 36, 1, 12}, {4, 0, 0, 1},   {4, 0, 6, 1}, {4, 0, 7, 2}, {4, 0, 32, 6}};
     for (const auto& c : cases) {
         r.companyCount = c.companies;
         r.playerCount = c.players;
-        EXPECT_EQ(yearEndPageCount(r, c.chapter), c.pages) << c.chapter << " " << c.companies << " " << c.players;
+        EXPECT_EQ(yearEndPageCount(r, c.chapter), c.pages)
+            << c.chapter << " " << c.companies << " " << c.players;
     }
 }
 
@@ -238,7 +245,8 @@ TEST_F(YearEndBookTest, TheBooksKeysWalkItsChapters) {
         UiEvent e{};
         e.type = EV_KEY_DOWN;
         if (!seen.empty() && seen.back() == g_yearEndBook.chapter) {
-            // A key that went elsewhere leaves the book where it was: Escape ends whatever took it, then the book.
+            // A key that went elsewhere leaves the book where it was: Escape ends whatever took it, then the
+            // book.
             if (++idle % 50 == 0) {
                 e.p2 = e.p3 = 27;
                 pushInputEvent(e);

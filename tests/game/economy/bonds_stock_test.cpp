@@ -1,6 +1,6 @@
-#include "world/message_windows.h"
 #include "economy/bonds_stock.h"
 #include "game/economy/economy_fixture.h"
+#include "world/message_windows.h"
 
 #include <cstdio>
 
@@ -264,8 +264,11 @@ TEST_F(BondsStock, ASplitIsAnnouncedAsNewsOnlyToTheLocalChairmanPlayingAlone) {
     struct Case {
         bool local, rule, newsOff;
         size_t news, messages;
-    } cases[] = {{true, true, false, 1, 0}, {false, true, false, 0, 1}, {true, false, false, 0, 0},
-                 {false, false, false, 0, 0}, {false, true, true, 0, 0}};
+    } cases[] = {{true, true, false, 1, 0},
+                 {false, true, false, 0, 1},
+                 {true, false, false, 0, 0},
+                 {false, false, false, 0, 0},
+                 {false, true, true, 0, 0}};
     for (const Case& k : cases) {
         const uint32_t id = foundCompany(10000, 50.0f, 2480000.0, chairman);
         std::snprintf(getCompany(id)->name, sizeof getCompany(id)->name, "Split Co");

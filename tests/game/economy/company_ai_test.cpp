@@ -1,17 +1,17 @@
 // The computer opponents' monthly turn: the company step's timers and gates, the manager review, the
 // finances (refinancing trial, bankruptcy, dividend) and the computer chairman's founding and investing.
-#include "economy/economy_calls.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world_hash.h"
 #include "economy/company_ai.h"
-#include "engine/format.h"
+#include "economy/economy_calls.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "economy/route_planner.h"
+#include "engine/format.h"
 #include "game/economy/economy_fixture.h"
 #include "railway/building.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_hash.h"
 
 #include <cstdio>
 #include <cstring>
@@ -79,7 +79,8 @@ TEST_F(CompanyAi, PlanningNeedsAllThreeExpansionRules) {
     getCompany(id)->nextPlanningTime = int32_t(g_gameState.minuteCounter - 1);
     aiCompanyStep(id);
     EXPECT_EQ(+getCompany(id)->nextPlanningTime, int32_t(g_gameState.minuteCounter - 1));
-    EXPECT_EQ(+getCompany(id)->lastTrainPlanningTime, +g_gameState.minuteCounter) << "trains are planned anyway";
+    EXPECT_EQ(+getCompany(id)->lastTrainPlanningTime, +g_gameState.minuteCounter)
+        << "trains are planned anyway";
 }
 
 TEST_F(CompanyAi, ManagersAreReviewedOnlyInOddYearsOnceAYear) {
@@ -135,7 +136,8 @@ TEST_F(CompanyAi, IndustriesAreConsideredFromMonthEightWithTwoStationsAtLevelTwo
     getBuilding(building)->rating = 150;
     getBuilding(building)->profit = 500;
     const uint32_t id = foundCompany(10000, 50.0f, 5.0e6);
-    for (CompanyTerritoryBlock& t : getCompany(id)->territories) t.access = 15;
+    for (CompanyTerritoryBlock& t : getCompany(id)->territories)
+        t.access = 15;
 
     getCompany(id)->stationCount = 2;
     setMonth(7);
@@ -169,7 +171,8 @@ TEST_F(CompanyAi, BankruptcyAtNetIncomeOfMinus20000ThreeYearsRunning) {
         for (uint32_t row = 0; row < 3; ++row)
             setNetIncome(id, row, income);
         aiManageFinances(id);
-        EXPECT_EQ(+getCompany(id)->bankruptcyYear == int32_t(g_gameState.date.year), income <= -20000.0) << income;
+        EXPECT_EQ(+getCompany(id)->bankruptcyYear == int32_t(g_gameState.date.year), income <= -20000.0)
+            << income;
     }
 }
 
@@ -256,7 +259,8 @@ TEST(ComputerFounding, StartingCapitalFromTheChairmansCash) {
     struct Case {
         double cash;
         int32_t capital;
-    } cases[] = {{100000.0, 1000000}, {1000000.0, 1500000}, {2000000.0, 2000000}, {5000000.0, 4000000}, {999.0, 0}};
+    } cases[] = {
+        {100000.0, 1000000}, {1000000.0, 1500000}, {2000000.0, 2000000}, {5000000.0, 4000000}, {999.0, 0}};
     for (const Case& k : cases)
         EXPECT_EQ(computerStartingCapital(k.cash), k.capital) << k.cash;
 }

@@ -164,7 +164,7 @@ TEST_F(Books, EachMovementBooksItsCounterEntryAndMakesTheValueStale) {
 TEST_F(Books, ReadersTakeLineNumbersSumCodesAndTheLifetimeYear) {
     Company* c = getCompany(foundCompany(10000, 50.0f, 0.0));
     for (int32_t i = 0; i < kLedgerLines; ++i) {
-        c->ledger[i] = i + 1;               // this year: 1..13
+        c->ledger[i] = i + 1;                   // this year: 1..13
         c->ledgerHistory[0][i] = 100 * (i + 1); // last year
         c->ledgerHistory[1][i] = -1;
         c->lifetimeLedger[i] = 1000;

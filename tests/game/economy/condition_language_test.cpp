@@ -1,7 +1,7 @@
-#include "world/map_grid.h"
 #include "economy/condition_language.h"
-#include "world/terrain_tiles.h"
 #include "economy_fixture.h"
+#include "world/map_grid.h"
+#include "world/terrain_tiles.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +45,9 @@ TEST_F(ConditionTest, WordTableHasEveryRowAndScopes) {
 }
 
 TEST_F(ConditionTest, SplitterBreaksAtPunctuationAndComparisonRuns) {
-    EXPECT_EQ(splitConditionText("a>=(b+1)"),
-              (std::vector<std::string>{"a", ">=", "(", "b", "+", "1", ")"}));
-    EXPECT_EQ(splitConditionText(" x!=3\t\r\n--2 "), (std::vector<std::string>{"x", "!=", "3", "-", "-", "2"}));
+    EXPECT_EQ(splitConditionText("a>=(b+1)"), (std::vector<std::string>{"a", ">=", "(", "b", "+", "1", ")"}));
+    EXPECT_EQ(splitConditionText(" x!=3\t\r\n--2 "),
+              (std::vector<std::string>{"x", "!=", "3", "-", "-", "2"}));
     EXPECT_TRUE(splitConditionText(" \t\n").empty());
 }
 
@@ -98,7 +98,8 @@ TEST_F(ConditionTest, DeepNestingAndLongTextsAreRefused) {
     EXPECT_EQ(run(std::string(kMaxConditionDepth + 1, '(') + "1" + std::string(kMaxConditionDepth + 1, ')')),
               "E126  ");
     std::string longText = "1";
-    while (longText.size() < kMaxConditionBytes) longText += " + 1";
+    while (longText.size() < kMaxConditionBytes)
+        longText += " + 1";
     EXPECT_EQ(run(longText).substr(0, 4), "E123");
     // Ids past the table are never looked up.
     std::string message;
@@ -191,7 +192,8 @@ TEST_F(ConditionTest, WorldTerritoryAndTallyWords) {
         {"CompanyAverageSpeedLifetime", company, 0, 0, "45"},
         {"CompanyTrackCellsRemaining", company, 0, 0, "250"},
         {"CompanyGoodwill", company, 0, 0, std::to_string(Company::territoryGoodwill(c, 0) / 100)},
-        {"CompanyTerritoryGoodwill", company, 0, home, std::to_string(Company::territoryGoodwill(c, home) / 100)},
+        {"CompanyTerritoryGoodwill", company, 0, home,
+         std::to_string(Company::territoryGoodwill(c, home) / 100)},
         {"CompanyHasAnyAccessTerritoryParameter(" + std::to_string(home) + ")", company, 0, 0, "1"},
         {"CompanyTerritoryConnectedToTerritory(" + awayId + ")", company, 0, home, "1"},
         {"CompanyTerritoryConnectedToTerritory(" + awayId + ")", other, 0, home, "0"},

@@ -1,8 +1,8 @@
-#include "economy/economy_commands.h"
-#include "sim/command_table.h"
 #include "economy/economy_calls.h"
-#include "world/world_hash.h"
+#include "economy/economy_commands.h"
 #include "economy/players.h"
+#include "sim/command_table.h"
+#include "world/world_hash.h"
 
 #include "game/economy/economy_fixture.h"
 #include <cmath>
@@ -146,8 +146,8 @@ TEST_F(CompanyCommands, MalformedCommandsAreRefusedAndChangeNothing) {
         {"dividend: NaN", dividend(std::nanf("")), true},
         {"dividend: infinite", dividend(INFINITY), true},
         {"dividend: negative", dividend(-0.5f), true},
-        {"bankruptcy: closed company", bytes(make<DeclareBankruptcyCommand>(DeclareBankruptcyCommand::kId, closed)),
-         false},
+        {"bankruptcy: closed company",
+         bytes(make<DeclareBankruptcyCommand>(DeclareBankruptcyCommand::kId, closed)), false},
         {"bond: principal 0", bond(0, 5), true},
         {"bond: negative principal", bond(-1000, 5), true},
         {"bond: term 0", bond(1000, 0), true},
@@ -191,7 +191,8 @@ class PlayerCommands : public EconomyTest {
         return recordBytes(c);
     }
     // Commands 15 and 46 carry a player and a company byte.
-    template <typename T> static std::vector<uint8_t> playerAndCompany(uint32_t type, uint32_t player, uint32_t company) {
+    template <typename T>
+    static std::vector<uint8_t> playerAndCompany(uint32_t type, uint32_t player, uint32_t company) {
         T c{};
         initGameCommand(&c, type, sizeof c);
         c.player = int8_t(player);

@@ -1,24 +1,24 @@
-#include "world/map_grid.h"
-#include "world/world_file.h"
-#include "game/coal_world.h"
-#include "world/records/railway.h"
-#include "world/world_create.h"
 #include "economy/condition_language.h"
-#include "economy/event_effects.h"
-#include "economy/economy_climate.h"
-#include "economy_fixture.h"
 #include "economy/economy_calls.h"
-#include "world/message_windows.h"
-#include "world/net_session.h"
-#include "world/world_hash.h"
-#include "railway/railway_calls.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world_tables.h"
+#include "economy/economy_climate.h"
+#include "economy/event_effects.h"
+#include "economy_fixture.h"
+#include "engine/random.h"
+#include "game/coal_world.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_calls.h"
 #include "railway/territory.h"
-#include "engine/random.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/net_session.h"
+#include "world/records/railway.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_create.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
+#include "world/world_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ class EventTest : public EconomyTest {
         e.trigger = trigger;
         const uint32_t id = g_eventTable->add(&e);
         std::string message;
-        EXPECT_TRUE(EventRecord::compile(getEvent(id), &eventTexts(id), condition.c_str(), message)) << message;
+        EXPECT_TRUE(EventRecord::compile(getEvent(id), &eventTexts(id), condition.c_str(), message))
+            << message;
         return id;
     }
     std::vector<std::string> log;
@@ -175,7 +176,8 @@ TEST_F(EventTest, ScenarioCorrectionAppliesToTheWorldOfItsKey) {
 TEST(EffectTypes, SliderToMoneyAndTheTableShape) {
     const struct {
         int32_t step, money;
-    } cases[] = {{10, 10000}, {11, 20000}, {60, 600000}, {105, 6000000}, {-3, -3000}, {0, 0}, {-127, -28000000}};
+    } cases[] = {{10, 10000}, {11, 20000}, {60, 600000},     {105, 6000000},
+                 {-3, -3000}, {0, 0},      {-127, -28000000}};
     for (const auto& c : cases)
         EXPECT_EQ(sliderToMoney(c.step), c.money) << c.step;
     int formatted = 0;
@@ -185,7 +187,8 @@ TEST(EffectTypes, SliderToMoneyAndTheTableShape) {
     EXPECT_EQ(kEffectTypes[3].text, 2114);
     EXPECT_EQ(kEffectTypes[5].lowest, -127);
     EXPECT_TRUE(kEffectTypes[241].special && !kEffectTypes[10].special && kEffectTypes[320].special);
-    EXPECT_TRUE(kEffectTypes[6].needsPlayer && kEffectTypes[5].needsCompany && kEffectTypes[238].needsTerritory);
+    EXPECT_TRUE(kEffectTypes[6].needsPlayer && kEffectTypes[5].needsCompany &&
+                kEffectTypes[238].needsTerritory);
 }
 
 // Events on the monthly trigger: who they reach, how often, and what they leave in the world.
@@ -254,9 +257,11 @@ TEST_F(EventTest, FoundingEventsRunOnlyWhenAskedFor) {
 TEST_F(EventTest, FloodEffectFloodsTheLoopsTerritories) {
     const uint32_t low = createTerritory(), high = createTerritory();
     for (int32_t y = 0; y < g_mapHeight; ++y)
-        for (int32_t x = 0; x < g_mapWidth; ++x) cellAt(x, y)->territory = uint8_t(x < g_mapWidth / 2 ? low : high);
+        for (int32_t x = 0; x < g_mapWidth; ++x)
+            cellAt(x, y)->territory = uint8_t(x < g_mapWidth / 2 ? low : high);
     for (int32_t y = 0; y <= g_mapHeight; ++y)
-        for (int32_t x = 0; x <= g_mapWidth; ++x) cornerAt(x, y)->height = 40;
+        for (int32_t x = 0; x <= g_mapWidth; ++x)
+            cornerAt(x, y)->height = 40;
     cornerAt(4, 4)->height = 10;
     const auto water = [](uint32_t t) {
         int32_t n = 0;
@@ -479,13 +484,18 @@ TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
          [](World&) { EXPECT_EQ(+g_gameState.interestLevel, 4); }},
         {7, -1, "1", [](World&) { setInterestLevel(2); },
          [](World&) { EXPECT_EQ(+g_gameState.interestLevel, 1); }},
-        {50, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 15); }},
+        {50, 1, companyInTerritory, none,
+         [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 15); }},
         {50, -1, companyInTerritory, [](World& w) { w.c()->territories[w.territory].access = 15; },
          [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 0); }},
-        {51, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 2); }},
-        {52, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 1); }},
-        {53, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 8); }},
-        {54, 1, companyInTerritory, none, [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 4); }},
+        {51, 1, companyInTerritory, none,
+         [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 2); }},
+        {52, 1, companyInTerritory, none,
+         [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 1); }},
+        {53, 1, companyInTerritory, none,
+         [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 8); }},
+        {54, 1, companyInTerritory, none,
+         [](World& w) { EXPECT_EQ(+w.c()->territories[w.territory].access, 4); }},
         {189, 1, perCompany, none,
          [](World& w) {
              EXPECT_EQ(getCompanyCount(), 0);
@@ -506,12 +516,26 @@ TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
          }},
         {235, 1, "1", none, [](World& w) { EXPECT_FALSE(isLiveRecord(g_trainTable, w.train)); }},
         {235, 9, "1", none, [](World& w) { EXPECT_TRUE(isLiveRecord(g_trainTable, w.train)); }},
-        {236, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 1, 1, 1})); }},
+        {236, 1, perTerritory, none,
+         [](World& w) {
+             EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 1, 1, 1}));
+         }},
         {237, -1, perTerritory, [](World& w) { std::memset(w.t()->settingFlags, 1, 4); },
-         [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 0, 1, 1})); }},
-        {238, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 0, 0, 0})); }},
-        {239, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{0, 0, 1, 0})); }},
-        {240, 1, perTerritory, none, [](World& w) { EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{0, 0, 0, 1})); }},
+         [](World& w) {
+             EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 0, 1, 1}));
+         }},
+        {238, 1, perTerritory, none,
+         [](World& w) {
+             EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{1, 0, 0, 0}));
+         }},
+        {239, 1, perTerritory, none,
+         [](World& w) {
+             EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{0, 0, 1, 0}));
+         }},
+        {240, 1, perTerritory, none,
+         [](World& w) {
+             EXPECT_EQ(w.switches(), (std::array<uint8_t, 4>{0, 0, 0, 1}));
+         }},
         {249, 7, perCompany, none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 0), 7); }},
         {252, -100, perCompany, none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 3), 41); }},
         {256, 5, perCompany, [](World& w) { setCompanyVariable(w.c(), 3, 10); },
@@ -526,7 +550,8 @@ TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
         {265, 9, perTerritory, none, [](World& w) { EXPECT_EQ(territoryVariable(w.t(), 0), 9); }},
         {272, -100, perTerritory, [](World& w) { setTerritoryVariable(w.t(), 3, 1); },
          [](World& w) { EXPECT_EQ(territoryVariable(w.t(), 3), 42); }},
-        {249, 7, "1", none, [](World& w) { EXPECT_EQ(companyVariable(w.c(), 0), 0) << "no company in the loop"; }},
+        {249, 7, "1", none,
+         [](World& w) { EXPECT_EQ(companyVariable(w.c(), 0), 0) << "no company in the loop"; }},
         {297, 3, perCompany, [](World& w) { w.c()->trackAllowance = 10; },
          [](World& w) { EXPECT_EQ(+w.c()->trackAllowance, 13); }},
         {297, -100, perCompany, [](World& w) { w.c()->trackAllowance = 10; },
@@ -541,7 +566,8 @@ TEST_F(EventTest, EffectsWithRulesOfTheirOwn) {
          }},
         // The clearing effects take only what lies inside the loop's territory: a train off the map
         // stays; an industry the company bought goes back to nobody while its station stays its own.
-        {301, 1, companyInTerritory, none, [](World& w) { EXPECT_TRUE(isLiveRecord(g_trainTable, w.train)); }},
+        {301, 1, companyInTerritory, none,
+         [](World& w) { EXPECT_TRUE(isLiveRecord(g_trainTable, w.train)); }},
         {303, 1, companyInTerritory,
          [](World& w) {
              int32_t row = -1;
@@ -615,8 +641,9 @@ TEST_F(EventTest, TheScopeCheckNamesEffectsOutsideTheEventsLoops) {
     const std::string five = std::string(getText(kEffectTypes[5].text)) + " 3";
     const std::string six = std::string(getText(kEffectTypes[6].text)) + " -2";
     const std::string territory = std::string(getText(kEffectTypes[238].text)) + " 1";
-    EXPECT_EQ(checked(e), (std::vector<std::string>{"showMessageBox company: " + five, "showMessageBox player: " + six,
-                                                    "showMessageBox territory: " + territory}));
+    EXPECT_EQ(checked(e),
+              (std::vector<std::string>{"showMessageBox company: " + five, "showMessageBox player: " + six,
+                                        "showMessageBox territory: " + territory}));
     e.oncePerCompany = e.oncePerPlayer = e.oncePerTerritory = 1;
     EXPECT_TRUE(checked(e).empty());
     e.oncePerCompany = 0;
@@ -638,7 +665,8 @@ TEST_F(EventTest, ClearingEffectsTakeTheirPropertyInTheCoalWorld) {
         Owned o{};
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x)
-                if (const MapCell* cell = cellAt(x, y); cell->trackPiece && getTrackPiece(cell->trackPiece)->owner == company)
+                if (const MapCell* cell = cellAt(x, y);
+                    cell->trackPiece && getTrackPiece(cell->trackPiece)->owner == company)
                     ++o.track;
         for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id))
             o.trains += uint32_t(getTrain(id)->owner) == company;
@@ -652,20 +680,28 @@ TEST_F(EventTest, ClearingEffectsTakeTheirPropertyInTheCoalWorld) {
         int effect;
         bool track, trains, stations, industries; // what is left
     } cases[] = {
-        {55, false, false, false, false}, {56, false, true, true, true},  {57, true, false, true, true},
-        {58, true, true, false, true},    {59, true, true, true, false},
+        {55, false, false, false, false},
+        {56, false, true, true, true},
+        {57, true, false, true, true},
+        {58, true, true, false, true},
+        {59, true, true, true, false},
         // For good: the same takings, with track and stations demolished; demolished track takes the
         // trains that hold it.
-        {299, false, false, false, false}, {300, false, false, true, true}, {301, true, false, true, true},
-        {302, true, true, false, true},    {303, true, true, true, false},
+        {299, false, false, false, false},
+        {300, false, false, true, true},
+        {301, true, false, true, true},
+        {302, true, true, false, true},
+        {303, true, true, true, false},
     };
     for (const auto& k : cases) {
         ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
-        if (recordCount(g_territoryTable) == 0) createTerritory(); // the world's one territory, under every cell
+        if (recordCount(g_territoryTable) == 0)
+            createTerritory();  // the world's one territory, under every cell
         advanceGameClock(1440); // the released train enters the map
         const uint32_t company = uint32_t(getTrain(g_trainTable->firstId())->owner);
         for (uint32_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id))
-            if (getBuilding(id)->kind == 9) getBuilding(id)->owner = uint16_t(company); // the company bought the mine
+            if (getBuilding(id)->kind == 9)
+                getBuilding(id)->owner = uint16_t(company); // the company bought the mine
         const Owned before = owned(company);
         ASSERT_GT(before.track, 0);
         ASSERT_EQ(before.trains, 1);
@@ -674,7 +710,8 @@ TEST_F(EventTest, ClearingEffectsTakeTheirPropertyInTheCoalWorld) {
         const uint32_t id = addEvent("CompanyId > 0 AND TerritoryId > 0");
         getEvent(id)->effects1[k.effect] = 1;
         runEventsForTrigger(2);
-        const Owned expected{k.track ? before.track : 0, k.trains ? 1 : 0, k.stations ? 2 : 0, k.industries ? 1 : 0};
+        const Owned expected{k.track ? before.track : 0, k.trains ? 1 : 0, k.stations ? 2 : 0,
+                             k.industries ? 1 : 0};
         EXPECT_EQ(owned(company), expected) << "effect " << k.effect;
     }
 }

@@ -1,5 +1,5 @@
-#include "world/event_records.h"
 #include "engine/stream.h"
+#include "world/event_records.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ TEST(EventRecords, DefaultsAndTheEmptyCondition) {
     EventTexts t;
     EventRecord::init(&e, &t);
     EXPECT_EQ(uint32_t(e.trigger), 2u);
-    EXPECT_EQ(uint32_t(e.firesOnce + e.includeComputerCompanies + e.includePlayersFlag1 + e.temporaryMonths2), 4u);
+    EXPECT_EQ(uint32_t(e.firesOnce + e.includeComputerCompanies + e.includePlayersFlag1 + e.temporaryMonths2),
+              4u);
     const std::vector<uint8_t> bytes = written(e, t);
     // Fixed part, condition of length 1, no tokens, four empty messages.
     ASSERT_EQ(bytes.size(), kEventFixedBytes + 5 + 4 * 5);
@@ -128,8 +129,10 @@ TEST(EventRecords, BadRecordsAreRefusedAndLeaveTheRecord) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
-        if (c.bytes.empty()) bytes.resize(c.at);
-        else std::memcpy(bytes.data() + c.at, c.bytes.data(), c.bytes.size());
+        if (c.bytes.empty())
+            bytes.resize(c.at);
+        else
+            std::memcpy(bytes.data() + c.at, c.bytes.data(), c.bytes.size());
         EventRecord e;
         EventTexts t;
         EventRecord::init(&e, &t);

@@ -1,16 +1,16 @@
 // The kit's scenario with events, started as a player starts a map: its events fire at the start and
 // in the month's pass, act on the world, and land in the newspaper, which shows each unread item.
-#include "sim/calendar.h"
-#include "world/world_file.h"
-#include "world/world_tables.h"
 #include "app/game_files.h"
 #include "datakit/kit_event_map.h"
-#include "world/message_windows.h"
 #include "economy/economy_calls.h"
 #include "economy/news.h"
-#include "screens/newspaper.h"
 #include "engine/hooks.h"
 #include "game/game_fixture.h"
+#include "screens/newspaper.h"
+#include "sim/calendar.h"
+#include "world/message_windows.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ std::vector<std::string> headlinesBySerial() {
     std::vector<const NewsItem*> items;
     for (uint32_t id = g_newsItemTable->firstId(); id; id = g_newsItemTable->nextId(id))
         items.push_back(getNewsItem(id));
-    std::sort(items.begin(), items.end(), [](const NewsItem* a, const NewsItem* b) { return a->serial < b->serial; });
+    std::sort(items.begin(), items.end(),
+              [](const NewsItem* a, const NewsItem* b) { return a->serial < b->serial; });
     std::vector<std::string> out;
     for (const NewsItem* n : items)
         out.push_back(n->headline);

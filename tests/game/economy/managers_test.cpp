@@ -1,6 +1,6 @@
-#include "world/world_hash.h"
 #include "economy/managers.h"
 #include "game/economy/economy_fixture.h"
+#include "world/world_hash.h"
 
 namespace {
 

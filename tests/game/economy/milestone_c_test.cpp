@@ -2,10 +2,10 @@
 // no company) run headless for four game years as kdx-sim runs it. Three companies are founded and lay
 // track and stations, buy trains and earn; prices move off their founding price; the year ends roll the
 // histories; and every company's balance sheet sums to zero at every pass of the clock.
-#include "world/world_file.h"
 #include "datakit/worlds.h"
 #include "game/economy/economy_fixture.h"
 #include "railway/cargo_types.h"
+#include "world/world_file.h"
 
 #include <set>
 

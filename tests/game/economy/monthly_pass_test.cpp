@@ -1,5 +1,5 @@
-#include "game/economy/economy_fixture.h"
 #include "economy/managers.h"
+#include "game/economy/economy_fixture.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST_F(MonthlyPass, TwelvePassesPayTheDividendQuarterlyAndShortSellersPayIt) {
         EXPECT_EQ(+getPlayer(shortSeller)->cash - shortCash, quarter ? -250.0 : 0.0) << month;
         EXPECT_FLOAT_EQ(+c->dividendsPaidThisYear - paid, quarter ? 0.25f : 0.0f) << month;
         // Interest on the cash left after upkeep and overhead; once a quarter the bonds' 6 % / 4 too.
-        const double expected = (getPrimeRate(id) - 0.04) * (cash - 1000.0) / 12.0 + (quarter ? -1500.0 : 0.0);
+        const double expected =
+            (getPrimeRate(id) - 0.04) * (cash - 1000.0) / 12.0 + (quarter ? -1500.0 : 0.0);
         EXPECT_NEAR(+c->ledger[9] - interestBefore, expected, 1e-3) << month;
         interestBefore = c->ledger[9];
         EXPECT_EQ(+c->lastMonthPrice, +c->price) << month;
@@ -125,7 +126,7 @@ TEST_F(MonthlyPass, GuardsAgainstNoManagerHugeHoldingsAndInactiveCompanies) {
     setMonth(3);
     Company::monthlyUpdate(c);
     EXPECT_EQ(+getPlayer(whale)->cash, double(INT32_MAX)); // holding x dividend x 0.25 saturates
-    EXPECT_NEAR(+c->ledger[11], -10000 / 12.0, 1e-9);   // no manager, no salary
+    EXPECT_NEAR(+c->ledger[11], -10000 / 12.0, 1e-9);      // no manager, no salary
     const Company before = *c;
     c->active = 0;
     Company::monthlyUpdate(c);

@@ -1,10 +1,10 @@
 #include "economy/economy_calls.h"
-#include "world/message_windows.h"
-#include "world/world_hash.h"
 #include "economy/news.h"
-#include "screens/newspaper.h"
 #include "economy_fixture.h"
 #include "engine/ui_event.h"
+#include "screens/newspaper.h"
+#include "world/message_windows.h"
+#include "world/world_hash.h"
 
 #include <gtest/gtest.h>
 

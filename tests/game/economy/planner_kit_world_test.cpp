@@ -1,17 +1,17 @@
 // The computer planners on a kit world as a new game opens it: a company made the planners' current
 // company links the kit's two towns, buys trains for what waits at its stations, and the trains run; and
 // the monthly turn does the same for a company no human chairs.
-#include "sim/calendar.h"
-#include "sim/commands.h"
-#include "world/world_tables.h"
+#include "app/game_files.h"
 #include "economy/company_books.h"
+#include "economy/economy_calls.h"
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
-#include "economy/economy_calls.h"
-#include "world/world_file.h"
-#include "app/game_files.h"
 #include "game/game_fixture.h"
 #include "railway/train.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST_F(PlannerKitWorld, UnderTheMonthlyTurnACompanyNoHumanChairsLinksTheTownsAnd
     startUp();
     ASSERT_TRUE(startScenarioFromMap("KITTOWNS")) << g_worldFileError;
     g_commands.gameStarted = g_commands.clockStarted = true;
-    for (int rule : {12, 13, 14}) g_gameState.rules[rule] = 1;
+    for (int rule : {12, 13, 14})
+        g_gameState.rules[rule] = 1;
     const uint32_t company = createCompany(0, -1, "Two Towns Line", 5000000);
     ASSERT_NE(company, 0u);
     runDays(6 * 28);

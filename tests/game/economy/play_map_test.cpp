@@ -1,21 +1,21 @@
 // The kit's KITPLAY as a new game opens it: what the map promises a new player (two towns on flat
 // land, no company, a chairman with the money to found one, the first of November), and its one
 // yearly event, which decides the scenario at the year's end only for a company that booked revenue.
-#include "sim/calendar.h"
-#include "sim/commands.h"
-#include "world/map_grid.h"
-#include "world/world.h"
-#include "world/world_tables.h"
+#include "app/game_files.h"
 #include "economy/company_books.h"
 #include "economy/economy_calls.h"
 #include "economy/event_effects.h"
-#include "world/world_file.h"
-#include "app/game_files.h"
 #include "game/game_fixture.h"
 #include "railway/city.h"
 #include "railway/railway_commands.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/map_grid.h"
+#include "world/world.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 
 #include <cstdlib>
 #include <string>
@@ -123,7 +123,8 @@ TEST_F(PlayMap, ATrainOnTheDefaultRouteCarriesTheTownsCargoAndWins) {
     for (const TrainRouteStop& stop : trainStops(train))
         EXPECT_EQ(+stop.cargo[0], 0) << "the default consist carries a kind the towns supply";
     runIntoJanuary();
-    EXPECT_GT(int32_t(getTrain(g_trainTable->firstId())->lifetimeStatistics[0]), 0) << "the train earned nothing";
+    EXPECT_GT(int32_t(getTrain(g_trainTable->firstId())->lifetimeStatistics[0]), 0)
+        << "the train earned nothing";
     EXPECT_EQ(scenarioResult(), 3);
 }
 

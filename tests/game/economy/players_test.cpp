@@ -1,8 +1,8 @@
-#include "world/game_rules.h"
 #include "economy/economy_calls.h"
-#include "world/world_hash.h"
 #include "economy/players.h"
 #include "economy/year_end.h"
+#include "world/game_rules.h"
+#include "world/world_hash.h"
 
 #include "game/economy/economy_fixture.h"
 
@@ -166,14 +166,16 @@ TEST_F(Players, TradesMoveThePriceAndChargeTheFee) {
     const double buyPrice = Company::quoteSharePrice(c, 3000);
     Player::buyShares(player, slot, 3000, 0, 0);
     EXPECT_EQ(held(p, id), 3000);
-    EXPECT_DOUBLE_EQ(+player->cash, 1.0e7 - std::trunc(std::trunc(buyPrice * 3000) * (1.0 + double(g_gameState.tradeFeeRate))));
+    EXPECT_DOUBLE_EQ(+player->cash, 1.0e7 - std::trunc(std::trunc(buyPrice * 3000) *
+                                                       (1.0 + double(g_gameState.tradeFeeRate))));
     EXPECT_GT(+c->tradingPressure, 0.0f);
 
     const double cash = player->cash;
     const double sellPrice = std::trunc(Company::quoteSharePrice(c, -2000));
     Player::sellShares(player, slot, 2000, 0);
     EXPECT_EQ(held(p, id), 1000);
-    EXPECT_DOUBLE_EQ(+player->cash, cash + std::trunc(sellPrice * 2000 * (1.0 - double(g_gameState.tradeFeeRate))));
+    EXPECT_DOUBLE_EQ(+player->cash,
+                     cash + std::trunc(sellPrice * 2000 * (1.0 - double(g_gameState.tradeFeeRate))));
 
     // Without the short permission a sale beyond the holding does nothing.
     const uint64_t before = computeWorldHash();

@@ -1,16 +1,16 @@
 // The construction planner's choices: which city pairs score, how candidates weigh by distance, how
 // large a station a city gets, and how far a city lies from a company's network.
-#include "economy/route_planner.h"
 #include "economy/economy_calls.h"
-#include "railway/train.h"
+#include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "game/economy/economy_fixture.h"
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "world/world_hash.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
+#include "railway/train.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/world_hash.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,7 +22,8 @@ TEST(RoutePlannerPairs, PairingTableByDistance) {
         int32_t d, counted;
     } cases[] = {{0, 0},   {12, 0},  {13, 18}, {16, 19}, {24, 21}, {25, 25},
                  {60, 60}, {74, 74}, {75, 0},  {99, 0},  {-5, 0}};
-    for (const Case& k : cases) EXPECT_EQ(aiPairDistance(k.d), k.counted) << k.d;
+    for (const Case& k : cases)
+        EXPECT_EQ(aiPairDistance(k.d), k.counted) << k.d;
 }
 
 TEST(RoutePlannerPairs, ScoreIsTheProductOverTheCountedDistanceSquared) {
@@ -39,8 +40,9 @@ TEST(RoutePlannerPairs, CandidateWeightFallsWithDistanceFromTheNetwork) {
     struct Case {
         int32_t m, weight;
     } cases[] = {{0, 1000}, {60, 1000}, {61, 250}, {90, 250}, {91, 62}, {120, 62}, {121, -1}, {99999, -1}};
-    for (const Case& k : cases) EXPECT_EQ(connectionWeight(1000, k.m), k.weight) << k.m;
-    EXPECT_EQ(connectionValue(210, 0), 300);  // m below 8 counts as 8
+    for (const Case& k : cases)
+        EXPECT_EQ(connectionWeight(1000, k.m), k.weight) << k.m;
+    EXPECT_EQ(connectionValue(210, 0), 300); // m below 8 counts as 8
     EXPECT_EQ(connectionValue(210, 8), 300);
     EXPECT_EQ(connectionValue(100, 17), 100);
 }
@@ -141,7 +143,8 @@ class CityPairTest : public RoutePlanner {
     void SetUp() override {
         RoutePlanner::SetUp();
         company = foundCompany(10000, 50.0f, 5000000.0);
-        for (CompanyTerritoryBlock& t : getCompany(company)->territories) t.access = 3;
+        for (CompanyTerritoryBlock& t : getCompany(company)->territories)
+            t.access = 3;
         g_plannerCompanyId = company;
     }
     static int32_t stationsOf(uint32_t owner) {
@@ -198,7 +201,8 @@ TEST_F(CityPairTest, TheFirstLinkNamesAChairmansCompanyAfterItsCities) {
         std::snprintf(getPlayer(chairman)->name, sizeof getPlayer(chairman)->name, "Ada");
         const uint32_t chaired = foundCompany(10000, 50.0f, 5000000.0, chairman);
         Company* c = getCompany(chaired);
-        for (CompanyTerritoryBlock& t : c->territories) t.access = 3;
+        for (CompanyTerritoryBlock& t : c->territories)
+            t.access = 3;
         std::snprintf(c->name, sizeof c->name, "Unnamed");
         c->firstPlanDone = firstPlanDone ? 1 : 0;
         g_plannerCompanyId = chaired;
@@ -217,7 +221,8 @@ TEST_F(CityPairTest, TheFirstLinkNamesAChairmansCompanyAfterItsCities) {
                         std::string(m.text) == "Unnamed links Brill and Alton")
                 << m.text;
         } else {
-            EXPECT_TRUE(name.find("Alton") != std::string::npos || name.find("Brill") != std::string::npos) << name;
+            EXPECT_TRUE(name.find("Alton") != std::string::npos || name.find("Brill") != std::string::npos)
+                << name;
             EXPECT_EQ(std::string(m.text), "Ada founds " + name);
         }
     }
@@ -238,9 +243,11 @@ TEST_F(CityPairTest, ATrainOnTheMapIsReplannedByItsOwner) {
     g_plannerCompanyId = 0;
     ASSERT_FALSE(getTrain(train)->onMap);
     EXPECT_EQ(aiReplanTrainRoute(train), 0) << "off the map";
-    for (int32_t i = 0; i < 50 && !getTrain(train)->onMap; ++i) advanceGameClock(60);
+    for (int32_t i = 0; i < 50 && !getTrain(train)->onMap; ++i)
+        advanceGameClock(60);
     ASSERT_TRUE(getTrain(train)->onMap) << "a released train takes its place on the map";
-    while (getTrain(train)->stopCount > 0) Train::removeStop(getTrain(train), 0);
+    while (getTrain(train)->stopCount > 0)
+        Train::removeStop(getTrain(train), 0);
     EXPECT_EQ(aiReplanTrainRoute(train), 1);
     EXPECT_EQ(+getTrain(train)->stopCount, 2);
     EXPECT_EQ(g_plannerCompanyId, 0u) << "the planning company is put back";
@@ -353,7 +360,8 @@ TEST_F(CityPairTest, ATrainThatLosesAStopWithItsStationIsReplanned) {
     g_fillRatio = 0.5f;
     ASSERT_EQ(aiBuyTrain(), 1);
     const uint32_t train = g_trainTable->firstId();
-    for (int32_t i = 0; i < 50 && !getTrain(train)->onMap; ++i) advanceGameClock(60);
+    for (int32_t i = 0; i < 50 && !getTrain(train)->onMap; ++i)
+        advanceGameClock(60);
     ASSERT_TRUE(getTrain(train)->onMap);
     g_plannerCompanyId = 0;
     g_fillRatio = 0.0f; // outside a planning pass
@@ -361,7 +369,8 @@ TEST_F(CityPairTest, ATrainThatLosesAStopWithItsStationIsReplanned) {
     Building::demolish(getBuilding(getStation(lostStation)->building), 1);
     ASSERT_FALSE(isLiveRecord(g_stationTable, lostStation) && !getStation(lostStation)->deleted);
     ASSERT_EQ(+getTrain(train)->stopCount, 2) << "a new route, not the one stop left";
-    for (const TrainRouteStop& stop : trainStops(getTrain(train))) EXPECT_NE(+stop.station, lostStation);
+    for (const TrainRouteStop& stop : trainStops(getTrain(train)))
+        EXPECT_NE(+stop.station, lostStation);
     EXPECT_EQ(g_fillRatio, 0.0f) << "nothing of the replan lingers outside a pass";
 }
 
@@ -412,7 +421,8 @@ TEST_F(CityPairTest, APassBuysTrainsUpToItsTargetAndReplansOldRoutesOnceAYear) {
     planComputerTrains();
     EXPECT_EQ(trainsOf(), target()) << "nothing more while the target is met";
 
-    for (int32_t i = 0; i < 50; ++i) advanceGameClock(60);
+    for (int32_t i = 0; i < 50; ++i)
+        advanceGameClock(60);
     for (uint32_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id))
         ASSERT_TRUE(getTrain(id)->onMap);
     setDate(g_gameState.date.year + 7, 3, 1, 0, 0);

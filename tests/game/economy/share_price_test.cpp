@@ -1,5 +1,5 @@
-#include "world/world_hash.h"
 #include "game/economy/economy_fixture.h"
+#include "world/world_hash.h"
 
 #include <cfloat>
 
@@ -39,8 +39,9 @@ TEST_F(SharePrice, SoftLimitsHalveTheMultiplierTowardsItsBounds) {
     struct Case {
         double r, expected;
     };
-    for (const Case& k : {Case{1.0, 1.0}, Case{0.5, 0.55}, Case{0.2, 0.425}, Case{8.0, 3.675}, Case{-0.29, 0.3025},
-                          Case{-0.31, 0.3}, Case{-5.0, 0.3}, Case{25.0, 5.9625}, Case{26.0, 6.0}, Case{100.0, 6.0}})
+    for (const Case& k :
+         {Case{1.0, 1.0}, Case{0.5, 0.55}, Case{0.2, 0.425}, Case{8.0, 3.675}, Case{-0.29, 0.3025},
+          Case{-0.31, 0.3}, Case{-5.0, 0.3}, Case{25.0, 5.9625}, Case{26.0, 6.0}, Case{100.0, 6.0}})
         EXPECT_NEAR(share_price::softLimit(k.r), k.expected, 1e-12) << k.r;
 }
 
@@ -111,9 +112,9 @@ TEST_F(SharePrice, ScoresFollowTheirBands) {
     struct Case {
         double x, coverage, debt;
     };
-    for (const Case& k : {Case{-1, 0, 10}, Case{0, 0, 10}, Case{0.5, 3, 7}, Case{1.5, 6, 0}, Case{3, 8, 0},
-                          Case{0.2, 1.8, 9.2}, Case{0.3, 2.2, 8.6}, Case{0.6, 3.4, 5.8}, Case{0.9, 4.6, 1.6}})
-    {
+    for (const Case& k :
+         {Case{-1, 0, 10}, Case{0, 0, 10}, Case{0.5, 3, 7}, Case{1.5, 6, 0}, Case{3, 8, 0},
+          Case{0.2, 1.8, 9.2}, Case{0.3, 2.2, 8.6}, Case{0.6, 3.4, 5.8}, Case{0.9, 4.6, 1.6}}) {
         EXPECT_NEAR(share_price::coverageScore(k.x), k.coverage, 1e-12) << k.x;
         EXPECT_NEAR(share_price::debtScore(k.x), k.debt, 1e-12) << k.x;
     }
@@ -124,7 +125,8 @@ TEST_F(SharePrice, ScoresFollowTheirBands) {
 }
 
 TEST_F(SharePrice, SteadyDividendsRaiseAMatureCompanysValue) {
-    const uint32_t steady = foundCompany(10000, 50.0f, 100000.0), erratic = foundCompany(10000, 50.0f, 100000.0);
+    const uint32_t steady = foundCompany(10000, 50.0f, 100000.0),
+                   erratic = foundCompany(10000, 50.0f, 100000.0);
     for (uint32_t id : {steady, erratic}) {
         ageBy(id, 12);
         for (int row = 0; row < 10; ++row)
@@ -143,7 +145,7 @@ TEST_F(SharePrice, AWindowsQuotationLeavesTheWorldUnchanged) {
         Company::statistic(c, s);
     EXPECT_EQ(computeWorldHash(), before);
     EXPECT_EQ(Company::sharePrice(c, 1000, 0), quote); // the synchronised form gives the same figure
-    EXPECT_NE(computeWorldHash(), before);            // and keeps the value cache
+    EXPECT_NE(computeWorldHash(), before);             // and keeps the value cache
 }
 
 TEST_F(SharePrice, GuardsKeepEveryStoredFigureANumber) {

@@ -2,16 +2,16 @@
 // the majority it takes, the report, the year's bar on a failed proposer, and the commands' checks.
 #include "economy/shareholder_vote.h"
 
-#include "economy/economy_commands.h"
-#include "sim/command_table.h"
-#include "sim/commands.h"
-#include "world/messages.h"
 #include "economy/economy_calls.h"
-#include "world/message_windows.h"
-#include "world/world_hash.h"
+#include "economy/economy_commands.h"
 #include "economy/players.h"
 #include "engine/format.h"
 #include "game/economy/economy_fixture.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
+#include "world/message_windows.h"
+#include "world/messages.h"
+#include "world/world_hash.h"
 
 #include <cstdio>
 #include <string>
@@ -26,8 +26,9 @@ class ShareholderVoteTest : public EconomyTest {
 
     void SetUp() override {
         EconomyTest::SetUp();
-        useTexts("19 \"Public\"\n26 \"Carried.\"\n28 \"Failed.\"\n63 \"For\"\n64 \"Against\"\n1 \":\"\n2 \"|\"\n"
-                 "165 \"%1 asks for %2 from %3: you hold %4 of %5 (%6). Vote for %7?\"\n531 \"nobody\"\n");
+        useTexts(
+            "19 \"Public\"\n26 \"Carried.\"\n28 \"Failed.\"\n63 \"For\"\n64 \"Against\"\n1 \":\"\n2 \"|\"\n"
+            "165 \"%1 asks for %2 from %3: you hold %4 of %5 (%6). Vote for %7?\"\n531 \"nobody\"\n");
         chairman = joinPlayer(false);
         getPlayer(chairman)->human = 0;
         proposer = joinPlayer(true);
@@ -78,7 +79,8 @@ TEST_F(ShareholderVoteTest, ASoleHolderCarriesAtOnce) {
     EXPECT_EQ(report.rfind("Carried.For:\n{[HJL]Ada}{[HJR]" + grouped(10000) + "}", 0), 0u) << report;
     EXPECT_NE(report.find("|Against:\n{[HJL]Public}{[HJR][u1]0}\n{[HJR]0}"), std::string::npos) << report;
     processPendingEvents();
-    for (const std::string& line : log) EXPECT_EQ(line.rfind("showYesNoBox", 0), std::string::npos) << line;
+    for (const std::string& line : log)
+        EXPECT_EQ(line.rfind("showYesNoBox", 0), std::string::npos) << line;
 }
 
 // A computer chairman's holding always votes no, so a motion that his shares would carry fails; the
@@ -93,7 +95,8 @@ TEST_F(ShareholderVoteTest, AControllingComputerVotesNoAndAFailureBarsThePropose
     const std::string report = lastReport();
     EXPECT_EQ(report.rfind("Failed.", 0), 0u) << report;
     EXPECT_NE(report.find("Against:\n{[HJL]Cy}{[HJR]" + grouped(5000) + "}"), std::string::npos) << report;
-    EXPECT_NE(report.find("{[HJR][u1]" + grouped(2000) + "}\n{[HJR]" + grouped(5000) + "}"), std::string::npos)
+    EXPECT_NE(report.find("{[HJR][u1]" + grouped(2000) + "}\n{[HJR]" + grouped(5000) + "}"),
+              std::string::npos)
         << "the public shares all vote for the motion at p = 1: " << report;
     EXPECT_EQ(+getPlayer(proposer)->lastFailedVoteTime, +g_gameState.minuteCounter);
 
@@ -128,7 +131,8 @@ TEST_F(ShareholderVoteTest, ExactlyHalfFails) {
     EXPECT_EQ(openBallots(), 0);
     const std::string report = lastReport();
     EXPECT_EQ(report.rfind("Failed.", 0), 0u) << report;
-    EXPECT_NE(report.find("{[HJR][u1]" + grouped(1000) + "}\n{[HJR]" + grouped(5000) + "}"), std::string::npos)
+    EXPECT_NE(report.find("{[HJR][u1]" + grouped(1000) + "}\n{[HJR]" + grouped(5000) + "}"),
+              std::string::npos)
         << report;
     EXPECT_EQ(+getCompany(company)->controllingPlayer, 0u);
     EXPECT_EQ(+getPlayer(proposer)->lastFailedVoteTime, +g_gameState.minuteCounter);
@@ -150,7 +154,8 @@ TEST_F(ShareholderVoteTest, RatingTwelveAndProposerZeroLeaveOnlyTheDraw) {
         int32_t publicYes = int32_t(std::trunc(999900 * std::max(draw * 0.01, 0.0)));
         publicYes -= publicYes % 1000;
         (publicYes == 0 ? sawNone : sawSome) = true;
-        EXPECT_NE(lastReport().find("For:\n{[HJL]Ada}{[HJR]100}\n{[HJL]Public}{[HJR][u1]" + grouped(publicYes) + "}"),
+        EXPECT_NE(lastReport().find("For:\n{[HJL]Ada}{[HJR]100}\n{[HJL]Public}{[HJR][u1]" +
+                                    grouped(publicYes) + "}"),
                   std::string::npos)
             << draw << " " << lastReport();
     }
@@ -181,8 +186,8 @@ TEST_F(ShareholderVoteTest, ACarriedVoteAndATakeOverBothHandOverControl) {
 }
 
 // Another human holder is asked on his own machine once the command batch is done, not inside it; his
-// scripted answer goes out as command 37, which settles the ballot, and the report is shown. While it waits, the ballot changes
-// nothing the world hash sees.
+// scripted answer goes out as command 37, which settles the ballot, and the report is shown. While it waits,
+// the ballot changes nothing the world hash sees.
 TEST_F(ShareholderVoteTest, AHumanHolderIsAskedAfterTheBatchAndHisVoteCounts) {
     const uint32_t holder = joinPlayer(true);
     std::snprintf(getPlayer(holder)->name, sizeof getPlayer(holder)->name, "Bo");
@@ -197,13 +202,16 @@ TEST_F(ShareholderVoteTest, AHumanHolderIsAskedAfterTheBatchAndHisVoteCounts) {
     const DeferredMessage* asked = firstDeferredMessage();
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->type, kBallotQuestionMessage);
-    EXPECT_STREQ(asked->text, ("Ada asks for Iron Co from Cy: you hold " + grouped(3000) + " of Iron Co (30%). Vote for Ada?").c_str());
+    EXPECT_STREQ(asked->text, ("Ada asks for Iron Co from Cy: you hold " + grouped(3000) +
+                               " of Iron Co (30%). Vote for Ada?")
+                                  .c_str());
 
     g_scriptedChoices = {102};
     processPendingEvents();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0].rfind("showYesNoBox Ada asks", 0), 0u) << log[0];
-    EXPECT_EQ(log.back().rfind("showMessageBox Carried.", 0), 0u) << "the vote ran and its report followed: " << log.back();
+    EXPECT_EQ(log.back().rfind("showMessageBox Carried.", 0), 0u)
+        << "the vote ran and its report followed: " << log.back();
     EXPECT_EQ(openBallots(), 0);
     EXPECT_EQ(+getCompany(company)->controllingPlayer, proposer) << "3000 + 3000 of 10000";
 }
@@ -222,7 +230,8 @@ TEST_F(ShareholderVoteTest, ALeavingVoterAndAHolderWithoutAPlaceCountNo) {
     EXPECT_EQ(lastReport().rfind("Failed.", 0), 0u);
 
     getPlayer(proposer)->lastFailedVoteTime = 0;
-    while (g_playerTable->count < 32) joinPlayer(false);
+    while (g_playerTable->count < 32)
+        joinPlayer(false);
     const uint32_t late = joinPlayer(true);
     std::snprintf(getPlayer(late)->name, sizeof getPlayer(late)->name, "Late");
     ASSERT_EQ(Player::indexOf(getPlayer(late)), 32);
@@ -231,7 +240,8 @@ TEST_F(ShareholderVoteTest, ALeavingVoterAndAHolderWithoutAPlaceCountNo) {
     EXPECT_EQ(openBallots(), 0) << "not waited for";
     const std::string report = lastReport();
     EXPECT_EQ(report.rfind("Failed.", 0), 0u) << "4000 + 3000 would have carried";
-    EXPECT_NE(report.find("Against:\n{[HJL]" + std::string(getPlayer(late)->name)), std::string::npos) << report;
+    EXPECT_NE(report.find("Against:\n{[HJL]" + std::string(getPlayer(late)->name)), std::string::npos)
+        << report;
 }
 
 // What a peer's record must pass: a proposal by a player in play who does not chair the company, and a
@@ -242,10 +252,11 @@ TEST_F(ShareholderVoteTest, TheCommandsRefuseWhatTheBookWouldNotOffer) {
         uint32_t company, player;
         int32_t refusal;
     } cases[] = {
-        {company, proposer, 0},  {company, chairman, -1}, {company + 9, proposer, -1},
+        {company, proposer, 0},      {company, chairman, -1}, {company + 9, proposer, -1},
         {company, proposer + 9, -1}, {other, 0, -1},
     };
-    for (const Case& k : cases) EXPECT_EQ(shareholderVoteRefusal(k.company, k.player), k.refusal) << k.company << " " << k.player;
+    for (const Case& k : cases)
+        EXPECT_EQ(shareholderVoteRefusal(k.company, k.player), k.refusal) << k.company << " " << k.player;
     getCompany(other)->active = 0;
     EXPECT_EQ(shareholderVoteRefusal(other, proposer), -1);
     getPlayer(proposer)->active = 0;

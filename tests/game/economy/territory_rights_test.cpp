@@ -1,9 +1,9 @@
 #include "economy/economy_commands.h"
-#include "sim/command_table.h"
-#include "railway/railway_calls.h"
-#include "world/world_hash.h"
 #include "economy/territory_rights.h"
+#include "railway/railway_calls.h"
 #include "railway/territory.h"
+#include "sim/command_table.h"
+#include "world/world_hash.h"
 
 #include "game/economy/economy_fixture.h"
 

@@ -1,10 +1,10 @@
 // The train planner's figures: the fill ratio and want of a cargo, the car limits by year, the
 // number of trains aimed for, and the engine chosen for a computer train.
+#include "economy/economy_calls.h"
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
-#include "economy/economy_calls.h"
-#include "railway/train.h"
 #include "game/economy/economy_fixture.h"
+#include "railway/train.h"
 #include "world/rolling_stock.h"
 
 #include <cstring>
@@ -28,7 +28,8 @@ TEST(TrainPlannerFigures, CarLimitsByYear) {
     struct Case {
         int32_t year, cars;
     } cases[] = {{1600, 2}, {1834, 2}, {1835, 3}, {1849, 3}, {1850, 4}, {2050, 4}};
-    for (const Case& k : cases) EXPECT_EQ(aiCarLimitForYear(k.year), k.cars) << k.year;
+    for (const Case& k : cases)
+        EXPECT_EQ(aiCarLimitForYear(k.year), k.cars) << k.year;
 }
 
 TEST(TrainPlannerFigures, TargetTrainCount) {
@@ -115,7 +116,8 @@ TEST(TrainPlannerCars, CargosRankAndShareTheCars) {
         std::vector<uint8_t> codes;
     } cases[] = {
         {{9, 8, 7, 5}, 4, {0, 1, 2, 3}},
-        {{100, 10}, 4, {0, 0, 0}},  // the first two holding all four: the first gives one up
+        // The first two holding all four: the first gives one up.
+        {{100, 10}, 4, {0, 0, 0}},
         {{100, 90}, 4, {0, 1, 1}},
         {{100, 90}, 3, {0, 0, 1}},
         {{100}, 2, {0, 0}},
@@ -123,7 +125,8 @@ TEST(TrainPlannerCars, CargosRankAndShareTheCars) {
     };
     for (const Case& k : cases) {
         RankedCargos r;
-        for (size_t i = 0; i < k.values.size(); ++i) aiRankCargo(&r, int32_t(i), k.values[i]);
+        for (size_t i = 0; i < k.values.size(); ++i)
+            aiRankCargo(&r, int32_t(i), k.values[i]);
         uint8_t codes[6] = {};
         const int32_t n = aiAssignCars(r, k.limit, codes);
         EXPECT_EQ(std::vector<uint8_t>(codes, codes + n), k.codes) << k.values.size() << " " << k.limit;
@@ -151,7 +154,8 @@ class StopPlanning : public EconomyTest {
     }
     uint32_t stationWith(int32_t x, int32_t y, std::initializer_list<std::pair<int32_t, float>> expected) {
         const uint32_t id = addStation(company, uint32_t(x), uint32_t(y));
-        for (const auto& [cargo, amount] : expected) getStation(id)->plannerExpected[cargo] = amount;
+        for (const auto& [cargo, amount] : expected)
+            getStation(id)->plannerExpected[cargo] = amount;
         return id;
     }
 };
@@ -162,7 +166,7 @@ TEST_F(StopPlanning, TheFirstStopTakesTheMostWantedStationWithCarsByYear) {
     struct Case {
         uint32_t year;
         int32_t cars;
-    } cases[] = {{1830, 2}, {1840, 3}, {1860, 3}};  // from 1850 four, of which the first gives one up
+    } cases[] = {{1830, 2}, {1840, 3}, {1860, 3}}; // from 1850 four, of which the first gives one up
     for (const Case& k : cases) {
         setDate(k.year, 3, 1, 0, 0);
         TrainRouteStop stop{};
@@ -221,7 +225,8 @@ TEST_F(StopPlanning, AStopsCargoFollowsWhatWaitsAndWhatTheNextStationPaysFor) {
     trainStops(train)[0] = a;
     trainStops(train)[1].flags = kStopWaypoint;
     aiChooseCargoForStop(train);
-    EXPECT_EQ(0, std::memcmp(trainStops(train)[0].cargo, codes, sizeof codes)) << "the next stop is a waypoint";
+    EXPECT_EQ(0, std::memcmp(trainStops(train)[0].cargo, codes, sizeof codes))
+        << "the next stop is a waypoint";
 }
 
 // A pass recounts what each station expects and what the company's trains already carry there: each

@@ -1,17 +1,17 @@
-#include "world/messages.h"
-#include "economy/economy_calls.h"
-#include "world/world_hash.h"
 #include "economy/bonds_stock.h"
+#include "economy/economy_calls.h"
 #include "economy/players.h"
 #include "economy/year_end.h"
 #include "engine/options.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/mark_drain.h"
-#include "world/terrain_tiles.h"
-#include "railway/track_graphics.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "railway/track_graphics.h"
+#include "world/messages.h"
+#include "world/terrain_tiles.h"
+#include "world/world_hash.h"
 
 #include "game/economy/economy_fixture.h"
 
@@ -43,17 +43,19 @@ TEST_F(YearEnd, ChangesAreCompressedAndClampedAndTheSalaryFollowsTheRating) {
         double p, q;
         float x;
     };
-    for (const Change& c : {Change{2, 10, -0.8f}, Change{10, 1, 2.0f}, Change{10, 10, 0.0f}, Change{30, 10, 1.4142135f},
-                            Change{0, 10, -1.0f}})
+    for (const Change& c : {Change{2, 10, -0.8f}, Change{10, 1, 2.0f}, Change{10, 10, 0.0f},
+                            Change{30, 10, 1.4142135f}, Change{0, 10, -1.0f}})
         EXPECT_FLOAT_EQ(yearEndChange(c.p, c.q), c.x) << c.p << " from " << c.q;
     struct Salary {
         int32_t old, rating;
         double revenue;
         int32_t level, salary;
     };
-    for (const Salary& s : {Salary{10000, 0, 0, 2, 7000}, Salary{10000, 0, 0, 1, 9000}, Salary{10000, 0, 0, 0, 11000},
-                            Salary{1000, -100, 0, 2, 1000}, Salary{10000, 0, -5.0e6, 2, 7000}})
-        EXPECT_EQ(reviewedChairmanSalary(s.old, s.rating, s.revenue, s.level), s.salary) << s.old << " " << s.rating;
+    for (const Salary& s :
+         {Salary{10000, 0, 0, 2, 7000}, Salary{10000, 0, 0, 1, 9000}, Salary{10000, 0, 0, 0, 11000},
+          Salary{1000, -100, 0, 2, 1000}, Salary{10000, 0, -5.0e6, 2, 7000}})
+        EXPECT_EQ(reviewedChairmanSalary(s.old, s.rating, s.revenue, s.level), s.salary)
+            << s.old << " " << s.rating;
     // A positive score below a price of 10 is scaled by the price.
     EXPECT_DOUBLE_EQ(yearScore(1.0, 1.0, 5.0), std::sqrt(50.0) * 7.07 * 1.8 * 0.5);
     EXPECT_DOUBLE_EQ(yearScore(-1.0, 0.5, 5.0), -(std::sqrt(5.0) * 7.07) * 1.8);
@@ -370,7 +372,8 @@ TEST_F(YearEnd, NamesComeFromTheLargerCityAndFallBackWhenTooLong) {
     for (int i = 0; i < 40; ++i) {
         const uint32_t n = makeNameFromTwoCities(name, b, a);
         EXPECT_EQ(n, name.size() + 1);
-        if (name == "Brightwater & Ashby") ++pairs;
+        if (name == "Brightwater & Ashby")
+            ++pairs;
         else {
             EXPECT_TRUE(name == "Brightwater Southern") << name;
             ++others;

@@ -2,28 +2,28 @@
 // mode turned on from the menu, the window opened over one of its cities. Events go to the window's
 // handler as the modal loop would hand them on; lists and sliders report through their callbacks.
 #include "editor/city_settings.h"
+#include "editor/city_window_ids.h"
+#include "engine/font.h"
+#include "engine/format.h"
+#include "engine/language.h"
 #include "game/detail_windows/box_driver.h"
 #include "mapview/editor_frame.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "railway/city.h"
+#include "ui/button.h"
+#include "ui/control_commands.h"
+#include "ui/list_box.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"
 #include "world/records/blocks.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_tables.h"
-#include "engine/font.h"
-#include "engine/format.h"
-#include "engine/language.h"
-#include "ui/button.h"
-#include "ui/control_commands.h"
-#include "editor/city_window_ids.h"
-#include "ui/list_box.h"
-#include "ui/scroll_bar.h"
-#include "ui/text_control.h"
-#include "ui/window.h"
 
 #include <cstring>
 #include <string>
@@ -61,9 +61,7 @@ class CitySettingsTest : public DrivenBoxTest {
         ASSERT_TRUE(beginCitySettings(c));
     }
 
-    static Window* w() {
-        return citySettings().window;
-    }
+    static Window* w() { return citySettings().window; }
     static void send(uint32_t type, uint32_t id, uintptr_t p2 = 0) {
         UiEvent ev{};
         ev.type = type;
@@ -71,12 +69,8 @@ class CitySettingsTest : public DrivenBoxTest {
         ev.p2 = p2;
         handleCitySettingsControl(&ev);
     }
-    static void press(uint32_t id) {
-        send(EV_CONTROL_RELEASED, id);
-    }
-    static ListBoxControl* list(uint32_t id) {
-        return dynamic_cast<ListBoxControl*>(w()->findControl(id));
-    }
+    static void press(uint32_t id) { send(EV_CONTROL_RELEASED, id); }
+    static ListBoxControl* list(uint32_t id) { return dynamic_cast<ListBoxControl*>(w()->findControl(id)); }
     static void choose(uint32_t id, int32_t row) {
         ASSERT_NE(list(id), nullptr) << id;
         w()->sendEvent(CMD_SELECT, id, uintptr_t(row), 0);
@@ -100,9 +94,7 @@ class CitySettingsTest : public DrivenBoxTest {
             n += w()->findControl(id) != nullptr;
         return n;
     }
-    std::vector<uint16_t> weights() const {
-        return {std::begin(c->kindWeights), std::end(c->kindWeights)};
-    }
+    std::vector<uint16_t> weights() const { return {std::begin(c->kindWeights), std::end(c->kindWeights)}; }
 };
 
 // Each list of page 0 stores its row the way its byte reads: the sizes from -2, the style's last row as
@@ -182,9 +174,11 @@ TEST_F(CitySettingsTest, EachPageKeepsItsControlsInsideThePage) {
             if (!((r.id >= 33101 && r.id <= 33409) || r.id == 3409)) continue;
             ++seen;
             EXPECT_TRUE(r.x >= 309 && r.y >= 44 && r.x + r.width <= 309 + 389 && r.y + r.height <= 44 + 405)
-                << "page " << n << ": control " << r.id << " at " << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+                << "page " << n << ": control " << r.id << " at " << r.x << ", " << r.y << ", " << r.width
+                << " x " << r.height;
             if (const auto* b = dynamic_cast<const ButtonControl*>(k); b && b->caption) {
-                EXPECT_LE(Font::textWidth(static_cast<Font*>(b->font), b->caption->c_str()), r.width - 2 * b->marginX)
+                EXPECT_LE(Font::textWidth(static_cast<Font*>(b->font), b->caption->c_str()),
+                          r.width - 2 * b->marginX)
                     << "caption of " << r.id << ": " << *b->caption;
             }
         }
@@ -198,19 +192,24 @@ TEST_F(CitySettingsTest, ASliderSetsItsWeightAndTheSummaryFollows) {
     std::memset(g_scenario.regions, 0, sizeof g_scenario.regions);
     std::fill(std::begin(c->kindWeights), std::end(c->kindWeights), uint16_t(0));
     int32_t kind = 1;
-    while (kind == 18 || kBuildingKinds[size_t(kind)].firstYear > g_scenario.startYear) ++kind;
+    while (kind == 18 || kBuildingKinds[size_t(kind)].firstYear > g_scenario.startYear)
+        ++kind;
     ASSERT_LT(kind, 12) << "a kind built from the start is on the first rows";
     page(1);
     const std::string before = textOf(33141);
     slide(kind, 150);
     EXPECT_EQ(c->kindWeights[kind], 150);
-    EXPECT_NE(textOf(uint32_t(33200 + 4 * kind)).find("150"), std::string::npos) << textOf(uint32_t(33200 + 4 * kind));
+    EXPECT_NE(textOf(uint32_t(33200 + 4 * kind)).find("150"), std::string::npos)
+        << textOf(uint32_t(33200 + 4 * kind));
     EXPECT_EQ(list(33132)->selectedRow, kind);
     EXPECT_EQ(citySettings().selectedKind, kind);
     EXPECT_EQ(textOf(3409), std::to_string(kBuildingKinds[size_t(kind)].firstYear));
     const std::string start = std::to_string(g_scenario.startYear);
-    EXPECT_EQ(textOf(33141), formatMessage(getText(2316), start.c_str(), "1", std::to_string(g_scenario.startYear + 30).c_str(),
-                                           std::to_string(cityKindsAvailable(*c, g_scenario, int32_t(g_scenario.startYear) + 30)).c_str()));
+    EXPECT_EQ(
+        textOf(33141),
+        formatMessage(
+            getText(2316), start.c_str(), "1", std::to_string(g_scenario.startYear + 30).c_str(),
+            std::to_string(cityKindsAvailable(*c, g_scenario, int32_t(g_scenario.startYear) + 30)).c_str()));
     EXPECT_NE(textOf(33141), before);
 }
 
@@ -239,9 +238,11 @@ TEST_F(CitySettingsTest, CancelPutsTheWholeRecordBack) {
 // The summary counts kinds 1 to 52 enabled in the scenario, weighted in the city and built by the year;
 // kind 18 only in the alternative cargo set.
 TEST_F(CitySettingsTest, TheSummaryCountsWhatTheCityCanGrow) {
-    ASSERT_TRUE(g_scenario.regions[kFirstClosedRegionRow].disabled) << "rows 49 to 52 are closed after a load";
+    ASSERT_TRUE(g_scenario.regions[kFirstClosedRegionRow].disabled)
+        << "rows 49 to 52 are closed after a load";
     int32_t early = 1;
-    while (early == 18 || kBuildingKinds[size_t(early)].firstYear == 0) ++early;
+    while (early == 18 || kBuildingKinds[size_t(early)].firstYear == 0)
+        ++early;
     const int32_t year = kBuildingKinds[size_t(early)].firstYear;
     const int32_t kind18Year = kBuildingKinds[18].firstYear;
     struct Case {
@@ -268,7 +269,8 @@ TEST_F(CitySettingsTest, TheSummaryCountsWhatTheCityCanGrow) {
     for (const Case& k : cases) {
         City city{};
         ScenarioBlock scenario = g_scenario;
-        for (auto& r : scenario.regions) r.disabled = 0;
+        for (auto& r : scenario.regions)
+            r.disabled = 0;
         scenario.regions[k.kind].disabled = k.disabled;
         scenario.cargoSet = k.cargoSet;
         city.kindWeights[k.kind] = k.weight;

@@ -6,11 +6,11 @@
 #include "detail_windows/station_detail.h"
 #include "detail_windows/station_list.h"
 #include "engine/format.h"
-#include "game/screens/main_screen_fixture.h"
 #include "engine/language.h"
 #include "engine/pixel_format.h"
 #include "engine/settings.h"
 #include "engine/ui_settings.h"
+#include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
 #include "platform/dev_menu.h"
 #include "platform/files.h"
@@ -55,17 +55,14 @@ class DeveloperCommandsTest : public MainScreenTest {
             }
         return false;
     }
-    static bool optionsSaved() {
-        return plat::fileExists(kOptionsFileName);
-    }
-    static void forgetOptionsFile() {
-        plat::removeFile(kOptionsFileName);
-    }
+    static bool optionsSaved() { return plat::fileExists(kOptionsFileName); }
+    static void forgetOptionsFile() { plat::removeFile(kOptionsFileName); }
     static std::vector<uint8_t> settingsBytes() {
         std::vector<uint8_t> b(sizeof(OptionsRecord) + sizeof(UiSettings) + sizeof(EngineSettings));
         std::memcpy(b.data(), g_options, sizeof(OptionsRecord));
         std::memcpy(b.data() + sizeof(OptionsRecord), g_uiSettings, sizeof(UiSettings));
-        std::memcpy(b.data() + sizeof(OptionsRecord) + sizeof(UiSettings), g_engineSettings, sizeof(EngineSettings));
+        std::memcpy(b.data() + sizeof(OptionsRecord) + sizeof(UiSettings), g_engineSettings,
+                    sizeof(EngineSettings));
         return b;
     }
     static std::vector<std::string> said() {
@@ -128,7 +125,8 @@ TEST_F(DeveloperCommandsTest, ListedSwitchesSetTheirWordAndSaveUnlistedOnesChang
         handleDeveloperMenuCommand(id);
         EXPECT_FALSE(optionsSaved());
         EXPECT_EQ(settingsBytes(), before);
-        EXPECT_TRUE(isRectInDirtyList(0, 0, int32_t(g_backBuffer.width) - 1, int32_t(g_backBuffer.height) - 1));
+        EXPECT_TRUE(
+            isRectInDirtyList(0, 0, int32_t(g_backBuffer.width) - 1, int32_t(g_backBuffer.height) - 1));
     }
 }
 
@@ -154,7 +152,10 @@ TEST_F(DeveloperCommandsTest, LowBitDepthMasksKeepGreenABitShortAndRedrawTheScre
         uint32_t red, green, blue; // the 5-bit components each channel keeps
     };
     const Case cases[] = {
-        {44200, 0x10, 0x10, 0x10}, {44202, 0x1C, 0x1C, 0x1C}, {44203, 0x1E, 0x1C, 0x1E}, {44204, 0x1F, 0x1E, 0x1F},
+        {44200, 0x10, 0x10, 0x10},
+        {44202, 0x1C, 0x1C, 0x1C},
+        {44203, 0x1E, 0x1C, 0x1E},
+        {44204, 0x1F, 0x1E, 0x1F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

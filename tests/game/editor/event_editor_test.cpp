@@ -1,29 +1,29 @@
 // The event editor on the program's own path: KITBENCH started from the set-up screen, map-editor mode
 // turned on from the menu, the scenario settings window open, and an event made as its New button
 // makes one. Events go to the editor's handler as the modal loop would hand them on.
+#include "app/layout_catalog.h"
+#include "economy/event_effects.h"
 #include "editor/effect_names.h"
 #include "editor/event_editor.h"
+#include "editor/event_window_ids.h"
 #include "editor/scenario_settings.h"
-#include "economy/event_effects.h"
-#include "world/event_records.h"
-#include "game/screens/main_screen_fixture.h"
-#include "mapview/editor_frame.h"
-#include "world/message_windows.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
+#include "game/screens/main_screen_fixture.h"
+#include "mapview/editor_frame.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
-#include "app/layout_catalog.h"
-#include "editor/event_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "world/event_records.h"
+#include "world/message_windows.h"
 
 #include <cstring>
 #include <deque>
@@ -63,9 +63,7 @@ class EventEditorTest : public MainScreenTest {
         MainScreenTest::TearDown();
     }
 
-    static Window* w() {
-        return eventEditor().window;
-    }
+    static Window* w() { return eventEditor().window; }
     // The modal loop's result when the handler ended it, else 0.
     static uint32_t send(uint32_t type, uint32_t id, uintptr_t p2 = 0) {
         UiEvent ev{};
@@ -75,12 +73,8 @@ class EventEditorTest : public MainScreenTest {
         handleEventEditorControl(&ev);
         return ev.type == EV_END_MODAL ? uint32_t(ev.p1) : 0;
     }
-    static uint32_t press(uint32_t id) {
-        return send(EV_CONTROL_RELEASED, id);
-    }
-    static void activate(uint32_t id) {
-        send(EV_CONTROL_ACTIVATED, id);
-    }
+    static uint32_t press(uint32_t id) { return send(EV_CONTROL_RELEASED, id); }
+    static void activate(uint32_t id) { send(EV_CONTROL_ACTIVATED, id); }
     static void click(uint32_t id) {
         auto* box = dynamic_cast<CheckBoxControl*>(w()->findControl(id));
         ASSERT_NE(box, nullptr) << id;
@@ -109,9 +103,7 @@ class EventEditorTest : public MainScreenTest {
         const Control* c = w()->findControl(id);
         return c && (c->state & kStateShown) && (c->enable & kEnableVisible);
     }
-    static ListBoxControl* list(uint32_t id) {
-        return dynamic_cast<ListBoxControl*>(w()->findControl(id));
-    }
+    static ListBoxControl* list(uint32_t id) { return dynamic_cast<ListBoxControl*>(w()->findControl(id)); }
     // Selects the page as a click on its row of the list does.
     static void page(int32_t n) {
         ListBoxControl* pages = list(kEvPageList);
@@ -143,15 +135,9 @@ TEST(EventEditorPages, FollowTriggerMessageModeAndScopeSwitches) {
         uint8_t localCompany, localPlayer;
         std::vector<int32_t> pages;
     } cases[] = {
-        {2, 0, 0, 0, {0, 1, 2, 3, 6}},
-        {2, 1, 0, 0, {0, 1, 2, 3, 6}},
-        {2, 2, 0, 0, {0, 1, 2, 4, 5, 6}},
-        {6, 0, 0, 0, {0, 1, 2, 6}},
-        {7, 1, 0, 0, {0, 1, 2, 6}},
-        {7, 2, 0, 0, {0, 1, 2, 4, 5, 6}},
-        {0, 0, 1, 0, {0, 1, 2, 6}},
-        {5, 1, 0, 1, {0, 1, 2, 6}},
-        {3, 2, 1, 1, {0, 1, 2, 4, 5, 6}},
+        {2, 0, 0, 0, {0, 1, 2, 3, 6}}, {2, 1, 0, 0, {0, 1, 2, 3, 6}}, {2, 2, 0, 0, {0, 1, 2, 4, 5, 6}},
+        {6, 0, 0, 0, {0, 1, 2, 6}},    {7, 1, 0, 0, {0, 1, 2, 6}},    {7, 2, 0, 0, {0, 1, 2, 4, 5, 6}},
+        {0, 0, 1, 0, {0, 1, 2, 6}},    {5, 1, 0, 1, {0, 1, 2, 6}},    {3, 2, 1, 1, {0, 1, 2, 4, 5, 6}},
     };
     for (const auto& c : cases) {
         EventRecord e{};
@@ -159,8 +145,8 @@ TEST(EventEditorPages, FollowTriggerMessageModeAndScopeSwitches) {
         e.messageMode = c.mode;
         e.onlyLocalCompany = c.localCompany;
         e.onlyLocalPlayer = c.localPlayer;
-        EXPECT_EQ(eventEditorPages(e), c.pages) << "trigger " << c.trigger << " mode " << c.mode << " switches "
-                                                << int(c.localCompany) << int(c.localPlayer);
+        EXPECT_EQ(eventEditorPages(e), c.pages) << "trigger " << c.trigger << " mode " << c.mode
+                                                << " switches " << int(c.localCompany) << int(c.localPlayer);
     }
 }
 
@@ -205,8 +191,8 @@ TEST_F(EventEditorTest, DurationIsAtLeastOneMonthAndFitsItsField) {
         uint32_t stored;
         const char *shownYears, *shownMonths;
     } cases[] = {
-        {"0", "0", 1, "0", "1"},         {"2", "3", 27, "2", "3"},   {"1", "-30", 1, "0", "1"},
-        {"", "14", 14, "1", "2"},        {"x", "5", 5, "0", "5"},    {"999999999", "0", 4294967295u, "357913941", "3"},
+        {"0", "0", 1, "0", "1"},  {"2", "3", 27, "2", "3"}, {"1", "-30", 1, "0", "1"},
+        {"", "14", 14, "1", "2"}, {"x", "5", 5, "0", "5"},  {"999999999", "0", 4294967295u, "357913941", "3"},
     };
     for (const auto& c : cases) {
         auto* years = dynamic_cast<TextControl*>(w()->findControl(kEvYears));
@@ -264,9 +250,10 @@ TEST_F(EventEditorTest, ForcedScopesCannotBeTurnedOff) {
         uint32_t box;
         int text;
         uint32_t (*scope)(const EventRecord&);
-    } cases[] = {{kEvCompanyScope, 333, [](const EventRecord& r) { return uint32_t(r.oncePerCompany); }},
-                 {kEvPlayerScope, 334, [](const EventRecord& r) { return uint32_t(r.oncePerPlayer); }},
-                 {kEvTerritoryScope, 2379, [](const EventRecord& r) { return uint32_t(r.oncePerTerritory); }}};
+    } cases[] = {
+        {kEvCompanyScope, 333, [](const EventRecord& r) { return uint32_t(r.oncePerCompany); }},
+        {kEvPlayerScope, 334, [](const EventRecord& r) { return uint32_t(r.oncePerPlayer); }},
+        {kEvTerritoryScope, 2379, [](const EventRecord& r) { return uint32_t(r.oncePerTerritory); }}};
     for (const auto& c : cases) {
         g_boxes.clear();
         ASSERT_TRUE(ticked(c.box));
@@ -316,7 +303,8 @@ TEST_F(EventEditorTest, TerritoryCountAndTextsStayWithinWhatIsStored) {
         const char* typed;
         int16_t stored;
         const char* shownText;
-    } cases[] = {{"3", 3, "3"}, {"40", 3, "3"}, {"abc", 3, "3"}, {"0", 0, ""}, {"-70000", -32768, ""}, {"31", 31, "31"}};
+    } cases[] = {{"3", 3, "3"}, {"40", 3, "3"},         {"abc", 3, "3"},
+                 {"0", 0, ""},  {"-70000", -32768, ""}, {"31", 31, "31"}};
     for (const auto& c : cases) {
         typeInto(kEvTerritoryCount, c.typed);
         EXPECT_EQ(int16_t(record.territoryFilter), c.stored) << c.typed;
@@ -352,7 +340,8 @@ TEST_F(EventEditorTest, AConditionThatDoesNotCompileKeepsTheEditorOpen) {
     g_boxes.clear();
     EXPECT_EQ(press(kEvOk), 1u);
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], formatMessage(getText(2204), (std::string(getText(kEffectTypes[5].text)) + " 3").c_str()));
+    EXPECT_EQ(g_boxes[0],
+              formatMessage(getText(2204), (std::string(getText(kEffectTypes[5].text)) + " 3").c_str()));
 }
 
 // Effect rows: set effects first, then the rest in key order, hidden types left out; a slider stores
@@ -512,7 +501,8 @@ void pageStep(int32_t page) {
 }
 void slideStep(int32_t e, int32_t v) {
     g_steps.push_back([=] {
-        auto* bar = dynamic_cast<ScrollBarControl*>(eventEditor().window->findControl(uint32_t(kEvEffectSliderBase + e)));
+        auto* bar = dynamic_cast<ScrollBarControl*>(
+            eventEditor().window->findControl(uint32_t(kEvEffectSliderBase + e)));
         if (bar) bar->setPosition(v - kEffectTypes[size_t(e)].lowest, false);
     });
 }

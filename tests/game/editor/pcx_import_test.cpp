@@ -1,17 +1,17 @@
 // Heights from a PCX picture on the program's own path: the program on its set-up screen, the picture
 // written into its folder, read by the import's prompts and turned into a new random map.
-#include "editor/pcx_import.h"
-#include "game/game_fixture.h"
-#include "world/map_grid.h"
-#include "world/message_windows.h"
 #include "app/game_files.h"
-#include "world/terrain_heights.h"
+#include "editor/pcx_import.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
 #include "engine/pcx.h"
+#include "game/game_fixture.h"
 #include "platform/files.h"
 #include "ui/text_control.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/terrain_heights.h"
 
 #include <deque>
 #include <functional>
@@ -62,7 +62,8 @@ void answerPrompts() {
     answered = box;
     const auto* text = dynamic_cast<const TextControl*>(box->findControl(kBoxText));
     g_prompts.push_back(text ? text->text : "");
-    if (auto* field = dynamic_cast<TextControl*>(box->findControl(kBoxEditField)); field && !g_answers.empty()) {
+    if (auto* field = dynamic_cast<TextControl*>(box->findControl(kBoxEditField));
+        field && !g_answers.empty()) {
         field->text = g_answers.front();
         g_answers.pop_front();
     }
@@ -111,7 +112,9 @@ class PcxImportTest : public GameMainTest {
 TEST_F(PcxImportTest, AUniformPalettePictureGivesEveryCornerItsGreyLessOne) {
     std::vector<uint8_t> palette(768, 0);
     palette[7 * 3] = 10, palette[7 * 3 + 1] = 20, palette[7 * 3 + 2] = 30;
-    writePicture("flat.pcx", pcxBytes(20, 15, 1, [](uint32_t, uint32_t, uint32_t) { return uint8_t(7); }, palette));
+    writePicture("flat.pcx",
+                 pcxBytes(
+                     20, 15, 1, [](uint32_t, uint32_t, uint32_t) { return uint8_t(7); }, palette));
     ASSERT_TRUE(importAndStart("flat.pcx", "100"));
     EXPECT_TRUE(everyCornerIs(19));
     EXPECT_EQ(g_pcx.pending, 0u);
@@ -125,7 +128,8 @@ TEST_F(PcxImportTest, AUniformPalettePictureGivesEveryCornerItsGreyLessOne) {
 }
 
 TEST_F(PcxImportTest, ThreePlanesAreAveraged) {
-    writePicture("rgb.pcx", pcxBytes(10, 10, 3, [](uint32_t p, uint32_t, uint32_t) { return uint8_t(90 + 30 * p); }));
+    writePicture("rgb.pcx",
+                 pcxBytes(10, 10, 3, [](uint32_t p, uint32_t, uint32_t) { return uint8_t(90 + 30 * p); }));
     ASSERT_TRUE(importAndStart("rgb.pcx", "100"));
     EXPECT_TRUE(everyCornerIs(119));
 }
@@ -136,7 +140,8 @@ TEST_F(PcxImportTest, TheScaleIsClampedAndTheHeightsByTheVertexSetter) {
         const char* percent;
         int32_t height;
     } cases[] = {{"200", 239}, {"5000", 510}, {"0", 1}, {"-40", 1}};
-    writePicture("rgb.pcx", pcxBytes(10, 10, 3, [](uint32_t p, uint32_t, uint32_t) { return uint8_t(90 + 30 * p); }));
+    writePicture("rgb.pcx",
+                 pcxBytes(10, 10, 3, [](uint32_t p, uint32_t, uint32_t) { return uint8_t(90 + 30 * p); }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
         ASSERT_TRUE(importAndStart("rgb.pcx", c.percent));
@@ -147,15 +152,17 @@ TEST_F(PcxImportTest, TheScaleIsClampedAndTheHeightsByTheVertexSetter) {
 TEST_F(PcxImportTest, ALargerPictureIsSampledNotAveraged) {
     // Columns alternate 240 and 0, two pixels a corner: each corner falls on a 240 column, where an
     // average of the pixels around it would be near 120.
-    writePicture("stripes.pcx",
-                 pcxBytes(18, 14, 3, [](uint32_t, uint32_t x, uint32_t) { return uint8_t(x % 2 ? 0 : 240); }));
+    writePicture("stripes.pcx", pcxBytes(18, 14, 3, [](uint32_t, uint32_t x, uint32_t) {
+                     return uint8_t(x % 2 ? 0 : 240);
+                 }));
     ASSERT_TRUE(importAndStart("stripes.pcx", "100", 8, 6));
     EXPECT_TRUE(everyCornerIs(239)) << allCorners()[0];
 }
 
 TEST_F(PcxImportTest, DamagedFilesAreRefusedWithAMessage) {
     std::vector<uint8_t> palette(768, 50);
-    const auto good = pcxBytes(16, 16, 1, [](uint32_t, uint32_t x, uint32_t y) { return uint8_t(x * y); }, palette);
+    const auto good = pcxBytes(
+        16, 16, 1, [](uint32_t, uint32_t x, uint32_t y) { return uint8_t(x * y); }, palette);
     auto truncated = good;
     truncated.resize(200);
     auto noMarker = good;
@@ -171,8 +178,8 @@ TEST_F(PcxImportTest, DamagedFilesAreRefusedWithAMessage) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"truncated", truncated}, {"no marker", noMarker},   {"0 planes", noPlanes},
-                 {"2 planes", twoPlanes},  {"huge", huge},           {"short header", shortHeader}};
+    } cases[] = {{"truncated", truncated}, {"no marker", noMarker}, {"0 planes", noPlanes},
+                 {"2 planes", twoPlanes},  {"huge", huge},          {"short header", shortHeader}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writePicture("bad.pcx", c.bytes);
@@ -180,7 +187,8 @@ TEST_F(PcxImportTest, DamagedFilesAreRefusedWithAMessage) {
         g_answers = {"bad.pcx", "100"};
         EXPECT_FALSE(importMapFromPcx());
         EXPECT_EQ(g_pcx.pending, 0u);
-        EXPECT_EQ(g_prompts, (std::vector<std::string>{g_prompts.empty() ? "" : g_prompts[0], kPcxReadError}));
+        EXPECT_EQ(g_prompts,
+                  (std::vector<std::string>{g_prompts.empty() ? "" : g_prompts[0], kPcxReadError}));
     }
     g_prompts.clear();
     g_answers = {"missing.pcx"};
@@ -191,7 +199,8 @@ TEST_F(PcxImportTest, DamagedFilesAreRefusedWithAMessage) {
 
 // The decoder alone: an odd width is stored as the even row length, and runs never spill past a row.
 TEST(PcxDecode, OddWidthsAndRunsAcrossRowEnds) {
-    auto bytes = pcxBytes(6, 2, 3, [](uint32_t p, uint32_t x, uint32_t y) { return uint8_t(p * 10 + x + y * 100); });
+    auto bytes =
+        pcxBytes(6, 2, 3, [](uint32_t p, uint32_t x, uint32_t y) { return uint8_t(p * 10 + x + y * 100); });
     bytes[8] = 4; // maximum x 4: five pixels wide, rows of six
     std::vector<std::vector<uint8_t>> planes;
     std::vector<uint8_t> palette;

@@ -1,26 +1,26 @@
 // The scenario settings window on the program's own path: KITBENCH started from the set-up screen,
 // map-editor mode turned on from the menu, the window opened over the world's scenario. Events go to
 // the window's handler as the modal loop would hand them on.
+#include "economy/economy_calls.h"
 #include "editor/event_editor.h"
+#include "editor/event_window_ids.h"
 #include "editor/scenario_pages.h"
 #include "editor/scenario_settings.h"
-#include "economy/economy_calls.h"
-#include "game/screens/main_screen_fixture.h"
-#include "mapview/editor_frame.h"
-#include "world/event_records.h"
-#include "world/message_windows.h"
-#include "world/world_tables.h"
+#include "editor/scenario_window_ids.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
+#include "game/screens/main_screen_fixture.h"
+#include "mapview/editor_frame.h"
 #include "ui/check_box.h"
-#include "editor/event_window_ids.h"
-#include "editor/scenario_window_ids.h"
 #include "ui/list_box.h"
-#include "ui/text_control.h"
 #include "ui/picture.h"
+#include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/event_records.h"
+#include "world/message_windows.h"
+#include "world/world_tables.h"
 
 #include <cstring>
 #include <string>
@@ -51,9 +51,7 @@ class ScenarioSettingsTest : public MainScreenTest {
         MainScreenTest::TearDown();
     }
 
-    static Window* w() {
-        return scenarioSettings().settingsWindow;
-    }
+    static Window* w() { return scenarioSettings().settingsWindow; }
     static uint32_t send(uint32_t type, uint32_t id, uintptr_t p2 = 0, uintptr_t p3 = 0) {
         UiEvent ev{};
         ev.type = type;
@@ -64,9 +62,7 @@ class ScenarioSettingsTest : public MainScreenTest {
         if (ev.type == EV_END_MODAL) s_ended = uint32_t(ev.p1);
         return result;
     }
-    static void press(uint32_t id) {
-        send(EV_CONTROL_RELEASED, id);
-    }
+    static void press(uint32_t id) { send(EV_CONTROL_RELEASED, id); }
     // A check box clicked: its new state goes with the event, as the box reports it.
     static void click(uint32_t id) {
         auto* box = dynamic_cast<CheckBoxControl*>(w()->findControl(id));
@@ -178,19 +174,19 @@ TEST_F(ScenarioSettingsTest, CancelRestoresTheScenarioBlockOnly) {
     typeInto(kSettingsName, "Edited");
     typeInto(33509, "1900");
     page(4);
-    click(35401);   // profile 1
+    click(35401); // profile 1
     page(5);
-    click(35300);   // manager 0
+    click(35300); // manager 0
     page(7);
-    click(35200);   // engine 0
+    click(35200); // engine 0
     page(8);
-    click(33529);   // kind 1
+    click(33529); // kind 1
     page(9);
-    click(35100);   // rule 0
+    click(35100); // rule 0
     page(10);
     click(33695);
     page(11);
-    click(33617);   // slot 0 to mode 0
+    click(33617); // slot 0 to mode 0
     page(12);
     typeInto(33720, "Black Bart");
     page(13);
@@ -295,7 +291,8 @@ TEST_F(ScenarioSettingsTest, RemovingTheViewedPlayerMovesTheViewAndFullRosterHid
     EXPECT_EQ(scenarioSettings().selectedPlayer, last);
     EXPECT_EQ(+getPlayer(last)->cash, 100000.0);
 
-    while (getPlayerCount() < 32) press(33553);
+    while (getPlayerCount() < 32)
+        press(33553);
     EXPECT_FALSE(shown(33553));
     scenarioSettings().selectedPlayer = getRosterPlayer(31)->id;
     press(33554);
@@ -378,7 +375,8 @@ TEST_F(ScenarioSettingsTest, UntickingAnActionLowersTheCountAndPresetsOverwriteH
     EXPECT_NE(textOf(33899).find(std::to_string(allowed - 1)), std::string::npos) << textOf(33899);
 
     page(7);
-    for (int32_t e = 0; e < 3; ++e) click(uint32_t(35200 + e));
+    for (int32_t e = 0; e < 3; ++e)
+        click(uint32_t(35200 + e));
     press(33585);
     for (int32_t e = 0; e < kEngineTypes; ++e) {
         EXPECT_EQ(g_gameState.engineEnabled[e], kEngineTypeRows[size_t(e)].regionFlags[1] ? 1 : 0) << e;
@@ -465,7 +463,8 @@ TEST_F(ScenarioSettingsTest, ADoubleClickOnAnEventOpensThatEvent) {
         keepUiAlive();
         if (!eventEditor().window) return;
         for (uint32_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id))
-            if (getEvent(id) == eventEditor().event && (opened.empty() || opened.back() != id)) opened.push_back(id);
+            if (getEvent(id) == eventEditor().event && (opened.empty() || opened.back() != id))
+                opened.push_back(id);
         UiEvent cancel{};
         cancel.type = EV_CONTROL_RELEASED;
         cancel.p1 = kEvCancel;

@@ -1,13 +1,13 @@
 // The scenario text file on the program's own path: a kit map opened for editing from the set-up
 // screen, its texts exported to "<map>.lng" in the game folder and read back.
-#include "editor/scenario_text.h"
-#include "world/event_records.h"
-#include "game/game_fixture.h"
-#include "world/message_windows.h"
-#include "world/world_tables.h"
 #include "app/game_files.h"
+#include "editor/scenario_text.h"
+#include "game/game_fixture.h"
 #include "mapview/editor_frame.h"
 #include "platform/files.h"
+#include "world/event_records.h"
+#include "world/message_windows.h"
+#include "world/world_tables.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -43,15 +43,9 @@ class ScenarioTextTest : public GameMainTest {
         const auto bytes = plat::readWholeFile(name);
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
     }
-    static void import(const std::string& text) {
-        applyScenarioText(text.data(), text.size());
-    }
-    static City* firstCity() {
-        return getCity(g_cityTable->firstId());
-    }
-    static uint32_t firstEvent() {
-        return g_eventTable->firstId();
-    }
+    static void import(const std::string& text) { applyScenarioText(text.data(), text.size()); }
+    static City* firstCity() { return getCity(g_cityTable->firstId()); }
+    static uint32_t firstEvent() { return g_eventTable->firstId(); }
 };
 
 TEST_F(ScenarioTextTest, TheFileIsNamedAfterTheMapAndNumbersEachText) {
@@ -105,7 +99,8 @@ TEST_F(ScenarioTextTest, ImportedTextsAreCutMendedAndStoredOnlyIntoLiveRecords) 
     const std::string before = buildScenarioText();
     // A dead city, a kind past 9, a quote-less line, an empty text and a huge number change nothing.
     import("3000990   \"Nowhere\"\r\n10000010   \"Kind ten\"\r\n3" + std::to_string(city * 10) +
-           "   no quotes\r\n3" + std::to_string(city * 10) + "   \"\"\r\n99999999999999999999   \"Huge\"\r\n");
+           "   no quotes\r\n3" + std::to_string(city * 10) +
+           "   \"\"\r\n99999999999999999999   \"Huge\"\r\n");
     EXPECT_EQ(buildScenarioText(), before);
 
     const std::string id = std::to_string(city * 10);
@@ -155,7 +150,8 @@ TEST_F(ScenarioTextTest, OutsideTheMapEditorNothingIsWritten) {
     std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", "Test");
     exportScenarioText();
     EXPECT_FALSE(plat::fileExists("Test.lng"));
-    EXPECT_EQ(g_said, std::vector<std::string>{"You must have a map loaded in map editor mode to use this function"});
+    EXPECT_EQ(g_said,
+              std::vector<std::string>{"You must have a map loaded in map editor mode to use this function"});
     g_mapEditorMode = true;
 }
 
@@ -192,8 +188,8 @@ TEST_F(KitTextMapTest, ExportsThePinnedFileAndImportsThePreparedTranslation) {
     EXPECT_EQ(exported, golden);
     // Every kind of text is there, an event's separator included.
     for (const char* line : {"\r\n1000000   \"KITTEXT\"", "\r\n3000010   \"Ashford\"", "\r\n8000010   \"",
-                             "\r\n4000000   \"Black Bart\"", "\r\n6000010   \"", "\r\n7000010   \"Valley Text Line\"",
-                             "\\n", "\r\n9000010   \""})
+                             "\r\n4000000   \"Black Bart\"", "\r\n6000010   \"",
+                             "\r\n7000010   \"Valley Text Line\"", "\\n", "\r\n9000010   \""})
         EXPECT_NE(exported.find(line), std::string::npos) << line;
     EXPECT_NE(exported.find(std::string("\"\r\n\r\n\0", 6)), std::string::npos);
 }

@@ -2,21 +2,21 @@
 // screen, map-editor mode turned on from the menu, the box opened as the territory panel opens it. Inside
 // the box the test works as a player would (fields typed, boxes ticked), each change handed to the box's
 // handler; the box then ends with OK or Cancel.
-#include "editor/territory_settings.h"
-#include "game/detail_windows/box_driver.h"
 #include "app/game_files.h"
+#include "editor/territory_settings.h"
+#include "engine/language.h"
+#include "game/detail_windows/box_driver.h"
 #include "mapview/editor_frame.h"
 #include "railway/territory.h"
+#include "screens/message_box.h"
+#include "ui/check_box.h"
+#include "ui/text_control.h"
+#include "ui/window.h"
 #include "world/message_windows.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"
 #include "world/world_screens.h"
 #include "world/world_tables.h"
-#include "screens/message_box.h"
-#include "engine/language.h"
-#include "ui/check_box.h"
-#include "ui/text_control.h"
-#include "ui/window.h"
 
 #include <cstring>
 #include <functional>
@@ -89,9 +89,7 @@ class TerritorySettingsTest : public DrivenBoxTest {
         auto* f = dynamic_cast<TextControl*>(box->findControl(id));
         return f ? f->text : "<none>";
     }
-    static bool has(Window* box, uint32_t id) {
-        return box->findControl(id) != nullptr;
-    }
+    static bool has(Window* box, uint32_t id) { return box->findControl(id) != nullptr; }
 };
 
 // Amounts are typed in money and kept in thousands within 0 to 32000; the percentage is kept × 100 for 1
@@ -118,9 +116,9 @@ TEST_F(TerritorySettingsTest, TypedNumbersAreKeptInTheirUnits) {
         const char* shown;
     };
     const Case cases[] = {
-        {4418, "12345", 12, "12000"},     {4418, "-5000", 0, "0"},          {4418, "99999999999", 32000, "32000000"},
-        {4432, "0", 0, "0"},              {4432, "101", 0, "0"},            {4432, "37", 3700, "37"},
-        {4432, "100", 10000, "100"},      {4432, "seven", 0, "0"},
+        {4418, "12345", 12, "12000"}, {4418, "-5000", 0, "0"}, {4418, "99999999999", 32000, "32000000"},
+        {4432, "0", 0, "0"},          {4432, "101", 0, "0"},   {4432, "37", 3700, "37"},
+        {4432, "100", 10000, "100"},  {4432, "seven", 0, "0"},
     };
     for (const Case& k : cases) {
         std::string after;
@@ -170,8 +168,14 @@ TEST_F(TerritorySettingsTest, TheParentMustBeAnotherLiveGroup) {
         int32_t said; // 0: stored
     };
     const Case cases[] = {
-        {"0", 2390}, {"40", 2390}, {"99999999999", 2390}, {"x", 2390}, {std::to_string(lone), 2390},
-        {std::to_string(part), 2391}, {std::to_string(group), 0}, {"1", 0},
+        {"0", 2390},
+        {"40", 2390},
+        {"99999999999", 2390},
+        {"x", 2390},
+        {std::to_string(lone), 2390},
+        {std::to_string(part), 2391},
+        {std::to_string(group), 0},
+        {"1", 0},
     };
     for (const Case& k : cases) {
         g_said.clear();
@@ -212,13 +216,16 @@ TEST_F(TerritorySettingsTest, TheRowsFollowTheLabelSwitch) {
 TEST_F(TerritorySettingsTest, CancelPutsTheWholeRecordBack) {
     Territory before;
     std::memcpy(&before, territoryById(lone), sizeof before);
-    EXPECT_FALSE(edit(lone, [&](Window* box) {
-        type(box, 4401, "A name far longer than its thirty characters");
-        EXPECT_EQ(std::string(territoryById(lone)->name), "A name far longer than its thi");
-        type(box, 4418, "5000");
-        tick(box, 4408);
-        tick(box, 4402);
-    }, false));
+    EXPECT_FALSE(edit(
+        lone,
+        [&](Window* box) {
+            type(box, 4401, "A name far longer than its thirty characters");
+            EXPECT_EQ(std::string(territoryById(lone)->name), "A name far longer than its thi");
+            type(box, 4418, "5000");
+            tick(box, 4408);
+            tick(box, 4402);
+        },
+        false));
     EXPECT_EQ(std::memcmp(&before, territoryById(lone), sizeof before), 0);
 }
 
@@ -230,7 +237,8 @@ TEST_F(TerritorySettingsTest, AnAccessSwitchReachesThePartsAndTheCompanies) {
     const uint8_t was = territoryById(group)->access[0];
     const uint8_t partWas = territoryById(part)->access[0];
     const uint8_t rightsWas = company->territories[part].access;
-    edit(group, [&](Window* box) { tick(box, 4404); }, false);
+    edit(
+        group, [&](Window* box) { tick(box, 4404); }, false);
     EXPECT_EQ(territoryById(group)->access[0], was);
     EXPECT_EQ(territoryById(part)->access[0], partWas);
     EXPECT_EQ(company->territories[part].access, rightsWas);
@@ -253,14 +261,16 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "fe0767927ff2756f"}, {part, "territory-part", "b0791044f6f9dda0"}};
+    } golden[] = {{group, "territory-group", "fe0767927ff2756f"},
+                  {part, "territory-part", "b0791044f6f9dda0"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();
         s_name = g.name;
         g_engineHooks.idle = [] {
             plat::advanceFakeTime(10);
-            if (!openMessageBox() || !s_shot.empty() || !box_driver::screenSettled() || ++s_passes < 3) return;
+            if (!openMessageBox() || !s_shot.empty() || !box_driver::screenSettled() || ++s_passes < 3)
+                return;
             s_shot = box_driver::goldenShot(s_name);
             box_driver::push(EV_CONTROL_RELEASED, kBoxSecondButton);
         };

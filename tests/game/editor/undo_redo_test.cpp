@@ -1,21 +1,21 @@
 // The map editor's undo and redo on the program's own path: KITBENCH started from the set-up screen and
 // map-editor mode turned on from the menu; the snapshots are real saved games in the kit's folder.
 #include "editor/undo_redo.h"
+#include "engine/language.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
-#include "world/terrain_heights.h"
 #include "mapview/tool_overlay.h"
-#include "world/map_grid.h"
-#include "world/message_windows.h"
-#include "engine/language.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "ui/button.h"
-#include "mapview/main_window_ids.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
+#include "world/map_grid.h"
+#include "world/message_windows.h"
+#include "world/terrain_heights.h"
 
 #include <cstring>
 #include <string>
@@ -47,12 +47,8 @@ class UndoRedoTest : public MainScreenTest {
         out.swap(g_shown);
         return out;
     }
-    static std::string text(int32_t n) {
-        return getText(n);
-    }
-    static int32_t corner() {
-        return cellCornerHeight(5, 5, 0);
-    }
+    static std::string text(int32_t n) { return getText(n); }
+    static int32_t corner() { return cellCornerHeight(5, 5, 0); }
 };
 
 TEST_F(UndoRedoTest, StateTableOfTheThreeActions) {
@@ -69,9 +65,9 @@ TEST_F(UndoRedoTest, StateTableOfTheThreeActions) {
         int32_t message; // 0 none
     };
     const Row rows[] = {
-        {0, 0, Save, 1, 0, 0}, {1, 0, Save, 1, 0, 0}, {0, 1, Save, 1, 0, 0}, {1, 1, Save, 1, 0, 0},
-        {0, 0, Undo, 0, 1, 369}, {1, 0, Undo, 0, 1, 0}, {0, 1, Undo, 0, 1, 369}, {1, 1, Undo, 0, 1, 0},
-        {0, 0, Redo, 0, 0, 368}, {1, 0, Redo, 1, 0, 368}, {0, 1, Redo, 0, 0, 0}, {1, 1, Redo, 1, 0, 0},
+        {0, 0, Save, 1, 0, 0},   {1, 0, Save, 1, 0, 0},   {0, 1, Save, 1, 0, 0},   {1, 1, Save, 1, 0, 0},
+        {0, 0, Undo, 0, 1, 369}, {1, 0, Undo, 0, 1, 0},   {0, 1, Undo, 0, 1, 369}, {1, 1, Undo, 0, 1, 0},
+        {0, 0, Redo, 0, 0, 368}, {1, 0, Redo, 1, 0, 368}, {0, 1, Redo, 0, 0, 0},   {1, 1, Redo, 1, 0, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.undo << r.redo << " action " << int(r.action));
@@ -87,7 +83,8 @@ TEST_F(UndoRedoTest, StateTableOfTheThreeActions) {
         if (r.action == Redo) editorRedo();
         EXPECT_EQ(g_undoAvailable, r.undoAfter);
         EXPECT_EQ(g_redoAvailable, r.redoAfter);
-        EXPECT_EQ(shown(), r.message ? std::vector<std::string>{text(r.message)} : std::vector<std::string>{});
+        EXPECT_EQ(shown(),
+                  r.message ? std::vector<std::string>{text(r.message)} : std::vector<std::string>{});
         EXPECT_TRUE(g_mapEditorMode);
     }
 }
@@ -171,7 +168,8 @@ TEST_F(UndoRedoTest, AHeightDragThroughTheInputQueueRaisesThePressedCell) {
     auto heights = [] {
         std::vector<int32_t> out;
         for (int32_t y = 0; y <= g_mapHeight; ++y)
-            for (int32_t x = 0; x <= g_mapWidth; ++x) out.push_back(cornerAt(x, y)->height);
+            for (int32_t x = 0; x <= g_mapWidth; ++x)
+                out.push_back(cornerAt(x, y)->height);
         return out;
     };
     const std::vector<int32_t> before = heights();

@@ -4,20 +4,20 @@
 
 #include <cstring>
 
-#include "world/messages.h"
-#include "screens/screen_switch.h"
-#include "mapview/map_camera.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world_tables.h"
 #include "engine/pack_archive.h"
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/ambient_sound.h"
-#include "world/rolling_stock.h"
-#include "railway/train.h"
+#include "mapview/map_camera.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
+#include "railway/train.h"
+#include "screens/screen_switch.h"
 #include "support/kit_folder.h"
+#include "world/messages.h"
+#include "world/rolling_stock.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -182,7 +182,8 @@ TEST(AmbientTrainRate, KeepsTheBaseRateInsideTheDeadBandAndScalesOutsideIt) {
     struct Case {
         double pace;
         int32_t rate;
-    } cases[] = {{0.5, 11025}, {0.475, 11025}, {0.525, 11025}, {0.45, 10473}, {0.0, 5512}, {0.6, 12127}, {1.0, 16537}};
+    } cases[] = {{0.5, 11025}, {0.475, 11025}, {0.525, 11025}, {0.45, 10473},
+                 {0.0, 5512},  {0.6, 12127},   {1.0, 16537}};
     for (const Case& c : cases)
         EXPECT_EQ(runningRateFor(int32_t(c.pace * 80 * 65536), 80, 11025), c.rate) << c.pace;
     EXPECT_EQ(runningRateFor(123456, 0, 11025), 11025) << "an engine of pace 0 keeps the base rate";

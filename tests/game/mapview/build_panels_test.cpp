@@ -1,39 +1,39 @@
 // The build panels from the kit's layouts on the started toolkit: a tool opens its panel with every
 // control its handler and refresh name, the refresh lights the chosen size, a click on a size
 // reselects the tool, and tool 0 closes the panel.
-#include "world/records/blocks.h"
-#include "world/net_session.h"
-#include "world/world.h"
-#include "world/world_create.h"
 #include "datakit/kit.h"
 #include "datakit/pack_writer.h"
-#include "engine/image_set.h"
-#include "engine/pack_archive.h"
-#include "mapview/build_panels.h"
-#include "mapview/editor_frame.h"
-#include "mapview/map_tools.h"
-#include "world/game_rules.h"
 #include "engine/format.h"
+#include "engine/image_set.h"
 #include "engine/language.h"
 #include "engine/options.h"
-#include "world/terrain_tables.h"
+#include "engine/pack_archive.h"
+#include "engine/resource_cache.h"
+#include "mapview/build_panels.h"
+#include "mapview/editor_frame.h"
+#include "mapview/main_window_ids.h"
+#include "mapview/map_tools.h"
+#include "mapview/tool_clicks.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
-#include "world/rolling_stock.h"
-#include "engine/resource_cache.h"
-#include "world/tables/fixed_tables.h"
 #include "ui/button.h"
-#include "mapview/tool_clicks.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
+#include "ui/layout_catalog.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/text_control.h"
-#include "ui/layout_catalog.h"
 #include "ui/ui_fixture.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "mapview/main_window_ids.h"
+#include "world/game_rules.h"
+#include "world/net_session.h"
+#include "world/records/blocks.h"
+#include "world/rolling_stock.h"
+#include "world/tables/fixed_tables.h"
+#include "world/terrain_tables.h"
+#include "world/world.h"
+#include "world/world_create.h"
 
 #include <algorithm>
 #include <set>
@@ -50,7 +50,8 @@ class BuildPanelsTest : public UiTest {
         static const std::vector<uint8_t> pack = [] {
             kit::Output out;
             for (const kit::NamedGenerator& g : kit::generators())
-                for (const char* name : {"layouts", "control images", "main screen images", "toolbar pictures", "fonts", "palette sets"})
+                for (const char* name : {"layouts", "control images", "main screen images",
+                                         "toolbar pictures", "fonts", "palette sets"})
                     if (std::string(g.name) == name) g.generator(out);
             return kit::buildPack(out.packs().at(kit::kMainPack));
         }();
@@ -98,7 +99,8 @@ TEST_F(BuildPanelsTest, EveryToolOpensItsPanelWithTheControlsItNames) {
         ASSERT_NE(buildPanelWindow(), nullptr) << buildPanelLayout(c.kind);
         EXPECT_EQ(buildPanelWindow()->x, kBuildPanelX);
         EXPECT_EQ(buildPanelWindow()->y, kBuildPanelY);
-        for (uint32_t id : c.ids) EXPECT_NE(panelControl(id), nullptr) << buildPanelLayout(c.kind) << " " << id;
+        for (uint32_t id : c.ids)
+            EXPECT_NE(panelControl(id), nullptr) << buildPanelLayout(c.kind) << " " << id;
     }
     selectMapTool(ToolSelect, false, -1, -1, -1, -1);
     EXPECT_EQ(buildPanelKind(), 0);
@@ -132,15 +134,17 @@ TEST_F(BuildPanelsTest, TheTrackPanelHasTwelveArrangements) {
                 g_options->allowAnyEngine = electric;
                 ASSERT_EQ(isElectricTractionAvailable(), electric);
                 Window panel;
-                ASSERT_NE(panel.loadLayout(kBuildPanelX, kBuildPanelY, newer ? "bpaddtr2.win" : "bpaddtra.win"),
-                          nullptr);
+                ASSERT_NE(
+                    panel.loadLayout(kBuildPanelX, kBuildPanelY, newer ? "bpaddtr2.win" : "bpaddtra.win"),
+                    nullptr);
                 g_mapTool.optionB = 1, g_mapTool.optionC = 3;
                 layoutTrackPanel(&panel);
                 std::string layout;
                 auto shown = [&](uint32_t id) { return (panel.findControl(id)->state & kStateShown) != 0; };
                 for (uint32_t id = 2200; id <= 2233; ++id)
                     if (const Control* c = panel.findControl(id); c && shown(id))
-                        layout += std::to_string(id) + "@" + std::to_string(c->rec.x) + "," + std::to_string(c->rec.y) + " ";
+                        layout += std::to_string(id) + "@" + std::to_string(c->rec.x) + "," +
+                                  std::to_string(c->rec.y) + " ";
                 seen.insert(layout);
                 EXPECT_EQ(shown(2205), electric) << layout;
                 EXPECT_EQ(shown(2209), era > 1) << layout;
@@ -246,7 +250,8 @@ TEST_F(BuildPanelsTest, TheBuildingListAndThePanelClicks) {
     EXPECT_FALSE(panelControl(kCargoToggleBase)->state & kStateHighlighted);
     // A press on the cargo's picture flips it back; its name stands in its own label.
     int32_t row = 0;
-    while (row < int32_t(offered.size()) && !panelControl(kCargoPictureBase + uint32_t(row))) ++row;
+    while (row < int32_t(offered.size()) && !panelControl(kCargoPictureBase + uint32_t(row)))
+        ++row;
     ASSERT_LT(row, int32_t(offered.size())) << "some offered cargo has a car";
     for (int32_t k = 0; k < 2; ++k) {
         UiEvent press{};
@@ -318,7 +323,8 @@ TEST_F(BuildPanelsTest, CargosShowAsTheirCarsPictures) {
         return found;
     };
 
-    std::fill(g_backBuffer.pixels, g_backBuffer.pixels + size_t(g_backBuffer.stride()) * g_backBuffer.height, 0);
+    std::fill(g_backBuffer.pixels, g_backBuffer.pixels + size_t(g_backBuffer.stride()) * g_backBuffer.height,
+              0);
     drawBuildingPicture(2605, 0, 0, 0, 100, 100, 300, 120, 0);
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t cargo : buildingKindCargos(kind, side == 0)) {
@@ -330,7 +336,8 @@ TEST_F(BuildPanelsTest, CargosShowAsTheirCarsPictures) {
         }
     uint32_t outside = 0;
     for (int32_t y = 0; y < 100; ++y)
-        for (int32_t x = 0; x < 500; ++x) outside |= pixel(g_backBuffer, x, y);
+        for (int32_t x = 0; x < 500; ++x)
+            outside |= pixel(g_backBuffer, x, y);
     EXPECT_EQ(outside, 0u) << "nothing drawn above the picture's rectangle";
 
     std::fill(std::begin(g_gameState.cargoAvailable), std::end(g_gameState.cargoAvailable), uint8_t(1));
@@ -380,17 +387,21 @@ TEST_F(BuildPanelsTest, TheEditorFrameArrangesTheToolbar) {
         return c && c->imageSetName ? *c->imageSetName : std::string();
     };
     EXPECT_EQ(frame(), "mwfrme.imb");
-    const std::vector<uint8_t> editorFlags(std::begin(g_gameState.difficulty), std::end(g_gameState.difficulty));
+    const std::vector<uint8_t> editorFlags(std::begin(g_gameState.difficulty),
+                                           std::end(g_gameState.difficulty));
     EXPECT_EQ(editorFlags, (std::vector<uint8_t>{1, 1, 1, 1, 1, 0, 2}));
     // Outside the editor the rule flags follow the set-up's difficulty byte: bits 3-5, then bits 0-2.
     const struct {
         uint8_t setup;
         std::vector<uint8_t> flags;
-    } cases[] = {{0, {0, 0, 0, 0, 0, 1, 0}}, {(1 << 3) | 2, {0, 0, 1, 1, 1, 0, 2}}, {(2 << 3) | 1, {1, 1, 1, 1, 0, 0, 1}}};
+    } cases[] = {{0, {0, 0, 0, 0, 0, 1, 0}},
+                 {(1 << 3) | 2, {0, 0, 1, 1, 1, 0, 2}},
+                 {(2 << 3) | 1, {1, 1, 1, 1, 0, 0, 1}}};
     for (const auto& c : cases) {
         g_gameSetup.difficulty = c.setup;
         setEditorFrame(false);
-        EXPECT_EQ(std::vector<uint8_t>(std::begin(g_gameState.difficulty), std::end(g_gameState.difficulty)), c.flags)
+        EXPECT_EQ(std::vector<uint8_t>(std::begin(g_gameState.difficulty), std::end(g_gameState.difficulty)),
+                  c.flags)
             << int(c.setup);
     }
     EXPECT_EQ(frame(), "mwfrmm.imb");

@@ -1,10 +1,10 @@
 #include "mapview_fixture.h"
 
-#include "world/world_hash.h"
 #include "engine/options.h"
 #include "mapview/map_projection.h"
 #include "mapview/mark_drain.h"
 #include "world/terrain_tiles.h"
+#include "world/world_hash.h"
 
 #include <cstring>
 
@@ -71,10 +71,9 @@ TEST_F(DirtyRegionsTest, SlopedCellsTakeTheirWorkedLight) {
         int16_t h00, h10, h11, h01;
         int32_t light;
     } cases[] = {
-        {0, 0, 0, 0, 16},     {0, 1, 1, 0, 15},   {0, 2, 2, 0, 14},     {0, 4, 4, 0, 12},
-        {0, 8, 8, 0, 8},      {0, 40, 40, 0, 4},  {0, 200, 200, 0, 7},  {40, 0, 0, 40, 27},
-        {200, 0, 0, 200, 27}, {0, 0, 40, 40, 12}, {40, 40, 0, 0, 19},   {0, 10, 20, 10, 4},
-        {0, 3, 0, 0, 15},     {0, -3, 0, 0, 17},  {0, -1, 0, 0, 16},
+        {0, 0, 0, 0, 16},   {0, 1, 1, 0, 15},    {0, 2, 2, 0, 14},   {0, 4, 4, 0, 12},     {0, 8, 8, 0, 8},
+        {0, 40, 40, 0, 4},  {0, 200, 200, 0, 7}, {40, 0, 0, 40, 27}, {200, 0, 0, 200, 27}, {0, 0, 40, 40, 12},
+        {40, 40, 0, 0, 19}, {0, 10, 20, 10, 4},  {0, 3, 0, 0, 15},   {0, -3, 0, 0, 17},    {0, -1, 0, 0, 16},
     };
     for (const auto& c : cases) {
         setHeight(8, 7, c.h00), setHeight(9, 7, c.h10), setHeight(9, 8, c.h11), setHeight(8, 8, c.h01);
@@ -215,7 +214,8 @@ TEST_F(DirtyRegionsTest, BothHalvesOfAPlanarCellCarryTheTexturesAxis) {
                     projectCornerPoint(r, c[0], c[1], cornerAt(cx, cy)->height, k, &x, &y);
                     px[k] = x, py[k] = y;
                 }
-                const double e1x = px[1] - px[0], e1y = py[1] - py[0], e3x = px[3] - px[0], e3y = py[3] - py[0];
+                const double e1x = px[1] - px[0], e1y = py[1] - py[0], e3x = px[3] - px[0],
+                             e3y = py[3] - py[0];
                 const double det = e1x * e3y - e3x * e1y;
                 double expected[2];
                 for (int32_t i = 0; i < 2; ++i) {
@@ -306,18 +306,21 @@ TEST_F(DirtyRegionsTest, EveryCellIsClassifiedByTheCellRule) {
             int32_t mx, my; // the map's middle on the screen at this zoom
             projectMapCorner(r, 20, 15, 0, &mx, &my);
             mx >>= 7 - zoom, my >>= 7 - zoom;
-            const int32_t origins[][2] = {{mx - 130, my - 90}, {mx - 400, my - 300}, {mx + 90, my - 20}, {mx, my + 200}};
+            const int32_t origins[][2] = {
+                {mx - 130, my - 90}, {mx - 400, my - 300}, {mx + 90, my - 20}, {mx, my + 200}};
             for (const auto& o : origins) {
                 v.scrollTo(o[0], o[1]);
                 bringUpToDate(&v);
                 int32_t seen[4];
-                screenRectToCellRect(&v, v.originX, v.originY, v.originX + v.width - 1, v.originY + v.height - 1, seen);
+                screenRectToCellRect(&v, v.originX, v.originY, v.originX + v.width - 1,
+                                     v.originY + v.height - 1, seen);
                 for (int32_t y = 0; y < 30; ++y)
                     for (int32_t x = 0; x < 40; ++x) {
                         const bool inSeen = x >= seen[0] && x <= seen[2] && y >= seen[1] && y <= seen[3];
                         const uint8_t want = inSeen ? expected(x, y) : uint8_t(kViewCellHidden);
                         ASSERT_EQ(+v.cellFlags[size_t(y) * 40 + x], +want)
-                            << "cell " << x << "," << y << " rotation " << r << " zoom " << zoom << " origin " << o[0];
+                            << "cell " << x << "," << y << " rotation " << r << " zoom " << zoom << " origin "
+                            << o[0];
                         ++checked, drawable += (want & kViewCellDrawable) != 0;
                     }
                 // A changed cell alone is classified again by the same rule.
@@ -326,7 +329,8 @@ TEST_F(DirtyRegionsTest, EveryCellIsClassifiedByTheCellRule) {
                 classifyViewCells(&v);
                 for (int32_t y = 7; y <= 9; ++y)
                     for (int32_t x = 11; x <= 17; ++x)
-                        ASSERT_EQ(+v.cellFlags[size_t(y) * 40 + x], +expected(x, y)) << x << "," << y << " r " << r;
+                        ASSERT_EQ(+v.cellFlags[size_t(y) * 40 + x], +expected(x, y))
+                            << x << "," << y << " r " << r;
             }
         }
     EXPECT_GT(drawable, checked / 10); // the views did see the map

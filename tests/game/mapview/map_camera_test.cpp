@@ -2,9 +2,9 @@
 
 #include "engine/display.h"
 #include "engine/timing.h"
-#include "world/world_tables.h"
-#include "world/terrain_tiles.h"
 #include "platform/clock.h"
+#include "world/terrain_tiles.h"
+#include "world/world_tables.h"
 
 #include <tuple>
 
@@ -121,8 +121,8 @@ TEST_F(MapCameraTest, FlatPicksRoundTripOverRotationsAndZooms) {
             v.rotation = rotation;
             v.zoom = zoom;
             for (const auto& cell : cells) {
-                SCOPED_TRACE(testing::Message() << "r " << rotation << " z " << zoom << " cell " << cell[0] << ","
-                                                << cell[1]);
+                SCOPED_TRACE(testing::Message()
+                             << "r " << rotation << " z " << zoom << " cell " << cell[0] << "," << cell[1]);
                 int32_t wx, wy;
                 cellPointToWorldPixel(&v, cell[0], cell[1], 32, 32, &wx, &wy);
                 v.originX = (wx >> (7 - zoom)) - 100;
@@ -203,7 +203,8 @@ TEST_F(MapCameraTest, TheSectionHooksReachTheCamera) {
     int32_t box[4] = {1, 0, 0, 0};
     g_mapViewHooks.box(5, 6, 7, 8, box);
     g_mapViewHooks.box(2, 9, 3, 10, box);
-    EXPECT_EQ((std::array<int32_t, 4>{box[0], box[1], box[2], box[3]}), (std::array<int32_t, 4>{2, 6, 7, 10}));
+    EXPECT_EQ((std::array<int32_t, 4>{box[0], box[1], box[2], box[3]}),
+              (std::array<int32_t, 4>{2, 6, 7, 10}));
     unregisterMapView(&section->view);
     EXPECT_EQ(section->view.attached, 0);
     EXPECT_EQ(section->view.cellFlags, nullptr);

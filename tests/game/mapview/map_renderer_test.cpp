@@ -1,55 +1,55 @@
 // The map renderer: the walk order, the background around the map, terrain through the rasteriser,
 // and golden pictures of a small generated world.
+#include "economy/economy_commands.h"
+#include "engine/color.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
-#include "engine/palette.h"
-#include "mapview/map_projection.h"
-#include "engine/options.h"
-#include "engine/pixel_format.h"
-#include "engine/color.h"
-#include "engine/tile_raster.h"
-#include "mapview/map_renderer.h"
-#include "mapview/dirty_regions.h"
-#include "mapview/terrain_graphics.h"
-#include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
-#include "map_picture_fixture.h"
-#include "support/image_builder.h"
-#include "support/kit_folder.h"
-#include "support/pack_image.h"
-#include "engine/pcx.h"
-#include "engine/random.h"
-#include "sim/calendar.h"
-#include "railway/train_commands.h"
-#include "sim/commands.h"
-#include "world/world_tables.h"
-#include "world/world_file.h"
-#include "world/cell_contents.h"
-#include "mapview/mark_drain.h"
-#include "world/terrain_heights.h"
-#include "railway/railway_commands.h"
-#include "economy/economy_commands.h"
-#include "world/view_marks.h"
-#include "mapview/sprites.h"
-#include "railway/track_graphics.h"
-#include "mapview/map_tools.h"
-#include "mapview/build_panels.h"
-#include "world/tables/track_shapes.h"
-#include "support/temp_dir.h"
-#include "platform/files.h"
 #include "engine/language.h"
-#include "ui/screen_update.h"
-#include "world/world.h"
+#include "engine/options.h"
+#include "engine/palette.h"
+#include "engine/pcx.h"
+#include "engine/pixel_format.h"
+#include "engine/random.h"
+#include "engine/tile_raster.h"
+#include "engine/timing.h"
+#include "map_picture_fixture.h"
+#include "mapview/build_panels.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/map_projection.h"
+#include "mapview/map_renderer.h"
+#include "mapview/map_tools.h"
+#include "mapview/mark_drain.h"
+#include "mapview/sprites.h"
+#include "mapview/terrain_graphics.h"
+#include "mapview/tool_overlay.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
 #include "railway/map_effects.h"
+#include "railway/railway_commands.h"
+#include "railway/track_graphics.h"
 #include "railway/train.h"
-#include "mapview/map_camera.h"
-#include "mapview/tool_overlay.h"
-#include "engine/timing.h"
-#include "platform/clock.h"
+#include "railway/train_commands.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "support/image_builder.h"
+#include "support/kit_folder.h"
+#include "support/pack_image.h"
+#include "support/temp_dir.h"
+#include "ui/screen_update.h"
+#include "world/cell_contents.h"
+#include "world/tables/track_shapes.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
+#include "world/world.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 
 #include <array>
 #include <cstdlib>
@@ -88,10 +88,18 @@ TEST(MapRendererWalk, EveryCellOnceBackToFrontLeftToRight) {
     const int32_t W = 20, H = 17;
     auto project = [&](int32_t r, int32_t cx, int32_t cy, int32_t* X, int32_t* Y) {
         switch (r) {
-        case 0: *X = 64 * (cx - cy), *Y = 32 * (cx + cy); break;
-        case 1: *X = 64 * (cx + cy - W), *Y = 32 * (W - cx + cy); break;
-        case 2: *X = 64 * (W - H - cx + cy), *Y = 32 * (W + H - cx - cy); break;
-        default: *X = 64 * (H - cx - cy), *Y = 32 * (H + cx - cy); break;
+        case 0:
+            *X = 64 * (cx - cy), *Y = 32 * (cx + cy);
+            break;
+        case 1:
+            *X = 64 * (cx + cy - W), *Y = 32 * (W - cx + cy);
+            break;
+        case 2:
+            *X = 64 * (W - H - cx + cy), *Y = 32 * (W + H - cx - cy);
+            break;
+        default:
+            *X = 64 * (H - cx - cy), *Y = 32 * (H + cx - cy);
+            break;
         }
     };
     const int32_t rects[][4] = {{3, 2, 9, 4}, {0, 0, 0, 5}, {5, 1, 12, 1}, {2, 7, 6, 16}};
@@ -169,8 +177,8 @@ class MapRendererTest : public MapPictureTest {
                 drawCentred(view, r, zoom);
                 hashes.push_back(hashRect(0, 0, 512, 320));
                 if (const char* folder = std::getenv("KDX_SHOTS")) {
-                    const std::string name = std::string(folder) + "/" + prefix + "-z" + std::to_string(zoom) +
-                                             "-r" + std::to_string(r) + ".pcx";
+                    const std::string name = std::string(folder) + "/" + prefix + "-z" +
+                                             std::to_string(zoom) + "-r" + std::to_string(r) + ".pcx";
                     writePcxScreenshot(name.c_str(), g_backBuffer, true, 0, 0, 512, 320);
                 }
             }
@@ -213,17 +221,20 @@ class MapRendererTest : public MapPictureTest {
 // The detail switches of one frame, from the zoom shift, the options words, the view drawn and its
 // modes, one case a row. The words' thresholds differ so that each switch shows which it reads.
 TEST_F(MapRendererTest, DetailSwitchesFollowTheZoomOptionsViewAndModes) {
-    auto word = [](int32_t n, uint32_t v) { std::memcpy(reinterpret_cast<uint8_t*>(g_options) + 4 * n, &v, 4); };
-    const uint32_t thresholds[][2] = {{2, 1}, {3, 1}, {13, 3}, {4, 2}, {14, 1}, {5, 2}, {6, 3},
+    auto word = [](int32_t n, uint32_t v) {
+        std::memcpy(reinterpret_cast<uint8_t*>(g_options) + 4 * n, &v, 4);
+    };
+    const uint32_t thresholds[][2] = {{2, 1}, {3, 1}, {13, 3}, {4, 2},  {14, 1}, {5, 2},  {6, 3},
                                       {7, 2}, {8, 4}, {9, 1},  {11, 3}, {12, 1}, {22, 0}, {30, 0}};
     constexpr uint32_t kMain = 1, kSelection = 2, kPick = 4, kAnimation = 8, kOverviewTrack = 16,
-                       kCargoLabels = 32, kMovedJustNow = 64, kMovedLongAgo = 128, kWord30 = 256, kElectric = 512;
-    constexpr uint32_t eSmooth = 1, eWater = 2, eDecorations = 4, eBuildings = 8, eTrackDetail = 16, eMoving = 32,
-                       eShadows = 64, eLabels = 128, eGrade = 256, eFittings = 512, eDepth = 1024,
-                       eCargoLabels = 2048;
+                       kCargoLabels = 32, kMovedJustNow = 64, kMovedLongAgo = 128, kWord30 = 256,
+                       kElectric = 512;
+    constexpr uint32_t eSmooth = 1, eWater = 2, eDecorations = 4, eBuildings = 8, eTrackDetail = 16,
+                       eMoving = 32, eShadows = 64, eLabels = 128, eGrade = 256, eFittings = 512,
+                       eDepth = 1024, eCargoLabels = 2048;
     constexpr int32_t F = kTerrainLevelFull, R = kTerrainLevelReduced, L = kTerrainLevelLowest;
-    const uint32_t all = eSmooth | eWater | eDecorations | eBuildings | eTrackDetail | eMoving | eShadows |
-                         eLabels | eDepth;
+    const uint32_t all =
+        eSmooth | eWater | eDecorations | eBuildings | eTrackDetail | eMoving | eShadows | eLabels | eDepth;
     struct Case {
         const char* what;
         int32_t shift;
@@ -241,9 +252,11 @@ TEST_F(MapRendererTest, DetailSwitchesFollowTheZoomOptionsViewAndModes) {
          eDecorations | eBuildings | eTrackDetail | eMoving | eLabels | eDepth},
         {"zoom 2, the overview's track modes", 5, kOverviewTrack, L, eTrackDetail},
         {"zoom 2, word 30", 5, kWord30, L, eGrade},
-        {"zoom 2 in the selection view", 5, kSelection, L, eDecorations | eBuildings | eTrackDetail | eMoving},
+        {"zoom 2 in the selection view", 5, kSelection, L,
+         eDecorations | eBuildings | eTrackDetail | eMoving},
         {"zoom 7 in the selection view", 0, kSelection, F, all & ~eLabels},
-        {"zoom 7, cargo labels in the main view", 0, kMain | kCargoLabels, F, (all & ~eLabels) | eCargoLabels},
+        {"zoom 7, cargo labels in the main view", 0, kMain | kCargoLabels, F,
+         (all & ~eLabels) | eCargoLabels},
         {"zoom 7, cargo labels in another view", 0, kCargoLabels, F, all},
         {"zoom 7, the main view just moved", 0, kMain | kMovedJustNow | kWord30, R,
          all & ~(eSmooth | eDecorations)},
@@ -262,7 +275,9 @@ TEST_F(MapRendererTest, DetailSwitchesFollowTheZoomOptionsViewAndModes) {
         g_mapTool.currentTool = (c.settings & kOverviewTrack) ? ToolOverview : ToolSelect;
         g_mapTool.optionA = (c.settings & kOverviewTrack) ? 3 : 0;
         g_overviewDisplay.cargoLabels = c.settings & kCargoLabels;
-        g_lastViewMoveTime = (c.settings & kMovedJustNow) ? now - 1999 : (c.settings & kMovedLongAgo) ? now - 2000 : 0;
+        g_lastViewMoveTime = (c.settings & kMovedJustNow)   ? now - 1999
+                             : (c.settings & kMovedLongAgo) ? now - 2000
+                                                            : 0;
         g_animationOnlyMode = c.settings & kAnimation;
         g_mapFrame = MapFrame{};
         g_mapFrame.shift = c.shift;
@@ -275,9 +290,9 @@ TEST_F(MapRendererTest, DetailSwitchesFollowTheZoomOptionsViewAndModes) {
         const uint32_t got = (d.smoothLight ? eSmooth : 0) | (d.waterAnimation ? eWater : 0) |
                              (d.decorations ? eDecorations : 0) | (d.buildings ? eBuildings : 0) |
                              (d.trackDetail ? eTrackDetail : 0) | (d.movingObjects ? eMoving : 0) |
-                             (d.shadows ? eShadows : 0) | (d.labels ? eLabels : 0) | (d.gradeLabels ? eGrade : 0) |
-                             (d.trackFittings ? eFittings : 0) | (d.depthSort ? eDepth : 0) |
-                             (d.cargoLabels ? eCargoLabels : 0);
+                             (d.shadows ? eShadows : 0) | (d.labels ? eLabels : 0) |
+                             (d.gradeLabels ? eGrade : 0) | (d.trackFittings ? eFittings : 0) |
+                             (d.depthSort ? eDepth : 0) | (d.cargoLabels ? eCargoLabels : 0);
         EXPECT_EQ(got, c.on) << c.what;
         EXPECT_EQ(d.terrainLevel, c.level) << c.what;
         EXPECT_EQ(d.spritePalette, 11) << c.what;
@@ -399,7 +414,8 @@ TEST_F(MapRendererTest, TwoWallsPerRotationInTheirPalettes) {
         for (uint32_t n = 0; n < 2; ++n) {
             ImageRecord* image = ImageSet::image(bedrock, n);
             const Bitmap& piece = frameOf(image, 3, 0)->pieces[0];
-            const auto* table = static_cast<const uint16_t*>(Palette::colors(*image->paletteSet, uint32_t(slot)));
+            const auto* table =
+                static_cast<const uint16_t*>(Palette::colors(*image->paletteSet, uint32_t(slot)));
             for (uint32_t k = 0; k < piece.width * piece.height; ++k)
                 out.insert(table[piece.pixels[k]]);
         }
@@ -589,7 +605,8 @@ class MapSpritesTest : public MapRendererTest {
     }
     int32_t onMapCars() const {
         int32_t n = 0;
-        for (uint32_t u = getTrain(train)->firstUnit; isLiveRecord(g_trainUnitTable, u); u = getTrainCar(u)->behind)
+        for (uint32_t u = getTrain(train)->firstUnit; isLiveRecord(g_trainUnitTable, u);
+             u = getTrainCar(u)->behind)
             n += getTrainCar(u)->onMap != 0;
         return n;
     }
@@ -666,9 +683,9 @@ TEST_F(MapSpritesTest, AScrollStepEqualsAFullRedraw) {
                     const uint64_t scrolled = hashRect(0, 0, 512, 320);
                     paintAll(0x1234);
                     drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
-                    ASSERT_EQ(scrolled, hashRect(0, 0, 512, 320)) << "spikes " << spikes << " zoom " << zoom
-                                                                  << " rotation " << r << " step " << step[0] << ","
-                                                                  << step[1];
+                    ASSERT_EQ(scrolled, hashRect(0, 0, 512, 320))
+                        << "spikes " << spikes << " zoom " << zoom << " rotation " << r << " step " << step[0]
+                        << "," << step[1];
                 }
             }
         closeWindow(&win);
@@ -757,8 +774,8 @@ class SpriteListTest : public MapRendererTest {
     }
     // A tree of the first family (the largest unless said), queued at a screen point.
     void tree(int32_t x, int32_t y, uint32_t id, uint8_t image = 31) {
-        queueSprite(kSpriteImage, nullptr, nullptr, 0, image, 0, x, y, 16, familyImageSet(0, map->view.rotation), 0,
-                    8, 6, 0, 0, kSpriteDecoration, id, kNoTint);
+        queueSprite(kSpriteImage, nullptr, nullptr, 0, image, 0, x, y, 16,
+                    familyImageSet(0, map->view.rotation), 0, 8, 6, 0, 0, kSpriteDecoration, id, kNoTint);
     }
     MapSectionControl* map = nullptr;
 };
@@ -878,11 +895,13 @@ void plainKeyReorder(std::vector<SpriteEntry>& e) {
         bool swapped = false;
         for (size_t i = 0; i < e.size(); ++i) {
             if (e[i].depthKey == 0) continue;
-            const bool carsOnly = e[i].objectClass == kSpriteFitting || e[i].objectClass == kSpriteRaisedTrack;
+            const bool carsOnly =
+                e[i].objectClass == kSpriteFitting || e[i].objectClass == kSpriteRaisedTrack;
             size_t best = SIZE_MAX;
             for (size_t j = i + 1; j < e.size(); ++j) {
                 const int32_t d = std::abs(e[j].cellX - e[i].cellX) + std::abs(e[j].cellY - e[i].cellY);
-                if (d >= 3 || e[j].depthKey <= e[i].depthKey || (carsOnly && e[j].objectClass != kSpriteCar)) continue;
+                if (d >= 3 || e[j].depthKey <= e[i].depthKey || (carsOnly && e[j].objectClass != kSpriteCar))
+                    continue;
                 if (best == SIZE_MAX || e[j].depthKey > e[best].depthKey) best = j;
             }
             if (best == SIZE_MAX) continue;
@@ -902,8 +921,10 @@ void plainBuildingReorder(std::vector<SpriteEntry>& e, int32_t r) {
                 const int32_t d = std::abs(e[j].cellX - e[i].cellX) + std::abs(e[j].cellY - e[i].cellY);
                 if (d >= 3 || (c != kSpriteBuilding && c != kSpriteCar && c != kSpriteEffect)) continue;
                 const int32_t jx = e[j].cellX, jy = e[j].cellY, ix = e[i].cellX, iy = e[i].cellY;
-                const bool front = r == 0 ? jx + jy >= ix + iy : r == 1 ? jy - jx >= iy - ix
-                                 : r == 2 ? jx + jy <= ix + iy : jy - jx <= iy - ix;
+                const bool front = r == 0   ? jx + jy >= ix + iy
+                                   : r == 1 ? jy - jx >= iy - ix
+                                   : r == 2 ? jx + jy <= ix + iy
+                                            : jy - jx <= iy - ix;
                 if (!front) continue;
                 bool raised = false;
                 for (size_t k = j + 1; k < i; ++k)
@@ -935,7 +956,10 @@ TEST(SpriteReorder, TheBoundedReorderingsEqualThePlainScans) {
             e.cellX = uint16_t(next(spread)), e.cellY = uint16_t(next(spread));
             e.objectClass = uint8_t(next(8));
             const uint32_t pick = next(4);
-            e.depthKey = pick == 0 ? 0 : pick == 1 ? next(5) : pick == 2 ? 0xFEFFFFFFu + next(3) : next(0xFFFFFFFFu);
+            e.depthKey = pick == 0   ? 0
+                         : pick == 1 ? next(5)
+                         : pick == 2 ? 0xFEFFFFFFu + next(3)
+                                     : next(0xFFFFFFFFu);
         }
         for (int32_t r = 0; r < 4; ++r) {
             std::vector<SpriteEntry> plain = list, fast = list;
@@ -946,7 +970,8 @@ TEST(SpriteReorder, TheBoundedReorderingsEqualThePlainScans) {
             plainBuildingReorder(plain, r);
             reorderBuildingSprites(fast.data(), int32_t(fast.size()), r);
             for (size_t i = 0; i < list.size(); ++i)
-                ASSERT_EQ(+fast[i].id, +plain[i].id) << "buildings, round " << round << " rotation " << r << " at " << i;
+                ASSERT_EQ(+fast[i].id, +plain[i].id)
+                    << "buildings, round " << round << " rotation " << r << " at " << i;
         }
     }
 }
@@ -1084,8 +1109,10 @@ TEST_F(SpriteListTest, OnlyANeighbourCellBarsDecorationSlots) {
         const char* what;
         int32_t x, y, dx, dy, slot, items;
     } sides[] = {
-        {"left edge", 0, 2, 0, 1, 4, 1},    {"top edge", 2, 0, 1, 0, 1, 1},
-        {"right edge", 39, 2, 0, 1, 7, 1},  {"bottom edge", 2, 29, 1, 0, 13, 1},
+        {"left edge", 0, 2, 0, 1, 4, 1},
+        {"top edge", 2, 0, 1, 0, 1, 1},
+        {"right edge", 39, 2, 0, 1, 7, 1},
+        {"bottom edge", 2, 29, 1, 0, 13, 1},
         {"beside bare ground", 10, 10, 0, 1, 4, 0},
     };
     for (Side& c : sides) {
@@ -1104,7 +1131,9 @@ TEST_F(SpriteListTest, OnlyANeighbourCellBarsDecorationSlots) {
     updateCellDecorationFlags(0, 0, 39, 29);
     open();
     for (const Side& c : sides) {
-        ASSERT_EQ(cellAt(c.x, c.y)->flags & (kCellDecorated | kCellDecorationEdge), kCellDecorated | kCellDecorationEdge) << c.what;
+        ASSERT_EQ(cellAt(c.x, c.y)->flags & (kCellDecorated | kCellDecorationEdge),
+                  kCellDecorated | kCellDecorationEdge)
+            << c.what;
         const int32_t before = queuedSpriteCount();
         queueCellDecoration(c.x, c.y);
         EXPECT_EQ(queuedSpriteCount() - before, c.items) << c.what;
@@ -1146,7 +1175,13 @@ TEST_F(SpriteListTest, DecorationItemsStandWhereTheCellsKeyPutsThem) {
         {"kind 0", 3, 2, 0, 3, false, {{40, 24, 3}, {22, 22, 0}, {6, 24, 5}}},
         {"kind 6", 3, 2, 6, 3, false, {{40, 24, 3}, {22, 22, 0}, {6, 24, 1}}},
         {"kind 4 draws again above 2", 3, 2, 4, 4, false, {{40, 24, 0}, {22, 22, 1}, {6, 24, 2}, {56, 8, 0}}},
-        {"kind 5 draws again above 5", 4, 2, 5, 4, false, {{56, 24, 4}, {40, 24, 1}, {22, 22, 3}, {6, 24, 0}}},
+        {"kind 5 draws again above 5",
+         4,
+         2,
+         5,
+         4,
+         false,
+         {{56, 24, 4}, {40, 24, 1}, {22, 22, 3}, {6, 24, 0}}},
         {"kind 0 past a barred slot", 6, 5, 0, 3, true, {{56, 56, 5}, {40, 56, 2}, {24, 56, 7}}},
     };
     for (const Case& c : cases) {
@@ -1221,7 +1256,8 @@ TEST_F(MapSpritesTest, TheLastCarOfATrainFliesItsOwnersFlagByWord22) {
             for (int32_t x = 0; x < g_mapWidth; ++x) {
                 queueCellObjects(x, y);
                 for (int32_t i = 0; i < queuedSpriteCount(); ++i)
-                    if (queuedSprites()[i].objectClass == kSpriteLabel && queuedSprites()[i].kind == kSpriteImage) {
+                    if (queuedSprites()[i].objectClass == kSpriteLabel &&
+                        queuedSprites()[i].kind == kSpriteImage) {
                         EXPECT_EQ(+queuedSprites()[i].image, 7);
                         EXPECT_EQ(+queuedSprites()[i].depthKey, 1u);
                         ++flags;
@@ -1311,7 +1347,7 @@ TEST_F(SpriteListTest, ElectrifiedTrackCarriesFittingsCloseUp) {
 
 // Revenue bars: none below 1, one per 10000 rounded at 2500, at most 104.
 TEST(CargoBoxBars, CountByRevenue) {
-    const std::pair<int64_t, int32_t> cases[] = {{0, 0},     {1, 1},      {12499, 1},   {12500, 2},
+    const std::pair<int64_t, int32_t> cases[] = {{0, 0},     {1, 1},         {12499, 1},     {12500, 2},
                                                  {22500, 3}, {1032500, 104}, {50000000, 104}};
     for (auto [revenue, bars] : cases)
         EXPECT_EQ(cargoBoxBars(revenue), bars) << revenue;
@@ -1364,7 +1400,8 @@ TEST_F(MapSpritesTest, CargoLabelsListWhatIndustriesTakeAndMake) {
         queueCellObjects(b->originX, b->originY);
         std::string text;
         for (int32_t i = 0; i < queuedSpriteCount(); ++i)
-            if (queuedSprites()[i].kind == kSpriteText && queuedSprites()[i].id == mine) text = queuedSprites()[i].text;
+            if (queuedSprites()[i].kind == kSpriteText && queuedSprites()[i].id == mine)
+                text = queuedSprites()[i].text;
         flushSpriteList();
         closeMapFrame();
         return text;
@@ -1376,7 +1413,8 @@ TEST_F(MapSpritesTest, CargoLabelsListWhatIndustriesTakeAndMake) {
     std::fill(std::begin(g_gameState.cargoAvailable), std::end(g_gameState.cargoAvailable), uint8_t(1));
     fillCargoFilter();
     const std::vector<int32_t> offered = offeredCargoFilter();
-    const auto coal = std::find_if(offered.begin(), offered.end(), [](int32_t c) { return cargoNameText(c) == 830; });
+    const auto coal =
+        std::find_if(offered.begin(), offered.end(), [](int32_t c) { return cargoNameText(c) == 830; });
     ASSERT_NE(coal, offered.end());
     const uint32_t coalRow = uint32_t(coal - offered.begin());
     highlightCargo(kCargoToggleBase + coalRow, true);
@@ -1416,7 +1454,8 @@ TEST_F(MapSpritesTest, TheCameraScrollsAnUncoveredSectionByMovingItsPicture) {
     win.addControl(button);
     paintAll(0x1234);
     drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
-    reinterpret_cast<uint16_t*>(g_backBuffer.pixels)[size_t(110) * g_backBuffer.width + 120] = 0x0F0F; // its look
+    reinterpret_cast<uint16_t*>(g_backBuffer.pixels)[size_t(110) * g_backBuffer.width + 120] =
+        0x0F0F; // its look
     view->scrollBy(16, 8);
     std::vector<uint16_t> moved(size_t(512) * 320);
     for (int32_t y = 0; y < 320; ++y)
@@ -1496,7 +1535,8 @@ TEST_F(MapRendererTest, WallsOnAnEightBitTargetTakeTheirPalettesIndices) {
     for (uint32_t n = 0; n < 2; ++n) {
         ImageRecord* image = ImageSet::image(g_wallStrataSets[0], n);
         const Bitmap& piece = frameOf(image, 3, 0)->pieces[0];
-        const auto* table = static_cast<const uint8_t*>(Palette::colors(*image->paletteSet, uint32_t(kWallPalette[0][0])));
+        const auto* table =
+            static_cast<const uint8_t*>(Palette::colors(*image->paletteSet, uint32_t(kWallPalette[0][0])));
         for (uint32_t k = 0; k < piece.width * piece.height; ++k)
             mine.insert(table[piece.pixels[k]]);
     }
@@ -1518,7 +1558,6 @@ TEST_F(MapRendererTest, WallsOnAnEightBitTargetTakeTheirPalettesIndices) {
     std::copy(savedRgbTo8.begin(), savedRgbTo8.end(), g_rgbto8);
     convertStrata();
 }
-
 
 // The object pass draws only what moves (cars, effects, raised track) over the picture already
 // there: no background, terrain, walls or buildings.
@@ -1565,7 +1604,8 @@ TEST_F(MapSpritesTest, AFrameOverTheKeptGroundDrawsCarsWhereTheyHaveMovedTo) {
     MapSectionControl* map = addMap(kMainId, 512, 320);
     MapView* view = &map->view;
     TrainUnit* car = nullptr;
-    for (uint32_t u = getTrain(train)->firstUnit; isLiveRecord(g_trainUnitTable, u); u = getTrainCar(u)->behind)
+    for (uint32_t u = getTrain(train)->firstUnit; isLiveRecord(g_trainUnitTable, u);
+         u = getTrainCar(u)->behind)
         if (getTrainCar(u)->onMap) car = getTrainCar(u);
     ASSERT_NE(car, nullptr);
     for (const auto& [zoom, rotation] : {std::pair{5, 0}, {5, 3}, {4, 1}, {3, 2}}) {

@@ -1,37 +1,37 @@
 // Choosing map tools, their panels and the editor switch; the tools' presses and moves with scripted
 // cells; the fills and the scatter mix; command 23 checked on every machine and run by two peers.
 #include "../clock_fixture.h"
-#include "sim/calendar.h"
-#include "railway/railway_commands.h"
-#include "sim/command_table.h"
-#include "world/records/economy.h"
-#include "world/game_rules.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world_hash.h"
+#include "app/main_loop.h"
 #include "engine/hooks.h"
 #include "engine/options.h"
 #include "engine/random.h"
 #include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
+#include "mapview/help_line.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_tools.h"
-#include "world/terrain_heights.h"
-#include "world/terrain_tiles.h"
 #include "mapview/tool_clicks.h"
-#include "railway/terrain_fill.h"
 #include "mapview/track_tool.h"
-#include "support/loopback_host.h"
+#include "mapview/view_screen_hooks.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
-#include "railway/city.h"
-#include "screens/screen_switch.h"
-#include "mapview/help_line.h"
-#include "app/main_loop.h"
-#include "mapview/view_screen_hooks.h"
-#include "ui/screen_hooks.h"
-#include "world/message_windows.h"
 #include "railway/cargo_types.h"
+#include "railway/city.h"
+#include "railway/railway_commands.h"
+#include "railway/terrain_fill.h"
 #include "railway/train.h"
-#include "mapview/main_window_ids.h"
+#include "screens/screen_switch.h"
+#include "sim/calendar.h"
+#include "sim/command_table.h"
+#include "support/loopback_host.h"
+#include "ui/screen_hooks.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/records/economy.h"
+#include "world/tables/fixed_tables.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tiles.h"
+#include "world/world_hash.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,12 +95,8 @@ class MapToolsTest : public ClockTest {
     static void select(int32_t tool, int32_t a = -1, int32_t b = -1, int32_t c = -1, int32_t d = -1) {
         selectMapTool(tool, false, a, b, c, d);
     }
-    static void editor() {
-        g_mapEditorMode = true;
-    }
-    static void paint(int32_t x, int32_t y, int32_t type) {
-        paintTerrainRect(x, y, 1, 1, type, 0, 1, 0, 0);
-    }
+    static void editor() { g_mapEditorMode = true; }
+    static void paint(int32_t x, int32_t y, int32_t type) { paintTerrainRect(x, y, 1, 1, type, 0, 1, 0, 0); }
 };
 
 // Selecting: the early return, the pseudo ids, the corrections of steps 1 and 9, editing tools.
@@ -267,7 +263,8 @@ TEST_F(MapToolsTest, PanelChoicesReselectTheTool) {
 TEST_F(MapToolsTest, TheSandboxBuildingListHasNoCityOrFlattenRows) {
     const std::vector<int32_t> game = buildingListRows();
     ASSERT_GE(game.size(), 6u);
-    EXPECT_EQ(std::vector<int32_t>(game.begin(), game.begin() + 6), (std::vector<int32_t>{-1, -2, -3, -4, -5, -6}));
+    EXPECT_EQ(std::vector<int32_t>(game.begin(), game.begin() + 6),
+              (std::vector<int32_t>{-1, -2, -3, -4, -5, -6}));
     EXPECT_EQ(game.size(), size_t(6 + kBuildingTypeRows - 24));
     g_sandboxMode = true;
     const std::vector<int32_t> sandbox = buildingListRows();
@@ -314,7 +311,8 @@ TEST_F(MapToolsTest, ABulldozeDragSubmitsOneCommandPerNewCell) {
     g_netHooks.sendToPlayer = captureSend;
     select(ToolBulldoze, 0);
     const int32_t path[][2] = {{3, 3}, {3, 3}, {4, 3}, {4, 3}, {4, 3}, {5, 4}, {5, 4}};
-    for (const auto& p : path) mapToolMove(true, p[0], p[1], kDragButtonBit);
+    for (const auto& p : path)
+        mapToolMove(true, p[0], p[1], kDragButtonBit);
     ASSERT_EQ(g_sent.size(), 3u);
     const int32_t cells[][2] = {{3, 3}, {4, 3}, {5, 4}};
     for (size_t i = 0; i < 3; ++i) {
@@ -336,7 +334,8 @@ TEST_F(MapToolsTest, ABulldozeDragSubmitsOneCommandPerNewCell) {
 TEST_F(MapToolsTest, TheStationToolPlacesThroughCommandTwentyThreeAndItsGhostsStayLocal) {
     select(ToolStation, stationTypeRow(1, 0), 0, 0);
     const uint64_t before = computeWorldHash();
-    for (int32_t i = 0; i < 50; ++i) mapToolMove(true, 8 + i % 12, 8 + i / 12 * 3, 0);
+    for (int32_t i = 0; i < 50; ++i)
+        mapToolMove(true, 8 + i % 12, 8 + i / 12 * 3, 0);
     EXPECT_NE(g_mapTool.previewBuilding, 0);
     EXPECT_EQ(computeWorldHash(), before) << "ghosts and hover change nothing shared";
     EXPECT_EQ(recordCount(g_buildingTable), 0);
@@ -381,7 +380,8 @@ TEST_F(MapToolsTest, TheSelectToolNamesAndSelectsWhatItIsOver) {
     std::snprintf(getCity(city)->name, sizeof getCity(city)->name, "Ashford");
     getCity(city)->kind = 1;
     std::snprintf(getCompany(company)->name, sizeof getCompany(company)->name, "Grand Line");
-    std::snprintf(getStation(station->station)->name, sizeof getStation(station->station)->name, "Ashford Halt");
+    std::snprintf(getStation(station->station)->name, sizeof getStation(station->station)->name,
+                  "Ashford Halt");
     auto train = [&](uint32_t owner, const char* name) {
         Train t{};
         t.owner = int32_t(owner);
@@ -403,7 +403,10 @@ TEST_F(MapToolsTest, TheSelectToolNamesAndSelectsWhatItIsOver) {
         const char* says;
         int32_t station, city;
     } hovers[] = {
-        {{kPickBuilding, station->id}, "Owner: Grand Line   Station: Ashford Halt", int32_t(station->station), 0},
+        {{kPickBuilding, station->id},
+         "Owner: Grand Line   Station: Ashford Halt",
+         int32_t(station->station),
+         0},
         {{kPickCity, city}, "Town Ashford", 0, int32_t(city)},
         {{kPickTrain, ours}, "Flyer", 0, 0},
         {{}, "", 0, 0},
@@ -486,7 +489,8 @@ TEST_F(MapToolsTest, TheCargoFilterIsThisMachinesAndFollowsItsCargos) {
 // Fills and the mix.
 TEST_F(MapToolsTest, FloodFillTakesTheConnectedRegionOnly) {
     for (int32_t y = 0; y < 32; ++y)
-        for (int32_t x = 0; x < 32; ++x) paint(x, y, x == 10 ? 5 : 3);
+        for (int32_t x = 0; x < 32; ++x)
+            paint(x, y, x == 10 ? 5 : 3);
     std::vector<uint8_t> preview(32 * 32, 0);
     const uint64_t before = computeWorldHash();
     floodFillTerrain(2, 2, 12, 2, true, kStartCellLevel, preview.data());
@@ -509,17 +513,20 @@ TEST_F(MapToolsTest, FloodFillTakesTheConnectedRegionOnly) {
 TEST_F(MapToolsTest, TheScatterMixKeepsToItsTypesAndTheStream) {
     for (int32_t mix = 0; mix < kTerrainMixes; ++mix) {
         int32_t sum = 0;
-        for (int32_t t = 0; t <= 20; ++t) sum += terrainMixWeight(mix, t);
+        for (int32_t t = 0; t <= 20; ++t)
+            sum += terrainMixWeight(mix, t);
         EXPECT_EQ(sum, 100) << mix;
     }
     for (int32_t y = 0; y < 32; ++y)
-        for (int32_t x = 0; x < 32; ++x) paint(x, y, x < 16 ? 1 : 10);
+        for (int32_t x = 0; x < 32; ++x)
+            paint(x, y, x < 16 ? 1 : 10);
     auto run = [&] {
         resetRandomState();
         scatterTerrainMix(8, 8, 16, 16, 16);
         std::vector<int32_t> types;
         for (int32_t y = 0; y < 32; ++y)
-            for (int32_t x = 0; x < 32; ++x) types.push_back(terrainAt(x, y));
+            for (int32_t x = 0; x < 32; ++x)
+                types.push_back(terrainAt(x, y));
         return types;
     };
     const std::vector<int32_t> first = run();
@@ -535,7 +542,8 @@ TEST_F(MapToolsTest, TheScatterMixKeepsToItsTypesAndTheStream) {
             }
         }
     for (int32_t y = 0; y < 32; ++y)
-        for (int32_t x = 0; x < 16; ++x) paint(x, y, 1);
+        for (int32_t x = 0; x < 16; ++x)
+            paint(x, y, 1);
     EXPECT_EQ(run(), first) << "the same stream, the same map";
 }
 
@@ -620,11 +628,12 @@ TEST_F(MapToolsTest, CommandTwentyThreeOnTwoPeersGivesOneWorld) {
 // Drowning: the trains holding the region's track go first, so the track can then be taken.
 TEST_F(MapToolsTest, ADrowningFillDeletesTrainsBeforeTrack) {
     for (int32_t y = 0; y <= 32; ++y)
-        for (int32_t x = 16; x <= 17; ++x) setVertexHeight(x, y, 0, 200, 0); // a ridge between two basins
+        for (int32_t x = 16; x <= 17; ++x)
+            setVertexHeight(x, y, 0, 200, 0); // a ridge between two basins
     auto layRow = [&](int32_t x0, int32_t x1, int32_t y) {
         for (int32_t x = x0; x <= x1; ++x)
-            MapCell::addTrackPiece(cellAt(x, y), uint8_t((x > x0 ? 0x40 : 0) | (x < x1 ? 0x04 : 0)), 0, false, company,
-                                   true);
+            MapCell::addTrackPiece(cellAt(x, y), uint8_t((x > x0 ? 0x40 : 0) | (x < x1 ? 0x04 : 0)), 0, false,
+                                   company, true);
     };
     auto holdTrack = [&](int32_t x, int32_t y) {
         const int32_t train = createTrain(8, company);
@@ -720,7 +729,9 @@ TEST_F(MapToolsTest, ToolbarButtonsSelectToolsTheCompanyMayUse) {
     g_mapEditorMode = false;
     g_currentCompanyId = int32_t(company);
     getCompany(company)->balance[0] = 1e7;
-    for (const auto& [button, rule] : {std::pair{kTrackButton, kRuleLayTrack}, {kBulldozeButton, kRuleBulldoze}, {kStationButton, kRuleBuildStations}}) {
+    for (const auto& [button, rule] : {std::pair{kTrackButton, kRuleLayTrack},
+                                       {kBulldozeButton, kRuleBulldoze},
+                                       {kStationButton, kRuleBuildStations}}) {
         select(ToolSelect);
         g_gameState.rules[rule] = 0;
         EXPECT_EQ(release(button), 1u) << button;

@@ -1,19 +1,19 @@
 // A world and a window of map sections on the started toolkit, with the map view's hooks installed.
 #pragma once
-#include "world/map_grid.h"
 #include "app/state_registry.h"
-#include "world/world_create.h"
-#include "world/world_layer_hooks.h"
-#include "screens/screen_switch.h"
-#include "mapview/dirty_regions.h"
-#include "mapview/map_camera.h"
-#include "mapview/view_list.h"
-#include "ui/map_section.h"
-#include "ui/ui_fixture.h"
 #include "datakit/kit.h"
 #include "datakit/pack_writer.h"
 #include "engine/image_set.h"
 #include "engine/pack_archive.h"
+#include "mapview/dirty_regions.h"
+#include "mapview/map_camera.h"
+#include "mapview/view_list.h"
+#include "screens/screen_switch.h"
+#include "ui/map_section.h"
+#include "ui/ui_fixture.h"
+#include "world/map_grid.h"
+#include "world/world_create.h"
+#include "world/world_layer_hooks.h"
 
 class MapViewTest : public UiTest {
   protected:
@@ -48,7 +48,8 @@ class MapViewTest : public UiTest {
         static const std::vector<uint8_t> pack = [] {
             kit::Output out;
             for (const kit::NamedGenerator& g : kit::generators())
-                if (std::string(g.name) == "object families" || std::string(g.name) == "palette sets") g.generator(out);
+                if (std::string(g.name) == "object families" || std::string(g.name) == "palette sets")
+                    g.generator(out);
             return kit::buildPack(out.packs().at(kit::kMainPack));
         }();
         ASSERT_TRUE(plat::writeFile("data\\families.pk2", pack.data(), pack.size()));

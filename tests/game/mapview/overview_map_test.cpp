@@ -2,14 +2,14 @@
 // owner, the track hover's reach and the hovered station's label placement.
 #include "mapview_fixture.h"
 
-#include "world/world_tables.h"
 #include "engine/color.h"
 #include "engine/pack_archive.h"
-#include "mapview/overview_map.h"
-#include "screens/screen_switch.h"
 #include "mapview/main_window_ids.h"
+#include "mapview/overview_map.h"
 #include "mapview/terrain_colours.h"
+#include "screens/screen_switch.h"
 #include "support/kit_folder.h"
+#include "world/world_tables.h"
 
 #include <cstring>
 #include <set>
@@ -79,7 +79,8 @@ TEST_F(OverviewMapTest, OffTheMapIsBorderAndEachScreenPixelKeepsItsShadeWhatever
 TEST_F(OverviewMapTest, TheViewFrameOutlinesTheMainViewAndMarksItsFront) {
     RadarSectionControl* r = radar(kMainOverviewMap, 100, 100, 160); // 4 pixels a cell
     MapView* view = &addMap(kMainId, 200, 120)->view;
-    const int32_t out[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; // up-left, right-up, down-right, left-down
+    const int32_t out[4][2] = {
+        {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; // up-left, right-up, down-right, left-down
     for (int32_t rotation = 0; rotation < 4; ++rotation) {
         view->setZoom(6);
         view->setRotation(rotation);
@@ -98,16 +99,20 @@ TEST_F(OverviewMapTest, TheViewFrameOutlinesTheMainViewAndMarksItsFront) {
             for (int32_t x = 100; x < 260; ++x)
                 before.push_back(pixel(x, y));
         drawOverviewMap(kMainOverviewMap, -1, 0, -1, 0, 0, 0, 0, 0);
-        auto changed = [&](int32_t x, int32_t y) { return pixel(x, y) != before[size_t(y - 100) * 160 + (x - 100)]; };
+        auto changed = [&](int32_t x, int32_t y) {
+            return pixel(x, y) != before[size_t(y - 100) * 160 + (x - 100)];
+        };
         for (int32_t i = 0; i < 4; ++i) {
             const int32_t j = (i + 1) & 3;
-            EXPECT_TRUE(changed((xs[i] + xs[j]) / 2, (ys[i] + ys[j]) / 2)) << "rotation " << rotation << " edge " << i;
+            EXPECT_TRUE(changed((xs[i] + xs[j]) / 2, (ys[i] + ys[j]) / 2))
+                << "rotation " << rotation << " edge " << i;
         }
         const int32_t fx = (xs[2] + xs[3]) / 2, fy = (ys[2] + ys[3]) / 2;
         const int32_t bx = (xs[0] + xs[1]) / 2, by = (ys[0] + ys[1]) / 2;
         const int32_t ox = out[rotation][0], oy = out[rotation][1];
         for (int32_t k = 1; k <= 2; ++k)
-            EXPECT_TRUE(changed(fx + k * ox, fy + k * oy)) << "rotation " << rotation << ": the front, " << k << " out";
+            EXPECT_TRUE(changed(fx + k * ox, fy + k * oy))
+                << "rotation " << rotation << ": the front, " << k << " out";
         EXPECT_FALSE(changed(bx + 2 * ox, by + 2 * oy)) << "rotation " << rotation << ": the back stays thin";
         EXPECT_FALSE(changed(bx - 2 * ox, by - 2 * oy)) << "rotation " << rotation << ": the back stays thin";
     }
@@ -174,7 +179,8 @@ TEST_F(OverviewMapTest, AHoveredStationsLabelMovesOffAnotherSymbol) {
     const OverviewBox moved = overviewLabelBox();
     EXPECT_LT(moved.bottom, ay) << "next choice: above";
     const int32_t bx = s.pixelX(20), by = s.pixelY(11);
-    EXPECT_FALSE(moved.left <= bx + 4 && bx - 4 <= moved.right && moved.top <= by + 4 && by - 4 <= moved.bottom);
+    EXPECT_FALSE(moved.left <= bx + 4 && bx - 4 <= moved.right && moved.top <= by + 4 &&
+                 by - 4 <= moved.bottom);
 }
 
 } // namespace

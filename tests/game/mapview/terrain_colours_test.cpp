@@ -10,11 +10,11 @@
 #include "engine/tile_raster_state.h"
 #include "mapview/terrain_colours.h"
 #include "mapview/terrain_graphics.h"
-#include "world/screen_mode.h"
-#include "world/terrain_tables.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
 #include "ui/map_section_hooks.h"
+#include "world/screen_mode.h"
+#include "world/terrain_tables.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +89,7 @@ TEST_F(TerrainColoursTest, PalettizedShadeTablesKeepTheReservedColours) {
             EXPECT_EQ(t[i], i);
         for (int i = 246; i < 255; ++i)
             EXPECT_EQ(t[i], i);
-        EXPECT_EQ(t[255], 0); // as allocated
+        EXPECT_EQ(t[255], 0);   // as allocated
         EXPECT_GE(t[100], 100); // through the nearest-colour table
     }
 }

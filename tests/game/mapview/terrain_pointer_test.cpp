@@ -1,14 +1,14 @@
 // The terrain under the pointer: the sector of a cell it is over, and the height drag.
+#include "../world_fixture.h"
+#include "engine/input_queue.h"
 #include "mapview/cell_region.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
+#include "mapview_fixture.h"
+#include "ui/map_view.h"
 #include "world/terrain_heights.h"
 #include "world/view_marks.h"
-#include "engine/input_queue.h"
-#include "ui/map_view.h"
-#include "../world_fixture.h"
-#include "mapview_fixture.h"
 
 #include <utility>
 #include <vector>
@@ -40,10 +40,11 @@ TEST_F(CellRegionTest, TheRegionOfACellIsItsSectorOnScreen) {
     struct Case {
         int32_t x, y, region;
     } cases[] = {
-        {0, 325, 7},   {32, 336, 0},  {58, 352, 1},  {32, 368, 2},
-        {0, 380, 3},   {-32, 368, 4}, {-58, 352, 5}, {-32, 336, 6},
+        {0, 325, 7}, {32, 336, 0},  {58, 352, 1},  {32, 368, 2},
+        {0, 380, 3}, {-32, 368, 4}, {-58, 352, 5}, {-32, 336, 6},
     };
-    for (const Case& c : cases) EXPECT_EQ(cellRegionAt(&view, 5, 5, c.x, c.y), c.region) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(cellRegionAt(&view, 5, 5, c.x, c.y), c.region) << c.x << "," << c.y;
     // A raised top corner moves the sectors with it.
     setVertexHeight(5, 5, 0, 16, 1);
     EXPECT_EQ(cellRegionAt(&view, 5, 5, 0, 300), 7);

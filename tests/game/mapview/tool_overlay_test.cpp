@@ -1,15 +1,15 @@
 // The tool overlay: what each tool tints, the catchment marks kept out of the world, releasing the
 // buffer, and the tint and a brush stroke seen in pictures of a kit world.
-#include "sim/calendar.h"
-#include "world/world_hash.h"
+#include "../world_fixture.h"
 #include "engine/pcx.h"
-#include "mapview/map_renderer.h"
-#include "world/terrain_heights.h"
-#include "mapview/tool_overlay.h"
 #include "map_picture_fixture.h"
+#include "mapview/map_renderer.h"
+#include "mapview/tool_overlay.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
-#include "../world_fixture.h"
+#include "sim/calendar.h"
+#include "world/terrain_heights.h"
+#include "world/world_hash.h"
 
 #include <cstdlib>
 #include <string>
@@ -56,9 +56,9 @@ TEST_F(ToolOverlayTest, EachToolTintsItsArea) {
     struct Case {
         int32_t tool, size, value, cells;
     } cases[] = {
-        {ToolBulldoze, 0, 7, 1},         {ToolBulldoze, 1, 7, 25}, // radius 2: 2.83 truncates to 2
-        {ToolPlantTrees, 0, 7, 1},       {ToolPaintTerrain, 2, 7, 49}, // a square of side 7
-        {ToolCity, 4, 7, 1},             {ToolLevelBrush, 0, 10, 9},
+        {ToolBulldoze, 0, 7, 1},   {ToolBulldoze, 1, 7, 25},     // radius 2: 2.83 truncates to 2
+        {ToolPlantTrees, 0, 7, 1}, {ToolPaintTerrain, 2, 7, 49}, // a square of side 7
+        {ToolCity, 4, 7, 1},       {ToolLevelBrush, 0, 10, 9},
     };
     for (const Case& c : cases) {
         hover(c.tool, c.size, 20, 20);
@@ -116,7 +116,8 @@ TEST_F(ToolOverlayTest, AShownCatchmentMarksBuildingsOutsideTheWorld) {
     for (int32_t r = 0; r < kBuildingTypeRows && houseRow < 0; ++r)
         if (kBuildingTypes[r].kind != 0 && kBuildingTypes[r].width == 1) houseRow = r;
     ASSERT_GE(houseRow, 0);
-    const uint32_t nearHouse = createBuilding(getStation(station)->x + 1, getStation(station)->y + 1, houseRow, 0, -1, 0, -1);
+    const uint32_t nearHouse =
+        createBuilding(getStation(station)->x + 1, getStation(station)->y + 1, houseRow, 0, -1, 0, -1);
     const uint32_t farHouse = createBuilding(35, 35, houseRow, 0, -1, 0, -1);
     ASSERT_NE(nearHouse, 0u);
     ASSERT_NE(farHouse, 0u);

@@ -2,25 +2,25 @@
 // they found it, earthworks, the allowance, the drag's snapping and the release short of money.
 #include "../world_fixture.h"
 
-#include "sim/command_table.h"
-#include "sim/commands.h"
-#include "world/world_hash.h"
+#include "../railway/train_fixture.h"
 #include "economy/company_books.h"
 #include "engine/language.h"
-#include "sim/calendar.h"
-#include "railway/bulldozing.h"
+#include "mapview/cell_region.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
-#include "world/terrain_heights.h"
-#include "mapview/cell_region.h"
-#include "world/terrain_tables.h"
-#include "ui/map_view.h"
-#include "railway/track_graphics.h"
 #include "mapview/track_tool.h"
-#include "world/terrain_tiles.h"
-#include "railway/route_search.h"
-#include "../railway/train_fixture.h"
+#include "railway/bulldozing.h"
 #include "railway/railway_commands.h"
+#include "railway/route_search.h"
+#include "railway/track_graphics.h"
+#include "sim/calendar.h"
+#include "sim/command_table.h"
+#include "sim/commands.h"
+#include "ui/map_view.h"
+#include "world/terrain_heights.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
+#include "world/world_hash.h"
 
 #include <cmath>
 #include <cstring>
@@ -51,8 +51,8 @@ class TrackLayingTest : public WorldTest {
         g_netHooks.sessionMinimumVersion = nullptr;
         WorldTest::TearDown();
     }
-    static LayTrackCommand command(uint32_t who, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t startDir,
-                                   uint8_t flags) {
+    static LayTrackCommand command(uint32_t who, int16_t x0, int16_t y0, int16_t x1, int16_t y1,
+                                   int16_t startDir, uint8_t flags) {
         LayTrackCommand c{};
         initGameCommand(&c, LayTrackCommand::kId, sizeof c);
         c.company = int8_t(who);
@@ -94,7 +94,8 @@ TEST_F(TrackLayingTest, ACommandWithoutAnEndLaysOneStepInItsDirection) {
 }
 
 TEST_F(TrackLayingTest, DoublingSingleTrackCostsBADirection) {
-    executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
+    executeGameCommand(
+        &static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
     for (int32_t x = 5; x <= 12; ++x)
         EXPECT_FALSE(getTrackPiece(cellAt(x, 8)->trackPiece)->flags & kTrackDouble);
     // Fresh double track would cost 1.5 B a direction; over single track it is B a direction.
@@ -208,7 +209,8 @@ TEST_F(TrackLayingTest, CellPricesFollowWaterBridgesDirectionsAndTheCostLevel) {
         g_trackOptions.bridgeType = c.bridgeType;
         g_scenario.costLevelStep = int8_t(c.costLevel - 2);
         double price = -1, second = -1;
-        trackCellPrice(company, 20, 20, c.forward, c.back, c.bridgeKind, c.waterKind, 2000, 8000, &price, &second);
+        trackCellPrice(company, 20, 20, c.forward, c.back, c.bridgeKind, c.waterKind, 2000, 8000, &price,
+                       &second);
         EXPECT_DOUBLE_EQ(price, std::trunc(c.price)) << c.what;
     }
     g_scenario.costLevelStep = 0;
@@ -298,7 +300,8 @@ TEST_F(TrackLayingTest, OverTheAllowanceAPreviewSaysSoWithoutRaisingTheWorldsFla
     EXPECT_FALSE(requestBuildTrack(company, 5, 5, 15, 5, -1, -1, true, true, false, 1, false));
     EXPECT_TRUE(trackPreview().overAllowance);
     EXPECT_FALSE(g_worldOptions.trackLimitReached) << "only laying sets the shared flag";
-    executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 5, 15, 5, -1, 0x02 | (1 << 3))));
+    executeGameCommand(
+        &static_cast<const LayTrackCommand&>(command(company, 5, 5, 15, 5, -1, 0x02 | (1 << 3))));
     EXPECT_TRUE(g_worldOptions.trackLimitReached);
     EXPECT_EQ(mask(5, 5), 0);
 }
@@ -347,7 +350,8 @@ TEST_F(TrackLayingTest, TheMachineThatDraggedAndOneThatOnlyReceivedEndWithOneHas
         roughen(11);
         if (drags)
             for (int32_t step = 0; step < 40; ++step)
-                requestBuildTrack(company, 4, 4, 10 + step % 20, 6 + step % 17, -1, -1, true, step & 1, true, 2, false);
+                requestBuildTrack(company, 4, 4, 10 + step % 20, 6 + step % 17, -1, -1, true, step & 1, true,
+                                  2, false);
         const LayTrackCommand c = command(company, 4, 4, 30, 20, -1, 0x04 | (2 << 3));
         executeGameCommand(&c);
         EXPECT_NE(mask(4, 4), 0);
@@ -394,7 +398,10 @@ TEST_F(TrackLayingTest, TrackChangesRenumberStationGroupsOrFlagThemOnLargeWorlds
         int32_t stations;
         bool flagsOnly;
     } cases[] = {
-        {9012, 20, true}, {9007, 20, true}, {9006, 20, false}, {9012, 19, false},
+        {9012, 20, true},
+        {9007, 20, true},
+        {9006, 20, false},
+        {9012, 19, false},
     };
     static int32_t version;
     g_netHooks.sessionMinimumVersion = +[] { return version; };
@@ -403,7 +410,8 @@ TEST_F(TrackLayingTest, TrackChangesRenumberStationGroupsOrFlagThemOnLargeWorlds
         std::vector<uint32_t> ids;
         while (int32_t(g_stationTable->count) < c.stations)
             ids.push_back(addStation(company, 1 + uint32_t(ids.size()), 25));
-        const std::string what = std::to_string(c.version) + " with " + std::to_string(c.stations) + " stations";
+        const std::string what =
+            std::to_string(c.version) + " with " + std::to_string(c.stations) + " stations";
         auto check = [&](const char* change) {
             for (uint32_t id : ids) {
                 EXPECT_EQ(getStation(id)->group == 77, c.flagsOnly) << change << ", " << what;
@@ -414,7 +422,8 @@ TEST_F(TrackLayingTest, TrackChangesRenumberStationGroupsOrFlagThemOnLargeWorlds
         };
         for (uint32_t id : ids)
             getStation(id)->group = 77;
-        executeGameCommand(&static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
+        executeGameCommand(
+            &static_cast<const LayTrackCommand&>(command(company, 5, 8, 12, 8, -1, 0x02 | (1 << 3))));
         ASSERT_NE(mask(8, 8), 0);
         check("laying");
         removeTrackRect(5, 8, 12, 8, int32_t(company), nullptr);

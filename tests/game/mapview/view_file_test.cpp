@@ -1,11 +1,11 @@
 #include "mapview_fixture.h"
 
-#include "world/world_file.h"
+#include "engine/stream.h"
 #include "mapview/world_file_view.h"
+#include "ui/cursor.h"
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
-#include "engine/stream.h"
-#include "ui/cursor.h"
+#include "world/world_file.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "engine/options.h"
 #include "engine/pack_archive.h"
-#include "world/terrain_tables.h"
 #include "engine/resource_cache.h"
+#include "world/terrain_tables.h"
 
 #include <set>
 

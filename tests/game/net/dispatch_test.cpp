@@ -64,7 +64,8 @@ TEST_F(DispatchTest, RosterBytesAreFixed) {
     sendNetRoster(host, 1001, 0x01020304);
     plat::NetEvent e;
     std::vector<uint8_t> message;
-    while (machines[1]->transport->receive(e)) message.insert(message.end(), e.bytes.begin() + 7, e.bytes.end());
+    while (machines[1]->transport->receive(e))
+        message.insert(message.end(), e.bytes.begin() + 7, e.bytes.end());
     ASSERT_EQ(message.size(), 3u + 87 + 327);
     EXPECT_EQ(message[0], 6);
     const uint8_t* body = message.data() + 3;
@@ -103,7 +104,8 @@ TEST_F(DispatchTest, PeerInputOutsideItsFormIsRefused) {
                     {"id all", withId(kNetAllPlayers)},
                     {"id unknown", withId(kNetUnknownPlayer)}};
     for (const Case& c : joins) {
-        dispatchNetMessage(host, 5, kNetUnknownPlayer, joinerTransport, c.body.data(), uint32_t(c.body.size()));
+        dispatchNetMessage(host, 5, kNetUnknownPlayer, joinerTransport, c.body.data(),
+                           uint32_t(c.body.size()));
         EXPECT_EQ(host.roster.size(), 2u) << c.what;
     }
     // A good join: the row takes the sender's transport id, its name ends, its clock times are ours.
@@ -144,7 +146,8 @@ TEST_F(DispatchTest, PeerInputOutsideItsFormIsRefused) {
     dispatchNetMessage(host, 4, 1001, 0, reinterpret_cast<const uint8_t*>(unterminated), 2);
     EXPECT_TRUE(g_lines.empty());
     std::string mark = "{[HJL]x} " + std::string(1000, 'y');
-    dispatchNetMessage(host, 4, 1001, 0, reinterpret_cast<const uint8_t*>(mark.c_str()), uint32_t(mark.size() + 1));
+    dispatchNetMessage(host, 4, 1001, 0, reinterpret_cast<const uint8_t*>(mark.c_str()),
+                       uint32_t(mark.size() + 1));
     ASSERT_EQ(g_lines.size(), 1u);
     EXPECT_EQ(g_lines[0].size(), 900u);
     EXPECT_EQ(g_lines[0].substr(0, 9), "((HJL)x) ");
@@ -178,12 +181,18 @@ TEST_F(DispatchTest, ReceivedFilesLandUnderSafeNamesOnly) {
         bool saved, gm2Exists;
         const char* path;
     } cases[] = {
-        {"Alpine", true, false, "games\\Alpine.GAM"}, {"Alpine", true, true, "games\\Alpine.GM2"},
-        {"Coast", false, false, "maps\\Coast.MAP"},   {"Coast", false, true, "maps\\Coast.MAP"},
-        {"", true, false, ""},                        {".", true, false, ""},
-        {"..", false, false, ""},                     {"a/b", true, false, ""},
-        {"..\\x", true, false, ""},                   {"c:x", true, false, ""},
-        {"a\x01", true, false, ""},                   {"1234567890123456789012345678901", true, false, ""},
+        {"Alpine", true, false, "games\\Alpine.GAM"},
+        {"Alpine", true, true, "games\\Alpine.GM2"},
+        {"Coast", false, false, "maps\\Coast.MAP"},
+        {"Coast", false, true, "maps\\Coast.MAP"},
+        {"", true, false, ""},
+        {".", true, false, ""},
+        {"..", false, false, ""},
+        {"a/b", true, false, ""},
+        {"..\\x", true, false, ""},
+        {"c:x", true, false, ""},
+        {"a\x01", true, false, ""},
+        {"1234567890123456789012345678901", true, false, ""},
         {"what?", true, false, ""},
     };
     for (const Case& c : cases) {
@@ -231,7 +240,8 @@ TEST_F(DispatchTest, FilesAreTakenOnlyAsAwaited) {
     EXPECT_TRUE(plat::fileExists("games\\Ok.GAM"));
     client.awaitingFile = true;
     auto bad = fileBody("Ok", 0, 1);
-    EXPECT_THROW(dispatchNetMessage(client, 16, 1000, 0, bad.data(), uint32_t(bad.size())), plat::ProcessExit);
+    EXPECT_THROW(dispatchNetMessage(client, 16, 1000, 0, bad.data(), uint32_t(bad.size())),
+                 plat::ProcessExit);
     resetFatalStopState();
     g_gameSetup.name[0] = 0;
 }
@@ -251,10 +261,10 @@ TEST_F(DispatchTest, StatisticsTextListsEveryCounter) {
     plat::NetDropCounts drops;
     drops.byReason[size_t(plat::NetDrop::WrongAddress)] = 3;
     drops.byReason[size_t(plat::NetDrop::RateLimited)] = 1200;
-    EXPECT_TRUE(netStatisticsText(c, drops)
-                    .ends_with("Raw BPS:150\n\nDropped Malformed:0\nDropped Other Session:0\nDropped Unknown Peer:0\n"
-                               "Dropped Wrong Address:3\nDropped Unexpected:0\nDropped Rate Limited:1,200\n"
-                               "Dropped Wrong Token:0"))
+    EXPECT_TRUE(netStatisticsText(c, drops).ends_with(
+        "Raw BPS:150\n\nDropped Malformed:0\nDropped Other Session:0\nDropped Unknown Peer:0\n"
+        "Dropped Wrong Address:3\nDropped Unexpected:0\nDropped Rate Limited:1,200\n"
+        "Dropped Wrong Token:0"))
         << netStatisticsText(c, drops);
 }
 
@@ -281,7 +291,6 @@ TEST_F(DispatchTest, AClientReportingNoFileTakesTheHostsFile) {
     const auto landed = plat::readWholeFile("games\\Ok.GAM", 1 << 20);
     ASSERT_TRUE(landed) << "the file the client asked for was dropped";
     EXPECT_EQ(*landed, world);
-
 }
 
 // A client's commands sent back to back reach the host's queue in the order it sent them, over a
@@ -294,7 +303,8 @@ TEST_F(DispatchTest, OneClientsCommandsKeepTheirOrderThroughReordering) {
     installNetHooks(&at(1));
     g_netPlayerCount = 2;
     constexpr uint32_t kCommands = 24;
-    for (uint32_t i = 1; i <= kCommands; ++i) postCommand(ReseedRandomCommand{.seed = i});
+    for (uint32_t i = 1; i <= kCommands; ++i)
+        postCommand(ReseedRandomCommand{.seed = i});
     installNetHooks(nullptr);
     g_netPlayerCount = 0; // the host's batch waits, so its queue shows the order taken
     run(30000);
@@ -305,7 +315,8 @@ TEST_F(DispatchTest, OneClientsCommandsKeepTheirOrderThroughReordering) {
         seeds.push_back(c.seed);
     }
     std::vector<uint32_t> sent(kCommands);
-    for (uint32_t i = 0; i < kCommands; ++i) sent[i] = i + 1;
+    for (uint32_t i = 0; i < kCommands; ++i)
+        sent[i] = i + 1;
     EXPECT_EQ(seeds, sent);
 }
 
@@ -330,7 +341,9 @@ TEST_F(DispatchTest, TheStartWaitsUntilTheSentFileHasCome) {
     current = this;
     hadFileWhenDone = -1;
     g_engineHooks.idle = step;
-    g_setupHooks.endBusy = [] { hadFileWhenDone = (findNetPlayer(machine(0), 1001)->flags & kNetHasFile) != 0; };
+    g_setupHooks.endBusy = [] {
+        hadFileWhenDone = (findNetPlayer(machine(0), 1001)->flags & kNetHasFile) != 0;
+    };
     sendScenarioFileToPlayers();
     g_engineHooks.idle = nullptr;
     g_setupHooks = SetupHooks{};

@@ -32,20 +32,22 @@ class MessageLayerTest : public NetTest {
     }
     static std::vector<uint8_t> chatBody(size_t length) {
         std::vector<uint8_t> body(length, 'a');
-        for (size_t i = 0; i < length; ++i) body[i] = uint8_t('a' + i % 26);
+        for (size_t i = 0; i < length; ++i)
+            body[i] = uint8_t('a' + i % 26);
         body.back() = 0;
         return body;
     }
     // The packets a message is cut into, as the sender builds them.
-    static std::vector<std::vector<uint8_t>> packetsOf(uint8_t type, const std::vector<uint8_t>& body, uint16_t id) {
+    static std::vector<std::vector<uint8_t>> packetsOf(uint8_t type, const std::vector<uint8_t>& body,
+                                                       uint16_t id) {
         std::vector<uint8_t> message{type, uint8_t(netFragmentCount(uint32_t(body.size()))),
                                      uint8_t(netFragmentCount(uint32_t(body.size())) >> 8)};
         message.insert(message.end(), body.begin(), body.end());
         std::vector<std::vector<uint8_t>> packets;
         for (size_t at = 0, i = 0; at < message.size(); at += kNetMaxPayload, ++i)
             packets.push_back(buildNetPacket(message.data() + at,
-                                             uint32_t(std::min<size_t>(kNetMaxPayload, message.size() - at)), id,
-                                             uint16_t(i)));
+                                             uint32_t(std::min<size_t>(kNetMaxPayload, message.size() - at)),
+                                             id, uint16_t(i)));
         return packets;
     }
     uint32_t transportOf(int i) { return machines[size_t(i)]->transport->ownId(); }
@@ -89,7 +91,8 @@ TEST_F(MessageLayerTest, BadPacketsAreCountedAndDropped) {
     bad.back()[9] ^= 0x40; // a changed byte
     bad.push_back(good);
     bad.back().push_back(0); // one byte more than the length says
-    for (auto& p : bad) handleNetPacket(at(1), transportOf(0), p.data(), uint32_t(p.size()));
+    for (auto& p : bad)
+        handleNetPacket(at(1), transportOf(0), p.data(), uint32_t(p.size()));
     EXPECT_EQ(at(1).layer.counters.badPackets, 4u);
     EXPECT_TRUE(g_chat.empty());
     handleNetPacket(at(1), transportOf(0), good.data(), uint32_t(good.size()));
@@ -101,7 +104,9 @@ TEST_F(MessageLayerTest, FragmentsCompleteInAnyOrderOnce) {
     std::vector<uint8_t> body = chatBody(600);
     auto packets = packetsOf(4, body, 9);
     ASSERT_EQ(packets.size(), 3u);
-    for (int i : {2, 2, 1, 0}) handleNetPacket(at(1), transportOf(0), packets[size_t(i)].data(), uint32_t(packets[size_t(i)].size()));
+    for (int i : {2, 2, 1, 0})
+        handleNetPacket(at(1), transportOf(0), packets[size_t(i)].data(),
+                        uint32_t(packets[size_t(i)].size()));
     ASSERT_EQ(g_chat.size(), 1u);
     EXPECT_EQ(g_chat[0], std::string(reinterpret_cast<const char*>(body.data())));
     EXPECT_TRUE(at(1).layer.partial.empty());
@@ -114,7 +119,8 @@ TEST_F(MessageLayerTest, FragmentsThatDoNotFitTheirMessageAreDropped) {
     std::vector<uint8_t> shortMiddle(packets[1].begin() + 7, packets[1].begin() + 100);
     auto cut = buildNetPacket(shortMiddle.data(), uint32_t(shortMiddle.size()), 9, 1);
     auto beyond = buildNetPacket(packets[2].data() + 7, packets[2][0], 9, 7);
-    for (auto* p : {&packets[0], &cut, &beyond, &packets[2]}) handleNetPacket(at(1), transportOf(0), p->data(), uint32_t(p->size()));
+    for (auto* p : {&packets[0], &cut, &beyond, &packets[2]})
+        handleNetPacket(at(1), transportOf(0), p->data(), uint32_t(p->size()));
     EXPECT_TRUE(g_chat.empty());
     handleNetPacket(at(1), transportOf(0), packets[1].data(), uint32_t(packets[1].size()));
     EXPECT_EQ(g_chat.size(), 1u);
@@ -123,7 +129,8 @@ TEST_F(MessageLayerTest, FragmentsThatDoNotFitTheirMessageAreDropped) {
 TEST_F(MessageLayerTest, UnknownSendersKeepOnlyAFewHundredBytes) {
     makeSession(2);
     auto packets = packetsOf(4, chatBody(2000), 3);
-    for (size_t i = 1; i < packets.size(); ++i) handleNetPacket(at(1), 0x999, packets[i].data(), uint32_t(packets[i].size()));
+    for (size_t i = 1; i < packets.size(); ++i)
+        handleNetPacket(at(1), 0x999, packets[i].data(), uint32_t(packets[i].size()));
     EXPECT_LE(at(1).layer.storedBytes[0x999], kNetUnknownSenderBytes);
     // The same message id from a second unknown machine is a message of its own.
     auto other = packetsOf(4, chatBody(20), 3);
@@ -140,7 +147,8 @@ TEST_F(MessageLayerTest, LostAcknowledgementIsReplacedAndTheMessageDispatchedOnc
     pumpNetworkMessages(at(1));
     EXPECT_EQ(g_hostChanges, 1);
     plat::NetEvent lost;
-    while (machines[0]->transport->receive(lost)) {} // the acknowledgement goes missing
+    while (machines[0]->transport->receive(lost)) {
+    } // the acknowledgement goes missing
     ASSERT_EQ(at(0).layer.resends.size(), 1u);
     uint32_t sent = at(0).layer.counters.packetsSent;
     run(2900);
@@ -155,19 +163,22 @@ TEST_F(MessageLayerTest, BroadcastOfAReliableTypeIsAcknowledgedByEachDestination
     makeSession(4);
     sendNetMessage(at(0), 17, kNetAllPlayers, nullptr, 0);
     ASSERT_EQ(at(0).layer.resends.size(), 3u);
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(at(0).layer.resends[size_t(i - 1)].destination, 1000u + uint32_t(i));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(at(0).layer.resends[size_t(i - 1)].destination, 1000u + uint32_t(i));
     pumpNetworkMessages(at(1));
     pumpNetworkMessages(at(0));
     EXPECT_EQ(at(0).layer.resends.size(), 2u);
     run(50);
     EXPECT_TRUE(at(0).layer.resends.empty());
-    for (int i = 1; i < 4; ++i) EXPECT_TRUE(findNetPlayer(at(i), 1000)->flags & kNetAcknowledged);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(findNetPlayer(at(i), 1000)->flags & kNetAcknowledged);
 }
 
 TEST_F(MessageLayerTest, SimulatorsOffQueueAndDamageNothing) {
     makeSession(2);
     std::vector<uint8_t> body = chatBody(1000);
-    for (int i = 0; i < 200; ++i) sendNetMessage(at(0), 4, 1001, body.data(), uint32_t(body.size()));
+    for (int i = 0; i < 200; ++i)
+        sendNetMessage(at(0), 4, 1001, body.data(), uint32_t(body.size()));
     EXPECT_TRUE(at(0).layer.delayed.empty());
     EXPECT_EQ(at(0).layer.counters.packetsDamaged, 0u);
     run(10);
@@ -196,7 +207,8 @@ TEST_F(MessageLayerTest, EachSimulatorActsAsItsLevelSays) {
         std::vector<uint8_t> body = chatBody(200);
         uint32_t start = getTickMs();
         const int sends = c.lossy ? 400 : 10;
-        for (int i = 0; i < sends; ++i) sendNetMessage(at(0), 4, 1001, body.data(), uint32_t(body.size()));
+        for (int i = 0; i < sends; ++i)
+            sendNetMessage(at(0), 4, 1001, body.data(), uint32_t(body.size()));
         uint32_t sendTime = getTickMs() - start;
         if (c.throughput) {
             EXPECT_GE(sendTime, 9u * 210 * 1000 / 1500 - 10) << c.name; // 10 packets of 210 bytes
@@ -230,7 +242,8 @@ TEST_F(MessageLayerTest, AMebibyteFileArrivesOnceIntactThroughADamagedHub) {
     std::vector<uint8_t> body = fileMessageBody(file);
     at(1).awaitingFile = true;
     sendNetMessage(at(0), 16, 1001, body.data(), uint32_t(body.size()));
-    for (int i = 0; i < 120 && (at(1).awaitingFile || !at(0).layer.resends.empty()); ++i) run(1000);
+    for (int i = 0; i < 120 && (at(1).awaitingFile || !at(0).layer.resends.empty()); ++i)
+        run(1000);
     EXPECT_FALSE(at(1).awaitingFile);
     EXPECT_TRUE(at(0).layer.resends.empty());
     std::ifstream in(root.host("games/Transfer.GAM"), std::ios::binary);

@@ -49,16 +49,39 @@ TEST(NetCorpus, WritesSeedsWhenAsked) {
         bool toClient = true;
         switch (type) {
         case 1:
-        case 3: body = {0x10, 0}; break;
-        case 2: body = {0x10, 0, 2, 0, 1, 0}; break;
-        case 4: body = {'h', 'i', 0}; break;
-        case 5: body = rowBytes; toClient = false; break;
-        case 7: body = u32(3), body.resize(12); body[4] = 12; toClient = false; break;
-        case 8: body.resize(12); break;
-        case 9: body = u32(1000); break;
-        case 15: body.resize(30); toClient = false; break;
-        case 18: toClient = false; break;
-        default: break;
+        case 3:
+            body = {0x10, 0};
+            break;
+        case 2:
+            body = {0x10, 0, 2, 0, 1, 0};
+            break;
+        case 4:
+            body = {'h', 'i', 0};
+            break;
+        case 5:
+            body = rowBytes;
+            toClient = false;
+            break;
+        case 7:
+            body = u32(3), body.resize(12);
+            body[4] = 12;
+            toClient = false;
+            break;
+        case 8:
+            body.resize(12);
+            break;
+        case 9:
+            body = u32(1000);
+            break;
+        case 15:
+            body.resize(30);
+            toClient = false;
+            break;
+        case 18:
+            toClient = false;
+            break;
+        default:
+            break;
         }
         std::vector<uint8_t> seed;
         appendMessage(seed, toClient, type, body, uint16_t(100 + type));
@@ -76,7 +99,8 @@ TEST(NetCorpus, WritesSeedsWhenAsked) {
     write("roster", seed);
     // A saved game of 2000 bytes, three packets.
     std::vector<uint8_t> file(2000);
-    for (size_t i = 0; i < file.size(); ++i) file[i] = uint8_t(i * 7);
+    for (size_t i = 0; i < file.size(); ++i)
+        file[i] = uint8_t(i * 7);
     std::memcpy(file.data() + 4, "Seed", 5);
     std::vector<uint8_t> packed(lzCompressBound(2000));
     packed.resize(lzCompress(packed.data(), packed.size(), file.data(), 2000));

@@ -22,7 +22,8 @@
 // A saved game of this many bytes (a pattern from the seed) with the name in its header at byte 4.
 inline std::vector<uint8_t> savedGameBytes(const char* name, size_t size, uint32_t seed) {
     std::vector<uint8_t> file(size);
-    for (auto& b : file) b = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+    for (auto& b : file)
+        b = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
     std::memset(file.data() + 4, 0, 31);
     std::memcpy(file.data() + 4, name, std::strlen(name));
     return file;
@@ -32,7 +33,8 @@ inline std::vector<uint8_t> fileMessageBody(const std::vector<uint8_t>& file, ui
                                             uint32_t checksumError = 0) {
     std::vector<uint8_t> packed(lzCompressBound(uint32_t(file.size())));
     packed.resize(lzCompress(packed.data(), packed.size(), file.data(), uint32_t(file.size())));
-    uint32_t head[3] = {uint32_t(file.size()) + sizeError, 1, checksum(packed.data(), packed.size()) + checksumError};
+    uint32_t head[3] = {uint32_t(file.size()) + sizeError, 1,
+                        checksum(packed.data(), packed.size()) + checksumError};
     std::vector<uint8_t> body(reinterpret_cast<uint8_t*>(head), reinterpret_cast<uint8_t*>(head) + 12);
     body.insert(body.end(), packed.begin(), packed.end());
     return body;
@@ -75,7 +77,8 @@ class NetTest : public ::testing::Test {
         }
         for (auto& t : machines) {
             t->m.hostPlayerId = 1000;
-            for (auto& other : machines) addNetPlayerRow(t->m, rowOf(*other));
+            for (auto& other : machines)
+                addNetPlayerRow(t->m, rowOf(*other));
         }
     }
     static NetPlayerRow rowOf(TestMachine& t) {

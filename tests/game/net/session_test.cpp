@@ -67,7 +67,8 @@ class SessionTest : public ::testing::Test {
         };
     }
     void TearDown() override {
-        for (auto& mc : machines) closeNetSession(mc->m);
+        for (auto& mc : machines)
+            closeNetSession(mc->m);
         machines.clear();
         hub.reset();
         boxes.clear();
@@ -98,7 +99,8 @@ class SessionTest : public ::testing::Test {
     // A host and n - 1 joined machines.
     void makeSession(int n) {
         ASSERT_TRUE(hostNetSession(add().m, "Test"));
-        for (int i = 1; i < n; ++i) ASSERT_TRUE(join(add())) << "machine " << i;
+        for (int i = 1; i < n; ++i)
+            ASSERT_TRUE(join(add())) << "machine " << i;
         run(500);
     }
     bool join(Machine& mc) {
@@ -117,12 +119,14 @@ class SessionTest : public ::testing::Test {
             step(*mc);
         }
         if (limitMs && getTickMs() > limitMs)
-            for (auto& mc : machines) closeNetSession(mc->m);
+            for (auto& mc : machines)
+                closeNetSession(mc->m);
     }
     void step(Machine& mc) {
         if (mc.dead || int32_t(getTickMs() - mc.deafUntil) < 0) {
             plat::NetEvent lost;
-            while (mc.transport->receive(lost)) {}
+            while (mc.transport->receive(lost)) {
+            }
             return;
         }
         pollNetSession(mc.m);
@@ -130,13 +134,15 @@ class SessionTest : public ::testing::Test {
     // Every machine polled every 10 ms for this long.
     void run(uint32_t ms) {
         for (uint32_t t = 0; t < ms; t += 10) {
-            for (auto& mc : machines) step(*mc);
+            for (auto& mc : machines)
+                step(*mc);
             plat::advanceFakeTime(10);
         }
     }
     std::vector<uint32_t> rosterIds(int i) {
         std::vector<uint32_t> ids;
-        for (const NetPlayerRow& row : at(i).roster) ids.push_back(uint32_t(row.playerId));
+        for (const NetPlayerRow& row : at(i).roster)
+            ids.push_back(uint32_t(row.playerId));
         return ids;
     }
     // The player ids of the RemovePlayer commands waiting in the local queue.
@@ -185,7 +191,8 @@ TEST_F(SessionTest, WithoutASessionTheQueriesAnswerAsOneSeat) {
     EXPECT_EQ(getSessionHostPlayerId(at(1)), int32_t(at(0).ownPlayerId));
     EXPECT_NE(isNetHost(at(0)), 0u);
     EXPECT_EQ(isNetHost(at(1)), 0u);
-    for (auto& mc : machines) closeNetSession(mc->m);
+    for (auto& mc : machines)
+        closeNetSession(mc->m);
     alone();
 }
 
@@ -226,7 +233,8 @@ TEST_F(SessionTest, JoinsUnderLoss) {
     impairment = plat::NetImpairment{300, 0, 0, 0, 0, 5};
     makeSession(3);
     run(20000);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(rosterIds(i), rosterIds(0)) << "machine " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rosterIds(i), rosterIds(0)) << "machine " << i;
     EXPECT_EQ(rosterIds(0).size(), 3u);
     EXPECT_EQ(at(2).hostPlayerId, at(0).ownPlayerId);
 }
@@ -246,14 +254,16 @@ TEST_F(SessionTest, AFailedJoinRoundLeavesNoRowBehind) {
         for (int i = 1; i < 3; ++i) {
             Machine& joiner = add();
             int rounds = 1;
-            for (; !join(joiner) && rounds < 6; ++rounds) {}
+            for (; !join(joiner) && rounds < 6; ++rounds) {
+            }
             failedRounds += rounds - 1;
         }
         run(30000);
         const std::vector<uint32_t> host = rosterIds(0);
         for (int i = 1; i < 3; ++i)
             for (uint32_t id : rosterIds(i))
-                EXPECT_NE(std::find(host.begin(), host.end(), id), host.end()) << "machine " << i << " keeps " << id;
+                EXPECT_NE(std::find(host.begin(), host.end(), id), host.end())
+                    << "machine " << i << " keeps " << id;
     }
     EXPECT_GT(failedRounds, 0) << "some round failed";
 }
@@ -295,8 +305,10 @@ TEST_F(SessionTest, SilenceTimers) {
                 dropped = getTickMs() - start.lastHeardMs;
                 break;
             }
-            if (row->areYouThereMs != lastProbe) probes.push_back(row->areYouThereMs - start.lastHeardMs);
-            else if (row->lastSentMs != lastSent) stillHere.push_back(row->lastSentMs - start.lastSentMs);
+            if (row->areYouThereMs != lastProbe)
+                probes.push_back(row->areYouThereMs - start.lastHeardMs);
+            else if (row->lastSentMs != lastSent)
+                stillHere.push_back(row->lastSentMs - start.lastSentMs);
             lastProbe = row->areYouThereMs;
             lastSent = row->lastSentMs;
         }
@@ -323,7 +335,8 @@ TEST_F(SessionTest, SilentHostMovesToTheLowestOtherId) {
     makeSession(4);
     const uint32_t oldHost = at(0).ownPlayerId;
     uint32_t expected = ~0u;
-    for (int i = 1; i < 4; ++i) expected = std::min(expected, at(i).ownPlayerId);
+    for (int i = 1; i < 4; ++i)
+        expected = std::min(expected, at(i).ownPlayerId);
     kill(0);
     run(kDropAfterMs + 2000);
     for (int i = 1; i < 4; ++i) {
@@ -386,7 +399,8 @@ TEST_F(SessionTest, ClaimsAMemberMayNotMakeAreRefused) {
     run(kDropAfterMs + 2000);
     const uint32_t before = at(next).refused[9];
     nameHost(last, at(last).ownPlayerId);
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(at(i).hostPlayerId, at(next).ownPlayerId) << i;
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(at(i).hostPlayerId, at(next).ownPlayerId) << i;
     EXPECT_EQ(at(next).refused[9], before + 1);
 }
 
@@ -413,11 +427,14 @@ TEST_F(SessionTest, AttacksOnARunningSessionChangeNothing) {
     const uint64_t hash = computeWorldHash();
     g_attackChats = g_attackReseeds = 0;
     g_netDispatchHooks.chatLine = [](NetMachine&, uint32_t, const char*) { ++g_attackChats; };
-    g_simWatch.commandExecuted = [](const GameCommand* c) { g_attackReseeds += c->type == ReseedRandomCommand::kId; };
+    g_simWatch.commandExecuted = [](const GameCommand* c) {
+        g_attackReseeds += c->type == ReseedRandomCommand::kId;
+    };
     Machine& outsider = add();
     ASSERT_TRUE(outsider.transport->joinSession(outsider.transport->enumerateSessions().at(0).instance));
     outsider.m.ownPlayerId = 777;
-    for (int i = 0; i < 3; ++i) addNetPlayerRow(outsider.m, *findNetPlayer(at(i), at(i).ownPlayerId));
+    for (int i = 0; i < 3; ++i)
+        addNetPlayerRow(outsider.m, *findNetPlayer(at(i), at(i).ownPlayerId));
     int next = 1, last = 2;
     if (at(2).ownPlayerId < at(1).ownPlayerId) std::swap(next, last);
     const uint32_t host = at(0).ownPlayerId;
@@ -461,7 +478,8 @@ TEST_F(SessionTest, AttacksOnARunningSessionChangeNothing) {
             EXPECT_LE(at(i).layer.storedBytes[outsider.transport->ownId()], kNetUnknownSenderBytes) << c.what;
             EXPECT_TRUE(at(i).early.empty()) << c.what;
             for (const NetResendEntry& e : at(i).layer.resends)
-                EXPECT_TRUE(findNetPlayer(at(i), e.destination)) << c.what << ": nothing kept for an outsider";
+                EXPECT_TRUE(findNetPlayer(at(i), e.destination))
+                    << c.what << ": nothing kept for an outsider";
         }
         EXPECT_EQ(computeWorldHash(), hash) << c.what;
         EXPECT_EQ(g_attackChats, 0) << c.what;
@@ -482,7 +500,8 @@ TEST_F(SessionTest, TheLastClientCarriesOnAloneWhenHostAndClientGoTogether) {
     kill(0);
     kill(3 - survivor);
     const uint32_t killed = getTickMs();
-    while (at(survivor).roster.size() > 1 && getTickMs() - killed < 3 * kDropAfterMs) run(100);
+    while (at(survivor).roster.size() > 1 && getTickMs() - killed < 3 * kDropAfterMs)
+        run(100);
     EXPECT_LE(getTickMs() - killed, kDropAfterMs + 1000);
     EXPECT_EQ(at(survivor).roster.size(), 1u);
     EXPECT_EQ(at(survivor).hostPlayerId, at(survivor).ownPlayerId);
@@ -620,7 +639,8 @@ TEST_F(SessionTest, RemovedPlayerGoesToTheComputer) {
         resetSetupProtocolState();
         removeNetPlayer(at(0), id); // gone already: nothing
         g_playerTable->remove(playerId);
-        for (auto& mc : machines) closeNetSession(mc->m);
+        for (auto& mc : machines)
+            closeNetSession(mc->m);
         machines.clear();
         hub.reset();
     }
@@ -671,7 +691,8 @@ TEST_F(SessionTest, ClientCommandComesBackInABatch) {
 // and the wait ends.
 TEST_F(SessionTest, DeadLoaderDoesNotHangTheAcknowledgeWait) {
     makeSession(3);
-    for (auto& mc : machines) grantTimeoutGrace(mc->m);
+    for (auto& mc : machines)
+        grantTimeoutGrace(mc->m);
     const uint32_t deadId = at(2).ownPlayerId;
     kill(2);
     // The client waits too: it acknowledged and watches every row.
@@ -791,7 +812,8 @@ TEST_F(SyncCheckTest, SeedOnlyDifferenceNeedsTheDebugSwitch) {
 
 // A hundred days are kept: the 101st takes the oldest day's entry.
 TEST_F(SyncCheckTest, TheOldestDayMakesRoom) {
-    for (uint32_t day = 1; day <= 101; ++day) EXPECT_EQ(report(day, base), 0u);
+    for (uint32_t day = 1; day <= 101; ++day)
+        EXPECT_EQ(report(day, base), 0u);
     SyncSummary other = base;
     other.trains += 1;
     EXPECT_EQ(report(1, other), 0u) << "day 1 was overwritten";

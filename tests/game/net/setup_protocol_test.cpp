@@ -2,13 +2,13 @@
 // through the pipeline alone and as a session's host, and what a peer may not send.
 #include "game/game_fixture.h"
 
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/random.h"
 #include "net/lobby_start.h"
 #include "net/setup_protocol.h"
 #include "sim/calendar.h"
 #include "sim/command_table.h"
-#include "engine/hooks.h"
-#include "engine/language.h"
-#include "engine/random.h"
 #include "world/core_commands.h"
 #include "world/records/economy.h"
 #include "world/world_hash.h"
@@ -123,20 +123,55 @@ TEST_F(SetupProtocolTest, AssignsSlotsByPreferenceAloneAndInOrderInASession) {
     const std::vector<SlotCase> cases = {
         // The human takes the slot only a human may have; the first computer the computer-only slot,
         // the second any free computer slot.
-        {"alone, first preferences", false, 1, 2, {{true, true}, {false, true}, {true, false}, {true, true}},
-         {1, 4, 1, 2, 0, 3}, kSetupFits, {1}, {2, 0}},
+        {"alone, first preferences",
+         false,
+         1,
+         2,
+         {{true, true}, {false, true}, {true, false}, {true, true}},
+         {1, 4, 1, 2, 0, 3},
+         kSetupFits,
+         {1},
+         {2, 0}},
         // No human-only slot: the first free slot a human may take.
-        {"alone, any free slot", false, 1, 1, {{true, false}, {true, true}, {true, true}}, {1, 3, 1, 1, 0, 2},
-         kSetupFits, {1}, {0}},
+        {"alone, any free slot",
+         false,
+         1,
+         1,
+         {{true, false}, {true, true}, {true, true}},
+         {1, 3, 1, 1, 0, 2},
+         kSetupFits,
+         {1},
+         {0}},
         // The scenario's minimum raises the computers.
-        {"alone, raised to the minimum", false, 1, 0, {{true, true}, {true, true}, {true, true}}, {3, 3, 1, 1, 2, 2},
-         kSetupFits, {0}, {1, 2}},
+        {"alone, raised to the minimum",
+         false,
+         1,
+         0,
+         {{true, true}, {true, true}, {true, true}},
+         {3, 3, 1, 1, 2, 2},
+         kSetupFits,
+         {0},
+         {1, 2}},
         // Nobody may sit as a human: status 3, the human in slot 0.
-        {"alone, cannot be seated", false, 1, 1, {{true, false}, {true, false}}, {1, 2, 0, 0, 0, 2}, kSetupUnseated,
-         {0}, {}},
+        {"alone, cannot be seated",
+         false,
+         1,
+         1,
+         {{true, false}, {true, false}},
+         {1, 2, 0, 0, 0, 2},
+         kSetupUnseated,
+         {0},
+         {}},
         // A session seats in slot order, whatever the table says.
-        {"session of two", true, 2, 1, {{true, false}, {true, false}, {true, true}}, {2, 3, 1, 2, 0, 1}, kSetupFits,
-         {0, 1}, {2}},
+        {"session of two",
+         true,
+         2,
+         1,
+         {{true, false}, {true, false}, {true, true}},
+         {2, 3, 1, 2, 0, 1},
+         kSetupFits,
+         {0, 1},
+         {2}},
         {"session, too many humans", true, 3, 0, {{true, true}}, {1, 2, 1, 2, 0, 1}, kSetupUnseated, {}, {}},
     };
     for (const SlotCase& c : cases) {
@@ -159,7 +194,8 @@ TEST_F(SetupProtocolTest, AssignsSlotsByPreferenceAloneAndInOrderInASession) {
         }
         if (c.network && c.status == kSetupFits) {
             for (int32_t slot : c.computerSlots)
-                EXPECT_EQ(g_gameSetup.slots[slot][0], slot + 1) << "a session's computer takes profile slot + 1";
+                EXPECT_EQ(g_gameSetup.slots[slot][0], slot + 1)
+                    << "a session's computer takes profile slot + 1";
         }
     }
 }
@@ -167,12 +203,19 @@ TEST_F(SetupProtocolTest, AssignsSlotsByPreferenceAloneAndInOrderInASession) {
 TEST_F(SetupProtocolTest, ComputerChairmenComeOnlyFromTheAllowedProfiles) {
     for (uint32_t seed : {1u, 77u, 4242u, 99991u}) {
         SCOPED_TRACE(seed);
-        const SlotCase c{"", false, 1, 3, {{true, true}, {true, true}, {true, true}, {true, true}}, {1, 4, 1, 1, 0, 3},
-                         kSetupFits, {}, {}};
+        const SlotCase c{"",
+                         false,
+                         1,
+                         3,
+                         {{true, true}, {true, true}, {true, true}, {true, true}},
+                         {1, 4, 1, 1, 0, 3},
+                         kSetupFits,
+                         {},
+                         {}};
         scenario(c);
         g_setupScenario.slots[0][0] = 9; // the first slot's own chairman
-        g_setupScenario.allowedProfiles[5] = g_setupScenario.allowedProfiles[9] = g_setupScenario.allowedProfiles[12] =
-            g_setupScenario.allowedProfiles[30] = 1;
+        g_setupScenario.allowedProfiles[5] = g_setupScenario.allowedProfiles[9] =
+            g_setupScenario.allowedProfiles[12] = g_setupScenario.allowedProfiles[30] = 1;
         g_gameSetup.seed = seed;
         g_gameSetup.computerPlayers = 3;
         assignPlayerSlots(true);
@@ -299,7 +342,9 @@ TEST_F(SetupProtocolTest, TheSetUpPassDropsGameCommandsAndRunsWhatFollows) {
         {"options behind a game command", {reseed, bytes(options)}, 0, 2 | 1 << 3},
         {"set-up commands on both sides", {gameType(3), speed, gameType(1)}, 1, 1 | 1 << 3},
         {"game commands only", {reseed, speed, reseed}, 0, 0},
-        {"game commands between set-up commands", {gameType(2), reseed, bytes(options), speed, gameType(4)}, 4,
+        {"game commands between set-up commands",
+         {gameType(2), reseed, bytes(options), speed, gameType(4)},
+         4,
          2 | 1 << 3},
     };
     for (const Case& c : cases) {
@@ -344,7 +389,8 @@ TEST_F(SetupProtocolTest, PeersCannotSendOutOfRangeSetupsOrActForOthers) {
     options.percent1 = 1, options.percent2 = 9;
     EXPECT_TRUE(accepts(options));
     using Spoil = void (*)(SetupOptionsCommand&);
-    for (Spoil bad : {Spoil([](SetupOptionsCommand& o) { o.optionA = 8; }), Spoil([](SetupOptionsCommand& o) { o.optionB = 9; }),
+    for (Spoil bad : {Spoil([](SetupOptionsCommand& o) { o.optionA = 8; }),
+                      Spoil([](SetupOptionsCommand& o) { o.optionB = 9; }),
                       Spoil([](SetupOptionsCommand& o) { o.percent1 = 0; }),
                       Spoil([](SetupOptionsCommand& o) { o.percent2 = 10; })}) {
         SetupOptionsCommand o = options;
@@ -371,7 +417,8 @@ TEST_F(SetupProtocolTest, PeersCannotSendOutOfRangeSetupsOrActForOthers) {
         spoil(f.setup);
         EXPECT_FALSE(accepts(f)) << what;
         SetupScenarioCommand s{};
-        std::memcpy(s.entry, reinterpret_cast<const uint8_t*>(&f.setup) + kScenarioEntryOffset, kScenarioEntrySize);
+        std::memcpy(s.entry, reinterpret_cast<const uint8_t*>(&f.setup) + kScenarioEntryOffset,
+                    kScenarioEntrySize);
         const bool entryBad = std::string(what) == "limit" || std::string(what) == "path" ||
                               std::string(what) == "unterminated";
         if (entryBad) {
@@ -420,7 +467,8 @@ TEST_F(SetupProtocolTest, TheStartSeatsFromTheHostsRecordWithTheSeatsPresentThen
     ASSERT_GT(seatedForThree, 0) << "the map fills its chairs with computers";
     g_netPlayerRows.push_back(seatRow(4));
     g_netPlayerCount = 4;
-    for (NetPlayerRow& row : g_netPlayerRows) row.flags |= kNetReady | kNetFileReported | kNetHasFile;
+    for (NetPlayerRow& row : g_netPlayerRows)
+        row.flags |= kNetReady | kNetFileReported | kNetHasFile;
     sendStartGame();
     ASSERT_TRUE(g_commands.gameRunning);
     EXPECT_EQ(g_gameSetup.computerPlayers, seatedForThree - 1);
@@ -449,7 +497,8 @@ TEST_F(SetupProtocolTest, AJoinerStartsTheWorldTheHostStartedWhateverReleaseHasC
         batches.emplace_back(b, b + size);
     };
     broadcastGameSetup();
-    for (NetPlayerRow& row : g_netPlayerRows) row.flags |= kNetReady | kNetFileReported | kNetHasFile;
+    for (NetPlayerRow& row : g_netPlayerRows)
+        row.flags |= kNetReady | kNetFileReported | kNetHasFile;
     sendStartGame();
     ASSERT_TRUE(g_commands.clockStarted);
     const uint32_t startMinute = g_gameState.minuteCounter;

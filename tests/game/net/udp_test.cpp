@@ -22,13 +22,14 @@
 // Answers enumerations and joins on another thread while the test thread enumerates or joins;
 // whatever the host receives meanwhile is dropped.
 struct HostPump {
-    explicit HostPump(plat::NetTransport& host) : thread([this, &host] {
-        plat::NetEvent e;
-        while (!stop) {
-            host.receive(e);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }) {}
+    explicit HostPump(plat::NetTransport& host)
+        : thread([this, &host] {
+              plat::NetEvent e;
+              while (!stop) {
+                  host.receive(e);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
     ~HostPump() {
         stop = true;
         thread.join();
@@ -77,7 +78,8 @@ struct Forger {
 };
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
 }
 uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -93,7 +95,8 @@ std::vector<uint8_t> forged(uint8_t kind, uint32_t hash, uint32_t src, uint32_t 
     return d;
 }
 // Peer list entries: id, address, port, token.
-std::vector<uint8_t> entries(const std::vector<std::pair<uint32_t, plat::udp::Address>>& peers, bool acceptHead = false) {
+std::vector<uint8_t> entries(const std::vector<std::pair<uint32_t, plat::udp::Address>>& peers,
+                             bool acceptHead = false) {
     std::vector<uint8_t> p;
     if (acceptHead) put32(p, 0x1234);
     for (auto& [id, a] : peers) {
@@ -185,10 +188,13 @@ class UdpForgeryTest : public UdpTest {
 
     // Pumps both machines, keeping their events, until the condition holds (bounded: a failure guard).
     bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
-        for (auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);) {
+        for (auto start = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);) {
             plat::NetEvent e;
-            while (host->receive(e)) hostEvents.push_back(e);
-            while (client->receive(e)) clientEvents.push_back(e);
+            while (host->receive(e))
+                hostEvents.push_back(e);
+            while (client->receive(e))
+                clientEvents.push_back(e);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -210,7 +216,8 @@ class UdpForgeryTest : public UdpTest {
         client->send(plat::kNetAllPeers, ping, sizeof ping);
         host->send(plat::kNetAllPeers, pong, sizeof pong);
         ASSERT_TRUE(pumpUntil([&] { return !hostEvents.empty() && !clientEvents.empty(); })) << what;
-        for (auto& [events, from, text] : {std::tuple{&hostEvents, clientId, "ping"}, std::tuple{&clientEvents, hostId, "pong"}}) {
+        for (auto& [events, from, text] :
+             {std::tuple{&hostEvents, clientId, "ping"}, std::tuple{&clientEvents, hostId, "pong"}}) {
             ASSERT_EQ(events->size(), 1u) << what;
             EXPECT_EQ(events->front().kind, plat::NetEventKind::Data) << what;
             EXPECT_EQ(events->front().from, from) << what;
@@ -235,7 +242,8 @@ TEST_F(UdpForgeryTest, ForgedDatagramsLeaveTheSessionAsItWas) {
     using namespace plat::udp;
     const Address me = forger->address;
     std::vector<std::pair<uint32_t, Address>> fakes{{clientId, me}};
-    for (uint32_t i = 0; i < 20; ++i) fakes.push_back({0x7000 + i, Address{me.ip, uint16_t(me.port)}});
+    for (uint32_t i = 0; i < 20; ++i)
+        fakes.push_back({0x7000 + i, Address{me.ip, uint16_t(me.port)}});
     struct Case {
         const char* what;
         bool toClient;
@@ -243,7 +251,8 @@ TEST_F(UdpForgeryTest, ForgedDatagramsLeaveTheSessionAsItWas) {
         int copies;
         plat::NetDrop reason;
     } cases[] = {
-        {"an accept to the host", false, forged(JoinAccept, hash, 0x4444, 0x5555, entries({{0x4444, me}}, true)), 1,
+        {"an accept to the host", false,
+         forged(JoinAccept, hash, 0x4444, 0x5555, entries({{0x4444, me}}, true)), 1,
          plat::NetDrop::Unexpected},
         {"byes as the client", false, forged(Bye, hash, clientId, hostId), 3, plat::NetDrop::WrongAddress},
         {"data as the client", false, forged(Data, hash, clientId, hostId, {'f', 'a', 'k', 'e', 0}), 1,
@@ -259,7 +268,8 @@ TEST_F(UdpForgeryTest, ForgedDatagramsLeaveTheSessionAsItWas) {
         plat::NetTransport& target = c.toClient ? *client : *host;
         const uint32_t before = target.dropCounts()[c.reason];
         const uint32_t total = target.dropCounts().total();
-        for (int i = 0; i < c.copies; ++i) forger->sendTo(c.toClient ? clientPort : hostPort, c.datagram);
+        for (int i = 0; i < c.copies; ++i)
+            forger->sendTo(c.toClient ? clientPort : hostPort, c.datagram);
         dropped(target, total, uint32_t(c.copies));
         EXPECT_EQ(target.dropCounts()[c.reason], before + uint32_t(c.copies)) << c.what;
         expectSessionUnbroken(c.what);
@@ -348,7 +358,8 @@ TEST_F(UdpTest, AMebibyteArrivesOnceIntactThroughTenPercentLoss) {
     }
     for (auto& t : machines) {
         t->m.hostPlayerId = 1000;
-        for (auto& other : machines) addNetPlayerRow(t->m, rowOf(*other));
+        for (auto& other : machines)
+            addNetPlayerRow(t->m, rowOf(*other));
     }
     std::vector<uint8_t> file = savedGameBytes("OverUdp", 1 << 20, 99);
     std::vector<uint8_t> body = fileMessageBody(file);
@@ -385,14 +396,16 @@ TEST_F(UdpTest, AJoinTakesOnlyTheHostsAccept) {
     }
     std::vector<uint8_t> d;
     uint16_t joinerPort = 0;
-    while (forger.next(d, &joinerPort) && d.at(4) != EnumReq) {}
+    while (forger.next(d, &joinerPort) && d.at(4) != EnumReq) {
+    }
     ASSERT_NE(joinerPort, 0);
 
     // The host is not pumped yet, so the joiner's requests wait unanswered while the forgery lands.
     std::atomic<bool> joined{false};
     std::thread join([&] { joined = joiner->joinSession(instance); });
     const uint32_t hash = Protocol::sessionHash(instance);
-    forger.sendTo(joinerPort, forged(JoinAccept, hash, 0x4444, 0x5555, entries({{0x4444, forger.address}}, true)));
+    forger.sendTo(joinerPort,
+                  forged(JoinAccept, hash, 0x4444, 0x5555, entries({{0x4444, forger.address}}, true)));
     for (int i = 0; i < 2000 && joiner->dropCounts()[plat::NetDrop::WrongAddress] == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     {
@@ -409,7 +422,8 @@ TEST_F(UdpTest, AJoinTakesOnlyTheHostsAccept) {
     ASSERT_TRUE(next(*host, e));
     EXPECT_EQ(e.from, joiner->ownId());
     // The forger's port was asked for sessions (again while none answered there); it is sent nothing else.
-    while (forger.next(d)) EXPECT_EQ(d.at(4), EnumReq) << "the forger is no peer";
+    while (forger.next(d))
+        EXPECT_EQ(d.at(4), EnumReq) << "the forger is no peer";
 }
 
 // Enumeration replies count only while this machine enumerates, only from the ports it asked and one
@@ -442,7 +456,8 @@ TEST_F(UdpTest, EnumerationRepliesAreTakenOnlyWhileEnumeratingAndBounded) {
         return host->dropCounts()[plat::NetDrop::Unexpected];
     };
     uint16_t hostPort = 0;
-    for (uint16_t port = base; port < base + 16; ++port) forger.sendTo(port, forged(EnumReq, 0, 0, 0));
+    for (uint16_t port = base; port < base + 16; ++port)
+        forger.sendTo(port, forged(EnumReq, 0, 0, 0));
     std::vector<uint8_t> d;
     for (int i = 0; i < 3000 && !hostPort; ++i) {
         plat::NetEvent e;
@@ -454,7 +469,8 @@ TEST_F(UdpTest, EnumerationRepliesAreTakenOnlyWhileEnumeratingAndBounded) {
     constexpr uint32_t kFlood = 100000, kChunk = 100;
     bool counting = true;
     for (uint32_t sent = 0; sent < kFlood;) {
-        for (uint32_t i = 0; i < kChunk; ++i, ++sent) forger.sendTo(hostPort, reply(sent));
+        for (uint32_t i = 0; i < kChunk; ++i, ++sent)
+            forger.sendTo(hostPort, reply(sent));
         counting = counting && pumpHost(sent) == sent;
     }
     EXPECT_EQ(host->dropCounts()[plat::NetDrop::Unexpected], kFlood);
@@ -476,7 +492,8 @@ TEST_F(UdpTest, EnumerationRepliesAreTakenOnlyWhileEnumeratingAndBounded) {
         return std::thread([&, many] {
             std::vector<uint8_t> req;
             uint16_t port = 0;
-            while (listener.next(req, &port, 2000) && req.at(4) != EnumReq) {}
+            while (listener.next(req, &port, 2000) && req.at(4) != EnumReq) {
+            }
             for (uint32_t i = 0; i < (many ? 80u : 5000u); ++i)
                 (many ? *crowd[i] : listener).sendTo(port, reply(1000000 + i));
         });
@@ -504,17 +521,26 @@ TEST_F(UdpTest, EnumerationRepliesAreTakenOnlyWhileEnumeratingAndBounded) {
 // datagram is dropped and the client stays in the session.
 TEST_F(UdpForgeryTest, JunkClaimingTheClientIsDropped) {
     std::mt19937 random(74);
-    const uint8_t kinds[] = {0, plat::udp::Data, plat::udp::EnumReply, plat::udp::JoinAccept, plat::udp::JoinReject,
-                             plat::udp::Peers, plat::udp::Bye, 9, 200};
+    const uint8_t kinds[] = {0,
+                             plat::udp::Data,
+                             plat::udp::EnumReply,
+                             plat::udp::JoinAccept,
+                             plat::udp::JoinReject,
+                             plat::udp::Peers,
+                             plat::udp::Bye,
+                             9,
+                             200};
     constexpr uint32_t kJunk = 1700, kChunk = 50;
     const uint32_t before = host->dropCounts().total();
     bool counting = true; // chunks the socket's buffer holds, each waited for while the host counts
     for (uint32_t sent = 0; sent < kJunk;) {
         for (uint32_t i = 0; i < kChunk; ++i, ++sent) {
             std::vector<uint8_t> payload(random() % 300);
-            for (auto& b : payload) b = uint8_t(random());
+            for (auto& b : payload)
+                b = uint8_t(random());
             uint32_t dst = random() % 2 ? hostId : uint32_t(random());
-            forger->sendTo(hostPort, forged(kinds[random() % std::size(kinds)], hash, clientId, dst, payload));
+            forger->sendTo(hostPort,
+                           forged(kinds[random() % std::size(kinds)], hash, clientId, dst, payload));
         }
         counting = counting && dropped(*host, before, sent);
     }
@@ -550,7 +576,8 @@ class UdpProtocolTest : public ::testing::Test {
             }
         }
         for (size_t i = 0; i < machines.size(); ++i)
-            for (plat::NetEvent e; machines[i]->nextEvent(e);) events[i].push_back(e);
+            for (plat::NetEvent e; machines[i]->nextEvent(e);)
+                events[i].push_back(e);
     }
     // Machine i lists the session of machine `host` and joins it.
     void join(int i, int host) {
@@ -588,19 +615,22 @@ TEST_F(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing)
     join(2, 0);
     const uint32_t host = (*this)[0].ownId(), a = (*this)[1].ownId(), b = (*this)[2].ownId();
     const auto traffic = [&](const char* what) {
-        for (auto& e : events) e.clear();
+        for (auto& e : events)
+            e.clear();
         const char text[] = "real";
         (*this)[1].send(plat::kNetAllPeers, text, sizeof text);
         deliver();
         EXPECT_EQ(events[0].size(), 1u) << what;
         EXPECT_EQ(events[2].size(), 1u) << what << ": the mesh";
-        for (int i : {0, 2}) EXPECT_EQ((*this)[i].peerCount(), 2u) << what;
+        for (int i : {0, 2})
+            EXPECT_EQ((*this)[i].peerCount(), 2u) << what;
     };
     traffic("before");
     // The tokens the second client holds: the one it shares with the host, the one with the first client.
     uint32_t bWithHost = 0, bWithA = 0;
     (*this)[2].send(plat::kNetAllPeers, "b", 2);
-    for (const Datagram& d : (*this)[2].out) (d.to == at[0] ? bWithHost : bWithA) = get32(d.bytes, 17);
+    for (const Datagram& d : (*this)[2].out)
+        (d.to == at[0] ? bWithHost : bWithA) = get32(d.bytes, 17);
     (*this)[2].out.clear();
     ASSERT_TRUE(bWithHost && bWithA && bWithHost != bWithA);
 
@@ -617,14 +647,17 @@ TEST_F(UdpProtocolTest, ADatagramFromAPeersAddressWithoutItsTokenChangesNothing)
         {"the host's peer list", 2, 0, forged(Peers, hash, host, b, entries({{0x7777, at[1]}}), 1)},
         {"the host's bye", 1, 0, forged(Bye, hash, host, a, {}, 0xFFFFFFFF)},
         {"data as the host", 2, 0, forged(Data, hash, host, b, fake, 2)},
-        {"a member as a client, with its own token for the host", 0, 1, forged(Data, hash, a, host, fake, bWithHost)},
+        {"a member as a client, with its own token for the host", 0, 1,
+         forged(Data, hash, a, host, fake, bWithHost)},
         {"a member as a client, with their shared token", 0, 1, forged(Data, hash, a, host, fake, bWithA)},
         {"a member's bye for a client", 0, 1, forged(Bye, hash, a, host, {}, bWithA)},
         {"a member as the host", 1, 0, forged(Data, hash, host, a, fake, bWithA)},
-        {"a member's peer list as the host", 1, 0, forged(Peers, hash, host, a, entries({{0x7777, at[3]}}), bWithA)},
+        {"a member's peer list as the host", 1, 0,
+         forged(Peers, hash, host, a, entries({{0x7777, at[3]}}), bWithA)},
     };
     for (const Case& c : cases) {
-        for (auto& e : events) e.clear();
+        for (auto& e : events)
+            e.clear();
         const uint32_t before = (*this)[c.to].dropCounts()[plat::NetDrop::WrongToken];
         for (int copy = 0; copy < 3; ++copy)
             (*this)[c.to].handle(c.datagram.data(), c.datagram.size(), at[size_t(c.as)], 1000);
@@ -642,7 +675,8 @@ TEST_F(UdpProtocolTest, TheNewHostNumbersJoinersAfterTheIdsInUse) {
     join(2, 0);
     (*this)[0].close();
     deliver();
-    for (int i : {1, 2}) (*this)[i].setSessionHost((*this)[1].ownId());
+    for (int i : {1, 2})
+        (*this)[i].setSessionHost((*this)[1].ownId());
     join(3, 1);
     const uint32_t joiner = (*this)[3].ownId();
     EXPECT_NE(joiner, (*this)[1].ownId());
@@ -667,12 +701,14 @@ TEST_F(UdpProtocolTest, AFloodOfJoinsLeavesRoomForARealMachine) {
     join(1, 0);
     for (uint16_t i = 0; i < 40; ++i) {
         const std::vector<uint8_t> request = forged(plat::udp::JoinReq, hash, 0, 0);
-        (*this)[0].handle(request.data(), request.size(), Address{0x0A000000u + i, uint16_t(5000 + i)}, 1000 + i);
+        (*this)[0].handle(request.data(), request.size(), Address{0x0A000000u + i, uint16_t(5000 + i)},
+                          1000 + i);
     }
     (*this)[0].out.clear(); // the accepts go to the flooders
     deliver();
     EXPECT_LE((*this)[0].peerCount(), 1 + plat::udp::kMaxPendingJoins);
-    EXPECT_LE((*this)[1].peerCount(), 1 + plat::udp::kMaxPendingJoins) << "the member forgot the ones pushed out";
+    EXPECT_LE((*this)[1].peerCount(), 1 + plat::udp::kMaxPendingJoins)
+        << "the member forgot the ones pushed out";
     join(2, 0);
     EXPECT_EQ((*this)[2].peerCount(), 2u) << "the accept named the host and the member only";
 
@@ -680,7 +716,8 @@ TEST_F(UdpProtocolTest, AFloodOfJoinsLeavesRoomForARealMachine) {
     const char text[] = "x";
     (*this)[1].send(plat::kNetAllPeers, text, sizeof text);
     for (auto& d : (*this)[1].out)
-        if (d.to == at[0]) (*this)[0].handle(d.bytes.data(), d.bytes.size(), at[1], 1000 + plat::udp::kJoinTimeoutMs + 100);
+        if (d.to == at[0])
+            (*this)[0].handle(d.bytes.data(), d.bytes.size(), at[1], 1000 + plat::udp::kJoinTimeoutMs + 100);
     (*this)[1].out.clear();
     deliver();
     EXPECT_EQ((*this)[0].peerCount(), 2u);

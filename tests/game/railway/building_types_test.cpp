@@ -3,12 +3,12 @@
 #include <climits>
 #include <cstring>
 
-#include "world/terrain_tables.h"
 #include "../world_fixture.h"
+#include "railway/building_types.h"
 #include "railway_fixture.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"
-#include "railway/building_types.h"
+#include "world/terrain_tables.h"
 
 namespace {
 int countMask(const BuildingType& t, uint16_t mask) {

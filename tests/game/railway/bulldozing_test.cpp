@@ -1,15 +1,15 @@
 // The bulldozer's area, checks, prices and clearing, the track removal it uses, and command 10 alone,
 // refused from peers and run by a host and a client to one world.
 #include "../clock_fixture.h"
-#include "support/loopback_host.h"
+#include "railway/building.h"
+#include "railway/bulldozing.h"
+#include "railway/catchment.h"
 #include "railway/railway_commands.h"
 #include "sim/command_table.h"
+#include "support/loopback_host.h"
 #include "world/records/economy.h"
 #include "world/view_marks.h"
 #include "world/world_hash.h"
-#include "railway/bulldozing.h"
-#include "railway/building.h"
-#include "railway/catchment.h"
 
 #include <cmath>
 
@@ -47,7 +47,6 @@ int32_t g_minimumVersion = 9012;
 int32_t minimumVersion() {
     return g_minimumVersion;
 }
-
 
 } // namespace
 
@@ -130,11 +129,11 @@ TEST_F(BulldozingTest, PricesAreTrackBuildingsAndVegetationRoundedDownToThousand
         int32_t x, y, radius, version;
         int64_t price;
     } cases[] = {
-        {3, 3, 0, 9012, 1000},                 // a track cell
-        {4, 3, 0, 9012, 3000},                 // vegetation of subtype 3
-        {4, 3, 0, 9008, 0},                    // free before 9009
-        {3, 3, 1, 9012, 4000},                 // the track cell's own vegetation is not priced
-        {ax, ay, 0, 9012, buildingPrice},      // an own building at a tenth of its price
+        {3, 3, 0, 9012, 1000},            // a track cell
+        {4, 3, 0, 9012, 3000},            // vegetation of subtype 3
+        {4, 3, 0, 9008, 0},               // free before 9009
+        {3, 3, 1, 9012, 4000},            // the track cell's own vegetation is not priced
+        {ax, ay, 0, 9012, buildingPrice}, // an own building at a tenth of its price
     };
     g_netHooks.sessionMinimumVersion = minimumVersion;
     for (const Case& c : cases) {
@@ -173,7 +172,8 @@ TEST_F(BulldozingTest, RefusalsChangeNothingAndTheEditorClearsAnyway) {
         for (int32_t estimate = 0; estimate <= 1; ++estimate) {
             const uint64_t before = computeWorldHash();
             int32_t error = 0;
-            EXPECT_EQ(bulldozeSquare(int32_t(company), c.x, c.y, c.radius, estimate, nullptr, &error, 1, 0), 0);
+            EXPECT_EQ(bulldozeSquare(int32_t(company), c.x, c.y, c.radius, estimate, nullptr, &error, 1, 0),
+                      0);
             EXPECT_EQ(error, c.error);
             EXPECT_EQ(computeWorldHash(), before) << c.error;
         }
@@ -244,7 +244,8 @@ TEST_F(BulldozingTest, ABridgeEndTakesItsSpanAndARaisedRunGoesWhole) {
         uint8_t bit;
         uint8_t left, right; // what (x0 - 1) and (x1 + 1) keep
     } cases[] = {
-        {"a bridge: both ends and the span", 8, 4, 6, [](MapCell* c) { return &c->content; }, 0x80, kWest, kEast},
+        {"a bridge: both ends and the span", 8, 4, 6, [](MapCell* c) { return &c->content; }, 0x80, kWest,
+         kEast},
         {"a raised run", 14, 3, 6, [](MapCell* c) { return &c->subtype; }, 0x40, 0, kEast},
     };
     for (const Case& c : cases) {
@@ -267,9 +268,18 @@ TEST_F(BulldozingTest, RemovingARectangleTrimsTheRingOrRefusesWhole) {
         void (*arrange)(uint32_t rival);
         int32_t reason;
     } cases[] = {
-        {"a train on a ring piece", [](uint32_t) { getTrackPiece(cellAt(6, 5)->trackPiece)->reservations = 1; }, 3},
-        {"another company's ring piece", [](uint32_t r) { getTrackPiece(cellAt(6, 5)->trackPiece)->owner = uint8_t(r); }, 2},
-        {"a station on the cell", [](uint32_t) { Station s{}; s.x = 5; s.y = 5; g_stationTable->add(&s); }, 1},
+        {"a train on a ring piece",
+         [](uint32_t) { getTrackPiece(cellAt(6, 5)->trackPiece)->reservations = 1; }, 3},
+        {"another company's ring piece",
+         [](uint32_t r) { getTrackPiece(cellAt(6, 5)->trackPiece)->owner = uint8_t(r); }, 2},
+        {"a station on the cell",
+         [](uint32_t) {
+             Station s{};
+             s.x = 5;
+             s.y = 5;
+             g_stationTable->add(&s);
+         },
+         1},
     };
     for (const Case& c : cases) {
         c.arrange(rival);
@@ -364,9 +374,9 @@ TEST_F(BulldozingTest, HostAndClientBulldozeToOneWorld) {
                 plant(x, y, (x + y) % 8);
     };
     const BulldozeCommand commands[] = {
-        command(int8_t(company), 4, 6, 1),  command(int8_t(company), 8, 9, 0), // the second is refused
-        command(int8_t(rival), 8, 9, 2),    command(int8_t(company), 10, 14, 3),
-        command(int8_t(rival), 30, 14, 1),  command(int8_t(company), 15, 15, -1),
+        command(int8_t(company), 4, 6, 1), command(int8_t(company), 8, 9, 0), // the second is refused
+        command(int8_t(rival), 8, 9, 2),   command(int8_t(company), 10, 14, 3),
+        command(int8_t(rival), 30, 14, 1), command(int8_t(company), 15, 15, -1),
     };
     buildPeer();
     loopback::startHost();

@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "sim/calendar.h"
-#include "world/records/economy.h"
-#include "railway/railway_calls.h"
-#include "world/world_hash.h"
-#include "world/terrain_tables.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
+#include "railway/railway_calls.h"
 #include "railway_fixture.h"
+#include "sim/calendar.h"
+#include "world/records/economy.h"
+#include "world/terrain_tables.h"
+#include "world/world_hash.h"
 
 namespace {
 

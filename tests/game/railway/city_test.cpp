@@ -2,19 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
-#include "sim/calendar.h"
-#include "world/map_grid.h"
-#include "world/messages.h"
-#include "railway/railway_calls.h"
 #include "engine/format.h"
 #include "engine/language.h"
-#include "world/terrain_tables.h"
 #include "platform/files.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
+#include "railway/railway_calls.h"
+#include "sim/calendar.h"
 #include "support/temp_dir.h"
+#include "world/map_grid.h"
+#include "world/messages.h"
+#include "world/terrain_tables.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST_F(CityTest, BoxesCoverTheClaimedCellsAndAreaSkipsWater) {
     EXPECT_EQ(+c->box[3], 14);
     int32_t claimed = 0;
     for (int dy = -4; dy <= 4; ++dy)
-        for (int dx = -4; dx <= 4; ++dx) claimed += dx * dx + dy * dy <= 16;
+        for (int dx = -4; dx <= 4; ++dx)
+            claimed += dx * dx + dy * dy <= 16;
     EXPECT_EQ(+c->area, uint32_t(claimed - 1));
     deleteCity(b);
     const uint32_t far = createCityAt(47, 0);
@@ -93,7 +94,7 @@ TEST_F(CityTest, BoxesCoverTheClaimedCellsAndAreaSkipsWater) {
 
 TEST_F(CityTest, StationNamesRunThroughTheSixPatternsThenTheLast) {
     useTexts("1034 \"%1\"\n1035 \"%1 Central\"\n1036 \"%1 North\"\n1037 \"%1 South\"\n"
-                        "1038 \"%1 Junction\"\n1039 \"%1 Halt\"\n");
+             "1038 \"%1 Junction\"\n1039 \"%1 Halt\"\n");
     const uint32_t id = createCityAt(20, 20);
     City* c = getCity(id);
     std::snprintf(c->name, sizeof c->name, "Avonlea");

@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
-#include "world/game_rules.h"
-#include "world/records/economy.h"
-#include "world/records/railway.h"
-#include "world/net_session.h"
-#include "world/world.h"
-#include "world/world_create.h"
-#include "world/world_tables.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/delivery_payment.h"
+#include "world/game_rules.h"
+#include "world/net_session.h"
+#include "world/records/economy.h"
+#include "world/records/railway.h"
+#include "world/world.h"
+#include "world/world_create.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST_F(DeliveryPaymentTest, AnUndemandedLoadPaysBaseByDifficultyAndPayerThenTwic
         {0, false, 0, 1049},   // 39200 -> 1/21 -> x 0.75 x 0.75
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " human " << c.human << " dist "
-                                        << c.dist);
+        SCOPED_TRACE(testing::Message()
+                     << "difficulty " << c.difficulty << " human " << c.human << " dist " << c.dist);
         g_gameState.difficulty[6] = uint8_t(c.difficulty);
         getCompany(company)->controllingPlayer = 0;
         if (c.human) makeHuman();
@@ -121,7 +121,8 @@ TEST_F(DeliveryPaymentTest, ALateLoadStillEarnsThirtyPercentAndEstimatesChangeNo
 TEST_F(DeliveryPaymentTest, TheSoftCapsDropAQuarterOfEachExcessInTurn) {
     const std::pair<int32_t, int32_t> cases[] = {
         {80000, 80000}, {100000, 95000}, {130000, 117500}, {200000, 157500}, {400000, 247500}};
-    for (const auto& [in, out] : cases) EXPECT_EQ(softCapPayment(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(softCapPayment(in), out) << in;
 }
 
 // The earliest years: the divisor (Y - 1800) x 0.5 + 15 is 0.5 in 1771, 0 in 1770 and negative before;
@@ -223,7 +224,8 @@ TEST_F(DeliveryPaymentTest, TheRevenueSettingsBlendByTheComputerFactor) {
 // nothing for a city.
 TEST_F(DeliveryPaymentTest, ADeliveryCountsForBothCitiesAndTheWorldWithoutWrapping) {
     const uint32_t from = add(g_cityTable, City{}), to = add(g_cityTable, City{});
-    const uint32_t origin = addStation(0, 10, 10), dest = addStation(0, 40, 10), outside = addStation(0, 40, 40);
+    const uint32_t origin = addStation(0, 10, 10), dest = addStation(0, 40, 10),
+                   outside = addStation(0, 40, 40);
     getStation(origin)->city = from;
     getStation(dest)->city = to;
     getStation(outside)->city = 0;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "world/world_file.h"
-#include "world/world_hash.h"
 #include "engine/random.h"
 #include "game/railway/train_fixture.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(MapEffectsTest, APointPastTheCellEdgeBelongsToTheNextCell) {
         int32_t x, y;
         EffectPoint expected;
     } cases[] = {
-        {63, 10, {5, 5, 63, 10}}, {64, 10, {6, 5, 0, 10}},  {-1, 70, {4, 6, 63, 6}},
+        {63, 10, {5, 5, 63, 10}}, {64, 10, {6, 5, 0, 10}}, {-1, 70, {4, 6, 63, 6}},
         {10, -3, {5, 4, 10, 61}}, {70, 64, {6, 6, 6, 0}},
     };
     for (const auto& c : cases) {
@@ -117,9 +117,9 @@ TEST_F(MapEffectsTest, PuffsArePacedByTheDistanceDriven) {
     const uint32_t now = g_gameState.minuteCounter;
     const uint32_t start = now - 13;
     const struct {
-        uint32_t perMinute;   // distance per minute, 16.16
-        int32_t counter;      // puff counter before the move, 16.16
-        int32_t distance;     // driven, whole units
+        uint32_t perMinute; // distance per minute, 16.16
+        int32_t counter;    // puff counter before the move, 16.16
+        int32_t distance;   // driven, whole units
         std::vector<uint32_t> stamps;
         int32_t counterAfter; // whole units
     } cases[] = {
@@ -127,7 +127,7 @@ TEST_F(MapEffectsTest, PuffsArePacedByTheDistanceDriven) {
         {1 << 16, 4 << 16, 3, {}, 1},
         {2 << 16, 2 << 16, 9, {start + 1, start + 4}, 5},
         {1 << 15, 2 << 16, 13, {start + 4, now}, 1}, // the clock stops at now
-        {0, 1 << 16, 13, {}, 1},                                  // a train without a pace: none
+        {0, 1 << 16, 13, {}, 1},                     // a train without a pace: none
     };
     for (const auto& c : cases) {
         clearMapEffects();

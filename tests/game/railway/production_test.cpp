@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "../world_fixture.h"
-#include "railway_fixture.h"
-#include "sim/calendar.h"
-#include "world/records/economy.h"
+#include "engine/options.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/production.h"
-#include "world/production_table.h"
 #include "railway/station.h"
-#include "engine/options.h"
+#include "railway_fixture.h"
+#include "sim/calendar.h"
 #include "world/net_session.h"
+#include "world/production_table.h"
+#include "world/records/economy.h"
 
 namespace {
 

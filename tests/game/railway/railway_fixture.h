@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "../world_fixture.h"
-#include "world/tables/fixed_tables.h"
 #include "railway/cargo_types.h"
+#include "world/tables/fixed_tables.h"
 
 inline int rowOf(const char* code) {
     for (int r = 0; r < kBuildingTypeRows; ++r)

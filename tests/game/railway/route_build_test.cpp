@@ -1,12 +1,12 @@
 // The BUILD-mode route search and the step rules of new track, on hand-set cells of the fixture's
 // 16 x 12 map (and a long map for the path limit).
-#include "world/terrain_tables.h"
-#include "world/track_options.h"
 #include "railway/city_station_site.h"
 #include "railway/route_search.h"
+#include "world/terrain_tables.h"
+#include "world/track_options.h"
 
-#include "world/world_create.h"
 #include "game/world_fixture.h"
+#include "world/world_create.h"
 
 #include <vector>
 
@@ -52,7 +52,9 @@ class RouteBuildTest : public WorldTest {
     }
 
     static void river(int32_t x, int32_t y) { cellAt(x, y)->tile |= kTileRiver; }
-    static void water(int32_t x, int32_t y) { cellAt(x, y)->tile = uint16_t(firstPlainTile(kWaterType) << 6); }
+    static void water(int32_t x, int32_t y) {
+        cellAt(x, y)->tile = uint16_t(firstPlainTile(kWaterType) << 6);
+    }
     static void building(int32_t x, int32_t y) { cellAt(x, y)->content |= kCellBuilding; }
     static void piece(int32_t x, int32_t y, uint8_t bits, uint32_t owner = 0) {
         MapCell::addTrackPiece(cellAt(x, y), bits, 0, false, owner, true);
@@ -133,7 +135,8 @@ TEST_F(RouteBuildTest, RiversAreCrossedOnBridges) {
     EXPECT_FALSE(isTrackStepAllowed(7, 5, 0, 0, false, false, 2, 0)) << "along the river";
     EXPECT_EQ(bridgeKind(6, 6, 1), 6);
     EXPECT_EQ(bridgeKind(7, 5, 1), 4);
-    EXPECT_FALSE(isTrackStepAllowed(7, 5, 1, 1, false, false, 4, 0)) << "a straight river is crossed straight";
+    EXPECT_FALSE(isTrackStepAllowed(7, 5, 1, 1, false, false, 4, 0))
+        << "a straight river is crossed straight";
 
     // A goal in the middle of the bridge: only on a track cell.
     EXPECT_FALSE(build(2, 5, 7, 5));
@@ -217,13 +220,13 @@ TEST_F(RouteBuildTest, CompaniesUseCellsNearTheirOwnTrack) {
         int32_t x, y;
         bool usable;
     } rows[] = {
-        {0, 9, 9, true},         // no company
-        {computer, 9, 9, true},  // the computer opponents build anywhere
-        {human, 3, 3, true},     // own track
-        {human, 5, 4, true},     // foreign track with own track within two cells
-        {human, 10, 3, false},   // foreign track far from own
-        {human, 4, 4, false},    // no track
-        {human, -1, 3, true},    // off the map
+        {0, 9, 9, true},        // no company
+        {computer, 9, 9, true}, // the computer opponents build anywhere
+        {human, 3, 3, true},    // own track
+        {human, 5, 4, true},    // foreign track with own track within two cells
+        {human, 10, 3, false},  // foreign track far from own
+        {human, 4, 4, false},   // no track
+        {human, -1, 3, true},   // off the map
     };
     for (const auto& row : rows)
         EXPECT_EQ(canCompanyUseCell(row.company, row.x, row.y), row.usable) << row.x << "," << row.y;

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "../world_fixture.h"
-#include "railway_fixture.h"
 #include "railway/building.h"
-#include "railway/cargo_load.h"
 #include "railway/building_types.h"
+#include "railway/cargo_load.h"
 #include "railway/production.h"
 #include "railway/route_search.h"
 #include "railway/station.h"
@@ -24,9 +23,10 @@
 #include "railway/train.h"
 #include "railway/train_arrival.h"
 #include "railway/train_statistics.h"
+#include "railway_fixture.h"
 #include "world/records/economy.h"
-#include "world/terrain_tiles.h"
 #include "world/rolling_stock.h"
+#include "world/terrain_tiles.h"
 #include "world/world.h"
 #include "world/world_file.h"
 
@@ -189,7 +189,8 @@ int32_t mineLoads() {
 // An empty car weighs its loaded weight only under the fixed-load rule.
 double emptyCarWeight() {
     for (int32_t row = 0; row < kCarTypeRows; ++row)
-        if (isCarTypeRow(row) && g_carTypes[size_t(row)].loadedWeight != g_carTypes[size_t(row)].emptyWeight) {
+        if (isCarTypeRow(row) &&
+            g_carTypes[size_t(row)].loadedWeight != g_carTypes[size_t(row)].emptyWeight) {
             TrainUnit unit{};
             unit.carType = uint16_t(row);
             return TrainUnit::weightValue(&unit) == g_carTypes[size_t(row)].loadedWeight;
@@ -213,14 +214,38 @@ TEST_F(ScenarioRulesTest, EachRuleSavedAndLoadedChangesWhatTheRailwayDoes) {
     };
     const Rule rules[] = {
         {"quota", offsetof(ScenarioBlock, noExpiry), 1, [] { return double(mineLoads()); }},
-        {"demand", offsetof(ScenarioBlock, demandRule), 1, [this] { return steelWorksTakesCoal(); }, {{1, 0}}},
+        {"demand",
+         offsetof(ScenarioBlock, demandRule),
+         1,
+         [this] { return steelWorksTakesCoal(); },
+         {{1, 0}}},
         {"track", offsetof(ScenarioBlock, trackRule), 1, markedTrackLight, {{0, -8}}},
         {"fixed load", offsetof(ScenarioBlock, fixedLoadRule), 1, emptyCarWeight},
-        {"keep aboard", offsetof(ScenarioBlock, keepAboardRule), 1, [this] { return coalKeptAboard(); }, {{0, 1}}},
-        {"no customs", offsetof(ScenarioBlock, noCustomsRule), 1, [this] { return coalFromAbroadHaltsAtCustoms(); }, {{1, 0}}},
-        {"demand price", offsetof(ScenarioBlock, demandPrice), 1, [this] { return laterStopTakesCoalAtLevelZero(); }, {{1, 0}}},
-        {"free building", offsetof(ScenarioBlock, freeBuilding), 1, [this] { return usesBareGroundWithFreeTrack(); }, {{0, 1}}},
-        {"free track", offsetof(ScenarioBlock, freeBuildingTrack), 1, [this] { return usesForeignTrack(); }, {{0, 1}}},
+        {"keep aboard",
+         offsetof(ScenarioBlock, keepAboardRule),
+         1,
+         [this] { return coalKeptAboard(); },
+         {{0, 1}}},
+        {"no customs",
+         offsetof(ScenarioBlock, noCustomsRule),
+         1,
+         [this] { return coalFromAbroadHaltsAtCustoms(); },
+         {{1, 0}}},
+        {"demand price",
+         offsetof(ScenarioBlock, demandPrice),
+         1,
+         [this] { return laterStopTakesCoalAtLevelZero(); },
+         {{1, 0}}},
+        {"free building",
+         offsetof(ScenarioBlock, freeBuilding),
+         1,
+         [this] { return usesBareGroundWithFreeTrack(); },
+         {{0, 1}}},
+        {"free track",
+         offsetof(ScenarioBlock, freeBuildingTrack),
+         1,
+         [this] { return usesForeignTrack(); },
+         {{0, 1}}},
         {"cost level 4", offsetof(ScenarioBlock, costLevelStep), 2, trackPrice},
         {"diesel cost level 3", offsetof(ScenarioBlock, powerCostLevelStep) + 1, 2,
          [] { return trainRunningCostRate(powerCostLevel(1)); }},

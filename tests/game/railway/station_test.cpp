@@ -3,23 +3,23 @@
 
 #include <cstring>
 
-#include "world/terrain_tables.h"
 #include "../world_fixture.h"
-#include "railway_fixture.h"
-#include "sim/calendar.h"
-#include "railway/railway_commands.h"
-#include "sim/commands.h"
-#include "world/messages.h"
 #include "engine/language.h"
-#include "world/records/economy.h"
-#include "world/world_hash.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/catchment.h"
-#include "world/production_table.h"
+#include "railway/railway_commands.h"
 #include "railway/station.h"
+#include "railway_fixture.h"
+#include "sim/calendar.h"
+#include "sim/commands.h"
+#include "world/messages.h"
+#include "world/production_table.h"
+#include "world/records/economy.h"
+#include "world/terrain_tables.h"
+#include "world/world_hash.h"
 
 namespace {
 
@@ -354,7 +354,8 @@ TEST_F(StationTest, GhostsChangeNoSharedStateAndArtStyleIgnoresTheLocalPlayer) {
     int32_t covered = 0;
     for (int32_t y = g->box[1]; y <= g->box[3]; ++y)
         for (int32_t x = g->box[0]; x <= g->box[2]; ++x)
-            covered += ghostBuildingAtCell(x, y) == ghost && !findCellObject(cellAt(x, y), kCellObjectBuilding);
+            covered +=
+                ghostBuildingAtCell(x, y) == ghost && !findCellObject(cellAt(x, y), kCellObjectBuilding);
     EXPECT_GT(covered, 0);
     EXPECT_NE(ghostTrackBits(g->entranceX, g->entranceY), 0);
     int16_t h = 0;

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
-#include "world/records/economy.h"
 #include "railway/railway_calls.h"
-#include "world/terrain_tables.h"
 #include "railway/territory.h"
+#include "world/records/economy.h"
+#include "world/terrain_tables.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST_F(TerritoryTest, ANewTerritoryIsInUseTopLevelWithEveryFlagAndIdsStopAt31) {
         EXPECT_EQ(+r->settingFlags[i], 1);
     }
     uint32_t last = t;
-    while (const uint32_t next = createTerritory()) last = next;
+    while (const uint32_t next = createTerritory())
+        last = next;
     EXPECT_EQ(last, 31u) << "a cell's territory byte names ids up to 31 only";
 }
 
@@ -83,7 +84,8 @@ TEST_F(TerritoryTest, AOneCompanyChangeLeavesTheTerritoryAndTheOthersAlone) {
 TEST_F(TerritoryTest, CellCountsSkipWaterAndBytesNamingNoTerritory) {
     const uint32_t t1 = make(), t2 = make();
     for (int32_t y = 0; y < g_mapHeight; ++y)
-        for (int32_t x = 0; x < g_mapWidth; ++x) cellAt(x, y)->territory = uint8_t(t1);
+        for (int32_t x = 0; x < g_mapWidth; ++x)
+            cellAt(x, y)->territory = uint8_t(t1);
     cellAt(0, 0)->tile = uint16_t(firstPlainTile(kWaterTerrainKind) << 6);
     cellAt(1, 0)->territory = uint8_t(t2);
     cellAt(2, 0)->territory = 200;
@@ -110,9 +112,11 @@ TEST_F(TerritoryTest, TrainsReRouteOnlyWhenARunRightChanges) {
 TEST_F(TerritoryTest, FloodingStartsAtTheLowestCellAndAnEmptyTerritoryHasNone) {
     const uint32_t land = make(), empty = make();
     for (int32_t y = 0; y < g_mapHeight; ++y)
-        for (int32_t x = 0; x < g_mapWidth; ++x) cellAt(x, y)->territory = uint8_t(land);
+        for (int32_t x = 0; x < g_mapWidth; ++x)
+            cellAt(x, y)->territory = uint8_t(land);
     for (int32_t y = 0; y <= g_mapHeight; ++y)
-        for (int32_t x = 0; x <= g_mapWidth; ++x) cornerAt(x, y)->height = 40;
+        for (int32_t x = 0; x <= g_mapWidth; ++x)
+            cornerAt(x, y)->height = 40;
     cornerAt(5, 4)->height = 10;
     int32_t x = -1, y = -1, sum = 0;
     ASSERT_TRUE(lowestTerritoryCell(land, &x, &y, &sum));
@@ -123,7 +127,8 @@ TEST_F(TerritoryTest, FloodingStartsAtTheLowestCellAndAnEmptyTerritoryHasNone) {
     const auto waterCells = [] {
         int32_t n = 0;
         for (int32_t cy = 0; cy < g_mapHeight; ++cy)
-            for (int32_t cx = 0; cx < g_mapWidth; ++cx) n += cellTerrainType(cellAt(cx, cy)) == kWaterTerrainKind;
+            for (int32_t cx = 0; cx < g_mapWidth; ++cx)
+                n += cellTerrainType(cellAt(cx, cy)) == kWaterTerrainKind;
         return n;
     };
     Territory::floodFromLowestCell(empty, 5);

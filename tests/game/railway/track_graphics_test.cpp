@@ -1,10 +1,10 @@
 // The draw nodes of laid track: images by shape, tints, corner fillers and masks without an image.
+#include "../world_fixture.h"
+#include "railway/track_graphics.h"
+#include "world/records/railway.h"
 #include "world/tables/track_shapes.h"
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
-#include "railway/track_graphics.h"
-#include "world/records/railway.h"
-#include "../world_fixture.h"
 
 #include <vector>
 
@@ -105,7 +105,8 @@ TEST_F(TrackGraphicsTest, WithoutAPreviewStoreThePiecesPreviewDoubleFlagChoosesT
         p->flags = c.flags, p->waterFlags = c.waterFlags;
         refreshTrackGraphicsRect(5, 5, 5, 5, true);
         ASSERT_EQ(layerOf(5, 5, c.layer).size(), 1u) << int(c.flags);
-        EXPECT_EQ(nodeImage(layerOf(5, 5, c.layer)[0]), trackImageForMask(0x11, c.layer == kPreviewDoubleLayer));
+        EXPECT_EQ(nodeImage(layerOf(5, 5, c.layer)[0]),
+                  trackImageForMask(0x11, c.layer == kPreviewDoubleLayer));
         EXPECT_TRUE(layerOf(5, 5, c.other).empty()) << int(c.flags);
     }
 }
@@ -129,7 +130,8 @@ TEST_F(TrackGraphicsTest, ScenarioRulesDarkenMarkedTrackAndTrackBesideAMarkedSta
         bool trackRule, cargoRule;
         int32_t marked, beside;
     };
-    const Case cases[] = {{false, false, 0, 0}, {true, false, -8, 0}, {false, true, 0, -8}, {true, true, -8, -8}};
+    const Case cases[] = {
+        {false, false, 0, 0}, {true, false, -8, 0}, {false, true, 0, -8}, {true, true, -8, -8}};
     for (const Case& c : cases) {
         g_scenario.trackRule = c.trackRule;
         g_scenario.specialCargo = c.cargoRule;

@@ -2,10 +2,6 @@
 // transfer tests of the loading options, the consist rebuilt to the stop's cars, the statistics with
 // their ledger lines and upkeep; and a kit world run through the clock, whose hash does not depend
 // on which company is the local one.
-#include "world/messages.h"
-#include "world/records/economy.h"
-#include "world/world_file.h"
-#include "world/world_hash.h"
 #include "datakit/worlds.h"
 #include "engine/random.h"
 #include "engine/stream.h"
@@ -14,12 +10,16 @@
 #include "game/minimum_version.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
-#include "world/production_table.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_arrival.h"
 #include "railway/train_movement.h"
 #include "railway/train_statistics.h"
+#include "world/messages.h"
+#include "world/production_table.h"
+#include "world/records/economy.h"
+#include "world/rolling_stock.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
 
 #include <cstring>
 #include <vector>
@@ -101,12 +101,9 @@ TEST_F(ArrivalTest, UnloadingTakesACarsWorthMoreThanTheCarsDeliveredByTheStation
         uint32_t minutes;
     };
     const Case cases[] = {
-        {"empty cars", 0, 0, false, 2880},
-        {"improvement 3", 1u << 3, 0, false, 1440},
-        {"improvement 4", 1u << 4, 0, false, 2160},
-        {"both: 3 wins", (1u << 3) | (1u << 4), 0, false, 1440},
-        {"effect 41 +100 %", 0, 100, false, 1440},
-        {"one car delivered", 0, 0, true, 5760},
+        {"empty cars", 0, 0, false, 2880},          {"improvement 3", 1u << 3, 0, false, 1440},
+        {"improvement 4", 1u << 4, 0, false, 2160}, {"both: 3 wins", (1u << 3) | (1u << 4), 0, false, 1440},
+        {"effect 41 +100 %", 0, 100, false, 1440},  {"one car delivered", 0, 0, true, 5760},
     };
     stop(b, 0, {kCoal});
     const uint32_t coal = car(kCoal);
@@ -152,7 +149,8 @@ TEST_F(ArrivalTest, FeesGoToTheStationOwnersAndTheNetIsSharedByTrack) {
         t()->foreignOwners[0] = uint16_t(lender), t()->foreignCells[0] = uint16_t(k.foreign);
         unloadAndPay(t());
         const int32_t net = gross - 2000;
-        // The owner also books the delivery's bonus: no improvement shares for coal, the effect factor 1 added.
+        // The owner also books the delivery's bonus: no improvement shares for coal, the effect factor 1
+        // added.
         EXPECT_EQ(line(other, 2) - before[2], 2000 + 1) << "this station's fee and bonus to its owner";
         EXPECT_EQ(line(company, 2) - before[1], 2000) << "the own station's fee, not deducted";
         EXPECT_EQ(line(lender, 4) - before[3], k.foreign ? int32_t(net * 0.4) : 0);
@@ -236,7 +234,8 @@ TEST_F(ArrivalTest, TheConsistKeepsMatchingCarsAndLosesLoadsThatFindNone) {
     EXPECT_EQ(uint32_t{getTrainCar(getCargoLoad(moved)->trainUnit)->load}, moved);
     EXPECT_EQ(+t()->haltReason, kHaltRebuilding);
     EXPECT_EQ(uint32_t{t()->restartTime}, 7000u);
-    EXPECT_EQ(uint32_t{t()->totalWeight}, g_engineTypes[kAmerican].weight + 2u * g_carTypes[getTrainCar(first)->carType].loadedWeight);
+    EXPECT_EQ(uint32_t{t()->totalWeight},
+              g_engineTypes[kAmerican].weight + 2u * g_carTypes[getTrainCar(first)->carType].loadedWeight);
 
     // Fewer cars: those beyond the count go from the end; a load taken on elsewhere goes with them.
     trainStops(t())[0].carCount = 1;
@@ -568,9 +567,10 @@ TEST_F(ArrivalTest, APassingTrainMarksAStationThatReceivedSpecialCargo) {
         uint8_t received, taken;
         uint32_t marked;
     };
-    for (const Case c : {Case{true, 1, 0, 2}, Case{true, 1, 1, 0}, Case{true, 0, 0, 0}, Case{false, 1, 0, 0}}) {
-        SCOPED_TRACE(testing::Message() << "rule " << c.rule << " received " << int(c.received) << " taken "
-                                        << int(c.taken));
+    for (const Case c :
+         {Case{true, 1, 0, 2}, Case{true, 1, 1, 0}, Case{true, 0, 0, 0}, Case{false, 1, 0, 0}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "rule " << c.rule << " received " << int(c.received) << " taken " << int(c.taken));
         ASSERT_TRUE(loadWorldFile("coal", true)) << g_worldFileError;
         g_scenario.specialCargo = c.rule;
         for (uint32_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {

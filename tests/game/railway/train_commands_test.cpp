@@ -3,12 +3,12 @@
 // the status text.
 #include "railway/train_commands.h"
 
-#include "sim/command_table.h"
-#include "world/message_windows.h"
-#include "world/world_hash.h"
 #include "engine/language.h"
 #include "game/railway/train_fixture.h"
+#include "sim/command_table.h"
 #include "support/loopback_host.h"
+#include "world/message_windows.h"
+#include "world/world_hash.h"
 
 #include <cstring>
 #include <functional>
@@ -19,7 +19,8 @@ namespace {
 
 int32_t firstCarRow() {
     for (int32_t row = 0; row < kCarTypeRows; ++row)
-        if (g_carTypes[size_t(row)].kind == kCarKindCar && g_carTypes[size_t(row)].cargo < kCargoDining) return row;
+        if (g_carTypes[size_t(row)].kind == kCarKindCar && g_carTypes[size_t(row)].cargo < kCargoDining)
+            return row;
     return -1;
 }
 
@@ -221,7 +222,9 @@ TEST_F(TrainCommandsTest, MalformedCommandsAreRefusedWithTheWorldUnchanged) {
         c.company = owner, c.engineType = e, c.routeSource = source;
         return std::vector<uint8_t>((uint8_t*)&c, (uint8_t*)&c + sizeof c);
     };
-    auto bytes = [](const auto& c) { return std::vector<uint8_t>((const uint8_t*)&c, (const uint8_t*)&c + sizeof c); };
+    auto bytes = [](const auto& c) {
+        return std::vector<uint8_t>((const uint8_t*)&c, (const uint8_t*)&c + sizeof c);
+    };
     auto stopRecord = [&](uint32_t type, uint8_t stop, uint8_t value) {
         auto c = record<SetStopOptionHighCommand>(type); // 27 and 47 share the layout
         c.train = id, c.stop = stop, c.value = value;
@@ -279,7 +282,8 @@ TEST_F(TrainCommandsTest, MalformedCommandsAreRefusedWithTheWorldUnchanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> r = c.command;
-        if (r[0] == DeleteTrainCommand::kId) r.resize(sizeof(DeleteTrainCommand)), initGameCommand(r.data(), DeleteTrainCommand::kId, 14);
+        if (r[0] == DeleteTrainCommand::kId)
+            r.resize(sizeof(DeleteTrainCommand)), initGameCommand(r.data(), DeleteTrainCommand::kId, 14);
         const uint64_t before = computeWorldHash();
         executeGameCommand(r.data());
         EXPECT_EQ(computeWorldHash(), before);
@@ -384,7 +388,8 @@ TEST_F(TrainCommandsTest, ReplacingTheEngineBooksBothValuesAndKeepsTheCars) {
     train->serviceYear = 1840;
     train->supply[1] = 0.0f;
     Company* owner = getCompany(company);
-    const double cashBefore = owner->balance[0], itemBefore = owner->balance[4], oldValue = train->purchaseValue;
+    const double cashBefore = owner->balance[0], itemBefore = owner->balance[4],
+                 oldValue = train->purchaseValue;
     int32_t other = -1;
     for (int32_t e = 0; e < kEngineTypes && other < 0; ++e)
         if (e != engine && isEngineTypeAvailable(e, company)) other = e;
@@ -518,7 +523,8 @@ TEST_F(TrainCommandsTest, UnderTheSpecialCargoRuleStopsCarryTheConsistForward) {
 TEST_F(TrainCommandsTest, ActionChecksRefuseIncidentsAndLockedActions) {
     std::vector<std::string> log;
     g_serviceCallLog = &log;
-    useTexts("23 \"Locked\"\n356 \"Sure?\"\n2237 \"C1\"\n2238 \"C2\"\n2239 \"C3\"\n2240 \"P1\"\n2241 \"P2\"\n2242 \"P3\"\n");
+    useTexts("23 \"Locked\"\n356 \"Sure?\"\n2237 \"C1\"\n2238 \"C2\"\n2239 \"C3\"\n2240 \"P1\"\n2241 "
+             "\"P2\"\n2242 \"P3\"\n");
     Train* t = getTrain(uint32_t(createTrain(kAmerican, company)));
     EXPECT_TRUE(checkTrainAction(t, false));
     EXPECT_FALSE(checkTrainAction(t, true)) << "no one answers yes";
@@ -544,7 +550,6 @@ TEST_F(TrainCommandsTest, ActionChecksRefuseIncidentsAndLockedActions) {
 } // namespace
 
 // ---- Through the host ----
-
 
 // A client (network player 77) sends every train command to the host; a second machine running the
 // host's batches ends with the same world. The host takes only what names the client's own company
@@ -580,7 +585,9 @@ class TrainCommandsNetTest : public TrainCommandsTest {
     }
     std::vector<std::vector<uint8_t>> commands() const {
         std::vector<std::vector<uint8_t>> out;
-        auto add = [&](const auto& c) { out.emplace_back((const uint8_t*)&c, (const uint8_t*)&c + sizeof c); };
+        auto add = [&](const auto& c) {
+            out.emplace_back((const uint8_t*)&c, (const uint8_t*)&c + sizeof c);
+        };
         const uint16_t t = uint16_t(otherTrain + 1); // the train the client buys
         auto buy = record<BuyTrainCommand>(BuyTrainCommand::kId);
         buy.company = int8_t(company), buy.engineType = uint8_t(engine);
@@ -620,7 +627,8 @@ class TrainCommandsNetTest : public TrainCommandsTest {
         auto foreign = record<SetRunSettingCommand>(SetRunSettingCommand::kId); // not the client's train
         foreign.train = uint16_t(otherTrain), foreign.setting = 0;
         add(foreign);
-        auto buyCopy = record<BuyTrainCommand>(BuyTrainCommand::kId); // a second train on the first one's route
+        auto buyCopy =
+            record<BuyTrainCommand>(BuyTrainCommand::kId); // a second train on the first one's route
         buyCopy.company = int8_t(company), buyCopy.engineType = uint8_t(engine), buyCopy.routeSource = t;
         add(buyCopy);
         auto del = record<DeleteTrainCommand>(DeleteTrainCommand::kId);

@@ -1,14 +1,14 @@
 // Trains on hand-laid track: a company with two stations, track laid as the track layer lays it, trains
 // between waypoints, and the clock in hour steps.
 #pragma once
-#include "world/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
+#include "world/rolling_stock.h"
 
-#include "railway/train_commands.h"
 #include "game/clock_fixture.h"
 #include "game/minimum_version.h"
+#include "railway/train_commands.h"
 
 namespace train_fixture {
 
@@ -46,8 +46,8 @@ class TrainTest : public ClockTest {
             ++d;
         for (Cell at = from; at.x != to.x || at.y != to.y; at = {at.x + sx, at.y + sy}) {
             MapCell::addTrackPiece(cellAt(at.x, at.y), uint8_t(1u << d), 0, false, company, true);
-            MapCell::addTrackPiece(cellAt(at.x + sx, at.y + sy), uint8_t(1u << ((d + 4) & 7)), 0, false, company,
-                                   true);
+            MapCell::addTrackPiece(cellAt(at.x + sx, at.y + sy), uint8_t(1u << ((d + 4) & 7)), 0, false,
+                                   company, true);
         }
     }
 

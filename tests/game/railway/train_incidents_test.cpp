@@ -3,11 +3,11 @@
 #include "railway/train_incidents.h"
 
 #include "app/game_main.h"
-#include "world/message_windows.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "game/railway/train_fixture.h"
 #include "railway/city.h"
+#include "world/message_windows.h"
 
 #include <string>
 #include <vector>

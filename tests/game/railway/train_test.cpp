@@ -1,17 +1,17 @@
 // Trains on hand-laid track: their stops, the track geometry, speed, and running with the clock.
-#include "world/rolling_stock.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"
 #include "railway/train_statistics.h"
+#include "world/rolling_stock.h"
 
-#include "world/world_file.h"
-#include "world/world_hash.h"
-#include "world/view_marks.h"
-#include "world/world_screens.h"
 #include "game/clock_fixture.h"
 #include "game/railway/train_fixture.h"
+#include "world/view_marks.h"
+#include "world/world_file.h"
+#include "world/world_hash.h"
+#include "world/world_screens.h"
 
 #include <algorithm>
 #include <cstring>
@@ -304,13 +304,14 @@ TEST_F(TrainTest, StepLengthsAndTrackPoints) {
     struct Case {
         int32_t entry, exit, distance, kind, x, y, heading;
     } cases[] = {
-        {6, 2, 0, 0, 0, 32, 2},    {6, 2, 63, 0, 63, 32, 2},   {0, 4, 10, 0, 32, 10, 4},
-        {2, 6, 0, 1, 63, 19, 6},   {4, 0, 0, 2, 19, 63, 0},    {1, 5, 0, 1, 54, -9, 5},
-        {0, 3, 0, 0, 32, 0, 4},    {0, 3, 79, 0, 63, 63, 3},   {6, 3, 79, 0, 63, 63, 3},
-        {0, 3, 100, 0, 77, 77, 3}, {0, 3, -5, 0, 32, -5, 4},   {0, 5, 90, 1, 8, 72, 5},
+        {6, 2, 0, 0, 0, 32, 2},    {6, 2, 63, 0, 63, 32, 2}, {0, 4, 10, 0, 32, 10, 4},
+        {2, 6, 0, 1, 63, 19, 6},   {4, 0, 0, 2, 19, 63, 0},  {1, 5, 0, 1, 54, -9, 5},
+        {0, 3, 0, 0, 32, 0, 4},    {0, 3, 79, 0, 63, 63, 3}, {6, 3, 79, 0, 63, 63, 3},
+        {0, 3, 100, 0, 77, 77, 3}, {0, 3, -5, 0, 32, -5, 4}, {0, 5, 90, 1, 8, 72, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.entry << "->" << c.exit << " at " << c.distance << " kind " << c.kind);
+        SCOPED_TRACE(testing::Message()
+                     << c.entry << "->" << c.exit << " at " << c.distance << " kind " << c.kind);
         const TrackPoint p = trackPointAlongStep(c.entry, c.exit, c.distance, c.kind);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);
@@ -335,7 +336,8 @@ TEST_F(TrainTest, SpeedFactor) {
               trainSpeedFactor(kAmerican, heavy, 0, false, 0, company, 1, true));
     EXPECT_LT(trainSpeedFactor(kAmerican, heavy, 0.02, false, 0, company, 1, true),
               trainSpeedFactor(kAmerican, heavy, 0, false, 0, company, 1, true));
-    EXPECT_EQ(trainSpeedFactor(kAmerican, 4000000000u, 0.1, false, 0, company, 1, true), 65536) << "the floor";
+    EXPECT_EQ(trainSpeedFactor(kAmerican, 4000000000u, 0.1, false, 0, company, 1, true), 65536)
+        << "the floor";
     getCompany(company)->effects.p[35] = 50; // +50 % speed
     EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 0, company, 1, true), int32_t(top * 1.5));
     EXPECT_EQ(trainSpeedFactor(kAmerican, e.weight, 0, false, 0, company, 1, false), top);
@@ -368,13 +370,13 @@ TEST_F(TrainTest, TheSpeedFactorsGradePathGivesTheWorkedFigures) {
         int32_t age, speed;
     };
     const Case cases[] = {
-        {0.01, 400, false, 0, 3138905},  {0.02, 400, false, 0, 3030534}, {0.05, 400, false, 0, 2524543},
-        {0, 400, false, 0, 3211264},     {-0.01, 601, false, 0, 3167726}, {-0.05, 601, false, 0, 3211264},
-        {0.01, 400, true, 0, 1828927},   {0.01, 400, false, 10, 2978776}, {0.12, 2000, false, 0, 65536},
+        {0.01, 400, false, 0, 3138905}, {0.02, 400, false, 0, 3030534},  {0.05, 400, false, 0, 2524543},
+        {0, 400, false, 0, 3211264},    {-0.01, 601, false, 0, 3167726}, {-0.05, 601, false, 0, 3211264},
+        {0.01, 400, true, 0, 1828927},  {0.01, 400, false, 10, 2978776}, {0.12, 2000, false, 0, 65536},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "grade " << c.grade << " weight " << c.weight << " curve " << c.curve
-                                        << " age " << c.age);
+        SCOPED_TRACE(testing::Message() << "grade " << c.grade << " weight " << c.weight << " curve "
+                                        << c.curve << " age " << c.age);
         EXPECT_EQ(trainSpeedFactor(kAmerican, c.weight, c.grade, c.curve, c.age, company, 1, true), c.speed);
     }
 }
@@ -396,7 +398,8 @@ TEST_F(TrainTest, ATrainsTargetSpeedFollowsEachInputOfItsKeptSpeedFactor) {
     } cases[] = {
         {"the owner's speed effect", [&] { getCompany(company)->effects.p[35] = 50; },
          [&] { getCompany(company)->effects.p[35] = 0; }},
-        {"the weight", [&] { t->totalWeight = (e.loadCapacity + e.weight) * 4; }, [&] { t->totalWeight = weight; }},
+        {"the weight", [&] { t->totalWeight = (e.loadCapacity + e.weight) * 4; },
+         [&] { t->totalWeight = weight; }},
         {"the engine's age", [&] { g_gameState.date.year = uint16_t(t->serviceYear + 40); },
          [&] { g_gameState.date.year = year; }},
     };
@@ -599,12 +602,10 @@ TEST_F(TrainTest, ATurnBackIsHalfACellInAndHalfOut) {
         int32_t slot, x, stepLength, offset;
         int32_t along; // where it is drawn along the slot's whole step
     } steps[] = {
-        {4, 1, 5, 32, 0, 0},   // into the turning cell: half a step
-        {31, 1, 5, 32, 31, 31},
-        {1, 2, 5, 32, 0, 32},  // turned: the half back out, from the middle
-        {16, 2, 5, 32, 16, 48},
-        {15, 2, 5, 32, 31, 63},
-        {1, 3, 4, 64, 0, 0},   // left the cell it turned in: whole again
+        {4, 1, 5, 32, 0, 0},                          // into the turning cell: half a step
+        {31, 1, 5, 32, 31, 31}, {1, 2, 5, 32, 0, 32}, // turned: the half back out, from the middle
+        {16, 2, 5, 32, 16, 48}, {15, 2, 5, 32, 31, 63},
+        {1, 3, 4, 64, 0, 0}, // left the cell it turned in: whole again
     };
     for (const auto& s : steps) {
         EXPECT_EQ(TrainCar::move(engine, s.drive << 16), s.drive << 16);
@@ -613,7 +614,8 @@ TEST_F(TrainTest, ATurnBackIsHalfACellInAndHalfOut) {
         EXPECT_EQ(+engine->x, s.x) << s.drive;
         EXPECT_EQ(engine->stepLength >> 16, s.stepLength) << s.drive;
         EXPECT_EQ(engine->offset >> 16, s.offset) << s.drive;
-        EXPECT_EQ(+engine->posX, trackPointAlongStep(engine->backDir, engine->fwdDir, s.along + carOffset, 0).x)
+        EXPECT_EQ(+engine->posX,
+                  trackPointAlongStep(engine->backDir, engine->fwdDir, s.along + carOffset, 0).x)
             << s.drive;
     }
     // The two halves meet in the middle of the cell.
@@ -684,14 +686,14 @@ TEST_F(TrainTest, ACarBehindATenderTestsTheCellAgain) {
     runHours(24);
     ASSERT_TRUE(getTrainCar(carId)->onMap);
     const struct {
-        bool aheadChecked;   // the tender's check cell is the one the car enters
-        int32_t holder;      // priority of another train holding that cell; -1 none
-        bool trackUnderCar;  // a piece lies under the car's middle
+        bool aheadChecked;  // the tender's check cell is the one the car enters
+        int32_t holder;     // priority of another train holding that cell; -1 none
+        bool trackUnderCar; // a piece lies under the car's middle
         bool keepsChecking;
         bool holderHalted;
     } cases[] = {
-        {true, -1, true, true, false},  {true, 7, true, true, false}, {true, 7, false, false, false},
-        {true, 1, false, true, true},   {false, 7, false, true, false},
+        {true, -1, true, true, false}, {true, 7, true, true, false},   {true, 7, false, false, false},
+        {true, 1, false, true, true},  {false, 7, false, true, false},
     };
     for (const auto& c : cases) {
         Train* train = getTrain(id);
@@ -720,11 +722,13 @@ TEST_F(TrainTest, ACarBehindATenderTestsTheCellAgain) {
         own->trackPiece = ownTrack;
         *getTrackPiece(cellAt(nx, ny)->trackPiece) = saved;
         car = getTrainCar(carId);
-        EXPECT_EQ(car->occupancyCheck != 0, c.keepsChecking) << c.aheadChecked << " " << c.holder << " " << c.trackUnderCar;
+        EXPECT_EQ(car->occupancyCheck != 0, c.keepsChecking)
+            << c.aheadChecked << " " << c.holder << " " << c.trackUnderCar;
         EXPECT_EQ(getTrain(other)->state == 1, c.holderHalted) << c.aheadChecked << " " << c.holder;
         EXPECT_EQ(int32_t(car->x), nx);
         if (!car->occupancyCheck) {
-            EXPECT_EQ(int32_t(car->checkX), int32_t(tender->checkX)) << "one that does not check carries the test ahead";
+            EXPECT_EQ(int32_t(car->checkX), int32_t(tender->checkX))
+                << "one that does not check carries the test ahead";
         }
     }
 }
@@ -844,20 +848,25 @@ TEST_F(TrainRunTest, TheLoaderRefusesBrokenTrains) {
         const char* what;
         void (*damage)(uint32_t a, uint32_t b);
     } cases[] = {
-        {"a unit naming another train", [](uint32_t a, uint32_t b) { getTrainCar(getTrain(a)->lastUnit)->train = uint16_t(b); }},
-        {"a unit chain in a cycle", [](uint32_t a, uint32_t) {
+        {"a unit naming another train",
+         [](uint32_t a, uint32_t b) { getTrainCar(getTrain(a)->lastUnit)->train = uint16_t(b); }},
+        {"a unit chain in a cycle",
+         [](uint32_t a, uint32_t) {
              TrainUnit* last = getTrainCar(getTrain(a)->lastUnit);
              last->behind = uint16_t(getTrain(a)->firstUnit);
          }},
-        {"a car row out of range", [](uint32_t a, uint32_t) { getTrainCar(getTrain(a)->firstUnit)->carType = 200; }},
+        {"a car row out of range",
+         [](uint32_t a, uint32_t) { getTrainCar(getTrain(a)->firstUnit)->carType = 200; }},
         {"a next stop past the count", [](uint32_t a, uint32_t) { getTrain(a)->nextStop = 2; }},
         {"a ring slot past 32", [](uint32_t a, uint32_t) { getTrainCar(getTrain(a)->firstUnit)->slot = 40; }},
         {"a reserved span past 32", [](uint32_t a, uint32_t) { getTrain(a)->pathHead = 32; }},
-        {"a reservation naming a dead train", [](uint32_t, uint32_t) {
+        {"a reservation naming a dead train",
+         [](uint32_t, uint32_t) {
              for (uint32_t r = 1; r < g_trackReservationTable->capacity; ++r)
                  if (!g_trackReservationTable->isFree(r)) getTrackReservation(r)->train = 999;
          }},
-        {"a reservation list in a cycle", [](uint32_t, uint32_t) {
+        {"a reservation list in a cycle",
+         [](uint32_t, uint32_t) {
              for (uint32_t r = 1; r < g_trackReservationTable->capacity; ++r)
                  if (!g_trackReservationTable->isFree(r)) getTrackReservation(r)->next = uint16_t(r);
          }},

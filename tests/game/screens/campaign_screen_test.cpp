@@ -4,11 +4,11 @@
 // glass panes kept in the options block, and maps that cannot be read.
 #include "game/screens/main_screen_fixture.h"
 
+#include "screens/campaign_ids.h"
 #include "screens/campaign_screen.h"
 #include "screens/file_options.h"
 #include "screens/video_window.h"
 #include "ui/check_box.h"
-#include "screens/campaign_ids.h"
 #include "ui/picture.h"
 #include "world/world_file_services.h"
 
@@ -69,7 +69,8 @@ class CampaignTest : public MainScreenTest {
 TEST_F(CampaignTest, TheSetUpScreensCampaignEntryOpensTheScreen) {
     click(674, 710); // campaign
     const auto emblem = [] {
-        const auto* p = dynamic_cast<const PictureControl*>(screenWindow(kGameSetupScreen)->findControl(3293));
+        const auto* p =
+            dynamic_cast<const PictureControl*>(screenWindow(kGameSetupScreen)->findControl(3293));
         return p ? int(p->image) : -1;
     };
     click(620, 127); // the other set
@@ -102,7 +103,7 @@ TEST_F(CampaignTest, TheProgressDecidesTheRowsShownAndTheView) {
         int32_t panelX; // the first panel in view's strip origin
         uint32_t panel;
     } cases[] = {
-        {0, -1, 0, {0, 6, 12}, 309, 0},     {0, 10, 1024, {5, 11, 12}, 1290, 1},
+        {0, -1, 0, {0, 6, 12}, 309, 0},      {0, 10, 1024, {5, 11, 12}, 1290, 1},
         {0, 11, 2047, {5, 11, 12}, 2329, 2}, {2, 5, 0, {2, -1, -1}, 309, 0},
         {1, 4, 0, {5, 6, 12}, 85, 0},        {3, 17, 0, {5, -1, -1}, 85, 0},
     };
@@ -110,7 +111,8 @@ TEST_F(CampaignTest, TheProgressDecidesTheRowsShownAndTheView) {
         enter(c.set, c.lastRow);
         EXPECT_EQ(campaignScroll(), c.scroll) << int(c.set) << " " << c.lastRow;
         for (int32_t p = 0; p < 3; ++p)
-            EXPECT_EQ(campaignShownRow(p), c.rows[size_t(p)]) << int(c.set) << " " << c.lastRow << " panel " << p;
+            EXPECT_EQ(campaignShownRow(p), c.rows[size_t(p)])
+                << int(c.set) << " " << c.lastRow << " panel " << p;
         const Control* preview = control(kCampaignPreview + c.panel);
         ASSERT_NE(preview, nullptr) << int(c.set) << " " << c.lastRow;
         EXPECT_EQ(preview->rec.x, c.panelX + 14 - c.scroll);

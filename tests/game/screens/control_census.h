@@ -1,31 +1,35 @@
 #pragma once
 // The control census's shared fixture: a control pressed and released with the pointer at its centre
 // through the platform's messages, the window manager and the screen's handler, and the effect checked.
-#include "detail_windows/company_book.h"
 #include "detail_windows/build_buy.h"
-#include "detail_windows/high_scores.h"
-#include "detail_windows/train_buy.h"
-#include "detail_windows/train_row.h"
-#include "screens/newspaper.h"
-#include "screens/paper_ids.h"
+#include "detail_windows/company_book.h"
 #include "detail_windows/company_list.h"
+#include "detail_windows/high_scores.h"
 #include "detail_windows/player_detail.h"
 #include "detail_windows/player_edit_dialog.h"
 #include "detail_windows/player_list.h"
+#include "detail_windows/station_screens_ids.h"
 #include "detail_windows/stock_screen.h"
+#include "detail_windows/stock_screen_ids.h"
 #include "detail_windows/stop_cars.h"
+#include "detail_windows/train_buy.h"
+#include "detail_windows/train_row.h"
+#include "detail_windows/train_windows_ids.h"
+#include "detail_windows/year_end_ids.h"
 #include "detail_windows/year_end_report.h"
-#include "editor/scenario_settings.h"
-#include "editor/territory_settings.h"
 #include "editor/city_settings.h"
-#include "editor/event_editor.h"
 #include "editor/city_window_ids.h"
+#include "editor/event_editor.h"
 #include "editor/event_window_ids.h"
+#include "editor/scenario_settings.h"
+#include "editor/scenario_window_ids.h"
+#include "editor/territory_settings.h"
 #include "engine/fatal.h"
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "game/detail_windows/box_driver.h"
 #include "mapview/editor_frame.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
@@ -34,24 +38,20 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screens/credits.h"
+#include "screens/file_windows_ids.h"
 #include "screens/info_panel.h"
 #include "screens/main_screen.h"
+#include "screens/newspaper.h"
 #include "screens/options_window.h"
+#include "screens/options_window_ids.h"
+#include "screens/paper_ids.h"
+#include "screens/screen_frames_ids.h"
 #include "screens/screen_switch.h"
 #include "screens/setup_screen.h"
+#include "screens/setup_window_ids.h"
 #include "screens/side_list.h"
 #include "screens/status_area.h"
 #include "ui/button.h"
-#include "screens/file_windows_ids.h"
-#include "mapview/main_window_ids.h"
-#include "screens/options_window_ids.h"
-#include "editor/scenario_window_ids.h"
-#include "screens/screen_frames_ids.h"
-#include "screens/setup_window_ids.h"
-#include "detail_windows/station_screens_ids.h"
-#include "detail_windows/stock_screen_ids.h"
-#include "detail_windows/train_windows_ids.h"
-#include "detail_windows/year_end_ids.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/scroll_bar.h"
@@ -69,9 +69,7 @@
 #include <tuple>
 #include <utility>
 
-
 namespace census {
-
 
 // A click at the centre of a window's control, shown and taking input; the control noted as clicked.
 inline bool clickControl(Window* w, uint32_t id, std::set<uint32_t>& clicked) {
@@ -212,10 +210,10 @@ class ControlCensusBase : public DrivenBoxTest {
     struct Case {
         const char* where;
         uint32_t id;
-        std::function<void()> open;    // brings the control on screen
-        std::function<bool()> effect;  // the handler's action ran
-        const char* exempt = nullptr;  // reached only by a key or by code: why
-        std::function<void()> then{};  // what the player does next, before the screen answers (typing)
+        std::function<void()> open;   // brings the control on screen
+        std::function<bool()> effect; // the handler's action ran
+        const char* exempt = nullptr; // reached only by a key or by code: why
+        std::function<void()> then{}; // what the player does next, before the screen answers (typing)
     };
 
     // Presses and releases the pointer at the control's centre (a list's first row); false when no
@@ -386,8 +384,9 @@ class ControlCensus : public ControlCensusBase {
             pressKey(plat::VK_ADD);
         pass(12);
         bool met = false;
-        for (int i = 0; i < 400 && !(met && g_modalDepth == 0 && boxes_census::g_steps.empty() &&
-                                   g_topClicks.empty()); ++i) {
+        for (int i = 0;
+             i < 400 && !(met && g_modalDepth == 0 && boxes_census::g_steps.empty() && g_topClicks.empty());
+             ++i) {
             plat::advanceFakeTime(1000);
             pass(1);
             met = met || until();
@@ -407,9 +406,10 @@ class ControlCensus : public ControlCensusBase {
 // a time while the window is on top.
 namespace editor_census {
 
-inline std::vector<std::function<bool()>> g_steps; // each posts one click or line; false: no pointer reaches it
+inline std::vector<std::function<bool()>>
+    g_steps; // each posts one click or line; false: no pointer reaches it
 inline bool g_missed = false;
-inline std::set<uint32_t> g_clicked;              // the controls clicked inside the windows
+inline std::set<uint32_t> g_clicked;       // the controls clicked inside the windows
 constexpr uint32_t kCampaignBoxId = 33596; // the general page's campaign box
 constexpr uint32_t kTerritoryList = 4301;  // the territory tool's panel list
 
@@ -644,7 +644,8 @@ inline Step tap(uint32_t id) {
 // A row of a list in the window on top; a second click on it within 700 ms (the next step) activates it.
 inline Step clickRow(uint32_t list, std::function<int32_t()> row) {
     return [list, row] {
-        const auto* l = g_topWindow ? dynamic_cast<const ListBoxControl*>(g_topWindow->findControl(list)) : nullptr;
+        const auto* l =
+            g_topWindow ? dynamic_cast<const ListBoxControl*>(g_topWindow->findControl(list)) : nullptr;
         const int32_t r = row();
         if (!l || !l->isShown() || r < 0 || l->rowCount() <= r) return false;
         const auto [x, y] = listRowCentre(*l, r);
@@ -682,8 +683,8 @@ inline Step note(std::function<bool()> f) {
 inline void leaveTop() {
     Window* w = g_topWindow;
     if (w && w == openMessageBox() && w->findControl(kBoxEditField)) return pressKey(plat::VK_RETURN);
-    for (uint32_t id : {uint32_t(kBoxSingleButton), uint32_t(kBoxSecondButton), uint32_t(kBuyCancel), uint32_t(kBuildBuyCancel),
-                        uint32_t(kPaperClose), uint32_t(kWinLoseDone)})
+    for (uint32_t id : {uint32_t(kBoxSingleButton), uint32_t(kBoxSecondButton), uint32_t(kBuyCancel),
+                        uint32_t(kBuildBuyCancel), uint32_t(kPaperClose), uint32_t(kWinLoseDone)})
         if (clickIn(w, id)) return;
     pressKey(plat::VK_ESCAPE);
 }
@@ -720,11 +721,11 @@ class BoxesControlCensus : public ControlCensus {
   protected:
     struct BoxCase {
         const char* where;
-        std::function<void()> bring;       // opens the window as a player opens it
+        std::function<void()> bring;           // opens the window as a player opens it
         std::vector<boxes_census::Step> steps; // taken inside it
         std::function<bool()> effect;
-        const char* exempt = nullptr;      // reached only by a key or by code: why
-        std::function<bool()> ready{};     // the window the steps are for is on top
+        const char* exempt = nullptr;  // reached only by a key or by code: why
+        std::function<bool()> ready{}; // the window the steps are for is on top
     };
     void SetUp() override {
         ControlCensus::SetUp();
@@ -794,9 +795,7 @@ class BoxesControlCensus : public ControlCensus {
         const Train* t = liveTrainById(trainId);
         return t && isLiveRecord(g_trainUnitTable, t->firstUnit) ? getTrainCar(t->firstUnit)->carType : ~0u;
     }
-    static Company* own() {
-        return getCompany(uint32_t(g_currentCompanyId));
-    }
+    static Company* own() { return getCompany(uint32_t(g_currentCompanyId)); }
 };
 
 // The hint and the tip of the day, each met where a player meets it: the first hint on the set-up

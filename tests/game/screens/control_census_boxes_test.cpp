@@ -10,10 +10,10 @@
 #include "detail_windows/company_proposals.h"
 #include "detail_windows/found_company.h"
 #include "detail_windows/high_scores.h"
-#include "economy/event_effects.h"
 #include "detail_windows/territory_pages.h"
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_row.h"
+#include "economy/event_effects.h"
 #include "economy/news.h"
 #include "economy/territory_rights.h"
 #include "railway/territory.h"
@@ -24,7 +24,6 @@
 #include "world/tables/fixed_tables.h"
 
 using namespace census;
-
 
 TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
     using namespace boxes_census;
@@ -50,7 +49,9 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
             if (r != 1 && r != 2) return r;
         return -1;
     };
-    auto improved = [&] { return checkRow >= 0 && (getStation(uint32_t(station))->improvements & (1u << checkRow)); };
+    auto improved = [&] {
+        return checkRow >= 0 && (getStation(uint32_t(station))->improvements & (1u << checkRow));
+    };
     float dividend = 0;
     std::vector<float> dividends;
     auto noteDividend = note([&] {
@@ -64,14 +65,26 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
     int32_t companies = 0;
     const std::vector<BoxCase> cases = {
         // The train list's first row: its statistics go a year back and return, DELETE asks first.
-        {"train list: a year further back", [&] { onTrainList(); EXPECT_TRUE(press(kYearFurtherBack)); }, {},
+        {"train list: a year further back",
+         [&] {
+             onTrainList();
+             EXPECT_TRUE(press(kYearFurtherBack));
+         },
+         {},
          [] { return g_trainStatsYearOffset == 1; }},
-        {"train list: a year towards now", [&] { EXPECT_TRUE(press(kYearTowardsNow)); }, {},
+        {"train list: a year towards now",
+         [&] { EXPECT_TRUE(press(kYearTowardsNow)); },
+         {},
          [] { return g_trainStatsYearOffset == 0; }},
-        {"train list: DELETE answered No", [&] { onTrainList(); EXPECT_TRUE(press(kRowDeleteBase)); },
+        {"train list: DELETE answered No",
+         [&] {
+             onTrainList();
+             EXPECT_TRUE(press(kRowDeleteBase));
+         },
          {tap(kBoxSecondButton)},
          [&] { return said(356) && liveTrains() == trains && liveTrainById(listTrain); }},
-        // REPLACE opens the engine choice: the car class is stepped up and down, then Cancel keeps the engine.
+        // REPLACE opens the engine choice: the car class is stepped up and down, then Cancel keeps the
+        // engine.
         {"train list: REPLACE, classes, Cancel",
          [&] {
              onTrainList();
@@ -81,8 +94,9 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
          },
          {noteClass, tap(kBuyClassUp), noteClass, tap(kBuyClassDown), noteClass, tap(kBuyCancel)},
          [&] {
-             return classes.size() == 3 && classes[1] == std::min(classes[0] + 5, 100) && classes[2] == classes[0] &&
-                    !trainBuyWindow() && int32_t(leadCarType(listTrain)) == leadCar;
+             return classes.size() == 3 && classes[1] == std::min(classes[0] + 5, 100) &&
+                    classes[2] == classes[0] && !trainBuyWindow() &&
+                    int32_t(leadCarType(listTrain)) == leadCar;
          }},
         // A row chosen and BUY: the train's new engine is the row's.
         {"train list: REPLACE, a row, BUY",
@@ -114,9 +128,15 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              trains = liveTrains();
              EXPECT_TRUE(press(kRowDeleteBase));
          },
-         {tap(kBoxSecondButton)}, [&] { return said(356) && liveTrains() == trains; }},
-        {"train list: DELETE answered Yes", [&] { onTrainList(); EXPECT_TRUE(press(kRowDeleteBase)); },
-         {tap(kBoxFirstButton)}, [&] { return liveTrains() == trains - 1 && !liveTrainById(listTrain); }},
+         {tap(kBoxSecondButton)},
+         [&] { return said(356) && liveTrains() == trains; }},
+        {"train list: DELETE answered Yes",
+         [&] {
+             onTrainList();
+             EXPECT_TRUE(press(kRowDeleteBase));
+         },
+         {tap(kBoxFirstButton)},
+         [&] { return liveTrains() == trains - 1 && !liveTrainById(listTrain); }},
         // The chairman's screen: the chairmen stepped through, the book's pages turned, his own dialog left.
         {"player screen: next chairman",
          [&] {
@@ -124,14 +144,23 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              shownPlayer = g_shownPlayerId;
              EXPECT_TRUE(press(kNextPlayerButton));
          },
-         {}, [&] { return g_shownPlayerId != shownPlayer && g_shownPlayerId > 0; }},
-        {"player screen: previous chairman", [&] { EXPECT_TRUE(press(kPreviousPlayerButton)); }, {},
+         {},
+         [&] { return g_shownPlayerId != shownPlayer && g_shownPlayerId > 0; }},
+        {"player screen: previous chairman",
+         [&] { EXPECT_TRUE(press(kPreviousPlayerButton)); },
+         {},
          [&] { return g_shownPlayerId == shownPlayer; }},
-        {"player screen: next pages", [&] { EXPECT_TRUE(press(kLinkPlayerNextPages)); }, {},
+        {"player screen: next pages",
+         [&] { EXPECT_TRUE(press(kLinkPlayerNextPages)); },
+         {},
          [] { return g_playerDetail.leftPage == 2; }},
-        {"player screen: previous pages", [&] { EXPECT_TRUE(press(kLinkPlayerPreviousPages)); }, {},
+        {"player screen: previous pages",
+         [&] { EXPECT_TRUE(press(kLinkPlayerPreviousPages)); },
+         {},
          [] { return g_playerDetail.leftPage == 0; }},
-        {"player screen: edit, Cancel", [&] { EXPECT_TRUE(press(kLinkEditPlayer)); }, {tap(kBoxSecondButton)},
+        {"player screen: edit, Cancel",
+         [&] { EXPECT_TRUE(press(kLinkEditPlayer)); },
+         {tap(kBoxSecondButton)},
          [] { return g_boxTexts.size() == 1 && !openMessageBox(); }},
         // The station's build-and-buy window: a row's check box ticks it, Cancel buys nothing; ticked and
         // BUY buys it; a double click on a row buys the row.
@@ -162,7 +191,8 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              listRow = int32_t(std::find(rows.begin(), rows.end(), checkRow) - rows.begin());
              EXPECT_TRUE(press(kStationBuy));
          },
-         {clickRow(kBuildBuyList, [&] { return listRow; }), note([&] { return g_buildBuyPreview == checkRow; }),
+         {clickRow(kBuildBuyList, [&] { return listRow; }),
+          note([&] { return g_buildBuyPreview == checkRow; }),
           clickRow(kBuildBuyList, [&] { return listRow; })},
          improved},
         // The company book's dialogs: the dividend stepped up and down, then OK sets it.
@@ -184,7 +214,8 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              manager = own()->managerCandidates[0];
              open();
          },
-         {tap(kManagerHireFirst)}, [&] { return manager >= 0 && own()->manager == manager; }},
+         {tap(kManagerHireFirst)},
+         [&] { return manager >= 0 && own()->manager == manager; }},
         // The rename window: the logo stepped on, back and on again, a name typed, OK.
         {"rename window",
          [&, open = bookLink(kLinkRename)] {
@@ -192,8 +223,8 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              name = own()->name;
              open();
          },
-         {tap(kNextLogoButton), tap(kPreviousLogoButton), tap(kNextLogoButton), typed(kCompanyNameField, "KDX"),
-          tap(kBoxFirstButton)},
+         {tap(kNextLogoButton), tap(kPreviousLogoButton), tap(kNextLogoButton),
+          typed(kCompanyNameField, "KDX"), tap(kBoxFirstButton)},
          [&] {
              const std::string now = own()->name;
              return own()->logo != logo && now != name && now.size() >= 3 &&
@@ -209,7 +240,8 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
          {tap(kBoxFirstButton)},
          [&] {
              bool proposed = false;
-             for (uint32_t id = g_companyProposalTable->firstId(); id; id = g_companyProposalTable->nextId(id))
+             for (uint32_t id = g_companyProposalTable->firstId(); id;
+                  id = g_companyProposalTable->nextId(id))
                  proposed = proposed || getCompanyProposal(id)->proposing == uint32_t(g_currentCompanyId);
              return said(kProposalTooDearText) || proposed || own()->lastFailedMergerTime != failedAt ||
                     getCompanyCount() < companies;
@@ -221,11 +253,17 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              screen(kMainMapScreen);
              runClock([] { return g_gameState.date.month >= 6; });
          },
-         {tap(kBoxSingleButton)}, [] { return said(409) || std::any_of(g_boxTexts.begin(), g_boxTexts.end(), [](const std::string& t) { return t.find(getText(409)) != std::string::npos; }); },
+         {tap(kBoxSingleButton)},
+         [] {
+             return said(409) || std::any_of(g_boxTexts.begin(), g_boxTexts.end(), [](const std::string& t) {
+                        return t.find(getText(409)) != std::string::npos;
+                    });
+         },
          nullptr,
          [] {
-             const auto* t = openMessageBox() ? dynamic_cast<const TextControl*>(openMessageBox()->findControl(kBoxText))
-                                              : nullptr;
+             const auto* t = openMessageBox()
+                                 ? dynamic_cast<const TextControl*>(openMessageBox()->findControl(kBoxText))
+                                 : nullptr;
              return t && t->text.find(getText(409)) != std::string::npos;
          }},
         // A news year's paper, brought by the clock in February of 1880: OLDER and NEWER say there is
@@ -237,16 +275,22 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              runClock([] { return g_gameState.date.year == 1880 && g_gameState.date.month >= 2; });
          },
          {tap(kPaperOlder), tap(kBoxSingleButton), tap(kPaperNewer), tap(kBoxSingleButton), tap(kPaperClose)},
-         [] { return said(384) && said(385) && !newspaperWindow() && findNewestNewsItem() != 0 && !g_gameState.unreadNews; },
-         nullptr, [] { return newspaperWindow() != nullptr; }},
-        {"arrival box", nullptr, {}, nullptr,
+         [] {
+             return said(384) && said(385) && !newspaperWindow() && findNewestNewsItem() != 0 &&
+                    !g_gameState.unreadNews;
+         },
+         nullptr,
+         [] { return newspaperWindow() != nullptr; }},
+        {"arrival box",
+         nullptr,
+         {},
+         nullptr,
          "a record delivery's box names the train in its field and has no button: Enter alone answers it"},
     };
     const int pressed = runBoxes(cases);
     std::printf("control census (in-game boxes): %d controls pressed (%zu inside the windows)\n", pressed,
                 g_clicked.size());
 }
-
 
 // The pop-up a select click on an industry opens in the running game: BUY on one nobody owns buys it,
 // SELL then sells it back, each by the trade command the press queues, as the owner and the cash show.
@@ -264,7 +308,8 @@ TEST_F(BoxesControlCensus, TheIndustryPopUpsTradeButtonsAnswerClicks) {
         const uint32_t t = uint8_t(b->territory);
         if (!b->deleted && b->kind != 0 && kBuildingKinds[size_t(b->kind)].flag && b->owner == 0 &&
             t < uint32_t(kMaxTerritories) && (company->territories[t].access & 4) /* the right to buy */ &&
-            Building::price(b, company->id) <= cash && pickedAtMiddle({kPickBuilding, industry}, b->box[0], b->box[1]))
+            Building::price(b, company->id) <= cash &&
+            pickedAtMiddle({kPickBuilding, industry}, b->box[0], b->box[1]))
             break;
     }
     ASSERT_NE(industry, 0u) << "no industry for sale that the select tool picks";
@@ -278,12 +323,19 @@ TEST_F(BoxesControlCensus, TheIndustryPopUpsTradeButtonsAnswerClicks) {
         ASSERT_TRUE(press(kMainMapSection));
     };
     const std::vector<BoxCase> cases = {
-        {"industry pop-up: BUY", clickIndustry, {tap(kPopupBuy)},
+        {"industry pop-up: BUY",
+         clickIndustry,
+         {tap(kPopupBuy)},
          [&] {
-             return getBuilding(industry)->owner == own()->id && Company::balanceItem(own(), kCashItem) < before;
+             return getBuilding(industry)->owner == own()->id &&
+                    Company::balanceItem(own(), kCashItem) < before;
          }},
-        {"industry pop-up: SELL", clickIndustry, {tap(kPopupSell)},
-         [&] { return getBuilding(industry)->owner == 0 && Company::balanceItem(own(), kCashItem) > before; }},
+        {"industry pop-up: SELL",
+         clickIndustry,
+         {tap(kPopupSell)},
+         [&] {
+             return getBuilding(industry)->owner == 0 && Company::balanceItem(own(), kCashItem) > before;
+         }},
     };
     const int pressed = runBoxes(cases);
     EXPECT_EQ(g_clicked, (std::set<uint32_t>{kPopupBuy, kPopupSell}));
@@ -322,8 +374,7 @@ TEST_F(TipBoxesControlCensus, TheTipBoxAnswersClicks) {
                    counters[0] = g_options->tipCounter;
                    return true;
                }),
-               tap(kBoxSecondButton),
-               note([&] {
+               tap(kBoxSecondButton), note([&] {
                    counters[1] = g_options->tipCounter;
                    return true;
                }),
@@ -348,8 +399,9 @@ TEST_F(TipBoxesControlCensus, TheTwoValueDialogAnswersClicks) {
     ASSERT_TRUE(press(kSetupEditor));
     std::string sizes[2];
     auto figure = [] {
-        const auto* t =
-            g_topWindow ? dynamic_cast<const TextControl*>(g_topWindow->findControl(kFirstSizeFigure)) : nullptr;
+        const auto* t = g_topWindow
+                            ? dynamic_cast<const TextControl*>(g_topWindow->findControl(kFirstSizeFigure))
+                            : nullptr;
         return t ? t->text : std::string();
     };
     g_missed = false;
@@ -358,8 +410,7 @@ TEST_F(TipBoxesControlCensus, TheTwoValueDialogAnswersClicks) {
                    sizes[0] = figure();
                    return true;
                }),
-               tap(kFirstSizeBar),
-               note([&] {
+               tap(kFirstSizeBar), note([&] {
                    sizes[1] = figure();
                    return true;
                }),

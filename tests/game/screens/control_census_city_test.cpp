@@ -38,7 +38,8 @@ bool dragThumb(ScrollBarControl* bar, double along) {
 }
 std::function<bool()> dragStep(uint32_t id, double along) {
     return [=] {
-        return dragThumb(dynamic_cast<ScrollBarControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr), along);
+        return dragThumb(
+            dynamic_cast<ScrollBarControl*>(g_topWindow ? g_topWindow->findControl(id) : nullptr), along);
     };
 }
 // The scroll bar of a list in the window on top dragged to its end.
@@ -72,7 +73,9 @@ std::function<bool()> answered(int32_t text) {
     };
 }
 
-std::function<bool()> waitStep() { return [] { return true; }; }
+std::function<bool()> waitStep() {
+    return [] { return true; };
+}
 
 City& city() {
     return *citySettings().city;
@@ -137,7 +140,9 @@ class CityCensus : public EditorControlCensus {
 
 TEST_F(CityCensus, TheCitySettings) {
     auto kindRow = [](int32_t kind) { return nthRowStep(33111, kind); };
-    auto weightsPage = [&](int32_t kind) { return Steps{kindRow(kind), waitStep(), rowStep(kCityPageList, 1)}; };
+    auto weightsPage = [&](int32_t kind) {
+        return Steps{kindRow(kind), waitStep(), rowStep(kCityPageList, 1)};
+    };
     auto allWeights = [](int32_t w) {
         return std::all_of(std::begin(city().kindWeights), std::end(city().kindWeights),
                            [w](uint16_t v) { return v == w; });
@@ -149,13 +154,14 @@ TEST_F(CityCensus, TheCitySettings) {
                 return std::string(city().name, strnlen(city().name, sizeof city().name)).ends_with("12");
             }),
         cityCase("city: kind", {kindRow(0), waitStep(), kindRow(1)}, [] { return city().kind == 1; }),
-        cityCase("city: size", {kindRow(1), waitStep(), nthRowStep(33105, 4)}, [] { return city().growthClass == 2; }),
+        cityCase("city: size", {kindRow(1), waitStep(), nthRowStep(33105, 4)},
+                 [] { return city().growthClass == 2; }),
         cityCase("city: choice", {kindRow(0), waitStep(), nthRowStep(33117, 0), nthRowStep(33117, 3)},
                  [] { return city().size == 3; }),
-        cityCase("city: style", {kindRow(1), waitStep(), nthRowStep(33123, 4)}, [] { return city().artStyle == 5; }),
+        cityCase("city: style", {kindRow(1), waitStep(), nthRowStep(33123, 4)},
+                 [] { return city().artStyle == 5; }),
         cityCase("city: pages", weightsPage(0), [] { return citySettings().page == 1; }),
-        cityCase("city: weight slider",
-                 weightsPage(0) + Steps{clickStep(33138), dragStep(33201, 0.7)},
+        cityCase("city: weight slider", weightsPage(0) + Steps{clickStep(33138), dragStep(33201, 0.7)},
                  [] { return city().kindWeights[0] > 0; }),
         cityCase("city: last weight slider",
                  weightsPage(0) + Steps{clickStep(33138), listToEnd(33132), dragStep(33201 + 4 * 52, 0.7)},
@@ -170,10 +176,12 @@ TEST_F(CityCensus, TheCitySettings) {
                                         clickStep(kBoxFirstButton)},
                  [=] { return !allWeights(0); }),
         // OK keeps the kind chosen, Cancel puts it back.
-        cityCase("city: OK", {kindRow(0), waitStep(), kindRow(2)}, [] { return city().kind == 2; }, kCityOk,
-                 [] { return getCity(s_city)->kind == 2; }),
-        cityCase("city: cancel", {kindRow(0)}, [] { return city().kind == 0; }, kCityCancel,
-                 [] { return getCity(s_city)->kind == 2; }),
+        cityCase(
+            "city: OK", {kindRow(0), waitStep(), kindRow(2)}, [] { return city().kind == 2; }, kCityOk,
+            [] { return getCity(s_city)->kind == 2; }),
+        cityCase(
+            "city: cancel", {kindRow(0)}, [] { return city().kind == 0; }, kCityCancel,
+            [] { return getCity(s_city)->kind == 2; }),
     };
     finish("map editor: city settings", cases);
 }
@@ -185,15 +193,17 @@ TEST_F(CityCensus, TheTerritoryBox) {
             "territory: name", {typedInto(4401, "12")},
             [] { return std::string(territory().name, strnlen(territory().name, 31)).ends_with("12"); }),
         // Another territory, ungrouped by its box, becomes a child: its switch and parent field show.
-        territoryCase("territory: ungrouped", {clickStep(4402)}, [] { return territory().topLevel == 0; }, 1),
+        territoryCase(
+            "territory: ungrouped", {clickStep(4402)}, [] { return territory().topLevel == 0; }, 1),
         territoryCase("territory: percent", {retyped(4432, "40")},
                       [] { return territory().counters[kTerritoryPercentCounter] == 4000; }),
-        territoryCase("territory: child switch",
-                      {remember([] { return int32_t(territory().flag3); }), clickStep(4403)},
-                      [] { return territory().flag3 != g_before; }, 1),
+        territoryCase(
+            "territory: child switch", {remember([] { return int32_t(territory().flag3); }), clickStep(4403)},
+            [] { return territory().flag3 != g_before; }, 1),
         territoryCase("territory: amount", {retyped(4418, "7000")},
                       [] { return territory().settings[0] == 7; }),
-        territoryCase("territory: parent", {retyped(4429, "1")}, [] { return territory().parent == 1; }, 1),
+        territoryCase(
+            "territory: parent", {retyped(4429, "1")}, [] { return territory().parent == 1; }, 1),
         // The first territory stays a group: the refusal is answered by its button.
         territoryCase("territory: group refused", {clickStep(4402), answered(2392)},
                       [] { return territory().topLevel == 1; }),

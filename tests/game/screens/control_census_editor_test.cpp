@@ -23,7 +23,6 @@ namespace {
 
 constexpr uint32_t kNewEventButton = 33549; // the events page's NEW
 
-
 // The year box's text rubbed out and a year typed in its place.
 std::function<void()> yearTyped(const std::string& year) {
     return [year] {
@@ -32,7 +31,6 @@ std::function<void()> yearTyped(const std::string& year) {
         typeLine(year);
     };
 }
-
 
 ScenarioBlock& scenario() {
     return *scenarioSettings().editedBlock;
@@ -271,10 +269,10 @@ TEST_F(EditorWindowsCensus, TheScenarioPages) {
         pages.push_back(settings("cargo: first cargo",
                                  {page(11), clickStep(one), nthRowStep(uint32_t(33650 + r), 2, true)},
                                  [=] { return slot(r).firstCargo != kNoCargoChoice; }));
-        pages.push_back(settings(
-            "cargo: factor",
-            {page(11), clickStep(one), nthRowStep(uint32_t(33650 + r), 2, true), retyped(uint32_t(33629 + r), "3")},
-            [=] { return slot(r).factor == 3.0f; }));
+        pages.push_back(settings("cargo: factor",
+                                 {page(11), clickStep(one), nthRowStep(uint32_t(33650 + r), 2, true),
+                                  retyped(uint32_t(33629 + r), "3")},
+                                 [=] { return slot(r).factor == 3.0f; }));
         pages.push_back(settings(
             "cargo: second cargo",
             {page(11), clickStep(zero), remember([=] { return int32_t(slot(r).secondCargo); }),
@@ -444,16 +442,15 @@ TEST_F(EditorWindowsCensus, TheTerritorySwitches) {
 class BuildingPopupCensus : public EditorWindowsCensus {
   protected:
     static inline uint32_t s_building = 0;
-    static Building& building() {
-        return *getBuilding(s_building);
-    }
+    static Building& building() { return *getBuilding(s_building); }
     // The quota switch of the settings' switches page ticked by a click, where it is not already, and
     // the settings kept by OK.
     void quotaSwitchOn() {
         inSettings({page(10),
                     [] {
-                        const auto* box =
-                            dynamic_cast<const CheckBoxControl*>(editor_census::settings() ? editor_census::settings()->findControl(33691) : nullptr);
+                        const auto* box = dynamic_cast<const CheckBoxControl*>(
+                            editor_census::settings() ? editor_census::settings()->findControl(33691)
+                                                      : nullptr);
                         return box && (box->ticked || clickIn(g_topWindow, 33691));
                     },
                     clickStep(kSettingsOk)})();
@@ -481,7 +478,8 @@ class BuildingPopupCensus : public EditorWindowsCensus {
     Case popupCase(const char* where, Steps steps, std::function<bool()> seen) {
         steps.push_back(probe(seen));
         steps.push_back(clickStep(kBoxSingleButton));
-        return {where, kMainMapSection, [this, steps] {
+        return {where, kMainMapSection,
+                [this, steps] {
                     ASSERT_NO_FATAL_FAILURE(quotaSwitchOn());
                     ASSERT_NO_FATAL_FAILURE(buildingInView());
                     g_probed = false;

@@ -56,13 +56,15 @@ void pressBookLink(uint32_t link) {
     for (int32_t tab = 0; tab < kBookTabs && !shown(); ++tab) {
         if (Control* t = findControlInAnyWindow(kBookFirstTab + uint32_t(tab)))
             postClick(t->screenX() + t->rec.width / 2, t->screenY() + t->rec.height / 2);
-        for (int i = 0; i < 3; ++i) runMainLoopPass();
+        for (int i = 0; i < 3; ++i)
+            runMainLoopPass();
         for (int page = 0; page < 6 && !shown(); ++page) {
             const int32_t before = g_companyBook.page;
             Control* next = findControlInAnyWindow(kBookNextPages);
             if (!next || !next->isShown()) break;
             postClick(next->screenX() + next->rec.width / 2, next->screenY() + next->rec.height / 2);
-            for (int i = 0; i < 3; ++i) runMainLoopPass();
+            for (int i = 0; i < 3; ++i)
+                runMainLoopPass();
             if (g_companyBook.page == before) break;
         }
     }
@@ -85,8 +87,8 @@ TEST_F(TipBoxesControlCensus, TheTwoValueDialogsSecondSliderAnswersAClick) {
     std::string sizes[2];
     g_missed = false;
     g_ready = boxWith(kSecondSizeBar);
-    g_steps = {noteText(kSecondSizeFigure, sizes[0]), tap(kSecondSizeBar), noteText(kSecondSizeFigure, sizes[1]),
-               tap(kBoxFirstButton)};
+    g_steps = {noteText(kSecondSizeFigure, sizes[0]), tap(kSecondSizeBar),
+               noteText(kSecondSizeFigure, sizes[1]), tap(kBoxFirstButton)};
     EXPECT_TRUE(press(kSetupRandomMap));
     EXPECT_TRUE(stepsTaken(50)) << "the two-value dialog or its second slider was never reached";
     EXPECT_NE(sizes[0], sizes[1]) << "the slider's click moved no figure";
@@ -113,17 +115,18 @@ TEST_F(BoxesControlCensus, TheBooksProposalAndManagerDialogsAnswerClicks) {
              target = 0;
              open();
          },
-         {noteText(kProposalSummary, summary[0]), clickRow(kProposalTargetList, 1),
-          note([&] {
-              const auto* l = dynamic_cast<const ListBoxControl*>(g_topWindow->findControl(kProposalTargetList));
+         {noteText(kProposalSummary, summary[0]), clickRow(kProposalTargetList, 1), note([&] {
+              const auto* l =
+                  dynamic_cast<const ListBoxControl*>(g_topWindow->findControl(kProposalTargetList));
               target = l ? l->rowData(1) : 0;
               return target > 0;
           }),
-          noteText(kProposalSummary, summary[1]), tap(kProposalPriceSlider), noteText(kProposalSummary, summary[2]),
-          tap(kBoxFirstButton)},
+          noteText(kProposalSummary, summary[1]), tap(kProposalPriceSlider),
+          noteText(kProposalSummary, summary[2]), tap(kBoxFirstButton)},
          [&] {
              bool proposed = false;
-             for (uint32_t id = g_companyProposalTable->firstId(); id; id = g_companyProposalTable->nextId(id))
+             for (uint32_t id = g_companyProposalTable->firstId(); id;
+                  id = g_companyProposalTable->nextId(id))
                  proposed = proposed || (getCompanyProposal(id)->proposing == uint32_t(g_currentCompanyId) &&
                                          getCompanyProposal(id)->target == uint32_t(target));
              return summary[1] != summary[0] && summary[2] != summary[1] &&
@@ -131,8 +134,8 @@ TEST_F(BoxesControlCensus, TheBooksProposalAndManagerDialogsAnswerClicks) {
          }},
     };
     const int pressed = runBoxes(cases);
-    std::printf("control census (more: book dialogs): %d controls pressed (%zu inside the windows)\n", pressed,
-                g_clicked.size());
+    std::printf("control census (more: book dialogs): %d controls pressed (%zu inside the windows)\n",
+                pressed, g_clicked.size());
 }
 
 // A chairman who resigns his chair founds a company of his own from the company tab's last row, below
@@ -172,14 +175,15 @@ TEST_F(BoxesControlCensus, AChairmanWhoResignedFoundsACompanyFromTheCompanyTab) 
           tapAt(kOutsideSlider, 0.1), noteText(kOutsideAmount, amounts[3]), tap(kBoxFirstButton)},
          [&] {
              pass(3);
-             return amounts[0] != amounts[1] && amounts[2] != amounts[3] && getCompanyCount() == companies + 1;
+             return amounts[0] != amounts[1] && amounts[2] != amounts[3] &&
+                    getCompanyCount() == companies + 1;
          },
          nullptr,
          boxWith(kInvestmentSlider)},
     };
     const int pressed = runBoxes(cases);
-    std::printf("control census (more: found company): %d controls pressed (%zu inside the windows)\n", pressed,
-                g_clicked.size());
+    std::printf("control census (more: found company): %d controls pressed (%zu inside the windows)\n",
+                pressed, g_clicked.size());
 }
 
 // KITTERR, the kit's territory world, chosen on the set-up screen as a player chooses it: the company

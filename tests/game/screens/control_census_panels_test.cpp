@@ -3,14 +3,14 @@
 // the tools open below the map, each pressed and released with the pointer at its centre.
 #include "game/screens/control_census.h"
 
+#include "detail_windows/train_windows_ids.h"
 #include "mapview/build_panels.h"
 #include "mapview/map_camera.h"
 #include "mapview/tool_overlay.h"
-#include "world/cell_contents.h"
 #include "screens/message_box.h"
 #include "screens/message_box_ids.h"
 #include "ui/text_control.h"
-#include "detail_windows/train_windows_ids.h"
+#include "world/cell_contents.h"
 
 using namespace census;
 
@@ -19,7 +19,8 @@ namespace {
 // A click on a list's row, where the list shows it.
 bool clickRow(uint32_t list, int32_t row) {
     const auto* l = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(list));
-    if (!l || !l->isShown() || row < l->topRow || row >= l->rowCount() || row >= l->topRow + l->cfg.visibleRows)
+    if (!l || !l->isShown() || row < l->topRow || row >= l->rowCount() ||
+        row >= l->topRow + l->cfg.visibleRows)
         return false;
     const auto [x, y] = listRowCentre(*l, row);
     postClick(x, y);
@@ -203,8 +204,15 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
         {"company row twice", kCompanyTabButton, kCompanyList, [] { return g_currentCompanyId; }, true,
          [] { return g_screenMode == kCompanyDetailScreen && g_shownCompanyId == g_currentCompanyId; }},
         // The chairman controls a company already: the founding row says so, and OK closes the box.
-        {"company row: found a company", kCompanyTabButton, kCompanyList, [] { return kFoundCompanyRow; }, true,
-         [] { return said(kControlsCompanyText) && g_topMissed == 0 && g_topClicks.empty() && g_modalDepth == 0; },
+        {"company row: found a company",
+         kCompanyTabButton,
+         kCompanyList,
+         [] { return kFoundCompanyRow; },
+         true,
+         [] {
+             return said(kControlsCompanyText) && g_topMissed == 0 && g_topClicks.empty() &&
+                    g_modalDepth == 0;
+         },
          {kBoxSingleButton}},
         {"player row", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, false,
          [] { return g_listPlayerId == g_localPlayerId; }},
@@ -269,7 +277,8 @@ TEST_F(PanelCensus, ALongBoxTurnsItsPages) {
     g_pagesSeen.clear();
     g_topMissed = 0;
     g_topClicks = {kBoxNextPage, kBoxPreviousPage, kBoxSingleButton};
-    const int32_t answer = showMessageBox(text.c_str(), kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
+    const int32_t answer =
+        showMessageBox(text.c_str(), kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
     EXPECT_EQ(g_topMissed, 0u);
     EXPECT_TRUE(g_topClicks.empty());
     EXPECT_EQ(answer, int32_t(kBoxSingleButton));
@@ -351,5 +360,3 @@ TEST_F(EditorPanelCensus, EveryHandledControlAnswersAClick) {
 }
 
 } // namespace
-
-

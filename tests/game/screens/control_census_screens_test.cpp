@@ -8,18 +8,18 @@
 #include "detail_windows/high_scores.h"
 #include "detail_windows/scenario_end.h"
 #include "economy/event_effects.h"
+#include "engine/display.h"
+#include "engine/ui_settings.h"
+#include "platform/files.h"
+#include "screens/campaign_ids.h"
 #include "screens/campaign_screen.h"
 #include "screens/chat.h"
+#include "screens/credits_ids.h"
 #include "screens/file_chooser.h"
 #include "screens/file_options.h"
 #include "screens/main_screen.h"
 #include "screens/video_window.h"
-#include "screens/campaign_ids.h"
-#include "screens/credits_ids.h"
 #include "screens/video_window_ids.h"
-#include "engine/display.h"
-#include "engine/ui_settings.h"
-#include "platform/files.h"
 
 using namespace census;
 
@@ -68,7 +68,9 @@ bool clickRow(const ListBoxControl* l, int32_t row, bool twice) {
     return true;
 }
 std::function<bool()> rowOf(uint32_t list, int32_t row, bool twice = true) {
-    return [list, row, twice] { return clickRow(dynamic_cast<const ListBoxControl*>(reachable(list)), row, twice); };
+    return [list, row, twice] {
+        return clickRow(dynamic_cast<const ListBoxControl*>(reachable(list)), row, twice);
+    };
 }
 // A row of the pop-up a drop-down opened.
 std::function<bool()> popupRow(uint32_t dropDown, int32_t row) {
@@ -83,7 +85,8 @@ std::function<bool()> fileRow(const std::string& part, bool twice = true) {
         const std::vector<FileListEntry>& e = fileChooserEntries();
         for (size_t i = 0; i < e.size(); ++i) {
             std::string name = e[i].fileName;
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
             if (name.find(part) != std::string::npos) return rowOf(kChooserList, int32_t(i), twice)();
         }
         return false;
@@ -197,7 +200,8 @@ std::vector<std::string> savedGames() {
 }
 bool savedGameNamed(const std::string& tail) {
     for (std::string name : savedGames()) {
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (name.find(tail) != std::string::npos) return true;
     }
     return false;
@@ -221,14 +225,16 @@ class ScreensCensus : public ControlCensus {
         ControlCensus::TearDown();
     }
     // The main screen, then these steps inside the window the press opens.
-    std::function<void()> inWindow(std::vector<std::function<bool()>> s, std::function<void()> first = nullptr) {
+    std::function<void()> inWindow(std::vector<std::function<bool()>> s,
+                                   std::function<void()> first = nullptr) {
         return steps(s, [this, first] {
             screen(kMainMapScreen);
             if (first) first();
         });
     }
     // The options window on a tab, the control clicked (or these steps taken), the window closed.
-    std::function<void()> option(int32_t tab, std::vector<std::function<bool()>> s, std::function<void()> first = nullptr) {
+    std::function<void()> option(int32_t tab, std::vector<std::function<bool()>> s,
+                                 std::function<void()> first = nullptr) {
         std::vector<std::function<bool()>> all = {rowOf(kOptTabs, tab, false)};
         all.insert(all.end(), s.begin(), s.end());
         all.push_back(clickOn(kOptClose));
@@ -264,7 +270,8 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
          [] { return clean() && g_loads == 1 && g_screenMode == kMainMapScreen; }},
         {"file window: close", kFileButton, inWindow({clickOn(kFileOptionsClose)}),
          [] { return clean() && g_modalDepth == 0 && g_screenMode == kMainMapScreen; }},
-        {"file window: tutorial", kFileButton, inWindow({clickOn(kFileOptionsTutorial)}, [] { g_tutorialRunning = false; }),
+        {"file window: tutorial", kFileButton,
+         inWindow({clickOn(kFileOptionsTutorial)}, [] { g_tutorialRunning = false; }),
          [] { return clean() && g_tutorialRunning; }},
         // The chooser's second pair of buttons: OK takes the chosen row as the first does, CANCEL leaves.
         {"file chooser: alternative OK", kFileButton,
@@ -285,7 +292,8 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
          closedAnd([] { return g_engineSettings->pixelFormatOverride == 2; })},
         {"options: display format", kOptionsButton, option(0, kOptPixelFormatFirst),
          closedAnd([] { return g_engineSettings->pixelFormatOverride == 0; })},
-        {"options: smooth scrolling", kOptionsButton, option(0, kOptOption60, keep([&] { return int32_t(o.devSwitch42002); })),
+        {"options: smooth scrolling", kOptionsButton,
+         option(0, kOptOption60, keep([&] { return int32_t(o.devSwitch42002); })),
          changed([&] { return int32_t(o.devSwitch42002); })},
         {"options: game cursor", kOptionsButton,
          option(0, kOptGameCursor, keep([] { return int32_t(g_uiSettings->softwareCursor); })),
@@ -293,7 +301,8 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
         // 800 x 600 is offered in full screen only, its panning only at 800 x 600: each is clicked there, the
         // game put there first by the window's own boxes where it is not.
         {"options: 800 x 600", kOptionsButton,
-         option(0, {unless(fullScreen, clickOn(kOptFullScreen)), clickOn(kOptHighResolution)}, keep(use800x600)),
+         option(0, {unless(fullScreen, clickOn(kOptFullScreen)), clickOn(kOptHighResolution)},
+                keep(use800x600)),
          closedAnd([&] { return use800x600() != before && mode() == (use800x600() ? 2 : 1); })},
         {"options: panning", kOptionsButton,
          option(0,
@@ -305,24 +314,36 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
         {"options: full screen", kOptionsButton, option(0, kOptFullScreen, keep(mode)),
          closedAnd([&] { return mode() != before || saidText(392); })},
         // The second page: a preset by a double click on its row, the coast pair, the three levels.
-        {"options: preset", kOptionsButton, option(1, {rowOf(kOptPreset, 2)}), closedAnd([&] { return o.detailPreset == 2; })},
-        {"options: plain coast", kOptionsButton, option(1, kOptCoastOff), closedAnd([&] { return o.enoughMemory == 0; })},
-        {"options: detailed coast", kOptionsButton, option(1, kOptCoastOn), closedAnd([&] { return o.enoughMemory == 1; })},
-        {"options: low", kOptionsButton, option(1, kOptOption88First + 2), closedAnd([&] { return o.option88 == 0; })},
-        {"options: medium", kOptionsButton, option(1, kOptOption88First + 1), closedAnd([&] { return o.option88 == 1; })},
-        {"options: high", kOptionsButton, option(1, kOptOption88First), closedAnd([&] { return o.option88 == 2; })},
+        {"options: preset", kOptionsButton, option(1, {rowOf(kOptPreset, 2)}),
+         closedAnd([&] { return o.detailPreset == 2; })},
+        {"options: plain coast", kOptionsButton, option(1, kOptCoastOff),
+         closedAnd([&] { return o.enoughMemory == 0; })},
+        {"options: detailed coast", kOptionsButton, option(1, kOptCoastOn),
+         closedAnd([&] { return o.enoughMemory == 1; })},
+        {"options: low", kOptionsButton, option(1, kOptOption88First + 2),
+         closedAnd([&] { return o.option88 == 0; })},
+        {"options: medium", kOptionsButton, option(1, kOptOption88First + 1),
+         closedAnd([&] { return o.option88 == 1; })},
+        {"options: high", kOptionsButton, option(1, kOptOption88First),
+         closedAnd([&] { return o.option88 == 2; })},
         // The third page.
-        {"options: show all track", kOptionsButton, option(2, kOptOption80, keep([&] { return int32_t(o.option80); })),
+        {"options: show all track", kOptionsButton,
+         option(2, kOptOption80, keep([&] { return int32_t(o.option80); })),
          changed([&] { return int32_t(o.option80); })},
-        {"options: messages close", kOptionsButton, option(2, kOptOption451, keep([&] { return int32_t(o.option451); })),
+        {"options: messages close", kOptionsButton,
+         option(2, kOptOption451, keep([&] { return int32_t(o.option451); })),
          changed([&] { return int32_t(o.option451); })},
-        {"options: hard", kOptionsButton, option(2, kOptOption548First + 2), closedAnd([&] { return o.option548 == 2; })},
-        {"options: easy", kOptionsButton, option(2, kOptOption548First), closedAnd([&] { return o.option548 == 0; })},
-        {"options: normal", kOptionsButton, option(2, kOptOption548First + 1), closedAnd([&] { return o.option548 == 1; })},
+        {"options: hard", kOptionsButton, option(2, kOptOption548First + 2),
+         closedAnd([&] { return o.option548 == 2; })},
+        {"options: easy", kOptionsButton, option(2, kOptOption548First),
+         closedAnd([&] { return o.option548 == 0; })},
+        {"options: normal", kOptionsButton, option(2, kOptOption548First + 1),
+         closedAnd([&] { return o.option548 == 1; })},
         {"options: demolish", kOptionsButton,
          option(2, kOptOption576, keep([&] { return int32_t(o.demolishOnFailure); })),
          changed([&] { return int32_t(o.demolishOnFailure); })},
-        {"options: drop-down", kOptionsButton, option(2, {clickOn(kOptOption572), popupRow(kOptOption572, 3)}),
+        {"options: drop-down", kOptionsButton,
+         option(2, {clickOn(kOptOption572), popupRow(kOptOption572, 3)}),
          closedAnd([&] { return o.option572 == 3; })},
         {"options: fourth page", kOptionsButton, nullptr, nullptr,
          "34973 to 34975 stand on page 34906, which the tab list (three rows) never shows"},
@@ -340,11 +361,13 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
             return true;
         };
     };
-    std::vector<Case> sliders = {{"options: speed slider", kOptionsButton,
-                                  option(0, {nudge(kOptSpeed)}, keep([] { return int32_t(g_gameState.speed); })),
-                                  changed([] { return int32_t(g_gameState.speed); })}};
-    constexpr std::pair<uint32_t, int> kDetail[] = {{34915, 0}, {34917, 1}, {34919, 5}, {34921, 6}, {34923, 4},
-                                                     {34925, 3}, {34927, 7}, {34929, 2}, {34931, 8}};
+    std::vector<Case> sliders = {
+        {"options: speed slider", kOptionsButton,
+         option(0, {nudge(kOptSpeed)}, keep([] { return int32_t(g_gameState.speed); })),
+         changed([] { return int32_t(g_gameState.speed); })}};
+    constexpr std::pair<uint32_t, int> kDetail[] = {{34915, 0}, {34917, 1}, {34919, 5},
+                                                    {34921, 6}, {34923, 4}, {34925, 3},
+                                                    {34927, 7}, {34929, 2}, {34931, 8}};
     for (const auto& [id, index] : kDetail) {
         const int i = index;
         sliders.push_back({"options: detail slider", kOptionsButton,
@@ -444,7 +467,8 @@ TEST_F(SetupScreensCensus, TheSetUpScreensWindowsAnswerClicks) {
          },
          [&] { return clean() && g_gameSetup.startYear == before && setupState() == 3; }},
         // The high-score table closes at a click on it.
-        {"high scores", kSetupHighScores, [f = from({})] {
+        {"high scores", kSetupHighScores,
+         [f = from({})] {
              f();
              steps({clickOn(kHighScoreTable)})();
          },
@@ -482,7 +506,8 @@ TEST_F(SetupScreensCensus, TheSetUpScreensWindowsAnswerClicks) {
 // by a double click on its row and by the panel's start line.
 TEST_F(SetupScreensCensus, TheCampaignScreenAnswersClicks) {
     int32_t before = 0;
-    const auto enter = from({kSetupCampaign, kSetupCampaignOne}, [] { ASSERT_TRUE(press(kSetupCampaignEntry)); });
+    const auto enter =
+        from({kSetupCampaign, kSetupCampaignOne}, [] { ASSERT_TRUE(press(kSetupCampaignEntry)); });
     const auto scrolled = [](int32_t to) {
         for (int i = 0; i < 20 && campaignScroll() < to; ++i)
             EXPECT_TRUE(press(kCampaignScrollRight));
@@ -495,8 +520,10 @@ TEST_F(SetupScreensCensus, TheCampaignScreenAnswersClicks) {
     };
     const std::vector<Case> cases = {
         {"campaign screen: row", kCampaignRowZone + 1, enter, [] { return campaignShownRow(0) == 1; }},
-        {"campaign screen: choice", kCampaignChoiceBox + 3 * 2, nullptr, [] { return campaignPanelChoice(0) == 2; }},
-        {"campaign screen: choice", kCampaignChoiceBox + 3, nullptr, [] { return campaignPanelChoice(0) == 1; }},
+        {"campaign screen: choice", kCampaignChoiceBox + 3 * 2, nullptr,
+         [] { return campaignPanelChoice(0) == 2; }},
+        {"campaign screen: choice", kCampaignChoiceBox + 3, nullptr,
+         [] { return campaignPanelChoice(0) == 1; }},
         {"campaign screen: scroll right", kCampaignScrollRight, [&] { before = campaignScroll(); },
          [&] { return campaignScroll() > before; }},
         {"campaign screen: scroll left", kCampaignScrollLeft, [&] { before = campaignScroll(); },
@@ -510,8 +537,8 @@ TEST_F(SetupScreensCensus, TheCampaignScreenAnswersClicks) {
          [] { return g_gameOptions.brokenPanes[4] == 1; }},
         {"campaign screen: back", kCampaignBackZone + 1, nullptr,
          [] { return g_screenMode == kGameSetupScreen && setupState() == 1; }},
-        {"campaign screen: double click", kCampaignRowZone + 2, enter, [] { return g_screenMode == kMainMapScreen; },
-         nullptr, again(kCampaignRowZone + 2)},
+        {"campaign screen: double click", kCampaignRowZone + 2, enter,
+         [] { return g_screenMode == kMainMapScreen; }, nullptr, again(kCampaignRowZone + 2)},
         {"campaign screen: start", kCampaignStartZone, enter, [] { return g_screenMode == kMainMapScreen; }},
     };
     const int pressed = run(cases);
@@ -543,7 +570,8 @@ TEST_F(SetupScreensCensus, AClickEndsTheOpeningVideo) {
     // Clicked with a good part of it still to play, it ended at once.
     EXPECT_GT(whole, clickAt - start + 300);
     EXPECT_LT(skipped + 200, whole);
-    std::printf("control census (screens: opening video): 1 control pressed (%u of %u ms played)\n", skipped, whole);
+    std::printf("control census (screens: opening video): 1 control pressed (%u of %u ms played)\n", skipped,
+                whole);
 }
 
 // A scenario won by the lone player's phrase, typed into the chat window the Tab key opens: the result
@@ -553,7 +581,8 @@ TEST_F(ScreensCensus, AWonScenarioEndsByClicksOnItsDialogAndTheTable) {
     screen(kMainMapScreen);
     steps({clickOn(kWinLoseDone), clickOn(kHighScoreTable)})();
     std::string phrase = getText(2722);
-    std::transform(phrase.begin(), phrase.end(), phrase.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(phrase.begin(), phrase.end(), phrase.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     pressKey(plat::VK_TAB);
     typeLine(phrase);
     for (int i = 0; i < 20 && !(g_scenarioEndHandled && g_steps.empty()); ++i)
@@ -565,9 +594,10 @@ TEST_F(ScreensCensus, AWonScenarioEndsByClicksOnItsDialogAndTheTable) {
     EXPECT_TRUE(saidText(2207)) << "no question whether to keep playing";
     EXPECT_EQ(g_modalDepth, 0);
     EXPECT_EQ(g_screenMode, kMainMapScreen);
-    std::printf("control census (screens: scenario end): %d controls pressed; exempt: the chat window, which the "
-                "Tab key opens with its line in edit\n",
-                g_stepsTaken);
+    std::printf(
+        "control census (screens: scenario end): %d controls pressed; exempt: the chat window, which the "
+        "Tab key opens with its line in edit\n",
+        g_stepsTaken);
 }
 
 // The fake connection of a session: this machine's seat alone in its roster.
@@ -629,8 +659,8 @@ TEST_F(SessionChoiceCensus, TheSessionChoicesOpenTheChooserOnTheirKind) {
             // The choice is taken on the screen's next idle event.
             for (int i = 0; i < 10 && !g_steps.empty(); ++i)
                 pass(1);
-            return clean() && states == std::vector<int32_t>{state} && (g_gameSetup.savedGame != 0) == saved &&
-                   setupState() == 7;
+            return clean() && states == std::vector<int32_t>{state} &&
+                   (g_gameSetup.savedGame != 0) == saved && setupState() == 7;
         };
     };
     const std::vector<Case> cases = {

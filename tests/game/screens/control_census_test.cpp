@@ -703,8 +703,10 @@ void drive() {
 
 TEST_F(ControlCensus, AYearInTheBookAnswersItsTabsAndClose) {
     using namespace year_in;
-    const std::vector<Step> script = {{kYearEndTabButtons + 3, 4}, {kYearEndTabButtons, 1},
-                                      {kYearEndTabButtons + 1, 2}, {kYearEndTabButtons + 2, 3},
+    const std::vector<Step> script = {{kYearEndTabButtons + 3, 4},
+                                      {kYearEndTabButtons, 1},
+                                      {kYearEndTabButtons + 1, 2},
+                                      {kYearEndTabButtons + 2, 3},
                                       {kYearEndClose, -1}};
     g_script = script;
     g_seen.clear();

@@ -77,9 +77,7 @@ class CreditsTest : public MainScreenTest {
         ev.p2 = ev.p3 = key;
         pushInputEvent(ev);
     }
-    static void pressCredits() {
-        click(236, 710);
-    }
+    static void pressCredits() { click(236, 710); }
 };
 
 // The button runs the credits through every page of the kit's text; the video plays on the way, and

@@ -4,13 +4,13 @@
 #include "game/screens/file_screens_fixture.h"
 
 #include "app/game_files.h"
-#include "net/dispatch.h"
-#include "world/world_file_services.h"
-#include "world/world_preview.h"
 #include "engine/color.h"
 #include "engine/format.h"
 #include "mapview/overview_map.h"
+#include "net/dispatch.h"
 #include "ui/list_box.h"
+#include "world/world_file_services.h"
+#include "world/world_preview.h"
 
 #include <set>
 
@@ -137,8 +137,8 @@ TEST_F(FileChooserTest, TheListNamesSortsAndJoinsTheFoldersAndLeavesOutUnreadabl
     HeaderFile extra;
     extra.gameName = "Gamma";
     writeHeaderFile("base\\games\\g.GM2", extra);
-    const std::vector<std::string> joined = {"c=Alpha",   "d=ALPHA",   "e=alpha",   "c=Alpha", "d=ALPHA",
-                                             "e=alpha",   "a.b=beta",  "a.b=beta",  "g=Gamma"};
+    const std::vector<std::string> joined = {"c=Alpha", "d=ALPHA",  "e=alpha",  "c=Alpha", "d=ALPHA",
+                                             "e=alpha", "a.b=beta", "a.b=beta", "g=Gamma"};
     EXPECT_EQ(listed(), joined);
 
     ScenarioBlock header;
@@ -177,7 +177,8 @@ TEST_F(FileChooserTest, ATypedNameThatIsAPathIsNeverChosen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         bool on = !c.result;
-        script({[&] { type(c.typed); }, [&] {
+        script({[&] { type(c.typed); },
+                [&] {
                     on = confirmOn();
                     release(kChooserConfirm);
                 }});
@@ -251,7 +252,8 @@ TEST_F(FileChooserTest, TheStartYearStepsWithinItsBounds) {
     s_messages.clear();
     years.clear();
     g_setupStartYear = 0;
-    script({[&] { release(kChooserYearUp); }, [&] {
+    script({[&] { release(kChooserYearUp); },
+            [&] {
                 years.push_back(g_setupStartYear);
                 release(kChooserYearUp);
             },
@@ -350,11 +352,13 @@ TEST_F(FileChooserTest, TheKitsMapsCarryNamesLimitsYearsAndPictures) {
         }
         EXPECT_STREQ(e.header.name, e.fileName);
         EXPECT_GE(+e.header.startYear, 1800u);
-        EXPECT_TRUE(headerFitsChooserMode(e.header, kChooseSetupNewGameMap)) << "a new game of one seat may use it";
+        EXPECT_TRUE(headerFitsChooserMode(e.header, kChooseSetupNewGameMap))
+            << "a new game of one seat may use it";
         int32_t coloured = 0, edge = 0;
         for (int32_t y = 0; y < 117; ++y)
             for (int32_t x = 0; x < 117; ++x) {
-                const bool set = e.header.preview[2 * (y * 117 + x)] | e.header.preview[2 * (y * 117 + x) + 1];
+                const bool set =
+                    e.header.preview[2 * (y * 117 + x)] | e.header.preview[2 * (y * 117 + x) + 1];
                 (x == 116 || y == 116 ? edge : coloured) += set;
             }
         EXPECT_GT(coloured, 116 * 116 / 2);
@@ -379,7 +383,8 @@ TEST_F(FileChooserTest, AKeyThatMovesNothingLeavesTheSaveListWithoutAChosenRow) 
     };
     int32_t afterShift = -2, afterShot = -2, afterHome = -2, chosen = -2;
     std::string field;
-    script({[&] { key(16); }, [&] {
+    script({[&] { key(16); },
+            [&] {
                 afterShift = shownRow();
                 key(44);
             },

@@ -3,15 +3,15 @@
 #include "game/screens/file_screens_fixture.h"
 
 #include "app/game_files.h"
-#include "screens/event_routing.h"
-#include "screens/main_screen.h"
-#include "screens/info_panel.h"
-#include "screens/side_list.h"
 #include "mapview/build_panels.h"
-#include "sim/calendar.h"
 #include "mapview/main_window_ids.h"
-#include "world/world.h"
+#include "screens/event_routing.h"
+#include "screens/info_panel.h"
+#include "screens/main_screen.h"
+#include "screens/side_list.h"
+#include "sim/calendar.h"
 #include "ui/button.h"
+#include "world/world.h"
 #include "world/world_tables.h"
 
 #include <filesystem>
@@ -36,9 +36,15 @@ class FileOptionsTest : public FileScreensTest {
     }
     // The world-file operations recorded instead of run.
     static void record() {
-        g_gameFileHooks.saveGame = [](const char* n, bool) { return g_calls.push_back("saveGame " + std::string(n)), true; };
-        g_gameFileHooks.loadGame = [](const char* n, int32_t) { return g_calls.push_back("loadGame " + std::string(n)), true; };
-        g_gameFileHooks.saveMap = [](const char* n) { return g_calls.push_back("saveMap " + std::string(n)), true; };
+        g_gameFileHooks.saveGame = [](const char* n, bool) {
+            return g_calls.push_back("saveGame " + std::string(n)), true;
+        };
+        g_gameFileHooks.loadGame = [](const char* n, int32_t) {
+            return g_calls.push_back("loadGame " + std::string(n)), true;
+        };
+        g_gameFileHooks.saveMap = [](const char* n) {
+            return g_calls.push_back("saveMap " + std::string(n)), true;
+        };
         g_gameFileHooks.loadMapForEdit = [](const char* n) {
             return g_calls.push_back("loadMapForEdit " + std::string(n)), true;
         };
@@ -67,7 +73,8 @@ TEST_F(FileOptionsTest, TheEditorSavesAndLoadsMaps) {
     EXPECT_FALSE(plat::fileExists("games\\MYMAP.GM2"));
 
     record();
-    script({[] { release(kFileOptionsLoad); }, [] {
+    script({[] { release(kFileOptionsLoad); },
+            [] {
                 selectRow(rowOf("MYMAP"));
                 release(kChooserConfirm);
             }});
@@ -202,7 +209,8 @@ TEST_F(FileOptionsTest, TheMainScreensFileButtonSavesAndControlLLoadsTheGame) {
     const uint32_t savedMinutes = g_gameState.minuteCounter;
 
     // Days go by before the load.
-    for (int i = 0; i < 20000 && g_gameState.minuteCounter / kMinutesPerDay == savedMinutes / kMinutesPerDay; ++i) {
+    for (int i = 0; i < 20000 && g_gameState.minuteCounter / kMinutesPerDay == savedMinutes / kMinutesPerDay;
+         ++i) {
         plat::advanceFakeTime(10);
         runMainLoopPass();
     }

@@ -3,18 +3,18 @@
 // by a script: one step a pass of the loop once the input queue is empty; with the steps used up the
 // loop is cancelled.
 #pragma once
+#include "engine/input_queue.h"
+#include "engine/language.h"
 #include "game/screens/main_screen_fixture.h"
 #include "screens/file_chooser.h"
 #include "screens/file_options.h"
-#include "world/message_windows.h"
-#include "world/world_file.h"
-#include "engine/input_queue.h"
-#include "engine/language.h"
+#include "screens/file_windows_ids.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "screens/file_windows_ids.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/message_windows.h"
+#include "world/world_file.h"
 
 #include <cstring>
 #include <functional>
@@ -50,7 +50,8 @@ inline ScenarioBlock headerOf(const HeaderFile& f) {
 
 inline void writeHeaderFile(const std::string& path, const HeaderFile& f) {
     const ScenarioBlock h = headerOf(f);
-    std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(&h), reinterpret_cast<const uint8_t*>(&h) + sizeof h);
+    std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(&h),
+                               reinterpret_cast<const uint8_t*>(&h) + sizeof h);
     GameOptionsBlock options{};
     options.campaignRunning = f.campaignRunning;
     bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&options),
@@ -109,7 +110,8 @@ class FileScreensTest : public MainScreenTest {
         UiEvent waiting{};
         peekInputEvent(waiting);
         // A chooser holds the refresh at 99 until its list is filled.
-        if (g_modalDepth == 0 || s_inFrame || s_inStep || g_refreshSuspended >= 99 || waiting.type != EV_NULL) return;
+        if (g_modalDepth == 0 || s_inFrame || s_inStep || g_refreshSuspended >= 99 || waiting.type != EV_NULL)
+            return;
         if (++s_passes > 500 || s_steps.empty()) return release(kChooserCancel);
         const std::function<void()> step = s_steps.front();
         s_steps.erase(s_steps.begin());

@@ -3,12 +3,12 @@
 #include "game/screens/main_screen_fixture.h"
 
 #include "engine/font.h"
+#include "mapview/main_window_ids.h"
 #include "screens/screen_switch.h"
+#include "screens/setup_window_ids.h"
 #include "screens/side_list.h"
 #include "ui/button.h"
 #include "ui/control.h"
-#include "mapview/main_window_ids.h"
-#include "screens/setup_window_ids.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -20,9 +20,7 @@ namespace {
 
 struct Box {
     int32_t x, y, w, h;
-    bool meets(const Box& o) const {
-        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
-    }
+    bool meets(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
 };
 
 Box screenBox(const Control* c) {
@@ -69,8 +67,9 @@ std::vector<std::string> layoutFaults(const Window* w) {
         const int32_t high = Font::textHeight(font, text.c_str(), cap.w, &widest);
         const int32_t lineHigh = Font::textHeight(font, "A", 1000, nullptr);
         // A button's caption is one line; a text may wrap within its height.
-        if (dynamic_cast<const ButtonControl*>(c) ? Font::textWidth(font, text.c_str()) > cap.w || lineHigh > cap.h
-                                                  : high > cap.h || widest > cap.w)
+        if (dynamic_cast<const ButtonControl*>(c)
+                ? Font::textWidth(font, text.c_str()) > cap.w || lineHigh > cap.h
+                : high > cap.h || widest > cap.w)
             say(c, "caption \"" + text + "\" does not fit");
         for (const Control* o = c->next; o; o = o->next)
             if (o->isShown() && o->rec.typeBit != kZoneControl && screenBox(o).meets(cap))

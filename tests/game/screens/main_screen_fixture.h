@@ -1,9 +1,9 @@
 // The program started in the kit's folder and, as a player gets there, on the main map screen of
 // KITBENCH by the set-up screen: single player, a new game, start.
 #pragma once
-#include "game/game_fixture.h"
 #include "engine/display.h"
 #include "engine/input_queue.h"
+#include "game/game_fixture.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "world/world_tables.h"
@@ -22,8 +22,7 @@ inline std::pair<int32_t, int32_t> pointedAt(int32_t x, int32_t y) {
             ++c;
         return c;
     };
-    if (g_shrinkMode)
-        return {first(x, 800, shrinkScale), first(y, 600, shrinkScale)};
+    if (g_shrinkMode) return {first(x, 800, shrinkScale), first(y, 600, shrinkScale)};
     if (!panning()) return {x, y};
     int ox = 0, oy = 0;
     plat::clientOrigin(ox, oy);

@@ -5,6 +5,7 @@
 
 #include "engine/language.h"
 #include "engine/resource_cache.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
 #include "mapview/shared_images.h"
@@ -12,7 +13,6 @@
 #include "screens/screen_switch.h"
 #include "ui/button.h"
 #include "ui/control.h"
-#include "mapview/main_window_ids.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"
 #include "world/records/economy.h"
@@ -115,8 +115,11 @@ TEST_F(MainScreenPlay, OverviewKeysPressSwitchAndReleaseTheOverview) {
         int32_t tool, kind;
         bool pressed;
     };
-    const Row rows[] = {{'6', ToolOverview, 0, true}, {'9', ToolOverview, 3, true}, {'0', ToolOverview, 4, true},
-                        {'0', ToolSelect, 4, false}, {'7', ToolOverview, 1, true}};
+    const Row rows[] = {{'6', ToolOverview, 0, true},
+                        {'9', ToolOverview, 3, true},
+                        {'0', ToolOverview, 4, true},
+                        {'0', ToolSelect, 4, false},
+                        {'7', ToolOverview, 1, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(char(r.code));
         key(r.code, false);

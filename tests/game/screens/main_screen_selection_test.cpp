@@ -3,28 +3,28 @@
 #include "game/screens/main_screen_fixture.h"
 
 #include "detail_windows/company_book.h"
+#include "detail_windows/station_screens_ids.h"
 #include "economy/players.h"
-#include "screens/screen_switch.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "mapview/build_panels.h"
+#include "mapview/main_window_ids.h"
 #include "mapview/tool_overlay.h"
 #include "railway/train_commands.h"
-#include "screens/status_area.h"
-#include "sim/commands.h"
-#include "ui/picture.h"
-#include "ui/video_section.h"
-#include "ui/text_control.h"
-#include "world/train_sides.h"
 #include "screens/file_options.h"
 #include "screens/info_panel.h"
+#include "screens/screen_switch.h"
 #include "screens/side_list.h"
+#include "screens/status_area.h"
+#include "sim/commands.h"
 #include "ui/control.h"
-#include "mapview/main_window_ids.h"
-#include "detail_windows/station_screens_ids.h"
 #include "ui/list_box.h"
+#include "ui/picture.h"
+#include "ui/text_control.h"
+#include "ui/video_section.h"
 #include "ui/window_manager.h"
+#include "world/train_sides.h"
 #include "world/world.h"
 
 namespace {
@@ -179,8 +179,10 @@ TEST_F(MainScreenRows, ATrainRowNamesAMapPointStopByItsNumber) {
     const int32_t at = int32_t(trainStops(train).size());
     // A point of the map with track: the first stop's station.
     const Station* s = getStation(trainStops(train)[0].station);
-    postCommand(InsertStopCommand{.train = uint16_t(trainId), .position = uint8_t(at),
-                                  .flags = uint16_t(1 | (int32_t(s->x) << 1)), .cellY = uint16_t(s->y)});
+    postCommand(InsertStopCommand{.train = uint16_t(trainId),
+                                  .position = uint8_t(at),
+                                  .flags = uint16_t(1 | (int32_t(s->x) << 1)),
+                                  .cellY = uint16_t(s->y)});
     pass();
     runQueuedCommands();
     ASSERT_EQ(int32_t(trainStops(train).size()), at + 1) << "the map point was added";
@@ -189,7 +191,8 @@ TEST_F(MainScreenRows, ATrainRowNamesAMapPointStopByItsNumber) {
     runQueuedCommands();
     ASSERT_EQ(int32_t(train->nextStop), at);
     const std::string line = trainRowStatusLine(train, 0);
-    EXPECT_EQ(line.rfind("1) " + formatMessage("%1 %2", getText(3325), std::to_string(at + 1).c_str()), 0), 0u)
+    EXPECT_EQ(line.rfind("1) " + formatMessage("%1 %2", getText(3325), std::to_string(at + 1).c_str()), 0),
+              0u)
         << line;
 }
 

@@ -1,43 +1,43 @@
-#include "screens/info_panel.h"
-#include "screens/info_popups.h"
-#include "screens/message_box.h"
 #include "engine/input_queue.h"
 #include "screens/event_routing.h"
+#include "screens/info_panel.h"
+#include "screens/info_popups.h"
 #include "screens/main_screen.h"
+#include "screens/message_box.h"
 #include "screens/side_list.h"
 
+#include "economy/players.h"
+#include "editor/city_window_ids.h"
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/resource_cache.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
+#include "mapview/main_window_ids.h"
+#include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
+#include "mapview/mark_drain.h"
 #include "mapview/tool_overlay.h"
+#include "screens/chat.h"
+#include "screens/screen_switch.h"
+#include "screens/status_area.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "world/core_commands.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include <cstring>
-#include <set>
-#include "mapview/main_window_ids.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "engine/format.h"
-#include "engine/hooks.h"
-#include "engine/resource_cache.h"
-#include "screens/screen_switch.h"
-#include "economy/players.h"
-#include "mapview/map_camera.h"
-#include "screens/chat.h"
-#include "screens/status_area.h"
+#include "world/core_commands.h"
 #include "world/message_windows.h"
-#include "world/world_file.h"
 #include "world/view_marks.h"
-#include "mapview/mark_drain.h"
-#include "editor/city_window_ids.h"
+#include "world/world_file.h"
+#include <cstring>
+#include <set>
 
 namespace {
 
@@ -70,12 +70,14 @@ class MainScreen : public MainScreenTest {
     // A live station and a placed train of the viewed company.
     static int32_t ownStation() {
         for (uint32_t id = 1; id < g_stationTable->capacity; ++id)
-            if (isLiveRecord(g_stationTable, id) && getStation(id)->owner == uint32_t(g_currentCompanyId)) return int32_t(id);
+            if (isLiveRecord(g_stationTable, id) && getStation(id)->owner == uint32_t(g_currentCompanyId))
+                return int32_t(id);
         return 0;
     }
     static int32_t ownTrain() {
         for (uint32_t id = 1; id < g_trainTable->capacity; ++id)
-            if (isLiveRecord(g_trainTable, id) && getTrain(id)->owner == g_currentCompanyId) return int32_t(id);
+            if (isLiveRecord(g_trainTable, id) && getTrain(id)->owner == g_currentCompanyId)
+                return int32_t(id);
         return 0;
     }
 };
@@ -158,7 +160,9 @@ int32_t g_speedCommands = 0;
 TEST_F(MainScreen, SpeedSliderEndsAreZeroAndTenAndAnUnchangedSpeedSendsNothing) {
     Control* slider = findControlInAnyWindow(kSpeedSlider);
     ASSERT_NE(slider, nullptr);
-    g_simWatch.commandExecuted = [](const GameCommand* c) { g_speedCommands += c->type == SetGameSpeedCommand::kId; };
+    g_simWatch.commandExecuted = [](const GameCommand* c) {
+        g_speedCommands += c->type == SetGameSpeedCommand::kId;
+    };
     const auto move = [&](int32_t y) {
         UiEvent e{};
         e.type = EV_MOUSE_MOVE;
@@ -220,8 +224,11 @@ TEST_F(MainScreen, TrainAndStockButtonsAskTheScenarioFirst) {
         std::vector<int> rulesOff;
         int text; // 0: no box
         int32_t mode;
-    } cases[] = {{kTrainButton, {11}, 23, 1}, {kTrainButton, {0, 1}, 342, 1}, {kStockButton, {0, 1}, 23, 1},
-                 {kStockButton, {0, 11}, 0, 10}, {kStockButton, {1}, 0, 10}};
+    } cases[] = {{kTrainButton, {11}, 23, 1},
+                 {kTrainButton, {0, 1}, 342, 1},
+                 {kStockButton, {0, 1}, 23, 1},
+                 {kStockButton, {0, 11}, 0, 10},
+                 {kStockButton, {1}, 0, 10}};
     for (const Case& c : cases) {
         std::memset(g_gameState.rules, 1, sizeof g_gameState.rules);
         for (int r : c.rulesOff)
@@ -257,8 +264,11 @@ TEST_F(MainScreen, FoundingRowFollowsTheFoundingSwitches) {
         bool foundingOff, repeatOff;
         uint32_t founded;
         bool row;
-    } cases[] = {{false, false, 0, true}, {false, false, 1, true}, {false, true, 0, true},
-                 {false, true, 1, false}, {true, false, 0, false}};
+    } cases[] = {{false, false, 0, true},
+                 {false, false, 1, true},
+                 {false, true, 0, true},
+                 {false, true, 1, false},
+                 {true, false, 0, false}};
     for (const Case& c : cases) {
         g_worldOptions.foundingOff = c.foundingOff;
         g_worldOptions.repeatFoundingOff = c.repeatOff;
@@ -427,7 +437,8 @@ TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
     // The game opens on the companies' tab: the player clicks the stations' tab first.
     const Control* stationTab = findControlInAnyWindow(kStationTabButton);
     ASSERT_NE(stationTab, nullptr);
-    click(stationTab->screenX() + stationTab->rec.width / 2, stationTab->screenY() + stationTab->rec.height / 2);
+    click(stationTab->screenX() + stationTab->rec.width / 2,
+          stationTab->screenY() + stationTab->rec.height / 2);
     ASSERT_EQ(g_listPanelTab, kStationTab);
     const Control* rowsList = findControlInAnyWindow(kStationList);
     const Control* place = findControlInAnyWindow(kInfoMap);

@@ -3,24 +3,24 @@
 // the hints, and the hooks the game's messages reach it through.
 #include "screens/message_box.h"
 
-#include "world/message_windows.h"
-#include "world/net_session.h"
+#include "engine/color.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
-#include "engine/color.h"
 #include "engine/language.h"
 #include "engine/markup.h"
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "game/game_fixture.h"
+#include "screens/message_box_ids.h"
 #include "support/screenshot.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
-#include "screens/message_box_ids.h"
 #include "ui/screen_hooks.h"
 #include "ui/screen_update.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/message_windows.h"
+#include "world/net_session.h"
 
 #include <gtest/gtest.h>
 
@@ -124,19 +124,26 @@ TEST_F(MessageBoxTest, KindsShowTheirButtonsAndAnswerTheirKeys) {
         uint32_t key;
         int32_t result;
     } cases[] = {
-        {kBoxOk, "", "", "OK", 13, 104},           {kBoxOk, "", "", "OK", 27, 104},
-        {kBoxOkCancel, "OK", "Cancel", "", 'O', 102}, {kBoxOkCancel, "OK", "Cancel", "", 'C', 103},
-        {kBoxOkCancel, "OK", "Cancel", "", 27, 103},  {kBoxYesNo, "Yes", "No", "", 'Y', 102},
-        {kBoxYesNo, "Yes", "No", "", 'N', 103},       {kBoxYesNo, "Yes", "No", "", 13, 102},
-        {kBoxCancel, "", "", "Cancel", 27, 104},      {kBoxAcceptCancel, "Accept", "Cancel", "", 13, 102},
+        {kBoxOk, "", "", "OK", 13, 104},
+        {kBoxOk, "", "", "OK", 27, 104},
+        {kBoxOkCancel, "OK", "Cancel", "", 'O', 102},
+        {kBoxOkCancel, "OK", "Cancel", "", 'C', 103},
+        {kBoxOkCancel, "OK", "Cancel", "", 27, 103},
+        {kBoxYesNo, "Yes", "No", "", 'Y', 102},
+        {kBoxYesNo, "Yes", "No", "", 'N', 103},
+        {kBoxYesNo, "Yes", "No", "", 13, 102},
+        {kBoxCancel, "", "", "Cancel", 27, 104},
+        {kBoxAcceptCancel, "Accept", "Cancel", "", 13, 102},
         {kBoxAcceptCancel, "Accept", "Cancel", "", 'C', 103},
     };
     for (const Case& c : cases) {
         std::string first = "-", second = "-", single = "-";
         g_steps.push_back([&](Window* w) {
             first = shown(w, kBoxFirstButton) && shown(w, kBoxFirstFrame) ? caption(w, kBoxFirstButton) : "";
-            second = shown(w, kBoxSecondButton) && shown(w, kBoxSecondFrame) ? caption(w, kBoxSecondButton) : "";
-            single = shown(w, kBoxSingleButton) && shown(w, kBoxSingleFrame) ? caption(w, kBoxSingleButton) : "";
+            second =
+                shown(w, kBoxSecondButton) && shown(w, kBoxSecondFrame) ? caption(w, kBoxSecondButton) : "";
+            single =
+                shown(w, kBoxSingleButton) && shown(w, kBoxSingleFrame) ? caption(w, kBoxSingleButton) : "";
             EXPECT_EQ(textOf(w, kBoxText), "Hello");
             key(c.key);
         });
@@ -311,7 +318,8 @@ TEST_F(MessageBoxTest, ANestedBoxRestoresTheOuterOne) {
 // A box opened over a taller one leaves the outer box's drawing around it: the outer text's box reaches
 // down past the inner box, and its title, above the inner box, stays on the screen.
 TEST_F(MessageBoxTest, ABoxOverATallerOneLeavesItsTitleDrawn) {
-    const size_t pixel = (g_backBuffer.flags & Bitmap::kEightBit) ? 1 : 2, stride = g_backBuffer.width * pixel;
+    const size_t pixel = (g_backBuffer.flags & Bitmap::kEightBit) ? 1 : 2,
+                 stride = g_backBuffer.width * pixel;
     std::vector<uint8_t> before;
     int32_t titleTop = -1, innerTop = -1, changedRows = -1;
     g_steps.push_back([](Window*) {}); // the outer box's first pass draws it
@@ -325,8 +333,8 @@ TEST_F(MessageBoxTest, ABoxOverATallerOneLeavesItsTitleDrawn) {
         innerTop = inner->y + inner->frameY;
         changedRows = 0;
         for (int32_t y = 0; y < innerTop; ++y)
-            changedRows += std::memcmp(before.data() + size_t(y) * stride, g_backBuffer.pixels + size_t(y) * stride,
-                                       stride) != 0;
+            changedRows += std::memcmp(before.data() + size_t(y) * stride,
+                                       g_backBuffer.pixels + size_t(y) * stride, stride) != 0;
         key(13);
     });
     showMessageBox("Territory settings", kBoxOkCancel, -1, -1, nullptr, 0, 410, nullptr, nullptr, 0, 0);
@@ -341,11 +349,11 @@ TEST_F(MessageBoxTest, PlacementBesideAPoint) {
     const struct {
         int32_t x, y, w, h, wantX, wantY;
     } cases[] = {
-        {200, 150, 489, 381, 205, 155},   // below right
-        {900, 120, 300, 200, 595, 125},   // below left
-        {300, 700, 300, 200, 305, 495},   // above right
-        {900, 700, 489, 381, 406, 314},   // above left, on the screen only
-        {500, 400, 1000, 760, -505, 15},  // nothing fits: the last try, the point moved up twice
+        {200, 150, 489, 381, 205, 155},  // below right
+        {900, 120, 300, 200, 595, 125},  // below left
+        {300, 700, 300, 200, 305, 495},  // above right
+        {900, 700, 489, 381, 406, 314},  // above left, on the screen only
+        {500, 400, 1000, 760, -505, 15}, // nothing fits: the last try, the point moved up twice
     };
     for (const auto& c : cases) {
         int32_t x = c.x, y = c.y;
@@ -482,10 +490,11 @@ TEST_F(MessageBoxTest, AHintsTitleAndTextReadOnTheBox) {
         std::map<uint32_t, int> counts;
         for (int32_t y = text->screenY(); y < text->screenY() + text->rec.height; ++y)
             for (int32_t x = text->screenX(); x < text->screenX() + text->rec.width; ++x)
-                ++counts[*reinterpret_cast<const uint16_t*>(g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() +
-                                                            size_t(x) * 2)];
-        paper = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
-                    ->first;
+                ++counts[*reinterpret_cast<const uint16_t*>(
+                    g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() + size_t(x) * 2)];
+        paper = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                    return a.second < b.second;
+                })->first;
         key(13);
     });
     g_options->hintsOn = 1;
@@ -540,8 +549,8 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
             else
                 key(27);
         });
-        showMessageBox("Every kind of box has its own buttons.\nThis one is a golden picture.", g.kind, -1, -1,
-                       nullptr, 0, -1, nullptr, g.kind == kBoxNoButtons ? endOnSpace : nullptr, 0, 0);
+        showMessageBox("Every kind of box has its own buttons.\nThis one is a golden picture.", g.kind, -1,
+                       -1, nullptr, 0, -1, nullptr, g.kind == kBoxNoButtons ? endOnSpace : nullptr, 0, 0);
         EXPECT_EQ(shot, g.hash) << g.kind;
     }
 }

@@ -1,20 +1,20 @@
 // The newspaper window on the program's own start path: the kit's "paper.win", its pictures and
 // fonts, the page drawn for a picture item and for one with a side column, the buttons, and the
 // paper closing itself on the fake clock.
-#include "economy/economy_calls.h"
-#include "world/message_windows.h"
-#include "world/world_file.h"
-#include "world/world_tables.h"
 #include "app/game_files.h"
+#include "economy/economy_calls.h"
 #include "economy/news.h"
-#include "screens/newspaper.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
 #include "game/game_fixture.h"
+#include "screens/newspaper.h"
 #include "support/screenshot.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/message_windows.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@
 namespace {
 
 struct PaperVisit {
-    std::string shot;       // the screen while the paper was up, hashed
+    std::string shot;        // the screen while the paper was up, hashed
     std::string title, date; // the title and date controls' texts
-    uint32_t openedAt = 0;  // fake-clock time of the first pass of its loop
+    uint32_t openedAt = 0;   // fake-clock time of the first pass of its loop
     uint32_t closedAt = 0;
     std::vector<uint32_t> shown; // the item shown at each scripted step
 };
@@ -55,9 +55,11 @@ void paperPass() {
             g_visit->title = text(kPaperTitle);
             g_visit->date = text(kPaperDate);
             if (const char* folder = std::getenv("KDX_SHOTS"))
-                writePcxScreenshot((std::string(folder) + "/paper-" + std::to_string(shownNewsItem()) + ".pcx").c_str(),
-                                   g_backBuffer, true, 0, 0, 1024, 768);
-        } else if (UiEvent waiting{}; !g_script.empty() && (peekInputEvent(waiting), waiting.type == EV_NULL)) {
+                writePcxScreenshot(
+                    (std::string(folder) + "/paper-" + std::to_string(shownNewsItem()) + ".pcx").c_str(),
+                    g_backBuffer, true, 0, 0, 1024, 768);
+        } else if (UiEvent waiting{};
+                   !g_script.empty() && (peekInputEvent(waiting), waiting.type == EV_NULL)) {
             UiEvent ev{};
             ev.type = EV_CONTROL_RELEASED;
             ev.p1 = g_script.front();
@@ -109,8 +111,10 @@ class NewspaperTest : public GameMainTest {
 TEST_F(NewspaperTest, PagesAreDrawnAsBeforeAndThePaperClosesItselfWhenTimed) {
     g_options->option451 = 1;
     const uint32_t picture =
-        addPinned("Coal Line opens to the coast", "The directors promise a train every hour and fares within reach of all.", 0, 4);
-    const uint32_t plain = addPinned("Markets steady", "Shares in the railways held their price through the week.", -1, 7);
+        addPinned("Coal Line opens to the coast",
+                  "The directors promise a train every hour and fares within reach of all.", 0, 4);
+    const uint32_t plain =
+        addPinned("Markets steady", "Shares in the railways held their price through the week.", -1, 7);
     const PaperVisit a = visit(picture);
     const PaperVisit b = visit(plain);
     EXPECT_EQ(a.shot, "7ff5455aa5aa97be");
@@ -150,7 +154,7 @@ TEST_F(NewspaperTest, TitleByEraAndDateOrElapsedTime) {
     const struct {
         uint16_t year;
         const char* title;
-    } eras[] = {{1919, "The Railway Gazette"}, {1920, "The Morning Herald"}, {1969, "The Morning Herald"},
+    } eras[] = {{1919, "The Railway Gazette"},  {1920, "The Morning Herald"},   {1969, "The Morning Herald"},
                 {1970, "The Evening Standard"}, {1989, "The Evening Standard"}, {1990, "News Today"}};
     for (const auto& e : eras) {
         const uint32_t id = addPinned("Dated", "", -1, 2);

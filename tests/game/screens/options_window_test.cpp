@@ -3,19 +3,19 @@
 // and German have.
 #include "game/screens/main_screen_fixture.h"
 
-#include "screens/options_window.h"
 #include "engine/language.h"
+#include "engine/resource_cache.h"
+#include "engine/tile_raster_state.h"
+#include "mapview/main_window_ids.h"
+#include "mapview/terrain_graphics.h"
+#include "screens/options_window.h"
+#include "screens/options_window_ids.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
-#include "mapview/main_window_ids.h"
-#include "screens/options_window_ids.h"
 #include "ui/scroll_bar.h"
-#include "engine/resource_cache.h"
-#include "engine/tile_raster_state.h"
-#include "mapview/terrain_graphics.h"
-#include "world/terrain_tables.h"
 #include "world/message_windows.h"
+#include "world/terrain_tables.h"
 
 #include <functional>
 #include <memory>
@@ -79,7 +79,8 @@ class OptionsWindowTest : public MainScreenTest {
     static Control* control(uint32_t id) { return optionsWindow()->findControl(id); }
     // A step that holds the steps after it until the condition holds, for at most some hundred passes:
     // the window's own paints run steps too, before the input they wait for has been handled.
-    static std::function<void()> until(std::function<bool()> holds, std::shared_ptr<int> tries = std::make_shared<int>(300)) {
+    static std::function<void()> until(std::function<bool()> holds,
+                                       std::shared_ptr<int> tries = std::make_shared<int>(300)) {
         return [=] {
             if (!holds() && --*tries > 0) s_steps.insert(s_steps.begin(), until(holds, tries));
         };
@@ -114,7 +115,8 @@ TEST_F(OptionsWindowTest, ADetailSliderMakesThePresetCustomAndKeepsTheRest) {
     run({[=] { slide(34919, int32_t(wanted) + 1); }});
     EXPECT_EQ(g_options->detailPreset, 0u);
     levels[5] = wanted;
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(g_options->detailLevels[i], levels[i]) << "word " << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(g_options->detailLevels[i], levels[i]) << "word " << i;
     EXPECT_NE(optionsFile(), before);
 }
 
@@ -152,14 +154,16 @@ TEST_F(OptionsWindowTest, ADetailSliderFollowsItsArrowAndADragOfItsThumb) {
          [] { afterArrow = g_options->detailLevels[5]; },
          [] {
              ScrollBarControl* b = bar();
-             const int32_t x = b->screenX() + b->thumbX + b->thumbWidth / 2, y = b->screenY() + b->thumbY + b->thumbHeight / 2;
+             const int32_t x = b->screenX() + b->thumbX + b->thumbWidth / 2,
+                           y = b->screenY() + b->thumbY + b->thumbHeight / 2;
              const int32_t end = b->screenX() + b->troughEndX - 1;
              post(plat::WM_MOUSEMOVE, 0, x, y);
              post(plat::WM_LBUTTONDOWN, 1, x, y);
              post(plat::WM_MOUSEMOVE, 1, end, y);
              post(plat::WM_LBUTTONUP, 0, end, y);
          },
-         until([] { return g_options->detailLevels[5] != afterArrow; }), [] { afterDrag = g_options->detailLevels[5]; }});
+         until([] { return g_options->detailLevels[5] != afterArrow; }),
+         [] { afterDrag = g_options->detailLevels[5]; }});
     EXPECT_EQ(afterArrow, start - 1) << "one step down";
     EXPECT_EQ(afterDrag, 5u) << "the far end";
     EXPECT_EQ(g_options->detailPreset, 0u);
@@ -181,7 +185,8 @@ TEST_F(OptionsWindowTest, TheSpeedSliderReachesBothEnds) {
 TEST_F(OptionsWindowTest, HintsComeBack) {
     std::fill(std::begin(g_options->tutorialProgress), std::end(g_options->tutorialProgress), uint8_t(1));
     run({[] { click(kOptHintsAgain); }});
-    for (uint8_t b : g_options->tutorialProgress) EXPECT_EQ(b, 0);
+    for (uint8_t b : g_options->tutorialProgress)
+        EXPECT_EQ(b, 0);
 }
 
 // Panning at 800 x 600 is refused while the 800 x 600 switch is off: the message, and the box clear.
@@ -210,7 +215,8 @@ TEST_F(OptionsWindowTest, OnlyEnglishAndGermanHaveTheExtraControls) {
         seen = {};
         run({[] {
             seen.extras = true;
-            for (uint32_t id : {34981u, 34982u, 34983u, 34986u, 34987u}) seen.extras = seen.extras && control(id);
+            for (uint32_t id : {34981u, 34982u, 34983u, 34986u, 34987u})
+                seen.extras = seen.extras && control(id);
             if (!seen.extras) {
                 for (uint32_t id : {34981u, 34982u, 34983u, 34986u, 34987u}) {
                     EXPECT_EQ(control(id), nullptr) << id;
@@ -244,7 +250,8 @@ TEST_F(OptionsWindowTest, TheCoastPairSetsItsBytesAndReloadsTheCoast) {
         releaseResource(river);
         releaseResource(ocean);
         EXPECT_EQ(g_terrainImageSets[kBeachSet] != nullptr, detail);
-        EXPECT_EQ(g_tileRasterState.layerImages[kBeachSet], g_terrainImageSets[kBeachSet]) << "drawn from the new sets";
+        EXPECT_EQ(g_tileRasterState.layerImages[kBeachSet], g_terrainImageSets[kBeachSet])
+            << "drawn from the new sets";
     }
 }
 

@@ -1,32 +1,32 @@
 // The screen switch, the event routing and the status area, from the program's own start: the set-up
 // screen first, then the kit's small map on the main screen.
-#include "game/game_fixture.h"
 #include "game/detail_windows/end_driver.h"
+#include "game/game_fixture.h"
 
-#include "economy/event_effects.h"
-#include "screens/event_routing.h"
-#include "screens/message_box.h"
-#include "screens/screen_switch.h"
-#include "screens/status_area.h"
-#include "world/core_commands.h"
 #include "app/game_files.h"
 #include "app/main_loop.h"
-#include "world/message_windows.h"
-#include "world/records/economy.h"
-#include "world/world_tables.h"
-#include "world/world_screens.h"
+#include "economy/event_effects.h"
 #include "engine/bitmap.h"
 #include "engine/input_queue.h"
 #include "engine/language.h"
-#include "platform/clock.h"
-#include "ui/control.h"
 #include "mapview/main_window_ids.h"
+#include "platform/clock.h"
+#include "screens/event_routing.h"
+#include "screens/message_box.h"
 #include "screens/message_box_ids.h"
+#include "screens/screen_switch.h"
+#include "screens/status_area.h"
+#include "ui/control.h"
 #include "ui/map_section.h"
 #include "ui/map_view.h"
 #include "ui/picture.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/core_commands.h"
+#include "world/message_windows.h"
+#include "world/records/economy.h"
+#include "world/world_screens.h"
+#include "world/world_tables.h"
 
 #include <string>
 #include <vector>
@@ -65,9 +65,15 @@ class ScreenSwitchTest : public GameMainTest {
 // The side list follows the screen left; details fall back to the first record; asking for the
 // current screen changes nothing; the teardown leaves no screen.
 TEST_F(ScreenSwitchTest, TheSwitchPointsTheSideListAndKeepsItsSelections) {
-    g_worldScreenHooks.setListPanelTab = [](int32_t tab, bool) { g_calls.push_back("tab " + std::to_string(tab)); };
-    g_worldScreenHooks.selectListPanelRow = [](uint32_t id) { g_calls.push_back("row " + std::to_string(id)); };
-    g_worldScreenHooks.selectListPanelTrain = [](uint32_t id) { g_calls.push_back("train " + std::to_string(id)); };
+    g_worldScreenHooks.setListPanelTab = [](int32_t tab, bool) {
+        g_calls.push_back("tab " + std::to_string(tab));
+    };
+    g_worldScreenHooks.selectListPanelRow = [](uint32_t id) {
+        g_calls.push_back("row " + std::to_string(id));
+    };
+    g_worldScreenHooks.selectListPanelTrain = [](uint32_t id) {
+        g_calls.push_back("train " + std::to_string(id));
+    };
     ASSERT_EQ(g_playerTable->idAtPosition(0), 0) << "the kit's small map starts without players";
     Player player{};
     player.active = 1;
@@ -269,7 +275,8 @@ TEST_F(ScreenSwitchTest, GlobalKeysActOnGameScreensAndOnlyTabAndControlDOnSetUp)
         EXPECT_EQ(+g_gameState.speed, speed);
         const std::string made = log.empty() ? "" : log.front().substr(0, log.front().find(' '));
         EXPECT_EQ(made, r.call) << r.screen << " key " << r.code;
-        EXPECT_EQ(boxes, r.boxText ? std::vector<std::string>{getText(r.boxText)} : std::vector<std::string>{})
+        EXPECT_EQ(boxes,
+                  r.boxText ? std::vector<std::string>{getText(r.boxText)} : std::vector<std::string>{})
             << r.screen << " key " << r.code;
     }
     // With an event pending, Ctrl+D shows that one and takes it off the list.
@@ -307,7 +314,9 @@ TEST_F(ScreenSwitchTest, TheFrameSizesTheMapAndTheKnobFollowsTheSpeed) {
         uint32_t speed;
         bool editor, sandbox;
         int32_t y;
-    } const knobs[] = {{0, false, false, 370 + 28}, {10, false, false, 370 + 2}, {0, true, false, 80 + 28},
+    } const knobs[] = {{0, false, false, 370 + 28},
+                       {10, false, false, 370 + 2},
+                       {0, true, false, 80 + 28},
                        {5, false, true, 222 + 15}};
     for (const Knob& k : knobs) {
         g_gameState.speed = k.speed;

@@ -1,8 +1,8 @@
 // The set-up screen's file chooser as a player uses it: a named row clicked, then OK.
 #pragma once
 #include "game/screens/main_screen_fixture.h"
-#include "screens/setup_screen.h"
 #include "screens/file_windows_ids.h"
+#include "screens/setup_screen.h"
 #include "ui/list_box.h"
 
 #include <algorithm>
@@ -18,7 +18,8 @@ inline bool clickSetupChooserRow(const char* name) {
     const auto row = std::find(list->rowTexts.begin(), list->rowTexts.end(), name);
     if (row == list->rowTexts.end()) {
         std::string rows;
-        for (const auto& t : list->rowTexts) rows += "[" + t + "]";
+        for (const auto& t : list->rowTexts)
+            rows += "[" + t + "]";
         ADD_FAILURE() << name << " is not listed: " << rows;
         pushInputEvent(UiEvent{EV_END_MODAL, kChooserCancel, 0, 0, 0, 0, 0, nullptr});
         return true;

@@ -3,27 +3,27 @@
 #include "game/screens/main_screen_fixture.h"
 #include "game/screens/setup_chooser.h"
 
+#include "engine/format.h"
+#include "engine/hooks.h"
+#include "engine/language.h"
+#include "engine/options.h"
 #include "net/dispatch.h"
 #include "net/net_machine.h"
 #include "net/setup_protocol.h"
+#include "screens/file_windows_ids.h"
 #include "screens/setup_screen.h"
+#include "screens/setup_window_ids.h"
 #include "screens/two_value_dialog.h"
-#include "world/map_grid.h"
-#include "world/world.h"
-#include "world/tables/fixed_tables.h"
-#include "engine/hooks.h"
-#include "engine/format.h"
-#include "engine/language.h"
-#include "engine/options.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "screens/file_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/scroll_bar.h"
 #include "ui/window_manager.h"
-#include "screens/setup_window_ids.h"
+#include "world/map_grid.h"
+#include "world/tables/fixed_tables.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <functional>
@@ -141,7 +141,8 @@ TEST_F(SetupScreenTest, TypesAndOptionsGoThroughTheirCommands) {
     EXPECT_EQ(g_gameSetup.gameType, 2);
     EXPECT_EQ(g_gameSetup.percentages[0], 3);
     EXPECT_EQ(g_gameSetup.percentages[1], 7);
-    const auto* p2 = dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupPercent2Text));
+    const auto* p2 =
+        dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupPercent2Text));
     ASSERT_NE(p2, nullptr);
     EXPECT_EQ(p2->text, "+10%");
     const auto* difficulty =
@@ -281,7 +282,8 @@ TEST_F(SetupScreenTest, RowsNameTheChairmenAndChatLinesShowInTheList) {
     NetMachine machine;
     g_netDispatchHooks.chatLine(machine, 0, std::string(950, 'a').c_str());
     ASSERT_EQ(chat->rowCount(), 2);
-    EXPECT_EQ(chat->rowTexts.back(), std::string("{[HJL]") + g_options->playerName + ":  " + std::string(900, 'a') + "}");
+    EXPECT_EQ(chat->rowTexts.back(),
+              std::string("{[HJL]") + g_options->playerName + ":  " + std::string(900, 'a') + "}");
 }
 
 // A lobby start is taken on the first idle event, once: the session opens and is hosted under the
@@ -354,7 +356,7 @@ TEST_F(SetupScreenTest, TheEditorsNewMapOpensTheEditorOnTheChosenSize) {
     startAtSetUpScreen();
     ASSERT_EQ(g_mapWidth, 0) << "no world before the first game";
     g_engineHooks.idle = answerMessageBoxes; // Enter: the first button, a plain new map
-    click(528, 710); // map editor
+    click(528, 710);                         // map editor
     EXPECT_EQ(setupState(), 11);
     const auto [x, y] = centreOf(kSetupRandomMap);
     click(x, y);
@@ -371,7 +373,8 @@ TEST_F(SetupScreenTest, AMapChosenInTheChooserHeadsTheNewGamePanel) {
     click(820, 710);
     click(620, 488);
     ASSERT_EQ(setupState(), 3);
-    const auto* title = dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupDescription));
+    const auto* title =
+        dynamic_cast<const TextControl*>(screenWindow(kGameSetupScreen)->findControl(kSetupDescription));
     ASSERT_NE(title, nullptr);
     ASSERT_EQ(title->text.rfind("KITBENCH", 0), 0u) << title->text;
     g_inModal = [] { return clickSetupChooserRow("KITTERR"); };
@@ -401,7 +404,8 @@ TEST_F(SetupScreenTest, TheChooserCoversTheNewGamePanelItSlidesOver) {
             continue;
         }
         const ControlRecord& r = c->rec;
-        const bool overlaps = r.x < p.x + p.width && p.x < r.x + r.width && r.y < p.y + p.height && p.y < r.y + r.height;
+        const bool overlaps =
+            r.x < p.x + p.width && p.x < r.x + r.width && r.y < p.y + p.height && p.y < r.y + r.height;
         if (!behind && overlaps && c->isShown() && r.group != kSetupScenarioPanel)
             ADD_FAILURE() << "control " << r.id << " of panel " << r.group << " is drawn over the chooser";
     }
@@ -429,7 +433,8 @@ TEST_F(SetupScreenTest, APercentageSliderFollowsItsArrowAndADragOfItsThumb) {
     click(right->screenX() + right->rec.width / 2, right->screenY() + right->rec.height / 2);
     EXPECT_EQ(g_gameSetup.percentages[0], start + 1);
     EXPECT_GT(bar->thumbX, thumbAt) << "the thumb shows the new value";
-    const int32_t x = bar->screenX() + bar->thumbX + bar->thumbWidth / 2, y = bar->screenY() + bar->thumbY + bar->thumbHeight / 2;
+    const int32_t x = bar->screenX() + bar->thumbX + bar->thumbWidth / 2,
+                  y = bar->screenY() + bar->thumbY + bar->thumbHeight / 2;
     const int32_t end = bar->screenX() + bar->troughStartX;
     plat::postMessage({plat::WM_MOUSEMOVE, 0, plat::packPoint(x, y), -1});
     plat::postMessage({plat::WM_LBUTTONDOWN, 1, plat::packPoint(x, y), -1});

@@ -5,6 +5,7 @@
 #include "detail_windows/train_detail.h"
 #include "detail_windows/train_route.h"
 #include "detail_windows/train_row.h"
+#include "detail_windows/train_windows_ids.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/overview_map.h"
 #include "railway/cargo_types.h"
@@ -13,10 +14,10 @@
 #include "screens/event_routing.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "support/loopback_host.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
 #include "ui/cursor.h"
-#include "detail_windows/train_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
 #include "ui/picture.h"
@@ -28,7 +29,6 @@
 #include "world/net_session.h"
 #include "world/world.h"
 #include "world/world_hash.h"
-#include "support/loopback_host.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +37,6 @@
 namespace {
 
 std::vector<std::vector<uint8_t>> g_ran;
-
 
 class TrainRoute : public MainScreenTest {
   protected:
@@ -81,7 +80,8 @@ class TrainRoute : public MainScreenTest {
         for (size_t i = trainStops(t).size(); i > 0; --i)
             postCommand(RemoveStopCommand{.train = uint16_t(train), .stop = uint8_t(i - 1)});
         for (size_t i = 0; i < route.size(); ++i)
-            postCommand(InsertStopCommand{.train = uint16_t(train), .position = uint8_t(i), .station = uint16_t(route[i])});
+            postCommand(InsertStopCommand{
+                .train = uint16_t(train), .position = uint8_t(i), .station = uint16_t(route[i])});
         runQueuedCommands();
         ASSERT_EQ(trainStops(t).size(), route.size());
         g_ran.clear();
@@ -138,13 +138,13 @@ TEST_F(TrainRoute, SlotFollowsTheHoverAndIsClampedToTheRows) {
     struct Case {
         int32_t page, lower, old, rows, top, slot;
     } cases[] = {
-        {0, 0, -1, 3, 0, 0},          // upper half of the first row
-        {0, 1, -1, 3, 0, 1},          // lower half: after it
-        {3, 0, 999, 2, 0, 2},         // below the last row: appended
-        {-1, -1, 999, 2, 0, 2},       // no row hovered: the old slot, clamped
-        {-1, -1, 1, 5, 0, 1},         // no row hovered: the old slot kept
-        {2, 1, -1, 6, 3, 3},          // scrolled: counted from the top row
-        {3, 1, -1, 6, 3, 3},          // never beyond the rows below the top row
+        {0, 0, -1, 3, 0, 0},    // upper half of the first row
+        {0, 1, -1, 3, 0, 1},    // lower half: after it
+        {3, 0, 999, 2, 0, 2},   // below the last row: appended
+        {-1, -1, 999, 2, 0, 2}, // no row hovered: the old slot, clamped
+        {-1, -1, 1, 5, 0, 1},   // no row hovered: the old slot kept
+        {2, 1, -1, 6, 3, 3},    // scrolled: counted from the top row
+        {3, 1, -1, 6, 3, 3},    // never beyond the rows below the top row
     };
     for (const Case& c : cases)
         EXPECT_EQ(insertionSlot(c.page, c.lower, c.old, c.rows, c.top), c.slot)
@@ -323,8 +323,10 @@ TEST_F(TrainRoute, LeavingTheScreenOrChangingTrainEndsTheDrag) {
 TEST_F(TrainRoute, MapPointRowHasNoOptionControlsOrCarPictures) {
     setRoute({stations[0], stations[1]});
     const auto [tx, ty] = cellWhere(true);
-    postCommand(InsertStopCommand{.train = uint16_t(train), .position = 1, .flags = uint16_t(tx * 2 + 1), .cellY = uint16_t(ty)});
-    postCommand(SetStopCargoCommand{.train = uint16_t(train), .stop = 255, .cargo = {0, 255, 255, 255, 255, 255}});
+    postCommand(InsertStopCommand{
+        .train = uint16_t(train), .position = 1, .flags = uint16_t(tx * 2 + 1), .cellY = uint16_t(ty)});
+    postCommand(
+        SetStopCargoCommand{.train = uint16_t(train), .stop = 255, .cargo = {0, 255, 255, 255, 255, 255}});
     runQueuedCommands();
     ASSERT_GE(carKindImage(0), 0);
     showDetail();
@@ -494,7 +496,7 @@ TEST_F(TrainRoute, ButtonGridTopAndPitchByRows) {
     struct Case {
         int32_t first, second, rows, top, pitch;
     } cases[] = {
-        {1, 1, 2, 191, 45},   {5, 15, 4, 191, 45},  {6, 15, 5, 191, 45},   {6, 20, 6, 176, 42},
+        {1, 1, 2, 191, 45},   {5, 15, 4, 191, 45},  {6, 15, 5, 191, 45},  {6, 20, 6, 176, 42},
         {11, 20, 7, 166, 38}, {16, 20, 8, 161, 34}, {16, 25, 9, 157, 33}, {30, 16, 10, 157, 33},
     };
     for (const Case& c : cases) {
@@ -530,7 +532,9 @@ TEST_F(TrainRoute, NewTrainIsReleasedOnceWhenLeftWithTheRouteBuffered) {
     EXPECT_EQ(+releases[0].train, train);
     EXPECT_EQ(+getTrain(train)->released, 1);
     ASSERT_EQ(+g_gameState.routeBufferCount, 2);
-    EXPECT_EQ(std::memcmp(g_gameState.routeBuffer, trainStops(getTrain(train)).data(), 2 * sizeof(TrainRouteStop)), 0);
+    EXPECT_EQ(
+        std::memcmp(g_gameState.routeBuffer, trainStops(getTrain(train)).data(), 2 * sizeof(TrainRouteStop)),
+        0);
 }
 
 // A route edited through the window on a host of two seats: every edit goes out in the host's batches;

@@ -3,27 +3,27 @@
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_detail.h"
 #include "detail_windows/train_row.h"
+#include "detail_windows/train_windows_ids.h"
+#include "engine/options.h"
 #include "game/screens/main_screen_fixture.h"
-#include "world/rolling_stock.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_statistics.h"
-#include "screens/event_routing.h"
 #include "screens/car_type_popup.h"
+#include "screens/event_routing.h"
+#include "screens/info_panel.h"
 #include "screens/row_drawing.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "ui/control.h"
 #include "ui/control_commands.h"
-#include "detail_windows/train_windows_ids.h"
 #include "ui/list_box.h"
 #include "ui/picture.h"
 #include "ui/screen_update.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/messages.h"
-#include "screens/info_panel.h"
-#include "engine/options.h"
+#include "world/rolling_stock.h"
 #include "world/world_screens.h"
 
 #include <cstring>
@@ -74,7 +74,8 @@ class TrainWindows : public MainScreenTest {
     static void scriptedPass() {
         UiEvent waiting{};
         peekInputEvent(waiting);
-        if (g_modalDepth == 0 || s_inStep || waiting.type != EV_NULL || !trainBuyWindow() || isScreenUpdating())
+        if (g_modalDepth == 0 || s_inStep || waiting.type != EV_NULL || !trainBuyWindow() ||
+            isScreenUpdating())
             return;
         if (s_steps.empty()) return release(kBuyCancel);
         const std::function<void()> step = s_steps.front();
@@ -92,7 +93,8 @@ class TrainWindows : public MainScreenTest {
     // The buy window's row of the engine selected, then Buy.
     static void buyEngine(int32_t engine) {
         s_steps = {[engine] {
-                       auto* list = dynamic_cast<ListBoxControl*>(trainBuyWindow()->findControl(kBuyEngineList));
+                       auto* list =
+                           dynamic_cast<ListBoxControl*>(trainBuyWindow()->findControl(kBuyEngineList));
                        list->select(list->findRow(engine), false);
                    },
                    [] { release(kBuyButton); }};
@@ -225,7 +227,8 @@ TEST_F(TrainWindows, TheInfoPanelDrawsTheChosenEnginesCarType) {
         std::vector<uint8_t> out;
         const uint32_t bpp = g_backBuffer.bytesPerPixel();
         for (int32_t y = r.top; y <= r.bottom; ++y) {
-            const uint8_t* row = g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() + size_t(r.left) * bpp;
+            const uint8_t* row =
+                g_backBuffer.pixels + size_t(y) * g_backBuffer.stride() + size_t(r.left) * bpp;
             out.insert(out.end(), row, row + size_t(r.right - r.left + 1) * bpp);
         }
         return out;
@@ -243,8 +246,8 @@ TEST_F(TrainWindows, TheInfoPanelDrawsTheChosenEnginesCarType) {
                    ASSERT_TRUE(row >= 0 && row < list->cfg.visibleRows);
                    UiEvent press{};
                    press.x = list->screenX() + list->cfg.rowsLeft + list->cfg.rowWidth / 2;
-                   press.y = list->screenY() + list->cfg.rowsTop + row * (list->cfg.rowHeight + list->cfg.rowGap) +
-                             list->cfg.rowHeight / 2;
+                   press.y = list->screenY() + list->cfg.rowsTop +
+                             row * (list->cfg.rowHeight + list->cfg.rowGap) + list->cfg.rowHeight / 2;
                    press.type = EV_LEFT_DOWN;
                    pushInputEvent(press);
                    press.type = EV_LEFT_UP;
@@ -349,8 +352,9 @@ TEST_F(TrainWindows, SliderEndsSendHundredAndZero) {
     struct Case {
         int32_t kind, x, y, percent;
     } cases[] = {
-        {0, 450, 7 - 40, 100}, {0, 450, 7, 100}, {0, 450, 7 + 158, 0}, {0, 450, 7 + 300, 0}, {0, 450, 7 + 79, 50},
-        {1, 92 - 50, 230, 0},  {1, 92 + 195, 230, 100}, {1, 92 + 400, 230, 100}, {2, 85 + 97, 220, 50},
+        {0, 450, 7 - 40, 100},   {0, 450, 7, 100},        {0, 450, 7 + 158, 0},
+        {0, 450, 7 + 300, 0},    {0, 450, 7 + 79, 50},    {1, 92 - 50, 230, 0},
+        {1, 92 + 195, 230, 100}, {1, 92 + 400, 230, 100}, {2, 85 + 97, 220, 50},
     };
     for (const Case& c : cases)
         EXPECT_EQ(runSettingAt(c.kind, c.x, c.y), c.percent) << c.kind << " " << c.x << "," << c.y;
@@ -475,7 +479,8 @@ TEST_F(TrainWindows, DeleteAndReplaceChecks) {
     runQueuedCommands();
     EXPECT_EQ(liveTrainById(train), nullptr);
     pass(1);
-    EXPECT_NE(liveTrainById(g_selectedTrainId), nullptr) << "the next frame moves the screen on to a train that exists";
+    EXPECT_NE(liveTrainById(g_selectedTrainId), nullptr)
+        << "the next frame moves the screen on to a train that exists";
 }
 
 // REPLACE clicked on the train screen's row, then in the buy window the engine's row and BUY: command
@@ -544,7 +549,8 @@ TEST_F(TrainWindows, TheListShowsTheCompanysTrainsAndNoneGivesText349) {
     buildTrainRow(kTrainRows, getTrain(uint32_t(ownTrains().front())), 2000, 0, 400, 973, 124);
     removeTrainRow(kTrainRows, 2000);
     EXPECT_EQ(controls(), count);
-    EXPECT_NE(findControlInAnyWindow(kRowReplaceBase), nullptr) << "row 0's replace button is not row 2000's delete";
+    EXPECT_NE(findControlInAnyWindow(kRowReplaceBase), nullptr)
+        << "row 0's replace button is not row 2000's delete";
     // Every train deleted: the list is empty, and 1382 has nothing to show.
     for (int32_t id : ownTrains())
         postCommand(DeleteTrainCommand{.train = uint16_t(id)});
@@ -585,13 +591,15 @@ TEST_F(TrainWindows, TheRowsPicturesFollowTheRowAndMarkEmptyCarsUnlessRoutesAreL
         g_scenario.routeLock = c.routeLock;
         showDetail(id);
         setTrainDetailTrain(id, 1);
-        const auto* picture = dynamic_cast<PictureControl*>(detailControl(uint32_t(kRowUnitBase + kRowIdSpan * emptyCar)));
+        const auto* picture =
+            dynamic_cast<PictureControl*>(detailControl(uint32_t(kRowUnitBase + kRowIdSpan * emptyCar)));
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->drawFlags, c.flags) << "route lock " << int(c.routeLock);
     }
     g_scenario.routeLock = lock;
     routeEventArgs(CMD_CLEAR_STATE, kDetailTrainRow, kStateShown | kStateActive, 0);
-    for (uint32_t row : {uint32_t(kRowUnitBase), uint32_t(kRowEndBase), uint32_t(kRowDeleteBase), uint32_t(kRowReplaceBase)}) {
+    for (uint32_t row : {uint32_t(kRowUnitBase), uint32_t(kRowEndBase), uint32_t(kRowDeleteBase),
+                         uint32_t(kRowReplaceBase)}) {
         const Control* c = detailControl(row);
         ASSERT_NE(c, nullptr) << row;
         EXPECT_FALSE(c->isShown()) << row;
@@ -611,10 +619,11 @@ TEST_F(TrainWindows, NegativeFiguresAreMarkedInTheWarningColour) {
     EXPECT_NE(c.years[0].find("[C6]"), std::string::npos);
     EXPECT_EQ(c.labels.find("[C6]"), std::string::npos);
     recordTrainStatistic(t, kTrainPassengerRevenue, 10 * 123456);
-    EXPECT_EQ(Train::statisticsSumForYear(t, g_gameState.date.year), Train::statisticForYear(t, g_gameState.date.year, 0) +
-                                                                      Train::statisticForYear(t, g_gameState.date.year, 1) +
-                                                                      Train::statisticForYear(t, g_gameState.date.year, 2) +
-                                                                      Train::statisticForYear(t, g_gameState.date.year, 3));
+    EXPECT_EQ(Train::statisticsSumForYear(t, g_gameState.date.year),
+              Train::statisticForYear(t, g_gameState.date.year, 0) +
+                  Train::statisticForYear(t, g_gameState.date.year, 1) +
+                  Train::statisticForYear(t, g_gameState.date.year, 2) +
+                  Train::statisticForYear(t, g_gameState.date.year, 3));
 }
 
 } // namespace

@@ -4,21 +4,21 @@
 #include "game/screens/setup_chooser.h"
 #include "game/screens/tutorial_world.h"
 
-#include "mapview/map_camera.h"
-#include "mapview/tool_overlay.h"
-#include "ui/map_section.h"
-#include "ui/map_view.h"
-#include "platform/window.h"
-#include "screens/main_screen.h"
-#include "screens/setup_screen.h"
-#include "screens/side_list.h"
-#include "mapview/main_window_ids.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "mapview/main_window_ids.h"
+#include "mapview/map_camera.h"
+#include "mapview/tool_overlay.h"
+#include "platform/window.h"
 #include "screens/file_windows_ids.h"
+#include "screens/main_screen.h"
+#include "screens/setup_screen.h"
 #include "screens/setup_window_ids.h"
+#include "screens/side_list.h"
 #include "ui/list_box.h"
+#include "ui/map_section.h"
+#include "ui/map_view.h"
 
 #include <algorithm>
 #include <functional>
@@ -77,8 +77,9 @@ class Tutorial : public MainScreenTest {
         ASSERT_EQ(g_gameState.date.year, 1870);
     }
     static bool boxShown(int32_t text) {
-        return std::any_of(g_boxTexts.begin(), g_boxTexts.end(),
-                           [&](const std::string& t) { return t.find(getText(uint32_t(text))) != std::string::npos; });
+        return std::any_of(g_boxTexts.begin(), g_boxTexts.end(), [&](const std::string& t) {
+            return t.find(getText(uint32_t(text))) != std::string::npos;
+        });
     }
 };
 
@@ -151,10 +152,9 @@ TEST_F(Tutorial, HintsComeUpByTheClockAndThePlayersDoing) {
              };
              const auto [x0, y0] = at(150, 145);
              const auto [x1, y1] = at(150, 155);
-             for (auto [message, buttons, x, y] : {std::tuple{plat::WM_MOUSEMOVE, 0, x0, y0},
-                                                   std::tuple{plat::WM_LBUTTONDOWN, 1, x0, y0},
-                                                   std::tuple{plat::WM_MOUSEMOVE, 1, x1, y1},
-                                                   std::tuple{plat::WM_LBUTTONUP, 0, x1, y1}}) {
+             for (auto [message, buttons, x, y] :
+                  {std::tuple{plat::WM_MOUSEMOVE, 0, x0, y0}, std::tuple{plat::WM_LBUTTONDOWN, 1, x0, y0},
+                   std::tuple{plat::WM_MOUSEMOVE, 1, x1, y1}, std::tuple{plat::WM_LBUTTONUP, 0, x1, y1}}) {
                  plat::setHeadlessCursorPos(x, y);
                  plat::postMessage({message, uintptr_t(buttons), plat::packPoint(x, y), -1});
                  pass();

@@ -6,6 +6,8 @@
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 #include "economy/economy_calls.h"
+#include "engine/random.h"
+#include "platform/files.h"
 #include "railway/building.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_calls.h"
@@ -13,12 +15,10 @@
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
+#include "world/tables/fixed_tables.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"
-#include "world/tables/fixed_tables.h"
-#include "engine/random.h"
-#include "platform/files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // position gives the floor of 50.
 #include "screens/two_value_dialog.h"
 
-#include "screens/message_box.h"
-#include "world/map_grid.h"
 #include "app/game_files.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
 #include "game/game_fixture.h"
+#include "screens/message_box.h"
 #include "ui/control_commands.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_control.h"
 #include "ui/window.h"
+#include "world/map_grid.h"
 
 #include <gtest/gtest.h>
 

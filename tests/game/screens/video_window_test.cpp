@@ -3,9 +3,9 @@
 // video, and rows that name no video.
 #include "game/game_fixture.h"
 
-#include "screens/video_window.h"
 #include "engine/display.h"
 #include "engine/pixel_format.h"
+#include "screens/video_window.h"
 #include "screens/video_window_ids.h"
 
 #include <functional>
@@ -95,13 +95,14 @@ TEST_F(VideoWindowTest, AFullScreenVideoSwitchesTheDisplayAndRestoresIt) {
     s_onPass = [](int pass) {
         if (pass == 3) pressKey();
     };
-    EXPECT_EQ(playVideo(13, [] {
-                  ++afterCalls;
-                  modeDuring = currentDisplayMode();
-                  kindDuring = currentColourKind();
-                  playedOut = videoFinished();
-                  EXPECT_NE(videoWindow(), nullptr) << "called before the window closes";
-              }),
+    EXPECT_EQ(playVideo(13,
+                        [] {
+                            ++afterCalls;
+                            modeDuring = currentDisplayMode();
+                            kindDuring = currentColourKind();
+                            playedOut = videoFinished();
+                            EXPECT_NE(videoWindow(), nullptr) << "called before the window closes";
+                        }),
               1);
     EXPECT_EQ(afterCalls, 1);
     EXPECT_EQ(modeDuring, 3u);
@@ -123,7 +124,8 @@ TEST_F(VideoWindowTest, AFullScreenVideoSwitchesTheDisplayAndRestoresIt) {
     layoutSeen = nullptr;
     s_onPass = [](int) {
         if (Window* w = videoWindow(); w && w->findControl(kVideoWindowSection))
-            layoutSeen = w->findControl(kVideoWindowSection)->rec.width == 640 && w->w == 1024 ? "framed" : "other";
+            layoutSeen =
+                w->findControl(kVideoWindowSection)->rec.width == 640 && w->w == 1024 ? "framed" : "other";
     };
     EXPECT_EQ(playVideo(13, nullptr), 1);
     EXPECT_STREQ(layoutSeen, "framed");

@@ -123,7 +123,7 @@ class CommandRights : public EconomyTest {
         queueOutgoingCommand(kClient, neutral.data(), uint32_t(neutral.size()));
         if (record) queueOutgoingCommand(kClient, record->data(), uint32_t(record->size()));
         advanceGameClock(100000); // held at the last batch's release
-        advanceGameClock(0); // the records due at the release minute itself
+        advanceGameClock(0);      // the records due at the release minute itself
         loopback::stopHost();
         return computeWorldHash();
     }
@@ -161,18 +161,25 @@ TEST_F(CommandRights, ACommandTheScenarioOrOwnershipForbidsChangesNothingAndRuns
     const Case cases[] = {
         {"sell shares", rule(0),
          [](CommandRights& t) {
-             return t.bytes(TradeSharesCommand{.player = int8_t(t.player), .company = uint8_t(t.company), .direction = -1});
+             return t.bytes(TradeSharesCommand{
+                 .player = int8_t(t.player), .company = uint8_t(t.company), .direction = -1});
          }},
         {"resign", rule(10),
          [](CommandRights& t) {
              return t.bytes(ResignChairmanCommand{.player = int8_t(t.player), .company = int8_t(t.company)});
          }},
         {"issue shares", rule(4),
-         [](CommandRights& t) { return t.bytes(ChangeSharesCommand{.company = int8_t(t.company), .count = 1000}); }},
+         [](CommandRights& t) {
+             return t.bytes(ChangeSharesCommand{.company = int8_t(t.company), .count = 1000});
+         }},
         {"buy back shares", rule(5),
-         [](CommandRights& t) { return t.bytes(ChangeSharesCommand{.company = int8_t(t.company), .count = -1000}); }},
+         [](CommandRights& t) {
+             return t.bytes(ChangeSharesCommand{.company = int8_t(t.company), .count = -1000});
+         }},
         {"dividend", rule(8),
-         [](CommandRights& t) { return t.bytes(SetDividendCommand{.company = int8_t(t.company), .dividend = 2.0f}); }},
+         [](CommandRights& t) {
+             return t.bytes(SetDividendCommand{.company = int8_t(t.company), .dividend = 2.0f});
+         }},
         {"bankruptcy", rule(3),
          [](CommandRights& t) { return t.bytes(DeclareBankruptcyCommand{.company = int8_t(t.company)}); }},
         {"issue a bond", rule(6),
@@ -180,14 +187,18 @@ TEST_F(CommandRights, ACommandTheScenarioOrOwnershipForbidsChangesNothingAndRuns
              return t.bytes(IssueBondCommand{.company = int8_t(t.company), .principal = 500000, .term = 30});
          }},
         {"repay a bond", rule(7),
-         [](CommandRights& t) { return t.bytes(RepayBondCommand{.company = int8_t(t.company), .bondIndex = 0}); }},
+         [](CommandRights& t) {
+             return t.bytes(RepayBondCommand{.company = int8_t(t.company), .bondIndex = 0});
+         }},
         {"buy an industry", rule(16),
          [](CommandRights& t) {
-             return t.bytes(IndustryTradeCommand{.company = int8_t(t.company), .building = t.industry, .buySell = 1});
+             return t.bytes(
+                 IndustryTradeCommand{.company = int8_t(t.company), .building = t.industry, .buySell = 1});
          }},
         {"shareholder vote", rule(9),
          [](CommandRights& t) {
-             return t.bytes(OpenShareholderVoteCommand{.company = uint8_t(t.other), .player = uint8_t(t.player)});
+             return t.bytes(
+                 OpenShareholderVoteCommand{.company = uint8_t(t.other), .player = uint8_t(t.player)});
          }},
         {"buy a train", rule(11),
          [](CommandRights& t) {
@@ -201,18 +212,22 @@ TEST_F(CommandRights, ACommandTheScenarioOrOwnershipForbidsChangesNothingAndRuns
         {"delete a train", [] { g_scenario.trainChangeForbidden = 1; },
          [](CommandRights& t) { return t.bytes(DeleteTrainCommand{.train = uint16_t(t.train)}); }},
         {"run-setting gate", [] { g_scenario.runSettingForbidden = 1; },
-         [](CommandRights& t) { return t.bytes(SetRunSettingGateCommand{.train = uint16_t(t.train), .value = 40}); }},
+         [](CommandRights& t) {
+             return t.bytes(SetRunSettingGateCommand{.train = uint16_t(t.train), .value = 40});
+         }},
         {"stop's high option", [] { g_scenario.routeLock = 1; },
          [](CommandRights& t) {
              return t.bytes(SetStopOptionHighCommand{.train = uint16_t(t.train), .stop = 0, .value = 2});
          }},
         {"stop's cars", [] { g_scenario.routeLock = 1; },
          [](CommandRights& t) {
-             return t.bytes(SetStopCargoCommand{.train = uint16_t(t.train), .stop = 0, .cargo = {45, 255, 255, 255, 255, 255}});
+             return t.bytes(SetStopCargoCommand{
+                 .train = uint16_t(t.train), .stop = 0, .cargo = {45, 255, 255, 255, 255, 255}});
          }},
         {"buy a company", [] { g_scenario.companyPurchaseForbidden = 1; },
          [](CommandRights& t) {
-             return t.bytes(ProposeToCompanyCommand{.company = uint8_t(t.company), .otherCompany = uint8_t(t.other), .amount = 90});
+             return t.bytes(ProposeToCompanyCommand{
+                 .company = uint8_t(t.company), .otherCompany = uint8_t(t.other), .amount = 90});
          }},
         {"bulldoze", rule(kRuleBulldoze),
          [](CommandRights& t) {

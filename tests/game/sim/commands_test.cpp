@@ -5,18 +5,18 @@
 #include <set>
 #include <string>
 
-#include "sim/command_table.h"
 #include "app/main_loop.h"
-#include "world/world_hash.h"
-#include "engine/log.h"
-#include "world/core_commands.h"
 #include "detail_windows/company_proposals.h"
 #include "detail_windows/found_company.h"
+#include "economy/economy_commands.h"
+#include "engine/log.h"
 #include "net/net_hooks.h"
 #include "net/session_commands.h"
-#include "economy/economy_commands.h"
 #include "railway/railway_commands.h"
 #include "railway/train_commands.h"
+#include "sim/command_table.h"
+#include "world/core_commands.h"
+#include "world/world_hash.h"
 
 namespace {
 std::vector<std::vector<uint8_t>> g_sent;
@@ -125,11 +125,12 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
         // the proposals' tests.
         if (type == ProposalAnswerCommand::kId) continue;
         auto c = command(type, 0, static_cast<uint8_t>(type));
-        if (type == SetGameSpeedCommand::kId) c[12] = c[13] = 0; // a step of 0 keeps the speed
+        if (type == SetGameSpeedCommand::kId) c[12] = c[13] = 0;   // a step of 0 keeps the speed
         if (type == HireManagerCommand::kId) c[13] = 5, c[14] = 0; // one of the 40 managers
-        if (type == SetStopOptionHighCommand::kId || type == SetStopOptionMidCommand::kId) c[15] = 3; // options 0 to 3
-        if (type == SetRunSettingCommand::kId) c[14] = 3;                                  // run settings 0 to 3
-        if (type == SetStopCargoCommand::kId) std::memset(&c[15], 255, 6);                 // cargo codes below 46 or 255
+        if (type == SetStopOptionHighCommand::kId || type == SetStopOptionMidCommand::kId)
+            c[15] = 3;                                                     // options 0 to 3
+        if (type == SetRunSettingCommand::kId) c[14] = 3;                  // run settings 0 to 3
+        if (type == SetStopCargoCommand::kId) std::memset(&c[15], 255, 6); // cargo codes below 46 or 255
         if (type == LayTrackCommand::kId) { // a live company, cells on the map, any directions, bridge type 1
             Company company{};
             company.active = 1;
@@ -140,10 +141,11 @@ TEST_F(CommandsTest, EveryTypeCrossesABatchUnchanged) {
                 c[size_t(i)] = 0xFF;
             c[25] = 0x02 | (1 << 3);
         }
-        if (type == PlaceBuildingCommand::kId) c[18] = 0xFF;                               // art style 0 to 5 or any
-        if (type == BuyTerritoryRightsCommand::kId) c[13] = 1, c[14] = 2;                  // territory 1..31, one right
-        if (type == CastVoteCommand::kId) c[17] = 1;                                       // yes 0 or 1
-        if (type == FoundCompanyCommand::kId || type == RenameCompanyCommand::kId) c[43] = 0, c[44] = 7; // a name, a logo
+        if (type == PlaceBuildingCommand::kId) c[18] = 0xFF;              // art style 0 to 5 or any
+        if (type == BuyTerritoryRightsCommand::kId) c[13] = 1, c[14] = 2; // territory 1..31, one right
+        if (type == CastVoteCommand::kId) c[17] = 1;                      // yes 0 or 1
+        if (type == FoundCompanyCommand::kId || type == RenameCompanyCommand::kId)
+            c[43] = 0, c[44] = 7;                           // a name, a logo
         if (type == FoundCompanyCommand::kId) c[48] = 0x7F; // a start capital of at least the investment
         appendOutgoing(c);
         if (type != AdjustCompanyCashCommand::kId && type != AdjustPlayerCashCommand::kId) sent.push_back(c);
@@ -382,15 +384,23 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
         uint32_t sender, type, offset, id;
         bool accepted;
     } cases[] = {
-        {77, DeclareBankruptcyCommand::kId, 12, company, true},       {77, DeclareBankruptcyCommand::kId, 12, other, false},
-        {78, DeclareBankruptcyCommand::kId, 12, company, false},      {77, TradeSharesCommand::kId, 12, player, true},
-        {77, CastVoteCommand::kId, 16, player + 1, false},     {77, DeleteTrainCommand::kId, 12, ownTrain, true},
-        {77, DeleteTrainCommand::kId, 12, otherTrain, false},  {77, SetStopCargoCommand::kId, 12, otherTrain, false},
+        {77, DeclareBankruptcyCommand::kId, 12, company, true},
+        {77, DeclareBankruptcyCommand::kId, 12, other, false},
+        {78, DeclareBankruptcyCommand::kId, 12, company, false},
+        {77, TradeSharesCommand::kId, 12, player, true},
+        {77, CastVoteCommand::kId, 16, player + 1, false},
+        {77, DeleteTrainCommand::kId, 12, ownTrain, true},
+        {77, DeleteTrainCommand::kId, 12, otherTrain, false},
+        {77, SetStopCargoCommand::kId, 12, otherTrain, false},
         {77, ReleaseTrainCommand::kId, 12, 40, false}, // no such train
-        {77, RenameStationCommand::kId, 12, ownStation, true}, {77, ImproveStationCommand::kId, 12, otherStation, false},
-        {77, TradeSharesCommand::kId, 12, player + 1, false},  {77, ResignChairmanCommand::kId, 12, player + 1, false},
-        {77, TakeOverCompanyCommand::kId, 12, player + 1, false}, {77, TakeOverCompanyCommand::kId, 12, player, true},
-        {77, BuyTerritoryRightsCommand::kId, 12, other, false}, {77, IndustryTradeCommand::kId, 12, other, false},
+        {77, RenameStationCommand::kId, 12, ownStation, true},
+        {77, ImproveStationCommand::kId, 12, otherStation, false},
+        {77, TradeSharesCommand::kId, 12, player + 1, false},
+        {77, ResignChairmanCommand::kId, 12, player + 1, false},
+        {77, TakeOverCompanyCommand::kId, 12, player + 1, false},
+        {77, TakeOverCompanyCommand::kId, 12, player, true},
+        {77, BuyTerritoryRightsCommand::kId, 12, other, false},
+        {77, IndustryTradeCommand::kId, 12, other, false},
         {77, BuyTerritoryRightsCommand::kId, 12, company, true},
     };
     for (const Case& c : cases) {
@@ -398,7 +408,8 @@ TEST_F(CommandsTest, TheHostTakesFromAClientOnlyCommandsForItsOwnCompanyAndPlaye
         g_sent.clear();
         auto r = command(c.type);
         const uint16_t id = static_cast<uint16_t>(c.id);
-        std::memcpy(&r[c.offset], &id, c.type >= SetNextStopCommand::kId || c.type == ImproveStationCommand::kId ? 2 : 1);
+        std::memcpy(&r[c.offset], &id,
+                    c.type >= SetNextStopCommand::kId || c.type == ImproveStationCommand::kId ? 2 : 1);
         if (c.type == BuyTerritoryRightsCommand::kId) r[13] = 1; // a territory the rights may name
         queueOutgoingCommand(c.sender, r.data(), static_cast<uint32_t>(r.size()));
         EXPECT_EQ(recordCount(g_localCommandQueue), c.accepted ? 1 : 0) << c.type << " from " << c.sender;
@@ -492,13 +503,14 @@ TEST(CommandTable, EachPayloadTypeHasTheRowOfItsIdNameAndSize) {
     expectRowsOf<RemovePlayerCommand, BulldozeCommand, SetGameSpeedCommand, AdjustCompanyCashCommand,
                  AdjustPlayerCashCommand, TradeSharesCommand, ResignChairmanCommand, HireManagerCommand,
                  ChangeSharesCommand, SetDividendCommand, DeclareBankruptcyCommand, IssueBondCommand,
-                 RepayBondCommand, LayTrackCommand, PlaceBuildingCommand, ImproveStationCommand, BuyTrainCommand,
-                 SetNextStopCommand, SetStopOptionHighCommand, SetStopCargoCommand, InsertStopCommand,
-                 RemoveStopCommand, DeleteTrainCommand, ReplaceEngineCommand, SetRunSettingCommand,
-                 ProposeToCompanyCommand, ProposalAnswerCommand, OpenShareholderVoteCommand, CastVoteCommand,
-                 FoundCompanyCommand, RenameCompanyCommand, RenameStationCommand, SetRunSettingGateCommand,
-                 BuyTerritoryRightsCommand, ReseedRandomCommand, ReleaseTrainCommand, IndustryTradeCommand,
-                 TakeOverCompanyCommand, SetStopOptionMidCommand>();
+                 RepayBondCommand, LayTrackCommand, PlaceBuildingCommand, ImproveStationCommand,
+                 BuyTrainCommand, SetNextStopCommand, SetStopOptionHighCommand, SetStopCargoCommand,
+                 InsertStopCommand, RemoveStopCommand, DeleteTrainCommand, ReplaceEngineCommand,
+                 SetRunSettingCommand, ProposeToCompanyCommand, ProposalAnswerCommand,
+                 OpenShareholderVoteCommand, CastVoteCommand, FoundCompanyCommand, RenameCompanyCommand,
+                 RenameStationCommand, SetRunSettingGateCommand, BuyTerritoryRightsCommand,
+                 ReseedRandomCommand, ReleaseTrainCommand, IndustryTradeCommand, TakeOverCompanyCommand,
+                 SetStopOptionMidCommand>();
     // Every row is named, and apart from the set-up commands no two rows share a name.
     std::set<std::string> names;
     for (const CommandRow* row : allCommandRows()) {
@@ -552,7 +564,8 @@ TEST_F(CommandsTest, ATypeWithoutARowIsRefusedFromAPeerAndLogged) {
     EXPECT_EQ(recordCount(g_localCommandQueue), 0);
     const auto log = plat::readWholeFile("kdx.LOG");
     ASSERT_TRUE(log);
-    EXPECT_NE(std::string(log->begin(), log->end()).find("Refused a command of unknown type"), std::string::npos);
+    EXPECT_NE(std::string(log->begin(), log->end()).find("Refused a command of unknown type"),
+              std::string::npos);
     resetLogState();
 }
 
@@ -568,7 +581,8 @@ TEST_F(CommandsTest, ARefusedPeerCommandIsLoggedByName) {
     } cases[] = {
         {command(DeleteTrainCommand::kId, 15), "Refused command DeleteTrain: wrong size"},
         {command(AdjustCompanyCashCommand::kId), "Refused command AdjustCompanyCash: bad record"},
-        {command(TradeSharesCommand::kId), "Refused command TradeShares: not the sender's to give"}, // 5 has no seat
+        {command(TradeSharesCommand::kId),
+         "Refused command TradeShares: not the sender's to give"}, // 5 has no seat
     };
     for (const Case& c : cases) {
         queueOutgoingCommand(5, c.record.data(), static_cast<uint32_t>(c.record.size()));
@@ -594,29 +608,40 @@ TEST_F(CommandsTest, TypedValuesPostAsTheirWireRecords) {
         Bytes payload;
     } cases[] = {
         {[] {
-             postCommand(BulldozeCommand{.header = {99, 99, 99}, .company = 3, .x = 0x0102, .y = 0x0304, .radius = 0x0506});
+             postCommand(BulldozeCommand{
+                 .header = {99, 99, 99}, .company = 3, .x = 0x0102, .y = 0x0304, .radius = 0x0506});
          },
-         10, {3, 2, 1, 4, 3, 6, 5}},
+         10,
+         {3, 2, 1, 4, 3, 6, 5}},
         {[] { postCommand(SetGameSpeedCommand{.step = 0, .speed = 9}); }, 11, {0, 9}},
         {[] {
-             postCommand(LayTrackCommand{
-                 .company = 2, .x0 = 5, .y0 = 6, .x1 = -1, .y1 = -1, .startDir = 3, .endDir = -1, .flags = 0x0A});
+             postCommand(LayTrackCommand{.company = 2,
+                                         .x0 = 5,
+                                         .y0 = 6,
+                                         .x1 = -1,
+                                         .y1 = -1,
+                                         .startDir = 3,
+                                         .endDir = -1,
+                                         .flags = 0x0A});
          },
-         22, {2, 5, 0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xFF, 0xFF, 0x0A}},
+         22,
+         {2, 5, 0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xFF, 0xFF, 0x0A}},
         {[] {
              postCommand(InsertStopCommand{
                  .train = 0x0201, .position = 3, .station = 0x0504, .flags = 0x0706, .cellY = 0x0908});
          },
-         29, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+         29,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {[&] { postCommand(rename); }, 40, renamePayload},
         {[] {
-             postCommand(BuyTerritoryRightsCommand{.company = 1, .territory = 2, .access = 4, .price = 0x0A0B0C0D});
+             postCommand(
+                 BuyTerritoryRightsCommand{.company = 1, .territory = 2, .access = 4, .price = 0x0A0B0C0D});
          },
-         42, {1, 2, 4, 0x0D, 0x0C, 0x0B, 0x0A}},
-        {[] {
-             postCommand(IndustryTradeCommand{.company = 4, .building = 0x01020304, .buySell = 1});
-         },
-         45, {4, 4, 3, 2, 1, 1}},
+         42,
+         {1, 2, 4, 0x0D, 0x0C, 0x0B, 0x0A}},
+        {[] { postCommand(IndustryTradeCommand{.company = 4, .building = 0x01020304, .buySell = 1}); },
+         45,
+         {4, 4, 3, 2, 1, 1}},
     };
     for (const Case& c : cases) {
         g_executed.clear();

@@ -1,8 +1,8 @@
 // Vegetation seeding, the content brush with its fences, and the river and cell marks.
+#include "game/world_fixture.h"
 #include "world/cell_contents.h"
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
-#include "game/world_fixture.h"
 
 namespace {
 
@@ -176,10 +176,10 @@ TEST_F(CellContentsTest, OrientingARiverFloodsItsJoinedCells) {
     struct River {
         int32_t x, y, before, after;
     } cells[] = {
-        {8, 6, 1, 1},                                             // edited, pointing east
-        {9, 6, 0, 1},  {10, 6, 0, 0}, {10, 5, 0, 0}, {10, 4, 0, 1}, {11, 4, 0, 1}, // on from it
-        {7, 6, 0, 1},  {6, 6, 0, 1},  {6, 7, 0, 0},  {6, 8, 0, 0}, // into it
-        {2, 2, 2, 2},                                             // apart
+        {8, 6, 1, 1},                                                             // edited, pointing east
+        {9, 6, 0, 1}, {10, 6, 0, 0}, {10, 5, 0, 0}, {10, 4, 0, 1}, {11, 4, 0, 1}, // on from it
+        {7, 6, 0, 1}, {6, 6, 0, 1},  {6, 7, 0, 0},  {6, 8, 0, 0},                 // into it
+        {2, 2, 2, 2},                                                             // apart
     };
     for (const River& c : cells)
         cellAt(c.x, c.y)->tile = uint16_t((cellAt(c.x, c.y)->tile & ~7) | c.before << 1 | 1);

@@ -1,14 +1,14 @@
+#include "app/main_loop.h"
 #include "economy/economy_climate.h"
 #include "economy/station_improvements.h"
+#include "engine/options.h"
+#include "game/world_fixture.h"
 #include "railway/track_laying.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "app/main_loop.h"
-#include "world/tables/fixed_tables.h"
-#include "engine/options.h"
-#include "world/net_session.h"
 #include "ui/screen_update.h"
-#include "game/world_fixture.h"
+#include "world/net_session.h"
+#include "world/tables/fixed_tables.h"
 
 TEST_F(WorldTest, EffectFactorMultipliesTheFourSets) {
     uint32_t player = addPlayer();
@@ -196,8 +196,8 @@ TEST_F(WorldTest, SettingTheDateRestartsThePacingTheClockTimesAndAHostChange) {
     g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 77;
     g_commands.afterHostChange = true;
     setGameDate(GameDate{1900, 6, 1, 0, 0}, 0);
-    const uint32_t after[] = {g_pacing.lastDue,         g_pacing.lastStep,       g_pacing.previousLastDue,
-                              g_pacing.firstStep,       g_clockTimings.betweenMs, g_clockTimings.lastEndTick};
+    const uint32_t after[] = {g_pacing.lastDue,   g_pacing.lastStep,        g_pacing.previousLastDue,
+                              g_pacing.firstStep, g_clockTimings.betweenMs, g_clockTimings.lastEndTick};
     EXPECT_EQ(std::vector<uint32_t>(std::begin(after), std::end(after)), std::vector<uint32_t>(6, 0));
     EXPECT_FALSE(g_commands.afterHostChange);
 }

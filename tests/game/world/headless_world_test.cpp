@@ -1,9 +1,14 @@
 // A world read and run headless, as kdx-sim runs one: only the world's own code is at work. No display
 // or toolkit is started and no view is installed, so the load builds no pictures, pumps no messages
 // and the clock runs without reaching a view.
+#include "app/game_files.h"
+#include "engine/hooks.h"
+#include "railway/cargo_types.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
-#include "app/game_files.h"
+#include "support/engine_fixture.h"
+#include "support/kit_folder.h"
+#include "ui/screen_update.h"
 #include "world/map_grid.h"
 #include "world/view_marks.h"
 #include "world/world.h"
@@ -11,11 +16,6 @@
 #include "world/world_file.h"
 #include "world/world_hash.h"
 #include "world/world_tables.h"
-#include "engine/hooks.h"
-#include "railway/cargo_types.h"
-#include "support/engine_fixture.h"
-#include "support/kit_folder.h"
-#include "ui/screen_update.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -3,18 +3,18 @@
 // against digests pinned from the former rebuilds: the maps' from the one that looked up every
 // neighbour's type afresh for each type it blends with, the games' from the one that built the borders
 // twice and read each side of a cell twice for its track's corners.
+#include "engine/stream.h"
+#include "railway/cargo_types.h"
+#include "railway/track_graphics.h"
 #include "sim/commands.h"
+#include "support/engine_fixture.h"
+#include "support/kit_folder.h"
 #include "world/map_grid.h"
+#include "world/terrain_tiles.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_file.h"
 #include "world/world_tables.h"
-#include "world/terrain_tiles.h"
-#include "railway/track_graphics.h"
-#include "railway/cargo_types.h"
-#include "support/engine_fixture.h"
-#include "support/kit_folder.h"
-#include "engine/stream.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -75,7 +75,8 @@ void expectDecorationRebuiltFromAScrambledFile() {
     for (size_t i = 0; i < cells; ++i)
         wrong += (g_mapCells[i].flags & kDecorationBits) != flags[i] ||
                  (g_mapCells[i].content & kCellKindMask) != content[i];
-    EXPECT_EQ(wrong, 0u) << "of " << cells << " cells, " << decorated << " decorated, " << edges << " with edges";
+    EXPECT_EQ(wrong, 0u) << "of " << cells << " cells, " << decorated << " decorated, " << edges
+                         << " with edges";
     Stream::discard(Stream::open("scrambled", kStreamMemoryRead));
 }
 
@@ -112,11 +113,14 @@ std::vector<std::string> kitWorldFiles(const std::filesystem::path& root) {
 TEST_F(LoadedTerrainTest, EachKitMapLoadsToThePinnedDerivedTerrain) {
     ASSERT_TRUE(writeKitFolder(root.path));
     const std::map<std::string, std::string> pins = {
-        {"maps\\KITBENCH.MP2", "9961d8221cca2ea4"}, {"maps\\KITERA1.MP2", "5d21e9d07c8b4e5b"},
-        {"maps\\KITSMALL.MP2", "0a7b6dd93accecac"}, {"maps\\KITTOWNS.MP2", "660e9a09494124d4"},
+        {"maps\\KITBENCH.MP2", "9961d8221cca2ea4"},
+        {"maps\\KITERA1.MP2", "5d21e9d07c8b4e5b"},
+        {"maps\\KITSMALL.MP2", "0a7b6dd93accecac"},
+        {"maps\\KITTOWNS.MP2", "660e9a09494124d4"},
         {"maps\\KITVALE.MP2", "c6f5636c29b3d6ad"},
         // The saved games: their track's pieces and corner fillers are derived too.
-        {"games\\KITCOAL.GM2", "ae6500ed3e8770ea"}, {"games\\KITRIVALS.GM2", "c15a1355c1c07e3b"},
+        {"games\\KITCOAL.GM2", "ae6500ed3e8770ea"},
+        {"games\\KITRIVALS.GM2", "c15a1355c1c07e3b"},
         // The campaign maps and the kit's other worlds.
         {"maps\\#01B&o~1.MP2", "b33ff9ffcfbf770c"},
         {"maps\\#08ORI~1.MP2", "ba143f8d62daaa90"},

@@ -1,6 +1,6 @@
-#include "railway/track_laying.h"
-#include "railway/bulldozing.h"
 #include "game/world_fixture.h"
+#include "railway/bulldozing.h"
+#include "railway/track_laying.h"
 
 #include <vector>
 
@@ -92,8 +92,9 @@ TEST_F(WorldTest, ABoxsDecorationEdgesMatchTheWholeMapsAndLeaveItsNeighbours) {
         for (int32_t x = 0; x < g_mapWidth; ++x) {
             const size_t i = size_t(y * g_mapWidth + x);
             // A cell without decoration keeps its edge bit, here the flipped one.
-            const uint8_t want =
-                inside(x, y) && !(whole[i] & kCellDecorated) ? uint8_t(whole[i] ^ kCellDecorationEdge) : whole[i];
+            const uint8_t want = inside(x, y) && !(whole[i] & kCellDecorated)
+                                     ? uint8_t(whole[i] ^ kCellDecorationEdge)
+                                     : whole[i];
             EXPECT_EQ(+g_mapCells[i].flags, +want) << x << "," << y;
         }
 }

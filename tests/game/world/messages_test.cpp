@@ -6,8 +6,8 @@
 #include <string>
 
 #include "screens/message_box.h"
-#include "world/message_windows.h"
 #include "ui/screen_update.h"
+#include "world/message_windows.h"
 
 class MessagesTest : public ClockTest {
   protected:
@@ -77,15 +77,15 @@ TEST_F(MessagesTest, DeferredMessagesWaitForAFreeInterfaceAndKeepTheirOrder) {
     g_messageWindowHooks.interfaceBusy = nullptr;
 }
 
-#include "world/game_rules.h"
-#include "world/message_windows.h"
-#include "screens/video_window.h"
 #include "editor/developer_commands.h"
-#include "world/world.h"
-#include "world/world_tables.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "screens/video_window.h"
 #include "ui/window_manager.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/world.h"
+#include "world/world_tables.h"
 
 // The screens' stand-ins write each call to a log; the walked date starts at the world's date.
 class PendingEventsTest : public MessagesTest {

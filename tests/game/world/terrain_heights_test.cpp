@@ -1,7 +1,7 @@
 // Corner writes, the height journal, the editor's brushes, levelling under track steps and grades.
+#include "game/world_fixture.h"
 #include "world/terrain_heights.h"
 #include "world/view_marks.h"
-#include "game/world_fixture.h"
 
 #include <vector>
 
@@ -145,7 +145,7 @@ TEST_F(TerrainHeightsTest, LevellingMovesTowardItsTargetAndStopsOnIt) {
     setHeight(9, 6, 300);
     terrainBrushSmooth(6, 6, 4, 1);
     EXPECT_EQ(heightOf(6, 6), 100);
-    EXPECT_EQ(heightOf(7, 6), 11); // (3 x 15 + 2) / 4 = 11 up
+    EXPECT_EQ(heightOf(7, 6), 11);  // (3 x 15 + 2) / 4 = 11 up
     EXPECT_EQ(heightOf(9, 6), 296); // (15 + 2) / 4 = 4 down
 }
 
@@ -173,8 +173,8 @@ TEST_F(TerrainHeightsTest, AStraightStepStoresTheMeanOfThreeUnlessItsCornersAreP
     // East from (5, 5): edge 1, corners 1 = (6, 5) and 2 = (6, 6).
     setHeight(6, 5, 30);
     setHeight(6, 6, 0);
-    setHeight(7, 5, 60); // corner 1 of (6, 5)
-    setHeight(5, 6, 12); // corner 3 of (5, 5)
+    setHeight(7, 5, 60);                           // corner 1 of (6, 5)
+    setHeight(5, 6, 12);                           // corner 3 of (5, 5)
     EXPECT_EQ(trackStepAllowed(5, 5, 2, 1, 0), 1); // check only: nothing changes
     EXPECT_EQ(heightOf(6, 5), 30);
     EXPECT_EQ(trackStepAllowed(5, 5, 2, 0, 0), 1);

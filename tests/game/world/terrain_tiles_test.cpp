@@ -1,11 +1,11 @@
 // Terrain tiles, blend pieces and the cell draw lists, on a small world from the program's own
 // world creation.
-#include "world/world_hash.h"
+#include "game/world_fixture.h"
+#include "railway/track_graphics.h"
 #include "world/cell_contents.h"
 #include "world/terrain_tables.h"
 #include "world/terrain_tiles.h"
-#include "railway/track_graphics.h"
-#include "game/world_fixture.h"
+#include "world/world_hash.h"
 
 #include <algorithm>
 #include <string>
@@ -69,12 +69,11 @@ TEST(TerrainTables, BlendPiecesFollowTheRunsOfTheMask) {
         int32_t kind, turn;
         uint8_t left;
     } cases[] = {
-        {0xFF, 4, 0, 0x00},
-        {0x01, 1, 1, 0x00}, // bits 7 and 1 are filled in: the run 7, 0, 1
-        {0x02, 0, 0, 0x00}, // a lone diagonal: one-bit run starting at 1
-        {0x10, 1, 3, 0x00}, // south: run 3, 4, 5
-        {0x11, 1, 3, 0x83}, // north and south: the run 3..5 first, the other is left
-        {0x05, 2, 1, 0x00}, // north and east: run 7..3
+        {0xFF, 4, 0, 0x00}, {0x01, 1, 1, 0x00}, // bits 7 and 1 are filled in: the run 7, 0, 1
+        {0x02, 0, 0, 0x00},                     // a lone diagonal: one-bit run starting at 1
+        {0x10, 1, 3, 0x00},                     // south: run 3, 4, 5
+        {0x11, 1, 3, 0x83},                     // north and south: the run 3..5 first, the other is left
+        {0x05, 2, 1, 0x00},                     // north and east: run 7..3
     };
     for (const Case& c : cases) {
         uint8_t mask = c.mask;
@@ -260,7 +259,8 @@ std::string derivedCells() {
     for (int32_t y = 0; y < g_mapHeight; ++y)
         for (int32_t x = 0; x < g_mapWidth; ++x) {
             const MapCell* c = cellAt(x, y);
-            out += std::to_string(c->tile) + " " + std::to_string(c->content) + " " + std::to_string(c->flags) + ":";
+            out += std::to_string(c->tile) + " " + std::to_string(c->content) + " " +
+                   std::to_string(c->flags) + ":";
             for (const CellDrawNode& n : nodesOf(x, y))
                 out += " " + std::to_string(n.image) + "/" + std::to_string(n.rotation);
             out += "\n";

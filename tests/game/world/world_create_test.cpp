@@ -1,8 +1,8 @@
+#include "economy/condition_language.h"
+#include "game/world_fixture.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "world/net_session.h"
-#include "economy/condition_language.h"
-#include "game/world_fixture.h"
 #include "world/view_marks.h"
 
 #include <cstring>
@@ -182,7 +182,7 @@ TEST_F(WorldTest, AGameStartSeatsTheRosterByTheSetUpSlots) {
     EXPECT_EQ(+computer->human, 0u);
     EXPECT_STREQ(computer->name, "Bert Oak");
     EXPECT_EQ(g_shownPlayerId, int32_t(ids[0])); // the own seat's company is shown
-    EXPECT_EQ(+getPlayer(ids[2])->active, 0u); // a slot not in use leaves the game
+    EXPECT_EQ(+getPlayer(ids[2])->active, 0u);   // a slot not in use leaves the game
     EXPECT_EQ(+computer->active, 1u);
 }
 
@@ -226,7 +226,8 @@ TEST_F(WorldTest, AGameStartGivesEachSeatBothNamesAndClearsWhatThePlayersHeldOve
         EXPECT_EQ(+getPlayer(ids[1])->active, 0u);
         for (uint32_t id : ids)
             for (int32_t i = 0; i < 4; ++i)
-                EXPECT_EQ(playerVariable(getPlayer(id), i), 0) << k.seats << " player " << id << " counter " << i;
+                EXPECT_EQ(playerVariable(getPlayer(id), i), 0)
+                    << k.seats << " player " << id << " counter " << i;
     }
     g_netPlayerCount = 0;
     g_netPlayerRows.clear();
@@ -253,9 +254,9 @@ TEST_F(WorldTest, AvailableCargoKindsFollowTheRegionSet) {
 // first cargo, 6 the factor and 10 the second cargo, which counts only in mode 0.
 TEST_F(WorldTest, TuningStartsRowsAtTheirCargoFirstYear) {
     uint8_t* rows = reinterpret_cast<uint8_t*>(&g_scenario) + 34563;
-    rows[5] = 8;       // row 0, first cargo: first year 1900
-    rows[10] = 17;     // second cargo 1950, not counted in mode 1
-    rows[32 + 5] = 8;  // row 1
+    rows[5] = 8;      // row 0, first cargo: first year 1900
+    rows[10] = 17;    // second cargo 1950, not counted in mode 1
+    rows[32 + 5] = 8; // row 1
     rows[32 + 10] = 17;
     rows[32 + 4] = 0; // mode 0
     const float factor = 3.0f;

@@ -1,34 +1,34 @@
-#include "sim/commands.h"
-#include "economy/event_effects.h"
-#include "app/game_main.h"
-#include "world/game_rules.h"
-#include "world/message_windows.h"
-#include "world/tables/fixed_tables.h"
-#include "world/world_file.h"
-#include "world/world_file_services.h"
 #include "app/game_files.h"
-#include "railway/train.h"
-#include "world/world_hash.h"
+#include "app/game_main.h"
 #include "economy/condition_language.h"
-#include "world/event_records.h"
+#include "economy/event_effects.h"
 #include "engine/checksum.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/stream.h"
+#include "game/world_fixture.h"
 #include "mapview/map_camera.h"
-#include "world/cell_contents.h"
-#include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
-#include "railway/track_graphics.h"
 #include "mapview/world_file_view.h"
 #include "platform/files.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
+#include "railway/track_graphics.h"
+#include "railway/train.h"
+#include "sim/commands.h"
 #include "support/temp_dir.h"
 #include "ui/map_section_hooks.h"
-#include "game/world_fixture.h"
+#include "world/cell_contents.h"
+#include "world/event_records.h"
+#include "world/game_rules.h"
+#include "world/message_windows.h"
+#include "world/tables/fixed_tables.h"
+#include "world/terrain_tables.h"
+#include "world/terrain_tiles.h"
+#include "world/world_file.h"
+#include "world/world_file_services.h"
+#include "world/world_hash.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -257,7 +257,8 @@ TEST_F(WorldFileTest, TheMapIsWrittenCellByCellThenCornerByCorner) {
     size_t at = kWorldFileCellsOffset;
     ASSERT_GE(file.size(), at + cells * kWorldFileCellBytes + corners * 2);
     for (size_t i = 0; i < cells; ++i, at += kWorldFileCellBytes)
-        if (std::memcmp(file.data() + at, &g_mapCells[i], kWorldFileCellBytes) != 0) ADD_FAILURE() << "cell " << i;
+        if (std::memcmp(file.data() + at, &g_mapCells[i], kWorldFileCellBytes) != 0)
+            ADD_FAILURE() << "cell " << i;
     for (size_t i = 0; i < corners; ++i, at += 2) {
         int16_t height;
         std::memcpy(&height, file.data() + at, 2);
@@ -433,13 +434,16 @@ TEST_F(WorldFileTest, DamagedFilesAreRefused) {
         {"last byte missing", [](auto& b) { b.pop_back(); }},
         {"version too old", [](auto& b) { b[0] = 9011 & 0xFF, b[1] = 9011 >> 8; }},
         {"version too new",
-         [](auto& b) { b[0] = (kNewestReadableVersion + 1) & 0xFF, b[1] = (kNewestReadableVersion + 1) >> 8; }},
+         [](auto& b) {
+             b[0] = (kNewestReadableVersion + 1) & 0xFF, b[1] = (kNewestReadableVersion + 1) >> 8;
+         }},
         {"huge map", [](auto& b) { b[35348 + 28 + 2] = 0x7F; }},
         {"table capacity", [&](auto& b) { b[firstTable + 3] = 0x40; }},
         {"table record size", [&](auto& b) { b[firstTable + 4] = 8; }},
         {"dead cell object", [](auto& b) { b[kWorldFileCellsOffset + 4] = 0xEE; }},
         {"dead cell object in a later cell", [](auto& b) { b[kWorldFileCellsOffset + 6 * 10 + 5] = 0xEE; }},
-        {"dead track piece in the last cell", [](auto& b) { b[kWorldFileCellsOffset + 191 * 10 + 8] = 0xEE; }},
+        {"dead track piece in the last cell",
+         [](auto& b) { b[kWorldFileCellsOffset + 191 * 10 + 8] = 0xEE; }},
         {"an event", [](auto& b) { b[b.size() - 4] = 1; }},
     };
     for (const Case& c : cases) {
@@ -616,10 +620,14 @@ struct MovedField {
     size_t old, now, size;
 };
 const MovedField kMovedFields[] = {
-    {1434, offsetof(GameStateBlock, engineAvailable), 66}, {1500, offsetof(GameStateBlock, kindArrived), 53},
-    {1553, offsetof(GameStateBlock, engineAnnounced), 66}, {1619, offsetof(GameStateBlock, eraFlags), 5},
-    {1624, offsetof(GameStateBlock, validateRoutes), 8},   {1632, offsetof(GameStateBlock, routeBufferCount), 169},
-    {1801, offsetof(GameStateBlock, seedSaved), 5},        {1806, offsetof(GameStateBlock, newTrainName), 31},
+    {1434, offsetof(GameStateBlock, engineAvailable), 66},
+    {1500, offsetof(GameStateBlock, kindArrived), 53},
+    {1553, offsetof(GameStateBlock, engineAnnounced), 66},
+    {1619, offsetof(GameStateBlock, eraFlags), 5},
+    {1624, offsetof(GameStateBlock, validateRoutes), 8},
+    {1632, offsetof(GameStateBlock, routeBufferCount), 169},
+    {1801, offsetof(GameStateBlock, seedSaved), 5},
+    {1806, offsetof(GameStateBlock, newTrainName), 31},
 };
 
 std::vector<uint8_t> olderGameState(const std::vector<uint8_t>& gs, uint32_t version) {
@@ -844,9 +852,10 @@ TEST_F(OlderWorldFileTest, OlderVersionsLoadToTheSameWorld) {
     makeConvertible();
     const std::vector<uint8_t> current = saveToMemory("current");
     writeSeed(current, kWorldFileVersion);
-    const int32_t candidates[2] = {getCompany(company)->managerCandidates[0], getCompany(company)->managerCandidates[1]};
-    for (uint32_t version :
-         {9012u, 9013u, 9016u, 9019u, 9020u, 9021u, 9022u, 9023u, 9024u, 9025u, 9026u, 9029u, 9030u, 9031u, 9032u}) {
+    const int32_t candidates[2] = {getCompany(company)->managerCandidates[0],
+                                   getCompany(company)->managerCandidates[1]};
+    for (uint32_t version : {9012u, 9013u, 9016u, 9019u, 9020u, 9021u, 9022u, 9023u, 9024u, 9025u, 9026u,
+                             9029u, 9030u, 9031u, 9032u}) {
         SCOPED_TRACE(version);
         // Below 9023 the game state loses bytes on the way; it is checked on its own below.
         const size_t gameState = 35412, gameStateEnd = version < 9023 ? 50376 : gameState;
@@ -901,7 +910,9 @@ TEST_F(OlderWorldFileTest, OwnFieldsBesideTheYearEndReportKeepTheirValues) {
         const uint8_t* loaded = reinterpret_cast<const uint8_t*>(&g_gameState);
         for (const MovedField& m : kMovedFields)
             if (m.now != offsetof(GameStateBlock, seedSaved)) {
-                EXPECT_EQ(std::memcmp(loaded + m.now, reinterpret_cast<const uint8_t*>(&kept) + m.now, m.size), 0) << m.old;
+                EXPECT_EQ(
+                    std::memcmp(loaded + m.now, reinterpret_cast<const uint8_t*>(&kept) + m.now, m.size), 0)
+                    << m.old;
             }
         EXPECT_EQ(+g_gameState.yearEndReport.valid, version == kWorldFileVersion ? 1u : 0u);
     }
@@ -989,8 +1000,8 @@ TEST_F(OlderWorldFileTest, OldestGameStateMovesToItsCurrentPlaces) {
         size_t from;
         uint8_t mark;
         size_t to[2];
-    } moves[] = {{300, 0xC1, {375, 0}},         {428, 0xC2, {503, 0}},     {5000, 0xC3, {5241, 0}},
-                 {10100, 0xC4, {10341, 0}},     {10600, 0xC5, {10817, 0}}, {10690, 0xC6, {10907, 0}}};
+    } moves[] = {{300, 0xC1, {375, 0}},     {428, 0xC2, {503, 0}},     {5000, 0xC3, {5241, 0}},
+                 {10100, 0xC4, {10341, 0}}, {10600, 0xC5, {10817, 0}}, {10690, 0xC6, {10907, 0}}};
     for (const auto& m : moves)
         old[gameState + m.from] = m.mark;
     putMemoryFile("old", old);
@@ -999,7 +1010,8 @@ TEST_F(OlderWorldFileTest, OldestGameStateMovesToItsCurrentPlaces) {
     for (const auto& m : moves)
         for (size_t to : m.to) {
             // What lands where the year-end report now lies reads as a report never built.
-            const bool inReport = to >= offsetof(GameStateBlock, yearEndReport) && to < offsetof(GameStateBlock, yearlyCounters);
+            const bool inReport = to >= offsetof(GameStateBlock, yearEndReport) &&
+                                  to < offsetof(GameStateBlock, yearlyCounters);
             if (to) {
                 EXPECT_EQ(gs[to], inReport ? 0 : m.mark) << "old byte " << m.from << " to " << to;
             }
@@ -1099,7 +1111,8 @@ TEST_F(OlderWorldFileTest, FilesAre9032AndOurOwn9033FilesLoadToTheSameWorld) {
     std::memcpy(own.data() + 35412 + offsetof(GameStateBlock, interestLevel),
                 reinterpret_cast<const uint8_t*>(&plain) + offsetof(GameStateBlock, interestLevel),
                 offsetof(GameStateBlock, economyMonth) + 1 - offsetof(GameStateBlock, interestLevel));
-    std::memcpy(own.data() + 35412 + offsetof(GameStateBlock, worldGrowthFactor), &plain.worldGrowthFactor, 4);
+    std::memcpy(own.data() + 35412 + offsetof(GameStateBlock, worldGrowthFactor), &plain.worldGrowthFactor,
+                4);
     for (const auto& [name, file] : {std::pair{"9032", current}, std::pair{"our own 9033", own}}) {
         SCOPED_TRACE(name);
         g_gameState.managerWithheld[3] = 0;
@@ -1210,7 +1223,8 @@ TEST_F(WorldFileTest, RailwayRecordsRoundTripAndBrokenOnesAreRefused) {
         {"unknown type", [&] { getBuilding(mine)->typeRow = kBuildingTypeRows; }},
         {"unknown territory", [&] { getBuilding(mine)->territory = 40; }},
         {"name each other", [&] { getStation(placed)->building = mine; }},
-        {"station's lists", [&] {
+        {"station's lists",
+         [&] {
              const uint32_t head = getStation(placed)->linkHead;
              getStationLink(head)->nextOfStation = head;
          }},

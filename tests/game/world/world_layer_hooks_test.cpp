@@ -2,12 +2,12 @@
 // left null answering as a world without that layer.
 #include "world/world_layer_hooks.h"
 
+#include "game/world_fixture.h"
+#include "sim/commands.h"
 #include "world/cell_contents.h"
 #include "world/messages.h"
 #include "world/terrain_heights.h"
 #include "world/world_file.h"
-#include "sim/commands.h"
-#include "game/world_fixture.h"
 
 #include <cstddef>
 #include <cstring>

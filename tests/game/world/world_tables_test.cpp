@@ -1,6 +1,6 @@
+#include "economy/economy_calls.h"
 #include "game/world_fixture.h"
 #include "railway/railway_calls.h"
-#include "economy/economy_calls.h"
 
 #include "engine/memory.h"
 #include "engine/options.h"
