@@ -82,8 +82,8 @@ void presentFrame() {
         refreshMarkedTrains(records);
         refreshMarkedHoldings(records);
         refreshMarkedMainScreen(records);
+        refreshMarkedCompanyBook(records);
     }
-    refreshMarkedCompanyBook(records); // also when no mark came: the year may have moved on
     drawWorldMarks();
     updateScreen();
 }

@@ -55,11 +55,6 @@ Holdings holdings(const Company* company) {
     return h;
 }
 
-void markValueStale(Company* company) {
-    company->valueCacheTime = 0;
-    markRecord(RecordKind::CompanyFigures, company->id);
-}
-
 bool announcesSplit() {
     return !g_sandboxMode && !g_scenario.economyMessagesOff[0] && !g_scenario.economyMessagesOff[1] &&
            scenarioRule(kStockSplitNewsRule);

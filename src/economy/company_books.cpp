@@ -20,12 +20,6 @@ uint32_t thisYear() {
     return g_gameState.date.year;
 }
 
-// Every money writer comes through here, so the pages showing the company are told here too.
-void markValueStale(Company* company) {
-    company->valueCacheTime = 0;
-    markRecord(RecordKind::CompanyFigures, company->id);
-}
-
 // The ledgers and balance rows sit unaligned in the packed record, so they are read element by element
 // through an accessor, never bound to a reference.
 template <typename Line> double sumLines(Line line, int64_t first, int64_t last) {
@@ -161,6 +155,12 @@ void paySalaries(Company* company) {
 }
 
 } // namespace
+
+// Every money writer comes through here, so the pages showing the company are told here too.
+void markValueStale(Company* company) {
+    company->valueCacheTime = 0;
+    markRecord(RecordKind::CompanyFigures, company->id);
+}
 
 float storedFloat(double value) {
     if (std::isnan(value)) return 0.0f;

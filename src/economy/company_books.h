@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The company's money changed: its cached value is stale and the pages showing it are marked.
+void markValueStale(Company* company);
+
 // Year number that addresses the lifetime ledger.
 constexpr uint32_t kLifetimeYear = 9001;
 // Ledger sum codes, accepted wherever a line number is taken.
