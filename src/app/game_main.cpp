@@ -35,6 +35,7 @@
 #include "net/connections.h"
 #include "net/net_machine.h"
 #include "net/session.h"
+#include "net/session_commands.h"
 #include "net/setup_protocol.h"
 #include "platform/dev_menu.h"
 #include "platform/files.h"
@@ -206,6 +207,8 @@ void installGameHooks() {
     g_netSessionUiHooks.messageBox = [](const char* text) {
         showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
     };
+    // The session's commands reach the pipeline, a game alone included: set-up runs through the queue.
+    installSessionCommands();
     // The set-up screen opens, hosts and joins sessions on the program's own machine.
     installSetupSessionCalls();
     installLobbyStart();

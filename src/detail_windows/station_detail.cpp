@@ -12,6 +12,7 @@
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"
+#include "sim/core_commands.h"
 #include "ui/control_commands.h"
 #include "ui/control_record.h"
 #include "ui/cursor.h"

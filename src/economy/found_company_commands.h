@@ -5,8 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
+struct CommandRow;
 struct Player;
+
+// The rows of commands 38 and 39, for the command table.
+std::span<const CommandRow> foundingCommandRows();
 
 // Packed from byte 12 in field order, as they travel.
 #pragma pack(push, 1)

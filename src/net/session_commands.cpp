@@ -3,6 +3,7 @@
 #include "net/net_hooks.h"
 #include "net/net_machine.h"
 #include "net/session.h"
+#include "net/setup_protocol.h"
 #include "sim/command_table.h"
 
 namespace {
@@ -36,4 +37,8 @@ constexpr CommandRow kRows[] = {
 
 std::span<const CommandRow> sessionCommandRows() {
     return kRows;
+}
+
+void installSessionCommands() {
+    setSessionCommandParts({setupCommandRows(), sessionCommandRows(), runSetupCommands});
 }

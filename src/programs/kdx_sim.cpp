@@ -9,6 +9,7 @@
 // folder, where the host's world arrives when it lacks it: kdx-sim --lobby /A1 (--world FILE --seats N
 // [--seed S] | --folder DIR) --days N [...]
 #include "engine/log.h"
+#include "net/session_commands.h"
 #include "platform/platform.h"
 #include "programs/kdx_sim_net.h"
 #include "railway/cargo_types.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     plat::init(plat::Backend::Headless);
     g_logLevel = 0;
     createCommandQueueTables();
+    installSessionCommands();
     prepareCargoTypes(); // the start-up columns of the fixed tables, as the game's start fills them
     if (networked) {
         // The start reads the world, as the set-up screen's start does.

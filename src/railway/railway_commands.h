@@ -3,8 +3,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "world/command_record.h"
+
+struct CommandRow;
+
+// The rows of the construction commands, for the command table.
+std::span<const CommandRow> railwayCommandRows();
 
 #pragma pack(push, 1)
 struct BulldozeCommand {

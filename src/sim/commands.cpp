@@ -136,8 +136,8 @@ void runDueCommands() {
 void runQueuedBody() {
     if (g_commands.gameRunning)
         runDueCommands();
-    else
-        runSetupCommands();
+    else if (sessionCommandParts().runSetupCommands)
+        sessionCommandParts().runSetupCommands();
 }
 
 void storeSerial(uint32_t serial) {

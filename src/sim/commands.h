@@ -33,10 +33,9 @@ void initGameCommand(void* record, uint32_t type, uint32_t size);
 // The pipeline's entry behind submitGameCommand: run at once when playing alone, else sent through the
 // host's batches.
 void runOrSendCommandRecord(const void* record);
+// Outside a running game the queue carries set-up commands: the set-up pass the session hands over
+// (sim/command_table.h) runs them.
 void runQueuedCommands();
-// Outside a running game the queue carries set-up commands: the set-up protocol (net/setup_protocol.cpp)
-// runs them.
-void runSetupCommands();
 // Host side of network message 7: a client's command, refused unless it acts for that client's own
 // player and company.
 void queueOutgoingCommand(uint32_t senderNetPlayerId, const void* record, uint32_t size);

@@ -1,4 +1,4 @@
-#include "world/core_commands.h"
+#include "sim/core_commands.h"
 
 #include <cstring>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "sim/command_table.h"
+#include "world/core_commands.h"
 #include "world/game_rules.h"
 #include "world/message_windows.h"
 #include "world/net_session.h"

@@ -1,7 +1,8 @@
 // The rows of the command table, one per command type, kept by the subsystem that owns the command;
 // the pipeline gathers them (sim/command_table.h). A row says how big the record is, which of its
 // fields names the acting company, player, train or station (the host's sender check), whether a peer
-// may send it, and what runs it. Declared here so that every layer of the simulation can keep its rows.
+// may send it, and what runs it. Declared here so that every layer of the simulation can keep its rows;
+// each declares its own in its commands header.
 //
 // A new command is one payload type (its id and name inside, see world/command_record.h) in the owning
 // subsystem's commands header, and one row and one handler in its commands file:
@@ -74,13 +75,3 @@ constexpr CommandRow commandRow(CommandActor actor = CommandActor::None, size_t 
     row.acceptFromPeer = [](const void* record) { return Accept(readCommand<Payload>(record)); };
     return row;
 }
-
-// The rows each subsystem keeps (in its own folder); the table gathers them.
-std::span<const CommandRow> coreCommandRows();
-std::span<const CommandRow> railwayCommandRows();
-std::span<const CommandRow> trainCommandRows(); // railway/train_commands.cpp
-std::span<const CommandRow> economyCommandRows();
-std::span<const CommandRow> setupCommandRows();    // net/setup_protocol.cpp: the set-up commands 2..9
-std::span<const CommandRow> sessionCommandRows();  // net/session_commands.cpp
-std::span<const CommandRow> foundingCommandRows(); // economy/found_company_commands.cpp
-std::span<const CommandRow> proposalCommandRows(); // economy/company_proposals.cpp

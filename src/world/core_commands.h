@@ -39,7 +39,3 @@ struct ReseedRandomCommand {
 };
 static_assert(sizeof(ReseedRandomCommand) == 16);
 #pragma pack(pop)
-
-// The scenario's permission to improve stations: the station window refuses with it, and command 24
-// asks it again when it runs, so a peer's record that breaks it changes nothing anywhere.
-bool stationImprovementsAllowed();
