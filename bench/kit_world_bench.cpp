@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "railway/building.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "sim/calendar.h"

@@ -34,6 +34,7 @@
 #include "net/session.h"
 #include "platform/dev_menu.h"
 #include "platform/input_script.h"
+#include "railway/railway_records.h"
 #include "screens/campaign_screen.h"
 #include "screens/chat.h"
 #include "screens/main_screen.h"

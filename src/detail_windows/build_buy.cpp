@@ -8,6 +8,7 @@
 #include "engine/language.h"
 #include "engine/resource_cache.h"
 #include "railway/building_types.h"
+#include "railway/railway_records.h"
 #include "ui/check_box.h"
 #include "ui/control_commands.h"
 #include "ui/control_record.h"

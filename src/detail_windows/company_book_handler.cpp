@@ -12,6 +12,7 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "engine/text_utils.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"

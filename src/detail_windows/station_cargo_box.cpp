@@ -8,6 +8,7 @@
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "screens/screen_switch.h"
 #include "world/records/railway.h"
 #include "world/rolling_stock.h"

@@ -9,6 +9,7 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/sound.h"
+#include "railway/railway_records.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"

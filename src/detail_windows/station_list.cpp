@@ -4,6 +4,7 @@
 #include "detail_windows/station_detail.h"
 #include "detail_windows/station_screens_ids.h"
 #include "engine/language.h"
+#include "railway/railway_records.h"
 #include "screens/screen_switch.h"
 #include "ui/control_commands.h"
 #include "ui/list_box.h"

@@ -14,6 +14,7 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "screens/row_drawing.h"

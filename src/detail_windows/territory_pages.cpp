@@ -12,6 +12,7 @@
 #include "engine/language.h"
 #include "engine/resource_cache.h"
 #include "mapview/terrain_colours.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "screens/message_box.h"
 #include "screens/screen_switch.h"

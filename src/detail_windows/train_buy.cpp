@@ -7,6 +7,7 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "mapview/map_tools.h"
+#include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "screens/car_type_popup.h"
 #include "screens/row_drawing.h"

@@ -6,6 +6,7 @@
 #include "detail_windows/train_row.h"
 #include "detail_windows/train_windows_ids.h"
 #include "engine/language.h"
+#include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "screens/screen_switch.h"
 #include "sim/commands.h"

@@ -12,6 +12,7 @@
 #include "engine/language.h"
 #include "engine/sound.h"
 #include "mapview/overview_map.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "screens/row_drawing.h"

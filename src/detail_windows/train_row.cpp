@@ -8,6 +8,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "railway/train_statistics.h"
 #include "screens/row_drawing.h"

@@ -8,6 +8,7 @@
 #include "detail_windows/train_row.h"
 #include "detail_windows/train_windows_ids.h"
 #include "engine/sound.h"
+#include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "screens/screen_switch.h"
 #include "ui/control.h"
@@ -53,7 +54,9 @@ void installTrainWindowHooks() {
     g_screenRoutines[kTrainDetailScreen] = {trainDetailWindowHandler, openTrainDetailWindow,
                                             closeTrainDetailLists, flushTrainDetailEdits};
     g_screenRoutines[kTrainListScreen] = {trainListWindowHandler, openTrainListWindow, nullptr, nullptr};
-    g_messageWindowHooks.drawEnginePicture = drawEnginePicture;
+    g_messageWindowHooks.drawEnginePicture = [](TrainRecord* train, uint32_t routeSource) {
+        return drawEnginePicture(static_cast<Train*>(train), routeSource);
+    };
     g_worldScreenHooks.showNewTrain = showNewTrainInDetail;
     g_worldScreenHooks.trainRouteChanged = [](bool lastStopGone) {
         if (lastStopGone) updateTrainConsistView(0, 0);

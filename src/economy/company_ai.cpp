@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/timing.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "world/messages.h"
 #include "world/records/railway.h"

@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "railway/railway_records.h"
 #include "railway/station.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"

@@ -9,6 +9,7 @@
 #include "economy/shareholder_vote.h"
 #include "economy/territory_rights.h"
 #include "economy/year_end.h"
+#include "railway/railway_records.h"
 #include "world/command_rows.h"
 #include "world/sim_math.h"
 #include "world/world.h"

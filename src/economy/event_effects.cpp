@@ -14,6 +14,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "railway/railway_records.h"
 #include "railway/station.h"
 #include "railway/territory.h"
 #include "railway/train.h"

@@ -6,6 +6,7 @@
 #include "economy/event_effects.h"
 #include "engine/hooks.h"
 #include "engine/stream.h"
+#include "railway/railway_records.h"
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "world/world_tables.h"

@@ -7,6 +7,7 @@
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"
+#include "railway/railway_records.h"
 #include "world/sim_math.h"
 #include "world/view_marks.h"
 #include "world/world.h"

@@ -21,6 +21,7 @@
 #include "railway/building_types.h"
 #include "railway/city.h"
 #include "railway/city_station_site.h"
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "railway/track_laying.h"
 #include "world/game_rules.h"

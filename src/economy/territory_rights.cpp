@@ -4,6 +4,7 @@
 #include "economy/economy_commands.h"
 #include "engine/format.h"
 #include "engine/language.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "world/command_record.h"
 #include "world/game_rules.h"

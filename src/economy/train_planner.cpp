@@ -12,6 +12,7 @@
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "world/game_rules.h"

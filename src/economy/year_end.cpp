@@ -11,6 +11,7 @@
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "world/command_record.h"
 #include "world/map_grid.h"

@@ -12,6 +12,7 @@
 #include "mapview/map_tools.h"
 #include "mapview/view_screen_hooks.h"
 #include "railway/building_types.h"
+#include "railway/railway_records.h"
 #include "screens/message_box.h"
 #include "screens/message_box_ids.h"
 #include "ui/control.h"
@@ -427,8 +428,12 @@ uint32_t handleCitySettingsControl(UiEvent* ev) {
 }
 
 void installEditorWindowHooks() {
-    g_worldScreenHooks.openCitySettingsDialog = runCitySettingsWindow;
-    g_worldScreenHooks.openTerritorySettings = runTerritorySettingsBox;
+    g_worldScreenHooks.openCitySettingsDialog = [](CityRecord* city) {
+        return runCitySettingsWindow(static_cast<City*>(city));
+    };
+    g_worldScreenHooks.openTerritorySettings = [](TerritoryRecord* territory) {
+        return runTerritorySettingsBox(static_cast<Territory*>(territory));
+    };
     g_viewScreenHooks.saveUndoPoint = saveUndoPoint;
 }
 

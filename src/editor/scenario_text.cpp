@@ -3,6 +3,7 @@
 #include "engine/format.h"
 #include "engine/text_utils.h"
 #include "platform/files.h"
+#include "railway/railway_records.h"
 #include "screens/screen_switch.h"
 #include "ui/screen_update.h"
 #include "world/event_records.h"

@@ -4,6 +4,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/text_utils.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "screens/message_box.h"
 #include "screens/message_box_ids.h"

@@ -15,6 +15,7 @@
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/track_laying.h"
 #include "ui/button.h"
 #include "ui/control.h"

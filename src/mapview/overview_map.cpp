@@ -7,6 +7,7 @@
 #include "engine/resource_cache.h"
 #include "mapview/terrain_colours.h"
 #include "railway/map_effects.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"

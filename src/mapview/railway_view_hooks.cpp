@@ -6,6 +6,7 @@
 #include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "ui/control.h"
 #include "ui/cursor.h"

@@ -21,6 +21,7 @@
 #include "railway/car_images.h"
 #include "railway/cargo_types.h"
 #include "railway/map_effects.h"
+#include "railway/railway_records.h"
 #include "railway/station.h"
 #include "railway/track_laying.h"
 #include "ui/map_view.h"

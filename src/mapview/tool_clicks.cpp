@@ -24,6 +24,7 @@
 #include "railway/bulldozing.h"
 #include "railway/city.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/terrain_fill.h"
 #include "railway/track_graphics.h"
 #include "railway/track_laying.h"

@@ -6,6 +6,7 @@
 #include "railway/building.h"
 #include "railway/catchment.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "ui/control.h"
 #include "ui/map_view.h"

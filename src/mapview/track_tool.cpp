@@ -8,6 +8,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "railway/track_graphics.h"
 #include "sim/commands.h"

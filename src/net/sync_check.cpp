@@ -7,6 +7,7 @@
 #include "net/dispatch.h"
 #include "net/net_machine.h"
 #include "net/session.h"
+#include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/core_commands.h"

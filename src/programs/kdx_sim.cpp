@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "programs/kdx_sim_net.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/game_start.h"

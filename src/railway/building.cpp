@@ -12,6 +12,7 @@
 #include "railway/catchment.h"
 #include "railway/city.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/track_laying.h"
 #include "world/cell_contents.h"

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"

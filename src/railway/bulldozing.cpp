@@ -7,6 +7,7 @@
 #include "railway/building.h"
 #include "railway/city.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/track_graphics.h"
 #include "railway/train.h"

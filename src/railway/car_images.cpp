@@ -2,6 +2,7 @@
 
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "world/records/railway.h"
 #include "world/rolling_stock.h"

@@ -3,6 +3,7 @@
 
 #include "railway/cargo_types.h"
 #include "railway/id_list.h"
+#include "railway/railway_records.h"
 #include "world/production_table.h"
 #include "world/records/railway.h"
 #include "world/world.h"

@@ -2,6 +2,7 @@
 
 #include "railway/building_types.h"
 #include "railway/id_list.h"
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 #include "world/world_tables.h"
 

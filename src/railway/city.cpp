@@ -8,6 +8,7 @@
 #include "engine/language.h"
 #include "engine/random.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/production_table.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 
 // Creates and initialises a city on the cell; 0 when a city already stands there (or the table is full).

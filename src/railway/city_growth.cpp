@@ -12,6 +12,7 @@
 #include "railway/building_types.h"
 #include "railway/production.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "world/map_grid.h"
 #include "world/production_table.h"
 #include "world/records/economy.h"

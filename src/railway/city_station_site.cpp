@@ -2,6 +2,7 @@
 
 #include "engine/random.h"
 #include "railway/building_types.h"
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"

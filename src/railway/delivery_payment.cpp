@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "world/game_rules.h"
 #include "world/net_session.h"
 #include "world/production_table.h"

@@ -7,6 +7,7 @@
 #include "engine/image_set.h"
 #include "engine/random.h"
 #include "engine/resource_cache.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 #include "world/map_grid.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 
 // Image-set numbers run 0 to 15; the kit has a set for 1 to 3 (steam smoke), 6 (exhaust) and 8 (sparks).

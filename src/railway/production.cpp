@@ -7,6 +7,7 @@
 
 #include "engine/random.h"
 #include "railway/cargo_load.h"
+#include "railway/railway_records.h"
 #include "world/game_dates.h"
 #include "world/game_rules.h"
 #include "world/production_table.h"

@@ -6,6 +6,7 @@
 #include "railway/building_types.h"
 #include "railway/bulldozing.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/track_laying.h"
 #include "world/command_rows.h"
 #include "world/game_rules.h"

@@ -3,6 +3,7 @@
 // through WorldLayerHooks.
 #include "railway/railway_calls.h"
 
+#include "railway/railway_records.h"
 #include "world/map_grid.h"
 #include "world/world_tables.h"
 

@@ -1,5 +1,6 @@
 #include "railway/railway_view.h"
 
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 
 RailwayViewHooks g_railwayViewHooks;

@@ -1,5 +1,6 @@
 #include "railway/route_search.h"
 
+#include "railway/railway_records.h"
 #include "railway/route_open_list.h"
 #include "railway/track_laying.h"
 #include "world/game_rules.h"

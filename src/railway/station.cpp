@@ -10,6 +10,7 @@
 #include "railway/city.h"
 #include "railway/railway_calls.h"
 #include "railway/railway_economy_hooks.h"
+#include "railway/railway_records.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/production_table.h"

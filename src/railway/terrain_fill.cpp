@@ -3,6 +3,7 @@
 #include "railway/building.h"
 #include "railway/bulldozing.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/track_graphics.h"
 #include "railway/train.h"

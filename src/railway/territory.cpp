@@ -5,6 +5,7 @@
 
 #include "engine/language.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/terrain_fill.h"
 #include "railway/train.h"

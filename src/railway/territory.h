@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 
 // The territory with that id when it is in the table, else null (ids above 31 name no territory).

@@ -1,5 +1,6 @@
 #include "railway/track_graphics.h"
 
+#include "railway/railway_records.h"
 #include "railway/station.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"

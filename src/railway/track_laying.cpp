@@ -1,5 +1,6 @@
 #include "railway/track_laying.h"
 
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/route_search.h"
 #include "railway/track_graphics.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/language.h"
+#include "railway/railway_records.h"
 #include "railway/train_arrival.h"
 #include "railway/train_movement.h"
 #include "world/game_rules.h"

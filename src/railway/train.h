@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "railway/railway_records.h"
 #include "railway/train_performance.h"
 #include "world/records/railway.h"
 #include "world/rolling_stock.h"

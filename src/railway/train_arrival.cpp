@@ -12,6 +12,7 @@
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_economy_hooks.h"
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 
 // The work of halt reason 9 (and of an arrival without customs): the cars unload and are paid, fees

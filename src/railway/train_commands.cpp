@@ -7,6 +7,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_arrival.h"
 #include "railway/train_incidents.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "railway/railway_records.h"
 #include "world/command_record.h"
 #include "world/records/railway.h"
 

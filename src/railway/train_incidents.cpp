@@ -13,6 +13,7 @@
 #include "engine/sound.h"
 #include "railway/railway_calls.h"
 #include "railway/railway_economy_hooks.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_performance.h"

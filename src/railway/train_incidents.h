@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 
 // The chance of an incident over `cells` cells (single precision, as every machine computes it);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/route_search.h"
 #include "railway/train.h"

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "railway/railway_records.h"
 #include "railway/train_performance.h"
 #include "world/records/railway.h"
 

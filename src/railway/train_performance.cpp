@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "world/game_rules.h"
 #include "world/rolling_stock.h"

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 #include "world/train_sides.h"
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "world/game_rules.h"

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "railway/railway_records.h"
 #include "world/records/railway.h"
 
 // Counters: 0 revenue, 1 upkeep, 2 car upkeep, 3 running cost (costs negative).

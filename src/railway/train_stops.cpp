@@ -3,6 +3,7 @@
 
 #include "engine/geometry.h"
 #include "engine/hooks.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_movement.h"

@@ -4,6 +4,7 @@
 
 #include "engine/hooks.h"
 #include "railway/map_effects.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"

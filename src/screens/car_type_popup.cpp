@@ -7,6 +7,7 @@
 #include "engine/resource_cache.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "screens/message_box.h"
 #include "screens/popup_text.h"
 #include "screens/row_drawing.h"

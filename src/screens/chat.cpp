@@ -7,6 +7,7 @@
 #include "net/dispatch.h"
 #include "net/session.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "ui/control_commands.h"
 #include "ui/screen_update.h"

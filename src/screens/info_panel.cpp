@@ -15,6 +15,7 @@
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "screens/car_type_popup.h"
 #include "screens/info_popups.h"

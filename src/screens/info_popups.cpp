@@ -15,6 +15,7 @@
 #include "engine/resource_cache.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "screens/car_type_popup.h"
 #include "screens/message_box.h"

@@ -32,6 +32,7 @@
 #include "mapview/track_tool.h"
 #include "mapview/view_screen_hooks.h"
 #include "net/dispatch.h"
+#include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "screens/chat.h"
 #include "screens/file_options.h"

@@ -11,6 +11,7 @@
 #include "engine/timing.h"
 #include "mapview/overview_map.h"
 #include "railway/building.h"
+#include "railway/railway_records.h"
 #include "screens/message_box_ids.h"
 #include "screens/video_window.h"
 #include "ui/button.h"

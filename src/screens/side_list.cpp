@@ -16,6 +16,7 @@
 #include "mapview/build_panels.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/view_screen_hooks.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "screens/info_panel.h"

@@ -16,6 +16,7 @@
 #include "railway/cargo_types.h"
 #include "railway/map_effects.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/memory.h"
 #include "engine/timing.h"
+#include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "world/net_session.h"

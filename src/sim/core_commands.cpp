@@ -10,6 +10,7 @@
 #include "engine/options.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "railway/railway_records.h"
 #include "sim/command_table.h"
 #include "world/core_commands.h"
 #include "world/game_rules.h"

@@ -9,6 +9,7 @@
 #include "railway/bulldozing.h"
 #include "railway/map_effects.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/world_records.h"
@@ -21,7 +22,10 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .countCellsPerTerritory = countCellsPerTerritory,
     .updateAllCities = updateAllCities,
     .deleteTrain = deleteTrain,
-    .setTrainState = Train::setState,
+    .setTrainState =
+        [](TrainRecord* train, int32_t state, int32_t detail, int32_t reason) {
+            Train::setState(static_cast<Train*>(train), state, detail, reason);
+        },
     .deleteStation = deleteStationRecord,
     .deleteBuilding = deleteBuilding,
     .deleteCity = deleteCity,
@@ -30,9 +34,11 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .nearestCity = nearestCity,
     .checkSavedRailwayRecords = checkSavedRailwayRecords,
     .resetRailwayState = resetBulldozingState,
-    .loadTrainUnitImages = TrainUnit::loadImages,
-    .loadBuildingImages = Building::loadImages,
-    .validateTrainRoute = Train::validateRoute,
+    .loadTrainUnitImages =
+        [](TrainUnitRecord* unit) { TrainUnit::loadImages(static_cast<TrainUnit*>(unit)); },
+    .loadBuildingImages =
+        [](BuildingRecord* building) { Building::loadImages(static_cast<Building*>(building)); },
+    .validateTrainRoute = [](TrainRecord* train) { Train::validateRoute(static_cast<Train*>(train)); },
     .rebuildStationCatchment = rebuildStationCatchment,
     .runEventsForTrigger = runEventsForTrigger,
     .createPlayer = createPlayer,

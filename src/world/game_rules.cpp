@@ -44,7 +44,7 @@ EffectSources effectSources(uint32_t companyId, uint32_t playerId, uint32_t terr
     if (playerId == 0 && s.sets[1]) playerId = getCompany(companyId)->controllingPlayer;
     if (playerId != 0 && isLiveRecord(g_playerTable, playerId)) s.sets[2] = &getPlayer(playerId)->effects;
     if (territoryId != 0 && isLiveRecord(g_territoryTable, territoryId))
-        s.sets[3] = &getTerritory(territoryId)->effects;
+        s.sets[3] = &getTerritoryRecord(territoryId)->effects;
     return s;
 }
 
@@ -197,7 +197,7 @@ bool findSharedStationGroup(uint32_t value1, int32_t flag1, uint32_t value2, int
     if (!g_stationTable) return false;
     bool inA[256] = {}, inB[256] = {};
     for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id)) {
-        const Station* s = getStation(id);
+        const StationRecord* s = getStationRecord(id);
         if (companyId != 0 && s->owner != companyId) continue;
         if (s->group >= 256) continue;
         if ((flag1 ? s->city : s->territory) == value1) inA[s->group] = true;
@@ -224,19 +224,19 @@ void rebuildStationGroups() {
     const bool skipGrouped = getSessionMinimumVersion() >= 9005;
     g_stationGroupCounts.assign(1, 0);
     for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
-        getStation(id)->group = 0;
+        getStationRecord(id)->group = 0;
     uint32_t next = 1;
     for (uint32_t s = g_stationTable->firstId(); s != 0; s = g_stationTable->nextId(s)) {
-        Station* station = getStation(s);
+        StationRecord* station = getStationRecord(s);
         if (station->group != 0 || (skipRemoved && station->deleted)) continue;
         if (next > 0xFFFF) break;
         station->group = static_cast<uint16_t>(next);
         g_stationGroupCounts.push_back(1);
         for (uint32_t t = g_stationTable->nextId(s); t != 0; t = g_stationTable->nextId(t)) {
-            Station* other = getStation(t);
+            StationRecord* other = getStationRecord(t);
             if (skipGrouped && other->group != 0) continue;
             if (skipRemoved && other->deleted) continue;
-            station = getStation(s);
+            station = getStationRecord(s);
             const auto route = g_worldLayerHooks.findRoute;
             if (route && route(static_cast<int32_t>(station->x), static_cast<int32_t>(station->y),
                                static_cast<int32_t>(other->x), static_cast<int32_t>(other->y))) {
@@ -247,12 +247,12 @@ void rebuildStationGroups() {
         ++next;
     }
     for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id)) {
-        Station* station = getStation(id);
+        StationRecord* station = getStationRecord(id);
         if (skipRemoved && station->deleted) continue;
         uint32_t owners = 0;
         for (int32_t n = 0; n < getCompanyCount(); ++n) {
             const Company* company = getRosterCompany(n);
-            if (company && Station::isOwnedBy(station, company->id)) ++owners;
+            if (company && StationRecord::isOwnedBy(station, company->id)) ++owners;
         }
         station->shareCount = owners < 1 ? 1 : owners;
     }
@@ -260,9 +260,9 @@ void rebuildStationGroups() {
     if (g_companyTable) {
         for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id)) {
             Company* company = getCompany(id);
-            const Station* home = isLiveRecord(g_stationTable, company->homeStation)
-                                      ? getStation(company->homeStation)
-                                      : nullptr;
+            const StationRecord* home = isLiveRecord(g_stationTable, company->homeStation)
+                                            ? getStationRecord(company->homeStation)
+                                            : nullptr;
             company->mainGroup = home ? home->group : 0;
             company->mainGroupSize =
                 home && home->group < g_stationGroupCounts.size() ? g_stationGroupCounts[home->group] : 0;

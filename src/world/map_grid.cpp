@@ -91,7 +91,7 @@ void adjustTallies(uint32_t owner, uint8_t territory, int pieces, int single, in
         if (territory < 32) company->territories[territory].trackCells += pieces;
         markRecord(RecordKind::CompanyFigures, owner);
     }
-    if (isLiveRecord(g_territoryTable, territory)) getTerritory(territory)->trackPieces += pieces;
+    if (isLiveRecord(g_territoryTable, territory)) getTerritoryRecord(territory)->trackPieces += pieces;
     g_gameState.worldTrackCells += pieces;
     g_gameState.worldSingleTrack += single;
     g_gameState.worldDoubleTrack += dbl;
@@ -223,7 +223,7 @@ int32_t MapCell::testRightOfWay(MapCell* cell, int32_t, uint32_t trainId, int32_
                                 bool testOnly) {
     TrackPiece* piece = pieceOf(cell);
     if (!piece) return 0;
-    const Train* entering = isLiveRecord(g_trainTable, trainId) ? getTrain(trainId) : nullptr;
+    const TrainRecord* entering = isLiveRecord(g_trainTable, trainId) ? getTrainRecord(trainId) : nullptr;
     const int32_t r = entering ? entering->priority : 0;
     const bool isDouble = piece->flags & kTrackDouble;
     for (int s = 0; s < (isDouble ? 2 : 1); ++s) {
@@ -243,7 +243,7 @@ int32_t MapCell::testRightOfWay(MapCell* cell, int32_t, uint32_t trainId, int32_
                 if (gInside == kInside) continue;
             }
         }
-        Train* occupant = getTrain(occupantId);
+        TrainRecord* occupant = getTrainRecord(occupantId);
         if (r - 1 < 1 || occupant->priority > r - 1) return 1;
         if (const auto setState = g_worldLayerHooks.setTrainState; !testOnly && setState)
             setState(occupant, 1, 1, 1);

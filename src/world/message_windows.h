@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct Train;
+struct TrainRecord;
 
 struct MessageWindowHooks {
     // Message boxes, pop-ups and the main screen (src/screens). timeoutMs 0 = untimed.
@@ -33,7 +33,7 @@ struct MessageWindowHooks {
     int32_t (*showYesNoBox)(const char* text) = nullptr;
     // The train buy window (src/detail_windows): a new train (train null) taking the route of
     // routeSource, or a new engine for the train; 1 when a command was sent.
-    int32_t (*drawEnginePicture)(Train* train, uint32_t routeSource) = nullptr;
+    int32_t (*drawEnginePicture)(TrainRecord* train, uint32_t routeSource) = nullptr;
     // Centres the main view on the current selection; kind 7, 8 or 9 by the selection's kind.
     void (*centreViewOnSelection)(int32_t kind) = nullptr;
     // The main screen's selection kind, 0..2 (the centring call takes 7 + it).

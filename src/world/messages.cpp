@@ -284,7 +284,7 @@ void postArrivalReport(const ArrivalReport& report) {
     if (getSeatCount() > 1 || !isLiveRecord(g_trainTable, report.train)) return;
     const Player* player = getLocalPlayer();
     const int64_t record = player ? player->recordRevenue : 0;
-    const Train* train = getTrain(report.train);
+    const TrainRecord* train = getTrainRecord(report.train);
     if (int64_t(report.grossAmount) >= record + 5 && strnlen(train->name, sizeof train->name) <= 1 &&
         holdsDeliveredLine(report))
         queueDeferredMessage("", 3, report.grossAmount, report.train, report.stationId, ~0u);
@@ -292,31 +292,31 @@ void postArrivalReport(const ArrivalReport& report) {
 
 void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId) {
     if (!isLiveRecord(g_trainTable, trainId)) return;
-    getTrain(trainId)->flags |= kTrainSpecialName;
+    getTrainRecord(trainId)->flags |= kTrainSpecialName;
     std::string money;
     formatMoney(money, 2, revenue, 30);
     const std::string question = formatMessage(getText(68), money.c_str());
     std::string place;
     if (isLiveRecord(g_stationTable, stationId)) {
-        const Station* station = getStation(stationId);
+        const StationRecord* station = getStationRecord(stationId);
         const auto nearest = g_worldLayerHooks.nearestCity;
         const uint32_t city = nearest ? nearest(int32_t(station->x), int32_t(station->y)) : 0;
         place = city > 0 && isLiveRecord(g_cityTable, city)
-                    ? boundedText(getCity(city)->name, sizeof City::name)
-                    : boundedText(station->name, sizeof Station::name);
+                    ? boundedText(getCityRecord(city)->name, sizeof CityRecord::name)
+                    : boundedText(station->name, sizeof StationRecord::name);
     }
     const uint16_t counter = g_gameState.trainNameSuffix;
     const char* suffix = getText(kTrainNameSuffixTexts[counter % 5]);
     g_gameState.trainNameSuffix = uint16_t((counter + 1) % 5);
     const std::string name = g_languageStyle == 3 ? formatMessage("%1 %2", suffix, place.c_str())
                                                   : formatMessage("%1 %2", place.c_str(), suffix);
-    char answer[sizeof Train::name];
+    char answer[sizeof TrainRecord::name];
     copyStringN(answer, name.c_str(), sizeof answer - 1);
     askYesNo(question.c_str(), answer, int32_t(sizeof answer - 1), 15000);
     // The box runs game frames: the train may have been sold meanwhile.
     if (!isLiveRecord(g_trainTable, trainId)) return;
     answer[sizeof answer - 1] = 0;
-    copyStringN(getTrain(trainId)->name, answer, sizeof Train::name - 1);
+    copyStringN(getTrainRecord(trainId)->name, answer, sizeof TrainRecord::name - 1);
     if (Player* player = getLocalPlayer()) player->recordRevenue = revenue;
 }
 

@@ -207,27 +207,27 @@ bool productionSlotHolds(const ProductionSlot& slot, int32_t year, bool missingI
 }
 
 namespace {
-const ProductionEntry& entryOf(const Building* b) {
+const ProductionEntry& entryOf(const BuildingRecord* b) {
     return productionEntry(b ? b->kind : -1);
 }
 } // namespace
 
-int32_t industryCargoSlot(const Building* building, int32_t cargo) {
+int32_t industryCargoSlot(const BuildingRecord* building, int32_t cargo) {
     const ProductionEntry& e = entryOf(building);
     for (int32_t s = 0; s < 4; ++s)
         if (e.slots[s].outputCargo != N && e.slots[s].outputCargo == cargo) return s;
     return -1;
 }
 
-bool Building::producesCargo(const Building* building, int32_t cargo) {
+bool BuildingRecord::producesCargo(const BuildingRecord* building, int32_t cargo) {
     return industryCargoSlot(building, cargo) >= 0;
 }
 
-bool Building::acceptsCargo(const Building* building, int32_t cargo) {
+bool BuildingRecord::acceptsCargo(const BuildingRecord* building, int32_t cargo) {
     return acceptedCargoIndex(building ? building->kind : -1, cargo) >= 0;
 }
 
-int32_t Building::acceptedCargoCount(const Building* building) {
+int32_t BuildingRecord::acceptedCargoCount(const BuildingRecord* building) {
     const ProductionEntry& e = entryOf(building);
     int32_t n = 0;
     while (n < 8 && e.accepted[n] != N)
@@ -235,12 +235,12 @@ int32_t Building::acceptedCargoCount(const Building* building) {
     return n;
 }
 
-int32_t Building::slotOutputCargo(const Building* building, int32_t slot) {
+int32_t BuildingRecord::slotOutputCargo(const BuildingRecord* building, int32_t slot) {
     if (slot < 1 || slot > 4) return N;
     return entryOf(building).slots[slot - 1].outputCargo;
 }
 
-int32_t Building::acceptedCargoAt(const Building* building, int32_t index) {
+int32_t BuildingRecord::acceptedCargoAt(const BuildingRecord* building, int32_t index) {
     if (index < 1 || index > 8) return N;
     return entryOf(building).accepted[index - 1];
 }
@@ -253,7 +253,7 @@ int32_t acceptedCargoIndex(int32_t kind, int32_t cargo) {
     return -1;
 }
 
-double Building::slotRate(const Building* building, int32_t slotIndex) {
+double BuildingRecord::slotRate(const BuildingRecord* building, int32_t slotIndex) {
     if (!building || slotIndex < 0 || slotIndex > 3) return 0.0;
     const ProductionEntry& e = entryOf(building);
     const ProductionSlot& s = e.slots[slotIndex];

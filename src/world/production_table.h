@@ -60,9 +60,9 @@ bool isProductionSlotActive(const ProductionSlot& slot, int32_t year);
 // (or, from version 9011 on, any input without a bonus above 0.01).
 bool productionSlotHolds(const ProductionSlot& slot, int32_t year, bool missingInputsAllowed);
 
-struct Building;
+struct BuildingRecord;
 // The slot (0 to 3) of the building's kind that outputs the cargo; -1 when none. The other lookups
-// are Building's (producesCargo, acceptsCargo, acceptedCargoCount, slotOutputCargo, acceptedCargoAt).
-int32_t industryCargoSlot(const Building* building, int32_t cargo);
+// are BuildingRecord's (producesCargo, acceptsCargo, acceptedCargoCount, slotOutputCargo, acceptedCargoAt).
+int32_t industryCargoSlot(const BuildingRecord* building, int32_t cargo);
 // The position of the cargo in the accepted list of a kind (current era), -1 when absent.
 int32_t acceptedCargoIndex(int32_t kind, int32_t cargo);

@@ -10,12 +10,12 @@ std::map<uint16_t, TrainSide> g_trainSides;
 // stay where they are until erased. Entries leave only through deleteTrain and clearTrainSides.
 std::vector<TrainSide*> g_trainSideById;
 
-TrainSide* findUnindexedTrainSide(const Train* train) {
+TrainSide* findUnindexedTrainSide(const TrainRecord* train) {
     const auto it = g_trainSides.find(uint16_t(train->id));
     return it == g_trainSides.end() ? nullptr : &it->second;
 }
 
-TrainSide& indexTrainSide(const Train* train) {
+TrainSide& indexTrainSide(const TrainRecord* train) {
     const uint16_t id = uint16_t(train->id);
     TrainSide& side = g_trainSides[id];
     if (id >= g_trainSideById.size()) g_trainSideById.resize(size_t(id) + 1);
@@ -26,7 +26,7 @@ TrainSide& indexTrainSide(const Train* train) {
 void syncTrainRecords() {
     if (!g_trainTable) return;
     for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
-        Train* t = getTrain(id);
+        TrainRecord* t = getTrainRecord(id);
         auto it = g_trainSides.find(id);
         if (it == g_trainSides.end()) {
             t->stopCount = 0;

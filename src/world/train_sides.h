@@ -38,22 +38,22 @@ extern std::map<uint16_t, TrainSide> g_trainSides;
 // The sides by train id, filled as sides are first asked for; inline below, as every train asks for its
 // side several times a step.
 extern std::vector<TrainSide*> g_trainSideById;
-TrainSide& indexTrainSide(const Train* train);
-TrainSide* findUnindexedTrainSide(const Train* train);
-inline TrainSide& trainSide(const Train* train) {
+TrainSide& indexTrainSide(const TrainRecord* train);
+TrainSide* findUnindexedTrainSide(const TrainRecord* train);
+inline TrainSide& trainSide(const TrainRecord* train) {
     const uint16_t id = uint16_t(train->id);
     return id < g_trainSideById.size() && g_trainSideById[id] ? *g_trainSideById[id] : indexTrainSide(train);
 }
 // The side if the train has one; never adds one (a side's presence is part of the world's hash).
-inline TrainSide* findTrainSide(const Train* train) {
+inline TrainSide* findTrainSide(const TrainRecord* train) {
     const uint16_t id = uint16_t(train->id);
     return id < g_trainSideById.size() && g_trainSideById[id] ? g_trainSideById[id]
                                                               : findUnindexedTrainSide(train);
 }
-inline std::vector<TrainRouteStop>& trainStops(const Train* train) {
+inline std::vector<TrainRouteStop>& trainStops(const TrainRecord* train) {
     return trainSide(train).stops;
 }
-inline RoutePath& trainPath(const Train* train) {
+inline RoutePath& trainPath(const TrainRecord* train) {
     return trainSide(train).path;
 }
 // Writes each train's stop count and ring counters into its record (before saving or hashing).

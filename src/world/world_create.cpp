@@ -321,13 +321,13 @@ void setUpScenarioRoster() {
             if (Company* company = getRosterCompany(n)) initAccess(company);
     if (g_territoryTable)
         for (uint32_t id = g_territoryTable->firstId(); id != 0; id = g_territoryTable->nextId(id)) {
-            Territory* territory = getTerritory(id);
+            TerritoryRecord* territory = getTerritoryRecord(id);
             std::memset(territory->counters, 0, sizeof territory->counters);
             std::memset(&territory->effects, 0, sizeof territory->effects);
         }
     if (g_stationTable)
         for (uint32_t id = g_stationTable->firstId(); id != 0; id = g_stationTable->nextId(id))
-            getStation(id)->served = 0;
+            getStationRecord(id)->served = 0;
     releaseView();
     refreshAfterWorldChange();
 }

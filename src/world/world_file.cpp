@@ -280,7 +280,7 @@ bool checkTrains(StagedWorld& s) {
     const RecordTable& pieces = s.tables[kTrackPieces];
     std::vector<uint8_t> owned(units.capacity, 0);
     for (uint16_t id = trains.firstId(); id; id = trains.nextId(id)) {
-        const Train* t = reinterpret_cast<const Train*>(trains.at(id));
+        const TrainRecord* t = reinterpret_cast<const TrainRecord*>(trains.at(id));
         if (t->nextStop < -1 || t->nextStop >= int32_t(t->stopCount) ||
             (t->stopCount == 0 && t->nextStop != -1))
             return fail("a train's next stop is out of range");
@@ -304,7 +304,7 @@ bool checkTrains(StagedWorld& s) {
             if (u >= units.capacity || units.isFree(u) || owned[u] || n > units.count)
                 return fail("a train's units are broken");
             owned[u] = 1;
-            const TrainUnit* unit = reinterpret_cast<const TrainUnit*>(units.at(u));
+            const TrainUnitRecord* unit = reinterpret_cast<const TrainUnitRecord*>(units.at(u));
             if (unit->ahead != ahead || unit->train != id || !isCarTypeRow(unit->carType) ||
                 !sideOk(unit->slot))
                 return fail("a train's units are broken");
@@ -363,7 +363,7 @@ bool checkReferences(StagedWorld& s) {
     s.header.mapName[sizeof s.header.mapName - 1] = 0;
     RecordTable& stations = s.tables[kStations];
     for (uint32_t id = 1; id < stations.capacity; ++id)
-        if (!stations.isFree(id)) reinterpret_cast<Station*>(stations.at(id))->name[30] = 0;
+        if (!stations.isFree(id)) reinterpret_cast<StationRecord*>(stations.at(id))->name[30] = 0;
     if (const auto check = g_worldLayerHooks.checkSavedRailwayRecords)
         if (const char* reason = check(stations, s.tables[kBuildings], s.tables[kStationLinks],
                                        s.tables[kCargoLoads], s.tables[kGroundCells]))
@@ -372,7 +372,7 @@ bool checkReferences(StagedWorld& s) {
     RecordTable& territories = s.tables[kTerritories];
     for (uint32_t id = 1; id < territories.capacity; ++id) {
         if (territories.isFree(id)) continue;
-        Territory* t = reinterpret_cast<Territory*>(territories.at(id));
+        TerritoryRecord* t = reinterpret_cast<TerritoryRecord*>(territories.at(id));
         if (id >= uint32_t(kMaxTerritories) || t->id != id || t->parent >= kMaxTerritories)
             return fail("a territory id is out of range");
         t->name[30] = 0;

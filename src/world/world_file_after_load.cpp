@@ -95,18 +95,18 @@ void convertOldTiles(const StagedWorld& s) {
 // Territories of buildings and stations come from their cells; a cell byte naming no territory gives 0.
 void setTerritoriesFromCells() {
     for (uint32_t id = 1; id < g_stationTable->capacity; ++id) {
-        Station* st = getStation(id);
+        StationRecord* st = getStationRecord(id);
         if (g_stationTable->isFree(id)) continue;
         MapCell* c = cellAtChecked(int32_t(st->x), int32_t(st->y));
         st->territory = c && c->territory < kMaxTerritories ? c->territory : 0;
     }
     for (uint32_t id = 1; id < g_buildingTable->capacity; ++id) {
         if (g_buildingTable->isFree(id)) continue;
-        Building* b = getBuilding(id);
+        BuildingRecord* b = getBuildingRecord(id);
         b->sound = 0;
         if (g_worldLayerHooks.loadBuildingImages) g_worldLayerHooks.loadBuildingImages(b);
         if (b->station && isLiveRecord(g_stationTable, b->station)) {
-            b->territory = int8_t(getStation(b->station)->territory);
+            b->territory = int8_t(getStationRecord(b->station)->territory);
         } else {
             MapCell* c = cellAtChecked(b->originX, b->originY);
             b->territory = int8_t(c && c->territory < kMaxTerritories ? c->territory : 0);
@@ -118,7 +118,7 @@ void fixTerritoryParents() {
     const uint32_t count = uint32_t(recordCount(g_territoryTable));
     for (uint32_t id = 1; id <= count; ++id) {
         if (!isLiveRecord(g_territoryTable, id)) continue;
-        Territory* t = getTerritory(id);
+        TerritoryRecord* t = getTerritoryRecord(id);
         if (t->topLevel == 0) {
             if (t->parent == 0 || t->parent >= count) t->parent = 1;
         } else {
@@ -139,7 +139,7 @@ void markStationCells(const StagedWorld& s) {
         for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
             g_mapCells[i].flags &= ~kCellStation;
     for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
-        MapCell* c = cellAtChecked(int32_t(getStation(id)->x), int32_t(getStation(id)->y));
+        MapCell* c = cellAtChecked(int32_t(getStationRecord(id)->x), int32_t(getStationRecord(id)->y));
         if (c) c->flags |= kCellStation;
     }
 }
@@ -149,7 +149,7 @@ void markStationCells(const StagedWorld& s) {
 void adoptTrainArrays(StagedWorld& s) {
     clearTrainSides();
     for (uint16_t id = g_trainTable->firstId(); id; id = g_trainTable->nextId(id)) {
-        Train* train = getTrain(id);
+        TrainRecord* train = getTrainRecord(id);
         train->id = id;
         TrainSide& side = trainSide(train);
         auto it = s.routes.find(id);
@@ -214,7 +214,7 @@ void commitWorld(StagedWorld& s) {
     const WorldLayerHooks& h = g_worldLayerHooks;
     if (h.loadTrainUnitImages)
         for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
-            if (!g_trainUnitTable->isFree(id)) h.loadTrainUnitImages(getTrainCar(id));
+            if (!g_trainUnitTable->isFree(id)) h.loadTrainUnitImages(getTrainCarRecord(id));
     adoptTrainArrays(s);
     dropAllEventTexts();
     if (h.eventsReplaced) h.eventsReplaced();
@@ -222,7 +222,7 @@ void commitWorld(StagedWorld& s) {
         if (const uint16_t id = g_eventTable->add(&event)) eventTexts(id) = std::move(texts);
     if (h.validateTrainRoute)
         for (uint16_t id : s.routesToValidate)
-            h.validateTrainRoute(getTrain(id));
+            h.validateTrainRoute(getTrainRecord(id));
     setTerritoriesFromCells();
 
     // The view builds its pictures of the cells after the load (WorldFileHooks::loaded); the decoration
@@ -242,7 +242,7 @@ void commitWorld(StagedWorld& s) {
     applyOlderFixUps(s.version);
     markStationCells(s);
     if (uint16_t first = g_trainTable->firstId()) {
-        const std::vector<TrainRouteStop>& stops = trainStops(getTrain(first));
+        const std::vector<TrainRouteStop>& stops = trainStops(getTrainRecord(first));
         if (!stops.empty()) std::memcpy(gs.defaultStop, stops.data(), sizeof gs.defaultStop);
     }
     if (h.applyScenarioCorrections) h.applyScenarioCorrections();

@@ -165,8 +165,8 @@ void convertRecord(int table, uint8_t* r, uint32_t recordSize, uint32_t version)
     }
     case kTrains:
         if (version < 9030) {
-            r[offsetof(Train, departed)] = 1; // set at creation
-            r[offsetof(Train, spare246)] = 0; // cleared at creation
+            r[offsetof(TrainRecord, departed)] = 1; // set at creation
+            r[offsetof(TrainRecord, spare246)] = 0; // cleared at creation
         }
         break;
     default:
@@ -208,20 +208,20 @@ void applyOlderFixUps(uint32_t version) {
             }
     if (version < 9015)
         for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id)) {
-            const Station* st = getStation(id);
+            const StationRecord* st = getStationRecord(id);
             if (st->deleted || !isLiveRecord(g_buildingTable, st->building)) continue;
             uint32_t value = kStationSizeValue[std::min<uint32_t>(st->size, 2)];
             for (int bit = 3; bit <= 29; ++bit)
                 if (st->improvements & (1u << bit)) value += kStationImprovements[bit].price;
-            getBuilding(st->building)->value = value;
+            getBuildingRecord(st->building)->value = value;
         }
     if (version < 9016) {
         for (uint16_t id = g_buildingTable->firstId(); id; id = g_buildingTable->nextId(id)) {
-            uint8_t& style = reinterpret_cast<uint8_t*>(getBuilding(id))[kBuildingStyleByte];
+            uint8_t& style = reinterpret_cast<uint8_t*>(getBuildingRecord(id))[kBuildingStyleByte];
             if (style == 4) style = 3;
         }
         for (uint16_t id = g_cityTable->firstId(); id; id = g_cityTable->nextId(id)) {
-            uint8_t& style = reinterpret_cast<uint8_t*>(getCity(id))[kCityStyleByte];
+            uint8_t& style = reinterpret_cast<uint8_t*>(getCityRecord(id))[kCityStyleByte];
             if (style == 4) style = 3;
         }
     }

@@ -7,12 +7,12 @@
 #pragma once
 #include <cstdint>
 
-struct Building;
+struct BuildingRecord;
 struct Company;
 struct Player;
 struct RecordTable;
-struct Train;
-struct TrainUnit;
+struct TrainRecord;
+struct TrainUnitRecord;
 
 struct WorldLayerHooks {
     // The simulation's command pipeline, which every layer sends its records into (submitGameCommand).
@@ -28,7 +28,7 @@ struct WorldLayerHooks {
     void (*deleteTrain)(uint32_t trainId) = nullptr;
     // A train's run state, halt detail and reason (Train::setState): the right of way halts the holder
     // of a slot that a train of higher priority takes.
-    void (*setTrainState)(Train* train, int32_t state, int32_t detail, int32_t reason) = nullptr;
+    void (*setTrainState)(TrainRecord* train, int32_t state, int32_t detail, int32_t reason) = nullptr;
     // A record taken out of its table with what it holds elsewhere (cells, links, loads, pictures).
     void (*deleteStation)(uint32_t id) = nullptr;
     void (*deleteBuilding)(uint32_t id) = nullptr;
@@ -45,9 +45,9 @@ struct WorldLayerHooks {
     void (*resetRailwayState)() = nullptr;
     // A world just read: a unit's and a building's pictures, a train's route checked against the
     // stations it names, a station's catchment built afresh (files older than the catchment rule).
-    void (*loadTrainUnitImages)(TrainUnit* unit) = nullptr;
-    void (*loadBuildingImages)(Building* building) = nullptr;
-    void (*validateTrainRoute)(Train* train) = nullptr;
+    void (*loadTrainUnitImages)(TrainUnitRecord* unit) = nullptr;
+    void (*loadBuildingImages)(BuildingRecord* building) = nullptr;
+    void (*validateTrainRoute)(TrainRecord* train) = nullptr;
     void (*rebuildStationCatchment)(uint32_t stationId) = nullptr;
 
     // The economy.

@@ -43,10 +43,10 @@ void refreshPlayerListPanel() {
     if (g_worldScreenHooks.refreshPlayerListPanel) g_worldScreenHooks.refreshPlayerListPanel();
 }
 
-bool openCitySettingsDialog(City* city) {
+bool openCitySettingsDialog(CityRecord* city) {
     return !g_worldScreenHooks.openCitySettingsDialog || g_worldScreenHooks.openCitySettingsDialog(city);
 }
-bool openTerritorySettings(Territory* territory) {
+bool openTerritorySettings(TerritoryRecord* territory) {
     return !g_worldScreenHooks.openTerritorySettings || g_worldScreenHooks.openTerritorySettings(territory);
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-struct City;
-struct Territory;
+struct CityRecord;
+struct TerritoryRecord;
 
 struct WorldScreenHooks {
     // The main screen (src/screens). The speed command's change reaches it as a record mark
@@ -23,8 +23,8 @@ struct WorldScreenHooks {
     void (*refreshPlayerListPanel)() = nullptr;
     // The scenario editor (src/editor): the city settings window and the territory settings box edit the
     // record in place; false when they ended with Cancel.
-    bool (*openCitySettingsDialog)(City* city) = nullptr;
-    bool (*openTerritorySettings)(Territory* territory) = nullptr;
+    bool (*openCitySettingsDialog)(CityRecord* city) = nullptr;
+    bool (*openTerritorySettings)(TerritoryRecord* territory) = nullptr;
     // Turns the loaded picture into heights and terrain of the current map.
     void (*convertPcxToTerrain)() = nullptr;
     // The multiplayer layer (src/net): with two or more seats, waits until every player has acknowledged.
@@ -73,8 +73,8 @@ void selectListPanelTrain(uint32_t trainId);
 void refreshPlayerListPanel();
 // Without the editor's windows the record stays as it was made, which is what an untouched window
 // confirmed with OK would leave.
-bool openCitySettingsDialog(City* city);
-bool openTerritorySettings(Territory* territory);
+bool openCitySettingsDialog(CityRecord* city);
+bool openTerritorySettings(TerritoryRecord* territory);
 void convertPcxToTerrain();
 void waitForAllPlayersAck();
 // Without the train screens nothing is shown or redrawn.

@@ -51,25 +51,25 @@ struct TableDef {
 
 // The world tables in creation order.
 constexpr TableDef kWorldTables[] = {
-    {&g_stationTable, 5, sizeof(Station), 30, 10, true, true},
-    {&g_trainTable, 1, sizeof(Train), 50, 10, true, true},
+    {&g_stationTable, 5, sizeof(StationRecord), 30, 10, true, true},
+    {&g_trainTable, 1, sizeof(TrainRecord), 50, 10, true, true},
     {&g_playerTable, 3, sizeof(Player), 3, 2, true, true},
     {&g_companyTable, 4, sizeof(Company), 2, 2, true, true},
-    {&g_trainUnitTable, 7, sizeof(TrainUnit), 50, 50, false, true},
-    {&g_buildingTable, 8, sizeof(Building), 50, 20, true, true},
-    {&g_mapEffectTable, 9, sizeof(MapEffect), 50, 20, true, true},
+    {&g_trainUnitTable, 7, sizeof(TrainUnitRecord), 50, 50, false, true},
+    {&g_buildingTable, 8, sizeof(BuildingRecord), 50, 20, true, true},
+    {&g_mapEffectTable, 9, sizeof(MapEffectRecord), 50, 20, true, true},
     {&g_cellObjectTable, 2, sizeof(CellObject), 100, 200, false, true},
-    {&g_cargoLoadTable, 11, sizeof(CargoLoad), 100, 200, false, true},
+    {&g_cargoLoadTable, 11, sizeof(CargoLoadRecord), 100, 200, false, true},
     {&g_trackReservationTable, 12, sizeof(TrackReservation), 100, 200, false, true},
     {&g_trackPieceTable, 13, sizeof(TrackPiece), 100, 200, false, true},
-    {&g_stationLinkTable, 10, sizeof(StationLink), 100, 200, false, true},
-    {&g_cityTable, 14, sizeof(City), 10, 10, true, true},
+    {&g_stationLinkTable, 10, sizeof(StationLinkRecord), 100, 200, false, true},
+    {&g_cityTable, 14, sizeof(CityRecord), 10, 10, true, true},
     {&g_buildingGroundCellTable, 15, sizeof(BuildingGroundCell), 100, 100, false, true},
     {&g_newsItemTable, 20, sizeof(NewsItem), 20, 10, true, true},
     {&g_eventTable, 21, sizeof(EventRecord), 5, 5, true, true},
     {&g_companyProposalTable, 22, sizeof(CompanyProposal), 5, 5, true, true},
     {&g_shareholderVoteTable, 23, sizeof(ShareholderVote), 5, 5, true, true},
-    {&g_territoryTable, 24, sizeof(Territory), 3, 2, true, true},
+    {&g_territoryTable, 24, sizeof(TerritoryRecord), 3, 2, true, true},
 };
 
 constexpr TableDef kQueueTables[] = {
@@ -144,14 +144,14 @@ void destroyCommandQueueTables() {
         freeRecordTable(def.table);
 }
 
-MapEffect* getMapEffect(uint32_t id) {
-    return recordById<MapEffect>(g_mapEffectTable, id);
+MapEffectRecord* getMapEffectRecord(uint32_t id) {
+    return recordById<MapEffectRecord>(g_mapEffectTable, id);
 }
-StationLink* getStationLink(uint32_t id) {
-    return recordById<StationLink>(g_stationLinkTable, id);
+StationLinkRecord* getStationLinkRecord(uint32_t id) {
+    return recordById<StationLinkRecord>(g_stationLinkTable, id);
 }
-City* getCity(uint32_t id) {
-    return recordById<City>(g_cityTable, id);
+CityRecord* getCityRecord(uint32_t id) {
+    return recordById<CityRecord>(g_cityTable, id);
 }
 BuildingGroundCell* getBuildingGroundCell(uint32_t id) {
     return recordById<BuildingGroundCell>(g_buildingGroundCellTable, id);
@@ -181,8 +181,8 @@ DelayedNetMessage* getDelayedNetMessage(uint32_t id) {
     return recordById<DelayedNetMessage>(g_delayedNetMessages, id);
 }
 
-Train* getNthTrain(int32_t n) {
-    return recordAtPosition<Train>(g_trainTable, n);
+TrainRecord* getNthTrainRecord(int32_t n) {
+    return recordAtPosition<TrainRecord>(g_trainTable, n);
 }
 Player* getNthPlayer(int32_t n) {
     return recordAtPosition<Player>(g_playerTable, n);
@@ -190,14 +190,14 @@ Player* getNthPlayer(int32_t n) {
 Company* getNthCompany(int32_t n) {
     return recordAtPosition<Company>(g_companyTable, n);
 }
-Station* getNthStation(int32_t n) {
-    return recordAtPosition<Station>(g_stationTable, n);
+StationRecord* getNthStationRecord(int32_t n) {
+    return recordAtPosition<StationRecord>(g_stationTable, n);
 }
-Building* getNthBuilding(int32_t n) {
-    return recordAtPosition<Building>(g_buildingTable, n);
+BuildingRecord* getNthBuildingRecord(int32_t n) {
+    return recordAtPosition<BuildingRecord>(g_buildingTable, n);
 }
-City* getNthCity(int32_t n) {
-    return recordAtPosition<City>(g_cityTable, n);
+CityRecord* getNthCityRecord(int32_t n) {
+    return recordAtPosition<CityRecord>(g_cityTable, n);
 }
 NewsItem* getNthNewsItem(int32_t n) {
     return recordAtPosition<NewsItem>(g_newsItemTable, n);
@@ -211,8 +211,8 @@ CompanyProposal* getNthCompanyProposal(int32_t n) {
 ShareholderVote* getNthShareholderVote(int32_t n) {
     return recordAtPosition<ShareholderVote>(g_shareholderVoteTable, n);
 }
-Territory* getNthTerritory(int32_t n) {
-    return recordAtPosition<Territory>(g_territoryTable, n);
+TerritoryRecord* getNthTerritoryRecord(int32_t n) {
+    return recordAtPosition<TerritoryRecord>(g_territoryTable, n);
 }
 CommandQueueEntry* getNthLocalCommandEntry(int32_t n) {
     return recordAtPosition<CommandQueueEntry>(g_localCommandQueue, n);
@@ -258,7 +258,7 @@ void deleteEvent(uint32_t id) {
 
 void deleteSmokePuff(uint32_t id) {
     if (!isLiveRecord(g_mapEffectTable, id)) return;
-    const MapEffect* effect = getMapEffect(id);
+    const MapEffectRecord* effect = getMapEffectRecord(id);
     if (MapCell* cell = cellAtChecked(effect->x, effect->y)) removeCellObject(cell, kCellObjectMapEffect, id);
     g_mapEffectTable->remove(id);
 }
@@ -277,7 +277,7 @@ void deleteDelayedNetMessage(uint32_t id) {
 }
 
 // A station belongs to its owner and to every company whose main network its group is.
-bool Station::isOwnedBy(const Station* station, uint32_t companyId) {
+bool StationRecord::isOwnedBy(const StationRecord* station, uint32_t companyId) {
     if (station->owner == companyId) return true;
     const Company* company = getCompany(companyId);
     return company && company->mainGroup == station->group;
@@ -295,11 +295,11 @@ Player* getLocalPlayer() {
 Company* getCurrentCompany() {
     return selection(g_currentCompanyId, getCompany);
 }
-Station* getSelectedStation() {
-    return selection(g_selectedStationId, getStation);
+StationRecord* getSelectedStationRecord() {
+    return selection(g_selectedStationId, getStationRecord);
 }
-Train* getSelectedTrain() {
-    return selection(g_selectedTrainId, getTrain);
+TrainRecord* getSelectedTrainRecord() {
+    return selection(g_selectedTrainId, getTrainRecord);
 }
 Company* getShownCompany() {
     return selection(g_shownCompanyId, getCompany);

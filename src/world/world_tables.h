@@ -76,8 +76,8 @@ template <typename T> T* recordById(RecordTable* table, uint32_t id) {
     return reinterpret_cast<T*>(table->at(id));
 }
 
-inline Train* getTrain(uint32_t id) {
-    return recordById<Train>(g_trainTable, id);
+inline TrainRecord* getTrainRecord(uint32_t id) {
+    return recordById<TrainRecord>(g_trainTable, id);
 }
 inline CellObject* getCellObject(uint32_t id) {
     return recordById<CellObject>(g_cellObjectTable, id);
@@ -88,19 +88,19 @@ inline Player* getPlayer(uint32_t id) {
 inline Company* getCompany(uint32_t id) {
     return recordById<Company>(g_companyTable, id);
 }
-inline Station* getStation(uint32_t id) {
-    return recordById<Station>(g_stationTable, id);
+inline StationRecord* getStationRecord(uint32_t id) {
+    return recordById<StationRecord>(g_stationTable, id);
 }
-inline TrainUnit* getTrainCar(uint32_t id) {
-    return recordById<TrainUnit>(g_trainUnitTable, id);
+inline TrainUnitRecord* getTrainCarRecord(uint32_t id) {
+    return recordById<TrainUnitRecord>(g_trainUnitTable, id);
 }
-inline Building* getBuilding(uint32_t id) {
-    return recordById<Building>(g_buildingTable, id);
+inline BuildingRecord* getBuildingRecord(uint32_t id) {
+    return recordById<BuildingRecord>(g_buildingTable, id);
 }
-MapEffect* getMapEffect(uint32_t id);
-StationLink* getStationLink(uint32_t id);
-inline CargoLoad* getCargoLoad(uint32_t id) {
-    return recordById<CargoLoad>(g_cargoLoadTable, id);
+MapEffectRecord* getMapEffectRecord(uint32_t id);
+StationLinkRecord* getStationLinkRecord(uint32_t id);
+inline CargoLoadRecord* getCargoLoadRecord(uint32_t id) {
+    return recordById<CargoLoadRecord>(g_cargoLoadTable, id);
 }
 inline TrackReservation* getTrackReservation(uint32_t id) {
     return recordById<TrackReservation>(g_trackReservationTable, id);
@@ -108,31 +108,31 @@ inline TrackReservation* getTrackReservation(uint32_t id) {
 inline TrackPiece* getTrackPiece(uint32_t id) {
     return recordById<TrackPiece>(g_trackPieceTable, id);
 }
-City* getCity(uint32_t id);
+CityRecord* getCityRecord(uint32_t id);
 BuildingGroundCell* getBuildingGroundCell(uint32_t id);
 NewsItem* getNewsItem(uint32_t id);
 EventRecord* getEvent(uint32_t id);
 CompanyProposal* getCompanyProposal(uint32_t id);
 ShareholderVote* getShareholderVote(uint32_t id);
-inline Territory* getTerritory(uint32_t id) {
-    return recordById<Territory>(g_territoryTable, id);
+inline TerritoryRecord* getTerritoryRecord(uint32_t id) {
+    return recordById<TerritoryRecord>(g_territoryTable, id);
 }
 CommandQueueEntry* getLocalCommandEntry(uint32_t id);
 CommandQueueEntry* getOutgoingCommandEntry(uint32_t id);
 HeldCommandMessage* getHeldCommandMessage(uint32_t id);
 DelayedNetMessage* getDelayedNetMessage(uint32_t id);
 
-Train* getNthTrain(int32_t n);
+TrainRecord* getNthTrainRecord(int32_t n);
 Player* getNthPlayer(int32_t n);
 Company* getNthCompany(int32_t n);
-Station* getNthStation(int32_t n);
-Building* getNthBuilding(int32_t n);
-City* getNthCity(int32_t n);
+StationRecord* getNthStationRecord(int32_t n);
+BuildingRecord* getNthBuildingRecord(int32_t n);
+CityRecord* getNthCityRecord(int32_t n);
 NewsItem* getNthNewsItem(int32_t n);
 EventRecord* getNthEvent(int32_t n);
 CompanyProposal* getNthCompanyProposal(int32_t n);
 ShareholderVote* getNthShareholderVote(int32_t n);
-Territory* getNthTerritory(int32_t n);
+TerritoryRecord* getNthTerritoryRecord(int32_t n);
 CommandQueueEntry* getNthLocalCommandEntry(int32_t n);
 CommandQueueEntry* getNthOutgoingCommandEntry(int32_t n);
 HeldCommandMessage* getNthHeldCommandMessage(int32_t n);
@@ -166,8 +166,8 @@ extern int32_t g_shownPlayerId;
 
 Player* getLocalPlayer();
 Company* getCurrentCompany();
-Station* getSelectedStation();
-Train* getSelectedTrain();
+StationRecord* getSelectedStationRecord();
+TrainRecord* getSelectedTrainRecord();
 Company* getShownCompany();
 Player* getShownPlayer();
 

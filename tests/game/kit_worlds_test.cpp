@@ -6,6 +6,7 @@
 #include "engine/pack_archive.h"
 #include "game_fixture.h"
 #include "platform/files.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "world/map_grid.h"
 #include "world/rolling_stock.h"

@@ -6,6 +6,7 @@
 #include "engine/stream.h"
 #include "mapview/map_camera.h"
 #include "platform/files.h"
+#include "railway/railway_records.h"
 #include "screens/screen_switch.h"
 #include "support/temp_dir.h"
 #include "world/game_rules.h"

@@ -26,6 +26,7 @@
 #include "railway/city.h"
 #include "railway/city_station_site.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "railway/track_laying.h"
 #include "railway/train.h"

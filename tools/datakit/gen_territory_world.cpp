@@ -12,6 +12,7 @@
 #include "railway/cargo_types.h"
 #include "railway/city.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"

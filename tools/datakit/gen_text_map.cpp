@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "railway/city_station_site.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "world/event_records.h"
 #include "world/world.h"
 #include "world/world_create.h"

@@ -13,6 +13,7 @@
 #include "railway/building.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "sim/calendar.h"

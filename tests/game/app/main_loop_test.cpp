@@ -14,6 +14,7 @@
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"

@@ -14,6 +14,7 @@
 #include "engine/options.h"
 #include "engine/sound.h"
 #include "game/detail_windows/book_fixture.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "sim/calendar.h"
 #include "support/sound_voices.h"

@@ -17,6 +17,7 @@
 #include "game/detail_windows/book_fixture.h"
 #include "mapview/terrain_colours.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "screens/screen_frames_ids.h"
 #include "ui/control.h"

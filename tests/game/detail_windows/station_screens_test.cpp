@@ -11,6 +11,7 @@
 #include "game/screens/main_screen_fixture.h"
 #include "platform/input_script.h"
 #include "railway/building_types.h"
+#include "railway/railway_records.h"
 #include "screens/event_routing.h"
 #include "ui/control_commands.h"
 #include "ui/list_box.h"

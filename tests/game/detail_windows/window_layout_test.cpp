@@ -22,6 +22,7 @@
 #include "game/detail_windows/box_driver.h"
 #include "game/screens/main_screen_fixture.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "screens/screen_switch.h"

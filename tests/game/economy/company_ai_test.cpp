@@ -10,6 +10,7 @@
 #include "railway/building.h"
 #include "railway/cargo_types.h"
 #include "railway/city.h"
+#include "railway/railway_records.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_hash.h"
 

@@ -1,5 +1,6 @@
 #include "economy/condition_language.h"
 #include "economy_fixture.h"
+#include "railway/railway_records.h"
 #include "world/map_grid.h"
 #include "world/terrain_tiles.h"
 

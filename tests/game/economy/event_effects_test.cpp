@@ -9,6 +9,7 @@
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"

@@ -2,6 +2,7 @@
 #include "economy/founding.h"
 #include "economy/managers.h"
 #include "game/economy/economy_fixture.h"
+#include "railway/railway_records.h"
 
 #include <string>
 

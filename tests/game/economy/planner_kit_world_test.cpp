@@ -7,6 +7,7 @@
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "game/game_fixture.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"

@@ -8,6 +8,7 @@
 #include "game/game_fixture.h"
 #include "railway/city.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "sim/calendar.h"

@@ -7,6 +7,7 @@
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "world/map_grid.h"
 #include "world/messages.h"

@@ -4,6 +4,7 @@
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "game/economy/economy_fixture.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "world/rolling_stock.h"
 

@@ -14,6 +14,7 @@
 #include "world/world_hash.h"
 
 #include "game/economy/economy_fixture.h"
+#include "railway/railway_records.h"
 
 #include <array>
 #include <cmath>

@@ -12,6 +12,7 @@
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "railway/city.h"
+#include "railway/railway_records.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"
 #include "ui/list_box.h"

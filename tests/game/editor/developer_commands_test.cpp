@@ -14,6 +14,7 @@
 #include "mapview/editor_frame.h"
 #include "platform/dev_menu.h"
 #include "platform/files.h"
+#include "railway/railway_records.h"
 #include "ui/map_section.h"
 #include "world/message_windows.h"
 #include "world/world_hash.h"

@@ -5,6 +5,7 @@
 #include "game/game_fixture.h"
 #include "mapview/editor_frame.h"
 #include "platform/files.h"
+#include "railway/railway_records.h"
 #include "world/event_records.h"
 #include "world/message_windows.h"
 #include "world/world_tables.h"

@@ -7,6 +7,7 @@
 #include "engine/language.h"
 #include "game/detail_windows/box_driver.h"
 #include "mapview/editor_frame.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "screens/message_box.h"
 #include "ui/check_box.h"

@@ -11,6 +11,7 @@
 #include "mapview/map_camera.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "screens/screen_switch.h"
 #include "support/kit_folder.h"

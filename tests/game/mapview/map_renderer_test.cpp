@@ -31,6 +31,7 @@
 #include "railway/city.h"
 #include "railway/map_effects.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/track_graphics.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"

@@ -18,6 +18,7 @@
 #include "railway/cargo_types.h"
 #include "railway/city.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/terrain_fill.h"
 #include "railway/train.h"
 #include "screens/screen_switch.h"

@@ -7,6 +7,7 @@
 #include "mapview/main_window_ids.h"
 #include "mapview/overview_map.h"
 #include "mapview/terrain_colours.h"
+#include "railway/railway_records.h"
 #include "screens/screen_switch.h"
 #include "support/kit_folder.h"
 #include "world/world_tables.h"

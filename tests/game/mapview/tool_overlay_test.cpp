@@ -7,6 +7,7 @@
 #include "mapview/tool_overlay.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
+#include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "world/terrain_heights.h"
 #include "world/world_hash.h"

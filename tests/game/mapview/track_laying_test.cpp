@@ -11,6 +11,7 @@
 #include "mapview/track_tool.h"
 #include "railway/bulldozing.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "railway/track_graphics.h"
 #include "sim/calendar.h"

@@ -5,6 +5,7 @@
 
 #include "../world_fixture.h"
 #include "railway/building_types.h"
+#include "railway/railway_records.h"
 #include "railway_fixture.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"

@@ -5,6 +5,7 @@
 #include "railway/bulldozing.h"
 #include "railway/catchment.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "sim/command_table.h"
 #include "support/loopback_host.h"
 #include "world/records/economy.h"

@@ -8,6 +8,7 @@
 #include "railway/building_types.h"
 #include "railway/city.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway_fixture.h"
 #include "sim/calendar.h"
 #include "world/records/economy.h"

@@ -10,6 +10,7 @@
 #include "railway/cargo_types.h"
 #include "railway/city.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "support/temp_dir.h"
 #include "world/map_grid.h"

@@ -13,6 +13,7 @@
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/production.h"
+#include "railway/railway_records.h"
 #include "railway/station.h"
 #include "railway_fixture.h"
 #include "sim/calendar.h"

@@ -6,6 +6,7 @@
 #include "world/track_options.h"
 
 #include "game/world_fixture.h"
+#include "railway/railway_records.h"
 #include "world/world_create.h"
 
 #include <vector>

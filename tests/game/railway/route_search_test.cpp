@@ -7,6 +7,7 @@
 
 #include "engine/bucket_queue.h"
 #include "game/world_fixture.h"
+#include "railway/railway_records.h"
 
 #include <cstring>
 #include <random>

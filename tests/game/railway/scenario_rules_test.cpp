@@ -16,6 +16,7 @@
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
 #include "railway/production.h"
+#include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "railway/station.h"
 #include "railway/track_graphics.h"

@@ -11,6 +11,7 @@
 #include "railway/cargo_types.h"
 #include "railway/catchment.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/station.h"
 #include "railway_fixture.h"
 #include "sim/calendar.h"

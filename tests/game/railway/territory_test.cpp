@@ -3,6 +3,7 @@
 
 #include "../world_fixture.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "world/records/economy.h"
 #include "world/terrain_tables.h"

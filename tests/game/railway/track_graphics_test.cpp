@@ -1,5 +1,6 @@
 // The draw nodes of laid track: images by shape, tints, corner fillers and masks without an image.
 #include "../world_fixture.h"
+#include "railway/railway_records.h"
 #include "railway/track_graphics.h"
 #include "world/records/railway.h"
 #include "world/tables/track_shapes.h"

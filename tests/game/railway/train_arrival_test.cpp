@@ -10,6 +10,7 @@
 #include "game/minimum_version.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_arrival.h"
 #include "railway/train_movement.h"

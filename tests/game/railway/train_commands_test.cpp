@@ -5,6 +5,7 @@
 
 #include "engine/language.h"
 #include "game/railway/train_fixture.h"
+#include "railway/railway_records.h"
 #include "sim/command_table.h"
 #include "support/loopback_host.h"
 #include "world/message_windows.h"

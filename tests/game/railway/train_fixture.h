@@ -8,6 +8,7 @@
 
 #include "game/clock_fixture.h"
 #include "game/minimum_version.h"
+#include "railway/railway_records.h"
 #include "railway/train_commands.h"
 
 namespace train_fixture {

@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "game/railway/train_fixture.h"
 #include "railway/city.h"
+#include "railway/railway_records.h"
 #include "world/message_windows.h"
 
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "game/clock_fixture.h"
 #include "game/railway/train_fixture.h"
+#include "railway/railway_records.h"
 #include "world/view_marks.h"
 #include "world/world_file.h"
 #include "world/world_hash.h"

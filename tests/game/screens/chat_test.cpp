@@ -3,6 +3,7 @@
 #include "economy/event_effects.h"
 #include "engine/language.h"
 #include "game/screens/main_screen_fixture.h"
+#include "railway/railway_records.h"
 #include "ui/text_control.h"
 #include "world/records/railway.h"
 #include "world/world_tables.h"

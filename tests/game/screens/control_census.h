@@ -37,6 +37,7 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "railway/railway_records.h"
 #include "screens/credits.h"
 #include "screens/file_windows_ids.h"
 #include "screens/info_panel.h"

@@ -16,6 +16,7 @@
 #include "economy/event_effects.h"
 #include "economy/news.h"
 #include "economy/territory_rights.h"
+#include "railway/railway_records.h"
 #include "railway/territory.h"
 #include "screens/newspaper.h"
 #include "screens/paper_ids.h"

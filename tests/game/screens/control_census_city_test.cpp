@@ -7,6 +7,7 @@
 
 #include "mapview/map_camera.h"
 #include "mapview/tool_clicks.h"
+#include "railway/railway_records.h"
 #include "screens/main_screen.h"
 #include "screens/message_box.h"
 #include "screens/message_box_ids.h"

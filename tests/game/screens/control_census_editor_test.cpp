@@ -8,6 +8,7 @@
 #include "editor/undo_redo.h"
 #include "mapview/map_camera.h"
 #include "mapview/tool_clicks.h"
+#include "railway/railway_records.h"
 #include "screens/main_screen.h"
 #include "ui/check_box.h"
 #include "ui/map_section_hooks.h"

@@ -7,6 +7,7 @@
 #include "mapview/build_panels.h"
 #include "mapview/map_camera.h"
 #include "mapview/tool_overlay.h"
+#include "railway/railway_records.h"
 #include "screens/message_box.h"
 #include "screens/message_box_ids.h"
 #include "ui/text_control.h"

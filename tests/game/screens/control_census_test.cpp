@@ -3,6 +3,7 @@
 // handler's case gives. A case no pointer can reach is listed with the reason; any other case whose
 // control is missing, hidden, covered or answered by nothing fails.
 #include "game/screens/control_census.h"
+#include "railway/railway_records.h"
 
 using namespace census;
 

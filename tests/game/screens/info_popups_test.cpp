@@ -14,6 +14,7 @@
 #include "game/screens/main_screen_fixture.h"
 #include "platform/clock.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "screens/car_type_popup.h"
 #include "screens/message_box.h"
 #include "screens/popup_text.h"

@@ -9,6 +9,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
 #include "mapview/shared_images.h"
+#include "railway/railway_records.h"
 #include "screens/main_screen.h"
 #include "screens/screen_switch.h"
 #include "ui/button.h"

@@ -11,6 +11,7 @@
 #include "mapview/build_panels.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/tool_overlay.h"
+#include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "screens/file_options.h"
 #include "screens/info_panel.h"

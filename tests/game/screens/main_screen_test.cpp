@@ -18,6 +18,7 @@
 #include "mapview/map_tools.h"
 #include "mapview/mark_drain.h"
 #include "mapview/tool_overlay.h"
+#include "railway/railway_records.h"
 #include "screens/chat.h"
 #include "screens/screen_switch.h"
 #include "screens/status_area.h"

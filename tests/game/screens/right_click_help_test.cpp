@@ -5,6 +5,7 @@
 #include "detail_windows/stock_screen.h"
 #include "engine/language.h"
 #include "mapview/main_window_ids.h"
+#include "railway/railway_records.h"
 #include "screens/car_type_popup.h"
 #include "screens/info_panel.h"
 #include "screens/info_popups.h"

@@ -9,6 +9,7 @@
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/overview_map.h"
 #include "railway/cargo_types.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "screens/event_routing.h"

@@ -6,6 +6,7 @@
 #include "detail_windows/train_windows_ids.h"
 #include "engine/options.h"
 #include "game/screens/main_screen_fixture.h"
+#include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "railway/train_statistics.h"

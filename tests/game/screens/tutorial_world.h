@@ -11,6 +11,7 @@
 #include "railway/building.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "world/game_rules.h"

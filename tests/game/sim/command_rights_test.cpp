@@ -16,6 +16,7 @@
 
 #include "game/coal_world.h"
 #include "game/economy/economy_fixture.h"
+#include "railway/railway_records.h"
 #include "support/loopback_host.h"
 
 #include <functional>

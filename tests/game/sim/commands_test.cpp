@@ -13,6 +13,7 @@
 #include "net/net_hooks.h"
 #include "net/session_commands.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "sim/command_table.h"
 #include "world/core_commands.h"

@@ -3,6 +3,7 @@
 #include "economy/station_improvements.h"
 #include "engine/options.h"
 #include "game/world_fixture.h"
+#include "railway/railway_records.h"
 #include "railway/track_laying.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"

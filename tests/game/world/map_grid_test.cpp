@@ -1,5 +1,6 @@
 #include "game/world_fixture.h"
 #include "railway/bulldozing.h"
+#include "railway/railway_records.h"
 #include "railway/track_laying.h"
 
 #include <vector>

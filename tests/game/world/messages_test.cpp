@@ -80,6 +80,7 @@ TEST_F(MessagesTest, DeferredMessagesWaitForAFreeInterfaceAndKeepTheirOrder) {
 #include "editor/developer_commands.h"
 #include "engine/language.h"
 #include "engine/options.h"
+#include "railway/railway_records.h"
 #include "screens/video_window.h"
 #include "ui/window_manager.h"
 #include "world/game_rules.h"

@@ -1,6 +1,7 @@
 // Terrain tiles, blend pieces and the cell draw lists, on a small world from the program's own
 // world creation.
 #include "game/world_fixture.h"
+#include "railway/railway_records.h"
 #include "railway/track_graphics.h"
 #include "world/cell_contents.h"
 #include "world/terrain_tables.h"

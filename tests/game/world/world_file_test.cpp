@@ -14,6 +14,7 @@
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
+#include "railway/railway_records.h"
 #include "railway/track_graphics.h"
 #include "railway/train.h"
 #include "sim/commands.h"

@@ -3,6 +3,7 @@
 #include "world/world_layer_hooks.h"
 
 #include "game/world_fixture.h"
+#include "railway/railway_records.h"
 #include "sim/commands.h"
 #include "world/cell_contents.h"
 #include "world/messages.h"

@@ -4,6 +4,7 @@
 
 #include "engine/memory.h"
 #include "engine/options.h"
+#include "railway/railway_records.h"
 
 #include <cstring>
 
