@@ -124,7 +124,7 @@ void paintAnimationTicks(int32_t elapsed, uint32_t minutes) {
     g_pacing.remainder100 %= 100;
     const uint32_t m0 = g_gameState.minuteCounter;
     const uint32_t h = (m0 + minutes) / kMinutesPerHalfDay - m0 / kMinutesPerHalfDay;
-    if (!(g_videoPlaying || t > 0 || (h > 0 && g_screenMode == kMainScreen))) return;
+    if (!(g_video.playing || t > 0 || (h > 0 && g_screenMode == kMainScreen))) return;
     const bool still = g_pacing.farDetail || (minutes == 0 && h == 0 && !keepRunning());
     if (still) g_pacing.stillTime += 1;
     g_pacing.painting = true;
@@ -255,11 +255,11 @@ void runGameFrame() {
     keepUiAlive();
     playScreenAmbience();
     runQueuedCommands();
-    if (g_editorBusy) return;
+    if (g_developer.editorBusy) return;
     expireChatLines(true);
     if (g_screenMode == kSetupScreen) sendKeepAlive();
 
-    const uint32_t threshold = g_videoPlaying ? 0 : kStepThresholdMs;
+    const uint32_t threshold = g_video.playing ? 0 : kStepThresholdMs;
     uint32_t now = getTickMs();
     // Times compare signed: the frame pump may set the last-due time ahead of now to hold steps off.
     const auto passed = [&](uint32_t since) { return int32_t(now - since) > int32_t(threshold); };
@@ -446,8 +446,8 @@ void syncDebugMenuChecks() {
     tickRadioItem(42380, 42380, 42389, int32_t(o->simulatedLag));
     tickRadioItem(42390, 42390, 42399, int32_t(o->simulatedPacketLoss));
     tickRadioItem(42400, 42400, 42409, int32_t(o->simulatedThroughput));
-    tickRadioItem(42210, 42210, 42229, g_testVariable1);
-    tickRadioItem(42250, 42250, 42269, g_testVariable2);
+    tickRadioItem(42210, 42210, 42229, g_developer.testVariable1);
+    tickRadioItem(42250, 42250, 42269, g_developer.testVariable2);
 
     // What changes the world outside a command is greyed with two or more seats.
     enableMenuItem(42006, getNetPlayerCount() < 2 ? 1 : 0);

@@ -3,6 +3,7 @@
 #include "app/game_main.h"
 #include "app/main_loop.h"
 #include "detail_windows/company_book.h"
+#include "detail_windows/high_scores.h"
 #include "detail_windows/player_windows.h"
 #include "detail_windows/scenario_end.h"
 #include "detail_windows/station_detail.h"
@@ -11,8 +12,12 @@
 #include "detail_windows/year_end_report.h"
 #include "economy/event_effects.h"
 #include "economy/news.h"
+#include "editor/city_settings.h"
 #include "editor/developer_commands.h"
+#include "editor/event_editor.h"
 #include "editor/pcx_import.h"
+#include "editor/scenario_settings.h"
+#include "editor/territory_settings.h"
 #include "editor/undo_redo.h"
 #include "engine/options.h"
 #include "engine/tile_raster.h"
@@ -40,6 +45,7 @@
 #include "screens/screen_switch.h"
 #include "screens/setup_screen.h"
 #include "screens/status_area.h"
+#include "screens/two_value_dialog.h"
 #include "screens/video_window.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
@@ -56,10 +62,7 @@
 
 namespace {
 
-// Two words whose modules keep no reset of their own.
-void forgetScenarioEnd() {
-    g_scenarioEndHandled = 0;
-}
+// A word whose module keeps no reset of its own.
 void stopFollowing() {
     g_followMode = 0;
     g_followedObject = 0;
@@ -78,7 +81,7 @@ struct StateReset {
 constexpr StateReset kStateResets[] = {
     {ResetSet::ScreensAndView, resetScreenSwitchState},
     {ResetSet::ScreensAndView, resetStatusAreaState},
-    {ResetSet::ScreensAndView, forgetScenarioEnd},
+    {ResetSet::ScreensAndView, resetScenarioEndState},
     {ResetSet::ScreensAndView, resetVideoWindowState},
     {ResetSet::ScreensAndView, resetOptionsWindowState},
     {ResetSet::ScreensAndView, resetDeveloperCommandsState},
@@ -96,6 +99,7 @@ constexpr StateReset kStateResets[] = {
     {ResetSet::ScreensAndView, resetTrackToolState},
     {ResetSet::ScreensAndView, resetHelpLine},
     {ResetSet::ScreensAndView, resetMessageBoxState},
+    {ResetSet::ScreensAndView, resetTwoValueDialogState},
     {ResetSet::ScreensAndView, resetChatState},
     {ResetSet::ScreensAndView, resetMainScreenState},
     {ResetSet::ScreensAndView, resetSetupScreenState},
@@ -105,9 +109,14 @@ constexpr StateReset kStateResets[] = {
     {ResetSet::ScreensAndView, resetPlayerWindowsState},
     {ResetSet::ScreensAndView, resetStockWindowsState},
     {ResetSet::ScreensAndView, resetYearEndReportState},
+    {ResetSet::ScreensAndView, resetHighScoresState},
     {ResetSet::ScreensAndView, resetHintScheduleState},
     {ResetSet::ScreensAndView, resetUndoRedoState},
     {ResetSet::ScreensAndView, resetPcxImportState},
+    {ResetSet::ScreensAndView, resetCitySettingsState},
+    {ResetSet::ScreensAndView, resetEventEditorState},
+    {ResetSet::ScreensAndView, resetScenarioSettingsState},
+    {ResetSet::ScreensAndView, resetTerritorySettingsState},
     {ResetSet::ScreensAndView, resetInfoPopupState},
     {ResetSet::ScreensAndView, resetCampaignScreenState},
     {ResetSet::ScreensAndView, resetCreditsState},

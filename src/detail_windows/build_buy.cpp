@@ -31,10 +31,7 @@
 #include <cstdio>
 #include <string>
 
-uint32_t g_buildBuyStation = 0;
-bool g_buildBuyTicked[30] = {};
-int32_t g_buildBuyPreview = -1;
-uint32_t g_buildBuyChoice = 0;
+BuildBuyState g_buildBuy;
 
 namespace {
 
@@ -46,10 +43,8 @@ constexpr uint32_t kUntickedFrame = 3, kTickedFrame = 4;
 constexpr int32_t kTextFont = 2;
 constexpr int32_t kInk = 3;
 
-Window* g_dialog = nullptr;
-
 const Station* dialogStation() {
-    const uint32_t id = g_buildBuyStation;
+    const uint32_t id = g_buildBuy.station;
     if (!id || !g_stationTable || !isLiveRecord(g_stationTable, id)) return nullptr;
     const Station* s = getStation(id);
     return s->deleted ? nullptr : s;
@@ -95,7 +90,7 @@ void drawText(const char* text, int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void send(uint32_t command, uint32_t id, uintptr_t a, uintptr_t b) {
-    if (g_dialog) g_dialog->sendEvent(command, id, a, b);
+    if (g_buildBuy.dialog) g_buildBuy.dialog->sendEvent(command, id, a, b);
 }
 
 void paintRow(const char*, int32_t row, int32_t x, int32_t y, int32_t w, int32_t, int32_t) {
@@ -104,7 +99,7 @@ void paintRow(const char*, int32_t row, int32_t x, int32_t y, int32_t w, int32_t
 
 void preview(int32_t, int32_t row) {
     if (row < 0 || row >= kStationImprovementRows) return;
-    g_buildBuyPreview = row;
+    g_buildBuy.preview = row;
     char set[24];
     std::snprintf(set, sizeof set, "bm%.7s.imb", kStationImprovements[row].code);
     send(CMD_CHANGE_IMAGE_SET, kBuildBuyPreview, reinterpret_cast<uintptr_t>(set), 0);
@@ -112,25 +107,25 @@ void preview(int32_t, int32_t row) {
 }
 
 void createCheck(ListBoxControl* list, int32_t, int32_t row, int32_t x, int32_t y, int32_t, int32_t) {
-    if (!g_dialog || row < 0 || row >= kStationImprovementRows) return;
+    if (!g_buildBuy.dialog || row < 0 || row >= kStationImprovementRows) return;
     CheckBoxRecord c;
     c.common = commonRecord(kCheckBoxControl, uint16_t(kBuildBuyFirstCheck + row), list->rec.layer + 1, x, y,
                             21, 22);
     c.common.imageSetName = kDialogImages;
     c.common.helpText = getText(kCheckHelpText);
     c.untickedImage = kUntickedFrame, c.tickedImage = kTickedFrame;
-    c.ticked = g_buildBuyTicked[row] ? 1 : 0;
-    g_dialog->addControl(new CheckBoxControl(&c));
+    c.ticked = g_buildBuy.ticked[row] ? 1 : 0;
+    g_buildBuy.dialog->addControl(new CheckBoxControl(&c));
 }
 
 void removeCheck(ListBoxControl*, int32_t, int32_t row) {
-    if (g_dialog)
-        g_dialog->removeControls(uint32_t(kBuildBuyFirstCheck + row), uint32_t(kBuildBuyFirstCheck + row),
-                                 nullptr);
+    if (g_buildBuy.dialog)
+        g_buildBuy.dialog->removeControls(uint32_t(kBuildBuyFirstCheck + row),
+                                          uint32_t(kBuildBuyFirstCheck + row), nullptr);
 }
 
 void paintPanel(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t, int32_t) {
-    const int32_t row = g_buildBuyPreview;
+    const int32_t row = g_buildBuy.preview;
     if (row < 0 || row >= kStationImprovementRows) return;
     const std::string body =
         std::string(getText(kFirstNameText + row)) + "\n\n" + getText(kFirstDescriptionText + row);
@@ -139,7 +134,7 @@ void paintPanel(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32
     const BuildBuyFigures f = buildBuyFigures();
     bool others = false;
     for (int32_t r = 0; r < kStationImprovementRows; ++r)
-        others = others || (g_buildBuyTicked[r] && r != row);
+        others = others || (g_buildBuy.ticked[r] && r != row);
     const std::string price = money(f.price), total = money(f.total), cash = money(f.cash);
     const std::string line =
         others ? formatMessage(getText(kTotalText), price.c_str(), total.c_str(), cash.c_str())
@@ -153,14 +148,14 @@ uint32_t dialogFilter(UiEvent* ev) {
         ev->p1 < uint32_t(kBuildBuyFirstCheck + kStationImprovementRows)) {
         tickImprovementRow(int32_t(ev->p1 - kBuildBuyFirstCheck), ev->p2 != 0);
         for (int32_t r = 0; r < kStationImprovementRows; ++r)
-            send(CMD_SET_TICKED, uint32_t(kBuildBuyFirstCheck + r), g_buildBuyTicked[r] ? 1 : 0, 0);
+            send(CMD_SET_TICKED, uint32_t(kBuildBuyFirstCheck + r), g_buildBuy.ticked[r] ? 1 : 0, 0);
         send(CMD_REFRESH, kBuildBuyText, 0, 0);
         return 0;
     }
     const bool buy = (ev->type == EV_CONTROL_ACTIVATED && ev->p1 == kBuildBuyList) ||
                      (ev->type == EV_CONTROL_RELEASED && ev->p1 == kBuildBuyBuy);
     if (buy) {
-        const int32_t previewed = g_buildBuyPreview;
+        const int32_t previewed = g_buildBuy.preview;
         if (const int32_t refusal = decideImprovementPurchase()) {
             showMessageBox(getText(refusal), 0);
             send(CMD_SELECT_BY_DATA, kBuildBuyList, uintptr_t(previewed), 0);
@@ -171,7 +166,7 @@ uint32_t dialogFilter(UiEvent* ev) {
         return 1;
     }
     if (ev->type == EV_CONTROL_RELEASED && ev->p1 == kBuildBuyCancel) {
-        g_buildBuyChoice = 0;
+        g_buildBuy.choice = 0;
         ev->type = EV_END_MODAL;
         ev->p1 = 0;
         return 1;
@@ -203,19 +198,19 @@ int64_t improvementPrice(const Station* s, int32_t row) {
 
 void tickImprovementRow(int32_t row, bool ticked) {
     if (row < 0 || row >= kStationImprovementRows) return;
-    g_buildBuyTicked[row] = ticked;
+    g_buildBuy.ticked[row] = ticked;
     if (ticked)
-        if (const int32_t partner = partnerRow(row); partner >= 0) g_buildBuyTicked[partner] = false;
+        if (const int32_t partner = partnerRow(row); partner >= 0) g_buildBuy.ticked[partner] = false;
 }
 
 BuildBuyFigures buildBuyFigures() {
     const Station* s = dialogStation();
     BuildBuyFigures f{0, 0, 0};
     if (!s) return f;
-    if (g_buildBuyPreview >= 0) f.price = roundedThousands(improvementPrice(s, g_buildBuyPreview));
+    if (g_buildBuy.preview >= 0) f.price = roundedThousands(improvementPrice(s, g_buildBuy.preview));
     int64_t total = 0;
     for (int32_t r = 0; r < kStationImprovementRows; ++r)
-        if (g_buildBuyTicked[r]) total += improvementPrice(s, r);
+        if (g_buildBuy.ticked[r]) total += improvementPrice(s, r);
     f.total = roundedThousands(total);
     const uint32_t company = playerCompanyId();
     if (company)
@@ -224,20 +219,20 @@ BuildBuyFigures buildBuyFigures() {
 }
 
 int32_t decideImprovementPurchase() {
-    g_buildBuyChoice = 0;
+    g_buildBuy.choice = 0;
     const Station* s = dialogStation();
     const uint32_t company = playerCompanyId();
     if (!company || !s) return 0;
     uint32_t mask = 0;
     int64_t total = 0;
     for (int32_t r = 0; r < kStationImprovementRows; ++r)
-        if (g_buildBuyTicked[r]) {
+        if (g_buildBuy.ticked[r]) {
             mask |= 1u << r;
             total += improvementPrice(s, r);
         }
-    if (!mask && g_buildBuyPreview >= 0 && g_buildBuyPreview < kStationImprovementRows) {
-        mask = 1u << g_buildBuyPreview;
-        total = improvementPrice(s, g_buildBuyPreview);
+    if (!mask && g_buildBuy.preview >= 0 && g_buildBuy.preview < kStationImprovementRows) {
+        mask = 1u << g_buildBuy.preview;
+        total = improvementPrice(s, g_buildBuy.preview);
     }
     if (!g_mapEditorMode && !g_sandboxMode &&
         double(total) > Company::balanceItem(getCompany(company), kCashItem))
@@ -254,13 +249,13 @@ int32_t decideImprovementPurchase() {
                               nullptr, nullptr, false))
             return kNoRoomText;
     }
-    g_buildBuyChoice = mask;
+    g_buildBuy.choice = mask;
     return 0;
 }
 
 int32_t openBuildBuyDialog(uint32_t stationId) {
     resetBuildBuyState();
-    g_buildBuyStation = stationId;
+    g_buildBuy.station = stationId;
     const std::vector<int32_t> rows = offeredImprovementRows(dialogStation());
     if (rows.empty()) {
         showMessageBox(getText(kNothingOfferedText), 0);
@@ -271,8 +266,8 @@ int32_t openBuildBuyDialog(uint32_t stationId) {
         delete w;
         return 0;
     }
-    Window* const saved = g_dialog;
-    g_dialog = w;
+    Window* const saved = g_buildBuy.dialog;
+    g_buildBuy.dialog = w;
     if (auto* list = dynamic_cast<ListBoxControl*>(w->findControl(kBuildBuyList))) {
         list->paintRowCb = paintRow;
         list->selectionCb = preview;
@@ -288,15 +283,12 @@ int32_t openBuildBuyDialog(uint32_t stationId) {
     closeWindow(w);
     w->freeImages();
     delete w;
-    g_dialog = saved;
-    g_buildBuyPreview = -1;
-    if (result != 1) g_buildBuyChoice = 0;
-    return g_buildBuyChoice != 0 ? 1 : 0;
+    g_buildBuy.dialog = saved;
+    g_buildBuy.preview = -1;
+    if (result != 1) g_buildBuy.choice = 0;
+    return g_buildBuy.choice != 0 ? 1 : 0;
 }
 
 void resetBuildBuyState() {
-    g_buildBuyStation = 0;
-    std::fill(std::begin(g_buildBuyTicked), std::end(g_buildBuyTicked), false);
-    g_buildBuyPreview = -1;
-    g_buildBuyChoice = 0;
+    g_buildBuy = BuildBuyState{};
 }

@@ -6,13 +6,20 @@
 
 struct Station;
 
-// The dialog's state: the station, each row's tick, the previewed row (-1 none) and the chosen mask.
-extern uint32_t g_buildBuyStation;
-extern bool g_buildBuyTicked[30];
-extern int32_t g_buildBuyPreview;
-extern uint32_t g_buildBuyChoice;
+class Window;
 
-// 1 when the player chose a non-empty mask, left in g_buildBuyChoice; 0 otherwise. Modal: the game
+// The dialog's state: the station, each row's tick, the previewed row (-1 none), the chosen mask and
+// the dialog's window while it runs.
+struct BuildBuyState {
+    uint32_t station = 0;
+    bool ticked[30] = {};
+    int32_t preview = -1;
+    uint32_t choice = 0;
+    Window* dialog = nullptr;
+};
+extern BuildBuyState g_buildBuy;
+
+// 1 when the player chose a non-empty mask, left in g_buildBuy.choice; 0 otherwise. Modal: the game
 // keeps running behind it.
 int32_t openBuildBuyDialog(uint32_t stationId);
 
@@ -23,7 +30,7 @@ int64_t improvementPrice(const Station* station, int32_t row);
 // Ticking a row unticks its partner: 1 and 2, 3 and 4, 5 and 6, 15 and 16.
 void tickImprovementRow(int32_t row, bool ticked);
 // The purchase: the ticked rows, or the previewed row alone when none is ticked. 0 when it may go
-// ahead with the mask in g_buildBuyChoice, else the text number refusing it (cash, or a larger
+// ahead with the mask in g_buildBuy.choice, else the text number refusing it (cash, or a larger
 // building that does not fit).
 int32_t decideImprovementPurchase();
 // The text panel's three figures: the previewed row's price and the ticked rows' total, each rounded

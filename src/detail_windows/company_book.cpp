@@ -39,21 +39,8 @@ CompanyBookState g_companyBook;
 
 namespace {
 
-Font* g_bookFont = nullptr;
-// The year the pages were last drawn for: their years count back from it.
-int32_t g_drawnYear = 0;
-// The record marks made when the pages were last drawn: a mark the pages already show (a dialog that
-// drew them after its command) would only redraw them again, and lose the link under the pointer.
-uint64_t g_drawnMarkSerial = 0;
-// A mark of the company shown came after the pages were drawn.
-bool g_bookMarked = false;
-
-struct LinkContext {
-    Window* window = nullptr;
-    ReportLinkHoverFn hover = nullptr;
-};
-constexpr int32_t kLinkContexts = 7;
-LinkContext g_linkContexts[kLinkContexts];
+using LinkContext = CompanyBookState::LinkContext;
+constexpr int32_t kLinkContexts = int32_t(sizeof(CompanyBookState::linkContexts) / sizeof(LinkContext));
 
 // Where tab i stands while tab t is open: tabs from t on stand on the right edge, the others on the left.
 constexpr int16_t kTabPositions[kBookTabs][kBookTabs][2] = {
@@ -180,13 +167,13 @@ void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
     }
     const int32_t p = g_companyBook.page + side;
     if (c && (p < companyBookPageCount() || g_companyBook.tab == 3)) buildPage(&page, x, y, p, right, w, h);
-    if (c && g_bookFont) {
+    if (c && g_companyBook.bookFont) {
         if (!right && companyBookHasPreviousPages())
-            addReportTextLink(g_bookFont, &page, getText(kPreviousLabel), x, y, 0, h - 25, w, 19, 0, 0,
-                              getText(kPreviousHelp), kLinkPreviousPages);
+            addReportTextLink(g_companyBook.bookFont, &page, getText(kPreviousLabel), x, y, 0, h - 25, w, 19,
+                              0, 0, getText(kPreviousHelp), kLinkPreviousPages);
         if (right && companyBookHasNextPages())
-            addReportTextLink(g_bookFont, &page, getText(kNextLabel), x, y, 0, h - 25, w, 19, 0, 0,
-                              getText(kNextHelp), kLinkNextPages);
+            addReportTextLink(g_companyBook.bookFont, &page, getText(kNextLabel), x, y, 0, h - 25, w, 19, 0,
+                              0, getText(kNextHelp), kLinkNextPages);
     }
     const int32_t first = std::clamp(x + (right ? 0 : kLeftCurveShift), 0, kPageCurveColumns);
     const int32_t columns = std::min(w, kPageCurveColumns - first);
@@ -195,30 +182,30 @@ void drawBookPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
     copyRectColourKeyed(&page, &g_backBuffer, 0, 0, x, y, w, h);
     page.freePixels();
     g_companyBook.pageContext = -1;
-    g_drawnYear = currentYear();
-    g_drawnMarkSerial = recordMarkSerial();
-    g_bookMarked = false;
+    g_companyBook.drawnYear = currentYear();
+    g_companyBook.drawnMarkSerial = recordMarkSerial();
+    g_companyBook.bookMarked = false;
 }
 
 template <int Context>
 void linkHover(uint32_t id, int32_t, int32_t entering, int32_t, int32_t, int32_t, int32_t) {
-    if (ReportLinkHoverFn hover = g_linkContexts[Context].hover) hover(int32_t(id), entering);
+    if (ReportLinkHoverFn hover = g_companyBook.linkContexts[Context].hover) hover(int32_t(id), entering);
 }
 constexpr ControlNotifyFn kLinkHovers[kLinkContexts] = {
     linkHover<0>, linkHover<1>, linkHover<2>, linkHover<3>, linkHover<4>, linkHover<5>, linkHover<6>};
 
 Window* contextWindow(int32_t context) {
     if (context == 0 || context == 1) return bookWindow();
-    return context > 1 && context < kLinkContexts ? g_linkContexts[context].window : nullptr;
+    return context > 1 && context < kLinkContexts ? g_companyBook.linkContexts[context].window : nullptr;
 }
 
 void cleanUpBook() {
-    if (g_bookFont) releaseResource(g_bookFont);
-    g_bookFont = nullptr;
+    if (g_companyBook.bookFont) releaseResource(g_companyBook.bookFont);
+    g_companyBook.bookFont = nullptr;
 }
 
 void fillBook() {
-    if (!g_bookFont) g_bookFont = loadFont(kBookFont);
+    if (!g_companyBook.bookFont) g_companyBook.bookFont = loadFont(kBookFont);
     openCompanyDetailScreen();
 }
 
@@ -392,13 +379,14 @@ void drawCompanyBookRightPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, in
 void drawCompanyBookTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w,
                              int32_t h, int32_t) {
     const int32_t i = int32_t(id) - kBookFirstLabel;
-    if (i < 0 || i >= kBookTabs || !g_bookFont || drawingSwitchedOff() || g_animationOnlyMode) return;
+    if (i < 0 || i >= kBookTabs || !g_companyBook.bookFont || drawingSwitchedOff() || g_animationOnlyMode)
+        return;
     if (g_boundsOnlyMode) {
         growDrawRect(x, y, x + w - 1, y + h - 1);
         return;
     }
-    Font::drawTextAt(g_bookFont, getText(kTabLabels[i]), x, y, w, h, kBookTextColour, 0, 0, false, 0, 0, 0, 0,
-                     0, g_companyBook.tab <= i ? 1 : 3);
+    Font::drawTextAt(g_companyBook.bookFont, getText(kTabLabels[i]), x, y, w, h, kBookTextColour, 0, 0, false,
+                     0, 0, 0, 0, 0, g_companyBook.tab <= i ? 1 : 3);
 }
 
 void onReportLinkHover(int32_t linkId, int32_t entering) {
@@ -449,7 +437,7 @@ Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w
 
 void setReportLinkContext(int32_t context, Window* window, ReportLinkHoverFn hover) {
     if (context < 2 || context >= kLinkContexts) return;
-    g_linkContexts[context] = {window, hover};
+    g_companyBook.linkContexts[context] = {window, hover};
 }
 
 void refreshMarkedCompanyBook(const std::vector<RecordMark>& marks) {
@@ -458,13 +446,13 @@ void refreshMarkedCompanyBook(const std::vector<RecordMark>& marks) {
         return (m.kind == RecordKind::CompanyFigures || m.kind == RecordKind::DissolvedCompany) &&
                m.id == uint32_t(g_shownCompanyId);
     };
-    if (recordMarkSerial() != g_drawnMarkSerial && std::any_of(marks.begin(), marks.end(), shown))
-        g_bookMarked = true;
+    if (recordMarkSerial() != g_companyBook.drawnMarkSerial && std::any_of(marks.begin(), marks.end(), shown))
+        g_companyBook.bookMarked = true;
 }
 
 void redrawMarkedCompanyBook() {
     if (g_screenMode != kCompanyDetailScreen || !bookCompany()) return;
-    if (!g_bookMarked && currentYear() == g_drawnYear) return;
+    if (!g_companyBook.bookMarked && currentYear() == g_companyBook.drawnYear) return;
     // The page may have gone with the change (a repaid bond, a new year's count).
     if (g_companyBook.page >= companyBookPageCount()) g_companyBook.page = 0;
     removeDynamicControls();
@@ -472,7 +460,7 @@ void redrawMarkedCompanyBook() {
 }
 
 void installCompanyBookRoutines() {
-    g_linkContexts[0] = g_linkContexts[1] = {nullptr, onReportLinkHover};
+    g_companyBook.linkContexts[0] = g_companyBook.linkContexts[1] = {nullptr, onReportLinkHover};
     g_screenRoutines[kCompanyDetailScreen].handler = companyDetailScreenHandler;
     g_screenRoutines[kCompanyDetailScreen].fill = fillBook;
     g_screenRoutines[kCompanyDetailScreen].cleanUp = cleanUpBook;
@@ -491,11 +479,6 @@ void removeCompanyBookRoutines() {
 void resetCompanyBookState() {
     cleanUpBook();
     g_companyBook = CompanyBookState{};
-    g_drawnYear = 0;
-    g_drawnMarkSerial = 0;
-    g_bookMarked = false;
-    for (LinkContext& c : g_linkContexts)
-        c = LinkContext{};
     resetCompanyDialogState();
     resetTerritoryPagesState();
 }

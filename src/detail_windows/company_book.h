@@ -15,6 +15,8 @@ struct Font;
 class Control;
 class Window;
 
+using ReportLinkHoverFn = void (*)(int32_t linkId, int32_t entering);
+
 // What the book remembers while the program runs; none of it is world state.
 struct CompanyBookState {
     int32_t tab = 0;              // 0 to 4
@@ -22,6 +24,21 @@ struct CompanyBookState {
     int32_t highlightedLink = -1; // the report link under the mouse
     int32_t pageContext = -1;     // the page being drawn: 0 left, 1 right, 2 to 6 other report screens
     uint8_t territoryView = 0;    // the territory tab's view, 0 to 2
+    Font* bookFont = nullptr;
+    // The year the pages were last drawn for: their years count back from it.
+    int32_t drawnYear = 0;
+    // The record marks made when the pages were last drawn: a mark the pages already show (a dialog
+    // that drew them after its command) would only redraw them again, and lose the link under the
+    // pointer.
+    uint64_t drawnMarkSerial = 0;
+    // A mark of the company shown came after the pages were drawn.
+    bool bookMarked = false;
+    // The window and hover callback of each report link context.
+    struct LinkContext {
+        Window* window = nullptr;
+        ReportLinkHoverFn hover = nullptr;
+    };
+    LinkContext linkContexts[7] = {};
 };
 extern CompanyBookState g_companyBook;
 
@@ -119,7 +136,6 @@ Control* addReportTextLink(Font* font, Bitmap* bitmap, const char* text, int32_t
 Control* addPageZone(Window* window, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                      const char* helpText);
 // The screens of contexts 2 to 6 hand in their window and hover routine while they are shown.
-using ReportLinkHoverFn = void (*)(int32_t linkId, int32_t entering);
 void setReportLinkContext(int32_t context, Window* window, ReportLinkHoverFn hover);
 
 // The page curve, one byte per screen column: how far each column of a page is lifted.

@@ -102,8 +102,6 @@ void postShareChange(int32_t count) {
     postCommand(cmd);
 }
 
-Window* g_dividendBox = nullptr;
-
 void addPicture(Window* w, int32_t x, int32_t y, const char* set, int16_t frame) {
     PictureRecord p;
     p.common = commonRecord(kPictureControl, 0, 1, x, y);
@@ -225,7 +223,7 @@ void offerBondRepayment(int32_t bond) {
 
 void buildDividendDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
     const Company* c = bookCompany();
-    g_dividendBox = w;
+    g_companyDialogs.dividendBox = w;
     g_companyDialogs.workingDividend = c ? c->dividendPerShare : 0.0f;
     const int32_t shares = c ? c->sharesOutstanding : 0;
     addDialogText(w, 0, x, y + 20, width, 20, text(296).c_str());
@@ -238,7 +236,7 @@ void buildDividendDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t
 }
 
 void updateDividendTexts() {
-    Window* w = g_dividendBox;
+    Window* w = g_companyDialogs.dividendBox;
     if (!w) return;
     const Company* c = bookCompany();
     const double dividend = g_companyDialogs.workingDividend;
@@ -274,9 +272,9 @@ uint32_t handleDividendDialog(Window*, UiEvent* e) {
 
 void sendDividendCommand() {
     if (!dividendsAllowed()) return message(kNotAllowedText);
-    Window* const saved = g_dividendBox;
+    Window* const saved = g_companyDialogs.dividendBox;
     showOkMessage(kDividendBoxHeight, buildDividendDialog, handleDividendDialog);
-    g_dividendBox = saved;
+    g_companyDialogs.dividendBox = saved;
     const Company* c = bookCompany();
     if (!c) return;
     SetDividendCommand cmd{};
@@ -353,5 +351,4 @@ uint32_t handleManagerDialog(Window*, UiEvent* e) {
 
 void resetCompanyDialogState() {
     g_companyDialogs = CompanyDialogState{};
-    g_dividendBox = nullptr;
 }

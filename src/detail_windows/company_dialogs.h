@@ -48,6 +48,7 @@ uint32_t handleManagerDialog(Window* window, UiEvent* event);
 struct CompanyDialogState {
     float workingDividend = 0.0f;
     int32_t candidateCost[2] = {};
+    Window* dividendBox = nullptr;
 };
 extern CompanyDialogState g_companyDialogs;
 void resetCompanyDialogState();

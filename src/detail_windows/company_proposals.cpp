@@ -41,14 +41,14 @@ Company* liveCompany(uint32_t id) {
 }
 
 // The window's state while it is open.
-struct ProposalWindow {
+struct CompanyProposalState {
     uint32_t proposing = 0;
     int32_t target = -2; // -2 before the first choice, -1 none
     int32_t basePrice = 0, offeredPrice = 0;
     int64_t totalCost = 0;
     Window* window = nullptr;
 };
-ProposalWindow g_proposal;
+CompanyProposalState g_proposal;
 
 void writeSummary() {
     const Company* target = g_proposal.target > 0 ? liveCompany(uint32_t(g_proposal.target)) : nullptr;
@@ -147,12 +147,12 @@ uint32_t openCompanyProposalWindow(uint32_t proposingCompany) {
     const uint32_t last = proposing->lastFailedMergerTime;
     if (last != 0 && int64_t(g_gameState.minuteCounter) - int64_t(last) < int64_t(kProposalBarMinutes))
         return refuse(kProposalTooSoonText);
-    const ProposalWindow saved = g_proposal;
-    g_proposal = ProposalWindow{};
+    const CompanyProposalState saved = g_proposal;
+    g_proposal = CompanyProposalState{};
     g_proposal.proposing = proposingCompany;
     const int32_t result =
         showMessageBox("", kBoxOkCancel, -1, -1, nullptr, 0, kWindowHeight, buildWindow, handleWindow, 0, 0);
-    const ProposalWindow chosen = g_proposal;
+    const CompanyProposalState chosen = g_proposal;
     g_proposal = saved;
     if (result != kAccepted || chosen.target <= 0 || chosen.offeredPrice < 1) return 0;
     postCommand(
@@ -172,5 +172,5 @@ void answerCompanyProposal(const char* question, const uint32_t* values) {
 }
 
 void resetCompanyProposalState() {
-    g_proposal = ProposalWindow{};
+    g_proposal = CompanyProposalState{};
 }

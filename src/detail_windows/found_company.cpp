@@ -35,7 +35,7 @@ constexpr int32_t kAccepted = 102;
 constexpr const char* kFrames = "eagled.imb";
 constexpr const char* kLogos = "clogo_56.imb";
 
-struct FoundWindow {
+struct FoundCompanyState {
     uint32_t edited = 0; // 0 while founding; the company renamed (records move while the box runs)
     Window* window = nullptr;
     char name[31] = {};
@@ -46,7 +46,7 @@ struct FoundWindow {
     SliderRange outsideRange;
     bool sliding = false; // a slider's callback is running
 };
-FoundWindow g_found;
+FoundCompanyState g_found;
 
 // The logos no company in play holds, the edited company's own counted free.
 std::vector<uint32_t> freeLogos() {
@@ -230,12 +230,12 @@ uint32_t openFoundCompanyWindow(Company* company) {
             return 0;
         }
     }
-    const FoundWindow saved = g_found;
+    const FoundCompanyState saved = g_found;
     g_found.edited = renamed;
     const int32_t result =
         showMessageBox(getText(renamed ? kRenameText : kFoundText), kBoxOkCancel, -1, -1, nullptr, 0,
                        renamed ? kRenameHeight : kFoundHeight, buildWindow, handleWindow, 0, 0);
-    const FoundWindow chosen = g_found;
+    const FoundCompanyState chosen = g_found;
     const uint32_t logo = shownLogo();
     g_found = saved;
     if (result != kAccepted) return 0;
@@ -262,5 +262,5 @@ uint32_t openFoundCompanyWindow(Company* company) {
 }
 
 void resetFoundCompanyState() {
-    g_found = FoundWindow{};
+    g_found = FoundCompanyState{};
 }

@@ -93,7 +93,10 @@ struct Shown {
     bool highlight = false;
     int32_t kind = 0, row = 0;
 };
-Shown* g_shown = nullptr;
+struct HighScoresState {
+    Shown* shown = nullptr; // the table on show while its box runs
+};
+HighScoresState g_highScores;
 
 constexpr int32_t kHighlightRight = 10 + 1004;
 
@@ -104,7 +107,7 @@ void drawIn(Font* font, const std::string& text, int32_t x, int32_t y, int32_t w
 }
 
 void paintTable(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t) {
-    if (g_shown) drawHighScoreTable(g_shown->table, x, y);
+    if (g_highScores.shown) drawHighScoreTable(g_highScores.shown->table, x, y);
 }
 
 uint32_t tableFilter(UiEvent* ev) {
@@ -218,7 +221,8 @@ void drawHighScoreTable(const HighScoreTable& table, int32_t x, int32_t y) {
                 if (kind == 1 && col == 3) cx = kCampaignWinsX, cw = kCampaignWinsWidth;
                 drawIn(rowFont, cells[col], x + cx, rowY, cw, 24, col < 2 ? 2 : 3);
             }
-            if (g_shown && g_shown->highlight && g_shown->kind == kind && g_shown->row == i)
+            if (g_highScores.shown && g_highScores.shown->highlight && g_highScores.shown->kind == kind &&
+                g_highScores.shown->row == i)
                 frameRect(&g_backBuffer, x + 10, rowY - 3, 1004, 26, 1, kHighlightColour, false, 0, 0, 0, 0);
         }
     }
@@ -237,8 +241,8 @@ void showHighScores(bool suspendRefresh, bool highlight, int32_t kind, int32_t r
         if (suspendRefresh) ++g_refreshSuspended;
         return;
     }
-    Shown* const saved = g_shown;
-    g_shown = &shown;
+    Shown* const saved = g_highScores.shown;
+    g_highScores.shown = &shown;
     if (auto* area = dynamic_cast<PictureControl*>(w->findControl(kHighScoreTable)))
         area->paintCb = paintTable;
     if (suspendRefresh) ++g_refreshSuspended;
@@ -246,5 +250,9 @@ void showHighScores(bool suspendRefresh, bool highlight, int32_t kind, int32_t r
     closeWindow(w);
     w->freeImages();
     delete w;
-    g_shown = saved;
+    g_highScores.shown = saved;
+}
+
+void resetHighScoresState() {
+    g_highScores = HighScoresState{};
 }

@@ -52,3 +52,5 @@ constexpr int32_t kCampaignWinsX = 714, kCampaignWinsWidth = 236;
 
 // The table drawer of control 5101, public for the window's tests.
 void drawHighScoreTable(const HighScoreTable& table, int32_t x, int32_t y);
+
+void resetHighScoresState();

@@ -62,10 +62,6 @@ template <size_t N> constexpr std::array<uint8_t, kPlayerPageColumns> curveOf(co
 constexpr std::array<uint8_t, kPlayerPageColumns> kLeftCurve = curveOf(kLeftRuns);
 constexpr std::array<uint8_t, kPlayerPageColumns> kRightCurve = curveOf(kRightRuns);
 
-Font* g_pageFont = nullptr;
-// Where the page being drawn stands on the screen, for its links' zones.
-int32_t g_pageX = 0, g_pageY = 0;
-
 Window* detailWindow() {
     return screenWindow(kPlayerDetailScreen);
 }
@@ -92,14 +88,14 @@ std::string markedMoney(double value) {
 }
 
 void drawBlock(Bitmap* page, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (!g_pageFont || !page) return;
-    Font::drawText(g_pageFont, page, s.c_str(), x, y, w, h, kBookTextColour, 2, 1, true, 0, 0,
+    if (!g_playerDetail.pageFont || !page) return;
+    Font::drawText(g_playerDetail.pageFont, page, s.c_str(), x, y, w, h, kBookTextColour, 2, 1, true, 0, 0,
                    int32_t(page->width) - 1, int32_t(page->height) - 1, 0);
 }
 
 void link(Bitmap* page, int32_t label, int32_t help, int32_t y, int32_t w, int32_t id) {
-    addReportTextLink(g_pageFont, page, getText(label), g_pageX, g_pageY, 0, y, w, 19, 0, 0, getText(help),
-                      id);
+    addReportTextLink(g_playerDetail.pageFont, page, getText(label), g_playerDetail.pageX,
+                      g_playerDetail.pageY, 0, y, w, 19, 0, 0, getText(help), id);
 }
 
 bool oneSeat() {
@@ -136,7 +132,7 @@ void drawPage(bool right, int32_t x, int32_t y, int32_t w, int32_t h) {
         return;
     }
     g_companyBook.pageContext = right ? kRightContext : kLeftContext;
-    g_pageX = x, g_pageY = y;
+    g_playerDetail.pageX = x, g_playerDetail.pageY = y;
     const bool savedClip = g_clipToDrawRect;
     g_clipToDrawRect = false;
     Bitmap page{};
@@ -251,7 +247,7 @@ void openPlayerDetailScreen() {
     ++g_refreshSuspended;
     g_companyBook.highlightedLink = -1;
     invalidateWholeScreen();
-    if (!g_pageFont) g_pageFont = loadFont(kBookFont);
+    if (!g_playerDetail.pageFont) g_playerDetail.pageFont = loadFont(kBookFont);
     setReportLinkContext(kLeftContext, w, onPlayerPageLinkHover);
     setReportLinkContext(kRightContext, w, onPlayerPageLinkHover);
     if (shownPlayer()) {
@@ -268,8 +264,8 @@ void openPlayerDetailScreen() {
 void freeBigPortrait() {
     if (g_playerDetail.bigPortrait) releaseResource(g_playerDetail.bigPortrait);
     g_playerDetail.bigPortrait = nullptr;
-    if (g_pageFont) releaseResource(g_pageFont);
-    g_pageFont = nullptr;
+    if (g_playerDetail.pageFont) releaseResource(g_playerDetail.pageFont);
+    g_playerDetail.pageFont = nullptr;
 }
 
 void drawPlayerLeftPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,

@@ -8,6 +8,7 @@
 #include <string>
 
 struct Bitmap;
+struct Font;
 struct ImageSet;
 
 // Controls of "playrdtl.win".
@@ -39,6 +40,9 @@ constexpr int32_t kHoldingsPerPage = 12;
 struct PlayerDetailState {
     ImageSet* bigPortrait = nullptr;
     int32_t leftPage = 0; // 0 or 2; kept while the program runs
+    Font* pageFont = nullptr;
+    // Where the page being drawn stands on the screen, for its links' zones.
+    int32_t pageX = 0, pageY = 0;
 };
 extern PlayerDetailState g_playerDetail;
 

@@ -19,13 +19,13 @@ namespace {
 constexpr int32_t kNameCaption = 227, kBiographyCaption = 2243, kPortraitCaption = 2244;
 constexpr int32_t kDialogHeight = 370, kAccepted = 102;
 
-struct EditState {
+struct PlayerEditState {
     char name[31] = {};
     char biography[251] = {};
     int32_t portraitIndex = 0; // portrait number - 1
     Window* window = nullptr;
 };
-EditState g_edit;
+PlayerEditState g_edit;
 
 void buildDialog(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
     g_edit.window = w;
@@ -73,7 +73,7 @@ uint32_t loadPlayerEditFields(uint32_t playerId) {
     Player* player = playerId && isLiveRecord(g_playerTable, playerId) ? getPlayer(playerId) : nullptr;
     if (playerId && !player) return 0;
     if (!player && !g_options) return 0;
-    const EditState saved = g_edit;
+    const PlayerEditState saved = g_edit;
     const int32_t portrait = player ? player->portrait : g_options->portrait;
     g_edit.portraitIndex = std::clamp(portrait, 1, kPortraitChoices) - 1;
     copyStringN(g_edit.name, player ? player->name : g_options->playerName, sizeof g_edit.name - 1);
@@ -81,7 +81,7 @@ uint32_t loadPlayerEditFields(uint32_t playerId) {
                 sizeof g_edit.biography - 1);
     const int32_t result =
         showMessageBox("", kBoxOkCancel, -1, -1, nullptr, 0, kDialogHeight, buildDialog, handleDialog, 0, 0);
-    const EditState edited = g_edit;
+    const PlayerEditState edited = g_edit;
     g_edit = saved;
     if (result != kAccepted) return 0;
     // The record may have gone while the box ran.
@@ -98,4 +98,9 @@ uint32_t loadPlayerEditFields(uint32_t playerId) {
         saveOptionsFile();
     }
     return 1;
+}
+
+// The toolkit's reset forgets the window: it is dropped, not closed.
+void resetPlayerEditState() {
+    g_edit = PlayerEditState{};
 }

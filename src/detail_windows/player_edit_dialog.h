@@ -16,3 +16,5 @@ constexpr int32_t kPortraitChoices = 40;
 uint32_t loadPlayerEditFields(uint32_t playerId);
 // The portrait a step from portrait (1..40), wrapping at either end.
 int32_t steppedPortrait(int32_t portrait, bool forward);
+
+void resetPlayerEditState();

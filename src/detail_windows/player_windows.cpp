@@ -2,6 +2,7 @@
 
 #include "detail_windows/found_company.h"
 #include "detail_windows/player_detail.h"
+#include "detail_windows/player_edit_dialog.h"
 #include "detail_windows/player_list.h"
 #include "screens/screen_switch.h"
 
@@ -19,4 +20,5 @@ void removePlayerWindowHooks() {
 void resetPlayerWindowsState() {
     resetFoundCompanyState();
     resetPlayerDetailState();
+    resetPlayerEditState();
 }

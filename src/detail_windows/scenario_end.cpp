@@ -49,7 +49,11 @@ void showRecordedScore(int32_t kind, int32_t position) {
 
 } // namespace
 
-uint8_t g_scenarioEndHandled = 0;
+ScenarioEndState g_scenarioEnd;
+
+void resetScenarioEndState() {
+    g_scenarioEnd = ScenarioEndState{};
+}
 
 uint8_t bestCampaignResult(uint8_t stored, int32_t level) {
     if (stored == 0 || stored == kLost) return uint8_t(level);
@@ -89,7 +93,7 @@ void showWinLoseDialog(const char* text, int32_t resultLevel) {
 }
 
 void endScenario() {
-    g_scenarioEndHandled = 1;
+    g_scenarioEnd.handled = 1;
     const int32_t level = scenarioResult();
     const bool campaign = g_scenario.previewKind != 0;
     const uint32_t set = campaignSet();

@@ -6,8 +6,13 @@
 
 // Run by the screen dispatcher once per decided result (the handled flag then stays set).
 void endScenario();
-// Set once the decided result has been handled; the screen dispatcher clears it while none is decided.
-extern uint8_t g_scenarioEndHandled;
+struct ScenarioEndState {
+    // Set once the decided result has been handled; the screen dispatcher clears it while none is
+    // decided.
+    uint8_t handled = 0;
+};
+extern ScenarioEndState g_scenarioEnd;
+void resetScenarioEndState();
 // "winlose.win": the result's picture and video and the end text, until its button is released.
 void showWinLoseDialog(const char* text, int32_t resultLevel);
 

@@ -22,9 +22,7 @@
 #include <string>
 #include <vector>
 
-bool g_cargoBoxCompact = false;
-bool g_cargoBoxPopup = false;
-int32_t g_trainScreenCargoStation = -1;
+StationCargoBoxState g_cargoBox;
 
 namespace {
 
@@ -39,7 +37,7 @@ constexpr int32_t kSmallLabelW = 60;
 // A column as narrow as a car and a little room on each side.
 constexpr int32_t kNarrowestColumn = 44;
 bool fullLayout() {
-    return !g_cargoBoxCompact && !g_cargoBoxPopup;
+    return !g_cargoBox.compact && !g_cargoBox.popup;
 }
 int32_t labelLines() {
     return fullLayout() ? 2 : 1;
@@ -78,8 +76,8 @@ struct Clip {
 void text(const Tools& t, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h, const Clip& c) {
     if (t.font)
         Font::drawText(t.font, &g_backBuffer, s.c_str(), x, y, w, h,
-                       g_cargoBoxCompact && !g_cargoBoxPopup ? kSideListInk : kInk, 2, 1, true, c.left, c.top,
-                       c.right, c.bottom, 1);
+                       g_cargoBox.compact && !g_cargoBox.popup ? kSideListInk : kInk, 2, 1, true, c.left,
+                       c.top, c.right, c.bottom, 1);
 }
 
 void image(ImageSet* set, int32_t n, int32_t x, int32_t y, const Clip& c) {
@@ -156,7 +154,7 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
         if (column == 0 && i > 0) {
             y += stackH + labelLines() * lineH + 2;
             // A continuation row is headed in the full layout.
-            if (!g_cargoBoxCompact && !g_cargoBoxPopup) {
+            if (!g_cargoBox.compact && !g_cargoBox.popup) {
                 text(t, getText(kMoreHeading), x + 4, y, l.width - 8, lineH, c);
                 y += lineH;
             }
@@ -179,7 +177,7 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
             const int32_t rise = (j / 2) * step + (j % 2) * step / 2;
             image(set, frame, baseX + dx, baseY - rise, c);
         }
-        std::string name = upper(getText(g_cargoBoxCompact ? cargoShortNameText(k) : cargoNameText(k)));
+        std::string name = upper(getText(g_cargoBox.compact ? cargoShortNameText(k) : cargoNameText(k)));
         // A name wider than its column would break in two and push its amount out of the label.
         if (t.font && Font::textWidth(t.font, name.c_str()) > columnW - 4)
             name = upper(getText(cargoShortNameText(k)));
@@ -223,9 +221,9 @@ bool shownStation(int32_t id) {
 // Draws the box, or only measures it; returns the height it takes (0 when nothing is shown).
 int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, bool draw) {
     int32_t id = rowStation;
-    if (!g_cargoBoxCompact && !g_cargoBoxPopup) {
+    if (!g_cargoBox.compact && !g_cargoBox.popup) {
         if (g_screenMode == kStationDetailScreen) id = g_selectedStationId;
-        if (g_screenMode == kTrainDetailScreen) id = g_trainScreenCargoStation;
+        if (g_screenMode == kTrainDetailScreen) id = g_cargoBox.trainScreenCargoStation;
     }
     // A station gone while shown draws nothing.
     if (!shownStation(id) || w <= 0 || h <= 0) return 0;
@@ -241,7 +239,7 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
              x + 4, at, l.width - 8, lineH, clip);
         at += lineH;
     }
-    const bool compact = g_cargoBoxCompact && !g_cargoBoxPopup;
+    const bool compact = g_cargoBox.compact && !g_cargoBox.popup;
     // The compact row keeps its bars at the right; the others under the groups.
     const CargoBoxLayout groups = [&] {
         CargoBoxLayout g = l;
@@ -294,19 +292,23 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
 
 } // namespace
 
-namespace {
-ImageSet* g_heldBars = nullptr;
-int32_t g_barHolds = 0;
-} // namespace
-
 // The rows' own loads then find the set in the cache.
 void holdCargoBarPictures() {
-    if (g_barHolds++ == 0 && packItemExists(kBarPictures)) g_heldBars = loadImageSet(kBarPictures);
+    if (g_cargoBox.barHolds++ == 0 && packItemExists(kBarPictures))
+        g_cargoBox.heldBars = loadImageSet(kBarPictures);
 }
+// The bar pictures stay held across a reset: their holders release them.
+void resetStationCargoBoxState() {
+    const StationCargoBoxState kept = g_cargoBox;
+    g_cargoBox = StationCargoBoxState{};
+    g_cargoBox.heldBars = kept.heldBars;
+    g_cargoBox.barHolds = kept.barHolds;
+}
+
 void releaseCargoBarPictures() {
-    if (g_barHolds == 0 || --g_barHolds > 0) return;
-    if (g_heldBars) releaseResource(g_heldBars);
-    g_heldBars = nullptr;
+    if (g_cargoBox.barHolds == 0 || --g_cargoBox.barHolds > 0) return;
+    if (g_cargoBox.heldBars) releaseResource(g_cargoBox.heldBars);
+    g_cargoBox.heldBars = nullptr;
 }
 
 bool scenarioHidesStatistics() {
@@ -320,8 +322,8 @@ bool cargoMergingOn() {
 }
 
 CargoBoxLayout cargoBoxLayout(int32_t rectWidth) {
-    if (g_cargoBoxPopup) return {kSmallFont, true, true, 9, 3, rectWidth - 20, 8 * 12, 8, 110};
-    if (g_cargoBoxCompact) return {kSmallFont, true, false, 7, 5, 275, 8 * 12, -5, 50};
+    if (g_cargoBox.popup) return {kSmallFont, true, true, 9, 3, rectWidth - 20, 8 * 12, 8, 110};
+    if (g_cargoBox.compact) return {kSmallFont, true, false, 7, 5, 275, 8 * 12, -5, 50};
     return {kMainFont, g_screenMode != kStationDetailScreen,           true,   9,
             5,         g_screenMode == kStationListScreen ? 385 : 405, 8 * 22, 8,
             50};

@@ -6,11 +6,20 @@
 
 struct Station;
 
-// The layout switches callers raise around a call and lower afterwards.
-extern bool g_cargoBoxCompact;
-extern bool g_cargoBoxPopup;
-// The station whose box the train screen shows; -1 while it shows none.
-extern int32_t g_trainScreenCargoStation;
+struct ImageSet;
+
+struct StationCargoBoxState {
+    // The layout switches callers raise around a call and lower afterwards.
+    bool compact = false;
+    bool popup = false;
+    // The station whose box the train screen shows; -1 while it shows none.
+    int32_t trainScreenCargoStation = -1;
+    // The bar pictures, held while any holder counts.
+    ImageSet* heldBars = nullptr;
+    int32_t barHolds = 0;
+};
+extern StationCargoBoxState g_cargoBox;
+void resetStationCargoBoxState();
 
 // The draw callback of a picture control: the station is the current station on the station screen,
 // the train screen's station on the train screen.

@@ -59,7 +59,7 @@ constexpr uint32_t bit(int32_t n) {
     return 1u << n;
 }
 
-struct Shown {
+struct StationDetailState {
     uint32_t station = 0;
     uint32_t mask = 0;
     int32_t artStyle = 0;
@@ -69,7 +69,7 @@ struct Shown {
     uint32_t pendingStation = 0;
     uint32_t pendingBit = 0;
 };
-Shown g_shown;
+StationDetailState g_shown;
 
 Window* detailWindow() {
     return screenWindow(kStationDetailScreen);
@@ -177,7 +177,7 @@ void buyImprovements() {
     if (!openBuildBuyDialog(uint32_t(g_selectedStationId))) return;
     ImproveStationCommand c;
     c.station = int16_t(g_selectedStationId);
-    c.improvements = g_buildBuyChoice;
+    c.improvements = g_buildBuy.choice;
     postCommand(c);
 }
 
@@ -459,8 +459,8 @@ void removeStationScreens() {
 }
 
 void resetStationScreensState() {
-    g_shown = Shown{};
+    g_shown = StationDetailState{};
     resetBuildBuyState();
-    g_cargoBoxCompact = g_cargoBoxPopup = false;
-    g_trainScreenCargoStation = -1;
+    resetStationCargoBoxState();
+    resetStationListState();
 }

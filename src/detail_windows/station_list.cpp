@@ -23,9 +23,12 @@ constexpr int kNoStationText = 348;
 constexpr int32_t kRowBackgrounds = 4, kFirstRowFrame = 2, kFirstTallRowFrame = 7;
 constexpr int32_t kRowGap = 2, kRowsHeight = kStationRowsShown * kStationRowHeight;
 
-// Whether the list shows one tall row over its whole height, for a station whose kinds need more
-// than a row of the layout.
-bool g_tallRows = false;
+struct StationListState {
+    // Whether the list shows one tall row over its whole height, for a station whose kinds need more
+    // than a row of the layout.
+    bool tallRows = false;
+};
+StationListState g_stationList;
 
 Window* listWindow() {
     return screenWindow(kStationListScreen);
@@ -39,7 +42,7 @@ void rowChosen(int32_t, int32_t data) {
 void rowsScrolled(int32_t topRow, int32_t) {
     Window* w = listWindow();
     if (!w) return;
-    const int32_t first = g_tallRows ? kFirstTallRowFrame : kFirstRowFrame;
+    const int32_t first = g_stationList.tallRows ? kFirstTallRowFrame : kFirstRowFrame;
     for (int32_t i = 0; i < kRowBackgrounds; ++i)
         w->sendEvent(CMD_SET_IMAGE, uint32_t(kStationFirstRowBackground + i),
                      uintptr_t(first + (topRow + i) % kRowBackgrounds), 0);
@@ -52,9 +55,9 @@ void fitRowsToTallestBox(ListBoxControl* list, const std::vector<int32_t>& rows)
     int32_t tallest = 0;
     for (int32_t id : rows)
         tallest = std::max(tallest, cargoBoxRowHeight(id, list->cfg.rowWidth));
-    g_tallRows = tallest > kStationRowHeight - kRowGap;
-    list->cfg.visibleRows = g_tallRows ? 1 : kStationRowsShown;
-    list->cfg.rowHeight = (g_tallRows ? kRowsHeight : kStationRowHeight) - kRowGap;
+    g_stationList.tallRows = tallest > kStationRowHeight - kRowGap;
+    list->cfg.visibleRows = g_stationList.tallRows ? 1 : kStationRowsShown;
+    list->cfg.rowHeight = (g_stationList.tallRows ? kRowsHeight : kStationRowHeight) - kRowGap;
     Window* w = listWindow();
     for (int32_t i = 0; i < kRowBackgrounds; ++i)
         if (Control* c = w->findControl(uint32_t(kStationFirstRowBackground + i))) {
@@ -158,4 +161,8 @@ uint32_t stationListWindowHandler(UiEvent* ev) {
         }
     }
     return 1;
+}
+
+void resetStationListState() {
+    g_stationList = StationListState{};
 }

@@ -12,3 +12,5 @@ uint32_t stationListWindowHandler(UiEvent* event);
 void setCurrentStation(int32_t id);
 // The rows: the stations of the company in table order, deleted ones left out.
 std::vector<int32_t> stationListRows(uint32_t companyId);
+
+void resetStationListState();

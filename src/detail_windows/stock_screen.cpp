@@ -61,9 +61,6 @@ constexpr uint8_t kSeriesColours[kStockSeries][3] = {{0, 0, 16},  {0, 16, 0},  {
 constexpr int32_t kSeriesKind[kStockSeries] = {0, 0, 1, 1, 2, 3};
 constexpr int32_t kKindFormat[4] = {kChartMoney, kChartMoney, kChartMoney, kChartPercent};
 
-Font* g_font = nullptr;
-int32_t g_pageX = 0, g_pageY = 0;
-
 Window* stockWindow() {
     return screenWindow(kStockScreen);
 }
@@ -142,7 +139,7 @@ void addPicture(Window* w, uint16_t id, int32_t x, int32_t y, int32_t width, int
 }
 
 void drawBlock(Bitmap* page, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h) {
-    drawReportBlock(g_font, page, s, x, y, w, h);
+    drawReportBlock(g_stock.font, page, s, x, y, w, h);
 }
 
 void drawSetImage(Bitmap* page, int32_t shared, int32_t image, int32_t x, int32_t y) {
@@ -150,15 +147,16 @@ void drawSetImage(Bitmap* page, int32_t shared, int32_t image, int32_t x, int32_
 }
 
 void link(Bitmap* page, const std::string& label, int32_t help, int32_t x, int32_t y, int32_t w, int32_t id) {
-    addReportTextLink(g_font, page, label.c_str(), g_pageX, g_pageY, x, y, w, 19, 0, 0, getText(help), id);
+    addReportTextLink(g_stock.font, page, label.c_str(), g_stock.pageX, g_stock.pageY, x, y, w, 19, 0, 0,
+                      getText(help), id);
 }
 
 void pageLinks(Bitmap* page, int32_t w, int32_t h) {
     if (g_stock.page > 0)
         link(page, getText(kPreviousLabel), kPreviousHelp, 10, h - 25, 200, kStockPreviousPage);
     if (g_stock.page + 1 < stockPageCount())
-        addReportTextLink(g_font, page, getText(kNextLabel), g_pageX, g_pageY, w - 210, h - 25, 200, 19, 3, 0,
-                          getText(kNextHelp), kStockNextPage);
+        addReportTextLink(g_stock.font, page, getText(kNextLabel), g_stock.pageX, g_stock.pageY, w - 210,
+                          h - 25, 200, 19, 3, 0, getText(kNextHelp), kStockNextPage);
 }
 
 int32_t topAreaHeight(int32_t players) {
@@ -182,10 +180,11 @@ void drawPortraits(Window* win, Bitmap* page) {
         const int32_t y = 8 + 40 * (i / columns) + (rows == 1 ? 20 : 0);
         drawSetImage(page, kSharedPortraits, p->portrait, x, y);
         const std::string help = formatMessage(getText(kPortraitHelp), p->name);
-        addZone(win, uint16_t(kStockPortraits + i), g_pageX + x, g_pageY + y, 30, 35, help.c_str());
+        addZone(win, uint16_t(kStockPortraits + i), g_stock.pageX + x, g_stock.pageY + y, 30, 35,
+                help.c_str());
         if (int32_t(p->id) == g_stock.chosenPlayer)
-            addPicture(win, kStockPortraitFrame, g_pageX + x - 1, g_pageY + y - 3, 32, 40, kStockImages,
-                       kPortraitFrameImage, nullptr, nullptr);
+            addPicture(win, kStockPortraitFrame, g_stock.pageX + x - 1, g_stock.pageY + y - 3, 32, 40,
+                       kStockImages, kPortraitFrameImage, nullptr, nullptr);
     }
 }
 
@@ -216,7 +215,8 @@ void drawOverview(Window* win, Bitmap* page, int32_t w, int32_t) {
                                 money(price, 11).c_str(), mark(held), number(held, 7).c_str(), mark(held),
                                 money(double(held) * price, 11).c_str()),
                   0, y + 4, w - 200, 20);
-        addZone(win, uint16_t(kStockCompanyZones + r), g_pageX + 5, g_pageY + y, 185, 40, nullptr);
+        addZone(win, uint16_t(kStockCompanyZones + r), g_stock.pageX + 5, g_stock.pageY + y, 185, 40,
+                nullptr);
         if (local) {
             const int32_t right = w - 10;
             const int32_t position = first + r;
@@ -272,8 +272,9 @@ void drawCompanyChart(Bitmap* page, const Company* c, int32_t w, int32_t h) {
         series.push_back(cs);
     }
     const float ratio = axes.leftKind == 0 && axes.rightKind == 1 ? 0.1f : 0.0f;
-    drawLineChart(page, 20, h - 170, w - 40, 120, int32_t(series.size()), series.data(), g_font, "00000",
-                  "00000", year - n + 1, 1, n, ratio, axes.leftKind >= 0 ? kKindFormat[axes.leftKind] : -1,
+    drawLineChart(page, 20, h - 170, w - 40, 120, int32_t(series.size()), series.data(), g_stock.font,
+                  "00000", "00000", year - n + 1, 1, n, ratio,
+                  axes.leftKind >= 0 ? kKindFormat[axes.leftKind] : -1,
                   axes.rightKind >= 0 ? kKindFormat[axes.rightKind] : -1);
 }
 
@@ -282,7 +283,7 @@ void drawCompanyView(Window* win, Bitmap* page, int32_t w, int32_t h) {
     if (!c) return;
     const int32_t year = int32_t(g_gameState.date.year);
     // The title: the logo at both ends of the name, over the company zone.
-    const int32_t titleX = 505 - g_pageX, titleY = 84 - g_pageY;
+    const int32_t titleX = 505 - g_stock.pageX, titleY = 84 - g_stock.pageY;
     addZone(win, kStockCompanyZones, 505, 84, 383, 45, nullptr);
     drawSetImage(page, kSharedLogos, c->logo, titleX + 4, titleY + 14);
     drawSetImage(page, kSharedLogos, c->logo, titleX + 383 - 24, titleY + 14);
@@ -295,11 +296,12 @@ void drawCompanyView(Window* win, Bitmap* page, int32_t w, int32_t h) {
         drawBlock(page,
                   formatMessage("{[HJL]%s:}{[HJR][N1]%s}", getText(kFirstStatisticLabel + i), value.c_str()),
                   left, statTop + 24 + 24 * i, 330, 20);
-        addPicture(win, uint16_t(kStockSeriesBoxes + i), g_pageX + left + 345,
-                   g_pageY + statTop + 24 + 24 * i, 19, 19, nullptr, 0, paintSeriesBox, getText(kSeriesHelp));
+        addPicture(win, uint16_t(kStockSeriesBoxes + i), g_stock.pageX + left + 345,
+                   g_stock.pageY + statTop + 24 + 24 * i, 19, 19, nullptr, 0, paintSeriesBox,
+                   getText(kSeriesHelp));
     }
     // The largest shareholders, the first row under the one shareholder zone.
-    const int32_t holdersX = 727 - g_pageX, holdersY = 177 - g_pageY;
+    const int32_t holdersX = 727 - g_stock.pageX, holdersY = 177 - g_stock.pageY;
     drawBlock(page, std::string("[U2]") + getText(232), holdersX, holdersY - 40, 250, 20);
     drawBlock(page, std::string("{[HJL][U2]") + getText(233) + "}{[HJR][U2]" + getText(44) + "}", holdersX,
               holdersY - 20, 250, 20);
@@ -463,7 +465,7 @@ void openStockWindow() {
     }
     ++g_refreshSuspended;
     invalidateWholeScreen();
-    if (!g_font) g_font = loadFont(kBookFont);
+    if (!g_stock.font) g_stock.font = loadFont(kBookFont);
     setReportLinkContext(kLinkContext, w, onStockLinkHover);
     w->sendEvent(CMD_SET_PAINT_CALLBACK, kStockPage, reinterpret_cast<uintptr_t>(&drawStockPage), 0);
     const int32_t before = g_stock.page;
@@ -518,7 +520,7 @@ void drawStockPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, in
         return;
     }
     const ShareQuoteScope quoting;
-    g_pageX = x, g_pageY = y;
+    g_stock.pageX = x, g_stock.pageY = y;
     drawKeyedReportPage(kLinkContext, g_stock.hoveredLink, x, y, w, h, [&](Bitmap* page) {
         if (g_stock.view == 2)
             drawCompanyView(win, page, w, h);
@@ -625,8 +627,8 @@ uint32_t stockWindowHandler(UiEvent* e) {
 }
 
 void closeStockWindow() {
-    if (g_font) releaseResource(g_font);
-    g_font = nullptr;
+    if (g_stock.font) releaseResource(g_stock.font);
+    g_stock.font = nullptr;
 }
 
 void resetStockScreenState() {

@@ -23,6 +23,8 @@ struct StockScreenState {
     int32_t chosenPlayer = -1; // whose money and holdings the overview shows
     int32_t marginNoticeShown = 0, shortNoticeShown = 0;
     int32_t hoveredLink = -1;
+    Font* font = nullptr;
+    int32_t pageX = 0, pageY = 0; // the page being drawn
 };
 extern StockScreenState g_stock;
 

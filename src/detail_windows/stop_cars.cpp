@@ -34,7 +34,6 @@
 #include "world/world_tables.h"
 
 StopEditState g_stopEdit;
-uint32_t g_newTrainId = 0;
 
 namespace {
 
@@ -414,10 +413,10 @@ void sendStopCars() {
 }
 
 void releaseNewTrain() {
-    if (!g_trainDetailNewTrain) return;
-    g_trainDetailNewTrain = false;
-    const Train* train = liveTrainById(int32_t(g_newTrainId));
-    g_newTrainId = 0;
+    if (!g_trainDetail.newTrain) return;
+    g_trainDetail.newTrain = false;
+    const Train* train = liveTrainById(int32_t(g_stopEdit.newTrainId));
+    g_stopEdit.newTrainId = 0;
     if (train) postCommand(ReleaseTrainCommand{.train = uint16_t(train->id)});
 }
 
@@ -513,6 +512,5 @@ void resetStopEditing() {
 }
 
 void resetStopCarsState() {
-    g_stopEdit = {};
-    g_newTrainId = 0;
+    g_stopEdit = StopEditState{};
 }

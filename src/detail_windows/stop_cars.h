@@ -23,10 +23,10 @@ struct StopEditState {
     int32_t hoveredButton = -1, hoveredPicture = -1;
     std::vector<int32_t> buttonKinds; // the kind of car button n
     bool updating = false;            // updateTrainConsistView runs
+    // The newly bought train that command 44 is still to release (0: none).
+    uint32_t newTrainId = 0;
 };
 extern StopEditState g_stopEdit;
-// The newly bought train that command 44 is still to release (0: none).
-extern uint32_t g_newTrainId;
 
 // Enters (1) or leaves (0) edit mode and rebuilds the car panel; force rebuilds in the same mode.
 void updateTrainConsistView(int32_t mode, int32_t force);

@@ -42,7 +42,10 @@ constexpr int32_t kFirstGoodwillText = 2489, kFirstAlternativeText = 3354;
 constexpr int32_t kOfferRowStep = 64, kOfferHeight = 54, kBuyButtonWidth = 110;
 constexpr int32_t kOfferAccepted = 102;
 
-uint32_t g_dialogTerritory = 0;
+struct TerritoryPagesState {
+    uint32_t dialogTerritory = 0;
+};
+TerritoryPagesState g_territoryPages;
 
 std::string text(int32_t n) {
     return getText(n);
@@ -312,7 +315,7 @@ void openTerritoryRightsDialog(int32_t n) {
     const Company* c = bookCompany();
     const uint32_t t = n >= 0 ? nthEnabledTerritory(n + 1) : 0;
     if (!c || !liveTerritory(t)) return;
-    g_dialogTerritory = t;
+    g_territoryPages.dialogTerritory = t;
     const int32_t k = int32_t(territoryRightsOffers(c->id, t).size());
     const std::string s = territoryRightsText(c->id, t);
     showMessageBox(s.c_str(), kBoxOk, -1, -1, nullptr, 0, kOfferHeight * k + 10 * std::max(k - 1, 0),
@@ -323,7 +326,7 @@ void buildTerritoryRightsDialog(Window* w, int32_t x, int32_t y, int32_t width, 
     const Company* c = bookCompany();
     if (!w || !c) return;
     int32_t row = y + h - kOfferHeight;
-    for (const TerritoryOffer& o : territoryRightsOffers(c->id, g_dialogTerritory)) {
+    for (const TerritoryOffer& o : territoryRightsOffers(c->id, g_territoryPages.dialogTerritory)) {
         const std::string offer = formatMessage(getText(o.text), bookMoney(2, o.price).c_str());
         addDialogText(w, uint16_t(kFirstRightsOffer + o.right), x, row, width - 124, kOfferHeight,
                       offer.c_str());
@@ -337,8 +340,8 @@ uint32_t handleTerritoryRightsDialog(Window*, UiEvent* e) {
     if (e->type != EV_CONTROL_RELEASED || e->p1 < kFirstRightsButton || e->p1 >= kFirstRightsButton + 4u)
         return 1;
     Company* c = bookCompany();
-    if (!c || !liveTerritory(g_dialogTerritory)) return 1;
-    if (Company::requestBuyTerritoryRights(c, g_dialogTerritory, e->p1 - kFirstRightsButton)) {
+    if (!c || !liveTerritory(g_territoryPages.dialogTerritory)) return 1;
+    if (Company::requestBuyTerritoryRights(c, g_territoryPages.dialogTerritory, e->p1 - kFirstRightsButton)) {
         e->type = EV_END_MODAL;
         e->p1 = kOfferAccepted;
     }
@@ -346,9 +349,9 @@ uint32_t handleTerritoryRightsDialog(Window*, UiEvent* e) {
 }
 
 uint32_t rightsDialogTerritory() {
-    return g_dialogTerritory;
+    return g_territoryPages.dialogTerritory;
 }
 
 void resetTerritoryPagesState() {
-    g_dialogTerritory = 0;
+    g_territoryPages = TerritoryPagesState{};
 }

@@ -27,8 +27,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 
-int32_t g_lastBoughtEngineKind = 0;
-int32_t g_buySelectedEngine = -1;
+TrainBuyState g_trainBuy;
 
 namespace {
 
@@ -36,9 +35,6 @@ constexpr int kNoCashText = 354, kTooDearText = 353, kTooFewStationsText = 352, 
 constexpr int32_t kEnginePicturesImage = 8; // "side11_8.imb" in the shared image cache
 constexpr int32_t kAllEnginesEffect = 26, kEngineKindEffect = 27;
 constexpr int32_t kClassStep = 5, kLeastClass = 5, kGreatestClass = 100;
-
-Window* g_buyWindow = nullptr;
-int32_t g_chosenEngine = -1;
 
 Company* playersCompany() {
     return g_currentCompanyId > 0 && isLiveRecord(g_companyTable, uint32_t(g_currentCompanyId))
@@ -84,7 +80,7 @@ void paintEngineRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, 
 
 void engineChosen(int32_t row, int32_t data) {
     if (row < 0 || !isEngineTypeRow(data)) return;
-    g_buySelectedEngine = data;
+    g_trainBuy.selectedEngine = data;
     releaseCarTypePictures();
     const int32_t carRow = g_engineTypes[size_t(data)].engineCarRow;
     if (isCarTypeRow(carRow)) loadCarTypePictures(carRow);
@@ -98,7 +94,7 @@ void addClassButton(uint16_t id, int32_t y, int16_t normal) {
     b.common.imageSetName = "trainbuy.imb";
     b.normalImage = normal;
     b.pressedImage = int16_t(normal + 1);
-    g_buyWindow->addControl(new ButtonControl(&b));
+    g_trainBuy.window->addControl(new ButtonControl(&b));
 }
 
 // The price test; true when the window may end with the selected engine.
@@ -111,7 +107,7 @@ bool affordable(int32_t engine) {
 }
 
 uint32_t endWith(UiEvent* ev, int32_t engine) {
-    g_chosenEngine = engine;
+    g_trainBuy.chosenEngine = engine;
     ev->type = EV_END_MODAL;
     ev->p1 = 0;
     return 0;
@@ -120,8 +116,8 @@ uint32_t endWith(UiEvent* ev, int32_t engine) {
 uint32_t buyWindowFilter(UiEvent* ev) {
     const bool released = ev->type == EV_CONTROL_RELEASED, activated = ev->type == EV_CONTROL_ACTIVATED;
     if ((released && ev->p1 == kBuyButton) || (activated && ev->p1 == kBuyEngineList)) {
-        if (!isEngineTypeRow(g_buySelectedEngine) || !affordable(g_buySelectedEngine)) return 0;
-        return endWith(ev, g_buySelectedEngine);
+        if (!isEngineTypeRow(g_trainBuy.selectedEngine) || !affordable(g_trainBuy.selectedEngine)) return 0;
+        return endWith(ev, g_trainBuy.selectedEngine);
     }
     if (released && ev->p1 == kBuyCancel) return endWith(ev, -1);
     if (released && (ev->p1 == kBuyClassUp || ev->p1 == kBuyClassDown)) {
@@ -135,35 +131,35 @@ uint32_t buyWindowFilter(UiEvent* ev) {
 
 // Fills and runs the window; the chosen engine, -1 when none.
 int32_t runBuyWindow(const std::vector<int32_t>& engines) {
-    g_buyWindow = new Window;
-    if (!g_buyWindow->loadLayout(kTrainBuyX, kTrainBuyY, kTrainBuyLayout)) {
-        delete g_buyWindow;
-        g_buyWindow = nullptr;
+    g_trainBuy.window = new Window;
+    if (!g_trainBuy.window->loadLayout(kTrainBuyX, kTrainBuyY, kTrainBuyLayout)) {
+        delete g_trainBuy.window;
+        g_trainBuy.window = nullptr;
         return -1;
     }
-    if (auto* list = dynamic_cast<ListBoxControl*>(g_buyWindow->findControl(kBuyEngineList))) {
+    if (auto* list = dynamic_cast<ListBoxControl*>(g_trainBuy.window->findControl(kBuyEngineList))) {
         list->paintRowCb = paintEngineRow;
         list->selectionCb = engineChosen;
         for (int32_t e : engines)
             list->addRow("", e, false);
         list->select(-1, false);
     }
-    if (auto* panel = dynamic_cast<PictureControl*>(g_buyWindow->findControl(kBuyInfoPanel)))
+    if (auto* panel = dynamic_cast<PictureControl*>(g_trainBuy.window->findControl(kBuyInfoPanel)))
         panel->paintCb = drawCarTypeInfo;
     selectCarClassForEra();
     addClassButton(kBuyClassUp, 358, 25);
     addClassButton(kBuyClassDown, 369, 27);
-    g_chosenEngine = -1;
-    runModalWindow(g_buyWindow, buyWindowFilter, 0, 0, false, 0);
-    const int32_t chosen = g_chosenEngine;
+    g_trainBuy.chosenEngine = -1;
+    runModalWindow(g_trainBuy.window, buyWindowFilter, 0, 0, false, 0);
+    const int32_t chosen = g_trainBuy.chosenEngine;
     ++g_refreshSuspended;
-    closeWindow(g_buyWindow);
-    g_buyWindow->freeImages();
-    delete g_buyWindow;
-    g_buyWindow = nullptr;
+    closeWindow(g_trainBuy.window);
+    g_trainBuy.window->freeImages();
+    delete g_trainBuy.window;
+    g_trainBuy.window = nullptr;
     --g_refreshSuspended;
     releaseCarTypePictures();
-    g_buySelectedEngine = g_chosenEngine = -1;
+    g_trainBuy.selectedEngine = g_trainBuy.chosenEngine = -1;
     updateScreen();
     return chosen;
 }
@@ -178,7 +174,7 @@ int32_t sendChoice(Train* train, uint32_t routeSource, int32_t engine) {
     if (routeSource == 0 && g_selectedTrainId >= 1) routeSource = uint32_t(g_selectedTrainId);
     postCommand(BuyTrainCommand{
         .company = int8_t(c->id), .engineType = uint8_t(engine), .routeSource = uint16_t(routeSource)});
-    g_lastBoughtEngineKind = g_engineTypes[size_t(engine)].powerKind;
+    g_trainBuy.lastBoughtEngineKind = g_engineTypes[size_t(engine)].powerKind;
     return 1;
 }
 
@@ -230,12 +226,12 @@ int32_t drawEnginePicture(Train* train, uint32_t routeSource) {
 
 bool runTrainPurchase(int32_t* state) {
     const bool bought = drawEnginePicture(nullptr, 0) == 1;
-    if (state) *state = g_lastBoughtEngineKind;
+    if (state) *state = g_trainBuy.lastBoughtEngineKind;
     return bought;
 }
 
 Window* trainBuyWindow() {
-    return g_buyWindow;
+    return g_trainBuy.window;
 }
 
 int32_t trainBuyCarClass() {
@@ -243,7 +239,5 @@ int32_t trainBuyCarClass() {
 }
 
 void resetTrainBuyState() {
-    g_lastBoughtEngineKind = 0;
-    g_buySelectedEngine = g_chosenEngine = -1;
-    g_buyWindow = nullptr;
+    g_trainBuy = TrainBuyState{};
 }

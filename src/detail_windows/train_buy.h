@@ -17,11 +17,16 @@ double enginePrice(int32_t engineType, uint32_t company);
 // The main screen's buy button: true when a train was bought; its state is the bought engine's kind.
 bool runTrainPurchase(int32_t* state);
 
-// The engine kind of the last engine bought on this machine (0 steam, 1 diesel, 2 electric).
-extern int32_t g_lastBoughtEngineKind;
-// The engine under the list's selection while the window is open (-1 none), and the window itself.
-extern int32_t g_buySelectedEngine;
 class Window;
+struct TrainBuyState {
+    // The engine kind of the last engine bought on this machine (0 steam, 1 diesel, 2 electric).
+    int32_t lastBoughtEngineKind = 0;
+    // The engine under the list's selection while the window is open (-1 none), and the window itself.
+    int32_t selectedEngine = -1;
+    Window* window = nullptr;
+    int32_t chosenEngine = -1;
+};
+extern TrainBuyState g_trainBuy;
 Window* trainBuyWindow();
 // The information panel's car class (5 to 100), moved by buttons 131 and 132.
 int32_t trainBuyCarClass();

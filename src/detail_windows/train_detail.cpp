@@ -31,8 +31,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 
-bool g_trainDetailNewTrain = false;
-uint32_t g_trainRowRebuildTime = 0;
+TrainDetailState g_trainDetail;
 
 namespace {
 
@@ -79,10 +78,12 @@ void setImageSet(uint32_t id, const char* set) {
 
 void playLoopFor(int32_t kind) {
     const char* sound = kLooks[kind].loopSound;
-    if (g_trainScreenLoopSound == sound) return;
-    if (const SoundEntry* e = g_trainScreenLoopSound ? findSoundEntry(g_trainScreenLoopSound) : nullptr)
+    if (g_screenSwitch.trainScreenLoopSound == sound) return;
+    if (const SoundEntry* e = g_screenSwitch.trainScreenLoopSound
+                                  ? findSoundEntry(g_screenSwitch.trainScreenLoopSound)
+                                  : nullptr)
         stopSound(e);
-    g_trainScreenLoopSound = sound;
+    g_screenSwitch.trainScreenLoopSound = sound;
     if (const SoundEntry* e = findSoundEntry(sound)) playSound(e, 1, uint8_t(kLoopVolume), -1, 0);
 }
 
@@ -120,7 +121,7 @@ void paintCargoBox(uint32_t id, int32_t a, int32_t b, int32_t c, int32_t x, int3
                    int32_t flags) {
     // The route and car editing choose the station (a hovered one, the edited stop's); else the selection.
     const int32_t station = g_stopEdit.cargoStation > 0 ? g_stopEdit.cargoStation : g_selectedStationId;
-    g_trainScreenCargoStation = station > 0 ? station : -1;
+    g_cargoBox.trainScreenCargoStation = station > 0 ? station : -1;
     drawStationCargoBox(id, a, b, c, x, y, w, h, flags);
 }
 
@@ -130,11 +131,11 @@ void buildDetailRow() {
 
 void rebuildRowWhenDue() {
     const uint32_t now = getTickMs();
-    if (now - g_trainRowRebuildTime < kRowRebuildMs) return;
+    if (now - g_trainDetail.rowRebuildTime < kRowRebuildMs) return;
     removeTrainRow(kDetailTrainRow, 0);
     buildDetailRow();
     routeEventArgs(CMD_REFRESH, kDetailTrainRow, 0, 0);
-    g_trainRowRebuildTime = now;
+    g_trainDetail.rowRebuildTime = now;
 }
 
 void redrawParts() {
@@ -283,7 +284,7 @@ void openTrainDetailWindow() {
     if (!screenWindow(kTrainDetailScreen)) return;
     ++g_refreshSuspended;
     invalidateWholeScreen();
-    g_trainStatsYearOffset = 0;
+    g_trainRow.statsYearOffset = 0;
     setState(kDetailTrainRow, kStateShown, true);
     setState(kTrainCargoBox, kStateShown, false);
     routeEventArgs(CMD_SET_ENABLE_BITS, kRouteGroup, kEnableBoth, 0);
@@ -293,7 +294,7 @@ void openTrainDetailWindow() {
     buildDetailRow();
     routeEventArgs(CMD_SET_PAINT_CALLBACK, kDetailTrainRow, reinterpret_cast<uintptr_t>(&paintTrainRow), 0);
     routeEventArgs(CMD_SET_PAINT_CALLBACK, kTrainCargoBox, reinterpret_cast<uintptr_t>(&paintCargoBox), 0);
-    g_trainRowRebuildTime = getTickMs();
+    g_trainDetail.rowRebuildTime = getTickMs();
     resetStopEditing();
     installRouteCallbacks();
     if (!train)
@@ -309,7 +310,7 @@ void openTrainDetailWindow() {
 
 uint32_t trainDetailWindowHandler(UiEvent* event) {
     const uint32_t result = dispatch(event);
-    if (result == 1 || g_trainRowRebuildTime == 0) rebuildRowWhenDue();
+    if (result == 1 || g_trainDetail.rowRebuildTime == 0) rebuildRowWhenDue();
     return result;
 }
 
@@ -376,15 +377,14 @@ void refreshTrainGauges() {
 }
 
 void showNewTrainInDetail(uint32_t trainId, int32_t engineKind) {
-    g_lastBoughtEngineKind = engineKind;
+    g_trainBuy.lastBoughtEngineKind = engineKind;
     // A train bought before and still unreleased goes out with the change; this one waits for its own.
     setTrainDetailTrain(int32_t(trainId), 1);
-    g_trainDetailNewTrain = true;
-    g_newTrainId = trainId;
+    g_trainDetail.newTrain = true;
+    g_stopEdit.newTrainId = trainId;
     setScreenMode(kTrainDetailScreen, 1);
 }
 
 void resetTrainDetailState() {
-    g_trainDetailNewTrain = false;
-    g_trainRowRebuildTime = 0;
+    g_trainDetail = TrainDetailState{};
 }

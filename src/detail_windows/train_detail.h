@@ -29,9 +29,12 @@ int32_t runSettingAt(int32_t kind, int32_t x, int32_t y);
 // The local company's new train: the new-train flag, the train made current, the screen shown.
 void showNewTrainInDetail(uint32_t trainId, int32_t engineKind);
 
-// Set when the current train was just bought (the stop editing opens on it).
-extern bool g_trainDetailNewTrain;
-// When the train row was last rebuilt (getTickMs), 0 = not yet.
-extern uint32_t g_trainRowRebuildTime;
+struct TrainDetailState {
+    // Set when the current train was just bought (the stop editing opens on it).
+    bool newTrain = false;
+    // When the train row was last rebuilt (getTickMs), 0 = not yet.
+    uint32_t rowRebuildTime = 0;
+};
+extern TrainDetailState g_trainDetail;
 
 void resetTrainDetailState();

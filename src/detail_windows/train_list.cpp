@@ -143,7 +143,7 @@ void openTrainListWindow() {
     if (!list) return;
     ++g_refreshSuspended;
     invalidateWholeScreen();
-    g_trainStatsYearOffset = 0;
+    g_trainRow.statsYearOffset = 0;
     list->paintRowCb = paintRow;
     list->prepareCb = rowShown;
     list->releaseCb = rowGone;

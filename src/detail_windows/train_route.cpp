@@ -35,8 +35,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 
-RouteDrag g_routeDrag;
-int32_t g_stopListSavedTop = -1;
+TrainRouteState g_trainRoute;
 
 namespace {
 
@@ -53,9 +52,6 @@ constexpr int kRemoveText = 422, kNextStopText = 424, kOnMapText = 426, kNotOnMa
               kHighText = 1114, kMidText = 3305, kMapPointText = 3325, kLockedText = 2869;
 constexpr int32_t kEscapeKey = 27;
 constexpr int32_t kCarriedSize = 16;
-
-// The stop list is rebuilt by code: its selection callback leaves that alone.
-bool g_rebuildingStops = false;
 
 Train* currentTrain() {
     return liveTrainById(g_selectedTrainId);
@@ -200,7 +196,7 @@ void paintStopRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, in
 }
 
 void onStopSelected(int32_t row, int32_t) {
-    if (g_rebuildingStops) return;
+    if (g_trainRoute.rebuildingStops) return;
     const Train* train = currentTrain();
     const TrainRouteStop* stop = stopOf(train, row);
     ++g_refreshSuspended;
@@ -265,17 +261,17 @@ void onRouteMapDrop(uint32_t) {
 }
 
 void onRouteMapNotify(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    if (g_routeDrag.count > 0) showHoveredStation(overviewHovered().item);
+    if (g_trainRoute.drag.count > 0) showHoveredStation(overviewHovered().item);
 }
 
 void onStopListNotify(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t slot, int32_t lower) {
-    if (g_routeDrag.count > 0 && cursorCarriesImage() && carriedControlId() == kTrainRadar)
+    if (g_trainRoute.drag.count > 0 && cursorCarriesImage() && carriedControlId() == kTrainRadar)
         hoverStopList(slot, lower);
 }
 
 // The list's top row is kept for the redraw after the command, so the list does not jump.
 template <typename Command> void sendKeepingTop(const Command& command) {
-    if (const ListBoxControl* list = stopList()) g_stopListSavedTop = list->topRow;
+    if (const ListBoxControl* list = stopList()) g_trainRoute.stopListSavedTop = list->topRow;
     postCommand(command);
 }
 
@@ -328,9 +324,9 @@ uint32_t onRowReleased(uint32_t id, const Train* train) {
 void finishDrag() {
     for (int32_t s = 0; s < kInsertMarkerPairs; ++s)
         showMarkers(s, false);
-    g_routeDrag.slot = -1;
-    g_routeDrag.value = -1;
-    if (g_routeDrag.count == 0) {
+    g_trainRoute.drag.slot = -1;
+    g_trainRoute.drag.value = -1;
+    if (g_trainRoute.drag.count == 0) {
         g_keyBlockFlag = false;
         for (uint32_t id : {uint32_t(kStopList), uint32_t(kTrainRadar)})
             routeEventArgs(CMD_CLEAR_STATE, id, kStateAcceptsDrop, 0);
@@ -372,8 +368,8 @@ void refreshTrainDetailStops(int32_t update, int32_t reselect) {
     const int32_t count = train ? int32_t(trainStops(train).size()) : 0;
     int32_t row = list->selectedRow;
     if (row < 0 && count > 0) row = 0;
-    const int32_t top = g_stopListSavedTop >= 0 ? g_stopListSavedTop : list->topRow;
-    g_rebuildingStops = true;
+    const int32_t top = g_trainRoute.stopListSavedTop >= 0 ? g_trainRoute.stopListSavedTop : list->topRow;
+    g_trainRoute.rebuildingStops = true;
     ++list->rebuildSuppressed;
     list->clear();
     for (int32_t i = 0; i < count; ++i)
@@ -383,8 +379,8 @@ void refreshTrainDetailStops(int32_t update, int32_t reselect) {
     --list->rebuildSuppressed;
     list->rebuildRows();
     list->updateScrollBarState();
-    g_rebuildingStops = false;
-    g_stopListSavedTop = -1;
+    g_trainRoute.rebuildingStops = false;
+    g_trainRoute.stopListSavedTop = -1;
     g_stopEdit.selectedStop = row < count ? row : -1;
     list->refresh();
     if (update) updateScreen();
@@ -420,17 +416,17 @@ void hideInsertMarkers() {
 }
 
 void beginRouteDrag(int32_t value, int32_t cellX, int32_t cellY) {
-    g_routeDrag.value = value;
-    g_routeDrag.cellX = value == kOverviewTrackItem ? cellX : 0;
-    g_routeDrag.cellY = value == kOverviewTrackItem ? cellY : 0;
-    g_routeDrag.slot = kSlotNotYet;
+    g_trainRoute.drag.value = value;
+    g_trainRoute.drag.cellX = value == kOverviewTrackItem ? cellX : 0;
+    g_trainRoute.drag.cellY = value == kOverviewTrackItem ? cellY : 0;
+    g_trainRoute.drag.slot = kSlotNotYet;
     // The list tells a hover on entering only when it differs from the last one told, which may be the
     // last drag's: this drag has been told nothing yet.
     if (ListBoxControl* list = stopList()) list->hoverSlot = list->hoverLowerHalf = -1;
     for (uint32_t id : {uint32_t(kStopList), uint32_t(kTrainRadar)})
         routeEventArgs(CMD_SET_STATE, id, kStateAcceptsDrop, 0);
     playNamed("adds261m.raw");
-    ++g_routeDrag.count;
+    ++g_trainRoute.drag.count;
     // Keys would reach the controls under a carried stop: they wait until the drag ends.
     g_keyBlockFlag = true;
     showHoveredStation(value);
@@ -438,47 +434,48 @@ void beginRouteDrag(int32_t value, int32_t cellX, int32_t cellY) {
 
 void hoverStopList(int32_t pageSlot, int32_t lowerHalf) {
     const ListBoxControl* list = stopList();
-    if (g_routeDrag.count <= 0 || !list) return;
-    const int32_t slot = insertionSlot(pageSlot, lowerHalf, g_routeDrag.slot, list->rowCount(), list->topRow);
-    if (slot == g_routeDrag.slot) return;
-    showMarkers(g_routeDrag.slot, false);
+    if (g_trainRoute.drag.count <= 0 || !list) return;
+    const int32_t slot =
+        insertionSlot(pageSlot, lowerHalf, g_trainRoute.drag.slot, list->rowCount(), list->topRow);
+    if (slot == g_trainRoute.drag.slot) return;
+    showMarkers(g_trainRoute.drag.slot, false);
     showMarkers(slot, true);
-    g_routeDrag.slot = slot;
+    g_trainRoute.drag.slot = slot;
     playNamed("adds361m.raw");
     updateScreen();
 }
 
 void dropOnStopList(bool overList) {
-    if (g_routeDrag.count <= 0) return;
-    --g_routeDrag.count;
+    if (g_trainRoute.drag.count <= 0) return;
+    --g_trainRoute.drag.count;
     const Train* train = currentTrain();
     const ListBoxControl* list = stopList();
-    const bool hovered = g_routeDrag.slot >= 0 && g_routeDrag.slot != kSlotNotYet;
-    if (g_routeDrag.nesting == 0 && overList && hovered && train && list &&
-        dropItemValid(g_routeDrag.value, g_routeDrag.cellX, g_routeDrag.cellY)) {
+    const bool hovered = g_trainRoute.drag.slot >= 0 && g_trainRoute.drag.slot != kSlotNotYet;
+    if (g_trainRoute.drag.nesting == 0 && overList && hovered && train && list &&
+        dropItemValid(g_trainRoute.drag.value, g_trainRoute.drag.cellX, g_trainRoute.drag.cellY)) {
         const int32_t count = int32_t(trainStops(train).size());
-        const int32_t position = std::min(list->topRow + g_routeDrag.slot, count);
-        const bool point = g_routeDrag.value == kOverviewTrackItem;
+        const int32_t position = std::min(list->topRow + g_trainRoute.drag.slot, count);
+        const bool point = g_trainRoute.drag.value == kOverviewTrackItem;
         if (count < kMaxTrainStops)
             sendKeepingTop(InsertStopCommand{.train = uint16_t(train->id),
                                              .position = uint8_t(position),
-                                             .station = uint16_t(point ? 0 : g_routeDrag.value),
-                                             .flags = uint16_t(point ? g_routeDrag.cellX * 2 + 1 : 0),
-                                             .cellY = uint16_t(point ? g_routeDrag.cellY : 0)});
+                                             .station = uint16_t(point ? 0 : g_trainRoute.drag.value),
+                                             .flags = uint16_t(point ? g_trainRoute.drag.cellX * 2 + 1 : 0),
+                                             .cellY = uint16_t(point ? g_trainRoute.drag.cellY : 0)});
     }
     finishDrag();
 }
 
 void endRouteMapDrag() {
-    if (g_routeDrag.count <= 0) return;
-    ++g_routeDrag.nesting;
+    if (g_trainRoute.drag.count <= 0) return;
+    ++g_trainRoute.drag.nesting;
     RadarSectionControl* radar = routeMap();
     if (radar && cursorCarriesImage() && carriedControlId() == kTrainRadar)
         radar->endCarriedImage(); // the drop callback runs inside
     else
         dropOnStopList(false);
-    --g_routeDrag.nesting;
-    g_routeDrag.count = 0;
+    --g_trainRoute.drag.nesting;
+    g_trainRoute.drag.count = 0;
     finishDrag();
 }
 
@@ -493,7 +490,7 @@ void refreshRouteEnableStates() {
 }
 
 uint32_t routeEditEvent(UiEvent* event) {
-    if (event->type == EV_KEY_DOWN && int32_t(event->p2) == kEscapeKey && g_routeDrag.count > 0) {
+    if (event->type == EV_KEY_DOWN && int32_t(event->p2) == kEscapeKey && g_trainRoute.drag.count > 0) {
         endRouteMapDrag();
         return 0;
     }
@@ -514,7 +511,5 @@ ControlRecord codeControlRecord(uint16_t id, uint16_t kind, int32_t x, int32_t y
 }
 
 void resetRouteState() {
-    g_routeDrag = {};
-    g_stopListSavedTop = -1;
-    g_rebuildingStops = false;
+    g_trainRoute = TrainRouteState{};
 }

@@ -21,10 +21,15 @@ struct RouteDrag {
     int32_t value = -1; // a station id, or kOverviewTrackItem for a point of the map
     int32_t cellX = 0, cellY = 0;
 };
-extern RouteDrag g_routeDrag;
 constexpr int32_t kSlotNotYet = 999;
-// The list's top row kept across a route command (-1: none kept), so the list does not jump.
-extern int32_t g_stopListSavedTop;
+struct TrainRouteState {
+    RouteDrag drag;
+    // The list's top row kept across a route command (-1: none kept), so the list does not jump.
+    int32_t stopListSavedTop = -1;
+    // The stop list is rebuilt by code: its selection callback leaves that alone.
+    bool rebuildingStops = false;
+};
+extern TrainRouteState g_trainRoute;
 
 // Rows at or above this get no controls: their ids would run into the next kind's range.
 constexpr int32_t kMaxStopRowControls = 100;

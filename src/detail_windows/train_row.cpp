@@ -24,7 +24,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 
-int32_t g_trainStatsYearOffset = 0;
+TrainRowState g_trainRow;
 
 namespace {
 
@@ -40,13 +40,10 @@ constexpr int32_t kFirstListRowTopLimit = 100;
 // screen's backing of 780).
 constexpr int32_t kRowInk = 3;
 
-// The row whose build added the year buttons; -1 while none has them.
-int32_t g_yearButtonsRow = -1;
-
 void removeYearButtons(Window* win, const Control* owner) {
     for (uint32_t id : {kYearTowardsNow, kYearFurtherBack})
         win->removeControls(id, 65520, owner);
-    g_yearButtonsRow = -1;
+    g_trainRow.yearButtonsRow = -1;
 }
 
 bool detailScreen() {
@@ -153,8 +150,8 @@ void buildTrainRow(uint32_t ownerControl, const Train* train, int32_t row, int32
     addButton(owner, uint16_t(kRowReplaceBase + row), x + w - 75, y + 94, 60, 25, 10, kReplaceText,
               kReplaceText + 1);
     if (g_sandboxMode || (!detailScreen() && y >= kFirstListRowTopLimit)) return;
-    if (g_yearButtonsRow >= 0) removeYearButtons(owner->window, owner);
-    g_yearButtonsRow = row;
+    if (g_trainRow.yearButtonsRow >= 0) removeYearButtons(owner->window, owner);
+    g_trainRow.yearButtonsRow = row;
     addButton(owner, kYearTowardsNow, x + 645, y + 38, 24, 14, 12, kTowardsNowText);
     addButton(owner, kYearFurtherBack, x + 821, y + 38, 24, 14, 14, kFurtherBackText);
     setTrainYearButtons(train);
@@ -168,7 +165,7 @@ void removeTrainRow(uint32_t ownerControl, int32_t row) {
         win->removeControls(uint32_t(kRowUnitBase + kRowIdSpan * k + row), 65520, owner);
     for (uint32_t base : {kRowEndBase, kRowDeleteBase, kRowReplaceBase})
         win->removeControls(base + uint32_t(row), 65520, owner);
-    if (row == g_yearButtonsRow) removeYearButtons(win, owner);
+    if (row == g_trainRow.yearButtonsRow) removeYearButtons(win, owner);
 }
 
 TrainRowColumns trainRowColumns(const Train* train) {
@@ -184,7 +181,7 @@ TrainRowColumns trainRowColumns(const Train* train) {
     c.lifetime += figure(Train::lifetimeStatisticsSum(train));
     const int32_t current = int32_t(g_gameState.date.year);
     for (int32_t back = 0; back < 2; ++back) {
-        const int32_t year = current - g_trainStatsYearOffset - back;
+        const int32_t year = current - g_trainRow.statsYearOffset - back;
         if (int32_t(train->yearBought) <= year) c.years.push_back(yearColumn(train, uint32_t(year)));
     }
     return c;
@@ -204,14 +201,14 @@ void drawTrainRow(int32_t x, int32_t y, int32_t w, int32_t h, const Train* train
     // The year columns stand after the lifetime column; a train bought this year has only one.
     const int32_t current = int32_t(g_gameState.date.year);
     for (int32_t back = 0, shown = 0; back < 2; ++back) {
-        const int32_t year = current - g_trainStatsYearOffset - back;
+        const int32_t year = current - g_trainRow.statsYearOffset - back;
         if (int32_t(train->yearBought) > year) continue;
         d.text(c.years[size_t(shown++)], x + (back == 0 ? 603 : 713), y + 4, 100, h - 8, x, y, w, h);
     }
 }
 
 void setTrainYearButtons(const Train* train) {
-    const int32_t offset = g_trainStatsYearOffset;
+    const int32_t offset = g_trainRow.statsYearOffset;
     bool back = offset == 0;
     if (detailScreen())
         back = back && train && int32_t(g_gameState.date.year) - offset - 1 > int32_t(train->yearBought);
@@ -221,18 +218,17 @@ void setTrainYearButtons(const Train* train) {
 
 void scrollTrainStatistics(int32_t delta, bool force) {
     const Train* train = liveTrainById(g_selectedTrainId);
-    int32_t offset = std::min(g_trainStatsYearOffset + delta, 1);
+    int32_t offset = std::min(g_trainRow.statsYearOffset + delta, 1);
     if (detailScreen())
         offset =
             std::min(offset, train ? int32_t(g_gameState.date.year) - int32_t(train->yearBought) - 1 : 0);
     offset = std::max(offset, 0);
-    const bool changed = offset != g_trainStatsYearOffset;
-    g_trainStatsYearOffset = offset;
+    const bool changed = offset != g_trainRow.statsYearOffset;
+    g_trainRow.statsYearOffset = offset;
     if (changed || force) redrawCurrentRow();
     setTrainYearButtons(train);
 }
 
 void resetTrainRowState() {
-    g_trainStatsYearOffset = 0;
-    g_yearButtonsRow = -1;
+    g_trainRow = TrainRowState{};
 }

@@ -11,8 +11,14 @@ struct Train;
 // Row indices at or above this have no controls: their ids would run into the next kind's range.
 constexpr int32_t kMaxTrainRowIndex = 1999;
 
-// The year offset of the statistics columns, 0 (this year and last) or 1 (last year and the one before).
-extern int32_t g_trainStatsYearOffset;
+struct TrainRowState {
+    // The year offset of the statistics columns, 0 (this year and last) or 1 (last year and the one
+    // before).
+    int32_t statsYearOffset = 0;
+    // The row whose build added the year buttons; -1 while none has them.
+    int32_t yearButtonsRow = -1;
+};
+extern TrainRowState g_trainRow;
 
 // The live train with this id; null for 0, negative or dead ids.
 Train* liveTrainById(int32_t id);

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-YearEndBook g_yearEndBook;
+YearEndReportState g_yearEndBook;
 
 namespace {
 
@@ -61,10 +61,6 @@ constexpr int16_t kTabPlaces[5][4][2] = {
     {{491, 49}, {488, 138}, {489, 230}, {490, 322}}, {{490, 48}, {491, 140}, {488, 229}, {489, 321}},
     {{489, 47}, {490, 139}, {491, 228}, {488, 320}},
 };
-
-Font* g_font = nullptr;
-Font* g_tabFont = nullptr;
-int32_t g_pageX = 0, g_pageY = 0;
 
 const YearEndReport& report() {
     return g_yearEndBook.report ? *g_yearEndBook.report : g_gameState.yearEndReport;
@@ -96,7 +92,7 @@ void send(uint32_t command, uint32_t id, uintptr_t a, uintptr_t b) {
 }
 
 void drawBlock(Bitmap* page, const std::string& s, int32_t x, int32_t y, int32_t w, int32_t h) {
-    drawReportBlock(g_font, page, s, x, y, w, h);
+    drawReportBlock(g_yearEndBook.font, page, s, x, y, w, h);
 }
 
 void drawSetImage(Bitmap* page, int32_t shared, int32_t image, int32_t x, int32_t y) {
@@ -177,10 +173,11 @@ void drawEventChapter(Bitmap* page, int32_t w, int32_t h) {
     drawBlock(page, std::string("[u1]") + getText(3326), 15, 10, w - 30, 24);
     const int32_t scroll = g_yearEndBook.page * (h - 101);
     const int32_t area = h - 80;
-    if (!g_font || area <= 0) return;
+    if (!g_yearEndBook.font || area <= 0) return;
     // Drawn tall and cut at the page's window, so a scrolled page starts where the last ended.
-    Font::drawText(g_font, page, report().eventText, 15, 40 - scroll, kEventTextWidth, scroll + area,
-                   kBookTextColour, 2, 1, true, 0, 40, int32_t(page->width) - 1, 40 + area - 1, 0);
+    Font::drawText(g_yearEndBook.font, page, report().eventText, 15, 40 - scroll, kEventTextWidth,
+                   scroll + area, kBookTextColour, 2, 1, true, 0, 40, int32_t(page->width) - 1, 40 + area - 1,
+                   0);
 }
 
 // Rows of a ranking page with their ten-year values, and the chart when more than one year is shown.
@@ -221,8 +218,8 @@ void drawRanking(Bitmap* page, int32_t w, int32_t sharedSet, const std::vector<R
         cs.values = v.data();
         series.push_back(cs);
     }
-    drawLineChart(page, 8, 335, w - 40, 128, int32_t(series.size()), series.data(), g_font, "00000", "00000",
-                  int32_t(r.year) - n, 1, n, 0.0f, kChartMoney, -1);
+    drawLineChart(page, 8, 335, w - 40, 128, int32_t(series.size()), series.data(), g_yearEndBook.font,
+                  "00000", "00000", int32_t(r.year) - n, 1, n, 0.0f, kChartMoney, -1);
 }
 
 void drawCompanyRankings(Bitmap* page, int32_t w) {
@@ -267,11 +264,13 @@ void drawChairmen(Bitmap* page, int32_t w) {
 
 void pageLinks(Bitmap* page, int32_t w, int32_t h) {
     if (g_yearEndBook.page > 0)
-        addReportTextLink(g_font, page, getText(kPreviousLabel), g_pageX, g_pageY, 10, h - 25, 200, 19, 2, 0,
-                          getText(kPreviousHelp), kYearEndPreviousPage);
+        addReportTextLink(g_yearEndBook.font, page, getText(kPreviousLabel), g_yearEndBook.pageX,
+                          g_yearEndBook.pageY, 10, h - 25, 200, 19, 2, 0, getText(kPreviousHelp),
+                          kYearEndPreviousPage);
     if (g_yearEndBook.page + 1 < yearEndPageCount(report(), g_yearEndBook.chapter))
-        addReportTextLink(g_font, page, getText(kNextLabel), g_pageX, g_pageY, w - 210, h - 25, 200, 19, 3, 0,
-                          getText(kNextHelp), kYearEndNextPage);
+        addReportTextLink(g_yearEndBook.font, page, getText(kNextLabel), g_yearEndBook.pageX,
+                          g_yearEndBook.pageY, w - 210, h - 25, 200, 19, 3, 0, getText(kNextHelp),
+                          kYearEndNextPage);
 }
 
 void drawPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
@@ -280,7 +279,7 @@ void drawPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t
         growDrawRect(x, y, x + w - 1, y + h - 1);
         return;
     }
-    g_pageX = x, g_pageY = y;
+    g_yearEndBook.pageX = x, g_yearEndBook.pageY = y;
     drawKeyedReportPage(kLinkContext, g_yearEndBook.hoveredLink, x, y, w, h, [&](Bitmap* page) {
         switch (g_yearEndBook.chapter) {
         case 0:
@@ -306,9 +305,9 @@ void drawPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t
 void drawTabLabel(uint32_t id, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
                   int32_t) {
     const int32_t tab = int32_t(id) - kYearEndTabLabels;
-    if (tab < 0 || tab > 3 || !g_tabFont) return;
-    Font::drawText(g_tabFont, &g_backBuffer, getText(kYearEndTabTexts[tab]), x, y, w, h, kBookTextColour, 0,
-                   0, false, 0, 0, 0, 0, 0);
+    if (tab < 0 || tab > 3 || !g_yearEndBook.tabFont) return;
+    Font::drawText(g_yearEndBook.tabFont, &g_backBuffer, getText(kYearEndTabTexts[tab]), x, y, w, h,
+                   kBookTextColour, 0, 0, false, 0, 0, 0, 0, 0);
 }
 
 void onLinkHover(int32_t linkId, int32_t entering) {
@@ -340,9 +339,9 @@ void turnPage(int32_t page) {
 int32_t yearEndPageCount(const YearEndReport& r, int32_t chapter) {
     switch (chapter) {
     case 2: {
-        Font* font = g_font ? g_font : loadFont(kTextFont);
+        Font* font = g_yearEndBook.font ? g_yearEndBook.font : loadFont(kTextFont);
         const int32_t height = font ? Font::textHeight(font, r.eventText, kEventTextWidth, nullptr) : 0;
-        if (font && font != g_font) releaseResource(font);
+        if (font && font != g_yearEndBook.font) releaseResource(font);
         return (height + 1) / kEventPageHeight + 1;
     }
     case 3: {
@@ -432,8 +431,8 @@ void openYearEndReport() {
         return;
     }
     ++g_yearEndBook.openCount;
-    g_font = loadFont(kTextFont);
-    g_tabFont = loadFont(kYearEndTabFont);
+    g_yearEndBook.font = loadFont(kTextFont);
+    g_yearEndBook.tabFont = loadFont(kYearEndTabFont);
     for (int32_t set : kSharedImages)
         acquireSharedImage(set);
     g_yearEndBook.report = &r;
@@ -454,10 +453,10 @@ void openYearEndReport() {
     delete w;
     for (int32_t set : kSharedImages)
         releaseSharedImage(set);
-    if (g_font) releaseResource(g_font);
-    if (g_tabFont) releaseResource(g_tabFont);
-    g_font = g_tabFont = nullptr;
-    g_yearEndBook = YearEndBook{};
+    if (g_yearEndBook.font) releaseResource(g_yearEndBook.font);
+    if (g_yearEndBook.tabFont) releaseResource(g_yearEndBook.tabFont);
+    g_yearEndBook.font = g_yearEndBook.tabFont = nullptr;
+    g_yearEndBook = YearEndReportState{};
 }
 
 void installYearEndReport() {
@@ -465,6 +464,6 @@ void installYearEndReport() {
 }
 
 void resetYearEndReportState() {
-    g_yearEndBook = YearEndBook{};
-    g_font = g_tabFont = nullptr;
+    // The fonts go with the toolkit's resources: dropped here, not released.
+    g_yearEndBook = YearEndReportState{};
 }

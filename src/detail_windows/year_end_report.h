@@ -5,18 +5,22 @@
 
 #include <cstdint>
 
+struct Font;
 struct YearEndReport;
 class Window;
 
-struct YearEndBook {
+struct YearEndReportState {
     const YearEndReport* report = nullptr;
     int32_t chapter = 0; // 0 the cover, 1..4
     int32_t page = 0;    // within the chapter
     Window* window = nullptr;
     int32_t openCount = 0; // a second opening while one runs does nothing
     int32_t hoveredLink = -1;
+    Font* font = nullptr;
+    Font* tabFont = nullptr;
+    int32_t pageX = 0, pageY = 0; // the page being drawn
 };
-extern YearEndBook g_yearEndBook;
+extern YearEndReportState g_yearEndBook;
 
 // The tabs' labels, each on one line across its tab: in the page's larger font "Company" and
 // "Railroads" broke in two.

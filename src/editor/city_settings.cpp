@@ -40,8 +40,6 @@ static_assert(sizeof(City) == sizeof(CitySettingsState::backup));
 
 namespace {
 
-CitySettingsState g_state;
-
 constexpr int32_t kNameLength = 21; // and its end in the 22-byte field
 constexpr int32_t kKinds = 53, kLastCountedKind = 52, kMaxWeight = 200;
 constexpr int32_t kAlternativeCargoKind = 18;
@@ -69,15 +67,19 @@ constexpr int32_t kWeightRowStep = 40; // a weight row's two lines and the gap u
 // Row 4 of the style list stands for style 5; 4 is never stored.
 constexpr int32_t kStyleRows = 5, kStyleOfLastRow = 5;
 
-uint16_t g_nextLabel = kFirstLabel;
-// Raised while a page fills its lists: their selection callbacks then write nothing back.
-int32_t g_filling = 0;
+struct CityWindowState {
+    CitySettingsState settings;
+    uint16_t nextLabel = kFirstLabel;
+    // Raised while a page fills its lists: their selection callbacks then write nothing back.
+    int32_t filling = 0;
+};
+CityWindowState g_cityWindow;
 
 Window* window() {
-    return g_state.window;
+    return g_cityWindow.settings.window;
 }
 City& city() {
-    return *g_state.city;
+    return *g_cityWindow.settings.city;
 }
 void send(uint32_t command, uintptr_t id, uintptr_t p2 = 0, uintptr_t p3 = 0) {
     if (window()) window()->sendEvent(command, id, p2, p3);
@@ -90,7 +92,7 @@ std::string number(int64_t v) {
 }
 
 void addLabel(int32_t x, int32_t y, int32_t width, const char* text, uint16_t id = 0) {
-    if (!id) id = g_nextLabel < kLastLabel ? g_nextLabel++ : uint16_t(kLastLabel);
+    if (!id) id = g_cityWindow.nextLabel < kLastLabel ? g_cityWindow.nextLabel++ : uint16_t(kLastLabel);
     addDialogText(window(), id, x, y, width, 16, text, kDarkPageInk);
 }
 
@@ -98,28 +100,29 @@ void addLabel(int32_t x, int32_t y, int32_t width, const char* text, uint16_t id
 void addChoiceList(uint16_t id, int32_t x, int32_t y, int32_t width, std::initializer_list<int32_t> texts,
                    int32_t row, ListRowFn chosen) {
     addDialogList(window(), id, x, y, width, int32_t(texts.size()) * 18 + 4, 16);
-    ++g_filling;
+    ++g_cityWindow.filling;
     for (int32_t t : texts)
         send(CMD_ADD_ROW, id, reinterpret_cast<uintptr_t>(getText(t)), 0);
     send(CMD_SET_SELECTION_CALLBACK, id, reinterpret_cast<uintptr_t>(chosen));
     send(CMD_SELECT, id, uintptr_t(std::clamp(row, 0, int32_t(texts.size()) - 1)));
-    --g_filling;
+    --g_cityWindow.filling;
 }
 
 // ---- page 0 ----
 
 void sizeChosen(int32_t row, int32_t) {
-    if (!g_filling && row >= 0) city().growthClass = int8_t(row - 2);
+    if (!g_cityWindow.filling && row >= 0) city().growthClass = int8_t(row - 2);
 }
 void choiceChosen(int32_t row, int32_t) {
-    if (!g_filling && row >= 0) city().size = uint8_t(row);
+    if (!g_cityWindow.filling && row >= 0) city().size = uint8_t(row);
 }
 void styleChosen(int32_t row, int32_t) {
-    if (!g_filling && row >= 0) city().artStyle = uint8_t(row == kStyleRows - 1 ? kStyleOfLastRow : row);
+    if (!g_cityWindow.filling && row >= 0)
+        city().artStyle = uint8_t(row == kStyleRows - 1 ? kStyleOfLastRow : row);
 }
 // The kind list is one of the controls its change takes away: the change comes back as its event.
 void kindChosen(int32_t row, int32_t) {
-    if (g_filling || row < 0 || row == city().kind) return;
+    if (g_cityWindow.filling || row < 0 || row == city().kind) return;
     UiEvent e{};
     e.type = EV_CONTROL_ACTIVATED;
     e.p1 = kKindList;
@@ -175,11 +178,11 @@ void showSummary() {
 
 void drawKindPicture(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
                      int32_t) {
-    drawBuildingKindPicture(g_state.selectedKind, x, y, w, h);
+    drawBuildingKindPicture(g_cityWindow.settings.selectedKind, x, y, w, h);
 }
 
 void showSelectedKind() {
-    const int32_t kind = g_state.selectedKind;
+    const int32_t kind = g_cityWindow.settings.selectedKind;
     setText(kKindYear, number(kBuildingKinds[size_t(kind)].firstYear));
     if (Control* picture = window()->findControl(kKindPicture)) picture->invalidate();
 }
@@ -211,7 +214,7 @@ void weightRowGone(ListBoxControl*, int32_t, int32_t kind) {
 }
 void weightKindChosen(int32_t row, int32_t) {
     if (row < 0 || row >= kKinds) return;
-    g_state.selectedKind = row;
+    g_cityWindow.settings.selectedKind = row;
     showSelectedKind();
 }
 
@@ -248,7 +251,7 @@ void drawWeightsPage() {
     // Text 397 asks the question of the list that follows: too long for a button.
     setText(kCopyWeights, "COPY");
     addDialogText(window(), kSummary, x, kPageY + 378, w, 26, " ", kDarkPageInk);
-    send(CMD_SELECT, kWeightList, uintptr_t(g_state.selectedKind));
+    send(CMD_SELECT, kWeightList, uintptr_t(g_cityWindow.settings.selectedKind));
     showSelectedKind();
     showSummary();
 }
@@ -263,7 +266,7 @@ void copyWeights() {
     std::vector<uint32_t> ids;
     for (uint32_t id = g_cityTable ? g_cityTable->firstId() : 0; id; id = g_cityTable->nextId(id)) {
         const City* other = getCity(id);
-        if (other == g_state.city) continue;
+        if (other == g_cityWindow.settings.city) continue;
         rows.push_back(
             formatMessage("{[HJL]  %s:}{[HJR]%s  }", getText(other->kind == 1 ? 148 : 147),
                           std::string(other->name, strnlen(other->name, sizeof other->name)).c_str()));
@@ -285,11 +288,11 @@ void copyWeights() {
 }
 
 void fillPageList() {
-    ++g_filling;
+    ++g_cityWindow.filling;
     send(CMD_CLEAR_ROWS, kCityPageList);
     send(CMD_ADD_ROW, kCityPageList, reinterpret_cast<uintptr_t>(getText(189)), 0);
     if (city().kind != 2) send(CMD_ADD_ROW, kCityPageList, reinterpret_cast<uintptr_t>(getText(190)), 1);
-    --g_filling;
+    --g_cityWindow.filling;
 }
 
 // The kind decides the pages and what page 0 shows.
@@ -319,7 +322,7 @@ uint32_t filter(UiEvent* ev) {
 } // namespace
 
 CitySettingsState& citySettings() {
-    return g_state;
+    return g_cityWindow.settings;
 }
 
 int32_t cityKindsAvailable(const City& c, const ScenarioBlock& scenario, int32_t year) {
@@ -333,38 +336,38 @@ int32_t cityKindsAvailable(const City& c, const ScenarioBlock& scenario, int32_t
 }
 
 bool beginCitySettings(City* c) {
-    if (g_state.window || !c) return false;
+    if (g_cityWindow.settings.window || !c) return false;
     auto* w = new Window;
     if (!w->loadLayout(130, 98, kCitySettingsLayout)) {
         delete w;
         return false;
     }
-    g_state = CitySettingsState{};
-    g_state.city = c;
-    std::memcpy(g_state.backup, c, sizeof(City));
-    g_state.window = w;
+    g_cityWindow.settings = CitySettingsState{};
+    g_cityWindow.settings.city = c;
+    std::memcpy(g_cityWindow.settings.backup, c, sizeof(City));
+    g_cityWindow.settings.window = w;
     fillPageList();
     send(CMD_SET_SELECTION_CALLBACK, kCityPageList, reinterpret_cast<uintptr_t>(&showCitySettingsPage));
     ++g_refreshSuspended;
     send(CMD_SELECT, kCityPageList, 0);
-    if (g_state.page < 0) showCitySettingsPage(0, 0);
+    if (g_cityWindow.settings.page < 0) showCitySettingsPage(0, 0);
     --g_refreshSuspended;
     send(CMD_SET_PAINT_CALLBACK, kCityPageArea, 0);
     return true;
 }
 
 void endCitySettings() {
-    if (Window* w = g_state.window) {
+    if (Window* w = g_cityWindow.settings.window) {
         closeWindow(w);
         w->freeImages();
         delete w;
     }
-    g_state = CitySettingsState{};
+    g_cityWindow.settings = CitySettingsState{};
 }
 
 bool runCitySettingsWindow(City* c) {
     if (!mapEditingToolsUsable() || !beginCitySettings(c)) return true;
-    const uint32_t result = runModalWindow(g_state.window, filter, 0, 0, false, 0);
+    const uint32_t result = runModalWindow(g_cityWindow.settings.window, filter, 0, 0, false, 0);
     endCitySettings();
     return result != kCityCancel;
 }
@@ -376,8 +379,8 @@ void showCitySettingsPage(int32_t, int32_t page) {
     // The weight rows' texts and sliders lie past the page's own ids: they go with it.
     w->removeControls(kFirstCityPageControl, kLastCityPageControl, nullptr);
     w->removeControls(kKindYear, kKindYear, nullptr);
-    g_nextLabel = kFirstLabel;
-    g_state.page = page;
+    g_cityWindow.nextLabel = kFirstLabel;
+    g_cityWindow.settings.page = page;
     if (page == 0)
         drawNamePage();
     else
@@ -388,7 +391,7 @@ void showCitySettingsPage(int32_t, int32_t page) {
 }
 
 uint32_t handleCitySettingsControl(UiEvent* ev) {
-    if (!g_state.city) return 1;
+    if (!g_cityWindow.settings.city) return 1;
     const uint32_t id = uint32_t(ev->p1);
     if (ev->type == EV_CONTROL_ACTIVATED) {
         switch (id) {
@@ -407,8 +410,8 @@ uint32_t handleCitySettingsControl(UiEvent* ev) {
     case kCityOk:
     case kCityCancel:
         if (id == kCityCancel)
-            std::memcpy(g_state.city, g_state.backup, sizeof(City));
-        else if (g_state.page == 0)
+            std::memcpy(g_cityWindow.settings.city, g_cityWindow.settings.backup, sizeof(City));
+        else if (g_cityWindow.settings.page == 0)
             storeName();
         ev->type = EV_END_MODAL;
         ev->p1 = id;
@@ -441,4 +444,9 @@ void removeEditorWindowHooks() {
     g_worldScreenHooks.openCitySettingsDialog = nullptr;
     g_worldScreenHooks.openTerritorySettings = nullptr;
     g_viewScreenHooks.saveUndoPoint = nullptr;
+}
+
+// The toolkit's reset forgets the window: it is dropped, not closed.
+void resetCitySettingsState() {
+    g_cityWindow = CityWindowState{};
 }

@@ -38,3 +38,5 @@ int32_t cityKindsAvailable(const City& city, const ScenarioBlock& scenario, int3
 // Fills the world's hooks with the editor's windows (and empties them).
 void installEditorWindowHooks();
 void removeEditorWindowHooks();
+
+void resetCitySettingsState();

@@ -33,9 +33,7 @@
 #include <cstring>
 #include <string>
 
-uint32_t g_testVariable1 = 0, g_testVariable2 = 0;
-uint32_t g_editorBusy = 0;
-void* (*g_multiShotAlloc)(size_t bytes) = std::malloc;
+DeveloperCommandsState g_developer;
 
 namespace {
 
@@ -172,11 +170,11 @@ bool applyDebugToggle(uint32_t id) {
         return true;
     }
     if (id >= 42210 && id <= 42229) {
-        g_testVariable1 = id - 42210;
+        g_developer.testVariable1 = id - 42210;
         return true;
     }
     if (id >= 42250 && id <= 42269) {
-        g_testVariable2 = id - 42250;
+        g_developer.testVariable2 = id - 42250;
         return true;
     }
     if (id >= 42360 && id <= 42366) {
@@ -291,7 +289,8 @@ void saveMultiScreenShot(int32_t wide, int32_t high) {
     picture.kind = Bitmap::kPlain;
     picture.width = uint32_t(wide * w);
     picture.height = uint32_t(high * h);
-    picture.pixels = static_cast<uint8_t*>(g_multiShotAlloc(size_t(picture.width) * picture.height * 2));
+    picture.pixels =
+        static_cast<uint8_t*>(g_developer.multiShotAlloc(size_t(picture.width) * picture.height * 2));
     if (!picture.pixels) return;
 
     const int32_t x0 = view->originX, y0 = view->originY;
@@ -327,7 +326,7 @@ void runDisplayBenchmark(int32_t kind) {
                                                "Redraw Screen - No Blit", "Change X/Y and Blit"};
     if (kind < 0 || kind > 2) return;
     MapView* view = findMainMapView();
-    ++g_editorBusy;
+    ++g_developer.editorBusy;
     const uint32_t start = getTickMs();
     for (int32_t pass = 0; pass < kBenchmarkPasses; ++pass) {
         if (kind == 0) {
@@ -341,7 +340,7 @@ void runDisplayBenchmark(int32_t kind) {
             updateScreen();
         }
     }
-    --g_editorBusy;
+    --g_developer.editorBusy;
     char perPass[32];
     std::snprintf(perPass, sizeof perPass, "%.1f", double((getTickMs() - start) / kBenchmarkPasses));
     char text[96];
@@ -351,7 +350,5 @@ void runDisplayBenchmark(int32_t kind) {
 }
 
 void resetDeveloperCommandsState() {
-    g_testVariable1 = g_testVariable2 = 0;
-    g_editorBusy = 0;
-    g_multiShotAlloc = std::malloc;
+    g_developer = DeveloperCommandsState{};
 }

@@ -8,12 +8,19 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
-// Read by whatever code is under test; not kept in the options file.
-extern uint32_t g_testVariable1, g_testVariable2;
-// Above 0 while the display benchmark runs: the game frame stops after the queued commands and the
-// pending messages wait.
-extern uint32_t g_editorBusy;
+struct DeveloperCommandsState {
+    // Read by whatever code is under test; not kept in the options file.
+    uint32_t testVariable1 = 0, testVariable2 = 0;
+    // Above 0 while the display benchmark runs: the game frame stops after the queued commands and the
+    // pending messages wait.
+    uint32_t editorBusy = 0;
+    // The multi-screen shot's pixels, allocated before anything is drawn; tests refuse it to see
+    // nothing written.
+    void* (*multiShotAlloc)(size_t bytes) = std::malloc;
+};
+extern DeveloperCommandsState g_developer;
 
 // A menu command from the screen framework.
 void handleDeveloperMenuCommand(uint32_t id);
@@ -24,8 +31,6 @@ void handleDebugToggleCommand(uint32_t id);
 // The main map section drawn wide x high times, stepped one section at a time from where the view
 // stands, into one 24-bit PCX file; the view is put back afterwards.
 void saveMultiScreenShot(int32_t wide, int32_t high);
-// The picture's pixels, allocated before anything is drawn; tests refuse it to see nothing written.
-extern void* (*g_multiShotAlloc)(size_t bytes);
 
 // 20 passes of presenting (kind 0), redrawing (1) or scrolling (2), timed; the time per pass goes to
 // the corner text line.

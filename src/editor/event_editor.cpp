@@ -569,3 +569,8 @@ uint32_t handleEventEditorControl(UiEvent* ev) {
         return 1;
     }
 }
+
+// The toolkit's reset forgets the window: it is dropped, not closed.
+void resetEventEditorState() {
+    g_state = EventEditorState{};
+}

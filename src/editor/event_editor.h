@@ -45,3 +45,5 @@ namespace EventEditor {
 // Shows the message controls of the current message mode.
 void refreshControls();
 } // namespace EventEditor
+
+void resetEventEditorState();

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstring>
 
-PendingPcx g_pcx;
+PcxImportState g_pcx;
 
 namespace {
 
@@ -116,7 +116,7 @@ bool importMapFromPcx() {
     char path[301];
     std::snprintf(path, sizeof path, "%s\\%s", ".", "EXAMPLE.PCX");
     if (!askYesNo(prompt.c_str(), kBoxOk, path, 300, 0)) return false;
-    PendingPcx read;
+    PcxImportState read;
     if (!readPcxFile(path, read.planes, read.width, read.height, read.planeCount, read.palette)) return false;
     char percent[6] = "100";
     askYesNo(formatMessage(getText(252), path).c_str(), kBoxOk, percent, 5, 0);
@@ -174,5 +174,5 @@ void removePcxImport() {
     g_worldScreenHooks.convertPcxToTerrain = nullptr;
 }
 void resetPcxImportState() {
-    g_pcx = PendingPcx{};
+    g_pcx = PcxImportState{};
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The picture waiting for the next random map.
-struct PendingPcx {
+struct PcxImportState {
     std::vector<std::vector<uint8_t>> planes; // one per colour plane, width x height bytes, top row first
     uint32_t width = 0;                       // bytes per row of one plane: the picture's width made even
     uint32_t height = 0;
@@ -16,7 +16,7 @@ struct PendingPcx {
     float heightScale = 1.0f;     // percent x 0.01
     uint32_t pending = 0;
 };
-extern PendingPcx g_pcx;
+extern PcxImportState g_pcx;
 
 // Sides above this are refused: the plane buffers are sized from the header before anything is read.
 constexpr uint32_t kMaxPcxSide = 8192;

@@ -33,8 +33,6 @@
 
 namespace {
 
-ScenarioSettingsState g_state;
-
 constexpr int32_t kFirstYear = 1800, kLastYear = 2100;
 constexpr int32_t kDescriptionLength = 300;
 constexpr int32_t kNameLength = 30, kBiographyLength = 250;
@@ -75,12 +73,16 @@ constexpr const char* kPortraits = "port_56.imb";
 constexpr int32_t kPortraitWidth = 56, kPortraitHeight = 70;
 // Plain labels take ids from here to the end of the page range.
 constexpr uint16_t kFirstLabelId = 33850;
-uint16_t g_nextLabelId = kFirstLabelId;
+struct ScenarioWindowState {
+    ScenarioSettingsState settings;
+    uint16_t nextLabelId = kFirstLabelId;
+};
+ScenarioWindowState g_scenarioWindow;
 
 std::string number(int64_t v);
 
 Window* window() {
-    return g_state.settingsWindow;
+    return g_scenarioWindow.settings.settingsWindow;
 }
 
 void send(uint32_t command, uintptr_t id, uintptr_t p2 = 0, uintptr_t p3 = 0) {
@@ -97,7 +99,7 @@ bool isFirstPlayer(uint32_t id) {
     return first && first->id == id;
 }
 Player* selectedPlayer() {
-    const uint32_t id = g_state.selectedPlayer;
+    const uint32_t id = g_scenarioWindow.settings.selectedPlayer;
     return id && isLiveRecord(g_playerTable, id) && getPlayer(id)->active ? getPlayer(id) : nullptr;
 }
 
@@ -117,7 +119,7 @@ void storeText(char* field, size_t size, const char* text) {
 // ---- page 0 ----
 
 void drawGeneralPage() {
-    ScenarioBlock& b = *g_state.editedBlock;
+    ScenarioBlock& b = *g_scenarioWindow.settings.editedBlock;
     const int32_t x = kPageX + 10, w = kPageW - 20;
     addPageLabel(0, x, kPageY + 4, w, getText(474));
     addPageField(kDescription, x, kPageY + 26, w, clipped(b.description, sizeof b.description).c_str(),
@@ -141,7 +143,7 @@ bool typedYear(uint32_t id, int32_t* year) {
 }
 
 void startYearTyped() {
-    ScenarioBlock& b = *g_state.editedBlock;
+    ScenarioBlock& b = *g_scenarioWindow.settings.editedBlock;
     int32_t year = 0;
     if (typedYear(kStartYear, &year)) {
         b.startYear = uint32_t(year);
@@ -154,7 +156,7 @@ void startYearTyped() {
 // The earlier year may not lie after the start year, the later one not before it; a refused year is
 // not stored and the field shows empty.
 void boundYearTyped(uint32_t id) {
-    ScenarioBlock& b = *g_state.editedBlock;
+    ScenarioBlock& b = *g_scenarioWindow.settings.editedBlock;
     int32_t year = 0;
     const bool earlier = id == kEarliestYear;
     const bool fits =
@@ -241,8 +243,8 @@ void removeEvent() {
 void refillPlayers();
 
 void playerSelected(int32_t, int32_t data) {
-    if (g_state.playerListBusy) return;
-    g_state.selectedPlayer = uint32_t(data);
+    if (g_scenarioWindow.settings.playerListBusy) return;
+    g_scenarioWindow.settings.selectedPlayer = uint32_t(data);
     refillPlayers();
 }
 
@@ -276,7 +278,7 @@ void drawPlayersPage() {
     for (uint32_t id : {uint32_t(kRemovePlayer), uint32_t(kComputer), uint32_t(kSeatA)})
         if (Control* c = window()->findControl(id)) c->rec.group = kFirstPlayerGroup;
     const Player* first = getRosterPlayer(0);
-    if (!selectedPlayer() && first) g_state.selectedPlayer = first->id;
+    if (!selectedPlayer() && first) g_scenarioWindow.settings.selectedPlayer = first->id;
     refillPlayers();
 }
 
@@ -285,16 +287,17 @@ std::string number(int64_t v) {
 }
 
 void refillPlayers() {
-    if (!window() || g_state.page != 3) return;
-    ++g_state.playerListBusy;
+    if (!window() || g_scenarioWindow.settings.page != 3) return;
+    ++g_scenarioWindow.settings.playerListBusy;
     ++g_refreshSuspended;
-    send(isFirstPlayer(g_state.selectedPlayer) ? CMD_CLEAR_ENABLE_BITS : CMD_SET_ENABLE_BITS,
+    send(isFirstPlayer(g_scenarioWindow.settings.selectedPlayer) ? CMD_CLEAR_ENABLE_BITS
+                                                                 : CMD_SET_ENABLE_BITS,
          kFirstPlayerGroup, kEnableInput);
     showPageControl(kAddPlayer, getPlayerCount() < kMaxRosterShown);
     // A shown window leaves the scenario's tallies as they are: they are the game's.
-    if (!g_state.viewOnly) recountPlayerTallies();
+    if (!g_scenarioWindow.settings.viewOnly) recountPlayerTallies();
     uint32_t t[6];
-    std::memcpy(t, g_state.editedBlock->playerTallies, sizeof t);
+    std::memcpy(t, g_scenarioWindow.settings.editedBlock->playerTallies, sizeof t);
     for (int32_t i = 0; i < 3; ++i)
         setPageText(uint32_t(kTallyFirst + i),
                     formatMessage("%s/%s", number(t[2 * i]).c_str(), number(t[2 * i + 1]).c_str()).c_str());
@@ -306,7 +309,7 @@ void refillPlayers() {
             formatMessage("%s) %s", number(n).c_str(), clipped(p->name, sizeof p->name).c_str());
         send(CMD_ADD_ROW, kPlayerList, reinterpret_cast<uintptr_t>(row.c_str()), p->id);
     }
-    send(CMD_SELECT_BY_DATA, kPlayerList, g_state.selectedPlayer);
+    send(CMD_SELECT_BY_DATA, kPlayerList, g_scenarioWindow.settings.selectedPlayer);
     if (Player* p = selectedPlayer()) {
         send(CMD_SET_IMAGE, kPortrait, p->portrait);
         setPageText(kPlayerName, clipped(p->name, sizeof p->name).c_str());
@@ -317,7 +320,7 @@ void refillPlayers() {
         setPageText(kCash, number(int64_t(p->cash)).c_str());
     }
     --g_refreshSuspended;
-    --g_state.playerListBusy;
+    --g_scenarioWindow.settings.playerListBusy;
     // The refreshes above were held back so the page repaints once; a page being drawn repaints itself.
     if (!g_refreshSuspended) {
         window()->invalidate();
@@ -347,7 +350,7 @@ void addPlayer() {
     if (!free) {
         const ChairmanProfile& row = kChairmanProfiles[0];
         const uint32_t id = createPlayer(row.portrait, getText(row.nameText), getText(row.biographyText), 0);
-        if (id) g_state.selectedPlayer = id;
+        if (id) g_scenarioWindow.settings.selectedPlayer = id;
         refreshPlayerListPanel();
         return refillPlayers();
     }
@@ -356,7 +359,7 @@ void addPlayer() {
     addRosterPlayer(free);
     p->cash = kStartingPlayerCash;
     applyProfile(p, 0);
-    g_state.selectedPlayer = free;
+    g_scenarioWindow.settings.selectedPlayer = free;
     refillPlayers();
 }
 
@@ -371,7 +374,7 @@ void removePlayer() {
     if (position >= getPlayerCount()) position = getPlayerCount() - 1;
     const Player* next = position >= 0 ? getRosterPlayer(position) : nullptr;
     if (next && viewed) selectCompanyView(next->id);
-    g_state.selectedPlayer = next ? next->id : 0;
+    g_scenarioWindow.settings.selectedPlayer = next ? next->id : 0;
     refreshPlayerListPanel();
     refillPlayers();
 }
@@ -442,7 +445,7 @@ uint32_t filter(UiEvent* ev) {
 } // namespace
 
 ScenarioSettingsState& scenarioSettings() {
-    return g_state;
+    return g_scenarioWindow.settings;
 }
 
 const char* yearText(uint32_t year) {
@@ -452,7 +455,9 @@ const char* yearText(uint32_t year) {
 }
 
 void addPageLabel(uint16_t id, int32_t x, int32_t y, int32_t width, const char* text) {
-    if (!id) id = g_nextLabelId < kLastPageControl ? g_nextLabelId++ : kLastPageControl;
+    if (!id)
+        id = g_scenarioWindow.nextLabelId < kLastPageControl ? g_scenarioWindow.nextLabelId++
+                                                             : kLastPageControl;
     addDialogText(window(), id, x, y, width, 16, text, kDarkPageInk);
 }
 void addPageField(uint16_t id, int32_t x, int32_t y, int32_t width, const char* text, uint32_t maxLength) {
@@ -488,7 +493,7 @@ const char* pageFieldText(uint32_t id) {
 
 // Only the page list and the closing buttons stay usable in a window that shows the settings.
 void leaveOnlyNavigation(Window* w) {
-    if (!g_state.viewOnly) return;
+    if (!g_scenarioWindow.settings.viewOnly) return;
     for (Control* c = w->firstControl; c; c = c->next) {
         const uint32_t id = c->parent ? c->parent->rec.id : c->rec.id;
         if (id != kSettingsPageList && id != kSettingsOk && id != kSettingsCancel)
@@ -497,18 +502,18 @@ void leaveOnlyNavigation(Window* w) {
 }
 
 bool beginScenarioSettings(ScenarioBlock* block) {
-    if (g_state.settingsWindow || !block) return false;
+    if (g_scenarioWindow.settings.settingsWindow || !block) return false;
     auto* w = new Window;
     if (!w->loadLayout(130, 98, kScenarioSettingsLayout)) {
         delete w;
         return false;
     }
-    g_state = ScenarioSettingsState{};
-    g_state.editedBlock = block;
-    g_state.viewOnly = !mapEditingToolsUsable();
+    g_scenarioWindow.settings = ScenarioSettingsState{};
+    g_scenarioWindow.settings.editedBlock = block;
+    g_scenarioWindow.settings.viewOnly = !mapEditingToolsUsable();
     const auto* bytes = reinterpret_cast<const uint8_t*>(block);
-    g_state.blockBackup.assign(bytes, bytes + sizeof(ScenarioBlock));
-    g_state.settingsWindow = w;
+    g_scenarioWindow.settings.blockBackup.assign(bytes, bytes + sizeof(ScenarioBlock));
+    g_scenarioWindow.settings.settingsWindow = w;
     w->sendEvent(CMD_SET_TEXT, kSettingsName,
                  reinterpret_cast<uintptr_t>(clipped(block->name, sizeof block->name).c_str()), 0);
     for (int32_t page = 0; page < kScenarioPages; ++page)
@@ -519,7 +524,7 @@ bool beginScenarioSettings(ScenarioBlock* block) {
                  reinterpret_cast<uintptr_t>(&showScenarioSettingsPage), 0);
     ++g_refreshSuspended;
     w->sendEvent(CMD_SELECT, kSettingsPageList, 0, 0);
-    if (g_state.page < 0) showScenarioSettingsPage(0, 0);
+    if (g_scenarioWindow.settings.page < 0) showScenarioSettingsPage(0, 0);
     --g_refreshSuspended;
     w->sendEvent(CMD_SET_PAINT_CALLBACK, kSettingsPageArea, 0, 0);
     leaveOnlyNavigation(w);
@@ -527,18 +532,18 @@ bool beginScenarioSettings(ScenarioBlock* block) {
 }
 
 void endScenarioSettings() {
-    if (Window* w = g_state.settingsWindow) {
+    if (Window* w = g_scenarioWindow.settings.settingsWindow) {
         closeWindow(w);
         w->freeImages();
         delete w;
     }
-    g_state = ScenarioSettingsState{};
+    g_scenarioWindow.settings = ScenarioSettingsState{};
     applyScenarioTuning();
 }
 
 bool openScenarioSettings(ScenarioBlock* block) {
     if (!beginScenarioSettings(block)) return false;
-    const uint32_t result = runModalWindow(g_state.settingsWindow, filter, 0, 0, false, 0);
+    const uint32_t result = runModalWindow(g_scenarioWindow.settings.settingsWindow, filter, 0, 0, false, 0);
     endScenarioSettings();
     return result != kSettingsCancel;
 }
@@ -553,8 +558,8 @@ void showScenarioSettingsPage(int32_t, int32_t page) {
     ++g_refreshSuspended;
     w->removeControls(kFirstPageControl, kLastPageControl, nullptr);
     removeScenarioPageRows();
-    g_nextLabelId = kFirstLabelId;
-    g_state.page = page;
+    g_scenarioWindow.nextLabelId = kFirstLabelId;
+    g_scenarioWindow.settings.page = page;
     drawPage(page);
     leaveOnlyNavigation(w);
     --g_refreshSuspended;
@@ -563,9 +568,9 @@ void showScenarioSettingsPage(int32_t, int32_t page) {
 }
 
 uint32_t handleScenarioSettingsControl(UiEvent* ev) {
-    if (!g_state.editedBlock) return 1;
-    if (g_state.viewOnly && ev->p1 != kSettingsOk && ev->p1 != kSettingsCancel) return 1;
-    ScenarioBlock& b = *g_state.editedBlock;
+    if (!g_scenarioWindow.settings.editedBlock) return 1;
+    if (g_scenarioWindow.settings.viewOnly && ev->p1 != kSettingsOk && ev->p1 != kSettingsCancel) return 1;
+    ScenarioBlock& b = *g_scenarioWindow.settings.editedBlock;
     const uint32_t id = uint32_t(ev->p1);
     if (ev->type == EV_CONTROL_ACTIVATED) {
         switch (id) {
@@ -589,7 +594,7 @@ uint32_t handleScenarioSettingsControl(UiEvent* ev) {
             if (ev->p4 == 2) editEvent(); // a double-click (p3 is the row's data, the event id)
             return 0;
         default:
-            if (g_state.page == 3 && playerControl(id, ev->p2)) return 0;
+            if (g_scenarioWindow.settings.page == 3 && playerControl(id, ev->p2)) return 0;
             return handleScenarioPageControl(ev) ? 0 : 1;
         }
     }
@@ -597,7 +602,7 @@ uint32_t handleScenarioSettingsControl(UiEvent* ev) {
     switch (id) {
     case kSettingsOk:
     case kSettingsCancel:
-        if (id == kSettingsCancel) std::memcpy(&b, g_state.blockBackup.data(), sizeof b);
+        if (id == kSettingsCancel) std::memcpy(&b, g_scenarioWindow.settings.blockBackup.data(), sizeof b);
         rebuildAvailableCargoKinds();
         ++g_refreshSuspended;
         ev->type = EV_END_MODAL;
@@ -627,4 +632,9 @@ uint32_t handleScenarioSettingsControl(UiEvent* ev) {
     default:
         return handleScenarioPageControl(ev) ? 0 : 1;
     }
+}
+
+// The toolkit's reset forgets the window: it is dropped, not closed.
+void resetScenarioSettingsState() {
+    g_scenarioWindow = ScenarioWindowState{};
 }

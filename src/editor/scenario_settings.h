@@ -54,3 +54,5 @@ void showPageControl(uint32_t id, bool shown);
 const char* pageFieldText(uint32_t id);
 // A year as a field shows it: empty for 0.
 const char* yearText(uint32_t year);
+
+void resetScenarioSettingsState();

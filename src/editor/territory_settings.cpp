@@ -23,8 +23,6 @@ static_assert(sizeof(Territory) == sizeof(TerritorySettingsState::backup));
 
 namespace {
 
-TerritorySettingsState g_state;
-
 constexpr int32_t kBoxHeight = 410;
 constexpr int32_t kNameLength = 30;
 constexpr int32_t kMaxAmount = 32000; // thousands
@@ -47,15 +45,21 @@ enum : uint16_t {
     kFirstLabel = 4460,
     kLastBodyControl = 4500,
 };
-uint16_t g_nextLabel = kFirstLabel;
+struct TerritoryWindowState {
+    TerritorySettingsState settings;
+    uint16_t nextLabel = kFirstLabel;
+};
+TerritoryWindowState g_territoryWindow;
 
 Territory& territory() {
-    return *g_state.territory;
+    return *g_territoryWindow.settings.territory;
 }
 
 void label(Window* w, int32_t x, int32_t y, int32_t width, const char* text) {
-    addDialogText(w, g_nextLabel < kLastBodyControl ? g_nextLabel++ : uint16_t(kLastBodyControl), x, y, width,
-                  16, text);
+    addDialogText(w,
+                  g_territoryWindow.nextLabel < kLastBodyControl ? g_territoryWindow.nextLabel++
+                                                                 : uint16_t(kLastBodyControl),
+                  x, y, width, 16, text);
 }
 void field(Window* w, uint16_t id, uint16_t picture, int32_t x, int32_t y, int32_t width,
            const std::string& text, uint32_t maxLength) {
@@ -69,7 +73,8 @@ std::string typed(Window* w, uint32_t id) {
 
 void rebuild(Window* w) {
     w->removeControls(kNameField, kLastBodyControl, nullptr);
-    buildTerritoryBody(w, g_state.x, g_state.y, g_state.width, g_state.height);
+    buildTerritoryBody(w, g_territoryWindow.settings.x, g_territoryWindow.settings.y,
+                       g_territoryWindow.settings.width, g_territoryWindow.settings.height);
     w->invalidate();
     updateScreen();
 }
@@ -99,7 +104,7 @@ void parentTyped(Window* w) {
         parseInteger(typed(w, kParentField).c_str(), &id) && id >= 1 ? territoryById(uint32_t(id)) : nullptr;
     if (!parent || !parent->inUse)
         showMessageBox(getText(2390), 0);
-    else if (!parent->topLevel || parent == g_state.territory)
+    else if (!parent->topLevel || parent == g_territoryWindow.settings.territory)
         showMessageBox(getText(2391), 0);
     else
         territory().parent = uint8_t(id);
@@ -127,7 +132,7 @@ uint8_t& toggled(uint8_t& flag) {
 // was and the change made again the way the railway makes it.
 void applyAccessChanges() {
     Territory& t = territory();
-    const auto* before = reinterpret_cast<const Territory*>(g_state.backup);
+    const auto* before = reinterpret_cast<const Territory*>(g_territoryWindow.settings.backup);
     for (int32_t r = 0; r < kRowSlots; ++r) {
         const uint8_t now = t.access[r];
         if (now == before->access[r]) continue;
@@ -139,13 +144,14 @@ void applyAccessChanges() {
 } // namespace
 
 TerritorySettingsState& territorySettings() {
-    return g_state;
+    return g_territoryWindow.settings;
 }
 
 void buildTerritoryBody(Window* w, int32_t x, int32_t y, int32_t width, int32_t height) {
-    g_state.window = w;
-    g_state.x = x, g_state.y = y, g_state.width = width, g_state.height = height;
-    g_nextLabel = kFirstLabel;
+    g_territoryWindow.settings.window = w;
+    g_territoryWindow.settings.x = x, g_territoryWindow.settings.y = y,
+    g_territoryWindow.settings.width = width, g_territoryWindow.settings.height = height;
+    g_territoryWindow.nextLabel = kFirstLabel;
     const Territory& t = territory();
     label(w, x, y + 4, width, getText(227));
     field(w, kNameField, kNamePicture, x + 4, y + 24, width - 8,
@@ -178,7 +184,7 @@ void buildTerritoryBody(Window* w, int32_t x, int32_t y, int32_t width, int32_t 
 }
 
 uint32_t handleTerritoryBody(Window* w, UiEvent* ev) {
-    if (!g_state.territory) return 1;
+    if (!g_territoryWindow.settings.territory) return 1;
     // OK keeps a name typed without Enter.
     if (ev->type == EV_CONTROL_RELEASED && ev->p1 == kBoxFirstButton) storeName(w);
     if (ev->type != EV_CONTROL_ACTIVATED) return 1;
@@ -214,16 +220,21 @@ uint32_t handleTerritoryBody(Window* w, UiEvent* ev) {
 }
 
 bool runTerritorySettingsBox(Territory* t) {
-    if (!t || g_state.territory) return true;
-    g_state = TerritorySettingsState{};
-    g_state.territory = t;
-    std::memcpy(g_state.backup, t, sizeof(Territory));
+    if (!t || g_territoryWindow.settings.territory) return true;
+    g_territoryWindow.settings = TerritorySettingsState{};
+    g_territoryWindow.settings.territory = t;
+    std::memcpy(g_territoryWindow.settings.backup, t, sizeof(Territory));
     const int32_t result = showMessageBox(getText(2403), kBoxOkCancel, -1, -1, nullptr, 0, kBoxHeight,
                                           buildTerritoryBody, handleTerritoryBody, 0, 0);
     if (result == kBoxFirstButton)
         applyAccessChanges();
     else
-        std::memcpy(t, g_state.backup, sizeof(Territory));
-    g_state = TerritorySettingsState{};
+        std::memcpy(t, g_territoryWindow.settings.backup, sizeof(Territory));
+    g_territoryWindow.settings = TerritorySettingsState{};
     return result == kBoxFirstButton;
+}
+
+// The toolkit's reset forgets the window: it is dropped, not closed.
+void resetTerritorySettingsState() {
+    g_territoryWindow = TerritoryWindowState{};
 }

@@ -24,3 +24,5 @@ bool runTerritorySettingsBox(Territory* territory);
 // The box's body builder and its handler (0 when it took the event).
 void buildTerritoryBody(Window* window, int32_t x, int32_t y, int32_t width, int32_t height);
 uint32_t handleTerritoryBody(Window* window, UiEvent* event);
+
+void resetTerritorySettingsState();

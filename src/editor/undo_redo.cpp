@@ -15,8 +15,7 @@
 
 #include <cstring>
 
-uint32_t g_undoAvailable = 0;
-uint32_t g_redoAvailable = 0;
+UndoRedoState g_undoRedo;
 
 namespace {
 
@@ -61,12 +60,12 @@ void dropSnapshot(const char* name, uint32_t& flag) {
 // failed save leaves both as they were.
 void takeUndoPoint() {
     if (!saveSnapshot(kUndoName)) return;
-    if (g_redoAvailable) {
-        dropSnapshot(kRedoName, g_redoAvailable);
+    if (g_undoRedo.redoAvailable) {
+        dropSnapshot(kRedoName, g_undoRedo.redoAvailable);
         refreshMenuChecks();
     }
-    if (!g_undoAvailable) {
-        g_undoAvailable = 1;
+    if (!g_undoRedo.undoAvailable) {
+        g_undoRedo.undoAvailable = 1;
         refreshMenuChecks();
     }
 }
@@ -81,32 +80,32 @@ void saveUndoPoint() {
 
 void editorUndo() {
     if (!editing()) return;
-    if (saveSnapshot(kRedoName)) g_redoAvailable = 1;
-    if (!g_undoAvailable)
+    if (saveSnapshot(kRedoName)) g_undoRedo.redoAvailable = 1;
+    if (!g_undoRedo.undoAvailable)
         showMessageBox(getText(kNoUndoText), 0);
     else if (loadSnapshot(kUndoName))
-        g_undoAvailable = 0;
+        g_undoRedo.undoAvailable = 0;
     refreshMenuChecks();
     updateUndoRedoButtons();
 }
 
 void editorRedo() {
     if (!editing()) return;
-    if (!g_redoAvailable)
+    if (!g_undoRedo.redoAvailable)
         showMessageBox(getText(kNoRedoText), 0);
     else if (loadSnapshot(kRedoName))
-        dropSnapshot(kRedoName, g_redoAvailable);
+        dropSnapshot(kRedoName, g_undoRedo.redoAvailable);
     refreshMenuChecks();
     updateUndoRedoButtons();
 }
 
 void setEditorUndoOption() {
     const uint32_t on = undoOptionOn() ? 1 : 0;
-    if (on == g_undoAvailable || !editing()) return;
+    if (on == g_undoRedo.undoAvailable || !editing()) return;
     if (!on) {
-        if (g_undoAvailable) dropSnapshot(kUndoName, g_undoAvailable);
-        if (g_redoAvailable) dropSnapshot(kRedoName, g_redoAvailable);
-    } else if (!g_undoAvailable) {
+        if (g_undoRedo.undoAvailable) dropSnapshot(kUndoName, g_undoRedo.undoAvailable);
+        if (g_undoRedo.redoAvailable) dropSnapshot(kRedoName, g_undoRedo.redoAvailable);
+    } else if (!g_undoRedo.undoAvailable) {
         takeUndoPoint();
     }
     refreshMenuChecks();
@@ -115,10 +114,10 @@ void setEditorUndoOption() {
 
 void updateUndoRedoButtons() {
     if (!g_mapEditorMode) return;
-    const bool redoOnly = !g_undoAvailable && g_redoAvailable;
+    const bool redoOnly = !g_undoRedo.undoAvailable && g_undoRedo.redoAvailable;
     routeEventArgs(CMD_SET_NORMAL_IMAGE, kUndoButton, redoOnly ? 40 : 28, 0);
     routeEventArgs(CMD_SET_PRESSED_IMAGE, kUndoButton, redoOnly ? 41 : 29, 0);
-    if (g_undoAvailable || g_redoAvailable) {
+    if (g_undoRedo.undoAvailable || g_undoRedo.redoAvailable) {
         routeEventArgs(CMD_SET_STATE, kUndoButton, 3, 0);
         routeEventArgs(CMD_SET_HELP_TEXT, kUndoButton,
                        uintptr_t(getText(redoOnly ? kRedoHelpText : kUndoHelpText)), 0);
@@ -129,5 +128,5 @@ void updateUndoRedoButtons() {
 }
 
 void resetUndoRedoState() {
-    g_undoAvailable = g_redoAvailable = 0;
+    g_undoRedo = UndoRedoState{};
 }

@@ -4,9 +4,12 @@
 #pragma once
 #include <cstdint>
 
-// An "Undo" / "Redo" snapshot exists.
-extern uint32_t g_undoAvailable;
-extern uint32_t g_redoAvailable;
+struct UndoRedoState {
+    // An "Undo" / "Redo" snapshot exists.
+    uint32_t undoAvailable = 0;
+    uint32_t redoAvailable = 0;
+};
+extern UndoRedoState g_undoRedo;
 
 // Before an editor change: a new undo point, which drops the redo snapshot (with the editor-undo option on).
 void saveUndoPoint();

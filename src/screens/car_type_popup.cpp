@@ -38,8 +38,12 @@ constexpr int32_t kWeightUnitText = 2748;
 // The slope the engine and its tender stand on: 12.5 up for every 25 along, over 29.
 constexpr double kSlopeX = 0.862069, kSlopeY = 0.431034;
 
-CarTypePopupState g_state;
-ImageSet* g_sets[2] = {nullptr, nullptr};
+// What is shown, and the picture sets of the shown row and its tender.
+struct CarPopupState {
+    CarTypePopupState shown;
+    ImageSet* sets[2] = {};
+};
+CarPopupState g_carPopup;
 
 std::string text(int32_t n) {
     return getText(n);
@@ -58,8 +62,8 @@ std::string labelOr(int32_t n, const char* fallback) {
 
 void loadSet(int32_t slot, int32_t row) {
     const std::string name = pictureSetName(row);
-    if (packItemExists(name)) g_sets[slot] = loadImageSet(name);
-    ++g_state.loadedSets;
+    if (packItemExists(name)) g_carPopup.sets[slot] = loadImageSet(name);
+    ++g_carPopup.shown.loadedSets;
 }
 
 // The building kinds whose rules in force take the cargo, by name.
@@ -91,12 +95,12 @@ std::string engineText(const CarType& car) {
 
 // Image 3 of the engine's set (and its tender's behind it) up the slope from the box's lower right.
 void drawSlantedPictures(int32_t bx, int32_t by, int32_t bw, int32_t bh) {
-    const int32_t rows[2] = {g_state.row, g_state.tenderRow};
+    const int32_t rows[2] = {g_carPopup.shown.row, g_carPopup.shown.tenderRow};
     int32_t widths[2] = {0, 0};
     for (int k = 0; k < 2; ++k)
         if (isCarTypeRow(rows[k])) widths[k] = setImageWidth(pictureSetName(rows[k]).c_str(), 3);
     const double total = widths[0] + widths[1];
-    const double room = g_state.popupForm ? 277.24 : 265.64;
+    const double room = g_carPopup.shown.popupForm ? 277.24 : 265.64;
     const double offset = std::max(0.0, (room - total) / 2);
     double ax = bx + bw - (total / 2 + offset) * kSlopeX;
     double ay = by + bh - (total / 2 + offset) * kSlopeY;
@@ -113,25 +117,25 @@ void buildCarTypeContent(Window* w, int32_t x, int32_t y, int32_t width, int32_t
     popup_text::addPicture(w, bx, by, "carbkg.imb", 0);
     popup_text::addPicture(w, bx - 8, by - 7, "eagled.imb", 14);
     popup_text::addContent(w, kContentPicture, x, y, width, height, drawCarTypeInfo);
-    if (isCarTypeRow(g_state.row) && g_carTypes[size_t(g_state.row)].kind == kCarKindEngine)
+    if (isCarTypeRow(g_carPopup.shown.row) && g_carTypes[size_t(g_carPopup.shown.row)].kind == kCarKindEngine)
         selectCarClassForEra();
 }
 
 void showCarTypePopup(int32_t x, int32_t y, int32_t unitTypeRow, bool pinned, const char* message) {
     const int32_t row = carTypeShownRow(unitTypeRow);
     if (row < 0) return;
-    const CarTypePopupState saved = g_state;
-    ImageSet* const savedSets[2] = {g_sets[0], g_sets[1]};
-    g_sets[0] = g_sets[1] = nullptr;
-    g_state.loadedSets = 0;
+    const CarTypePopupState saved = g_carPopup.shown;
+    ImageSet* const savedSets[2] = {g_carPopup.sets[0], g_carPopup.sets[1]};
+    g_carPopup.sets[0] = g_carPopup.sets[1] = nullptr;
+    g_carPopup.shown.loadedSets = 0;
     loadCarTypePictures(row);
-    g_state.popupForm = true;
+    g_carPopup.shown.popupForm = true;
     const bool car = g_carTypes[size_t(row)].kind == kCarKindCar;
     showMessageBox(message, pinned ? kBoxHelp : kBoxOk, x, y, nullptr, 0, car ? kCarHeight : kEngineHeight,
                    buildCarTypeContent, nullptr, x != -1, pinned ? 0 : kPopupTimeout);
     releaseCarTypePictures();
-    g_state = saved;
-    g_sets[0] = savedSets[0], g_sets[1] = savedSets[1];
+    g_carPopup.shown = saved;
+    g_carPopup.sets[0] = savedSets[0], g_carPopup.sets[1] = savedSets[1];
 }
 
 } // namespace
@@ -154,26 +158,26 @@ void loadCarTypePictures(int32_t unitTypeRow) {
     releaseCarTypePictures();
     const int32_t row = carTypeShownRow(unitTypeRow);
     if (row < 0) return;
-    g_state.row = row;
-    g_state.tenderRow = -1;
+    g_carPopup.shown.row = row;
+    g_carPopup.shown.tenderRow = -1;
     loadSet(0, row);
     const CarType& c = g_carTypes[size_t(row)];
     if (c.kind == kCarKindEngine && isEngineTypeRow(c.engineType)) {
         const EngineType& e = g_engineTypes[size_t(c.engineType)];
         if (e.hasTender && isCarTypeRow(e.tenderCarRow)) {
-            g_state.tenderRow = e.tenderCarRow;
+            g_carPopup.shown.tenderRow = e.tenderCarRow;
             loadSet(1, e.tenderCarRow);
         }
     }
 }
 
 void releaseCarTypePictures() {
-    for (ImageSet*& set : g_sets) {
+    for (ImageSet*& set : g_carPopup.sets) {
         if (set) releaseResource(set);
         set = nullptr;
     }
-    g_state.row = g_state.tenderRow = -1;
-    g_state.loadedSets = 0;
+    g_carPopup.shown.row = g_carPopup.shown.tenderRow = -1;
+    g_carPopup.shown.loadedSets = 0;
 }
 
 void selectCarClassForEra() {
@@ -181,32 +185,32 @@ void selectCarClassForEra() {
 }
 
 void selectCarClassForInfo(int32_t carClass) {
-    g_state.carClass = carClass;
-    g_state.classCargo = -1;
-    g_state.classPreferred = false;
+    g_carPopup.shown.carClass = carClass;
+    g_carPopup.shown.classCargo = -1;
+    g_carPopup.shown.classPreferred = false;
     int32_t fallback = -1;
     for (int32_t cargo = 0; cargo < kCargoTypeRows; ++cargo) {
         if (g_cargoTypes[cargo].firstYear > g_gameState.date.year) continue;
         const int32_t row = findEngineModel(cargo);
         if (!isCarTypeRow(row) || g_carTypes[size_t(row)].cargo != cargo) continue;
         if (g_carTypes[size_t(row)].preferredCarClass == carClass) {
-            g_state.classCargo = cargo;
-            g_state.classPreferred = true;
+            g_carPopup.shown.classCargo = cargo;
+            g_carPopup.shown.classPreferred = true;
             break;
         }
         if (fallback < 0 && g_carTypes[size_t(row)].carClass == carClass) fallback = cargo;
     }
-    if (!g_state.classPreferred) g_state.classCargo = fallback;
+    if (!g_carPopup.shown.classPreferred) g_carPopup.shown.classCargo = fallback;
     routeEventArgs(CMD_REFRESH, kBuyInfoPanel, 0, 0);
     routeEventArgs(CMD_REFRESH, kContentPicture, 0, 0);
 }
 
 int32_t carClassForInfo() {
-    return g_state.carClass;
+    return g_carPopup.shown.carClass;
 }
 
 const CarTypePopupState& carTypePopupState() {
-    return g_state;
+    return g_carPopup.shown;
 }
 
 double carTypeRevenueRate(int32_t cargo) {
@@ -241,18 +245,18 @@ std::string carTypeInfoText(int32_t unitTypeRow) {
 
 void drawCarTypeInfo(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
                      int32_t) {
-    if (!isCarTypeRow(g_state.row)) return;
-    const bool popup = g_state.popupForm;
+    if (!isCarTypeRow(g_carPopup.shown.row)) return;
+    const bool popup = g_carPopup.shown.popupForm;
     const int32_t bw = popup ? 208 : 293, bh = popup ? 125 : 153;
     const int32_t bx = x + (w - bw) / 2, by = y + (popup ? 20 : 44);
     drawSlantedPictures(bx, by, bw, bh);
     // On the message box's light paper its own near-black ink; in the buy window the screens' light one.
     const Drawing d(popup ? 3 : 0);
-    const CarType& c = g_carTypes[size_t(g_state.row)];
+    const CarType& c = g_carTypes[size_t(g_carPopup.shown.row)];
     if (c.kind == kCarKindEngine)
         d.text(formatMessage("{[HJC]%1 - %2}", whole(c.firstYear).c_str(), whole(c.lastYear).c_str()), x,
                y + (popup ? 122 : 175), w, 14, x, y, w, h);
-    const std::string body = carTypeInfoText(g_state.row);
+    const std::string body = carTypeInfoText(g_carPopup.shown.row);
     if (popup)
         d.text(body, x + 1, y + 180, w - 2, h - 180, x, y, w, h);
     else
@@ -265,7 +269,7 @@ void installCarTypePopupHooks() {
 
 void resetCarTypePopupState() {
     releaseCarTypePictures();
-    g_state = CarTypePopupState{};
+    g_carPopup = CarPopupState{};
 }
 
 void showCarInfo(int32_t x, int32_t y, int32_t unitId, bool pinned, const char* message) {

@@ -31,8 +31,11 @@ struct ChatLine {
     std::string text;
     uint32_t addedAt;
 };
-std::vector<ChatLine> g_lines;
-std::string g_logText;
+struct ChatState {
+    std::vector<ChatLine> lines;
+    std::string logText;
+};
+ChatState g_chat;
 
 std::string lowered(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -59,29 +62,29 @@ void eachOwnTrain(uint32_t company, bool own, void (*act)(Train*)) {
 } // namespace
 
 void refreshChatText() {
-    g_logText.clear();
-    for (const ChatLine& line : g_lines) {
-        if (g_logText.size() + line.text.size() + 1 >= kChatTextBuffer) break;
-        g_logText += line.text + "\n";
+    g_chat.logText.clear();
+    for (const ChatLine& line : g_chat.lines) {
+        if (g_chat.logText.size() + line.text.size() + 1 >= kChatTextBuffer) break;
+        g_chat.logText += line.text + "\n";
     }
-    routeEventArgs(CMD_SET_TEXT, kChatTextControl, reinterpret_cast<uintptr_t>(g_logText.c_str()), 0);
+    routeEventArgs(CMD_SET_TEXT, kChatTextControl, reinterpret_cast<uintptr_t>(g_chat.logText.c_str()), 0);
 }
 
 void dropOldestChatLine() {
-    if (g_lines.empty()) return;
-    g_lines.erase(g_lines.begin());
+    if (g_chat.lines.empty()) return;
+    g_chat.lines.erase(g_chat.lines.begin());
     refreshChatText();
 }
 
 void clearChatLog() {
-    while (!g_lines.empty())
+    while (!g_chat.lines.empty())
         dropOldestChatLine();
 }
 
 void addChatText(const char* text) {
     ++g_refreshSuspended;
-    if (int32_t(g_lines.size()) >= kChatLogLines) dropOldestChatLine();
-    g_lines.push_back({text ? text : "", getTickMs()});
+    if (int32_t(g_chat.lines.size()) >= kChatLogLines) dropOldestChatLine();
+    g_chat.lines.push_back({text ? text : "", getTickMs()});
     refreshChatText();
     --g_refreshSuspended;
     updateScreen();
@@ -97,7 +100,7 @@ void addChatLine(uint32_t playerId, const char* text) {
 void expireChatLines(bool update) {
     const uint32_t now = getTickMs();
     bool dropped = false;
-    while (!g_lines.empty() && now - g_lines.front().addedAt > kChatLineLifeMs) {
+    while (!g_chat.lines.empty() && now - g_chat.lines.front().addedAt > kChatLineLifeMs) {
         dropOldestChatLine();
         dropped = true;
     }
@@ -203,12 +206,11 @@ void showStatusLineMessage(const char* text) {
 }
 
 const std::string& chatLogText() {
-    return g_logText;
+    return g_chat.logText;
 }
 int32_t chatLineCount() {
-    return int32_t(g_lines.size());
+    return int32_t(g_chat.lines.size());
 }
 void resetChatState() {
-    g_lines.clear();
-    g_logText.clear();
+    g_chat = ChatState{};
 }

@@ -28,7 +28,7 @@ constexpr float kMsPerPixel = 24.0f;
 constexpr int32_t kVideo = 63;
 constexpr int32_t kWhite = 0;
 
-struct Credits {
+struct CreditsState {
     std::string text;
     std::vector<size_t> pages;
     int32_t page = 0;
@@ -39,7 +39,7 @@ struct Credits {
     int32_t pageCount = 0; // kept after the pages go, for what the tests read
     Font* font = nullptr;
 };
-Credits g_credits;
+CreditsState g_credits;
 
 const char* pageText(int32_t page) {
     return g_credits.text.c_str() + g_credits.pages[size_t(page)];
@@ -188,5 +188,5 @@ bool creditsVideoStarted() {
 }
 
 void resetCreditsState() {
-    g_credits = Credits{};
+    g_credits = CreditsState{};
 }

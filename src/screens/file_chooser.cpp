@@ -30,8 +30,7 @@
 #include <cstring>
 #include <optional>
 
-int32_t g_fileChooserMode;
-int32_t g_setupStartYear;
+FileChooserState g_fileChooser;
 
 namespace {
 
@@ -40,23 +39,6 @@ constexpr int32_t kCampaignMapSide = 170;
 constexpr int32_t kLargeMapCells = 128000;
 constexpr int32_t kStateStackDepth = 10;
 constexpr int32_t kFirstStartYear = 1800, kLastStartYear = 2100, kStartYearStep = 5;
-
-struct SavedChooser {
-    int32_t mode;
-    bool typedIsChoice;
-    std::vector<FileListEntry> entries;
-};
-
-struct Chooser {
-    std::vector<FileListEntry> entries;
-    int32_t selected = -1;
-    std::optional<std::string> typedName;
-    bool typedIsChoice = false;
-    Window* window = nullptr;
-    bool listBuilt = false;
-    int32_t filling = 0;
-    std::vector<SavedChooser> stack;
-} g_chooser;
 
 bool isSaveMode(int32_t mode) {
     return mode == kChooseSaveGame || mode == kChooseSaveMap || mode == kChooseSaveCampaignGame;
@@ -74,8 +56,8 @@ bool setupMapMode(int32_t mode) {
 
 // Controls of the chooser's window, or of the set-up screen's in the modes that run inside it.
 void tell(uint32_t command, uint32_t control, uintptr_t value) {
-    if (g_chooser.window)
-        g_chooser.window->sendEvent(command, control, value, 0);
+    if (g_fileChooser.window)
+        g_fileChooser.window->sendEvent(command, control, value, 0);
     else
         routeEventArgs(command, control, value, 0);
 }
@@ -108,12 +90,12 @@ struct FolderWalk {
 // the walk found it is left out.
 FolderWalk walkFolder(const std::string& dir) {
     FolderWalk walk;
-    const char* pattern = listsMaps(g_fileChooserMode) ? "*.m*" : "*.g*";
+    const char* pattern = listsMaps(g_fileChooser.mode) ? "*.m*" : "*.g*";
     for (const std::string& name : plat::listFiles(dir, pattern)) {
         if (!isNotDotEntry(name.c_str())) continue;
         FileListEntry entry{};
         if (!readWorldFileHeaderAt(dir + "\\" + name, &entry.header, nullptr) ||
-            !headerFitsChooserMode(entry.header, g_fileChooserMode))
+            !headerFitsChooserMode(entry.header, g_fileChooser.mode))
             continue;
         walk.nameSum += checksum(name.data(), name.size());
         std::snprintf(entry.fileName, sizeof entry.fileName, "%s", name.substr(0, name.rfind('.')).c_str());
@@ -123,25 +105,25 @@ FolderWalk walkFolder(const std::string& dir) {
 }
 
 void updateButtons() {
-    const bool on = g_chooser.selected >= 0 || g_chooser.typedIsChoice;
+    const bool on = g_fileChooser.selected >= 0 || g_fileChooser.typedIsChoice;
     for (uint32_t id : {kChooserConfirm, kChooserConfirmAlt})
         tell(on ? CMD_SET_STATE : CMD_CLEAR_STATE, id, kStateActive);
 }
 
 void onSelectionChanged(int32_t row, int32_t) {
-    g_chooser.typedName.reset();
-    g_chooser.typedIsChoice = false;
-    g_chooser.selected = row >= 0 && row < int32_t(g_chooser.entries.size()) ? row : -1;
+    g_fileChooser.typedName.reset();
+    g_fileChooser.typedIsChoice = false;
+    g_fileChooser.selected = row >= 0 && row < int32_t(g_fileChooser.entries.size()) ? row : -1;
     const FileListEntry* entry =
-        g_chooser.selected >= 0 ? &g_chooser.entries[size_t(g_chooser.selected)] : nullptr;
+        g_fileChooser.selected >= 0 ? &g_fileChooser.entries[size_t(g_fileChooser.selected)] : nullptr;
     if (entry) tellText(kChooserName, entry->header.name);
-    if (entry && setupMapMode(g_fileChooserMode)) {
+    if (entry && setupMapMode(g_fileChooser.mode)) {
         if (getSeatCount() < 2) tellText(kChooserSetupName, entry->header.name);
         tell(CMD_SET_TEXT, kChooserSetupPreview, reinterpret_cast<uintptr_t>(entry->header.preview));
         tell(CMD_REFRESH, kChooserPreview, 0);
-        if (g_chooser.filling == 0 || g_setupStartYear < kFirstStartYear)
-            g_setupStartYear = int32_t(entry->header.startYear);
-        tellText(kChooserStartYear, std::to_string(g_setupStartYear));
+        if (g_fileChooser.filling == 0 || g_fileChooser.setupStartYear < kFirstStartYear)
+            g_fileChooser.setupStartYear = int32_t(entry->header.startYear);
+        tellText(kChooserStartYear, std::to_string(g_fileChooser.setupStartYear));
     }
     std::string size;
     if (entry) {
@@ -154,63 +136,64 @@ void onSelectionChanged(int32_t row, int32_t) {
 }
 
 void fillControls() {
-    ++g_chooser.filling;
-    g_chooser.typedIsChoice = false;
-    g_chooser.entries = buildFileList();
-    g_chooser.listBuilt = true;
-    g_chooser.selected = -1;
+    ++g_fileChooser.filling;
+    g_fileChooser.typedIsChoice = false;
+    g_fileChooser.entries = buildFileList();
+    g_fileChooser.listBuilt = true;
+    g_fileChooser.selected = -1;
     tell(CMD_SET_PAINT_CALLBACK, kChooserPreview, reinterpret_cast<uintptr_t>(&drawFilePreview));
     tell(CMD_CLEAR_ROWS, kChooserList, 0);
     int32_t chosen = -1;
-    for (size_t i = 0; i < g_chooser.entries.size(); ++i) {
-        const FileListEntry& e = g_chooser.entries[i];
+    for (size_t i = 0; i < g_fileChooser.entries.size(); ++i) {
+        const FileListEntry& e = g_fileChooser.entries[i];
         tell(CMD_ADD_ROW, kChooserList, reinterpret_cast<uintptr_t>(e.header.name));
         if (sameName(e.header.name, g_scenario.name)) chosen = int32_t(i);
     }
-    if (chosen < 0 && !g_chooser.entries.empty() && !isSaveMode(g_fileChooserMode)) chosen = 0;
+    if (chosen < 0 && !g_fileChooser.entries.empty() && !isSaveMode(g_fileChooser.mode)) chosen = 0;
     tell(CMD_SET_SELECTION_CALLBACK, kChooserList, reinterpret_cast<uintptr_t>(&onSelectionChanged));
-    const bool typing = isSaveMode(g_fileChooserMode);
+    const bool typing = isSaveMode(g_fileChooser.mode);
     tell(CMD_SET_EDITABLE, kChooserName, typing ? 1 : 0);
     if (typing)
         tell(CMD_SET_HELP_TEXT, kChooserName,
-             reinterpret_cast<uintptr_t>(getText(g_fileChooserMode == kChooseSaveMap ? 2346 : 2345)));
+             reinterpret_cast<uintptr_t>(getText(g_fileChooser.mode == kChooseSaveMap ? 2346 : 2345)));
     tell(CMD_SELECT, kChooserList, uintptr_t(chosen));
     // The set-up screen's list may not be there to call back, nor a list selecting row -1 again.
     onSelectionChanged(chosen, 0);
     if (chosen < 0 && typing) {
-        g_chooser.typedName = getText(29);
-        tellText(kChooserName, *g_chooser.typedName);
-        g_chooser.typedIsChoice = isSafeFileName(g_chooser.typedName->c_str());
+        g_fileChooser.typedName = getText(29);
+        tellText(kChooserName, *g_fileChooser.typedName);
+        g_fileChooser.typedIsChoice = isSafeFileName(g_fileChooser.typedName->c_str());
         updateButtons();
     }
-    --g_chooser.filling;
+    --g_fileChooser.filling;
 }
 
 void takeTypedName() {
-    auto* field =
-        g_chooser.window ? dynamic_cast<TextControl*>(g_chooser.window->findControl(kChooserName)) : nullptr;
+    auto* field = g_fileChooser.window
+                      ? dynamic_cast<TextControl*>(g_fileChooser.window->findControl(kChooserName))
+                      : nullptr;
     const std::string typed = field ? field->text : std::string();
     ++g_refreshSuspended;
     tell(CMD_SELECT, kChooserList, uintptr_t(-1));
-    g_chooser.selected = -1;
-    g_chooser.typedName = typed;
+    g_fileChooser.selected = -1;
+    g_fileChooser.typedName = typed;
     // A typed name becomes a path under games\ or maps\: only a plain file name may be chosen.
-    g_chooser.typedIsChoice = isSafeFileName(typed.c_str());
+    g_fileChooser.typedIsChoice = isSafeFileName(typed.c_str());
     updateButtons();
     --g_refreshSuspended;
     updateScreen();
 }
 
 void stepStartYear(bool up) {
-    if (g_chooser.selected < 0) return;
-    const ScenarioBlock& h = g_chooser.entries[size_t(g_chooser.selected)].header;
-    int32_t year = g_setupStartYear + (up ? kStartYearStep : -kStartYearStep);
+    if (g_fileChooser.selected < 0) return;
+    const ScenarioBlock& h = g_fileChooser.entries[size_t(g_fileChooser.selected)].header;
+    int32_t year = g_fileChooser.setupStartYear + (up ? kStartYearStep : -kStartYearStep);
     const int32_t earliest = int32_t(h.earliestYear), latest = int32_t(h.latestYear);
     if (earliest && year <= earliest) year = earliest;
     if (latest && year >= latest) year = latest;
     year = std::clamp(year, kFirstStartYear, kLastStartYear);
-    if (year != g_setupStartYear) {
-        g_setupStartYear = year;
+    if (year != g_fileChooser.setupStartYear) {
+        g_fileChooser.setupStartYear = year;
         tellText(kChooserStartYear, std::to_string(year));
         return;
     }
@@ -266,11 +249,12 @@ bool headerFitsChooserMode(const ScenarioBlock& header, int32_t mode) {
 
 bool isFileEligible(const char* fileName) {
     ScenarioBlock header;
-    return readGameFileHeader(fileName, &header, nullptr) && headerFitsChooserMode(header, g_fileChooserMode);
+    return readGameFileHeader(fileName, &header, nullptr) &&
+           headerFitsChooserMode(header, g_fileChooser.mode);
 }
 
 std::vector<FileListEntry> buildFileList() {
-    const std::string folder = listsMaps(g_fileChooserMode) ? "maps" : "games";
+    const std::string folder = listsMaps(g_fileChooser.mode) ? "maps" : "games";
     FolderWalk here = walkFolder(folder);
     const std::string base = alternateWorldPath(folder);
     // A base folder whose names add up as ours holds the same files: each is listed once.
@@ -287,9 +271,9 @@ int32_t openFileChooser(int32_t mode, std::string* nameOut, std::string* gameNam
     // Nothing is drawn while the chooser is set up; the counter is given back as it was.
     const int32_t refresh = g_refreshSuspended;
     g_refreshSuspended = 99;
-    g_chooser.listBuilt = false;
+    g_fileChooser.listBuilt = false;
     if (g_screenMode == kMainMapScreenMode) selectMapTool(0, false, -1, -1, -1, -1);
-    g_fileChooserMode = mode;
+    g_fileChooser.mode = mode;
     uint32_t result = 0;
     if (insideSetupScreen(mode)) {
         result = runModalWindow(nullptr, handleFileChooserEvent, 0, 0, true, 0);
@@ -298,7 +282,7 @@ int32_t openFileChooser(int32_t mode, std::string* nameOut, std::string* gameNam
         const int32_t x = (int32_t(g_backBuffer.width) - 562) / 2 - 16;
         const int32_t y = (int32_t(g_backBuffer.height) - 572) / 2 - 20;
         if (window->loadLayout(x, y, kFileChooserLayout)) {
-            g_chooser.window = window;
+            g_fileChooser.window = window;
             result = runModalWindow(window, handleFileChooserEvent, 0, 0, true, 0);
         } else {
             delete window;
@@ -306,24 +290,24 @@ int32_t openFileChooser(int32_t mode, std::string* nameOut, std::string* gameNam
     }
     int32_t confirmed = 0;
     if (result == kChooserConfirm || result == kChooserConfirmAlt) {
-        const int32_t row = g_chooser.selected;
-        if (row >= 0 && row < int32_t(g_chooser.entries.size())) {
-            const FileListEntry& e = g_chooser.entries[size_t(row)];
+        const int32_t row = g_fileChooser.selected;
+        if (row >= 0 && row < int32_t(g_fileChooser.entries.size())) {
+            const FileListEntry& e = g_fileChooser.entries[size_t(row)];
             *nameOut = e.fileName;
             if (gameNameOut && mode >= kChooseLoadMap && mode <= kChooseSetupSavedGame)
                 *gameNameOut = e.header.name;
             confirmed = 1;
-        } else if (g_chooser.typedIsChoice && g_chooser.typedName) {
-            *nameOut = *g_chooser.typedName;
+        } else if (g_fileChooser.typedIsChoice && g_fileChooser.typedName) {
+            *nameOut = *g_fileChooser.typedName;
             confirmed = 1;
         }
     }
-    g_chooser.typedName.reset();
-    g_chooser.typedIsChoice = false;
-    g_chooser.entries.clear();
-    g_chooser.selected = -1;
-    if (Window* window = g_chooser.window) {
-        g_chooser.window = nullptr;
+    g_fileChooser.typedName.reset();
+    g_fileChooser.typedIsChoice = false;
+    g_fileChooser.entries.clear();
+    g_fileChooser.selected = -1;
+    if (Window* window = g_fileChooser.window) {
+        g_fileChooser.window = nullptr;
         closeWindow(window);
         delete window;
     }
@@ -333,7 +317,7 @@ int32_t openFileChooser(int32_t mode, std::string* nameOut, std::string* gameNam
 }
 
 uint32_t handleFileChooserEvent(UiEvent* ev) {
-    if (!g_chooser.listBuilt) {
+    if (!g_fileChooser.listBuilt) {
         fillControls();
         g_refreshSuspended = 0;
         updateScreen(true, true);
@@ -344,7 +328,7 @@ uint32_t handleFileChooserEvent(UiEvent* ev) {
         endLoop(ev, kChooserConfirm);
         return 0;
     }
-    if (ev->type == EV_CONTROL_ACTIVATED && control == kChooserName && isSaveMode(g_fileChooserMode)) {
+    if (ev->type == EV_CONTROL_ACTIVATED && control == kChooserName && isSaveMode(g_fileChooser.mode)) {
         takeTypedName();
         return 0;
     }
@@ -364,14 +348,14 @@ uint32_t handleFileChooserEvent(UiEvent* ev) {
             break;
         }
     }
-    return insideSetupScreen(g_fileChooserMode) ? gameSetupWindowHandler(ev) : 1;
+    return insideSetupScreen(g_fileChooser.mode) ? gameSetupWindowHandler(ev) : 1;
 }
 
 void drawFilePreview(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
                      int32_t) {
     const FileListEntry* entry =
-        g_chooser.selected >= 0 && g_chooser.selected < int32_t(g_chooser.entries.size())
-            ? &g_chooser.entries[size_t(g_chooser.selected)]
+        g_fileChooser.selected >= 0 && g_fileChooser.selected < int32_t(g_fileChooser.entries.size())
+            ? &g_fileChooser.entries[size_t(g_fileChooser.selected)]
             : nullptr;
     if (!entry || entry->header.previewKindCopy) {
         if (w > 0 && h > 0) fillRect(&g_backBuffer, x, y, w, h, blackPixel(), false, 0, 0, 0, 0);
@@ -422,10 +406,11 @@ void drawScaledFilePreview(const ScenarioBlock* header, int32_t x, int32_t y, in
 }
 
 bool findGameFileByName(const char* gameName, std::string* nameOut, bool savedGames) {
-    if (int32_t(g_chooser.stack.size()) >= kStateStackDepth) return false;
-    g_chooser.stack.push_back({g_fileChooserMode, g_chooser.typedIsChoice, std::move(g_chooser.entries)});
-    g_chooser.entries.clear();
-    g_fileChooserMode = savedGames ? kChooseSetupGame : kChooseSetupMap;
+    if (int32_t(g_fileChooser.stack.size()) >= kStateStackDepth) return false;
+    g_fileChooser.stack.push_back(
+        {g_fileChooser.mode, g_fileChooser.typedIsChoice, std::move(g_fileChooser.entries)});
+    g_fileChooser.entries.clear();
+    g_fileChooser.mode = savedGames ? kChooseSetupGame : kChooseSetupMap;
     nameOut->clear();
     bool found = false;
     for (const FileListEntry& e : buildFileList())
@@ -434,18 +419,18 @@ bool findGameFileByName(const char* gameName, std::string* nameOut, bool savedGa
             found = true;
             break;
         }
-    SavedChooser& saved = g_chooser.stack.back();
-    g_fileChooserMode = saved.mode;
-    g_chooser.typedIsChoice = saved.typedIsChoice;
-    g_chooser.entries = std::move(saved.entries);
-    g_chooser.stack.pop_back();
+    FileChooserState::Saved& saved = g_fileChooser.stack.back();
+    g_fileChooser.mode = saved.mode;
+    g_fileChooser.typedIsChoice = saved.typedIsChoice;
+    g_fileChooser.entries = std::move(saved.entries);
+    g_fileChooser.stack.pop_back();
     return found;
 }
 
 void findDefaultMapName(std::string* nameOut) {
     nameOut->clear();
-    const int32_t mode = g_fileChooserMode;
-    g_fileChooserMode = kChooseSetupNewGameMap;
+    const int32_t mode = g_fileChooser.mode;
+    g_fileChooser.mode = kChooseSetupNewGameMap;
     const std::string named = std::string(getText(98)) + ".MP2";
     const std::string patterns[3] = {
         gameFileExists(named.c_str(), true, true) ? named : std::string(getText(98)) + ".MAP", "*.MP2",
@@ -456,33 +441,24 @@ void findDefaultMapName(std::string* nameOut) {
             for (const std::string& name : plat::listFiles(dir, pattern)) {
                 if (!isNotDotEntry(name.c_str()) || !isFileEligible(name.c_str())) continue;
                 *nameOut = name.substr(0, name.find('.'));
-                g_fileChooserMode = mode;
+                g_fileChooser.mode = mode;
                 return;
             }
         }
     }
-    g_fileChooserMode = mode;
+    g_fileChooser.mode = mode;
 }
 
 const std::vector<FileListEntry>& fileChooserEntries() {
-    return g_chooser.entries;
+    return g_fileChooser.entries;
 }
 int32_t fileChooserSelection() {
-    return g_chooser.selected;
+    return g_fileChooser.selected;
 }
 Window* fileChooserWindow() {
-    return g_chooser.window;
+    return g_fileChooser.window;
 }
 
 void resetFileChooserState() {
-    g_chooser.entries.clear();
-    g_chooser.stack.clear();
-    g_chooser.typedName.reset();
-    g_chooser.typedIsChoice = false;
-    g_chooser.selected = -1;
-    g_chooser.window = nullptr;
-    g_chooser.listBuilt = false;
-    g_chooser.filling = 0;
-    g_fileChooserMode = 0;
-    g_setupStartYear = 0;
+    g_fileChooser = FileChooserState{};
 }

@@ -6,6 +6,7 @@
 #include "world/records/blocks.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ enum FileChooserMode : int32_t {
     kChooseLoadCampaignGame = 10,
 };
 
+class Window;
+
 #pragma pack(push, 1)
 // One row of the list, packed in this order: the file name without its extension, then the header.
 struct FileListEntry {
@@ -32,9 +35,26 @@ struct FileListEntry {
 #pragma pack(pop)
 static_assert(sizeof(FileListEntry) == 35515);
 
-extern int32_t g_fileChooserMode;
-// The start year chosen on the set-up screen, stepped here in the set-up screen's map modes.
-extern int32_t g_setupStartYear;
+struct FileChooserState {
+    int32_t mode = 0;
+    // The start year chosen on the set-up screen, stepped here in the set-up screen's map modes.
+    int32_t setupStartYear = 0;
+    std::vector<FileListEntry> entries;
+    int32_t selected = -1;
+    std::optional<std::string> typedName;
+    bool typedIsChoice = false;
+    Window* window = nullptr;
+    bool listBuilt = false;
+    int32_t filling = 0;
+    // The chooser kept aside while a name is looked up, ten deep.
+    struct Saved {
+        int32_t mode;
+        bool typedIsChoice;
+        std::vector<FileListEntry> entries;
+    };
+    std::vector<Saved> stack;
+};
+extern FileChooserState g_fileChooser;
 
 // Runs the chooser modally. 1 when the player confirmed: nameOut gets the entry's file name or the
 // typed name, and in modes 3 to 8 gameNameOut (when given) the entry's game name. 0 when cancelled,

@@ -12,10 +12,10 @@
 namespace {
 
 // The hint clocks, in tick ms; 0 = not started.
-struct HintTimers {
-    uint32_t hintClock, after30s, after10s, after300s;
+struct HintScheduleState {
+    uint32_t hintClock = 0, after30s = 0, after10s = 0, after300s = 0;
 };
-HintTimers g_timers{};
+HintScheduleState g_hintSchedule;
 
 constexpr uint32_t k30s = 30000, k10s = 10000, k300s = 300000, kLateTutorialMs = 600000, kQuietMs = 10000;
 constexpr double kLowCash = 200000;
@@ -47,9 +47,9 @@ bool runHintSchedule() {
     }
     const uint32_t now = getTickMs();
     if (shown(15) && gameModeValue() != 0) showHintOnce(17);
-    if (!g_timers.hintClock) g_timers.hintClock = now ? now : 1;
+    if (!g_hintSchedule.hintClock) g_hintSchedule.hintClock = now ? now : 1;
     showHintOnce(1);
-    if (elapsed(g_timers.after30s, now, k30s)) showHintOnce(2);
+    if (elapsed(g_hintSchedule.after30s, now, k30s)) showHintOnce(2);
     const Company* company = getCurrentCompany();
     if (shown(2) && shown(3) && company) {
         if (!shown(4)) {
@@ -57,16 +57,17 @@ bool runHintSchedule() {
         } else {
             const int32_t tool = g_mapTool.currentTool;
             if (tool == ToolTrack && company->trackCells > 5) showHintOnce(5);
-            if (tool == ToolSelect && !shown(6) && elapsed(g_timers.after10s, now, k10s)) showHintOnce(6);
+            if (tool == ToolSelect && !shown(6) && elapsed(g_hintSchedule.after10s, now, k10s))
+                showHintOnce(6);
         }
     }
     // The company's station count stands for its second counter.
     if (shown(7) && company && company->stationCount >= 2) {
         showHintOnce(8);
-        if (!g_timers.after300s) g_timers.after300s = now ? now : 1;
+        if (!g_hintSchedule.after300s) g_hintSchedule.after300s = now ? now : 1;
     }
-    if (g_timers.after300s && now - g_timers.after300s >= k300s) showHintOnce(10);
-    if (!g_options->lateTutorial && now - g_timers.hintClock >= kLateTutorialMs) {
+    if (g_hintSchedule.after300s && now - g_hintSchedule.after300s >= k300s) showHintOnce(10);
+    if (!g_options->lateTutorial && now - g_hintSchedule.hintClock >= kLateTutorialMs) {
         g_options->lateTutorial = 1;
         saveOptionsFile();
     }
@@ -80,5 +81,5 @@ void showTipOnIdle() {
 }
 
 void resetHintScheduleState() {
-    g_timers = {};
+    g_hintSchedule = HintScheduleState{};
 }

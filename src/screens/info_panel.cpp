@@ -42,12 +42,7 @@
 
 #include <cstdio>
 
-int32_t g_infoPanelShownMode = -1, g_infoPanelShownObject = 0;
-uint32_t g_infoPanelChangedAt = 0;
-std::string g_infoPanelText;
-bool g_infoPanelTextCentred = false;
-int32_t g_infoPanelPageCompany = 0, g_infoPanelPagePlayer = 0;
-bool g_infoPanelLocked = false;
+InfoPanelState g_infoPanel;
 
 namespace {
 constexpr int32_t kPanelLeft = 766, kPanelTop = 497, kPanelRight = 1003, kPanelBottom = 711;
@@ -61,9 +56,6 @@ constexpr int kSummaryTitleText = 130, kSummaryFirstText = 131, kSummarySecondTe
               kSummaryCostText = 135, kSummaryProfitText = 136;
 constexpr int kMessageFont = 2;
 constexpr int32_t kSmallMapZoom = 7;
-
-void* g_pageImage = nullptr;  // the logo or portrait of mode 7
-void* g_viewedLogo = nullptr; // the viewed company's logo
 
 uint16_t groupOf(int32_t mode) {
     switch (mode) {
@@ -119,7 +111,7 @@ void showObjectPage(int32_t mode, int32_t object) {
     const size_t at = help.find("%1");
     if (at != std::string::npos) help.replace(at, 2, objectName(mode, object));
     routeEventArgs(CMD_SET_HELP_TEXT, kInfoMap, reinterpret_cast<uintptr_t>(help.c_str()), 0);
-    routeEventArgs(CMD_SET_NORMAL_IMAGE, kInfoLockButton, g_infoPanelLocked ? 1 : 2, 0);
+    routeEventArgs(CMD_SET_NORMAL_IMAGE, kInfoLockButton, g_infoPanel.locked ? 1 : 2, 0);
     const bool withText = g_messageList.shown >= 0 && g_messageList.entries[g_messageList.shown].kind == 1;
     routeEventArgs(CMD_SET_TEXT, kInfoText,
                    reinterpret_cast<uintptr_t>(withText ? g_currentTextMessage.text : ""), 0);
@@ -160,16 +152,16 @@ std::string moneyText(double value) {
 } // namespace
 
 void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force) {
-    if (g_infoPanelLocked) return;
+    if (g_infoPanel.locked) return;
     if (mode == 1 && !(g_options && g_options->centreOnSelection)) return;
     if (mode == 2 && !(object > 0 && isLiveRecord(g_trainTable, uint32_t(object)))) return;
     if (mode == 4 || mode == 5) mode = 0;
-    if (mode == g_infoPanelShownMode && object == g_infoPanelShownObject && !force) return;
+    if (mode == g_infoPanel.shownMode && object == g_infoPanel.shownObject && !force) return;
     addScreenDirtyRect(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, false);
-    const bool sameMode = mode == g_infoPanelShownMode;
-    const bool sameObject = object == g_infoPanelShownObject;
-    g_infoPanelShownObject = object;
-    g_infoPanelChangedAt = getTickMs();
+    const bool sameMode = mode == g_infoPanel.shownMode;
+    const bool sameObject = object == g_infoPanel.shownObject;
+    g_infoPanel.shownObject = object;
+    g_infoPanel.changedAt = getTickMs();
     if (sameMode && (sameObject || (mode != 2 && mode != 3))) {
         if (redraw) updateScreen();
         return;
@@ -177,8 +169,8 @@ void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force) {
     if (!sameMode) {
         for (int32_t m : {0, 1, 2, 6})
             if (groupOf(m) != groupOf(mode)) routeEventArgs(CMD_CLEAR_ENABLE_BITS, groupOf(m), 3, 0);
-        if (g_infoPanelShownMode == 7) releaseImage(g_pageImage);
-        g_infoPanelShownMode = mode;
+        if (g_infoPanel.shownMode == 7) releaseImage(g_infoPanel.pageImage);
+        g_infoPanel.shownMode = mode;
         if (mode != 2 && mode != 3) {
             g_followMode = 0;
             g_followedObject = 0;
@@ -201,11 +193,12 @@ void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force) {
                        reinterpret_cast<uintptr_t>(&drawCompanySummaryPage), 0);
         break;
     case 7:
-        releaseImage(g_pageImage);
-        if (g_infoPanelPageCompany > 0 && isLiveRecord(g_companyTable, uint32_t(g_infoPanelPageCompany)))
-            g_pageImage = loadSet(logoFile(getCompany(uint32_t(g_infoPanelPageCompany))->logo));
-        else if (g_infoPanelPagePlayer > 0 && isLiveRecord(g_playerTable, uint32_t(g_infoPanelPagePlayer)))
-            g_pageImage = loadSet(portraitFileFor(getPlayer(uint32_t(g_infoPanelPagePlayer))->portrait));
+        releaseImage(g_infoPanel.pageImage);
+        if (g_infoPanel.pageCompany > 0 && isLiveRecord(g_companyTable, uint32_t(g_infoPanel.pageCompany)))
+            g_infoPanel.pageImage = loadSet(logoFile(getCompany(uint32_t(g_infoPanel.pageCompany))->logo));
+        else if (g_infoPanel.pagePlayer > 0 && isLiveRecord(g_playerTable, uint32_t(g_infoPanel.pagePlayer)))
+            g_infoPanel.pageImage =
+                loadSet(portraitFileFor(getPlayer(uint32_t(g_infoPanel.pagePlayer))->portrait));
         routeEventArgs(CMD_SET_ENABLE_BITS, kInfoPageGroup, 3, 0);
         routeEventArgs(CMD_SET_PAINT_CALLBACK, kInfoPage, reinterpret_cast<uintptr_t>(&drawLogoTextPage), 0);
         break;
@@ -227,16 +220,16 @@ std::string portraitFileFor(int32_t portrait) {
 void drawLogoTextPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
                       int32_t) {
     drawPanelBase(x, y, w, h);
-    drawFirstImage(g_pageImage, x, y, w, h);
-    drawPanelText(g_infoPanelText, x + 15, y + (g_infoPanelTextCentred ? 14 : 10), w - 30, h - 20,
-                  g_infoPanelTextCentred ? 0 : 2);
+    drawFirstImage(g_infoPanel.pageImage, x, y, w, h);
+    drawPanelText(g_infoPanel.text, x + 15, y + (g_infoPanel.textCentred ? 14 : 10), w - 30, h - 20,
+                  g_infoPanel.textCentred ? 0 : 2);
 }
 
 // The arrival report of the message shown, laid out as a company summary page.
 void drawCompanySummaryPage(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
                             int32_t) {
     drawPanelBase(x, y, w, h);
-    drawFirstImage(g_viewedLogo, x, y, w, h);
+    drawFirstImage(g_infoPanel.viewedLogo, x, y, w, h);
     ArrivalReport r;
     std::memcpy(&r, g_currentArrivalReport, sizeof r);
     const auto field = [](const char* s, size_t n) { return std::string(s, strnlen(s, n)); };
@@ -316,7 +309,7 @@ void describeMapCell(int32_t x, int32_t y) {
 }
 
 int32_t showDefaultHelp(int32_t x, int32_t y, const char* text) {
-    if (g_videoPlaying) return 1;
+    if (g_video.playing) return 1;
     // The help box beside the pointer, until the right button is let go.
     showMessageBox(text && *text ? text : getText(kNoHelpText), kBoxHelp, x, y, nullptr, 0, -1, nullptr,
                    nullptr, 1, 0);
@@ -401,9 +394,9 @@ int32_t showHelpForControl(int32_t x, int32_t y, uint32_t controlId, int32_t row
 }
 
 void reloadCompanyLogo() {
-    releaseImage(g_viewedLogo);
+    releaseImage(g_infoPanel.viewedLogo);
     if (g_currentCompanyId > 0 && isLiveRecord(g_companyTable, uint32_t(g_currentCompanyId)))
-        g_viewedLogo = loadSet(logoFile(getCompany(uint32_t(g_currentCompanyId))->logo));
+        g_infoPanel.viewedLogo = loadSet(logoFile(getCompany(uint32_t(g_currentCompanyId))->logo));
 }
 
 namespace {
@@ -413,7 +406,7 @@ void viewCompany(uint32_t companyId) {
     selectMapTool(ToolSelect, false, -1, -1, -1, -1);
     if (int32_t(companyId) < 1 || !isLiveRecord(g_companyTable, companyId)) {
         g_currentCompanyId = 0;
-        g_infoPanelLocked = false;
+        g_infoPanel.locked = false;
         updateInfoPanel(5, 0, false, true);
     } else {
         g_currentCompanyId = int32_t(companyId);
@@ -451,13 +444,7 @@ void installInfoPanelHooks() {
 }
 
 void resetInfoPanelState() {
-    g_infoPanelShownMode = -1;
-    g_infoPanelShownObject = 0;
-    g_infoPanelChangedAt = 0;
-    g_infoPanelText.clear();
-    g_infoPanelTextCentred = false;
-    g_infoPanelPageCompany = g_infoPanelPagePlayer = 0;
-    g_infoPanelLocked = false;
-    releaseImage(g_pageImage);
-    releaseImage(g_viewedLogo);
+    releaseImage(g_infoPanel.pageImage);
+    releaseImage(g_infoPanel.viewedLogo);
+    g_infoPanel = InfoPanelState{};
 }

@@ -5,16 +5,21 @@
 #include <cstdint>
 #include <string>
 
-// Modes: -1 none, 0 default (4 and 5 count as 0), 1 selection view, 2 a train, 3 a station, 6 the
-// arrival report, 7 a text page with a logo or portrait.
-extern int32_t g_infoPanelShownMode, g_infoPanelShownObject;
-extern uint32_t g_infoPanelChangedAt;
-// The panel's text page (mode 7) and whether it is centred; the logo or portrait it shows.
-extern std::string g_infoPanelText;
-extern bool g_infoPanelTextCentred;
-extern int32_t g_infoPanelPageCompany, g_infoPanelPagePlayer;
-// The lock button's state: while set the panel keeps what it shows.
-extern bool g_infoPanelLocked;
+struct InfoPanelState {
+    // Modes: -1 none, 0 default (4 and 5 count as 0), 1 selection view, 2 a train, 3 a station, 6 the
+    // arrival report, 7 a text page with a logo or portrait.
+    int32_t shownMode = -1, shownObject = 0;
+    uint32_t changedAt = 0;
+    // The panel's text page (mode 7) and whether it is centred; the logo or portrait it shows.
+    std::string text;
+    bool textCentred = false;
+    int32_t pageCompany = 0, pagePlayer = 0;
+    // The lock button's state: while set the panel keeps what it shows.
+    bool locked = false;
+    void* pageImage = nullptr;  // the logo or portrait of mode 7
+    void* viewedLogo = nullptr; // the viewed company's logo
+};
+extern InfoPanelState g_infoPanel;
 
 void updateInfoPanel(int32_t mode, int32_t object, bool redraw, bool force);
 // The help of a map point: the pop-up of what lies there, else a text of the cell.

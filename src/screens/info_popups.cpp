@@ -127,12 +127,12 @@ void drawMarkup(Font* font, const std::string& s, int32_t x, int32_t y, int32_t 
 
 void drawStationPopup(uint32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h,
                       int32_t) {
-    const bool compact = g_cargoBoxCompact, popup = g_cargoBoxPopup;
-    g_cargoBoxCompact = false;
-    g_cargoBoxPopup = true;
+    const bool compact = g_cargoBox.compact, popup = g_cargoBox.popup;
+    g_cargoBox.compact = false;
+    g_cargoBox.popup = true;
     drawStationCargoBoxRow(nullptr, g_state.station, x - 10, y - 5, w + 20, h + 10, 0);
-    g_cargoBoxCompact = compact;
-    g_cargoBoxPopup = popup;
+    g_cargoBox.compact = compact;
+    g_cargoBox.popup = popup;
 }
 void buildStationCargoBox(Window* w, int32_t x, int32_t y, int32_t width, int32_t height) {
     addContent(w, x, y, width, height, drawStationPopup);

@@ -67,9 +67,7 @@
 #include <cstring>
 #include <string>
 
-ViewBookmark g_viewBookmarks[kViewBookmarks];
-int32_t g_overviewKind = 0, g_overviewKindShown = 0;
-bool g_tutorialRunning = false;
+MainScreenState g_mainScreen;
 
 namespace {
 
@@ -80,10 +78,6 @@ constexpr uint32_t kShift = MOD_LEFT_SHIFT | MOD_RIGHT_SHIFT;
 constexpr size_t kSearchChars = 30;
 constexpr int32_t kSelectionMode = 1, kTrainMode = 2, kStationMode = 3, kFollowMs = 5000,
                   kLongFollowMs = 12000, kPageFollowMs = 9000;
-
-bool g_bookmarksCleared = false;
-std::string g_lastSearch;
-int32_t g_selectionViewKind = 0;
 
 bool ctrl(const UiEvent* e) {
     return e->p4 & MOD_CTRL;
@@ -103,9 +97,9 @@ void playSoundNamed(const char* name, uint8_t volume = 100, uint32_t at = 0) {
 }
 
 void clearBookmarksOnce() {
-    if (g_bookmarksCleared) return;
-    std::fill(std::begin(g_viewBookmarks), std::end(g_viewBookmarks), ViewBookmark{});
-    g_bookmarksCleared = true;
+    if (g_mainScreen.bookmarksCleared) return;
+    std::fill(std::begin(g_mainScreen.viewBookmarks), std::end(g_mainScreen.viewBookmarks), ViewBookmark{});
+    g_mainScreen.bookmarksCleared = true;
 }
 
 // The test keys on the current train act directly, so only a game of one seat has them.
@@ -128,10 +122,10 @@ void centreMainViewOnCell(int32_t x, int32_t y) {
 
 void findCity() {
     char typed[kSearchChars + 1] = {};
-    std::strncpy(typed, g_lastSearch.c_str(), kSearchChars);
+    std::strncpy(typed, g_mainScreen.lastSearch.c_str(), kSearchChars);
     if (askYesNo(getText(kFindCityText), typed, int32_t(kSearchChars), 0) != 1) return;
     typed[kSearchChars] = 0;
-    g_lastSearch = typed;
+    g_mainScreen.lastSearch = typed;
     std::string wanted = typed;
     for (char& c : wanted)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -168,15 +162,15 @@ bool buttonPressed(uint16_t id) {
 
 void overviewKey(int32_t kind) {
     ++g_refreshSuspended;
-    if (buttonPressed(kOverviewButton) && kind == g_overviewKindShown) {
+    if (buttonPressed(kOverviewButton) && kind == g_mainScreen.overviewKindShown) {
         clickAndRelease(kOverviewButton);
         selectMapTool(ToolSelect, false, -1, -1, -1, -1);
     } else if (buttonPressed(kOverviewButton)) {
         playSoundNamed("radio61m.raw");
-        g_overviewKindShown = kind;
+        g_mainScreen.overviewKindShown = kind;
         selectMapTool(ToolOverview, false, kind, -1, -1, -1);
     } else {
-        g_overviewKind = g_overviewKindShown = kind;
+        g_mainScreen.overviewKind = g_mainScreen.overviewKindShown = kind;
         clickAndRelease(kOverviewButton);
         selectMapTool(ToolOverview, false, kind, -1, -1, -1);
     }
@@ -228,11 +222,12 @@ uint32_t keyDown(UiEvent* e) {
         return 1;
     case 'D': {
         // The selection's detail screen: station 2, train 3, player 5, company 4.
-        const int32_t ids[4] = {g_selectedStationId, g_selectedTrainId, g_listPlayerId, g_listCompanyId};
+        const int32_t ids[4] = {g_selectedStationId, g_selectedTrainId, g_sideList.listPlayerId,
+                                g_sideList.listCompanyId};
         const int32_t modes[4] = {2, 3, 5, 4};
         if (ids[g_listPanelTab] <= 0) return 1;
-        if (g_listPanelTab == kPlayerTab) g_shownPlayerId = g_listPlayerId;
-        if (g_listPanelTab == kCompanyTab) g_shownCompanyId = g_listCompanyId;
+        if (g_listPanelTab == kPlayerTab) g_shownPlayerId = g_sideList.listPlayerId;
+        if (g_listPanelTab == kCompanyTab) g_shownCompanyId = g_sideList.listCompanyId;
         setScreenMode(modes[g_listPanelTab]);
         return 1;
     }
@@ -315,14 +310,14 @@ void openRow(uint16_t list, int32_t data, bool open) {
             updateInfoPanel(kTrainMode, data, true, false);
         return;
     case kCompanyList:
-        if (data > 0) g_listCompanyId = data;
+        if (data > 0) g_sideList.listCompanyId = data;
         // The book shows the company whose row opened it.
         if (open && data > 0) g_shownCompanyId = data;
         if (open && data > 0) setScreenMode(4);
         if (open && data == kFoundCompanyRow) openFoundCompanyWindow(nullptr);
         return;
     default:
-        if (data > 0) g_listPlayerId = data;
+        if (data > 0) g_sideList.listPlayerId = data;
         // The player's screen shows the player whose row opened it.
         if (open && data > 0) g_shownPlayerId = data;
         if (open && data > 0) setScreenMode(5);
@@ -389,13 +384,13 @@ uint32_t toolbarRelease(UiEvent* e) {
         showNextMessage();
         return 0;
     case kInfoLockButton:
-        g_infoPanelLocked = !g_infoPanelLocked;
-        playSoundNamed(g_infoPanelLocked ? "LOCKC61m.raw" : "LOCKO61m.raw");
-        routeEventArgs(CMD_SET_NORMAL_IMAGE, kInfoLockButton, g_infoPanelLocked ? 1 : 2, 0);
-        g_infoPanelChangedAt = getTickMs();
+        g_infoPanel.locked = !g_infoPanel.locked;
+        playSoundNamed(g_infoPanel.locked ? "LOCKC61m.raw" : "LOCKO61m.raw");
+        routeEventArgs(CMD_SET_NORMAL_IMAGE, kInfoLockButton, g_infoPanel.locked ? 1 : 2, 0);
+        g_infoPanel.changedAt = getTickMs();
         return 0;
     case kUndoButton:
-        if (!g_undoAvailable && g_redoAvailable)
+        if (!g_undoRedo.undoAvailable && g_undoRedo.redoAvailable)
             editorRedo();
         else
             editorUndo();
@@ -442,7 +437,7 @@ uint32_t toolbarRelease(UiEvent* e) {
         return 0;
     }
     case kSidePanelButton:
-        setMainPanelMode(g_mainPanelMode == 0 ? 1 : 0);
+        setMainPanelMode(g_sideList.mainPanelMode == 0 ? 1 : 0);
         return 0;
     // A plain button's click reaches the screen as its release (see docs/decisions.md).
     case kStationTabButton:
@@ -487,13 +482,13 @@ uint32_t activation(UiEvent* e) {
         }
         return handleMapToolScreenEvent(e);
     case kInfoMap: {
-        if (g_infoPanelShownMode == kStationMode &&
-            isLiveRecord(g_stationTable, uint32_t(g_infoPanelShownObject))) {
-            const Station* s = getStation(uint32_t(g_infoPanelShownObject));
+        if (g_infoPanel.shownMode == kStationMode &&
+            isLiveRecord(g_stationTable, uint32_t(g_infoPanel.shownObject))) {
+            const Station* s = getStation(uint32_t(g_infoPanel.shownObject));
             centreMainViewOnCell(int32_t(s->x), int32_t(s->y));
-        } else if (g_infoPanelShownMode == kTrainMode &&
-                   isLiveRecord(g_trainTable, uint32_t(g_infoPanelShownObject))) {
-            const Train* t = getTrain(uint32_t(g_infoPanelShownObject));
+        } else if (g_infoPanel.shownMode == kTrainMode &&
+                   isLiveRecord(g_trainTable, uint32_t(g_infoPanel.shownObject))) {
+            const Train* t = getTrain(uint32_t(g_infoPanel.shownObject));
             if (isLiveRecord(g_trainUnitTable, t->firstUnit)) {
                 const TrainUnit* head = getTrainCar(t->firstUnit);
                 centreMainViewOnCell(head->x, head->y);
@@ -509,7 +504,7 @@ uint32_t activation(UiEvent* e) {
         if (g_mapEditorMode) askGameYear();
         return 0;
     case kMoneyDisplay:
-        g_moneyDisplayMode ^= 1;
+        g_statusArea.moneyDisplayMode ^= 1;
         drawMoneyDisplay();
         return 0;
     case kMainOverviewMap:
@@ -551,7 +546,7 @@ bool startTutorialOnce() {
     if (d.year != 1870 || d.month > 2 || g_mapWidth != 300 || g_mapHeight != 300 || getPlayerCount() != 2 ||
         getSeatCount() != 1 || !g_gameState.startedFromMap)
         return false;
-    g_tutorialRunning = true;
+    g_mainScreen.tutorialRunning = true;
     g_options->tutorialStarted = 1;
     saveOptionsFile();
     runEventsForTrigger(6);
@@ -564,14 +559,15 @@ void storeViewBookmark(int32_t slot) {
     clearBookmarksOnce();
     const MapView* view = findMainMapView();
     if (!view) return;
-    ViewBookmark& b = g_viewBookmarks[((slot % kViewBookmarks) + kViewBookmarks) % kViewBookmarks];
+    ViewBookmark& b = g_mainScreen.viewBookmarks[((slot % kViewBookmarks) + kViewBookmarks) % kViewBookmarks];
     b = {1, view->originX, view->originY, view->rotation, view->zoom};
 }
 
 bool recallViewBookmark(int32_t slot) {
     clearBookmarksOnce();
     MapView* view = findMainMapView();
-    const ViewBookmark& b = g_viewBookmarks[((slot % kViewBookmarks) + kViewBookmarks) % kViewBookmarks];
+    const ViewBookmark& b =
+        g_mainScreen.viewBookmarks[((slot % kViewBookmarks) + kViewBookmarks) % kViewBookmarks];
     if (!view || !b.used) return false;
     view->rotateBy((b.rotation - view->rotation) & 3);
     view->setZoom(b.zoom);
@@ -603,13 +599,13 @@ void askGameYear() {
 void showSelectionView(int32_t kind) {
     if (!g_options || !g_options->centreOnSelection) return;
     updateInfoPanel(kSelectionMode, 0, true, false);
-    if (g_infoPanelShownMode != kSelectionMode) return;
-    g_selectionViewKind = kind;
+    if (g_infoPanel.shownMode != kSelectionMode) return;
+    g_mainScreen.selectionViewKind = kind;
     routeEventArgs(CMD_OPEN_VIDEO, kSelectionView, uintptr_t(kind), 0);
 }
 
 int32_t boughtTrainSelectionKind() {
-    return g_lastBoughtEngineKind == 0 ? 7 : g_lastBoughtEngineKind == 1 ? 8 : 9;
+    return g_trainBuy.lastBoughtEngineKind == 0 ? 7 : g_trainBuy.lastBoughtEngineKind == 1 ? 8 : 9;
 }
 
 void endSelectionView() {
@@ -617,7 +613,7 @@ void endSelectionView() {
 }
 
 void closeSelectionView(int32_t id) {
-    if (g_infoPanelShownMode == kSelectionMode && g_selectionViewKind == id)
+    if (g_infoPanel.shownMode == kSelectionMode && g_mainScreen.selectionViewKind == id)
         updateInfoPanel(5, 0, true, false);
 }
 
@@ -633,12 +629,12 @@ void playCashChime(int32_t count) {
 void autoFollowStep() {
     if (g_screenMode != kMainMapScreenMode) return;
     // The selection view's film steps with the frame.
-    if (g_infoPanelShownMode == kSelectionMode) {
+    if (g_infoPanel.shownMode == kSelectionMode) {
         if (auto* film = dynamic_cast<SmackSectionControl*>(findControlInAnyWindow(kSelectionView)))
             film->advanceIfDue(1);
         return;
     }
-    const uint32_t since = getTickMs() - g_infoPanelChangedAt;
+    const uint32_t since = getTickMs() - g_infoPanel.changedAt;
     const bool paused = g_gameState.speed == 0;
     if (g_followMode == kTrainMode || g_followMode == kStationMode) {
         int32_t x = -1, y = -1;
@@ -663,7 +659,7 @@ void autoFollowStep() {
                 section->view.scrollTo((wx >> s) - section->view.width / 2,
                                        (wy >> s) - section->view.height / 2);
             }
-    } else if ((g_infoPanelShownMode == 6 || g_infoPanelShownMode == 7) && since > kPageFollowMs) {
+    } else if ((g_infoPanel.shownMode == 6 || g_infoPanel.shownMode == 7) && since > kPageFollowMs) {
         updateInfoPanel(5, 0, true, false);
     }
 }
@@ -714,9 +710,9 @@ void prepareMainWindow() {
     for (uint16_t group : {kDefaultPanelGroup, kSelectionGroup, kInfoObjectGroup, kInfoPageGroup})
         routeEventArgs(CMD_CLEAR_ENABLE_BITS, group, 3, 0);
     prepareSideList();
-    const int32_t mode = g_infoPanelShownMode < 0 ? 0 : g_infoPanelShownMode;
-    g_infoPanelShownMode = -2; // drawn anew for the new window
-    updateInfoPanel(mode, g_infoPanelShownObject, false, true);
+    const int32_t mode = g_infoPanel.shownMode < 0 ? 0 : g_infoPanel.shownMode;
+    g_infoPanel.shownMode = -2; // drawn anew for the new window
+    updateInfoPanel(mode, g_infoPanel.shownObject, false, true);
     refreshChatText();
 }
 
@@ -763,12 +759,7 @@ void uninstallMainScreenHooks() {
 }
 
 void resetMainScreenState() {
-    std::fill(std::begin(g_viewBookmarks), std::end(g_viewBookmarks), ViewBookmark{});
-    g_bookmarksCleared = false;
-    g_overviewKind = g_overviewKindShown = 0;
-    g_lastSearch.clear();
-    g_selectionViewKind = 0;
-    g_tutorialRunning = false;
+    g_mainScreen = MainScreenState{};
     resetSideListState();
     resetInfoPanelState();
 }

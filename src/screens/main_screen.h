@@ -4,6 +4,7 @@
 #include "engine/ui_event.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct RecordMark;
@@ -15,11 +16,17 @@ struct ViewBookmark {
     int32_t x, y, rotation, zoom;
 };
 constexpr int32_t kViewBookmarks = 12;
-extern ViewBookmark g_viewBookmarks[kViewBookmarks];
-extern int32_t g_overviewKind, g_overviewKindShown;
-// The game's tutorial flag and start marker, raised as the tutorial's events run (at its start and
-// from the file options' replay).
-extern bool g_tutorialRunning;
+struct MainScreenState {
+    ViewBookmark viewBookmarks[kViewBookmarks] = {};
+    int32_t overviewKind = 0, overviewKindShown = 0;
+    // The game's tutorial flag and start marker, raised as the tutorial's events run (at its start and
+    // from the file options' replay).
+    bool tutorialRunning = false;
+    bool bookmarksCleared = false;
+    std::string lastSearch;
+    int32_t selectionViewKind = 0;
+};
+extern MainScreenState g_mainScreen;
 
 // 0 when the event was taken, 1 otherwise.
 uint32_t handleMainScreenCommand(UiEvent* event);

@@ -78,11 +78,30 @@ struct BoxState {
     Window* window = nullptr;
     BoxEventFn callback = nullptr;
 };
-BoxState g_box;
 
-// Per run: a tip or hint was shown; when the last hint was.
-bool g_tipOrHintShown = false;
-uint32_t g_lastHintTime = 0;
+struct ListChoice {
+    const char* caption = nullptr;
+    int32_t count = 0;
+    const char* const* items = nullptr;
+    int32_t selected = -1;
+    int32_t* result = nullptr;
+    bool sorted = false;
+    int32_t captionHeight = 0;
+};
+
+struct MessageBoxState {
+    BoxState box;
+    ListChoice list;
+    // Per run: a tip or hint was shown; when the last hint was.
+    bool tipOrHintShown = false;
+    uint32_t lastHintTime = 0;
+    // The locator's marked cell.
+    int32_t locatorX = 0, locatorY = 0;
+    // The captions of a two-button choice, for its layout callback.
+    const char* firstCaption = nullptr;
+    const char* secondCaption = nullptr;
+};
+MessageBoxState g_messageBox;
 
 int32_t screenWidth() {
     return g_backBuffer.width ? int32_t(g_backBuffer.width) : 1024;
@@ -177,8 +196,8 @@ void addEditField(Window* w, int32_t top, char* editBuffer, int32_t editLength) 
 }
 
 void changePage(bool second) {
-    Window* w = g_box.window;
-    setText(w, kBoxText, (second ? g_box.pageTwo : g_box.pageOne).c_str());
+    Window* w = g_messageBox.box.window;
+    setText(w, kBoxText, (second ? g_messageBox.box.pageTwo : g_messageBox.box.pageOne).c_str());
     show(w, kBoxNextPage, !second);
     show(w, kBoxPreviousPage, second);
     updateScreen();
@@ -190,7 +209,7 @@ void runFrame() {
 
 uint32_t buttonFilter(UiEvent* ev) {
     runFrame();
-    if (g_box.callback && g_box.callback(g_box.window, ev) == 0) return 0;
+    if (g_messageBox.box.callback && g_messageBox.box.callback(g_messageBox.box.window, ev) == 0) return 0;
     if (ev->type == EV_END_MODAL) return 1;
     if (ev->type == EV_CONTROL_RELEASED) {
         const uint32_t id = uint32_t(ev->p1);
@@ -211,7 +230,7 @@ uint32_t helpFilter(UiEvent* ev) {
         ev->p1 = 0;
         return 1;
     }
-    return g_box.callback ? g_box.callback(g_box.window, ev) : 0;
+    return g_messageBox.box.callback ? g_messageBox.box.callback(g_messageBox.box.window, ev) : 0;
 }
 
 void closeBoxWindow(Window* w) {
@@ -229,12 +248,12 @@ bool messageTimeoutsOn() {
 int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, char* editBuffer,
                        int32_t editLength, int32_t extraHeight, BoxLayoutFn layoutCallback,
                        BoxEventFn eventCallback, int32_t placeNearPoint, uint32_t timeoutMs) {
-    const BoxState saved = g_box;
-    g_box.pageOne = text ? text : "";
-    g_box.pageTwo.clear();
-    g_box.window = nullptr;
+    const BoxState saved = g_messageBox.box;
+    g_messageBox.box.pageOne = text ? text : "";
+    g_messageBox.box.pageTwo.clear();
+    g_messageBox.box.window = nullptr;
     ++g_refreshSuspended;
-    g_box.callback = eventCallback;
+    g_messageBox.box.callback = eventCallback;
 
     int32_t savedCursor = g_cursorManager ? g_cursorManager->current : -1;
     if (savedCursor >= 1 && savedCursor <= 8) savedCursor = 0;
@@ -246,12 +265,12 @@ int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, cha
     if (!packItemExists(layout)) {
         --g_refreshSuspended;
         if (g_cursorManager && savedCursor >= 0) g_cursorManager->setCursor(savedCursor);
-        g_box = saved;
+        g_messageBox.box = saved;
         return 0;
     }
     const BoxGeometry& g = help ? kHelpGeometry : kBoxGeometry;
     int32_t fixedBody = g.fixedBody, topPart = g.topPart;
-    int32_t textHeight = measure(g_box.pageOne, g.textWidth);
+    int32_t textHeight = measure(g_messageBox.box.pageOne, g.textWidth);
     const int32_t extra = extraHeight == -1 ? 0 : extraHeight;
     const bool editing = editLength != 0;
     const int32_t areaOffset =
@@ -269,12 +288,13 @@ int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, cha
     int32_t rows = rowsFor(stretchNeeded, g);
     if (rows > kMaxRows) {
         rows = kMaxRows;
-        if (extraHeight < 10 && splitPages(g_box.pageOne, g_box.pageTwo)) {
-            textHeight = std::max(measure(g_box.pageOne, g.textWidth), measure(g_box.pageTwo, g.textWidth));
+        if (extraHeight < 10 && splitPages(g_messageBox.box.pageOne, g_messageBox.box.pageTwo)) {
+            textHeight = std::max(measure(g_messageBox.box.pageOne, g.textWidth),
+                                  measure(g_messageBox.box.pageTwo, g.textWidth));
             rows = std::min(rowsFor(needed(), g), kMaxRows);
         }
     }
-    const bool twoPages = !g_box.pageTwo.empty();
+    const bool twoPages = !g_messageBox.box.pageTwo.empty();
     const int32_t stretch = rows * g.rowHeight;
     const int32_t total = topPart + g.bottomPart + stretch;
 
@@ -295,7 +315,7 @@ int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, cha
     }
     int32_t result = 0;
     if (w) {
-        g_box.window = w;
+        g_messageBox.box.window = w;
         show(w, compact ? kBoxBottomNormal : kBoxBottomCompact, false);
         w->moveTo(-1, -1, -1, total, false);
         tell(w, CMD_MOVE_GROUP, kBoxBottom, 0, uintptr_t(stretch));
@@ -314,7 +334,7 @@ int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, cha
             // Text with something under it, or paged, starts at the top of its box.
             if (extraHeight != -1 || twoPages) t->rec.vJustify = 1;
         }
-        setText(w, kBoxText, g_box.pageOne.c_str());
+        setText(w, kBoxText, g_messageBox.box.pageOne.c_str());
         if (twoPages) tell(w, CMD_MOVE_BY_INITIAL_ID, kBoxText, 0, 8);
         show(w, kBoxPreviousPage, false);
         show(w, kBoxNextPage, twoPages);
@@ -336,7 +356,7 @@ int32_t showMessageBox(const char* text, int32_t kind, int32_t x, int32_t y, cha
     }
     if (g_cursorManager && savedCursor >= 0) g_cursorManager->setCursor(savedCursor);
     // The outer box is current again before the closing redraw runs anyone's idle work.
-    g_box = saved;
+    g_messageBox.box = saved;
     if (w) closeBoxWindow(w);
     return result;
 }
@@ -370,23 +390,12 @@ void placeBoxNearPoint(int32_t& x, int32_t& y, int32_t width, int32_t height) {
 
 namespace {
 
-struct ListChoice {
-    const char* caption = nullptr;
-    int32_t count = 0;
-    const char* const* items = nullptr;
-    int32_t selected = -1;
-    int32_t* result = nullptr;
-    bool sorted = false;
-    int32_t captionHeight = 0;
-};
-ListChoice g_list;
-
 void rowChosen(int32_t, int32_t data) {
-    if (g_list.result) *g_list.result = data;
+    if (g_messageBox.list.result) *g_messageBox.list.result = data;
 }
 
 void buildListChoice(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
-    const ListChoice& c = g_list;
+    const ListChoice& c = g_messageBox.list;
     TextRecord t;
     t.common = commonRecord(kTextControl, 0, 1, x, y + 10, width, std::max(c.captionHeight, 1));
     t.common.style = 3;
@@ -423,20 +432,18 @@ void buildListChoice(Window* w, int32_t x, int32_t y, int32_t width, int32_t) {
 
 int32_t askListChoice(const char* caption, int32_t kind, int32_t count, const char* const* items,
                       int32_t selectedIndex, int32_t* result, bool sorted) {
-    const ListChoice saved = g_list;
-    g_list = {caption, items ? count : 0, items, selectedIndex, result, sorted, 0};
-    g_list.captionHeight = measure(caption ? caption : "", kBoxGeometry.textWidth);
-    const int32_t r = showMessageBox("", kind, -1, -1, nullptr, 0, g_list.captionHeight + 230,
+    const ListChoice saved = g_messageBox.list;
+    g_messageBox.list = {caption, items ? count : 0, items, selectedIndex, result, sorted, 0};
+    g_messageBox.list.captionHeight = measure(caption ? caption : "", kBoxGeometry.textWidth);
+    const int32_t r = showMessageBox("", kind, -1, -1, nullptr, 0, g_messageBox.list.captionHeight + 230,
                                      buildListChoice, nullptr, 0, 0);
-    g_list = saved;
+    g_messageBox.list = saved;
     return r;
 }
 
 // --- the locator: a timed box with a mini-map marked at a cell ---
 
 namespace {
-
-int32_t g_locatorX = 0, g_locatorY = 0;
 
 void addLocatorPicture(Window* w, uint16_t id, int32_t x, int32_t y, const char* set, int16_t image) {
     PictureRecord p;
@@ -458,18 +465,18 @@ void buildLocator(Window* w, int32_t x, int32_t y, int32_t width, int32_t height
     tell(w, CMD_SET_HELP_TEXT, 120, reinterpret_cast<uintptr_t>(getText(455)));
     radar->computeScale();
     const OverviewScale s = OverviewScale::of(radar);
-    addLocatorPicture(w, 123, left + s.pixelX(g_locatorX) - s.left - 9,
-                      top + s.pixelY(g_locatorY) - s.top - 9, "statnsym.imb", 0);
+    addLocatorPicture(w, 123, left + s.pixelX(g_messageBox.locatorX) - s.left - 9,
+                      top + s.pixelY(g_messageBox.locatorY) - s.top - 9, "statnsym.imb", 0);
     addLocatorPicture(w, 121, left - 5, top - 8, kBoxImages, kBoxLocatorTopImage);
     addLocatorPicture(w, 122, left - 5, top + kLocatorSide, kBoxImages, kBoxLocatorBottomImage);
 }
 
 void timedMessageBox(const char* text, uint32_t cellX, uint32_t cellY) {
-    const int32_t savedX = g_locatorX, savedY = g_locatorY;
-    g_locatorX = int32_t(cellX), g_locatorY = int32_t(cellY);
+    const int32_t savedX = g_messageBox.locatorX, savedY = g_messageBox.locatorY;
+    g_messageBox.locatorX = int32_t(cellX), g_messageBox.locatorY = int32_t(cellY);
     showMessageBox(text, kBoxOk, -1, -1, nullptr, 0, kLocatorHeight, buildLocator, nullptr, 0,
                    kLocatorTimeoutMs);
-    g_locatorX = savedX, g_locatorY = savedY;
+    g_messageBox.locatorX = savedX, g_messageBox.locatorY = savedY;
 }
 
 } // namespace
@@ -558,8 +565,8 @@ bool inTutorialGame() {
 } // namespace
 
 void showTipOfTheDay() {
-    if (g_refreshSuspended > 0 || g_tipOrHintShown || !g_options) return;
-    g_tipOrHintShown = true;
+    if (g_refreshSuspended > 0 || g_messageBox.tipOrHintShown || !g_options) return;
+    g_messageBox.tipOrHintShown = true;
     if (!g_options->tipsOn) return;
     for (;;) {
         const uint32_t tip = g_options->tipCounter % kTipCount;
@@ -576,11 +583,11 @@ void showTipOfTheDay() {
 }
 
 uint32_t lastHintShownAt() {
-    return g_lastHintTime;
+    return g_messageBox.lastHintTime;
 }
 
 bool tipOrHintShownThisRun() {
-    return g_tipOrHintShown;
+    return g_messageBox.tipOrHintShown;
 }
 
 void markHintShown(int32_t hint) {
@@ -598,11 +605,11 @@ void showHintOnce(int32_t hint) {
     if (std::all_of(std::begin(g_options->tutorialProgress), std::end(g_options->tutorialProgress),
                     [](uint8_t f) { return f != 0; }))
         g_options->hintsOn = 0;
-    g_tipOrHintShown = true;
+    g_messageBox.tipOrHintShown = true;
     saveOptionsFile();
     const std::string text = headed(2410, 2420 + hint);
     showMessageBox(text.c_str(), kBoxOk, -1, -1, nullptr, 0, kCheckBoxExtra, buildHints, hintsEvent, 0, 0);
-    g_lastHintTime = getTickMs();
+    g_messageBox.lastHintTime = getTickMs();
 }
 
 // --- the message windows' hooks ---
@@ -620,13 +627,9 @@ int32_t question(const char* text, char* edit, int32_t maxChars, uint32_t timeou
                : 0;
 }
 
-// The captions of a two-button choice, for its layout callback.
-const char* g_firstCaption = nullptr;
-const char* g_secondCaption = nullptr;
-
 void captionChoice(Window* w, int32_t, int32_t, int32_t, int32_t) {
     const uint32_t ids[2] = {kBoxFirstButton, kBoxSecondButton};
-    const char* captions[2] = {g_firstCaption, g_secondCaption};
+    const char* captions[2] = {g_messageBox.firstCaption, g_messageBox.secondCaption};
     for (int i = 0; i < 2; ++i) {
         if (captions[i] && *captions[i]) setText(w, ids[i], captions[i]);
         // The captions are the caller's: only Enter and Escape stay as keys.
@@ -638,12 +641,12 @@ void captionChoice(Window* w, int32_t, int32_t, int32_t, int32_t) {
 }
 
 int32_t choiceBox(const char* text, const char* first, const char* second) {
-    const char* savedFirst = g_firstCaption;
-    const char* savedSecond = g_secondCaption;
-    g_firstCaption = first, g_secondCaption = second;
+    const char* savedFirst = g_messageBox.firstCaption;
+    const char* savedSecond = g_messageBox.secondCaption;
+    g_messageBox.firstCaption = first, g_messageBox.secondCaption = second;
     const int32_t r =
         showMessageBox(text, kBoxOkCancel, -1, -1, nullptr, 0, -1, captionChoice, nullptr, 0, 0);
-    g_firstCaption = savedFirst, g_secondCaption = savedSecond;
+    g_messageBox.firstCaption = savedFirst, g_messageBox.secondCaption = savedSecond;
     return r;
 }
 
@@ -654,14 +657,14 @@ int32_t yesNoBox(const char* text) {
 } // namespace
 
 Window* openMessageBox() {
-    return g_box.window;
+    return g_messageBox.box.window;
 }
 
 // Besides the modal windows, a held refresh and the set-up and campaign screens: a video playing, a drag
 // and drop holding the keys, and the display benchmark at work.
 bool screensHoldMessages() {
     return g_modalDepth > 0 || g_refreshSuspended > 0 || g_screenMode == 11 || g_screenMode == 12 ||
-           g_videoPlaying || g_keyBlockFlag || g_editorBusy;
+           g_video.playing || g_keyBlockFlag || g_developer.editorBusy;
 }
 
 void installMessageBoxHooks() {
@@ -682,10 +685,5 @@ void resetMessageBoxState() {
     g_messageWindowHooks.askYesNo = nullptr;
     g_messageWindowHooks.showChoiceBox = nullptr;
     g_messageWindowHooks.showYesNoBox = nullptr;
-    g_box = BoxState{};
-    g_list = ListChoice{};
-    g_tipOrHintShown = false;
-    g_lastHintTime = 0;
-    g_locatorX = g_locatorY = 0;
-    g_firstCaption = g_secondCaption = nullptr;
+    g_messageBox = MessageBoxState{};
 }

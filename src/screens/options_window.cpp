@@ -35,11 +35,14 @@
 
 namespace {
 
-Window* g_window = nullptr;
-int32_t g_writing = 0; // values are being written into the controls: events and slider moves are ignored
-// The window's values are written again on its loop's first event: stacking the window gives the
-// check boxes their layout states back.
-bool g_valuesPending = false;
+struct OptionsWindowState {
+    Window* window = nullptr;
+    int32_t writing = 0; // values are being written into the controls: events and slider moves are ignored
+    // The window's values are written again on its loop's first event: stacking the window gives the
+    // check boxes their layout states back.
+    bool valuesPending = false;
+};
+OptionsWindowState g_optionsWindow;
 
 constexpr int32_t kX = 130, kY = 98;
 constexpr int32_t kMaxSpeed = 10; // the speed command's range, as on the main screen
@@ -65,13 +68,13 @@ uintptr_t textArg(const char* text) {
 }
 
 Control* find(uint32_t id) {
-    return g_window ? g_window->findControl(id) : nullptr;
+    return g_optionsWindow.window ? g_optionsWindow.window->findControl(id) : nullptr;
 }
 void tick(uint32_t id, bool on) {
-    if (g_window) g_window->sendEvent(CMD_SET_TICKED, id, on ? 1 : 0, 0);
+    if (g_optionsWindow.window) g_optionsWindow.window->sendEvent(CMD_SET_TICKED, id, on ? 1 : 0, 0);
 }
 void setText(uint32_t id, const std::string& text) {
-    if (g_window) g_window->sendEvent(CMD_SET_TEXT, id, textArg(text.c_str()), 0);
+    if (g_optionsWindow.window) g_optionsWindow.window->sendEvent(CMD_SET_TEXT, id, textArg(text.c_str()), 0);
 }
 void setPosition(uint32_t id, int32_t position) {
     if (auto* bar = dynamic_cast<ScrollBarControl*>(find(id))) bar->setPosition(position, false);
@@ -114,13 +117,14 @@ void forcedDisplayMode(int32_t kind, int32_t mode) {
 void writeValues();
 
 void switchTab(int32_t row) {
-    if (!g_window) return;
+    if (!g_optionsWindow.window) return;
     ++g_refreshSuspended;
     for (uint32_t g = kOptPageFirst; g <= kOptPageLast; ++g)
-        g_window->sendEvent(g == uint32_t(kOptPageFirst + row) ? CMD_SET_ENABLE_BITS : CMD_CLEAR_ENABLE_BITS,
-                            g, kStateShown | kStateActive, 0);
+        g_optionsWindow.window->sendEvent(g == uint32_t(kOptPageFirst + row) ? CMD_SET_ENABLE_BITS
+                                                                             : CMD_CLEAR_ENABLE_BITS,
+                                          g, kStateShown | kStateActive, 0);
     --g_refreshSuspended;
-    g_window->invalidate();
+    g_optionsWindow.window->invalidate();
     updateScreen();
 }
 
@@ -129,7 +133,7 @@ void tabSelected(int32_t row, int32_t) {
 }
 
 void sliderMoved(ScrollBarControl* bar, int32_t position) {
-    if (g_writing || !bar || !g_options || !g_engineSettings) return;
+    if (g_optionsWindow.writing || !bar || !g_options || !g_engineSettings) return;
     const uint32_t id = bar->rec.id;
     ++g_refreshSuspended;
     bool mapRedraw = true;
@@ -325,9 +329,9 @@ bool act(uint32_t id, uint32_t ticked) {
 }
 
 void writeValues() {
-    if (!g_window || !g_options || !g_engineSettings) return;
+    if (!g_optionsWindow.window || !g_options || !g_engineSettings) return;
     OptionsRecord& o = *g_options;
-    ++g_writing;
+    ++g_optionsWindow.writing;
     ++g_refreshSuspended;
     const int32_t speed = std::clamp(int32_t(g_gameState.speed), 0, kMaxSpeed);
     setText(kOptSpeedText, "< " + std::to_string(speed) + " >");
@@ -349,8 +353,10 @@ void writeValues() {
             setPosition(d.slider, v + 1);
         }
     }
-    g_window->sendEvent(CMD_SELECT, kOptPreset, uintptr_t(std::min<uint32_t>(o.detailPreset, 5)), 0);
-    g_window->sendEvent(CMD_SELECT, kOptOption572, uintptr_t(std::min<uint32_t>(o.option572, 4)), 0);
+    g_optionsWindow.window->sendEvent(CMD_SELECT, kOptPreset,
+                                      uintptr_t(std::min<uint32_t>(o.detailPreset, 5)), 0);
+    g_optionsWindow.window->sendEvent(CMD_SELECT, kOptOption572,
+                                      uintptr_t(std::min<uint32_t>(o.option572, 4)), 0);
     tick(kOptOption60, o.devSwitch42002 != 0);
     tick(kOptOption80, o.option80 != 0);
     tick(o.enoughMemory > 0 ? kOptCoastOn : kOptCoastOff, true);
@@ -372,12 +378,12 @@ void writeValues() {
     enable(kOptHighResolution, currentDisplayMode() != 0);
     enable(kOptHighResolutionPan, currentDisplayMode() == 2);
     --g_refreshSuspended;
-    --g_writing;
+    --g_optionsWindow.writing;
     updateScreen();
 }
 
 void moveUp(uint32_t id, int32_t by) {
-    if (Control* c = find(id)) g_window->sendEvent(CMD_SET_Y, id, uintptr_t(c->rec.y - by), 0);
+    if (Control* c = find(id)) g_optionsWindow.window->sendEvent(CMD_SET_Y, id, uintptr_t(c->rec.y - by), 0);
 }
 
 void addCheckBox(uint16_t id, uint16_t group, int32_t x, int32_t y, int caption, int help) {
@@ -390,7 +396,7 @@ void addCheckBox(uint16_t id, uint16_t group, int32_t x, int32_t y, int caption,
     r.label = getText(caption);
     r.boxOffsetY = 4, r.untickedImage = 0, r.tickedImage = 1, r.labelX = 34, r.labelWidth = 280,
     r.labelHeight = 30;
-    g_window->addControl(new CheckBoxControl(&r));
+    g_optionsWindow.window->addControl(new CheckBoxControl(&r));
 }
 
 // English and German have room for three more game options and the 800 x 600 pair.
@@ -400,16 +406,17 @@ void addLanguageControls() {
     t.common = commonRecord(kTextControl, kOptOption572Text, 1, 319, 356, 80, 28);
     t.common.group = kOptPageFirst + 2;
     t.text = getText(2901);
-    g_window->addControl(new TextControl(&t));
+    g_optionsWindow.window->addControl(new TextControl(&t));
     ListBoxRecord l;
     l.common = commonRecord(kListBoxControl, kOptOption572, 1, 409, 356, 228, 33);
     l.common.group = kOptPageFirst + 2;
     l.common.imageSetName = "trainbdl.imb";
     l.common.helpText = getText(2902);
     l.visibleRows = 5, l.rowsLeft = 6, l.rowWidth = 200, l.rowHeight = 16, l.textJustifyV = 1, l.dropDown = 1;
-    g_window->addControl(new ListBoxControl(&l));
+    g_optionsWindow.window->addControl(new ListBoxControl(&l));
     for (int k = 0; k < 5; ++k)
-        g_window->sendEvent(CMD_ADD_ROW, kOptOption572, textArg(getText(2903 + k)), uintptr_t(k));
+        g_optionsWindow.window->sendEvent(CMD_ADD_ROW, kOptOption572, textArg(getText(2903 + k)),
+                                          uintptr_t(k));
     moveUp(kOptOption80, 15);
     moveUp(kOptOption451, 20);
     moveUp(kOptOption455, 25);
@@ -428,9 +435,9 @@ void addLanguageControls() {
 
 uint32_t optionsWindowHandler(UiEvent* ev) {
     if (g_screenHooks.runGameFrame) g_screenHooks.runGameFrame();
-    if (g_writing) return 0;
-    if (g_valuesPending) {
-        g_valuesPending = false;
+    if (g_optionsWindow.writing) return 0;
+    if (g_optionsWindow.valuesPending) {
+        g_optionsWindow.valuesPending = false;
         writeValues();
     }
     if (ev->type == EV_CONTROL_RELEASED && (ev->p1 == kOptClose || ev->p1 == kOptSpare)) {
@@ -447,45 +454,45 @@ uint32_t optionsWindowHandler(UiEvent* ev) {
 }
 
 int32_t openOptionsWindow() {
-    g_window = new Window;
-    if (!g_window->loadLayout(kX, kY, kOptionsWindowLayout)) {
-        delete g_window;
-        g_window = nullptr;
+    g_optionsWindow.window = new Window;
+    if (!g_optionsWindow.window->loadLayout(kX, kY, kOptionsWindowLayout)) {
+        delete g_optionsWindow.window;
+        g_optionsWindow.window = nullptr;
     }
-    if (g_window) {
+    if (g_optionsWindow.window) {
         for (int k = 0; k < 3; ++k)
-            g_window->sendEvent(CMD_ADD_ROW, kOptTabs, textArg(getText(1394 + k)), uintptr_t(k));
+            g_optionsWindow.window->sendEvent(CMD_ADD_ROW, kOptTabs, textArg(getText(1394 + k)),
+                                              uintptr_t(k));
         if (g_languageStyle == 0 || g_languageStyle == 1) addLanguageControls();
-        g_window->sendEvent(CMD_SET_SELECTION_CALLBACK, kOptTabs, reinterpret_cast<uintptr_t>(&tabSelected),
-                            0);
+        g_optionsWindow.window->sendEvent(CMD_SET_SELECTION_CALLBACK, kOptTabs,
+                                          reinterpret_cast<uintptr_t>(&tabSelected), 0);
         enable(kOptSpare, false);
         for (uint32_t id = kOptSpeed; id <= kOptMusic; id += 2)
             if (auto* bar = dynamic_cast<ScrollBarControl*>(find(id))) bar->positionCb = sliderMoved;
         for (const DetailSlider& d : kDetailSliders)
             if (auto* bar = dynamic_cast<ScrollBarControl*>(find(d.slider))) bar->positionCb = sliderMoved;
         for (int k = 0; k < 6; ++k)
-            g_window->sendEvent(CMD_ADD_ROW, kOptPreset, textArg(getText(1417 + k)), uintptr_t(k));
-        g_window->sendEvent(CMD_SELECT, kOptTabs, 0, 0);
+            g_optionsWindow.window->sendEvent(CMD_ADD_ROW, kOptPreset, textArg(getText(1417 + k)),
+                                              uintptr_t(k));
+        g_optionsWindow.window->sendEvent(CMD_SELECT, kOptTabs, 0, 0);
         switchTab(0);
         writeValues();
-        g_valuesPending = true;
+        g_optionsWindow.valuesPending = true;
     }
-    const uint32_t result = runModalWindow(g_window, optionsWindowHandler, 0, 0, false, 0);
-    if (g_window) {
-        closeWindow(g_window);
-        delete g_window;
-        g_window = nullptr;
+    const uint32_t result = runModalWindow(g_optionsWindow.window, optionsWindowHandler, 0, 0, false, 0);
+    if (g_optionsWindow.window) {
+        closeWindow(g_optionsWindow.window);
+        delete g_optionsWindow.window;
+        g_optionsWindow.window = nullptr;
     }
     if (g_refreshSuspended > 0) --g_refreshSuspended;
     return result == kOptSpare ? 0 : 1;
 }
 
 Window* optionsWindow() {
-    return g_window;
+    return g_optionsWindow.window;
 }
 
 void resetOptionsWindowState() {
-    g_window = nullptr;
-    g_writing = 0;
-    g_valuesPending = false;
+    g_optionsWindow = OptionsWindowState{};
 }

@@ -13,10 +13,11 @@
 #include <cstdlib>
 
 namespace {
-struct Ambience {
-    uint32_t lastCheck;
-    uint32_t waitStart;
-} g_screenAmbience{};
+struct AmbienceState {
+    uint32_t lastCheck = 0;
+    uint32_t waitStart = 0;
+};
+AmbienceState g_screenAmbience;
 
 void playNamedSound(const char* name, int32_t volume) {
     if (const SoundEntry* e = findSoundEntry(name)) playSound(e, 0, uint8_t(volume), -1, 0);
@@ -31,7 +32,7 @@ void resetAmbientSoundTimers() {
 
 void playScreenAmbience() {
     const uint32_t now = getTickMs();
-    Ambience& a = g_screenAmbience;
+    AmbienceState& a = g_screenAmbience;
     if (now - a.lastCheck < 1000) return;
     const uint32_t sinceCheck = now - a.lastCheck;
     if (int32_t(now - a.waitStart) > 65000 && uint32_t(randomRangeUnseeded(0, 300)) * 1000 < sinceCheck) {
@@ -98,5 +99,5 @@ void playScreenAmbience() {
 }
 
 void resetScreenAmbienceState() {
-    g_screenAmbience = Ambience{};
+    g_screenAmbience = AmbienceState{};
 }

@@ -41,8 +41,7 @@
 #include <iterator>
 
 ScreenRoutines g_screenRoutines[kLastScreenMode + 1];
-const char* g_trainScreenLoopSound = nullptr;
-uint32_t g_screenSwitchTime = 0;
+ScreenSwitchState g_screenSwitch;
 
 namespace {
 
@@ -75,9 +74,6 @@ constexpr const char* kClockSound = "clock82m.raw";
 constexpr const char* kCampaignSounds[2] = {"CMBKG61m.raw", "cmbk261m.raw"};
 constexpr int32_t kCampaignVolume = 75;
 constexpr uint32_t kChatTextControl = 4900;
-
-Window* g_windows[kLastScreenMode + 1] = {};
-Font* g_campaignFonts[2] = {};
 
 bool secondCampaignLook() {
     return (campaignSet() & 1) != 0;
@@ -112,7 +108,7 @@ Window* buildScreenWindow(int32_t mode, const char* layout) {
             w = nullptr;
         }
     }
-    g_windows[mode] = w;
+    g_screenSwitch.windows[mode] = w;
     if (w) addWindowToStack(w, 0, true, 0);
     return w;
 }
@@ -186,9 +182,9 @@ Window* createScreenWindow(int32_t mode) {
 }
 
 void fillAndShow(int32_t mode) {
-    if (!g_windows[mode]) createScreenWindow(mode);
+    if (!g_screenSwitch.windows[mode]) createScreenWindow(mode);
     if (g_screenRoutines[mode].fill) g_screenRoutines[mode].fill();
-    if (g_windows[mode]) g_windows[mode]->setShown(true);
+    if (g_screenSwitch.windows[mode]) g_screenSwitch.windows[mode]->setShown(true);
 }
 
 void leaveOldMode(int32_t oldMode, int32_t newMode) {
@@ -202,8 +198,8 @@ void leaveOldMode(int32_t oldMode, int32_t newMode) {
         if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();
         break;
     case kTrainDetailScreen:
-        stopLoop(g_trainScreenLoopSound);
-        g_trainScreenLoopSound = nullptr;
+        stopLoop(g_screenSwitch.trainScreenLoopSound);
+        g_screenSwitch.trainScreenLoopSound = nullptr;
         break;
     case kCompanyDetailScreen:
     case kPlayerDetailScreen:
@@ -314,11 +310,11 @@ void pointListPanelAt(int32_t oldMode) {
 }
 
 void destroyScreenWindow(int32_t mode) {
-    if (Window* w = g_windows[mode]) {
+    if (Window* w = g_screenSwitch.windows[mode]) {
         closeWindow(w);
         w->freeImages();
         delete w;
-        g_windows[mode] = nullptr;
+        g_screenSwitch.windows[mode] = nullptr;
     }
 }
 
@@ -329,7 +325,7 @@ uint32_t campaignSet() {
 }
 
 Window* screenWindow(int32_t mode) {
-    return mode >= 0 && mode <= kLastScreenMode ? g_windows[mode] : nullptr;
+    return mode >= 0 && mode <= kLastScreenMode ? g_screenSwitch.windows[mode] : nullptr;
 }
 
 Window* createMainScreenWindow() {
@@ -394,17 +390,17 @@ Window* createCampaignWindow() {
     acquireSharedImage(secondCampaignLook() ? kSecondCampaignImage : kCampaignImage);
     Window* w = buildScreenWindow(kCampaignScreen, kCampaignLayout);
     for (int i = 0; i < 2; ++i)
-        g_campaignFonts[i] = loadFont(kCampaignFonts[i]);
+        g_screenSwitch.campaignFonts[i] = loadFont(kCampaignFonts[i]);
     return w;
 }
 
 void showScreen(int32_t mode) {
     ++g_refreshSuspended;
     if (mode == kMainMapScreen) {
-        if (!g_windows[mode]) createMainScreenWindow();
+        if (!g_screenSwitch.windows[mode]) createMainScreenWindow();
         // Without its layout there is no main screen to show or tool to select.
-        if (g_windows[mode]) {
-            g_windows[mode]->setShown(true);
+        if (g_screenSwitch.windows[mode]) {
+            g_screenSwitch.windows[mode]->setShown(true);
             selectMapTool(0, true, -1, -1, -1, -1);
         }
     } else if (mode >= kStationDetailScreen && mode <= kStockScreen) {
@@ -421,9 +417,9 @@ void showScreen(int32_t mode) {
 
 void hideScreen(int32_t mode) {
     if (mode == kMainMapScreen) {
-        if (g_windows[mode]) {
+        if (g_screenSwitch.windows[mode]) {
             selectMapTool(0, false, -1, -1, -1, -1);
-            g_windows[mode]->setShown(false);
+            g_screenSwitch.windows[mode]->setShown(false);
             invalidateWholeScreen();
         }
         return;
@@ -436,7 +432,7 @@ void hideScreen(int32_t mode) {
     for (int32_t index : modeImages(mode))
         releaseSharedImage(index);
     if (mode == kCampaignScreen)
-        for (Font*& f : g_campaignFonts) {
+        for (Font*& f : g_screenSwitch.campaignFonts) {
             if (f) releaseResource(f);
             f = nullptr;
         }
@@ -486,7 +482,7 @@ void setScreenMode(int32_t newMode, int32_t updateNow) {
     if (g_refreshSuspended > 0) --g_refreshSuspended;
     if (updateNow) updateScreen();
     resetAmbientSoundTimers();
-    g_screenSwitchTime = getTickMs();
+    g_screenSwitch.switchTime = getTickMs();
 }
 
 void installScreenSwitchHooks() {
@@ -499,7 +495,7 @@ void installNewWorldScreen() {
 
 void closeScreenWindows() {
     for (int32_t mode = kMainMapScreen; mode <= kLastScreenMode; ++mode) {
-        if (!g_windows[mode]) continue;
+        if (!g_screenSwitch.windows[mode]) continue;
         if (mode == kMainMapScreen) {
             destroyScreenWindow(mode);
             for (int32_t index : modeImages(mode))
@@ -514,8 +510,11 @@ void closeScreenWindows() {
 void resetScreenSwitchState() {
     closeScreenWindows();
     g_screenMode = kNoScreen;
-    g_trainScreenLoopSound = nullptr;
-    g_screenSwitchTime = 0;
+    // A hidden screen keeps its window, and the campaign screen its fonts: they go with their screens.
+    const ScreenSwitchState kept = g_screenSwitch;
+    g_screenSwitch = ScreenSwitchState{};
+    std::copy(std::begin(kept.windows), std::end(kept.windows), g_screenSwitch.windows);
+    std::copy(std::begin(kept.campaignFonts), std::end(kept.campaignFonts), g_screenSwitch.campaignFonts);
     for (ScreenRoutines& r : g_screenRoutines)
         r = ScreenRoutines{};
     resetSharedImages();

@@ -38,12 +38,18 @@ struct ScreenRoutines {
 };
 extern ScreenRoutines g_screenRoutines[kLastScreenMode + 1];
 
-// The loop sound the train detail screen's fill started; stopped when the screen is left.
-extern const char* g_trainScreenLoopSound;
+struct ScreenSwitchState {
+    // The loop sound the train detail screen's fill started; stopped when the screen is left.
+    const char* trainScreenLoopSound = nullptr;
+    // Tick of the last switch, read by the main screen and the info panel.
+    uint32_t switchTime = 0;
+    Window* windows[kLastScreenMode + 1] = {};
+    Font* campaignFonts[2] = {};
+};
+extern ScreenSwitchState g_screenSwitch;
+
 // The campaign set (0 to 3) of the world's game options: sets 1 and 3 take the second look.
 uint32_t campaignSet();
-// Tick of the last switch, read by the main screen and the info panel.
-extern uint32_t g_screenSwitchTime;
 
 // The screen window creators, one per mode (mode 5's window is built inside showScreen).
 Window* createMainScreenWindow();

@@ -66,7 +66,7 @@ constexpr uint32_t kHintDelayMs = 3600;
 // What the modal loop of the file chooser answers when a held-back press ends it.
 constexpr uint32_t kChooserEndStart = 406, kChooserEndOther = 407;
 
-struct ScreenState {
+struct SetupScreenState {
     int32_t state = 1;
     bool panelMoved = false;
     bool noScenario = false;
@@ -83,7 +83,7 @@ struct ScreenState {
     bool lobbyTaken = false;    // a lobby start is taken on the first idle event, once
     uint8_t campaignChoice = 0; // the campaign set a campaign entry starts
 };
-ScreenState g_screen;
+SetupScreenState g_screen;
 void (*g_otherChatLine)(NetMachine&, uint32_t, const char*) = nullptr;
 constexpr size_t kMaxChatLine = 900;
 
@@ -460,7 +460,7 @@ void startChooser(bool saved) {
     loadScenarioSummary(entry, name.c_str(), saved);
     GameSetupRecord r{};
     std::memcpy(reinterpret_cast<uint8_t*>(&r) + kScenarioEntryOffset, entry, kScenarioEntrySize);
-    if (!saved && g_setupStartYear > 0) r.startYear = uint16_t(g_setupStartYear);
+    if (!saved && g_fileChooser.setupStartYear > 0) r.startYear = uint16_t(g_fileChooser.setupStartYear);
     std::memcpy(entry, reinterpret_cast<uint8_t*>(&r) + kScenarioEntryOffset, kScenarioEntrySize);
     g_setupLocalFileName = name;
     g_screen.noScenario = false;
@@ -904,10 +904,10 @@ void openGameSetupWindow() {
     g_gameSetup.seed = uint32_t(randomRangeUnseeded(1, 32000)) + getTickMs();
     g_screen.panelMoved = false;
     g_screen.noScenario = true;
-    const int32_t mode = g_fileChooserMode;
-    g_fileChooserMode = kChooseSetupNewGameMap;
+    const int32_t mode = g_fileChooser.mode;
+    g_fileChooser.mode = kChooseSetupNewGameMap;
     const std::vector<FileListEntry> maps = buildFileList();
-    g_fileChooserMode = mode;
+    g_fileChooser.mode = mode;
     std::string first;
     if (!maps.empty()) {
         first = maps.front().fileName;
@@ -1084,6 +1084,6 @@ void uninstallSetupScreen() {
 }
 
 void resetSetupScreenState() {
-    g_screen = ScreenState{};
+    g_screen = SetupScreenState{};
     resetSetupProtocolState();
 }

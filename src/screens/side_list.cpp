@@ -41,13 +41,9 @@
 #include <cstdio>
 #include <string>
 
-int32_t g_mainPanelMode = 0;
-int32_t g_listCompanyId = 0, g_listPlayerId = 0;
-bool g_listReacting = false;
+SideListState g_sideList;
 
 namespace {
-
-bool g_holdsBars = false;
 
 constexpr ListTabControls kTabs[4] = {
     {kStationList, kWideStationList, kStationTabButton, kStationTabGroup, 0, 4},
@@ -118,30 +114,30 @@ template <class Fill> void refill(int32_t tab, Fill fill) {
 }
 
 void mark(uint16_t list, int32_t data) {
-    const bool was = g_listReacting;
-    g_listReacting = true;
+    const bool was = g_sideList.listReacting;
+    g_sideList.listReacting = true;
     routeEventArgs(CMD_SELECT_BY_DATA_ALT, list, uintptr_t(uint32_t(data)), 0);
-    g_listReacting = was;
+    g_sideList.listReacting = was;
 }
 
 // Row chosen, one per tab.
 void stationChosen(int32_t row, int32_t data) {
-    if (g_listReacting || row < 0) return;
+    if (g_sideList.listReacting || row < 0) return;
     g_selectedStationId = data;
     if (liveStation(data)) updateInfoPanel(kStationMode, data, true, false);
 }
 void trainChosen(int32_t row, int32_t data) {
-    if (g_listReacting || row < 0) return;
+    if (g_sideList.listReacting || row < 0) return;
     g_selectedTrainId = data;
     if (placedTrain(data)) updateInfoPanel(kTrainMode, data, true, false);
 }
 void companyChosen(int32_t row, int32_t data) {
-    if (g_listReacting || row < 0 || data <= 0) return;
-    g_listCompanyId = data;
+    if (g_sideList.listReacting || row < 0 || data <= 0) return;
+    g_sideList.listCompanyId = data;
 }
 void playerChosen(int32_t row, int32_t data) {
-    if (g_listReacting || row < 0 || data <= 0) return;
-    g_listPlayerId = data;
+    if (g_sideList.listReacting || row < 0 || data <= 0) return;
+    g_sideList.listPlayerId = data;
 }
 
 std::string withId(const char* name, int32_t id) {
@@ -150,9 +146,9 @@ std::string withId(const char* name, int32_t id) {
 
 void paintStationRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w, int32_t h, int32_t) {
     if (!liveStation(data)) return;
-    g_cargoBoxCompact = true;
+    g_cargoBox.compact = true;
     drawStationCargoBoxRow(nullptr, data, x, y, w, h, 0);
-    g_cargoBoxCompact = false;
+    g_cargoBox.compact = false;
 }
 
 int32_t rowIndexOf(uint16_t list, int32_t data) {
@@ -211,7 +207,7 @@ void paintCompanyRow(const char*, int32_t data, int32_t x, int32_t y, int32_t w,
            std::min(200, w - 24), 14, x, y, w, h);
     d.text(std::string(getText(kNetIncomeText)) + " " + money(Company::currentYearLine(c, 13)),
            x + std::max(24, w - 197), y + 36, 150, 14, x, y, w, h);
-    if (g_mainPanelMode == 0 && data == g_currentCompanyId)
+    if (g_sideList.mainPanelMode == 0 && data == g_currentCompanyId)
         frameRect(&g_backBuffer, x, y, w, h, 1, pixel(kOwnCompanyFrame), true, x, y, w, h);
 }
 
@@ -268,8 +264,8 @@ void installRowCallbacks(uint16_t id, int32_t tab) {
 void markSelections() {
     mark(kStationList, g_selectedStationId);
     mark(kTrainList, g_selectedTrainId);
-    mark(kCompanyList, g_listCompanyId);
-    mark(kPlayerList, g_listPlayerId);
+    mark(kCompanyList, g_sideList.listCompanyId);
+    mark(kPlayerList, g_sideList.listPlayerId);
 }
 
 } // namespace
@@ -374,22 +370,22 @@ void selectListPanelTrainRow(int32_t id) {
 }
 
 void selectListPanelCompany(int32_t id) {
-    if (id == g_listCompanyId) return;
-    g_listCompanyId = id;
+    if (id == g_sideList.listCompanyId) return;
+    g_sideList.listCompanyId = id;
     mark(kCompanyList, id);
 }
 
 void selectListPanelPlayer(int32_t id) {
-    if (id == g_listPlayerId) return;
-    g_listPlayerId = id;
+    if (id == g_sideList.listPlayerId) return;
+    g_sideList.listPlayerId = id;
     mark(kPlayerList, id);
 }
 
 void setMainPanelMode(int32_t mode) {
     mode = mode != 0 ? 1 : 0;
-    if (mode == g_mainPanelMode) return;
-    const bool was = g_listReacting;
-    g_listReacting = true;
+    if (mode == g_sideList.mainPanelMode) return;
+    const bool was = g_sideList.listReacting;
+    g_sideList.listReacting = true;
     ++g_refreshSuspended;
     int32_t tops[4] = {};
     for (int32_t t = 0; t < 4; ++t) {
@@ -406,7 +402,7 @@ void setMainPanelMode(int32_t mode) {
         hidden->setState(1);
         std::swap(shown->rec.id, hidden->rec.id);
     }
-    g_mainPanelMode = mode;
+    g_sideList.mainPanelMode = mode;
     refreshStationListPanel();
     refreshTrainListPanel();
     refillCompanyListPanel();
@@ -414,7 +410,7 @@ void setMainPanelMode(int32_t mode) {
     for (int32_t t = 0; t < 4; ++t)
         if (ListBoxControl* l = listOf(kTabs[t].narrow)) l->scrollTo(tops[t], false);
     markSelections();
-    g_listReacting = was;
+    g_sideList.listReacting = was;
     --g_refreshSuspended;
     updateScreen();
 }
@@ -457,14 +453,14 @@ void drawTrainStatusIcons(const Train* train, int32_t right, int32_t y) {
 
 void prepareSideList() {
     // The station rows draw their cargo bars at every repaint.
-    if (!g_holdsBars) holdCargoBarPictures();
-    g_holdsBars = true;
+    if (!g_sideList.holdsBars) holdCargoBarPictures();
+    g_sideList.holdsBars = true;
     for (int32_t t = 0; t < 4; ++t) {
         installRowCallbacks(kTabs[t].narrow, t);
         installRowCallbacks(kTabs[t].wide, t);
         routeEventArgs(CMD_CLEAR_STATE, kTabs[t].wide, 1, 0);
     }
-    g_mainPanelMode = 0;
+    g_sideList.mainPanelMode = 0;
     refreshStationListPanel();
     refreshTrainListPanel();
     refillCompanyListPanel();
@@ -474,8 +470,8 @@ void prepareSideList() {
 }
 
 void releaseSideListPictures() {
-    if (g_holdsBars) releaseCargoBarPictures();
-    g_holdsBars = false;
+    if (g_sideList.holdsBars) releaseCargoBarPictures();
+    g_sideList.holdsBars = false;
 }
 
 void installSideListHooks() {
@@ -490,7 +486,8 @@ void installSideListHooks() {
 
 void resetSideListState() {
     g_listPanelTab = kStationTab;
-    g_mainPanelMode = 0;
-    g_listCompanyId = g_listPlayerId = 0;
-    g_listReacting = false;
+    // The bar pictures stay held until their own release, which the flag must still see.
+    const bool holdsBars = g_sideList.holdsBars;
+    g_sideList = SideListState{};
+    g_sideList.holdsBars = holdsBars;
 }

@@ -10,12 +10,17 @@ struct Train;
 
 enum ListPanelTab : int32_t { kStationTab = 0, kTrainTab = 1, kPlayerTab = 2, kCompanyTab = 3 };
 // The tab shown is the world's g_listPanelTab (world/world_screens.h).
-// 0 the narrow lists shown, 1 the wide ones.
-extern int32_t g_mainPanelMode;
-// The side list's current company and player (the station and train are the world's selections).
-extern int32_t g_listCompanyId, g_listPlayerId;
-// Raised while the program itself marks rows, so that the row callbacks stay quiet.
-extern bool g_listReacting;
+struct SideListState {
+    // 0 the narrow lists shown, 1 the wide ones.
+    int32_t mainPanelMode = 0;
+    // The side list's current company and player (the station and train are the world's selections).
+    int32_t listCompanyId = 0, listPlayerId = 0;
+    // Raised while the program itself marks rows, so that the row callbacks stay quiet.
+    bool listReacting = false;
+    // Whether the list holds the cargo bar pictures; their release clears it.
+    bool holdsBars = false;
+};
+extern SideListState g_sideList;
 constexpr int32_t kFoundCompanyRow = -1, kNewPlayerRow = -1, kNextPlayerRow = -2;
 constexpr uint16_t kRunSettingButtonBase = 7000; // + the train row's index
 

@@ -24,7 +24,7 @@
 
 #include <string>
 
-uint8_t g_moneyDisplayMode = 0;
+StatusAreaState g_statusArea;
 
 namespace {
 constexpr MapFrameRow kMapFrames[6] = {
@@ -109,7 +109,7 @@ void drawDateDisplay() {
 void drawMoneyDisplay() {
     std::string text;
     if (!playRestricted()) {
-        if (g_moneyDisplayMode == 1) {
+        if (g_statusArea.moneyDisplayMode == 1) {
             if (const Player* p = getLocalPlayer()) {
                 std::string cash;
                 formatMoney(cash, kMoneyDisplayStyle, p->cash, 40);
@@ -158,5 +158,5 @@ void installStatusAreaHooks() {
 }
 
 void resetStatusAreaState() {
-    g_moneyDisplayMode = 0;
+    g_statusArea = StatusAreaState{};
 }

@@ -3,8 +3,11 @@
 #pragma once
 #include <cstdint>
 
-// 0: the viewed company's cash; 1: the own player's cash (control 267 toggles it).
-extern uint8_t g_moneyDisplayMode;
+struct StatusAreaState {
+    // 0: the viewed company's cash; 1: the own player's cash (control 267 toggles it).
+    uint8_t moneyDisplayMode = 0;
+};
+extern StatusAreaState g_statusArea;
 
 struct MapFrameRow {
     int32_t left, right, top, bottom;

@@ -17,14 +17,9 @@
 
 #include <string>
 
-uint32_t g_videoPlaying = 0;
+VideoWindowState g_video;
 
 namespace {
-
-Window* g_window = nullptr;
-int32_t g_entry = -1;
-bool g_finished = false;
-uint32_t g_finishedAt = 0;
 
 // The display mode in full-screen videos: 640 x 480 in 8-bit colour.
 constexpr int32_t kVideoDisplayMode = 3;
@@ -40,15 +35,16 @@ bool closesAtItsEnd(int32_t entry) {
 }
 
 SmackSectionControl* section() {
-    return g_window ? dynamic_cast<SmackSectionControl*>(g_window->findControl(kVideoWindowSection))
-                    : nullptr;
+    return g_video.window
+               ? dynamic_cast<SmackSectionControl*>(g_video.window->findControl(kVideoWindowSection))
+               : nullptr;
 }
 
 void closeVideoWindow() {
-    if (!g_window) return;
-    closeWindow(g_window);
-    delete g_window;
-    g_window = nullptr;
+    if (!g_video.window) return;
+    closeWindow(g_video.window);
+    delete g_video.window;
+    g_video.window = nullptr;
 }
 
 } // namespace
@@ -62,15 +58,15 @@ bool videoExists(int32_t entry) {
 }
 
 int32_t playVideo(int32_t entry, void (*afterCallback)()) {
-    if (g_videoPlaying != 0) return 0;
+    if (g_video.playing != 0) return 0;
     // A row outside the table plays nothing; the caller goes on as after a video.
     if (entry <= 0 || entry >= kVideoCount) {
         if (afterCallback) afterCallback();
         return 1;
     }
-    g_videoPlaying = 1;
-    g_entry = entry;
-    g_finished = false;
+    g_video.playing = 1;
+    g_video.entry = entry;
+    g_video.finished = false;
     const bool full = fullScreenEntry(entry);
     if (full) {
         ++g_refreshSuspended;
@@ -80,7 +76,7 @@ int32_t playVideo(int32_t entry, void (*afterCallback)()) {
     const int32_t savedKind = int32_t(currentColourKind());
     const int32_t savedMode = int32_t(currentDisplayMode());
 
-    g_window = new Window;
+    g_video.window = new Window;
     const char* layout = kVideoWindowLayout;
     if (full && savedMode != 0) {
         if (g_cursorManager) g_cursorManager->hide(false);
@@ -93,17 +89,17 @@ int32_t playVideo(int32_t entry, void (*afterCallback)()) {
         layout = kVideoInWindowLayout;
         invalidateWholeScreen();
     }
-    if (!g_window->loadLayout(0, 0, layout)) {
-        delete g_window;
-        g_window = nullptr;
+    if (!g_video.window->loadLayout(0, 0, layout)) {
+        delete g_video.window;
+        g_video.window = nullptr;
     }
     if (SmackSectionControl* s = section()) {
         if (closesAtItsEnd(entry)) s->holdLastFrame = 0;
-        g_window->sendEvent(CMD_SET_COMPLETION_CALLBACK, kVideoWindowSection,
-                            reinterpret_cast<uintptr_t>(&markVideoFinished), 0);
-        g_window->sendEvent(CMD_SET_PAINT_CALLBACK, kVideoWindowFrame,
-                            reinterpret_cast<uintptr_t>(&drawVideoFrame), 0);
-        g_window->sendEvent(CMD_OPEN_VIDEO, kVideoWindowSection, uintptr_t(entry), 0);
+        g_video.window->sendEvent(CMD_SET_COMPLETION_CALLBACK, kVideoWindowSection,
+                                  reinterpret_cast<uintptr_t>(&markVideoFinished), 0);
+        g_video.window->sendEvent(CMD_SET_PAINT_CALLBACK, kVideoWindowFrame,
+                                  reinterpret_cast<uintptr_t>(&drawVideoFrame), 0);
+        g_video.window->sendEvent(CMD_OPEN_VIDEO, kVideoWindowSection, uintptr_t(entry), 0);
     } else {
         // No window or no section: nothing to wait for.
         markVideoFinished();
@@ -111,12 +107,12 @@ int32_t playVideo(int32_t entry, void (*afterCallback)()) {
     if (full && g_refreshSuspended > 0) --g_refreshSuspended;
 
     if (!full) {
-        if (g_window) addWindowToStack(g_window, 1, true, 0);
+        if (g_video.window) addWindowToStack(g_video.window, 1, true, 0);
         resumeMusic();
         return 1;
     }
 
-    if (g_window) runModalWindow(g_window, videoEventFilter, 0, 0, false, 0);
+    if (g_video.window) runModalWindow(g_video.window, videoEventFilter, 0, 0, false, 0);
     if (afterCallback) afterCallback();
     closeVideoWindow();
     if (savedMode != 0) {
@@ -131,38 +127,38 @@ int32_t playVideo(int32_t entry, void (*afterCallback)()) {
         }
     }
     if (g_cursorManager) g_cursorManager->show(false);
-    g_videoPlaying = 0;
-    g_entry = -1;
-    g_finished = true;
+    g_video.playing = 0;
+    g_video.entry = -1;
+    g_video.finished = true;
     resumeMusic();
     return 1;
 }
 
 void markVideoFinished() {
-    g_finished = true;
-    g_finishedAt = getTickMs();
+    g_video.finished = true;
+    g_video.finishedAt = getTickMs();
 }
 
 void closeVideoWindowIfFinished() {
-    if (!g_window || fullScreenEntry(g_entry)) return;
+    if (!g_video.window || fullScreenEntry(g_video.entry)) return;
     // The windowed video's frames are polled here, the one pass every routed event makes.
-    if (!g_finished) {
+    if (!g_video.finished) {
         if (SmackSectionControl* s = section()) s->advanceIfDue(1);
         return;
     }
     closeVideoWindow();
-    g_entry = -1;
-    if (g_videoPlaying > 0) --g_videoPlaying;
+    g_video.entry = -1;
+    if (g_video.playing > 0) --g_video.playing;
 }
 
 void stopVideo() {
-    if (!g_window || fullScreenEntry(g_entry)) return;
+    if (!g_video.window || fullScreenEntry(g_video.entry)) return;
     markVideoFinished();
     closeVideoWindowIfFinished();
 }
 
 uint32_t isVideoPlaying() {
-    return g_videoPlaying;
+    return g_video.playing;
 }
 
 void drawVideoFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
@@ -175,12 +171,12 @@ void drawVideoFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32
 
 uint32_t videoEventFilter(UiEvent* ev) {
     if (g_screenHooks.runGameFrame) g_screenHooks.runGameFrame();
-    if (ev->type == EV_NULL && !g_finished) {
+    if (ev->type == EV_NULL && !g_video.finished) {
         if (SmackSectionControl* s = section()) s->advanceIfDue(1);
         // The frame already steps on every pass while the busy counter is set.
-        if (!g_finished) return 1;
+        if (!g_video.finished) return 1;
     }
-    if (g_finished || ev->type == EV_KEY_DOWN || ev->type == EV_CONTROL_ACTIVATED ||
+    if (g_video.finished || ev->type == EV_KEY_DOWN || ev->type == EV_CONTROL_ACTIVATED ||
         ev->type == EV_CONTROL_RELEASED) {
         ev->type = EV_END_MODAL;
         ev->p1 = 0;
@@ -190,20 +186,16 @@ uint32_t videoEventFilter(UiEvent* ev) {
 }
 
 Window* videoWindow() {
-    return g_window;
+    return g_video.window;
 }
 int32_t currentVideoEntry() {
-    return g_entry;
+    return g_video.entry;
 }
 bool videoFinished() {
-    return g_finished;
+    return g_video.finished;
 }
 
 void resetVideoWindowState() {
-    g_window = nullptr; // the toolkit's reset forgets its windows
-
-    g_entry = -1;
-    g_finished = false;
-    g_finishedAt = 0;
-    g_videoPlaying = 0;
+    // The toolkit's reset forgets its windows: the window is dropped, not closed.
+    g_video = VideoWindowState{};
 }

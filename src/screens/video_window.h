@@ -7,8 +7,15 @@
 class Window;
 struct UiEvent;
 
-// The busy counter (0 or 1): read by the game frame and by what holds input while a video plays.
-extern uint32_t g_videoPlaying;
+struct VideoWindowState {
+    // The busy counter (0 or 1): read by the game frame and by what holds input while a video plays.
+    uint32_t playing = 0;
+    Window* window = nullptr;
+    int32_t entry = -1;
+    bool finished = false;
+    uint32_t finishedAt = 0;
+};
+extern VideoWindowState g_video;
 
 // Whether the row names a video and its file is found; rows outside the table have none.
 bool videoExists(int32_t entry);

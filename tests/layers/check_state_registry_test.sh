@@ -2,7 +2,8 @@
 # The state registry check on small trees of its own: a registry table, a header declaring resets and
 # the bodies that call them, and the answer the check must give (naming the reset left out). Then the
 # allow list: a listed reset passes, one without a reason, one no longer declared and one the table now
-# reaches fail.
+# reaches fail. Then a window module's file-scope variables: one State instance passes, any other mutable
+# one fails unless listed with its file.
 set -uo pipefail
 check=$(dirname "$0")/check_state_registry.py
 tmp=$(mktemp -d)
@@ -61,6 +62,41 @@ fi
 run railway "$declare_a" '' '    {S, resetAState},' 'resetGone  # once left out'
 if [ $? -eq 0 ] || ! grep -q "no longer declared" "$tmp/out"; then
     echo "FAIL: a listed reset no longer declared passed"; cat "$tmp/out"; failures=$((failures + 1))
+fi
+
+state() { # folder source pass|fail [the variable a refusal names]
+    run "$1" '' "$2" '' ""
+    judge $? "$3" "\"$2\" in src/$1" "^src/$1/a.cpp:[0-9]+: ${4:-g_x} "
+}
+# The one State instance, at file scope or in a namespace, with or without its struct beside it.
+state screens 'AState g_a;' pass
+state editor $'namespace {\nstruct AState {\n    int x = 0;\n};\nAState g_a;\n} // namespace' pass
+state detail_windows 'struct AState { int x = 0; } g_a;' pass
+# Constants, declarations, types, functions and their statics are not state.
+state screens $'constexpr int kA = 1;\nconst int kB = 2;\nconst char* const kC = "c";\nstatic constexpr int kD[2] = {1, 2};' pass
+state screens $'extern int g_x;\nint f(int a = 0);\nstruct B;\nenum : int { kE = 1 };\nusing F = int;' pass
+state screens $'int f() {\n    static int calls = 0;\n    return ++calls;\n}\nstruct B {\n    int x = 0;\n};' pass
+state mapview 'int g_x = 0;' pass
+# Any other mutable variable: a second instance, a plain one, a pointer to constants, a function
+# pointer, one of several declarators, one in a named or the anonymous namespace.
+state screens $'AState g_a;\nBState g_x;' fail
+state screens 'int g_x = 0;' fail
+state editor $'AState g_a;\nnamespace {\nconst char* g_x = nullptr;\n}' fail
+state detail_windows 'void (*g_x)(int) = nullptr;' fail
+state screens 'int g_a = 0, g_x = 1;' fail
+state screens $'namespace a {\nstd::vector<int> g_x;\n}' fail
+state screens 'AState* g_x = nullptr;' fail
+state screens 'AState g_x[2];' fail
+
+run screens '' $'AState g_a;\nint g_x = 0;' '' 'src/screens/a.cpp: g_x  # a hook table'
+[ $? -eq 0 ] || { echo "FAIL: a listed variable was refused:"; cat "$tmp/out"; failures=$((failures + 1)); }
+run screens '' $'AState g_a;\nint g_x = 0;' '' 'src/screens/a.cpp: g_x'
+if [ $? -eq 0 ] || ! grep -q "no reason" "$tmp/out"; then
+    echo "FAIL: a listed variable without its reason passed"; cat "$tmp/out"; failures=$((failures + 1))
+fi
+run screens '' 'AState g_a;' '' 'src/screens/a.cpp: g_x  # a hook table'
+if [ $? -eq 0 ] || ! grep -q "no longer a variable" "$tmp/out"; then
+    echo "FAIL: a listed variable no longer defined passed"; cat "$tmp/out"; failures=$((failures + 1))
 fi
 
 [ $failures -eq 0 ] && echo "state registry check: every case answered as expected"

@@ -411,7 +411,7 @@ TEST_F(MainLoopTest, DeveloperMenuMirrorsOutlineBitsRadioGroupsAndTheShownStatio
     g_options->simulatedLag = 3;
     g_options->simulatedPacketLoss = 2;
     g_options->simulatedThroughput = 99; // outside its group: nothing ticked, nothing else touched
-    g_testVariable1 = 7;
+    g_developer.testVariable1 = 7;
     plat::setDevMenuItemChecked(42391, true); // a stale tick
     syncDebugMenuChecks();
 

@@ -187,9 +187,9 @@ TEST_F(StationScreens, AStationSupplyingNothingShowsOnlyTheHeading) {
     constexpr int32_t x = 100, y = 100, w = 220, h = 52;
     auto drawnBelowHeading = [&] {
         fillRect(&g_backBuffer, 0, 0, 600, 300, 0, false, 0, 0, 0, 0);
-        g_cargoBoxCompact = true;
+        g_cargoBox.compact = true;
         drawStationCargoBoxRow(nullptr, station, x, y, w, h, 0);
-        g_cargoBoxCompact = false;
+        g_cargoBox.compact = false;
         // The groups' part of the row under its title and heading, left of the bars.
         for (int32_t py = y + 22; py < y + h; ++py)
             for (int32_t px = x; px < x + w - 110; ++px)
@@ -220,46 +220,46 @@ TEST_F(StationScreens, PartnerRowsUntickEachOther) {
             resetBuildBuyState();
             tickImprovementRow(p[1 - k], true);
             tickImprovementRow(p[k], true);
-            EXPECT_TRUE(g_buildBuyTicked[p[k]]) << p[k];
-            EXPECT_FALSE(g_buildBuyTicked[p[1 - k]]) << p[k];
+            EXPECT_TRUE(g_buildBuy.ticked[p[k]]) << p[k];
+            EXPECT_FALSE(g_buildBuy.ticked[p[1 - k]]) << p[k];
         }
     resetBuildBuyState();
     tickImprovementRow(7, true);
     tickImprovementRow(8, true);
-    EXPECT_TRUE(g_buildBuyTicked[7] && g_buildBuyTicked[8]);
+    EXPECT_TRUE(g_buildBuy.ticked[7] && g_buildBuy.ticked[8]);
 }
 
 TEST_F(StationScreens, NothingTickedBuysThePreviewTickedRowsBuyAlone) {
     resetBuildBuyState();
-    g_buildBuyStation = uint32_t(station);
+    g_buildBuy.station = uint32_t(station);
     getCompany(uint32_t(g_currentCompanyId))->balance[kCashItem] = 1e9;
-    g_buildBuyPreview = 7;
+    g_buildBuy.preview = 7;
     EXPECT_EQ(decideImprovementPurchase(), 0);
-    EXPECT_EQ(g_buildBuyChoice, bit(7));
+    EXPECT_EQ(g_buildBuy.choice, bit(7));
     tickImprovementRow(8, true);
     tickImprovementRow(9, true);
     EXPECT_EQ(decideImprovementPurchase(), 0);
-    EXPECT_EQ(g_buildBuyChoice, bit(8) | bit(9)) << "the preview does not count once a row is ticked";
+    EXPECT_EQ(g_buildBuy.choice, bit(8) | bit(9)) << "the preview does not count once a row is ticked";
 }
 
 TEST_F(StationScreens, TotalEqualToCashIsBoughtOneMoreIsRefused) {
     resetBuildBuyState();
-    g_buildBuyStation = uint32_t(station);
+    g_buildBuy.station = uint32_t(station);
     tickImprovementRow(7, true);
     tickImprovementRow(9, true);
     const int64_t total = improvementPrice(st(), 7) + improvementPrice(st(), 9);
     Company* c = getCompany(uint32_t(g_currentCompanyId));
     c->balance[kCashItem] = double(total);
     EXPECT_EQ(decideImprovementPurchase(), 0);
-    EXPECT_EQ(g_buildBuyChoice, bit(7) | bit(9));
+    EXPECT_EQ(g_buildBuy.choice, bit(7) | bit(9));
     c->balance[kCashItem] = double(total - 1);
     EXPECT_EQ(decideImprovementPurchase(), 345);
-    EXPECT_EQ(g_buildBuyChoice, 0u);
+    EXPECT_EQ(g_buildBuy.choice, 0u);
 }
 
 TEST_F(StationScreens, ALargerStationThatDoesNotFitIsRefused) {
     resetBuildBuyState();
-    g_buildBuyStation = uint32_t(station);
+    g_buildBuy.station = uint32_t(station);
     getCompany(uint32_t(g_currentCompanyId))->balance[kCashItem] = 1e9;
     const Building* b = getBuilding(st()->building);
     // A building on the cell the larger station would take blocks it.
@@ -282,7 +282,7 @@ TEST_F(StationScreens, ALargerStationThatDoesNotFitIsRefused) {
         }
     ASSERT_TRUE(blocked);
     EXPECT_EQ(decideImprovementPurchase(), 346);
-    EXPECT_EQ(g_buildBuyChoice, 0u);
+    EXPECT_EQ(g_buildBuy.choice, 0u);
     // A station whose building has gone cannot grow at all.
     const uint32_t saved = st()->building;
     st()->building = 0;

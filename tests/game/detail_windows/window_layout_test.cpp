@@ -651,8 +651,8 @@ TEST_F(WindowLayout, EveryRowAndBoxReadsInsideItsPlace) {
          [&] {
              ASSERT_NO_FATAL_FAILURE(openCarPanel());
              getTrain(uint32_t(g_selectedTrainId))->onMap = true;
-             ASSERT_GT(g_trainScreenCargoStation, 0);
-             Station* s = getStation(uint32_t(g_trainScreenCargoStation));
+             ASSERT_GT(g_cargoBox.trainScreenCargoStation, 0);
+             Station* s = getStation(uint32_t(g_cargoBox.trainScreenCargoStation));
              const Station before = *s;
              ASSERT_NO_FATAL_FAILURE(giveKinds(s, 12, 6));
              wrapBox(kTrainCargoBox);

@@ -87,8 +87,8 @@ TEST_F(DeveloperCommandsTest, ListedSwitchesSetTheirWordAndSaveUnlistedOnesChang
         bool (*holds)();
     };
     const Case cases[] = {
-        {42217, [] { return g_testVariable1 == 7; }}, // "Value 7" of test variable 1
-        {42269, [] { return g_testVariable2 == 19; }},
+        {42217, [] { return g_developer.testVariable1 == 7; }}, // "Value 7" of test variable 1
+        {42269, [] { return g_developer.testVariable2 == 19; }},
         {42380, [] { return g_options->simulatedLag == 0; }},
         {42383, [] { return g_options->simulatedLag == 3; }},
         {42385, [] { return g_options->simulatedLag == 5; }},
@@ -257,12 +257,12 @@ TEST_F(DeveloperCommandsTest, MultiShotRefusalsWriteNothingAndLeaveTheView) {
     const int32_t x = view->originX, y = view->originY;
     const size_t files = shotFiles().size();
 
-    g_multiShotAlloc = [](size_t) -> void* { return nullptr; };
+    g_developer.multiShotAlloc = [](size_t) -> void* { return nullptr; };
     ASSERT_TRUE(choose(44003));
     EXPECT_EQ(shotFiles().size(), files);
     EXPECT_EQ(view->originX, x);
     EXPECT_EQ(view->originY, y);
-    g_multiShotAlloc = std::malloc;
+    g_developer.multiShotAlloc = std::malloc;
 
     g_isPalettized = true; // read first, before anything is drawn
     saveMultiScreenShot(2, 4);
@@ -351,7 +351,7 @@ TEST_F(StationAidsTest, WithTwoSeatsTheEditorSwitchAndTheAidsAreGreyedAndDoNothi
     // This machine's own switches stay.
     EXPECT_TRUE(plat::findDevMenuItem(42005)->enabled);
     ASSERT_TRUE(choose(42217));
-    EXPECT_EQ(g_testVariable1, 7u);
+    EXPECT_EQ(g_developer.testVariable1, 7u);
     g_netPlayerCount = seats;
     syncDebugMenuChecks();
     EXPECT_TRUE(plat::findDevMenuItem(42006)->enabled);

@@ -72,17 +72,17 @@ TEST_F(UndoRedoTest, StateTableOfTheThreeActions) {
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.undo << r.redo << " action " << int(r.action));
         // Each row needs its snapshots on disk: Redo is written again by an undo, so refresh it.
-        g_undoAvailable = 1;
-        g_redoAvailable = 0;
+        g_undoRedo.undoAvailable = 1;
+        g_undoRedo.redoAvailable = 0;
         editorUndo();
-        g_undoAvailable = r.undo;
-        g_redoAvailable = r.redo;
+        g_undoRedo.undoAvailable = r.undo;
+        g_undoRedo.redoAvailable = r.redo;
         shown();
         if (r.action == Save) saveUndoPoint();
         if (r.action == Undo) editorUndo();
         if (r.action == Redo) editorRedo();
-        EXPECT_EQ(g_undoAvailable, r.undoAfter);
-        EXPECT_EQ(g_redoAvailable, r.redoAfter);
+        EXPECT_EQ(g_undoRedo.undoAvailable, r.undoAfter);
+        EXPECT_EQ(g_undoRedo.redoAvailable, r.redoAfter);
         EXPECT_EQ(shown(),
                   r.message ? std::vector<std::string>{text(r.message)} : std::vector<std::string>{});
         EXPECT_TRUE(g_mapEditorMode);
@@ -100,8 +100,8 @@ TEST_F(UndoRedoTest, ATerrainChangeIsUndoneAndRedoneByTheToolbarButton) {
 
     click(984, 151);
     EXPECT_EQ(corner(), before);
-    EXPECT_EQ(g_undoAvailable, 0u);
-    EXPECT_EQ(g_redoAvailable, 1u);
+    EXPECT_EQ(g_undoRedo.undoAvailable, 0u);
+    EXPECT_EQ(g_undoRedo.redoAvailable, 1u);
     button = dynamic_cast<ButtonControl*>(findControlInAnyWindow(kUndoButton));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->normalImage, 40);
@@ -109,7 +109,7 @@ TEST_F(UndoRedoTest, ATerrainChangeIsUndoneAndRedoneByTheToolbarButton) {
 
     click(984, 151);
     EXPECT_EQ(corner(), before + 40);
-    EXPECT_EQ(g_redoAvailable, 0u);
+    EXPECT_EQ(g_undoRedo.redoAvailable, 0u);
     EXPECT_TRUE(shown().empty());
 }
 
@@ -117,13 +117,13 @@ TEST_F(UndoRedoTest, TheScenarioNameSurvivesAnUndoPoint) {
     std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", "Valley");
     saveUndoPoint();
     EXPECT_STREQ(g_scenario.name, "Valley");
-    EXPECT_EQ(g_undoAvailable, 1u);
+    EXPECT_EQ(g_undoRedo.undoAvailable, 1u);
 }
 
 TEST_F(UndoRedoTest, AChangeAfterAnUndoDropsTheRedo) {
     saveUndoPoint();
     editorUndo();
-    ASSERT_EQ(g_redoAvailable, 1u);
+    ASSERT_EQ(g_undoRedo.redoAvailable, 1u);
     saveUndoPoint();
     shown();
     editorRedo();
@@ -133,18 +133,18 @@ TEST_F(UndoRedoTest, AChangeAfterAnUndoDropsTheRedo) {
 TEST_F(UndoRedoTest, WithTheOptionOffChangesLeaveTheFlagsAlone) {
     saveUndoPoint();
     editorUndo();
-    g_undoAvailable = 1; // both held, as after an undo whose load failed
+    g_undoRedo.undoAvailable = 1; // both held, as after an undo whose load failed
     g_options->editorUndo = 0;
     saveUndoPoint();
-    EXPECT_EQ(g_undoAvailable, 1u);
-    EXPECT_EQ(g_redoAvailable, 1u);
+    EXPECT_EQ(g_undoRedo.undoAvailable, 1u);
+    EXPECT_EQ(g_undoRedo.redoAvailable, 1u);
     // Switching the option off afterwards drops both; on again takes a fresh undo point.
     setEditorUndoOption();
-    EXPECT_EQ(g_undoAvailable, 0u);
-    EXPECT_EQ(g_redoAvailable, 0u);
+    EXPECT_EQ(g_undoRedo.undoAvailable, 0u);
+    EXPECT_EQ(g_undoRedo.redoAvailable, 0u);
     g_options->editorUndo = 1;
     setEditorUndoOption();
-    EXPECT_EQ(g_undoAvailable, 1u);
+    EXPECT_EQ(g_undoRedo.undoAvailable, 1u);
 }
 
 TEST_F(UndoRedoTest, AToolWritesAnUndoPointOnlyInMapEditorMode) {
@@ -157,7 +157,7 @@ TEST_F(UndoRedoTest, AToolWritesAnUndoPointOnlyInMapEditorMode) {
     EXPECT_FALSE(plat::fileExists("games\\Undo.GM2"));
     selectMapTool(ToolPaintTerrain, true, -1, -1, -1, -1);
     EXPECT_TRUE(plat::fileExists("games\\Undo.GM2"));
-    EXPECT_EQ(g_undoAvailable, 1u);
+    EXPECT_EQ(g_undoRedo.undoAvailable, 1u);
 }
 
 // The heights tool as the program receives a drag: the press, the moves with the button held and the

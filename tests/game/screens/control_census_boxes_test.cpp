@@ -35,7 +35,7 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
         return true;
     });
     auto noteEngine = note([&] {
-        engine = g_buySelectedEngine;
+        engine = g_trainBuy.selectedEngine;
         return engine >= 0;
     });
     auto onTrainList = [&] {
@@ -72,11 +72,11 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              EXPECT_TRUE(press(kYearFurtherBack));
          },
          {},
-         [] { return g_trainStatsYearOffset == 1; }},
+         [] { return g_trainRow.statsYearOffset == 1; }},
         {"train list: a year towards now",
          [&] { EXPECT_TRUE(press(kYearTowardsNow)); },
          {},
-         [] { return g_trainStatsYearOffset == 0; }},
+         [] { return g_trainRow.statsYearOffset == 0; }},
         {"train list: DELETE answered No",
          [&] {
              onTrainList();
@@ -173,8 +173,8 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              EXPECT_TRUE(press(kStationBuy));
          },
          {[&] { return clickIn(g_topWindow, uint32_t(kBuildBuyFirstCheck + checkRow)); },
-          note([&] { return g_buildBuyTicked[checkRow]; }), tap(kBuildBuyCancel)},
-         [&] { return !improved() && g_buildBuyChoice == 0; }},
+          note([&] { return g_buildBuy.ticked[checkRow]; }), tap(kBuildBuyCancel)},
+         [&] { return !improved() && g_buildBuy.choice == 0; }},
         {"build and buy: a check box, BUY",
          [&] {
              screen(kStationDetailScreen);
@@ -193,7 +193,7 @@ TEST_F(BoxesControlCensus, EveryBoxControlAnswersAClick) {
              EXPECT_TRUE(press(kStationBuy));
          },
          {clickRow(kBuildBuyList, [&] { return listRow; }),
-          note([&] { return g_buildBuyPreview == checkRow; }),
+          note([&] { return g_buildBuy.preview == checkRow; }),
           clickRow(kBuildBuyList, [&] { return listRow; })},
          improved},
         // The company book's dialogs: the dividend stepped up and down, then OK sets it.

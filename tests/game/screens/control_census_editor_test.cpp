@@ -137,8 +137,9 @@ TEST_F(EditorWindowsCensus, TheToolbarTheDateAndTheFirstPages) {
         {"toolbar", kBuildingButton, nullptr, [&] { return tool() == ToolRiver; }},
         {"toolbar", kTerritoryButton, nullptr, [&] { return tool() == ToolTerritory; }},
         // A tool taken left an undo point: the button undoes to it, then (as redo) takes the undo back.
-        {"toolbar: undo", kUndoButton, nullptr, [] { return !g_undoAvailable && g_redoAvailable; }},
-        {"toolbar: redo", kUndoButton, nullptr, [] { return !g_redoAvailable; }},
+        {"toolbar: undo", kUndoButton, nullptr,
+         [] { return !g_undoRedo.undoAvailable && g_undoRedo.redoAvailable; }},
+        {"toolbar: redo", kUndoButton, nullptr, [] { return !g_undoRedo.redoAvailable; }},
         // The date asks for a year; one out of range leaves the date.
         // The box's field takes keys in a loop of its own from its opening: the year is typed at once.
         {"date", kDateDisplay, nullptr, [] { return g_gameState.date.year == 1905; }, nullptr,

@@ -142,9 +142,9 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
         {"info panel", kSelectionView,
          [open = withTool(kTrackButton, ToolTrack)] {
              open();
-             ASSERT_EQ(g_infoPanelShownMode, 1);
+             ASSERT_EQ(g_infoPanel.shownMode, 1);
          },
-         [] { return g_infoPanelShownMode != 1; }},
+         [] { return g_infoPanel.shownMode != 1; }},
         // The station tool and its panel: the size, the orientation and the art style.
         {"toolbar", kStationButton, on(kMainMapScreen), [] { return toolIs(ToolStation, 1); }},
         {"station panel", 1814, nullptr, [] { return g_mapTool.optionA / 8 == 1; }},
@@ -193,15 +193,15 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
     // company tab's last row founds a company (its window left by Cancel).
     const std::vector<RowCase> rows = {
         {"station row", kStationTabButton, kStationList, [&] { return station; }, false,
-         [&] { return g_infoPanelShownMode == 3 && g_infoPanelShownObject == station; }},
+         [&] { return g_infoPanel.shownMode == 3 && g_infoPanel.shownObject == station; }},
         {"station row twice", kStationTabButton, kStationList, [&] { return station; }, true,
          [&] { return g_screenMode == kStationDetailScreen && g_selectedStationId == station; }},
         {"train row", kTrainTabButton, kTrainList, [&] { return train; }, false,
-         [&] { return g_infoPanelShownMode == 2 && g_infoPanelShownObject == train; }},
+         [&] { return g_infoPanel.shownMode == 2 && g_infoPanel.shownObject == train; }},
         {"train row twice", kTrainTabButton, kTrainList, [&] { return train; }, true,
          [&] { return g_screenMode == kTrainDetailScreen && g_selectedTrainId == train; }},
         {"company row", kCompanyTabButton, kCompanyList, [] { return g_currentCompanyId; }, false,
-         [] { return g_listCompanyId == g_currentCompanyId; }},
+         [] { return g_sideList.listCompanyId == g_currentCompanyId; }},
         {"company row twice", kCompanyTabButton, kCompanyList, [] { return g_currentCompanyId; }, true,
          [] { return g_screenMode == kCompanyDetailScreen && g_shownCompanyId == g_currentCompanyId; }},
         // The chairman controls a company already: the founding row says so, and OK closes the box.
@@ -216,7 +216,7 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
          },
          {kBoxSingleButton}},
         {"player row", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, false,
-         [] { return g_listPlayerId == g_localPlayerId; }},
+         [] { return g_sideList.listPlayerId == g_localPlayerId; }},
         {"player row twice", kPlayerTabButton, kPlayerList, [] { return g_localPlayerId; }, true,
          [] { return g_screenMode == kPlayerDetailScreen && g_shownPlayerId == g_localPlayerId; }},
     };
@@ -242,14 +242,14 @@ TEST_F(PanelCensus, EveryHandledControlAnswersAClick) {
          [&] {
              screen(kMainMapScreen);
              g_engineHooks.idle = boxes_census::drive;
-             runClock([] { return g_infoPanelShownMode == 6 || g_infoPanelShownMode == 7; });
+             runClock([] { return g_infoPanel.shownMode == 6 || g_infoPanel.shownMode == 7; });
              pressKey(plat::VK_PAUSE);
              pass(3);
              g_engineHooks.idle = leaveOpenedWindows;
-             ASSERT_TRUE(g_infoPanelShownMode == 6 || g_infoPanelShownMode == 7);
+             ASSERT_TRUE(g_infoPanel.shownMode == 6 || g_infoPanel.shownMode == 7);
              before = g_messageList.shown;
          },
-         [&] { return g_messageList.shown == before + 1 || g_infoPanelShownMode == 0; }},
+         [&] { return g_messageList.shown == before + 1 || g_infoPanel.shownMode == 0; }},
     };
     pressed += run(late);
     std::printf("control census (main screen panels): %d controls pressed\n", pressed);

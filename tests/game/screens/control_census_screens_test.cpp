@@ -271,8 +271,8 @@ TEST_F(ScreensCensus, TheFileAndOptionsWindowsAnswerClicks) {
         {"file window: close", kFileButton, inWindow({clickOn(kFileOptionsClose)}),
          [] { return clean() && g_modalDepth == 0 && g_screenMode == kMainMapScreen; }},
         {"file window: tutorial", kFileButton,
-         inWindow({clickOn(kFileOptionsTutorial)}, [] { g_tutorialRunning = false; }),
-         [] { return clean() && g_tutorialRunning; }},
+         inWindow({clickOn(kFileOptionsTutorial)}, [] { g_mainScreen.tutorialRunning = false; }),
+         [] { return clean() && g_mainScreen.tutorialRunning; }},
         // The chooser's second pair of buttons: OK takes the chosen row as the first does, CANCEL leaves.
         {"file chooser: alternative OK", kFileButton,
          inWindow({clickOn(kFileOptionsLoad), fileRow("census", false), clickOn(kChooserConfirmAlt)},
@@ -433,15 +433,15 @@ TEST_F(SetupScreensCensus, TheSetUpScreensWindowsAnswerClicks) {
          [&, newGame] {
              newGame();
              steps({[&] {
-                        before = g_setupStartYear;
+                        before = g_fileChooser.setupStartYear;
                         return clickOn(kChooserYearUp)();
                     },
                     [&] {
-                        up = g_setupStartYear;
+                        up = g_fileChooser.setupStartYear;
                         return clickOn(kChooserYearDown)();
                     },
                     [&] {
-                        down = g_setupStartYear;
+                        down = g_fileChooser.setupStartYear;
                         return clickOn(kChooserCancel)();
                     }})();
          },
@@ -453,7 +453,7 @@ TEST_F(SetupScreensCensus, TheSetUpScreensWindowsAnswerClicks) {
          [&, newGame] {
              newGame();
              steps({[&] {
-                        before = g_setupStartYear;
+                        before = g_fileChooser.setupStartYear;
                         return clickOn(kChooserYearDown)();
                     },
                     clickOn(kChooserConfirmAlt)})();
@@ -552,12 +552,12 @@ TEST_F(SetupScreensCensus, AClickEndsTheOpeningVideo) {
     uint32_t start = getTickMs();
     playOpeningVideo();
     const uint32_t whole = getTickMs() - start;
-    EXPECT_EQ(g_videoPlaying, 0u);
+    EXPECT_EQ(g_video.playing, 0u);
     g_options->playOpeningVideo = 1;
     bool playing = false;
     uint32_t clickAt = 0;
     steps({[&] {
-        playing = g_videoPlaying != 0 && !videoFinished();
+        playing = g_video.playing != 0 && !videoFinished();
         clickAt = getTickMs();
         return clickOn(kVideoWindowSection)();
     }})();
@@ -566,7 +566,7 @@ TEST_F(SetupScreensCensus, AClickEndsTheOpeningVideo) {
     const uint32_t skipped = getTickMs() - start;
     EXPECT_TRUE(clean());
     EXPECT_TRUE(playing);
-    EXPECT_EQ(g_videoPlaying, 0u);
+    EXPECT_EQ(g_video.playing, 0u);
     // Clicked with a good part of it still to play, it ended at once.
     EXPECT_GT(whole, clickAt - start + 300);
     EXPECT_LT(skipped + 200, whole);
@@ -585,10 +585,10 @@ TEST_F(ScreensCensus, AWonScenarioEndsByClicksOnItsDialogAndTheTable) {
                    [](unsigned char c) { return char(std::toupper(c)); });
     pressKey(plat::VK_TAB);
     typeLine(phrase);
-    for (int i = 0; i < 20 && !(g_scenarioEndHandled && g_steps.empty()); ++i)
+    for (int i = 0; i < 20 && !(g_scenarioEnd.handled && g_steps.empty()); ++i)
         pass(1);
     pass();
-    EXPECT_TRUE(g_scenarioEndHandled) << "the phrase decided nothing";
+    EXPECT_TRUE(g_scenarioEnd.handled) << "the phrase decided nothing";
     EXPECT_EQ(scenarioResult(), 3);
     EXPECT_TRUE(clean()) << "step " << g_missed << " found nothing to click";
     EXPECT_TRUE(saidText(2207)) << "no question whether to keep playing";

@@ -19,8 +19,8 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
              screen(kMainMapScreen);
              selectListPanelStation(station);
          },
-         [] { return g_infoPanelLocked; }},
-        {"info panel", kInfoLockButton, nullptr, [] { return !g_infoPanelLocked; }},
+         [] { return g_infoPanel.locked; }},
+        {"info panel", kInfoLockButton, nullptr, [] { return !g_infoPanel.locked; }},
         // The info panel's small map brings the main view back to the station it shows.
         {"info panel", kInfoMap,
          [&] {
@@ -34,7 +34,7 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
              screen(kMainMapScreen);
              selectMapTool(ToolTrack, false, 1, -1, -1, -1);
          },
-         [] { return g_infoPanelShownMode != 1; }},
+         [] { return g_infoPanel.shownMode != 1; }},
         {"side list", kTrainTabButton,
          [&] {
              selectMapTool(ToolSelect, false, -1, -1, -1, -1);
@@ -58,13 +58,13 @@ TEST_F(ControlCensus, EveryHandledControlAnswersAClick) {
         {"main screen", kSidePanelButton,
          [&] {
              screen(kMainMapScreen);
-             before = g_mainPanelMode;
+             before = g_sideList.mainPanelMode;
          },
-         [&] { return g_mainPanelMode != before; }},
-        {"main screen", kSidePanelButton, [&] { before = g_mainPanelMode; },
-         [&] { return g_mainPanelMode != before; }},
-        {"main screen", kMoneyDisplay, [&] { before = g_moneyDisplayMode; },
-         [&] { return g_moneyDisplayMode != before; }},
+         [&] { return g_sideList.mainPanelMode != before; }},
+        {"main screen", kSidePanelButton, [&] { before = g_sideList.mainPanelMode; },
+         [&] { return g_sideList.mainPanelMode != before; }},
+        {"main screen", kMoneyDisplay, [&] { before = g_statusArea.moneyDisplayMode; },
+         [&] { return g_statusArea.moneyDisplayMode != before; }},
         {"main screen", kZoomMinusButton, [&] { before = findMainMapView()->zoom; },
          [&] { return findMainMapView()->zoom == before - 1; }},
         {"main screen", kZoomPlusButton, [&] { before = findMainMapView()->zoom; },

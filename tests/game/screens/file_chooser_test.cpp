@@ -21,7 +21,7 @@ class FileChooserTest : public FileScreensTest {};
 std::set<int32_t> modesListing(const char* fileName) {
     std::set<int32_t> listed;
     for (int32_t mode = 0; mode <= 10; ++mode) {
-        g_fileChooserMode = mode;
+        g_fileChooser.mode = mode;
         if (isFileEligible(fileName)) listed.insert(mode);
     }
     return listed;
@@ -114,7 +114,7 @@ TEST_F(FileChooserTest, TheListNamesSortsAndJoinsTheFoldersAndLeavesOutUnreadabl
     HeaderFile dot;
     writeHeaderFile("games\\.hidden.GM2", dot);
 
-    g_fileChooserMode = kChooseLoadGame;
+    g_fileChooser.mode = kChooseLoadGame;
     auto listed = [] {
         std::vector<std::string> rows;
         for (const FileListEntry& e : buildFileList())
@@ -232,16 +232,16 @@ TEST_F(FileChooserTest, TheStartYearStepsWithinItsBounds) {
     std::vector<int32_t> years;
     script({[&] {
                 // Filling takes the first row's default year, as the year was still unset.
-                years.push_back(g_setupStartYear);
+                years.push_back(g_fileChooser.setupStartYear);
                 release(kChooserYearDown);
             },
             [&] {
-                years.push_back(g_setupStartYear);
+                years.push_back(g_fileChooser.setupStartYear);
                 release(kChooserYearDown);
             },
-            [&] { years.push_back(g_setupStartYear); }});
+            [&] { years.push_back(g_fileChooser.setupStartYear); }});
     std::string name;
-    g_setupStartYear = 0;
+    g_fileChooser.setupStartYear = 0;
     EXPECT_EQ(openFileChooser(kChooseSetupSavedGame, &name, nullptr), 0);
     EXPECT_EQ(years, (std::vector<int32_t>{1852, 1850, 1850}));
     ASSERT_EQ(s_messages.size(), 1u);
@@ -251,13 +251,13 @@ TEST_F(FileChooserTest, TheStartYearStepsWithinItsBounds) {
     ASSERT_TRUE(plat::removeFile("games\\early.GM2"));
     s_messages.clear();
     years.clear();
-    g_setupStartYear = 0;
+    g_fileChooser.setupStartYear = 0;
     script({[&] { release(kChooserYearUp); },
             [&] {
-                years.push_back(g_setupStartYear);
+                years.push_back(g_fileChooser.setupStartYear);
                 release(kChooserYearUp);
             },
-            [&] { years.push_back(g_setupStartYear); }});
+            [&] { years.push_back(g_fileChooser.setupStartYear); }});
     EXPECT_EQ(openFileChooser(kChooseSetupSavedGame, &name, nullptr), 0);
     EXPECT_EQ(years, (std::vector<int32_t>{2100, 2100}));
     ASSERT_EQ(s_messages.size(), 1u);
@@ -324,7 +324,7 @@ TEST_F(FileChooserTest, FilesAreFoundByGameNameAndTheDefaultMapIsTheNamedOne) {
         before = fileChooserEntries().size();
         EXPECT_TRUE(findGameFileByName("kitvale", &found, false));
         after = fileChooserEntries().size();
-        EXPECT_EQ(g_fileChooserMode, kChooseLoadGame);
+        EXPECT_EQ(g_fileChooser.mode, kChooseLoadGame);
     }});
     std::string name;
     openFileChooser(kChooseLoadGame, &name, nullptr);
@@ -339,7 +339,7 @@ TEST_F(FileChooserTest, FilesAreFoundByGameNameAndTheDefaultMapIsTheNamedOne) {
 // The kit's maps, as a new game lists them: a name, room for one seat, a start year, and a picture in
 // the header's rows of 117 whose last column and row stay blank.
 TEST_F(FileChooserTest, TheKitsMapsCarryNamesLimitsYearsAndPictures) {
-    g_fileChooserMode = kChooseSetupMap;
+    g_fileChooser.mode = kChooseSetupMap;
     const std::vector<FileListEntry> maps = buildFileList();
     ASSERT_GE(maps.size(), 5u);
     for (const FileListEntry& e : maps) {

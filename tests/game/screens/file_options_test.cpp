@@ -219,7 +219,7 @@ TEST_F(FileOptionsTest, TheMainScreensFileButtonSavesAndControlLLoadsTheGame) {
     int32_t mode = -1;
     std::string listed;
     script({[&] {
-        mode = g_fileChooserMode;
+        mode = g_fileChooser.mode;
         const int32_t row = fileChooserSelection();
         if (row >= 0) listed = fileChooserEntries()[size_t(row)].fileName;
         release(kChooserConfirm);
@@ -230,7 +230,7 @@ TEST_F(FileOptionsTest, TheMainScreensFileButtonSavesAndControlLLoadsTheGame) {
     EXPECT_EQ(+g_gameState.minuteCounter, savedMinutes);
 
     script({[&] {
-        mode = g_fileChooserMode;
+        mode = g_fileChooser.mode;
         release(kChooserCancel);
     }});
     send(EV_KEY_DOWN, 0, 'S', MOD_CTRL);
@@ -275,7 +275,7 @@ TEST_F(FileOptionsTest, RestartingSetsThePanelsAsForAWorldJustBegun) {
         pass();
         EXPECT_EQ(g_listPanelTab, c.tab);
         EXPECT_EQ(buildPanelKind(), 0);
-        EXPECT_EQ(g_infoPanelShownMode, 0);
+        EXPECT_EQ(g_infoPanel.shownMode, 0);
     }
 }
 
@@ -283,13 +283,13 @@ TEST_F(FileOptionsTest, RestartingSetsThePanelsAsForAWorldJustBegun) {
 // tutorial marked running.
 TEST_F(FileOptionsTest, TheTutorialButtonMarksTheTutorialRunning) {
     startKitMapFromSetUpScreen();
-    ASSERT_FALSE(g_tutorialRunning);
+    ASSERT_FALSE(g_mainScreen.tutorialRunning);
     script({[] { release(kFileOptionsTutorial); }});
     UiEvent e{};
     e.type = EV_CONTROL_RELEASED;
     e.p1 = kFileButton;
     dispatchScreenEvent(&e);
-    EXPECT_TRUE(g_tutorialRunning);
+    EXPECT_TRUE(g_mainScreen.tutorialRunning);
 }
 
 // A save that cannot be written (its folder is a file here) tells the player so, naming the file and why,

@@ -126,7 +126,7 @@ TEST_F(MainScreenPlay, OverviewKeysPressSwitchAndReleaseTheOverview) {
         key(r.code, false);
         pass();
         EXPECT_EQ(g_mapTool.currentTool, r.tool);
-        EXPECT_EQ(g_overviewKindShown, r.kind);
+        EXPECT_EQ(g_mainScreen.overviewKindShown, r.kind);
         EXPECT_EQ(pressed(), r.pressed);
     }
 }

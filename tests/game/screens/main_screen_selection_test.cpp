@@ -116,17 +116,17 @@ TEST_F(MainScreenRows, OpeningARowShowsThatRowsObject) {
 TEST_F(MainScreenRows, TheSelectionViewPlaysItsFilmAndGivesThePanelBack) {
     ASSERT_TRUE(g_options->centreOnSelection);
     clickControl(kTrackButton);
-    ASSERT_EQ(g_infoPanelShownMode, 1);
+    ASSERT_EQ(g_infoPanel.shownMode, 1);
     auto* view = dynamic_cast<SmackSectionControl*>(findControlInAnyWindow(kSelectionView));
     ASSERT_NE(view, nullptr) << "a video section";
     EXPECT_GT(view->videoNumber, 0);
     EXPECT_NE(view->video, nullptr) << "its film plays";
     // The film steps on the loop's passes between game frames.
-    for (int32_t i = 0; i < 600 && g_infoPanelShownMode == 1; ++i) {
+    for (int32_t i = 0; i < 600 && g_infoPanel.shownMode == 1; ++i) {
         plat::advanceFakeTime(100);
         pass(2);
     }
-    EXPECT_EQ(g_infoPanelShownMode, 0) << "the film's end gives the default panel back";
+    EXPECT_EQ(g_infoPanel.shownMode, 0) << "the film's end gives the default panel back";
 }
 
 // The second restriction of a world, like the sandbox, leaves no money to show, gives the side list
@@ -201,10 +201,10 @@ TEST_F(MainScreenRows, ATrainRowNamesAMapPointStopByItsNumber) {
 // the turn and zoom buttons.
 TEST_F(MainScreenRows, OpeningABuildPanelNarrowsTheSideList) {
     clickControl(kSidePanelButton);
-    ASSERT_EQ(g_mainPanelMode, 1);
+    ASSERT_EQ(g_sideList.mainPanelMode, 1);
     clickControl(kTrackButton);
     ASSERT_NE(buildPanelWindow(), nullptr) << "the track tool's panel";
-    EXPECT_EQ(g_mainPanelMode, 0);
+    EXPECT_EQ(g_sideList.mainPanelMode, 0);
     const Control* narrow = findControlInAnyWindow(kStationList);
     ASSERT_NE(narrow, nullptr);
     EXPECT_GE(narrow->screenX(), 500) << "the narrow list beside the panel";
@@ -223,8 +223,8 @@ TEST_F(MainScreenRows, ReturningToTheMapPointsTheSideListAtTheLeftScreensObject)
     clickControl(kStationMainButton);
     ASSERT_EQ(g_screenMode, kMainMapScreen);
     EXPECT_EQ(g_listPanelTab, kStationTab);
-    EXPECT_EQ(g_infoPanelShownMode, 3);
-    EXPECT_EQ(g_infoPanelShownObject, next);
+    EXPECT_EQ(g_infoPanel.shownMode, 3);
+    EXPECT_EQ(g_infoPanel.shownObject, next);
     const auto* stations = dynamic_cast<const ListBoxControl*>(findControlInAnyWindow(kStationList));
     ASSERT_NE(stations, nullptr);
     EXPECT_EQ(stations->selectedRow, rowOf(kStationList, next));
@@ -241,7 +241,7 @@ TEST_F(MainScreenRows, ReturningToTheMapPointsTheSideListAtTheLeftScreensObject)
     clickControl(kBookMainMapButton);
     ASSERT_EQ(g_screenMode, kMainMapScreen);
     EXPECT_EQ(g_listPanelTab, kCompanyTab);
-    EXPECT_EQ(g_listCompanyId, shown);
+    EXPECT_EQ(g_sideList.listCompanyId, shown);
 }
 
 // Taking the station tool is what hint 6 waits for: it counts as shown.

@@ -253,7 +253,7 @@ TEST_F(MainScreen, WithoutACompanyTheStationAndTrainTabsAreEmpty) {
     setCurrentCompany(0);
     EXPECT_TRUE(rows(kStationList).empty());
     EXPECT_TRUE(rows(kTrainList).empty());
-    EXPECT_EQ(g_infoPanelShownMode, 0);
+    EXPECT_EQ(g_infoPanel.shownMode, 0);
     setCurrentCompany(uint32_t(company));
     EXPECT_FALSE(rows(kTrainList).empty());
 }
@@ -336,41 +336,41 @@ TEST_F(MainScreen, InfoPanelModesLockAndFollow) {
     for (int32_t mode : {4, 5}) {
         updateInfoPanel(3, station, false, false);
         updateInfoPanel(mode, 0, false, false);
-        EXPECT_EQ(g_infoPanelShownMode, 0) << mode;
+        EXPECT_EQ(g_infoPanel.shownMode, 0) << mode;
         EXPECT_TRUE(groupShown(kDefaultPanelGroup));
         EXPECT_FALSE(groupShown(kInfoObjectGroup));
     }
     // A deleted or unknown train is refused.
     updateInfoPanel(2, 9999, false, false);
-    EXPECT_EQ(g_infoPanelShownMode, 0);
+    EXPECT_EQ(g_infoPanel.shownMode, 0);
     // A locked panel keeps what it shows whatever is selected.
     selectListPanelStation(station);
-    EXPECT_EQ(g_infoPanelShownMode, 3);
+    EXPECT_EQ(g_infoPanel.shownMode, 3);
     send(EV_CONTROL_RELEASED, kInfoLockButton);
     updateInfoPanel(2, train, true, false);
-    EXPECT_EQ(g_infoPanelShownMode, 3);
-    EXPECT_EQ(g_infoPanelShownObject, station);
+    EXPECT_EQ(g_infoPanel.shownMode, 3);
+    EXPECT_EQ(g_infoPanel.shownObject, station);
     send(EV_CONTROL_RELEASED, kInfoLockButton);
     // A train shown follows for 5000 ms, then the panel returns to the default.
     g_gameState.speed = 3;
     updateInfoPanel(2, train, true, false);
-    ASSERT_EQ(g_infoPanelShownMode, 2);
+    ASSERT_EQ(g_infoPanel.shownMode, 2);
     EXPECT_EQ(g_followMode, 2);
     plat::advanceFakeTime(4000);
     autoFollowStep();
-    EXPECT_EQ(g_infoPanelShownMode, 2);
+    EXPECT_EQ(g_infoPanel.shownMode, 2);
     plat::advanceFakeTime(1500);
     autoFollowStep();
-    EXPECT_EQ(g_infoPanelShownMode, 0);
+    EXPECT_EQ(g_infoPanel.shownMode, 0);
     EXPECT_EQ(g_followMode, 0);
 }
 
 TEST_F(MainScreen, ToolChangeShowsItsHintKindAndTheNextToolClosesIt) {
     selectMapTool(ToolTrack, false, 1, -1, -1, -1);
-    EXPECT_EQ(g_infoPanelShownMode, 1);
+    EXPECT_EQ(g_infoPanel.shownMode, 1);
     EXPECT_TRUE(groupShown(kSelectionView));
     selectMapTool(ToolSelect, false, -1, -1, -1, -1);
-    EXPECT_EQ(g_infoPanelShownMode, 0);
+    EXPECT_EQ(g_infoPanel.shownMode, 0);
 }
 
 // After a world load the side list shows its tab again: the load's panel reset forces it.
@@ -447,7 +447,7 @@ TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
     ASSERT_NE(place, nullptr);
     ASSERT_FALSE(rows(kStationList).empty());
     const int32_t x = place->screenX(), y = place->screenY(), w = place->rec.width, h = place->rec.height;
-    ASSERT_EQ(g_infoPanelShownMode, 0);
+    ASSERT_EQ(g_infoPanel.shownMode, 0);
     // Paused first, as a player may: a key the list does not take leaves its rows unmarked.
     UiEvent pause{};
     pause.type = EV_KEY_DOWN;
@@ -459,8 +459,8 @@ TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
     EXPECT_EQ(list(kStationList)->selectedRow, -1);
     const std::vector<uint32_t> plain = paintedPixels(x, y, w, h);
     click(rowsList->screenX() + 100, rowsList->screenY() + 20);
-    ASSERT_EQ(g_infoPanelShownMode, 3);
-    EXPECT_EQ(g_infoPanelShownObject, rows(kStationList).front());
+    ASSERT_EQ(g_infoPanel.shownMode, 3);
+    EXPECT_EQ(g_infoPanel.shownObject, rows(kStationList).front());
     const std::vector<uint32_t> page = paintedPixels(x, y, w, h);
     size_t changed = 0;
     for (size_t i = 0; i < page.size(); ++i)
@@ -472,7 +472,7 @@ TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
     EXPECT_EQ(small->view.zoom, 7);
     EXPECT_EQ(small->view.rotation, findMainMapView()->rotation);
     // The station stands in the middle of the small map.
-    const Station* s = getStation(uint32_t(g_infoPanelShownObject));
+    const Station* s = getStation(uint32_t(g_infoPanel.shownObject));
     int32_t cx = -1, cy = -1;
     ASSERT_TRUE(screenToCell(&small->view, w / 2, h / 2, &cx, &cy, false));
     EXPECT_LE(std::abs(cx - int32_t(s->x)), 1);

@@ -114,11 +114,11 @@ TEST_F(ScreenSwitchTest, TheSwitchPointsTheSideListAndKeepsItsSelections) {
     EXPECT_EQ(g_selectedStationId, 0);
 
     // The current screen again: no palette, sound, fill or time of switch.
-    const uint32_t switched = g_screenSwitchTime;
+    const uint32_t switched = g_screenSwitch.switchTime;
     Window* w = screenWindow(kStationListScreen);
     plat::advanceFakeTime(500);
     setScreenMode(kStationListScreen, 1);
-    EXPECT_EQ(g_screenSwitchTime, switched);
+    EXPECT_EQ(g_screenSwitch.switchTime, switched);
     EXPECT_EQ(screenWindow(kStationListScreen), w);
 
     // The main window is kept while hidden; the world's teardown leaves no screen.

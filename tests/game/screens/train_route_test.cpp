@@ -186,14 +186,14 @@ TEST_F(TrainRoute, StationDraggedBelowTheLastRowIsAppended) {
     down.x = sx;
     down.y = sy;
     EXPECT_EQ(radar->handleEvent(&down), 0u);
-    EXPECT_EQ(g_routeDrag.count, 1);
-    EXPECT_EQ(g_routeDrag.value, int32_t(stations[1]));
+    EXPECT_EQ(g_trainRoute.drag.count, 1);
+    EXPECT_EQ(g_trainRoute.drag.value, int32_t(stations[1]));
     EXPECT_TRUE(g_keyBlockFlag);
     EXPECT_TRUE(shown(kTrainCargoBox)) << "the dragged station's cargo box";
     EXPECT_FALSE(shown(kDetailTrainRow));
     // Over the empty third row of the list.
     hoverStopList(2, 0);
-    EXPECT_EQ(g_routeDrag.slot, 2);
+    EXPECT_EQ(g_trainRoute.drag.slot, 2);
     EXPECT_TRUE(shown(kInsertMarkers + 4) && shown(kInsertMarkers + 5));
     EXPECT_FALSE(shown(kInsertMarkers));
     dropOnStopList(true);
@@ -205,7 +205,7 @@ TEST_F(TrainRoute, StationDraggedBelowTheLastRowIsAppended) {
     EXPECT_EQ(+inserts[0].flags, 0);
     EXPECT_EQ(trainStops(getTrain(train)).size(), 3u);
     EXPECT_EQ(list()->rowCount(), 3) << "the list follows the command";
-    EXPECT_EQ(g_routeDrag.count, 0);
+    EXPECT_EQ(g_trainRoute.drag.count, 0);
     EXPECT_FALSE(g_keyBlockFlag);
     EXPECT_FALSE(shown(kInsertMarkers + 4));
     EXPECT_TRUE(shown(kDetailTrainRow));
@@ -232,14 +232,14 @@ TEST_F(TrainRoute, TwoStationsDraggedWithThePointerAreBothAppended) {
         ASSERT_EQ(overviewHitTest(radar, sx, sy).item, int32_t(stations[n]));
         post(plat::WM_MOUSEMOVE, 0, sx, sy);
         post(plat::WM_LBUTTONDOWN, 1, sx, sy);
-        EXPECT_EQ(g_routeDrag.count, 1) << "drag " << n << " started";
+        EXPECT_EQ(g_trainRoute.drag.count, 1) << "drag " << n << " started";
         // One move straight to where the first drag went: the list's hover is told on entering.
         post(plat::WM_MOUSEMOVE, 1, dropX, dropY);
-        EXPECT_EQ(g_routeDrag.slot, int32_t(n)) << "below the last row";
+        EXPECT_EQ(g_trainRoute.drag.slot, int32_t(n)) << "below the last row";
         post(plat::WM_LBUTTONUP, 0, dropX, dropY);
         runQueuedCommands();
         pass();
-        EXPECT_EQ(g_routeDrag.count, 0);
+        EXPECT_EQ(g_trainRoute.drag.count, 0);
         EXPECT_FALSE(g_keyBlockFlag);
         EXPECT_FALSE(cursorCarriesImage()) << "the carried stop is let go";
     }
@@ -292,9 +292,9 @@ TEST_F(TrainRoute, KeysMidDragReachNoControlAndEscapeEndsIt) {
     hoverStopList(0, 0);
     key(40); // down: the list would move its selection
     EXPECT_EQ(list()->selectedRow, 0);
-    EXPECT_EQ(g_routeDrag.count, 1);
+    EXPECT_EQ(g_trainRoute.drag.count, 1);
     key(27);
-    EXPECT_EQ(g_routeDrag.count, 0);
+    EXPECT_EQ(g_trainRoute.drag.count, 0);
     EXPECT_FALSE(g_keyBlockFlag);
     EXPECT_FALSE(shown(kInsertMarkers));
     runQueuedCommands();
@@ -309,11 +309,11 @@ TEST_F(TrainRoute, LeavingTheScreenOrChangingTrainEndsTheDrag) {
     beginRouteDrag(int32_t(stations[0]), 0, 0);
     hoverStopList(0, 0);
     setTrainDetailTrain(int32_t(train), 1);
-    EXPECT_EQ(g_routeDrag.count, 0);
+    EXPECT_EQ(g_trainRoute.drag.count, 0);
     EXPECT_FALSE(g_keyBlockFlag);
     beginRouteDrag(int32_t(stations[0]), 0, 0);
     setScreenMode(kMainMapScreen, 1);
-    EXPECT_EQ(g_routeDrag.count, 0);
+    EXPECT_EQ(g_trainRoute.drag.count, 0);
     EXPECT_FALSE(g_keyBlockFlag);
     runQueuedCommands();
     EXPECT_TRUE(ran<InsertStopCommand>().empty());
@@ -519,7 +519,7 @@ TEST_F(TrainRoute, NewTrainIsReleasedOnceWhenLeftWithTheRouteBuffered) {
     postCommand(BuyTrainCommand{.company = int8_t(g_currentCompanyId), .engineType = uint8_t(engine)});
     runQueuedCommands();
     ASSERT_EQ(g_screenMode, kTrainDetailScreen);
-    ASSERT_TRUE(g_trainDetailNewTrain);
+    ASSERT_TRUE(g_trainDetail.newTrain);
     train = uint32_t(g_selectedTrainId);
     setRoute({stations[1], stations[0]});
     g_gameState.routeBufferCount = 0;

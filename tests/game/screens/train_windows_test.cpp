@@ -286,8 +286,8 @@ TEST_F(TrainWindows, BuyCarriesTheRouteSourceAndShowsTheNewTrainInDetail) {
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(g_screenMode, kTrainDetailScreen);
     EXPECT_EQ(g_selectedTrainId, after.back());
-    EXPECT_TRUE(g_trainDetailNewTrain);
-    EXPECT_EQ(g_lastBoughtEngineKind, g_engineTypes[engine].powerKind);
+    EXPECT_TRUE(g_trainDetail.newTrain);
+    EXPECT_EQ(g_trainBuy.lastBoughtEngineKind, g_engineTypes[engine].powerKind);
     // Another company's purchase changes nothing on this machine's screens.
     setScreenMode(kMainMapScreen, 1);
     const int32_t selected = g_selectedTrainId;
@@ -322,11 +322,11 @@ TEST_F(TrainWindows, TheBoughtEnginesKindPicksTheSelectionView) {
         return -1;
     };
     const auto shows = [](int32_t kind) {
-        EXPECT_EQ(g_infoPanelShownMode, 1) << kind;
+        EXPECT_EQ(g_infoPanel.shownMode, 1) << kind;
         closeInfoPanelFor(kind == 7 ? 9 : 7);
-        EXPECT_EQ(g_infoPanelShownMode, 1) << kind;
+        EXPECT_EQ(g_infoPanel.shownMode, 1) << kind;
         closeInfoPanelFor(kind);
-        EXPECT_EQ(g_infoPanelShownMode, 0) << kind;
+        EXPECT_EQ(g_infoPanel.shownMode, 0) << kind;
     };
     for (int32_t kind : {0, 1, 2}) {
         const int32_t engine = engineOfKind(kind);
@@ -406,19 +406,19 @@ TEST_F(TrainWindows, YearButtonsFollowTheTrainsFirstYear) {
     EXPECT_FALSE(marked(kYearTowardsNow));
     EXPECT_EQ(trainRowColumns(t).years.size(), 1u) << "bought this year: no column for last year";
     send(EV_CONTROL_RELEASED, kYearFurtherBack);
-    EXPECT_EQ(g_trainStatsYearOffset, 0);
+    EXPECT_EQ(g_trainRow.statsYearOffset, 0);
     // Two years old: one year back, then no further.
     t->yearBought = uint16_t(g_gameState.date.year - 2);
     setTrainDetailTrain(train, 1);
     EXPECT_TRUE(marked(kYearFurtherBack));
     send(EV_CONTROL_RELEASED, kYearFurtherBack);
-    EXPECT_EQ(g_trainStatsYearOffset, 1);
+    EXPECT_EQ(g_trainRow.statsYearOffset, 1);
     EXPECT_TRUE(marked(kYearTowardsNow));
     EXPECT_FALSE(marked(kYearFurtherBack));
     send(EV_CONTROL_RELEASED, kYearFurtherBack);
-    EXPECT_EQ(g_trainStatsYearOffset, 1);
+    EXPECT_EQ(g_trainRow.statsYearOffset, 1);
     send(EV_CONTROL_RELEASED, kYearTowardsNow);
-    EXPECT_EQ(g_trainStatsYearOffset, 0);
+    EXPECT_EQ(g_trainRow.statsYearOffset, 0);
 }
 
 TEST_F(TrainWindows, PreviousAndNextWithOneTrainSendNothing) {

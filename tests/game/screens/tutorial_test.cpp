@@ -91,15 +91,15 @@ TEST_F(Tutorial, TheOpeningRunsOncePerInstallation) {
     startTutorialGame();
     pass();
     EXPECT_EQ(g_options->tutorialStarted, 1);
-    EXPECT_TRUE(g_tutorialRunning);
+    EXPECT_TRUE(g_mainScreen.tutorialRunning);
 
     shutdownGame();
-    g_tutorialRunning = false;
+    g_mainScreen.tutorialRunning = false;
     startAtSetUpScreen();
     EXPECT_EQ(g_options->tutorialStarted, 1) << "the options file keeps the flag";
     startTutorialGame();
     pass();
-    EXPECT_FALSE(g_tutorialRunning) << "the opening ran a second time";
+    EXPECT_FALSE(g_mainScreen.tutorialRunning) << "the opening ran a second time";
 }
 
 // Each step of the tutorial game, in order, and the hint it brings up: the clock's (the first idle,
@@ -108,7 +108,7 @@ TEST_F(Tutorial, TheOpeningRunsOncePerInstallation) {
 TEST_F(Tutorial, HintsComeUpByTheClockAndThePlayersDoing) {
     startWithTutorialMap();
     startTutorialGame();
-    ASSERT_TRUE(g_tutorialRunning);
+    ASSERT_TRUE(g_mainScreen.tutorialRunning);
     struct Step {
         const char* what;
         std::function<void()> doing;

@@ -61,7 +61,7 @@ TEST_F(VideoWindowTest, AWindowedVideoClosesOnTheFirstEventAfterItsEnd) {
     Window* w = videoWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->layer, 1);
-    EXPECT_EQ(g_videoPlaying, 1u);
+    EXPECT_EQ(g_video.playing, 1u);
     EXPECT_EQ(currentVideoEntry(), 1);
     EXPECT_EQ(playVideo(2, nullptr), 0);
     EXPECT_EQ(currentVideoEntry(), 1);
@@ -77,7 +77,7 @@ TEST_F(VideoWindowTest, AWindowedVideoClosesOnTheFirstEventAfterItsEnd) {
     ASSERT_TRUE(videoFinished());
     runMainLoopPass();
     EXPECT_EQ(videoWindow(), nullptr);
-    EXPECT_EQ(g_videoPlaying, 0u);
+    EXPECT_EQ(g_video.playing, 0u);
     EXPECT_EQ(currentVideoEntry(), -1);
 }
 
@@ -111,7 +111,7 @@ TEST_F(VideoWindowTest, AFullScreenVideoSwitchesTheDisplayAndRestoresIt) {
     EXPECT_EQ(currentDisplayMode(), 1u);
     EXPECT_EQ(currentColourKind(), 0u);
     EXPECT_EQ(videoWindow(), nullptr);
-    EXPECT_EQ(g_videoPlaying, 0u);
+    EXPECT_EQ(g_video.playing, 0u);
     EXPECT_EQ(currentVideoEntry(), -1);
 
     // Windowed display: the framed layout, played to its end without a key.
@@ -131,7 +131,7 @@ TEST_F(VideoWindowTest, AFullScreenVideoSwitchesTheDisplayAndRestoresIt) {
     EXPECT_STREQ(layoutSeen, "framed");
     EXPECT_GT(s_passes, 5) << "played on";
     EXPECT_EQ(currentDisplayMode(), 0u);
-    EXPECT_EQ(g_videoPlaying, 0u);
+    EXPECT_EQ(g_video.playing, 0u);
 }
 
 // The opening video plays at start when the options ask for it, and the options keep asking.
@@ -139,13 +139,13 @@ TEST_F(VideoWindowTest, TheOpeningVideoPlaysAtStart) {
     static int seen;
     seen = 0;
     s_onPass = [](int) {
-        if (currentVideoEntry() == 12 && g_videoPlaying) ++seen;
+        if (currentVideoEntry() == 12 && g_video.playing) ++seen;
     };
     g_options->playOpeningVideo = 1;
     playOpeningVideo();
     EXPECT_GT(seen, 0);
     EXPECT_EQ(g_options->playOpeningVideo, 1u);
-    EXPECT_EQ(g_videoPlaying, 0u);
+    EXPECT_EQ(g_video.playing, 0u);
 }
 
 // Rows outside the table and the empty row play nothing: no window, nothing held, the after-call runs.
@@ -156,7 +156,7 @@ TEST_F(VideoWindowTest, RowsWithoutAVideoPlayNothing) {
         EXPECT_EQ(playVideo(entry, [] { ++afterCalls; }), 1) << entry;
         EXPECT_EQ(afterCalls, 1) << entry;
         EXPECT_EQ(videoWindow(), nullptr) << entry;
-        EXPECT_EQ(g_videoPlaying, 0u) << entry;
+        EXPECT_EQ(g_video.playing, 0u) << entry;
         EXPECT_FALSE(videoExists(entry)) << entry;
     }
     EXPECT_TRUE(videoExists(12));

@@ -200,9 +200,9 @@ TEST_F(PendingEventsTest, NothingRunsWhileTheInterfaceIsBusy) {
         {"cursor busy", [](int on) { g_cursorBusy = on; }},
         {"set-up screen", [](int on) { g_screenMode = on ? 11 : -1; }},
         {"campaign screen", [](int on) { g_screenMode = on ? 12 : -1; }},
-        {"video playing", [](int on) { g_videoPlaying = uint32_t(on); }},
+        {"video playing", [](int on) { g_video.playing = uint32_t(on); }},
         {"drag and drop", [](int on) { g_keyBlockFlag = on != 0; }},
-        {"display benchmark", [](int on) { g_editorBusy = uint32_t(on); }},
+        {"display benchmark", [](int on) { g_developer.editorBusy = uint32_t(on); }},
     };
     // Besides the cursor, the screens say what holds the messages: the member their start-up fills.
     g_messageWindowHooks.interfaceBusy = screensHoldMessages;
