@@ -1,4 +1,5 @@
 #include "economy/condition_language.h"
+#include "economy/economy_records.h"
 #include "economy_fixture.h"
 #include "world/map_grid.h"
 #include "world/terrain_tiles.h"
