@@ -12,6 +12,7 @@
 #include "bench_timing.h"
 #include "economy/company_books.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/route_planner.h"
 #include "kit_bench_world.h"
 #include "track_walk.h"

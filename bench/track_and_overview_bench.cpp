@@ -4,6 +4,7 @@
 // against memcpy of its pixels ("ratio").
 #include "bench_timing.h"
 #include "datakit/kit.h"
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/log.h"
 #include "engine/pack_archive.h"

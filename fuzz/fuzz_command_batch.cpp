@@ -1,5 +1,8 @@
 // Command batches from peers: entry lengths, types, sizes and serials, then the decoded commands run
 // on a small world; the same bytes also reach the host as a client's command (message 7).
+#include "economy/economy_records.h"
+#include "sim/commands.h"
+#include "world/records/economy.h"
 #include "economy/economy_calls.h"
 #include "engine/log.h"
 #include "railway/railway_records.h"

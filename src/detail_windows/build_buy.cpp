@@ -2,6 +2,7 @@
 
 #include "detail_windows/station_detail.h"
 #include "detail_windows/station_screens_ids.h"
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"

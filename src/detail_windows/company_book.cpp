@@ -5,6 +5,7 @@
 #include "detail_windows/company_pages.h"
 #include "detail_windows/finance_pages.h"
 #include "detail_windows/territory_pages.h"
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/display.h"

@@ -6,6 +6,7 @@
 #include "detail_windows/found_company.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "economy/shareholder_vote.h"
 #include "engine/format.h"

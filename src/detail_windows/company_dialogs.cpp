@@ -1,6 +1,7 @@
 #include "detail_windows/company_dialogs.h"
 
 #include "detail_windows/dialog_controls.h"
+#include "economy/economy_records.h"
 
 #include "detail_windows/company_book.h"
 #include "economy/company_ai.h"

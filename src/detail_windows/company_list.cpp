@@ -1,6 +1,7 @@
 #include "detail_windows/company_list.h"
 
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "engine/format.h"
 #include "engine/image_set.h"
 #include "engine/language.h"

@@ -6,6 +6,7 @@
 #include "detail_windows/finance_pages.h"
 #include "economy/company_books.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "economy/managers.h"
 #include "economy/players.h"

@@ -2,6 +2,7 @@
 
 #include "detail_windows/dialog_controls.h"
 #include "economy/company_proposals.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "economy/shareholder_vote.h"
 #include "engine/format.h"

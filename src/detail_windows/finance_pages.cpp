@@ -1,6 +1,7 @@
 #include "detail_windows/finance_pages.h"
 
 #include "detail_windows/company_book.h"
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"

@@ -5,6 +5,7 @@
 
 #include "detail_windows/company_book.h"
 #include "detail_windows/dialog_controls.h"
+#include "economy/economy_records.h"
 #include "economy/founding.h"
 #include "engine/format.h"
 #include "engine/language.h"

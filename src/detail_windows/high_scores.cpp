@@ -1,6 +1,7 @@
 #include "detail_windows/high_scores.h"
 
 #include "detail_windows/year_end_ids.h"
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"

@@ -4,6 +4,7 @@
 #include "detail_windows/company_book_handler.h"
 #include "detail_windows/player_edit_dialog.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"

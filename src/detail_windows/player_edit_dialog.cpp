@@ -1,6 +1,7 @@
 #include "detail_windows/player_edit_dialog.h"
 
 #include "detail_windows/dialog_controls.h"
+#include "economy/economy_records.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/options.h"

@@ -1,5 +1,6 @@
 #include "detail_windows/player_list.h"
 
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/format.h"
 #include "engine/language.h"

@@ -3,6 +3,7 @@
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_pages.h"
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/language.h"

@@ -4,6 +4,7 @@
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_list.h"
 #include "detail_windows/station_screens_ids.h"
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/language.h"

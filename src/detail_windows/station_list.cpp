@@ -3,6 +3,7 @@
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_detail.h"
 #include "detail_windows/station_screens_ids.h"
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "railway/railway_records.h"
 #include "screens/screen_switch.h"

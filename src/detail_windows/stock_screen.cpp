@@ -4,6 +4,7 @@
 #include "detail_windows/line_chart.h"
 #include "detail_windows/stock_screen_ids.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"

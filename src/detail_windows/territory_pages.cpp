@@ -4,6 +4,7 @@
 #include "detail_windows/company_dialogs.h"
 #include "detail_windows/company_pages.h"
 #include "detail_windows/dialog_controls.h"
+#include "economy/economy_records.h"
 #include "economy/territory_rights.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "detail_windows/train_windows_ids.h"
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "mapview/map_tools.h"

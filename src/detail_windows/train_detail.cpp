@@ -2,6 +2,7 @@
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/stop_cars.h"
 #include "detail_windows/train_route.h"
+#include "economy/economy_records.h"
 
 #include <algorithm>
 #include <cmath>

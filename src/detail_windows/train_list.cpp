@@ -5,6 +5,7 @@
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_row.h"
 #include "detail_windows/train_windows_ids.h"
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "railway/railway_records.h"
 #include "railway/train_commands.h"

@@ -4,6 +4,7 @@
 #include "detail_windows/line_chart.h"
 #include "detail_windows/stock_screen.h"
 #include "detail_windows/year_end_ids.h"
+#include "economy/economy_records.h"
 #include "economy/managers.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"

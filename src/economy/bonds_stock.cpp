@@ -2,6 +2,7 @@
 
 #include "economy/company_books.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/format.h"
 #include "engine/hooks.h"

@@ -1,5 +1,6 @@
 #include "economy/company_books.h"
 
+#include "economy/economy_records.h"
 #include "economy/managers.h"
 #include "engine/format.h"
 #include "engine/language.h"

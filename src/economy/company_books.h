@@ -2,6 +2,7 @@
 // sums to zero, ten past years of both and of fourteen statistics, and the monthly pass. Money enters,
 // leaves and moves inside a company only through Company::moveCash, bookIncome and bookToAccount.
 #pragma once
+#include "economy/economy_records.h"
 #include "world/records/economy.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "economy/company_proposals.h"
 
+#include "economy/economy_records.h"
 #include "economy/shareholder_vote.h"
 #include "engine/format.h"
 #include "engine/hooks.h"

@@ -2,6 +2,7 @@
 #include "economy/condition_language.h"
 
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/random.h"

@@ -2,6 +2,7 @@
 // territories, class tests, operators, parentheses and constants), split, tokenised and reduced level
 // by level to one 32-bit integer. Non-zero means the condition holds.
 #pragma once
+#include "economy/economy_records.h"
 #include "railway/railway_records.h"
 #include "world/records/economy.h"
 #include "world/records/railway.h"

@@ -25,6 +25,8 @@ void aiChooseCargoForStop(Train* train);
 // A computer company's train on the map gets a new two-stop route when one can be planned and its
 // engine can reach the first stop; 1 when it did (economy/train_planner.cpp).
 int32_t aiReplanTrainRoute(uint32_t trainId);
+// Fills the railway's calls into the economy (RailwayEconomyHooks, economy/railway_economy_hooks.cpp).
+void installRailwayEconomyHooks();
 // Asks this machine's player the ballot's question and sends his vote (economy/shareholder_vote.cpp).
 void answerShareholderVote(const char* question, uint32_t ballot, uint32_t player, uint32_t company,
                            uint32_t proposer);

@@ -1,6 +1,7 @@
 #include "economy/economy_climate.h"
 
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "engine/options.h"
 #include "engine/random.h"

@@ -4,6 +4,7 @@
 
 #include "economy/company_ai.h"
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "economy/shareholder_vote.h"

@@ -2,6 +2,7 @@
 // The world's teardown reaches these through WorldLayerHooks.
 #include "economy/economy_calls.h"
 
+#include "economy/economy_records.h"
 #include "world/world_tables.h"
 
 void deleteCompany(uint32_t id) {

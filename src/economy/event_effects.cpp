@@ -7,6 +7,7 @@
 // or player) stays on this machine, outside the world hash.
 #include "economy/event_effects.h"
 #include "economy/economy_climate.h"
+#include "economy/economy_records.h"
 
 #include "economy/condition_language.h"
 #include "economy/economy_calls.h"

@@ -1,6 +1,7 @@
 // Scenario events at work: compiling a condition, evaluating an event over the players, companies and
 // territories its words speak of, and applying its messages and effects; the runs at each trigger.
 #pragma once
+#include "economy/economy_records.h"
 #include "world/event_records.h"
 #include "world/records/economy.h"
 

@@ -3,6 +3,7 @@
 #include "world/event_records.h"
 
 #include "economy/condition_language.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "engine/hooks.h"
 #include "engine/stream.h"

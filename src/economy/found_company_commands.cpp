@@ -3,6 +3,7 @@
 #include "economy/found_company_commands.h"
 
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "economy/founding.h"
 #include "economy/players.h"

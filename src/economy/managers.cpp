@@ -1,6 +1,7 @@
 #include "economy/managers.h"
 
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "engine/random.h"
 #include "world/game_rules.h"
 #include "world/view_marks.h"

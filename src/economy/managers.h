@@ -1,6 +1,7 @@
 // The fixed cast of 40 managers a company can employ, the yearly choice of candidates and hiring.
 // The operations are Company members (world/records/economy.h).
 #pragma once
+#include "economy/economy_records.h"
 #include "world/records/economy.h"
 
 constexpr int kManagerRows = 40;

@@ -4,6 +4,7 @@
 #include "economy/company_proposals.h"
 #include "economy/economy_calls.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/shareholder_vote.h"
 #include "engine/format.h"
 #include "engine/language.h"

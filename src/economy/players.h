@@ -2,6 +2,7 @@
 // and lot sizes, monthly interest, the yearly worth history and the margin call. createPlayer is declared
 // with the world core's calls (economy/economy_calls.h); the record's operations with the record.
 #pragma once
+#include "economy/economy_records.h"
 #include "world/game_rules.h"
 #include "world/records/economy.h"
 

@@ -1,6 +1,7 @@
 // The computer chairman's turn: whether and when he founds a company, and the share trades of his
 // investing.
 #include "economy/company_ai.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 
 #include "economy/economy_calls.h"

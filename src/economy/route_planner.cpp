@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "economy/station_improvements.h"
 #include "economy/year_end.h"
 #include "engine/format.h"

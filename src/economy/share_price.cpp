@@ -1,6 +1,7 @@
 #include "economy/share_price.h"
 
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "world/game_dates.h"
 #include "world/game_rules.h"
 #include "world/sim_math.h"

@@ -2,6 +2,7 @@
 // is cached per game minute and every money movement makes the cache stale, so every machine computes
 // the same figures from the same books.
 #pragma once
+#include "economy/economy_records.h"
 #include "world/records/economy.h"
 
 // The steps of the figures, named so that each rule can be checked on its own.

@@ -1,5 +1,6 @@
 #include "economy/station_improvements.h"
 
+#include "economy/economy_records.h"
 #include "railway/railway_records.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"

@@ -2,6 +2,7 @@
 
 #include "economy/company_books.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "railway/railway_records.h"

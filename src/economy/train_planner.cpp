@@ -6,6 +6,7 @@
 
 #include "economy/company_books.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "economy/route_planner.h"
 #include "engine/geometry.h"

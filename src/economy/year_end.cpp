@@ -4,6 +4,7 @@
 #include "economy/company_books.h"
 #include "economy/economy_calls.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "engine/format.h"

@@ -1,5 +1,6 @@
 #include "economy/year_end_report.h"
 
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "world/records/economy.h"
 #include "world/world.h"

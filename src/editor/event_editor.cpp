@@ -1,6 +1,7 @@
 #include "editor/event_editor.h"
 
 #include "detail_windows/dialog_controls.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "editor/effect_names.h"
 #include "editor/event_window_ids.h"

@@ -2,6 +2,7 @@
 
 #include "detail_windows/dialog_controls.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "editor/event_editor.h"
 #include "editor/scenario_pages.h"

@@ -1,5 +1,6 @@
 #include "editor/scenario_text.h"
 
+#include "economy/economy_records.h"
 #include "engine/format.h"
 #include "engine/text_utils.h"
 #include "platform/files.h"

@@ -1,5 +1,6 @@
 #include "mapview/build_panels.h"
 
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/font.h"
 #include "engine/format.h"

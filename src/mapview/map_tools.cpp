@@ -1,4 +1,5 @@
 #include "mapview/map_tools.h"
+#include "economy/economy_records.h"
 #include "world/message_windows.h"
 
 #include "engine/hooks.h"

@@ -1,5 +1,6 @@
 #include "mapview/overview_map.h"
 
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/font.h"

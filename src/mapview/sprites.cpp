@@ -1,5 +1,6 @@
 #include "mapview/sprites.h"
 
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"
 #include "engine/font.h"

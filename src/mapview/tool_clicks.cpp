@@ -1,5 +1,6 @@
 #include "mapview/tool_clicks.h"
 
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/format.h"

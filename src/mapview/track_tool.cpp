@@ -1,6 +1,7 @@
 #include "mapview/track_tool.h"
 
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
@@ -57,7 +58,7 @@ std::string money(double value) {
     return s;
 }
 
-void previewPriceText(const Company* company, double price, int32_t newTrack) {
+void previewPriceText(const CompanyRecord* company, double price, int32_t newTrack) {
     std::string text = std::string(getText(kTextPrice)) + " " + money(price);
     if (g_worldOptions.trackLimit && company)
         text += "   (" + std::string(getText(kTextAllowance)) + ":  " +

@@ -1,5 +1,6 @@
 #include "net/net_hooks.h"
 
+#include "economy/economy_records.h"
 #include "engine/hooks.h"
 #include "net/dispatch.h"
 #include "net/net_machine.h"

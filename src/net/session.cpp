@@ -1,5 +1,6 @@
 #include "net/session.h"
 
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/format.h"
 #include "engine/language.h"

@@ -1,5 +1,6 @@
 #include "net/sync_check.h"
 
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/random.h"

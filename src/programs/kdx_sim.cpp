@@ -8,6 +8,7 @@
 // by a lobby (KDX_LOBBY="host|join;address;session;player"), the host with its world, a joiner in its game
 // folder, where the host's world arrives when it lacks it: kdx-sim --lobby /A1 (--world FILE --seats N
 // [--seed S] | --folder DIR) --days N [...]
+#include "economy/economy_records.h"
 #include "engine/log.h"
 #include "net/session_commands.h"
 #include "platform/platform.h"

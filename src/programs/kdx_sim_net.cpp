@@ -3,6 +3,7 @@
 // clock at speed 10, then print the date, the hash and what the desync check reported.
 #include "programs/kdx_sim_net.h"
 
+#include "economy/economy_records.h"
 #include "engine/hooks.h"
 #include "engine/pack_archive.h"
 #include "engine/random.h"

@@ -12,6 +12,7 @@
 #include "railway/catchment.h"
 #include "railway/city.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/track_laying.h"
@@ -176,7 +177,7 @@ bool electrifyEntrance(const Building& b) {
             if (const MapCell* c = cellAt(x, y); c && c->trackPiece)
                 if (const TrackPiece* p = getTrackPiece(c->trackPiece); p && (p->flags & kTrackElectrified))
                     return true;
-    const Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr;
+    const CompanyRecord* c = isLiveRecord(g_companyTable, b.owner) ? getCompanyRecord(b.owner) : nullptr;
     return c && c->trackCells > 0 && 2 * c->electricTrackCells >= c->trackCells;
 }
 
@@ -196,8 +197,8 @@ void layEntranceTrack(Building& b) {
     g_trackOptions.electrify = saved;
     markTrackCells(b.entranceX - 1, b.entranceY - 1, b.entranceX + 1, b.entranceY + 1);
     updateCellDecorationFlags(b.entranceX - 2, b.entranceY - 2, b.entranceX + 2, b.entranceY + 2);
-    if (Company* c = isLiveRecord(g_companyTable, b.owner) ? getCompany(b.owner) : nullptr)
-        if (price != 0) Company::moveCash(c, kTrackItem, double(price));
+    if (CompanyRecord* c = isLiveRecord(g_companyTable, b.owner) ? getCompanyRecord(b.owner) : nullptr)
+        if (price != 0) companyMoveCash(c, kTrackItem, double(price));
 }
 
 void saveBuildingGroundCell(Building& b, int32_t x, int32_t y, int32_t i, int32_t j) {
@@ -446,8 +447,8 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
         const double factor =
             getEffectFactor(kEffectStationPrice, b->owner, 0, uint32_t(uint8_t(b->territory)));
         const double price = std::trunc(double(kBuildingTypes[row].basePrice) * factor);
-        if (Company* c = isLiveRecord(g_companyTable, b->owner) ? getCompany(b->owner) : nullptr)
-            Company::moveCash(c, kStationsItem, price);
+        if (CompanyRecord* c = isLiveRecord(g_companyTable, b->owner) ? getCompanyRecord(b->owner) : nullptr)
+            companyMoveCash(c, kStationsItem, price);
         getBuilding(id)->value = uint32_t(std::clamp(price, 0.0, 4294967295.0));
     }
     announceFirstOfKind(*getBuilding(id));

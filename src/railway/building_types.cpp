@@ -48,7 +48,7 @@ int32_t checkEntranceTrack(int32_t x, int32_t y, const BuildingType& type, uint3
     const MapCell* b = mapCell(bxs, bys);
     if (!entrance || !a || !b) return 0;
     if (companyId) {
-        const Company* company = getCompany(companyId);
+        const CompanyRecord* company = getCompanyRecord(companyId);
         if (!company || entrance->territory >= std::size(company->territories) ||
             !(company->territories[entrance->territory].access & kTrackRight))
             return 0;

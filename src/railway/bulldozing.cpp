@@ -7,6 +7,7 @@
 #include "railway/building.h"
 #include "railway/city.h"
 #include "railway/railway_commands.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/track_graphics.h"
@@ -171,8 +172,8 @@ bool raisedCell(int32_t x, int32_t y) {
     return cell && (cell->subtype & kCellRaisedCrossing);
 }
 
-Company* liveCompany(int32_t id) {
-    return id > 0 && isLiveRecord(g_companyTable, uint32_t(id)) ? getCompany(uint32_t(id)) : nullptr;
+CompanyRecord* liveCompany(int32_t id) {
+    return id > 0 && isLiveRecord(g_companyTable, uint32_t(id)) ? getCompanyRecord(uint32_t(id)) : nullptr;
 }
 
 // The stations serving a building belong to the company.
@@ -252,7 +253,7 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
                        int32_t* outPrice, int32_t* outError, int32_t showMessage, int32_t noOverlay) {
     const int32_t r = std::clamp(radius, 0, std::max(g_mapWidth, g_mapHeight));
     if (!estimate) markMapSections(x - r - 1, y - r - 1, x + r + 1, y + r + 1);
-    Company* owner = liveCompany(company);
+    CompanyRecord* owner = liveCompany(company);
     const bool editor = g_mapEditorMode, editing = g_mapEditorMode || g_sandboxMode;
     const bool bulkFill = g_bulkFillDepth > 0;
     // The cells within the truncated distance r, in row order; `visit` answers false to stop.
@@ -299,7 +300,7 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
         if (vegetationPriced && !trackCell) price += 1000 * int64_t(MapCell::contentSubtype(cell));
         return true;
     });
-    if (!error && owner && !editing && !bulkFill && double(price) > Company::balanceItem(owner, kCashItem))
+    if (!error && owner && !editing && !bulkFill && double(price) > companyBalanceItem(owner, kCashItem))
         error = kBulldozeNoCash;
     if (error) {
         if (showMessage) showMessageBox(getText(kBulldozeMessageBase + error), 0);
@@ -312,10 +313,10 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
         if (price != 0 && owner) {
             int64_t charged = price;
             if (!editor) {
-                Company::moveCash(owner, kTerritoryRightsItem, double(buildingValue));
+                companyMoveCash(owner, kTerritoryRightsItem, double(buildingValue));
                 charged -= buildingValue;
             }
-            Company::bookIncome(owner, kTrackUpkeepLine, -double(charged));
+            companyBookIncome(owner, kTrackUpkeepLine, -double(charged));
             owner->baseGoodwill -= int32_t(std::sqrt(double(charged)) + 200.0);
         }
         // Second pass: the clearing; station groups and routes follow once at its end.
@@ -325,10 +326,10 @@ int32_t bulldozeSquare(int32_t company, int32_t x, int32_t y, int32_t radius, in
             int32_t trackError = 0;
             bulldozeTrackCell(i, j, company, &trackError, 0);
             if (const double v = g_bulldozeTotal; owner && v != 0) {
-                Company::bookIncome(owner, kTrackUpkeepLine, -v);
-                Company::moveCash(owner, kCashItem, v);
-                Company::moveCash(owner, kTrackItem, -v);
-                Company::moveCash(owner, kCashItem, -v);
+                companyBookIncome(owner, kTrackUpkeepLine, -v);
+                companyMoveCash(owner, kCashItem, v);
+                companyMoveCash(owner, kTrackItem, -v);
+                companyMoveCash(owner, kCashItem, -v);
             }
             paintCellContent(i, j, 0, -100, 1);
             demolishBuildingAtCell(i, j);
@@ -363,7 +364,7 @@ void runBulldozeCommand(const BulldozeCommand& c) {
     if (!acceptBulldozeCommand(c) || !cellAt(c.x, c.y)) return;
     if (c.company == 0) {
         if (!g_mapEditorMode && !g_sandboxMode) return;
-    } else if (const Company* owner = liveCompany(c.company); !owner || !owner->active) {
+    } else if (const CompanyRecord* owner = liveCompany(c.company); !owner || !owner->active) {
         return;
     }
     const int32_t radius = std::min<int32_t>(uint16_t(c.radius), std::max(g_mapWidth, g_mapHeight));

@@ -330,7 +330,7 @@ int32_t City::demandForCompany(const City* c, uint32_t companyId) {
     if (!isLiveRecord(g_companyTable, companyId)) return 0;
     const MapCell* centre = cellAt(c->x, c->y);
     const uint32_t territory = centre ? centre->territory : 0;
-    if (territory >= 32 || (getCompany(companyId)->territories[territory].access & 3) != 3) return 0;
+    if (territory >= 32 || (getCompanyRecord(companyId)->territories[territory].access & 3) != 3) return 0;
     int32_t n = 0;
     for (int32_t k = 1;; ++k) {
         const uint32_t sid = City::nthNearbyStation(c, k);

@@ -2,6 +2,7 @@
 // through the saturating conversion; the distance factor stays in floating point.
 #include "railway/delivery_payment.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_economy_hooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,11 +39,12 @@ const Train* carrierOf(const CargoLoad* load) {
 }
 
 // The company of the train whose unit carries the load; null when the load is not aboard.
-Company* payerOf(const CargoLoad* load) {
+CompanyRecord* payerOf(const CargoLoad* load) {
     const Train* train = carrierOf(load);
     if (!train) return nullptr;
     const int32_t owner = train->owner;
-    return owner > 0 && isLiveRecord(g_companyTable, uint32_t(owner)) ? getCompany(uint32_t(owner)) : nullptr;
+    return owner > 0 && isLiveRecord(g_companyTable, uint32_t(owner)) ? getCompanyRecord(uint32_t(owner))
+                                                                      : nullptr;
 }
 
 int32_t houseUnits(int32_t kind) {
@@ -94,8 +96,8 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     const int32_t c = load->cargo;
     const CargoType& type = g_cargoTypes[c];
     Station* origin = liveStation(load->originStation);
-    Company* payer = payerOf(load);
-    const bool human = payer && Company::isHumanControlled(payer);
+    CompanyRecord* payer = payerOf(load);
+    const bool human = payer && companyIsHumanControlled(payer);
     const double k = payer ? double(payer->computerFactor) : 0.0;
     const uint32_t payerId = payer ? payer->id : 0;
     const int32_t year = g_gameState.date.year;
@@ -244,6 +246,6 @@ int32_t Station::payDelivery(Station* dest, uint32_t loadId, int32_t* outPayment
     dest->revenueReceived += uint32_t(payment + bonus);
     dest->received[c] += 1.0f;
     if (origin) origin->revenueSent += uint32_t(payment);
-    if (bonus != 0 && owned) Company::bookIncome(getCompany(dest->owner), kStationRevenueLine, bonus);
+    if (bonus != 0 && owned) companyBookIncome(getCompanyRecord(dest->owner), kStationRevenueLine, bonus);
     return answer(bonus);
 }

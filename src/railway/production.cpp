@@ -7,6 +7,7 @@
 
 #include "engine/random.h"
 #include "railway/cargo_load.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "world/game_dates.h"
 #include "world/game_rules.h"
@@ -209,13 +210,14 @@ void Building::yearlyUpdate(Building* b) {
     const double old = b->performance;
     b->performance = float(v > old ? 0.45 * v + 0.55 * old : 0.3 * v + 0.7 * old);
     int32_t rating = std::clamp(saturatingToInt32(50.0 + 100.0 * double(b->performance)), 0, 65535);
-    Company* owner = b->owner != 0 && isLiveRecord(g_companyTable, b->owner) ? getCompany(b->owner) : nullptr;
-    if (owner && !Company::isHumanControlled(owner)) rating = rating < 100 ? (rating + 100) / 2 : rating + 5;
+    CompanyRecord* owner =
+        b->owner != 0 && isLiveRecord(g_companyTable, b->owner) ? getCompanyRecord(b->owner) : nullptr;
+    if (owner && !companyIsHumanControlled(owner)) rating = rating < 100 ? (rating + 100) / 2 : rating + 5;
     b->rating = uint16_t(std::clamp(rating, 0, 65535));
     const uint32_t basePrice = kBuildingTypes[b->typeRow < kBuildingTypeRows ? b->typeRow : 0].basePrice;
     const int32_t income = saturatingToInt32(double(basePrice) * (rating - 100) * 0.01 * 0.25);
     b->profit = int16_t(std::clamp(income / 1000, -32768, 32767));
-    if (owner) Company::bookIncome(owner, kIndustryLine, double(income));
+    if (owner) companyBookIncome(owner, kIndustryLine, double(income));
 }
 
 void Building::recalculate(Building* b) {

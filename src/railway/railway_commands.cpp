@@ -6,6 +6,7 @@
 #include "railway/building_types.h"
 #include "railway/bulldozing.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "railway/track_laying.h"
 #include "world/command_rows.h"
@@ -35,12 +36,12 @@ bool placeBuildingFromPeer(const PlaceBuildingCommand& c) {
 void placeBuilding(const PlaceBuildingCommand& c) {
     if (!placeBuildingFromPeer(c)) return;
     const bool editing = g_mapEditorMode || g_sandboxMode;
-    const Company* company = nullptr;
+    const CompanyRecord* company = nullptr;
     if (c.company == 0) {
         if (!editing) return;
     } else {
         if (!isLiveRecord(g_companyTable, uint32_t(c.company))) return;
-        company = getCompany(uint32_t(c.company));
+        company = getCompanyRecord(uint32_t(c.company));
         if (!company->active) return;
     }
     const BuildingType& type = kBuildingTypes[c.buildingType];
@@ -54,7 +55,7 @@ void placeBuilding(const PlaceBuildingCommand& c) {
         const double price =
             std::trunc(double(getEffectFactor(kEffectStationPrice, uint32_t(c.company), 0, cell->territory)) *
                        double(type.basePrice));
-        if (price > Company::balanceItem(company, kCashItem)) return;
+        if (price > companyBalanceItem(company, kCashItem)) return;
     }
     const uint32_t building =
         createBuilding(c.x, c.y, c.buildingType, 0, c.company, 0, c.artStyle <= 5 ? c.artStyle : -1);

@@ -96,8 +96,8 @@ bool isWaterCell(const MapCell* cell) {
     return cellTerrainType(cell) == kWaterTerrainType;
 }
 
-bool isHumanCompany(const Company* company) {
-    const Player* chairman = getPlayer(company->controllingPlayer);
+bool isHumanCompany(const CompanyRecord* company) {
+    const PlayerRecord* chairman = getPlayerRecord(company->controllingPlayer);
     return chairman && chairman->human;
 }
 
@@ -124,7 +124,7 @@ int32_t runStepCost(const TrackPiece* piece, uint32_t company, int32_t d, int32_
 struct RouteSearch {
     RouteScratch* s = nullptr;
     uint32_t companyId = 0;
-    const Company* company = nullptr;
+    const CompanyRecord* company = nullptr;
     bool territoryCheck = false;
     bool electricOnly = false;
     bool avoidMarked = false;
@@ -510,7 +510,7 @@ void setBearingCosts(RouteSearch& r) {
     }
 }
 
-bool canUseCell(uint32_t companyId, const Company* company, int32_t x, int32_t y) {
+bool canUseCell(uint32_t companyId, const CompanyRecord* company, int32_t x, int32_t y) {
     if (!companyId || !company || !isHumanCompany(company)) return true;
     if (freeBuildingOn() && freeBuildingTrackOn()) return true;
     if (company->trackCells == 0) return true;
@@ -682,7 +682,7 @@ bool findRouteFull(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RoutePath* pa
     RouteSearch r;
     r.build = build;
     r.companyId = company;
-    r.company = company ? getCompany(company) : nullptr;
+    r.company = company ? getCompanyRecord(company) : nullptr;
     if (!r.company) r.companyId = 0;
     r.startX = x0, r.startY = y0, r.startDir = startDir;
     r.goalX = x1, r.goalY = y1, r.goalDir = goalDir;
@@ -775,7 +775,7 @@ bool isTrackStepAllowed(int32_t x, int32_t y, int32_t dir, int32_t prevDir, bool
 bool isTrackStepAllowedForCompany(uint32_t company, int32_t x, int32_t y, int32_t dir, int32_t prevDir,
                                   bool strict, bool ownMaskOnly, int32_t bridgeKind, int32_t waterKind) {
     RouteSearch r; // a context of its own: a search running around this test keeps its own
-    r.company = company ? getCompany(company) : nullptr;
+    r.company = company ? getCompanyRecord(company) : nullptr;
     r.companyId = r.company ? company : 0;
     r.territoryCheck = r.company && !r.company->trackRightsEverywhere;
     return stepAllowed(r, x, y, dir, prevDir, strict, ownMaskOnly, uint8_t(bridgeKind & 15),
@@ -792,12 +792,12 @@ int32_t cellRiverDirections(int32_t x, int32_t y) {
     return riverDirections(x, y);
 }
 bool canCompanyUseCell(uint32_t company, int32_t x, int32_t y) {
-    return canUseCell(company, company ? getCompany(company) : nullptr, x, y);
+    return canUseCell(company, company ? getCompanyRecord(company) : nullptr, x, y);
 }
 int32_t routeBuildStepCost(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x,
                            int32_t y, int32_t d, int32_t prevDir) {
     RouteSearch r;
-    r.company = company ? getCompany(company) : nullptr;
+    r.company = company ? getCompanyRecord(company) : nullptr;
     r.companyId = r.company ? company : 0;
     r.startX = x0, r.startY = y0, r.goalX = x1, r.goalY = y1;
     setBearingCosts(r);

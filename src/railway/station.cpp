@@ -148,7 +148,7 @@ void Station::construct(Station* s, uint32_t id, uint32_t building, int32_t size
     s->territory = cell ? cell->territory : 0;
     if (Building* b = isLiveRecord(g_buildingTable, building) ? getBuilding(building) : nullptr)
         b->territory = int8_t(s->territory);
-    if (Company* c = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {
+    if (CompanyRecord* c = isLiveRecord(g_companyTable, owner) ? getCompanyRecord(owner) : nullptr) {
         if (c->homeStation == 0) c->homeStation = id;
         ++c->stationCount;
         markRecord(RecordKind::CompanyFigures, c->id);
@@ -284,11 +284,11 @@ void Station::resetCounters(Station* s) {
 void Station::markRemoved(Station* s, int32_t) {
     if (!s || s->deleted) return;
     const uint32_t id = s->id;
-    if (Company* c = isLiveRecord(g_companyTable, s->owner) ? getCompany(s->owner) : nullptr) {
+    if (CompanyRecord* c = isLiveRecord(g_companyTable, s->owner) ? getCompanyRecord(s->owner) : nullptr) {
         if (c->stationCount > 0) --c->stationCount;
         markRecord(RecordKind::CompanyFigures, c->id);
         if (const Building* b = buildingOf(s))
-            Company::bookToAccount(c, kStationsItem, -double(b->value), kTrackUpkeepLine);
+            companyBookToAccount(c, kStationsItem, -double(b->value), kTrackUpkeepLine);
     }
     Station::clearCatchment(id);
     rebuildStationGroups();
@@ -297,7 +297,7 @@ void Station::markRemoved(Station* s, int32_t) {
     s->deleted = 1;
     for (uint32_t cid = g_companyTable ? g_companyTable->firstId() : 0; cid;
          cid = g_companyTable->nextId(cid)) {
-        Company* c = getCompany(cid);
+        CompanyRecord* c = getCompanyRecord(cid);
         if (c->homeStation != id) continue;
         c->homeStation = 0;
         for (uint32_t sid = g_stationTable ? g_stationTable->firstId() : 0; sid;
@@ -312,8 +312,8 @@ void Station::markRemoved(Station* s, int32_t) {
     // A computer company plans a new route for each of its trains that lost a stop here.
     for (const uint16_t t : lost)
         if (const Train* train = liveTrain(t))
-            if (const Company* owner =
-                    isLiveRecord(g_companyTable, train->owner) ? getCompany(train->owner) : nullptr;
-                owner && !Company::isHumanControlled(owner))
+            if (const CompanyRecord* owner =
+                    isLiveRecord(g_companyTable, train->owner) ? getCompanyRecord(train->owner) : nullptr;
+                owner && !companyIsHumanControlled(owner))
                 if (g_railwayEconomyHooks.aiReplanTrainRoute) g_railwayEconomyHooks.aiReplanTrainRoute(t);
 }

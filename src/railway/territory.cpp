@@ -5,6 +5,7 @@
 
 #include "engine/language.h"
 #include "railway/railway_calls.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/terrain_fill.h"
@@ -124,7 +125,7 @@ void Territory::setAccessFlag(uint32_t tid, int32_t flag, int32_t value, uint32_
     if (!g_companyTable) return;
     for (uint32_t id = g_companyTable->firstId(); id; id = g_companyTable->nextId(id)) {
         if (company != 0 && id != company) continue;
-        Company* c = getCompany(id);
+        CompanyRecord* c = getCompanyRecord(id);
         uint8_t& rights = c->territories[tid].access;
         const uint8_t before = rights;
         rights = uint8_t(value == 1 ? (rights | flag) : (rights & ~flag));
@@ -133,7 +134,7 @@ void Territory::setAccessFlag(uint32_t tid, int32_t flag, int32_t value, uint32_
                 Train::validateRoute(getTrain(t));
             markAllTrainsForReroute();
         }
-        Company::updateAccessEverywhere(c);
+        companyUpdateAccessEverywhere(c);
     }
 }
 

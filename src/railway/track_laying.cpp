@@ -1,5 +1,6 @@
 #include "railway/track_laying.h"
 
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "railway/railway_view.h"
 #include "railway/route_search.h"
@@ -108,7 +109,7 @@ void addInvested(TrackPiece* piece, double add) {
 }
 
 // The preview's price line belongs to the track tool; unset, a preview shows none.
-void previewPriceText(const Company* company, double price, int32_t newTrack) {
+void previewPriceText(const CompanyRecord* company, double price, int32_t newTrack) {
     if (g_trackLayingHooks.showPreviewPrice) g_trackLayingHooks.showPreviewPrice(company, price, newTrack);
 }
 
@@ -379,7 +380,7 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     }
 
     // Earthworks: every corner the shaping moved, but not the outermost ring when the path reaches it.
-    const Company* owner = getCompany(company);
+    const CompanyRecord* owner = getCompanyRecord(company);
     const uint32_t territory = cellAt(x0, y0)->territory;
     const double unit = double(getEffectFactor(kEffectEarthworks, company, 0, territory)) * 600;
     const bool touchesRing =
@@ -438,9 +439,9 @@ bool layTrackPath(uint32_t company, int32_t x0, int32_t y0, int32_t x1, int32_t 
     redrawBox(redraw, preview);
 
     if (!preview) {
-        Company* payer = getCompany(company);
+        CompanyRecord* payer = getCompanyRecord(company);
         if (payer && (price != 0 || second != 0)) {
-            Company::moveCash(payer, kTrackItem, price);
+            companyMoveCash(payer, kTrackItem, price);
             payer->trackAllowance -= newTrack;
             // The company's track box grows by its own track in the 41 x 41 square round the start.
             int32_t nb[4];

@@ -11,7 +11,7 @@
 #include "railway/railway_commands.h"
 #include "world/track_options.h"
 
-struct Company;
+struct CompanyRecord;
 
 // One cell of the preview shown now: never written into cells or track pieces.
 struct TrackPreviewCell {
@@ -33,7 +33,7 @@ const TrackPreview& trackPreview();
 
 // What laying track asks of the track tool, which fills it: the price line of a preview.
 struct TrackLayingHooks {
-    void (*showPreviewPrice)(const Company* company, double price, int32_t newTrack) = nullptr;
+    void (*showPreviewPrice)(const CompanyRecord* company, double price, int32_t newTrack) = nullptr;
 };
 extern TrackLayingHooks g_trackLayingHooks;
 // Whether the preview covers the cell (and its cell record when it does).

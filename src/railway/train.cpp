@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/language.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "railway/train_arrival.h"
 #include "railway/train_movement.h"
@@ -88,7 +89,7 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     train->lastCellX = train->lastCellY = -1;
     train->owner = int32_t(owner);
     g_trainSides[uint16_t(id)] = TrainSide{};
-    if (Company* company = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {
+    if (CompanyRecord* company = isLiveRecord(g_companyTable, owner) ? getCompanyRecord(owner) : nullptr) {
         company->trainCount += 1;
         markRecord(RecordKind::CompanyFigures, owner);
     }
@@ -100,13 +101,13 @@ void Train::construct(Train* train, uint32_t id, int32_t engineType, uint32_t ow
     train->beingBuilt = 0;
     recomputeTrainLoad(train);
 
-    if (Company* company = isLiveRecord(g_companyTable, owner) ? getCompany(owner) : nullptr) {
+    if (CompanyRecord* company = isLiveRecord(g_companyTable, owner) ? getCompanyRecord(owner) : nullptr) {
         const double value =
             double(getEffectFactor(kEffectTrainPurchase, owner, 0, train->territory)) *
             double(getEffectFactor(kEffectPowerKindCost + engine.powerKind, owner, 0, train->territory)) *
             double(engine.price);
         train->purchaseValue = uint32_t(std::max(0, saturatingToInt32(value)));
-        Company::moveCash(company, kTrainsItem, double(train->purchaseValue));
+        companyMoveCash(company, kTrainsItem, double(train->purchaseValue));
     }
     Train::recomputeElectricFlag(train);
 }
@@ -119,10 +120,10 @@ void deleteTrain(uint32_t trainId) {
     if (!g_worldTearingDown) {
         if (g_selectedTrainId == int32_t(trainId)) g_selectedTrainId = 0;
         train->flags &= uint8_t(~0x10);
-        if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner))
-                                   ? getCompany(uint32_t(train->owner))
-                                   : nullptr) {
-            Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
+        if (CompanyRecord* company = isLiveRecord(g_companyTable, uint32_t(train->owner))
+                                         ? getCompanyRecord(uint32_t(train->owner))
+                                         : nullptr) {
+            companyBookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
             if (company->trainCount > 0) company->trainCount -= 1;
         }
         train->owner = 0;

@@ -62,8 +62,8 @@ Station* stopStation(const TrainRouteStop* stop) {
     return stop && !(stop->flags & kStopWaypoint) ? liveStation(stop->station) : nullptr;
 }
 
-Company* liveCompany(int64_t id) {
-    return id > 0 && isLiveRecord(g_companyTable, uint32_t(id)) ? getCompany(uint32_t(id)) : nullptr;
+CompanyRecord* liveCompany(int64_t id) {
+    return id > 0 && isLiveRecord(g_companyTable, uint32_t(id)) ? getCompanyRecord(uint32_t(id)) : nullptr;
 }
 
 const CargoLoad* loadOf(const TrainUnit* unit) {
@@ -342,7 +342,7 @@ void unloadAndPay(Train* train) {
     int64_t deducted = 0;
     for (const auto& [s, fee] : {std::pair<Station*, int32_t>{last, feeLast}, {station, feeHere}}) {
         if (!s || fee == 0) continue;
-        if (Company* c = liveCompany(s->owner)) Company::bookIncome(c, kStationRevenueLine, fee);
+        if (CompanyRecord* c = liveCompany(s->owner)) companyBookIncome(c, kStationRevenueLine, fee);
         if (s->owner != owner) deducted += fee;
     }
     const int64_t gross = passengers + mail + freight;
@@ -350,10 +350,10 @@ void unloadAndPay(Train* train) {
     // Shares of the leg's cells; a leg of no cells ran wholly on the train's own track.
     const int32_t passed = train->legPassed;
     for (int32_t i = 0; passed > 0 && i < std::min<int32_t>(int32_t(train->foreignOwnerCount), 4); ++i) {
-        Company* c = liveCompany(train->foreignOwners[i]);
+        CompanyRecord* c = liveCompany(train->foreignOwners[i]);
         if (!c || !c->active) continue;
-        Company::bookIncome(c, kOtherRevenueLine,
-                            double(saturatingToInt32(double(net) * train->foreignCells[i] / passed)));
+        companyBookIncome(c, kOtherRevenueLine,
+                          double(saturatingToInt32(double(net) * train->foreignCells[i] / passed)));
     }
     const double ownShare = passed > 0 ? double(train->legOwnCells) / passed : 1.0;
     if (gross > 0) {
@@ -384,13 +384,13 @@ void unloadAndPay(Train* train) {
     report.trainIndex = uint32_t(Train::indexAmongCompanyTrains(train));
     report.lastStationId = last ? last->id : 0;
     report.stationId = stop->station;
-    if (Company* c = liveCompany(train->owner))
-        Company::recordLoadsHauled(c, delivered, saturatingToInt32(double(delivered) * passed * 10.0),
-                                   int32_t(tripSpeed), last ? last->territory : 0,
-                                   station ? station->territory : 0, deliveredCargo);
+    if (CompanyRecord* c = liveCompany(train->owner))
+        companyRecordLoadsHauled(c, delivered, saturatingToInt32(double(delivered) * passed * 10.0),
+                                 int32_t(tripSpeed), last ? last->territory : 0,
+                                 station ? station->territory : 0, deliveredCargo);
     // Every machine raises every company's best trip speed, so no machine's world depends on which
     // company is its own.
-    if (Company* c = liveCompany(train->owner))
+    if (CompanyRecord* c = liveCompany(train->owner))
         c->bestTripSpeed = std::max(uint32_t(c->bestTripSpeed), tripSpeed);
     if (g_currentCompanyId > 0 && g_currentCompanyId == train->owner) postArrivalReport(report);
 
@@ -404,7 +404,7 @@ void rebuildConsist(Train* train) {
         train->haltReason = kHaltRebuilding;
         return;
     }
-    if (const Company* owner = liveCompany(train->owner); owner && !Company::isHumanControlled(owner))
+    if (const CompanyRecord* owner = liveCompany(train->owner); owner && !companyIsHumanControlled(owner))
         if (g_railwayEconomyHooks.aiChooseCargoForStop) g_railwayEconomyHooks.aiChooseCargoForStop(train);
     const TrainRouteStop wanted = *stop;
     const int32_t positions = std::min<int32_t>(int32_t(wanted.carCount), 6);

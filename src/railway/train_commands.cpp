@@ -7,6 +7,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/sound.h"
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_arrival.h"
@@ -69,7 +70,8 @@ bool buyTrainFromPeer(const BuyTrainCommand& c) {
 void buyTrain(const BuyTrainCommand& c) {
     if (!buyTrainFromPeer(c) || !trainPurchaseAllowed() || !isLiveRecord(g_companyTable, uint32_t(c.company)))
         return;
-    if (!getCompany(uint32_t(c.company))->active || !isEngineTypeAvailable(c.engineType, uint32_t(c.company)))
+    if (!getCompanyRecord(uint32_t(c.company))->active ||
+        !isEngineTypeAvailable(c.engineType, uint32_t(c.company)))
         return;
     if (c.routeSource != 0 && !liveTrain(c.routeSource)) return;
     const int32_t id = createTrain(c.engineType, uint32_t(c.company));
@@ -266,7 +268,7 @@ std::span<const CommandRow> trainCommandRows() {
 bool isLocalPlayersCompany(int32_t company) {
     // A player without a company of his own (nobody seated, or a world started without the set-up
     // screen's seats) acts for the company the screens show.
-    const Player* local = getLocalPlayer();
+    const PlayerRecord* local = getLocalPlayerRecord();
     if (!local || local->company == 0) return company > 0 && company == g_currentCompanyId;
     return company > 0 && local->company == uint32_t(company);
 }
@@ -280,18 +282,18 @@ void Train::replaceEngine(Train* train, int32_t engineType, bool freeOfCharge) {
     const uint32_t id = uint32_t(train->id);
     const EngineType& engine = g_engineTypes[size_t(engineType)];
     train->serviceYear = g_gameState.date.year;
-    if (Company* company = isLiveRecord(g_companyTable, uint32_t(train->owner))
-                               ? getCompany(uint32_t(train->owner))
-                               : nullptr) {
-        Company::bookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
+    if (CompanyRecord* company = isLiveRecord(g_companyTable, uint32_t(train->owner))
+                                     ? getCompanyRecord(uint32_t(train->owner))
+                                     : nullptr) {
+        companyBookToAccount(company, kTrainsItem, -double(train->purchaseValue), kTrainUpkeepLine);
         const double value =
             std::trunc(double(getEffectFactor(kEffectPowerKindCost + engine.powerKind, company->id, 0,
                                               train->territory)) *
                        double(getEffectFactor(kEffectTrainPurchase, company->id, 0, train->territory)) *
                        double(engine.price));
         train->purchaseValue = uint32_t(std::max(0, saturatingToInt32(value)));
-        Company::moveCash(company, kTrainsItem, double(train->purchaseValue));
-        if (freeOfCharge) Company::moveCash(company, kCashItem, double(train->purchaseValue));
+        companyMoveCash(company, kTrainsItem, double(train->purchaseValue));
+        if (freeOfCharge) companyMoveCash(company, kCashItem, double(train->purchaseValue));
     }
     train->cellsThisMonth = 0;
     TrainUnit* lead = leadUnit(train);
@@ -338,10 +340,10 @@ void Train::copyRouteFrom(Train* train, uint32_t source) {
             Train::insertStop(train, int32_t(i), &stops[i], 0, false, 0, 0);
         return;
     }
-    const Company* owner =
-        isLiveRecord(g_companyTable, uint32_t(train->owner)) ? getCompany(uint32_t(train->owner)) : nullptr;
-    const int32_t own[2] = {owner ? Company::nthStation(owner, 1) : 0,
-                            owner ? Company::nthStation(owner, 2) : 0};
+    const CompanyRecord* owner = isLiveRecord(g_companyTable, uint32_t(train->owner))
+                                     ? getCompanyRecord(uint32_t(train->owner))
+                                     : nullptr;
+    const int32_t own[2] = {owner ? companyNthStation(owner, 1) : 0, owner ? companyNthStation(owner, 2) : 0};
     uint32_t table[2] = {0, 0};
     if (g_stationTable) {
         table[0] = g_stationTable->firstId();

@@ -50,7 +50,7 @@ bool inProgress(const Train* train) {
 
 bool humanOwned(const Train* train) {
     const uint32_t owner = uint32_t(train->owner);
-    return isLiveRecord(g_companyTable, owner) && Company::isHumanControlled(getCompany(owner));
+    return isLiveRecord(g_companyTable, owner) && companyIsHumanControlled(getCompanyRecord(owner));
 }
 
 // A unit whose car carries passengers or mail (cargo codes 0 and 1) and has a load: what robbers take.
@@ -93,7 +93,7 @@ void tellLocalPlayer(const Train* train, const std::string& text, const char* so
 void loseGoodwill(const Train* train, double numerator) {
     const uint32_t owner = uint32_t(train->owner);
     if (!isLiveRecord(g_companyTable, owner)) return;
-    Company* company = getCompany(owner);
+    CompanyRecord* company = getCompanyRecord(owner);
     const double d = numerator / (simPow(double(company->trainCount), 0.66) + 4.0);
     const int32_t loss = saturatingToInt32(d);
     company->baseGoodwill = std::max(0, company->baseGoodwill - loss);

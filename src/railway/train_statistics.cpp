@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "railway/railway_economy_hooks.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
 #include "railway/train_commands.h"
@@ -17,9 +18,9 @@
 
 namespace {
 
-Company* ownerOf(const Train* train) {
+CompanyRecord* ownerOf(const Train* train) {
     return train->owner > 0 && isLiveRecord(g_companyTable, uint32_t(train->owner))
-               ? getCompany(uint32_t(train->owner))
+               ? getCompanyRecord(uint32_t(train->owner))
                : nullptr;
 }
 
@@ -95,7 +96,7 @@ void recordTrainStatistic(Train* train, int32_t kind, int32_t amount) {
         return;
     }
     if (kind <= kTrainRunningCost) train->runningResult += uint32_t(amount);
-    if (Company* owner = ownerOf(train)) Company::bookIncome(owner, line, double(amount));
+    if (CompanyRecord* owner = ownerOf(train)) companyBookIncome(owner, line, double(amount));
     markRecord(RecordKind::TrainFigures, uint32_t(train->id));
 }
 
@@ -141,8 +142,8 @@ void Train::monthlyUpkeep(Train* train) {
     const int32_t k = std::min<int32_t>(int32_t(type.powerKind), 2);
     const int32_t age = int32_t(g_gameState.date.year) - int32_t(train->serviceYear);
     const double a = (age * 4 + 100) * 0.01;
-    const Company* owner = ownerOf(train);
-    if (!owner || !Company::isHumanControlled(owner)) {
+    const CompanyRecord* owner = ownerOf(train);
+    if (!owner || !companyIsHumanControlled(owner)) {
         train->supply[0] = train->supply[1] = train->supply[2] = 100.0f;
         train->throttle = 85.0f;
     }

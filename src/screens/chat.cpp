@@ -1,6 +1,7 @@
 // The chat log, its entry window and the lone player's phrases.
 #include "screens/chat.h"
 
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "engine/language.h"
 #include "engine/timing.h"

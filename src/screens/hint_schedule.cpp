@@ -1,5 +1,6 @@
 #include "screens/hint_schedule.h"
 
+#include "economy/economy_records.h"
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "mapview/tool_overlay.h"

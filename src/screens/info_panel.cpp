@@ -2,6 +2,7 @@
 #include "screens/info_panel.h"
 
 #include "detail_windows/stock_screen.h"
+#include "economy/economy_records.h"
 #include "engine/font.h"
 #include "engine/format.h"
 #include "engine/image_set.h"

@@ -3,6 +3,7 @@
 #include "detail_windows/station_cargo_box.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "economy/territory_rights.h"

@@ -3,6 +3,7 @@
 // hooks.
 #include "screens/main_screen.h"
 
+#include "economy/economy_records.h"
 #include "screens/hint_schedule.h"
 #include "screens/status_area.h"
 

@@ -3,6 +3,7 @@
 
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/train_route.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/bitmap.h"
 #include "engine/color.h"

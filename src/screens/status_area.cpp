@@ -1,5 +1,6 @@
 #include "screens/status_area.h"
 
+#include "economy/economy_records.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/format.h"

@@ -6,6 +6,7 @@
 
 #include "economy/economy_calls.h"
 #include "economy/economy_climate.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "economy/year_end_report.h"
 #include "engine/hooks.h"

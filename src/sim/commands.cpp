@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/economy_records.h"
 #include "engine/log.h"
 #include "engine/memory.h"
 #include "engine/timing.h"

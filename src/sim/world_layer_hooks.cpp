@@ -1,9 +1,12 @@
 // The world's calls into the layers above it (world/world_layer_hooks.h). The simulation's members are
 // filled here at compile time: kdx-sim, the kit and the tests run the world without the program's
 // start-up. The screens and the view fill theirs when they start (installGameHooks, installMapViewHooks).
+// The railway's calls into the economy are filled here too, as the static objects are made: this file
+// is in every program that runs a world.
 #include "world/world_layer_hooks.h"
 
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "railway/building.h"
 #include "railway/bulldozing.h"
@@ -49,11 +52,15 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .openNewspaper = openNewspaper,
     .deleteCompany = deleteCompany,
     .deletePlayer = deletePlayer,
-    .retirePlayer = Player::remove,
-    .initTerritoryAccess = Company::initTerritoryAccess,
+    .retirePlayer = [](PlayerRecord* player) { Player::remove(static_cast<Player*>(player)); },
+    .initTerritoryAccess =
+        [](CompanyRecord* company) { Company::initTerritoryAccess(static_cast<Company*>(company)); },
     .eventsReplaced = resetLocalEventState,
     .applyScenarioCorrections = applyScenarioCorrections,
-    .pickManagerCandidate = Company::pickManagerCandidate,
+    .pickManagerCandidate =
+        [](CompanyRecord* company, int32_t start) {
+            return Company::pickManagerCandidate(static_cast<Company*>(company), start);
+        },
     .recordsAtNewDate = startRecordsAtNewDate,
     .dateSet =
         [] {
@@ -73,3 +80,7 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .clockStops = [] { g_commands.clockStarted = false; },
     .showMainMap = runGameWithoutScreens,
 };
+
+namespace {
+[[maybe_unused]] const bool railwayEconomyHooksFilled = (installRailwayEconomyHooks(), true);
+} // namespace

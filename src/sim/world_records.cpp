@@ -1,5 +1,6 @@
 #include "sim/world_records.h"
 
+#include "economy/economy_records.h"
 #include "railway/railway_records.h"
 #include "world/world_tables.h"
 

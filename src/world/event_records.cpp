@@ -55,7 +55,7 @@ void dropEventTexts(uint32_t id) {
     worldEventTexts().erase(id);
 }
 
-EventRecord* EventRecord::init(EventRecord* event, EventTexts* texts) {
+ScenarioEventRecord* ScenarioEventRecord::init(ScenarioEventRecord* event, EventTexts* texts) {
     std::memset(event, 0, sizeof *event);
     *texts = EventTexts{};
     event->includeComputerCompanies = event->includeHumanCompanies = 1;
@@ -67,30 +67,30 @@ EventRecord* EventRecord::init(EventRecord* event, EventTexts* texts) {
     return event;
 }
 
-int32_t EventRecord::reset(EventRecord* event, EventTexts* texts) {
+int32_t ScenarioEventRecord::reset(ScenarioEventRecord* event, EventTexts* texts) {
     init(event, texts);
     return 1;
 }
 
-void EventRecord::free(EventRecord* event, EventTexts* texts) {
+void ScenarioEventRecord::free(ScenarioEventRecord* event, EventTexts* texts) {
     *texts = EventTexts{};
     event->conditionRef = event->tokenIdsRef = event->tokenValuesRef = 0;
     std::memset(event->messageRefs, 0, sizeof event->messageRefs);
 }
 
-void EventRecord::destroy(EventRecord* event, EventTexts* texts) {
+void ScenarioEventRecord::destroy(ScenarioEventRecord* event, EventTexts* texts) {
     free(event, texts);
 }
 
-void EventRecord::copyFrom(EventRecord* event, EventTexts* texts, const EventRecord* other,
-                           const EventTexts* otherTexts) {
+void ScenarioEventRecord::copyFrom(ScenarioEventRecord* event, EventTexts* texts,
+                                   const ScenarioEventRecord* other, const EventTexts* otherTexts) {
     if (event == other) return;
     std::memcpy(event, other, sizeof *event);
     *texts = *otherTexts;
 }
 
-void EventRecord::write(const EventRecord* event, const EventTexts* texts, int slot) {
-    EventRecord fixed = *event;
+void ScenarioEventRecord::write(const ScenarioEventRecord* event, const EventTexts* texts, int slot) {
+    ScenarioEventRecord fixed = *event;
     // The count always matches the arrays written after it.
     const size_t n = std::min(texts->ids.size(), texts->values.size());
     fixed.tokenCount = uint32_t(n);
@@ -104,8 +104,8 @@ void EventRecord::write(const EventRecord* event, const EventTexts* texts, int s
         writeText(slot, m);
 }
 
-bool EventRecord::read(EventRecord* event, EventTexts* texts, int slot, uint32_t version) {
-    EventRecord fixed;
+bool ScenarioEventRecord::read(ScenarioEventRecord* event, EventTexts* texts, int slot, uint32_t version) {
+    ScenarioEventRecord fixed;
     if (version >= kEventLayoutVersion) {
         if (!readBytes(slot, &fixed, sizeof fixed)) return false;
     } else {
@@ -142,10 +142,10 @@ bool EventRecord::read(EventRecord* event, EventTexts* texts, int slot, uint32_t
     return true;
 }
 
-void EventRecord::save(const EventRecord* event, const EventTexts* texts, int slot) {
+void ScenarioEventRecord::save(const ScenarioEventRecord* event, const EventTexts* texts, int slot) {
     write(event, texts, slot);
 }
 
-bool EventRecord::load(EventRecord* event, EventTexts* texts, int slot, uint32_t version) {
+bool ScenarioEventRecord::load(ScenarioEventRecord* event, EventTexts* texts, int slot, uint32_t version) {
     return read(event, texts, slot, version);
 }

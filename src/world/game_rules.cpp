@@ -28,7 +28,7 @@ int32_t g_placementNesting;
 namespace {
 
 const EffectPercentages* companyEffects(uint32_t id) {
-    return isLiveRecord(g_companyTable, id) ? &getCompany(id)->effects : nullptr;
+    return isLiveRecord(g_companyTable, id) ? &getCompanyRecord(id)->effects : nullptr;
 }
 
 // The four percentage sets an effect combines: world, company, player (the given one, else the
@@ -41,8 +41,9 @@ EffectSources effectSources(uint32_t companyId, uint32_t playerId, uint32_t terr
     EffectSources s;
     s.sets[0] = &g_gameState.effects;
     s.sets[1] = companyEffects(companyId);
-    if (playerId == 0 && s.sets[1]) playerId = getCompany(companyId)->controllingPlayer;
-    if (playerId != 0 && isLiveRecord(g_playerTable, playerId)) s.sets[2] = &getPlayer(playerId)->effects;
+    if (playerId == 0 && s.sets[1]) playerId = getCompanyRecord(companyId)->controllingPlayer;
+    if (playerId != 0 && isLiveRecord(g_playerTable, playerId))
+        s.sets[2] = &getPlayerRecord(playerId)->effects;
     if (territoryId != 0 && isLiveRecord(g_territoryTable, territoryId))
         s.sets[3] = &getTerritoryRecord(territoryId)->effects;
     return s;
@@ -184,10 +185,10 @@ int32_t findRegionSlot(int32_t value, int32_t row) {
     return -1;
 }
 
-double Player::shareOfCompany(const Player* player, const Company* company) {
+double PlayerRecord::shareOfCompany(const PlayerRecord* player, const CompanyRecord* company) {
     if (company->sharesOutstanding == 0) return 0.0;
     for (int32_t slot = 0; slot < getCompanyCount(); ++slot)
-        if (getRosterCompany(slot) == company)
+        if (getRosterCompanyRecord(slot) == company)
             return static_cast<double>(player->holdings[slot]) / company->sharesOutstanding;
     return 0.0;
 }
@@ -251,7 +252,7 @@ void rebuildStationGroups() {
         if (skipRemoved && station->deleted) continue;
         uint32_t owners = 0;
         for (int32_t n = 0; n < getCompanyCount(); ++n) {
-            const Company* company = getRosterCompany(n);
+            const CompanyRecord* company = getRosterCompanyRecord(n);
             if (company && StationRecord::isOwnedBy(station, company->id)) ++owners;
         }
         station->shareCount = owners < 1 ? 1 : owners;
@@ -259,7 +260,7 @@ void rebuildStationGroups() {
     // The city connection bonus waits for the city record's bonus fields.
     if (g_companyTable) {
         for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id)) {
-            Company* company = getCompany(id);
+            CompanyRecord* company = getCompanyRecord(id);
             const StationRecord* home = isLiveRecord(g_stationTable, company->homeStation)
                                             ? getStationRecord(company->homeStation)
                                             : nullptr;
@@ -280,7 +281,7 @@ void recountPlayerTallies() {
     std::memset(g_scenario.playerStatus, 0, sizeof g_scenario.playerStatus);
     const int32_t players = getPlayerCount();
     for (int32_t n = 0; n < players; ++n) {
-        const Player* player = getRosterPlayer(n);
+        const PlayerRecord* player = getRosterPlayerRecord(n);
         if (!player) continue;
         // Status bytes numbered 1 to 5 as the header table keeps them.
         const uint8_t* status = reinterpret_cast<const uint8_t*>(player) + kPlayerStatusBytes - 1;

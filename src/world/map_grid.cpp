@@ -77,13 +77,13 @@ template <typename Match> bool unlinkFirst(MapCell* cell, Match match) {
     return true;
 }
 
-Company* liveCompany(uint32_t id) {
-    return isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
+CompanyRecord* liveCompany(uint32_t id) {
+    return isLiveRecord(g_companyTable, id) ? getCompanyRecord(id) : nullptr;
 }
 
 // Moves every track tally of a piece's owner, its territory and the world by the given amounts.
 void adjustTallies(uint32_t owner, uint8_t territory, int pieces, int single, int dbl, int electric) {
-    if (Company* company = liveCompany(owner)) {
+    if (CompanyRecord* company = liveCompany(owner)) {
         company->trackCells += pieces;
         company->singleTrackCells += single;
         company->doubleTrackCells += dbl;
@@ -256,7 +256,7 @@ void MapCell::setTrackFlag(MapCell* cell, int32_t) {
     if (!piece || (piece->flags & kTrackDouble)) return;
     if ((cell->subtype & kCellRaisedCrossing) || ((cell->content & kCellRaised) && piece->structureType == 1))
         return;
-    if (Company* company = liveCompany(piece->owner)) {
+    if (CompanyRecord* company = liveCompany(piece->owner)) {
         company->doubleTrackCells += 1;
         company->singleTrackCells -= 1;
         markRecord(RecordKind::CompanyFigures, company->id);

@@ -282,7 +282,7 @@ void postArrivalReport(const ArrivalReport& report) {
     if (coins == 2) n = 0;
     playCashSound(int32_t(n));
     if (getSeatCount() > 1 || !isLiveRecord(g_trainTable, report.train)) return;
-    const Player* player = getLocalPlayer();
+    const PlayerRecord* player = getLocalPlayerRecord();
     const int64_t record = player ? player->recordRevenue : 0;
     const TrainRecord* train = getTrainRecord(report.train);
     if (int64_t(report.grossAmount) >= record + 5 && strnlen(train->name, sizeof train->name) <= 1 &&
@@ -317,7 +317,7 @@ void askTrainName(int32_t revenue, uint32_t trainId, uint32_t stationId) {
     if (!isLiveRecord(g_trainTable, trainId)) return;
     answer[sizeof answer - 1] = 0;
     copyStringN(getTrainRecord(trainId)->name, answer, sizeof TrainRecord::name - 1);
-    if (Player* player = getLocalPlayer()) player->recordRevenue = revenue;
+    if (PlayerRecord* player = getLocalPlayerRecord()) player->recordRevenue = revenue;
 }
 
 void clearDeferredMessages() {

@@ -269,7 +269,7 @@ void seatRosterFromSetup() {
     const bool networked = getSeatCount() >= 2;
     const int32_t ownSeat = getLocalSeatIndex();
     for (int32_t n = getPlayerCount() - 1; n >= 0; --n) {
-        Player* player = getRosterPlayer(n);
+        PlayerRecord* player = getRosterPlayerRecord(n);
         if (!player) continue;
         std::memset(player->cleared1332, 0, sizeof player->cleared1332); // the four per-player counters
         const uint8_t* slot = n < int32_t(std::size(g_gameSetup.slots)) ? g_gameSetup.slots[n] : nullptr;
@@ -308,8 +308,8 @@ void setUpScenarioRoster() {
         if (recordCount(g_playerTable) == 0 && createPlayer)
             createPlayer(g_playerNames[0].portrait, g_playerNames[0].name, g_playerNames[0].secondName, 0);
         for (int32_t n = 0; n < getPlayerCount(); ++n)
-            if (Player* player = getRosterPlayer(n)) player->human = 1;
-        if (Player* first = getRosterPlayer(0)) selectCompanyView(first->id);
+            if (PlayerRecord* player = getRosterPlayerRecord(n)) player->human = 1;
+        if (PlayerRecord* first = getRosterPlayerRecord(0)) selectCompanyView(first->id);
     } else {
         seatRosterFromSetup();
     }
@@ -318,7 +318,7 @@ void setUpScenarioRoster() {
         createCompany(g_localPlayerId, 0, getText(29), 500000);
     if (const auto initAccess = g_worldLayerHooks.initTerritoryAccess)
         for (int32_t n = 0; n < getCompanyCount(); ++n)
-            if (Company* company = getRosterCompany(n)) initAccess(company);
+            if (CompanyRecord* company = getRosterCompanyRecord(n)) initAccess(company);
     if (g_territoryTable)
         for (uint32_t id = g_territoryTable->firstId(); id != 0; id = g_territoryTable->nextId(id)) {
             TerritoryRecord* territory = getTerritoryRecord(id);
@@ -359,10 +359,10 @@ void beginScenario() {
     if (h.runWeeklyUpdate) h.runWeeklyUpdate();
     if (g_companyTable)
         for (uint32_t id = g_companyTable->firstId(); id != 0; id = g_companyTable->nextId(id))
-            getCompany(id)->revenueFactor = 1.0f;
+            getCompanyRecord(id)->revenueFactor = 1.0f;
     if (g_playerTable)
         for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id)) {
-            Player* player = getPlayer(id);
+            PlayerRecord* player = getPlayerRecord(id);
             player->aiKey = randomRange(-32767, 32767);
             const int32_t row =
                 player->profile >= 0 && player->profile < kChairmanProfileRows ? player->profile : 0;

@@ -99,7 +99,7 @@ void writePreview() {
 }
 
 // The machine a human player is saved with, so a reloaded network game seats him there again.
-uint32_t identityOfHuman(const Player& p) {
+uint32_t identityOfHuman(const PlayerRecord& p) {
     if (getSeatCount() >= 2)
         if (const NetPlayerRow* row = findNetPlayerById(p.netPlayerId)) return row->identity;
     return g_engineSettings ? g_engineSettings->machineId : 0;
@@ -110,7 +110,7 @@ void fillHeaderForSave() {
     int32_t humans = 0, computers = 0;
     const int32_t players = getPlayerCount();
     for (int32_t n = 0; n < players; ++n) {
-        Player* p = getRosterPlayer(n);
+        PlayerRecord* p = getRosterPlayerRecord(n);
         if (!p) continue;
         if (p->human) {
             ++humans;
@@ -389,10 +389,10 @@ bool readEvents(int slot, StagedWorld& s, uint32_t count) {
         return fail("the event block is too short");
     s.events.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        EventRecord e;
+        ScenarioEventRecord e;
         EventTexts t;
-        EventRecord::init(&e, &t);
-        if (!EventRecord::read(&e, &t, slot, s.version)) return fail("a scenario event is damaged");
+        ScenarioEventRecord::init(&e, &t);
+        if (!ScenarioEventRecord::read(&e, &t, slot, s.version)) return fail("a scenario event is damaged");
         if (!current) e.messageOncePerEvaluation = 1;
         s.events.emplace_back(e, std::move(t));
     }
@@ -543,7 +543,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
         const uint32_t events = uint32_t(recordCount(g_eventTable));
         Stream::write(slot, &events, 4);
         for (uint16_t id = g_eventTable->firstId(); id; id = g_eventTable->nextId(id))
-            EventRecord::write(getEvent(id), &eventTexts(id), slot);
+            ScenarioEventRecord::write(getScenarioEventRecord(id), &eventTexts(id), slot);
 
         StreamSlot& st = g_streamSlots[slot];
         const uint32_t sum = checksum(st.buffer.data(), size_t(st.length));
@@ -600,11 +600,11 @@ bool loadWorldFile(const char* name, bool inMemory) {
 void seatLoadedPlayers() {
     // Network ids saved with the game belong to the session that saved it.
     for (int32_t n = 0; n < getPlayerCount(); ++n)
-        if (Player* p = getRosterPlayer(n); p && p->human) p->netPlayerId = 0;
+        if (PlayerRecord* p = getRosterPlayerRecord(n); p && p->human) p->netPlayerId = 0;
     const int32_t netCount = getNetPlayerCount();
     std::vector<bool> taken(size_t(std::max(0, netCount)), false);
     const uint32_t own = getOwnNetPlayerId();
-    auto seat = [&](Player* p, int32_t k, const NetPlayerRow& row) {
+    auto seat = [&](PlayerRecord* p, int32_t k, const NetPlayerRow& row) {
         taken[size_t(k)] = true;
         p->netPlayerId = row.playerId;
         if (row.playerId == own) {
@@ -614,7 +614,7 @@ void seatLoadedPlayers() {
     };
     for (int pass = 0; pass < 3; ++pass)
         for (int32_t n = 0; n < getPlayerCount(); ++n) {
-            Player* p = getRosterPlayer(n);
+            PlayerRecord* p = getRosterPlayerRecord(n);
             if (!p || !p->human || p->netPlayerId) continue;
             if (pass == 2) {
                 p->human = 0;

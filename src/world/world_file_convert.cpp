@@ -202,7 +202,7 @@ void applyOlderFixUps(uint32_t version) {
     const auto pickManager = g_worldLayerHooks.pickManagerCandidate;
     if (version < 9014 && pickManager)
         for (int32_t n = 0; n < getCompanyCount(); ++n)
-            if (Company* c = getRosterCompany(n)) {
+            if (CompanyRecord* c = getRosterCompanyRecord(n)) {
                 c->managerCandidates[0] = pickManager(c, -1);
                 c->managerCandidates[1] = pickManager(c, -1);
             }

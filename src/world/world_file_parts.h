@@ -88,7 +88,7 @@ struct StagedWorld {
     RecordTable tables[kSavedTableCount];
     std::map<uint16_t, TrainRouteArrays> routes;
     std::vector<uint16_t> routesToValidate; // trains whose fifth path array was dropped
-    std::vector<std::pair<EventRecord, EventTexts>> events;
+    std::vector<std::pair<ScenarioEventRecord, EventTexts>> events;
 };
 
 // Older versions (world_file_convert.cpp).

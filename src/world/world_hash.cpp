@@ -115,7 +115,7 @@ uint64_t computeWorldHash() {
           g_stationLinkTable, g_cityTable, g_buildingGroundCellTable, g_eventTable, g_territoryTable}) {
         // A player's identity word names the machine that saved him, written by every save.
         if (t == g_playerTable)
-            addTable(h, t, offsetof(Player, identity), sizeof(Player::identity));
+            addTable(h, t, offsetof(PlayerRecord, identity), sizeof(PlayerRecord::identity));
         else
             addTable(h, t);
     }

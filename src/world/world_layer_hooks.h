@@ -8,8 +8,8 @@
 #include <cstdint>
 
 struct BuildingRecord;
-struct Company;
-struct Player;
+struct CompanyRecord;
+struct PlayerRecord;
 struct RecordTable;
 struct TrainRecord;
 struct TrainUnitRecord;
@@ -65,14 +65,14 @@ struct WorldLayerHooks {
     void (*deleteCompany)(uint32_t id) = nullptr;
     void (*deletePlayer)(uint32_t id) = nullptr;
     // A game's start: a player whose seat is not in use retires; every company's territory rights start.
-    void (*retirePlayer)(Player* player) = nullptr;
-    void (*initTerritoryAccess)(Company* company) = nullptr;
+    void (*retirePlayer)(PlayerRecord* player) = nullptr;
+    void (*initTerritoryAccess)(CompanyRecord* company) = nullptr;
     // A world just read: the events' local state starts afresh as its events replace those in memory;
     // the corrections of particular scenario maps' events; a manager candidate for a company of an
     // older file (start -1: a random start; -1 when none suits).
     void (*eventsReplaced)() = nullptr;
     void (*applyScenarioCorrections)() = nullptr;
-    int32_t (*pickManagerCandidate)(Company* company, int32_t start) = nullptr;
+    int32_t (*pickManagerCandidate)(CompanyRecord* company, int32_t start) = nullptr;
 
     // The records' own steps, which the railway and the economy take (sim/world_records.cpp).
     // Every company, player, train, building and city starts afresh at a date just set.

@@ -19,7 +19,7 @@ void refreshCompanyListPanel() {
 
 void selectCompanyView(uint32_t playerId) {
     if (g_worldScreenHooks.selectCompanyView) return g_worldScreenHooks.selectCompanyView(playerId);
-    const Player* player = isLiveRecord(g_playerTable, playerId) ? getPlayer(playerId) : nullptr;
+    const PlayerRecord* player = isLiveRecord(g_playerTable, playerId) ? getPlayerRecord(playerId) : nullptr;
     if (!player) return;
     g_shownPlayerId = int32_t(playerId);
     if (isLiveRecord(g_companyTable, player->company)) g_currentCompanyId = int32_t(player->company);

@@ -53,8 +53,8 @@ struct TableDef {
 constexpr TableDef kWorldTables[] = {
     {&g_stationTable, 5, sizeof(StationRecord), 30, 10, true, true},
     {&g_trainTable, 1, sizeof(TrainRecord), 50, 10, true, true},
-    {&g_playerTable, 3, sizeof(Player), 3, 2, true, true},
-    {&g_companyTable, 4, sizeof(Company), 2, 2, true, true},
+    {&g_playerTable, 3, sizeof(PlayerRecord), 3, 2, true, true},
+    {&g_companyTable, 4, sizeof(CompanyRecord), 2, 2, true, true},
     {&g_trainUnitTable, 7, sizeof(TrainUnitRecord), 50, 50, false, true},
     {&g_buildingTable, 8, sizeof(BuildingRecord), 50, 20, true, true},
     {&g_mapEffectTable, 9, sizeof(MapEffectRecord), 50, 20, true, true},
@@ -66,9 +66,9 @@ constexpr TableDef kWorldTables[] = {
     {&g_cityTable, 14, sizeof(CityRecord), 10, 10, true, true},
     {&g_buildingGroundCellTable, 15, sizeof(BuildingGroundCell), 100, 100, false, true},
     {&g_newsItemTable, 20, sizeof(NewsItem), 20, 10, true, true},
-    {&g_eventTable, 21, sizeof(EventRecord), 5, 5, true, true},
+    {&g_eventTable, 21, sizeof(ScenarioEventRecord), 5, 5, true, true},
     {&g_companyProposalTable, 22, sizeof(CompanyProposal), 5, 5, true, true},
-    {&g_shareholderVoteTable, 23, sizeof(ShareholderVote), 5, 5, true, true},
+    {&g_shareholderVoteTable, 23, sizeof(ShareholderVoteRecord), 5, 5, true, true},
     {&g_territoryTable, 24, sizeof(TerritoryRecord), 3, 2, true, true},
 };
 
@@ -159,14 +159,14 @@ BuildingGroundCell* getBuildingGroundCell(uint32_t id) {
 NewsItem* getNewsItem(uint32_t id) {
     return recordById<NewsItem>(g_newsItemTable, id);
 }
-EventRecord* getEvent(uint32_t id) {
-    return recordById<EventRecord>(g_eventTable, id);
+ScenarioEventRecord* getScenarioEventRecord(uint32_t id) {
+    return recordById<ScenarioEventRecord>(g_eventTable, id);
 }
 CompanyProposal* getCompanyProposal(uint32_t id) {
     return recordById<CompanyProposal>(g_companyProposalTable, id);
 }
-ShareholderVote* getShareholderVote(uint32_t id) {
-    return recordById<ShareholderVote>(g_shareholderVoteTable, id);
+ShareholderVoteRecord* getShareholderVoteRecord(uint32_t id) {
+    return recordById<ShareholderVoteRecord>(g_shareholderVoteTable, id);
 }
 CommandQueueEntry* getLocalCommandEntry(uint32_t id) {
     return recordById<CommandQueueEntry>(g_localCommandQueue, id);
@@ -184,11 +184,11 @@ DelayedNetMessage* getDelayedNetMessage(uint32_t id) {
 TrainRecord* getNthTrainRecord(int32_t n) {
     return recordAtPosition<TrainRecord>(g_trainTable, n);
 }
-Player* getNthPlayer(int32_t n) {
-    return recordAtPosition<Player>(g_playerTable, n);
+PlayerRecord* getNthPlayerRecord(int32_t n) {
+    return recordAtPosition<PlayerRecord>(g_playerTable, n);
 }
-Company* getNthCompany(int32_t n) {
-    return recordAtPosition<Company>(g_companyTable, n);
+CompanyRecord* getNthCompanyRecord(int32_t n) {
+    return recordAtPosition<CompanyRecord>(g_companyTable, n);
 }
 StationRecord* getNthStationRecord(int32_t n) {
     return recordAtPosition<StationRecord>(g_stationTable, n);
@@ -202,14 +202,14 @@ CityRecord* getNthCityRecord(int32_t n) {
 NewsItem* getNthNewsItem(int32_t n) {
     return recordAtPosition<NewsItem>(g_newsItemTable, n);
 }
-EventRecord* getNthEvent(int32_t n) {
-    return recordAtPosition<EventRecord>(g_eventTable, n);
+ScenarioEventRecord* getNthScenarioEventRecord(int32_t n) {
+    return recordAtPosition<ScenarioEventRecord>(g_eventTable, n);
 }
 CompanyProposal* getNthCompanyProposal(int32_t n) {
     return recordAtPosition<CompanyProposal>(g_companyProposalTable, n);
 }
-ShareholderVote* getNthShareholderVote(int32_t n) {
-    return recordAtPosition<ShareholderVote>(g_shareholderVoteTable, n);
+ShareholderVoteRecord* getNthShareholderVoteRecord(int32_t n) {
+    return recordAtPosition<ShareholderVoteRecord>(g_shareholderVoteTable, n);
 }
 TerritoryRecord* getNthTerritoryRecord(int32_t n) {
     return recordAtPosition<TerritoryRecord>(g_territoryTable, n);
@@ -279,7 +279,7 @@ void deleteDelayedNetMessage(uint32_t id) {
 // A station belongs to its owner and to every company whose main network its group is.
 bool StationRecord::isOwnedBy(const StationRecord* station, uint32_t companyId) {
     if (station->owner == companyId) return true;
-    const Company* company = getCompany(companyId);
+    const CompanyRecord* company = getCompanyRecord(companyId);
     return company && company->mainGroup == station->group;
 }
 
@@ -289,11 +289,11 @@ template <typename T> T* selection(int32_t id, T* (*get)(uint32_t)) {
 }
 } // namespace
 
-Player* getLocalPlayer() {
-    return selection(g_localPlayerId, getPlayer);
+PlayerRecord* getLocalPlayerRecord() {
+    return selection(g_localPlayerId, getPlayerRecord);
 }
-Company* getCurrentCompany() {
-    return selection(g_currentCompanyId, getCompany);
+CompanyRecord* getCurrentCompanyRecord() {
+    return selection(g_currentCompanyId, getCompanyRecord);
 }
 StationRecord* getSelectedStationRecord() {
     return selection(g_selectedStationId, getStationRecord);
@@ -301,11 +301,11 @@ StationRecord* getSelectedStationRecord() {
 TrainRecord* getSelectedTrainRecord() {
     return selection(g_selectedTrainId, getTrainRecord);
 }
-Company* getShownCompany() {
-    return selection(g_shownCompanyId, getCompany);
+CompanyRecord* getShownCompanyRecord() {
+    return selection(g_shownCompanyId, getCompanyRecord);
 }
-Player* getShownPlayer() {
-    return selection(g_shownPlayerId, getPlayer);
+PlayerRecord* getShownPlayerRecord() {
+    return selection(g_shownPlayerId, getPlayerRecord);
 }
 
 void resetWorldSelections() {
@@ -343,10 +343,10 @@ template <size_t N> int32_t rosterRemove(int32_t count, uint16_t (&ids)[N], uint
 int32_t getCompanyCount() {
     return rosterCount(g_gameState.companyCount);
 }
-Company* getRosterCompany(int32_t n) {
+CompanyRecord* getRosterCompanyRecord(int32_t n) {
     if (n < 0 || n >= getCompanyCount()) return nullptr;
     uint32_t id = g_gameState.companies[n];
-    return isLiveRecord(g_companyTable, id) ? getCompany(id) : nullptr;
+    return isLiveRecord(g_companyTable, id) ? getCompanyRecord(id) : nullptr;
 }
 void addRosterCompany(uint32_t companyId) {
     g_gameState.companyCount = rosterAdd(g_gameState.companyCount, g_gameState.companies, companyId);
@@ -358,10 +358,10 @@ void removeRosterCompany(uint32_t companyId) {
 int32_t getPlayerCount() {
     return rosterCount(g_gameState.playerCount);
 }
-Player* getRosterPlayer(int32_t n) {
+PlayerRecord* getRosterPlayerRecord(int32_t n) {
     if (n < 0 || n >= getPlayerCount()) return nullptr;
     uint32_t id = g_gameState.players[n];
-    return isLiveRecord(g_playerTable, id) ? getPlayer(id) : nullptr;
+    return isLiveRecord(g_playerTable, id) ? getPlayerRecord(id) : nullptr;
 }
 void addRosterPlayer(uint32_t playerId) {
     g_gameState.playerCount = rosterAdd(g_gameState.playerCount, g_gameState.players, playerId);
@@ -374,10 +374,10 @@ int32_t countPlayersOutsideRoster() {
     return recordCount(g_playerTable) - getPlayerCount();
 }
 
-Player* getNthRetiredPlayer(int32_t n) {
+PlayerRecord* getNthRetiredPlayerRecord(int32_t n) {
     if (!g_playerTable || n < 0) return nullptr;
     for (uint32_t id = g_playerTable->firstId(); id != 0; id = g_playerTable->nextId(id)) {
-        Player* player = getPlayer(id);
+        PlayerRecord* player = getPlayerRecord(id);
         if (player->active == 0 && n-- == 0) return player;
     }
     return nullptr;

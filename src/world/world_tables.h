@@ -82,11 +82,11 @@ inline TrainRecord* getTrainRecord(uint32_t id) {
 inline CellObject* getCellObject(uint32_t id) {
     return recordById<CellObject>(g_cellObjectTable, id);
 }
-inline Player* getPlayer(uint32_t id) {
-    return recordById<Player>(g_playerTable, id);
+inline PlayerRecord* getPlayerRecord(uint32_t id) {
+    return recordById<PlayerRecord>(g_playerTable, id);
 }
-inline Company* getCompany(uint32_t id) {
-    return recordById<Company>(g_companyTable, id);
+inline CompanyRecord* getCompanyRecord(uint32_t id) {
+    return recordById<CompanyRecord>(g_companyTable, id);
 }
 inline StationRecord* getStationRecord(uint32_t id) {
     return recordById<StationRecord>(g_stationTable, id);
@@ -111,9 +111,9 @@ inline TrackPiece* getTrackPiece(uint32_t id) {
 CityRecord* getCityRecord(uint32_t id);
 BuildingGroundCell* getBuildingGroundCell(uint32_t id);
 NewsItem* getNewsItem(uint32_t id);
-EventRecord* getEvent(uint32_t id);
+ScenarioEventRecord* getScenarioEventRecord(uint32_t id);
 CompanyProposal* getCompanyProposal(uint32_t id);
-ShareholderVote* getShareholderVote(uint32_t id);
+ShareholderVoteRecord* getShareholderVoteRecord(uint32_t id);
 inline TerritoryRecord* getTerritoryRecord(uint32_t id) {
     return recordById<TerritoryRecord>(g_territoryTable, id);
 }
@@ -123,15 +123,15 @@ HeldCommandMessage* getHeldCommandMessage(uint32_t id);
 DelayedNetMessage* getDelayedNetMessage(uint32_t id);
 
 TrainRecord* getNthTrainRecord(int32_t n);
-Player* getNthPlayer(int32_t n);
-Company* getNthCompany(int32_t n);
+PlayerRecord* getNthPlayerRecord(int32_t n);
+CompanyRecord* getNthCompanyRecord(int32_t n);
 StationRecord* getNthStationRecord(int32_t n);
 BuildingRecord* getNthBuildingRecord(int32_t n);
 CityRecord* getNthCityRecord(int32_t n);
 NewsItem* getNthNewsItem(int32_t n);
-EventRecord* getNthEvent(int32_t n);
+ScenarioEventRecord* getNthScenarioEventRecord(int32_t n);
 CompanyProposal* getNthCompanyProposal(int32_t n);
-ShareholderVote* getNthShareholderVote(int32_t n);
+ShareholderVoteRecord* getNthShareholderVoteRecord(int32_t n);
 TerritoryRecord* getNthTerritoryRecord(int32_t n);
 CommandQueueEntry* getNthLocalCommandEntry(int32_t n);
 CommandQueueEntry* getNthOutgoingCommandEntry(int32_t n);
@@ -164,24 +164,24 @@ extern int32_t g_selectedTrainId;
 extern int32_t g_shownCompanyId;
 extern int32_t g_shownPlayerId;
 
-Player* getLocalPlayer();
-Company* getCurrentCompany();
+PlayerRecord* getLocalPlayerRecord();
+CompanyRecord* getCurrentCompanyRecord();
 StationRecord* getSelectedStationRecord();
 TrainRecord* getSelectedTrainRecord();
-Company* getShownCompany();
-Player* getShownPlayer();
+CompanyRecord* getShownCompanyRecord();
+PlayerRecord* getShownPlayerRecord();
 
 // Rosters of the companies and players in play, kept in the game-state block in order of joining.
 int32_t getCompanyCount();
-Company* getRosterCompany(int32_t n);
+CompanyRecord* getRosterCompanyRecord(int32_t n);
 void addRosterCompany(uint32_t companyId);
 void removeRosterCompany(uint32_t companyId);
 int32_t getPlayerCount();
-Player* getRosterPlayer(int32_t n);
+PlayerRecord* getRosterPlayerRecord(int32_t n);
 void addRosterPlayer(uint32_t playerId);
 void removeRosterPlayer(uint32_t playerId);
 int32_t countPlayersOutsideRoster();
-Player* getNthRetiredPlayer(int32_t n);
+PlayerRecord* getNthRetiredPlayerRecord(int32_t n);
 
 int32_t getSeatCount();
 const char* getLocalSeatName(int32_t seat);

@@ -1,5 +1,6 @@
 // A fresh world around each test, torn down afterwards so the sanitiser sees every block freed.
 #pragma once
+#include "economy/economy_records.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"

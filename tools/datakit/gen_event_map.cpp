@@ -4,6 +4,7 @@
 #include "datakit/kit.h"
 #include "datakit/kit_event_map.h"
 #include "datakit/worlds.h"
+#include "economy/economy_records.h"
 
 #include "engine/random.h"
 #include "railway/city.h"

@@ -5,6 +5,7 @@
 #include "datakit/kit.h"
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
+#include "economy/economy_records.h"
 
 #include "economy/economy_calls.h"
 #include "editor/scenario_text.h"

@@ -4,6 +4,7 @@
 #include "datakit/kit.h"
 #include "datakit/texts.h"
 #include "datakit/worlds.h"
+#include "economy/economy_records.h"
 
 #include "economy/economy_calls.h"
 #include "engine/language.h"

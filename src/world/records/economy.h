@@ -8,11 +8,6 @@
 #include "engine/game_date.h"
 #include "world/records/effects.h"
 
-#include <span>
-#include <string>
-
-struct BuyTerritoryRightsCommand;
-
 #pragma pack(push, 1)
 // A company's standing in one territory: its rights (1 run trains, 2 lay track, 4 buy buildings, 8 build
 // stations), its goodwill base and the loads it hauled there. The counters wrap at 16 bits.
@@ -88,7 +83,7 @@ constexpr int kCompanyStatistics = 14;
 // A railway company, saved whole in world files: every offset below is part of the file format.
 // flag34, bestTripSpeed, value348 and state16997 have no reader; founding sets them (arrivals raise
 // bestTripSpeed).
-struct Company {
+struct CompanyRecord {
     uint32_t id;
     char name[30];
     uint8_t flag34; // cleared at founding
@@ -159,161 +154,67 @@ struct Company {
     double balance[kBalanceItems];
     double balanceHistory[kHistoryYears][kBalanceItems];
     double statisticsHistory[kHistoryYears][kCompanyStatistics];
-
-    // Money moves only through these three (company_books.cpp).
-    static void moveCash(Company* company, BalanceItem item, double amount);
-    static void bookIncome(Company* company, LedgerLine line, double amount);
-    static void bookToAccount(Company* company, BalanceItem item, double amount, LedgerLine line);
-
-    // Readers. Line codes: 0..12 a line, 13 net income, 14 revenue, above 14 expenses; year 9001 is
-    // the lifetime ledger. Balance codes: 0..7 an item, 8 total assets, above 8 the book value.
-    static double balanceItem(const Company* company, int32_t item);
-    static double balanceItemForYear(const Company* company, uint32_t year, int32_t item);
-    static double currentYearLine(const Company* company, int32_t line);
-    static double lifetimeLine(const Company* company, int32_t line);
-    static double pastYearLine(const Company* company, uint32_t row, int32_t line);
-    static double ledgerLineForYear(const Company* company, uint32_t year, int32_t line);
-    static double sumLifetimeLines(const Company* company, uint32_t first, int32_t last);
-    static double sumCurrentLines(const Company* company, uint32_t first, int32_t last);
-    static double sumPastLines(const Company* company, uint32_t row, int32_t first, int32_t last);
-    static double annualisedLine(const Company* company, int32_t line);
-    static double statistic(const Company* company, int32_t index);
-    static double statisticForYear(const Company* company, uint32_t year, int32_t index);
-    static void formatStatistic(const Company* company, std::string& text, uint32_t year, int32_t index);
-    static uint32_t chairmanRatingLevel(const Company* company);
-    static int32_t historyRow(uint32_t year);
-    static void monthlyUpdate(Company* company);
-    static double maxDividendPerShare(const Company* company);
-    static int32_t activeSlot(const Company* company);
-
-    // Value, price and credit (share_price.cpp). The plain forms belong to synchronised code (commands,
-    // clock passes, the computer turn) and keep the value cache, the fundamental value and, when
-    // committing, the pressure and the price; the quote forms compute the same figures and store
-    // nothing, for windows.
-    static double valuePerShare(Company* company);
-    static double quoteValuePerShare(const Company* company);
-    static double sharePrice(Company* company, int32_t traded, int32_t commit);
-    static double quoteSharePrice(const Company* company, int32_t traded);
-    static float storedSharePrice(const Company* company);
-    static float lastMonthSharePrice(const Company* company);
-    static double creditRating(const Company* company, int32_t extraDebt);
-    static double newBondRate(const Company* company, int32_t amount);
-    static double cashInterestRate(const Company* company);
-    static double averageBondRate(const Company* company);
-
-    // Shares, bonds and dividends, and who holds the shares (economy/bonds_stock.cpp).
-    static void issueShares(Company* company, int32_t count, int32_t useGivenPrice, int32_t price);
-    static void buyBackShares(Company* company, int32_t count);
-    static int32_t issueBond(Company* company, int32_t principal, int32_t term, int32_t chargeFee);
-    static void repayBond(Company* company, int32_t index, int32_t chargeFee);
-    static void declareBankruptcy(Company* company);
-    static int32_t highestRateBond(const Company* company);
-    static void setDividendPerShare(Company* company, float value);
-    static int32_t publicShares(const Company* company);
-    static int32_t freeShares(const Company* company, int32_t quarter);
-    static int32_t humanHeldShares(const Company* company);
-    static int32_t unheldShares(const Company* company);
-    static int32_t shareholderCount(const Company* company, int32_t withShorts);
-    static int32_t nthLargestShareholder(const Company* company, int32_t n, int32_t withShorts);
-    static bool isHumanControlled(const Company* company);
-    // Year-end steps of openYear, before the year number changes.
-    static void repayMaturedBonds(Company* company);
-    static void splitStock(Company* company);
-
-    // Managers (economy/managers.cpp).
-    // A manager index suited to the company (start -1: a random start), -1 when none can be accepted.
-    static int32_t pickManagerCandidate(Company* company, int32_t start);
-    static void hireManager(Company* company, int32_t manager, int32_t pay);
-    static void applyManagerEffects(Company* company, int32_t manager, int32_t remove);
-
-    // Founding and the walks over a company's trains and stations (economy/founding.cpp).
-    static void init(Company* company, uint32_t id, int32_t player, int32_t logo, const char* name,
-                     int32_t startMoney);
-    static uint32_t initDates(Company* company);
-    static int32_t nextTrain(const Company* company, uint32_t train);
-    static int32_t prevTrain(const Company* company, uint32_t train);
-    static int32_t nthStation(const Company* company, int32_t n);
-    static int32_t nextStation(const Company* company, uint32_t station);
-    static int32_t prevStation(const Company* company, uint32_t station);
-    static int32_t nthStationOfGroup(const Company* company, int32_t n);
-    static int32_t countTrainsOfEngineClass(const Company* company, int32_t engineClass);
-    static double averageBondYearsToMaturity(const Company* company);
-
-    // Chairmen and the year end (economy/year_end.cpp).
-    static void setControllingPlayer(Company* company, uint32_t player);
-    // Only when the player is the sitting chairman.
-    static void dropControllingPlayer(Company* company, uint32_t player);
-    static void takeOverByPlayer(Company* company, uint32_t player);
-    // The yearly review, then the closing of the books.
-    static void closeYear(Company* company);
-    static void openYear(Company* company);
-    static void absorbCompany(Company* company, uint32_t otherId, int32_t pricePerShare);
-    static void dissolve(Company* company, int32_t demolish);
-    static void detachFromGame(Company* company);
-    // Territory 0 is everywhere.
-    static void releaseTrack(Company* company, int32_t territory, int32_t demolish);
-    static void deleteTrains(Company* company, int32_t territory);
-    static void releaseIndustries(Company* company, int32_t territory);
-    // 1 when the command was sent.
-    static uint32_t requestBuyIndustry(Company* company, uint32_t building);
-    static uint32_t requestSellIndustry(Company* company, uint32_t building);
-    static void executeIndustryTrade(Company* company, uint32_t building, int32_t buy);
-
-    // Territory rights and goodwill (economy/territory_rights.cpp).
-    static void initTerritoryAccess(Company* company);
-    static void updateAccessEverywhere(Company* company);
-    static void recordLoadsHauled(Company* company, int32_t loads, int32_t carDistance, int32_t speed,
-                                  uint32_t origin, uint32_t destination, std::span<const uint8_t> cargo);
-    // 0 to 10000; territory 0 the company-wide figure.
-    static int32_t territoryGoodwill(const Company* company, uint32_t territory);
-    static int32_t requestBuyTerritoryRights(Company* company, uint32_t territory, uint32_t right);
-    static void grantTerritoryRightsDirect(Company* company, uint32_t territory, int32_t mask, int32_t price);
-    // The apply side of command 42 (economy_commands.cpp): the right or bundle the record names, if the
-    // territory sells it and the company lacks it, at the price worked out again here.
-    static void grantTerritoryRights(const BuyTerritoryRightsCommand& command);
-    static void describeTerritoryAccess(const Company* company, uint32_t otherId, std::string& text);
 };
-static_assert(sizeof(Company) == 20102);
-static_assert(offsetof(Company, name) == 4 && offsetof(Company, flag34) == 34);
-static_assert(offsetof(Company, controllingPlayer) == 35 && offsetof(Company, trainCount) == 39);
-static_assert(offsetof(Company, logo) == 43 && offsetof(Company, sharesOutstanding) == 44);
-static_assert(offsetof(Company, dividendPerShare) == 48 && offsetof(Company, tradingPressure) == 52);
-static_assert(offsetof(Company, dividendsPaidThisYear) == 56 && offsetof(Company, foundingSharePrice) == 60);
-static_assert(offsetof(Company, bondCount) == 64 && offsetof(Company, bonds) == 68);
-static_assert(offsetof(Company, chairmanSalary) == 308 && offsetof(Company, overhead) == 312);
-static_assert(offsetof(Company, manager) == 316 && offsetof(Company, managerCandidates) == 320);
-static_assert(offsetof(Company, foundingYear) == 328 && offsetof(Company, lastFailedMergerTime) == 332);
-static_assert(offsetof(Company, bestTripSpeed) == 336 && offsetof(Company, lastTrainPlanningTime) == 340);
-static_assert(offsetof(Company, bankruptcyYear) == 344 && offsetof(Company, value348) == 348);
-static_assert(offsetof(Company, lastIssueDate) == 352 && offsetof(Company, spareCash) == 358);
-static_assert(offsetof(Company, dividendReviewYear) == 362 && offsetof(Company, active) == 366);
-static_assert(offsetof(Company, stationCount) == 370 && offsetof(Company, homeStation) == 374);
-static_assert(offsetof(Company, mainGroup) == 378 && offsetof(Company, nextPlanningTime) == 382);
-static_assert(offsetof(Company, trackCells) == 386 && offsetof(Company, singleTrackCells) == 390);
-static_assert(offsetof(Company, doubleTrackCells) == 394 && offsetof(Company, electricTrackCells) == 398);
-static_assert(offsetof(Company, loadsThisYear) == 402 && offsetof(Company, carDistanceThisYear) == 406);
-static_assert(offsetof(Company, carDistanceSpeedThisYear) == 410 && offsetof(Company, loads) == 414);
-static_assert(offsetof(Company, carDistance) == 418 && offsetof(Company, carDistanceSpeed) == 422);
-static_assert(offsetof(Company, mainGroupSize) == 426 && offsetof(Company, effects) == 430);
-static_assert(offsetof(Company, chairmanRating) == 1130 && offsetof(Company, lastBonusYear) == 1134);
-static_assert(offsetof(Company, chairmanSince) == 1136 && offsetof(Company, lastWarningYear) == 1138);
-static_assert(offsetof(Company, chairmanBonus) == 1140 && offsetof(Company, foundingPreview) == 1144);
-static_assert(offsetof(Company, territories) == 1145 && offsetof(Company, variables) == 16921);
-static_assert(offsetof(Company, baseGoodwill) == 16937 && offsetof(Company, trackRightsEverywhere) == 16941);
-static_assert(offsetof(Company, trainRightsEverywhere) == 16942 &&
-              offsetof(Company, managerReviewYear) == 16943);
-static_assert(offsetof(Company, networkBox) == 16947 && offsetof(Company, engineReviewYear) == 16963);
-static_assert(offsetof(Company, routeReviewYear) == 16965 && offsetof(Company, firstPlanDone) == 16967);
-static_assert(offsetof(Company, revenueFactor) == 16968 &&
-              offsetof(Company, lastIndustryReviewTime) == 16972);
-static_assert(offsetof(Company, valueCacheTime) == 16976 && offsetof(Company, cachedValuePerShare) == 16980);
-static_assert(offsetof(Company, foundingTime) == 16988 && offsetof(Company, trackAllowance) == 16992);
-static_assert(offsetof(Company, electricPlanning) == 16996 && offsetof(Company, state16997) == 16997);
-static_assert(offsetof(Company, computerFactor) == 17014 && offsetof(Company, fundamentalValue) == 17018);
-static_assert(offsetof(Company, price) == 17022 && offsetof(Company, lastMonthPrice) == 17026);
-static_assert(offsetof(Company, ledger) == 17030 && offsetof(Company, ledgerHistory) == 17134);
-static_assert(offsetof(Company, lifetimeLedger) == 18174 && offsetof(Company, balance) == 18278);
-static_assert(offsetof(Company, balanceHistory) == 18342 && offsetof(Company, statisticsHistory) == 18982);
+static_assert(sizeof(CompanyRecord) == 20102);
+static_assert(offsetof(CompanyRecord, name) == 4 && offsetof(CompanyRecord, flag34) == 34);
+static_assert(offsetof(CompanyRecord, controllingPlayer) == 35 && offsetof(CompanyRecord, trainCount) == 39);
+static_assert(offsetof(CompanyRecord, logo) == 43 && offsetof(CompanyRecord, sharesOutstanding) == 44);
+static_assert(offsetof(CompanyRecord, dividendPerShare) == 48 &&
+              offsetof(CompanyRecord, tradingPressure) == 52);
+static_assert(offsetof(CompanyRecord, dividendsPaidThisYear) == 56 &&
+              offsetof(CompanyRecord, foundingSharePrice) == 60);
+static_assert(offsetof(CompanyRecord, bondCount) == 64 && offsetof(CompanyRecord, bonds) == 68);
+static_assert(offsetof(CompanyRecord, chairmanSalary) == 308 && offsetof(CompanyRecord, overhead) == 312);
+static_assert(offsetof(CompanyRecord, manager) == 316 && offsetof(CompanyRecord, managerCandidates) == 320);
+static_assert(offsetof(CompanyRecord, foundingYear) == 328 &&
+              offsetof(CompanyRecord, lastFailedMergerTime) == 332);
+static_assert(offsetof(CompanyRecord, bestTripSpeed) == 336 &&
+              offsetof(CompanyRecord, lastTrainPlanningTime) == 340);
+static_assert(offsetof(CompanyRecord, bankruptcyYear) == 344 && offsetof(CompanyRecord, value348) == 348);
+static_assert(offsetof(CompanyRecord, lastIssueDate) == 352 && offsetof(CompanyRecord, spareCash) == 358);
+static_assert(offsetof(CompanyRecord, dividendReviewYear) == 362 && offsetof(CompanyRecord, active) == 366);
+static_assert(offsetof(CompanyRecord, stationCount) == 370 && offsetof(CompanyRecord, homeStation) == 374);
+static_assert(offsetof(CompanyRecord, mainGroup) == 378 && offsetof(CompanyRecord, nextPlanningTime) == 382);
+static_assert(offsetof(CompanyRecord, trackCells) == 386 && offsetof(CompanyRecord, singleTrackCells) == 390);
+static_assert(offsetof(CompanyRecord, doubleTrackCells) == 394 &&
+              offsetof(CompanyRecord, electricTrackCells) == 398);
+static_assert(offsetof(CompanyRecord, loadsThisYear) == 402 &&
+              offsetof(CompanyRecord, carDistanceThisYear) == 406);
+static_assert(offsetof(CompanyRecord, carDistanceSpeedThisYear) == 410 &&
+              offsetof(CompanyRecord, loads) == 414);
+static_assert(offsetof(CompanyRecord, carDistance) == 418 &&
+              offsetof(CompanyRecord, carDistanceSpeed) == 422);
+static_assert(offsetof(CompanyRecord, mainGroupSize) == 426 && offsetof(CompanyRecord, effects) == 430);
+static_assert(offsetof(CompanyRecord, chairmanRating) == 1130 &&
+              offsetof(CompanyRecord, lastBonusYear) == 1134);
+static_assert(offsetof(CompanyRecord, chairmanSince) == 1136 &&
+              offsetof(CompanyRecord, lastWarningYear) == 1138);
+static_assert(offsetof(CompanyRecord, chairmanBonus) == 1140 &&
+              offsetof(CompanyRecord, foundingPreview) == 1144);
+static_assert(offsetof(CompanyRecord, territories) == 1145 && offsetof(CompanyRecord, variables) == 16921);
+static_assert(offsetof(CompanyRecord, baseGoodwill) == 16937 &&
+              offsetof(CompanyRecord, trackRightsEverywhere) == 16941);
+static_assert(offsetof(CompanyRecord, trainRightsEverywhere) == 16942 &&
+              offsetof(CompanyRecord, managerReviewYear) == 16943);
+static_assert(offsetof(CompanyRecord, networkBox) == 16947 &&
+              offsetof(CompanyRecord, engineReviewYear) == 16963);
+static_assert(offsetof(CompanyRecord, routeReviewYear) == 16965 &&
+              offsetof(CompanyRecord, firstPlanDone) == 16967);
+static_assert(offsetof(CompanyRecord, revenueFactor) == 16968 &&
+              offsetof(CompanyRecord, lastIndustryReviewTime) == 16972);
+static_assert(offsetof(CompanyRecord, valueCacheTime) == 16976 &&
+              offsetof(CompanyRecord, cachedValuePerShare) == 16980);
+static_assert(offsetof(CompanyRecord, foundingTime) == 16988 &&
+              offsetof(CompanyRecord, trackAllowance) == 16992);
+static_assert(offsetof(CompanyRecord, electricPlanning) == 16996 &&
+              offsetof(CompanyRecord, state16997) == 16997);
+static_assert(offsetof(CompanyRecord, computerFactor) == 17014 &&
+              offsetof(CompanyRecord, fundamentalValue) == 17018);
+static_assert(offsetof(CompanyRecord, price) == 17022 && offsetof(CompanyRecord, lastMonthPrice) == 17026);
+static_assert(offsetof(CompanyRecord, ledger) == 17030 && offsetof(CompanyRecord, ledgerHistory) == 17134);
+static_assert(offsetof(CompanyRecord, lifetimeLedger) == 18174 && offsetof(CompanyRecord, balance) == 18278);
+static_assert(offsetof(CompanyRecord, balanceHistory) == 18342 &&
+              offsetof(CompanyRecord, statisticsHistory) == 18982);
 
 // One of the 40 managers of the program's data: name and description texts, picture, yearly salary
 // and four {effect number (0 = unused), percentage} pairs.
@@ -338,7 +239,7 @@ struct PlayerWorth {
 
 // A chairman, human or computer, saved whole in world files. The identity word at 1394 is the world
 // file's own (the machine that plays him); the best single delivery lives in the cleared tail at 1365.
-struct Player {
+struct PlayerRecord {
     uint32_t id;
     uint32_t active; // 0 once retired
     char name[31];
@@ -368,51 +269,20 @@ struct Player {
     uint8_t cleared1369[25];
     uint32_t identity; // the machine that plays him, matched when a saved network game is seated
 
-    // Creation, retirement, trades and the chairman's own money (economy/players.cpp).
-    static void init(Player* player, uint32_t id, int32_t portrait, const char* name, const char* biography,
-                     int32_t profile);
-    static void remove(Player* player);
-    // cash += amount: the one way a chairman's own money moves.
-    static void addCash(Player* player, int32_t amount);
-    static double portfolioValue(const Player* player, int32_t atStoredPrice);
-    static double netWorth(const Player* player);
-    static double marginCollateral(const Player* player);
-    static double yearlyWorth(const Player* player, uint32_t year, int32_t kind);
-    static int32_t holdingCount(const Player* player, int32_t withShorts);
-    static int32_t nthLargestHolding(const Player* player, int32_t n, int32_t withShorts);
-    static bool ownsAllSharesOf(const Player* player, const Company* company);
-    static double chairmanRating(const Player* player);
-    static int32_t tenurePenalty(const Player* player);
-    static int32_t indexOf(const Player* player);
-    static int32_t canBuyShares(Player* player, int32_t slot, int32_t allowMargin, int32_t count);
-    static int32_t canSellShares(Player* player, int32_t slot, int32_t allowShort, int32_t flag,
-                                 int32_t count);
-    static int32_t largestAllowedTrade(Player* player, int32_t slot, int32_t buying);
-    static void buyShares(Player* player, int32_t slot, int32_t count, int32_t allowMargin, int32_t force);
-    static void sellShares(Player* player, int32_t slot, int32_t count, int32_t allowShort);
-    static void payMonthlyInterest(Player* player);
-    static void yearEndHook(Player* player);
-    static void closeYear(Player* player);
-    // True when it sold or covered anything.
-    static bool checkMarginCall(Player* player);
-    static void scheduleNextAction(Player* player);
-    static void resetForNewDate(Player* player);
-    static double shareOfCompany(const Player* player, const Company* company);
-    // The computer chairman's monthly turn: founding a company or staying an investor, then investing
-    // (economy/players_ai.cpp). aiInvest is true when it traded.
-    static void runAi(Player* player);
-    static bool aiInvest(Player* player);
+    // The part of the company's shares he holds (world/game_rules.cpp).
+    static double shareOfCompany(const PlayerRecord* player, const CompanyRecord* company);
 };
-static_assert(sizeof(Player) == 1398);
-static_assert(offsetof(Player, human) == 290 && offsetof(Player, cash) == 298);
-static_assert(offsetof(Player, portrait) == 306 && offsetof(Player, holdings) == 467);
-static_assert(offsetof(Player, company) == 611 && offsetof(Player, nextActionTime) == 615);
-static_assert(offsetof(Player, effects) == 619 && offsetof(Player, lastFailedVoteTime) == 1319);
-static_assert(offsetof(Player, reputation) == 1323 && offsetof(Player, profile) == 1327);
-static_assert(offsetof(Player, editorFlags) == 1328 && offsetof(Player, marginDeadline) == 1348);
-static_assert(offsetof(Player, aiKey) == 1352 && offsetof(Player, investorOnly) == 1356);
-static_assert(offsetof(Player, lastFoundingTime) == 1357 && offsetof(Player, companiesFounded) == 1361);
-static_assert(offsetof(Player, recordRevenue) == 1365 && offsetof(Player, identity) == 1394);
+static_assert(sizeof(PlayerRecord) == 1398);
+static_assert(offsetof(PlayerRecord, human) == 290 && offsetof(PlayerRecord, cash) == 298);
+static_assert(offsetof(PlayerRecord, portrait) == 306 && offsetof(PlayerRecord, holdings) == 467);
+static_assert(offsetof(PlayerRecord, company) == 611 && offsetof(PlayerRecord, nextActionTime) == 615);
+static_assert(offsetof(PlayerRecord, effects) == 619 && offsetof(PlayerRecord, lastFailedVoteTime) == 1319);
+static_assert(offsetof(PlayerRecord, reputation) == 1323 && offsetof(PlayerRecord, profile) == 1327);
+static_assert(offsetof(PlayerRecord, editorFlags) == 1328 && offsetof(PlayerRecord, marginDeadline) == 1348);
+static_assert(offsetof(PlayerRecord, aiKey) == 1352 && offsetof(PlayerRecord, investorOnly) == 1356);
+static_assert(offsetof(PlayerRecord, lastFoundingTime) == 1357 &&
+              offsetof(PlayerRecord, companiesFounded) == 1361);
+static_assert(offsetof(PlayerRecord, recordRevenue) == 1365 && offsetof(PlayerRecord, identity) == 1394);
 constexpr size_t kPlayerStatusBytes = 1327;
 
 // A news item. Items live on each machine only: they are neither saved nor part of the world hash.
@@ -433,7 +303,7 @@ static_assert(offsetof(NewsItem, serial) == 8 && offsetof(NewsItem, headline) ==
 // A scenario event's fixed part, as it lies in world files; its texts and token arrays are kept apart
 // (EventTexts, world/event_records.h), so the four reference slots hold 0.
 struct EventTexts;
-struct EventRecord {
+struct ScenarioEventRecord {
     uint32_t conditionRef;   // 0: kept 0
     uint32_t tokenCount;     // 4
     uint32_t tokenIdsRef;    // 8: kept 0
@@ -465,38 +335,35 @@ struct EventRecord {
     uint32_t temporaryMonths2;                     // 862: effect set 2, the editor's
 
     // Every field at its default and the texts empty. init returns the record, reset 1.
-    static EventRecord* init(EventRecord* event, EventTexts* texts);
-    static int32_t reset(EventRecord* event, EventTexts* texts);
+    static ScenarioEventRecord* init(ScenarioEventRecord* event, EventTexts* texts);
+    static int32_t reset(ScenarioEventRecord* event, EventTexts* texts);
     // Drops the texts and token arrays.
-    static void free(EventRecord* event, EventTexts* texts);
-    static void destroy(EventRecord* event, EventTexts* texts);
-    static void copyFrom(EventRecord* event, EventTexts* texts, const EventRecord* other,
+    static void free(ScenarioEventRecord* event, EventTexts* texts);
+    static void destroy(ScenarioEventRecord* event, EventTexts* texts);
+    static void copyFrom(ScenarioEventRecord* event, EventTexts* texts, const ScenarioEventRecord* other,
                          const EventTexts* otherTexts);
     // The world-file form; read refuses (false, record and texts unchanged) anything out of range.
-    static void write(const EventRecord* event, const EventTexts* texts, int slot);
-    static bool read(EventRecord* event, EventTexts* texts, int slot, uint32_t version);
-    static void save(const EventRecord* event, const EventTexts* texts, int slot);
-    static bool load(EventRecord* event, EventTexts* texts, int slot, uint32_t version);
-    // (economy/event_effects.cpp) compile tokenises the condition (newText replaces it when given),
-    // sets the scope switches from the words and test-evaluates without applying, leaving the game's
-    // random stream as it was. evaluate runs the event over its loops; result is the last condition
-    // value; with apply clear nothing in the world changes. Both: false with the error text in message.
-    static bool compile(EventRecord* event, EventTexts* texts, const char* newText, std::string& message);
-    static bool evaluate(EventRecord* event, EventTexts* texts, int32_t& result, std::string& message,
-                         bool apply);
+    static void write(const ScenarioEventRecord* event, const EventTexts* texts, int slot);
+    static bool read(ScenarioEventRecord* event, EventTexts* texts, int slot, uint32_t version);
+    static void save(const ScenarioEventRecord* event, const EventTexts* texts, int slot);
+    static bool load(ScenarioEventRecord* event, EventTexts* texts, int slot, uint32_t version);
 };
-static_assert(sizeof(EventRecord) == 866);
-static_assert(offsetof(EventRecord, trigger) == 52 && offsetof(EventRecord, messageRefs) == 80);
-static_assert(offsetof(EventRecord, messageMode) == 96 && offsetof(EventRecord, effects1) == 100);
-static_assert(offsetof(EventRecord, effects2) == 450 && offsetof(EventRecord, usesTerritoryWords) == 800);
-static_assert(offsetof(EventRecord, territoryFilter) == 808 &&
-              offsetof(EventRecord, textEventApplies) == 810);
-static_assert(offsetof(EventRecord, messageOncePerEvaluation) == 814 &&
-              offsetof(EventRecord, furtherSettings) == 818);
-static_assert(offsetof(EventRecord, onlyLocalCompany) == 847 && offsetof(EventRecord, gameType) == 849);
-static_assert(offsetof(EventRecord, permanentEffects) == 850 &&
-              offsetof(EventRecord, temporaryMonths) == 858);
-static_assert(offsetof(EventRecord, temporaryMonths2) == 862);
+static_assert(sizeof(ScenarioEventRecord) == 866);
+static_assert(offsetof(ScenarioEventRecord, trigger) == 52 &&
+              offsetof(ScenarioEventRecord, messageRefs) == 80);
+static_assert(offsetof(ScenarioEventRecord, messageMode) == 96 &&
+              offsetof(ScenarioEventRecord, effects1) == 100);
+static_assert(offsetof(ScenarioEventRecord, effects2) == 450 &&
+              offsetof(ScenarioEventRecord, usesTerritoryWords) == 800);
+static_assert(offsetof(ScenarioEventRecord, territoryFilter) == 808 &&
+              offsetof(ScenarioEventRecord, textEventApplies) == 810);
+static_assert(offsetof(ScenarioEventRecord, messageOncePerEvaluation) == 814 &&
+              offsetof(ScenarioEventRecord, furtherSettings) == 818);
+static_assert(offsetof(ScenarioEventRecord, onlyLocalCompany) == 847 &&
+              offsetof(ScenarioEventRecord, gameType) == 849);
+static_assert(offsetof(ScenarioEventRecord, permanentEffects) == 850 &&
+              offsetof(ScenarioEventRecord, temporaryMonths) == 858);
+static_assert(offsetof(ScenarioEventRecord, temporaryMonths2) == 862);
 
 // An open offer of one company for another (74 bytes, fields packed in order), held while human
 // holders of the target have still to answer; not saved, and so not hashed. Places as on a ballot.
@@ -517,19 +384,13 @@ static_assert(offsetof(CompanyProposal, price) == 8 && offsetof(CompanyProposal,
 // votes are outstanding; ballots are neither saved nor hashed. A place is a player's position in the
 // player table's order; a player at 32 or beyond has no place, is not waited for and counts no.
 constexpr int kBallotPlaces = 32;
-struct ShareholderVote {
+struct ShareholderVoteRecord {
     uint32_t id;
     uint16_t company;
     uint16_t proposer;
     uint8_t voted[kBallotPlaces]; // 1 = no vote outstanding, 0 = waiting for this player's vote
     uint8_t vote[kBallotPlaces];  // 1 = yes, 0 = no
-
-    // The ballot's life (economy/shareholder_vote.cpp): the apply sides of commands 36 and 37.
-    static void open(uint32_t company, uint32_t proposer);
-    static void castVote(uint32_t ballot, uint32_t player, uint8_t yes);
-    static uint32_t create(uint32_t company, uint32_t proposer);
-    static void evaluate(uint32_t ballot);
 };
-static_assert(sizeof(ShareholderVote) == 72);
-static_assert(offsetof(ShareholderVote, voted) == 8 && offsetof(ShareholderVote, vote) == 40);
+static_assert(sizeof(ShareholderVoteRecord) == 72);
+static_assert(offsetof(ShareholderVoteRecord, voted) == 8 && offsetof(ShareholderVoteRecord, vote) == 40);
 #pragma pack(pop)

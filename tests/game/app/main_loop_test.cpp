@@ -1,3 +1,4 @@
+#include "economy/economy_records.h"
 #include "editor/developer_commands.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"

@@ -4,6 +4,7 @@
 #pragma once
 #include "detail_windows/company_book.h"
 #include "detail_windows/company_book_handler.h"
+#include "economy/economy_records.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/main_window_ids.h"
 #include "ui/list_box.h"

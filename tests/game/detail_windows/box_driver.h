@@ -2,6 +2,7 @@
 // set does its work inside the box (the box's own events, queued), and the box is then accepted with
 // its first button or, when the step says so, left with its second.
 #pragma once
+#include "economy/economy_records.h"
 #include "game/screens/main_screen_fixture.h"
 #include "screens/message_box_ids.h"
 #include "support/screenshot.h"

@@ -7,6 +7,7 @@
 #include "detail_windows/finance_pages.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/found_company_commands.h"
 #include "economy/shareholder_vote.h"
 #include "engine/format.h"

@@ -9,6 +9,7 @@
 #include "detail_windows/statement_pages.h"
 #include "detail_windows/territory_pages.h"
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "economy/territory_rights.h"
 #include "engine/bitmap.h"

@@ -4,6 +4,7 @@
 
 #include "app/game_files.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "economy/shareholder_vote.h"
 #include "engine/format.h"

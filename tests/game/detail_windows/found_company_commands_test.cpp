@@ -3,6 +3,7 @@
 // machines ending with one world.
 #include "detail_windows/found_company.h"
 
+#include "economy/economy_records.h"
 #include "economy/founding.h"
 #include "game/economy/economy_fixture.h"
 #include "sim/command_table.h"

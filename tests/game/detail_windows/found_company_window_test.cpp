@@ -4,6 +4,7 @@
 #include "detail_windows/found_company.h"
 
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/founding.h"
 #include "engine/format.h"
 #include "engine/language.h"

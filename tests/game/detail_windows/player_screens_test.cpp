@@ -4,6 +4,7 @@
 #include "detail_windows/player_detail.h"
 #include "detail_windows/player_edit_dialog.h"
 #include "detail_windows/player_list.h"
+#include "economy/economy_records.h"
 
 #include "economy/economy_calls.h"
 #include "economy/players.h"

@@ -4,6 +4,7 @@
 
 #include "economy/company_proposals.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "game/detail_windows/box_driver.h"
 #include "railway/territory.h"
 #include "screens/message_box.h"

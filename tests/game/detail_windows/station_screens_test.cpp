@@ -4,6 +4,7 @@
 #include "detail_windows/station_cargo_box.h"
 #include "detail_windows/station_detail.h"
 #include "detail_windows/station_list.h"
+#include "economy/economy_records.h"
 
 #include "detail_windows/station_screens_ids.h"
 #include "economy/station_improvements.h"

@@ -2,6 +2,7 @@
 // with the main screen's stock button, its pages drawn and its links released.
 #include "detail_windows/stock_screen.h"
 #include "detail_windows/stock_windows.h"
+#include "economy/economy_records.h"
 
 #include "detail_windows/stock_screen_ids.h"
 #include "economy/economy_calls.h"

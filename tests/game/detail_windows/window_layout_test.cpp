@@ -15,6 +15,7 @@
 #include "detail_windows/year_end_ids.h"
 #include "economy/company_books.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/color.h"
 #include "engine/language.h"

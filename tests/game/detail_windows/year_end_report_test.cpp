@@ -3,6 +3,7 @@
 #include "detail_windows/year_end_report.h"
 
 #include "detail_windows/year_end_ids.h"
+#include "economy/economy_records.h"
 #include "economy/year_end_report.h"
 #include "engine/font.h"
 #include "engine/resource_cache.h"

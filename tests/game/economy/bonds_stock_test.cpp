@@ -1,4 +1,5 @@
 #include "economy/bonds_stock.h"
+#include "economy/economy_records.h"
 #include "game/economy/economy_fixture.h"
 #include "world/message_windows.h"
 

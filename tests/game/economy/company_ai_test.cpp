@@ -2,6 +2,7 @@
 // finances (refinancing trial, bankruptcy, dividend) and the computer chairman's founding and investing.
 #include "economy/company_ai.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/managers.h"
 #include "economy/players.h"
 #include "economy/route_planner.h"

@@ -1,4 +1,5 @@
 #include "economy/condition_language.h"
+#include "economy/economy_records.h"
 #include "economy_fixture.h"
 #include "railway/railway_records.h"
 #include "world/map_grid.h"

@@ -1,5 +1,6 @@
 #include "economy/economy_calls.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "sim/command_table.h"
 #include "world/world_hash.h"

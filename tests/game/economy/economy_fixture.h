@@ -1,6 +1,7 @@
 // A small world holding companies founded by hand, with the clock on the 28th of a month of 1830.
 #pragma once
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "economy/share_price.h"
 #include "game/clock_fixture.h"
 

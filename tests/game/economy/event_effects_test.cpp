@@ -1,6 +1,7 @@
 #include "economy/condition_language.h"
 #include "economy/economy_calls.h"
 #include "economy/economy_climate.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "economy_fixture.h"
 #include "engine/random.h"

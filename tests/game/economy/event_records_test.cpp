@@ -1,3 +1,4 @@
+#include "economy/economy_records.h"
 #include "engine/stream.h"
 #include "world/event_records.h"
 

@@ -1,4 +1,5 @@
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/founding.h"
 #include "economy/managers.h"
 #include "game/economy/economy_fixture.h"

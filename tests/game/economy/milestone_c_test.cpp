@@ -3,6 +3,7 @@
 // track and stations, buy trains and earn; prices move off their founding price; the year ends roll the
 // histories; and every company's balance sheet sums to zero at every pass of the clock.
 #include "datakit/worlds.h"
+#include "economy/economy_records.h"
 #include "game/economy/economy_fixture.h"
 #include "railway/cargo_types.h"
 #include "world/world_file.h"

@@ -4,6 +4,7 @@
 #include "app/game_files.h"
 #include "economy/company_books.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "game/game_fixture.h"

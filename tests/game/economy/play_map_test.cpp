@@ -4,6 +4,7 @@
 #include "app/game_files.h"
 #include "economy/company_books.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "game/game_fixture.h"
 #include "railway/city.h"

@@ -1,4 +1,5 @@
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "economy/year_end.h"
 #include "world/game_rules.h"

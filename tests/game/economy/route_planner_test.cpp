@@ -1,6 +1,7 @@
 // The construction planner's choices: which city pairs score, how candidates weigh by distance, how
 // large a station a city gets, and how far a city lies from a company's network.
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "game/economy/economy_fixture.h"

@@ -1,3 +1,4 @@
+#include "economy/economy_records.h"
 #include "game/economy/economy_fixture.h"
 #include "world/world_hash.h"
 

@@ -1,4 +1,5 @@
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "economy/territory_rights.h"
 #include "railway/railway_calls.h"
 #include "railway/territory.h"

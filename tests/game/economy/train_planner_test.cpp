@@ -1,6 +1,7 @@
 // The train planner's figures: the fill ratio and want of a cargo, the car limits by year, the
 // number of trains aimed for, and the engine chosen for a computer train.
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/route_planner.h"
 #include "economy/train_planner.h"
 #include "game/economy/economy_fixture.h"

@@ -1,5 +1,6 @@
 #include "economy/bonds_stock.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "economy/year_end.h"
 #include "engine/options.h"

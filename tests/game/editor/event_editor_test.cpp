@@ -2,6 +2,7 @@
 // turned on from the menu, the scenario settings window open, and an event made as its New button
 // makes one. Events go to the editor's handler as the modal loop would hand them on.
 #include "app/layout_catalog.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "editor/effect_names.h"
 #include "editor/event_editor.h"

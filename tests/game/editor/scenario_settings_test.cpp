@@ -2,6 +2,7 @@
 // map-editor mode turned on from the menu, the window opened over the world's scenario. Events go to
 // the window's handler as the modal loop would hand them on.
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "editor/event_editor.h"
 #include "editor/event_window_ids.h"
 #include "editor/scenario_pages.h"

@@ -3,6 +3,7 @@
 // the box the test works as a player would (fields typed, boxes ticked), each change handed to the box's
 // handler; the box then ends with OK or Cancel.
 #include "app/game_files.h"
+#include "economy/economy_records.h"
 #include "editor/territory_settings.h"
 #include "engine/language.h"
 #include "game/detail_windows/box_driver.h"

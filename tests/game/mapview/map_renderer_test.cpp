@@ -1,6 +1,7 @@
 // The map renderer: the walk order, the background around the map, terrain through the rasteriser,
 // and golden pictures of a small generated world.
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "engine/color.h"
 #include "engine/font.h"
 #include "engine/image_set.h"

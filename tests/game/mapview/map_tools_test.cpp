@@ -2,6 +2,7 @@
 // cells; the fills and the scatter mix; command 23 checked on every machine and run by two peers.
 #include "../clock_fixture.h"
 #include "app/main_loop.h"
+#include "economy/economy_records.h"
 #include "engine/hooks.h"
 #include "engine/options.h"
 #include "engine/random.h"

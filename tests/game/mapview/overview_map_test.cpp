@@ -2,6 +2,7 @@
 // owner, the track hover's reach and the hovered station's label placement.
 #include "mapview_fixture.h"
 
+#include "economy/economy_records.h"
 #include "engine/color.h"
 #include "engine/pack_archive.h"
 #include "mapview/main_window_ids.h"

@@ -4,6 +4,7 @@
 
 #include "../railway/train_fixture.h"
 #include "economy/company_books.h"
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "mapview/cell_region.h"
 #include "mapview/map_camera.h"

@@ -1,6 +1,7 @@
 // Sessions of several machines in one process on the hub and the fake clock: joins, the roster, the
 // silence timers, host migration, removal of departed players, the acknowledge wait and the desync
 // check. Every machine opens, hosts and joins through the session's own calls.
+#include "economy/economy_records.h"
 #include "economy/shareholder_vote.h"
 #include "engine/hooks.h"
 #include "engine/options.h"

@@ -2,6 +2,7 @@
 // through the pipeline alone and as a session's host, and what a peer may not send.
 #include "game/game_fixture.h"
 
+#include "economy/economy_records.h"
 #include "engine/hooks.h"
 #include "engine/language.h"
 #include "engine/random.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../world_fixture.h"
+#include "economy/economy_records.h"
 #include "railway/building_types.h"
 #include "railway/railway_records.h"
 #include "railway_fixture.h"

@@ -1,6 +1,7 @@
 // The bulldozer's area, checks, prices and clearing, the track removal it uses, and command 10 alone,
 // refused from peers and run by a host and a client to one world.
 #include "../clock_fixture.h"
+#include "economy/economy_records.h"
 #include "railway/building.h"
 #include "railway/bulldozing.h"
 #include "railway/catchment.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "economy/economy_records.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/city.h"

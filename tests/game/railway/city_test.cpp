@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
+#include "economy/economy_records.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "platform/files.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
+#include "economy/economy_records.h"
 #include "railway/cargo_load.h"
 #include "railway/cargo_types.h"
 #include "railway/delivery_payment.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../world_fixture.h"
+#include "economy/economy_records.h"
 #include "engine/options.h"
 #include "railway/building.h"
 #include "railway/building_types.h"

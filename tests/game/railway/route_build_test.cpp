@@ -1,5 +1,6 @@
 // The BUILD-mode route search and the step rules of new track, on hand-set cells of the fixture's
 // 16 x 12 map (and a long map for the path limit).
+#include "economy/economy_records.h"
 #include "railway/city_station_site.h"
 #include "railway/route_search.h"
 #include "world/terrain_tables.h"

@@ -1,6 +1,7 @@
 #include "railway/track_laying.h"
 // The RUN-mode route search on track laid by hand on the fixture's 16 x 12 map, through the core's own
 // track calls.
+#include "economy/economy_records.h"
 #include "railway/route_open_list.h"
 #include "railway/route_search.h"
 #include "world/terrain_tables.h"

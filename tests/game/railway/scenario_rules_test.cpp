@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../world_fixture.h"
+#include "economy/economy_records.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../world_fixture.h"
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "railway/building.h"
 #include "railway/building_types.h"

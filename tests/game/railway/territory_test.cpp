@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../world_fixture.h"
+#include "economy/economy_records.h"
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
 #include "railway/territory.h"

@@ -3,6 +3,7 @@
 // their ledger lines and upkeep; and a kit world run through the clock, whose hash does not depend
 // on which company is the local one.
 #include "datakit/worlds.h"
+#include "economy/economy_records.h"
 #include "engine/random.h"
 #include "engine/stream.h"
 #include "game/clock_fixture.h"

@@ -3,6 +3,7 @@
 // the status text.
 #include "railway/train_commands.h"
 
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "game/railway/train_fixture.h"
 #include "railway/railway_records.h"

@@ -1,6 +1,7 @@
 // Trains on hand-laid track: a company with two stations, track laid as the track layer lays it, trains
 // between waypoints, and the clock in hour steps.
 #pragma once
+#include "economy/economy_records.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"

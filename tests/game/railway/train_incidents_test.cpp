@@ -3,6 +3,7 @@
 #include "railway/train_incidents.h"
 
 #include "app/game_main.h"
+#include "economy/economy_records.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "game/railway/train_fixture.h"

@@ -1,4 +1,5 @@
 // Trains on hand-laid track: their stops, the track geometry, speed, and running with the clock.
+#include "economy/economy_records.h"
 #include "railway/route_search.h"
 #include "railway/train.h"
 #include "railway/train_movement.h"

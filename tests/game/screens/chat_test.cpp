@@ -1,5 +1,6 @@
 #include "screens/chat.h"
 
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "engine/language.h"
 #include "game/screens/main_screen_fixture.h"

@@ -17,6 +17,7 @@
 #include "detail_windows/train_windows_ids.h"
 #include "detail_windows/year_end_ids.h"
 #include "detail_windows/year_end_report.h"
+#include "economy/economy_records.h"
 #include "editor/city_settings.h"
 #include "editor/city_window_ids.h"
 #include "editor/event_editor.h"

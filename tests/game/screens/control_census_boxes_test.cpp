@@ -13,6 +13,7 @@
 #include "detail_windows/territory_pages.h"
 #include "detail_windows/train_buy.h"
 #include "detail_windows/train_row.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "economy/news.h"
 #include "economy/territory_rights.h"

@@ -5,6 +5,7 @@
 // the windows by their buttons.
 #include "game/screens/control_census.h"
 
+#include "economy/economy_records.h"
 #include "editor/undo_redo.h"
 #include "mapview/map_camera.h"
 #include "mapview/tool_clicks.h"

@@ -2,6 +2,7 @@
 // target list and price slider, the manager dialog's second candidate, the found-company window's sliders,
 // the territory rights' BUY buttons on the territory world and the chairman's cash link in the map editor,
 // each reached as a player reaches it and clicked where it is drawn.
+#include "economy/economy_records.h"
 #include "game/screens/control_census.h"
 #include "game/screens/setup_chooser.h"
 

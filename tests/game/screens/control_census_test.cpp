@@ -2,6 +2,7 @@
 // player does (the platform's messages, the window manager, the screen's handler), with the effect the
 // handler's case gives. A case no pointer can reach is listed with the reason; any other case whose
 // control is missing, hidden, covered or answered by nothing fails.
+#include "economy/economy_records.h"
 #include "game/screens/control_census.h"
 #include "railway/railway_records.h"
 

@@ -4,6 +4,7 @@
 
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"

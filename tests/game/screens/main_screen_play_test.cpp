@@ -3,6 +3,7 @@
 // campaign screen giving back what it took.
 #include "game/screens/main_screen_fixture.h"
 
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "engine/resource_cache.h"
 #include "mapview/main_window_ids.h"

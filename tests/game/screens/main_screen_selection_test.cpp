@@ -4,6 +4,7 @@
 
 #include "detail_windows/company_book.h"
 #include "detail_windows/station_screens_ids.h"
+#include "economy/economy_records.h"
 #include "economy/players.h"
 #include "engine/format.h"
 #include "engine/language.h"

@@ -1,3 +1,4 @@
+#include "economy/economy_records.h"
 #include "engine/input_queue.h"
 #include "screens/event_routing.h"
 #include "screens/info_panel.h"

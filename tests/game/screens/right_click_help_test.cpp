@@ -3,6 +3,7 @@
 #include "game/screens/main_screen_fixture.h"
 
 #include "detail_windows/stock_screen.h"
+#include "economy/economy_records.h"
 #include "engine/language.h"
 #include "mapview/main_window_ids.h"
 #include "railway/railway_records.h"

@@ -1,5 +1,6 @@
 // The screen switch, the event routing and the status area, from the program's own start: the set-up
 // screen first, then the kit's small map on the main screen.
+#include "economy/economy_records.h"
 #include "game/detail_windows/end_driver.h"
 #include "game/game_fixture.h"
 

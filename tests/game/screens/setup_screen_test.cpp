@@ -1,5 +1,6 @@
 // The set-up screen as a player meets it: its panels by state, the single-player road to the map, and a
 // session's start and leaving.
+#include "economy/economy_records.h"
 #include "game/screens/main_screen_fixture.h"
 #include "game/screens/setup_chooser.h"
 

@@ -4,6 +4,7 @@
 #include "detail_windows/train_detail.h"
 #include "detail_windows/train_row.h"
 #include "detail_windows/train_windows_ids.h"
+#include "economy/economy_records.h"
 #include "engine/options.h"
 #include "game/screens/main_screen_fixture.h"
 #include "railway/railway_records.h"

@@ -1,5 +1,6 @@
 // The tutorial as a player meets it: its map chosen for a new single-player game on the set-up screen,
 // the opening once per installation, and the hints the clock and the player's doing bring up.
+#include "economy/economy_records.h"
 #include "game/screens/main_screen_fixture.h"
 #include "game/screens/setup_chooser.h"
 #include "game/screens/tutorial_world.h"

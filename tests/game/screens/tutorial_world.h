@@ -6,6 +6,7 @@
 #include "datakit/kit_maps.h"
 #include "datakit/worlds.h"
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "engine/random.h"
 #include "platform/files.h"
 #include "railway/building.h"

@@ -3,6 +3,7 @@
 // allows it runs. Each case is measured against the same stretch of game time run without the command.
 #include "economy/company_proposals.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/railway_commands.h"

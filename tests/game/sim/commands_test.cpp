@@ -9,6 +9,7 @@
 #include "detail_windows/company_proposals.h"
 #include "detail_windows/found_company.h"
 #include "economy/economy_commands.h"
+#include "economy/economy_records.h"
 #include "engine/log.h"
 #include "net/net_hooks.h"
 #include "net/session_commands.h"

@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 #include "economy/economy_climate.h"
+#include "economy/economy_records.h"
 #include "economy/station_improvements.h"
 #include "engine/options.h"
 #include "game/world_fixture.h"

@@ -1,3 +1,4 @@
+#include "economy/economy_records.h"
 #include "game/world_fixture.h"
 #include "railway/bulldozing.h"
 #include "railway/railway_records.h"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "economy/economy_records.h"
 #include "screens/message_box.h"
 #include "ui/screen_update.h"
 #include "world/message_windows.h"

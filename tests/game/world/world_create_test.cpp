@@ -1,4 +1,5 @@
 #include "economy/condition_language.h"
+#include "economy/economy_records.h"
 #include "game/world_fixture.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"

@@ -1,6 +1,7 @@
 #include "app/game_files.h"
 #include "app/game_main.h"
 #include "economy/condition_language.h"
+#include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "engine/checksum.h"
 #include "engine/hooks.h"

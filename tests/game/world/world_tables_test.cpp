@@ -1,4 +1,5 @@
 #include "economy/economy_calls.h"
+#include "economy/economy_records.h"
 #include "game/world_fixture.h"
 #include "railway/railway_calls.h"
 
