@@ -17,8 +17,12 @@ rule=$(cd "$(dirname "$0")" && pwd)/layer_rule.awk
 headers=$(cd "$root" && find src -name '*.h' | sort)
 {
     for header in $headers; do
-        # "header<TAB>line" for every line that can start a declaration at file scope.
-        awk -v header="$header" '/^[A-Za-z_]/ { print header "\t" $0 }' "$root/$header"
+        # "header<TAB>line" for every line that can start a declaration at file scope, with the lines a
+        # declaration's parameters run on to joined to it.
+        awk -v header="$header" '
+            function open(text, o, c) { o = gsub(/\(/, "(", text); c = gsub(/\)/, ")", text); return o - c }
+            pending != "" { sub(/^[ \t]+/, " "); pending = pending $0; if (open(pending) <= 0) { print header "\t" pending; pending = "" }; next }
+            /^[A-Za-z_]/ { if (open($0) > 0) pending = $0; else print header "\t" $0 }' "$root/$header"
     done
     echo "--- objects"
     # Global definitions only: T, D, B, R. Weak ones (inline functions, templates) are defined where
@@ -26,6 +30,21 @@ headers=$(cd "$root" && find src -name '*.h' | sort)
     nm -A -C --defined-only "$@" | awk '$2 ~ /^[TDBR]$/ || $3 ~ /^[TDBR]$/'
 } | awk -v list="$list" -f "$rule" -f <(
     cat <<'AWK'
+# How many parameters the list that starts after an opening parenthesis holds: commas outside nested
+# brackets, up to the closing parenthesis. An overload in another layer is another name.
+function arity(text,    depth, commas, i, ch, any) {
+    depth = commas = any = 0
+    for (i = 1; i <= length(text); i++) {
+        ch = substr(text, i, 1)
+        if (depth == 0 && ch == ")") break
+        if (ch == "(" || ch == "<" || ch == "[") depth++
+        else if (ch == ")" || ch == ">" || ch == "]") depth--
+        else if (ch == "," && depth == 0) commas++
+        if (ch != " ") any = 1
+    }
+    if (!any || text ~ /^ *void *\)/) return 0
+    return commas + 1
+}
 BEGIN {
     readList(list, listed)
     status = 0
@@ -57,6 +76,7 @@ phase == "headers" {
     if (match(line, /^[A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]([A-Za-z_][A-Za-z0-9_]*)\(/)) {
         name = substr(line, RSTART, RLENGTH - 1)
         sub(/.*[ *&]/, "", name)
+        name = name "/" arity(substr(line, RSTART + RLENGTH))
         declaredIn[name] = declaredIn[name] " " folder
     }
     next
@@ -77,6 +97,7 @@ phase == "headers" {
     } else {
         sub(/[^A-Za-z0-9_].*/, "", owner)
         if (owner in classes) next # a constructor's or table's name is the class's
+        if (substr(rest, length(owner) + 1, 1) == "(") owner = owner "/" arity(substr(rest, length(owner) + 2))
     }
     if (!(owner in declaredIn)) next
     count = split(declaredIn[owner], folders, " ")

@@ -40,6 +40,14 @@ member_case world economy fail
 run world 'extern int g_shared;' sim 'int g_shared = 3;' ""
 judge $? fail "a variable declared in src/world and defined in src/sim" "^world -> sim: g_shared$"
 
+# An overload is another name: the world's thin call behind a hook may share its name with the screens'
+# function it reaches. A declaration whose parameters run on to the next line is still one.
+run world 'int shared();' screens 'int shared(int v) { return v; }' ""
+judge $? pass "an overload of a lower layer's function" ""
+run world $'int shared(int first,\n           int (*pick)(int, int),\n           int last);' railway \
+    'int shared(int first, int (*pick)(int, int), int last) { return pick(first, last); }' ""
+judge $? fail "a declaration over three lines" "^world -> railway: shared\\(int, int \\(\\*\\)\\(int, int\\), int\\)$"
+
 # An inline function and a member indented in a class are not file-scope declarations of another name.
 run world $'inline int twice(int v) {\n    return v * 2;\n}' railway 'int twice(long v) { return int(v); }' ""
 judge $? pass "a header's inline definition beside a higher overload" ""
