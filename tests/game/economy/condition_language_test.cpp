@@ -1,7 +1,7 @@
 #include "economy/condition_language.h"
 #include "economy_fixture.h"
+#include "mapview/cell_pictures.h"
 #include "world/map_grid.h"
-#include "world/terrain_tiles.h"
 
 #include <gtest/gtest.h>
 
