@@ -1,10 +1,10 @@
 #include "mapview/cell_region.h"
 
+#include "mapview/cell_pictures.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/mark_drain.h"
 #include "ui/map_view.h"
 #include "world/map_grid.h"
-#include "world/terrain_tiles.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "mapview/dirty_regions.h"
 
 #include "engine/geometry.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/map_projection.h"
 #include "mapview/view_list.h"
 #include "world/map_grid.h"
-#include "world/terrain_tiles.h"
 #include "world/world_create.h"
 
 #include <algorithm>

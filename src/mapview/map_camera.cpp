@@ -5,6 +5,7 @@
 #include "engine/options.h"
 #include "engine/timing.h"
 #include "mapview/build_panels.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_renderer.h"
@@ -13,11 +14,11 @@
 #include "mapview/railway_view_hooks.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
+#include "mapview/track_pictures.h"
 #include "mapview/track_tool.h"
 #include "mapview/view_list.h"
 #include "mapview/world_file_view.h"
 #include "railway/railway_view.h"
-#include "railway/track_graphics.h"
 #include "railway/track_laying.h"
 #include "ui/map_section.h"
 #include "ui/screen_update.h"
@@ -28,7 +29,6 @@
 #include "world/screen_mode.h"
 #include "world/sim_math.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
 #include "world/view_marks.h"
 #include "world/world_file.h"
 #include "world/world_layer_hooks.h"
@@ -482,6 +482,7 @@ void raisedTrackPoint(int32_t rotation, int32_t x, int32_t y, int32_t u, int32_t
 }
 
 void cameraForNewWorld(bool sizeChanged) {
+    resetCellDrawCache(); // the new world's cells come with empty lists
     fillMapPixelBounds();
     forgetTerrainPick();
     dirtyRegionsForNewWorld(sizeChanged);
@@ -516,6 +517,7 @@ void installMapViewHooks() {
 }
 
 void resetMapViewState() {
+    resetCellDrawCache();
     resetDirtyRegions();
     resetMapCamera();
     resetToolOverlayState();

@@ -1,10 +1,10 @@
 #include "mapview/map_projection.h"
 
+#include "mapview/cell_pictures.h"
 #include "mapview/dirty_regions.h"
 #include "world/map_grid.h"
 #include "world/sim_math.h"
 #include "world/terrain_heights.h"
-#include "world/terrain_tiles.h"
 
 #include <algorithm>
 

@@ -11,6 +11,7 @@
 #include "engine/tile_raster.h"
 #include "engine/tile_raster_state.h"
 #include "engine/timing.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
@@ -26,7 +27,6 @@
 #include "ui/window_manager.h"
 #include "world/map_grid.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
 #include "world/world.h"
 
 #include <algorithm>
@@ -853,7 +853,8 @@ bool openMapFrame(MapView* view, Bitmap* target, int32_t sectionX, int32_t secti
     f.offsetX = sectionX - view->originX;
     f.offsetY = sectionY - view->originY;
     f.sectionX = sectionX, f.sectionY = sectionY;
-    // 5. Pending light work, the view's classification, its full-redraw mark.
+    // 5. Pending pictures and light work, the view's classification, its full-redraw mark.
+    buildMarkedPictures();
     takeMarkedCells();
     flushDirtyRegion();
     if (g_rotationBox[f.rotation].set || !rotationVertices(f.rotation)) rebuildRotationCache(f.rotation);

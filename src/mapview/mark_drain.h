@@ -3,9 +3,12 @@
 #pragma once
 
 void installMarkDrain();
-// Drains the marks and turns them into redraws: track and ground pictures rebuilt, map views and windows
+// Drains the marks and turns them into redraws: the cells' pictures rebuilt, map views and windows
 // marked dirty, for the frame's screen update that follows.
 void drawWorldMarks();
+// Builds the pictures of the cells marked so far at once (track, ground, rivers, mark pieces), for a
+// view drawn before the frame's drain; the cells and sections they change stay marked for it.
+void buildMarkedPictures();
 // Turns the changed cells marked so far into the views' dirty cells at once: drawing a view or picking a
 // cell in it reads them, and must not see the cells as they were before the change.
 void takeMarkedCells();

@@ -3,6 +3,7 @@
 #include "engine/image_set.h"
 #include "mapview/ambient_sound.h"
 #include "mapview/map_renderer.h"
+#include "mapview/mark_drain.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
@@ -44,6 +45,7 @@ void installRailwayViewHooks() {
     h.toolOverlayStale = [] { computeToolOverlay(0); };
     h.viewDiagonalParity = mapDiagonalParity;
     h.regionRepainted = [] {
+        buildMarkedPictures();
         redrawControlsOfType(kMapSectionControl, -1, -1, -1, -1);
         redrawControlsOfType(kRadarSectionControl, -1, -1, -1, -1);
         updateScreen();

@@ -10,6 +10,7 @@
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
 #include "mapview/build_panels.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
@@ -32,7 +33,6 @@
 #include "world/tables/track_shapes.h"
 #include "world/terrain_heights.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
 #include "world/world.h"
 #include "world/world_tables.h"
 #include <cmath>

@@ -2,13 +2,13 @@
 
 #include "engine/hooks.h"
 #include "mapview/ambient_sound.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/map_tools.h"
 #include "mapview/overview_map.h"
 #include "mapview/tool_overlay.h"
 #include "ui/cursor.h"
 #include "ui/map_section.h"
 #include "world/map_grid.h"
-#include "world/terrain_tiles.h"
 #include "world/world_file.h"
 
 namespace {

@@ -158,7 +158,7 @@ void removeRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t company,
     if (checkPlan || plan.steps.empty()) return;
     for (const RemovalPlan::Step& s : plan.steps)
         takeBits(s.x, s.y, s.bits);
-    refreshTrackGraphicsRect(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    trackChanged(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
     markCells(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
     afterTrackRemoved();
 }
@@ -203,7 +203,7 @@ bool removeTrackBits(int32_t x, int32_t y, uint8_t mask, int32_t company, int32_
             return false;
         }
     takeBits(x, y, mask);
-    refreshTrackGraphicsRect(x - 1, y - 1, x + 1, y + 1);
+    trackChanged(x - 1, y - 1, x + 1, y + 1);
     markCells(x - 1, y - 1, x + 1, y + 1);
     return true;
 }

@@ -92,13 +92,13 @@ void paintRegion(const std::vector<uint8_t>& region, int32_t type, int32_t mode,
             if (type == kWaterTerrainKind) setWaterCorners(x, y, level);
         }
     if (drown) {
-        refreshTrackGraphicsWholeMap();
+        trackChanged(0, 0, g_mapWidth - 1, g_mapHeight - 1);
         rebuildStationGroups();
         validateAllTrainRoutes();
     }
     if (x1 < 0) return;
     fixTerrainEdgesRect(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
-    refreshTerrainRect(x0 - 2, y0 - 2, x1 - x0 + 5, y1 - y0 + 5);
+    groundChanged(x0 - 2, y0 - 2, x1 - x0 + 5, y1 - y0 + 5);
     markCells(x0 - 3, y0 - 3, x1 + 3, y1 + 3);
     regionRepainted();
 }

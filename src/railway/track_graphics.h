@@ -1,6 +1,5 @@
-// The draw nodes of laid and previewed track: layers 4 and 5 (single and double track) and, for a
-// preview, 6 and 7, with corner fillers where neighbouring diagonals cross a cell's corners and the
-// nodes of bridges, electrification fittings, station cells and river crossings.
+// Where each track shape's picture lies in the track image sets: the removal rule asks whether a shape
+// has one, and the data kit lays the sets out by it.
 #pragma once
 #include <cstdint>
 
@@ -19,20 +18,6 @@ enum : int32_t {
     kTrackDecorationImages = 9,
 };
 
-// The company whose track the overview shows lit (others dimmed), 0 = none.
-extern int32_t g_highlightedTrackCompany;
-
-// Where layers 6 and 7 take a cell's preview from: the track layer's preview store (mask 0 = none;
-// isDouble for layer 7). While null, the cells' own preview masks are drawn.
-extern bool (*g_trackPreviewAt)(int32_t x, int32_t y, uint8_t* mask, bool* isDouble);
-
-// Rebuilds the track nodes of the rectangle (x0, y0)-(x1, y1); false when a piece's mask has no
-// image (the rest is drawn). A preview leaves the decoration flags alone: it changes no shared state.
-bool refreshTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool previewMode = false);
-// Rebuilds the track nodes of the whole map.
-void refreshTrackGraphicsWholeMap();
-// The laid track's nodes of a rectangle the world marked, drawn again; the world has set its own flags.
-void redrawTrackGraphicsRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-// The laid track's nodes of one cell whose list holds none yet (a world just loaded); true when it got
-// any.
-bool addLaidTrackNodes(int32_t x, int32_t y);
+// The track of the box (x0, y0)-(x1, y1) changed, laid or previewed. For laid track the decoration
+// flags of the box and a cell around it follow it now; the view draws the box's track again at its drain.
+void trackChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool preview = false);

@@ -115,7 +115,7 @@ void previewPriceText(const CompanyRecord* company, double price, int32_t newTra
 
 void redrawBox(const int32_t* box, bool preview) {
     if (box[2] < box[0]) return;
-    refreshTrackGraphicsRect(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1, preview);
+    trackChanged(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1, preview);
     markCells(box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1);
 }
 
@@ -280,7 +280,7 @@ void clearTrackPreview(bool redraw) {
     g_preview.cells.clear();
     g_previewIndex.clear();
     // The preview's layers are dropped whether or not the caller redraws the rest.
-    refreshTrackGraphicsRect(box[0], box[1], box[2], box[3], true);
+    trackChanged(box[0], box[1], box[2], box[3], true);
     if (redraw) redrawBox(box, true);
     g_preview.box[0] = g_preview.box[1] = 9999;
     g_preview.box[2] = g_preview.box[3] = -1;

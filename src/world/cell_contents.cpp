@@ -3,7 +3,7 @@
 #include "engine/random.h"
 #include "world/map_grid.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -290,7 +290,8 @@ void setCellRiver(int32_t x, int32_t y, int32_t on, int32_t redraw) {
     updateCellDecorationFlags(x, y, x, y);
     int32_t x0, y0, x1, y1;
     orientRiverNetwork(x, y, &x0, &y0, &x1, &y1);
-    rebuildRiverPieces(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    ++g_mapMarkGeneration;
+    markRiverCells(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
 }
 
 void setCellMark(int32_t x, int32_t y, int32_t on) {
@@ -298,7 +299,7 @@ void setCellMark(int32_t x, int32_t y, int32_t on) {
     MapCell& c = cell(x, y);
     c.subtype = uint8_t(on ? c.subtype | kCellRoad : c.subtype & ~kCellRoad);
     updateCellDecorationFlags(x, y, x, y);
-    rebuildCellMarkPieces(x - 2, y - 2, x + 2, y + 2);
+    markCellMarkCells(x - 2, y - 2, x + 2, y + 2);
 }
 
 void markCellsNearBuilding(int32_t x, int32_t y, int32_t r) {

@@ -32,8 +32,20 @@ void markTrackCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (g_watched) g_marks.track.merge(box(x0, y0, x1, y1));
 }
 
+void markTrackPreviewCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_watched) g_marks.trackPreview.merge(box(x0, y0, x1, y1));
+}
+
 void markGroundCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (g_watched) g_marks.ground.merge(box(x0, y0, x1, y1));
+}
+
+void markRiverCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_watched) g_marks.rivers.merge(box(x0, y0, x1, y1));
+}
+
+void markCellMarkCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (g_watched) g_marks.cellMarks.merge(box(x0, y0, x1, y1));
 }
 
 void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -85,6 +97,16 @@ ViewMarks drainViewMarks() {
     ViewMarks taken = g_marks;
     g_marks = {};
     return taken;
+}
+
+ViewMarks drainPictureMarks() {
+    ViewMarks m;
+    std::swap(m.track, g_marks.track);
+    std::swap(m.trackPreview, g_marks.trackPreview);
+    std::swap(m.ground, g_marks.ground);
+    std::swap(m.rivers, g_marks.rivers);
+    std::swap(m.cellMarks, g_marks.cellMarks);
+    return m;
 }
 
 CellBox drainMarkedCells() {

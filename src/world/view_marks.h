@@ -16,7 +16,10 @@ struct CellBox {
 
 struct ViewMarks {
     CellBox track;               // cells whose track pictures changed
+    CellBox trackPreview;        // cells whose track preview changed
     CellBox ground;              // cells whose ground blends changed
+    CellBox rivers;              // cells whose river pieces changed
+    CellBox cellMarks;           // cells whose mark pieces changed
     CellBox cells;               // cells whose objects changed: drawn again as they are
     CellBox sections;            // cells the map sections draw again
     bool wholeMap = false;       // every map view drawn again
@@ -24,13 +27,17 @@ struct ViewMarks {
     bool wholeScreen = false;    // every window drawn again
     bool newWorld = false;       // a world just set up: the main screen's panels start as for one
     bool any() const {
-        return !track.empty() || !ground.empty() || !cells.empty() || !sections.empty() || wholeMap ||
-               statusDisplays || wholeScreen || newWorld;
+        return !track.empty() || !trackPreview.empty() || !ground.empty() || !rivers.empty() ||
+               !cellMarks.empty() || !cells.empty() || !sections.empty() || wholeMap || statusDisplays ||
+               wholeScreen || newWorld;
     }
 };
 
 void markTrackCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void markTrackPreviewCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markGroundCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void markRiverCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void markCellMarkCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markWholeMap();
@@ -75,6 +82,9 @@ bool viewMarksWatched();
 ViewMarks drainViewMarks();
 // Takes only the changed cells: what a view draws or picks from them must not wait for the frame's drain.
 CellBox drainMarkedCells();
+// Takes only the cells whose pictures changed (track, its preview, ground, rivers, mark pieces): a view
+// that draws before the frame's drain builds them first.
+ViewMarks drainPictureMarks();
 
 // Records the simulation changed in a way a window shows, by kind and id. The screens drain them once a
 // frame, before the view's marks, and refresh whatever shows the record; like the view's marks they are

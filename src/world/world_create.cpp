@@ -116,7 +116,6 @@ void setGameStateDefaults() {
 
 // The cells come zeroed; laying the ground draws from the game stream.
 void resetCells(bool layGround) {
-    resetCellDrawCache();
     if (!layGround) return;
     const int64_t cells = int64_t(g_mapWidth) * g_mapHeight;
     paintTerrainRect(0, 0, g_mapWidth, g_mapHeight, kNewWorldTerrain, 0, 1, 0, 1);
@@ -461,7 +460,6 @@ void resetWorldState() {
     g_mapEditorMode = g_sandboxMode = g_worldStarted = g_worldLoading = false;
     g_lastWidth = g_lastHeight = -1;
     fillBytes(g_viewMapName, 0);
-    resetCellDrawCache();
     resetCellContentsState();
     resetTerrainHeightsState();
     if (g_worldLayerHooks.resetRailwayState) g_worldLayerHooks.resetRailwayState();

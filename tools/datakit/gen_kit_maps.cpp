@@ -8,6 +8,7 @@
 
 #include "engine/random.h"
 #include "engine/stream.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/map_projection.h"
 #include "railway/city.h"
 #include "ui/map_view.h"
@@ -124,6 +125,7 @@ void shapeKitTerrain(int32_t side) {
         }
     seedVegetationRect(0, 0, side - 1, side - 1);
     rebuildCellsInRect(0, 0, side - 1, side - 1);
+    updateCellDecorationFlags(0, 0, side - 1, side - 1);
 }
 
 void runKitRiver(int32_t x, int32_t y) {

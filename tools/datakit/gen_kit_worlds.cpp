@@ -20,6 +20,7 @@
 
 #include "economy/economy_calls.h"
 #include "engine/random.h"
+#include "mapview/cell_pictures.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/bulldozing.h"
@@ -131,6 +132,7 @@ void shapeFlatLand(int32_t side) {
     paintTerrainRect(0, 0, side, side, 0, 1, 0, 1, 0);
     seedVegetationRect(0, 0, side - 1, side - 1);
     rebuildCellsInRect(0, 0, side - 1, side - 1);
+    updateCellDecorationFlags(0, 0, side - 1, side - 1);
 }
 
 // Towns on the valley floor, each on the other bank from the last, so the line crosses the river.
@@ -178,6 +180,7 @@ void shapeValley(int32_t side) {
     orientRiverNetwork(axis(1), 1, &rx0, &ry0, &rx1, &ry1);
     seedVegetationRect(0, 0, side - 1, side - 1);
     rebuildCellsInRect(0, 0, side - 1, side - 1);
+    updateCellDecorationFlags(0, 0, side - 1, side - 1);
 }
 
 // The first engine of the traction (0 steam, 2 electric) on sale in the year, the n-th of them taken

@@ -1,9 +1,9 @@
 #include "economy/condition_language.h"
 #include "economy/economy_records.h"
 #include "economy_fixture.h"
+#include "mapview/cell_pictures.h"
 #include "railway/railway_records.h"
 #include "world/map_grid.h"
-#include "world/terrain_tiles.h"
 
 #include <gtest/gtest.h>
 

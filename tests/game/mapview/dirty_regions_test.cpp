@@ -1,9 +1,9 @@
 #include "mapview_fixture.h"
 
 #include "engine/options.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/map_projection.h"
 #include "mapview/mark_drain.h"
-#include "world/terrain_tiles.h"
 #include "world/world_hash.h"
 
 #include <cstring>

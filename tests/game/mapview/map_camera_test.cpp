@@ -2,8 +2,8 @@
 
 #include "engine/display.h"
 #include "engine/timing.h"
+#include "mapview/cell_pictures.h"
 #include "platform/clock.h"
-#include "world/terrain_tiles.h"
 #include "world/world_tables.h"
 
 #include <tuple>

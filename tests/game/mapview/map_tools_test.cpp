@@ -7,6 +7,7 @@
 #include "engine/options.h"
 #include "engine/random.h"
 #include "mapview/build_panels.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/editor_frame.h"
 #include "mapview/help_line.h"
 #include "mapview/main_window_ids.h"
@@ -32,7 +33,6 @@
 #include "world/records/economy.h"
 #include "world/tables/fixed_tables.h"
 #include "world/terrain_heights.h"
-#include "world/terrain_tiles.h"
 #include "world/world_hash.h"
 
 #include <algorithm>

@@ -6,22 +6,24 @@
 #include "economy/company_books.h"
 #include "economy/economy_records.h"
 #include "engine/language.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/cell_region.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
+#include "mapview/mark_drain.h"
+#include "mapview/track_pictures.h"
 #include "mapview/track_tool.h"
 #include "railway/bulldozing.h"
 #include "railway/railway_commands.h"
 #include "railway/railway_records.h"
 #include "railway/route_search.h"
-#include "railway/track_graphics.h"
 #include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
 #include "ui/map_view.h"
 #include "world/terrain_heights.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
 #include "world/world_hash.h"
 
 #include <cmath>
@@ -310,7 +312,9 @@ TEST_F(TrackLayingTest, OverTheAllowanceAPreviewSaysSoWithoutRaisingTheWorldsFla
 
 TEST_F(TrackLayingTest, ThePreviewIsDrawnOnItsOwnLayersAndGoesWithIt) {
     installTrackPreviewDrawing();
+    watchViewMarks(true);
     auto layer = [](int32_t x, int32_t y, int32_t wanted) {
+        buildMarkedPictures(); // as a view drawn now does
         CellDrawNode buf[32];
         const int32_t n = cellDrawNodes(x, y, buf, 32);
         int32_t count = 0;

@@ -1,10 +1,11 @@
 #include "mapview_fixture.h"
 
 #include "engine/stream.h"
+#include "mapview/cell_pictures.h"
+#include "mapview/mark_drain.h"
 #include "mapview/world_file_view.h"
 #include "ui/cursor.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
 #include "world/world_file.h"
 
 #include <vector>
@@ -52,6 +53,7 @@ TEST_F(ViewFileTest, AWorldKeepsItsViewThroughSaveAndLoad) {
 // The world file keeps no cell pictures: the view builds them once the load is done.
 TEST_F(ViewFileTest, ALoadedWorldHasTheCellPicturesItWasSavedWith) {
     paintTerrainRect(4, 4, 3, 3, kWaterType, 1, 1, 0, 0); // blends round the water
+    drawWorldMarks();                                     // the frame's end draws them
     auto pictures = [] {
         std::vector<int32_t> all;
         for (int32_t y = 0; y < g_mapHeight; ++y)

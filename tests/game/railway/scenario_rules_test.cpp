@@ -13,6 +13,8 @@
 
 #include "../world_fixture.h"
 #include "economy/economy_records.h"
+#include "mapview/cell_pictures.h"
+#include "mapview/track_pictures.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
@@ -20,7 +22,6 @@
 #include "railway/railway_records.h"
 #include "railway/route_search.h"
 #include "railway/station.h"
-#include "railway/track_graphics.h"
 #include "railway/track_laying.h"
 #include "railway/train.h"
 #include "railway/train_arrival.h"
@@ -28,7 +29,6 @@
 #include "railway_fixture.h"
 #include "world/records/economy.h"
 #include "world/rolling_stock.h"
-#include "world/terrain_tiles.h"
 #include "world/world.h"
 #include "world/world_file.h"
 

@@ -1,8 +1,10 @@
 // Vegetation seeding, the content brush with its fences, and the river and cell marks.
 #include "game/world_fixture.h"
+#include "mapview/cell_pictures.h"
+#include "mapview/mark_drain.h"
 #include "world/cell_contents.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
 
 namespace {
 
@@ -149,6 +151,7 @@ TEST_F(CellContentsTest, RiversTurnAlongTheirNeighbours) {
 }
 
 TEST_F(CellContentsTest, AThreeCellRunFollowsItsTurnedMiddle) {
+    watchViewMarks(true); // a view shows the world: the pieces are drawn at its next frame
     for (int32_t x = 4; x <= 6; ++x)
         cellAt(x, 5)->tile |= kTileRiver;
     cellAt(5, 5)->tile = uint16_t((cellAt(5, 5)->tile & ~6) | 1 << 1); // east
@@ -157,6 +160,7 @@ TEST_F(CellContentsTest, AThreeCellRunFollowsItsTurnedMiddle) {
     EXPECT_EQ(directionAt(4, 5), 3);
     EXPECT_EQ(directionAt(6, 5), 3);
     // The pieces follow: every cell of the run has one, and the bank cells none.
+    buildMarkedPictures();
     CellDrawNode buf[8];
     for (int32_t x = 4; x <= 6; ++x) {
         const int32_t n = cellDrawNodes(x, 5, buf, 8);

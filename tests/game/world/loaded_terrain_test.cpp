@@ -4,13 +4,13 @@
 // neighbour's type afresh for each type it blends with, the games' from the one that built the borders
 // twice and read each side of a cell twice for its track's corners.
 #include "engine/stream.h"
+#include "mapview/cell_pictures.h"
+#include "mapview/track_pictures.h"
 #include "railway/cargo_types.h"
-#include "railway/track_graphics.h"
 #include "sim/commands.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"
 #include "world/map_grid.h"
-#include "world/terrain_tiles.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_file.h"
@@ -165,7 +165,7 @@ TEST_F(LoadedTerrainTest, EachKitMapLoadsToThePinnedDerivedTerrain) {
         resetCellDrawCache();
         for (int32_t i = 0; i < g_mapWidth * g_mapHeight; ++i)
             g_mapCells[i].drawList = 0;
-        redrawTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+        refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
         rebuildRiverPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
         rebuildCellMarkPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
         refreshTerrainRect(0, 0, g_mapWidth, g_mapHeight);

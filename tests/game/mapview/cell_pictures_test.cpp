@@ -1,11 +1,14 @@
 // Terrain tiles, blend pieces and the cell draw lists, on a small world from the program's own
 // world creation.
 #include "game/world_fixture.h"
+#include "mapview/cell_pictures.h"
+#include "mapview/mark_drain.h"
+#include "mapview/track_pictures.h"
 #include "railway/railway_records.h"
 #include "railway/track_graphics.h"
 #include "world/cell_contents.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
+#include "world/view_marks.h"
 #include "world/world_hash.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 namespace {
 
 std::vector<CellDrawNode> nodesOf(int32_t x, int32_t y) {
+    buildMarkedPictures(); // what the world marked is drawn before a view reads it
     CellDrawNode buf[32];
     const int32_t n = cellDrawNodes(x, y, buf, 32);
     return std::vector<CellDrawNode>(buf, buf + n);
@@ -35,7 +39,18 @@ void paint(int32_t x, int32_t y, int32_t w, int32_t h, int32_t type) {
 
 } // namespace
 
-using TerrainTilesTest = WorldTest;
+// A view watches the world's marks, as in the program.
+class TerrainTilesTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        watchViewMarks(true);
+    }
+    void TearDown() override {
+        watchViewMarks(false);
+        WorldTest::TearDown();
+    }
+};
 
 TEST(TerrainTables, NumberingFitsTheTablesAndTiesEveryTileToItsType) {
     const TerrainTables& t = terrainTables();
@@ -292,7 +307,7 @@ TEST_F(TerrainTilesTest, TheLoadsOnePassDerivesAndDrawsFromTheStreamAsTheRectang
         setRandomSeed(seed);
     };
     fromEmptyLists();
-    redrawTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
+    refreshTrackGraphicsRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     rebuildRiverPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     rebuildCellMarkPieces(0, 0, g_mapWidth - 1, g_mapHeight - 1);
     refreshTerrainRect(0, 0, g_mapWidth, g_mapHeight);

@@ -1,11 +1,12 @@
 // The draw nodes of laid track: images by shape, tints, corner fillers and masks without an image.
 #include "../world_fixture.h"
+#include "mapview/cell_pictures.h"
+#include "mapview/track_pictures.h"
 #include "railway/railway_records.h"
 #include "railway/track_graphics.h"
 #include "world/records/railway.h"
 #include "world/tables/track_shapes.h"
 #include "world/terrain_tables.h"
-#include "world/terrain_tiles.h"
 
 #include <vector>
 
