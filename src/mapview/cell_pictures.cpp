@@ -433,7 +433,7 @@ struct TopLevelTerritories {
     TopLevelTerritories() {
         if (!g_territoryTable) return;
         for (uint32_t id = 0; id < 256; ++id)
-            is[id] = isLiveRecord(g_territoryTable, id) && getTerritory(id)->topLevel;
+            is[id] = isLiveRecord(g_territoryTable, id) && getTerritoryRecord(id)->topLevel;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "mapview/track_pictures.h"
 
 #include "mapview/cell_pictures.h"
+#include "railway/railway_records.h"
 #include "railway/station.h"
 #include "world/map_grid.h"
 #include "world/records/railway.h"
