@@ -34,6 +34,8 @@ constexpr int32_t kMainFont = 5, kSmallFont = 2;
 constexpr int32_t kBlockStep = 5, kLayerRise = 4, kBlocksPerLayer = 8;
 constexpr int32_t kFigureBlock = 10000, kSixth = 1666;
 constexpr int32_t kSmallLabelW = 60;
+// How far the pop-up's rectangle reaches above and below its content.
+constexpr int32_t kPopupMarginY = 5;
 // A column as narrow as a car and a little room on each side.
 constexpr int32_t kNarrowestColumn = 44;
 bool fullLayout() {
@@ -147,12 +149,31 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
     if (kinds.empty()) return y;
     const int32_t columnW = std::max(1, l.width / l.firstRowKinds);
     const int32_t carW = 40, carH = 16;
-    // A stack rises from its column's foot, or in the compact row hangs down from its top.
-    const int32_t stackH = carH + (l.stackMax - 1) / 2 * std::abs(l.stackStep);
+    // The height a stack of n pictures takes: the first picture and the rise of the last. A stack rises
+    // from its column's foot, or in the compact row hangs down from its top.
+    auto stackHeight = [&](int32_t n) {
+        const int32_t last = std::max(n, 1) - 1, step = std::abs(l.stackStep);
+        return carH + last / 2 * step + last % 2 * step / 2;
+    };
+    // Elsewhere a row has room for the tallest stack there can be; the pop-up's height is fixed and its
+    // rows hold only three kinds, so there a row is as tall as its own tallest stack.
+    auto rowStackHeight = [&](size_t first) {
+        if (!g_cargoBox.popup) return stackHeight(l.stackMax);
+        int32_t most = 1;
+        for (size_t i = first; i < kinds.size() && i < first + size_t(l.firstRowKinds); ++i)
+            most = std::max(most, cargoBoxAmount(s, kinds[i], demanded, l.stackMax));
+        return stackHeight(most);
+    };
+    // The pop-up's label runs across the whole column under a stack centred in it: a little room
+    // keeps the pictures' feet off the letters.
+    const int32_t labelGap = g_cargoBox.popup ? 4 : 1;
+    const bool amountBeside = !fullLayout() && (!demanded || demandFiguresShown());
+    int32_t stackH = rowStackHeight(0);
     for (size_t i = 0; i < kinds.size(); ++i) {
         const int32_t column = int32_t(i) % l.firstRowKinds;
         if (column == 0 && i > 0) {
-            y += stackH + labelLines() * lineH + 2;
+            y += stackH + labelGap + labelLines() * lineH + 1;
+            stackH = rowStackHeight(i);
             // A continuation row is headed in the full layout.
             if (!g_cargoBox.compact && !g_cargoBox.popup) {
                 text(t, getText(kMoreHeading), x + 4, y, l.width - 8, lineH, c);
@@ -178,8 +199,12 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
             image(set, frame, baseX + dx, baseY - rise, c);
         }
         std::string name = upper(getText(g_cargoBox.compact ? cargoShortNameText(k) : cargoNameText(k)));
-        // A name wider than its column would break in two and push its amount out of the label.
-        if (t.font && Font::textWidth(t.font, name.c_str()) > columnW - 4)
+        // A name wider than its room would break in two and push its amount out of the label, or,
+        // with the amount on its line, lose the amount to the ellipsis.
+        const std::string amountText = (demanded ? "@" : "x") + std::to_string(amount) + " ";
+        const int32_t room =
+            columnW - 4 - (amountBeside && t.font ? Font::textWidth(t.font, amountText.c_str()) : 0);
+        if (t.font && Font::textWidth(t.font, name.c_str()) > room)
             name = upper(getText(cargoShortNameText(k)));
         std::string label;
         if (!demanded)
@@ -188,9 +213,9 @@ int32_t drawGroup(const Tools& t, const CargoBoxLayout& l, const Station* s, boo
             label = amountLabel(name, amount, '@');
         else
             label = "[HJC]" + name;
-        text(t, label, colX + 2, y + stackH + 1, columnW - 4, labelLines() * lineH, c);
+        text(t, label, colX + 2, y + stackH + labelGap, columnW - 4, labelLines() * lineH, c);
     }
-    return y + stackH + labelLines() * lineH + 2;
+    return y + stackH + labelGap + labelLines() * lineH + 1;
 }
 
 // The label takes the room up to the next bar, or to the box's edge.
@@ -229,6 +254,13 @@ int32_t layBox(int32_t rowStation, int32_t x, int32_t y, int32_t w, int32_t h, b
     if (!shownStation(id) || w <= 0 || h <= 0) return 0;
     const Station* s = getStation(uint32_t(id));
     const CargoBoxLayout l = cargoBoxLayout(w);
+    if (g_cargoBox.popup) {
+        // The pop-up hands over its content widened by a margin on every side, past the frame's inner
+        // edge: the box keeps to the content itself.
+        x += (w - l.width) / 2, w = l.width;
+        y += kPopupMarginY, h -= 2 * kPopupMarginY;
+        if (draw && h <= 0) return 0;
+    }
     const Clip clip{x, y, x + w - 1, y + h - 1};
     const Tools t(l.font, draw);
     const int32_t lineH = l.font == kMainFont ? 14 : 10;

@@ -1,3 +1,4 @@
+#include "datakit/gen_images.h"
 #include "datakit/kit.h"
 #include "engine/image_set.h"
 #include "support/kit_folder.h"
@@ -60,7 +61,7 @@ TEST(KitControls, BoxFramesAndCompassHaveTheirPlacedSizes) {
         {"eagled.imb", 1, 489, 46},   {"eagled.imb", 7, 110, 54}, {"eagled.imb", 8, 110, 54},
         {"eagled.imb", 9, 337, 31},   {"eagled.imb", 10, 34, 18}, {"eagled.imb", 11, 34, 18},
         {"eagled.imb", 12, 34, 18},   {"eagled.imb", 13, 34, 18}, {"eagled.imb", 14, 224, 120},
-        {"eagled.imb", 15, 176, 112}, {"eagled.imb", 21, 160, 8}, {"eagled.imb", 22, 160, 8},
+        {"eagled.imb", 15, 176, 104}, {"eagled.imb", 21, 160, 8}, {"eagled.imb", 22, 160, 8},
         {"eagled.imb", 23, 367, 31},  {"compass.imb", 0, 30, 30}, {"compass.imb", 16, 20, 30},
         {"compass.imb", 19, 40, 22}};
     for (const Frame& f : frames) {
@@ -72,6 +73,37 @@ TEST(KitControls, BoxFramesAndCompassHaveTheirPlacedSizes) {
         EXPECT_EQ(frameHeight(image, 0), f.h) << f.set << " " << f.image;
     }
     EXPECT_EQ(parsed(pack.at("compass.imb"))->imageCount, 20);
+}
+
+// The help box stacks its top, stretch rows and bottom (or compact bottom) into one sheet: each part
+// carries the sheet's side edges, and no part draws an edge where it meets the next, which would rule a
+// line through the text running on across the join.
+TEST(KitControls, HelpBoxPartsJoinIntoOneSheet) {
+    auto set = parsed(kitOutput().packs().at(kit::kMainPack).at("helpd.imb"));
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->imageCount, 4u);
+    struct Part {
+        uint32_t image;
+        bool topJoins, bottomJoins;
+    } const parts[] = {{0, false, true}, {1, true, true}, {2, true, false}, {3, true, false}};
+    int side = -2, paper = -2;
+    for (const Part& p : parts) {
+        const Bitmap* piece = pieceAt(ImageSet::image(set.get(), p.image), 0, 0, 0);
+        ASSERT_TRUE(piece) << p.image;
+        const int w = int(piece->width), h = int(piece->height);
+        ASSERT_EQ(w, 355) << p.image;
+        const std::vector<int> pixels = kit::piecePixels(*piece);
+        auto at = [&](int x, int y) { return pixels[size_t(y) * size_t(w) + size_t(x)]; };
+        if (side == -2) side = at(0, h / 2), paper = at(w / 2, h / 2);
+        EXPECT_NE(side, paper);
+        int sidesMissing = 0, joinsRuled = 0;
+        for (int y = 0; y < h; ++y)
+            sidesMissing += (at(0, y) != side) + (at(w - 1, y) != side);
+        for (int x = 1; x < w - 1; ++x)
+            joinsRuled += (p.topJoins && at(x, 0) != paper) + (p.bottomJoins && at(x, h - 1) != paper);
+        EXPECT_EQ(sidesMissing, 0) << "part " << p.image;
+        EXPECT_EQ(joinsRuled, 0) << "part " << p.image;
+    }
 }
 
 } // namespace

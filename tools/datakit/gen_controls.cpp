@@ -404,21 +404,26 @@ Bytes messageBoxImages() {
                        }};
     };
     pictures[14] = frameOnly(224, 120, 3);
-    pictures[15] = frameOnly(176, 112, 3);
+    pictures[15] = frameOnly(176, 104, 3);
     pictures[23] = frameOnly(367, 31, 2);
     return imageSetOf(pictures);
 }
 
+// The parts stack into one sheet, so only the sheet's outline is drawn: an edge where two parts meet
+// would rule a line through the text and pictures that run on across the join.
 Bytes helpBoxImages() {
     const uint8_t paper = uint8_t(16 + 36 * 5 + 6 * 5 + 5);
-    return imageSetOf({{355, 195,
-                        [=](Canvas& c) {
-                            c.fill(0, 0, 355, 195, paper);
-                            c.frame(0, 0, 355, 195, kNavy);
-                        }},
-                       box(355, 58, paper, paper),
-                       box(355, 98, paper, kNavy),
-                       box(355, 73, paper, kNavy)});
+    auto part = [=](int h, bool top, bool bottom) {
+        return Picture{355, uint32_t(h), [=](Canvas& c) {
+                           c.fill(0, 0, 355, h, paper);
+                           c.fill(0, 0, 1, h, kNavy);
+                           c.fill(354, 0, 1, h, kNavy);
+                           if (top) c.fill(0, 0, 355, 1, kNavy);
+                           if (bottom) c.fill(0, h - 1, 355, 1, kNavy);
+                       }};
+    };
+    return imageSetOf(
+        {part(195, true, false), part(58, false, false), part(98, false, true), part(73, false, true)});
 }
 
 // The list choice's backing "trainbuy.imb" (its list "tbbuillb.imb" is drawn as "listbox.imb"), the tips' and

@@ -2,9 +2,11 @@
 // and editor controls, the text-only pop-ups, the car-type pop-up and its rule test.
 #include "screens/info_popups.h"
 
+#include "detail_windows/station_cargo_box.h"
 #include "economy/company_ai.h"
 #include "economy/economy_commands.h"
 #include "economy/economy_records.h"
+#include "engine/bitmap.h"
 #include "engine/format.h"
 #include "engine/hooks.h"
 #include "engine/input_queue.h"
@@ -338,6 +340,53 @@ TEST_F(InfoPopups, AStationBuildingShowsItsStationsCargoBox) {
     showManagerInfo(-1, -1, -3, false, "");
     EXPECT_EQ(showTerritoryInfo(-1, -1, 999, false), 0);
     EXPECT_TRUE(g_steps.empty());
+}
+
+// The station's box is handed its content widened past the frame's inner edge: it keeps to the content,
+// so nothing is cut at the edge, and the busiest station's groups and bars fit the pop-up's height.
+TEST_F(InfoPopups, TheStationBoxKeepsWithinItsContent) {
+    Building* busiest = nullptr;
+    int32_t most = -1;
+    for (int32_t n = 0; Building* b = getNthBuilding(n); ++n) {
+        if (b->deleted || b->kind != 0 || !isLiveRecord(g_stationTable, b->station)) continue;
+        const Station* s = getStation(b->station);
+        const int32_t kinds =
+            Station::countSuppliedCargoTypes(s, false) + Station::countDemandedCargoTypes(s, false);
+        if (kinds > most) most = kinds, busiest = b;
+    }
+    ASSERT_NE(busiest, nullptr);
+    ASSERT_GT(most, 6) << "a station whose groups take more than one row each";
+    int32_t cutLeft = -1, cutRight = -1, drawn = 0, contentH = 0, boxH = 0;
+    g_steps.push_back([&](Window* box) {
+        box->invalidate();
+        updateScreen();
+        Control* content = box->findControl(107);
+        if (!content) return closeHelp();
+        const int32_t x = content->screenX(), y = content->screenY();
+        const int32_t w = content->width(), h = content->height();
+        // The content's edge columns as plain as the box just outside them: a letter or picture cut at
+        // the edge shows there.
+        cutLeft = cutRight = 0;
+        for (int32_t row = y; row < y + h; ++row) {
+            cutLeft += backBufferPixel(x, row) != backBufferPixel(x - 1, row);
+            cutRight += backBufferPixel(x + w - 1, row) != backBufferPixel(x + w, row);
+        }
+        const uint32_t paper = backBufferPixel(x - 1, y);
+        for (int32_t row = y; row < y + h; ++row)
+            for (int32_t col = x; col < x + w; ++col)
+                drawn += backBufferPixel(col, row) != paper;
+        contentH = h;
+        g_cargoBox.popup = true;
+        boxH = cargoBoxRowHeight(int32_t(busiest->station), w + 20);
+        g_cargoBox.popup = false;
+        closeHelp();
+    });
+    showBuildingInfo(20, 20, busiest->id, true, "", true);
+    EXPECT_EQ(cutLeft, 0);
+    EXPECT_EQ(cutRight, 0);
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(boxH, 0);
+    EXPECT_LE(boxH, contentH);
 }
 
 TEST_F(InfoPopups, TerritoryGoodwillLevelAndPackagedRights) {

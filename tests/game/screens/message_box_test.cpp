@@ -535,7 +535,7 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
         int32_t kind;
         const char* hash;
     } golden[] = {{1, "f17f836daed53c4c"}, {2, "6758eddc6566aa87"}, {3, "718238d67c9e29e6"},
-                  {4, "0850253b0df72dde"}, {5, "3ea253fdf9ea09f5"}, {6, "7986d89a22b46938"},
+                  {4, "5b361037528d9d28"}, {5, "3ea253fdf9ea09f5"}, {6, "7986d89a22b46938"},
                   {7, "e561386bd63dbebe"}};
     for (const auto& g : golden) {
         std::string shot;
