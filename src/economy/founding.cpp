@@ -12,7 +12,6 @@
 #include "world/sim_math.h"
 #include "world/view_marks.h"
 #include "world/world.h"
-#include "world/world_screens.h"
 #include "world/world_tables.h"
 
 #include <algorithm>
@@ -135,7 +134,7 @@ uint32_t createCompany(int32_t player, int32_t logo, const char* name, int32_t s
     const uint32_t id = g_companyTable->add(nullptr);
     if (id == 0) return 0;
     Company::init(getCompany(id), id, player, logo, name, startMoney);
-    refreshCompanyListPanel();
+    markRecord(RecordKind::Companies, 0);
     return id;
 }
 

@@ -552,7 +552,7 @@ void Company::absorbCompany(Company* company, uint32_t otherId, int32_t pricePer
     company->electricTrackCells += other->electricTrackCells;
     dissolve(other, 0);
     quoteSharePrice(company, 0);
-    refreshCompanyListPanel();
+    markRecord(RecordKind::Companies, 0);
     // The track taken over is drawn as this company's where the options dim other companies' track.
     if (g_options && g_options->dimForeignTrack) rebuildTrackGraphics();
     releaseView();
@@ -585,7 +585,7 @@ void Company::dissolve(Company* company, int32_t demolish) {
     }
     company->active = 0;
     removeRosterCompany(company->id);
-    refreshCompanyListPanel();
+    markRecord(RecordKind::Companies, 0);
     markRecord(RecordKind::DissolvedCompany, company->id);
     releaseView();
 }
@@ -595,7 +595,7 @@ void Company::detachFromGame(Company* company) {
     if (company->active) removeRosterCompany(company->id);
     if (g_currentCompanyId > 0 && uint32_t(g_currentCompanyId) == company->id) setCurrentCompany(0);
     companyLeftGame(company->id);
-    refreshCompanyListPanel();
+    markRecord(RecordKind::Companies, 0);
     releaseView();
 }
 

@@ -718,13 +718,16 @@ void prepareMainWindow() {
 }
 
 void refreshMarkedMainScreen(const std::vector<RecordMark>& marks) {
-    bool speed = false;
-    for (const RecordMark& mark : marks)
+    bool companies = false, speed = false;
+    for (const RecordMark& mark : marks) {
+        companies = companies || mark.kind == RecordKind::Companies;
         speed = speed || mark.kind == RecordKind::GameSpeed;
-    if (!speed) return;
+    }
+    if (!companies && !speed) return;
     // Shown by the frame's own screen update, with the rest of what the world changed.
     ++g_refreshSuspended;
-    layoutSpeedControls();
+    if (companies) refillCompanyListPanel();
+    if (speed) layoutSpeedControls();
     --g_refreshSuspended;
 }
 
@@ -745,7 +748,6 @@ void uninstallMainScreenHooks() {
     g_worldScreenHooks.selectListPanelRow = nullptr;
     g_worldScreenHooks.selectListPanelTrain = nullptr;
     g_worldScreenHooks.refreshPlayerListPanel = nullptr;
-    g_worldScreenHooks.refreshCompanyListPanel = nullptr;
     g_worldScreenHooks.selectCompanyView = nullptr;
     g_worldScreenHooks.setCurrentCompany = nullptr;
     g_viewScreenHooks.setMainPanelMode = nullptr;

@@ -50,8 +50,8 @@ void autoFollowStep();
 // Builds the main window's callbacks, side list and info panel once "mainwin.win" is on screen.
 void prepareMainWindow();
 
-// The frame's record marks the main screen answers: the speed controls laid out when the speed
-// changed, once however often marked.
+// The frame's record marks the main screen answers: the company list refilled when the companies
+// changed, the speed controls laid out when the speed did; each once however often marked.
 void refreshMarkedMainScreen(const std::vector<RecordMark>& marks);
 
 // Fills the world's, the message windows', the network's and the toolkit's hooks with the main

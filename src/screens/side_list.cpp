@@ -480,7 +480,6 @@ void installSideListHooks() {
     g_worldScreenHooks.selectListPanelRow = [](uint32_t id) { markListPanelRow(int32_t(id)); };
     g_worldScreenHooks.selectListPanelTrain = [](uint32_t id) { selectListPanelTrainRow(int32_t(id)); };
     g_worldScreenHooks.refreshPlayerListPanel = refillPlayerListPanel;
-    g_worldScreenHooks.refreshCompanyListPanel = refillCompanyListPanel;
     g_viewScreenHooks.setMainPanelMode = setMainPanelMode;
     g_viewScreenHooks.panelsForNewWorld = setPanelsForNewWorld;
 }

@@ -7,6 +7,7 @@
 #include "sim/game_start.h"
 #include "world/game_rules.h"
 #include "world/net_session.h"
+#include "world/view_marks.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_file.h"
@@ -49,7 +50,7 @@ bool loadGameFile(const char* path, const WorldLoadScreens* screens) {
     g_gameState.startedFromMap = 0;
     run(screens, &WorldLoadScreens::panelsAfterRead);
     if (g_worldLayerHooks.showSpeedAfterLoad) g_worldLayerHooks.showSpeedAfterLoad();
-    refreshCompanyListPanel();
+    markRecord(RecordKind::Companies, 0);
     startLoadedGame();
     return true;
 }
@@ -69,7 +70,7 @@ bool readMapKeepingSetup(const char* name, const WorldLoadScreens* screens) {
     setUpScenarioRoster();
     // The main window was built before the map was read: its company tab lists the map's companies
     // as after a loaded game.
-    refreshCompanyListPanel();
+    markRecord(RecordKind::Companies, 0);
     return true;
 }
 

@@ -97,6 +97,7 @@ enum class RecordKind : uint8_t {
     DissolvedCompany, // a company dissolved: its shares left the market
     CompanyFigures,   // a company's figures or books (by company): the pages that show them
     GameSpeed,        // the game's speed setting: the speed controls
+    Companies,        // a company founded, gone or dissolved, or a world of them read: the company list
 };
 struct RecordMark {
     RecordKind kind;

@@ -13,9 +13,6 @@ int32_t g_listPanelTab;
 void layoutSpeedControls() {
     if (g_worldScreenHooks.layoutSpeedControls) g_worldScreenHooks.layoutSpeedControls();
 }
-void refreshCompanyListPanel() {
-    if (g_worldScreenHooks.refreshCompanyListPanel) g_worldScreenHooks.refreshCompanyListPanel();
-}
 
 void selectCompanyView(uint32_t playerId) {
     if (g_worldScreenHooks.selectCompanyView) return g_worldScreenHooks.selectCompanyView(playerId);

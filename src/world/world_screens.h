@@ -11,7 +11,6 @@ struct WorldScreenHooks {
     // The main screen (src/screens). The speed command's change reaches it as a record mark
     // (world/view_marks.h); this is for the program's file and screen steps.
     void (*layoutSpeedControls)() = nullptr;
-    void (*refreshCompanyListPanel)() = nullptr;
     // Makes the player the one shown and his company the current company.
     void (*selectCompanyView)(uint32_t playerId) = nullptr;
     void (*setCurrentCompany)(uint32_t companyId) = nullptr;
@@ -62,7 +61,6 @@ extern int32_t g_listPanelTab;
 
 // The calls, each through its hook or with the least behaviour while it is null.
 void layoutSpeedControls();
-void refreshCompanyListPanel();
 // Without the main screen there is no logo or panel to reload: only the selection changes.
 void selectCompanyView(uint32_t playerId);
 void setCurrentCompany(uint32_t companyId);

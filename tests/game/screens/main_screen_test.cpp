@@ -275,7 +275,7 @@ TEST_F(MainScreen, FoundingRowFollowsTheFoundingSwitches) {
         g_worldOptions.foundingOff = c.foundingOff;
         g_worldOptions.repeatFoundingOff = c.repeatOff;
         me->companiesFounded = c.founded;
-        refreshCompanyListPanel();
+        refillCompanyListPanel();
         const std::vector<int32_t> r = rows(kCompanyList);
         ASSERT_FALSE(r.empty());
         EXPECT_EQ(r.back() == kFoundCompanyRow, c.row) << c.foundingOff << c.repeatOff << c.founded;
