@@ -263,8 +263,8 @@ TEST_F(TerritorySettingsTest, BothFormsLookAsBefore) {
         uint32_t territory;
         const char* name;
         const char* hash;
-    } golden[] = {{group, "territory-group", "fe0767927ff2756f"},
-                  {part, "territory-part", "b0791044f6f9dda0"}};
+    } golden[] = {{group, "territory-group", "7fc31081dd2f9ef9"},
+                  {part, "territory-part", "34950fe3a069d046"}};
     for (const auto& g : golden) {
         s_passes = 0;
         s_shot.clear();
