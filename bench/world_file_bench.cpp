@@ -4,6 +4,7 @@
 #include "bench_timing.h"
 #include "engine/stream.h"
 #include "kit_bench_world.h"
+#include "mapview/cell_pictures.h"
 #include "mapview/world_file_view.h"
 #include "world/terrain_tiles.h"
 #include "world/world_create.h"
