@@ -14,16 +14,14 @@ root=$2
 shift 2
 rule=$(cd "$(dirname "$0")" && pwd)/layer_rule.awk
 
-headers=$(cd "$root" && find src -name '*.h' | sort)
 {
-    for header in $headers; do
-        # "header<TAB>line" for every line that can start a declaration at file scope, with the lines a
-        # declaration's parameters run on to joined to it.
-        awk -v header="$header" '
-            function open(text, o, c) { o = gsub(/\(/, "(", text); c = gsub(/\)/, ")", text); return o - c }
-            pending != "" { sub(/^[ \t]+/, " "); pending = pending $0; if (open(pending) <= 0) { print header "\t" pending; pending = "" }; next }
-            /^[A-Za-z_]/ { if (open($0) > 0) pending = $0; else print header "\t" $0 }' "$root/$header"
-    done
+    # "header<TAB>line" for every line that can start a declaration at file scope, with the lines a
+    # declaration's parameters run on to joined to it; one pass over every header.
+    (cd "$root" && find src -name '*.h' | sort | xargs -r awk '
+        function open(text, o, c) { o = gsub(/\(/, "(", text); c = gsub(/\)/, ")", text); return o - c }
+        FNR == 1 { pending = "" }
+        pending != "" { sub(/^[ \t]+/, " "); pending = pending $0; if (open(pending) <= 0) { print FILENAME "\t" pending; pending = "" }; next }
+        /^[A-Za-z_]/ { if (open($0) > 0) pending = $0; else print FILENAME "\t" $0 }')
     echo "--- objects"
     # Global definitions only: T, D, B, R. Weak ones (inline functions, templates) are defined where
     # they are declared.
