@@ -24,6 +24,7 @@
 #include "engine/timing.h"
 #include "engine/ui_settings.h"
 #include "mapview/ambient_sound.h"
+#include "mapview/building_animation.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
@@ -137,16 +138,6 @@ void paintAnimationTicks(int32_t elapsed, uint32_t minutes) {
     g_pacing.painting = false;
     g_pacing.lookAheadAnimationTick = g_pacing.lookAheadHalfDay = 0;
     if (still) g_pacing.stillTime -= 1;
-}
-
-// Each building's animation, with map drawing held until the sections are redrawn after it.
-void animateBuildings() {
-    RecordTable* table = g_buildingTable;
-    if (!table) return;
-    ++g_animatedImageRefreshDepth;
-    for (uint32_t id = table->firstId(); id != 0; id = table->nextId(id))
-        Building::animate(getBuilding(id));
-    --g_animatedImageRefreshDepth;
 }
 
 // The side list's tab in view is refreshed; the date shows with any of them.

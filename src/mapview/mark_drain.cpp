@@ -57,6 +57,7 @@ void drawWorldMarks() {
         redrawAllMapSections();
         --g_refreshSuspended;
     }
+    if (m.overviews) redrawControlsOfType(kRadarSectionControl, -1, -1, -1, -1);
     if (m.statusDisplays && g_screenMode == kMainMapScreenMode && g_viewScreenHooks.drawDateDisplay)
         g_viewScreenHooks.drawDateDisplay();
     if (m.wholeScreen) invalidateWholeScreen();

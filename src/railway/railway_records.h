@@ -143,8 +143,6 @@ struct Building : BuildingRecord {
     // One unit delivered: its stock and the delivery count rise.
     static void acceptCargo(Building* building, int32_t cargo);
     static void yearlyUpdate(Building* building);
-    // The frame step's animation of one building on the main view; it changes no record.
-    static void animate(Building* building);
     static void resetForNewDate(Building* building);
     static void recalculate(Building* building);
     // The yearly reset and new timers and year built: the building starts its year afresh.

@@ -21,14 +21,6 @@ void buildingSoundStops(Building* building) {
     if (g_railwayViewHooks.buildingRemoved) g_railwayViewHooks.buildingRemoved(building);
 }
 
-void Building::animate(Building* building) {
-    if (g_railwayViewHooks.buildingAnimates) g_railwayViewHooks.buildingAnimates(building);
-}
-
-void regionRepainted() {
-    if (g_railwayViewHooks.regionRepainted) g_railwayViewHooks.regionRepainted();
-}
-
 void beginLongChange(const char* status) {
     if (g_railwayViewHooks.beginLongChange) g_railwayViewHooks.beginLongChange(status);
 }

@@ -17,15 +17,10 @@ struct RailwayViewHooks {
     void (*playSoundAtCell)(int32_t row, int32_t x, int32_t y) = nullptr;
     // The building goes: its loop, if one plays, stops.
     void (*buildingRemoved)(Building* building) = nullptr;
-    // The building's pictures step with the animation counter: the view draws its cells again.
-    void (*buildingAnimates)(const Building* building) = nullptr;
     // The tool's overlay (ownership, catchment, the tool's cells) is worked out again.
     void (*toolOverlayStale)() = nullptr;
     // Which diagonal of a turned map a preview's pieces keep to: the main view's rotation & 1; 0 without one.
     int32_t (*viewDiagonalParity)() = nullptr;
-    // A region of the map was repainted: every map and overview section is drawn again and the screen
-    // updated, at once.
-    void (*regionRepainted)() = nullptr;
     // A long change is under way: a status line, and the busy cursor until it ends.
     void (*beginLongChange)(const char* status) = nullptr;
     void (*endLongChange)() = nullptr;
@@ -39,6 +34,5 @@ void playSoundAtCellIfHeard(int32_t row, int32_t x, int32_t y);
 void buildingSoundStops(Building* building);
 void toolOverlayStale();
 int32_t viewDiagonalParity();
-void regionRepainted();
 void beginLongChange(const char* status);
 void endLongChange();

@@ -4,7 +4,6 @@
 #include "railway/bulldozing.h"
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
-#include "railway/railway_view.h"
 #include "railway/track_graphics.h"
 #include "railway/train.h"
 #include "world/cell_contents.h"
@@ -100,7 +99,8 @@ void paintRegion(const std::vector<uint8_t>& region, int32_t type, int32_t mode,
     fixTerrainEdgesRect(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
     groundChanged(x0 - 2, y0 - 2, x1 - x0 + 5, y1 - y0 + 5);
     markCells(x0 - 3, y0 - 3, x1 + 3, y1 + 3);
-    regionRepainted();
+    markWholeMap();
+    markOverviewMaps();
 }
 
 // A preview marks the region with 7 and changes nothing; otherwise the region is painted.

@@ -60,6 +60,10 @@ void markWholeMap() {
     if (g_watched) g_marks.wholeMap = true;
 }
 
+void markOverviewMaps() {
+    if (g_watched) g_marks.overviews = true;
+}
+
 void markStatusDisplays() {
     if (g_watched) g_marks.statusDisplays = true;
 }

@@ -23,13 +23,14 @@ struct ViewMarks {
     CellBox cells;               // cells whose objects changed: drawn again as they are
     CellBox sections;            // cells the map sections draw again
     bool wholeMap = false;       // every map view drawn again
+    bool overviews = false;      // every overview map drawn again
     bool statusDisplays = false; // the date and money displays
     bool wholeScreen = false;    // every window drawn again
     bool newWorld = false;       // a world just set up: the main screen's panels start as for one
     bool any() const {
         return !track.empty() || !trackPreview.empty() || !ground.empty() || !rivers.empty() ||
-               !cellMarks.empty() || !cells.empty() || !sections.empty() || wholeMap || statusDisplays ||
-               wholeScreen || newWorld;
+               !cellMarks.empty() || !cells.empty() || !sections.empty() || wholeMap || overviews ||
+               statusDisplays || wholeScreen || newWorld;
     }
 };
 
@@ -41,6 +42,7 @@ void markCellMarkCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markMapSections(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void markWholeMap();
+void markOverviewMaps();
 void markStatusDisplays();
 void markWholeScreen();
 void markNewWorld();

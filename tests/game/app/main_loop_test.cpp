@@ -13,16 +13,19 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
 #include "platform/dev_menu.h"
+#include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
 #include "railway/railway_commands.h"
 #include "railway/railway_records.h"
-#include "railway/railway_view.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/game_start.h"
+#include "support/image_builder.h"
+#include "support/pack_image.h"
 #include "support/sound_voices.h"
 #include "ui/control.h"
+#include "ui/map_section_hooks.h"
 #include "ui/window.h"
 #include "world/core_commands.h"
 #include "world/game_rules.h"
@@ -177,26 +180,47 @@ TEST_F(MainLoopTest, TheTrainScreenRefreshesItsThreeControlsEveryThreeSeconds) {
     closeWindow(&screen);
 }
 
-// The step animates every building in table order on the main map screen, with map drawing held
-// meanwhile; not at far detail, and not on another screen.
-std::vector<uint32_t> g_animated;
-bool g_drawingHeld = true;
-TEST_F(MainLoopTest, TheStepAnimatesEveryBuildingInTableOrderUnlessFar) {
-    createNewWorld(8, 8); // the main map screen
-    const uint32_t depth = uint32_t(7 - mainViewZoom());
-    std::vector<uint32_t> order;
-    for (int i = 0; i < 4; ++i) {
-        Building record{};
-        order.push_back(g_buildingTable->add(&record));
-        getBuilding(order.back())->id = uint16_t(order.back());
-    }
-    g_buildingTable->remove(order[1]);
-    order.erase(order.begin() + 1);
-    const auto installed = g_railwayViewHooks.buildingAnimates;
-    g_railwayViewHooks.buildingAnimates = [](const Building* b) {
-        g_animated.push_back(b->id);
-        g_drawingHeld = g_drawingHeld && g_animatedImageRefreshDepth > 0;
+// The step draws again, on the main view, the cells of each building whose picture animates, with map
+// drawing held meanwhile; not a building whose picture stands still, not at far detail, and not on
+// another screen.
+std::vector<std::vector<int32_t>> g_animatedDraws; // the cells asked for while drawing is held
+TEST_F(MainLoopTest, TheStepRedrawsAnimatedBuildingsOnTheMainViewUnlessFar) {
+    // Two kinds of building with pictures of their own, looked for before the kit's: the first's
+    // picture steps through two pieces, the second's stands still.
+    std::vector<int32_t> rows;
+    for (int32_t r = 0; r < kBuildingTypeRows && rows.size() < 2; ++r)
+        if (kBuildingTypes[r].kind != 0 && kBuildingTypes[r].width == 1 && kBuildingTypes[r].depth == 1)
+            rows.push_back(r);
+    ASSERT_EQ(rows.size(), 2u);
+    std::vector<PackItem> items;
+    for (int32_t rotation = 1; rotation <= 4; ++rotation)
+        for (size_t k = 0; k < 2; ++k) {
+            const PieceSource piece = plainPiece(4, 4, std::vector<uint8_t>(16, 7));
+            const std::vector<uint8_t> order = k == 0 ? std::vector<uint8_t>{0, 1} : std::vector<uint8_t>{};
+            const std::vector<uint8_t> set = encodeImageSet({singleFrameImage(
+                k == 0 ? std::vector<PieceSource>{piece, piece} : std::vector<PieceSource>{piece}, order)});
+            std::string name = buildingImageName(rows[k], 0, rotation, true);
+            name[1] = 'n';
+            items.push_back({name, std::string(set.begin(), set.end())});
+        }
+    const std::string pack = pk2Image(items);
+    ASSERT_TRUE(plat::writeFile("data\\animated.pk2", pack.data(), pack.size()));
+    openPackFile("data\\animated.pk2");
+    g_options->option112 = 0; // pictures are not kept: the "bn" sets are looked for first
+    createNewWorld(16, 16);   // the main map screen
+    const uint32_t animated = createBuilding(4, 4, rows[0], 0, -1, 0, -1);
+    ASSERT_NE(animated, 0u);
+    ASSERT_NE(createBuilding(10, 10, rows[1], 0, -1, 0, -1), 0u);
+    std::vector<int32_t> animatedBox;
+    for (int32_t i = 0; i < 4; ++i) // the record is packed: one field at a time
+        animatedBox.push_back(getBuilding(animated)->box[i]);
+
+    const auto installed = g_mapViewHooks.draw;
+    g_mapViewHooks.draw = [](MapView*, Bitmap*, int32_t, int32_t, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom) {
+        if (g_animatedImageRefreshDepth > 0) g_animatedDraws.push_back({left, top, right, bottom});
     };
+    const uint32_t depth = uint32_t(7 - mainViewZoom());
     struct Case {
         int32_t screen;
         uint32_t nearestFarDepth; // the far flag: the view's detail depth above it
@@ -206,14 +230,14 @@ TEST_F(MainLoopTest, TheStepAnimatesEveryBuildingInTableOrderUnlessFar) {
     for (const Case c : {Case{1, depth, true}, Case{1, depth - 1, false}, Case{3, depth, false}}) {
         g_screenMode = c.screen;
         g_options->detailLevels[0] = c.nearestFarDepth;
-        g_animated.clear();
+        g_animatedDraws.clear();
         frameAt(300);
-        EXPECT_EQ(g_animated, c.animated ? order : std::vector<uint32_t>{})
+        EXPECT_EQ(g_animatedDraws, c.animated ? std::vector<std::vector<int32_t>>{animatedBox}
+                                              : std::vector<std::vector<int32_t>>{})
             << c.screen << " " << c.nearestFarDepth;
     }
-    EXPECT_TRUE(g_drawingHeld);
     EXPECT_EQ(g_animatedImageRefreshDepth, 0);
-    g_railwayViewHooks.buildingAnimates = installed;
+    g_mapViewHooks.draw = installed;
     g_screenMode = -1;
 }
 

@@ -8,6 +8,7 @@
 #include "railway/territory.h"
 #include "world/records/economy.h"
 #include "world/terrain_tables.h"
+#include "world/view_marks.h"
 
 namespace {
 
@@ -136,9 +137,16 @@ TEST_F(TerritoryTest, FloodingStartsAtTheLowestCellAndAnEmptyTerritoryHasNone) {
     Territory::floodFromLowestCell(empty, 5);
     EXPECT_EQ(waterCells(), 0);
     // Up to the low cell's mean height + 5: the four cells round the low corner, no higher ground.
+    watchViewMarks(true);
+    drainViewMarks();
     Territory::floodFromLowestCell(land, 5);
     EXPECT_EQ(cellTerrainType(cellAt(4, 3)), kWaterTerrainKind);
     EXPECT_EQ(waterCells(), 4);
+    // The maps and the overviews show the new water at the frame's drain.
+    const ViewMarks marks = drainViewMarks();
+    EXPECT_TRUE(marks.wholeMap);
+    EXPECT_TRUE(marks.overviews);
+    watchViewMarks(false);
 }
 
 } // namespace
