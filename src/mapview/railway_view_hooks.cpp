@@ -4,6 +4,7 @@
 #include "mapview/ambient_sound.h"
 #include "mapview/map_renderer.h"
 #include "mapview/mark_drain.h"
+#include "mapview/record_pictures.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
@@ -37,7 +38,6 @@ void redrawAnimatedBuilding(const Building* b) {
 
 void installRailwayViewHooks() {
     RailwayViewHooks& h = g_railwayViewHooks;
-    h.rotationShown = rotationImageSetsShown;
     h.soundVolumeAt = ambientVolumeAt;
     h.playSoundAtCell = [](int32_t row, int32_t x, int32_t y) { playSoundAtCell(row, x, y); };
     h.buildingRemoved = stopObjectSound;
