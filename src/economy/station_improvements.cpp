@@ -25,17 +25,13 @@ void applyStationImprovements(uint32_t stationId, uint32_t bits) {
                 for (int32_t x = building->box[0]; x <= building->box[2]; ++x)
                     if (MapCell* cell = cellAt(x, y))
                         removeCellObject(cell, kCellObjectBuilding, station->building);
-            Building::releaseImages(building);
             // A row from a file may be anything: the larger station row must still be a station row.
             const int32_t grown = building->typeRow + (((bits & 4) && station->size == 0) ? 16 : 8);
             if (grown < kStationRows) building->typeRow = static_cast<uint8_t>(grown);
         }
         station->size = (bits & 2) ? 1 : 2;
         Station::rebuildCatchment(stationId);
-        if (building) {
-            Building::loadImages(building);
-            Building::resetCargoSlots(building);
-        }
+        if (building) Building::resetCargoSlots(building);
         Station::recomputeCargoSupplyDemand(station);
     }
     uint32_t total = 0;

@@ -2,7 +2,7 @@
 
 #include "engine/image_set.h"
 #include "mapview/map_renderer.h"
-#include "railway/building.h"
+#include "mapview/record_pictures.h"
 #include "railway/railway_records.h"
 #include "ui/map_section.h"
 #include "ui/window_manager.h"

@@ -12,6 +12,7 @@
 #include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
 #include "mapview/railway_view_hooks.h"
+#include "mapview/record_pictures.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_pictures.h"
@@ -483,6 +484,7 @@ void raisedTrackPoint(int32_t rotation, int32_t x, int32_t y, int32_t u, int32_t
 
 void cameraForNewWorld(bool sizeChanged) {
     resetCellDrawCache(); // the new world's cells come with empty lists
+    releaseAllRecordPictures();
     fillMapPixelBounds();
     forgetTerrainPick();
     dirtyRegionsForNewWorld(sizeChanged);

@@ -52,7 +52,7 @@ void raisedTrackPoint(int32_t rotation, int32_t x, int32_t y, int32_t u, int32_t
                       int32_t* outY);
 
 // What a new world means for the camera: the pixel bounds for the size and, for a new size, caches
-// freed; every box dirty and every view redrawn in full.
+// freed; the buildings' and cars' pictures given back; every box dirty and every view redrawn in full.
 void cameraForNewWorld(bool sizeChanged);
 // Grows a box (x0, y0, x1, y1; x0 > x1 while empty) by a rectangle.
 void growViewBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box);

@@ -3,14 +3,12 @@
 #include "mapview/ambient_sound.h"
 #include "mapview/map_renderer.h"
 #include "mapview/tool_overlay.h"
-#include "mapview/view_list.h"
 #include "railway/railway_view.h"
 #include "ui/cursor.h"
 #include "ui/screen_update.h"
 
 void installRailwayViewHooks() {
     RailwayViewHooks& h = g_railwayViewHooks;
-    h.rotationShown = rotationImageSetsShown;
     h.soundVolumeAt = ambientVolumeAt;
     h.playSoundAtCell = [](int32_t row, int32_t x, int32_t y) { playSoundAtCell(row, x, y); };
     h.buildingRemoved = stopObjectSound;

@@ -6,9 +6,8 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
+#include "mapview/record_pictures.h"
 #include "mapview/shared_images.h"
-#include "railway/building.h"
-#include "railway/car_images.h"
 #include "world/map_grid.h"
 #include "world/terrain_tables.h"
 
@@ -84,10 +83,6 @@ bool rotationLoaded(int32_t rotation) {
     return g_rotationLoaded[rotation & 3];
 }
 
-bool rotationImageSetsShown(int32_t rotation) {
-    return rotationLoaded(rotation);
-}
-
 void updateRotationImageSets() {
     for (int32_t r = 0; r < 4; ++r) {
         bool inUse = false;
@@ -99,8 +94,6 @@ void updateRotationImageSets() {
             for (int32_t image : kRotationSharedImages)
                 acquireSharedImage(image + r);
             loadFamilySets(r);
-            updateBuildingImageSets(r, true);
-            updateCarImageSets(r, true);
             continue;
         }
         if (g_rotationLoaded[r]) {
@@ -110,8 +103,7 @@ void updateRotationImageSets() {
         }
         if (keepRotationImages()) continue;
         releaseFamilySets(r);
-        updateBuildingImageSets(r, false);
-        updateCarImageSets(r, false);
+        releaseRecordPictures(r);
         if (!rotationVertices(r)) continue;
         freeRotationCaches(r);
         addLayerDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1, r);
@@ -163,11 +155,9 @@ ImageSet* familyImageSet(int32_t family, int32_t rotation) {
 }
 
 void releaseRotationImageSets() {
-    for (int32_t r = 0; r < 4; ++r) {
+    for (int32_t r = 0; r < 4; ++r)
         releaseFamilySets(r);
-        updateBuildingImageSets(r, false);
-        updateCarImageSets(r, false);
-    }
+    releaseAllRecordPictures();
 }
 
 void resetViewList() {

@@ -23,16 +23,14 @@ void releaseTrackLabelFont();
 // Loads what a rotation in use needs and releases what a rotation out of use held; unless the
 // keep-images option is set, a rotation falling out of use also frees its caches.
 void updateRotationImageSets();
+// Whether a map view shows the rotation, so its pictures are wanted.
 bool rotationLoaded(int32_t rotation);
-// Whether a map view shows rotation r (or the keep-images option holds it), so the buildings' and
-// cars' image sets of that rotation are loaded.
-bool rotationImageSetsShown(int32_t rotation);
 // Shared interface images held per rotation: 18, 28, 39, 50 and 54, each + rotation.
 extern const int32_t kRotationSharedImages[5];
 
 // The object family's image set of a rotation while some view shows it (or the keep-images option
 // holds it); null otherwise.
 ImageSet* familyImageSet(int32_t family, int32_t rotation);
-// Every family set, whatever the rotations in use (the graphics are released).
+// Every family, building and car set, whatever the rotations in use (the graphics are released).
 void releaseRotationImageSets();
 void resetViewList();

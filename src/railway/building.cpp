@@ -2,11 +2,8 @@
 
 #include "engine/format.h"
 #include "engine/language.h"
-#include "engine/options.h"
-#include "engine/pack_archive.h"
 #include "engine/random.h"
 #include "engine/record_table.h"
-#include "engine/resource_cache.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
 #include "railway/catchment.h"
@@ -57,13 +54,6 @@ struct Ghost {
 };
 std::map<uint32_t, Ghost> g_ghosts;
 uint32_t g_nextGhostId = 1;
-
-// Use counts and kept image sets per (row, art style).
-struct ImageUse {
-    int32_t count = 0;
-    std::array<ImageSet*, 4> sets{};
-};
-std::map<std::pair<int32_t, int32_t>, ImageUse> g_imageUse;
 
 const BuildingType& typeOf(const Building* b) {
     return kBuildingTypes[b->typeRow < kBuildingTypeRows ? b->typeRow : 0];
@@ -311,55 +301,6 @@ void leaveCity(Building* b) {
 
 } // namespace
 
-std::string buildingImageName(int32_t row, int32_t artStyle, int32_t level, bool keepImages) {
-    if (!isBuildingTypeRow(row)) return {};
-    const BuildingType& type = kBuildingTypes[row];
-    std::string name = std::string(keepImages ? "bl" : "bn") + std::to_string(level) +
-                       std::string(type.code, strnlen(type.code, sizeof type.code)) + ".imb";
-    if (type.kind == 0 && name.size() > 5) name[5] = kArtStyleLetters[std::clamp(artStyle, 0, 5)];
-    if (!keepImages && !packItemExists(name)) name[1] = 'l';
-    return name;
-}
-
-namespace {
-ImageSet* loadBuildingSet(int32_t row, int32_t artStyle, int32_t rotation) {
-    const bool keep = g_options && g_options->option112 != 0;
-    const std::string name = buildingImageName(row, artStyle, rotation + 1, keep);
-    return !name.empty() && packItemExists(name) ? loadImageSet(name) : nullptr;
-}
-} // namespace
-
-void Building::loadImages(Building* b) {
-    ImageUse& use = g_imageUse[{b->typeRow, b->artStyle}];
-    if (use.count++ > 0) return;
-    for (int32_t r = 0; r < 4; ++r)
-        if (rotationShown(r)) use.sets[r] = loadBuildingSet(b->typeRow, b->artStyle, r);
-}
-
-ImageSet* buildingImageSet(const Building* b, int32_t rotation) {
-    const auto it = g_imageUse.find({b->typeRow, b->artStyle});
-    return it == g_imageUse.end() ? nullptr : it->second.sets[size_t(rotation & 3)];
-}
-
-void updateBuildingImageSets(int32_t rotation, bool shown) {
-    for (auto& [key, use] : g_imageUse) {
-        ImageSet*& set = use.sets[size_t(rotation & 3)];
-        if (shown && !set) set = loadBuildingSet(key.first, key.second, rotation & 3);
-        if (!shown && set) {
-            releaseResource(set);
-            set = nullptr;
-        }
-    }
-}
-
-void Building::releaseImages(Building* b) {
-    auto it = g_imageUse.find({b->typeRow, b->artStyle});
-    if (it == g_imageUse.end() || --it->second.count > 0) return;
-    for (ImageSet* set : it->second.sets)
-        if (set) releaseResource(set);
-    g_imageUse.erase(it);
-}
-
 void Building::initProductionTimers(Building* b) {
     const uint32_t now = g_gameState.minuteCounter;
     const ProductionEntry& e = productionEntry(b->kind);
@@ -411,7 +352,6 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
     for (const CornerHeight& c : flattenedCorners(*getBuilding(id)))
         setVertexHeightByIndex(c.index, c.height);
     paintFields(*getBuilding(id));
-    Building::loadImages(getBuilding(id));
     if (station) {
         b = getBuilding(id);
         if (MapCell* entrance = cellAt(b->entranceX, b->entranceY)) entrance->flags |= kCellStation;
@@ -526,7 +466,6 @@ void Building::demolish(Building* b, int32_t keepStationRecord) {
     Building::unlinkAllStations(b);
     Building::restoreGround(b);
     updateCellDecorationFlags(b->box[0] - 1, b->box[1] - 1, b->box[2] + 1, b->box[3] + 1);
-    Building::releaseImages(b);
     b->deleted = 1;
 }
 
@@ -565,7 +504,6 @@ uint32_t createGhostBuilding(int32_t originX, int32_t originY, int32_t row, int3
     if (g.record.kind == 0 && g.record.entranceX >= 0)
         for (const auto& t : entranceTrack(g.record))
             if (cellAt(t[0], t[1])) g.track.push_back(t);
-    Building::loadImages(&g.record);
     return id;
 }
 
@@ -602,13 +540,10 @@ uint8_t ghostTrackBits(int32_t x, int32_t y) {
 void deleteGhostBuilding(uint32_t ghostId) {
     const auto it = g_ghosts.find(ghostId);
     if (it == g_ghosts.end()) return;
-    Building::releaseImages(&it->second.record);
     g_ghosts.erase(it);
 }
 
 void clearGhostBuildings() {
-    for (auto& [id, g] : g_ghosts)
-        Building::releaseImages(&g.record);
     g_ghosts.clear();
 }
 

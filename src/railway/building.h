@@ -1,14 +1,12 @@
 // Placed buildings: creation (with the station of a station building and its entrance track), the
-// ground they cover and give back, their images, lookup by cell and removal. Preview ("ghost")
-// buildings of the map tools live in a local layer outside every shared table: they are never saved,
-// hashed or seen by another machine, take no shared id, and change no shared height or track.
+// ground they cover and give back, lookup by cell and removal. Preview ("ghost") buildings of the map
+// tools live in a local layer outside every shared table: they are never saved, hashed or seen by
+// another machine, take no shared id, and change no shared height or track.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 struct Building;
-struct ImageSet;
 
 // A new building; its id (0 when the table is full). Art style -1 takes the nearest city's; owner -1
 // and city 0 mean none and the city found for the place. A preview value of 1 to 3 makes a ghost
@@ -18,15 +16,6 @@ uint32_t createBuilding(int32_t originX, int32_t originY, int32_t row, int32_t p
 Building* buildingAtCell(int32_t x, int32_t y);
 // In the map editor the building is deleted, elsewhere demolished keeping its station record.
 void demolishBuildingAtCell(int32_t x, int32_t y);
-// Image set name of a building type row for an image level (rotation + 1); station rows carry the art
-// style's letter as the sixth character. "bn" falls back to "bl" when the pack has no "bn" set.
-std::string buildingImageName(int32_t row, int32_t artStyle, int32_t level, bool keepImages);
-
-// The image set of the building's row and art style for a view rotation; null while no view shows the
-// rotation (or the pack has no such set).
-ImageSet* buildingImageSet(const Building* building, int32_t rotation);
-// Loads (shown) or frees the rotation's set of every row and art style in use.
-void updateBuildingImageSets(int32_t rotation, bool shown);
 
 struct RecordTable;
 // Checks the railway records of a world read from a file or a peer before it replaces the world: rows,

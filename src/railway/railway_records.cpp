@@ -31,7 +31,6 @@ void deleteTrainCar(uint32_t id) {
     if (unit->onMap) {
         if (MapCell* cell = cellAtChecked(unit->x, unit->y)) removeCellObject(cell, kCellObjectTrainUnit, id);
     }
-    TrainCar::releaseImages(unit);
     g_trainUnitTable->remove(id);
 }
 

@@ -67,8 +67,6 @@ struct Train : TrainRecord {
 static_assert(sizeof(Train) == sizeof(TrainRecord) && std::is_standard_layout_v<Train>);
 
 struct TrainUnit : TrainUnitRecord {
-    static void releaseImages(TrainUnit* unit);
-    static void loadImages(TrainUnit* unit);
     // Adds a unit behind the train's last one; placed on the path when the train already had units
     // or a slot is given. The new id, 0 when the table is full.
     static uint32_t init(uint32_t train, int32_t carType, int32_t slot, int32_t offset);
@@ -133,8 +131,6 @@ struct Building : BuildingRecord {
     static void demolish(Building* building, int32_t keepStationRecord);
     static void takeListNode(Building* building, uint32_t loadId);
     static uint32_t linkedStation(Building* building, int32_t n, int32_t* outDistance = nullptr);
-    static void loadImages(Building* building);
-    static void releaseImages(Building* building);
     static void resetCargoSlots(Building* building);
     static void linkToStations(Building* building);
     static void unlinkAllStations(Building* building);

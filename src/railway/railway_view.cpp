@@ -5,10 +5,6 @@
 
 RailwayViewHooks g_railwayViewHooks;
 
-bool rotationShown(int32_t rotation) {
-    return g_railwayViewHooks.rotationShown && g_railwayViewHooks.rotationShown(rotation);
-}
-
 int32_t soundVolumeAtCell(int32_t x, int32_t y) {
     return g_railwayViewHooks.soundVolumeAt ? g_railwayViewHooks.soundVolumeAt(x, y) : 0;
 }

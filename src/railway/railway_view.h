@@ -9,8 +9,6 @@
 struct Building;
 
 struct RailwayViewHooks {
-    // Whether a view shows the map turned this way, so the pictures for it are wanted.
-    bool (*rotationShown)(int32_t rotation) = nullptr;
     // How loud a sound at the cell is heard (0..100); null: not at all.
     int32_t (*soundVolumeAt)(int32_t x, int32_t y) = nullptr;
     // Plays a row of the sound table at the cell, as loud as it is heard there.
@@ -28,7 +26,6 @@ struct RailwayViewHooks {
 extern RailwayViewHooks g_railwayViewHooks;
 
 // The calls through the hooks, each the least behaviour while its member is null.
-bool rotationShown(int32_t rotation);
 int32_t soundVolumeAtCell(int32_t x, int32_t y);
 void playSoundAtCellIfHeard(int32_t row, int32_t x, int32_t y);
 void buildingSoundStops(Building* building);

@@ -215,11 +215,8 @@ bool TrainUnit::takeCargoAt(TrainUnit* unit, Station* station) {
                 break;
             }
         }
-        if (const int32_t row = carRowFor(uint8_t(chosen)); row && row != unit->carType) {
-            TrainCar::releaseImages(unit);
+        if (const int32_t row = carRowFor(uint8_t(chosen)); row && row != unit->carType)
             unit->carType = uint8_t(row);
-            TrainCar::loadImages(unit);
-        }
         cargo = carCargo(unit);
         if (!isCargoTypeRow(cargo)) return false;
     }

@@ -37,10 +37,6 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .nearestCity = nearestCity,
     .checkSavedRailwayRecords = checkSavedRailwayRecords,
     .resetRailwayState = resetBulldozingState,
-    .loadTrainUnitImages =
-        [](TrainUnitRecord* unit) { TrainUnit::loadImages(static_cast<TrainUnit*>(unit)); },
-    .loadBuildingImages =
-        [](BuildingRecord* building) { Building::loadImages(static_cast<Building*>(building)); },
     .validateTrainRoute = [](TrainRecord* train) { Train::validateRoute(static_cast<Train*>(train)); },
     .rebuildStationCatchment = rebuildStationCatchment,
     .runEventsForTrigger = runEventsForTrigger,

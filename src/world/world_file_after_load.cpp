@@ -104,7 +104,6 @@ void setTerritoriesFromCells() {
         if (g_buildingTable->isFree(id)) continue;
         BuildingRecord* b = getBuildingRecord(id);
         b->sound = 0;
-        if (g_worldLayerHooks.loadBuildingImages) g_worldLayerHooks.loadBuildingImages(b);
         if (b->station && isLiveRecord(g_stationTable, b->station)) {
             b->territory = int8_t(getStationRecord(b->station)->territory);
         } else {
@@ -212,9 +211,6 @@ void commitWorld(StagedWorld& s) {
     for (uint32_t id = g_mapEffectTable->capacity; id-- > 1;)
         deleteSmokePuff(id);
     const WorldLayerHooks& h = g_worldLayerHooks;
-    if (h.loadTrainUnitImages)
-        for (uint32_t id = 1; id < g_trainUnitTable->capacity; ++id) // the unit table keeps no order
-            if (!g_trainUnitTable->isFree(id)) h.loadTrainUnitImages(getTrainCarRecord(id));
     adoptTrainArrays(s);
     dropAllEventTexts();
     if (h.eventsReplaced) h.eventsReplaced();

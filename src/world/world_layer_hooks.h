@@ -43,10 +43,8 @@ struct WorldLayerHooks {
                                             const RecordTable& groundCells) = nullptr;
     // Back to the state before any world: the bulldozer's.
     void (*resetRailwayState)() = nullptr;
-    // A world just read: a unit's and a building's pictures, a train's route checked against the
-    // stations it names, a station's catchment built afresh (files older than the catchment rule).
-    void (*loadTrainUnitImages)(TrainUnitRecord* unit) = nullptr;
-    void (*loadBuildingImages)(BuildingRecord* building) = nullptr;
+    // A world just read: a train's route checked against the stations it names, a station's catchment
+    // built afresh (files older than the catchment rule).
     void (*validateTrainRoute)(TrainRecord* train) = nullptr;
     void (*rebuildStationCatchment)(uint32_t stationId) = nullptr;
 

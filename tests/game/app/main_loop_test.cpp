@@ -12,6 +12,7 @@
 #include "mapview/cell_pictures.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
+#include "mapview/record_pictures.h"
 #include "platform/dev_menu.h"
 #include "railway/building.h"
 #include "railway/building_types.h"

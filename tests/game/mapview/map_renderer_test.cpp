@@ -22,6 +22,7 @@
 #include "mapview/map_renderer.h"
 #include "mapview/map_tools.h"
 #include "mapview/mark_drain.h"
+#include "mapview/record_pictures.h"
 #include "mapview/sprites.h"
 #include "mapview/terrain_graphics.h"
 #include "mapview/tool_overlay.h"

@@ -6,6 +6,7 @@
 #include "../world_fixture.h"
 #include "economy/economy_records.h"
 #include "engine/language.h"
+#include "mapview/record_pictures.h"
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_load.h"
