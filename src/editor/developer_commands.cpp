@@ -16,6 +16,7 @@
 #include "mapview/editor_frame.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
+#include "mapview/map_view.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_pictures.h"
 #include "mapview/view_list.h"

@@ -4,6 +4,7 @@
 #include "engine/sound.h"
 #include "engine/timing.h"
 #include "mapview/map_camera.h"
+#include "mapview/map_view.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
 #include "ui/map_section.h"

@@ -2,8 +2,8 @@
 
 #include "mapview/cell_pictures.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/map_view.h"
 #include "mapview/mark_drain.h"
-#include "ui/map_view.h"
 #include "world/map_grid.h"
 
 #include <cstdint>

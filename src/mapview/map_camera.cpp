@@ -9,6 +9,7 @@
 #include "mapview/dirty_regions.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_renderer.h"
+#include "mapview/map_view.h"
 #include "mapview/mark_drain.h"
 #include "mapview/overview_map.h"
 #include "mapview/railway_view_hooks.h"
@@ -109,7 +110,7 @@ MapSectionControl* quickScrollSection(const MapView* view, std::vector<Rect>* ov
         for (Control* k = w->firstControl; k; k = k->next) {
             if (k->rec.typeBit != kMapSectionControl) continue;
             auto* section = static_cast<MapSectionControl*>(k);
-            if (&section->view != view) continue;
+            if (mapViewOf(section) != view) continue;
             if (!section->isShown() || section->isWhollyInDirtyList() || section->isOverlappedByWindowAbove())
                 return nullptr;
             const int32_t l = section->screenX(), t = section->screenY();
@@ -188,7 +189,7 @@ void redrawSectionsOf(const MapView* view) {
         for (Control* k = w->firstControl; k; k = k->next)
             if (k->rec.typeBit == kMapSectionControl) {
                 auto* section = static_cast<MapSectionControl*>(k);
-                if (&section->view == view) section->redraw(-1, -1, -1, -1);
+                if (mapViewOf(section) == view) section->redraw(-1, -1, -1, -1);
             }
 }
 
@@ -237,7 +238,7 @@ void MapView::rotateBy(int32_t n) {
     if (!main) return;
     if (g_screenMode == kMainScreenMode && g_infoPanelMode == kPanelTrainMode)
         if (auto* panel = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kPanelMapId)))
-            if (&panel->view != this) panel->view.rotateBy(d);
+            if (MapView* view = mapViewOf(panel); view != this) view->rotateBy(d);
     if (g_worldScreenHooks.drawCompassButtons) g_worldScreenHooks.drawCompassButtons();
     reorientCellDrawCache(0, 0, g_mapWidth - 1, g_mapHeight - 1);
 }
@@ -494,15 +495,15 @@ void cameraForNewWorld(bool sizeChanged) {
 void installMapViewHooks() {
     MapViewHooks& h = g_mapViewHooks;
     h.draw = drawMapView;
-    h.registerView = [](MapView* view) { view->attach(); };
-    h.unregisterView = [](MapView* view) { view->detach(); };
-    h.scrollBy = [](MapView* view, int32_t dx, int32_t dy) { view->scrollBy(dx, dy); };
-    h.scrollTo = [](MapView* view, int32_t x, int32_t y) { view->scrollTo(x, y); };
-    h.screenToCell = [](MapView* view, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
-        return screenToCell(view, x, y, cx, cy, false) != 0;
+    h.registerView = [](MapViewRecord* view) { mapViewOf(view)->attach(); };
+    h.unregisterView = [](MapViewRecord* view) { mapViewOf(view)->detach(); };
+    h.scrollBy = [](MapViewRecord* view, int32_t dx, int32_t dy) { mapViewOf(view)->scrollBy(dx, dy); };
+    h.scrollTo = [](MapViewRecord* view, int32_t x, int32_t y) { mapViewOf(view)->scrollTo(x, y); };
+    h.screenToCell = [](MapViewRecord* view, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
+        return screenToCell(mapViewOf(view), x, y, cx, cy, false) != 0;
     };
-    h.cellToScreen = [](MapView* view, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t* ox,
-                        int32_t* oy) { cellPointToWorldPixel(view, cx, cy, sx, sy, ox, oy); };
+    h.cellToScreen = [](MapViewRecord* view, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t* ox,
+                        int32_t* oy) { cellPointToWorldPixel(mapViewOf(view), cx, cy, sx, sy, ox, oy); };
     h.box = growViewBox;
     h.mapSize = [](int32_t* w, int32_t* ht) {
         *w = g_mapWidth;

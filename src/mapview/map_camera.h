@@ -1,7 +1,7 @@
 // The map camera: turning, zooming and scrolling a view around its middle, the map's extent in world
 // pixels, and the picks from a view point to the map cell under it.
 #pragma once
-#include "ui/map_view.h"
+#include "mapview/map_view.h"
 
 #include <cstdint>
 

@@ -16,6 +16,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_projection.h"
 #include "mapview/map_tools.h"
+#include "mapview/map_view.h"
 #include "mapview/mark_drain.h"
 #include "mapview/sprites.h"
 #include "mapview/terrain_graphics.h"
@@ -840,7 +841,7 @@ bool openMapFrame(MapView* view, Bitmap* target, int32_t sectionX, int32_t secti
     f.target = target;
     f.modes.mainView = findMainMapView() == view;
     auto* selection = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kSelectionViewId));
-    f.modes.selectionView = selection && &selection->view == view;
+    f.modes.selectionView = selection && mapViewOf(selection) == view;
     f.modes.pickMode = g_mapPick.active;
     f.modes.objectPass = g_objectPassMode;
     f.rotation = view->rotation & 3;
@@ -901,8 +902,9 @@ void closeMapFrame() {
     f = FrameContext{};
 }
 
-void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0, int32_t y0,
-                 int32_t x1, int32_t y1) {
+void drawMapView(MapViewRecord* record, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0,
+                 int32_t y0, int32_t x1, int32_t y1) {
+    MapView* view = mapViewOf(record);
     // 1. Nothing while the frame step refreshes the animated images.
     if (g_animatedImageRefreshDepth > 0) return;
     // 2. Bounds-only mode under a focus window: the whole section counts as drawn.

@@ -6,6 +6,7 @@
 
 struct Bitmap;
 struct MapView;
+struct MapViewRecord;
 struct RotationVertex;
 struct RotationCellEntry;
 
@@ -70,9 +71,10 @@ void closeMapFrame();
 extern int32_t g_animatedImageRefreshDepth;
 
 // Draws cells x0..x1, y0..y1 (clipped to the map; 0, 0, 9999, 9999 for all) of the view into the
-// target, the view's section having its top-left corner at (sectionX, sectionY). The map-draw hook.
-void drawMapView(MapView* view, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0, int32_t y0,
-                 int32_t x1, int32_t y1);
+// target, the view's section having its top-left corner at (sectionX, sectionY). The map-draw hook, so
+// it takes the record a section hands it.
+void drawMapView(MapViewRecord* record, Bitmap* target, int32_t sectionX, int32_t sectionY, int32_t x0,
+                 int32_t y0, int32_t x1, int32_t y1);
 
 // A scroll of the view by (dx, dy) pixels drawn the quick way: the section's picture on the target
 // moves, and only the bands it uncovers are drawn, in clip mode. The result equals a full redraw.

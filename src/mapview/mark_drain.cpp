@@ -2,11 +2,11 @@
 
 #include "mapview/cell_pictures.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/map_view.h"
 #include "mapview/track_pictures.h"
 #include "mapview/view_screen_hooks.h"
 #include "ui/control.h"
 #include "ui/map_section.h"
-#include "ui/map_view.h"
 #include "ui/screen_update.h"
 #include "world/map_grid.h"
 #include "world/screen_mode.h"

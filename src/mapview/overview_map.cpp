@@ -6,6 +6,7 @@
 #include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/resource_cache.h"
+#include "mapview/map_view.h"
 #include "mapview/terrain_colours.h"
 #include "railway/map_effects.h"
 #include "railway/railway_records.h"

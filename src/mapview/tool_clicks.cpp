@@ -17,6 +17,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/map_renderer.h"
 #include "mapview/map_tools.h"
+#include "mapview/map_view.h"
 #include "mapview/sprites.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_pictures.h"
@@ -295,7 +296,7 @@ MapObjectAtPoint findMapCellAtScreenPoint(const UiEvent&, int32_t x, int32_t y) 
     const int32_t sx = section->screenX(), sy = section->screenY();
     if (x < sx || y < sy || x >= sx + section->rec.width || y >= sy + section->rec.height) return {};
     int32_t cx = -1, cy = -1;
-    if (!screenToCell(&section->view, x - sx, y - sy, &cx, &cy, true) || !cellAt(cx, cy)) return {};
+    if (!screenToCell(mapViewOf(section), x - sx, y - sy, &cx, &cy, true) || !cellAt(cx, cy)) return {};
     // The pick pass draws only sprites, into a picture of the screen's size whose one pixel holds a
     // marker; the last image that changes it is what the player sees there.
     static Bitmap scratch{};

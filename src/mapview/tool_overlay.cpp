@@ -2,6 +2,7 @@
 
 #include "engine/geometry.h"
 #include "engine/options.h"
+#include "mapview/map_view.h"
 #include "mapview/view_list.h"
 #include "railway/building.h"
 #include "railway/catchment.h"
@@ -9,7 +10,6 @@
 #include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "ui/control.h"
-#include "ui/map_view.h"
 #include "ui/screen_update.h"
 #include "world/map_grid.h"
 #include "world/tables/fixed_tables.h"

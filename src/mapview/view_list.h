@@ -1,7 +1,7 @@
 // The list of attached map views, their label fonts by zoom, the counted track label font and the
 // rotations in use.
 #pragma once
-#include "ui/map_view.h"
+#include "mapview/map_view.h"
 
 #include <cstdint>
 

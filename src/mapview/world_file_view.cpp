@@ -4,6 +4,7 @@
 #include "mapview/ambient_sound.h"
 #include "mapview/cell_pictures.h"
 #include "mapview/map_tools.h"
+#include "mapview/map_view.h"
 #include "mapview/overview_map.h"
 #include "mapview/tool_overlay.h"
 #include "ui/cursor.h"

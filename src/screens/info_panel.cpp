@@ -14,6 +14,7 @@
 #include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
+#include "mapview/map_view.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "railway/railway_records.h"
@@ -104,8 +105,9 @@ void showObjectPage(int32_t mode, int32_t object) {
     g_followedObject = uint32_t(object);
     if (auto* section = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kInfoMap))) {
         MapView* main = findMainMapView();
-        section->view.setZoom(kSmallMapZoom);
-        if (main) section->view.setRotation(main->rotation);
+        MapView* view = mapViewOf(section);
+        view->setZoom(kSmallMapZoom);
+        if (main) view->setRotation(main->rotation);
     }
     routeEventArgs(CMD_SET_ENABLE_BITS, kInfoObjectGroup, 3, 0);
     std::string help = getText(kShowOnMapText);

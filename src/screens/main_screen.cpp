@@ -28,6 +28,7 @@
 #include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
 #include "mapview/map_tools.h"
+#include "mapview/map_view.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview/track_tool.h"
@@ -654,11 +655,11 @@ void autoFollowStep() {
         }
         if (x >= 0)
             if (auto* section = dynamic_cast<MapSectionControl*>(findControlInAnyWindow(kInfoMap))) {
+                MapView* view = mapViewOf(section);
                 int32_t wx = 0, wy = 0;
-                cellPointToWorldPixel(&section->view, x, y, 32, 32, &wx, &wy);
-                const int32_t s = 7 - section->view.zoom;
-                section->view.scrollTo((wx >> s) - section->view.width / 2,
-                                       (wy >> s) - section->view.height / 2);
+                cellPointToWorldPixel(view, x, y, 32, 32, &wx, &wy);
+                const int32_t s = 7 - view->zoom;
+                view->scrollTo((wx >> s) - view->width / 2, (wy >> s) - view->height / 2);
             }
     } else if ((g_infoPanel.shownMode == 6 || g_infoPanel.shownMode == 7) && since > kPageFollowMs) {
         updateInfoPanel(5, 0, true, false);

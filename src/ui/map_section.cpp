@@ -38,7 +38,7 @@ MapSectionControl::MapSectionControl(const ControlRecord* record) : Control(reco
 }
 
 void MapSectionControl::initView() {
-    view = MapView{};
+    view = MapViewRecord{};
     view.zoom = kDefaultZoom;
     view.rotation = kDefaultRotation;
 }
@@ -102,7 +102,7 @@ int32_t MapSectionControl::stepScroll(int32_t kind, int32_t direction, int32_t) 
     return 1;
 }
 
-MapView* findMainMapView() {
+MapViewRecord* findMainMapViewRecord() {
     auto* section = dynamic_cast<MapSectionControl*>(findMainMapSection());
     return section ? &section->view : nullptr;
 }
@@ -213,7 +213,7 @@ void RadarSectionControl::onMouseEnter(int32_t x, int32_t y, bool moving, bool n
     Control::onMouseEnter(x, y, false, false);
 }
 
-void RadarSectionControl::dragStep(MapView* view, int32_t x, int32_t y, float fx, float fy) {
+void RadarSectionControl::dragStep(MapViewRecord* view, int32_t x, int32_t y, float fx, float fy) {
     const int32_t px = std::clamp(x - screenX(), 0, std::max(rec.width - 1, 0));
     const int32_t py = std::clamp(y - screenY(), 0, std::max(rec.height - 1, 0));
     const int32_t cellX = int32_t(float(int32_t(originX * fx + float(px))) / fx);
@@ -227,7 +227,7 @@ void RadarSectionControl::dragStep(MapView* view, int32_t x, int32_t y, float fx
 }
 
 void RadarSectionControl::drag(int32_t x, int32_t y) {
-    MapView* view = findMainMapView();
+    MapViewRecord* view = findMainMapViewRecord();
     int32_t mapW, mapH;
     mapSizeInCells(&mapW, &mapH);
     const int32_t m = std::max(mapW, mapH);
@@ -240,7 +240,7 @@ void RadarSectionControl::drag(int32_t x, int32_t y) {
 }
 
 bool RadarSectionControl::viewFrame(int32_t xs[4], int32_t ys[4]) {
-    MapView* view = findMainMapView();
+    MapViewRecord* view = findMainMapViewRecord();
     if (!view) return false;
     const int32_t w = view->width, h = view->height;
     const int32_t cornersX[4] = {0, w, w, 0}, cornersY[4] = {0, 0, h, h};

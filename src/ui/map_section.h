@@ -17,7 +17,7 @@ extern const int32_t kScrollDirY[8];
 
 class MapSectionControl : public Control {
   public:
-    MapView view;
+    MapViewRecord view;
 
     MapSectionControl();
     explicit MapSectionControl(const ControlRecord* record);
@@ -65,11 +65,12 @@ class RadarSectionControl : public Control {
 
   private:
     int32_t reportedItem = -1;
-    void dragStep(MapView* view, int32_t x, int32_t y, float fx, float fy);
+    void dragStep(MapViewRecord* view, int32_t x, int32_t y, float fx, float fy);
 };
 
-// The main map section's camera, null when there is none.
-MapView* findMainMapView();
+// The main map section's camera record, null when there is none (the map view code's
+// findMainMapView gives it as the view).
+MapViewRecord* findMainMapViewRecord();
 
 Control* createMapSectionFromEntry(const WinControlEntry& entry);
 Control* createRadarSectionFromEntry(const WinControlEntry& entry);

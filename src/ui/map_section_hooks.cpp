@@ -20,28 +20,28 @@ void pumpGameFrameThroughHook(int32_t delayMs) {
         updateScreen(true, false);
 }
 
-void registerMapView(MapView* view) {
+void registerMapView(MapViewRecord* view) {
     if (g_mapViewHooks.registerView) g_mapViewHooks.registerView(view);
 }
 
-void unregisterMapView(MapView* view) {
+void unregisterMapView(MapViewRecord* view) {
     if (g_mapViewHooks.unregisterView) g_mapViewHooks.unregisterView(view);
 }
 
-void scrollMapViewBy(MapView* view, int32_t dx, int32_t dy) {
+void scrollMapViewBy(MapViewRecord* view, int32_t dx, int32_t dy) {
     if (g_mapViewHooks.scrollBy) g_mapViewHooks.scrollBy(view, dx, dy);
 }
 
-void scrollMapViewTo(MapView* view, int32_t x, int32_t y) {
+void scrollMapViewTo(MapViewRecord* view, int32_t x, int32_t y) {
     if (g_mapViewHooks.scrollTo) g_mapViewHooks.scrollTo(view, x, y);
 }
 
-bool mapScreenToCell(MapView* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) {
+bool mapScreenToCell(MapViewRecord* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) {
     return g_mapViewHooks.screenToCell && g_mapViewHooks.screenToCell(view, x, y, cellX, cellY);
 }
 
-bool mapCellToScreen(MapView* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY, int32_t* outX,
-                     int32_t* outY) {
+bool mapCellToScreen(MapViewRecord* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY,
+                     int32_t* outX, int32_t* outY) {
     if (!g_mapViewHooks.cellToScreen) return false;
     g_mapViewHooks.cellToScreen(view, cellX, cellY, subX, subY, outX, outY);
     return true;

@@ -3,7 +3,7 @@
 // hook is not installed its call answers as a world without map views: nothing is drawn, registered or
 // scrolled, and no cell lies under any point.
 #pragma once
-#include "ui/map_view.h"
+#include "ui/map_view_record.h"
 
 #include <cstdint>
 
@@ -14,15 +14,15 @@ struct Bitmap;
 // What the sections and the world files ask of the map view, filled in one place by the map view
 // (`installMapViewHooks`, src/mapview). A member left null answers as a world without map views.
 struct MapViewHooks {
-    void (*draw)(MapView* view, Bitmap* target, int32_t screenX, int32_t screenY, int32_t left, int32_t top,
-                 int32_t right, int32_t bottom) = nullptr;
-    void (*registerView)(MapView* view) = nullptr;
-    void (*unregisterView)(MapView* view) = nullptr;
-    void (*scrollBy)(MapView* view, int32_t dx, int32_t dy) = nullptr;
-    void (*scrollTo)(MapView* view, int32_t x, int32_t y) = nullptr;
+    void (*draw)(MapViewRecord* view, Bitmap* target, int32_t screenX, int32_t screenY, int32_t left,
+                 int32_t top, int32_t right, int32_t bottom) = nullptr;
+    void (*registerView)(MapViewRecord* view) = nullptr;
+    void (*unregisterView)(MapViewRecord* view) = nullptr;
+    void (*scrollBy)(MapViewRecord* view, int32_t dx, int32_t dy) = nullptr;
+    void (*scrollTo)(MapViewRecord* view, int32_t x, int32_t y) = nullptr;
     // True with the cell under the view point; false when no cell lies there.
-    bool (*screenToCell)(MapView* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) = nullptr;
-    void (*cellToScreen)(MapView* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY,
+    bool (*screenToCell)(MapViewRecord* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) = nullptr;
+    void (*cellToScreen)(MapViewRecord* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY,
                          int32_t* outX, int32_t* outY) = nullptr;
     // For the game's own use; the toolkit never calls it.
     void (*box)(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* box) = nullptr;
@@ -48,12 +48,12 @@ extern const void* g_mapShadeTable;
 extern bool g_mapRedrawInProgress;
 
 // The hook calls, each doing nothing while its hook is missing.
-void registerMapView(MapView* view);
-void unregisterMapView(MapView* view);
-void scrollMapViewBy(MapView* view, int32_t dx, int32_t dy);
-void scrollMapViewTo(MapView* view, int32_t x, int32_t y);
-bool mapScreenToCell(MapView* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY);
-bool mapCellToScreen(MapView* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY, int32_t* outX,
-                     int32_t* outY);
+void registerMapView(MapViewRecord* view);
+void unregisterMapView(MapViewRecord* view);
+void scrollMapViewBy(MapViewRecord* view, int32_t dx, int32_t dy);
+void scrollMapViewTo(MapViewRecord* view, int32_t x, int32_t y);
+bool mapScreenToCell(MapViewRecord* view, int32_t x, int32_t y, int32_t* cellX, int32_t* cellY);
+bool mapCellToScreen(MapViewRecord* view, int32_t cellX, int32_t cellY, int32_t subX, int32_t subY,
+                     int32_t* outX, int32_t* outY);
 
 void resetMapSectionHooks();

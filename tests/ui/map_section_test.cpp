@@ -21,27 +21,28 @@ struct ViewLog {
 };
 ViewLog g_log;
 
-void logScrollBy(MapView*, int32_t dx, int32_t dy) {
+void logScrollBy(MapViewRecord*, int32_t dx, int32_t dy) {
     g_log.scrollBy.push_back({0, dx, dy});
 }
-void logScrollTo(MapView*, int32_t x, int32_t y) {
+void logScrollTo(MapViewRecord*, int32_t x, int32_t y) {
     g_log.scrollTo.push_back({0, x, y});
 }
-void logRegister(MapView* v) {
+void logRegister(MapViewRecord* v) {
     ++g_log.registers;
     v->attached = 1;
 }
-void logUnregister(MapView* v) {
+void logUnregister(MapViewRecord* v) {
     ++g_log.unregisters;
     v->attached = 0;
 }
 // A plain projection: 128 unzoomed pixels per cell.
-void logCellToScreen(MapView*, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t* ox, int32_t* oy) {
+void logCellToScreen(MapViewRecord*, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t* ox,
+                     int32_t* oy) {
     g_log.cellToScreen.push_back({cx, cy, sx, sy});
     *ox = cx * 128 + sx * 2;
     *oy = cy * 128 + sy * 2;
 }
-void logDraw(MapView*, Bitmap*, int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) {
+void logDraw(MapViewRecord*, Bitmap*, int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) {
     g_log.draws.push_back({x, y, l, t, r, b});
     growDrawRect(x + 10, y + 20, x + 30, y + 40);
 }
@@ -194,7 +195,7 @@ TEST_F(MapSections, ViewRecordRegistrationAndMainSectionCache) {
     EXPECT_EQ(g_log.registers, 2);
 
     g_mainViewId = 253;
-    EXPECT_EQ(findMainMapView(), &map->view);
+    EXPECT_EQ(findMainMapViewRecord(), &map->view);
     win.removeControl(map);
     EXPECT_EQ(findMainMapSection(), nullptr);
     EXPECT_EQ(g_log.unregisters, 2);
@@ -380,7 +381,7 @@ TEST_F(MapSections, ViewFrameMapsTheMainViewCornersOntoTheRadar) {
     map->view.height = 300;
     g_mainViewId = 253;
     // One cell per 4 view pixels across and down.
-    g_mapViewHooks.screenToCell = [](MapView*, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
+    g_mapViewHooks.screenToCell = [](MapViewRecord*, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
         *cx = x / 4;
         *cy = y / 4;
         return true;
@@ -396,7 +397,7 @@ TEST_F(MapSections, ViewFrameMapsTheMainViewCornersOntoTheRadar) {
     ASSERT_EQ(dirtyRects().size(), 1u);
     EXPECT_EQ(dirtyRects()[0], (ScreenRect{500, 42, 550, 79}));
     // A view reaching past the map's edge keeps its frame: the corners off the map are placed all the same.
-    g_mapViewHooks.screenToCell = [](MapView*, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
+    g_mapViewHooks.screenToCell = [](MapViewRecord*, int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
         *cx = x / 4 - 50;
         *cy = y / 4;
         return *cx >= 0;

@@ -217,8 +217,8 @@ TEST_F(MainLoopTest, TheStepRedrawsAnimatedBuildingsOnTheMainViewUnlessFar) {
         animatedBox.push_back(getBuilding(animated)->box[i]);
 
     const auto installed = g_mapViewHooks.draw;
-    g_mapViewHooks.draw = [](MapView*, Bitmap*, int32_t, int32_t, int32_t left, int32_t top, int32_t right,
-                             int32_t bottom) {
+    g_mapViewHooks.draw = [](MapViewRecord*, Bitmap*, int32_t, int32_t, int32_t left, int32_t top,
+                             int32_t right, int32_t bottom) {
         if (g_animatedImageRefreshDepth > 0) g_animatedDraws.push_back({left, top, right, bottom});
     };
     const uint32_t depth = uint32_t(7 - mainViewZoom());

@@ -12,6 +12,7 @@
 #include "engine/ui_settings.h"
 #include "game/screens/main_screen_fixture.h"
 #include "mapview/editor_frame.h"
+#include "mapview/map_view.h"
 #include "platform/dev_menu.h"
 #include "platform/files.h"
 #include "railway/railway_records.h"

@@ -52,7 +52,7 @@ class AmbientSoundTest : public MapViewTest {
         // The main map shows the kit's main window; these tests listen through a view of their own.
         closeScreenWindows();
         ASSERT_EQ(g_screenMode, kMainMapScreenMode);
-        view = &addMap(kMainId, 400, 300)->view;
+        view = mapViewOf(addMap(kMainId, 400, 300));
         view->setZoom(7);
         int32_t px = 0, py = 0;
         cellPointToWorldPixel(view, 48, 48, 32, 32, &px, &py);

@@ -84,7 +84,7 @@ TEST_F(DirtyRegionsTest, SlopedCellsTakeTheirWorkedLight) {
 }
 
 TEST_F(DirtyRegionsTest, OneDirtyCellIsRelitAloneAndEachRotationRebuildsLazily) {
-    MapView& a = addMap(300, 400, 300)->view;
+    MapView& a = *mapViewOf(addMap(300, 400, 300));
     flushDirtyRegion();
     for (int32_t r = 0; r < 4; ++r)
         rebuildRotationCache(r);
@@ -151,7 +151,7 @@ TEST_F(DirtyRegionsTest, ACellSeenFromBehindIsBackFacingInThatRotationOnly) {
 
 TEST_F(DirtyRegionsTest, AScrollMarksTheCellsOutOfSight) {
     createNewWorld(64, 64);
-    MapView& v = addMap(300, 200, 150)->view;
+    MapView& v = *mapViewOf(addMap(300, 200, 150));
     v.rotation = 0;
     v.zoom = 5;
     bringUpToDate(&v);
@@ -251,7 +251,7 @@ TEST_F(DirtyRegionsTest, ADrawnAndAnUndrawnWorldHashAlike) {
 }
 
 TEST_F(DirtyRegionsTest, AChangedWorldIsRedrawnWhole) {
-    MapView& v = addMap(300, 400, 300)->view;
+    MapView& v = *mapViewOf(addMap(300, 400, 300));
     bringUpToDate(&v);
     v.fullRedraw = 0;
     ASSERT_EQ(v.reclassify, 0);
@@ -278,7 +278,7 @@ TEST_F(DirtyRegionsTest, EveryCellIsClassifiedByTheCellRule) {
             setHeight(cx, cy, int16_t(int32_t(seed >> 16) % 300 - 100));
         }
     addDirtyRect(0, 0, 39, 29);
-    MapView& v = addMap(300, 260, 180)->view;
+    MapView& v = *mapViewOf(addMap(300, 260, 180));
     auto expected = [&](int32_t x, int32_t y) -> uint8_t {
         const int32_t s = 7 - v.zoom;
         int32_t X[4], Y[4];

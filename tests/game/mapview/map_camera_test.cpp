@@ -29,8 +29,8 @@ class MapCameraTest : public MapViewTest {
 };
 
 TEST_F(MapCameraTest, TurnsTakeQuarterTurnsModFourAndATurnToTheSameRotationDoesNothing) {
-    MapView& a = addMap(300, 400, 300)->view;
-    MapView& b = addMap(301, 400, 300)->view;
+    MapView& a = *mapViewOf(addMap(300, 400, 300));
+    MapView& b = *mapViewOf(addMap(301, 400, 300));
     a.scrollTo(-120, 80);
     b.scrollTo(-120, 80);
     a.rotateBy(-1);
@@ -55,7 +55,7 @@ TEST_F(MapCameraTest, TurnsTakeQuarterTurnsModFourAndATurnToTheSameRotationDoesN
 }
 
 TEST_F(MapCameraTest, ZoomStaysInTwoToSevenAndZoomingInDoublesTheMiddlesDistance) {
-    MapView& v = addMap(300, 400, 300)->view;
+    MapView& v = *mapViewOf(addMap(300, 400, 300));
     v.scrollTo(-50, 60);
     const Origin before = originOf(v);
     for (int32_t z : {8, 1, 0, -5, 1000})
@@ -77,8 +77,8 @@ TEST_F(MapCameraTest, ZoomStaysInTwoToSevenAndZoomingInDoublesTheMiddlesDistance
 // The main view of 508 rows on a display 1024 wide turns about row 243; other views about their middle.
 TEST_F(MapCameraTest, TheMainViewTurnsAboutRow243) {
     g_displaySizeTable[currentDisplayMode()].width = 1024;
-    MapView& main = addMap(kMainId, 1024, 508)->view;
-    MapView& other = addMap(300, 1024, 508)->view;
+    MapView& main = *mapViewOf(addMap(kMainId, 1024, 508));
+    MapView& other = *mapViewOf(addMap(300, 1024, 508));
     ASSERT_EQ(findMainMapView(), &main);
     for (MapView* v : {&main, &other}) {
         v->setZoom(6);
@@ -102,10 +102,10 @@ TEST_F(MapCameraTest, TheMainViewTurnsAboutRow243) {
 TEST_F(MapCameraTest, OnlyTheMainViewSetsTheMoveTimes) {
     getTickMs();
     plat::advanceFakeTime(5000);
-    MapView& other = addMap(300, 400, 300)->view;
+    MapView& other = *mapViewOf(addMap(300, 400, 300));
     other.scrollBy(10, 10);
     EXPECT_EQ(g_lastViewMoveTime, 0u);
-    MapView& main = addMap(kMainId, 400, 300)->view;
+    MapView& main = *mapViewOf(addMap(kMainId, 400, 300));
     main.scrollBy(10, 0);
     EXPECT_EQ(g_lastViewMoveTime, getTickMs());
     EXPECT_EQ(g_nextAmbientUpdateTime, getTickMs() + 400);
@@ -113,7 +113,7 @@ TEST_F(MapCameraTest, OnlyTheMainViewSetsTheMoveTimes) {
 }
 
 TEST_F(MapCameraTest, FlatPicksRoundTripOverRotationsAndZooms) {
-    MapView& v = addMap(300, 640, 480)->view;
+    MapView& v = *mapViewOf(addMap(300, 640, 480));
     const int32_t cells[][2] = {{0, 0}, {39, 0}, {0, 23}, {39, 23}, {17, 9}};
     for (int32_t rotation = 0; rotation < 4; ++rotation)
         // At zoom 2 a cell is 4 x 2 pixels, too coarse for the middle of every cell to come back.
@@ -136,7 +136,7 @@ TEST_F(MapCameraTest, FlatPicksRoundTripOverRotationsAndZooms) {
 }
 
 TEST_F(MapCameraTest, APointLeftOfTheMapIsAMissWithANegativeCell) {
-    MapView& v = addMap(300, 640, 480)->view;
+    MapView& v = *mapViewOf(addMap(300, 640, 480));
     v.rotation = 0;
     v.zoom = 5;
     v.originX = -2000;
@@ -150,7 +150,7 @@ TEST_F(MapCameraTest, TerrainPicksFindRaisedCellsAndKeepTheirLastAnswer) {
     for (int32_t cy = 8; cy <= 12; ++cy)
         for (int32_t cx = 8; cx <= 12; ++cx)
             setHeight(cx, cy, 200);
-    MapView& v = addMap(300, 1024, 768)->view;
+    MapView& v = *mapViewOf(addMap(300, 1024, 768));
     for (int32_t rotation = 0; rotation < 4; ++rotation) {
         v.rotation = rotation;
         v.zoom = 5;
@@ -189,14 +189,14 @@ TEST_F(MapCameraTest, TerrainPicksFindRaisedCellsAndKeepTheirLastAnswer) {
 TEST_F(MapCameraTest, TheSectionHooksReachTheCamera) {
     MapSectionControl* section = addMap(300, 400, 300);
     EXPECT_EQ(section->view.attached, 1);
-    EXPECT_EQ(g_firstView, &section->view);
+    EXPECT_EQ(g_firstView, mapViewOf(section));
     scrollMapViewBy(&section->view, 30, -20);
     EXPECT_EQ(section->view.originX, 30);
     EXPECT_EQ(section->view.originY, -20);
     int32_t sx, sy;
     ASSERT_TRUE(mapCellToScreen(&section->view, 3, 4, 32, 32, &sx, &sy));
     int32_t cx, cy;
-    section->view.scrollTo((sx >> 2) - 10, (sy >> 2) - 10);
+    mapViewOf(section)->scrollTo((sx >> 2) - 10, (sy >> 2) - 10);
     EXPECT_TRUE(mapScreenToCell(&section->view, 10, 10, &cx, &cy));
     EXPECT_EQ(cx, 3);
     EXPECT_EQ(cy, 4);
@@ -214,7 +214,7 @@ TEST_F(MapCameraTest, TheSectionHooksReachTheCamera) {
 // Corners far from the origin overflow 16 bits; the caches hold them whole.
 TEST_F(MapCameraTest, FarCornersKeepTheirPlaceOnWideMaps) {
     createNewWorld(600, 2);
-    MapView& v = addMap(300, 400, 300)->view;
+    MapView& v = *mapViewOf(addMap(300, 400, 300));
     v.rotation = 0;
     v.zoom = 7;
     flushDirtyRegion();
@@ -261,7 +261,7 @@ TEST_F(MapCameraTest, ARaisedRunTakesTheHeightOfTheCellItReaches) {
 
 // A view classified on a larger map reads nothing beyond a smaller new one before it is drawn again.
 TEST_F(MapCameraTest, ANewSmallerWorldLeavesNoPickBeyondTheMap) {
-    MapView& v = addMap(300, 1024, 768)->view;
+    MapView& v = *mapViewOf(addMap(300, 1024, 768));
     v.setZoom(3);
     bringUpToDate(&v);
     ASSERT_GE(v.drawnCellBounds[2], 30);

@@ -316,8 +316,8 @@ TEST_F(MapRendererTest, ASectionOffTheMapIsBlack) {
     makeHills(16, 12);
     MapSectionControl* map = addMap(kMainId, 300, 200);
     for (int32_t r = 0; r < 4; ++r) {
-        map->view.setRotation(r);
-        map->view.scrollTo(100000, 100000);
+        mapViewOf(map)->setRotation(r);
+        mapViewOf(map)->scrollTo(100000, 100000);
         paintAll(0x1234);
         drawMapView(&map->view, &g_backBuffer, 40, 30, 0, 0, 9999, 9999);
         for (int32_t y = 30; y < 230; ++y)
@@ -340,7 +340,7 @@ TEST_F(MapRendererTest, TheMapIsDrawnInsideItsSilhouetteAndBlackAround) {
     addDirtyRect(0, 0, 15, 11);
     MapSectionControl* map = addMap(kMainId, 640, 400);
     for (int32_t r = 0; r < 4; ++r) {
-        drawCentred(&map->view, r, 4);
+        drawCentred(mapViewOf(map), r, 4);
         // At zoom 4 the whole map fits: the corners of the section lie outside it, the middle inside.
         EXPECT_EQ(pixel(0, 0), 0) << r;
         EXPECT_EQ(pixel(639, 399), 0) << r;
@@ -358,7 +358,7 @@ TEST_F(MapRendererTest, ACellRectangleRedrawsOnlyItsCells) {
     loadKitTerrain();
     makeHills(16, 12);
     MapSectionControl* map = addMap(kMainId, 640, 400);
-    MapView* view = &map->view;
+    MapView* view = mapViewOf(map);
     view->setZoom(5);
     centre(view);
     drawMapView(view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
@@ -426,14 +426,15 @@ TEST_F(MapRendererTest, TwoWallsPerRotationInTheirPalettes) {
         return out;
     };
     for (int32_t r = 0; r < 4; ++r) {
-        drawCentred(&map->view, r, 4);
+        drawCentred(mapViewOf(map), r, 4);
         std::set<uint16_t> anyWall;
         for (int32_t slot : {6, 10, 14, 18})
             for (uint16_t c : colours(slot))
                 anyWall.insert(c);
         for (int32_t edge = 0; edge < 4; ++edge) {
             const int32_t q = (edge - r + 4) & 3;
-            const WallColumn w = wallColumn(&map->view, edge, ((edge & 1) ? g_mapHeight : g_mapWidth) / 2);
+            const WallColumn w =
+                wallColumn(mapViewOf(map), edge, ((edge & 1) ? g_mapHeight : g_mapWidth) / 2);
             ASSERT_TRUE(w.x >= 0 && w.x < 640 && w.bottom >= 2 && w.bottom < 400) << r << " " << edge;
             const uint16_t foot = pixel(w.x, w.bottom - 2);
             if (q == 1 || q == 2) {
@@ -465,7 +466,7 @@ TEST_F(MapRendererTest, ALowestFrontEdgeWalls130PixelsAtZoom7) {
             setHeight(x, y, -255);
     addDirtyRect(0, 0, 15, 11);
     MapSectionControl* map = addMap(kMainId, 640, 400);
-    MapView* view = &map->view;
+    MapView* view = mapViewOf(map);
     view->setRotation(0);
     view->setZoom(7);
     ASSERT_EQ(view->rotation, 0);
@@ -494,7 +495,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfASmallWorld) {
     loadKitTerrain();
     makeHills(24, 20);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "map"), 12208909095629107622u);
+    EXPECT_EQ(goldenHash(mapViewOf(map), {2, 3, 4, 5, 6, 7}, "map"), 12208909095629107622u);
 }
 
 // The kit's small world as a player would open it, in every zoom and rotation.
@@ -504,7 +505,7 @@ TEST_F(MapRendererTest, GoldenPicturesOfTheKitWorld) {
     ASSERT_TRUE(loadWorldFile("maps\\KITSMALL.MP2", false));
     EXPECT_EQ(g_mapWidth, 64);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {2, 3, 4, 5, 6, 7}, "kit"), 15391496659526977929u);
+    EXPECT_EQ(goldenHash(mapViewOf(map), {2, 3, 4, 5, 6, 7}, "kit"), 15391496659526977929u);
     destroyCommandQueueTables();
 }
 
@@ -518,7 +519,7 @@ TEST_F(MapRendererTest, AFramePaintsEveryPixelOfItsSection) {
     MapSectionControl* map = addMap(kMainId, 512, 320);
     for (int32_t zoom : {2, 3, 4}) // the zooms that show the map's corners
         for (int32_t r = 0; r < 4; ++r) {
-            drawCentred(&map->view, r, zoom); // over a colour no drawing uses
+            drawCentred(mapViewOf(map), r, zoom); // over a colour no drawing uses
             int32_t left = 0;
             for (int32_t y = 0; y < 320; ++y)
                 for (int32_t x = 0; x < 512; ++x)
@@ -624,7 +625,7 @@ TEST_F(MapSpritesTest, GoldenPicturesOfARailwayWorld) {
     makeRailwayWorld();
     ASSERT_GT(onMapCars(), 0);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    EXPECT_EQ(goldenHash(&map->view, {4, 5, 6}, "rail"), 11365642317082488556u);
+    EXPECT_EQ(goldenHash(mapViewOf(map), {4, 5, 6}, "rail"), 11365642317082488556u);
 }
 
 // The puffs of the running engine are drawn from the map view's effect layer, over their cells, in
@@ -635,9 +636,9 @@ TEST_F(MapSpritesTest, PuffsAreQueuedFromTheEffectLayer) {
     ASSERT_TRUE(mapEffectsShown());
     ASSERT_GT(mapEffectCount(), 0u);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    map->view.setZoom(6);
+    mapViewOf(map)->setZoom(6);
     int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
-    ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+    ASSERT_TRUE(openMapFrame(mapViewOf(map), &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
     int32_t queued = 0;
     for (int32_t y = 0; y < g_mapHeight; ++y)
         for (int32_t x = 0; x < g_mapWidth; ++x) {
@@ -677,7 +678,7 @@ TEST_F(MapSpritesTest, AScrollStepEqualsAFullRedraw) {
             }
         }
         MapSectionControl* map = addMap(kMainId, 512, 320);
-        MapView* view = &map->view;
+        MapView* view = mapViewOf(map);
         const int32_t steps[][2] = {{16, 0}, {-16, 0}, {0, 16}, {0, -16}, {24, -8}, {-5, 13}};
         for (int32_t zoom : {3, 5, 7})
             for (int32_t r = 0; r < 4; ++r) {
@@ -730,7 +731,7 @@ TEST_F(MapRendererTest, OnTheBenchmarkWorldAScrollEqualsAFullRedrawInTerrainAndW
     hideMapEffects();
     constexpr int32_t kW = 320, kH = 200;
     MapSectionControl* map = addMap(kMainId, kW, kH);
-    MapView* view = &map->view;
+    MapView* view = mapViewOf(map);
     // Each step uncovers a band on two sides; the two steps between them uncover all four.
     const int32_t steps[2][2] = {{24, -8}, {-5, 13}};
     for (int32_t zoom = 2; zoom <= 7; ++zoom)
@@ -763,8 +764,8 @@ class SpriteListTest : public MapRendererTest {
         createNewWorld(16, 12);
         addDirtyRect(0, 0, 15, 11);
         map = addMap(kMainId, 512, 320);
-        map->view.setZoom(5);
-        centre(&map->view);
+        mapViewOf(map)->setZoom(5);
+        centre(mapViewOf(map));
     }
     void TearDown() override {
         closeMapFrame();
@@ -774,7 +775,7 @@ class SpriteListTest : public MapRendererTest {
     }
     void open() {
         int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
-        ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+        ASSERT_TRUE(openMapFrame(mapViewOf(map), &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
     }
     // A tree of the first family (the largest unless said), queued at a screen point.
     void tree(int32_t x, int32_t y, uint32_t id, uint8_t image = 31) {
@@ -824,7 +825,7 @@ TEST_F(SpriteListTest, PickModeReportsTheLastImageOverTheMarkedPixel) {
 
 TEST_F(SpriteListTest, TextsAreDrawnOnlyWhileLabelsAreOn) {
     for (int32_t zoom : {5, 2}) { // labels on at zoom 5, off at zoom 2 with the default options
-        map->view.setZoom(zoom);
+        mapViewOf(map)->setZoom(zoom);
         ASSERT_TRUE(map->view.labelFont);
         paintAll(0x1234);
         open();
@@ -999,7 +1000,7 @@ TEST_F(SpriteListTest, ABackFacingCellDrawsWhatWasQueuedBeforeIt) {
         if (treeY >= 0) {
             EXPECT_TRUE(cellAt(8, treeY)->flags & kCellDecorated) << "the cell carries trees";
         }
-        drawCentred(&map->view, 0, 5);
+        drawCentred(mapViewOf(map), 0, 5);
         return hashRect(0, 0, 512, 320);
     };
     const uint64_t bare = picture(-1);
@@ -1074,16 +1075,16 @@ TEST_F(MapRendererTest, ALargeStationQueuesThePiecesItsSetHolds) {
     g_options->option112 = 0; // pictures are not kept: the "bn" sets are looked for first
     createNewWorld(40, 30);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    map->view.setRotation(0);
-    map->view.setZoom(5);
-    centre(&map->view);
+    mapViewOf(map)->setRotation(0);
+    mapViewOf(map)->setZoom(5);
+    centre(mapViewOf(map));
     uint32_t ids[4];
     for (int32_t n = 1; n <= 4; ++n) {
         ids[n - 1] = createBuilding(6 + 8 * (n - 1), 12, 15 + n, 0, -1, 0, 0);
         ASSERT_NE(ids[n - 1], 0u);
     }
     int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
-    ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+    ASSERT_TRUE(openMapFrame(mapViewOf(map), &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
     for (int32_t n = 1; n <= 4; ++n) {
         const Building* b = getBuilding(ids[n - 1]);
         ASSERT_TRUE(buildingImageSet(b, 0));
@@ -1215,7 +1216,7 @@ TEST_F(MapRendererTest, TheAnimationPassRedrawsOnlyWater) {
     loadKitTerrain();
     makeHills(16, 12);
     MapSectionControl* map = addMap(kMainId, 640, 400);
-    drawCentred(&map->view, 0, 5);
+    drawCentred(mapViewOf(map), 0, 5);
     int32_t water[2], land[2];
     auto middle = [&](int32_t x, int32_t y, int32_t* out) {
         int32_t X, Y;
@@ -1240,7 +1241,7 @@ TEST_F(MapRendererTest, TheAnimationPassRedrawsOnlyWater) {
 TEST_F(MapSpritesTest, TheLastCarOfATrainFliesItsOwnersFlagByWord22) {
     makeRailwayWorld();
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    map->view.setZoom(5);
+    mapViewOf(map)->setZoom(5);
     getCompany(company)->logo = 7;
     struct Case {
         uint32_t word22;
@@ -1254,7 +1255,7 @@ TEST_F(MapSpritesTest, TheLastCarOfATrainFliesItsOwnersFlagByWord22) {
         g_options->option88 = c.word22;
         g_currentCompanyId = c.playerOwnsTheTrain ? int32_t(company) : 0;
         int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
-        ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+        ASSERT_TRUE(openMapFrame(mapViewOf(map), &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
         int32_t flags = 0;
         for (int32_t y = 0; y < g_mapHeight; ++y)
             for (int32_t x = 0; x < g_mapWidth; ++x) {
@@ -1289,7 +1290,7 @@ TEST_F(SpriteListTest, TrackOffTheGroundQueuesADeckAndItsSupport) {
     for (int32_t r = 0; r < 4; ++r)
         for (bool own : {false, true}) {
             g_currentCompanyId = own ? int32_t(owner) : 0;
-            map->view.setRotation(r);
+            mapViewOf(map)->setRotation(r);
             open();
             queueRaisedTrack(8, 6);
             ASSERT_EQ(queuedSpriteCount(), 2);
@@ -1321,13 +1322,13 @@ TEST_F(SpriteListTest, ElectrifiedTrackCarriesFittingsCloseUp) {
     for (int32_t count : {0, 1}) {
         g_gameState.worldElectricTrack = count;
         for (auto [zoom, on] : zooms) {
-            map->view.setZoom(zoom);
+            mapViewOf(map)->setZoom(zoom);
             open();
             EXPECT_EQ(g_mapFrame.detail.trackFittings, on && count > 0) << zoom;
             closeMapFrame();
         }
     }
-    map->view.setZoom(7);
+    mapViewOf(map)->setZoom(7);
     open();
     queueTrackFittings(8, 6);
     ASSERT_EQ(queuedSpriteCount(), 1);
@@ -1394,9 +1395,9 @@ TEST_F(MapSpritesTest, CargoLabelsListWhatIndustriesTakeAndMake) {
     ASSERT_NE(mine, 0u);
     const Building* b = getBuilding(mine);
     auto labelAt = [&](int32_t zoom) {
-        map->view.setZoom(zoom);
+        mapViewOf(map)->setZoom(zoom);
         int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
-        EXPECT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+        EXPECT_TRUE(openMapFrame(mapViewOf(map), &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
         EXPECT_EQ(g_mapFrame.detail.cargoLabels, g_overviewDisplay.cargoLabels);
         if (g_overviewDisplay.cargoLabels) {
             EXPECT_FALSE(g_mapFrame.detail.labels);
@@ -1437,7 +1438,7 @@ TEST_F(MapSpritesTest, CargoLabelsListWhatIndustriesTakeAndMake) {
 TEST_F(MapSpritesTest, TheCameraScrollsAnUncoveredSectionByMovingItsPicture) {
     makeRailwayWorld();
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    MapView* view = &map->view;
+    MapView* view = mapViewOf(map);
     // The fast mode after a move would turn detail off by the wall clock: off for a stable picture.
     const uint32_t fastMode = g_options->detailLevels[10];
     g_options->detailLevels[10] = 0;
@@ -1478,7 +1479,7 @@ TEST_F(MapSpritesTest, TheCameraScrollsAnUncoveredSectionByMovingItsPicture) {
 TEST_F(MapSpritesTest, TheEditorMarksCitiesAndOpenDistrictsShowOnlyThere) {
     makeRailwayWorld();
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    map->view.setZoom(5);
+    mapViewOf(map)->setZoom(5);
     City* city = nullptr;
     for (uint32_t id = 1; id < g_cityTable->capacity && !city; ++id)
         if (isLiveRecord(g_cityTable, id)) city = getCity(id);
@@ -1494,7 +1495,7 @@ TEST_F(MapSpritesTest, TheEditorMarksCitiesAndOpenDistrictsShowOnlyThere) {
         g_mapEditorMode = c.editor;
         city->kind = c.kind;
         int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
-        ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+        ASSERT_TRUE(openMapFrame(mapViewOf(map), &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
         queueCellObjects(city->x, city->y);
         int32_t markers = 0, labels = 0;
         for (int32_t i = 0; i < queuedSpriteCount(); ++i) {
@@ -1518,8 +1519,8 @@ TEST_F(MapRendererTest, WallsOnAnEightBitTargetTakeTheirPalettesIndices) {
     createNewWorld(16, 12);
     addDirtyRect(0, 0, 15, 11);
     MapSectionControl* map = addMap(kMainId, 640, 400);
-    drawCentred(&map->view, 0, 4);
-    const WallColumn w = wallColumn(&map->view, 1, 6); // rotation 0's first front edge
+    drawCentred(mapViewOf(map), 0, 4);
+    const WallColumn w = wallColumn(mapViewOf(map), 1, 6); // rotation 0's first front edge
     ASSERT_TRUE(w.x >= 0 && w.x < 640 && w.bottom >= 16 && w.bottom < 400);
     const bool savedPalettized = g_isPalettized;
     const int32_t savedFormat = g_pixelFormat;
@@ -1548,7 +1549,7 @@ TEST_F(MapRendererTest, WallsOnAnEightBitTargetTakeTheirPalettesIndices) {
     target.init(Bitmap::kPlain, 640, 400, true);
     std::fill(target.pixels, target.pixels + size_t(640) * 400, uint8_t(3));
     int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
-    ASSERT_TRUE(openMapFrame(&map->view, &target, 0, 0, &x0, &y0, &x1, &y1));
+    ASSERT_TRUE(openMapFrame(mapViewOf(map), &target, 0, 0, &x0, &y0, &x1, &y1));
     drawMapEdgeWalls();
     closeMapFrame();
     for (int32_t k = 1; k < 15; ++k) {
@@ -1569,7 +1570,7 @@ TEST_F(MapSpritesTest, TheObjectPassRedrawsOnlyWhatMoves) {
     makeRailwayWorld();
     MapSectionControl* map = addMap(kMainId, 512, 320);
     auto changed = [&](bool objectPass) {
-        drawCentred(&map->view, 0, 5);
+        drawCentred(mapViewOf(map), 0, 5);
         paintAll(0x1234);
         g_objectPassMode = objectPass;
         drawMapView(&map->view, &g_backBuffer, 0, 0, 0, 0, 9999, 9999);
@@ -1597,7 +1598,7 @@ TEST_F(MapSpritesTest, AFrameOverTheKeptGroundEqualsOneDrawnInOneWalk) {
         setHeight(c.first, c.second, 170);
     addDirtyRect(0, 0, 23, 19);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    MapView* view = &map->view;
+    MapView* view = mapViewOf(map);
     expectKeptFramesEqualOneWalk(view);
 }
 
@@ -1606,7 +1607,7 @@ TEST_F(MapSpritesTest, AFrameOverTheKeptGroundEqualsOneDrawnInOneWalk) {
 TEST_F(MapSpritesTest, AFrameOverTheKeptGroundDrawsCarsWhereTheyHaveMovedTo) {
     makeRailwayWorld();
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    MapView* view = &map->view;
+    MapView* view = mapViewOf(map);
     TrainUnit* car = nullptr;
     for (uint32_t u = getTrain(train)->firstUnit; isLiveRecord(g_trainUnitTable, u);
          u = getTrainCar(u)->behind)
@@ -1636,7 +1637,7 @@ TEST_F(MapRendererTest, OnTheBenchmarkWorldAFrameOverTheKeptGroundEqualsOneDrawn
     createCommandQueueTables();
     ASSERT_TRUE(loadWorldFile("maps\\KITBENCH.MP2", false));
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    MapView* view = &map->view;
+    MapView* view = mapViewOf(map);
     expectKeptFramesEqualOneWalk(view);
     destroyCommandQueueTables();
 }
@@ -1648,7 +1649,7 @@ TEST_F(MapSpritesTest, TheNextFrameAfterAChangeEqualsOneDrawnFromNothing) {
     makeRailwayWorld();
     installMarkDrain(); // as the game's frame drains the world's marks
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    MapView* view = &map->view;
+    MapView* view = mapViewOf(map);
     auto terrainPalettes = [] {
         std::set<PaletteSet*> sets;
         ImageSet* terrain = g_tileRasterState.terrainImages;

@@ -80,7 +80,7 @@ TEST_F(OverviewMapTest, OffTheMapIsBorderAndEachScreenPixelKeepsItsShadeWhatever
 // out toward the side the rotation names.
 TEST_F(OverviewMapTest, TheViewFrameOutlinesTheMainViewAndMarksItsFront) {
     RadarSectionControl* r = radar(kMainOverviewMap, 100, 100, 160); // 4 pixels a cell
-    MapView* view = &addMap(kMainId, 200, 120)->view;
+    MapView* view = mapViewOf(addMap(kMainId, 200, 120));
     const int32_t out[4][2] = {
         {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; // up-left, right-up, down-right, left-down
     for (int32_t rotation = 0; rotation < 4; ++rotation) {

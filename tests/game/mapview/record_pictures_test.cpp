@@ -2,6 +2,7 @@
 #include "engine/resource_cache.h"
 #include "map_picture_fixture.h"
 #include "mapview/map_renderer.h"
+#include "mapview/map_view.h"
 #include "mapview/record_pictures.h"
 #include "mapview/sprites.h"
 #include "platform/files.h"
@@ -63,11 +64,12 @@ class RecordPicturesTest : public MapPictureTest {
     // A main map section at zoom 5 turned that way, the map's middle at its middle.
     MapSectionControl* addTurnedMap(int32_t rotation) {
         MapSectionControl* map = addMap(kMainId, 512, 320);
-        map->view.setRotation(rotation);
-        map->view.setZoom(5);
+        MapView* view = mapViewOf(map);
+        view->setRotation(rotation);
+        view->setZoom(5);
         int32_t X, Y;
-        cellPointToWorldPixel(&map->view, g_mapWidth / 2, g_mapHeight / 2, 0, 0, &X, &Y);
-        map->view.scrollTo((X >> 2) - 256, (Y >> 2) - 160);
+        cellPointToWorldPixel(view, g_mapWidth / 2, g_mapHeight / 2, 0, 0, &X, &Y);
+        view->scrollTo((X >> 2) - 256, (Y >> 2) - 160);
         return map;
     }
     // A unit of the car type standing on the cell.
@@ -113,7 +115,7 @@ TEST_F(RecordPicturesTest, ObjectsMadeUnderAViewAreDrawnWithItsRotationsSetsUnti
         ASSERT_NE(b, 0u);
         const uint32_t unit = placeUnit(8, 6);
         int32_t x0 = 0, y0 = 0, x1 = 9999, y1 = 9999;
-        ASSERT_TRUE(openMapFrame(&map->view, &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
+        ASSERT_TRUE(openMapFrame(mapViewOf(map), &g_backBuffer, 0, 0, &x0, &y0, &x1, &y1));
         const Building* building = getBuilding(b);
         const ImageSet* buildingSet =
             queuedSet(building->viewCornerX[0], building->viewCornerY[0], kSpriteBuilding, b);
@@ -124,7 +126,7 @@ TEST_F(RecordPicturesTest, ObjectsMadeUnderAViewAreDrawnWithItsRotationsSetsUnti
         EXPECT_EQ(resourceHash(buildingSet), packNameHashA(keep ? kept : unkept));
         EXPECT_EQ(resourceHash(carSet), packNameHashA(carSetName(0)));
 
-        map->view.setRotation(1);
+        mapViewOf(map)->setRotation(1);
         EXPECT_EQ(held(keep ? kept : unkept), keep != 0);
         EXPECT_EQ(held(carSetName(0)), keep != 0);
         EXPECT_EQ(buildingImageSet(building, 0) != nullptr, keep != 0)

@@ -3,10 +3,10 @@
 #include "engine/input_queue.h"
 #include "mapview/cell_region.h"
 #include "mapview/dirty_regions.h"
+#include "mapview/map_view.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview_fixture.h"
-#include "ui/map_view.h"
 #include "world/terrain_heights.h"
 #include "world/view_marks.h"
 
@@ -59,7 +59,7 @@ class HeightDragTest : public MapViewTest {};
 TEST_F(HeightDragTest, MovesInsideTheSectionRaiseAndLowerThePressedCell) {
     createNewWorld(32, 32);
     MapSectionControl* map = addMap(kMainId, 400, 300);
-    map->view.setZoom(5); // strength (last y - y) x 4 / 2
+    mapViewOf(map)->setZoom(5); // strength (last y - y) x 4 / 2
     g_mapTool.optionA = 1;
     const int32_t radius = brushRadius(1);
     const std::vector<int32_t> flat = allHeights();

@@ -184,10 +184,10 @@ class ToolOverlayPictureTest : public MapPictureTest {
 TEST_F(ToolOverlayPictureTest, ABrushStrokeAndTheTintShowOnTheMap) {
     createNewWorld(24, 20);
     MapSectionControl* map = addMap(kMainId, 512, 320);
-    map->view.setZoom(5);
-    const uint64_t flat = draw(&map->view, "overlay-flat");
+    mapViewOf(map)->setZoom(5);
+    const uint64_t flat = draw(mapViewOf(map), "overlay-flat");
     terrainBrushAdd(12, 10, 5, 60);
-    const uint64_t hill = draw(&map->view, "overlay-hill");
+    const uint64_t hill = draw(mapViewOf(map), "overlay-hill");
     EXPECT_NE(hill, flat);
     g_mapTool.currentTool = ToolLevelBrush;
     g_mapTool.optionA = 2;
@@ -195,11 +195,11 @@ TEST_F(ToolOverlayPictureTest, ABrushStrokeAndTheTintShowOnTheMap) {
     g_mapTool.hoverY = 10;
     computeToolOverlay(0);
     addDirtyRect(0, 0, g_mapWidth - 1, g_mapHeight - 1);
-    const uint64_t tinted = draw(&map->view, "overlay-tint");
+    const uint64_t tinted = draw(mapViewOf(map), "overlay-tint");
     EXPECT_NE(tinted, hill);
     // Released, the picture is the untinted one again.
     computeToolOverlay(1);
-    EXPECT_EQ(draw(&map->view, "overlay-released"), hill);
+    EXPECT_EQ(draw(mapViewOf(map), "overlay-released"), hill);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ class ViewFileTest : public MapViewTest {
 };
 
 TEST_F(ViewFileTest, AWorldKeepsItsViewThroughSaveAndLoad) {
-    MapView& main = addMap(kMainId, 640, 400)->view;
+    MapView& main = *mapViewOf(addMap(kMainId, 640, 400));
     main.rotateBy(2);
     main.setZoom(6);
     main.scrollTo(-321, 123);
@@ -75,7 +75,7 @@ TEST_F(ViewFileTest, ALoadedWorldHasTheCellPicturesItWasSavedWith) {
 
 // A zoom outside 2..7 leaves the zoom alone; the rotation turns by the difference mod 4.
 TEST_F(ViewFileTest, ABadViewBlockIsTakenSafely) {
-    MapView& main = addMap(kMainId, 640, 400)->view;
+    MapView& main = *mapViewOf(addMap(kMainId, 640, 400));
     WorldViewBlock block{};
     block.zoom = 9;
     block.rotation = 6;

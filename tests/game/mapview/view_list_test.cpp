@@ -47,7 +47,7 @@ class ViewListTest : public MapViewTest {
 };
 
 TEST_F(ViewListTest, FontsFollowTheZoomAndTheTrackLabelFontIsCounted) {
-    MapView& v = addMap(300, 200, 100)->view;
+    MapView& v = *mapViewOf(addMap(300, 200, 100));
     EXPECT_TRUE(holds(v.labelFont, 2)); // zoom 5
     EXPECT_EQ(v.trackLabelFont, nullptr);
     acquireTrackLabelFont();
@@ -74,7 +74,7 @@ TEST_F(ViewListTest, TurningTheOnlyViewReleasesItsOldRotationUnlessKept) {
         SCOPED_TRACE(keep);
         options.option112 = keep; // the keep-images word
         MapSectionControl* section = addMap(300, 200, 100);
-        MapView& v = section->view;
+        MapView& v = *mapViewOf(section);
         ASSERT_EQ(v.rotation, 1);
         EXPECT_TRUE(rotationLoaded(1));
         EXPECT_EQ(sharedImageUses(28 + 1), 1);
@@ -111,15 +111,15 @@ TEST_F(ViewListTest, TwoViewsShareARotationAndTheListKeepsItsLinks) {
     MapSectionControl* b = addMap(301, 200, 100);
     MapSectionControl* c = addMap(302, 200, 100);
     EXPECT_EQ(sharedImageUses(29), 1);
-    EXPECT_EQ(g_firstView, &a->view);
-    EXPECT_EQ(b->view.prevView, &a->view);
+    EXPECT_EQ(g_firstView, mapViewOf(a));
+    EXPECT_EQ(b->view.prevView, mapViewOf(a));
     win.removeControl(b);
-    EXPECT_EQ(a->view.nextView, &c->view);
-    EXPECT_EQ(c->view.prevView, &a->view);
+    EXPECT_EQ(a->view.nextView, mapViewOf(c));
+    EXPECT_EQ(c->view.prevView, mapViewOf(a));
     win.removeControl(a);
-    EXPECT_EQ(g_firstView, &c->view);
+    EXPECT_EQ(g_firstView, mapViewOf(c));
     EXPECT_TRUE(rotationLoaded(1));
-    c->view.detach();
-    c->view.detach(); // a second detach does nothing
+    mapViewOf(c)->detach();
+    mapViewOf(c)->detach(); // a second detach does nothing
     EXPECT_FALSE(rotationLoaded(1));
 }

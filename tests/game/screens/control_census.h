@@ -276,7 +276,7 @@ class ControlCensusBase : public DrivenBoxTest {
 inline bool pickedAtMiddle(const MapObjectAtPoint& object, int32_t cellX, int32_t cellY) {
     auto* section = dynamic_cast<MapSectionControl*>(findMainMapSection());
     if (!section) return false;
-    MapView* view = &section->view;
+    MapView* view = mapViewOf(section);
     const int32_t mx = section->screenX() + section->rec.width / 2,
                   my = section->screenY() + section->rec.height / 2;
     const int32_t shift = 7 - view->zoom;

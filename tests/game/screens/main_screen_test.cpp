@@ -475,7 +475,7 @@ TEST_F(MainScreen, StationRowShowsTheStationPageWithItsSmallMap) {
     // The station stands in the middle of the small map.
     const Station* s = getStation(uint32_t(g_infoPanel.shownObject));
     int32_t cx = -1, cy = -1;
-    ASSERT_TRUE(screenToCell(&small->view, w / 2, h / 2, &cx, &cy, false));
+    ASSERT_TRUE(screenToCell(mapViewOf(small), w / 2, h / 2, &cx, &cy, false));
     EXPECT_LE(std::abs(cx - int32_t(s->x)), 1);
     EXPECT_LE(std::abs(cy - int32_t(s->y)), 1);
     // Back to the default panel the small map lets its view go.

@@ -10,6 +10,7 @@
 #include "engine/options.h"
 #include "mapview/main_window_ids.h"
 #include "mapview/map_camera.h"
+#include "mapview/map_view.h"
 #include "mapview/tool_overlay.h"
 #include "platform/window.h"
 #include "screens/file_windows_ids.h"
@@ -19,7 +20,6 @@
 #include "screens/side_list.h"
 #include "ui/list_box.h"
 #include "ui/map_section.h"
-#include "ui/map_view.h"
 
 #include <algorithm>
 #include <functional>

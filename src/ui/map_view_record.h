@@ -1,13 +1,16 @@
 // The camera record embedded in every map section. The toolkit sets zoom, width, height and rotation
-// when it creates a section; everything else belongs to the map view code, which also defines the
-// operations (src/mapview; the toolkit reaches them only through the map-section hooks). The first
-// seven fields line up with the world file's view block.
+// when it creates a section; everything else belongs to the map view code, which names the record with
+// its operations (struct MapView, mapview/map_view.h; the toolkit reaches them only through the
+// map-section hooks). The first seven fields line up with the world file's view block.
 #pragma once
 #include <cstdint>
 
 struct Font;
+// The map view code's name for the record; the links point at it so walking the view list needs no
+// cast. The toolkit never follows them.
+struct MapView;
 
-struct MapView {
+struct MapViewRecord {
     int32_t field0 = 0;               // kept as a world file holds it
     int32_t zoom = 0;                 // 2..7; a cell is 2^zoom pixels wide, drawing shift 7 - zoom
     int32_t originX = 0, originY = 0; // world pixel of the top-left corner, never clamped
@@ -23,21 +26,6 @@ struct MapView {
     int32_t reclassify = 0;          // the dirty rectangle holds cells
     int32_t fullRedraw = 0;          // the renderer's full-redraw mark
     int32_t dirtyRect[4] = {};       // x0, x1, y0, y1 in cells
-
-    // The camera: each change keeps the middle of the view in place (rotation and zoom), marks the
-    // view for reclassification and redraws the sections showing it.
-    void setRotation(int32_t rotation);
-    void rotateBy(int32_t quarterTurns);
-    void setZoom(int32_t zoom);
-    void zoomBy(int32_t steps); // ignored when the zoom would leave 2..7
-    void scrollBy(int32_t dx, int32_t dy);
-    void scrollTo(int32_t x, int32_t y);
-    void setGeometry(int32_t x, int32_t y, int32_t w, int32_t h);
-    // Grows the view's dirty cell rectangle and sets its reclassify mark.
-    void addDirtyRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    // The view list: attach allocates the cell flags and chooses the fonts; detach frees them.
-    void attach();
-    void detach();
 };
 constexpr int32_t kDefaultZoom = 5;
 constexpr int32_t kDefaultRotation = 1;
