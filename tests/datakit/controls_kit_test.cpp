@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<ImageSet> parsed(const kit::Bytes& bytes) {
@@ -75,9 +77,9 @@ TEST(KitControls, BoxFramesAndCompassHaveTheirPlacedSizes) {
     EXPECT_EQ(parsed(pack.at("compass.imb"))->imageCount, 20);
 }
 
-// The help box stacks its top, stretch rows and bottom (or compact bottom) into one sheet: each part
-// carries the sheet's side edges, and no part draws an edge where it meets the next, which would rule a
-// line through the text running on across the join.
+// The help box stacks its top, stretch rows, bottom and foot into one sheet: each part carries the
+// sheet's side edges, and no part draws an edge where it meets the next, which would rule a line through
+// the text running on across the join; only the foot closes the sheet.
 TEST(KitControls, HelpBoxPartsJoinIntoOneSheet) {
     auto set = parsed(kitOutput().packs().at(kit::kMainPack).at("helpd.imb"));
     ASSERT_TRUE(set);
@@ -85,7 +87,7 @@ TEST(KitControls, HelpBoxPartsJoinIntoOneSheet) {
     struct Part {
         uint32_t image;
         bool topJoins, bottomJoins;
-    } const parts[] = {{0, false, true}, {1, true, true}, {2, true, false}, {3, true, false}};
+    } const parts[] = {{0, false, true}, {1, true, true}, {2, true, true}, {3, true, false}};
     int side = -2, paper = -2;
     for (const Part& p : parts) {
         const Bitmap* piece = pieceAt(ImageSet::image(set.get(), p.image), 0, 0, 0);

@@ -365,7 +365,7 @@ void boxDialogButtons(std::vector<Picture>& pictures) {
 // frame, 7 and 8 a large offer button (up, down), 9 the text field's backing, 10/11 and 12/13 the
 // small step buttons (up, down), 14 the frame around a car picture, 15 the frame around a building
 // picture, 21 and 22 the locator's frame strips, 23 a long field's frame; the others plain frames.
-// The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
+// The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the foot (normal or compact).
 Bytes messageBoxImages() {
     // Leather: mid-dark, so that both the dark ink of a box's text and the pale yellow of a hint's or
     // tip's title read on it (each above 4:1); on parchment the title was yellow on yellow.
@@ -423,7 +423,7 @@ Bytes helpBoxImages() {
                        }};
     };
     return imageSetOf(
-        {part(195, true, false), part(58, false, false), part(98, false, true), part(73, false, true)});
+        {part(195, true, false), part(58, false, false), part(25, false, false), part(73, false, true)});
 }
 
 // The list choice's backing "trainbuy.imb" (its list "tbbuillb.imb" is drawn as "listbox.imb"), the tips' and
