@@ -108,4 +108,30 @@ TEST(KitControls, HelpBoxPartsJoinIntoOneSheet) {
     }
 }
 
+// A building rule's arrows point right: a thin shaft from the left edge widens into a head, which narrows
+// column by column to its tip.
+TEST(KitControls, BuildingRuleArrowsPointRight) {
+    auto set = parsed(kitOutput().packs().at(kit::kMainPack).at("eagled.imb"));
+    ASSERT_TRUE(set);
+    for (uint32_t image : {16u, 17u}) {
+        const Bitmap* piece = pieceAt(ImageSet::image(set.get(), image), 0, 0, 0);
+        ASSERT_TRUE(piece) << image;
+        const int w = int(piece->width), h = int(piece->height);
+        const std::vector<int> pixels = kit::piecePixels(*piece);
+        std::vector<int> inked(size_t(w), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                inked[size_t(x)] += pixels[size_t(y) * size_t(w) + size_t(x)] >= 0;
+        EXPECT_GT(inked[0], 0) << image;
+        EXPECT_LT(inked[0], h / 3) << image << ": the shaft";
+        const auto base = size_t(std::max_element(inked.begin(), inked.end()) - inked.begin());
+        EXPECT_GE(inked[base], h * 3 / 4) << image << ": the head";
+        size_t tip = base;
+        while (tip + 1 < inked.size() && inked[tip + 1] > 0 && inked[tip + 1] <= inked[tip] && inked[tip] > 2)
+            ++tip;
+        EXPECT_GE(tip, base + 4) << image << ": the head narrows";
+        EXPECT_LE(inked[tip], 2) << image << ": to a point";
+    }
+}
+
 } // namespace
