@@ -26,7 +26,7 @@ enum MessageBoxControl : uint16_t {
 
 // Images of "eagled.imb": 0 the top part, 1 a stretch row, 2 the bottom part, 3 a button's frame,
 // 9 the text-entry field's backing, 21 and 22 the locator's frame strips. "helpd.imb": 0 the top part,
-// 1 a stretch row, 2 the bottom part, 3 the compact bottom.
+// 1 a stretch row, 2 the bottom part, 3 the foot (the normal and the compact bottom alike).
 enum : int16_t {
     kBoxTopImage = 0,
     kBoxRowImage = 1,
@@ -35,5 +35,5 @@ enum : int16_t {
     kBoxEditImage = 9,
     kBoxLocatorTopImage = 21,
     kBoxLocatorBottomImage = 22,
-    kHelpCompactImage = 3,
+    kHelpFootImage = 3,
 };

@@ -17,8 +17,7 @@ namespace picture = win_field::picture;
 constexpr RecordField kTop[] = {{picture::image, 2, kBoxTopImage}};
 constexpr RecordField kBottom[] = {{picture::image, 2, kBoxBottomImage}};
 constexpr RecordField kFrame[] = {{picture::image, 2, kBoxFrameImage}};
-constexpr RecordField kCompact[] = {{picture::image, 2, kHelpCompactImage}};
-constexpr RecordField kEdge[] = {{picture::fillMode, 4, 5}};
+constexpr RecordField kFoot[] = {{picture::image, 2, kHelpFootImage}};
 constexpr RecordField kButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                    {button::marginX, 2, 4}, {button::marginY, 2, 10}};
 constexpr const char* kButtons = "buttons.imb";
@@ -47,15 +46,17 @@ constexpr CatalogControl kBoxControls[] = {
      ">>", kButton},
 };
 
-// The help box: no buttons; its bottom comes in a normal form (109 over the bottom part's foot) and a
-// compact one (110, higher up, for a short text).
+// The help box: no buttons. Its foot comes in two places: the normal one (109) under the bottom part, and
+// the compact one (110) 73 pixels higher, for a short text, whose box is that much shorter. The bottom
+// part ends where the compact foot does, so nothing of it shows below a compact box.
 constexpr CatalogControl kHelpBoxControls[] = {
     {kPictureControl, 100, -1, 0, 0, 0, 355, 195, kOptNoPress, {}, {}, kHelpBoxImages, nullptr, kTop},
-    {kPictureControl, kBoxBottom, -1, kBoxBottom, 0, 195, 355, 98, kOptNoPress, {}, {}, kHelpBoxImages, nullptr,
+    {kPictureControl, kBoxBottom, -1, kBoxBottom, 0, 195, 355, 25, kOptNoPress, {}, {}, kHelpBoxImages, nullptr,
      kBottom},
-    {kPictureControl, kBoxBottomNormal, 0, kBoxBottom, 0, 283, 355, 10, kOptNoPress, {}, {}, nullptr, nullptr, kEdge},
+    {kPictureControl, kBoxBottomNormal, 0, kBoxBottom, 0, 220, 355, 73, kOptNoPress, {}, {}, kHelpBoxImages,
+     nullptr, kFoot},
     {kPictureControl, kBoxBottomCompact, 0, kBoxBottom, 0, 147, 355, 73, kOptNoPress, {}, {}, kHelpBoxImages,
-     nullptr, kCompact},
+     nullptr, kFoot},
     {kTextControl, kBoxText, 1, 0, 85, 101, 246, 123, 0, {}, {}, nullptr, " ", {}, kInkText},
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<ImageSet> parsed(const kit::Bytes& bytes) {
@@ -75,9 +77,9 @@ TEST(KitControls, BoxFramesAndCompassHaveTheirPlacedSizes) {
     EXPECT_EQ(parsed(pack.at("compass.imb"))->imageCount, 20);
 }
 
-// The help box stacks its top, stretch rows and bottom (or compact bottom) into one sheet: each part
-// carries the sheet's side edges, and no part draws an edge where it meets the next, which would rule a
-// line through the text running on across the join.
+// The help box stacks its top, stretch rows, bottom and foot into one sheet: each part carries the
+// sheet's side edges, and no part draws an edge where it meets the next, which would rule a line through
+// the text running on across the join; only the foot closes the sheet.
 TEST(KitControls, HelpBoxPartsJoinIntoOneSheet) {
     auto set = parsed(kitOutput().packs().at(kit::kMainPack).at("helpd.imb"));
     ASSERT_TRUE(set);
@@ -85,7 +87,7 @@ TEST(KitControls, HelpBoxPartsJoinIntoOneSheet) {
     struct Part {
         uint32_t image;
         bool topJoins, bottomJoins;
-    } const parts[] = {{0, false, true}, {1, true, true}, {2, true, false}, {3, true, false}};
+    } const parts[] = {{0, false, true}, {1, true, true}, {2, true, true}, {3, true, false}};
     int side = -2, paper = -2;
     for (const Part& p : parts) {
         const Bitmap* piece = pieceAt(ImageSet::image(set.get(), p.image), 0, 0, 0);
@@ -103,6 +105,32 @@ TEST(KitControls, HelpBoxPartsJoinIntoOneSheet) {
             joinsRuled += (p.topJoins && at(x, 0) != paper) + (p.bottomJoins && at(x, h - 1) != paper);
         EXPECT_EQ(sidesMissing, 0) << "part " << p.image;
         EXPECT_EQ(joinsRuled, 0) << "part " << p.image;
+    }
+}
+
+// A building rule's arrows point right: a thin shaft from the left edge widens into a head, which narrows
+// column by column to its tip.
+TEST(KitControls, BuildingRuleArrowsPointRight) {
+    auto set = parsed(kitOutput().packs().at(kit::kMainPack).at("eagled.imb"));
+    ASSERT_TRUE(set);
+    for (uint32_t image : {16u, 17u}) {
+        const Bitmap* piece = pieceAt(ImageSet::image(set.get(), image), 0, 0, 0);
+        ASSERT_TRUE(piece) << image;
+        const int w = int(piece->width), h = int(piece->height);
+        const std::vector<int> pixels = kit::piecePixels(*piece);
+        std::vector<int> inked(size_t(w), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                inked[size_t(x)] += pixels[size_t(y) * size_t(w) + size_t(x)] >= 0;
+        EXPECT_GT(inked[0], 0) << image;
+        EXPECT_LT(inked[0], h / 3) << image << ": the shaft";
+        const auto base = size_t(std::max_element(inked.begin(), inked.end()) - inked.begin());
+        EXPECT_GE(inked[base], h * 3 / 4) << image << ": the head";
+        size_t tip = base;
+        while (tip + 1 < inked.size() && inked[tip + 1] > 0 && inked[tip + 1] <= inked[tip] && inked[tip] > 2)
+            ++tip;
+        EXPECT_GE(tip, base + 4) << image << ": the head narrows";
+        EXPECT_LE(inked[tip], 2) << image << ": to a point";
     }
 }
 

@@ -361,11 +361,25 @@ void boxDialogButtons(std::vector<Picture>& pictures) {
     pictures[13] = button(34, 18, true, -1);
 }
 
+// A building rule's arrow, pointing right as the rule reads, from the cargos taken towards what comes of
+// them: a shaft and a head, in black to read on the paper and on the leather boxes alike. The arrow of a rule
+// that only takes its cargos meets a bar, as nothing comes out of it.
+Picture ruleArrow(bool takesOnly) {
+    constexpr int w = 36, h = 21, mid = h / 2, shaft = 5, head = 12, bar = 3;
+    return {w, h, [=](Canvas& c) {
+                const int tip = takesOnly ? w - bar - 1 : w - 1;
+                c.fill(0, mid - shaft / 2, tip - head + 1, shaft, kBlack);
+                triangle(c, tip - head, 0, tip - head, h - 1, tip, mid, kBlack);
+                if (takesOnly) c.fill(w - bar, 0, bar, h, kBlack);
+            }};
+}
+
 // The message box "eagled.imb": 0 the top part, 1 a stretch row, 2 the bottom part, 3 a button's
 // frame, 7 and 8 a large offer button (up, down), 9 the text field's backing, 10/11 and 12/13 the
 // small step buttons (up, down), 14 the frame around a car picture, 15 the frame around a building
-// picture, 21 and 22 the locator's frame strips, 23 a long field's frame; the others plain frames.
-// The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the compact bottom.
+// picture, 16 and 17 a building rule's arrows (it makes, it only takes), 21 and 22 the locator's frame
+// strips, 23 a long field's frame; the others plain frames.
+// The help box "helpd.imb": 0 the top, 1 a stretch row, 2 the bottom, 3 the foot (normal or compact).
 Bytes messageBoxImages() {
     // Leather: mid-dark, so that both the dark ink of a box's text and the pale yellow of a hint's or
     // tip's title read on it (each above 4:1); on parchment the title was yellow on yellow.
@@ -393,6 +407,8 @@ Bytes messageBoxImages() {
                    }};
     pictures[3] = box(130, 40, kParchmentDark, kBrown);
     pictures[9] = box(337, 31, kWhite, kDarkGrey);
+    pictures[16] = ruleArrow(false);
+    pictures[17] = ruleArrow(true);
     pictures[21] = box(160, 8, kBrown, kBlack);
     pictures[22] = box(160, 8, kBrown, kBlack);
     boxDialogButtons(pictures);
@@ -423,7 +439,7 @@ Bytes helpBoxImages() {
                        }};
     };
     return imageSetOf(
-        {part(195, true, false), part(58, false, false), part(98, false, true), part(73, false, true)});
+        {part(195, true, false), part(58, false, false), part(25, false, false), part(73, false, true)});
 }
 
 // The list choice's backing "trainbuy.imb" (its list "tbbuillb.imb" is drawn as "listbox.imb"), the tips' and

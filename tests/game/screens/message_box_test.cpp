@@ -343,6 +343,49 @@ TEST_F(MessageBoxTest, ABoxOverATallerOneLeavesItsTitleDrawn) {
     EXPECT_EQ(changedRows, 0);
 }
 
+// A help box ends at its foot, short text (the compact foot) or long: its last row is the foot's rule,
+// and the screen under the box's bottom is left as it was, with no paper of the box drawn over it.
+TEST_F(MessageBoxTest, AHelpBoxEndsAtItsFoot) {
+    const size_t pixel = (g_backBuffer.flags & Bitmap::kEightBit) ? 1 : 2,
+                 stride = g_backBuffer.width * pixel;
+    auto at = [&](int32_t x, int32_t y) {
+        const uint8_t* p = g_backBuffer.pixels + size_t(y) * stride + size_t(x) * pixel;
+        return pixel == 1 ? uint32_t(*p) : uint32_t(*reinterpret_cast<const uint16_t*>(p));
+    };
+    std::string longText;
+    for (int i = 0; i < 12; ++i)
+        longText += "A line of help\n";
+    const struct {
+        std::string text;
+        bool compact;
+    } cases[] = {{"No help is available here.", true}, {longText, false}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> before(g_backBuffer.pixels,
+                                          g_backBuffer.pixels + stride * g_backBuffer.height);
+        bool compact = !c.compact;
+        int32_t changedRows = -1, bottom = 0;
+        bool ruled = false;
+        g_steps.push_back([](Window*) {});
+        g_steps.push_back([&](Window* w) {
+            compact = shown(w, kBoxBottomCompact);
+            bottom = w->y + w->h;
+            const int32_t midX = w->x + w->w / 2;
+            ruled = at(midX, bottom - 1) == at(w->x, bottom - w->h / 2) &&
+                    at(midX, bottom - 1) != at(midX, bottom - 8);
+            changedRows = 0;
+            for (int32_t y = bottom; y < std::min(bottom + 100, int32_t(g_backBuffer.height)); ++y)
+                changedRows += std::memcmp(before.data() + size_t(y) * stride + size_t(w->x) * pixel,
+                                           g_backBuffer.pixels + size_t(y) * stride + size_t(w->x) * pixel,
+                                           size_t(w->w) * pixel) != 0;
+            push(EV_RIGHT_UP);
+        });
+        showMessageBox(c.text.c_str(), kBoxHelp, -1, -1, nullptr, 0, -1, nullptr, nullptr, 0, 0);
+        EXPECT_EQ(compact, c.compact);
+        EXPECT_TRUE(ruled) << "compact " << c.compact;
+        EXPECT_EQ(changedRows, 0) << "compact " << c.compact << ", box bottom at " << bottom;
+    }
+}
+
 // Beside a point: the first corner that keeps 100 pixels from every edge, then any on the screen, the
 // point moving up after tries 7 and 11, the last try when nothing fits.
 TEST_F(MessageBoxTest, PlacementBesideAPoint) {
@@ -535,7 +578,7 @@ TEST_F(MessageBoxTest, EachKindLooksAsBefore) {
         int32_t kind;
         const char* hash;
     } golden[] = {{1, "f17f836daed53c4c"}, {2, "6758eddc6566aa87"}, {3, "718238d67c9e29e6"},
-                  {4, "5b361037528d9d28"}, {5, "3ea253fdf9ea09f5"}, {6, "7986d89a22b46938"},
+                  {4, "910c2dd284d8e98c"}, {5, "3ea253fdf9ea09f5"}, {6, "7986d89a22b46938"},
                   {7, "e561386bd63dbebe"}};
     for (const auto& g : golden) {
         std::string shot;
