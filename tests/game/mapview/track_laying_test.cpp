@@ -20,6 +20,7 @@
 #include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
+#include "sim/world_reset.h"
 #include "ui/map_view.h"
 #include "world/terrain_heights.h"
 #include "world/terrain_tables.h"
