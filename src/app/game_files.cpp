@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "railway/railway_calls.h"
 #include "sim/commands.h"
+#include "sim/scenario_start.h"
 #include "ui/cursor.h"
 #include "ui/screen_update.h"
 #include "world/cell_contents.h"

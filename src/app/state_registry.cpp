@@ -49,6 +49,7 @@
 #include "screens/video_window.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/world_reset.h"
 #include "ui/map_section_hooks.h"
 #include "ui/video_section.h"
 #include "ui/window_manager.h"

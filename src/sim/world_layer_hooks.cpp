@@ -9,7 +9,6 @@
 #include "economy/economy_records.h"
 #include "economy/event_effects.h"
 #include "railway/building.h"
-#include "railway/bulldozing.h"
 #include "railway/map_effects.h"
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
@@ -21,9 +20,6 @@
 constinit WorldLayerHooks g_worldLayerHooks{
     .submitCommand = runOrSendCommandRecord,
     .findRoute = findRoute,
-    .refreshCityLinks = refreshCityLinks,
-    .countCellsPerTerritory = countCellsPerTerritory,
-    .updateAllCities = updateAllCities,
     .deleteTrain = deleteTrain,
     .setTrainState =
         [](TrainRecord* train, int32_t state, int32_t detail, int32_t reason) {
@@ -36,21 +32,15 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .clearMapEffects = clearMapEffects,
     .nearestCity = nearestCity,
     .checkSavedRailwayRecords = checkSavedRailwayRecords,
-    .resetRailwayState = resetBulldozingState,
     .validateTrainRoute = [](TrainRecord* train) { Train::validateRoute(static_cast<Train*>(train)); },
     .rebuildStationCatchment = rebuildStationCatchment,
     .runEventsForTrigger = runEventsForTrigger,
-    .createPlayer = createPlayer,
-    .createCompany = createCompany,
     .addNewsItem = addNewsItem,
     .answerShareholderVote = answerShareholderVote,
     .findOldestNewsItem = findOldestNewsItem,
     .openNewspaper = openNewspaper,
     .deleteCompany = deleteCompany,
     .deletePlayer = deletePlayer,
-    .retirePlayer = [](PlayerRecord* player) { Player::remove(static_cast<Player*>(player)); },
-    .initTerritoryAccess =
-        [](CompanyRecord* company) { Company::initTerritoryAccess(static_cast<Company*>(company)); },
     .eventsReplaced = resetLocalEventState,
     .applyScenarioCorrections = applyScenarioCorrections,
     .pickManagerCandidate =
@@ -65,14 +55,6 @@ constinit WorldLayerHooks g_worldLayerHooks{
             g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
         },
     .stationGroupsDue = [] { g_stationGroupsDirty = true; },
-    .clockStarts =
-        [](uint32_t minute) {
-            g_commands.catchUpTime = 0;
-            setCommandTimeOverride(minute);
-            g_commands.lastReleaseTime = 0;
-            g_commands.gameStarted = g_commands.clockStarted = true;
-        },
-    .runWeeklyUpdate = runWeeklyUpdate,
     .clockStops = [] { g_commands.clockStarted = false; },
     .showMainMap = runGameWithoutScreens,
 };

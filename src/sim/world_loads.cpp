@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "sim/commands.h"
 #include "sim/game_start.h"
+#include "sim/scenario_start.h"
 #include "world/game_rules.h"
 #include "world/net_session.h"
 #include "world/view_marks.h"

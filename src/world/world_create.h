@@ -1,4 +1,4 @@
-// Creating and tearing down a world, the new-game options, and starting a scenario.
+// Creating and tearing down a world and the new-game options (a scenario starts in sim/scenario_start.h).
 #pragma once
 #include <cstdint>
 
@@ -14,8 +14,6 @@ void createNewWorld(uint32_t width, uint32_t height);
 void createWorldToLoad(uint32_t width, uint32_t height, void (*fillGrid)(const void*), const void* context);
 void destroyWorldTables();
 void resetGameOptions(uint32_t first, uint8_t campaignByte);
-void setUpScenarioRoster();
-void beginScenario();
 void applyScenarioTuning();
 // The accepted-cargo lists of a building kind's production entries for the current year.
 void updateRegionAvailability(int32_t region);
@@ -25,5 +23,5 @@ void refreshAfterWorldChange();
 
 // How often the map view's rotation buffers were rebuilt for a new map size.
 
-// Tears the world down and puts every world global back to its start-of-process value (tests).
-void resetWorldState();
+// The map size the view's rotation caches were last made for is forgotten: the next world is a new size.
+void resetWorldCreateState();

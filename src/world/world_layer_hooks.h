@@ -9,7 +9,6 @@
 
 struct BuildingRecord;
 struct CompanyRecord;
-struct PlayerRecord;
 struct RecordTable;
 struct TrainRecord;
 struct TrainUnitRecord;
@@ -21,10 +20,6 @@ struct WorldLayerHooks {
     // The railway.
     // Whether track joins the two cells.
     bool (*findRoute)(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = nullptr;
-    // Every city's box from the cells it claims, then every building joins the city claiming its place.
-    void (*refreshCityLinks)() = nullptr;
-    void (*countCellsPerTerritory)() = nullptr;
-    void (*updateAllCities)(int32_t flag) = nullptr;
     void (*deleteTrain)(uint32_t trainId) = nullptr;
     // A train's run state, halt detail and reason (Train::setState): the right of way halts the holder
     // of a slot that a train of higher priority takes.
@@ -41,8 +36,6 @@ struct WorldLayerHooks {
     const char* (*checkSavedRailwayRecords)(const RecordTable& stations, const RecordTable& buildings,
                                             const RecordTable& links, const RecordTable& loads,
                                             const RecordTable& groundCells) = nullptr;
-    // Back to the state before any world: the bulldozer's.
-    void (*resetRailwayState)() = nullptr;
     // A world just read: a train's route checked against the stations it names, a station's catchment
     // built afresh (files older than the catchment rule).
     void (*validateTrainRoute)(TrainRecord* train) = nullptr;
@@ -51,9 +44,6 @@ struct WorldLayerHooks {
     // The economy.
     // Scenario events at their triggers.
     void (*runEventsForTrigger)(int32_t kind) = nullptr;
-    uint32_t (*createPlayer)(int32_t portrait, const char* name, const char* secondName,
-                             int32_t flag) = nullptr;
-    uint32_t (*createCompany)(int32_t player, int32_t logo, const char* name, int32_t startMoney) = nullptr;
     uint32_t (*addNewsItem)(const char* headline, const char* body, int32_t kind) = nullptr;
     void (*answerShareholderVote)(const char* question, uint32_t ballot, uint32_t player, uint32_t company,
                                   uint32_t proposer) = nullptr;
@@ -62,9 +52,6 @@ struct WorldLayerHooks {
     // A company leaving the game and a player retiring as the record goes.
     void (*deleteCompany)(uint32_t id) = nullptr;
     void (*deletePlayer)(uint32_t id) = nullptr;
-    // A game's start: a player whose seat is not in use retires; every company's territory rights start.
-    void (*retirePlayer)(PlayerRecord* player) = nullptr;
-    void (*initTerritoryAccess)(CompanyRecord* company) = nullptr;
     // A world just read: the events' local state starts afresh as its events replace those in memory;
     // the corrections of particular scenario maps' events; a manager candidate for a company of an
     // older file (start -1: a random start; -1 when none suits).
@@ -81,9 +68,6 @@ struct WorldLayerHooks {
     void (*dateSet)() = nullptr;
     // The station groups are renumbered at the clock's next pass.
     void (*stationGroupsDue)() = nullptr;
-    // A scenario begins at this game minute: the command clock starts there.
-    void (*clockStarts)(uint32_t minute) = nullptr;
-    void (*runWeeklyUpdate)() = nullptr;
     // The world is torn down: the command clock stops.
     void (*clockStops)() = nullptr;
 

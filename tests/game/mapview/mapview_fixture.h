@@ -9,6 +9,7 @@
 #include "mapview/map_camera.h"
 #include "mapview/view_list.h"
 #include "screens/screen_switch.h"
+#include "sim/world_reset.h"
 #include "ui/map_section.h"
 #include "ui/ui_fixture.h"
 #include "world/map_grid.h"

@@ -5,6 +5,8 @@
 #include "game/world_fixture.h"
 #include "railway/railway_records.h"
 #include "sim/commands.h"
+#include "sim/scenario_start.h"
+#include "sim/world_reset.h"
 #include "world/cell_contents.h"
 #include "world/messages.h"
 #include "world/terrain_heights.h"
@@ -44,8 +46,9 @@ class WorldWithoutUpperLayersTest : public WorldTest {
     WorldLayerHooks saved_;
 };
 
-// Started, run through its messages, saved, loaded and torn down with every member null: nothing above
-// the world is reached, and what waits on it (the unread news) does not hold the world up.
+// Begun by the simulation's scenario start, then run through its messages, saved, loaded and torn down
+// with every member null: the world's own steps reach nothing above it, and what waits on it (the
+// unread news) does not hold the world up.
 TEST_F(WorldWithoutUpperLayersTest, AWorldStartsRunsAndEndsWithoutThem) {
     const uint32_t a = addStation(0, 2, 2), b = addStation(0, 9, 9);
     setUpScenarioRoster();
