@@ -55,8 +55,7 @@ void fillPlayerNameTable() {
 // takes its player out of the game; a used one seats a human when it names a seat, shows the player's
 // company on the machine whose seat it is, takes the seat's network player, gives the player the
 // portrait and both names of his name-table row (in a game of several seats, the portrait and names the
-// seat chose)
-// and drops what he had pending from the map. Every player's four counters start at 0.
+// seat chose) and drops what he had pending from the map. Every player's four counters start at 0.
 void seatRosterFromSetup() {
     const bool networked = getSeatCount() >= 2;
     const int32_t ownSeat = getLocalSeatIndex();
