@@ -6,6 +6,7 @@
 #include "kit_bench_world.h"
 #include "mapview/cell_pictures.h"
 #include "mapview/world_file_view.h"
+#include "sim/world_file_load.h"
 #include "world/terrain_tiles.h"
 #include "world/world_create.h"
 #include "world/world_file.h"

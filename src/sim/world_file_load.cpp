@@ -1,23 +1,35 @@
-// The steps after a load: the staged world replaces the one in memory, and what is not saved
-// (territories of buildings, station groups, the cells' decoration bits) is rebuilt from it. The cells'
-// draw lists and the track graphics are the view's, built by its own step after the load.
+// A world file's load: after the world has read and checked it, the staged world replaces the one in
+// memory, and what is not saved (territories of buildings, station groups, the cells' decoration bits)
+// is rebuilt from it. The cells' draw lists and the track graphics are the view's, built by its own step
+// after the load.
+#include "sim/world_file_load.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "economy/economy_calls.h"
+#include "economy/economy_records.h"
+#include "economy/event_effects.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
+#include "engine/stream.h"
+#include "railway/railway_calls.h"
+#include "railway/railway_records.h"
+#include "sim/world_records.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/tables/fixed_tables.h"
 #include "world/terrain_tiles.h"
 #include "world/train_sides.h"
 #include "world/view_marks.h"
+#include "world/world.h"
 #include "world/world_create.h"
+#include "world/world_file.h"
 #include "world/world_file_parts.h"
-#include "world/world_layer_hooks.h"
 #include "world/world_screens.h"
 
 namespace worldfile {
@@ -178,8 +190,7 @@ void setFirstEngineYear() {
     g_carTypes[g_engineTypes[0].engineCarRow].firstYear = year;
 }
 
-} // namespace
-
+// The staged world replaces the one in memory.
 void commitWorld(StagedWorld& s) {
     const int32_t seed = getRandomSeed();
     createWorldToLoad(s.view.mapWidth, s.view.mapHeight, fillGrid, &s);
@@ -210,15 +221,13 @@ void commitWorld(StagedWorld& s) {
     // Effects belong to the map view's own layer: any a file carries, with their cell objects, go.
     for (uint32_t id = g_mapEffectTable->capacity; id-- > 1;)
         deleteSmokePuff(id);
-    const WorldLayerHooks& h = g_worldLayerHooks;
     adoptTrainArrays(s);
     dropAllEventTexts();
-    if (h.eventsReplaced) h.eventsReplaced();
+    resetLocalEventState();
     for (auto& [event, texts] : s.events)
         if (const uint16_t id = g_eventTable->add(&event)) eventTexts(id) = std::move(texts);
-    if (h.validateTrainRoute)
-        for (uint16_t id : s.routesToValidate)
-            h.validateTrainRoute(getTrainRecord(id));
+    for (uint16_t id : s.routesToValidate)
+        Train::validateRoute(getTrain(id));
     setTerritoriesFromCells();
 
     // The view builds its pictures of the cells after the load (WorldFileHooks::loaded); the decoration
@@ -241,10 +250,10 @@ void commitWorld(StagedWorld& s) {
         const std::vector<TrainRouteStop>& stops = trainStops(getTrainRecord(first));
         if (!stops.empty()) std::memcpy(gs.defaultStop, stops.data(), sizeof gs.defaultStop);
     }
-    if (h.applyScenarioCorrections) h.applyScenarioCorrections();
-    if (s.version < 9028 && h.rebuildStationCatchment)
+    applyScenarioCorrections();
+    if (s.version < 9028)
         for (uint16_t id = g_stationTable->firstId(); id; id = g_stationTable->nextId(id))
-            h.rebuildStationCatchment(id);
+            rebuildStationCatchment(id);
     setFirstEngineYear();
     for (CargoSettingSlot& slot : g_scenario.cargoSlots) {
         slot.byte17 = kNoCargoChoice;
@@ -256,4 +265,24 @@ void commitWorld(StagedWorld& s) {
         markRecord(RecordKind::CompanyFigures, id);
 }
 
+} // namespace
+
 } // namespace worldfile
+
+bool loadWorldFile(const char* name, bool inMemory) {
+    using namespace worldfile;
+    const int slot = openWorldFileToLoad(name, inMemory);
+    if (slot < 0) return false;
+    if (!g_stationTable) createWorldTables();
+    holdView();
+    g_worldLoading = true;
+    if (g_worldFileHooks.loading) g_worldFileHooks.loading();
+    auto staged = std::make_unique<StagedWorld>();
+    const bool ok = readWorldFile(slot, *staged);
+    if (ok) commitWorld(*staged);
+    Stream::close(slot); // after the commit: the staged map lives in the stream's buffer
+    if (g_worldFileHooks.loaded) g_worldFileHooks.loaded(ok);
+    g_worldLoading = false;
+    releaseView();
+    return ok;
+}

@@ -32,8 +32,6 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .clearMapEffects = clearMapEffects,
     .nearestCity = nearestCity,
     .checkSavedRailwayRecords = checkSavedRailwayRecords,
-    .validateTrainRoute = [](TrainRecord* train) { Train::validateRoute(static_cast<Train*>(train)); },
-    .rebuildStationCatchment = rebuildStationCatchment,
     .runEventsForTrigger = runEventsForTrigger,
     .addNewsItem = addNewsItem,
     .answerShareholderVote = answerShareholderVote,
@@ -41,8 +39,6 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .openNewspaper = openNewspaper,
     .deleteCompany = deleteCompany,
     .deletePlayer = deletePlayer,
-    .eventsReplaced = resetLocalEventState,
-    .applyScenarioCorrections = applyScenarioCorrections,
     .pickManagerCandidate =
         [](CompanyRecord* company, int32_t start) {
             return Company::pickManagerCandidate(static_cast<Company*>(company), start);

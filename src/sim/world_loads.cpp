@@ -6,6 +6,7 @@
 #include "sim/commands.h"
 #include "sim/game_start.h"
 #include "sim/scenario_start.h"
+#include "sim/world_file_load.h"
 #include "world/game_rules.h"
 #include "world/net_session.h"
 #include "world/view_marks.h"

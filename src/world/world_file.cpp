@@ -567,7 +567,7 @@ bool saveWorldFile(const char* name, bool inMemory) {
     return ok;
 }
 
-bool loadWorldFile(const char* name, bool inMemory) {
+int worldfile::openWorldFileToLoad(const char* name, bool inMemory) {
     g_worldFileError.clear();
     if (g_worldFileHooks.leaving) g_worldFileHooks.leaving();
     int slot = -1;
@@ -579,22 +579,15 @@ bool loadWorldFile(const char* name, bool inMemory) {
             const std::string inBase = alternateWorldPath(path);
             if (!inBase.empty() && plat::fileExists(inBase)) path = inBase;
         }
-        if (!plat::fileExists(path)) return fail("the file does not exist");
+        if (!plat::fileExists(path)) return fail("the file does not exist"), -1;
         slot = Stream::open(path.c_str(), kStreamWholeFile, 200000, false);
     }
-    if (slot < 0) return fail("the file cannot be opened");
-    if (!g_stationTable) createWorldTables();
-    holdView();
-    g_worldLoading = true;
-    if (g_worldFileHooks.loading) g_worldFileHooks.loading();
-    auto staged = std::make_unique<StagedWorld>();
-    const bool ok = readWorld(slot, *staged);
-    if (ok) commitWorld(*staged);
-    Stream::close(slot); // after the commit: the staged map lives in the stream's buffer
-    if (g_worldFileHooks.loaded) g_worldFileHooks.loaded(ok);
-    g_worldLoading = false;
-    releaseView();
-    return ok;
+    if (slot < 0) return fail("the file cannot be opened"), -1;
+    return slot;
+}
+
+bool worldfile::readWorldFile(int slot, StagedWorld& staged) {
+    return readWorld(slot, staged);
 }
 
 void seatLoadedPlayers() {

@@ -67,9 +67,6 @@ extern std::string g_worldFileError;
 // file. False when the file could not be written (the file's name and why in g_worldFileError); the
 // old file is then left as it was.
 bool saveWorldFile(const char* name, bool inMemory);
-// Reads a world. A missing, unknown-version, truncated or inconsistent file is refused (false,
-// reason in g_worldFileError) before the world in memory is touched.
-bool loadWorldFile(const char* name, bool inMemory);
 // The same relative path below the base game's folder, empty when no base game was found: worlds
 // missing here are looked for there.
 std::string alternateWorldPath(const std::string& path);

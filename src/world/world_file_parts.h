@@ -108,7 +108,10 @@ int32_t remapTerrain(uint32_t tileNumber, uint32_t version);
 // Worlds saved by older versions lack what later versions keep up to date.
 void applyOlderFixUps(uint32_t version);
 
-// The steps after a load (world_file_after_load.cpp): the staged world replaces the one in memory.
-void commitWorld(StagedWorld& s);
+// A load's first steps, which touch nothing of the world in memory: the file opened (its stream slot;
+// -1 when it cannot be, the reason in g_worldFileError), then read and checked whole into `staged`
+// (false when refused). The simulation's load (sim/world_file_load.cpp) commits what was read.
+int openWorldFileToLoad(const char* name, bool inMemory);
+bool readWorldFile(int slot, StagedWorld& staged);
 
 } // namespace worldfile

@@ -36,11 +36,6 @@ struct WorldLayerHooks {
     const char* (*checkSavedRailwayRecords)(const RecordTable& stations, const RecordTable& buildings,
                                             const RecordTable& links, const RecordTable& loads,
                                             const RecordTable& groundCells) = nullptr;
-    // A world just read: a train's route checked against the stations it names, a station's catchment
-    // built afresh (files older than the catchment rule).
-    void (*validateTrainRoute)(TrainRecord* train) = nullptr;
-    void (*rebuildStationCatchment)(uint32_t stationId) = nullptr;
-
     // The economy.
     // Scenario events at their triggers.
     void (*runEventsForTrigger)(int32_t kind) = nullptr;
@@ -52,11 +47,8 @@ struct WorldLayerHooks {
     // A company leaving the game and a player retiring as the record goes.
     void (*deleteCompany)(uint32_t id) = nullptr;
     void (*deletePlayer)(uint32_t id) = nullptr;
-    // A world just read: the events' local state starts afresh as its events replace those in memory;
-    // the corrections of particular scenario maps' events; a manager candidate for a company of an
-    // older file (start -1: a random start; -1 when none suits).
-    void (*eventsReplaced)() = nullptr;
-    void (*applyScenarioCorrections)() = nullptr;
+    // A world just read: a manager candidate for a company of an older file (start -1: a random start;
+    // -1 when none suits).
     int32_t (*pickManagerCandidate)(CompanyRecord* company, int32_t start) = nullptr;
 
     // The records' own steps, which the railway and the economy take (sim/world_records.cpp).

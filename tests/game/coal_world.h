@@ -3,6 +3,7 @@
 #pragma once
 #include "datakit/worlds.h"
 #include "engine/stream.h"
+#include "sim/world_file_load.h"
 #include "world/world_tables.h"
 
 #include <gtest/gtest.h>

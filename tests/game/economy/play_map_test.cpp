@@ -14,6 +14,7 @@
 #include "railway/train_commands.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/world_file_load.h"
 #include "world/map_grid.h"
 #include "world/world.h"
 #include "world/world_file.h"

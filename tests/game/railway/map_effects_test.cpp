@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "game/railway/train_fixture.h"
 #include "railway/railway_records.h"
+#include "sim/world_file_load.h"
 #include "world/world_file.h"
 #include "world/world_hash.h"
 

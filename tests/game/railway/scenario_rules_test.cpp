@@ -27,6 +27,7 @@
 #include "railway/train_arrival.h"
 #include "railway/train_statistics.h"
 #include "railway_fixture.h"
+#include "sim/world_file_load.h"
 #include "sim/world_reset.h"
 #include "world/records/economy.h"
 #include "world/rolling_stock.h"

@@ -5,6 +5,7 @@
 #include "railway/train_movement.h"
 #include "railway/train_performance.h"
 #include "railway/train_statistics.h"
+#include "sim/world_file_load.h"
 #include "world/rolling_stock.h"
 
 #include "game/clock_fixture.h"

@@ -10,6 +10,7 @@
 #include "railway/train.h"
 #include "railway/train_commands.h"
 #include "sim/commands.h"
+#include "sim/world_file_load.h"
 #include "world/core_commands.h"
 #include "world/map_grid.h"
 #include "world/world_file.h"

@@ -6,6 +6,7 @@
 #include "railway/cargo_types.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/world_file_load.h"
 #include "sim/world_reset.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"

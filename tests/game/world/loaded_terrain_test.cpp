@@ -8,6 +8,7 @@
 #include "mapview/track_pictures.h"
 #include "railway/cargo_types.h"
 #include "sim/commands.h"
+#include "sim/world_file_load.h"
 #include "sim/world_reset.h"
 #include "support/engine_fixture.h"
 #include "support/kit_folder.h"

@@ -21,6 +21,7 @@
 #include "railway/track_graphics.h"
 #include "railway/train.h"
 #include "sim/commands.h"
+#include "sim/world_file_load.h"
 #include "sim/world_reset.h"
 #include "support/temp_dir.h"
 #include "ui/map_section_hooks.h"
