@@ -15,6 +15,7 @@
 #include "railway/cargo_types.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "sim/world_file_load.h"
 #include "world/world.h"
 #include "world/world_create.h"

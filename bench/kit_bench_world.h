@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "railway/cargo_types.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "sim/world_file_load.h"
 #include "world/game_rules.h"
 #include "world/world_create.h"

@@ -20,6 +20,7 @@
 #include "railway/train.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "track_walk.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"

@@ -3,6 +3,7 @@
 #include "bench_timing.h"
 #include "engine/log.h"
 #include "railway/route_search.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "track_walk.h"
 #include "world/map_grid.h"

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "railway/route_search.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "world/map_grid.h"
 #include "world/terrain_heights.h"

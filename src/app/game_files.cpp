@@ -1,5 +1,6 @@
 #include "app/game_files.h"
 #include "sim/game_start.h"
+#include "sim/new_world.h"
 #include "sim/world_loads.h"
 
 #include "app/main_loop.h"

@@ -56,6 +56,7 @@
 #include "screens/status_area.h"
 #include "screens/video_window.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "ui/control.h"
 #include "ui/control_texts.h"
 #include "ui/cursor.h"

@@ -18,6 +18,7 @@
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/game_start.h"
+#include "sim/new_world.h"
 #include "sim/world_loads.h"
 #include "world/game_rules.h"
 #include "world/records/economy.h"

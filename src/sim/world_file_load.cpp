@@ -19,6 +19,7 @@
 #include "engine/stream.h"
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
+#include "sim/new_world.h"
 #include "sim/world_records.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"

@@ -20,16 +20,10 @@
 constinit WorldLayerHooks g_worldLayerHooks{
     .submitCommand = runOrSendCommandRecord,
     .findRoute = findRoute,
-    .deleteTrain = deleteTrain,
     .setTrainState =
         [](TrainRecord* train, int32_t state, int32_t detail, int32_t reason) {
             Train::setState(static_cast<Train*>(train), state, detail, reason);
         },
-    .deleteStation = deleteStationRecord,
-    .deleteBuilding = deleteBuilding,
-    .deleteCity = deleteCity,
-    .deleteCargoLoad = deleteCargoLoad,
-    .clearMapEffects = clearMapEffects,
     .nearestCity = nearestCity,
     .checkSavedRailwayRecords = checkSavedRailwayRecords,
     .runEventsForTrigger = runEventsForTrigger,
@@ -37,8 +31,6 @@ constinit WorldLayerHooks g_worldLayerHooks{
     .answerShareholderVote = answerShareholderVote,
     .findOldestNewsItem = findOldestNewsItem,
     .openNewspaper = openNewspaper,
-    .deleteCompany = deleteCompany,
-    .deletePlayer = deletePlayer,
     .pickManagerCandidate =
         [](CompanyRecord* company, int32_t start) {
             return Company::pickManagerCandidate(static_cast<Company*>(company), start);
@@ -51,7 +43,6 @@ constinit WorldLayerHooks g_worldLayerHooks{
             g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
         },
     .stationGroupsDue = [] { g_stationGroupsDirty = true; },
-    .clockStops = [] { g_commands.clockStarted = false; },
     .showMainMap = runGameWithoutScreens,
 };
 

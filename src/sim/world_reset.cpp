@@ -1,6 +1,7 @@
 #include "sim/world_reset.h"
 
 #include "railway/bulldozing.h"
+#include "sim/new_world.h"
 #include "world/cell_contents.h"
 #include "world/game_rules.h"
 #include "world/net_session.h"

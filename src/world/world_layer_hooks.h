@@ -20,16 +20,9 @@ struct WorldLayerHooks {
     // The railway.
     // Whether track joins the two cells.
     bool (*findRoute)(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = nullptr;
-    void (*deleteTrain)(uint32_t trainId) = nullptr;
     // A train's run state, halt detail and reason (Train::setState): the right of way halts the holder
     // of a slot that a train of higher priority takes.
     void (*setTrainState)(TrainRecord* train, int32_t state, int32_t detail, int32_t reason) = nullptr;
-    // A record taken out of its table with what it holds elsewhere (cells, links, loads, pictures).
-    void (*deleteStation)(uint32_t id) = nullptr;
-    void (*deleteBuilding)(uint32_t id) = nullptr;
-    void (*deleteCity)(uint32_t id) = nullptr;
-    void (*deleteCargoLoad)(uint32_t id) = nullptr;
-    void (*clearMapEffects)() = nullptr;
     // Id of the ordinary city nearest the cell; 0 when there is none.
     uint32_t (*nearestCity)(int32_t x, int32_t y) = nullptr;
     // The railway records of a world read from a file or a peer: null when they are sound, else why not.
@@ -44,9 +37,6 @@ struct WorldLayerHooks {
                                   uint32_t proposer) = nullptr;
     uint32_t (*findOldestNewsItem)(int32_t unreadOnly) = nullptr;
     void (*openNewspaper)(uint32_t newsId) = nullptr;
-    // A company leaving the game and a player retiring as the record goes.
-    void (*deleteCompany)(uint32_t id) = nullptr;
-    void (*deletePlayer)(uint32_t id) = nullptr;
     // A world just read: a manager candidate for a company of an older file (start -1: a random start;
     // -1 when none suits).
     int32_t (*pickManagerCandidate)(CompanyRecord* company, int32_t start) = nullptr;
@@ -60,8 +50,6 @@ struct WorldLayerHooks {
     void (*dateSet)() = nullptr;
     // The station groups are renumbered at the clock's next pass.
     void (*stationGroupsDue)() = nullptr;
-    // The world is torn down: the command clock stops.
-    void (*clockStops)() = nullptr;
 
     // The screens.
     // A new world is shown on the main map screen. Without screens (the simulation's own answer) a lone

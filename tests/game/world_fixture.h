@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "railway/railway_records.h"
 #include "screens/screen_switch.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "support/temp_dir.h"
 #include "world/game_rules.h"

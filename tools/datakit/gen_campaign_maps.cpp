@@ -9,6 +9,7 @@
 
 #include "engine/random.h"
 #include "screens/campaign_screen.h"
+#include "sim/new_world.h"
 #include "world/world.h"
 #include "world/world_create.h"
 #include "world/world_tables.h"

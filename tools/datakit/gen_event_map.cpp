@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "railway/city.h"
 #include "railway/railway_calls.h"
+#include "sim/new_world.h"
 #include "world/event_records.h"
 #include "world/world.h"
 #include "world/world_create.h"

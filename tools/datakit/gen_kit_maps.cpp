@@ -11,6 +11,7 @@
 #include "mapview/cell_pictures.h"
 #include "mapview/map_projection.h"
 #include "railway/city.h"
+#include "sim/new_world.h"
 #include "ui/map_view_record.h"
 #include "world/cell_contents.h"
 #include "world/map_grid.h"

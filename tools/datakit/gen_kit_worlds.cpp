@@ -35,6 +35,7 @@
 #include "railway/train_commands.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "world/cell_contents.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"

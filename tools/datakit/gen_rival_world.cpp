@@ -16,6 +16,7 @@
 #include "railway/railway_calls.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/world.h"

@@ -17,6 +17,7 @@
 #include "railway/territory.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/world.h"

@@ -16,6 +16,7 @@
 #include "railway/city_station_site.h"
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
+#include "sim/new_world.h"
 #include "world/event_records.h"
 #include "world/world.h"
 #include "world/world_create.h"

@@ -19,6 +19,7 @@
 #include "railway/train_commands.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/rolling_stock.h"

@@ -22,6 +22,7 @@
 #include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/game_start.h"
+#include "sim/new_world.h"
 #include "support/image_builder.h"
 #include "support/pack_image.h"
 #include "support/sound_voices.h"

@@ -8,6 +8,7 @@
 #include "game/economy/economy_fixture.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "support/loopback_host.h"
 #include "world/world_hash.h"

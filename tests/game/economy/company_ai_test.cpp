@@ -12,6 +12,7 @@
 #include "railway/cargo_types.h"
 #include "railway/city.h"
 #include "railway/railway_records.h"
+#include "sim/new_world.h"
 #include "world/tables/fixed_tables.h"
 #include "world/world_hash.h"
 

@@ -12,6 +12,7 @@
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
 #include "railway/territory.h"
+#include "sim/new_world.h"
 #include "sim/world_file_load.h"
 #include "world/map_grid.h"
 #include "world/message_windows.h"

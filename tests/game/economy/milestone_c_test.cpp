@@ -6,6 +6,7 @@
 #include "economy/economy_records.h"
 #include "game/economy/economy_fixture.h"
 #include "railway/cargo_types.h"
+#include "sim/new_world.h"
 #include "sim/world_file_load.h"
 #include "world/world_file.h"
 

@@ -10,6 +10,7 @@
 #include "railway/city.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
+#include "sim/new_world.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
 #include "world/world_hash.h"

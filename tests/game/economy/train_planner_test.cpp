@@ -7,6 +7,7 @@
 #include "game/economy/economy_fixture.h"
 #include "railway/railway_records.h"
 #include "railway/train.h"
+#include "sim/new_world.h"
 #include "world/rolling_stock.h"
 
 #include <cstring>

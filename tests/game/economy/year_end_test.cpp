@@ -11,6 +11,7 @@
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "sim/new_world.h"
 #include "world/messages.h"
 #include "world/world_hash.h"
 

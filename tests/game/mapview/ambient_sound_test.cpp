@@ -14,6 +14,7 @@
 #include "railway/railway_records.h"
 #include "railway/train.h"
 #include "screens/screen_switch.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "support/kit_folder.h"
 #include "world/messages.h"

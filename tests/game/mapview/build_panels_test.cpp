@@ -16,6 +16,7 @@
 #include "mapview/tool_clicks.h"
 #include "railway/building_types.h"
 #include "railway/cargo_types.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "ui/button.h"
 #include "ui/control.h"

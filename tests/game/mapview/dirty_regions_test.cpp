@@ -4,6 +4,7 @@
 #include "mapview/cell_pictures.h"
 #include "mapview/map_projection.h"
 #include "mapview/mark_drain.h"
+#include "sim/new_world.h"
 #include "world/world_hash.h"
 
 #include <cstring>

@@ -4,6 +4,7 @@
 #include "engine/timing.h"
 #include "mapview/cell_pictures.h"
 #include "platform/clock.h"
+#include "sim/new_world.h"
 #include "world/world_tables.h"
 
 #include <tuple>

@@ -41,6 +41,7 @@
 #include "railway/train_commands.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "sim/world_file_load.h"
 #include "support/image_builder.h"
 #include "support/kit_folder.h"

@@ -26,6 +26,7 @@
 #include "screens/screen_switch.h"
 #include "sim/calendar.h"
 #include "sim/command_table.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "support/loopback_host.h"
 #include "ui/screen_hooks.h"

@@ -10,6 +10,7 @@
 #include "mapview/terrain_colours.h"
 #include "railway/railway_records.h"
 #include "screens/screen_switch.h"
+#include "sim/new_world.h"
 #include "support/kit_folder.h"
 #include "world/world_tables.h"
 

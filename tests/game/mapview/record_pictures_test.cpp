@@ -9,6 +9,7 @@
 #include "railway/building.h"
 #include "railway/building_types.h"
 #include "railway/railway_records.h"
+#include "sim/new_world.h"
 #include "support/image_builder.h"
 #include "support/pack_image.h"
 #include "world/map_grid.h"

@@ -7,6 +7,7 @@
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
 #include "mapview_fixture.h"
+#include "sim/new_world.h"
 #include "world/terrain_heights.h"
 #include "world/view_marks.h"
 

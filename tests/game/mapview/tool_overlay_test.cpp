@@ -9,6 +9,7 @@
 #include "railway/building_types.h"
 #include "railway/railway_records.h"
 #include "sim/calendar.h"
+#include "sim/new_world.h"
 #include "world/terrain_heights.h"
 #include "world/world_hash.h"
 

@@ -21,6 +21,7 @@
 #include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "world/terrain_heights.h"
 #include "world/terrain_tables.h"

@@ -4,6 +4,7 @@
 #include "mapview/cell_pictures.h"
 #include "mapview/mark_drain.h"
 #include "mapview/world_file_view.h"
+#include "sim/new_world.h"
 #include "sim/world_file_load.h"
 #include "ui/cursor.h"
 #include "world/terrain_tables.h"

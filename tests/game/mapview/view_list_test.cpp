@@ -3,6 +3,7 @@
 #include "engine/options.h"
 #include "engine/pack_archive.h"
 #include "engine/resource_cache.h"
+#include "sim/new_world.h"
 #include "world/terrain_tables.h"
 
 #include <set>

@@ -20,6 +20,7 @@
 #include "sim/calendar.h"
 #include "sim/command_table.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "world/core_commands.h"
 #include "world/messages.h"
 #include "world/net_session.h"

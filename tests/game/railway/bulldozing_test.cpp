@@ -8,6 +8,7 @@
 #include "railway/railway_commands.h"
 #include "railway/railway_records.h"
 #include "sim/command_table.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "support/loopback_host.h"
 #include "world/records/economy.h"

@@ -12,6 +12,7 @@
 #include "railway/railway_records.h"
 #include "railway_fixture.h"
 #include "sim/calendar.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "world/records/economy.h"
 #include "world/terrain_tables.h"

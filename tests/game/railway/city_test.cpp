@@ -13,6 +13,7 @@
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
 #include "sim/calendar.h"
+#include "sim/new_world.h"
 #include "support/temp_dir.h"
 #include "world/map_grid.h"
 #include "world/messages.h"

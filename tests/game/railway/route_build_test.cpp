@@ -3,6 +3,7 @@
 #include "economy/economy_records.h"
 #include "railway/city_station_site.h"
 #include "railway/route_search.h"
+#include "sim/new_world.h"
 #include "world/terrain_tables.h"
 #include "world/track_options.h"
 

@@ -4,6 +4,7 @@
 #include "economy/economy_records.h"
 #include "railway/route_open_list.h"
 #include "railway/route_search.h"
+#include "sim/new_world.h"
 #include "world/terrain_tables.h"
 
 #include "engine/bucket_queue.h"

@@ -15,6 +15,7 @@
 #include "railway/railway_records.h"
 #include "sim/calendar.h"
 #include "sim/commands.h"
+#include "sim/new_world.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/tables/fixed_tables.h"

@@ -17,6 +17,7 @@
 #include "railway/railway_records.h"
 #include "railway/train_commands.h"
 #include "sim/command_table.h"
+#include "sim/new_world.h"
 #include "sim/world_reset.h"
 #include "world/core_commands.h"
 #include "world/world_hash.h"

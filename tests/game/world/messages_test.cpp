@@ -7,6 +7,7 @@
 
 #include "economy/economy_records.h"
 #include "screens/message_box.h"
+#include "sim/new_world.h"
 #include "ui/screen_update.h"
 #include "world/message_windows.h"
 

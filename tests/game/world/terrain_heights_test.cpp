@@ -1,5 +1,6 @@
 // Corner writes, the height journal, the editor's brushes, levelling under track steps and grades.
 #include "game/world_fixture.h"
+#include "sim/new_world.h"
 #include "world/terrain_heights.h"
 #include "world/view_marks.h"
 

@@ -1,5 +1,6 @@
 // The world's calls into the layers above it: filled for every program before anything runs, and each
 // left null answering as a world without that layer.
+#include "sim/new_world.h"
 #include "sim/world_file_load.h"
 #include "world/world_layer_hooks.h"
 
