@@ -6,6 +6,7 @@
 #include "engine/stream.h"
 #include "platform/platform.h"
 #include "railway/cargo_types.h"
+#include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/new_world.h"
 #include "sim/world_file_load.h"

@@ -1,4 +1,5 @@
 #include "app/game_files.h"
+#include "sim/calendar.h"
 #include "sim/game_start.h"
 #include "sim/new_world.h"
 #include "sim/world_loads.h"

@@ -43,6 +43,7 @@
 #include "screens/options_window.h"
 #include "screens/screen_switch.h"
 #include "screens/side_list.h"
+#include "sim/calendar.h"
 #include "sim/commands.h"
 #include "ui/button.h"
 #include "ui/control_commands.h"

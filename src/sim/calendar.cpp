@@ -19,6 +19,7 @@
 #include "railway/railway_calls.h"
 #include "railway/railway_records.h"
 #include "sim/commands.h"
+#include "sim/world_records.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/messages.h"
@@ -334,4 +335,38 @@ void resetCalendarState() {
     g_reportDue = false;
     g_clockTimings = {};
     g_simWatch.clockPass = nullptr;
+}
+
+void setGameDate(GameDate date, int32_t timeOfDay) {
+    if (timeOfDay >= 0 && timeOfDay < 1440) {
+        date.hour = static_cast<uint8_t>(timeOfDay / 60);
+        date.minute = static_cast<uint8_t>(timeOfDay % 60);
+    }
+    g_gameState.date = date;
+    g_gameState.startDate = date;
+    g_gameState.economyYear = date.year;
+    g_gameState.economyMonth = date.month;
+    g_gameState.minuteCounter = minutesOfDate(date);
+    g_gameState.priceLevel = static_cast<float>(g_scenario.pricePercent * 0.01);
+    g_gameState.baseRate = kStartingBaseRate;
+    g_gameState.interestLevel = kStartingInterestLevel;
+    g_gameState.drift = 0;
+    g_gameState.driftAccumulator = 0;
+    // The frame step counts afresh from the next frame, and a host change is settled by the new date.
+    g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 0;
+    g_commands.afterHostChange = false;
+    g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
+    startRecordsAtNewDate();
+    if (g_trackPieceTable) {
+        for (uint32_t id = g_trackPieceTable->capacity; id-- > 1;)
+            if (isLiveRecord(g_trackPieceTable, id)) {
+                TrackPiece* piece = getTrackPiece(id);
+                piece->traffic[0] = piece->traffic[1] = 0;
+            }
+    }
+    for (int32_t t = 0; t < kEngineTypes; ++t)
+        g_gameState.engineAvailable[t] = isEngineTypeAvailable(t, 0) ? 1 : 0;
+    for (int32_t k = 0; k < kRegionRows; ++k)
+        g_gameState.kindArrived[k] = date.year >= kBuildingKinds[k].firstYear ? 1 : 0;
+    markStatusDisplays();
 }

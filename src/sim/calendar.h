@@ -6,6 +6,10 @@
 
 #include "world/game_dates.h"
 
+// Sets the date and the time of day (0..1439; outside: the date's own): the economy's year and month,
+// the price and interest levels start afresh, the clock's pacing counts anew, and every record starts
+// at the new date.
+void setGameDate(GameDate date, int32_t timeOfDay);
 void advanceGameClock(uint32_t minutes);
 void runWeeklyUpdate();
 void runMonthlyUpdate();

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "railway/map_effects.h"
 #include "railway/railway_calls.h"
+#include "sim/calendar.h"
 #include "sim/commands.h"
 #include "sim/world_records.h"
 #include "world/cell_contents.h"

@@ -35,13 +35,6 @@ constinit WorldLayerHooks g_worldLayerHooks{
         [](CompanyRecord* company, int32_t start) {
             return Company::pickManagerCandidate(static_cast<Company*>(company), start);
         },
-    .recordsAtNewDate = startRecordsAtNewDate,
-    .dateSet =
-        [] {
-            g_pacing.lastDue = g_pacing.lastStep = g_pacing.previousLastDue = g_pacing.firstStep = 0;
-            g_commands.afterHostChange = false;
-            g_clockTimings.betweenMs = g_clockTimings.lastEndTick = 0;
-        },
     .stationGroupsDue = [] { g_stationGroupsDirty = true; },
     .showMainMap = runGameWithoutScreens,
 };

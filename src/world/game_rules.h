@@ -35,7 +35,6 @@ void renumberOrFlagStationGroups();
 constexpr int32_t kStartingInterestLevel = 2;
 constexpr float kStartingBaseRate = 0.08f;
 constexpr float kStartingGrowthFactor = 1.0f;
-void setGameDate(GameDate date, int32_t timeOfDay);
 // The scenario header's six player tallies and per-player status table, from the roster players.
 void recountPlayerTallies();
 void cancelPendingPlacement();

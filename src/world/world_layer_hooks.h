@@ -41,13 +41,7 @@ struct WorldLayerHooks {
     // -1 when none suits).
     int32_t (*pickManagerCandidate)(CompanyRecord* company, int32_t start) = nullptr;
 
-    // The records' own steps, which the railway and the economy take (sim/world_records.cpp).
-    // Every company, player, train, building and city starts afresh at a date just set.
-    void (*recordsAtNewDate)() = nullptr;
-
     // The clock and the command pipeline.
-    // A new date: the frame's pacing and the clock's timings count afresh, a host change is settled.
-    void (*dateSet)() = nullptr;
     // The station groups are renumbered at the clock's next pass.
     void (*stationGroupsDue)() = nullptr;
 

@@ -14,6 +14,7 @@
 #include "railway/building_types.h"
 #include "railway/railway_records.h"
 #include "screens/event_routing.h"
+#include "sim/calendar.h"
 #include "ui/control_commands.h"
 #include "ui/list_box.h"
 #include "world/core_commands.h"

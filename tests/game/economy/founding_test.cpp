@@ -4,6 +4,7 @@
 #include "economy/managers.h"
 #include "game/economy/economy_fixture.h"
 #include "railway/railway_records.h"
+#include "sim/calendar.h"
 
 #include <string>
 

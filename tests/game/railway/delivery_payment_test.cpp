@@ -7,6 +7,7 @@
 #include "railway/cargo_types.h"
 #include "railway/delivery_payment.h"
 #include "railway/railway_records.h"
+#include "sim/calendar.h"
 #include "sim/new_world.h"
 #include "world/game_rules.h"
 #include "world/net_session.h"

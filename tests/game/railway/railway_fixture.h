@@ -5,6 +5,7 @@
 
 #include "../world_fixture.h"
 #include "railway/cargo_types.h"
+#include "sim/calendar.h"
 #include "sim/new_world.h"
 #include "world/tables/fixed_tables.h"
 

@@ -16,6 +16,7 @@
 #include "railway/train_arrival.h"
 #include "railway/train_movement.h"
 #include "railway/train_statistics.h"
+#include "sim/calendar.h"
 #include "sim/world_file_load.h"
 #include "world/messages.h"
 #include "world/production_table.h"

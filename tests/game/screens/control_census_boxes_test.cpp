@@ -21,6 +21,7 @@
 #include "railway/territory.h"
 #include "screens/newspaper.h"
 #include "screens/paper_ids.h"
+#include "sim/calendar.h"
 #include "world/game_rules.h"
 #include "world/map_grid.h"
 #include "world/tables/fixed_tables.h"

@@ -3,6 +3,7 @@
 #include "game/world_fixture.h"
 #include "mapview/dirty_regions.h"
 #include "mapview/map_camera.h"
+#include "sim/calendar.h"
 #include "sim/new_world.h"
 #include "sim/scenario_start.h"
 #include "world/net_session.h"
