@@ -33,10 +33,6 @@ namespace {
 constexpr int32_t kNewWorldTerrain = 6; // the terrain a new world is laid with
 int32_t g_lastWidth = -1, g_lastHeight = -1;
 
-template <typename T> void fillBytes(T& object, int value) {
-    std::memset(static_cast<void*>(&object), value, sizeof(T));
-}
-
 // Deletes every live record through the table's own delete, then empties and frees the table.
 void teardown(RecordTable** table, void (*del)(uint32_t)) {
     if (!*table) return;

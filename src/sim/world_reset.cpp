@@ -14,14 +14,6 @@
 
 #include <cstring>
 
-namespace {
-
-template <typename T> void fillBytes(T& object, int value) {
-    std::memset(static_cast<void*>(&object), value, sizeof(T));
-}
-
-} // namespace
-
 void resetWorldState() {
     destroyWorldTables();
     fillBytes(g_scenario, 0);

@@ -1,8 +1,14 @@
 // The world's global blocks and flags.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "world/records/blocks.h"
+
+// Sets every byte of a plain block: a world's blocks start zeroed, or as a reset leaves them.
+template <typename T> void fillBytes(T& object, int value) {
+    std::memset(static_cast<void*>(&object), value, sizeof(T));
+}
 
 extern ScenarioBlock g_scenario;
 extern GameStateBlock g_gameState;

@@ -9,14 +9,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-template <typename T> void fillBytes(T& object, int value) {
-    std::memset(static_cast<void*>(&object), value, sizeof(T));
-}
-
-} // namespace
-
 void resetGameOptions(uint32_t first, uint8_t campaignByte) {
     fillBytes(g_gameOptions, 0);
     g_gameOptions.first = first;
