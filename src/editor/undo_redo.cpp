@@ -36,18 +36,24 @@ void refreshMenuChecks() {
     if (g_engineHooks.syncDebugMenuChecks) g_engineHooks.syncDebugMenuChecks();
 }
 
-// saveGame writes the file name into the scenario's name; a snapshot must not rename the map.
+// saveGame writes the file name into the scenario's name, so the snapshot file holds "Undo" or "Redo"
+// as its name: neither writing nor reading one may rename the map being edited.
+struct KeptScenarioName {
+    char name[sizeof g_scenario.name];
+    KeptScenarioName() { std::memcpy(name, g_scenario.name, sizeof name); }
+    ~KeptScenarioName() { std::memcpy(g_scenario.name, name, sizeof name); }
+};
+
 bool saveSnapshot(const char* name) {
     if (!g_gameFileHooks.saveGame) return false;
-    char kept[sizeof g_scenario.name];
-    std::memcpy(kept, g_scenario.name, sizeof kept);
-    const bool ok = g_gameFileHooks.saveGame(name, false);
-    std::memcpy(g_scenario.name, kept, sizeof kept);
-    return ok;
+    KeptScenarioName kept;
+    return g_gameFileHooks.saveGame(name, false);
 }
 
 bool loadSnapshot(const char* name) {
-    return g_gameFileHooks.loadGame && g_gameFileHooks.loadGame(name, 1);
+    if (!g_gameFileHooks.loadGame) return false;
+    KeptScenarioName kept;
+    return g_gameFileHooks.loadGame(name, 1);
 }
 
 // The file stays on disk for the next snapshot of that name to overwrite.

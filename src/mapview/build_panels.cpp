@@ -137,11 +137,13 @@ void refreshPaintPanel(const MapToolState& st) {
         toPanel(CMD_SET_IMAGE, uint32_t(2400 + i), uintptr_t(i + 2 + (mix ? 18 : 0)));
         g_swatchCaptions[i] = mix ? getText(158) : type < kTerrainTypes ? terrain.types[type].name : " ";
         toPanel(CMD_SET_TEXT, uint32_t(2436 + i), uintptr_t(g_swatchCaptions[i].c_str()));
-        // Six columns of three: the swatch's picture, marker and caption share its column.
-        for (uint32_t id : {uint32_t(2400 + i), uint32_t(2418 + i), uint32_t(2436 + i)}) {
+        // Six columns of three: the swatch's picture and caption share its column, framed by its marker.
+        for (uint32_t id : {uint32_t(2400 + i), uint32_t(2436 + i)}) {
             toPanel(CMD_SET_X, id, uintptr_t(3 + 54 * (i / 3)));
             toPanel(CMD_SET_WIDTH, id, 50);
         }
+        toPanel(CMD_SET_X, uint32_t(2418 + i), uintptr_t(1 + 54 * (i / 3)));
+        toPanel(CMD_SET_WIDTH, uint32_t(2418 + i), 54);
     }
 }
 
@@ -616,8 +618,8 @@ bool handleBuildPanelControl(uint32_t type, uint32_t id) {
         if (n >= 2304 && n <= 2306) return chooseTool(n - 2303, "resou61m.raw"), false;
         break;
     case 6:
-        if (n >= 2436 && n <= 2453) {
-            int32_t terrain = n - 2436;
+        if ((n >= 2436 && n <= 2453) || (n >= 2400 && n <= 2417)) {
+            int32_t terrain = n - (n >= 2436 ? 2436 : 2400);
             if (terrain >= 9 && st.currentTool != ToolPaintMix) terrain += 3;
             // The swatches past the paintable types name nothing (types 19 and 20 do not exist).
             if (terrain > 18) return false;

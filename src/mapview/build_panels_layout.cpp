@@ -21,6 +21,7 @@ namespace list = win_field::list;
 constexpr RecordField kPanelButton[] = {{button::normalImage, 2, 0}, {button::pressedImage, 2, 1},
                                         {button::marginX, 2, 2}, {button::marginY, 2, 4}};
 constexpr RecordField kMarker[] = {{picture::fillMode, 4, 4}};
+constexpr RecordField kFrameMarker[] = {{picture::fillMode, 4, 5}};
 constexpr RecordField kBackdrop[] = {{picture::image, 2, 1}}; // image 1: the plain backdrop of every set used
 constexpr RecordField kSwatch[] = {{picture::image, 2, 0}};
 constexpr RecordField kPanelList[] = {{list::visibleRows, 4, 8}, {list::rowsLeft, 4, 4},  {list::rowsTop, 4, 4},
@@ -149,11 +150,14 @@ Panel paintPanel() {
     Panel p;
     p.backdrop("bppaint.imb");
     p.choiceRow(2454, 2456, 8, {"Paint", "Mix"}, 70);
-    // Eighteen swatches in six columns of three rows: picture, marker and caption.
+    // Eighteen swatches in six columns of three rows: marker, picture and caption. The marker, drawn
+    // first, frames the whole swatch when lit; a press on the picture chooses as one on the caption.
     for (int16_t i = 0; i < 18; ++i) {
         const int16_t x = int16_t(3 + 54 * (i / 3)), y = int16_t(40 + 46 * (i % 3));
+        p.marker(uint16_t(2418 + i), int16_t(x - 2), int16_t(y - 2), 54, 48);
+        p.controls.back().fields = kFrameMarker;
         p.picture(uint16_t(2400 + i), x, y, 50, 24, "bppaint.imb");
-        p.marker(uint16_t(2418 + i), x, int16_t(y + 24), 50);
+        p.controls.back().options = 0;
         p.button(uint16_t(2436 + i), x, int16_t(y + 28), 50, 16, " ");
     }
     p.sizeRow(190);

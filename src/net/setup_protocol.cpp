@@ -211,8 +211,11 @@ bool validLimits(const uint8_t* l) {
 bool validIndex(uint8_t v) {
     return v < kMaxSetupPlayers || v == kNoIndex;
 }
+// The scenario's name as its header has it: shown, never used as a file name.
 bool validName(const char* name, size_t size) {
-    return std::memchr(name, 0, size) != nullptr && isSafeFileName(name);
+    const void* end = std::memchr(name, 0, size);
+    return end && std::none_of(name, static_cast<const char*>(end),
+                               [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
 }
 
 bool acceptGameType(const SetupGameTypeCommand& c) {
@@ -312,6 +315,15 @@ void runComputerCount(const SetupComputerCountCommand& c) {
     mark(kSetupMarkUpdate);
 }
 
+// The record names the scenario as its header does; this machine's file of it is the one with the
+// record's world identifier, whatever it is called here.
+bool findLocalScenarioFile() {
+    std::string found;
+    const bool has = listGameFiles(g_gameSetup.worldFileId, g_gameSetup.savedGame != 0, &found);
+    g_setupLocalFileName = has ? found : std::string();
+    return has;
+}
+
 void runScenario(const SetupScenarioCommand& c) {
     clearAllReady();
     std::memcpy(entryOf(g_gameSetup), c.entry, kScenarioEntrySize);
@@ -324,7 +336,7 @@ void runScenario(const SetupScenarioCommand& c) {
             row.flags &= uint8_t(~kNetFileReported);
     });
     if (isClient()) sendFileReport();
-    loadScenarioForSetup(g_gameSetup.name, false, g_gameSetup.savedGame != 0);
+    loadScenarioForSetup(g_setupLocalFileName.c_str(), false, g_gameSetup.savedGame != 0);
     mark(kSetupMarkDescription | kSetupMarkPlayerList);
 }
 
@@ -332,7 +344,8 @@ void runFull(const SetupFullCommand& c) {
     g_gameSetup = c.setup;
     g_gameSetup.name[sizeof g_gameSetup.name - 1] = 0;
     clearAllReady();
-    loadScenarioForSetup(g_gameSetup.name, true, g_gameSetup.savedGame != 0);
+    if (isClient()) findLocalScenarioFile();
+    loadScenarioForSetup(g_setupLocalFileName.c_str(), true, g_gameSetup.savedGame != 0);
     assignPlayerSlots(true);
     // A client seats as the host did: it may lack the scenario's file (and so its slot table) until
     // the start, and its roster may not yet hold a seat the host's does.
@@ -348,12 +361,6 @@ void runFull(const SetupFullCommand& c) {
     if (isClient()) sendFileReport();
 }
 
-const std::string& localFileName() {
-    static std::string name;
-    name = g_setupLocalFileName.empty() ? std::string(g_gameSetup.name) : g_setupLocalFileName;
-    return name;
-}
-
 void runStart(const SetupStartCommand&) {
     statusLine(getText(2211));
     grace();
@@ -365,7 +372,7 @@ void runStart(const SetupStartCommand&) {
     grace();
     g_commands.gameRunning = true;
     setRandomSeed(int32_t(g_gameSetup.seed));
-    const std::string name = localFileName();
+    const std::string name = g_setupLocalFileName;
     bool started = false;
     if (g_gameSetup.savedGame) {
         if (g_setupHooks.setEditorFrame) g_setupHooks.setEditorFrame(false);
@@ -554,9 +561,7 @@ void sendReadyToggle(uint32_t playerId) {
 
 void sendFileReport() {
     const bool saved = g_gameSetup.savedGame != 0;
-    std::string found;
-    const bool has = listGameFiles(g_gameSetup.worldFileId, saved, &found);
-    if (has) g_setupLocalFileName = found;
+    const bool has = findLocalScenarioFile();
     // The host's file is taken only while this machine has told it that it lacks the chosen one; the
     // file may come before the start reaches this machine, so the wait begins with the report.
     if (NetMachine* m = openNetMachine()) m->awaitingFile = !has;
@@ -673,6 +678,10 @@ bool loadScenarioSummary(uint8_t entryOut[kScenarioEntrySize], const char* name,
     ScenarioBlock header{};
     const bool read = readGameFileHeader(scenarioFileName(name, saved).c_str(), &header, nullptr);
     if (read) {
+        // The entry names the scenario as its header does; the file is found by its identifier.
+        if (header.name[0])
+            copyRecordText(r.name, sizeof r.name,
+                           std::string(header.name, strnlen(header.name, sizeof header.name)).c_str());
         r.worldFileId = header.checksum;
         for (int32_t i = 0; i < 6; ++i)
             r.playerLimits[i] = uint8_t(std::min<uint32_t>(header.playerTallies[i], kMaxSetupPlayers));
@@ -751,7 +760,7 @@ void sendScenarioFileToPlayers() {
     if (g_setupHooks.beginBusy) g_setupHooks.beginBusy();
     statusLine(getText(2695));
     const bool saved = g_gameSetup.savedGame != 0;
-    const std::string name = localFileName();
+    const std::string name = g_setupLocalFileName;
     std::string path = findWorldFilePath(saved ? "games" : "maps", name + (saved ? ".GM2" : ".MP2"));
     if (path.empty()) path = findWorldFilePath(saved ? "games" : "maps", name + (saved ? ".GAM" : ".MAP"));
     const auto read = path.empty() ? std::nullopt : plat::readWholeFile(path, kMaxSentFileSize);

@@ -391,6 +391,8 @@ int runNetworkGame(const NetSimOptions& o) {
     for (const NetPlayerRow& row : m.roster)
         std::fprintf(stderr, " %u", row.playerId);
     std::fprintf(stderr, "\n");
+    // What the set-up screen's top line showed of the world the game started on.
+    std::printf("set-up line %s\n", setupDescriptionLine().c_str());
     // Machines that part later started alike only if this agrees.
     std::printf("start hash %016" PRIx64 "\n", computeWorldHash());
     std::fflush(stdout);

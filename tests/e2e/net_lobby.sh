@@ -1,12 +1,15 @@
 #!/bin/bash
 # A lobby's start: two kdx-sim processes started with "/A" and KDX_LOBBY on loopback, one hosting, one
-# joining, each in its own game folder. The host chooses the kit's KITRIVALS map, which the joiner's
-# folder lacks: the joiner must receive it from the host, byte for byte, before both enter the game,
-# where they start with one world hash and still share one after a fortnight of play.
+# joining, each in its own game folder. The host chooses the kit's KITRIVALS map, held under another
+# file name, which the joiner's folder lacks: the joiner must receive it from the host, byte for byte,
+# before both enter the game, where the set-up line of both named the scenario as its header does, and
+# they start with one world hash and still share one after a fortnight of play.
 #   net_lobby.sh <kdx-sim> <kdx-datakit>
 set -eu
 source "$(dirname "$0")/net_processes.sh"
 kitSeconds=$SECONDS
+# The host's file is named apart from the scenario it holds.
+mv "$dir/kit/maps/KITRIVALS.MP2" "$dir/kit/maps/rivals.MP2"
 # The joiner's folder holds another map, not the chosen one.
 mkdir -p "$dir/joiner/maps" "$dir/joiner/games"
 cp "$dir/kit/maps/KITSMALL.MP2" "$dir/joiner/maps/"
@@ -17,7 +20,7 @@ export KDX_NET_PORT=$((57000 + ($$ % 500) * 16))
 show() {
     for f in host joiner; do echo "--- $f"; cat "$dir/$f.out" "$dir/$f.err"; done
 }
-KDX_LOBBY="host;127.0.0.1;Lobby game;Host" "$sim" --lobby /A1 --world "$dir/kit/maps/KITRIVALS.MP2" \
+KDX_LOBBY="host;127.0.0.1;Lobby game;Host" "$sim" --lobby /A1 --world "$dir/kit/maps/rivals.MP2" \
     --seats 2 --seed 77 --days 14 >"$dir/host.out" 2>"$dir/host.err" &
 host=$!
 pids+=("$host")
@@ -40,7 +43,11 @@ grep -q "^kdx-sim: joined as player" "$dir/joiner.err" || { echo "the joiner did
 # The received map lands under the older extension when no file of the newer one is there.
 received=$(ls "$dir/joiner/maps/" | grep -i '^KITRIVALS\.' || true)
 [ "$(echo "$received" | grep -c .)" -eq 1 ] || { echo "the joiner holds no single received map: $received"; show; exit 1; }
-cmp "$dir/kit/maps/KITRIVALS.MP2" "$dir/joiner/maps/$received" || { echo "the received map differs from the host's"; exit 1; }
+cmp "$dir/kit/maps/rivals.MP2" "$dir/joiner/maps/$received" || { echo "the received map differs from the host's"; exit 1; }
+for f in host joiner; do
+    grep -qx "set-up line KITRIVALS" "$dir/$f.out" ||
+        { echo "the $f's set-up line does not name the scenario KITRIVALS"; show; exit 1; }
+done
 for what in "start hash" hash; do
     values=$(cat "$dir/host.out" "$dir/joiner.out" | awk -v w="$what" 'index($0, w " ") == 1 { print $NF }')
     [ "$(echo "$values" | grep -c .)" -eq 2 ] || { echo "not both machines printed their $what"; show; exit 1; }

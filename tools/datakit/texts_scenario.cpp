@@ -69,7 +69,7 @@ const std::vector<KitText>& scenarioTexts() {
         // the kind of place a building keeps to.
         {1146, "City"},
         {1147, "Open district"},
-        {1148, "Other"},
+        {1148, "Other place"},
         {1308, "General"},
         {1309, "Hidden"},
         {1310, "Events"},

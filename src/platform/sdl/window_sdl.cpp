@@ -73,9 +73,11 @@ bool keyMessage(const SDL_KeyboardEvent& k, WindowMessage& out) {
     out.wParam = c.virtualKey;
     out.lParam = keyParam(c.scanCode, !down);
     out.character = toAsciiUs(c.virtualKey, sdlKeyboardState());
-    // The text SDL makes of this key press follows it in the queue: one key event carries both.
+    // The text SDL makes of this key press follows it in the queue: one key event carries both. A key
+    // that types nothing (Shift, say) leaves the text to the key pressed after it.
     SDL_Event text;
-    if (down && SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+    if (down && out.character >= 0 &&
+        SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
         out.character = latin1FromUtf8(text.text.text);
     return true;
 }

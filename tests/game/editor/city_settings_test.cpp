@@ -7,7 +7,9 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "game/detail_windows/box_driver.h"
+#include "mapview/build_panels.h"
 #include "mapview/editor_frame.h"
+#include "mapview/help_line.h"
 #include "mapview/map_tools.h"
 #include "mapview/tool_clicks.h"
 #include "mapview/tool_overlay.h"
@@ -26,6 +28,7 @@
 #include "world/world.h"
 #include "world/world_tables.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -394,6 +397,39 @@ TEST_F(CitySettingsTest, BothPagesLookAsBefore) {
         };
         EXPECT_FALSE(runCitySettingsWindow(c));
         EXPECT_EQ(s_shot, g.hash) << g.page;
+    }
+}
+
+// A place made with a tool row is the kind the row names: the row's caption, the help line over the
+// place and the kind list of its settings window name one kind (a "town" row used to make an open
+// district, which the game never labels).
+TEST_F(CitySettingsTest, EachKindIsNamedAlikeByItsToolRowItsHelpLineAndItsWindow) {
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        open(kind);
+        ASSERT_NE(list(33111), nullptr);
+        ASSERT_EQ(list(33111)->selectedRow, kind);
+        std::string inWindow = list(33111)->rowTexts[size_t(kind)];
+        endCitySettings();
+
+        selectMapTool(ToolCity, false, kind, -1, -1, -1);
+        Window* panel = buildPanelWindow();
+        ASSERT_NE(panel, nullptr);
+        auto* rows = dynamic_cast<ListBoxControl*>(panel->findControl(2601));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_GE(rows->selectedRow, 0);
+        ASSERT_EQ(rows->rowData(rows->selectedRow), -(kind + 1));
+        const std::string caption = rows->rowTexts[size_t(rows->selectedRow)];
+
+        selectToolHover({});
+        selectToolHover({kPickCity, c->id});
+        const std::string help = helpLineText();
+
+        EXPECT_EQ(help.substr(0, inWindow.size()), inWindow) << help;
+        for (char& ch : inWindow)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(caption, getText(536 + kind));
+        EXPECT_NE(caption.find(inWindow), std::string::npos) << caption << " / " << inWindow;
     }
 }
 

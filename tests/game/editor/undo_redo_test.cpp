@@ -113,11 +113,18 @@ TEST_F(UndoRedoTest, ATerrainChangeIsUndoneAndRedoneByTheToolbarButton) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(UndoRedoTest, TheScenarioNameSurvivesAnUndoPoint) {
+// The snapshots are saved games named "Undo" and "Redo", and a saved game holds its file's name.
+TEST_F(UndoRedoTest, TheScenarioNameSurvivesAnUndoPointAnUndoAndARedo) {
     std::snprintf(g_scenario.name, sizeof g_scenario.name, "%s", "Valley");
     saveUndoPoint();
     EXPECT_STREQ(g_scenario.name, "Valley");
     EXPECT_EQ(g_undoRedo.undoAvailable, 1u);
+    editorUndo();
+    EXPECT_EQ(g_undoRedo.redoAvailable, 1u);
+    EXPECT_STREQ(g_scenario.name, "Valley");
+    editorRedo();
+    EXPECT_EQ(g_undoRedo.redoAvailable, 0u);
+    EXPECT_STREQ(g_scenario.name, "Valley");
 }
 
 TEST_F(UndoRedoTest, AChangeAfterAnUndoDropsTheRedo) {

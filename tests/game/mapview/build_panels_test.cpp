@@ -193,7 +193,7 @@ TEST_F(BuildPanelsTest, TheRefreshSetsPricesAndSwatches) {
         const auto* caption = dynamic_cast<const ButtonControl*>(panelControl(2436 + 10));
         ASSERT_TRUE(caption && caption->caption);
         EXPECT_EQ(*caption->caption, mix ? getText(158) : terrainTables().types[13].name);
-        EXPECT_EQ(panelControl(2418 + 10)->rec.x, 3 + 54 * 3);
+        EXPECT_EQ(panelControl(2418 + 10)->rec.x, 1 + 54 * 3) << "the marker frames the swatch";
     }
     g_mapEditorMode = false;
 }

@@ -336,6 +336,7 @@ TEST_F(DispatchTest, TheStartWaitsUntilTheSentFileHasCome) {
     findNetPlayer(host, 1001)->flags = kNetFileReported;
     std::strcpy(g_gameSetup.name, "Ok");
     g_gameSetup.savedGame = 1;
+    g_setupLocalFileName = "Ok"; // the host's own file of the chosen game
     installNetHooks(&host);
     static int32_t hadFileWhenDone;
     current = this;
@@ -353,4 +354,5 @@ TEST_F(DispatchTest, TheStartWaitsUntilTheSentFileHasCome) {
     ASSERT_TRUE(landed);
     EXPECT_EQ(*landed, world);
     host.open = false;
+    g_setupLocalFileName.clear();
 }

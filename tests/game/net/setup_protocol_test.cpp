@@ -410,7 +410,8 @@ TEST_F(SetupProtocolTest, PeersCannotSendOutOfRangeSetupsOrActForOthers) {
         {"slot seat", [](GameSetupRecord& r) { r.slots[3][1] = 32; }},
         {"slot computer", [](GameSetupRecord& r) { r.slots[3][2] = 100; }},
         {"profile", [](GameSetupRecord& r) { r.slots[0][0] = 41; }},
-        {"path", [](GameSetupRecord& r) { std::strcpy(r.name, "..\\games\\x"); }},
+        // The name is the scenario's, shown and never a file name: only control characters are refused.
+        {"control", [](GameSetupRecord& r) { std::strcpy(r.name, "Hill\x01top"); }},
         {"unterminated", [](GameSetupRecord& r) { std::memset(r.name, 'A', sizeof r.name); }},
     };
     for (const auto& [what, spoil] : badRecords) {
@@ -420,7 +421,7 @@ TEST_F(SetupProtocolTest, PeersCannotSendOutOfRangeSetupsOrActForOthers) {
         SetupScenarioCommand s{};
         std::memcpy(s.entry, reinterpret_cast<const uint8_t*>(&f.setup) + kScenarioEntryOffset,
                     kScenarioEntrySize);
-        const bool entryBad = std::string(what) == "limit" || std::string(what) == "path" ||
+        const bool entryBad = std::string(what) == "limit" || std::string(what) == "control" ||
                               std::string(what) == "unterminated";
         if (entryBad) {
             EXPECT_FALSE(accepts(s)) << what;
