@@ -3,7 +3,7 @@
 # set-up screen's map editor opens KITTERR, a map of several towns and territories, from its file
 # chooser. The select tool on a town opens its window, whose industries page copies the weights of
 # another town and then moves one weight by its slider; OK, and opened again the page shows the moved
-# weight. The buildings panel's new village on open ground, then Cancel, leaves no town. The territory
+# weight. The buildings panel's new city on open ground, then Cancel, leaves none. The territory
 # panel, scrolled down to a part of a group, opens the part's settings box on a quick second press of its row:
 # a parent that is no group is typed and refused, the parent kept; a percentage typed, OK, and opened
 # again the box shows both. Print Screen shoots each step; every shot must differ from the one before,
@@ -19,7 +19,7 @@ source "$here/kit_under_xvfb.sh"
 # and (35, 238), their rows 18 pixels apart from (395, 560), the territory list's down arrow at
 # (508, 676); the box's percentage at (648, 201), a part's parent at (648, 281) and its OK at (402, 691).
 # Shots: 1 the map; 2 the town's window; 3 its industries; 4 the towns to copy from; 5 the weights
-# copied; 6 a weight moved; 7 the industries opened again; 8 a new village's window; 9 cancelled, the
+# copied; 6 a weight moved; 7 the industries opened again; 8 a new city's window; 9 cancelled, the
 # map as before; 10 the part's row chosen; 11 its box; 12 the wrong parent refused; 13 the parent kept;
 # 14 the percentage typed; 15 the box opened again.
 {
