@@ -380,6 +380,11 @@ void runStart(const SetupStartCommand&) {
     } else {
         started = g_setupHooks.startScenarioFromMap && g_setupHooks.startScenarioFromMap(name.c_str());
         if (started) g_gameState.scenarioDecided = 0;
+        // The map's file name is this machine's own (a received map is named by its scenario): a game
+        // of several seats records the scenario's name, which every machine shares, so that the worlds
+        // agree. Restarting from the map is for a single seat only.
+        if (started && getNetPlayerCount() >= 2)
+            std::snprintf(g_scenario.mapName, sizeof g_scenario.mapName, "%s", g_gameSetup.name);
     }
     // A world that could not be read leaves the set-up as it was: its queue keeps carrying set-up
     // commands, and the player may choose again.
