@@ -1,7 +1,8 @@
 // Every part of the kit's campaigns as the campaign screen starts it: the player seated with no company
 // in January of the part's year, a year of the clock without a fault or an early decision, and the
 // part's own scenario: events that win and lose it, conditions that compile, goals for the goals page,
-// a description naming the figures its winning events test, and terrain of its own within its set.
+// a description naming the figures its winning events test, and terrain of its own within its set; its
+// saved game is one the campaign chooser lists.
 #include "game/screens/main_screen_fixture.h"
 
 #include "economy/economy_records.h"
@@ -11,6 +12,8 @@
 #include "railway/railway_records.h"
 #include "screens/campaign_ids.h"
 #include "screens/campaign_screen.h"
+#include "screens/file_chooser.h"
+#include "screens/file_options.h"
 #include "sim/calendar.h"
 #include "world/event_records.h"
 #include "world/map_grid.h"
@@ -142,6 +145,12 @@ TEST_F(CampaignPartsTest, EveryPartSeatsThePlayerStatesItsGoalsAndIsDecidedByIts
                 advanceGameClock(320);
             EXPECT_EQ(+g_gameState.date.year, year + 1);
             EXPECT_FALSE(scenarioDecided()) << scenarioEndMessage();
+
+            // Saved, the game is one the campaign chooser lists for this one seat.
+            ASSERT_TRUE(g_gameFileHooks.saveGame("PART", false));
+            ScenarioBlock saved{};
+            ASSERT_TRUE(readGameFileHeader("PART.GM2", &saved, nullptr));
+            EXPECT_TRUE(headerFitsChooserMode(saved, kChooseLoadCampaignGame));
         }
     }
 }
